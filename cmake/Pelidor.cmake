@@ -15,7 +15,8 @@ endfunction()
 set(PELIDOR_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
 # pelidor_add_library(NAME [STATIC|SHARED] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [INCLUDE_DIRS ...])
-# The folder holding the library is its public include directory.
+# The parent of the library's folder is its public include directory, so that includes
+# name the library: "base/CString.h", "Ambrel/DcmObject.h".
 function(pelidor_add_library name)
   cmake_parse_arguments(ARG "STATIC;SHARED" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS;INCLUDE_DIRS" ${ARGN})
   set(kind SHARED)
@@ -23,7 +24,8 @@ function(pelidor_add_library name)
     set(kind STATIC)
   endif()
   add_library(${name} ${kind} ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDE_DIRS})
+  get_filename_component(parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  target_include_directories(${name} PUBLIC ${parent} ${ARG_INCLUDE_DIRS})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   target_compile_options(${name} PRIVATE ${PELIDOR_WARNINGS})
 endfunction()
