@@ -1,0 +1,114 @@
+#include "imaging/Resize.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace imaging {
+namespace {
+
+// Where one output coordinate samples the source: the two neighbours and the weight of the
+// second. Computed once per column and per row, so the pixel loops only multiply and add.
+struct Tap {
+    int first;
+    int second;
+    float weight;
+};
+
+std::vector<Tap> MakeTaps(int srcLength, int dstLength)
+{
+    std::vector<Tap> taps(static_cast<std::size_t>(dstLength));
+    const double scale = static_cast<double>(srcLength) / dstLength;
+    for (int d = 0; d < dstLength; ++d) {
+        double s = (d + 0.5) * scale - 0.5;
+        s = std::clamp(s, 0.0, static_cast<double>(srcLength - 1));
+        const int first = static_cast<int>(s);
+        const int second = std::min(first + 1, srcLength - 1);
+        taps[static_cast<std::size_t>(d)] = {first, second, static_cast<float>(s - first)};
+    }
+    return taps;
+}
+
+// Interpolates one source row horizontally into floats (dstWidth x channels values).
+template <typename T>
+void InterpolateRow(const T* row, const std::vector<Tap>& columns, int channels, float* out)
+{
+    for (const Tap& tap : columns) {
+        const T* a = row + static_cast<std::ptrdiff_t>(tap.first) * channels;
+        const T* b = row + static_cast<std::ptrdiff_t>(tap.second) * channels;
+        for (int c = 0; c < channels; ++c)
+            *out++ = a[c] + (static_cast<float>(b[c]) - a[c]) * tap.weight;
+    }
+}
+
+template <typename T>
+bool ResizeLinear(const T* src, int srcWidth, int srcHeight, int srcStep, T* dst, int dstWidth,
+                  int dstHeight, int dstStep, int channels)
+{
+    if (!src || !dst || srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0)
+        return false;
+    if (channels != 1 && channels != 3 && channels != 4)
+        return false;
+    const long long srcRow = static_cast<long long>(srcWidth) * channels * sizeof(T);
+    const long long dstRow = static_cast<long long>(dstWidth) * channels * sizeof(T);
+    if (srcStep < srcRow || dstStep < dstRow)
+        return false;
+
+    const std::vector<Tap> columns = MakeTaps(srcWidth, dstWidth);
+    const std::vector<Tap> rows = MakeTaps(srcHeight, dstHeight);
+    const std::size_t values = static_cast<std::size_t>(dstWidth) * channels;
+    // Two cached interpolated source rows; consecutive output rows mostly share them.
+    std::vector<float> cacheA(values), cacheB(values);
+    int rowA = -1, rowB = -1;
+    const auto* srcBytes = reinterpret_cast<const std::uint8_t*>(src);
+    auto sourceRow = [&](int y) {
+        return reinterpret_cast<const T*>(srcBytes + static_cast<std::ptrdiff_t>(y) * srcStep);
+    };
+    constexpr float maxValue = static_cast<float>(static_cast<T>(~T{0}));
+
+    for (int y = 0; y < dstHeight; ++y) {
+        const Tap& tap = rows[static_cast<std::size_t>(y)];
+        if (rowA != tap.first) {
+            if (rowB == tap.first) {
+                std::swap(cacheA, cacheB);
+                std::swap(rowA, rowB);
+            } else {
+                InterpolateRow(sourceRow(tap.first), columns, channels, cacheA.data());
+                rowA = tap.first;
+            }
+        }
+        if (rowB != tap.second) {
+            InterpolateRow(sourceRow(tap.second), columns, channels, cacheB.data());
+            rowB = tap.second;
+        }
+        T* out = reinterpret_cast<T*>(reinterpret_cast<std::uint8_t*>(dst) +
+                                      static_cast<std::ptrdiff_t>(y) * dstStep);
+        const float w = tap.weight;
+        const float* a = cacheA.data();
+        const float* b = cacheB.data();
+        for (std::size_t i = 0; i < values; ++i) {
+            const float v = a[i] + (b[i] - a[i]) * w + 0.5f;
+            out[i] = static_cast<T>(std::clamp(v, 0.0f, maxValue));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ResizeLinear8u(const std::uint8_t* src, int srcWidth, int srcHeight, int srcStep,
+                    std::uint8_t* dst, int dstWidth, int dstHeight, int dstStep, int channels)
+{
+    return ResizeLinear(src, srcWidth, srcHeight, srcStep, dst, dstWidth, dstHeight, dstStep,
+                        channels);
+}
+
+bool ResizeLinear16u(const std::uint16_t* src, int srcWidth, int srcHeight, int srcStep,
+                     std::uint16_t* dst, int dstWidth, int dstHeight, int dstStep, int channels)
+{
+    return ResizeLinear(src, srcWidth, srcHeight, srcStep, dst, dstWidth, dstHeight, dstStep,
+                        channels);
+}
+
+}  // namespace imaging

@@ -1,0 +1,20 @@
+// Resizing of whole pictures with linear interpolation.
+#pragma once
+
+#include <cstdint>
+
+namespace imaging {
+
+// Scales a picture of srcWidth x srcHeight pixels to dstWidth x dstHeight with separate
+// horizontal and vertical factors, sampling at pixel centres. Steps are in bytes; channels
+// are interleaved (1, 3 or 4). Returns false, writing nothing, for empty sizes, steps too
+// short for a row, or another channel count.
+bool ResizeLinear8u(const std::uint8_t* src, int srcWidth, int srcHeight, int srcStep,
+                    std::uint8_t* dst, int dstWidth, int dstHeight, int dstStep, int channels);
+
+// The same for 16-bit unsigned samples (steps still in bytes).
+bool ResizeLinear16u(const std::uint16_t* src, int srcWidth, int srcHeight, int srcStep,
+                     std::uint16_t* dst, int dstWidth, int dstHeight, int dstStep,
+                     int channels);
+
+}  // namespace imaging
