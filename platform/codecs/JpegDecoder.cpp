@@ -1,0 +1,164 @@
+#include "codecs/JpegDecoder.h"
+
+#include "codecs/IjgCodec.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace codecs {
+namespace {
+
+// libjpeg reports errors by longjmp; warnings that mean lost image data fail the decode too,
+// so that a truncated or damaged stream never passes for a good one.
+struct ErrorSink {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    bool dataLost;
+};
+
+void OnError(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<ErrorSink*>(cinfo->err)->jump, 1);
+}
+
+void OnMessage(j_common_ptr cinfo, int level)
+{
+    if (level >= 0)
+        return;
+    auto* sink = reinterpret_cast<ErrorSink*>(cinfo->err);
+    const int code = sink->manager.msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC ||
+        code == JWRN_HUFF_BAD_CODE)
+        sink->dataLost = true;
+}
+
+void Quiet(j_common_ptr) {}
+
+// Plain C state only: nothing here may own resources across the longjmp.
+CodecStatus RunDct8(const std::uint8_t* data, std::size_t length, std::uint8_t* out,
+                    std::size_t rowBytes, int height)
+{
+    jpeg_decompress_struct cinfo;
+    ErrorSink sink;
+    cinfo.err = jpeg_std_error(&sink.manager);
+    sink.manager.error_exit = OnError;
+    sink.manager.emit_message = OnMessage;
+    sink.manager.output_message = Quiet;
+    sink.dataLost = false;
+    volatile bool headerRead = false;
+    if (setjmp(sink.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return headerRead ? CodecStatus::DataError : CodecStatus::HeaderError;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(length));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&cinfo);
+        return CodecStatus::HeaderError;
+    }
+    headerRead = true;
+    cinfo.out_color_space =
+        cinfo.jpeg_color_space == JCS_YCbCr ? JCS_RGB : cinfo.jpeg_color_space;
+    cinfo.dct_method = JDCT_ISLOW;
+    jpeg_calc_output_dimensions(&cinfo);
+    if (static_cast<int>(cinfo.output_height) != height ||
+        static_cast<std::size_t>(cinfo.output_width) * cinfo.output_components != rowBytes) {
+        jpeg_destroy_decompress(&cinfo);
+        return CodecStatus::SizeMismatch;
+    }
+    jpeg_start_decompress(&cinfo);
+    JSAMPROW rows[16];
+    while (cinfo.output_scanline < cinfo.output_height && !sink.dataLost) {
+        const JDIMENSION first = cinfo.output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(16, cinfo.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = out + (first + i) * rowBytes;
+        if (jpeg_read_scanlines(&cinfo, rows, count) == 0)
+            break;
+    }
+    const bool complete = cinfo.output_scanline == cinfo.output_height && !sink.dataLost;
+    jpeg_destroy_decompress(&cinfo);
+    return complete ? CodecStatus::Ok : CodecStatus::DataError;
+}
+
+void Widen(const std::uint8_t* in, std::size_t samples, std::uint8_t* out)
+{
+    for (std::size_t i = 0; i < samples; ++i) {
+        out[2 * i] = in[i];
+        out[2 * i + 1] = 0;
+    }
+}
+
+}  // namespace
+
+CodecStatus JpegDecoder::Open(const std::uint8_t* data, std::size_t length)
+{
+    m_data = data;
+    m_length = length;
+    if (!ReadJpegHeader(data, length, m_header))
+        return CodecStatus::HeaderError;
+    if (m_header.width <= 0 || m_header.height <= 0)
+        return CodecStatus::HeaderError;
+    if (m_header.process == JpegProcess::Other || m_header.precision < 2 || m_header.precision > 16)
+        return CodecStatus::Unsupported;
+    if (m_header.IsDct() && m_header.precision != 8 && m_header.precision != 12)
+        return CodecStatus::Unsupported;
+    return CodecStatus::Ok;
+}
+
+std::size_t JpegDecoder::OutputLength(int bytesPerSample) const
+{
+    return static_cast<std::size_t>(m_header.width) * m_header.height * m_header.components *
+           bytesPerSample;
+}
+
+CodecStatus JpegDecoder::Decode(std::uint8_t* out, std::size_t outLength, int bytesPerSample,
+                                std::size_t& written) const
+{
+    written = 0;
+    if (!m_data || m_header.width <= 0)
+        return CodecStatus::HeaderError;
+    if (bytesPerSample != 1 && bytesPerSample != 2)
+        return CodecStatus::LayoutRefused;
+    if (m_header.precision > 8 && bytesPerSample < 2)
+        return CodecStatus::LayoutRefused;
+    const std::size_t needed = OutputLength(bytesPerSample);
+    if (!out || outLength < needed)
+        return CodecStatus::SizeMismatch;
+    const CodecStatus status = (m_header.IsDct() && m_header.precision == 8)
+                                   ? DecodeDct8(out, bytesPerSample)
+                                   : DecodeIjg(out, outLength, bytesPerSample);
+    if (status == CodecStatus::Ok)
+        written = needed;
+    return status;
+}
+
+CodecStatus JpegDecoder::DecodeDct8(std::uint8_t* out, int bytesPerSample) const
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(m_header.width) * m_header.components;
+    if (bytesPerSample == 1)
+        return RunDct8(m_data, m_length, out, rowBytes, m_header.height);
+    std::vector<std::uint8_t> narrow(rowBytes * m_header.height);
+    const CodecStatus status = RunDct8(m_data, m_length, narrow.data(), rowBytes, m_header.height);
+    Widen(narrow.data(), narrow.size(), out);
+    return status;
+}
+
+CodecStatus JpegDecoder::DecodeIjg(std::uint8_t* out, std::size_t outLength,
+                                   int bytesPerSample) const
+{
+    const int decoderBytes = m_header.precision > 8 ? 2 : 1;
+    if (decoderBytes == bytesPerSample)
+        return IjgDecode(m_data, m_length, m_header, out, OutputLength(bytesPerSample));
+    std::vector<std::uint8_t> narrow(OutputLength(1));
+    const CodecStatus status = IjgDecode(m_data, m_length, m_header, narrow.data(), narrow.size());
+    Widen(narrow.data(), narrow.size(), out);
+    return status;
+}
+
+}  // namespace codecs

@@ -1,0 +1,46 @@
+// Decoder of one JPEG stream (ITU-T T.81): baseline, extended and progressive DCT of 8 and 12
+// bits, and lossless (processes 14 and 15) of 2 to 16 bits.
+#pragma once
+
+#include "codecs/CodecStatus.h"
+#include "codecs/JpegHeader.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace codecs {
+
+class JpegDecoder {
+public:
+    // Reads the stream's header. The bytes must stay valid until Decode has returned.
+    CodecStatus Open(const std::uint8_t* data, std::size_t length);
+
+    const JpegHeader& Header() const { return m_header; }
+
+    // Decoded samples per pixel (the stream's components).
+    int OutputComponents() const { return m_header.components; }
+
+    // Colour of the DCT processes comes out as RGB when the stream announces YCbCr; lossless
+    // and single-component streams come out as coded.
+    bool ConvertsToRgb() const { return m_header.IsDct() && m_header.components == 3; }
+
+    // Bytes that Decode writes with the given bytes per sample.
+    std::size_t OutputLength(int bytesPerSample) const;
+
+    // Decodes the whole image into out: rows top first, components interleaved, every sample
+    // of bytesPerSample bytes (1, or 2 little-endian). Nothing is written past outLength; a
+    // buffer shorter than the image fails with SizeMismatch before decoding. A stream that
+    // is corrupt or ends early fails with DataError (rows already decoded stay in out).
+    CodecStatus Decode(std::uint8_t* out, std::size_t outLength, int bytesPerSample,
+                       std::size_t& written) const;
+
+private:
+    CodecStatus DecodeDct8(std::uint8_t* out, int bytesPerSample) const;
+    CodecStatus DecodeIjg(std::uint8_t* out, std::size_t outLength, int bytesPerSample) const;
+
+    const std::uint8_t* m_data = nullptr;
+    std::size_t m_length = 0;
+    JpegHeader m_header;
+};
+
+}  // namespace codecs
