@@ -1,0 +1,53 @@
+#include "base/VirtualMemory.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+// The block's length lives in a page of its own just below the address handed out, so
+// that VirtualFree needs no size and the caller's block stays page-aligned.
+std::size_t PageSize()
+{
+    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+}  // namespace
+
+LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect)
+{
+    if (address || size == 0 || (allocationType & MEM_COMMIT) == 0)
+        return nullptr;
+    int access = PROT_NONE;
+    if (protect == PAGE_READWRITE)
+        access = PROT_READ | PROT_WRITE;
+    else if (protect == PAGE_READONLY)
+        access = PROT_READ;
+    else if (protect != PAGE_NOACCESS)
+        return nullptr;
+    const std::size_t page = PageSize();
+    if (size > static_cast<SIZE_T>(-1) - 2 * page)
+        return nullptr;
+    const std::size_t total = ((size + page - 1) / page + 1) * page;
+    void* base = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED)
+        return nullptr;
+    std::memcpy(base, &total, sizeof total);
+    auto* block = static_cast<BYTE*>(base) + page;
+    if (access != (PROT_READ | PROT_WRITE))
+        mprotect(block, total - page, access);
+    return block;
+}
+
+BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType)
+{
+    if (!address || freeType != MEM_RELEASE || size != 0)
+        return FALSE;
+    auto* base = static_cast<BYTE*>(address) - PageSize();
+    std::size_t total = 0;
+    std::memcpy(&total, base, sizeof total);
+    return munmap(base, total) == 0 ? TRUE : FALSE;
+}

@@ -1,0 +1,26 @@
+// Whole blocks of virtual memory, as VirtualAlloc hands them out: page-aligned, zeroed, and
+// released as one block by VirtualFree.
+#pragma once
+
+#include "base/Types.h"
+
+#include <cstddef>
+
+using SIZE_T = std::size_t;
+
+constexpr DWORD MEM_COMMIT = 0x00001000;
+constexpr DWORD MEM_RESERVE = 0x00002000;
+constexpr DWORD MEM_DECOMMIT = 0x00004000;
+constexpr DWORD MEM_RELEASE = 0x00008000;
+constexpr DWORD MEM_TOP_DOWN = 0x00100000;
+constexpr DWORD PAGE_NOACCESS = 0x01;
+constexpr DWORD PAGE_READONLY = 0x02;
+constexpr DWORD PAGE_READWRITE = 0x04;
+
+// Reserves and commits size bytes (both flags are needed; address hints are not supported
+// and must be null). Returns null on failure or for size 0.
+LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect);
+
+// Releases a block that VirtualAlloc returned (MEM_RELEASE with size 0). Null is accepted
+// and fails, as on Windows.
+BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType);
