@@ -1,0 +1,136 @@
+#include "xml/internal/DocumentData.h"
+
+namespace xml::detail {
+
+namespace {
+// Marks a document handle: its node is resolved at every call, so that a handle taken
+// before a load names the document as it is after it.
+char s_documentTag;
+} // namespace
+
+pugi::xml_node DocumentData::Staging()
+{
+    if (!staging)
+        staging = Root().append_child(pugi::node_element);
+    return staging;
+}
+
+void DocumentData::TrimStaging()
+{
+    if (staging && !staging.first_child()) {
+        Root().remove_child(staging);
+        staging = pugi::xml_node();
+    }
+}
+
+pugi::xml_node DocumentData::TopOf(pugi::xml_node node) const
+{
+    pugi::xml_node current = node;
+    for (pugi::xml_node parent = current.parent(); parent; parent = current.parent()) {
+        if (IsStaging(parent))
+            return current;
+        current = parent;
+    }
+    return current;
+}
+
+void DocumentData::ReplaceDocument(std::unique_ptr<pugi::xml_document> fresh)
+{
+    retired.push_back(std::move(doc));
+    doc = std::move(fresh);
+    staging = pugi::xml_node();
+}
+
+IXMLDOMNodePtr DocumentData::Wrap(const std::shared_ptr<DocumentData>& data, pugi::xml_node node)
+{
+    if (!node || data == nullptr || data->IsStaging(node))
+        return IXMLDOMNodePtr();
+    if (node.type() == pugi::node_document)
+        return node == data->Root() ? WrapDocument(data) : IXMLDOMNodePtr();
+    return IXMLDOMNodePtr(data, node.internal_object(), nullptr);
+}
+
+IXMLDOMNodePtr DocumentData::WrapAttribute(const std::shared_ptr<DocumentData>& data,
+                                           pugi::xml_node owner, pugi::xml_attribute attribute)
+{
+    if (!owner || !attribute)
+        return IXMLDOMNodePtr();
+    return IXMLDOMNodePtr(data, owner.internal_object(), attribute.internal_object());
+}
+
+IXMLDOMNodePtr DocumentData::WrapDocument(const std::shared_ptr<DocumentData>& data)
+{
+    return IXMLDOMNodePtr(data, data.get(), &s_documentTag);
+}
+
+pugi::xml_node DocumentData::NodeOf(const IXMLDOMNodePtr& handle)
+{
+    if (handle.m_node == nullptr)
+        return pugi::xml_node();
+    if (handle.m_attribute == &s_documentTag)
+        return handle.m_doc->Root();
+    return pugi::xml_node(static_cast<pugi::xml_node_struct*>(handle.m_node));
+}
+
+pugi::xml_attribute DocumentData::AttributeOf(const IXMLDOMNodePtr& handle)
+{
+    if (handle.m_attribute == nullptr || handle.m_attribute == &s_documentTag)
+        return pugi::xml_attribute();
+    return pugi::xml_attribute(static_cast<pugi::xml_attribute_struct*>(handle.m_attribute));
+}
+
+std::string ToUtf8(const CString& text)
+{
+    return pugi::as_utf8(text.GetString());
+}
+
+CString FromUtf8(const char* text)
+{
+    return CString(pugi::as_wide(text != nullptr ? text : ""));
+}
+
+namespace {
+
+bool IsXmlChar(wchar_t ch)
+{
+    const auto c = static_cast<unsigned long>(ch);
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool IsNameStart(wchar_t ch)
+{
+    return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z') || ch == L'_' ||
+           ch == L':' || (static_cast<unsigned long>(ch) >= 0xC0 && IsXmlChar(ch));
+}
+
+bool IsNameChar(wchar_t ch)
+{
+    return IsNameStart(ch) || (ch >= L'0' && ch <= L'9') || ch == L'-' || ch == L'.' ||
+           static_cast<unsigned long>(ch) == 0xB7;
+}
+
+} // namespace
+
+void CheckName(const CString& name)
+{
+    bool valid = !name.IsEmpty() && IsNameStart(name[0]);
+    for (int i = 1; valid && i < name.GetLength(); ++i)
+        valid = IsNameChar(name[i]);
+    if (!valid)
+        _com_issue_error(E_INVALIDARG, L"This name may not be used in XML: '" + name + L"'.");
+}
+
+void CheckText(const CString& text)
+{
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (!IsXmlChar(text[i])) {
+            CString description;
+            description.Format(L"Character 0x%X at position %d cannot be carried by XML.",
+                               static_cast<unsigned>(text[i]), i);
+            _com_issue_error(E_INVALIDARG, description);
+        }
+    }
+}
+
+} // namespace xml::detail

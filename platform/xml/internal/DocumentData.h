@@ -1,0 +1,61 @@
+// The state behind every handle of one document (private to the layer).
+#pragma once
+
+#include "xml/XMLDOMNode.h"
+#include "xml/XMLDOMParseError.h"
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace xml::detail {
+
+// Nodes are never freed while a handle may name them: nodes that are created or removed
+// live under a hidden "staging" element, the last child of the document, which every
+// walk, XPath result and serialisation leaves out and which is dropped when it empties.
+// A load keeps the previous tree alive (retired) for the same reason.
+struct DocumentData {
+    DocumentData() : doc(std::make_unique<pugi::xml_document>()) {}
+
+    std::unique_ptr<pugi::xml_document> doc;
+    std::vector<std::unique_ptr<pugi::xml_document>> retired;
+    pugi::xml_node staging;
+    bool preserveWhiteSpace = false;
+    IXMLDOMParseError parseError;
+
+    pugi::xml_node Root() const { return *doc; }
+    pugi::xml_node Staging();
+    void TrimStaging();
+    bool IsStaging(pugi::xml_node node) const { return staging && node == staging; }
+    // The outermost ancestor of a node: the document root for attached nodes, a child of
+    // the staging element for detached ones, a retired root for nodes of an older load.
+    pugi::xml_node TopOf(pugi::xml_node node) const;
+    // The pugixml document a node belongs to, whether attached or detached.
+    static pugi::xml_node DocumentOf(pugi::xml_node node) { return node.root(); }
+    void ReplaceDocument(std::unique_ptr<pugi::xml_document> fresh);
+
+    // Handle construction and access for the handle classes.
+    static IXMLDOMNodePtr Wrap(const std::shared_ptr<DocumentData>& data, pugi::xml_node node);
+    static IXMLDOMNodePtr WrapAttribute(const std::shared_ptr<DocumentData>& data,
+                                        pugi::xml_node owner, pugi::xml_attribute attribute);
+    static IXMLDOMNodePtr WrapDocument(const std::shared_ptr<DocumentData>& data);
+    static pugi::xml_node NodeOf(const IXMLDOMNodePtr& handle);
+    static pugi::xml_attribute AttributeOf(const IXMLDOMNodePtr& handle);
+    static const std::shared_ptr<DocumentData>& DataOf(const IXMLDOMNodePtr& handle)
+    {
+        return handle.m_doc;
+    }
+    static bool IsNull(const IXMLDOMNodePtr& handle) { return handle.m_node == nullptr; }
+};
+
+// Text conversion at the pugixml boundary (pugixml holds UTF-8).
+std::string ToUtf8(const CString& text);
+CString FromUtf8(const char* text);
+
+// What XML 1.0 can carry; violations throw _com_error(E_INVALIDARG).
+void CheckName(const CString& name);
+void CheckText(const CString& text);
+
+} // namespace xml::detail

@@ -1,0 +1,216 @@
+#include "xml/MsXml.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::filesystem::path TempDir()
+{
+    std::filesystem::path dir = std::filesystem::path(PELIDOR_TEST_TMP) / "xml";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool XmllintAccepts(const std::filesystem::path& path)
+{
+    const std::string command = "xmllint --noout '" + path.string() + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+IXMLDOMDocumentPtr BuildSample()
+{
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    doc->appendChild(doc->createProcessingInstruction(L"xml", L"version='1.0' encoding='utf-8'"));
+    IXMLDOMElementPtr root = doc->createElement(L"DICOM");
+    root->setAttribute(L"schema", L"1");
+    doc->appendChild(root);
+    for (int i = 0; i < 3; ++i) {
+        IXMLDOMElementPtr element = doc->createElement(L"Element");
+        CString tag;
+        tag.Format(L"#x%08X", 0x00100010 + i);
+        element->setAttribute(L"tag", tag);
+        root->appendChild(element);
+        IXMLDOMElementPtr value = doc->createElement(L"Value");
+        element->appendChild(value);
+        value->Puttext(L"v" + tag);
+    }
+    return doc;
+}
+
+} // namespace
+
+// The handles are used through -> like the MSXML smart pointers.
+TEST(XmlDom, BuildsAndSerialisesWithoutAddedWhiteSpace)
+{
+    IXMLDOMDocumentPtr doc = BuildSample();
+    EXPECT_EQ(doc->Getxml(),
+              CString(L"<?xml version='1.0' encoding='utf-8'?><DICOM schema=\"1\">"
+                      L"<Element tag=\"#x00100010\"><Value>v#x00100010</Value></Element>"
+                      L"<Element tag=\"#x00100011\"><Value>v#x00100011</Value></Element>"
+                      L"<Element tag=\"#x00100012\"><Value>v#x00100012</Value></Element></DICOM>"));
+    EXPECT_EQ(doc->GetdocumentElement()->GettagName(), CString(L"DICOM"));
+}
+
+TEST(XmlDom, XPathSelectsByAttributeAndExcludesDetachedNodes)
+{
+    IXMLDOMDocumentPtr doc = BuildSample();
+    IXMLDOMElementPtr loose = doc->createElement(L"Element");  // never appended
+    loose->setAttribute(L"tag", L"#x00100011");
+    IXMLDOMNodePtr root = doc->selectSingleNode(L"DICOM");
+    ASSERT_TRUE(root);
+    IXMLDOMNodePtr hit = root->selectSingleNode(L"Element[@tag='#x00100011']");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Gettext(), CString(L"v#x00100011"));
+    EXPECT_EQ(doc->selectNodes(L"//Element[@tag='#x00100011']")->Getlength(), 1);
+    IXMLDOMNodeListPtr others = root->selectNodes(L"Element[@tag!='#x00100011']");
+    ASSERT_EQ(others->Getlength(), 2);
+    EXPECT_EQ(IXMLDOMElementPtr(others->nextNode())->getAttribute(L"tag"), CString(L"#x00100010"));
+    EXPECT_EQ(IXMLDOMElementPtr(others->nextNode())->getAttribute(L"tag"), CString(L"#x00100012"));
+    EXPECT_FALSE(others->nextNode());
+    EXPECT_FALSE(doc->selectSingleNode(L"Missing"));
+    EXPECT_FALSE(loose->GetparentNode());
+    EXPECT_TRUE(doc->selectSingleNode(L"//@schema"));
+    EXPECT_EQ(doc->selectSingleNode(L"//@schema")->GetnodeType(), NODE_ATTRIBUTE);
+}
+
+TEST(XmlDom, RemovedNodesStayUsableAndCanBeAppendedAgain)
+{
+    IXMLDOMDocumentPtr doc = BuildSample();
+    IXMLDOMNodePtr root = doc->GetdocumentElement();
+    IXMLDOMNodePtr first = root->GetfirstChild();
+    root->removeChild(first);
+    EXPECT_EQ(root->GetchildNodes()->Getlength(), 2);
+    EXPECT_FALSE(first->GetparentNode());
+    EXPECT_FALSE(first->GetnextSibling());
+    EXPECT_EQ(first->Gettext(), CString(L"v#x00100010"));
+    root->appendChild(first);
+    EXPECT_EQ(root->GetlastChild(), first);
+    EXPECT_EQ(doc->GetchildNodes()->Getlength(), 2);  // the instruction and DICOM only
+}
+
+TEST(XmlDom, InterfaceQueriesGiveNullForOtherNodeTypes)
+{
+    IXMLDOMDocumentPtr doc = BuildSample();
+    IXMLDOMNodePtr pi = doc->GetfirstChild();
+    EXPECT_EQ(pi->GetnodeType(), NODE_PROCESSING_INSTRUCTION);
+    EXPECT_FALSE(IXMLDOMElementPtr(pi));
+    EXPECT_TRUE(IXMLDOMProcessingInstructionPtr(pi));
+    EXPECT_TRUE(IXMLDOMDocumentPtr(pi->GetparentNode()));
+    EXPECT_TRUE(IXMLDOMElementPtr(doc->GetdocumentElement()->GetfirstChild()));
+    EXPECT_EQ(doc->GetdocumentElement()->GetownerDocument(), doc);
+}
+
+TEST(XmlDom, FailuresThrowComErrors)
+{
+    IXMLDOMDocumentPtr doc = BuildSample();
+    IXMLDOMNodePtr null;
+    EXPECT_THROW(null->Gettext(), _com_error);
+    EXPECT_THROW(doc->GetdocumentElement()->appendChild(null), _com_error);
+    EXPECT_THROW(doc->createElement(L"1bad"), _com_error);
+    EXPECT_THROW(doc->createTextNode(CString(L"a\x01" L"b")), _com_error);
+    EXPECT_THROW(IXMLDOMElementPtr(doc->GetdocumentElement())->setAttribute(L"a", CString(L"\xFFFE")), _com_error);
+    EXPECT_THROW(doc->appendChild(doc->createElement(L"Second")), _com_error);
+    EXPECT_THROW(doc->selectNodes(L"Element[@tag="), _com_error);
+    try {
+        doc->selectNodes(L"count(/*)");
+        FAIL();
+    } catch (const _com_error& error) {
+        EXPECT_EQ(error.Error(), E_FAIL);
+        EXPECT_FALSE(error.Description().IsEmpty());
+    }
+    IXMLDOMDocumentPtr other = IXMLDOMDocumentPtr::Create();
+    EXPECT_THROW(other->appendChild(doc->createElement(L"x")), _com_error);
+}
+
+TEST(XmlDom, SaveAndLoadRoundTripNonAsciiText)
+{
+    const std::filesystem::path file = TempDir() / "round.xml";
+    IXMLDOMDocumentPtr doc = BuildSample();
+    const CString text = L"Gr\u00FC\u00DFe \u65E5\u672C \u0416 & <tag> \"q\" \U0001F600";
+    IXMLDOMElementPtr(doc->GetdocumentElement())->setAttribute(L"note", text);
+    doc->GetdocumentElement()->GetfirstChild()->GetfirstChild()->Puttext(text);
+    doc->save(file.wstring().c_str());
+    EXPECT_TRUE(XmllintAccepts(file));
+
+    IXMLDOMDocumentPtr back = IXMLDOMDocumentPtr::Create();
+    ASSERT_EQ(back->load(file.wstring().c_str()), VARIANT_TRUE);
+    EXPECT_EQ(IXMLDOMElementPtr(back->GetdocumentElement())->getAttribute(L"note"), text);
+    EXPECT_EQ(back->selectSingleNode(L"DICOM/Element/Value")->Gettext(), text);
+    EXPECT_EQ(back->GetfirstChild()->GetnodeName(), CString(L"xml"));
+}
+
+TEST(XmlDom, SavesUtf16WhenTheDeclarationSaysSo)
+{
+    const std::filesystem::path file = TempDir() / "utf16.xml";
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    doc->appendChild(doc->createProcessingInstruction(L"xml", L"version='1.0' encoding='UTF-16'"));
+    doc->appendChild(doc->createElement(L"r"))->Puttext(L"\u00E9");
+    doc->save(file.wstring().c_str());
+    const std::string bytes = ReadBytes(file);
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\xFF\xFE<\0", 4));
+    EXPECT_TRUE(XmllintAccepts(file));
+    IXMLDOMDocumentPtr back = IXMLDOMDocumentPtr::Create();
+    ASSERT_EQ(back->load(file.wstring().c_str()), VARIANT_TRUE);
+    EXPECT_EQ(back->GetdocumentElement()->Gettext(), CString(L"\u00E9"));
+}
+
+TEST(XmlDom, MalformedInputReportsTheReasonAndEmptiesTheDocument)
+{
+    IXMLDOMDocumentPtr doc = BuildSample();
+    IXMLDOMNodePtr oldRoot = doc->GetdocumentElement();
+    const struct { const wchar_t* text; } cases[] = {
+        {L"<a><b></a>"}, {L""}, {L"<a x='1' x='2'/>"}, {L"<a/><b/>"},
+        {L"<a><b y='1' y='2'/></a>"}, {L"text only"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(doc->loadXML(c.text), VARIANT_FALSE) << CStringA(c.text).GetString();
+        EXPECT_NE(doc->GetparseError().GeterrorCode(), S_OK);
+        EXPECT_FALSE(doc->GetparseError().Getreason().IsEmpty());
+        EXPECT_FALSE(doc->GetdocumentElement());
+    }
+    EXPECT_EQ(oldRoot->GetnodeName(), CString(L"DICOM"));  // still a valid handle
+    EXPECT_EQ(doc->load(L"/nonexistent/file.xml"), VARIANT_FALSE);
+    EXPECT_EQ(doc->loadXML(L"<a>\n<b>x</b>\n</a>"), VARIANT_TRUE);
+    EXPECT_EQ(doc->GetparseError().GeterrorCode(), S_OK);
+    EXPECT_EQ(doc->GetdocumentElement()->GetchildNodes()->Getlength(), 1);  // blank text dropped
+}
+
+TEST(XmlDom, FailedSaveLeavesTheOldFile)
+{
+    const std::filesystem::path file = TempDir() / "keep.xml";
+    { std::ofstream(file) << "<old/>"; }
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    doc->appendChild(doc->createProcessingInstruction(L"xml", L"version='1.0' encoding='ebcdic'"));
+    doc->appendChild(doc->createElement(L"new"));
+    EXPECT_THROW(doc->save(file.wstring().c_str()), _com_error);
+    EXPECT_EQ(ReadBytes(file), "<old/>");
+    EXPECT_THROW(doc->save(L"/nonexistent-dir/x.xml"), _com_error);
+}
+
+TEST(XmlDom, TextOfMixedContentAndAdjacentTextNodes)
+{
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    IXMLDOMNodePtr value = doc->appendChild(doc->createElement(L"Value"));
+    value->appendChild(doc->createTextNode(L"\r\n"));
+    value->appendChild(doc->createTextNode(L"QUJD"));
+    value->appendChild(doc->createTextNode(L"\r\n"));
+    EXPECT_EQ(value->Gettext(), CString(L"\r\nQUJD\r\n"));
+    EXPECT_EQ(value->GetchildNodes()->Getlength(), 3);
+    IXMLDOMDocumentPtr back = IXMLDOMDocumentPtr::Create();
+    ASSERT_EQ(back->loadXML(doc->Getxml()), VARIANT_TRUE);
+    CString text = back->GetdocumentElement()->Gettext();
+    text.Remove(L'\r');
+    EXPECT_EQ(text, CString(L"\nQUJD\n"));
+}
