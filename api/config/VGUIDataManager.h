@@ -1,0 +1,11 @@
+// The GUI data manager (viewer object 5005): the button records of every toolbar.
+#pragma once
+
+struct _BUTTON_INFO;
+
+class CVGUIDataManager {
+public:
+    virtual ~CVGUIDataManager() = default;
+    // The record whose state id equals stateId over every toolbar's buttons, or null.
+    virtual _BUTTON_INFO* GetBtnInfo(unsigned int stateId) = 0;
+};

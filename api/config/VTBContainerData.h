@@ -1,0 +1,11 @@
+// The toolbox container data of the toolbox data manager: which radio button each module's
+// toolbar shows selected.
+#pragma once
+
+#include "base/Module.h"
+
+class CVTBContainerData {
+public:
+    virtual ~CVTBContainerData() = default;
+    virtual void SelectRadioBtn(HINSTANCE module, unsigned int commandId) = 0;
+};

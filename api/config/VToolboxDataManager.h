@@ -1,0 +1,14 @@
+// The toolbox data manager (viewer object 5006): its container data and tools records.
+#pragma once
+
+class CVTBContainerData;
+class CVToolsInfoData;
+
+class CVToolboxDataManager {
+public:
+    virtual ~CVToolboxDataManager() = default;
+    virtual CVTBContainerData* GetTBContainerData() = 0;
+    virtual int GetToolsInfoCount() = 0;
+    // Null when there is none at the index.
+    virtual CVToolsInfoData* GetToolsInfoDataByIndex(int index) = 0;
+};

@@ -1,0 +1,8 @@
+#include "api/framework/Profile.h"
+
+#include "base/Profile.h"
+
+int CProfile::GetInt(CString section, CString key, int defaultValue) const
+{
+    return static_cast<int>(GetPrivateProfileIntW(section, key, defaultValue, m_path));
+}

@@ -1,0 +1,16 @@
+// An ini file of the viewer, read by section and key.
+#pragma once
+
+#include "base/CString.h"
+
+class CProfile {
+public:
+    explicit CProfile(CString path) : m_path(path) {}
+
+    // The integer of the key, or the default when the file, section or key is missing.
+    int GetInt(CString section, CString key, int defaultValue) const;
+    CString GetPath() const { return m_path; }
+
+private:
+    CString m_path;
+};

@@ -1,0 +1,47 @@
+#include "api/framework/VAPIMLSupport.h"
+
+#include <atomic>
+#include <map>
+
+namespace {
+
+// The library's texts. Ids without an entry answer the empty text.
+const std::map<unsigned int, const wchar_t*>& Table()
+{
+    static const std::map<unsigned int, const wchar_t*> table = {
+        {11, L"The key object could not be stored on the server."},
+        {23, L"The object to duplicate is ambiguous."},
+        {65, L"Rename"},
+        {96, L"Recording needs a view that shows one image."},
+        {115, L"Recording..."},
+    };
+    return table;
+}
+
+std::atomic<int> g_loaded{0};
+
+} // namespace
+
+int CVAPIMLSupport::LoadStringTable()
+{
+    g_loaded = 1;
+    return 1;
+}
+
+void CVAPIMLSupport::UnloadStringTable()
+{
+    g_loaded = 0;
+}
+
+int CVAPIMLSupport::IsStringTableLoaded()
+{
+    return g_loaded;
+}
+
+CString CVAPIMLSupport::GetString(unsigned int id)
+{
+    if (g_loaded == 0)
+        return CString();
+    const auto it = Table().find(id);
+    return it == Table().end() ? CString() : CString(it->second);
+}

@@ -1,0 +1,22 @@
+// Base of a function unit's bar.
+#pragma once
+
+#include "base/CString.h"
+#include "base/Types.h"
+
+class CVWndFUBar;
+
+class CVFUBar {
+public:
+    CVFUBar() = default;
+    virtual ~CVFUBar() = default;
+
+    // Nothing in the base.
+    virtual void Create(CVWndFUBar* window, RECT rect, CString name) {}
+    virtual void Destroy() {}
+    virtual CString GetName() { return m_name; }
+    virtual void SetName(CString name) { m_name = name; }
+
+private:
+    CString m_name;
+};

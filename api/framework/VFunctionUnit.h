@@ -1,0 +1,72 @@
+// One reading mode of the viewer shown in a display (2D, MPR, volume rendering, ...). Plug-ins
+// derive their units; the base holds the unit's engines, views and parameters (the arrays,
+// not the elements, which the derived unit deletes), starts and stops the engines and fans
+// value reads and writes out to every parameter.
+#pragma once
+
+#include "base/CString.h"
+
+#include <cstdint>
+#include <vector>
+
+class CVDisplay;
+class CVParameter;
+class CVPresentationStateAgent;
+class CVStateVariables;
+class CVView;
+class IVEngine;
+class IVParameter;
+class IVRelationEntity;
+
+class CVFunctionUnit {
+public:
+    // Counts itself in the display (a null display is allowed).
+    explicit CVFunctionUnit(CVDisplay* display);
+    CVFunctionUnit(const CVFunctionUnit&) = delete;
+    CVFunctionUnit& operator=(const CVFunctionUnit&) = delete;
+    virtual ~CVFunctionUnit();
+
+    virtual CString GetFUName() { return m_name; }
+    virtual void SetFUName(CString name) { m_name = name; }
+    virtual int Start();
+    virtual int Stop();
+    // 1 when the entity is one of the unit's views, engines or parameters.
+    virtual int IsExist(IVRelationEntity* entity);
+    // Every parameter is asked, whatever each answers; always 2.
+    virtual int GetValue(std::uint64_t id, void* value, void* extra);
+    virtual int SetValue(std::uint64_t id, void* value, void* extra);
+    virtual int CopyParam(CVParameter* source);
+    virtual int ShowFU();
+    virtual int HideFU();
+    virtual int LoadLayoutInfo(CVPresentationStateAgent* agent) { return 0; }
+    virtual int SaveLayoutInfo(CVPresentationStateAgent* agent) { return 0; }
+    virtual int LoadFUToDemoFolder(void* node) { return 0; }
+    virtual int SaveFUToDemoFolder(void* node) { return 0; }
+    virtual int LoadLayoutInfoToDemoFolder() { return 0; }
+    virtual int SaveLayoutInfoToDemoFolder() { return 0; }
+    virtual int UpdateFUPSToData() { return 2; }
+    virtual int UpdateFUFromDataToPS() { return 0; }
+    virtual CVView* GetView(int index);
+    virtual IVEngine* GetEngine(int index);
+    virtual IVParameter* GetParameter(int index);
+    // The group registered under the state name of view 0, null without view 0.
+    virtual CVStateVariables* GetStateVariable();
+    virtual int IsNeedBookmarkForVolumeData() { return 1; }
+    virtual int ResetParamForChangingHP() { return 0; }
+
+    void AddEngine(IVEngine* engine);
+    void AddView(CVView* view);
+    CVDisplay* GetDS() const { return m_display; }
+    int IsShowFU() const { return m_shown; }
+
+protected:
+    void AddParameter(IVParameter* param);
+
+private:
+    CString m_name;
+    std::vector<IVEngine*> m_engines;
+    std::vector<CVView*> m_views;
+    std::vector<IVParameter*> m_params;
+    CVDisplay* m_display;
+    int m_shown = 0;
+};

@@ -1,0 +1,11 @@
+// The log manager of the main program (global object 1004). In this system its entries are
+// written nowhere; the libraries' diagnostics go through the trace helpers.
+#pragma once
+
+#include "base/Types.h"
+
+class IXLogManager {
+public:
+    virtual ~IXLogManager() = default;
+    virtual int WriteLog(int kind, int level, LPCWSTR source, LPCWSTR text, LPCWSTR extra) = 0;
+};

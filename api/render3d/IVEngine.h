@@ -1,0 +1,12 @@
+// A render engine as the function units see it: started and stopped with them.
+#pragma once
+
+#include "api/framework/IVRelationEntity.h"
+
+class IVEngine : public IVRelationEntity {
+public:
+    virtual ~IVEngine() = default;
+    // The function unit ignores the answers.
+    virtual int Start() = 0;
+    virtual int Stop() = 0;
+};

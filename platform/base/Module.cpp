@@ -1,0 +1,43 @@
+#include "base/Module.h"
+
+#include "base/CodePage.h"
+
+#include <dlfcn.h>
+
+#include <cwctype>
+#include <string>
+
+namespace {
+
+HMODULE FindLoaded(const std::string& name)
+{
+    void* handle = dlopen(name.empty() ? nullptr : name.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == nullptr)
+        return nullptr;
+    // RTLD_NOLOAD still counts a reference; the module stays loaded by its owner.
+    dlclose(handle);
+    return reinterpret_cast<HMODULE>(handle);
+}
+
+} // namespace
+
+HMODULE GetModuleHandleW(LPCWSTR moduleName)
+{
+    if (moduleName == nullptr)
+        return FindLoaded(std::string());
+    std::wstring name(moduleName);
+    if (name.empty())
+        return nullptr;
+    if (HMODULE module = FindLoaded(base::ToNarrow(name, CP_UTF8)))
+        return module;
+    const size_t slash = name.find_last_of(L"\\/");
+    std::wstring file = slash == std::wstring::npos ? name : name.substr(slash + 1);
+    if (file.size() > 4) {
+        std::wstring suffix = file.substr(file.size() - 4);
+        for (wchar_t& ch : suffix)
+            ch = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch)));
+        if (suffix == L".dll")
+            return FindLoaded("lib" + base::ToNarrow(file.substr(0, file.size() - 4), CP_UTF8) + ".so");
+    }
+    return nullptr;
+}

@@ -1,0 +1,12 @@
+// Loaded modules of the process (the program and its shared libraries), as module handles.
+#pragma once
+
+#include "base/Types.h"
+
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
+
+// The handle of a module that is already loaded, null when it is not; a null name gives the
+// program itself. A Windows library name "Name.dll" also finds "libName.so".
+HMODULE GetModuleHandleW(LPCWSTR moduleName);
