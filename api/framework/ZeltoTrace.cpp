@@ -52,7 +52,11 @@ fs::path ToPath(const CString& folder, const wchar_t* name)
     return fs::path(base::ToNarrow(folder.str(), CP_UTF8)) / base::ToNarrow(name, CP_UTF8);
 }
 
-CString FormatLine(LPCWSTR format, va_list args)
+} // namespace
+
+namespace corbant {
+
+CString FormatTraceLineV(LPCWSTR format, va_list args)
 {
     CString text;
     text.FormatV(format, args);
@@ -65,6 +69,19 @@ CString FormatLine(LPCWSTR format, va_list args)
     }
     return text;
 }
+
+CString FormatTraceTextV(LPCWSTR format, va_list args)
+{
+    CString text;
+    text.FormatV(format, args);
+    if (text.GetLength() > kTraceChars - 1)
+        text = text.Left(kTraceChars - 1);
+    return text;
+}
+
+} // namespace corbant
+
+namespace {
 
 void AppendLine(TraceSettings& settings, const CString& line)
 {
@@ -89,11 +106,8 @@ void ZeltoTraceEx(LPCWSTR format, ...)
         return;
     va_list args;
     va_start(args, format);
-    CString text;
-    text.FormatV(format, args);
+    const CString text = corbant::FormatTraceTextV(format, args);
     va_end(args);
-    if (text.GetLength() > kTraceChars - 1)
-        text = text.Left(kTraceChars - 1);
     OutputDebugStringW(text);
 }
 
@@ -106,7 +120,7 @@ void ZeltoTraceToFile(LPCWSTR format, ...)
     va_list args;
     va_start(args, format);
     try {
-        AppendLine(settings, FormatLine(format, args));
+        AppendLine(settings, corbant::FormatTraceLineV(format, args));
     } catch (...) {
         OutputDebugStringW(L"_TRACE Exception\n");
     }

@@ -7,6 +7,8 @@
 #include "base/CString.h"
 #include "base/Types.h"
 
+#include <cstdarg>
+
 // Formats (Windows rules) into 1024 characters at most, the terminator included, and sends
 // the text to the debugger output as it is (no line feed added).
 void ZeltoTraceEx(LPCWSTR format, ...);
@@ -25,5 +27,10 @@ CString GetTraceFolder();
 CString GetTraceFilePath();
 // Size in bytes past which the trace file is rotated; 0 keeps the default.
 void SetTraceFileLimit(ULONGLONG bytes);
+
+// The texts the two helpers send: the debugger text cut to 1023 characters, the file line cut
+// to 259 characters including its line feed.
+CString FormatTraceTextV(LPCWSTR format, va_list args);
+CString FormatTraceLineV(LPCWSTR format, va_list args);
 
 } // namespace corbant
