@@ -166,7 +166,8 @@ TEST(CompositeTest, RemoveAndReplaceOwnership)
 
     Node stranger(9, 4);
     EXPECT_EQ(root.RemoveComponent(&stranger), 0);
-    EXPECT_EQ(root.ReplaceComponent(&stranger, new Node(10, 4)), 0);
+    Node unused(10, 4);
+    EXPECT_EQ(root.ReplaceComponent(&stranger, &unused), 0);
 
     auto* replacement = new Node(3, 8, &deleted);
     EXPECT_EQ(root.ReplaceComponent(first, replacement), 2);
