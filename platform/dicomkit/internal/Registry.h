@@ -1,0 +1,126 @@
+// The object registry: every message, file and item of the toolkit layer is known to
+// callers only by an integer id. Ids are never reused, so an id of a freed object is
+// recognised and refused with a status instead of touching freed memory.
+//
+// Every MC_ call holds the registry lock (Registry::lock()) for its whole duration;
+// calls that read or write outside data in pieces must not hold it while they wait on
+// a caller's function.
+#pragma once
+
+#include "dicomkit/McTypes.h"
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdatset.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcitem.h>
+#include <dcmtk/dcmdata/dcmetinf.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace dicomkit {
+
+enum class ObjectKind { Message, File, Item };
+
+// One attribute callback an application registered and a message took over.
+struct AttributeCallback {
+    bool isPrivate = false;
+    uint32_t tag = 0;                // standard form
+    std::string creator;             // private form
+    uint16_t group = 0;
+    uint8_t elementByte = 0;
+    void* userInfo = nullptr;
+    MC_ATTRIBUTE_CALLBACK function = nullptr;
+    MC_PRIVATE_ATTRIBUTE_CALLBACK privateFunction = nullptr;
+};
+
+struct ObjectEntry {
+    int id = 0;
+    ObjectKind kind = ObjectKind::Message;
+    // Holds the memory while the object stands alone; null for an item that belongs
+    // to a sequence (the sequence owns it) and for views on another object's data set.
+    std::unique_ptr<DcmObject> owner;
+    DcmItem* data = nullptr;        // the data set of a message or file, or the item
+    DcmMetaInfo* meta = nullptr;    // group 0002 of a file
+
+    std::string itemName;                              // item type name of MC_Open_Item
+    std::unordered_map<uint32_t, unsigned long> cursors; // per tag: number of the value read last
+    bool walkStarted = false;                          // attribute walk position
+    bool walkInData = false;
+    uint32_t walkTag = 0;
+    unsigned long childCursor = 0;                     // structured-report child walk
+    bool srRoot = false;                               // MC_SR_Add_Root was called
+    bool srOpen = false;                               // MC_Message_To_SR was called
+
+    // State of messages and files used by the file, stream and network calls.
+    std::string fileName;
+    std::string serviceName;
+    unsigned short command = 0;
+    int transferSyntax = 0;
+    std::vector<AttributeCallback> callbacks;
+
+    // The container that holds a tag: group 0002 of a file lives in its meta header.
+    DcmItem* containerFor(uint32_t tag) const
+    {
+        return (meta && (tag >> 16) == 0x0002) ? meta : data;
+    }
+};
+
+class Registry {
+public:
+    static Registry& instance();
+    static std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(instance().m_mutex); }
+
+    // Registers a new object and returns its id. The registry owns `owner`.
+    int add(ObjectKind kind, std::unique_ptr<DcmObject> owner, DcmItem* data, DcmMetaInfo* meta = nullptr);
+    // Convenience forms for new objects.
+    int addMessage(std::unique_ptr<DcmDataset> dataset);
+    int addFile(std::unique_ptr<DcmFileFormat> file);
+    int addItem(std::unique_ptr<DcmItem> item, const std::string& itemName);
+
+    // The entry of an id, or null.
+    ObjectEntry* find(int id);
+    // The entry of a message, file or item id for the value calls.
+    MC_STATUS lookup(int id, ObjectEntry*& entry);
+    MC_STATUS lookupItem(int id, ObjectEntry*& entry);
+    MC_STATUS lookupMessage(int id, ObjectEntry*& entry);   // message or file
+    MC_STATUS lookupFile(int id, ObjectEntry*& entry);
+
+    // The id of an item inside a data set: its existing id, or a new one that does not own it.
+    int itemIdFor(DcmItem* item);
+    // The id of an item, or 0 when it has none.
+    int existingItemId(const DcmItem* item) const;
+
+    // Frees an object. An item that belongs to a sequence keeps its data in the
+    // sequence; only its id is released.
+    MC_STATUS free(int id, ObjectKind kind);
+
+    // Before a part of a data set is deleted or replaced: forgets the ids of every item
+    // inside it and the no-value marks of its elements.
+    void forget(DcmObject* subtree);
+
+    // Attributes that have no value at all, as opposed to a zero-length value.
+    void markNoValue(const DcmElement* element) { m_noValue.insert(element); }
+    void unmarkNoValue(const DcmElement* element) { m_noValue.erase(element); }
+    bool hasNoValueMark(const DcmElement* element) const { return m_noValue.count(element) != 0; }
+
+    // Frees everything (library release).
+    void clear();
+
+private:
+    Registry() = default;
+    void forgetItem(const DcmItem* item);
+
+    std::mutex m_mutex;
+    int m_nextId = 1;
+    std::unordered_map<int, std::unique_ptr<ObjectEntry>> m_entries;
+    std::unordered_map<const DcmItem*, int> m_itemIds;
+    std::unordered_set<const DcmElement*> m_noValue;
+};
+
+} // namespace dicomkit

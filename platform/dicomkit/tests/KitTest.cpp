@@ -1,0 +1,484 @@
+// Tests of the toolkit layer's own contract: statuses, ids, cursors, private blocks.
+#include "dicomkit/McKit.h"
+#include "dicomkit/internal/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <dcmtk/dcmdata/dcfilefo.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Kit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(PELIDOR_TEST_TMP);
+        ASSERT_EQ(MC_Library_Initialization(nullptr, nullptr, nullptr), MC_NORMAL_COMPLETION);
+        ASSERT_EQ(MC_Open_Empty_Message(&msg), MC_NORMAL_COMPLETION);
+    }
+    void TearDown() override
+    {
+        MC_Free_Message(&msg);
+        MC_Library_Release();
+        MC_Set_MergeINI("");
+    }
+    std::string text(unsigned long tag)
+    {
+        char buffer[256] = {};
+        lastStatus = MC_Get_Value_To_String(msg, tag, sizeof buffer, buffer);
+        return buffer;
+    }
+    int msg = 0;
+    MC_STATUS lastStatus = MC_NORMAL_COMPLETION;
+};
+
+std::string writeIni(const std::string& name, const std::string& content)
+{
+    const std::string path = std::string(PELIDOR_TEST_TMP) + "/" + name;
+    std::ofstream(path) << content;
+    return path;
+}
+
+TEST(KitLibrary, ConfigurationFileIsReadAtStartAndParameterSixIsTheConnectTimeout)
+{
+    fs::create_directories(PELIDOR_TEST_TMP);
+    ASSERT_EQ(MC_Set_MergeINI(writeIni("good.ini", "; kit\n[Parameters]\nCONNECT_TIMEOUT = 7\nLOG_FILE=x.log\n").c_str()),
+              MC_NORMAL_COMPLETION);
+    int value = 0;
+    EXPECT_EQ(MC_Get_Int_Config_Value(static_cast<IntParm>(6), &value), MC_LIBRARY_NOT_INITIALIZED);
+    ASSERT_EQ(MC_Library_Initialization(nullptr, nullptr, nullptr), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Library_Initialization(nullptr, nullptr, nullptr), MC_LIBRARY_ALREADY_INITIALIZED);
+    EXPECT_EQ(MC_Set_MergeINI("other.ini"), MC_LIBRARY_ALREADY_INITIALIZED);
+    ASSERT_EQ(MC_Get_Int_Config_Value(static_cast<IntParm>(6), &value), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(MC_Set_Int_Config_Value(CONNECT_TIMEOUT, 1), MC_NORMAL_COMPLETION);
+    MC_Get_Int_Config_Value(CONNECT_TIMEOUT, &value);
+    EXPECT_EQ(value, 1);
+    char buffer[8];
+    EXPECT_EQ(MC_Get_String_Config_Value(LOG_FILE, sizeof buffer, buffer), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(buffer, "x.log");
+    EXPECT_EQ(MC_Get_String_Config_Value(IMPLEMENTATION_CLASS_UID, sizeof buffer, buffer), MC_BUFFER_TOO_SMALL);
+    EXPECT_EQ(MC_Set_Int_Config_Value(static_cast<IntParm>(99), 1), MC_INVALID_PARAMETER);
+    // Reset goes back to the file's values.
+    EXPECT_EQ(MC_Library_Reset(), MC_NORMAL_COMPLETION);
+    MC_Get_Int_Config_Value(CONNECT_TIMEOUT, &value);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(MC_Library_Release(), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Library_Release(), MC_LIBRARY_NOT_INITIALIZED);
+    MC_Set_MergeINI("");
+}
+
+MsgLogType g_logType;
+std::string g_logText;
+void memoryLog(MsgLogType type, const char* message)
+{
+    g_logType = type;
+    g_logText = message;
+}
+
+TEST(KitLibrary, BadOrMissingConfigurationFileFailsTheStartWithAnError)
+{
+    fs::create_directories(PELIDOR_TEST_TMP);
+    MC_Register_MemoryLog_Function(memoryLog);
+    MC_Set_Log_Prefix("kit ");
+    MC_Set_MergeINI(writeIni("bad.ini", "[Parameters]\nCONNECT_TIMEOUT = soon\n").c_str());
+    EXPECT_EQ(MC_Library_Initialization(nullptr, nullptr, nullptr), MC_CONFIG_INFO_ERROR);
+    EXPECT_EQ(g_logType, MC_LOG_ERROR);
+    EXPECT_NE(g_logText.find("kit E: "), std::string::npos);
+    EXPECT_NE(g_logText.find("CONNECT_TIMEOUT"), std::string::npos);
+    MC_Set_MergeINI((std::string(PELIDOR_TEST_TMP) + "/missing.ini").c_str());
+    EXPECT_EQ(MC_Library_Initialization(nullptr, nullptr, nullptr), MC_CONFIG_INFO_ERROR);
+    MC_Set_MergeINI("");
+    MC_Register_MemoryLog_Function(nullptr);
+    MC_Set_Log_Prefix("");
+}
+
+TEST(KitLibrary, StatusTexts)
+{
+    EXPECT_STREQ(MC_Error_Message(MC_NORMAL_COMPLETION), "Normal Completion");
+    EXPECT_STREQ(MC_Error_Message(MC_ALREADY_REGISTERED), "Application was already registered");
+    EXPECT_STREQ(MC_Error_Message(MC_CANNOT_COMPLY), "Callback cannot comply with request");
+    EXPECT_STREQ(MC_Error_Message(MC_MESSAGE_VALIDATES), "Message validates");
+    EXPECT_STREQ(MC_Error_Message(MC_NULL_POINTER_PARM), "Null parameter");
+    EXPECT_STREQ(MC_Error_Message(static_cast<MC_STATUS>(4999)), "Unknown Error");
+    EXPECT_EQ(MC_ALREADY_REGISTERED, 4000);
+    EXPECT_EQ(MC_ASSOCIATION_REJECTED, 4003);
+    EXPECT_EQ(MC_TIMEOUT, 4081);
+    EXPECT_EQ(MC_NEGOTIATION_ABORTED, 4115);
+}
+
+TEST_F(Kit, ApplicationTitles)
+{
+    int app = 0, other = 0;
+    EXPECT_EQ(MC_Register_Application(&app, "PELIDOR"), MC_NORMAL_COMPLETION);
+    EXPECT_GT(app, 0);
+    EXPECT_EQ(MC_Register_Application(&other, "PELIDOR"), MC_ALREADY_REGISTERED);
+    EXPECT_EQ(MC_Register_Application(&other, "ABCDEFGHIJKLMNOPQ"), MC_INVALID_APPLICATION_TITLE);
+    EXPECT_EQ(MC_Register_Application(&other, "ABCDEFGHIJKLMNOP"), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Register_Application(&other, ""), MC_INVALID_APPLICATION_TITLE);
+    EXPECT_EQ(MC_Register_Application(&other, "   "), MC_INVALID_APPLICATION_TITLE);
+    EXPECT_EQ(MC_Register_Application(&other, nullptr), MC_NULL_POINTER_PARM);
+    const int kept = app;
+    EXPECT_EQ(MC_Release_Application(&app), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(app, 0);
+    int stale = kept;
+    EXPECT_EQ(MC_Release_Application(&stale), MC_INVALID_APPLICATION_ID);
+}
+
+MC_STATUS noopCallback(int, unsigned long, void*, CALLBACK_TYPE, unsigned long*, void**, int, int*)
+{
+    return MC_NORMAL_COMPLETION;
+}
+
+TEST_F(Kit, AttributeCallbacksAreRegisteredReleasedAndTakenOverByMessages)
+{
+    int app = 0;
+    ASSERT_EQ(MC_Register_Application(&app, "CB"), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Register_Callback_Function(app, 0x7FE00010, nullptr, noopCallback), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Register_Callback_Function(app, 0x7FE00010, nullptr, nullptr), MC_NULL_POINTER_PARM);
+    EXPECT_EQ(MC_Register_Callback_Function(app + 100, 0x7FE00010, nullptr, noopCallback), MC_INVALID_APPLICATION_ID);
+    EXPECT_EQ(MC_Set_Message_Callbacks(app, msg), MC_NORMAL_COMPLETION);
+    {
+        auto lock = dicomkit::Registry::lock();
+        ASSERT_EQ(dicomkit::Registry::instance().find(msg)->callbacks.size(), 1u);
+    }
+    EXPECT_EQ(MC_Release_Callback_Function(app, 0x7FE00010), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Release_Callback_Function(app, 0x7FE00010), MC_NO_CALLBACK);
+    EXPECT_EQ(MC_Release_pCallback_Function(app, "X", 0x0028, 1), MC_INVALID_GROUP);
+}
+
+TEST_F(Kit, FreedIdsAreRefusedNeverReused)
+{
+    int other = 0;
+    ASSERT_EQ(MC_Open_Empty_Message(&other), MC_NORMAL_COMPLETION);
+    const int stale = other;
+    EXPECT_EQ(MC_Free_Message(&other), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(other, 0);
+    int again = stale;
+    EXPECT_EQ(MC_Free_Message(&again), MC_INVALID_MESSAGE_ID);
+    EXPECT_EQ(MC_Set_Value_From_String(stale, 0x00100010, "A^B"), MC_INVALID_MESSAGE_ID);
+    int fresh = 0;
+    MC_Open_Empty_Message(&fresh);
+    EXPECT_NE(fresh, stale);
+    MC_Free_Message(&fresh);
+    int item = 0;
+    MC_Open_Item(&item, "");
+    EXPECT_EQ(MC_Free_Message(&item), MC_INVALID_MESSAGE_ID);   // an item is no message
+    EXPECT_EQ(MC_Free_Item(&item), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Empty_Item(stale), MC_INVALID_ITEM_ID);
+}
+
+TEST_F(Kit, TypedValuesConvertAndRefuseWhatDoesNotFit)
+{
+    EXPECT_EQ(MC_Set_Value_From_String(msg, 0x00180050, "2.5"), MC_NORMAL_COMPLETION);   // DS
+    double d = 0;
+    EXPECT_EQ(MC_Get_Value_To_Double(msg, 0x00180050, &d), MC_NORMAL_COMPLETION);
+    EXPECT_DOUBLE_EQ(d, 2.5);
+    int i = 0;
+    EXPECT_EQ(MC_Get_Value_To_Int(msg, 0x00180050, &i), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(i, 2);
+    EXPECT_EQ(MC_Set_Value_From_Int(msg, 0x00280010, 512), MC_NORMAL_COMPLETION);       // US
+    unsigned short us = 0;
+    EXPECT_EQ(MC_Get_Value_To_UShortInt(msg, 0x00280010, &us), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(us, 512);
+    EXPECT_EQ(text(0x00280010), "512");
+    EXPECT_EQ(MC_Set_Value_From_Int(msg, 0x00280010, -1), MC_INVALID_VALUE_FOR_VR);
+    EXPECT_EQ(MC_Set_Value_From_Int(msg, 0x00280010, 70000), MC_INVALID_VALUE_FOR_VR);
+    EXPECT_EQ(MC_Get_Value_To_UShortInt(msg, 0x00280010, &us), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(us, 512);   // the refused writes left the value alone
+    EXPECT_EQ(MC_Set_Value_From_String(msg, 0x00280011, "abc"), MC_INVALID_VALUE_FOR_VR);
+    EXPECT_EQ(MC_Get_Value_Count(msg, 0x00280011, &i), MC_TAG_NOT_FOUND);   // nothing left behind
+    EXPECT_EQ(MC_Set_Value_From_String(msg, 0x00200013, "12"), MC_NORMAL_COMPLETION);    // IS
+    short s = 0;
+    EXPECT_EQ(MC_Get_Value_To_ShortInt(msg, 0x00200013, &s), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(s, 12);
+    EXPECT_EQ(MC_Set_Value_From_String(msg, 0x00100010, "Doe^John"), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Get_Value_To_Int(msg, 0x00100010, &i), MC_INVALID_VALUE_FOR_VR);
+    EXPECT_EQ(MC_Set_Value_From_Double(msg, 0x00200013, 1.5), MC_INVALID_VALUE_FOR_VR);
+    EXPECT_EQ(MC_Set_Value_From_Int(msg, 0x7FE00010, 1), MC_INCOMPATIBLE_VR);
+    EXPECT_EQ(MC_Set_Value_From_Int(msg, 0x00991234, 1), MC_INVALID_TAG);   // private, unknown, no creator block
+    EXPECT_EQ(MC_Set_Value_From_String(msg, 0x00081235, "x"), MC_INVALID_TAG);
+    EXPECT_EQ(MC_Get_Value_To_Int(msg, 0x00081235, &i), MC_INVALID_TAG);
+    EXPECT_EQ(MC_Get_Value_To_Int(msg, 0x00100020, &i), MC_TAG_NOT_FOUND);
+    EXPECT_EQ(MC_Get_Value_To_Int(msg, 0x100000000ul, &i), MC_INVALID_TAG);
+    EXPECT_EQ(MC_Get_Value_To_Int(msg, 0x00280010, nullptr), MC_NULL_POINTER_PARM);
+}
+
+TEST_F(Kit, TextBuffersAndGenericForms)
+{
+    ASSERT_EQ(MC_Set_Value_From_String(msg, 0x00100010, "Doe^John"), MC_NORMAL_COMPLETION);
+    char small[7];
+    EXPECT_EQ(MC_Get_Value_To_String(msg, 0x00100010, sizeof small, small), MC_BUFFER_TOO_SMALL);
+    char exact[8];
+    std::memset(exact, 'x', sizeof exact);
+    ASSERT_EQ(MC_Set_Value_From_String(msg, 0x00100010, "Doe^Joh"), MC_NORMAL_COMPLETION);
+    // Seven bytes fit a buffer of seven without the terminating zero.
+    EXPECT_EQ(MC_Get_Value_To_String(msg, 0x00100010, 7, exact), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(std::string(exact, 8), "Doe^Johx");
+    int value = 42, length = 0;
+    EXPECT_EQ(MC_Set_Value(msg, 0x00280010, Int_Type, &value), MC_NORMAL_COMPLETION);
+    unsigned char raw[4] = {};
+    EXPECT_EQ(MC_Get_Value(msg, 0x00280010, Buffer_Type, sizeof raw, raw, &length), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(length, 2);
+    EXPECT_EQ(raw[0], 42);
+    EXPECT_EQ(raw[1], 0);
+    EXPECT_EQ(MC_Get_Value(msg, 0x00280010, Int_Type, 2, &value, &length), MC_BUFFER_TOO_SMALL);
+    EXPECT_EQ(MC_Set_Value(msg, 0x00280010, Buffer_Type, raw), MC_INVALID_DATA_TYPE);
+    EXPECT_EQ(MC_Get_Value(msg, 0x00280010, static_cast<MC_DT>(77), 4, &value, &length), MC_INVALID_DATA_TYPE);
+}
+
+TEST_F(Kit, NextValuesCursorsAndDeleteCurrentValue)
+{
+    ASSERT_EQ(MC_Set_Value_From_String(msg, 0x00080008, "ORIGINAL"), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_Set_Next_Value_From_String(msg, 0x00080008, "PRIMARY"), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_Set_Next_Value_From_String(msg, 0x00080008, "AXIAL"), MC_NORMAL_COMPLETION);
+    int count = 0;
+    MC_Get_Value_Count(msg, 0x00080008, &count);
+    EXPECT_EQ(count, 3);
+    char buffer[32];
+    // Next before any read gives the first value.
+    EXPECT_EQ(MC_Get_Next_Value_To_String(msg, 0x00080008, sizeof buffer, buffer), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(buffer, "ORIGINAL");
+    EXPECT_EQ(MC_Get_Value_To_String(msg, 0x00080008, sizeof buffer, buffer), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Get_Next_Value_To_String(msg, 0x00080008, sizeof buffer, buffer), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(buffer, "PRIMARY");
+    EXPECT_EQ(MC_Delete_Current_Value(msg, 0x00080008), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Get_Next_Value_To_String(msg, 0x00080008, sizeof buffer, buffer), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(buffer, "AXIAL");
+    EXPECT_EQ(MC_Get_Next_Value_To_String(msg, 0x00080008, sizeof buffer, buffer), MC_NO_MORE_VALUES);
+    MC_Get_Value_Count(msg, 0x00080008, &count);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(text(0x00080008), "ORIGINAL");
+    unsigned long length = 0;
+    EXPECT_EQ(MC_Get_Value_Length(msg, 0x00080008, 2, &length), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(length, 5u);
+    EXPECT_EQ(MC_Get_Value_Length(msg, 0x00080008, 3, &length), MC_NO_MORE_VALUES);
+    // Binary multi-values.
+    MC_Set_Value_From_Int(msg, 0x00281101, 256);   // US, 3 values
+    MC_Set_Next_Value_From_Int(msg, 0x00281101, 0);
+    MC_Set_Next_Value_From_Int(msg, 0x00281101, 16);
+    int v = 0;
+    MC_Get_Value_To_Int(msg, 0x00281101, &v);
+    MC_Get_Next_Value_To_Int(msg, 0x00281101, &v);
+    MC_Get_Next_Value_To_Int(msg, 0x00281101, &v);
+    EXPECT_EQ(v, 16);
+    // Setting the first value replaces them all.
+    MC_Set_Value_From_Int(msg, 0x00281101, 9);
+    MC_Get_Value_Count(msg, 0x00281101, &count);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(Kit, ZeroLengthValueAndNoValueAreTold)
+{
+    EXPECT_EQ(MC_Set_Value_To_NULL(msg, 0x00100010), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(text(0x00100010), "");
+    EXPECT_EQ(lastStatus, MC_NULL_VALUE);
+    EXPECT_EQ(MC_Set_Value_To_Empty(msg, 0x00100010), MC_NORMAL_COMPLETION);
+    text(0x00100010);
+    EXPECT_EQ(lastStatus, MC_EMPTY_VALUE);
+    MC_VR vr = AE;
+    int count = -1;
+    EXPECT_EQ(MC_Get_Attribute_Info(msg, 0x00100010, &vr, &count), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(vr, PN);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(MC_Set_Value_From_String(msg, 0x00100010, "A"), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(text(0x00100010), "A");
+    EXPECT_EQ(MC_Add_Standard_Attribute(msg, 0x00100020), MC_NORMAL_COMPLETION);
+    text(0x00100020);
+    EXPECT_EQ(lastStatus, MC_EMPTY_VALUE);
+    EXPECT_EQ(MC_Add_Standard_Attribute(msg, 0x00081235), MC_INVALID_TAG);
+    EXPECT_EQ(MC_Add_Nonstandard_Attribute(msg, 0x00081235, LO), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Set_Value_From_String(msg, 0x00081235, "now known"), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(text(0x00081235), "now known");
+    EXPECT_EQ(MC_Add_Nonstandard_Attribute(msg, 0x00081237, static_cast<MC_VR>(200)), MC_INVALID_VR_CODE);
+}
+
+TEST_F(Kit, PrivateBlocksAreReservedAsPs35Says)
+{
+    EXPECT_EQ(MC_Set_pValue_From_String(msg, "ACME", 0x0029, 0x01, "x"), MC_INVALID_TAG);   // no VR known
+    EXPECT_EQ(MC_Get_Value_Count(msg, 0x00290010, nullptr), MC_NULL_POINTER_PARM);
+    int count = 0;
+    EXPECT_EQ(MC_Get_Value_Count(msg, 0x00290010, &count), MC_TAG_NOT_FOUND);   // failed set reserved nothing
+    EXPECT_EQ(MC_Add_Private_Attribute(msg, "ACME", 0x0029, 0x01, LO), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Set_pValue_From_String(msg, "ACME", 0x0029, 0x01, "first"), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(text(0x00290010), "ACME");
+    EXPECT_EQ(text(0x00291001), "first");
+    EXPECT_EQ(MC_Add_Private_Attribute(msg, "OTHER", 0x0029, 0x01, US), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Set_pValue_From_Int(msg, "OTHER", 0x0029, 0x01, 5), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(text(0x00290011), "OTHER");
+    EXPECT_EQ(text(0x00291101), "5");
+    char buffer[32];
+    EXPECT_EQ(MC_Get_pValue_To_String(msg, "ACME", 0x0029, 0x01, sizeof buffer, buffer), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(buffer, "first");
+    EXPECT_EQ(MC_Get_pValue_To_String(msg, "NOBODY", 0x0029, 0x01, sizeof buffer, buffer), MC_TAG_NOT_FOUND);
+    EXPECT_EQ(MC_Get_pValue_To_String(msg, "ACME", 0x0028, 0x01, sizeof buffer, buffer), MC_INVALID_GROUP);
+    EXPECT_EQ(MC_Get_pValue_To_String(msg, "", 0x0029, 0x01, sizeof buffer, buffer), MC_INVALID_PRIVATE_CREATOR);
+    EXPECT_EQ(MC_Get_pValue_To_String(msg, nullptr, 0x0029, 0x01, sizeof buffer, buffer), MC_NULL_POINTER_PARM);
+    MC_VR vr = AE;
+    EXPECT_EQ(MC_Get_pAttribute_Info(msg, "OTHER", 0x0029, 0x01, &vr, &count), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(vr, US);
+    EXPECT_EQ(MC_Delete_Private_Block(msg, "ACME", 0x0029), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Get_Value_Count(msg, 0x00290010, &count), MC_TAG_NOT_FOUND);
+    EXPECT_EQ(MC_Get_Value_Count(msg, 0x00291001, &count), MC_TAG_NOT_FOUND);
+    EXPECT_EQ(text(0x00291101), "5");
+    // A freed block is reused by the next creator.
+    EXPECT_EQ(MC_Add_Private_Block(msg, "THIRD", 0x0029), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(text(0x00290010), "THIRD");
+}
+
+TEST_F(Kit, ItemsInSequencesAreOwnedByTheSequence)
+{
+    int item = 0;
+    ASSERT_EQ(MC_Open_Item(&item, "CODE"), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_Set_Value_From_String(item, 0x00080100, "T-A0100"), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_Set_Value_From_Int(msg, 0x00082218, item), MC_NORMAL_COMPLETION);   // Anatomic Region Sequence
+    int second = 0;
+    MC_Open_Item(&second, "");
+    EXPECT_EQ(MC_Set_Next_Value_From_Int(msg, 0x00082218, second), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Set_Next_Value_From_Int(msg, 0x00082218, second), MC_ITEM_IN_USE);
+    EXPECT_EQ(MC_Set_Value_From_Int(item, 0x00082218, item), MC_ITEM_IN_USE);
+    int count = 0;
+    MC_Get_Value_Count(msg, 0x00082218, &count);
+    EXPECT_EQ(count, 2);
+    int read = 0;
+    ASSERT_EQ(MC_Get_Value_To_Int(msg, 0x00082218, &read), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(read, item);
+    // Freeing an item of a sequence only releases its id; the data stays.
+    EXPECT_EQ(MC_Free_Item(&read), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_Get_Value_To_Int(msg, 0x00082218, &read), MC_NORMAL_COMPLETION);
+    EXPECT_NE(read, item);
+    char buffer[32];
+    EXPECT_EQ(MC_Get_Value_To_String(read, 0x00080100, sizeof buffer, buffer), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(buffer, "T-A0100");
+    // Deleting the sequence invalidates the ids of its items.
+    EXPECT_EQ(MC_Delete_Attribute(msg, 0x00082218), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Get_Value_To_String(read, 0x00080100, sizeof buffer, buffer), MC_INVALID_MESSAGE_ID);
+    EXPECT_EQ(MC_Empty_Item(second), MC_INVALID_ITEM_ID);
+    EXPECT_EQ(MC_Delete_Attribute(msg, 0x00082218), MC_TAG_NOT_FOUND);
+}
+
+TEST_F(Kit, OpenRepresentationsCanBeChosen)
+{
+    ASSERT_EQ(MC_Set_Value_From_Int(msg, 0x00280106, 65535), MC_NORMAL_COMPLETION);   // Smallest Image Pixel Value, US or SS
+    EXPECT_EQ(MC_Set_Value_Representation(msg, 0x00280106, SS), MC_NORMAL_COMPLETION);
+    int v = 0;
+    EXPECT_EQ(MC_Get_Value_To_Int(msg, 0x00280106, &v), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(v, -1);   // the same bytes read as signed
+    EXPECT_EQ(MC_Set_Value_Representation(msg, 0x00280106, DA), MC_INVALID_VR_CODE);
+    EXPECT_EQ(MC_Set_Value_From_String(msg, 0x00100010, "A"), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Set_Value_Representation(msg, 0x00100010, LO), MC_INVALID_VR_CODE);
+    EXPECT_EQ(MC_Set_Value_Representation(msg, 0x00280107, SS), MC_NORMAL_COMPLETION);   // absent: added open
+    EXPECT_EQ(MC_Set_Value_From_Int(msg, 0x00280107, -5), MC_NORMAL_COMPLETION);
+}
+
+TEST_F(Kit, AttributeWalkDictionaryAndRange)
+{
+    MC_Set_Value_From_String(msg, 0x00100020, "ID");
+    MC_Set_Value_From_String(msg, 0x00080060, "CT");
+    MC_Set_Value_From_String(msg, 0x00100010, "N");
+    unsigned long tag = 0;
+    MC_VR vr = AE;
+    int count = 0;
+    std::vector<unsigned long> tags;
+    for (MC_STATUS s = MC_Get_First_Attribute(msg, &tag, &vr, &count); s == MC_NORMAL_COMPLETION;
+         s = MC_Get_Next_Attribute(msg, &tag, &vr, &count))
+        tags.push_back(tag);
+    EXPECT_EQ(tags, (std::vector<unsigned long>{0x00080060, 0x00100010, 0x00100020}));
+    EXPECT_EQ(MC_Get_Next_Attribute(msg, &tag, &vr, &count), MC_NO_MORE_ATTRIBUTES);
+    char name[64];
+    EXPECT_EQ(MC_Get_Tag_Info(0x00100010, name, sizeof name, &vr), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(name, "PatientName");
+    EXPECT_EQ(vr, PN);
+    EXPECT_EQ(MC_Get_Tag_Info(0x00081235, name, sizeof name, &vr), MC_INVALID_TAG);
+    EXPECT_EQ(MC_Get_Tag_Info(0x00100010, name, 4, &vr), MC_BUFFER_TOO_SMALL);
+    EXPECT_EQ(MC_Delete_Range(msg, 0x00100000, 0x0010FFFF), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Get_First_Attribute(msg, &tag, &vr, &count), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(tag, 0x00080060u);
+    EXPECT_EQ(MC_Get_Next_Attribute(msg, &tag, &vr, &count), MC_NO_MORE_ATTRIBUTES);
+    EXPECT_EQ(MC_Delete_Range(msg, 0x00200000, 0x00100000), MC_INVALID_TAG);
+    const std::string listing = std::string(PELIDOR_TEST_TMP) + "/list.txt";
+    EXPECT_EQ(MC_List_Message(msg, listing.c_str()), MC_NORMAL_COMPLETION);
+    std::ifstream in(listing);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(content.find("(0008,0060) CS [CT]"), std::string::npos);
+}
+
+TEST_F(Kit, StructuredReportTree)
+{
+    int root = 0;
+    EXPECT_EQ(MC_SR_Get_Root(msg, &root), MC_NOT_SR_CONTENT);
+    ASSERT_EQ(MC_SR_Add_Root(msg, &root), MC_NORMAL_COMPLETION);
+    MC_Set_Value_From_String(root, 0x0040A040, "CONTAINER");
+    int a = 0, b = 0, c = 0;
+    MC_Open_Item(&a, "");
+    MC_Open_Item(&b, "");
+    MC_Open_Item(&c, "");
+    MC_Set_Value_From_String(a, 0x0040A040, "TEXT");
+    MC_Set_Value_From_String(b, 0x0040A040, "CONTAINER");
+    ASSERT_EQ(MC_SR_Add_Child(root, a), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_SR_Add_Child(root, b), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_SR_Add_Child(b, c), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_SR_Add_Child(b, c), MC_ITEM_IN_USE);
+    char location[32];
+    EXPECT_EQ(MC_SR_Get_Location(c, sizeof location, location), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(location, "1.2.1");
+    EXPECT_EQ(MC_SR_Get_Location(root, sizeof location, location), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(location, "1");
+    int child = 0, last = -1;
+    ASSERT_EQ(MC_SR_Get_First_Child(root, &child, &last), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(child, a);
+    EXPECT_EQ(last, 0);
+    ASSERT_EQ(MC_SR_Get_Next_Child(root, &child, &last), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(child, b);
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(MC_SR_Get_Next_Child(root, &child, &last), MC_NO_MORE_VALUES);
+    EXPECT_EQ(MC_SR_Delete_Child(a), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_SR_Get_Location(c, sizeof location, location), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(location, "1.1.1");
+    EXPECT_EQ(MC_SR_Delete_Child(root), MC_NOT_SR_CONTENT);
+    int again = 0;
+    EXPECT_EQ(MC_SR_Get_Root(msg, &again), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(again, root);
+}
+
+TEST_F(Kit, ReadsWhatDump2dcmWrote)
+{
+    const std::string out = std::string(PELIDOR_TEST_TMP) + "/private.dcm";
+    const std::string command = "dump2dcm -q " + std::string(PELIDOR_TEST_DATA) + "/private.dump " + out;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto file = std::make_unique<DcmFileFormat>();
+    ASSERT_TRUE(file->loadFile(out.c_str()).good());
+    int id = 0;
+    {
+        auto lock = dicomkit::Registry::lock();
+        id = dicomkit::Registry::instance().addFile(std::move(file));
+    }
+    char buffer[64];
+    EXPECT_EQ(MC_Get_Value_To_String(id, 0x00020010, sizeof buffer, buffer), MC_NORMAL_COMPLETION);  // meta
+    EXPECT_STREQ(buffer, "1.2.840.10008.1.2.1");
+    EXPECT_EQ(MC_Get_pValue_To_String(id, "ACME 1.0", 0x0029, 0x01, sizeof buffer, buffer), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(buffer, "private text");
+    double center = 0;
+    EXPECT_EQ(MC_Get_Value_To_Double(id, 0x00281050, &center), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Get_Next_Value_To_Double(id, 0x00281050, &center), MC_NORMAL_COMPLETION);
+    EXPECT_DOUBLE_EQ(center, 400);
+    int item = 0;
+    ASSERT_EQ(MC_Get_Next_Value_To_Int(id, 0x0040A730, &item), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_Get_Next_Value_To_Int(id, 0x0040A730, &item), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Get_Value_To_String(item, 0x0040A160, sizeof buffer, buffer), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(buffer, "second");
+    unsigned long tag = 0;
+    EXPECT_EQ(MC_Get_First_Attribute(id, &tag, nullptr, nullptr), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(tag >> 16, 0x0002u);   // meta information first
+    EXPECT_EQ(MC_Free_File(&id), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Get_Value_To_String(item, 0x0040A160, sizeof buffer, buffer), MC_INVALID_MESSAGE_ID);
+}
+
+} // namespace
