@@ -1,0 +1,41 @@
+// The few window services behind the modal-dialog and cursor helpers. The application
+// installs the implementation over its window layer; without one the helpers do nothing
+// (DOMODAL answers -1), so the library stays usable headless.
+#pragma once
+
+#include "base/Module.h"
+#include "base/Types.h"
+
+class CDialog;
+class CWnd;
+struct HWND__;
+using HWND = HWND__*;
+struct HICON__;
+using HICON = HICON__*;
+using HCURSOR = HICON;
+
+namespace corbant {
+
+class IWindowSystem {
+public:
+    virtual ~IWindowSystem() = default;
+    // The dialog's DoModal; may throw.
+    virtual INT_PTR DoModal(CDialog* dialog) = 0;
+    virtual HWND GetSafeHwnd(CWnd* window) = 0;
+    // A cursor resource of the module at size x size pixels; null when it does not load.
+    virtual HCURSOR LoadCursor(HINSTANCE module, WORD resourceId, int size) = 0;
+    virtual void SetCursor(HCURSOR cursor) = 0;
+    virtual void DestroyCursor(HCURSOR cursor) = 0;
+    virtual void ShowArrowCursor() = 0;
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+    virtual POINT GetCursorPos() = 0;
+    // The application's instance handle (the module that means "no custom cursor").
+    virtual HINSTANCE GetAppInstance() = 0;
+};
+
+// Answers the previous one; null removes it.
+IWindowSystem* SetWindowSystem(IWindowSystem* system);
+IWindowSystem* GetWindowSystem();
+
+} // namespace corbant

@@ -1,0 +1,128 @@
+#include "api/framework/WindowHelpers.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IXMonitorManager.h"
+
+#include <atomic>
+
+namespace {
+
+// Library-wide cursor state, touched on the user-interface thread.
+struct CursorState {
+    bool waitShown = false;
+    HINSTANCE module = nullptr;
+    WORD resourceId = 0; // 0: no custom cursor
+};
+
+CursorState& Cursor()
+{
+    static CursorState state;
+    return state;
+}
+
+std::atomic<corbant::IWindowSystem*> g_windowSystem{nullptr};
+
+IXMonitorManager* MonitorManager()
+{
+    return GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+}
+
+void Remember(HINSTANCE module, WORD resourceId)
+{
+    CursorState& state = Cursor();
+    if (state.waitShown)
+        return;
+    state.module = module;
+    state.resourceId = resourceId;
+}
+
+} // namespace
+
+namespace corbant {
+
+IWindowSystem* SetWindowSystem(IWindowSystem* system)
+{
+    return g_windowSystem.exchange(system);
+}
+
+IWindowSystem* GetWindowSystem()
+{
+    return g_windowSystem.load();
+}
+
+} // namespace corbant
+
+INT_PTR DOMODAL(CDialog* dialog)
+{
+    corbant::IWindowSystem* windows = corbant::GetWindowSystem();
+    if (dialog == nullptr || windows == nullptr)
+        return -1;
+    IXMonitorManager* manager = MonitorManager();
+    if (manager != nullptr)
+        manager->EnableHotKeys(0);
+    INT_PTR result;
+    try {
+        result = windows->DoModal(dialog);
+    } catch (...) {
+        ZeltoTraceEx(L"DOMODAL Exception occured.\r\n");
+        result = -1;
+    }
+    if (manager != nullptr)
+        manager->EnableHotKeys(1);
+    return result;
+}
+
+void CHANGECURSOR(POINT point, unsigned short cursorId, HINSTANCE module)
+{
+    corbant::IWindowSystem* windows = corbant::GetWindowSystem();
+    if (windows == nullptr)
+        return;
+    int step = 100;
+    if (IXMonitorManager* manager = MonitorManager()) {
+        if (IXMonitor* monitor = manager->GetMonitorFromPoint(point.x, point.y))
+            step = monitor->GetRatioStep();
+    }
+    const int size = step == 160 ? 64 : 32;
+    HCURSOR cursor = windows->LoadCursor(module, cursorId, size);
+    if (cursor != nullptr) {
+        Remember(module, cursorId);
+        windows->SetCursor(cursor);
+        windows->DestroyCursor(cursor);
+    } else {
+        Remember(windows->GetAppInstance(), 0);
+        windows->ShowArrowCursor();
+    }
+}
+
+void BEGINWAITCURSOR()
+{
+    if (corbant::IWindowSystem* windows = corbant::GetWindowSystem())
+        windows->BeginWaitCursor();
+    Cursor().waitShown = true;
+}
+
+void ENDWAITCURSOR()
+{
+    corbant::IWindowSystem* windows = corbant::GetWindowSystem();
+    if (windows != nullptr) {
+        windows->EndWaitCursor();
+        const CursorState state = Cursor();
+        if (state.resourceId != 0 && state.module != windows->GetAppInstance())
+            CHANGECURSOR(windows->GetCursorPos(), state.resourceId, state.module);
+        else
+            windows->ShowArrowCursor();
+    }
+    Cursor().waitShown = false;
+}
+
+HWND GetMonitorFrm(POINT point)
+{
+    IXMonitorManager* manager = MonitorManager();
+    corbant::IWindowSystem* windows = corbant::GetWindowSystem();
+    if (manager == nullptr || windows == nullptr)
+        return nullptr;
+    IXMonitor* monitor = manager->GetMonitor(manager->GetMonitorIndexFromPoint(point.x, point.y, 0));
+    return monitor != nullptr ? windows->GetSafeHwnd(monitor->GetFrameWnd()) : nullptr;
+}
