@@ -1,0 +1,25 @@
+#include "ui/detail/Application.h"
+
+#include <QApplication>
+#include <QThread>
+
+namespace ui::detail {
+
+void EnsureApplication()
+{
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "pelidor";
+    static char* argv[] = {name, nullptr};
+    // Kept for the life of the process: windows and fonts may outlive any scope here.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+}
+
+bool OnUiThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+}  // namespace ui::detail

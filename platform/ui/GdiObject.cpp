@@ -1,0 +1,86 @@
+#include "ui/GdiObject.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+// Wrappers of one thread; the permanent map knows objects that own their handle.
+struct WrapperMaps {
+    std::unordered_map<HGDIOBJ, CGdiObject*> permanent;
+    std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>> temporary;
+};
+
+WrapperMaps& Maps()
+{
+    thread_local WrapperMaps maps;
+    return maps;
+}
+
+}  // namespace
+
+CGdiObject::~CGdiObject()
+{
+    DeleteObject();
+}
+
+BOOL CGdiObject::Attach(HGDIOBJ object)
+{
+    if (!object) return FALSE;
+    m_hObject = object;
+    Maps().permanent[object] = this;
+    return TRUE;
+}
+
+HGDIOBJ CGdiObject::Detach()
+{
+    HGDIOBJ h = m_hObject;
+    if (h) {
+        auto& perm = Maps().permanent;
+        auto it = perm.find(h);
+        if (it != perm.end() && it->second == this) perm.erase(it);
+    }
+    m_hObject = nullptr;
+    return h;
+}
+
+BOOL CGdiObject::DeleteObject()
+{
+    if (!m_hObject) return FALSE;
+    // A temporary wrapper never owns its handle.
+    auto& temp = Maps().temporary;
+    auto it = temp.find(m_hObject);
+    if (it != temp.end() && it->second.get() == this) {
+        m_hObject = nullptr;
+        return FALSE;
+    }
+    return ::DeleteObject(Detach());
+}
+
+BOOL CGdiObject::CreateStockObject(int index)
+{
+    HGDIOBJ h = ::GetStockObject(index);
+    return h ? Attach(h) : FALSE;
+}
+
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) { return TempFor<CGdiObject>(object); }
+
+CGdiObject* CGdiObject::LookUp(HGDIOBJ object)
+{
+    auto& m = Maps();
+    if (auto it = m.permanent.find(object); it != m.permanent.end()) return it->second;
+    if (auto it = m.temporary.find(object); it != m.temporary.end()) return it->second.get();
+    return nullptr;
+}
+
+void CGdiObject::KeepTemp(HGDIOBJ object, CGdiObject* wrapper)
+{
+    Maps().temporary[object].reset(wrapper);
+}
+
+void AfxDeleteTempGdiObjects()
+{
+    auto& temp = Maps().temporary;
+    for (auto& [h, w] : temp) w->m_hObject = nullptr;
+    temp.clear();
+}

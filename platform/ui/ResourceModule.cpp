@@ -1,0 +1,175 @@
+#include "ui/ResourceModule.h"
+
+#include "ui/detail/GdiState.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include <map>
+#include <mutex>
+
+using namespace ui::detail;
+
+namespace {
+
+struct Module {
+    QString name;    // lower-case file name without folder and extension
+    QString folder;  // folder on disk, or empty for built-in bitmaps
+    std::map<UINT, ResourceBitmap> bitmaps;
+    int loads = 0;
+};
+
+struct Modules {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Module>> list;  // index + 1 is the handle value
+    HINSTANCE resource = nullptr;
+};
+
+Modules& All()
+{
+    static Modules m;
+    return m;
+}
+
+HINSTANCE HandleOf(std::size_t index) { return reinterpret_cast<HINSTANCE>((index + 1) << 4); }
+
+Module* Find(HINSTANCE h)
+{
+    const auto v = reinterpret_cast<std::uintptr_t>(h) >> 4;
+    auto& list = All().list;
+    return v >= 1 && v <= list.size() ? list[v - 1].get() : nullptr;
+}
+
+QString KeyOf(LPCWSTR name)
+{
+    if (!name) return {};
+    const QFileInfo info(QString::fromWCharArray(name));
+    return info.completeBaseName().toLower();
+}
+
+std::size_t FindOrAdd(const QString& key)
+{
+    auto& list = All().list;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i]->name == key && list[i]->folder.isEmpty()) return i;
+    auto m = std::make_unique<Module>();
+    m->name = key;
+    list.push_back(std::move(m));
+    return list.size() - 1;
+}
+
+HBITMAP BitmapFromImage(const QImage& source)
+{
+    if (source.isNull()) return nullptr;
+    const QImage img = source.convertToFormat(QImage::Format_RGB32);
+    std::unique_ptr<BitmapObj> b = MakeBitmap(img.width(), img.height(), 32, false, false);
+    if (!b) return nullptr;
+    QImage view = b->View();
+    for (int y = 0; y < img.height(); ++y)
+        std::copy_n(img.constScanLine(y), img.width() * 4, view.scanLine(y));
+    return static_cast<HBITMAP>(AddGdi(std::move(b)));
+}
+
+}  // namespace
+
+HINSTANCE AfxRegisterResourceModule(LPCWSTR name, const ResourceBitmap* bitmaps, std::size_t count)
+{
+    std::lock_guard lock(All().mutex);
+    const std::size_t index = FindOrAdd(KeyOf(name));
+    Module& m = *All().list[index];
+    for (std::size_t i = 0; i < count; ++i) m.bitmaps[bitmaps[i].id] = bitmaps[i];
+    return HandleOf(index);
+}
+
+HINSTANCE AfxGetInstanceHandle()
+{
+    std::lock_guard lock(All().mutex);
+    return HandleOf(FindOrAdd(QString()));
+}
+
+HINSTANCE LoadLibraryW(LPCWSTR fileName)
+{
+    if (!fileName || !*fileName) return nullptr;
+    const QString path = QString::fromWCharArray(fileName);
+    const QString key = KeyOf(fileName);
+    std::lock_guard lock(All().mutex);
+    auto& list = All().list;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i]->name == key && list[i]->folder.isEmpty() && !list[i]->bitmaps.empty()) {
+            ++list[i]->loads;
+            return HandleOf(i);
+        }
+    const QFileInfo info(path);
+    if (!info.isDir()) return nullptr;
+    const QString folder = info.canonicalFilePath();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i]->folder == folder) {
+            ++list[i]->loads;
+            return HandleOf(i);
+        }
+    auto m = std::make_unique<Module>();
+    m->name = key;
+    m->folder = folder;
+    m->loads = 1;
+    list.push_back(std::move(m));
+    return HandleOf(list.size() - 1);
+}
+
+BOOL FreeLibrary(HINSTANCE module)
+{
+    std::lock_guard lock(All().mutex);
+    Module* m = Find(module);
+    if (!m) return FALSE;
+    if (m->loads > 0) --m->loads;
+    return TRUE;
+}
+
+HINSTANCE AfxGetResourceHandle()
+{
+    HINSTANCE h;
+    {
+        std::lock_guard lock(All().mutex);
+        h = All().resource;
+    }
+    return h ? h : AfxGetInstanceHandle();
+}
+
+void AfxSetResourceHandle(HINSTANCE module)
+{
+    std::lock_guard lock(All().mutex);
+    All().resource = module;
+}
+
+HINSTANCE AfxFindResourceHandle(LPCWSTR name, LPCWSTR)
+{
+    HINSTANCE current = AfxGetResourceHandle();
+    if (!IS_INTRESOURCE(name)) return current;
+    std::lock_guard lock(All().mutex);
+    Module* m = Find(current);
+    const UINT id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name));
+    if (m && (m->bitmaps.count(id) || !m->folder.isEmpty())) return current;
+    return HandleOf(FindOrAdd(QString()));
+}
+
+HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name)
+{
+    if (!IS_INTRESOURCE(name)) return nullptr;
+    const UINT id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)) & 0xFFFF;
+    QImage img;
+    {
+        std::lock_guard lock(All().mutex);
+        Module* m = Find(module);
+        if (!m) return nullptr;
+        if (auto it = m->bitmaps.find(id); it != m->bitmaps.end()) {
+            img = QImage::fromData(it->second.data, static_cast<int>(it->second.size));
+        } else if (!m->folder.isEmpty()) {
+            const QDir dir(m->folder);
+            for (const char* ext : {".png", ".bmp"}) {
+                const QString file = dir.filePath(QString::number(id) + QLatin1String(ext));
+                if (QFileInfo::exists(file) && img.load(file)) break;
+            }
+        }
+    }
+    return BitmapFromImage(img);
+}
