@@ -12,6 +12,7 @@ function(pelidor_embed_bitmaps target)
     COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DMODULE=${ARG_MODULE} -DFILES=${files}
             -P ${PELIDOR_EMBED_BITMAPS_SCRIPT}
     DEPENDS ${ARG_FILES} ${PELIDOR_EMBED_BITMAPS_SCRIPT}
-    COMMENT "Embedding bitmaps of ${target}")
+    COMMENT "Embedding bitmaps of ${target}"
+    VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()

@@ -88,7 +88,7 @@ HINSTANCE AfxGetInstanceHandle()
     return HandleOf(FindOrAdd(QString()));
 }
 
-HINSTANCE LoadLibraryW(LPCWSTR fileName)
+HINSTANCE AfxLoadResourceModule(LPCWSTR fileName)
 {
     if (!fileName || !*fileName) return nullptr;
     const QString path = QString::fromWCharArray(fileName);
@@ -116,7 +116,7 @@ HINSTANCE LoadLibraryW(LPCWSTR fileName)
     return HandleOf(list.size() - 1);
 }
 
-BOOL FreeLibrary(HINSTANCE module)
+BOOL AfxFreeResourceModule(HINSTANCE module)
 {
     std::lock_guard lock(All().mutex);
     Module* m = Find(module);

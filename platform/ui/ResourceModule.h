@@ -17,13 +17,14 @@ struct ResourceBitmap {
 // adds them to the program's own module. Returns the module's handle.
 HINSTANCE AfxRegisterResourceModule(LPCWSTR name, const ResourceBitmap* bitmaps, std::size_t count);
 
-HINSTANCE LoadLibraryW(LPCWSTR fileName);
-BOOL FreeLibrary(HINSTANCE module);
+// Loads a resource module by file name: built-in bitmaps registered under that name, or a
+// folder of bitmap files. Null when neither exists.
+HINSTANCE AfxLoadResourceModule(LPCWSTR fileName);
+BOOL AfxFreeResourceModule(HINSTANCE module);
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE module);
 // The module to load resource name from: the current resource module, then the program's.
 HINSTANCE AfxFindResourceHandle(LPCWSTR name, LPCWSTR type);
 HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
-#define LoadLibrary LoadLibraryW
 #define LoadBitmap LoadBitmapW
