@@ -23,3 +23,12 @@ bool OnUiThread()
 }
 
 }  // namespace ui::detail
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps caches that Qt's font database never frees while the process lives; they
+// are not leaks of ours, so leak checking of programs on this layer leaves them out.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif

@@ -27,6 +27,7 @@ struct MemDC {
 
 TEST(GdiClasses, SelectObjectHandsBackTheEarlierObject)
 {
+  {
     MemDC m(10, 10, RGB(255, 255, 255));
     CPen red(PS_SOLID, 1, RGB(255, 0, 0));
     CPen* before = m.dc.SelectObject(&red);
@@ -38,7 +39,10 @@ TEST(GdiClasses, SelectObjectHandsBackTheEarlierObject)
     brush.GetLogBrush(&lb);
     EXPECT_EQ(lb.lbColor, RGB(0, 0, 255));
     EXPECT_EQ(CBitmap::FromHandle(m.bmp)->GetSafeHandle(), m.bmp.GetSafeHandle());
+  }
+    // Temporary wrappers go when the thread is idle; the handles stay.
     AfxDeleteTempGdiObjects();
+    EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), OBJ_PEN);
 }
 
 TEST(GdiClasses, Draw3dRectAndFillSolidRect)
