@@ -47,7 +47,8 @@ void* GetViewerObjectAPI(int id)
     return lookup != nullptr ? lookup(id) : nullptr;
 }
 
-void* GetLibraryInstance()
+HINSTANCE GetLibraryInstance()
 {
-    return const_cast<char*>(&g_moduleAnchor);
+    static const HINSTANCE module = base::GetModuleOfAddress(&g_moduleAnchor);
+    return module;
 }

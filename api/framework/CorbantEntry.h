@@ -2,6 +2,7 @@
 // that the viewer module hands in, and the library's module handle.
 #pragma once
 
+#include "base/Module.h"
 #include "base/Types.h"
 
 using ObjectLookup = void* (*)(int id);
@@ -30,4 +31,4 @@ T* GetViewerObject(int id)
 }
 
 // Identifies this library's module (its own cursors and dialog resources).
-void* GetLibraryInstance();
+HINSTANCE GetLibraryInstance();

@@ -21,6 +21,18 @@ HMODULE FindLoaded(const std::string& name)
 
 } // namespace
 
+namespace base {
+
+HMODULE GetModuleOfAddress(const void* address)
+{
+    Dl_info info{};
+    if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fname == nullptr)
+        return nullptr;
+    return FindLoaded(info.dli_fname);
+}
+
+} // namespace base
+
 HMODULE GetModuleHandleW(LPCWSTR moduleName)
 {
     if (moduleName == nullptr)

@@ -10,3 +10,10 @@ using HMODULE = HINSTANCE;
 // The handle of a module that is already loaded, null when it is not; a null name gives the
 // program itself. A Windows library name "Name.dll" also finds "libName.so".
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
+
+namespace base {
+
+// The module (program or shared library) that holds the address; null when none does.
+HMODULE GetModuleOfAddress(const void* address);
+
+} // namespace base

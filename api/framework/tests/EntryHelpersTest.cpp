@@ -46,6 +46,9 @@ TEST(EntryTest, LookupsAnswerNullUntilSet)
     EXPECT_EQ(GetViewerObjectAPI(1002), nullptr);
     EXPECT_TRUE(CVAPIMLSupport::IsStringTableLoaded()); // loaded by SetGlobalObjectInterface
     EXPECT_NE(GetLibraryInstance(), nullptr);
+    EXPECT_EQ(GetLibraryInstance(), GetModuleHandleW(L"libCorbant.so"));
+    EXPECT_EQ(GetModuleHandleW(L"Corbant.dll"), GetLibraryInstance());
+    EXPECT_EQ(GetModuleHandleW(L"NoSuchLibrary.dll"), nullptr);
 }
 
 TEST(EntryTest, SettersAnswerTheLookup)

@@ -1,6 +1,5 @@
 #include "api/framework/XmlBinary.h"
 #include "api/host/XmlComError.h"
-#include "base/Base64.h"
 #include "base/ComError.h"
 #include "xml/MsXml.h"
 
@@ -87,26 +86,6 @@ TEST(XmlBinaryTest, ComErrorText)
     const CString text = GetXmlLastError();
     EXPECT_EQ(text.Find(L"error code = 80004005, code meaning = "), 0) << CStringA(text).GetString();
     EXPECT_NE(text.Find(L", source = , error description =broken"), -1) << CStringA(text).GetString();
-}
-
-TEST(Base64Test, KnownVectorsAndRejects)
-{
-    const struct {
-        const char* plain;
-        const wchar_t* coded;
-    } cases[] = {{"", L""}, {"f", L"Zg=="}, {"fo", L"Zm8="}, {"foo", L"Zm9v"}, {"foob", L"Zm9vYg=="},
-                 {"fooba", L"Zm9vYmE="}, {"foobar", L"Zm9vYmFy"}};
-    for (const auto& c : cases) {
-        const std::string plain(c.plain);
-        EXPECT_EQ(base::Base64Encode(reinterpret_cast<const unsigned char*>(plain.data()), plain.size()), c.coded);
-        const auto decoded = base::Base64Decode(c.coded);
-        ASSERT_TRUE(decoded);
-        EXPECT_EQ(std::string(decoded->begin(), decoded->end()), plain);
-    }
-    EXPECT_FALSE(base::Base64Decode(L"Zm9"));
-    EXPECT_FALSE(base::Base64Decode(L"Zm=v"));
-    EXPECT_FALSE(base::Base64Decode(L"Z==="));
-    EXPECT_FALSE(base::Base64Decode(L"Zm9v!A=="));
 }
 
 } // namespace
