@@ -1,0 +1,106 @@
+#include "base/Library.h"
+
+#include "base/CodePage.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+#include <vector>
+
+namespace {
+
+bool EndsWithDll(const std::wstring& file)
+{
+    if (file.size() <= 4)
+        return false;
+    std::wstring suffix = file.substr(file.size() - 4);
+    for (wchar_t& ch : suffix)
+        ch = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch)));
+    return suffix == L".dll";
+}
+
+std::wstring ProgramPath()
+{
+    std::vector<char> buffer(4096);
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0)
+        return {};
+    return base::ToWide(std::string_view(buffer.data(), static_cast<size_t>(n)), CP_UTF8);
+}
+
+HMODULE Open(const std::wstring& path)
+{
+    const std::string native = base::ToNarrow(path, CP_UTF8);
+    return reinterpret_cast<HMODULE>(::dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL));
+}
+
+} // namespace
+
+namespace base {
+
+std::wstring SharedLibraryFile(const std::wstring& name)
+{
+    const size_t slash = name.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : name.substr(0, slash + 1);
+    const std::wstring file = slash == std::wstring::npos ? name : name.substr(slash + 1);
+    if (!EndsWithDll(file))
+        return name;
+    return folder + L"lib" + file.substr(0, file.size() - 4) + L".so";
+}
+
+std::wstring ProgramFolder()
+{
+    const std::wstring path = ProgramPath();
+    const size_t slash = path.find_last_of(L'/');
+    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
+}
+
+} // namespace base
+
+HMODULE LoadLibraryW(LPCWSTR fileName)
+{
+    if (!fileName || !*fileName)
+        return nullptr;
+    const std::wstring file = base::SharedLibraryFile(fileName);
+    if (file.find_first_of(L"\\/") != std::wstring::npos)
+        return Open(file);
+    if (HMODULE module = Open(base::ProgramFolder() + L"/" + file))
+        return module;
+    return Open(file);
+}
+
+BOOL FreeLibrary(HMODULE module)
+{
+    return module && ::dlclose(reinterpret_cast<void*>(module)) == 0 ? TRUE : FALSE;
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
+{
+    if (!module || !procName)
+        return nullptr;
+    return reinterpret_cast<FARPROC>(::dlsym(reinterpret_cast<void*>(module), procName));
+}
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
+{
+    if (!fileName || size == 0)
+        return 0;
+    std::wstring path;
+    if (!module) {
+        path = ProgramPath();
+    } else {
+        const link_map* map = nullptr;
+        if (::dlinfo(reinterpret_cast<void*>(module), RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name)
+            path = base::ToWide(map->l_name, CP_UTF8);
+    }
+    if (path.empty())
+        return 0;
+    const size_t n = std::min<size_t>(path.size(), size - 1);
+    std::wmemcpy(fileName, path.data(), n);
+    fileName[n] = L'\0';
+    return static_cast<DWORD>(n);
+}
