@@ -1,0 +1,30 @@
+#include "Wendril/ResObject.h"
+
+#include "Wendril/ITheme.h"
+#include "Wendril/RFont.h"
+#include "Wendril/RFontSet.h"
+#include "Wendril/RGrip.h"
+#include "Wendril/RImage.h"
+#include "Wendril/RImageMap.h"
+#include "Wendril/ResClassCode.h"
+
+SResObject::SResObject() = default;
+SResObject::SResObject(SResObject&&) noexcept = default;
+SResObject& SResObject::operator=(SResObject&&) noexcept = default;
+SResObject::~SResObject() = default;
+
+SResObject CreateResObject(UINT classCode)
+{
+    SResObject made;
+    switch (classCode) {
+    case RES_CLASS_RIMAGE: made.image = std::make_unique<CRImage>(); break;
+    case RES_CLASS_RIMAGEMAP: made.image = std::make_unique<CRImageMap>(); break;
+    case RES_CLASS_RGRIP: made.image = std::make_unique<CRGrip>(); break;
+    case RES_CLASS_RFONT: made.font = std::make_unique<CRFont>(); break;
+    case RES_CLASS_RFONTSET: made.fontSet = std::make_unique<CRFontSet>(); break;
+    // Each control's theme class joins here with its control: a theme record whose class
+    // is not made is kept without a theme object.
+    default: break;
+    }
+    return made;
+}

@@ -1,0 +1,15 @@
+// One child window of a themed dialog and where it stood when the record was made.
+#pragma once
+
+#include "base/Types.h"
+
+class CWnd;
+
+class CUChildInfo4Dialog {
+public:
+    CUChildInfo4Dialog() = default;
+    virtual ~CUChildInfo4Dialog() = default;
+
+    CWnd* m_pChild = nullptr; // not owned
+    RECT m_rect{};            // window rectangle in the dialog's client coordinates
+};
