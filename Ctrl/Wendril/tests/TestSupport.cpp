@@ -19,6 +19,9 @@ std::vector<CString> g_messages;
 class ProgramFolderEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { std::filesystem::current_path(base::ToNarrow(base::ProgramFolder(), CP_UTF8)); }
+    // The temporary wrappers of selected objects are freed when a program's user-interface
+    // thread goes idle; a test program never does, so they are freed here.
+    void TearDown() override { AfxDeleteTempGdiObjects(); }
 };
 
 const auto* const g_environment =
@@ -92,3 +95,6 @@ CRect Canvas::ColorBox(COLORREF color, int distance) const
                 box |= CRect(x, y, x + 1, y + 1);
     return box;
 }
+
+// fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
