@@ -95,6 +95,3 @@ CRect Canvas::ColorBox(COLORREF color, int distance) const
                 box |= CRect(x, y, x + 1, y + 1);
     return box;
 }
-
-// fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
