@@ -2,6 +2,7 @@
 #include "CodecTestKit.h"
 #include "Ostrel/ColorConverter.h"
 #include "Ostrel/xImageProcessor.h"
+#include "ui/Size.h"
 
 #include <gtest/gtest.h>
 
@@ -406,4 +407,41 @@ TEST(ColorConversion, ConverterKinds)
     const BYTE ybr[3] = {0, 0, 0};
     converter.YBRFullToRGB(ybr, dst, 1, 1, FALSE);
     EXPECT_EQ(std::vector<BYTE>(dst, dst + 3), (std::vector<BYTE>{0, 135, 0}));
+}
+
+TEST(ImageProcessor, ResizeChecksWidthAndSamples)
+{
+    CxImageProcessor processor;
+    std::vector<std::uint8_t> grey(8 * 4);
+    for (std::size_t i = 0; i < grey.size(); ++i)
+        grey[i] = std::uint8_t(i * 8);
+    auto p = Param(DTS_EXPLICIT_VR_LITTLE_ENDIAN, 4, 8, 8, 1, L"MONOCHROME2");
+    BYTE* out = nullptr;
+    DWORD length = 0;
+    EXPECT_EQ(processor.ResizeImage(&p, grey.data(), out, length, CSize(130, 10)), DTM_ERROR_INVALID_SIZE);
+    EXPECT_EQ(out, nullptr);
+    auto two = Param(DTS_EXPLICIT_VR_LITTLE_ENDIAN, 4, 8, 8, 2, L"MONOCHROME2");
+    EXPECT_EQ(processor.ResizeImage(&two, grey.data(), out, length, CSize(4, 2)), DTM_ERROR_INVALID_SAMPLES_PER_PIXEL);
+
+    ASSERT_EQ(processor.ResizeImage(&p, grey.data(), out, length, CSize(8, 4)), DTM_SUCCESS);
+    EXPECT_EQ(std::vector<std::uint8_t>(out, out + length), grey);
+    delete[] out;
+    ASSERT_EQ(processor.ResizeImage(&p, grey.data(), out, length, CSize(4, 2)), DTM_SUCCESS);
+    EXPECT_EQ(length, 8u);
+    EXPECT_EQ(out[0], (0 + 8 + 64 + 72) / 4);  // each target pixel averages a 2 x 2 block
+    delete[] out;
+
+    // 16-bit grey and 8-bit colour; one sample of 4 bytes leaves the target zero.
+    std::vector<std::uint8_t> words = {0x00, 0x10, 0x00, 0x30, 0x00, 0x10, 0x00, 0x30};
+    auto deep = Param(DTS_EXPLICIT_VR_LITTLE_ENDIAN, 2, 2, 16, 1, L"MONOCHROME2");
+    ASSERT_EQ(processor.ResizeImage(&deep, words.data(), out, length, CSize(4, 2)), DTM_SUCCESS);
+    EXPECT_EQ(length, 16u);
+    EXPECT_EQ(out[1], 0x10);
+    EXPECT_EQ(out[7], 0x30);
+    delete[] out;
+    auto wide = Param(DTS_EXPLICIT_VR_LITTLE_ENDIAN, 2, 2, 32, 1, L"MONOCHROME2");
+    std::vector<std::uint8_t> dwords(16, 9);
+    ASSERT_EQ(processor.ResizeImage(&wide, dwords.data(), out, length, CSize(4, 1)), DTM_SUCCESS);
+    EXPECT_EQ(std::vector<std::uint8_t>(out, out + length), std::vector<std::uint8_t>(16, 0));
+    delete[] out;
 }
