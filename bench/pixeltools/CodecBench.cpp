@@ -43,15 +43,30 @@ struct Series {
     std::vector<std::vector<std::uint8_t>> frames;
 };
 
+// The fixture folder, removed with everything in it when the program ends.
+class ScratchFolder {
+public:
+    ScratchFolder()
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("pelidor-codec-bench-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(m_path);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string Path() const { return m_path.string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
 std::string Folder()
 {
-    static const std::string folder = [] {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("pelidor-codec-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        return dir.string();
-    }();
-    return folder;
+    static const ScratchFolder folder;
+    return folder.Path();
 }
 
 void Check(bool ok, const std::string& what)

@@ -333,6 +333,33 @@ TEST(ImageProcessor, BlindDecodersReportTheStreamGeometry)
         EXPECT_EQ(d.pixels.size(), 600u);
     }
 
+    // A lossy code stream decodes to exactly what OpenJPEG's own decompressor makes of it.
+    {
+        const std::string lossy = TempPath("blind-lossy.j2k");
+        const std::string back = TempPath("blind-lossy.pgm");
+        ASSERT_TRUE(RunTool("opj_compress -n 3 -r 8 -I -i " + pgm + " -o " + lossy));
+        ASSERT_TRUE(RunTool("opj_decompress -i " + lossy + " -o " + back));
+        std::ifstream in(lossy, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        std::ifstream ref(back, std::ios::binary);
+        // Header tokens, skipping the comment line the decompressor writes.
+        std::vector<std::string> tokens;
+        for (std::string token; tokens.size() < 4 && ref >> token;) {
+            if (token[0] == '#')
+                std::getline(ref, token);
+            else
+                tokens.push_back(token);
+        }
+        ref.get();
+        ASSERT_EQ(tokens.size(), 4u);
+        std::vector<std::uint8_t> expected(600);
+        ref.read(reinterpret_cast<char*>(expected.data()), 600);
+        ASSERT_TRUE(ref);
+        const Decoded d = Decode(Param(DTS_JPEG2000, 20, 30, 8, 1, L"MONOCHROME2"), bytes);
+        EXPECT_EQ(d.result, DTM_SUCCESS);
+        EXPECT_EQ(d.pixels, expected);
+    }
+
     CxImageProcessor processor;
     BYTE* out = nullptr;
     DWORD length = 0;

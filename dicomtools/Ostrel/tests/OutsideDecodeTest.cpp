@@ -113,6 +113,7 @@ const DecodeCase kCases[] = {
     {"sv1-16", 64, 64, 3, 16, 16, 1, false, "MONOCHROME2", 0, "dcmcjpeg +e1 %in %out", kDjpeg, 0},
     {"sv1-16-signed", 64, 64, 1, 16, 16, 1, true, "MONOCHROME2", 0, "dcmcjpeg +e1 %in %out", kDjpeg, 0},
     {"sv1-12-signed", 33, 47, 1, 16, 12, 1, true, "MONOCHROME2", 0, "dcmcjpeg +e1 %in %out", kDjpeg, 0},
+    {"sv1-ybr-full", 30, 32, 1, 8, 8, 3, false, "YBR_FULL", 0, "dcmcjpeg +e1 %in %out", kDjpeg, 2},
     {"sv1-rgb", 40, 41, 1, 8, 8, 3, false, "RGB", 0, "dcmcjpeg +e1 %in %out", kDjpeg, 0},
     {"p14-12", 50, 50, 1, 16, 12, 1, false, "MONOCHROME2", 0, "dcmcjpeg +el +sv 6 %in %out", kDjpeg, 0},
     {"p14-16-multi", 32, 40, 4, 16, 16, 1, false, "MONOCHROME1", 0, "dcmcjpeg +el +sv 4 %in %out", kDjpeg, 0},
@@ -120,6 +121,7 @@ const DecodeCase kCases[] = {
     {"rle-grey", 70, 33, 1, 8, 8, 1, false, "MONOCHROME2", 0, "dcmcrle %in %out", kDrle, 0},
     {"rle-16-signed-multi", 64, 64, 3, 16, 16, 1, true, "MONOCHROME2", 0, "dcmcrle %in %out", kDrle, 0},
     {"rle-12", 40, 45, 1, 16, 12, 1, false, "MONOCHROME2", 0, "dcmcrle %in %out", kDrle, 0},
+    {"rle-8-signed", 20, 30, 1, 8, 8, 1, true, "MONOCHROME2", 0, "dcmcrle %in %out", kDrle, 0},
     {"rle-rgb", 32, 50, 2, 8, 8, 3, false, "RGB", 0, "dcmcrle %in %out", kDrle, 0},
     {"rle-rgb-planar", 32, 50, 1, 8, 8, 3, false, "RGB", 1, "dcmcrle %in %out", kDrle, 0},
     // The toolkit's renderer truncates each colour product on its own: up to 2 levels apart.
@@ -129,6 +131,7 @@ const DecodeCase kCases[] = {
     {"j2k-16-multi", 64, 64, 3, 16, 16, 1, false, "MONOCHROME2", 0, "gdcmconv --j2k %in %out", kGraw, 0},
     {"j2k-16-signed", 64, 64, 1, 16, 16, 1, true, "MONOCHROME2", 0, "gdcmconv --j2k %in %out", kGraw, 0},
     {"j2k-12", 45, 50, 1, 16, 12, 1, false, "MONOCHROME2", 0, "gdcmconv --j2k %in %out", kGraw, 0},
+    {"j2k-12-signed", 45, 50, 1, 16, 12, 1, true, "MONOCHROME2", 0, "gdcmconv --j2k %in %out", kGraw, 0},
     {"j2k-rgb", 40, 48, 2, 8, 8, 3, false, "RGB", 0, "gdcmconv --j2k %in %out", kGraw, 0},
     {"j2k-rgb-planar", 40, 48, 1, 8, 8, 3, false, "RGB", 1, "gdcmconv --j2k %in %out", kGraw, 0},
     {"j2k-lossy-16", 64, 64, 1, 16, 16, 1, false, "MONOCHROME2", 0, "gdcmconv --j2k --lossy -r 10 %in %out", kGraw, 0},
