@@ -86,8 +86,9 @@ bool CEXResourceImage::LoadBitmapResource(UINT resId, int cols, int rows)
 {
     Release();
     const HINSTANCE previous = AfxGetResourceHandle();
+    HINSTANCE module = nullptr;
     if (!m_moduleName.IsEmpty()) {
-        const HINSTANCE module = CResModule::Load(m_moduleName); // stays loaded
+        module = CResModule::Load(m_moduleName); // the library stays loaded
         if (!module)
             return false;
         AfxSetResourceHandle(module);
@@ -98,6 +99,8 @@ bool CEXResourceImage::LoadBitmapResource(UINT resId, int cols, int rows)
         bitmap = ::LoadBitmapW(AfxFindResourceHandle(name, kBitmapType), name);
     }
     AfxSetResourceHandle(previous);
+    if (module)
+        AfxFreeResourceModule(module); // balances this load's count only
     m_width = m_height = 0;
     if (!bitmap)
         return false;

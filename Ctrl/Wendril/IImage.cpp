@@ -76,8 +76,9 @@ int IImage::LoadBitmapW(const CString& module, UINT resId, CBitmap* out)
         return 0;
     out->DeleteObject();
     const HINSTANCE previous = AfxGetResourceHandle();
+    HINSTANCE handle = nullptr;
     if (!module.IsEmpty()) {
-        const HINSTANCE handle = CResModule::Load(module); // stays loaded
+        handle = CResModule::Load(module); // the library stays loaded
         if (!handle)
             return 0;
         AfxSetResourceHandle(handle);
@@ -85,6 +86,8 @@ int IImage::LoadBitmapW(const CString& module, UINT resId, CBitmap* out)
     const LPCWSTR name = MAKEINTRESOURCE(resId & 0xFFFF);
     const HBITMAP bitmap = ::LoadBitmapW(AfxFindResourceHandle(name, kBitmapType), name);
     AfxSetResourceHandle(previous);
+    if (handle)
+        AfxFreeResourceModule(handle); // balances this load's count only
     if (!bitmap)
         return 0;
     out->Attach(bitmap);

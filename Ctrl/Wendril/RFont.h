@@ -70,7 +70,7 @@ public:
     int Draw(CDC* dc, CRect rect, CString text, int angle, int useOwnFont, int mnemonic,
              int abridge, int clip) const;
 
-    virtual int Serialize(CArchive& ar);
+    int Serialize(CArchive& ar);
 
     // Rounds an angle in tenths of a degree to a right angle in [0, 3600).
     static int MakeRightAngle(int angle);

@@ -1,7 +1,7 @@
 // One child window of a themed dialog and where it stood when the record was made.
 #pragma once
 
-#include "base/Types.h"
+#include "ui/Rect.h"
 
 class CWnd;
 
@@ -11,5 +11,5 @@ public:
     virtual ~CUChildInfo4Dialog() = default;
 
     CWnd* m_pChild = nullptr; // not owned
-    RECT m_rect{};            // window rectangle in the dialog's client coordinates
+    CRect m_rect;             // window rectangle in the dialog's client coordinates
 };

@@ -348,8 +348,33 @@ TEST_F(ImageElementTest, ResourceImageHolder)
     Canvas again(30, 20, kBackground);
     holder.DrawUnitImage(*again.dc(), 0, 0, 0, 0, kTestMagenta);
     EXPECT_EQ(again.Pixel(1, 1), TestBitmapPixel(kBitmapStates, 1, 1));
+    // Taking a bitmap that its creator keeps owning.
+    const CEXResourceImage borrowed(holder.GetBitmap(), false);
+    EXPECT_EQ(borrowed.GetWidth(), 40);
+    EXPECT_EQ(borrowed.GetColumns(), 1);
+    Canvas stretched(50, 10, kBackground);
+    borrowed.DrawImage(*stretched.dc(), 0, 0, 20, 10, 0, 0, 10, 10, kTestMagenta);
+    EXPECT_EQ(stretched.Pixel(1, 0), TestBitmapPixel(kBitmapStates, 0, 0));
+    EXPECT_EQ(stretched.Pixel(19, 9), TestBitmapPixel(kBitmapStates, 9, 9));
+    EXPECT_EQ(stretched.Pixel(20, 0), kBackground);
     EXPECT_FALSE(holder.LoadBitmapResource(999, 1, 1));
     EXPECT_EQ(holder.GetBitmap(), nullptr);
+}
+
+TEST_F(ImageElementTest, ResourceImageLowerStretching)
+{
+    CEXResourceImage holder;
+    holder.SetModuleName(TestBitmapLibraryName());
+    ASSERT_TRUE(holder.LoadBitmapResource(kBitmapTile, 1, 1));
+    Canvas canvas(10, 25, kBackground);
+    // The source at its own height, then its last row stretched down (7 rows past the end).
+    holder.DrawImageLowerStretching(*canvas.dc(), 0, 0, 7, 12, 0, 0, 7, 5, kTestMagenta);
+    ExpectPixels(canvas, [&](int x, int y) {
+        if (x >= 7 || y >= 19)
+            return kBackground;
+        return Keyed(kBitmapTile, x, std::min(y, 4));
+    });
+    EXPECT_EQ(canvas.dc()->GetStretchBltMode(), BLACKONWHITE);
 }
 
 } // namespace
