@@ -6,6 +6,7 @@
 #include "Wendril/RImage.h"
 #include "Wendril/RImageMap.h"
 #include "Wendril/ResClassCode.h"
+#include "Wendril/ResModule.h"
 #include "base/Archive.h"
 #include "base/ArchiveException.h"
 #include "base/File.h"
@@ -317,6 +318,34 @@ TEST_F(ResArchiveTest, TruncatedFilesRaiseEndOfFileAndChangeNothing)
             EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
         }
         ExpectUntouched(mngr, CString());
+    }
+}
+
+TEST_F(ResArchiveTest, DamagedBytesNeverBreakTheReader)
+{
+    CEXResMngr saved;
+    Fill(saved);
+    Save(saved);
+    const Bytes whole = Read();
+    MessageBoxLog messages;
+    for (size_t at = 0; at < whole.size(); ++at) {
+        SCOPED_TRACE(at);
+        Bytes damaged = whole;
+        damaged[at] ^= 0xFF;
+        Write(damaged);
+        CEXResMngr mngr;
+        Prepare(mngr);
+        try {
+            Load(mngr);
+        } catch (const CArchiveException&) {
+            ExpectUntouched(mngr, CString());
+            continue;
+        }
+        // A damage the format cannot see (a colour, a size) loads; a refused file changes nothing.
+        if (mngr.GetColor(777) == RGB(7, 7, 7))
+            ExpectUntouched(mngr, CString());
+        else
+            EXPECT_TRUE(CResModule::IsBareName(mngr.GetResModuleNm()));
     }
 }
 
