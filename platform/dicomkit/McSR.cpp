@@ -144,7 +144,7 @@ MC_STATUS MC_SR_Get_Location(int itemId, int bufferSize, char* buffer)
         std::string location;
         DcmItem* item = entry.data;
         for (;;) {
-            DcmObject* parent = item->getParent();
+            DcmObject* parent = item->ident() == EVR_dataset ? nullptr : item->getParent();
             if (!parent) {
                 // Only the data set of a message is a root; a stand-alone item is in no tree.
                 if (item->ident() != EVR_dataset)

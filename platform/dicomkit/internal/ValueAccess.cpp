@@ -143,6 +143,23 @@ bool parseTagText(const std::string& text, uint64_t& tag)
     return r.ec == std::errc() && r.ptr == digits.data() + digits.size();
 }
 
+// Integer and decimal strings hold numbers only (each value, blanks around it allowed).
+bool isNumberText(const char* text, bool integer)
+{
+    std::string values(text);
+    size_t start = 0;
+    for (;;) {
+        const size_t end = values.find('\\', start);
+        const std::string one = values.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        Number n;
+        if (!trimBlanks(one).empty() && (!parseNumber(one, n) || (integer && n.kind == Number::Real)))
+            return false;
+        if (end == std::string::npos)
+            return true;
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 DcmEVR elementVr(const DcmElement* element)
@@ -600,14 +617,20 @@ MC_STATUS writeText(ObjectEntry& entry, DcmElement* element, const char* text, b
     if (!text)
         return MC_NULL_POINTER_PARM;
     const DcmEVR vr = elementVr(element);
+    if ((vr == EVR_IS || vr == EVR_DS) && !isNumberText(text, vr == EVR_IS))
+        return MC_INVALID_VALUE_FOR_VR;
     if (isTextVr(vr)) {
         DcmByteString* string = static_cast<DcmByteString*>(element);
         const unsigned long count = valueCount(element);
         OFCondition ok;
+        const bool zeroLengthValue = count == 0 && !Registry::instance().hasNoValueMark(element);
         if (append && count > 0) {
             if (isSingleValueVr(vr))
                 return MC_ATTRIBUTE_HAS_VALUES;
             ok = string->putOFStringAtPos(OFString(text), count);
+        } else if (append && zeroLengthValue && !isSingleValueVr(vr)) {
+            // A zero-length value is an empty first value: "\ISO 2022 IR 87".
+            ok = string->putString((std::string("\\") + text).c_str());
         } else {
             ok = string->putString(text);
         }

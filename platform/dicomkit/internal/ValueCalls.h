@@ -96,6 +96,8 @@ MC_STATUS writeValue(int msgId, unsigned long tagIn, const PrivateName* name, bo
     DcmElement* element = nullptr;
     bool created = false;
     status = findOrCreate(*entry, tag, name ? name->creator : nullptr, element, &created);
+    if (created)
+        Registry::instance().markNoValue(element);   // new: no value yet, not a zero-length one
     if (status == MC_NORMAL_COMPLETION)
         status = writer(*entry, element);
     if (status != MC_NORMAL_COMPLETION) {
