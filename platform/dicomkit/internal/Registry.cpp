@@ -164,9 +164,11 @@ MC_STATUS Registry::free(int id, ObjectKind kind)
             return MC_NORMAL_COMPLETION;
         }
     }
+    // Forgetting the subtree drops the item's own entry too: take what is needed first.
     std::unique_ptr<DcmObject> owner = std::move(entry->owner);
+    const DcmItem* data = entry->data;
     forget(owner.get());
-    m_itemIds.erase(entry->data);
+    m_itemIds.erase(data);
     m_entries.erase(id);
     return MC_NORMAL_COMPLETION;
 }
