@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 using namespace codectest;
 
@@ -471,4 +473,60 @@ TEST(ImageProcessor, ResizeChecksWidthAndSamples)
     ASSERT_EQ(processor.ResizeImage(&wide, dwords.data(), out, length, CSize(4, 1)), DTM_SUCCESS);
     EXPECT_EQ(std::vector<std::uint8_t>(out, out + length), std::vector<std::uint8_t>(16, 0));
     delete[] out;
+}
+
+TEST(ImageProcessor, RandomRleFramesNeverOverrun)
+{
+    std::srand(17);
+    const auto rgb = Param(DTS_RLE_LOSSLESS, 9, 7, 8, 3, L"RGB", 1);
+    const auto deep = Param(DTS_RLE_LOSSLESS, 9, 7, 16, 1, L"MONOCHROME2");
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::vector<std::uint8_t>> segments(1 + std::rand() % 4);
+        for (auto& segment : segments) {
+            segment.resize(std::size_t(std::rand() % 80));
+            for (auto& b : segment)
+                b = std::uint8_t(std::rand());
+        }
+        std::vector<std::uint8_t> frame = RleFrame(segments);
+        if (round % 3 == 0)
+            frame[4 + 4 * (std::rand() % 4)] = std::uint8_t(std::rand());
+        for (const auto& p : {rgb, deep}) {
+            const Decoded d = Decode(p, frame);
+            EXPECT_TRUE(d.result == DTM_SUCCESS || d.result == DTM_ERROR_FAILED_TO_DECOMPRESS);
+            EXPECT_EQ(d.pixels.size(), std::size_t(9 * 7 * (p.nSamplesPerPixel == 3 ? 3 : 2)));
+        }
+    }
+}
+
+TEST(ImageProcessor, ProcessorsOnSeveralThreadsAgree)
+{
+    // Each thread has its own processor, as the loader's workers do; the codecs underneath
+    // share their one-time set-up.
+    const Image image = MakeImage(96, 80, 1, 16, 16, 1, false, "MONOCHROME2", 0);
+    const struct { int kind, ts; } kinds[] = {{DTX_JPEG_LOSSLESS, DTS_JPEG_LOSSLESS_14_SV1},
+                                              {DTX_JPEG_EXTENDED, DTS_JPEG_EXTENDED_2_4},
+                                              {DTX_JPEG2000_LOSSLESS, DTS_JPEG2000_LOSSLESS}};
+    std::vector<std::vector<std::uint8_t>> streams, expected;
+    for (const auto& k : kinds) {
+        auto p = Param(DTS_EXPLICIT_VR_LITTLE_ENDIAN, 96, 80, 16, 1, L"MONOCHROME2");
+        p.nCompressionKind = k.kind;
+        DCM_TOOLS_MESSAGE result;
+        streams.push_back(Encode(p, image.frameBytes[0], result));
+        ASSERT_EQ(result, DTM_SUCCESS);
+        expected.push_back(Decode(Param(k.ts, 96, 80, 16, 1, L"MONOCHROME2"), streams.back()).pixels);
+    }
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 6; ++round) {
+                const std::size_t k = std::size_t(t + round) % streams.size();
+                const Decoded d = Decode(Param(kinds[k].ts, 96, 80, 16, 1, L"MONOCHROME2"), streams[k]);
+                if (d.result != DTM_SUCCESS || d.pixels != expected[k])
+                    ++mismatches;
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(mismatches, 0);
 }
