@@ -2,6 +2,7 @@
 
 #include "ColorConverter.h"
 #include "base/VirtualMemory.h"
+#include "codecs/J2kDecoder.h"
 #include "imaging/Mirror.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@ DWORD ColourSourceLength(const _IMAGE_PROCESS_PARAM& p)
 CxImageProcessor::CxImageProcessor()
 {
     InitializeMembers();
+    codecs::J2kAvailable();  // starts the JPEG 2000 codec once per process
 }
 
 CxImageProcessor::~CxImageProcessor() = default;
