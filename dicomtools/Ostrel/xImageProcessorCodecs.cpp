@@ -132,7 +132,7 @@ DCM_TOOLS_MESSAGE CxImageProcessor::DecompressBlindJPEGData(BYTE* data, DWORD le
     else
         return DTM_ERROR_UNSUPPORTED_PRECISION;
     const std::size_t size = std::size_t(bytesPerPixel) * width * height;
-    output = new (std::nothrow) BYTE[size]();
+    output = new (std::nothrow) BYTE[size];
     if (!output)
         return DTM_ERROR_NO_IMAGE_MEMORY;
     std::size_t written = 0;
@@ -174,7 +174,7 @@ DCM_TOOLS_MESSAGE CxImageProcessor::DecompressBlindJP2KData(BYTE* data, DWORD le
     height = WORD(std::abs(info.height));
     bytesPerPixel = WORD(bitsPerPixel / 8);
     const std::size_t size = std::size_t(bytesPerPixel) * width * height;
-    output = new (std::nothrow) BYTE[size]();
+    output = new (std::nothrow) BYTE[size];
     if (!output)
         return DTM_ERROR_NO_IMAGE_MEMORY;
     if (decoder.Decode(output, size, samplesPerPixel, bitsAllocated / 8) != codecs::CodecStatus::Ok) {
