@@ -288,6 +288,31 @@ TEST_F(ImageElementTest, DrawResults)
     EXPECT_EQ(canvas.InkBox(), CRect());
 }
 
+TEST_F(ImageElementTest, AreaHelpersRefuseMissingTargets)
+{
+    CBitmap bitmap;
+    ASSERT_EQ(IImage::LoadBitmapW(TestBitmapLibraryName(), kBitmapTile, &bitmap), 1);
+    Canvas canvas(20, 20, kBackground);
+    const CRect area(0, 0, 10, 10);
+    EXPECT_EQ(IImage::DrawUnitImageToArea(nullptr, area, &bitmap, CRect(0, 0, 7, 5), kTestMagenta), 0);
+    EXPECT_EQ(IImage::DrawUnitImageToArea(canvas.dc(), area, nullptr, CRect(0, 0, 7, 5), kTestMagenta), 0);
+    EXPECT_EQ(IImage::DrawUnitImageToArea(canvas.dc(), CRect(), &bitmap, CRect(0, 0, 7, 5), kTestMagenta), 1);
+    EXPECT_EQ(IImage::DrawUnitImageToArea(canvas.dc(), area, &bitmap, CRect(0, 0, -7, 5), kTestMagenta), 1);
+    EXPECT_EQ(IImage::DrawImageToArea(nullptr, area, &bitmap, 2, 3, 2, 1, 3, 1, kTestMagenta, CPoint()), 0);
+    EXPECT_EQ(IImage::DrawImageToArea(canvas.dc(), area, nullptr, 2, 3, 2, 1, 3, 1, kTestMagenta, CPoint()), 0);
+    EXPECT_EQ(IImage::DrawImageToArea(canvas.dc(), CRect(3, 3, 3, 9), &bitmap, 2, 3, 2, 1, 3, 1, kTestMagenta,
+                                      CPoint()),
+              1);
+    EXPECT_EQ(canvas.InkBox(), CRect());
+    // Edges of 2 and 1 pixels around a 3 x 3 centre: the pieces tile from their own origins.
+    EXPECT_EQ(IImage::DrawImageToArea(canvas.dc(), area, &bitmap, 2, 3, 2, 1, 3, 1, kTestMagenta, CPoint()), 1);
+    EXPECT_EQ(canvas.Pixel(0, 0), TestBitmapPixel(kBitmapTile, 0, 0));
+    EXPECT_EQ(canvas.Pixel(5, 0), TestBitmapPixel(kBitmapTile, 2 + (5 - 2) % 3, 0));
+    EXPECT_EQ(canvas.Pixel(9, 9), TestBitmapPixel(kBitmapTile, 6, 4));
+    EXPECT_EQ(canvas.Pixel(8, 5), TestBitmapPixel(kBitmapTile, 5, 1 + (5 - 1) % 3));
+    EXPECT_EQ(canvas.InkBox(), area);
+}
+
 TEST_F(ImageElementTest, ResourceSizes)
 {
     for (const TestBitmapSpec& spec : kTestBitmaps) {
