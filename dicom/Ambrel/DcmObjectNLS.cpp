@@ -64,7 +64,10 @@ DCMRESULT CDcmObjectCommon::GetNLS(int* pNLS)
     char terms[4][kTermBuffer] = {};
     if (SetStatus(MC_Get_Value_To_String(m_nId, kSpecificCharacterSet, kTermBuffer - 1, terms[0])) != DCM_SUCCESS)
         terms[0][0] = '\0';
-    for (int i = 1; i < 4 && m_nStatus != MC_NO_MORE_VALUES; ++i)
+    // Without the attribute (or the object) there are no further values to read.
+    const bool present = m_nStatus == MC_NORMAL_COMPLETION || m_nStatus == MC_NULL_VALUE ||
+                         m_nStatus == MC_BUFFER_TOO_SMALL;
+    for (int i = 1; i < 4 && present && m_nStatus != MC_NO_MORE_VALUES; ++i)
         if (SetStatus(MC_Get_Next_Value_To_String(m_nId, kSpecificCharacterSet, kTermBuffer - 1, terms[i])) !=
             DCM_SUCCESS)
             terms[i][0] = '\0';

@@ -1,4 +1,11 @@
-// The DICOM toolkit layer: every MC_ call.
+// The DICOM toolkit layer: every MC_ call, over DCMTK.
+//
+// Layout: McTypes.h (statuses, value representations, parameters, callbacks),
+// McStatus (texts), McLibrary (start, configuration, log), McApplication (AE titles,
+// attribute callbacks), McObjects (messages, files, items by id), McValues and
+// McAttributes (values and attributes), McSR (structured-report tree). Further families
+// of calls (files, streams, DICOMDIR, associations) get their own Mc*.h/.cpp pair and
+// reach objects through internal/Registry.h; values through internal/ValueAccess.h.
 #pragma once
 
 #include "dicomkit/McTypes.h"

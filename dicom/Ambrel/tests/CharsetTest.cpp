@@ -241,3 +241,33 @@ TEST_F(Charset, CdcmStringForms)
 }
 
 } // namespace
+
+#include <random>
+
+namespace {
+
+// Stored bytes come from outside: any bytes, under any code, decode without harm.
+TEST_F(Charset, ArbitraryBytesDecodeUnderEveryCode)
+{
+    std::mt19937 random(1234);
+    const int codes[] = {0, 1, 5, 10, 11, 13, 15, 17, 0x0D00, 0x0D0A, 0x0A0D00, 0x0E00, 0x0F00, 0x1000,
+                         10646, 10647, 10649, 0x7F7F7F7F, -5};
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes(random() % 40, '\0');
+        for (char& c : bytes) {
+            c = static_cast<char>(random() % 256);
+            if (random() % 8 == 0)
+                c = '\x1b';
+        }
+        for (int code : codes) {
+            const CDcmString stored(bytes);
+            CDcmObjectCommon::DecodeNLS(stored, code);
+            CDcmObjectCommon::_DecodeNLS(stored, code);
+            CDcmObjectCommon::_EncodeNLS(stored, code);
+            const CString wide = CDcmObjectCommon::DecodeNLS(stored, code);
+            CDcmObjectCommon::EncodeNLS(wide, code);
+        }
+    }
+}
+
+} // namespace

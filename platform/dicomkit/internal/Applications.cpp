@@ -29,8 +29,10 @@ bool sameAttribute(const AttributeCallback& a, const AttributeCallback& b)
 
 Applications& Applications::instance()
 {
-    static Applications applications;
-    return applications;
+    // Never destroyed: objects of other libraries may still free their ids while the
+    // process ends, after function-local statics are gone.
+    static Applications* applications = new Applications;
+    return *applications;
 }
 
 MC_STATUS Applications::registerTitle(const char* aeTitle, int& id)

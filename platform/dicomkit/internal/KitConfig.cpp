@@ -146,8 +146,10 @@ const std::string* IniData::find(const std::string& section, const std::string& 
 
 KitConfig& KitConfig::instance()
 {
-    static KitConfig config;
-    return config;
+    // Never destroyed: objects of other libraries may still free their ids while the
+    // process ends, after function-local statics are gone.
+    static KitConfig* config = new KitConfig;
+    return *config;
 }
 
 KitConfig::KitConfig()

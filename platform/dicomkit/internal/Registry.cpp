@@ -6,8 +6,10 @@ namespace dicomkit {
 
 Registry& Registry::instance()
 {
-    static Registry registry;
-    return registry;
+    // Never destroyed: objects of other libraries may still free their ids while the
+    // process ends, after function-local statics are gone.
+    static Registry* registry = new Registry;
+    return *registry;
 }
 
 int Registry::add(ObjectKind kind, std::unique_ptr<DcmObject> owner, DcmItem* data, DcmMetaInfo* meta)

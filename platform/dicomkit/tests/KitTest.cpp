@@ -482,3 +482,42 @@ TEST_F(Kit, ReadsWhatDump2dcmWrote)
 }
 
 } // namespace
+
+#include <thread>
+
+namespace {
+
+// Objects of different threads are used at the same time (the loader reads headers on
+// its worker thread while the user-interface thread reads others).
+TEST_F(Kit, ObjectsOfSeveralThreads)
+{
+    auto work = [](int seed, int* failures) {
+        for (int round = 0; round < 200; ++round) {
+            int id = 0, item = 0;
+            if (MC_Open_Empty_Message(&id) != MC_NORMAL_COMPLETION || MC_Open_Item(&item, "") != MC_NORMAL_COMPLETION) {
+                ++*failures;
+                continue;
+            }
+            MC_Set_Value_From_Int(item, 0x00200013, seed + round);
+            MC_Set_Value_From_Int(id, 0x00082218, item);
+            int read = 0, value = 0;
+            MC_Get_Value_To_Int(id, 0x00082218, &read);
+            MC_Get_Value_To_Int(read, 0x00200013, &value);
+            if (value != seed + round)
+                ++*failures;
+            MC_Free_Message(&id);
+            if (MC_Get_Value_To_Int(read, 0x00200013, &value) != MC_INVALID_MESSAGE_ID)
+                ++*failures;
+        }
+    };
+    int failures[4] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(work, t * 1000, &failures[t]);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int f : failures)
+        EXPECT_EQ(f, 0);
+}
+
+} // namespace
