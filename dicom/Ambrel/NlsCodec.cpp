@@ -447,6 +447,15 @@ std::wstring decode(std::string_view bytes, int code)
         bytes = bytes.substr(0, end);
     if (code == 17 || code == 10646 || code == 10647 || code == 10649)
         return toWide(bytes, wholeTextCodePage(code));
+    // Plain ASCII without escapes reads the same under every code of the walker.
+    bool ascii = true;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == ESC) {
+            ascii = false;
+            break;
+        }
+    if (ascii && !(code >= 0 && (byteOf(code, 0) == kKatakana || byteOf(code, 0) == kRomaji)))
+        return std::wstring(bytes.begin(), bytes.end());
     Walker walker(bytes, code, true);
     walker.run();
     return walker.wide;

@@ -16,7 +16,7 @@ std::string ToToolkit(const wchar_t* text)
 
 CString FromToolkit(const char* text)
 {
-    return text ? CString(base::ToWide(text, CP_THREAD_ACP).c_str()) : CString();
+    return text ? CString(base::ToWide(text, CP_THREAD_ACP)) : CString();
 }
 
 } // namespace ambrel

@@ -421,6 +421,16 @@ unsigned long valueCount(DcmElement* element)
     return element->getVM();
 }
 
+bool hasValues(DcmElement* element)
+{
+    const DcmEVR vr = elementVr(element);
+    if (vr == EVR_SQ)
+        return static_cast<DcmSequenceOfItems*>(static_cast<DcmObject*>(element))->card() != 0;
+    if (element->getLengthField() != 0)
+        return true;
+    return element->ident() == EVR_PixelData && element->getLength() != 0;
+}
+
 MC_STATUS emptyStatus(const DcmElement* element)
 {
     return Registry::instance().hasNoValueMark(element) ? MC_EMPTY_VALUE : MC_NULL_VALUE;

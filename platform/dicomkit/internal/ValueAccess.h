@@ -53,6 +53,8 @@ DcmElement* findPrivateCreator(const ObjectEntry& entry, const char* creator, ui
 
 // Number of values: items of a sequence, 1 for a non-empty block of bytes.
 unsigned long valueCount(DcmElement* element);
+// Whether the attribute has at least one value (cheaper than counting them).
+bool hasValues(DcmElement* element);
 // Status for an attribute without values: zero-length or no value at all.
 MC_STATUS emptyStatus(const DcmElement* element);
 

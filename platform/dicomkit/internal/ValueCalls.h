@@ -64,13 +64,18 @@ MC_STATUS readValue(int msgId, unsigned long tagIn, const PrivateName* name, boo
     const MC_STATUS status = locate(msgId, tagIn, name, entry, tag, element);
     if (status != MC_NORMAL_COMPLETION)
         return status;
-    const unsigned long count = valueCount(element);
     unsigned long& cursor = entry->cursors[tag];
     const unsigned long pos = next ? cursor : 0;
-    if (count == 0)
-        return next && cursor > 0 ? MC_NO_MORE_VALUES : emptyStatus(element);
-    if (pos >= count)
-        return MC_NO_MORE_VALUES;
+    // The first value needs no count (counting multi-valued strings means scanning them).
+    if (pos == 0 ? !hasValues(element) : false)
+        return emptyStatus(element);
+    if (pos > 0) {
+        const unsigned long count = valueCount(element);
+        if (count == 0)
+            return MC_NO_MORE_VALUES;
+        if (pos >= count)
+            return MC_NO_MORE_VALUES;
+    }
     cursor = pos + 1;
     return reader(element, pos);
 }
