@@ -10,7 +10,6 @@ struct DcmCode {
             const CString& codeMeaning);
     DcmCode(const DcmCode&) = default;
     DcmCode& operator=(const DcmCode&) = default;
-    virtual ~DcmCode() = default;
 
     virtual void Clear();
     // True when both the code value and the coding scheme designator are empty.
