@@ -1,6 +1,9 @@
 #include "DcmLUT.h"
 
+#include "Ambrel/DcmObjectCommon.h"
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -8,6 +11,8 @@ namespace {
 constexpr DWORD kMaxEntries = 65536;
 // Bounds the work of indirect segments that replay others many times over.
 constexpr size_t kMaxSegments = size_t{1} << 20;
+// Palette data are read into a work buffer of this size; longer data are refused.
+constexpr int kWorkBufferBytes = 131072;
 
 class SegmentDecoder {
 public:
@@ -118,6 +123,36 @@ private:
 CDcmLUT::CDcmLUT(int signedFlag) : m_nSigned(signedFlag) {}
 
 CDcmLUT::~CDcmLUT() = default;
+
+int CDcmLUT::Load(CDcmObjectCommon* object, unsigned long descriptorTag, unsigned long dataTag, int segmented)
+{
+    if (object == nullptr) {
+        return 0;
+    }
+    unsigned int entries = 0;
+    int first = 0;
+    unsigned short bits = 0;
+    if (object->GetValue(descriptorTag, &entries) != DCM_SUCCESS ||
+        object->GetNextValue(descriptorTag, &first) != DCM_SUCCESS ||
+        object->GetNextValue(descriptorTag, &bits) != DCM_SUCCESS) {
+        return 0;
+    }
+    int count = 0;
+    unsigned long length = 0;
+    if (object->GetValueCount(dataTag, &count) != DCM_SUCCESS || count <= 0 ||
+        object->GetValueLength(dataTag, 1, &length) != DCM_SUCCESS) {
+        return 0;
+    }
+    std::vector<WORD> buffer(kWorkBufferBytes / 2, 0);
+    int read = 0;
+    if (object->GetValue(dataTag, kWorkBufferBytes, buffer.data(), &read) != DCM_SUCCESS || read < 0 ||
+        read > kWorkBufferBytes) {
+        return 0;
+    }
+    const unsigned long long dataLength = static_cast<unsigned long long>(length) * static_cast<unsigned>(count);
+    return SetTable(entries, first, bits, buffer.data(), static_cast<size_t>(read) / 2,
+                    static_cast<int>(std::min<unsigned long long>(dataLength, INT_MAX)), segmented);
+}
 
 int CDcmLUT::DecodeSegmented(const WORD* data, size_t words, DWORD entries, std::vector<WORD>& out)
 {

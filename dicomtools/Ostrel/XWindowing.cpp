@@ -2,6 +2,8 @@
 
 #include "XGSPSInfo.h"
 
+#include "Ambrel/DcmItem.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -737,4 +739,105 @@ void CXWindowing::UpdateWindowingTable2()
         const int e = entries[static_cast<size_t>(i)];
         m_outputTable[static_cast<size_t>(i)] = static_cast<BYTE>(m == 255 ? e : (e * 255 + m / 2) / m);
     }
+}
+
+namespace {
+
+constexpr unsigned long kTagLUTDescriptor = 0x00283002UL;
+constexpr unsigned long kTagLUTExplanation = 0x00283003UL;
+constexpr unsigned long kTagLUTData = 0x00283006UL;
+// LUT data that is not one value per entry is read as one block of this size (a LUT has at
+// most 65536 entries of 16 bits).
+constexpr int kLUTBlockBytes = 196608;
+
+// Reads LUT Descriptor and LUT Data of an item. The table holds at least the descriptor's
+// number of entries (missing ones 0), so that callers can index it by the descriptor.
+bool ReadLUT(CDcmItem* item, unsigned short& entries, unsigned short& firstMapped, unsigned short& bits,
+             std::vector<WORD>& table, int& dataBytes)
+{
+    if (item == nullptr || item->GetValue(kTagLUTDescriptor, &entries) != DCM_SUCCESS ||
+        item->GetNextValue(kTagLUTDescriptor, &firstMapped) != DCM_SUCCESS ||
+        item->GetNextValue(kTagLUTDescriptor, &bits) != DCM_SUCCESS) {
+        return false;
+    }
+    int count = 0;
+    if (item->GetValueCount(kTagLUTData, &count) != DCM_SUCCESS || count <= 0) {
+        return false;
+    }
+    const size_t declared = entries == 0 ? 65536 : entries;
+    unsigned long valueLength = 0;
+    if (count != entries && item->GetValueLength(kTagLUTData, 1, &valueLength) == DCM_SUCCESS) {
+        table.assign(kLUTBlockBytes / 2, 0);
+        int length = 0;
+        if (item->GetValue(kTagLUTData, kLUTBlockBytes, table.data(), &length) != DCM_SUCCESS) {
+            return false;
+        }
+        dataBytes = length;
+        return true;
+    }
+    table.assign(std::max(declared, static_cast<size_t>(count)), 0);
+    for (int i = 0; i < count; ++i) {
+        unsigned short v = 0;
+        const DCMRESULT r = i == 0 ? item->GetValue(kTagLUTData, &v) : item->GetNextValue(kTagLUTData, &v);
+        if (r != DCM_SUCCESS) {
+            return false;
+        }
+        table[static_cast<size_t>(i)] = v;
+    }
+    dataBytes = count * 2;
+    return true;
+}
+
+}  // namespace
+
+int CXWindowing::GetLUTData(CDcmItem* item, unsigned short& entries, unsigned short& firstMapped,
+                            unsigned short& bits, unsigned short*& table)
+{
+    std::vector<WORD> values;
+    int dataBytes = 0;
+    if (!ReadLUT(item, entries, firstMapped, bits, values, dataBytes)) {
+        return 0;
+    }
+    table = new unsigned short[values.size()];
+    std::copy(values.begin(), values.end(), table);
+    return 1;
+}
+
+int CXWindowing::MakeVOITable(CDcmItem* item, _GSPS_VOILUT* voi, int makeCurrent)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    unsigned short entries = 0;
+    unsigned short first = 0;
+    unsigned short bits = 0;
+    std::vector<WORD> values;
+    int dataBytes = 0;
+    if (voi == nullptr || !ReadLUT(item, entries, first, bits, values, dataBytes)) {
+        m_nVOILoaded = 0;
+        return 0;
+    }
+    CString explanation;
+    item->GetValue(kTagLUTExplanation, explanation);
+    const size_t n = entries == 0 ? 65536 : entries;
+    voi->table.resize(n);
+    if (bits == 8 && static_cast<size_t>(dataBytes) < 2 * n) {
+        // 8-bit entries that arrived packed, two a word: one entry per byte.
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(values.data());
+        for (size_t j = 0; j < n; ++j) {
+            voi->table[j] = j < static_cast<size_t>(dataBytes) ? bytes[j] : 0;
+        }
+    } else {
+        std::copy_n(values.begin(), n, voi->table.begin());
+    }
+    voi->nFirstMapped = first;
+    voi->nEntries = entries;
+    voi->nBitsPerEntry = bits;
+    voi->strExplanation = explanation;
+    if (makeCurrent != 0) {
+        m_strLastVOI = explanation;
+        if (m_nUseVOITable != 0) {
+            m_strSelectedVOI = explanation;
+        }
+    }
+    m_nVOILoaded = 1;
+    return 1;
 }
