@@ -661,7 +661,7 @@ MC_STATUS writeText(ObjectEntry& entry, DcmElement* element, const char* text, b
     return writeNumber(entry, element, n, append);
 }
 
-MC_STATUS writeItem(ObjectEntry& entry, DcmElement* element, int itemId, bool append)
+MC_STATUS writeItem(ObjectEntry&, DcmElement* element, int itemId, bool append)
 {
     if (elementVr(element) != EVR_SQ)
         return MC_INCOMPATIBLE_VR;
@@ -684,7 +684,6 @@ MC_STATUS writeItem(ObjectEntry& entry, DcmElement* element, int itemId, bool ap
         return MC_SYSTEM_ERROR;
     item->owner.release();  // the sequence owns it now
     registry.unmarkNoValue(element);
-    (void)entry;
     return MC_NORMAL_COMPLETION;
 }
 
