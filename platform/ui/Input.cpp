@@ -1,0 +1,558 @@
+// Qt events become window messages: painting, mouse, keys, focus, geometry; capture, mouse
+// tracking and synthesised input.
+#include "ui/detail/Host.h"
+#include "ui/detail/WindowState.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <array>
+
+namespace ui::detail {
+namespace {
+
+HWND g_focus = nullptr;
+HWND g_capture = nullptr;
+HWND g_mouseOver = nullptr;
+QPoint g_cursor;
+std::array<bool, 256> g_keys{};
+HCURSOR g_currentCursor = nullptr;
+
+struct FrameGuard {
+    NativeFrame f;
+    FrameGuard(HWND h, UINT m, std::function<bool()> native) : f{h, m, std::move(native)} { PushNativeFrame(&f); }
+    ~FrameGuard() { PopNativeFrame(); }
+};
+
+WPARAM MouseKeys(Qt::MouseButtons b, Qt::KeyboardModifiers m)
+{
+    WPARAM k = 0;
+    if (b & Qt::LeftButton) k |= MK_LBUTTON;
+    if (b & Qt::RightButton) k |= MK_RBUTTON;
+    if (b & Qt::MiddleButton) k |= MK_MBUTTON;
+    if (m & Qt::ShiftModifier) k |= MK_SHIFT;
+    if (m & Qt::ControlModifier) k |= MK_CONTROL;
+    return k;
+}
+
+UINT ButtonMessage(QEvent::Type t, Qt::MouseButton b, bool dblClicks)
+{
+    int base = b == Qt::RightButton ? WM_RBUTTONDOWN : b == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+    switch (t) {
+    case QEvent::MouseButtonPress: return static_cast<UINT>(base);
+    case QEvent::MouseButtonRelease: return static_cast<UINT>(base + 1);
+    case QEvent::MouseButtonDblClick: return static_cast<UINT>(dblClicks ? base + 2 : base);
+    default: return WM_MOUSEMOVE;
+    }
+}
+
+bool InputBlocked(HWND hwnd)
+{
+    for (HWND h = hwnd; h; h = GetParent(h)) {
+        if (!IsWindowEnabled(h)) return true;
+        WindowObj* w = FindWindowObj(h);
+        if (!w || !w->parent) break;
+    }
+    return false;
+}
+
+bool Deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const std::function<bool()>& native, bool* result)
+{
+    MSG m{hwnd, msg, wParam, lParam, 0, POINT{g_cursor.x(), g_cursor.y()}};
+    if (PreTranslate(&m)) {
+        *result = true;
+        return true;
+    }
+    FrameGuard guard(hwnd, msg, native);
+    SendMessageW(hwnd, msg, wParam, lParam);
+    *result = guard.f.done ? guard.f.result : true;
+    return true;
+}
+
+void StartHover(WindowObj& w)
+{
+    if (!(w.track & TME_HOVER)) return;
+    if (!w.hoverTimer) {
+        w.hoverTimer = std::make_unique<QTimer>();
+        w.hoverTimer->setSingleShot(true);
+        HWND hwnd = w.hwnd;
+        QObject::connect(w.hoverTimer.get(), &QTimer::timeout, [hwnd] {
+            WindowObj* x = FindWindowObj(hwnd);
+            if (!x || !(x->track & TME_HOVER)) return;
+            x->track &= ~TME_HOVER;
+            POINT p{g_cursor.x(), g_cursor.y()};
+            ScreenToClient(hwnd, &p);
+            PostMessageW(hwnd, WM_MOUSEHOVER, 0, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+        });
+    }
+    w.hoverTimer->start(static_cast<int>(w.hoverTime));
+}
+
+bool MouseEvent(HWND hwnd, WindowObj& w, QMouseEvent* me, const std::function<bool()>& base, bool* result)
+{
+    const QPoint screen = me->globalPosition().toPoint();
+    g_cursor = screen;
+    if (InputBlocked(hwnd)) {
+        *result = true;
+        return true;
+    }
+    const QPoint local = me->position().toPoint();
+    const bool captured = g_capture == hwnd;
+    LRESULT hit = HTCLIENT;
+    if (!captured) hit = SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(screen.x()), static_cast<WORD>(screen.y())));
+    if (!FindWindowObj(hwnd)) return *result = true;
+    UINT msg = ButtonMessage(me->type(), me->button(), (w.cls->style & CS_DBLCLKS) != 0);
+    if (me->type() == QEvent::MouseMove) {
+        SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
+        if (!FindWindowObj(hwnd)) return *result = true;
+    }
+    if (hit == HTCLIENT || captured) {
+        const QPoint c = local - w.client.topLeft();
+        if (me->type() == QEvent::MouseMove) MouseMovedOver(hwnd, c);
+        return Deliver(hwnd, msg, MouseKeys(me->buttons(), me->modifiers()),
+                       MAKELPARAM(static_cast<WORD>(c.x()), static_cast<WORD>(c.y())), base, result);
+    }
+    const UINT nc = msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+    return Deliver(hwnd, nc, static_cast<WPARAM>(hit), MAKELPARAM(static_cast<WORD>(screen.x()), static_cast<WORD>(screen.y())),
+                   base, result);
+}
+
+UINT VirtualKey(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<UINT>('A' + key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<UINT>('0' + key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Plus: return VK_OEM_PLUS;
+    case Qt::Key_Minus: return VK_OEM_MINUS;
+    case Qt::Key_Comma: return VK_OEM_COMMA;
+    case Qt::Key_Period: return VK_OEM_PERIOD;
+    case Qt::Key_Asterisk: return VK_MULTIPLY;
+    case Qt::Key_Slash: return VK_OEM_2;
+    default: return 0;
+    }
+}
+
+int QtKey(UINT vk)
+{
+    if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + static_cast<int>(vk - 'A');
+    if (vk >= '0' && vk <= '9') return Qt::Key_0 + static_cast<int>(vk - '0');
+    if (vk >= VK_F1 && vk <= VK_F24) return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
+    for (int k : {Qt::Key_Backspace, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt,
+                  Qt::Key_Escape, Qt::Key_Space, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home,
+                  Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Insert, Qt::Key_Delete,
+                  Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Comma, Qt::Key_Period})
+        if (VirtualKey(k) == vk) return k;
+    return 0;
+}
+
+bool KeyEvent(HWND hwnd, QKeyEvent* ke, const std::function<bool()>& base, bool* result)
+{
+    if (InputBlocked(hwnd)) return *result = true;
+    const UINT vk = VirtualKey(ke->key());
+    const bool down = ke->type() == QEvent::KeyPress;
+    const bool alt = (ke->modifiers() & Qt::AltModifier) != 0;
+    if (vk < 256) g_keys[vk] = down;
+    LPARAM lp = 1 | (static_cast<LPARAM>(ke->nativeScanCode() & 0xFF) << 16);
+    if (alt) lp |= 1 << 29;
+    if (!down) lp |= static_cast<LPARAM>(0xC0000000u);
+    QString text = ke->text();
+    if (text.isEmpty() && down) {
+        if (vk == VK_RETURN) text = QStringLiteral("\r");
+        else if (vk == VK_ESCAPE) text = QString(QChar(27));
+        else if (vk == VK_BACK) text = QString(QChar(8));
+        else if (vk == VK_TAB) text = QStringLiteral("\t");
+    }
+    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) text = QStringLiteral("\r");
+    const UINT keyMsg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+    if (!down || text.isEmpty()) return Deliver(hwnd, keyMsg, vk, lp, base, result);
+    // A key that types: the widget sees it only when WM_CHAR reaches default processing.
+    MSG m{hwnd, keyMsg, vk, lp, 0, POINT{g_cursor.x(), g_cursor.y()}};
+    if (PreTranslate(&m)) return *result = true;
+    SendMessageW(hwnd, keyMsg, vk, lp);
+    if (!FindWindowObj(hwnd)) return *result = true;
+    bool typed = true;
+    for (QChar c : text) {
+        if (!FindWindowObj(hwnd)) break;
+        Deliver(hwnd, alt ? WM_SYSCHAR : WM_CHAR, c.unicode(), lp, base, &typed);
+    }
+    *result = true;
+    return true;
+}
+
+}  // namespace
+
+void OrphanWidget(QWidget* w)
+{
+    if (auto* link = dynamic_cast<HostLink*>(w)) link->Orphan();
+}
+
+HWND CurrentFocus() { return IsWindow(g_focus) ? g_focus : nullptr; }
+HWND CurrentCapture() { return IsWindow(g_capture) ? g_capture : nullptr; }
+
+void NoteFocus(HWND hwnd) { g_focus = hwnd; }
+
+void MouseLeft(HWND hwnd)
+{
+    WindowObj* w = FindWindowObj(hwnd);
+    if (!w) return;
+    if (w->hoverTimer) w->hoverTimer->stop();
+    if (w->track & TME_LEAVE) {
+        w->track &= ~(TME_LEAVE | TME_HOVER);
+        PostMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
+    }
+}
+
+void MouseMovedOver(HWND hwnd, QPoint)
+{
+    if (g_mouseOver != hwnd) {
+        HWND old = g_mouseOver;
+        g_mouseOver = hwnd;
+        if (old) MouseLeft(old);
+    }
+    if (WindowObj* w = FindWindowObj(hwnd)) StartHover(*w);
+}
+
+bool DispatchQtEvent(HWND hwnd, QWidget* widget, QEvent* e, const std::function<bool()>& base, bool* result)
+{
+    WindowObj* w = FindWindowObj(hwnd);
+    if (!w || w->destroying) return false;
+    switch (e->type()) {
+    case QEvent::Paint: {
+        const bool native = w->cls->kind != WidgetKind::Plain;
+        if (!w->painted) {
+            w->painted = true;
+            InvalidateWhole(*w, true);
+        }
+        if (native) w->update |= static_cast<QPaintEvent*>(e)->region().translated(-w->client.topLeft()) &
+                                 QRect(0, 0, w->client.width(), w->client.height());
+        const QMargins nc = NonClientInsets(w->style, w->exStyle, w);
+        const bool hasNc = !nc.isNull() || w->client.size() != w->rect.size();
+        w->inPaint = true;
+        if (w->ncDirty && hasNc) {
+            w->ncDirty = false;
+            SendMessageW(hwnd, WM_NCPAINT, 1, 0);
+        }
+        bool nativePainted = false;
+        if ((w = FindWindowObj(hwnd)) && !w->update.isEmpty()) {
+            FrameGuard guard(hwnd, WM_PAINT, [&] {
+                nativePainted = native;
+                return native ? base() : true;
+            });
+            SendMessageW(hwnd, WM_PAINT, 0, 0);
+            if ((w = FindWindowObj(hwnd))) w->update = QRegion();
+        }
+        if (!(w = FindWindowObj(hwnd))) return *result = true;
+        w->inPaint = false;
+        if (w->surface && (!nativePainted || hasNc)) {
+            QPainter p(widget);
+            if (nativePainted) p.setClipRegion(QRegion(widget->rect()) - w->client);
+            p.drawImage(0, 0, w->surface->View());
+        }
+        *result = true;
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        return MouseEvent(hwnd, *w, static_cast<QMouseEvent*>(e), base, result);
+    case QEvent::Wheel: {
+        auto* we = static_cast<QWheelEvent*>(e);
+        if (InputBlocked(hwnd)) return *result = true;
+        const QPoint s = we->globalPosition().toPoint();
+        const int delta = we->angleDelta().y();
+        return Deliver(hwnd, WM_MOUSEWHEEL,
+                       MAKEWPARAM(static_cast<WORD>(MouseKeys(we->buttons(), we->modifiers())), static_cast<WORD>(delta)),
+                       MAKELPARAM(static_cast<WORD>(s.x()), static_cast<WORD>(s.y())), base, result);
+    }
+    case QEvent::Leave:
+        if (g_mouseOver == hwnd) g_mouseOver = nullptr;
+        MouseLeft(hwnd);
+        return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return KeyEvent(hwnd, static_cast<QKeyEvent*>(e), base, result);
+    case QEvent::ShortcutOverride:
+        return false;
+    case QEvent::FocusIn:
+        if (g_focus != hwnd) {
+            HWND old = CurrentFocus();
+            g_focus = hwnd;
+            if (old) SendMessageW(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+            if (FindWindowObj(hwnd)) SendMessageW(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+        }
+        return false;
+    case QEvent::Resize:
+    case QEvent::Move:
+        // The window system moved or sized a top-level window: follow it.
+        if (!w->parent && !w->geometryBusy && widget->isVisible()) {
+            const QRect g = widget->geometry();
+            if (g != w->rect) {
+                ++w->geometryBusy;
+                SetWindowPos(hwnd, nullptr, g.x(), g.y(), g.width(), g.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+                if ((w = FindWindowObj(hwnd))) --w->geometryBusy;
+            }
+        }
+        return false;
+    case QEvent::Close:
+        e->ignore();
+        SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        *result = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace ui::detail
+
+using namespace ui::detail;
+
+HWND SetFocus(HWND hwnd)
+{
+    HWND old = CurrentFocus();
+    if (hwnd && !IsWindow(hwnd)) return nullptr;
+    if (hwnd == old) return old;
+    g_focus = hwnd;
+    if (old) SendMessageW(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    if (hwnd && IsWindow(hwnd)) {
+        SendMessageW(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+        if (WindowObj* w = FindWindowObj(hwnd); w && w->widget) {
+            w->widget->setFocus(Qt::OtherFocusReason);
+            g_focus = hwnd;
+        }
+    }
+    return old;
+}
+
+HWND GetFocus() { return CurrentFocus(); }
+
+HWND SetCapture(HWND hwnd)
+{
+    WindowObj* w = FindWindowObj(hwnd);
+    HWND old = CurrentCapture();
+    if (!w) return old;
+    if (old == hwnd) return old;
+    g_capture = hwnd;
+    if (old) SendMessageW(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+    if (w->widget && w->widget->isVisible()) w->widget->grabMouse();
+    return old;
+}
+
+BOOL ReleaseCapture()
+{
+    HWND old = CurrentCapture();
+    g_capture = nullptr;
+    if (old) {
+        if (WindowObj* w = FindWindowObj(old); w && w->widget) w->widget->releaseMouse();
+        SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
+    }
+    return TRUE;
+}
+
+HWND GetCapture() { return CurrentCapture(); }
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme)
+{
+    if (!tme || tme->cbSize < sizeof(TRACKMOUSEEVENT)) return FALSE;
+    WindowObj* w = FindWindowObj(tme->hwndTrack);
+    if (tme->dwFlags & TME_QUERY) {
+        tme->dwFlags = w ? w->track : 0;
+        return TRUE;
+    }
+    if (!w) return FALSE;
+    const DWORD kinds = tme->dwFlags & (TME_HOVER | TME_LEAVE);
+    if (tme->dwFlags & TME_CANCEL) {
+        w->track &= ~kinds;
+        return TRUE;
+    }
+    w->track |= kinds;
+    if (kinds & TME_HOVER) {
+        w->hoverTime = tme->dwHoverTime == HOVER_DEFAULT ? 400 : tme->dwHoverTime;
+        StartHover(*w);
+    }
+    // Asking for a leave while the mouse is elsewhere gets the leave at once.
+    if ((kinds & TME_LEAVE) && !ScreenRect(*w).contains(g_cursor)) MouseLeft(w->hwnd);
+    return TRUE;
+}
+
+BOOL GetCursorPos(POINT* out)
+{
+    if (!out) return FALSE;
+    *out = POINT{g_cursor.x(), g_cursor.y()};
+    return TRUE;
+}
+
+namespace {
+
+QWidget* TargetWidget(HWND* hwnd)
+{
+    HWND h = CurrentCapture();
+    if (!h) h = WindowFromPoint(POINT{g_cursor.x(), g_cursor.y()});
+    *hwnd = h;
+    WindowObj* w = FindWindowObj(h);
+    return w ? w->widget.data() : nullptr;
+}
+
+Qt::MouseButtons g_buttons;
+
+void SendMouse(QEvent::Type type, Qt::MouseButton button)
+{
+    HWND hwnd = nullptr;
+    QWidget* target = TargetWidget(&hwnd);
+    if (!target) return;
+    if (type == QEvent::MouseButtonPress) g_buttons |= button;
+    if (type == QEvent::MouseButtonRelease) g_buttons &= ~button;
+    const QPointF local = target->mapFromGlobal(QPointF(g_cursor));
+    WindowObj* w = FindWindowObj(hwnd);
+    const QPointF pos = w ? QPointF(g_cursor - ScreenRect(*w).topLeft()) : local;
+    QMouseEvent me(type, pos, pos, QPointF(g_cursor), button, g_buttons, QGuiApplication::keyboardModifiers());
+    QApplication::sendEvent(target, &me);
+}
+
+}  // namespace
+
+BOOL SetCursorPos(int x, int y)
+{
+    g_cursor = QPoint(x, y);
+    QCursor::setPos(g_cursor);
+    SendMouse(QEvent::MouseMove, Qt::NoButton);
+    return TRUE;
+}
+
+void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR)
+{
+    if ((flags & MOUSEEVENTF_MOVE) && !(flags & MOUSEEVENTF_ABSOLUTE))
+        SetCursorPos(g_cursor.x() + static_cast<int>(dx), g_cursor.y() + static_cast<int>(dy));
+    static QElapsedTimer lastDown;
+    static QPoint lastDownAt;
+    static HWND lastDownWindow = nullptr;
+    auto press = [&](Qt::MouseButton b) {
+        HWND h = nullptr;
+        TargetWidget(&h);
+        const bool dbl = lastDown.isValid() && lastDown.elapsed() < static_cast<qint64>(GetDoubleClickTime()) &&
+                         (g_cursor - lastDownAt).manhattanLength() <= 4 && h == lastDownWindow;
+        SendMouse(dbl ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, b);
+        if (dbl) lastDown.invalidate();
+        else lastDown.start();
+        lastDownAt = g_cursor;
+        lastDownWindow = h;
+    };
+    if (flags & MOUSEEVENTF_LEFTDOWN) press(Qt::LeftButton);
+    if (flags & MOUSEEVENTF_LEFTUP) SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton);
+    if (flags & MOUSEEVENTF_RIGHTDOWN) press(Qt::RightButton);
+    if (flags & MOUSEEVENTF_RIGHTUP) SendMouse(QEvent::MouseButtonRelease, Qt::RightButton);
+    if (flags & MOUSEEVENTF_MIDDLEDOWN) press(Qt::MiddleButton);
+    if (flags & MOUSEEVENTF_MIDDLEUP) SendMouse(QEvent::MouseButtonRelease, Qt::MiddleButton);
+    if (flags & MOUSEEVENTF_WHEEL) {
+        HWND hwnd = nullptr;
+        QWidget* target = TargetWidget(&hwnd);
+        if (!target) return;
+        const QPointF local = target->mapFromGlobal(QPointF(g_cursor));
+        QWheelEvent we(local, QPointF(g_cursor), QPoint(), QPoint(0, static_cast<int>(static_cast<SHORT>(data))), g_buttons,
+                       QGuiApplication::keyboardModifiers(), Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &we);
+    }
+}
+
+void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR)
+{
+    const bool up = (flags & KEYEVENTF_KEYUP) != 0;
+    g_keys[vk] = !up;
+    WindowObj* w = FindWindowObj(CurrentFocus());
+    if (!w || !w->widget) return;
+    Qt::KeyboardModifiers mods;
+    if (g_keys[VK_SHIFT]) mods |= Qt::ShiftModifier;
+    if (g_keys[VK_CONTROL]) mods |= Qt::ControlModifier;
+    if (g_keys[VK_MENU]) mods |= Qt::AltModifier;
+    QString text;
+    if (!up && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (vk >= 'A' && vk <= 'Z') text = QChar(g_keys[VK_SHIFT] ? vk : vk + 32);
+        else if (vk >= '0' && vk <= '9') text = QChar(vk);
+        else if (vk == VK_SPACE) text = QStringLiteral(" ");
+    }
+    QKeyEvent ke(up ? QEvent::KeyRelease : QEvent::KeyPress, QtKey(vk), mods, scan, vk, 0, text);
+    QApplication::sendEvent(w->widget, &ke);
+}
+
+SHORT GetKeyState(int vk)
+{
+    if (vk < 0 || vk > 255) return 0;
+    bool down = g_keys[static_cast<std::size_t>(vk)];
+    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    if (vk == VK_SHIFT) down = down || (m & Qt::ShiftModifier);
+    if (vk == VK_CONTROL) down = down || (m & Qt::ControlModifier);
+    if (vk == VK_MENU) down = down || (m & Qt::AltModifier);
+    if (vk == VK_LBUTTON) down = down || (g_buttons & Qt::LeftButton) || (QGuiApplication::mouseButtons() & Qt::LeftButton);
+    if (vk == VK_RBUTTON) down = down || (g_buttons & Qt::RightButton) || (QGuiApplication::mouseButtons() & Qt::RightButton);
+    return down ? static_cast<SHORT>(0x8000) : 0;
+}
+
+SHORT GetAsyncKeyState(int vk) { return GetKeyState(vk); }
+UINT GetDoubleClickTime() { return 500; }
+
+HCURSOR LoadCursorW(HINSTANCE, LPCWSTR name)
+{
+    // Standard cursors are their resource numbers; Qt's shapes stand in for them.
+    return IS_INTRESOURCE(name) ? reinterpret_cast<HCURSOR>(const_cast<LPWSTR>(name)) : nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR cursor)
+{
+    HCURSOR old = g_currentCursor;
+    g_currentCursor = cursor;
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (reinterpret_cast<ULONG_PTR>(cursor)) {
+    case 32513: shape = Qt::IBeamCursor; break;
+    case 32514: shape = Qt::WaitCursor; break;
+    case 32515: shape = Qt::CrossCursor; break;
+    case 32516: shape = Qt::UpArrowCursor; break;
+    case 32642: shape = Qt::SizeFDiagCursor; break;
+    case 32643: shape = Qt::SizeBDiagCursor; break;
+    case 32644: shape = Qt::SizeHorCursor; break;
+    case 32645: shape = Qt::SizeVerCursor; break;
+    case 32646: shape = Qt::SizeAllCursor; break;
+    case 32648: shape = Qt::ForbiddenCursor; break;
+    case 32649: shape = Qt::PointingHandCursor; break;
+    case 32650: shape = Qt::BusyCursor; break;
+    default: break;
+    }
+    if (WindowObj* w = FindWindowObj(g_mouseOver); w && w->widget) w->widget->setCursor(cursor ? QCursor(shape) : QCursor(Qt::BlankCursor));
+    return old;
+}
+
+HCURSOR GetCursor() { return g_currentCursor; }
+
+int ShowCursor(BOOL show)
+{
+    static int counter = 0;
+    counter += show ? 1 : -1;
+    return counter;
+}

@@ -1,0 +1,13 @@
+// A device context on a whole window, non-client area included.
+#pragma once
+
+#include "ui/Wnd.h"
+
+class CWindowDC : public CDC {
+public:
+    explicit CWindowDC(CWnd* wnd);
+    ~CWindowDC() override;
+
+protected:
+    HWND m_hWnd = nullptr;
+};

@@ -1,0 +1,405 @@
+// Windows and messages: routing, order, threads, timers, capture, non-client area, painting.
+#include "ui/ClientDC.h"
+#include "ui/PaintDC.h"
+#include "ui/User.h"
+#include "ui/Wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void Pump(int ms = 0)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        AfxPumpPendingMessages();
+        if (ms) QThread::msleep(2);
+    } while (t.elapsed() < ms);
+}
+
+template <typename F>
+bool PumpUntil(F done, int ms = 2000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) {
+        AfxPumpPendingMessages();
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+// Records the messages it gets; the log lists them in order.
+class Recorder : public CWnd {
+public:
+    std::vector<std::string> log;
+    std::vector<UINT_PTR> timers;
+    int userValue = 0;
+    bool paintedWithXor = false;
+    CPoint lastDown{-1, -1};
+    CPoint lastMove{-1, -1};
+    int captureChanges = 0;
+    int leaves = 0;
+    static UINT s_registered;
+
+    BOOL CreateTop(int x, int y, int w, int h, DWORD style = WS_OVERLAPPEDWINDOW)
+    {
+        return CreateEx(0, nullptr, L"Recorder", style, x, y, w, h, nullptr, nullptr);
+    }
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs)
+    {
+        log.push_back("create");
+        return CWnd::OnCreate(cs);
+    }
+    afx_msg void OnDestroy()
+    {
+        log.push_back("destroy");
+        CWnd::OnDestroy();
+    }
+    afx_msg void OnTimer(UINT_PTR id) { timers.push_back(id); }
+    afx_msg LRESULT OnUser(WPARAM w, LPARAM)
+    {
+        log.push_back("user" + std::to_string(w));
+        userValue = static_cast<int>(w);
+        return static_cast<LRESULT>(w * 2);
+    }
+    afx_msg LRESULT OnRegistered(WPARAM w, LPARAM)
+    {
+        log.push_back("registered");
+        return static_cast<LRESULT>(w + 1);
+    }
+    afx_msg void OnLButtonDown(UINT, CPoint p)
+    {
+        lastDown = p;
+        log.push_back("down");
+        SetCapture();
+    }
+    afx_msg void OnMouseMove(UINT, CPoint p)
+    {
+        lastMove = p;
+        TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, m_hWnd, 0};
+        TrackMouseEvent(&tme);
+    }
+    afx_msg void OnLButtonUp(UINT, CPoint)
+    {
+        log.push_back("up");
+        if (GetCapture() == this) ReleaseCapture();
+    }
+    afx_msg void OnCaptureChanged(CWnd*) { ++captureChanges; }
+    afx_msg void OnMouseLeave() { ++leaves; }
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect r;
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, RGB(10, 20, 30));
+        dc.SetROP2(R2_XORPEN);
+        CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
+        CPen* old = dc.SelectObject(&pen);
+        dc.MoveTo(0, 5);
+        dc.LineTo(20, 5);
+        dc.SelectObject(old);
+        log.push_back("paint");
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+UINT Recorder::s_registered = RegisterWindowMessageW(L"PELIDOR_TEST_MESSAGE");
+
+BEGIN_MESSAGE_MAP(Recorder, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_TIMER()
+    ON_MESSAGE(WM_USER + 1, OnUser)
+    ON_REGISTERED_MESSAGE(Recorder::s_registered, OnRegistered)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_CAPTURECHANGED()
+    ON_WM_MOUSELEAVE()
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(Window, SendIsImmediatePostWaitsForTheLoop)
+{
+    Recorder w;
+    ASSERT_TRUE(w.CreateTop(10, 10, 200, 100));
+    EXPECT_EQ(w.log.front(), "create");
+    w.log.clear();
+    EXPECT_TRUE(w.PostMessage(WM_USER + 1, 1));
+    EXPECT_EQ(w.SendMessage(WM_USER + 1, 2), 4);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"user2"}));
+    Pump();
+    EXPECT_EQ(w.log, (std::vector<std::string>{"user2", "user1"}));
+    // Registered messages: the same name gives the same number, case aside.
+    EXPECT_EQ(RegisterWindowMessageW(L"pelidor_test_message"), Recorder::s_registered);
+    EXPECT_GE(Recorder::s_registered, 0xC000u);
+    EXPECT_EQ(w.SendMessage(Recorder::s_registered, 41), 42);
+}
+
+TEST(Window, SendFromAWorkerBlocksUntilHandledOnTheUiThread)
+{
+    Recorder w;
+    ASSERT_TRUE(w.CreateTop(10, 10, 200, 100));
+    const HWND h = w.m_hWnd;
+    std::atomic<LRESULT> result{-1};
+    std::atomic<bool> posted{false};
+    std::thread worker([&] {
+        PostMessageW(h, WM_USER + 1, 7, 0);
+        posted = true;
+        result = SendMessageW(h, WM_USER + 1, 21, 0);  // waits for the UI thread
+    });
+    ASSERT_TRUE(PumpUntil([&] { return result.load() != -1; }));
+    worker.join();
+    EXPECT_EQ(result.load(), 42);
+    // Both reached the window on this thread, in the order the worker issued them.
+    EXPECT_EQ(w.log.back(), "user21");
+    EXPECT_EQ(w.log[w.log.size() - 2], "user7");
+}
+
+TEST(Window, StaleHandlesAreRefused)
+{
+    HWND h = nullptr;
+    {
+        Recorder w;
+        ASSERT_TRUE(w.CreateTop(0, 0, 50, 50));
+        h = w.m_hWnd;
+        EXPECT_TRUE(IsWindow(h));
+    }
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(SendMessageW(h, WM_USER + 1, 1, 0), 0);
+    EXPECT_FALSE(PostMessageW(h, WM_USER + 1, 1, 0));
+    EXPECT_FALSE(SetWindowTextW(h, L"x"));
+    RECT r{};
+    EXPECT_FALSE(GetWindowRect(h, &r));
+    Recorder again;
+    ASSERT_TRUE(again.CreateTop(0, 0, 50, 50));
+    EXPECT_NE(again.m_hWnd, h);
+    EXPECT_FALSE(IsWindow(h));
+}
+
+TEST(Window, TimersFireAndStop)
+{
+    Recorder w;
+    ASSERT_TRUE(w.CreateTop(0, 0, 50, 50));
+    EXPECT_EQ(w.SetTimer(5, 15), 5u);
+    ASSERT_TRUE(PumpUntil([&] { return w.timers.size() >= 3; }));
+    EXPECT_EQ(w.timers[0], 5u);
+    EXPECT_TRUE(w.KillTimer(5));
+    EXPECT_FALSE(w.KillTimer(5));
+    const std::size_t n = w.timers.size();
+    Pump(60);
+    EXPECT_EQ(w.timers.size(), n);
+}
+
+TEST(Window, CaptureKeepsTheMouseUntilReleased)
+{
+    Recorder a, b;
+    ASSERT_TRUE(a.CreateTop(100, 100, 200, 150, WS_POPUP | WS_VISIBLE));
+    ASSERT_TRUE(b.CreateTop(400, 100, 200, 150, WS_POPUP | WS_VISIBLE));
+    Pump();
+    SetCursorPos(150, 130);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    EXPECT_EQ(a.lastDown, CPoint(50, 30));
+    EXPECT_EQ(GetCapture(), a.m_hWnd);
+    // Over the other window the moves still go to the captured one, in its coordinates.
+    SetCursorPos(450, 120);
+    EXPECT_EQ(a.lastMove, CPoint(350, 20));
+    EXPECT_EQ(b.lastMove, CPoint(-1, -1));
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    EXPECT_EQ(a.log.back(), "up");
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(a.captureChanges, 1) << ::testing::PrintToString(a.log);
+    SetCursorPos(460, 130);
+    EXPECT_EQ(b.lastMove, CPoint(60, 30));
+    Pump();
+    EXPECT_GE(a.leaves, 1);  // the mouse left a while a leave was asked for
+    EXPECT_EQ(b.leaves, 0);
+}
+
+TEST(Window, NonClientAreaAndHitTests)
+{
+    Recorder w;
+    ASSERT_TRUE(w.CreateTop(50, 60, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    RECT wr{}, cr{};
+    w.GetWindowRect(&wr);
+    w.GetClientRect(&cr);
+    RECT adjusted = cr;
+    AdjustWindowRectEx(&adjusted, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    EXPECT_EQ(adjusted.right - adjusted.left, wr.right - wr.left);
+    EXPECT_EQ(adjusted.bottom - adjusted.top, wr.bottom - wr.top);
+    POINT origin{0, 0};
+    w.ClientToScreen(&origin);
+    EXPECT_EQ(origin.x, 50 + 4);
+    EXPECT_EQ(origin.y, 60 + 4 + GetSystemMetrics(SM_CYCAPTION));
+    auto hit = [&](int x, int y) { return w.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(x, y)); };
+    EXPECT_EQ(hit(200, 150), HTCLIENT);
+    EXPECT_EQ(hit(150, 70), HTCAPTION);
+    EXPECT_EQ(hit(51, 150), HTLEFT);
+    EXPECT_EQ(hit(51, 61), HTTOPLEFT);
+    EXPECT_EQ(hit(348, 259), HTBOTTOMRIGHT);
+    EXPECT_EQ(hit(338, 73), HTCLOSE);
+    EXPECT_EQ(hit(10, 10), HTNOWHERE);
+}
+
+// A window with a themed frame: a border of 6 and a caption band of 12, drawn by itself.
+class Framed : public CWnd {
+public:
+    int ncPaints = 0;
+
+protected:
+    afx_msg void OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* p)
+    {
+        p->rgrc[0].left += 6;
+        p->rgrc[0].right -= 6;
+        p->rgrc[0].top += 18;
+        p->rgrc[0].bottom -= 6;
+    }
+    afx_msg LRESULT OnNcHitTest(CPoint p)
+    {
+        CRect r;
+        GetWindowRect(&r);
+        if (p.y < r.top + 18 && r.PtInRect(p)) return HTCAPTION;
+        return CWnd::OnNcHitTest(p);
+    }
+    afx_msg void OnNcPaint()
+    {
+        ++ncPaints;
+        CWindowDCLike();
+    }
+    afx_msg BOOL OnEraseBkgnd(CDC* dc)
+    {
+        CRect r;
+        GetClientRect(&r);
+        dc->FillSolidRect(&r, RGB(0, 0, 255));
+        return TRUE;
+    }
+    void CWindowDCLike()
+    {
+        CDC* dc = GetWindowDC();
+        CRect r;
+        GetWindowRect(&r);
+        dc->FillSolidRect(0, 0, r.Width(), r.Height(), RGB(255, 0, 0));
+        ReleaseDC(dc);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Framed, CWnd)
+    ON_WM_NCCALCSIZE()
+    ON_WM_NCHITTEST()
+    ON_WM_NCPAINT()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+TEST(Window, ThemedNonClientAreaIsPaintedByTheWindow)
+{
+    Framed f;
+    ASSERT_TRUE(f.CreateEx(0, nullptr, L"Framed", WS_POPUP | WS_VISIBLE, 20, 20, 120, 90, nullptr, nullptr));
+    CRect c;
+    f.GetClientRect(&c);
+    EXPECT_EQ(c.Width(), 108);
+    EXPECT_EQ(c.Height(), 66);
+    EXPECT_EQ(f.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(60, 25)), HTCAPTION);
+    EXPECT_EQ(f.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(60, 60)), HTCLIENT);
+    f.UpdateWindow();
+    Pump();
+    EXPECT_GE(f.ncPaints, 1);
+    CDC* wdc = f.GetWindowDC();
+    EXPECT_EQ(wdc->GetPixel(2, 2), RGB(255, 0, 0));
+    EXPECT_EQ(wdc->GetPixel(60, 50), RGB(0, 0, 255));
+    f.ReleaseDC(wdc);
+    // A client DC starts at the client origin and cannot reach the frame.
+    CClientDC dc(&f);
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 255));
+    dc.FillSolidRect(-10, -10, 500, 500, RGB(0, 255, 0));
+    CDC* again = f.GetWindowDC();
+    EXPECT_EQ(again->GetPixel(2, 2), RGB(255, 0, 0));
+    EXPECT_EQ(again->GetPixel(6, 18), RGB(0, 255, 0));
+    f.ReleaseDC(again);
+}
+
+TEST(Window, PaintRunsOnInvalidationAndXorShowsOnce)
+{
+    Recorder w;
+    ASSERT_TRUE(w.CreateTop(30, 30, 100, 60, WS_POPUP | WS_VISIBLE));
+    w.UpdateWindow();
+    Pump();
+    const auto paints = [&] { return std::count(w.log.begin(), w.log.end(), std::string("paint")); };
+    const auto before = paints();
+    EXPECT_GE(before, 1);
+    CClientDC dc(&w);
+    EXPECT_EQ(dc.GetPixel(5, 5), RGB(10, 20, 30) ^ 0xFFFFFF);
+    EXPECT_EQ(dc.GetPixel(25, 5), RGB(10, 20, 30));
+    // Drawing through a client DC does not ask the window to paint again.
+    dc.SetPixel(50, 50, RGB(1, 1, 1));
+    Pump();
+    EXPECT_EQ(paints(), before);
+    RECT part{0, 0, 10, 10};
+    w.InvalidateRect(&part, FALSE);
+    RECT upd{};
+    EXPECT_TRUE(w.GetUpdateRect(&upd));
+    EXPECT_EQ(upd.right, 10);
+    w.UpdateWindow();
+    EXPECT_EQ(paints(), before + 1);
+    EXPECT_FALSE(w.GetUpdateRect(&upd));
+    EXPECT_EQ(dc.GetPixel(5, 5), RGB(10, 20, 30) ^ 0xFFFFFF);
+    EXPECT_EQ(dc.GetPixel(50, 50), RGB(1, 1, 1));  // outside the painted part
+}
+
+LRESULT CALLBACK_Counting(HWND, UINT, WPARAM, LPARAM);
+WNDPROC g_old = nullptr;
+int g_seen = 0;
+LRESULT CALLBACK_Counting(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    if (m == WM_USER + 1) ++g_seen;
+    return CallWindowProcW(g_old, h, m, w, l);
+}
+
+TEST(Window, SubclassedProcedureSeesMessagesFirst)
+{
+    Recorder w;
+    ASSERT_TRUE(w.CreateTop(0, 0, 40, 40));
+    g_old = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CALLBACK_Counting)));
+    EXPECT_EQ(g_old, &AfxWndProc);
+    EXPECT_EQ(w.SendMessage(WM_USER + 1, 3), 6);
+    EXPECT_EQ(g_seen, 1);
+    SetWindowLongPtrW(w.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_old));
+}
+
+TEST(Window, ChildrenStackInCreationOrderAndMove)
+{
+    Recorder parent;
+    ASSERT_TRUE(parent.CreateTop(0, 0, 300, 200, WS_POPUP | WS_VISIBLE));
+    CWnd a, b;
+    ASSERT_TRUE(a.Create(nullptr, L"a", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 40), &parent, 101));
+    ASSERT_TRUE(b.Create(nullptr, L"b", WS_CHILD | WS_VISIBLE, CRect(30, 20, 90, 70), &parent, 102));
+    EXPECT_EQ(parent.GetWindow(GW_CHILD), &a);
+    EXPECT_EQ(a.GetWindow(GW_HWNDNEXT), &b);
+    EXPECT_EQ(parent.GetDlgItem(102), &b);
+    EXPECT_EQ(b.GetDlgCtrlID(), 102);
+    EXPECT_EQ(ChildWindowFromPoint(parent, POINT{35, 25}), a.m_hWnd);  // the first child is on top
+    ::SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(parent.GetWindow(GW_CHILD), &b);
+    b.MoveWindow(100, 110, 20, 20);
+    CRect r;
+    b.GetWindowRect(&r);
+    EXPECT_EQ(r.TopLeft(), CPoint(100, 110));
+    EXPECT_TRUE(parent.IsChild(&b));
+    parent.DestroyWindow();
+    EXPECT_EQ(b.m_hWnd, nullptr);  // children go with their parent
+    EXPECT_EQ(parent.log.back(), "destroy");
+}
+
+}  // namespace
