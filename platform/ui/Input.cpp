@@ -441,8 +441,9 @@ void SendMouse(QEvent::Type type, Qt::MouseButton button)
 
 BOOL SetCursorPos(int x, int y)
 {
+    // The layer's cursor: the moves it makes reach the windows as if the mouse moved there.
+    // The pointer of the window system is left alone, so that its own events do not double ours.
     g_cursor = QPoint(x, y);
-    QCursor::setPos(g_cursor);
     SendMouse(QEvent::MouseMove, Qt::NoButton);
     return TRUE;
 }
