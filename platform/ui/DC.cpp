@@ -8,6 +8,10 @@ namespace {
 struct DcMaps {
     std::unordered_map<HDC, CDC*> permanent;
     std::unordered_map<HDC, std::unique_ptr<CDC>> temporary;
+    ~DcMaps()
+    {
+        for (auto& [h, dc] : temporary) dc->m_hDC = dc->m_hAttribDC = nullptr;
+    }
 };
 
 DcMaps& Maps()

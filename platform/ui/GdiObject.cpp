@@ -9,6 +9,11 @@ namespace {
 struct WrapperMaps {
     std::unordered_map<HGDIOBJ, CGdiObject*> permanent;
     std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>> temporary;
+    // Temporary wrappers own no handle: they go without touching the maps being destroyed.
+    ~WrapperMaps()
+    {
+        for (auto& [h, w] : temporary) w->m_hObject = nullptr;
+    }
 };
 
 WrapperMaps& Maps()

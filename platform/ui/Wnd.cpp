@@ -20,6 +20,10 @@ namespace {
 
 struct WndMaps {
     std::unordered_map<HWND, std::unique_ptr<CWnd>> temporary;
+    ~WndMaps()
+    {
+        for (auto& [h, w] : temporary) w->m_hWnd = nullptr;
+    }
 };
 
 WndMaps& Maps()
