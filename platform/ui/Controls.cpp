@@ -62,6 +62,12 @@ LRESULT CopyOut(const QString& s, LPWSTR out, int cap)
 }
 
 DWORD ButtonType(const WindowObj& w) { return w.style & BS_TYPEMASK; }
+// Windows counts unchecked, checked, indeterminate; Qt unchecked, partly, checked.
+Qt::CheckState QtCheck(int check)
+{
+    return check == BST_CHECKED ? Qt::Checked : check == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked;
+}
+
 bool IsCheck(DWORD t) { return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE; }
 bool IsRadio(DWORD t) { return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON; }
 
@@ -249,7 +255,7 @@ void ConnectControl(WindowObj& w)
             else if (t == BS_AUTORADIOBUTTON) s.check = 1;
             // Buttons that do not check themselves keep their state until the program sets it.
             Silent quiet(s);
-            if (auto* cb = qobject_cast<QCheckBox*>(btn)) cb->setCheckState(static_cast<Qt::CheckState>(s.check));
+            if (auto* cb = qobject_cast<QCheckBox*>(btn)) cb->setCheckState(QtCheck(s.check));
             else if (btn->isCheckable()) btn->setChecked(s.check != 0);
             NotifyParent(x, BN_CLICKED);
         }));
@@ -427,7 +433,7 @@ LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case BM_SETCHECK: {
             Silent quiet(s);
             s.check = static_cast<int>(wParam) & 3;
-            if (auto* cb = qobject_cast<QCheckBox*>(q)) cb->setCheckState(static_cast<Qt::CheckState>(s.check));
+            if (auto* cb = qobject_cast<QCheckBox*>(q)) cb->setCheckState(QtCheck(s.check));
             else if (b && b->isCheckable()) b->setChecked(s.check != 0);
             return 0;
         }

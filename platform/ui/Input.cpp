@@ -301,7 +301,17 @@ bool DispatchQtEvent(HWND hwnd, QWidget* widget, QEvent* e, const std::function<
         return KeyEvent(hwnd, static_cast<QKeyEvent*>(e), base, result);
     case QEvent::ShortcutOverride:
         return false;
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
+        // Only a person moving the focus moves it; Qt's own focus moves (window activation,
+        // our SetFocus) follow the focus the layer keeps.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        const bool byUser = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+                            reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+        if (!byUser) {
+            WindowObj* f = FindWindowObj(CurrentFocus());
+            if (f && f->hwnd != hwnd && f->widget && f->widget->window() == widget->window()) f->widget->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
         if (g_focus != hwnd) {
             HWND old = CurrentFocus();
             g_focus = hwnd;
@@ -309,6 +319,7 @@ bool DispatchQtEvent(HWND hwnd, QWidget* widget, QEvent* e, const std::function<
             if (FindWindowObj(hwnd)) SendMessageW(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
         }
         return false;
+    }
     case QEvent::Resize:
     case QEvent::Move:
         // The window system moved or sized a top-level window: follow it.

@@ -368,7 +368,8 @@ CWnd* CWnd::GetNextDlgTabItem(CWnd* control, BOOL previous) const
 {
     std::vector<HWND> stops;
     for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
-        if ((::GetWindowLongW(c, GWL_STYLE) & WS_TABSTOP) && ::IsWindowVisible(c) && ::IsWindowEnabled(c)) stops.push_back(c);
+        if ((::GetWindowLongW(c, GWL_STYLE) & (WS_TABSTOP | WS_VISIBLE)) == (WS_TABSTOP | WS_VISIBLE) && ::IsWindowEnabled(c))
+            stops.push_back(c);
     if (stops.empty()) return nullptr;
     std::size_t at = stops.size();
     for (std::size_t i = 0; i < stops.size(); ++i)
@@ -550,10 +551,11 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate)
     return TRUE;
 }
 
-int CWnd::RunModalLoop(DWORD)
+int CWnd::RunModalLoop(DWORD flags)
 {
     QEventLoop loop;
-    m_modalRunning = true;
+    // A dialog that was ended while it was being made never enters its loop.
+    if (!(flags & kModalPrepared)) m_modalRunning = true;
     m_modalLoop = &loop;
     const HWND self = m_hWnd;
     if (ContinueModal()) ui::detail::RunNestedLoop(loop);

@@ -236,6 +236,7 @@ public:
     DECLARE_MESSAGE_MAP()
 
 protected:
+    static constexpr DWORD kModalPrepared = 0x8000;
     WNDPROC m_pfnSuper = nullptr;
     int m_nModalResult = 0;
     bool m_modalRunning = false;

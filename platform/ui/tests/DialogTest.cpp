@@ -1,0 +1,287 @@
+// Dialogs from templates in code: modal loops, data exchange, keys, routing of notifications.
+#include "ui/Button.h"
+#include "ui/ComboBox.h"
+#include "ui/DataExchange.h"
+#include "ui/Dialog.h"
+#include "ui/ListBox.h"
+#include "ui/ProgressCtrl.h"
+#include "ui/ScrollBar.h"
+#include "ui/TabCtrl.h"
+#include "ui/TreeCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int IDC_NAME = 1001;
+constexpr int IDC_AGE = 1002;
+constexpr int IDC_CHECK = 1003;
+constexpr int IDC_LIST = 1004;
+constexpr int IDC_COUNT = 1005;
+constexpr UINT IDD_PERSON = 9001;
+constexpr UINT WM_STEP = WM_USER + 40;
+
+CDialogTemplate PersonTemplate()
+{
+    CDialogTemplate t(L"Person", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 200, 120);
+    t.LText(L"&Name:", IDC_STATIC, 7, 9, 40, 8)
+        .EditText(IDC_NAME, 50, 7, 100, 14, ES_AUTOHSCROLL)
+        .LText(L"Age:", IDC_STATIC, 7, 27, 40, 8)
+        .EditText(IDC_AGE, 50, 25, 40, 14)
+        .AutoCheckBox(L"Active", IDC_CHECK, 50, 43, 60, 10)
+        .ListBox(IDC_LIST, 50, 56, 100, 30)
+        .DefPushButton(L"OK", IDOK, 90, 99, 50, 14)
+        .PushButton(L"Cancel", IDCANCEL, 143, 99, 50, 14);
+    return t;
+}
+
+class PersonDlg : public CDialog {
+public:
+    explicit PersonDlg(CWnd* parent = nullptr) : CDialog(IDD_PERSON, parent) {}
+    CString m_name = L"Ann";
+    int m_age = 30;
+    int m_active = 1;
+    std::vector<std::function<void(PersonDlg&)>> steps;  // run one by one from the loop
+    std::vector<std::string> log;
+    BOOL ownerEnabledInside = TRUE;
+    HWND owner = nullptr;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override
+    {
+        DDX_Text(dx, IDC_NAME, m_name);
+        DDX_Text(dx, IDC_AGE, m_age);
+        DDV_MinMaxInt(dx, m_age, 0, 150);
+        DDX_Check(dx, IDC_CHECK, m_active);
+    }
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        if (owner) ownerEnabledInside = ::IsWindowEnabled(owner);
+        log.push_back("init");
+        PostMessage(WM_STEP);
+        return TRUE;
+    }
+    afx_msg LRESULT OnStep(WPARAM, LPARAM)
+    {
+        if (steps.empty()) return 0;
+        auto step = steps.front();
+        steps.erase(steps.begin());
+        step(*this);
+        if (::IsWindow(m_hWnd)) PostMessage(WM_STEP);
+        return 0;
+    }
+    afx_msg void OnListChange() { log.push_back("list"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PersonDlg, CDialog)
+    ON_MESSAGE(WM_STEP, OnStep)
+    ON_LBN_SELCHANGE(IDC_LIST, OnListChange)
+END_MESSAGE_MAP()
+
+struct Registered {
+    Registered() { AfxRegisterDialogTemplate(IDD_PERSON, PersonTemplate()); }
+} registered;
+
+void Type(UINT vk)
+{
+    keybd_event(static_cast<BYTE>(vk), 0, 0, 0);
+    keybd_event(static_cast<BYTE>(vk), 0, KEYEVENTF_KEYUP, 0);
+}
+
+TEST(Dialog, ModalDialogExchangesDataAndEndsWithOk)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr, nullptr));
+    PersonDlg dlg(&owner);
+    dlg.owner = owner.m_hWnd;
+    dlg.steps.push_back([](PersonDlg& d) {
+        CString text;
+        d.GetDlgItemText(IDC_NAME, text);
+        EXPECT_STREQ(text.GetString(), L"Ann");  // the members went into the controls first
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_CHECK), 1u);
+        d.SetDlgItemText(IDC_NAME, L"Bob");
+        d.SetDlgItemText(IDC_AGE, L"41");
+        // A click on the check box goes through the button itself.
+        static_cast<CButton*>(d.GetDlgItem(IDC_CHECK))->Click();
+        auto* list = static_cast<CListBox*>(d.GetDlgItem(IDC_LIST));
+        list->AddString(L"two");
+        list->AddString(L"one");
+        EXPECT_EQ(list->GetCount(), 2);
+        static_cast<CButton*>(d.GetDlgItem(IDOK))->Click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_STREQ(dlg.m_name.GetString(), L"Bob");
+    EXPECT_EQ(dlg.m_age, 41);
+    EXPECT_EQ(dlg.m_active, 0);
+    EXPECT_FALSE(dlg.ownerEnabledInside);
+    EXPECT_TRUE(::IsWindowEnabled(owner));
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST(Dialog, FailedValidationKeepsTheDialogOpenAndEscapeCancels)
+{
+    PersonDlg dlg;
+    dlg.m_name = L"Eve";
+    dlg.steps.push_back([](PersonDlg& d) {
+        d.SetDlgItemText(IDC_AGE, L"900");
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(::IsWindow(d.m_hWnd));  // still open: the age is out of range
+        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDC_AGE));
+        d.SetDlgItemText(IDC_AGE, L"x");
+    });
+    dlg.steps.push_back([](PersonDlg& d) {
+        d.GetDlgItem(IDC_NAME)->SetFocus();
+        Type(VK_ESCAPE);  // the dialog's keys: Escape is Cancel
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.m_age, 900);  // the first exchange stored the value before the check failed
+}
+
+TEST(Dialog, EnterPressesTheDefaultButtonAndTabMovesFocus)
+{
+    PersonDlg dlg;
+    dlg.steps.push_back([](PersonDlg& d) {
+        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDC_NAME));  // the first tab stop has the focus
+        Type(VK_TAB);
+        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDC_AGE));
+        keybd_event(VK_SHIFT, 0, 0, 0);
+        Type(VK_TAB);
+        keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDC_NAME));
+        Type('Z');
+        Type(VK_RETURN);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_STREQ(dlg.m_name.GetString(), L"z");  // tabbing into an edit selects its text
+}
+
+TEST(Dialog, MissingTemplateFailsCleanly)
+{
+    CDialog dlg(4242u);
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_FALSE(dlg.Create(4242u));
+}
+
+// A button class that handles its own click (reflected) before the parent sees it.
+class SelfCounting : public CButton {
+public:
+    int clicks = 0;
+
+protected:
+    afx_msg BOOL OnClicked()
+    {
+        ++clicks;
+        return FALSE;  // the parent gets the notification too
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SelfCounting, CButton)
+    ON_CONTROL_REFLECT_EX(BN_CLICKED, OnClicked)
+END_MESSAGE_MAP()
+
+class Modeless : public CDialog {
+public:
+    Modeless() : CDialog(PersonTemplate()) {}
+    int okClicks = 0;
+    int scrolls = 0;
+    int lastCode = -1;
+    SelfCounting ok;
+
+protected:
+    afx_msg void OnOkClicked() { ++okClicks; }
+    afx_msg void OnVScroll(UINT code, UINT, CScrollBar*) { ++scrolls; lastCode = static_cast<int>(code); }
+    void OnOK() override {}
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Modeless, CDialog)
+    ON_BN_CLICKED(IDOK, OnOkClicked)
+    ON_WM_VSCROLL()
+END_MESSAGE_MAP()
+
+TEST(Dialog, ModelessDialogSubclassesItemsAndRoutesNotifications)
+{
+    Modeless dlg;
+    const CDialogTemplate t = PersonTemplate();
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    dlg.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(dlg.ok.SubclassDlgItem(IDOK, &dlg));
+    EXPECT_EQ(CWnd::FromHandle(::GetDlgItem(dlg, IDOK)), &dlg.ok);
+    dlg.ok.Click();
+    EXPECT_EQ(dlg.ok.clicks, 1);
+    EXPECT_EQ(dlg.okClicks, 1);
+    // Dialog units follow the dialog font: 50 units wide is more than 50 pixels here.
+    CRect r;
+    dlg.ok.GetWindowRect(&r);
+    EXPECT_GT(r.Width(), 60);
+    RECT units{0, 0, 4, 8};
+    dlg.MapDialogRect(&units);
+    EXPECT_GT(units.right, 3);
+    EXPECT_GT(units.bottom, 10);
+
+    CScrollBar bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(300, 10, 317, 110), &dlg, 2001));
+    SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 20, 0};
+    bar.SetScrollInfo(&si);
+    EXPECT_EQ(bar.GetScrollPos(), 20);
+    EXPECT_EQ(bar.SetScrollPos(200), 20);
+    EXPECT_EQ(bar.GetScrollPos(), 90);  // clamped to max - page + 1
+    bar.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    dlg.DestroyWindow();
+    EXPECT_EQ(dlg.ok.m_hWnd, nullptr);
+}
+
+TEST(Dialog, StandardControlsAnswerTheirMessages)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, L"Host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(5, 5, 150, 25), &host, 1));
+    EXPECT_EQ(combo.AddString(L"pear"), 0);
+    EXPECT_EQ(combo.AddString(L"apple"), 0);
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+    combo.SetCurSel(1);
+    CString text;
+    combo.GetLBText(combo.GetCurSel(), text);
+    EXPECT_STREQ(text.GetString(), L"pear");
+    EXPECT_EQ(combo.FindStringExact(-1, L"APPLE"), 0);
+    combo.SetItemHeight(-1, 17);
+    EXPECT_EQ(combo.GetItemHeight(-1), 17);
+
+    CProgressCtrl progress;
+    ASSERT_TRUE(progress.Create(WS_CHILD | WS_VISIBLE, CRect(5, 40, 200, 55), &host, 2));
+    progress.SetRange32(0, 50);
+    EXPECT_EQ(progress.SetPos(20), 0);
+    progress.SetStep(40);
+    progress.StepIt();
+    EXPECT_EQ(progress.GetPos(), 10);  // wraps past the end as Windows does
+
+    CTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(5, 60, 300, 90), &host, 3));
+    tabs.InsertItem(0, L"First");
+    tabs.InsertItem(1, L"Second");
+    EXPECT_EQ(tabs.GetItemCount(), 2);
+    EXPECT_EQ(tabs.SetCurSel(1), 0);
+    EXPECT_EQ(tabs.GetCurSel(), 1);
+
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(5, 100, 200, 250), &host, 4));
+    HTREEITEM root = tree.InsertItem(L"Study");
+    HTREEITEM series = tree.InsertItem(L"Series 1", root);
+    tree.SetItemData(series, 77);
+    EXPECT_EQ(tree.GetChildItem(root), series);
+    EXPECT_EQ(tree.GetItemData(series), 77u);
+    EXPECT_STREQ(tree.GetItemText(series).GetString(), L"Series 1");
+    EXPECT_TRUE(tree.DeleteItem(root));
+    EXPECT_EQ(tree.GetCount(), 0u);
+    EXPECT_EQ(tree.GetItemData(series), 0u);  // a deleted item is unknown, not a crash
+}
+
+}  // namespace
