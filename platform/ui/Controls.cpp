@@ -239,6 +239,11 @@ void ConnectControl(WindowObj& w)
 {
     const HWND h = w.hwnd;
     QWidget* q = w.widget;
+    // The text given at creation.
+    if (w.cls->kind != WidgetKind::Plain && !w.text.empty()) {
+        Silent quiet(St(w));
+        SetWidgetText(q, QString::fromStdWString(w.text));
+    }
     auto with = [h](auto f) {
         return [h, f](auto&&... args) {
             WindowObj* x = FindWindowObj(h);

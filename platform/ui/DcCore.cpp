@@ -2,6 +2,10 @@
 #include "ui/detail/Application.h"
 #include "ui/detail/GdiState.h"
 
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
 namespace ui::detail {
 
 DcTarget TargetOf(DcObj& dc)
@@ -174,6 +178,19 @@ QImage ReadPixels(DcObj& dc, const QRect& deviceRect)
 {
     QImage out(std::max(1, deviceRect.width()), std::max(1, deviceRect.height()), QImage::Format_RGB32);
     out.fill(qRgb(0, 0, 0));
+    if (dc.screen) {
+        // What the screen shows, windows of every program included.
+        QScreen* s = QGuiApplication::screenAt(deviceRect.center());
+        if (!s) s = QGuiApplication::primaryScreen();
+        if (!s) return out;
+        const QRect g = s->geometry();
+        const QImage shot = s->grabWindow(0, deviceRect.x() - g.x(), deviceRect.y() - g.y(), deviceRect.width(),
+                                          deviceRect.height()).toImage().convertToFormat(QImage::Format_RGB32);
+        QPainter p(&out);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, shot);
+        return out;
+    }
     const DcTarget t = TargetOf(dc);
     if (!t.bitmap) return out;
     const QRect image = deviceRect.translated(t.origin);

@@ -55,7 +55,10 @@ HDC GetDC(HWND hwnd)
     if (!hwnd) {
         // The screen: measurement works, drawing lands nowhere.
         HDC dc = CreateCompatibleDC(nullptr);
-        if (DcObj* d = FindDc(dc)) d->kind = DcObj::Kind::Info;
+        if (DcObj* d = FindDc(dc)) {
+            d->kind = DcObj::Kind::Info;
+            d->screen = true;
+        }
         return dc;
     }
     return MakeWindowDc(hwnd, false, std::nullopt);

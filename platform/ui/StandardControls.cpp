@@ -25,6 +25,33 @@ IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 
+namespace {
+
+template <typename T>
+CWnd* Make()
+{
+    return new T;
+}
+
+struct TempClasses {
+    TempClasses()
+    {
+        AfxRegisterTempWndClass(L"Button", &Make<CButton>);
+        AfxRegisterTempWndClass(L"Static", &Make<CStatic>);
+        AfxRegisterTempWndClass(L"Edit", &Make<CEdit>);
+        AfxRegisterTempWndClass(L"ListBox", &Make<CListBox>);
+        AfxRegisterTempWndClass(L"ComboBox", &Make<CComboBox>);
+        AfxRegisterTempWndClass(L"ScrollBar", &Make<CScrollBar>);
+        AfxRegisterTempWndClass(L"msctls_trackbar32", &Make<CSliderCtrl>);
+        AfxRegisterTempWndClass(L"msctls_progress32", &Make<CProgressCtrl>);
+        AfxRegisterTempWndClass(L"SysTabControl32", &Make<CTabCtrl>);
+        AfxRegisterTempWndClass(L"SysListView32", &Make<CListCtrl>);
+        AfxRegisterTempWndClass(L"SysTreeView32", &Make<CTreeCtrl>);
+    }
+} tempClasses;
+
+}  // namespace
+
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);

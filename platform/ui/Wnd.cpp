@@ -7,6 +7,8 @@
 #include <QEventLoop>
 
 #include <cstdio>
+#include <cwchar>
+#include <string>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -111,13 +113,35 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd)
     return w ? static_cast<CWnd*>(w->object) : nullptr;
 }
 
+namespace {
+
+std::vector<std::pair<std::wstring, CWnd* (*)()>>& TempFactories()
+{
+    static std::vector<std::pair<std::wstring, CWnd* (*)()>> f;
+    return f;
+}
+
+}  // namespace
+
+void AfxRegisterTempWndClass(LPCWSTR className, CWnd* (*make)())
+{
+    if (className && make) TempFactories().emplace_back(className, make);
+}
+
 CWnd* CWnd::FromHandle(HWND hwnd)
 {
     if (!hwnd || !::IsWindow(hwnd)) return nullptr;
     if (CWnd* w = FromHandlePermanent(hwnd)) return w;
     auto& slot = Maps().temporary[hwnd];
     if (!slot) {
-        slot = std::make_unique<CWnd>();
+        // A standard control gets a temporary object of its own class, so that the usual cast
+        // of GetDlgItem's result to the control class is a cast to what the object is.
+        wchar_t name[64] = {};
+        ::GetClassNameW(hwnd, name, 64);
+        CWnd* made = nullptr;
+        for (auto& [cls, make] : TempFactories())
+            if (wcscasecmp(cls.c_str(), name) == 0) made = make();
+        slot.reset(made ? made : new CWnd);
         slot->m_hWnd = hwnd;
     }
     return slot.get();

@@ -249,5 +249,7 @@ protected:
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Frees the temporary window objects made by FromHandle (the loop does it when idle).
 void AfxDeleteTempWnds();
+// The class of temporary objects FromHandle makes for windows of a window class.
+void AfxRegisterTempWndClass(LPCWSTR className, CWnd* (*make)());
 // A registered window class name for the given class style, cursor, background and icon.
 LPCWSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr, HICON icon = nullptr);

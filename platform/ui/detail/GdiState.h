@@ -109,6 +109,7 @@ struct DcTarget {
 struct DcObj {
     enum class Kind { Memory, Window, Info };
     Kind kind = Kind::Memory;
+    bool screen = false;  // the screen's context: reading it grabs the screen
     HWND hwnd = nullptr;
     bool wholeWindow = false;  // window DC including the non-client area
     DcAttributes a;

@@ -1,0 +1,70 @@
+// Opens the demo window. With --screenshot FILE it paints, grabs the screen area of the
+// window into a 24-bit BMP file, prints the client origin on the screen and ends.
+#include "BmpFile.h"
+#include "DemoWindow.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Screenshot(CDemoWindow& w, const std::string& path)
+{
+    for (int i = 0; i < 20; ++i) AfxPumpPendingMessages();
+    w.UpdateWindow();
+    for (int i = 0; i < 20; ++i) AfxPumpPendingMessages();
+    RECT r{};
+    w.GetWindowRect(&r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<BYTE> bits(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    const int lines = GetDIBits(mem, bmp, 0, static_cast<UINT>(height), bits.data(), &bmi, DIB_RGB_COLORS);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    if (lines != height) return false;
+    BmpImage image;
+    image.width = width;
+    image.height = height;
+    image.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * static_cast<std::size_t>(height); ++i) {
+        image.rgb[i * 3] = bits[i * 4 + 2];
+        image.rgb[i * 3 + 1] = bits[i * 4 + 1];
+        image.rgb[i * 3 + 2] = bits[i * 4];
+    }
+    POINT origin{0, 0};
+    w.ClientToScreen(&origin);
+    std::printf("client %ld %ld window %ld %ld\n", static_cast<long>(origin.x - r.left), static_cast<long>(origin.y - r.top),
+                static_cast<long>(r.left), static_cast<long>(r.top));
+    return WriteBmp(path, image);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string shot;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) shot = argv[++i];
+    CDemoWindow window;
+    if (!window.CreateDemo(40, 40)) {
+        std::fprintf(stderr, "ui_demo: the window could not be made\n");
+        return 1;
+    }
+    if (!shot.empty()) {
+        const bool ok = Screenshot(window, shot);
+        window.DestroyWindow();
+        if (!ok) std::fprintf(stderr, "ui_demo: the screenshot could not be written\n");
+        return ok ? 0 : 1;
+    }
+    return AfxRunMessageLoop();
+}
