@@ -25,10 +25,11 @@ bool OnUiThread()
 }  // namespace ui::detail
 
 #if defined(__SANITIZE_ADDRESS__)
-// Fontconfig keeps caches that Qt's font database never frees while the process lives; they
-// are not leaks of ours, so leak checking of programs on this layer leaves them out.
+// Fontconfig, D-Bus and the X client libraries keep caches that Qt never frees while the
+// process lives; they are not leaks of ours, so leak checking of programs on this layer
+// leaves them out.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libxcb\nleak:libX11.so\nleak:libGLX\nleak:libEGL\n";
 }
 #endif
