@@ -3,18 +3,44 @@
 #include "BmpFile.h"
 #include "DemoWindow.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
+// The display shows the window some time after it was painted: wait until the screen has the
+// red box that the window draws (at most a few seconds).
+void WaitUntilShown(CDemoWindow& w)
+{
+    POINT probe{(CDemoWindow::kRedBox.left + CDemoWindow::kRedBox.right) / 2,
+                (CDemoWindow::kRedBox.top + CDemoWindow::kRedBox.bottom) / 2};
+    w.ClientToScreen(&probe);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (int i = 0; i < 5; ++i) AfxPumpPendingMessages();
+        w.UpdateWindow();
+        HDC screen = GetDC(nullptr);
+        HDC mem = CreateCompatibleDC(screen);
+        HBITMAP one = CreateCompatibleBitmap(screen, 1, 1);
+        HGDIOBJ old = SelectObject(mem, one);
+        BitBlt(mem, 0, 0, 1, 1, screen, probe.x, probe.y, SRCCOPY);
+        const COLORREF c = GetPixel(mem, 0, 0);
+        SelectObject(mem, old);
+        DeleteObject(one);
+        DeleteDC(mem);
+        ReleaseDC(nullptr, screen);
+        if (c == RGB(220, 40, 40)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (int i = 0; i < 5; ++i) AfxPumpPendingMessages();
+}
+
 bool Screenshot(CDemoWindow& w, const std::string& path)
 {
-    for (int i = 0; i < 20; ++i) AfxPumpPendingMessages();
-    w.UpdateWindow();
-    for (int i = 0; i < 20; ++i) AfxPumpPendingMessages();
+    WaitUntilShown(w);
     RECT r{};
     w.GetWindowRect(&r);
     const int width = r.right - r.left, height = r.bottom - r.top;
