@@ -1,0 +1,324 @@
+#include "dicomkit/McFile.h"
+
+#include "dicomkit/McTransferSyntax.h"
+#include "dicomkit/internal/DatasetIO.h"
+#include "dicomkit/internal/DirAccess.h"
+#include "dicomkit/internal/ObjectExtras.h"
+#include "dicomkit/internal/Services.h"
+#include "dicomkit/internal/XferTable.h"
+
+#include <dcmtk/dcmdata/dcdeftag.h>
+
+#include <cstring>
+#include <unordered_map>
+
+using namespace dicomkit;
+
+namespace {
+
+struct FileSource {
+    std::string path;
+    unsigned long long size = 0;
+};
+
+// Per file id: the file behind the next read (MC_Set_File_Source).
+std::unordered_map<int, FileSource>& sources()
+{
+    static std::unordered_map<int, FileSource> table;
+    return table;
+}
+
+MC_STATUS newFile(int* fileId, const char* fileName, const char* serviceName, unsigned short command)
+{
+    if (fileId == nullptr)
+        return MC_NULL_POINTER_PARM;
+    auto lock = Registry::lock();
+    auto file = std::make_unique<DcmFileFormat>();
+    const int id = Registry::instance().addFile(std::move(file));
+    ObjectEntry* entry = Registry::instance().find(id);
+    entry->fileName = fileName ? fileName : "";
+    if (serviceName != nullptr) {
+        entry->serviceName = serviceName;
+        entry->command = command;
+    }
+    *fileId = id;
+    return MC_NORMAL_COMPLETION;
+}
+
+// The transfer syntax a file object is written in: its (0002,0010), implicit VR little
+// endian when it has none.
+E_TransferSyntax fileXfer(const ObjectEntry& entry)
+{
+    OFString uid;
+    if (entry.meta != nullptr && entry.meta->findAndGetOFString(DCM_TransferSyntaxUID, uid).good() && !uid.empty()) {
+        const DcmXfer xfer(uid.c_str());
+        return xfer.getXfer();
+    }
+    return EXS_LittleEndianImplicit;
+}
+
+// Puts a freshly read file into the entry in place of its old contents.
+void install(ObjectEntry& entry, std::unique_ptr<DcmFileFormat> file, const ReadResult& result)
+{
+    dropExtras(entry);
+    if (entry.owner)
+        Registry::instance().forget(entry.owner.get());
+    entry.data = file->getDataset();
+    entry.meta = file->getMetaInfo();
+    entry.owner = std::move(file);
+    entry.cursors.clear();
+    entry.walkStarted = false;
+    ObjectExtras& extras = extrasFor(entry);
+    extras.hasPreamble = true;
+    memcpy(extras.preamble.data(), result.preamble, extras.preamble.size());
+    const int code = codeFromXfer(fileXfer(entry));
+    if (code != 0)
+        entry.transferSyntax = code;
+}
+
+MC_STATUS openFile(int applicationId, int fileId, void* userInfo, MC_FILE_READ_FUNC readFunction,
+                   FileReadMode mode, unsigned long stopTag, long* offset)
+{
+    if (readFunction == nullptr)
+        return MC_NULL_POINTER_PARM;
+    auto lock = Registry::lock();
+    MC_STATUS status = checkApplication(applicationId);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    ObjectEntry* entry = nullptr;
+    status = Registry::instance().lookupFile(fileId, entry);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+
+    FileReadOptions options;
+    options.mode = mode;
+    options.stopTag = static_cast<uint32_t>(stopTag);
+    auto source = sources().find(fileId);
+    if (source != sources().end()) {
+        options.diskPath = source->second.path;
+        options.knownSize = source->second.size;
+        sources().erase(source);
+    }
+    std::vector<char> name(entry->fileName.begin(), entry->fileName.end());
+    name.push_back('\0');
+    lock.unlock();
+
+    // The caller's function runs without the registry lock; the file is parsed into a
+    // new object and put in place afterwards.
+    bool first = true;
+    PieceSource pieces = [&](const unsigned char*& data, unsigned long& length, bool& last) {
+        int size = 0;
+        void* buffer = nullptr;
+        int isLast = 0;
+        const MC_STATUS s = readFunction(name.data(), userInfo, &size, &buffer, first ? 1 : 0, &isLast);
+        first = false;
+        if (s != MC_NORMAL_COMPLETION || size < 0 || (size > 0 && buffer == nullptr))
+            return false;
+        data = static_cast<const unsigned char*>(buffer);
+        length = static_cast<unsigned long>(size);
+        last = isLast != 0;
+        return true;
+    };
+    auto file = std::make_unique<DcmFileFormat>();
+    const ReadResult result = readPart10(pieces, options, *file);
+
+    lock.lock();
+    entry = Registry::instance().find(fileId);
+    if (entry == nullptr || entry->kind != ObjectKind::File)
+        return MC_INVALID_FILE_ID;
+    install(*entry, std::move(file), result);
+    if (offset != nullptr && result.status == MC_NORMAL_COMPLETION)
+        *offset = static_cast<long>(result.stopOffset);
+    return result.status;
+}
+
+} // namespace
+
+MC_STATUS MC_Create_Empty_File(int* fileId, const char* fileName)
+{
+    return newFile(fileId, fileName, nullptr, 0);
+}
+
+MC_STATUS MC_Create_File(int* fileId, const char* fileName, const char* serviceName, unsigned short command)
+{
+    if (serviceName == nullptr)
+        return MC_NULL_POINTER_PARM;
+    if (!isKnownService(serviceName))
+        return MC_INVALID_PARAMETER;
+    return newFile(fileId, fileName, serviceName, command);
+}
+
+MC_STATUS MC_Open_File(int applicationId, int fileId, void* userInfo, MC_FILE_READ_FUNC readFunction)
+{
+    return openFile(applicationId, fileId, userInfo, readFunction, FileReadMode::Whole, 0, nullptr);
+}
+
+MC_STATUS MC_Open_File_Bypass_OBOW(int applicationId, int fileId, void* userInfo, MC_FILE_READ_FUNC readFunction)
+{
+    return openFile(applicationId, fileId, userInfo, readFunction, FileReadMode::BypassOBOW, 0, nullptr);
+}
+
+MC_STATUS MC_Open_File_Upto_Tag(int applicationId, int fileId, void* userInfo, unsigned long tag, long* offset,
+                                MC_FILE_READ_FUNC readFunction)
+{
+    return openFile(applicationId, fileId, userInfo, readFunction, FileReadMode::UptoTag, tag, offset);
+}
+
+MC_STATUS MC_Set_File_Source(int fileId, const char* path, unsigned long long size)
+{
+    auto lock = Registry::lock();
+    ObjectEntry* entry = nullptr;
+    const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    sources()[fileId] = FileSource{path ? path : "", size};
+    return MC_NORMAL_COMPLETION;
+}
+
+MC_STATUS MC_Write_File_By_Callback(int applicationId, int fileId, int padding, void* userInfo,
+                                    MC_FILE_WRITE_FUNC writeFunction)
+{
+    if (writeFunction == nullptr)
+        return MC_NULL_POINTER_PARM;
+    if (padding < 0)
+        return MC_INVALID_PARAMETER;
+    auto lock = Registry::lock();
+    MC_STATUS status = checkApplication(applicationId);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    ObjectEntry* entry = nullptr;
+    status = Registry::instance().lookupFile(fileId, entry);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    auto* file = static_cast<DcmFileFormat*>(entry->owner.get());
+    const ObjectExtras& extras = extrasFor(*entry);
+    const std::array<unsigned char, 128> preamble = extras.preamble;
+    const bool hasPreamble = extras.hasPreamble;
+    std::vector<char> name(entry->fileName.begin(), entry->fileName.end());
+    name.push_back('\0');
+
+    // The object is encoded under the lock; the lock is let go while the caller's
+    // function takes each piece (the object itself is used by this thread only).
+    PieceSink sink = [&](const unsigned char* data, unsigned long length, bool first, bool last) {
+        lock.unlock();
+        const MC_STATUS s = writeFunction(name.data(), userInfo, static_cast<int>(length),
+                                          const_cast<unsigned char*>(data), first ? 1 : 0, last ? 1 : 0);
+        lock.lock();
+        return s == MC_NORMAL_COMPLETION;
+    };
+    prepareDirectoryForWrite(*entry, fileXfer(*entry), configuredEncoding());
+    return writePart10(*file, fileXfer(*entry), hasPreamble ? preamble.data() : nullptr, padding, sink);
+}
+
+MC_STATUS MC_Reset_Filename(int fileId, const char* fileName)
+{
+    auto lock = Registry::lock();
+    ObjectEntry* entry = nullptr;
+    const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    entry->fileName = fileName ? fileName : "";
+    return MC_NORMAL_COMPLETION;
+}
+
+MC_STATUS MC_Get_Filename(int fileId, char* buffer, int bufferSize)
+{
+    if (buffer == nullptr)
+        return MC_NULL_POINTER_PARM;
+    auto lock = Registry::lock();
+    ObjectEntry* entry = nullptr;
+    const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    if (bufferSize <= 0 || entry->fileName.size() + 1 > static_cast<size_t>(bufferSize))
+        return MC_BUFFER_TOO_SMALL;
+    memcpy(buffer, entry->fileName.c_str(), entry->fileName.size() + 1);
+    return MC_NORMAL_COMPLETION;
+}
+
+MC_STATUS MC_Get_File_Length(int fileId, unsigned long* length)
+{
+    if (length == nullptr)
+        return MC_NULL_POINTER_PARM;
+    auto lock = Registry::lock();
+    ObjectEntry* entry = nullptr;
+    const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    auto* file = static_cast<DcmFileFormat*>(entry->owner.get());
+    uint64_t total = 0;
+    const MC_STATUS result = writePart10(*file, fileXfer(*entry), nullptr, 0,
+        [&total](const unsigned char*, unsigned long n, bool, bool) { total += n; return true; });
+    if (result == MC_NORMAL_COMPLETION)
+        *length = static_cast<unsigned long>(total);
+    return result;
+}
+
+MC_STATUS MC_Set_File_Preamble(int fileId, const char* preamble)
+{
+    if (preamble == nullptr)
+        return MC_NULL_POINTER_PARM;
+    auto lock = Registry::lock();
+    ObjectEntry* entry = nullptr;
+    const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    ObjectExtras& extras = extrasFor(*entry);
+    memcpy(extras.preamble.data(), preamble, extras.preamble.size());
+    extras.hasPreamble = true;
+    return MC_NORMAL_COMPLETION;
+}
+
+MC_STATUS MC_Get_File_Preamble(int fileId, char* preamble)
+{
+    if (preamble == nullptr)
+        return MC_NULL_POINTER_PARM;
+    auto lock = Registry::lock();
+    ObjectEntry* entry = nullptr;
+    const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    const ObjectExtras& extras = extrasFor(*entry);
+    memcpy(preamble, extras.preamble.data(), extras.preamble.size());
+    return MC_NORMAL_COMPLETION;
+}
+
+MC_STATUS MC_Message_To_File(int msgId, const char* fileName)
+{
+    auto lock = Registry::lock();
+    ObjectEntry* entry = nullptr;
+    MC_STATUS status = Registry::instance().lookupMessage(msgId, entry);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    if (entry->kind != ObjectKind::Message || !entry->owner)
+        return MC_INVALID_MESSAGE_ID;
+    auto* dataset = static_cast<DcmDataset*>(entry->owner.release());
+    auto file = std::make_unique<DcmFileFormat>(dataset, OFFalse);
+    entry->data = file->getDataset();
+    entry->meta = file->getMetaInfo();
+    entry->owner = std::move(file);
+    entry->kind = ObjectKind::File;
+    entry->fileName = fileName ? fileName : "";
+    return MC_NORMAL_COMPLETION;
+}
+
+MC_STATUS MC_File_To_Message(int fileId)
+{
+    auto lock = Registry::lock();
+    ObjectEntry* entry = nullptr;
+    MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    auto* file = static_cast<DcmFileFormat*>(entry->owner.get());
+    const int code = codeFromXfer(fileXfer(*entry));
+    dropExtras(*entry);
+    Registry::instance().forget(file->getMetaInfo());
+    std::unique_ptr<DcmDataset> dataset(file->getAndRemoveDataset());
+    entry->meta = nullptr;
+    entry->data = dataset.get();
+    entry->owner = std::move(dataset);
+    entry->kind = ObjectKind::Message;
+    if (code != 0)
+        entry->transferSyntax = code;
+    return MC_NORMAL_COMPLETION;
+}

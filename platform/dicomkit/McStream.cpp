@@ -1,0 +1,123 @@
+#include "dicomkit/McStream.h"
+
+#include "dicomkit/internal/DatasetIO.h"
+#include "dicomkit/internal/Registry.h"
+#include "dicomkit/internal/XferTable.h"
+
+using namespace dicomkit;
+
+namespace {
+
+MC_STATUS streamToMessage(int msgId, unsigned long startTag, unsigned long stopTag, TRANSFER_SYNTAX syntax,
+                          unsigned long* errorTag, long* offset, void* userInfo, MC_STREAM_READ_FUNC readFunction)
+{
+    if (readFunction == nullptr)
+        return MC_NULL_POINTER_PARM;
+    const E_TransferSyntax xfer = xferFromCode(syntax);
+    if (xfer == EXS_Unknown)
+        return MC_INVALID_TRANSFER_SYNTAX;
+    auto lock = Registry::lock();
+    ObjectEntry* entry = nullptr;
+    const MC_STATUS status = Registry::instance().lookup(msgId, entry);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+
+    // Parsing takes what the function supplies; the lock is let go while it runs.
+    bool first = true;
+    PieceSource pieces = [&](const unsigned char*& data, unsigned long& length, bool& last) {
+        int size = 0;
+        void* buffer = nullptr;
+        int isLast = 0;
+        lock.unlock();
+        const MC_STATUS s = readFunction(msgId, userInfo, first ? 1 : 0, &size, &buffer, &isLast);
+        lock.lock();
+        first = false;
+        if (s != MC_NORMAL_COMPLETION || size < 0 || (size > 0 && buffer == nullptr))
+            return false;
+        data = static_cast<const unsigned char*>(buffer);
+        length = static_cast<unsigned long>(size);
+        last = isLast != 0;
+        return true;
+    };
+    DcmDataset parsed;
+    const ReadResult result = readRawDataset(pieces, xfer, static_cast<uint32_t>(startTag),
+                                             static_cast<uint32_t>(stopTag), parsed);
+    entry = Registry::instance().find(msgId);
+    if (entry == nullptr)
+        return MC_INVALID_MESSAGE_ID;
+    // Attributes read replace those of the same tag; items inside replaced ones lose their ids.
+    while (parsed.card() > 0) {
+        DcmElement* element = parsed.remove(static_cast<unsigned long>(0));
+        if (element == nullptr)
+            break;
+        DcmItem* container = entry->containerFor((static_cast<uint32_t>(element->getGTag()) << 16) | element->getETag());
+        if (DcmElement* old = nullptr; container->findAndGetElement(element->getTag(), old, OFFalse).good() && old) {
+            Registry::instance().forget(old);
+            Registry::instance().unmarkNoValue(old);
+        }
+        if (container->insert(element, OFTrue).bad())
+            delete element;
+    }
+    if (entry->kind == ObjectKind::Message && entry->transferSyntax == 0)
+        entry->transferSyntax = syntax;
+    if (errorTag != nullptr && result.status != MC_NORMAL_COMPLETION)
+        *errorTag = result.errorTag;
+    if (offset != nullptr && result.status == MC_NORMAL_COMPLETION)
+        *offset = static_cast<long>(result.stopOffset);
+    return result.status;
+}
+
+} // namespace
+
+MC_STATUS MC_Stream_To_Message(int msgId, unsigned long startTag, unsigned long stopTag, TRANSFER_SYNTAX syntax,
+                               unsigned long* errorTag, void* userInfo, MC_STREAM_READ_FUNC readFunction)
+{
+    return streamToMessage(msgId, startTag, stopTag, syntax, errorTag, nullptr, userInfo, readFunction);
+}
+
+MC_STATUS MC_Stream_To_Message_With_Offset(int msgId, unsigned long startTag, unsigned long stopTag,
+                                           TRANSFER_SYNTAX syntax, unsigned long* errorTag, long* offset,
+                                           void* userInfo, MC_STREAM_READ_FUNC readFunction)
+{
+    return streamToMessage(msgId, startTag, stopTag, syntax, errorTag, offset, userInfo, readFunction);
+}
+
+MC_STATUS MC_Message_To_Stream(int msgId, unsigned long startTag, unsigned long stopTag, TRANSFER_SYNTAX syntax,
+                               void* userInfo, MC_STREAM_WRITE_FUNC writeFunction)
+{
+    if (writeFunction == nullptr)
+        return MC_NULL_POINTER_PARM;
+    const E_TransferSyntax xfer = xferFromCode(syntax);
+    if (xfer == EXS_Unknown)
+        return MC_INVALID_TRANSFER_SYNTAX;
+    auto lock = Registry::lock();
+    ObjectEntry* entry = nullptr;
+    const MC_STATUS status = Registry::instance().lookup(msgId, entry);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    PieceSink sink = [&](const unsigned char* data, unsigned long length, bool first, bool last) {
+        lock.unlock();
+        const MC_STATUS s = writeFunction(msgId, userInfo, static_cast<int>(length), const_cast<unsigned char*>(data),
+                                          first ? 1 : 0, last ? 1 : 0);
+        lock.lock();
+        return s == MC_NORMAL_COMPLETION;
+    };
+    return writeRawDataset(*entry->data, static_cast<uint32_t>(startTag), static_cast<uint32_t>(stopTag), xfer, sink);
+}
+
+MC_STATUS MC_Get_Stream_Length(int msgId, unsigned long startTag, unsigned long stopTag, TRANSFER_SYNTAX syntax,
+                               unsigned long* length)
+{
+    if (length == nullptr)
+        return MC_NULL_POINTER_PARM;
+    const E_TransferSyntax xfer = xferFromCode(syntax);
+    if (xfer == EXS_Unknown)
+        return MC_INVALID_TRANSFER_SYNTAX;
+    auto lock = Registry::lock();
+    ObjectEntry* entry = nullptr;
+    const MC_STATUS status = Registry::instance().lookup(msgId, entry);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    return rawDatasetLength(*entry->data, static_cast<uint32_t>(startTag), static_cast<uint32_t>(stopTag), xfer,
+                            *length);
+}

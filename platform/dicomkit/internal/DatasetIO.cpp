@@ -1,0 +1,337 @@
+#include "dicomkit/internal/DatasetIO.h"
+
+#include "dicomkit/McFileTypes.h"
+#include "dicomkit/internal/KitConfig.h"
+
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcistrmf.h>
+#include <dcmtk/dcmdata/dcpixel.h>
+#include <dcmtk/dcmdata/dcpixseq.h>
+#include <dcmtk/dcmdata/dcvrobow.h>
+
+#include <cstring>
+#include <vector>
+
+namespace dicomkit {
+
+namespace {
+
+constexpr size_t kPreambleAndMagic = 132;
+constexpr Uint32 kBypassThreshold = 65536; // OB and OW values above this are left in the file
+
+DcmTagKey keyOf(uint32_t tag)
+{
+    return DcmTagKey(static_cast<Uint16>(tag >> 16), static_cast<Uint16>(tag & 0xFFFF));
+}
+
+uint32_t tagOf(const DcmTagKey& key)
+{
+    return (static_cast<uint32_t>(key.getGroup()) << 16) | key.getElement();
+}
+
+// The tag whose header starts at the stream's last mark, read back from the bytes kept.
+bool tagAtLastMark(PieceInputStream& in, E_ByteOrder order, uint32_t& tag)
+{
+    if (in.compressed())
+        return false;
+    const offile_off_t back = in.tell() - in.lastMark();
+    if (back < 4)
+        return false;
+    const unsigned char* p = in.producer().history(static_cast<size_t>(back));
+    if (p == nullptr)
+        return false;
+    uint16_t group, element;
+    if (order == EBO_BigEndian) {
+        group = static_cast<uint16_t>((p[0] << 8) | p[1]);
+        element = static_cast<uint16_t>((p[2] << 8) | p[3]);
+    } else {
+        group = static_cast<uint16_t>(p[0] | (p[1] << 8));
+        element = static_cast<uint16_t>(p[2] | (p[3] << 8));
+    }
+    tag = (static_cast<uint32_t>(group) << 16) | element;
+    return true;
+}
+
+MC_STATUS statusOfRead(const OFCondition& cond, PieceInputStream& in)
+{
+    if (cond.good())
+        return MC_NORMAL_COMPLETION;
+    if (in.producer().sourceFailed())
+        return MC_CANNOT_COMPLY;
+    if (cond == EC_StreamNotifyClient || cond == EC_EndOfStream || cond == EC_SequDelimitationItemMissing
+        || cond == EC_ItemDelimitationItemMissing)
+        return in.producer().eos() ? MC_UNEXPECTED_EOD : MC_STREAM_PARSE_ERROR;
+    if (cond == EC_MemoryExhausted)
+        return MC_SYSTEM_ERROR;
+    return MC_STREAM_PARSE_ERROR;
+}
+
+// Where reading stopped: at the header of the first attribute at or beyond the stop
+// tag, or at the end of what was read.
+uint64_t stopOffset(PieceInputStream& in, E_ByteOrder order, uint32_t stopTag)
+{
+    uint32_t tag = 0;
+    if (stopTag != 0 && tagAtLastMark(in, order, tag) && tag >= stopTag)
+        return static_cast<uint64_t>(in.lastMark());
+    return static_cast<uint64_t>(in.tell());
+}
+
+void errorTagOf(PieceInputStream& in, E_ByteOrder order, ReadResult& result)
+{
+    uint32_t tag = 0;
+    if (tagAtLastMark(in, order, tag))
+        result.errorTag = tag;
+}
+
+void setupFactory(PieceInputStream& in, const FileReadOptions& options, Uint32& maxReadLength)
+{
+    maxReadLength = DCM_MaxReadLength;
+    if (options.mode == FileReadMode::BypassOBOW) {
+        maxReadLength = kBypassThreshold;
+        if (!options.diskPath.empty()) {
+            const std::string path = options.diskPath;
+            in.setFactoryMaker([path](offile_off_t position) -> DcmInputStreamFactory* {
+                return new DcmInputFileStreamFactory(OFFilename(path.c_str()), position);
+            });
+        } else {
+            in.setFactoryMaker([](offile_off_t) -> DcmInputStreamFactory* { return new UnloadableFactory; });
+        }
+    } else if (options.knownSize > 0 && options.knownSize < DCM_MaxReadLength) {
+        // No value can be longer than the file: a longer length is skipped instead of
+        // allocated, and the skip then fails at the end of the data.
+        maxReadLength = static_cast<Uint32>(options.knownSize);
+        in.setFactoryMaker([](offile_off_t) -> DcmInputStreamFactory* { return new UnloadableFactory; });
+    }
+}
+
+// Values that the bypass left in the file but that are not OB or OW are read now.
+void loadNonOBOW(DcmItem& data)
+{
+    DcmStack stack;
+    while (data.nextObject(stack, OFTrue).good()) {
+        DcmObject* object = stack.top();
+        if (object->isLeaf() && object->ident() != EVR_OB && object->ident() != EVR_OW
+            && object->ident() != EVR_PixelData)
+            object->loadAllDataIntoMemory();
+    }
+}
+
+} // namespace
+
+E_EncodingType configuredEncoding()
+{
+    int undefinedLength = 0;
+    KitConfig::instance().getBool(EXPORT_UNDEFINED_LENGTH_SQ, &undefinedLength);
+    return undefinedLength ? EET_UndefinedLength : EET_ExplicitLength;
+}
+
+ReadResult readPart10(const PieceSource& source, const FileReadOptions& options, DcmFileFormat& into)
+{
+    ReadResult result;
+    PieceInputStream in(source);
+    if (!in.producer().ensure(kPreambleAndMagic)) {
+        result.status = in.producer().sourceFailed() ? MC_CANNOT_COMPLY : MC_INVALID_FILE;
+        return result;
+    }
+    const unsigned char* head = in.producer().history(0);
+    if (memcmp(head + 128, "DICM", 4) != 0) {
+        result.status = MC_INVALID_FILE;
+        return result;
+    }
+    memcpy(result.preamble, head, sizeof result.preamble);
+
+    Uint32 maxReadLength = DCM_MaxReadLength;
+    setupFactory(in, options, maxReadLength);
+    const DcmTagKey stopKey = options.mode == FileReadMode::UptoTag && options.stopTag != 0
+                                  ? keyOf(options.stopTag)
+                                  : DCM_UndefinedTagKey;
+
+    into.clear();
+    into.transferInit();
+    const OFCondition cond = into.readUntilTag(in, EXS_Unknown, EGL_noChange, maxReadLength, stopKey);
+    into.transferEnd();
+
+    const E_ByteOrder order = DcmXfer(into.getDataset()->getOriginalXfer()).getByteOrder();
+    result.status = statusOfRead(cond, in);
+    if (result.status == MC_NORMAL_COMPLETION && into.getMetaInfo()->card() == 0)
+        result.status = MC_INVALID_FILE;
+    if (result.status != MC_NORMAL_COMPLETION) {
+        errorTagOf(in, order, result);
+        return result;
+    }
+    if (options.mode == FileReadMode::UptoTag)
+        result.stopOffset = stopOffset(in, order, options.stopTag);
+    else
+        result.stopOffset = static_cast<uint64_t>(in.tell());
+    if (options.mode == FileReadMode::BypassOBOW && !options.diskPath.empty())
+        loadNonOBOW(*into.getDataset());
+    return result;
+}
+
+ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint32_t startTag,
+                          uint32_t stopTag, DcmItem& into)
+{
+    ReadResult result;
+    if (xfer == EXS_Unknown) {
+        result.status = MC_INVALID_TRANSFER_SYNTAX;
+        return result;
+    }
+    PieceInputStream in(source);
+    DcmDataset parsed;
+    parsed.transferInit();
+    const DcmTagKey stopKey = stopTag != 0 && stopTag != 0xFFFFFFFF ? keyOf(stopTag) : DCM_UndefinedTagKey;
+    OFCondition cond = EC_Normal;
+    if (!in.eos())
+        cond = parsed.readUntilTag(in, xfer, EGL_noChange, DCM_MaxReadLength, stopKey);
+    parsed.transferEnd();
+
+    const E_ByteOrder order = DcmXfer(xfer).getByteOrder();
+    result.status = statusOfRead(cond, in);
+    if (result.status != MC_NORMAL_COMPLETION)
+        errorTagOf(in, order, result);
+    else
+        result.stopOffset = stopKey == DCM_UndefinedTagKey ? static_cast<uint64_t>(in.tell())
+                                                           : stopOffset(in, order, stopTag);
+
+    // Move what was read (also after a failure: the attributes before the error) into
+    // the target, replacing attributes of the same tag.
+    while (parsed.card() > 0) {
+        DcmElement* element = parsed.remove(static_cast<unsigned long>(0));
+        if (element == nullptr)
+            break;
+        if (tagOf(element->getTag()) < startTag) {
+            delete element;
+            continue;
+        }
+        if (into.insert(element, OFTrue).bad())
+            delete element;
+    }
+    return result;
+}
+
+bool preparePixelDataFor(DcmItem& data, E_TransferSyntax xfer)
+{
+    DcmXfer target(xfer);
+    DcmStack stack;
+    OFBool first = OFTrue;
+    while (data.search(DCM_PixelData, stack, ESM_afterStackTop, OFTrue).good()) {
+        first = OFFalse;
+        auto* pixel = dynamic_cast<DcmPixelData*>(stack.top());
+        if (pixel == nullptr)
+            continue;
+        E_TransferSyntax original = EXS_Unknown;
+        const DcmRepresentationParameter* parameter = nullptr;
+        pixel->getOriginalRepresentationKey(original, parameter);
+        if (pixel->canWriteXfer(xfer, original))
+            continue;
+        if (!target.isEncapsulated() || !DcmXfer(original).isEncapsulated())
+            return false;
+        DcmPixelSequence* sequence = nullptr;
+        if (pixel->getEncapsulatedRepresentation(original, parameter, sequence).bad() || sequence == nullptr)
+            return false;
+        auto* copy = new DcmPixelSequence(*sequence);
+        pixel->putOriginalRepresentation(xfer, nullptr, copy);
+    }
+    (void)first;
+    return true;
+}
+
+MC_STATUS writePart10(DcmFileFormat& file, E_TransferSyntax xfer, const unsigned char* preamble,
+                      int padding, const PieceSink& sink)
+{
+    if (xfer == EXS_Unknown || xfer == EXS_BigEndianImplicit)
+        return MC_INVALID_TRANSFER_SYNTAX;
+    if (!preparePixelDataFor(*file.getDataset(), xfer))
+        return MC_CANNOT_CONVERT_PIXELS;
+
+    DcmDataset* data = file.getDataset();
+    delete data->remove(DCM_DataSetTrailingPadding);
+    if (padding > 0) {
+        const Uint32 length = static_cast<Uint32>((padding + 1) & ~1);
+        auto* pad = new DcmOtherByteOtherWord(DcmTag(DCM_DataSetTrailingPadding, EVR_OB));
+        std::vector<Uint8> zeros(length, 0);
+        pad->putUint8Array(zeros.data(), length);
+        data->insert(pad, OFTrue);
+    }
+
+    bool first = true;
+    PieceSink patched = [&](const unsigned char* bytes, unsigned long length, bool isFirst, bool last) {
+        if (first && preamble != nullptr && length >= 128) {
+            std::vector<unsigned char> copy(bytes, bytes + length);
+            memcpy(copy.data(), preamble, 128);
+            first = false;
+            return sink(copy.data(), length, isFirst, last);
+        }
+        first = false;
+        return sink(bytes, length, isFirst, last);
+    };
+    PieceOutputStream out(patched);
+    file.transferInit();
+    const OFCondition cond = file.write(out, xfer, configuredEncoding(), nullptr, EGL_recalcGL, EPD_noChange,
+                                        0, 0, 0, EWM_fileformat);
+    file.transferEnd();
+    if (cond.bad())
+        return out.sinkFailed() ? MC_CANNOT_COMPLY : MC_CANNOT_CONVERT_PIXELS;
+    if (!out.finish())
+        return MC_CANNOT_COMPLY;
+    return MC_NORMAL_COMPLETION;
+}
+
+MC_STATUS writeRawDataset(DcmItem& data, uint32_t startTag, uint32_t stopTag, E_TransferSyntax xfer,
+                          const PieceSink& sink)
+{
+    if (xfer == EXS_Unknown)
+        return MC_INVALID_TRANSFER_SYNTAX;
+    if (!preparePixelDataFor(data, xfer))
+        return MC_CANNOT_CONVERT_PIXELS;
+    PieceOutputStream out(sink);
+    const DcmXfer syntax(xfer);
+    if (syntax.getStreamCompression() != ESC_none && out.installCompressionFilter(syntax.getStreamCompression()).bad())
+        return MC_INVALID_TRANSFER_SYNTAX;
+    const E_EncodingType encoding = configuredEncoding();
+    OFCondition cond = EC_Normal;
+    for (unsigned long i = 0; i < data.card() && cond.good(); ++i) {
+        DcmElement* element = data.getElement(i);
+        const uint32_t tag = tagOf(element->getTag());
+        if (tag < startTag || tag > stopTag)
+            continue;
+        element->transferInit();
+        cond = element->write(out, xfer, encoding, nullptr);
+        element->transferEnd();
+    }
+    if (cond.bad())
+        return out.sinkFailed() ? MC_CANNOT_COMPLY : MC_CANNOT_CONVERT_PIXELS;
+    if (!out.finish())
+        return MC_CANNOT_COMPLY;
+    return MC_NORMAL_COMPLETION;
+}
+
+MC_STATUS rawDatasetLength(DcmItem& data, uint32_t startTag, uint32_t stopTag, E_TransferSyntax xfer,
+                           unsigned long& length)
+{
+    if (xfer == EXS_Unknown)
+        return MC_INVALID_TRANSFER_SYNTAX;
+    const DcmXfer syntax(xfer);
+    uint64_t total = 0;
+    if (syntax.getStreamCompression() != ESC_none) {
+        // A deflated stream's length is known only once it is compressed.
+        const MC_STATUS status = writeRawDataset(data, startTag, stopTag, xfer,
+            [&total](const unsigned char*, unsigned long n, bool, bool) { total += n; return true; });
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+    } else {
+        if (!preparePixelDataFor(data, xfer))
+            return MC_CANNOT_CONVERT_PIXELS;
+        const E_EncodingType encoding = configuredEncoding();
+        for (unsigned long i = 0; i < data.card(); ++i) {
+            DcmElement* element = data.getElement(i);
+            const uint32_t tag = tagOf(element->getTag());
+            if (tag >= startTag && tag <= stopTag)
+                total += element->calcElementLength(xfer, encoding);
+        }
+    }
+    length = static_cast<unsigned long>(total);
+    return MC_NORMAL_COMPLETION;
+}
+
+} // namespace dicomkit

@@ -1,0 +1,61 @@
+// Reading and writing Part 10 files and raw data sets over piece functions: the DCMTK
+// side of the file and stream calls, free of the registry.
+#pragma once
+
+#include "dicomkit/McTypes.h"
+#include "dicomkit/internal/PieceInputStream.h"
+#include "dicomkit/internal/PieceOutputStream.h"
+
+#include <dcmtk/dcmdata/dcdatset.h>
+#include <dcmtk/dcmdata/dcmetinf.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+
+#include <cstdint>
+#include <string>
+
+namespace dicomkit {
+
+enum class FileReadMode { Whole, UptoTag, BypassOBOW };
+
+struct FileReadOptions {
+    FileReadMode mode = FileReadMode::Whole;
+    uint32_t stopTag = 0;      // UptoTag: first tag not read
+    std::string diskPath;      // the file behind the pieces, when there is one
+    uint64_t knownSize = 0;    // its size, 0 when not known
+};
+
+struct ReadResult {
+    MC_STATUS status = MC_NORMAL_COMPLETION;
+    uint64_t stopOffset = 0;   // position of the first attribute not read (or the end)
+    uint32_t errorTag = 0;     // the attribute being read when parsing failed
+    unsigned char preamble[128] = {};
+};
+
+// A Part 10 file: 128-byte preamble, "DICM", group 0002, data set.
+ReadResult readPart10(const PieceSource& source, const FileReadOptions& options, DcmFileFormat& into);
+
+// A raw data set in the given syntax; attributes before startTag are dropped, reading
+// stops at the first attribute at or beyond stopTag. The attributes read replace
+// those of the same tag in `into`.
+ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint32_t startTag,
+                          uint32_t stopTag, DcmItem& into);
+
+// Encodes the file as Part 10 in the given syntax. `preamble` (128 bytes) replaces the
+// preamble when not null; `padding` trailing padding bytes are appended when above 0.
+MC_STATUS writePart10(DcmFileFormat& file, E_TransferSyntax xfer, const unsigned char* preamble,
+                      int padding, const PieceSink& sink);
+
+// Encodes the attributes from startTag to stopTag (both included) as a raw data set.
+MC_STATUS writeRawDataset(DcmItem& data, uint32_t startTag, uint32_t stopTag, E_TransferSyntax xfer,
+                          const PieceSink& sink);
+MC_STATUS rawDatasetLength(DcmItem& data, uint32_t startTag, uint32_t stopTag, E_TransferSyntax xfer,
+                           unsigned long& length);
+
+// Whether the data set's pixel data can be encoded in `xfer`; an encapsulated value is
+// relabelled to another encapsulated syntax first (the bytes are kept as they are).
+bool preparePixelDataFor(DcmItem& data, E_TransferSyntax xfer);
+
+// The encoding of sequences and items the configuration asks for.
+E_EncodingType configuredEncoding();
+
+} // namespace dicomkit

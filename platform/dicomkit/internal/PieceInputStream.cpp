@@ -1,0 +1,124 @@
+#include "dicomkit/internal/PieceInputStream.h"
+
+#include <dcmtk/dcmdata/dcerror.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace dicomkit {
+
+namespace {
+constexpr size_t kReadAhead = 65536; // what avail() tries to keep ready
+constexpr size_t kHistory = 4096;    // bytes kept behind the read position for putback
+} // namespace
+
+PieceProducer::PieceProducer(PieceSource source) : m_source(std::move(source)) {}
+
+bool PieceProducer::pull()
+{
+    if (m_last || m_status.bad())
+        return false;
+    // Drop what lies well behind the read position before growing the buffer.
+    if (m_pos > 2 * kHistory && m_pos * 2 > m_buffer.size()) {
+        const size_t drop = m_pos - kHistory;
+        m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(drop));
+        m_pos -= drop;
+        m_consumedBase += drop;
+    }
+    const unsigned char* data = nullptr;
+    unsigned long length = 0;
+    bool last = false;
+    if (!m_source || !m_source(data, length, last)) {
+        m_sourceFailed = true;
+        m_status = EC_InvalidStream;
+        return false;
+    }
+    if (length > 0 && data != nullptr)
+        m_buffer.insert(m_buffer.end(), data, data + length);
+    m_last = last;
+    return true;
+}
+
+bool PieceProducer::ensure(size_t count)
+{
+    while (m_buffer.size() - m_pos < count) {
+        if (!pull())
+            return false;
+    }
+    return true;
+}
+
+const unsigned char* PieceProducer::history(size_t back) const
+{
+    return back <= m_pos ? m_buffer.data() + (m_pos - back) : nullptr;
+}
+
+OFBool PieceProducer::eos()
+{
+    if (m_pos < m_buffer.size())
+        return OFFalse;
+    ensure(1);
+    return m_pos >= m_buffer.size();
+}
+
+offile_off_t PieceProducer::avail()
+{
+    ensure(kReadAhead);
+    return static_cast<offile_off_t>(m_buffer.size() - m_pos);
+}
+
+offile_off_t PieceProducer::read(void* buf, offile_off_t buflen)
+{
+    if (buflen <= 0)
+        return 0;
+    ensure(static_cast<size_t>(buflen));
+    const size_t n = std::min(static_cast<size_t>(buflen), m_buffer.size() - m_pos);
+    if (n > 0 && buf != nullptr)
+        memcpy(buf, m_buffer.data() + m_pos, n);
+    m_pos += n;
+    return static_cast<offile_off_t>(n);
+}
+
+offile_off_t PieceProducer::skip(offile_off_t skiplen)
+{
+    offile_off_t skipped = 0;
+    while (skipped < skiplen) {
+        if (m_pos >= m_buffer.size() && !ensure(1))
+            break;
+        const size_t n = std::min(static_cast<size_t>(skiplen - skipped), m_buffer.size() - m_pos);
+        m_pos += n;
+        skipped += static_cast<offile_off_t>(n);
+    }
+    return skipped;
+}
+
+void PieceProducer::putback(offile_off_t num)
+{
+    if (num < 0 || static_cast<size_t>(num) > m_pos) {
+        m_status = EC_PutbackFailed;
+        return;
+    }
+    m_pos -= static_cast<size_t>(num);
+}
+
+PieceInputStream::PieceInputStream(PieceSource source)
+    : DcmInputStream(&m_producer), m_producer(std::move(source))
+{
+}
+
+PieceInputStream::~PieceInputStream() = default;
+
+DcmInputStreamFactory* PieceInputStream::newFactory() const
+{
+    if (!m_factoryMaker || compressed())
+        return nullptr;
+    return m_factoryMaker(tell());
+}
+
+void PieceInputStream::mark()
+{
+    m_lastMark = tell();
+    DcmInputStream::mark();
+}
+
+} // namespace dicomkit

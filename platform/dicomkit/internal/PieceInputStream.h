@@ -1,0 +1,85 @@
+// A DCMTK input stream fed piece by piece from a pull function (a caller's read
+// callback or the library's own file reader), so that a Part 10 file or a raw data
+// set is parsed while it is read and reading stops as soon as parsing does.
+#pragma once
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcistrma.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace dicomkit {
+
+// Supplies the next piece: sets data and length (the buffer stays valid until the next
+// call) and last with the final piece; returns false when it cannot supply.
+using PieceSource = std::function<bool(const unsigned char*& data, unsigned long& length, bool& last)>;
+
+class PieceProducer : public DcmProducer {
+public:
+    explicit PieceProducer(PieceSource source);
+
+    OFBool good() const override { return m_status.good(); }
+    OFCondition status() const override { return m_status; }
+    OFBool eos() override;
+    offile_off_t avail() override;
+    offile_off_t read(void* buf, offile_off_t buflen) override;
+    offile_off_t skip(offile_off_t skiplen) override;
+    void putback(offile_off_t num) override;
+
+    // Makes at least `count` bytes available unless the source ends first.
+    bool ensure(size_t count);
+    // The bytes from `back` bytes before the read position onwards (for peeking at a
+    // position already read); nullptr when they are no longer kept.
+    const unsigned char* history(size_t back) const;
+    bool sourceFailed() const { return m_sourceFailed; }
+    uint64_t consumed() const { return m_consumedBase + m_pos; }
+
+private:
+    bool pull();
+
+    PieceSource m_source;
+    std::vector<unsigned char> m_buffer;
+    size_t m_pos = 0;
+    uint64_t m_consumedBase = 0; // bytes dropped from the front of the buffer
+    bool m_last = false;
+    bool m_sourceFailed = false;
+    OFCondition m_status = EC_Normal;
+};
+
+class PieceInputStream : public DcmInputStream {
+public:
+    explicit PieceInputStream(PieceSource source);
+    ~PieceInputStream() override;
+
+    // Makes the factory that DCMTK keeps for a value it skips (one longer than the read's
+    // maximum length), given the stream position of the value. Without a maker no value
+    // is skipped, whatever its size.
+    using FactoryMaker = std::function<DcmInputStreamFactory*(offile_off_t position)>;
+    void setFactoryMaker(FactoryMaker maker) { m_factoryMaker = std::move(maker); }
+    DcmInputStreamFactory* newFactory() const override;
+
+    void mark() override;
+    // Stream position of the last element header that the parser started to read.
+    offile_off_t lastMark() const { return m_lastMark; }
+
+    PieceProducer& producer() { return m_producer; }
+    bool compressed() const { return currentProducer() != &m_producer; }
+
+private:
+    PieceProducer m_producer;
+    FactoryMaker m_factoryMaker;
+    offile_off_t m_lastMark = 0;
+};
+
+// A factory whose streams cannot be opened: values skipped with it stay unloaded.
+class UnloadableFactory : public DcmInputStreamFactory {
+public:
+    DcmInputStream* create() const override { return nullptr; }
+    DcmInputStreamFactory* clone() const override { return new UnloadableFactory; }
+    DcmInputStreamFactoryType ident() const override { return DFT_DcmInputFileStreamFactory; }
+};
+
+} // namespace dicomkit

@@ -1,0 +1,16 @@
+// The toolkit's transfer-syntax codes mapped to DCMTK's transfer syntaxes.
+#pragma once
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcxfer.h>
+
+namespace dicomkit {
+
+// EXS_Unknown for a code the layer does not know.
+E_TransferSyntax xferFromCode(int code);
+// 0 for a DCMTK syntax without a code.
+int codeFromXfer(E_TransferSyntax xfer);
+// The code of a UID, 0 when unknown.
+int codeFromUid(const char* uid);
+
+} // namespace dicomkit
