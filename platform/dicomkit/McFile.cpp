@@ -10,6 +10,7 @@
 #include <dcmtk/dcmdata/dcdeftag.h>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <unordered_map>
 
 using namespace dicomkit;
@@ -97,6 +98,9 @@ MC_STATUS openFile(int applicationId, int fileId, void* userInfo, MC_FILE_READ_F
     if (source != sources().end()) {
         options.diskPath = source->second.path;
         options.knownSize = source->second.size;
+        struct stat info {};
+        if (options.knownSize == 0 && ::stat(options.diskPath.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            options.knownSize = static_cast<uint64_t>(info.st_size);
         sources().erase(source);
     }
     std::vector<char> name(entry->fileName.begin(), entry->fileName.end());

@@ -23,8 +23,8 @@ MC_STATUS MC_Open_File_Upto_Tag(int applicationId, int fileId, void* userInfo, u
                                 long* offset, MC_FILE_READ_FUNC readFunction);
 
 // Tells the reads above the path and size of the file behind the read function, so
-// that bypassed values stay loadable and impossible lengths are refused early. Kept
-// until the next read of the object.
+// that bypassed values stay loadable and impossible lengths are refused early; a
+// size of 0 is taken from the file system. Kept until the next read of the object.
 MC_STATUS MC_Set_File_Source(int fileId, const char* path, unsigned long long size);
 
 // Encodes the file object (preamble, "DICM", group 0002, data set) in its transfer

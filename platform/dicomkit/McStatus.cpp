@@ -1,5 +1,7 @@
 #include "dicomkit/McStatus.h"
 
+#include "dicomkit/McFileTypes.h"
+
 namespace {
 
 struct StatusText {
@@ -45,6 +47,16 @@ constexpr StatusText kTexts[] = {
     {MC_INVALID_LENGTH, "Length is not valid"},
     {MC_ATTRIBUTE_EXISTS, "Attribute is already in the object"},
     {MC_NO_MORE_ATTRIBUTES, "No more attributes"},
+    {MC_INVALID_FILE, "Not a DICOM Part 10 file (no preamble and DICM prefix, or a bad header)"},
+    {MC_UNEXPECTED_EOD, "Unexpected end of data"},
+    {MC_STREAM_PARSE_ERROR, "Error parsing the data: a length or tag does not fit"},
+    {MC_INVALID_TRANSFER_SYNTAX, "Invalid transfer syntax"},
+    {MC_INVALID_DIRECTORY, "DICOMDIR record offset leads to no record"},
+    {MC_NO_MORE_RECORDS, "No more directory records"},
+    {MC_DOES_NOT_VALIDATE, "Message does not validate"},
+    {MC_NO_MORE_ERRORS, "No more validation errors"},
+    {MC_FILE_SYSTEM_ERROR, "File system error"},
+    {MC_CANNOT_CONVERT_PIXELS, "Pixel data cannot be encoded in the transfer syntax"},
     {MC_MESSAGE_VALIDATES, "Message validates"},
     {MC_NULL_POINTER_PARM, "Null parameter"},
     {MC_TIMEOUT, "Time-out waiting for the network partner"},

@@ -243,6 +243,10 @@ MC_STATUS writePart10(DcmFileFormat& file, E_TransferSyntax xfer, const unsigned
         return MC_INVALID_TRANSFER_SYNTAX;
     if (!preparePixelDataFor(*file.getDataset(), xfer))
         return MC_CANNOT_CONVERT_PIXELS;
+    // Values left in a file by a bypassing read must be readable now: DCMTK would
+    // otherwise write them empty.
+    if (file.getDataset()->loadAllDataIntoMemory().bad())
+        return MC_FILE_SYSTEM_ERROR;
 
     DcmDataset* data = file.getDataset();
     delete data->remove(DCM_DataSetTrailingPadding);
@@ -284,6 +288,8 @@ MC_STATUS writeRawDataset(DcmItem& data, uint32_t startTag, uint32_t stopTag, E_
         return MC_INVALID_TRANSFER_SYNTAX;
     if (!preparePixelDataFor(data, xfer))
         return MC_CANNOT_CONVERT_PIXELS;
+    if (data.loadAllDataIntoMemory().bad())
+        return MC_FILE_SYSTEM_ERROR;
     PieceOutputStream out(sink);
     const DcmXfer syntax(xfer);
     if (syntax.getStreamCompression() != ESC_none && out.installCompressionFilter(syntax.getStreamCompression()).bad())

@@ -1,0 +1,20 @@
+// The user data the library hands to the toolkit when a caller gives no function of
+// its own, so that the library's adapters reach the object's virtual handler.
+#pragma once
+
+#include "Ambrel/DcmValueProcs.h"
+
+class CDcmObjectCommon;
+struct GetValueExContext;
+
+struct DataWrapper {
+    DataWrapper(void* userData, CDcmObjectCommon* object) : pUserData(userData), pObject(object) {}
+    virtual ~DataWrapper();
+
+    void* pUserData;
+    CDcmObjectCommon* pObject;
+    DCMGETVALUEEXPROC pfnFrame = nullptr;   // GetValueEx only
+    unsigned long nTag = 0;                 // GetValueEx only
+    GetValueExContext* pContext = nullptr;  // the frame splitter's, GetValueEx only
+    int nFrameSize = 0;                     // native frame size, GetValueEx only
+};

@@ -1,0 +1,98 @@
+// One DICOM data set passed around the system: a message (built in memory or received
+// on an association) or a Part 10 file object with its file name, preamble and meta
+// information. Creates both, reads and writes files, manages the transfer syntax,
+// converts between message and file, copies, validates, and opens the toolkit's
+// structured-report view.
+#pragma once
+
+#include "Ambrel/DcmObjectCommon.h"
+#include "dicomkit/McFileTypes.h"
+
+#include <functional>
+#include <string>
+
+class CDcmApp;
+class CDcmSRItem;
+
+class CDcmObject : public CDcmObjectCommon {
+public:
+    CDcmObject();
+    ~CDcmObject() override;
+
+    // Creating and attaching (each closes the current toolkit object first).
+    DCMRESULT Create();
+    DCMRESULT Create(const CString& strService, unsigned short nCommand);
+    DCMRESULT Open(const CString& strPath);
+    DCMRESULT Open(const CString& strPath, const CString& strService, unsigned short nCommand);
+    DCMRESULT SetId(int nMsgId);
+    DCMRESULT UseAttributeProc(CDcmApp& app);
+
+    // Service and command.
+    DCMRESULT SetServiceCommand(const char* pszService, unsigned short nCommand);
+    DCMRESULT SetServiceCommand(const CString& strService, unsigned short nCommand);
+    DCMRESULT GetServiceCommand(char** ppszService, unsigned short* pnCommand);
+    DCMRESULT GetServiceCommand(CString& strService, unsigned short* pnCommand);
+    static DCMRESULT GetServiceName(const CString& strSopClassUID, char* pszBuffer, int nSize, MC_STATUS* pStatus = nullptr);
+    static DCMRESULT GetServiceName(const CString& strSopClassUID, CString& strService, MC_STATUS* pStatus = nullptr);
+    static DCMRESULT GetSopClassUID(const CString& strService, char* pszBuffer, int nSize, MC_STATUS* pStatus = nullptr);
+    static DCMRESULT GetSopClassUID(const CString& strService, CString& strUID, MC_STATUS* pStatus = nullptr);
+
+    // Transfer syntax.
+    static DCMRESULT GetSyntaxCode(const char* pszUID, TRANSFER_SYNTAX* pSyntax, MC_STATUS* pStatus = nullptr);
+    static DCMRESULT GetSyntaxCode(const CString& strUID, TRANSFER_SYNTAX* pSyntax, MC_STATUS* pStatus = nullptr);
+    static DCMRESULT GetTransferSyntaxUID(TRANSFER_SYNTAX nSyntax, char* pszBuffer, int nSize, MC_STATUS* pStatus = nullptr);
+    static DCMRESULT GetTransferSyntaxUID(TRANSFER_SYNTAX nSyntax, CString& strUID, MC_STATUS* pStatus = nullptr);
+    DCMRESULT _SetTransferSyntax(TRANSFER_SYNTAX nSyntax);
+    DCMRESULT _GetTransferSyntax(TRANSFER_SYNTAX* pSyntax);
+    DCMRESULT SetTransferSyntax(TRANSFER_SYNTAX nSyntax);
+    DCMRESULT GetTransferSyntax(TRANSFER_SYNTAX* pSyntax);
+    // Picks a transfer syntax that an association accepted for the message's service.
+    // `accepted` steps through the association's accepted services in their order
+    // (first call with first = true), giving each one's service name and syntax, and
+    // returns false after the last. The association classes call it with their list.
+    using AcceptedServices = std::function<bool(bool first, std::string& service, TRANSFER_SYNTAX& syntax)>;
+    DCMRESULT VerifyTransferSyntax(const AcceptedServices& accepted);
+    DCMRESULT ToFile(const CString& strPath);
+    DCMRESULT _ToFile(const CString& strPath);
+    DCMRESULT ToMessage();
+    DCMRESULT _ToMessage();
+
+    // Files.
+    DCMRESULT ReadFile(CDcmApp& app, void* pUserData = nullptr, MC_FILE_READ_FUNC pfnRead = nullptr);
+    DCMRESULT ReadFileBypassOBOW(CDcmApp& app, void* pUserData = nullptr, MC_FILE_READ_FUNC pfnRead = nullptr);
+    DCMRESULT ReadFileUptoTag(CDcmApp& app, unsigned long nTag, long* pnOffset, void* pUserData = nullptr,
+                              MC_FILE_READ_FUNC pfnRead = nullptr);
+    DCMRESULT WriteFile(CDcmApp& app, int nPadding = 0, void* pUserData = nullptr, MC_FILE_WRITE_FUNC pfnWrite = nullptr);
+    DCMRESULT RenameFile(const CString& strPath);
+    DCMRESULT GetFilename(int nSize, char* pszBuffer);
+    DCMRESULT GetFilename(CString& strPath);
+    DCMRESULT GetFileLength(unsigned long* pnLength);
+    DCMRESULT SetFilePreamble(const char* pPreamble);
+    DCMRESULT GetFilePreamble(char* pPreamble);
+
+    // Validation: success only when the toolkit reports "Message validates".
+    DCMRESULT Validate(ValErr_struct** ppError, VAL_LEVEL nLevel);
+    DCMRESULT Validate(unsigned long nTag, ValErr_struct** ppError, VAL_LEVEL nLevel);
+    DCMRESULT GetNextValidateError(ValErr_struct** ppError);
+
+    // Copies.
+    DCMRESULT Duplicate(CDcmObject* pDest, CDcmApp& app);
+    DCMRESULT Duplicate(CDcmObject* pDest, TRANSFER_SYNTAX nSyntax, MC_COMPRESSION_FUNC pfnCompress,
+                        MC_COMPRESSION_FUNC pfnDecompress);
+
+    // Structured reports.
+    DCMRESULT BeginSR();
+    DCMRESULT EndSR();
+    DCMRESULT AddSRRoot(CDcmSRItem& root);
+    DCMRESULT GetSRRoot(CDcmSRItem& root);
+
+    static DCMRESULT SetDefaultNLS(int nNLS);
+    static DCMRESULT GetDefaultNLS(int* pnNLS);
+
+private:
+    // After a toolkit object was made: kind and the default character set, or kind none.
+    DCMRESULT Attach(MC_STATUS status, int nId, dcmobject_t kind);
+    DCMRESULT TakeFileCode(DCMRESULT result);
+    DCMRESULT ReadWith(CDcmApp& app, void* pUserData, MC_FILE_READ_FUNC pfnRead,
+                       const std::function<MC_STATUS(int app, void* user, MC_FILE_READ_FUNC fn)>& read);
+};
