@@ -7,6 +7,7 @@
 #include <dcmtk/dcmdata/dcmetinf.h>
 #include <dcmtk/dcmdata/dcvrcs.h>
 #include <dcmtk/dcmdata/dcvrul.h>
+#include <dcmtk/dcmdata/dcvrulup.h>
 #include <dcmtk/dcmdata/dcvrus.h>
 
 #include <algorithm>
@@ -26,9 +27,18 @@ Uint32 offsetValue(DcmItem& item, const DcmTagKey& key)
     return value;
 }
 
+// Offsets have the value representation "up", which DCMTK's generic put does not make.
 void putOffset(DcmItem& item, const DcmTagKey& key, Uint32 value)
 {
-    item.putAndInsertUint32(key, value);
+    DcmElement* element = nullptr;
+    if (item.findAndGetElement(key, element, OFFalse).good() && element != nullptr) {
+        element->putUint32(value);
+        return;
+    }
+    auto* offset = new DcmUnsignedLongOffset(DcmTag(key));
+    offset->putUint32(value);
+    if (item.insert(offset, OFTrue).bad())
+        delete offset;
 }
 
 bool inUse(DcmItem& record)
@@ -151,9 +161,9 @@ const char* DirIndex::typeOf(const DcmItem* record)
 DcmItem* DirIndex::newRecord(const char* type)
 {
     auto* record = new DcmDirectoryRecord();
-    record->putAndInsertUint32(DCM_OffsetOfTheNextDirectoryRecord, 0);
+    putOffset(*record, DCM_OffsetOfTheNextDirectoryRecord, 0);
     record->putAndInsertUint16(DCM_RecordInUseFlag, 0xFFFF);
-    record->putAndInsertUint32(DCM_OffsetOfReferencedLowerLevelDirectoryEntity, 0);
+    putOffset(*record, DCM_OffsetOfReferencedLowerLevelDirectoryEntity, 0);
     record->putAndInsertString(DCM_DirectoryRecordType, type ? type : "");
     m_sequence->append(record);
     return record;
