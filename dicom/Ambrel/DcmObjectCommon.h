@@ -5,9 +5,12 @@
 #include "Ambrel/DcmCommon.h"
 #include "Ambrel/DcmString.h"
 #include "base/Types.h"
+#include "Ambrel/DcmValueProcs.h"
+#include "dicomkit/McFileTypes.h"
 
 class CDcmObjectCommon;
 class CDcmItem;
+struct DcmCode;
 
 // Called for each attribute by GetAttribute; anything but DCM_SUCCESS ends the walk.
 typedef DCMRESULT (*DCM_ATTRIBUTE_PROC)(CDcmObjectCommon* object, unsigned long tag, MC_VR vr, int valueCount,
@@ -165,6 +168,66 @@ public:
     DCMRESULT CreateItem(const CString& privateCreator, WORD group, BYTE elementByte, const CString& itemName, CDcmItem* item);
     DCMRESULT CreateNextItem(const CString& privateCreator, WORD group, BYTE elementByte, const CString& itemName, CDcmItem* item);
 
+    // Coded entries (Code Sequence Macro) and referenced SOP instances, each kept in an
+    // item of its own in the sequence. Getters leave the outs alone when there is no item.
+    DCMRESULT SetCode(unsigned long tag, const CString& codeValue, const CString& codingSchemeDesignator,
+                      const CString& codingSchemeVersion, const CString& codeMeaning);
+    DCMRESULT SetCode(unsigned long tag, const DcmCode& code);
+    DCMRESULT SetNextCode(unsigned long tag, const CString& codeValue, const CString& codingSchemeDesignator,
+                          const CString& codingSchemeVersion, const CString& codeMeaning);
+    DCMRESULT SetNextCode(unsigned long tag, const DcmCode& code);
+    DCMRESULT GetCode(unsigned long tag, CString& codeValue, CString& codingSchemeDesignator,
+                      CString& codingSchemeVersion, CString& codeMeaning);
+    DCMRESULT GetCode(unsigned long tag, DcmCode& code);
+    DCMRESULT GetNextCode(unsigned long tag, CString& codeValue, CString& codingSchemeDesignator,
+                          CString& codingSchemeVersion, CString& codeMeaning);
+    DCMRESULT GetNextCode(unsigned long tag, DcmCode& code);
+    DCMRESULT SetRefSOP(unsigned long tag, const CString& classUID, const CString& instanceUID);
+    DCMRESULT SetNextRefSOP(unsigned long tag, const CString& classUID, const CString& instanceUID);
+    DCMRESULT GetRefSOP(unsigned long tag, CString& classUID, CString& instanceUID);
+    DCMRESULT GetNextRefSOP(unsigned long tag, CString& classUID, CString& instanceUID);
+
+    // Values the toolkit takes from or hands to a function piece by piece; a null
+    // function means the object's handler (OnSetValue, OnGetValue, ...).
+    DCMRESULT SetValue(unsigned long tag, void* userData, MC_VALUE_SUPPLY_FUNC supply);
+    DCMRESULT SetValue(const CString& privateCreator, WORD group, BYTE elementByte, void* userData,
+                       MC_VALUE_SUPPLY_FUNC supply);
+    DCMRESULT GetValue(unsigned long tag, void* userData, MC_VALUE_RECEIVE_FUNC receive);
+    DCMRESULT GetValue(const CString& privateCreator, WORD group, BYTE elementByte, void* userData,
+                       MC_VALUE_RECEIVE_FUNC receive);
+    DCMRESULT SetEncapsulatedValue(unsigned long tag, void* userData, MC_VALUE_SUPPLY_FUNC supply);
+    DCMRESULT SetNextEncapsulatedValue(unsigned long tag, void* userData, MC_VALUE_SUPPLY_FUNC supply);
+    DCMRESULT CloseEncapsulatedValue(unsigned long tag);
+    DCMRESULT GetEncapsulatedValue(unsigned long tag, void* userData, MC_VALUE_RECEIVE_FUNC receive);
+    DCMRESULT GetNextEncapsulatedValue(unsigned long tag, void* userData, MC_VALUE_RECEIVE_FUNC receive);
+
+    // Large values: encapsulated pixel data made of frames (one fragment each), from
+    // memory or from a named file mapping, and values handed out frame by frame.
+    DCMRESULT SetValueEx(unsigned long tag, int frames, int* frameSizes, void** frameAddresses);
+    DCMRESULT SetValueExForFileMap(unsigned long tag, int frames, int* frameSizes, void** frameAddresses,
+                                   const CString& mappingName);
+    DCMRESULT GetValueEx(unsigned long tag, void* userData, DCMGETVALUEEXPROC frameProc);
+    // The frame splitter for callers that obtain the value's bytes themselves: one call
+    // per piece, in order, with the same cursor.
+    DCMRESULT GetValueEx(void** cursor, int length, void* data, int isFirst, int isLast, int nativeFrameSize,
+                         void* userData, DCMFRAMEPROC frameProc);
+
+    // Raw data-set streams between two tags in a transfer syntax.
+    DCMRESULT ReadStream(unsigned long startTag, unsigned long stopTag, TRANSFER_SYNTAX syntax,
+                         unsigned long* errorTag, void* userData, MC_STREAM_READ_FUNC read);
+    DCMRESULT ReadStream2(unsigned long startTag, unsigned long stopTag, TRANSFER_SYNTAX syntax,
+                          unsigned long* errorTag, long* offset, void* userData, MC_STREAM_READ_FUNC read);
+    DCMRESULT ReadStreamFile(unsigned long startTag, unsigned long stopTag, TRANSFER_SYNTAX syntax,
+                             unsigned long* errorTag, const CString& path);
+    DCMRESULT WriteStream(unsigned long startTag, unsigned long stopTag, TRANSFER_SYNTAX syntax, void* userData,
+                          MC_STREAM_WRITE_FUNC write);
+    DCMRESULT WriteStreamFile(unsigned long startTag, unsigned long stopTag, TRANSFER_SYNTAX syntax,
+                              const CString& path);
+    DCMRESULT GetStreamLength(unsigned long startTag, unsigned long stopTag, TRANSFER_SYNTAX syntax,
+                              unsigned long* length);
+    DCMRESULT RegisterCompressor(MC_COMPRESSION_FUNC compress, MC_COMPRESSION_FUNC decompress);
+    DCMRESULT SwapByteOBOW(unsigned long tag);
+
     // Attribute management.
     DCMRESULT AddStandardAttribute(unsigned long tag);
     DCMRESULT AddNonStandardAttribute(unsigned long tag, MC_VR vr);
@@ -231,6 +294,10 @@ protected:
     static int s_nDefaultNLS;
 
 private:
+    DCMRESULT PutCodeItem(unsigned long tag, bool next, const CString* values, const unsigned long* tags, int count,
+                          bool always);
+    DCMRESULT TakeCodeItem(unsigned long tag, bool next, CString* const* values, const unsigned long* tags, int count);
+    DCMRESULT TakeStreamCode(DCMRESULT result);
     DCMRESULT SetText(unsigned long tag, const CString* creator, WORD group, BYTE elementByte, bool next,
                       const char* narrow, const wchar_t* wide, int nNLS);
     DCMRESULT GetText(unsigned long tag, const CString* creator, WORD group, BYTE elementByte, bool next,

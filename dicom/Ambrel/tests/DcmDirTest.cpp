@@ -203,15 +203,14 @@ TEST_F(DirTest, AddedAndDeletedRecordsAreWrittenWithTheirOffsets)
     int last = 0;
     ASSERT_EQ(dir.GetRootRecord(&patient, &type, &last), DCM_SUCCESS);
     // Remove the first patient's last study with everything below it.
-    const bool firstIsP1 = Text(patient, 0x00100020) == "P1";
-    CDcmDirRecord p1;
-    if (!firstIsP1)
+    if (Text(patient, 0x00100020) != "P1")
         dir.GetNextRecord(&patient, &patient, &type, &last);
     ASSERT_EQ(Text(patient, 0x00100020), "P1");
     ASSERT_EQ(dir.GetSubRecord(&patient, &study, &type, &last), DCM_SUCCESS);
     std::string studyUid = Text(study, 0x0020000D);
-    if (studyUid.find(".9.B") == std::string::npos)
+    if (studyUid.find(".9.B") == std::string::npos) {
         ASSERT_EQ(dir.GetNextRecord(&study, &study, &type, &last), DCM_SUCCESS);
+    }
     ASSERT_NE(Text(study, 0x0020000D).find(".9.B"), std::string::npos);
     ASSERT_EQ(dir.DeleteRecord(&study), DCM_SUCCESS);
 

@@ -124,8 +124,9 @@ TEST_P(TransferSyntaxTest, ReadsBackWithTheSameValues)
     for (unsigned long tag : {0x00100010ul, 0x00100020ul, 0x0020000Dul, 0x00200013ul, 0x00280010ul, 0x00280100ul})
         EXPECT_EQ(Text(object, tag), Text(original, tag)) << std::hex << tag;
     // Lossy compression makes a new instance; lossless keeps it.
-    if (std::string(c.program).find("+e") == std::string::npos)
+    if (std::string(c.program).find("+e") == std::string::npos) {
         EXPECT_EQ(Text(object, 0x00080018), Text(original, 0x00080018));
+    }
     int rows = 0;
     EXPECT_EQ(object.GetValue(0x00280010, &rows), DCM_SUCCESS);
     int expectedRows = 0;
