@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <string.h>
 
 #include <unistd.h>
 
@@ -18,14 +19,14 @@ const unsigned char kPixelDataOB[] = {0xE0, 0x7F, 0x10, 0x00, 'O', 'B'};
 const unsigned char kPixelDataOW[] = {0xE0, 0x7F, 0x10, 0x00, 'O', 'W'};
 const unsigned char kJP2Signature[] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50, 0x20, 0x20};
 
-// Position of `pattern` in data[from, length), or -1.
+// Position of `pattern` in data[from, length), or -1. The reader scans every chunk of
+// every file it reads, so this uses the C library's vectorised substring search.
 int Find(const unsigned char* data, int length, int from, const unsigned char* pattern, int size)
 {
     if (from < 0 || length - from < size)
         return -1;
-    const unsigned char* end = data + length;
-    const unsigned char* hit = std::search(data + from, end, pattern, pattern + size);
-    return hit == end ? -1 : static_cast<int>(hit - data);
+    const void* hit = memmem(data + from, static_cast<size_t>(length - from), pattern, static_cast<size_t>(size));
+    return hit == nullptr ? -1 : static_cast<int>(static_cast<const unsigned char*>(hit) - data);
 }
 
 bool IsJP2Syntax(const unsigned char* value, int length)
@@ -100,9 +101,11 @@ void FileProcContext::ScanForJP2(const unsigned char* data, int length)
         }
     }
     for (;;) {
-        int ob = Find(data, length, from, kPixelDataOB, 6);
-        int ow = Find(data, length, from, kPixelDataOW, 6);
-        const int hit = ob < 0 ? ow : (ow < 0 ? ob : std::min(ob, ow));
+        // (7FE0,0010) followed by OB or OW.
+        int hit = Find(data, length, from, kPixelDataOB, 4);
+        while (hit >= 0 && !(hit + 6 <= length && (memcmp(data + hit, kPixelDataOB, 6) == 0
+                                                  || memcmp(data + hit, kPixelDataOW, 6) == 0)))
+            hit = Find(data, length, hit + 1, kPixelDataOB, 4);
         if (hit < 0)
             return;
         const bool take = !bIconSeen || bUrlSeen || nPixelDataTags >= 1;
@@ -122,8 +125,8 @@ MC_STATUS FileProcContext::Read(int isFirst, int* dataSize, void** dataBuffer, i
         return MC_CANNOT_COMPLY;
     try {
         if (isFirst) {
-            if (buffer.empty())
-                buffer.resize(kBufferSize);
+            if (!buffer)
+                buffer.reset(new unsigned char[kBufferSize]);
             file = std::make_unique<CFile>();
             if (!file->Open(strFileName, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) {
                 file.reset();
@@ -132,10 +135,10 @@ MC_STATUS FileProcContext::Read(int isFirst, int* dataSize, void** dataBuffer, i
         }
         if (!file)
             return MC_CANNOT_COMPLY;
-        const int n = static_cast<int>(file->Read(buffer.data(), kBufferSize));
-        ScanForJP2(buffer.data(), n);
+        const int n = static_cast<int>(file->Read(buffer.get(), kBufferSize));
+        ScanForJP2(buffer.get(), n);
         *dataSize = n;
-        *dataBuffer = buffer.data();
+        *dataBuffer = buffer.get();
         *isLast = n < kBufferSize ? 1 : 0;
         if (*isLast) {
             file->Close();

@@ -21,7 +21,7 @@ struct FileProcContext {
 
     CDcmObjectCommon* pObject;
     CString strFileName;
-    std::vector<unsigned char> buffer;   // made at the first read
+    std::unique_ptr<unsigned char[]> buffer; // made at the first read
     std::unique_ptr<CFile> file;         // closed with the context when still open
     int nReserved = 0;
     int bIconSeen = 0;

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr uint32_t kItemTag = 0xE000FFFEu; // (FFFE,E000) as a little-endian 32-bit value
-
 uint32_t Le32(const unsigned char* p)
 {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
@@ -135,7 +133,10 @@ DCMRESULT SplitValuePiece(GetValueExContext*& context, int nLength, void* pData,
     if (bFirst) {
         delete context;
         context = new GetValueExContext;
-        const bool encapsulated = nLength >= 4 && Le32(data) == kItemTag;
+        // A first piece shorter than the item tag is judged by the bytes it has.
+        static const unsigned char kItemBytes[] = {0xFE, 0xFF, 0x00, 0xE0};
+        const size_t prefix = static_cast<size_t>(std::min(nLength, 4));
+        const bool encapsulated = prefix > 0 ? memcmp(data, kItemBytes, prefix) == 0 : nNativeFrameSize <= 0;
         if (!encapsulated) {
             if (nNativeFrameSize <= 0) {
                 delete context;

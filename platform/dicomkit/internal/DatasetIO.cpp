@@ -187,9 +187,12 @@ ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint
 
     const E_ByteOrder order = DcmXfer(xfer).getByteOrder();
     result.status = statusOfRead(cond, in);
-    if (result.status != MC_NORMAL_COMPLETION)
+    if (result.status != MC_NORMAL_COMPLETION) {
         errorTagOf(in, order, result);
-    else
+        // DCMTK keeps the attribute it was reading when the data ended: that one failed.
+        if (result.errorTag == 0 && parsed.card() > 0)
+            result.errorTag = tagOf(parsed.getElement(parsed.card() - 1)->getTag());
+    } else
         result.stopOffset = stopKey == DCM_UndefinedTagKey ? static_cast<uint64_t>(in.tell())
                                                            : stopOffset(in, order, stopTag);
 
