@@ -387,8 +387,9 @@ DCMRESULT CDcmObjectCommon::GetValueEx(void** cursor, int length, void* data, in
         return DCM_FAILURE;
     GetValueExContext* context = cursor ? static_cast<GetValueExContext*>(*cursor) : nullptr;
     // The object whose Number of Frames counts is the one in the user data's record.
-    auto* owner = userData ? static_cast<DataWrapper*>(userData)->pObject : this;
-    auto numberOfFrames = [owner]() {
+    // Read only for encapsulated data with an empty offset table.
+    auto numberOfFrames = [this, userData]() {
+        CDcmObjectCommon* owner = userData ? static_cast<DataWrapper*>(userData)->pObject : this;
         int frames = 1;
         const MC_STATUS kept = owner->m_nStatus;
         if (owner->GetValue(kNumberOfFrames, &frames) != DCM_SUCCESS)
