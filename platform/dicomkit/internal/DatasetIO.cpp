@@ -54,10 +54,11 @@ bool tagAtLastMark(PieceInputStream& in, E_ByteOrder order, uint32_t& tag)
 
 MC_STATUS statusOfRead(const OFCondition& cond, PieceInputStream& in)
 {
-    if (cond.good())
-        return MC_NORMAL_COMPLETION;
+    // A function that refused to supply fails the read, even where DCMTK saw only an end.
     if (in.producer().sourceFailed())
         return MC_CANNOT_COMPLY;
+    if (cond.good())
+        return MC_NORMAL_COMPLETION;
     if (cond == EC_StreamNotifyClient || cond == EC_EndOfStream || cond == EC_SequDelimitationItemMissing
         || cond == EC_ItemDelimitationItemMissing)
         return in.producer().eos() ? MC_UNEXPECTED_EOD : MC_STREAM_PARSE_ERROR;
