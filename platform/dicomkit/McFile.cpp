@@ -1,6 +1,7 @@
 #include "dicomkit/McFile.h"
 
 #include "dicomkit/McTransferSyntax.h"
+#include "dicomkit/internal/AttributeCallbacks.h"
 #include "dicomkit/internal/DatasetIO.h"
 #include "dicomkit/internal/DirAccess.h"
 #include "dicomkit/internal/ObjectExtras.h"
@@ -131,9 +132,11 @@ MC_STATUS openFile(int applicationId, int fileId, void* userInfo, MC_FILE_READ_F
     if (entry == nullptr || entry->kind != ObjectKind::File)
         return MC_INVALID_FILE_ID;
     install(*entry, std::move(file), result);
-    if (offset != nullptr && result.status == MC_NORMAL_COMPLETION)
+    if (result.status != MC_NORMAL_COMPLETION)
+        return result.status;
+    if (offset != nullptr)
         *offset = static_cast<long>(result.stopOffset);
-    return result.status;
+    return provideToCallbacks(lock, fileId);
 }
 
 } // namespace
@@ -193,6 +196,10 @@ MC_STATUS MC_Write_File_By_Callback(int applicationId, int fileId, int padding, 
     ObjectEntry* entry = nullptr;
     status = Registry::instance().lookupFile(fileId, entry);
     if (status != MC_NORMAL_COMPLETION)
+        return status;
+    if ((status = supplyFromCallbacks(lock, fileId)) != MC_NORMAL_COMPLETION)
+        return status;
+    if ((status = Registry::instance().lookupFile(fileId, entry)) != MC_NORMAL_COMPLETION)
         return status;
     auto* file = static_cast<DcmFileFormat*>(entry->owner.get());
     const ObjectExtras& extras = extrasFor(*entry);

@@ -13,7 +13,9 @@ MC_STATUS MC_Create_File(int* fileId, const char* fileName, const char* serviceN
 // its contents. A file without the 128-byte preamble and "DICM" fails with
 // MC_INVALID_FILE, data that end inside an attribute with MC_UNEXPECTED_EOD, lengths
 // that do not fit with MC_STREAM_PARSE_ERROR, a function that refuses with
-// MC_CANNOT_COMPLY.
+// MC_CANNOT_COMPLY. Attributes with a callback the object took over (MC_Set_Message_Callbacks)
+// are handed to it after the read; when writing, such attributes without a value are
+// asked of their callback first.
 MC_STATUS MC_Open_File(int applicationId, int fileId, void* userInfo, MC_FILE_READ_FUNC readFunction);
 // The same, leaving OB and OW values above 64 KiB unread (in the file, when the
 // function is the layer's own reader named by MC_Open_File_From_Disk's path).

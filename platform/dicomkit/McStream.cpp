@@ -1,5 +1,6 @@
 #include "dicomkit/McStream.h"
 
+#include "dicomkit/internal/AttributeCallbacks.h"
 #include "dicomkit/internal/DatasetIO.h"
 #include "dicomkit/internal/Registry.h"
 #include "dicomkit/internal/XferTable.h"
@@ -62,9 +63,11 @@ MC_STATUS streamToMessage(int msgId, unsigned long startTag, unsigned long stopT
         entry->transferSyntax = syntax;
     if (errorTag != nullptr && result.status != MC_NORMAL_COMPLETION)
         *errorTag = result.errorTag;
-    if (offset != nullptr && result.status == MC_NORMAL_COMPLETION)
+    if (result.status != MC_NORMAL_COMPLETION)
+        return result.status;
+    if (offset != nullptr)
         *offset = static_cast<long>(result.stopOffset);
-    return result.status;
+    return provideToCallbacks(lock, msgId);
 }
 
 } // namespace
@@ -92,8 +95,12 @@ MC_STATUS MC_Message_To_Stream(int msgId, unsigned long startTag, unsigned long 
         return MC_INVALID_TRANSFER_SYNTAX;
     auto lock = Registry::lock();
     ObjectEntry* entry = nullptr;
-    const MC_STATUS status = Registry::instance().lookup(msgId, entry);
+    MC_STATUS status = Registry::instance().lookup(msgId, entry);
     if (status != MC_NORMAL_COMPLETION)
+        return status;
+    if ((status = supplyFromCallbacks(lock, msgId)) != MC_NORMAL_COMPLETION)
+        return status;
+    if ((status = Registry::instance().lookup(msgId, entry)) != MC_NORMAL_COMPLETION)
         return status;
     PieceSink sink = [&](const unsigned char* data, unsigned long length, bool first, bool last) {
         lock.unlock();

@@ -216,3 +216,55 @@ TEST_F(FileTest, VerifyTransferSyntaxPicksAnAcceptedOne)
     EXPECT_EQ(CDcmObject::GetServiceName(L"1.2.3.4.5", service, &status), DCM_FAILURE);
     EXPECT_NE(status, MC_NORMAL_COMPLETION);
 }
+
+namespace {
+
+struct Comments {
+    std::string supplied = "supplied by the callback";
+    std::string received;
+    int requests = 0;
+};
+
+MC_STATUS CommentsCallback(int, unsigned long, void* user, CALLBACK_TYPE type, unsigned long* length, void** data,
+                           int, int* isLast)
+{
+    auto* comments = static_cast<Comments*>(user);
+    switch (type) {
+    case REQUEST_FOR_DATA_LENGTH:
+        *length = comments->supplied.size();
+        return MC_NORMAL_COMPLETION;
+    case REQUEST_FOR_DATA:
+        ++comments->requests;
+        *length = comments->supplied.size();
+        *data = comments->supplied.data();
+        *isLast = 1;
+        return MC_NORMAL_COMPLETION;
+    case PROVIDING_DATA:
+        comments->received.assign(static_cast<char*>(*data), *length);
+        return MC_NORMAL_COMPLETION;
+    default:
+        return MC_NORMAL_COMPLETION;
+    }
+}
+
+} // namespace
+
+TEST_F(FileTest, AttributeCallbacksSupplyAndReceiveValues)
+{
+    Comments comments;
+    ASSERT_EQ(m_app.RegisterAttributeProc(0x00104000, &comments, CommentsCallback), DCM_SUCCESS);
+    CDcmObject object;
+    ASSERT_TRUE(Read(object, MakeFile("sc8.dump", "callback_src.dcm")));
+    ASSERT_EQ(object.UseAttributeProc(m_app), DCM_SUCCESS);
+    const std::string out = tmpPath("callback.dcm");
+    object.RenameFile(Wide(out));
+    ASSERT_EQ(object.WriteFile(m_app), DCM_SUCCESS);
+    EXPECT_EQ(comments.requests, 1);
+    EXPECT_NE(dcmdump(out).find("[supplied by the callback]"), std::string::npos);
+
+    CDcmObject back;
+    ASSERT_EQ(back.Open(Wide(out)), DCM_SUCCESS);
+    ASSERT_EQ(back.UseAttributeProc(m_app), DCM_SUCCESS);
+    ASSERT_EQ(back.ReadFile(m_app), DCM_SUCCESS);
+    EXPECT_EQ(comments.received, "supplied by the callback");
+}
