@@ -381,3 +381,45 @@ TEST_F(FileTest, ReaderFindsTheJpeg2000SignatureBox)
     ASSERT_TRUE(Read(baseline, Convert("dcmcjpeg +eb", MakeFile("sc8.dump", "j2k_b.dcm"), "j2k_jpeg.dcm")));
     EXPECT_EQ(baseline.IsJP2Header(), 0);
 }
+
+TEST_F(FileTest, Jpeg2000CheckJudgesTheMainImageNotTheIcon)
+{
+    const std::vector<unsigned char> signature = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
+    const std::vector<unsigned char> plain = {0xFF, 0x4F, 0xFF, 0x51, 0x00, 0x2F, 0x00, 0x00};
+    auto supply = [](int, unsigned long, int, void* user, int* size, void** data, int* last) {
+        auto* bytes = static_cast<std::vector<unsigned char>*>(user);
+        *size = static_cast<int>(bytes->size());
+        *data = bytes->data();
+        *last = 1;
+        return MC_NORMAL_COMPLETION;
+    };
+    // The signature in the icon's pixel data, then in the main image's.
+    for (bool inMain : {false, true}) {
+        CDcmObject object;
+        ASSERT_TRUE(Read(object, MakeFile("sc8.dump", "icon_src.dcm")));
+        ASSERT_EQ(object.SetTransferSyntax(static_cast<TRANSFER_SYNTAX>(JPEG_2000)), DCM_SUCCESS);
+        CDcmItem icon(1);
+        ASSERT_EQ(object.CreateItem(0x00880200, L"", &icon), DCM_SUCCESS);
+        icon.SetValue(0x00280002, 1);
+        icon.SetValue(0x00280004, L"MONOCHROME2");
+        icon.SetValue(0x00280010, 2);
+        icon.SetValue(0x00280011, 6);
+        icon.SetValue(0x00280100, 8);
+        icon.SetValue(0x00280101, 8);
+        icon.SetValue(0x00280102, 7);
+        icon.SetValue(0x00280103, 0);
+        std::vector<unsigned char> iconPixels = inMain ? plain : signature;
+        ASSERT_EQ(icon.SetValue(0x7FE00010, &iconPixels, supply), DCM_SUCCESS);
+        std::vector<unsigned char> main = inMain ? signature : plain;
+        int sizes[] = {static_cast<int>(main.size())};
+        void* addresses[] = {main.data()};
+        ASSERT_EQ(object.SetValueEx(0x7FE00010, 1, sizes, addresses), DCM_SUCCESS);
+        const std::string out = tmpPath(inMain ? "icon_main.dcm" : "icon_icon.dcm");
+        object.RenameFile(Wide(out));
+        ASSERT_EQ(object.WriteFile(m_app), DCM_SUCCESS) << object.GetErrorMessage().GetString();
+
+        CDcmObject back;
+        ASSERT_TRUE(Read(back, out));
+        EXPECT_EQ(back.IsJP2Header(), inMain ? 1 : 0) << dcmdump(out);
+    }
+}
