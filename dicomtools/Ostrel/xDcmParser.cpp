@@ -1,0 +1,795 @@
+#include "Ostrel/xDcmParser.h"
+
+#include "Ostrel/DcmLUT.h"
+#include "Ostrel/xImageProcessor.h"
+
+#include "Ambrel/DcmApp.h"
+#include "Ambrel/DataWrapper.h"
+#include "Ambrel/DcmObject.h"
+
+#include "base/DebugOutput.h"
+#include "base/File.h"
+#include "base/FileException.h"
+#include "base/VirtualMemory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr unsigned long kTagGroup0008 = 0x00080000UL;
+constexpr unsigned long kTagBeforePixelData = 0x7FE0000FUL;
+constexpr unsigned long kTagEndOfDataSet = 0xFFFCFFFCUL;
+constexpr unsigned long kTagSamplesPerPixel = 0x00280002UL;
+constexpr unsigned long kTagPhotometric = 0x00280004UL;
+constexpr unsigned long kTagPlanarConfiguration = 0x00280006UL;
+constexpr unsigned long kTagNumberOfFrames = 0x00280008UL;
+constexpr unsigned long kTagRows = 0x00280010UL;
+constexpr unsigned long kTagColumns = 0x00280011UL;
+constexpr unsigned long kTagBitsAllocated = 0x00280100UL;
+constexpr unsigned long kTagPixelRepresentation = 0x00280103UL;
+constexpr unsigned long kTagImagePosition = 0x00200032UL;
+constexpr unsigned long kTagImageOrientation = 0x00200037UL;
+constexpr unsigned long kTagSliceLocation = 0x00201041UL;
+constexpr unsigned long kTagPixelData = 0x7FE00010UL;
+
+constexpr DWORD kPart10Minimum = 132;
+constexpr DWORD kReadBlock = 16384;
+// A headerless data set is sought at most this many times after the first attempt: each
+// attempt may parse far into the file, so an unbounded byte-by-byte search would take time
+// quadratic in the file size on a file that holds no data set.
+constexpr int kMaxHeaderlessRetries = 256;
+
+void Trace(const wchar_t* text) { OutputDebugString(text); }
+
+// Hands the file buffer to the toolkit in blocks of at most 16384 bytes, from `start`.
+struct BufferFeed {
+    const BYTE* data = nullptr;
+    DWORD size = 0;
+    DWORD start = 0;
+    DWORD position = 0;
+
+    void Next(int isFirst, int* dataSize, void** dataBuffer, int* isLast)
+    {
+        if (isFirst != 0) {
+            position = start;
+        }
+        const DWORD remaining = size - std::min(position, size);
+        const DWORD n = std::min(remaining, kReadBlock);
+        *dataBuffer = const_cast<BYTE*>(data + position);
+        *dataSize = static_cast<int>(n);
+        *isLast = remaining <= kReadBlock ? 1 : 0;
+        position += n;
+    }
+};
+
+MC_STATUS FeedFile(char* /*fileName*/, void* userInfo, int* dataSize, void** dataBuffer, int isFirst, int* isLast)
+{
+    static_cast<BufferFeed*>(userInfo)->Next(isFirst, dataSize, dataBuffer, isLast);
+    return MC_NORMAL_COMPLETION;
+}
+
+MC_STATUS FeedStream(int /*msgId*/, void* userInfo, int isFirst, int* dataSize, void** dataBuffer, int* isLast)
+{
+    static_cast<BufferFeed*>(userInfo)->Next(isFirst, dataSize, dataBuffer, isLast);
+    return MC_NORMAL_COMPLETION;
+}
+
+// The extraction of one frame: which frame, what has been seen of it, and where it goes.
+struct FrameExtraction {
+    int target = 1;  // frame number as the splitter counts them, from 1
+    const BYTE* base = nullptr;  // file buffer, for offsets
+    DWORD baseSize = 0;
+    std::vector<BYTE>* destination = nullptr;
+    DWORD offset = 0;
+    bool firstByteSeen = false;
+    bool outsideBuffer = false;
+    DWORD size = 0;
+    bool done = false;
+
+    // One event of the splitter; 0 stops the walk once the frame is complete.
+    DCMRESULT Event(int frame, int length, const void* data, int end)
+    {
+        if (frame > target) {
+            done = true;
+            return DCM_FAILURE;
+        }
+        if (frame == target && length > 0 && data != nullptr) {
+            const BYTE* bytes = static_cast<const BYTE*>(data);
+            if (!firstByteSeen && base != nullptr) {
+                if (bytes < base || bytes >= base + baseSize) {
+                    outsideBuffer = true;
+                    return DCM_FAILURE;
+                }
+                offset = static_cast<DWORD>(bytes - base);
+                firstByteSeen = true;
+            }
+            size += static_cast<DWORD>(length);
+            if (destination != nullptr) {
+                destination->insert(destination->end(), bytes, bytes + length);
+            }
+        }
+        if (end != 0 && frame == target) {
+            done = true;
+            return end == 1 ? DCM_FAILURE : DCM_SUCCESS;
+        }
+        return DCM_SUCCESS;
+    }
+};
+
+DCMRESULT OnFrame(int frame, int length, void* data, int /*begin*/, int end, void* userData)
+{
+    auto* wrapper = static_cast<DataWrapper*>(userData);
+    return static_cast<FrameExtraction*>(wrapper->pUserData)->Event(frame, length, data, end);
+}
+
+DCMRESULT OnObjectFrame(int /*msgId*/, unsigned long /*tag*/, void* userData, int frame, int length, void* data,
+                        int /*begin*/, int end)
+{
+    return static_cast<FrameExtraction*>(userData)->Event(frame, length, data, end);
+}
+
+// Hands the encapsulated value from valueStart to the end of the buffer to the object
+// layer's frame splitter, piece by piece, until the extraction has its frame.
+bool WalkItems(CDcmObject* object, const BYTE* buffer, DWORD size, DWORD valueStart, FrameExtraction& extraction)
+{
+    constexpr DWORD kPiece = 1U << 20;
+    DataWrapper wrapper(&extraction, object);
+    void* cursor = nullptr;
+    for (DWORD at = valueStart; at < size;) {
+        const DWORD n = std::min(kPiece, size - at);
+        const int first = at == valueStart ? 1 : 0;
+        const int last = at + n >= size ? 1 : 0;
+        const DCMRESULT result = object->GetValueEx(&cursor, static_cast<int>(n), const_cast<BYTE*>(buffer + at), first,
+                                                    last, 0, &wrapper, OnFrame);
+        at += n;
+        // The splitter frees its context when it fails or reaches the end of the value.
+        if (result != DCM_SUCCESS) {
+            return extraction.done && !extraction.outsideBuffer;
+        }
+        if (cursor == nullptr) {
+            return !extraction.outsideBuffer;
+        }
+    }
+    return !extraction.outsideBuffer;
+}
+
+int ReadInt(CDcmObject* object, unsigned long tag, int fallback)
+{
+    int value = 0;
+    return object->GetValue(tag, &value) == DCM_SUCCESS ? value : fallback;
+}
+
+bool ReadIntTo(CDcmObject* object, unsigned long tag, int& value)
+{
+    return object->GetValue(tag, &value) == DCM_SUCCESS;
+}
+
+// The numbers of a multi-valued decimal attribute; a single value holding several numbers
+// separated by backslashes is split the same way.
+std::vector<double> ReadNumbers(CDcmObject* object, unsigned long tag)
+{
+    std::vector<double> numbers;
+    CString text;
+    if (object->GetValue(tag, text) != DCM_SUCCESS) {
+        return numbers;
+    }
+    std::vector<CString> values{text};
+    while (object->GetNextValue(tag, text) == DCM_SUCCESS) {
+        values.push_back(text);
+    }
+    for (const CString& value : values) {
+        int start = 0;
+        for (CString token = value.Tokenize(L"\\", start); start >= 0; token = value.Tokenize(L"\\", start)) {
+            double number = 0.0;
+            if (std::swscanf(token.GetString(), L"%lf", &number) == 1) {
+                numbers.push_back(number);
+            }
+        }
+    }
+    return numbers;
+}
+
+// Axis (0 x, 1 y, 2 z) of the largest component: a tie between x and y goes to y, z wins only
+// when strictly larger.
+int MainAxis(double x, double y, double z)
+{
+    int axis = std::fabs(y) >= std::fabs(x) ? 1 : 0;
+    if (std::fabs(z) > std::max(std::fabs(x), std::fabs(y))) {
+        axis = 2;
+    }
+    return axis;
+}
+
+WORD ReadWordLE(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+
+DWORD ReadDwordLE(const BYTE* p)
+{
+    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
+           (static_cast<DWORD>(p[3]) << 24);
+}
+
+// Could a headerless data set (implicit VR little endian) start here: an element of group
+// 0002 or 0008 whose value fits in the buffer.
+bool PlausibleDataSetStart(const BYTE* data, DWORD size, DWORD at)
+{
+    if (size < 8 || at > size - 8) {
+        return false;
+    }
+    const WORD group = ReadWordLE(data + at);
+    if (group != 0x0002 && group != 0x0008) {
+        return false;
+    }
+    const DWORD length = ReadDwordLE(data + at + 4);
+    return length == 0xFFFFFFFFU || static_cast<ULONGLONG>(at) + 8 + length <= size;
+}
+
+struct BufferDeleter {
+    void operator()(BYTE* p) const { VirtualFree(p, 0, MEM_RELEASE); }
+};
+
+}  // namespace
+
+// The attributes that locating and decoding a frame need.
+struct CxDcmParser::ImageAttributes {
+    int rows = 0;
+    int columns = 0;
+    int bitsAllocated = 0;
+    int samplesPerPixel = 1;
+    int pixelRepresentation = 0;
+    int planarConfiguration = 0;
+    CString photometric;
+
+    ULONGLONG FrameSize() const
+    {
+        return static_cast<ULONGLONG>(samplesPerPixel) * static_cast<ULONGLONG>(bitsAllocated) *
+               static_cast<ULONGLONG>(rows) * static_cast<ULONGLONG>(columns) / 8;
+    }
+};
+
+CxDcmParser::CxDcmParser() = default;
+
+CxDcmParser::~CxDcmParser()
+{
+    ReleaseBuffer();
+    ReleaseObject();
+}
+
+CxDcmParser::CxDcmParser(CxDcmParser&& other) noexcept { *this = std::move(other); }
+
+CxDcmParser& CxDcmParser::operator=(CxDcmParser&& other) noexcept
+{
+    if (this != &other) {
+        ReleaseBuffer();
+        ReleaseObject();
+        m_bPart10 = std::exchange(other.m_bPart10, 0);
+        m_pBuffer = std::exchange(other.m_pBuffer, nullptr);
+        m_nBufferSize = std::exchange(other.m_nBufferSize, 0);
+        m_nPixelDataOffset = std::exchange(other.m_nPixelDataOffset, 0);
+        m_pObject = std::exchange(other.m_pObject, nullptr);
+        m_pApp = other.m_pApp;
+        m_bOwnObject = std::exchange(other.m_bOwnObject, 1);
+        m_nWindowWidth = other.m_nWindowWidth;
+        m_nWindowCenter = other.m_nWindowCenter;
+        m_bClampMin = other.m_bClampMin;
+        m_bClampMax = other.m_bClampMax;
+        m_nClampMin = other.m_nClampMin;
+        m_nClampMax = other.m_nClampMax;
+    }
+    return *this;
+}
+
+void CxDcmParser::ReleaseBuffer()
+{
+    if (m_pBuffer != nullptr) {
+        VirtualFree(m_pBuffer, 0, MEM_RELEASE);
+    }
+    m_pBuffer = nullptr;
+    m_nBufferSize = 0;
+}
+
+void CxDcmParser::ReleaseObject()
+{
+    if (m_bOwnObject != 0) {
+        delete m_pObject;
+    }
+    m_pObject = nullptr;
+}
+
+void CxDcmParser::SetWindowValue(int width, int centre)
+{
+    m_nWindowWidth = width;
+    m_nWindowCenter = centre;
+}
+
+DCM_TOOLS_MESSAGE CxDcmParser::Initialize(CDcmApp* app, const CString& path, int whole)
+{
+    if (app == nullptr) {
+        Trace(L"DTM_ERROR_INVALID_DCMAPP error\n");
+        return DTM_ERROR_INVALID_DCMAPP;
+    }
+    ReleaseBuffer();
+    ReleaseObject();
+    m_pApp = app;
+    m_nPixelDataOffset = 0;
+    const DCM_TOOLS_MESSAGE read = ReadDicomFileToBuffer(path);
+    if (read != DTM_SUCCESS) {
+        return read;
+    }
+    m_bOwnObject = 1;
+    bool parsed = false;
+    if (m_bPart10 != 0) {
+        parsed = ParseDicomHeaderOfPart10File(path, whole);
+        if (!parsed) {
+            ReleaseObject();
+            Trace(L"ParseDicomHeaderOfPart10File error\n");
+        }
+    }
+    if (!parsed) {
+        parsed = ParseDicomHeaderOfNonPart10File(path, whole);
+    }
+    NormaliseSamplesPerPixel();
+    if (!parsed) {
+        ReleaseBuffer();
+        Trace(L"DTM_ERROR_FAILED_TO_PARSE_DICOM error\n");
+        return DTM_ERROR_FAILED_TO_PARSE_DICOM;
+    }
+    return DTM_SUCCESS;
+}
+
+DCM_TOOLS_MESSAGE CxDcmParser::ReadDicomFileToBuffer(const CString& path)
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, &error)) {
+        CString text;
+        text.Format(L"ReadDicomFileToBuffer file open error :%d", static_cast<int>(error.m_lOsError));
+        Trace(text);
+        return DTM_ERROR_FAILED_TO_READ_FILE;
+    }
+    try {
+        const ULONGLONG length = file.GetLength();
+        // The buffer size is 32-bit; a file that does not fit cannot be addressed by offsets.
+        if (length <= kPart10Minimum || length > 0xFFFFFFFFULL) {
+            Trace(L"ReadDicomFileToBuffer file size error\n");
+            return DTM_ERROR_FAILED_TO_READ_FILE;
+        }
+        std::unique_ptr<BYTE, BufferDeleter> block(
+            static_cast<BYTE*>(VirtualAlloc(nullptr, static_cast<SIZE_T>(length), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)));
+        if (!block) {
+            Trace(L"ReadDicomFileToBuffer VirtualAlloc error\n");
+            return DTM_ERROR_FAILED_TO_READ_FILE;
+        }
+        ULONGLONG done = 0;
+        while (done < length) {
+            const UINT chunk = static_cast<UINT>(std::min<ULONGLONG>(length - done, 1U << 30));
+            const UINT n = file.Read(block.get() + done, chunk);
+            if (n == 0) {
+                return DTM_ERROR_FAILED_TO_READ_FILE;  // the file shrank while being read
+            }
+            done += n;
+        }
+        m_bPart10 = std::memcmp(block.get() + 128, "DICM", 4) == 0 ? 1 : 0;
+        m_pBuffer = block.release();
+        m_nBufferSize = static_cast<DWORD>(length);
+    } catch (const CException&) {
+        return DTM_ERROR_FAILED_TO_READ_FILE;
+    }
+    return DTM_SUCCESS;
+}
+
+bool CxDcmParser::ParseDicomHeaderOfPart10File(const CString& path, int whole)
+{
+    m_pObject = new CDcmObject;
+    if (m_pObject->Open(path.IsEmpty() ? CString(L"temp.dcm") : path) != DCM_SUCCESS) {
+        return false;
+    }
+    if (whole != 0) {
+        if (m_pObject->ReadFile(*m_pApp, nullptr, nullptr) != DCM_SUCCESS) {
+            return false;
+        }
+    } else {
+        BufferFeed feed{m_pBuffer, m_nBufferSize, 0, 0};
+        long offset = 0;
+        if (m_pObject->ReadFileUptoTag(*m_pApp, kTagBeforePixelData, &offset, &feed, FeedFile) != DCM_SUCCESS) {
+            return false;
+        }
+        m_nPixelDataOffset = static_cast<DWORD>(offset);
+    }
+    CString text;
+    text.Format(L"ParseDicomHeaderOfPart10File success(%s)", path.GetString());
+    Trace(text);
+    return true;
+}
+
+bool CxDcmParser::ReadHeaderlessFrom(DWORD start, int whole, DWORD& stopOffset)
+{
+    if (m_pObject->Create() != DCM_SUCCESS) {
+        return false;
+    }
+    BufferFeed feed{m_pBuffer, m_nBufferSize, start, start};
+    unsigned long errorTag = 0;
+    long offset = 0;
+    const DCMRESULT result = m_pObject->ReadStream2(kTagGroup0008, whole != 0 ? kTagEndOfDataSet : kTagBeforePixelData,
+                                                    IMPLICIT_LITTLE_ENDIAN, &errorTag, &offset, &feed, FeedStream);
+    stopOffset = offset > 0 ? static_cast<DWORD>(offset) : 0;
+    if (result != DCM_SUCCESS) {
+        return false;
+    }
+    // Bytes that begin with a tag beyond the stop tag "parse" as an empty data set: that is
+    // no data set at all.
+    unsigned long tag = 0;
+    MC_VR vr{};
+    int count = 0;
+    return m_pObject->GetFirstAttribute(&tag, &vr, &count) == DCM_SUCCESS;
+}
+
+bool CxDcmParser::ParseDicomHeaderOfNonPart10File(const CString& path, int whole)
+{
+    ReleaseObject();
+    m_bOwnObject = 1;
+    m_pObject = new CDcmObject;
+    m_pObject->Open(path.IsEmpty() ? CString(L"temp.dcm") : path);
+    DWORD stop = 0;
+    if (ReadHeaderlessFrom(0, whole, stop)) {
+        m_nPixelDataOffset = stop;
+        Trace(L"ParseDicomHeaderOfNonPart10File success\n");
+        return true;
+    }
+    // Retry from the following bytes where a data set can plausibly start. The search starts
+    // at the second byte, not where the failed read stopped: a read that went astray in
+    // garbage may have stopped beyond the real start.
+    int retries = 0;
+    for (DWORD at = 1; at < m_nBufferSize && retries < kMaxHeaderlessRetries; ++at) {
+        if (!PlausibleDataSetStart(m_pBuffer, m_nBufferSize, at)) {
+            continue;
+        }
+        ++retries;
+        DWORD offset = 0;
+        if (ReadHeaderlessFrom(at, whole, offset)) {
+            m_nPixelDataOffset = at + offset;
+            Trace(L"ParseDicomHeaderOfNonPart10File success2\n");
+            return true;
+        }
+    }
+    Trace(L"ParseDicomHeaderOfNonPart10File pixel offset error\n");
+    return false;
+}
+
+void CxDcmParser::NormaliseSamplesPerPixel()
+{
+    if (m_pObject == nullptr) {
+        return;
+    }
+    CString photometric;
+    if (m_pObject->GetValue(kTagPhotometric, photometric) != DCM_SUCCESS) {
+        return;
+    }
+    const bool single = photometric.Find(L"MONOCHROME1") >= 0 || photometric.Find(L"MONOCHROME2") >= 0 ||
+                        photometric.Find(L"PALETTE COLOR") >= 0;
+    m_pObject->SetValue(kTagSamplesPerPixel, single ? 1 : 3);
+}
+
+DCM_TOOLS_MESSAGE CxDcmParser::Initialize(CDcmApp* app, CDcmObject* object, BYTE* fileBytes, DWORD size,
+                                          DWORD pixelDataOffset)
+{
+    if (app == nullptr) {
+        return DTM_ERROR_INVALID_DCMAPP;
+    }
+    ReleaseBuffer();
+    m_pApp = app;
+    if (fileBytes != nullptr && size > 0) {
+        std::unique_ptr<BYTE, BufferDeleter> block(
+            static_cast<BYTE*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)));
+        if (!block) {
+            CString text;
+            text.Format(L"Initialize error :%d", 12);
+            Trace(text);
+            return DTM_ERROR_INVALID_DCMAPP;
+        }
+        std::memcpy(block.get(), fileBytes, size);
+        m_bPart10 = size >= kPart10Minimum && std::memcmp(block.get() + 128, "DICM", 4) == 0 ? 1 : 0;
+        if (m_bPart10 == 0) {
+            const WORD first = size >= 2 ? ReadWordLE(block.get()) : 0;
+            if (first != 2 && first != 8) {
+                return DTM_ERROR_INVALID_DCMAPP;
+            }
+        }
+        m_pBuffer = block.release();
+        m_nBufferSize = size;
+    }
+    m_nPixelDataOffset = pixelDataOffset;
+    ReleaseObject();
+    m_pObject = object;
+    m_bOwnObject = 0;
+    NormaliseSamplesPerPixel();
+    return DTM_SUCCESS;
+}
+
+int CxDcmParser::GetFrameCount() const
+{
+    if (m_pObject == nullptr) {
+        return 0;
+    }
+    return ReadInt(m_pObject, kTagNumberOfFrames, 1);
+}
+
+bool CxDcmParser::PixelDataValueStart(int transferSyntax, DWORD& valueStart) const
+{
+    const DWORD header = (m_bPart10 == 0 || transferSyntax == DTS_IMPLICIT_VR_LITTLE_ENDIAN) ? 8 : 12;
+    if (m_pBuffer == nullptr || m_nPixelDataOffset > m_nBufferSize || m_nBufferSize - m_nPixelDataOffset < header) {
+        return false;
+    }
+    // The recorded offset must point at the Pixel Data tag, in either byte order.
+    const BYTE* tag = m_pBuffer + m_nPixelDataOffset;
+    const bool little = tag[0] == 0xE0 && tag[1] == 0x7F && tag[2] == 0x10 && tag[3] == 0x00;
+    const bool big = tag[0] == 0x7F && tag[1] == 0xE0 && tag[2] == 0x00 && tag[3] == 0x10;
+    if (!little && !big) {
+        return false;
+    }
+    valueStart = m_nPixelDataOffset + header;
+    return true;
+}
+
+bool CxDcmParser::IsEncapsulated(DWORD valueStart) const
+{
+    return valueStart <= m_nBufferSize - std::min<DWORD>(m_nBufferSize, 4) &&
+           ReadDwordLE(m_pBuffer + valueStart) == 0xE000FFFEU;
+}
+
+DCM_TOOLS_MESSAGE CxDcmParser::GetAFrameOffsetSize(int frame, DWORD& offset, DWORD& size)
+{
+    if (m_pObject == nullptr) {
+        return DTM_ERROR_FAILED_TO_PARSE_DICOM;
+    }
+    if (frame < 0 || frame >= GetFrameCount()) {
+        return DTM_ERROR_INVALID_FRAME_INDEX;
+    }
+    TRANSFER_SYNTAX syntax{};
+    if (m_pObject->GetTransferSyntax(&syntax) != DCM_SUCCESS) {
+        return DTM_ERROR_FAILED_TO_PARSE_DICOM;
+    }
+    if (m_pBuffer == nullptr) {
+        return DTM_ERROR_INVALID_DCMAPP;
+    }
+    ImageAttributes image;
+    if (!ReadIntTo(m_pObject, kTagRows, image.rows) || !ReadIntTo(m_pObject, kTagColumns, image.columns) ||
+        image.rows <= 0 || image.columns <= 0) {
+        return DTM_ERROR_FAILED_TO_GET_FRAME;
+    }
+    image.samplesPerPixel = ReadInt(m_pObject, kTagSamplesPerPixel, 0);
+    image.bitsAllocated = ReadInt(m_pObject, kTagBitsAllocated, 0);
+    DWORD valueStart = 0;
+    if (!PixelDataValueStart(static_cast<int>(syntax), valueStart)) {
+        return DTM_ERROR_FAILED_TO_GET_FRAME;
+    }
+    if (DtsIsNative(static_cast<int>(syntax))) {
+        const ULONGLONG frameSize = image.FrameSize();
+        const ULONGLONG start = valueStart + frameSize * static_cast<ULONGLONG>(frame);
+        // A frame that does not lie wholly inside the file (a truncated file) is refused here
+        // rather than handed to a reader that would go past the buffer.
+        if (start + frameSize > m_nBufferSize) {
+            return DTM_ERROR_FAILED_TO_GET_FRAME;
+        }
+        offset = static_cast<DWORD>(start);
+        size = static_cast<DWORD>(frameSize);
+        return DTM_SUCCESS;
+    }
+    FrameExtraction extraction;
+    extraction.target = frame + 1;
+    extraction.base = m_pBuffer;
+    extraction.baseSize = m_nBufferSize;
+    if (!WalkItems(m_pObject, m_pBuffer, m_nBufferSize, valueStart, extraction)) {
+        return DTM_ERROR_FAILED_TO_GET_FRAME;
+    }
+    offset = extraction.firstByteSeen ? extraction.offset : 0;
+    size = extraction.size;
+    return DTM_SUCCESS;
+}
+
+DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(DWORD offset, DWORD length, BYTE*& bytes)
+{
+    if (m_pBuffer == nullptr) {
+        return DTM_ERROR_INVALID_DCMAPP;
+    }
+    if (length == 0 || offset >= m_nBufferSize || length > m_nBufferSize - offset) {
+        return DTM_ERROR_FAILED_TO_GET_FRAME;
+    }
+    bytes = new BYTE[length];
+    std::memcpy(bytes, m_pBuffer + offset, length);
+    return DTM_SUCCESS;
+}
+
+DCM_TOOLS_MESSAGE CxDcmParser::CollectFrame(int frame, const ImageAttributes& image, int transferSyntax, BYTE*& bytes,
+                                            DWORD& length)
+{
+    DWORD valueStart = 0;
+    if (!PixelDataValueStart(transferSyntax, valueStart)) {
+        return DTM_ERROR_FAILED_TO_GET_FRAME;
+    }
+    std::vector<BYTE> collected;
+    if (IsEncapsulated(valueStart)) {
+        FrameExtraction extraction;
+        extraction.target = frame + 1;
+        extraction.destination = &collected;
+        if (!WalkItems(m_pObject, m_pBuffer, m_nBufferSize, valueStart, extraction)) {
+            return DTM_ERROR_FAILED_TO_GET_FRAME;
+        }
+    } else {
+        const ULONGLONG frameSize = image.FrameSize();
+        const ULONGLONG start = valueStart + frameSize * static_cast<ULONGLONG>(frame);
+        if (frameSize == 0 || start + frameSize > m_nBufferSize) {
+            return DTM_ERROR_FAILED_TO_GET_FRAME;
+        }
+        collected.assign(m_pBuffer + start, m_pBuffer + start + frameSize);
+    }
+    if (collected.empty()) {
+        return DTM_ERROR_FAILED_TO_GET_FRAME;
+    }
+    length = static_cast<DWORD>(collected.size());
+    bytes = new BYTE[length];
+    std::memcpy(bytes, collected.data(), length);
+    return DTM_SUCCESS;
+}
+
+DCM_TOOLS_MESSAGE CxDcmParser::CollectFrameFromObject(int frame, const ImageAttributes& /*image*/, BYTE*& bytes,
+                                                      DWORD& length)
+{
+    std::vector<BYTE> collected;
+    FrameExtraction extraction;
+    extraction.target = frame + 1;
+    extraction.destination = &collected;
+    const DCMRESULT walked = m_pObject->GetValueEx(kTagPixelData, &extraction, OnObjectFrame);
+    if ((walked != DCM_SUCCESS && !extraction.done) || collected.empty()) {
+        return DTM_ERROR_FAILED_TO_GET_FRAME;
+    }
+    length = static_cast<DWORD>(collected.size());
+    bytes = new BYTE[length];
+    std::memcpy(bytes, collected.data(), length);
+    return DTM_SUCCESS;
+}
+
+DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(int frame, BYTE*& pixels, DWORD& length, DWORD compressedLength)
+{
+    if (m_pObject == nullptr) {
+        return DTM_ERROR_FAILED_TO_PARSE_DICOM;
+    }
+    if (frame < 0 || frame >= GetFrameCount()) {
+        return DTM_ERROR_INVALID_FRAME_INDEX;
+    }
+    TRANSFER_SYNTAX syntax{};
+    if (m_pObject->GetTransferSyntax(&syntax) != DCM_SUCCESS) {
+        return DTM_ERROR_FAILED_TO_PARSE_DICOM;
+    }
+    ImageAttributes image;
+    if (!ReadIntTo(m_pObject, kTagRows, image.rows) || !ReadIntTo(m_pObject, kTagColumns, image.columns) ||
+        !ReadIntTo(m_pObject, kTagBitsAllocated, image.bitsAllocated) || image.rows <= 0 || image.columns <= 0 ||
+        image.rows > 0xFFFF || image.columns > 0xFFFF || image.bitsAllocated <= 0) {
+        return DTM_ERROR_FAILED_TO_GET_FRAME;
+    }
+    image.samplesPerPixel = ReadInt(m_pObject, kTagSamplesPerPixel, 1);
+    image.pixelRepresentation = ReadInt(m_pObject, kTagPixelRepresentation, 0);
+    image.planarConfiguration = ReadInt(m_pObject, kTagPlanarConfiguration, 0);
+    m_pObject->GetValue(kTagPhotometric, image.photometric);
+
+    BYTE* collected = nullptr;
+    DWORD collectedLength = 0;
+    const DCM_TOOLS_MESSAGE got = m_pBuffer != nullptr
+                                      ? CollectFrame(frame, image, static_cast<int>(syntax), collected, collectedLength)
+                                      : CollectFrameFromObject(frame, image, collected, collectedLength);
+    if (got != DTM_SUCCESS) {
+        return DTM_ERROR_FAILED_TO_GET_FRAME;
+    }
+    std::unique_ptr<BYTE[]> input(collected);
+
+    _IMAGE_PROCESS_PARAM param;
+    param.nTransferSyntax = static_cast<int>(syntax);
+    param.nSamplesPerPixel = static_cast<short>(image.samplesPerPixel);
+    param.strPhotometric = image.photometric;
+    param.nPlanarConfiguration = static_cast<short>(image.planarConfiguration);
+    param.nRows = static_cast<WORD>(image.rows);
+    param.nColumns = static_cast<WORD>(image.columns);
+    param.nBitsAllocated = static_cast<short>(image.bitsAllocated);
+    param.nPixelRepresentation = static_cast<short>(image.pixelRepresentation);
+    param.nCompressionKind = DTX_RAW;
+    // The caller's length may not reach past the bytes collected for the frame.
+    const DWORD decodeLength = compressedLength != 0 ? std::min(compressedLength, collectedLength) : collectedLength;
+
+    CxImageProcessor processor;
+    BYTE* output = nullptr;
+    DWORD outputLength = 0;
+    const DCM_TOOLS_MESSAGE decoded =
+        processor.DecompressFrameData(&param, input.get(), decodeLength, output, outputLength, 0);
+    if (decoded != DTM_SUCCESS && decoded != DTM_NOT_COMPRESSED) {
+        CxImageProcessor::FreeBuffer(output, processor.GetAllocMode());
+        return DTM_ERROR_FAILED_TO_DECOMPRESS;
+    }
+    pixels = output;
+    length = outputLength;
+    return DTM_SUCCESS;
+}
+
+DCM_TOOLS_MESSAGE CxDcmParser::GetRGBBufferFromPaletteImage(BYTE* pixels, WORD columns, WORD rows, WORD& bitsAllocated,
+                                                            WORD& samplesPerPixel, CString& photometric, BYTE*& rgb,
+                                                            DWORD /*ignored*/)
+{
+    if (m_pObject == nullptr || pixels == nullptr) {
+        return DTM_ERROR_INVALID_PHOTOMETRIC;
+    }
+    const int pixelRepresentation = ReadInt(m_pObject, kTagPixelRepresentation, 0);
+    CDcmLUT red(pixelRepresentation);
+    CDcmLUT green(pixelRepresentation);
+    CDcmLUT blue(pixelRepresentation);
+    struct Colour {
+        CDcmLUT& lut;
+        unsigned long descriptor;
+        unsigned long data;
+        unsigned long segmented;
+    };
+    const Colour colours[] = {{red, 0x00281101UL, 0x00281201UL, 0x00281221UL},
+                              {green, 0x00281102UL, 0x00281202UL, 0x00281222UL},
+                              {blue, 0x00281103UL, 0x00281203UL, 0x00281223UL}};
+    for (const Colour& c : colours) {
+        if (c.lut.Load(m_pObject, c.descriptor, c.data, 0) == 0 && c.lut.Load(m_pObject, c.descriptor, c.segmented, 1) == 0) {
+            return DTM_ERROR_INVALID_PHOTOMETRIC;
+        }
+    }
+    const size_t count = static_cast<size_t>(columns) * rows;
+    rgb = new BYTE[count * 3];
+    const bool words = bitsAllocated >= 16 && bitsAllocated <= 23;
+    // Entries scale to bytes by their width; entries too large for the width they report are
+    // held at 255 instead of wrapping.
+    auto scale = [](CDcmLUT& lut, int value) {
+        const unsigned entry = lut.Lookup(value, 0);
+        const unsigned byte = lut.GetBitsPerEntry() == 16 ? entry * 255U / 65536U : entry * 255U / 256U;
+        return static_cast<BYTE>(std::min(byte, 255U));
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const int value = words ? ReadWordLE(pixels + 2 * i) : pixels[i];
+        rgb[3 * i] = scale(red, value);
+        rgb[3 * i + 1] = scale(green, value);
+        rgb[3 * i + 2] = scale(blue, value);
+    }
+    samplesPerPixel = 3;
+    bitsAllocated = 24;
+    photometric = L"RGB";
+    return DTM_SUCCESS;
+}
+
+int CxDcmParser::GetSliceLocation(CDcmObject* object, double& location) const
+{
+    if (object == nullptr) {
+        return 0;
+    }
+    const std::vector<double> position = ReadNumbers(object, kTagImagePosition);
+    if (position.size() < 3) {
+        const std::vector<double> slice = ReadNumbers(object, kTagSliceLocation);
+        if (slice.empty()) {
+            return 0;
+        }
+        location = slice.front();
+        return 1;
+    }
+    std::vector<double> cosines = ReadNumbers(object, kTagImageOrientation);
+    if (cosines.size() != 6) {
+        cosines = {1, 0, 0, 0, 1, 0};
+    }
+    const int rowAxis = MainAxis(cosines[0], cosines[1], cosines[2]);
+    const int columnAxis = MainAxis(cosines[3], cosines[4], cosines[5]);
+    const auto has = [&](int axis) { return rowAxis == axis || columnAxis == axis; };
+    int normal = 2;
+    if (rowAxis != columnAxis) {
+        if (has(1) && has(2)) {
+            normal = 0;
+        } else if (has(0) && has(2)) {
+            normal = 1;
+        }
+    }
+    location = position[static_cast<size_t>(normal)];
+    return 1;
+}
