@@ -599,3 +599,33 @@ TEST_F(ParserTest, OpenedOnAnObjectAndItsBytes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParserTest, OpenedOnAWholeObjectWithoutBytes)
+{
+    ImageSpec spec;
+    spec.frames = 3;
+    spec.framesLine = true;
+    spec.rows = 20;
+    spec.columns = 16;
+    const Bytes pixels = Pixels(spec);
+    const std::string native = MakeImage(m_dir, "whole", spec, pixels);
+    const std::string rle = m_dir + "/whole_rle.dcm";
+    ASSERT_TRUE(RunTool("dcmcrle " + Quote(native) + " " + Quote(rle)));
+    for (const std::string& file : {native, rle}) {
+        CxDcmParser reader;
+        ASSERT_EQ(reader.Initialize(m_app.Get(), CString(file.c_str()), 1), DTM_SUCCESS) << file;
+        CxDcmParser parser;
+        ASSERT_EQ(parser.Initialize(m_app.Get(), reader.GetHeader(), nullptr, 0, 0), DTM_SUCCESS);
+        EXPECT_EQ(parser.GetBufferSize(), 0u);
+        for (int f = 0; f < spec.frames; ++f) {
+            EXPECT_EQ(Decode(parser, f), Slice(pixels, static_cast<size_t>(f), FrameBytes(spec))) << file << " " << f;
+        }
+        DWORD offset = 0;
+        DWORD size = 0;
+        EXPECT_EQ(parser.GetAFrameOffsetSize(0, offset, size), DTM_ERROR_INVALID_DCMAPP);  // no file buffer
+    }
+}
+
+}  // namespace
