@@ -251,6 +251,9 @@ void ConnectControl(WindowObj& w)
         };
     };
     if (auto* b = qobject_cast<QAbstractButton*>(q)) {
+        auto repaint = [h] { InvalidateRect(h, nullptr, FALSE); };
+        QObject::connect(b, &QAbstractButton::pressed, repaint);
+        QObject::connect(b, &QAbstractButton::released, repaint);
         QObject::connect(b, &QAbstractButton::clicked, with([](WindowObj& x, bool) {
             State& s = St(x);
             const DWORD t = ButtonType(x);
@@ -387,12 +390,47 @@ void ConnectControl(WindowObj& w)
     }
 }
 
+namespace {
+
+bool IsOwnerDrawn(const WindowObj& w)
+{
+    if (w.cls->kind == WidgetKind::Button) return (w.style & BS_TYPEMASK) == BS_OWNERDRAW;
+    if (w.cls->kind == WidgetKind::Static) return (w.style & SS_TYPEMASK) == SS_OWNERDRAW;
+    return false;
+}
+
+// An owner-drawn button or static is painted by its parent through WM_DRAWITEM.
+void PaintOwnerDrawn(WindowObj& w)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w.hwnd, &ps);
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = w.cls->kind == WidgetKind::Button ? ODT_BUTTON : ODT_STATIC;
+    dis.CtlID = static_cast<UINT>(w.id);
+    dis.itemAction = ODA_DRAWENTIRE;
+    auto* b = qobject_cast<QAbstractButton*>(w.widget.data());
+    if (b && b->isDown()) dis.itemState |= ODS_SELECTED;
+    if (w.style & WS_DISABLED) dis.itemState |= ODS_DISABLED;
+    if (GetFocus() == w.hwnd) dis.itemState |= ODS_FOCUS;
+    dis.hwndItem = w.hwnd;
+    dis.hDC = dc;
+    dis.rcItem = RECT{0, 0, w.client.width(), w.client.height()};
+    if (w.parent) SendMessageW(w.parent, WM_DRAWITEM, static_cast<WPARAM>(w.id), reinterpret_cast<LPARAM>(&dis));
+    EndPaint(w.hwnd, &ps);
+}
+
+}  // namespace
+
 LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     WindowObj* w = FindWindowObj(hwnd);
     if (!w || !w->widget) return DefWindowProcW(hwnd, msg, wParam, lParam);
     QWidget* q = w->widget;
     State& s = St(*w);
+    if (msg == WM_PAINT && IsOwnerDrawn(*w)) {
+        PaintOwnerDrawn(*w);
+        return 0;
+    }
     switch (msg) {
     case WM_SETTEXT: {
         // Edits tell their parent about text set by the program too; other controls do not.
@@ -443,7 +481,10 @@ LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case BM_GETSTATE: return s.check | (b && b->isDown() ? BST_PUSHED : 0) | (GetFocus() == hwnd ? BST_FOCUS : 0);
-        case BM_SETSTATE: if (b) b->setDown(wParam != 0); return 0;
+        case BM_SETSTATE:
+            if (b) b->setDown(wParam != 0);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
         case BM_SETSTYLE:
             w->style = (w->style & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFF);
             if (auto* pb = qobject_cast<QPushButton*>(q)) pb->setDefault(ButtonType(*w) == BS_DEFPUSHBUTTON);

@@ -2,6 +2,7 @@
 #include "ui/detail/WindowState.h"
 
 #include <QWidget>
+#include <QWindow>
 
 using namespace ui::detail;
 
@@ -149,7 +150,24 @@ BOOL UpdateWindow(HWND hwnd)
     WindowObj* w = FindWindowObj(hwnd);
     if (!w) return FALSE;
     if ((w->update.isEmpty() && !w->ncDirty) || !IsWindowVisible(hwnd) || !w->widget) return TRUE;
-    if (w->widget->updatesEnabled()) w->widget->repaint();
+    if (!w->widget->updatesEnabled()) return TRUE;
+    QWindow* shown = w->widget->window()->windowHandle();
+    if (shown && shown->isExposed()) {
+        w->widget->repaint();
+        return TRUE;
+    }
+    // Not on the screen yet: the window paints into its pixels now, and they are shown when
+    // the window system exposes it.
+    w->painted = true;
+    if (w->ncDirty && w->client != QRect(QPoint(0, 0), w->rect.size())) {
+        w->ncDirty = false;
+        SendMessageW(hwnd, WM_NCPAINT, 1, 0);
+    }
+    if ((w = FindWindowObj(hwnd)) && !w->update.isEmpty()) SendMessageW(hwnd, WM_PAINT, 0, 0);
+    if ((w = FindWindowObj(hwnd))) {
+        w->update = QRegion();
+        if (w->widget) w->widget->update();
+    }
     return TRUE;
 }
 

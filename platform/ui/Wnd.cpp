@@ -267,16 +267,6 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         *result = r;
         return TRUE;
     }
-    // Messages a control sends about itself go back to the control first.
-    HWND child = nullptr;
-    if (IsCtlColor(message)) child = reinterpret_cast<HWND>(lParam);
-    else if (message == WM_DRAWITEM && lParam) child = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)->hwndItem;
-    else if (message == WM_MEASUREITEM && lParam) child = ::GetDlgItem(m_hWnd, static_cast<int>(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)->CtlID));
-    else if ((message == WM_HSCROLL || message == WM_VSCROLL) && lParam) child = reinterpret_cast<HWND>(lParam);
-    if (child && child != m_hWnd && ReflectChildNotify(child, message, wParam, lParam, &r)) {
-        *result = r;
-        return TRUE;
-    }
     const AFX_MSGMAP* map = GetMessageMap();
     if (IsCtlColor(message)) {
         if (const AFX_MSGMAP_ENTRY* e = FindEntry(map, 0x0019, 0, 0)) {
@@ -285,12 +275,34 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
             *result = e->pfn(this, wParam, lParam, &kind);
             return TRUE;
         }
-        return FALSE;
+        return ReflectCurrent(message, wParam, lParam, result);
     }
     const AFX_MSGMAP_ENTRY* e = FindEntry(map, message, 0, 0);
-    if (!e) return FALSE;
+    if (!e) return ReflectCurrent(message, wParam, lParam, result);
     *result = e->pfn(this, wParam, lParam, e);
     return TRUE;
+}
+
+BOOL CWnd::ReflectCurrent(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    // Messages a control sends about itself go back to the control when the parent has no
+    // handler of its own (or its handler passes them on).
+    HWND child = nullptr;
+    if (IsCtlColor(message)) child = reinterpret_cast<HWND>(lParam);
+    else if (message == WM_DRAWITEM && lParam) child = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)->hwndItem;
+    else if (message == WM_MEASUREITEM && lParam) child = ::GetDlgItem(m_hWnd, static_cast<int>(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)->CtlID));
+    else if ((message == WM_HSCROLL || message == WM_VSCROLL) && lParam) child = reinterpret_cast<HWND>(lParam);
+    LRESULT r = 0;
+    if (!child || child == m_hWnd || !ReflectChildNotify(child, message, wParam, lParam, &r)) return FALSE;
+    *result = r;
+    return TRUE;
+}
+
+BOOL CWnd::ReflectLastMsg(LRESULT* result)
+{
+    const MSG* m = GetCurrentMessage();
+    LRESULT local = 0;
+    return m && ReflectCurrent(m->message, m->wParam, m->lParam, result ? result : &local);
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)

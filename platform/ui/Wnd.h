@@ -55,6 +55,10 @@ public:
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual BOOL PreTranslateMessage(MSG* msg);
     static BOOL ReflectChildNotify(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Hands the message being handled back to the control it is about (owner drawing, colours,
+    // scrolling); TRUE when the control took it.
+    BOOL ReflectLastMsg(LRESULT* result = nullptr);
+    BOOL ReflectCurrent(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Default processing of the message being handled now.
     LRESULT Default();
     // The message this thread is handling now.
@@ -227,11 +231,15 @@ public:
     afx_msg UINT OnGetDlgCode() { return static_cast<UINT>(Default()); }
     afx_msg void OnSettingChange(UINT, LPCWSTR) { Default(); }
     afx_msg void OnCancelMode() { Default(); }
-    afx_msg void OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
-    afx_msg void OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
-    afx_msg void OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
-    afx_msg void OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
-    afx_msg HBRUSH OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
+    afx_msg void OnHScroll(UINT, UINT, CScrollBar*) { if (!ReflectLastMsg()) Default(); }
+    afx_msg void OnVScroll(UINT, UINT, CScrollBar*) { if (!ReflectLastMsg()) Default(); }
+    afx_msg void OnDrawItem(int, LPDRAWITEMSTRUCT) { if (!ReflectLastMsg()) Default(); }
+    afx_msg void OnMeasureItem(int, LPMEASUREITEMSTRUCT) { if (!ReflectLastMsg()) Default(); }
+    afx_msg HBRUSH OnCtlColor(CDC*, CWnd*, UINT)
+    {
+        LRESULT r = 0;
+        return reinterpret_cast<HBRUSH>(ReflectLastMsg(&r) ? r : Default());
+    }
 
     DECLARE_MESSAGE_MAP()
 

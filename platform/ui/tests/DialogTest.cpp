@@ -285,3 +285,66 @@ TEST(Dialog, StandardControlsAnswerTheirMessages)
 }
 
 }  // namespace
+
+namespace {
+
+// An owner-drawn button that draws itself: the parent's WM_DRAWITEM is reflected to it.
+class Swatch : public CButton {
+public:
+    int draws = 0;
+    UINT lastState = 0;
+    void DrawItem(LPDRAWITEMSTRUCT dis) override
+    {
+        ++draws;
+        lastState = dis->itemState;
+        CDC* dc = CDC::FromHandle(dis->hDC);
+        dc->FillSolidRect(&dis->rcItem, (dis->itemState & ODS_SELECTED) ? RGB(0, 0, 200) : RGB(200, 0, 0));
+    }
+};
+
+class DrawHost : public CWnd {
+public:
+    int parentDraws = 0;
+
+protected:
+    afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT dis)
+    {
+        if (id != 11) {
+            CWnd::OnDrawItem(id, dis);  // the base hands it back to the control
+            return;
+        }
+        ++parentDraws;
+        CDC::FromHandle(dis->hDC)->FillSolidRect(&dis->rcItem, RGB(0, 160, 0));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(DrawHost, CWnd)
+    ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
+
+TEST(Dialog, OwnerDrawnButtonsArePaintedThroughDrawItem)
+{
+    DrawHost host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, L"Host", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+    CButton plain;
+    ASSERT_TRUE(plain.Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 60, 40), &host, 11));
+    Swatch swatch;
+    ASSERT_TRUE(swatch.Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(80, 10, 130, 40), &host, 12));
+    plain.UpdateWindow();
+    swatch.UpdateWindow();
+    EXPECT_GE(host.parentDraws, 1);  // the plain button asks its parent
+    EXPECT_GE(swatch.draws, 1);      // the swatch handles the reflected message itself
+    CDC* a = plain.GetDC();
+    EXPECT_EQ(a->GetPixel(5, 5), RGB(0, 160, 0));
+    plain.ReleaseDC(a);
+    CDC* b = swatch.GetDC();
+    EXPECT_EQ(b->GetPixel(5, 5), RGB(200, 0, 0));
+    swatch.SetState(TRUE);  // pressed: drawn again in the pressed look
+    swatch.UpdateWindow();
+    EXPECT_TRUE(swatch.lastState & ODS_SELECTED);
+    EXPECT_EQ(b->GetPixel(5, 5), RGB(0, 0, 200));
+    swatch.ReleaseDC(b);
+}
+
+}  // namespace
