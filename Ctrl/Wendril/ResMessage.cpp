@@ -1,6 +1,6 @@
 #include "Wendril/ResMessage.h"
 
-#include "base/DebugOutput.h"
+#include "ui/User.h"
 
 namespace {
 std::vector<CString>* g_collector = nullptr;
@@ -12,7 +12,7 @@ void CResMessage::Show(const CString& text)
         g_collector->push_back(text);
         return;
     }
-    OutputDebugString(text + L"\n");
+    ::MessageBoxW(nullptr, text, nullptr, MB_OK);
 }
 
 void CResMessage::SetCollector(std::vector<CString>* collector) { g_collector = collector; }

@@ -1,12 +1,15 @@
 // Per-tab data of the themed tab control: the caller's value and whether the tab is enabled.
 #pragma once
 
+#include "base/Object.h"
 #include "base/Types.h"
 
-class CUItemData4TabCtrl {
+class CUItemData4TabCtrl : public CObject {
+    DECLARE_DYNAMIC(CUItemData4TabCtrl)
+
 public:
     CUItemData4TabCtrl() = default;
-    virtual ~CUItemData4TabCtrl() = default;
+    ~CUItemData4TabCtrl() override = default;
 
     void SetItemData(DWORD_PTR data) { m_itemData = data; }
     DWORD_PTR GetItemData() const { return m_itemData; }

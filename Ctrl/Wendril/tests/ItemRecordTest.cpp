@@ -1,3 +1,4 @@
+#include "Wendril/MonitorRect.h"
 #include "Wendril/UCol4ListCtrl.h"
 #include "Wendril/UItemData4ListBox.h"
 #include "Wendril/UItemData4TabCtrl.h"
@@ -79,6 +80,23 @@ TEST(TabCtrlItemData, NewTabIsEnabled)
     EXPECT_EQ(item.GetItemData(), 0u);
     item.SetEnabled(0);
     EXPECT_EQ(item.GetEnabled(), 0);
+    EXPECT_TRUE(item.IsKindOf(RUNTIME_CLASS(CUItemData4TabCtrl)));
+    EXPECT_TRUE(item.IsKindOf(RUNTIME_CLASS(CObject)));
+}
+
+TEST(MonitorRect, MonitorUnderAPoint)
+{
+    CRect rect;
+    ASSERT_EQ(GetMonitorRectFromPoint(CPoint(1, 1), rect), 1);
+    EXPECT_TRUE(rect.PtInRect(CPoint(1, 1)));
+    EXPECT_GT(rect.Width(), 0);
+    CSize size;
+    ASSERT_EQ(GetMonitorSizeFromPoint(CPoint(1, 1), size), 1);
+    EXPECT_EQ(size, rect.Size());
+    CRect untouched(1, 2, 3, 4);
+    EXPECT_EQ(GetMonitorRectFromPoint(CPoint(-100000, -100000), untouched), 0);
+    EXPECT_EQ(untouched, CRect(1, 2, 3, 4));
+    EXPECT_EQ(GetMonitorSizeFromPoint(CPoint(-100000, -100000), size), 0);
 }
 
 TEST(ListCtrlColumn, Images)

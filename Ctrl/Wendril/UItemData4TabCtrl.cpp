@@ -1,0 +1,3 @@
+#include "Wendril/UItemData4TabCtrl.h"
+
+IMPLEMENT_DYNAMIC(CUItemData4TabCtrl, CObject)
