@@ -32,6 +32,7 @@ int CDemoWindow::OnCreate(LPCREATESTRUCT cs)
     m_list.SetCurSel(1);
     m_progress.Create(WS_CHILD | WS_VISIBLE, CRect(10, 270, 200, 284), this, 103);
     m_progress.SetPos(60);
+    m_themed.Init();
     return 0;
 }
 
@@ -91,6 +92,9 @@ void CDemoWindow::OnPaint()
     }
     dc.SetROP2(R2_COPYPEN);
     dc.SelectObject(oldPen);
+
+    // Themed elements from a registry and its bitmap library.
+    m_themed.Paint(dc);
 }
 
 void CDemoWindow::OnDestroy()

@@ -1,6 +1,7 @@
 // The demo's main window: drawn elements in the client area and a few standard controls.
 #pragma once
 
+#include "ThemedPanel.h"
 #include "ui/Button.h"
 #include "ui/Edit.h"
 #include "ui/ListBox.h"
@@ -29,4 +30,5 @@ private:
     CEdit m_edit;
     CListBox m_list;
     CProgressCtrl m_progress;
+    CThemedPanel m_themed;
 };

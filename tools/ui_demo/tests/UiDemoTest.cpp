@@ -1,8 +1,12 @@
 // The demo window under Xvfb: a screenshot of the real display shows the drawn elements.
 #include "BmpFile.h"
+#include "DemoThemeBitmaps.h"
+#include "ThemedPanel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -56,6 +60,73 @@ void CheckDrawnElements(const Shot& s)
     EXPECT_EQ(s.At(130, 10), 0x202434u);  // a keyed corner pixel let the background through
 }
 
+std::uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+// Pixels of one colour, and their bounding box, inside a client rectangle.
+struct Ink {
+    int count = 0;
+    RECT box{10000, 10000, -1, -1};
+};
+
+int Distance(std::uint32_t a, std::uint32_t b)
+{
+    int d = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    return d;
+}
+
+// Pixels within a colour distance (sum over the channels) of a colour.
+Ink InkOf(const Shot& s, const RECT& r, std::uint32_t colour, int tolerance = 0)
+{
+    Ink ink;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (Distance(s.At(x, y), colour) <= tolerance) {
+                ++ink.count;
+                ink.box = {std::min<LONG>(ink.box.left, x), std::min<LONG>(ink.box.top, y),
+                           std::max<LONG>(ink.box.right, x + 1), std::max<LONG>(ink.box.bottom, y + 1)};
+            }
+    return ink;
+}
+
+void CheckThemedElements(const Shot& s)
+{
+    const std::uint32_t background = 0x202434u;
+    const RECT normal = CThemedPanel::kNormalFace;
+    const RECT hover = CThemedPanel::kHoverFace;
+    // Nine-grid faces: keyed corners, an unstretched 2-pixel border, the state's face colour.
+    EXPECT_EQ(s.At(normal.left, normal.top), background);
+    EXPECT_EQ(s.At(normal.left + 1, normal.top + 15), Rgb(kDemoBorder));
+    EXPECT_EQ(s.At(normal.left + 2, normal.top + 15), Rgb(kDemoFaceColors[0]));
+    EXPECT_EQ(s.At(normal.right - 2, normal.bottom - 10), Rgb(kDemoBorder));
+    EXPECT_EQ(s.At(normal.left + 5, normal.top + 5), Rgb(kDemoFaceColors[0]));
+    EXPECT_EQ(s.At(hover.left + 5, hover.top + 5), Rgb(kDemoFaceColors[1]));
+    // Captions of the state's font: white on the normal face, yellow on the hover face.
+    EXPECT_GT(InkOf(s, normal, 0xFFFFFFu).count, 10);
+    EXPECT_GT(InkOf(s, hover, Rgb(RGB(250, 230, 120))).count, 10);
+    EXPECT_EQ(InkOf(s, normal, Rgb(RGB(250, 230, 120))).count, 0);
+    // The icon placed unscaled in the middle of its area, its corners keyed.
+    const RECT icon = CThemedPanel::kIconArea;
+    const Ink iconInk = InkOf(s, icon, Rgb(kDemoIconColor));
+    EXPECT_EQ(iconInk.box.left, icon.left + 7);
+    EXPECT_EQ(iconInk.box.right, icon.left + 7 + 16);
+    EXPECT_EQ(s.At(icon.left + 7, icon.top + 7), background);
+    // The tile repeats every 6 pixels and is cut at the strip's end.
+    const RECT tile = CThemedPanel::kTileStrip;
+    for (int x = tile.left; x < tile.right; ++x)
+        EXPECT_EQ(s.At(x, tile.top + 4), Rgb(kDemoTileColors[(x - tile.left) % 6 < 3 ? 0 : 1])) << x;
+    EXPECT_EQ(s.At(tile.right, tile.top + 4), background);
+    // The grip's centre on its position.
+    const POINT grip = CThemedPanel::kGripAt;
+    EXPECT_EQ(s.At(grip.x, grip.y), Rgb(kDemoGripColor));
+    EXPECT_EQ(s.At(grip.x - 5, grip.y - 5), background);
+    // Text turned by 90 degrees: taller than wide, inside its rectangle.
+    const Ink turned = InkOf(s, CThemedPanel::kTurnedText, Rgb(RGB(250, 230, 120)), 150);
+    EXPECT_GT(turned.count, 20);
+    EXPECT_GT(turned.box.bottom - turned.box.top, 2 * (turned.box.right - turned.box.left));
+}
+
 TEST(UiDemo, ScreenshotUnderXvfbShowsTheDrawnElements)
 {
     Shot s;
@@ -63,6 +134,7 @@ TEST(UiDemo, ScreenshotUnderXvfbShowsTheDrawnElements)
     EXPECT_EQ(s.clientX, 4);
     EXPECT_EQ(s.clientY, 24);
     CheckDrawnElements(s);
+    CheckThemedElements(s);
 }
 
 TEST(UiDemo, HeadlessScreenshotShowsTheSameElements)
@@ -70,6 +142,7 @@ TEST(UiDemo, HeadlessScreenshotShowsTheSameElements)
     Shot s;
     ASSERT_TRUE(TakeShot("offscreen", &s));
     CheckDrawnElements(s);
+    CheckThemedElements(s);
 }
 
 }  // namespace

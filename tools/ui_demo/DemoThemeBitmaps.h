@@ -1,0 +1,55 @@
+// The bitmaps of the demo's bitmap library: a four-state button face strip, an icon, a
+// tile and a grip, each keyed with magenta where the background shows through.
+#pragma once
+
+#include "base/Types.h"
+
+enum : UINT {
+    kDemoFaces = 1, // 96 x 24: four 24 x 24 button faces, one per state
+    kDemoIcon = 2,  // 16 x 16
+    kDemoTile = 3,  // 6 x 10
+    kDemoGrip = 4,  // 11 x 11
+};
+
+struct DemoBitmapSpec {
+    UINT id;
+    int width;
+    int height;
+};
+
+inline constexpr DemoBitmapSpec kDemoBitmaps[] = {
+    {kDemoFaces, 96, 24}, {kDemoIcon, 16, 16}, {kDemoTile, 6, 10}, {kDemoGrip, 11, 11}};
+
+constexpr COLORREF kDemoMagenta = RGB(255, 0, 255);
+constexpr COLORREF kDemoBorder = RGB(20, 20, 20);
+constexpr COLORREF kDemoFaceColors[4] = {RGB(70, 110, 170), RGB(90, 140, 210), RGB(40, 70, 120),
+                                         RGB(100, 100, 100)};
+constexpr COLORREF kDemoIconColor = RGB(40, 180, 90);
+constexpr COLORREF kDemoTileColors[2] = {RGB(200, 170, 60), RGB(60, 60, 60)};
+constexpr COLORREF kDemoGripColor = RGB(230, 230, 230);
+
+constexpr COLORREF DemoBitmapPixel(UINT id, int x, int y)
+{
+    switch (id) {
+    case kDemoFaces: {
+        const int cx = x % 24;
+        const bool corner = (cx == 0 || cx == 23) && (y == 0 || y == 23);
+        if (corner)
+            return kDemoMagenta;
+        if (cx < 2 || cx > 21 || y < 2 || y > 21)
+            return kDemoBorder;
+        return kDemoFaceColors[x / 24];
+    }
+    case kDemoIcon: {
+        const bool corner = (x < 2 || x > 13) && (y < 2 || y > 13);
+        return corner ? kDemoMagenta : kDemoIconColor;
+    }
+    case kDemoTile: return kDemoTileColors[x < 3 ? 0 : 1];
+    case kDemoGrip: {
+        const int dx = x - 5;
+        const int dy = y - 5;
+        return dx * dx + dy * dy <= 25 ? kDemoGripColor : kDemoMagenta;
+    }
+    default: return 0;
+    }
+}
