@@ -17,6 +17,7 @@
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,9 @@ constexpr unsigned long kTagSliceLocation = 0x00201041UL;
 constexpr unsigned long kTagPixelData = 0x7FE00010UL;
 
 constexpr DWORD kPart10Minimum = 132;
+// No real frame decodes to more; a damaged Rows or Columns of encapsulated data must not make
+// the decoder ask for tens of gigabytes.
+constexpr ULONGLONG kMaxDecodedFrameBytes = 1ULL << 30;
 constexpr DWORD kReadBlock = 16384;
 // A headerless data set is sought at most this many times after the first attempt: each
 // attempt may parse far into the file, so an unbounded byte-by-byte search would take time
@@ -673,6 +677,12 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(int frame, BYTE*& pixels, DWORD& length
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
     image.samplesPerPixel = ReadInt(m_pObject, kTagSamplesPerPixel, 1);
+    const ULONGLONG decodedBytes = static_cast<ULONGLONG>(image.rows) * static_cast<ULONGLONG>(image.columns) *
+                                   static_cast<ULONGLONG>(std::max(image.samplesPerPixel, 1)) *
+                                   (image.bitsAllocated > 8 ? 2U : 1U);
+    if (decodedBytes > kMaxDecodedFrameBytes || image.samplesPerPixel > 4) {
+        return DTM_ERROR_FAILED_TO_GET_FRAME;
+    }
     image.pixelRepresentation = ReadInt(m_pObject, kTagPixelRepresentation, 0);
     image.planarConfiguration = ReadInt(m_pObject, kTagPlanarConfiguration, 0);
     m_pObject->GetValue(kTagPhotometric, image.photometric);
@@ -703,8 +713,12 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(int frame, BYTE*& pixels, DWORD& length
     CxImageProcessor processor;
     BYTE* output = nullptr;
     DWORD outputLength = 0;
-    const DCM_TOOLS_MESSAGE decoded =
-        processor.DecompressFrameData(&param, input.get(), decodeLength, output, outputLength, 0);
+    DCM_TOOLS_MESSAGE decoded = DTM_ERROR_FAILED_TO_DECOMPRESS;
+    try {
+        decoded = processor.DecompressFrameData(&param, input.get(), decodeLength, output, outputLength, 0);
+    } catch (const std::bad_alloc&) {
+        return DTM_ERROR_FAILED_TO_DECOMPRESS;
+    }
     if (decoded != DTM_SUCCESS && decoded != DTM_NOT_COMPRESSED) {
         CxImageProcessor::FreeBuffer(output, processor.GetAllocMode());
         return DTM_ERROR_FAILED_TO_DECOMPRESS;

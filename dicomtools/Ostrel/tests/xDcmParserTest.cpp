@@ -430,6 +430,18 @@ TEST_F(ParserTest, TruncatedFilesAndBadOffsetsFailCleanly)
         EXPECT_EQ(Decode(parser, 1), Slice(pixels, 1, FrameBytes(spec)));
     }
 
+    {
+        // Encapsulated data whose Rows and Columns were damaged into a huge frame.
+        const std::string huge = m_dir + "/huge.dcm";
+        std::filesystem::copy_file(rle, huge);
+        ASSERT_TRUE(RunTool("dcmodify -nb -m '(0028,0010)=60000' -m '(0028,0011)=60000' " + Quote(huge)));
+        CxDcmParser parser;
+        ASSERT_EQ(parser.Initialize(m_app.Get(), CString(huge.c_str()), 0), DTM_SUCCESS);
+        DCM_TOOLS_MESSAGE result = DTM_SUCCESS;
+        Decode(parser, 0, &result);
+        EXPECT_EQ(result, DTM_ERROR_FAILED_TO_GET_FRAME);
+    }
+
     // Offsets and lengths outside the buffer.
     CxDcmParser parser;
     ASSERT_EQ(parser.Initialize(m_app.Get(), CString(native.c_str()), 0), DTM_SUCCESS);
@@ -625,6 +637,55 @@ TEST_F(ParserTest, OpenedOnAWholeObjectWithoutBytes)
         DWORD offset = 0;
         DWORD size = 0;
         EXPECT_EQ(parser.GetAFrameOffsetSize(0, offset, size), DTM_ERROR_INVALID_DCMAPP);  // no file buffer
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParserTest, DamagedBytesNeverBreakTheParser)
+{
+    // Single damaged bytes anywhere in small native, RLE and JPEG files: every open and
+    // every frame either works or fails with a code (the sanitizer build checks reads).
+    ImageSpec spec;
+    spec.frames = 2;
+    spec.framesLine = true;
+    spec.rows = 8;
+    spec.columns = 8;
+    const std::string native = MakeImage(m_dir, "damage", spec, Pixels(spec));
+    const std::string rle = m_dir + "/damage_rle.dcm";
+    const std::string jpeg = m_dir + "/damage_jpeg.dcm";
+    ASSERT_TRUE(RunTool("dcmcrle " + Quote(native) + " " + Quote(rle)));
+    ASSERT_TRUE(RunTool("dcmcjpeg " + Quote(native) + " " + Quote(jpeg)));
+    std::mt19937 random(11);
+    for (const std::string& source : {native, rle, jpeg}) {
+        const Bytes whole = ReadBytes(source);
+        for (int round = 0; round < 60; ++round) {
+            Bytes damaged = whole;
+            // Favour the pixel data and the attributes that locate it, near the end.
+            const size_t at = round % 2 == 0 ? random() % damaged.size()
+                                             : damaged.size() - 1 - random() % std::min<size_t>(damaged.size(), 400);
+            damaged[at] = static_cast<std::uint8_t>(random());
+            const std::string path = m_dir + "/damaged.dcm";
+            WriteBytes(path, damaged);
+            CxDcmParser parser;
+            if (parser.Initialize(m_app.Get(), CString(path.c_str()), 0) != DTM_SUCCESS) {
+                continue;
+            }
+            const int frames = std::min(parser.GetFrameCount(), 4);
+            for (int f = 0; f < frames; ++f) {
+                DWORD offset = 0;
+                DWORD size = 0;
+                if (parser.GetAFrameOffsetSize(f, offset, size) == DTM_SUCCESS && size > 0) {
+                    BYTE* bytes = nullptr;
+                    if (parser.GetAFrame(offset, size, bytes) == DTM_SUCCESS) {
+                        delete[] bytes;
+                    }
+                }
+                Decode(parser, f);
+            }
+        }
     }
 }
 
