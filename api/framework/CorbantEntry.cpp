@@ -1,5 +1,6 @@
 #include "api/framework/CorbantEntry.h"
 
+#include "api/framework/UiWindowSystem.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/framework/ZeltoTrace.h"
 
@@ -13,8 +14,16 @@ std::atomic<ObjectLookup> g_viewerLookup{nullptr};
 
 // Load and unload of the library.
 struct LibraryLifetime {
-    LibraryLifetime() { ZeltoTraceEx(L"VELORNA_API.DLL Initializing!\n"); }
-    ~LibraryLifetime() { CVAPIMLSupport::UnloadStringTable(); }
+    LibraryLifetime()
+    {
+        ZeltoTraceEx(L"VELORNA_API.DLL Initializing!\n");
+        corbant::SetWindowSystem(&corbant::UiWindowSystem::Instance());
+    }
+    ~LibraryLifetime()
+    {
+        corbant::SetWindowSystem(nullptr);
+        CVAPIMLSupport::UnloadStringTable();
+    }
 };
 
 const LibraryLifetime g_lifetime;

@@ -1,18 +1,13 @@
-// The few window services behind the modal-dialog and cursor helpers. The application
-// installs the implementation over its window layer; without one the helpers do nothing
-// (DOMODAL answers -1), so the library stays usable headless.
+// The few window services behind the modal-dialog and cursor helpers: the window layer's by
+// default (UiWindowSystem); tests put their own in. Without one the helpers do nothing
+// (DOMODAL answers -1).
 #pragma once
 
-#include "base/Module.h"
 #include "base/Types.h"
+#include "ui/WinDef.h"
 
 class CDialog;
 class CWnd;
-struct HWND__;
-using HWND = HWND__*;
-struct HICON__;
-using HICON = HICON__*;
-using HCURSOR = HICON;
 
 namespace corbant {
 
@@ -23,7 +18,7 @@ public:
     virtual INT_PTR DoModal(CDialog* dialog) = 0;
     virtual HWND GetSafeHwnd(CWnd* window) = 0;
     // A cursor resource of the module at size x size pixels; null when it does not load.
-    virtual HCURSOR LoadCursor(HINSTANCE module, WORD resourceId, int size) = 0;
+    virtual HCURSOR LoadCursorResource(HINSTANCE module, WORD resourceId, int size) = 0;
     virtual void SetCursor(HCURSOR cursor) = 0;
     virtual void DestroyCursor(HCURSOR cursor) = 0;
     virtual void ShowArrowCursor() = 0;

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "base/CString.h"
+#include "base/Object.h"
 
-class CProfile {
+class CProfile : public CObject {
+    DECLARE_DYNAMIC(CProfile)
+
 public:
     explicit CProfile(CString path) : m_path(path) {}
 

@@ -8,6 +8,8 @@
 #include "api/framework/VStateVariablesManager.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/IVEngine.h"
+#include "ui/User.h"
+#include "ui/Wnd.h"
 
 #include <algorithm>
 
@@ -29,6 +31,11 @@ CVFunctionUnit::CVFunctionUnit(CVDisplay* display) : m_display(display)
 
 CVFunctionUnit::~CVFunctionUnit()
 {
+    if (m_pWnd != nullptr) {
+        if (::IsWindow(m_pWnd->GetSafeHwnd()))
+            m_pWnd->DestroyWindow();
+        delete m_pWnd;
+    }
     if (m_display != nullptr)
         m_display->ReleaseDS();
 }

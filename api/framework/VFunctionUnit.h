@@ -10,6 +10,7 @@
 #include <vector>
 
 class CVDisplay;
+class CWnd;
 class CVParameter;
 class CVPresentationStateAgent;
 class CVStateVariables;
@@ -58,9 +59,13 @@ public:
     void AddView(CVView* view);
     CVDisplay* GetDS() const { return m_display; }
     int IsShowFU() const { return m_shown; }
+    CWnd* GetWnd() const { return m_pWnd; }
 
 protected:
     void AddParameter(IVParameter* param);
+
+    // The unit's window, created by the derived unit; destroyed and deleted with the unit.
+    CWnd* m_pWnd = nullptr;
 
 private:
     CString m_name;

@@ -85,7 +85,7 @@ void CHANGECURSOR(POINT point, unsigned short cursorId, HINSTANCE module)
             step = monitor->GetRatioStep();
     }
     const int size = step == 160 ? 64 : 32;
-    HCURSOR cursor = windows->LoadCursor(module, cursorId, size);
+    HCURSOR cursor = windows->LoadCursorResource(module, cursorId, size);
     if (cursor != nullptr) {
         Remember(module, cursorId);
         windows->SetCursor(cursor);

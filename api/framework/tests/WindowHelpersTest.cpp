@@ -26,7 +26,7 @@ public:
         return 7;
     }
     HWND GetSafeHwnd(CWnd* window) override { return reinterpret_cast<HWND>(window); }
-    HCURSOR LoadCursor(HINSTANCE module, WORD id, int size) override
+    HCURSOR LoadCursorResource(HINSTANCE module, WORD id, int size) override
     {
         journal.push_back("load " + std::to_string(id) + " " + std::to_string(size));
         return id == 404 ? nullptr : Cursor(0x1000 + id);
