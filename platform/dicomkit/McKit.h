@@ -25,3 +25,7 @@
 #include "dicomkit/McDir.h"
 #include "dicomkit/McValidate.h"
 #include "dicomkit/McDuplicate.h"
+#include "dicomkit/McNetworkTypes.h"
+#include "dicomkit/McServiceList.h"
+#include "dicomkit/McAssociation.h"
+#include "dicomkit/McMessaging.h"

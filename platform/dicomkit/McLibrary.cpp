@@ -1,6 +1,7 @@
 #include "dicomkit/McLibrary.h"
 
 #include "dicomkit/internal/Applications.h"
+#include "dicomkit/internal/Associations.h"
 #include "dicomkit/internal/KitConfig.h"
 #include "dicomkit/internal/Registry.h"
 
@@ -39,6 +40,7 @@ MC_STATUS MC_Library_Release()
     const MC_STATUS status = KitConfig::instance().release();
     if (status != MC_NORMAL_COMPLETION)
         return status;
+    dicomkit::releaseNetwork();
     dicomkit::Applications::instance().clear();
     auto lock = dicomkit::Registry::lock();
     dicomkit::Registry::instance().clear();

@@ -1,6 +1,7 @@
 #include "dicomkit/McStatus.h"
 
 #include "dicomkit/McFileTypes.h"
+#include "dicomkit/McNetworkTypes.h"
 
 namespace {
 
@@ -59,6 +60,21 @@ constexpr StatusText kTexts[] = {
     {MC_CANNOT_CONVERT_PIXELS, "Pixel data cannot be encoded in the transfer syntax"},
     {MC_MESSAGE_VALIDATES, "Message validates"},
     {MC_NULL_POINTER_PARM, "Null parameter"},
+    {MC_INVALID_ASSOC_ID, "Association id is not valid"},
+    {MC_CONNECT_FAILED, "Connection to the remote application failed"},
+    {MC_INVALID_SERVICE_LIST_NAME, "Service list is not defined"},
+    {MC_INVALID_REMOTE_AE, "No host name or port for the remote application"},
+    {MC_NOT_NEGOTIATED, "Service was not negotiated on the association"},
+    {MC_SECURE_CONNECTION_FAILED, "Secure connection could not be established"},
+    {MC_NETWORK_ERROR, "Network connection failed"},
+    {MC_INVALID_SERVICE_NAME, "Service is not defined"},
+    {MC_INVALID_SYNTAX_LIST_NAME, "Transfer syntax list is not defined"},
+    {MC_NO_NEGOTIATION_INFO, "No extended negotiation data"},
+    {MC_NO_MORE_SERVICES, "No more accepted services"},
+    {MC_NO_SERVICE_COMMAND, "Message has no service or command for this exchange"},
+    {MC_LISTEN_FAILED, "Listening port could not be opened"},
+    {MC_NO_PENDING_DATA, "No pending part of a message to read"},
+    {MC_PROTOCOL_ERROR, "Peer sent a message that does not follow the protocol"},
     {MC_TIMEOUT, "Time-out waiting for the network partner"},
     {MC_NEGOTIATION_ABORTED, "Connection closed before negotiation ended"},
 };

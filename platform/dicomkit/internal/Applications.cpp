@@ -118,4 +118,20 @@ void Applications::clear()
     m_applications.clear();
 }
 
+MC_STATUS Applications::findByTitle(const std::string& title, bool anyTitle, Application& application) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [id, entry] : m_applications) {
+        if (entry.aeTitle == title) {
+            application = entry;
+            return MC_NORMAL_COMPLETION;
+        }
+    }
+    if (anyTitle && !m_applications.empty()) {
+        application = m_applications.begin()->second;
+        return MC_NORMAL_COMPLETION;
+    }
+    return MC_INVALID_APPLICATION_TITLE;
+}
+
 } // namespace dicomkit

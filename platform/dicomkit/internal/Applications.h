@@ -25,6 +25,9 @@ public:
     MC_STATUS release(int id);
     // Copies of the application, for calls that need its title or callbacks.
     MC_STATUS find(int id, Application& application) const;
+    // The application registered under a title (exact comparison); with `anyTitle`,
+    // the first registered one when none has the title.
+    MC_STATUS findByTitle(const std::string& title, bool anyTitle, Application& application) const;
 
     MC_STATUS setCallback(int id, const AttributeCallback& callback);
     MC_STATUS releaseCallback(int id, const AttributeCallback& key);

@@ -1,6 +1,7 @@
 #include "dicomkit/internal/Services.h"
 
 #include "dicomkit/internal/Applications.h"
+#include "dicomkit/internal/NetConfig.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcuid.h>
@@ -30,6 +31,10 @@ std::string uidOfService(const std::string& name)
 {
     if (name == kDirectoryService)
         return UID_MediaStorageDirectoryStorage;
+    // Services named at run time or in the configuration file.
+    const std::string defined = NetConfig::instance().definedServiceUid(name);
+    if (!defined.empty())
+        return defined;
     const char* uid = dcmFindUIDFromName(name.c_str());
     if (uid == nullptr || serviceOfUid(uid) != name)
         return {};

@@ -1,0 +1,416 @@
+#include "dicomkit/McMessaging.h"
+
+#include "dicomkit/McFileTypes.h"
+#include "dicomkit/internal/Associations.h"
+#include "dicomkit/internal/Registry.h"
+#include "dicomkit/internal/XferTable.h"
+
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcostrmb.h>
+#include <dcmtk/dcmnet/dimse.h>
+
+#include <vector>
+
+using namespace dicomkit;
+
+namespace {
+
+constexpr Uint16 kNoDataSet = 0x0101;
+constexpr Uint16 kDataSetPresent = 0x0000;
+
+// The whole encoding of a data set (or command set) in one transfer syntax.
+bool encode(DcmDataset& data, E_TransferSyntax xfer, E_GrpLenEncoding groupLength, std::vector<char>& out)
+{
+    out.clear();
+    std::vector<char> buffer(65536);
+    DcmOutputBufferStream stream(buffer.data(), buffer.size());
+    data.transferInit();
+    OFCondition cond = EC_Normal;
+    do {
+        cond = data.write(stream, xfer, EET_ExplicitLength, nullptr, groupLength, EPD_withoutPadding);
+        void* bytes = nullptr;
+        offile_off_t length = 0;
+        stream.flushBuffer(bytes, length);
+        out.insert(out.end(), static_cast<char*>(bytes), static_cast<char*>(bytes) + length);
+    } while (cond == EC_StreamNotifyClient);
+    data.transferEnd();
+    return cond.good();
+}
+
+MC_STATUS writePdvs(Association& a, T_ASC_PresentationContextID pc, DUL_DATAPDV type, std::vector<char>& bytes)
+{
+    const size_t maxLength = a.assoc->sendPDVLength > 0 ? a.assoc->sendPDVLength : 16384;
+    size_t done = 0;
+    do {
+        const size_t length = std::min(maxLength, bytes.size() - done);
+        DUL_PDV pdv;
+        pdv.fragmentLength = static_cast<unsigned long>(length);
+        pdv.presentationContextID = pc;
+        pdv.pdvType = type;
+        pdv.lastPDV = done + length == bytes.size() ? OFTrue : OFFalse;
+        pdv.data = bytes.data() + done;
+        DUL_PDVLIST list;
+        list.count = 1;
+        list.scratch = nullptr;
+        list.scratchLength = 0;
+        list.abort = DUL_ABORTITEMS();
+        list.pdv = &pdv;
+        if (DUL_WritePDVs(&a.assoc->DULassociation, &list).bad()) {
+            a.released = true; // the connection is gone; a close only frees it
+            return MC_NETWORK_ERROR;
+        }
+        done += length;
+    } while (done < bytes.size());
+    return MC_NORMAL_COMPLETION;
+}
+
+// Copies a message's attributes: group 0000 into the command set, the rest into the data set.
+struct Outgoing {
+    DcmDataset command;
+    DcmDataset data;
+    std::string serviceName;
+    unsigned short commandField = 0;
+    int syntax = 0;
+};
+
+MC_STATUS takeMessage(int messageId, Outgoing& out)
+{
+    auto lock = Registry::lock();
+    ObjectEntry* entry = nullptr;
+    const MC_STATUS status = Registry::instance().lookupMessage(messageId, entry);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    for (unsigned long i = 0; i < entry->data->card(); ++i) {
+        DcmElement* element = entry->data->getElement(i);
+        const DcmTagKey key = element->getTag();
+        if (key.getGroup() == 0x0000) {
+            if (key.getElement() != 0x0000)
+                out.command.insert(static_cast<DcmElement*>(element->clone()), OFTrue);
+        } else if (key.getGroup() != 0x0002) {
+            out.data.insert(static_cast<DcmElement*>(element->clone()), OFTrue);
+        }
+    }
+    out.serviceName = entry->serviceName;
+    out.commandField = entry->command;
+    out.syntax = entry->transferSyntax;
+    return MC_NORMAL_COMPLETION;
+}
+
+bool isRequest(unsigned short command) { return (command & 0x8000) == 0; }
+
+bool usesRequestedUid(unsigned short command)
+{
+    const unsigned short base = command & 0x7FFF;
+    return base == N_GET_RQ || base == N_SET_RQ || base == N_ACTION_RQ || base == N_DELETE_RQ;
+}
+
+void putIfAbsent(DcmDataset& set, const DcmTagKey& tag, const std::string& value)
+{
+    if (!value.empty() && !set.tagExists(tag))
+        set.putAndInsertString(tag, value.c_str());
+}
+
+MC_STATUS sendOutgoing(Association& a, Outgoing& out, const AcceptedService& service)
+{
+    const unsigned short base = out.commandField;
+    const bool hasData = out.data.card() > 0;
+    out.command.putAndInsertUint16(DCM_CommandField, out.commandField);
+    out.command.putAndInsertUint16(DCM_CommandDataSetType, hasData ? kDataSetPresent : kNoDataSet);
+    if (isRequest(base)) {
+        putIfAbsent(out.command, usesRequestedUid(base) ? DCM_RequestedSOPClassUID : DCM_AffectedSOPClassUID,
+                    service.info.SOPClassUID);
+        if (!out.command.tagExists(DCM_MessageID))
+            out.command.putAndInsertUint16(DCM_MessageID, a.assoc->nextMsgID++);
+        if ((base == C_STORE_RQ || base == C_FIND_RQ || base == C_MOVE_RQ || base == C_GET_RQ)
+            && !out.command.tagExists(DCM_Priority))
+            out.command.putAndInsertUint16(DCM_Priority, 0);
+        if (base == C_STORE_RQ) {
+            OFString instance;
+            out.data.findAndGetOFString(DCM_SOPInstanceUID, instance);
+            putIfAbsent(out.command, DCM_AffectedSOPInstanceUID, instance.c_str());
+        }
+    }
+    const T_ASC_PresentationContextID pc = static_cast<T_ASC_PresentationContextID>(service.info.PresentationContextID);
+    std::vector<char> bytes;
+    if (!encode(out.command, EXS_LittleEndianImplicit, EGL_withGL, bytes))
+        return MC_INVALID_VALUE_FOR_VR;
+    std::vector<char> dataBytes;
+    if (hasData) {
+        const E_TransferSyntax xfer = xferFromCode(service.info.SyntaxType);
+        if (!out.data.chooseRepresentation(xfer, nullptr).good() || !out.data.canWriteXfer(xfer)
+            || !encode(out.data, xfer, EGL_withoutGL, dataBytes))
+            return MC_CANNOT_CONVERT_PIXELS;
+    }
+    MC_STATUS status = writePdvs(a, pc, DUL_COMMANDPDV, bytes);
+    if (status == MC_NORMAL_COMPLETION && hasData)
+        status = writePdvs(a, pc, DUL_DATASETPDV, dataBytes);
+    return status;
+}
+
+const AcceptedService* findService(const Association& a, const std::string& name, int syntax)
+{
+    const AcceptedService* first = nullptr;
+    for (const AcceptedService& service : a.accepted) {
+        if (service.serviceName != name)
+            continue;
+        if (service.info.SyntaxType == syntax)
+            return &service;
+        if (!first)
+            first = &service;
+    }
+    return first;
+}
+
+std::shared_ptr<Association> usable(int associationId, MC_STATUS& status)
+{
+    auto a = Associations::instance().find(associationId);
+    status = MC_NORMAL_COMPLETION;
+    if (!a)
+        status = MC_INVALID_ASSOC_ID;
+    return a;
+}
+
+MC_STATUS sendRequest(int associationId, int messageId, const char* serviceName)
+{
+    MC_STATUS status;
+    auto a = usable(associationId, status);
+    if (!a)
+        return status;
+    Outgoing out;
+    status = takeMessage(messageId, out);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    std::lock_guard<std::mutex> use(a->use);
+    if (a->released || !a->answered)
+        return MC_ASSOCIATION_CLOSED;
+    const std::string name = serviceName ? serviceName : out.serviceName;
+    if (name.empty() || !isRequest(out.commandField))
+        return MC_NO_SERVICE_COMMAND;
+    const AcceptedService* service = findService(*a, name, out.syntax);
+    if (!service)
+        return MC_NOT_NEGOTIATED;
+    return sendOutgoing(*a, out, *service);
+}
+
+MC_STATUS readStatus(Association& a, const OFCondition& cond)
+{
+    const unsigned short code = cond.module() == OFM_dcmnet ? cond.code() : 0;
+    if (code == DIMSEC_NODATAAVAILABLE)
+        return MC_TIMEOUT;
+    a.released = true;
+    switch (code) {
+    case DULC_PEERREQUESTEDRELEASE:
+        ASC_acknowledgeRelease(a.assoc);
+        return MC_ASSOCIATION_CLOSED;
+    case DULC_PEERABORTEDASSOCIATION:
+        return MC_ASSOCIATION_ABORTED;
+    case DIMSEC_PARSEFAILED:
+    case DIMSEC_BADCOMMANDTYPE:
+    case DIMSEC_UNEXPECTEDPDVTYPE:
+    case DIMSEC_INVALIDPRESENTATIONCONTEXTID:
+    case DIMSEC_BADDATA:
+        ASC_abortAssociation(a.assoc);
+        return MC_PROTOCOL_ERROR;
+    default:
+        return MC_NETWORK_ERROR;
+    }
+}
+
+void rememberRequest(Association& a, DcmDataset& command, T_ASC_PresentationContextID pc, unsigned short field)
+{
+    LastRequest& r = a.lastRequest;
+    r = LastRequest();
+    r.valid = true;
+    r.command = field;
+    r.presentationContext = pc;
+    command.findAndGetUint16(DCM_MessageID, r.messageId);
+    OFString text;
+    if (command.findAndGetOFString(DCM_AffectedSOPClassUID, text).good()
+        || command.findAndGetOFString(DCM_RequestedSOPClassUID, text).good())
+        r.sopClassUid = text.c_str();
+    text.clear();
+    if (command.findAndGetOFString(DCM_AffectedSOPInstanceUID, text).good()
+        || command.findAndGetOFString(DCM_RequestedSOPInstanceUID, text).good())
+        r.sopInstanceUid = text.c_str();
+}
+
+MC_STATUS readMessage(int associationId, int timeout, unsigned long stopTag, int* messageId, char** serviceName,
+                      unsigned short* command)
+{
+    if (!messageId)
+        return MC_NULL_POINTER_PARM;
+    MC_STATUS status;
+    auto a = usable(associationId, status);
+    if (!a)
+        return status;
+    std::lock_guard<std::mutex> use(a->use);
+    if (a->released || !a->answered)
+        return MC_ASSOCIATION_CLOSED;
+    const T_DIMSE_BlockingMode mode = timeout < 0 ? DIMSE_BLOCKING : DIMSE_NONBLOCKING;
+    const int wait = timeout < 0 ? 0 : timeout;
+    T_ASC_PresentationContextID pc = 0;
+    T_DIMSE_Message message;
+    DcmDataset* detail = nullptr;
+    DcmDataset* commandSet = nullptr;
+    OFCondition cond = DIMSE_receiveCommand(a->assoc, mode, wait, &pc, &message, &detail, &commandSet);
+    delete detail;
+    std::unique_ptr<DcmDataset> commandHolder(commandSet);
+    if (cond.bad())
+        return readStatus(*a, cond);
+    Uint16 dataSetType = kNoDataSet;
+    Uint16 field = 0;
+    commandSet->findAndGetUint16(DCM_CommandDataSetType, dataSetType);
+    commandSet->findAndGetUint16(DCM_CommandField, field);
+    std::unique_ptr<DcmDataset> data;
+    if (dataSetType != kNoDataSet) {
+        DcmDataset* received = nullptr;
+        T_ASC_PresentationContextID dataPc = 0;
+        cond = DIMSE_receiveDataSetInMemory(a->assoc, mode, wait, &dataPc, &received, nullptr, nullptr);
+        if (cond.bad())
+            return readStatus(*a, cond);
+        data.reset(received);
+    } else {
+        data = std::make_unique<DcmDataset>();
+    }
+    for (unsigned long i = 0; i < commandSet->card(); ++i) {
+        DcmElement* element = commandSet->getElement(i);
+        if (element->getTag().getElement() != 0x0000)
+            data->insert(static_cast<DcmElement*>(element->clone()), OFTrue);
+    }
+    if (isRequest(field))
+        rememberRequest(*a, *commandSet, pc, field);
+
+    const AcceptedService* service = nullptr;
+    for (const AcceptedService& s : a->accepted)
+        if (s.info.PresentationContextID == pc)
+            service = &s;
+    a->pending.reset();
+    a->pendingMessageId = 0;
+    if (stopTag != 0) {
+        auto rest = std::make_unique<DcmDataset>();
+        for (unsigned long i = data->card(); i-- > 0;) {
+            DcmElement* element = data->getElement(i);
+            const DcmTagKey key = element->getTag();
+            if ((static_cast<unsigned long>(key.getGroup()) << 16 | key.getElement()) >= stopTag)
+                rest->insert(data->remove(element), OFTrue);
+        }
+        a->pending = std::move(rest);
+    }
+    a->lastServiceName = service ? service->serviceName : std::string();
+    int id = 0;
+    {
+        auto lock = Registry::lock();
+        id = Registry::instance().addMessage(std::move(data));
+        ObjectEntry* entry = Registry::instance().find(id);
+        entry->serviceName = a->lastServiceName;
+        entry->command = field;
+        entry->transferSyntax = service ? service->info.SyntaxType : IMPLICIT_LITTLE_ENDIAN;
+    }
+    if (a->pending)
+        a->pendingMessageId = id;
+    *messageId = id;
+    if (serviceName)
+        *serviceName = const_cast<char*>(a->lastServiceName.c_str());
+    if (command)
+        *command = field;
+    return MC_NORMAL_COMPLETION;
+}
+
+MC_STATUS continueRead(int associationId, unsigned long stopTag, int* messageId)
+{
+    if (!messageId)
+        return MC_NULL_POINTER_PARM;
+    MC_STATUS status;
+    auto a = usable(associationId, status);
+    if (!a)
+        return status;
+    std::lock_guard<std::mutex> use(a->use);
+    if (!a->pending || a->pendingMessageId != *messageId)
+        return MC_NO_PENDING_DATA;
+    auto lock = Registry::lock();
+    ObjectEntry* entry = nullptr;
+    status = Registry::instance().lookupMessage(*messageId, entry);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    for (unsigned long i = a->pending->card(); i-- > 0;) {
+        DcmElement* element = a->pending->getElement(i);
+        const DcmTagKey key = element->getTag();
+        if (stopTag == 0 || (static_cast<unsigned long>(key.getGroup()) << 16 | key.getElement()) < stopTag)
+            entry->data->insert(a->pending->remove(element), OFTrue);
+    }
+    if (a->pending->card() == 0) {
+        a->pending.reset();
+        a->pendingMessageId = 0;
+    }
+    return MC_NORMAL_COMPLETION;
+}
+
+} // namespace
+
+MC_STATUS MC_Send_Request_Message(int associationId, int messageId)
+{
+    return sendRequest(associationId, messageId, nullptr);
+}
+
+MC_STATUS MC_Send_Request_Message_For_Service(int associationId, int messageId, const char* serviceName)
+{
+    if (!serviceName)
+        return MC_NULL_POINTER_PARM;
+    return sendRequest(associationId, messageId, serviceName);
+}
+
+MC_STATUS MC_Send_Response_Message(int associationId, unsigned short status, int messageId)
+{
+    MC_STATUS result;
+    auto a = usable(associationId, result);
+    if (!a)
+        return result;
+    Outgoing out;
+    result = takeMessage(messageId, out);
+    if (result != MC_NORMAL_COMPLETION)
+        return result;
+    std::lock_guard<std::mutex> use(a->use);
+    if (a->released || !a->answered)
+        return MC_ASSOCIATION_CLOSED;
+    if (!a->lastRequest.valid)
+        return MC_NO_SERVICE_COMMAND;
+    const LastRequest& request = a->lastRequest;
+    if (isRequest(out.commandField))
+        out.commandField = static_cast<unsigned short>(request.command | 0x8000);
+    const AcceptedService* service = nullptr;
+    for (const AcceptedService& s : a->accepted)
+        if (s.info.PresentationContextID == request.presentationContext)
+            service = &s;
+    if (!service)
+        return MC_NOT_NEGOTIATED;
+    putIfAbsent(out.command, DCM_AffectedSOPClassUID, request.sopClassUid);
+    out.command.putAndInsertUint16(DCM_MessageIDBeingRespondedTo, request.messageId);
+    out.command.putAndInsertUint16(DCM_Status, status);
+    const unsigned short base = out.commandField & 0x7FFF;
+    if (base == C_STORE_RQ || base == N_CREATE_RQ || base == N_SET_RQ || base == N_ACTION_RQ
+        || base == N_DELETE_RQ || base == N_GET_RQ || base == N_EVENT_REPORT_RQ)
+        putIfAbsent(out.command, DCM_AffectedSOPInstanceUID, request.sopInstanceUid);
+    return sendOutgoing(*a, out, *service);
+}
+
+MC_STATUS MC_Read_Message(int associationId, int timeout, int* messageId, char** serviceName,
+                          unsigned short* command)
+{
+    return readMessage(associationId, timeout, 0, messageId, serviceName, command);
+}
+
+MC_STATUS MC_Read_Message_To_Tag(int associationId, int timeout, unsigned long tag, int* messageId,
+                                 char** serviceName, unsigned short* command)
+{
+    return readMessage(associationId, timeout, tag == 0 ? 1 : tag, messageId, serviceName, command);
+}
+
+MC_STATUS MC_Continue_Read_Message(int associationId, int* messageId)
+{
+    return continueRead(associationId, 0, messageId);
+}
+
+MC_STATUS MC_Continue_Read_Message_To_Tag(int associationId, unsigned long tag, int* messageId)
+{
+    return continueRead(associationId, tag, messageId);
+}

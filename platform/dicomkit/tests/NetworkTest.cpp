@@ -1,0 +1,232 @@
+// Associations of the toolkit layer against DCMTK's programs on loopback.
+#include "NetPeers.h"
+
+#include "dicomkit/McKit.h"
+#include "dicomkit/internal/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <dcmtk/dcmdata/dcfilefo.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace netpeers;
+
+namespace {
+
+class Network : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = scratch(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        listenPort = freePort();
+        peerPort = freePort();
+        const std::string ini = writeText(folder + "/merge.ini",
+            "[Parameters]\n"
+            "TCPIP_LISTEN_PORT = " + std::to_string(listenPort) + "\n"
+            "ARTIM_TIMEOUT = 5\nASSOC_REPLY_TIMEOUT = 10\nCONNECT_TIMEOUT = 5\n"
+            "[Service List Storage]\nSERVICE_1 = VerificationSOPClass\nSERVICE_2 = CTImageStorage\n"
+            "[Service List CTOnly]\nSERVICE_1 = CTImageStorage\n"
+            "[Remote STORESCP]\nHOST_NAME = 127.0.0.1\nPORT = " + std::to_string(peerPort) + "\n"
+            "SERVICE_LIST = Storage\n");
+        ASSERT_EQ(MC_Set_MergeINI(ini.c_str()), MC_NORMAL_COMPLETION);
+        ASSERT_EQ(MC_Library_Initialization(nullptr, nullptr, nullptr), MC_NORMAL_COMPLETION);
+        ASSERT_EQ(MC_Register_Application(&app, "PELIDOR"), MC_NORMAL_COMPLETION);
+    }
+    void TearDown() override
+    {
+        MC_Library_Release();
+        MC_Set_MergeINI("");
+    }
+    std::unique_ptr<Process> startStorescp()
+    {
+        fs::create_directories(folder + "/in");
+        auto p = std::make_unique<Process>(
+            std::vector<std::string>{"storescp", "-aet", "STORESCP", "-od", folder + "/in", std::to_string(peerPort)},
+            folder + "/storescp.log");
+        EXPECT_TRUE(waitForPort(peerPort));
+        return p;
+    }
+    std::string value(int msg, unsigned long tag)
+    {
+        char buffer[256] = {};
+        MC_Get_Value_To_String(msg, tag, sizeof buffer, buffer);
+        return buffer;
+    }
+    int messageFromFile(const std::string& path)
+    {
+        DcmFileFormat file;
+        EXPECT_TRUE(file.loadFile(path.c_str()).good());
+        auto lock = dicomkit::Registry::lock();
+        return dicomkit::Registry::instance().addMessage(std::make_unique<DcmDataset>(*file.getDataset()));
+    }
+
+    std::string folder;
+    int listenPort = 0;
+    int peerPort = 0;
+    int app = 0;
+};
+
+TEST_F(Network, EchoAndStoreToStorescpWithTheConfiguredPortAndList)
+{
+    auto peer = startStorescp();
+    int assoc = 0;
+    ASSERT_EQ(MC_Open_Association(app, &assoc, "STORESCP", nullptr, nullptr, nullptr), MC_NORMAL_COMPLETION);
+    MC_Service_Info info{};
+    ASSERT_EQ(MC_Get_First_Acceptable_Service(assoc, &info), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(info.ServiceName, "VerificationSOPClass");
+    ASSERT_EQ(MC_Get_Next_Acceptable_Service(assoc, &info), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(info.ServiceName, "CTImageStorage");
+    EXPECT_EQ(MC_Get_Next_Acceptable_Service(assoc, &info), MC_NO_MORE_SERVICES);
+
+    int echo = 0;
+    ASSERT_EQ(MC_Open_Message(&echo, "VerificationSOPClass", C_ECHO_RQ), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_Send_Request_Message(assoc, echo), MC_NORMAL_COMPLETION);
+    int response = 0;
+    char* service = nullptr;
+    unsigned short command = 0;
+    ASSERT_EQ(MC_Read_Message(assoc, 10, &response, &service, &command), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(command, C_ECHO_RSP);
+    EXPECT_STREQ(service, "VerificationSOPClass");
+    EXPECT_EQ(value(response, 0x00000900), "0");
+    MC_Free_Message(&response);
+
+    const std::string uid = "1.2.826.0.1.3680043.10.1437.9.3.1";
+    int image = messageFromFile(makeCtFile(folder, "ct", uid));
+    ASSERT_EQ(MC_Set_Service_Command(image, "CTImageStorage", C_STORE_RQ), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_Send_Request_Message(assoc, image), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_Read_Message(assoc, 10, &response, &service, &command), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(command, C_STORE_RSP);
+    EXPECT_EQ(value(response, 0x00000900), "0");
+    EXPECT_EQ(value(response, 0x00001000), uid);
+    EXPECT_EQ(MC_Close_Association(&assoc), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(assoc, 0);
+    EXPECT_TRUE(fs::exists(folder + "/in/CT." + uid));
+    MC_Free_Message(&echo);
+    MC_Free_Message(&image);
+    MC_Free_Message(&response);
+}
+
+TEST_F(Network, ConnectionRefusedAndUnknownListAreReported)
+{
+    int assoc = 0;
+    EXPECT_EQ(MC_Open_Association(app, &assoc, "STORESCP", nullptr, nullptr, nullptr), MC_CONNECT_FAILED);
+    EXPECT_EQ(MC_Open_Association(app, &assoc, "STORESCP", nullptr, nullptr, "NoSuchList"),
+              MC_INVALID_SERVICE_LIST_NAME);
+    EXPECT_EQ(MC_Open_Association(app, &assoc, "UNKNOWN", nullptr, nullptr, "Storage"), MC_INVALID_REMOTE_AE);
+    EXPECT_EQ(MC_Close_Association(&assoc), MC_INVALID_ASSOC_ID);
+}
+
+TEST_F(Network, RunTimeServiceListAndSyntaxListArePropodedAsDefined)
+{
+    auto peer = startStorescp();
+    TRANSFER_SYNTAX implicitOnly[] = {IMPLICIT_LITTLE_ENDIAN, INVALID_TRANSFER_SYNTAX};
+    ASSERT_EQ(MC_NewSyntaxList("Implicit", implicitOnly), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_NewServiceFromUID("MY_ECHO", "1.2.840.10008.1.1", "Implicit", 0, 0), MC_NORMAL_COMPLETION);
+    const char* names[] = {"MY_ECHO", nullptr};
+    ASSERT_EQ(MC_NewProposedServiceList("Mine", names), MC_NORMAL_COMPLETION);
+    int port = peerPort;
+    int assoc = 0;
+    ASSERT_EQ(MC_Open_Association(app, &assoc, "STORESCP", &port, "127.0.0.1", "Mine"), MC_NORMAL_COMPLETION);
+    MC_Service_Info info{};
+    ASSERT_EQ(MC_Get_First_Acceptable_Service(assoc, &info), MC_NORMAL_COMPLETION);
+    EXPECT_STREQ(info.ServiceName, "MY_ECHO");
+    EXPECT_EQ(info.SyntaxType, IMPLICIT_LITTLE_ENDIAN);
+    int echo = 0;
+    ASSERT_EQ(MC_Open_Message(&echo, "MY_ECHO", C_ECHO_RQ), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_Send_Request_Message(assoc, echo), MC_NORMAL_COMPLETION);
+    int response = 0;
+    char* service = nullptr;
+    unsigned short command = 0;
+    ASSERT_EQ(MC_Read_Message(assoc, 10, &response, &service, &command), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(command, C_ECHO_RSP);
+    // A message of a service that was not proposed cannot go out.
+    int other = 0;
+    ASSERT_EQ(MC_Open_Message(&other, "CTImageStorage", C_STORE_RQ), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Send_Request_Message(assoc, other), MC_NOT_NEGOTIATED);
+    EXPECT_EQ(MC_Abort_Association(&assoc), MC_NORMAL_COMPLETION);
+    MC_Free_Message(&echo);
+    MC_Free_Message(&other);
+    MC_Free_Message(&response);
+}
+
+// Waits for one association on this thread, answers echo and store requests, and
+// returns how the association ended.
+MC_STATUS serveOne(const char* list, int timeout, MC_STATUS* waitStatus)
+{
+    int app = 0;
+    int assoc = 0;
+    *waitStatus = MC_Wait_For_Association(list, timeout, &app, &assoc);
+    if (*waitStatus != MC_NORMAL_COMPLETION)
+        return *waitStatus;
+    MC_Accept_Association(assoc);
+    for (;;) {
+        int msg = 0;
+        char* service = nullptr;
+        unsigned short command = 0;
+        const MC_STATUS status = MC_Read_Message(assoc, 10, &msg, &service, &command);
+        if (status != MC_NORMAL_COMPLETION) {
+            MC_Close_Association(&assoc);
+            return status;
+        }
+        int rsp = 0;
+        MC_Open_Message(&rsp, service, static_cast<unsigned short>(command | 0x8000));
+        MC_Send_Response_Message(assoc, 0, rsp);
+        MC_Free_Message(&rsp);
+        MC_Free_Message(&msg);
+    }
+}
+
+TEST_F(Network, ListenerAnswersEchoscuAndStorescu)
+{
+    MC_STATUS waitStatus = MC_NORMAL_COMPLETION;
+    MC_STATUS end = MC_NORMAL_COMPLETION;
+    std::thread server([&] { end = serveOne("Storage", 20, &waitStatus); });
+    ASSERT_TRUE(waitForPort(listenPort));
+    // The probe connection of waitForPort ends before negotiation.
+    server.join();
+    EXPECT_EQ(waitStatus, MC_NEGOTIATION_ABORTED);
+
+    server = std::thread([&] { end = serveOne("Storage", 20, &waitStatus); });
+    EXPECT_EQ(runProgram({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)},
+                         folder + "/echoscu.log"),
+              0);
+    server.join();
+    EXPECT_EQ(waitStatus, MC_NORMAL_COMPLETION);
+    EXPECT_EQ(end, MC_ASSOCIATION_CLOSED);
+
+    const std::string file = makeCtFile(folder, "ct", "1.2.826.0.1.3680043.10.1437.9.3.2");
+    server = std::thread([&] { end = serveOne("Storage", 20, &waitStatus); });
+    EXPECT_EQ(runProgram({"storescu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort), file},
+                         folder + "/storescu.log"),
+              0);
+    server.join();
+    EXPECT_EQ(end, MC_ASSOCIATION_CLOSED);
+}
+
+TEST_F(Network, ListenerRejectsUnknownTitlesAndUnsupportedServices)
+{
+    MC_STATUS waitStatus = MC_NORMAL_COMPLETION;
+    std::thread server([&] { serveOne("Storage", 20, &waitStatus); });
+    EXPECT_NE(runProgram({"echoscu", "-aec", "SOMEONE", "127.0.0.1", std::to_string(listenPort)},
+                         folder + "/wrongtitle.log"),
+              0);
+    server.join();
+    EXPECT_EQ(waitStatus, MC_ASSOCIATION_REJECTED);
+
+    server = std::thread([&] { serveOne("CTOnly", 20, &waitStatus); });
+    EXPECT_NE(runProgram({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)},
+                         folder + "/noservice.log"),
+              0);
+    server.join();
+    EXPECT_EQ(waitStatus, MC_ASSOCIATION_REJECTED);
+
+    server = std::thread([&] { serveOne("Storage", 1, &waitStatus); });
+    server.join();
+    EXPECT_EQ(waitStatus, MC_TIMEOUT);
+}
+
+} // namespace
