@@ -1,0 +1,20 @@
+// The requesting side of an association: opens it to a remote application entity, in
+// clear or over a secure socket.
+#pragma once
+
+#include "Ambrel/DcmAssoc.h"
+
+class CDcmSecureSocket;
+
+class CDcmAssocRequestor : public CDcmAssoc {
+public:
+    explicit CDcmAssocRequestor(CDcmApp* app) : CDcmAssoc(app) {}
+
+    int GetId() const override { return m_nAssocId; }
+    // Port 0: the port configured for the remote title.
+    virtual DCMRESULT _Connect(const CString& remoteAE, const CString& host, int port, const CString& serviceList,
+                               CDcmSecureSocket* secure);
+    // _Connect, then caches the accepted services.
+    virtual DCMRESULT Connect(const CString& remoteAE, const CString& host, int port, const CString& serviceList,
+                              CDcmSecureSocket* secure);
+};

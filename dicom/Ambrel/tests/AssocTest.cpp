@@ -1,0 +1,329 @@
+// Associations of the object layer on loopback, against DCMTK's programs as peers.
+#include "NetPeers.h"
+
+#include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmAssocRequestor.h"
+#include "Ambrel/DcmMasterListener.h"
+#include "Ambrel/DcmObject.h"
+#include "Ambrel/DcmSlaveListener.h"
+#include "base/StringList.h"
+#include "dicomkit/McAssociation.h"
+
+#include <gtest/gtest.h>
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmnet/assoc.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace netpeers;
+
+namespace {
+
+std::string Narrow(const CString& text)
+{
+    std::string out;
+    for (int i = 0; i < text.GetLength(); ++i)
+        out += static_cast<char>(text[i]);
+    return out;
+}
+
+CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
+
+class Assoc : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = scratch(std::string("assoc_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        listenPort = freePort();
+        peerPort = freePort();
+        const std::string ini = writeText(folder + "/merge.ini",
+            "[Parameters]\n"
+            "TCPIP_LISTEN_PORT = " + std::to_string(listenPort) + "\n"
+            "ARTIM_TIMEOUT = 5\nASSOC_REPLY_TIMEOUT = 10\nCONNECT_TIMEOUT = 5\n"
+            "[Service List Storage]\nSERVICE_1 = VerificationSOPClass\nSERVICE_2 = CTImageStorage\n"
+            "[Remote STORESCP]\nHOST_NAME = 127.0.0.1\nPORT = " + std::to_string(peerPort) + "\n");
+        ASSERT_EQ(CDcmApp::SetMergeINI(Wide(ini)), DCM_SUCCESS);
+        ASSERT_EQ(CDcmApp::DcmInit(), DCM_SUCCESS);
+        ASSERT_EQ(app.Register(L"PELIDOR"), DCM_SUCCESS);
+    }
+    void TearDown() override
+    {
+        app.Release();
+        CDcmApp::DcmExit();
+        CDcmApp::SetMergeINI(L"");
+    }
+    std::unique_ptr<Process> startStorescp()
+    {
+        fs::create_directories(folder + "/in");
+        auto p = std::make_unique<Process>(
+            std::vector<std::string>{"storescp", "-aet", "STORESCP", "-od", folder + "/in", std::to_string(peerPort)},
+            folder + "/storescp.log");
+        EXPECT_TRUE(waitForPort(peerPort));
+        return p;
+    }
+    int runScu(const std::vector<std::string>& argv, const std::string& log)
+    {
+        return runProgram(argv, folder + "/" + log);
+    }
+
+    std::string folder;
+    int listenPort = 0;
+    int peerPort = 0;
+    CDcmApp app;
+};
+
+CString Text(CDcmObject& object, unsigned long tag)
+{
+    CString value;
+    object.GetValue(tag, value);
+    return value;
+}
+
+TEST_F(Assoc, RequesterEchoesAndStoresToStorescp)
+{
+    auto peer = startStorescp();
+    CDcmAssocRequestor assoc(&app);
+    ASSERT_EQ(assoc.Connect(L"STORESCP", L"", 0, L"Storage", nullptr), DCM_SUCCESS);
+    MC_Service_Info info{};
+    ASSERT_EQ(assoc.GetFirstAcceptableService(&info), DCM_SUCCESS);
+    EXPECT_STREQ(info.ServiceName, "VerificationSOPClass");
+    ASSERT_EQ(assoc.GetNextAcceptableService(&info), DCM_SUCCESS);
+    EXPECT_EQ(assoc.GetNextAcceptableService(&info), DCM_FAILURE);
+    EXPECT_EQ(assoc.GetNextAcceptableService(&info), DCM_FAILURE);
+    ASSERT_EQ(assoc.GetFirstAcceptableService(&info), DCM_SUCCESS);
+
+    CDcmObject echo;
+    ASSERT_EQ(echo.Create(), DCM_SUCCESS);
+    ASSERT_EQ(echo.SetServiceCommand(L"VerificationSOPClass", C_ECHO_RQ), DCM_SUCCESS);
+    ASSERT_EQ(assoc.SendRequest(echo, L""), DCM_SUCCESS);
+    CDcmObject response;
+    CString service;
+    unsigned short command = 0;
+    ASSERT_EQ(assoc.ReceiveResponse(response, service, &command, 60), DCM_SUCCESS);
+    EXPECT_EQ(command, C_ECHO_RSP);
+    EXPECT_EQ(service, CString(L"VerificationSOPClass"));
+    EXPECT_EQ(Text(response, 0x00000900), CString(L"0"));
+
+    const std::string uid = "1.2.826.0.1.3680043.10.1437.9.4.1";
+    CDcmObject image;
+    ASSERT_EQ(image.Open(Wide(makeCtFile(folder, "ct", uid))), DCM_SUCCESS);
+    ASSERT_EQ(image.ReadFile(app), DCM_SUCCESS);
+    ASSERT_EQ(image.ToMessage(), DCM_SUCCESS);
+    ASSERT_EQ(image.SetServiceCommand(L"CTImageStorage", C_STORE_RQ), DCM_SUCCESS);
+    // Sent on the named service's context.
+    ASSERT_EQ(assoc.SendMessageW(image, CString(L"CTImageStorage")), DCM_SUCCESS);
+    ASSERT_EQ(assoc.ReceiveResponse(response, service, &command, 60), DCM_SUCCESS);
+    EXPECT_EQ(command, C_STORE_RSP);
+    EXPECT_EQ(Text(response, 0x00000900), CString(L"0"));
+    EXPECT_EQ(assoc.Close(), DCM_SUCCESS);
+    EXPECT_EQ(assoc.GetId(), 0);
+    EXPECT_TRUE(fs::exists(folder + "/in/CT." + uid));
+    const std::string listing = programOutput({"dcmdump", folder + "/in/CT." + uid});
+    EXPECT_NE(listing.find("Test^Patient"), std::string::npos);
+}
+
+TEST_F(Assoc, FailedConnectAndCloseWithoutConnection)
+{
+    CDcmAssocRequestor assoc(&app);
+    EXPECT_EQ(assoc.Connect(L"STORESCP", L"", 0, L"Storage", nullptr), DCM_FAILURE);
+    EXPECT_EQ(assoc.GetStatus(), MC_CONNECT_FAILED);
+    EXPECT_EQ(assoc.Close(), DCM_FAILURE);
+    EXPECT_EQ(assoc.GetId(), 0);
+    CDcmObject message;
+    CString service = L"stale";
+    unsigned short command = 0;
+    EXPECT_EQ(assoc.ReceiveMessage(message, service, &command, 1), DCM_FAILURE);
+    EXPECT_TRUE(service.IsEmpty());
+}
+
+TEST_F(Assoc, ServiceListFromAStringList)
+{
+    auto peer = startStorescp();
+    CStringList names;
+    names.AddTail(L"VerificationSOPClass");
+    MC_STATUS status = MC_NORMAL_COMPLETION;
+    ASSERT_EQ(CDcmAssoc::DcmCreateServiceList(CString(L"EchoOnly"), names, &status), DCM_SUCCESS);
+    CDcmAssocRequestor assoc(&app);
+    ASSERT_EQ(assoc.Connect(L"STORESCP", L"127.0.0.1", peerPort, L"EchoOnly", nullptr), DCM_SUCCESS);
+    MC_Service_Info info{};
+    ASSERT_EQ(assoc.GetFirstAcceptableService(&info), DCM_SUCCESS);
+    EXPECT_EQ(assoc.GetNextAcceptableService(&info), DCM_FAILURE);
+    EXPECT_EQ(CDcmAssoc::DcmDeleteServiceList(CString(L"EchoOnly"), &status), DCM_SUCCESS);
+    EXPECT_EQ(CDcmAssoc::DcmDeleteServiceList(CString(L"EchoOnly"), &status), DCM_FAILURE);
+    EXPECT_EQ(status, MC_INVALID_SERVICE_LIST_NAME);
+}
+
+// Answers every request with success until the peer releases.
+class EchoStoreSlave : public CDcmSlaveListener {
+public:
+    using CDcmSlaveListener::CDcmSlaveListener;
+    DCMRESULT ProcessAssociation(void* userData) override;
+};
+
+struct Served {
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    std::atomic<int> requests{0};
+    std::atomic<int> associations{0};
+    std::atomic<int> failures{0};
+    std::atomic<int> lastFailure{0};
+    std::atomic<int> running{0};
+    std::atomic<int> mostAtOnce{0};
+};
+
+DCMRESULT EchoStoreSlave::ProcessAssociation(void* userData)
+{
+    auto* served = static_cast<Served*>(userData);
+    const int now = ++served->running;
+    for (int seen = served->mostAtOnce; now > seen && !served->mostAtOnce.compare_exchange_weak(seen, now);) {
+    }
+    {
+        std::lock_guard<std::mutex> lock(served->mutex);
+        served->threads.insert(std::this_thread::get_id());
+    }
+    ++served->associations;
+    Accept();
+    for (;;) {
+        CDcmObject request;
+        CString service;
+        unsigned short command = 0;
+        if (ReceiveRequest(request, service, &command, 30) != DCM_SUCCESS) {
+            if (GetStatus() != MC_ASSOCIATION_CLOSED) {
+                ++served->failures;
+                served->lastFailure = GetStatus();
+            }
+            break;
+        }
+        ++served->requests;
+        // Slow enough that several associations overlap.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        CDcmObject response;
+        response.Create(service, static_cast<unsigned short>(command | 0x8000));
+        response.SetValue(0x00080005, CString(L"ISO_IR 100"));
+        SendResponse(response, 0);
+    }
+    --served->running;
+    Close();
+    return DCM_SUCCESS;
+}
+
+class Master : public CDcmMasterListener {
+public:
+    using CDcmMasterListener::CDcmMasterListener;
+    CDcmSlaveListener* CreateSlaveListener() override { return new EchoStoreSlave(this); }
+    using CDcmMasterListener::SetSlaveListenerCount;
+};
+
+TEST_F(Assoc, MasterServesSeveralAssociationsAtOnceEachOnItsThread)
+{
+    Master master(&app);
+    Served served;
+    DCMRESULT result = DCM_FAILURE;
+    std::thread loop([&] { result = master.StartListen(&served, L"Storage", 1, nullptr); });
+    ASSERT_TRUE(waitForPort(listenPort));
+    const std::string file = makeCtFile(folder, "ct", "1.2.826.0.1.3680043.10.1437.9.4.2");
+    std::vector<std::unique_ptr<Process>> peers;
+    for (int i = 0; i < 3; ++i) {
+        peers.push_back(std::make_unique<Process>(
+            std::vector<std::string>{"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)},
+            folder + "/echo" + std::to_string(i) + ".log"));
+        peers.push_back(std::make_unique<Process>(
+            std::vector<std::string>{"storescu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort), file},
+            folder + "/store" + std::to_string(i) + ".log"));
+    }
+    for (auto& p : peers)
+        EXPECT_EQ(p->wait(60), 0);
+    master.StopListen();
+    loop.join();
+    EXPECT_EQ(result, DCM_SUCCESS);
+    EXPECT_EQ(master.GetSlaveListenerCount(), 0u);
+    EXPECT_EQ(served.associations, 6);
+    EXPECT_EQ(served.requests, 6);
+    EXPECT_EQ(served.failures, 0);
+    EXPECT_EQ(served.threads.size(), 6u);
+    EXPECT_GE(served.mostAtOnce, 2);
+}
+
+TEST_F(Assoc, RefusedPeersLeaveTheMasterServing)
+{
+    Master master(&app);
+    Served served;
+    std::thread loop([&] { master.StartListen(&served, L"Storage", 1, nullptr); });
+    ASSERT_TRUE(waitForPort(listenPort));
+    const std::string port = std::to_string(listenPort);
+    EXPECT_NE(runScu({"echoscu", "-aec", "NOBODY", "127.0.0.1", port}, "title.log"), 0);
+    // A peer proposing only a SOP class outside the list.
+    EXPECT_NE(runScu({"echoscu", "-aec", "PELIDOR", "-xi", "--propose-uid", "1.2.840.10008.5.1.4.1.1.4",
+                      "127.0.0.1", port}, "unsupported.log"),
+              0);
+
+    // A peer that drops the connection in the middle of a message.
+    {
+        T_ASC_Network* net = nullptr;
+        ASSERT_TRUE(ASC_initializeNetwork(NET_REQUESTOR, 0, 10, &net).good());
+        T_ASC_Parameters* params = nullptr;
+        ASC_createAssociationParameters(&params, 16384);
+        ASC_setAPTitles(params, "DROPPER", "PELIDOR", nullptr);
+        ASC_setPresentationAddresses(params, "localhost", ("127.0.0.1:" + port).c_str());
+        const char* syntaxes[] = {UID_LittleEndianImplicitTransferSyntax};
+        ASC_addPresentationContext(params, 1, UID_VerificationSOPClass, syntaxes, 1);
+        T_ASC_Association* assoc = nullptr;
+        ASSERT_TRUE(ASC_requestAssociation(net, params, &assoc).good());
+        char fragment[20] = {0, 0, 0, 0, 4, 0, 0, 0, 0x30, 0, 0, 0};
+        DUL_PDV pdv{sizeof fragment, 1, DUL_COMMANDPDV, OFFalse, fragment};
+        DUL_PDVLIST list{1, nullptr, 0, DUL_ABORTITEMS(), &pdv};
+        EXPECT_TRUE(DUL_WritePDVs(&assoc->DULassociation, &list).good());
+        ASC_dropAssociation(assoc);
+        ASC_destroyAssociation(&assoc);
+        ASC_dropNetwork(&net);
+    }
+    EXPECT_EQ(runScu({"echoscu", "-aec", "PELIDOR", "127.0.0.1", port}, "after.log"), 0);
+    master.StopListen();
+    loop.join();
+    EXPECT_EQ(served.associations, 2);
+    EXPECT_EQ(served.failures, 1);
+    // DCMTK reports a dropped connection as an abort by the peer.
+    EXPECT_EQ(served.lastFailure, MC_ASSOCIATION_ABORTED);
+    EXPECT_EQ(served.requests, 1);
+}
+
+TEST_F(Assoc, SlaveCountMovesByOneStep)
+{
+    Master master(&app);
+    master.SetSlaveListenerCount(5);
+    EXPECT_EQ(master.GetSlaveListenerCount(), 1u);
+    master.SetSlaveListenerCount(0);
+    EXPECT_EQ(master.GetSlaveListenerCount(), 1u);
+    master.SetSlaveListenerCount(-3);
+    EXPECT_EQ(master.GetSlaveListenerCount(), 0u);
+}
+
+TEST_F(Assoc, SlavesBeyondTheLimitAreRefusedAsALocalLimit)
+{
+    Master master(&app);
+    master.SetMaxSlaveListenerCount(1);
+    Served served;
+    std::thread loop([&] { master.StartListen(&served, L"Storage", 1, nullptr); });
+    ASSERT_TRUE(waitForPort(listenPort));
+    const std::string file = makeCtFile(folder, "ct", "1.2.826.0.1.3680043.10.1437.9.4.3");
+    std::vector<std::string> files(8, file);
+    std::vector<std::string> argv = {"storescu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)};
+    argv.insert(argv.end(), files.begin(), files.end());
+    Process busy(argv, folder + "/busy.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_NE(runScu({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)}, "refused.log"), 0);
+    EXPECT_EQ(busy.wait(60), 0);
+    master.StopListen();
+    loop.join();
+    EXPECT_EQ(served.mostAtOnce, 1);
+    EXPECT_EQ(served.associations, 1);
+}
+
+} // namespace
