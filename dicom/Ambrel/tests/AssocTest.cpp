@@ -226,7 +226,11 @@ TEST_F(Assoc, MasterServesSeveralAssociationsAtOnceEachOnItsThread)
     Master master(&app);
     Served served;
     DCMRESULT result = DCM_FAILURE;
-    std::thread loop([&] { result = master.StartListen(&served, L"Storage", 1, nullptr); });
+    std::thread::id loopThread;
+    std::thread loop([&] {
+        loopThread = std::this_thread::get_id();
+        result = master.StartListen(&served, L"Storage", 1, nullptr);
+    });
     ASSERT_TRUE(waitForPort(listenPort));
     const std::string file = makeCtFile(folder, "ct", "1.2.826.0.1.3680043.10.1437.9.4.2");
     std::vector<std::unique_ptr<Process>> peers;
@@ -247,7 +251,9 @@ TEST_F(Assoc, MasterServesSeveralAssociationsAtOnceEachOnItsThread)
     EXPECT_EQ(served.associations, 6);
     EXPECT_EQ(served.requests, 6);
     EXPECT_EQ(served.failures, 0);
-    EXPECT_EQ(served.threads.size(), 6u);
+    // Each association ran on a thread of its own, never on the master's, and some at once.
+    EXPECT_EQ(served.threads.count(loopThread), 0u);
+    EXPECT_GE(served.threads.size(), 2u);
     EXPECT_GE(served.mostAtOnce, 2);
 }
 

@@ -1,0 +1,63 @@
+// DICOM over TLS: the secure socket of the association classes over OpenSSL. Loads the
+// own certificate and key, verifies the peer's chain (and, as a requester, that the
+// certificate names the host connected to), runs the handshake and moves bytes with
+// time-outs. Only TLS 1.2 and newer with the suites of the DICOM secure profile.
+#pragma once
+
+#include "Ambrel/DcmSecureSocket.h"
+#include "base/CString.h"
+
+class CJqLogger;
+
+class CDcmTLS : public CDcmSecureSocket {
+public:
+    explicit CDcmTLS(CJqLogger* logger);
+    CDcmTLS(const CDcmTLS&) = default;
+    CDcmTLS& operator=(const CDcmTLS&) = default;
+    virtual ~CDcmTLS() = default;
+
+    void SetSelfCertificate(const CString& path) { m_strSelfCertificate = path; }
+    void SetSelfPrivateKey(const CString& path) { m_strSelfPrivateKey = path; }
+    // Trusted certificates for the peer's chain: a file and, when not empty, a folder.
+    void SetPeerCertificate(const CString& file, const CString& folder)
+    {
+        m_strPeerCertificateFile = file;
+        m_strPeerCertificateDir = folder;
+    }
+    // OpenSSL cipher-list text; only the suites of the secure profile in it are used
+    // (empty: all of them).
+    void SetCipherList(const CString& list) { m_strCipherList = list; }
+    // `ignore` lets a connection with a failed verification go on, with warnings.
+    void EnableVerify(int verify, int depth, int ignore)
+    {
+        m_bVerify = verify;
+        m_nVerifyDepth = depth;
+        m_bIgnore = ignore;
+    }
+
+    int OnOpen(int socket, int connectionType, void** secureContext) override;
+    int OnRead(void* secureContext, char* buffer, unsigned long count, unsigned long* countRead,
+               int timeout) override;
+    int OnWrite(void* secureContext, char* buffer, unsigned long count, unsigned long* countWritten,
+                int timeout) override;
+    void OnClose(void* secureContext) override;
+
+    // Security events of OnOpen, for a subclass that records them.
+    virtual void OnLogSecurityAlert(int socket, const CString& alert) {}
+
+    // The TLS 1.2 suites of the secure profile, in OpenSSL's names.
+    static const char* SecureProfileCiphers();
+
+private:
+    void Error(int socket, const CString& alert, LPCTSTR format, ...);
+
+    CJqLogger* m_pLogger;
+    CString m_strSelfCertificate;
+    CString m_strSelfPrivateKey;
+    CString m_strPeerCertificateFile;
+    CString m_strPeerCertificateDir;
+    CString m_strCipherList;
+    int m_bVerify = 1;
+    int m_nVerifyDepth = 9;
+    int m_bIgnore = 0;
+};
