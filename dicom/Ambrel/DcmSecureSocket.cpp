@@ -2,6 +2,7 @@
 
 #include "Ambrel/TextConvert.h"
 #include "dicomkit/McAssociation.h"
+#include "dicomkit/McNetworkTypes.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 // The secure transport that the association classes hand to the toolkit: every byte
-// of a secure association passes through these four operations.
+// of a secure association passes through these four operations. Kept free of the
+// toolkit's headers so that TLS code can include its TLS library beside it.
 #pragma once
 
 #include "base/CString.h"
-#include "dicomkit/McNetworkTypes.h"
+
+struct SecureSocketFunctions;
 
 class CDcmSecureSocket {
 public:

@@ -18,6 +18,13 @@
 
 namespace {
 
+// Results and connection type of the secure-socket operations.
+constexpr int SS_NORMAL_COMPLETION = 0;
+constexpr int SS_ERROR = 1;
+constexpr int SS_TIMEOUT = 2;
+constexpr int SS_SESSION_CLOSED = 3;
+constexpr int SS_CONNECT_ACCEPTOR = 1;
+
 // TLS 1.2 suites of the DICOM secure transport profile after BCP 195; TLS 1.3 suites
 // are OpenSSL's defaults, all of which the profile allows.
 const char kProfileCiphers[] = "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
@@ -488,10 +495,10 @@ void CDcmTLS::OnClose(void* secureContext)
     auto* context = static_cast<SecureContext*>(secureContext);
     if (!context)
         return;
+    const unsigned address = static_cast<unsigned>(reinterpret_cast<uintptr_t>(context));
     SSL_shutdown(context->ssl);
     SSL_free(context->ssl);
     SSL_CTX_free(context->ctx);
     delete context;
-    JqLog(m_pLogger, JQLOG_LEVEL_DEBUG, JQLOG_KIND_DEBUG, L"dcmtls: close: TLS context deleted (0x%08X)",
-          static_cast<unsigned>(reinterpret_cast<uintptr_t>(context)));
+    JqLog(m_pLogger, JQLOG_LEVEL_DEBUG, JQLOG_KIND_DEBUG, L"dcmtls: close: TLS context deleted (0x%08X)", address);
 }

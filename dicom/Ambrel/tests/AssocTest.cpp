@@ -26,14 +26,6 @@ using namespace netpeers;
 
 namespace {
 
-std::string Narrow(const CString& text)
-{
-    std::string out;
-    for (int i = 0; i < text.GetLength(); ++i)
-        out += static_cast<char>(text[i]);
-    return out;
-}
-
 CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
 
 class Assoc : public ::testing::Test {
