@@ -5,14 +5,59 @@
 #include "Ostrel/DcmToolsTypes.h"
 
 #include "base/Types.h"
+#include "ui/Rect.h"
 
+class CDC;
 class CDcmObjectCommon;
 class CLData;
+class CXGSPSInfo;
+class CXWindowing;
+class CxDcmParser;
 
 class CXDIPP {
 public:
-    CXDIPP() = default;
-    virtual ~CXDIPP() = default;
+    CXDIPP();
+    virtual ~CXDIPP();
+    // A pipeline owns its parser, windowing and buffers; it is not copied.
+    CXDIPP(const CXDIPP&) = delete;
+    CXDIPP& operator=(const CXDIPP&) = delete;
+
+    // A frame decoded by the loaded-data model; kind 5 burns overlays, 2 converts palette
+    // colour, 3 makes the supplemental-palette layer (conversions only with an object).
+    int Initialize(CDcmObjectCommon* object, CLData* frame, CSize view, int maximum, int minimum, int kind,
+                   int paddingPresent, unsigned short paddingValue, unsigned short paddingLimit);
+    int Initialize(CLData* frame, CSize view, int maximum, int minimum, int paddingPresent,
+                   unsigned short paddingValue, unsigned short paddingLimit);
+    // A raw buffer without DICOM attributes.
+    int Initialize(unsigned char* pixels, CSize view, CSize image, int bytesPerPixel, int maximum, int minimum,
+                   int pixelRepresentation, int paddingPresent, unsigned short paddingValue,
+                   unsigned short paddingLimit);
+
+    int UpdateVOILUT_Offset(int levelSteps, int widthSteps);
+    int UpdateVOILUT_ABS(int level, int width);
+    int UpdatePresentationLUT_Toggle();
+    int Inverse();
+    int GetWindowingFactor(int& width, int& level) const;
+    int UpdateZoom_Offset(int d);
+    int UpdateZoom_ABS(double zoom);
+    int UpdatePan_Offset(CPoint delta);
+    int UpdatePan_ABS(CPoint pan);
+    int UpdateRotate_Offset(int degrees);
+    int UpdateRotate_ABS(int degrees);
+    int UpdateHFlip_Toggle();
+    int UpdateViewSize(CSize view);
+    double GetZoomFactor() const { return m_dZoom; }
+    CPoint GetPanOffset() const { return CPoint(m_nPanX, m_nPanY); }
+    int GetPixelSpace(double& horizontal, double& vertical) const;
+    int GetRotation() const { return m_nRotation; }
+    int GetHFlip() const { return m_nHFlip; }
+    RECT GetDisplayedArea() const { return m_displayedArea; }
+
+    int Render();
+    int GetResultImageInfo(CSize& size, int& channels) const;
+    // Copies at most length bytes, and never more than the result image holds.
+    int GetResultImage(unsigned char*& buffer, int length) const;
+    int Draw(CDC* dc);
 
     // Burns every overlay plane (groups 6000 to 601E) into image: one byte per pixel, or RGB
     // when the bytes per pixel exceed 2. With bitsAllocated and samplesPerPixel both 0 the
@@ -44,4 +89,49 @@ public:
     static void MergeOverlay(unsigned char* accumulated, unsigned char* plane, unsigned short rows,
                              unsigned short columns, unsigned short planeRows, unsigned short planeColumns,
                              unsigned long byteCount, int unused);
+
+private:
+    void ResetRange();
+    void CalculateMinMax(int value);
+    void PrepareDisplayAreaTransform();
+    void ScaleToFit();
+    void CentreDisplayedArea();
+    void ResetDisplayedArea();
+    int AdoptFrame(CLData* frame, const BYTE* pixels, size_t bytes, int maximum, int minimum);
+    CXGSPSInfo* NewFrameRecord(const CLData& frame) const;
+    void ReplaceRecord(CXGSPSInfo* record);
+    void FreeImages();
+
+    CxDcmParser* m_pParser = nullptr;
+    CXWindowing* m_pWindowing = nullptr;
+    CXGSPSInfo* m_pRecord = nullptr;
+    BYTE* m_pOverlayImage = nullptr;
+    BYTE* m_pSuppPalette = nullptr;
+    int m_nPixelRepresentation = 0;
+    BYTE* m_pStoredPixels = nullptr;
+    size_t m_nStoredBytes = 0;
+    BYTE* m_pResultImage = nullptr;
+    CSize m_resultSize;
+    int m_nColumns = 0;
+    int m_nRows = 0;
+    int m_nViewWidth = 0;
+    int m_nViewHeight = 0;
+    int m_nRotation = 0;
+    int m_nHFlip = 0;
+    double m_dZoom = 0.0;
+    int m_nPanX = 0;
+    int m_nPanY = 0;
+    int m_nResultChannels = 0;
+    int m_nBytesPerPixel = 0;
+    WORD m_nBitsStored = 0;
+    RECT m_displayedArea{0, 0, 0, 0};
+    double m_dPixelAspect = 0.0;
+    int m_nInverse = 0;
+    int m_nMinimum = 99999;
+    int m_nMaximum = -99999;
+    int m_nImageKind = 0;
+    WORD m_nPaddingValue = 0;
+    WORD m_nPaddingLimit = 0;
+    int m_nPaddingPresent = 0;
+    int m_nPaddingSigned = 0;  // Pixel Padding Value read as SS
 };
