@@ -20,7 +20,7 @@ struct Shot {
     std::uint32_t At(int x, int y) const { return image.At(clientX + x, clientY + y); }
 };
 
-bool TakeShot(const std::string& platform, Shot* shot)
+bool TakeShotOnce(const std::string& platform, Shot* shot)
 {
     std::filesystem::create_directories(PELIDOR_TEST_TMP);
     const std::string file = std::string(PELIDOR_TEST_TMP) + "/demo-" + platform + ".bmp";
@@ -37,6 +37,16 @@ bool TakeShot(const std::string& platform, Shot* shot)
     shot->clientX = static_cast<int>(cx);
     shot->clientY = static_cast<int>(cy);
     return ReadBmp(file, &shot->image);
+}
+
+// Xvfb's start-up can lose a race for its display number when other servers start at the
+// same moment; such a run says nothing about the drawing, so it is tried again.
+bool TakeShot(const std::string& platform, Shot* shot)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (TakeShotOnce(platform, shot))
+            return true;
+    return false;
 }
 
 void CheckDrawnElements(const Shot& s)
