@@ -4,6 +4,9 @@
 #include "xml/XMLDOMNodeList.h"
 #include "xml/internal/DocumentData.h"
 
+#include <cctype>
+#include <cstring>
+
 using xml::detail::DocumentData;
 
 namespace {
@@ -43,6 +46,27 @@ void CollectText(pugi::xml_node node, std::string& out)
         else if (child.type() == pugi::node_element)
             CollectText(child, out);
     }
+}
+
+bool IsXmlDeclaration(pugi::xml_node node)
+{
+    if (node.type() == pugi::node_declaration)
+        return true;
+    if (node.type() != pugi::node_pi)
+        return false;
+    const char* name = node.name();
+    return std::strlen(name) == 3 && std::tolower(static_cast<unsigned char>(name[0])) == 'x' &&
+           std::tolower(static_cast<unsigned char>(name[1])) == 'm' &&
+           std::tolower(static_cast<unsigned char>(name[2])) == 'l';
+}
+
+// The first child the caller sees, leaving out the node being moved.
+pugi::xml_node FirstVisibleChild(const DocumentData& data, pugi::xml_node parent, pugi::xml_node moving)
+{
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+        if (!data.IsStaging(child) && child != moving)
+            return child;
+    return pugi::xml_node();
 }
 
 [[noreturn]] void Refuse(const wchar_t* what)
@@ -300,7 +324,17 @@ IXMLDOMNodePtr IXMLDOMNodePtr::insertBefore(const IXMLDOMNodePtr& newChild,
         if (DocumentData::AttributeOf(refChild) || before.parent() != parent)
             _com_issue_error(E_INVALIDARG, L"The reference node is not a child of this node.");
     }
+    const bool declaration = IsXmlDeclaration(child);
+    if (declaration && parent.type() != pugi::node_document)
+        Refuse(L"The XML declaration may only stand at the top of a document.");
     if (parent.type() == pugi::node_document) {
+        const pugi::xml_node first = FirstVisibleChild(*m_doc, parent, child);
+        if (declaration && first && first != before)
+            Refuse(L"The XML declaration must be the first node of the document.");
+        if (IsXmlDeclaration(first) && first == before)
+            Refuse(L"Nothing may be inserted before the XML declaration.");
+        if (!before && IsXmlDeclaration(first) && declaration)
+            Refuse(L"The document has an XML declaration already.");
         const pugi::xml_node_type type = child.type();
         if (type == pugi::node_pcdata || type == pugi::node_cdata)
             Refuse(L"Text cannot be inserted at the top level of a document.");

@@ -129,6 +129,10 @@ TEST(XmlDom, FailuresThrowComErrors)
         EXPECT_EQ(error.Error(), E_FAIL);
         EXPECT_FALSE(error.Description().IsEmpty());
     }
+    EXPECT_THROW(doc->appendChild(doc->createProcessingInstruction(L"xml", L"version='1.0'")), _com_error);
+    EXPECT_THROW(doc->insertBefore(doc->createComment(L"c"), doc->GetfirstChild()), _com_error);
+    EXPECT_THROW(doc->GetdocumentElement()->appendChild(doc->createProcessingInstruction(L"XML", L"")),
+                 _com_error);
     IXMLDOMDocumentPtr other = IXMLDOMDocumentPtr::Create();
     EXPECT_THROW(other->appendChild(doc->createElement(L"x")), _com_error);
 }
