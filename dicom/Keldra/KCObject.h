@@ -1,0 +1,26 @@
+// A referenced composite object of a key object selection document.
+#pragma once
+
+#include "base/CString.h"
+
+class KCObject {
+public:
+    KCObject() = default;
+    KCObject(const KCObject&) = default;
+    KCObject(LPCTSTR study, LPCTSTR series, LPCTSTR sopClass, LPCTSTR sopInstance,
+             LPCTSTR retrieveAETitle);
+    KCObject& operator=(const KCObject&) = default;
+    ~KCObject() = default;
+
+    // Empties the four UIDs; the retrieve AE title stays.
+    virtual void Clear();
+
+    CString StudyUID;
+    CString SeriesUID;
+    CString SOPClassUID;
+    CString SOPInstanceUID;
+    CString RetrieveAETitle;
+};
+
+// The evidence order: study, series, SOP class, then SOP instance UID, ordinal comparison.
+bool operator<(const KCObject& a, const KCObject& b);
