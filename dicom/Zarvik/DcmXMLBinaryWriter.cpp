@@ -2,6 +2,7 @@
 
 #include "base/Base64.h"
 
+#include <algorithm>
 #include <vector>
 
 CDcmXMLBinaryWriter::CDcmXMLBinaryWriter(IXMLDOMDocumentPtr document, IXMLDOMElementPtr value)
@@ -39,6 +40,9 @@ void CDcmXMLBinaryWriter::AppendEncoded(const std::wstring& encoded)
 {
     size_t pos = 0;
     const size_t total = encoded.size();
+    const size_t needed = m_text.size() + total + (total / kLineLength + 2) * 2;
+    if (m_text.capacity() < needed)
+        m_text.reserve(std::max(needed, 2 * m_text.capacity()));
     auto append = [&](size_t count) {
         m_text.append(encoded.begin() + static_cast<std::ptrdiff_t>(pos),
                       encoded.begin() + static_cast<std::ptrdiff_t>(pos + count));
