@@ -25,6 +25,7 @@ constexpr unsigned long MediaStorageSOPInstanceUID = 0x00020003;
 constexpr unsigned long TransferSyntaxUID = 0x00020010;
 constexpr unsigned long SourceApplicationEntityTitle = 0x00020016;
 constexpr unsigned long FileSetID = 0x00041130;
+constexpr unsigned long FileSetConsistencyFlag = 0x00041212;
 constexpr unsigned long RecordInUseFlag = 0x00041410;
 constexpr unsigned long DirectoryRecordType = 0x00041430;
 constexpr unsigned long ReferencedFileID = 0x00041500;
@@ -53,7 +54,9 @@ constexpr unsigned long SeriesInstanceUID = 0x0020000E;
 constexpr unsigned long StudyID = 0x00200010;
 constexpr unsigned long SeriesNumber = 0x00200011;
 constexpr unsigned long InstanceNumber = 0x00200013;
+constexpr unsigned long DocumentTitle = 0x00420010;
 constexpr unsigned long MIMETypeOfEncapsulatedDocument = 0x00420012;
+constexpr unsigned long ConceptNameCodeSequence = 0x0040A043;
 constexpr unsigned long StopTag = 0xFFFCFFFC;
 } // namespace tag
 
@@ -572,8 +575,12 @@ DCMRESULT CDcmFileSet::PlaceFile(CDcmDirRecord* record, int flag, DcmFileItem& i
             created.SetValue(tag::ReferencedSOPClassUIDInFile, item.SOPClassUID);
             created.SetValue(tag::ReferencedSOPInstanceUIDInFile, item.SOPInstanceUID);
             created.SetValue(tag::ReferencedTransferSyntaxUIDInFile, item.TransferSyntaxUID);
-            if (chain[level] == L"ENCAP DOC")
+            if (chain[level] == L"ENCAP DOC") {
                 created.SetValue(tag::MIMETypeOfEncapsulatedDocument, item.MIMEType);
+                // Required (type 2) in the record; the item does not carry them.
+                created.SetNullValue(tag::DocumentTitle);
+                created.SetNullValue(tag::ConceptNameCodeSequence);
+            }
             break;
         }
     }
@@ -636,6 +643,12 @@ DCMRESULT CDcmFileSet::Commit(void* user, FILESET_COMMIT_PROC proc)
                    SetValue(tag::MediaStorageSOPClassUID, CString(kMediaStorageDirectory)) != DCM_SUCCESS ||
                    SetValue(tag::MediaStorageSOPInstanceUID, uid) != DCM_SUCCESS ||
                    SetValue(tag::TransferSyntaxUID, CString(kExplicitLittleEndian)) != DCM_SUCCESS;
+    // What a DICOMDIR must hold besides its records: a File-set ID (empty unless the caller
+    // set one) and the consistency flag, 0 for a set without known inconsistencies.
+    int count = 0;
+    if (GetValueCount(tag::FileSetID, &count) != DCM_SUCCESS)
+        SetNullValue(tag::FileSetID);
+    SetValue(tag::FileSetConsistencyFlag, 0);
     for (size_t i = 0; i < m_queue.size() && !state.failed; ++i) {
         DcmFileItem& item = m_queue[i];
         if (!notify(item, FSACT_BEGIN)) {

@@ -1,6 +1,7 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmDir.h"
 #include "Ambrel/DcmDirRecord.h"
+#include "Ambrel/DcmUIDGenerator.h"
 #include "Morrin/DcmFileSet.h"
 #include "Morrin/FileSetPaths.h"
 
@@ -159,7 +160,28 @@ DCMRESULT RefuseSecond(DcmFileItem*, FSACT action, void* user)
     return DCM_SUCCESS;
 }
 
+DCMRESULT MoveInstead(DcmFileItem* item, FSACT action, void*)
+{
+    if (action == FSACT_BEGIN)
+        item->TransferMode = 1;
+    return DCM_SUCCESS;
+}
+
 } // namespace
+
+TEST_F(FileSet, CallbackCanMoveTheFileInsteadOfCopying)
+{
+    const fs::path source = Make(Instance());
+    const std::string bytes = ReadBytes(source);
+    CDcmFileSet set(s_app);
+    ASSERT_EQ(set.Open(Wide(Set())), DCM_SUCCESS);
+    ASSERT_EQ(set.InsertFile(Wide(source)), DCM_SUCCESS);
+    ASSERT_EQ(set.Commit(nullptr, MoveInstead), DCM_SUCCESS);
+    EXPECT_FALSE(fs::exists(source));
+    EXPECT_EQ(ReadBytes(Set() / "IMAGE" / "PAT01A" / "20240102" / "I0000001"), bytes);
+    const CString root = CDcmUIDGenerator::DefaultRoot() + L".";
+    EXPECT_EQ(set.GetFileSetUID().Left(root.GetLength()), root);
+}
 
 TEST_F(FileSet, BuildsAFileSetThatTheOutsideToolsAccept)
 {
