@@ -6,6 +6,8 @@
 #include "PixelToolsTestUtil.h"
 
 #include "api/instance/LData.h"
+#include "ui/Bitmap.h"
+#include "ui/DC.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,31 @@ TEST(DisplayPipeline, InverseAndBadFrames)
     frame.data.m_nPixelLength = 10;  // shorter than the frame
     EXPECT_EQ(DTM_ERROR_NO_IMAGE_MEMORY, pipeline.Initialize(&frame.data, CSize(8, 8), 4095, 0, 0, 0, 0));
     EXPECT_EQ(DTM_ERROR_NO_IMAGE_MEMORY, pipeline.Initialize(nullptr, CSize(8, 8), 4095, 0, 0, 0, 0));
+}
+
+TEST(DisplayPipeline, DrawCentresTheResultInTheView)
+{
+    Frame frame(16, 16, "MONOCHROME2");
+    for (auto& v : frame.values) {
+        v = 4095;
+    }
+    CXDIPP pipeline;
+    ASSERT_EQ(DTM_SUCCESS, pipeline.Initialize(&frame.data, CSize(32, 16), 4095, 0, 0, 0, 0));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(32, 16, 1, 32, nullptr);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 32, 16, RGB(10, 20, 30));
+    EXPECT_EQ(DTM_ERROR_NO_IMAGE_MEMORY, pipeline.Draw(&dc));
+    pipeline.UpdateVOILUT_ABS(0, 100);  // everything above the window: white
+    ASSERT_EQ(DTM_SUCCESS, pipeline.Render());
+    ASSERT_EQ(DTM_SUCCESS, pipeline.Draw(&dc));
+    EXPECT_EQ(RGB(10, 20, 30), dc.GetPixel(7, 8));  // left margin of the 32-wide view
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(8, 8));
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(23, 8));
+    EXPECT_EQ(RGB(10, 20, 30), dc.GetPixel(24, 8));
+    dc.SelectObject(old);
 }
 
 // One geometry: pipeline settings and the dcmj2pnm options that give the same picture.
