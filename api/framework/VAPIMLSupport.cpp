@@ -5,16 +5,11 @@
 
 namespace {
 
-// The library's texts. Ids without an entry answer the empty text.
+// The library's texts by id, added with the parts that show them. Ids without an entry
+// answer the empty text.
 const std::map<unsigned int, const wchar_t*>& Table()
 {
-    static const std::map<unsigned int, const wchar_t*> table = {
-        {11, L"The key object could not be stored on the server."},
-        {23, L"The object to duplicate is ambiguous."},
-        {65, L"Rename"},
-        {96, L"Recording needs a view that shows one image."},
-        {115, L"Recording..."},
-    };
+    static const std::map<unsigned int, const wchar_t*> table = {};
     return table;
 }
 
