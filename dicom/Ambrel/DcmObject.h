@@ -12,6 +12,7 @@
 #include <string>
 
 class CDcmApp;
+class CDcmAssoc;
 class CDcmSRItem;
 
 class CDcmObject : public CDcmObjectCommon {
@@ -52,6 +53,8 @@ public:
     // returns false after the last. The association classes call it with their list.
     using AcceptedServices = std::function<bool(bool first, std::string& service, TRANSFER_SYNTAX& syntax)>;
     DCMRESULT VerifyTransferSyntax(const AcceptedServices& accepted);
+    // The same over the services that the association accepted.
+    DCMRESULT VerifyTransferSyntax(CDcmAssoc& assoc);
     DCMRESULT ToFile(const CString& strPath);
     DCMRESULT _ToFile(const CString& strPath);
     DCMRESULT ToMessage();

@@ -121,6 +121,36 @@ TEST_F(Assoc, RequesterEchoesAndStoresToStorescp)
     EXPECT_NE(listing.find("Test^Patient"), std::string::npos);
 }
 
+TEST_F(Assoc, MessageTakesASyntaxTheAssociationAccepted)
+{
+    auto peer = startStorescp();
+    TRANSFER_SYNTAX implicitOnly[] = {IMPLICIT_LITTLE_ENDIAN, INVALID_TRANSFER_SYNTAX};
+    ASSERT_EQ(CDcmAssoc::DcmCreateSyntaxList(CString(L"Implicit"), implicitOnly), DCM_SUCCESS);
+    ASSERT_EQ(CDcmAssoc::DcmCreateServiceFromName(CString(L"CTImageStorage"), CString(L"CTImageStorage"),
+                                                  CString(L"Implicit"), 0, 0),
+              DCM_SUCCESS);
+    const char* names[] = {"CTImageStorage", nullptr};
+    ASSERT_EQ(CDcmAssoc::DcmCreateServiceList("CtImplicit", names), DCM_SUCCESS);
+    CDcmAssocRequestor assoc(&app);
+    ASSERT_EQ(assoc.Connect(L"STORESCP", L"", 0, L"CtImplicit", nullptr), DCM_SUCCESS);
+    CDcmObject image;
+    ASSERT_EQ(image.Open(Wide(makeCtFile(folder, "ct", "1.2.826.0.1.3680043.10.1437.9.4.9"))), DCM_SUCCESS);
+    ASSERT_EQ(image.ReadFile(app), DCM_SUCCESS);
+    ASSERT_EQ(image.ToMessage(), DCM_SUCCESS);
+    ASSERT_EQ(image.SetServiceCommand(L"CTImageStorage", C_STORE_RQ), DCM_SUCCESS);
+    ASSERT_EQ(image._SetTransferSyntax(EXPLICIT_LITTLE_ENDIAN), DCM_SUCCESS);
+    ASSERT_EQ(image.VerifyTransferSyntax(assoc), DCM_SUCCESS);
+    TRANSFER_SYNTAX syntax = INVALID_TRANSFER_SYNTAX;
+    image.GetTransferSyntax(&syntax);
+    EXPECT_EQ(syntax, IMPLICIT_LITTLE_ENDIAN);
+    ASSERT_EQ(assoc.SendRequest(image, L""), DCM_SUCCESS);
+    CDcmObject response;
+    CString service;
+    unsigned short command = 0;
+    ASSERT_EQ(assoc.ReceiveResponse(response, service, &command, 30), DCM_SUCCESS);
+    EXPECT_EQ(Text(response, 0x00000900), CString(L"0"));
+}
+
 TEST_F(Assoc, FailedConnectAndCloseWithoutConnection)
 {
     CDcmAssocRequestor assoc(&app);
