@@ -5,6 +5,8 @@
 #include "Morrin/DcmFileSet.h"
 #include "Morrin/FileSetPaths.h"
 
+#include "testkit/TestKit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,22 +27,8 @@ namespace {
 
 const fs::path kData = PELIDOR_TEST_DATA;
 
-int RunTool(const std::string& command, std::string* output = nullptr)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    if (!pipe)
-        return -1;
-    std::array<char, 4096> buffer{};
-    std::string text;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get()))
-        text.append(buffer.data(), n);
-    const int status = pclose(pipe.release());
-    if (output != nullptr)
-        *output = text;
-    return status;
-}
-
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+using testkit::Quote;
+using testkit::RunTool;
 CString Wide(const fs::path& path) { return CString(path.c_str()); }
 
 std::string ReadBytes(const fs::path& path)

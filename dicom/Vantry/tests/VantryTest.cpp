@@ -4,6 +4,8 @@
 #include "Vantry/DcmSimpleSR001.h"
 #include "Vantry/DcmSimpleSR011.h"
 
+#include "testkit/TestKit.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,22 +26,8 @@ fs::path Scratch(const std::string& name)
     return dir / name;
 }
 
-int RunTool(const std::string& command, std::string* output = nullptr)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    if (!pipe)
-        return -1;
-    std::array<char, 4096> buffer{};
-    std::string text;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get()))
-        text.append(buffer.data(), n);
-    const int status = pclose(pipe.release());
-    if (output != nullptr)
-        *output = text;
-    return status;
-}
-
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+using testkit::Quote;
+using testkit::RunTool;
 
 // Lines of `text` in order (each found after the previous one).
 void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines)

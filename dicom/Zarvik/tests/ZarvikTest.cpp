@@ -4,6 +4,8 @@
 #include "Zarvik/DcmXMLDOMDocument.h"
 #include "xml/MsXml.h"
 
+#include "testkit/TestKit.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,23 +27,8 @@ fs::path Scratch(const char* name)
     return dir / name;
 }
 
-// Runs a command line, giving its standard output and exit status.
-int RunTool(const std::string& command, std::string* output = nullptr)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    if (!pipe)
-        return -1;
-    std::array<char, 4096> buffer{};
-    std::string text;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get()))
-        text.append(buffer.data(), n);
-    const int status = pclose(pipe.release());
-    if (output != nullptr)
-        *output = text;
-    return status;
-}
-
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+using testkit::Quote;
+using testkit::RunTool;
 
 // The data set of a file as dcmdump shows it, without the meta header lines and without
 // the lengths, which depend on the transfer syntax.
