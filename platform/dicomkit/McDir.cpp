@@ -35,6 +35,13 @@ MC_STATUS recordOf(const Directory& dir, int itemId, DcmItem*& record)
     return MC_NORMAL_COMPLETION;
 }
 
+// The directory and one of its records, as most record operations start.
+MC_STATUS openRecord(int dirId, int itemId, Directory& dir, DcmItem*& record)
+{
+    const MC_STATUS status = open(dirId, dir);
+    return status == MC_NORMAL_COMPLETION ? recordOf(dir, itemId, record) : status;
+}
+
 MC_STATUS answer(Directory& dir, DcmItem* record, bool last, int* itemId, char** recordType, int* isLast)
 {
     *itemId = Registry::instance().itemIdFor(record);
@@ -95,10 +102,8 @@ MC_STATUS MC_Dir_Next_Entity(int dirId, int itemId, int* entityId, int* lowerIte
         return MC_NULL_POINTER_PARM;
     auto lock = Registry::lock();
     Directory dir;
-    MC_STATUS status = open(dirId, dir);
     DcmItem* record = nullptr;
-    if (status == MC_NORMAL_COMPLETION)
-        status = recordOf(dir, itemId, record);
+    MC_STATUS status = openRecord(dirId, itemId, dir, record);
     if (status != MC_NORMAL_COMPLETION)
         return status;
     const int lower = dir.index->lowerOf(record);
@@ -138,10 +143,8 @@ MC_STATUS MC_Dir_Item_Count(int dirId, int itemId, int* count)
         return MC_NULL_POINTER_PARM;
     auto lock = Registry::lock();
     Directory dir;
-    MC_STATUS status = open(dirId, dir);
     DcmItem* record = nullptr;
-    if (status == MC_NORMAL_COMPLETION)
-        status = recordOf(dir, itemId, record);
+    MC_STATUS status = openRecord(dirId, itemId, dir, record);
     if (status != MC_NORMAL_COMPLETION)
         return status;
     *count = static_cast<int>(dir.index->count(dir.index->lowerOf(record)));
@@ -189,10 +192,8 @@ MC_STATUS MC_Dir_Delete_Record(int dirId, int itemId)
 {
     auto lock = Registry::lock();
     Directory dir;
-    MC_STATUS status = open(dirId, dir);
     DcmItem* record = nullptr;
-    if (status == MC_NORMAL_COMPLETION)
-        status = recordOf(dir, itemId, record);
+    MC_STATUS status = openRecord(dirId, itemId, dir, record);
     if (status != MC_NORMAL_COMPLETION)
         return status;
     return dir.index->deleteRecord(record, forgetRecord);
@@ -202,10 +203,8 @@ MC_STATUS MC_Dir_Delete_Referenced_Entity(int dirId, int itemId)
 {
     auto lock = Registry::lock();
     Directory dir;
-    MC_STATUS status = open(dirId, dir);
     DcmItem* record = nullptr;
-    if (status == MC_NORMAL_COMPLETION)
-        status = recordOf(dir, itemId, record);
+    MC_STATUS status = openRecord(dirId, itemId, dir, record);
     if (status != MC_NORMAL_COMPLETION)
         return status;
     return dir.index->deleteLowerEntity(record, forgetRecord);
@@ -217,10 +216,8 @@ MC_STATUS MC_Dir_Open_MRDR(int dirId, int itemId, const char* fileId, int* mrdrI
         return MC_NULL_POINTER_PARM;
     auto lock = Registry::lock();
     Directory dir;
-    MC_STATUS status = open(dirId, dir);
     DcmItem* record = nullptr;
-    if (status == MC_NORMAL_COMPLETION)
-        status = recordOf(dir, itemId, record);
+    MC_STATUS status = openRecord(dirId, itemId, dir, record);
     if (status != MC_NORMAL_COMPLETION)
         return status;
     DcmItem* mrdr = dir.index->openMrdr(fileId);
@@ -252,10 +249,8 @@ MC_STATUS MC_Dir_Remove_Ref_MRDR(int dirId, int itemId)
 {
     auto lock = Registry::lock();
     Directory dir;
-    MC_STATUS status = open(dirId, dir);
     DcmItem* record = nullptr;
-    if (status == MC_NORMAL_COMPLETION)
-        status = recordOf(dir, itemId, record);
+    MC_STATUS status = openRecord(dirId, itemId, dir, record);
     if (status != MC_NORMAL_COMPLETION)
         return status;
     return dir.index->removeMrdrReference(record);
