@@ -17,7 +17,7 @@ namespace {
 
 enum class Size { Default, Char, Short, Long, LongLong, Pointer, Wide, Narrow };
 
-struct Spec {
+struct FieldSpec {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -32,11 +32,11 @@ void appendNarrow(std::basic_string<CharT>& out, const char* text, size_t len)
 }
 
 template <typename CharT>
-void appendPadded(std::basic_string<CharT>& out, const std::basic_string<CharT>& text, const Spec& spec)
+void appendPadded(std::basic_string<CharT>& out, const std::basic_string<CharT>& text, const FieldSpec& field)
 {
-    const int pad = spec.width > static_cast<int>(text.size()) ? spec.width - static_cast<int>(text.size()) : 0;
-    const bool left = spec.flags.find('-') != std::string::npos;
-    const CharT fill = (!left && spec.flags.find('0') != std::string::npos) ? CharT('0') : CharT(' ');
+    const int pad = field.width > static_cast<int>(text.size()) ? field.width - static_cast<int>(text.size()) : 0;
+    const bool left = field.flags.find('-') != std::string::npos;
+    const CharT fill = (!left && field.flags.find('0') != std::string::npos) ? CharT('0') : CharT(' ');
     if (!left)
         out.append(static_cast<size_t>(pad), fill);
     out += text;
@@ -45,83 +45,83 @@ void appendPadded(std::basic_string<CharT>& out, const std::basic_string<CharT>&
 }
 
 template <typename CharT>
-const CharT* parseSpec(const CharT* p, Spec& spec, va_list& args)
+const CharT* parseSpec(const CharT* p, FieldSpec& field, va_list& args)
 {
     for (; *p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0'; ++p)
-        spec.flags += static_cast<char>(*p);
+        field.flags += static_cast<char>(*p);
     if (*p == '*') {
-        spec.width = va_arg(args, int);
-        if (spec.width < 0) {
-            spec.flags += '-';
-            spec.width = -spec.width;
+        field.width = va_arg(args, int);
+        if (field.width < 0) {
+            field.flags += '-';
+            field.width = -field.width;
         }
         ++p;
     } else {
         for (; *p >= '0' && *p <= '9'; ++p)
-            spec.width = (spec.width < 0 ? 0 : spec.width * 10) + (*p - '0');
+            field.width = (field.width < 0 ? 0 : field.width * 10) + (*p - '0');
     }
     if (*p == '.') {
         ++p;
-        spec.precision = 0;
+        field.precision = 0;
         if (*p == '*') {
-            spec.precision = va_arg(args, int);
+            field.precision = va_arg(args, int);
             ++p;
         } else {
             for (; *p >= '0' && *p <= '9'; ++p)
-                spec.precision = spec.precision * 10 + (*p - '0');
+                field.precision = field.precision * 10 + (*p - '0');
         }
     }
     if (p[0] == 'I' && p[1] == '6' && p[2] == '4') {
-        spec.size = Size::LongLong;
+        field.size = Size::LongLong;
         p += 3;
     } else if (p[0] == 'I' && p[1] == '3' && p[2] == '2') {
-        spec.size = Size::Default;
+        field.size = Size::Default;
         p += 3;
     } else if (*p == 'I' || *p == 'z' || *p == 't' || *p == 'j') {
-        spec.size = *p == 'j' ? Size::LongLong : Size::Pointer;
+        field.size = *p == 'j' ? Size::LongLong : Size::Pointer;
         ++p;
     } else if (p[0] == 'l' && p[1] == 'l') {
-        spec.size = Size::LongLong;
+        field.size = Size::LongLong;
         p += 2;
     } else if (p[0] == 'h' && p[1] == 'h') {
-        spec.size = Size::Char;
+        field.size = Size::Char;
         p += 2;
     } else if (*p == 'h') {
-        spec.size = Size::Short;
+        field.size = Size::Short;
         ++p;
     } else if (*p == 'l' || *p == 'w') {
-        spec.size = Size::Long;
+        field.size = Size::Long;
         ++p;
     } else if (*p == 'L' || *p == 'q') {
-        spec.size = *p == 'q' ? Size::LongLong : Size::Long;
+        field.size = *p == 'q' ? Size::LongLong : Size::Long;
         ++p;
     }
-    spec.conversion = static_cast<char>(*p);
+    field.conversion = static_cast<char>(*p);
     return *p != 0 ? p + 1 : p;
 }
 
-std::string numericFormat(const Spec& spec, const char* length, char conversion)
+std::string numericFormat(const FieldSpec& field, const char* length, char conversion)
 {
-    std::string f = "%" + spec.flags;
-    if (spec.width >= 0)
-        f += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        f += "." + std::to_string(spec.precision);
+    std::string f = "%" + field.flags;
+    if (field.width >= 0)
+        f += std::to_string(field.width);
+    if (field.precision >= 0)
+        f += "." + std::to_string(field.precision);
     f += length;
     f += conversion;
     return f;
 }
 
 template <typename CharT>
-void formatInteger(std::basic_string<CharT>& out, const Spec& spec, va_list& args)
+void formatInteger(std::basic_string<CharT>& out, const FieldSpec& field, va_list& args)
 {
-    const bool isSigned = spec.conversion == 'd' || spec.conversion == 'i';
+    const bool isSigned = field.conversion == 'd' || field.conversion == 'i';
     char buffer[128];
     int n = 0;
-    const std::string f = numericFormat(spec, "ll", spec.conversion == 'i' ? 'd' : spec.conversion);
+    const std::string f = numericFormat(field, "ll", field.conversion == 'i' ? 'd' : field.conversion);
     if (isSigned) {
         long long v;
-        switch (spec.size) {
+        switch (field.size) {
         case Size::LongLong: v = va_arg(args, long long); break;
         case Size::Pointer: v = static_cast<long long>(va_arg(args, std::intptr_t)); break;
         case Size::Short: v = static_cast<short>(va_arg(args, int)); break;
@@ -131,7 +131,7 @@ void formatInteger(std::basic_string<CharT>& out, const Spec& spec, va_list& arg
         n = std::snprintf(buffer, sizeof buffer, f.c_str(), v);
     } else {
         unsigned long long v;
-        switch (spec.size) {
+        switch (field.size) {
         case Size::LongLong: v = va_arg(args, unsigned long long); break;
         case Size::Pointer: v = static_cast<unsigned long long>(va_arg(args, std::uintptr_t)); break;
         case Size::Short: v = static_cast<unsigned short>(va_arg(args, unsigned)); break;
@@ -145,10 +145,10 @@ void formatInteger(std::basic_string<CharT>& out, const Spec& spec, va_list& arg
 }
 
 template <typename CharT>
-void formatFloat(std::basic_string<CharT>& out, const Spec& spec, va_list& args)
+void formatFloat(std::basic_string<CharT>& out, const FieldSpec& field, va_list& args)
 {
     const double v = va_arg(args, double);   // Windows long double is double
-    const std::string f = numericFormat(spec, "", spec.conversion);
+    const std::string f = numericFormat(field, "", field.conversion);
     const int n = std::snprintf(nullptr, 0, f.c_str(), v);
     if (n <= 0)
         return;
@@ -170,12 +170,12 @@ std::basic_string<char> toFormatWidth(const wchar_t* text, size_t len, char)
 
 // Whether a %s / %c argument has the other width than the format itself.
 template <typename CharT>
-bool otherWidth(const Spec& spec)
+bool otherWidth(const FieldSpec& field)
 {
-    const bool upper = spec.conversion == 'S' || spec.conversion == 'C';
-    if (spec.size == Size::Short)
+    const bool upper = field.conversion == 'S' || field.conversion == 'C';
+    if (field.size == Size::Short)
         return std::is_same_v<CharT, wchar_t>;
-    if (spec.size == Size::Long)
+    if (field.size == Size::Long)
         return std::is_same_v<CharT, char>;
     return upper;
 }
@@ -193,31 +193,31 @@ std::basic_string<CharT> stringArgument(const ArgT* text, int precision)
 }
 
 template <typename CharT>
-void formatString(std::basic_string<CharT>& out, const Spec& spec, va_list& args)
+void formatString(std::basic_string<CharT>& out, const FieldSpec& field, va_list& args)
 {
     std::basic_string<CharT> text;
-    if (otherWidth<CharT>(spec)) {
+    if (otherWidth<CharT>(field)) {
         using Other = std::conditional_t<std::is_same_v<CharT, wchar_t>, char, wchar_t>;
-        text = stringArgument<CharT>(va_arg(args, const Other*), spec.precision);
+        text = stringArgument<CharT>(va_arg(args, const Other*), field.precision);
     } else {
-        text = stringArgument<CharT>(va_arg(args, const CharT*), spec.precision);
+        text = stringArgument<CharT>(va_arg(args, const CharT*), field.precision);
     }
-    appendPadded(out, text, spec);
+    appendPadded(out, text, field);
 }
 
 template <typename CharT>
-void formatChar(std::basic_string<CharT>& out, const Spec& spec, va_list& args)
+void formatChar(std::basic_string<CharT>& out, const FieldSpec& field, va_list& args)
 {
     const int value = va_arg(args, int);
     std::basic_string<CharT> text;
-    if (otherWidth<CharT>(spec)) {
+    if (otherWidth<CharT>(field)) {
         using Other = std::conditional_t<std::is_same_v<CharT, wchar_t>, char, wchar_t>;
         const Other ch = static_cast<Other>(value);
         text = toFormatWidth(&ch, 1, CharT());
     } else {
         text.assign(1, static_cast<CharT>(value));
     }
-    appendPadded(out, text, spec);
+    appendPadded(out, text, field);
 }
 
 template <typename CharT>
@@ -236,20 +236,20 @@ std::basic_string<CharT> formatWindows(const CharT* format, va_list args)
             p += 2;
             continue;
         }
-        Spec spec;
-        p = parseSpec(p + 1, spec, ap);
-        switch (spec.conversion) {
+        FieldSpec field;
+        p = parseSpec(p + 1, field, ap);
+        switch (field.conversion) {
         case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
-            formatInteger(out, spec, ap);
+            formatInteger(out, field, ap);
             break;
         case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-            formatFloat(out, spec, ap);
+            formatFloat(out, field, ap);
             break;
         case 's': case 'S':
-            formatString(out, spec, ap);
+            formatString(out, field, ap);
             break;
         case 'c': case 'C':
-            formatChar(out, spec, ap);
+            formatChar(out, field, ap);
             break;
         case 'p': {
             char buffer[32];

@@ -14,17 +14,17 @@ void Put(std::vector<unsigned char>& out, unsigned v, int bytes)
 }
 
 // A 24-bit BMP file: rows bottom first, colour bytes blue, green, red.
-std::vector<unsigned char> MakeBmp(const DemoBitmapSpec& spec)
+std::vector<unsigned char> MakeBmp(const DemoBitmapSpec& bmpInfo)
 {
-    const unsigned stride = (static_cast<unsigned>(spec.width) * 3 + 3) & ~3u;
-    const unsigned pixels = stride * static_cast<unsigned>(spec.height);
+    const unsigned stride = (static_cast<unsigned>(bmpInfo.width) * 3 + 3) & ~3u;
+    const unsigned pixels = stride * static_cast<unsigned>(bmpInfo.height);
     std::vector<unsigned char> out = {'B', 'M'};
     Put(out, 54 + pixels, 4);
     Put(out, 0, 4);
     Put(out, 54, 4);
     Put(out, 40, 4);
-    Put(out, static_cast<unsigned>(spec.width), 4);
-    Put(out, static_cast<unsigned>(spec.height), 4);
+    Put(out, static_cast<unsigned>(bmpInfo.width), 4);
+    Put(out, static_cast<unsigned>(bmpInfo.height), 4);
     Put(out, 1, 2);
     Put(out, 24, 2);
     Put(out, 0, 4);
@@ -33,10 +33,10 @@ std::vector<unsigned char> MakeBmp(const DemoBitmapSpec& spec)
     Put(out, 2835, 4);
     Put(out, 0, 4);
     Put(out, 0, 4);
-    for (int y = spec.height - 1; y >= 0; --y) {
+    for (int y = bmpInfo.height - 1; y >= 0; --y) {
         const size_t start = out.size();
-        for (int x = 0; x < spec.width; ++x) {
-            const COLORREF c = DemoBitmapPixel(spec.id, x, y);
+        for (int x = 0; x < bmpInfo.width; ++x) {
+            const COLORREF c = DemoBitmapPixel(bmpInfo.id, x, y);
             out.push_back(GetBValue(c));
             out.push_back(GetGValue(c));
             out.push_back(GetRValue(c));
@@ -49,8 +49,8 @@ std::vector<unsigned char> MakeBmp(const DemoBitmapSpec& spec)
 struct Registrar {
     Registrar()
     {
-        for (const DemoBitmapSpec& spec : kDemoBitmaps)
-            files.push_back(MakeBmp(spec));
+        for (const DemoBitmapSpec& bmpInfo : kDemoBitmaps)
+            files.push_back(MakeBmp(bmpInfo));
         std::vector<ResourceBitmap> entries;
         for (size_t i = 0; i < files.size(); ++i)
             entries.push_back({kDemoBitmaps[i].id, files[i].data(), files[i].size()});

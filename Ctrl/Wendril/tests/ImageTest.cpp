@@ -315,10 +315,10 @@ TEST_F(ImageElementTest, AreaHelpersRefuseMissingTargets)
 
 TEST_F(ImageElementTest, ResourceSizes)
 {
-    for (const TestBitmapSpec& spec : kTestBitmaps) {
-        EXPECT_EQ(m_mngr.GetResourceSize(CString(), spec.id), CSize(spec.width, spec.height));
-        EXPECT_EQ(IImage::GetResourceSize(TestBitmapLibraryName(), spec.id),
-                  CSize(spec.width, spec.height));
+    for (const TestBitmapSpec& bmpInfo : kTestBitmaps) {
+        EXPECT_EQ(m_mngr.GetResourceSize(CString(), bmpInfo.id), CSize(bmpInfo.width, bmpInfo.height));
+        EXPECT_EQ(IImage::GetResourceSize(TestBitmapLibraryName(), bmpInfo.id),
+                  CSize(bmpInfo.width, bmpInfo.height));
     }
     EXPECT_EQ(m_mngr.GetResourceSize(CString(), 999), CSize(0, 0));
     EXPECT_TRUE(m_messages.Texts().empty());

@@ -20,10 +20,10 @@ void Put32(std::vector<unsigned char>& out, unsigned v)
 }
 
 // A 24-bit BMP file, rows bottom first, colour bytes blue, green, red.
-std::vector<unsigned char> MakeBmp(const TestBitmapSpec& spec)
+std::vector<unsigned char> MakeBmp(const TestBitmapSpec& bmpInfo)
 {
-    const unsigned stride = (static_cast<unsigned>(spec.width) * 3 + 3) & ~3u;
-    const unsigned pixels = stride * static_cast<unsigned>(spec.height);
+    const unsigned stride = (static_cast<unsigned>(bmpInfo.width) * 3 + 3) & ~3u;
+    const unsigned pixels = stride * static_cast<unsigned>(bmpInfo.height);
     std::vector<unsigned char> out;
     out.push_back('B');
     out.push_back('M');
@@ -31,8 +31,8 @@ std::vector<unsigned char> MakeBmp(const TestBitmapSpec& spec)
     Put32(out, 0);
     Put32(out, 54);
     Put32(out, 40);
-    Put32(out, static_cast<unsigned>(spec.width));
-    Put32(out, static_cast<unsigned>(spec.height));
+    Put32(out, static_cast<unsigned>(bmpInfo.width));
+    Put32(out, static_cast<unsigned>(bmpInfo.height));
     Put16(out, 1);
     Put16(out, 24);
     Put32(out, 0);
@@ -41,10 +41,10 @@ std::vector<unsigned char> MakeBmp(const TestBitmapSpec& spec)
     Put32(out, 2835);
     Put32(out, 0);
     Put32(out, 0);
-    for (int y = spec.height - 1; y >= 0; --y) {
+    for (int y = bmpInfo.height - 1; y >= 0; --y) {
         const size_t start = out.size();
-        for (int x = 0; x < spec.width; ++x) {
-            const COLORREF c = TestBitmapPixel(spec.id, x, y);
+        for (int x = 0; x < bmpInfo.width; ++x) {
+            const COLORREF c = TestBitmapPixel(bmpInfo.id, x, y);
             out.push_back(GetBValue(c));
             out.push_back(GetGValue(c));
             out.push_back(GetRValue(c));
@@ -57,9 +57,9 @@ std::vector<unsigned char> MakeBmp(const TestBitmapSpec& spec)
 struct Registrar {
     Registrar()
     {
-        for (const TestBitmapSpec& spec : kTestBitmaps) {
-            files.push_back(MakeBmp(spec));
-            entries.push_back({spec.id, files.back().data(), files.back().size()});
+        for (const TestBitmapSpec& bmpInfo : kTestBitmaps) {
+            files.push_back(MakeBmp(bmpInfo));
+            entries.push_back({bmpInfo.id, files.back().data(), files.back().size()});
         }
         AfxRegisterResourceModule(L"WendrilTestBitmaps.dll", entries.data(), entries.size());
     }

@@ -53,19 +53,19 @@ protected:
         return m_object.Load(file);
     }
 
-    std::string OverlayLines(const OverlaySpec& spec, int group = 0x6000)
+    std::string OverlayLines(const OverlaySpec& sample, int group = 0x6000)
     {
         char g[8];
         std::snprintf(g, sizeof g, "%04x", group);
         const std::string name = "ov" + std::string(g) + ".raw";
-        std::vector<std::uint8_t> data = spec.data;
+        std::vector<std::uint8_t> data = sample.data;
         if (data.size() & 1) {
             data.push_back(0);
         }
-        std::string lines = "(" + std::string(g) + ",0010) US " + std::to_string(spec.rows) + "\n(" + g + ",0011) US "
-                            + std::to_string(spec.columns) + "\n(" + g + ",0050) SS " + spec.origin + "\n(" + g
-                            + ",0100) US " + std::to_string(spec.bitsAllocated) + "\n(" + g + ",0102) US "
-                            + std::to_string(spec.bitPosition) + "\n" + spec.colourLines;
+        std::string lines = "(" + std::string(g) + ",0010) US " + std::to_string(sample.rows) + "\n(" + g + ",0011) US "
+                            + std::to_string(sample.columns) + "\n(" + g + ",0050) SS " + sample.origin + "\n(" + g
+                            + ",0100) US " + std::to_string(sample.bitsAllocated) + "\n(" + g + ",0102) US "
+                            + std::to_string(sample.bitPosition) + "\n" + sample.colourLines;
         if (!data.empty()) {
             WriteBytes(m_dir + "/" + name, data);
             lines += "(" + std::string(g) + ",3000) OW =" + name + "\n";

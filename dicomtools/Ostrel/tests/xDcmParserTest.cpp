@@ -188,7 +188,7 @@ TEST_F(ParserTest, NativeFramesInEveryByteOrder)
 {
     struct Case {
         const char* name;
-        ImageSpec spec;
+        ImageSpec sample;
     };
     ImageSpec implicit8;
     implicit8.bits = 8;
@@ -214,14 +214,14 @@ TEST_F(ParserTest, NativeFramesInEveryByteOrder)
     const Case cases[] = {{"implicit8", implicit8}, {"explicit16", explicit16}, {"big16", big16}, {"big8", big8},
                           {"rgbplanar", rgbPlanar}};
     for (const Case& c : cases) {
-        const Bytes pixels = Pixels(c.spec);
-        const std::string file = MakeImage(m_dir, c.name, c.spec, pixels);
+        const Bytes pixels = Pixels(c.sample);
+        const std::string file = MakeImage(m_dir, c.name, c.sample, pixels);
         CxDcmParser parser;
         ASSERT_EQ(parser.Initialize(m_app.Get(), CString(file.c_str()), 0), DTM_SUCCESS) << c.name;
-        ASSERT_EQ(parser.GetFrameCount(), c.spec.frames) << c.name;
-        const size_t frameSize = FrameBytes(c.spec);
+        ASSERT_EQ(parser.GetFrameCount(), c.sample.frames) << c.name;
+        const size_t frameSize = FrameBytes(c.sample);
         const Bytes stored = ReadBytes(file);
-        for (int f = 0; f < c.spec.frames; ++f) {
+        for (int f = 0; f < c.sample.frames; ++f) {
             DWORD offset = 0;
             DWORD size = 0;
             ASSERT_EQ(parser.GetAFrameOffsetSize(f, offset, size), DTM_SUCCESS) << c.name;
@@ -230,13 +230,13 @@ TEST_F(ParserTest, NativeFramesInEveryByteOrder)
             EXPECT_EQ(RangeOfBuffer(parser, offset, size),
                       Bytes(stored.begin() + offset, stored.begin() + offset + size));
             Bytes expected = Slice(pixels, static_cast<size_t>(f), frameSize);
-            if (c.spec.planar == 1) {
-                expected = Interleave(expected, static_cast<size_t>(c.spec.rows) * c.spec.columns);
+            if (c.sample.planar == 1) {
+                expected = Interleave(expected, static_cast<size_t>(c.sample.rows) * c.sample.columns);
             }
             EXPECT_EQ(Decode(parser, f), expected) << c.name << " frame " << f;  // host order
         }
         DCM_TOOLS_MESSAGE result = DTM_SUCCESS;
-        Decode(parser, c.spec.frames, &result);
+        Decode(parser, c.sample.frames, &result);
         EXPECT_EQ(result, DTM_ERROR_INVALID_FRAME_INDEX);
         DWORD offset = 0;
         DWORD size = 0;
@@ -248,7 +248,7 @@ struct EncapsulatedCase {
     const char* name;
     const char* encoder;  // command and options; the input and output files follow
     const char* decoder;
-    ImageSpec spec;
+    ImageSpec sample;
 };
 
 TEST_F(ParserTest, EncapsulatedFramesMatchDcmtk)
@@ -282,23 +282,23 @@ TEST_F(ParserTest, EncapsulatedFramesMatchDcmtk)
         {"jpeg_fragments", "dcmcjpeg +e1 +fs 1", "dcmdjpeg", single16},
     };
     for (const EncapsulatedCase& c : cases) {
-        const std::string native = MakeImage(m_dir, c.name, c.spec, Pixels(c.spec));
+        const std::string native = MakeImage(m_dir, c.name, c.sample, Pixels(c.sample));
         const std::string encoded = m_dir + "/" + c.name + ".enc.dcm";
         const std::string decoded = m_dir + "/" + c.name + ".dec.dcm";
         ASSERT_TRUE(RunTool(std::string(c.encoder) + " " + Quote(native) + " " + Quote(encoded))) << c.name;
         ASSERT_TRUE(RunTool(std::string(c.decoder) + " " + Quote(encoded) + " " + Quote(decoded))) << c.name;
         const Bytes reference = DcmtkPixelData(m_dir, decoded);
         const std::vector<Bytes> items = DcmtkPixelItems(m_dir, encoded);
-        ASSERT_GE(items.size(), static_cast<size_t>(c.spec.frames) + 1) << c.name;
+        ASSERT_GE(items.size(), static_cast<size_t>(c.sample.frames) + 1) << c.name;
 
         CxDcmParser parser;
         ASSERT_EQ(parser.Initialize(m_app.Get(), CString(encoded.c_str()), 0), DTM_SUCCESS) << c.name;
-        ASSERT_EQ(parser.GetFrameCount(), c.spec.frames);
-        const size_t frameSize = FrameBytes(c.spec);
-        ASSERT_EQ(reference.size(), frameSize * static_cast<size_t>(c.spec.frames)) << c.name;
+        ASSERT_EQ(parser.GetFrameCount(), c.sample.frames);
+        const size_t frameSize = FrameBytes(c.sample);
+        ASSERT_EQ(reference.size(), frameSize * static_cast<size_t>(c.sample.frames)) << c.name;
         // One fragment per frame, except a single frame that takes every fragment.
-        const size_t fragmentsPerFrame = c.spec.frames == 1 ? items.size() - 1 : 1;
-        for (int f = 0; f < c.spec.frames; ++f) {
+        const size_t fragmentsPerFrame = c.sample.frames == 1 ? items.size() - 1 : 1;
+        for (int f = 0; f < c.sample.frames; ++f) {
             DWORD offset = 0;
             DWORD size = 0;
             ASSERT_EQ(parser.GetAFrameOffsetSize(f, offset, size), DTM_SUCCESS) << c.name;
@@ -317,10 +317,10 @@ TEST_F(ParserTest, EncapsulatedFramesMatchDcmtk)
 
 TEST_F(ParserTest, HeaderlessDataSetBehindGarbage)
 {
-    ImageSpec spec;
-    spec.dumpOptions = "-F +ti";
-    const Bytes pixels = Pixels(spec);
-    const std::string bare = MakeImage(m_dir, "bare", spec, pixels);
+    ImageSpec sample;
+    sample.dumpOptions = "-F +ti";
+    const Bytes pixels = Pixels(sample);
+    const std::string bare = MakeImage(m_dir, "bare", sample, pixels);
     const Bytes dataSet = ReadBytes(bare);
 
     // As it stands.
@@ -381,13 +381,13 @@ TEST_F(ParserTest, FilesThatCannotBeOpenedOrParsed)
 
 TEST_F(ParserTest, TruncatedFilesAndBadOffsetsFailCleanly)
 {
-    ImageSpec spec;
-    spec.frames = 3;
-    spec.framesLine = true;
-    spec.rows = 32;
-    spec.columns = 32;
-    const Bytes pixels = Pixels(spec);
-    const std::string native = MakeImage(m_dir, "native", spec, pixels);
+    ImageSpec sample;
+    sample.frames = 3;
+    sample.framesLine = true;
+    sample.rows = 32;
+    sample.columns = 32;
+    const Bytes pixels = Pixels(sample);
+    const std::string native = MakeImage(m_dir, "native", sample, pixels);
     const std::string rle = m_dir + "/rle.dcm";
     const std::string jpeg = m_dir + "/jpeg.dcm";
     ASSERT_TRUE(RunTool("dcmcrle " + Quote(native) + " " + Quote(rle)));
@@ -427,7 +427,7 @@ TEST_F(ParserTest, TruncatedFilesAndBadOffsetsFailCleanly)
         DCM_TOOLS_MESSAGE result = DTM_SUCCESS;
         Decode(parser, 2, &result);
         EXPECT_EQ(result, DTM_ERROR_FAILED_TO_GET_FRAME);
-        EXPECT_EQ(Decode(parser, 1), Slice(pixels, 1, FrameBytes(spec)));
+        EXPECT_EQ(Decode(parser, 1), Slice(pixels, 1, FrameBytes(sample)));
     }
 
     {
@@ -465,12 +465,12 @@ TEST_F(ParserTest, SamplesPerPixelFollowsThePhotometricInterpretation)
         int expected;
     };
     for (const Case c : {Case{"YBR_FULL_422", 1, 3}, Case{"PALETTE COLOR", 3, 1}, Case{"MONOCHROME1", 3, 1}}) {
-        ImageSpec spec;
-        spec.samples = c.samplesInFile;
-        spec.photometric = c.photometric;
-        spec.bits = 8;
-        spec.stored = 8;
-        const std::string file = MakeImage(m_dir, "spp", spec, Pixels(spec));
+        ImageSpec sample;
+        sample.samples = c.samplesInFile;
+        sample.photometric = c.photometric;
+        sample.bits = 8;
+        sample.stored = 8;
+        const std::string file = MakeImage(m_dir, "spp", sample, Pixels(sample));
         CxDcmParser parser;
         ASSERT_EQ(parser.Initialize(m_app.Get(), CString(file.c_str()), 0), DTM_SUCCESS);
         int samples = 0;
@@ -491,20 +491,20 @@ TEST_F(ParserTest, PaletteColourToRGB)
     WriteBytes(m_dir + "/red.raw", Words(red));
     WriteBytes(m_dir + "/green.raw", Words(green));
     WriteBytes(m_dir + "/blue.raw", Words({0, 1, 0, 1, 255, 65535}));
-    ImageSpec spec;
-    spec.rows = 16;
-    spec.columns = 16;
-    spec.bits = 8;
-    spec.stored = 8;
-    spec.photometric = "PALETTE COLOR";
-    spec.paletteLines =
+    ImageSpec sample;
+    sample.rows = 16;
+    sample.columns = 16;
+    sample.bits = 8;
+    sample.stored = 8;
+    sample.photometric = "PALETTE COLOR";
+    sample.paletteLines =
         "(0028,1101) US 256\\0\\16\n(0028,1102) US 256\\0\\16\n(0028,1103) US 256\\0\\16\n"
         "(0028,1201) OW =red.raw\n(0028,1202) OW =green.raw\n(0028,1223) OW =blue.raw";
-    Bytes pixels(static_cast<size_t>(spec.rows) * spec.columns);
+    Bytes pixels(static_cast<size_t>(sample.rows) * sample.columns);
     for (size_t i = 0; i < pixels.size(); ++i) {
         pixels[i] = static_cast<std::uint8_t>(i);
     }
-    const std::string file = MakeImage(m_dir, "palette", spec, pixels);
+    const std::string file = MakeImage(m_dir, "palette", sample, pixels);
     CxDcmParser parser;
     ASSERT_EQ(parser.Initialize(m_app.Get(), CString(file.c_str()), 0), DTM_SUCCESS);
     const Bytes frame = Decode(parser, 0);
@@ -513,8 +513,8 @@ TEST_F(ParserTest, PaletteColourToRGB)
     WORD samples = 1;
     CString photometric = L"PALETTE COLOR";
     BYTE* rgb = nullptr;
-    ASSERT_EQ(parser.GetRGBBufferFromPaletteImage(const_cast<BYTE*>(frame.data()), static_cast<WORD>(spec.columns),
-                                                  static_cast<WORD>(spec.rows), bits, samples, photometric, rgb, 0),
+    ASSERT_EQ(parser.GetRGBBufferFromPaletteImage(const_cast<BYTE*>(frame.data()), static_cast<WORD>(sample.columns),
+                                                  static_cast<WORD>(sample.rows), bits, samples, photometric, rgb, 0),
               DTM_SUCCESS);
     std::unique_ptr<BYTE[]> owned(rgb);
     EXPECT_EQ(bits, 24);
@@ -531,12 +531,12 @@ TEST_F(ParserTest, PaletteColourToRGB)
 
 TEST_F(ParserTest, PaletteWithoutTablesIsRefused)
 {
-    ImageSpec spec;
-    spec.bits = 8;
-    spec.stored = 8;
-    spec.photometric = "PALETTE COLOR";
-    const Bytes pixels = Pixels(spec);
-    const std::string file = MakeImage(m_dir, "nopalette", spec, pixels);
+    ImageSpec sample;
+    sample.bits = 8;
+    sample.stored = 8;
+    sample.photometric = "PALETTE COLOR";
+    const Bytes pixels = Pixels(sample);
+    const std::string file = MakeImage(m_dir, "nopalette", sample, pixels);
     CxDcmParser parser;
     ASSERT_EQ(parser.Initialize(m_app.Get(), CString(file.c_str()), 0), DTM_SUCCESS);
     WORD bits = 8;
@@ -568,11 +568,11 @@ TEST_F(ParserTest, SliceLocationAlongTheImageNormal)
         {"nothing", "", "", "", 0, 0},
     };
     for (const Case& c : cases) {
-        ImageSpec spec;
-        spec.positionLine = c.position;
-        spec.orientationLine = c.orientation;
-        spec.sliceLine = c.slice;
-        const std::string file = MakeImage(m_dir, "slice", spec, Pixels(spec));
+        ImageSpec sample;
+        sample.positionLine = c.position;
+        sample.orientationLine = c.orientation;
+        sample.sliceLine = c.slice;
+        const std::string file = MakeImage(m_dir, "slice", sample, Pixels(sample));
         CxDcmParser parser;
         ASSERT_EQ(parser.Initialize(m_app.Get(), CString(file.c_str()), 0), DTM_SUCCESS);
         double location = 0.0;
@@ -588,11 +588,11 @@ TEST_F(ParserTest, SliceLocationAlongTheImageNormal)
 
 TEST_F(ParserTest, OpenedOnAnObjectAndItsBytes)
 {
-    ImageSpec spec;
-    spec.frames = 2;
-    spec.framesLine = true;
-    const Bytes pixels = Pixels(spec);
-    const std::string file = MakeImage(m_dir, "object", spec, pixels);
+    ImageSpec sample;
+    sample.frames = 2;
+    sample.framesLine = true;
+    const Bytes pixels = Pixels(sample);
+    const std::string file = MakeImage(m_dir, "object", sample, pixels);
     CxDcmParser reader;
     ASSERT_EQ(reader.Initialize(m_app.Get(), CString(file.c_str()), 0), DTM_SUCCESS);
     Bytes bytes = ReadBytes(file);
@@ -602,7 +602,7 @@ TEST_F(ParserTest, OpenedOnAnObjectAndItsBytes)
                                 reader.GetPixelDataOffset()),
               DTM_SUCCESS);
     EXPECT_EQ(parser.IsPart10(), 1);
-    EXPECT_EQ(Decode(parser, 1), Slice(pixels, 1, FrameBytes(spec)));
+    EXPECT_EQ(Decode(parser, 1), Slice(pixels, 1, FrameBytes(sample)));
     EXPECT_EQ(parser.Initialize(nullptr, reader.GetHeader(), bytes.data(), 10, 0), DTM_ERROR_INVALID_DCMAPP);
     // Bytes that are neither Part 10 nor a data set starting with group 0002 or 0008.
     Bytes junk(200, 0x33);
@@ -616,13 +616,13 @@ namespace {
 
 TEST_F(ParserTest, OpenedOnAWholeObjectWithoutBytes)
 {
-    ImageSpec spec;
-    spec.frames = 3;
-    spec.framesLine = true;
-    spec.rows = 20;
-    spec.columns = 16;
-    const Bytes pixels = Pixels(spec);
-    const std::string native = MakeImage(m_dir, "whole", spec, pixels);
+    ImageSpec sample;
+    sample.frames = 3;
+    sample.framesLine = true;
+    sample.rows = 20;
+    sample.columns = 16;
+    const Bytes pixels = Pixels(sample);
+    const std::string native = MakeImage(m_dir, "whole", sample, pixels);
     const std::string rle = m_dir + "/whole_rle.dcm";
     ASSERT_TRUE(RunTool("dcmcrle " + Quote(native) + " " + Quote(rle)));
     for (const std::string& file : {native, rle}) {
@@ -631,8 +631,8 @@ TEST_F(ParserTest, OpenedOnAWholeObjectWithoutBytes)
         CxDcmParser parser;
         ASSERT_EQ(parser.Initialize(m_app.Get(), reader.GetHeader(), nullptr, 0, 0), DTM_SUCCESS);
         EXPECT_EQ(parser.GetBufferSize(), 0u);
-        for (int f = 0; f < spec.frames; ++f) {
-            EXPECT_EQ(Decode(parser, f), Slice(pixels, static_cast<size_t>(f), FrameBytes(spec))) << file << " " << f;
+        for (int f = 0; f < sample.frames; ++f) {
+            EXPECT_EQ(Decode(parser, f), Slice(pixels, static_cast<size_t>(f), FrameBytes(sample))) << file << " " << f;
         }
         DWORD offset = 0;
         DWORD size = 0;
@@ -648,12 +648,12 @@ TEST_F(ParserTest, DamagedBytesNeverBreakTheParser)
 {
     // Single damaged bytes anywhere in small native, RLE and JPEG files: every open and
     // every frame either works or fails with a code (the sanitizer build checks reads).
-    ImageSpec spec;
-    spec.frames = 2;
-    spec.framesLine = true;
-    spec.rows = 8;
-    spec.columns = 8;
-    const std::string native = MakeImage(m_dir, "damage", spec, Pixels(spec));
+    ImageSpec sample;
+    sample.frames = 2;
+    sample.framesLine = true;
+    sample.rows = 8;
+    sample.columns = 8;
+    const std::string native = MakeImage(m_dir, "damage", sample, Pixels(sample));
     const std::string rle = m_dir + "/damage_rle.dcm";
     const std::string jpeg = m_dir + "/damage_jpeg.dcm";
     ASSERT_TRUE(RunTool("dcmcrle " + Quote(native) + " " + Quote(rle)));
