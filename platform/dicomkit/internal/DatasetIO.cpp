@@ -30,7 +30,7 @@ uint32_t tagOf(const DcmTagKey& key)
 }
 
 // The tag whose header starts at the stream's last mark, read back from the bytes kept.
-bool tagAtLastMark(PieceInputStream& in, E_ByteOrder order, uint32_t& tag)
+bool tagAtLastMark(ChunkInputStream& in, E_ByteOrder order, uint32_t& tag)
 {
     if (in.compressed())
         return false;
@@ -52,7 +52,7 @@ bool tagAtLastMark(PieceInputStream& in, E_ByteOrder order, uint32_t& tag)
     return true;
 }
 
-MC_STATUS statusOfRead(const OFCondition& cond, PieceInputStream& in)
+MC_STATUS statusOfRead(const OFCondition& cond, ChunkInputStream& in)
 {
     // A function that refused to supply fails the read, even where DCMTK saw only an end.
     if (in.producer().sourceFailed())
@@ -69,7 +69,7 @@ MC_STATUS statusOfRead(const OFCondition& cond, PieceInputStream& in)
 
 // Where reading stopped: at the header of the first attribute at or beyond the stop
 // tag, or at the end of what was read.
-uint64_t stopOffset(PieceInputStream& in, E_ByteOrder order, uint32_t stopTag)
+uint64_t stopOffset(ChunkInputStream& in, E_ByteOrder order, uint32_t stopTag)
 {
     uint32_t tag = 0;
     if (stopTag != 0 && tagAtLastMark(in, order, tag) && tag >= stopTag)
@@ -77,14 +77,14 @@ uint64_t stopOffset(PieceInputStream& in, E_ByteOrder order, uint32_t stopTag)
     return static_cast<uint64_t>(in.tell());
 }
 
-void errorTagOf(PieceInputStream& in, E_ByteOrder order, ReadResult& result)
+void errorTagOf(ChunkInputStream& in, E_ByteOrder order, ReadResult& result)
 {
     uint32_t tag = 0;
     if (tagAtLastMark(in, order, tag))
         result.errorTag = tag;
 }
 
-void setupFactory(PieceInputStream& in, const FileReadOptions& options, Uint32& maxReadLength)
+void setupFactory(ChunkInputStream& in, const FileReadOptions& options, Uint32& maxReadLength)
 {
     maxReadLength = DCM_MaxReadLength;
     if (options.mode == FileReadMode::BypassOBOW) {
@@ -129,7 +129,7 @@ E_EncodingType configuredEncoding()
 ReadResult readPart10(const PieceSource& source, const FileReadOptions& options, DcmFileFormat& into)
 {
     ReadResult result;
-    PieceInputStream in(source);
+    ChunkInputStream in(source);
     if (!in.producer().ensure(kPreambleAndMagic)) {
         result.status = in.producer().sourceFailed() ? MC_CANNOT_COMPLY : MC_INVALID_FILE;
         return result;
@@ -177,7 +177,7 @@ ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint
         result.status = MC_INVALID_TRANSFER_SYNTAX;
         return result;
     }
-    PieceInputStream in(source);
+    ChunkInputStream in(source);
     DcmDataset parsed;
     parsed.transferInit();
     const DcmTagKey stopKey = stopTag != 0 && stopTag != 0xFFFFFFFF ? keyOf(stopTag) : DCM_UndefinedTagKey;
@@ -273,7 +273,7 @@ MC_STATUS writePart10(DcmFileFormat& file, E_TransferSyntax xfer, const unsigned
         first = false;
         return sink(bytes, length, isFirst, last);
     };
-    PieceOutputStream out(patched);
+    ChunkOutputStream out(patched);
     file.transferInit();
     const OFCondition cond = file.write(out, xfer, configuredEncoding(), nullptr, EGL_recalcGL, EPD_noChange,
                                         0, 0, 0, EWM_fileformat);
@@ -294,7 +294,7 @@ MC_STATUS writeRawDataset(DcmItem& data, uint32_t startTag, uint32_t stopTag, E_
         return MC_CANNOT_CONVERT_PIXELS;
     if (data.loadAllDataIntoMemory().bad())
         return MC_FILE_SYSTEM_ERROR;
-    PieceOutputStream out(sink);
+    ChunkOutputStream out(sink);
     const DcmXfer syntax(xfer);
     if (syntax.getStreamCompression() != ESC_none && out.installCompressionFilter(syntax.getStreamCompression()).bad())
         return MC_INVALID_TRANSFER_SYNTAX;

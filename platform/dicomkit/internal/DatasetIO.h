@@ -3,8 +3,8 @@
 #pragma once
 
 #include "dicomkit/McTypes.h"
-#include "dicomkit/internal/PieceInputStream.h"
-#include "dicomkit/internal/PieceOutputStream.h"
+#include "dicomkit/internal/ChunkInputStream.h"
+#include "dicomkit/internal/ChunkOutputStream.h"
 
 #include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmdata/dcmetinf.h>

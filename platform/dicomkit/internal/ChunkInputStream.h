@@ -49,10 +49,10 @@ private:
     OFCondition m_status = EC_Normal;
 };
 
-class PieceInputStream : public DcmInputStream {
+class ChunkInputStream : public DcmInputStream {
 public:
-    explicit PieceInputStream(PieceSource source);
-    ~PieceInputStream() override;
+    explicit ChunkInputStream(PieceSource source);
+    ~ChunkInputStream() override;
 
     // Makes the factory that DCMTK keeps for a value it skips (one longer than the read's
     // maximum length), given the stream position of the value. Without a maker no value

@@ -1,4 +1,4 @@
-#include "dicomkit/internal/PieceOutputStream.h"
+#include "dicomkit/internal/ChunkOutputStream.h"
 
 #include <dcmtk/dcmdata/dcerror.h>
 
@@ -53,14 +53,14 @@ bool PieceConsumer::finish()
     return emit(true);
 }
 
-PieceOutputStream::PieceOutputStream(PieceSink sink, size_t pieceSize)
+ChunkOutputStream::ChunkOutputStream(PieceSink sink, size_t pieceSize)
     : DcmOutputStream(&m_consumer), m_consumer(std::move(sink), pieceSize)
 {
 }
 
-PieceOutputStream::~PieceOutputStream() = default;
+ChunkOutputStream::~ChunkOutputStream() = default;
 
-bool PieceOutputStream::finish()
+bool ChunkOutputStream::finish()
 {
     // A compression filter may need several flushes to drain.
     for (int round = 0; round < 1024 && status().good(); ++round) {

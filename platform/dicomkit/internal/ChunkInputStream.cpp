@@ -1,4 +1,4 @@
-#include "dicomkit/internal/PieceInputStream.h"
+#include "dicomkit/internal/ChunkInputStream.h"
 
 #include <dcmtk/dcmdata/dcerror.h>
 
@@ -101,21 +101,21 @@ void PieceProducer::putback(offile_off_t num)
     m_pos -= static_cast<size_t>(num);
 }
 
-PieceInputStream::PieceInputStream(PieceSource source)
+ChunkInputStream::ChunkInputStream(PieceSource source)
     : DcmInputStream(&m_producer), m_producer(std::move(source))
 {
 }
 
-PieceInputStream::~PieceInputStream() = default;
+ChunkInputStream::~ChunkInputStream() = default;
 
-DcmInputStreamFactory* PieceInputStream::newFactory() const
+DcmInputStreamFactory* ChunkInputStream::newFactory() const
 {
     if (!m_factoryMaker || compressed())
         return nullptr;
     return m_factoryMaker(tell());
 }
 
-void PieceInputStream::mark()
+void ChunkInputStream::mark()
 {
     m_lastMark = tell();
     DcmInputStream::mark();

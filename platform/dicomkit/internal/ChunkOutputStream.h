@@ -40,10 +40,10 @@ private:
     OFCondition m_status = EC_Normal;
 };
 
-class PieceOutputStream : public DcmOutputStream {
+class ChunkOutputStream : public DcmOutputStream {
 public:
-    explicit PieceOutputStream(PieceSink sink, size_t pieceSize = 65536);
-    ~PieceOutputStream() override;
+    explicit ChunkOutputStream(PieceSink sink, size_t pieceSize = 65536);
+    ~ChunkOutputStream() override;
 
     // Flushes a compression filter, then hands over the rest with the last flag.
     bool finish();
