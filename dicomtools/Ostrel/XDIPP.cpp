@@ -56,19 +56,6 @@ void CXDIPP::ResetRange()
     m_nMaximum = -99999;
 }
 
-void CXDIPP::CalculateMinMax(int value)
-{
-    if (m_nPaddingPresent != 0) {
-        const int low = m_nPaddingSigned ? static_cast<short>(m_nPaddingValue) : m_nPaddingValue;
-        const int high = m_nPaddingSigned ? static_cast<short>(m_nPaddingLimit) : m_nPaddingLimit;
-        if (value >= low && value <= high) {
-            return;
-        }
-    }
-    m_nMinimum = std::min(m_nMinimum, value);
-    m_nMaximum = std::max(m_nMaximum, value);
-}
-
 CXGSPSInfo* CXDIPP::NewFrameRecord(const CLData& frame) const
 {
     auto* record = new CXGSPSInfo;
@@ -196,7 +183,8 @@ int CXDIPP::Initialize(CDcmObjectCommon* object, CLData* frame, CSize view, int 
     m_nViewHeight = view.cy;
     m_nPixelRepresentation = frame->m_nPixelRepresentation;
     m_nBitsStored = frame->m_nBitsStored;
-    m_nResultChannels = m_nBytesPerPixel > 2 ? 3 : 1;
+    // The supplemental-palette layer makes a colour composite of a grey image.
+    m_nResultChannels = m_nBytesPerPixel > 2 || m_nImageKind == 2 ? 3 : 1;
     ReplaceRecord(NewFrameRecord(*frame));
     m_pWindowing->PrepareGSPSProcessing2(m_pRecord, m_nMinimum, m_nMaximum);
     PrepareDisplayAreaTransform();
