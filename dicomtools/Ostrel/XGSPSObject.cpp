@@ -399,6 +399,12 @@ void MakeRectangleShutter(CDcmObjectCommon* object, CXGSPSInfo& record, std::vec
     }
 }
 
+// A coordinate held inside 0..count.
+int ClampToCount(double v, int count)
+{
+    return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(count)));
+}
+
 // Opens the filled ellipse inscribed in the box left..right, top..bottom (right and bottom
 // excluded): the pixels whose centres lie inside it.
 void OpenEllipse(std::vector<BYTE>& mask, int columns, int rows, double left, double top, double right,
@@ -411,10 +417,10 @@ void OpenEllipse(std::vector<BYTE>& mask, int columns, int rows, double left, do
     }
     const double cx = (left + right) / 2.0;
     const double cy = (top + bottom) / 2.0;
-    const int y0 = static_cast<int>(std::max(top, 0.0));
-    const int y1 = static_cast<int>(std::min(bottom, static_cast<double>(rows)));
-    const int x0 = static_cast<int>(std::max(left, 0.0));
-    const int x1 = static_cast<int>(std::min(right, static_cast<double>(columns)));
+    const int y0 = ClampToCount(top, rows);
+    const int y1 = ClampToCount(bottom, rows);
+    const int x0 = ClampToCount(left, columns);
+    const int x1 = ClampToCount(right, columns);
     for (int y = y0; y < y1; ++y) {
         const double dy = (y + 0.5 - cy) / b;
         for (int x = x0; x < x1; ++x) {
@@ -454,15 +460,17 @@ void OpenPolygon(std::vector<BYTE>& mask, int columns, int rows, const std::vect
             const POINT& p = polygon[i];
             const POINT& q = polygon[(i + 1) % n];
             if ((p.y <= py) != (q.y <= py)) {
-                crossings.push_back(p.x + (py - p.y) * static_cast<double>(q.x - p.x) / static_cast<double>(q.y - p.y));
+                const double px = p.x;
+                const double dy = static_cast<double>(q.y) - p.y;
+                crossings.push_back(px + (py - p.y) * (static_cast<double>(q.x) - px) / dy);
             }
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
             // Pixel x is inside when crossings[k] <= x + 0.5 < crossings[k + 1].
-            const double from = std::max(std::ceil(crossings[k] - 0.5), 0.0);
-            const double to = std::min(std::ceil(crossings[k + 1] - 0.5), static_cast<double>(columns));
-            for (int x = static_cast<int>(from); x < static_cast<int>(to); ++x) {
+            const int from = ClampToCount(std::ceil(crossings[k] - 0.5), columns);
+            const int to = ClampToCount(std::ceil(crossings[k + 1] - 0.5), columns);
+            for (int x = from; x < to; ++x) {
                 mask[static_cast<size_t>(y) * columns + x] = 0;
             }
         }

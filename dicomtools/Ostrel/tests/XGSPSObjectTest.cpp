@@ -349,6 +349,10 @@ TEST_F(GSPSReader, ShutterMasksAgainstHandComputedOnes)
         // The square traced twice: every inside point is crossed an even number of times.
         {"even-odd", "(0018,1600) CS [POLYGONAL]\n(0018,1620) IS [0\\0\\0\\4\\4\\4\\4\\0\\0\\0\\0\\4\\4\\4\\4\\0]\n", 6,
          6, [](int, int) { return false; }},
+        {"huge circle", "(0018,1600) CS [CIRCULAR]\n(0018,1610) IS [5\\5]\n(0018,1612) IS [2147483647]\n", 10, 10,
+         [](int, int) { return true; }},
+        {"huge triangle", "(0018,1600) CS [POLYGONAL]\n(0018,1620) IS [-1000000000\\-1000000000\\-1000000000\\2147483647\\2147483647\\-1000000000]\n",
+         10, 10, [](int, int) { return true; }},
         {"square polygon", "(0018,1600) CS [POLYGONAL]\n(0018,1620) IS [1\\1\\1\\4\\3\\4\\3\\1]\n", 6, 6,
          [](int x, int y) { return x >= 1 && x < 4 && y >= 1 && y < 3; }},
     };

@@ -133,6 +133,25 @@ TEST(ImageCreator, OverlayAndShutter)
     EXPECT_EQ(6, out[6]);
 }
 
+// A 16-bit grey image four columns wide, shown whole at zoom 1.
+_IMAGE_INFO Grey16(std::vector<short>& values, std::vector<BYTE>& out, int rows, CXWindowing& windowing)
+{
+    _IMAGE_INFO info;
+    info.nBytesPerPixel = 2;
+    info.nWidth = 4;
+    info.nHeight = rows;
+    info.pSource = reinterpret_cast<BYTE*>(values.data());
+    info.pOutput = out.data();
+    info.nOutWidth = 4;
+    info.nOutHeight = rows;
+    info.nRight = 4;
+    info.nBottom = rows;
+    info.pWindowing = &windowing;
+    info.dAspect = 1.0;
+    info.nBitsStored = 16;
+    return info;
+}
+
 TEST(ImageCreator, SignedValuesPaddingAndTableEnds)
 {
     // Table of 2048 entries from -1024: entry k = k / 8.
@@ -150,21 +169,9 @@ TEST(ImageCreator, SignedValuesPaddingAndTableEnds)
     }
     std::vector<short> values = {-1024, -2000, -3000, 5000, 0, 1, 2, 3};
     std::vector<BYTE> out(8, 0xAA);
-    _IMAGE_INFO info;
-    info.nBytesPerPixel = 2;
-    info.nWidth = 4;
-    info.nHeight = 2;
-    info.pSource = reinterpret_cast<BYTE*>(values.data());
-    info.pOutput = out.data();
-    info.nOutWidth = 4;
-    info.nOutHeight = 2;
-    info.nRight = 4;
-    info.nBottom = 2;
+    _IMAGE_INFO info = Grey16(values, out, 2, windowing);
     info.pTable = table.data();
     info.nTableMinimum = -1024;
-    info.pWindowing = &windowing;
-    info.dAspect = 1.0;
-    info.nBitsStored = 16;
     CXImageCreator creator;
     ASSERT_EQ(0, creator.GetImageWithInfo(info));
     // Row 0 of the source is the last output row.
@@ -278,18 +285,7 @@ TEST(ImageCreator, FetchedTableStartsAtTheWindowingMinimum)
     windowing.GetValue(XWK_OUTPUT_TABLE, table.data(), nullptr);
     std::vector<short> values = {-1024, 1023, -5000, 0};
     std::vector<BYTE> out(4, 0xAA);
-    _IMAGE_INFO info;
-    info.nBytesPerPixel = 2;
-    info.nWidth = 4;
-    info.nHeight = 1;
-    info.pSource = reinterpret_cast<BYTE*>(values.data());
-    info.pOutput = out.data();
-    info.nOutWidth = 4;
-    info.nOutHeight = 1;
-    info.nRight = 4;
-    info.nBottom = 1;
-    info.pWindowing = &windowing;
-    info.nBitsStored = 16;
+    _IMAGE_INFO info = Grey16(values, out, 1, windowing);
     CXImageCreator creator;
     ASSERT_EQ(0, creator.GetImageWithInfo(info));
     EXPECT_EQ(-1024, info.nTableMinimum);
