@@ -167,11 +167,8 @@ int CXDIPP::Initialize(CDcmObjectCommon* object, CLData* frame, CSize view, int 
     if (result != DTM_SUCCESS) {
         return result;
     }
-    if (imageKind == 2 && suppPalette) {
-        // A grey image with a colour layer keeps the range handed in.
-        m_nMinimum = 0;
-        m_nMaximum = 255;
-    }
+    // A grey image with a colour layer keeps the range handed in: its grey values are
+    // windowed as those of any grey image, and 0 ... 255 would clip values above 255.
     delete[] m_pOverlayImage;
     m_pOverlayImage = overlay.release();
     delete[] m_pSuppPalette;
@@ -183,8 +180,7 @@ int CXDIPP::Initialize(CDcmObjectCommon* object, CLData* frame, CSize view, int 
     m_nViewHeight = view.cy;
     m_nPixelRepresentation = frame->m_nPixelRepresentation;
     m_nBitsStored = frame->m_nBitsStored;
-    // The supplemental-palette layer makes a colour composite of a grey image.
-    m_nResultChannels = m_nBytesPerPixel > 2 || m_nImageKind == 2 ? 3 : 1;
+    m_nResultChannels = m_nBytesPerPixel > 2 ? 3 : 1;
     ReplaceRecord(NewFrameRecord(*frame));
     m_pWindowing->PrepareGSPSProcessing2(m_pRecord, m_nMinimum, m_nMaximum);
     PrepareDisplayAreaTransform();
@@ -426,18 +422,11 @@ int CXDIPP::Render()
             table[static_cast<size_t>(i)] = static_cast<BYTE>(255 - table[static_cast<size_t>(i)]);
         }
     }
-    const size_t bytes = static_cast<size_t>(m_nResultChannels) * static_cast<size_t>(std::max(size.cx, 0))
-                         * static_cast<size_t>(std::max(size.cy, 0));
-    delete[] m_pResultImage;
-    m_pResultImage = new BYTE[bytes == 0 ? 1 : bytes]();
-    m_resultSize = size;
-
     _IMAGE_INFO info;
     info.nBytesPerPixel = m_nBytesPerPixel;
     info.nWidth = m_nColumns;
     info.nHeight = m_nRows;
     info.pSource = m_pStoredPixels;
-    info.pOutput = m_pResultImage;
     info.nOutWidth = size.cx;
     info.nOutHeight = size.cy;
     info.nLeft = m_displayedArea.left;
@@ -454,6 +443,14 @@ int CXDIPP::Render()
     info.pWindowing = m_pWindowing;
     info.dAspect = m_dPixelAspect;
     info.nBitsStored = m_nBitsStored;
+    // A grey image with a supplemental palette is shown as its colour composite.
+    m_nResultChannels = CXImageCreator::GetOutputChannels(info);
+    const size_t bytes = static_cast<size_t>(m_nResultChannels) * static_cast<size_t>(std::max(size.cx, 0))
+                         * static_cast<size_t>(std::max(size.cy, 0));
+    delete[] m_pResultImage;
+    m_pResultImage = new BYTE[bytes == 0 ? 1 : bytes]();
+    m_resultSize = size;
+    info.pOutput = m_pResultImage;
     CXImageCreator creator;
     creator.GetImageWithInfo(info);
     m_resultSize = CSize(info.nOutWidth, info.nOutHeight);

@@ -137,6 +137,7 @@ private:
                                         const CString& sopInstanceUID);
     void AdoptImage(const ImageAttributes& image, CSize view, CXGSPSInfo* record, BYTE* pixels, size_t bytes);
     int ApplyPresentationState(CDcmObjectCommon* presentationState);
+    void TakeRecordGeometry();
     std::vector<int> MakeModalityTable(const ImageAttributes& image, const CXGSPSInfo& record) const;
     void ApplyModalityLUT(const ImageAttributes& image, const CXGSPSInfo& record, const std::vector<int>& table,
                           const BYTE* frame, BYTE* stored);

@@ -256,9 +256,18 @@ void CXDIPP::AdoptImage(const ImageAttributes& image, CSize view, CXGSPSInfo* re
     m_nResultChannels = m_nBytesPerPixel > 2 ? 3 : 1;
     ReplaceRecord(record);
     m_pWindowing->PrepareGSPSProcessing2(m_pRecord, m_nMinimum, m_nMaximum);
-    m_nRotation = m_pRecord->m_nRotation;
-    m_nHFlip = m_pRecord->m_nHorizontalFlip;
+    TakeRecordGeometry();
     PrepareDisplayAreaTransform();
+}
+
+// The record holds the presentation state's values, and a presentation state flips after
+// rotating where the image creator mirrors first: with a flip, a quarter turn turns the
+// other way here.
+void CXDIPP::TakeRecordGeometry()
+{
+    m_nHFlip = m_pRecord->m_nHorizontalFlip != 0 ? 1 : 0;
+    const int rotation = m_pRecord->m_nRotation % 360;
+    m_nRotation = m_nHFlip != 0 && rotation % 180 != 0 ? 360 - rotation : rotation;
 }
 
 int CXDIPP::ApllyGSPSObject(CDcmApp* app, CString path)
@@ -302,7 +311,6 @@ int CXDIPP::ApplyPresentationState(CDcmObjectCommon* presentationState)
     if (image.samplesPerPixel == 1) {
         m_pWindowing->PrepareGSPSProcessing2(m_pRecord, m_nMinimum, m_nMaximum);
     }
-    m_nRotation = m_pRecord->m_nRotation;
-    m_nHFlip = m_pRecord->m_nHorizontalFlip;
+    TakeRecordGeometry();
     return DTM_SUCCESS;
 }

@@ -404,6 +404,104 @@ TEST_F(PipelineFiles, BadInputFailsAndKeepsThePreviousImage)
     EXPECT_EQ(before, after);
 }
 
+// A presentation state made by dcmpsmk, its window, rotation and flip changed, applied from
+// its file and as an object: the result is dcmp2pgm's rendering of the image with it.
+TEST_F(PipelineFiles, PresentationStateMatchesDcmp2pgm)
+{
+    ImageSpec spec;
+    spec.extraLines = "(0028,1050) DS [200]\n(0028,1051) DS [300]";
+    const std::string image = MakeImage(m_dir, spec);
+    const std::string state = m_dir + "/state.dcm";
+    const std::string pgm = m_dir + "/state.pgm";
+    ASSERT_TRUE(RunTool("dcmpsmk +Vw " + Quote(image) + " " + Quote(state)));
+    ASSERT_TRUE(RunTool("dcmodify -nb -m '(0028,3110)[0].(0028,1050)=350' -m '(0028,3110)[0].(0028,1051)=600' "
+                        "-i '(0070,0042)=90' -i '(0070,0041)=Y' " + Quote(state)));
+    ASSERT_TRUE(RunTool("dcmp2pgm -p " + Quote(state) + " " + Quote(image) + " " + Quote(pgm)));
+    int width = 0;
+    int height = 0;
+    const auto expected = ReadPGM(pgm, width, height);
+    ASSERT_EQ(kHeight, width);
+    ASSERT_EQ(kWidth, height);
+
+    CXDIPP pipeline;
+    EXPECT_EQ(DTM_ERROR_INVALID_DCMAPP, pipeline.ApllyGSPSObject(m_app.Get(), CString(state.c_str())));  // no image yet
+    ASSERT_EQ(DTM_SUCCESS, pipeline.Initialize(m_app.Get(), CString(image.c_str()), CSize(kWidth, kHeight), 0));
+    EXPECT_EQ(std::make_pair(300, 200), DefaultWindow(pipeline));
+    ASSERT_EQ(DTM_SUCCESS, pipeline.ApllyGSPSObject(m_app.Get(), CString(state.c_str())));
+    EXPECT_EQ(270, pipeline.GetRotation());  // turned after the mirror, as the creator does
+    EXPECT_EQ(1, pipeline.GetHFlip());
+    ASSERT_EQ(DTM_SUCCESS, pipeline.Render());
+    CSize size;
+    const auto fromFile = Result(pipeline, size);
+    ASSERT_EQ(CSize(kHeight, kWidth), size);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_LE(std::abs(fromFile[i] - expected[i]), 1) << i % static_cast<size_t>(width) << ", " << i / static_cast<size_t>(width);
+    }
+
+    CxDcmParser reader;
+    ASSERT_EQ(DTM_SUCCESS, reader.Initialize(m_app.Get(), CString(state.c_str()), 1));
+    CXDIPP again;
+    ASSERT_EQ(DTM_SUCCESS, again.Initialize(m_app.Get(), CString(image.c_str()), CSize(kWidth, kHeight), 0));
+    ASSERT_EQ(DTM_SUCCESS, again.ApllyGSPSObject(m_app.Get(), reader.GetHeader()));
+    ASSERT_EQ(DTM_SUCCESS, again.Render());
+    EXPECT_EQ(fromFile, Result(again, size));
+    EXPECT_NE(DTM_SUCCESS, again.ApllyGSPSObject(m_app.Get(), CString((m_dir + "/none.dcm").c_str())));
+}
+
+// A grey image with a supplemental palette shows the palette's colour where it maps the
+// value, and elsewhere the grey that DCMTK shows for the image without colour.
+TEST_F(PipelineFiles, SupplementalPaletteShowsColourOverGrey)
+{
+    ImageSpec spec;
+    spec.files["on.raw"] = Words(std::vector<std::uint16_t>(64, 65535));
+    spec.files["off.raw"] = Words(std::vector<std::uint16_t>(64, 0));
+    spec.extraLines = "(0028,1101) US 64\\100\\16\n(0028,1102) US 64\\100\\16\n(0028,1103) US 64\\100\\16\n"
+                      "(0028,1201) OW =on.raw\n(0028,1202) OW =off.raw\n(0028,1203) OW =off.raw";
+    const std::string file = MakeImage(m_dir, spec);
+    const std::string pgm = m_dir + "/grey.pgm";
+    ASSERT_TRUE(RunTool("dcmj2pnm +Ww 350 600 " + Quote(file) + " " + Quote(pgm)));
+    int width = 0;
+    int height = 0;
+    const auto grey = ReadPGM(pgm, width, height);
+    ASSERT_EQ(kWidth * kHeight, width * height);
+
+    CxDcmParser parser;
+    ASSERT_EQ(DTM_SUCCESS, parser.Initialize(m_app.Get(), CString(file.c_str()), 0));
+    BYTE* pixels = nullptr;
+    DWORD length = 0;
+    ASSERT_EQ(DTM_SUCCESS, parser.GetAFrame(0, pixels, length, 0));
+    const std::unique_ptr<BYTE[]> owned(pixels);
+    Frame frame(kWidth, kHeight, "MONOCHROME2");
+    DcmFileObject object;
+    ASSERT_TRUE(object.Load(file));
+    CXDIPP pipeline;
+    ASSERT_EQ(DTM_SUCCESS, pipeline.Initialize(&object, &frame.data, CSize(kWidth, kHeight), 4095, 0, 3, 0, 0, 0));
+    pipeline.UpdateVOILUT_ABS(350, 600);
+    ASSERT_EQ(DTM_SUCCESS, pipeline.Render());
+    CSize size;
+    int channels = 0;
+    const auto shown = Result(pipeline, size, channels);
+    ASSERT_EQ(3, channels);
+    ASSERT_EQ(CSize(kWidth, kHeight), size);
+    int coloured = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const size_t i = static_cast<size_t>(y * kWidth + x);
+            const int value = RampValue(x, y);
+            if (value >= 100 && value < 164) {
+                ++coloured;
+                EXPECT_GE(shown[3 * i], 250) << x << ", " << y;
+                EXPECT_EQ(0, shown[3 * i + 1] + shown[3 * i + 2]) << x << ", " << y;
+            } else {
+                for (int c = 0; c < 3; ++c) {
+                    ASSERT_LE(std::abs(shown[3 * i + static_cast<size_t>(c)] - grey[i]), 1) << x << ", " << y;
+                }
+            }
+        }
+    }
+    EXPECT_GT(coloured, 20);
+}
+
 // ---------------------------------------------------------------------------------------
 // Rendering against dcmj2pnm: every image of the table in every geometry.
 
