@@ -142,7 +142,6 @@ private:
     void ApplyModalityLUT(const ImageAttributes& image, const CXGSPSInfo& record, const std::vector<int>& table,
                           const BYTE* frame, BYTE* stored);
     void ResetRange();
-    void CalculateMinMax(int value);
     void PrepareDisplayAreaTransform();
     void ScaleToFit();
     void CentreDisplayedArea();

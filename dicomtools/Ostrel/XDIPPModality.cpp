@@ -9,34 +9,75 @@
 
 namespace {
 
-// How one stored value of the frame becomes the index of the modality table.
+// How one stored value of the frame becomes the index of the modality table: the Bits
+// Stored bits (bits above the high bit are no pixel data), sign-extended from the sign bit
+// when there is one (flipping the sign bit and subtracting it extends without a branch).
 struct StoredValue {
-    unsigned mask;  // the Bits Stored bits; bits above the high bit are no pixel data
-    int signBit;    // 0: no sign extension
-    int offset;     // subtracted when the sign bit is set
+    unsigned mask;
+    int signBit;  // 0: no sign extension
 
-    int operator()(unsigned raw) const
+    int operator()(unsigned raw) const { return (static_cast<int>(raw & mask) ^ signBit) - signBit; }
+};
+
+// The range update: the smallest and largest modality value, padding left out (compared
+// as the padding's own representation).
+struct RangeUpdate {
+    int paddingLow = 0;
+    int paddingHigh = -1;  // an empty padding range
+    int minimum = 0;
+    int maximum = 0;
+
+    template <bool kPadding>
+    void CalculateMinMax(int value)
     {
-        const int v = static_cast<int>(raw & mask);
-        return signBit != 0 && v >= signBit ? v - offset : v;
+        if (kPadding && value >= paddingLow && value <= paddingHigh) {
+            return;
+        }
+        minimum = std::min(minimum, value);
+        maximum = std::max(maximum, value);
     }
 };
 
-}  // namespace
+// A modality value as the stored pixels keep it (and as the image creator reads it back).
+template <typename T>
+struct Narrow {
+    static int Apply(int value) { return static_cast<T>(value); }
+};
 
-// Padding values are left out of the range, compared as the padding's own representation.
-void CXDIPP::CalculateMinMax(int value)
+// One pass over the frame: stored value, table, narrowing, the store and the range, with
+// the choices made outside the loop so that it stays tight.
+template <typename Word, typename Narrowing, bool kTable, bool kPadding>
+void Convert(const Word* in, Word* out, size_t count, StoredValue value, const int* entry, RangeUpdate& range)
 {
-    if (m_nPaddingPresent != 0) {
-        const int low = m_nPaddingSigned ? static_cast<short>(m_nPaddingValue) : m_nPaddingValue;
-        const int high = m_nPaddingSigned ? static_cast<short>(m_nPaddingLimit) : m_nPaddingLimit;
-        if (value >= low && value <= high) {
-            return;
+    RangeUpdate local = range;
+    for (size_t i = 0; i < count; ++i) {
+        int m = value(in[i]);
+        if constexpr (kTable) {
+            m = entry[m];
         }
+        m = Narrowing::Apply(m);
+        out[i] = static_cast<Word>(m);
+        local.CalculateMinMax<kPadding>(m);
     }
-    m_nMinimum = std::min(m_nMinimum, value);
-    m_nMaximum = std::max(m_nMaximum, value);
+    range = local;
 }
+
+template <typename Word, typename Narrowing>
+void ConvertFrame(const BYTE* frame, BYTE* stored, size_t count, StoredValue value, const int* entry, bool padding,
+                  RangeUpdate& range)
+{
+    const auto* in = reinterpret_cast<const Word*>(frame);
+    auto* out = reinterpret_cast<Word*>(stored);
+    if (entry) {
+        (padding ? Convert<Word, Narrowing, true, true> : Convert<Word, Narrowing, true, false>)(in, out, count, value,
+                                                                                                 entry, range);
+    } else {
+        (padding ? Convert<Word, Narrowing, false, true> : Convert<Word, Narrowing, false, false>)(in, out, count, value,
+                                                                                                   entry, range);
+    }
+}
+
+}  // namespace
 
 // One entry for every value from -2^Bits Allocated to 2^Bits Allocated - 1; empty when the
 // record has neither a Modality LUT nor a rescale.
@@ -71,31 +112,27 @@ void CXDIPP::ApplyModalityLUT(const ImageAttributes& image, const CXGSPSInfo& re
     const int bits = image.bitsStored;
     const bool isSigned = image.pixelRepresentation != 0;
     const bool full = bits == image.bitsAllocated;
-    StoredValue value{bits >= 32 ? ~0U : (1U << bits) - 1U, 0, 1 << bits};
+    StoredValue value{bits >= 32 ? ~0U : (1U << bits) - 1U, 0};
     if (isSigned && (full || !record.HasModalityLUT())) {
         value.signBit = 1 << (bits - 1);
     }
     const int* entry = table.empty() ? nullptr : table.data() + (1 << image.bitsAllocated);
     const size_t count = image.Pixels();
-    if (image.bitsAllocated == 16) {
-        const auto* in = reinterpret_cast<const WORD*>(frame);
-        auto* out = reinterpret_cast<WORD*>(stored);
-        for (size_t i = 0; i < count; ++i) {
-            const int v = value(in[i]);
-            int m = entry ? entry[v] : v;
-            if (isSigned) {
-                m = static_cast<short>(m);
-            }
-            out[i] = static_cast<WORD>(m);
-            CalculateMinMax(m);
-        }
-    } else {
-        for (size_t i = 0; i < count; ++i) {
-            const int v = value(frame[i]);
-            int m = entry ? entry[v] : v;
-            m = isSigned ? static_cast<signed char>(m) : static_cast<BYTE>(m);
-            stored[i] = static_cast<BYTE>(m);
-            CalculateMinMax(m);
-        }
+    RangeUpdate range;
+    range.minimum = m_nMinimum;
+    range.maximum = m_nMaximum;
+    const bool padding = m_nPaddingPresent != 0;
+    if (padding) {
+        range.paddingLow = m_nPaddingSigned ? static_cast<short>(m_nPaddingValue) : static_cast<int>(m_nPaddingValue);
+        range.paddingHigh = m_nPaddingSigned ? static_cast<short>(m_nPaddingLimit) : static_cast<int>(m_nPaddingLimit);
     }
+    if (image.bitsAllocated == 16) {
+        (isSigned ? ConvertFrame<WORD, Narrow<short>> : ConvertFrame<WORD, Narrow<int>>)(frame, stored, count, value,
+                                                                                         entry, padding, range);
+    } else {
+        (isSigned ? ConvertFrame<BYTE, Narrow<signed char>> : ConvertFrame<BYTE, Narrow<BYTE>>)(frame, stored, count,
+                                                                                                value, entry, padding, range);
+    }
+    m_nMinimum = range.minimum;
+    m_nMaximum = range.maximum;
 }
