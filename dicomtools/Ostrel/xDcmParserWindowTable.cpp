@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -279,38 +278,6 @@ size_t PixelCount(int columns, int rows)
     return static_cast<size_t>(std::max(columns, 0)) * static_cast<size_t>(std::max(rows, 0));
 }
 
-}  // namespace
-
-int CxDcmParser::GetLUTData(unsigned short& entries, unsigned short& firstMapped, unsigned short& bits,
-                            std::vector<WORD>& table) const
-{
-    CDcmItem item(1);
-    if (m_pObject->GetValue(kTagModalityLUTSequence, &item) != DCM_SUCCESS) {
-        return 0;
-    }
-    CXWindowing reader;
-    unsigned short* values = nullptr;
-    if (reader.GetLUTData(&item, entries, firstMapped, bits, values) == 0) {
-        return 0;
-    }
-    const std::unique_ptr<unsigned short[]> owned(values);
-    if (entries == 0 || bits == 0) {
-        return 0;
-    }
-    // The reader pads a short table with zeros; the data must really hold every entry.
-    int count = 0;
-    unsigned long length = 0;
-    const bool enough = (item.GetValueCount(kTagLUTData, &count) == DCM_SUCCESS && count >= entries) ||
-                        (item.GetValueLength(kTagLUTData, 1, &length) == DCM_SUCCESS && length / 2 >= entries);
-    if (!enough) {
-        return 0;
-    }
-    table.assign(owned.get(), owned.get() + entries);
-    return 1;
-}
-
-namespace {
-
 // The window from the pixel values, in the order of its sources: the rescaled values, the
 // Modality LUT's outputs, the default.
 template <typename Pixel, typename LUTReader>
@@ -375,6 +342,34 @@ Table HeaderTable(CDcmObject* object, const Format& format, int overrideWidth, i
 }
 
 }  // namespace
+
+int CxDcmParser::GetLUTData(unsigned short& entries, unsigned short& firstMapped, unsigned short& bits,
+                            std::vector<WORD>& table) const
+{
+    CDcmItem item(1);
+    if (m_pObject->GetValue(kTagModalityLUTSequence, &item) != DCM_SUCCESS) {
+        return 0;
+    }
+    CXWindowing reader;
+    unsigned short* values = nullptr;
+    if (reader.GetLUTData(&item, entries, firstMapped, bits, values) == 0) {
+        return 0;
+    }
+    const std::unique_ptr<unsigned short[]> owned(values);
+    if (entries == 0 || bits == 0) {
+        return 0;
+    }
+    // The reader pads a short table with zeros; the data must really hold every entry.
+    int count = 0;
+    unsigned long length = 0;
+    const bool enough = (item.GetValueCount(kTagLUTData, &count) == DCM_SUCCESS && count >= entries) ||
+                        (item.GetValueLength(kTagLUTData, 1, &length) == DCM_SUCCESS && length / 2 >= entries);
+    if (!enough) {
+        return 0;
+    }
+    table.assign(owned.get(), owned.get() + entries);
+    return 1;
+}
 
 void CxDcmParser::FindWindowingValue(const WORD* pixels, int columns, int rows, const GreyFormat& format, int& centre,
                                      int& width) const
