@@ -1,0 +1,41 @@
+// Fixture of the association tests: the toolkit started with a configuration file of
+// the test's own (a listening port and a storescp peer chosen at test time, service
+// lists for storage and queries), the local application "PELIDOR" registered, and
+// DCMTK's programs as peers on loopback.
+#pragma once
+
+#include "FileFixture.h"
+#include "NetPeers.h"
+
+#include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmObject.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test {
+
+class AssocFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Lines added to the configuration file (sections of the test's own).
+    virtual std::string ExtraIni() const { return {}; }
+
+    // storescp as "STORESCP" on the peer port, writing into <folder>/in.
+    std::unique_ptr<netpeers::Process> StartStorescp();
+    int RunScu(const std::vector<std::string>& argv, const std::string& log);
+
+    std::string folder;
+    int listenPort = 0;
+    int peerPort = 0;
+    CDcmApp app;
+};
+
+// A text value of the object, empty when it has none.
+CString Text(CDcmObject& object, unsigned long tag);
+
+} // namespace test
