@@ -8,12 +8,14 @@
 #include "NetPeers.h"
 
 #include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmMasterListener.h"
 #include "Ambrel/DcmObject.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace test {
@@ -37,5 +39,25 @@ protected:
 
 // A text value of the object, empty when it has none.
 CString Text(CDcmObject& object, unsigned long tag);
+
+// Stops a master listener and joins the thread running its loop, at the latest when
+// it goes out of scope (so that a failed assertion leaves no thread behind).
+class ListenerStop {
+public:
+    ListenerStop(CDcmMasterListener& master, std::thread& loop) : m_master(master), m_loop(loop) {}
+    ~ListenerStop() { Now(); }
+    ListenerStop(const ListenerStop&) = delete;
+    ListenerStop& operator=(const ListenerStop&) = delete;
+    void Now() const
+    {
+        m_master.StopListen();
+        if (m_loop.joinable())
+            m_loop.join();
+    }
+
+private:
+    CDcmMasterListener& m_master;
+    std::thread& m_loop;
+};
 
 } // namespace test

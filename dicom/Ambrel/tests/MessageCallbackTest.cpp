@@ -190,6 +190,7 @@ TEST_F(MessageCallbacks, ReadMessageHandsItsValuesToTheRegisteredCallbacks)
     served.values = &values;
     Master master(&app);
     std::thread loop([&] { master.StartListen(&served, L"Storage", 1, nullptr); });
+    const test::ListenerStop stop(master, loop);
     ASSERT_TRUE(waitForPort(listenPort));
 
     CtImage ct;
@@ -198,8 +199,7 @@ TEST_F(MessageCallbacks, ReadMessageHandsItsValuesToTheRegisteredCallbacks)
     const std::string file = makeCtFile(folder, "in", ct);
     EXPECT_EQ(RunScu({"storescu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort), file}, "storescu.log"),
               0);
-    master.StopListen();
-    loop.join();
+    stop.Now();
 
     using Seen = std::vector<std::pair<unsigned long, std::string>>;
     // The part up to (0020,0000) hands over Patient Name; the rest the others, each once.
@@ -221,14 +221,14 @@ TEST_F(MessageCallbacks, RefusingCallbackFailsTheReadAndTheRequestIsStillAnswere
     served.values = &values;
     Master master(&app);
     std::thread loop([&] { master.StartListen(&served, L"Storage", 1, nullptr); });
+    const test::ListenerStop stop(master, loop);
     ASSERT_TRUE(waitForPort(listenPort));
     CtImage ct;
     ct.sopInstanceUid = "1.2.826.0.1.3680043.10.1437.9.6.4";
     ct.extraDump = "(0020,4000) LT [refused]\n";
     const std::string file = makeCtFile(folder, "in", ct);
     RunScu({"storescu", "-v", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort), file}, "storescu.log");
-    master.StopListen();
-    loop.join();
+    stop.Now();
     EXPECT_EQ(served.readStatus, MC_CANNOT_COMPLY);
     EXPECT_EQ(served.responded, DCM_SUCCESS);
     std::ifstream log(folder + "/storescu.log");
