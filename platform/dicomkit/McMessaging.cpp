@@ -242,6 +242,12 @@ void rememberRequest(Association& a, DcmDataset& command, T_ASC_PresentationCont
         r.sopInstanceUid = text.c_str();
 }
 
+void dropPending(Association& a)
+{
+    a.pending.reset();
+    a.pendingMessageId = 0;
+}
+
 // What one read took off the association.
 struct Received {
     int messageId = 0;
@@ -294,8 +300,7 @@ MC_STATUS receive(Association& a, int timeout, unsigned long stopTag, Received& 
     for (const AcceptedService& s : a.accepted)
         if (s.info.PresentationContextID == pc)
             service = &s;
-    a.pending.reset();
-    a.pendingMessageId = 0;
+    dropPending(a);
     if (stopTag != 0) {
         auto rest = std::make_unique<DcmDataset>();
         for (unsigned long i = data->card(); i-- > 0;) {
@@ -350,10 +355,8 @@ MC_STATUS readMessage(int associationId, int timeout, unsigned long stopTag, int
     if (status != MC_NORMAL_COMPLETION) {
         // A refused value fails the read; the request can still be answered.
         std::lock_guard<std::mutex> use(a->use);
-        if (a->pendingMessageId == received.messageId) {
-            a->pending.reset();
-            a->pendingMessageId = 0;
-        }
+        if (a->pendingMessageId == received.messageId)
+            dropPending(*a);
         auto lock = Registry::lock();
         Registry::instance().free(received.messageId, ObjectKind::Message);
         return status;
@@ -393,10 +396,8 @@ MC_STATUS continueRead(int associationId, unsigned long stopTag, int* messageId)
         from = a->pendingFrom;
         if (stopTag != 0 && stopTag > from)
             a->pendingFrom = static_cast<uint32_t>(stopTag);
-        if (a->pending->card() == 0) {
-            a->pending.reset();
-            a->pendingMessageId = 0;
-        }
+        if (a->pending->card() == 0)
+            dropPending(*a);
     }
     return provideRead(*messageId, from, stopTag != 0 ? std::max<uint64_t>(stopTag, from) : kAllTags);
 }

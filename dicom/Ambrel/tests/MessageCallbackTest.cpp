@@ -76,8 +76,13 @@ MC_STATUS PrivateCallback(int, const char*, unsigned short, unsigned char, void*
     return static_cast<Values*>(user)->Handle(kPrivateTag, type, length, data, isLast);
 }
 
+struct Served;
+
 class MessageCallbacks : public test::AssocFixture {
 protected:
+    // storescu (verbose, into storescu.log) sends the file to our listener, whose slave
+    // records what it saw; storescu's exit code.
+    int StoreToListener(const std::string& file, Served& served);
     void RegisterCallbacks(Values& values)
     {
         ASSERT_EQ(app.RegisterAttributeProc(kImageComments, &values, StandardCallback), DCM_SUCCESS);
@@ -181,6 +186,16 @@ public:
     CDcmSlaveListener* CreateSlaveListener() override { return new PartReadingSlave(this); }
 };
 
+int MessageCallbacks::StoreToListener(const std::string& file, Served& served)
+{
+    Master master(&app);
+    std::thread loop([&] { master.StartListen(&served, L"Storage", 1, nullptr); });
+    const test::ListenerStop stop(master, loop);
+    if (!waitForPort(listenPort))
+        return -1;
+    return RunScu({"storescu", "-v", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort), file}, "storescu.log");
+}
+
 TEST_F(MessageCallbacks, ReadMessageHandsItsValuesToTheRegisteredCallbacks)
 {
     Values values;
@@ -188,18 +203,10 @@ TEST_F(MessageCallbacks, ReadMessageHandsItsValuesToTheRegisteredCallbacks)
     RegisterCallbacks(values);
     Served served;
     served.values = &values;
-    Master master(&app);
-    std::thread loop([&] { master.StartListen(&served, L"Storage", 1, nullptr); });
-    const test::ListenerStop stop(master, loop);
-    ASSERT_TRUE(waitForPort(listenPort));
-
     CtImage ct;
     ct.sopInstanceUid = "1.2.826.0.1.3680043.10.1437.9.6.3";
     ct.extraDump = "(0020,4000) LT [sent by storescu]\n(0029,0010) LO [PELIDOR TEST]\n(0029,1010) LO [its private]\n";
-    const std::string file = makeCtFile(folder, "in", ct);
-    EXPECT_EQ(RunScu({"storescu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort), file}, "storescu.log"),
-              0);
-    stop.Now();
+    EXPECT_EQ(StoreToListener(makeCtFile(folder, "in", ct), served), 0);
 
     using Seen = std::vector<std::pair<unsigned long, std::string>>;
     // The part up to (0020,0000) hands over Patient Name; the rest the others, each once.
@@ -219,16 +226,9 @@ TEST_F(MessageCallbacks, RefusingCallbackFailsTheReadAndTheRequestIsStillAnswere
     ASSERT_EQ(app.RegisterAttributeProc(kPatientName, &values, StandardCallback), DCM_SUCCESS);
     Served served;
     served.values = &values;
-    Master master(&app);
-    std::thread loop([&] { master.StartListen(&served, L"Storage", 1, nullptr); });
-    const test::ListenerStop stop(master, loop);
-    ASSERT_TRUE(waitForPort(listenPort));
     CtImage ct;
     ct.sopInstanceUid = "1.2.826.0.1.3680043.10.1437.9.6.4";
-    ct.extraDump = "(0020,4000) LT [refused]\n";
-    const std::string file = makeCtFile(folder, "in", ct);
-    RunScu({"storescu", "-v", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort), file}, "storescu.log");
-    stop.Now();
+    StoreToListener(makeCtFile(folder, "in", ct), served);
     EXPECT_EQ(served.readStatus, MC_CANNOT_COMPLY);
     EXPECT_EQ(served.responded, DCM_SUCCESS);
     std::ifstream log(folder + "/storescu.log");
