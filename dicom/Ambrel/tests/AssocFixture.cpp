@@ -45,6 +45,13 @@ int AssocFixture::RunScu(const std::vector<std::string>& argv, const std::string
     return netpeers::runProgram(argv, folder + "/" + log);
 }
 
+bool AssocFixture::CtStoreMessage(CDcmObject& image, const std::string& name, const std::string& sopInstanceUid)
+{
+    return image.Open(Wide(netpeers::makeCtFile(folder, name, sopInstanceUid))) == DCM_SUCCESS
+           && image.ReadFile(app) == DCM_SUCCESS && image.ToMessage() == DCM_SUCCESS
+           && image.SetServiceCommand(L"CTImageStorage", C_STORE_RQ) == DCM_SUCCESS;
+}
+
 CString Text(CDcmObject& object, unsigned long tag)
 {
     CString value;

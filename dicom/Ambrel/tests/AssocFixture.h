@@ -30,6 +30,9 @@ protected:
     // storescp as "STORESCP" on the peer port, writing into <folder>/in.
     std::unique_ptr<netpeers::Process> StartStorescp();
     int RunScu(const std::vector<std::string>& argv, const std::string& log);
+    // A C-STORE request of a small CT image made into <folder>/<name>.dcm; true when
+    // every step worked.
+    bool CtStoreMessage(CDcmObject& image, const std::string& name, const std::string& sopInstanceUid);
 
     std::string folder;
     int listenPort = 0;

@@ -57,10 +57,7 @@ TEST_F(Assoc, RequesterEchoesAndStoresToStorescp)
 
     const std::string uid = "1.2.826.0.1.3680043.10.1437.9.4.1";
     CDcmObject image;
-    ASSERT_EQ(image.Open(Wide(makeCtFile(folder, "ct", uid))), DCM_SUCCESS);
-    ASSERT_EQ(image.ReadFile(app), DCM_SUCCESS);
-    ASSERT_EQ(image.ToMessage(), DCM_SUCCESS);
-    ASSERT_EQ(image.SetServiceCommand(L"CTImageStorage", C_STORE_RQ), DCM_SUCCESS);
+    ASSERT_TRUE(CtStoreMessage(image, "ct", uid));
     // Sent on the named service's context.
     ASSERT_EQ(assoc.SendMessageW(image, CString(L"CTImageStorage")), DCM_SUCCESS);
     ASSERT_EQ(assoc.ReceiveResponse(response, service, &command, 60), DCM_SUCCESS);
@@ -86,10 +83,7 @@ TEST_F(Assoc, MessageTakesASyntaxTheAssociationAccepted)
     CDcmAssocRequestor assoc(&app);
     ASSERT_EQ(assoc.Connect(L"STORESCP", L"", 0, L"CtImplicit", nullptr), DCM_SUCCESS);
     CDcmObject image;
-    ASSERT_EQ(image.Open(Wide(makeCtFile(folder, "ct", "1.2.826.0.1.3680043.10.1437.9.4.9"))), DCM_SUCCESS);
-    ASSERT_EQ(image.ReadFile(app), DCM_SUCCESS);
-    ASSERT_EQ(image.ToMessage(), DCM_SUCCESS);
-    ASSERT_EQ(image.SetServiceCommand(L"CTImageStorage", C_STORE_RQ), DCM_SUCCESS);
+    ASSERT_TRUE(CtStoreMessage(image, "ct", "1.2.826.0.1.3680043.10.1437.9.4.9"));
     ASSERT_EQ(image._SetTransferSyntax(EXPLICIT_LITTLE_ENDIAN), DCM_SUCCESS);
     ASSERT_EQ(image.VerifyTransferSyntax(assoc), DCM_SUCCESS);
     TRANSFER_SYNTAX syntax = INVALID_TRANSFER_SYNTAX;

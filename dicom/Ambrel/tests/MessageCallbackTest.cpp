@@ -17,7 +17,6 @@
 
 using namespace netpeers;
 using test::Text;
-using test::Wide;
 
 namespace {
 
@@ -89,13 +88,10 @@ protected:
         ASSERT_EQ(app.RegisterAttributeProc(kCreator, kPrivateGroup, kPrivateElement, &values, PrivateCallback),
                   DCM_SUCCESS);
     }
-    // An image message for C-STORE made from a file of its own.
+    // An image message for C-STORE with an empty private attribute.
     void ImageMessage(CDcmObject& image, const std::string& name, const std::string& uid)
     {
-        ASSERT_EQ(image.Open(Wide(makeCtFile(folder, name, uid))), DCM_SUCCESS);
-        ASSERT_EQ(image.ReadFile(app), DCM_SUCCESS);
-        ASSERT_EQ(image.ToMessage(), DCM_SUCCESS);
-        ASSERT_EQ(image.SetServiceCommand(L"CTImageStorage", C_STORE_RQ), DCM_SUCCESS);
+        ASSERT_TRUE(CtStoreMessage(image, name, uid));
         ASSERT_EQ(image.AddPrivateAttribute(kCreator, kPrivateGroup, kPrivateElement, LO), DCM_SUCCESS);
     }
 };

@@ -14,7 +14,6 @@
 
 using namespace netpeers;
 using test::Text;
-using test::Wide;
 
 namespace {
 
@@ -156,10 +155,7 @@ TEST_F(Exchange, ResponsesPartReadsNegotiationAndAbortBetweenOurOwnEnds)
     }
 
     CDcmObject image;
-    ASSERT_EQ(image.Open(Wide(makeCtFile(folder, "ct", "1.2.826.0.1.3680043.10.1437.9.7.1"))), DCM_SUCCESS);
-    ASSERT_EQ(image.ReadFile(app), DCM_SUCCESS);
-    ASSERT_EQ(image.ToMessage(), DCM_SUCCESS);
-    ASSERT_EQ(image.SetServiceCommand(L"CTImageStorage", C_STORE_RQ), DCM_SUCCESS);
+    ASSERT_TRUE(CtStoreMessage(image, "ct", "1.2.826.0.1.3680043.10.1437.9.7.1"));
     ASSERT_EQ(assoc.SendRequest(image, L""), DCM_SUCCESS);
     CDcmObject response;
     CString service;
