@@ -28,7 +28,6 @@ namespace {
 
 using Assoc = test::AssocFixture;
 using test::Text;
-using test::Wide;
 
 TEST_F(Assoc, RequesterEchoesAndStoresToStorescp)
 {
