@@ -95,6 +95,13 @@ std::string MakeDicom(const std::string& dir, const std::string& dumpTemplate,
 
 std::vector<std::uint8_t> ReadPNM(const std::string& path, int& width, int& height, int& channels)
 {
+    int channels = 0;
+    std::vector<std::uint8_t> pixels = ReadPNM(path, width, height, channels);
+    return channels == 1 ? pixels : std::vector<std::uint8_t>{};
+}
+
+std::vector<std::uint8_t> ReadPNM(const std::string& path, int& width, int& height, int& channels)
+{
     const std::vector<std::uint8_t> bytes = ReadBytes(path);
     const std::string head(bytes.begin(), bytes.begin() + static_cast<long>(std::min<size_t>(bytes.size(), 64)));
     std::istringstream in(head);
