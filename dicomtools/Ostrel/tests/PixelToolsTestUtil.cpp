@@ -93,7 +93,7 @@ std::string MakeDicom(const std::string& dir, const std::string& dumpTemplate,
     return out;
 }
 
-std::vector<std::uint8_t> ReadPNM(const std::string& path, int& width, int& height, int& channels)
+std::vector<std::uint8_t> ReadPGM(const std::string& path, int& width, int& height)
 {
     int channels = 0;
     std::vector<std::uint8_t> pixels = ReadPNM(path, width, height, channels);
@@ -118,13 +118,6 @@ std::vector<std::uint8_t> ReadPNM(const std::string& path, int& width, int& heig
         return {};
     }
     return {bytes.begin() + static_cast<long>(start), bytes.begin() + static_cast<long>(start + size)};
-}
-
-std::vector<std::uint8_t> ReadPGM(const std::string& path, int& width, int& height)
-{
-    int channels = 0;
-    std::vector<std::uint8_t> grey = ReadPNM(path, width, height, channels);
-    return channels == 1 ? grey : std::vector<std::uint8_t>{};
 }
 
 }  // namespace ostrel_test

@@ -31,9 +31,6 @@ std::string MakeDicom(const std::string& dir, const std::string& dumpTemplate,
                       const std::map<std::string, std::string>& values,
                       const std::string& outName, const std::string& dump2dcmOptions = "");
 
-// Reads a binary 8-bit PGM (P5, one channel) or PPM (P6, three, red first); empty on any
-// format error.
-std::vector<std::uint8_t> ReadPNM(const std::string& path, int& width, int& height, int& channels);
 // Reads a binary 8-bit PGM (P5); empty on any format error.
 std::vector<std::uint8_t> ReadPGM(const std::string& path, int& width, int& height);
 // Reads a binary 8-bit PGM (P5, channels 1) or PPM (P6, channels 3); empty on any format error.
