@@ -31,6 +31,8 @@ CXDIPP::~CXDIPP()
 {
     delete m_pRecord;
     FreeImages();
+    delete[] m_pOverlayImage;
+    delete[] m_pSuppPalette;
     delete[] m_pResultImage;
     delete m_pParser;
     delete m_pWindowing;
