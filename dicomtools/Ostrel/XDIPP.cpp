@@ -176,6 +176,7 @@ int CXDIPP::Initialize(CDcmObjectCommon* object, CLData* frame, CSize view, int 
     delete[] m_pSuppPalette;
     m_pSuppPalette = suppPalette.release();
     m_nImageKind = imageKind;
+    m_bParserImage = false;
     m_nColumns = frame->m_nColumns;
     m_nRows = frame->m_nRows;
     m_nViewWidth = view.cx;

@@ -183,4 +183,5 @@ private:
     WORD m_nPaddingLimit = 0;
     int m_nPaddingPresent = 0;
     int m_nPaddingSigned = 0;  // Pixel Padding Value read as SS
+    bool m_bParserImage = false;  // the image shown is the parser's, not a handed-in frame
 };

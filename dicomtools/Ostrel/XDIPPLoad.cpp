@@ -106,6 +106,8 @@ int CXDIPP::Initialize(CDcmApp* app, CDcmObject* object, unsigned char* pixels, 
         m_nMaximum = 255;
     }
     AdoptImage(image, view, record, stored.release(), bytes);
+    // The object stays the caller's: a presentation state has no data set to match here.
+    m_bParserImage = false;
     return DTM_SUCCESS;
 }
 
@@ -246,6 +248,7 @@ void CXDIPP::AdoptImage(const ImageAttributes& image, CSize view, CXGSPSInfo* re
     delete[] m_pSuppPalette;
     m_pSuppPalette = nullptr;
     m_nImageKind = 0;
+    m_bParserImage = true;
     m_nColumns = image.columns;
     m_nRows = image.rows;
     m_nViewWidth = view.cx;
@@ -293,8 +296,9 @@ int CXDIPP::ApllyGSPSObject(CDcmApp* app, CDcmObject* presentationState)
 
 int CXDIPP::ApplyPresentationState(CDcmObjectCommon* presentationState)
 {
+    // A presentation state is matched to the image by the parser's data set.
     CDcmObject* dataSet = m_pParser->GetHeader();
-    if (!dataSet || !m_pStoredPixels) {
+    if (!dataSet || !m_pStoredPixels || !m_bParserImage) {
         return DTM_ERROR_INVALID_DCMAPP;
     }
     ImageAttributes image;

@@ -446,6 +446,11 @@ TEST_F(PipelineFiles, PresentationStateMatchesDcmp2pgm)
     ASSERT_EQ(DTM_SUCCESS, again.Render());
     EXPECT_EQ(fromFile, Result(again, size));
     EXPECT_NE(DTM_SUCCESS, again.ApllyGSPSObject(m_app.Get(), CString((m_dir + "/none.dcm").c_str())));
+
+    // A decoded frame after the file: the parser's data set is not that frame's.
+    Frame frame(kWidth, kHeight, "MONOCHROME2");
+    ASSERT_EQ(DTM_SUCCESS, again.Initialize(&frame.data, CSize(kWidth, kHeight), 4095, 0, 0, 0, 0));
+    EXPECT_EQ(DTM_ERROR_INVALID_DCMAPP, again.ApllyGSPSObject(m_app.Get(), reader.GetHeader()));
 }
 
 // A grey image with a supplemental palette shows the palette's colour where it maps the
