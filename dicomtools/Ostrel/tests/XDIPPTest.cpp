@@ -605,6 +605,32 @@ const ImageCase kImages[] = {
          return s;
      },
      "+Ww 0 4000", 0, 4000, Route::Object},
+    {"ct_unsigned12_negative_rescale",
+     [] {
+         ImageSpec s;
+         s.pixels = WordsOf([](int x, int y) { return RampValue(x, y) * 6; });
+         s.extraLines = "(0028,1052) DS [-1024]\n(0028,1053) DS [0.5]";
+         return s;
+     },
+     "+Ww -300 1400", -300, 1400},
+    {"mr_modality_lut",
+     [] {
+         ImageSpec s;
+         s.files["mlut.raw"] = Words(Table(4096, [](int i) { return 20000 - i * 4; }));
+         s.extraLines = Sequence("0028,3000", "    (0028,3002) US 4096\\0\\16\n    (0028,3004) LO [OD]\n"
+                                              "    (0028,3006) OW =mlut.raw\n");
+         return s;
+     },
+     "+Ww 18400 2000", 18400, 2000},
+    {"grey8",
+     [] {
+         ImageSpec s;
+         s.bits = 8;
+         s.stored = 8;
+         s.pixels = BytesOf(1, [](int x, int y, int) { return RampValue(x, y) / 3; });
+         return s;
+     },
+     "+Ww 128 256", 128, 256},
     {"cr_voi_lut",
      [] {
          ImageSpec s;
@@ -743,7 +769,9 @@ TEST_P(PipelineAgainstDcmtk, RenderingMatches)
     ASSERT_EQ(ph, size.cy);
     ASSERT_EQ(pc, channels);
 
-    // Tolerance: one grey level, as both round the same window; MONOCHROME1 two, as the
+    // Tolerance: one grey level. The windows are wide (256 and more): the windowing ramps
+    // over the width from centre - width / 2, DICOM (and DCMTK) over width - 1 from
+    // centre - 0.5, which parts by up to 255 / width levels. MONOCHROME1 two, as the
     // windowing inverts after rounding where DCMTK inverts before. Zoomed, DCMTK replicates
     // source pixels where the image creator interpolates linearly between pixel centres, so
     // the two sample one picture up to one output pixel apart: a zoomed value is compared
