@@ -201,7 +201,7 @@ void CXImageCreator::MapGrey(const _IMAGE_INFO& info, bool lowByte)
         for (int j = info.nLeft; j < info.nRight; ++j) {
             int v;
             if constexpr (sizeof(T) == 1) {
-                v = src[j];
+                v = signedValues ? static_cast<signed char>(src[j]) : src[j];
             } else if (lowByte) {
                 v = signedValues ? static_cast<signed char>(src[j] & 0xFF) : (src[j] & 0xFF);
             } else {

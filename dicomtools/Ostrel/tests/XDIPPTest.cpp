@@ -525,6 +525,9 @@ struct ImageCase {
     int width = 0;
     Route route = Route::File;
     int kind = 0;
+    // dcmj2pnm's scaler moves signed 8-bit values by a few levels against its own unzoomed
+    // picture, so zoomed pictures of such images are not compared.
+    bool zoomedByDcmtk = true;
 };
 
 // One geometry: pipeline settings and the dcmj2pnm options that give the same picture.
@@ -631,6 +634,16 @@ const ImageCase kImages[] = {
          return s;
      },
      "+Ww 128 256", 128, 256},
+    {"grey8_signed",
+     [] {
+         ImageSpec s;
+         s.bits = 8;
+         s.stored = 8;
+         s.pixelRepresentation = 1;
+         s.pixels = BytesOf(1, [](int x, int y, int) { return (RampValue(x, y) / 3 - 128) & 0xFF; });
+         return s;
+     },
+     "+Ww 0 256", 0, 256, Route::File, 0, false},
     {"cr_voi_lut",
      [] {
          ImageSpec s;
@@ -742,6 +755,9 @@ protected:
 TEST_P(PipelineAgainstDcmtk, RenderingMatches)
 {
     const auto& [image, g] = GetParam();
+    if (g.zoom != 1.0 && !image.zoomedByDcmtk) {
+        GTEST_SKIP() << "dcmj2pnm's zoomed picture of this image differs from its own unzoomed one";
+    }
     const std::string file = MakeImage(m_dir, image.spec());
     const std::string pnm = m_dir + "/out.pnm";
     ASSERT_TRUE(RunTool("dcmj2pnm " + image.dcmtkWindow + " " + g.options + " " + Quote(file) + " " + Quote(pnm)));
