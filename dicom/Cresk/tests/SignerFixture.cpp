@@ -23,22 +23,48 @@ bool RunOk(const std::string& command)
     return rc == 0;
 }
 
+// Certificates are dated from long before the tests, as signatures made in the second
+// a certificate was issued may count as made before it by dcmsign.
+const char kValidity[] = " -startdate 20200101000000Z -enddate 20991231000000Z";
+
+std::string CaConfig(const std::string& caFolder)
+{
+    const std::string config = caFolder + "/ca.cnf";
+    std::ofstream(caFolder + "/index.txt", std::ios::app);
+    std::ofstream(config) << "[ca]\ndefault_ca = test\n"
+                             "[test]\ndatabase = " << caFolder << "/index.txt\nnew_certs_dir = " << caFolder
+                          << "\nserial = " << caFolder << "/serial\ndefault_md = sha256\npolicy = any\nunique_subject = no\n"
+                             "[any]\ncommonName = supplied\n"
+                             "[authority]\nbasicConstraints = critical,CA:TRUE\nkeyUsage = keyCertSign,cRLSign\n"
+                             "subjectKeyIdentifier = hash\n"
+                             "[leaf]\nbasicConstraints = CA:FALSE\n";
+    return config;
+}
+
+bool Sign(const std::string& caFolder, const std::string& csr, const std::string& out, const std::string& how)
+{
+    return RunOk("openssl ca -batch -notext -create_serial -config " + Quote(CaConfig(caFolder)) + " -keyfile "
+                 + Quote(caFolder + "/ca.key") + " " + how + " -in " + Quote(csr) + " -out " + Quote(out)
+                 + kValidity);
+}
+
 // A certificate for `name`'s key, issued by the CA in `caFolder`.
 bool Issue(const std::string& folder, const std::string& name, const std::string& key, const std::string& subject,
            const std::string& caFolder)
 {
     const std::string csr = folder + "/" + name + ".csr";
     return RunOk("openssl req -new -key " + Quote(key) + " -subj " + Quote(subject) + " -out " + Quote(csr))
-           && RunOk("openssl x509 -req -in " + Quote(csr) + " -CA " + Quote(caFolder + "/ca.pem") + " -CAkey "
-                  + Quote(caFolder + "/ca.key") + " -CAcreateserial -days 2 -out "
-                  + Quote(folder + "/" + name + ".pem"));
+           && Sign(caFolder, csr, folder + "/" + name + ".pem",
+                   "-cert " + Quote(caFolder + "/ca.pem") + " -extensions leaf");
 }
 
 bool MakeCa(const std::string& folder, const std::string& subject)
 {
     fs::create_directories(folder);
-    return RunOk("openssl req -x509 -newkey rsa:2048 -nodes -keyout " + Quote(folder + "/ca.key") + " -out "
-               + Quote(folder + "/ca.pem") + " -days 2 -subj " + Quote(subject));
+    const std::string csr = folder + "/ca.csr";
+    return RunOk("openssl req -new -newkey rsa:2048 -nodes -keyout " + Quote(folder + "/ca.key") + " -out "
+                 + Quote(csr) + " -subj " + Quote(subject))
+           && Sign(folder, csr, folder + "/ca.pem", "-selfsign -extensions authority");
 }
 
 bool DerSizeIsOdd(const std::string& pem)
