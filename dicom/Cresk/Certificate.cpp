@@ -1,6 +1,7 @@
 #include "Cresk/Certificate.h"
 
 #include "Cresk/Algorithm.h"
+#include "Cresk/NativePath.h"
 
 #include <openssl/bio.h>
 #include <openssl/err.h>
@@ -20,7 +21,7 @@ void CCertificate::Drop()
 bool CCertificate::Load(const CString& path)
 {
     Drop();
-    std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(CStringA(path).GetString(), "rb"), BIO_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(cresk::NativePath(path).c_str(), "rb"), BIO_free);
     if (file) {
         m_pCertificate = d2i_X509_bio(file.get(), nullptr);
         if (!m_pCertificate && BIO_reset(file.get()) == 0)

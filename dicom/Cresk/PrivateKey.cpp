@@ -2,6 +2,7 @@
 
 #include "Cresk/Algorithm.h"
 #include "Cresk/Certificate.h"
+#include "Cresk/NativePath.h"
 
 #include <openssl/bio.h>
 #include <openssl/err.h>
@@ -19,7 +20,7 @@ void CPrivateKey::Drop()
 bool CPrivateKey::Load(const CString& path, DCM_PASSWORD_PROC password, void* userData)
 {
     Drop();
-    std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(CStringA(path).GetString(), "rb"), BIO_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(cresk::NativePath(path).c_str(), "rb"), BIO_free);
     if (file) {
         // DER: a plain key, or an encrypted PKCS #8 one; then PEM.
         m_pKey = d2i_PrivateKey_bio(file.get(), nullptr);

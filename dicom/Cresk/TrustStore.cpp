@@ -1,6 +1,7 @@
 #include "Cresk/TrustStore.h"
 
 #include "Cresk/Certificate.h"
+#include "Cresk/NativePath.h"
 
 #include <openssl/err.h>
 #include <openssl/x509.h>
@@ -22,10 +23,10 @@ bool CTrustStore::Load(const CString& file, const CString& folder)
     if (file.IsEmpty() && folder.IsEmpty())
         return false;
     X509_STORE* store = X509_STORE_new();
-    const CStringA narrowFile(file), narrowFolder(folder);
+    const std::string narrowFile = cresk::NativePath(file), narrowFolder = cresk::NativePath(folder);
     const bool loaded = store
-                        && (file.IsEmpty() || X509_STORE_load_file(store, narrowFile.GetString()) == 1)
-                        && (folder.IsEmpty() || X509_STORE_load_path(store, narrowFolder.GetString()) == 1);
+                        && (file.IsEmpty() || X509_STORE_load_file(store, narrowFile.c_str()) == 1)
+                        && (folder.IsEmpty() || X509_STORE_load_path(store, narrowFolder.c_str()) == 1);
     ERR_clear_error();
     if (!loaded) {
         X509_STORE_free(store);

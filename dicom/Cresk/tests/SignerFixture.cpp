@@ -1,5 +1,6 @@
 #include "SignerFixture.h"
 
+#include "Cresk/NativePath.h"
 #include "testkit/TestKit.h"
 
 #include <filesystem>
@@ -109,9 +110,9 @@ const Keys& TestKeys()
     return keys;
 }
 
-CString Wide(const std::string& text) { return CString(text.c_str()); }
+CString Wide(const std::string& text) { return CString(base::ToWide(text, CP_UTF8).c_str()); }
 
-std::string Narrow(const CString& text) { return std::string(CStringA(text).GetString()); }
+std::string Narrow(const CString& text) { return cresk::NativePath(text); }
 
 std::string ReadText(const std::string& path)
 {

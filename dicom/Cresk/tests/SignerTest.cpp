@@ -6,6 +6,8 @@
 #include "Ambrel/DcmUIDGenerator.h"
 #include "testkit/TestKit.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <regex>
 
 using namespace signtest;
@@ -444,6 +446,32 @@ int SecretCallback(char* buffer, int size, int, void* userData)
     return static_cast<int>(password.size());
 }
 
+TEST_F(Signer, KeysAndCertificatesLoadFromDerAndPem)
+{
+    const Keys& keys = TestKeys();
+    const std::string cert = Path("signer.der"), key = Path("signer-key.der"), locked = Path("locked-key.der");
+    ASSERT_EQ(testkit::RunTool("openssl x509 -in " + Quote(keys.cert("signer")) + " -outform DER -out " + Quote(cert)), 0);
+    ASSERT_EQ(testkit::RunTool("openssl pkey -in " + Quote(keys.key("signer")) + " -outform DER -out " + Quote(key)), 0);
+    ASSERT_EQ(testkit::RunTool("openssl pkcs8 -topk8 -in " + Quote(keys.key("signer"))
+                               + " -outform DER -v2 aes256 -passout pass:secret -out " + Quote(locked)),
+              0);
+    CDcmObject image;
+    ASSERT_TRUE(Read(image, MakeFile("der", ImageDump())));
+    CDcmSigner signer(m_logger.get());
+    ASSERT_EQ(signer.SetTrustedCertificates(Wide(keys.caCert), L""), DCM_SUCCESS);
+    signer.IncludeElement(kPatientName);
+    for (const std::string& which : {key, locked}) {
+        SCOPED_TRACE(which);
+        ASSERT_EQ(signer.SetCertificate(Wide(cert)), DCM_SUCCESS);
+        ASSERT_EQ(signer.SetPrivateKey(Wide(which), const_cast<char*>("secret")), DCM_SUCCESS) << Log();
+        EXPECT_EQ(signer.Sign(&image), DCM_SUCCESS) << Log();
+        // A certificate that fails to load leaves none behind.
+        EXPECT_EQ(signer.SetCertificate(Wide(key)), DCM_FAILURE);
+        EXPECT_EQ(signer.Sign(&image), DCM_FAILURE);
+    }
+    EXPECT_EQ(signer.Verify(&image), DCM_SUCCESS) << Log();
+}
+
 TEST_F(Signer, EncryptedKeysOpenWithTheirPassword)
 {
     const CString locked = Wide(TestKeys().key("locked"));
@@ -469,6 +497,10 @@ TEST_F(Signer, EncryptedKeysOpenWithTheirPassword)
     EXPECT_EQ(signer.Sign(&image), DCM_FAILURE);
     EXPECT_EQ(signer.SetCertificate(Wide(Path("missing.pem"))), DCM_FAILURE);
     EXPECT_TRUE(Has(Log(), "set certificate failed: " + Path("missing.pem")));
+    // Names outside ASCII reach the file system as they are.
+    const std::string named = Path("Zertifikat für Prüfung.pem");
+    std::filesystem::copy_file(TestKeys().cert("signer"), named);
+    EXPECT_EQ(signer.SetCertificate(Wide(named)), DCM_SUCCESS);
 }
 
 TEST_F(Signer, SignatureOfASequenceItemIsFoundThroughTheDataSet)
