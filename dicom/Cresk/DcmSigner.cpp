@@ -4,6 +4,7 @@
 #include "Cresk/Algorithm.h"
 #include "Cresk/Certificate.h"
 #include "Cresk/MacAlgorithm.h"
+#include "Cresk/PrivateKey.h"
 #include "Cresk/SignTools.h"
 #include "Cresk/TrustStore.h"
 #include "Gesmor/JqLogger.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Ambrel/DcmTypes.h"
-#include "Cresk/PrivateKey.h"
+#include "Cresk/PasswordProc.h"
 #include "base/CString.h"
 
 #include <memory>
@@ -15,6 +15,7 @@ class CDcmObjectCommon;
 class CDcmItem;
 class CJqLogger;
 class CCertificate;
+class CPrivateKey;
 class CMacAlgorithm;
 class CTrustStore;
 

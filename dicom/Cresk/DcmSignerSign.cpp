@@ -8,6 +8,7 @@
 #include "Cresk/Certificate.h"
 #include "Cresk/MacAlgorithm.h"
 #include "Cresk/MacStream.h"
+#include "Cresk/PrivateKey.h"
 #include "Cresk/SignTools.h"
 #include "Gesmor/JqLogger.h"
 

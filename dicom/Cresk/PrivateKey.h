@@ -1,6 +1,7 @@
 // The private key of a signer, or none.
 #pragma once
 
+#include "Cresk/PasswordProc.h"
 #include "base/CString.h"
 
 #include <memory>
@@ -9,10 +10,6 @@ struct evp_pkey_st;
 
 class CAlgorithm;
 class CCertificate;
-
-// Places the password of an encrypted key in `buffer` (at most `size` bytes, no
-// terminator needed) and returns its length, or -1 for none.
-typedef int (*DCM_PASSWORD_PROC)(char* buffer, int size, int writing, void* userData);
 
 class CPrivateKey {
 public:
