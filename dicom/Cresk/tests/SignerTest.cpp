@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <set>
+#include <thread>
 
 using namespace signtest;
 using testkit::Quote;
@@ -35,6 +37,8 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 // The item of the sequence at the index, attached to `item`.
 bool ItemAt(CDcmObjectCommon& object, unsigned long sequence, int index, CDcmItem& item)
 {
+    if (index < 0)
+        return false;
     DCMRESULT r = object.GetValue(sequence, &item);
     for (int i = 0; i < index && r == DCM_SUCCESS; ++i)
         r = object.GetNextValue(sequence, &item);
@@ -568,6 +572,48 @@ TEST_F(Signer, SignatureItemsCarryTheirUidTimeAndLogLines)
           "verify successful (uid=" + uid + ")", "E: [", "verify failed (uid=" + uid + ")"})
         EXPECT_TRUE(Has(log, line.front() == 'D' || line.front() == 'E' ? line : prefix + line)) << line << "\n" << log;
     EXPECT_TRUE(Has(Log(), "dcmsign[" + std::to_string(instance + 1) + "]: MAC algorithm: RIPEMD160"));
+}
+
+// Signers on several threads share the instance counter and the UID generator.
+TEST_F(Signer, SignersOnSeveralThreadsMakeDistinctSignatures)
+{
+    constexpr int kThreads = 4, kRounds = 5;
+    std::vector<std::unique_ptr<CDcmObject>> images;
+    std::vector<std::unique_ptr<CDcmSigner>> signers;
+    for (int i = 0; i < kThreads; ++i) {
+        images.push_back(std::make_unique<CDcmObject>());
+        ASSERT_TRUE(Read(*images.back(), MakeFile("thread" + std::to_string(i), ImageDump())));
+        signers.push_back(MakeSigner());
+        signers.back()->IncludeElement(kPatientName);
+    }
+    std::vector<std::thread> threads;
+    std::vector<int> failures(kThreads, 0);
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            for (int n = 0; n < kRounds; ++n)
+                failures[i] += signers[i]->Sign(images[i].get()) != DCM_SUCCESS;
+            failures[i] += signers[i]->Verify(images[i].get()) != DCM_SUCCESS;
+        });
+    for (std::thread& t : threads)
+        t.join();
+    std::set<std::string> uids;
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(failures[i], 0) << i;
+        EXPECT_EQ(ItemCount(*images[i], kSignatures), kRounds);
+        EXPECT_EQ(ItemCount(*images[i], kMacParameters), kRounds);
+        for (int n = 0; n < kRounds; ++n) {
+            CDcmItem signature(1);
+            ASSERT_TRUE(ItemAt(*images[i], kSignatures, n, signature));
+            uids.insert(Narrow(Text(signature, kSignatureUID)));
+        }
+    }
+    EXPECT_EQ(uids.size(), static_cast<size_t>(kThreads * kRounds));
+    std::set<std::string> instances;
+    const std::string log = Log();
+    const std::regex made(R"(dcmsign\[(\d+)\]: set certificate successful)");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), made); it != std::sregex_iterator(); ++it)
+        instances.insert((*it)[1]);
+    EXPECT_EQ(instances.size(), static_cast<size_t>(kThreads));
 }
 
 } // namespace
