@@ -1,0 +1,14 @@
+// DSA signatures of a MAC value: the DER-encoded pair of integers; the digest's type
+// plays no part.
+#pragma once
+
+#include "Cresk/Algorithm.h"
+
+class CDsa : public CAlgorithm {
+public:
+    explicit CDsa(evp_pkey_st* key);
+    bool Sign(int typeId, const std::vector<unsigned char>& digest,
+                   std::vector<unsigned char>& signature) override;
+    bool Verify(int typeId, const std::vector<unsigned char>& digest,
+                     const std::vector<unsigned char>& signature) override;
+};

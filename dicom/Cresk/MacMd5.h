@@ -1,0 +1,11 @@
+// The MD5 digest of a message authentication code.
+#pragma once
+
+#include "Cresk/MacAlgorithm.h"
+
+class CMacMd5 : public CMacAlgorithm {
+public:
+    CMacMd5();
+    int GetTypeId() const override { return 4; }
+    int GetDigestSize() const override { return 16; }
+};

@@ -1,0 +1,11 @@
+// The RIPEMD-160 digest of a message authentication code.
+#pragma once
+
+#include "Cresk/MacAlgorithm.h"
+
+class CMacRipemd160 : public CMacAlgorithm {
+public:
+    CMacRipemd160();
+    int GetTypeId() const override { return 117; }
+    int GetDigestSize() const override { return 20; }
+};

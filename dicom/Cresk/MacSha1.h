@@ -1,0 +1,11 @@
+// The SHA-1 digest of a message authentication code.
+#pragma once
+
+#include "Cresk/MacAlgorithm.h"
+
+class CMacSha1 : public CMacAlgorithm {
+public:
+    CMacSha1();
+    int GetTypeId() const override { return 64; }
+    int GetDigestSize() const override { return 20; }
+};

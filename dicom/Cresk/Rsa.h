@@ -1,0 +1,13 @@
+// RSA signatures of a MAC value: PKCS #1 v1.5 with the DigestInfo of the MAC's digest.
+#pragma once
+
+#include "Cresk/Algorithm.h"
+
+class CRsa : public CAlgorithm {
+public:
+    explicit CRsa(evp_pkey_st* key);
+    bool Sign(int typeId, const std::vector<unsigned char>& digest,
+                   std::vector<unsigned char>& signature) override;
+    bool Verify(int typeId, const std::vector<unsigned char>& digest,
+                     const std::vector<unsigned char>& signature) override;
+};
