@@ -160,7 +160,8 @@ public:
     std::vector<POINT> m_polygon;  // x = column, y = row
     std::vector<BYTE> m_shutterMask;  // columns x rows, non-zero where the shutter covers
 
-    // Spatial transformation and displayed area.
+    // Spatial transformation and displayed area. Rotation and flip keep a presentation
+    // state's order (the flip follows the rotation); the display pipeline converts them.
     int m_nRotation = 0;
     int m_nHorizontalFlip = 0;
     int m_nDisplayedTLHCColumn = 0;
