@@ -34,6 +34,7 @@ constexpr unsigned long SOPInstanceUID = 0x00080018;
 constexpr unsigned long SeriesDate = 0x00080021;
 constexpr unsigned long SeriesTime = 0x00080031;
 constexpr unsigned long Modality = 0x00080060;
+constexpr unsigned long PatientOrientation = 0x00200020;
 constexpr unsigned long ConversionType = 0x00080064;
 constexpr unsigned long Manufacturer = 0x00080070;
 constexpr unsigned long InstitutionName = 0x00080080;
@@ -256,8 +257,10 @@ DCM_TOOLS_MESSAGE CxDcmMaker::MakeDcmSkeleton(CDcmObject* source, CDcmObject* ob
 DCM_TOOLS_MESSAGE CxDcmMaker::SetBasicInfo(CDcmObject* source, CDcmObject* object)
 {
     CxDcmWrites writes;
+    // Patient Orientation goes with the geometry: images without a plane need it.
     for (const unsigned long t : {tag::ImageType, tag::RescaleIntercept, tag::RescaleSlope, tag::FrameOfReferenceUID,
-                                  tag::PositionReferenceIndicator, tag::ImageOrientation, tag::ImagePosition})
+                                  tag::PositionReferenceIndicator, tag::ImageOrientation, tag::ImagePosition,
+                                  tag::PatientOrientation})
         writes.CopyText(*source, *object, t, true);
     return writes.Ok() ? DTM_SUCCESS : kIdentificationFailed;
 }

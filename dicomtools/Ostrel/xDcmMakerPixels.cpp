@@ -403,9 +403,10 @@ DCM_TOOLS_MESSAGE CxDcmMaker::WritePixelData(std::vector<std::vector<BYTE>>& fra
         NativeSupply supply;
         supply.frames = &frames;
         supply.needsPad = total % 2 != 0;
+        // The representation goes first: it decides how the toolkit takes the bytes.
         object.DeleteAttribute(tag::PixelData);
-        if (object.SetValue(tag::PixelData, &supply, SupplyNative) != DCM_SUCCESS ||
-            object.SetValueRepresentation(tag::PixelData, p.nBitsAllocated > 8 ? OW : OB) != DCM_SUCCESS)
+        if (object.SetValueRepresentation(tag::PixelData, p.nBitsAllocated > 8 ? OW : OB) != DCM_SUCCESS ||
+            object.SetValue(tag::PixelData, &supply, SupplyNative) != DCM_SUCCESS)
             return DTM_ERROR_FAILED_TO_SET_PIXEL_DATA;
         return DTM_SUCCESS;
     }
