@@ -281,7 +281,8 @@ int CXGSPSObject::SetDisplayedAreaModule(CXGSPSInfo** records, int count, CDcmOb
             AspectRatioValues(record.m_dAspectVertical, record.m_dAspectHorizontal, vertical, horizontal);
             SetPair(writes, item, tag::PresentationPixelAspectRatio, vertical, horizontal);
         }
-        if (record.m_nSizeMode == GSPS_SIZE_MAGNIFY || record.m_dMagnification > 0.0)
+        // The magnification belongs to MAGNIFY alone.
+        if (record.m_nSizeMode == GSPS_SIZE_MAGNIFY)
             writes += item.SetValue(tag::PresentationPixelMagnificationRatio,
                                     static_cast<float>(record.m_dMagnification > 0.0 ? record.m_dMagnification : 1.0));
     }

@@ -61,8 +61,7 @@ constexpr unsigned long kPatientAndStudy[] = {
 constexpr unsigned long kSeries[] = {0x00200060};
 constexpr unsigned long kAcquisition[] = {0x0008103E, 0x00180015, 0x00185100, 0x00280108, 0x00280109,
                                           0x00400253, 0x00400244, 0x00400245, 0x00400254};
-// Conversion Type is type 1 in a secondary capture, the usual source of captures.
-constexpr unsigned long kEquipment[] = {0x00080080, 0x00280120, tag::ConversionType, tag::SOPClassUID};
+constexpr unsigned long kEquipment[] = {0x00080080, 0x00280120, tag::SOPClassUID};
 
 constexpr wchar_t kPresentationStateClass[] = L"1.2.840.10008.5.1.4.1.1.11.1";
 constexpr const wchar_t* kReportClasses[] = {
@@ -257,10 +256,11 @@ DCM_TOOLS_MESSAGE CxDcmMaker::MakeDcmSkeleton(CDcmObject* source, CDcmObject* ob
 DCM_TOOLS_MESSAGE CxDcmMaker::SetBasicInfo(CDcmObject* source, CDcmObject* object)
 {
     CxDcmWrites writes;
-    // Patient Orientation goes with the geometry: images without a plane need it.
+    // Patient Orientation goes with the geometry (images without a plane need it), and a
+    // secondary capture, the usual source of captures, needs its Conversion Type.
     for (const unsigned long t : {tag::ImageType, tag::RescaleIntercept, tag::RescaleSlope, tag::FrameOfReferenceUID,
                                   tag::PositionReferenceIndicator, tag::ImageOrientation, tag::ImagePosition,
-                                  tag::PatientOrientation})
+                                  tag::PatientOrientation, tag::ConversionType})
         writes.CopyText(*source, *object, t, true);
     return writes.Ok() ? DTM_SUCCESS : kIdentificationFailed;
 }

@@ -148,7 +148,9 @@ std::string Errors(const std::string& report)
     std::istringstream lines(report);
     std::string errors;
     for (std::string line; std::getline(lines, line);) {
-        if (line.find("Error") != std::string::npos || line.find("E: ") == 0)
+        // dciodvfy says "Error - ..."; dcmpschk logs "E: ..." and sums up with "Test failed".
+        if (line.find("Error") != std::string::npos || line.find("E: ") == 0 ||
+            line.find("Test failed") != std::string::npos)
             errors += line + "\n";
     }
     return errors;
