@@ -179,9 +179,6 @@ DCM_TOOLS_MESSAGE CxDcmMaker::ProcessObjectForExportAction()
         p.nHighBit = 7;
         p.nPlanarConfiguration = 0;
         p.nPixelRepresentation = 0;  // the expanded colours are unsigned bytes
-        // An RGB image carries no palette.
-        for (const unsigned long t : ostrel::kPaletteTables)
-            m_pObject->DeleteAttribute(t);
         return DTM_SUCCESS;
     }
     for (DCM_MAKER_FRAME& frame : m_frames) {
@@ -286,6 +283,11 @@ DCM_TOOLS_MESSAGE CxDcmMaker::WriteImageAttributes()
         return DTM_ERROR_INVALID_SAMPLES_PER_PIXEL;
     if (!p.strPhotometric.IsEmpty() && object.SetValue(tag::Photometric, p.strPhotometric) != DCM_SUCCESS)
         return DTM_ERROR_INVALID_PHOTOMETRIC;
+    // An RGB image carries no palette (an expanded palette image had one).
+    if (p.strPhotometric == L"RGB") {
+        for (const unsigned long t : ostrel::kPaletteTables)
+            object.DeleteAttribute(t);
+    }
     if (samples >= 2 && p.nPlanarConfiguration >= 0 &&
         object.SetValue(tag::PlanarConfiguration, p.nPlanarConfiguration) != DCM_SUCCESS) {
         if (m_bOwnObject)

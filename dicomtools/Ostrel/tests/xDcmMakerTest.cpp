@@ -1,5 +1,7 @@
 #include "Ostrel/xDcmMaker.h"
 
+#include "Ostrel/XGSPSInfo.h"
+
 #include "MakerTestKit.h"
 #include "PixelToolsTestUtil.h"
 
@@ -202,6 +204,16 @@ TEST_F(Maker, PaletteSourceBecomesEightBitRGB)
         for (size_t i = 0; i < expected.size(); ++i)
             ASSERT_LE(std::abs(int(frames[0][i]) - int(expected[i])), 1) << i;
     }
+    // Converted in place the same way; a refused conversion leaves the palette as it was.
+    const std::string refused = Convert(sourceFile, "refused", DTX_RLE, DTM_ERROR_INVALID_TRANSFER_SYNTAX);
+    EXPECT_EQ(Value(Dump(refused), "(0028,0004)"), "PALETTE COLOR");
+    EXPECT_TRUE(Has(Dump(refused), "(0028,1201)"));
+    const std::string converted = Convert(sourceFile, "converted", DTX_JPEG_LOSSLESS);
+    const std::string dump = Dump(converted);
+    EXPECT_EQ(Value(dump, "(0028,0004)"), "RGB");
+    EXPECT_FALSE(Has(dump, "(0028,1201)"));
+    const std::string report = Dciodvfy(converted);
+    EXPECT_EQ(Errors(report), "") << report;
 }
 
 TEST_F(Maker, FramesOfOddLengthArePaddedWithoutShiftingLaterFrames)
@@ -472,6 +484,45 @@ TEST(MakerIdentity, AdjustImageFlipsRowsAndReordersColour)
     BYTE* other = new BYTE[4]{};
     EXPECT_FALSE(CxDcmMaker::AdjustImage(other, 2, 1, 12));
     delete[] other;
+}
+
+TEST_F(Maker, PresentationRecordsChooseModalityAndSOPClass)
+{
+    struct Case {
+        int kind;
+        const wchar_t* modality;
+        const wchar_t* sopClass;
+    };
+    const Case cases[] = {{1, L"PR", L"1.2.840.10008.5.1.4.1.1.11.1"}, {2, L"SR", L"1.2.840.10008.5.1.4.1.1.88.11"},
+                          {4, L"SR", L"1.2.840.10008.5.1.4.1.1.88.33"}, {7, L"SR", L"1.2.840.10008.5.1.4.1.1.88.65"},
+                          {0, L"", L""},                                 {8, L"", L""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CDcmObject object;
+        ASSERT_EQ(object.Open(L"state.dcm"), DCM_SUCCESS);
+        CXGSPSInfo info;
+        info.m_nObjectKind = c.kind;
+        info.m_strSeriesNumber = L"4";
+        info.m_strPatientName = L"New^Name";
+        CxDcmMaker maker;
+        EXPECT_EQ(maker.UpdateUserSettingInfo(info, &object), 1);
+        CString modality;
+        CString sopClass;
+        CString metaClass;
+        CString series;
+        object.GetValue(0x00080060, modality);
+        object.GetValue(0x00080016, sopClass);
+        object.GetValue(0x00020002, metaClass);
+        object.GetValue(0x00200011, series);
+        EXPECT_EQ(modality, CString(c.modality));
+        EXPECT_EQ(sopClass, CString(c.sopClass));
+        EXPECT_EQ(metaClass, CString(c.sopClass));
+        EXPECT_EQ(series, CString(L"4"));
+        MC_VR vr{};
+        int count = -1;
+        EXPECT_EQ(object.GetAttributeInfo(0x00200013, &vr, &count), DCM_SUCCESS);  // present, empty
+        EXPECT_EQ(count, 0);
+    }
 }
 
 TEST_F(Maker, ReportSettingsNameTheSOPClassInTheMetaInformationToo)
