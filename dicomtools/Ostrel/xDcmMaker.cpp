@@ -9,21 +9,7 @@
 
 namespace {
 
-namespace tag {
-constexpr unsigned long SamplesPerPixel = 0x00280002;
-constexpr unsigned long Photometric = 0x00280004;
-constexpr unsigned long PlanarConfiguration = 0x00280006;
-constexpr unsigned long Rows = 0x00280010;
-constexpr unsigned long Columns = 0x00280011;
-constexpr unsigned long BitsAllocated = 0x00280100;
-constexpr unsigned long BitsStored = 0x00280101;
-constexpr unsigned long HighBit = 0x00280102;
-constexpr unsigned long PixelRepresentation = 0x00280103;
-constexpr unsigned long WindowCenter = 0x00281050;
-constexpr unsigned long WindowWidth = 0x00281051;
-constexpr unsigned long RescaleIntercept = 0x00281052;
-constexpr unsigned long RescaleSlope = 0x00281053;
-} // namespace tag
+namespace tag = ostrel::tag;
 
 using ostrel::ReadInt;
 using ostrel::ReadSpacing;
@@ -197,21 +183,17 @@ bool CxDcmMaker::AdjustImage(BYTE*& frame, int columns, int rows, int bitsPerPix
         break;
     }
     case 24:
+    case 32: {
+        // Three bytes of every pixel in reverse order; a fourth byte is dropped.
+        const size_t stride = static_cast<size_t>(bitsPerPixel / 8);
         copy = std::make_unique<BYTE[]>(pixels * 3);
         for (size_t i = 0; i < pixels; ++i) {
-            copy[3 * i] = frame[3 * i + 2];
-            copy[3 * i + 1] = frame[3 * i + 1];
-            copy[3 * i + 2] = frame[3 * i];
+            copy[3 * i] = frame[stride * i + 2];
+            copy[3 * i + 1] = frame[stride * i + 1];
+            copy[3 * i + 2] = frame[stride * i];
         }
         break;
-    case 32:
-        copy = std::make_unique<BYTE[]>(pixels * 3);
-        for (size_t i = 0; i < pixels; ++i) {
-            copy[3 * i] = frame[4 * i + 2];
-            copy[3 * i + 1] = frame[4 * i + 1];
-            copy[3 * i + 2] = frame[4 * i];
-        }
-        break;
+    }
     default:
         return false;
     }

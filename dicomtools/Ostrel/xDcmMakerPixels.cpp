@@ -15,40 +15,29 @@
 
 namespace {
 
-namespace tag {
-constexpr unsigned long SamplesPerPixel = 0x00280002;
-constexpr unsigned long Photometric = 0x00280004;
-constexpr unsigned long PlanarConfiguration = 0x00280006;
-constexpr unsigned long NumberOfFrames = 0x00280008;
-constexpr unsigned long Rows = 0x00280010;
-constexpr unsigned long Columns = 0x00280011;
-constexpr unsigned long PixelSpacing = 0x00280030;
-constexpr unsigned long BitsAllocated = 0x00280100;
-constexpr unsigned long BitsStored = 0x00280101;
-constexpr unsigned long HighBit = 0x00280102;
-constexpr unsigned long PixelRepresentation = 0x00280103;
-constexpr unsigned long WindowCenter = 0x00281050;
-constexpr unsigned long WindowWidth = 0x00281051;
-constexpr unsigned long RescaleIntercept = 0x00281052;
-constexpr unsigned long RescaleSlope = 0x00281053;
-constexpr unsigned long LossyImageCompression = 0x00282110;
-constexpr unsigned long PixelData = 0x7FE00010;
-} // namespace tag
+namespace tag = ostrel::tag;
 
+// Frames held in any encapsulated syntax: the decoder knows which it can read.
 bool IsCompressedSyntax(int ts)
 {
-    switch (ts) {
-    case DTS_RLE_LOSSLESS:
-    case DTS_JPEG_BASELINE:
-    case DTS_JPEG_EXTENDED_2_4:
-    case DTS_JPEG_LOSSLESS_14:
-    case DTS_JPEG_LOSSLESS_14_SV1:
-    case DTS_JPEG2000_LOSSLESS:
-    case DTS_JPEG2000:
-        return true;
-    default:
-        return false;
-    }
+    return ts != DTS_NONE && !DtsIsNative(ts) && ts != DTS_DEFLATED_EXPLICIT_VR_LITTLE_ENDIAN;
+}
+
+// The description of one frame of the image as the codecs take it.
+_IMAGE_PROCESS_PARAM FrameParam(const _DCM_MAKER_PARAM& p, int transferSyntax, int kind)
+{
+    _IMAGE_PROCESS_PARAM param;
+    param.nTransferSyntax = transferSyntax;
+    param.nSamplesPerPixel = static_cast<short>(p.nSamplesPerPixel);
+    param.strPhotometric = p.strPhotometric;
+    param.nPlanarConfiguration = static_cast<short>(std::max(p.nPlanarConfiguration, 0));
+    param.nRows = static_cast<WORD>(p.nRows);
+    param.nColumns = static_cast<WORD>(p.nColumns);
+    param.nBitsAllocated = static_cast<short>(p.nBitsAllocated);
+    param.nPixelRepresentation = static_cast<short>(std::max(p.nPixelRepresentation, 0));
+    param.nQuality = static_cast<short>(p.nQuality);
+    param.nCompressionKind = kind;
+    return param;
 }
 
 // The transfer syntax written for a compression kind; none for RLE and unknown kinds.
@@ -142,16 +131,7 @@ DCM_TOOLS_MESSAGE CxDcmMaker::ProcessObjectForExportAction()
 {
     _DCM_MAKER_PARAM& p = *m_pParam;
     if (IsCompressedSyntax(p.nTransferSyntax)) {
-        _IMAGE_PROCESS_PARAM param;
-        param.nTransferSyntax = p.nTransferSyntax;
-        param.nSamplesPerPixel = static_cast<short>(p.nSamplesPerPixel);
-        param.strPhotometric = p.strPhotometric;
-        param.nPlanarConfiguration = static_cast<short>(p.nPlanarConfiguration);
-        param.nRows = static_cast<WORD>(p.nRows);
-        param.nColumns = static_cast<WORD>(p.nColumns);
-        param.nBitsAllocated = static_cast<short>(p.nBitsAllocated);
-        param.nPixelRepresentation = static_cast<short>(p.nPixelRepresentation);
-        param.nCompressionKind = DTX_RAW;
+        _IMAGE_PROCESS_PARAM param = FrameParam(p, p.nTransferSyntax, DTX_RAW);
         for (DCM_MAKER_FRAME& frame : m_frames) {
             CxImageProcessor processor;
             BYTE* output = nullptr;
@@ -360,17 +340,7 @@ DCM_TOOLS_MESSAGE CxDcmMaker::EncodeFrames(std::vector<std::vector<BYTE>>& encod
         }
     }
     const bool native = kind <= DTX_EXPLICIT_VR_LITTLE_ENDIAN;
-    _IMAGE_PROCESS_PARAM param;
-    param.nTransferSyntax = DTS_IMPLICIT_VR_LITTLE_ENDIAN;
-    param.nSamplesPerPixel = static_cast<short>(p.nSamplesPerPixel);
-    param.strPhotometric = p.strPhotometric;
-    param.nPlanarConfiguration = static_cast<short>(std::max(p.nPlanarConfiguration, 0));
-    param.nRows = static_cast<WORD>(p.nRows);
-    param.nColumns = static_cast<WORD>(p.nColumns);
-    param.nBitsAllocated = static_cast<short>(p.nBitsAllocated);
-    param.nPixelRepresentation = static_cast<short>(std::max(p.nPixelRepresentation, 0));
-    param.nQuality = static_cast<short>(p.nQuality);
-    param.nCompressionKind = kind;
+    _IMAGE_PROCESS_PARAM param = FrameParam(p, DTS_IMPLICIT_VR_LITTLE_ENDIAN, kind);
     for (DCM_MAKER_FRAME& frame : m_frames) {
         if (native) {
             encoded.emplace_back(frame.converted.get(), frame.converted.get() + frame.nConvertedLength);

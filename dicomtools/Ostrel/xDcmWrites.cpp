@@ -124,9 +124,8 @@ CString ReadText(CDcmObjectCommon& object, unsigned long tag)
 
 void ReadSpacing(CDcmObjectCommon& object, CString& row, CString& column)
 {
-    constexpr unsigned long kPixelSpacing = 0x00280030;
-    row = ReadText(object, kPixelSpacing);
-    if (row.IsEmpty() || object.GetNextValue(kPixelSpacing, column) != DCM_SUCCESS)
+    row = ReadText(object, tag::PixelSpacing);
+    if (row.IsEmpty() || object.GetNextValue(tag::PixelSpacing, column) != DCM_SUCCESS)
         column.Empty();
 }
 

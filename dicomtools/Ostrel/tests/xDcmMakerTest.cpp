@@ -94,6 +94,16 @@ protected:
     }
 };
 
+// An image written with a compression kind: the syntax it must get, and whether its pixels
+// must come back unchanged.
+struct KindCase {
+    const char* name;
+    codectest::Image image;
+    int kind;
+    const char* syntax;
+    bool lossless;
+};
+
 void ExpectInheritedAndNew(const std::string& sourceDump, const std::string& dump)
 {
     for (const char* tag : {"(0010,0010)", "(0010,0020)", "(0010,0030)", "(0020,000d)", "(0008,0020)", "(0008,0050)",
@@ -112,14 +122,7 @@ void ExpectInheritedAndNew(const std::string& sourceDump, const std::string& dum
 TEST_F(Maker, CapturesValidateInheritTheSourceAndKeepLosslessPixels)
 {
     const OstrelIniFile noIni(std::nullopt);
-    struct Case {
-        const char* name;
-        codectest::Image image;
-        int kind;
-        const char* syntax;
-        bool lossless;
-    };
-    const Case cases[] = {
+    const KindCase cases[] = {
         {"grey8_raw", Grey(20, 17, 8, 8), DTX_RAW, "1.2.840.10008.1.2", true},
         {"grey16_explicit", Grey(20, 18, 16, 12), DTX_EXPLICIT_VR_LITTLE_ENDIAN, "1.2.840.10008.1.2.1", true},
         {"grey16_lossless", Grey(24, 20, 16, 16), DTX_JPEG_LOSSLESS, "1.2.840.10008.1.2.4.70", true},
@@ -130,7 +133,7 @@ TEST_F(Maker, CapturesValidateInheritTheSourceAndKeepLosslessPixels)
         {"rgb_lossless", Colour(16, 24), DTX_JPEG_LOSSLESS, "1.2.840.10008.1.2.4.70", true},
         {"rgb_j2k_lossless", Colour(16, 24), DTX_JPEG2000_LOSSLESS, "1.2.840.10008.1.2.4.90", true},
     };
-    for (const Case& c : cases) {
+    for (const KindCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = Capture(c.name, c.image, c.kind);
         ASSERT_FALSE(file.empty());
@@ -276,14 +279,7 @@ TEST_F(Maker, FailuresAreReportedByTheirCodes)
 TEST_F(Maker, ConvertedObjectsValidateAndComeBackUnchanged)
 {
     const OstrelIniFile noIni(std::nullopt);
-    struct Case {
-        const char* name;
-        codectest::Image image;
-        int kind;
-        const char* syntax;
-        bool lossless;
-    };
-    const Case cases[] = {
+    const KindCase cases[] = {
         {"grey16_lossless", Grey(20, 18, 16, 12), DTX_JPEG_LOSSLESS, "1.2.840.10008.1.2.4.70", true},
         {"grey16_j2k_lossless", Grey(20, 18, 16, 16), DTX_JPEG2000_LOSSLESS, "1.2.840.10008.1.2.4.90", true},
         {"grey16_j2k", Grey(20, 18, 16, 12), DTX_JPEG2000, "1.2.840.10008.1.2.4.91", false},
@@ -291,7 +287,7 @@ TEST_F(Maker, ConvertedObjectsValidateAndComeBackUnchanged)
         {"rgb_baseline", Colour(16, 16), DTX_JPEG_BASELINE, "1.2.840.10008.1.2.4.50", false},
         {"rgb_lossless", Colour(16, 16), DTX_JPEG_LOSSLESS, "1.2.840.10008.1.2.4.70", true},
     };
-    for (const Case& c : cases) {
+    for (const KindCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string source = MakeSource(m_dir, std::string(c.name) + ".src", {c.image});
         const std::string sourceDump = Dump(source);
