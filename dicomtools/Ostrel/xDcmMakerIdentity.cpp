@@ -267,11 +267,13 @@ DCM_TOOLS_MESSAGE CxDcmMaker::SetBasicInfo(CDcmObject* source, CDcmObject* objec
 
 namespace {
 
-// The SOP class with its file meta copy, so that both name the same class.
+// The SOP class with the copy in a file's meta information, so that both name the same
+// class (a message has no meta information).
 void SetSOPClass(CxDcmWrites& writes, CDcmObject& object, const CString& uid)
 {
     writes.SetText(object, tag::SOPClassUID, uid);
-    writes.SetText(object, tag::MediaStorageSOPClassUID, uid);
+    if (object.GetType() == DCMOBJECT_FILE)
+        writes.SetText(object, tag::MediaStorageSOPClassUID, uid);
 }
 
 void SetWhenGiven(CxDcmWrites& writes, CDcmObject& object, unsigned long t, const CString& value)

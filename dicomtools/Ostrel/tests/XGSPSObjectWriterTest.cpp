@@ -252,6 +252,18 @@ TEST_F(GSPSWriter, ModalityTableAndMaskOfTheSourceAreCopied)
     EXPECT_EQ(Errors(report), "") << report;
 }
 
+TEST_F(GSPSWriter, WriteThatTheToolkitRefusesFailsTheState)
+{
+    const OstrelIniFile noIni(std::nullopt);
+    Record record = MakeRecord();
+    record.info.m_nRotation = 70000;  // beyond an unsigned 16-bit Image Rotation
+    CXGSPSInfo* records[] = {&record.info};
+    CXGSPSObject writer;
+    CDcmObject* result = nullptr;
+    EXPECT_EQ(writer.MakeGSPSObject(m_source.get(), records, 1, result), 0);
+    delete result;
+}
+
 TEST_F(GSPSWriter, MissingSourceOrRecordsMakeNothing)
 {
     Record record = MakeRecord();

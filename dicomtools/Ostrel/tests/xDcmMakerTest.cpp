@@ -56,7 +56,8 @@ _FRAME_INFO InfoOf(const codectest::Image& image)
 class Maker : public MakerFixture {
 protected:
     // A capture of the image's frames from a source of the same kind, written to disk.
-    std::string Capture(const std::string& name, const codectest::Image& image, int kind, DCM_TOOLS_MESSAGE expected = DTM_SUCCESS)
+    std::string Capture(const std::string& name, const codectest::Image& image, int kind,
+                        DCM_TOOLS_MESSAGE expected = DTM_SUCCESS)
     {
         const auto source = Load(MakeSource(m_dir, name + ".src", {image}));
         _USER_SETTING_INFO settings;
@@ -337,8 +338,12 @@ TEST_F(Maker, ColourDecodedFromYBRIsLabelledRGB)
     const std::string nativeYbr = MakeSource(m_dir, "ybrfull", {Colour(16, 16, "YBR_FULL")});
     // Uncompressed objects stay as they are for the uncompressed kinds: the native one is
     // converted to lossless JPEG.
+    // JPEG 2000 colour coded with the irreversible colour transform, labelled as such.
+    const std::string ict = Capture("ict", rgb, DTX_JPEG2000);
+    ASSERT_TRUE(codectest::RunTool("dcmodify -nb -m \"(0028,0004)=YBR_ICT\" " + ict));
     const std::pair<std::string, int> cases[] = {{baseline, DTX_EXPLICIT_VR_LITTLE_ENDIAN},
-                                                 {nativeYbr, DTX_JPEG_LOSSLESS}};
+                                                 {nativeYbr, DTX_JPEG_LOSSLESS},
+                                                 {ict, DTX_EXPLICIT_VR_LITTLE_ENDIAN}};
     int n = 0;
     for (const auto& [file, kind] : cases) {
         SCOPED_TRACE(file);
