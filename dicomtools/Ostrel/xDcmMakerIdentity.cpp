@@ -227,6 +227,10 @@ DCM_TOOLS_MESSAGE CxDcmMaker::MakeDcmSkeleton(CDcmObject* source, CDcmObject* ob
     if (object->SetTransferSyntax(EXPLICIT_LITTLE_ENDIAN) != DCM_SUCCESS)
         return DTM_ERROR_INVALID_TRANSFER_SYNTAX;
 
+    // The inherited texts are encoded in the character set they will be declared with.
+    int code = 0;
+    if (source->GetAutoNLS(&code) == DCM_SUCCESS)
+        object->SetAutoNLS(code);
     CxDcmWrites writes;
     const CString date = GetDate();
     const CString time = GetTime();

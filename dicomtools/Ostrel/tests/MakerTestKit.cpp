@@ -63,6 +63,8 @@ std::string MakeSource(const std::string& dir, const std::string& name, const So
     return ostrel_test::MakeDicom(
         dir, "capture.dump",
         {{"@EXTRALINES@", spec.extraLines},
+         {"@CHARSET@", spec.charset},
+         {"@PATIENT@", spec.patientName},
          {"@SAMPLES@", std::to_string(image.samples)},
          {"@PHOTOMETRIC@", spec.palette ? "PALETTE COLOR" : image.photometric},
          {"@PLANARLINE@", image.samples > 1 ? "(0028,0006) US " + std::to_string(image.planar) : ""},

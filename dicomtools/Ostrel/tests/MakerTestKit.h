@@ -25,6 +25,8 @@ struct SourceSpec {
     codectest::Image image;
     std::string extraLines;  // further dump lines (rescale, palette descriptors, ...)
     bool palette = false;  // 8-bit palette colour with ramps as tables
+    std::string charset = "ISO_IR 100";
+    std::string patientName = "Maker^Patient";  // bytes in that character set
 };
 
 std::string MakeSource(const std::string& dir, const std::string& name, const SourceSpec& spec);

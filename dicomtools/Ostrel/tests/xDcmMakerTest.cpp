@@ -156,6 +156,32 @@ TEST_F(Maker, CapturesValidateInheritTheSourceAndKeepLosslessPixels)
     EXPECT_EQ(Value(Dump(m_dir + "/rgb_lossless.dcm"), "(0028,2110)"), "00");
 }
 
+TEST_F(Maker, InheritedNamesKeepTheirCharacterSet)
+{
+    const OstrelIniFile noIni(std::nullopt);
+    const std::pair<std::string, std::string> cases[] = {{"ISO_IR 192", "M\xC3\xBCller^J\xC3\xB6rg"},
+                                                         {"ISO_IR 100", "M\xFCller^J\xF6rg"}};
+    int n = 0;
+    for (const auto& [charset, name] : cases) {
+        SCOPED_TRACE(charset);
+        SourceSpec spec{Grey(4, 4, 8, 8)};
+        spec.charset = charset;
+        spec.patientName = name;
+        const std::string sourceFile = MakeSource(m_dir, "src" + std::to_string(n++), spec);
+        const auto source = Load(sourceFile);
+        CxDcmMaker maker;
+        CDcmObject* made = nullptr;
+        ASSERT_EQ(maker.MakeDcmObject(source.get(), nullptr, nullptr, HandOver(spec.image.frameBytes[0]), made),
+                  DTM_SUCCESS);
+        std::unique_ptr<CDcmObject> owned(made);
+        const std::string file = m_dir + "/names" + std::to_string(n) + ".dcm";
+        Save(*made, file);
+        const std::string dump = Dump(file);
+        EXPECT_EQ(Value(dump, "(0008,0005)"), charset);
+        EXPECT_EQ(Value(dump, "(0010,0010)"), name);
+    }
+}
+
 TEST_F(Maker, JpegExtendedTakesTwelveBitsAndRefusesWiderValues)
 {
     const OstrelIniFile noIni(std::nullopt);
@@ -243,6 +269,9 @@ TEST_F(Maker, FramesOfOddLengthArePaddedWithoutShiftingLaterFrames)
     for (const Bytes& fragment : codectest::ReadDicom(lossless).frameBytes)
         EXPECT_EQ(fragment.size() % 2, 0U);
     EXPECT_EQ(DecodedFrames(lossless), frames.frameBytes);
+    // And back, each fragment decoded by our own parser.
+    const std::string back = Convert(lossless, "odd_frames_back", DTX_EXPLICIT_VR_LITTLE_ENDIAN);
+    EXPECT_EQ(DecodedFrames(back), frames.frameBytes);
 }
 
 TEST_F(Maker, FailuresAreReportedByTheirCodes)
