@@ -98,21 +98,20 @@ void CxDcmMaker::DescribeFromFrameInfo(CDcmObject* source, const _FRAME_INFO& in
 
 void CxDcmMaker::DescribeFromObject(CDcmObject& object, _DCM_MAKER_PARAM& p)
 {
-    CDcmObject* source = &object;
-    p.nRows = ReadInt(*source, tag::Rows);
-    p.nColumns = ReadInt(*source, tag::Columns);
-    p.nBitsAllocated = ReadInt(*source, tag::BitsAllocated);
-    p.nBitsStored = ReadInt(*source, tag::BitsStored);
-    p.nHighBit = ReadInt(*source, tag::HighBit);
-    p.nSamplesPerPixel = ReadInt(*source, tag::SamplesPerPixel);
-    p.nPixelRepresentation = ReadInt(*source, tag::PixelRepresentation);
-    p.nPlanarConfiguration = ReadInt(*source, tag::PlanarConfiguration);
-    p.strPhotometric = ReadText(*source, tag::Photometric);
-    p.strWindowCenter = ReadText(*source, tag::WindowCenter);
-    p.strWindowWidth = ReadText(*source, tag::WindowWidth);
-    ReadSpacing(*source, p.strPixelSpacingRow, p.strPixelSpacingColumn);
-    p.strRescaleSlope = ReadText(*source, tag::RescaleSlope);
-    p.strRescaleIntercept = ReadText(*source, tag::RescaleIntercept);
+    p.nRows = ReadInt(object, tag::Rows);
+    p.nColumns = ReadInt(object, tag::Columns);
+    p.nBitsAllocated = ReadInt(object, tag::BitsAllocated);
+    p.nBitsStored = ReadInt(object, tag::BitsStored);
+    p.nHighBit = ReadInt(object, tag::HighBit);
+    p.nSamplesPerPixel = ReadInt(object, tag::SamplesPerPixel);
+    p.nPixelRepresentation = ReadInt(object, tag::PixelRepresentation);
+    p.nPlanarConfiguration = ReadInt(object, tag::PlanarConfiguration);
+    p.strPhotometric = ReadText(object, tag::Photometric);
+    p.strWindowCenter = ReadText(object, tag::WindowCenter);
+    p.strWindowWidth = ReadText(object, tag::WindowWidth);
+    ReadSpacing(object, p.strPixelSpacingRow, p.strPixelSpacingColumn);
+    p.strRescaleSlope = ReadText(object, tag::RescaleSlope);
+    p.strRescaleIntercept = ReadText(object, tag::RescaleIntercept);
 }
 
 // Palette frames are expanded with the tables of the object being made: it takes them from

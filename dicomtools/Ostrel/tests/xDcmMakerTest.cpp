@@ -367,7 +367,8 @@ TEST_F(Maker, ColourDecodedFromYBRIsLabelledRGB)
     const std::string nativeYbr = MakeSource(m_dir, "ybrfull", {Colour(16, 16, "YBR_FULL")});
     // Uncompressed objects stay as they are for the uncompressed kinds: the native one is
     // converted to lossless JPEG.
-    // JPEG 2000 colour coded with the irreversible colour transform, labelled as such.
+    // JPEG 2000 colour labelled YBR_ICT: the decoder undoes a colour transform of the
+    // codestream itself and delivers RGB.
     const std::string ict = Capture("ict", rgb, DTX_JPEG2000);
     ASSERT_TRUE(codectest::RunTool("dcmodify -nb -m \"(0028,0004)=YBR_ICT\" " + ict));
     const std::pair<std::string, int> cases[] = {{baseline, DTX_EXPLICIT_VR_LITTLE_ENDIAN},
