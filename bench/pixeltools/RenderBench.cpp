@@ -1,10 +1,12 @@
-// The whole display pipeline on one frame into a 1024 x 1024 display bitmap: a 512 x 512
-// 16-bit frame (zoomed up) and a 3000 x 3000 CR frame (scaled down). Counters: frames per
-// second, and the time DCMTK's dcmj2pnm takes for the same window and output size in the
-// same run (it reads the file and writes a PGM besides).
+// The whole display pipeline from a file into a 1024 x 1024 display bitmap: a 512 x 512
+// 16-bit MR frame (zoomed up) and a 3000 x 3000 CR frame (scaled down). FromFile opens the
+// file, reads the frame through the modality stage and renders, as a viewer showing a new
+// image does; Render repeats the render of the loaded image, as a window drag does.
+// Counters: frames per second, and the time DCMTK's dcmj2pnm takes for the same window and
+// output size in the same run (its whole process: it reads the file and writes a PGM besides).
 #include "Ostrel/XDIPP.h"
 
-#include "api/instance/LData.h"
+#include "Ambrel/DcmApp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,28 +23,50 @@
 
 namespace {
 
+constexpr int kView = 1024;
+
+// A started toolkit with a registered application for the whole run.
+struct Toolkit {
+    bool started = CDcmApp::DcmInit() == DCM_SUCCESS;
+    CDcmApp app;
+    Toolkit() { started = started && app.Register(L"RENDER_BENCH") == DCM_SUCCESS; }
+    ~Toolkit()
+    {
+        app.Release();
+        CDcmApp::DcmExit();
+    }
+};
+
+Toolkit& SharedToolkit()
+{
+    static Toolkit toolkit;
+    return toolkit;
+}
+
 struct RenderFixture {
-    int size;
-    std::vector<std::uint16_t> values;
+    std::filesystem::path dir;
     std::string file;
     double dcmj2pnmMs = 0.0;
 
-    explicit RenderFixture(int n) : size(n), values(static_cast<size_t>(n) * static_cast<size_t>(n))
+    explicit RenderFixture(int n)
+        : dir(std::filesystem::temp_directory_path() / ("pelidor_render_" + std::to_string(n)))
     {
+        std::vector<std::uint16_t> values(static_cast<size_t>(n) * static_cast<size_t>(n));
         for (int y = 0; y < n; ++y) {
             for (int x = 0; x < n; ++x) {
                 values[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)] =
                     static_cast<std::uint16_t>((x * 7 + y * 3) % 4096);
             }
         }
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pelidor_render_" + std::to_string(n));
         std::filesystem::create_directories(dir);
         file = (dir / "frame.dcm").string();
         DcmFileFormat ff;
         DcmDataset* d = ff.getDataset();
         char uid[100];
-        d->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
+        const bool cr = n > 512;
+        d->putAndInsertString(DCM_SOPClassUID, cr ? UID_ComputedRadiographyImageStorage : UID_MRImageStorage);
         d->putAndInsertString(DCM_SOPInstanceUID, dcmGenerateUniqueIdentifier(uid));
+        d->putAndInsertString(DCM_Modality, cr ? "CR" : "MR");
         d->putAndInsertUint16(DCM_SamplesPerPixel, 1);
         d->putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
         d->putAndInsertUint16(DCM_Rows, static_cast<Uint16>(n));
@@ -51,10 +75,12 @@ struct RenderFixture {
         d->putAndInsertUint16(DCM_BitsStored, 12);
         d->putAndInsertUint16(DCM_HighBit, 11);
         d->putAndInsertUint16(DCM_PixelRepresentation, 0);
+        d->putAndInsertString(DCM_WindowCenter, "2048");
+        d->putAndInsertString(DCM_WindowWidth, "4096");
         d->putAndInsertUint16Array(DCM_PixelData, values.data(), static_cast<unsigned long>(values.size()));
         ff.saveFile(file.c_str(), EXS_LittleEndianExplicit);
-        const std::string command = "dcmj2pnm +Ww 2048 4096 +Sxv 1024 " + file + " " + (dir / "out.pgm").string()
-                                    + " >/dev/null 2>&1";
+        const std::string command = "dcmj2pnm +Wi 1 +Sxv " + std::to_string(kView) + " " + file + " "
+                                    + (dir / "out.pgm").string() + " >/dev/null 2>&1";
         constexpr int runs = 5;
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < runs; ++i) {
@@ -66,8 +92,10 @@ struct RenderFixture {
         if (dcmj2pnmMs == 0.0) {
             dcmj2pnmMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / runs;
         }
-        std::filesystem::remove_all(dir);
     }
+    ~RenderFixture() { std::filesystem::remove_all(dir); }
+    RenderFixture(const RenderFixture&) = delete;
+    RenderFixture& operator=(const RenderFixture&) = delete;
 };
 
 const RenderFixture& Fixture(int n)
@@ -77,28 +105,8 @@ const RenderFixture& Fixture(int n)
     return n == 512 ? small : large;
 }
 
-void BM_DisplayPipelineRender(benchmark::State& state)
+void Report(benchmark::State& state, const CXDIPP& pipeline, const RenderFixture& f)
 {
-    const RenderFixture& f = Fixture(static_cast<int>(state.range(0)));
-    CLData frame;
-    frame.m_pPixels = reinterpret_cast<BYTE*>(const_cast<std::uint16_t*>(f.values.data()));
-    frame.m_nPixelLength = static_cast<DWORD>(f.values.size() * 2);
-    frame.m_nColumns = f.size;
-    frame.m_nRows = f.size;
-    frame.m_nSamplesPerPixel = 1;
-    frame.m_nBitsAllocated = 16;
-    frame.m_nBitsStored = 12;
-    frame.m_strPhotometric = CString(L"MONOCHROME2");
-    CXDIPP pipeline;
-    if (pipeline.Initialize(&frame, CSize(1024, 1024), 4095, 0, 0, 0, 0) != DTM_SUCCESS) {
-        state.SkipWithError("pipeline refused the frame");
-        return;
-    }
-    pipeline.UpdateVOILUT_ABS(2048, 4096);
-    for (auto _ : state) {
-        pipeline.Render();
-        benchmark::ClobberMemory();
-    }
     CSize size;
     int channels = 0;
     pipeline.GetResultImageInfo(size, channels);
@@ -106,6 +114,41 @@ void BM_DisplayPipelineRender(benchmark::State& state)
     state.counters["out_w"] = size.cx;
     state.counters["out_h"] = size.cy;
     state.counters["dcmj2pnm_ms"] = f.dcmj2pnmMs;
+}
+
+void BM_DisplayPipelineFromFile(benchmark::State& state)
+{
+    Toolkit& toolkit = SharedToolkit();
+    const RenderFixture& f = Fixture(static_cast<int>(state.range(0)));
+    CXDIPP pipeline;
+    const CString path(f.file.c_str());
+    for (auto _ : state) {
+        if (!toolkit.started || pipeline.Initialize(&toolkit.app, path, CSize(kView, kView), 0) != DTM_SUCCESS
+            || pipeline.Render() != DTM_SUCCESS) {
+            state.SkipWithError("pipeline refused the file");
+            return;
+        }
+        benchmark::ClobberMemory();
+    }
+    Report(state, pipeline, f);
+}
+BENCHMARK(BM_DisplayPipelineFromFile)->Arg(512)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+void BM_DisplayPipelineRender(benchmark::State& state)
+{
+    Toolkit& toolkit = SharedToolkit();
+    const RenderFixture& f = Fixture(static_cast<int>(state.range(0)));
+    CXDIPP pipeline;
+    if (!toolkit.started
+        || pipeline.Initialize(&toolkit.app, CString(f.file.c_str()), CSize(kView, kView), 0) != DTM_SUCCESS) {
+        state.SkipWithError("pipeline refused the file");
+        return;
+    }
+    for (auto _ : state) {
+        pipeline.Render();
+        benchmark::ClobberMemory();
+    }
+    Report(state, pipeline, f);
 }
 BENCHMARK(BM_DisplayPipelineRender)->Arg(512)->Arg(3000)->Unit(benchmark::kMillisecond);
 

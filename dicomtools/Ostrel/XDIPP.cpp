@@ -31,6 +31,8 @@ CXDIPP::~CXDIPP()
 {
     delete m_pRecord;
     FreeImages();
+    delete[] m_pOverlayImage;
+    delete[] m_pSuppPalette;
     delete[] m_pResultImage;
     delete m_pParser;
     delete m_pWindowing;
@@ -54,19 +56,6 @@ void CXDIPP::ResetRange()
 {
     m_nMinimum = 99999;
     m_nMaximum = -99999;
-}
-
-void CXDIPP::CalculateMinMax(int value)
-{
-    if (m_nPaddingPresent != 0) {
-        const int low = m_nPaddingSigned ? static_cast<short>(m_nPaddingValue) : m_nPaddingValue;
-        const int high = m_nPaddingSigned ? static_cast<short>(m_nPaddingLimit) : m_nPaddingLimit;
-        if (value >= low && value <= high) {
-            return;
-        }
-    }
-    m_nMinimum = std::min(m_nMinimum, value);
-    m_nMaximum = std::max(m_nMaximum, value);
 }
 
 CXGSPSInfo* CXDIPP::NewFrameRecord(const CLData& frame) const
@@ -180,16 +169,14 @@ int CXDIPP::Initialize(CDcmObjectCommon* object, CLData* frame, CSize view, int 
     if (result != DTM_SUCCESS) {
         return result;
     }
-    if (imageKind == 2 && suppPalette) {
-        // A grey image with a colour layer keeps the range handed in.
-        m_nMinimum = 0;
-        m_nMaximum = 255;
-    }
+    // A grey image with a colour layer keeps the range handed in: its grey values are
+    // windowed as those of any grey image, and 0 ... 255 would clip values above 255.
     delete[] m_pOverlayImage;
     m_pOverlayImage = overlay.release();
     delete[] m_pSuppPalette;
     m_pSuppPalette = suppPalette.release();
     m_nImageKind = imageKind;
+    m_bParserImage = false;
     m_nColumns = frame->m_nColumns;
     m_nRows = frame->m_nRows;
     m_nViewWidth = view.cx;
@@ -438,18 +425,11 @@ int CXDIPP::Render()
             table[static_cast<size_t>(i)] = static_cast<BYTE>(255 - table[static_cast<size_t>(i)]);
         }
     }
-    const size_t bytes = static_cast<size_t>(m_nResultChannels) * static_cast<size_t>(std::max(size.cx, 0))
-                         * static_cast<size_t>(std::max(size.cy, 0));
-    delete[] m_pResultImage;
-    m_pResultImage = new BYTE[bytes == 0 ? 1 : bytes]();
-    m_resultSize = size;
-
     _IMAGE_INFO info;
     info.nBytesPerPixel = m_nBytesPerPixel;
     info.nWidth = m_nColumns;
     info.nHeight = m_nRows;
     info.pSource = m_pStoredPixels;
-    info.pOutput = m_pResultImage;
     info.nOutWidth = size.cx;
     info.nOutHeight = size.cy;
     info.nLeft = m_displayedArea.left;
@@ -466,6 +446,14 @@ int CXDIPP::Render()
     info.pWindowing = m_pWindowing;
     info.dAspect = m_dPixelAspect;
     info.nBitsStored = m_nBitsStored;
+    // A grey image with a supplemental palette is shown as its colour composite.
+    m_nResultChannels = CXImageCreator::GetOutputChannels(info);
+    const size_t bytes = static_cast<size_t>(m_nResultChannels) * static_cast<size_t>(std::max(size.cx, 0))
+                         * static_cast<size_t>(std::max(size.cy, 0));
+    delete[] m_pResultImage;
+    m_pResultImage = new BYTE[bytes == 0 ? 1 : bytes]();
+    m_resultSize = size;
+    info.pOutput = m_pResultImage;
     CXImageCreator creator;
     creator.GetImageWithInfo(info);
     m_resultSize = CSize(info.nOutWidth, info.nOutHeight);

@@ -4,10 +4,15 @@
 
 #include "Ostrel/DcmToolsTypes.h"
 
+#include "base/CString.h"
 #include "base/Types.h"
 #include "ui/Rect.h"
 
+#include <vector>
+
 class CDC;
+class CDcmApp;
+class CDcmObject;
 class CDcmObjectCommon;
 class CLData;
 class CXGSPSInfo;
@@ -22,6 +27,15 @@ public:
     CXDIPP(const CXDIPP&) = delete;
     CXDIPP& operator=(const CXDIPP&) = delete;
 
+    // One frame of a file (read up to Pixel Data), of an object already read, or another
+    // frame of the source held; the image's own presentation values and its modality stage
+    // apply. The parser's error, or 25 without a data set; the previous image stays then.
+    int Initialize(CDcmApp* app, CString path, CSize view, int frame);
+    int Initialize(CDcmApp* app, CDcmObject* object, CSize view, int frame);
+    int Initialize(CDcmApp* app, CSize view, int frame);
+    // Stored values already through the modality stage, with the object's attributes.
+    int Initialize(CDcmApp* app, CDcmObject* object, unsigned char* pixels, CSize view, int maximum, int minimum,
+                   int ignored);
     // A frame decoded by the loaded-data model; kind 5 burns overlays, 2 converts palette
     // colour, 3 makes the supplemental-palette layer (conversions only with an object).
     int Initialize(CDcmObjectCommon* object, CLData* frame, CSize view, int maximum, int minimum, int kind,
@@ -32,6 +46,11 @@ public:
     int Initialize(unsigned char* pixels, CSize view, CSize image, int bytesPerPixel, int maximum, int minimum,
                    int pixelRepresentation, int paddingPresent, unsigned short paddingValue,
                    unsigned short paddingLimit);
+
+    // A presentation state (a file, or an object already read) for the image loaded; the
+    // stored pixels stay, its displayed area applies at the next view-size change.
+    int ApllyGSPSObject(CDcmApp* app, CString path);
+    int ApllyGSPSObject(CDcmApp* app, CDcmObject* presentationState);
 
     int UpdateVOILUT_Offset(int levelSteps, int widthSteps);
     int UpdateVOILUT_ABS(int level, int width);
@@ -91,8 +110,38 @@ public:
                              unsigned long byteCount, int unused);
 
 private:
+    // The attributes of the data set that a load needs.
+    struct ImageAttributes {
+        int columns = 0;
+        int rows = 0;
+        int samplesPerPixel = 0;
+        int bitsAllocated = 0;
+        int bitsStored = 0;
+        int pixelRepresentation = 0;
+        int BytesPerPixel() const { return bitsAllocated * samplesPerPixel / 8; }
+        size_t Pixels() const { return static_cast<size_t>(columns) * static_cast<size_t>(rows); }
+    };
+
+    struct Padding {
+        int present = 0;
+        WORD value = 0;
+        WORD limit = 0;
+        int isSigned = 0;
+    };
+
+    int LoadFrame(CSize view, int frame, bool newSource);
+    static int ReadImageAttributes(CDcmObjectCommon* dataSet, ImageAttributes& image);
+    static Padding ReadPadding(CDcmObjectCommon* dataSet);
+    void SetPadding(const Padding& padding);
+    static CXGSPSInfo* ReadPresentation(CDcmObjectCommon* presentation, const ImageAttributes& image,
+                                        const CString& sopInstanceUID);
+    void AdoptImage(const ImageAttributes& image, CSize view, CXGSPSInfo* record, BYTE* pixels, size_t bytes);
+    int ApplyPresentationState(CDcmObjectCommon* presentationState);
+    void TakeRecordGeometry();
+    std::vector<int> MakeModalityTable(const ImageAttributes& image, const CXGSPSInfo& record) const;
+    void ApplyModalityLUT(const ImageAttributes& image, const CXGSPSInfo& record, const std::vector<int>& table,
+                          const BYTE* frame, BYTE* stored);
     void ResetRange();
-    void CalculateMinMax(int value);
     void PrepareDisplayAreaTransform();
     void ScaleToFit();
     void CentreDisplayedArea();
@@ -134,4 +183,5 @@ private:
     WORD m_nPaddingLimit = 0;
     int m_nPaddingPresent = 0;
     int m_nPaddingSigned = 0;  // Pixel Padding Value read as SS
+    bool m_bParserImage = false;  // the image shown is the parser's, not a handed-in frame
 };

@@ -92,6 +92,11 @@ int CXImageCreator::GetOutputSize(_OUTSIZE_INFO& info, CSize& size)
     return 0;
 }
 
+int CXImageCreator::GetOutputChannels(const _IMAGE_INFO& info)
+{
+    return info.nBytesPerPixel > 2 || info.nImageKind == 2 ? 3 : 1;
+}
+
 int CXImageCreator::GetImageWithInfo(_IMAGE_INFO& info)
 {
     int result = PrepareRender(info);
@@ -124,10 +129,9 @@ int CXImageCreator::PrepareRender(_IMAGE_INFO& info)
     m_dScale = info.nOutHeight / ((info.nBottom - info.nTop) * info.dAspect);
     const size_t pixels = static_cast<size_t>(info.nWidth) * static_cast<size_t>(info.nHeight);
     if (info.pWindowing) {
-        int minimum = 0;
-        info.pWindowing->GetValue(XWK_TABLE_LENGTH, &m_nTableLength, &minimum);
+        info.pWindowing->GetValue(XWK_TABLE_LENGTH, &m_nTableLength, nullptr);
         if (!info.pTable) {
-            info.nTableMinimum = minimum;
+            info.pWindowing->GetValue(XWK_MINIMUM, &info.nTableMinimum, nullptr);
         }
     }
     m_nChannels = info.nBytesPerPixel > 2 ? 3 : 1;
@@ -169,7 +173,7 @@ int CXImageCreator::Render(_IMAGE_INFO& info)
     } else {
         result = RenderColorImage(info);
     }
-    if (result == XIC_OK && info.nImageKind == 2 && info.pSuppPalette) {
+    if (result == XIC_OK && info.nImageKind == 2 && m_nChannels == 1) {
         RenderSuppPal(info);
     }
     return result;
@@ -252,13 +256,17 @@ int CXImageCreator::RenderColorImage(const _IMAGE_INFO& info)
 
 void CXImageCreator::RenderSuppPal(const _IMAGE_INFO& info)
 {
+    static const BYTE kNoColour[3] = {0, 0, 0};
     const size_t width = static_cast<size_t>(info.nWidth);
     m_nCompositeBytes = width * static_cast<size_t>(info.nHeight) * 3;
     m_pComposite = new BYTE[m_nCompositeBytes]();
     for (int i = info.nTop; i < info.nBottom; ++i) {
         const size_t row = static_cast<size_t>(info.nHeight - 1 - i);
         for (int j = info.nLeft; j < info.nRight; ++j) {
-            const BYTE* colour = info.pSuppPalette + (static_cast<size_t>(i) * width + static_cast<size_t>(j)) * 3;
+            // Without a colour image every pixel keeps its grey value.
+            const BYTE* colour = info.pSuppPalette
+                                     ? info.pSuppPalette + (static_cast<size_t>(i) * width + static_cast<size_t>(j)) * 3
+                                     : kNoColour;
             BYTE* dst = m_pComposite + (row * width + static_cast<size_t>(j)) * 3;
             if (colour[0] != 0 || colour[1] != 0 || colour[2] != 0) {
                 dst[0] = colour[2];
@@ -282,6 +290,13 @@ int CXImageCreator::ArrangeRender(_IMAGE_INFO& info)
 {
     if (info.nImageKind == 3 && info.pOverlay) {
         ApplyOverlay(info);
+    }
+    if (m_pComposite) {
+        // The colour overlay is what the view shows: the composite takes the grey
+        // intermediate's place, and the output has three channels.
+        std::swap(m_pImage, m_pComposite);
+        std::swap(m_nImageBytes, m_nCompositeBytes);
+        m_nChannels = 3;
     }
     const int channels = m_nChannels;
     const int areaWidth = info.nRight - info.nLeft;

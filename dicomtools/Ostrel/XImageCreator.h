@@ -14,7 +14,7 @@ struct _IMAGE_INFO {
     int nWidth = 0;
     int nHeight = 0;
     BYTE* pSource = nullptr;
-    BYTE* pOutput = nullptr;  // channels x output width x output height, the caller's
+    BYTE* pOutput = nullptr;  // GetOutputChannels x output width x output height, the caller's
     int nOutWidth = 0;
     int nOutHeight = 0;  // exchanged with the width for 90 and 270
     int nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;  // right and bottom exclusive
@@ -61,6 +61,9 @@ public:
     CXImageCreator& operator=(const CXImageCreator& other);
 
     static int GetOutputSize(_OUTSIZE_INFO& info, CSize& size);
+    // Bytes per output pixel the caller allocates: 3 for colour sources and for grey
+    // images with a supplemental palette (kind 2, shown as their colour composite), else 1.
+    static int GetOutputChannels(const _IMAGE_INFO& info);
     int GetImageWithInfo(_IMAGE_INFO& info);
     // Maps values in place through the windowing's modality table; 2 for a byte count
     // other than 1 or 2.

@@ -1,7 +1,7 @@
 // Entry point for one DICOM image: opens a Part 10 file or a headerless data set, parses the
 // attributes up to Pixel Data through the object layer, and answers where each frame lies in
 // the file, what its decoded pixels are, the RGB form of a palette image and the slice
-// position.
+// position, and thumbnails of its frames.
 #pragma once
 
 #include "Ostrel/DcmToolsTypes.h"
@@ -9,8 +9,12 @@
 #include "base/CString.h"
 #include "base/Types.h"
 
+#include <vector>
+
 class CDcmApp;
 class CDcmObject;
+class CSize;
+struct BITMAPINFOHEADER;
 
 class CxDcmParser {
 public:
@@ -53,12 +57,40 @@ public:
 
     void SetWindowValue(int width, int centre);
 
+    // One frame as an 8-bit picture of exactly size (the width a multiple of 4), windowed
+    // through the header window (minMax 0) or the range of the pixel values: a bitmap with
+    // its header (DTX_RAW; grey pictures carry a 256-entry grey palette after the header), or
+    // a JPEG stream (DTX_JPEG_BASELINE, DTX_JPEG_LOSSLESS) with no header. The caller frees
+    // bits with delete[] and the header with delete[] of its bytes
+    // (reinterpret_cast<BYTE*>(header)).
+    DCM_TOOLS_MESSAGE MakeThumbNail(int frame, CSize size, DCM_TOOLS_XFERSYNTAX format, int minMax,
+                                    BYTE*& bits, DWORD& bitsLength, BITMAPINFOHEADER*& header,
+                                    DWORD& headerLength, WORD quality);
+
     int IsPart10() const { return m_bPart10; }
     DWORD GetBufferSize() const { return m_nBufferSize; }
     DWORD GetPixelDataOffset() const { return m_nPixelDataOffset; }
 
 private:
     struct ImageAttributes;
+
+public:
+    // How the stored values of a grey frame are read (with the clamp state in force), and
+    // what the window tables need of the header besides the window itself.
+    struct GreyFormat {
+        int pixelRepresentation = 0;
+        int bitsStored = 16;
+        int highBit = 15;
+        int padding = 0;  // Pixel Padding Value, 0 when absent
+        bool paddingPresent = false;
+        CString photometric;
+        bool clamp = false;
+        int clampMin = -65536;
+        int clampMax = 65535;
+    };
+
+private:
+    struct ThumbnailSource;
 
     void ReleaseBuffer();
     void ReleaseObject();
@@ -73,6 +105,33 @@ private:
                                    BYTE*& bytes, DWORD& length);
     DCM_TOOLS_MESSAGE CollectFrameFromObject(int frame, const ImageAttributes& image, BYTE*& bytes,
                                              DWORD& length);
+
+    DCM_TOOLS_MESSAGE ReadThumbnailSource(BYTE* frame, DWORD frameLength, ThumbnailSource& source);
+    void SetClampState(int pixelRepresentation, int highBit);
+    // Windows every stored value of a grey frame (one or two bytes a sample) into picture.
+    void WindowGreyFrame(const BYTE* frame, int columns, int rows, bool words,
+                         const GreyFormat& format, int minMax, BYTE* picture) const;
+    DCM_TOOLS_MESSAGE CompressThumbnail(const ThumbnailSource& source, CSize size,
+                                        DCM_TOOLS_XFERSYNTAX format, WORD quality, BYTE* pixels,
+                                        DWORD length, BYTE*& stream, DWORD& streamLength);
+
+    // Window tables of 131072 bytes, indexed from -65536 (the entry for j at 65536 + j).
+    std::vector<BYTE> MakeWindowTableFromHeader(const WORD* pixels, int columns, int rows,
+                                                const GreyFormat& format) const;
+    std::vector<BYTE> MakeWindowTableFromHeader8(const BYTE* pixels, int columns, int rows,
+                                                 const GreyFormat& format) const;
+    std::vector<BYTE> MakeWindowTable(const WORD* pixels, int columns, int rows,
+                                      const GreyFormat& format) const;
+    std::vector<BYTE> MakeWindowTable8(const BYTE* pixels, int columns, int rows,
+                                       const GreyFormat& format) const;
+    void FindWindowingValue(const WORD* pixels, int columns, int rows, const GreyFormat& format,
+                            int& centre, int& width) const;
+    void FindWindowingValue8(const BYTE* pixels, int columns, int rows, const GreyFormat& format,
+                             int& centre, int& width) const;
+    // The Modality LUT of the first item of Modality LUT Sequence; 1 when it holds a table
+    // with at least its declared number of entries.
+    int GetLUTData(unsigned short& entries, unsigned short& firstMapped, unsigned short& bits,
+                   std::vector<WORD>& table) const;
 
     int m_bPart10 = 0;
     BYTE* m_pBuffer = nullptr;  // one block of virtual memory

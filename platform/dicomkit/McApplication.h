@@ -12,8 +12,9 @@ MC_STATUS MC_Release_Application(int* applicationId);
 MC_STATUS MC_Get_Application_Title(int applicationId, int bufferSize, char* buffer);
 
 // Callbacks that supply or receive an attribute's value for every message of the
-// application that takes them over with MC_Set_Message_Callbacks. A second
-// registration for the same attribute replaces the first.
+// application that takes them over with MC_Set_Message_Callbacks, and for every
+// message read on an association of the application. A second registration for the
+// same attribute replaces the first.
 MC_STATUS MC_Register_Callback_Function(int applicationId, unsigned long tag, void* userInfo,
                                         MC_ATTRIBUTE_CALLBACK callback);
 MC_STATUS MC_Register_pCallback_Function(int applicationId, const char* privateCreator,

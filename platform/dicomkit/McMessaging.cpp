@@ -1,7 +1,9 @@
 #include "dicomkit/McMessaging.h"
 
 #include "dicomkit/McFileTypes.h"
+#include "dicomkit/internal/Applications.h"
 #include "dicomkit/internal/Associations.h"
+#include "dicomkit/internal/AttributeCallbacks.h"
 #include "dicomkit/internal/Registry.h"
 #include "dicomkit/internal/XferTable.h"
 
@@ -9,6 +11,7 @@
 #include <dcmtk/dcmdata/dcostrmb.h>
 #include <dcmtk/dcmnet/dimse.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace dicomkit;
@@ -73,12 +76,17 @@ struct Outgoing {
     int syntax = 0;
 };
 
+// Attributes whose callback the message took over get their values from it first.
 MC_STATUS takeMessage(int messageId, Outgoing& out)
 {
     auto lock = Registry::lock();
     ObjectEntry* entry = nullptr;
-    const MC_STATUS status = Registry::instance().lookupMessage(messageId, entry);
+    MC_STATUS status = Registry::instance().lookupMessage(messageId, entry);
     if (status != MC_NORMAL_COMPLETION)
+        return status;
+    if ((status = supplyFromCallbacks(lock, messageId)) != MC_NORMAL_COMPLETION)
+        return status;
+    if ((status = Registry::instance().lookupMessage(messageId, entry)) != MC_NORMAL_COMPLETION)
         return status;
     for (unsigned long i = 0; i < entry->data->card(); ++i) {
         DcmElement* element = entry->data->getElement(i);
@@ -234,29 +242,37 @@ void rememberRequest(Association& a, DcmDataset& command, T_ASC_PresentationCont
         r.sopInstanceUid = text.c_str();
 }
 
-MC_STATUS readMessage(int associationId, int timeout, unsigned long stopTag, int* messageId, char** serviceName,
-                      unsigned short* command)
+void dropPending(Association& a)
 {
-    if (!messageId)
-        return MC_NULL_POINTER_PARM;
-    MC_STATUS status;
-    auto a = usable(associationId, status);
-    if (!a)
-        return status;
-    std::lock_guard<std::mutex> use(a->use);
-    if (a->released || !a->answered)
+    a.pending.reset();
+    a.pendingMessageId = 0;
+}
+
+// What one read took off the association.
+struct Received {
+    int messageId = 0;
+    unsigned short command = 0;
+};
+
+// Reads the next message into a new message object that has the application's
+// attribute callbacks; `a.use` is held by the caller.
+MC_STATUS receive(Association& a, int timeout, unsigned long stopTag, Received& out)
+{
+    if (a.released || !a.answered)
         return MC_ASSOCIATION_CLOSED;
+    Application application;
+    Applications::instance().find(a.applicationId, application);
     const T_DIMSE_BlockingMode mode = timeout < 0 ? DIMSE_BLOCKING : DIMSE_NONBLOCKING;
     const int wait = timeout < 0 ? 0 : timeout;
     T_ASC_PresentationContextID pc = 0;
     T_DIMSE_Message message;
     DcmDataset* detail = nullptr;
     DcmDataset* commandSet = nullptr;
-    OFCondition cond = DIMSE_receiveCommand(a->assoc, mode, wait, &pc, &message, &detail, &commandSet);
+    OFCondition cond = DIMSE_receiveCommand(a.assoc, mode, wait, &pc, &message, &detail, &commandSet);
     delete detail;
     std::unique_ptr<DcmDataset> commandHolder(commandSet);
     if (cond.bad())
-        return readStatus(*a, cond);
+        return readStatus(a, cond);
     Uint16 dataSetType = kNoDataSet;
     Uint16 field = 0;
     commandSet->findAndGetUint16(DCM_CommandDataSetType, dataSetType);
@@ -265,9 +281,9 @@ MC_STATUS readMessage(int associationId, int timeout, unsigned long stopTag, int
     if (dataSetType != kNoDataSet) {
         DcmDataset* received = nullptr;
         T_ASC_PresentationContextID dataPc = 0;
-        cond = DIMSE_receiveDataSetInMemory(a->assoc, mode, wait, &dataPc, &received, nullptr, nullptr);
+        cond = DIMSE_receiveDataSetInMemory(a.assoc, mode, wait, &dataPc, &received, nullptr, nullptr);
         if (cond.bad())
-            return readStatus(*a, cond);
+            return readStatus(a, cond);
         data.reset(received);
     } else {
         data = std::make_unique<DcmDataset>();
@@ -278,14 +294,13 @@ MC_STATUS readMessage(int associationId, int timeout, unsigned long stopTag, int
             data->insert(static_cast<DcmElement*>(element->clone()), OFTrue);
     }
     if (isRequest(field))
-        rememberRequest(*a, *commandSet, pc, field);
+        rememberRequest(a, *commandSet, pc, field);
 
     const AcceptedService* service = nullptr;
-    for (const AcceptedService& s : a->accepted)
+    for (const AcceptedService& s : a.accepted)
         if (s.info.PresentationContextID == pc)
             service = &s;
-    a->pending.reset();
-    a->pendingMessageId = 0;
+    dropPending(a);
     if (stopTag != 0) {
         auto rest = std::make_unique<DcmDataset>();
         for (unsigned long i = data->card(); i-- > 0;) {
@@ -294,25 +309,63 @@ MC_STATUS readMessage(int associationId, int timeout, unsigned long stopTag, int
             if ((static_cast<unsigned long>(key.getGroup()) << 16 | key.getElement()) >= stopTag)
                 rest->insert(data->remove(element), OFTrue);
         }
-        a->pending = std::move(rest);
+        a.pending = std::move(rest);
+        a.pendingFrom = static_cast<uint32_t>(stopTag);
     }
-    a->lastServiceName = service ? service->serviceName : std::string();
-    int id = 0;
+    a.lastServiceName = service ? service->serviceName : std::string();
     {
         auto lock = Registry::lock();
-        id = Registry::instance().addMessage(std::move(data));
-        ObjectEntry* entry = Registry::instance().find(id);
-        entry->serviceName = a->lastServiceName;
+        out.messageId = Registry::instance().addMessage(std::move(data));
+        ObjectEntry* entry = Registry::instance().find(out.messageId);
+        entry->serviceName = a.lastServiceName;
         entry->command = field;
         entry->transferSyntax = service ? service->info.SyntaxType : IMPLICIT_LITTLE_ENDIAN;
+        entry->callbacks = application.callbacks;
     }
-    if (a->pending)
-        a->pendingMessageId = id;
-    *messageId = id;
+    if (a.pending)
+        a.pendingMessageId = out.messageId;
+    out.command = field;
+    return MC_NORMAL_COMPLETION;
+}
+
+// Hands the values read in [fromTag, untilTag) to the message's attribute callbacks;
+// runs without the association's lock, so that a callback may use the association.
+MC_STATUS provideRead(int messageId, uint32_t fromTag, uint64_t untilTag)
+{
+    auto lock = Registry::lock();
+    return provideToCallbacks(lock, messageId, fromTag, untilTag);
+}
+
+MC_STATUS readMessage(int associationId, int timeout, unsigned long stopTag, int* messageId, char** serviceName,
+                      unsigned short* command)
+{
+    if (!messageId)
+        return MC_NULL_POINTER_PARM;
+    MC_STATUS status;
+    auto a = usable(associationId, status);
+    if (!a)
+        return status;
+    Received received;
+    {
+        std::lock_guard<std::mutex> use(a->use);
+        if ((status = receive(*a, timeout, stopTag, received)) != MC_NORMAL_COMPLETION)
+            return status;
+    }
+    status = provideRead(received.messageId, 0, stopTag != 0 ? stopTag : kAllTags);
+    if (status != MC_NORMAL_COMPLETION) {
+        // A refused value fails the read; the request can still be answered.
+        std::lock_guard<std::mutex> use(a->use);
+        if (a->pendingMessageId == received.messageId)
+            dropPending(*a);
+        auto lock = Registry::lock();
+        Registry::instance().free(received.messageId, ObjectKind::Message);
+        return status;
+    }
+    *messageId = received.messageId;
     if (serviceName)
         *serviceName = const_cast<char*>(a->lastServiceName.c_str());
     if (command)
-        *command = field;
+        *command = received.command;
     return MC_NORMAL_COMPLETION;
 }
 
@@ -324,25 +377,29 @@ MC_STATUS continueRead(int associationId, unsigned long stopTag, int* messageId)
     auto a = usable(associationId, status);
     if (!a)
         return status;
-    std::lock_guard<std::mutex> use(a->use);
-    if (!a->pending || a->pendingMessageId != *messageId)
-        return MC_NO_PENDING_DATA;
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    status = Registry::instance().lookupMessage(*messageId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    for (unsigned long i = a->pending->card(); i-- > 0;) {
-        DcmElement* element = a->pending->getElement(i);
-        const DcmTagKey key = element->getTag();
-        if (stopTag == 0 || (static_cast<unsigned long>(key.getGroup()) << 16 | key.getElement()) < stopTag)
-            entry->data->insert(a->pending->remove(element), OFTrue);
+    uint32_t from = 0;
+    {
+        std::lock_guard<std::mutex> use(a->use);
+        if (!a->pending || a->pendingMessageId != *messageId)
+            return MC_NO_PENDING_DATA;
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        status = Registry::instance().lookupMessage(*messageId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        for (unsigned long i = a->pending->card(); i-- > 0;) {
+            DcmElement* element = a->pending->getElement(i);
+            const DcmTagKey key = element->getTag();
+            if (stopTag == 0 || (static_cast<unsigned long>(key.getGroup()) << 16 | key.getElement()) < stopTag)
+                entry->data->insert(a->pending->remove(element), OFTrue);
+        }
+        from = a->pendingFrom;
+        if (stopTag != 0 && stopTag > from)
+            a->pendingFrom = static_cast<uint32_t>(stopTag);
+        if (a->pending->card() == 0)
+            dropPending(*a);
     }
-    if (a->pending->card() == 0) {
-        a->pending.reset();
-        a->pendingMessageId = 0;
-    }
-    return MC_NORMAL_COMPLETION;
+    return provideRead(*messageId, from, stopTag != 0 ? std::max<uint64_t>(stopTag, from) : kAllTags);
 }
 
 } // namespace

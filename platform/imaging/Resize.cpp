@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace imaging {
 namespace {
 
@@ -34,12 +38,51 @@ std::vector<Tap> MakeTaps(int srcLength, int dstLength)
 template <typename T>
 void InterpolateRow(const T* row, const std::vector<Tap>& columns, int channels, float* out)
 {
+    if (channels == 1) {
+        for (const Tap& tap : columns) {
+            const float a = row[tap.first];
+            *out++ = a + (static_cast<float>(row[tap.second]) - a) * tap.weight;
+        }
+        return;
+    }
     for (const Tap& tap : columns) {
         const T* a = row + static_cast<std::ptrdiff_t>(tap.first) * channels;
         const T* b = row + static_cast<std::ptrdiff_t>(tap.second) * channels;
         for (int c = 0; c < channels; ++c)
             *out++ = a[c] + (static_cast<float>(b[c]) - a[c]) * tap.weight;
     }
+}
+
+// The vertical blend of two interpolated rows into bytes, 16 values a step, with the very
+// operations of the scalar loop (so the bytes are the same); returns how many it wrote.
+std::size_t BlendRows8u(const float* a, const float* b, float w, std::size_t values, std::uint8_t* out)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 weight = _mm_set1_ps(w);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 top = _mm_set1_ps(255.0f);
+    for (; i + 16 <= values; i += 16) {
+        __m128i quarters[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            const __m128 va = _mm_loadu_ps(a + i + 4 * k);
+            const __m128 vb = _mm_loadu_ps(b + i + 4 * k);
+            const __m128 v = _mm_add_ps(_mm_add_ps(va, _mm_mul_ps(_mm_sub_ps(vb, va), weight)), half);
+            quarters[k] = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, zero), top));
+        }
+        const __m128i low = _mm_packs_epi32(quarters[0], quarters[1]);
+        const __m128i high = _mm_packs_epi32(quarters[2], quarters[3]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+#else
+    (void)a;
+    (void)b;
+    (void)w;
+    (void)values;
+    (void)out;
+#endif
+    return i;
 }
 
 template <typename T>
@@ -87,7 +130,11 @@ bool ResizeLinear(const T* src, int srcWidth, int srcHeight, int srcStep, T* dst
         const float w = tap.weight;
         const float* a = cacheA.data();
         const float* b = cacheB.data();
-        for (std::size_t i = 0; i < values; ++i) {
+        std::size_t i = 0;
+        if constexpr (sizeof(T) == 1) {
+            i = BlendRows8u(a, b, w, values, reinterpret_cast<std::uint8_t*>(out));
+        }
+        for (; i < values; ++i) {
             const float v = a[i] + (b[i] - a[i]) * w + 0.5f;
             out[i] = static_cast<T>(std::clamp(v, 0.0f, maxValue));
         }

@@ -1,5 +1,5 @@
 // Associations of the object layer on loopback, against DCMTK's programs as peers.
-#include "NetPeers.h"
+#include "AssocFixture.h"
 
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmAssocRequestor.h"
@@ -26,61 +26,12 @@ using namespace netpeers;
 
 namespace {
 
-CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
-
-class Assoc : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder = scratch(std::string("assoc_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        listenPort = freePort();
-        peerPort = freePort();
-        const std::string ini = writeText(folder + "/merge.ini",
-            "[Parameters]\n"
-            "TCPIP_LISTEN_PORT = " + std::to_string(listenPort) + "\n"
-            "ARTIM_TIMEOUT = 5\nASSOC_REPLY_TIMEOUT = 10\nCONNECT_TIMEOUT = 5\n"
-            "[Service List Storage]\nSERVICE_1 = VerificationSOPClass\nSERVICE_2 = CTImageStorage\n"
-            "[Remote STORESCP]\nHOST_NAME = 127.0.0.1\nPORT = " + std::to_string(peerPort) + "\n");
-        ASSERT_EQ(CDcmApp::SetMergeINI(Wide(ini)), DCM_SUCCESS);
-        ASSERT_EQ(CDcmApp::DcmInit(), DCM_SUCCESS);
-        ASSERT_EQ(app.Register(L"PELIDOR"), DCM_SUCCESS);
-    }
-    void TearDown() override
-    {
-        app.Release();
-        CDcmApp::DcmExit();
-        CDcmApp::SetMergeINI(L"");
-    }
-    std::unique_ptr<Process> startStorescp()
-    {
-        fs::create_directories(folder + "/in");
-        auto p = std::make_unique<Process>(
-            std::vector<std::string>{"storescp", "-aet", "STORESCP", "-od", folder + "/in", std::to_string(peerPort)},
-            folder + "/storescp.log");
-        EXPECT_TRUE(waitForPort(peerPort));
-        return p;
-    }
-    int runScu(const std::vector<std::string>& argv, const std::string& log)
-    {
-        return runProgram(argv, folder + "/" + log);
-    }
-
-    std::string folder;
-    int listenPort = 0;
-    int peerPort = 0;
-    CDcmApp app;
-};
-
-CString Text(CDcmObject& object, unsigned long tag)
-{
-    CString value;
-    object.GetValue(tag, value);
-    return value;
-}
+using Assoc = test::AssocFixture;
+using test::Text;
 
 TEST_F(Assoc, RequesterEchoesAndStoresToStorescp)
 {
-    auto peer = startStorescp();
+    auto peer = StartStorescp();
     CDcmAssocRequestor assoc(&app);
     ASSERT_EQ(assoc.Connect(L"STORESCP", L"", 0, L"Storage", nullptr), DCM_SUCCESS);
     MC_Service_Info info{};
@@ -105,10 +56,7 @@ TEST_F(Assoc, RequesterEchoesAndStoresToStorescp)
 
     const std::string uid = "1.2.826.0.1.3680043.10.1437.9.4.1";
     CDcmObject image;
-    ASSERT_EQ(image.Open(Wide(makeCtFile(folder, "ct", uid))), DCM_SUCCESS);
-    ASSERT_EQ(image.ReadFile(app), DCM_SUCCESS);
-    ASSERT_EQ(image.ToMessage(), DCM_SUCCESS);
-    ASSERT_EQ(image.SetServiceCommand(L"CTImageStorage", C_STORE_RQ), DCM_SUCCESS);
+    ASSERT_TRUE(CtStoreMessage(image, "ct", uid));
     // Sent on the named service's context.
     ASSERT_EQ(assoc.SendMessageW(image, CString(L"CTImageStorage")), DCM_SUCCESS);
     ASSERT_EQ(assoc.ReceiveResponse(response, service, &command, 60), DCM_SUCCESS);
@@ -123,7 +71,7 @@ TEST_F(Assoc, RequesterEchoesAndStoresToStorescp)
 
 TEST_F(Assoc, MessageTakesASyntaxTheAssociationAccepted)
 {
-    auto peer = startStorescp();
+    auto peer = StartStorescp();
     TRANSFER_SYNTAX implicitOnly[] = {IMPLICIT_LITTLE_ENDIAN, INVALID_TRANSFER_SYNTAX};
     ASSERT_EQ(CDcmAssoc::DcmCreateSyntaxList(CString(L"Implicit"), implicitOnly), DCM_SUCCESS);
     ASSERT_EQ(CDcmAssoc::DcmCreateServiceFromName(CString(L"CTImageStorage"), CString(L"CTImageStorage"),
@@ -134,10 +82,7 @@ TEST_F(Assoc, MessageTakesASyntaxTheAssociationAccepted)
     CDcmAssocRequestor assoc(&app);
     ASSERT_EQ(assoc.Connect(L"STORESCP", L"", 0, L"CtImplicit", nullptr), DCM_SUCCESS);
     CDcmObject image;
-    ASSERT_EQ(image.Open(Wide(makeCtFile(folder, "ct", "1.2.826.0.1.3680043.10.1437.9.4.9"))), DCM_SUCCESS);
-    ASSERT_EQ(image.ReadFile(app), DCM_SUCCESS);
-    ASSERT_EQ(image.ToMessage(), DCM_SUCCESS);
-    ASSERT_EQ(image.SetServiceCommand(L"CTImageStorage", C_STORE_RQ), DCM_SUCCESS);
+    ASSERT_TRUE(CtStoreMessage(image, "ct", "1.2.826.0.1.3680043.10.1437.9.4.9"));
     ASSERT_EQ(image._SetTransferSyntax(EXPLICIT_LITTLE_ENDIAN), DCM_SUCCESS);
     ASSERT_EQ(image.VerifyTransferSyntax(assoc), DCM_SUCCESS);
     TRANSFER_SYNTAX syntax = INVALID_TRANSFER_SYNTAX;
@@ -167,7 +112,7 @@ TEST_F(Assoc, FailedConnectAndCloseWithoutConnection)
 
 TEST_F(Assoc, ServiceListFromAStringList)
 {
-    auto peer = startStorescp();
+    auto peer = StartStorescp();
     CStringList names;
     names.AddTail(L"VerificationSOPClass");
     MC_STATUS status = MC_NORMAL_COMPLETION;
@@ -286,9 +231,9 @@ TEST_F(Assoc, RefusedPeersLeaveTheMasterServing)
     std::thread loop([&] { master.StartListen(&served, L"Storage", 1, nullptr); });
     ASSERT_TRUE(waitForPort(listenPort));
     const std::string port = std::to_string(listenPort);
-    EXPECT_NE(runScu({"echoscu", "-aec", "NOBODY", "127.0.0.1", port}, "title.log"), 0);
+    EXPECT_NE(RunScu({"echoscu", "-aec", "NOBODY", "127.0.0.1", port}, "title.log"), 0);
     // A peer proposing only a SOP class outside the list.
-    EXPECT_NE(runScu({"echoscu", "-aec", "PELIDOR", "-xi", "--propose-uid", "1.2.840.10008.5.1.4.1.1.4",
+    EXPECT_NE(RunScu({"echoscu", "-aec", "PELIDOR", "-xi", "--propose-uid", "1.2.840.10008.5.1.4.1.1.4",
                       "127.0.0.1", port}, "unsupported.log"),
               0);
 
@@ -312,7 +257,7 @@ TEST_F(Assoc, RefusedPeersLeaveTheMasterServing)
         ASC_destroyAssociation(&assoc);
         ASC_dropNetwork(&net);
     }
-    EXPECT_EQ(runScu({"echoscu", "-aec", "PELIDOR", "127.0.0.1", port}, "after.log"), 0);
+    EXPECT_EQ(RunScu({"echoscu", "-aec", "PELIDOR", "127.0.0.1", port}, "after.log"), 0);
     master.StopListen();
     loop.join();
     EXPECT_EQ(served.associations, 2);
@@ -346,7 +291,7 @@ TEST_F(Assoc, SlavesBeyondTheLimitAreRefusedAsALocalLimit)
     argv.insert(argv.end(), files.begin(), files.end());
     Process busy(argv, folder + "/busy.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_NE(runScu({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)}, "refused.log"), 0);
+    EXPECT_NE(RunScu({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)}, "refused.log"), 0);
     EXPECT_EQ(busy.wait(60), 0);
     master.StopListen();
     loop.join();

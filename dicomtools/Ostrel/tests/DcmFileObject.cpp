@@ -42,4 +42,11 @@ ToolkitSession::~ToolkitSession()
     }
 }
 
+AppSession::AppSession() : m_registered(ToolkitSession::Started() && m_app.Register(L"OSTREL_TEST") == DCM_SUCCESS) {}
+
+AppSession::~AppSession()
+{
+    m_app.Release();
+}
+
 }  // namespace ostrel_test

@@ -2,6 +2,7 @@
 // operations that take an object or an item without reading files themselves.
 #pragma once
 
+#include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObjectCommon.h"
 
 #include <string>
@@ -26,6 +27,21 @@ public:
 
 private:
     bool m_started = false;
+};
+
+// A started toolkit with a registered application, for the operations that take one.
+class AppSession : public ToolkitSession {
+public:
+    AppSession();
+    ~AppSession();
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
+    bool Started() const { return ToolkitSession::Started() && m_registered; }
+    CDcmApp* Get() { return &m_app; }
+
+private:
+    CDcmApp m_app;
+    bool m_registered = false;
 };
 
 }  // namespace ostrel_test

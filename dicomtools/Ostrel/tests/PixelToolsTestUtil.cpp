@@ -95,17 +95,25 @@ std::string MakeDicom(const std::string& dir, const std::string& dumpTemplate,
 
 std::vector<std::uint8_t> ReadPGM(const std::string& path, int& width, int& height)
 {
+    int channels = 0;
+    std::vector<std::uint8_t> pixels = ReadPNM(path, width, height, channels);
+    return channels == 1 ? pixels : std::vector<std::uint8_t>{};
+}
+
+std::vector<std::uint8_t> ReadPNM(const std::string& path, int& width, int& height, int& channels)
+{
     const std::vector<std::uint8_t> bytes = ReadBytes(path);
     const std::string head(bytes.begin(), bytes.begin() + static_cast<long>(std::min<size_t>(bytes.size(), 64)));
     std::istringstream in(head);
     std::string magic;
     int maxValue = 0;
     in >> magic >> width >> height >> maxValue;
-    if (!in || magic != "P5" || maxValue != 255 || width <= 0 || height <= 0) {
+    channels = magic == "P5" ? 1 : magic == "P6" ? 3 : 0;
+    if (!in || channels == 0 || maxValue != 255 || width <= 0 || height <= 0) {
         return {};
     }
     const size_t start = static_cast<size_t>(in.tellg()) + 1;  // one whitespace byte
-    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels);
     if (bytes.size() < start + size) {
         return {};
     }

@@ -33,6 +33,8 @@ std::string MakeDicom(const std::string& dir, const std::string& dumpTemplate,
 
 // Reads a binary 8-bit PGM (P5); empty on any format error.
 std::vector<std::uint8_t> ReadPGM(const std::string& path, int& width, int& height);
+// Reads a binary 8-bit PGM (P5, channels 1) or PPM (P6, channels 3); empty on any format error.
+std::vector<std::uint8_t> ReadPNM(const std::string& path, int& width, int& height, int& channels);
 
 std::string Quote(const std::string& text);
 

@@ -133,6 +133,25 @@ TEST(ImageCreator, OverlayAndShutter)
     EXPECT_EQ(6, out[6]);
 }
 
+// A 16-bit grey image four columns wide, shown whole at zoom 1.
+_IMAGE_INFO Grey16(std::vector<short>& values, std::vector<BYTE>& out, int rows, CXWindowing& windowing)
+{
+    _IMAGE_INFO info;
+    info.nBytesPerPixel = 2;
+    info.nWidth = 4;
+    info.nHeight = rows;
+    info.pSource = reinterpret_cast<BYTE*>(values.data());
+    info.pOutput = out.data();
+    info.nOutWidth = 4;
+    info.nOutHeight = rows;
+    info.nRight = 4;
+    info.nBottom = rows;
+    info.pWindowing = &windowing;
+    info.dAspect = 1.0;
+    info.nBitsStored = 16;
+    return info;
+}
+
 TEST(ImageCreator, SignedValuesPaddingAndTableEnds)
 {
     // Table of 2048 entries from -1024: entry k = k / 8.
@@ -150,21 +169,9 @@ TEST(ImageCreator, SignedValuesPaddingAndTableEnds)
     }
     std::vector<short> values = {-1024, -2000, -3000, 5000, 0, 1, 2, 3};
     std::vector<BYTE> out(8, 0xAA);
-    _IMAGE_INFO info;
-    info.nBytesPerPixel = 2;
-    info.nWidth = 4;
-    info.nHeight = 2;
-    info.pSource = reinterpret_cast<BYTE*>(values.data());
-    info.pOutput = out.data();
-    info.nOutWidth = 4;
-    info.nOutHeight = 2;
-    info.nRight = 4;
-    info.nBottom = 2;
+    _IMAGE_INFO info = Grey16(values, out, 2, windowing);
     info.pTable = table.data();
     info.nTableMinimum = -1024;
-    info.pWindowing = &windowing;
-    info.dAspect = 1.0;
-    info.nBitsStored = 16;
     CXImageCreator creator;
     ASSERT_EQ(0, creator.GetImageWithInfo(info));
     // Row 0 of the source is the last output row.
@@ -205,6 +212,84 @@ TEST(ImageCreator, ColourOrderAndFailures)
     info.nBytesPerPixel = 1;
     info.nOutWidth = 4;
     EXPECT_EQ(CXImageCreator::XIC_NO_TABLE, creator.GetImageWithInfo(info));
+}
+
+// Display rows top first of a bottom-up buffer of the given channels.
+std::vector<BYTE> TopDown(const std::vector<BYTE>& buffer, int width, int height, int channels)
+{
+    std::vector<BYTE> display(buffer.size());
+    const size_t row = static_cast<size_t>(width * channels);
+    for (int r = 0; r < height; ++r) {
+        std::copy_n(buffer.begin() + static_cast<long>((height - 1 - r) * row), row, display.begin() + static_cast<long>(r * row));
+    }
+    return display;
+}
+
+TEST(ImageCreator, SupplementalPaletteShowsTheColourComposite)
+{
+    Render8 r(4, 2);  // value = row * 4 + column
+    std::vector<BYTE> palette(4 * 2 * 3, 0);
+    palette[(1 * 4 + 2) * 3 + 0] = 200;  // row 1, column 2: red 200, blue 9
+    palette[(1 * 4 + 2) * 3 + 2] = 9;
+    for (const bool withPalette : {true, false}) {
+        for (const int rotation : {0, 90}) {
+            SCOPED_TRACE(testing::Message() << "palette " << withPalette << " rotation " << rotation);
+            _IMAGE_INFO info;
+            info.nBytesPerPixel = 1;
+            info.nWidth = 4;
+            info.nHeight = 2;
+            info.pSource = r.source.data();
+            info.nOutWidth = 4;
+            info.nOutHeight = rotation == 0 ? 2 : 4;
+            info.nRight = 4;
+            info.nBottom = 2;
+            info.nRotation = rotation;
+            info.pTable = r.table.data();
+            info.pWindowing = &r.windowing;
+            info.nImageKind = 2;
+            info.pSuppPalette = withPalette ? palette.data() : nullptr;
+            info.dAspect = rotation == 0 ? 1.0 : 2.0;
+            ASSERT_EQ(3, CXImageCreator::GetOutputChannels(info));
+            std::vector<BYTE> out(static_cast<size_t>(3 * info.nOutWidth * info.nOutHeight), 0xAA);
+            info.pOutput = out.data();
+            CXImageCreator creator;
+            ASSERT_EQ(0, creator.GetImageWithInfo(info));
+            const std::vector<BYTE> display = TopDown(out, info.nOutWidth, info.nOutHeight, 3);
+            // Unrotated: the pixel at row 1, column 2; turned clockwise it lands at row 2,
+            // column 0 of the 4 x 4 output (aspect 2 doubles the rows before turning).
+            const size_t coloured = rotation == 0 ? (1 * 4 + 2) * 3 : (2 * 4 + 0) * 3;
+            const std::vector<BYTE> expected = withPalette ? std::vector<BYTE>{9, 0, 200}
+                                                           : std::vector<BYTE>(3, r.source[6]);
+            EXPECT_EQ(expected, std::vector<BYTE>(display.begin() + static_cast<long>(coloured),
+                                                  display.begin() + static_cast<long>(coloured) + 3));
+            if (rotation == 0) {
+                EXPECT_EQ(std::vector<BYTE>(3, 1), std::vector<BYTE>(display.begin() + 3, display.begin() + 6));
+            }
+        }
+    }
+    _IMAGE_INFO grey;
+    grey.nBytesPerPixel = 2;
+    EXPECT_EQ(1, CXImageCreator::GetOutputChannels(grey));
+}
+
+TEST(ImageCreator, FetchedTableStartsAtTheWindowingMinimum)
+{
+    CXWindowing windowing;
+    CXGSPSInfo record;
+    record.m_nBitDepth = 16;
+    record.m_nPixelRepresentation = 1;
+    windowing.PrepareGSPSProcessing2(&record, -1024, 1023);
+    int length = 0;
+    windowing.GetValue(XWK_TABLE_LENGTH, &length, nullptr);
+    std::vector<BYTE> table(static_cast<size_t>(length));
+    windowing.GetValue(XWK_OUTPUT_TABLE, table.data(), nullptr);
+    std::vector<short> values = {-1024, 1023, -5000, 0};
+    std::vector<BYTE> out(4, 0xAA);
+    _IMAGE_INFO info = Grey16(values, out, 1, windowing);
+    CXImageCreator creator;
+    ASSERT_EQ(0, creator.GetImageWithInfo(info));
+    EXPECT_EQ(-1024, info.nTableMinimum);
+    EXPECT_EQ((std::vector<BYTE>{table.front(), table.back(), table.front(), table[1024]}), out);
 }
 
 TEST(ImageCreator, PanOffsets)

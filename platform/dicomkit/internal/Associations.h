@@ -9,6 +9,7 @@
 #include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmnet/assoc.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -52,6 +53,7 @@ struct Association {
     LastRequest lastRequest;
     std::unique_ptr<DcmDataset> pending; // the rest of a message read to a tag
     int pendingMessageId = 0;
+    uint32_t pendingFrom = 0;            // the tag the pending rest starts at
     std::string lastServiceName;         // what MC_Read_Message hands out
     std::vector<unsigned char> negotiationOut;
     std::mutex use;                      // one call at a time on this association

@@ -78,7 +78,7 @@ MC_STATUS supplyFromCallbacks(std::unique_lock<std::mutex>& lock, int id)
     return MC_NORMAL_COMPLETION;
 }
 
-MC_STATUS provideToCallbacks(std::unique_lock<std::mutex>& lock, int id)
+MC_STATUS provideToCallbacks(std::unique_lock<std::mutex>& lock, int id, uint32_t fromTag, uint64_t untilTag)
 {
     ObjectEntry* entry = Registry::instance().find(id);
     if (entry == nullptr)
@@ -89,7 +89,7 @@ MC_STATUS provideToCallbacks(std::unique_lock<std::mutex>& lock, int id)
         if (entry == nullptr)
             return MC_INVALID_MESSAGE_ID;
         uint32_t tag = 0;
-        if (!tagOf(*entry, cb, false, tag))
+        if (!tagOf(*entry, cb, false, tag) || tag < fromTag || tag >= untilTag)
             continue;
         DcmElement* element = findElement(*entry, tag);
         if (element == nullptr || Registry::instance().hasNoValueMark(element))

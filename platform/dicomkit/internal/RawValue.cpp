@@ -95,10 +95,14 @@ MC_STATUS rawValue(DcmElement* element, const unsigned char*& data, size_t& leng
     if (length == 0)
         return MC_NORMAL_COMPLETION;
     if (isTextVr(vr)) {
+        // The text's own length: a value read with its padding byte has it removed,
+        // which getLength() still counts.
         char* text = nullptr;
-        if (element->getString(text).bad() || text == nullptr)
+        Uint32 textLength = 0;
+        if (element->getString(text, textLength).bad() || text == nullptr)
             return MC_SYSTEM_ERROR;
         data = reinterpret_cast<const unsigned char*>(text);
+        length = textLength;
         return MC_NORMAL_COMPLETION;
     }
     void* value = nullptr;

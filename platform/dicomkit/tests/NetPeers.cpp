@@ -137,8 +137,7 @@ std::string writeText(const std::string& path, const std::string& text)
     return path;
 }
 
-std::string makeCtFile(const std::string& folder, const std::string& name, const std::string& sopInstanceUid,
-                       const std::string& patientName)
+std::string makeCtFile(const std::string& folder, const std::string& name, const CtImage& image)
 {
     const std::string dump = folder + "/" + name + ".dump";
     const std::string file = folder + "/" + name + ".dcm";
@@ -147,18 +146,27 @@ std::string makeCtFile(const std::string& folder, const std::string& name, const
         pixels += (i ? "\\" : "") + std::to_string(i * 16);
     writeText(dump, "(0002,0010) UI =LittleEndianExplicit\n"
                     "(0008,0016) UI =CTImageStorage\n"
-                    "(0008,0018) UI [" + sopInstanceUid + "]\n"
+                    "(0008,0018) UI [" + image.sopInstanceUid + "]\n"
                     "(0008,0060) CS [CT]\n"
-                    "(0010,0010) PN [" + patientName + "]\n"
-                    "(0010,0020) LO [PID1]\n"
-                    "(0020,000d) UI [1.2.826.0.1.3680043.10.1437.9.1]\n"
-                    "(0020,000e) UI [1.2.826.0.1.3680043.10.1437.9.2]\n"
+                    "(0010,0010) PN [" + image.patientName + "]\n"
+                    "(0010,0020) LO [" + image.patientId + "]\n"
+                    "(0020,000d) UI [" + image.studyUid + "]\n"
+                    "(0020,000e) UI [" + image.seriesUid + "]\n"
                     "(0028,0002) US 1\n(0028,0004) CS [MONOCHROME2]\n(0028,0010) US 8\n(0028,0011) US 8\n"
                     "(0028,0100) US 16\n(0028,0101) US 12\n(0028,0102) US 11\n(0028,0103) US 0\n"
-                    "(7fe0,0010) OW " + pixels + "\n");
+                    + image.extraDump + "(7fe0,0010) OW " + pixels + "\n");
     if (runProgram({"dump2dcm", "--write-xfer-little", dump, file}) != 0)
         return {};
     return file;
+}
+
+std::string makeCtFile(const std::string& folder, const std::string& name, const std::string& sopInstanceUid,
+                       const std::string& patientName)
+{
+    CtImage image;
+    image.sopInstanceUid = sopInstanceUid;
+    image.patientName = patientName;
+    return makeCtFile(folder, name, image);
 }
 
 bool Pki::make(const std::string& where)

@@ -33,7 +33,17 @@ int runProgram(const std::vector<std::string>& argv, const std::string& logPath 
 // Its standard output.
 std::string programOutput(const std::vector<std::string>& argv);
 
-// A small CT image (8x8, 16 bit) with the given SOP Instance UID, made by dump2dcm.
+// What a small test CT image holds besides its pixels.
+struct CtImage {
+    std::string sopInstanceUid;
+    std::string patientName = "Test^Patient";
+    std::string patientId = "PID1";
+    std::string studyUid = "1.2.826.0.1.3680043.10.1437.9.1";
+    std::string seriesUid = "1.2.826.0.1.3680043.10.1437.9.2";
+    std::string extraDump; // further lines in dump2dcm's form, e.g. "(0020,4000) LT [text]\n"
+};
+// A small CT image (8x8, 16 bit) made by dump2dcm; the path, empty when that failed.
+std::string makeCtFile(const std::string& folder, const std::string& name, const CtImage& image);
 std::string makeCtFile(const std::string& folder, const std::string& name, const std::string& sopInstanceUid,
                        const std::string& patientName = "Test^Patient");
 
