@@ -264,6 +264,86 @@ TEST_F(GSPSWriter, WriteThatTheToolkitRefusesFailsTheState)
     delete result;
 }
 
+// Reads the state back for the record's image, as the display pipeline does (frame -1).
+CXGSPSInfo ReadBack(CDcmObject& state, const CXGSPSInfo& written)
+{
+    CXGSPSInfo read;
+    read.m_nColumns = written.m_nColumns;
+    read.m_nRows = written.m_nRows;
+    CXGSPSObject reader;
+    EXPECT_EQ(reader.GSPSApplier(&state, &read, written.m_strReferencedSOPInstanceUID, -1), 1);
+    return read;
+}
+
+void Release(CXGSPSInfo& record)
+{
+    for (GSPS_TEXT_OBJECT* text : record.m_textObjects)
+        delete text;
+    for (GSPS_GRAPHIC_OBJECT* graphic : record.m_graphicObjects)
+        delete graphic;
+    record.m_textObjects.clear();
+    record.m_graphicObjects.clear();
+}
+
+TEST_F(GSPSWriter, WrittenStateReadsBackAsItsRecord)
+{
+    const OstrelIniFile noIni(std::nullopt);
+    for (const int shape : {GSPS_SHAPE_IDENTITY, GSPS_SHAPE_INVERSE, GSPS_SHAPE_OTHER}) {
+        SCOPED_TRACE(shape);
+        Record record = MakeRecord();
+        record.info.m_nPresentationShape = shape;
+        record.info.m_nSizeMode = GSPS_SIZE_TRUE_SIZE;
+        record.info.m_dRowSpacing = 0.5;
+        record.info.m_dColumnSpacing = 0.25;
+        const std::string file = Write("roundtrip" + std::to_string(shape), {&record.info});
+        ASSERT_FALSE(file.empty());
+        const auto state = Load(file);
+        CXGSPSInfo read = ReadBack(*state, record.info);
+        const CXGSPSInfo& w = record.info;
+        EXPECT_EQ(read.m_nWindowCenter, w.m_nWindowCenter);
+        EXPECT_EQ(read.m_nWindowWidth, w.m_nWindowWidth);
+        EXPECT_EQ(read.m_nPresentationShape, shape == GSPS_SHAPE_INVERSE ? GSPS_SHAPE_INVERSE : GSPS_SHAPE_IDENTITY);
+        EXPECT_EQ(read.m_nDisplayedTLHCColumn, w.m_nDisplayedTLHCColumn);
+        EXPECT_EQ(read.m_nDisplayedTLHCRow, w.m_nDisplayedTLHCRow);
+        EXPECT_EQ(read.m_nDisplayedBRHCColumn, w.m_nDisplayedBRHCColumn);
+        EXPECT_EQ(read.m_nDisplayedBRHCRow, w.m_nDisplayedBRHCRow);
+        EXPECT_EQ(read.m_nSizeMode, GSPS_SIZE_TRUE_SIZE);
+        EXPECT_DOUBLE_EQ(read.m_dRowSpacing, 0.5);
+        EXPECT_DOUBLE_EQ(read.m_dColumnSpacing, 0.25);
+        EXPECT_EQ(read.m_nRotation, 90);
+        EXPECT_EQ(read.m_nHorizontalFlip, 1);
+        EXPECT_EQ(read.m_nShutterLeft, w.m_nShutterLeft);
+        EXPECT_EQ(read.m_nShutterRight, w.m_nShutterRight);
+        EXPECT_EQ(read.m_nShutterUpper, w.m_nShutterUpper);
+        EXPECT_EQ(read.m_nShutterLower, w.m_nShutterLower);
+        ASSERT_EQ(read.m_shutterMask.size(), size_t(w.m_nColumns) * w.m_nRows);
+        ASSERT_EQ(read.m_textObjects.size(), 1U);
+        const GSPS_TEXT_OBJECT& text = *read.m_textObjects[0];
+        EXPECT_EQ(text.strText, CString(L"Lesion"));
+        EXPECT_EQ(text.bAnchorPoint, 1);
+        EXPECT_DOUBLE_EQ(text.anchor.x, 4.5);
+        EXPECT_EQ(text.nJustification, GSPS_JUSTIFY_RIGHT);
+        EXPECT_DOUBLE_EQ(text.boxBottomRight.x, 20.0);
+        ASSERT_EQ(read.m_graphicObjects.size(), 1U);
+        const GSPS_GRAPHIC_OBJECT& graphic = *read.m_graphicObjects[0];
+        EXPECT_EQ(graphic.nGraphicType, GSPS_GRAPHIC_POLYLINE);
+        ASSERT_EQ(graphic.points.size(), 3U);
+        EXPECT_DOUBLE_EQ(graphic.points[2].x, 12.5);
+        EXPECT_DOUBLE_EQ(graphic.points[2].y, 8.0);
+        Release(read);
+    }
+    // Scale to fit keeps the aspect ratio instead of a spacing.
+    Record record = MakeRecord();
+    record.info.m_dAspectVertical = 2.0;
+    record.info.m_dAspectHorizontal = 1.0;
+    const std::string file = Write("aspect", {&record.info});
+    const auto state = Load(file);
+    CXGSPSInfo read = ReadBack(*state, record.info);
+    EXPECT_DOUBLE_EQ(read.m_dAspectVertical, 2.0);
+    EXPECT_DOUBLE_EQ(read.m_dAspectHorizontal, 1.0);
+    Release(read);
+}
+
 TEST_F(GSPSWriter, MissingSourceOrRecordsMakeNothing)
 {
     Record record = MakeRecord();
