@@ -142,7 +142,7 @@ bool representationAllowed(uint32_t tag, const char* creator, DcmEVR current, Dc
     case EVR_xs: return wanted == EVR_US || wanted == EVR_SS;
     case EVR_lt: return wanted == EVR_US || wanted == EVR_SS || wanted == EVR_OW;
     case EVR_ox: return wanted == EVR_OB || wanted == EVR_OW;
-    case EVR_px: return wanted == EVR_OB;
+    case EVR_px: return wanted == EVR_OB || wanted == EVR_OW;  // Pixel Data: OW for words
     case EVR_up: return wanted == EVR_UL;
     default: return false;
     }

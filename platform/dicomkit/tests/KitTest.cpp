@@ -376,6 +376,11 @@ TEST_F(Kit, OpenRepresentationsCanBeChosen)
     EXPECT_EQ(MC_Set_Value_Representation(msg, 0x00100010, LO), MC_INVALID_VR_CODE);
     EXPECT_EQ(MC_Set_Value_Representation(msg, 0x00280107, SS), MC_NORMAL_COMPLETION);   // absent: added open
     EXPECT_EQ(MC_Set_Value_From_Int(msg, 0x00280107, -5), MC_NORMAL_COMPLETION);
+    MC_VR vr{};
+    int count = 0;
+    EXPECT_EQ(MC_Set_Value_Representation(msg, 0x7FE00010, OW), MC_NORMAL_COMPLETION);   // Pixel Data of words
+    EXPECT_EQ(MC_Get_Attribute_Info(msg, 0x7FE00010, &vr, &count), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(vr, OW);
 }
 
 TEST_F(Kit, AttributeWalkDictionaryAndRange)

@@ -1,0 +1,7 @@
+// The local and the universal time of day in the Windows record, to the millisecond.
+#pragma once
+
+#include "base/Types.h"
+
+void GetLocalTime(SYSTEMTIME* time);
+void GetSystemTime(SYSTEMTIME* time);
