@@ -11,11 +11,9 @@
 #include "Cresk/PrivateKey.h"
 #include "Cresk/SignTools.h"
 #include "Gesmor/JqLogger.h"
+#include "base/SystemTime.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <ctime>
 #include <mutex>
 #include <set>
 
@@ -28,20 +26,15 @@ const wchar_t kCertificateType[] = L"X509_1993_SIG";
 // Local time with milliseconds and the offset from UTC, as DICOM DT.
 CString SignatureDateTime()
 {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const int milliseconds = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
     // The bias is minutes west of UTC: east of it the offset is positive. UTC itself is
     // "+0000"; "-0000" would claim the offset is unknown.
-    const long bias = -local.tm_gmtoff / 60;
-    const unsigned int offset = static_cast<unsigned int>(std::labs(bias));
+    const LONG bias = GetLocalTimeBias();
+    const unsigned int offset = static_cast<unsigned int>(bias < 0 ? -bias : bias);
     CString text;
-    text.Format(L"%04d%02d%02d%02d%02d%02d.%03d000%c%02u%02u", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, milliseconds, bias <= 0 ? L'+' : L'-',
-                offset / 60, offset % 60);
+    text.Format(L"%04d%02d%02d%02d%02d%02d.%03d000%c%02u%02u", local.wYear, local.wMonth, local.wDay, local.wHour,
+                local.wMinute, local.wSecond, local.wMilliseconds, bias <= 0 ? L'+' : L'-', offset / 60, offset % 60);
     return text;
 }
 

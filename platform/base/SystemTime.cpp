@@ -36,3 +36,12 @@ void GetSystemTime(SYSTEMTIME* time)
 {
     Fill(time, false);
 }
+
+LONG GetLocalTimeBias()
+{
+    const time_t seconds = time(nullptr);
+    tm parts{};
+    if (localtime_r(&seconds, &parts) == nullptr)
+        return 0;
+    return static_cast<LONG>(-parts.tm_gmtoff / 60);
+}

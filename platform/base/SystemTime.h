@@ -5,3 +5,5 @@
 
 void GetLocalTime(SYSTEMTIME* time);
 void GetSystemTime(SYSTEMTIME* time);
+// Minutes west of UTC now, daylight saving included, as Windows' time-zone bias counts.
+LONG GetLocalTimeBias();
