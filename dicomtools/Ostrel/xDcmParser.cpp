@@ -227,6 +227,18 @@ struct BufferDeleter {
     void operator()(BYTE* p) const { VirtualFree(p, 0, MEM_RELEASE); }
 };
 
+// The checks before any frame is read: an object, a frame it holds, a transfer syntax.
+DCM_TOOLS_MESSAGE FrameSyntax(CDcmObject* object, int frameCount, int frame, TRANSFER_SYNTAX& syntax)
+{
+    if (object == nullptr) {
+        return DTM_ERROR_FAILED_TO_PARSE_DICOM;
+    }
+    if (frame < 0 || frame >= frameCount) {
+        return DTM_ERROR_INVALID_FRAME_INDEX;
+    }
+    return object->GetTransferSyntax(&syntax) == DCM_SUCCESS ? DTM_SUCCESS : DTM_ERROR_FAILED_TO_PARSE_DICOM;
+}
+
 }  // namespace
 
 // The attributes that locating and decoding a frame need.
@@ -538,15 +550,10 @@ bool CxDcmParser::IsEncapsulated(DWORD valueStart) const
 
 DCM_TOOLS_MESSAGE CxDcmParser::GetAFrameOffsetSize(int frame, DWORD& offset, DWORD& size)
 {
-    if (m_pObject == nullptr) {
-        return DTM_ERROR_FAILED_TO_PARSE_DICOM;
-    }
-    if (frame < 0 || frame >= GetFrameCount()) {
-        return DTM_ERROR_INVALID_FRAME_INDEX;
-    }
     TRANSFER_SYNTAX syntax{};
-    if (m_pObject->GetTransferSyntax(&syntax) != DCM_SUCCESS) {
-        return DTM_ERROR_FAILED_TO_PARSE_DICOM;
+    const DCM_TOOLS_MESSAGE checked = FrameSyntax(m_pObject, GetFrameCount(), frame, syntax);
+    if (checked != DTM_SUCCESS) {
+        return checked;
     }
     if (m_pBuffer == nullptr) {
         return DTM_ERROR_INVALID_DCMAPP;
@@ -650,15 +657,10 @@ DCM_TOOLS_MESSAGE CxDcmParser::CollectFrameFromObject(int frame, const ImageAttr
 
 DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(int frame, BYTE*& pixels, DWORD& length, DWORD compressedLength)
 {
-    if (m_pObject == nullptr) {
-        return DTM_ERROR_FAILED_TO_PARSE_DICOM;
-    }
-    if (frame < 0 || frame >= GetFrameCount()) {
-        return DTM_ERROR_INVALID_FRAME_INDEX;
-    }
     TRANSFER_SYNTAX syntax{};
-    if (m_pObject->GetTransferSyntax(&syntax) != DCM_SUCCESS) {
-        return DTM_ERROR_FAILED_TO_PARSE_DICOM;
+    const DCM_TOOLS_MESSAGE checked = FrameSyntax(m_pObject, GetFrameCount(), frame, syntax);
+    if (checked != DTM_SUCCESS) {
+        return checked;
     }
     ImageAttributes image;
     if (!ReadIntTo(m_pObject, tag::Rows, image.rows) || !ReadIntTo(m_pObject, tag::Columns, image.columns) ||
