@@ -202,6 +202,14 @@ bool RunTool(const std::string& command)
     return testkit::RunTool(command) == 0;
 }
 
+std::string TestName(std::string caseName)
+{
+    for (char& ch : caseName)
+        if (ch == '-')
+            ch = '_';
+    return caseName;
+}
+
 std::string TempPath(const std::string& name)
 {
     std::filesystem::create_directories(PELIDOR_TEST_TMP);
