@@ -2,6 +2,7 @@
 // handed-in stored values, and presentation states applied to the image loaded.
 #include "XDIPP.h"
 
+#include "DcmTags.h"
 #include "XGSPSInfo.h"
 #include "XGSPSObject.h"
 #include "XWindowing.h"
@@ -15,25 +16,17 @@
 
 namespace {
 
-constexpr unsigned long kTagSOPInstanceUID = 0x00080018UL;
-constexpr unsigned long kTagSamplesPerPixel = 0x00280002UL;
-constexpr unsigned long kTagRows = 0x00280010UL;
-constexpr unsigned long kTagColumns = 0x00280011UL;
-constexpr unsigned long kTagBitsAllocated = 0x00280100UL;
-constexpr unsigned long kTagBitsStored = 0x00280101UL;
-constexpr unsigned long kTagPixelRepresentation = 0x00280103UL;
-constexpr unsigned long kTagPixelPaddingValue = 0x00280120UL;
-constexpr unsigned long kTagPixelPaddingLimit = 0x00280121UL;
+namespace tag = ostrel::tag;
 
 template <typename T>
 bool ReadPaddingPair(CDcmObjectCommon* dataSet, WORD& value, WORD& limit)
 {
     T v{};
-    if (dataSet->GetValue(kTagPixelPaddingValue, &v) != DCM_SUCCESS) {
+    if (dataSet->GetValue(tag::PixelPaddingValue, &v) != DCM_SUCCESS) {
         return false;
     }
     T l = v;
-    dataSet->GetValue(kTagPixelPaddingLimit, &l);
+    dataSet->GetValue(tag::PixelPaddingRangeLimit, &l);
     value = static_cast<WORD>(v);
     limit = static_cast<WORD>(l);
     return true;
@@ -115,28 +108,28 @@ int CXDIPP::Initialize(CDcmApp* app, CDcmObject* object, unsigned char* pixels, 
 int CXDIPP::ReadImageAttributes(CDcmObjectCommon* dataSet, ImageAttributes& image)
 {
     const auto read = [dataSet](unsigned long tag, int& value) { return dataSet->GetValue(tag, &value) == DCM_SUCCESS; };
-    if (!read(kTagColumns, image.columns) || image.columns <= 0 || image.columns > 0xFFFF) {
+    if (!read(tag::Columns, image.columns) || image.columns <= 0 || image.columns > 0xFFFF) {
         return DTM_ERROR_INVALID_COLUMNS;
     }
-    if (!read(kTagRows, image.rows) || image.rows <= 0 || image.rows > 0xFFFF) {
+    if (!read(tag::Rows, image.rows) || image.rows <= 0 || image.rows > 0xFFFF) {
         return DTM_ERROR_INVALID_ROWS;
     }
     image.samplesPerPixel = 1;
-    read(kTagSamplesPerPixel, image.samplesPerPixel);
+    read(tag::SamplesPerPixel, image.samplesPerPixel);
     if (image.samplesPerPixel != 1 && image.samplesPerPixel != 3) {
         return DTM_ERROR_INVALID_SAMPLES_PER_PIXEL;
     }
-    if (!read(kTagBitsAllocated, image.bitsAllocated) || (image.bitsAllocated != 8 && image.bitsAllocated != 16)
+    if (!read(tag::BitsAllocated, image.bitsAllocated) || (image.bitsAllocated != 8 && image.bitsAllocated != 16)
         || (image.samplesPerPixel == 3 && image.bitsAllocated != 8)) {
         return DTM_ERROR_INVALID_BITS_ALLOCATED;
     }
     image.pixelRepresentation = 0;
-    read(kTagPixelRepresentation, image.pixelRepresentation);
+    read(tag::PixelRepresentation, image.pixelRepresentation);
     if (image.pixelRepresentation != 0 && image.pixelRepresentation != 1) {
         return DTM_ERROR_INVALID_PIXEL_REPRESENTATION;
     }
     image.bitsStored = image.bitsAllocated;
-    read(kTagBitsStored, image.bitsStored);
+    read(tag::BitsStored, image.bitsStored);
     if (image.bitsStored <= 0 || image.bitsStored > image.bitsAllocated) {
         return DTM_ERROR_INVALID_BITS_STORED;
     }
@@ -150,7 +143,7 @@ CXDIPP::Padding CXDIPP::ReadPadding(CDcmObjectCommon* dataSet)
     Padding padding;
     MC_VR vr{};
     int count = 0;
-    if (dataSet->GetAttributeInfo(kTagPixelPaddingValue, &vr, &count) != DCM_SUCCESS) {
+    if (dataSet->GetAttributeInfo(tag::PixelPaddingValue, &vr, &count) != DCM_SUCCESS) {
         return padding;
     }
     if (vr == SS) {
@@ -306,11 +299,11 @@ int CXDIPP::ApplyPresentationState(CDcmObjectCommon* presentationState)
     image.rows = m_nRows;
     image.bitsAllocated = 8;
     image.samplesPerPixel = 1;
-    dataSet->GetValue(kTagBitsAllocated, &image.bitsAllocated);
-    dataSet->GetValue(kTagSamplesPerPixel, &image.samplesPerPixel);
+    dataSet->GetValue(tag::BitsAllocated, &image.bitsAllocated);
+    dataSet->GetValue(tag::SamplesPerPixel, &image.samplesPerPixel);
     image.pixelRepresentation = m_nPixelRepresentation;
     CString uid;
-    dataSet->GetValue(kTagSOPInstanceUID, uid);
+    dataSet->GetValue(tag::SOPInstanceUID, uid);
     ReplaceRecord(ReadPresentation(presentationState, image, uid));
     if (image.samplesPerPixel == 1) {
         m_pWindowing->PrepareGSPSProcessing2(m_pRecord, m_nMinimum, m_nMaximum);

@@ -2,6 +2,7 @@
 #include "XDIPP.h"
 
 #include "DcmLUT.h"
+#include "DcmTags.h"
 
 #include "Ambrel/DcmObjectCommon.h"
 #include "api/instance/LData.h"
@@ -15,14 +16,8 @@
 
 namespace {
 
-constexpr unsigned long kSamplesPerPixel = 0x00280002UL;
-constexpr unsigned long kRows = 0x00280010UL;
-constexpr unsigned long kColumns = 0x00280011UL;
-constexpr unsigned long kBitsAllocated = 0x00280100UL;
-constexpr unsigned long kPixelRepresentation = 0x00280103UL;
-constexpr unsigned long kRedDescriptor = 0x00281101UL;
-constexpr unsigned long kRedData = 0x00281201UL;
-constexpr unsigned long kRedSegmented = 0x00281221UL;
+namespace tag = ostrel::tag;
+
 constexpr int kOverlayGroups = 16;
 
 constexpr unsigned long OverlayTag(int k, unsigned long element)
@@ -53,11 +48,11 @@ struct ImageValues {
 // Missing attributes keep the values held so far.
 void ReadImageValues(CDcmObjectCommon* object, ImageValues& image)
 {
-    ReadWord(object, kBitsAllocated, image.bitsAllocated);
-    ReadWord(object, kSamplesPerPixel, image.samples);
-    ReadWord(object, kRows, image.rows);
-    ReadWord(object, kColumns, image.columns);
-    ReadWord(object, kPixelRepresentation, image.pixelRepresentation);
+    ReadWord(object, tag::BitsAllocated, image.bitsAllocated);
+    ReadWord(object, tag::SamplesPerPixel, image.samples);
+    ReadWord(object, tag::Rows, image.rows);
+    ReadWord(object, tag::Columns, image.columns);
+    ReadWord(object, tag::PixelRepresentation, image.pixelRepresentation);
 }
 
 // One overlay group's geometry and the clip of its plane against the image.
@@ -180,7 +175,8 @@ public:
     bool Load(CDcmObjectCommon* object)
     {
         for (unsigned long c = 0; c < 3; ++c) {
-            if (!LoadNormal(object, c) && m_tables[c].Load(object, kRedDescriptor + c, kRedSegmented + c, 1) != 1) {
+            if (!LoadNormal(object, c) && m_tables[c].Load(object, tag::RedPaletteColorLookupTableDescriptor + c,
+                                                           tag::SegmentedRedPaletteColorLookupTableData + c, 1) != 1) {
                 return false;
             }
         }
@@ -191,12 +187,13 @@ public:
     // that a damaged palette never shows as plausible colours.
     bool LoadNormal(CDcmObjectCommon* object, unsigned long c)
     {
-        if (m_tables[c].Load(object, kRedDescriptor + c, kRedData + c, 0) != 1) {
+        if (m_tables[c].Load(object, tag::RedPaletteColorLookupTableDescriptor + c,
+                             tag::RedPaletteColorLookupTableData + c, 0) != 1) {
             return false;
         }
         unsigned long length = 0;
         const unsigned long bytesPerEntry = m_tables[c].GetBitsPerEntry() == 8 ? 1 : 2;
-        return object->GetValueLength(kRedData + c, 1, &length) == DCM_SUCCESS
+        return object->GetValueLength(tag::RedPaletteColorLookupTableData + c, 1, &length) == DCM_SUCCESS
                && length >= m_tables[c].GetEntryCount() * bytesPerEntry;
     }
 

@@ -2,6 +2,7 @@
 // attributes) into the presentation record of one image.
 #include "XGSPSObject.h"
 
+#include "DcmTags.h"
 #include "XGSPSInfo.h"
 
 #include "Ambrel/DcmItem.h"
@@ -16,75 +17,7 @@
 
 namespace {
 
-namespace tag {
-constexpr unsigned long ReferencedImageSequence = 0x00081140UL;
-constexpr unsigned long ReferencedSOPInstanceUID = 0x00081155UL;
-constexpr unsigned long ReferencedFrameNumber = 0x00081160UL;
-constexpr unsigned long ShutterShape = 0x00181600UL;
-constexpr unsigned long ShutterLeftVerticalEdge = 0x00181602UL;
-constexpr unsigned long ShutterRightVerticalEdge = 0x00181604UL;
-constexpr unsigned long ShutterUpperHorizontalEdge = 0x00181606UL;
-constexpr unsigned long ShutterLowerHorizontalEdge = 0x00181608UL;
-constexpr unsigned long CenterOfCircularShutter = 0x00181610UL;
-constexpr unsigned long RadiusOfCircularShutter = 0x00181612UL;
-constexpr unsigned long VerticesOfPolygonalShutter = 0x00181620UL;
-constexpr unsigned long ShutterPresentationValue = 0x00181622UL;
-constexpr unsigned long ShutterOverlayGroup = 0x00181623UL;
-constexpr unsigned long SamplesPerPixel = 0x00280002UL;
-constexpr unsigned long PhotometricInterpretation = 0x00280004UL;
-constexpr unsigned long Rows = 0x00280010UL;
-constexpr unsigned long Columns = 0x00280011UL;
-constexpr unsigned long PixelSpacing = 0x00280030UL;
-constexpr unsigned long PixelAspectRatio = 0x00280034UL;
-constexpr unsigned long BitsAllocated = 0x00280100UL;
-constexpr unsigned long BitsStored = 0x00280101UL;
-constexpr unsigned long PixelRepresentation = 0x00280103UL;
-constexpr unsigned long WindowCenter = 0x00281050UL;
-constexpr unsigned long WindowWidth = 0x00281051UL;
-constexpr unsigned long RescaleIntercept = 0x00281052UL;
-constexpr unsigned long RescaleSlope = 0x00281053UL;
-constexpr unsigned long RecommendedViewingMode = 0x00281090UL;
-constexpr unsigned long ModalityLUTSequence = 0x00283000UL;
-constexpr unsigned long LUTDescriptor = 0x00283002UL;
-constexpr unsigned long LUTExplanation = 0x00283003UL;
-constexpr unsigned long LUTData = 0x00283006UL;
-constexpr unsigned long VOILUTSequence = 0x00283010UL;
-constexpr unsigned long SoftcopyVOILUTSequence = 0x00283110UL;
-constexpr unsigned long MaskSubtractionSequence = 0x00286100UL;
-constexpr unsigned long MaskOperation = 0x00286101UL;
-constexpr unsigned long ApplicableFrameRange = 0x00286102UL;
-constexpr unsigned long MaskFrameNumbers = 0x00286110UL;
-constexpr unsigned long ContrastFrameAveraging = 0x00286112UL;
-constexpr unsigned long MaskSubPixelShift = 0x00286114UL;
-constexpr unsigned long TIDOffset = 0x00286120UL;
-constexpr unsigned long PresentationLUTSequence = 0x20500010UL;
-constexpr unsigned long PresentationLUTShape = 0x20500020UL;
-constexpr unsigned long GraphicAnnotationSequence = 0x00700001UL;
-constexpr unsigned long BoundingBoxAnnotationUnits = 0x00700003UL;
-constexpr unsigned long AnchorPointAnnotationUnits = 0x00700004UL;
-constexpr unsigned long GraphicAnnotationUnits = 0x00700005UL;
-constexpr unsigned long UnformattedTextValue = 0x00700006UL;
-constexpr unsigned long TextObjectSequence = 0x00700008UL;
-constexpr unsigned long GraphicObjectSequence = 0x00700009UL;
-constexpr unsigned long BoundingBoxTopLeftHandCorner = 0x00700010UL;
-constexpr unsigned long BoundingBoxBottomRightHandCorner = 0x00700011UL;
-constexpr unsigned long BoundingBoxTextHorizontalJustification = 0x00700012UL;
-constexpr unsigned long AnchorPoint = 0x00700014UL;
-constexpr unsigned long AnchorPointVisibility = 0x00700015UL;
-constexpr unsigned long NumberOfGraphicPoints = 0x00700021UL;
-constexpr unsigned long GraphicData = 0x00700022UL;
-constexpr unsigned long GraphicType = 0x00700023UL;
-constexpr unsigned long GraphicFilled = 0x00700024UL;
-constexpr unsigned long ImageHorizontalFlip = 0x00700041UL;
-constexpr unsigned long ImageRotation = 0x00700042UL;
-constexpr unsigned long DisplayedAreaTopLeftHandCorner = 0x00700052UL;
-constexpr unsigned long DisplayedAreaBottomRightHandCorner = 0x00700053UL;
-constexpr unsigned long DisplayedAreaSelectionSequence = 0x0070005AUL;
-constexpr unsigned long PresentationSizeMode = 0x00700100UL;
-constexpr unsigned long PresentationPixelSpacing = 0x00700101UL;
-constexpr unsigned long PresentationPixelAspectRatio = 0x00700102UL;
-constexpr unsigned long PresentationPixelMagnificationRatio = 0x00700103UL;
-}  // namespace tag
+namespace tag = ostrel::tag;
 
 // A LUT has at most 65536 entries; longer data is not read.
 constexpr size_t kMaxLUTEntries = 65536;
@@ -480,7 +413,7 @@ void OpenPolygon(std::vector<BYTE>& mask, int columns, int rows, const std::vect
 void MakePolygonalShutter(CDcmObjectCommon* object, CXGSPSInfo& record, std::vector<BYTE>& mask, int columns,
                           int rows)
 {
-    const std::vector<int> values = ReadValues<int>(object, tag::VerticesOfPolygonalShutter);
+    const std::vector<int> values = ReadValues<int>(object, tag::VerticesOfThePolygonalShutter);
     std::vector<POINT> polygon;
     for (size_t i = 0; i + 1 < values.size(); i += 2) {
         polygon.push_back(POINT{values[i + 1], values[i]});

@@ -1,6 +1,7 @@
 // Writing a grayscale softcopy presentation state from presentation records.
 #include "Ostrel/XGSPSObject.h"
 
+#include "Ostrel/DcmTags.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "Ostrel/xDcmMaker.h"
 #include "Ostrel/xDcmWrites.h"
@@ -12,72 +13,7 @@
 
 namespace {
 
-namespace tag {
-constexpr unsigned long ReferencedSeriesSequence = 0x00081115;
-constexpr unsigned long ReferencedImageSequence = 0x00081140;
-constexpr unsigned long ReferencedSOPClassUID = 0x00081150;
-constexpr unsigned long ReferencedSOPInstanceUID = 0x00081155;
-constexpr unsigned long ReferencedFrameNumber = 0x00081160;
-constexpr unsigned long ShutterShape = 0x00181600;
-constexpr unsigned long ShutterLeftVerticalEdge = 0x00181602;
-constexpr unsigned long ShutterRightVerticalEdge = 0x00181604;
-constexpr unsigned long ShutterUpperHorizontalEdge = 0x00181606;
-constexpr unsigned long ShutterLowerHorizontalEdge = 0x00181608;
-constexpr unsigned long CenterOfCircularShutter = 0x00181610;
-constexpr unsigned long RadiusOfCircularShutter = 0x00181612;
-constexpr unsigned long VerticesOfPolygonalShutter = 0x00181620;
-constexpr unsigned long ShutterPresentationValue = 0x00181622;
-constexpr unsigned long SeriesInstanceUID = 0x0020000E;
-constexpr unsigned long RecommendedViewingMode = 0x00281090;
-constexpr unsigned long WindowCenter = 0x00281050;
-constexpr unsigned long WindowWidth = 0x00281051;
-constexpr unsigned long RescaleIntercept = 0x00281052;
-constexpr unsigned long RescaleSlope = 0x00281053;
-constexpr unsigned long RescaleType = 0x00281054;
-constexpr unsigned long LUTDescriptor = 0x00283002;
-constexpr unsigned long LUTExplanation = 0x00283003;
-constexpr unsigned long LUTData = 0x00283006;
-constexpr unsigned long ModalityLUTSequence = 0x00283000;
-constexpr unsigned long VOILUTSequence = 0x00283010;
-constexpr unsigned long SoftcopyVOILUTSequence = 0x00283110;
-constexpr unsigned long MaskSubtractionSequence = 0x00286100;
-constexpr unsigned long GraphicAnnotationSequence = 0x00700001;
-constexpr unsigned long GraphicLayer = 0x00700002;
-constexpr unsigned long BoundingBoxAnnotationUnits = 0x00700003;
-constexpr unsigned long AnchorPointAnnotationUnits = 0x00700004;
-constexpr unsigned long GraphicAnnotationUnits = 0x00700005;
-constexpr unsigned long UnformattedTextValue = 0x00700006;
-constexpr unsigned long TextObjectSequence = 0x00700008;
-constexpr unsigned long GraphicObjectSequence = 0x00700009;
-constexpr unsigned long BoundingBoxTopLeftHandCorner = 0x00700010;
-constexpr unsigned long BoundingBoxBottomRightHandCorner = 0x00700011;
-constexpr unsigned long BoundingBoxTextHorizontalJustification = 0x00700012;
-constexpr unsigned long AnchorPoint = 0x00700014;
-constexpr unsigned long AnchorPointVisibility = 0x00700015;
-constexpr unsigned long GraphicDimensions = 0x00700020;
-constexpr unsigned long NumberOfGraphicPoints = 0x00700021;
-constexpr unsigned long GraphicData = 0x00700022;
-constexpr unsigned long GraphicType = 0x00700023;
-constexpr unsigned long GraphicFilled = 0x00700024;
-constexpr unsigned long ImageHorizontalFlip = 0x00700041;
-constexpr unsigned long ImageRotation = 0x00700042;
-constexpr unsigned long DisplayedAreaTopLeftHandCorner = 0x00700052;
-constexpr unsigned long DisplayedAreaBottomRightHandCorner = 0x00700053;
-constexpr unsigned long DisplayedAreaSelectionSequence = 0x0070005A;
-constexpr unsigned long GraphicLayerSequence = 0x00700060;
-constexpr unsigned long GraphicLayerOrder = 0x00700062;
-constexpr unsigned long ContentLabel = 0x00700080;
-constexpr unsigned long ContentDescription = 0x00700081;
-constexpr unsigned long PresentationCreationDate = 0x00700082;
-constexpr unsigned long PresentationCreationTime = 0x00700083;
-constexpr unsigned long ContentCreatorName = 0x00700084;
-constexpr unsigned long PresentationSizeMode = 0x00700100;
-constexpr unsigned long PresentationPixelSpacing = 0x00700101;
-constexpr unsigned long PresentationPixelAspectRatio = 0x00700102;
-constexpr unsigned long PresentationPixelMagnificationRatio = 0x00700103;
-constexpr unsigned long PresentationLUTSequence = 0x20500010;
-constexpr unsigned long PresentationLUTShape = 0x20500020;
-} // namespace tag
+namespace tag = ostrel::tag;
 
 constexpr wchar_t kLayer[] = L"LAYER1";
 
@@ -336,9 +272,9 @@ int CXGSPSObject::SetDisplayShutterModule(CXGSPSInfo* record, CDcmObject* result
     case GSPS_SHUTTER_POLYGONAL:
         for (size_t i = 0; i < record->m_polygon.size() && writes.Ok(); ++i) {
             const POINT& vertex = record->m_polygon[i];
-            writes += i == 0 ? result->SetValue(tag::VerticesOfPolygonalShutter, static_cast<int>(vertex.y))
-                             : result->SetNextValue(tag::VerticesOfPolygonalShutter, static_cast<int>(vertex.y));
-            writes += result->SetNextValue(tag::VerticesOfPolygonalShutter, static_cast<int>(vertex.x));
+            writes += i == 0 ? result->SetValue(tag::VerticesOfThePolygonalShutter, static_cast<int>(vertex.y))
+                             : result->SetNextValue(tag::VerticesOfThePolygonalShutter, static_cast<int>(vertex.y));
+            writes += result->SetNextValue(tag::VerticesOfThePolygonalShutter, static_cast<int>(vertex.x));
         }
         shape = L"POLYGONAL";
         break;

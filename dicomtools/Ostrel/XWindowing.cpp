@@ -1,5 +1,6 @@
 #include "XWindowing.h"
 
+#include "DcmTags.h"
 #include "XGSPSInfo.h"
 
 #include "Ambrel/DcmItem.h"
@@ -743,9 +744,8 @@ void CXWindowing::UpdateWindowingTable2()
 
 namespace {
 
-constexpr unsigned long kTagLUTDescriptor = 0x00283002UL;
-constexpr unsigned long kTagLUTExplanation = 0x00283003UL;
-constexpr unsigned long kTagLUTData = 0x00283006UL;
+namespace tag = ostrel::tag;
+
 // LUT data that is not one value per entry is read as one block of this size (a LUT has at
 // most 65536 entries of 16 bits).
 constexpr int kLUTBlockBytes = 196608;
@@ -755,21 +755,21 @@ constexpr int kLUTBlockBytes = 196608;
 bool ReadLUT(CDcmItem* item, unsigned short& entries, unsigned short& firstMapped, unsigned short& bits,
              std::vector<WORD>& table, int& dataBytes)
 {
-    if (item == nullptr || item->GetValue(kTagLUTDescriptor, &entries) != DCM_SUCCESS ||
-        item->GetNextValue(kTagLUTDescriptor, &firstMapped) != DCM_SUCCESS ||
-        item->GetNextValue(kTagLUTDescriptor, &bits) != DCM_SUCCESS) {
+    if (item == nullptr || item->GetValue(tag::LUTDescriptor, &entries) != DCM_SUCCESS ||
+        item->GetNextValue(tag::LUTDescriptor, &firstMapped) != DCM_SUCCESS ||
+        item->GetNextValue(tag::LUTDescriptor, &bits) != DCM_SUCCESS) {
         return false;
     }
     int count = 0;
-    if (item->GetValueCount(kTagLUTData, &count) != DCM_SUCCESS || count <= 0) {
+    if (item->GetValueCount(tag::LUTData, &count) != DCM_SUCCESS || count <= 0) {
         return false;
     }
     const size_t declared = entries == 0 ? 65536 : entries;
     unsigned long valueLength = 0;
-    if (count != entries && item->GetValueLength(kTagLUTData, 1, &valueLength) == DCM_SUCCESS) {
+    if (count != entries && item->GetValueLength(tag::LUTData, 1, &valueLength) == DCM_SUCCESS) {
         table.assign(kLUTBlockBytes / 2, 0);
         int length = 0;
-        if (item->GetValue(kTagLUTData, kLUTBlockBytes, table.data(), &length) != DCM_SUCCESS) {
+        if (item->GetValue(tag::LUTData, kLUTBlockBytes, table.data(), &length) != DCM_SUCCESS) {
             return false;
         }
         dataBytes = length;
@@ -778,7 +778,7 @@ bool ReadLUT(CDcmItem* item, unsigned short& entries, unsigned short& firstMappe
     table.assign(std::max(declared, static_cast<size_t>(count)), 0);
     for (int i = 0; i < count; ++i) {
         unsigned short v = 0;
-        const DCMRESULT r = i == 0 ? item->GetValue(kTagLUTData, &v) : item->GetNextValue(kTagLUTData, &v);
+        const DCMRESULT r = i == 0 ? item->GetValue(tag::LUTData, &v) : item->GetNextValue(tag::LUTData, &v);
         if (r != DCM_SUCCESS) {
             return false;
         }
@@ -816,7 +816,7 @@ int CXWindowing::MakeVOITable(CDcmItem* item, _GSPS_VOILUT* voi, int makeCurrent
         return 0;
     }
     CString explanation;
-    item->GetValue(kTagLUTExplanation, explanation);
+    item->GetValue(tag::LUTExplanation, explanation);
     const size_t n = entries == 0 ? 65536 : entries;
     voi->table.resize(n);
     if (bits == 8 && static_cast<size_t>(dataBytes) < 2 * n) {

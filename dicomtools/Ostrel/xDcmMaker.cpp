@@ -106,7 +106,7 @@ void CxDcmMaker::DescribeFromObject(CDcmObject& object, _DCM_MAKER_PARAM& p)
     p.nSamplesPerPixel = ReadInt(object, tag::SamplesPerPixel);
     p.nPixelRepresentation = ReadInt(object, tag::PixelRepresentation);
     p.nPlanarConfiguration = ReadInt(object, tag::PlanarConfiguration);
-    p.strPhotometric = ReadText(object, tag::Photometric);
+    p.strPhotometric = ReadText(object, tag::PhotometricInterpretation);
     p.strWindowCenter = ReadText(object, tag::WindowCenter);
     p.strWindowWidth = ReadText(object, tag::WindowWidth);
     ReadSpacing(object, p.strPixelSpacingRow, p.strPixelSpacingColumn);

@@ -2,6 +2,7 @@
 // inherited from the source, and the caller's settings.
 #include "Ostrel/xDcmMaker.h"
 
+#include "Ostrel/DcmTags.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "Ostrel/xDcmWrites.h"
 
@@ -22,35 +23,7 @@
 
 namespace {
 
-namespace tag {
-constexpr unsigned long MediaStorageSOPClassUID = 0x00020002;
-constexpr unsigned long MediaStorageSOPInstanceUID = 0x00020003;
-constexpr unsigned long SpecificCharacterSet = 0x00080005;
-constexpr unsigned long ImageType = 0x00080008;
-constexpr unsigned long InstanceCreationDate = 0x00080012;
-constexpr unsigned long InstanceCreationTime = 0x00080013;
-constexpr unsigned long SOPClassUID = 0x00080016;
-constexpr unsigned long SOPInstanceUID = 0x00080018;
-constexpr unsigned long SeriesDate = 0x00080021;
-constexpr unsigned long SeriesTime = 0x00080031;
-constexpr unsigned long Modality = 0x00080060;
-constexpr unsigned long PatientOrientation = 0x00200020;
-constexpr unsigned long ConversionType = 0x00080064;
-constexpr unsigned long Manufacturer = 0x00080070;
-constexpr unsigned long InstitutionName = 0x00080080;
-constexpr unsigned long SeriesDescription = 0x0008103E;
-constexpr unsigned long ManufacturerModelName = 0x00081090;
-constexpr unsigned long PatientName = 0x00100010;
-constexpr unsigned long SeriesInstanceUID = 0x0020000E;
-constexpr unsigned long SeriesNumber = 0x00200011;
-constexpr unsigned long InstanceNumber = 0x00200013;
-constexpr unsigned long ImagePosition = 0x00200032;
-constexpr unsigned long ImageOrientation = 0x00200037;
-constexpr unsigned long FrameOfReferenceUID = 0x00200052;
-constexpr unsigned long PositionReferenceIndicator = 0x00201040;
-constexpr unsigned long RescaleIntercept = 0x00281052;
-constexpr unsigned long RescaleSlope = 0x00281053;
-} // namespace tag
+namespace tag = ostrel::tag;
 
 // Copied from the source in this order; the new UIDs, dates, times and the equipment are
 // written between them (see MakeDcmSkeleton).
@@ -61,7 +34,7 @@ constexpr unsigned long kPatientAndStudy[] = {
 constexpr unsigned long kSeries[] = {0x00200060};
 constexpr unsigned long kAcquisition[] = {0x0008103E, 0x00180015, 0x00185100, 0x00280108, 0x00280109,
                                           0x00400253, 0x00400244, 0x00400245, 0x00400254};
-constexpr unsigned long kEquipment[] = {0x00080080, 0x00280120, tag::SOPClassUID};
+constexpr unsigned long kEquipment[] = {tag::InstitutionName, tag::PixelPaddingValue, tag::SOPClassUID};
 
 constexpr wchar_t kPresentationStateClass[] = L"1.2.840.10008.5.1.4.1.1.11.1";
 constexpr const wchar_t* kReportClasses[] = {
@@ -263,8 +236,8 @@ DCM_TOOLS_MESSAGE CxDcmMaker::SetBasicInfo(CDcmObject* source, CDcmObject* objec
     // Patient Orientation goes with the geometry (images without a plane need it), and a
     // secondary capture, the usual source of captures, needs its Conversion Type.
     for (const unsigned long t : {tag::ImageType, tag::RescaleIntercept, tag::RescaleSlope, tag::FrameOfReferenceUID,
-                                  tag::PositionReferenceIndicator, tag::ImageOrientation, tag::ImagePosition,
-                                  tag::PatientOrientation, tag::ConversionType})
+                                  tag::PositionReferenceIndicator, tag::ImageOrientationPatient,
+                                  tag::ImagePositionPatient, tag::PatientOrientation, tag::ConversionType})
         writes.CopyText(*source, *object, t, true);
     return writes.Ok() ? DTM_SUCCESS : kIdentificationFailed;
 }

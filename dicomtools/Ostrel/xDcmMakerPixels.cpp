@@ -209,7 +209,7 @@ DCM_TOOLS_MESSAGE CxDcmMaker::CompleteDescription()
         return DTM_ERROR_INVALID_ROWS;
     if (!Complete(object, tag::Columns, p.nColumns))
         return DTM_ERROR_INVALID_COLUMNS;
-    if (p.strPhotometric.IsEmpty() && object.GetValue(tag::Photometric, p.strPhotometric) != DCM_SUCCESS)
+    if (p.strPhotometric.IsEmpty() && object.GetValue(tag::PhotometricInterpretation, p.strPhotometric) != DCM_SUCCESS)
         return DTM_ERROR_INVALID_PHOTOMETRIC;
     if (!Complete(object, tag::PixelRepresentation, p.nPixelRepresentation))
         return DTM_ERROR_INVALID_PIXEL_REPRESENTATION;
@@ -261,7 +261,7 @@ DCM_TOOLS_MESSAGE CxDcmMaker::WriteImageAttributes()
         samples = p.nBitsAllocated == 8 || p.nBitsAllocated == 16 ? 1 : 3;
     if (object.SetValue(tag::SamplesPerPixel, samples) != DCM_SUCCESS)
         return DTM_ERROR_INVALID_SAMPLES_PER_PIXEL;
-    if (!p.strPhotometric.IsEmpty() && object.SetValue(tag::Photometric, p.strPhotometric) != DCM_SUCCESS)
+    if (!p.strPhotometric.IsEmpty() && object.SetValue(tag::PhotometricInterpretation, p.strPhotometric) != DCM_SUCCESS)
         return DTM_ERROR_INVALID_PHOTOMETRIC;
     // An RGB image carries no palette (an expanded palette image had one).
     if (p.strPhotometric == L"RGB") {

@@ -1,6 +1,7 @@
 #include "Ostrel/xDcmParser.h"
 
 #include "Ostrel/DcmLUT.h"
+#include "Ostrel/DcmTags.h"
 #include "Ostrel/xImageProcessor.h"
 
 #include "Ambrel/DcmApp.h"
@@ -26,18 +27,7 @@ namespace {
 constexpr unsigned long kTagGroup0008 = 0x00080000UL;
 constexpr unsigned long kTagBeforePixelData = 0x7FE0000FUL;
 constexpr unsigned long kTagEndOfDataSet = 0xFFFCFFFCUL;
-constexpr unsigned long kTagSamplesPerPixel = 0x00280002UL;
-constexpr unsigned long kTagPhotometric = 0x00280004UL;
-constexpr unsigned long kTagPlanarConfiguration = 0x00280006UL;
-constexpr unsigned long kTagNumberOfFrames = 0x00280008UL;
-constexpr unsigned long kTagRows = 0x00280010UL;
-constexpr unsigned long kTagColumns = 0x00280011UL;
-constexpr unsigned long kTagBitsAllocated = 0x00280100UL;
-constexpr unsigned long kTagPixelRepresentation = 0x00280103UL;
-constexpr unsigned long kTagImagePosition = 0x00200032UL;
-constexpr unsigned long kTagImageOrientation = 0x00200037UL;
-constexpr unsigned long kTagSliceLocation = 0x00201041UL;
-constexpr unsigned long kTagPixelData = 0x7FE00010UL;
+namespace tag = ostrel::tag;
 
 constexpr DWORD kPart10Minimum = 132;
 // No real frame decodes to more; a damaged Rows or Columns of encapsulated data must not make
@@ -236,6 +226,18 @@ bool PlausibleDataSetStart(const BYTE* data, DWORD size, DWORD at)
 struct BufferDeleter {
     void operator()(BYTE* p) const { VirtualFree(p, 0, MEM_RELEASE); }
 };
+
+// The checks before any frame is read: an object, a frame it holds, a transfer syntax.
+DCM_TOOLS_MESSAGE FrameSyntax(CDcmObject* object, int frameCount, int frame, TRANSFER_SYNTAX& syntax)
+{
+    if (object == nullptr) {
+        return DTM_ERROR_FAILED_TO_PARSE_DICOM;
+    }
+    if (frame < 0 || frame >= frameCount) {
+        return DTM_ERROR_INVALID_FRAME_INDEX;
+    }
+    return object->GetTransferSyntax(&syntax) == DCM_SUCCESS ? DTM_SUCCESS : DTM_ERROR_FAILED_TO_PARSE_DICOM;
+}
 
 }  // namespace
 
@@ -471,12 +473,12 @@ void CxDcmParser::NormaliseSamplesPerPixel()
         return;
     }
     CString photometric;
-    if (m_pObject->GetValue(kTagPhotometric, photometric) != DCM_SUCCESS) {
+    if (m_pObject->GetValue(tag::PhotometricInterpretation, photometric) != DCM_SUCCESS) {
         return;
     }
     const bool single = photometric.Find(L"MONOCHROME1") >= 0 || photometric.Find(L"MONOCHROME2") >= 0 ||
                         photometric.Find(L"PALETTE COLOR") >= 0;
-    m_pObject->SetValue(kTagSamplesPerPixel, single ? 1 : 3);
+    m_pObject->SetValue(tag::SamplesPerPixel, single ? 1 : 3);
 }
 
 DCM_TOOLS_MESSAGE CxDcmParser::Initialize(CDcmApp* app, CDcmObject* object, BYTE* fileBytes, DWORD size,
@@ -520,7 +522,7 @@ int CxDcmParser::GetFrameCount() const
     if (m_pObject == nullptr) {
         return 0;
     }
-    return ReadInt(m_pObject, kTagNumberOfFrames, 1);
+    return ReadInt(m_pObject, tag::NumberOfFrames, 1);
 }
 
 bool CxDcmParser::PixelDataValueStart(int transferSyntax, DWORD& valueStart) const
@@ -548,26 +550,21 @@ bool CxDcmParser::IsEncapsulated(DWORD valueStart) const
 
 DCM_TOOLS_MESSAGE CxDcmParser::GetAFrameOffsetSize(int frame, DWORD& offset, DWORD& size)
 {
-    if (m_pObject == nullptr) {
-        return DTM_ERROR_FAILED_TO_PARSE_DICOM;
-    }
-    if (frame < 0 || frame >= GetFrameCount()) {
-        return DTM_ERROR_INVALID_FRAME_INDEX;
-    }
     TRANSFER_SYNTAX syntax{};
-    if (m_pObject->GetTransferSyntax(&syntax) != DCM_SUCCESS) {
-        return DTM_ERROR_FAILED_TO_PARSE_DICOM;
+    const DCM_TOOLS_MESSAGE checked = FrameSyntax(m_pObject, GetFrameCount(), frame, syntax);
+    if (checked != DTM_SUCCESS) {
+        return checked;
     }
     if (m_pBuffer == nullptr) {
         return DTM_ERROR_INVALID_DCMAPP;
     }
     ImageAttributes image;
-    if (!ReadIntTo(m_pObject, kTagRows, image.rows) || !ReadIntTo(m_pObject, kTagColumns, image.columns) ||
+    if (!ReadIntTo(m_pObject, tag::Rows, image.rows) || !ReadIntTo(m_pObject, tag::Columns, image.columns) ||
         image.rows <= 0 || image.columns <= 0) {
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
-    image.samplesPerPixel = ReadInt(m_pObject, kTagSamplesPerPixel, 0);
-    image.bitsAllocated = ReadInt(m_pObject, kTagBitsAllocated, 0);
+    image.samplesPerPixel = ReadInt(m_pObject, tag::SamplesPerPixel, 0);
+    image.bitsAllocated = ReadInt(m_pObject, tag::BitsAllocated, 0);
     DWORD valueStart = 0;
     if (!PixelDataValueStart(static_cast<int>(syntax), valueStart)) {
         return DTM_ERROR_FAILED_TO_GET_FRAME;
@@ -648,7 +645,7 @@ DCM_TOOLS_MESSAGE CxDcmParser::CollectFrameFromObject(int frame, const ImageAttr
     FrameExtraction extraction;
     extraction.target = frame + 1;
     extraction.destination = &collected;
-    const DCMRESULT walked = m_pObject->GetValueEx(kTagPixelData, &extraction, OnObjectFrame);
+    const DCMRESULT walked = m_pObject->GetValueEx(tag::PixelData, &extraction, OnObjectFrame);
     if ((walked != DCM_SUCCESS && !extraction.done) || collected.empty()) {
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
@@ -660,32 +657,27 @@ DCM_TOOLS_MESSAGE CxDcmParser::CollectFrameFromObject(int frame, const ImageAttr
 
 DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(int frame, BYTE*& pixels, DWORD& length, DWORD compressedLength)
 {
-    if (m_pObject == nullptr) {
-        return DTM_ERROR_FAILED_TO_PARSE_DICOM;
-    }
-    if (frame < 0 || frame >= GetFrameCount()) {
-        return DTM_ERROR_INVALID_FRAME_INDEX;
-    }
     TRANSFER_SYNTAX syntax{};
-    if (m_pObject->GetTransferSyntax(&syntax) != DCM_SUCCESS) {
-        return DTM_ERROR_FAILED_TO_PARSE_DICOM;
+    const DCM_TOOLS_MESSAGE checked = FrameSyntax(m_pObject, GetFrameCount(), frame, syntax);
+    if (checked != DTM_SUCCESS) {
+        return checked;
     }
     ImageAttributes image;
-    if (!ReadIntTo(m_pObject, kTagRows, image.rows) || !ReadIntTo(m_pObject, kTagColumns, image.columns) ||
-        !ReadIntTo(m_pObject, kTagBitsAllocated, image.bitsAllocated) || image.rows <= 0 || image.columns <= 0 ||
+    if (!ReadIntTo(m_pObject, tag::Rows, image.rows) || !ReadIntTo(m_pObject, tag::Columns, image.columns) ||
+        !ReadIntTo(m_pObject, tag::BitsAllocated, image.bitsAllocated) || image.rows <= 0 || image.columns <= 0 ||
         image.rows > 0xFFFF || image.columns > 0xFFFF || image.bitsAllocated <= 0) {
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
-    image.samplesPerPixel = ReadInt(m_pObject, kTagSamplesPerPixel, 1);
+    image.samplesPerPixel = ReadInt(m_pObject, tag::SamplesPerPixel, 1);
     const ULONGLONG decodedBytes = static_cast<ULONGLONG>(image.rows) * static_cast<ULONGLONG>(image.columns) *
                                    static_cast<ULONGLONG>(std::max(image.samplesPerPixel, 1)) *
                                    (image.bitsAllocated > 8 ? 2U : 1U);
     if (decodedBytes > kMaxDecodedFrameBytes || image.samplesPerPixel > 4) {
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
-    image.pixelRepresentation = ReadInt(m_pObject, kTagPixelRepresentation, 0);
-    image.planarConfiguration = ReadInt(m_pObject, kTagPlanarConfiguration, 0);
-    m_pObject->GetValue(kTagPhotometric, image.photometric);
+    image.pixelRepresentation = ReadInt(m_pObject, tag::PixelRepresentation, 0);
+    image.planarConfiguration = ReadInt(m_pObject, tag::PlanarConfiguration, 0);
+    m_pObject->GetValue(tag::PhotometricInterpretation, image.photometric);
 
     BYTE* collected = nullptr;
     DWORD collectedLength = 0;
@@ -735,7 +727,7 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetRGBBufferFromPaletteImage(BYTE* pixels, WORD c
     if (m_pObject == nullptr || pixels == nullptr) {
         return DTM_ERROR_INVALID_PHOTOMETRIC;
     }
-    const int pixelRepresentation = ReadInt(m_pObject, kTagPixelRepresentation, 0);
+    const int pixelRepresentation = ReadInt(m_pObject, tag::PixelRepresentation, 0);
     CDcmLUT red(pixelRepresentation);
     CDcmLUT green(pixelRepresentation);
     CDcmLUT blue(pixelRepresentation);
@@ -745,9 +737,13 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetRGBBufferFromPaletteImage(BYTE* pixels, WORD c
         unsigned long data;
         unsigned long segmented;
     };
-    const Colour colours[] = {{red, 0x00281101UL, 0x00281201UL, 0x00281221UL},
-                              {green, 0x00281102UL, 0x00281202UL, 0x00281222UL},
-                              {blue, 0x00281103UL, 0x00281203UL, 0x00281223UL}};
+    const Colour colours[] = {
+        {red, tag::RedPaletteColorLookupTableDescriptor, tag::RedPaletteColorLookupTableData,
+         tag::SegmentedRedPaletteColorLookupTableData},
+        {green, tag::GreenPaletteColorLookupTableDescriptor, tag::GreenPaletteColorLookupTableData,
+         tag::SegmentedGreenPaletteColorLookupTableData},
+        {blue, tag::BluePaletteColorLookupTableDescriptor, tag::BluePaletteColorLookupTableData,
+         tag::SegmentedBluePaletteColorLookupTableData}};
     for (const Colour& c : colours) {
         if (c.lut.Load(m_pObject, c.descriptor, c.data, 0) == 0 && c.lut.Load(m_pObject, c.descriptor, c.segmented, 1) == 0) {
             return DTM_ERROR_INVALID_PHOTOMETRIC;
@@ -780,16 +776,16 @@ int CxDcmParser::GetSliceLocation(CDcmObject* object, double& location) const
     if (object == nullptr) {
         return 0;
     }
-    const std::vector<double> position = ReadNumbers(object, kTagImagePosition);
+    const std::vector<double> position = ReadNumbers(object, tag::ImagePositionPatient);
     if (position.size() < 3) {
-        const std::vector<double> slice = ReadNumbers(object, kTagSliceLocation);
+        const std::vector<double> slice = ReadNumbers(object, tag::SliceLocation);
         if (slice.empty()) {
             return 0;
         }
         location = slice.front();
         return 1;
     }
-    std::vector<double> cosines = ReadNumbers(object, kTagImageOrientation);
+    std::vector<double> cosines = ReadNumbers(object, tag::ImageOrientationPatient);
     if (cosines.size() != 6) {
         cosines = {1, 0, 0, 0, 1, 0};
     }

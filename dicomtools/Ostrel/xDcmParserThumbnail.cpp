@@ -2,6 +2,7 @@
 // out as a bitmap with its header or as a JPEG stream.
 #include "Ostrel/xDcmParser.h"
 
+#include "Ostrel/DcmTags.h"
 #include "Ostrel/xImageProcessor.h"
 
 #include "Ambrel/DcmObject.h"
@@ -16,17 +17,7 @@
 
 namespace {
 
-constexpr unsigned long kTagSamplesPerPixel = 0x00280002UL;
-constexpr unsigned long kTagPhotometric = 0x00280004UL;
-constexpr unsigned long kTagRows = 0x00280010UL;
-constexpr unsigned long kTagColumns = 0x00280011UL;
-constexpr unsigned long kTagBitsAllocated = 0x00280100UL;
-constexpr unsigned long kTagBitsStored = 0x00280101UL;
-constexpr unsigned long kTagHighBit = 0x00280102UL;
-constexpr unsigned long kTagPixelRepresentation = 0x00280103UL;
-constexpr unsigned long kTagSmallestImagePixelValue = 0x00280106UL;
-constexpr unsigned long kTagLargestImagePixelValue = 0x00280107UL;
-constexpr unsigned long kTagPixelPadding = 0x00280120UL;
+namespace tag = ostrel::tag;
 
 constexpr int kGreyPaletteEntries = 256;
 constexpr WORD kMaxQuality = 1000;
@@ -85,8 +76,8 @@ struct CxDcmParser::ThumbnailSource {
 void CxDcmParser::SetClampState(int pixelRepresentation, int highBit)
 {
     int value = 0;
-    m_bClampMin = ReadAttribute(m_pObject, kTagSmallestImagePixelValue, value) ? 1 : 0;
-    m_bClampMax = ReadAttribute(m_pObject, kTagLargestImagePixelValue, value) ? 1 : 0;
+    m_bClampMin = ReadAttribute(m_pObject, tag::SmallestImagePixelValue, value) ? 1 : 0;
+    m_bClampMax = ReadAttribute(m_pObject, tag::LargestImagePixelValue, value) ? 1 : 0;
     const bool isSigned = pixelRepresentation == 1;
     const long long minimum = isSigned ? -PowerOfTwo(highBit) : 0;
     const long long maximum = isSigned ? PowerOfTwo(highBit) - 1 : PowerOfTwo(highBit + 1) - 1;
@@ -101,24 +92,24 @@ void CxDcmParser::SetClampState(int pixelRepresentation, int highBit)
 DCM_TOOLS_MESSAGE CxDcmParser::ReadThumbnailSource(BYTE* frame, DWORD frameLength, ThumbnailSource& source)
 {
     source.pixels.reset(frame);
-    ReadAttribute(m_pObject, kTagRows, source.rows);
-    ReadAttribute(m_pObject, kTagColumns, source.columns);
-    source.samplesPerPixel = ReadAttributeOr(m_pObject, kTagSamplesPerPixel, 1);
-    source.bitsAllocated = ReadAttributeOr(m_pObject, kTagBitsAllocated, 0);
-    m_pObject->GetValue(kTagPhotometric, source.photometric);
+    ReadAttribute(m_pObject, tag::Rows, source.rows);
+    ReadAttribute(m_pObject, tag::Columns, source.columns);
+    source.samplesPerPixel = ReadAttributeOr(m_pObject, tag::SamplesPerPixel, 1);
+    source.bitsAllocated = ReadAttributeOr(m_pObject, tag::BitsAllocated, 0);
+    m_pObject->GetValue(tag::PhotometricInterpretation, source.photometric);
     const size_t needed = static_cast<size_t>(source.rows) * static_cast<size_t>(source.columns) *
                           static_cast<size_t>(std::max(source.samplesPerPixel, 1)) * (source.bitsAllocated > 8 ? 2 : 1);
     if (source.rows <= 0 || source.columns <= 0 || source.samplesPerPixel < 1 || frameLength < needed) {
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
     GreyFormat& grey = source.grey;
-    grey.pixelRepresentation = ReadAttributeOr(m_pObject, kTagPixelRepresentation, 0);
-    grey.paddingPresent = ReadAttribute(m_pObject, kTagPixelPadding, grey.padding);
+    grey.pixelRepresentation = ReadAttributeOr(m_pObject, tag::PixelRepresentation, 0);
+    grey.paddingPresent = ReadAttribute(m_pObject, tag::PixelPaddingValue, grey.padding);
     if (!grey.paddingPresent) {
         grey.padding = 0;
     }
-    grey.bitsStored = ReadAttributeOr(m_pObject, kTagBitsStored, source.bitsAllocated);
-    grey.highBit = ReadAttributeOr(m_pObject, kTagHighBit, grey.bitsStored - 1);
+    grey.bitsStored = ReadAttributeOr(m_pObject, tag::BitsStored, source.bitsAllocated);
+    grey.highBit = ReadAttributeOr(m_pObject, tag::HighBit, grey.bitsStored - 1);
     grey.photometric = source.photometric;
     SetClampState(grey.pixelRepresentation, grey.highBit);
     grey.clamp = m_bClampMin != 0 || m_bClampMax != 0;

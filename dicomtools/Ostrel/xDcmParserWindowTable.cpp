@@ -3,6 +3,7 @@
 // so that windowing a frame costs one look-up per pixel.
 #include "Ostrel/xDcmParser.h"
 
+#include "Ostrel/DcmTags.h"
 #include "Ostrel/XWindowing.h"
 
 #include "Ambrel/DcmItem.h"
@@ -15,13 +16,7 @@
 
 namespace {
 
-constexpr unsigned long kTagBitsStored = 0x00280101UL;
-constexpr unsigned long kTagWindowCenter = 0x00281050UL;
-constexpr unsigned long kTagWindowWidth = 0x00281051UL;
-constexpr unsigned long kTagRescaleIntercept = 0x00281052UL;
-constexpr unsigned long kTagRescaleSlope = 0x00281053UL;
-constexpr unsigned long kTagModalityLUTSequence = 0x00283000UL;
-constexpr unsigned long kTagLUTData = 0x00283006UL;
+namespace tag = ostrel::tag;
 
 constexpr int kTableFirst = -65536;
 constexpr int kTableLast = 65535;
@@ -52,7 +47,7 @@ bool IsMonochrome1(const CString& photometric) { return photometric == L"MONOCHR
 double ReadSlope(CDcmObject* object, bool* present = nullptr)
 {
     double slope = 1.0;
-    const bool found = object->GetValue(kTagRescaleSlope, &slope) == DCM_SUCCESS;
+    const bool found = object->GetValue(tag::RescaleSlope, &slope) == DCM_SUCCESS;
     if (present != nullptr) {
         *present = found;
     }
@@ -62,7 +57,7 @@ double ReadSlope(CDcmObject* object, bool* present = nullptr)
 double ReadIntercept(CDcmObject* object, bool* present = nullptr)
 {
     double intercept = 0.0;
-    const bool found = object->GetValue(kTagRescaleIntercept, &intercept) == DCM_SUCCESS;
+    const bool found = object->GetValue(tag::RescaleIntercept, &intercept) == DCM_SUCCESS;
     if (present != nullptr) {
         *present = found;
     }
@@ -318,14 +313,14 @@ Table HeaderTable(CDcmObject* object, const Format& format, int overrideWidth, i
 {
     int centre = kDefaultCentre;
     int width = kDefaultWidth;
-    const std::optional<int> headerCentre = ReadOptionalInt(object, kTagWindowCenter);
-    const std::optional<int> headerWidth = ReadOptionalInt(object, kTagWindowWidth);
+    const std::optional<int> headerCentre = ReadOptionalInt(object, tag::WindowCenter);
+    const std::optional<int> headerWidth = ReadOptionalInt(object, tag::WindowWidth);
     if (headerCentre && headerWidth) {
         centre = *headerCentre;
         width = *headerWidth;
     } else {
         findWindow(centre, width);
-        if (ReadOptionalInt(object, kTagBitsStored) == 8) {
+        if (ReadOptionalInt(object, tag::BitsStored) == 8) {
             centre = 255;
             width = 511;
         }
@@ -347,7 +342,7 @@ int CxDcmParser::GetLUTData(unsigned short& entries, unsigned short& firstMapped
                             std::vector<WORD>& table) const
 {
     CDcmItem item(1);
-    if (m_pObject->GetValue(kTagModalityLUTSequence, &item) != DCM_SUCCESS) {
+    if (m_pObject->GetValue(tag::ModalityLUTSequence, &item) != DCM_SUCCESS) {
         return 0;
     }
     CXWindowing reader;
@@ -362,8 +357,8 @@ int CxDcmParser::GetLUTData(unsigned short& entries, unsigned short& firstMapped
     // The reader pads a short table with zeros; the data must really hold every entry.
     int count = 0;
     unsigned long length = 0;
-    const bool enough = (item.GetValueCount(kTagLUTData, &count) == DCM_SUCCESS && count >= entries) ||
-                        (item.GetValueLength(kTagLUTData, 1, &length) == DCM_SUCCESS && length / 2 >= entries);
+    const bool enough = (item.GetValueCount(tag::LUTData, &count) == DCM_SUCCESS && count >= entries) ||
+                        (item.GetValueLength(tag::LUTData, 1, &length) == DCM_SUCCESS && length / 2 >= entries);
     if (!enough) {
         return 0;
     }

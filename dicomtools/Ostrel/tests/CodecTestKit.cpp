@@ -1,5 +1,7 @@
 #include "CodecTestKit.h"
 
+#include "testkit/TestKit.h"
+
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
@@ -9,7 +11,6 @@
 #include <dcmtk/dcmdata/dcuid.h>
 #include <dcmtk/dcmdata/dcxfer.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -198,7 +199,15 @@ Image ReadDicom(const std::string& path)
 
 bool RunTool(const std::string& command)
 {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    return testkit::RunTool(command) == 0;
+}
+
+std::string TestName(std::string caseName)
+{
+    for (char& ch : caseName)
+        if (ch == '-')
+            ch = '_';
+    return caseName;
 }
 
 std::string TempPath(const std::string& name)

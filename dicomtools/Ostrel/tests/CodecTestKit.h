@@ -44,6 +44,8 @@ void WriteEncapsulated(const std::string& path, const Image& image,
 
 // Runs a command line (fixed by the test itself); true when it exits with 0.
 bool RunTool(const std::string& command);
+// A case name as a test name, which may hold no '-'.
+std::string TestName(std::string caseName);
 // The scratch folder of this test program, created on first use.
 std::string TempPath(const std::string& name);
 

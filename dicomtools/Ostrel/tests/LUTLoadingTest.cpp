@@ -1,6 +1,7 @@
 // Lookup tables read from DICOM files made by dump2dcm: palettes (normal and segmented)
 // and VOI LUT items, and the second-generation windowing that uses a chosen VOI table.
 #include "Ostrel/DcmLUT.h"
+#include "Ostrel/DcmTags.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "Ostrel/XWindowing.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 using namespace ostrel_test;
 
-constexpr unsigned long kVOILUTSequence = 0x00283010UL;
+namespace tag = ostrel::tag;
 
 class LUTLoading : public ::testing::Test {
 protected:
@@ -100,7 +101,7 @@ TEST_F(LUTLoading, VOIItemBecomesTheChosenTable)
     DcmFileObject object;
     ASSERT_TRUE(object.Load(VOIFile(lut, 0)));
     CDcmItem item(1);
-    ASSERT_EQ(object.GetValue(kVOILUTSequence, &item), DCM_SUCCESS);
+    ASSERT_EQ(object.GetValue(tag::VOILUTSequence, &item), DCM_SUCCESS);
 
     CXWindowing w;
     int on = 1;

@@ -140,11 +140,7 @@ const DecodeCase kCases[] = {
 
 std::string CaseName(const ::testing::TestParamInfo<DecodeCase>& info)
 {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (ch == '-')
-            ch = '_';
-    return name;
+    return codectest::TestName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, OutsideDecode, ::testing::ValuesIn(kCases), CaseName);

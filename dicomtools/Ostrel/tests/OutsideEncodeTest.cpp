@@ -103,11 +103,7 @@ const EncodeCase kCases[] = {
 
 std::string CaseName(const ::testing::TestParamInfo<EncodeCase>& info)
 {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (ch == '-')
-            ch = '_';
-    return name;
+    return codectest::TestName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, OutsideEncode, ::testing::ValuesIn(kCases), CaseName);

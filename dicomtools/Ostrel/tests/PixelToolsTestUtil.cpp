@@ -1,7 +1,8 @@
 #include "PixelToolsTestUtil.h"
 
+#include "testkit/TestKit.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,8 +30,12 @@ std::string Quote(const std::string& text)
 
 bool RunTool(const std::string& commandLine, const std::string& log)
 {
-    const std::string full = commandLine + " >" + Quote(log) + " 2>&1";
-    return std::system(full.c_str()) == 0;
+    std::string output;
+    const int status = testkit::RunTool(commandLine, &output);
+    if (!log.empty()) {
+        WriteText(log, output);
+    }
+    return status == 0;
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path)

@@ -12,8 +12,9 @@ namespace ostrel_test {
 // A fresh scratch folder below the test program's scratch root.
 std::string ScratchDir(const std::string& name);
 
-// Runs a command line through the shell; true when it exits with 0. Output goes to log.
-bool RunTool(const std::string& commandLine, const std::string& log = "/dev/null");
+// Runs a command line through the shell; true when it exits with 0. Its output goes to the
+// log when one is named.
+bool RunTool(const std::string& commandLine, const std::string& log = {});
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);

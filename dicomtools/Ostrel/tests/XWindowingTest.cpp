@@ -469,6 +469,16 @@ std::vector<WORD> TestPixels()
     return pixels;
 }
 
+// DCMTK's rendering of the file with dcmj2pnm and the options, as 8-bit grey.
+void RenderWithDcmtk(const std::string& options, const std::string& file, const std::string& pgm,
+                     std::vector<BYTE>& grey)
+{
+    ASSERT_TRUE(RunTool("dcmj2pnm " + options + " " + Quote(file) + " " + Quote(pgm)));
+    int width = 0;
+    int height = 0;
+    grey = ReadPGM(pgm, width, height);
+}
+
 std::string Number(double v)
 {
     std::ostringstream s;
@@ -500,11 +510,9 @@ TEST(XWindowing, MatchesDcmtkWindowRendering)
                                             {"@PIXELS@", "pixels.raw"}},
                                            name + ".dcm");
         const std::string pgm = dir + "/" + name + ".pgm";
-        ASSERT_TRUE(RunTool("dcmj2pnm +Ww " + std::to_string(c.center) + " " + std::to_string(c.width) +
-                            " " + Quote(file) + " " + Quote(pgm)));
-        int width = 0;
-        int height = 0;
-        const std::vector<BYTE> expected = ReadPGM(pgm, width, height);
+        std::vector<BYTE> expected;
+        ASSERT_NO_FATAL_FAILURE(RenderWithDcmtk("+Ww " + std::to_string(c.center) + " " + std::to_string(c.width),
+                                                file, pgm, expected));
         ASSERT_EQ(expected.size(), pixels.size()) << name;
 
         CXWindowing w;
@@ -538,10 +546,8 @@ TEST(XWindowing, MatchesDcmtkSigmoidRendering)
                                         {"@PIXELS@", "pixels.raw"}},
                                        "sigmoid.dcm");
     const std::string pgm = dir + "/sigmoid.pgm";
-    ASSERT_TRUE(RunTool("dcmj2pnm +Ww 1500 1200 +Wfs " + Quote(file) + " " + Quote(pgm)));
-    int width = 0;
-    int height = 0;
-    const std::vector<BYTE> expected = ReadPGM(pgm, width, height);
+    std::vector<BYTE> expected;
+    ASSERT_NO_FATAL_FAILURE(RenderWithDcmtk("+Ww 1500 1200 +Wfs", file, pgm, expected));
     ASSERT_EQ(expected.size(), pixels.size());
 
     CXWindowing w;
@@ -581,10 +587,8 @@ TEST(XWindowing, MatchesDcmtkVOILUTRendering)
                                         {"@PIXELS@", "pixels.raw"}},
                                        "voilut.dcm");
     const std::string pgm = dir + "/voilut.pgm";
-    ASSERT_TRUE(RunTool("dcmj2pnm +Wl 1 " + Quote(file) + " " + Quote(pgm)));
-    int width = 0;
-    int height = 0;
-    const std::vector<BYTE> expected = ReadPGM(pgm, width, height);
+    std::vector<BYTE> expected;
+    ASSERT_NO_FATAL_FAILURE(RenderWithDcmtk("+Wl 1", file, pgm, expected));
     ASSERT_EQ(expected.size(), pixels.size());
 
     CXWindowing w;

@@ -1,8 +1,8 @@
 #include "Ostrel/xDcmParser.h"
 
+#include "DcmFileObject.h"
 #include "PixelToolsTestUtil.h"
 
-#include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 
 #include <gtest/gtest.h>
@@ -122,34 +122,12 @@ Bytes Slice(const Bytes& all, size_t frame, size_t size)
     return {all.begin() + static_cast<long>(frame * size), all.begin() + static_cast<long>((frame + 1) * size)};
 }
 
-// A started toolkit with a registered application.
-class TestDcmApp {
-public:
-    bool Initialize()
-    {
-        m_started = CDcmApp::DcmInit() == DCM_SUCCESS;
-        return m_started && m_app.Register(L"OSTREL_TEST") == DCM_SUCCESS;
-    }
-    ~TestDcmApp()
-    {
-        m_app.Release();
-        if (m_started) {
-            CDcmApp::DcmExit();
-        }
-    }
-    CDcmApp* Get() { return &m_app; }
-
-private:
-    CDcmApp m_app;
-    bool m_started = false;
-};
-
 class ParserTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_dir = ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        ASSERT_TRUE(m_app.Initialize());
+        ASSERT_TRUE(m_app.Started());
     }
 
     // Opens the file and returns the decoded frame, or an empty buffer with the result.
@@ -181,7 +159,7 @@ protected:
     }
 
     std::string m_dir;
-    TestDcmApp m_app;
+    AppSession m_app;
 };
 
 TEST_F(ParserTest, NativeFramesInEveryByteOrder)
