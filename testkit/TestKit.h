@@ -11,7 +11,7 @@ namespace testkit {
 // exit status as pclose reports it (0 for success), -1 when it could not be started.
 int RunTool(const std::string& command, std::string* output = nullptr);
 
-// A path quoted for such a command line.
+// A path quoted for such a command line (single quotes inside it escaped).
 std::string Quote(const std::filesystem::path& path);
 
 } // namespace testkit

@@ -56,17 +56,17 @@ codectest::Image Colour(int rows, int columns, const std::string& photometric)
     return codectest::MakeImage(rows, columns, 1, 8, 8, 3, false, photometric, 0);
 }
 
-std::string MakeSource(const std::string& dir, const std::string& name, const SourceSpec& spec)
+std::string MakeSource(const std::string& dir, const std::string& name, const SourceSpec& desc)
 {
-    const codectest::Image& image = spec.image;
+    const codectest::Image& image = desc.image;
     WriteBytes(dir + "/" + name + ".raw", Joined(image));
     return ostrel_test::MakeDicom(
         dir, "capture.dump",
-        {{"@EXTRALINES@", spec.extraLines},
-         {"@CHARSET@", spec.charset},
-         {"@PATIENT@", spec.patientName},
+        {{"@EXTRALINES@", desc.extraLines},
+         {"@CHARSET@", desc.charset},
+         {"@PATIENT@", desc.patientName},
          {"@SAMPLES@", std::to_string(image.samples)},
-         {"@PHOTOMETRIC@", spec.palette ? "PALETTE COLOR" : image.photometric},
+         {"@PHOTOMETRIC@", desc.palette ? "PALETTE COLOR" : image.photometric},
          {"@PLANARLINE@", image.samples > 1 ? "(0028,0006) US " + std::to_string(image.planar) : ""},
          {"@FRAMESLINE@", image.frames > 1 ? "(0028,0008) IS [" + std::to_string(image.frames) + "]" : ""},
          {"@ROWS@", std::to_string(image.rows)},
@@ -74,7 +74,7 @@ std::string MakeSource(const std::string& dir, const std::string& name, const So
          {"@BITS@", std::to_string(image.bitsAllocated)},
          {"@STORED@", std::to_string(image.bitsStored)},
          {"@HIGH@", std::to_string(image.bitsStored - 1)},
-         {"@PALETTELINES@", spec.palette ? PaletteLines(dir, name) : ""},
+         {"@PALETTELINES@", desc.palette ? PaletteLines(dir, name) : ""},
          {"@VR@", image.bitsAllocated > 8 ? "OW" : "OB"},
          {"@PIXELS@", name + ".raw"}},
         name, "+te");

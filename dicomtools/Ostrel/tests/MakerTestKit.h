@@ -29,7 +29,7 @@ struct SourceSpec {
     std::string patientName = "Maker^Patient";  // bytes in that character set
 };
 
-std::string MakeSource(const std::string& dir, const std::string& name, const SourceSpec& spec);
+std::string MakeSource(const std::string& dir, const std::string& name, const SourceSpec& desc);
 codectest::Image Grey(int rows, int columns, int bits, int stored, int frames = 1);
 codectest::Image Colour(int rows, int columns, const std::string& photometric = "RGB");
 

@@ -21,11 +21,7 @@ std::string ScratchDir(const std::string& name)
 
 std::string Quote(const std::string& text)
 {
-    std::string out = "'";
-    for (char c : text) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
+    return testkit::Quote(text);
 }
 
 bool RunTool(const std::string& commandLine, const std::string& log)

@@ -224,30 +224,30 @@ struct ImageSpec {
     int columns = kWidth;
 };
 
-std::string MakeImage(const std::string& dir, const ImageSpec& spec, const std::string& name = "image.dcm")
+std::string MakeImage(const std::string& dir, const ImageSpec& desc, const std::string& name = "image.dcm")
 {
     std::vector<std::uint8_t> pixels;
-    for (int f = 0; f < spec.frames; ++f) {
-        const std::vector<std::uint8_t> frame = spec.pixels(spec.columns, spec.rows);
+    for (int f = 0; f < desc.frames; ++f) {
+        const std::vector<std::uint8_t> frame = desc.pixels(desc.columns, desc.rows);
         pixels.insert(pixels.end(), frame.begin(), frame.end());
     }
     if (pixels.size() & 1) {
         pixels.push_back(0);
     }
     WriteBytes(dir + "/pixels.raw", pixels);
-    for (const auto& [file, bytes] : spec.files) {
+    for (const auto& [file, bytes] : desc.files) {
         WriteBytes(dir + "/" + file, bytes);
     }
-    std::string extra = spec.extraLines;
-    if (spec.frames > 1) {
-        extra += "\n(0028,0008) IS [" + std::to_string(spec.frames) + "]";
+    std::string extra = desc.extraLines;
+    if (desc.frames > 1) {
+        extra += "\n(0028,0008) IS [" + std::to_string(desc.frames) + "]";
     }
     return MakeDicom(dir, "display.dump",
-                     {{"@MODALITY@", "OT"}, {"@PHOTOMETRIC@", spec.photometric}, {"@SAMPLES@", std::to_string(spec.samples)},
-                      {"@ROWS@", std::to_string(spec.rows)}, {"@COLUMNS@", std::to_string(spec.columns)},
-                      {"@BITS@", std::to_string(spec.bits)}, {"@STORED@", std::to_string(spec.stored)},
-                      {"@HIGH@", std::to_string(spec.stored - 1)}, {"@PIXREP@", std::to_string(spec.pixelRepresentation)},
-                      {"@EXTRALINES@", extra}, {"@VR@", spec.bits > 8 ? "OW" : "OB"}},
+                     {{"@MODALITY@", "OT"}, {"@PHOTOMETRIC@", desc.photometric}, {"@SAMPLES@", std::to_string(desc.samples)},
+                      {"@ROWS@", std::to_string(desc.rows)}, {"@COLUMNS@", std::to_string(desc.columns)},
+                      {"@BITS@", std::to_string(desc.bits)}, {"@STORED@", std::to_string(desc.stored)},
+                      {"@HIGH@", std::to_string(desc.stored - 1)}, {"@PIXREP@", std::to_string(desc.pixelRepresentation)},
+                      {"@EXTRALINES@", extra}, {"@VR@", desc.bits > 8 ? "OW" : "OB"}},
                      name);
 }
 
@@ -259,9 +259,9 @@ protected:
         m_dir = ScratchDir(std::string("pipeline_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
-    int Load(CXDIPP& pipeline, const ImageSpec& spec, CSize view = CSize(kWidth, kHeight))
+    int Load(CXDIPP& pipeline, const ImageSpec& desc, CSize view = CSize(kWidth, kHeight))
     {
-        return pipeline.Initialize(m_app.Get(), CString(MakeImage(m_dir, spec).c_str()), view, 0);
+        return pipeline.Initialize(m_app.Get(), CString(MakeImage(m_dir, desc).c_str()), view, 0);
     }
 
     // Width and level of the pipeline's default window: max - min and their middle.
@@ -279,15 +279,15 @@ protected:
 
 TEST_F(PipelineFiles, FramesOfOneSourceAndHandedInPixels)
 {
-    ImageSpec spec;
-    spec.frames = 2;
+    ImageSpec desc;
+    desc.frames = 2;
     int calls = 0;
-    spec.pixels = [&calls](int width, int height) {
+    desc.pixels = [&calls](int width, int height) {
         const int add = 500 * calls++;
         return WordsOf([add](int x, int y) { return RampValue(x, y) + add; })(width, height);
     };
     CXDIPP pipeline;
-    ASSERT_EQ(DTM_SUCCESS, Load(pipeline, spec));
+    ASSERT_EQ(DTM_SUCCESS, Load(pipeline, desc));
     pipeline.UpdateVOILUT_ABS(800, 2000);
     ASSERT_EQ(DTM_SUCCESS, pipeline.Render());
     CSize size;
@@ -346,22 +346,22 @@ TEST_F(PipelineFiles, RangeIsMeasuredPerImageWithoutPadding)
 // Signed 12-bit values: 0x0FFF is -1 by sign extension, 4095 through a Modality LUT.
 TEST_F(PipelineFiles, SignedTwelveBitsWithAndWithoutModalityLUT)
 {
-    ImageSpec spec;
-    spec.pixelRepresentation = 1;
-    spec.pixels = WordsOf([](int x, int) { return x == 0 ? 0 : 0x0FFF; });
+    ImageSpec desc;
+    desc.pixelRepresentation = 1;
+    desc.pixels = WordsOf([](int x, int) { return x == 0 ? 0 : 0x0FFF; });
     CXDIPP pipeline;
-    ASSERT_EQ(DTM_SUCCESS, Load(pipeline, spec));
+    ASSERT_EQ(DTM_SUCCESS, Load(pipeline, desc));
     EXPECT_EQ(1, DefaultWindow(pipeline).first);  // -1 ... 0
     std::vector<std::uint16_t> identity(4096);
     for (int i = 0; i < 4096; ++i) {
         identity[static_cast<size_t>(i)] = static_cast<std::uint16_t>(i);
     }
-    spec.files["mlut.raw"] = Words(identity);
-    spec.extraLines = "(0028,3000) SQ (Sequence with undefined length #=1)\n"
+    desc.files["mlut.raw"] = Words(identity);
+    desc.extraLines = "(0028,3000) SQ (Sequence with undefined length #=1)\n"
                       "  (fffe,e000) na (Item with undefined length #=3)\n"
                       "    (0028,3002) US 4096\\0\\12\n    (0028,3004) LO [US]\n    (0028,3006) OW =mlut.raw\n"
                       "  (fffe,e00d) na (ItemDelimitationItem)\n(fffe,e0dd) na (SequenceDelimitationItem)";
-    ASSERT_EQ(DTM_SUCCESS, Load(pipeline, spec));
+    ASSERT_EQ(DTM_SUCCESS, Load(pipeline, desc));
     EXPECT_EQ(4095, DefaultWindow(pipeline).first);  // 0 ... 4095
 }
 
@@ -387,9 +387,9 @@ TEST_F(PipelineFiles, BadInputFailsAndKeepsThePreviousImage)
         {"rgb of 16 bits", [](ImageSpec& s) { s.samples = 3; s.photometric = "RGB"; s.extraLines = "(0028,0006) US 0"; }},
     };
     for (const Bad& bad : cases) {
-        ImageSpec spec;
-        bad.change(spec);
-        EXPECT_NE(DTM_SUCCESS, Load(pipeline, spec)) << bad.name;
+        ImageSpec desc;
+        bad.change(desc);
+        EXPECT_NE(DTM_SUCCESS, Load(pipeline, desc)) << bad.name;
     }
     EXPECT_NE(DTM_SUCCESS, pipeline.Initialize(m_app.Get(), CString((m_dir + "/none.dcm").c_str()), CSize(8, 8), 0));
     WriteBytes(m_dir + "/junk.dcm", std::vector<std::uint8_t>(300, 0x41));
@@ -408,9 +408,9 @@ TEST_F(PipelineFiles, BadInputFailsAndKeepsThePreviousImage)
 // its file and as an object: the result is dcmp2pgm's rendering of the image with it.
 TEST_F(PipelineFiles, PresentationStateMatchesDcmp2pgm)
 {
-    ImageSpec spec;
-    spec.extraLines = "(0028,1050) DS [200]\n(0028,1051) DS [300]";
-    const std::string image = MakeImage(m_dir, spec);
+    ImageSpec desc;
+    desc.extraLines = "(0028,1050) DS [200]\n(0028,1051) DS [300]";
+    const std::string image = MakeImage(m_dir, desc);
     const std::string state = m_dir + "/state.dcm";
     const std::string pgm = m_dir + "/state.pgm";
     ASSERT_TRUE(RunTool("dcmpsmk +Vw " + Quote(image) + " " + Quote(state)));
@@ -457,12 +457,12 @@ TEST_F(PipelineFiles, PresentationStateMatchesDcmp2pgm)
 // value, and elsewhere the grey that DCMTK shows for the image without colour.
 TEST_F(PipelineFiles, SupplementalPaletteShowsColourOverGrey)
 {
-    ImageSpec spec;
-    spec.files["on.raw"] = Words(std::vector<std::uint16_t>(64, 65535));
-    spec.files["off.raw"] = Words(std::vector<std::uint16_t>(64, 0));
-    spec.extraLines = "(0028,1101) US 64\\100\\16\n(0028,1102) US 64\\100\\16\n(0028,1103) US 64\\100\\16\n"
+    ImageSpec desc;
+    desc.files["on.raw"] = Words(std::vector<std::uint16_t>(64, 65535));
+    desc.files["off.raw"] = Words(std::vector<std::uint16_t>(64, 0));
+    desc.extraLines = "(0028,1101) US 64\\100\\16\n(0028,1102) US 64\\100\\16\n(0028,1103) US 64\\100\\16\n"
                       "(0028,1201) OW =on.raw\n(0028,1202) OW =off.raw\n(0028,1203) OW =off.raw";
-    const std::string file = MakeImage(m_dir, spec);
+    const std::string file = MakeImage(m_dir, desc);
     const std::string pgm = m_dir + "/grey.pgm";
     ASSERT_TRUE(RunTool("dcmj2pnm +Ww 350 600 " + Quote(file) + " " + Quote(pgm)));
     int width = 0;
@@ -519,7 +519,7 @@ enum class Route {
 
 struct ImageCase {
     const char* name;
-    std::function<ImageSpec()> spec;
+    std::function<ImageSpec()> desc;
     std::string dcmtkWindow;  // dcmj2pnm's VOI options
     int level = 0;            // the pipeline's window; width 0 keeps the image's own
     int width = 0;
@@ -734,16 +734,16 @@ protected:
         DWORD length = 0;
         EXPECT_EQ(DTM_SUCCESS, parser.GetAFrame(0, pixels, length, 0));
         const std::unique_ptr<BYTE[]> owned(pixels);
-        const ImageSpec spec = image.spec();
+        const ImageSpec desc = image.desc();
         CLData frame;
         frame.m_pPixels = pixels;
         frame.m_nPixelLength = length;
-        frame.m_nColumns = spec.columns;
-        frame.m_nRows = spec.rows;
-        frame.m_nSamplesPerPixel = static_cast<WORD>(spec.samples);
-        frame.m_nBitsAllocated = static_cast<WORD>(spec.bits);
-        frame.m_nBitsStored = static_cast<WORD>(spec.stored);
-        frame.m_strPhotometric = CString(spec.photometric.c_str());
+        frame.m_nColumns = desc.columns;
+        frame.m_nRows = desc.rows;
+        frame.m_nSamplesPerPixel = static_cast<WORD>(desc.samples);
+        frame.m_nBitsAllocated = static_cast<WORD>(desc.bits);
+        frame.m_nBitsStored = static_cast<WORD>(desc.stored);
+        frame.m_strPhotometric = CString(desc.photometric.c_str());
         DcmFileObject object;
         EXPECT_TRUE(object.Load(file));
         return pipeline.Initialize(&object, &frame, view, 4095, 0, image.kind, 0, 0, 0);
@@ -758,7 +758,7 @@ TEST_P(PipelineAgainstDcmtk, RenderingMatches)
     if (g.zoom != 1.0 && !image.zoomedByDcmtk) {
         GTEST_SKIP() << "dcmj2pnm's zoomed picture of this image differs from its own unzoomed one";
     }
-    const std::string file = MakeImage(m_dir, image.spec());
+    const std::string file = MakeImage(m_dir, image.desc());
     const std::string pnm = m_dir + "/out.pnm";
     ASSERT_TRUE(RunTool("dcmj2pnm " + image.dcmtkWindow + " " + g.options + " " + Quote(file) + " " + Quote(pnm)));
     int pw = 0;
@@ -792,7 +792,7 @@ TEST_P(PipelineAgainstDcmtk, RenderingMatches)
     // source pixels where the image creator interpolates linearly between pixel centres, so
     // the two sample one picture up to one output pixel apart: a zoomed value is compared
     // with the range of DCMTK's values around it.
-    const int tolerance = image.spec().photometric == "MONOCHROME1" ? 2 : 1;
+    const int tolerance = image.desc().photometric == "MONOCHROME1" ? 2 : 1;
     const int reach = g.zoom == 1.0 ? 0 : 1;
     const size_t stride = static_cast<size_t>(pw * pc);
     auto index = [&](int x, int y, int c) { return static_cast<size_t>(y) * stride + static_cast<size_t>(x * pc + c); };

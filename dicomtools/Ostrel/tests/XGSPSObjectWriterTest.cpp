@@ -68,9 +68,9 @@ protected:
     void SetUp() override
     {
         MakerFixture::SetUp();
-        SourceSpec spec{Grey(24, 32, 16, 12)};
-        spec.extraLines = "(0028,1052) DS [-1024]\n(0028,1053) DS [1]";
-        m_source = Load(MakeSource(m_dir, "image", spec));
+        SourceSpec desc{Grey(24, 32, 16, 12)};
+        desc.extraLines = "(0028,1052) DS [-1024]\n(0028,1053) DS [1]";
+        m_source = Load(MakeSource(m_dir, "image", desc));
         const std::string dump = Dump(m_dir + "/image");
         m_sopClass = Value(dump, "(0008,0016)");
         m_sopInstance = Value(dump, "(0008,0018)");
@@ -221,8 +221,8 @@ TEST_F(GSPSWriter, ShuttersAreWrittenRowFirstOrNotAtAll)
 TEST_F(GSPSWriter, ModalityTableAndMaskOfTheSourceAreCopied)
 {
     const OstrelIniFile noIni(std::nullopt);
-    SourceSpec spec{Grey(24, 32, 16, 12)};
-    spec.extraLines = "(0028,1090) CS [SUB]\n"
+    SourceSpec desc{Grey(24, 32, 16, 12)};
+    desc.extraLines = "(0028,1090) CS [SUB]\n"
                       "(0028,3000) SQ (Sequence with undefined length #=1)\n"
                       "(fffe,e000) na (Item with undefined length #=3)\n"
                       "(0028,3002) US 4\\0\\16\n"
@@ -237,7 +237,7 @@ TEST_F(GSPSWriter, ModalityTableAndMaskOfTheSourceAreCopied)
                       "(0028,6110) US 1\\2\n"
                       "(fffe,e00d) na (ItemDelimitationItem)\n"
                       "(fffe,e0dd) na (SequenceDelimitationItem)";
-    m_source = Load(MakeSource(m_dir, "lut", spec));
+    m_source = Load(MakeSource(m_dir, "lut", desc));
     Record record = MakeRecord();
     const std::string file = Write("lut", {&record.info});
     ASSERT_FALSE(file.empty());

@@ -164,14 +164,14 @@ TEST_F(Maker, InheritedNamesKeepTheirCharacterSet)
     int n = 0;
     for (const auto& [charset, name] : cases) {
         SCOPED_TRACE(charset);
-        SourceSpec spec{Grey(4, 4, 8, 8)};
-        spec.charset = charset;
-        spec.patientName = name;
-        const std::string sourceFile = MakeSource(m_dir, "src" + std::to_string(n++), spec);
+        SourceSpec desc{Grey(4, 4, 8, 8)};
+        desc.charset = charset;
+        desc.patientName = name;
+        const std::string sourceFile = MakeSource(m_dir, "src" + std::to_string(n++), desc);
         const auto source = Load(sourceFile);
         CxDcmMaker maker;
         CDcmObject* made = nullptr;
-        ASSERT_EQ(maker.MakeDcmObject(source.get(), nullptr, nullptr, HandOver(spec.image.frameBytes[0]), made),
+        ASSERT_EQ(maker.MakeDcmObject(source.get(), nullptr, nullptr, HandOver(desc.image.frameBytes[0]), made),
                   DTM_SUCCESS);
         std::unique_ptr<CDcmObject> owned(made);
         const std::string file = m_dir + "/names" + std::to_string(n) + ".dcm";
@@ -201,9 +201,9 @@ TEST_F(Maker, JpegExtendedTakesTwelveBitsAndRefusesWiderValues)
 TEST_F(Maker, PaletteSourceBecomesEightBitRGB)
 {
     const OstrelIniFile noIni(std::nullopt);
-    SourceSpec spec{Grey(12, 10, 8, 8)};
-    spec.palette = true;
-    const std::string sourceFile = MakeSource(m_dir, "palette", spec);
+    SourceSpec desc{Grey(12, 10, 8, 8)};
+    desc.palette = true;
+    const std::string sourceFile = MakeSource(m_dir, "palette", desc);
     const auto source = Load(sourceFile);
     for (const int kind : {DTX_EXPLICIT_VR_LITTLE_ENDIAN, DTX_JPEG_LOSSLESS}) {
         SCOPED_TRACE(kind);
@@ -213,7 +213,7 @@ TEST_F(Maker, PaletteSourceBecomesEightBitRGB)
         settings.strInstanceNumber = L"3";
         CxDcmMaker maker;
         CDcmObject* made = nullptr;
-        ASSERT_EQ(maker.MakeDcmObject(source.get(), &settings, nullptr, HandOver(spec.image.frameBytes[0]), made),
+        ASSERT_EQ(maker.MakeDcmObject(source.get(), &settings, nullptr, HandOver(desc.image.frameBytes[0]), made),
                   DTM_SUCCESS);
         std::unique_ptr<CDcmObject> owned(made);
         const std::string file = m_dir + "/palette_rgb" + std::to_string(kind) + ".dcm";

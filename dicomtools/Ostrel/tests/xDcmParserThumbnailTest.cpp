@@ -20,7 +20,7 @@ using namespace ostrel_test;
 using Bytes = std::vector<std::uint8_t>;
 
 // The image attributes of a fixture, written as dump lines.
-struct Spec {
+struct ImageDesc {
     int rows = 1;
     int columns = 8;
     int frames = 1;
@@ -34,7 +34,7 @@ struct Spec {
     std::string extra;  // further attribute lines
 };
 
-std::string AttributeLines(const Spec& s)
+std::string AttributeLines(const ImageDesc& s)
 {
     std::string lines = "(0028,0002) US " + std::to_string(s.samples) + "\n(0028,0004) CS [" + s.photometric + "]\n";
     if (s.samples > 1) {
@@ -123,12 +123,12 @@ protected:
     }
     void TearDown() override { m_app.Release(); }
 
-    std::string Make(const std::string& name, const Spec& spec, const Bytes& pixels)
+    std::string Make(const std::string& name, const ImageDesc& desc, const Bytes& pixels)
     {
         WriteBytes(m_dir + "/" + name + ".raw", pixels);
         return MakeDicom(m_dir, "thumbnail.dump",
-                         {{"@ATTRIBUTES@", AttributeLines(spec)},
-                          {"@VR@", spec.bits > 8 ? "OW" : "OB"},
+                         {{"@ATTRIBUTES@", AttributeLines(desc)},
+                          {"@VR@", desc.bits > 8 ? "OW" : "OB"},
                           {"@PIXELS@", name + ".raw"}},
                          name + ".dcm");
     }
@@ -154,37 +154,37 @@ protected:
 };
 
 // Three frames of a 12-bit image with a header window, each frame different.
-Spec MultiFrameSpec()
+ImageDesc MultiFrameSpec()
 {
-    Spec spec;
-    spec.rows = 24;
-    spec.columns = 32;
-    spec.frames = 3;
-    spec.extra = "(0028,1050) DS [2048]\n(0028,1051) DS [4096]\n";
-    return spec;
+    ImageDesc desc;
+    desc.rows = 24;
+    desc.columns = 32;
+    desc.frames = 3;
+    desc.extra = "(0028,1050) DS [2048]\n(0028,1051) DS [4096]\n";
+    return desc;
 }
 
-Bytes MultiFramePixels(const Spec& spec)
+Bytes MultiFramePixels(const ImageDesc& desc)
 {
     std::vector<int> values;
-    for (int f = 0; f < spec.frames; ++f) {
-        for (int y = 0; y < spec.rows; ++y) {
-            for (int x = 0; x < spec.columns; ++x) {
+    for (int f = 0; f < desc.frames; ++f) {
+        for (int y = 0; y < desc.rows; ++y) {
+            for (int x = 0; x < desc.columns; ++x) {
                 values.push_back((x * 97 + y * 131 + f * 1300) % 4096);
             }
         }
     }
-    return Stored(values, spec.bits);
+    return Stored(values, desc.bits);
 }
 
 TEST_F(ThumbnailTest, EveryFrameOfAMultiFrameImageAsABitmap)
 {
-    const Spec spec = MultiFrameSpec();
-    const std::string file = Make("frames", spec, MultiFramePixels(spec));
+    const ImageDesc desc = MultiFrameSpec();
+    const std::string file = Make("frames", desc, MultiFramePixels(desc));
     CxDcmParser parser;
     Open(parser, file);
     std::vector<Bytes> frames;
-    for (int f = 0; f < spec.frames; ++f) {
+    for (int f = 0; f < desc.frames; ++f) {
         const Thumbnail t = MakeThumbnail(parser, f, 32, 24, DTX_RAW);
         ASSERT_EQ(t.result, DTM_SUCCESS) << f;
         ASSERT_EQ(t.bits.size(), 32U * 24U);
@@ -239,7 +239,7 @@ TEST_F(ThumbnailTest, EveryFrameOfAMultiFrameImageAsABitmap)
 
 TEST_F(ThumbnailTest, JpegBaselineStreamsThatDjpegReads)
 {
-    const Spec grey = MultiFrameSpec();
+    const ImageDesc grey = MultiFrameSpec();
     const std::string greyFile = Make("grey", grey, MultiFramePixels(grey));
     CxDcmParser greyParser;
     Open(greyParser, greyFile);
@@ -258,7 +258,7 @@ TEST_F(ThumbnailTest, JpegBaselineStreamsThatDjpegReads)
 
     // Colour: RGB as it stands, and YBR handed to the encoder as the RGB it decodes to.
     for (const char* photometric : {"RGB", "YBR_FULL"}) {
-        Spec colour;
+        ImageDesc colour;
         colour.rows = 24;
         colour.columns = 32;
         colour.samples = 3;
@@ -287,23 +287,23 @@ TEST_F(ThumbnailTest, JpegBaselineStreamsThatDjpegReads)
 
 TEST_F(ThumbnailTest, JpegLosslessStreamsDecodeToTheBitmap)
 {
-    Spec grey;
+    ImageDesc grey;
     grey.rows = 24;
     grey.columns = 32;
     grey.bits = 8;
     grey.stored = 8;
     grey.high = 7;
-    Spec colour = grey;
+    ImageDesc colour = grey;
     colour.samples = 3;
     colour.photometric = "RGB";
-    for (const Spec& spec : {grey, colour}) {
+    for (const ImageDesc& desc : {grey, colour}) {
         std::vector<int> values;
-        for (int i = 0; i < spec.rows * spec.columns * spec.samples; ++i) {
+        for (int i = 0; i < desc.rows * desc.columns * desc.samples; ++i) {
             values.push_back((i * 37) % 256);
         }
-        const std::string name = spec.samples == 1 ? "grey" : "colour";
+        const std::string name = desc.samples == 1 ? "grey" : "colour";
         CxDcmParser parser;
-        Open(parser, Make(name, spec, Stored(values, 8)));
+        Open(parser, Make(name, desc, Stored(values, 8)));
         const Thumbnail bitmap = MakeThumbnail(parser, 0, 32, 24, DTX_RAW);
         const Thumbnail lossless = MakeThumbnail(parser, 0, 32, 24, DTX_JPEG_LOSSLESS);
         ASSERT_EQ(lossless.result, DTM_SUCCESS) << name;
@@ -312,8 +312,8 @@ TEST_F(ThumbnailTest, JpegLosslessStreamsDecodeToTheBitmap)
         codectest::Image image;
         image.rows = 24;
         image.columns = 32;
-        image.samples = spec.samples;
-        image.photometric = spec.photometric;
+        image.samples = desc.samples;
+        image.photometric = desc.photometric;
         const std::string wrapped = m_dir + "/" + name + "_lossless.dcm";
         codectest::WriteEncapsulated(wrapped, image, {lossless.bits}, "1.2.840.10008.1.2.4.70");
         const std::string pnm = m_dir + "/" + name + "_lossless.pnm";
@@ -322,7 +322,7 @@ TEST_F(ThumbnailTest, JpegLosslessStreamsDecodeToTheBitmap)
         int height = 0;
         int channels = 0;
         EXPECT_EQ(ReadPNM(pnm, width, height, channels), bitmap.bits) << name;
-        EXPECT_EQ(channels, spec.samples);
+        EXPECT_EQ(channels, desc.samples);
     }
 }
 
@@ -330,51 +330,51 @@ TEST_F(ThumbnailTest, GreyWindowTables)
 {
     struct Case {
         const char* name;
-        Spec spec;
+        ImageDesc desc;
         std::vector<int> stored;
         std::vector<int> expected;
         int minMax = 0;
         int overrideWidth = -1;
         int overrideCentre = -1;
     };
-    Spec eightBit;
+    ImageDesc eightBit;
     eightBit.bits = 8;
     eightBit.stored = 8;
     eightBit.high = 7;
-    Spec ct;
+    ImageDesc ct;
     ct.pixrep = 1;
     ct.extra = "(0028,1050) DS [40]\n(0028,1051) DS [400]\n(0028,1052) DS [-1024]\n(0028,1053) DS [1]\n";
-    Spec ctZeroSlope = ct;
+    ImageDesc ctZeroSlope = ct;
     ctZeroSlope.extra = "(0028,1050) DS [40]\n(0028,1051) DS [400]\n(0028,1052) DS [-1024]\n(0028,1053) DS [0]\n";
-    Spec monochrome1;
+    ImageDesc monochrome1;
     monochrome1.photometric = "MONOCHROME1";
     monochrome1.extra = "(0028,1050) DS [500]\n(0028,1051) DS [400]\n";
-    Spec padded;
+    ImageDesc padded;
     padded.extra = "(0028,0120) US 1000\n(0028,1050) DS [1000]\n(0028,1051) DS [2000]\n(0028,1052) DS [0]\n";
-    Spec paddedInverted = padded;
+    ImageDesc paddedInverted = padded;
     paddedInverted.photometric = "MONOCHROME1";
-    Spec plain;
-    Spec rescaled;
+    ImageDesc plain;
+    ImageDesc rescaled;
     rescaled.extra = "(0028,1052) DS [0]\n(0028,1053) DS [1]\n";
-    Spec modalityLUT;
+    ImageDesc modalityLUT;
     modalityLUT.extra = "(0028,3000) SQ (Sequence with undefined length)\n(fffe,e000) na (Item with undefined length)\n"
                         "(0028,3002) US 256\\0\\16\n(0028,3006) US ";
     for (int v = 0; v < 256; ++v) {
         modalityLUT.extra += (v != 0 ? "\\" : "") + std::to_string(v / 2);
     }
     modalityLUT.extra += "\n(fffe,e00d) na (ItemDelimitationItem)\n(fffe,e0dd) na (SequenceDelimitationItem)\n";
-    Spec clamped;
+    ImageDesc clamped;
     clamped.pixrep = 1;
     clamped.stored = 16;
     clamped.high = 11;
     clamped.extra = "(0028,0106) SS -2048\n(0028,0107) SS 2047\n(0028,1050) DS [0]\n(0028,1051) DS [4096]\n";
-    Spec unclamped = clamped;
+    ImageDesc unclamped = clamped;
     unclamped.extra = "(0028,1050) DS [0]\n(0028,1051) DS [4096]\n";
-    Spec farIntercept;
+    ImageDesc farIntercept;
     farIntercept.extra = "(0028,1050) DS [40]\n(0028,1051) DS [400]\n(0028,1052) DS [200000]\n";
-    Spec farCentre;
+    ImageDesc farCentre;
     farCentre.extra = "(0028,1050) DS [-300000]\n(0028,1051) DS [10]\n";
-    Spec header4096;
+    ImageDesc header4096;
     header4096.extra = "(0028,1050) DS [2048]\n(0028,1051) DS [4096]\n";
 
     const std::vector<int> ctStored{1064, 864, 1264, 1000, -1000, 2047, 1063, 1100};
@@ -412,7 +412,7 @@ TEST_F(ThumbnailTest, GreyWindowTables)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CxDcmParser parser;
-        Open(parser, Make("case" + std::to_string(n++), c.spec, Stored(c.stored, c.spec.bits)));
+        Open(parser, Make("case" + std::to_string(n++), c.desc, Stored(c.stored, c.desc.bits)));
         parser.SetWindowValue(c.overrideWidth, c.overrideCentre);
         const Thumbnail t = MakeThumbnail(parser, 0, 8, 1, DTX_RAW, c.minMax);
         ASSERT_EQ(t.result, DTM_SUCCESS);
@@ -432,7 +432,7 @@ TEST_F(ThumbnailTest, ColourPicturesAre24BitWithA40ByteHeader)
     WriteBytes(m_dir + "/red.raw", Words(red));
     WriteBytes(m_dir + "/green.raw", Words(green));
     WriteBytes(m_dir + "/blue.raw", Words(blue));
-    Spec palette;
+    ImageDesc palette;
     palette.photometric = "PALETTE COLOR";
     palette.bits = 8;
     palette.stored = 8;
@@ -445,7 +445,7 @@ TEST_F(ThumbnailTest, ColourPicturesAre24BitWithA40ByteHeader)
         paletteExpected.insert(paletteExpected.end(),
                                {std::uint8_t(v * 257 * 255 / 65536), std::uint8_t((255 - v) * 257 * 255 / 65536), 127});
     }
-    Spec rgb;
+    ImageDesc rgb;
     rgb.samples = 3;
     rgb.photometric = "RGB";
     rgb.bits = 8;
@@ -455,7 +455,7 @@ TEST_F(ThumbnailTest, ColourPicturesAre24BitWithA40ByteHeader)
     for (int i = 0; i < 24; ++i) {
         rgbValues.push_back(i * 10);
     }
-    Spec rgb16 = rgb;
+    ImageDesc rgb16 = rgb;
     rgb16.bits = 16;
     rgb16.stored = 16;
     rgb16.high = 15;
@@ -465,7 +465,7 @@ TEST_F(ThumbnailTest, ColourPicturesAre24BitWithA40ByteHeader)
     }
     struct Case {
         const char* name;
-        Spec spec;
+        ImageDesc desc;
         Bytes pixels;
         Bytes expected;
     };
@@ -478,7 +478,7 @@ TEST_F(ThumbnailTest, ColourPicturesAre24BitWithA40ByteHeader)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CxDcmParser parser;
-        Open(parser, Make("colour" + std::to_string(n++), c.spec, c.pixels));
+        Open(parser, Make("colour" + std::to_string(n++), c.desc, c.pixels));
         const Thumbnail t = MakeThumbnail(parser, 0, 8, 1, DTX_RAW);
         ASSERT_EQ(t.result, DTM_SUCCESS);
         EXPECT_EQ(t.bits, c.expected);
@@ -491,9 +491,9 @@ TEST_F(ThumbnailTest, ColourPicturesAre24BitWithA40ByteHeader)
 
 TEST_F(ThumbnailTest, BadRequestsGiveTheirFailureCodes)
 {
-    const Spec spec = MultiFrameSpec();
+    const ImageDesc desc = MultiFrameSpec();
     CxDcmParser parser;
-    Open(parser, Make("frames", spec, MultiFramePixels(spec)));
+    Open(parser, Make("frames", desc, MultiFramePixels(desc)));
     struct Case {
         const char* name;
         int frame;
@@ -526,14 +526,14 @@ TEST_F(ThumbnailTest, BadRequestsGiveTheirFailureCodes)
     CxDcmParser empty;
     EXPECT_EQ(MakeThumbnail(empty, 0, 32, 24, DTX_RAW).result, DTM_ERROR_FAILED_TO_PARSE_DICOM);
 
-    Spec noRows = spec;
+    ImageDesc noRows = desc;
     noRows.rowsLine = false;
     CxDcmParser missing;
-    Open(missing, Make("norows", noRows, MultiFramePixels(spec)));
+    Open(missing, Make("norows", noRows, MultiFramePixels(desc)));
     EXPECT_EQ(MakeThumbnail(missing, 0, 32, 24, DTX_RAW).result, DTM_ERROR_FAILED_TO_GET_FRAME);
 
     // A palette image whose tables are missing fails the conversion.
-    Spec palette;
+    ImageDesc palette;
     palette.photometric = "PALETTE COLOR";
     palette.bits = 8;
     palette.stored = 8;
