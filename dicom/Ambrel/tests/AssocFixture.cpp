@@ -59,4 +59,14 @@ CString Text(CDcmObject& object, unsigned long tag)
     return value;
 }
 
+void ExpectSuccessfulExchange(CDcmAssoc& assoc, CDcmObject& request)
+{
+    ASSERT_EQ(assoc.SendRequest(request, L""), DCM_SUCCESS);
+    CDcmObject response;
+    CString service;
+    unsigned short command = 0;
+    ASSERT_EQ(assoc.ReceiveResponse(response, service, &command, 30), DCM_SUCCESS);
+    EXPECT_EQ(Text(response, 0x00000900), CString(L"0"));
+}
+
 } // namespace test

@@ -8,6 +8,7 @@
 #include "NetPeers.h"
 
 #include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmAssoc.h"
 #include "Ambrel/DcmMasterListener.h"
 #include "Ambrel/DcmObject.h"
 
@@ -42,6 +43,9 @@ protected:
 
 // A text value of the object, empty when it has none.
 CString Text(CDcmObject& object, unsigned long tag);
+
+// Sends the request on the association and expects a response with status 0.
+void ExpectSuccessfulExchange(CDcmAssoc& assoc, CDcmObject& request);
 
 // Stops a master listener and joins the thread running its loop, at the latest when
 // it goes out of scope (so that a failed assertion leaves no thread behind).

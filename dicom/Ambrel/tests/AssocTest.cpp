@@ -88,12 +88,7 @@ TEST_F(Assoc, MessageTakesASyntaxTheAssociationAccepted)
     TRANSFER_SYNTAX syntax = INVALID_TRANSFER_SYNTAX;
     image.GetTransferSyntax(&syntax);
     EXPECT_EQ(syntax, IMPLICIT_LITTLE_ENDIAN);
-    ASSERT_EQ(assoc.SendRequest(image, L""), DCM_SUCCESS);
-    CDcmObject response;
-    CString service;
-    unsigned short command = 0;
-    ASSERT_EQ(assoc.ReceiveResponse(response, service, &command, 30), DCM_SUCCESS);
-    EXPECT_EQ(Text(response, 0x00000900), CString(L"0"));
+    ASSERT_NO_FATAL_FAILURE(test::ExpectSuccessfulExchange(assoc, image));
 }
 
 TEST_F(Assoc, FailedConnectAndCloseWithoutConnection)

@@ -119,12 +119,7 @@ TEST_F(MessageCallbacks, SentMessageTakesItsValuesFromTheCallbacks)
     CDcmObject image;
     ImageMessage(image, "sent", uid);
     ASSERT_EQ(image.UseAttributeProc(app), DCM_SUCCESS);
-    ASSERT_EQ(assoc.SendRequest(image, L""), DCM_SUCCESS);
-    CDcmObject response;
-    CString service;
-    unsigned short command = 0;
-    ASSERT_EQ(assoc.ReceiveResponse(response, service, &command, 30), DCM_SUCCESS);
-    EXPECT_EQ(Text(response, 0x00000900), CString(L"0"));
+    ASSERT_NO_FATAL_FAILURE(test::ExpectSuccessfulExchange(assoc, image));
     EXPECT_EQ(assoc.Close(), DCM_SUCCESS);
 
     const std::string listing = programOutput({"dcmdump", folder + "/in/CT." + uid});

@@ -156,12 +156,7 @@ TEST_F(Exchange, ResponsesPartReadsNegotiationAndAbortBetweenOurOwnEnds)
 
     CDcmObject image;
     ASSERT_TRUE(CtStoreMessage(image, "ct", "1.2.826.0.1.3680043.10.1437.9.7.1"));
-    ASSERT_EQ(assoc.SendRequest(image, L""), DCM_SUCCESS);
-    CDcmObject response;
-    CString service;
-    unsigned short command = 0;
-    ASSERT_EQ(assoc.ReceiveResponse(response, service, &command, 30), DCM_SUCCESS);
-    EXPECT_EQ(Text(response, 0x00000900), CString(L"0"));
+    ASSERT_NO_FATAL_FAILURE(test::ExpectSuccessfulExchange(assoc, image));
 
     // An abort keeps the id here; the listener sees the abort.
     const int id = assoc.GetId();
