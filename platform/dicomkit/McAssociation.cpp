@@ -5,6 +5,7 @@
 #include "dicomkit/internal/KitConfig.h"
 #include "dicomkit/internal/NetConfig.h"
 #include "dicomkit/internal/SecureTransport.h"
+#include "dicomkit/internal/SocketOptions.h"
 #include "dicomkit/internal/XferTable.h"
 
 #include <dcmtk/dcmdata/dcuid.h>
@@ -206,6 +207,7 @@ MC_STATUS openAssociation(int applicationId, int* associationId, const char* rem
             ASC_destroyAssociationParameters(&params);
         return openStatus(cond, a->secure);
     }
+    applySocketOptions(a->assoc);
     const int count = ASC_countPresentationContexts(a->assoc->params);
     for (int i = 0; i < count; ++i) {
         T_ASC_PresentationContext pc;
@@ -322,6 +324,7 @@ MC_STATUS waitForAssociation(const char* serviceListName, int timeout, int* appl
                                                     nullptr, nullptr, functions ? OFTrue : OFFalse,
                                                     block ? DUL_BLOCK : DUL_NOBLOCK, block ? 0 : timeout);
     listening.unlock();
+    applySocketOptions(incoming);
     // A peer that closes before its request arrives leaves an empty request behind.
     if (cond.bad() || !incoming
         || (ASC_countPresentationContexts(incoming->params) == 0

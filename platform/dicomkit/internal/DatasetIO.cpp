@@ -1,6 +1,7 @@
 #include "dicomkit/internal/DatasetIO.h"
 
 #include "dicomkit/McFileTypes.h"
+#include "dicomkit/internal/CommandGroupAside.h"
 #include "dicomkit/internal/KitConfig.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -253,6 +254,7 @@ MC_STATUS writePart10(DcmFileFormat& file, E_TransferSyntax xfer, const unsigned
         return MC_FILE_SYSTEM_ERROR;
 
     DcmDataset* data = file.getDataset();
+    const CommandGroupAside commandAside(*data, file.getMetaInfo());
     delete data->remove(DCM_DataSetTrailingPadding);
     if (padding > 0) {
         const Uint32 length = static_cast<Uint32>((padding + 1) & ~1);
