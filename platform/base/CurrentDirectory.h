@@ -1,0 +1,9 @@
+// The process's current directory, with the Windows calls' names and results. Paths use "/".
+#pragma once
+
+#include "base/Types.h"
+
+// The length written without the terminator; the size needed (with it) when the buffer is
+// too small; 0 on failure.
+DWORD GetCurrentDirectoryW(DWORD size, LPWSTR buffer);
+BOOL SetCurrentDirectoryW(LPCWSTR path);
