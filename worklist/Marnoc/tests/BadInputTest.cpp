@@ -116,7 +116,7 @@ TEST_F(BadInputTest, RequestsWithoutTheirElementsRaiseAndWriteNoStatus)
           "</request></worklist>"}) {
         IXMLDOMDocumentPtr response = IXMLDOMDocumentPtr::Create();
         EXPECT_THROW(component.ProcessRequest(Parse(request), response), _com_error) << request;
-        EXPECT_EQ(XPathValue(response, "count(//@status)"), "0") << request;
+        EXPECT_FALSE(response->selectSingleNode(L"//@status")) << request;
     }
     // A response document that already has its document element cannot take the answer.
     IXMLDOMDocumentPtr used = Parse("<answer/>");
