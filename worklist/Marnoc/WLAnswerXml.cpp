@@ -1,6 +1,7 @@
 #include "Marnoc/WLAnswerXml.h"
 
 #include "Ambrel/DcmObjectCommon.h"
+#include "api/host/XmlHelpers.h"
 #include "xml/MsXml.h"
 
 namespace wlanswer {
@@ -34,17 +35,9 @@ void SetComponentAttributes(const IXMLDOMNodePtr& element, const CString& compon
 
 CString AttributeNoCase(const IXMLDOMNodePtr& node, const wchar_t* name)
 {
-    if (!node)
-        return CString();
-    IXMLDOMElementPtr element = node;
-    if (!element)
-        return CString();
-    // The DOM matches names exactly; walk the element's attributes through its XPath axis.
-    IXMLDOMNodeListPtr attributes = element->selectNodes(L"@*");
-    for (IXMLDOMNodePtr attribute = attributes->nextNode(); attribute; attribute = attributes->nextNode())
-        if (attribute->GetnodeName().CompareNoCase(name) == 0)
-            return attribute->GetnodeValue();
-    return CString();
+    CString value;
+    GetAttribute(node, name, value);
+    return value;
 }
 
 CString RecordValue(CDcmObjectCommon& record, unsigned long tag)

@@ -1,5 +1,6 @@
-// Small DOM steps shared by the answering code of the DICOMDIR component; DOM errors
-// raise _com_error as the DOM layer does.
+// Small DOM steps shared by the answering code of the DICOMDIR component. Unlike the shared
+// XML helpers they let DOM errors through as _com_error: an answer that cannot be built
+// reaches the requester as that error.
 #pragma once
 
 #include "base/CString.h"

@@ -13,6 +13,7 @@
 #include "base/CurrentDirectory.h"
 #include "base/Library.h"
 #include "base/FileSystem.h"
+#include "api/host/XmlHelpers.h"
 #include "xml/MsXml.h"
 
 #include <climits>
@@ -304,7 +305,9 @@ void CWLVtqDirManager::FlushBatch(const IXMLDOMNodePtr& answer)
 {
     // The batch is a copy of the answer so far: the records stay in the answer that goes
     // back to the requester.
-    IXMLDOMDocumentPtr batch = IXMLDOMDocumentPtr::Create();
+    IXMLDOMDocumentPtr batch = CreateEmptyXMLDocument(FALSE);
+    if (!batch)
+        return;
     batch->loadXML(answer->GetownerDocument()->Getxml());
     if (m_pOwner != nullptr)
         m_pOwner->WriteBatchStatus(batch);

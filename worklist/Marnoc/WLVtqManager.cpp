@@ -4,6 +4,7 @@
 #include "Marnoc/WLVtqDcmDir.h"
 #include "Marnoc/WLXmlReaders.h"
 
+#include "api/host/XmlHelpers.h"
 #include "xml/MsXml.h"
 
 const wchar_t* const kWLDicomDirComponentId = L"VtqDcmDirectoryAL.VtqDcmDirectory.1";
@@ -52,9 +53,9 @@ int CWLVtqManager::Connect(const CString& userId)
         IXMLDOMNodePtr worklist = element ? element->selectSingleNode(L"worklist") : IXMLDOMNodePtr();
         if (!worklist)
             return 0;
-        IXMLDOMDocumentPtr request = IXMLDOMDocumentPtr::Create();
-        IXMLDOMDocumentPtr response = IXMLDOMDocumentPtr::Create();
-        if (!request->loadXML(worklist->Getxml()))
+        IXMLDOMDocumentPtr request = CreateEmptyXMLDocument(FALSE);
+        IXMLDOMDocumentPtr response = CreateEmptyXMLDocument(FALSE);
+        if (!request || !response || !request->loadXML(worklist->Getxml()))
             return 0;
         if (IXMLDOMNodePtr requestElement = request->selectSingleNode(L"//request")) {
             IXMLDOMElementPtr user = request->createElement(L"user_id");
@@ -85,15 +86,14 @@ int CWLVtqManager::Disconnect()
     if (m_nKind == KindDicomDir && !m_pComponent)
         return 0;
     try {
-        IXMLDOMDocumentPtr request = IXMLDOMDocumentPtr::Create();
-        request->appendChild(request->createProcessingInstruction(L"xml", L"version='1.0' encoding='utf-8'"));
-        IXMLDOMElementPtr worklist = request->createElement(L"worklist");
-        IXMLDOMElementPtr requestElement = request->createElement(L"request");
-        requestElement->setAttribute(L"object", L"CONNECTION");
-        requestElement->setAttribute(L"action", L"DISCONNECTION");
-        worklist->appendChild(requestElement);
-        request->appendChild(worklist);
-        IXMLDOMDocumentPtr response = IXMLDOMDocumentPtr::Create();
+        IXMLDOMNodePtr worklist = CreateXMLDocument(L"worklist", TRUE);
+        if (!worklist || !AppendChildElement(worklist, L"request", CString(), 4, L"object", L"CONNECTION", L"action",
+                                             L"DISCONNECTION"))
+            return 0;
+        IXMLDOMDocumentPtr request = GetOwnerDocument(worklist);
+        IXMLDOMDocumentPtr response = CreateEmptyXMLDocument(FALSE);
+        if (!response)
+            return 0;
         if (m_nKind == KindDicomDir && m_pComponent)
             m_pComponent->HandleConnectionRequest(request, response);
         if (GetResponseStatus(response, L"worklist") != 0)

@@ -1,8 +1,6 @@
 #include "Marnoc/WLXmlReaders.h"
 
-#include "Marnoc/WLAnswerXml.h"
-
-#include "api/host/XmlComError.h"
+#include "api/host/XmlHelpers.h"
 #include "xml/MsXml.h"
 
 int GetNonEmptyNodeText(IXMLDOMNodePtr node, const CString& xpath, CString& text)
@@ -18,7 +16,7 @@ int GetNonEmptyNodeText(IXMLDOMNodePtr node, const CString& xpath, CString& text
         text = found->Gettext();
         return text.IsEmpty() ? 0 : 1;
     } catch (const _com_error& error) {
-        ReportXmlComError(error);
+        DumpComError(error);
         return 0;
     }
 }
@@ -34,14 +32,14 @@ int GetResponseStatus(IXMLDOMNodePtr node, const CString& xpath)
         IXMLDOMNodePtr child = found->GetfirstChild();
         while (child && child->GetnodeType() != NODE_ELEMENT)
             child = child->GetnextSibling();
-        if (!child)
+        CString status;
+        if (!child || !GetAttribute(child, L"status", status))
             return 2;
-        const CString status = wlanswer::AttributeNoCase(child, L"status");
         if (status == L"SUCCESS")
             return 0;
         return status == L"CANCEL" ? 1 : 2;
     } catch (const _com_error& error) {
-        ReportXmlComError(error);
+        DumpComError(error);
         return 2;
     }
 }
