@@ -31,7 +31,9 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case BM_SETSTYLE:
         w->style = (w->style & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFF);
-        if (auto* pb = qobject_cast<QPushButton*>(q)) pb->setDefault(ButtonType(*w) == BS_DEFPUSHBUTTON);
+        // An owner-drawn button keeps the look it had: its owner paints it.
+            if (auto* pb = qobject_cast<QPushButton*>(q); pb && ButtonType(*w) != BS_OWNERDRAW)
+                pb->setDefault(ButtonType(*w) == BS_DEFPUSHBUTTON);
         return 0;
     case BM_CLICK: if (b) b->click(); return 0;
     default: break;

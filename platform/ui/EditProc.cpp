@@ -13,6 +13,12 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!w || !w->widget) return DefWindowProcW(hwnd, msg, wParam, lParam);
     if (const auto common = CommonControlMessage(*w, msg, wParam, lParam)) return *common;
     QWidget* q = w->widget;
+    // The parent hears of focus changes after the edit has taken or given up the focus.
+    if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) {
+        const LRESULT result = DefWindowProcW(hwnd, msg, wParam, lParam);
+        if (WindowObj* still = FindWindowObj(hwnd)) NotifyParent(*still, msg == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
+        return result;
+    }
     auto* e = qobject_cast<QLineEdit*>(q);
     auto* p = qobject_cast<QPlainTextEdit*>(q);
     switch (msg) {

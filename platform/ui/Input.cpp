@@ -1,6 +1,7 @@
 // Qt events become window messages: painting, mouse, keys, focus, geometry; capture, mouse
 // tracking and synthesised input.
 #include "ui/detail/Host.h"
+#include "ui/detail/ControlState.h"
 #include "ui/detail/WindowState.h"
 
 #include <QApplication>
@@ -260,6 +261,7 @@ bool DispatchQtEvent(HWND hwnd, QWidget* widget, QEvent* e, const std::function<
             SendMessageW(hwnd, WM_NCPAINT, 1, 0);
         }
         bool nativePainted = false;
+        if ((w = FindWindowObj(hwnd)) && native && !w->update.isEmpty()) ApplyParentColors(*w);
         if ((w = FindWindowObj(hwnd)) && !w->update.isEmpty()) {
             FrameGuard guard(hwnd, WM_PAINT, [&] {
                 nativePainted = native;

@@ -24,6 +24,7 @@ struct State : ControlState {
     ULONG_PTR nextItem = 0x100;
     std::vector<LPARAM> tabParams;
     int progressStep = 10;     // PBM_SETSTEP
+    bool parentColors = false; // the widget shows colours its parent chose
 };
 
 State& St(WindowObj& w);
@@ -52,6 +53,9 @@ void ForgetTree(State& s, QTreeWidgetItem* item);
 
 // The messages every standard control answers alike; empty when the family's procedure goes on.
 std::optional<LRESULT> CommonControlMessage(WindowObj& w, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Asks the parent for the control's colours (WM_CTLCOLOR...) and gives them to its widget.
+void ApplyParentColors(WindowObj& w);
 
 // One window procedure per control family.
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
