@@ -511,6 +511,9 @@ void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR)
         if (vk >= 'A' && vk <= 'Z') text = QChar(g_keys[VK_SHIFT] ? vk : vk + 32);
         else if (vk >= '0' && vk <= '9') text = QChar(vk);
         else if (vk == VK_SPACE) text = QStringLiteral(" ");
+        else if (vk == VK_OEM_PERIOD || vk == VK_DECIMAL) text = QStringLiteral(".");
+        else if (vk == VK_OEM_MINUS || vk == VK_SUBTRACT) text = QStringLiteral("-");
+        else if (vk == VK_OEM_COMMA) text = QStringLiteral(",");
     }
     QKeyEvent ke(up ? QEvent::KeyRelease : QEvent::KeyPress, QtKey(vk), mods, scan, vk, 0, text);
     QApplication::sendEvent(w->widget, &ke);

@@ -8,7 +8,14 @@
 #include "ui/Rect.h"
 #include "ui/Wnd.h"
 
+#include <ostream>
 #include <vector>
+
+// Texts in failure messages.
+inline void PrintTo(const CString& s, std::ostream* out)
+{
+    for (int i = 0; i < s.GetLength(); ++i) *out << static_cast<char>(s[i] < 128 ? s[i] : '?');
+}
 
 class CRFont;
 class CRFontSet;
