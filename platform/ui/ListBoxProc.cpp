@@ -98,7 +98,25 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case LB_GETTOPINDEX: { QListWidgetItem* it = l->itemAt(1, 1); return it ? l->row(it) : 0; }
     case LB_SETTOPINDEX: if (index >= 0 && index < count) l->scrollToItem(l->item(index), QAbstractItemView::PositionAtTop); return 0;
-    case LB_GETITEMHEIGHT: return count ? l->visualItemRect(l->item(0)).height() : l->fontMetrics().height();
+    case LB_GETITEMHEIGHT:
+        if (s.listItemHeight > 0 && !(w->style & LBS_OWNERDRAWVARIABLE)) return s.listItemHeight;
+        if ((w->style & LBS_OWNERDRAWVARIABLE) && index >= 0 && index < count) {
+            const QVariant h = l->item(index)->data(Qt::SizeHintRole);
+            if (h.isValid()) return h.toSize().height();
+        }
+        return count ? l->visualItemRect(l->item(0)).height() : l->fontMetrics().height();
+    case LB_SETITEMHEIGHT: {
+        const int height = LOWORD(static_cast<DWORD_PTR>(lParam));
+        if (height <= 0 || height > 255) return LB_ERR;
+        if (w->style & LBS_OWNERDRAWVARIABLE) {
+            if (index < 0 || index >= count) return LB_ERR;
+            l->item(index)->setData(Qt::SizeHintRole, QSize(0, height));
+        } else {
+            s.listItemHeight = height;
+        }
+        l->doItemsLayout();
+        return 0;
+    }
     case LB_GETITEMRECT: {
         if (index < 0 || index >= count || !lParam) return LB_ERR;
         const QRect r = l->visualItemRect(l->item(index));

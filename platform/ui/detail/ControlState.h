@@ -25,6 +25,7 @@ struct State : ControlState {
     std::vector<LPARAM> tabParams;
     int progressStep = 10;     // PBM_SETSTEP
     bool parentColors = false; // the widget shows colours its parent chose
+    int listItemHeight = 0;    // LB_SETITEMHEIGHT or the owner's measure of a fixed list
 };
 
 State& St(WindowObj& w);
