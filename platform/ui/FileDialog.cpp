@@ -99,8 +99,9 @@ INT_PTR CFileDialog::DoModal()
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!m_defaultExt.IsEmpty())
         dialog.setDefaultSuffix(filedialog_detail::ToQt(m_defaultExt));
-    if (m_ofn.lpstrTitle != nullptr)
-        dialog.setWindowTitle(QString::fromWCharArray(m_ofn.lpstrTitle));
+    dialog.setWindowTitle(m_ofn.lpstrTitle != nullptr ? QString::fromWCharArray(m_ofn.lpstrTitle)
+                          : m_open                  ? QStringLiteral("Open")
+                                                    : QStringLiteral("Save As"));
     if (m_ofn.lpstrInitialDir != nullptr)
         dialog.setDirectory(QString::fromWCharArray(m_ofn.lpstrInitialDir));
     const QStringList filters = filedialog_detail::ToQt(GetQtFilter()).split(QStringLiteral(";;"), Qt::SkipEmptyParts);

@@ -21,7 +21,7 @@ namespace {
 const char* const kPatientSearch =
     "<worklist><request object='PATIENT'><condition/><patient_id/><patient_name/></request></worklist>";
 
-std::string StatusOf(const IXMLDOMDocumentPtr& response)
+std::string AnswerStatusOf(const IXMLDOMDocumentPtr& response)
 {
     IXMLDOMElementPtr answer = response->selectSingleNode(L"worklist/response");
     return answer ? Utf8(answer->getAttribute(L"status")) : std::string("(none)");
@@ -35,7 +35,7 @@ TEST_F(BadInputTest, FileIdsLeadingOutsideTheMediumGiveEmptyLocations)
 {
     const std::string escape = Folder("escape");
     IXMLDOMDocumentPtr answer = Ask(escape, kPatientSearch);
-    EXPECT_EQ(StatusOf(answer), "SUCCESS");
+    EXPECT_EQ(AnswerStatusOf(answer), "SUCCESS");
     EXPECT_EQ(XPathValue(answer, "count(//instance)"), "9");
     // "..", an absolute part and a link to a folder outside.
     EXPECT_EQ(XPathValue(answer, "count(//instance[file_location=''])"), "3");
@@ -81,7 +81,7 @@ TEST_F(BadInputTest, MissingReferencedFileKeepsItsLocation)
 {
     const std::string missing = Folder("missing");
     IXMLDOMDocumentPtr answer = Ask(missing, kPatientSearch);
-    EXPECT_EQ(StatusOf(answer), "SUCCESS");
+    EXPECT_EQ(AnswerStatusOf(answer), "SUCCESS");
     EXPECT_EQ(XPathValue(answer, "count(//instance)"), "9");
     EXPECT_EQ(XPathValue(answer, "string(//series[series_no='2']/instance[2]/file_location)"),
               missing + "/DICOM/P1/S2/I2");
@@ -98,7 +98,7 @@ TEST_F(BadInputTest, UnreadableDicomdirsFail)
                                     "<worklist><request object='VIEWER' action='FILE_INFO'/></worklist>"}) {
             IXMLDOMDocumentPtr response = IXMLDOMDocumentPtr::Create();
             EXPECT_EQ(component.ProcessRequest(Parse(request), response), E_FAIL) << name;
-            EXPECT_EQ(StatusOf(response), "FAIL") << name;
+            EXPECT_EQ(AnswerStatusOf(response), "FAIL") << name;
             EXPECT_EQ(XPathValue(response, "count(/worklist/response/*)"), "0") << name;
         }
     }

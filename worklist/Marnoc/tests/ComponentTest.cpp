@@ -25,7 +25,7 @@ IXMLDOMNodePtr Component(const IXMLDOMDocumentPtr& document)
     return document->selectSingleNode(L"//component");
 }
 
-std::string StatusOf(const IXMLDOMDocumentPtr& response)
+std::string ComponentStatusOf(const IXMLDOMDocumentPtr& response)
 {
     IXMLDOMElementPtr answer = response->selectSingleNode(L"worklist/response");
     return answer ? Utf8(answer->getAttribute(L"status")) : std::string("(none)");
@@ -92,7 +92,7 @@ TEST_F(ComponentTest, ConnectionStatusesOfTheComponent)
                         "</drive></request></worklist>"),
                   response),
               E_FAIL);
-    EXPECT_EQ(StatusOf(response), "FAIL");
+    EXPECT_EQ(ComponentStatusOf(response), "FAIL");
     EXPECT_EQ(XPathValue(response, "string(/worklist/response/@component)"), "DICOMDIR");
 
     // The word connection in lower case does not reach the directory manager: the last
@@ -103,7 +103,7 @@ TEST_F(ComponentTest, ConnectionStatusesOfTheComponent)
                   Parse("<worklist><request object='connection'><drive>" + empty + "</drive></request></worklist>"),
                   response),
               S_OK);
-    EXPECT_EQ(StatusOf(response), "SUCCESS");
+    EXPECT_EQ(ComponentStatusOf(response), "SUCCESS");
     EXPECT_EQ(Utf8(component.GetDirManager()->GetDrive()), Folder("medium"));
 
     // A connection without drive looks for /DICOMDIR.
@@ -138,7 +138,7 @@ TEST_F(ComponentTest, WriteStatusReusesTheResponseElement)
     EXPECT_EQ(Utf8(document->Getxml()),
               "<worklist><response status=\"FAIL\" component=\"DICOMDIR\"><patient/></response></worklist>");
     component.WriteBatchStatus(document);
-    EXPECT_EQ(StatusOf(document), "SUCCESS");
+    EXPECT_EQ(ComponentStatusOf(document), "SUCCESS");
 }
 
 TEST_F(ComponentTest, FetchAndEventCountsAreReadLikeTheRunTime)
