@@ -21,27 +21,10 @@
 #include "Wendril/EXStaticTheme.h"
 #include "Wendril/EXStatusBarTheme.h"
 #include "Wendril/EXTabCtrlTheme.h"
+#include "Wendril/ResClassCode.h"
 #include "Wendril/RGrip.h"
 
 namespace xresregistrationthemes {
-
-// The control kinds' keys.
-constexpr UINT kButton = 1030010;
-constexpr UINT kComboBox = 1030020;
-constexpr UINT kDialog = 1030030;
-constexpr UINT kEdit = 1030040;
-constexpr UINT kHeader = 1030050;
-constexpr UINT kListCtrl = 1030070;
-constexpr UINT kMultiSlider = 1030080;
-constexpr UINT kProgress = 1030090;
-constexpr UINT kPropertyPage = 1030100;
-constexpr UINT kPropertySheet = 1030110;
-constexpr UINT kStatic = 1030130;
-constexpr UINT kStatusBar = 1030140;
-constexpr UINT kTab = 1030150;
-constexpr UINT kPropertySheetEx = 1030160;
-constexpr UINT kFrameWnd = 1030170;
-constexpr UINT kScrollBar = 1030180;
 
 // Look-ups of registered elements: null (colour 0) for an id nobody registered.
 class Elements {
@@ -221,8 +204,8 @@ int CXResRegistration::RegTheme4ListCtrlToResMngr(CEXResMngr* resMngr)
     if (resMngr == nullptr)
         return 0;
     const Elements e(*resMngr);
-    e.Register(905000022, kHeader, Header(e, 301000202));
-    e.Register(905000032, kHeader, Header(e, 301000302));
+    e.Register(905000022, RES_CLASS_HEADERCTRL_THEME, Header(e, 301000202));
+    e.Register(905000032, RES_CLASS_HEADERCTRL_THEME, Header(e, 301000302));
     auto* scrollBar = new CEXScrollBarTheme();
     IImage** images[] = {&scrollBar->m_pImageChannelV, &scrollBar->m_pImageChannelH, &scrollBar->m_pImageButtonV,
                          &scrollBar->m_pImageButtonH,  &scrollBar->m_pImageThumbV,   &scrollBar->m_pImageThumbH,
@@ -230,11 +213,11 @@ int CXResRegistration::RegTheme4ListCtrlToResMngr(CEXResMngr* resMngr)
     const UINT ids[] = {519002200, 519001200, 519004200, 519003200, 519006200, 519005200, 519008200, 519007200};
     for (int i = 0; i < 8; ++i)
         *images[i] = e.Image(ids[i]);
-    e.Register(918000022, kScrollBar, scrollBar);
-    e.Register(907000022, kListCtrl, ListCtrl(e, 107000202));
-    e.Register(907000122, kListCtrl, ListCtrl(e, 107010202));
-    e.Register(907000222, kListCtrl, ListCtrl(e, 107000202));
-    e.Register(907000322, kListCtrl, ListCtrl(e, 107010202));
+    e.Register(918000022, RES_CLASS_SCROLLBAR_THEME, scrollBar);
+    e.Register(907000022, RES_CLASS_LISTCTRL_THEME, ListCtrl(e, 107000202));
+    e.Register(907000122, RES_CLASS_LISTCTRL_THEME, ListCtrl(e, 107010202));
+    e.Register(907000222, RES_CLASS_LISTCTRL_THEME, ListCtrl(e, 107000202));
+    e.Register(907000322, RES_CLASS_LISTCTRL_THEME, ListCtrl(e, 107010202));
     return 1;
 }
 
@@ -247,9 +230,9 @@ int CXResRegistration::RegTheme4TabCtrlToResMngr(CEXResMngr* resMngr)
     CEXTabCtrlTheme* withBackground = Tab(e, 214010111, 214010121);
     withBackground->m_pImageBk = e.Image(6002001);
     withBackground->m_nTabExtension = 3;
-    e.Register(914000101, kTab, withBackground);
-    e.Register(914000021, kTab, Tab(e, 214002211, 214001211));
-    e.Register(914000022, kTab, Tab(e, 214002212, 214001212));
+    e.Register(914000101, RES_CLASS_TABCTRL_THEME, withBackground);
+    e.Register(914000021, RES_CLASS_TABCTRL_THEME, Tab(e, 214002211, 214001211));
+    e.Register(914000022, RES_CLASS_TABCTRL_THEME, Tab(e, 214002212, 214001212));
     return 1;
 }
 
@@ -259,10 +242,10 @@ int CXResRegistration::RegTheme4ButtonToResMngr(CEXResMngr* resMngr)
     if (resMngr == nullptr)
         return 0;
     const Elements e(*resMngr);
-    e.Register(901000400, kButton, Button(e, 1, 5000100));
-    e.Register(901000312, kButton, Button(e, 1, 5030100));
-    e.Register(901000322, kButton, Button(e, 2, 5330100));
-    e.Register(901000332, kButton, Button(e, 3, 5300100));
+    e.Register(901000400, RES_CLASS_BUTTON_THEME, Button(e, 1, 5000100));
+    e.Register(901000312, RES_CLASS_BUTTON_THEME, Button(e, 1, 5030100));
+    e.Register(901000322, RES_CLASS_BUTTON_THEME, Button(e, 2, 5330100));
+    e.Register(901000332, RES_CLASS_BUTTON_THEME, Button(e, 3, 5300100));
 
     auto* light = new CEXButtonTheme(*e.Get<CEXButtonTheme>(901000332));
     ButtonShade(e, *light, 1);
@@ -271,7 +254,7 @@ int CXResRegistration::RegTheme4ButtonToResMngr(CEXResMngr* resMngr)
     light->m_pImagePushChecked = e.Image(501001120);
     light->m_pImageCheckMark = e.Image(5030100);
     light->m_nMarginX = light->m_nMarginY = 0;
-    e.Register(901000012, kButton, light);
+    e.Register(901000012, RES_CLASS_BUTTON_THEME, light);
 
     auto* middle = new CEXButtonTheme(*light);
     ButtonShade(e, *middle, 2);
@@ -281,7 +264,7 @@ int CXResRegistration::RegTheme4ButtonToResMngr(CEXResMngr* resMngr)
     middle->m_pImagePushIndeterminate = e.Image(501001240);
     middle->m_pImageCheckMark = e.Image(5330100);
     middle->m_nMarginX = middle->m_nMarginY = 0;
-    e.Register(901000022, kButton, middle);
+    e.Register(901000022, RES_CLASS_BUTTON_THEME, middle);
 
     auto* dark = new CEXButtonTheme(*middle);
     ButtonShade(e, *dark, 3);
@@ -291,15 +274,15 @@ int CXResRegistration::RegTheme4ButtonToResMngr(CEXResMngr* resMngr)
     dark->m_pImagePushIndeterminate = e.Image(501001240);
     dark->m_pImageCheckMark = e.Image(5660100);
     dark->m_nMarginX = dark->m_nMarginY = 0;
-    e.Register(901000032, kButton, dark);
+    e.Register(901000032, RES_CLASS_BUTTON_THEME, dark);
 
-    e.Register(901000500, kButton, Button(e, 2, 5060100));
-    e.Register(901000102, kButton, Button(e, 1, 5360100));
-    e.Register(901000201, kButton, Button(e, 2, 5660100));
-    e.Register(901000701, kButton, Button(e, 2, 5006000));
-    e.Register(901000600, kButton, Button(e, 2, 5306000));
-    e.Register(901000812, kButton, Button(e, 1, 5009000));
-    e.Register(901000822, kButton, Button(e, 2, 5010000));
+    e.Register(901000500, RES_CLASS_BUTTON_THEME, Button(e, 2, 5060100));
+    e.Register(901000102, RES_CLASS_BUTTON_THEME, Button(e, 1, 5360100));
+    e.Register(901000201, RES_CLASS_BUTTON_THEME, Button(e, 2, 5660100));
+    e.Register(901000701, RES_CLASS_BUTTON_THEME, Button(e, 2, 5006000));
+    e.Register(901000600, RES_CLASS_BUTTON_THEME, Button(e, 2, 5306000));
+    e.Register(901000812, RES_CLASS_BUTTON_THEME, Button(e, 1, 5009000));
+    e.Register(901000822, RES_CLASS_BUTTON_THEME, Button(e, 2, 5010000));
     return 1;
 }
 
@@ -314,7 +297,7 @@ int CXResRegistration::RegTheme4ComboBoxToResMngr(CEXResMngr* resMngr)
                               {902000312, 302030012}, {902000322, 302040022}, {902000402, 302050002},
                               {902000592, 302000202}, {902000692, 302000302}};
     for (const auto& theme : themes)
-        e.Register(theme[0], kComboBox, ComboBox(e, theme[1]));
+        e.Register(theme[0], RES_CLASS_COMBOBOX_THEME, ComboBox(e, theme[1]));
     return 1;
 }
 
@@ -329,7 +312,7 @@ int CXResRegistration::RegTheme4StaticToResMngr(CEXResMngr* resMngr)
         for (UINT size = 1; size <= 3; ++size) {
             auto* theme = new CEXStaticTheme();
             theme->m_pFontSet = e.FontSet(300000001 + shade * 100 + (size - 1));
-            e.Register(912000000 + shade * 10 + size, kStatic, theme);
+            e.Register(912000000 + shade * 10 + size, RES_CLASS_STATIC_THEME, theme);
         }
     return 1;
 }
@@ -340,9 +323,9 @@ int CXResRegistration::ResTheme4MSliderCtrlToResMngr(CEXResMngr* resMngr)
     if (resMngr == nullptr)
         return 0;
     const Elements e(*resMngr);
-    e.Register(915000022, kMultiSlider, MultiSlider(e, 515002010));
-    e.Register(915000231, kMultiSlider, MultiSlider(e, 515012010));
-    e.Register(915000131, kMultiSlider, MultiSlider(e, 515002010));
+    e.Register(915000022, RES_CLASS_MULTISLIDERCTRL_THEME, MultiSlider(e, 515002010));
+    e.Register(915000231, RES_CLASS_MULTISLIDERCTRL_THEME, MultiSlider(e, 515012010));
+    e.Register(915000131, RES_CLASS_MULTISLIDERCTRL_THEME, MultiSlider(e, 515002010));
     return 1;
 }
 
@@ -361,7 +344,7 @@ int CXResRegistration::RegTheme4DialogToResMngr(CEXResMngr* resMngr)
     theme->m_pFontSetTitle = e.FontSet(301000102);
     theme->m_pStaticTheme = e.Get<CEXStaticTheme>(912000022);
     theme->m_pButtonTheme = e.Get<CEXButtonTheme>(901000022);
-    e.Register(903000022, kDialog, theme);
+    e.Register(903000022, RES_CLASS_DIALOG_THEME, theme);
     return 1;
 }
 
@@ -375,13 +358,13 @@ int CXResRegistration::RegTheme4PropertySheetToResMngr(CEXResMngr* resMngr)
     sheet->m_pDialogTheme = e.Get<CEXDialogTheme>(903000022);
     sheet->m_pTabTheme = e.Get<CEXTabCtrlTheme>(914000021);
     sheet->m_pButtonTheme = e.Get<CEXButtonTheme>(901000022);
-    e.Register(910000022, kPropertySheet, sheet);
+    e.Register(910000022, RES_CLASS_PROPERTYSHEET_THEME, sheet);
     auto* listed = new CEXPropertySheetExTheme();
     listed->m_pDialogTheme = e.Get<CEXDialogTheme>(903000022);
     listed->m_pTabTheme = e.Get<CEXTabCtrlTheme>(914000021);
     listed->m_pButtonTheme = e.Get<CEXButtonTheme>(901000022);
     listed->m_pPageListTheme = e.Get<CEXListCtrlTheme>(907000122);
-    e.Register(916000022, kPropertySheetEx, listed);
+    e.Register(916000022, RES_CLASS_PROPERTYSHEETEX_THEME, listed);
     return 1;
 }
 
@@ -394,7 +377,7 @@ int CXResRegistration::RegTheme4PropertyPageToResMngr(CEXResMngr* resMngr)
     auto* theme = new CEXPropertyPageTheme();
     theme->m_pStaticTheme = e.Get<CEXStaticTheme>(912000022);
     theme->m_pButtonTheme = e.Get<CEXButtonTheme>(901000022);
-    e.Register(909000022, kPropertyPage, theme);
+    e.Register(909000022, RES_CLASS_PROPERTYPAGE_THEME, theme);
     return 1;
 }
 
@@ -404,8 +387,8 @@ int CXResRegistration::RegTheme4ProgressCtrlToResMngr(CEXResMngr* resMngr)
     if (resMngr == nullptr)
         return 0;
     const Elements e(*resMngr);
-    e.Register(908000022, kProgress, Progress(e, 6307000));
-    e.Register(908000122, kProgress, Progress(e, 6607000));
+    e.Register(908000022, RES_CLASS_PROGRESSCTRL_THEME, Progress(e, 6307000));
+    e.Register(908000122, RES_CLASS_PROGRESSCTRL_THEME, Progress(e, 6607000));
     return 1;
 }
 
@@ -419,7 +402,7 @@ int CXResRegistration::RegTheme4StatusBarToResMngr(CEXResMngr* resMngr)
     theme->m_crBk = Rgb(0x191A25);
     theme->m_crPane = Rgb(0x191A25);
     theme->m_pFont = e.Font(200000212);
-    e.Register(913000022, kStatusBar, theme);
+    e.Register(913000022, RES_CLASS_STATUSBAR_THEME, theme);
     return 1;
 }
 
@@ -429,8 +412,8 @@ int CXResRegistration::RegTheme4FrameWndToResMngr(CEXResMngr* resMngr)
     if (resMngr == nullptr)
         return 0;
     const Elements e(*resMngr);
-    e.Register(917000022, kFrameWnd, FrameWnd(e, 6306000, 5306000));
-    e.Register(917000122, kFrameWnd, FrameWnd(e, 6606000, 5606000));
+    e.Register(917000022, RES_CLASS_FRAMEWND_THEME, FrameWnd(e, 6306000, 5306000));
+    e.Register(917000122, RES_CLASS_FRAMEWND_THEME, FrameWnd(e, 6606000, 5606000));
     return 1;
 }
 
@@ -442,6 +425,6 @@ int CXResRegistration::RegTheme4EditToResMngr(CEXResMngr* resMngr)
     const Elements e(*resMngr);
     for (UINT id : {904000011u, 904000012u, 904000013u, 904000021u, 904000022u, 904000023u, 904000031u, 904000032u,
                     904000033u, 904000024u})
-        e.Register(id, kEdit, Edit(e, id));
+        e.Register(id, RES_CLASS_EDIT_THEME, Edit(e, id));
     return 1;
 }
