@@ -8,6 +8,8 @@
 #include "base/DebugOutput.h"
 #include "ui/User.h"
 
+#include <memory>
+
 namespace xresregistration {
 
 constexpr const wchar_t* kFace = L"Tahoma";
@@ -112,11 +114,12 @@ int CXResRegistration::RegFontToResMngr(CEXResMngr* resMngr)
         xresregistration::RegisterGroup(*resMngr, restables::kFontGroups[i], zoom);
     for (int i = 0; i < restables::kNamedFontSetCount; ++i) {
         const restables::NamedFontSetEntry& entry = restables::kNamedFontSets[i];
-        auto* fontSet = new CRFontSet();
+        auto fontSet = std::make_unique<CRFontSet>();
         for (int state = 0; state < 4; ++state)
             fontSet->SetFont(state, resMngr->GetFont(CString(entry.fonts[state])));
-        if (resMngr->RegFontSet(CString(entry.name), fontSet) == -1)
-            delete fontSet;
+        // The registry owns the set once it took it.
+        if (resMngr->RegFontSet(CString(entry.name), fontSet.get()) != -1)
+            fontSet.release();
     }
     for (int i = 0; i < restables::kFontSetCount; ++i) {
         const restables::FontSetEntry& entry = restables::kFontSets[i];

@@ -40,8 +40,9 @@ TEST_F(BadInputTest, FileIdsLeadingOutsideTheMediumGiveEmptyLocations)
     // "..", an absolute part and a link to a folder outside.
     EXPECT_EQ(XPathValue(answer, "count(//instance[file_location=''])"), "3");
     for (const std::string& location : XPath(answer, "//instance/file_location"))
-        if (!location.empty())
+        if (!location.empty()) {
             EXPECT_EQ(location.rfind(escape + "/DICOM/", 0), 0u) << location;
+        }
 }
 
 TEST_F(BadInputTest, ReferencedFilesOutsideTheMediumAreNeverOpened)
@@ -67,8 +68,9 @@ TEST_F(BadInputTest, ReferencedFilesOutsideTheMediumAreNeverOpened)
         // The files they name exist (a copy of an image) but lie outside.
         EXPECT_EQ(Utf8(manager.ReadValueFromReferencedFile(image, 0x00080018)), "") << i;
         EXPECT_EQ(Utf8(manager.FileLocation(image)), "") << i;
-        if (i < 2)
+        if (i < 2) {
             ASSERT_EQ(dir.GetNextRecord(&image, &image, &type, &last), DCM_SUCCESS);
+        }
     }
     ASSERT_TRUE(std::filesystem::exists(Folder("OUT") + "/IMAGE01"));
     // The records of the next series are sound: their files are read.

@@ -165,8 +165,9 @@ TEST_F(ComponentTest, FetchAndEventCountsAreReadLikeTheRunTime)
         EXPECT_EQ(manager.ReadFetchOptions(request->selectSingleNode(L"worklist//request")), 1);
         EXPECT_EQ(manager.GetFetchCount(), item.fetch) << item.options;
         EXPECT_EQ(manager.IsEventCountGiven(), item.eventGiven) << item.options;
-        if (item.eventGiven)
+        if (item.eventGiven) {
             EXPECT_EQ(manager.GetEventCount(), item.event) << item.options;
+        }
         EXPECT_EQ(manager.IsNewSearch(), item.newSearch) << item.options;
     }
 }
