@@ -31,7 +31,8 @@ void SetFileId(CDcmDirRecord& record, std::initializer_list<const wchar_t*> part
 class ReferencedStudyTest : public MediumTest {
 protected:
     // A copy of the medium with a patient whose two studies lack their UIDs: one names a
-    // CT image of the medium, the other a copy of it outside.
+    // CT image of the medium, the other a copy of it outside. The first study's series holds
+    // an image, a private and a waveform record.
     static std::string MakeMedium()
     {
         const std::string folder = Folder("nouid");
@@ -51,6 +52,19 @@ protected:
         EXPECT_EQ(dir.AddSubRecord(&patient, L"STUDY", &inside), DCM_SUCCESS);
         inside.SetValue(0x00080020, L"20240501");
         SetFileId(inside, {L"DICOM", L"P1", L"S1", L"I2"});
+        CDcmDirRecord series, record;
+        EXPECT_EQ(dir.AddSubRecord(&inside, L"SERIES", &series), DCM_SUCCESS);
+        series.SetValue(0x0020000E, L"1.2.826.0.1.3680043.9.7001.2.9.1");
+        series.SetValue(0x00080060, L"OT");
+        const wchar_t* const types[] = {L"IMAGE", L"PRIVATE", L"WAVEFORM"};
+        for (int i = 0; i < 3; ++i) {
+            if (i == 0)
+                EXPECT_EQ(dir.AddSubRecord(&series, types[i], &record), DCM_SUCCESS);
+            else
+                EXPECT_EQ(dir.AddNextRecord(&record, types[i], &record), DCM_SUCCESS);
+            record.SetValue(0x00041511, CString(L"1.2.826.0.1.3680043.9.7001.3.9.") + CString(L"123"[i]));
+            SetFileId(record, {L"DICOM", L"P1", L"S1", L"I3"});
+        }
         EXPECT_EQ(dir.AddNextRecord(&inside, L"STUDY", &outside), DCM_SUCCESS);
         outside.SetValue(0x00080020, L"20240502");
         SetFileId(outside, {L"..", L"OUT", L"IMAGE01"});
@@ -77,4 +91,24 @@ TEST_F(ReferencedStudyTest, StudyUidComesFromTheReferencedFileInsideTheMedium)
         Ask(folder, "<worklist><request object='VIEWER'><patient><patient_id>p9</patient_id><study_instance_uid>"
                     "1.2.826.0.1.3680043.9.7001.1.1</study_instance_uid></patient></request></worklist>");
     EXPECT_EQ(XPathValue(listing, "count(/worklist/response/study)"), "1");
+}
+
+TEST_F(ReferencedStudyTest, RecordTypesBelowASeries)
+{
+    const std::string folder = MakeMedium();
+    // Searches list images and the other listed kinds; waveforms are passed over.
+    IXMLDOMDocumentPtr patients = Ask(folder, "<worklist><request object='PATIENT'><condition><patient_id>P9"
+                                              "</patient_id></condition></request></worklist>");
+    EXPECT_EQ(XPath(patients, "//instance/sop_instance_uid"),
+              (std::vector<std::string>{"1.2.826.0.1.3680043.9.7001.3.9.1", "1.2.826.0.1.3680043.9.7001.3.9.2"}));
+    IXMLDOMDocumentPtr instances = Ask(folder, "<worklist><request object='INSTANCE' type='ALL'><condition>"
+                                               "<series_instance_uid>1.2.826.0.1.3680043.9.7001.2.9.1"
+                                               "</series_instance_uid></condition></request></worklist>");
+    EXPECT_EQ(XPathValue(instances, "count(/worklist/response/instance)"), "2");
+    EXPECT_EQ(XPathValue(instances, "substring-after(/worklist/response/instance[2]/file_location, '/nouid/')"),
+              "DICOM/P1/S1/I3");
+    // Listings give every record below a series.
+    IXMLDOMDocumentPtr files = Ask(folder, "<worklist><request object='VIEWER' action='FILE_INFO'><patient>"
+                                           "<patient_id>P9</patient_id></patient></request></worklist>");
+    EXPECT_EQ(XPathValue(files, "count(/worklist/response/instance)"), "3");
 }
