@@ -18,3 +18,11 @@ std::string ReadFile(const std::filesystem::path& path);
 std::string Run(const std::string& command, int* status = nullptr);
 
 } // namespace brevanttest
+
+#include <ostream>
+
+// Strings show as text in test failures.
+inline void PrintTo(const CString& text, std::ostream* out)
+{
+    *out << '"' << brevanttest::Narrow(text) << '"';
+}

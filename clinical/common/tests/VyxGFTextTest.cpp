@@ -218,4 +218,5 @@ TEST(VyxGFText, NumbersKeepThePointInADecimalCommaLocale)
                                                  " --gtest_filter=VyxGFText.NumbersKeepThePointInADecimalCommaLocale",
                                              &status);
     EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
