@@ -1,6 +1,7 @@
 // Dates and ages of VyxGF.
 #include "common/VyxGF.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vyxgfdate_detail {
@@ -65,6 +66,15 @@ void CivilFromDays(long long z, int& y, int& m, int& d)
 long long SecondsOf(const Fields& f)
 {
     return DaysFromCivil(f.year, f.month, f.day) * 86400LL + f.hour * 3600LL + f.minute * 60LL + f.second;
+}
+
+Fields AddMonths(Fields f, int months)
+{
+    const int total = f.year * 12 + (f.month - 1) + months;
+    f.year = total / 12;
+    f.month = total % 12 + 1;
+    f.day = std::min(f.day, DaysInMonth(f.year, f.month));
+    return f;
 }
 
 } // namespace vyxgfdate_detail
@@ -149,11 +159,14 @@ int VyxGF::CalcAgeEx(const COleDateTime& birth, const COleDateTime& reference, i
     const int dm = b.month - a.month;
     const int dd = b.day - a.day;
     if (completedYears) {
-        // Completed years when there is at least one, else completed months, else days.
-        const int years = dy - ((dm < 0 || (dm == 0 && dd < 0)) ? 1 : 0);
-        const int months = dy * 12 + dm - (dd < 0 ? 1 : 0);
-        if (years >= 1) {
-            age = years;
+        // Completed months are the most whole months that, added to the birth (a month end
+        // held at the shorter month's end), do not pass the reference; then completed years
+        // when there is at least one, else completed months, else days.
+        int months = dy * 12 + dm;
+        while (months > 0 && d::SecondsOf(d::AddMonths(a, months)) > d::SecondsOf(b))
+            --months;
+        if (months >= 12) {
+            age = months / 12;
             unit = Vyx_AGE_YEAR;
         } else if (months >= 1) {
             age = months;
