@@ -4,6 +4,8 @@
 #include "BrevantTestSupport.h"
 
 #include "ui/MessageBoxAnswers.h"
+#include "ui/User.h"
+#include "ui/WinMessages.h"
 #include "ui/WinUserConst.h"
 
 #include <gtest/gtest.h>
@@ -324,4 +326,45 @@ TEST_F(VyxGFBatch, DeletingAndCleaning)
     EXPECT_TRUE(fs::exists(dir / "logs" / "keep.txt"));
     EXPECT_EQ(VyxGF::CleanFile(P("logs"), L"*.*", 1, nullptr, 0, 0, nullptr), 1);
     EXPECT_TRUE(fs::is_directory(dir / "logs"));
+}
+
+namespace {
+
+std::vector<std::string> g_posted;
+
+LRESULT ReceivePosted(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP + 7) {
+        // The sender has returned long ago: the copy is the message's own.
+        const auto* posted = reinterpret_cast<const __Vyx_POSTED_NOTIFY*>(wParam);
+        const auto* progress = reinterpret_cast<const __Vyx_PROGRESS*>(posted->notify.lParam);
+        g_posted.push_back(brevanttest::Narrow(progress->strFile) + " " + std::to_string(progress->nTotalPercent));
+        VyxCallBack::FreePosted(wParam);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(VyxGFBatch, APostedReportCarriesItsOwnCopy)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &ReceivePosted;
+    wc.lpszClassName = L"BrevantPostedReports";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowExW(0, L"BrevantPostedReports", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    brevanttest::WriteFile(dir / "s", std::string(9000, 'p'));
+    VyxCallBack callback;
+    callback.UseCallbackMessage(window, WM_APP + 7, 0, 1);
+    g_posted.clear();
+    EXPECT_EQ(VyxGF::CopyFileW(P("s"), P("t"), 0, 0, &callback), 0);
+    for (int i = 0; i < 50 && g_posted.size() < 3; ++i) {
+        MSG message{};
+        VyxGF::PeekMsg(message);
+    }
+    DestroyWindow(window);
+    ASSERT_EQ(g_posted.size(), 3u);
+    EXPECT_EQ(g_posted.back(), (dir / "s").string() + " 100");
 }
