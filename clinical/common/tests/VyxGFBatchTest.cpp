@@ -206,6 +206,10 @@ TEST_F(VyxGFBatch, BadInputGivesItsCodesAndNoPartialFile)
         EXPECT_EQ(VyxGF::CopyFileW(P("s"), P("t3"), 0, 0, nullptr), -209);
         EXPECT_FALSE(fs::exists(dir / "t3"));
         fs::permissions(dir / "s", fs::perms::owner_all);
+        brevanttest::WriteFile(dir / "ro", "kept");
+        fs::permissions(dir / "ro", fs::perms::owner_read);
+        EXPECT_EQ(VyxGF::CopyFileW(P("s"), P("ro"), 0, 0, nullptr), -200);
+        EXPECT_EQ(brevanttest::ReadFile(dir / "ro"), "kept");
     }
 }
 
