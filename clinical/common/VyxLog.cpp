@@ -12,15 +12,6 @@
 
 namespace vyxlog_detail {
 
-// The style shared by all log objects; fixed buffers, values cut to fit.
-struct LogStyle {
-    wchar_t prefixSep[5];
-    wchar_t dateFormat[20];
-    wchar_t timeFormat[20];
-    wchar_t logFormat[184];
-    wchar_t reportFormat[184];
-};
-
 constexpr const wchar_t* kPrefixSep = L".";
 constexpr const wchar_t* kDateFormat = L"%Y-%m-%d";
 constexpr const wchar_t* kTimeFormat = L"%H:%M:%S";
@@ -28,15 +19,40 @@ constexpr const wchar_t* kLogFormat = L"[$DATE$ $TIME$] [$PREF$] $LOGT$";
 constexpr const wchar_t* kReportFormat =
     L"VyxLog\nPrefix: $PREF$\nType: $TYPE$\nCategory: $CATE$\nCode: $CODE$\nLog: $LOGT$\nComment: $CMNT$";
 
-LogStyle s_LOGStyle = {L".", L"%Y-%m-%d", L"%H:%M:%S", L"[$DATE$ $TIME$] [$PREF$] $LOGT$",
-                       L"VyxLog\nPrefix: $PREF$\nType: $TYPE$\nCategory: $CATE$\nCode: $CODE$\nLog: $LOGT$\nComment: $CMNT$"};
+// Copies as much as fits, terminated.
+template <size_t N>
+constexpr void CopyInto(wchar_t (&buffer)[N], const wchar_t* text)
+{
+    size_t i = 0;
+    for (; i + 1 < N && text[i]; ++i)
+        buffer[i] = text[i];
+    buffer[i] = 0;
+}
+
+// The style shared by all log objects; fixed buffers, values cut to fit.
+struct LogStyle {
+    wchar_t prefixSep[5];
+    wchar_t dateFormat[20];
+    wchar_t timeFormat[20];
+    wchar_t logFormat[184];
+    wchar_t reportFormat[184];
+
+    constexpr LogStyle() : prefixSep(), dateFormat(), timeFormat(), logFormat(), reportFormat()
+    {
+        CopyInto(prefixSep, kPrefixSep);
+        CopyInto(dateFormat, kDateFormat);
+        CopyInto(timeFormat, kTimeFormat);
+        CopyInto(logFormat, kLogFormat);
+        CopyInto(reportFormat, kReportFormat);
+    }
+};
+
+constinit LogStyle s_LOGStyle;
 
 template <size_t N>
 void Store(wchar_t (&buffer)[N], LPCTSTR text, const wchar_t* initial)
 {
-    const wchar_t* value = VyxGF::IsEmpty(text) ? initial : text;
-    std::wcsncpy(buffer, value, N - 1);
-    buffer[N - 1] = 0;
+    CopyInto(buffer, VyxGF::IsEmpty(text) ? initial : text);
 }
 
 CString Number(int n)
