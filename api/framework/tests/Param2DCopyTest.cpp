@@ -32,21 +32,22 @@ TEST(Param2DCopy, DuplicateSharesBuffersAndMayOutliveItsSource)
 {
     auto* source = new TestParam2D(2);
     Fill(*source);
-    auto* copy = static_cast<TestParam2D*>(static_cast<CVParam2D*>(source->Duplicate()));
-    EXPECT_EQ(copy->IsDuplicate(), 1);
-    EXPECT_EQ(copy->Pixels(), source->Pixels());
-    EXPECT_EQ(copy->ByteMask(), source->ByteMask());
-    EXPECT_EQ(copy->MaskPixels(), source->MaskPixels());
-    ASSERT_NE(copy->Overlay(), nullptr);
-    EXPECT_NE(copy->Overlay(), source->Overlay());
-    EXPECT_DOUBLE_EQ(copy->Zoom(), 2.5);
-    EXPECT_EQ(copy->Rotation(), 90);
+    auto* copy = static_cast<CVParam2D*>(source->Duplicate());
+    using F = Param2DFields;
+    EXPECT_EQ(F::IsDuplicate(*copy), 1);
+    EXPECT_EQ(F::Pixels(*copy), source->Pixels());
+    EXPECT_EQ(F::ByteMask(*copy), source->ByteMask());
+    EXPECT_EQ(F::MaskPixels(*copy), source->MaskPixels());
+    ASSERT_NE(F::Overlay(*copy), nullptr);
+    EXPECT_NE(F::Overlay(*copy), source->Overlay());
+    EXPECT_DOUBLE_EQ(F::Zoom(*copy), 2.5);
+    EXPECT_EQ(F::Rotation(*copy), 90);
     EXPECT_NE(copy->GetWindowing(), source->GetWindowing());
     delete source;
-    EXPECT_EQ(copy->Pixels()[199], 7);
-    EXPECT_EQ(copy->ByteMask()[0], 1);
-    EXPECT_EQ(copy->MaskPixels()[5], 3);
-    EXPECT_EQ(copy->Overlay()[599], 9);
+    EXPECT_EQ(F::Pixels(*copy)[199], 7);
+    EXPECT_EQ(F::ByteMask(*copy)[0], 1);
+    EXPECT_EQ(F::MaskPixels(*copy)[5], 3);
+    EXPECT_EQ(F::Overlay(*copy)[599], 9);
     delete copy;
 }
 

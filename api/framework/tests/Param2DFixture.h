@@ -58,10 +58,21 @@ public:
     const unsigned char* ByteMask() const { return m_byteMask.get(); }
     const unsigned char* MaskPixels() const { return m_mask.pixels.get(); }
     const unsigned char* Overlay() const { return m_overlay.get(); }
-    int IsDuplicate() const { return m_duplicate; }
 
 private:
     int m_fitToShutter = 0;
+};
+
+// Reads the fields of any 2D view parameter, such as one made by Duplicate.
+class Param2DFields : public CVParam2D {
+public:
+    static const unsigned char* Pixels(CVParam2D& p) { return (p.*(&Param2DFields::m_pixels)).get(); }
+    static const unsigned char* ByteMask(CVParam2D& p) { return (p.*(&Param2DFields::m_byteMask)).get(); }
+    static const unsigned char* MaskPixels(CVParam2D& p) { return (p.*(&Param2DFields::m_mask)).pixels.get(); }
+    static const unsigned char* Overlay(CVParam2D& p) { return (p.*(&Param2DFields::m_overlay)).get(); }
+    static double Zoom(CVParam2D& p) { return p.*(&Param2DFields::m_zoom); }
+    static int Rotation(CVParam2D& p) { return p.*(&Param2DFields::m_rotation); }
+    static int IsDuplicate(CVParam2D& p) { return p.*(&Param2DFields::m_duplicate); }
 };
 
 // Owns its one child, the view's parameter.
