@@ -1,4 +1,5 @@
 #include "Param2DFixture.h"
+#include "api/framework/IVObserver.h"
 #include "api/render2d/V2DParamWindowing.h"
 
 #include <gtest/gtest.h>
@@ -102,4 +103,24 @@ TEST(Param2DCopy, WindowingDuplicateAndResetKeepTheirStatedFields)
     windowing.GetParam(10701, &value, nullptr);
     EXPECT_EQ(value, -1);
     EXPECT_EQ(windowing.GetParam(12345, &value, nullptr), -1);
+}
+
+TEST(Param2DCopy, RefreshTellsTheObserversOfTheParameterSet)
+{
+    struct Recorder : IVObserver {
+        int Update(CVSubject* subject, std::uint64_t packedId) override
+        {
+            from = subject;
+            id = packedId;
+            return 0;
+        }
+        CVSubject* from = nullptr;
+        std::uint64_t id = 0;
+    } recorder;
+    TestParamSet2D set(10, 10);
+    set.Attach(&recorder);
+    EXPECT_EQ(set.Param().Refresh(std::uint64_t{0x1234}), 2);
+    EXPECT_EQ(recorder.from, static_cast<CVSubject*>(&set));
+    EXPECT_EQ(recorder.id, 0x1234u);
+    set.Detach(&recorder);
 }
