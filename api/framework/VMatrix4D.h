@@ -4,7 +4,7 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
-#include "api/render3d/VPoint3D.h"
+#include "api/framework/VPoint3D.h"
 #include "api/render3d/VVect4D.h"
 
 class CORBANT_EXPORT CVMatrix4D {

@@ -15,7 +15,7 @@
 #include "api/framework/VParameter.h"
 #include "api/framework/XEvalTime.h"
 #include "api/render2d/VDib.h"
-#include "api/render3d/VPoint3D.h"
+#include "api/framework/VPoint3D.h"
 #include "base/CString.h"
 #include "ui/Point.h"
 

@@ -1,0 +1,7 @@
+#include "api/instance/VDataFrameInfo.h"
+
+void CVDataFrameInfo::Get3DPosition(CVPoint3D<double>* position) const
+{
+    if (position != nullptr)
+        *position = m_position;
+}

@@ -1,0 +1,188 @@
+#include "api/instance/VDataInstanceInfo.h"
+
+#include "Ambrel/DcmObject.h"
+#include "api/host/XmlHelpers.h"
+#include "api/instance/LImage.h"
+#include "api/instance/VDataFrameInfo.h"
+
+#include <cwchar>
+
+namespace datainstanceinfo {
+
+constexpr unsigned long kSOPClassUID = 0x00080016;
+constexpr unsigned long kSOPInstanceUID = 0x00080018;
+constexpr unsigned long kInstanceNumber = 0x00200013;
+constexpr unsigned long kImagePosition = 0x00200032;
+constexpr unsigned long kConcatenationUID = 0x00209161;
+constexpr unsigned long kNumberOfFrames = 0x00280008;
+constexpr unsigned long kRows = 0x00280010;
+constexpr unsigned long kColumns = 0x00280011;
+
+// Leading digits as _wtoi reads them; 0 when there are none.
+int ToInt(const CString& text)
+{
+    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+}
+
+// The three values of Image Position (Patient); false when any is missing.
+bool ReadPosition(CDcmObject* header, CVPoint3D<double>* position)
+{
+    double values[3] = {0.0, 0.0, 0.0};
+    if (header->GetValue(kImagePosition, &values[0]) != DCM_SUCCESS ||
+        header->GetNextValue(kImagePosition, &values[1]) != DCM_SUCCESS ||
+        header->GetNextValue(kImagePosition, &values[2]) != DCM_SUCCESS)
+        return false;
+    *position = CVPoint3D<double>{values[0], values[1], values[2]};
+    return true;
+}
+
+} // namespace datainstanceinfo
+
+CVDataInstanceInfo::CVDataInstanceInfo() : m_pImage(std::make_unique<CLImage>())
+{
+    MakeFrames(1);
+}
+
+CVDataInstanceInfo::CVDataInstanceInfo(int index, IXMLDOMNodePtr instanceNode, CVDataSeriesInfo* series, int openMode)
+    : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_unique<CLImage>())
+{
+    ReadInstanceNode(instanceNode);
+}
+
+CVDataInstanceInfo::CVDataInstanceInfo(int index, CDcmObject* header, unsigned char* fileImage, unsigned long length,
+                                       unsigned long headerEnd, CVDataSeriesInfo* series, int openType)
+    : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_unique<CLImage>())
+{
+    if (header != nullptr)
+        ReadHeader(header);
+    else
+        MakeFrames(1);
+}
+
+CVDataInstanceInfo::~CVDataInstanceInfo() = default;
+
+void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
+{
+    CString text;
+    if (GetNodeTextByXPath(node, L"instance_key", text))
+        m_strInstanceKey = text;
+    if (GetNodeTextByXPath(node, L"sop_instance_uid", text)) {
+        m_strSOPInstanceUID = text;
+        m_strSOPInstanceUIDForEnhance = text;
+    }
+    if (GetNodeTextByXPath(node, L"sop_class_uid", text))
+        m_strSOPClassUID = text;
+    if (GetNodeTextByXPath(node, L"image_no", text))
+        m_nInstanceNo = datainstanceinfo::ToInt(text);
+    if (GetNodeTextByXPath(node, L"concate_uid", text))
+        m_strConcateUID = text;
+    const int frames = GetNodeCountByName(node, L"./frame_info");
+    MakeFrames(frames > 1 ? frames : 1);
+}
+
+void CVDataInstanceInfo::ReadHeader(CDcmObject* header)
+{
+    using namespace datainstanceinfo;
+    CString text;
+    if (header->GetValue(kSOPInstanceUID, text) == DCM_SUCCESS) {
+        m_strSOPInstanceUID = text;
+        m_strSOPInstanceUIDForEnhance = text;
+    }
+    if (header->GetValue(kSOPClassUID, text) == DCM_SUCCESS)
+        m_strSOPClassUID = text;
+    if (header->GetValue(kInstanceNumber, text) == DCM_SUCCESS)
+        m_nInstanceNo = ToInt(text.Trim());
+    if (header->GetValue(kConcatenationUID, text) == DCM_SUCCESS)
+        m_strConcateUID = text;
+    int value = 0;
+    if (header->GetValue(kRows, &value) == DCM_SUCCESS)
+        m_nRows = value;
+    if (header->GetValue(kColumns, &value) == DCM_SUCCESS)
+        m_nColumns = value;
+    int frames = 1;
+    if (header->GetValue(kNumberOfFrames, text) == DCM_SUCCESS)
+        frames = ToInt(text.Trim());
+    MakeFrames(frames > 1 ? frames : 1);
+    CVPoint3D<double> position;
+    if (ReadPosition(header, &position))
+        m_frames.front()->Set3DPosition(position);
+}
+
+void CVDataInstanceInfo::MakeFrames(int count)
+{
+    m_frames.clear();
+    for (int i = 0; i < count; ++i)
+        m_frames.push_back(std::make_unique<CVDataFrameInfo>(i));
+    m_nFrameCount = count;
+}
+
+CVDataFrameInfo* CVDataInstanceInfo::GetFrameInfo(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_frames.size()))
+        return nullptr;
+    return m_frames[static_cast<size_t>(index)].get();
+}
+
+void CVDataInstanceInfo::SetInstanceInfo(CString sopInstanceUID, CString sopClassUID)
+{
+    m_strSOPInstanceUID = sopInstanceUID;
+    m_strSOPInstanceUIDForEnhance = sopInstanceUID;
+    m_strSOPClassUID = sopClassUID;
+}
+
+int CVDataInstanceInfo::ParseDICOMInstanceInfo(CDcmObject* header)
+{
+    if (header == nullptr)
+        return 0;
+    ReadHeader(header);
+    return 1;
+}
+
+int CVDataInstanceInfo::ParseDICOMDIRInfo(CDcmObject* header)
+{
+    return ParseDICOMInstanceInfo(header);
+}
+
+int CVDataInstanceInfo::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
+{
+    return instanceNode ? 1 : 0;
+}
+
+int CVDataInstanceInfo::WritePSInfo(IXMLDOMNodePtr seriesElement)
+{
+    IXMLDOMNodePtr element = AppendChildElement(seriesElement, L"instance", L"", 0);
+    if (!element)
+        return 0;
+    AppendChildElement(element, L"instance_key", m_strInstanceKey, 0);
+    return 1;
+}
+
+int CVDataInstanceInfo::PutGSPSLink(int first, int second)
+{
+    m_nGSPSLink[0] = first;
+    m_nGSPSLink[1] = second;
+    return 1;
+}
+
+void CVDataInstanceInfo::GetGSPSLink(int* first, int* second) const
+{
+    if (first != nullptr)
+        *first = m_nGSPSLink[0];
+    if (second != nullptr)
+        *second = m_nGSPSLink[1];
+}
+
+CLImage* CVDataInstanceInfo::GetImageData()
+{
+    m_imageLock.lock();
+    return m_pImage.get();
+}
+
+void CVDataInstanceInfo::ReleaseImageData()
+{
+    m_imageLock.unlock();
+}
+
+void CVDataInstanceInfo::UnloadImage()
+{
+}

@@ -1,0 +1,96 @@
+// The record of one instance of a series: its identity, frames and header store.
+#pragma once
+
+#include "api/framework/CorbantExport.h"
+#include "base/CString.h"
+#include "base/Types.h"
+#include "xml/XMLDOMNode.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CDcmObject;
+class CLImage;
+class CVDataFrameInfo;
+class CVDataSeriesInfo;
+class CVDataStudyInfo;
+
+class CORBANT_EXPORT CVDataInstanceInfo {
+public:
+    CVDataInstanceInfo();
+    // From a worklist "instance" element.
+    CVDataInstanceInfo(int index, IXMLDOMNodePtr instanceNode, CVDataSeriesInfo* series, int openMode);
+    // From a header read out of a file image; the caller frees the image after the call.
+    CVDataInstanceInfo(int index, CDcmObject* header, unsigned char* fileImage, unsigned long length,
+                       unsigned long headerEnd, CVDataSeriesInfo* series, int openType);
+    CVDataInstanceInfo(const CVDataInstanceInfo&) = delete;
+    CVDataInstanceInfo& operator=(const CVDataInstanceInfo&) = delete;
+    virtual ~CVDataInstanceInfo();
+
+    CVDataSeriesInfo* GetParentSeries() const { return m_pParentSeries; }
+    CVDataStudyInfo* GetParentStudy() const { return m_pParentStudy; }
+    void SetParentStudy(CVDataStudyInfo* study) { m_pParentStudy = study; }
+    int GetInstanceIndex() const { return m_nIndex; }
+
+    CString GetSOPInstanceUID() const { return m_strSOPInstanceUID; }
+    CString GetSOPClassUID() const { return m_strSOPClassUID; }
+    CString GetSOPInstanceUIDForEnhance() const { return m_strSOPInstanceUIDForEnhance; }
+    CString GetInstanceKey() const { return m_strInstanceKey; }
+    CString GetKOSOPInstanceUID() const { return m_strKOSOPInstanceUID; }
+    CString GetConcateUID() const { return m_strConcateUID; }
+    int GetFrameCount() const { return m_nFrameCount; }
+    SIZE GetImageSize() const { return SIZE{m_nColumns, m_nRows}; }
+    int GetInstanceNo() const { return m_nInstanceNo; }
+    void SetInstanceNo(int number) { m_nInstanceNo = number; }
+    int GetOrdinal() const { return m_nOrdinal; }
+    void SetOrdinal(int ordinal) { m_nOrdinal = ordinal; }
+    int GetViewedFrameCount() const { return m_nViewedFrameCount; }
+    CVDataFrameInfo* GetFrameInfo(int index) const;
+    int IsInfoUpdatedFromHeader() const { return m_nInfoUpdatedFromHeader; }
+    void SetInfoUpdatedFrameHeader(int updated) { m_nInfoUpdatedFromHeader = updated; }
+    CString GetLocalFullPath() const { return m_strLocalFullPath; }
+
+    void SetInstanceInfo(CString sopInstanceUID, CString sopClassUID);
+    void SetLocalFullPath(CString path) { m_strLocalFullPath = path; }
+    // Both read the instance's identity, numbers, frames and positions from a header.
+    int ParseDICOMInstanceInfo(CDcmObject* header);
+    int ParseDICOMDIRInfo(CDcmObject* header);
+    int RefreshInstanceInfo(IXMLDOMNodePtr instanceNode);
+    // Appends the instance's viewing state under the series element.
+    int WritePSInfo(IXMLDOMNodePtr seriesElement);
+    int PutGSPSLink(int first, int second);
+    void GetGSPSLink(int* first, int* second) const;
+
+    // Locks the instance and returns its image store; ReleaseImageData unlocks it.
+    CLImage* GetImageData();
+    void ReleaseImageData();
+    void UnloadImage();
+
+private:
+    void ReadInstanceNode(const IXMLDOMNodePtr& node);
+    void ReadHeader(CDcmObject* header);
+    void MakeFrames(int count);
+
+    int m_nIndex = 0;
+    CVDataSeriesInfo* m_pParentSeries = nullptr;
+    CVDataStudyInfo* m_pParentStudy = nullptr;
+    CString m_strSOPInstanceUID;
+    CString m_strSOPClassUID;
+    CString m_strSOPInstanceUIDForEnhance;
+    CString m_strInstanceKey;
+    CString m_strKOSOPInstanceUID;
+    CString m_strConcateUID;
+    CString m_strLocalFullPath;
+    int m_nFrameCount = 1;
+    int m_nColumns = 0;
+    int m_nRows = 0;
+    int m_nInstanceNo = 0;
+    int m_nOrdinal = 1;
+    int m_nViewedFrameCount = 0;
+    int m_nInfoUpdatedFromHeader = 0;
+    int m_nGSPSLink[2] = {0, 0};
+    std::vector<std::unique_ptr<CVDataFrameInfo>> m_frames;
+    std::unique_ptr<CLImage> m_pImage;
+    std::recursive_mutex m_imageLock;
+};
