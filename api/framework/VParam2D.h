@@ -65,6 +65,8 @@ public:
     // Geometry; each answers 2 unless stated and reads the view rectangle from the root.
     int DoFit();
     int DoScaleToFit();
+    // 0 without the monitor under the view window.
+    int DoTrueSize();
     int DoMagnify();
     // 0 without a presentation state.
     int UpdateDisplayArea();

@@ -2,8 +2,13 @@
 #include "api/framework/VParam2D.h"
 
 #include "Ostrel/XGSPSInfo.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
+#include "api/host/IVRelationManager.h"
+#include "api/host/IXMonitorManager.h"
+#include "ui/Wnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -315,6 +320,8 @@ int CVParam2D::UpdateDisplayArea()
     switch (m_sizeMode) {
     case 0:
         return DoScaleToFit();
+    case 1:
+        return DoTrueSize();
     case 2:
         return DoMagnify();
     default:
@@ -342,6 +349,34 @@ int CVParam2D::DoScaleToFit()
         m_panY = vparam2dgeometry::Trunc((m_height / 2 - (area.top + area.bottom) / 2) * m_zoom);
     }
     return CalcDisplayArea();
+}
+
+int CVParam2D::DoTrueSize()
+{
+    RECT screen = {0, 0, 0, 0};
+    auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+    if (CWnd* view = relations != nullptr ? relations->GetRelationViewOf(GetRoot(), 0) : nullptr)
+        view->GetWindowRect(&screen);
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitorFromPoint((screen.left + screen.right) / 2,
+                                                                            (screen.top + screen.bottom) / 2)
+                                             : nullptr;
+    if (monitor == nullptr)
+        return 0;
+    double pitchX = 1.0, pitchY = 1.0;
+    monitor->GetPixelPitch(&pitchX, &pitchY);
+    if (pitchX > 0.0)
+        m_zoom = m_spacingX / pitchX;
+    else if (m_zoom == 0.0)
+        DoFit();  // a monitor without a pitch: fitted rather than an infinite zoom
+    const bool noArea = !m_gsps || (m_gsps->m_nDisplayedBRHCColumn == 0 && m_gsps->m_nDisplayedBRHCRow == 0);
+    if (m_panX == 0 && m_panY == 0 && !noArea) {
+        const RECT& area = m_displayedArea;
+        m_panX = m_width / 2 - (area.left + area.right) / 2;
+        m_panY = m_height / 2 - (area.top + area.bottom) / 2;
+    }
+    CalcDisplayArea();
+    return 2;
 }
 
 int CVParam2D::DoMagnify()

@@ -2,6 +2,7 @@
 // each relation holds a list of parameter entries and a list of data entries.
 #pragma once
 
+class CWnd;
 class IVParameter;
 class IVData;
 
@@ -19,4 +20,7 @@ public:
     // -1 when none is left.
     virtual int FindFirstRelationOf(void* entity) = 0;
     virtual int FindNextRelationOf(void* entity) = 0;
+    // The view window at index of the relation that holds the entity (a parameter's root);
+    // null when there is none.
+    virtual CWnd* GetRelationViewOf(void* entity, int index) = 0;
 };

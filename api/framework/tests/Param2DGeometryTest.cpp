@@ -1,5 +1,8 @@
 #include "NumpyOracle.h"
+#include "FakeMonitors.h"
 #include "Param2DFixture.h"
+#include "TestLookups.h"
+#include "api/framework/ObjectIds.h"
 
 #include <gtest/gtest.h>
 
@@ -299,4 +302,59 @@ TEST(Param2DGeometry, MagnifyTakesTheMagnificationOnlyForAnUnsetZoom)
     EXPECT_DOUBLE_EQ(q.Zoom(), 2.0);
     // (200 div 2 - 100 div 2, 100 div 2 - 50 div 2), not zoomed.
     EXPECT_EQ(q.Pan(), CPoint(50, 25));
+}
+
+namespace {
+class PitchMonitor : public Monitor {
+public:
+    explicit PitchMonitor(double pitch) : Monitor(100), m_pitch(pitch) {}
+    void GetPixelPitch(double* x, double* y) override { *x = *y = m_pitch; }
+
+private:
+    double m_pitch;
+};
+
+class OneMonitor : public MonitorManager {
+public:
+    explicit OneMonitor(double pitch) : m_monitor(pitch) {}
+    IXMonitor* GetMonitorFromPoint(int, int) override { return &m_monitor; }
+
+private:
+    PitchMonitor m_monitor;
+};
+} // namespace
+
+TEST(Param2DGeometry, TrueSizeFollowsThePixelPitchOfTheMonitor)
+{
+    ScopedLookups lookups;
+    TestParamSet2D set(400, 300);
+    TestParam2D& p = set.Param();
+    p.SetImage(200, 100);
+    auto record = std::make_unique<CXGSPSInfo>();
+    record->m_nSizeMode = 1;
+    record->m_dColumnSpacing = 0.5;
+    record->m_dRowSpacing = 0.5;
+    record->m_nDisplayedTLHCColumn = 1;
+    record->m_nDisplayedTLHCRow = 1;
+    record->m_nDisplayedBRHCColumn = 100;
+    record->m_nDisplayedBRHCRow = 50;
+    p.SetPresentationState(std::move(record));
+    // Without a monitor manager nothing is known of the screen.
+    EXPECT_EQ(p.UpdateDisplayArea(), 0);
+
+    OneMonitor fine(0.25);
+    lookups.SetGlobal(corbant::kGlobalMonitorManager, &fine);
+    EXPECT_EQ(p.UpdateDisplayArea(), 2);
+    EXPECT_DOUBLE_EQ(p.Zoom(), 2.0);
+    EXPECT_EQ(p.Pan(), CPoint(50, 25));
+
+    // A monitor without a pitch fits the unfitted image instead of dividing by zero.
+    OneMonitor unknown(0.0);
+    lookups.SetGlobal(corbant::kGlobalMonitorManager, &unknown);
+    p.SetGeometry(0.0, 0, 0, 0, 0);
+    EXPECT_EQ(p.DoTrueSize(), 2);
+    EXPECT_DOUBLE_EQ(p.Zoom(), 2.0);
+    p.SetGeometry(1.5, 0, 0, 0, 0);
+    p.DoTrueSize();
+    EXPECT_DOUBLE_EQ(p.Zoom(), 1.5);
 }

@@ -96,6 +96,7 @@ public:
     void SetRelationData(int relationID, IVData* data, int index) override;
     int FindFirstRelationOf(void* entity) override;
     int FindNextRelationOf(void* entity) override;
+    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
 
     std::map<int, IVParameter*> parameters;  // entry 0 per relation
     std::map<int, IVData*> data;             // entry 0 per relation
