@@ -5,6 +5,8 @@
 #include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
 
+class CVDataInstanceInfo;
+
 class CORBANT_EXPORT CVDataFrameInfo {
 public:
     // The frame number is 1-based and starts as the index + 1.
@@ -14,6 +16,12 @@ public:
 
     int GetFrameIndex() const { return m_nFrameIndex; }
     int GetFrameNumber() const { return m_nFrameNumber; }
+    // The instance that made the frame; it outlives its frames.
+    CVDataInstanceInfo* GetParentInstance() const { return m_pParentInstance; }
+    void SetParentInstance(CVDataInstanceInfo* instance) { m_pParentInstance = instance; }
+    // x between columns, y between rows, in mm; (0, 0) when unknown.
+    CVPoint2D<double> GetPixelSpace() const { return m_pixelSpace; }
+    void SetPixelSpace(CVPoint2D<double> spacing) { m_pixelSpace = spacing; }
     // 4 marks the frame as a key image.
     void SetKOState(int state) { m_nKOState = state; }
     int GetKOState() const { return m_nKOState; }
@@ -25,5 +33,7 @@ private:
     int m_nFrameIndex;
     int m_nFrameNumber;
     int m_nKOState = 0;
+    CVDataInstanceInfo* m_pParentInstance = nullptr;
+    CVPoint2D<double> m_pixelSpace;
     CVPoint3D<double> m_position;
 };

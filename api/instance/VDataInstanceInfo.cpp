@@ -81,9 +81,15 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
     m_nInstanceNo = source->m_nInstanceNo;
     m_nOrdinal = source->m_nOrdinal;
     m_filePaths = source->m_filePaths;
+    m_dAspectHorizontal = source->m_dAspectHorizontal;
+    m_dAspectVertical = source->m_dAspectVertical;
+    m_nRotation = source->m_nRotation;
+    m_nFlip = source->m_nFlip;
     if (keyObject == 0 || frameNumbers == nullptr) {
-        for (const auto& frame : source->m_frames)
+        for (const auto& frame : source->m_frames) {
             m_frames.push_back(std::make_unique<CVDataFrameInfo>(frame->GetFrameIndex(), frame->GetFrameNumber()));
+            m_frames.back()->SetPixelSpace(frame->GetPixelSpace());
+        }
     } else {
         for (const int number : *frameNumbers) {
             for (const auto& frame : source->m_frames) {
@@ -93,11 +99,14 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
                 CVPoint3D<double> position;
                 frame->Get3DPosition(&position);
                 copy->Set3DPosition(position);
+                copy->SetPixelSpace(frame->GetPixelSpace());
                 m_frames.push_back(std::move(copy));
                 break;
             }
         }
     }
+    for (const auto& frame : m_frames)
+        frame->SetParentInstance(this);
     m_nFrameCount = static_cast<int>(m_frames.size());
 }
 
@@ -167,8 +176,10 @@ void CVDataInstanceInfo::ReadHeader(CDcmObject* header)
 void CVDataInstanceInfo::MakeFrames(int count)
 {
     m_frames.clear();
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         m_frames.push_back(std::make_unique<CVDataFrameInfo>(i));
+        m_frames.back()->SetParentInstance(this);
+    }
     m_nFrameCount = count;
 }
 
