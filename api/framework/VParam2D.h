@@ -24,6 +24,7 @@
 #include <mutex>
 
 class CV2DParamWindowing;
+class CVDataFrameInfo;
 class CVParamAnnotate2D;
 class CVParamShutter;
 class CXGSPSInfo;
@@ -68,6 +69,9 @@ public:
     // 0 without the monitor under the view window.
     int DoTrueSize();
     int DoMagnify();
+    // Resets zoom and pan and fills the presentation state from the frame, its instance and
+    // the hanging protocol's zoom mode; 0 without a frame.
+    int PrepareDisplayArea(CVDataFrameInfo* frame, _HP_2D hp);
     // 0 without a presentation state.
     int UpdateDisplayArea();
     int CalcDisplayArea();

@@ -7,6 +7,8 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
 #include "api/host/IVRelationManager.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
 #include "api/host/IXMonitorManager.h"
 #include "ui/Wnd.h"
 
@@ -390,6 +392,37 @@ int CVParam2D::DoMagnify()
         m_panY = m_height / 2 - (area.top + area.bottom) / 2;
     }
     return CalcDisplayArea();
+}
+
+int CVParam2D::PrepareDisplayArea(CVDataFrameInfo* frame, _HP_2D hp)
+{
+    m_zoom = 0.0;
+    m_panX = m_panY = 0;
+    if (frame == nullptr)
+        return 0;
+    if (!m_gsps)
+        m_gsps = std::make_unique<CXGSPSInfo>();
+    CXGSPSInfo& ps = *m_gsps;
+    ps.m_nDisplayedTLHCColumn = ps.m_nDisplayedTLHCRow = 0;
+    ps.m_nDisplayedBRHCColumn = ps.m_nDisplayedBRHCRow = 0;
+    const CVPoint2D<double> spacing = frame->GetPixelSpace();
+    ps.m_dColumnSpacing = spacing.x;
+    ps.m_dRowSpacing = spacing.y;
+    if (const CVDataInstanceInfo* instance = frame->GetParentInstance()) {
+        instance->GetAspectRatio(ps.m_dAspectHorizontal, ps.m_dAspectVertical);
+        // The record keeps a presentation state's order: the flip after the rotation.
+        ps.m_nHorizontalFlip = instance->GetOldFlip() != 0 ? 1 : 0;
+        ps.m_nRotation = vparam2dgeometry::ViewRotation(instance->GetOldRotate(), ps.m_nHorizontalFlip);
+    }
+    if (hp.zoomMode == 0) {
+        ps.m_nSizeMode = 0;
+    } else if (hp.zoomMode == -1) {
+        ps.m_nSizeMode = 1;
+    } else {
+        ps.m_nSizeMode = 2;
+        ps.m_dMagnification = hp.zoomMode / 100.0;
+    }
+    return 2;
 }
 
 int CVParam2D::CalcDisplayFactorWithArea()

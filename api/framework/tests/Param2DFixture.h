@@ -54,6 +54,7 @@ public:
     int Mirror() const { return m_mirror; }
     double AspectY() const { return m_aspectY; }
     double Magnification() const { return m_magnification; }
+    const CXGSPSInfo& PresentationState() const { return *m_gsps; }
     const unsigned char* Pixels() const { return m_pixels.get(); }
     const unsigned char* ByteMask() const { return m_byteMask.get(); }
     const unsigned char* MaskPixels() const { return m_mask.pixels.get(); }

@@ -3,6 +3,8 @@
 #include "Param2DFixture.h"
 #include "TestLookups.h"
 #include "api/framework/ObjectIds.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -357,4 +359,47 @@ TEST(Param2DGeometry, TrueSizeFollowsThePixelPitchOfTheMonitor)
     p.SetGeometry(1.5, 0, 0, 0, 0);
     p.DoTrueSize();
     EXPECT_DOUBLE_EQ(p.Zoom(), 1.5);
+}
+
+TEST(Param2DGeometry, PreparedAreaComesFromTheFrameAndTheHangingProtocol)
+{
+    CVDataInstanceInfo instance;
+    instance.SetAspectRatio(1.0, 2.0);
+    instance.SetOldRotate(90);
+    instance.SetOldFlip(1);
+    CVDataFrameInfo* frame = instance.GetFrameInfo(0);
+    frame->SetPixelSpace(CVPoint2D<double>{0.25, 0.5});
+
+    TestParamSet2D set(400, 300);
+    TestParam2D& p = set.Param();
+    p.SetImage(200, 100);
+    p.SetGeometry(3.0, 5, 5, 0, 0);
+    const struct {
+        int zoomMode, sizeMode;
+        double magnification;
+    } modes[] = {{0, 0, 0.0}, {-1, 1, 0.0}, {250, 2, 2.5}};
+    for (const auto& m : modes) {
+        _HP_2D hp;
+        hp.zoomMode = m.zoomMode;
+        EXPECT_EQ(p.PrepareDisplayArea(frame, hp), 2);
+        EXPECT_EQ(p.Zoom(), 0.0);
+        EXPECT_EQ(p.Pan(), CPoint(0, 0));
+        const CXGSPSInfo& ps = p.PresentationState();
+        EXPECT_EQ(ps.m_nSizeMode, m.sizeMode);
+        if (m.sizeMode == 2)
+            EXPECT_DOUBLE_EQ(ps.m_dMagnification, m.magnification);
+        EXPECT_EQ(ps.m_nDisplayedBRHCColumn, 0);
+        EXPECT_DOUBLE_EQ(ps.m_dColumnSpacing, 0.25);
+        EXPECT_DOUBLE_EQ(ps.m_dAspectVertical, 2.0);
+    }
+    // Applied again, the saved view comes back: mirrored, then a quarter turn.
+    _HP_2D magnify;
+    magnify.zoomMode = 100;
+    p.PrepareDisplayArea(frame, magnify);
+    p.UpdateDisplayArea();
+    EXPECT_EQ(p.Rotation(), 90);
+    EXPECT_EQ(p.Mirror(), 1);
+    EXPECT_DOUBLE_EQ(p.AspectY(), 2.0);
+    EXPECT_DOUBLE_EQ(p.Zoom(), 1.0);
+    EXPECT_EQ(p.PrepareDisplayArea(nullptr, magnify), 0);
 }
