@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace koseriestest {
 
 constexpr const wchar_t* kCT = L"1.2.840.10008.5.1.4.1.1.2";
 constexpr const wchar_t* kEnhancedCT = L"1.2.840.10008.5.1.4.1.1.2.1";
@@ -80,7 +80,6 @@ std::vector<int> FrameNumbers(CVDataInstanceInfo* instance)
     return numbers;
 }
 
-} // namespace
 
 TEST(KOSeries, DocumentReferencesBecomeInstancesOfTheMarkedFrames)
 {
@@ -194,3 +193,5 @@ TEST(KOSeries, WorklistDocumentsComeThroughTheLoader)
     EXPECT_EQ(study->GetSeriesCount(), 3);
     session.Lookups().SetViewer(corbant::kViewerLoader, nullptr);
 }
+
+} // namespace koseriestest

@@ -12,7 +12,7 @@
 
 #include <sstream>
 
-namespace {
+namespace studybuildtest {
 
 IXMLDOMElementPtr ParseElement(const std::wstring& xml)
 {
@@ -57,7 +57,6 @@ public:
     }
 };
 
-} // namespace
 
 TEST(StudyBuild, StudyElementTextsAndTheirRules)
 {
@@ -234,3 +233,5 @@ TEST(StudyBuild, SeriesOfEqualDescriptionAreCombined)
     twice.reset();
     study.reset();
 }
+
+} // namespace studybuildtest
