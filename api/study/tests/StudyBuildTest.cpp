@@ -160,6 +160,28 @@ TEST(StudyBuild, SeriesAreFiledRejectedOrMergedByUid)
     EXPECT_EQ(study.GetSeriesCount(), 1);
 }
 
+// Run under the AddressSanitizer build: a series the study does not file stays the caller's.
+TEST(StudyBuild, AddSeriesFilesOnlyNewSeries)
+{
+    studytest::Session session;
+    CVDataStudyInfo study(ParseElement(L"<study/>"), 0);
+    EXPECT_EQ(study.AddSeries(nullptr, 0), 0);
+    const std::wstring one = Instance(L"1.2.3.1", 1);
+    auto* first = new CVDataSeriesInfo(ParseElement(Series(L"1.2.3", L"", one)), &study, 0, CString(), 0);
+    EXPECT_EQ(study.AddSeries(first, 0), 1);
+    EXPECT_EQ(study.GetSeriesCount(), 1);
+    std::unique_ptr<CVDataSeriesInfo> same(
+        new CVDataSeriesInfo(ParseElement(Series(L"1.2.3", L"", one)), &study, 0, CString(), 0));
+    EXPECT_EQ(study.AddSeries(same.get(), 0), 0);
+    std::unique_ptr<CVDataSeriesInfo> more(new CVDataSeriesInfo(
+        ParseElement(Series(L"1.2.3", L"", one + Instance(L"1.2.3.2", 2))), &study, 0, CString(), 0));
+    EXPECT_EQ(study.AddSeries(more.get(), 0), 0);
+    EXPECT_EQ(study.GetSeriesCount(), 1);
+    auto* report = new CVDataSeriesInfo(ParseElement(Series(L"1.2.4", L"", one, L"SR")), &study, 0, CString(), 0);
+    EXPECT_EQ(study.AddSeries(report, 0), 1);
+    EXPECT_EQ(study.GetNumOfSRSeries(), 1);
+}
+
 TEST(StudyBuild, MultiFrameInstancesSplitIntoSeriesOfTheirOwn)
 {
     studytest::Session session;
