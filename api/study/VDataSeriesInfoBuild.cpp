@@ -207,9 +207,10 @@ void CVDataSeriesInfo::ReadWorklistSeries(const IXMLDOMNodePtr& seriesNode, int 
         ReadPlainInstances(nodes, openMode, onlyInstanceUID, skipMultiFrameInstances, presentationStates);
 }
 
-CVDataInstanceInfo* CVDataSeriesInfo::NewWorklistInstance(int index, const IXMLDOMNodePtr& node, int openMode)
+std::unique_ptr<CVDataInstanceInfo> CVDataSeriesInfo::NewWorklistInstance(int index, const IXMLDOMNodePtr& node,
+                                                                           int openMode)
 {
-    auto* instance = new CVDataInstanceInfo(index, node, this, openMode);
+    auto instance = std::make_unique<CVDataInstanceInfo>(index, node, this, openMode);
     instance->SetParentStudy(m_pParentStudy);
     return instance;
 }
@@ -230,12 +231,12 @@ void CVDataSeriesInfo::ReadPlainInstances(const IXMLDOMNodeListPtr& nodes, int o
             continue;
         if (!keepNonImage && IsNonImageSOPClass(sopClass))
             continue;
-        CVDataInstanceInfo* instance = NewWorklistInstance(running, node, openMode);
+        std::unique_ptr<CVDataInstanceInfo> instance = NewWorklistInstance(running, node, openMode);
         if (dataseriesbuild::IsPresentationState(sopClass))
             ++*presentationStates;
-        ParseOphthalmicHeader(instance, sopClass);
+        ParseOphthalmicHeader(instance.get(), sopClass);
         ++m_nShownImageCount;
-        m_instances.push_back(instance);
+        m_instances.push_back(instance.release());
         ++running;
     }
     SetMinOrdinal();
@@ -253,8 +254,8 @@ void CVDataSeriesInfo::ReadHeaderInstances(const IXMLDOMNodeListPtr& nodes, int 
         const CString sopClass = NodeText(node, L"sop_class_uid");
         if (m_strModality != L"SR" && IsNonImageSOPClass(sopClass))
             continue;
-        CVDataInstanceInfo* instance = NewWorklistInstance(running, node, openMode);
-        if (CDcmObject* header = RequestHeader(instance, corbant::kLoaderRequestHeaderForInstance)) {
+        std::unique_ptr<CVDataInstanceInfo> instance = NewWorklistInstance(running, node, openMode);
+        if (CDcmObject* header = RequestHeader(instance.get(), corbant::kLoaderRequestHeaderForInstance)) {
             if (openMode == 1) {
                 instance->ParseDICOMInstanceInfo(header);
             } else if (openMode == 3 && lumeq) {
@@ -269,7 +270,7 @@ void CVDataSeriesInfo::ReadHeaderInstances(const IXMLDOMNodeListPtr& nodes, int 
             }
         }
         ++m_nShownImageCount;
-        m_instances.push_back(instance);
+        m_instances.push_back(instance.release());
         ++running;
     }
     SetMinOrdinal();
@@ -509,14 +510,14 @@ int CVDataSeriesInfo::CreateInstance(IXMLDOMNodePtr seriesNode, int openMode)
                 continue;
             if (GetInstanceInfo(NodeText(node, L"sop_instance_uid")) != nullptr)
                 continue;
-            CVDataInstanceInfo* instance = NewWorklistInstance(atEntry, node, openMode);
+            std::unique_ptr<CVDataInstanceInfo> instance = NewWorklistInstance(atEntry, node, openMode);
             if (openMode == 1 || openMode == 3) {
-                CDcmObject* header = RequestHeader(instance, corbant::kLoaderRequestHeaderForInstance);
+                CDcmObject* header = RequestHeader(instance.get(), corbant::kLoaderRequestHeaderForInstance);
                 if (openMode == 1 && header != nullptr)
                     instance->ParseDICOMInstanceInfo(header);
             }
             ++m_nShownImageCount;
-            m_instances.push_back(instance);
+            m_instances.push_back(instance.release());
             // Counted at once, so that the duplicate test sees the instances of this call.
             m_nInstanceCount = static_cast<int>(m_instances.size());
         }
