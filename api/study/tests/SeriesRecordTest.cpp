@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace seriesrecordtest {
 
 namespace fs = std::filesystem;
 
@@ -205,4 +205,4 @@ TEST(SeriesRecordTest, CountsOrdinalsAndCopies)
     EXPECT_EQ(series.UnloadInstanceMemory(), 1);
 }
 
-} // namespace
+} // namespace seriesrecordtest

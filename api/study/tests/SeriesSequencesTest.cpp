@@ -18,7 +18,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace seriessequencestest {
 
 namespace fs = std::filesystem;
 
@@ -348,4 +348,4 @@ TEST(SeriesSequencesTest, ThumbnailsAskForAndReleaseTheMiddleFrameOfTheMiddleIns
     EXPECT_EQ(loader.requests.size(), 3u);
 }
 
-} // namespace
+} // namespace seriessequencestest

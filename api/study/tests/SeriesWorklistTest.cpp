@@ -17,7 +17,7 @@
 #include <fstream>
 #include <future>
 
-namespace {
+namespace seriesworklisttest {
 
 namespace fs = std::filesystem;
 
@@ -179,7 +179,9 @@ TEST(SeriesWorklistTest, HeaderPathAndOphthalmicHeadersAskTheLoader)
     ASSERT_TRUE(studytest::MakeDicom(file, {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.2]",
                                             "(0008,0018) UI [9.9.9]", "(0008,0060) CS [CT]",
                                             "(0008,103e) LO [From the header]", "(0020,000e) UI [5.5]",
-                                            "(0020,0011) IS [ 12]", "(0020,0013) IS [42]"}));
+                                            "(0020,0011) IS [ 12]", "(0020,0013) IS [42]",
+                                            "(0008,0021) DA [20240305]", "(0008,0031) TM [101500]",
+                                            "(0018,0015) CS [KNEE]"}));
     CDcmObject header;
     ASSERT_EQ(header.Open(CString(file.wstring().c_str())), DCM_SUCCESS);
     CDcmApp* app = static_cast<CDcmApp*>(GetGlobalObjectAPI(corbant::kGlobalDcmApp));
@@ -198,6 +200,9 @@ TEST(SeriesWorklistTest, HeaderPathAndOphthalmicHeadersAskTheLoader)
     EXPECT_EQ(series.GetSeriesDescription(), L"From the header");
     EXPECT_EQ(series.GetSeriesNO(), L"12");
     EXPECT_EQ(series.GetModality(), L"CT");
+    EXPECT_EQ(series.GetSeriesDate(), L"20240305101500");
+    EXPECT_EQ(series.GetBodyPart(), L"KNEE");
+    EXPECT_EQ(series.GetSeriesUID(1, -1), L"5.5");
 
     // Open type 1: every instance reads its own header.
     loader.requests.clear();
@@ -308,4 +313,4 @@ TEST(SeriesWorklistTest, WrittenPresentationStateInformationIsWellFormed)
     }
 }
 
-} // namespace
+} // namespace seriesworklisttest

@@ -13,7 +13,7 @@
 #include <map>
 #include <random>
 
-namespace {
+namespace sopindextest {
 
 using Tree = CVAVLTree<_SOPINDEXMAP>;
 
@@ -173,4 +173,4 @@ TEST(SopIndexTest, SeriesIndexFollowsAddsSortsAndRemovals)
     EXPECT_EQ(series.FindSOPIndex(L"1.2.1"), -1);
 }
 
-} // namespace
+} // namespace sopindextest

@@ -18,7 +18,7 @@
 
 #include <set>
 
-namespace {
+namespace studyrecordtest {
 
 IXMLDOMNodePtr SeriesOf(const std::string& uid, int instances, const std::string& key = "")
 {
@@ -288,4 +288,4 @@ TEST(StudyRecordTest, RelationSlotsAttachTransferAndCleanUp)
     EXPECT_EQ(relations.data[3], nullptr);
 }
 
-} // namespace
+} // namespace studyrecordtest
