@@ -59,7 +59,63 @@ CVDataInstanceInfo::CVDataInstanceInfo(int index, CDcmObject* header, unsigned c
         MakeFrames(1);
 }
 
+CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesInfo* series, int index, int keyObject,
+                                       const std::vector<int>* frameNumbers)
+    : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_unique<CLImage>())
+{
+    m_nKOMarked = keyObject != 0 ? 1 : 0;
+    m_nKOState = keyObject != 0 ? 2 : 0;
+    if (source == nullptr) {
+        MakeFrames(1);
+        return;
+    }
+    m_pParentStudy = source->m_pParentStudy;
+    m_strSOPInstanceUID = source->m_strSOPInstanceUID;
+    m_strSOPClassUID = source->m_strSOPClassUID;
+    m_strSOPInstanceUIDForEnhance = source->m_strSOPInstanceUIDForEnhance;
+    m_strInstanceKey = source->m_strInstanceKey;
+    m_strLocalFullPath = source->m_strLocalFullPath;
+    m_strConcateUID = source->m_strConcateUID;
+    m_nColumns = source->m_nColumns;
+    m_nRows = source->m_nRows;
+    m_nInstanceNo = source->m_nInstanceNo;
+    m_nOrdinal = source->m_nOrdinal;
+    m_filePaths = source->m_filePaths;
+    if (keyObject == 0 || frameNumbers == nullptr) {
+        for (const auto& frame : source->m_frames)
+            m_frames.push_back(std::make_unique<CVDataFrameInfo>(frame->GetFrameIndex(), frame->GetFrameNumber()));
+    } else {
+        for (const int number : *frameNumbers) {
+            for (const auto& frame : source->m_frames) {
+                if (frame->GetFrameNumber() != number)
+                    continue;
+                auto copy = std::make_unique<CVDataFrameInfo>(static_cast<int>(m_frames.size()), number);
+                CVPoint3D<double> position;
+                frame->Get3DPosition(&position);
+                copy->Set3DPosition(position);
+                m_frames.push_back(std::move(copy));
+                break;
+            }
+        }
+    }
+    m_nFrameCount = static_cast<int>(m_frames.size());
+}
+
 CVDataInstanceInfo::~CVDataInstanceInfo() = default;
+
+int CVDataInstanceInfo::ParseFilePathInfo(CString fileLocation)
+{
+    m_filePaths.clear();
+    if (!fileLocation.IsEmpty())
+        m_filePaths.push_back(fileLocation);
+    return m_filePaths.empty() ? 0 : 1;
+}
+
+int CVDataInstanceInfo::ParseLoginInfo(CString loginInfo)
+{
+    m_strLoginInfo = loginInfo;
+    return 1;
+}
 
 void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
 {

@@ -24,6 +24,10 @@ public:
     // From a header read out of a file image; the caller frees the image after the call.
     CVDataInstanceInfo(int index, CDcmObject* header, unsigned char* fileImage, unsigned long length,
                        unsigned long headerEnd, CVDataSeriesInfo* series, int openType);
+    // A reference instance of a key-object series (flag 1): the source's identity with only
+    // the frames whose numbers are listed, in list order; numbers without a frame are skipped.
+    CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesInfo* series, int index, int keyObject,
+                       const std::vector<int>* frameNumbers);
     CVDataInstanceInfo(const CVDataInstanceInfo&) = delete;
     CVDataInstanceInfo& operator=(const CVDataInstanceInfo&) = delete;
     virtual ~CVDataInstanceInfo();
@@ -50,6 +54,24 @@ public:
     int IsInfoUpdatedFromHeader() const { return m_nInfoUpdatedFromHeader; }
     void SetInfoUpdatedFrameHeader(int updated) { m_nInfoUpdatedFromHeader = updated; }
     CString GetLocalFullPath() const { return m_strLocalFullPath; }
+
+    // Key-object references: 2 for a reference instance, 4 marks a key image.
+    void SetKOState(int state) { m_nKOState = state; }
+    int GetKOState() const { return m_nKOState; }
+    int GetKOMarked() const { return m_nKOMarked; }
+    void SetKOSeriesUID(CString uid) { m_strKOSeriesUID = uid; }
+    CString GetKOSeriesUID() const { return m_strKOSeriesUID; }
+    void SetKOInstanceKey(CString key) { m_strKOInstanceKey = key; }
+    CString GetKOInstanceKey() const { return m_strKOInstanceKey; }
+    void SetKOSOPInstanceUID(CString uid) { m_strKOSOPInstanceUID = uid; }
+    void SetReferedFileLocation(CString location) { m_strReferedFileLocation = location; }
+    CString GetReferedFileLocation() const { return m_strReferedFileLocation; }
+    void SetReferedXMLLoginInfo(CString login) { m_strReferedXMLLoginInfo = login; }
+    CString GetReferedXMLLoginInfo() const { return m_strReferedXMLLoginInfo; }
+    // The file locations of the instance; the first one can be set.
+    std::vector<CString>& GetFilePathList() { return m_filePaths; }
+    int ParseFilePathInfo(CString fileLocation);
+    int ParseLoginInfo(CString loginInfo);
 
     void SetInstanceInfo(CString sopInstanceUID, CString sopClassUID);
     void SetLocalFullPath(CString path) { m_strLocalFullPath = path; }
@@ -90,6 +112,14 @@ private:
     int m_nViewedFrameCount = 0;
     int m_nInfoUpdatedFromHeader = 0;
     int m_nGSPSLink[2] = {0, 0};
+    int m_nKOState = 0;
+    int m_nKOMarked = 0;
+    CString m_strKOSeriesUID;
+    CString m_strKOInstanceKey;
+    CString m_strReferedFileLocation;
+    CString m_strReferedXMLLoginInfo;
+    CString m_strLoginInfo;
+    std::vector<CString> m_filePaths;
     std::vector<std::unique_ptr<CVDataFrameInfo>> m_frames;
     std::unique_ptr<CLImage> m_pImage;
     std::recursive_mutex m_imageLock;

@@ -79,7 +79,9 @@ CVDataSeriesInfo::~CVDataSeriesInfo()
         }
         m_instances.clear();
         for (CVDataSeriesInfo* series : m_combinedSeries)
-            delete series;
+            if (std::find(m_combinedReferences.begin(), m_combinedReferences.end(), series) ==
+                m_combinedReferences.end())
+                delete series;
         m_combinedSeries.clear();
     }
     dataseriesinfo::DestroyHalfVolume(m_strSeriesUID);
@@ -436,6 +438,14 @@ void CVDataSeriesInfo::AddSeries(CVDataSeriesInfo* series)
 {
     if (series != nullptr)
         m_combinedSeries.push_back(series);
+}
+
+void CVDataSeriesInfo::AddSeriesReference(CVDataSeriesInfo* series)
+{
+    if (series == nullptr)
+        return;
+    m_combinedSeries.push_back(series);
+    m_combinedReferences.push_back(series);
 }
 
 CVDataSeriesInfo* CVDataSeriesInfo::GetCombinedSeriesInfo(int index)

@@ -62,6 +62,8 @@ public:
 
     // Combined series (owned).
     void AddSeries(CVDataSeriesInfo* series);
+    // A combined series that another series owns: listed here, never deleted here.
+    void AddSeriesReference(CVDataSeriesInfo* series);
     int GetCombineSeriesCount() const { return static_cast<int>(m_combinedSeries.size()); }
     CVDataSeriesInfo* GetCombinedSeriesInfo(int index);
 
@@ -248,6 +250,7 @@ protected:
     int m_nMinOrdinal = 1;
     int m_nFilterUpdated = 0;
     std::vector<CVDataSeriesInfo*> m_combinedSeries;
+    std::vector<CVDataSeriesInfo*> m_combinedReferences;  // in m_combinedSeries, not owned
     CString m_strLaterality;
     CString m_strViewPosition;
     CString m_strProtocolName;

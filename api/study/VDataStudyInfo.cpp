@@ -52,6 +52,8 @@ CVDataStudyInfo::~CVDataStudyInfo()
     DeleteAll(m_nonImageSeries);
     DeleteAll(m_srSeries);
     DeleteAll(m_ecgSeries);
+    // After every series that lists them.
+    DeleteAll(m_combinedSeries);
     DeleteAll(m_relatedExams);
     m_dimensionInfos.clear();
     m_dimensionIndexValues.clear();

@@ -21,6 +21,8 @@ class CVDataSeriesInfo;
 class CORBANT_EXPORT CVDataStudyInfo : public IVData, public CVSubject {
 public:
     CVDataStudyInfo();
+    // From the study element of a worklist answer (a null node keeps the defaults).
+    CVDataStudyInfo(IXMLDOMNodePtr studyNode, int openType);
     CVDataStudyInfo(const CVDataStudyInfo&) = delete;
     CVDataStudyInfo& operator=(const CVDataStudyInfo&) = delete;
     ~CVDataStudyInfo() override;
@@ -30,6 +32,18 @@ public:
     int CleanUp() override;
     int TransferData(const _CALLERID& caller, void* data, unsigned int length, int reserved, int value) override;
     CString GetType() override { return L"DATA_STUDY"; }
+
+    // Building from worklist answers, DICOMDIR records and DICOM files.
+    void RefreshStudyInfo(IXMLDOMNodePtr studyNode);
+    // Fills only the fields still empty; 2.
+    int ParseStudyDICOMDIRInfo(CDcmObject* record);
+    // 2 when the element was taken (filed, split, combined, or merged into the series filed
+    // under its UID), 0 when it was rejected.
+    int CreateSeries(IXMLDOMNodePtr seriesNode, int openMode, int keyObject, int merge, int reserved);
+    // 0 for a null series or a duplicate; ownership passes to the study otherwise.
+    int AddSeries(CVDataSeriesInfo* series, int reserved);
+    // 2 after splitting the multi-frame instances into series of their own, 0 without instances.
+    int CreateMultiframeSplitSeries(IXMLDOMNodePtr seriesNode, int openMode);
 
     // Series lookups: the image, non-image, structured-report and ECG lists in this order.
     int GetSeriesCount() const { return static_cast<int>(m_imageSeries.size()); }
@@ -61,6 +75,9 @@ public:
     int CompleteSeriesLoading(CString uid, int useOriginalUID);
     CDcmObject* GetGSPS(int index) const;
     CVDataStudyInfo* GetRelatedExam(int index) const;
+    // Marks frame frameIndex of the image series' instance with that SOP instance UID as a
+    // key image; 2, or 0 when no image series holds such a frame.
+    int SetAsKeyImage(CString sopInstanceUID, int frameIndex);
     CVDataStudyInfo* GetCSRelatedExam(int index) const;
 
     void SetBookmark(int bookmark);
@@ -163,6 +180,13 @@ protected:
         return {&m_imageSeries, &m_nonImageSeries, &m_srSeries, &m_ecgSeries};
     }
     static void DeleteAll(SeriesList& list);
+    void ReadStudyElements(const IXMLDOMNodePtr& studyNode, bool refresh);
+    void FileNonImageSeries(CVDataSeriesInfo* series);
+    void FileImageSeries(CVDataSeriesInfo* series, const IXMLDOMNodePtr& seriesNode, int openMode, int split,
+                         int combine);
+    void SplitMultiFrameSeries(CVDataSeriesInfo* series, const IXMLDOMNodePtr& seriesNode, int openMode);
+    bool CombineByDescription(CVDataSeriesInfo* series);
+    CVDataSeriesInfo* FindFiledSeries(const CString& uid) const;
     static void DeleteAll(std::vector<CVDataStudyInfo*>& list);
 
     int m_nRefCount = 0;
@@ -211,6 +235,7 @@ protected:
     SeriesList m_nonImageSeries;
     SeriesList m_srSeries;
     SeriesList m_ecgSeries;
+    SeriesList m_combinedSeries;  // combined into image series of their description; owned here
     std::vector<CDcmObject*> m_presentationStates;  // not owned
     unsigned int m_nDataUID = 0;
     int m_nSelected = 0;
