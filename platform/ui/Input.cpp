@@ -282,8 +282,13 @@ bool DispatchQtEvent(HWND hwnd, QWidget* widget, QEvent* e, const std::function<
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        return MouseEvent(hwnd, *w, static_cast<QMouseEvent*>(e), base, result);
+    case QEvent::MouseMove: {
+        const bool handled = MouseEvent(hwnd, *w, static_cast<QMouseEvent*>(e), base, result);
+        // A mouse message goes to the window under the cursor only: Qt would hand an event
+        // that a control's own handling ignored on to the control's parent.
+        e->accept();
+        return handled;
+    }
     case QEvent::Wheel: {
         auto* we = static_cast<QWheelEvent*>(e);
         if (InputBlocked(hwnd)) return *result = true;

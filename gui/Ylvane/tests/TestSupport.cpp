@@ -80,6 +80,37 @@ std::string RunPython(const std::string& name, const std::string& script, int* s
     return output;
 }
 
+std::vector<unsigned char> BmpBytes(const Pixels& pixels)
+{
+    const std::uint32_t stride = (static_cast<std::uint32_t>(pixels.width) * 3 + 3) & ~3u;
+    const std::uint32_t imageSize = stride * static_cast<std::uint32_t>(pixels.height);
+    std::vector<unsigned char> out(54 + imageSize, 0);
+    auto put32 = [&](size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(out.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(pixels.width));
+    put32(22, static_cast<std::uint32_t>(pixels.height));
+    out[26] = 1;
+    out[28] = 24;
+    put32(34, imageSize);
+    for (int y = 0; y < pixels.height; ++y) {
+        unsigned char* row = out.data() + 54 + static_cast<size_t>(pixels.height - 1 - y) * stride;
+        for (int x = 0; x < pixels.width; ++x) {
+            const std::uint32_t p = pixels.At(x, y);
+            row[3 * x] = static_cast<unsigned char>(p);
+            row[3 * x + 1] = static_cast<unsigned char>(p >> 8);
+            row[3 * x + 2] = static_cast<unsigned char>(p >> 16);
+        }
+    }
+    return out;
+}
+
 std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -26,6 +26,8 @@ void WritePpm(const std::filesystem::path& path, const Pixels& pixels);
 std::filesystem::path ScratchDir(const std::string& name);
 // Runs a Python script under the system interpreter; its output, or a failure.
 std::string RunPython(const std::string& name, const std::string& script, int* status = nullptr);
+// The bytes of a 24-bit BMP file of the pixels.
+std::vector<unsigned char> BmpBytes(const Pixels& pixels);
 std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path);
 
 } // namespace ylvane_test
