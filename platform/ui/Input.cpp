@@ -23,7 +23,8 @@ HWND g_capture = nullptr;
 HWND g_mouseOver = nullptr;
 QPoint g_cursor;
 std::array<bool, 256> g_keys{};
-HCURSOR g_currentCursor = nullptr;
+// Until something sets one, the current cursor is the arrow, as on Windows.
+HCURSOR g_currentCursor = reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(32512));
 
 struct FrameGuard {
     NativeFrame f;
