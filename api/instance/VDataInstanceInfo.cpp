@@ -14,7 +14,9 @@ constexpr unsigned long kSOPInstanceUID = 0x00080018;
 constexpr unsigned long kInstanceNumber = 0x00200013;
 constexpr unsigned long kImagePosition = 0x00200032;
 constexpr unsigned long kConcatenationUID = 0x00209161;
+constexpr unsigned long kImageOrientation = 0x00200037;
 constexpr unsigned long kNumberOfFrames = 0x00280008;
+constexpr unsigned long kPixelSpacing = 0x00280030;
 constexpr unsigned long kRows = 0x00280010;
 constexpr unsigned long kColumns = 0x00280011;
 
@@ -24,16 +26,18 @@ int ToInt(const CString& text)
     return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
 }
 
-// The three values of Image Position (Patient); false when any is missing.
-bool ReadPosition(CDcmObject* header, CVPoint3D<double>* position)
+// The values of a multi-valued number attribute as a DICOM text ("a\\b\\c"); empty when absent.
+CString NumbersText(CDcmObject* header, unsigned long tag, int count)
 {
-    double values[3] = {0.0, 0.0, 0.0};
-    if (header->GetValue(kImagePosition, &values[0]) != DCM_SUCCESS ||
-        header->GetNextValue(kImagePosition, &values[1]) != DCM_SUCCESS ||
-        header->GetNextValue(kImagePosition, &values[2]) != DCM_SUCCESS)
-        return false;
-    *position = CVPoint3D<double>{values[0], values[1], values[2]};
-    return true;
+    CString text;
+    double value = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const DCMRESULT read = i == 0 ? header->GetValue(tag, &value) : header->GetNextValue(tag, &value);
+        if (read != DCM_SUCCESS)
+            return i == 0 ? CString() : text;
+        text.AppendFormat(i == 0 ? L"%.17g" : L"\\%.17g", value);
+    }
+    return text;
 }
 
 } // namespace datainstanceinfo
@@ -87,7 +91,7 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
     m_nFlip = source->m_nFlip;
     if (keyObject == 0 || frameNumbers == nullptr) {
         for (const auto& frame : source->m_frames) {
-            m_frames.push_back(std::make_unique<CVDataFrameInfo>(frame->GetFrameIndex(), frame->GetFrameNumber()));
+            m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, frame->GetFrameIndex(), frame->GetFrameNumber()));
             m_frames.back()->SetPixelSpace(frame->GetPixelSpace());
         }
     } else {
@@ -95,7 +99,7 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
             for (const auto& frame : source->m_frames) {
                 if (frame->GetFrameNumber() != number)
                     continue;
-                auto copy = std::make_unique<CVDataFrameInfo>(static_cast<int>(m_frames.size()), number);
+                auto copy = std::make_unique<CVDataFrameInfo>(this, static_cast<int>(m_frames.size()), number);
                 CVPoint3D<double> position;
                 frame->Get3DPosition(&position);
                 copy->Set3DPosition(position);
@@ -105,8 +109,6 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
             }
         }
     }
-    for (const auto& frame : m_frames)
-        frame->SetParentInstance(this);
     m_nFrameCount = static_cast<int>(m_frames.size());
 }
 
@@ -168,18 +170,33 @@ void CVDataInstanceInfo::ReadHeader(CDcmObject* header)
     if (header->GetValue(kNumberOfFrames, text) == DCM_SUCCESS)
         frames = ToInt(text.Trim());
     MakeFrames(frames > 1 ? frames : 1);
-    CVPoint3D<double> position;
-    if (ReadPosition(header, &position))
-        m_frames.front()->Set3DPosition(position);
+    const CString position = NumbersText(header, kImagePosition, 3);
+    const CString orientation = NumbersText(header, kImageOrientation, 6);
+    double spacing[2] = {0.0, 0.0};
+    if (header->GetValue(kPixelSpacing, &spacing[0]) == DCM_SUCCESS)
+        header->GetNextValue(kPixelSpacing, &spacing[1]);
+    for (const auto& frame : m_frames) {
+        frame->FillImagePosition(position);
+        if (!orientation.IsEmpty())
+            frame->FillImageOrientation(orientation);
+        frame->SetPixelSpace(CVPoint2D<double>{spacing[1], spacing[0]});
+        frame->CalcMainAxis();
+    }
+}
+
+int CVDataInstanceInfo::GetViewedFrameCount() const
+{
+    int viewed = 0;
+    for (const auto& frame : m_frames)
+        viewed += frame->IsViewed() != 0 ? 1 : 0;
+    return viewed;
 }
 
 void CVDataInstanceInfo::MakeFrames(int count)
 {
     m_frames.clear();
-    for (int i = 0; i < count; ++i) {
-        m_frames.push_back(std::make_unique<CVDataFrameInfo>(i));
-        m_frames.back()->SetParentInstance(this);
-    }
+    for (int i = 0; i < count; ++i)
+        m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, i, i + 1));
     m_nFrameCount = count;
 }
 

@@ -44,12 +44,20 @@ public:
     CString GetKOSOPInstanceUID() const { return m_strKOSOPInstanceUID; }
     CString GetConcateUID() const { return m_strConcateUID; }
     int GetFrameCount() const { return m_nFrameCount; }
+    // cx the columns, cy the rows.
     SIZE GetImageSize() const { return SIZE{m_nColumns, m_nRows}; }
+    void SetImageSize(SIZE size)
+    {
+        m_nColumns = size.cx;
+        m_nRows = size.cy;
+    }
     int GetInstanceNo() const { return m_nInstanceNo; }
     void SetInstanceNo(int number) { m_nInstanceNo = number; }
     int GetOrdinal() const { return m_nOrdinal; }
     void SetOrdinal(int ordinal) { m_nOrdinal = ordinal; }
-    int GetViewedFrameCount() const { return m_nViewedFrameCount; }
+    // Frames of the record that were viewed.
+    int GetViewedFrameCount() const;
+    int IsEnhancedCTMR() const { return m_nEnhanced; }
     CVDataFrameInfo* GetFrameInfo(int index) const;
     int IsInfoUpdatedFromHeader() const { return m_nInfoUpdatedFromHeader; }
     void SetInfoUpdatedFrameHeader(int updated) { m_nInfoUpdatedFromHeader = updated; }
@@ -127,7 +135,7 @@ private:
     int m_nRows = 0;
     int m_nInstanceNo = 0;
     int m_nOrdinal = 1;
-    int m_nViewedFrameCount = 0;
+    int m_nEnhanced = 0;
     int m_nInfoUpdatedFromHeader = 0;
     int m_nGSPSLink[2] = {0, 0};
     int m_nKOState = 0;

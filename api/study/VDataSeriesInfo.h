@@ -183,7 +183,7 @@ protected:
     void ReadHeaderInstances(const IXMLDOMNodeListPtr& nodes, int openMode);
     void ReadFirstFileAttributes(CDcmObject* object);
     CVDataInstanceInfo* ReadInstanceFile(int index, const CString& path, int* presentationStates);
-    CVDataInstanceInfo* NewWorklistInstance(int index, const IXMLDOMNodePtr& node, int openMode);
+    std::unique_ptr<CVDataInstanceInfo> NewWorklistInstance(int index, const IXMLDOMNodePtr& node, int openMode);
     CDcmObject* RequestHeader(CVDataInstanceInfo* instance, int code);
     void ParseOphthalmicHeader(CVDataInstanceInfo* instance, const CString& sopClass);
     void FixSeriesUID();

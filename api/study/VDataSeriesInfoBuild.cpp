@@ -62,9 +62,9 @@ struct MemoryStream {
     unsigned long length = 0;
     unsigned long position = 0;
     unsigned long delivered = 0;
-    unsigned char chunk[kChunkBytes];
 };
 
+// The chunks are handed out in place: the file image outlives the read, so nothing is copied.
 MC_STATUS ReadMemoryStream(char* fileName, void* userInfo, int* dataSize, void** dataBuffer, int isFirst,
                            int* isLast)
 {
@@ -77,9 +77,7 @@ MC_STATUS ReadMemoryStream(char* fileName, void* userInfo, int* dataSize, void**
     }
     const unsigned long remaining = stream->length - stream->position;
     const unsigned long bytes = std::min<unsigned long>(remaining, kChunkBytes);
-    if (bytes > 0)
-        std::memcpy(stream->chunk, stream->start + stream->position, bytes);
-    *dataBuffer = stream->chunk;
+    *dataBuffer = const_cast<unsigned char*>(stream->start + stream->position);
     *dataSize = static_cast<int>(bytes);
     *isLast = remaining <= static_cast<unsigned long>(kChunkBytes) ? 1 : 0;
     stream->position += bytes;
@@ -207,9 +205,10 @@ void CVDataSeriesInfo::ReadWorklistSeries(const IXMLDOMNodePtr& seriesNode, int 
         ReadPlainInstances(nodes, openMode, onlyInstanceUID, skipMultiFrameInstances, presentationStates);
 }
 
-CVDataInstanceInfo* CVDataSeriesInfo::NewWorklistInstance(int index, const IXMLDOMNodePtr& node, int openMode)
+std::unique_ptr<CVDataInstanceInfo> CVDataSeriesInfo::NewWorklistInstance(int index, const IXMLDOMNodePtr& node,
+                                                                           int openMode)
 {
-    auto* instance = new CVDataInstanceInfo(index, node, this, openMode);
+    auto instance = std::make_unique<CVDataInstanceInfo>(index, node, this, openMode);
     instance->SetParentStudy(m_pParentStudy);
     return instance;
 }
@@ -230,12 +229,12 @@ void CVDataSeriesInfo::ReadPlainInstances(const IXMLDOMNodeListPtr& nodes, int o
             continue;
         if (!keepNonImage && IsNonImageSOPClass(sopClass))
             continue;
-        CVDataInstanceInfo* instance = NewWorklistInstance(running, node, openMode);
+        std::unique_ptr<CVDataInstanceInfo> instance = NewWorklistInstance(running, node, openMode);
         if (dataseriesbuild::IsPresentationState(sopClass))
             ++*presentationStates;
-        ParseOphthalmicHeader(instance, sopClass);
+        ParseOphthalmicHeader(instance.get(), sopClass);
         ++m_nShownImageCount;
-        m_instances.push_back(instance);
+        m_instances.push_back(instance.release());
         ++running;
     }
     SetMinOrdinal();
@@ -253,8 +252,8 @@ void CVDataSeriesInfo::ReadHeaderInstances(const IXMLDOMNodeListPtr& nodes, int 
         const CString sopClass = NodeText(node, L"sop_class_uid");
         if (m_strModality != L"SR" && IsNonImageSOPClass(sopClass))
             continue;
-        CVDataInstanceInfo* instance = NewWorklistInstance(running, node, openMode);
-        if (CDcmObject* header = RequestHeader(instance, corbant::kLoaderRequestHeaderForInstance)) {
+        std::unique_ptr<CVDataInstanceInfo> instance = NewWorklistInstance(running, node, openMode);
+        if (CDcmObject* header = RequestHeader(instance.get(), corbant::kLoaderRequestHeaderForInstance)) {
             if (openMode == 1) {
                 instance->ParseDICOMInstanceInfo(header);
             } else if (openMode == 3 && lumeq) {
@@ -269,7 +268,7 @@ void CVDataSeriesInfo::ReadHeaderInstances(const IXMLDOMNodeListPtr& nodes, int 
             }
         }
         ++m_nShownImageCount;
-        m_instances.push_back(instance);
+        m_instances.push_back(instance.release());
         ++running;
     }
     SetMinOrdinal();
@@ -447,12 +446,12 @@ CVDataInstanceInfo* CVDataSeriesInfo::ReadInstanceFile(int index, const CString&
     }
     std::unique_ptr<unsigned char[]> image(data);
     auto header = std::make_unique<CDcmObject>();
-    auto stream = std::make_unique<MemoryStream>();
-    stream->start = image.get();
-    stream->length = length;
+    MemoryStream stream;
+    stream.start = image.get();
+    stream.length = length;
     long stop = 0;
     if (header->Open(path) != DCM_SUCCESS ||
-        header->ReadFileUptoTag(*app, kBeforePixelData, &stop, stream.get(), &ReadMemoryStream) != DCM_SUCCESS) {
+        header->ReadFileUptoTag(*app, kBeforePixelData, &stop, &stream, &ReadMemoryStream) != DCM_SUCCESS) {
         ZeltoTraceToFile(L"[ CVDataSeriesInfo ] The file %s is no readable DICOM file (status %d); it is left out.",
                          path.GetString(), static_cast<int>(header->GetStatus()));
         return nullptr;
@@ -486,7 +485,8 @@ int CVDataSeriesInfo::ReadDICOMAsRaw(const CString& path, unsigned char*& data, 
     const ULONGLONG size = file.GetLength();
     if (size == 0 || size > 0x7FFFFFFFull)
         return 0;
-    auto bytes = std::make_unique<unsigned char[]>(static_cast<size_t>(size));
+    // Not value-initialised: every byte is read over at once.
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[static_cast<size_t>(size)]);
     if (file.Read(bytes.get(), static_cast<UINT>(size)) != static_cast<UINT>(size))
         return 0;
     data = bytes.release();
@@ -509,14 +509,14 @@ int CVDataSeriesInfo::CreateInstance(IXMLDOMNodePtr seriesNode, int openMode)
                 continue;
             if (GetInstanceInfo(NodeText(node, L"sop_instance_uid")) != nullptr)
                 continue;
-            CVDataInstanceInfo* instance = NewWorklistInstance(atEntry, node, openMode);
+            std::unique_ptr<CVDataInstanceInfo> instance = NewWorklistInstance(atEntry, node, openMode);
             if (openMode == 1 || openMode == 3) {
-                CDcmObject* header = RequestHeader(instance, corbant::kLoaderRequestHeaderForInstance);
+                CDcmObject* header = RequestHeader(instance.get(), corbant::kLoaderRequestHeaderForInstance);
                 if (openMode == 1 && header != nullptr)
                     instance->ParseDICOMInstanceInfo(header);
             }
             ++m_nShownImageCount;
-            m_instances.push_back(instance);
+            m_instances.push_back(instance.release());
             // Counted at once, so that the duplicate test sees the instances of this call.
             m_nInstanceCount = static_cast<int>(m_instances.size());
         }

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 
-namespace {
+namespace seriesfilestest {
 
 namespace fs = std::filesystem;
 using studytest::MakeDicom;
@@ -191,4 +191,4 @@ TEST(SeriesFilesTest, WithoutTheToolkitApplicationNoFileIsRead)
     EXPECT_EQ(series.GetInstanceCount(), 0);
 }
 
-} // namespace
+} // namespace seriesfilestest
