@@ -43,6 +43,8 @@ void AttachCreating(HWND hwnd)
     t_creating = nullptr;
     if (!w) return;
     w->Attach(hwnd);
+    // As the class library's creation hook does: the object sees its window before WM_CREATE.
+    w->PreSubclassWindow();
     w->SubclassWindow(nullptr);
 }
 

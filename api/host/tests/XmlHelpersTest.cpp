@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace xmlhelperstest {
 
 namespace fs = std::filesystem;
 
@@ -272,4 +272,4 @@ TEST(XmlHelpersTest, LoadAndSaveFiles)
     EXPECT_EQ(GetXmlLastError().Find(L"error code = "), 0);
 }
 
-} // namespace
+} // namespace xmlhelperstest

@@ -12,7 +12,11 @@ constexpr size_t kReadAhead = 65536; // what avail() tries to keep ready
 constexpr size_t kHistory = 4096;    // bytes kept behind the read position for putback
 } // namespace
 
-PieceProducer::PieceProducer(PieceSource source) : m_source(std::move(source)) {}
+// One allocation for the read-ahead and the history: pulling chunks seldom regrows the buffer.
+PieceProducer::PieceProducer(PieceSource source) : m_source(std::move(source))
+{
+    m_buffer.reserve(kReadAhead + kHistory);
+}
 
 bool PieceProducer::pull()
 {
