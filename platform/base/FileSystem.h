@@ -1,6 +1,7 @@
 // Moving and deleting files by name, with the Windows calls' names and results.
 #pragma once
 
+#include "base/FileStatus.h"
 #include "base/Types.h"
 
 constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
@@ -14,14 +15,6 @@ BOOL DeleteFile(LPCTSTR fileName);
 // TRUE when the path names an existing file or folder.
 BOOL PathFileExists(LPCTSTR path);
 
-constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
-constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
-constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
-constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
-
-// Read-only is a file without any write permission; INVALID_FILE_ATTRIBUTES for a path
-// that does not exist.
-DWORD GetFileAttributes(LPCTSTR fileName);
-// FILE_ATTRIBUTE_READONLY takes every write permission away; without it the owner may write.
-// Other attributes are ignored. FALSE on failure.
-BOOL SetFileAttributes(LPCTSTR fileName, DWORD attributes);
+// The Windows names without the W: the file status layer holds the attribute words.
+inline DWORD GetFileAttributes(LPCTSTR fileName) { return GetFileAttributesW(fileName); }
+inline BOOL SetFileAttributes(LPCTSTR fileName, DWORD attributes) { return SetFileAttributesW(fileName, attributes); }
