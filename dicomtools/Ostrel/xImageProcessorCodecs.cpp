@@ -70,6 +70,10 @@ int CxImageProcessor::DecompressJpegData(const BYTE* data, DWORD length, BYTE* o
     codecs::JpegDecoder decoder;
     if (decoder.Open(data, length) != codecs::CodecStatus::Ok)
         return 0;
+    if (m_param.strPhotometric == L"RGB")
+        decoder.SetColourLabel(codecs::JpegColourLabel::Rgb);
+    else if (Contains(m_param.strPhotometric, L"YBR"))
+        decoder.SetColourLabel(codecs::JpegColourLabel::YCbCr);
     // The output was sized from the attributes; a stream of another size must not be
     // decoded into it.
     const codecs::JpegHeader& header = decoder.Header();

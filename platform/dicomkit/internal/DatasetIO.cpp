@@ -74,6 +74,10 @@ uint64_t stopOffset(ChunkInputStream& in, E_ByteOrder order, uint32_t stopTag)
     uint32_t tag = 0;
     if (stopTag != 0 && tagAtLastMark(in, order, tag) && tag >= stopTag)
         return static_cast<uint64_t>(in.lastMark());
+    // An inflated stream keeps no bytes to look back at; a read that stopped before the end
+    // of the data stopped at the header it marked last. Positions count inflated bytes.
+    if (stopTag != 0 && in.compressed() && !in.eos())
+        return static_cast<uint64_t>(in.lastMark());
     return static_cast<uint64_t>(in.tell());
 }
 
