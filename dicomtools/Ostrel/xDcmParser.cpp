@@ -531,6 +531,7 @@ bool CxDcmParser::ParseDicomHeaderOfPart10File(const CString& path, int whole)
 bool CxDcmParser::ReadUptoPixelData(CDcmObject& object, long& offset)
 {
     BufferFeed feed{m_pBuffer, m_nBufferSize, 0, 0};
+    object.SetReadSize(m_nBufferSize);
     return object.ReadFileUptoTag(*m_pApp, kTagBeforePixelData, &offset, &feed, FeedFile) == DCM_SUCCESS;
 }
 
@@ -568,6 +569,7 @@ bool CxDcmParser::ReadHeaderlessInto(CDcmObject& object, DWORD start, unsigned l
     BufferFeed feed{m_pBuffer, m_nBufferSize, start, start};
     unsigned long errorTag = 0;
     long offset = 0;
+    object.SetReadSize(m_nBufferSize - std::min(start, m_nBufferSize));
     const DCMRESULT result = object.ReadStream2(kTagGroup0008, stopTag, HeaderlessSyntax(m_pBuffer, m_nBufferSize, start),
                                                 &errorTag, &offset, &feed, FeedStream);
     stopOffset = offset > 0 ? static_cast<DWORD>(offset) : 0;

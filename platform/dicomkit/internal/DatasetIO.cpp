@@ -134,6 +134,7 @@ ReadResult readPart10(const PieceSource& source, const FileReadOptions& options,
 {
     ReadResult result;
     ChunkInputStream in(source);
+    in.producer().setTotalSize(options.knownSize);
     if (!in.producer().ensure(kPreambleAndMagic)) {
         result.status = in.producer().sourceFailed() ? MC_CANNOT_COMPLY : MC_INVALID_FILE;
         return result;
@@ -174,7 +175,7 @@ ReadResult readPart10(const PieceSource& source, const FileReadOptions& options,
 }
 
 ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint32_t startTag,
-                          uint32_t stopTag, DcmItem& into)
+                          uint32_t stopTag, DcmItem& into, uint64_t knownSize)
 {
     ReadResult result;
     if (xfer == EXS_Unknown) {
@@ -182,12 +183,18 @@ ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint
         return result;
     }
     ChunkInputStream in(source);
+    in.producer().setTotalSize(knownSize);
+    // No value is longer than the data: a longer length fails instead of being allocated.
+    const Uint32 maxReadLength = knownSize > 0 && knownSize < DCM_MaxReadLength ? static_cast<Uint32>(knownSize)
+                                                                                 : DCM_MaxReadLength;
+    if (maxReadLength != DCM_MaxReadLength)
+        in.setFactoryMaker([](offile_off_t) -> DcmInputStreamFactory* { return new UnloadableFactory; });
     DcmDataset parsed;
     parsed.transferInit();
     const DcmTagKey stopKey = stopTag != 0 && stopTag != 0xFFFFFFFF ? keyOf(stopTag) : DCM_UndefinedTagKey;
     OFCondition cond = EC_Normal;
     if (!in.eos())
-        cond = parsed.readUntilTag(in, xfer, EGL_noChange, DCM_MaxReadLength, stopKey);
+        cond = parsed.readUntilTag(in, xfer, EGL_noChange, maxReadLength, stopKey);
     parsed.transferEnd();
 
     const E_ByteOrder order = DcmXfer(xfer).getByteOrder();
