@@ -9,6 +9,7 @@
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdict.h>
 #include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmdata/dcvr.h>
 
 #include <malloc.h>
 
@@ -36,6 +37,9 @@ MC_STATUS MC_Library_Initialization(MC_CONFIG_PROVIDER, MC_CONFIG_PROVIDER, MC_C
             KitConfig::instance().log(MC_LOG_ERROR, "The DICOM data dictionary is not loaded");
             return MC_CONFIG_INFO_ERROR;
         }
+        // Archives relabel values as UN (SOP Instance UID, Modality, ...); where the
+        // dictionary knows the tag they are read with its VR, as other readers do.
+        dcmEnableUnknownVRConversion.set(OFTrue);
         return KitConfig::instance().initialize();
     });
 }

@@ -11,6 +11,8 @@
 #include <dcmtk/dcmdata/dcpixel.h>
 #include <dcmtk/dcmdata/dcpixseq.h>
 #include <dcmtk/dcmdata/dcpxitem.h>
+#include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmdata/dcvrobow.h>
 
 #include <filesystem>
 
@@ -448,4 +450,30 @@ TEST_F(FileTest, ValidationFindsMissingAndMalformedValues)
     EXPECT_NE(std::find(tags.begin(), tags.end(), 0x00080018ul), tags.end());
     EXPECT_NE(std::find(tags.begin(), tags.end(), 0x00080020ul), tags.end());
     EXPECT_EQ(object.Validate(0x00100010, &error, Validation_Level1), DCM_SUCCESS);
+}
+
+// Values relabelled UN by an archive read with the dictionary's VR.
+TEST_F(FileTest, ValuesStoredAsUnReadWithTheirDictionaryVr)
+{
+    DcmFileFormat file;
+    DcmDataset* ds = file.getDataset();
+    const auto putUn = [ds](const DcmTagKey& key, const std::string& value) {
+        auto* element = new DcmOtherByteOtherWord(DcmTag(key, EVR_UN));
+        element->putUint8Array(reinterpret_cast<const Uint8*>(value.data()), static_cast<unsigned long>(value.size()));
+        ASSERT_TRUE(ds->insert(element).good());
+    };
+    ASSERT_TRUE(ds->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage).good());
+    putUn(DCM_SOPInstanceUID, std::string("1.2.826.0.1.3680043.9.7431.15.1", 31) + '\0');
+    putUn(DCM_Modality, "CT");
+    putUn(DCM_Rows, std::string("\x00\x02", 2));
+    const std::string path = tmpPath("un.dcm");
+    ASSERT_TRUE(file.saveFile(path.c_str(), EXS_LittleEndianExplicit).good());
+
+    CDcmObject object;
+    ASSERT_TRUE(Read(object, path));
+    EXPECT_EQ(Text(object, 0x00080018), "1.2.826.0.1.3680043.9.7431.15.1");
+    EXPECT_EQ(Text(object, 0x00080060), "CT");
+    int rows = 0;
+    EXPECT_EQ(object.GetValue(0x00280010, &rows), DCM_SUCCESS);
+    EXPECT_EQ(rows, 512);
 }
