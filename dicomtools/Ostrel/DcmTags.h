@@ -62,6 +62,7 @@ constexpr unsigned long PixelPaddingValue = 0x00280120UL;
 constexpr unsigned long PixelPaddingRangeLimit = 0x00280121UL;
 constexpr unsigned long WindowCenter = 0x00281050UL;
 constexpr unsigned long WindowWidth = 0x00281051UL;
+constexpr unsigned long VOILUTFunction = 0x00281056UL;
 constexpr unsigned long RescaleIntercept = 0x00281052UL;
 constexpr unsigned long RescaleSlope = 0x00281053UL;
 constexpr unsigned long RescaleType = 0x00281054UL;
