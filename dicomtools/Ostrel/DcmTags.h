@@ -77,6 +77,7 @@ constexpr unsigned long SegmentedRedPaletteColorLookupTableData = 0x00281221UL;
 constexpr unsigned long SegmentedGreenPaletteColorLookupTableData = 0x00281222UL;
 constexpr unsigned long SegmentedBluePaletteColorLookupTableData = 0x00281223UL;
 constexpr unsigned long LossyImageCompression = 0x00282110UL;
+constexpr unsigned long LossyImageCompressionMethod = 0x00282114UL;
 constexpr unsigned long ModalityLUTSequence = 0x00283000UL;
 constexpr unsigned long LUTDescriptor = 0x00283002UL;
 constexpr unsigned long LUTExplanation = 0x00283003UL;
