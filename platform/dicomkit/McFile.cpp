@@ -6,6 +6,7 @@
 #include "dicomkit/internal/DatasetIO.h"
 #include "dicomkit/internal/DirAccess.h"
 #include "dicomkit/internal/ObjectExtras.h"
+#include "dicomkit/internal/PixelConversion.h"
 #include "dicomkit/internal/Services.h"
 #include "dicomkit/internal/XferTable.h"
 
@@ -234,8 +235,20 @@ MC_STATUS MC_Write_File_By_Callback(int applicationId, int fileId, int padding, 
             lock.lock();
             return s == MC_NORMAL_COMPLETION;
         };
-        prepareDirectoryForWrite(*entry, fileXfer(*entry), configuredEncoding());
-        return writePart10(*file, fileXfer(*entry), hasPreamble ? preamble.data() : nullptr, padding, sink);
+        const E_TransferSyntax xfer = fileXfer(*entry);
+        prepareDirectoryForWrite(*entry, xfer, configuredEncoding());
+        // Pixel data in another form than the syntax asks for go through the registered
+        // codec functions; the object itself keeps its own pixel data.
+        if ((extras.compress != nullptr || extras.decompress != nullptr) && pixelsNeedConversion(*file->getDataset(), xfer)) {
+            DcmFileFormat converted(*file);
+            const MC_COMPRESSION_FUNC compress = extras.compress;
+            const MC_COMPRESSION_FUNC decompress = extras.decompress;
+            if ((status = convertPixels(lock, fileId, *converted.getDataset(), pixelsXfer(*file->getDataset()), xfer,
+                                        compress, decompress)) != MC_NORMAL_COMPLETION)
+                return status;
+            return writePart10(converted, xfer, hasPreamble ? preamble.data() : nullptr, padding, sink);
+        }
+        return writePart10(*file, xfer, hasPreamble ? preamble.data() : nullptr, padding, sink);
     });
 }
 

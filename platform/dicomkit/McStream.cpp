@@ -3,6 +3,8 @@
 
 #include "dicomkit/internal/AttributeCallbacks.h"
 #include "dicomkit/internal/DatasetIO.h"
+#include "dicomkit/internal/ObjectExtras.h"
+#include "dicomkit/internal/PixelConversion.h"
 #include "dicomkit/internal/Registry.h"
 #include "dicomkit/internal/XferTable.h"
 
@@ -128,6 +130,18 @@ MC_STATUS MC_Message_To_Stream(int msgId, unsigned long startTag, unsigned long 
             lock.lock();
             return s == MC_NORMAL_COMPLETION;
         };
+        const ObjectExtras& extras = extrasFor(*entry);
+        if ((extras.compress != nullptr || extras.decompress != nullptr) && pixelsNeedConversion(*entry->data, xfer)) {
+            // The message keeps its own pixel data; a copy is converted and streamed.
+            std::unique_ptr<DcmItem> converted(static_cast<DcmItem*>(entry->data->clone()));
+            const MC_COMPRESSION_FUNC compress = extras.compress;
+            const MC_COMPRESSION_FUNC decompress = extras.decompress;
+            if ((status = convertPixels(lock, msgId, *converted, pixelsXfer(*entry->data), xfer, compress,
+                                        decompress)) != MC_NORMAL_COMPLETION)
+                return status;
+            return writeRawDataset(*converted, static_cast<uint32_t>(startTag), static_cast<uint32_t>(stopTag), xfer,
+                                   sink);
+        }
         return writeRawDataset(*entry->data, static_cast<uint32_t>(startTag), static_cast<uint32_t>(stopTag), xfer, sink);
     });
 }
