@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace {
+// Named for the file, so that a unity batch can hold it beside other helpers of these names.
+namespace other_systems {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -307,18 +308,20 @@ TEST_P(OtherSystems, DecodesAsOutsideDecodersOrRefusesClearly)
 
 constexpr const char* kDrle = "dcmdrle %in %out";
 constexpr const char* kDjpeg = "dcmdjpeg %in %out";
+// DCMTK's own reading, written out as explicit VR little endian Part 10.
+constexpr const char* kDconv = "dcmconv +F +te %in %out";
 constexpr DCM_TOOLS_MESSAGE kOk = DTM_SUCCESS;
 
 const Kind kKinds[] = {
     // 32-bit samples: dose grids, and colour kept at full precision.
     {"dose-32-multi", 9, 11, 3, 32, 32, 1, false, "MONOCHROME2", 0, nullptr, Edit::None, nullptr, Layout::Samples, kOk, 0},
     {"dose-32-signed", 7, 6, 1, 32, 28, 1, true, "MONOCHROME2", 0, nullptr, Edit::None, nullptr, Layout::Samples, kOk, 0},
-    {"dose-32-big-endian", 7, 6, 2, 32, 32, 1, false, "MONOCHROME2", 0, "dcmconv +tb %in %out", Edit::None, nullptr, Layout::Samples, kOk, 0},
+    {"dose-32-big-endian", 7, 6, 2, 32, 32, 1, false, "MONOCHROME2", 0, "dcmconv +tb %in %out", Edit::None, kDconv, Layout::Samples, kOk, 0},
     {"rle-32-multi", 9, 11, 2, 32, 32, 1, false, "MONOCHROME2", 0, "dcmcrle %in %out", Edit::None, kDrle, Layout::Samples, kOk, 0},
     {"rle-32-signed", 8, 5, 1, 32, 24, 1, true, "MONOCHROME2", 0, "dcmcrle %in %out", Edit::None, kDrle, Layout::Samples, kOk, 0},
     {"rle-rgb-32", 6, 7, 1, 32, 32, 3, false, "RGB", 0, "dcmcrle %in %out", Edit::None, kDrle, Layout::Samples, kOk, 0},
     // 1-bit samples: segmentations; frames of 35 bits do not start on a byte.
-    {"bits-1-multi", 5, 7, 3, 1, 1, 1, false, "MONOCHROME2", 0, nullptr, Edit::None, nullptr, Layout::BitsUnpacked, kOk, 0},
+    {"bits-1-multi", 5, 7, 3, 1, 1, 1, false, "MONOCHROME2", 0, "dcmconv +tb %in %out", Edit::None, kDconv, Layout::BitsUnpacked, kOk, 0},
     {"bits-1", 16, 8, 1, 1, 1, 1, false, "MONOCHROME2", 0, nullptr, Edit::None, nullptr, Layout::BitsUnpacked, kOk, 0},
     // Compressed syntaxes without a decoder here.
     {"jpegls-lossless", 12, 10, 1, 16, 12, 1, false, "MONOCHROME2", 0, "dcmcjpls %in %out", Edit::None, nullptr, Layout::Samples, DTM_ERROR_UNSUPPORTED_TRANSFER_SYNTAX, 0},
@@ -332,15 +335,15 @@ const Kind kKinds[] = {
     // Native 4:2:2 frames hold two samples a pixel.
     {"ybr-full-422-multi", 6, 8, 2, 8, 8, 3, false, "YBR_FULL_422", 0, nullptr, Edit::None, nullptr, Layout::RenderedRgb, kOk, 2},
     // Deflated data sets, and data sets without file meta in every encoding.
-    {"deflated-16-signed-multi", 10, 9, 3, 16, 16, 1, true, "MONOCHROME2", 0, "dcmconv +td %in %out", Edit::None, nullptr, Layout::Samples, kOk, 0},
-    {"deflated-rgb-planar", 6, 5, 1, 8, 8, 3, false, "RGB", 1, "dcmconv +td %in %out", Edit::None, nullptr, Layout::Samples, kOk, 0},
-    {"bare-explicit-little-multi", 10, 9, 2, 8, 8, 1, false, "MONOCHROME2", 0, "dcmconv -F +te %in %out", Edit::None, nullptr, Layout::Samples, kOk, 0},
-    {"bare-explicit-big-16", 10, 9, 2, 16, 12, 1, false, "MONOCHROME2", 0, "dcmconv -F +tb %in %out", Edit::None, nullptr, Layout::Samples, kOk, 0},
-    {"bare-implicit-16-signed", 10, 9, 1, 16, 16, 1, true, "MONOCHROME2", 0, "dcmconv -F +ti %in %out", Edit::None, nullptr, Layout::Samples, kOk, 0},
+    {"deflated-16-signed-multi", 10, 9, 3, 16, 16, 1, true, "MONOCHROME2", 0, "dcmconv +td %in %out", Edit::None, kDconv, Layout::Samples, kOk, 0},
+    {"deflated-rgb-planar", 6, 5, 1, 8, 8, 3, false, "RGB", 1, "dcmconv +td %in %out", Edit::None, kDconv, Layout::Samples, kOk, 0},
+    {"bare-explicit-little-multi", 10, 9, 2, 8, 8, 1, false, "MONOCHROME2", 0, "dcmconv -F +te %in %out", Edit::None, kDconv, Layout::Samples, kOk, 0},
+    {"bare-explicit-big-16", 10, 9, 2, 16, 12, 1, false, "MONOCHROME2", 0, "dcmconv -F +tb %in %out", Edit::None, kDconv, Layout::Samples, kOk, 0},
+    {"bare-implicit-16-signed", 10, 9, 1, 16, 16, 1, true, "MONOCHROME2", 0, "dcmconv -F +ti %in %out", Edit::None, kDconv, Layout::Samples, kOk, 0},
 };
 
 std::string KindName(const ::testing::TestParamInfo<Kind>& info) { return codectest::TestName(info.param.name); }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OtherSystems, ::testing::ValuesIn(kKinds), KindName);
 
-}  // namespace
+}  // namespace other_systems
