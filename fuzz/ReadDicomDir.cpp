@@ -39,8 +39,10 @@ std::string ReadOne(const std::string& path)
         status += ", read " + std::to_string(read) + " " + std::to_string(dir.GetStatus());
         if (read == DCM_SUCCESS) {
             int roots = 0;
-            status += ", roots " + std::to_string(dir.GetRootCount(&roots)) + " " + std::to_string(roots);
-            status += ", walk " + std::to_string(dir.GetRecord(nullptr, nullptr)) + " " + std::to_string(dir.records);
+            const DCMRESULT counted = dir.GetRootCount(&roots);
+            status += ", roots " + std::to_string(counted) + " " + std::to_string(roots);
+            const DCMRESULT walked = dir.GetRecord(nullptr, nullptr);
+            status += ", walk " + std::to_string(walked) + " " + std::to_string(dir.records);
         }
     }
     CDcmApp::DcmExit();
