@@ -903,9 +903,11 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(int frame, BYTE*& pixels, DWORD& length
     std::unique_ptr<BYTE[]> input(collected);
 
     _IMAGE_PROCESS_PARAM param;
-    // Deflated pixels were inflated with their data set when the file was read.
-    param.nTransferSyntax = static_cast<int>(syntax) == DTS_DEFLATED_EXPLICIT_VR_LITTLE_ENDIAN ? DTS_EXPLICIT_VR_LITTLE_ENDIAN
-                                                                           : static_cast<int>(syntax);
+    // Deflated pixels were inflated with their data set when the file was read, and the
+    // object layer hands values out in host order: neither is converted again.
+    const bool hostOrder = static_cast<int>(syntax) == DTS_DEFLATED_EXPLICIT_VR_LITTLE_ENDIAN ||
+                           (m_pBuffer == nullptr && DtsIsBigEndian(static_cast<int>(syntax)));
+    param.nTransferSyntax = hostOrder ? DTS_EXPLICIT_VR_LITTLE_ENDIAN : static_cast<int>(syntax);
     param.nSamplesPerPixel = static_cast<short>(image.samplesPerPixel);
     param.strPhotometric = image.photometric;
     param.nPlanarConfiguration = static_cast<short>(image.planarConfiguration);

@@ -283,10 +283,17 @@ TEST_P(OtherSystems, DecodesAsOutsideDecodersOrRefusesClearly)
     else if (k.edit == Edit::MetaOverImplicit)
         MetaOverImplicit(file, source);
 
-    for (int whole = 0; whole <= 1; ++whole) {
-        SCOPED_TRACE("whole flag " + std::to_string(whole));
-        CxDcmParser parser;
-        DCM_TOOLS_MESSAGE result = parser.Initialize(m_app.Get(), CString(file.c_str()), whole);
+    // Read from the file with and without the whole flag, and from the whole object handed in
+    // alone (the frames then come from the object layer).
+    for (const char* mode : {"file", "whole file", "object"}) {
+        SCOPED_TRACE(mode);
+        const bool objectOnly = mode == std::string("object");
+        CxDcmParser reader;
+        DCM_TOOLS_MESSAGE result = reader.Initialize(m_app.Get(), CString(file.c_str()), mode != std::string("file"));
+        CxDcmParser handedIn;
+        if (objectOnly && result == DTM_SUCCESS)
+            result = handedIn.Initialize(m_app.Get(), reader.GetHeader(), nullptr, 0, 0);
+        CxDcmParser& parser = objectOnly ? handedIn : reader;
         for (int f = 0; f < k.frames && result == DTM_SUCCESS; ++f) {
             SCOPED_TRACE("frame " + std::to_string(f));
             BYTE* pixels = nullptr;
