@@ -211,8 +211,9 @@ DCM_TOOLS_MESSAGE CxImageProcessor::CompressFrameData(_IMAGE_PROCESS_PARAM* para
     const CString& photometric = m_param.strPhotometric;
     if (!IsGrey(photometric) && photometric.CompareNoCase(L"RGB") != 0)
         return DTM_ERROR_INVALID_PHOTOMETRIC;
+    // The encoders code samples of one or two bytes: wider ones would be coded as halves.
     if ((kind == DTX_JPEG_BASELINE && m_param.nBitsAllocated > 8) ||
-        (kind == DTX_JPEG_EXTENDED && m_param.nBitsAllocated <= 8))
+        (kind == DTX_JPEG_EXTENDED && m_param.nBitsAllocated <= 8) || m_param.nBitsAllocated > 16)
         return DTM_ERROR_INVALID_IMAGE_FORMAT;
     // The encoders read a whole frame; a shorter buffer is refused rather than overread.
     const DWORD frame = FrameLength();
