@@ -94,6 +94,10 @@ DCM_TOOLS_MESSAGE CxDcmMaker::ConvertFrames(CDcmApp* app, CDcmObject* object, _U
     DescribeFromObject(*object, p);
     if (p.nSamplesPerPixel < 0)
         p.nSamplesPerPixel = 1;
+    // The parser hands 1-bit samples out one byte each; written back they would no longer be
+    // what Bits Allocated says.
+    if (p.nBitsAllocated == 1)
+        return DTM_ERROR_INVALID_BITS_ALLOCATED;
     p.nQuality = 1;
 
     std::vector<DCM_MAKER_FRAME> frames;

@@ -391,6 +391,20 @@ TEST_F(Maker, ConvertedObjectsValidateAndComeBackUnchanged)
     }
 }
 
+// A 1-bit image (a segmentation) is not converted: its frames come out one byte a sample.
+TEST_F(Maker, OneBitImagesAreNotConverted)
+{
+    ostrel_test::WriteBytes(m_dir + "/bits.raw", Bytes(8, 0x5A));
+    const std::string file = ostrel_test::MakeDicom(
+        m_dir, "image.dump",
+        {{"@POSITIONLINE@", ""}, {"@ORIENTATIONLINE@", ""}, {"@SLICELINE@", ""}, {"@SAMPLES@", "1"},
+         {"@PHOTOMETRIC@", "MONOCHROME2"}, {"@PLANARLINE@", ""}, {"@FRAMESLINE@", ""}, {"@ROWS@", "8"},
+         {"@COLUMNS@", "8"}, {"@BITS@", "1"}, {"@STORED@", "1"}, {"@HIGH@", "0"}, {"@PIXREP@", "0"},
+         {"@PALETTELINES@", ""}, {"@VR@", "OB"}, {"@PIXELS@", "bits.raw"}},
+        "bits.dcm");
+    Convert(file, "bits.converted", DTX_JPEG_LOSSLESS, DTM_ERROR_INVALID_BITS_ALLOCATED);
+}
+
 TEST_F(Maker, ObjectsAlreadyInTheKindAreLeftAsTheyAre)
 {
     const std::string source = MakeSource(m_dir, "src", {Grey(16, 16, 16, 12)});
