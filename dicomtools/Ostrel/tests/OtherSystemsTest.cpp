@@ -24,6 +24,8 @@ enum class Edit {
     StripJpegMarkers,
     // Photometric Interpretation set to RGB over a subsampled YCbCr stream without markers.
     LabelRgb,
+    // A JFIF marker put into a full-resolution YCbCr stream, which is then labelled RGB.
+    JfifLabelRgb,
     // The file meta of the converted (compressed) file over the data set of the source in
     // implicit VR, with the compressed pixel data: the meta names an encoding that the data
     // set is not in.
@@ -183,6 +185,25 @@ Bytes WithoutColourMarkers(const Bytes& stream)
     return out;
 }
 
+// A JFIF APP0 segment (version 1.1, no thumbnail) after the stream's SOI.
+Bytes WithJfifMarker(const Bytes& stream)
+{
+    const Bytes app0{0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
+    Bytes out(stream.begin(), stream.begin() + 2);
+    out.insert(out.end(), app0.begin(), app0.end());
+    out.insert(out.end(), stream.begin() + 2, stream.end());
+    return out;
+}
+
+void AddJfifMarker(const std::string& path)
+{
+    codectest::Image image = codectest::ReadDicom(path);
+    std::vector<Bytes> frames;
+    for (const Bytes& frame : image.frameBytes)
+        frames.push_back(WithJfifMarker(frame));
+    codectest::WriteEncapsulated(path, image, frames, image.transferSyntax);
+}
+
 void StripJpegMarkers(const std::string& path)
 {
     codectest::Image image = codectest::ReadDicom(path);
@@ -280,6 +301,10 @@ TEST_P(OtherSystems, DecodesAsOutsideDecodersOrRefusesClearly)
         StripJpegMarkers(file);
     else if (k.edit == Edit::LabelRgb)
         ASSERT_TRUE(ostrel_test::RunTool("dcmodify -nb -m '(0028,0004)=RGB' " + ostrel_test::Quote(file)));
+    else if (k.edit == Edit::JfifLabelRgb) {
+        AddJfifMarker(file);
+        ASSERT_TRUE(ostrel_test::RunTool("dcmodify -nb -m '(0028,0004)=RGB' " + ostrel_test::Quote(file)));
+    }
     else if (k.edit == Edit::MetaOverImplicit)
         MetaOverImplicit(file, source);
 
@@ -337,7 +362,8 @@ const Kind kKinds[] = {
     {"meta-not-the-encoding", 10, 12, 1, 16, 16, 1, false, "MONOCHROME2", 0, "dcmcrle %in %out", Edit::MetaOverImplicit, nullptr, Layout::Samples, DTM_ERROR_FAILED_TO_GET_FRAME, 0},
     // JPEG colour without markers follows the label, unless the chroma is subsampled.
     {"jpeg-rgb-no-markers", 16, 24, 1, 8, 8, 3, false, "RGB", 0, "dcmcjpeg +eb +cr +s4 %in %out", Edit::StripJpegMarkers, kDjpeg, Layout::Samples, kOk, 1},
-    {"jpeg-rgb-with-markers", 16, 24, 1, 8, 8, 3, false, "RGB", 0, "dcmcjpeg +eb +cr +s4 %in %out", Edit::None, kDjpeg, Layout::Samples, kOk, 1},
+    {"jpeg-rgb-component-ids", 16, 24, 1, 8, 8, 3, false, "RGB", 0, "dcmcjpeg +eb +cr +s4 %in %out", Edit::None, kDjpeg, Layout::Samples, kOk, 1},
+    {"jpeg-jfif-labelled-rgb", 16, 24, 1, 8, 8, 3, false, "RGB", 0, "dcmcjpeg +eb +s4 %in %out", Edit::JfifLabelRgb, kDjpeg, Layout::Samples, kOk, 1},
     {"jpeg-subsampled-labelled-rgb", 16, 24, 1, 8, 8, 3, false, "RGB", 0, "dcmcjpeg +eb %in %out", Edit::LabelRgb, kDjpeg, Layout::Samples, kOk, 1},
     // Native 4:2:2 frames hold two samples a pixel.
     {"ybr-full-422-multi", 6, 8, 2, 8, 8, 3, false, "YBR_FULL_422", 0, nullptr, Edit::None, nullptr, Layout::RenderedRgb, kOk, 2},
