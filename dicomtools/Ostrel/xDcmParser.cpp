@@ -20,6 +20,7 @@
 #include <cwchar>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -217,16 +218,21 @@ DWORD ReadDwordLE(const BYTE* p)
            (static_cast<DWORD>(p[3]) << 24);
 }
 
-// Two bytes that spell a value representation of PS3.5 6.2.
-bool IsVrName(const BYTE* p)
+// Two bytes that spell one of the value representations listed in names (pairs of letters).
+bool IsOneOf(const BYTE* p, std::string_view names)
 {
-    static constexpr char kNames[] = "AEASATCSDADSDTFLFDISLOLTOBODOFOLOVOWPNSHSLSQSSSTSVTMUCUIULUNURUSUTUV";
-    for (size_t i = 0; i + 1 < sizeof kNames; i += 2) {
-        if (p[0] == static_cast<BYTE>(kNames[i]) && p[1] == static_cast<BYTE>(kNames[i + 1])) {
+    for (size_t i = 0; i + 1 < names.size(); i += 2) {
+        if (p[0] == static_cast<BYTE>(names[i]) && p[1] == static_cast<BYTE>(names[i + 1])) {
             return true;
         }
     }
     return false;
+}
+
+// A value representation of PS3.5 6.2.
+bool IsVrName(const BYTE* p)
+{
+    return IsOneOf(p, "AEASATCSDADSDTFLFDISLOLTOBODOFOLOVOWPNSHSLSQSSSTSVTMUCUIULUNURUSUTUV");
 }
 
 // The encoding of a data set without file meta, read from its first element as other readers
@@ -275,9 +281,8 @@ DWORD DataSetStart(const BYTE* data, DWORD size)
 {
     DWORD at = kPart10Minimum;
     while (at <= size - std::min<DWORD>(size, 8) && ReadWordLE(data + at) == 0x0002) {
-        const BYTE* vr = data + at + 4;
-        const bool longForm = (vr[0] == 'O' || vr[0] == 'S' || vr[0] == 'U') &&
-                              (vr[1] == 'B' || vr[1] == 'W' || vr[1] == 'Q' || vr[1] == 'N' || vr[1] == 'T');
+        // The value representations with a reserved word and a 32-bit length (PS3.5 7.1.2).
+        const bool longForm = IsOneOf(data + at + 4, "OBODOFOLOVOWSQSVUCUNURUTUV");
         ULONGLONG next = 0;
         if (longForm) {
             if (size - at < 12) {
@@ -496,10 +501,10 @@ DCM_TOOLS_MESSAGE CxDcmParser::ReadDicomFileToBuffer(const CString& path)
 bool CxDcmParser::ParseDicomHeaderOfPart10File(const CString& path, int whole)
 {
     m_pObject = new CDcmObject;
-    if (m_pObject->Open(path.IsEmpty() ? CString(L"temp.dcm") : path) != DCM_SUCCESS) {
+    const CString name = path.IsEmpty() ? CString(L"temp.dcm") : path;
+    if (m_pObject->Open(name) != DCM_SUCCESS) {
         return false;
     }
-    const CString name = path.IsEmpty() ? CString(L"temp.dcm") : path;
     if (whole != 0) {
         if (m_pObject->ReadFile(*m_pApp, nullptr, nullptr) != DCM_SUCCESS) {
             return false;
