@@ -68,7 +68,11 @@ OFBool PieceProducer::eos()
 offile_off_t PieceProducer::avail()
 {
     ensure(kReadAhead);
-    return static_cast<offile_off_t>(m_buffer.size() - m_pos);
+    const uint64_t buffered = m_buffer.size() - m_pos;
+    if (m_totalSize == 0 || m_last || m_sourceFailed)
+        return static_cast<offile_off_t>(buffered);
+    const uint64_t remaining = m_totalSize > consumed() ? m_totalSize - consumed() : 0;
+    return static_cast<offile_off_t>(std::max(buffered, remaining));
 }
 
 offile_off_t PieceProducer::read(void* buf, offile_off_t buflen)
