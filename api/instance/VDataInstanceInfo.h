@@ -184,6 +184,16 @@ public:
     CString GetOldAnnotation() const { return m_strOldAnnotation; }
     CString GetAnnotation() const { return m_strOldAnnotation; }
     void SetOldAnnotation(CString text) { m_strOldAnnotation = text; }
+    // Adds one record (with its closing "\") and counts it; a shutter record ("SD") replaces
+    // the one there is; "SDREMOVE" removes the shutter record.
+    void AddOldAnnotation(CString record);
+    // Appends the text as it stands (the frame-index list).
+    void AddOldAnnotation2(CString text) { m_strOldAnnotation += text; }
+    // Merges a whole annotation text with its own count into a text that is not empty.
+    void AddOldAnnotation3(CString text);
+    // Hands each record but the instance-level ones (scout line, shutter, presentation state)
+    // to the frame it names; a record naming no frame of the record is left out.
+    void SetFrameAnnotation(CString text);
 
     // Location state.
     int GetOpenType() const { return m_nOpenType; }
