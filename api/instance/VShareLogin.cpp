@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-namespace sharelogin {
-
-// Overwrites the characters in place before the memory goes back to the allocator.
-void Wipe(CString& text)
+void CVShareLogin::Wipe(CString& text)
 {
     const int length = text.GetLength();
     if (length == 0)
@@ -17,12 +14,10 @@ void Wipe(CString& text)
     text.ReleaseBuffer(0);
 }
 
-} // namespace sharelogin
-
 CVShareLogin::CVShareLogin(const CString& user, const CString& password) : m_strUser(user), m_strPassword(password) {}
 
 CVShareLogin::~CVShareLogin()
 {
-    sharelogin::Wipe(m_strPassword);
-    sharelogin::Wipe(m_strUser);
+    Wipe(m_strPassword);
+    Wipe(m_strUser);
 }

@@ -15,6 +15,8 @@ public:
 
     const CString& GetUserName() const { return m_strUser; }
     const CString& GetPassword() const { return m_strPassword; }
+    // Overwrites the characters of a text that held a secret, then empties it.
+    static void Wipe(CString& text);
 
 private:
     CString m_strUser;

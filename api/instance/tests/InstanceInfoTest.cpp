@@ -155,3 +155,35 @@ TEST(InstanceInfoTest, ShareLoginsAreHeldOnceAndLetGoWithTheLastRecord)
 }
 
 } // namespace instanceinfotest
+
+namespace instanceinfotest {
+
+TEST(InstanceInfoTest, LoginTextsBecomeSharedLogins)
+{
+    struct Case {
+        const wchar_t* text;
+        std::vector<std::pair<std::wstring, std::wstring>> logins;
+    };
+    const Case cases[] = {
+        {L"u1\u0101p1\u0202u2\u0101p2", {{L"u1", L"p1"}, {L"u2", L"p2"}}},
+        {L"u1\u0101p1\u0202", {{L"u1", L"p1"}}},
+        {L"only", {{L"", L"only"}}},
+        {L"\u0202u\u0101p", {{L"\u0202u", L"p"}}},
+        {L"u\u0101p", {{L"u", L"p"}}},
+    };
+    for (const Case& c : cases) {
+        CVDataInstanceInfo record;
+        EXPECT_EQ(record.ParseLoginInfo(c.text), 2);
+        ASSERT_EQ(record.GetShareLogins().size(), c.logins.size()) << c.text;
+        for (size_t i = 0; i < c.logins.size(); ++i) {
+            EXPECT_EQ(record.GetShareLogin(static_cast<int>(i))->GetUserName().str(), c.logins[i].first);
+            EXPECT_EQ(record.GetShareLogin(static_cast<int>(i))->GetPassword().str(), c.logins[i].second);
+        }
+        EXPECT_EQ(record.GetLoginInfo(), L"") << "the login text is not kept";
+    }
+    CString secret = L"s3cret";
+    CVShareLogin::Wipe(secret);
+    EXPECT_TRUE(secret.IsEmpty());
+}
+
+} // namespace instanceinfotest
