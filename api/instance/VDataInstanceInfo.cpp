@@ -32,15 +32,17 @@ int ToInt(const CString& text)
 // The values of a multi-valued number attribute as a DICOM text ("a\\b\\c"); empty when absent.
 CString NumbersText(CDcmObject* header, unsigned long tag, int count)
 {
-    CString text;
+    std::wstring text;
     double value = 0.0;
+    wchar_t number[40];
     for (int i = 0; i < count; ++i) {
         const DCMRESULT read = i == 0 ? header->GetValue(tag, &value) : header->GetNextValue(tag, &value);
         if (read != DCM_SUCCESS)
-            return i == 0 ? CString() : text;
-        text.AppendFormat(i == 0 ? L"%.17g" : L"\\%.17g", value);
+            break;
+        std::swprintf(number, 40, i == 0 ? L"%.17g" : L"\\%.17g", value);
+        text += number;
     }
-    return text;
+    return CString(std::move(text));
 }
 
 } // namespace datainstanceinfo
@@ -193,19 +195,13 @@ void CVDataInstanceInfo::ReadHeader(CDcmObject* header)
         {kRows, &m_nRows},
         {kColumns, &m_nColumns},
         {0x00280002, &m_nSamplesPerPixel},
-        {0x00280006, &m_nPlanarConfig},
         {0x00280100, &m_nBitsAllocated},
-        {0x00280101, &m_nBitsStored},
-        {0x00280102, &m_nHighBit},
-        {0x00280103, &m_nPixelRepresentation},
     };
     for (const auto& number : numbers) {
         int value = 0;
         if (header->GetValue(number.tag, &value) == DCM_SUCCESS)
             *number.field = value;
     }
-    if (header->GetValue(0x00280004, text) == DCM_SUCCESS)
-        m_strPhotometric = text;
     if (header->GetValue(0x00200052, text) == DCM_SUCCESS)
         m_strFrameOfReferenceUID = text;
     int frames = 1;
