@@ -98,8 +98,8 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
     m_filePaths = source->m_filePaths;
     m_dAspectHorizontal = source->m_dAspectHorizontal;
     m_dAspectVertical = source->m_dAspectVertical;
-    m_nRotation = source->m_nRotation;
-    m_nFlip = source->m_nFlip;
+    m_nOldRotate = source->m_nOldRotate;
+    m_nOldFlip = source->m_nOldFlip;
     if (keyObject == 0 || frameNumbers == nullptr) {
         for (const auto& frame : source->m_frames) {
             m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, frame->GetFrameIndex(), frame->GetFrameNumber()));

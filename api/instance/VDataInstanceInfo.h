@@ -83,24 +83,6 @@ public:
     void SetInfoUpdatedFrameHeader(int updated) { m_nInfoUpdatedFromHeader = updated; }
     CString GetLocalFullPath() const { return m_strLocalFullPath; }
 
-    // Horizontal, then vertical pixel aspect value; 1.
-    int GetAspectRatio(double& horizontal, double& vertical) const
-    {
-        horizontal = m_dAspectHorizontal;
-        vertical = m_dAspectVertical;
-        return 1;
-    }
-    void SetAspectRatio(double horizontal, double vertical)
-    {
-        m_dAspectHorizontal = horizontal;
-        m_dAspectVertical = vertical;
-    }
-    // The viewing state saved with the instance: rotation in degrees and horizontal flip.
-    int GetOldRotate() const { return m_nRotation; }
-    void SetOldRotate(int rotation) { m_nRotation = rotation; }
-    int GetOldFlip() const { return m_nFlip; }
-    void SetOldFlip(int flip) { m_nFlip = flip; }
-
     // Key-object references: 2 for a reference instance, 4 marks a key image.
     void SetKOState(int state) { m_nKOState = state; }
     int GetKOState() const { return m_nKOState; }
@@ -169,6 +151,11 @@ public:
     // x horizontal, y vertical.
     CVPoint2D<double> GetAspectRatio() const { return CVPoint2D<double>{m_dAspectHorizontal, m_dAspectVertical}; }
     int GetAspectRatio(double& horizontal, double& vertical) const;
+    void SetAspectRatio(double horizontal, double vertical)
+    {
+        m_dAspectHorizontal = horizontal;
+        m_dAspectVertical = vertical;
+    }
     int GetFileSize() const { return m_nFileSize; }
     int GetHeaderProcess() const { return m_nHeaderProcess; }
 
@@ -369,10 +356,6 @@ protected:
     int m_nGSPSLink[2] = {0, 0};
     int m_nKOState = 0;
     int m_nKOMarked = 0;
-    double m_dAspectHorizontal = 1.0;
-    double m_dAspectVertical = 1.0;
-    int m_nRotation = 0;
-    int m_nFlip = 0;
     CString m_strKOSeriesUID;
     CString m_strKOInstanceKey;
     CString m_strReferedFileLocation;
