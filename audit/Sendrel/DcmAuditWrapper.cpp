@@ -99,14 +99,19 @@ CComPtr<LOGGER::IParticipantObject> CDcmAuditWrapper::AddObject(const CString& i
     return object;
 }
 
+void CDcmAuditWrapper::AddPatient(const CString& patientId)
+{
+    const auto patient = AddObject(patientId, LOGGER::PARTICIPANTOBJECT_PERSON, LOGGER::PARTICIPANTOBJECT_ROLE_PATIENT,
+                                   LOGGER::PARTICIPANTOBJECT_ID_PATIENT_ID);
+    ThrowIfFailed(Message()->Append(AsDispatch(patient)));
+}
+
 void CDcmAuditWrapper::AddStudyAndPatient(const CString& studyUid, const CString& patientId)
 {
     const auto study = AddObject(studyUid, LOGGER::PARTICIPANTOBJECT_SYSTEM_OBJECT, LOGGER::PARTICIPANTOBJECT_ROLE_REPORT,
                                  LOGGER::PARTICIPANTOBJECT_ID_STUDY_INSTANCE_UID);
     ThrowIfFailed(Message()->Append(AsDispatch(study)));
-    const auto patient = AddObject(patientId, LOGGER::PARTICIPANTOBJECT_PERSON, LOGGER::PARTICIPANTOBJECT_ROLE_PATIENT,
-                                   LOGGER::PARTICIPANTOBJECT_ID_PATIENT_ID);
-    ThrowIfFailed(Message()->Append(AsDispatch(patient)));
+    AddPatient(patientId);
 }
 
 int CDcmAuditWrapper::Finish(LOGGER::sysSeverity severity, LOGGER::sysFacility facility)
@@ -226,26 +231,24 @@ int CDcmAuditWrapper::NetworkEntry(LOGGER::auditEventOutcome outcome, LOGGER::au
 int CDcmAuditWrapper::OrderRecord(LOGGER::auditEventOutcome outcome, LOGGER::auditEventActionCode action,
                                   CString patientId, LOGGER::sysSeverity severity, LOGGER::sysFacility facility)
 {
-    NewMessage();
-    AddEvent(outcome, LOGGER::EVENTID_ORDER_RECORD, action, kNone);
-    AddParticipant(m_userId, 1, kNone);
-    AddSource();
-    const auto patient = AddObject(patientId, LOGGER::PARTICIPANTOBJECT_PERSON, LOGGER::PARTICIPANTOBJECT_ROLE_PATIENT,
-                                   LOGGER::PARTICIPANTOBJECT_ID_PATIENT_ID);
-    ThrowIfFailed(Message()->Append(AsDispatch(patient)));
-    return Finish(severity, facility);
+    return PatientEvent(outcome, LOGGER::EVENTID_ORDER_RECORD, action, patientId, severity, facility);
 }
 
 int CDcmAuditWrapper::PatientRecord(LOGGER::auditEventOutcome outcome, LOGGER::auditEventActionCode action,
                                     CString patientId, LOGGER::sysSeverity severity, LOGGER::sysFacility facility)
 {
+    return PatientEvent(outcome, LOGGER::EVENTID_PATIENT_RECORD, action, patientId, severity, facility);
+}
+
+int CDcmAuditWrapper::PatientEvent(LOGGER::auditEventOutcome outcome, LOGGER::auditEventID eventId,
+                                   LOGGER::auditEventActionCode action, const CString& patientId,
+                                   LOGGER::sysSeverity severity, LOGGER::sysFacility facility)
+{
     NewMessage();
-    AddEvent(outcome, LOGGER::EVENTID_PATIENT_RECORD, action, kNone);
+    AddEvent(outcome, eventId, action, kNone);
     AddParticipant(m_userId, 1, kNone);
     AddSource();
-    const auto patient = AddObject(patientId, LOGGER::PARTICIPANTOBJECT_PERSON, LOGGER::PARTICIPANTOBJECT_ROLE_PATIENT,
-                                   LOGGER::PARTICIPANTOBJECT_ID_PATIENT_ID);
-    ThrowIfFailed(Message()->Append(AsDispatch(patient)));
+    AddPatient(patientId);
     return Finish(severity, facility);
 }
 

@@ -73,7 +73,12 @@ private:
     void AddSource();
     // A participant object with its type, role and ID type, appended; returned for details.
     CComPtr<LOGGER::IParticipantObject> AddObject(const CString& id, int type, int role, int idType);
+    void AddPatient(const CString& patientId);
     void AddStudyAndPatient(const CString& studyUid, const CString& patientId);
+    // The order and patient record events: one requesting participant and the patient.
+    int PatientEvent(LOGGER::auditEventOutcome outcome, LOGGER::auditEventID eventId,
+                     LOGGER::auditEventActionCode action, const CString& patientId, LOGGER::sysSeverity severity,
+                     LOGGER::sysFacility facility);
     int Finish(LOGGER::sysSeverity severity, LOGGER::sysFacility facility);
     LOGGER::IAuditMessage* Message() const;
 
