@@ -2,6 +2,7 @@
 // that the viewer module hands in, and the library's module handle.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/Module.h"
 #include "base/Types.h"
 
@@ -9,14 +10,14 @@ using ObjectLookup = void* (*)(int id);
 
 extern "C" {
 // Loads the string table, stores the global-object lookup and answers it.
-INT_PTR SetGlobalObjectInterface(ObjectLookup lookup);
+CORBANT_EXPORT INT_PTR SetGlobalObjectInterface(ObjectLookup lookup);
 // Stores the viewer-object lookup and answers it.
-INT_PTR SetViewerObjectInterface(ObjectLookup lookup);
+CORBANT_EXPORT INT_PTR SetViewerObjectInterface(ObjectLookup lookup);
 }
 
 // The stored lookups' answers; null before a lookup is set or for an id it does not know.
-void* GetGlobalObjectAPI(int id);
-void* GetViewerObjectAPI(int id);
+CORBANT_EXPORT void* GetGlobalObjectAPI(int id);
+CORBANT_EXPORT void* GetViewerObjectAPI(int id);
 
 // Typed forms of the lookups for the callers inside the library.
 template <typename T>
@@ -31,4 +32,4 @@ T* GetViewerObject(int id)
 }
 
 // Identifies this library's module (its own cursors and dialog resources).
-HINSTANCE GetLibraryInstance();
+CORBANT_EXPORT HINSTANCE GetLibraryInstance();

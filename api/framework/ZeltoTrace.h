@@ -4,6 +4,7 @@
 // ZELTOTRACE.old.txt once it would pass its size limit, so it never grows without bound.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
@@ -11,26 +12,26 @@
 
 // Formats (Windows rules) into 1024 characters at most, the terminator included, and sends
 // the text to the debugger output as it is (no line feed added).
-void ZeltoTraceEx(LPCWSTR format, ...);
+CORBANT_EXPORT void ZeltoTraceEx(LPCWSTR format, ...);
 
 // Formats into a line of at most 259 characters, adds a line feed when the text has none and
 // appends the line to the trace file. Never throws.
-void ZeltoTraceToFile(LPCWSTR format, ...);
+CORBANT_EXPORT void ZeltoTraceToFile(LPCWSTR format, ...);
 
 namespace corbant {
 
 constexpr ULONGLONG kDefaultTraceFileLimit = 4ull * 1024 * 1024;
 
-void SetTraceFolder(const CString& folder);
-CString GetTraceFolder();
+CORBANT_EXPORT void SetTraceFolder(const CString& folder);
+CORBANT_EXPORT CString GetTraceFolder();
 // The full path of the trace file in the trace folder.
-CString GetTraceFilePath();
+CORBANT_EXPORT CString GetTraceFilePath();
 // Size in bytes past which the trace file is rotated; 0 keeps the default.
-void SetTraceFileLimit(ULONGLONG bytes);
+CORBANT_EXPORT void SetTraceFileLimit(ULONGLONG bytes);
 
 // The texts the two helpers send: the debugger text cut to 1023 characters, the file line cut
 // to 259 characters including its line feed.
-CString FormatTraceTextV(LPCWSTR format, va_list args);
-CString FormatTraceLineV(LPCWSTR format, va_list args);
+CORBANT_EXPORT CString FormatTraceTextV(LPCWSTR format, va_list args);
+CORBANT_EXPORT CString FormatTraceLineV(LPCWSTR format, va_list args);
 
 } // namespace corbant

@@ -3,6 +3,8 @@
 
 #include "Ambrel/DcmCode.h"
 #include "Ambrel/DcmCommon.h"
+#include "Ambrel/ObjectText.h"
+#include "Vantry/VantryExport.h"
 #include "base/CString.h"
 
 #include <functional>
@@ -41,20 +43,20 @@ constexpr wchar_t kPersonScheme[] = L"Qxv_I";
 
 // The concepts of the report tree (code meaning as written; reading compares scheme,
 // version and value only).
-extern const DcmCode kLanguage;
-extern const DcmCode kObserverType;
-extern const DcmCode kPerson;
-extern const DcmCode kPersonObserverName;
-extern const DcmCode kHistory;
-extern const DcmCode kFindings;
-extern const DcmCode kFinding;
-extern const DcmCode kBestIllustration;
-extern const DcmCode kAddendum;
-extern const DcmCode kConclusions;
-extern const DcmCode kConclusion;
+VANTRY_EXPORT extern const DcmCode kLanguage;
+VANTRY_EXPORT extern const DcmCode kObserverType;
+VANTRY_EXPORT extern const DcmCode kPerson;
+VANTRY_EXPORT extern const DcmCode kPersonObserverName;
+VANTRY_EXPORT extern const DcmCode kHistory;
+VANTRY_EXPORT extern const DcmCode kFindings;
+VANTRY_EXPORT extern const DcmCode kFinding;
+VANTRY_EXPORT extern const DcmCode kBestIllustration;
+VANTRY_EXPORT extern const DcmCode kAddendum;
+VANTRY_EXPORT extern const DcmCode kConclusions;
+VANTRY_EXPORT extern const DcmCode kConclusion;
 
 // Remembers whether every write went through.
-class Writes {
+class VANTRY_EXPORT Writes {
 public:
     void operator+=(DCMRESULT result) { m_ok = m_ok && result == DCM_SUCCESS; }
     bool Ok() const { return m_ok; }
@@ -63,15 +65,15 @@ private:
     bool m_ok = true;
 };
 
-DcmCode PersonCode(const CString& id, const CString& name);
-bool IsConcept(const DcmCode& code, const DcmCode& conceptCode);
-CString ReadText(CDcmObjectCommon& object, unsigned long tagValue);
+VANTRY_EXPORT DcmCode PersonCode(const CString& id, const CString& name);
+VANTRY_EXPORT bool IsConcept(const DcmCode& code, const DcmCode& conceptCode);
+using ambrel::ReadText;
 
 // Value Type, Relationship Type and Concept Name Code Sequence of a content item.
-void WriteItemHeader(CDcmObjectCommon& item, const wchar_t* valueType, const wchar_t* relationship,
+VANTRY_EXPORT void WriteItemHeader(CDcmObjectCommon& item, const wchar_t* valueType, const wchar_t* relationship,
                      const DcmCode& conceptCode, Writes& writes);
 
 // Calls visit for each child content item of parent, in order.
-void ForEachChild(CDcmSRItem* parent, const std::function<void(CDcmSRItem&)>& visit);
+VANTRY_EXPORT void ForEachChild(CDcmSRItem* parent, const std::function<void(CDcmSRItem&)>& visit);
 
 } // namespace vantry

@@ -4,6 +4,7 @@
 
 #include "Ostrel/DcmToolsTypes.h"
 
+#include "Ostrel/OstrelExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 #include "ui/Rect.h"
@@ -19,7 +20,7 @@ class CXGSPSInfo;
 class CXWindowing;
 class CxDcmParser;
 
-class CXDIPP {
+class OSTREL_EXPORT CXDIPP {
 public:
     CXDIPP();
     virtual ~CXDIPP();

@@ -1,6 +1,8 @@
 // Base64 (RFC 4648, with padding), as XML documents store binary values.
 #pragma once
 
+#include "base/BaseExport.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -9,9 +11,9 @@
 
 namespace base {
 
-std::wstring Base64Encode(const unsigned char* data, std::size_t length);
+PLATFORM_BASE_EXPORT std::wstring Base64Encode(const unsigned char* data, std::size_t length);
 // Whitespace is ignored (stored texts are often broken into lines); any other character
 // outside the alphabet, or a wrong length, gives nullopt.
-std::optional<std::vector<unsigned char>> Base64Decode(std::wstring_view text);
+PLATFORM_BASE_EXPORT std::optional<std::vector<unsigned char>> Base64Decode(std::wstring_view text);
 
 } // namespace base

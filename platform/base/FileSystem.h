@@ -1,6 +1,7 @@
 // Moving and deleting files by name, with the Windows calls' names and results.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/Types.h"
 
 constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
@@ -9,7 +10,7 @@ constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x00000008;
 
 // Renames a file; with MOVEFILE_REPLACE_EXISTING an existing target is replaced in one
 // step (the target is never seen half-written). FALSE on failure.
-BOOL MoveFileEx(LPCTSTR existingFileName, LPCTSTR newFileName, DWORD flags);
-BOOL DeleteFile(LPCTSTR fileName);
+PLATFORM_BASE_EXPORT BOOL MoveFileEx(LPCTSTR existingFileName, LPCTSTR newFileName, DWORD flags);
+PLATFORM_BASE_EXPORT BOOL DeleteFile(LPCTSTR fileName);
 // TRUE when the path names an existing file or folder.
-BOOL PathFileExists(LPCTSTR path);
+PLATFORM_BASE_EXPORT BOOL PathFileExists(LPCTSTR path);

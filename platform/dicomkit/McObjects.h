@@ -3,26 +3,27 @@
 // or MC_INVALID_ITEM_ID.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
 
 // A new message without service or command.
-MC_STATUS MC_Open_Empty_Message(int* messageId);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Open_Empty_Message(int* messageId);
 // Frees a message with its items; the id is set to 0.
-MC_STATUS MC_Free_Message(int* messageId);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Free_Message(int* messageId);
 // Removes every attribute of a message.
-MC_STATUS MC_Empty_Message(int messageId);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Empty_Message(int messageId);
 
 // A new stand-alone item of the named item type (may be empty). It belongs to the
 // caller until it is made a value of a sequence.
-MC_STATUS MC_Open_Item(int* itemId, const char* itemName);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Open_Item(int* itemId, const char* itemName);
 // Frees a stand-alone item. For an item that belongs to a sequence only the id is
 // released; the item stays in its sequence.
-MC_STATUS MC_Free_Item(int* itemId);
-MC_STATUS MC_Empty_Item(int itemId);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Free_Item(int* itemId);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Empty_Item(int itemId);
 // The item type name given to MC_Open_Item (empty for items read from data sets).
-MC_STATUS MC_Get_Item_Name(int itemId, int bufferSize, char* buffer);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Get_Item_Name(int itemId, int bufferSize, char* buffer);
 
 // Frees a file object; the id is set to 0.
-MC_STATUS MC_Free_File(int* fileId);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Free_File(int* fileId);
 // Removes every attribute of a file object, its meta information included.
-MC_STATUS MC_Empty_File(int fileId);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Empty_File(int fileId);

@@ -1,6 +1,7 @@
 // Records of the common controls (tab, list view, tree view) with their Windows layouts.
 #pragma once
 
+#include "ui/UiExport.h"
 #include "ui/WinDef.h"
 
 struct TREEITEM__;
@@ -12,7 +13,7 @@ using HTREEITEM = TREEITEM__*;
 constexpr UINT TCIF_TEXT = 0x0001;
 constexpr UINT TCIF_IMAGE = 0x0002;
 constexpr UINT TCIF_PARAM = 0x0008;
-struct TCITEMW {
+struct PLATFORM_UI_EXPORT TCITEMW {
     UINT mask;
     DWORD dwState;
     DWORD dwStateMask;
@@ -31,7 +32,7 @@ constexpr UINT LVIS_SELECTED = 0x0002;
 constexpr UINT LVNI_ALL = 0x0000;
 constexpr UINT LVNI_FOCUSED = 0x0001;
 constexpr UINT LVNI_SELECTED = 0x0002;
-struct LVITEMW {
+struct PLATFORM_UI_EXPORT LVITEMW {
     UINT mask;
     int iItem;
     int iSubItem;
@@ -50,7 +51,7 @@ constexpr UINT LVCF_SUBITEM = 0x0008;
 constexpr int LVCFMT_LEFT = 0;
 constexpr int LVCFMT_RIGHT = 1;
 constexpr int LVCFMT_CENTER = 2;
-struct LVCOLUMNW {
+struct PLATFORM_UI_EXPORT LVCOLUMNW {
     UINT mask;
     int fmt;
     int cx;
@@ -58,7 +59,7 @@ struct LVCOLUMNW {
     int cchTextMax;
     int iSubItem;
 };
-struct NMLISTVIEW {
+struct PLATFORM_UI_EXPORT NMLISTVIEW {
     NMHDR hdr;
     int iItem;
     int iSubItem;
@@ -82,7 +83,7 @@ constexpr UINT TVGN_CARET = 0x0009;
 constexpr UINT TVE_COLLAPSE = 0x0001;
 constexpr UINT TVE_EXPAND = 0x0002;
 constexpr UINT TVE_TOGGLE = 0x0003;
-struct TVITEMW {
+struct PLATFORM_UI_EXPORT TVITEMW {
     UINT mask;
     HTREEITEM hItem;
     UINT state;
@@ -94,12 +95,12 @@ struct TVITEMW {
     int cChildren;
     LPARAM lParam;
 };
-struct TVINSERTSTRUCTW {
+struct PLATFORM_UI_EXPORT TVINSERTSTRUCTW {
     HTREEITEM hParent;
     HTREEITEM hInsertAfter;
     TVITEMW item;
 };
-struct NMTREEVIEWW {
+struct PLATFORM_UI_EXPORT NMTREEVIEWW {
     NMHDR hdr;
     UINT action;
     TVITEMW itemOld;

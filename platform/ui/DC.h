@@ -8,10 +8,11 @@
 #include "ui/Pen.h"
 #include "ui/Rect.h"
 #include "ui/Rgn.h"
+#include "ui/UiExport.h"
 
 class CWnd;
 
-class CDC {
+class PLATFORM_UI_EXPORT CDC {
 public:
     CDC() = default;
     virtual ~CDC();
