@@ -1,10 +1,11 @@
 #include "Gesmor/JqLogger.h"
 
+#include "testkit/Pattern.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -50,12 +51,12 @@ TEST(JqLogger, WritesLinesUpToItsLevelWithKindAndIds)
 
     const auto lines = Lines(folder + "/traffic.log");
     ASSERT_EQ(lines.size(), 4u);
-    const std::regex form(R"(\d\d/\d\d \d\d:\d\d:\d\d ([EWID]): \[P=(\d+),T=(\d+)\] (.*))");
+    const testkit::Pattern form(R"(\d\d/\d\d \d\d:\d\d:\d\d ([EWID]): \[P=(\d+),T=(\d+)\] (.*))");
     const char* kinds[] = {"E", "W", "D", "I"};
     const char* texts[] = {"error 1", "warning two", "kind seven", "info"};
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(lines[i], m, form)) << lines[i];
+        std::vector<std::string> m;
+        ASSERT_TRUE(form.Matches(lines[i], &m)) << lines[i];
         EXPECT_EQ(m[1], kinds[i]);
         EXPECT_EQ(std::stoi(m[2]), static_cast<int>(::getpid()));
         EXPECT_EQ(m[4], texts[i]);
@@ -149,7 +150,7 @@ TEST(JqLogger, SeveralProcessesNeverInterleaveLines)
     }
     const auto lines = Lines(folder + "/shared.log");
     ASSERT_EQ(lines.size(), static_cast<size_t>(kProcesses * kLines));
-    const std::regex form(R"(\d\d/\d\d \d\d:\d\d:\d\d I: \[P=\d+,T=\d+\] \d+ ([a-d])\1{199})");
+    const testkit::Pattern form(R"(\d\d/\d\d \d\d:\d\d:\d\d I: \[P=\d+,T=\d+\] \d+ ([a-d])\1{199})");
     for (const auto& line : lines)
-        ASSERT_TRUE(std::regex_match(line, form)) << line;
+        ASSERT_TRUE(form.Matches(line)) << line;
 }
