@@ -8,9 +8,9 @@
 #include "base/Types.h"
 
 #include <cstdarg>
-#include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 template <typename CharT>
 class PLATFORM_BASE_EXPORT CStringT {
