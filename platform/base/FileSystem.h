@@ -12,5 +12,8 @@ constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x00000008;
 // step (the target is never seen half-written). FALSE on failure.
 PLATFORM_BASE_EXPORT BOOL MoveFileEx(LPCTSTR existingFileName, LPCTSTR newFileName, DWORD flags);
 PLATFORM_BASE_EXPORT BOOL DeleteFile(LPCTSTR fileName);
+// Appends the bytes to the file (created when absent) in one write, so that what several
+// processes append never interleaves. FALSE when the file cannot be opened or written.
+PLATFORM_BASE_EXPORT BOOL AppendToFile(LPCTSTR fileName, const void* data, size_t length);
 // TRUE when the path names an existing file or folder.
 PLATFORM_BASE_EXPORT BOOL PathFileExists(LPCTSTR path);
