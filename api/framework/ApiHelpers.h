@@ -6,22 +6,26 @@
 #include "base/CString.h"
 #include "base/Types.h"
 
+CORBANT_EXPORT_BEGIN
+
 // The system's message for the code; "Unknown error!" when the system has none.
-CORBANT_EXPORT CString GetLastErrorEx(DWORD code);
+CString GetLastErrorEx(DWORD code);
 // The same for the calling thread's last error.
-CORBANT_EXPORT CString GetLastErrorEx();
+CString GetLastErrorEx();
 
 // The resource manager of the monitor under the point (global object 1008 below ratio 120,
 // 1012 from 120 to 159, 1011 from 160); null without a monitor.
-CORBANT_EXPORT void* GetResManager(POINT point);
+void* GetResManager(POINT point);
 // The ratio of that monitor divided by 100; 1.0 without a monitor.
-CORBANT_EXPORT float GetResRatio(POINT point);
+float GetResRatio(POINT point);
 
 // The system grants privilege 302 (showing instances whose hide flag is set) and no other.
-CORBANT_EXPORT int CheckPrivilege(int code);
+int CheckPrivilege(int code);
 
 namespace corbant {
 
 constexpr int kPrivilegeShowHidden = 302;
 
 } // namespace corbant
+
+CORBANT_EXPORT_END

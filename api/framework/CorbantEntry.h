@@ -6,18 +6,20 @@
 #include "base/Module.h"
 #include "base/Types.h"
 
+CORBANT_EXPORT_BEGIN
+
 using ObjectLookup = void* (*)(int id);
 
 extern "C" {
 // Loads the string table, stores the global-object lookup and answers it.
-CORBANT_EXPORT INT_PTR SetGlobalObjectInterface(ObjectLookup lookup);
+INT_PTR SetGlobalObjectInterface(ObjectLookup lookup);
 // Stores the viewer-object lookup and answers it.
-CORBANT_EXPORT INT_PTR SetViewerObjectInterface(ObjectLookup lookup);
+INT_PTR SetViewerObjectInterface(ObjectLookup lookup);
 }
 
 // The stored lookups' answers; null before a lookup is set or for an id it does not know.
-CORBANT_EXPORT void* GetGlobalObjectAPI(int id);
-CORBANT_EXPORT void* GetViewerObjectAPI(int id);
+void* GetGlobalObjectAPI(int id);
+void* GetViewerObjectAPI(int id);
 
 // Typed forms of the lookups for the callers inside the library.
 template <typename T>
@@ -32,4 +34,6 @@ T* GetViewerObject(int id)
 }
 
 // Identifies this library's module (its own cursors and dialog resources).
-CORBANT_EXPORT HINSTANCE GetLibraryInstance();
+HINSTANCE GetLibraryInstance();
+
+CORBANT_EXPORT_END

@@ -5,14 +5,18 @@
 #include "api/framework/CorbantExport.h"
 #include "api/framework/IWindowSystem.h"
 
+CORBANT_EXPORT_BEGIN
+
 // Runs the dialog modally with the viewer's hot keys paused; the dialog's result, or -1
 // after an exception (or without a window system).
-CORBANT_EXPORT INT_PTR DOMODAL(CDialog* dialog);
+INT_PTR DOMODAL(CDialog* dialog);
 // Loads the cursor (64 x 64 on a monitor of ratio step 160, else 32 x 32) and shows it, or
 // the arrow when it does not load; remembered for ENDWAITCURSOR unless the wait cursor shows.
-CORBANT_EXPORT void CHANGECURSOR(POINT point, unsigned short cursorId, HINSTANCE module);
-CORBANT_EXPORT void BEGINWAITCURSOR();
+void CHANGECURSOR(POINT point, unsigned short cursorId, HINSTANCE module);
+void BEGINWAITCURSOR();
 // Ends the wait cursor and restores the remembered custom cursor, else the arrow.
-CORBANT_EXPORT void ENDWAITCURSOR();
+void ENDWAITCURSOR();
 // The frame window of the monitor under the point; null without a monitor.
-CORBANT_EXPORT HWND GetMonitorFrm(POINT point);
+HWND GetMonitorFrm(POINT point);
+
+CORBANT_EXPORT_END

@@ -10,28 +10,32 @@
 
 #include <cstdarg>
 
+CORBANT_EXPORT_BEGIN
+
 // Formats (Windows rules) into 1024 characters at most, the terminator included, and sends
 // the text to the debugger output as it is (no line feed added).
-CORBANT_EXPORT void ZeltoTraceEx(LPCWSTR format, ...);
+void ZeltoTraceEx(LPCWSTR format, ...);
 
 // Formats into a line of at most 259 characters, adds a line feed when the text has none and
 // appends the line to the trace file. Never throws.
-CORBANT_EXPORT void ZeltoTraceToFile(LPCWSTR format, ...);
+void ZeltoTraceToFile(LPCWSTR format, ...);
 
 namespace corbant {
 
 constexpr ULONGLONG kDefaultTraceFileLimit = 4ull * 1024 * 1024;
 
-CORBANT_EXPORT void SetTraceFolder(const CString& folder);
-CORBANT_EXPORT CString GetTraceFolder();
+void SetTraceFolder(const CString& folder);
+CString GetTraceFolder();
 // The full path of the trace file in the trace folder.
-CORBANT_EXPORT CString GetTraceFilePath();
+CString GetTraceFilePath();
 // Size in bytes past which the trace file is rotated; 0 keeps the default.
-CORBANT_EXPORT void SetTraceFileLimit(ULONGLONG bytes);
+void SetTraceFileLimit(ULONGLONG bytes);
 
 // The texts the two helpers send: the debugger text cut to 1023 characters, the file line cut
 // to 259 characters including its line feed.
-CORBANT_EXPORT CString FormatTraceTextV(LPCWSTR format, va_list args);
-CORBANT_EXPORT CString FormatTraceLineV(LPCWSTR format, va_list args);
+CString FormatTraceTextV(LPCWSTR format, va_list args);
+CString FormatTraceLineV(LPCWSTR format, va_list args);
 
 } // namespace corbant
+
+CORBANT_EXPORT_END

@@ -9,27 +9,31 @@
 #include <string>
 #include <string_view>
 
+AMBREL_EXPORT_BEGIN
+
 namespace ambrel::nls {
 
 constexpr unsigned long kSpecificCharacterSet = 0x00080005;
 
 constexpr int kRows = 18;
 
-struct AMBREL_EXPORT CharsetRow {
+struct CharsetRow {
     const char* singleValue;   // defined term when (0008,0005) has one value
     const char* iso2022Value;  // defined term in a multi-valued (0008,0005)
     const char* escape;        // designating escape sequence (empty for UTF-8)
 };
 
-AMBREL_EXPORT const CharsetRow& row(int index);
+const CharsetRow& row(int index);
 // First row whose single-value term equals the text, or -1.
-AMBREL_EXPORT int findSingle(std::string_view term);
+int findSingle(std::string_view term);
 // First row whose ISO 2022 term equals the text, or -1.
-AMBREL_EXPORT int findIso2022(std::string_view term);
+int findIso2022(std::string_view term);
 
-AMBREL_EXPORT std::string encode(std::wstring_view text, int code);        // wide -> stored
-AMBREL_EXPORT std::wstring decode(std::string_view bytes, int code);       // stored -> wide
-AMBREL_EXPORT std::string encodeLocal(std::string_view text, int code);    // local narrow (OEM) -> stored
-AMBREL_EXPORT std::string decodeLocal(std::string_view bytes, int code);   // stored -> local narrow (OEM)
+std::string encode(std::wstring_view text, int code);        // wide -> stored
+std::wstring decode(std::string_view bytes, int code);       // stored -> wide
+std::string encodeLocal(std::string_view text, int code);    // local narrow (OEM) -> stored
+std::string decodeLocal(std::string_view bytes, int code);   // stored -> local narrow (OEM)
 
 } // namespace ambrel::nls
+
+AMBREL_EXPORT_END

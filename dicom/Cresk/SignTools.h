@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+CRESK_EXPORT_BEGIN
+
 class CDcmObjectCommon;
 
 namespace cresk {
@@ -29,24 +31,26 @@ constexpr unsigned long DigitalSignaturesSequence = 0xFFFAFFFA;
 } // namespace tag
 
 // Elements that a MAC never covers, wherever they stand: the signatures themselves.
-CRESK_EXPORT bool IsSignatureElement(unsigned long tag);
+bool IsSignatureElement(unsigned long tag);
 
-CRESK_EXPORT std::unique_ptr<CMacAlgorithm> MakeMac(mac_t mac);
+std::unique_ptr<CMacAlgorithm> MakeMac(mac_t mac);
 // "RIPEMD160", "MD5", "SHA1".
-CRESK_EXPORT const wchar_t* MacName(mac_t mac);
-CRESK_EXPORT bool MacFromName(const CString& name, mac_t& mac);
+const wchar_t* MacName(mac_t mac);
+bool MacFromName(const CString& name, mac_t& mac);
 
 // Explicit VR little endian for items and the uncompressed syntaxes, else the data set's own.
-CRESK_EXPORT TRANSFER_SYNTAX MacSyntax(CDcmObjectCommon& object);
+TRANSFER_SYNTAX MacSyntax(CDcmObjectCommon& object);
 
 // The toolkit ids of the sequence's items, taken before any of them is walked, so that
 // nested walks of the same sequence cannot disturb each other.
-CRESK_EXPORT std::vector<int> ItemIds(CDcmObjectCommon& object, unsigned long tag);
+std::vector<int> ItemIds(CDcmObjectCommon& object, unsigned long tag);
 // The tags of every attribute, in order.
-CRESK_EXPORT std::vector<unsigned long> AttributeTags(CDcmObjectCommon& object);
+std::vector<unsigned long> AttributeTags(CDcmObjectCommon& object);
 
-CRESK_EXPORT DCMRESULT ReadBytes(CDcmObjectCommon& object, unsigned long tag, std::vector<unsigned char>& bytes);
+DCMRESULT ReadBytes(CDcmObjectCommon& object, unsigned long tag, std::vector<unsigned char>& bytes);
 // Sets an OB value, with one zero byte added to an odd length.
-CRESK_EXPORT DCMRESULT WritePaddedBytes(CDcmObjectCommon& object, unsigned long tag, std::vector<unsigned char> bytes);
+DCMRESULT WritePaddedBytes(CDcmObjectCommon& object, unsigned long tag, std::vector<unsigned char> bytes);
 
 } // namespace cresk
+
+CRESK_EXPORT_END

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+VANTRY_EXPORT_BEGIN
+
 class CDcmObjectCommon;
 class CDcmSRItem;
 
@@ -43,20 +45,20 @@ constexpr wchar_t kPersonScheme[] = L"Qxv_I";
 
 // The concepts of the report tree (code meaning as written; reading compares scheme,
 // version and value only).
-VANTRY_EXPORT extern const DcmCode kLanguage;
-VANTRY_EXPORT extern const DcmCode kObserverType;
-VANTRY_EXPORT extern const DcmCode kPerson;
-VANTRY_EXPORT extern const DcmCode kPersonObserverName;
-VANTRY_EXPORT extern const DcmCode kHistory;
-VANTRY_EXPORT extern const DcmCode kFindings;
-VANTRY_EXPORT extern const DcmCode kFinding;
-VANTRY_EXPORT extern const DcmCode kBestIllustration;
-VANTRY_EXPORT extern const DcmCode kAddendum;
-VANTRY_EXPORT extern const DcmCode kConclusions;
-VANTRY_EXPORT extern const DcmCode kConclusion;
+extern const DcmCode kLanguage;
+extern const DcmCode kObserverType;
+extern const DcmCode kPerson;
+extern const DcmCode kPersonObserverName;
+extern const DcmCode kHistory;
+extern const DcmCode kFindings;
+extern const DcmCode kFinding;
+extern const DcmCode kBestIllustration;
+extern const DcmCode kAddendum;
+extern const DcmCode kConclusions;
+extern const DcmCode kConclusion;
 
 // Remembers whether every write went through.
-class VANTRY_EXPORT Writes {
+class Writes {
 public:
     void operator+=(DCMRESULT result) { m_ok = m_ok && result == DCM_SUCCESS; }
     bool Ok() const { return m_ok; }
@@ -65,15 +67,17 @@ private:
     bool m_ok = true;
 };
 
-VANTRY_EXPORT DcmCode PersonCode(const CString& id, const CString& name);
-VANTRY_EXPORT bool IsConcept(const DcmCode& code, const DcmCode& conceptCode);
+DcmCode PersonCode(const CString& id, const CString& name);
+bool IsConcept(const DcmCode& code, const DcmCode& conceptCode);
 using ambrel::ReadText;
 
 // Value Type, Relationship Type and Concept Name Code Sequence of a content item.
-VANTRY_EXPORT void WriteItemHeader(CDcmObjectCommon& item, const wchar_t* valueType, const wchar_t* relationship,
+void WriteItemHeader(CDcmObjectCommon& item, const wchar_t* valueType, const wchar_t* relationship,
                      const DcmCode& conceptCode, Writes& writes);
 
 // Calls visit for each child content item of parent, in order.
-VANTRY_EXPORT void ForEachChild(CDcmSRItem* parent, const std::function<void(CDcmSRItem&)>& visit);
+void ForEachChild(CDcmSRItem* parent, const std::function<void(CDcmSRItem&)>& visit);
 
 } // namespace vantry
+
+VANTRY_EXPORT_END

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+PLATFORM_BASE_EXPORT_BEGIN
+
 constexpr UINT CP_ACP = 0;
 constexpr UINT CP_OEMCP = 1;
 constexpr UINT CP_MACCP = 2;
@@ -22,27 +24,29 @@ constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x00000400;
 // Windows semantics: a source length of -1 means zero-terminated (the terminator is then
 // converted and counted); a destination size of 0 asks for the size needed; a destination
 // that is too small, or a code page that is not supported, gives 0.
-PLATFORM_BASE_EXPORT int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceBytes,
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceBytes,
                         LPWSTR target, int targetChars);
-PLATFORM_BASE_EXPORT int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceChars,
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceChars,
                         LPSTR target, int targetBytes, LPCSTR defaultChar, BOOL* usedDefaultChar);
 
-PLATFORM_BASE_EXPORT UINT GetACP();
-PLATFORM_BASE_EXPORT UINT GetOEMCP();
-PLATFORM_BASE_EXPORT BOOL IsValidCodePage(UINT codePage);
+UINT GetACP();
+UINT GetOEMCP();
+BOOL IsValidCodePage(UINT codePage);
 
 namespace base {
 
 // Code page of CP_THREAD_ACP for the calling thread; 0 restores the system ANSI code page.
-PLATFORM_BASE_EXPORT void SetThreadAnsiCodePage(UINT codePage);
-PLATFORM_BASE_EXPORT UINT GetThreadAnsiCodePage();
+void SetThreadAnsiCodePage(UINT codePage);
+UINT GetThreadAnsiCodePage();
 // Changes the system ANSI or OEM code page of this process (tests and start-up settings).
-PLATFORM_BASE_EXPORT void SetSystemAnsiCodePage(UINT codePage);
-PLATFORM_BASE_EXPORT void SetSystemOemCodePage(UINT codePage);
+void SetSystemAnsiCodePage(UINT codePage);
+void SetSystemOemCodePage(UINT codePage);
 
 // Whole-text conversions; characters that cannot be converted become the code page's
 // default character, as with the Windows functions.
-PLATFORM_BASE_EXPORT std::wstring ToWide(std::string_view text, UINT codePage = CP_ACP);
-PLATFORM_BASE_EXPORT std::string ToNarrow(std::wstring_view text, UINT codePage = CP_ACP);
+std::wstring ToWide(std::string_view text, UINT codePage = CP_ACP);
+std::string ToNarrow(std::wstring_view text, UINT codePage = CP_ACP);
 
 } // namespace base
+
+PLATFORM_BASE_EXPORT_END

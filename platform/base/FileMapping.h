@@ -6,6 +6,8 @@
 #include "base/BaseExport.h"
 #include "base/Types.h"
 
+PLATFORM_BASE_EXPORT_BEGIN
+
 constexpr DWORD FILE_MAP_READ = 0x0004;
 constexpr DWORD FILE_MAP_WRITE = 0x0002;
 constexpr DWORD PAGE_READONLY = 0x02;
@@ -13,13 +15,15 @@ constexpr DWORD PAGE_READWRITE = 0x04;
 
 // A new named mapping of the given size, backed by memory (the file argument of the
 // Windows call is always the paging file here). Null on failure.
-PLATFORM_BASE_EXPORT HANDLE CreateFileMapping(HANDLE file, void* attributes, DWORD protect, DWORD sizeHigh, DWORD sizeLow, LPCTSTR name);
+HANDLE CreateFileMapping(HANDLE file, void* attributes, DWORD protect, DWORD sizeHigh, DWORD sizeLow, LPCTSTR name);
 // An existing named mapping; null when there is none of that name.
-PLATFORM_BASE_EXPORT HANDLE OpenFileMapping(DWORD desiredAccess, BOOL inheritHandle, LPCTSTR name);
+HANDLE OpenFileMapping(DWORD desiredAccess, BOOL inheritHandle, LPCTSTR name);
 // A view of `bytes` bytes from the offset (a multiple of the allocation granularity,
 // 65536); null on failure.
-PLATFORM_BASE_EXPORT void* MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD offsetHigh, DWORD offsetLow, size_t bytes);
-PLATFORM_BASE_EXPORT BOOL UnmapViewOfFile(const void* view);
+void* MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD offsetHigh, DWORD offsetLow, size_t bytes);
+BOOL UnmapViewOfFile(const void* view);
 // Closes a mapping handle (the mapping lives on while views or other handles exist;
 // the name goes with the handle that created it).
-PLATFORM_BASE_EXPORT BOOL CloseHandle(HANDLE handle);
+BOOL CloseHandle(HANDLE handle);
+
+PLATFORM_BASE_EXPORT_END

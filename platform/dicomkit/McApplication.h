@@ -4,25 +4,29 @@
 #include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
 
+PLATFORM_DICOMKIT_EXPORT_BEGIN
+
 // Registers a local application entity title of 1 to 16 bytes and writes its id.
 // A title registered already gives MC_ALREADY_REGISTERED (4000).
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Register_Application(int* applicationId, const char* aeTitle);
+MC_STATUS MC_Register_Application(int* applicationId, const char* aeTitle);
 // Releases a registration; the id is set to 0.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Release_Application(int* applicationId);
+MC_STATUS MC_Release_Application(int* applicationId);
 // The registered title of an application.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Get_Application_Title(int applicationId, int bufferSize, char* buffer);
+MC_STATUS MC_Get_Application_Title(int applicationId, int bufferSize, char* buffer);
 
 // Callbacks that supply or receive an attribute's value for every message of the
 // application that takes them over with MC_Set_Message_Callbacks, and for every
 // message read on an association of the application. A second registration for the
 // same attribute replaces the first.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Register_Callback_Function(int applicationId, unsigned long tag, void* userInfo,
+MC_STATUS MC_Register_Callback_Function(int applicationId, unsigned long tag, void* userInfo,
                                         MC_ATTRIBUTE_CALLBACK callback);
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Register_pCallback_Function(int applicationId, const char* privateCreator,
+MC_STATUS MC_Register_pCallback_Function(int applicationId, const char* privateCreator,
                                          unsigned short group, unsigned char elementByte,
                                          void* userInfo, MC_PRIVATE_ATTRIBUTE_CALLBACK callback);
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Release_Callback_Function(int applicationId, unsigned long tag);
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Release_pCallback_Function(int applicationId, const char* privateCreator,
+MC_STATUS MC_Release_Callback_Function(int applicationId, unsigned long tag);
+MC_STATUS MC_Release_pCallback_Function(int applicationId, const char* privateCreator,
                                         unsigned short group, unsigned char elementByte);
 // The message takes over the callbacks registered for the application.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Set_Message_Callbacks(int applicationId, int messageId);
+MC_STATUS MC_Set_Message_Callbacks(int applicationId, int messageId);
+
+PLATFORM_DICOMKIT_EXPORT_END

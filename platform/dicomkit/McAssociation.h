@@ -6,13 +6,15 @@
 #include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McNetworkTypes.h"
 
+PLATFORM_DICOMKIT_EXPORT_BEGIN
+
 // Requests an association from the remote AE title at host and port (port null: the
 // port configured for the title; host null or empty: the configured host), proposing
 // the presentation contexts of the service list (null: the title's configured list).
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Open_Association(int applicationId, int* associationId, const char* remoteApplicationTitle,
+MC_STATUS MC_Open_Association(int applicationId, int* associationId, const char* remoteApplicationTitle,
                               int* remotePort, const char* remoteHostName, const char* serviceListName);
 // The same over a secure transport: the connected socket is handed to the functions.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Open_Secure_Association(int applicationId, int* associationId, const char* remoteApplicationTitle,
+MC_STATUS MC_Open_Secure_Association(int applicationId, int* associationId, const char* remoteApplicationTitle,
                                      int* remotePort, const char* remoteHostName, const char* serviceListName,
                                      SecureSocketFunctions* functions, void* applicationContext);
 
@@ -24,30 +26,32 @@ PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Open_Secure_Association(int applicationId,
 // Requests to unknown titles, or proposing nothing of the list, are rejected here and
 // give MC_ASSOCIATION_REJECTED; a connection lost before negotiation ends gives
 // MC_NEGOTIATION_ABORTED; no request in time gives MC_TIMEOUT.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Wait_For_Association(const char* serviceListName, int timeout, int* applicationId,
+MC_STATUS MC_Wait_For_Association(const char* serviceListName, int timeout, int* applicationId,
                                   int* associationId);
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Wait_For_Secure_Association(const char* serviceListName, int timeout, int* applicationId,
+MC_STATUS MC_Wait_For_Secure_Association(const char* serviceListName, int timeout, int* applicationId,
                                          int* associationId, SecureSocketFunctions* functions,
                                          void* applicationContext);
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Accept_Association(int associationId);
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Reject_Association(int associationId, REJECT_REASON reason);
+MC_STATUS MC_Accept_Association(int associationId);
+MC_STATUS MC_Reject_Association(int associationId, REJECT_REASON reason);
 // The listening socket (opened by the first wait).
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Get_Listen_Socket(unsigned int* socket);
+MC_STATUS MC_Get_Listen_Socket(unsigned int* socket);
 
 // A-RELEASE and A-ABORT; both free the association and set the id to 0.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Close_Association(int* associationId);
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Abort_Association(int* associationId);
+MC_STATUS MC_Close_Association(int* associationId);
+MC_STATUS MC_Abort_Association(int* associationId);
 
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Get_Association_Info(int associationId, MC_Assoc_Info* info);
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Get_First_Acceptable_Service(int associationId, MC_Service_Info* info);
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Get_Next_Acceptable_Service(int associationId, MC_Service_Info* info);
+MC_STATUS MC_Get_Association_Info(int associationId, MC_Assoc_Info* info);
+MC_STATUS MC_Get_First_Acceptable_Service(int associationId, MC_Service_Info* info);
+MC_STATUS MC_Get_Next_Acceptable_Service(int associationId, MC_Service_Info* info);
 
 // SOP class extended negotiation: what an application offers (or answers) for a
 // service, and what the peer sent on an association.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Set_Negotiation_Info(int applicationId, const char* serviceName, void* data, int length);
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Clear_Negotiation_Info(int applicationId, const char* serviceName);
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Get_Negotiation_Info(int associationId, const char* serviceName, void** data, int* length);
+MC_STATUS MC_Set_Negotiation_Info(int applicationId, const char* serviceName, void* data, int length);
+MC_STATUS MC_Clear_Negotiation_Info(int applicationId, const char* serviceName);
+MC_STATUS MC_Get_Negotiation_Info(int associationId, const char* serviceName, void** data, int* length);
 
 // The host name that a requesting connection on this socket was opened to, while its
 // secure handshake runs; MC_INVALID_PARAMETER for any other socket.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Get_Secure_Peer_Host(int socket, char* buffer, int bufferSize);
+MC_STATUS MC_Get_Secure_Peer_Host(int socket, char* buffer, int bufferSize);
+
+PLATFORM_DICOMKIT_EXPORT_END

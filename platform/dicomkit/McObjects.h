@@ -6,24 +6,28 @@
 #include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
 
+PLATFORM_DICOMKIT_EXPORT_BEGIN
+
 // A new message without service or command.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Open_Empty_Message(int* messageId);
+MC_STATUS MC_Open_Empty_Message(int* messageId);
 // Frees a message with its items; the id is set to 0.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Free_Message(int* messageId);
+MC_STATUS MC_Free_Message(int* messageId);
 // Removes every attribute of a message.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Empty_Message(int messageId);
+MC_STATUS MC_Empty_Message(int messageId);
 
 // A new stand-alone item of the named item type (may be empty). It belongs to the
 // caller until it is made a value of a sequence.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Open_Item(int* itemId, const char* itemName);
+MC_STATUS MC_Open_Item(int* itemId, const char* itemName);
 // Frees a stand-alone item. For an item that belongs to a sequence only the id is
 // released; the item stays in its sequence.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Free_Item(int* itemId);
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Empty_Item(int itemId);
+MC_STATUS MC_Free_Item(int* itemId);
+MC_STATUS MC_Empty_Item(int itemId);
 // The item type name given to MC_Open_Item (empty for items read from data sets).
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Get_Item_Name(int itemId, int bufferSize, char* buffer);
+MC_STATUS MC_Get_Item_Name(int itemId, int bufferSize, char* buffer);
 
 // Frees a file object; the id is set to 0.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Free_File(int* fileId);
+MC_STATUS MC_Free_File(int* fileId);
 // Removes every attribute of a file object, its meta information included.
-PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Empty_File(int fileId);
+MC_STATUS MC_Empty_File(int fileId);
+
+PLATFORM_DICOMKIT_EXPORT_END

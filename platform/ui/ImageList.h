@@ -5,24 +5,26 @@
 #include "ui/Point.h"
 #include "ui/UiExport.h"
 
+PLATFORM_UI_EXPORT_BEGIN
+
 class CBitmap;
 class CDC;
 
-PLATFORM_UI_EXPORT HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
-PLATFORM_UI_EXPORT BOOL ImageList_Destroy(HIMAGELIST list);
-PLATFORM_UI_EXPORT int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
-PLATFORM_UI_EXPORT int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF mask);
-PLATFORM_UI_EXPORT BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask);
-PLATFORM_UI_EXPORT BOOL ImageList_Remove(HIMAGELIST list, int index);  // -1 removes every picture
-PLATFORM_UI_EXPORT int ImageList_GetImageCount(HIMAGELIST list);
-PLATFORM_UI_EXPORT BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
-PLATFORM_UI_EXPORT COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color);
-PLATFORM_UI_EXPORT COLORREF ImageList_GetBkColor(HIMAGELIST list);
-PLATFORM_UI_EXPORT BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
-PLATFORM_UI_EXPORT BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF bk,
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
+BOOL ImageList_Destroy(HIMAGELIST list);
+int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
+int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF mask);
+BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask);
+BOOL ImageList_Remove(HIMAGELIST list, int index);  // -1 removes every picture
+int ImageList_GetImageCount(HIMAGELIST list);
+BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
+COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color);
+COLORREF ImageList_GetBkColor(HIMAGELIST list);
+BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
+BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF bk,
                       COLORREF fg, UINT style);
 
-class PLATFORM_UI_EXPORT CImageList {
+class CImageList {
 public:
     CImageList() = default;
     ~CImageList() { DeleteImageList(); }
@@ -53,3 +55,5 @@ public:
 
     HIMAGELIST m_hImageList = nullptr;
 };
+
+PLATFORM_UI_EXPORT_END

@@ -8,7 +8,9 @@
 
 #include <cstddef>
 
-struct PLATFORM_UI_EXPORT ResourceBitmap {
+PLATFORM_UI_EXPORT_BEGIN
+
+struct ResourceBitmap {
     UINT id;
     const unsigned char* data;
     std::size_t size;
@@ -16,16 +18,18 @@ struct PLATFORM_UI_EXPORT ResourceBitmap {
 
 // Registers built-in bitmaps under a module file name ("Relvane.dll"); an empty or null name
 // adds them to the program's own module. Returns the module's handle.
-PLATFORM_UI_EXPORT HINSTANCE AfxRegisterResourceModule(LPCWSTR name, const ResourceBitmap* bitmaps, std::size_t count);
+HINSTANCE AfxRegisterResourceModule(LPCWSTR name, const ResourceBitmap* bitmaps, std::size_t count);
 
 // Loads a resource module by file name: built-in bitmaps registered under that name, or a
 // folder of bitmap files. Null when neither exists.
-PLATFORM_UI_EXPORT HINSTANCE AfxLoadResourceModule(LPCWSTR fileName);
-PLATFORM_UI_EXPORT BOOL AfxFreeResourceModule(HINSTANCE module);
-PLATFORM_UI_EXPORT HINSTANCE AfxGetInstanceHandle();
-PLATFORM_UI_EXPORT HINSTANCE AfxGetResourceHandle();
-PLATFORM_UI_EXPORT void AfxSetResourceHandle(HINSTANCE module);
+HINSTANCE AfxLoadResourceModule(LPCWSTR fileName);
+BOOL AfxFreeResourceModule(HINSTANCE module);
+HINSTANCE AfxGetInstanceHandle();
+HINSTANCE AfxGetResourceHandle();
+void AfxSetResourceHandle(HINSTANCE module);
 // The module to load resource name from: the current resource module, then the program's.
-PLATFORM_UI_EXPORT HINSTANCE AfxFindResourceHandle(LPCWSTR name, LPCWSTR type);
-PLATFORM_UI_EXPORT HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
+HINSTANCE AfxFindResourceHandle(LPCWSTR name, LPCWSTR type);
+HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
 #define LoadBitmap LoadBitmapW
+
+PLATFORM_UI_EXPORT_END
