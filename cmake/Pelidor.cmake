@@ -34,6 +34,9 @@ set(PELIDOR_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-init
 function(pelidor_unity target)
   if(PELIDOR_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PELIDOR_UNITY_BATCH})
+    # In a batch every source is an included file, and g++ then warns of each class that
+    # derives from a type of an anonymous namespace.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
@@ -69,7 +72,8 @@ function(pelidor_test_pch)
   endif()
   add_executable(pelidor_test_pch EXCLUDE_FROM_ALL ${PELIDOR_CMAKE_DIR}/TestPch.cpp)
   target_link_libraries(pelidor_test_pch PRIVATE GTest::gtest)
-  target_compile_options(pelidor_test_pch PRIVATE ${PELIDOR_WARNINGS})
+  # -fPIC as Qt's targets ask of their users: one precompiled header serves every test program.
+  target_compile_options(pelidor_test_pch PRIVATE ${PELIDOR_WARNINGS} -fPIC)
   target_precompile_headers(pelidor_test_pch PRIVATE ${PELIDOR_CMAKE_DIR}/TestPch.h)
 endfunction()
 
@@ -87,7 +91,9 @@ function(pelidor_add_test name)
   if(TARGET pelidor_testkit)
     target_link_libraries(${name} PRIVATE pelidor_testkit)
   endif()
-  target_compile_options(${name} PRIVATE ${PELIDOR_WARNINGS})
+  # g++ 12 sees std::string concatenations of the tests' paths as out of bounds (a false
+  # positive of its inlining at -O2).
+  target_compile_options(${name} PRIVATE ${PELIDOR_WARNINGS} -Wno-array-bounds -Wno-stringop-overflow)
   if(NOT ARG_DATA_DIR)
     set(ARG_DATA_DIR ${CMAKE_CURRENT_SOURCE_DIR}/data)
   endif()
@@ -98,6 +104,7 @@ function(pelidor_add_test name)
   pelidor_test_pch()
   if(TARGET pelidor_test_pch)
     target_precompile_headers(${name} REUSE_FROM pelidor_test_pch)
+    target_compile_options(${name} PRIVATE -fPIC)
   endif()
   if(ARG_DISCOVER)
     include(GoogleTest)
