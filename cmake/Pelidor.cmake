@@ -80,12 +80,12 @@ endfunction()
 option(PELIDOR_TEST_PCH "Share one precompiled header among the test programs" ON)
 set(PELIDOR_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-# pelidor_add_test(NAME SOURCES ... DEPS ... [DATA_DIR dir] [DISCOVER])
-# One GoogleTest program per library. CTest runs it as one test, or with DISCOVER as one test
-# per test case (long programs, so that they do not set the pace of a parallel run). Tests find
-# their fixtures through PELIDOR_TEST_DATA and write scratch files below PELIDOR_TEST_TMP.
+# pelidor_add_test(NAME SOURCES ... DEPS ... [DATA_DIR dir])
+# One GoogleTest program per library; CTest runs it as one test. Tests find their
+# fixtures through PELIDOR_TEST_DATA and write scratch files below PELIDOR_TEST_TMP. A program
+# that grows long is split (see dicomtools/Ostrel), so that none sets the pace of a parallel run.
 function(pelidor_add_test name)
-  cmake_parse_arguments(ARG "DISCOVER" "DATA_DIR" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DATA_DIR" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   if(TARGET pelidor_testkit)
@@ -106,12 +106,6 @@ function(pelidor_add_test name)
     target_precompile_headers(${name} REUSE_FROM pelidor_test_pch)
     target_compile_options(${name} PRIVATE -fPIC)
   endif()
-  if(ARG_DISCOVER)
-    include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  else()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
