@@ -1,5 +1,7 @@
 #include "ui/detail/Application.h"
 
+#include "ui/UiExport.h"
+
 #include <QApplication>
 #include <QThread>
 
