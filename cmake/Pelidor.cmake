@@ -1,5 +1,10 @@
 # Build helpers shared by every folder.
 
+# Every library and test program compiles in unity batches: the headers of a batch are parsed
+# once. The batch size is measured (README, "Building and testing"); 0 puts a target in one batch.
+option(PELIDOR_UNITY_BUILD "Compile libraries and test programs in unity batches" ON)
+set(PELIDOR_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+
 function(pelidor_setup_sanitizers)
   if(PELIDOR_SANITIZE STREQUAL "address")
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -12,11 +17,33 @@ function(pelidor_setup_sanitizers)
   endif()
 endfunction()
 
+# mold, else lld: linking is a large part of an incremental build.
+function(pelidor_setup_linker)
+  foreach(linker mold lld)
+    find_program(PELIDOR_LD_${linker} ld.${linker})
+    if(PELIDOR_LD_${linker})
+      add_link_options(-fuse-ld=${linker})
+      message(STATUS "Linking with ${linker}")
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 set(PELIDOR_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+function(pelidor_unity target)
+  if(PELIDOR_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PELIDOR_UNITY_BATCH})
+    # In a batch every source is an included file, and g++ then warns of each class that
+    # derives from a type of an anonymous namespace.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
 
 # pelidor_add_library(NAME [STATIC|SHARED] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [INCLUDE_DIRS ...])
 # The parent of the library's folder is its public include directory, so that includes
-# name the library: "base/CString.h", "Ambrel/DcmObject.h".
+# name the library: "base/CString.h", "Ambrel/DcmObject.h". A shared library exports only
+# what its export macro marks (<Lib>Export.h).
 function(pelidor_add_library name)
   cmake_parse_arguments(ARG "STATIC;SHARED" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS;INCLUDE_DIRS" ${ARGN})
   set(kind SHARED)
@@ -28,25 +55,57 @@ function(pelidor_add_library name)
   target_include_directories(${name} PUBLIC ${parent} ${ARG_INCLUDE_DIRS})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   target_compile_options(${name} PRIVATE ${PELIDOR_WARNINGS})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
+                                           VISIBILITY_INLINES_HIDDEN ON)
+  if(kind STREQUAL "SHARED")
+    # A symbol a library needs but does not find fails its own link, not its users'.
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+  pelidor_unity(${name})
 endfunction()
+
+# The precompiled header of every test program: GoogleTest and the standard library, parsed
+# once for the whole tree.
+function(pelidor_test_pch)
+  if(TARGET pelidor_test_pch OR NOT PELIDOR_TEST_PCH)
+    return()
+  endif()
+  add_executable(pelidor_test_pch EXCLUDE_FROM_ALL ${PELIDOR_CMAKE_DIR}/TestPch.cpp)
+  target_link_libraries(pelidor_test_pch PRIVATE GTest::gtest)
+  # -fPIC as Qt's targets ask of their users: one precompiled header serves every test program.
+  target_compile_options(pelidor_test_pch PRIVATE ${PELIDOR_WARNINGS} -fPIC)
+  target_precompile_headers(pelidor_test_pch PRIVATE ${PELIDOR_CMAKE_DIR}/TestPch.h)
+endfunction()
+
+option(PELIDOR_TEST_PCH "Share one precompiled header among the test programs" ON)
+set(PELIDOR_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # pelidor_add_test(NAME SOURCES ... DEPS ... [DATA_DIR dir])
 # One GoogleTest program per library; CTest runs it as one test. Tests find their
-# fixtures through PELIDOR_TEST_DATA and write scratch files below PELIDOR_TEST_TMP.
+# fixtures through PELIDOR_TEST_DATA and write scratch files below PELIDOR_TEST_TMP. A program
+# that grows long is split (see dicomtools/Ostrel), so that none sets the pace of a parallel run.
 function(pelidor_add_test name)
   cmake_parse_arguments(ARG "" "DATA_DIR" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   if(TARGET pelidor_testkit)
     target_link_libraries(${name} PRIVATE pelidor_testkit)
   endif()
-  target_compile_options(${name} PRIVATE ${PELIDOR_WARNINGS})
+  # g++ 12 sees std::string concatenations of the tests' paths as out of bounds (a false
+  # positive of its inlining at -O2).
+  target_compile_options(${name} PRIVATE ${PELIDOR_WARNINGS} -Wno-array-bounds -Wno-stringop-overflow)
   if(NOT ARG_DATA_DIR)
     set(ARG_DATA_DIR ${CMAKE_CURRENT_SOURCE_DIR}/data)
   endif()
   target_compile_definitions(${name} PRIVATE
     PELIDOR_TEST_DATA="${ARG_DATA_DIR}"
     PELIDOR_TEST_TMP="${CMAKE_CURRENT_BINARY_DIR}/${name}.tmp")
+  pelidor_unity(${name})
+  pelidor_test_pch()
+  if(TARGET pelidor_test_pch)
+    target_precompile_headers(${name} REUSE_FROM pelidor_test_pch)
+    target_compile_options(${name} PRIVATE -fPIC)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

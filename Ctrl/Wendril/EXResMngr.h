@@ -3,6 +3,7 @@
 // which themes are fitted. The registry owns every registered object.
 #pragma once
 
+#include "Wendril/WendrilExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 #include "ui/Point.h"
@@ -26,7 +27,7 @@ struct SFontSet;
 struct SImage;
 struct STheme;
 
-class CEXResMngr {
+class WENDRIL_EXPORT CEXResMngr {
 public:
     CEXResMngr();
     virtual void Serialize(CArchive& ar);

@@ -6,8 +6,6 @@
 
 namespace {
 
-const LPCWSTR kBitmapType = MAKEINTRESOURCEW(2); // RT_BITMAP
-
 // A memory device context holding the raw bitmap for one copy.
 class BitmapSource {
 public:
@@ -96,7 +94,7 @@ bool CEXResourceImage::LoadBitmapResource(UINT resId, int cols, int rows)
     const LPCWSTR name = MAKEINTRESOURCE(resId & 0xFFFF);
     HBITMAP bitmap = nullptr;
     for (int attempt = 0; attempt < 2 && !bitmap; ++attempt) {
-        bitmap = ::LoadBitmapW(AfxFindResourceHandle(name, kBitmapType), name);
+        bitmap = ::LoadBitmapW(AfxFindResourceHandle(name, RT_BITMAP), name);
     }
     AfxSetResourceHandle(previous);
     if (module)

@@ -2,13 +2,14 @@
 // elements it keeps its bitmap; the scroll bar and the list control use it.
 #pragma once
 
+#include "Wendril/WendrilExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 #include "ui/WinDef.h"
 
 class CDC;
 
-class CEXResourceImage {
+class WENDRIL_EXPORT CEXResourceImage {
 public:
     CEXResourceImage() = default;
     CEXResourceImage(HBITMAP bitmap, bool owns);

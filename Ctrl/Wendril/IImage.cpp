@@ -12,8 +12,6 @@
 
 namespace {
 
-const LPCWSTR kBitmapType = MAKEINTRESOURCEW(2); // RT_BITMAP
-
 // Tiles src (inside the bitmap of source) over dest; the last column and row are cut.
 void Tile(CDC& target, CDC& source, const CRect& dest, const CRect& src, COLORREF maskColor)
 {
@@ -84,7 +82,7 @@ int IImage::LoadBitmapW(const CString& module, UINT resId, CBitmap* out)
         AfxSetResourceHandle(handle);
     }
     const LPCWSTR name = MAKEINTRESOURCE(resId & 0xFFFF);
-    const HBITMAP bitmap = ::LoadBitmapW(AfxFindResourceHandle(name, kBitmapType), name);
+    const HBITMAP bitmap = ::LoadBitmapW(AfxFindResourceHandle(name, RT_BITMAP), name);
     AfxSetResourceHandle(previous);
     if (handle)
         AfxFreeResourceModule(handle); // balances this load's count only

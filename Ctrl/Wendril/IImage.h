@@ -3,6 +3,7 @@
 // bitmap, draws and releases it, so elements copy freely.
 #pragma once
 
+#include "Wendril/WendrilExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 #include "ui/Point.h"
@@ -20,7 +21,7 @@ enum MASK_MODE {
     MASK_MODE_TOPLEFT = 2, // the colour of the bitmap's pixel (0, 0) is transparent
 };
 
-class IImage {
+class WENDRIL_EXPORT IImage {
 public:
     IImage();
     IImage(const IImage&) = default;

@@ -2,10 +2,12 @@
 // fields; they borrow the images, fonts and colours of their registry and own nothing.
 #pragma once
 
+#include "Wendril/WendrilExport.h"
+
 class CArchive;
 class CEXResMngr;
 
-class ITheme {
+class WENDRIL_EXPORT ITheme {
 public:
     virtual ~ITheme() = default;
     // Returns the theme to an empty state (most themes have nothing to empty).

@@ -2,9 +2,10 @@
 // lifetime.
 #pragma once
 
+#include "Wendril/WendrilExport.h"
 #include "ui/DC.h"
 
-class CMemoryBitmapDC {
+class WENDRIL_EXPORT CMemoryBitmapDC {
 public:
     CMemoryBitmapDC(CDC& compatible, CBitmap& bitmap)
     {

@@ -3,6 +3,7 @@
 // aligned, optionally rotated, with a drop shadow and an underlined mnemonic.
 #pragma once
 
+#include "Wendril/WendrilExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 #include "ui/Point.h"
@@ -26,7 +27,7 @@ enum : UINT {
     RFONT_ALIGN_MASK = 0xFF,
 };
 
-class CRFont {
+class WENDRIL_EXPORT CRFont {
 public:
     CRFont();
     CRFont(const CRFont& other);

@@ -2,13 +2,14 @@
 // keeps the fonts' registry ids and the fonts they resolved to; it owns none of them.
 #pragma once
 
+#include "Wendril/WendrilExport.h"
 #include "base/Types.h"
 
 class CArchive;
 class CEXResMngr;
 class CRFont;
 
-class CRFontSet {
+class WENDRIL_EXPORT CRFontSet {
 public:
     enum { STATE_COUNT = 4 };
 

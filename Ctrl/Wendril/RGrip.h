@@ -3,8 +3,9 @@
 #pragma once
 
 #include "Wendril/IImage.h"
+#include "Wendril/WendrilExport.h"
 
-class CRGrip : public IImage {
+class WENDRIL_EXPORT CRGrip : public IImage {
 public:
     CRGrip() = default;
 

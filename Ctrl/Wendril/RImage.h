@@ -2,8 +2,9 @@
 #pragma once
 
 #include "Wendril/IImage.h"
+#include "Wendril/WendrilExport.h"
 
-class CRImage : public IImage {
+class WENDRIL_EXPORT CRImage : public IImage {
 public:
     CRImage() = default;
 

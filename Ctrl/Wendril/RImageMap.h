@@ -3,8 +3,9 @@
 #pragma once
 
 #include "Wendril/IImage.h"
+#include "Wendril/WendrilExport.h"
 
-class CRImageMap : public IImage {
+class WENDRIL_EXPORT CRImageMap : public IImage {
 public:
     CRImageMap() = default;
 

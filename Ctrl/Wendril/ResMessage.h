@@ -2,11 +2,12 @@
 // tool without a screen takes the texts instead of message boxes.
 #pragma once
 
+#include "Wendril/WendrilExport.h"
 #include "base/CString.h"
 
 #include <vector>
 
-class CResMessage {
+class WENDRIL_EXPORT CResMessage {
 public:
     static void Show(const CString& text);
     // Texts go to the collector while one is set (null ends collecting).

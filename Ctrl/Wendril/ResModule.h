@@ -4,12 +4,13 @@
 // folder; a name with a folder is used as it stands.
 #pragma once
 
+#include "Wendril/WendrilExport.h"
 #include "base/CString.h"
 #include "ui/WinDef.h"
 
 #include <string>
 
-class CResModule {
+class WENDRIL_EXPORT CResModule {
 public:
     // Whether the name is a plain file name: not empty, no folder part, not "." or "..".
     static bool IsBareName(const CString& name);

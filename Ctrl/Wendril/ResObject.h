@@ -2,6 +2,7 @@
 // for a class code, or nothing for a code it does not make.
 #pragma once
 
+#include "Wendril/WendrilExport.h"
 #include "base/Types.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ class IImage;
 class ITheme;
 
 // At most one member is set.
-struct SResObject {
+struct WENDRIL_EXPORT SResObject {
     SResObject();
     SResObject(SResObject&&) noexcept;
     SResObject& operator=(SResObject&&) noexcept;
@@ -26,4 +27,4 @@ struct SResObject {
     std::unique_ptr<ITheme> theme;
 };
 
-SResObject CreateResObject(UINT classCode);
+WENDRIL_EXPORT SResObject CreateResObject(UINT classCode);

@@ -1,6 +1,7 @@
 // The records of the registry's five tables. Each record owns its element or theme.
 #pragma once
 
+#include "Wendril/WendrilExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
@@ -13,14 +14,14 @@ class CRFontSet;
 class IImage;
 class ITheme;
 
-struct SColor {
+struct WENDRIL_EXPORT SColor {
     UINT m_nID = 0;
     COLORREF m_color = 0;
 
     int Serialize(CArchive& ar);
 };
 
-struct SFont {
+struct WENDRIL_EXPORT SFont {
     SFont();
     ~SFont();
 
@@ -31,7 +32,7 @@ struct SFont {
     int Serialize(CArchive& ar);
 };
 
-struct SFontSet {
+struct WENDRIL_EXPORT SFontSet {
     SFontSet();
     ~SFontSet();
 
@@ -42,7 +43,7 @@ struct SFontSet {
     int Serialize(CArchive& ar, CEXResMngr* resMngr);
 };
 
-struct SImage {
+struct WENDRIL_EXPORT SImage {
     SImage();
     ~SImage();
 
@@ -55,7 +56,7 @@ struct SImage {
     int Serialize(CArchive& ar, CEXResMngr* resMngr);
 };
 
-struct STheme {
+struct WENDRIL_EXPORT STheme {
     STheme();
     ~STheme();
 

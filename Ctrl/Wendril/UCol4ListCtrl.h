@@ -1,9 +1,11 @@
 // One cell of a themed list-control row: its image indexes and indent.
 #pragma once
 
+#include "Wendril/WendrilExport.h"
+
 #include <vector>
 
-class CUCol4ListCtrl {
+class WENDRIL_EXPORT CUCol4ListCtrl {
 public:
     CUCol4ListCtrl() = default;
     virtual ~CUCol4ListCtrl() = default;

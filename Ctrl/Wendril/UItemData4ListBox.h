@@ -1,11 +1,12 @@
 // Per-item data of the themed list box: the caller's value and the item's image indexes.
 #pragma once
 
+#include "Wendril/WendrilExport.h"
 #include "base/Types.h"
 
 #include <vector>
 
-class CUItemData4ListBox {
+class WENDRIL_EXPORT CUItemData4ListBox {
 public:
     CUItemData4ListBox() = default;
     virtual ~CUItemData4ListBox();

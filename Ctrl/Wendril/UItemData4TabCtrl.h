@@ -1,10 +1,11 @@
 // Per-tab data of the themed tab control: the caller's value and whether the tab is enabled.
 #pragma once
 
+#include "Wendril/WendrilExport.h"
 #include "base/Object.h"
 #include "base/Types.h"
 
-class CUItemData4TabCtrl : public CObject {
+class WENDRIL_EXPORT CUItemData4TabCtrl : public CObject {
     DECLARE_DYNAMIC(CUItemData4TabCtrl)
 
 public:

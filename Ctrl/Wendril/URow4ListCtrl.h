@@ -2,6 +2,7 @@
 // chosen for the row.
 #pragma once
 
+#include "Wendril/WendrilExport.h"
 #include "base/Types.h"
 
 #include <memory>
@@ -9,7 +10,7 @@
 
 class CUCol4ListCtrl;
 
-class CURow4ListCtrl {
+class WENDRIL_EXPORT CURow4ListCtrl {
 public:
     CURow4ListCtrl();
     virtual ~CURow4ListCtrl();

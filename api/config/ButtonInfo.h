@@ -1,10 +1,11 @@
 // The button record of one tool, as the GUI data manager keeps it.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
-struct _BUTTON_INFO {
+struct CORBANT_EXPORT _BUTTON_INFO {
     CString groupName;
     UINT buttonId = 0;          // the command id
     void* normalBitmap = nullptr;

@@ -1,9 +1,11 @@
 // The GUI data manager (viewer object 5005): the button records of every toolbar.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
+
 struct _BUTTON_INFO;
 
-class CVGUIDataManager {
+class CORBANT_EXPORT CVGUIDataManager {
 public:
     virtual ~CVGUIDataManager() = default;
     // The record whose state id equals stateId over every toolbar's buttons, or null.

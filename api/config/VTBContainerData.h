@@ -2,9 +2,10 @@
 // toolbar shows selected.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/Module.h"
 
-class CVTBContainerData {
+class CORBANT_EXPORT CVTBContainerData {
 public:
     virtual ~CVTBContainerData() = default;
     virtual void SelectRadioBtn(HINSTANCE module, unsigned int commandId) = 0;

@@ -1,10 +1,12 @@
 // The toolbox data manager (viewer object 5006): its container data and tools records.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
+
 class CVTBContainerData;
 class CVToolsInfoData;
 
-class CVToolboxDataManager {
+class CORBANT_EXPORT CVToolboxDataManager {
 public:
     virtual ~CVToolboxDataManager() = default;
     virtual CVTBContainerData* GetTBContainerData() = 0;

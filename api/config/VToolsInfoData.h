@@ -1,9 +1,11 @@
 // One tools-information record of the toolbox data manager.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
+
 #include <cstdint>
 
-class CVToolsInfoData {
+class CORBANT_EXPORT CVToolsInfoData {
 public:
     static constexpr std::uint64_t kSelectedTool = 102; // value: HINSTANCE*, extra: command id*
 

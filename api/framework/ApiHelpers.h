@@ -2,8 +2,11 @@
 // resource manager and zoom ratio of the monitor under a screen point, and the privilege test.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
+
+CORBANT_EXPORT_BEGIN
 
 // The system's message for the code; "Unknown error!" when the system has none.
 CString GetLastErrorEx(DWORD code);
@@ -24,3 +27,5 @@ namespace corbant {
 constexpr int kPrivilegeShowHidden = 302;
 
 } // namespace corbant
+
+CORBANT_EXPORT_END

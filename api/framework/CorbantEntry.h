@@ -2,8 +2,11 @@
 // that the viewer module hands in, and the library's module handle.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/Module.h"
 #include "base/Types.h"
+
+CORBANT_EXPORT_BEGIN
 
 using ObjectLookup = void* (*)(int id);
 
@@ -32,3 +35,5 @@ T* GetViewerObject(int id)
 
 // Identifies this library's module (its own cursors and dialog resources).
 HINSTANCE GetLibraryInstance();
+
+CORBANT_EXPORT_END

@@ -2,11 +2,13 @@
 // the subjects they show and are told of every change by its packed parameter id.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
+
 #include <cstdint>
 
 class CVSubject;
 
-class IVObserver {
+class CORBANT_EXPORT IVObserver {
 public:
     virtual ~IVObserver() = default;
     // The subject ignores the answer.

@@ -3,6 +3,7 @@
 // handled, -1 an id of this kind that is not supported.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "api/framework/IVRelationEntity.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 class CVFunctionUnit;
 class CVPresentationStateAgent;
 
-class IVParameter : public IVRelationEntity {
+class CORBANT_EXPORT IVParameter : public IVRelationEntity {
 public:
     virtual ~IVParameter() = default;
     virtual int GetParam(std::uint64_t id, void* value, void* extra) = 0;

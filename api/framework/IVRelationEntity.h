@@ -2,7 +2,9 @@
 // parameters and data objects into relations.
 #pragma once
 
-class IVRelationEntity {
+#include "api/framework/CorbantExport.h"
+
+class CORBANT_EXPORT IVRelationEntity {
 public:
     virtual int GetRelationID() { return m_relationId; }
     virtual void SetRelationID(int id) { m_relationId = id; }

@@ -3,6 +3,7 @@
 // (DOMODAL answers -1).
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/Types.h"
 #include "ui/WinDef.h"
 
@@ -11,7 +12,7 @@ class CWnd;
 
 namespace corbant {
 
-class IWindowSystem {
+class CORBANT_EXPORT IWindowSystem {
 public:
     virtual ~IWindowSystem() = default;
     // The dialog's DoModal; may throw.
@@ -30,7 +31,7 @@ public:
 };
 
 // Answers the previous one; null removes it.
-IWindowSystem* SetWindowSystem(IWindowSystem* system);
-IWindowSystem* GetWindowSystem();
+CORBANT_EXPORT IWindowSystem* SetWindowSystem(IWindowSystem* system);
+CORBANT_EXPORT IWindowSystem* GetWindowSystem();
 
 } // namespace corbant

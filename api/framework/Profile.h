@@ -1,10 +1,11 @@
 // An ini file of the viewer, read by section and key.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Object.h"
 
-class CProfile : public CObject {
+class CORBANT_EXPORT CProfile : public CObject {
     DECLARE_DYNAMIC(CProfile)
 
 public:

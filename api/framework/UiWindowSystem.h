@@ -1,11 +1,12 @@
 // The window services of the modal-dialog and cursor helpers over the window layer.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "api/framework/IWindowSystem.h"
 
 namespace corbant {
 
-class UiWindowSystem : public IWindowSystem {
+class CORBANT_EXPORT UiWindowSystem : public IWindowSystem {
 public:
     static UiWindowSystem& Instance();
 

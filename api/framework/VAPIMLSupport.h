@@ -1,9 +1,10 @@
 // The string table of the imaging library: its language texts by number.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 
-class CVAPIMLSupport {
+class CORBANT_EXPORT CVAPIMLSupport {
 public:
     static int LoadStringTable();
     static void UnloadStringTable();

@@ -3,9 +3,11 @@
 // follow the library's convention: 2 done, 0 not done, -1 no such priority group.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
+
 #include <vector>
 
-class CVComposite {
+class CORBANT_EXPORT CVComposite {
 public:
     static constexpr int kDefaultPriority = 4;
 

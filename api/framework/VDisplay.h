@@ -3,6 +3,7 @@
 // and owns one common view parameter per plug-in module.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Module.h"
 
@@ -11,7 +12,7 @@
 
 class CVISCommonParam;
 
-class CVDisplay {
+class CORBANT_EXPORT CVDisplay {
 public:
     CVDisplay() = default;
     CVDisplay(const CVDisplay&) = delete;

@@ -1,12 +1,13 @@
 // Base of a function unit's bar.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
 class CVWndFUBar;
 
-class CVFUBar {
+class CORBANT_EXPORT CVFUBar {
 public:
     CVFUBar() = default;
     virtual ~CVFUBar() = default;

@@ -4,6 +4,7 @@
 // value reads and writes out to every parameter.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ class IVEngine;
 class IVParameter;
 class IVRelationEntity;
 
-class CVFunctionUnit {
+class CORBANT_EXPORT CVFunctionUnit {
 public:
     // Counts itself in the display (a null display is allowed).
     explicit CVFunctionUnit(CVDisplay* display);

@@ -2,13 +2,14 @@
 // batch, one per view of a set); the packed id's parameter index picks the child.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "api/framework/VParameter.h"
 
 #include <vector>
 
 class IVEngine;
 
-class CVMultiParam : public CVParameter {
+class CORBANT_EXPORT CVMultiParam : public CVParameter {
 public:
     static constexpr unsigned int kSetCount = 5901;   // value: int count, grows by copies of child 0
     static constexpr unsigned int kAppendChild = 5902; // value: the CVParameter* to append

@@ -5,11 +5,12 @@
 // Setters change only the fields they name and answer 1.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 
 #include <cstdint>
 
-class CVParamIDGen {
+class CORBANT_EXPORT CVParamIDGen {
 public:
     static std::uint64_t GenID(CString fuName, int fuIndex, unsigned int paramId, int paramIndex);
     static std::uint64_t GenID(CString fuName, unsigned int paramId);

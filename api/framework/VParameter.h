@@ -4,6 +4,7 @@
 // own values; Notify always follows after the lock is released.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/VComposite.h"
 #include "api/framework/VSubject.h"
@@ -12,7 +13,7 @@
 #include <mutex>
 #include <vector>
 
-class CVParameter : public IVParameter, public CVComposite, public CVSubject {
+class CORBANT_EXPORT CVParameter : public IVParameter, public CVComposite, public CVSubject {
 public:
     static constexpr int kSubjectType = 12;
 

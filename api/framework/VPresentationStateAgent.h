@@ -5,12 +5,13 @@
 // makes the read fail and leaves nothing written beyond the storage.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
 class CMemFile;
 
-class CVPresentationStateAgent {
+class CORBANT_EXPORT CVPresentationStateAgent {
 public:
     CVPresentationStateAgent() = default;
     // Leaves the file alone.

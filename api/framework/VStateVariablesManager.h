@@ -3,6 +3,7 @@
 // buttons in step. Used on the user-interface thread only.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/VSubject.h"
 #include "base/CString.h"
@@ -12,7 +13,7 @@
 
 class CVStateVariables;
 
-class CVStateVariablesManager : public CVSubject, public IVParameter {
+class CORBANT_EXPORT CVStateVariablesManager : public CVSubject, public IVParameter {
 public:
     static constexpr unsigned int kCurrentState = 1;  // value: group id, extra: state id
     static constexpr unsigned int kValueState = 2;

@@ -3,13 +3,15 @@
 // concurrent Notify calls with an unchanging observer list are safe.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
+
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
 class IVObserver;
 
-class CVSubject {
+class CORBANT_EXPORT CVSubject {
 public:
     CVSubject() = default;
     CVSubject(const CVSubject&) = delete;

@@ -2,7 +2,10 @@
 // loaded at the size of the monitor under a point, kept across the wait cursor.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "api/framework/IWindowSystem.h"
+
+CORBANT_EXPORT_BEGIN
 
 // Runs the dialog modally with the viewer's hot keys paused; the dialog's result, or -1
 // after an exception (or without a window system).
@@ -15,3 +18,5 @@ void BEGINWAITCURSOR();
 void ENDWAITCURSOR();
 // The frame window of the monitor under the point; null without a monitor.
 HWND GetMonitorFrm(POINT point);
+
+CORBANT_EXPORT_END

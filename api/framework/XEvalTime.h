@@ -1,9 +1,11 @@
 // Elapsed-time meter in seconds; safe to use from any thread.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
+
 #include <cstdint>
 
-class CXEvalTime {
+class CORBANT_EXPORT CXEvalTime {
 public:
     CXEvalTime();
     void RestartTimer();

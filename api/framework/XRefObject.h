@@ -2,10 +2,12 @@
 // no reference: its creator gives it the first with IncRefCount.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
+
 #include <atomic>
 #include <cstdint>
 
-class CXRefObject {
+class CORBANT_EXPORT CXRefObject {
 public:
     CXRefObject();
     CXRefObject(const CXRefObject&) = delete;

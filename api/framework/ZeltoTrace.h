@@ -4,10 +4,13 @@
 // ZELTOTRACE.old.txt once it would pass its size limit, so it never grows without bound.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
 #include <cstdarg>
+
+CORBANT_EXPORT_BEGIN
 
 // Formats (Windows rules) into 1024 characters at most, the terminator included, and sends
 // the text to the debugger output as it is (no line feed added).
@@ -34,3 +37,5 @@ CString FormatTraceTextV(LPCWSTR format, va_list args);
 CString FormatTraceLineV(LPCWSTR format, va_list args);
 
 } // namespace corbant
+
+CORBANT_EXPORT_END

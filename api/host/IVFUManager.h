@@ -2,9 +2,10 @@
 // 5003): the codes that packed parameter ids carry for function-unit names.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 
-class IVFUManager {
+class CORBANT_EXPORT IVFUManager {
 public:
     virtual ~IVFUManager() = default;
     // 0 for the empty name, 1 for a name that is not registered, else the unit's code.

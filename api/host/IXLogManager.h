@@ -2,9 +2,10 @@
 // written nowhere; the libraries' diagnostics go through the trace helpers.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/Types.h"
 
-class IXLogManager {
+class CORBANT_EXPORT IXLogManager {
 public:
     virtual ~IXLogManager() = default;
     virtual int WriteLog(int kind, int level, LPCWSTR source, LPCWSTR text, LPCWSTR extra) = 0;

@@ -2,11 +2,12 @@
 // and its monitors.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/Types.h"
 
 class CWnd;
 
-class IXMonitor {
+class CORBANT_EXPORT IXMonitor {
 public:
     virtual ~IXMonitor() = default;
     virtual CWnd* GetFrameWnd() = 0;
@@ -18,7 +19,7 @@ public:
     virtual void GetPixelPitch(double* x, double* y) = 0;
 };
 
-class IXMonitorManager {
+class CORBANT_EXPORT IXMonitorManager {
 public:
     virtual ~IXMonitorManager() = default;
     // The first monitor whose frame contains the point, else the first monitor; null when

@@ -2,9 +2,10 @@
 // its image (windowing and the others), fields in the order the 2D code relies on.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 
-struct _IMAGE_COMMON {
+struct CORBANT_EXPORT _IMAGE_COMMON {
     int valid = 0;
     int bytesPerPixel = 1;
     void* pixels = nullptr;

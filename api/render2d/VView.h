@@ -2,12 +2,13 @@
 // state-variable group) and the function unit that holds it.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "api/framework/IVRelationEntity.h"
 #include "base/CString.h"
 
 class CVFunctionUnit;
 
-class CVView : public IVRelationEntity {
+class CORBANT_EXPORT CVView : public IVRelationEntity {
 public:
     CVView() = default;
     virtual ~CVView() = default;

@@ -1,11 +1,12 @@
 // The base window of a function unit's tool panel.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "api/framework/IVObserver.h"
 #include "api/framework/IVRelationEntity.h"
 #include "ui/Wnd.h"
 
-class CVWndFUToolBase : public CWnd, public IVRelationEntity, public IVObserver {
+class CORBANT_EXPORT CVWndFUToolBase : public CWnd, public IVRelationEntity, public IVObserver {
 public:
     CVWndFUToolBase() = default;
     ~CVWndFUToolBase() override = default;

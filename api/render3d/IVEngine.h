@@ -1,9 +1,10 @@
 // A render engine as the function units see it: started and stopped with them.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "api/framework/IVRelationEntity.h"
 
-class IVEngine : public IVRelationEntity {
+class CORBANT_EXPORT IVEngine : public IVRelationEntity {
 public:
     virtual ~IVEngine() = default;
     // The function unit ignores the answers.

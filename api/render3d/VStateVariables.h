@@ -2,6 +2,7 @@
 // Plug-ins derive their groups and answer GetParam/SetParam in them.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/VSubject.h"
 #include "base/CString.h"
@@ -9,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-class CVStateVariables : public CVSubject, public IVParameter {
+class CORBANT_EXPORT CVStateVariables : public CVSubject, public IVParameter {
 public:
     static constexpr int kSubjectType = 13;
 

@@ -53,11 +53,17 @@ struct Fixture {
         icon = mngr.RegRImageAfterCreate(L"BenchBitmaps.dll", 502u, 2, 1, 1, 0, 0);
         dc.CreateCompatibleDC(nullptr);
         canvas.CreateBitmap(200, 40, 1, 32, nullptr);
-        previous = dc.SelectObject(&canvas);
+        // The handle, not the wrapper: a temporary wrapper dies with the thread, before this.
+        CBitmap* old = dc.SelectObject(&canvas);
+        previous = old ? old->GetSafeHandle() : nullptr;
         font.SetFontName(L"DejaVu Sans");
         font.SetAlign(0x22);
     }
-    ~Fixture() { dc.SelectObject(previous); }
+    ~Fixture()
+    {
+        if (previous)
+            ::SelectObject(dc.GetSafeHdc(), previous);
+    }
 
     std::vector<std::vector<unsigned char>> bitmaps;
     CEXResMngr mngr;
@@ -65,7 +71,7 @@ struct Fixture {
     CRImage* icon = nullptr;
     CDC dc;
     CBitmap canvas;
-    CBitmap* previous = nullptr;
+    HGDIOBJ previous = nullptr;
     CRFont font;
 };
 

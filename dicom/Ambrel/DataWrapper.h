@@ -2,12 +2,13 @@
 // its own, so that the library's adapters reach the object's virtual handler.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "Ambrel/DcmValueProcs.h"
 
 class CDcmObjectCommon;
 struct GetValueExContext;
 
-struct DataWrapper {
+struct AMBREL_EXPORT DataWrapper {
     DataWrapper(void* userData, CDcmObjectCommon* object) : pUserData(userData), pObject(object) {}
     virtual ~DataWrapper();
 

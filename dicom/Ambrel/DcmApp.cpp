@@ -13,7 +13,6 @@ unsigned int CDcmApp::s_nInitCount = 0;
 
 namespace {
 constexpr int kTextBuffer = 256;
-constexpr const wchar_t* kInterfaceVersion = L"3.8.0.0";
 }
 
 CDcmApp::~CDcmApp()

@@ -2,10 +2,11 @@
 // values to it and registers the local application entity title.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "Ambrel/DcmCommon.h"
 #include "base/Types.h"
 
-class CDcmApp : public CDcmCommon {
+class AMBREL_EXPORT CDcmApp : public CDcmCommon {
 public:
     CDcmApp() = default;
     ~CDcmApp() override;

@@ -2,6 +2,7 @@
 
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
+#include "Ambrel/NlsCodec.h"
 #include "Ambrel/TextConvert.h"
 #include "base/StringList.h"
 #include "dicomkit/McAssociation.h"
@@ -13,9 +14,7 @@
 using ambrel::FromToolkit;
 using ambrel::ToToolkit;
 
-namespace {
-constexpr unsigned long kSpecificCharacterSet = 0x00080005;
-}
+using ambrel::nls::kSpecificCharacterSet;
 
 CDcmAssoc::CDcmAssoc(CDcmApp* app) : m_pApp(app) {}
 

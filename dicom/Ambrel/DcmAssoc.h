@@ -2,6 +2,7 @@
 // the negotiated services, and defines syntax lists, services and service lists.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "Ambrel/DcmCommon.h"
 #include "dicomkit/McNetworkTypes.h"
 
@@ -12,7 +13,7 @@ class CDcmApp;
 class CDcmObject;
 class CStringList;
 
-class CDcmAssoc : public CDcmCommon {
+class AMBREL_EXPORT CDcmAssoc : public CDcmCommon {
 public:
     ~CDcmAssoc() override;
     CDcmAssoc(const CDcmAssoc&) = delete;

@@ -1,11 +1,12 @@
 // The accepting side of one association: waits for a request and accepts or rejects it.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "Ambrel/DcmAssoc.h"
 
 class CDcmSecureSocket;
 
-class CDcmAssocListener : public CDcmAssoc {
+class AMBREL_EXPORT CDcmAssocListener : public CDcmAssoc {
 public:
     explicit CDcmAssocListener(CDcmApp* app) : CDcmAssoc(app) {}
 

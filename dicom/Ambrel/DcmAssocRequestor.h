@@ -2,11 +2,12 @@
 // clear or over a secure socket.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "Ambrel/DcmAssoc.h"
 
 class CDcmSecureSocket;
 
-class CDcmAssocRequestor : public CDcmAssoc {
+class AMBREL_EXPORT CDcmAssocRequestor : public CDcmAssoc {
 public:
     explicit CDcmAssocRequestor(CDcmApp* app) : CDcmAssoc(app) {}
 

@@ -1,9 +1,10 @@
 // One coded entry (Code Sequence Macro): the eleven texts of a code item.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "base/CString.h"
 
-struct DcmCode {
+struct AMBREL_EXPORT DcmCode {
     DcmCode() = default;
     DcmCode(const CString& codeValue, const CString& codingSchemeDesignator, const CString& codeMeaning);
     DcmCode(const CString& codeValue, const CString& codingSchemeDesignator, const CString& codingSchemeVersion,

@@ -2,10 +2,6 @@
 
 #include "dicomkit/McStatus.h"
 
-namespace {
-constexpr const wchar_t* kInterfaceVersion = L"3.8.0.0";
-}
-
 CString CDcmCommon::GetErrorMessage() const
 {
     return GetErrorMessage(m_nStatus);

@@ -1,10 +1,11 @@
 // Base of the library's toolkit objects: keeps the status of the last toolkit call.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "Ambrel/DcmTypes.h"
 #include "base/CString.h"
 
-class CDcmCommon {
+class AMBREL_EXPORT CDcmCommon {
 public:
     CDcmCommon() = default;
     virtual ~CDcmCommon() = default;
@@ -22,6 +23,8 @@ public:
     CString GetVersion() const;
 
 protected:
+    static constexpr const wchar_t* kInterfaceVersion = L"3.8.0.0";
+
     // Keeps the status and turns it into the result: success exactly for status 1.
     DCMRESULT SetStatus(MC_STATUS status)
     {

@@ -3,6 +3,7 @@
 // file.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "Ambrel/DcmObject.h"
 
 class CDcmDirRecord;
@@ -10,7 +11,7 @@ class CDcmDirRecord;
 typedef DCMRESULT (*DCMDIRRECORDPROC)(CDcmDirRecord* pRecord, void* pUserData);
 typedef DCMRESULT (*DCMDIRRECORDENDPROC)(CDcmDirRecord* pRecord, int nFlag, void* pUserData);
 
-class CDcmDir : public CDcmObject {
+class AMBREL_EXPORT CDcmDir : public CDcmObject {
 public:
     CDcmDir();
     ~CDcmDir() override;

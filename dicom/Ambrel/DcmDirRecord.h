@@ -2,9 +2,10 @@
 // freed by the record object, plus the entity (level) it belongs to.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "Ambrel/DcmItem.h"
 
-class CDcmDirRecord : public CDcmItem {
+class AMBREL_EXPORT CDcmDirRecord : public CDcmItem {
 public:
     CDcmDirRecord();
     ~CDcmDirRecord() override;

@@ -2,9 +2,10 @@
 // belongs to a sequence (borrowed).
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "Ambrel/DcmObjectCommon.h"
 
-class CDcmItem : public CDcmObjectCommon {
+class AMBREL_EXPORT CDcmItem : public CDcmObjectCommon {
 public:
     explicit CDcmItem(int bBorrowed = 0) : m_bBorrowed(bBorrowed) {}
     ~CDcmItem() override;

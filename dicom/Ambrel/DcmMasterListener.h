@@ -2,6 +2,7 @@
 // slave listener that works on it in a thread of its own.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "Ambrel/DcmAssocListener.h"
 
 #include <atomic>
@@ -9,7 +10,7 @@
 
 class CDcmSlaveListener;
 
-class CDcmMasterListener : public CDcmAssocListener {
+class AMBREL_EXPORT CDcmMasterListener : public CDcmAssocListener {
 public:
     explicit CDcmMasterListener(CDcmApp* app) : CDcmAssocListener(app) {}
 

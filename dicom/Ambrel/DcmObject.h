@@ -5,6 +5,7 @@
 // structured-report view.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "Ambrel/DcmObjectCommon.h"
 #include "dicomkit/McFileTypes.h"
 
@@ -15,7 +16,7 @@ class CDcmApp;
 class CDcmAssoc;
 class CDcmSRItem;
 
-class CDcmObject : public CDcmObjectCommon {
+class AMBREL_EXPORT CDcmObject : public CDcmObjectCommon {
 public:
     CDcmObject();
     ~CDcmObject() override;

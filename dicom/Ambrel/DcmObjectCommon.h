@@ -2,6 +2,7 @@
 // set or item and gives typed access to its attribute values.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "Ambrel/DcmCommon.h"
 #include "Ambrel/DcmString.h"
 #include "base/Types.h"
@@ -16,7 +17,7 @@ struct DcmCode;
 typedef DCMRESULT (*DCM_ATTRIBUTE_PROC)(CDcmObjectCommon* object, unsigned long tag, MC_VR vr, int valueCount,
                                         void* userData);
 
-class CDcmObjectCommon : public CDcmCommon {
+class AMBREL_EXPORT CDcmObjectCommon : public CDcmCommon {
 public:
     ~CDcmObjectCommon() override;
     CDcmObjectCommon(const CDcmObjectCommon&) = delete;

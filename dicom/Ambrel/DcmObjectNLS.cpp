@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr unsigned long kSpecificCharacterSet = 0x00080005;
+using ambrel::nls::kSpecificCharacterSet;
 constexpr int kTermBuffer = 68;
 
 int byteOf(int code, int n)

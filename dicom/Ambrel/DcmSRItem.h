@@ -1,9 +1,10 @@
 // A content item of the structured-report tree of a message.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "Ambrel/DcmItem.h"
 
-class CDcmSRItem : public CDcmItem {
+class AMBREL_EXPORT CDcmSRItem : public CDcmItem {
 public:
     explicit CDcmSRItem(int bBorrowed = 0) : CDcmItem(bBorrowed) {}
 

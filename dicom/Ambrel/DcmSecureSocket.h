@@ -3,11 +3,12 @@
 // toolkit's headers so that TLS code can include its TLS library beside it.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "base/CString.h"
 
 struct SecureSocketFunctions;
 
-class CDcmSecureSocket {
+class AMBREL_EXPORT CDcmSecureSocket {
 public:
     CDcmSecureSocket() = default;
     CDcmSecureSocket(const CDcmSecureSocket&) = default;

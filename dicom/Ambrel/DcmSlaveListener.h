@@ -1,11 +1,12 @@
 // One accepted association, worked on in a thread of its own.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "Ambrel/DcmAssocListener.h"
 
 class CDcmMasterListener;
 
-class CDcmSlaveListener : public CDcmAssocListener {
+class AMBREL_EXPORT CDcmSlaveListener : public CDcmAssocListener {
 public:
     // Takes over the master's association and a copy of its accepted services.
     explicit CDcmSlaveListener(CDcmMasterListener* master);

@@ -1,11 +1,12 @@
 // A narrow byte string for encoded DICOM texts and texts in the local narrow code page.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "base/CString.h"
 
 #include <string>
 
-class CDcmString {
+class AMBREL_EXPORT CDcmString {
 public:
     CDcmString() = default;
     CDcmString(const char* text);

@@ -1,11 +1,11 @@
 #include "Ambrel/DcmUIDGenerator.h"
 
+#include "base/Process.h"
+
 #include <ctime>
 #include <mutex>
 #include <random>
 #include <string>
-
-#include <unistd.h>
 
 #ifndef PELIDOR_UID_ROOT
 #define PELIDOR_UID_ROOT "1.3.6.1.4.1.59999.1"
@@ -21,10 +21,10 @@ namespace {
 std::string ProcessRandomPart()
 {
     static std::mutex lock;
-    static pid_t ownerPid = 0;
+    static DWORD ownerPid = 0;
     static std::string part;
 
-    const pid_t pid = getpid();
+    const DWORD pid = GetCurrentProcessId();
     std::lock_guard<std::mutex> guard(lock);
     if (pid != ownerPid) {
         std::random_device device;
@@ -84,7 +84,7 @@ CString CDcmUIDGenerator::Generate()
                       + 1 + static_cast<int>(count.size());
     const int room = kMaxLength - fixed;
     // The leading process id must stay whole; only the random digits after it may go.
-    const int pidDigits = static_cast<int>(std::to_string(getpid()).size());
+    const int pidDigits = static_cast<int>(std::to_string(GetCurrentProcessId()).size());
     if (room < pidDigits)
         return CString();
     if (static_cast<int>(random.size()) > room)

@@ -2,12 +2,13 @@
 // a per-process random part and a process-wide counter.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "base/CString.h"
 
 #include <atomic>
 #include <cstdint>
 
-class CDcmUIDGenerator {
+class AMBREL_EXPORT CDcmUIDGenerator {
 public:
     // The registered UID root of the deploying organisation (build setting PELIDOR_UID_ROOT).
     static CString DefaultRoot();

@@ -2,13 +2,12 @@
 
 #include "base/File.h"
 #include "base/FileSystem.h"
+#include "base/Process.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -42,7 +41,7 @@ CString TempNameFor(const CString& target)
 {
     static std::atomic<unsigned> counter{0};
     CString name;
-    name.Format(L"%s.%d.%u.tmp", static_cast<LPCTSTR>(target), static_cast<int>(getpid()), ++counter);
+    name.Format(L"%s.%d.%u.tmp", static_cast<LPCTSTR>(target), static_cast<int>(GetCurrentProcessId()), ++counter);
     return name;
 }
 

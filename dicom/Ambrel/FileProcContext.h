@@ -4,6 +4,7 @@
 // the target and puts it in place only when the whole file was written.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "base/CString.h"
 #include "dicomkit/McFileTypes.h"
 
@@ -13,7 +14,7 @@
 class CDcmObjectCommon;
 class CFile;
 
-struct FileProcContext {
+struct AMBREL_EXPORT FileProcContext {
     static constexpr int kBufferSize = 65536;
 
     explicit FileProcContext(CDcmObjectCommon* owner = nullptr, int* jp2Flag = nullptr);

@@ -2,13 +2,14 @@
 // collected, the Basic Offset Table, and the position in the current frame.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "Ambrel/DcmTypes.h"
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-struct GetValueExContext {
+struct AMBREL_EXPORT GetValueExContext {
     virtual ~GetValueExContext() = default;
 
     unsigned char header[8] = {};
@@ -32,6 +33,6 @@ struct GetValueExContext {
 // gives the object's Number of Frames for an empty offset table. On failure or at the
 // end of the value the context is deleted and set to null.
 using FrameEvent = std::function<DCMRESULT(int frame, int length, void* data, int begin, int end)>;
-DCMRESULT SplitValuePiece(GetValueExContext*& context, int nLength, void* pData, int bFirst, int bLast,
+AMBREL_EXPORT DCMRESULT SplitValuePiece(GetValueExContext*& context, int nLength, void* pData, int bFirst, int bLast,
                           int nNativeFrameSize, const std::function<int()>& numberOfFrames, bool tableEvent,
                           const FrameEvent& event);

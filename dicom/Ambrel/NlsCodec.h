@@ -4,10 +4,16 @@
 // Internal to the library.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
+
 #include <string>
 #include <string_view>
 
+AMBREL_EXPORT_BEGIN
+
 namespace ambrel::nls {
+
+constexpr unsigned long kSpecificCharacterSet = 0x00080005;
 
 constexpr int kRows = 20;
 
@@ -29,3 +35,5 @@ std::string encodeLocal(std::string_view text, int code);    // local narrow (OE
 std::string decodeLocal(std::string_view bytes, int code);   // stored -> local narrow (OEM)
 
 } // namespace ambrel::nls
+
+AMBREL_EXPORT_END

@@ -2,12 +2,13 @@
 // table item, one item per frame, sequence delimiter) during one SetValueEx call.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "dicomkit/McFileTypes.h"
 
 #include <cstdint>
 #include <vector>
 
-struct SetValueExContext {
+struct AMBREL_EXPORT SetValueExContext {
     virtual ~SetValueExContext();
 
     int nState = 0;                       // 0 item header next, 1 item data next, 2 last byte of an odd frame next

@@ -2,14 +2,15 @@
 // code page and come back the same way. Internal to the library.
 #pragma once
 
+#include "Ambrel/AmbrelExport.h"
 #include "base/CString.h"
 
 #include <string>
 
 namespace ambrel {
 
-std::string ToToolkit(const CString& text);
-std::string ToToolkit(const wchar_t* text);
-CString FromToolkit(const char* text);
+AMBREL_EXPORT std::string ToToolkit(const CString& text);
+AMBREL_EXPORT std::string ToToolkit(const wchar_t* text);
+AMBREL_EXPORT CString FromToolkit(const char* text);
 
 } // namespace ambrel

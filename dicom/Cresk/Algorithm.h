@@ -2,6 +2,8 @@
 // signing, public for checking). The kind of key decides the subclass.
 #pragma once
 
+#include "Cresk/CreskExport.h"
+
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -9,7 +11,7 @@
 struct evp_pkey_st;
 struct evp_pkey_ctx_st;
 
-class CAlgorithm {
+class CRESK_EXPORT CAlgorithm {
 public:
     virtual ~CAlgorithm();
     CAlgorithm(const CAlgorithm&) = delete;

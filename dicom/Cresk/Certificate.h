@@ -1,6 +1,7 @@
 // One X.509 certificate of a signer, or none.
 #pragma once
 
+#include "Cresk/CreskExport.h"
 #include "base/CString.h"
 
 #include <cstddef>
@@ -11,7 +12,7 @@ struct x509_st;
 
 class CAlgorithm;
 
-class CCertificate {
+class CRESK_EXPORT CCertificate {
 public:
     CCertificate() = default;
     ~CCertificate();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Ambrel/DcmTypes.h"
+#include "Cresk/CreskExport.h"
 #include "Cresk/PasswordProc.h"
 #include "base/CString.h"
 
@@ -31,7 +32,7 @@ enum mac_t : int {
     MAC_SHA1 = 2,
 };
 
-class CDcmSigner {
+class CRESK_EXPORT CDcmSigner {
 public:
     explicit CDcmSigner(CJqLogger* logger);
     virtual ~CDcmSigner();

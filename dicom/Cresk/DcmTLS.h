@@ -5,11 +5,12 @@
 #pragma once
 
 #include "Ambrel/DcmSecureSocket.h"
+#include "Cresk/CreskExport.h"
 #include "base/CString.h"
 
 class CJqLogger;
 
-class CDcmTLS : public CDcmSecureSocket {
+class CRESK_EXPORT CDcmTLS : public CDcmSecureSocket {
 public:
     explicit CDcmTLS(CJqLogger* logger);
     CDcmTLS(const CDcmTLS&) = default;

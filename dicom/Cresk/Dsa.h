@@ -3,8 +3,9 @@
 #pragma once
 
 #include "Cresk/Algorithm.h"
+#include "Cresk/CreskExport.h"
 
-class CDsa : public CAlgorithm {
+class CRESK_EXPORT CDsa : public CAlgorithm {
 public:
     explicit CDsa(evp_pkey_st* key);
     bool Sign(int typeId, const std::vector<unsigned char>& digest,

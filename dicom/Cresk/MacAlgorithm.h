@@ -3,13 +3,15 @@
 // DigestInfo to build.
 #pragma once
 
+#include "Cresk/CreskExport.h"
+
 #include <cstddef>
 #include <vector>
 
 struct evp_md_st;
 struct evp_md_ctx_st;
 
-class CMacAlgorithm {
+class CRESK_EXPORT CMacAlgorithm {
 public:
     virtual ~CMacAlgorithm();
     CMacAlgorithm(const CMacAlgorithm&) = delete;

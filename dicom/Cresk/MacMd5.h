@@ -1,9 +1,10 @@
 // The MD5 digest of a message authentication code.
 #pragma once
 
+#include "Cresk/CreskExport.h"
 #include "Cresk/MacAlgorithm.h"
 
-class CMacMd5 : public CMacAlgorithm {
+class CRESK_EXPORT CMacMd5 : public CMacAlgorithm {
 public:
     CMacMd5();
     int GetTypeId() const override { return 4; }

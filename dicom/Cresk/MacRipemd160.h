@@ -1,9 +1,10 @@
 // The RIPEMD-160 digest of a message authentication code.
 #pragma once
 
+#include "Cresk/CreskExport.h"
 #include "Cresk/MacAlgorithm.h"
 
-class CMacRipemd160 : public CMacAlgorithm {
+class CRESK_EXPORT CMacRipemd160 : public CMacAlgorithm {
 public:
     CMacRipemd160();
     int GetTypeId() const override { return 117; }

@@ -1,9 +1,10 @@
 // The SHA-1 digest of a message authentication code.
 #pragma once
 
+#include "Cresk/CreskExport.h"
 #include "Cresk/MacAlgorithm.h"
 
-class CMacSha1 : public CMacAlgorithm {
+class CRESK_EXPORT CMacSha1 : public CMacAlgorithm {
 public:
     CMacSha1();
     int GetTypeId() const override { return 64; }

@@ -6,6 +6,7 @@
 // one is expected ends the stream as malformed.
 #pragma once
 
+#include "Cresk/CreskExport.h"
 #include "dicomkit/McTypes.h"
 
 #include <cstddef>
@@ -13,7 +14,7 @@
 
 class CMacAlgorithm;
 
-class CMacStream {
+class CRESK_EXPORT CMacStream {
 public:
     CMacStream(CMacAlgorithm& mac, bool encapsulationFilter);
 

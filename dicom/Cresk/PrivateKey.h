@@ -1,6 +1,7 @@
 // The private key of a signer, or none.
 #pragma once
 
+#include "Cresk/CreskExport.h"
 #include "Cresk/PasswordProc.h"
 #include "base/CString.h"
 
@@ -11,7 +12,7 @@ struct evp_pkey_st;
 class CAlgorithm;
 class CCertificate;
 
-class CPrivateKey {
+class CRESK_EXPORT CPrivateKey {
 public:
     CPrivateKey() = default;
     ~CPrivateKey();

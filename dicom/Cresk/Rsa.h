@@ -2,8 +2,9 @@
 #pragma once
 
 #include "Cresk/Algorithm.h"
+#include "Cresk/CreskExport.h"
 
-class CRsa : public CAlgorithm {
+class CRESK_EXPORT CRsa : public CAlgorithm {
 public:
     explicit CRsa(evp_pkey_st* key);
     bool Sign(int typeId, const std::vector<unsigned char>& digest,

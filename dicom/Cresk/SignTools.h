@@ -3,11 +3,14 @@
 #pragma once
 
 #include "Ambrel/DcmTypes.h"
+#include "Cresk/CreskExport.h"
 #include "Cresk/DcmSigner.h"
 #include "base/CString.h"
 
 #include <memory>
 #include <vector>
+
+CRESK_EXPORT_BEGIN
 
 class CDcmObjectCommon;
 
@@ -49,3 +52,5 @@ DCMRESULT ReadBytes(CDcmObjectCommon& object, unsigned long tag, std::vector<uns
 DCMRESULT WritePaddedBytes(CDcmObjectCommon& object, unsigned long tag, std::vector<unsigned char> bytes);
 
 } // namespace cresk
+
+CRESK_EXPORT_END

@@ -1,13 +1,14 @@
 // The certificates a signer's certificate must chain to before its signature counts.
 #pragma once
 
+#include "Cresk/CreskExport.h"
 #include "base/CString.h"
 
 struct x509_store_st;
 
 class CCertificate;
 
-class CTrustStore {
+class CRESK_EXPORT CTrustStore {
 public:
     CTrustStore() = default;
     ~CTrustStore();

@@ -2,13 +2,14 @@
 // text listing beside each, named from a template.
 #pragma once
 
+#include "Gesmor/GesmorExport.h"
 #include "Gesmor/JqLogger.h"
 #include "dicomkit/McTypes.h"
 
 class CDcmApp;
 class CDcmObject;
 
-class CDcmLogger : public CJqLogger {
+class GESMOR_EXPORT CDcmLogger : public CJqLogger {
 public:
     CDcmLogger(UINT level, const CString& folder, const CString& name) : CJqLogger(level, folder, name) {}
 

@@ -1,14 +1,12 @@
 #include "Gesmor/JqLogger.h"
 
 #include "base/CodePage.h"
+#include "base/FileSystem.h"
 #include "base/NamedMutex.h"
+#include "base/Process.h"
 
-#include <cerrno>
 #include <ctime>
 #include <cwchar>
-#include <fcntl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,26 +23,6 @@ CString StripKeyword(const wchar_t* keyword)
     text.Remove(L'$');
     text.Trim();
     return text;
-}
-
-// One write of the whole line, so that appends of several processes never mix.
-bool AppendToFile(const CString& path, const std::string& bytes)
-{
-    const std::string native = base::ToNarrow(std::wstring_view(path.GetString(), path.GetLength()), CP_UTF8);
-    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    return done == bytes.size();
 }
 
 } // namespace
@@ -121,10 +99,10 @@ int CJqLogger::WriteLine(UINT kind, const CString& text)
 {
     CString line;
     line.Format(L"%s %s [P=%d,T=%d] %s\n", JqFormatTime(L"%m/%d %H:%M:%S").GetString(),
-                KindText(kind).GetString(), static_cast<int>(::getpid()),
-                static_cast<int>(::syscall(SYS_gettid)), text.GetString());
+                KindText(kind).GetString(), static_cast<int>(GetCurrentProcessId()),
+                static_cast<int>(GetCurrentThreadId()), text.GetString());
     const std::string bytes = base::ToNarrow(std::wstring_view(line.GetString(), line.GetLength()), CP_ACP);
-    if (!AppendToFile(GetLogPath(), bytes))
+    if (!AppendToFile(GetLogPath(), bytes.data(), bytes.size()))
         return 0;
     if (m_pEcho) {
         std::fwrite(bytes.data(), 1, bytes.size(), m_pEcho);

@@ -2,6 +2,7 @@
 // that logs under the same name. Compiled into Gesmor and Cresk.
 #pragma once
 
+#include "Gesmor/GesmorExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
@@ -25,7 +26,7 @@ enum : UINT {
     JQLOG_KIND_DEBUG = 3,
 };
 
-class CJqLogger {
+class GESMOR_EXPORT CJqLogger {
 public:
     // Writes lines up to `level` (0 writes nothing) to <folder>/<name>.log.
     CJqLogger(UINT level, const CString& folder, const CString& name);
@@ -75,8 +76,8 @@ private:
 
 // Formats the text first and logs it through "%s", so that no text taken from data is
 // ever read as a format. A null logger logs nothing and gives 0.
-int JqLog(CJqLogger* logger, UINT level, UINT kind, LPCTSTR format, ...);
-int JqLogV(CJqLogger* logger, UINT level, UINT kind, LPCTSTR format, va_list args);
+GESMOR_EXPORT int JqLog(CJqLogger* logger, UINT level, UINT kind, LPCTSTR format, ...);
+GESMOR_EXPORT int JqLogV(CJqLogger* logger, UINT level, UINT kind, LPCTSTR format, va_list args);
 
 // Local time (now) in strftime form; empty when it does not fit in 128 characters.
-CString JqFormatTime(LPCTSTR format);
+GESMOR_EXPORT CString JqFormatTime(LPCTSTR format);

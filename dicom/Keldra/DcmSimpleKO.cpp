@@ -2,11 +2,14 @@
 
 #include "Ambrel/DcmItem.h"
 #include "Ambrel/DcmObject.h"
+#include "Ambrel/ObjectText.h"
 #include "Keldra/SOPClassKind.h"
 
 #include <algorithm>
 
 namespace {
+
+using ambrel::ReadText;
 
 namespace tag {
 constexpr unsigned long SOPClassUID = 0x00080016;
@@ -81,13 +84,6 @@ CString ReadValues(CDcmObjectCommon& object, unsigned long tagValue)
     while (object.GetNextValue(tagValue, value) == DCM_SUCCESS)
         all += L"\\" + value;
     return all;
-}
-
-CString ReadText(CDcmObjectCommon& object, unsigned long tagValue)
-{
-    CString value;
-    object.GetValue(tagValue, value);
-    return value;
 }
 
 void BeginContentItem(CDcmItem& item, const wchar_t* valueType, const wchar_t* relationship,

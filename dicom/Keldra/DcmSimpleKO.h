@@ -6,12 +6,13 @@
 #include "Keldra/KCObject.h"
 #include "Keldra/KIObject.h"
 #include "Keldra/KWObject.h"
+#include "Keldra/KeldraExport.h"
 
 #include <vector>
 
 class CDcmObject;
 
-class CDcmSimpleKO {
+class KELDRA_EXPORT CDcmSimpleKO {
 public:
     CDcmSimpleKO() = default;
     CDcmSimpleKO(const CDcmSimpleKO&) = default;

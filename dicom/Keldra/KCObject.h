@@ -1,9 +1,10 @@
 // A referenced composite object of a key object selection document.
 #pragma once
 
+#include "Keldra/KeldraExport.h"
 #include "base/CString.h"
 
-class KCObject {
+class KELDRA_EXPORT KCObject {
 public:
     KCObject() = default;
     KCObject(const KCObject&) = default;
@@ -23,4 +24,4 @@ public:
 };
 
 // The evidence order: study, series, SOP class, then SOP instance UID, ordinal comparison.
-bool operator<(const KCObject& a, const KCObject& b);
+KELDRA_EXPORT bool operator<(const KCObject& a, const KCObject& b);

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "Keldra/KCObject.h"
+#include "Keldra/KeldraExport.h"
 
-class KIObject : public KCObject {
+class KELDRA_EXPORT KIObject : public KCObject {
 public:
     KIObject() = default;
     KIObject(const KIObject&) = default;

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "Keldra/KCObject.h"
+#include "Keldra/KeldraExport.h"
 
-class KWObject : public KCObject {
+class KELDRA_EXPORT KWObject : public KCObject {
 public:
     KWObject() = default;
     KWObject(const KWObject&) = default;

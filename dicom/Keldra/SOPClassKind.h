@@ -1,6 +1,7 @@
 // Which reference list a referenced object's SOP class belongs to.
 #pragma once
 
+#include "Keldra/KeldraExport.h"
 #include "base/CString.h"
 
 enum SOPClassKind {
@@ -11,4 +12,4 @@ enum SOPClassKind {
 };
 
 // Exact text match against the fixed table of storage SOP classes.
-SOPClassKind GetSOPClassKind(const CString& sopClassUID);
+KELDRA_EXPORT SOPClassKind GetSOPClassKind(const CString& sopClassUID);

@@ -1,6 +1,7 @@
 // One file queued for a file set, with the attributes its directory records need.
 #pragma once
 
+#include "Morrin/MorrinExport.h"
 #include "base/CString.h"
 
 enum FSACT {
@@ -14,7 +15,7 @@ enum FSSIZT {
     FSSIZT_PENDING = 2
 };
 
-struct DcmFileItem {
+struct MORRIN_EXPORT DcmFileItem {
     DcmFileItem() = default;
     DcmFileItem(const DcmFileItem&) = default;
     DcmFileItem& operator=(const DcmFileItem&) = default;

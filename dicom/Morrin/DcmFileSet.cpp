@@ -3,6 +3,7 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmDirRecord.h"
 #include "Ambrel/DcmObject.h"
+#include "Ambrel/ObjectText.h"
 #include "Ambrel/DcmUIDGenerator.h"
 #include "Morrin/FileSetPaths.h"
 #include "base/CodePage.h"
@@ -17,6 +18,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using ambrel::ReadText;
 
 namespace tag {
 constexpr unsigned long FileMetaInformationVersion = 0x00020001;
@@ -79,13 +82,6 @@ bool Exists(const fs::path& path)
 {
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
-}
-
-CString ReadText(CDcmObjectCommon& object, unsigned long tagValue)
-{
-    CString value;
-    object.GetValue(tagValue, value);
-    return value;
 }
 
 // One supply call with the two bytes of File Meta Information Version.

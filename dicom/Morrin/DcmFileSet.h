@@ -4,6 +4,7 @@
 
 #include "Ambrel/DcmDir.h"
 #include "Morrin/DcmFileItem.h"
+#include "Morrin/MorrinExport.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,7 +14,7 @@ class CDcmDirRecord;
 
 typedef DCMRESULT (*FILESET_COMMIT_PROC)(DcmFileItem* item, FSACT action, void* user);
 
-class CDcmFileSet : public CDcmDir {
+class MORRIN_EXPORT CDcmFileSet : public CDcmDir {
 public:
     explicit CDcmFileSet(CDcmApp* app);
     ~CDcmFileSet() override;

@@ -1,10 +1,13 @@
 // Names and paths inside a file set, and the checks that keep them inside its folder.
 #pragma once
 
+#include "Morrin/MorrinExport.h"
 #include "base/CString.h"
 
 #include <ctime>
 #include <vector>
+
+MORRIN_EXPORT_BEGIN
 
 namespace morrin {
 
@@ -28,3 +31,5 @@ bool ResolvesInside(const CString& folder, const CString& path);
 bool IsValidUID(const CString& uid);
 
 } // namespace morrin
+
+MORRIN_EXPORT_END

@@ -1,9 +1,10 @@
 // A reference to one DICOM instance.
 #pragma once
 
+#include "Vantry/VantryExport.h"
 #include "base/CString.h"
 
-struct DcmSOP {
+struct VANTRY_EXPORT DcmSOP {
     DcmSOP() = default;
     DcmSOP(const CString& sopClassUID, const CString& sopInstanceUID)
         : SOPClassUID(sopClassUID), SOPInstanceUID(sopInstanceUID) {}

@@ -4,13 +4,14 @@
 #include "Ambrel/DcmCode.h"
 #include "Ambrel/DcmCommon.h"
 #include "Vantry/DcmSOP.h"
+#include "Vantry/VantryExport.h"
 
 #include <vector>
 
 class CDcmObject;
 class CDcmSRItem;
 
-class CDcmSimpleSR {
+class VANTRY_EXPORT CDcmSimpleSR {
 public:
     CDcmSimpleSR();
     CDcmSimpleSR(const CDcmSimpleSR& other) = default;

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "Vantry/DcmSimpleSR.h"
+#include "Vantry/VantryExport.h"
 
-class CDcmSimpleSR001 : public CDcmSimpleSR {
+class VANTRY_EXPORT CDcmSimpleSR001 : public CDcmSimpleSR {
 public:
     CDcmSimpleSR001();
     // The copy's reference members name the copy's own texts.

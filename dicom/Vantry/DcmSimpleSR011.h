@@ -3,10 +3,11 @@
 
 #include "Ambrel/DcmCode.h"
 #include "Ambrel/DcmCommon.h"
+#include "Vantry/VantryExport.h"
 
 class CDcmObject;
 
-class CDcmSimpleSR011 {
+class VANTRY_EXPORT CDcmSimpleSR011 {
 public:
     CDcmSimpleSR011();
     CDcmSimpleSR011(const CDcmSimpleSR011&) = default;

@@ -27,13 +27,6 @@ bool IsConcept(const DcmCode& code, const DcmCode& conceptCode)
     return code.Compare(conceptCode) == 0;
 }
 
-CString ReadText(CDcmObjectCommon& object, unsigned long tagValue)
-{
-    CString value;
-    object.GetValue(tagValue, value);
-    return value;
-}
-
 void WriteItemHeader(CDcmObjectCommon& item, const wchar_t* valueType, const wchar_t* relationship,
                      const DcmCode& conceptCode, Writes& writes)
 {

@@ -3,9 +3,13 @@
 
 #include "Ambrel/DcmCode.h"
 #include "Ambrel/DcmCommon.h"
+#include "Ambrel/ObjectText.h"
+#include "Vantry/VantryExport.h"
 #include "base/CString.h"
 
 #include <functional>
+
+VANTRY_EXPORT_BEGIN
 
 class CDcmObjectCommon;
 class CDcmSRItem;
@@ -65,7 +69,7 @@ private:
 
 DcmCode PersonCode(const CString& id, const CString& name);
 bool IsConcept(const DcmCode& code, const DcmCode& conceptCode);
-CString ReadText(CDcmObjectCommon& object, unsigned long tagValue);
+using ambrel::ReadText;
 
 // Value Type, Relationship Type and Concept Name Code Sequence of a content item.
 void WriteItemHeader(CDcmObjectCommon& item, const wchar_t* valueType, const wchar_t* relationship,
@@ -75,3 +79,5 @@ void WriteItemHeader(CDcmObjectCommon& item, const wchar_t* valueType, const wch
 void ForEachChild(CDcmSRItem* parent, const std::function<void(CDcmSRItem&)>& visit);
 
 } // namespace vantry
+
+VANTRY_EXPORT_END

@@ -2,13 +2,14 @@
 // of 80 characters, each line and the whole text framed by CR LF.
 #pragma once
 
+#include "Zarvik/ZarvikExport.h"
 #include "xml/XMLDOMDocument.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-class CDcmXMLBinaryWriter {
+class ZARVIK_EXPORT CDcmXMLBinaryWriter {
 public:
     CDcmXMLBinaryWriter(IXMLDOMDocumentPtr document, IXMLDOMElementPtr value);
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "Zarvik/DcmXMLDOMNode.h"
+#include "Zarvik/ZarvikExport.h"
 #include "xml/XMLDOMDocument.h"
 
 class CDcmObject;
 
-class CDcmXMLDOMDocument : public CDcmXMLDOMNode {
+class ZARVIK_EXPORT CDcmXMLDOMDocument : public CDcmXMLDOMNode {
 public:
     explicit CDcmXMLDOMDocument(int nameFlag = 1) : CDcmXMLDOMNode(nameFlag) {}
     ~CDcmXMLDOMDocument() override = default;

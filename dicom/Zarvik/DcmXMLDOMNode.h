@@ -3,11 +3,12 @@
 #pragma once
 
 #include "Ambrel/DcmCommon.h"
+#include "Zarvik/ZarvikExport.h"
 #include "xml/XMLDOMNode.h"
 
 class CDcmObjectCommon;
 
-class CDcmXMLDOMNode {
+class ZARVIK_EXPORT CDcmXMLDOMNode {
 public:
     explicit CDcmXMLDOMNode(int nameFlag = 1) : NameFlag(nameFlag) {}
     CDcmXMLDOMNode(const CDcmXMLDOMNode&) = default;

@@ -1,9 +1,10 @@
 // Per-pixel loops that bring the DICOM colour forms to interleaved 8-bit RGB, red first.
 #pragma once
 
+#include "Ostrel/OstrelExport.h"
 #include "base/Types.h"
 
-class CColorConverter {
+class OSTREL_EXPORT CColorConverter {
 public:
     virtual ~CColorConverter() = default;
 

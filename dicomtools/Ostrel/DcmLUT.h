@@ -2,13 +2,14 @@
 // segmented; the palette-colour conversions use one per colour.
 #pragma once
 
+#include "Ostrel/OstrelExport.h"
 #include "base/Types.h"
 
 #include <vector>
 
 class CDcmObjectCommon;
 
-class CDcmLUT {
+class OSTREL_EXPORT CDcmLUT {
 public:
     // Status of the segmented decoder when the data do not make the declared table.
     static constexpr int kDecodeError = 4011;

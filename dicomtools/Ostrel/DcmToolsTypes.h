@@ -2,6 +2,7 @@
 // every public operation of the pixel tools (parser, codecs, maker, display pipeline).
 #pragma once
 
+#include "Ostrel/OstrelExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
@@ -102,7 +103,7 @@ constexpr int DtsSampleBytes(int bitsAllocated)
 // Description of one frame as the parser, the colour conversion, the codecs and the maker
 // hand it to one another. "Not set" is -1; Rows and Columns are unsigned (DICOM US) so that
 // large images keep their size, and "not set" reads 0xFFFF there.
-struct _IMAGE_PROCESS_PARAM {
+struct OSTREL_EXPORT _IMAGE_PROCESS_PARAM {
     int nTransferSyntax = DTS_NONE;  // toolkit transfer-syntax code of the data handed in
     short nSamplesPerPixel = -1;
     CString strPhotometric;

@@ -25,30 +25,19 @@ int Round(double v)
 
 }  // namespace
 
-CXDIPP::CXDIPP() : m_pParser(new CxDcmParser), m_pWindowing(new CXWindowing) {}
+CXDIPP::CXDIPP() : m_pParser(std::make_unique<CxDcmParser>()), m_pWindowing(std::make_unique<CXWindowing>()) {}
 
-CXDIPP::~CXDIPP()
-{
-    delete m_pRecord;
-    FreeImages();
-    delete[] m_pOverlayImage;
-    delete[] m_pSuppPalette;
-    delete[] m_pResultImage;
-    delete m_pParser;
-    delete m_pWindowing;
-}
+CXDIPP::~CXDIPP() = default;
 
 void CXDIPP::FreeImages()
 {
-    delete[] m_pStoredPixels;
-    m_pStoredPixels = nullptr;
+    m_pStoredPixels.reset();
     m_nStoredBytes = 0;
 }
 
-void CXDIPP::ReplaceRecord(CXGSPSInfo* record)
+void CXDIPP::ReplaceRecord(std::unique_ptr<CXGSPSInfo> record)
 {
-    delete m_pRecord;
-    m_pRecord = record;
+    m_pRecord = std::move(record);
 }
 
 // Each image is measured on its own, so that one image's range never widens the next's.
@@ -58,9 +47,9 @@ void CXDIPP::ResetRange()
     m_nMaximum = -99999;
 }
 
-CXGSPSInfo* CXDIPP::NewFrameRecord(const CLData& frame) const
+std::unique_ptr<CXGSPSInfo> CXDIPP::NewFrameRecord(const CLData& frame) const
 {
-    auto* record = new CXGSPSInfo;
+    auto record = std::make_unique<CXGSPSInfo>();
     record->m_nWindowCenter = frame.m_nWindowCenter;
     record->m_nWindowWidth = frame.m_nWindowWidth;
     if (frame.m_strPhotometric == _T("MONOCHROME1")) {
@@ -92,7 +81,7 @@ int CXDIPP::AdoptFrame(CLData* frame, const BYTE* pixels, size_t bytes, int maxi
     }
     std::memcpy(copy, pixels, bytes);
     FreeImages();
-    m_pStoredPixels = copy;
+    m_pStoredPixels.reset(copy);
     m_nStoredBytes = bytes;
     ResetRange();
     if (m_nBytesPerPixel > 2 || frame->m_nSamplesPerPixel > 1) {
@@ -171,10 +160,8 @@ int CXDIPP::Initialize(CDcmObjectCommon* object, CLData* frame, CSize view, int 
     }
     // A grey image with a colour layer keeps the range handed in: its grey values are
     // windowed as those of any grey image, and 0 ... 255 would clip values above 255.
-    delete[] m_pOverlayImage;
-    m_pOverlayImage = overlay.release();
-    delete[] m_pSuppPalette;
-    m_pSuppPalette = suppPalette.release();
+    m_pOverlayImage.reset(overlay.release());
+    m_pSuppPalette.reset(suppPalette.release());
     m_nImageKind = imageKind;
     m_bParserImage = false;
     m_nColumns = frame->m_nColumns;
@@ -185,7 +172,7 @@ int CXDIPP::Initialize(CDcmObjectCommon* object, CLData* frame, CSize view, int 
     m_nBitsStored = frame->m_nBitsStored;
     m_nResultChannels = m_nBytesPerPixel > 2 ? 3 : 1;
     ReplaceRecord(NewFrameRecord(*frame));
-    m_pWindowing->PrepareGSPSProcessing2(m_pRecord, m_nMinimum, m_nMaximum);
+    m_pWindowing->PrepareGSPSProcessing2(m_pRecord.get(), m_nMinimum, m_nMaximum);
     if (frame->m_nSamplesPerPixel == 1) {
         ApplyVOIFunction(object);
     }
@@ -202,7 +189,7 @@ int CXDIPP::Initialize(CLData* frame, CSize view, int maximum, int minimum, int 
         // Without an object the image kind stays as it was and the record takes Bits Allocated.
         m_nImageKind = kind;
         m_pRecord->m_nBitDepth = frame->m_nBitsAllocated;
-        m_pWindowing->PrepareGSPSProcessing2(m_pRecord, m_nMinimum, m_nMaximum);
+        m_pWindowing->PrepareGSPSProcessing2(m_pRecord.get(), m_nMinimum, m_nMaximum);
     }
     return result;
 }
@@ -230,7 +217,7 @@ int CXDIPP::Initialize(unsigned char* pixels, CSize view, CSize image, int bytes
         m_nBitsStored = 12;
         m_pRecord->m_nPresentationShape = GSPS_SHAPE_IDENTITY;
         m_pRecord->m_nWindowWidth = 0;
-        m_pWindowing->PrepareGSPSProcessing2(m_pRecord, m_nMinimum, m_nMaximum);
+        m_pWindowing->PrepareGSPSProcessing2(m_pRecord.get(), m_nMinimum, m_nMaximum);
         m_nRotation = 0;
         m_nHFlip = 0;
         PrepareDisplayAreaTransform();
@@ -432,7 +419,7 @@ int CXDIPP::Render()
     info.nBytesPerPixel = m_nBytesPerPixel;
     info.nWidth = m_nColumns;
     info.nHeight = m_nRows;
-    info.pSource = m_pStoredPixels;
+    info.pSource = m_pStoredPixels.get();
     info.nOutWidth = size.cx;
     info.nOutHeight = size.cy;
     info.nLeft = m_displayedArea.left;
@@ -444,19 +431,18 @@ int CXDIPP::Render()
     info.pTable = table.get();
     info.nTableMinimum = minimum;
     info.nImageKind = m_nImageKind;
-    info.pSuppPalette = m_pSuppPalette;
-    info.pOverlay = m_pOverlayImage;
-    info.pWindowing = m_pWindowing;
+    info.pSuppPalette = m_pSuppPalette.get();
+    info.pOverlay = m_pOverlayImage.get();
+    info.pWindowing = m_pWindowing.get();
     info.dAspect = m_dPixelAspect;
     info.nBitsStored = m_nBitsStored;
     // A grey image with a supplemental palette is shown as its colour composite.
     m_nResultChannels = CXImageCreator::GetOutputChannels(info);
     const size_t bytes = static_cast<size_t>(m_nResultChannels) * static_cast<size_t>(std::max(size.cx, 0))
                          * static_cast<size_t>(std::max(size.cy, 0));
-    delete[] m_pResultImage;
-    m_pResultImage = new BYTE[bytes == 0 ? 1 : bytes]();
+    m_pResultImage.reset(new BYTE[bytes == 0 ? 1 : bytes]());
     m_resultSize = size;
-    info.pOutput = m_pResultImage;
+    info.pOutput = m_pResultImage.get();
     CXImageCreator creator;
     creator.GetImageWithInfo(info);
     m_resultSize = CSize(info.nOutWidth, info.nOutHeight);
@@ -480,7 +466,7 @@ int CXDIPP::GetResultImage(unsigned char*& buffer, int length) const
     }
     const size_t held = static_cast<size_t>(m_nResultChannels) * static_cast<size_t>(std::max(m_resultSize.cx, 0))
                         * static_cast<size_t>(std::max(m_resultSize.cy, 0));
-    std::memcpy(buffer, m_pResultImage, std::min(held, static_cast<size_t>(std::max(length, 0))));
+    std::memcpy(buffer, m_pResultImage.get(), std::min(held, static_cast<size_t>(std::max(length, 0))));
     return DTM_SUCCESS;
 }
 
@@ -505,7 +491,7 @@ int CXDIPP::Draw(CDC* dc)
     }
     const size_t stride = dib.m_dwImageSize / static_cast<size_t>(height);
     for (int r = 0; r < height; ++r) {
-        const BYTE* src = m_pResultImage + static_cast<size_t>(r) * static_cast<size_t>(width) * static_cast<size_t>(m_nResultChannels);
+        const BYTE* src = m_pResultImage.get() + static_cast<size_t>(r) * static_cast<size_t>(width) * static_cast<size_t>(m_nResultChannels);
         BYTE* dst = dib.m_pBits + static_cast<size_t>(r) * stride;
         if (m_nResultChannels == 1 || colour) {
             std::memcpy(dst, src, static_cast<size_t>(width) * static_cast<size_t>(m_nResultChannels));

@@ -4,10 +4,12 @@
 
 #include "Ostrel/DcmToolsTypes.h"
 
+#include "Ostrel/OstrelExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 #include "ui/Rect.h"
 
+#include <memory>
 #include <vector>
 
 class CDC;
@@ -19,7 +21,7 @@ class CXGSPSInfo;
 class CXWindowing;
 class CxDcmParser;
 
-class CXDIPP {
+class OSTREL_EXPORT CXDIPP {
 public:
     CXDIPP();
     virtual ~CXDIPP();
@@ -133,9 +135,10 @@ private:
     static int ReadImageAttributes(CDcmObjectCommon* dataSet, ImageAttributes& image);
     static Padding ReadPadding(CDcmObjectCommon* dataSet);
     void SetPadding(const Padding& padding);
-    static CXGSPSInfo* ReadPresentation(CDcmObjectCommon* presentation, const ImageAttributes& image,
+    static std::unique_ptr<CXGSPSInfo> ReadPresentation(CDcmObjectCommon* presentation, const ImageAttributes& image,
                                         const CString& sopInstanceUID);
-    void AdoptImage(const ImageAttributes& image, CSize view, CXGSPSInfo* record, BYTE* pixels, size_t bytes);
+    void AdoptImage(const ImageAttributes& image, CSize view, std::unique_ptr<CXGSPSInfo> record,
+                    std::unique_ptr<BYTE[]> pixels, size_t bytes);
     int ApplyPresentationState(CDcmObjectCommon* presentationState);
     void TakeRecordGeometry();
     // Switches the windowing to the VOI LUT Function that the image's header names (SIGMOID),
@@ -150,19 +153,19 @@ private:
     void CentreDisplayedArea();
     void ResetDisplayedArea();
     int AdoptFrame(CLData* frame, const BYTE* pixels, size_t bytes, int maximum, int minimum);
-    CXGSPSInfo* NewFrameRecord(const CLData& frame) const;
-    void ReplaceRecord(CXGSPSInfo* record);
+    std::unique_ptr<CXGSPSInfo> NewFrameRecord(const CLData& frame) const;
+    void ReplaceRecord(std::unique_ptr<CXGSPSInfo> record);
     void FreeImages();
 
-    CxDcmParser* m_pParser = nullptr;
-    CXWindowing* m_pWindowing = nullptr;
-    CXGSPSInfo* m_pRecord = nullptr;
-    BYTE* m_pOverlayImage = nullptr;
-    BYTE* m_pSuppPalette = nullptr;
+    std::unique_ptr<CxDcmParser> m_pParser;
+    std::unique_ptr<CXWindowing> m_pWindowing;
+    std::unique_ptr<CXGSPSInfo> m_pRecord;
+    std::unique_ptr<BYTE[]> m_pOverlayImage;
+    std::unique_ptr<BYTE[]> m_pSuppPalette;
     int m_nPixelRepresentation = 0;
-    BYTE* m_pStoredPixels = nullptr;
+    std::unique_ptr<BYTE[]> m_pStoredPixels;
     size_t m_nStoredBytes = 0;
-    BYTE* m_pResultImage = nullptr;
+    std::unique_ptr<BYTE[]> m_pResultImage;
     CSize m_resultSize;
     int m_nColumns = 0;
     int m_nRows = 0;

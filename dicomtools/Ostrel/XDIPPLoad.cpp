@@ -89,7 +89,7 @@ int CXDIPP::Initialize(CDcmApp* app, CDcmObject* object, unsigned char* pixels, 
     }
     std::memcpy(stored.get(), pixels, bytes);
     SetPadding(ReadPadding(object));
-    CXGSPSInfo* record = ReadPresentation(object, image, CString());
+    std::unique_ptr<CXGSPSInfo> record = ReadPresentation(object, image, CString());
     ResetRange();
     if (image.samplesPerPixel == 1) {
         m_nMinimum = minimum;
@@ -98,7 +98,7 @@ int CXDIPP::Initialize(CDcmApp* app, CDcmObject* object, unsigned char* pixels, 
         m_nMinimum = 0;
         m_nMaximum = 255;
     }
-    AdoptImage(image, view, record, stored.release(), bytes);
+    AdoptImage(image, view, std::move(record), std::move(stored), bytes);
     // The object stays the caller's: a presentation state has no data set to match here.
     m_bParserImage = false;
     return DTM_SUCCESS;
@@ -166,14 +166,14 @@ void CXDIPP::SetPadding(const Padding& padding)
 
 // A new record with the presentation of the object that applies to the image (its own
 // values when the UID is empty), the image's bit depth and pixel representation.
-CXGSPSInfo* CXDIPP::ReadPresentation(CDcmObjectCommon* presentation, const ImageAttributes& image,
-                                     const CString& sopInstanceUID)
+std::unique_ptr<CXGSPSInfo> CXDIPP::ReadPresentation(CDcmObjectCommon* presentation, const ImageAttributes& image,
+                                                     const CString& sopInstanceUID)
 {
-    auto* record = new CXGSPSInfo;
+    auto record = std::make_unique<CXGSPSInfo>();
     record->m_nColumns = image.columns;
     record->m_nRows = image.rows;
     CXGSPSObject reader;
-    reader.GSPSApplier(presentation, record, sopInstanceUID, -1);
+    reader.GSPSApplier(presentation, record.get(), sopInstanceUID, -1);
     record->m_nBitDepth = image.bitsAllocated;
     record->m_nPixelRepresentation = image.pixelRepresentation;
     return record;
@@ -210,7 +210,7 @@ int CXDIPP::LoadFrame(CSize view, int frame, bool newSource)
     if (newSource || m_nPaddingPresent == 0) {
         SetPadding(ReadPadding(dataSet));
     }
-    std::unique_ptr<CXGSPSInfo> record(ReadPresentation(dataSet, image, CString()));
+    std::unique_ptr<CXGSPSInfo> record = ReadPresentation(dataSet, image, CString());
     ResetRange();
     if (image.samplesPerPixel == 1) {
         ApplyModalityLUT(image, *record, MakeModalityTable(image, *record), pixels.get(), stored.get());
@@ -224,7 +224,7 @@ int CXDIPP::LoadFrame(CSize view, int frame, bool newSource)
         m_nMinimum = 0;
         m_nMaximum = 255;
     }
-    AdoptImage(image, view, record.release(), stored.release(), bytes);
+    AdoptImage(image, view, std::move(record), std::move(stored), bytes);
     if (image.samplesPerPixel == 1) {
         ApplyVOIFunction(dataSet);
     }
@@ -233,16 +233,15 @@ int CXDIPP::LoadFrame(CSize view, int frame, bool newSource)
 
 // Makes the loaded image the pipeline's: the stored pixels, the record and the windowing
 // over the measured range, then the geometry of the record.
-void CXDIPP::AdoptImage(const ImageAttributes& image, CSize view, CXGSPSInfo* record, BYTE* pixels, size_t bytes)
+void CXDIPP::AdoptImage(const ImageAttributes& image, CSize view, std::unique_ptr<CXGSPSInfo> record,
+                        std::unique_ptr<BYTE[]> pixels, size_t bytes)
 {
     FreeImages();
-    m_pStoredPixels = pixels;
+    m_pStoredPixels = std::move(pixels);
     m_nStoredBytes = bytes;
     // Overlay and colour layers belong to the decoded frame they were made for.
-    delete[] m_pOverlayImage;
-    m_pOverlayImage = nullptr;
-    delete[] m_pSuppPalette;
-    m_pSuppPalette = nullptr;
+    m_pOverlayImage.reset();
+    m_pSuppPalette.reset();
     m_nImageKind = 0;
     m_bParserImage = true;
     m_nColumns = image.columns;
@@ -253,8 +252,8 @@ void CXDIPP::AdoptImage(const ImageAttributes& image, CSize view, CXGSPSInfo* re
     m_nBitsStored = static_cast<WORD>(image.bitsStored);
     m_nBytesPerPixel = image.BytesPerPixel();
     m_nResultChannels = m_nBytesPerPixel > 2 ? 3 : 1;
-    ReplaceRecord(record);
-    m_pWindowing->PrepareGSPSProcessing2(m_pRecord, m_nMinimum, m_nMaximum);
+    ReplaceRecord(std::move(record));
+    m_pWindowing->PrepareGSPSProcessing2(m_pRecord.get(), m_nMinimum, m_nMaximum);
     TakeRecordGeometry();
     PrepareDisplayAreaTransform();
 }
@@ -311,7 +310,7 @@ int CXDIPP::ApplyPresentationState(CDcmObjectCommon* presentationState)
     if (image.samplesPerPixel == 1) {
         // The presentation state's VOI replaces the image's, its function with it.
         ApplyVOIFunction(nullptr);
-        m_pWindowing->PrepareGSPSProcessing2(m_pRecord, m_nMinimum, m_nMaximum);
+        m_pWindowing->PrepareGSPSProcessing2(m_pRecord.get(), m_nMinimum, m_nMaximum);
     }
     TakeRecordGeometry();
     return DTM_SUCCESS;

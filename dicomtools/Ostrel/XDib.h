@@ -2,10 +2,11 @@
 // draws from it. Rows are padded to 32 bits and stored bottom row first.
 #pragma once
 
+#include "Ostrel/OstrelExport.h"
 #include "base/Types.h"
 #include "ui/WinDef.h"
 
-class CXDib {
+class OSTREL_EXPORT CXDib {
 public:
     CXDib(int width, int height, int bitCount);
     CXDib(const CXDib&) = delete;

@@ -2,6 +2,7 @@
 // writer, the windowing, the display pipeline and the new-object maker.
 #pragma once
 
+#include "Ostrel/OstrelExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
@@ -41,13 +42,13 @@ enum GSPS_SIZE_MODE : int {
     GSPS_SIZE_BREAST_FIT = 100,
 };
 
-struct GSPSDoublePoint {
+struct OSTREL_EXPORT GSPSDoublePoint {
     double x = 0.0;  // column
     double y = 0.0;  // row
 };
 
 // One VOI choice: a window, a lookup table, or both, named by its explanation.
-struct _GSPS_VOILUT {
+struct OSTREL_EXPORT _GSPS_VOILUT {
     int nWindowCenter = 0;
     int nWindowWidth = 0;  // 0 or less: no window
     std::vector<WORD> table;  // the LUT entries; empty when the choice is a window only
@@ -58,7 +59,7 @@ struct _GSPS_VOILUT {
 };
 using GSPS_VOILUT = _GSPS_VOILUT;
 
-struct _GSPS_TEXT_OBJECT {
+struct OSTREL_EXPORT _GSPS_TEXT_OBJECT {
     int bAnchorPoint = 0;
     int bBoundingBox = 0;
     int nBoundingBoxUnits = GSPS_UNITS_PIXEL;
@@ -72,7 +73,7 @@ struct _GSPS_TEXT_OBJECT {
 };
 using GSPS_TEXT_OBJECT = _GSPS_TEXT_OBJECT;
 
-struct _GSPS_GRAPHIC_OBJECT {
+struct OSTREL_EXPORT _GSPS_GRAPHIC_OBJECT {
     int nUnits = GSPS_UNITS_PIXEL;
     int nPoints = 0;
     std::vector<GSPSDoublePoint> points;
@@ -84,7 +85,7 @@ using GSPS_GRAPHIC_OBJECT = _GSPS_GRAPHIC_OBJECT;
 // A plain record: every string empty, every number 0 and every list empty after
 // construction. The arrays belong to the record. The text and graphic objects do not: the
 // consumer of the annotations releases them.
-class CXGSPSInfo {
+class OSTREL_EXPORT CXGSPSInfo {
 public:
     CXGSPSInfo() = default;
 

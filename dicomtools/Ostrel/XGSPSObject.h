@@ -3,6 +3,7 @@
 // and builds a new presentation-state object from records.
 #pragma once
 
+#include "Ostrel/OstrelExport.h"
 #include "base/CString.h"
 
 class CDcmObject;
@@ -10,7 +11,7 @@ class CDcmObjectCommon;
 class CDcmItem;
 class CXGSPSInfo;
 
-class CXGSPSObject {
+class OSTREL_EXPORT CXGSPSObject {
 public:
     CXGSPSObject() = default;
     virtual ~CXGSPSObject() = default;

@@ -6,6 +6,7 @@
 #include "imaging/Resize.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -13,9 +14,13 @@
 
 namespace {
 
-int RoundHalfUp(double v)
+// Rounds half up, held inside the int range (NaN gives 0): sizes come from a zoom the
+// caller chose, which may be absurd.
+int RoundSize(double v)
 {
-    return static_cast<int>(v + 0.5);
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int>(std::clamp(v + 0.5, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 int LowerToFour(int v)
@@ -82,8 +87,8 @@ void CXImageCreator::FreeBuffers()
 
 int CXImageCreator::GetOutputSize(_OUTSIZE_INFO& info, CSize& size)
 {
-    int width = RoundHalfUp((info.nRight - info.nLeft) * info.dZoom);
-    int height = RoundHalfUp(info.dZoom * (info.nBottom - info.nTop) * info.dAspect);
+    int width = RoundSize((info.nRight - info.nLeft) * info.dZoom);
+    int height = RoundSize(info.dZoom * (info.nBottom - info.nTop) * info.dAspect);
     width = LowerToFour(width);
     if (info.nRotation == 90 || info.nRotation == 270) {
         height = LowerToFour(height);
@@ -309,8 +314,8 @@ int CXImageCreator::ArrangeRender(_IMAGE_INFO& info)
     const int srcStep = info.nWidth * channels;
     const int outWidth = info.nOutWidth;
     const int outHeight = info.nOutHeight;
-    const int dstWidth = std::clamp(RoundHalfUp(areaWidth * m_dScale), 1, outWidth);
-    const int dstHeight = std::clamp(RoundHalfUp(areaHeight * m_dScale * info.dAspect), 1, outHeight);
+    const int dstWidth = std::clamp(RoundSize(areaWidth * m_dScale), 1, outWidth);
+    const int dstHeight = std::clamp(RoundSize(areaHeight * m_dScale * info.dAspect), 1, outHeight);
     const size_t outBytes = static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight) * static_cast<size_t>(channels);
     const bool turned = info.nRotation == 90 || info.nRotation == 180 || info.nRotation == 270;
     if (!turned && info.nHFlip == 0) {

@@ -4,12 +4,13 @@
 // blue, green, red.
 #pragma once
 
+#include "Ostrel/OstrelExport.h"
 #include "base/Types.h"
 #include "ui/Rect.h"
 
 class CXWindowing;
 
-struct _IMAGE_INFO {
+struct OSTREL_EXPORT _IMAGE_INFO {
     int nBytesPerPixel = 0;  // 1, 2 (grey) or 3 (RGB)
     int nWidth = 0;
     int nHeight = 0;
@@ -33,7 +34,7 @@ struct _IMAGE_INFO {
 };
 using IMAGE_INFO = _IMAGE_INFO;
 
-struct _OUTSIZE_INFO {
+struct OSTREL_EXPORT _OUTSIZE_INFO {
     int nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
     double dZoom = 1.0;
     double dAspect = 1.0;
@@ -41,7 +42,7 @@ struct _OUTSIZE_INFO {
 };
 using OUTSIZE_INFO = _OUTSIZE_INFO;
 
-struct _ROI_INFO {
+struct OSTREL_EXPORT _ROI_INFO {
     int nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
     int nImageWidth = 0, nImageHeight = 0;
     int nRotation = 0, nFlip = 0;
@@ -51,7 +52,7 @@ struct _ROI_INFO {
 };
 using ROI_INFO = _ROI_INFO;
 
-class CXImageCreator {
+class OSTREL_EXPORT CXImageCreator {
 public:
     enum { XIC_OK = 0, XIC_BAD_SIZE = 1, XIC_NO_TABLE = 3, XIC_NO_COLOUR_TABLE = 4 };
 

@@ -15,8 +15,9 @@ namespace {
 
 using i64 = std::int64_t;
 
-// Truncation toward zero that stays defined for values outside int and for NaN.
-int TruncToInt(double v)
+// Truncation toward zero within half the int range, so that the sum or difference of two
+// results stays defined; NaN gives 0.
+int TruncToHalfRange(double v)
 {
     if (std::isnan(v)) {
         return 0;
@@ -27,7 +28,7 @@ int TruncToInt(double v)
 
 int ClampInt(i64 v, i64 lo, i64 hi) { return static_cast<int>(std::clamp(v, lo, hi)); }
 
-int RoundHalfUp(double v) { return TruncToInt(v + 0.5); }
+int RoundToHalfRange(double v) { return TruncToHalfRange(v + 0.5); }
 
 // Entries of a LUT that the record keeps as 16-bit words. An 8-bit table whose data arrived
 // packed (two entries a word, so fewer words than entries) is read byte by byte.
@@ -188,7 +189,7 @@ int CXWindowing::GetValue(unsigned int key, void* out, void* out2)
     case XWK_TABLE_LENGTH:
         put(m_nTableLength);
         if (out2 != nullptr) {
-            *static_cast<int*>(out2) = TruncToInt(m_nMinimum - m_dPostIntercept);
+            *static_cast<int*>(out2) = TruncToHalfRange(m_nMinimum - m_dPostIntercept);
         }
         return XW_OK;
     case XWK_MODALITY_ENTRIES: put(m_nModalityEntries); return XW_OK;
@@ -269,7 +270,7 @@ int CXWindowing::RelativeStep(int delta) const
     if (range >= 256.0) {
         return BitDepthStep() * delta;
     }
-    const int step = TruncToInt(0.2 * delta);
+    const int step = TruncToHalfRange(0.2 * delta);
     return delta > 0 ? std::max(step, 1) : std::min(step, -1);
 }
 
@@ -371,8 +372,8 @@ int CXWindowing::PrepareGSPSProcessing2(CXGSPSInfo* info, int minimum, int maxim
         m_nWidth = 256;
     } else if (info->m_nWindowWidth == 0) {
         if (m_dSlope != 0.0) {
-            const int lo = TruncToInt(m_nMinimum * m_dSlope + m_dIntercept);
-            const int hi = TruncToInt(m_nMaximum * m_dSlope + m_dIntercept);
+            const int lo = TruncToHalfRange(m_nMinimum * m_dSlope + m_dIntercept);
+            const int hi = TruncToHalfRange(m_nMaximum * m_dSlope + m_dIntercept);
             m_nLevel = (lo + hi) / 2;
             m_nWidth = m_dSlope > 0.0 ? hi - lo : lo - hi;
         } else {
@@ -474,7 +475,7 @@ void CXWindowing::MakeModalityTable(const CXGSPSInfo& info)
         m_modalityTable.resize(static_cast<size_t>(entries));
         for (int p = 0; p < entries; ++p) {
             const double v = static_cast<double>(p) + m_nModalityOffset;
-            m_modalityTable[static_cast<size_t>(p)] = TruncToInt(info.m_dRescaleIntercept + info.m_dRescaleSlope * v);
+            m_modalityTable[static_cast<size_t>(p)] = TruncToHalfRange(info.m_dRescaleIntercept + info.m_dRescaleSlope * v);
         }
         minimum = m_modalityTable.front();
         maximum = m_modalityTable.back();
@@ -599,11 +600,11 @@ void CXWindowing::UpdateWindowingTable()
     i64 level = m_nLevel;
     i64 width = m_nWidth;
     if (m_dSlope > 0.0) {
-        level = TruncToInt((m_nLevel - m_dIntercept) / m_dSlope);
-        width = TruncToInt(m_nWidth / m_dSlope);
+        level = TruncToHalfRange((m_nLevel - m_dIntercept) / m_dSlope);
+        width = TruncToHalfRange(m_nWidth / m_dSlope);
     } else if (m_dSlope < 0.0) {
-        level = TruncToInt((m_nLevel - m_dIntercept) / m_dSlope);
-        width = TruncToInt(m_nWidth / -m_dSlope);
+        level = TruncToHalfRange((m_nLevel - m_dIntercept) / m_dSlope);
+        width = TruncToHalfRange(m_nWidth / -m_dSlope);
     }
     const WindowEdges w(level, width, m_nMinimum, m_nMaximum);
     const bool inverted = InvertedFirstGeneration();
@@ -684,7 +685,7 @@ void CXWindowing::UpdateWindowingTable2()
             if (v < w.a) {
                 index = 0;
             } else if (v < w.b) {
-                index = static_cast<size_t>(std::clamp<i64>(TruncToInt(255.0 * static_cast<double>(v - w.low) / wd), 0, 255));
+                index = static_cast<size_t>(std::clamp<i64>(TruncToHalfRange(255.0 * static_cast<double>(v - w.low) / wd), 0, 255));
             }
             entries[static_cast<size_t>(i)] = LowByte(m_presentationTable[index]);
         }
@@ -699,7 +700,7 @@ void CXWindowing::UpdateWindowingTable2()
             } else if (v >= w.b) {
                 e = above;
             } else {
-                e = ClampInt(TruncToInt(ramp(v)), 0, m);
+                e = ClampInt(TruncToHalfRange(ramp(v)), 0, m);
                 if (inverted) {
                     e = m - e;
                 }
@@ -721,23 +722,23 @@ void CXWindowing::UpdateWindowingTable2()
                 const float x = static_cast<float>(-4.0 * p * static_cast<double>(v - m_nLevel) / wd);
                 const float ex = std::exp(x);
                 const double s = static_cast<double>(m) / (1.0 + static_cast<double>(ex));
-                e = inverted ? RoundHalfUp(m - s) : RoundHalfUp(s);
+                e = inverted ? RoundToHalfRange(m - s) : RoundToHalfRange(s);
             } else if (v < w.a) {
                 e = below;
             } else if (v >= w.b) {
                 e = above;
             } else if (logarithmic || exponential) {
-                double x = inverted ? static_cast<double>(TruncToInt(m - ramp(v)))
-                                    : static_cast<double>(static_cast<WORD>(RoundHalfUp(ramp(v))));
+                double x = inverted ? static_cast<double>(TruncToHalfRange(m - ramp(v)))
+                                    : static_cast<double>(static_cast<WORD>(RoundToHalfRange(ramp(v))));
                 if (!curved) {
-                    e = TruncToInt(x);
+                    e = TruncToHalfRange(x);
                 } else if (logarithmic) {
-                    e = RoundHalfUp((m / p) * std::log(1.0 + (ep - 1.0) * x / m));
+                    e = RoundToHalfRange((m / p) * std::log(1.0 + (ep - 1.0) * x / m));
                 } else {
-                    e = RoundHalfUp(m * (std::exp(p * x / m) - 1.0) / (ep - 1.0));
+                    e = RoundToHalfRange(m * (std::exp(p * x / m) - 1.0) / (ep - 1.0));
                 }
             } else {
-                e = inverted ? TruncToInt(m - ramp(v)) : TruncToInt(ramp(v));
+                e = inverted ? TruncToHalfRange(m - ramp(v)) : TruncToHalfRange(ramp(v));
             }
             entries[static_cast<size_t>(i)] = ClampInt(e, 0, m);
         }

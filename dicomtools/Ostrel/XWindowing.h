@@ -3,6 +3,7 @@
 // inversion. One output table covers every stored value from the minimum to the maximum.
 #pragma once
 
+#include "Ostrel/OstrelExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
@@ -35,7 +36,7 @@ enum XWINDOWING_KEY : unsigned int {
     XWK_OUTPUT_DEPTH = 17,
 };
 
-class CXWindowing {
+class OSTREL_EXPORT CXWindowing {
 public:
     // Only the first member is read: the number of bytes of one stored value.
     struct _IMAGE_2D {

@@ -6,6 +6,7 @@
 
 #include "Ostrel/DcmToolsTypes.h"
 
+#include "Ostrel/OstrelExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
@@ -19,7 +20,7 @@ class CXGSPSObject;
 
 // What the caller chooses for a new object. An empty string leaves the attribute (or the
 // file name) as it is.
-struct _USER_SETTING_INFO {
+struct OSTREL_EXPORT _USER_SETTING_INFO {
     CString strModality;  // "PR", "SR", ...
     int nDocumentKind = 0;  // for "SR": 1 to 6 choose the report's SOP class
     CString strSeriesNumber;
@@ -34,7 +35,7 @@ struct _USER_SETTING_INFO {
 using USER_SETTING_INFO = _USER_SETTING_INFO;
 
 // The frames that follow DcmMakerInit.
-struct _FRAME_INFO {
+struct OSTREL_EXPORT _FRAME_INFO {
     short nSamplesPerPixel = 1;
     CString strPhotometric;
     WORD nRows = 0;
@@ -51,7 +52,7 @@ using FRAME_INFO = _FRAME_INFO;
 
 // The image description of the object being made. Numbers are -1 and strings empty when
 // not given.
-struct _DCM_MAKER_PARAM {
+struct OSTREL_EXPORT _DCM_MAKER_PARAM {
     int nTransferSyntax = DTS_EXPLICIT_VR_LITTLE_ENDIAN;  // of the frames held
     int nSamplesPerPixel = -1;
     CString strPhotometric;
@@ -75,7 +76,7 @@ using DCM_MAKER_PARAM = _DCM_MAKER_PARAM;
 
 // One frame: the bytes handed to the maker (its own from then on) and their decoded or
 // palette-expanded form.
-struct _DCM_MAKER_FRAME {
+struct OSTREL_EXPORT _DCM_MAKER_FRAME {
     std::unique_ptr<BYTE[]> raw;
     DWORD nRawLength = 0;
     std::unique_ptr<BYTE[]> converted;
@@ -83,7 +84,7 @@ struct _DCM_MAKER_FRAME {
 };
 using DCM_MAKER_FRAME = _DCM_MAKER_FRAME;
 
-class CxDcmMaker {
+class OSTREL_EXPORT CxDcmMaker {
 public:
     CxDcmMaker();
     virtual ~CxDcmMaker();

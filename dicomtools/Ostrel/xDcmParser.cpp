@@ -2,6 +2,7 @@
 
 #include "Ostrel/DcmLUT.h"
 #include "Ostrel/DcmTags.h"
+#include "Ostrel/xDcmWrites.h"
 #include "Ostrel/xImageProcessor.h"
 
 #include "Ambrel/DcmApp.h"
@@ -161,12 +162,6 @@ bool WalkItems(CDcmObject* object, const BYTE* buffer, DWORD size, DWORD valueSt
         }
     }
     return !extraction.outsideBuffer;
-}
-
-int ReadInt(CDcmObject* object, unsigned long tag, int fallback)
-{
-    int value = 0;
-    return object->GetValue(tag, &value) == DCM_SUCCESS ? value : fallback;
 }
 
 bool ReadIntTo(CDcmObject* object, unsigned long tag, int& value)
@@ -695,7 +690,7 @@ int CxDcmParser::GetFrameCount() const
     if (m_pObject == nullptr) {
         return 0;
     }
-    return ReadInt(m_pObject, tag::NumberOfFrames, 1);
+    return ostrel::ReadInt(*m_pObject, tag::NumberOfFrames, 1);
 }
 
 bool CxDcmParser::PixelDataValueStart(int transferSyntax, DWORD& valueStart) const
@@ -742,8 +737,8 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetAFrameOffsetSize(int frame, DWORD& offset, DWO
         image.rows <= 0 || image.columns <= 0) {
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
-    image.samplesPerPixel = ReadInt(m_pObject, tag::SamplesPerPixel, 0);
-    image.bitsAllocated = ReadInt(m_pObject, tag::BitsAllocated, 0);
+    image.samplesPerPixel = ostrel::ReadInt(*m_pObject, tag::SamplesPerPixel, 0);
+    image.bitsAllocated = ostrel::ReadInt(*m_pObject, tag::BitsAllocated, 0);
     m_pObject->GetValue(tag::PhotometricInterpretation, image.photometric);
     DWORD valueStart = 0;
     if (!PixelDataValueStart(static_cast<int>(syntax), valueStart)) {
@@ -888,7 +883,7 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(int frame, BYTE*& pixels, DWORD& length
         image.rows > 0xFFFF || image.columns > 0xFFFF || image.bitsAllocated <= 0) {
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
-    image.samplesPerPixel = ReadInt(m_pObject, tag::SamplesPerPixel, 1);
+    image.samplesPerPixel = ostrel::ReadInt(*m_pObject, tag::SamplesPerPixel, 1);
     const int sampleBytes = DtsSampleBytes(image.bitsAllocated);
     if (sampleBytes == 0) {
         Trace(L"GetAFrame: samples of this Bits Allocated are not handed out\n");
@@ -900,8 +895,8 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(int frame, BYTE*& pixels, DWORD& length
     if (decodedBytes > kMaxDecodedFrameBytes || image.samplesPerPixel > 4) {
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
-    image.pixelRepresentation = ReadInt(m_pObject, tag::PixelRepresentation, 0);
-    image.planarConfiguration = ReadInt(m_pObject, tag::PlanarConfiguration, 0);
+    image.pixelRepresentation = ostrel::ReadInt(*m_pObject, tag::PixelRepresentation, 0);
+    image.planarConfiguration = ostrel::ReadInt(*m_pObject, tag::PlanarConfiguration, 0);
     m_pObject->GetValue(tag::PhotometricInterpretation, image.photometric);
 
     BYTE* collected = nullptr;
@@ -968,7 +963,7 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetRGBBufferFromPaletteImage(BYTE* pixels, WORD c
     if (m_pObject == nullptr || pixels == nullptr) {
         return DTM_ERROR_INVALID_PHOTOMETRIC;
     }
-    const int pixelRepresentation = ReadInt(m_pObject, tag::PixelRepresentation, 0);
+    const int pixelRepresentation = ostrel::ReadInt(*m_pObject, tag::PixelRepresentation, 0);
     CDcmLUT red(pixelRepresentation);
     CDcmLUT green(pixelRepresentation);
     CDcmLUT blue(pixelRepresentation);

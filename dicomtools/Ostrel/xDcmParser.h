@@ -6,6 +6,7 @@
 
 #include "Ostrel/DcmToolsTypes.h"
 
+#include "Ostrel/OstrelExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
@@ -16,7 +17,7 @@ class CDcmObject;
 class CSize;
 struct BITMAPINFOHEADER;
 
-class CxDcmParser {
+class OSTREL_EXPORT CxDcmParser {
 public:
     CxDcmParser();
     virtual ~CxDcmParser();

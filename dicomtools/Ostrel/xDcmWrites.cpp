@@ -114,14 +114,6 @@ int ReadInt(CDcmObjectCommon& object, unsigned long tag, int fallback)
     return object.GetValue(tag, &value) == DCM_SUCCESS ? value : fallback;
 }
 
-CString ReadText(CDcmObjectCommon& object, unsigned long tag)
-{
-    CString value;
-    if (object.GetValue(tag, value) != DCM_SUCCESS)
-        value.Empty();
-    return value;
-}
-
 void ReadSpacing(CDcmObjectCommon& object, CString& row, CString& column)
 {
     row = ReadText(object, tag::PixelSpacing);

@@ -5,10 +5,12 @@
 #include "Ostrel/DcmTags.h"
 
 #include "Ambrel/DcmObjectCommon.h"
+#include "Ambrel/ObjectText.h"
 
+#include "Ostrel/OstrelExport.h"
 #include "base/CString.h"
 
-class CxDcmWrites {
+class OSTREL_EXPORT CxDcmWrites {
 public:
     void operator+=(DCMRESULT result) { m_bOk = m_bOk && result == DCM_SUCCESS; }
     bool Ok() const { return m_bOk; }
@@ -32,10 +34,10 @@ private:
 namespace ostrel {
 
 // The first value, or the fallback (an empty text) when the object lacks it.
-int ReadInt(CDcmObjectCommon& object, unsigned long tag, int fallback = -1);
-CString ReadText(CDcmObjectCommon& object, unsigned long tag);
+OSTREL_EXPORT int ReadInt(CDcmObjectCommon& object, unsigned long tag, int fallback = -1);
+using ambrel::ReadText;
 // Both values of Pixel Spacing: row spacing, then column spacing (empty without a second).
-void ReadSpacing(CDcmObjectCommon& object, CString& row, CString& column);
+OSTREL_EXPORT void ReadSpacing(CDcmObjectCommon& object, CString& row, CString& column);
 
 // The palette lookup tables: descriptors, data and segmented data of red, green and blue.
 inline constexpr unsigned long kPaletteTables[] = {

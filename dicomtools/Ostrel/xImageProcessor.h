@@ -2,11 +2,12 @@
 #pragma once
 
 #include "Ostrel/DcmToolsTypes.h"
+#include "Ostrel/OstrelExport.h"
 #include "base/Types.h"
 
 class CSize;
 
-class CxImageProcessor {
+class OSTREL_EXPORT CxImageProcessor {
 public:
     CxImageProcessor();
     CxImageProcessor(const CxImageProcessor& other) = default;

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr DWORD kHeaderLength = 64;
-constexpr DWORD kMaxSegments = 15;
+constexpr DWORD kMaxRleSegments = 15;
 
 DWORD ReadLE32(const BYTE* p)
 {
@@ -69,9 +69,9 @@ int CxImageProcessor::DecompressRLEData(const BYTE* data, DWORD length, BYTE* ou
     if (!data || !output || length < kHeaderLength)
         return 0;
     const DWORD segments = ReadLE32(data);
-    if (segments == 0 || segments > kMaxSegments)
+    if (segments == 0 || segments > kMaxRleSegments)
         return 0;
-    DWORD offsets[kMaxSegments + 1];
+    DWORD offsets[kMaxRleSegments + 1];
     for (DWORD k = 0; k < segments; ++k) {
         offsets[k] = ReadLE32(data + 4 + 4 * k);
         if (offsets[k] < kHeaderLength || offsets[k] > length ||

@@ -3,6 +3,7 @@
 // the length prefix of the class library and wide strings tagged as UTF-16.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
@@ -10,7 +11,7 @@
 
 class CFile;
 
-class CArchive {
+class PLATFORM_BASE_EXPORT CArchive {
 public:
     enum Mode : UINT { store = 0, load = 1, bNoFlushOnDelete = 2 };
 

@@ -1,9 +1,10 @@
 // Raised by CArchive when a stream cannot be read or written as asked.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/Exception.h"
 
-class CArchiveException : public CException {
+class PLATFORM_BASE_EXPORT CArchiveException : public CException {
 public:
     enum {
         none,

@@ -1,6 +1,8 @@
 // Base64 (RFC 4648, with padding), as XML documents store binary values.
 #pragma once
 
+#include "base/BaseExport.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -9,12 +11,12 @@
 
 namespace base {
 
-std::wstring Base64Encode(const unsigned char* data, std::size_t length);
+PLATFORM_BASE_EXPORT std::wstring Base64Encode(const unsigned char* data, std::size_t length);
 // The same into a caller's buffer of Base64EncodedLength(length) characters.
-std::size_t Base64EncodedLength(std::size_t length);
-void Base64EncodeTo(const unsigned char* data, std::size_t length, wchar_t* out);
+PLATFORM_BASE_EXPORT std::size_t Base64EncodedLength(std::size_t length);
+PLATFORM_BASE_EXPORT void Base64EncodeTo(const unsigned char* data, std::size_t length, wchar_t* out);
 // Whitespace is ignored (stored texts are often broken into lines); any other character
 // outside the alphabet, or a wrong length, gives nullopt.
-std::optional<std::vector<unsigned char>> Base64Decode(std::wstring_view text);
+PLATFORM_BASE_EXPORT std::optional<std::vector<unsigned char>> Base64Decode(std::wstring_view text);
 
 } // namespace base

@@ -4,15 +4,16 @@
 // %lld 64-bit ones, %Id pointer-sized ones.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/Types.h"
 
 #include <cstdarg>
-#include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 template <typename CharT>
-class CStringT {
+class PLATFORM_BASE_EXPORT CStringT {
 public:
     using XCHAR = CharT;
     using PCXSTR = const CharT*;
@@ -150,6 +151,6 @@ struct hash<CStringT<CharT>> {
 
 namespace base {
 // Windows-rule formatting into a standard string (the engine behind CString::Format).
-std::wstring FormatWindows(const wchar_t* format, va_list args);
-std::string FormatWindows(const char* format, va_list args);
+PLATFORM_BASE_EXPORT std::wstring FormatWindows(const wchar_t* format, va_list args);
+PLATFORM_BASE_EXPORT std::string FormatWindows(const char* format, va_list args);
 } // namespace base

@@ -3,10 +3,13 @@
 // PELIDOR_ACP and PELIDOR_OEMCP in the environment, else 1252 and 437.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/Types.h"
 
 #include <string>
 #include <string_view>
+
+PLATFORM_BASE_EXPORT_BEGIN
 
 constexpr UINT CP_ACP = 0;
 constexpr UINT CP_OEMCP = 1;
@@ -45,3 +48,5 @@ std::wstring ToWide(std::string_view text, UINT codePage = CP_ACP);
 std::string ToNarrow(std::wstring_view text, UINT codePage = CP_ACP);
 
 } // namespace base
+
+PLATFORM_BASE_EXPORT_END

@@ -3,6 +3,7 @@
 // C++ calls, and their failures keep the HRESULT contract.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
@@ -26,7 +27,7 @@ constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 
 // The failing HRESULT and, where the component gave one, its description.
-class _com_error {
+class PLATFORM_BASE_EXPORT _com_error {
 public:
     explicit _com_error(HRESULT hr, const CString& description = CString()) noexcept
         : m_hr(hr), m_description(description) {}
@@ -42,4 +43,4 @@ private:
 };
 
 // Throws _com_error for a failing result; the wrappers' _com_issue_error.
-[[noreturn]] void _com_issue_error(HRESULT hr, const CString& description = CString());
+PLATFORM_BASE_EXPORT [[noreturn]] void _com_issue_error(HRESULT hr, const CString& description = CString());

@@ -3,11 +3,12 @@
 // (to anything but "0"), and nowhere otherwise.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/Types.h"
 
-void OutputDebugStringA(LPCSTR text);
-void OutputDebugStringW(LPCWSTR text);
+PLATFORM_BASE_EXPORT void OutputDebugStringA(LPCSTR text);
+PLATFORM_BASE_EXPORT void OutputDebugStringW(LPCWSTR text);
 inline void OutputDebugString(LPCWSTR text) { OutputDebugStringW(text); }
 
 // True when debug output is shown (read once).
-bool IsDebugOutputEnabled();
+PLATFORM_BASE_EXPORT bool IsDebugOutputEnabled();

@@ -3,12 +3,13 @@
 // exception object can leak.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/Types.h"
 
 #include <exception>
 #include <string>
 
-class CException : public std::exception {
+class PLATFORM_BASE_EXPORT CException : public std::exception {
 public:
     CException() = default;
     ~CException() override = default;
@@ -25,7 +26,7 @@ private:
 };
 
 // Raised for an argument outside what an operation accepts (a position outside a list).
-class CInvalidArgException : public CException {
+class PLATFORM_BASE_EXPORT CInvalidArgException : public CException {
 protected:
     std::wstring Description() const override;
 };

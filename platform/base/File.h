@@ -2,13 +2,14 @@
 // flags, seeking and error reporting (CFileException).
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
 class CFileException;
 struct CFileStatus;
 
-class CFile {
+class PLATFORM_BASE_EXPORT CFile {
 public:
     enum OpenFlags : UINT {
         modeRead = 0x0000,

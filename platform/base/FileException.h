@@ -1,9 +1,10 @@
 // Raised by CFile when the operating system refuses a file operation.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/Exception.h"
 
-class CFileException : public CException {
+class PLATFORM_BASE_EXPORT CFileException : public CException {
 public:
     enum {
         none,

@@ -3,12 +3,14 @@
 // with OpenFileMapping and read through views.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/Types.h"
+#include "base/VirtualMemory.h"  // the page protections
+
+PLATFORM_BASE_EXPORT_BEGIN
 
 constexpr DWORD FILE_MAP_READ = 0x0004;
 constexpr DWORD FILE_MAP_WRITE = 0x0002;
-constexpr DWORD PAGE_READONLY = 0x02;
-constexpr DWORD PAGE_READWRITE = 0x04;
 
 // A new named mapping of the given size, backed by memory (the file argument of the
 // Windows call is always the paging file here). Null on failure.
@@ -22,3 +24,5 @@ BOOL UnmapViewOfFile(const void* view);
 // Closes a mapping handle (the mapping lives on while views or other handles exist;
 // the name goes with the handle that created it).
 BOOL CloseHandle(HANDLE handle);
+
+PLATFORM_BASE_EXPORT_END

@@ -61,3 +61,20 @@ BOOL PathFileExists(LPCTSTR path)
     return !name.empty() && ::stat(name.c_str(), &info) == 0 ? TRUE : FALSE;
 }
 
+BOOL AppendToFile(LPCTSTR fileName, const void* data, size_t length)
+{
+    const int fd = ::open(SystemPath(fileName).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return FALSE;
+    const auto* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::write(fd, bytes + done, length - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0 && done == length ? TRUE : FALSE;
+}

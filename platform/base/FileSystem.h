@@ -1,6 +1,7 @@
 // Moving and deleting files by name, with the Windows calls' names and results.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/FileStatus.h"
 #include "base/Types.h"
 
@@ -10,10 +11,13 @@ constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x00000008;
 
 // Renames a file; with MOVEFILE_REPLACE_EXISTING an existing target is replaced in one
 // step (the target is never seen half-written). FALSE on failure.
-BOOL MoveFileEx(LPCTSTR existingFileName, LPCTSTR newFileName, DWORD flags);
-BOOL DeleteFile(LPCTSTR fileName);
+PLATFORM_BASE_EXPORT BOOL MoveFileEx(LPCTSTR existingFileName, LPCTSTR newFileName, DWORD flags);
+PLATFORM_BASE_EXPORT BOOL DeleteFile(LPCTSTR fileName);
+// Appends the bytes to the file (created when absent) in one write, so that what several
+// processes append never interleaves. FALSE when the file cannot be opened or written.
+PLATFORM_BASE_EXPORT BOOL AppendToFile(LPCTSTR fileName, const void* data, size_t length);
 // TRUE when the path names an existing file or folder.
-BOOL PathFileExists(LPCTSTR path);
+PLATFORM_BASE_EXPORT BOOL PathFileExists(LPCTSTR path);
 
 // The Windows names without the W: the file status layer holds the attribute words.
 inline DWORD GetFileAttributes(LPCTSTR fileName) { return GetFileAttributesW(fileName); }

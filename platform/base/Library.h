@@ -2,10 +2,13 @@
 // program's file name. A Windows library name "Name.dll" stands for the file "libName.so".
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/Module.h"
 #include "base/Types.h"
 
 #include <string>
+
+PLATFORM_BASE_EXPORT_BEGIN
 
 using FARPROC = void (*)();
 
@@ -27,3 +30,5 @@ std::wstring SharedLibraryFile(const std::wstring& name);
 std::wstring ProgramFolder();
 
 } // namespace base
+
+PLATFORM_BASE_EXPORT_END

@@ -2,11 +2,12 @@
 // the end grow the file, a seek may go past the end (a write there fills the gap with zeros).
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/File.h"
 
 #include <vector>
 
-class CMemFile : public CFile {
+class PLATFORM_BASE_EXPORT CMemFile : public CFile {
 public:
     explicit CMemFile(UINT growBytes = 1024);
     // A file holding a copy of the bytes, positioned at its start.

@@ -3,6 +3,7 @@
 // process that dies with the lock held frees it.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
@@ -12,7 +13,7 @@
 #define INFINITE 0xFFFFFFFFu
 #endif
 
-class CNamedMutex {
+class PLATFORM_BASE_EXPORT CNamedMutex {
 public:
     // Opens (creating when needed) the mutex of that name; not held initially.
     explicit CNamedMutex(const CString& name);
@@ -35,7 +36,7 @@ private:
 };
 
 // Holds a named mutex for a scope.
-class CNamedMutexLock {
+class PLATFORM_BASE_EXPORT CNamedMutexLock {
 public:
     explicit CNamedMutexLock(CNamedMutex& mutex) : m_mutex(mutex), m_held(mutex.Lock()) {}
     ~CNamedMutexLock()

@@ -1,13 +1,14 @@
 // The class library's root object with run-time class information and dynamic creation.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/Types.h"
 
 #include <cstring>
 
 class CObject;
 
-struct CRuntimeClass {
+struct PLATFORM_BASE_EXPORT CRuntimeClass {
     const char* m_lpszClassName;
     int m_nObjectSize;
     UINT m_wSchema;
@@ -19,7 +20,7 @@ struct CRuntimeClass {
     static const CRuntimeClass* FromName(const char* name);
 };
 
-class CObject {
+class PLATFORM_BASE_EXPORT CObject {
 public:
     virtual ~CObject() = default;
     virtual const CRuntimeClass* GetRuntimeClass() const;
@@ -34,7 +35,7 @@ protected:
 };
 
 // Registers a class so that CRuntimeClass::FromName finds it.
-struct CRuntimeClassRegistrar {
+struct PLATFORM_BASE_EXPORT CRuntimeClassRegistrar {
     explicit CRuntimeClassRegistrar(const CRuntimeClass* c);
 };
 

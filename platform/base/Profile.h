@@ -5,22 +5,23 @@
 // rewrite keeps the file's encoding and replaces the file as a whole.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/Types.h"
 
 // The integer of a key: leading blanks and a sign are accepted, a "0x" prefix reads hex;
 // reading stops at the first character that is not a digit; no digits at all give 0.
-UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, int defaultValue, LPCWSTR fileName);
+PLATFORM_BASE_EXPORT UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, int defaultValue, LPCWSTR fileName);
 
 // Copies the value (or the default) into buffer and answers the characters copied without
 // the terminator; a value that does not fit is cut to size - 1 characters. A null key lists
 // the keys of the section, a null section lists the section names, each name followed by a
 // zero and the list by a second zero (cut lists answer size - 2).
-DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue,
+PLATFORM_BASE_EXPORT DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue,
                                LPWSTR buffer, DWORD size, LPCWSTR fileName);
 
 // Sets a key, creating the section and the file when missing; a null value removes the key,
 // a null key removes the whole section. FALSE when the file cannot be written.
-BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName);
+PLATFORM_BASE_EXPORT BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName);
 
 inline UINT GetPrivateProfileInt(LPCWSTR section, LPCWSTR key, int defaultValue,
                                  LPCWSTR fileName)

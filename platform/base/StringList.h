@@ -1,12 +1,13 @@
 // CStringList: the class library's ordered list of strings, walked with POSITION.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/CString.h"
 
 
 typedef struct __POSITION* POSITION;
 
-class CStringList {
+class PLATFORM_BASE_EXPORT CStringList {
 public:
     CStringList() = default;
     explicit CStringList(int /*blockSize*/) {}

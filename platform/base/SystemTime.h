@@ -1,9 +1,10 @@
 // The local and the universal time of day in the Windows record, to the millisecond.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/Types.h"
 
-void GetLocalTime(SYSTEMTIME* time);
-void GetSystemTime(SYSTEMTIME* time);
+PLATFORM_BASE_EXPORT void GetLocalTime(SYSTEMTIME* time);
+PLATFORM_BASE_EXPORT void GetSystemTime(SYSTEMTIME* time);
 // Minutes west of UTC now, daylight saving included, as Windows' time-zone bias counts.
-LONG GetLocalTimeBias();
+PLATFORM_BASE_EXPORT LONG GetLocalTimeBias();

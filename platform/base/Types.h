@@ -3,6 +3,8 @@
 // handles are pointer-sized.
 #pragma once
 
+#include "base/BaseExport.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -87,19 +89,19 @@ constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return static_cast<WPARAM>(MAKEL
 constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lp))); }
 constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lp))); }
 
-struct POINT {
+struct PLATFORM_BASE_EXPORT POINT {
     LONG x;
     LONG y;
 };
 using LPPOINT = POINT*;
 
-struct SIZE {
+struct PLATFORM_BASE_EXPORT SIZE {
     LONG cx;
     LONG cy;
 };
 using LPSIZE = SIZE*;
 
-struct RECT {
+struct PLATFORM_BASE_EXPORT RECT {
     LONG left;
     LONG top;
     LONG right;
@@ -108,12 +110,12 @@ struct RECT {
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
 
-struct FILETIME {
+struct PLATFORM_BASE_EXPORT FILETIME {
     DWORD dwLowDateTime;
     DWORD dwHighDateTime;
 };
 
-struct SYSTEMTIME {
+struct PLATFORM_BASE_EXPORT SYSTEMTIME {
     WORD wYear;
     WORD wMonth;
     WORD wDayOfWeek;

@@ -2,6 +2,7 @@
 // released as one block by VirtualFree.
 #pragma once
 
+#include "base/BaseExport.h"
 #include "base/Types.h"
 
 #include <cstddef>
@@ -19,8 +20,8 @@ constexpr DWORD PAGE_READWRITE = 0x04;
 
 // Reserves and commits size bytes (both flags are needed; address hints are not supported
 // and must be null). Returns null on failure or for size 0.
-LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect);
+PLATFORM_BASE_EXPORT LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect);
 
 // Releases a block that VirtualAlloc returned (MEM_RELEASE with size 0). Null is accepted
 // and fails, as on Windows.
-BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType);
+PLATFORM_BASE_EXPORT BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType);

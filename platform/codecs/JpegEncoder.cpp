@@ -17,12 +17,12 @@ struct ErrorJump {
     std::jmp_buf jump;
 };
 
-void OnError(j_common_ptr cinfo)
+void OnEncodeError(j_common_ptr cinfo)
 {
     std::longjmp(reinterpret_cast<ErrorJump*>(cinfo->err)->jump, 1);
 }
 
-void Quiet(j_common_ptr) {}
+void QuietEncode(j_common_ptr) {}
 
 // Plain C state only between setjmp and the end: the stream is copied out afterwards.
 bool RunBaseline(const std::uint8_t* pixels, int width, int height, int components,
@@ -31,8 +31,8 @@ bool RunBaseline(const std::uint8_t* pixels, int width, int height, int componen
     jpeg_compress_struct cinfo;
     ErrorJump sink;
     cinfo.err = jpeg_std_error(&sink.manager);
-    sink.manager.error_exit = OnError;
-    sink.manager.output_message = Quiet;
+    sink.manager.error_exit = OnEncodeError;
+    sink.manager.output_message = QuietEncode;
     if (setjmp(sink.jump)) {
         jpeg_destroy_compress(&cinfo);
         return false;

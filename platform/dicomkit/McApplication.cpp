@@ -10,15 +10,7 @@
 
 using dicomkit::Applications;
 using dicomkit::AttributeCallback;
-
-namespace {
-
-bool initialized()
-{
-    return dicomkit::KitConfig::instance().isInitialized();
-}
-
-} // namespace
+using dicomkit::initialized;
 
 MC_STATUS MC_Register_Application(int* applicationId, const char* aeTitle)
 {

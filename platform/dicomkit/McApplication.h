@@ -1,7 +1,10 @@
 // Registration of local applications (AE titles) and their attribute callbacks.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
+
+PLATFORM_DICOMKIT_EXPORT_BEGIN
 
 // Registers a local application entity title of 1 to 16 bytes and writes its id.
 // A title registered already gives MC_ALREADY_REGISTERED (4000).
@@ -25,3 +28,5 @@ MC_STATUS MC_Release_pCallback_Function(int applicationId, const char* privateCr
                                         unsigned short group, unsigned char elementByte);
 // The message takes over the callbacks registered for the application.
 MC_STATUS MC_Set_Message_Callbacks(int applicationId, int messageId);
+
+PLATFORM_DICOMKIT_EXPORT_END

@@ -3,7 +3,10 @@
 // come from the configuration file (see the README).
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McNetworkTypes.h"
+
+PLATFORM_DICOMKIT_EXPORT_BEGIN
 
 // Requests an association from the remote AE title at host and port (port null: the
 // port configured for the title; host null or empty: the configured host), proposing
@@ -50,3 +53,5 @@ MC_STATUS MC_Get_Negotiation_Info(int associationId, const char* serviceName, vo
 // The host name that a requesting connection on this socket was opened to, while its
 // secure handshake runs; MC_INVALID_PARAMETER for any other socket.
 MC_STATUS MC_Get_Secure_Peer_Host(int socket, char* buffer, int bufferSize);
+
+PLATFORM_DICOMKIT_EXPORT_END

@@ -2,7 +2,10 @@
 // dictionary and listings.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
+
+PLATFORM_DICOMKIT_EXPORT_BEGIN
 
 // Adds an attribute without value: a dictionary attribute, one with a representation
 // of the caller's choice, or a private one (reserving the creator's block).
@@ -64,3 +67,5 @@ MC_STATUS MC_Get_pTag_Info(const char* privateCreator, unsigned short group, uns
 MC_STATUS MC_List_Message(int msgId, const char* fileName);
 MC_STATUS MC_List_File(int fileId, const char* fileName);
 MC_STATUS MC_List_Item(int itemId, const char* fileName);
+
+PLATFORM_DICOMKIT_EXPORT_END

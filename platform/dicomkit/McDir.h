@@ -5,7 +5,10 @@
 // record of its entity.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McFileTypes.h"
+
+PLATFORM_DICOMKIT_EXPORT_BEGIN
 
 MC_STATUS MC_Dir_Root_Entity(int dirId, int* entityId, int* itemId, char** recordType, int* isLast);
 MC_STATUS MC_Dir_First_Record(int dirId, int entityId, int* itemId, char** recordType, int* isLast);
@@ -32,3 +35,5 @@ MC_STATUS MC_Dir_Delete_Referenced_Entity(int dirId, int itemId);
 MC_STATUS MC_Dir_Open_MRDR(int dirId, int itemId, const char* fileId, int* mrdrItemId);
 MC_STATUS MC_Dir_Reference_MRDR(int dirId, int itemId, int mrdrItemId);
 MC_STATUS MC_Dir_Remove_Ref_MRDR(int dirId, int itemId);
+
+PLATFORM_DICOMKIT_EXPORT_END

@@ -2,7 +2,10 @@
 // their file name, length and preamble, and turning messages into files and back.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McFileTypes.h"
+
+PLATFORM_DICOMKIT_EXPORT_BEGIN
 
 // An empty file object that carries the file name; nothing is read or written yet.
 MC_STATUS MC_Create_Empty_File(int* fileId, const char* fileName);
@@ -45,3 +48,5 @@ MC_STATUS MC_Get_File_Preamble(int fileId, char* preamble);
 // A message becomes a file object of that name (same id), and back.
 MC_STATUS MC_Message_To_File(int msgId, const char* fileName);
 MC_STATUS MC_File_To_Message(int fileId);
+
+PLATFORM_DICOMKIT_EXPORT_END

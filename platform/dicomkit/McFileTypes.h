@@ -1,6 +1,7 @@
 // Types of the file, stream, large-value, DICOMDIR and validation calls.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
 
 // Status codes of files, streams and DICOMDIR (texts in MC_Error_Message).
@@ -55,7 +56,7 @@ enum MC_VAL_KIND : int {
     MC_VAL_INFO,
 };
 
-struct ValErr_struct {
+struct PLATFORM_DICOMKIT_EXPORT ValErr_struct {
     unsigned long Tag;   // the attribute, 0 for the object as a whole
     int Value;           // number of the value concerned (from 1), 0 for the attribute
     MC_VAL_KIND Kind;

@@ -1,7 +1,10 @@
 // Start and stop of the toolkit, its configuration values, version and log.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
+
+PLATFORM_DICOMKIT_EXPORT_BEGIN
 
 // Names the configuration file read at start-up (an ini file; the parameters are
 // in its [Parameters] section, one NAME = value line each). Without one, the
@@ -39,3 +42,5 @@ void MC_Set_Log_Prefix(const char* prefix);
 void MC_Register_MemoryLog_Function(MC_MEMORY_LOG_FUNCTION function);
 // Gives memory freed by the toolkit back to the system.
 MC_STATUS MC_Cleanup_Memory(int timeout);
+
+PLATFORM_DICOMKIT_EXPORT_END

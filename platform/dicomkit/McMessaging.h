@@ -2,7 +2,10 @@
 // (group 0000) and the data set together; sending splits them, reading joins them.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McNetworkTypes.h"
+
+PLATFORM_DICOMKIT_EXPORT_BEGIN
 
 // Sends a request on the presentation context of the message's service (or of the
 // named one); Message ID (0000,0110) is the association's next number when the
@@ -30,3 +33,5 @@ MC_STATUS MC_Read_Message_To_Tag(int associationId, int timeout, unsigned long t
                                  char** serviceName, unsigned short* command);
 MC_STATUS MC_Continue_Read_Message(int associationId, int* messageId);
 MC_STATUS MC_Continue_Read_Message_To_Tag(int associationId, unsigned long tag, int* messageId);
+
+PLATFORM_DICOMKIT_EXPORT_END

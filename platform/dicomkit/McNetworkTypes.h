@@ -2,6 +2,7 @@
 // records, rejection reasons and the secure-socket function table.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
 
 // Network status codes (texts in MC_Error_Message). 4003, 4081 and 4115 are in McTypes.h.
@@ -49,7 +50,7 @@ enum REJECT_REASON : int {
 };
 
 // What the toolkit knows of an open association.
-struct MC_Assoc_Info {
+struct PLATFORM_DICOMKIT_EXPORT MC_Assoc_Info {
     char LocalApplicationTitle[17];
     char RemoteApplicationTitle[17];
     char RemoteHostName[256];
@@ -65,7 +66,7 @@ struct MC_Assoc_Info {
 };
 
 // One accepted presentation context.
-struct MC_Service_Info {
+struct PLATFORM_DICOMKIT_EXPORT MC_Service_Info {
     char ServiceName[65];
     char SOPClassUID[65];
     TRANSFER_SYNTAX SyntaxType;
@@ -90,7 +91,7 @@ enum : int {
 
 // The transport of a secure association: every byte passes through these functions,
 // which get the application context given with the association call.
-struct SecureSocketFunctions {
+struct PLATFORM_DICOMKIT_EXPORT SecureSocketFunctions {
     int (*SecureOpen)(int socket, int connectionType, void* applicationContext, void** secureContext);
     int (*SecureRead)(void* secureContext, void* applicationContext, char* buffer, unsigned long count,
                       unsigned long* countRead, int timeout);

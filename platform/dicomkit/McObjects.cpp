@@ -9,13 +9,9 @@
 using dicomkit::ObjectEntry;
 using dicomkit::ObjectKind;
 using dicomkit::Registry;
+using dicomkit::initialized;
 
 namespace {
-
-bool initialized()
-{
-    return dicomkit::KitConfig::instance().isInitialized();
-}
 
 void emptyContainer(DcmItem* container)
 {

@@ -3,7 +3,10 @@
 // or MC_INVALID_ITEM_ID.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
+
+PLATFORM_DICOMKIT_EXPORT_BEGIN
 
 // A new message without service or command.
 MC_STATUS MC_Open_Empty_Message(int* messageId);
@@ -26,3 +29,5 @@ MC_STATUS MC_Get_Item_Name(int itemId, int bufferSize, char* buffer);
 MC_STATUS MC_Free_File(int* fileId);
 // Removes every attribute of a file object, its meta information included.
 MC_STATUS MC_Empty_File(int fileId);
+
+PLATFORM_DICOMKIT_EXPORT_END

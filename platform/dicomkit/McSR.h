@@ -3,7 +3,10 @@
 // are the items of its Content Sequence (0040,A730). Content items are item ids.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
+
+PLATFORM_DICOMKIT_EXPORT_BEGIN
 
 // Opens and closes the tree view of a message. The tree is the data set, so both
 // only check the message.
@@ -26,3 +29,5 @@ MC_STATUS MC_SR_Delete_Child(int itemId);
 // The position of a content item: "1" for the root, "1.2.1" for the first child of
 // the root's second child.
 MC_STATUS MC_SR_Get_Location(int itemId, int bufferSize, char* buffer);
+
+PLATFORM_DICOMKIT_EXPORT_END

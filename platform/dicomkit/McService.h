@@ -1,7 +1,10 @@
 // Services (the toolkit's names for SOP classes) and the service and command of messages.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
+
+PLATFORM_DICOMKIT_EXPORT_BEGIN
 
 // The service name of a SOP class UID, and the reverse; MC_INVALID_PARAMETER when unknown.
 MC_STATUS MC_Get_MergeCOM_Service(const char* sopClassUid, char* serviceName, int bufferSize);
@@ -14,3 +17,5 @@ MC_STATUS MC_Set_Service_Command(int msgId, const char* serviceName, unsigned sh
 // command 0) for one made without service. The text belongs to the layer and stays
 // valid until the object's service changes or the object is freed.
 MC_STATUS MC_Get_Message_Service(int msgId, char** serviceName, unsigned short* command);
+
+PLATFORM_DICOMKIT_EXPORT_END

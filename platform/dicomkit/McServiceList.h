@@ -3,7 +3,10 @@
 // configured one of the same name.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McNetworkTypes.h"
+
+PLATFORM_DICOMKIT_EXPORT_BEGIN
 
 // A list of transfer syntaxes ending with INVALID_TRANSFER_SYNTAX (0).
 MC_STATUS MC_NewSyntaxList(const char* syntaxListName, TRANSFER_SYNTAX* syntaxes);
@@ -19,3 +22,5 @@ MC_STATUS MC_FreeService(const char* serviceName);
 // A service list of null-terminated service names, in proposal order.
 MC_STATUS MC_NewProposedServiceList(const char* serviceListName, const char** serviceNames);
 MC_STATUS MC_FreeServiceList(const char* serviceListName);
+
+PLATFORM_DICOMKIT_EXPORT_END

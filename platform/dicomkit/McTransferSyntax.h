@@ -2,6 +2,7 @@
 // with a message.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
 
 // Codes of the compressed and other syntaxes, after the three plain ones of McTypes.h.
@@ -43,11 +44,11 @@ enum : int {
 };
 
 // The code of a transfer syntax UID; MC_INVALID_PARAMETER for an unknown UID.
-MC_STATUS MC_Get_Enum_From_Transfer_Syntax(const char* uid, TRANSFER_SYNTAX* syntax);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Get_Enum_From_Transfer_Syntax(const char* uid, TRANSFER_SYNTAX* syntax);
 // The UID of a code into the buffer; MC_BUFFER_TOO_SMALL when it does not fit.
-MC_STATUS MC_Get_Transfer_Syntax_From_Enum(TRANSFER_SYNTAX syntax, char* buffer, int bufferSize);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Get_Transfer_Syntax_From_Enum(TRANSFER_SYNTAX syntax, char* buffer, int bufferSize);
 
 // The transfer syntax that a message (or a file object) is encoded in when it is
 // streamed or sent.
-MC_STATUS MC_Set_Message_Transfer_Syntax(int msgId, TRANSFER_SYNTAX syntax);
-MC_STATUS MC_Get_Message_Transfer_Syntax(int msgId, TRANSFER_SYNTAX* syntax);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Set_Message_Transfer_Syntax(int msgId, TRANSFER_SYNTAX syntax);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Get_Message_Transfer_Syntax(int msgId, TRANSFER_SYNTAX* syntax);

@@ -5,10 +5,11 @@
 // the object and stay valid until its next validation.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McFileTypes.h"
 
-MC_STATUS MC_Validate_Message(int msgId, ValErr_struct** error, VAL_LEVEL level);
-MC_STATUS MC_Validate_File(int fileId, ValErr_struct** error, VAL_LEVEL level);
-MC_STATUS MC_Validate_Attribute(int msgId, unsigned long tag, ValErr_struct** error, VAL_LEVEL level);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Validate_Message(int msgId, ValErr_struct** error, VAL_LEVEL level);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Validate_File(int fileId, ValErr_struct** error, VAL_LEVEL level);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Validate_Attribute(int msgId, unsigned long tag, ValErr_struct** error, VAL_LEVEL level);
 // The next finding of the last validation; MC_NO_MORE_ERRORS after the last.
-MC_STATUS MC_Get_Next_Validate_Error(int msgId, ValErr_struct** error);
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Get_Next_Validate_Error(int msgId, ValErr_struct** error);

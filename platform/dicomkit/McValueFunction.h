@@ -2,7 +2,10 @@
 // built and read frame by frame, and the pixel-data compression callbacks.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McFileTypes.h"
+
+PLATFORM_DICOMKIT_EXPORT_BEGIN
 
 // Sets the attribute from the bytes the function supplies until it sets the last
 // flag. Texts are taken as they stand, binary values as little-endian bytes; for
@@ -35,3 +38,5 @@ MC_STATUS MC_Byte_Swap_OBOW(int msgId, unsigned long tag);
 // Pixel-data compression callbacks used when the message is duplicated or written in
 // a syntax that its pixel data are not in.
 MC_STATUS MC_Register_Compression_Callbacks(int msgId, MC_COMPRESSION_FUNC compress, MC_COMPRESSION_FUNC decompress);
+
+PLATFORM_DICOMKIT_EXPORT_END

@@ -15,7 +15,10 @@
 // reserve a free block when the creator has none.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
+
+PLATFORM_DICOMKIT_EXPORT_BEGIN
 
 // Generic forms: the data type says what `value` points to.
 MC_STATUS MC_Set_Value(int msgId, unsigned long tag, MC_DT dataType, const void* value);
@@ -114,3 +117,5 @@ MC_STATUS MC_Get_Next_pValue_To_String(int msgId, const char* privateCreator, un
 // when the buffer is too small.
 MC_STATUS MC_Get_Value_To_Buffer(int msgId, unsigned long tag, int bufferSize, void* buffer, int* length);
 MC_STATUS MC_Get_pValue_To_Buffer(int msgId, const char* privateCreator, unsigned short group, unsigned char elementByte, int bufferSize, void* buffer, int* length);
+
+PLATFORM_DICOMKIT_EXPORT_END

@@ -1,5 +1,7 @@
 #include "ui/detail/Application.h"
 
+#include "ui/UiExport.h"
+
 #include <QApplication>
 #include <QThread>
 
@@ -28,7 +30,7 @@ bool OnUiThread()
 // Fontconfig, D-Bus and the X client libraries keep caches that Qt never frees while the
 // process lives; they are not leaks of ours, so leak checking of programs on this layer
 // leaves them out.
-extern "C" const char* __lsan_default_suppressions()
+extern "C" PLATFORM_UI_EXPORT const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libxcb\nleak:libX11.so\nleak:libGLX\nleak:libEGL\n";
 }

@@ -3,12 +3,13 @@
 #include "ui/GdiObject.h"
 #include "ui/ResourceModule.h"
 #include "ui/Size.h"
+#include "ui/UiExport.h"
 
 #include <utility>
 
 class CDC;
 
-class CBitmap : public CGdiObject {
+class PLATFORM_UI_EXPORT CBitmap : public CGdiObject {
 public:
     BOOL CreateBitmap(int w, int h, UINT planes, UINT bpp, const void* bits)
     {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "ui/GdiObject.h"
+#include "ui/UiExport.h"
 
 class CBitmap;
 
-class CBrush : public CGdiObject {
+class PLATFORM_UI_EXPORT CBrush : public CGdiObject {
 public:
     CBrush() = default;
     explicit CBrush(COLORREF color) { CreateSolidBrush(color); }

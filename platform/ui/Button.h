@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/UiExport.h"
 #include "ui/Wnd.h"
 
-class CButton : public CWnd {
+class PLATFORM_UI_EXPORT CButton : public CWnd {
     DECLARE_DYNAMIC(CButton)
 public:
     BOOL Create(LPCWSTR text, DWORD style, const RECT& r, CWnd* parent, UINT id)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/Object.h"
+#include "ui/UiExport.h"
 #include "ui/User.h"
 
 class CCmdTarget;
@@ -9,7 +10,7 @@ class CCmdTarget;
 struct AFX_MSGMAP_ENTRY;
 using AFX_THUNK = LRESULT (*)(CCmdTarget* target, WPARAM wParam, LPARAM lParam, const AFX_MSGMAP_ENTRY* entry);
 
-struct AFX_MSGMAP_ENTRY {
+struct PLATFORM_UI_EXPORT AFX_MSGMAP_ENTRY {
     UINT nMessage;        // message, or WM_COMMAND / WM_NOTIFY / a reflected message
     UINT nCode;           // notification code
     UINT nID;             // control id, first of a range
@@ -18,12 +19,12 @@ struct AFX_MSGMAP_ENTRY {
     AFX_THUNK pfn;
 };
 
-struct AFX_MSGMAP {
+struct PLATFORM_UI_EXPORT AFX_MSGMAP {
     const AFX_MSGMAP* (*pfnGetBaseMap)();
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
-class CCmdTarget : public CObject {
+class PLATFORM_UI_EXPORT CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
 public:
     CCmdTarget() = default;

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "base/CString.h"
+#include "ui/UiExport.h"
 #include "ui/Wnd.h"
 
-class CComboBox : public CWnd {
+class PLATFORM_UI_EXPORT CComboBox : public CWnd {
     DECLARE_DYNAMIC(CComboBox)
 public:
     BOOL Create(DWORD style, const RECT& r, CWnd* parent, UINT id) { return CWnd::Create(L"ComboBox", L"", style, r, parent, id); }

@@ -1,6 +1,7 @@
 // Records of the common controls (tab, list view, tree view) with their Windows layouts.
 #pragma once
 
+#include "ui/UiExport.h"
 #include "ui/WinDef.h"
 
 struct TREEITEM__;
@@ -12,7 +13,7 @@ using HTREEITEM = TREEITEM__*;
 constexpr UINT TCIF_TEXT = 0x0001;
 constexpr UINT TCIF_IMAGE = 0x0002;
 constexpr UINT TCIF_PARAM = 0x0008;
-struct TCITEMW {
+struct PLATFORM_UI_EXPORT TCITEMW {
     UINT mask;
     DWORD dwState;
     DWORD dwStateMask;
@@ -36,7 +37,7 @@ constexpr UINT INDEXTOSTATEIMAGEMASK(UINT i) { return i << 12; }
 constexpr DWORD LVS_EX_CHECKBOXES = 0x00000004;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
 constexpr UINT TVIS_SELECTED = 0x0002;
-struct LVITEMW {
+struct PLATFORM_UI_EXPORT LVITEMW {
     UINT mask;
     int iItem;
     int iSubItem;
@@ -55,7 +56,7 @@ constexpr UINT LVCF_SUBITEM = 0x0008;
 constexpr int LVCFMT_LEFT = 0;
 constexpr int LVCFMT_RIGHT = 1;
 constexpr int LVCFMT_CENTER = 2;
-struct LVCOLUMNW {
+struct PLATFORM_UI_EXPORT LVCOLUMNW {
     UINT mask;
     int fmt;
     int cx;
@@ -63,7 +64,7 @@ struct LVCOLUMNW {
     int cchTextMax;
     int iSubItem;
 };
-struct NMLISTVIEW {
+struct PLATFORM_UI_EXPORT NMLISTVIEW {
     NMHDR hdr;
     int iItem;
     int iSubItem;
@@ -87,7 +88,7 @@ constexpr UINT TVGN_CARET = 0x0009;
 constexpr UINT TVE_COLLAPSE = 0x0001;
 constexpr UINT TVE_EXPAND = 0x0002;
 constexpr UINT TVE_TOGGLE = 0x0003;
-struct TVITEMW {
+struct PLATFORM_UI_EXPORT TVITEMW {
     UINT mask;
     HTREEITEM hItem;
     UINT state;
@@ -99,12 +100,12 @@ struct TVITEMW {
     int cChildren;
     LPARAM lParam;
 };
-struct TVINSERTSTRUCTW {
+struct PLATFORM_UI_EXPORT TVINSERTSTRUCTW {
     HTREEITEM hParent;
     HTREEITEM hInsertAfter;
     TVITEMW item;
 };
-struct NMTREEVIEWW {
+struct PLATFORM_UI_EXPORT NMTREEVIEWW {
     NMHDR hdr;
     UINT action;
     TVITEMW itemOld;

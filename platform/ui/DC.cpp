@@ -14,7 +14,7 @@ struct DcMaps {
     }
 };
 
-DcMaps& Maps()
+DcMaps& DcWrapperMaps()
 {
     thread_local DcMaps maps;
     return maps;
@@ -24,7 +24,7 @@ DcMaps& Maps()
 
 void AfxDeleteTempDcs()
 {
-    auto& temp = Maps().temporary;
+    auto& temp = DcWrapperMaps().temporary;
     for (auto& [h, dc] : temp) dc->m_hDC = dc->m_hAttribDC = nullptr;
     temp.clear();
 }
@@ -32,7 +32,7 @@ void AfxDeleteTempDcs()
 CDC::~CDC()
 {
     if (m_hDC) {
-        auto& temp = Maps().temporary;
+        auto& temp = DcWrapperMaps().temporary;
         auto it = temp.find(m_hDC);
         if (it == temp.end() || it->second.get() != this) DeleteDC();
     }
@@ -42,7 +42,7 @@ BOOL CDC::Attach(HDC dc)
 {
     if (!dc) return FALSE;
     m_hDC = m_hAttribDC = dc;
-    Maps().permanent[dc] = this;
+    DcWrapperMaps().permanent[dc] = this;
     return TRUE;
 }
 
@@ -50,7 +50,7 @@ HDC CDC::Detach()
 {
     HDC h = m_hDC;
     if (h) {
-        auto& perm = Maps().permanent;
+        auto& perm = DcWrapperMaps().permanent;
         auto it = perm.find(h);
         if (it != perm.end() && it->second == this) perm.erase(it);
     }
@@ -72,7 +72,7 @@ BOOL CDC::DeleteDC()
 CDC* CDC::FromHandle(HDC dc)
 {
     if (!dc) return nullptr;
-    auto& m = Maps();
+    auto& m = DcWrapperMaps();
     if (auto it = m.permanent.find(dc); it != m.permanent.end()) return it->second;
     auto& slot = m.temporary[dc];
     if (!slot) {

@@ -8,11 +8,12 @@
 #include "ui/Pen.h"
 #include "ui/Rect.h"
 #include "ui/Rgn.h"
+#include "ui/UiExport.h"
 #include "ui/WorldTransform.h"
 
 class CWnd;
 
-class CDC {
+class PLATFORM_UI_EXPORT CDC {
 public:
     CDC() = default;
     virtual ~CDC();

@@ -3,7 +3,10 @@
 
 #include "base/CString.h"
 #include "base/Exception.h"
+#include "ui/UiExport.h"
 #include "ui/User.h"
+
+PLATFORM_UI_EXPORT_BEGIN
 
 class CWnd;
 
@@ -44,3 +47,5 @@ void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max);
 void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT min, UINT max);
 void DDV_MinMaxDouble(CDataExchange* dx, double value, double min, double max);
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int max);
+
+PLATFORM_UI_EXPORT_END

@@ -129,13 +129,6 @@ bool IsNullPen(DcObj& d)
     return !p || (p->style & PS_STYLE_MASK) == PS_NULL;
 }
 
-QRect Box(int l, int t, int r, int b)
-{
-    if (r < l) std::swap(l, r);
-    if (b < t) std::swap(t, b);
-    return QRect(l, t, r - l, b - t);
-}
-
 // Draws a polyline through the points; the last point is left out like LineTo does.
 void StrokePath(DcObj& d, const QPolygon& poly, bool closed)
 {

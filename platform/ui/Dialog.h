@@ -2,9 +2,10 @@
 #pragma once
 
 #include "ui/DialogTemplate.h"
+#include "ui/UiExport.h"
 #include "ui/Wnd.h"
 
-class CDialog : public CWnd {
+class PLATFORM_UI_EXPORT CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:
     CDialog() = default;
@@ -61,4 +62,4 @@ private:
 };
 
 // Dialog units of the font to pixels, as Windows converts them.
-SIZE AfxDialogBaseUnits(HFONT font);
+PLATFORM_UI_EXPORT SIZE AfxDialogBaseUnits(HFONT font);

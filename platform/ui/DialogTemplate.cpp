@@ -65,7 +65,7 @@ struct Templates {
     std::map<std::wstring, std::unique_ptr<CDialogTemplate>> byName;
 };
 
-Templates& All()
+Templates& AllTemplates()
 {
     static Templates t;
     return t;
@@ -75,25 +75,25 @@ Templates& All()
 
 void AfxRegisterDialogTemplate(UINT id, const CDialogTemplate& t)
 {
-    std::lock_guard lock(All().mutex);
-    All().byId[id] = std::make_unique<CDialogTemplate>(t);
+    std::lock_guard lock(AllTemplates().mutex);
+    AllTemplates().byId[id] = std::make_unique<CDialogTemplate>(t);
 }
 
 void AfxRegisterDialogTemplate(LPCWSTR name, const CDialogTemplate& t)
 {
     if (!name) return;
-    std::lock_guard lock(All().mutex);
-    All().byName[name] = std::make_unique<CDialogTemplate>(t);
+    std::lock_guard lock(AllTemplates().mutex);
+    AllTemplates().byName[name] = std::make_unique<CDialogTemplate>(t);
 }
 
 const CDialogTemplate* AfxFindDialogTemplate(LPCWSTR name)
 {
     if (!name) return nullptr;
-    std::lock_guard lock(All().mutex);
+    std::lock_guard lock(AllTemplates().mutex);
     if (IS_INTRESOURCE(name)) {
-        auto it = All().byId.find(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
-        return it == All().byId.end() ? nullptr : it->second.get();
+        auto it = AllTemplates().byId.find(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
+        return it == AllTemplates().byId.end() ? nullptr : it->second.get();
     }
-    auto it = All().byName.find(name);
-    return it == All().byName.end() ? nullptr : it->second.get();
+    auto it = AllTemplates().byName.find(name);
+    return it == AllTemplates().byName.end() ? nullptr : it->second.get();
 }

@@ -3,12 +3,13 @@
 // default styles the resource compiler gives each control statement.
 #pragma once
 
+#include "ui/UiExport.h"
 #include "ui/User.h"
 
 #include <string>
 #include <vector>
 
-struct DialogItem {
+struct PLATFORM_UI_EXPORT DialogItem {
     std::wstring className;
     int id = 0;
     std::wstring text;
@@ -17,7 +18,7 @@ struct DialogItem {
     DWORD exStyle = 0;
 };
 
-class CDialogTemplate {
+class PLATFORM_UI_EXPORT CDialogTemplate {
 public:
     CDialogTemplate() = default;
     CDialogTemplate(LPCWSTR caption, DWORD style, short x, short y, short cx, short cy,
@@ -63,7 +64,7 @@ private:
 };
 
 // The program's dialog resources: templates registered under a numeric id or a name.
-void AfxRegisterDialogTemplate(UINT id, const CDialogTemplate& t);
-void AfxRegisterDialogTemplate(LPCWSTR name, const CDialogTemplate& t);
+PLATFORM_UI_EXPORT void AfxRegisterDialogTemplate(UINT id, const CDialogTemplate& t);
+PLATFORM_UI_EXPORT void AfxRegisterDialogTemplate(LPCWSTR name, const CDialogTemplate& t);
 // The template registered for a MAKEINTRESOURCE id or a name; null when none.
-const CDialogTemplate* AfxFindDialogTemplate(LPCWSTR name);
+PLATFORM_UI_EXPORT const CDialogTemplate* AfxFindDialogTemplate(LPCWSTR name);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "ui/GdiObject.h"
+#include "ui/UiExport.h"
 
 class CDC;
 
-class CFont : public CGdiObject {
+class PLATFORM_UI_EXPORT CFont : public CGdiObject {
 public:
     BOOL CreateFontIndirect(const LOGFONTW* lf) { return Attach(::CreateFontIndirectW(lf)); }
     BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,

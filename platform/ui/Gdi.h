@@ -4,7 +4,10 @@
 #pragma once
 
 #include "ui/GdiConst.h"
+#include "ui/UiExport.h"
 #include "ui/WinDef.h"
+
+PLATFORM_UI_EXPORT_BEGIN
 
 // Objects.
 HPEN CreatePen(int style, int width, COLORREF color);
@@ -171,3 +174,5 @@ BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, INT* out);
 
 // System colours and metrics.
 DWORD GetSysColor(int index);
+
+PLATFORM_UI_EXPORT_END

@@ -16,7 +16,7 @@ struct WrapperMaps {
     }
 };
 
-WrapperMaps& Maps()
+WrapperMaps& GdiWrapperMaps()
 {
     thread_local WrapperMaps maps;
     return maps;
@@ -33,7 +33,7 @@ BOOL CGdiObject::Attach(HGDIOBJ object)
 {
     if (!object) return FALSE;
     m_hObject = object;
-    Maps().permanent[object] = this;
+    GdiWrapperMaps().permanent[object] = this;
     return TRUE;
 }
 
@@ -41,7 +41,7 @@ HGDIOBJ CGdiObject::Detach()
 {
     HGDIOBJ h = m_hObject;
     if (h) {
-        auto& perm = Maps().permanent;
+        auto& perm = GdiWrapperMaps().permanent;
         auto it = perm.find(h);
         if (it != perm.end() && it->second == this) perm.erase(it);
     }
@@ -53,7 +53,7 @@ BOOL CGdiObject::DeleteObject()
 {
     if (!m_hObject) return FALSE;
     // A temporary wrapper never owns its handle.
-    auto& temp = Maps().temporary;
+    auto& temp = GdiWrapperMaps().temporary;
     auto it = temp.find(m_hObject);
     if (it != temp.end() && it->second.get() == this) {
         m_hObject = nullptr;
@@ -72,7 +72,7 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) { return TempFor<CGdiObject>(
 
 CGdiObject* CGdiObject::LookUp(HGDIOBJ object)
 {
-    auto& m = Maps();
+    auto& m = GdiWrapperMaps();
     if (auto it = m.permanent.find(object); it != m.permanent.end()) return it->second;
     if (auto it = m.temporary.find(object); it != m.temporary.end()) return it->second.get();
     return nullptr;
@@ -80,12 +80,12 @@ CGdiObject* CGdiObject::LookUp(HGDIOBJ object)
 
 void CGdiObject::KeepTemp(HGDIOBJ object, CGdiObject* wrapper)
 {
-    Maps().temporary[object].reset(wrapper);
+    GdiWrapperMaps().temporary[object].reset(wrapper);
 }
 
 void AfxDeleteTempGdiObjects()
 {
-    auto& temp = Maps().temporary;
+    auto& temp = GdiWrapperMaps().temporary;
     for (auto& [h, w] : temp) w->m_hObject = nullptr;
     temp.clear();
 }

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "ui/Gdi.h"
+#include "ui/UiExport.h"
 
-class CGdiObject {
+class PLATFORM_UI_EXPORT CGdiObject {
 public:
     CGdiObject() = default;
     virtual ~CGdiObject();
@@ -34,7 +35,7 @@ protected:
 };
 
 // Frees the temporary wrappers of drawing objects and device contexts.
-void AfxDeleteTempGdiObjects();
+PLATFORM_UI_EXPORT void AfxDeleteTempGdiObjects();
 
 template <typename T>
 T* CGdiObject::TempFor(HGDIOBJ object)

@@ -23,7 +23,7 @@ HandleTable<ImageListObj, 3>& Lists()
     return table;
 }
 
-ImageListObj* Find(HIMAGELIST h) { return Lists().Find(h); }
+ImageListObj* FindList(HIMAGELIST h) { return Lists().Find(h); }
 
 // Cuts a strip into pictures; masked pixels get alpha 0.
 std::vector<QImage> Cut(ImageListObj& l, HBITMAP image, HBITMAP mask, const COLORREF* key)
@@ -68,7 +68,7 @@ BOOL ImageList_Destroy(HIMAGELIST list) { return Lists().Remove(list) ? TRUE : F
 
 int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask)
 {
-    ImageListObj* l = Find(list);
+    ImageListObj* l = FindList(list);
     if (!l) return -1;
     std::vector<QImage> pics = Cut(*l, image, mask, nullptr);
     if (pics.empty()) return -1;
@@ -79,7 +79,7 @@ int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask)
 
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF mask)
 {
-    ImageListObj* l = Find(list);
+    ImageListObj* l = FindList(list);
     if (!l) return -1;
     const UINT flags = l->flags;
     l->flags |= ILC_MASK;
@@ -93,7 +93,7 @@ int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF mask)
 
 BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask)
 {
-    ImageListObj* l = Find(list);
+    ImageListObj* l = FindList(list);
     if (!l || index < 0 || index >= static_cast<int>(l->images.size())) return FALSE;
     std::vector<QImage> pics = Cut(*l, image, mask, nullptr);
     if (pics.empty()) return FALSE;
@@ -103,7 +103,7 @@ BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask)
 
 BOOL ImageList_Remove(HIMAGELIST list, int index)
 {
-    ImageListObj* l = Find(list);
+    ImageListObj* l = FindList(list);
     if (!l) return FALSE;
     if (index == -1) {
         l->images.clear();
@@ -116,13 +116,13 @@ BOOL ImageList_Remove(HIMAGELIST list, int index)
 
 int ImageList_GetImageCount(HIMAGELIST list)
 {
-    ImageListObj* l = Find(list);
+    ImageListObj* l = FindList(list);
     return l ? static_cast<int>(l->images.size()) : 0;
 }
 
 BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy)
 {
-    ImageListObj* l = Find(list);
+    ImageListObj* l = FindList(list);
     if (!l || !cx || !cy) return FALSE;
     *cx = l->cx;
     *cy = l->cy;
@@ -131,20 +131,20 @@ BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy)
 
 COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color)
 {
-    ImageListObj* l = Find(list);
+    ImageListObj* l = FindList(list);
     return l ? std::exchange(l->bk, color) : CLR_NONE;
 }
 
 COLORREF ImageList_GetBkColor(HIMAGELIST list)
 {
-    ImageListObj* l = Find(list);
+    ImageListObj* l = FindList(list);
     return l ? l->bk : CLR_NONE;
 }
 
 BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF bk, COLORREF,
                       UINT style)
 {
-    ImageListObj* l = Find(list);
+    ImageListObj* l = FindList(list);
     DcObj* d = FindDc(dc);
     if (!l || !d || index < 0 || index >= static_cast<int>(l->images.size())) return FALSE;
     const QImage& pic = l->images[static_cast<std::size_t>(index)];

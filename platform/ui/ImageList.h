@@ -3,6 +3,9 @@
 
 #include "ui/Gdi.h"
 #include "ui/Point.h"
+#include "ui/UiExport.h"
+
+PLATFORM_UI_EXPORT_BEGIN
 
 class CBitmap;
 class CDC;
@@ -52,3 +55,5 @@ public:
 
     HIMAGELIST m_hImageList = nullptr;
 };
+
+PLATFORM_UI_EXPORT_END

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "base/CString.h"
+#include "ui/UiExport.h"
 #include "ui/Wnd.h"
 
-class CListBox : public CWnd {
+class PLATFORM_UI_EXPORT CListBox : public CWnd {
     DECLARE_DYNAMIC(CListBox)
 public:
     BOOL Create(DWORD style, const RECT& r, CWnd* parent, UINT id) { return CWnd::Create(L"ListBox", L"", style, r, parent, id); }

@@ -2,6 +2,7 @@
 
 #include "base/CString.h"
 #include "ui/CommonControls.h"
+#include "ui/UiExport.h"
 #include "ui/Wnd.h"
 
 // The header of a list view: only its column count is kept here.
@@ -11,7 +12,7 @@ public:
     HWND m_hWnd = nullptr;
 };
 
-class CListCtrl : public CWnd {
+class PLATFORM_UI_EXPORT CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
 public:
     BOOL Create(DWORD style, const RECT& r, CWnd* parent, UINT id) { return CWnd::Create(L"SysListView32", L"", style, r, parent, id); }

@@ -20,7 +20,7 @@ QList<QScreen*> Screens()
     return QGuiApplication::screens();
 }
 
-HMONITOR HandleOf(int index) { return reinterpret_cast<HMONITOR>(static_cast<ULONG_PTR>(index + 1) << 4 | 5); }
+HMONITOR MonitorHandleOf(int index) { return reinterpret_cast<HMONITOR>(static_cast<ULONG_PTR>(index + 1) << 4 | 5); }
 
 int IndexOf(HMONITOR m)
 {
@@ -40,7 +40,7 @@ int Primary()
 HMONITOR Fallback(DWORD flags, int nearest)
 {
     if (flags == MONITOR_DEFAULTTONULL || Screens().isEmpty()) return nullptr;
-    return HandleOf(flags == MONITOR_DEFAULTTOPRIMARY ? Primary() : nearest);
+    return MonitorHandleOf(flags == MONITOR_DEFAULTTOPRIMARY ? Primary() : nearest);
 }
 
 int NearestTo(const QPoint& p)
@@ -64,7 +64,7 @@ HMONITOR MonitorFromPoint(POINT pt, DWORD flags)
 {
     const QList<QScreen*> s = Screens();
     for (int i = 0; i < s.size(); ++i)
-        if (s[i]->geometry().contains(pt.x, pt.y)) return HandleOf(i);
+        if (s[i]->geometry().contains(pt.x, pt.y)) return MonitorHandleOf(i);
     return Fallback(flags, NearestTo(QPoint(pt.x, pt.y)));
 }
 
@@ -80,7 +80,7 @@ HMONITOR MonitorFromRect(const RECT* rect, DWORD flags)
         const long long a = x.isEmpty() ? 0 : 1LL * x.width() * x.height();
         if (a > area) { area = a; best = i; }
     }
-    if (best >= 0) return HandleOf(best);
+    if (best >= 0) return MonitorHandleOf(best);
     return Fallback(flags, NearestTo(r.center()));
 }
 
@@ -119,7 +119,7 @@ BOOL EnumDisplayMonitors(HDC, const RECT* clip, MONITORENUMPROC proc, LPARAM dat
             if (!IntersectRect(&x, &r, clip)) continue;
             r = x;
         }
-        if (!proc(HandleOf(i), nullptr, &r, data)) return FALSE;
+        if (!proc(MonitorHandleOf(i), nullptr, &r, data)) return FALSE;
     }
     return TRUE;
 }

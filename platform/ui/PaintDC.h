@@ -1,9 +1,10 @@
 // A device context for painting a window: BeginPaint and EndPaint.
 #pragma once
 
+#include "ui/UiExport.h"
 #include "ui/Wnd.h"
 
-class CPaintDC : public CDC {
+class PLATFORM_UI_EXPORT CPaintDC : public CDC {
 public:
     explicit CPaintDC(CWnd* wnd);
     ~CPaintDC() override;

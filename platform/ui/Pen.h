@@ -1,8 +1,9 @@
 #pragma once
 
 #include "ui/GdiObject.h"
+#include "ui/UiExport.h"
 
-class CPen : public CGdiObject {
+class PLATFORM_UI_EXPORT CPen : public CGdiObject {
 public:
     CPen() = default;
     CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }

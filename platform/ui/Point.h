@@ -2,8 +2,9 @@
 #pragma once
 
 #include "ui/Size.h"
+#include "ui/UiExport.h"
 
-class CPoint : public POINT {
+class PLATFORM_UI_EXPORT CPoint : public POINT {
 public:
     constexpr CPoint() noexcept : POINT{0, 0} {}
     constexpr CPoint(int x_, int y_) noexcept : POINT{x_, y_} {}

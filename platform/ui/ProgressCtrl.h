@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/UiExport.h"
 #include "ui/Wnd.h"
 
-class CProgressCtrl : public CWnd {
+class PLATFORM_UI_EXPORT CProgressCtrl : public CWnd {
     DECLARE_DYNAMIC(CProgressCtrl)
 public:
     BOOL Create(DWORD style, const RECT& r, CWnd* parent, UINT id) { return CWnd::Create(L"msctls_progress32", L"", style, r, parent, id); }

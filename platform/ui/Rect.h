@@ -2,10 +2,11 @@
 #pragma once
 
 #include "ui/Point.h"
+#include "ui/UiExport.h"
 
 #include <algorithm>
 
-class CRect : public RECT {
+class PLATFORM_UI_EXPORT CRect : public RECT {
 public:
     constexpr CRect() noexcept : RECT{0, 0, 0, 0} {}
     constexpr CRect(int l, int t, int r, int b) noexcept : RECT{l, t, r, b} {}

@@ -15,14 +15,6 @@ HRGN NewRegion(const QRegion& r)
     return static_cast<HRGN>(AddGdi(std::move(o)));
 }
 
-// Right and bottom are exclusive, as in Windows.
-QRect Box(int l, int t, int r, int b)
-{
-    if (r < l) std::swap(l, r);
-    if (b < t) std::swap(t, b);
-    return QRect(l, t, r - l, b - t);
-}
-
 int TypeOf(const QRegion& r)
 {
     if (r.isEmpty()) return NULLREGION;

@@ -26,18 +26,18 @@ struct Modules {
     HINSTANCE resource = nullptr;
 };
 
-Modules& All()
+Modules& AllModules()
 {
     static Modules m;
     return m;
 }
 
-HINSTANCE HandleOf(std::size_t index) { return reinterpret_cast<HINSTANCE>((index + 1) << 4); }
+HINSTANCE ModuleHandleOf(std::size_t index) { return reinterpret_cast<HINSTANCE>((index + 1) << 4); }
 
-Module* Find(HINSTANCE h)
+Module* FindModule(HINSTANCE h)
 {
     const auto v = reinterpret_cast<std::uintptr_t>(h) >> 4;
-    auto& list = All().list;
+    auto& list = AllModules().list;
     return v >= 1 && v <= list.size() ? list[v - 1].get() : nullptr;
 }
 
@@ -50,7 +50,7 @@ QString KeyOf(LPCWSTR name)
 
 std::size_t FindOrAdd(const QString& key)
 {
-    auto& list = All().list;
+    auto& list = AllModules().list;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i]->name == key && list[i]->folder.isEmpty()) return i;
     auto m = std::make_unique<Module>();
@@ -75,17 +75,17 @@ HBITMAP BitmapFromImage(const QImage& source)
 
 HINSTANCE AfxRegisterResourceModule(LPCWSTR name, const ResourceBitmap* bitmaps, std::size_t count)
 {
-    std::lock_guard lock(All().mutex);
+    std::lock_guard lock(AllModules().mutex);
     const std::size_t index = FindOrAdd(KeyOf(name));
-    Module& m = *All().list[index];
+    Module& m = *AllModules().list[index];
     for (std::size_t i = 0; i < count; ++i) m.bitmaps[bitmaps[i].id] = bitmaps[i];
-    return HandleOf(index);
+    return ModuleHandleOf(index);
 }
 
 HINSTANCE AfxGetInstanceHandle()
 {
-    std::lock_guard lock(All().mutex);
-    return HandleOf(FindOrAdd(QString()));
+    std::lock_guard lock(AllModules().mutex);
+    return ModuleHandleOf(FindOrAdd(QString()));
 }
 
 HINSTANCE AfxLoadResourceModule(LPCWSTR fileName)
@@ -93,12 +93,12 @@ HINSTANCE AfxLoadResourceModule(LPCWSTR fileName)
     if (!fileName || !*fileName) return nullptr;
     const QString path = QString::fromWCharArray(fileName);
     const QString key = KeyOf(fileName);
-    std::lock_guard lock(All().mutex);
-    auto& list = All().list;
+    std::lock_guard lock(AllModules().mutex);
+    auto& list = AllModules().list;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i]->name == key && list[i]->folder.isEmpty() && !list[i]->bitmaps.empty()) {
             ++list[i]->loads;
-            return HandleOf(i);
+            return ModuleHandleOf(i);
         }
     QFileInfo info(path);
     // A module of data only is a folder named without the library extension ("Res/Name").
@@ -109,20 +109,20 @@ HINSTANCE AfxLoadResourceModule(LPCWSTR fileName)
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i]->folder == folder) {
             ++list[i]->loads;
-            return HandleOf(i);
+            return ModuleHandleOf(i);
         }
     auto m = std::make_unique<Module>();
     m->name = key;
     m->folder = folder;
     m->loads = 1;
     list.push_back(std::move(m));
-    return HandleOf(list.size() - 1);
+    return ModuleHandleOf(list.size() - 1);
 }
 
 BOOL AfxFreeResourceModule(HINSTANCE module)
 {
-    std::lock_guard lock(All().mutex);
-    Module* m = Find(module);
+    std::lock_guard lock(AllModules().mutex);
+    Module* m = FindModule(module);
     if (!m) return FALSE;
     if (m->loads > 0) --m->loads;
     return TRUE;
@@ -132,27 +132,27 @@ HINSTANCE AfxGetResourceHandle()
 {
     HINSTANCE h;
     {
-        std::lock_guard lock(All().mutex);
-        h = All().resource;
+        std::lock_guard lock(AllModules().mutex);
+        h = AllModules().resource;
     }
     return h ? h : AfxGetInstanceHandle();
 }
 
 void AfxSetResourceHandle(HINSTANCE module)
 {
-    std::lock_guard lock(All().mutex);
-    All().resource = module;
+    std::lock_guard lock(AllModules().mutex);
+    AllModules().resource = module;
 }
 
 HINSTANCE AfxFindResourceHandle(LPCWSTR name, LPCWSTR)
 {
     HINSTANCE current = AfxGetResourceHandle();
     if (!IS_INTRESOURCE(name)) return current;
-    std::lock_guard lock(All().mutex);
-    Module* m = Find(current);
+    std::lock_guard lock(AllModules().mutex);
+    Module* m = FindModule(current);
     const UINT id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name));
     if (m && (m->bitmaps.count(id) || !m->folder.isEmpty())) return current;
-    return HandleOf(FindOrAdd(QString()));
+    return ModuleHandleOf(FindOrAdd(QString()));
 }
 
 HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name)
@@ -161,8 +161,8 @@ HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name)
     const UINT id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)) & 0xFFFF;
     QImage img;
     {
-        std::lock_guard lock(All().mutex);
-        Module* m = Find(module);
+        std::lock_guard lock(AllModules().mutex);
+        Module* m = FindModule(module);
         if (!m) return nullptr;
         if (auto it = m->bitmaps.find(id); it != m->bitmaps.end()) {
             img = QImage::fromData(it->second.data, static_cast<int>(it->second.size));

@@ -3,9 +3,12 @@
 // holding <id>.png or <id>.bmp files.
 #pragma once
 
+#include "ui/UiExport.h"
 #include "ui/WinDef.h"
 
 #include <cstddef>
+
+PLATFORM_UI_EXPORT_BEGIN
 
 struct ResourceBitmap {
     UINT id;
@@ -28,3 +31,5 @@ void AfxSetResourceHandle(HINSTANCE module);
 HINSTANCE AfxFindResourceHandle(LPCWSTR name, LPCWSTR type);
 HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
 #define LoadBitmap LoadBitmapW
+
+PLATFORM_UI_EXPORT_END

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "ui/GdiObject.h"
+#include "ui/UiExport.h"
 
-class CRgn : public CGdiObject {
+class PLATFORM_UI_EXPORT CRgn : public CGdiObject {
 public:
     BOOL CreateRectRgn(int l, int t, int r, int b) { return Attach(::CreateRectRgn(l, t, r, b)); }
     BOOL CreateRectRgnIndirect(LPCRECT r) { return Attach(::CreateRectRgnIndirect(r)); }

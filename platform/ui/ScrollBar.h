@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/UiExport.h"
 #include "ui/Wnd.h"
 
-class CScrollBar : public CWnd {
+class PLATFORM_UI_EXPORT CScrollBar : public CWnd {
     DECLARE_DYNAMIC(CScrollBar)
 public:
     BOOL Create(DWORD style, const RECT& r, CWnd* parent, UINT id) { return CWnd::Create(L"ScrollBar", L"", style, r, parent, id); }

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "base/Types.h"
+#include "ui/UiExport.h"
 
-class CSize : public SIZE {
+class PLATFORM_UI_EXPORT CSize : public SIZE {
 public:
     constexpr CSize() noexcept : SIZE{0, 0} {}
     constexpr CSize(int x, int y) noexcept : SIZE{x, y} {}

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/UiExport.h"
 #include "ui/Wnd.h"
 
-class CSliderCtrl : public CWnd {
+class PLATFORM_UI_EXPORT CSliderCtrl : public CWnd {
     DECLARE_DYNAMIC(CSliderCtrl)
 public:
     BOOL Create(DWORD style, const RECT& r, CWnd* parent, UINT id) { return CWnd::Create(L"msctls_trackbar32", L"", style, r, parent, id); }

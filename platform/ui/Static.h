@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/UiExport.h"
 #include "ui/Wnd.h"
 
-class CStatic : public CWnd {
+class PLATFORM_UI_EXPORT CStatic : public CWnd {
     DECLARE_DYNAMIC(CStatic)
 public:
     BOOL Create(LPCWSTR text, DWORD style, const RECT& r, CWnd* parent, UINT id = 0xFFFF)

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "ui/CommonControls.h"
+#include "ui/UiExport.h"
 #include "ui/Wnd.h"
 
-class CTabCtrl : public CWnd {
+class PLATFORM_UI_EXPORT CTabCtrl : public CWnd {
     DECLARE_DYNAMIC(CTabCtrl)
 public:
     BOOL Create(DWORD style, const RECT& r, CWnd* parent, UINT id) { return CWnd::Create(L"SysTabControl32", L"", style, r, parent, id); }

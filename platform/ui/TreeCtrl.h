@@ -2,9 +2,10 @@
 
 #include "base/CString.h"
 #include "ui/CommonControls.h"
+#include "ui/UiExport.h"
 #include "ui/Wnd.h"
 
-class CTreeCtrl : public CWnd {
+class PLATFORM_UI_EXPORT CTreeCtrl : public CWnd {
     DECLARE_DYNAMIC(CTreeCtrl)
 public:
     BOOL Create(DWORD style, const RECT& r, CWnd* parent, UINT id) { return CWnd::Create(L"SysTreeView32", L"", style, r, parent, id); }

@@ -2,10 +2,13 @@
 // Qt widgets; handles are checked, so a handle kept after its window died is refused.
 #pragma once
 
+#include "ui/UiExport.h"
 #include "ui/WinDef.h"
 #include "ui/WinMessages.h"
 #include "ui/WinStyles.h"
 #include "ui/WinUserConst.h"
+
+PLATFORM_UI_EXPORT_BEGIN
 
 // Classes.
 ATOM RegisterClassW(const WNDCLASSW* wc);
@@ -196,3 +199,5 @@ int MulDiv(int number, int numerator, int denominator);
 #define GetMonitorInfo GetMonitorInfoW
 #define MessageBox MessageBoxW
 #define LoadCursor LoadCursorW
+
+PLATFORM_UI_EXPORT_END

@@ -3,10 +3,11 @@
 
 #include "base/CString.h"
 #include "ui/CmdTarget.h"
+#include "ui/UiExport.h"
 
 class CWnd;
 
-class CWinApp : public CCmdTarget {
+class PLATFORM_UI_EXPORT CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
 public:
     explicit CWinApp(LPCWSTR appName = nullptr);
@@ -27,7 +28,7 @@ protected:
 };
 
 // The one program object; null before it is made.
-CWinApp* AfxGetApp();
-CWnd* AfxGetMainWnd();
+PLATFORM_UI_EXPORT CWinApp* AfxGetApp();
+PLATFORM_UI_EXPORT CWnd* AfxGetMainWnd();
 // Starts the program object: InitInstance, then Run when it succeeds, then ExitInstance.
-int AfxWinMain(int argc, char** argv);
+PLATFORM_UI_EXPORT int AfxWinMain(int argc, char** argv);

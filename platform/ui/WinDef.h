@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/Types.h"
+#include "ui/UiExport.h"
 
 #define UI_DECLARE_HANDLE(name) \
     struct name##__;            \
@@ -37,14 +38,15 @@ using MONITORENUMPROC = BOOL (*)(HMONITOR, HDC, LPRECT, LPARAM);
 
 #define MAKEINTRESOURCEW(i) (reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
 #define MAKEINTRESOURCE MAKEINTRESOURCEW
+#define RT_BITMAP MAKEINTRESOURCEW(2)
 #define IS_INTRESOURCE(p) ((reinterpret_cast<ULONG_PTR>(p) >> 16) == 0)
 
-struct POINTS {
+struct PLATFORM_UI_EXPORT POINTS {
     SHORT x;
     SHORT y;
 };
 
-struct MSG {
+struct PLATFORM_UI_EXPORT MSG {
     HWND hwnd;
     UINT message;
     WPARAM wParam;
@@ -54,7 +56,7 @@ struct MSG {
 };
 using LPMSG = MSG*;
 
-struct PAINTSTRUCT {
+struct PLATFORM_UI_EXPORT PAINTSTRUCT {
     HDC hdc;
     BOOL fErase;
     RECT rcPaint;
@@ -64,7 +66,7 @@ struct PAINTSTRUCT {
 };
 using LPPAINTSTRUCT = PAINTSTRUCT*;
 
-struct WINDOWPOS {
+struct PLATFORM_UI_EXPORT WINDOWPOS {
     HWND hwnd;
     HWND hwndInsertAfter;
     int x;
@@ -75,12 +77,12 @@ struct WINDOWPOS {
 };
 using LPWINDOWPOS = WINDOWPOS*;
 
-struct NCCALCSIZE_PARAMS {
+struct PLATFORM_UI_EXPORT NCCALCSIZE_PARAMS {
     RECT rgrc[3];
     WINDOWPOS* lppos;
 };
 
-struct CREATESTRUCTW {
+struct PLATFORM_UI_EXPORT CREATESTRUCTW {
     LPVOID lpCreateParams;
     HINSTANCE hInstance;
     HMENU hMenu;
@@ -97,7 +99,7 @@ struct CREATESTRUCTW {
 using CREATESTRUCT = CREATESTRUCTW;
 using LPCREATESTRUCT = CREATESTRUCTW*;
 
-struct MINMAXINFO {
+struct PLATFORM_UI_EXPORT MINMAXINFO {
     POINT ptReserved;
     POINT ptMaxSize;
     POINT ptMaxPosition;
@@ -105,14 +107,14 @@ struct MINMAXINFO {
     POINT ptMaxTrackSize;
 };
 
-struct NMHDR {
+struct PLATFORM_UI_EXPORT NMHDR {
     HWND hwndFrom;
     UINT_PTR idFrom;
     UINT code;
 };
 using LPNMHDR = NMHDR*;
 
-struct DRAWITEMSTRUCT {
+struct PLATFORM_UI_EXPORT DRAWITEMSTRUCT {
     UINT CtlType;
     UINT CtlID;
     UINT itemID;
@@ -125,7 +127,7 @@ struct DRAWITEMSTRUCT {
 };
 using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 
-struct MEASUREITEMSTRUCT {
+struct PLATFORM_UI_EXPORT MEASUREITEMSTRUCT {
     UINT CtlType;
     UINT CtlID;
     UINT itemID;
@@ -135,7 +137,7 @@ struct MEASUREITEMSTRUCT {
 };
 using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 
-struct SCROLLINFO {
+struct PLATFORM_UI_EXPORT SCROLLINFO {
     UINT cbSize;
     UINT fMask;
     int nMin;
@@ -146,7 +148,7 @@ struct SCROLLINFO {
 };
 using LPSCROLLINFO = SCROLLINFO*;
 
-struct TRACKMOUSEEVENT {
+struct PLATFORM_UI_EXPORT TRACKMOUSEEVENT {
     DWORD cbSize;
     DWORD dwFlags;
     HWND hwndTrack;
@@ -154,7 +156,7 @@ struct TRACKMOUSEEVENT {
 };
 using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT*;
 
-struct MONITORINFO {
+struct PLATFORM_UI_EXPORT MONITORINFO {
     DWORD cbSize;
     RECT rcMonitor;
     RECT rcWork;
@@ -162,11 +164,11 @@ struct MONITORINFO {
 };
 using LPMONITORINFO = MONITORINFO*;
 
-struct MONITORINFOEXW : MONITORINFO {
+struct PLATFORM_UI_EXPORT MONITORINFOEXW : MONITORINFO {
     WCHAR szDevice[32];
 };
 
-struct WNDCLASSW {
+struct PLATFORM_UI_EXPORT WNDCLASSW {
     UINT style;
     WNDPROC lpfnWndProc;
     int cbClsExtra;
@@ -183,7 +185,7 @@ using WNDCLASS = WNDCLASSW;
 // GDI records.
 constexpr int LF_FACESIZE = 32;
 
-struct LOGFONTW {
+struct PLATFORM_UI_EXPORT LOGFONTW {
     LONG lfHeight;
     LONG lfWidth;
     LONG lfEscapement;
@@ -202,7 +204,7 @@ struct LOGFONTW {
 using LOGFONT = LOGFONTW;
 using LPLOGFONT = LOGFONTW*;
 
-struct TEXTMETRICW {
+struct PLATFORM_UI_EXPORT TEXTMETRICW {
     LONG tmHeight;
     LONG tmAscent;
     LONG tmDescent;
@@ -226,19 +228,19 @@ struct TEXTMETRICW {
 };
 using TEXTMETRIC = TEXTMETRICW;
 
-struct LOGPEN {
+struct PLATFORM_UI_EXPORT LOGPEN {
     UINT lopnStyle;
     POINT lopnWidth;
     COLORREF lopnColor;
 };
 
-struct LOGBRUSH {
+struct PLATFORM_UI_EXPORT LOGBRUSH {
     UINT lbStyle;
     COLORREF lbColor;
     ULONG_PTR lbHatch;
 };
 
-struct BITMAP {
+struct PLATFORM_UI_EXPORT BITMAP {
     LONG bmType;
     LONG bmWidth;
     LONG bmHeight;
@@ -248,14 +250,14 @@ struct BITMAP {
     LPVOID bmBits;
 };
 
-struct RGBQUAD {
+struct PLATFORM_UI_EXPORT RGBQUAD {
     BYTE rgbBlue;
     BYTE rgbGreen;
     BYTE rgbRed;
     BYTE rgbReserved;
 };
 
-struct BITMAPINFOHEADER {
+struct PLATFORM_UI_EXPORT BITMAPINFOHEADER {
     DWORD biSize;
     LONG biWidth;
     LONG biHeight;
@@ -269,13 +271,13 @@ struct BITMAPINFOHEADER {
     DWORD biClrImportant;
 };
 
-struct BITMAPINFO {
+struct PLATFORM_UI_EXPORT BITMAPINFO {
     BITMAPINFOHEADER bmiHeader;
     RGBQUAD bmiColors[1];
 };
 using LPBITMAPINFO = BITMAPINFO*;
 
-struct DIBSECTION {
+struct PLATFORM_UI_EXPORT DIBSECTION {
     BITMAP dsBm;
     BITMAPINFOHEADER dsBmih;
     DWORD dsBitfields[3];
@@ -283,14 +285,14 @@ struct DIBSECTION {
     DWORD dsOffset;
 };
 
-struct BLENDFUNCTION {
+struct PLATFORM_UI_EXPORT BLENDFUNCTION {
     BYTE BlendOp;
     BYTE BlendFlags;
     BYTE SourceConstantAlpha;
     BYTE AlphaFormat;
 };
 
-struct RGNDATAHEADER {
+struct PLATFORM_UI_EXPORT RGNDATAHEADER {
     DWORD dwSize;
     DWORD iType;
     DWORD nCount;

@@ -28,7 +28,7 @@ struct WndMaps {
     }
 };
 
-WndMaps& Maps()
+WndMaps& WndWrapperMaps()
 {
     thread_local WndMaps maps;
     return maps;
@@ -82,7 +82,7 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void AfxDeleteTempWnds()
 {
-    auto& temp = Maps().temporary;
+    auto& temp = WndWrapperMaps().temporary;
     for (auto& [h, w] : temp) w->m_hWnd = nullptr;
     temp.clear();
 }
@@ -134,7 +134,7 @@ CWnd* CWnd::FromHandle(HWND hwnd)
 {
     if (!hwnd || !::IsWindow(hwnd)) return nullptr;
     if (CWnd* w = FromHandlePermanent(hwnd)) return w;
-    auto& slot = Maps().temporary[hwnd];
+    auto& slot = WndWrapperMaps().temporary[hwnd];
     if (!slot) {
         // A standard control gets a temporary object of its own class, so that the usual cast
         // of GetDlgItem's result to the control class is a cast to what the object is.
@@ -155,7 +155,7 @@ BOOL CWnd::Attach(HWND hwnd)
     if (!w || (w->object && w->object != this)) return FALSE;
     w->object = this;
     m_hWnd = hwnd;
-    Maps().temporary.erase(hwnd);
+    WndWrapperMaps().temporary.erase(hwnd);
     return TRUE;
 }
 

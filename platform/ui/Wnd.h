@@ -6,6 +6,7 @@
 #include "ui/CmdTarget.h"
 #include "ui/DC.h"
 #include "ui/Rect.h"
+#include "ui/UiExport.h"
 
 #define afx_msg
 
@@ -13,7 +14,7 @@ class CScrollBar;
 class CDataExchange;
 class CFont;
 
-class CWnd : public CCmdTarget {
+class PLATFORM_UI_EXPORT CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 public:
     CWnd() = default;
@@ -254,10 +255,10 @@ protected:
 
 
 // The window procedure of windows that a CWnd owns.
-LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+PLATFORM_UI_EXPORT LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Frees the temporary window objects made by FromHandle (the loop does it when idle).
-void AfxDeleteTempWnds();
+PLATFORM_UI_EXPORT void AfxDeleteTempWnds();
 // The class of temporary objects FromHandle makes for windows of a window class.
-void AfxRegisterTempWndClass(LPCWSTR className, CWnd* (*make)());
+PLATFORM_UI_EXPORT void AfxRegisterTempWndClass(LPCWSTR className, CWnd* (*make)());
 // A registered window class name for the given class style, cursor, background and icon.
-LPCWSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr, HICON icon = nullptr);
+PLATFORM_UI_EXPORT LPCWSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr, HICON icon = nullptr);

@@ -4,11 +4,12 @@
 #include "xml/XMLDOMNode.h"
 #include "xml/XMLDOMNodeList.h"
 #include "xml/XMLDOMParseError.h"
+#include "xml/XmlExport.h"
 
 // A DOM document. Nodes made by the create operations are detached until appended.
 // Files and strings are read in the encoding their declaration or byte order mark names
 // (UTF-8 when none); save writes UTF-8 unless the document's "xml" declaration names UTF-16.
-class IXMLDOMDocumentPtr : public IXMLDOMNodePtr {
+class PLATFORM_XML_EXPORT IXMLDOMDocumentPtr : public IXMLDOMNodePtr {
 public:
     IXMLDOMDocumentPtr() = default;
     IXMLDOMDocumentPtr(std::nullptr_t) {}

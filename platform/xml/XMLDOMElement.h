@@ -1,8 +1,9 @@
 #pragma once
 
 #include "xml/XMLDOMNode.h"
+#include "xml/XmlExport.h"
 
-class IXMLDOMElementPtr : public IXMLDOMNodePtr {
+class PLATFORM_XML_EXPORT IXMLDOMElementPtr : public IXMLDOMNodePtr {
 public:
     IXMLDOMElementPtr() = default;
     IXMLDOMElementPtr(std::nullptr_t) {}

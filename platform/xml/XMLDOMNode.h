@@ -7,6 +7,7 @@
 
 #include "base/CString.h"
 #include "base/ComError.h"
+#include "xml/XmlExport.h"
 
 #include <memory>
 
@@ -33,7 +34,7 @@ enum DOMNodeType {
 class IXMLDOMDocumentPtr;
 class IXMLDOMNodeListPtr;
 
-class IXMLDOMNodePtr {
+class PLATFORM_XML_EXPORT IXMLDOMNodePtr {
 public:
     IXMLDOMNodePtr() = default;
     IXMLDOMNodePtr(std::nullptr_t) {}
@@ -104,7 +105,7 @@ protected:
 };
 
 // Typed views; constructing one from a node of another type gives a null handle.
-class IXMLDOMTextPtr : public IXMLDOMNodePtr {
+class PLATFORM_XML_EXPORT IXMLDOMTextPtr : public IXMLDOMNodePtr {
 public:
     IXMLDOMTextPtr() = default;
     IXMLDOMTextPtr(std::nullptr_t) {}
@@ -114,7 +115,7 @@ public:
     const IXMLDOMTextPtr* operator->() const { return this; }
 };
 
-class IXMLDOMProcessingInstructionPtr : public IXMLDOMNodePtr {
+class PLATFORM_XML_EXPORT IXMLDOMProcessingInstructionPtr : public IXMLDOMNodePtr {
 public:
     IXMLDOMProcessingInstructionPtr() = default;
     IXMLDOMProcessingInstructionPtr(std::nullptr_t) {}
@@ -127,7 +128,7 @@ public:
     CString Getdata() const { return GetnodeValue(); }
 };
 
-class IXMLDOMAttributePtr : public IXMLDOMNodePtr {
+class PLATFORM_XML_EXPORT IXMLDOMAttributePtr : public IXMLDOMNodePtr {
 public:
     IXMLDOMAttributePtr() = default;
     IXMLDOMAttributePtr(std::nullptr_t) {}

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "xml/XMLDOMNode.h"
+#include "xml/XmlExport.h"
 
 #include <vector>
 
 // A snapshot of nodes in document order, with the MSXML cursor (nextNode, reset).
-class IXMLDOMNodeListPtr {
+class PLATFORM_XML_EXPORT IXMLDOMNodeListPtr {
 public:
     IXMLDOMNodeListPtr() = default;
     IXMLDOMNodeListPtr(std::nullptr_t) {}

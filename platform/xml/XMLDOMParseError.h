@@ -2,9 +2,10 @@
 
 #include "base/ComError.h"
 #include "base/CString.h"
+#include "xml/XmlExport.h"
 
 // Why the last load or loadXML of a document failed; errorCode 0 after a successful one.
-struct IXMLDOMParseError {
+struct PLATFORM_XML_EXPORT IXMLDOMParseError {
     HRESULT errorCode = S_OK;
     CString reason;
     CString url;

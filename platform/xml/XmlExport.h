@@ -2,3 +2,6 @@
 
 // Marks what platform_xml exports; everything else stays inside the library.
 #define PLATFORM_XML_EXPORT __attribute__((visibility("default")))
+// A region of declarations that are all exported, for headers that list many functions.
+#define PLATFORM_XML_EXPORT_BEGIN _Pragma("GCC visibility push(default)")
+#define PLATFORM_XML_EXPORT_END _Pragma("GCC visibility pop")

@@ -129,7 +129,7 @@ public:
     DCMRESULT ProcessAssociation(void* userData) override;
 };
 
-struct Served {
+struct AssocServed {
     std::mutex mutex;
     std::set<std::thread::id> threads;
     std::atomic<int> requests{0};
@@ -142,7 +142,7 @@ struct Served {
 
 DCMRESULT EchoStoreSlave::ProcessAssociation(void* userData)
 {
-    auto* served = static_cast<Served*>(userData);
+    auto* served = static_cast<AssocServed*>(userData);
     const int now = ++served->running;
     for (int seen = served->mostAtOnce; now > seen && !served->mostAtOnce.compare_exchange_weak(seen, now);) {
     }
@@ -176,7 +176,7 @@ DCMRESULT EchoStoreSlave::ProcessAssociation(void* userData)
     return DCM_SUCCESS;
 }
 
-class Master : public CDcmMasterListener {
+class AssocMaster : public CDcmMasterListener {
 public:
     using CDcmMasterListener::CDcmMasterListener;
     CDcmSlaveListener* CreateSlaveListener() override { return new EchoStoreSlave(this); }
@@ -185,8 +185,8 @@ public:
 
 TEST_F(Assoc, MasterServesSeveralAssociationsAtOnceEachOnItsThread)
 {
-    Master master(&app);
-    Served served;
+    AssocMaster master(&app);
+    AssocServed served;
     DCMRESULT result = DCM_FAILURE;
     std::thread::id loopThread;
     std::thread loop([&] {
@@ -221,8 +221,8 @@ TEST_F(Assoc, MasterServesSeveralAssociationsAtOnceEachOnItsThread)
 
 TEST_F(Assoc, RefusedPeersLeaveTheMasterServing)
 {
-    Master master(&app);
-    Served served;
+    AssocMaster master(&app);
+    AssocServed served;
     std::thread loop([&] { master.StartListen(&served, L"Storage", 1, nullptr); });
     ASSERT_TRUE(waitForPort(listenPort));
     const std::string port = std::to_string(listenPort);
@@ -264,7 +264,7 @@ TEST_F(Assoc, RefusedPeersLeaveTheMasterServing)
 
 TEST_F(Assoc, SlaveCountMovesByOneStep)
 {
-    Master master(&app);
+    AssocMaster master(&app);
     master.SetSlaveListenerCount(5);
     EXPECT_EQ(master.GetSlaveListenerCount(), 1u);
     master.SetSlaveListenerCount(0);
@@ -275,9 +275,9 @@ TEST_F(Assoc, SlaveCountMovesByOneStep)
 
 TEST_F(Assoc, SlavesBeyondTheLimitAreRefusedAsALocalLimit)
 {
-    Master master(&app);
+    AssocMaster master(&app);
     master.SetMaxSlaveListenerCount(1);
-    Served served;
+    AssocServed served;
     std::thread loop([&] { master.StartListen(&served, L"Storage", 1, nullptr); });
     ASSERT_TRUE(waitForPort(listenPort));
     const std::string file = makeCtFile(folder, "ct", "1.2.826.0.1.3680043.10.1437.9.4.3");

@@ -14,7 +14,7 @@ namespace {
 using test::TestObject;
 
 constexpr unsigned long kCharset = 0x00080005;
-constexpr unsigned long kPatientName = 0x00100010;
+constexpr unsigned long kCharsetPatientName = 0x00100010;
 
 class Charset : public test::ToolkitTest {
 protected:
@@ -124,9 +124,9 @@ TEST_F(Charset, PublishedExamplesEncodeAndDecodeByteForByte)
         object.GetAutoNLS(&code);
         EXPECT_EQ(code, p.code);
         CString name;
-        EXPECT_EQ(object.GetValue(kPatientName, name), DCM_SUCCESS);
+        EXPECT_EQ(object.GetValue(kCharsetPatientName, name), DCM_SUCCESS);
         EXPECT_EQ(name, p.text);
-        EXPECT_EQ(raw(object, kPatientName), p.bytes);
+        EXPECT_EQ(raw(object, kCharsetPatientName), p.bytes);
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(Charset, WrittenNamesReadBackByDcmdumpAsPublished)
         TestObject::SetDefaultNLS(p.code);
         TestObject object;
         object.CreateMessage();   // writes (0008,0005) from the default code
-        ASSERT_EQ(object.SetValue(kPatientName, CString(p.text)), DCM_SUCCESS);
+        ASSERT_EQ(object.SetValue(kCharsetPatientName, CString(p.text)), DCM_SUCCESS);
         const std::string file = test::tmpPath("written.dcm");
         ASSERT_TRUE(object.Save(file));
         EXPECT_EQ(test::dumpedValue(test::dcmdump(file), "(0010,0010)"), p.bytes);
@@ -177,13 +177,13 @@ TEST_F(Charset, EveryRepertoireDecodesAsDcmtkDoesAndRoundTrips)
         object.GetAutoNLS(&code);
         EXPECT_EQ(code, r.code);
         CString name;
-        ASSERT_EQ(object.GetValue(kPatientName, name), DCM_SUCCESS);
+        ASSERT_EQ(object.GetValue(kCharsetPatientName, name), DCM_SUCCESS);
         EXPECT_EQ(name, r.text);
         // DCMTK's own conversion of the same file.
         const std::string listing = test::dcmdump(test::tmpPath(std::string(r.dump) + ".dcm"), true);
         EXPECT_EQ(test::utf8(name), test::dumpedValue(listing, "(0010,0010)"));
         // Encoding the text again gives the stored bytes.
-        EXPECT_EQ(CDcmObjectCommon::EncodeNLS(name, code).str(), raw(object, kPatientName));
+        EXPECT_EQ(CDcmObjectCommon::EncodeNLS(name, code).str(), raw(object, kCharsetPatientName));
     }
 }
 

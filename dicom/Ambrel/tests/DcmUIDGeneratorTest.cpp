@@ -1,8 +1,9 @@
 #include "Ambrel/DcmUIDGenerator.h"
 
+#include "testkit/Pattern.h"
+
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -30,8 +31,8 @@ std::vector<std::string> Components(const std::string& uid)
 
 bool IsValidUid(const std::string& uid)
 {
-    static const std::regex form("(0|[1-9][0-9]*)(\\.(0|[1-9][0-9]*))*");
-    return uid.size() <= 64 && std::regex_match(uid, form);
+    static const testkit::Pattern form("(0|[1-9][0-9]*)(\\.(0|[1-9][0-9]*))*");
+    return uid.size() <= 64 && form.Matches(uid);
 }
 
 } // namespace

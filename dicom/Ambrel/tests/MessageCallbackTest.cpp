@@ -20,7 +20,7 @@ using test::Text;
 
 namespace {
 
-constexpr unsigned long kPatientName = 0x00100010;
+constexpr unsigned long kCallbackPatientName = 0x00100010;
 constexpr unsigned long kImageComments = 0x00204000;
 const CString kCreator = L"PELIDOR TEST";
 constexpr WORD kPrivateGroup = 0x0029;
@@ -29,7 +29,7 @@ constexpr BYTE kPrivateElement = 0x10;
 constexpr unsigned long kPrivateTag = 0x00291010;
 
 // Values the callbacks supply, by tag, and those they were given, in order.
-struct Values {
+struct SuppliedValues {
     std::mutex mutex;
     std::map<unsigned long, std::string> supply;
     std::vector<std::pair<unsigned long, std::string>> received;
@@ -66,23 +66,23 @@ struct Values {
 MC_STATUS StandardCallback(int, unsigned long tag, void* user, CALLBACK_TYPE type, unsigned long* length, void** data,
                            int, int* isLast)
 {
-    return static_cast<Values*>(user)->Handle(tag, type, length, data, isLast);
+    return static_cast<SuppliedValues*>(user)->Handle(tag, type, length, data, isLast);
 }
 
 MC_STATUS PrivateCallback(int, const char*, unsigned short, unsigned char, void* user, CALLBACK_TYPE type,
                           unsigned long* length, void** data, int, int* isLast)
 {
-    return static_cast<Values*>(user)->Handle(kPrivateTag, type, length, data, isLast);
+    return static_cast<SuppliedValues*>(user)->Handle(kPrivateTag, type, length, data, isLast);
 }
 
-struct Served;
+struct CallbackServed;
 
 class MessageCallbacks : public test::AssocFixture {
 protected:
     // storescu (verbose, into storescu.log) sends the file to our listener, whose slave
     // records what it saw; storescu's exit code.
-    int StoreToListener(const std::string& file, Served& served);
-    void RegisterCallbacks(Values& values)
+    int StoreToListener(const std::string& file, CallbackServed& served);
+    void RegisterCallbacks(SuppliedValues& values)
     {
         ASSERT_EQ(app.RegisterAttributeProc(kImageComments, &values, StandardCallback), DCM_SUCCESS);
         ASSERT_EQ(app.RegisterAttributeProc(kCreator, kPrivateGroup, kPrivateElement, &values, PrivateCallback),
@@ -99,7 +99,7 @@ protected:
 TEST_F(MessageCallbacks, SentMessageTakesItsValuesFromTheCallbacks)
 {
     auto peer = StartStorescp();
-    Values values;
+    SuppliedValues values;
     values.supply[kImageComments] = "supplied as the message was sent";
     values.supply[kPrivateTag] = "private value ";
     RegisterCallbacks(values);
@@ -131,8 +131,8 @@ TEST_F(MessageCallbacks, SentMessageTakesItsValuesFromTheCallbacks)
 }
 
 // What the slave saw of one stored image.
-struct Served {
-    Values* values = nullptr;
+struct CallbackServed {
+    SuppliedValues* values = nullptr;
     std::vector<std::pair<unsigned long, std::string>> beforeRest; // after the read up to (0020,0000)
     std::vector<std::pair<unsigned long, std::string>> afterRest;  // after the rest was read
     MC_STATUS readStatus = MC_NORMAL_COMPLETION;
@@ -145,7 +145,7 @@ public:
     using CDcmSlaveListener::CDcmSlaveListener;
     DCMRESULT ProcessAssociation(void* userData) override
     {
-        auto* served = static_cast<Served*>(userData);
+        auto* served = static_cast<CallbackServed*>(userData);
         Accept();
         CDcmObject request;
         CString service;
@@ -159,7 +159,7 @@ public:
             served->beforeRest = served->values->Received();
             ReceiveNextMessage(request);
             served->afterRest = served->values->Received();
-            served->patientName = Text(request, kPatientName);
+            served->patientName = Text(request, kCallbackPatientName);
             CDcmObject response;
             response.Create(service, C_STORE_RSP);
             served->responded = SendResponse(response, 0);
@@ -171,15 +171,15 @@ public:
     }
 };
 
-class Master : public CDcmMasterListener {
+class CallbackMaster : public CDcmMasterListener {
 public:
     using CDcmMasterListener::CDcmMasterListener;
     CDcmSlaveListener* CreateSlaveListener() override { return new PartReadingSlave(this); }
 };
 
-int MessageCallbacks::StoreToListener(const std::string& file, Served& served)
+int MessageCallbacks::StoreToListener(const std::string& file, CallbackServed& served)
 {
-    Master master(&app);
+    CallbackMaster master(&app);
     std::thread loop([&] { master.StartListen(&served, L"Storage", 1, nullptr); });
     const test::ListenerStop stop(master, loop);
     if (!waitForPort(listenPort))
@@ -189,10 +189,10 @@ int MessageCallbacks::StoreToListener(const std::string& file, Served& served)
 
 TEST_F(MessageCallbacks, ReadMessageHandsItsValuesToTheRegisteredCallbacks)
 {
-    Values values;
-    ASSERT_EQ(app.RegisterAttributeProc(kPatientName, &values, StandardCallback), DCM_SUCCESS);
+    SuppliedValues values;
+    ASSERT_EQ(app.RegisterAttributeProc(kCallbackPatientName, &values, StandardCallback), DCM_SUCCESS);
     RegisterCallbacks(values);
-    Served served;
+    CallbackServed served;
     served.values = &values;
     CtImage ct;
     ct.sopInstanceUid = "1.2.826.0.1.3680043.10.1437.9.6.3";
@@ -201,8 +201,8 @@ TEST_F(MessageCallbacks, ReadMessageHandsItsValuesToTheRegisteredCallbacks)
 
     using Seen = std::vector<std::pair<unsigned long, std::string>>;
     // The part up to (0020,0000) hands over Patient Name; the rest the others, each once.
-    EXPECT_EQ(served.beforeRest, (Seen{{kPatientName, "Test^Patient"}}));
-    EXPECT_EQ(served.afterRest, (Seen{{kPatientName, "Test^Patient"},
+    EXPECT_EQ(served.beforeRest, (Seen{{kCallbackPatientName, "Test^Patient"}}));
+    EXPECT_EQ(served.afterRest, (Seen{{kCallbackPatientName, "Test^Patient"},
                                       {kImageComments, "sent by storescu"},
                                       {kPrivateTag, "its private"}}));
     EXPECT_EQ(served.responded, DCM_SUCCESS);
@@ -212,10 +212,10 @@ TEST_F(MessageCallbacks, ReadMessageHandsItsValuesToTheRegisteredCallbacks)
 
 TEST_F(MessageCallbacks, RefusingCallbackFailsTheReadAndTheRequestIsStillAnswered)
 {
-    Values values;
+    SuppliedValues values;
     values.refuse = true;
-    ASSERT_EQ(app.RegisterAttributeProc(kPatientName, &values, StandardCallback), DCM_SUCCESS);
-    Served served;
+    ASSERT_EQ(app.RegisterAttributeProc(kCallbackPatientName, &values, StandardCallback), DCM_SUCCESS);
+    CallbackServed served;
     served.values = &values;
     CtImage ct;
     ct.sopInstanceUid = "1.2.826.0.1.3680043.10.1437.9.6.4";

@@ -18,13 +18,13 @@ using test::Text;
 namespace {
 
 constexpr unsigned long kCharacterSet = 0x00080005;
-constexpr unsigned long kModality = 0x00080060;
-constexpr unsigned long kPatientName = 0x00100010;
-constexpr unsigned long kStudyUid = 0x0020000D;
-constexpr unsigned short kPending = 0xFF00;
+constexpr unsigned long kExchangeModality = 0x00080060;
+constexpr unsigned long kExchangePatientName = 0x00100010;
+constexpr unsigned long kExchangeStudyUid = 0x0020000D;
+constexpr unsigned short kExchangePending = 0xFF00;
 constexpr unsigned short kRefusedOutOfResources = 0xA700;
 const char kOffer[] = "\x01\x00\x01";
-const CString kStudyRoot = L"FINDStudyRootQueryRetrieveInformationModel";
+const CString kExchangeStudyRoot = L"FINDStudyRootQueryRetrieveInformationModel";
 
 // What the slave saw.
 struct Seen {
@@ -66,21 +66,21 @@ public:
             CDcmObject match;
             match.Create(service, C_FIND_RSP);
             match.SetValue(kCharacterSet, CString(L"ISO_IR 100"));
-            match.SetValue(kPatientName, CString(L"Doe^Jane"));
-            SendResponse(match, kPending);
+            match.SetValue(kExchangePatientName, CString(L"Doe^Jane"));
+            SendResponse(match, kExchangePending);
             CDcmObject final;
             final.Create(service, C_FIND_RSP);
             final.SetValue(kCharacterSet, CString(L"ISO_IR 100"));
             SendResponse(final, status);
         }
         if (ReceiveMessageToTag(request, service, &command, 0x00100000, 30) == DCM_SUCCESS) {
-            seen.modalityFirst = Has(request, kModality);
-            seen.patientFirst = Has(request, kPatientName);
+            seen.modalityFirst = Has(request, kExchangeModality);
+            seen.patientFirst = Has(request, kExchangePatientName);
             ReceiveNextMessageToTag(request, 0x00200000);
-            seen.patientSecond = Has(request, kPatientName);
-            seen.studySecond = Has(request, kStudyUid);
+            seen.patientSecond = Has(request, kExchangePatientName);
+            seen.studySecond = Has(request, kExchangeStudyUid);
             ReceiveNextMessage(request);
-            seen.studyLast = Has(request, kStudyUid);
+            seen.studyLast = Has(request, kExchangeStudyUid);
             ReceiveNextMessage(request);
             seen.noMorePending = GetStatus();
             CDcmObject response;
@@ -93,7 +93,7 @@ public:
     }
 };
 
-class Master : public CDcmMasterListener {
+class ExchangeMaster : public CDcmMasterListener {
 public:
     using CDcmMasterListener::CDcmMasterListener;
     CDcmSlaveListener* CreateSlaveListener() override { return new ScriptedSlave(this); }
@@ -111,7 +111,7 @@ protected:
 TEST_F(Exchange, ResponsesPartReadsNegotiationAndAbortBetweenOurOwnEnds)
 {
     Seen seen;
-    Master master(&app);
+    ExchangeMaster master(&app);
     std::thread loop([&] { master.StartListen(&seen, L"Exchange", 1, nullptr); });
     const test::ListenerStop stop(master, loop);
     ASSERT_TRUE(waitForPort(listenPort));
@@ -131,16 +131,16 @@ TEST_F(Exchange, ResponsesPartReadsNegotiationAndAbortBetweenOurOwnEnds)
     int length = 0;
     ASSERT_EQ(assoc.GetNegotiationInfo(L"CTImageStorage", &data, &length), DCM_SUCCESS);
     EXPECT_EQ(std::string(static_cast<char*>(data), static_cast<size_t>(length)), std::string(kOffer, 3));
-    EXPECT_EQ(assoc.GetNegotiationInfo(kStudyRoot, &data, &length), DCM_FAILURE);
+    EXPECT_EQ(assoc.GetNegotiationInfo(kExchangeStudyRoot, &data, &length), DCM_FAILURE);
 
     // A success goes out without Specific Character Set; any other status keeps it.
     for (unsigned short expected : {static_cast<unsigned short>(0), kRefusedOutOfResources}) {
         CDcmObject query;
-        ASSERT_EQ(query.Create(kStudyRoot, C_FIND_RQ), DCM_SUCCESS);
+        ASSERT_EQ(query.Create(kExchangeStudyRoot, C_FIND_RQ), DCM_SUCCESS);
         query.SetValue(0x00080052, CString(L"STUDY"));
-        query.SetNullValue(kPatientName);
+        query.SetNullValue(kExchangePatientName);
         ASSERT_EQ(assoc.SendRequest(query, L""), DCM_SUCCESS);
-        for (unsigned short status : {kPending, expected}) {
+        for (unsigned short status : {kExchangePending, expected}) {
             CDcmObject response;
             CString service;
             unsigned short command = 0;
@@ -150,7 +150,7 @@ TEST_F(Exchange, ResponsesPartReadsNegotiationAndAbortBetweenOurOwnEnds)
             EXPECT_EQ(response.GetValue(0x00000900, &got), DCM_SUCCESS);
             EXPECT_EQ(got, status);
             EXPECT_EQ(Has(response, kCharacterSet), status != 0);
-            EXPECT_EQ(Has(response, kPatientName), status == kPending);
+            EXPECT_EQ(Has(response, kExchangePatientName), status == kExchangePending);
         }
     }
 

@@ -160,7 +160,7 @@ protected:
     std::unique_ptr<Process> archive;
 };
 
-std::set<std::string> Values(const FindAnswer& answer, unsigned long key)
+std::set<std::string> ValuesOf(const FindAnswer& answer, unsigned long key)
 {
     std::set<std::string> values;
     for (const auto& match : answer.matches)
@@ -180,22 +180,22 @@ TEST_F(Query, StudyAndSeriesLevelsInBothRootsGiveEveryMatchThenSuccess)
     EXPECT_EQ(answer.finalStatus, 0);
     EXPECT_EQ(answer.finalDataAttributes, 0);
     ASSERT_EQ(answer.matches.size(), 2u);
-    EXPECT_EQ(Values(answer, kStudyUid), (std::set<std::string>{kStudyA, kStudyB}));
-    EXPECT_EQ(Values(answer, kStudyDate), (std::set<std::string>{"20260105", "20260210"}));
-    EXPECT_EQ(Values(answer, kPatientName), std::set<std::string>{"Doe^Jane"});
+    EXPECT_EQ(ValuesOf(answer, kStudyUid), (std::set<std::string>{kStudyA, kStudyB}));
+    EXPECT_EQ(ValuesOf(answer, kStudyDate), (std::set<std::string>{"20260105", "20260210"}));
+    EXPECT_EQ(ValuesOf(answer, kPatientName), std::set<std::string>{"Doe^Jane"});
 
     // A date range matches the first study only.
     auto january = Request(kStudyRoot, {{kLevel, L"STUDY"}, {kStudyUid, L""}, {kStudyDate, L"20260101-20260131"}});
     answer = Find(assoc, *january, {kStudyUid});
     EXPECT_EQ(answer.finalStatus, 0);
-    EXPECT_EQ(Values(answer, kStudyUid), std::set<std::string>{kStudyA});
+    EXPECT_EQ(ValuesOf(answer, kStudyUid), std::set<std::string>{kStudyA});
 
     auto series = Request(kStudyRoot, {{kLevel, L"SERIES"}, {kStudyUid, Wide(kStudyA)}, {kSeriesUid, L""},
                                              {kModality, L""}});
     answer = Find(assoc, *series, {kSeriesUid, kModality});
     EXPECT_EQ(answer.finalStatus, 0);
-    EXPECT_EQ(Values(answer, kSeriesUid), (std::set<std::string>{kSeriesA1, kSeriesA2}));
-    EXPECT_EQ(Values(answer, kModality), std::set<std::string>{"CT"});
+    EXPECT_EQ(ValuesOf(answer, kSeriesUid), (std::set<std::string>{kSeriesA1, kSeriesA2}));
+    EXPECT_EQ(ValuesOf(answer, kModality), std::set<std::string>{"CT"});
 
     auto patients = Request(kPatientRoot, {{kLevel, L"PATIENT"}, {kPatientName, L""}, {kPatientId, L""}});
     answer = Find(assoc, *patients, {kPatientName, kPatientId});
@@ -206,7 +206,7 @@ TEST_F(Query, StudyAndSeriesLevelsInBothRootsGiveEveryMatchThenSuccess)
     auto ofPatient = Request(kPatientRoot, {{kLevel, L"STUDY"}, {kPatientId, L"PID77"}, {kStudyUid, L""}});
     answer = Find(assoc, *ofPatient, {kStudyUid});
     EXPECT_EQ(answer.finalStatus, 0);
-    EXPECT_EQ(Values(answer, kStudyUid), (std::set<std::string>{kStudyA, kStudyB}));
+    EXPECT_EQ(ValuesOf(answer, kStudyUid), (std::set<std::string>{kStudyA, kStudyB}));
 
     auto nobody = Request(kStudyRoot, {{kLevel, L"STUDY"}, {kPatientName, L"Nobody^Here"}, {kStudyUid, L""}});
     answer = Find(assoc, *nobody, {kStudyUid});

@@ -24,7 +24,7 @@ MC_STATUS SupplyFrame(int, unsigned long, int, void* user, int* size, void** dat
     return MC_NORMAL_COMPLETION;
 }
 
-MC_STATUS CollectFrame(int, unsigned long, void* user, int size, void* data, int isFirst, int)
+MC_STATUS CollectFrames(int, unsigned long, void* user, int size, void* data, int isFirst, int)
 {
     auto* frames = static_cast<Frames*>(user);
     if (isFirst)
@@ -127,7 +127,7 @@ TEST_F(FileTest, EncapsulatedValueBuiltFrameByFrame)
     ASSERT_EQ(object.SetNextEncapsulatedValue(0x7FE00010, &frames, SupplyFrame), DCM_SUCCESS);
     ASSERT_EQ(object.CloseEncapsulatedValue(0x7FE00010), DCM_SUCCESS);
     Frames back;
-    while (object.GetNextEncapsulatedValue(0x7FE00010, &back, CollectFrame) == DCM_SUCCESS) {
+    while (object.GetNextEncapsulatedValue(0x7FE00010, &back, CollectFrames) == DCM_SUCCESS) {
     }
     ASSERT_EQ(back.list.size(), 3u);
     EXPECT_EQ(back.list[1], std::vector<unsigned char>({0xC0, 5, 6, 0}));
@@ -145,7 +145,7 @@ TEST_F(FileTest, EncapsulatedValueBuiltFrameByFrame)
     ASSERT_EQ(native.ToMessage(), DCM_SUCCESS);
     ASSERT_EQ(native.Duplicate(&encoded, static_cast<TRANSFER_SYNTAX>(JPEG_BASELINE), Compress, Decompress), DCM_SUCCESS);
     Frames compressed;
-    while (encoded.GetEncapsulatedValue(0x7FE00010, &compressed, CollectFrame) == DCM_SUCCESS) {
+    while (encoded.GetEncapsulatedValue(0x7FE00010, &compressed, CollectFrames) == DCM_SUCCESS) {
     }
     ASSERT_EQ(compressed.list.size(), 3u);
     EXPECT_EQ(compressed.list[0].front(), 0xC0);

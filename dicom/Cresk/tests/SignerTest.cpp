@@ -4,11 +4,11 @@
 
 #include "Ambrel/DcmItem.h"
 #include "Ambrel/DcmUIDGenerator.h"
+#include "testkit/Pattern.h"
 #include "testkit/TestKit.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <thread>
 
@@ -552,8 +552,8 @@ TEST_F(Signer, SignatureItemsCarryTheirUidTimeAndLogLines)
     EXPECT_EQ(uid.rfind(Narrow(CDcmSigner::DefaultSignatureUIDRoot()) + ".", 0), 0u) << uid;
     EXPECT_LE(uid.size(), 64u);
     EXPECT_EQ(Narrow(Text(second.signature, kSignatureUID)).rfind("1.2.826.0.1.3680043.10.1437.", 0), 0u);
-    EXPECT_TRUE(std::regex_match(Narrow(Text(first.signature, kSignatureDateTime)),
-                                 std::regex(R"(\d{14}\.\d{3}000[+-]\d{4})")))
+    EXPECT_TRUE(testkit::Pattern(R"(\d{14}\.\d{3}000[+-]\d{4})")
+                    .Matches(Narrow(Text(first.signature, kSignatureDateTime))))
         << Narrow(Text(first.signature, kSignatureDateTime));
     EXPECT_EQ(Text(first.signature, 0x04000110), CString(L"X509_1993_SIG"));
     EXPECT_EQ(signer->Verify(&image), DCM_SUCCESS);
@@ -562,8 +562,8 @@ TEST_F(Signer, SignatureItemsCarryTheirUidTimeAndLogLines)
 
     CDcmSigner later(m_logger.get());
     const std::string log = Log();
-    std::smatch number;
-    ASSERT_TRUE(std::regex_search(log, number, std::regex(R"(dcmsign\[(\d+)\]: set certificate successful: )")));
+    std::vector<std::string> number;
+    ASSERT_TRUE(testkit::Pattern(R"(dcmsign\[(\d+)\]: set certificate successful: )").Find(log, &number));
     const int instance = std::stoi(number[1]);
     later.SetMacAlgorithm(MAC_RIPEMD160);
     const std::string prefix = "dcmsign[" + std::to_string(instance) + "]: ";
@@ -610,9 +610,9 @@ TEST_F(Signer, SignersOnSeveralThreadsMakeDistinctSignatures)
     EXPECT_EQ(uids.size(), static_cast<size_t>(kThreads * kRounds));
     std::set<std::string> instances;
     const std::string log = Log();
-    const std::regex made(R"(dcmsign\[(\d+)\]: set certificate successful)");
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), made); it != std::sregex_iterator(); ++it)
-        instances.insert((*it)[1]);
+    const testkit::Pattern made(R"(dcmsign\[(\d+)\]: set certificate successful)");
+    for (const std::vector<std::string>& groups : made.FindAll(log))
+        instances.insert(groups[1]);
     EXPECT_EQ(instances.size(), static_cast<size_t>(kThreads));
 }
 

@@ -23,7 +23,7 @@ using namespace netpeers;
 
 namespace {
 
-CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
+CString Widen(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
 
 std::string ReadAll(const std::string& path)
 {
@@ -88,10 +88,10 @@ protected:
             "[Parameters]\nTCPIP_LISTEN_PORT = " + std::to_string(listenPort) + "\n"
             "ARTIM_TIMEOUT = 5\nASSOC_REPLY_TIMEOUT = 10\nCONNECT_TIMEOUT = 5\n"
             "[Service List Storage]\nSERVICE_1 = VerificationSOPClass\nSERVICE_2 = CTImageStorage\n");
-        ASSERT_EQ(CDcmApp::SetMergeINI(Wide(ini)), DCM_SUCCESS);
+        ASSERT_EQ(CDcmApp::SetMergeINI(Widen(ini)), DCM_SUCCESS);
         ASSERT_EQ(CDcmApp::DcmInit(), DCM_SUCCESS);
         ASSERT_EQ(app.Register(L"PELIDOR"), DCM_SUCCESS);
-        logger = std::make_unique<CJqLogger>(4, Wide(folder), L"tls");
+        logger = std::make_unique<CJqLogger>(4, Widen(folder), L"tls");
     }
     void TearDown() override
     {
@@ -113,9 +113,9 @@ protected:
     void Configure(CDcmTLS& tls, const std::string& name = "client")
     {
         const Pki& pki = Pkis().trusted;
-        tls.SetSelfCertificate(Wide(pki.cert(name)));
-        tls.SetSelfPrivateKey(Wide(pki.key(name)));
-        tls.SetPeerCertificate(Wide(pki.caCert), L"");
+        tls.SetSelfCertificate(Widen(pki.cert(name)));
+        tls.SetSelfPrivateKey(Widen(pki.key(name)));
+        tls.SetPeerCertificate(Widen(pki.caCert), L"");
     }
     std::string Log() { return ReadAll(folder + "/tls.log"); }
     DCMRESULT Echo(CDcmAssocRequestor& assoc)
@@ -151,7 +151,7 @@ TEST_F(Tls, RequesterEchoesAndStoresOverTls)
     EXPECT_EQ(Echo(assoc), DCM_SUCCESS);
     const std::string uid = "1.2.826.0.1.3680043.10.1437.9.5.1";
     CDcmObject image;
-    ASSERT_EQ(image.Open(Wide(makeCtFile(folder, "ct", uid))), DCM_SUCCESS);
+    ASSERT_EQ(image.Open(Widen(makeCtFile(folder, "ct", uid))), DCM_SUCCESS);
     ASSERT_EQ(image.ReadFile(app), DCM_SUCCESS);
     ASSERT_EQ(image.ToMessage(), DCM_SUCCESS);
     ASSERT_EQ(image.SetServiceCommand(L"CTImageStorage", C_STORE_RQ), DCM_SUCCESS);
@@ -217,7 +217,7 @@ TEST_F(Tls, MissingSettingsFailBeforeTheHandshake)
 
     RecordingTLS noTrust(logger.get());
     Configure(noTrust);
-    noTrust.SetPeerCertificate(Wide(folder + "/missing.pem"), L"");
+    noTrust.SetPeerCertificate(Widen(folder + "/missing.pem"), L"");
     EXPECT_EQ(assoc.Connect(L"STORESCP", L"127.0.0.1", peerPort, L"Storage", &noTrust), DCM_FAILURE);
     EXPECT_TRUE(noTrust.HasAlert(L"open: unable to load peer certificate chain file"));
 
@@ -229,7 +229,7 @@ TEST_F(Tls, MissingSettingsFailBeforeTheHandshake)
 
     RecordingTLS mismatch(logger.get());
     Configure(mismatch);
-    mismatch.SetSelfPrivateKey(Wide(Pkis().trusted.key("server")));
+    mismatch.SetSelfPrivateKey(Widen(Pkis().trusted.key("server")));
     EXPECT_EQ(assoc.Connect(L"STORESCP", L"127.0.0.1", peerPort, L"Storage", &mismatch), DCM_FAILURE);
     // OpenSSL checks the pair while loading the key already.
     EXPECT_TRUE(mismatch.HasAlert(L"open: private key does not match the certificate public key")

@@ -1,10 +1,11 @@
 #include "Gesmor/JqLogger.h"
 
+#include "testkit/Pattern.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -23,7 +24,7 @@ std::string Folder(const std::string& name)
     return path.string();
 }
 
-CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
+CString Widen(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
 
 std::vector<std::string> Lines(const std::string& path)
 {
@@ -39,7 +40,7 @@ std::vector<std::string> Lines(const std::string& path)
 TEST(JqLogger, WritesLinesUpToItsLevelWithKindAndIds)
 {
     const std::string folder = Folder("levels");
-    CJqLogger logger(2, Wide(folder), L"traffic");
+    CJqLogger logger(2, Widen(folder), L"traffic");
     EXPECT_EQ(logger.Log(1, 0, L"error %d", 1), 1);
     EXPECT_EQ(logger.Log(2, 1, L"warning %s", L"two"), 1);
     EXPECT_EQ(logger.Log(3, 2, L"information"), 0);
@@ -50,12 +51,12 @@ TEST(JqLogger, WritesLinesUpToItsLevelWithKindAndIds)
 
     const auto lines = Lines(folder + "/traffic.log");
     ASSERT_EQ(lines.size(), 4u);
-    const std::regex form(R"(\d\d/\d\d \d\d:\d\d:\d\d ([EWID]): \[P=(\d+),T=(\d+)\] (.*))");
+    const testkit::Pattern form(R"(\d\d/\d\d \d\d:\d\d:\d\d ([EWID]): \[P=(\d+),T=(\d+)\] (.*))");
     const char* kinds[] = {"E", "W", "D", "I"};
     const char* texts[] = {"error 1", "warning two", "kind seven", "info"};
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(lines[i], m, form)) << lines[i];
+        std::vector<std::string> m;
+        ASSERT_TRUE(form.Matches(lines[i], &m)) << lines[i];
         EXPECT_EQ(m[1], kinds[i]);
         EXPECT_EQ(std::stoi(m[2]), static_cast<int>(::getpid()));
         EXPECT_EQ(m[4], texts[i]);
@@ -65,7 +66,7 @@ TEST(JqLogger, WritesLinesUpToItsLevelWithKindAndIds)
 TEST(JqLogger, LevelZeroWritesNothing)
 {
     const std::string folder = Folder("zero");
-    CJqLogger logger(0, Wide(folder), L"quiet");
+    CJqLogger logger(0, Widen(folder), L"quiet");
     EXPECT_EQ(logger.Log(1, 0, L"x"), 0);
     EXPECT_FALSE(fs::exists(folder + "/quiet.log"));
 }
@@ -73,7 +74,7 @@ TEST(JqLogger, LevelZeroWritesNothing)
 TEST(JqLogger, DateFormatNamesTheFile)
 {
     const std::string folder = Folder("dated");
-    CJqLogger logger(4, Wide(folder), L"net");
+    CJqLogger logger(4, Widen(folder), L"net");
     logger.SetDateFormat(L"%Y%m%d");
     ASSERT_EQ(logger.Log(3, 2, L"dated"), 1);
     const CString date = JqFormatTime(L"%Y%m%d");
@@ -88,7 +89,7 @@ TEST(JqLogger, DateFormatNamesTheFile)
 TEST(JqLogger, DataTextIsNeverTakenAsAFormat)
 {
     const std::string folder = Folder("format");
-    CJqLogger logger(4, Wide(folder), L"fmt");
+    CJqLogger logger(4, Widen(folder), L"fmt");
     EXPECT_EQ(JqLog(&logger, 1, 0, L"%s", L"peer said %s %n %d"), 1);
     EXPECT_EQ(JqLog(nullptr, 1, 0, L"nothing"), 0);
     const auto lines = Lines(folder + "/fmt.log");
@@ -105,7 +106,7 @@ TEST(JqLogger, UnwritableFolderDropsTheLine)
 TEST(JqLogger, EchoStreamGetsTheSameLine)
 {
     const std::string folder = Folder("echo");
-    CJqLogger logger(4, Wide(folder), L"echo");
+    CJqLogger logger(4, Widen(folder), L"echo");
     const std::string echoPath = folder + "/echo.txt";
     FILE* echo = std::fopen(echoPath.c_str(), "w");
     ASSERT_NE(echo, nullptr);
@@ -133,7 +134,7 @@ TEST(JqLogger, SeveralProcessesNeverInterleaveLines)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            CJqLogger logger(4, Wide(folder), L"shared");
+            CJqLogger logger(4, Widen(folder), L"shared");
             const std::wstring payload(200, static_cast<wchar_t>(L'a' + p));
             int written = 0;
             for (int i = 0; i < kLines; ++i)
@@ -149,7 +150,7 @@ TEST(JqLogger, SeveralProcessesNeverInterleaveLines)
     }
     const auto lines = Lines(folder + "/shared.log");
     ASSERT_EQ(lines.size(), static_cast<size_t>(kProcesses * kLines));
-    const std::regex form(R"(\d\d/\d\d \d\d:\d\d:\d\d I: \[P=\d+,T=\d+\] \d+ ([a-d])\1{199})");
+    const testkit::Pattern form(R"(\d\d/\d\d \d\d:\d\d:\d\d I: \[P=\d+,T=\d+\] \d+ ([a-d])\1{199})");
     for (const auto& line : lines)
-        ASSERT_TRUE(std::regex_match(line, form)) << line;
+        ASSERT_TRUE(form.Matches(line)) << line;
 }

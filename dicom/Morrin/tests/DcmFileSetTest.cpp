@@ -7,6 +7,8 @@
 
 #include "testkit/TestKit.h"
 
+#include "testkit/Pattern.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +20,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -64,10 +65,10 @@ std::multiset<std::string> Records(const fs::path& dicomdir)
     RunTool("dcmdump -q +L " + Quote(dicomdir), &dump);
     std::multiset<std::string> records;
     std::string type, fileID;
-    const std::regex typeLine(R"(\(0004,1430\) CS \[([^\]]*)\])");
-    const std::regex idLine(R"(\(0004,1500\) CS \[([^\]]*)\])");
-    const std::regex sopLine(R"(\(0004,1511\) UI \[([^\]]*)\])");
-    std::smatch m;
+    const testkit::Pattern typeLine(R"(\(0004,1430\) CS \[([^\]]*)\])");
+    const testkit::Pattern idLine(R"(\(0004,1500\) CS \[([^\]]*)\])");
+    const testkit::Pattern sopLine(R"(\(0004,1511\) UI \[([^\]]*)\])");
+    std::vector<std::string> m;
     size_t start = 0;
     while (start < dump.size()) {
         size_t end = dump.find('\n', start);
@@ -75,14 +76,14 @@ std::multiset<std::string> Records(const fs::path& dicomdir)
             end = dump.size();
         const std::string line = dump.substr(start, end - start);
         start = end + 1;
-        if (std::regex_search(line, m, typeLine)) {
+        if (typeLine.Find(line, &m)) {
             type = m[1];
             if (type == "PATIENT" || type == "STUDY" || type == "SERIES")
                 records.insert(type);
-        } else if (std::regex_search(line, m, idLine)) {
+        } else if (idLine.Find(line, &m)) {
             fileID = m[1];
-        } else if (std::regex_search(line, m, sopLine)) {
-            records.insert(type + " " + fileID + " " + std::string(m[1]));
+        } else if (sopLine.Find(line, &m)) {
+            records.insert(type + " " + fileID + " " + m[1]);
         }
     }
     return records;

@@ -197,6 +197,11 @@ Image ReadDicom(const std::string& path)
     return image;
 }
 
+int Sample(const std::vector<std::uint8_t>& bytes, std::size_t i, int size)
+{
+    return size == 1 ? bytes[i] : bytes[2 * i] | (bytes[2 * i + 1] << 8);
+}
+
 bool RunTool(const std::string& command)
 {
     return testkit::RunTool(command) == 0;

@@ -42,6 +42,9 @@ void WriteEncapsulated(const std::string& path, const Image& image,
                        const std::vector<std::vector<std::uint8_t>>& frames,
                        const std::string& transferSyntax);
 
+// Sample i of little-endian samples of `size` bytes (1 or 2).
+int Sample(const std::vector<std::uint8_t>& bytes, std::size_t i, int size);
+
 // Runs a command line (fixed by the test itself); true when it exits with 0.
 bool RunTool(const std::string& command);
 // A case name as a test name, which may hold no '-'.

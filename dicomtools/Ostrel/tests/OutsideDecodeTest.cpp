@@ -30,11 +30,6 @@ std::string Expand(std::string command, const std::string& in, const std::string
     return command;
 }
 
-int Sample(const std::vector<std::uint8_t>& bytes, std::size_t i, int size)
-{
-    return size == 1 ? bytes[i] : bytes[2 * i] | (bytes[2 * i + 1] << 8);
-}
-
 // Compares decoded frames sample by sample; reports the first difference beyond tolerance.
 void ExpectSamples(const std::vector<std::uint8_t>& ours, const std::vector<std::uint8_t>& theirs,
                    int sampleBytes, int tolerance)

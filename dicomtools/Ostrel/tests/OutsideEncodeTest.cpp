@@ -23,11 +23,6 @@ struct EncodeCase {
     int tolerance;         // largest sample difference allowed
 };
 
-int Sample(const std::vector<std::uint8_t>& bytes, std::size_t i, int size)
-{
-    return size == 1 ? bytes[i] : bytes[2 * i] | (bytes[2 * i + 1] << 8);
-}
-
 class OutsideEncode : public ::testing::TestWithParam<EncodeCase> {};
 
 TEST_P(OutsideEncode, DecodesBackToSource)
@@ -85,7 +80,7 @@ TEST_P(OutsideEncode, DecodesBackToSource)
     }
 }
 
-const EncodeCase kCases[] = {
+const EncodeCase kEncodeCases[] = {
     {"lossless-8", 50, 61, 1, 8, 8, 1, false, "MONOCHROME2", 0, DTX_JPEG_LOSSLESS, 20, "1.2.840.10008.1.2.4.70", "MONOCHROME2", 0},
     {"lossless-16-multi", 64, 64, 3, 16, 16, 1, false, "MONOCHROME2", 0, DTX_JPEG_LOSSLESS, 20, "1.2.840.10008.1.2.4.70", "MONOCHROME2", 0},
     {"lossless-16-signed", 40, 40, 1, 16, 16, 1, true, "MONOCHROME2", 0, DTX_JPEG_LOSSLESS, 20, "1.2.840.10008.1.2.4.70", "MONOCHROME2", 0},
@@ -101,11 +96,11 @@ const EncodeCase kCases[] = {
     {"j2k-lossy-16", 64, 64, 1, 16, 16, 1, false, "MONOCHROME2", 0, DTX_JPEG2000, 4, "1.2.840.10008.1.2.4.91", "MONOCHROME2", 3000},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<EncodeCase>& info)
+std::string EncodeCaseName(const ::testing::TestParamInfo<EncodeCase>& info)
 {
     return codectest::TestName(info.param.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, OutsideEncode, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Tools, OutsideEncode, ::testing::ValuesIn(kEncodeCases), EncodeCaseName);
 
 }  // namespace

@@ -34,7 +34,7 @@ int RampValue(int x, int y)
 }
 
 // A 12-bit grey image as 16-bit words.
-std::vector<std::uint16_t> Ramp(int width, int height)
+std::vector<std::uint16_t> PipelineRamp(int width, int height)
 {
     std::vector<std::uint16_t> v(static_cast<size_t>(width * height));
     for (int y = 0; y < height; ++y) {
@@ -48,7 +48,7 @@ std::vector<std::uint16_t> Ramp(int width, int height)
 struct Frame {
     std::vector<std::uint16_t> values;
     CLData data;
-    Frame(int width, int height, const char* photometric) : values(Ramp(width, height))
+    Frame(int width, int height, const char* photometric) : values(PipelineRamp(width, height))
     {
         data.m_pPixels = reinterpret_cast<BYTE*>(values.data());
         data.m_nPixelLength = static_cast<DWORD>(values.size() * 2);
@@ -210,7 +210,7 @@ PixelMaker BytesOf(int samples, std::function<int(int, int, int)> f)
 }
 
 // One image of the file table: its attributes, pixels and further lines.
-struct ImageSpec {
+struct PipelineImageSpec {
     std::string photometric = "MONOCHROME2";
     int samples = 1;
     int bits = 16;
@@ -224,7 +224,7 @@ struct ImageSpec {
     int columns = kWidth;
 };
 
-std::string MakeImage(const std::string& dir, const ImageSpec& desc, const std::string& name = "image.dcm")
+std::string MakePipelineImage(const std::string& dir, const PipelineImageSpec& desc, const std::string& name = "image.dcm")
 {
     std::vector<std::uint8_t> pixels;
     for (int f = 0; f < desc.frames; ++f) {
@@ -259,9 +259,9 @@ protected:
         m_dir = ScratchDir(std::string("pipeline_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
-    int Load(CXDIPP& pipeline, const ImageSpec& desc, CSize view = CSize(kWidth, kHeight))
+    int Load(CXDIPP& pipeline, const PipelineImageSpec& desc, CSize view = CSize(kWidth, kHeight))
     {
-        return pipeline.Initialize(m_app.Get(), CString(MakeImage(m_dir, desc).c_str()), view, 0);
+        return pipeline.Initialize(m_app.Get(), CString(MakePipelineImage(m_dir, desc).c_str()), view, 0);
     }
 
     // Width and level of the pipeline's default window: max - min and their middle.
@@ -279,7 +279,7 @@ protected:
 
 TEST_F(PipelineFiles, FramesOfOneSourceAndHandedInPixels)
 {
-    ImageSpec desc;
+    PipelineImageSpec desc;
     desc.frames = 2;
     int calls = 0;
     desc.pixels = [&calls](int width, int height) {
@@ -302,7 +302,7 @@ TEST_F(PipelineFiles, FramesOfOneSourceAndHandedInPixels)
     // The same values handed in render as the file's first frame.
     CxDcmParser parser;
     ASSERT_EQ(DTM_SUCCESS, parser.Initialize(m_app.Get(), CString((m_dir + "/image.dcm").c_str()), 1));
-    std::vector<std::uint16_t> values = Ramp(kWidth, kHeight);
+    std::vector<std::uint16_t> values = PipelineRamp(kWidth, kHeight);
     CXDIPP handed;
     ASSERT_EQ(DTM_SUCCESS, handed.Initialize(m_app.Get(), parser.GetHeader(), reinterpret_cast<unsigned char*>(values.data()),
                                              CSize(kWidth, kHeight), 636, 100, 0));
@@ -316,17 +316,17 @@ TEST_F(PipelineFiles, FramesOfOneSourceAndHandedInPixels)
 TEST_F(PipelineFiles, RangeIsMeasuredPerImageWithoutPadding)
 {
     CXDIPP pipeline;
-    ImageSpec wide;
+    PipelineImageSpec wide;
     wide.pixels = WordsOf([](int x, int) { return x * 60; });  // 0 ... 3780
     ASSERT_EQ(DTM_SUCCESS, Load(pipeline, wide));
     EXPECT_EQ(std::make_pair(3780, 1890), DefaultWindow(pipeline));
-    ImageSpec narrow;
+    PipelineImageSpec narrow;
     narrow.pixels = WordsOf([](int x, int) { return 1000 + x; });  // 1000 ... 1063
     ASSERT_EQ(DTM_SUCCESS, Load(pipeline, narrow));
     EXPECT_EQ(std::make_pair(63, 1031), DefaultWindow(pipeline));
 
     // Signed padding -2000 to -1500 is left out; so is unsigned padding 4095.
-    ImageSpec padded;
+    PipelineImageSpec padded;
     padded.pixelRepresentation = 1;
     padded.extraLines = "(0028,0120) SS -2000\n(0028,0121) SS -1500";
     padded.pixels = WordsOf([](int x, int y) { return y == 0 ? -2000 + x : x - 10; });  // -10 ... 53
@@ -346,7 +346,7 @@ TEST_F(PipelineFiles, RangeIsMeasuredPerImageWithoutPadding)
 // Signed 12-bit values: 0x0FFF is -1 by sign extension, 4095 through a Modality LUT.
 TEST_F(PipelineFiles, SignedTwelveBitsWithAndWithoutModalityLUT)
 {
-    ImageSpec desc;
+    PipelineImageSpec desc;
     desc.pixelRepresentation = 1;
     desc.pixels = WordsOf([](int x, int) { return x == 0 ? 0 : 0x0FFF; });
     CXDIPP pipeline;
@@ -369,25 +369,25 @@ TEST_F(PipelineFiles, SignedTwelveBitsWithAndWithoutModalityLUT)
 TEST_F(PipelineFiles, BadInputFailsAndKeepsThePreviousImage)
 {
     CXDIPP pipeline;
-    ASSERT_EQ(DTM_SUCCESS, Load(pipeline, ImageSpec()));
+    ASSERT_EQ(DTM_SUCCESS, Load(pipeline, PipelineImageSpec()));
     ASSERT_EQ(DTM_SUCCESS, pipeline.Render());
     CSize before;
     const auto shown = Result(pipeline, before);
 
     struct Bad {
         const char* name;
-        std::function<void(ImageSpec&)> change;
+        std::function<void(PipelineImageSpec&)> change;
     };
     const Bad cases[] = {
-        {"no columns", [](ImageSpec& s) { s.columns = 0; s.pixels = [](int, int) { return std::vector<std::uint8_t>(100, 1); }; }},
-        {"no rows", [](ImageSpec& s) { s.rows = 0; s.pixels = [](int, int) { return std::vector<std::uint8_t>(100, 1); }; }},
-        {"bits allocated 32", [](ImageSpec& s) { s.bits = 32; s.stored = 32; }},
-        {"stored above allocated", [](ImageSpec& s) { s.bits = 8; s.stored = 12; s.pixels = BytesOf(1, [](int, int, int) { return 1; }); }},
-        {"short pixel data", [](ImageSpec& s) { s.pixels = [](int, int) { return std::vector<std::uint8_t>(100, 1); }; }},
-        {"rgb of 16 bits", [](ImageSpec& s) { s.samples = 3; s.photometric = "RGB"; s.extraLines = "(0028,0006) US 0"; }},
+        {"no columns", [](PipelineImageSpec& s) { s.columns = 0; s.pixels = [](int, int) { return std::vector<std::uint8_t>(100, 1); }; }},
+        {"no rows", [](PipelineImageSpec& s) { s.rows = 0; s.pixels = [](int, int) { return std::vector<std::uint8_t>(100, 1); }; }},
+        {"bits allocated 32", [](PipelineImageSpec& s) { s.bits = 32; s.stored = 32; }},
+        {"stored above allocated", [](PipelineImageSpec& s) { s.bits = 8; s.stored = 12; s.pixels = BytesOf(1, [](int, int, int) { return 1; }); }},
+        {"short pixel data", [](PipelineImageSpec& s) { s.pixels = [](int, int) { return std::vector<std::uint8_t>(100, 1); }; }},
+        {"rgb of 16 bits", [](PipelineImageSpec& s) { s.samples = 3; s.photometric = "RGB"; s.extraLines = "(0028,0006) US 0"; }},
     };
     for (const Bad& bad : cases) {
-        ImageSpec desc;
+        PipelineImageSpec desc;
         bad.change(desc);
         EXPECT_NE(DTM_SUCCESS, Load(pipeline, desc)) << bad.name;
     }
@@ -408,9 +408,9 @@ TEST_F(PipelineFiles, BadInputFailsAndKeepsThePreviousImage)
 // its file and as an object: the result is dcmp2pgm's rendering of the image with it.
 TEST_F(PipelineFiles, PresentationStateMatchesDcmp2pgm)
 {
-    ImageSpec desc;
+    PipelineImageSpec desc;
     desc.extraLines = "(0028,1050) DS [200]\n(0028,1051) DS [300]";
-    const std::string image = MakeImage(m_dir, desc);
+    const std::string image = MakePipelineImage(m_dir, desc);
     const std::string state = m_dir + "/state.dcm";
     const std::string pgm = m_dir + "/state.pgm";
     ASSERT_TRUE(RunTool("dcmpsmk +Vw " + Quote(image) + " " + Quote(state)));
@@ -457,12 +457,12 @@ TEST_F(PipelineFiles, PresentationStateMatchesDcmp2pgm)
 // value, and elsewhere the grey that DCMTK shows for the image without colour.
 TEST_F(PipelineFiles, SupplementalPaletteShowsColourOverGrey)
 {
-    ImageSpec desc;
+    PipelineImageSpec desc;
     desc.files["on.raw"] = Words(std::vector<std::uint16_t>(64, 65535));
     desc.files["off.raw"] = Words(std::vector<std::uint16_t>(64, 0));
     desc.extraLines = "(0028,1101) US 64\\100\\16\n(0028,1102) US 64\\100\\16\n(0028,1103) US 64\\100\\16\n"
                       "(0028,1201) OW =on.raw\n(0028,1202) OW =off.raw\n(0028,1203) OW =off.raw";
-    const std::string file = MakeImage(m_dir, desc);
+    const std::string file = MakePipelineImage(m_dir, desc);
     const std::string pgm = m_dir + "/grey.pgm";
     ASSERT_TRUE(RunTool("dcmj2pnm +Ww 350 600 " + Quote(file) + " " + Quote(pgm)));
     int width = 0;
@@ -519,7 +519,7 @@ enum class Route {
 
 struct ImageCase {
     const char* name;
-    std::function<ImageSpec()> desc;
+    std::function<PipelineImageSpec()> desc;
     std::string dcmtkWindow;  // dcmj2pnm's VOI options
     int level = 0;            // the pipeline's window; width 0 keeps the image's own
     int width = 0;
@@ -582,7 +582,7 @@ std::vector<std::uint8_t> OverlayBits()
 const ImageCase kImages[] = {
     {"mr_unsigned16_own_window",
      [] {
-         ImageSpec s;
+         PipelineImageSpec s;
          s.stored = 16;
          s.pixels = WordsOf([](int x, int y) { return RampValue(x, y) * 100; });  // beyond 32767
          s.extraLines = "(0028,1050) DS [35000]\n(0028,1051) DS [50000]";
@@ -591,7 +591,7 @@ const ImageCase kImages[] = {
      "+Wi 1"},
     {"ct_signed16_rescale",
      [] {
-         ImageSpec s;
+         PipelineImageSpec s;
          s.stored = 16;
          s.pixelRepresentation = 1;
          s.pixels = WordsOf([](int x, int y) { return RampValue(x, y) * 4 - 1200; });
@@ -601,7 +601,7 @@ const ImageCase kImages[] = {
      "+Ww -800 1600", -800, 1600},
     {"ct_signed12_rescale_object",
      [] {
-         ImageSpec s;
+         PipelineImageSpec s;
          s.pixelRepresentation = 1;
          s.pixels = WordsOf([](int x, int y) { return (RampValue(x, y) * 6 - 1800) & 0x0FFF; });  // no sign bits above
          s.extraLines = "(0028,1052) DS [-100]\n(0028,1053) DS [2]";
@@ -610,7 +610,7 @@ const ImageCase kImages[] = {
      "+Ww 0 4000", 0, 4000, Route::Object},
     {"ct_unsigned12_negative_rescale",
      [] {
-         ImageSpec s;
+         PipelineImageSpec s;
          s.pixels = WordsOf([](int x, int y) { return RampValue(x, y) * 6; });
          s.extraLines = "(0028,1052) DS [-1024]\n(0028,1053) DS [0.5]";
          return s;
@@ -618,7 +618,7 @@ const ImageCase kImages[] = {
      "+Ww -300 1400", -300, 1400},
     {"mr_modality_lut",
      [] {
-         ImageSpec s;
+         PipelineImageSpec s;
          s.files["mlut.raw"] = Words(Table(4096, [](int i) { return 20000 - i * 4; }));
          s.extraLines = Sequence("0028,3000", "    (0028,3002) US 4096\\0\\16\n    (0028,3004) LO [OD]\n"
                                               "    (0028,3006) OW =mlut.raw\n");
@@ -645,7 +645,7 @@ const ImageCase kImages[] = {
      "+Wi 1", 2000, 3000, Route::Frame},
     {"grey8",
      [] {
-         ImageSpec s;
+         PipelineImageSpec s;
          s.bits = 8;
          s.stored = 8;
          s.pixels = BytesOf(1, [](int x, int y, int) { return RampValue(x, y) / 3; });
@@ -654,7 +654,7 @@ const ImageCase kImages[] = {
      "+Ww 128 256", 128, 256},
     {"grey8_signed",
      [] {
-         ImageSpec s;
+         PipelineImageSpec s;
          s.bits = 8;
          s.stored = 8;
          s.pixelRepresentation = 1;
@@ -664,7 +664,7 @@ const ImageCase kImages[] = {
      "+Ww 0 256", 0, 256, Route::File, 0, false},
     {"cr_voi_lut",
      [] {
-         ImageSpec s;
+         PipelineImageSpec s;
          s.pixels = WordsOf([](int x, int y) { return RampValue(x, y) * 6; });
          s.files["voi.raw"] = Words(Table(4096, [](int i) { return i * i / 4096; }));
          s.extraLines = Sequence("0028,3010", "    (0028,3002) US 4096\\0\\12\n    (0028,3003) LO [CURVE]\n"
@@ -674,14 +674,14 @@ const ImageCase kImages[] = {
      "+Wl 1"},
     {"monochrome1",
      [] {
-         ImageSpec s;
+         PipelineImageSpec s;
          s.photometric = "MONOCHROME1";
          return s;
      },
      "+Ww 350 600", 350, 600},
     {"rgb",
      [] {
-         ImageSpec s;
+         PipelineImageSpec s;
          s.photometric = "RGB";
          s.samples = 3;
          s.bits = 8;
@@ -692,18 +692,18 @@ const ImageCase kImages[] = {
      },
      ""},
     {"frame_monochrome2",
-     [] { return ImageSpec(); },
+     [] { return PipelineImageSpec(); },
      "+Ww 350 600", 350, 600, Route::Frame},
     {"frame_monochrome1",
      [] {
-         ImageSpec s;
+         PipelineImageSpec s;
          s.photometric = "MONOCHROME1";
          return s;
      },
      "+Ww 350 600", 350, 600, Route::Frame},
     {"frame_palette_colour",
      [] {
-         ImageSpec s;
+         PipelineImageSpec s;
          s.photometric = "PALETTE COLOR";
          s.bits = 8;
          s.stored = 8;
@@ -718,7 +718,7 @@ const ImageCase kImages[] = {
      "", 0, 0, Route::Frame, 2},
     {"frame_overlay_plane",
      [] {
-         ImageSpec s;
+         PipelineImageSpec s;
          s.files["overlay.raw"] = OverlayBits();
          s.extraLines = "(6000,0010) US 48\n(6000,0011) US 64\n(6000,0040) CS [G]\n(6000,0050) SS 1\\1\n"
                         "(6000,0100) US 1\n(6000,0102) US 0\n(6000,3000) OW =overlay.raw";
@@ -752,7 +752,7 @@ protected:
         DWORD length = 0;
         EXPECT_EQ(DTM_SUCCESS, parser.GetAFrame(0, pixels, length, 0));
         const std::unique_ptr<BYTE[]> owned(pixels);
-        const ImageSpec desc = image.desc();
+        const PipelineImageSpec desc = image.desc();
         CLData frame;
         frame.m_pPixels = pixels;
         frame.m_nPixelLength = length;
@@ -776,7 +776,7 @@ TEST_P(PipelineAgainstDcmtk, RenderingMatches)
     if (g.zoom != 1.0 && !image.zoomedByDcmtk) {
         GTEST_SKIP() << "dcmj2pnm's zoomed picture of this image differs from its own unzoomed one";
     }
-    const std::string file = MakeImage(m_dir, image.desc());
+    const std::string file = MakePipelineImage(m_dir, image.desc());
     const std::string pnm = m_dir + "/out.pnm";
     ASSERT_TRUE(RunTool("dcmj2pnm " + image.dcmtkWindow + " " + g.options + " " + Quote(file) + " " + Quote(pnm)));
     int pw = 0;

@@ -8,10 +8,11 @@
 #include "Ambrel/DcmUIDGenerator.h"
 #include "base/Volume.h"
 
+#include "testkit/Pattern.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
 #include <thread>
 
 namespace {
@@ -489,8 +490,8 @@ TEST_F(Maker, OstrelIniNamesTheEquipmentAndTheUIDPrefix)
 // PS3.5 9.1: components of digits without leading zeros, at most 64 characters.
 bool IsValidUid(const std::string& uid)
 {
-    static const std::regex form("(0|[1-9][0-9]*)(\\.(0|[1-9][0-9]*))*");
-    return !uid.empty() && uid.size() <= 64 && std::regex_match(uid, form);
+    static const testkit::Pattern form("(0|[1-9][0-9]*)(\\.(0|[1-9][0-9]*))*");
+    return !uid.empty() && uid.size() <= 64 && form.Matches(uid);
 }
 
 std::vector<std::string> Components(const std::string& uid)
@@ -546,16 +547,16 @@ TEST_F(Maker, PrefixWithoutRoomForAUIDFailsTheNewObject)
 
 TEST(MakerIdentity, DatesAndTimesAreDicomTexts)
 {
-    EXPECT_TRUE(std::regex_match(Narrow(CxDcmMaker::GetDate()), std::regex("20[0-9]{2}(0[1-9]|1[0-2])[0-3][0-9]")));
+    EXPECT_TRUE(testkit::Pattern("20[0-9]{2}(0[1-9]|1[0-2])[0-3][0-9]").Matches(Narrow(CxDcmMaker::GetDate())));
     // The fraction is the milliseconds, zero-padded, then "000"; wait for a time early in a
     // second to see the padding.
-    const std::regex form("[0-2][0-9][0-5][0-9][0-5][0-9]\\.([0-9]{3})000");
+    const testkit::Pattern form("[0-2][0-9][0-5][0-9][0-5][0-9]\\.([0-9]{3})000");
     bool sawPadding = false;
     for (int i = 0; i < 400 && !sawPadding; ++i) {
         const std::string time = Narrow(CxDcmMaker::GetTime());
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(time, match, form)) << time;
-        sawPadding = match[1].str()[0] == '0';
+        std::vector<std::string> match;
+        ASSERT_TRUE(form.Matches(time, &match)) << time;
+        sawPadding = match[1][0] == '0';
         std::this_thread::sleep_for(std::chrono::milliseconds(7));
     }
     EXPECT_TRUE(sawPadding);

@@ -73,4 +73,7 @@ private:
     MC_MEMORY_LOG_FUNCTION m_memoryLog = nullptr;
 };
 
+// Whether the toolkit is initialised: most calls fail before.
+inline bool initialized() { return KitConfig::instance().isInitialized(); }
+
 } // namespace dicomkit

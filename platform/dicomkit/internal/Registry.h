@@ -7,6 +7,7 @@
 // a caller's function.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -72,7 +73,8 @@ struct ObjectEntry {
     }
 };
 
-class Registry {
+// Exported for the layer's tests, which reach the objects behind the ids.
+class PLATFORM_DICOMKIT_EXPORT Registry {
 public:
     static Registry& instance();
     static std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(instance().m_mutex); }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ui::detail {
@@ -141,6 +142,15 @@ std::unique_ptr<BitmapObj> MakeBitmap(int width, int height, int bpp, bool botto
 
 // The surface of a device context, null bitmap when it has none.
 DcTarget TargetOf(DcObj& dc);
+// The rectangle between two corners given in either order; right and bottom are exclusive,
+// as in Windows.
+inline QRect Box(int l, int t, int r, int b)
+{
+    if (r < l) std::swap(l, r);
+    if (b < t) std::swap(t, b);
+    return QRect(l, t, r - l, b - t);
+}
+
 // Logical to device and device to image coordinates.
 QPoint ToDevice(const DcObj& dc, QPoint logical);
 QRect ToDevice(const DcObj& dc, const QRect& logical);
