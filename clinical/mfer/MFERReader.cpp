@@ -1,6 +1,7 @@
 #include "mfer/MFERReader.h"
 
 #include "mfer/MFERFile.h"
+#include "mfer/MferTags.h"
 #include "mfer/TLVBase.h"
 #include "mfer/TLVFrame.h"
 #include "mfer/TLVSetSingle.h"
@@ -11,8 +12,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kWaveformTag = 30;
 
 // A single-valued tag seen again in one frame: the later value wins, and the user is told.
 void ReplaceHeld(CTLVFrame& frame, CTLVSet& set, CMFERReader::Notify notify, void* user)
@@ -55,7 +54,7 @@ int CMFERReader::ParseBuffer(CMFERFile& file, const BYTE* bytes, UINT length, No
         }
         frame->AddRaw(item);
         at += static_cast<UINT>(consumed);
-        if (tag == kWaveformTag) {
+        if (tag == quorra::kTagWaveform) {
             file.AddFrame(frame.release());
             frame = std::make_unique<CTLVFrame>();
         }

@@ -2,6 +2,7 @@
 
 #include "mfer/MFERFile.h"
 #include "mfer/MFERReader.h"
+#include "mfer/MferTags.h"
 #include "mfer/TLVBase.h"
 #include "mfer/TLVFrame.h"
 #include "mfer/TLVSetWAV.h"
@@ -14,10 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kFilterTag = 17;
-constexpr int kWaveformTag = 30;
-constexpr int kValueTag = 66;
 
 template <typename Set>
 Set* As(CTLVSet* set)
@@ -172,7 +169,7 @@ int Quorra::AddSamplingResolution(int frame, int mantissa, int exponent, int uni
 
 int Quorra::AddMeasurementValue(int frame, int code, int value, const CString& text)
 {
-    auto* set = As<CTLVSet_VAL>(SetFor(frame, kValueTag));
+    auto* set = As<CTLVSet_VAL>(SetFor(frame, quorra::kTagValue));
     return set ? Added(frame, set->AddMeasurementValue(code, value, text, ByteOrder())) : -1;
 }
 
@@ -184,7 +181,7 @@ int Quorra::AddChannelInfo(int frame, int channel, int leadCode)
 
 int Quorra::AddWaveform(int frame, const short* samples, unsigned int count)
 {
-    auto* set = As<CTLVSet_WAV>(SetFor(frame, kWaveformTag));
+    auto* set = As<CTLVSet_WAV>(SetFor(frame, quorra::kTagWaveform));
     if (set == nullptr || (samples == nullptr && count > 0))
         return -1;
     const int position = Added(frame, set->AddWaveform(samples, count, ByteOrder()));
@@ -222,7 +219,7 @@ double Quorra::GetSamplingResolution(int frame) const
 CString Quorra::GetFilter(int frame, int mode) const
 {
     // Each frame has its own filter items: its first one describes it.
-    const auto* set = As<CTLVSet_FLT>(GetTLVSet(frame, kFilterTag));
+    const auto* set = As<CTLVSet_FLT>(GetTLVSet(frame, quorra::kTagFilter));
     return set ? set->GetFilterText(0, ByteOrder(), mode) : CString();
 }
 
@@ -230,43 +227,43 @@ unsigned int Quorra::GetFrameCount() const { return m_file ? m_file->GetFrameCou
 
 unsigned int Quorra::GetWaveCount(int frame) const
 {
-    const auto* set = As<CTLVSet_WAV>(GetTLVSet(frame, kWaveformTag));
+    const auto* set = As<CTLVSet_WAV>(GetTLVSet(frame, quorra::kTagWaveform));
     return set ? set->GetWaveCount() : 0;
 }
 
 _LEADDATA* Quorra::GetLeadDataByIdx(int frame, int slot) const
 {
-    auto* set = As<CTLVSet_WAV>(GetTLVSet(frame, kWaveformTag));
+    auto* set = As<CTLVSet_WAV>(GetTLVSet(frame, quorra::kTagWaveform));
     return set ? set->GetLeadDataByIdx(slot) : nullptr;
 }
 
 unsigned int Quorra::GetWaveDataLengthByCode(int frame, int code) const
 {
-    const auto* set = As<CTLVSet_WAV>(GetTLVSet(frame, kWaveformTag));
+    const auto* set = As<CTLVSet_WAV>(GetTLVSet(frame, quorra::kTagWaveform));
     return set ? set->GetWaveLengthByCode(code) : 0;
 }
 
 unsigned int Quorra::GetWaveDataLengthByIdx(int frame, int slot) const
 {
-    const auto* set = As<CTLVSet_WAV>(GetTLVSet(frame, kWaveformTag));
+    const auto* set = As<CTLVSet_WAV>(GetTLVSet(frame, quorra::kTagWaveform));
     return set ? set->GetWaveLengthByIdx(slot) : 0;
 }
 
 short* Quorra::GetWaveDataByCode(int frame, int code) const
 {
-    const auto* set = As<CTLVSet_WAV>(GetTLVSet(frame, kWaveformTag));
+    const auto* set = As<CTLVSet_WAV>(GetTLVSet(frame, quorra::kTagWaveform));
     return set ? set->GetWaveDataByCode(code) : nullptr;
 }
 
 short* Quorra::GetWaveDataByIdx(int frame, int slot) const
 {
-    const auto* set = As<CTLVSet_WAV>(GetTLVSet(frame, kWaveformTag));
+    const auto* set = As<CTLVSet_WAV>(GetTLVSet(frame, quorra::kTagWaveform));
     return set ? set->GetWaveDataByIdx(slot) : nullptr;
 }
 
 CString Quorra::GetMeasurementValue(int frame, int code) const
 {
-    const auto* set = As<CTLVSet_VAL>(GetTLVSet(frame, kValueTag));
+    const auto* set = As<CTLVSet_VAL>(GetTLVSet(frame, quorra::kTagValue));
     return set ? set->GetValueStr(code, ByteOrder()) : CString();
 }
 

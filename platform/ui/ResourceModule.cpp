@@ -181,8 +181,8 @@ namespace ui::detail {
 
 QString ResourceModuleFolder(HINSTANCE module)
 {
-    std::lock_guard lock(All().mutex);
-    const Module* m = Find(module);
+    std::lock_guard lock(AllModules().mutex);
+    const Module* m = FindModule(module);
     return m ? m->folder : QString();
 }
 

@@ -229,10 +229,10 @@ TEST_F(Charset, ChineseWholeTextSetsReadAndWriteAsIconvEncodes)
         read.GetAutoNLS(&code);
         EXPECT_EQ(code, c.code);
         CString name;
-        ASSERT_EQ(read.GetValue(kPatientName, name), DCM_SUCCESS);
+        ASSERT_EQ(read.GetValue(kCharsetPatientName, name), DCM_SUCCESS);
         EXPECT_EQ(name, CString(c.text));
-        ASSERT_EQ(read.SetValue(kPatientName, name), DCM_SUCCESS);
-        EXPECT_EQ(raw(read, kPatientName), bytes);
+        ASSERT_EQ(read.SetValue(kCharsetPatientName, name), DCM_SUCCESS);
+        EXPECT_EQ(raw(read, kCharsetPatientName), bytes);
     }
 }
 

@@ -628,7 +628,7 @@ const ImageCase kImages[] = {
     // The header's VOI LUT Function: the window through the sigmoid.
     {"mr_sigmoid",
      [] {
-         ImageSpec s;
+         PipelineImageSpec s;
          s.stored = 12;
          s.pixels = WordsOf([](int x, int y) { return RampValue(x, y) * 6; });
          s.extraLines = "(0028,1050) DS [1500]\n(0028,1051) DS [1200]\n(0028,1056) CS [SIGMOID]";
@@ -637,7 +637,7 @@ const ImageCase kImages[] = {
      "+Wi 1"},
     {"frame_sigmoid",
      [] {
-         ImageSpec s;
+         PipelineImageSpec s;
          s.pixels = WordsOf([](int x, int y) { return RampValue(x, y) * 6; });
          s.extraLines = "(0028,1050) DS [2000]\n(0028,1051) DS [3000]\n(0028,1056) CS [SIGMOID]";
          return s;
