@@ -90,7 +90,8 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
     }
     case WidgetKind::ComboBox: {
         auto* c = new Host<QComboBox>(h, parent);
-        c->setEditable((s & 3) == CBS_DROPDOWN || (s & 3) == CBS_SIMPLE);
+        // The text of the editable kinds lives in an edit child of the box.
+        c->setEditable(false);
         c->setInsertPolicy(QComboBox::NoInsert);
         return c;
     }
@@ -183,14 +184,15 @@ void ConnectControl(WindowObj& w)
         QObject::connect(l, &QListWidget::itemDoubleClicked, with([](WindowObj& x, QListWidgetItem*) {
             if (x.style & LBS_NOTIFY) NotifyParent(x, LBN_DBLCLK);
         }));
+        QObject::connect(l, &QListWidget::itemClicked, with([](WindowObj& x, QListWidgetItem* item) {
+            auto* list = qobject_cast<QListWidget*>(x.widget.data());
+            if (St(x).comboOwner && list && item) ComboListClicked(x.hwnd, list->row(item));
+        }));
     } else if (auto* c = qobject_cast<QComboBox*>(q)) {
-        QObject::connect(c, &QComboBox::activated, with([](WindowObj& x, int) {
+        QObject::connect(c, &QComboBox::activated, with([](WindowObj& x, int index) {
+            ComboSelect(x, index);
             NotifyParent(x, CBN_SELCHANGE);
             NotifyParent(x, CBN_SELENDOK);
-        }));
-        QObject::connect(c, &QComboBox::editTextChanged, with([](WindowObj& x, const QString&) {
-            NotifyParent(x, CBN_EDITUPDATE);
-            NotifyParent(x, CBN_EDITCHANGE);
         }));
     } else if (auto* sb = qobject_cast<QScrollBar*>(q)) {
         QObject::connect(sb, &QAbstractSlider::actionTriggered, with([](WindowObj& x, int action) {
@@ -286,6 +288,7 @@ void ConnectControl(WindowObj& w)
             }));
         }
     }
+    if (w.cls->kind == WidgetKind::ComboBox) CreateComboChildren(w);
 }
 
 }  // namespace ui::detail

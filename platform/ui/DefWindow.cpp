@@ -41,6 +41,7 @@ struct ClassTable {
         add(L"Edit", WidgetKind::Edit, CS_DBLCLKS, -1, EditProc);
         add(L"ListBox", WidgetKind::ListBox, CS_DBLCLKS, -1, ListBoxProc);
         add(L"ComboBox", WidgetKind::ComboBox, CS_DBLCLKS, -1, ComboBoxProc);
+        add(L"ComboLBox", WidgetKind::ListBox, CS_DBLCLKS | CS_SAVEBITS, -1, ListBoxProc);
         add(L"ScrollBar", WidgetKind::ScrollBar, CS_DBLCLKS, -1, ScrollBarProc);
         add(L"msctls_trackbar32", WidgetKind::Slider, 0, -1, TrackBarProc);
         add(L"msctls_progress32", WidgetKind::Progress, 0, -1, ProgressProc);
