@@ -76,15 +76,19 @@ void PlaceList(WindowObj& w)
     State& s = St(w);
     RECT list{};
     GetWindowRect(s.comboList, &list);
+    const int width = s.droppedWidth > 0 ? s.droppedWidth : w.rect.width();
     if (list.left != s.layerListRect.left || list.top != s.layerListRect.top || list.right != s.layerListRect.right ||
-        list.bottom != s.layerListRect.bottom)
+        list.bottom != s.layerListRect.bottom) {
+        // Placed by the program: it keeps its place and height and takes the dropped width.
+        if (list.right - list.left != width)
+            SetWindowPos(s.comboList, nullptr, 0, 0, width, list.bottom - list.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
+    }
     RECT box{};
     GetWindowRect(w.hwnd, &box);
     const int count = ItemCount(s);
     const int itemHeight = std::max(1, static_cast<int>(ToList(s, LB_GETITEMHEIGHT, 0, 0)));
     const int height = std::max(1, std::min(count, kVisibleItems)) * itemHeight + 2;
-    const int width = s.droppedWidth > 0 ? s.droppedWidth : w.rect.width();
     SetWindowPos(s.comboList, HWND_TOP, box.left, box.bottom, width, height, SWP_NOACTIVATE);
     GetWindowRect(s.comboList, &s.layerListRect);
 }

@@ -78,10 +78,8 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
     case WidgetKind::ListBox: {
         auto* l = new Host<QListWidget>(h, parent);
         l->setFrameShape(QFrame::NoFrame);
-        if (s & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
-            l->setItemDelegate(new OwnerDrawDelegate(h, l));
-            l->setUniformItemSizes((s & LBS_OWNERDRAWVARIABLE) == 0);
-        }
+        l->setItemDelegate(new OwnerDrawDelegate(h, l));
+        l->setUniformItemSizes((s & LBS_OWNERDRAWVARIABLE) == 0);
         l->setSelectionMode((s & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
                             : (s & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                             : (s & LBS_NOSEL) ? QAbstractItemView::NoSelection

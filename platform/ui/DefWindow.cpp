@@ -120,7 +120,8 @@ const ClassInfo* FindClass(LPCWSTR name)
 QMargins NonClientInsets(DWORD style, DWORD exStyle, const WindowObj* w)
 {
     QMargins m = Insets(style, exStyle);
-    if (w) {
+    // A combo box's scroll styles are its drop list's.
+    if (w && !(w->cls && w->cls->kind == WidgetKind::ComboBox)) {
         if ((style & WS_VSCROLL) && w->scrollShown[SB_VERT]) m.setRight(m.right() + kScrollBar);
         if ((style & WS_HSCROLL) && w->scrollShown[SB_HORZ]) m.setBottom(m.bottom() + kScrollBar);
     }

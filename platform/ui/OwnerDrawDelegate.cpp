@@ -58,6 +58,13 @@ QSize OwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     WindowObj* w = FindWindowObj(m_list);
     if (!w) return QStyledItemDelegate::sizeHint(option, index);
     State& s = St(*w);
+    if (!(w->style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))) {
+        // A plain list draws its items itself, at the height the program set.
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QVariant own = index.data(Qt::SizeHintRole);
+        if (!own.isValid() && s.listItemHeight > 0) size.setHeight(s.listItemHeight);
+        return size;
+    }
     int height = s.listItemHeight;
     if (w->style & LBS_OWNERDRAWVARIABLE) {
         const QVariant measured = index.data(Qt::SizeHintRole);
@@ -72,6 +79,10 @@ QSize OwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     WindowObj* w = FindWindowObj(m_list);
+    if (w && !(w->style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
     const OwnerDrawTarget target = OwnerOf(w);
     if (!target.owner) return;
     const QRect item = option.rect;

@@ -518,11 +518,25 @@ HWND WindowFromPoint(POINT screen)
 {
     const QPoint pt(screen.x, screen.y);
     HWND found = nullptr;
-    for (HWND h : TopLevelWindows())
+    const std::vector<HWND> tops = TopLevelWindows();
+    for (HWND h : tops)
         if (WindowObj* w = FindWindowObj(h); w && IsWindowVisible(h) && w->rect.contains(pt)) {
             found = h;
             break;
         }
+    // An owned window lies above its owner (a drop list above its dialog).
+    for (bool moved = found != nullptr; moved;) {
+        moved = false;
+        for (HWND h : tops) {
+            WindowObj* w = FindWindowObj(h);
+            if (!w || h == found || !w->owner || !IsWindowVisible(h) || !w->rect.contains(pt)) continue;
+            if (w->owner == found || IsChild(found, w->owner)) {
+                found = h;
+                moved = true;
+                break;
+            }
+        }
+    }
     // Descend into visible children.
     while (found) {
         WindowObj* w = FindWindowObj(found);
