@@ -3,6 +3,7 @@
 #include "Wendril/EXProgressCtrlTheme.h"
 #include "Wendril/IImage.h"
 #include "Wendril/MemoryCanvas.h"
+#include "Wendril/ParentPixels.h"
 #include "ui/ClientDC.h"
 #include "ui/PaintDC.h"
 
@@ -44,25 +45,13 @@ int CEXProgressCtrl::SetSpaceBetweenDrawUnits(WORD gap)
     return 1;
 }
 
-// The parent's own pixels at the bar's place, read through a client context of the parent.
-void CEXProgressCtrl::CopyParentPixels(CDC& target, const CRect& client)
-{
-    CWnd* parent = GetParent();
-    if (!parent) return;
-    CRect onParent;
-    GetWindowRect(&onParent);
-    parent->ScreenToClient(&onParent);
-    CClientDC parentDc(parent);
-    target.BitBlt(0, 0, client.Width(), client.Height(), &parentDc, onParent.left, onParent.top, SRCCOPY);
-}
-
 void CEXProgressCtrl::DrawProgress(CDC* dc)
 {
     CRect client;
     GetClientRect(&client);
     if (client.IsRectEmpty()) return;
     CMemoryCanvas canvas(*dc, client.Size());
-    CopyParentPixels(canvas.dc(), client);
+    CopyParentPixels(*this, canvas.dc());
     const CRect bar = DrawChannel(&canvas.dc(), CRect(0, 0, client.Width(), client.Height()));
     DrawBar(&canvas.dc(), bar);
     canvas.CopyTo(*dc, client.left, client.top);

@@ -33,7 +33,6 @@ protected:
 
 private:
     void DrawBlocks(CDC* dc, const CRect& rect, int filled, bool vertical);
-    void CopyParentPixels(CDC& target, const CRect& client);
 
     CEXProgressCtrlTheme* m_pTheme = nullptr;
     WORD m_wBlockLength = 20;

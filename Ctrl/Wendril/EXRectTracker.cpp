@@ -13,10 +13,11 @@ constexpr UINT kGripCodes[CEXRectTracker::GRIP_COUNT] = {
     CEXRectTracker::HIT_BOTTOM,   CEXRectTracker::HIT_BOTTOMRIGHT,
 };
 
-// The whole-window context of the tracked window, released at the end of the drawing.
+// The client-area context of the tracked window, released at the end of the drawing: the
+// rectangles are in client coordinates, so a window with a frame draws them where it hits them.
 class WindowContext {
 public:
-    explicit WindowContext(CWnd* wnd) : m_wnd(wnd), m_dc(wnd ? wnd->GetWindowDC() : nullptr) {}
+    explicit WindowContext(CWnd* wnd) : m_wnd(wnd), m_dc(wnd ? wnd->GetDC() : nullptr) {}
     ~WindowContext()
     {
         if (m_dc) m_wnd->ReleaseDC(m_dc);

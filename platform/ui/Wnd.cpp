@@ -43,6 +43,8 @@ void AttachCreating(HWND hwnd)
     t_creating = nullptr;
     if (!w) return;
     w->Attach(hwnd);
+    // As when an existing window is subclassed, the object sees its window before any message.
+    w->PreSubclassWindow();
     w->SubclassWindow(nullptr);
 }
 

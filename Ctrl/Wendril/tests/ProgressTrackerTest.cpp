@@ -143,7 +143,7 @@ TEST_F(Trackers, DraggingAnEdgeCommitsOnRelease)
     EXPECT_EQ(m_host.Count(WM_LBUTTONDOWN), 1);
     // Drawn: the outline in the line colour, the grips filled.
     m_tracker->Draw();
-    CDC* dc = m_host.GetWindowDC();
+    CDC* dc = m_host.GetDC();
     EXPECT_EQ(dc->GetPixel(60, 20), RGB(255, 255, 0));
     EXPECT_EQ(dc->GetPixel(85, 24), RGB(0, 255, 255));
     m_host.ReleaseDC(dc);
