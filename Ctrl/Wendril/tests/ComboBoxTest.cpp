@@ -248,6 +248,25 @@ TEST_F(Combos, ThemedFaceShowsItsStateAndArrow)
     EXPECT_GT(shot.Count(CRect(10, 10, 150, 34), RGB(90, 90, 90)), 5);
 }
 
+TEST(EXComboBox, WithoutAThemeTheFaceIsThePlainComboBox)
+{
+    CTestHost host;
+    CComboBox plain;
+    CEXComboBox themed;
+    ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 150, 34), &host, 1));
+    ASSERT_TRUE(themed.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 50, 150, 74), &host, 2));
+    for (CComboBox* c : {static_cast<CComboBox*>(&plain), static_cast<CComboBox*>(&themed)}) {
+        c->AddString(L"Axial");
+        c->AddString(L"Coronal");
+        c->SetCurSel(1);
+    }
+    const CScreenShot shot(host);
+    int differ = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 140; ++x) differ += shot.At(10 + x, 10 + y) != shot.At(10 + x, 50 + y);
+    EXPECT_EQ(differ, 0);
+}
+
 std::set<std::string> FcListFamilies()
 {
     std::set<std::string> families;

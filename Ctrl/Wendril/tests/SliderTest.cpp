@@ -104,6 +104,21 @@ TEST(EXMultiSlider, CrossingIsPreventedOnlyWhenTheFlagIsOff)
     EXPECT_DOUBLE_EQ(v, 9.0);
 }
 
+TEST(EXMultiSlider, WithoutAThemeTheSystemSliderPaints)
+{
+    CTestHost host;
+    CSliderCtrl plain;
+    CEXMultiSliderCtrl themed;
+    ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 40), &host, 1));
+    ASSERT_TRUE(themed.Create(WS_CHILD | WS_VISIBLE, CRect(10, 50, 210, 80), &host, 2));
+    themed.AddSelGrip(4);
+    const CScreenShot shot(host);
+    int differ = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 200; ++x) differ += shot.At(10 + x, 10 + y) != shot.At(10 + x, 50 + y);
+    EXPECT_EQ(differ, 0);
+}
+
 class ThemedSliders : public ::testing::Test {
 protected:
     void SetUp() override
