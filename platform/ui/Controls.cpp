@@ -110,7 +110,8 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
     }
     case WidgetKind::Tab: {
         auto* t = new Host<QTabBar>(h, parent);
-        t->setShape((s & TCS_BOTTOM) ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+        if (s & TCS_VERTICAL) t->setShape((s & TCS_RIGHT) ? QTabBar::RoundedEast : QTabBar::RoundedWest);
+        else t->setShape((s & TCS_BOTTOM) ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
         return t;
     }
     case WidgetKind::ListView: {

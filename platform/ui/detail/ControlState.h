@@ -23,6 +23,8 @@ struct State : ControlState {
     std::map<ULONG_PTR, QTreeWidgetItem*> items;  // tree items by handle
     ULONG_PTR nextItem = 0x100;
     std::vector<LPARAM> tabParams;
+    std::vector<int> tabImages;  // TCIF_IMAGE of each tab, -1 for none
+    LPARAM tabImageList = 0;     // TCM_SETIMAGELIST
     int progressStep = 10;     // PBM_SETSTEP
     bool parentColors = false; // the widget shows colours its parent chose
     int listItemHeight = 0;    // LB_SETITEMHEIGHT or the owner's measure of a fixed list
