@@ -9,7 +9,8 @@ void CEXFrameWndTheme::Serialize(CArchive&, CEXResMngr*) {}
 
 void CEXFrameWndTheme::FitToZoom(float zoom)
 {
-    if (zoom == 1.0f) return;
+    if (zoom == 1.0f)
+        return;
     m_nBorderWidth = static_cast<UINT>(m_nBorderWidth * zoom);
     m_nCaptionHeight = static_cast<UINT>(m_nCaptionHeight * zoom);
     m_nSysButtonGap = static_cast<UINT>(m_nSysButtonGap * zoom);

@@ -1,5 +1,5 @@
-// The theme of the themed list header: colours, column and trailing images, caption fonts and the
-// sort mark.
+// The theme of the themed list header: background, column and trailing pictures, fonts and
+// the sort mark.
 #pragma once
 
 #include "Wendril/ITheme.h"
@@ -20,10 +20,10 @@ public:
     void Serialize(CArchive& ar, CEXResMngr* resMngr) override;
     void FitToZoom(float zoom) override;
 
-    COLORREF   m_crBk = RGB(209, 211, 231); // fills the whole header first
+    COLORREF   m_crBk = RGB(209, 211, 231); // fills the header first
     IImage*    m_pImageTrailing = nullptr; // right of the last column
-    IImage*    m_pImageColumn = nullptr; // every column, with the column's state
+    IImage*    m_pImageColumn = nullptr; // every column, with its state index
     CRFontSet* m_pFontSet = nullptr; // caption fonts by state
-    IImage*    m_pImageSortMark = nullptr; // pictures 0 and 1 for the two sort directions
-    int        m_nTextMargin = 2; // caption inset left and right
+    IImage*    m_pImageSortMark = nullptr; // pictures 0 and 1 for the two directions
+    int        m_nTextMargin = 2; // left and right inside a column
 };

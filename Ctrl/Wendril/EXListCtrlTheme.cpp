@@ -9,6 +9,7 @@ void CEXListCtrlTheme::Serialize(CArchive&, CEXResMngr*) {}
 
 void CEXListCtrlTheme::FitToZoom(float zoom)
 {
-    if (zoom == 1.0f) return;
+    if (zoom == 1.0f)
+        return;
     m_nCellMargin = static_cast<int>(m_nCellMargin * zoom);
 }

@@ -1,5 +1,5 @@
-// The theme of the themed report list: fonts, row and selection colours, grid lines, the check box
-// and the cell margin.
+// The theme of the themed list control: header and scroll-bar themes, cell font, colours of
+// rows by selection and focus, the check box and the cell margin.
 #pragma once
 
 #include "Wendril/ITheme.h"
@@ -20,16 +20,16 @@ public:
     void Serialize(CArchive& ar, CEXResMngr* resMngr) override;
     void FitToZoom(float zoom) override;
 
-    ITheme*  m_pHeaderTheme = nullptr; // a header theme, given to the list's header
-    ITheme*  m_pScrollBarTheme = nullptr; // a scroll-bar theme carried for the programs
-    CRFont*  m_pFont = nullptr; // all cell text; cells are drawn only with it
-    COLORREF m_crGridLine = 0x00D2BA80; // grid lines
-    IImage*  m_pImageCheckBox = nullptr; // the first column's check box
+    ITheme*  m_pHeaderTheme = nullptr; // a header theme, for the embedded header
+    ITheme*  m_pScrollBarTheme = nullptr; // a scroll-bar theme, carried for the programs
+    CRFont*  m_pFont = nullptr; // cells are themed only with it
+    COLORREF m_crGridLine = 0x00D2BA80;
+    IImage*  m_pImageCheckBox = nullptr; // check box of the first column
     COLORREF m_crText = 0x0055524F; // rows not selected
     COLORREF m_crBk = 0x00FDE4D6; // the list and rows not selected
     COLORREF m_crSelText = 0x00FDE4D6; // selected rows, focused
     COLORREF m_crSelBk = 0x0055524F; // selected rows, focused
     COLORREF m_crSelTextNoFocus = 0x00FDE4D6; // selected rows, not focused
     COLORREF m_crSelBkNoFocus = 0x00807B77; // selected rows, not focused
-    int      m_nCellMargin = 2; // inside every cell, left and right
+    int      m_nCellMargin = 2; // left and right inside a cell
 };

@@ -1,10 +1,9 @@
-// The theme of the themed option page: its colour and the themes of its plain children.
+// The theme of the themed property page: background and the themes of its texts and buttons.
 #pragma once
 
 #include "Wendril/ITheme.h"
 #include "Wendril/WendrilExport.h"
 #include "base/Types.h"
-
 
 class WENDRIL_EXPORT CEXPropertyPageTheme : public ITheme {
 public:
@@ -18,6 +17,6 @@ public:
     void FitToZoom(float zoom) override;
 
     COLORREF m_crBk = 0x00856F6C; // page background
-    ITheme*  m_pStaticTheme = nullptr; // a label theme for every subclassed static text
-    ITheme*  m_pButtonTheme = nullptr; // a button theme for every subclassed button
+    ITheme*  m_pStaticTheme = nullptr; // a static-text theme, for the subclassed texts
+    ITheme*  m_pButtonTheme = nullptr; // a button theme, for the subclassed buttons
 };

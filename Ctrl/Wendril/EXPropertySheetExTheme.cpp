@@ -9,6 +9,7 @@ void CEXPropertySheetExTheme::Serialize(CArchive&, CEXResMngr*) {}
 
 void CEXPropertySheetExTheme::FitToZoom(float zoom)
 {
-    if (zoom == 1.0f) return;
+    if (zoom == 1.0f)
+        return;
     m_nPageListWidth = static_cast<int>(m_nPageListWidth * zoom);
 }

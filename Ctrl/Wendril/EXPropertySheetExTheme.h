@@ -1,5 +1,5 @@
-// The theme of the option sheet with a page list: the themes of its frame, tabs, buttons and page
-// list.
+// The theme of the property sheet with a page list: its dialog, tab, button and page-list
+// themes and the width of the list.
 #pragma once
 
 #include "Wendril/ITheme.h"
@@ -26,5 +26,5 @@ public:
     CEXTabCtrlTheme*  m_pTabTheme = nullptr; // the collapsed tab strip
     CEXButtonTheme*   m_pButtonTheme = nullptr; // the standard buttons
     CEXListCtrlTheme* m_pPageListTheme = nullptr; // the page list
-    int               m_nPageListWidth = 120; // width of the page list
+    int               m_nPageListWidth = 120;
 };

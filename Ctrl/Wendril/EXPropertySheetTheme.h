@@ -1,4 +1,4 @@
-// The theme of the themed option sheet: the themes of its frame, tab strip and standard buttons.
+// The theme of the themed property sheet: its dialog, tab-strip and button themes.
 #pragma once
 
 #include "Wendril/ITheme.h"
@@ -20,7 +20,7 @@ public:
     void Serialize(CArchive& ar, CEXResMngr* resMngr) override;
     void FitToZoom(float zoom) override;
 
-    CEXDialogTheme*  m_pDialogTheme = nullptr; // frame, caption, system buttons and client background
+    CEXDialogTheme*  m_pDialogTheme = nullptr; // frame, caption, system buttons and background
     CEXTabCtrlTheme* m_pTabTheme = nullptr; // the tab strip
     CEXButtonTheme*  m_pButtonTheme = nullptr; // the standard buttons
 };

@@ -9,7 +9,8 @@ void CEXTabCtrlTheme::Serialize(CArchive&, CEXResMngr*) {}
 
 void CEXTabCtrlTheme::FitToZoom(float zoom)
 {
-    if (zoom == 1.0f) return;
+    if (zoom == 1.0f)
+        return;
     m_nTabExtension = static_cast<int>(m_nTabExtension * zoom);
     m_nMarginX = static_cast<int>(m_nMarginX * zoom);
     m_nMarginY = static_cast<int>(m_nMarginY * zoom);

@@ -1,5 +1,5 @@
-// The theme of the themed tab strip: background, page frame, tab pictures by position and state,
-// fonts and margins.
+// The theme of the themed tab control: background, fonts of the tabs, frame and tab pictures
+// and margins.
 #pragma once
 
 #include "Wendril/ITheme.h"
@@ -21,12 +21,12 @@ public:
     void FitToZoom(float zoom) override;
 
     COLORREF m_crBk = RGB(108, 111, 133); // fills the whole control
-    CRFont*  m_pFontNormal = nullptr; // tabs not selected; also the window font
+    CRFont*  m_pFontNormal = nullptr; // tabs not selected; the window font
     CRFont*  m_pFontSelected = nullptr; // the selected tab
-    IImage*  m_pImageBk = nullptr; // over the whole control, cell (0, 0)
-    IImage*  m_pImageFrame = nullptr; // over the page frame, cell (0, 0)
-    int      m_nTabExtension = 2; // how far tab pictures reach beyond the tab rectangles
-    IImage*  m_pImageTab = nullptr; // column: position (top, bottom, left, right); row: selected, normal, selected disabled, disabled
-    int      m_nMarginX = 4; // between a tab's picture and its content, left and right
-    int      m_nMarginY = 4; // the same, top and bottom
+    IImage*  m_pImageBk = nullptr; // over the whole control
+    IImage*  m_pImageFrame = nullptr; // over the page frame
+    int      m_nTabExtension = 2; // how far tab pictures reach beyond the tabs
+    IImage*  m_pImageTab = nullptr; // column the tab position, row the state
+    int      m_nMarginX = 4; // picture to content, left and right
+    int      m_nMarginY = 4; // picture to content, top and bottom
 };

@@ -9,6 +9,7 @@
 #include "Wendril/EXTabCtrlTheme.h"
 #include "Wendril/EXPropertyPageTheme.h"
 #include "Wendril/EXPropertySheetTheme.h"
+#include "Wendril/EXScrollBarTheme.h"
 #include "Wendril/EXListBoxTheme.h"
 #include "Wendril/EXMultiSliderCtrlTheme.h"
 #include "Wendril/EXProgressCtrlTheme.h"
@@ -50,6 +51,7 @@ SResObject CreateResObject(UINT classCode)
     case RES_CLASS_TABCTRL_THEME: made.theme = std::make_unique<CEXTabCtrlTheme>(); break;
     case RES_CLASS_PROPERTYPAGE_THEME: made.theme = std::make_unique<CEXPropertyPageTheme>(); break;
     case RES_CLASS_PROPERTYSHEET_THEME: made.theme = std::make_unique<CEXPropertySheetTheme>(); break;
+    case RES_CLASS_SCROLLBAR_THEME: made.theme = std::make_unique<CEXScrollBarTheme>(); break;
     // The sheet with a page list and the frame window are registered by programs but, as
     // the file format has it, never read back as themes.
     // Each control's theme class joins here with its control: a theme record whose class

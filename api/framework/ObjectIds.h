@@ -4,6 +4,8 @@
 namespace corbant {
 
 enum GlobalObjectId : int {
+    kGlobalViewerModule = 102,
+    kGlobalStudyListModule = 103,
     kGlobalDcmApp = 1000,
     kGlobalSystemInfo = 1001,
     kGlobalMonitorManager = 1002,

@@ -1,5 +1,6 @@
 // DICOM as XML: export and import of a data set with a large binary value, the case that
-// decides how long a structured-report export with embedded images takes.
+// decides how long a structured-report export with embedded images takes. The export
+// reports its speed against the import of the same document, measured in the same run.
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 #include "Zarvik/DcmXMLDOMDocument.h"
@@ -7,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -34,17 +36,38 @@ void FillObject(CDcmObject& object, std::vector<unsigned char>& bytes)
     object.SetValue(0x7FE00010, &bytes, Supply);
 }
 
+// Seconds of one import of the document, the best of a few.
+double ImportSeconds(IXMLDOMDocumentPtr document)
+{
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        CDcmObject copy;
+        copy.Create();
+        benchmark::DoNotOptimize(CDcmXMLDOMDocument().Import(&copy, document));
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
 void BM_ExportBinary(benchmark::State& state)
 {
     Toolkit toolkit;
     std::vector<unsigned char> bytes(static_cast<size_t>(state.range(0)), 0x5A);
     CDcmObject object;
     FillObject(object, bytes);
+    double total = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         IXMLDOMDocumentPtr document = IXMLDOMDocumentPtr::Create();
         benchmark::DoNotOptimize(CDcmXMLDOMDocument().Export(&object, document, L"utf-8"));
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+    IXMLDOMDocumentPtr document = IXMLDOMDocumentPtr::Create();
+    CDcmXMLDOMDocument().Export(&object, document, L"utf-8");
+    // Below 1: the export is slower than the import of what it wrote.
+    state.counters["ratio_vs_import"] = ImportSeconds(document) / (total / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ExportBinary)->Arg(1 << 16)->Arg(1 << 20);
 

@@ -212,6 +212,9 @@ public:
     DCMRESULT GetValueEx(void** cursor, int length, void* data, int isFirst, int isLast, int nativeFrameSize,
                          void* userData, DCMFRAMEPROC frameProc);
 
+    // The number of bytes that the next read through a caller's function (a file or a stream)
+    // will be given: a value declared longer than what remains is refused, not allocated.
+    DCMRESULT SetReadSize(ULONGLONG size);
     // Raw data-set streams between two tags in a transfer syntax.
     DCMRESULT ReadStream(unsigned long startTag, unsigned long stopTag, TRANSFER_SYNTAX syntax,
                          unsigned long* errorTag, void* userData, MC_STREAM_READ_FUNC read);

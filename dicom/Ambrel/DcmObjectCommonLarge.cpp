@@ -432,6 +432,11 @@ DCMRESULT CDcmObjectCommon::ReadStream(unsigned long startTag, unsigned long sto
                                                          read ? userData : &wrapper, read ? read : StreamReadToHandler)));
 }
 
+DCMRESULT CDcmObjectCommon::SetReadSize(ULONGLONG size)
+{
+    return SetStatus(MC_Set_Read_Size(m_nId, size));
+}
+
 DCMRESULT CDcmObjectCommon::ReadStream2(unsigned long startTag, unsigned long stopTag, TRANSFER_SYNTAX syntax,
                                         unsigned long* errorTag, long* offset, void* userData, MC_STREAM_READ_FUNC read)
 {

@@ -29,6 +29,9 @@ constexpr CharsetRow kTable[kRows] = {
     {"ISO_IR 58", "ISO 2022 IR 58", "\x1b$)A"},
     {"ISO_IR 58", "ISO 2022 IR 58", "\x1b$A"},
     {"ISO_IR 192", "ISO 2022 IR 192", ""},
+    // Whole-text Chinese sets of PS3.3 C.12.1.1.2, single-valued only (no code extensions).
+    {"GB18030", "", ""},
+    {"GBK", "", ""},
 };
 
 constexpr int kNone = -1;
@@ -43,6 +46,8 @@ constexpr unsigned kShiftJis = 932;
 constexpr unsigned kKoreanCp = 949;
 constexpr unsigned kEucCn = 51936;
 constexpr unsigned kGbIso2022 = 50227;  // GB 2312 in the DICOM ISO 2022 form (handled here)
+constexpr int kGb18030 = 18;
+constexpr int kGbk = 19;
 
 // Code page of a single-byte repertoire. The none set and ISO_IR 6 stay with the
 // system ANSI code page, so that texts of objects without (0008,0005) read as they
@@ -74,6 +79,8 @@ unsigned wholeTextCodePage(int code)
     case 13: return 50220;
     case 15: return kGbIso2022;
     case 17: return CP_UTF8;
+    case kGb18030: return 54936;
+    case kGbk: return 936;
     case 10646: return 50229;
     case 10647: return 950;
     case 10649: return 936;
@@ -445,7 +452,7 @@ std::wstring decode(std::string_view bytes, int code)
     const size_t end = bytes.find('\0');
     if (end != std::string_view::npos)
         bytes = bytes.substr(0, end);
-    if (code == 17 || code == 10646 || code == 10647 || code == 10649)
+    if (code == 17 || code == kGb18030 || code == kGbk || code == 10646 || code == 10647 || code == 10649)
         return toWide(bytes, wholeTextCodePage(code));
     // Plain ASCII without escapes reads the same under every code of the walker.
     bool ascii = true;
@@ -475,7 +482,8 @@ std::string decodeLocal(std::string_view bytes, int code)
     const size_t end = bytes.find('\0');
     if (end != std::string_view::npos)
         bytes = bytes.substr(0, end);
-    if (code == 15 || code == 17 || code == 10646 || code == 10647 || code == 10649)
+    if (code == 15 || code == 17 || code == kGb18030 || code == kGbk || code == 10646 || code == 10647 ||
+        code == 10649)
         return base::ToNarrow(toWide(bytes, wholeTextCodePage(code)), CP_OEMCP);
     Walker walker(bytes, code, false);
     walker.run();

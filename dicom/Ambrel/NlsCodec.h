@@ -9,7 +9,7 @@
 
 namespace ambrel::nls {
 
-constexpr int kRows = 18;
+constexpr int kRows = 20;
 
 struct CharsetRow {
     const char* singleValue;   // defined term when (0008,0005) has one value

@@ -3,7 +3,7 @@
 #include "base/Base64.h"
 
 #include <algorithm>
-#include <vector>
+#include <utility>
 
 CDcmXMLBinaryWriter::CDcmXMLBinaryWriter(IXMLDOMDocumentPtr document, IXMLDOMElementPtr value)
     : m_document(std::move(document)), m_value(std::move(value))
@@ -18,47 +18,54 @@ void CDcmXMLBinaryWriter::Write(const std::uint8_t* data, size_t size, bool firs
         m_lineLength = 0;
         m_text += L"\r\n";
     }
-    std::vector<std::uint8_t> bytes(m_carry, m_carry + m_carried);
-    if (data != nullptr && size > 0)
-        bytes.insert(bytes.end(), data, data + size);
-    size_t encodeCount = bytes.size();
-    m_carried = 0;
-    if (!last) {
-        encodeCount -= encodeCount % 3;
-        for (size_t i = encodeCount; i < bytes.size(); ++i)
-            m_carry[m_carried++] = bytes[i];
+    if (data == nullptr)
+        size = 0;
+    size_t pos = 0;
+    // Bytes left over from the last piece are completed to a triple first, so that the
+    // piece itself is encoded where it lies.
+    if (m_carried > 0) {
+        while (m_carried < 3 && pos < size)
+            m_carry[m_carried++] = data[pos++];
+        if (m_carried == 3 || last) {
+            Encode(m_carry, m_carried);
+            m_carried = 0;
+        }
     }
-    AppendEncoded(base::Base64Encode(bytes.data(), encodeCount));
+    const size_t rest = size - pos;
+    const size_t count = last ? rest : rest - rest % 3;
+    Encode(data + pos, count);
+    for (size_t i = pos + count; i < size; ++i)
+        m_carry[m_carried++] = data[i];
     if (last) {
         m_text += L"\r\n";
-        m_value->appendChild(m_document->createTextNode(CString(m_text)));
+        m_value->appendChild(m_document->createTextNode(CString(std::move(m_text))));
         m_text.clear();
     }
 }
 
-void CDcmXMLBinaryWriter::AppendEncoded(const std::wstring& encoded)
+void CDcmXMLBinaryWriter::Encode(const std::uint8_t* data, size_t size)
 {
-    size_t pos = 0;
-    const size_t total = encoded.size();
-    const size_t needed = m_text.size() + total + (total / kLineLength + 2) * 2;
-    if (m_text.capacity() < needed)
-        m_text.reserve(std::max(needed, 2 * m_text.capacity()));
-    auto append = [&](size_t count) {
-        m_text.append(encoded.begin() + static_cast<std::ptrdiff_t>(pos),
-                      encoded.begin() + static_cast<std::ptrdiff_t>(pos + count));
-        pos += count;
-    };
-    if (m_lineLength > 0 && total > 0) {
-        append(std::min(total, static_cast<size_t>(kLineLength - m_lineLength)));
-        m_text += L"\r\n";
-        m_lineLength = 0;
-    }
-    while (total - pos >= static_cast<size_t>(kLineLength)) {
-        append(kLineLength);
-        m_text += L"\r\n";
-    }
-    if (pos < total) {
-        m_lineLength = static_cast<int>(total - pos);
-        append(total - pos);
+    if (size == 0)
+        return;
+    // Encoded straight into the text, line by line: lines hold whole groups of four
+    // characters, so a line break never splits a group.
+    const size_t chars = base::Base64EncodedLength(size);
+    const size_t breaks = (static_cast<size_t>(m_lineLength) + chars) / kLineLength;
+    const size_t at = m_text.size();
+    m_text.resize(at + chars + 2 * breaks);
+    wchar_t* out = m_text.data() + at;
+    for (size_t pos = 0; pos < size;) {
+        const size_t lineBytes = static_cast<size_t>(kLineLength - m_lineLength) / 4 * 3;
+        const size_t take = std::min(lineBytes, size - pos);
+        base::Base64EncodeTo(data + pos, take, out);
+        const size_t written = base::Base64EncodedLength(take);
+        out += written;
+        pos += take;
+        m_lineLength += static_cast<int>(written);
+        if (m_lineLength == kLineLength) {
+            *out++ = L'\r';
+            *out++ = L'\n';
+            m_lineLength = 0;
+        }
     }
 }

@@ -19,12 +19,12 @@ public:
     static constexpr int kLineLength = 80;
 
 private:
-    void AppendEncoded(const std::wstring& encoded);
+    void Encode(const std::uint8_t* data, size_t size);
 
     IXMLDOMDocumentPtr m_document;
     IXMLDOMElementPtr m_value;
     std::wstring m_text;
-    std::uint8_t m_carry[2] = {0, 0};
+    std::uint8_t m_carry[3] = {0, 0, 0};
     size_t m_carried = 0;
     int m_lineLength = 0;
 };

@@ -88,6 +88,17 @@ constexpr bool DtsIsBigEndian(int ts)
     return ts == DTS_EXPLICIT_VR_BIG_ENDIAN || ts == DTS_IMPLICIT_VR_BIG_ENDIAN;
 }
 
+// Bytes of one decoded sample: 1 up to 8 bits allocated (1-bit samples are unpacked to one
+// byte each), 2 up to 16, 4 for 32; 0 for a size that the tools do not hand out.
+constexpr int DtsSampleBytes(int bitsAllocated)
+{
+    if (bitsAllocated >= 1 && bitsAllocated <= 8)
+        return 1;
+    if (bitsAllocated > 8 && bitsAllocated <= 16)
+        return 2;
+    return bitsAllocated == 32 ? 4 : 0;
+}
+
 // Description of one frame as the parser, the colour conversion, the codecs and the maker
 // hand it to one another. "Not set" is -1; Rows and Columns are unsigned (DICOM US) so that
 // large images keep their size, and "not set" reads 0xFFFF there.

@@ -186,6 +186,9 @@ int CXDIPP::Initialize(CDcmObjectCommon* object, CLData* frame, CSize view, int 
     m_nResultChannels = m_nBytesPerPixel > 2 ? 3 : 1;
     ReplaceRecord(NewFrameRecord(*frame));
     m_pWindowing->PrepareGSPSProcessing2(m_pRecord, m_nMinimum, m_nMaximum);
+    if (frame->m_nSamplesPerPixel == 1) {
+        ApplyVOIFunction(object);
+    }
     PrepareDisplayAreaTransform();
     return DTM_SUCCESS;
 }

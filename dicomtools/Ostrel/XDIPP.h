@@ -138,6 +138,9 @@ private:
     void AdoptImage(const ImageAttributes& image, CSize view, CXGSPSInfo* record, BYTE* pixels, size_t bytes);
     int ApplyPresentationState(CDcmObjectCommon* presentationState);
     void TakeRecordGeometry();
+    // Switches the windowing to the VOI LUT Function that the image's header names (SIGMOID),
+    // or back to the linear window.
+    void ApplyVOIFunction(CDcmObjectCommon* dataSet);
     std::vector<int> MakeModalityTable(const ImageAttributes& image, const CXGSPSInfo& record) const;
     void ApplyModalityLUT(const ImageAttributes& image, const CXGSPSInfo& record, const std::vector<int>& table,
                           const BYTE* frame, BYTE* stored);

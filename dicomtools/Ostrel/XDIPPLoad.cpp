@@ -225,6 +225,9 @@ int CXDIPP::LoadFrame(CSize view, int frame, bool newSource)
         m_nMaximum = 255;
     }
     AdoptImage(image, view, record.release(), stored.release(), bytes);
+    if (image.samplesPerPixel == 1) {
+        ApplyVOIFunction(dataSet);
+    }
     return DTM_SUCCESS;
 }
 
@@ -306,8 +309,30 @@ int CXDIPP::ApplyPresentationState(CDcmObjectCommon* presentationState)
     dataSet->GetValue(tag::SOPInstanceUID, uid);
     ReplaceRecord(ReadPresentation(presentationState, image, uid));
     if (image.samplesPerPixel == 1) {
+        // The presentation state's VOI replaces the image's, its function with it.
+        ApplyVOIFunction(nullptr);
         m_pWindowing->PrepareGSPSProcessing2(m_pRecord, m_nMinimum, m_nMaximum);
     }
     TakeRecordGeometry();
     return DTM_SUCCESS;
+}
+
+void CXDIPP::ApplyVOIFunction(CDcmObjectCommon* dataSet)
+{
+    CString function;
+    const bool sigmoid = dataSet != nullptr && dataSet->GetValue(tag::VOILUTFunction, function) == DCM_SUCCESS &&
+                         function.Trim() == L"SIGMOID";
+    int use = sigmoid ? 1 : 0;
+    m_pWindowing->SetValue(XWK_USE_VOI_FUNCTION, &use, nullptr);
+    if (!sigmoid) {
+        return;
+    }
+    CString name(L"SIGMOID");
+    float parameter = 1.0F;  // the DICOM sigmoid (PS3.3 C.11.2.1.3.1)
+    m_pWindowing->SetValue(XWK_VOI_FUNCTION_NAME, &name, nullptr);
+    m_pWindowing->SetValue(XWK_VOI_FUNCTION_PARAM, &parameter, nullptr);
+    int window[2] = {0, 0};
+    m_pWindowing->GetValue(XWK_WINDOW_WIDTH, &window[0], nullptr);
+    m_pWindowing->GetValue(XWK_WINDOW_LEVEL, &window[1], nullptr);
+    m_pWindowing->SetValue(XWK_WINDOW_ABS, window, nullptr);
 }

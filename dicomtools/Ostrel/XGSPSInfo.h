@@ -147,7 +147,7 @@ public:
     int m_nPresentationShape = GSPS_SHAPE_IDENTITY;
 
     // Shutters.
-    int m_nShutterKind = 0;  // GSPS_SHUTTER_KIND of the shutter to write
+    int m_nShutterKind = GSPS_SHUTTER_NONE;  // GSPS_SHUTTER_KIND of the shutter to write
     int m_nReserved = 0;
     int m_nShutterLeft = 0;
     int m_nShutterUpper = 0;

@@ -702,6 +702,8 @@ int CXGSPSObject::GetShutter(CDcmObjectCommon* object, CXGSPSInfo* record)
 {
     record->m_shutterMask.clear();
     record->m_nShutterPresentationValue = 0;
+    // Only a shutter read is written again when the record is saved.
+    record->m_nShutterKind = GSPS_SHUTTER_NONE;
     CString shape;
     if (!ReadText(object, tag::ShutterShape, shape)) {
         return 0;
@@ -714,10 +716,13 @@ int CXGSPSObject::GetShutter(CDcmObjectCommon* object, CXGSPSInfo* record)
         if (!mask.empty()) {
             if (shape == L"RECTANGULAR") {
                 MakeRectangleShutter(object, *record, mask, columns, rows);
+                record->m_nShutterKind = GSPS_SHUTTER_RECTANGULAR;
             } else if (shape == L"CIRCULAR") {
                 MakeCircularShutter(object, *record, mask, columns, rows);
+                record->m_nShutterKind = GSPS_SHUTTER_CIRCULAR;
             } else if (shape == L"POLYGONAL") {
                 MakePolygonalShutter(object, *record, mask, columns, rows);
+                record->m_nShutterKind = record->m_polygon.empty() ? GSPS_SHUTTER_NONE : GSPS_SHUTTER_POLYGONAL;
             } else {
                 MakeBitmapShutter(object, mask);
             }

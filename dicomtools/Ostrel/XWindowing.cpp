@@ -280,7 +280,7 @@ int CXWindowing::StepLevel(int delta)
         return XW_UNCHANGED;
     }
     m_nLevel = level;
-    UpdateWindowingTable();
+    RebuildTable();
     return XW_OK;
 }
 
@@ -291,8 +291,18 @@ int CXWindowing::StepWidth(int delta)
         return XW_UNCHANGED;
     }
     m_nWidth = width;
-    UpdateWindowingTable();
+    RebuildTable();
     return XW_OK;
+}
+
+void CXWindowing::RebuildTable()
+{
+    // A VOI table or function switched on is kept while the window steps.
+    if (m_nUseVOITable != 0 || m_nUseVOIFunction != 0) {
+        UpdateWindowingTable2();
+    } else {
+        UpdateWindowingTable();
+    }
 }
 
 // The lock is taken here too, although the pipeline's own thread is the only caller: the
@@ -305,7 +315,7 @@ int CXWindowing::ChangeWLByOffset(int d)
         return XW_UNCHANGED;
     }
     m_nLevel -= change;
-    UpdateWindowingTable();
+    RebuildTable();
     return XW_OK;
 }
 
@@ -317,7 +327,7 @@ int CXWindowing::ChangeWWByOffset(int d)
         return XW_UNCHANGED;
     }
     m_nWidth = width;
-    UpdateWindowingTable();
+    RebuildTable();
     return XW_OK;
 }
 

@@ -86,6 +86,8 @@ private:
     int BitDepthStep() const;
     int StepLevel(int delta);
     int StepWidth(int delta);
+    // The table of the generation in use: the second while a VOI table or function is on.
+    void RebuildTable();
     int RelativeStep(int delta) const;
     bool InvertedFirstGeneration() const;
 

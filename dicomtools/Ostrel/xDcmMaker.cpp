@@ -71,6 +71,9 @@ DCM_TOOLS_MESSAGE CxDcmMaker::MakeBasicObject(CDcmObject* source, _USER_SETTING_
         result = SetBasicInfo(source, m_pObject);
     if (result == DTM_SUCCESS)
         result = UpdateUserSettingInfo(settings, m_pObject);
+    const bool document = settings != nullptr && (settings->strModality == L"PR" || settings->strModality == L"SR");
+    if (result == DTM_SUCCESS && !document)
+        result = SetCaptureClass(m_pObject);
     return result;
 }
 

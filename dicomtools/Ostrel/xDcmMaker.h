@@ -131,6 +131,10 @@ private:
     DCM_TOOLS_MESSAGE MakeDcmSkeleton(CDcmObject* source, CDcmObject* object);
     DCM_TOOLS_MESSAGE SetBasicInfo(CDcmObject* source, CDcmObject* object);
     DCM_TOOLS_MESSAGE UpdateUserSettingInfo(_USER_SETTING_INFO* settings, CDcmObject* object);
+    // A captured image is a secondary capture whatever the class of its source.
+    DCM_TOOLS_MESSAGE SetCaptureClass(CDcmObject* object);
+    // A lossy result is a new instance: a new SOP Instance UID, and how it was compressed.
+    DCM_TOOLS_MESSAGE MarkLossyInstance(CDcmObject* object, int kind);
     void DescribeFromFrameInfo(CDcmObject* source, const _FRAME_INFO& frameInfo);
     static void DescribeFromObject(CDcmObject& object, _DCM_MAKER_PARAM& param);
     DCM_TOOLS_MESSAGE CarryPaletteTables(CDcmObject* source);

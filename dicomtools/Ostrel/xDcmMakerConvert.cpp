@@ -94,6 +94,10 @@ DCM_TOOLS_MESSAGE CxDcmMaker::ConvertFrames(CDcmApp* app, CDcmObject* object, _U
     DescribeFromObject(*object, p);
     if (p.nSamplesPerPixel < 0)
         p.nSamplesPerPixel = 1;
+    // The parser hands 1-bit samples out one byte each; written back they would no longer be
+    // what Bits Allocated says.
+    if (p.nBitsAllocated == 1)
+        return DTM_ERROR_INVALID_BITS_ALLOCATED;
     p.nQuality = 1;
 
     std::vector<DCM_MAKER_FRAME> frames;
@@ -127,10 +131,15 @@ DCM_TOOLS_MESSAGE CxDcmMaker::ConvertFrames(CDcmApp* app, CDcmObject* object, _U
     if (p.strPhotometric == L"RGB")
         p.nPlanarConfiguration = 0;
 
+    const int kind = p.nCompressionKind;
     CxDcmMaker writer;
     writer.m_pObject = object;
     writer.m_bOwnObject = false;
     writer.m_pParam = std::move(param);
     writer.m_frames = std::move(frames);
-    return writer.MakeDcmPixelObject();
+    const DCM_TOOLS_MESSAGE made = writer.MakeDcmPixelObject();
+    const bool lossy = kind == DTX_JPEG_BASELINE || kind == DTX_JPEG_EXTENDED || kind == DTX_JPEG2000;
+    if (made != DTM_SUCCESS || !lossy)
+        return made;
+    return MarkLossyInstance(object, kind);
 }

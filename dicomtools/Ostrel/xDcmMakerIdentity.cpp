@@ -37,6 +37,7 @@ constexpr unsigned long kAcquisition[] = {0x0008103E, 0x00180015, 0x00185100, 0x
 constexpr unsigned long kEquipment[] = {tag::InstitutionName, tag::PixelPaddingValue, tag::SOPClassUID};
 
 constexpr wchar_t kPresentationStateClass[] = L"1.2.840.10008.5.1.4.1.1.11.1";
+constexpr wchar_t kSecondaryCaptureClass[] = L"1.2.840.10008.5.1.4.1.1.7";
 constexpr const wchar_t* kReportClasses[] = {
     L"1.2.840.10008.5.1.4.1.1.88.11", L"1.2.840.10008.5.1.4.1.1.88.22", L"1.2.840.10008.5.1.4.1.1.88.33",
     L"1.2.840.10008.5.1.4.1.1.88.50", L"1.2.840.10008.5.1.4.1.1.88.59", L"1.2.840.10008.5.1.4.1.1.88.65"};
@@ -277,6 +278,37 @@ DCM_TOOLS_MESSAGE CxDcmMaker::UpdateUserSettingInfo(_USER_SETTING_INFO* settings
         SetSOPClass(writes, *object, kPresentationStateClass);
     else if (settings->strModality == L"SR" && settings->nDocumentKind >= 1 && settings->nDocumentKind <= 6)
         SetSOPClass(writes, *object, kReportClasses[settings->nDocumentKind - 1]);
+    return writes.Ok() ? DTM_SUCCESS : kIdentificationFailed;
+}
+
+DCM_TOOLS_MESSAGE CxDcmMaker::SetCaptureClass(CDcmObject* object)
+{
+    CString uid;
+    object->GetValue(tag::SOPClassUID, uid);
+    // The secondary capture classes (single and multi-frame) stay; a CT or MR class would
+    // describe pixels (RGB, windowed) that its IOD does not allow.
+    const CString root(kSecondaryCaptureClass);
+    if (uid == root || uid.Find(root + L".") == 0)
+        return DTM_SUCCESS;
+    CxDcmWrites writes;
+    SetSOPClass(writes, *object, kSecondaryCaptureClass);
+    CString conversion;
+    if (object->GetValue(tag::ConversionType, conversion) != DCM_SUCCESS || conversion.IsEmpty())
+        writes.SetText(*object, tag::ConversionType, L"WSD");
+    return writes.Ok() ? DTM_SUCCESS : kIdentificationFailed;
+}
+
+DCM_TOOLS_MESSAGE CxDcmMaker::MarkLossyInstance(CDcmObject* object, int kind)
+{
+    const CString instanceUID = GetSOPInstanceUID(ReadOstrelIni().strUIDPrefix);
+    if (instanceUID.IsEmpty())
+        return kIdentificationFailed;
+    CxDcmWrites writes;
+    writes.SetText(*object, tag::SOPInstanceUID, instanceUID);
+    if (object->GetType() == DCMOBJECT_FILE)
+        writes.SetText(*object, tag::MediaStorageSOPInstanceUID, instanceUID);
+    writes.SetText(*object, tag::LossyImageCompression, L"01");
+    writes.SetText(*object, tag::LossyImageCompressionMethod, kind == DTX_JPEG2000 ? L"ISO_15444_1" : L"ISO_10918_1");
     return writes.Ok() ? DTM_SUCCESS : kIdentificationFailed;
 }
 

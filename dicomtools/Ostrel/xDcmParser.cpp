@@ -12,6 +12,7 @@
 #include "base/File.h"
 #include "base/FileException.h"
 #include "base/VirtualMemory.h"
+#include "codecs/Inflate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include <cwchar>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -85,10 +87,18 @@ struct FrameExtraction {
     bool outsideBuffer = false;
     DWORD size = 0;
     bool done = false;
+    bool allFrames = false;  // collect the whole value, whatever frames the splitter counts
 
     // One event of the splitter; 0 stops the walk once the frame is complete.
     DCMRESULT Event(int frame, int length, const void* data, int end)
     {
+        if (allFrames) {
+            if (length > 0 && data != nullptr) {
+                const BYTE* bytes = static_cast<const BYTE*>(data);
+                destination->insert(destination->end(), bytes, bytes + length);
+            }
+            return DCM_SUCCESS;
+        }
         if (frame > target) {
             done = true;
             return DCM_FAILURE;
@@ -208,19 +218,104 @@ DWORD ReadDwordLE(const BYTE* p)
            (static_cast<DWORD>(p[3]) << 24);
 }
 
-// Could a headerless data set (implicit VR little endian) start here: an element of group
-// 0002 or 0008 whose value fits in the buffer.
+// Two bytes that spell one of the value representations listed in names (pairs of letters).
+bool IsOneOf(const BYTE* p, std::string_view names)
+{
+    for (size_t i = 0; i + 1 < names.size(); i += 2) {
+        if (p[0] == static_cast<BYTE>(names[i]) && p[1] == static_cast<BYTE>(names[i + 1])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A value representation of PS3.5 6.2.
+bool IsVrName(const BYTE* p)
+{
+    return IsOneOf(p, "AEASATCSDADSDTFLFDISLOLTOBODOFOLOVOWPNSHSLSQSSSTSVTMUCUIULUNURUSUTUV");
+}
+
+// The encoding of a data set without file meta, read from its first element as other readers
+// do: a value representation after the tag means explicit VR, a group of 0002 or 0008 that
+// reads in big-endian order means big endian.
+TRANSFER_SYNTAX HeaderlessSyntax(const BYTE* data, DWORD size, DWORD at)
+{
+    if (size < 8 || at > size - 8 || !IsVrName(data + at + 4)) {
+        return IMPLICIT_LITTLE_ENDIAN;
+    }
+    const bool big = data[at] == 0x00 && (data[at + 1] == 0x02 || data[at + 1] == 0x08);
+    return big ? EXPLICIT_BIG_ENDIAN : EXPLICIT_LITTLE_ENDIAN;
+}
+
+// Could a headerless data set start here: an element of group 0002 or 0008, in explicit VR or
+// in implicit VR with a value that fits in the buffer.
 bool PlausibleDataSetStart(const BYTE* data, DWORD size, DWORD at)
 {
     if (size < 8 || at > size - 8) {
         return false;
     }
     const WORD group = ReadWordLE(data + at);
-    if (group != 0x0002 && group != 0x0008) {
+    const WORD bigGroup = static_cast<WORD>((data[at] << 8) | data[at + 1]);
+    const auto known = [](WORD g) { return g == 0x0002 || g == 0x0008; };
+    if (IsVrName(data + at + 4)) {
+        return known(group) || known(bigGroup);
+    }
+    if (!known(group)) {
         return false;
     }
     const DWORD length = ReadDwordLE(data + at + 4);
     return length == 0xFFFFFFFFU || static_cast<ULONGLONG>(at) + 8 + length <= size;
+}
+
+// Pixel Data in explicit VR: OB, OW or UN with two reserved bytes. In implicit VR these bytes
+// are the low half of the value length, which would be odd and so cannot be.
+bool HasExplicitPixelVr(const BYTE* tag)
+{
+    const bool vr = (tag[4] == 'O' && (tag[5] == 'B' || tag[5] == 'W')) || (tag[4] == 'U' && tag[5] == 'N');
+    return vr && tag[6] == 0 && tag[7] == 0;
+}
+
+// Offset of the first data set byte after the file meta of a Part 10 buffer (group 0002 in
+// explicit VR little endian after the preamble); 0 when the meta runs past the buffer.
+DWORD DataSetStart(const BYTE* data, DWORD size)
+{
+    DWORD at = kPart10Minimum;
+    while (at <= size - std::min<DWORD>(size, 8) && ReadWordLE(data + at) == 0x0002) {
+        // The value representations with a reserved word and a 32-bit length (PS3.5 7.1.2).
+        const bool longForm = IsOneOf(data + at + 4, "OBODOFOLOVOWSQSVUCUNURUTUV");
+        ULONGLONG next = 0;
+        if (longForm) {
+            if (size - at < 12) {
+                return 0;
+            }
+            next = static_cast<ULONGLONG>(at) + 12 + ReadDwordLE(data + at + 8);
+        } else {
+            next = static_cast<ULONGLONG>(at) + 8 + ReadWordLE(data + at + 6);
+        }
+        if (next > size) {
+            return 0;
+        }
+        at = static_cast<DWORD>(next);
+    }
+    return at;
+}
+
+// Native syntaxes, with the deflated one: its data set is inflated when the file is read.
+bool IsNativeSyntax(int ts)
+{
+    return DtsIsNative(ts) || ts == DTS_DEFLATED_EXPLICIT_VR_LITTLE_ENDIAN;
+}
+
+// Moves the bits of a 1-bit frame that starts `shift` bits into its first byte to bit 0.
+void AlignBits(std::vector<BYTE>& bytes, int shift)
+{
+    if (shift == 0 || bytes.empty()) {
+        return;
+    }
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+        bytes[i] = static_cast<BYTE>((bytes[i] >> shift) | (bytes[i + 1] << (8 - shift)));
+    }
+    bytes.back() = static_cast<BYTE>(bytes.back() >> shift);
 }
 
 struct BufferDeleter {
@@ -251,10 +346,24 @@ struct CxDcmParser::ImageAttributes {
     int planarConfiguration = 0;
     CString photometric;
 
-    ULONGLONG FrameSize() const
+    // Bits of one native frame: a 4:2:2 frame holds two samples a pixel, whatever Samples
+    // per Pixel says.
+    ULONGLONG FrameBits() const
     {
-        return static_cast<ULONGLONG>(samplesPerPixel) * static_cast<ULONGLONG>(bitsAllocated) *
-               static_cast<ULONGLONG>(rows) * static_cast<ULONGLONG>(columns) / 8;
+        const bool halfChroma = photometric == L"YBR_FULL_422" || photometric == L"YBR_PARTIAL_422";
+        const ULONGLONG samples = halfChroma ? 2 : static_cast<ULONGLONG>(std::max(samplesPerPixel, 0));
+        return samples * static_cast<ULONGLONG>(std::max(bitsAllocated, 0)) * static_cast<ULONGLONG>(rows) *
+               static_cast<ULONGLONG>(columns);
+    }
+
+    // The bytes of native frame n: from the byte holding its first bit to the byte holding its
+    // last (1-bit frames need not start on a byte).
+    void NativeFrameBytes(int frame, ULONGLONG& first, ULONGLONG& count, int& shift) const
+    {
+        const ULONGLONG firstBit = FrameBits() * static_cast<ULONGLONG>(frame);
+        first = firstBit / 8;
+        shift = static_cast<int>(firstBit % 8);
+        count = (static_cast<ULONGLONG>(shift) + FrameBits() + 7) / 8;
     }
 };
 
@@ -392,20 +501,31 @@ DCM_TOOLS_MESSAGE CxDcmParser::ReadDicomFileToBuffer(const CString& path)
 bool CxDcmParser::ParseDicomHeaderOfPart10File(const CString& path, int whole)
 {
     m_pObject = new CDcmObject;
-    if (m_pObject->Open(path.IsEmpty() ? CString(L"temp.dcm") : path) != DCM_SUCCESS) {
+    const CString name = path.IsEmpty() ? CString(L"temp.dcm") : path;
+    if (m_pObject->Open(name) != DCM_SUCCESS) {
         return false;
     }
     if (whole != 0) {
         if (m_pObject->ReadFile(*m_pApp, nullptr, nullptr) != DCM_SUCCESS) {
             return false;
         }
-    } else {
-        BufferFeed feed{m_pBuffer, m_nBufferSize, 0, 0};
+        // The frames are still read from the buffer: find where its Pixel Data lies.
+        CDcmObject probe;
         long offset = 0;
-        if (m_pObject->ReadFileUptoTag(*m_pApp, kTagBeforePixelData, &offset, &feed, FeedFile) != DCM_SUCCESS) {
+        if (probe.Open(name) == DCM_SUCCESS && ReadUptoPixelData(probe, offset)) {
+            m_nPixelDataOffset = static_cast<DWORD>(offset);
+        }
+    } else {
+        long offset = 0;
+        if (!ReadUptoPixelData(*m_pObject, offset)) {
             return false;
         }
         m_nPixelDataOffset = static_cast<DWORD>(offset);
+    }
+    TRANSFER_SYNTAX syntax{};
+    if (m_pObject->GetTransferSyntax(&syntax) == DCM_SUCCESS &&
+        static_cast<int>(syntax) == DTS_DEFLATED_EXPLICIT_VR_LITTLE_ENDIAN && !InflateDataSet()) {
+        return false;
     }
     CString text;
     text.Format(L"ParseDicomHeaderOfPart10File success(%s)", path.GetString());
@@ -413,16 +533,50 @@ bool CxDcmParser::ParseDicomHeaderOfPart10File(const CString& path, int whole)
     return true;
 }
 
-bool CxDcmParser::ReadHeaderlessFrom(DWORD start, int whole, DWORD& stopOffset)
+bool CxDcmParser::ReadUptoPixelData(CDcmObject& object, long& offset)
 {
-    if (m_pObject->Create() != DCM_SUCCESS) {
+    BufferFeed feed{m_pBuffer, m_nBufferSize, 0, 0};
+    object.SetReadSize(m_nBufferSize);
+    return object.ReadFileUptoTag(*m_pApp, kTagBeforePixelData, &offset, &feed, FeedFile) == DCM_SUCCESS;
+}
+
+bool CxDcmParser::InflateDataSet()
+{
+    const DWORD start = DataSetStart(m_pBuffer, m_nBufferSize);
+    if (start == 0) {
+        return false;
+    }
+    std::vector<std::uint8_t> plain(m_pBuffer, m_pBuffer + start);
+    // Offsets into the buffer are 32-bit: an inflated data set that does not fit is refused.
+    if (codecs::InflateRaw(m_pBuffer + start, m_nBufferSize - start, 0xFFFFFFFFULL, plain) != codecs::CodecStatus::Ok) {
+        Trace(L"InflateDataSet: the deflated data set cannot be inflated\n");
+        return false;
+    }
+    std::unique_ptr<BYTE, BufferDeleter> block(
+        static_cast<BYTE*>(VirtualAlloc(nullptr, plain.size(), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)));
+    if (!block) {
+        return false;
+    }
+    std::memcpy(block.get(), plain.data(), plain.size());
+    ReleaseBuffer();
+    m_pBuffer = block.release();
+    m_nBufferSize = static_cast<DWORD>(plain.size());
+    // The toolkit's offsets count the inflated bytes after the meta, as the buffer now holds
+    // them.
+    return true;
+}
+
+bool CxDcmParser::ReadHeaderlessInto(CDcmObject& object, DWORD start, unsigned long stopTag, DWORD& stopOffset)
+{
+    if (object.Create() != DCM_SUCCESS) {
         return false;
     }
     BufferFeed feed{m_pBuffer, m_nBufferSize, start, start};
     unsigned long errorTag = 0;
     long offset = 0;
-    const DCMRESULT result = m_pObject->ReadStream2(kTagGroup0008, whole != 0 ? kTagEndOfDataSet : kTagBeforePixelData,
-                                                    IMPLICIT_LITTLE_ENDIAN, &errorTag, &offset, &feed, FeedStream);
+    object.SetReadSize(m_nBufferSize - std::min(start, m_nBufferSize));
+    const DCMRESULT result = object.ReadStream2(kTagGroup0008, stopTag, HeaderlessSyntax(m_pBuffer, m_nBufferSize, start),
+                                                &errorTag, &offset, &feed, FeedStream);
     stopOffset = offset > 0 ? static_cast<DWORD>(offset) : 0;
     if (result != DCM_SUCCESS) {
         return false;
@@ -432,7 +586,26 @@ bool CxDcmParser::ReadHeaderlessFrom(DWORD start, int whole, DWORD& stopOffset)
     unsigned long tag = 0;
     MC_VR vr{};
     int count = 0;
-    return m_pObject->GetFirstAttribute(&tag, &vr, &count) == DCM_SUCCESS;
+    return object.GetFirstAttribute(&tag, &vr, &count) == DCM_SUCCESS;
+}
+
+bool CxDcmParser::ReadHeaderlessFrom(DWORD start, int whole, DWORD& stopOffset)
+{
+    if (whole == 0) {
+        return ReadHeaderlessInto(*m_pObject, start, kTagBeforePixelData, stopOffset);
+    }
+    DWORD end = 0;
+    if (!ReadHeaderlessInto(*m_pObject, start, kTagEndOfDataSet, end)) {
+        stopOffset = end;
+        return false;
+    }
+    // The frames are still read from the buffer: find where its Pixel Data lies.
+    CDcmObject probe;
+    probe.Open(CString(L"temp.dcm"));
+    if (!ReadHeaderlessInto(probe, start, kTagBeforePixelData, stopOffset)) {
+        stopOffset = 0;
+    }
+    return true;
 }
 
 bool CxDcmParser::ParseDicomHeaderOfNonPart10File(const CString& path, int whole)
@@ -538,6 +711,12 @@ bool CxDcmParser::PixelDataValueStart(int transferSyntax, DWORD& valueStart) con
     if (!little && !big) {
         return false;
     }
+    // A data set without file meta may be in explicit VR, with the longer element header.
+    const DWORD explicitHeader = 12;
+    if (m_bPart10 == 0 && HasExplicitPixelVr(tag) && m_nBufferSize - m_nPixelDataOffset >= explicitHeader) {
+        valueStart = m_nPixelDataOffset + explicitHeader;
+        return true;
+    }
     valueStart = m_nPixelDataOffset + header;
     return true;
 }
@@ -565,13 +744,17 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetAFrameOffsetSize(int frame, DWORD& offset, DWO
     }
     image.samplesPerPixel = ReadInt(m_pObject, tag::SamplesPerPixel, 0);
     image.bitsAllocated = ReadInt(m_pObject, tag::BitsAllocated, 0);
+    m_pObject->GetValue(tag::PhotometricInterpretation, image.photometric);
     DWORD valueStart = 0;
     if (!PixelDataValueStart(static_cast<int>(syntax), valueStart)) {
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
-    if (DtsIsNative(static_cast<int>(syntax))) {
-        const ULONGLONG frameSize = image.FrameSize();
-        const ULONGLONG start = valueStart + frameSize * static_cast<ULONGLONG>(frame);
+    if (IsNativeSyntax(static_cast<int>(syntax))) {
+        ULONGLONG first = 0;
+        ULONGLONG frameSize = 0;
+        int shift = 0;
+        image.NativeFrameBytes(frame, first, frameSize, shift);
+        const ULONGLONG start = valueStart + first;
         // A frame that does not lie wholly inside the file (a truncated file) is refused here
         // rather than handed to a reader that would go past the buffer.
         if (start + frameSize > m_nBufferSize) {
@@ -614,7 +797,14 @@ DCM_TOOLS_MESSAGE CxDcmParser::CollectFrame(int frame, const ImageAttributes& im
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
     std::vector<BYTE> collected;
-    if (IsEncapsulated(valueStart)) {
+    const bool encapsulated = IsEncapsulated(valueStart);
+    // Fragments read under a native syntax (a meta that names a compressed syntax over a data
+    // set in another encoding) are code streams, never pixels.
+    if (encapsulated == IsNativeSyntax(transferSyntax)) {
+        Trace(L"CollectFrame: pixel data encoding does not match the transfer syntax\n");
+        return DTM_ERROR_FAILED_TO_GET_FRAME;
+    }
+    if (encapsulated) {
         FrameExtraction extraction;
         extraction.target = frame + 1;
         extraction.destination = &collected;
@@ -622,12 +812,16 @@ DCM_TOOLS_MESSAGE CxDcmParser::CollectFrame(int frame, const ImageAttributes& im
             return DTM_ERROR_FAILED_TO_GET_FRAME;
         }
     } else {
-        const ULONGLONG frameSize = image.FrameSize();
-        const ULONGLONG start = valueStart + frameSize * static_cast<ULONGLONG>(frame);
-        if (frameSize == 0 || start + frameSize > m_nBufferSize) {
+        ULONGLONG first = 0;
+        ULONGLONG frameSize = 0;
+        int shift = 0;
+        image.NativeFrameBytes(frame, first, frameSize, shift);
+        const ULONGLONG start = valueStart + first;
+        if (image.FrameBits() == 0 || start + frameSize > m_nBufferSize) {
             return DTM_ERROR_FAILED_TO_GET_FRAME;
         }
         collected.assign(m_pBuffer + start, m_pBuffer + start + frameSize);
+        AlignBits(collected, shift);
     }
     if (collected.empty()) {
         return DTM_ERROR_FAILED_TO_GET_FRAME;
@@ -638,16 +832,35 @@ DCM_TOOLS_MESSAGE CxDcmParser::CollectFrame(int frame, const ImageAttributes& im
     return DTM_SUCCESS;
 }
 
-DCM_TOOLS_MESSAGE CxDcmParser::CollectFrameFromObject(int frame, const ImageAttributes& /*image*/, BYTE*& bytes,
-                                                      DWORD& length)
+DCM_TOOLS_MESSAGE CxDcmParser::CollectFrameFromObject(int frame, const ImageAttributes& image, int transferSyntax,
+                                                      BYTE*& bytes, DWORD& length)
 {
     std::vector<BYTE> collected;
     FrameExtraction extraction;
     extraction.target = frame + 1;
     extraction.destination = &collected;
+    // The object layer splits native values into frames of one or two bytes a sample and
+    // Samples per Pixel samples a pixel; other native frames are cut from the whole value.
+    const bool ownCut = IsNativeSyntax(transferSyntax) &&
+                        image.FrameBits() != static_cast<ULONGLONG>(std::max(image.samplesPerPixel, 0)) *
+                                                 static_cast<ULONGLONG>(image.rows) * static_cast<ULONGLONG>(image.columns) *
+                                                 (image.bitsAllocated > 8 ? 16U : 8U);
+    extraction.allFrames = ownCut;
     const DCMRESULT walked = m_pObject->GetValueEx(tag::PixelData, &extraction, OnObjectFrame);
-    if ((walked != DCM_SUCCESS && !extraction.done) || collected.empty()) {
+    if ((walked != DCM_SUCCESS && !extraction.done && !ownCut) || collected.empty()) {
         return DTM_ERROR_FAILED_TO_GET_FRAME;
+    }
+    if (ownCut) {
+        ULONGLONG first = 0;
+        ULONGLONG count = 0;
+        int shift = 0;
+        image.NativeFrameBytes(frame, first, count, shift);
+        if (first + count > collected.size()) {
+            return DTM_ERROR_FAILED_TO_GET_FRAME;
+        }
+        collected = std::vector<BYTE>(collected.begin() + static_cast<std::ptrdiff_t>(first),
+                                      collected.begin() + static_cast<std::ptrdiff_t>(first + count));
+        AlignBits(collected, shift);
     }
     length = static_cast<DWORD>(collected.size());
     bytes = new BYTE[length];
@@ -669,9 +882,14 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(int frame, BYTE*& pixels, DWORD& length
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
     image.samplesPerPixel = ReadInt(m_pObject, tag::SamplesPerPixel, 1);
+    const int sampleBytes = DtsSampleBytes(image.bitsAllocated);
+    if (sampleBytes == 0) {
+        Trace(L"GetAFrame: samples of this Bits Allocated are not handed out\n");
+        return DTM_ERROR_INVALID_BITS_ALLOCATED;
+    }
     const ULONGLONG decodedBytes = static_cast<ULONGLONG>(image.rows) * static_cast<ULONGLONG>(image.columns) *
                                    static_cast<ULONGLONG>(std::max(image.samplesPerPixel, 1)) *
-                                   (image.bitsAllocated > 8 ? 2U : 1U);
+                                   static_cast<ULONGLONG>(sampleBytes);
     if (decodedBytes > kMaxDecodedFrameBytes || image.samplesPerPixel > 4) {
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
@@ -683,14 +901,18 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(int frame, BYTE*& pixels, DWORD& length
     DWORD collectedLength = 0;
     const DCM_TOOLS_MESSAGE got = m_pBuffer != nullptr
                                       ? CollectFrame(frame, image, static_cast<int>(syntax), collected, collectedLength)
-                                      : CollectFrameFromObject(frame, image, collected, collectedLength);
+                                      : CollectFrameFromObject(frame, image, static_cast<int>(syntax), collected, collectedLength);
     if (got != DTM_SUCCESS) {
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
     std::unique_ptr<BYTE[]> input(collected);
 
     _IMAGE_PROCESS_PARAM param;
-    param.nTransferSyntax = static_cast<int>(syntax);
+    // Deflated pixels were inflated with their data set when the file was read, and the
+    // object layer hands values out in host order: neither is converted again.
+    const bool hostOrder = static_cast<int>(syntax) == DTS_DEFLATED_EXPLICIT_VR_LITTLE_ENDIAN ||
+                           (m_pBuffer == nullptr && DtsIsBigEndian(static_cast<int>(syntax)));
+    param.nTransferSyntax = hostOrder ? DTS_EXPLICIT_VR_LITTLE_ENDIAN : static_cast<int>(syntax);
     param.nSamplesPerPixel = static_cast<short>(image.samplesPerPixel);
     param.strPhotometric = image.photometric;
     param.nPlanarConfiguration = static_cast<short>(image.planarConfiguration);
@@ -713,7 +935,9 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(int frame, BYTE*& pixels, DWORD& length
     }
     if (decoded != DTM_SUCCESS && decoded != DTM_NOT_COMPRESSED) {
         CxImageProcessor::FreeBuffer(output, processor.GetAllocMode());
-        return DTM_ERROR_FAILED_TO_DECOMPRESS;
+        // A frame that the tools cannot hand out keeps its reason; a decoding failure is 1.
+        const bool refused = decoded == DTM_ERROR_UNSUPPORTED_TRANSFER_SYNTAX || decoded == DTM_ERROR_INVALID_BITS_ALLOCATED;
+        return refused ? decoded : DTM_ERROR_FAILED_TO_DECOMPRESS;
     }
     pixels = output;
     length = outputLength;

@@ -98,13 +98,18 @@ private:
     bool ParseDicomHeaderOfPart10File(const CString& path, int whole);
     bool ParseDicomHeaderOfNonPart10File(const CString& path, int whole);
     bool ReadHeaderlessFrom(DWORD start, int whole, DWORD& stopOffset);
+    bool ReadHeaderlessInto(CDcmObject& object, DWORD start, unsigned long stopTag, DWORD& stopOffset);
+    bool ReadUptoPixelData(CDcmObject& object, long& offset);
+    // Replaces a deflated data set in the buffer by its inflated bytes, so that frames are
+    // found where the toolkit's offsets point.
+    bool InflateDataSet();
     void NormaliseSamplesPerPixel();
     bool IsEncapsulated(DWORD valueStart) const;
     bool PixelDataValueStart(int transferSyntax, DWORD& valueStart) const;
     DCM_TOOLS_MESSAGE CollectFrame(int frame, const ImageAttributes& image, int transferSyntax,
                                    BYTE*& bytes, DWORD& length);
-    DCM_TOOLS_MESSAGE CollectFrameFromObject(int frame, const ImageAttributes& image, BYTE*& bytes,
-                                             DWORD& length);
+    DCM_TOOLS_MESSAGE CollectFrameFromObject(int frame, const ImageAttributes& image, int transferSyntax,
+                                             BYTE*& bytes, DWORD& length);
 
     DCM_TOOLS_MESSAGE ReadThumbnailSource(BYTE* frame, DWORD frameLength, ThumbnailSource& source);
     void SetClampState(int pixelRepresentation, int highBit);

@@ -97,6 +97,10 @@ DCM_TOOLS_MESSAGE CxDcmParser::ReadThumbnailSource(BYTE* frame, DWORD frameLengt
     source.samplesPerPixel = ReadAttributeOr(m_pObject, tag::SamplesPerPixel, 1);
     source.bitsAllocated = ReadAttributeOr(m_pObject, tag::BitsAllocated, 0);
     m_pObject->GetValue(tag::PhotometricInterpretation, source.photometric);
+    // The window tables read one or two bytes a sample; 32-bit samples are not windowed here.
+    if (DtsSampleBytes(source.bitsAllocated) > 2) {
+        return DTM_ERROR_INVALID_BITS_ALLOCATED;
+    }
     const size_t needed = static_cast<size_t>(source.rows) * static_cast<size_t>(source.columns) *
                           static_cast<size_t>(std::max(source.samplesPerPixel, 1)) * (source.bitsAllocated > 8 ? 2 : 1);
     if (source.rows <= 0 || source.columns <= 0 || source.samplesPerPixel < 1 || frameLength < needed) {

@@ -1,11 +1,14 @@
 #include "xImageProcessor.h"
 
 #include "ColorConverter.h"
+#include "base/DebugOutput.h"
 #include "base/VirtualMemory.h"
 #include "codecs/J2kDecoder.h"
+#include "dicomkit/McTransferSyntax.h"
 #include "imaging/Mirror.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -35,7 +38,18 @@ DWORD ColourSourceLength(const _IMAGE_PROCESS_PARAM& p)
     const DWORD pixels = DWORD(p.nRows) * p.nColumns;
     if (p.strPhotometric == L"YBR_FULL_422" || p.strPhotometric == L"YBR_PARTIAL_422")
         return pixels * 2;
-    return pixels * 3 * ((p.nBitsAllocated > 8) + 1);
+    return pixels * 3 * DWORD(std::max(DtsSampleBytes(p.nBitsAllocated), 1));
+}
+
+void TraceUndecodedSyntax(int ts)
+{
+    char uid[80] = "";
+    if (MC_Get_Transfer_Syntax_From_Enum(static_cast<TRANSFER_SYNTAX>(ts), uid, sizeof uid) !=
+        MC_NORMAL_COMPLETION)
+        std::snprintf(uid, sizeof uid, "code %d", ts);
+    char text[160];
+    std::snprintf(text, sizeof text, "[OSTREL] Frame not decoded: no decoder for transfer syntax %s\n", uid);
+    OutputDebugStringA(text);
 }
 
 }  // namespace
@@ -78,7 +92,7 @@ void CxImageProcessor::FreeBuffer(BYTE* buffer, int allocMode)
 
 DWORD CxImageProcessor::FrameLength() const
 {
-    return DWORD((m_param.nBitsAllocated > 8) + 1) * m_param.nRows * m_param.nColumns *
+    return DWORD(DtsSampleBytes(m_param.nBitsAllocated)) * m_param.nRows * m_param.nColumns *
            std::max<short>(m_param.nSamplesPerPixel, 0);
 }
 
@@ -89,42 +103,27 @@ DCM_TOOLS_MESSAGE CxImageProcessor::DecompressFrameData(_IMAGE_PROCESS_PARAM* pa
     if (!param)
         return DTM_ERROR_NO_DATA;
     m_param = *param;
-    if (m_param.nTransferSyntax == DTS_NONE)
+    const int ts = m_param.nTransferSyntax;
+    if (ts == DTS_NONE)
         return DTM_ERROR_UNSUPPORTED_TRANSFER_SYNTAX;
     if (!data)
         return DTM_ERROR_NO_DATA;
-
-    if (!IsCompressed(m_param.nTransferSyntax)) {
-        if (m_param.nSamplesPerPixel == 3) {
-            const DWORD size = DWORD((m_param.nBitsAllocated > 8) + 1) * m_param.nColumns *
-                               m_param.nRows * 3;
-            if (!output && !(output = Allocate(size)))
-                return DTM_ERROR_NO_IMAGE_MEMORY;
-            outputLength = size;
-            // A short frame is converted from a zero-padded copy, never read past its end.
-            const DWORD needed = ColourSourceLength(m_param);
-            if (length < needed) {
-                std::vector<BYTE> padded(needed, 0);
-                std::memcpy(padded.data(), data, length);
-                ConvertYBRToRGB(&m_param, padded.data(), output, 0);
-            } else {
-                ConvertYBRToRGB(&m_param, data, output, 0);
-            }
-            return DTM_NOT_COMPRESSED;
-        }
-        const DWORD size = FrameLength();
-        if (!output && !(output = Allocate(size)))
-            return DTM_ERROR_NO_IMAGE_MEMORY;
-        outputLength = size;
-        if (DtsIsBigEndian(m_param.nTransferSyntax) && m_param.nBitsAllocated > 8)
-            SwapByte(data, length);
-        std::memcpy(output, data, std::min(length, size));
-        return DTM_NOT_COMPRESSED;
+    // A code stream of a syntax without a decoder here must never pass for native pixels.
+    if (!DtsIsNative(ts) && !IsCompressed(ts)) {
+        TraceUndecodedSyntax(ts);
+        return DTM_ERROR_UNSUPPORTED_TRANSFER_SYNTAX;
     }
+    if (DtsSampleBytes(m_param.nBitsAllocated) == 0)
+        return DTM_ERROR_INVALID_BITS_ALLOCATED;
+    if (DtsIsNative(ts))
+        return CopyNativeFrame(data, length, output, outputLength);
 
     const short spp = m_param.nSamplesPerPixel;
     if ((spp != 1 && spp != 3 && spp != 4) || m_param.nRows == 0 || m_param.nColumns == 0 ||
         m_param.nBitsAllocated < 8)
+        return DTM_ERROR_INVALID_IMAGE_FORMAT;
+    // The JPEG and JPEG 2000 decoders deliver samples of at most two bytes.
+    if (ts != DTS_RLE_LOSSLESS && m_param.nBitsAllocated > 16)
         return DTM_ERROR_INVALID_IMAGE_FORMAT;
     const DWORD size = FrameLength();
     if (!output) {
@@ -135,7 +134,7 @@ DCM_TOOLS_MESSAGE CxImageProcessor::DecompressFrameData(_IMAGE_PROCESS_PARAM* pa
     outputLength = size;
 
     int decoded = 0;
-    switch (m_param.nTransferSyntax) {
+    switch (ts) {
     case DTS_RLE_LOSSLESS: {
         std::vector<BYTE> planes(size, 0);
         decoded = DecompressRLEData(data, length, planes.data(), size);
@@ -148,7 +147,7 @@ DCM_TOOLS_MESSAGE CxImageProcessor::DecompressFrameData(_IMAGE_PROCESS_PARAM* pa
     case DTS_JPEG_BASELINE:
     case DTS_JPEG_EXTENDED_2_4:
     case DTS_JPEG_LOSSLESS_14:
-        decoded = DecompressJpegData(m_param.nTransferSyntax, data, length, output, size);
+        decoded = DecompressJpegData(ts, data, length, output, size);
         break;
     case DTS_JPEG_LOSSLESS_14_SV1:
         decoded = DecompressJpegData(data, length, output, size);
@@ -162,6 +161,41 @@ DCM_TOOLS_MESSAGE CxImageProcessor::DecompressFrameData(_IMAGE_PROCESS_PARAM* pa
         break;
     }
     return decoded ? DTM_SUCCESS : DTM_ERROR_FAILED_TO_DECOMPRESS;
+}
+
+DCM_TOOLS_MESSAGE CxImageProcessor::CopyNativeFrame(BYTE* data, DWORD length, BYTE*& output,
+                                                    DWORD& outputLength)
+{
+    const int sampleBytes = DtsSampleBytes(m_param.nBitsAllocated);
+    // Big-endian pixel data is OW: its 16-bit words are swapped, as DCMTK reads them, whatever
+    // the size of a sample.
+    if (DtsIsBigEndian(m_param.nTransferSyntax) && sampleBytes > 1)
+        SwapByte(data, length);
+    if (m_param.nSamplesPerPixel == 3) {
+        const DWORD size = DWORD(sampleBytes) * m_param.nColumns * m_param.nRows * 3;
+        if (!output && !(output = Allocate(size)))
+            return DTM_ERROR_NO_IMAGE_MEMORY;
+        outputLength = size;
+        // A short frame is converted from a zero-padded copy, never read past its end.
+        const DWORD needed = ColourSourceLength(m_param);
+        if (length < needed) {
+            std::vector<BYTE> padded(needed, 0);
+            std::memcpy(padded.data(), data, length);
+            ConvertYBRToRGB(&m_param, padded.data(), output, 0);
+        } else {
+            ConvertYBRToRGB(&m_param, data, output, 0);
+        }
+        return DTM_NOT_COMPRESSED;
+    }
+    const DWORD size = FrameLength();
+    if (!output && !(output = Allocate(size)))
+        return DTM_ERROR_NO_IMAGE_MEMORY;
+    outputLength = size;
+    if (m_param.nBitsAllocated == 1)
+        UnpackBits(data, length, output, size);
+    else
+        std::memcpy(output, data, std::min(length, size));
+    return DTM_NOT_COMPRESSED;
 }
 
 DCM_TOOLS_MESSAGE CxImageProcessor::ConvertYBRToRGB(_IMAGE_PROCESS_PARAM* param, BYTE* data,
@@ -192,7 +226,8 @@ DCM_TOOLS_MESSAGE CxImageProcessor::ConvertYBRToRGB(_IMAGE_PROCESS_PARAM* param,
             converter.PlanarRGBToRGB(data, output, columns, rows);
         else
             std::memcpy(output, data,
-                        std::size_t((m_param.nBitsAllocated > 8) + 1) * columns * rows * 3);
+                        std::size_t(std::max(DtsSampleBytes(m_param.nBitsAllocated), 1)) *
+                            columns * rows * 3);
     }
     return DTM_SUCCESS;
 }
@@ -201,6 +236,15 @@ void CxImageProcessor::SwapByte(BYTE* data, DWORD length)
 {
     for (DWORD i = 0; i + 1 < length; i += 2)
         std::swap(data[i], data[i + 1]);
+}
+
+void CxImageProcessor::UnpackBits(const BYTE* data, DWORD length, BYTE* output, DWORD count)
+{
+    // DICOM packs the first sample into the lowest bit of the first byte.
+    const DWORD available = std::min<ULONGLONG>(count, ULONGLONG(length) * 8);
+    for (DWORD i = 0; i < available; ++i)
+        output[i] = (data[i / 8] >> (i % 8)) & 1;
+    std::fill(output + available, output + count, BYTE(0));
 }
 
 DCM_TOOLS_MESSAGE CxImageProcessor::FlipColorImage(_IMAGE_PROCESS_PARAM*, BYTE*, BYTE*&)

@@ -60,6 +60,10 @@ private:
     int CompressRLEData(BYTE* data, DWORD length, BYTE*& output, DWORD& outputLength);
     void Interleave_RGB_Data(BYTE* data, DWORD length);
     static void SwapByte(BYTE* data, DWORD length);
+    // One byte (0 or 1) a sample from packed 1-bit samples; what the data lacks stays 0.
+    static void UnpackBits(const BYTE* data, DWORD length, BYTE* output, DWORD count);
+    DCM_TOOLS_MESSAGE CopyNativeFrame(BYTE* data, DWORD length, BYTE*& output,
+                                      DWORD& outputLength);
     int HorizontalFlipImage(BYTE* data, DWORD size, int bits, int samples);
     void InitializeMembers();
     void SetQuantizationMatrix(const WORD* table);

@@ -70,6 +70,10 @@ int CxImageProcessor::DecompressJpegData(const BYTE* data, DWORD length, BYTE* o
     codecs::JpegDecoder decoder;
     if (decoder.Open(data, length) != codecs::CodecStatus::Ok)
         return 0;
+    if (m_param.strPhotometric == L"RGB")
+        decoder.SetColourLabel(codecs::JpegColourLabel::Rgb);
+    else if (Contains(m_param.strPhotometric, L"YBR"))
+        decoder.SetColourLabel(codecs::JpegColourLabel::YCbCr);
     // The output was sized from the attributes; a stream of another size must not be
     // decoded into it.
     const codecs::JpegHeader& header = decoder.Header();
@@ -207,8 +211,9 @@ DCM_TOOLS_MESSAGE CxImageProcessor::CompressFrameData(_IMAGE_PROCESS_PARAM* para
     const CString& photometric = m_param.strPhotometric;
     if (!IsGrey(photometric) && photometric.CompareNoCase(L"RGB") != 0)
         return DTM_ERROR_INVALID_PHOTOMETRIC;
+    // The encoders code samples of one or two bytes: wider ones would be coded as halves.
     if ((kind == DTX_JPEG_BASELINE && m_param.nBitsAllocated > 8) ||
-        (kind == DTX_JPEG_EXTENDED && m_param.nBitsAllocated <= 8))
+        (kind == DTX_JPEG_EXTENDED && m_param.nBitsAllocated <= 8) || m_param.nBitsAllocated > 16)
         return DTM_ERROR_INVALID_IMAGE_FORMAT;
     // The encoders read a whole frame; a shorter buffer is refused rather than overread.
     const DWORD frame = FrameLength();

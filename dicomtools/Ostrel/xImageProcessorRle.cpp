@@ -80,7 +80,7 @@ int CxImageProcessor::DecompressRLEData(const BYTE* data, DWORD length, BYTE* ou
     }
     offsets[segments] = length;
 
-    const std::size_t bytes = m_param.nBitsAllocated > 8 ? 2 : 1;
+    const std::size_t bytes = static_cast<std::size_t>(std::max(DtsSampleBytes(m_param.nBitsAllocated), 1));
     const std::size_t samples = m_param.nSamplesPerPixel > 0 ? m_param.nSamplesPerPixel : 1;
     const std::size_t pixels = std::size_t(m_param.nRows) * m_param.nColumns;
     if (pixels * samples * bytes > outputLength)

@@ -25,22 +25,36 @@ bool IsSpace(wchar_t ch) { return ch == L' ' || ch == L'\t' || ch == L'\r' || ch
 
 } // namespace
 
+std::size_t Base64EncodedLength(std::size_t length) { return (length + 2) / 3 * 4; }
+
+void Base64EncodeTo(const unsigned char* data, std::size_t length, wchar_t* out)
+{
+    const std::size_t whole = length - length % 3;
+    // Whole triples without per-byte checks: this runs over every binary value exported.
+    for (std::size_t i = 0; i < whole; i += 3, out += 4) {
+        const unsigned triple = (unsigned{data[i]} << 16) | (unsigned{data[i + 1]} << 8) | data[i + 2];
+        out[0] = static_cast<wchar_t>(kAlphabet[(triple >> 18) & 63]);
+        out[1] = static_cast<wchar_t>(kAlphabet[(triple >> 12) & 63]);
+        out[2] = static_cast<wchar_t>(kAlphabet[(triple >> 6) & 63]);
+        out[3] = static_cast<wchar_t>(kAlphabet[triple & 63]);
+    }
+    if (whole < length) {
+        const bool two = whole + 1 < length;
+        const unsigned triple = (unsigned{data[whole]} << 16) | (two ? unsigned{data[whole + 1]} << 8 : 0u);
+        out[0] = static_cast<wchar_t>(kAlphabet[(triple >> 18) & 63]);
+        out[1] = static_cast<wchar_t>(kAlphabet[(triple >> 12) & 63]);
+        out[2] = two ? static_cast<wchar_t>(kAlphabet[(triple >> 6) & 63]) : L'=';
+        out[3] = L'=';
+    }
+}
+
 std::wstring Base64Encode(const unsigned char* data, std::size_t length)
 {
     std::wstring text;
     if (data == nullptr)
         return text;
-    text.reserve((length + 2) / 3 * 4);
-    for (std::size_t i = 0; i < length; i += 3) {
-        const unsigned b0 = data[i];
-        const unsigned b1 = i + 1 < length ? data[i + 1] : 0;
-        const unsigned b2 = i + 2 < length ? data[i + 2] : 0;
-        const unsigned triple = (b0 << 16) | (b1 << 8) | b2;
-        text += static_cast<wchar_t>(kAlphabet[(triple >> 18) & 63]);
-        text += static_cast<wchar_t>(kAlphabet[(triple >> 12) & 63]);
-        text += i + 1 < length ? static_cast<wchar_t>(kAlphabet[(triple >> 6) & 63]) : L'=';
-        text += i + 2 < length ? static_cast<wchar_t>(kAlphabet[triple & 63]) : L'=';
-    }
+    text.resize(Base64EncodedLength(length));
+    Base64EncodeTo(data, length, text.data());
     return text;
 }
 

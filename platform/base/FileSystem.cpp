@@ -60,3 +60,4 @@ BOOL PathFileExists(LPCTSTR path)
     struct stat info {};
     return !name.empty() && ::stat(name.c_str(), &info) == 0 ? TRUE : FALSE;
 }
+

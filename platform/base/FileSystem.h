@@ -1,6 +1,7 @@
 // Moving and deleting files by name, with the Windows calls' names and results.
 #pragma once
 
+#include "base/FileStatus.h"
 #include "base/Types.h"
 
 constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
@@ -13,3 +14,7 @@ BOOL MoveFileEx(LPCTSTR existingFileName, LPCTSTR newFileName, DWORD flags);
 BOOL DeleteFile(LPCTSTR fileName);
 // TRUE when the path names an existing file or folder.
 BOOL PathFileExists(LPCTSTR path);
+
+// The Windows names without the W: the file status layer holds the attribute words.
+inline DWORD GetFileAttributes(LPCTSTR fileName) { return GetFileAttributesW(fileName); }
+inline BOOL SetFileAttributes(LPCTSTR fileName, DWORD attributes) { return SetFileAttributesW(fileName, attributes); }

@@ -39,9 +39,32 @@ void OnMessage(j_common_ptr cinfo, int level)
 
 void Quiet(j_common_ptr) {}
 
+bool ComponentsSubsampled(const jpeg_decompress_struct& cinfo)
+{
+    for (int c = 1; c < cinfo.num_components; ++c) {
+        if (cinfo.comp_info[c].h_samp_factor != cinfo.comp_info[0].h_samp_factor ||
+            cinfo.comp_info[c].v_samp_factor != cinfo.comp_info[0].v_samp_factor)
+            return true;
+    }
+    return false;
+}
+
+// The library guesses the colour model of a stream without JFIF or Adobe markers from its
+// component ids; the image's label is the better guide there (PS3.5 8.2.1), except that
+// subsampled colour is always YCbCr. Markers, when present, say what the stream is.
+J_COLOR_SPACE CodedColourSpace(const jpeg_decompress_struct& cinfo, JpegColourLabel label)
+{
+    if (cinfo.num_components != 3 || label == JpegColourLabel::None || cinfo.saw_JFIF_marker ||
+        cinfo.saw_Adobe_marker)
+        return cinfo.jpeg_color_space;
+    if (ComponentsSubsampled(cinfo))
+        return JCS_YCbCr;
+    return label == JpegColourLabel::Rgb ? JCS_RGB : JCS_YCbCr;
+}
+
 // Plain C state only: nothing here may own resources across the longjmp.
 CodecStatus RunDct8(const std::uint8_t* data, std::size_t length, std::uint8_t* out,
-                    std::size_t rowBytes, int height)
+                    std::size_t rowBytes, int height, JpegColourLabel label)
 {
     jpeg_decompress_struct cinfo;
     ErrorSink sink;
@@ -62,6 +85,7 @@ CodecStatus RunDct8(const std::uint8_t* data, std::size_t length, std::uint8_t* 
         return CodecStatus::HeaderError;
     }
     headerRead = true;
+    cinfo.jpeg_color_space = CodedColourSpace(cinfo, label);
     cinfo.out_color_space =
         cinfo.jpeg_color_space == JCS_YCbCr ? JCS_RGB : cinfo.jpeg_color_space;
     cinfo.dct_method = JDCT_ISLOW;
@@ -142,9 +166,9 @@ CodecStatus JpegDecoder::DecodeDct8(std::uint8_t* out, int bytesPerSample) const
 {
     const std::size_t rowBytes = static_cast<std::size_t>(m_header.width) * m_header.components;
     if (bytesPerSample == 1)
-        return RunDct8(m_data, m_length, out, rowBytes, m_header.height);
+        return RunDct8(m_data, m_length, out, rowBytes, m_header.height, m_label);
     std::vector<std::uint8_t> narrow(rowBytes * m_header.height);
-    const CodecStatus status = RunDct8(m_data, m_length, narrow.data(), rowBytes, m_header.height);
+    const CodecStatus status = RunDct8(m_data, m_length, narrow.data(), rowBytes, m_header.height, m_label);
     Widen(narrow.data(), narrow.size(), out);
     return status;
 }

@@ -10,6 +10,10 @@
 
 namespace codecs {
 
+// The colour model that the image's own description (DICOM Photometric Interpretation) gives a
+// three-component stream.
+enum class JpegColourLabel { None, Rgb, YCbCr };
+
 class JpegDecoder {
 public:
     // Reads the stream's header. The bytes must stay valid until Decode has returned.
@@ -19,6 +23,10 @@ public:
 
     // Decoded samples per pixel (the stream's components).
     int OutputComponents() const { return m_header.components; }
+
+    // A three-component DCT stream without JFIF or Adobe markers is taken to be coded in the
+    // labelled model, unless its colour components are subsampled (then it is YCbCr).
+    void SetColourLabel(JpegColourLabel label) { m_label = label; }
 
     // Colour of the DCT processes comes out as RGB when the stream announces YCbCr; lossless
     // and single-component streams come out as coded.
@@ -41,6 +49,7 @@ private:
     const std::uint8_t* m_data = nullptr;
     std::size_t m_length = 0;
     JpegHeader m_header;
+    JpegColourLabel m_label = JpegColourLabel::None;
 };
 
 }  // namespace codecs

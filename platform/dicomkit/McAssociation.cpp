@@ -1,10 +1,12 @@
 #include "dicomkit/McAssociation.h"
+#include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/internal/Applications.h"
 #include "dicomkit/internal/Associations.h"
 #include "dicomkit/internal/KitConfig.h"
 #include "dicomkit/internal/NetConfig.h"
 #include "dicomkit/internal/SecureTransport.h"
+#include "dicomkit/internal/SocketOptions.h"
 #include "dicomkit/internal/XferTable.h"
 
 #include <dcmtk/dcmdata/dcuid.h>
@@ -206,6 +208,7 @@ MC_STATUS openAssociation(int applicationId, int* associationId, const char* rem
             ASC_destroyAssociationParameters(&params);
         return openStatus(cond, a->secure);
     }
+    applySocketOptions(a->assoc);
     const int count = ASC_countPresentationContexts(a->assoc->params);
     for (int i = 0; i < count; ++i) {
         T_ASC_PresentationContext pc;
@@ -322,6 +325,7 @@ MC_STATUS waitForAssociation(const char* serviceListName, int timeout, int* appl
                                                     nullptr, nullptr, functions ? OFTrue : OFFalse,
                                                     block ? DUL_BLOCK : DUL_NOBLOCK, block ? 0 : timeout);
     listening.unlock();
+    applySocketOptions(incoming);
     // A peer that closes before its request arrives leaves an empty request behind.
     if (cond.bad() || !incoming
         || (ASC_countPresentationContexts(incoming->params) == 0
@@ -370,253 +374,285 @@ MC_STATUS waitForAssociation(const char* serviceListName, int timeout, int* appl
 MC_STATUS MC_Open_Association(int applicationId, int* associationId, const char* remoteApplicationTitle,
                               int* remotePort, const char* remoteHostName, const char* serviceListName)
 {
-    return openAssociation(applicationId, associationId, remoteApplicationTitle, remotePort, remoteHostName,
-                           serviceListName, nullptr, nullptr);
+    return guarded([&]() -> MC_STATUS {
+        return openAssociation(applicationId, associationId, remoteApplicationTitle, remotePort, remoteHostName,
+                               serviceListName, nullptr, nullptr);
+    });
 }
 
 MC_STATUS MC_Open_Secure_Association(int applicationId, int* associationId, const char* remoteApplicationTitle,
                                      int* remotePort, const char* remoteHostName, const char* serviceListName,
                                      SecureSocketFunctions* functions, void* applicationContext)
 {
-    if (!functions || !functions->SecureOpen || !functions->SecureRead || !functions->SecureWrite
-        || !functions->SecureClose)
-        return MC_NULL_POINTER_PARM;
-    return openAssociation(applicationId, associationId, remoteApplicationTitle, remotePort, remoteHostName,
-                           serviceListName, functions, applicationContext);
+    return guarded([&]() -> MC_STATUS {
+        if (!functions || !functions->SecureOpen || !functions->SecureRead || !functions->SecureWrite
+            || !functions->SecureClose)
+            return MC_NULL_POINTER_PARM;
+        return openAssociation(applicationId, associationId, remoteApplicationTitle, remotePort, remoteHostName,
+                               serviceListName, functions, applicationContext);
+    });
 }
 
 MC_STATUS MC_Wait_For_Association(const char* serviceListName, int timeout, int* applicationId,
                                   int* associationId)
 {
-    return waitForAssociation(serviceListName, timeout, applicationId, associationId, nullptr, nullptr);
+    return guarded([&]() -> MC_STATUS {
+        return waitForAssociation(serviceListName, timeout, applicationId, associationId, nullptr, nullptr);
+    });
 }
 
 MC_STATUS MC_Wait_For_Secure_Association(const char* serviceListName, int timeout, int* applicationId,
                                          int* associationId, SecureSocketFunctions* functions,
                                          void* applicationContext)
 {
-    if (!functions || !functions->SecureOpen || !functions->SecureRead || !functions->SecureWrite
-        || !functions->SecureClose)
-        return MC_NULL_POINTER_PARM;
-    return waitForAssociation(serviceListName, timeout, applicationId, associationId, functions,
-                              applicationContext);
+    return guarded([&]() -> MC_STATUS {
+        if (!functions || !functions->SecureOpen || !functions->SecureRead || !functions->SecureWrite
+            || !functions->SecureClose)
+            return MC_NULL_POINTER_PARM;
+        return waitForAssociation(serviceListName, timeout, applicationId, associationId, functions,
+                                  applicationContext);
+    });
 }
 
 MC_STATUS MC_Accept_Association(int associationId)
 {
-    auto a = Associations::instance().find(associationId);
-    if (!a)
-        return MC_INVALID_ASSOC_ID;
-    std::lock_guard<std::mutex> use(a->use);
-    if (a->requestor || a->answered)
-        return MC_INVALID_ASSOC_ID;
-    std::vector<ServiceDef> services;
-    NetConfig::instance().serviceList(a->serviceList, services);
-    if (auto* ext = negotiationItems(a->applicationId, services, &a->negotiationReceived))
-        ASC_setAcceptedExtNegList(a->assoc->params, ext);
-    a->answered = true;
-    if (ASC_acknowledgeAssociation(a->assoc).bad()) {
-        a->released = true;
-        return MC_NETWORK_ERROR;
-    }
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        auto a = Associations::instance().find(associationId);
+        if (!a)
+            return MC_INVALID_ASSOC_ID;
+        std::lock_guard<std::mutex> use(a->use);
+        if (a->requestor || a->answered)
+            return MC_INVALID_ASSOC_ID;
+        std::vector<ServiceDef> services;
+        NetConfig::instance().serviceList(a->serviceList, services);
+        if (auto* ext = negotiationItems(a->applicationId, services, &a->negotiationReceived))
+            ASC_setAcceptedExtNegList(a->assoc->params, ext);
+        a->answered = true;
+        if (ASC_acknowledgeAssociation(a->assoc).bad()) {
+            a->released = true;
+            return MC_NETWORK_ERROR;
+        }
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Reject_Association(int associationId, REJECT_REASON reason)
 {
-    auto a = Associations::instance().find(associationId);
-    if (!a)
-        return MC_INVALID_ASSOC_ID;
-    {
-        std::lock_guard<std::mutex> use(a->use);
-        if (a->requestor || a->answered)
+    return guarded([&]() -> MC_STATUS {
+        auto a = Associations::instance().find(associationId);
+        if (!a)
             return MC_INVALID_ASSOC_ID;
-        a->answered = true;
-        T_ASC_RejectParametersResult result = ASC_RESULT_REJECTEDPERMANENT;
-        T_ASC_RejectParametersReason why = ASC_REASON_SU_NOREASON;
-        switch (reason) {
-        case TRANSIENT_NO_REASON_GIVEN: result = ASC_RESULT_REJECTEDTRANSIENT; break;
-        case PERMANENT_CALLING_AE_TITLE_NOT_RECOGNIZED: why = ASC_REASON_SU_CALLINGAETITLENOTRECOGNIZED; break;
-        case TRANSIENT_TEMPORARY_CONGESTION:
-            result = ASC_RESULT_REJECTEDTRANSIENT;
-            why = ASC_REASON_SP_PRES_TEMPORARYCONGESTION;
-            break;
-        case TRANSIENT_LOCAL_LIMIT_EXCEEDED:
-            result = ASC_RESULT_REJECTEDTRANSIENT;
-            why = ASC_REASON_SP_PRES_LOCALLIMITEXCEEDED;
-            break;
-        case PERMANENT_CALLED_AE_TITLE_NOT_RECOGNIZED: why = ASC_REASON_SU_CALLEDAETITLENOTRECOGNIZED; break;
-        case PERMANENT_APPLICATION_CONTEXT_NOT_SUPPORTED: why = ASC_REASON_SU_APPCONTEXTNAMENOTSUPPORTED; break;
-        default: break;
+        {
+            std::lock_guard<std::mutex> use(a->use);
+            if (a->requestor || a->answered)
+                return MC_INVALID_ASSOC_ID;
+            a->answered = true;
+            T_ASC_RejectParametersResult result = ASC_RESULT_REJECTEDPERMANENT;
+            T_ASC_RejectParametersReason why = ASC_REASON_SU_NOREASON;
+            switch (reason) {
+            case TRANSIENT_NO_REASON_GIVEN: result = ASC_RESULT_REJECTEDTRANSIENT; break;
+            case PERMANENT_CALLING_AE_TITLE_NOT_RECOGNIZED: why = ASC_REASON_SU_CALLINGAETITLENOTRECOGNIZED; break;
+            case TRANSIENT_TEMPORARY_CONGESTION:
+                result = ASC_RESULT_REJECTEDTRANSIENT;
+                why = ASC_REASON_SP_PRES_TEMPORARYCONGESTION;
+                break;
+            case TRANSIENT_LOCAL_LIMIT_EXCEEDED:
+                result = ASC_RESULT_REJECTEDTRANSIENT;
+                why = ASC_REASON_SP_PRES_LOCALLIMITEXCEEDED;
+                break;
+            case PERMANENT_CALLED_AE_TITLE_NOT_RECOGNIZED: why = ASC_REASON_SU_CALLEDAETITLENOTRECOGNIZED; break;
+            case PERMANENT_APPLICATION_CONTEXT_NOT_SUPPORTED: why = ASC_REASON_SU_APPCONTEXTNAMENOTSUPPORTED; break;
+            default: break;
+            }
+            reject(a->assoc, result, why);
         }
-        reject(a->assoc, result, why);
-    }
-    Associations::instance().remove(associationId);
-    return MC_NORMAL_COMPLETION;
+        Associations::instance().remove(associationId);
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Get_Listen_Socket(unsigned int* socket)
 {
-    if (!socket)
-        return MC_NULL_POINTER_PARM;
-    std::lock_guard<std::mutex> listening(Associations::instance().listenMutex());
-    T_ASC_Network* network = nullptr;
-    SecureTransportLayer* layer = nullptr;
-    const MC_STATUS status = Associations::instance().listenNetwork(network, layer);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    return Associations::instance().listenSocket(socket);
+    return guarded([&]() -> MC_STATUS {
+        if (!socket)
+            return MC_NULL_POINTER_PARM;
+        std::lock_guard<std::mutex> listening(Associations::instance().listenMutex());
+        T_ASC_Network* network = nullptr;
+        SecureTransportLayer* layer = nullptr;
+        const MC_STATUS status = Associations::instance().listenNetwork(network, layer);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        return Associations::instance().listenSocket(socket);
+    });
 }
 
 MC_STATUS MC_Close_Association(int* associationId)
 {
-    if (!associationId)
-        return MC_NULL_POINTER_PARM;
-    auto a = Associations::instance().remove(*associationId);
-    *associationId = 0;
-    if (!a)
-        return MC_INVALID_ASSOC_ID;
-    std::lock_guard<std::mutex> use(a->use);
-    MC_STATUS status = MC_NORMAL_COMPLETION;
-    if (!a->answered) {
-        reject(a->assoc, ASC_RESULT_REJECTEDTRANSIENT, ASC_REASON_SU_NOREASON);
-    } else if (!a->released) {
-        const OFCondition cond = ASC_releaseAssociation(a->assoc);
-        if (cond.bad()) {
-            ASC_abortAssociation(a->assoc);
-            status = MC_NETWORK_ERROR;
+    return guarded([&]() -> MC_STATUS {
+        if (!associationId)
+            return MC_NULL_POINTER_PARM;
+        auto a = Associations::instance().remove(*associationId);
+        *associationId = 0;
+        if (!a)
+            return MC_INVALID_ASSOC_ID;
+        std::lock_guard<std::mutex> use(a->use);
+        MC_STATUS status = MC_NORMAL_COMPLETION;
+        if (!a->answered) {
+            reject(a->assoc, ASC_RESULT_REJECTEDTRANSIENT, ASC_REASON_SU_NOREASON);
+        } else if (!a->released) {
+            const OFCondition cond = ASC_releaseAssociation(a->assoc);
+            if (cond.bad()) {
+                ASC_abortAssociation(a->assoc);
+                status = MC_NETWORK_ERROR;
+            }
         }
-    }
-    return status;
+        return status;
+    });
 }
 
 MC_STATUS MC_Abort_Association(int* associationId)
 {
-    if (!associationId)
-        return MC_NULL_POINTER_PARM;
-    auto a = Associations::instance().remove(*associationId);
-    *associationId = 0;
-    if (!a)
-        return MC_INVALID_ASSOC_ID;
-    std::lock_guard<std::mutex> use(a->use);
-    if (!a->released)
-        ASC_abortAssociation(a->assoc);
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        if (!associationId)
+            return MC_NULL_POINTER_PARM;
+        auto a = Associations::instance().remove(*associationId);
+        *associationId = 0;
+        if (!a)
+            return MC_INVALID_ASSOC_ID;
+        std::lock_guard<std::mutex> use(a->use);
+        if (!a->released)
+            ASC_abortAssociation(a->assoc);
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Get_Association_Info(int associationId, MC_Assoc_Info* info)
 {
-    if (!info)
-        return MC_NULL_POINTER_PARM;
-    auto a = Associations::instance().find(associationId);
-    if (!a)
-        return MC_INVALID_ASSOC_ID;
-    std::lock_guard<std::mutex> use(a->use);
-    const DUL_ASSOCIATESERVICEPARAMETERS& p = a->assoc->params->DULparams;
-    *info = MC_Assoc_Info{};
-    copyText(info->LocalApplicationTitle, sizeof info->LocalApplicationTitle,
-             trimmed(a->requestor ? p.callingAPTitle : p.calledAPTitle));
-    copyText(info->RemoteApplicationTitle, sizeof info->RemoteApplicationTitle,
-             trimmed(a->requestor ? p.calledAPTitle : p.callingAPTitle));
-    copyText(info->RemoteHostName, sizeof info->RemoteHostName, a->remoteHost);
-    copyText(info->RemoteIPAddress, sizeof info->RemoteIPAddress,
-             a->requestor ? a->remoteHost : std::string(p.callingPresentationAddress));
-    info->RemotePort = a->remotePort;
-    info->LocalMaximumPDUSize = static_cast<long>(p.maxPDU);
-    info->RemoteMaximumPDUSize = static_cast<long>(p.peerMaxPDU);
-    copyText(info->RemoteImplementationClassUID, sizeof info->RemoteImplementationClassUID,
-             a->requestor ? p.calledImplementationClassUID : p.callingImplementationClassUID);
-    copyText(info->RemoteImplementationVersion, sizeof info->RemoteImplementationVersion,
-             a->requestor ? p.calledImplementationVersionName : p.callingImplementationVersionName);
-    copyText(info->ServiceListName, sizeof info->ServiceListName, a->serviceList);
-    info->Secure = a->secure ? 1 : 0;
-    info->Tcp_socket = -1;
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        if (!info)
+            return MC_NULL_POINTER_PARM;
+        auto a = Associations::instance().find(associationId);
+        if (!a)
+            return MC_INVALID_ASSOC_ID;
+        std::lock_guard<std::mutex> use(a->use);
+        const DUL_ASSOCIATESERVICEPARAMETERS& p = a->assoc->params->DULparams;
+        *info = MC_Assoc_Info{};
+        copyText(info->LocalApplicationTitle, sizeof info->LocalApplicationTitle,
+                 trimmed(a->requestor ? p.callingAPTitle : p.calledAPTitle));
+        copyText(info->RemoteApplicationTitle, sizeof info->RemoteApplicationTitle,
+                 trimmed(a->requestor ? p.calledAPTitle : p.callingAPTitle));
+        copyText(info->RemoteHostName, sizeof info->RemoteHostName, a->remoteHost);
+        copyText(info->RemoteIPAddress, sizeof info->RemoteIPAddress,
+                 a->requestor ? a->remoteHost : std::string(p.callingPresentationAddress));
+        info->RemotePort = a->remotePort;
+        info->LocalMaximumPDUSize = static_cast<long>(p.maxPDU);
+        info->RemoteMaximumPDUSize = static_cast<long>(p.peerMaxPDU);
+        copyText(info->RemoteImplementationClassUID, sizeof info->RemoteImplementationClassUID,
+                 a->requestor ? p.calledImplementationClassUID : p.callingImplementationClassUID);
+        copyText(info->RemoteImplementationVersion, sizeof info->RemoteImplementationVersion,
+                 a->requestor ? p.calledImplementationVersionName : p.callingImplementationVersionName);
+        copyText(info->ServiceListName, sizeof info->ServiceListName, a->serviceList);
+        info->Secure = a->secure ? 1 : 0;
+        info->Tcp_socket = -1;
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Get_First_Acceptable_Service(int associationId, MC_Service_Info* info)
 {
-    auto a = Associations::instance().find(associationId);
-    if (!a)
-        return MC_INVALID_ASSOC_ID;
-    std::lock_guard<std::mutex> use(a->use);
-    a->cursor = 0;
-    if (a->accepted.empty())
-        return MC_NO_MORE_SERVICES;
-    if (info)
-        *info = a->accepted[a->cursor].info;
-    ++a->cursor;
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        auto a = Associations::instance().find(associationId);
+        if (!a)
+            return MC_INVALID_ASSOC_ID;
+        std::lock_guard<std::mutex> use(a->use);
+        a->cursor = 0;
+        if (a->accepted.empty())
+            return MC_NO_MORE_SERVICES;
+        if (info)
+            *info = a->accepted[a->cursor].info;
+        ++a->cursor;
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Get_Next_Acceptable_Service(int associationId, MC_Service_Info* info)
 {
-    auto a = Associations::instance().find(associationId);
-    if (!a)
-        return MC_INVALID_ASSOC_ID;
-    std::lock_guard<std::mutex> use(a->use);
-    if (a->cursor >= a->accepted.size())
-        return MC_NO_MORE_SERVICES;
-    if (info)
-        *info = a->accepted[a->cursor].info;
-    ++a->cursor;
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        auto a = Associations::instance().find(associationId);
+        if (!a)
+            return MC_INVALID_ASSOC_ID;
+        std::lock_guard<std::mutex> use(a->use);
+        if (a->cursor >= a->accepted.size())
+            return MC_NO_MORE_SERVICES;
+        if (info)
+            *info = a->accepted[a->cursor].info;
+        ++a->cursor;
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Set_Negotiation_Info(int applicationId, const char* serviceName, void* data, int length)
 {
-    if (!serviceName || (!data && length > 0))
-        return MC_NULL_POINTER_PARM;
-    if (length < 0 || length > 0xFFFF)
-        return MC_INVALID_LENGTH;
-    Application application;
-    const MC_STATUS status = Applications::instance().find(applicationId, application);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    Associations::instance().setNegotiation(applicationId, serviceName,
-                                            std::vector<unsigned char>(bytes, bytes + length));
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        if (!serviceName || (!data && length > 0))
+            return MC_NULL_POINTER_PARM;
+        if (length < 0 || length > 0xFFFF)
+            return MC_INVALID_LENGTH;
+        Application application;
+        const MC_STATUS status = Applications::instance().find(applicationId, application);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        Associations::instance().setNegotiation(applicationId, serviceName,
+                                                std::vector<unsigned char>(bytes, bytes + length));
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Clear_Negotiation_Info(int applicationId, const char* serviceName)
 {
-    if (!serviceName)
-        return MC_NULL_POINTER_PARM;
-    Application application;
-    const MC_STATUS status = Applications::instance().find(applicationId, application);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    return Associations::instance().clearNegotiation(applicationId, serviceName) ? MC_NORMAL_COMPLETION
-                                                                                 : MC_NO_NEGOTIATION_INFO;
+    return guarded([&]() -> MC_STATUS {
+        if (!serviceName)
+            return MC_NULL_POINTER_PARM;
+        Application application;
+        const MC_STATUS status = Applications::instance().find(applicationId, application);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        return Associations::instance().clearNegotiation(applicationId, serviceName) ? MC_NORMAL_COMPLETION
+                                                                                     : MC_NO_NEGOTIATION_INFO;
+    });
 }
 
 MC_STATUS MC_Get_Negotiation_Info(int associationId, const char* serviceName, void** data, int* length)
 {
-    if (!serviceName || !data || !length)
-        return MC_NULL_POINTER_PARM;
-    auto a = Associations::instance().find(associationId);
-    if (!a)
-        return MC_INVALID_ASSOC_ID;
-    std::lock_guard<std::mutex> use(a->use);
-    const auto it = a->negotiationReceived.find(serviceName);
-    if (it == a->negotiationReceived.end())
-        return MC_NO_NEGOTIATION_INFO;
-    a->negotiationOut = it->second;
-    *data = a->negotiationOut.data();
-    *length = static_cast<int>(a->negotiationOut.size());
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        if (!serviceName || !data || !length)
+            return MC_NULL_POINTER_PARM;
+        auto a = Associations::instance().find(associationId);
+        if (!a)
+            return MC_INVALID_ASSOC_ID;
+        std::lock_guard<std::mutex> use(a->use);
+        const auto it = a->negotiationReceived.find(serviceName);
+        if (it == a->negotiationReceived.end())
+            return MC_NO_NEGOTIATION_INFO;
+        a->negotiationOut = it->second;
+        *data = a->negotiationOut.data();
+        *length = static_cast<int>(a->negotiationOut.size());
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Get_Secure_Peer_Host(int socket, char* buffer, int bufferSize)
 {
-    if (!buffer)
-        return MC_NULL_POINTER_PARM;
-    std::string host;
-    if (!secureHandshakeHost(socket, host))
-        return MC_INVALID_PARAMETER;
-    if (static_cast<int>(host.size()) >= bufferSize)
-        return MC_BUFFER_TOO_SMALL;
-    std::memcpy(buffer, host.c_str(), host.size() + 1);
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        if (!buffer)
+            return MC_NULL_POINTER_PARM;
+        std::string host;
+        if (!secureHandshakeHost(socket, host))
+            return MC_INVALID_PARAMETER;
+        if (static_cast<int>(host.size()) >= bufferSize)
+            return MC_BUFFER_TOO_SMALL;
+        std::memcpy(buffer, host.c_str(), host.size() + 1);
+        return MC_NORMAL_COMPLETION;
+    });
 }

@@ -1,4 +1,5 @@
 #include "dicomkit/McAttributes.h"
+#include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/internal/ValueCalls.h"
 
@@ -429,216 +430,272 @@ MC_STATUS list(int id, ObjectKind kind, const char* fileName)
 
 MC_STATUS MC_Add_Standard_Attribute(int msgId, unsigned long tag)
 {
-    return addAttribute(msgId, tag, nullptr, -1);
+    return guarded([&]() -> MC_STATUS {
+        return addAttribute(msgId, tag, nullptr, -1);
+    });
 }
 
 MC_STATUS MC_Add_Nonstandard_Attribute(int msgId, unsigned long tag, MC_VR vr)
 {
-    if (!isValidVr(vr))
-        return MC_INVALID_VR_CODE;
-    return addAttribute(msgId, tag, nullptr, vr);
+    return guarded([&]() -> MC_STATUS {
+        if (!isValidVr(vr))
+            return MC_INVALID_VR_CODE;
+        return addAttribute(msgId, tag, nullptr, vr);
+    });
 }
 
 MC_STATUS MC_Add_Private_Attribute(int msgId, KIT_PRIVATE_ARGS, MC_VR vr)
 {
-    if (!isValidVr(vr))
-        return MC_INVALID_VR_CODE;
-    KIT_PRIVATE_NAME;
-    return addAttribute(msgId, 0, &name, vr);
+    return guarded([&]() -> MC_STATUS {
+        if (!isValidVr(vr))
+            return MC_INVALID_VR_CODE;
+        KIT_PRIVATE_NAME;
+        return addAttribute(msgId, 0, &name, vr);
+    });
 }
 
 MC_STATUS MC_Add_Private_Block(int msgId, const char* privateCreator, unsigned short group)
 {
-    return onEntry(msgId, [&](ObjectEntry& entry) {
-        uint32_t tag = 0;
-        return resolvePrivate(entry, privateCreator, group, 0, true, tag);
+    return guarded([&]() -> MC_STATUS {
+        return onEntry(msgId, [&](ObjectEntry& entry) {
+            uint32_t tag = 0;
+            return resolvePrivate(entry, privateCreator, group, 0, true, tag);
+        });
     });
 }
 
 MC_STATUS MC_Delete_Attribute(int msgId, unsigned long tag)
 {
-    return onElement(msgId, tag, nullptr, [](ObjectEntry& entry, uint32_t, DcmElement* element) {
-        deleteElement(entry, element);
-        return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        return onElement(msgId, tag, nullptr, [](ObjectEntry& entry, uint32_t, DcmElement* element) {
+            deleteElement(entry, element);
+            return MC_NORMAL_COMPLETION;
+        });
     });
 }
 
 MC_STATUS MC_Delete_Current_Value(int msgId, unsigned long tag)
 {
-    return onElement(msgId, tag, nullptr, [](ObjectEntry& entry, uint32_t resolved, DcmElement* element) {
-        const auto cursor = entry.cursors.find(resolved);
-        const unsigned long count = valueCount(element);
-        if (cursor == entry.cursors.end() || cursor->second == 0 || cursor->second > count)
-            return MC_NO_MORE_VALUES;
-        const unsigned long index = cursor->second - 1;
-        const MC_STATUS status = removeValue(entry, element, index);
-        if (status == MC_NORMAL_COMPLETION)
-            entry.cursors[resolved] = index;
-        return status;
+    return guarded([&]() -> MC_STATUS {
+        return onElement(msgId, tag, nullptr, [](ObjectEntry& entry, uint32_t resolved, DcmElement* element) {
+            const auto cursor = entry.cursors.find(resolved);
+            const unsigned long count = valueCount(element);
+            if (cursor == entry.cursors.end() || cursor->second == 0 || cursor->second > count)
+                return MC_NO_MORE_VALUES;
+            const unsigned long index = cursor->second - 1;
+            const MC_STATUS status = removeValue(entry, element, index);
+            if (status == MC_NORMAL_COMPLETION)
+                entry.cursors[resolved] = index;
+            return status;
+        });
     });
 }
 
 MC_STATUS MC_Delete_Private_Attribute(int msgId, KIT_PRIVATE_ARGS)
 {
-    KIT_PRIVATE_NAME;
-    return onElement(msgId, 0, &name, [](ObjectEntry& entry, uint32_t, DcmElement* element) {
-        deleteElement(entry, element);
-        return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        KIT_PRIVATE_NAME;
+        return onElement(msgId, 0, &name, [](ObjectEntry& entry, uint32_t, DcmElement* element) {
+            deleteElement(entry, element);
+            return MC_NORMAL_COMPLETION;
+        });
     });
 }
 
 MC_STATUS MC_Delete_Private_Block(int msgId, const char* privateCreator, unsigned short group)
 {
-    return onEntry(msgId, [&](ObjectEntry& entry) {
-        MC_STATUS status = checkPrivateName(privateCreator, group);
-        if (status != MC_NORMAL_COMPLETION)
-            return status;
-        DcmElement* owner = findPrivateCreator(entry, privateCreator, group);
-        if (!owner)
-            return MC_NO_PRIVATE_BLOCK;
-        const unsigned block = owner->getTag().getElement();
-        std::vector<DcmElement*> doomed{owner};
-        for (DcmObject* o = entry.data->nextInContainer(nullptr); o; o = entry.data->nextInContainer(o)) {
-            const DcmTag& t = o->getTag();
-            if (t.getGroup() == group && t.getElement() >= 0x1000 && (t.getElement() >> 8) == block)
-                doomed.push_back(static_cast<DcmElement*>(o));
-        }
-        for (DcmElement* element : doomed)
-            deleteElement(entry, element);
-        return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        return onEntry(msgId, [&](ObjectEntry& entry) {
+            MC_STATUS status = checkPrivateName(privateCreator, group);
+            if (status != MC_NORMAL_COMPLETION)
+                return status;
+            DcmElement* owner = findPrivateCreator(entry, privateCreator, group);
+            if (!owner)
+                return MC_NO_PRIVATE_BLOCK;
+            const unsigned block = owner->getTag().getElement();
+            std::vector<DcmElement*> doomed{owner};
+            for (DcmObject* o = entry.data->nextInContainer(nullptr); o; o = entry.data->nextInContainer(o)) {
+                const DcmTag& t = o->getTag();
+                if (t.getGroup() == group && t.getElement() >= 0x1000 && (t.getElement() >> 8) == block)
+                    doomed.push_back(static_cast<DcmElement*>(o));
+            }
+            for (DcmElement* element : doomed)
+                deleteElement(entry, element);
+            return MC_NORMAL_COMPLETION;
+        });
     });
 }
 
 MC_STATUS MC_Delete_Range(int msgId, unsigned long firstTag, unsigned long lastTag)
 {
-    uint32_t first = 0, last = 0;
-    if (checkTag(firstTag, first) != MC_NORMAL_COMPLETION || checkTag(lastTag, last) != MC_NORMAL_COMPLETION ||
-        first > last)
-        return MC_INVALID_TAG;
-    return onEntry(msgId, [&](ObjectEntry& entry) {
-        std::vector<DcmElement*> doomed;
-        for (DcmItem* container : {static_cast<DcmItem*>(entry.meta), entry.data}) {
-            if (!container)
-                continue;
-            for (DcmObject* o = container->nextInContainer(nullptr); o; o = container->nextInContainer(o))
-                if (tagOf(o) >= first && tagOf(o) <= last)
-                    doomed.push_back(static_cast<DcmElement*>(o));
-        }
-        for (DcmElement* element : doomed)
-            deleteElement(entry, element);
-        return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        uint32_t first = 0, last = 0;
+        if (checkTag(firstTag, first) != MC_NORMAL_COMPLETION || checkTag(lastTag, last) != MC_NORMAL_COMPLETION ||
+            first > last)
+            return MC_INVALID_TAG;
+        return onEntry(msgId, [&](ObjectEntry& entry) {
+            std::vector<DcmElement*> doomed;
+            for (DcmItem* container : {static_cast<DcmItem*>(entry.meta), entry.data}) {
+                if (!container)
+                    continue;
+                for (DcmObject* o = container->nextInContainer(nullptr); o; o = container->nextInContainer(o))
+                    if (tagOf(o) >= first && tagOf(o) <= last)
+                        doomed.push_back(static_cast<DcmElement*>(o));
+            }
+            for (DcmElement* element : doomed)
+                deleteElement(entry, element);
+            return MC_NORMAL_COMPLETION;
+        });
     });
 }
 
 MC_STATUS MC_Set_Value_Representation(int msgId, unsigned long tag, MC_VR vr)
 {
-    return changeRepresentation(msgId, tag, nullptr, vr);
+    return guarded([&]() -> MC_STATUS {
+        return changeRepresentation(msgId, tag, nullptr, vr);
+    });
 }
 
 MC_STATUS MC_Set_pValue_Representation(int msgId, KIT_PRIVATE_ARGS, MC_VR vr)
 {
-    KIT_PRIVATE_NAME;
-    return changeRepresentation(msgId, 0, &name, vr);
+    return guarded([&]() -> MC_STATUS {
+        KIT_PRIVATE_NAME;
+        return changeRepresentation(msgId, 0, &name, vr);
+    });
 }
 
 MC_STATUS MC_Get_Attribute_Info(int msgId, unsigned long tag, MC_VR* vr, int* valueCount)
 {
-    return attributeInfo(msgId, tag, nullptr, vr, valueCount);
+    return guarded([&]() -> MC_STATUS {
+        return attributeInfo(msgId, tag, nullptr, vr, valueCount);
+    });
 }
 
 MC_STATUS MC_Get_pAttribute_Info(int msgId, KIT_PRIVATE_ARGS, MC_VR* vr, int* valueCount)
 {
-    KIT_PRIVATE_NAME;
-    return attributeInfo(msgId, 0, &name, vr, valueCount);
+    return guarded([&]() -> MC_STATUS {
+        KIT_PRIVATE_NAME;
+        return attributeInfo(msgId, 0, &name, vr, valueCount);
+    });
 }
 
 MC_STATUS MC_Get_Value_Count(int msgId, unsigned long tag, int* valueCount)
 {
-    if (!valueCount)
-        return MC_NULL_POINTER_PARM;
-    return attributeInfo(msgId, tag, nullptr, nullptr, valueCount);
+    return guarded([&]() -> MC_STATUS {
+        if (!valueCount)
+            return MC_NULL_POINTER_PARM;
+        return attributeInfo(msgId, tag, nullptr, nullptr, valueCount);
+    });
 }
 
 MC_STATUS MC_Get_pValue_Count(int msgId, KIT_PRIVATE_ARGS, int* valueCount)
 {
-    if (!valueCount)
-        return MC_NULL_POINTER_PARM;
-    KIT_PRIVATE_NAME;
-    return attributeInfo(msgId, 0, &name, nullptr, valueCount);
+    return guarded([&]() -> MC_STATUS {
+        if (!valueCount)
+            return MC_NULL_POINTER_PARM;
+        KIT_PRIVATE_NAME;
+        return attributeInfo(msgId, 0, &name, nullptr, valueCount);
+    });
 }
 
 MC_STATUS MC_Get_Value_Length(int msgId, unsigned long tag, int valueNumber, unsigned long* length)
 {
-    return valueLength(msgId, tag, nullptr, valueNumber, length);
+    return guarded([&]() -> MC_STATUS {
+        return valueLength(msgId, tag, nullptr, valueNumber, length);
+    });
 }
 
 MC_STATUS MC_Get_pValue_Length(int msgId, KIT_PRIVATE_ARGS, int valueNumber, unsigned long* length)
 {
-    KIT_PRIVATE_NAME;
-    return valueLength(msgId, 0, &name, valueNumber, length);
+    return guarded([&]() -> MC_STATUS {
+        KIT_PRIVATE_NAME;
+        return valueLength(msgId, 0, &name, valueNumber, length);
+    });
 }
 
 MC_STATUS MC_Set_Value_To_NULL(int msgId, unsigned long tag)
 {
-    return clearAttribute(msgId, tag, nullptr, false);
+    return guarded([&]() -> MC_STATUS {
+        return clearAttribute(msgId, tag, nullptr, false);
+    });
 }
 
 MC_STATUS MC_Set_pValue_To_NULL(int msgId, KIT_PRIVATE_ARGS)
 {
-    KIT_PRIVATE_NAME;
-    return clearAttribute(msgId, 0, &name, false);
+    return guarded([&]() -> MC_STATUS {
+        KIT_PRIVATE_NAME;
+        return clearAttribute(msgId, 0, &name, false);
+    });
 }
 
 MC_STATUS MC_Set_Value_To_Empty(int msgId, unsigned long tag)
 {
-    return clearAttribute(msgId, tag, nullptr, true);
+    return guarded([&]() -> MC_STATUS {
+        return clearAttribute(msgId, tag, nullptr, true);
+    });
 }
 
 MC_STATUS MC_Set_pValue_To_Empty(int msgId, KIT_PRIVATE_ARGS)
 {
-    KIT_PRIVATE_NAME;
-    return clearAttribute(msgId, 0, &name, true);
+    return guarded([&]() -> MC_STATUS {
+        KIT_PRIVATE_NAME;
+        return clearAttribute(msgId, 0, &name, true);
+    });
 }
 
 MC_STATUS MC_Get_First_Attribute(int msgId, unsigned long* tag, MC_VR* vr, int* valueCount)
 {
-    return walk(msgId, true, tag, vr, valueCount);
+    return guarded([&]() -> MC_STATUS {
+        return walk(msgId, true, tag, vr, valueCount);
+    });
 }
 
 MC_STATUS MC_Get_Next_Attribute(int msgId, unsigned long* tag, MC_VR* vr, int* valueCount)
 {
-    return walk(msgId, false, tag, vr, valueCount);
+    return guarded([&]() -> MC_STATUS {
+        return walk(msgId, false, tag, vr, valueCount);
+    });
 }
 
 MC_STATUS MC_Get_Tag_Info(unsigned long tag, char* name, int nameSize, MC_VR* vr)
 {
-    uint32_t resolved = 0;
-    if (checkTag(tag, resolved) != MC_NORMAL_COMPLETION)
-        return MC_INVALID_TAG;
-    return tagInfo(DcmTagKey(static_cast<Uint16>(resolved >> 16), static_cast<Uint16>(resolved & 0xFFFF)), nullptr,
-                   name, nameSize, vr);
+    return guarded([&]() -> MC_STATUS {
+        uint32_t resolved = 0;
+        if (checkTag(tag, resolved) != MC_NORMAL_COMPLETION)
+            return MC_INVALID_TAG;
+        return tagInfo(DcmTagKey(static_cast<Uint16>(resolved >> 16), static_cast<Uint16>(resolved & 0xFFFF)), nullptr,
+                       name, nameSize, vr);
+    });
 }
 
 MC_STATUS MC_Get_pTag_Info(KIT_PRIVATE_ARGS, char* name, int nameSize, MC_VR* vr)
 {
-    const MC_STATUS status = checkPrivateName(privateCreator, group);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    // The dictionary keeps private entries in the first block.
-    return tagInfo(DcmTagKey(group, static_cast<Uint16>(0x1000 | elementByte)), privateCreator, name, nameSize, vr);
+    return guarded([&]() -> MC_STATUS {
+        const MC_STATUS status = checkPrivateName(privateCreator, group);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        // The dictionary keeps private entries in the first block.
+        return tagInfo(DcmTagKey(group, static_cast<Uint16>(0x1000 | elementByte)), privateCreator, name, nameSize, vr);
+    });
 }
 
 MC_STATUS MC_List_Message(int msgId, const char* fileName)
 {
-    return list(msgId, ObjectKind::Message, fileName);
+    return guarded([&]() -> MC_STATUS {
+        return list(msgId, ObjectKind::Message, fileName);
+    });
 }
 
 MC_STATUS MC_List_File(int fileId, const char* fileName)
 {
-    return list(fileId, ObjectKind::File, fileName);
+    return guarded([&]() -> MC_STATUS {
+        return list(fileId, ObjectKind::File, fileName);
+    });
 }
 
 MC_STATUS MC_List_Item(int itemId, const char* fileName)
 {
-    return list(itemId, ObjectKind::Item, fileName);
+    return guarded([&]() -> MC_STATUS {
+        return list(itemId, ObjectKind::Item, fileName);
+    });
 }

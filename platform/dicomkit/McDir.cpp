@@ -1,4 +1,5 @@
 #include "dicomkit/McDir.h"
+#include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/internal/DirAccess.h"
 #include "dicomkit/internal/KitConfig.h"
@@ -78,180 +79,208 @@ void forgetRecord(DcmItem* record)
 
 MC_STATUS MC_Dir_Root_Entity(int dirId, int* entityId, int* itemId, char** recordType, int* isLast)
 {
-    if (entityId == nullptr)
-        return MC_NULL_POINTER_PARM;
-    const MC_STATUS status = fetch(dirId, DirIndex::kRootEntity, true, itemId, recordType, isLast);
-    if (status == MC_NORMAL_COMPLETION)
-        *entityId = DirIndex::kRootEntity;
-    return status;
+    return guarded([&]() -> MC_STATUS {
+        if (entityId == nullptr)
+            return MC_NULL_POINTER_PARM;
+        const MC_STATUS status = fetch(dirId, DirIndex::kRootEntity, true, itemId, recordType, isLast);
+        if (status == MC_NORMAL_COMPLETION)
+            *entityId = DirIndex::kRootEntity;
+        return status;
+    });
 }
 
 MC_STATUS MC_Dir_First_Record(int dirId, int entityId, int* itemId, char** recordType, int* isLast)
 {
-    return fetch(dirId, entityId, true, itemId, recordType, isLast);
+    return guarded([&]() -> MC_STATUS {
+        return fetch(dirId, entityId, true, itemId, recordType, isLast);
+    });
 }
 
 MC_STATUS MC_Dir_Next_Record(int dirId, int entityId, int* itemId, char** recordType, int* isLast)
 {
-    return fetch(dirId, entityId, false, itemId, recordType, isLast);
+    return guarded([&]() -> MC_STATUS {
+        return fetch(dirId, entityId, false, itemId, recordType, isLast);
+    });
 }
 
 MC_STATUS MC_Dir_Next_Entity(int dirId, int itemId, int* entityId, int* lowerItemId, char** recordType, int* isLast)
 {
-    if (entityId == nullptr || lowerItemId == nullptr)
-        return MC_NULL_POINTER_PARM;
-    auto lock = Registry::lock();
-    Directory dir;
-    DcmItem* record = nullptr;
-    MC_STATUS status = openRecord(dirId, itemId, dir, record);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    const int lower = dir.index->lowerOf(record);
-    if (lower == 0)
-        return MC_NO_MORE_RECORDS;
-    DcmItem* child = nullptr;
-    bool last = true;
-    if ((status = dir.index->first(lower, child, last)) != MC_NORMAL_COMPLETION)
-        return status;
-    *entityId = lower;
-    return answer(dir, child, last, lowerItemId, recordType, isLast);
+    return guarded([&]() -> MC_STATUS {
+        if (entityId == nullptr || lowerItemId == nullptr)
+            return MC_NULL_POINTER_PARM;
+        auto lock = Registry::lock();
+        Directory dir;
+        DcmItem* record = nullptr;
+        MC_STATUS status = openRecord(dirId, itemId, dir, record);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        const int lower = dir.index->lowerOf(record);
+        if (lower == 0)
+            return MC_NO_MORE_RECORDS;
+        DcmItem* child = nullptr;
+        bool last = true;
+        if ((status = dir.index->first(lower, child, last)) != MC_NORMAL_COMPLETION)
+            return status;
+        *entityId = lower;
+        return answer(dir, child, last, lowerItemId, recordType, isLast);
+    });
 }
 
 MC_STATUS MC_Dir_Root_Count(int dirId, int* count)
 {
-    return MC_Dir_Entity_Count(dirId, DirIndex::kRootEntity, count);
+    return guarded([&]() -> MC_STATUS {
+        return MC_Dir_Entity_Count(dirId, DirIndex::kRootEntity, count);
+    });
 }
 
 MC_STATUS MC_Dir_Entity_Count(int dirId, int entityId, int* count)
 {
-    if (count == nullptr)
-        return MC_NULL_POINTER_PARM;
-    auto lock = Registry::lock();
-    Directory dir;
-    const MC_STATUS status = open(dirId, dir);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    if (!dir.index->hasEntity(entityId))
-        return MC_INVALID_PARAMETER;
-    *count = static_cast<int>(dir.index->count(entityId));
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        if (count == nullptr)
+            return MC_NULL_POINTER_PARM;
+        auto lock = Registry::lock();
+        Directory dir;
+        const MC_STATUS status = open(dirId, dir);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        if (!dir.index->hasEntity(entityId))
+            return MC_INVALID_PARAMETER;
+        *count = static_cast<int>(dir.index->count(entityId));
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Dir_Item_Count(int dirId, int itemId, int* count)
 {
-    if (count == nullptr)
-        return MC_NULL_POINTER_PARM;
-    auto lock = Registry::lock();
-    Directory dir;
-    DcmItem* record = nullptr;
-    MC_STATUS status = openRecord(dirId, itemId, dir, record);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    *count = static_cast<int>(dir.index->count(dir.index->lowerOf(record)));
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        if (count == nullptr)
+            return MC_NULL_POINTER_PARM;
+        auto lock = Registry::lock();
+        Directory dir;
+        DcmItem* record = nullptr;
+        MC_STATUS status = openRecord(dirId, itemId, dir, record);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        *count = static_cast<int>(dir.index->count(dir.index->lowerOf(record)));
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Dir_Add_Record(int dirId, int entityId, const char* recordType, int* itemId)
 {
-    if (recordType == nullptr || itemId == nullptr)
-        return MC_NULL_POINTER_PARM;
-    auto lock = Registry::lock();
-    Directory dir;
-    const MC_STATUS status = open(dirId, dir);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    DcmItem* record = dir.index->addRecord(entityId, recordType);
-    if (record == nullptr)
-        return MC_INVALID_PARAMETER;
-    *itemId = Registry::instance().itemIdFor(record);
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        if (recordType == nullptr || itemId == nullptr)
+            return MC_NULL_POINTER_PARM;
+        auto lock = Registry::lock();
+        Directory dir;
+        const MC_STATUS status = open(dirId, dir);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        DcmItem* record = dir.index->addRecord(entityId, recordType);
+        if (record == nullptr)
+            return MC_INVALID_PARAMETER;
+        *itemId = Registry::instance().itemIdFor(record);
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Dir_Add_Entity(int dirId, int itemId, const char* recordType, int* entityId, int* newItemId)
 {
-    if (recordType == nullptr || entityId == nullptr || newItemId == nullptr)
-        return MC_NULL_POINTER_PARM;
-    auto lock = Registry::lock();
-    Directory dir;
-    MC_STATUS status = open(dirId, dir);
-    DcmItem* parent = nullptr;
-    if (status == MC_NORMAL_COMPLETION)
-        status = recordOf(dir, itemId, parent);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    int entity = 0;
-    DcmItem* record = dir.index->addLowerEntity(parent, recordType, entity);
-    if (record == nullptr)
-        return MC_INVALID_PARAMETER;
-    *entityId = entity;
-    *newItemId = Registry::instance().itemIdFor(record);
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        if (recordType == nullptr || entityId == nullptr || newItemId == nullptr)
+            return MC_NULL_POINTER_PARM;
+        auto lock = Registry::lock();
+        Directory dir;
+        MC_STATUS status = open(dirId, dir);
+        DcmItem* parent = nullptr;
+        if (status == MC_NORMAL_COMPLETION)
+            status = recordOf(dir, itemId, parent);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        int entity = 0;
+        DcmItem* record = dir.index->addLowerEntity(parent, recordType, entity);
+        if (record == nullptr)
+            return MC_INVALID_PARAMETER;
+        *entityId = entity;
+        *newItemId = Registry::instance().itemIdFor(record);
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Dir_Delete_Record(int dirId, int itemId)
 {
-    auto lock = Registry::lock();
-    Directory dir;
-    DcmItem* record = nullptr;
-    MC_STATUS status = openRecord(dirId, itemId, dir, record);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    return dir.index->deleteRecord(record, forgetRecord);
+    return guarded([&]() -> MC_STATUS {
+        auto lock = Registry::lock();
+        Directory dir;
+        DcmItem* record = nullptr;
+        MC_STATUS status = openRecord(dirId, itemId, dir, record);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        return dir.index->deleteRecord(record, forgetRecord);
+    });
 }
 
 MC_STATUS MC_Dir_Delete_Referenced_Entity(int dirId, int itemId)
 {
-    auto lock = Registry::lock();
-    Directory dir;
-    DcmItem* record = nullptr;
-    MC_STATUS status = openRecord(dirId, itemId, dir, record);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    return dir.index->deleteLowerEntity(record, forgetRecord);
+    return guarded([&]() -> MC_STATUS {
+        auto lock = Registry::lock();
+        Directory dir;
+        DcmItem* record = nullptr;
+        MC_STATUS status = openRecord(dirId, itemId, dir, record);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        return dir.index->deleteLowerEntity(record, forgetRecord);
+    });
 }
 
 MC_STATUS MC_Dir_Open_MRDR(int dirId, int itemId, const char* fileId, int* mrdrItemId)
 {
-    if (mrdrItemId == nullptr)
-        return MC_NULL_POINTER_PARM;
-    auto lock = Registry::lock();
-    Directory dir;
-    DcmItem* record = nullptr;
-    MC_STATUS status = openRecord(dirId, itemId, dir, record);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    DcmItem* mrdr = dir.index->openMrdr(fileId);
-    if (mrdr == nullptr)
-        return MC_INVALID_PARAMETER;
-    if ((status = dir.index->referenceMrdr(record, mrdr)) != MC_NORMAL_COMPLETION)
-        return status;
-    *mrdrItemId = Registry::instance().itemIdFor(mrdr);
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        if (mrdrItemId == nullptr)
+            return MC_NULL_POINTER_PARM;
+        auto lock = Registry::lock();
+        Directory dir;
+        DcmItem* record = nullptr;
+        MC_STATUS status = openRecord(dirId, itemId, dir, record);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        DcmItem* mrdr = dir.index->openMrdr(fileId);
+        if (mrdr == nullptr)
+            return MC_INVALID_PARAMETER;
+        if ((status = dir.index->referenceMrdr(record, mrdr)) != MC_NORMAL_COMPLETION)
+            return status;
+        *mrdrItemId = Registry::instance().itemIdFor(mrdr);
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Dir_Reference_MRDR(int dirId, int itemId, int mrdrItemId)
 {
-    auto lock = Registry::lock();
-    Directory dir;
-    MC_STATUS status = open(dirId, dir);
-    DcmItem* record = nullptr;
-    DcmItem* mrdr = nullptr;
-    if (status == MC_NORMAL_COMPLETION)
-        status = recordOf(dir, itemId, record);
-    if (status == MC_NORMAL_COMPLETION)
-        status = recordOf(dir, mrdrItemId, mrdr);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    return dir.index->referenceMrdr(record, mrdr);
+    return guarded([&]() -> MC_STATUS {
+        auto lock = Registry::lock();
+        Directory dir;
+        MC_STATUS status = open(dirId, dir);
+        DcmItem* record = nullptr;
+        DcmItem* mrdr = nullptr;
+        if (status == MC_NORMAL_COMPLETION)
+            status = recordOf(dir, itemId, record);
+        if (status == MC_NORMAL_COMPLETION)
+            status = recordOf(dir, mrdrItemId, mrdr);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        return dir.index->referenceMrdr(record, mrdr);
+    });
 }
 
 MC_STATUS MC_Dir_Remove_Ref_MRDR(int dirId, int itemId)
 {
-    auto lock = Registry::lock();
-    Directory dir;
-    DcmItem* record = nullptr;
-    MC_STATUS status = openRecord(dirId, itemId, dir, record);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    return dir.index->removeMrdrReference(record);
+    return guarded([&]() -> MC_STATUS {
+        auto lock = Registry::lock();
+        Directory dir;
+        DcmItem* record = nullptr;
+        MC_STATUS status = openRecord(dirId, itemId, dir, record);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        return dir.index->removeMrdrReference(record);
+    });
 }

@@ -1,10 +1,12 @@
 #include "dicomkit/McFile.h"
+#include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/McTransferSyntax.h"
 #include "dicomkit/internal/AttributeCallbacks.h"
 #include "dicomkit/internal/DatasetIO.h"
 #include "dicomkit/internal/DirAccess.h"
 #include "dicomkit/internal/ObjectExtras.h"
+#include "dicomkit/internal/PixelConversion.h"
 #include "dicomkit/internal/Services.h"
 #include "dicomkit/internal/XferTable.h"
 
@@ -12,6 +14,7 @@
 
 #include <cstring>
 #include <sys/stat.h>
+#include <utility>
 #include <unordered_map>
 
 using namespace dicomkit;
@@ -104,6 +107,8 @@ MC_STATUS openFile(int applicationId, int fileId, void* userInfo, MC_FILE_READ_F
             options.knownSize = static_cast<uint64_t>(info.st_size);
         sources().erase(source);
     }
+    if (options.knownSize == 0)
+        options.knownSize = std::exchange(entry->nextReadSize, 0);
     std::vector<char> name(entry->fileName.begin(), entry->fileName.end());
     name.push_back('\0');
     lock.unlock();
@@ -143,193 +148,233 @@ MC_STATUS openFile(int applicationId, int fileId, void* userInfo, MC_FILE_READ_F
 
 MC_STATUS MC_Create_Empty_File(int* fileId, const char* fileName)
 {
-    return newFile(fileId, fileName, nullptr, 0);
+    return guarded([&]() -> MC_STATUS {
+        return newFile(fileId, fileName, nullptr, 0);
+    });
 }
 
 MC_STATUS MC_Create_File(int* fileId, const char* fileName, const char* serviceName, unsigned short command)
 {
-    if (serviceName == nullptr)
-        return MC_NULL_POINTER_PARM;
-    if (!isKnownService(serviceName))
-        return MC_INVALID_PARAMETER;
-    return newFile(fileId, fileName, serviceName, command);
+    return guarded([&]() -> MC_STATUS {
+        if (serviceName == nullptr)
+            return MC_NULL_POINTER_PARM;
+        if (!isKnownService(serviceName))
+            return MC_INVALID_PARAMETER;
+        return newFile(fileId, fileName, serviceName, command);
+    });
 }
 
 MC_STATUS MC_Open_File(int applicationId, int fileId, void* userInfo, MC_FILE_READ_FUNC readFunction)
 {
-    return openFile(applicationId, fileId, userInfo, readFunction, FileReadMode::Whole, 0, nullptr);
+    return guarded([&]() -> MC_STATUS {
+        return openFile(applicationId, fileId, userInfo, readFunction, FileReadMode::Whole, 0, nullptr);
+    });
 }
 
 MC_STATUS MC_Open_File_Bypass_OBOW(int applicationId, int fileId, void* userInfo, MC_FILE_READ_FUNC readFunction)
 {
-    return openFile(applicationId, fileId, userInfo, readFunction, FileReadMode::BypassOBOW, 0, nullptr);
+    return guarded([&]() -> MC_STATUS {
+        return openFile(applicationId, fileId, userInfo, readFunction, FileReadMode::BypassOBOW, 0, nullptr);
+    });
 }
 
 MC_STATUS MC_Open_File_Upto_Tag(int applicationId, int fileId, void* userInfo, unsigned long tag, long* offset,
                                 MC_FILE_READ_FUNC readFunction)
 {
-    return openFile(applicationId, fileId, userInfo, readFunction, FileReadMode::UptoTag, tag, offset);
+    return guarded([&]() -> MC_STATUS {
+        return openFile(applicationId, fileId, userInfo, readFunction, FileReadMode::UptoTag, tag, offset);
+    });
 }
 
 MC_STATUS MC_Set_File_Source(int fileId, const char* path, unsigned long long size)
 {
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    sources()[fileId] = FileSource{path ? path : "", size};
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        sources()[fileId] = FileSource{path ? path : "", size};
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Write_File_By_Callback(int applicationId, int fileId, int padding, void* userInfo,
                                     MC_FILE_WRITE_FUNC writeFunction)
 {
-    if (writeFunction == nullptr)
-        return MC_NULL_POINTER_PARM;
-    if (padding < 0)
-        return MC_INVALID_PARAMETER;
-    auto lock = Registry::lock();
-    MC_STATUS status = checkApplication(applicationId);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    ObjectEntry* entry = nullptr;
-    status = Registry::instance().lookupFile(fileId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    if ((status = supplyFromCallbacks(lock, fileId)) != MC_NORMAL_COMPLETION)
-        return status;
-    if ((status = Registry::instance().lookupFile(fileId, entry)) != MC_NORMAL_COMPLETION)
-        return status;
-    auto* file = static_cast<DcmFileFormat*>(entry->owner.get());
-    const ObjectExtras& extras = extrasFor(*entry);
-    const std::array<unsigned char, 128> preamble = extras.preamble;
-    const bool hasPreamble = extras.hasPreamble;
-    std::vector<char> name(entry->fileName.begin(), entry->fileName.end());
-    name.push_back('\0');
+    return guarded([&]() -> MC_STATUS {
+        if (writeFunction == nullptr)
+            return MC_NULL_POINTER_PARM;
+        if (padding < 0)
+            return MC_INVALID_PARAMETER;
+        auto lock = Registry::lock();
+        MC_STATUS status = checkApplication(applicationId);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        ObjectEntry* entry = nullptr;
+        status = Registry::instance().lookupFile(fileId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        if ((status = supplyFromCallbacks(lock, fileId)) != MC_NORMAL_COMPLETION)
+            return status;
+        if ((status = Registry::instance().lookupFile(fileId, entry)) != MC_NORMAL_COMPLETION)
+            return status;
+        auto* file = static_cast<DcmFileFormat*>(entry->owner.get());
+        const ObjectExtras& extras = extrasFor(*entry);
+        const std::array<unsigned char, 128> preamble = extras.preamble;
+        const bool hasPreamble = extras.hasPreamble;
+        std::vector<char> name(entry->fileName.begin(), entry->fileName.end());
+        name.push_back('\0');
 
-    // The object is encoded under the lock; the lock is let go while the caller's
-    // function takes each piece (the object itself is used by this thread only).
-    PieceSink sink = [&](const unsigned char* data, unsigned long length, bool first, bool last) {
-        lock.unlock();
-        const MC_STATUS s = writeFunction(name.data(), userInfo, static_cast<int>(length),
-                                          const_cast<unsigned char*>(data), first ? 1 : 0, last ? 1 : 0);
-        lock.lock();
-        return s == MC_NORMAL_COMPLETION;
-    };
-    prepareDirectoryForWrite(*entry, fileXfer(*entry), configuredEncoding());
-    return writePart10(*file, fileXfer(*entry), hasPreamble ? preamble.data() : nullptr, padding, sink);
+        // The object is encoded under the lock; the lock is let go while the caller's
+        // function takes each piece (the object itself is used by this thread only).
+        PieceSink sink = [&](const unsigned char* data, unsigned long length, bool first, bool last) {
+            lock.unlock();
+            const MC_STATUS s = writeFunction(name.data(), userInfo, static_cast<int>(length),
+                                              const_cast<unsigned char*>(data), first ? 1 : 0, last ? 1 : 0);
+            lock.lock();
+            return s == MC_NORMAL_COMPLETION;
+        };
+        const E_TransferSyntax xfer = fileXfer(*entry);
+        prepareDirectoryForWrite(*entry, xfer, configuredEncoding());
+        // Pixel data in another form than the syntax asks for go through the registered
+        // codec functions; the object itself keeps its own pixel data.
+        if ((extras.compress != nullptr || extras.decompress != nullptr) && pixelsNeedConversion(*file->getDataset(), xfer)) {
+            DcmFileFormat converted(*file);
+            const MC_COMPRESSION_FUNC compress = extras.compress;
+            const MC_COMPRESSION_FUNC decompress = extras.decompress;
+            if ((status = convertPixels(lock, fileId, *converted.getDataset(), pixelsXfer(*file->getDataset()), xfer,
+                                        compress, decompress)) != MC_NORMAL_COMPLETION)
+                return status;
+            return writePart10(converted, xfer, hasPreamble ? preamble.data() : nullptr, padding, sink);
+        }
+        return writePart10(*file, xfer, hasPreamble ? preamble.data() : nullptr, padding, sink);
+    });
 }
 
 MC_STATUS MC_Reset_Filename(int fileId, const char* fileName)
 {
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    entry->fileName = fileName ? fileName : "";
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        entry->fileName = fileName ? fileName : "";
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Get_Filename(int fileId, char* buffer, int bufferSize)
 {
-    if (buffer == nullptr)
-        return MC_NULL_POINTER_PARM;
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    if (bufferSize <= 0 || entry->fileName.size() + 1 > static_cast<size_t>(bufferSize))
-        return MC_BUFFER_TOO_SMALL;
-    memcpy(buffer, entry->fileName.c_str(), entry->fileName.size() + 1);
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        if (buffer == nullptr)
+            return MC_NULL_POINTER_PARM;
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        if (bufferSize <= 0 || entry->fileName.size() + 1 > static_cast<size_t>(bufferSize))
+            return MC_BUFFER_TOO_SMALL;
+        memcpy(buffer, entry->fileName.c_str(), entry->fileName.size() + 1);
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Get_File_Length(int fileId, unsigned long* length)
 {
-    if (length == nullptr)
-        return MC_NULL_POINTER_PARM;
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    auto* file = static_cast<DcmFileFormat*>(entry->owner.get());
-    uint64_t total = 0;
-    const MC_STATUS result = writePart10(*file, fileXfer(*entry), nullptr, 0,
-        [&total](const unsigned char*, unsigned long n, bool, bool) { total += n; return true; });
-    if (result == MC_NORMAL_COMPLETION)
-        *length = static_cast<unsigned long>(total);
-    return result;
+    return guarded([&]() -> MC_STATUS {
+        if (length == nullptr)
+            return MC_NULL_POINTER_PARM;
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        auto* file = static_cast<DcmFileFormat*>(entry->owner.get());
+        uint64_t total = 0;
+        const MC_STATUS result = writePart10(*file, fileXfer(*entry), nullptr, 0,
+            [&total](const unsigned char*, unsigned long n, bool, bool) { total += n; return true; });
+        if (result == MC_NORMAL_COMPLETION)
+            *length = static_cast<unsigned long>(total);
+        return result;
+    });
 }
 
 MC_STATUS MC_Set_File_Preamble(int fileId, const char* preamble)
 {
-    if (preamble == nullptr)
-        return MC_NULL_POINTER_PARM;
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    ObjectExtras& extras = extrasFor(*entry);
-    memcpy(extras.preamble.data(), preamble, extras.preamble.size());
-    extras.hasPreamble = true;
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        if (preamble == nullptr)
+            return MC_NULL_POINTER_PARM;
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        ObjectExtras& extras = extrasFor(*entry);
+        memcpy(extras.preamble.data(), preamble, extras.preamble.size());
+        extras.hasPreamble = true;
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Get_File_Preamble(int fileId, char* preamble)
 {
-    if (preamble == nullptr)
-        return MC_NULL_POINTER_PARM;
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    const ObjectExtras& extras = extrasFor(*entry);
-    memcpy(preamble, extras.preamble.data(), extras.preamble.size());
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        if (preamble == nullptr)
+            return MC_NULL_POINTER_PARM;
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        const ObjectExtras& extras = extrasFor(*entry);
+        memcpy(preamble, extras.preamble.data(), extras.preamble.size());
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Message_To_File(int msgId, const char* fileName)
 {
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    MC_STATUS status = Registry::instance().lookupMessage(msgId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    if (entry->kind != ObjectKind::Message || !entry->owner)
-        return MC_INVALID_MESSAGE_ID;
-    auto* dataset = static_cast<DcmDataset*>(entry->owner.release());
-    auto file = std::make_unique<DcmFileFormat>(dataset, OFFalse);
-    entry->data = file->getDataset();
-    entry->meta = file->getMetaInfo();
-    entry->owner = std::move(file);
-    entry->kind = ObjectKind::File;
-    entry->fileName = fileName ? fileName : "";
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        MC_STATUS status = Registry::instance().lookupMessage(msgId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        if (entry->kind != ObjectKind::Message || !entry->owner)
+            return MC_INVALID_MESSAGE_ID;
+        auto* dataset = static_cast<DcmDataset*>(entry->owner.release());
+        auto file = std::make_unique<DcmFileFormat>(dataset, OFFalse);
+        entry->data = file->getDataset();
+        entry->meta = file->getMetaInfo();
+        entry->owner = std::move(file);
+        entry->kind = ObjectKind::File;
+        entry->fileName = fileName ? fileName : "";
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_File_To_Message(int fileId)
 {
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    auto* file = static_cast<DcmFileFormat*>(entry->owner.get());
-    const int code = codeFromXfer(fileXfer(*entry));
-    dropExtras(*entry);
-    Registry::instance().forget(file->getMetaInfo());
-    std::unique_ptr<DcmDataset> dataset(file->getAndRemoveDataset());
-    entry->meta = nullptr;
-    entry->data = dataset.get();
-    entry->owner = std::move(dataset);
-    entry->kind = ObjectKind::Message;
-    if (code != 0)
-        entry->transferSyntax = code;
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        auto* file = static_cast<DcmFileFormat*>(entry->owner.get());
+        const int code = codeFromXfer(fileXfer(*entry));
+        dropExtras(*entry);
+        Registry::instance().forget(file->getMetaInfo());
+        std::unique_ptr<DcmDataset> dataset(file->getAndRemoveDataset());
+        entry->meta = nullptr;
+        entry->data = dataset.get();
+        entry->owner = std::move(dataset);
+        entry->kind = ObjectKind::Message;
+        if (code != 0)
+            entry->transferSyntax = code;
+        return MC_NORMAL_COMPLETION;
+    });
 }

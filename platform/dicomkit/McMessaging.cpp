@@ -1,4 +1,5 @@
 #include "dicomkit/McMessaging.h"
+#include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/McFileTypes.h"
 #include "dicomkit/internal/Applications.h"
@@ -406,68 +407,82 @@ MC_STATUS continueRead(int associationId, unsigned long stopTag, int* messageId)
 
 MC_STATUS MC_Send_Request_Message(int associationId, int messageId)
 {
-    return sendRequest(associationId, messageId, nullptr);
+    return guarded([&]() -> MC_STATUS {
+        return sendRequest(associationId, messageId, nullptr);
+    });
 }
 
 MC_STATUS MC_Send_Request_Message_For_Service(int associationId, int messageId, const char* serviceName)
 {
-    if (!serviceName)
-        return MC_NULL_POINTER_PARM;
-    return sendRequest(associationId, messageId, serviceName);
+    return guarded([&]() -> MC_STATUS {
+        if (!serviceName)
+            return MC_NULL_POINTER_PARM;
+        return sendRequest(associationId, messageId, serviceName);
+    });
 }
 
 MC_STATUS MC_Send_Response_Message(int associationId, unsigned short status, int messageId)
 {
-    MC_STATUS result;
-    auto a = usable(associationId, result);
-    if (!a)
-        return result;
-    Outgoing out;
-    result = takeMessage(messageId, out);
-    if (result != MC_NORMAL_COMPLETION)
-        return result;
-    std::lock_guard<std::mutex> use(a->use);
-    if (a->released || !a->answered)
-        return MC_ASSOCIATION_CLOSED;
-    if (!a->lastRequest.valid)
-        return MC_NO_SERVICE_COMMAND;
-    const LastRequest& request = a->lastRequest;
-    if (isRequest(out.commandField))
-        out.commandField = static_cast<unsigned short>(request.command | 0x8000);
-    const AcceptedService* service = nullptr;
-    for (const AcceptedService& s : a->accepted)
-        if (s.info.PresentationContextID == request.presentationContext)
-            service = &s;
-    if (!service)
-        return MC_NOT_NEGOTIATED;
-    putIfAbsent(out.command, DCM_AffectedSOPClassUID, request.sopClassUid);
-    out.command.putAndInsertUint16(DCM_MessageIDBeingRespondedTo, request.messageId);
-    out.command.putAndInsertUint16(DCM_Status, status);
-    const unsigned short base = out.commandField & 0x7FFF;
-    if (base == C_STORE_RQ || base == N_CREATE_RQ || base == N_SET_RQ || base == N_ACTION_RQ
-        || base == N_DELETE_RQ || base == N_GET_RQ || base == N_EVENT_REPORT_RQ)
-        putIfAbsent(out.command, DCM_AffectedSOPInstanceUID, request.sopInstanceUid);
-    return sendOutgoing(*a, out, *service);
+    return guarded([&]() -> MC_STATUS {
+        MC_STATUS result;
+        auto a = usable(associationId, result);
+        if (!a)
+            return result;
+        Outgoing out;
+        result = takeMessage(messageId, out);
+        if (result != MC_NORMAL_COMPLETION)
+            return result;
+        std::lock_guard<std::mutex> use(a->use);
+        if (a->released || !a->answered)
+            return MC_ASSOCIATION_CLOSED;
+        if (!a->lastRequest.valid)
+            return MC_NO_SERVICE_COMMAND;
+        const LastRequest& request = a->lastRequest;
+        if (isRequest(out.commandField))
+            out.commandField = static_cast<unsigned short>(request.command | 0x8000);
+        const AcceptedService* service = nullptr;
+        for (const AcceptedService& s : a->accepted)
+            if (s.info.PresentationContextID == request.presentationContext)
+                service = &s;
+        if (!service)
+            return MC_NOT_NEGOTIATED;
+        putIfAbsent(out.command, DCM_AffectedSOPClassUID, request.sopClassUid);
+        out.command.putAndInsertUint16(DCM_MessageIDBeingRespondedTo, request.messageId);
+        out.command.putAndInsertUint16(DCM_Status, status);
+        const unsigned short base = out.commandField & 0x7FFF;
+        if (base == C_STORE_RQ || base == N_CREATE_RQ || base == N_SET_RQ || base == N_ACTION_RQ
+            || base == N_DELETE_RQ || base == N_GET_RQ || base == N_EVENT_REPORT_RQ)
+            putIfAbsent(out.command, DCM_AffectedSOPInstanceUID, request.sopInstanceUid);
+        return sendOutgoing(*a, out, *service);
+    });
 }
 
 MC_STATUS MC_Read_Message(int associationId, int timeout, int* messageId, char** serviceName,
                           unsigned short* command)
 {
-    return readMessage(associationId, timeout, 0, messageId, serviceName, command);
+    return guarded([&]() -> MC_STATUS {
+        return readMessage(associationId, timeout, 0, messageId, serviceName, command);
+    });
 }
 
 MC_STATUS MC_Read_Message_To_Tag(int associationId, int timeout, unsigned long tag, int* messageId,
                                  char** serviceName, unsigned short* command)
 {
-    return readMessage(associationId, timeout, tag == 0 ? 1 : tag, messageId, serviceName, command);
+    return guarded([&]() -> MC_STATUS {
+        return readMessage(associationId, timeout, tag == 0 ? 1 : tag, messageId, serviceName, command);
+    });
 }
 
 MC_STATUS MC_Continue_Read_Message(int associationId, int* messageId)
 {
-    return continueRead(associationId, 0, messageId);
+    return guarded([&]() -> MC_STATUS {
+        return continueRead(associationId, 0, messageId);
+    });
 }
 
 MC_STATUS MC_Continue_Read_Message_To_Tag(int associationId, unsigned long tag, int* messageId)
 {
-    return continueRead(associationId, tag, messageId);
+    return guarded([&]() -> MC_STATUS {
+        return continueRead(associationId, tag, messageId);
+    });
 }

@@ -1,4 +1,5 @@
 #include "dicomkit/McObjects.h"
+#include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/internal/KitConfig.h"
 #include "dicomkit/internal/Registry.h"
@@ -49,96 +50,114 @@ MC_STATUS freeObject(int* id, ObjectKind kind)
 
 MC_STATUS MC_Open_Empty_Message(int* messageId)
 {
-    if (!initialized())
-        return MC_LIBRARY_NOT_INITIALIZED;
-    if (!messageId)
-        return MC_NULL_POINTER_PARM;
-    auto lock = Registry::lock();
-    *messageId = Registry::instance().addMessage(std::make_unique<DcmDataset>());
-    return MC_NORMAL_COMPLETION;
+    return dicomkit::guarded([&]() -> MC_STATUS {
+        if (!initialized())
+            return MC_LIBRARY_NOT_INITIALIZED;
+        if (!messageId)
+            return MC_NULL_POINTER_PARM;
+        auto lock = Registry::lock();
+        *messageId = Registry::instance().addMessage(std::make_unique<DcmDataset>());
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Free_Message(int* messageId)
 {
-    return freeObject(messageId, ObjectKind::Message);
+    return dicomkit::guarded([&]() -> MC_STATUS {
+        return freeObject(messageId, ObjectKind::Message);
+    });
 }
 
 MC_STATUS MC_Empty_Message(int messageId)
 {
-    if (!initialized())
-        return MC_LIBRARY_NOT_INITIALIZED;
-    auto lock = Registry::lock();
-    ObjectEntry* entry = Registry::instance().find(messageId);
-    if (!entry || entry->kind != ObjectKind::Message)
-        return MC_INVALID_MESSAGE_ID;
-    emptyContainer(entry->data);
-    resetCursors(*entry);
-    return MC_NORMAL_COMPLETION;
+    return dicomkit::guarded([&]() -> MC_STATUS {
+        if (!initialized())
+            return MC_LIBRARY_NOT_INITIALIZED;
+        auto lock = Registry::lock();
+        ObjectEntry* entry = Registry::instance().find(messageId);
+        if (!entry || entry->kind != ObjectKind::Message)
+            return MC_INVALID_MESSAGE_ID;
+        emptyContainer(entry->data);
+        resetCursors(*entry);
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Open_Item(int* itemId, const char* itemName)
 {
-    if (!initialized())
-        return MC_LIBRARY_NOT_INITIALIZED;
-    if (!itemId)
-        return MC_NULL_POINTER_PARM;
-    auto lock = Registry::lock();
-    *itemId = Registry::instance().addItem(std::make_unique<DcmItem>(), itemName ? itemName : "");
-    return MC_NORMAL_COMPLETION;
+    return dicomkit::guarded([&]() -> MC_STATUS {
+        if (!initialized())
+            return MC_LIBRARY_NOT_INITIALIZED;
+        if (!itemId)
+            return MC_NULL_POINTER_PARM;
+        auto lock = Registry::lock();
+        *itemId = Registry::instance().addItem(std::make_unique<DcmItem>(), itemName ? itemName : "");
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Free_Item(int* itemId)
 {
-    return freeObject(itemId, ObjectKind::Item);
+    return dicomkit::guarded([&]() -> MC_STATUS {
+        return freeObject(itemId, ObjectKind::Item);
+    });
 }
 
 MC_STATUS MC_Empty_Item(int itemId)
 {
-    if (!initialized())
-        return MC_LIBRARY_NOT_INITIALIZED;
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    const MC_STATUS status = Registry::instance().lookupItem(itemId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    emptyContainer(entry->data);
-    resetCursors(*entry);
-    return MC_NORMAL_COMPLETION;
+    return dicomkit::guarded([&]() -> MC_STATUS {
+        if (!initialized())
+            return MC_LIBRARY_NOT_INITIALIZED;
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        const MC_STATUS status = Registry::instance().lookupItem(itemId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        emptyContainer(entry->data);
+        resetCursors(*entry);
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Get_Item_Name(int itemId, int bufferSize, char* buffer)
 {
-    if (!initialized())
-        return MC_LIBRARY_NOT_INITIALIZED;
-    if (!buffer)
-        return MC_NULL_POINTER_PARM;
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    const MC_STATUS status = Registry::instance().lookupItem(itemId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    if (bufferSize <= 0 || entry->itemName.size() >= static_cast<size_t>(bufferSize))
-        return MC_BUFFER_TOO_SMALL;
-    std::memcpy(buffer, entry->itemName.c_str(), entry->itemName.size() + 1);
-    return MC_NORMAL_COMPLETION;
+    return dicomkit::guarded([&]() -> MC_STATUS {
+        if (!initialized())
+            return MC_LIBRARY_NOT_INITIALIZED;
+        if (!buffer)
+            return MC_NULL_POINTER_PARM;
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        const MC_STATUS status = Registry::instance().lookupItem(itemId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        if (bufferSize <= 0 || entry->itemName.size() >= static_cast<size_t>(bufferSize))
+            return MC_BUFFER_TOO_SMALL;
+        std::memcpy(buffer, entry->itemName.c_str(), entry->itemName.size() + 1);
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Free_File(int* fileId)
 {
-    return freeObject(fileId, ObjectKind::File);
+    return dicomkit::guarded([&]() -> MC_STATUS {
+        return freeObject(fileId, ObjectKind::File);
+    });
 }
 
 MC_STATUS MC_Empty_File(int fileId)
 {
-    if (!initialized())
-        return MC_LIBRARY_NOT_INITIALIZED;
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    emptyContainer(entry->meta);
-    emptyContainer(entry->data);
-    resetCursors(*entry);
-    return MC_NORMAL_COMPLETION;
+    return dicomkit::guarded([&]() -> MC_STATUS {
+        if (!initialized())
+            return MC_LIBRARY_NOT_INITIALIZED;
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        const MC_STATUS status = Registry::instance().lookupFile(fileId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        emptyContainer(entry->meta);
+        emptyContainer(entry->data);
+        resetCursors(*entry);
+        return MC_NORMAL_COMPLETION;
+    });
 }

@@ -1,7 +1,10 @@
 #include "dicomkit/McStream.h"
+#include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/internal/AttributeCallbacks.h"
 #include "dicomkit/internal/DatasetIO.h"
+#include "dicomkit/internal/ObjectExtras.h"
+#include "dicomkit/internal/PixelConversion.h"
 #include "dicomkit/internal/Registry.h"
 #include "dicomkit/internal/XferTable.h"
 
@@ -23,6 +26,7 @@ MC_STATUS streamToMessage(int msgId, unsigned long startTag, unsigned long stopT
     if (status != MC_NORMAL_COMPLETION)
         return status;
 
+    const uint64_t knownSize = std::exchange(entry->nextReadSize, 0);
     // Parsing takes what the function supplies; the lock is let go while it runs.
     bool first = true;
     PieceSource pieces = [&](const unsigned char*& data, unsigned long& length, bool& last) {
@@ -42,7 +46,7 @@ MC_STATUS streamToMessage(int msgId, unsigned long startTag, unsigned long stopT
     };
     DcmDataset parsed;
     const ReadResult result = readRawDataset(pieces, xfer, static_cast<uint32_t>(startTag),
-                                             static_cast<uint32_t>(stopTag), parsed);
+                                             static_cast<uint32_t>(stopTag), parsed, knownSize);
     entry = Registry::instance().find(msgId);
     if (entry == nullptr)
         return MC_INVALID_MESSAGE_ID;
@@ -72,59 +76,91 @@ MC_STATUS streamToMessage(int msgId, unsigned long startTag, unsigned long stopT
 
 } // namespace
 
+MC_STATUS MC_Set_Read_Size(int id, unsigned long long size)
+{
+    return guarded([&]() -> MC_STATUS {
+        auto lock = Registry::lock();
+        ObjectEntry* entry = Registry::instance().find(id);
+        if (entry == nullptr)
+            return MC_INVALID_MESSAGE_ID;
+        entry->nextReadSize = size;
+        return MC_NORMAL_COMPLETION;
+    });
+}
+
 MC_STATUS MC_Stream_To_Message(int msgId, unsigned long startTag, unsigned long stopTag, TRANSFER_SYNTAX syntax,
                                unsigned long* errorTag, void* userInfo, MC_STREAM_READ_FUNC readFunction)
 {
-    return streamToMessage(msgId, startTag, stopTag, syntax, errorTag, nullptr, userInfo, readFunction);
+    return guarded([&]() -> MC_STATUS {
+        return streamToMessage(msgId, startTag, stopTag, syntax, errorTag, nullptr, userInfo, readFunction);
+    });
 }
 
 MC_STATUS MC_Stream_To_Message_With_Offset(int msgId, unsigned long startTag, unsigned long stopTag,
                                            TRANSFER_SYNTAX syntax, unsigned long* errorTag, long* offset,
                                            void* userInfo, MC_STREAM_READ_FUNC readFunction)
 {
-    return streamToMessage(msgId, startTag, stopTag, syntax, errorTag, offset, userInfo, readFunction);
+    return guarded([&]() -> MC_STATUS {
+        return streamToMessage(msgId, startTag, stopTag, syntax, errorTag, offset, userInfo, readFunction);
+    });
 }
 
 MC_STATUS MC_Message_To_Stream(int msgId, unsigned long startTag, unsigned long stopTag, TRANSFER_SYNTAX syntax,
                                void* userInfo, MC_STREAM_WRITE_FUNC writeFunction)
 {
-    if (writeFunction == nullptr)
-        return MC_NULL_POINTER_PARM;
-    const E_TransferSyntax xfer = xferFromCode(syntax);
-    if (xfer == EXS_Unknown)
-        return MC_INVALID_TRANSFER_SYNTAX;
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    MC_STATUS status = Registry::instance().lookup(msgId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    if ((status = supplyFromCallbacks(lock, msgId)) != MC_NORMAL_COMPLETION)
-        return status;
-    if ((status = Registry::instance().lookup(msgId, entry)) != MC_NORMAL_COMPLETION)
-        return status;
-    PieceSink sink = [&](const unsigned char* data, unsigned long length, bool first, bool last) {
-        lock.unlock();
-        const MC_STATUS s = writeFunction(msgId, userInfo, static_cast<int>(length), const_cast<unsigned char*>(data),
-                                          first ? 1 : 0, last ? 1 : 0);
-        lock.lock();
-        return s == MC_NORMAL_COMPLETION;
-    };
-    return writeRawDataset(*entry->data, static_cast<uint32_t>(startTag), static_cast<uint32_t>(stopTag), xfer, sink);
+    return guarded([&]() -> MC_STATUS {
+        if (writeFunction == nullptr)
+            return MC_NULL_POINTER_PARM;
+        const E_TransferSyntax xfer = xferFromCode(syntax);
+        if (xfer == EXS_Unknown)
+            return MC_INVALID_TRANSFER_SYNTAX;
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        MC_STATUS status = Registry::instance().lookup(msgId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        if ((status = supplyFromCallbacks(lock, msgId)) != MC_NORMAL_COMPLETION)
+            return status;
+        if ((status = Registry::instance().lookup(msgId, entry)) != MC_NORMAL_COMPLETION)
+            return status;
+        PieceSink sink = [&](const unsigned char* data, unsigned long length, bool first, bool last) {
+            lock.unlock();
+            const MC_STATUS s = writeFunction(msgId, userInfo, static_cast<int>(length), const_cast<unsigned char*>(data),
+                                              first ? 1 : 0, last ? 1 : 0);
+            lock.lock();
+            return s == MC_NORMAL_COMPLETION;
+        };
+        const ObjectExtras& extras = extrasFor(*entry);
+        if ((extras.compress != nullptr || extras.decompress != nullptr) && pixelsNeedConversion(*entry->data, xfer)) {
+            // The message keeps its own pixel data; a copy is converted and streamed.
+            std::unique_ptr<DcmItem> converted(static_cast<DcmItem*>(entry->data->clone()));
+            const MC_COMPRESSION_FUNC compress = extras.compress;
+            const MC_COMPRESSION_FUNC decompress = extras.decompress;
+            if ((status = convertPixels(lock, msgId, *converted, pixelsXfer(*entry->data), xfer, compress,
+                                        decompress)) != MC_NORMAL_COMPLETION)
+                return status;
+            return writeRawDataset(*converted, static_cast<uint32_t>(startTag), static_cast<uint32_t>(stopTag), xfer,
+                                   sink);
+        }
+        return writeRawDataset(*entry->data, static_cast<uint32_t>(startTag), static_cast<uint32_t>(stopTag), xfer, sink);
+    });
 }
 
 MC_STATUS MC_Get_Stream_Length(int msgId, unsigned long startTag, unsigned long stopTag, TRANSFER_SYNTAX syntax,
                                unsigned long* length)
 {
-    if (length == nullptr)
-        return MC_NULL_POINTER_PARM;
-    const E_TransferSyntax xfer = xferFromCode(syntax);
-    if (xfer == EXS_Unknown)
-        return MC_INVALID_TRANSFER_SYNTAX;
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    const MC_STATUS status = Registry::instance().lookup(msgId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    return rawDatasetLength(*entry->data, static_cast<uint32_t>(startTag), static_cast<uint32_t>(stopTag), xfer,
-                            *length);
+    return guarded([&]() -> MC_STATUS {
+        if (length == nullptr)
+            return MC_NULL_POINTER_PARM;
+        const E_TransferSyntax xfer = xferFromCode(syntax);
+        if (xfer == EXS_Unknown)
+            return MC_INVALID_TRANSFER_SYNTAX;
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        const MC_STATUS status = Registry::instance().lookup(msgId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        return rawDatasetLength(*entry->data, static_cast<uint32_t>(startTag), static_cast<uint32_t>(stopTag), xfer,
+                                *length);
+    });
 }

@@ -2,6 +2,7 @@
 // function, in a given transfer syntax and between two tags.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McFileTypes.h"
 
 // Parses the stream into the message: attributes before startTag are dropped, reading
@@ -19,3 +20,8 @@ MC_STATUS MC_Message_To_Stream(int msgId, unsigned long startTag, unsigned long 
                                void* userInfo, MC_STREAM_WRITE_FUNC writeFunction);
 MC_STATUS MC_Get_Stream_Length(int msgId, unsigned long startTag, unsigned long stopTag, TRANSFER_SYNTAX syntax,
                                unsigned long* length);
+
+// Tells the next read of the message or file through a caller's function how many bytes that
+// function will supply, so that a length beyond them is refused before anything is allocated.
+// Kept until that read.
+PLATFORM_DICOMKIT_EXPORT MC_STATUS MC_Set_Read_Size(int id, unsigned long long size);

@@ -96,6 +96,7 @@ enum BoolParm : int {
     ACCEPT_ANY_APPLICATION_TITLE = 0,
     ACCEPT_ANY_HOSTNAME,
     EXPORT_UNDEFINED_LENGTH_SQ,
+    TCPIP_NODELAY, // sockets send at once instead of waiting for acknowledgements
     BOOL_PARM_COUNT,
 };
 

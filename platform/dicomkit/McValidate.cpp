@@ -1,4 +1,5 @@
 #include "dicomkit/McValidate.h"
+#include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/internal/ObjectExtras.h"
 #include "dicomkit/internal/ValueCalls.h"
@@ -131,46 +132,54 @@ MC_STATUS validate(int id, bool file, ValErr_struct** error, VAL_LEVEL level)
 
 MC_STATUS MC_Validate_Message(int msgId, ValErr_struct** error, VAL_LEVEL level)
 {
-    return validate(msgId, false, error, level);
+    return guarded([&]() -> MC_STATUS {
+        return validate(msgId, false, error, level);
+    });
 }
 
 MC_STATUS MC_Validate_File(int fileId, ValErr_struct** error, VAL_LEVEL level)
 {
-    return validate(fileId, true, error, level);
+    return guarded([&]() -> MC_STATUS {
+        return validate(fileId, true, error, level);
+    });
 }
 
 MC_STATUS MC_Validate_Attribute(int msgId, unsigned long tagIn, ValErr_struct** error, VAL_LEVEL level)
 {
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    uint32_t tag = 0;
-    DcmElement* element = nullptr;
-    const MC_STATUS status = locate(msgId, tagIn, nullptr, entry, tag, element);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    ObjectExtras& extras = reset(*entry);
-    Findings findings{extras, level};
-    if (auto* sequence = dynamic_cast<DcmSequenceOfItems*>(element)) {
-        for (unsigned long i = 0; i < sequence->card(); ++i)
-            checkTree(*sequence->getItem(i), findings);
-    } else {
-        checkElement(element, findings);
-    }
-    return finish(extras, findings, error);
+    return guarded([&]() -> MC_STATUS {
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        uint32_t tag = 0;
+        DcmElement* element = nullptr;
+        const MC_STATUS status = locate(msgId, tagIn, nullptr, entry, tag, element);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        ObjectExtras& extras = reset(*entry);
+        Findings findings{extras, level};
+        if (auto* sequence = dynamic_cast<DcmSequenceOfItems*>(element)) {
+            for (unsigned long i = 0; i < sequence->card(); ++i)
+                checkTree(*sequence->getItem(i), findings);
+        } else {
+            checkElement(element, findings);
+        }
+        return finish(extras, findings, error);
+    });
 }
 
 MC_STATUS MC_Get_Next_Validate_Error(int msgId, ValErr_struct** error)
 {
-    if (error == nullptr)
-        return MC_NULL_POINTER_PARM;
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    const MC_STATUS status = Registry::instance().lookup(msgId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    ObjectExtras& extras = extrasFor(*entry);
-    if (extras.validateNext >= extras.validateErrors.size())
-        return MC_NO_MORE_ERRORS;
-    *error = &extras.validateErrors[extras.validateNext++];
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        if (error == nullptr)
+            return MC_NULL_POINTER_PARM;
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        const MC_STATUS status = Registry::instance().lookup(msgId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        ObjectExtras& extras = extrasFor(*entry);
+        if (extras.validateNext >= extras.validateErrors.size())
+            return MC_NO_MORE_ERRORS;
+        *error = &extras.validateErrors[extras.validateNext++];
+        return MC_NORMAL_COMPLETION;
+    });
 }

@@ -1,4 +1,5 @@
 #include "dicomkit/McValueFunction.h"
+#include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/internal/Encapsulated.h"
 #include "dicomkit/internal/ObjectExtras.h"
@@ -230,122 +231,142 @@ MC_STATUS setEncapsulatedFrame(int msgId, unsigned long tagIn, void* userInfo, M
 
 MC_STATUS MC_Set_Value_From_Function(int msgId, unsigned long tag, void* userInfo, MC_VALUE_SUPPLY_FUNC function)
 {
-    return setFromFunction(msgId, tag, nullptr, userInfo, function);
+    return guarded([&]() -> MC_STATUS {
+        return setFromFunction(msgId, tag, nullptr, userInfo, function);
+    });
 }
 
 MC_STATUS MC_Set_pValue_From_Function(int msgId, const char* privateCreator, unsigned short group,
                                       unsigned char elementByte, void* userInfo, MC_VALUE_SUPPLY_FUNC function)
 {
-    const PrivateName name{privateCreator, group, elementByte};
-    return setFromFunction(msgId, 0, &name, userInfo, function);
+    return guarded([&]() -> MC_STATUS {
+        const PrivateName name{privateCreator, group, elementByte};
+        return setFromFunction(msgId, 0, &name, userInfo, function);
+    });
 }
 
 MC_STATUS MC_Get_Value_To_Function(int msgId, unsigned long tag, void* userInfo, MC_VALUE_RECEIVE_FUNC function)
 {
-    return getToFunction(msgId, tag, nullptr, userInfo, function);
+    return guarded([&]() -> MC_STATUS {
+        return getToFunction(msgId, tag, nullptr, userInfo, function);
+    });
 }
 
 MC_STATUS MC_Get_pValue_To_Function(int msgId, const char* privateCreator, unsigned short group,
                                     unsigned char elementByte, void* userInfo, MC_VALUE_RECEIVE_FUNC function)
 {
-    const PrivateName name{privateCreator, group, elementByte};
-    return getToFunction(msgId, 0, &name, userInfo, function);
+    return guarded([&]() -> MC_STATUS {
+        const PrivateName name{privateCreator, group, elementByte};
+        return getToFunction(msgId, 0, &name, userInfo, function);
+    });
 }
 
 MC_STATUS MC_Set_Encapsulated_Value_From_Function(int msgId, unsigned long tag, void* userInfo,
                                                   MC_VALUE_SUPPLY_FUNC function)
 {
-    return setEncapsulatedFrame(msgId, tag, userInfo, function, true);
+    return guarded([&]() -> MC_STATUS {
+        return setEncapsulatedFrame(msgId, tag, userInfo, function, true);
+    });
 }
 
 MC_STATUS MC_Set_Next_Encapsulated_Value_From_Function(int msgId, unsigned long tag, void* userInfo,
                                                        MC_VALUE_SUPPLY_FUNC function)
 {
-    return setEncapsulatedFrame(msgId, tag, userInfo, function, false);
+    return guarded([&]() -> MC_STATUS {
+        return setEncapsulatedFrame(msgId, tag, userInfo, function, false);
+    });
 }
 
 MC_STATUS MC_Close_Encapsulated_Value(int msgId, unsigned long tagIn)
 {
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    uint32_t tag = 0;
-    DcmElement* element = nullptr;
-    const MC_STATUS status = locate(msgId, tagIn, nullptr, entry, tag, element);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    DcmPixelSequence* sequence = encapsulatedSequence(element);
-    if (sequence == nullptr)
-        return MC_INCOMPATIBLE_VR;
-    return sequence->card() > 2 ? fillOffsetTable(*sequence) : MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        uint32_t tag = 0;
+        DcmElement* element = nullptr;
+        const MC_STATUS status = locate(msgId, tagIn, nullptr, entry, tag, element);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        DcmPixelSequence* sequence = encapsulatedSequence(element);
+        if (sequence == nullptr)
+            return MC_INCOMPATIBLE_VR;
+        return sequence->card() > 2 ? fillOffsetTable(*sequence) : MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Get_Encapsulated_Value_To_Function(int msgId, unsigned long tagIn, void* userInfo,
                                                 MC_VALUE_RECEIVE_FUNC function)
 {
-    if (function == nullptr)
-        return MC_NULL_POINTER_PARM;
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    uint32_t tag = 0;
-    DcmElement* element = nullptr;
-    MC_STATUS status = locate(msgId, tagIn, nullptr, entry, tag, element);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    DcmPixelSequence* sequence = encapsulatedSequence(element);
-    if (sequence == nullptr)
-        return MC_INCOMPATIBLE_VR;
-    const auto frames = frameFragments(*sequence, numberOfFrames(*entry));
-    unsigned long& next = extrasFor(*entry).encapsulatedFrame[tag];
-    if (next >= frames.size()) {
-        next = 0;
-        return MC_NO_MORE_VALUES;
-    }
-    std::vector<StreamPiece> pieces;
-    for (unsigned long f = frames[next].first; f < frames[next].second; ++f) {
-        DcmPixelItem* item = nullptr;
-        Uint8* bytes = nullptr;
-        if (sequence->getItem(item, f).good() && item != nullptr && item->getLength() > 0
-            && item->getUint8Array(bytes).good())
-            pieces.push_back({bytes, item->getLength()});
-    }
-    ++next;
-    return handOut(lock, msgId, tag, userInfo, function, pieces);
+    return guarded([&]() -> MC_STATUS {
+        if (function == nullptr)
+            return MC_NULL_POINTER_PARM;
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        uint32_t tag = 0;
+        DcmElement* element = nullptr;
+        MC_STATUS status = locate(msgId, tagIn, nullptr, entry, tag, element);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        DcmPixelSequence* sequence = encapsulatedSequence(element);
+        if (sequence == nullptr)
+            return MC_INCOMPATIBLE_VR;
+        const auto frames = frameFragments(*sequence, numberOfFrames(*entry));
+        unsigned long& next = extrasFor(*entry).encapsulatedFrame[tag];
+        if (next >= frames.size()) {
+            next = 0;
+            return MC_NO_MORE_VALUES;
+        }
+        std::vector<StreamPiece> pieces;
+        for (unsigned long f = frames[next].first; f < frames[next].second; ++f) {
+            DcmPixelItem* item = nullptr;
+            Uint8* bytes = nullptr;
+            if (sequence->getItem(item, f).good() && item != nullptr && item->getLength() > 0
+                && item->getUint8Array(bytes).good())
+                pieces.push_back({bytes, item->getLength()});
+        }
+        ++next;
+        return handOut(lock, msgId, tag, userInfo, function, pieces);
+    });
 }
 
 MC_STATUS MC_Byte_Swap_OBOW(int msgId, unsigned long tagIn)
 {
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    uint32_t tag = 0;
-    DcmElement* element = nullptr;
-    const MC_STATUS status = locate(msgId, tagIn, nullptr, entry, tag, element);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    const DcmEVR vr = valueVr(element);
-    if ((vr != EVR_OB && vr != EVR_OW) || encapsulatedSequence(element) != nullptr)
-        return MC_INCOMPATIBLE_VR;
-    Uint8* bytes = nullptr;
-    if (element->getUint8Array(bytes).bad()) {
-        Uint16* words = nullptr;
-        if (element->getUint16Array(words).bad())
+    return guarded([&]() -> MC_STATUS {
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        uint32_t tag = 0;
+        DcmElement* element = nullptr;
+        const MC_STATUS status = locate(msgId, tagIn, nullptr, entry, tag, element);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        const DcmEVR vr = valueVr(element);
+        if ((vr != EVR_OB && vr != EVR_OW) || encapsulatedSequence(element) != nullptr)
             return MC_INCOMPATIBLE_VR;
-        bytes = reinterpret_cast<Uint8*>(words);
-    }
-    const Uint32 length = element->getLength();
-    for (Uint32 i = 0; bytes != nullptr && i + 1 < length; i += 2)
-        std::swap(bytes[i], bytes[i + 1]);
-    return MC_NORMAL_COMPLETION;
+        Uint8* bytes = nullptr;
+        if (element->getUint8Array(bytes).bad()) {
+            Uint16* words = nullptr;
+            if (element->getUint16Array(words).bad())
+                return MC_INCOMPATIBLE_VR;
+            bytes = reinterpret_cast<Uint8*>(words);
+        }
+        const Uint32 length = element->getLength();
+        for (Uint32 i = 0; bytes != nullptr && i + 1 < length; i += 2)
+            std::swap(bytes[i], bytes[i + 1]);
+        return MC_NORMAL_COMPLETION;
+    });
 }
 
 MC_STATUS MC_Register_Compression_Callbacks(int msgId, MC_COMPRESSION_FUNC compress, MC_COMPRESSION_FUNC decompress)
 {
-    auto lock = Registry::lock();
-    ObjectEntry* entry = nullptr;
-    const MC_STATUS status = Registry::instance().lookupMessage(msgId, entry);
-    if (status != MC_NORMAL_COMPLETION)
-        return status;
-    ObjectExtras& extras = extrasFor(*entry);
-    extras.compress = compress;
-    extras.decompress = decompress;
-    return MC_NORMAL_COMPLETION;
+    return guarded([&]() -> MC_STATUS {
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        const MC_STATUS status = Registry::instance().lookupMessage(msgId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        ObjectExtras& extras = extrasFor(*entry);
+        extras.compress = compress;
+        extras.decompress = decompress;
+        return MC_NORMAL_COMPLETION;
+    });
 }

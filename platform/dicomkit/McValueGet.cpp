@@ -1,4 +1,5 @@
 #include "dicomkit/McValues.h"
+#include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/internal/ValueCalls.h"
 
@@ -198,57 +199,77 @@ KIT_NUMBER_GETTERS(ULongInt, unsigned long)
 
 MC_STATUS MC_Get_Value_To_String(int msgId, unsigned long tag, int bufferSize, char* buffer)
 {
-    return getString(msgId, tag, nullptr, false, bufferSize, buffer);
+    return guarded([&]() -> MC_STATUS {
+        return getString(msgId, tag, nullptr, false, bufferSize, buffer);
+    });
 }
 
 MC_STATUS MC_Get_Next_Value_To_String(int msgId, unsigned long tag, int bufferSize, char* buffer)
 {
-    return getString(msgId, tag, nullptr, true, bufferSize, buffer);
+    return guarded([&]() -> MC_STATUS {
+        return getString(msgId, tag, nullptr, true, bufferSize, buffer);
+    });
 }
 
 MC_STATUS MC_Get_pValue_To_String(int msgId, KIT_PRIVATE_ARGS, int bufferSize, char* buffer)
 {
-    KIT_PRIVATE_NAME;
-    return getString(msgId, 0, &name, false, bufferSize, buffer);
+    return guarded([&]() -> MC_STATUS {
+        KIT_PRIVATE_NAME;
+        return getString(msgId, 0, &name, false, bufferSize, buffer);
+    });
 }
 
 MC_STATUS MC_Get_Next_pValue_To_String(int msgId, KIT_PRIVATE_ARGS, int bufferSize, char* buffer)
 {
-    KIT_PRIVATE_NAME;
-    return getString(msgId, 0, &name, true, bufferSize, buffer);
+    return guarded([&]() -> MC_STATUS {
+        KIT_PRIVATE_NAME;
+        return getString(msgId, 0, &name, true, bufferSize, buffer);
+    });
 }
 
 MC_STATUS MC_Get_Value_To_Buffer(int msgId, unsigned long tag, int bufferSize, void* buffer, int* length)
 {
-    return getBuffer(msgId, tag, nullptr, bufferSize, buffer, length);
+    return guarded([&]() -> MC_STATUS {
+        return getBuffer(msgId, tag, nullptr, bufferSize, buffer, length);
+    });
 }
 
 MC_STATUS MC_Get_pValue_To_Buffer(int msgId, KIT_PRIVATE_ARGS, int bufferSize, void* buffer, int* length)
 {
-    KIT_PRIVATE_NAME;
-    return getBuffer(msgId, 0, &name, bufferSize, buffer, length);
+    return guarded([&]() -> MC_STATUS {
+        KIT_PRIVATE_NAME;
+        return getBuffer(msgId, 0, &name, bufferSize, buffer, length);
+    });
 }
 
 MC_STATUS MC_Get_Value(int msgId, unsigned long tag, MC_DT dataType, int bufferSize, void* value, int* valueLength)
 {
-    return getGeneric(msgId, tag, nullptr, false, dataType, bufferSize, value, valueLength);
+    return guarded([&]() -> MC_STATUS {
+        return getGeneric(msgId, tag, nullptr, false, dataType, bufferSize, value, valueLength);
+    });
 }
 
 MC_STATUS MC_Get_Next_Value(int msgId, unsigned long tag, MC_DT dataType, int bufferSize, void* value,
                             int* valueLength)
 {
-    return getGeneric(msgId, tag, nullptr, true, dataType, bufferSize, value, valueLength);
+    return guarded([&]() -> MC_STATUS {
+        return getGeneric(msgId, tag, nullptr, true, dataType, bufferSize, value, valueLength);
+    });
 }
 
 MC_STATUS MC_Get_pValue(int msgId, KIT_PRIVATE_ARGS, MC_DT dataType, int bufferSize, void* value, int* valueLength)
 {
-    KIT_PRIVATE_NAME;
-    return getGeneric(msgId, 0, &name, false, dataType, bufferSize, value, valueLength);
+    return guarded([&]() -> MC_STATUS {
+        KIT_PRIVATE_NAME;
+        return getGeneric(msgId, 0, &name, false, dataType, bufferSize, value, valueLength);
+    });
 }
 
 MC_STATUS MC_Get_Next_pValue(int msgId, KIT_PRIVATE_ARGS, MC_DT dataType, int bufferSize, void* value,
                              int* valueLength)
 {
-    KIT_PRIVATE_NAME;
-    return getGeneric(msgId, 0, &name, true, dataType, bufferSize, value, valueLength);
+    return guarded([&]() -> MC_STATUS {
+        KIT_PRIVATE_NAME;
+        return getGeneric(msgId, 0, &name, true, dataType, bufferSize, value, valueLength);
+    });
 }

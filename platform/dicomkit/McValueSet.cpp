@@ -1,4 +1,5 @@
 #include "dicomkit/McValues.h"
+#include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/internal/ValueCalls.h"
 
@@ -90,44 +91,60 @@ KIT_NUMBER_SETTERS(ULongInt, unsigned long)
 
 MC_STATUS MC_Set_Value_From_String(int msgId, unsigned long tag, const char* value)
 {
-    return setString(msgId, tag, nullptr, false, value);
+    return guarded([&]() -> MC_STATUS {
+        return setString(msgId, tag, nullptr, false, value);
+    });
 }
 
 MC_STATUS MC_Set_Next_Value_From_String(int msgId, unsigned long tag, const char* value)
 {
-    return setString(msgId, tag, nullptr, true, value);
+    return guarded([&]() -> MC_STATUS {
+        return setString(msgId, tag, nullptr, true, value);
+    });
 }
 
 MC_STATUS MC_Set_pValue_From_String(int msgId, KIT_PRIVATE_ARGS, const char* value)
 {
-    KIT_PRIVATE_NAME;
-    return setString(msgId, 0, &name, false, value);
+    return guarded([&]() -> MC_STATUS {
+        KIT_PRIVATE_NAME;
+        return setString(msgId, 0, &name, false, value);
+    });
 }
 
 MC_STATUS MC_Set_Next_pValue_From_String(int msgId, KIT_PRIVATE_ARGS, const char* value)
 {
-    KIT_PRIVATE_NAME;
-    return setString(msgId, 0, &name, true, value);
+    return guarded([&]() -> MC_STATUS {
+        KIT_PRIVATE_NAME;
+        return setString(msgId, 0, &name, true, value);
+    });
 }
 
 MC_STATUS MC_Set_Value(int msgId, unsigned long tag, MC_DT dataType, const void* value)
 {
-    return setGeneric(msgId, tag, nullptr, false, dataType, value);
+    return guarded([&]() -> MC_STATUS {
+        return setGeneric(msgId, tag, nullptr, false, dataType, value);
+    });
 }
 
 MC_STATUS MC_Set_Next_Value(int msgId, unsigned long tag, MC_DT dataType, const void* value)
 {
-    return setGeneric(msgId, tag, nullptr, true, dataType, value);
+    return guarded([&]() -> MC_STATUS {
+        return setGeneric(msgId, tag, nullptr, true, dataType, value);
+    });
 }
 
 MC_STATUS MC_Set_pValue(int msgId, KIT_PRIVATE_ARGS, MC_DT dataType, const void* value)
 {
-    KIT_PRIVATE_NAME;
-    return setGeneric(msgId, 0, &name, false, dataType, value);
+    return guarded([&]() -> MC_STATUS {
+        KIT_PRIVATE_NAME;
+        return setGeneric(msgId, 0, &name, false, dataType, value);
+    });
 }
 
 MC_STATUS MC_Set_Next_pValue(int msgId, KIT_PRIVATE_ARGS, MC_DT dataType, const void* value)
 {
-    KIT_PRIVATE_NAME;
-    return setGeneric(msgId, 0, &name, true, dataType, value);
+    return guarded([&]() -> MC_STATUS {
+        KIT_PRIVATE_NAME;
+        return setGeneric(msgId, 0, &name, true, dataType, value);
+    });
 }

@@ -32,6 +32,11 @@ constexpr UINT LVIS_SELECTED = 0x0002;
 constexpr UINT LVNI_ALL = 0x0000;
 constexpr UINT LVNI_FOCUSED = 0x0001;
 constexpr UINT LVNI_SELECTED = 0x0002;
+constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT INDEXTOSTATEIMAGEMASK(UINT i) { return i << 12; }
+constexpr DWORD LVS_EX_CHECKBOXES = 0x00000004;
+constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
+constexpr UINT TVIS_SELECTED = 0x0002;
 struct LVITEMW {
     UINT mask;
     int iItem;

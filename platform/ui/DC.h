@@ -8,6 +8,7 @@
 #include "ui/Pen.h"
 #include "ui/Rect.h"
 #include "ui/Rgn.h"
+#include "ui/WorldTransform.h"
 
 class CWnd;
 
@@ -62,6 +63,10 @@ public:
     UINT GetTextAlign() const { return ::GetTextAlign(m_hDC); }
     int SetPolyFillMode(int mode) { return ::SetPolyFillMode(m_hDC, mode); }
     int SetMapMode(int mode) { return ::SetMapMode(m_hDC, mode); }
+    int SetGraphicsMode(int mode) { return ::SetGraphicsMode(m_hDC, mode); }
+    int GetGraphicsMode() const { return ::GetGraphicsMode(m_hDC); }
+    BOOL SetWorldTransform(const XFORM* xform) { return ::SetWorldTransform(m_hDC, xform); }
+    BOOL GetWorldTransform(XFORM* xform) const { return ::GetWorldTransform(m_hDC, xform); }
     int GetMapMode() const { return ::GetMapMode(m_hDC); }
     int SetTextCharacterExtra(int extra) { return ::SetTextCharacterExtra(m_hDC, extra); }
     COLORREF SetDCBrushColor(COLORREF c) { return ::SetDCBrushColor(m_hDC, c); }

@@ -105,6 +105,8 @@ DcPainter::DcPainter(DcObj& dc) : m_dc(dc), m_target(TargetOf(dc))
     m_painter.setWorldTransform(device);
     m_painter.setClipRegion(EffectiveClip(dc, m_target));
     m_painter.translate(dc.a.viewportOrg - dc.a.windowOrg);
+    if (!dc.a.world.isIdentity())
+        m_painter.setWorldTransform(dc.a.world, true);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_painter.setCompositionMode(Rop2Mode(dc.a.rop2));
@@ -113,7 +115,7 @@ DcPainter::DcPainter(DcObj& dc) : m_dc(dc), m_target(TargetOf(dc))
 
 void DcPainter::Touched(const QRect& logical)
 {
-    NotifyChanged(m_dc, m_target, ToDevice(m_dc, logical).adjusted(-1, -1, 1, 1));
+    NotifyChanged(m_dc, m_target, ToDevice(m_dc, m_dc.a.world.mapRect(logical)).adjusted(-1, -1, 1, 1));
 }
 
 void DcPainter::TouchedAll()

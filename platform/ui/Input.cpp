@@ -1,5 +1,6 @@
 // Qt events become window messages: painting, mouse, keys, focus, geometry; capture, mouse
 // tracking and synthesised input.
+#include "ui/detail/Application.h"
 #include "ui/detail/Host.h"
 #include "ui/detail/ControlState.h"
 #include "ui/detail/WindowState.h"
@@ -23,7 +24,8 @@ HWND g_capture = nullptr;
 HWND g_mouseOver = nullptr;
 QPoint g_cursor;
 std::array<bool, 256> g_keys{};
-HCURSOR g_currentCursor = nullptr;
+// Until something sets one, the current cursor is the arrow, as on Windows.
+HCURSOR g_currentCursor = reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(32512));
 
 struct FrameGuard {
     NativeFrame f;
@@ -283,8 +285,13 @@ bool DispatchQtEvent(HWND hwnd, QWidget* widget, QEvent* e, const std::function<
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        return MouseEvent(hwnd, *w, static_cast<QMouseEvent*>(e), base, result);
+    case QEvent::MouseMove: {
+        const bool handled = MouseEvent(hwnd, *w, static_cast<QMouseEvent*>(e), base, result);
+        // A mouse message goes to the window under the cursor only: Qt would hand an event
+        // that a control's own handling ignored on to the control's parent.
+        e->accept();
+        return handled;
+    }
     case QEvent::Wheel: {
         auto* we = static_cast<QWheelEvent*>(e);
         if (InputBlocked(hwnd)) return *result = true;
@@ -541,28 +548,53 @@ HCURSOR LoadCursorW(HINSTANCE, LPCWSTR name)
     return IS_INTRESOURCE(name) ? reinterpret_cast<HCURSOR>(const_cast<LPWSTR>(name)) : nullptr;
 }
 
+namespace input_cursor {
+
+// Standard cursors are their resource numbers; Qt's shapes stand in for them.
+Qt::CursorShape ShapeOf(HCURSOR cursor)
+{
+    switch (reinterpret_cast<ULONG_PTR>(cursor)) {
+    case 32513: return Qt::IBeamCursor;
+    case 32514: return Qt::WaitCursor;
+    case 32515: return Qt::CrossCursor;
+    case 32516: return Qt::UpArrowCursor;
+    case 32642: return Qt::SizeFDiagCursor;
+    case 32643: return Qt::SizeBDiagCursor;
+    case 32644: return Qt::SizeHorCursor;
+    case 32645: return Qt::SizeVerCursor;
+    case 32646: return Qt::SizeAllCursor;
+    case 32648: return Qt::ForbiddenCursor;
+    case 32649: return Qt::PointingHandCursor;
+    case 32650: return Qt::BusyCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+} // namespace input_cursor
+
 HCURSOR SetCursor(HCURSOR cursor)
 {
     HCURSOR old = g_currentCursor;
     g_currentCursor = cursor;
-    Qt::CursorShape shape = Qt::ArrowCursor;
-    switch (reinterpret_cast<ULONG_PTR>(cursor)) {
-    case 32513: shape = Qt::IBeamCursor; break;
-    case 32514: shape = Qt::WaitCursor; break;
-    case 32515: shape = Qt::CrossCursor; break;
-    case 32516: shape = Qt::UpArrowCursor; break;
-    case 32642: shape = Qt::SizeFDiagCursor; break;
-    case 32643: shape = Qt::SizeBDiagCursor; break;
-    case 32644: shape = Qt::SizeHorCursor; break;
-    case 32645: shape = Qt::SizeVerCursor; break;
-    case 32646: shape = Qt::SizeAllCursor; break;
-    case 32648: shape = Qt::ForbiddenCursor; break;
-    case 32649: shape = Qt::PointingHandCursor; break;
-    case 32650: shape = Qt::BusyCursor; break;
-    default: break;
-    }
+    const Qt::CursorShape shape = input_cursor::ShapeOf(cursor);
     if (WindowObj* w = FindWindowObj(g_mouseOver); w && w->widget) w->widget->setCursor(cursor ? QCursor(shape) : QCursor(Qt::BlankCursor));
     return old;
+}
+
+void AfxPushOverrideCursor(HCURSOR cursor)
+{
+    EnsureApplication();
+    if (!OnUiThread())
+        return;  // Qt's cursors belong to the user-interface thread
+    // Qt hands the change to the window system at once, so that it shows while the
+    // user-interface thread stays busy.
+    QApplication::setOverrideCursor(cursor ? QCursor(input_cursor::ShapeOf(cursor)) : QCursor(Qt::BlankCursor));
+}
+
+void AfxPopOverrideCursor()
+{
+    if (OnUiThread() && QApplication::overrideCursor() != nullptr)
+        QApplication::restoreOverrideCursor();
 }
 
 HCURSOR GetCursor() { return g_currentCursor; }

@@ -4,6 +4,13 @@
 #include "ui/CommonControls.h"
 #include "ui/Wnd.h"
 
+// The header of a list view: only its column count is kept here.
+class CHeaderCtrl {
+public:
+    int GetItemCount() const { return static_cast<int>(::SendMessageW(m_hWnd, HDM_GETITEMCOUNT, 0, 0)); }
+    HWND m_hWnd = nullptr;
+};
+
 class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
 public:
@@ -47,4 +54,16 @@ public:
         return static_cast<BOOL>(SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)));
     }
     UINT GetItemState(int i, UINT mask) const { return static_cast<UINT>(SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(i), mask)); }
+    DWORD SetExtendedStyle(DWORD style) { return static_cast<DWORD>(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(style))); }
+    DWORD GetExtendedStyle() const { return static_cast<DWORD>(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE)); }
+    BOOL GetCheck(int i) const { return ((GetItemState(i, LVIS_STATEIMAGEMASK) >> 12) - 1) == 1; }
+    BOOL SetCheck(int i, BOOL check = TRUE) { return SetItemState(i, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK); }
+    CHeaderCtrl* GetHeaderCtrl() const
+    {
+        m_header.m_hWnd = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
+        return m_header.m_hWnd ? &m_header : nullptr;
+    }
+
+private:
+    mutable CHeaderCtrl m_header;
 };

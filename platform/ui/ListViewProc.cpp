@@ -37,6 +37,7 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         auto* it = new QTreeWidgetItem;
         if (item->mask & LVIF_TEXT) it->setText(0, Q(item->pszText));
         if (item->mask & LVIF_PARAM) it->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(item->lParam));
+        if (v->property("pelidorExStyle").toUInt() & LVS_EX_CHECKBOXES) it->setCheckState(0, Qt::Unchecked);
         const int at = std::clamp(item->iItem, 0, count);
         v->insertTopLevelItem(at, it);
         return at;
@@ -83,14 +84,40 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         for (int k = 0; k < count; ++k) {
             if (index != -1 && k != index) continue;
             if (item->stateMask & LVIS_SELECTED) v->topLevelItem(k)->setSelected((item->state & LVIS_SELECTED) != 0);
-            if ((item->stateMask & LVIS_FOCUSED) && (item->state & LVIS_FOCUSED)) v->setCurrentItem(v->topLevelItem(k));
+            if ((item->stateMask & LVIS_FOCUSED) && (item->state & LVIS_FOCUSED))
+                v->setCurrentItem(v->topLevelItem(k), 0, QItemSelectionModel::NoUpdate);  // focus alone
+            if ((item->stateMask & LVIS_STATEIMAGEMASK) && (v->property("pelidorExStyle").toUInt() & LVS_EX_CHECKBOXES))
+                v->topLevelItem(k)->setCheckState(0, ((item->state & LVIS_STATEIMAGEMASK) >> 12) == 2 ? Qt::Checked : Qt::Unchecked);
         }
         return TRUE;
     }
-    case LVM_GETITEMSTATE:
+    case LVM_GETITEMSTATE: {
         if (index < 0 || index >= count) return 0;
-        return ((v->topLevelItem(index)->isSelected() ? LVIS_SELECTED : 0) |
-                (v->currentItem() == v->topLevelItem(index) ? LVIS_FOCUSED : 0)) & static_cast<UINT>(lParam);
+        QTreeWidgetItem* it = v->topLevelItem(index);
+        // With check boxes the state image is 1 (clear) or 2 (checked).
+        const UINT image = (v->property("pelidorExStyle").toUInt() & LVS_EX_CHECKBOXES)
+                               ? INDEXTOSTATEIMAGEMASK(it->checkState(0) == Qt::Checked ? 2 : 1) : 0;
+        return ((it->isSelected() ? LVIS_SELECTED : 0) | (v->currentItem() == it ? LVIS_FOCUSED : 0) | image) &
+               static_cast<UINT>(lParam);
+    }
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+        const UINT old = v->property("pelidorExStyle").toUInt();
+        const UINT mask = wParam ? static_cast<UINT>(wParam) : 0xFFFFFFFFu;
+        const UINT now = (old & ~mask) | (static_cast<UINT>(lParam) & mask);
+        v->setProperty("pelidorExStyle", now);
+        if ((now ^ old) & LVS_EX_CHECKBOXES) {
+            Silent quiet(s);
+            for (int k = 0; k < count; ++k) {
+                if (now & LVS_EX_CHECKBOXES) v->topLevelItem(k)->setCheckState(0, Qt::Unchecked);
+                else v->topLevelItem(k)->setData(0, Qt::CheckStateRole, QVariant());
+            }
+        }
+        return old;
+    }
+    case LVM_GETEXTENDEDLISTVIEWSTYLE: return v->property("pelidorExStyle").toUInt();
+    // The header is the list view's own window here; it answers the header's count.
+    case LVM_GETHEADER: return reinterpret_cast<LRESULT>(hwnd);
+    case HDM_GETITEMCOUNT: return v->property("pelidorColumns").toInt();
     default: break;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);

@@ -91,9 +91,15 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (msg == TVM_GETITEMW) {
             if (item->mask & TVIF_TEXT) CopyOut(it->text(0), item->pszText, item->cchTextMax);
             if (item->mask & TVIF_PARAM) item->lParam = static_cast<LPARAM>(it->data(0, Qt::UserRole).value<qlonglong>());
+            if (item->mask & TVIF_STATE) item->state = it->data(0, Qt::UserRole + 1).toUInt() & item->stateMask;
         } else {
             if (item->mask & TVIF_TEXT) it->setText(0, Q(item->pszText));
             if (item->mask & TVIF_PARAM) it->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(item->lParam));
+            if (item->mask & TVIF_STATE) {
+                const UINT bits = (it->data(0, Qt::UserRole + 1).toUInt() & ~item->stateMask) | (item->state & item->stateMask);
+                it->setData(0, Qt::UserRole + 1, bits);
+                if (item->stateMask & TVIS_SELECTED) { Silent quiet(s); it->setSelected((bits & TVIS_SELECTED) != 0); }
+            }
         }
         return TRUE;
     }

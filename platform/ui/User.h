@@ -129,6 +129,10 @@ UINT GetDoubleClickTime();
 HCURSOR LoadCursorW(HINSTANCE module, LPCWSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
+// A cursor over every window of the program, in front of what SetCursor sets, until popped;
+// pushes nest. Calls from other threads do nothing.
+void AfxPushOverrideCursor(HCURSOR cursor);
+void AfxPopOverrideCursor();
 int ShowCursor(BOOL show);
 
 // Scroll bars of windows (SB_HORZ, SB_VERT) and scroll-bar controls (SB_CTL).

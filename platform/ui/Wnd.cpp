@@ -43,7 +43,7 @@ void AttachCreating(HWND hwnd)
     t_creating = nullptr;
     if (!w) return;
     w->Attach(hwnd);
-    // As when an existing window is subclassed, the object sees its window before any message.
+    // As the class library's creation hook does: the object sees its window before WM_CREATE.
     w->PreSubclassWindow();
     w->SubclassWindow(nullptr);
 }

@@ -124,7 +124,7 @@ TEST(ThemeTest, ReadingFactoryMakesTheThemesOfTheFile)
     for (const Case c : {Case{RES_CLASS_BUTTON_THEME, true}, Case{RES_CLASS_DIALOG_THEME, true},
                          Case{RES_CLASS_TABCTRL_THEME, true}, Case{RES_CLASS_PROPERTYSHEET_THEME, true},
                          Case{RES_CLASS_STATUSBAR_THEME, true}, Case{RES_CLASS_PROPERTYSHEETEX_THEME, false},
-                         Case{RES_CLASS_FRAMEWND_THEME, false}, Case{RES_CLASS_SCROLLBAR_THEME, false}})
+                         Case{RES_CLASS_FRAMEWND_THEME, false}, Case{RES_CLASS_SCROLLBAR_THEME, true}})
         EXPECT_EQ(CreateResObject(c.code).theme != nullptr, c.made) << c.code;
     EXPECT_NE(dynamic_cast<CEXDialogTheme*>(CreateResObject(RES_CLASS_DIALOG_THEME).theme.get()), nullptr);
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 namespace {
 
 using test::TestObject;
@@ -181,6 +184,55 @@ TEST_F(Charset, EveryRepertoireDecodesAsDcmtkDoesAndRoundTrips)
         EXPECT_EQ(test::utf8(name), test::dumpedValue(listing, "(0010,0010)"));
         // Encoding the text again gives the stored bytes.
         EXPECT_EQ(CDcmObjectCommon::EncodeNLS(name, code).str(), raw(object, kPatientName));
+    }
+}
+
+// GB18030 and GBK (PS3.3 C.12.1.1.2) encode the whole text: the names as iconv encodes them
+// read back as the names, and are written back to the same bytes.
+TEST_F(Charset, ChineseWholeTextSetsReadAndWriteAsIconvEncodes)
+{
+    struct Case {
+        const char* term;
+        int code;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {"GB18030", 18, L"Wang^XiaoDong=王^小东="},
+        // Outside GBK: four-byte sequences of GB18030.
+        {"GB18030", 18, L"Zhao^Yi=赵^𠀾€="},
+        {"GBK", 19, L"Zhang^Wei=張^偉="},
+        {"GBK", 19, L"Li^Na=李^娜="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        const std::string utf8Name = test::tmpPath("name.utf8");
+        {
+            std::ofstream out(utf8Name, std::ios::binary);
+            out << test::utf8(CString(c.text));
+        }
+        const std::string bytes = test::run(std::string("iconv -f UTF-8 -t ") + c.term + " " + utf8Name);
+        ASSERT_FALSE(bytes.empty());
+        // The bytes go into the file as they are; none of these names has a byte that a dump
+        // would read as a delimiter.
+        ASSERT_EQ(bytes.find_first_of("\\]"), std::string::npos);
+        const std::string dump = test::tmpPath("chinese.dump");
+        {
+            std::ofstream out(dump, std::ios::binary);
+            out << "(0008,0005) CS [" << c.term << "]\n(0010,0010) PN [" << bytes << "]\n";
+        }
+        const std::string file = test::tmpPath("chinese.dcm");
+        ASSERT_EQ(std::system(("dump2dcm -q " + dump + " " + file).c_str()), 0);
+
+        TestObject read;
+        ASSERT_EQ(read.LoadFile(file), DCM_SUCCESS);
+        int code = 0;
+        read.GetAutoNLS(&code);
+        EXPECT_EQ(code, c.code);
+        CString name;
+        ASSERT_EQ(read.GetValue(kPatientName, name), DCM_SUCCESS);
+        EXPECT_EQ(name, CString(c.text));
+        ASSERT_EQ(read.SetValue(kPatientName, name), DCM_SUCCESS);
+        EXPECT_EQ(raw(read, kPatientName), bytes);
     }
 }
 

@@ -11,8 +11,11 @@
 #include <dcmtk/dcmdata/dcpixel.h>
 #include <dcmtk/dcmdata/dcpixseq.h>
 #include <dcmtk/dcmdata/dcpxitem.h>
+#include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmdata/dcvrobow.h>
 
 #include <filesystem>
+#include <iterator>
 
 using namespace test;
 
@@ -448,4 +451,118 @@ TEST_F(FileTest, ValidationFindsMissingAndMalformedValues)
     EXPECT_NE(std::find(tags.begin(), tags.end(), 0x00080018ul), tags.end());
     EXPECT_NE(std::find(tags.begin(), tags.end(), 0x00080020ul), tags.end());
     EXPECT_EQ(object.Validate(0x00100010, &error, Validation_Level1), DCM_SUCCESS);
+}
+
+// Values relabelled UN by an archive read with the dictionary's VR.
+TEST_F(FileTest, ValuesStoredAsUnReadWithTheirDictionaryVr)
+{
+    DcmFileFormat file;
+    DcmDataset* ds = file.getDataset();
+    const auto putUn = [ds](const DcmTagKey& key, const std::string& value) {
+        auto* element = new DcmOtherByteOtherWord(DcmTag(key, EVR_UN));
+        element->putUint8Array(reinterpret_cast<const Uint8*>(value.data()), static_cast<unsigned long>(value.size()));
+        ASSERT_TRUE(ds->insert(element).good());
+    };
+    ASSERT_TRUE(ds->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage).good());
+    putUn(DCM_SOPInstanceUID, std::string("1.2.826.0.1.3680043.9.7431.15.1", 31) + '\0');
+    putUn(DCM_Modality, "CT");
+    putUn(DCM_Rows, std::string("\x00\x02", 2));
+    const std::string path = tmpPath("un.dcm");
+    ASSERT_TRUE(file.saveFile(path.c_str(), EXS_LittleEndianExplicit).good());
+
+    CDcmObject object;
+    ASSERT_TRUE(Read(object, path));
+    EXPECT_EQ(Text(object, 0x00080018), "1.2.826.0.1.3680043.9.7431.15.1");
+    EXPECT_EQ(Text(object, 0x00080060), "CT");
+    int rows = 0;
+    EXPECT_EQ(object.GetValue(0x00280010, &rows), DCM_SUCCESS);
+    EXPECT_EQ(rows, 512);
+}
+
+namespace {
+
+// A stand-in codec: a frame's "compressed" form is its bytes in reverse order. The output
+// lives in the context until the next call or the release.
+MC_STATUS ReverseBytes(int, void** context, unsigned long length, void* data, unsigned long* outLength,
+                       void** outValue, int, int, int release)
+{
+    auto*& buffer = reinterpret_cast<std::vector<unsigned char>*&>(*context);
+    if (release != 0) {
+        delete buffer;
+        buffer = nullptr;
+        return MC_NORMAL_COMPLETION;
+    }
+    if (buffer == nullptr)
+        buffer = new std::vector<unsigned char>;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    buffer->assign(std::make_reverse_iterator(bytes + length), std::make_reverse_iterator(bytes));
+    *outLength = static_cast<unsigned long>(buffer->size());
+    *outValue = buffer->data();
+    return MC_NORMAL_COMPLETION;
+}
+
+MC_STATUS CountBytes(int, void* user, int size, void*, int, int)
+{
+    *static_cast<size_t*>(user) += static_cast<size_t>(size);
+    return MC_NORMAL_COMPLETION;
+}
+
+std::vector<unsigned char> FirstFragment(const std::string& path, std::string& syntax)
+{
+    DcmFileFormat file;
+    EXPECT_TRUE(file.loadFile(path.c_str()).good());
+    syntax = DcmXfer(file.getDataset()->getOriginalXfer()).getXferID();
+    DcmElement* element = nullptr;
+    EXPECT_TRUE(file.getDataset()->findAndGetElement(DCM_PixelData, element).good());
+    DcmPixelSequence* sequence = nullptr;
+    auto* pixels = static_cast<DcmPixelData*>(element);
+    if (pixels->getEncapsulatedRepresentation(file.getDataset()->getOriginalXfer(), nullptr, sequence).bad() ||
+        sequence == nullptr)
+        return {};
+    DcmPixelItem* item = nullptr;
+    Uint8* bytes = nullptr;
+    if (sequence->getItem(item, 1).bad() || item->getUint8Array(bytes).bad())
+        return {};
+    return {bytes, bytes + item->getLength()};
+}
+
+} // namespace
+
+// Writing or streaming in a syntax that the pixel data are not in goes through the
+// registered codec functions; the object keeps its own pixel data.
+TEST_F(FileTest, RegisteredCodecFunctionsConvertWrittenAndStreamedPixels)
+{
+    CDcmObject object;
+    ASSERT_TRUE(Read(object, MakeFile("sc8.dump", "codec.dcm")));
+    const std::vector<unsigned char> native = ValueBytes(object, 0x7FE00010);
+    ASSERT_EQ(native.size(), 256U);
+    ASSERT_EQ(object.SetTransferSyntax(static_cast<TRANSFER_SYNTAX>(RLE)), DCM_SUCCESS);
+    const std::string rle = tmpPath("codec-rle.dcm");
+    ASSERT_EQ(object.RenameFile(Wide(rle)), DCM_SUCCESS);
+    // Without functions the native pixels cannot be written encapsulated.
+    EXPECT_EQ(object.WriteFile(m_app), DCM_FAILURE);
+    EXPECT_EQ(object.GetStatus(), MC_CANNOT_CONVERT_PIXELS);
+
+    ASSERT_EQ(object.RegisterCompressor(ReverseBytes, ReverseBytes), DCM_SUCCESS);
+    ASSERT_EQ(object.WriteFile(m_app), DCM_SUCCESS) << object.GetErrorMessage().GetString();
+    std::string syntax;
+    EXPECT_EQ(FirstFragment(rle, syntax), std::vector<unsigned char>(native.rbegin(), native.rend()));
+    EXPECT_EQ(syntax, "1.2.840.10008.1.2.5");
+    EXPECT_EQ(ValueBytes(object, 0x7FE00010), native);
+    size_t streamed = 0;
+    EXPECT_EQ(object.WriteStream(0x00080000, 0xFFFFFFFF, static_cast<TRANSFER_SYNTAX>(RLE), &streamed, CountBytes),
+              DCM_SUCCESS);
+    EXPECT_GT(streamed, native.size());
+
+    // And back: the encapsulated file written native through the decompression function.
+    CDcmObject encapsulated;
+    ASSERT_TRUE(Read(encapsulated, rle));
+    ASSERT_EQ(encapsulated.RegisterCompressor(ReverseBytes, ReverseBytes), DCM_SUCCESS);
+    ASSERT_EQ(encapsulated.SetTransferSyntax(EXPLICIT_LITTLE_ENDIAN), DCM_SUCCESS);
+    const std::string back = tmpPath("codec-back.dcm");
+    ASSERT_EQ(encapsulated.RenameFile(Wide(back)), DCM_SUCCESS);
+    ASSERT_EQ(encapsulated.WriteFile(m_app), DCM_SUCCESS) << encapsulated.GetErrorMessage().GetString();
+    CDcmObject reread;
+    ASSERT_TRUE(Read(reread, back));
+    EXPECT_EQ(ValueBytes(reread, 0x7FE00010), native);
 }

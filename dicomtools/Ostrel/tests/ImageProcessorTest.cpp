@@ -227,6 +227,10 @@ TEST(ImageProcessor, EncoderChecksItsInput)
     p.nCompressionKind = DTX_JPEG_LOSSLESS;
     Encode(p, std::vector<std::uint8_t>(100, 1), result);  // shorter than the frame
     EXPECT_EQ(result, DTM_ERROR_INVALID_IMAGE_FORMAT);
+    p.nBitsAllocated = 32;  // a dose grid: no JPEG codes 32-bit samples
+    Encode(p, std::vector<std::uint8_t>(std::size_t(p.nRows) * p.nColumns * 4, 1), result);
+    EXPECT_EQ(result, DTM_ERROR_INVALID_IMAGE_FORMAT);
+    p.nBitsAllocated = 16;
 
     CxImageProcessor processor;
     BYTE* out = reinterpret_cast<BYTE*>(1);

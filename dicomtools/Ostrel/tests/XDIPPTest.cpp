@@ -625,6 +625,24 @@ const ImageCase kImages[] = {
          return s;
      },
      "+Ww 18400 2000", 18400, 2000},
+    // The header's VOI LUT Function: the window through the sigmoid.
+    {"mr_sigmoid",
+     [] {
+         ImageSpec s;
+         s.stored = 12;
+         s.pixels = WordsOf([](int x, int y) { return RampValue(x, y) * 6; });
+         s.extraLines = "(0028,1050) DS [1500]\n(0028,1051) DS [1200]\n(0028,1056) CS [SIGMOID]";
+         return s;
+     },
+     "+Wi 1"},
+    {"frame_sigmoid",
+     [] {
+         ImageSpec s;
+         s.pixels = WordsOf([](int x, int y) { return RampValue(x, y) * 6; });
+         s.extraLines = "(0028,1050) DS [2000]\n(0028,1051) DS [3000]\n(0028,1056) CS [SIGMOID]";
+         return s;
+     },
+     "+Wi 1", 2000, 3000, Route::Frame},
     {"grey8",
      [] {
          ImageSpec s;

@@ -344,6 +344,45 @@ TEST_F(GSPSWriter, WrittenStateReadsBackAsItsRecord)
     Release(read);
 }
 
+// A record read from a state is saved again with the shutter the state had, and with none
+// when it had none (a rectangle of zero edges would black the image out).
+TEST_F(GSPSWriter, StateSavedAgainKeepsItsShutterOrHasNone)
+{
+    const OstrelIniFile noIni(std::nullopt);
+    for (const int kind : {int(GSPS_SHUTTER_NONE), int(GSPS_SHUTTER_RECTANGULAR)}) {
+        SCOPED_TRACE(kind);
+        Record record = MakeRecord();
+        record.info.m_nShutterKind = kind;
+        const std::string first = Write("first" + std::to_string(kind), {&record.info});
+        ASSERT_FALSE(first.empty());
+        const auto state = Load(first);
+        CXGSPSInfo read = ReadBack(*state, record.info);
+        // What the viewer keeps of the state besides what applying it reads.
+        const CXGSPSInfo& w = record.info;
+        read.m_strSeriesNumber = w.m_strSeriesNumber;
+        read.m_strInstanceNumber = w.m_strInstanceNumber;
+        read.m_nObjectKind = w.m_nObjectKind;
+        read.m_strContentDescription = w.m_strContentDescription;
+        read.m_strContentCreatorName = w.m_strContentCreatorName;
+        read.m_strReferencedSOPClassUID = w.m_strReferencedSOPClassUID;
+        read.m_strReferencedSOPInstanceUID = w.m_strReferencedSOPInstanceUID;
+        read.m_strReferencedSeriesInstanceUID = w.m_strReferencedSeriesInstanceUID;
+        read.m_nReferencedFrame = w.m_nReferencedFrame;
+        const std::string again = Write("again" + std::to_string(kind), {&read});
+        ASSERT_FALSE(again.empty());
+        ExpectAccepted(again);
+        const std::string dump = Dump(again);
+        EXPECT_EQ(Has(dump, "(0018,1600)"), kind != GSPS_SHUTTER_NONE);
+        if (kind == GSPS_SHUTTER_RECTANGULAR) {
+            EXPECT_EQ(Value(dump, "(0018,1600)"), "RECTANGULAR");
+            EXPECT_EQ(Value(dump, "(0018,1602)"), "2");
+            EXPECT_EQ(Value(dump, "(0018,1606)"), "3");
+            EXPECT_EQ(Value(dump, "(0018,1608)"), "20");
+        }
+        Release(read);
+    }
+}
+
 TEST_F(GSPSWriter, MissingSourceOrRecordsMakeNothing)
 {
     Record record = MakeRecord();

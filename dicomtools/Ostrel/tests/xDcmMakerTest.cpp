@@ -156,6 +156,52 @@ TEST_F(Maker, CapturesValidateInheritTheSourceAndKeepLosslessPixels)
     EXPECT_EQ(Value(Dump(m_dir + "/rgb_lossless.dcm"), "(0028,2110)"), "00");
 }
 
+// A capture of a CT or MR frame is a secondary capture: the modality's class would claim
+// pixels (RGB, windowed) that its IOD does not allow.
+TEST_F(Maker, CapturesOfModalityImagesAreSecondaryCaptures)
+{
+    const OstrelIniFile noIni(std::nullopt);
+    struct Case {
+        const char* name;
+        const char* sourceClass;
+        const char* modality;
+        codectest::Image frames;
+    };
+    const Case cases[] = {
+        {"ct_rgb", "1.2.840.10008.5.1.4.1.1.2", "CT", Colour(16, 24)},
+        {"mr_grey", "1.2.840.10008.5.1.4.1.1.4", "MR", Grey(16, 20, 8, 8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sourceFile = MakeSource(m_dir, std::string(c.name) + ".src", {Grey(16, 20, 16, 12)});
+        // dcmodify keeps the meta's class; the maker takes the data set's.
+        ASSERT_TRUE(codectest::RunTool(std::string("dcmodify -nb -m '(0008,0016)=") + c.sourceClass +
+                                       "' -m '(0008,0060)=" + c.modality + "' -e '(0008,0064)' " +
+                                       ostrel_test::Quote(sourceFile)));
+        const auto source = Load(sourceFile);
+        _USER_SETTING_INFO settings;
+        settings.strSeriesNumber = L"7";
+        settings.strInstanceNumber = L"3";
+        settings.nCompressionKind = DTX_RAW;
+        _FRAME_INFO info = InfoOf(c.frames);
+        CxDcmMaker maker;
+        ASSERT_EQ(maker.DcmMakerInit(source.get(), &settings, &info), DTM_SUCCESS);
+        ASSERT_EQ(maker.AddFrame(HandOver(c.frames.frameBytes[0])), DTM_SUCCESS);
+        CDcmObject* made = nullptr;
+        ASSERT_EQ(maker.MakeDcmObject(made), DTM_SUCCESS);
+        std::unique_ptr<CDcmObject> owned(made);
+        const std::string file = m_dir + "/" + c.name + ".dcm";
+        Save(*made, file);
+        const std::string report = Dciodvfy(file);
+        EXPECT_EQ(Errors(report), "") << report;
+        const std::string dump = Dump(file);
+        EXPECT_EQ(Value(dump, "(0008,0016)"), kSecondaryCapture);
+        EXPECT_EQ(Value(dump, "(0002,0002)"), kSecondaryCapture);
+        EXPECT_EQ(Value(dump, "(0008,0064)"), "WSD");
+        EXPECT_EQ(Value(dump, "(0008,0060)"), c.modality);
+    }
+}
+
 TEST_F(Maker, InheritedNamesKeepTheirCharacterSet)
 {
     const OstrelIniFile noIni(std::nullopt);
@@ -326,7 +372,10 @@ TEST_F(Maker, ConvertedObjectsValidateAndComeBackUnchanged)
         EXPECT_EQ(Errors(report), "") << report;
         const std::string dump = Dump(compressed);
         EXPECT_EQ(Value(dump, "(0002,0010)"), c.syntax);
-        EXPECT_EQ(Value(dump, "(0008,0018)"), Value(sourceDump, "(0008,0018)"));
+        // A lossy result is another instance than its source, marked lossy.
+        EXPECT_EQ(Value(dump, "(0008,0018)") == Value(sourceDump, "(0008,0018)"), c.lossless);
+        EXPECT_EQ(Value(dump, "(0002,0003)"), Value(dump, "(0008,0018)"));
+        EXPECT_EQ(Value(dump, "(0028,2110)"), c.lossless ? "00" : "01");
         EXPECT_EQ(Value(dump, "(0010,0010)"), Value(sourceDump, "(0010,0010)"));
         // And back to uncompressed with our own decoders.
         const std::string back = Convert(compressed, std::string(c.name) + ".back", DTX_EXPLICIT_VR_LITTLE_ENDIAN);
@@ -340,6 +389,20 @@ TEST_F(Maker, ConvertedObjectsValidateAndComeBackUnchanged)
             EXPECT_EQ(Value(Dump(back), "(0028,2110)"), "01");  // once lossy, always marked so
         }
     }
+}
+
+// A 1-bit image (a segmentation) is not converted: its frames come out one byte a sample.
+TEST_F(Maker, OneBitImagesAreNotConverted)
+{
+    ostrel_test::WriteBytes(m_dir + "/bits.raw", Bytes(8, 0x5A));
+    const std::string file = ostrel_test::MakeDicom(
+        m_dir, "image.dump",
+        {{"@POSITIONLINE@", ""}, {"@ORIENTATIONLINE@", ""}, {"@SLICELINE@", ""}, {"@SAMPLES@", "1"},
+         {"@PHOTOMETRIC@", "MONOCHROME2"}, {"@PLANARLINE@", ""}, {"@FRAMESLINE@", ""}, {"@ROWS@", "8"},
+         {"@COLUMNS@", "8"}, {"@BITS@", "1"}, {"@STORED@", "1"}, {"@HIGH@", "0"}, {"@PIXREP@", "0"},
+         {"@PALETTELINES@", ""}, {"@VR@", "OB"}, {"@PIXELS@", "bits.raw"}},
+        "bits.dcm");
+    Convert(file, "bits.converted", DTX_JPEG_LOSSLESS, DTM_ERROR_INVALID_BITS_ALLOCATED);
 }
 
 TEST_F(Maker, ObjectsAlreadyInTheKindAreLeftAsTheyAre)

@@ -541,6 +541,15 @@ TEST_F(ThumbnailTest, BadRequestsGiveTheirFailureCodes)
     CxDcmParser noTables;
     Open(noTables, Make("notables", palette, Bytes(8, 1)));
     EXPECT_EQ(MakeThumbnail(noTables, 0, 8, 1, DTX_RAW).result, DTM_ERROR_INVALID_PHOTOMETRIC);
+
+    // 32-bit samples (dose grids) are refused, never windowed as two 16-bit halves.
+    ImageDesc dose;
+    dose.bits = 32;
+    dose.stored = 32;
+    dose.high = 31;
+    CxDcmParser wideSamples;
+    Open(wideSamples, Make("dose", dose, Bytes(32, 7)));
+    EXPECT_EQ(MakeThumbnail(wideSamples, 0, 8, 4, DTX_RAW).result, DTM_ERROR_INVALID_BITS_ALLOCATED);
 }
 
 }  // namespace

@@ -12,7 +12,11 @@ constexpr size_t kReadAhead = 65536; // what avail() tries to keep ready
 constexpr size_t kHistory = 4096;    // bytes kept behind the read position for putback
 } // namespace
 
-PieceProducer::PieceProducer(PieceSource source) : m_source(std::move(source)) {}
+// One allocation for the read-ahead and the history: pulling chunks seldom regrows the buffer.
+PieceProducer::PieceProducer(PieceSource source) : m_source(std::move(source))
+{
+    m_buffer.reserve(kReadAhead + kHistory);
+}
 
 bool PieceProducer::pull()
 {
@@ -64,7 +68,11 @@ OFBool PieceProducer::eos()
 offile_off_t PieceProducer::avail()
 {
     ensure(kReadAhead);
-    return static_cast<offile_off_t>(m_buffer.size() - m_pos);
+    const uint64_t buffered = m_buffer.size() - m_pos;
+    if (m_totalSize == 0 || m_last || m_sourceFailed)
+        return static_cast<offile_off_t>(buffered);
+    const uint64_t remaining = m_totalSize > consumed() ? m_totalSize - consumed() : 0;
+    return static_cast<offile_off_t>(std::max(buffered, remaining));
 }
 
 offile_off_t PieceProducer::read(void* buf, offile_off_t buflen)

@@ -35,6 +35,10 @@ public:
     // position already read); nullptr when they are no longer kept.
     const unsigned char* history(size_t back) const;
     bool sourceFailed() const { return m_sourceFailed; }
+    // The number of bytes the source will supply in all, when its caller knows it: what is
+    // available is then all that remains, as with a file, so that DCMTK refuses a value
+    // longer than the rest of the data before it allocates it.
+    void setTotalSize(uint64_t size) { m_totalSize = size; }
     uint64_t consumed() const { return m_consumedBase + m_pos; }
 
 private:
@@ -44,6 +48,7 @@ private:
     std::vector<unsigned char> m_buffer;
     size_t m_pos = 0;
     uint64_t m_consumedBase = 0; // bytes dropped from the front of the buffer
+    uint64_t m_totalSize = 0;    // 0 when not known
     bool m_last = false;
     bool m_sourceFailed = false;
     OFCondition m_status = EC_Normal;

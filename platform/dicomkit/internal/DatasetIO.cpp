@@ -1,6 +1,7 @@
 #include "dicomkit/internal/DatasetIO.h"
 
 #include "dicomkit/McFileTypes.h"
+#include "dicomkit/internal/CommandGroupAside.h"
 #include "dicomkit/internal/KitConfig.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -74,6 +75,10 @@ uint64_t stopOffset(ChunkInputStream& in, E_ByteOrder order, uint32_t stopTag)
     uint32_t tag = 0;
     if (stopTag != 0 && tagAtLastMark(in, order, tag) && tag >= stopTag)
         return static_cast<uint64_t>(in.lastMark());
+    // An inflated stream keeps no bytes to look back at; a read that stopped before the end
+    // of the data stopped at the header it marked last. Positions count inflated bytes.
+    if (stopTag != 0 && in.compressed() && !in.eos())
+        return static_cast<uint64_t>(in.lastMark());
     return static_cast<uint64_t>(in.tell());
 }
 
@@ -130,6 +135,7 @@ ReadResult readPart10(const PieceSource& source, const FileReadOptions& options,
 {
     ReadResult result;
     ChunkInputStream in(source);
+    in.producer().setTotalSize(options.knownSize);
     if (!in.producer().ensure(kPreambleAndMagic)) {
         result.status = in.producer().sourceFailed() ? MC_CANNOT_COMPLY : MC_INVALID_FILE;
         return result;
@@ -170,7 +176,7 @@ ReadResult readPart10(const PieceSource& source, const FileReadOptions& options,
 }
 
 ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint32_t startTag,
-                          uint32_t stopTag, DcmItem& into)
+                          uint32_t stopTag, DcmItem& into, uint64_t knownSize)
 {
     ReadResult result;
     if (xfer == EXS_Unknown) {
@@ -178,12 +184,18 @@ ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint
         return result;
     }
     ChunkInputStream in(source);
+    in.producer().setTotalSize(knownSize);
+    // No value is longer than the data: a longer length fails instead of being allocated.
+    const Uint32 maxReadLength = knownSize > 0 && knownSize < DCM_MaxReadLength ? static_cast<Uint32>(knownSize)
+                                                                                 : DCM_MaxReadLength;
+    if (maxReadLength != DCM_MaxReadLength)
+        in.setFactoryMaker([](offile_off_t) -> DcmInputStreamFactory* { return new UnloadableFactory; });
     DcmDataset parsed;
     parsed.transferInit();
     const DcmTagKey stopKey = stopTag != 0 && stopTag != 0xFFFFFFFF ? keyOf(stopTag) : DCM_UndefinedTagKey;
     OFCondition cond = EC_Normal;
     if (!in.eos())
-        cond = parsed.readUntilTag(in, xfer, EGL_noChange, DCM_MaxReadLength, stopKey);
+        cond = parsed.readUntilTag(in, xfer, EGL_noChange, maxReadLength, stopKey);
     parsed.transferEnd();
 
     const E_ByteOrder order = DcmXfer(xfer).getByteOrder();
@@ -253,6 +265,7 @@ MC_STATUS writePart10(DcmFileFormat& file, E_TransferSyntax xfer, const unsigned
         return MC_FILE_SYSTEM_ERROR;
 
     DcmDataset* data = file.getDataset();
+    const CommandGroupAside commandAside(*data, file.getMetaInfo());
     delete data->remove(DCM_DataSetTrailingPadding);
     if (padding > 0) {
         const Uint32 length = static_cast<Uint32>((padding + 1) & ~1);

@@ -37,8 +37,9 @@ ReadResult readPart10(const PieceSource& source, const FileReadOptions& options,
 // A raw data set in the given syntax; attributes before startTag are dropped, reading
 // stops at the first attribute at or beyond stopTag. The attributes read replace
 // those of the same tag in `into`.
+// knownSize is the number of bytes the source supplies, 0 when not known.
 ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint32_t startTag,
-                          uint32_t stopTag, DcmItem& into);
+                          uint32_t stopTag, DcmItem& into, uint64_t knownSize = 0);
 
 // Encodes the file as Part 10 in the given syntax. `preamble` (128 bytes) replaces the
 // preamble when not null; `padding` trailing padding bytes are appended when above 0.

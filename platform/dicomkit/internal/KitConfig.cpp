@@ -21,6 +21,7 @@ constexpr ParmInfo<int> kBoolParms[BOOL_PARM_COUNT] = {
     {"ACCEPT_ANY_APPLICATION_TITLE", 0},
     {"ACCEPT_ANY_HOSTNAME", 1},
     {"EXPORT_UNDEFINED_LENGTH_SQ", 0},
+    {"TCPIP_NODELAY", 1},
 };
 
 constexpr ParmInfo<int> kIntParms[INT_PARM_COUNT] = {

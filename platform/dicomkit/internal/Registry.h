@@ -63,6 +63,7 @@ struct ObjectEntry {
     unsigned short command = 0;
     int transferSyntax = 0;
     std::vector<AttributeCallback> callbacks;
+    uint64_t nextReadSize = 0;  // bytes the next read through a caller's function supplies
 
     // The container that holds a tag: group 0002 of a file lives in its meta header.
     DcmItem* containerFor(uint32_t tag) const

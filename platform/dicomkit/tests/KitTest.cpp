@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -523,6 +524,28 @@ TEST_F(Kit, ObjectsOfSeveralThreads)
         thread.join();
     for (int f : failures)
         EXPECT_EQ(f, 0);
+}
+
+} // namespace
+
+namespace {
+
+MC_STATUS ThrowingRead(char*, void*, int*, void**, int, int*)
+{
+    throw std::out_of_range("damaged value");
+}
+
+// What is thrown inside a call (by the toolkit on a damaged file, or by a function the call
+// runs) comes back as a status; it never ends the program.
+TEST_F(Kit, ThrownExceptionsBecomeAStatus)
+{
+    int app = 0;
+    ASSERT_EQ(MC_Register_Application(&app, "GUARDED"), MC_NORMAL_COMPLETION);
+    int file = 0;
+    ASSERT_EQ(MC_Create_Empty_File(&file, "thrown.dcm"), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Open_File(app, file, nullptr, ThrowingRead), MC_SYSTEM_ERROR);
+    EXPECT_EQ(MC_Free_File(&file), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Release_Application(&app), MC_NORMAL_COMPLETION);
 }
 
 } // namespace

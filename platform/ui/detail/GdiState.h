@@ -97,6 +97,8 @@ struct DcAttributes {
     COLORREF dcBrushColor = 0xFFFFFF;
     COLORREF dcPenColor = 0;
     std::optional<QRegion> clip;  // device units, relative to the device origin
+    int graphicsMode = 1;  // GM_COMPATIBLE
+    QTransform world;      // GM_ADVANCED only: logical to page space
 };
 
 // A surface a device context draws on: a memory bitmap or a window's pixels.

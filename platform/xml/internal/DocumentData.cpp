@@ -81,7 +81,22 @@ pugi::xml_attribute DocumentData::AttributeOf(const IXMLDOMNodePtr& handle)
 
 std::string ToUtf8(const CString& text)
 {
-    return pugi::as_utf8(text.GetString());
+    const wchar_t* chars = text.GetString();
+    const size_t length = static_cast<size_t>(text.GetLength());
+    std::string narrow(length, '\0');
+    // Most texts, and every base64 value, are ASCII: those need no encoder. Like the
+    // encoder, the text ends at its first zero.
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned long>(chars[i]);
+        if (c >= 0x80)
+            return pugi::as_utf8(chars);
+        if (c == 0) {
+            narrow.resize(i);
+            break;
+        }
+        narrow[i] = static_cast<char>(c);
+    }
+    return narrow;
 }
 
 CString FromUtf8(const char* text)
@@ -123,11 +138,13 @@ void CheckName(const CString& name)
 
 void CheckText(const CString& text)
 {
-    for (int i = 0; i < text.GetLength(); ++i) {
-        if (!IsXmlChar(text[i])) {
+    const wchar_t* chars = text.GetString();
+    const int length = text.GetLength();
+    for (int i = 0; i < length; ++i) {
+        if (!IsXmlChar(chars[i])) {
             CString description;
             description.Format(L"Character 0x%X at position %d cannot be carried by XML.",
-                               static_cast<unsigned>(text[i]), i);
+                               static_cast<unsigned>(chars[i]), i);
             _com_issue_error(E_INVALIDARG, description);
         }
     }

@@ -1,0 +1,196 @@
+// The display state of one 2D view: the decoded pixels of the frame on show, zoom, pan,
+// rotation and mirror, the displayed area, pixel spacing and aspect, the presentation state
+// that is applied, and the windowing, annotation and shutter sub-parameters. The 2D view
+// plug-in derives from it and answers the parameter ids; this class is the engine it calls.
+//
+// Coordinates: image points are column and row of the stored pixels (origin top-left);
+// view points are pixels of the view's client area. The displayed area is kept with rows
+// counted from the image's bottom edge (CalcDisplayArea) except right after
+// UpdateDisplayArea, which writes it from a presentation state counted from the top.
+#pragma once
+
+#include "api/framework/CorbantExport.h"
+#include "api/framework/HP2D.h"
+#include "api/framework/V2DLCConverter.h"
+#include "api/framework/VParameter.h"
+#include "api/framework/XEvalTime.h"
+#include "api/render2d/VDib.h"
+#include "api/framework/VPoint3D.h"
+#include "base/CString.h"
+#include "ui/Point.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+class CV2DParamWindowing;
+class CVDataFrameInfo;
+class CVParamAnnotate2D;
+class CVParamShutter;
+class CXGSPSInfo;
+
+class CORBANT_EXPORT CVParam2D : public CVParameter {
+public:
+    // Pixel buffers are shared between a parameter and its duplicates; the last one to go
+    // frees them. Pixels borrowed from the image store are never freed here.
+    using SharedBytes = std::shared_ptr<unsigned char[]>;
+
+    explicit CVParam2D(int index = 0);
+    CVParam2D(const CVParam2D& source);
+    ~CVParam2D() override;
+
+    int GetParam(std::uint64_t id, void* value, void* extra) override { return 2; }
+    int SetParam(std::uint64_t id, void* value, void* extra) override { return 2; }
+    IVParameter* Duplicate() override;
+    int SaveParam(void* node) override { return 2; }
+    int SaveParam(CVPresentationStateAgent* agent) override { return 2; }
+    int LoadParam(void* node) override { return 2; }
+    int LoadParam(CVPresentationStateAgent* agent) override { return 2; }
+    int CopyParam(CVParameter* source) override { return 2; }
+    // Keeps its own windowing sub-parameter and assigns the source's values to it.
+    CVParameter& operator=(const CVParameter& source) override;
+    CVParam2D& operator=(const CVParam2D& source);
+
+    using CVParameter::Refresh;
+    using CVParameter::Reset;
+    // Tells the observers of the root parameter set.
+    virtual int Refresh(std::uint64_t packedId);
+    virtual int Reset(int flag, int flag2) { return 2; }
+    virtual int Get2DPropertyFitToShutter() { return 0; }
+    virtual int Get2DPropertyVOIOnOff() { return 0; }
+    virtual int SetPosition(RECT* rect, int flag) { return 0; }
+
+    int SetDuplicateFlag(int flag);
+    void ReStartTimer() { m_timer.RestartTimer(); }
+
+    // Geometry; each answers 2 unless stated and reads the view rectangle from the root.
+    int DoFit();
+    int DoScaleToFit();
+    // 0 without the monitor under the view window.
+    int DoTrueSize();
+    int DoMagnify();
+    // Resets zoom and pan and fills the presentation state from the frame, its instance and
+    // the hanging protocol's zoom mode; 0 without a frame.
+    int PrepareDisplayArea(CVDataFrameInfo* frame, _HP_2D hp);
+    // 0 without a presentation state.
+    int UpdateDisplayArea();
+    int CalcDisplayArea();
+    int CalcDisplayFactorWithArea();
+    CPoint CalcImagePanOffset();
+    CPoint ConvertPanOffsetImgToView(CPoint offset);
+    CPoint ConvertView2Image(CPoint point);
+    CVPoint3D<double> ConvertView2Image(CVPoint3D<double> point);
+    CPoint ConvertImage2View(CPoint point);
+    CVPoint3D<double> ConvertImage2View(CVPoint3D<double> point);
+    // The point in the bitmap of the displayed area (rows from the bottom), zoomed.
+    CPoint ConvertImage2DIB(CPoint point);
+    // The displayed area as presentation-state corners (1-based).
+    void ConvertSpatialTransform(CPoint& topLeft, CPoint& bottomRight);
+
+    CV2DParamWindowing* GetWindowing() const { return m_windowing.get(); }
+    CVParamAnnotate2D* GetAnnotate() const { return m_annotate.get(); }
+    CVParamShutter* GetShutter() const { return m_shutter.get(); }
+    CV2DLCConverter& GetConverter() { return m_converter; }
+
+protected:
+    struct SubtractionMask {
+        int isSigned = 0;
+        int offset = 0;
+        int bytesPerPixel = 0;
+        SharedBytes pixels;
+        int width = 0;
+        int height = 0;
+        int off = 0;
+        int shiftX = 0;
+        int shiftY = 0;
+        int firstFrame = -1;
+        int lastFrame = -1;
+        int invert = 0;
+    };
+
+    // Left, top, right, bottom of the view rectangle from the root's parameter set.
+    RECT GetViewRect();
+    // View pixels per image column and row.
+    double ScaleX() const;
+    double ScaleY() const;
+
+    std::unique_ptr<CV2DParamWindowing> m_windowing;
+    std::unique_ptr<CVParamAnnotate2D> m_annotate;
+    std::unique_ptr<CVParamShutter> m_shutter;
+    CV2DLCConverter m_converter;
+    int m_active = 1;
+    int m_loadFailed = 0;
+    int m_borrowedPixels = 0;
+    CString m_text1;
+    int m_held1 = -1;
+    int m_held2 = 0;
+    int m_frameNumber = 0;
+    int m_pixelKind = 0;
+    int m_colourFlip = 0;
+    CVDib m_dib;
+    int m_bytesPerPixel = 0;
+    SharedBytes m_pixels;
+    int m_width = 0;
+    int m_height = 0;
+    double m_zoom = 0.0;
+    int m_panX = 0;
+    int m_panY = 0;
+    int m_held3[2] = {0, 0};
+    CVDib m_dib2;
+    int m_dib2Pair1[2] = {0, 0};
+    int m_dib2Pair2[2] = {0, 0};
+    int m_filterType = 5;
+    int m_filterLevel = 0;
+    int m_held4 = 0;
+    int m_held5[2] = {0, 0};
+    int m_held6 = 2;
+    double m_held7 = 0.0;
+    unsigned char m_palette[256 * 4] = {};
+    int m_palettePresent = 0;
+    CString m_text2;
+    int m_windowingMin = 0;
+    int m_windowingMax = 0;
+    int m_storeValue = 0;
+    int m_inverse = 0;
+    int m_hidden = 0;
+    int m_duplicate = 0;
+    int m_byteMaskLocked = 0;
+    SharedBytes m_byteMask;
+    std::recursive_mutex m_byteMaskLock;
+    std::recursive_mutex m_pixelLock;
+    std::unique_ptr<unsigned char[]> m_overlay;
+    CString m_annotationText;
+    int m_storeValue2 = 0;
+    CXEvalTime m_timer;
+    int m_held8 = 0;
+    _HP_2D m_hp;
+    int m_frameIndexFlag = 0;
+    int m_rect[4] = {0, 0, 0, 0};
+    std::unique_ptr<CXGSPSInfo> m_gsps;
+    int m_bitsStoredSamples = 0;
+    int m_pixelRepresentation = 0;
+    std::unique_ptr<unsigned char[]> m_gspsShutter;
+    int m_gspsByte = 0;
+    int m_rotation = 0;
+    int m_mirror = 0;
+    RECT m_displayedArea = {0, 0, 0, 0};
+    int m_sizeMode = 0;
+    double m_spacingX = 0.0;
+    double m_spacingY = 0.0;
+    double m_aspectX = 1.0;
+    double m_aspectY = 1.0;
+    double m_magnification = 1.0;
+    int m_memoryKey = 0;
+    int m_processingState = 0;
+    int m_force = 0;
+    RECT m_shutterBounds = {0, 0, 0, 0};
+    std::recursive_mutex m_maskLock;
+    SubtractionMask m_mask;
+    int m_held9[2] = {0, 0};
+    float m_held10 = -1.0F;
+
+private:
+    void AssignFrom(const CVParam2D& source);
+    // Width and height of the shown image at the current zoom, before any turn.
+    void ShownSize(double& dw, double& dh) const;
+};

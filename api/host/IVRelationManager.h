@@ -1,0 +1,26 @@
+// What the imaging library asks of the viewer shell's relation manager (viewer object 5002):
+// each relation holds a list of parameter entries and a list of data entries.
+#pragma once
+
+class CWnd;
+class IVParameter;
+class IVData;
+
+class IVRelationManager {
+public:
+    virtual ~IVRelationManager() = default;
+    // Entry index of the relation's parameter list; null when there is none.
+    virtual IVParameter* GetRelationParameter(int relationID, int index) = 0;
+    // Entry index of the relation's data list; null when there is none.
+    virtual IVData* GetRelationData(int relationID, int index) = 0;
+    // Replaces the data entry; the entity that leaves gets ProcessRelation(2, ...), the one
+    // that enters ProcessRelation(1, ...).
+    virtual void SetRelationData(int relationID, IVData* data, int index) = 0;
+    // The relations that hold an entity: the first (restarting the search) and the next one;
+    // -1 when none is left.
+    virtual int FindFirstRelationOf(void* entity) = 0;
+    virtual int FindNextRelationOf(void* entity) = 0;
+    // The view window at index of the relation that holds the entity (a parameter's root);
+    // null when there is none.
+    virtual CWnd* GetRelationViewOf(void* entity, int index) = 0;
+};

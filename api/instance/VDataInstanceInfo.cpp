@@ -1,0 +1,272 @@
+#include "api/instance/VDataInstanceInfo.h"
+
+#include "Ambrel/DcmObject.h"
+#include "api/host/XmlHelpers.h"
+#include "api/instance/LImage.h"
+#include "api/instance/VDataFrameInfo.h"
+
+#include <cwchar>
+
+namespace datainstanceinfo {
+
+constexpr unsigned long kSOPClassUID = 0x00080016;
+constexpr unsigned long kSOPInstanceUID = 0x00080018;
+constexpr unsigned long kInstanceNumber = 0x00200013;
+constexpr unsigned long kImagePosition = 0x00200032;
+constexpr unsigned long kConcatenationUID = 0x00209161;
+constexpr unsigned long kImageOrientation = 0x00200037;
+constexpr unsigned long kNumberOfFrames = 0x00280008;
+constexpr unsigned long kPixelSpacing = 0x00280030;
+constexpr unsigned long kRows = 0x00280010;
+constexpr unsigned long kColumns = 0x00280011;
+
+// Leading digits as _wtoi reads them; 0 when there are none.
+int ToInt(const CString& text)
+{
+    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+}
+
+// The values of a multi-valued number attribute as a DICOM text ("a\\b\\c"); empty when absent.
+CString NumbersText(CDcmObject* header, unsigned long tag, int count)
+{
+    CString text;
+    double value = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const DCMRESULT read = i == 0 ? header->GetValue(tag, &value) : header->GetNextValue(tag, &value);
+        if (read != DCM_SUCCESS)
+            return i == 0 ? CString() : text;
+        text.AppendFormat(i == 0 ? L"%.17g" : L"\\%.17g", value);
+    }
+    return text;
+}
+
+} // namespace datainstanceinfo
+
+CVDataInstanceInfo::CVDataInstanceInfo() : m_pImage(std::make_unique<CLImage>())
+{
+    MakeFrames(1);
+}
+
+CVDataInstanceInfo::CVDataInstanceInfo(int index, IXMLDOMNodePtr instanceNode, CVDataSeriesInfo* series, int openMode)
+    : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_unique<CLImage>())
+{
+    ReadInstanceNode(instanceNode);
+}
+
+CVDataInstanceInfo::CVDataInstanceInfo(int index, CDcmObject* header, unsigned char* fileImage, unsigned long length,
+                                       unsigned long headerEnd, CVDataSeriesInfo* series, int openType)
+    : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_unique<CLImage>())
+{
+    if (header != nullptr)
+        ReadHeader(header);
+    else
+        MakeFrames(1);
+}
+
+CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesInfo* series, int index, int keyObject,
+                                       const std::vector<int>* frameNumbers)
+    : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_unique<CLImage>())
+{
+    m_nKOMarked = keyObject != 0 ? 1 : 0;
+    m_nKOState = keyObject != 0 ? 2 : 0;
+    if (source == nullptr) {
+        MakeFrames(1);
+        return;
+    }
+    m_pParentStudy = source->m_pParentStudy;
+    m_strSOPInstanceUID = source->m_strSOPInstanceUID;
+    m_strSOPClassUID = source->m_strSOPClassUID;
+    m_strSOPInstanceUIDForEnhance = source->m_strSOPInstanceUIDForEnhance;
+    m_strInstanceKey = source->m_strInstanceKey;
+    m_strLocalFullPath = source->m_strLocalFullPath;
+    m_strConcateUID = source->m_strConcateUID;
+    m_nColumns = source->m_nColumns;
+    m_nRows = source->m_nRows;
+    m_nInstanceNo = source->m_nInstanceNo;
+    m_nOrdinal = source->m_nOrdinal;
+    m_filePaths = source->m_filePaths;
+    m_dAspectHorizontal = source->m_dAspectHorizontal;
+    m_dAspectVertical = source->m_dAspectVertical;
+    m_nRotation = source->m_nRotation;
+    m_nFlip = source->m_nFlip;
+    if (keyObject == 0 || frameNumbers == nullptr) {
+        for (const auto& frame : source->m_frames) {
+            m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, frame->GetFrameIndex(), frame->GetFrameNumber()));
+            m_frames.back()->SetPixelSpace(frame->GetPixelSpace());
+        }
+    } else {
+        for (const int number : *frameNumbers) {
+            for (const auto& frame : source->m_frames) {
+                if (frame->GetFrameNumber() != number)
+                    continue;
+                auto copy = std::make_unique<CVDataFrameInfo>(this, static_cast<int>(m_frames.size()), number);
+                CVPoint3D<double> position;
+                frame->Get3DPosition(&position);
+                copy->Set3DPosition(position);
+                copy->SetPixelSpace(frame->GetPixelSpace());
+                m_frames.push_back(std::move(copy));
+                break;
+            }
+        }
+    }
+    m_nFrameCount = static_cast<int>(m_frames.size());
+}
+
+CVDataInstanceInfo::~CVDataInstanceInfo() = default;
+
+int CVDataInstanceInfo::ParseFilePathInfo(CString fileLocation)
+{
+    m_filePaths.clear();
+    if (!fileLocation.IsEmpty())
+        m_filePaths.push_back(fileLocation);
+    return m_filePaths.empty() ? 0 : 1;
+}
+
+int CVDataInstanceInfo::ParseLoginInfo(CString loginInfo)
+{
+    m_strLoginInfo = loginInfo;
+    return 1;
+}
+
+void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
+{
+    CString text;
+    if (GetNodeTextByXPath(node, L"instance_key", text))
+        m_strInstanceKey = text;
+    if (GetNodeTextByXPath(node, L"sop_instance_uid", text)) {
+        m_strSOPInstanceUID = text;
+        m_strSOPInstanceUIDForEnhance = text;
+    }
+    if (GetNodeTextByXPath(node, L"sop_class_uid", text))
+        m_strSOPClassUID = text;
+    if (GetNodeTextByXPath(node, L"image_no", text))
+        m_nInstanceNo = datainstanceinfo::ToInt(text);
+    if (GetNodeTextByXPath(node, L"concate_uid", text))
+        m_strConcateUID = text;
+    const int frames = GetNodeCountByName(node, L"./frame_info");
+    MakeFrames(frames > 1 ? frames : 1);
+}
+
+void CVDataInstanceInfo::ReadHeader(CDcmObject* header)
+{
+    using namespace datainstanceinfo;
+    CString text;
+    if (header->GetValue(kSOPInstanceUID, text) == DCM_SUCCESS) {
+        m_strSOPInstanceUID = text;
+        m_strSOPInstanceUIDForEnhance = text;
+    }
+    if (header->GetValue(kSOPClassUID, text) == DCM_SUCCESS)
+        m_strSOPClassUID = text;
+    if (header->GetValue(kInstanceNumber, text) == DCM_SUCCESS)
+        m_nInstanceNo = ToInt(text.Trim());
+    if (header->GetValue(kConcatenationUID, text) == DCM_SUCCESS)
+        m_strConcateUID = text;
+    int value = 0;
+    if (header->GetValue(kRows, &value) == DCM_SUCCESS)
+        m_nRows = value;
+    if (header->GetValue(kColumns, &value) == DCM_SUCCESS)
+        m_nColumns = value;
+    int frames = 1;
+    if (header->GetValue(kNumberOfFrames, text) == DCM_SUCCESS)
+        frames = ToInt(text.Trim());
+    MakeFrames(frames > 1 ? frames : 1);
+    const CString position = NumbersText(header, kImagePosition, 3);
+    const CString orientation = NumbersText(header, kImageOrientation, 6);
+    double spacing[2] = {0.0, 0.0};
+    if (header->GetValue(kPixelSpacing, &spacing[0]) == DCM_SUCCESS)
+        header->GetNextValue(kPixelSpacing, &spacing[1]);
+    for (const auto& frame : m_frames) {
+        frame->FillImagePosition(position);
+        if (!orientation.IsEmpty())
+            frame->FillImageOrientation(orientation);
+        frame->SetPixelSpace(CVPoint2D<double>{spacing[1], spacing[0]});
+        frame->CalcMainAxis();
+    }
+}
+
+int CVDataInstanceInfo::GetViewedFrameCount() const
+{
+    int viewed = 0;
+    for (const auto& frame : m_frames)
+        viewed += frame->IsViewed() != 0 ? 1 : 0;
+    return viewed;
+}
+
+void CVDataInstanceInfo::MakeFrames(int count)
+{
+    m_frames.clear();
+    for (int i = 0; i < count; ++i)
+        m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, i, i + 1));
+    m_nFrameCount = count;
+}
+
+CVDataFrameInfo* CVDataInstanceInfo::GetFrameInfo(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_frames.size()))
+        return nullptr;
+    return m_frames[static_cast<size_t>(index)].get();
+}
+
+void CVDataInstanceInfo::SetInstanceInfo(CString sopInstanceUID, CString sopClassUID)
+{
+    m_strSOPInstanceUID = sopInstanceUID;
+    m_strSOPInstanceUIDForEnhance = sopInstanceUID;
+    m_strSOPClassUID = sopClassUID;
+}
+
+int CVDataInstanceInfo::ParseDICOMInstanceInfo(CDcmObject* header)
+{
+    if (header == nullptr)
+        return 0;
+    ReadHeader(header);
+    return 1;
+}
+
+int CVDataInstanceInfo::ParseDICOMDIRInfo(CDcmObject* header)
+{
+    return ParseDICOMInstanceInfo(header);
+}
+
+int CVDataInstanceInfo::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
+{
+    return instanceNode ? 1 : 0;
+}
+
+int CVDataInstanceInfo::WritePSInfo(IXMLDOMNodePtr seriesElement)
+{
+    IXMLDOMNodePtr element = AppendChildElement(seriesElement, L"instance", L"", 0);
+    if (!element)
+        return 0;
+    AppendChildElement(element, L"instance_key", m_strInstanceKey, 0);
+    return 1;
+}
+
+int CVDataInstanceInfo::PutGSPSLink(int first, int second)
+{
+    m_nGSPSLink[0] = first;
+    m_nGSPSLink[1] = second;
+    return 1;
+}
+
+void CVDataInstanceInfo::GetGSPSLink(int* first, int* second) const
+{
+    if (first != nullptr)
+        *first = m_nGSPSLink[0];
+    if (second != nullptr)
+        *second = m_nGSPSLink[1];
+}
+
+CLImage* CVDataInstanceInfo::GetImageData()
+{
+    m_imageLock.lock();
+    return m_pImage.get();
+}
+
+void CVDataInstanceInfo::ReleaseImageData()
+{
+    m_imageLock.unlock();
+}
+
+void CVDataInstanceInfo::UnloadImage()
+{
+}

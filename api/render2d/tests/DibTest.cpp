@@ -1,0 +1,52 @@
+#include "api/render2d/VDib.h"
+#include "ui/WinDef.h"
+
+#include <gtest/gtest.h>
+
+TEST(Dib, BlankBitmapsHaveTheirSizeStrideAndGreyRamp)
+{
+    const CVDib empty;
+    EXPECT_EQ(empty.GetDimensions(), CSize(0, 0));
+    EXPECT_EQ(empty.GetBitCount(), -1);
+    EXPECT_EQ(empty.GetImageBitSize(), 0);
+
+    const CVDib grey(CSize(5, 3), 8);
+    EXPECT_EQ(grey.GetDimensions(), CSize(5, 3));
+    EXPECT_EQ(grey.Bpl(), 8);
+    EXPECT_EQ(grey.GetImageBitSize(), 24);
+    EXPECT_EQ(grey.GetHeaderBitSize(), 40 + 4 * 256);
+    EXPECT_EQ(grey.GetBMPHeader()->biClrUsed, 256u);
+    const unsigned char* table = reinterpret_cast<const unsigned char*>(grey.GetBMPHeader()) + 40;
+    EXPECT_EQ(table[4 * 200], 200);
+    EXPECT_EQ(table[4 * 200 + 3], 0);
+
+    const CVDib rgb(CSize(3, 2), 24);
+    EXPECT_EQ(rgb.Bpl(), 12);
+    EXPECT_EQ(rgb.GetHeaderBitSize(), 40);
+    EXPECT_EQ(CVDib(CSize(0, 4), 8).GetDimensions(), CSize(0, 0));
+}
+
+TEST(Dib, CopiesAreDeepAndFlipsMirrorEachRow)
+{
+    CVDib rgb(CSize(3, 2), 24);
+    unsigned char* pixels = rgb.GetBMPImage();
+    for (int i = 0; i < rgb.GetImageBitSize(); ++i)
+        pixels[i] = static_cast<unsigned char>(i);
+    CVDib copy(rgb);
+    EXPECT_NE(copy.GetBMPImage(), rgb.GetBMPImage());
+    EXPECT_EQ(copy.GetBMPImage()[11], 11);
+
+    EXPECT_EQ(rgb.HorizontalFlipImage(), 2);
+    // Row 0: pixels (0,1,2) (3,4,5) (6,7,8) and padding 9..11, which stays.
+    const unsigned char expected[12] = {6, 7, 8, 3, 4, 5, 0, 1, 2, 9, 10, 11};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(rgb.GetBMPImage()[i], expected[i]) << i;
+    EXPECT_EQ(copy.GetBMPImage()[0], 0);
+
+    CVDib assigned;
+    assigned = rgb;
+    EXPECT_EQ(assigned.GetBMPImage()[0], 6);
+    assigned = CVDib();
+    EXPECT_EQ(assigned.GetBMPImage(), nullptr);
+    EXPECT_EQ(assigned.HorizontalFlipImage(), 0);
+}

@@ -1,0 +1,273 @@
+// The record of one opened study: its patient and study texts, its series in four lists
+// (image, non-image, structured report, ECG), its related exams, reading jobs and dimension
+// records. A data object of the relation framework, used on the user-interface thread.
+#pragma once
+
+#include "api/framework/CorbantExport.h"
+#include "api/framework/VSubject.h"
+#include "api/study/DimensionInfo.h"
+#include "api/study/IVData.h"
+#include "api/study/JobSaveInfo.h"
+#include "base/CString.h"
+#include "xml/XMLDOMNode.h"
+
+#include <array>
+#include <vector>
+
+class CDcmObject;
+class CVDataInstanceInfo;
+class CVDataSeriesInfo;
+
+class CORBANT_EXPORT CVDataStudyInfo : public IVData, public CVSubject {
+public:
+    CVDataStudyInfo();
+    // From the study element of a worklist answer (a null node keeps the defaults).
+    CVDataStudyInfo(IXMLDOMNodePtr studyNode, int openType);
+    CVDataStudyInfo(const CVDataStudyInfo&) = delete;
+    CVDataStudyInfo& operator=(const CVDataStudyInfo&) = delete;
+    ~CVDataStudyInfo() override;
+
+    // The relation framework's slots.
+    int ProcessRelation(unsigned int type, void* member) override;
+    int CleanUp() override;
+    int TransferData(const _CALLERID& caller, void* data, unsigned int length, int reserved, int value) override;
+    CString GetType() override { return L"DATA_STUDY"; }
+
+    // Building from worklist answers, DICOMDIR records and DICOM files.
+    void RefreshStudyInfo(IXMLDOMNodePtr studyNode);
+    // Fills only the fields still empty; 2.
+    int ParseStudyDICOMDIRInfo(CDcmObject* record);
+    // 2 when the element was taken (filed, split, combined, or merged into the series filed
+    // under its UID), 0 when it was rejected.
+    int CreateSeries(IXMLDOMNodePtr seriesNode, int openMode, int keyObject, int merge, int reserved);
+    // 0 for a null series or a duplicate; ownership passes to the study otherwise.
+    int AddSeries(CVDataSeriesInfo* series, int reserved);
+    // 2 after splitting the multi-frame instances into series of their own, 0 without instances.
+    int CreateMultiframeSplitSeries(IXMLDOMNodePtr seriesNode, int openMode);
+
+    // Series lookups: the image, non-image, structured-report and ECG lists in this order.
+    int GetSeriesCount() const { return static_cast<int>(m_imageSeries.size()); }
+    int GetNumOfSeries() const { return GetSeriesCount(); }
+    CVDataSeriesInfo* GetSeriesInfo(int index) const;
+    CVDataSeriesInfo* GetSeriesInfoByIndex(int index) const { return GetSeriesInfo(index); }
+    int GetNumOfNonImageSeries() const { return static_cast<int>(m_nonImageSeries.size()); }
+    CVDataSeriesInfo* GetNonImageSeriesInfoByIndex(int index) const;
+    int GetNumOfSRSeries() const { return static_cast<int>(m_srSeries.size()); }
+    CVDataSeriesInfo* GetSRSeriesInfoByIndex(int index) const;
+    int GetNumOfECGSeries() const { return static_cast<int>(m_ecgSeries.size()); }
+    CVDataSeriesInfo* GetECGSeriesInfoByIndex(int index) const;
+    CVDataSeriesInfo* GetSeriesInfo(CString uid, int useOriginalUID) const;
+    CVDataSeriesInfo* GetSeriesInfo(CString seriesUID, CString sopInstanceUID) const;
+    CVDataSeriesInfo* GetSeriesInfoByKey(CString key) const;
+    // Position within the list that holds the series; -1 when none does.
+    int GetSeriesIndex(CString uid, int useOriginalUID) const;
+    CVDataSeriesInfo* GetNRemoveAtSeriesInfo(int index);
+    CVDataSeriesInfo* GetNRemoveAtSeriesInfo(CString uid, int useOriginalUID);
+    int RemoveSeries(CVDataSeriesInfo* series);
+    void DeleteSeries(CString uid);
+    // 1 when no series has the UID, else -1 for an equal and 0 for a different instance count.
+    int IsInSeriesList(CVDataSeriesInfo* series) const;
+    CVDataInstanceInfo* GetInstanceInfo(CString seriesUID, CString sopInstanceUID) const;
+    CVDataSeriesInfo* GetCombineSourceSeries(CString uid) const;
+    int GetViewedFrameCount() const;
+    void* GetSeriesThumbnail(int index, const _CALLERID& caller);
+    void* ReleaseSeriesThumbnail(int index, const _CALLERID& caller);
+    int CompleteSeriesLoading(CString uid, int useOriginalUID);
+    CDcmObject* GetGSPS(int index) const;
+    CVDataStudyInfo* GetRelatedExam(int index) const;
+    // Marks frame frameIndex of the image series' instance with that SOP instance UID as a
+    // key image; 2, or 0 when no image series holds such a frame.
+    int SetAsKeyImage(CString sopInstanceUID, int frameIndex);
+    CVDataStudyInfo* GetCSRelatedExam(int index) const;
+
+    void SetBookmark(int bookmark);
+    int GetBookmark() const;
+    int IsFromMainDB() const;
+    CString GetRepresentModality() const;
+    void CopyStringData(CVDataStudyInfo* target) const;
+    CString GetDICOMSavePath() const;
+    int RequestNetAgent(void*, void*) { return 2; }
+
+    // Accessors.
+    void IncrementRefrenceCount() { ++m_nRefCount; }
+    void DecrementRefrenceCount() { --m_nRefCount; }
+    int GetRefrenceCount() const { return m_nRefCount; }
+    CString GetStudyGroupID() const { return m_strStudyGroupID; }
+    void SetStudyGroupID(CString id) { m_strStudyGroupID = id; }
+    CString GetCompName() const { return m_strCompName; }
+    CString GetStudyComment() const { return m_strStudyComment; }
+    int GetLocalBookmark() const { return m_nLocalBookmark; }
+    CString GetDemoFolderKey() const { return m_strDemoFolderKey; }
+    void SetDemoFolderKey(CString key) { m_strDemoFolderKey = key; }
+    int GetOpenMode() const { return m_nOpenMode; }
+    void SetOpenMode(int mode) { m_nOpenMode = mode; }
+    int GetOpenType() const { return m_nOpenType; }
+    CString GetPatientID() const { return m_strPatientID; }
+    CString GetPatientName() const { return m_strPatientName; }
+    CString GetReasonOfEXam() const { return m_strReasonOfExam; }
+    CString GetPatientBirthDate() const { return m_strPatientBirthDate; }
+    CString GetPatientAge() const { return m_strPatientAge; }
+    CString GetStudyUID() const { return m_strStudyUID; }
+    CString GetStudyDate() const { return m_strStudyDate; }
+    CString GetPatientSex() const { return m_strPatientSex; }
+    CString GetStudyDescription() const { return m_strStudyDescription; }
+    CString GetModality() const { return m_strModality; }
+    CString GetStudyKey() const { return m_strStudyKey; }
+    CString GetStudyID() const { return m_strStudyID; }
+    CString GetReferDoctor() const { return m_strReferDoctor; }
+    CString GetBodyPart() const { return m_strBodyPart; }
+    CString GetAccessionNo() const { return m_strAccessionNo; }
+    CString GetAETitle() const { return m_strAETitle; }
+    CString GetRequestName() const { return m_strRequestName; }
+    CString GetReadDoctor() const { return m_strReadDoctor; }
+    CString GetOrigianlPatientName() const { return m_strOriginalPatientName; }
+    CString GetOrigianlPatientID() const { return m_strOriginalPatientID; }
+    CString GetCountOfSeries() const { return m_strSeriesCount; }
+    CString GetCountOfImage() const { return m_strImageCount; }
+    CString GetSpecialty() const { return m_strSpecialty; }
+    CString GetPerformDoc() const { return m_strPerformDoctor; }
+    CString GetInstitution() const { return m_strInstitution; }
+    CString GetOperator() const { return m_strOperator; }
+    CString GetStudyStatus() const { return m_strStudyStatus; }
+    void SetStudyStatus(CString status) { m_strStudyStatus = status; }
+    int GetStudyStatusCode() const { return m_nStudyStatusCode; }
+    void SetStudyStatus(int code) { m_nStudyStatusCode = code; }
+    CString GetRequestDoctor() const { return m_strRequestDoctor; }
+    CString GetDepartment() const { return m_strDepartment; }
+    CString GetVerifyTime() const { return m_strVerifyTime; }
+    void SetVerifyTime(CString time) { m_strVerifyTime = time; }
+    CString GetOtherPatientID() const { return m_strOtherPatientID; }
+    unsigned int GetDataUID() const { return m_nDataUID; }
+    int GetSelectedFlag() const { return m_nSelected; }
+    void SetSelectedFlag(int flag) { m_nSelected = flag; }
+    int IsHasSeriesInfo() const { return m_nHasSeries; }
+    int ExistBurnXml() const { return m_nBurn; }
+    int IsLumeq() const { return m_nLumeq; }
+    int IsIgnoreTomoVerifiedOrientation() const { return m_nIgnoreTomoVerifiedOrientation; }
+    int GetCurrent3DSeriesIndex() const { return m_nCurrent3DSeriesIndex; }
+    void SetCurrent3DSeriesIndex(int index) { m_nCurrent3DSeriesIndex = index; }
+    int GetNumOfDimension() const { return static_cast<int>(m_dimensionInfos.size()); }
+    void* GetWDataObject() const { return m_pWDataObject; }
+    void SetWDataObject(void* object) { m_pWDataObject = object; }
+    CString GetOtherPatientName() const { return m_strOtherPatientName; }
+    CString GetOtherPatientIDIssuer() const { return m_strOtherPatientIDIssuer; }
+    CString GetCSCode() const { return m_strCSCode; }
+    void SetCSCode(CString code) { m_strCSCode = code; }
+    CString GetCSName() const { return m_strCSName; }
+    CString GetFolderName() const { return m_strFolderName; }
+    CString GetExternalOpenType() const { return m_strExternalOpenType; }
+    void SetExternalOpenType(CString type) { m_strExternalOpenType = type; }
+    CString GetModifyDttm() const { return m_strModifyTime; }
+    void SetModifyDttm(CString time) { m_strModifyTime = time; }
+    int GetHSMStatus() const { return m_nHSMStatus; }
+    void SetHSMStatus(int status) { m_nHSMStatus = status; }
+    void SetScoutImage(CString sopInstanceUID, CString seriesUID);
+    void GetScoutImage(CString& sopInstanceUID, CString& seriesUID) const;
+    int GetDemoOrdinal() const { return m_nDemoOrdinal; }
+    void SetDemoOrdinal(int ordinal) { m_nDemoOrdinal = ordinal; }
+    int GetDemoOrdinalCount() const { return m_nDemoOrdinalCount; }
+    void SetDemoOrdinalCount(int count) { m_nDemoOrdinalCount = count; }
+    int CanApplyJob() const { return m_nJobFlag; }
+    void SetCurrentJobKey(CString key) { m_strCurrentJobKey = key; }
+    IXMLDOMNodePtr GetDimensionIndexRoot() const { return m_dimensionIndexRoot; }
+
+protected:
+    using SeriesList = std::vector<CVDataSeriesInfo*>;
+
+    // The four lists in lookup order.
+    std::array<const SeriesList*, 4> Lists() const
+    {
+        return {&m_imageSeries, &m_nonImageSeries, &m_srSeries, &m_ecgSeries};
+    }
+    static void DeleteAll(SeriesList& list);
+    void ReadStudyElements(const IXMLDOMNodePtr& studyNode, bool refresh);
+    void FileNonImageSeries(CVDataSeriesInfo* series);
+    void FileImageSeries(CVDataSeriesInfo* series, const IXMLDOMNodePtr& seriesNode, int openMode, int split,
+                         int combine);
+    void SplitMultiFrameSeries(CVDataSeriesInfo* series, const IXMLDOMNodePtr& seriesNode, int openMode);
+    bool CombineByDescription(CVDataSeriesInfo* series);
+    CVDataSeriesInfo* FindFiledSeries(const CString& uid) const;
+    static void DeleteAll(std::vector<CVDataStudyInfo*>& list);
+
+    int m_nRefCount = 0;
+    CString m_strStudyGroupID;
+    CString m_strCompName;
+    CString m_strStudyComment;
+    int m_nLocalBookmark = 0;
+    CString m_strDemoFolderKey;
+    int m_nOpenMode = 0;
+    int m_nOpenType = 0;
+    CString m_strPatientID;
+    CString m_strPatientName;
+    CString m_strReasonOfExam;
+    CString m_strPatientBirthDate;
+    CString m_strPatientAge;
+    CString m_strStudyUID;
+    CString m_strStudyDate;
+    CString m_strPatientSex;
+    CString m_strStudyDescription;
+    CString m_strModality;
+    CString m_strStudyKey;
+    CString m_strStudyID;
+    CString m_strReferDoctor;
+    CString m_strBodyPart;
+    CString m_strAccessionNo;
+    CString m_strAETitle;
+    CString m_strRequestName;
+    CString m_strReadDoctor;
+    CString m_strOriginalPatientName;
+    CString m_strOriginalPatientID;
+    CString m_strSeriesCount;
+    CString m_strImageCount;
+    CString m_strSpecialty;
+    CString m_strPerformDoctor;
+    CString m_strPatientWeight;
+    CString m_strInstitution;
+    CString m_strOperator;
+    CString m_strStudyStatus;
+    int m_nStudyStatusCode = -1;
+    int m_nAddendumStatus = 0;
+    CString m_strRequestDoctor;
+    CString m_strDepartment;
+    CString m_strVerifyTime;
+    CString m_strOtherPatientID = L"OtherPatientID";
+    SeriesList m_imageSeries;
+    SeriesList m_nonImageSeries;
+    SeriesList m_srSeries;
+    SeriesList m_ecgSeries;
+    SeriesList m_combinedSeries;  // combined into image series of their description; owned here
+    std::vector<CDcmObject*> m_presentationStates;  // not owned
+    unsigned int m_nDataUID = 0;
+    int m_nSelected = 0;
+    int m_nHasSeries = 0;
+    int m_nBurn = 0;
+    int m_nLumeq = 0;
+    int m_nIgnoreTomoVerifiedOrientation = 1;
+    int m_nCurrent3DSeriesIndex = -1;
+    std::vector<CVDataStudyInfo*> m_relatedExams;  // newest first
+    std::vector<_DIMENSION_INFO> m_dimensionInfos;
+    std::vector<_DIMENSION_INDEX_VALUE> m_dimensionIndexValues;
+    void* m_pWDataObject = nullptr;
+    CString m_strOtherPatientName;
+    CString m_strOtherPatientIDIssuer;
+    CString m_strCSCode;
+    CString m_strCSName;
+    IXMLDOMNodePtr m_dimensionIndexRoot;  // root "D" of the dimension index document
+    std::vector<CVDataStudyInfo*> m_csRelatedExams;
+    std::vector<CVDataStudyInfo*> m_heldRelatedExams;
+    CString m_strFolderName;
+    CString m_strExternalOpenType;
+    CString m_strModifyTime;
+    int m_nHSMStatus = 0;
+    CString m_strScoutSOPInstanceUID;
+    CString m_strScoutSeriesUID;
+    int m_nDemoOrdinal = 0;
+    int m_nDemoOrdinalCount = 0;
+    int m_nJobFlag = 0;
+    CString m_strCurrentJobKey;
+    std::vector<_JOB_SAVE_INFO> m_allJobs;
+    std::vector<_JOB_SAVE_INFO> m_myJobs;
+};
+
+// Laterality code of a text: trailing blanks removed, "L" 0, "R" 1, "B" 2 (any case), else 255.
+CORBANT_EXPORT int LateralityCodeFromText(CString text);

@@ -1,0 +1,126 @@
+#include "StudyTestKit.h"
+
+#include "api/framework/ObjectIds.h"
+#include "testkit/TestKit.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace studytest {
+
+std::filesystem::path Scratch(const std::string& name)
+{
+    const std::filesystem::path folder = std::filesystem::path(PELIDOR_TEST_TMP) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+bool MakeDicom(const std::filesystem::path& file, const std::vector<std::string>& lines)
+{
+    const std::filesystem::path dump = file.string() + ".dump";
+    {
+        std::ofstream out(dump);
+        for (const std::string& line : lines)
+            out << line << '\n';
+    }
+    return testkit::RunTool("dump2dcm +te " + testkit::Quote(dump) + " " + testkit::Quote(file)) == 0;
+}
+
+std::string DcmdumpValue(const std::filesystem::path& file, const std::string& tag)
+{
+    std::string output;
+    if (testkit::RunTool("dcmdump -q +P " + tag + " " + testkit::Quote(file), &output) != 0)
+        return std::string();
+    const size_t open = output.find('[');
+    const size_t close = output.find(']', open);
+    if (open == std::string::npos || close == std::string::npos)
+        return std::string();
+    return output.substr(open + 1, close - open - 1);
+}
+
+std::vector<CString> Paths(const std::vector<std::filesystem::path>& files)
+{
+    std::vector<CString> paths;
+    for (const auto& file : files)
+        paths.emplace_back(file.wstring().c_str());
+    return paths;
+}
+
+Session::Session() : m_started(CDcmApp::DcmInit() == DCM_SUCCESS)
+{
+    m_registered = m_started && m_app.Register(L"STUDY_TEST") == DCM_SUCCESS;
+    m_lookups.SetGlobal(corbant::kGlobalDcmApp, &m_app);
+}
+
+Session::~Session()
+{
+    m_app.Release();
+    if (m_started)
+        CDcmApp::DcmExit();
+}
+
+int FakeLoader::Request(int code, void* target, CString& callerText, CString& modeText, void** result, int, int,
+                        int)
+{
+    requests.push_back({code, target, callerText.str(), modeText.str()});
+    if (result == nullptr)
+        return 0;
+    if (code == corbant::kLoaderRequestFrame) {
+        *result = image;
+        return frameAnswer;
+    }
+    *result = header;
+    return header != nullptr ? corbant::kLoaderHeaderDelivered : 0;
+}
+
+int FakeLoader::ReleaseRequest(int code, void** frames, CString* callerTexts, int count)
+{
+    for (int i = 0; i < count; ++i)
+        releases.push_back({code, frames[i], callerTexts[i].str(), std::wstring()});
+    return 1;
+}
+
+int FakeParameter::SetParam(std::uint64_t id, void* value, void* extra)
+{
+    Set set{id, value, {0, 0}};
+    if (extra != nullptr)
+        std::memcpy(set.extra, extra, sizeof(set.extra));
+    sets.push_back(set);
+    return 1;
+}
+
+IVParameter* FakeRelations::GetRelationParameter(int relationID, int index)
+{
+    const auto it = parameters.find(relationID);
+    return index == 0 && it != parameters.end() ? it->second : nullptr;
+}
+
+IVData* FakeRelations::GetRelationData(int relationID, int index)
+{
+    const auto it = data.find(relationID);
+    return index == 0 && it != data.end() ? it->second : nullptr;
+}
+
+void FakeRelations::SetRelationData(int relationID, IVData* entry, int index)
+{
+    if (index == 0)
+        data[relationID] = entry;
+}
+
+int FakeRelations::FindFirstRelationOf(void* entity)
+{
+    m_search = data.begin();
+    return FindNextRelationOf(entity);
+}
+
+int FakeRelations::FindNextRelationOf(void* entity)
+{
+    for (; m_search != data.end(); ++m_search) {
+        if (m_search->second == entity)
+            return (m_search++)->first;
+    }
+    return -1;
+}
+
+} // namespace studytest

@@ -1,0 +1,50 @@
+// A button drawn from one bitmap strip with an image per visual state, through an
+// exchangeable theme.
+#pragma once
+
+#include "Ylvane/XBitmap.h"
+#include "Ylvane/XButtonBase.h"
+
+class CXButtonTheme;
+
+class YLVANE_EXPORT CXButtonBmp : public CXButtonBase {
+public:
+    enum ImageOrder {
+        IMG_SIDE_BY_SIDE = 0,
+        IMG_STACKED = 1,
+    };
+
+    explicit CXButtonBmp(int dialogButtonId = -1);
+    ~CXButtonBmp() override;
+
+    // Loads the strip bitmapId from instance; imageFlags says which state images it holds.
+    virtual int LoadBitmaps(HINSTANCE instance, UINT bitmapId, CSize size, DWORD mask, UINT imageFlags);
+
+    // Takes ownership of the theme.
+    int SetTheme(CXButtonTheme* theme);
+    CXButtonTheme* GetTheme() const { return m_pTheme; }
+    void SetImgOrder(ImageOrder order) { m_imageOrder = order; }
+    ImageOrder GetImgOrder() const { return m_imageOrder; }
+    void SetMask(COLORREF mask) { m_mask = mask; }
+    COLORREF GetMask() const { return m_mask; }
+    int GetDlgBtnIDForBmp() const { return m_nDlgBtnID; }
+    CXBitmap& GetStrip() { return m_bitmap; }
+    CSize GetImageSize() const { return m_size; }
+
+    void DrawItem(LPDRAWITEMSTRUCT dis) override;
+
+protected:
+    void PreSubclassWindow() override;
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnDestroy();
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int m_nDlgBtnID;
+    CXBitmap m_bitmap;
+    CSize m_size;
+    ImageOrder m_imageOrder = IMG_SIDE_BY_SIDE;
+    CXButtonTheme* m_pTheme;
+    COLORREF m_mask = RGB(255, 0, 255);
+};

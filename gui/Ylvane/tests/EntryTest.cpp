@@ -1,0 +1,48 @@
+#include "Ylvane/XYlvaneMLSupport.h"
+#include "Ylvane/YlvaneEntry.h"
+#include "Ylvane/YlvaneResources.h"
+#include "ui/DialogTemplate.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int g_asked = 0;
+
+void* Lookup(int id)
+{
+    g_asked = id;
+    static int monitorManager = 0;
+    return id == YLVANE_OBJ_MONITOR_MANAGER ? &monitorManager : nullptr;
+}
+
+void* OtherLookup(int)
+{
+    return nullptr;
+}
+
+} // namespace
+
+TEST(YlvaneEntry, LookupStringTableAndResourceModule)
+{
+    EXPECT_EQ(GetGlobalObjectGUI(YLVANE_OBJ_MONITOR_MANAGER), nullptr);  // no lookup yet
+    SetGlobalObjectInterfaceGUI(&Lookup);
+    EXPECT_EQ(CXYlvaneMLSupport::IsStringTableLoaded(), 1);
+    EXPECT_EQ(CXYlvaneMLSupport::GetString(1), L"Cancel");
+    EXPECT_EQ(CXYlvaneMLSupport::GetString(2), L"");
+    EXPECT_NE(GetGlobalObjectGUI(YLVANE_OBJ_MONITOR_MANAGER), nullptr);
+    EXPECT_EQ(GetGlobalObjectGUI(YLVANE_OBJ_RESOURCE_HIGH), nullptr);
+    EXPECT_EQ(g_asked, YLVANE_OBJ_RESOURCE_HIGH);
+    // A later call replaces the lookup.
+    SetGlobalObjectInterfaceGUI(&OtherLookup);
+    EXPECT_EQ(GetGlobalObjectGUI(YLVANE_OBJ_MONITOR_MANAGER), nullptr);
+
+    EXPECT_NE(GetModuleHandleGUI(), nullptr);
+    const CDialogTemplate* message = AfxFindDialogTemplate(MAKEINTRESOURCEW(IDD_XTIME_MSG));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->Width(), 310);
+    EXPECT_EQ(message->Height(), 39);
+    EXPECT_EQ(message->FontFace(), L"Tahoma");
+    EXPECT_EQ(message->PointSize(), 9);
+    EXPECT_TRUE(message->Items().empty());
+}

@@ -1,0 +1,315 @@
+// Real windows on an X server: each test runs again in a child process on its own Xvfb
+// display, and reads what the server shows through its own X connection.
+#include "ButtonBench.h"
+#include "XDisplayProbe.h"
+
+#include "Ylvane/XButtonBmp.h"
+#include "Ylvane/XButtonGroup.h"
+#include "Ylvane/XButtonTheme.h"
+#include "Ylvane/XButtonThemeTB.h"
+#include "Ylvane/XTimeMsg.h"
+#include "Ylvane/XWaitCursor.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+using ylvane_test::CButtonBench;
+using ylvane_test::XDisplayProbe;
+
+namespace {
+
+void Settle(int milliseconds = 30)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        AfxPumpPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+// Waits (pumping messages) until the screen shows the colour at the point; the last colour seen.
+std::uint32_t WaitForPixel(const XDisplayProbe& probe, POINT at, std::uint32_t colour)
+{
+    std::uint32_t seen = 0;
+    for (int attempt = 0; attempt < 150; ++attempt) {
+        AfxPumpPendingMessages();
+        seen = probe.Pixel(at.x, at.y);
+        if (seen == colour)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return seen;
+}
+
+POINT CentreOnScreen(const CWnd& window)
+{
+    CRect r;
+    window.GetWindowRect(&r);
+    return r.CenterPoint();
+}
+
+std::uint32_t Rgb(COLORREF c)
+{
+    return static_cast<std::uint32_t>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
+}
+
+CXButtonBmp* AddButton(CButtonBench& bench, CXButtonGroup& group, DWORD type, UINT id, const CRect& r, UINT strip,
+                       UINT flags)
+{
+    auto* button = new CXButtonBmp();
+    button->Create(L"", WS_CHILD | WS_VISIBLE | type, r, &bench, id);
+    button->LoadBitmaps(bench.Strips(), strip, CSize(20, 20), RGB(255, 0, 255), flags);
+    button->GetTheme()->SetBkColor(RGB(255, 255, 255));
+    group.AddButton(button);
+    return button;
+}
+
+void SaveShot(const XDisplayProbe& probe, const CRect& r, const char* name)
+{
+    ylvane_test::Pixels shot{r.Width(), r.Height(), probe.Area(r.left, r.top, r.Width(), r.Height())};
+    ylvane_test::WritePpm(ylvane_test::ScratchDir("xvfb") / name, shot);
+}
+
+} // namespace
+
+TEST(UnderXvfb, BitmapButtonsShowTheCellOfTheirState)
+{
+    if (!ylvane_test::UnderXvfb())
+        return ylvane_test::RunCurrentTestUnderXvfb();
+    XDisplayProbe probe;
+    ASSERT_TRUE(probe.Ok());
+    CButtonBench bench(100, 100, 300, 120);
+    CXButtonGroup group;
+    CXButtonBmp* cells = AddButton(bench, group, BS_PUSHBUTTON, 301, CRect(10, 10, 30, 30), ylvane_test::kFiveCellStrip, 31);
+    CXButtonBmp* icon24 = AddButton(bench, group, BS_PUSHBUTTON, 302, CRect(40, 10, 64, 34), ylvane_test::kToolbarStrip,
+                                    XBTN_IMG_NORMAL | XBTN_IMG_HOVER);
+    CXButtonBmp* icon30 = AddButton(bench, group, BS_PUSHBUTTON, 303, CRect(80, 10, 110, 40), ylvane_test::kToolbarStrip,
+                                    XBTN_IMG_NORMAL | XBTN_IMG_HOVER);
+    for (CXButtonBmp* icon : {icon24, icon30}) {
+        auto* theme = new CXButtonThemeTB(0);
+        theme->SetBkColor(RGB(255, 255, 255));
+        icon->SetTheme(theme);
+    }
+    CXButtonBmp* radio1 = AddButton(bench, group, BS_RADIOBUTTON, 304, CRect(130, 10, 150, 30), ylvane_test::kFiveCellStrip, 31);
+    CXButtonBmp* radio2 = AddButton(bench, group, BS_RADIOBUTTON, 305, CRect(160, 10, 180, 30), ylvane_test::kFiveCellStrip, 31);
+    CRect benchRect;
+    bench.GetWindowRect(&benchRect);
+
+    const POINT centre = CentreOnScreen(*cells);
+    EXPECT_EQ(WaitForPixel(probe, centre, ylvane_test::kCellColours[0]), ylvane_test::kCellColours[0]);
+    SaveShot(probe, benchRect, "buttons-normal.ppm");
+
+    // Hover, press and disable: the cells at x = 20, 40 and 80 of the strip.
+    SetCursorPos(centre.x, centre.y);
+    EXPECT_EQ(WaitForPixel(probe, centre, ylvane_test::kCellColours[1]), ylvane_test::kCellColours[1]);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    EXPECT_EQ(WaitForPixel(probe, centre, ylvane_test::kCellColours[2]), ylvane_test::kCellColours[2]);
+    SaveShot(probe, benchRect, "buttons-pressed.ppm");
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    EXPECT_EQ(WaitForPixel(probe, centre, ylvane_test::kCellColours[1]), ylvane_test::kCellColours[1]);
+    cells->EnableWindow(FALSE);
+    EXPECT_EQ(WaitForPixel(probe, centre, ylvane_test::kCellColours[4]), ylvane_test::kCellColours[4]);
+
+    // The 24-pixel icon keeps magenta transparent at its own size and shows it stretched.
+    CRect r24, r30;
+    icon24->GetWindowRect(&r24);
+    icon30->GetWindowRect(&r30);
+    EXPECT_EQ(WaitForPixel(probe, r24.CenterPoint(), ylvane_test::kIconColour), ylvane_test::kIconColour);
+    EXPECT_EQ(probe.Pixel(r24.left + 2, r24.top + 2), 0xFFFFFFu);
+    EXPECT_EQ(probe.Pixel(r30.left + 2, r30.top + 2), ylvane_test::kMagenta);
+    EXPECT_EQ(probe.Pixel(r30.left + 15, r30.top + 15), ylvane_test::kIconColour);
+
+    // A radio group checks one button, which shows its selected cell.
+    EXPECT_EQ(group.SetRadioButton(305u), 1);
+    EXPECT_EQ(WaitForPixel(probe, CentreOnScreen(*radio2), ylvane_test::kCellColours[3]), ylvane_test::kCellColours[3]);
+    EXPECT_EQ(group.SetRadioButton(304u), 1);
+    EXPECT_EQ(WaitForPixel(probe, CentreOnScreen(*radio1), ylvane_test::kCellColours[3]), ylvane_test::kCellColours[3]);
+    EXPECT_EQ(WaitForPixel(probe, CentreOnScreen(*radio2), ylvane_test::kCellColours[0]), ylvane_test::kCellColours[0]);
+    EXPECT_EQ(group.GetRadioButton(), radio1);
+    SaveShot(probe, benchRect, "buttons-radio.ppm");
+
+    // A right click tells the owner with code 2.
+    const POINT r1 = CentreOnScreen(*radio1);
+    SetCursorPos(r1.x, r1.y);
+    mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+    Settle();
+    ASSERT_EQ(bench.notes.size(), 1u);
+    EXPECT_EQ(bench.notes[0].code, XBTN_NOTIFY_RCLICK);
+    EXPECT_EQ(bench.notes[0].idFrom, 304u);
+    EXPECT_EQ(bench.notes[0].hwndFrom, radio1->GetSafeHwnd());
+}
+
+namespace {
+
+BOOL CountShown(HWND hwnd, LPARAM data)
+{
+    if (IsWindowVisible(hwnd))
+        ++*reinterpret_cast<int*>(data);
+    return TRUE;
+}
+
+int ShownTopLevelWindows()
+{
+    int count = 0;
+    EnumWindows(&CountShown, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+struct TextBox {
+    int pixels = 0;
+    CRect box{10000, 10000, -1, -1};
+};
+
+// The text's pixels inside the inner frame of the message window.
+TextBox TextIn(const XDisplayProbe& probe, const CRect& window)
+{
+    const std::uint32_t back = Rgb(GetSysColor(COLOR_INFOBK));
+    const std::vector<std::uint32_t> area = probe.Area(window.left, window.top, window.Width(), window.Height());
+    TextBox text;
+    for (int y = 6; y < window.Height() - 6; ++y)
+        for (int x = 6; x < window.Width() - 6; ++x)
+            if (area[static_cast<size_t>(y) * window.Width() + x] != back) {
+                ++text.pixels;
+                text.box.left = std::min<LONG>(text.box.left, x);
+                text.box.top = std::min<LONG>(text.box.top, y);
+                text.box.right = std::max<LONG>(text.box.right, x + 1);
+                text.box.bottom = std::max<LONG>(text.box.bottom, y + 1);
+            }
+    return text;
+}
+
+} // namespace
+
+TEST(UnderXvfb, MessageWindowTakesANewTextAndClosesByItsTimer)
+{
+    if (!ylvane_test::UnderXvfb())
+        return ylvane_test::RunCurrentTestUnderXvfb();
+    XDisplayProbe probe;
+    ASSERT_TRUE(probe.Ok());
+    CButtonBench focus(40, 40, 200, 100);
+    CButtonBench other(300, 40, 200, 100);
+    Settle();
+    const int before = ShownTopLevelWindows();
+
+    CXTimeMsg::ShowMessage(L"Saved", 0, CXTimeMsg::TMSG_DEFAULT, &focus);
+    ASSERT_NE(CXTimeMsg::g_pThis, nullptr);
+    const HWND shown = CXTimeMsg::g_pThis->GetSafeHwnd();
+    ASSERT_NE(shown, nullptr);
+    CRect rect;
+    ::GetWindowRect(shown, &rect);
+    EXPECT_EQ(WaitForPixel(probe, CPoint(rect.left, rect.top), Rgb(GetSysColor(COLOR_WINDOWFRAME))),
+              Rgb(GetSysColor(COLOR_WINDOWFRAME)));
+    Settle(100);
+    const TextBox first = TextIn(probe, rect);
+    SaveShot(probe, rect, "message-first.ppm");
+
+    CXTimeMsg::ShowMessage(L"Successfully exported.", 0, CXTimeMsg::TMSG_DEFAULT, &focus);
+    EXPECT_EQ(CXTimeMsg::g_pThis->GetSafeHwnd(), shown);
+    EXPECT_EQ(ShownTopLevelWindows(), before + 1);
+    Settle(300);  // a time of 0 keeps the message
+    ASSERT_TRUE(IsWindow(shown));
+    SaveShot(probe, rect, "message-second.ppm");
+
+    // The frames and the new, wider text centred in them.
+    EXPECT_EQ(probe.Pixel(rect.left, rect.top + 10), Rgb(GetSysColor(COLOR_WINDOWFRAME)));
+    EXPECT_EQ(probe.Pixel(rect.left + 5, rect.top + 10), Rgb(GetSysColor(COLOR_INACTIVEBORDER)));
+    EXPECT_EQ(probe.Pixel(rect.left + 2, rect.top + 10), Rgb(GetSysColor(COLOR_INFOBK)));
+    const TextBox second = TextIn(probe, rect);
+    ASSERT_GT(second.pixels, 20);
+    EXPECT_GT(second.box.Width(), first.box.Width() + 30);
+    EXPECT_NEAR((second.box.left + second.box.right) / 2.0, rect.Width() / 2.0, 3.0);
+    EXPECT_NEAR((second.box.top + second.box.bottom) / 2.0, rect.Height() / 2.0, 3.0);
+
+    // A timed re-show ends by its timer: the window is gone and the focus is back.
+    other.SetFocus();
+    CXTimeMsg::ShowMessage(L"Bye", 200, CXTimeMsg::TMSG_DEFAULT, &focus);
+    for (int i = 0; i < 150 && IsWindow(shown); ++i)
+        Settle(20);
+    EXPECT_FALSE(IsWindow(shown));
+    EXPECT_EQ(CXTimeMsg::g_pThis, nullptr);
+    EXPECT_EQ(GetFocus(), focus.GetSafeHwnd());
+    EXPECT_EQ(ShownTopLevelWindows(), before);
+
+    // Release ends a message that would stay.
+    CXTimeMsg::ShowMessage(L"Kept", 0, CXTimeMsg::TMSG_DEFAULT, nullptr);
+    const HWND kept = CXTimeMsg::g_pThis->GetSafeHwnd();
+    CXTimeMsg::Release();
+    EXPECT_FALSE(IsWindow(kept));
+    EXPECT_EQ(CXTimeMsg::g_pThis, nullptr);
+    CXTimeMsg::Release();
+}
+
+namespace {
+
+// The cursor the X server shows, read from another thread while this one is blocked.
+ylvane_test::CursorImage CursorSeenWhileBlocked()
+{
+    ylvane_test::CursorImage seen;
+    std::thread reader([&seen] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        XDisplayProbe probe;
+        seen = probe.Cursor();
+    });
+    reader.join();
+    return seen;
+}
+
+} // namespace
+
+TEST(UnderXvfb, WaitCursorShowsWhileTheThreadIsBusyAndRestoresInOrder)
+{
+    if (!ylvane_test::UnderXvfb())
+        return ylvane_test::RunCurrentTestUnderXvfb();
+    XDisplayProbe probe;
+    ASSERT_TRUE(probe.Ok());
+    CButtonBench window(100, 100, 300, 200);
+    Settle(100);
+    probe.MovePointer(250, 200);
+    Settle(200);
+    const ylvane_test::CursorImage normal = CursorSeenWhileBlocked();
+    ASSERT_GT(normal.width, 0);
+
+    ylvane_test::CursorImage during, nested, afterNested, copied, afterCopies, twinEnded;
+    {
+        const CXWaitCursor outer;
+        during = CursorSeenWhileBlocked();
+        {
+            const CXWaitCursor inner;
+            CXWaitCursor copy(inner);
+            CXWaitCursor assigned;
+            assigned = inner;  // its own wait ends here
+            nested = CursorSeenWhileBlocked();
+        }
+        afterNested = CursorSeenWhileBlocked();
+        {
+            CXWaitCursor first;
+            {
+                const CXWaitCursor second(first);
+            }  // the first end of the shared wait restores the cursor from before it
+            copied = CursorSeenWhileBlocked();
+        }  // the later end does nothing: the outer wait stays
+        afterCopies = CursorSeenWhileBlocked();
+    }
+    const ylvane_test::CursorImage restored = CursorSeenWhileBlocked();
+    {
+        CXWaitCursor lone;
+        {
+            const CXWaitCursor twin(lone);
+        }
+        twinEnded = CursorSeenWhileBlocked();
+    }
+    // The wait cursor is animated: any frame of it is neither the arrow nor blank.
+    for (const ylvane_test::CursorImage* wait : {&during, &nested, &afterNested, &copied, &afterCopies}) {
+        EXPECT_NE(*wait, normal);
+        EXPECT_NE(wait->name, "blank");
+        EXPECT_NE(wait->name, normal.name);
+        EXPECT_GT(wait->width, 0);
+    }
+    EXPECT_EQ(restored, normal);
+    EXPECT_EQ(twinEnded, normal);
+    EXPECT_EQ(CursorSeenWhileBlocked(), normal);
+}
