@@ -13,6 +13,7 @@
 #include "ui/PaintDC.h"
 
 #include <algorithm>
+#include <cwchar>
 
 CEXComboBox::CEXComboBox() = default;
 

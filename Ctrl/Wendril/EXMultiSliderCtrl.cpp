@@ -16,20 +16,20 @@ CEXMultiSliderCtrl::CEXMultiSliderCtrl() = default;
 
 CEXMultiSliderCtrl::~CEXMultiSliderCtrl() = default;
 
+// Values stored without a theme get their positions as soon as a theme places the channel.
 void CEXMultiSliderCtrl::SetTheme(CEXMultiSliderCtrlTheme* theme, BOOL redraw)
 {
     m_pTheme = theme;
     Init();
-    if (redraw) {
-        CalculateGripPositions();
-        RedrawNow();
-    }
+    CalculateGripPositions();
+    if (redraw) RedrawNow();
 }
 
 void CEXMultiSliderCtrl::SetTheme(ITheme* theme)
 {
     m_pTheme = static_cast<CEXMultiSliderCtrlTheme*>(theme);
     Init();
+    CalculateGripPositions();
 }
 
 void CEXMultiSliderCtrl::Init()

@@ -186,6 +186,16 @@ TEST_F(ThemedSliders, DraggingAGripMovesItAndEndsWithAMessage)
     EXPECT_EQ(m_host.Count(WM_EXMULTISLIDER_DONE), 2);
 }
 
+TEST_F(ThemedSliders, GripsAddedWithoutAThemeArePlacedWhenItComes)
+{
+    CEXMultiSliderCtrl late;
+    ASSERT_TRUE(late.Create(WS_CHILD | WS_VISIBLE, CRect(0, 100, 510, 160), &m_host, 601));
+    late.AddSelGrip(5.0);
+    late.SetTheme(static_cast<ITheme*>(&m_theme));
+    late.Invalidate();
+    EXPECT_EQ(CScreenShot(m_host).At(255, 100 + ChannelY()), FaceColor(0, 4));
+}
+
 TEST_F(ThemedSliders, MessageSetsASelectionGripWithinItsRange)
 {
     m_slider.AddSelGrip(1);
