@@ -24,6 +24,7 @@ enum : UINT {
     kMarks = 5002,
     kBar = 5003,
     kGrip = 5004,
+    kTabPictures = 5005,
     kListId = 201,
 };
 
@@ -79,6 +80,11 @@ bool CControlsDemo::MakeThemes()
     m_sliderTheme.m_nLabelHeight = 14;
     m_sliderTheme.m_crBk = kBackground;
     m_progressTheme.m_pImageBarH = bar;
+    // Tab pictures: the column is the tab's position, the row its state (selected, normal, ...).
+    m_tabTheme.m_pImageTab = m_mngr.RegRImageMapAfterCreate(CString(), kTabPictures, kDemoMarks, 4, 6, 0, 0);
+    m_tabTheme.m_pFontNormal = m_mngr.GetFont(kSmallFont);
+    m_tabTheme.m_pFontSelected = caption;
+    m_tabTheme.m_crBk = kBackground;
     return true;
 }
 
@@ -130,6 +136,11 @@ void CControlsDemo::MakeControls()
     m_bar.SetPaneText(1, L"Zoom 100%");
     m_bar.SetPaneText(2, L"W 400 L 40");
     m_bar.SetTheme(&m_barTheme);
+    m_tabs.Create(child, kTabs, this, 112);
+    for (const wchar_t* t : {L"CT", L"MR", L"SR"}) m_tabs.InsertItem(m_tabs.GetItemCount(), t);
+    m_tabs.EnableItem(2, 0);
+    m_tabs.SetCurSel(1);
+    m_tabs.SetTheme(&m_tabTheme);
     m_tracker.SetLineColor(RGB(255, 255, 0));
     m_tracker.SetGripColor(RGB(0, 255, 255));
     m_tracker.Track(this, FALSE);

@@ -22,6 +22,8 @@
 #include "Wendril/EXStaticTheme.h"
 #include "Wendril/EXStatusBar.h"
 #include "Wendril/EXStatusBarTheme.h"
+#include "Wendril/EXTabCtrl.h"
+#include "Wendril/EXTabCtrlTheme.h"
 #include "ui/Wnd.h"
 
 class CControlsDemo : public CWnd {
@@ -36,11 +38,12 @@ public:
     static constexpr RECT kEdit{10, 110, 200, 134};
     static constexpr RECT kNumber{210, 110, 300, 134};
     static constexpr RECT kList{10, 150, 200, 250};
-    static constexpr RECT kCombo{210, 150, 380, 174};
-    static constexpr RECT kFonts{210, 190, 380, 214};
+    static constexpr RECT kCombo{210, 150, 370, 174};
+    static constexpr RECT kFonts{210, 190, 370, 214};
     static constexpr RECT kSlider{10, 260, 380, 300};
     static constexpr RECT kProgress{10, 310, 220, 330};
     static constexpr RECT kTracked{420, 30, 520, 100};
+    static constexpr RECT kTabs{390, 160, 552, 250};
 
     BOOL CreateDemo(int x, int y);
 
@@ -64,6 +67,7 @@ private:
     CEXComboBoxTheme m_comboTheme;
     CEXMultiSliderCtrlTheme m_sliderTheme;
     CEXProgressCtrlTheme m_progressTheme;
+    CEXTabCtrlTheme m_tabTheme;
     CEXButton m_button, m_check, m_radio, m_group;
     CEXStatic m_label;
     CEXEdit m_edit;
@@ -74,5 +78,6 @@ private:
     CEXMultiSliderCtrl m_slider;
     CEXProgressCtrl m_progress;
     CEXRectTracker m_tracker;
+    CEXTabCtrl m_tabs;
     CEXStatusBar m_bar;
 };

@@ -198,6 +198,11 @@ void CheckThemedControls(const Shot& s)
     const RECT tracked = CControlsDemo::kTracked;
     EXPECT_EQ(s.At(tracked.left, tracked.top + 30), 0xFFFF00u);
     EXPECT_EQ(s.At(tracked.left - 3, tracked.top - 3), 0x00FFFFu);
+    // Tab pictures by state: the selected tab, the normal one and the disabled one.
+    const RECT tabs = CControlsDemo::kTabs;
+    EXPECT_GT(InkOf(s, tabs, Rgb(DemoMarkColor(0, 0))).count, 50);
+    EXPECT_GT(InkOf(s, tabs, Rgb(DemoMarkColor(0, 1))).count, 50);
+    EXPECT_GT(InkOf(s, tabs, Rgb(DemoMarkColor(0, 3))).count, 50);
     // The status bar: its panes' edges in the theme's colours.
     const RECT statusBar{0, 340, 552, 372};
     EXPECT_GT(InkOf(s, statusBar, dark).count, 100);
