@@ -4,7 +4,10 @@
 #include "api/host/XmlHelpers.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VShareLogin.h"
+#include "api/study/VDataSeriesInfo.h"
 
+#include <cstring>
 #include <cwchar>
 
 namespace datainstanceinfo {
@@ -29,27 +32,32 @@ int ToInt(const CString& text)
 // The values of a multi-valued number attribute as a DICOM text ("a\\b\\c"); empty when absent.
 CString NumbersText(CDcmObject* header, unsigned long tag, int count)
 {
-    CString text;
+    std::wstring text;
     double value = 0.0;
+    wchar_t number[40];
     for (int i = 0; i < count; ++i) {
         const DCMRESULT read = i == 0 ? header->GetValue(tag, &value) : header->GetNextValue(tag, &value);
         if (read != DCM_SUCCESS)
-            return i == 0 ? CString() : text;
-        text.AppendFormat(i == 0 ? L"%.17g" : L"\\%.17g", value);
+            break;
+        std::swprintf(number, 40, i == 0 ? L"%.17g" : L"\\%.17g", value);
+        text += number;
     }
-    return text;
+    return CString(std::move(text));
 }
 
 } // namespace datainstanceinfo
 
 CVDataInstanceInfo::CVDataInstanceInfo() : m_pImage(std::make_unique<CLImage>())
 {
+    InitValue();
     MakeFrames(1);
 }
 
 CVDataInstanceInfo::CVDataInstanceInfo(int index, IXMLDOMNodePtr instanceNode, CVDataSeriesInfo* series, int openMode)
     : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_unique<CLImage>())
 {
+    InitValue();
+    m_nOpenType = openMode;
     ReadInstanceNode(instanceNode);
 }
 
@@ -57,6 +65,8 @@ CVDataInstanceInfo::CVDataInstanceInfo(int index, CDcmObject* header, unsigned c
                                        unsigned long headerEnd, CVDataSeriesInfo* series, int openType)
     : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_unique<CLImage>())
 {
+    InitValue();
+    m_nOpenType = openType;
     if (header != nullptr)
         ReadHeader(header);
     else
@@ -67,6 +77,7 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
                                        const std::vector<int>* frameNumbers)
     : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_unique<CLImage>())
 {
+    InitValue();
     m_nKOMarked = keyObject != 0 ? 1 : 0;
     m_nKOState = keyObject != 0 ? 2 : 0;
     if (source == nullptr) {
@@ -87,8 +98,8 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
     m_filePaths = source->m_filePaths;
     m_dAspectHorizontal = source->m_dAspectHorizontal;
     m_dAspectVertical = source->m_dAspectVertical;
-    m_nRotation = source->m_nRotation;
-    m_nFlip = source->m_nFlip;
+    m_nOldRotate = source->m_nOldRotate;
+    m_nOldFlip = source->m_nOldFlip;
     if (keyObject == 0 || frameNumbers == nullptr) {
         for (const auto& frame : source->m_frames) {
             m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, frame->GetFrameIndex(), frame->GetFrameNumber()));
@@ -110,6 +121,8 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
         }
     }
     m_nFrameCount = static_cast<int>(m_frames.size());
+    m_nTomoSlabLast = m_nFrameCount - 1;
+    m_shareLogins = source->m_shareLogins;
 }
 
 CVDataInstanceInfo::~CVDataInstanceInfo() = default;
@@ -124,8 +137,29 @@ int CVDataInstanceInfo::ParseFilePathInfo(CString fileLocation)
 
 int CVDataInstanceInfo::ParseLoginInfo(CString loginInfo)
 {
-    m_strLoginInfo = loginInfo;
-    return 1;
+    // Records split by U+0202, user and password by U+0101. Each login becomes one shared
+    // object: the text itself is not kept.
+    const auto add = [this](const CString& record) {
+        const int split = record.Find(L'\u0101');
+        m_shareLogins.push_back(split < 0 ? std::make_shared<const CVShareLogin>(CString(), record)
+                                          : std::make_shared<const CVShareLogin>(record.Left(split), record.Mid(split + 1)));
+    };
+    const int first = loginInfo.Find(L'\u0202');
+    if (first <= 0) {
+        add(loginInfo);
+    } else {
+        for (int start = 0; start <= loginInfo.GetLength();) {
+            const int next = loginInfo.Find(L'\u0202', start);
+            add(next < 0 ? loginInfo.Mid(start) : loginInfo.Mid(start, next - start));
+            if (next < 0)
+                break;
+            start = next + 1;
+            if (start == loginInfo.GetLength())
+                break;
+        }
+    }
+    CVShareLogin::Wipe(loginInfo);
+    return 2;
 }
 
 void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
@@ -161,11 +195,22 @@ void CVDataInstanceInfo::ReadHeader(CDcmObject* header)
         m_nInstanceNo = ToInt(text.Trim());
     if (header->GetValue(kConcatenationUID, text) == DCM_SUCCESS)
         m_strConcateUID = text;
-    int value = 0;
-    if (header->GetValue(kRows, &value) == DCM_SUCCESS)
-        m_nRows = value;
-    if (header->GetValue(kColumns, &value) == DCM_SUCCESS)
-        m_nColumns = value;
+    const struct {
+        unsigned long tag;
+        int* field;
+    } numbers[] = {
+        {kRows, &m_nRows},
+        {kColumns, &m_nColumns},
+        {0x00280002, &m_nSamplesPerPixel},
+        {0x00280100, &m_nBitsAllocated},
+    };
+    for (const auto& number : numbers) {
+        int value = 0;
+        if (header->GetValue(number.tag, &value) == DCM_SUCCESS)
+            *number.field = value;
+    }
+    if (header->GetValue(0x00200052, text) == DCM_SUCCESS)
+        m_strFrameOfReferenceUID = text;
     int frames = 1;
     if (header->GetValue(kNumberOfFrames, text) == DCM_SUCCESS)
         frames = ToInt(text.Trim());
@@ -198,6 +243,8 @@ void CVDataInstanceInfo::MakeFrames(int count)
     for (int i = 0; i < count; ++i)
         m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, i, i + 1));
     m_nFrameCount = count;
+    m_nTomoSlabFirst = 0;
+    m_nTomoSlabLast = count - 1;
 }
 
 CVDataFrameInfo* CVDataInstanceInfo::GetFrameInfo(int index) const
@@ -269,4 +316,74 @@ void CVDataInstanceInfo::ReleaseImageData()
 
 void CVDataInstanceInfo::UnloadImage()
 {
+}
+
+void CVDataInstanceInfo::InitValue()
+{
+    m_nMammographyType = -1;
+}
+
+CVDataStudyInfo* CVDataInstanceInfo::GetParentStudyInfo() const
+{
+    if (m_pParentStudy != nullptr)
+        return m_pParentStudy;
+    return m_pParentSeries != nullptr ? m_pParentSeries->GetParentStudy() : nullptr;
+}
+
+const CVShareLogin* CVDataInstanceInfo::GetShareLogin(int location) const
+{
+    if (location < 0 || location >= static_cast<int>(m_shareLogins.size()))
+        return nullptr;
+    return m_shareLogins[static_cast<size_t>(location)].get();
+}
+
+int CVDataInstanceInfo::GetAspectRatio(double& horizontal, double& vertical) const
+{
+    horizontal = m_dAspectHorizontal;
+    vertical = m_dAspectVertical;
+    return 1;
+}
+
+void CVDataInstanceInfo::SetHeaderForEnhancedCRMR(const BYTE* bytes, int size)
+{
+    m_enhancedHeader.reset();
+    m_nEnhancedHeaderSize = 0;
+    if (bytes == nullptr || size <= 0)
+        return;
+    m_enhancedHeader = std::make_unique<BYTE[]>(static_cast<size_t>(size));
+    std::memcpy(m_enhancedHeader.get(), bytes, static_cast<size_t>(size));
+    m_nEnhancedHeaderSize = size;
+}
+
+_REGION_CALIBRATION* CVDataInstanceInfo::GetRegionCalInfo(int index) const
+{
+    if (index < 0 || index >= GetRegionCalCount())
+        return nullptr;
+    return m_regionCalibrations[static_cast<size_t>(index)].get();
+}
+
+void CVDataInstanceInfo::GetTomoSlabRange(int& first, int& last) const
+{
+    first = m_nTomoSlabFirst;
+    last = m_nTomoSlabLast;
+}
+
+void CVDataInstanceInfo::SetTomoSlabRange(int first, int last)
+{
+    m_nTomoSlabFirst = first;
+    m_nTomoSlabLast = last;
+}
+
+CString CVDataInstanceInfo::GetSpecialViewType(int index) const
+{
+    if (index < 0 || index >= GetNumOfSpecialViewType())
+        return CString();
+    return m_specialViewTypes[static_cast<size_t>(index)];
+}
+
+unsigned long CVDataInstanceInfo::CalculateImageSize() const
+{
+    const unsigned long bytesPerSample = m_nBitsAllocated > 8 ? 2 : 1;
+    return bytesPerSample * static_cast<unsigned long>(m_nSamplesPerPixel) * static_cast<unsigned long>(m_nRows) *
+           static_cast<unsigned long>(m_nColumns);
 }

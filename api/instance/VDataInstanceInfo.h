@@ -1,7 +1,10 @@
-// The record of one instance of a series: its identity, frames and header store.
+// The record of one instance of a series: its identity, file locations, pixel attributes,
+// current and archived viewing state, acquisition and overlay attributes, frames and header
+// store.
 #pragma once
 
 #include "api/framework/CorbantExport.h"
+#include "api/framework/VPoint3D.h"
 #include "base/CString.h"
 #include "base/Types.h"
 #include "xml/XMLDOMNode.h"
@@ -15,6 +18,23 @@ class CLImage;
 class CVDataFrameInfo;
 class CVDataSeriesInfo;
 class CVDataStudyInfo;
+class CVShareLogin;
+struct _DICOM_SHUTTER;
+
+// One ultrasound calibration region.
+struct _REGION_CALIBRATION {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    WORD xUnits = 0;
+    WORD yUnits = 0;
+    double xDelta = 0.0;
+    double yDelta = 0.0;
+    WORD value13 = 0;
+    WORD value14 = 0;
+    WORD regionKind = 0;
+};
 
 class CORBANT_EXPORT CVDataInstanceInfo {
 public:
@@ -63,24 +83,6 @@ public:
     void SetInfoUpdatedFrameHeader(int updated) { m_nInfoUpdatedFromHeader = updated; }
     CString GetLocalFullPath() const { return m_strLocalFullPath; }
 
-    // Horizontal, then vertical pixel aspect value; 1.
-    int GetAspectRatio(double& horizontal, double& vertical) const
-    {
-        horizontal = m_dAspectHorizontal;
-        vertical = m_dAspectVertical;
-        return 1;
-    }
-    void SetAspectRatio(double horizontal, double vertical)
-    {
-        m_dAspectHorizontal = horizontal;
-        m_dAspectVertical = vertical;
-    }
-    // The viewing state saved with the instance: rotation in degrees and horizontal flip.
-    int GetOldRotate() const { return m_nRotation; }
-    void SetOldRotate(int rotation) { m_nRotation = rotation; }
-    int GetOldFlip() const { return m_nFlip; }
-    void SetOldFlip(int flip) { m_nFlip = flip; }
-
     // Key-object references: 2 for a reference instance, 4 marks a key image.
     void SetKOState(int state) { m_nKOState = state; }
     int GetKOState() const { return m_nKOState; }
@@ -115,7 +117,221 @@ public:
     void ReleaseImageData();
     void UnloadImage();
 
-private:
+    // Links and identity.
+    CVDataStudyInfo* GetParentStudyInfo() const;
+    CVDataSeriesInfo* GetVirtualSeriesInfo() const { return m_pVirtualSeries; }
+    void SetVirtualSeriesInfo(CVDataSeriesInfo* series) { m_pVirtualSeries = series; }
+    void SetInstanceIndex(int index) { m_nIndex = index; }
+    CString GetImageInfo() const { return m_strImageInfo; }
+    CString GetLoginInfo() const { return m_strLoginInfo; }
+    CString GetLocalPath() const { return m_strLocalPath; }
+    CString GetCurDimUID() const { return m_strCurDimUID; }
+    void SetCurDimUID(CString uid) { m_strCurDimUID = uid; }
+    CString GetImageTime() const { return m_strImageTime; }
+    CString GetEchoTime() const { return m_strEchoTime; }
+
+    // Per file location. A share login is held once and shared by the records that use it.
+    std::vector<CString>& GetShareNames() { return m_shareNames; }
+    std::vector<CString>& GetVolumeCodes() { return m_volumeCodes; }
+    std::vector<CString>& GetTransferSyntaxes() { return m_transferSyntaxes; }
+    std::vector<CString>& GetFileLocations() { return m_filePaths; }
+    std::vector<std::shared_ptr<const CVShareLogin>>& GetShareLogins() { return m_shareLogins; }
+    // Null outside the list.
+    const CVShareLogin* GetShareLogin(int location) const;
+
+    // Pixel attributes.
+    CString GetOncallPath() const { return m_strOncallPath; }
+    int GetSamplePerPixel() const { return m_nSamplesPerPixel; }
+    int GetBitsAllocated() const { return m_nBitsAllocated; }
+    int GetBitsStored() const { return m_nBitsStored; }
+    int GetHighBit() const { return m_nHighBit; }
+    CString GetPhotometric() const { return m_strPhotometric; }
+    int GetPlanarConfig() const { return m_nPlanarConfig; }
+    int GetPixelRepresentation() const { return m_nPixelRepresentation; }
+    // x horizontal, y vertical.
+    CVPoint2D<double> GetAspectRatio() const { return CVPoint2D<double>{m_dAspectHorizontal, m_dAspectVertical}; }
+    int GetAspectRatio(double& horizontal, double& vertical) const;
+    void SetAspectRatio(double horizontal, double vertical)
+    {
+        m_dAspectHorizontal = horizontal;
+        m_dAspectVertical = vertical;
+    }
+    int GetFileSize() const { return m_nFileSize; }
+    int GetHeaderProcess() const { return m_nHeaderProcess; }
+
+    // Current (Old) and archived (Original) viewing state.
+    int GetOldRotate() const { return m_nOldRotate; }
+    void SetOldRotate(int rotate) { m_nOldRotate = rotate; }
+    int IsFirstFrameForEnhancedCTMR() const { return m_nFirstFrameOfEnhanced; }
+    BYTE* GetHeaderForEnhancedCRMR() const { return m_enhancedHeader.get(); }
+    int GetHeaderSizeForEnhancedCRMR() const { return m_nEnhancedHeaderSize; }
+    // Takes a copy of the bytes.
+    void SetHeaderForEnhancedCRMR(const BYTE* bytes, int size);
+    CDcmObject* GetObjHeaderForEnhancedCRMR() const { return m_pEnhancedHeaderObject; }
+    void SetObjHeaderForEnhancedCRMR(CDcmObject* header) { m_pEnhancedHeaderObject = header; }
+    int GetOriginalRotate() const { return m_nOriginalRotate; }
+    int GetOriginalFlip() const { return m_nOriginalFlip; }
+    int GetOriginalInverse() const { return m_nOriginalInverse; }
+    int GetOriginalHide() const { return m_nOriginalHide; }
+    CString GetOriginalAnnotation() const { return m_strOriginalAnnotation; }
+    int GetOldFlip() const { return m_nOldFlip; }
+    void SetOldFlip(int flip) { m_nOldFlip = flip; }
+    void SetOldFlip(int flip, int rotate)
+    {
+        m_nOldFlip = flip;
+        m_nOldRotate = rotate;
+    }
+    int GetOldInverse() const { return m_nOldInverse; }
+    void SetOldInverse(int inverse) { m_nOldInverse = inverse; }
+    // 256 when hidden: callers test non-zero.
+    int GetOldHide() const { return m_nOldHide; }
+    void SetOldHide(int hide) { m_nOldHide = hide; }
+    CString GetOldAnnotation() const { return m_strOldAnnotation; }
+    CString GetAnnotation() const { return m_strOldAnnotation; }
+    void SetOldAnnotation(CString text) { m_strOldAnnotation = text; }
+    // Adds one record (with its closing "\") and counts it; a shutter record ("SD") replaces
+    // the one there is; "SDREMOVE" removes the shutter record.
+    void AddOldAnnotation(CString record);
+    // Appends the text as it stands (the frame-index list).
+    void AddOldAnnotation2(CString text) { m_strOldAnnotation += text; }
+    // Merges a whole annotation text with its own count into a text that is not empty.
+    void AddOldAnnotation3(CString text);
+    // Hands each record but the instance-level ones (scout line, shutter, presentation state)
+    // to the frame it names; a record naming no frame of the record is left out.
+    void SetFrameAnnotation(CString text);
+
+    // Location state.
+    int GetOpenType() const { return m_nOpenType; }
+    int IsOnCallEnabled() const { return m_nOnCall; }
+    int IsColorFilp() const { return m_nColorFlip; }
+    int GetRegionCalCount() const { return static_cast<int>(m_regionCalibrations.size()); }
+    _REGION_CALIBRATION* GetRegionCalInfo(int index) const;
+    void AddRegionCalInfo(std::unique_ptr<_REGION_CALIBRATION> region) { m_regionCalibrations.push_back(std::move(region)); }
+
+    // Acquisition attributes.
+    CString GetScanningSequence() const { return m_strScanningSequence; }
+    CString GetSequenceVariant() const { return m_strSequenceVariant; }
+    CString GetRepetitionTime() const { return m_strRepetitionTime; }
+    CString GetInversionTime() const { return m_strInversionTime; }
+    CString GetAngioFlag() const { return m_strAngioFlag; }
+    CString GetFlipAngle() const { return m_strFlipAngle; }
+    CString GetScanOption() const { return m_strScanOptions; }
+    CString GetAcquisitionType() const { return m_strAcquisitionType; }
+    CString GetImageFrequency() const { return m_strImagingFrequency; }
+    double GetSpaceBetween() const { return m_dSpacingBetweenSlices; }
+    CString GetEchoTrainLength() const { return m_strEchoTrainLength; }
+    CString GetPercentSampling() const { return m_strPercentSampling; }
+    CString GetPercentPhase() const { return m_strPercentPhase; }
+    CString GetPrecentPhase() const { return m_strPercentPhase; }
+    CString GetHeartRate() const { return m_strHeartRate; }
+    CString GetReceivingCoil() const { return m_strReceiveCoil; }
+    CString GetTransmitCoil() const { return m_strTransmitCoil; }
+    CString GetAcquisitionMatrix() const { return m_strAcquisitionMatrix; }
+    CString GetPhaseEncodingDir() const { return m_strPhaseEncodingDirection; }
+    CString GetContrastBolusAgent() const { return m_strContrastBolusAgent; }
+    double GetSliceLocation() const { return m_dSliceLocation; }
+    CString GetSequenceName() const { return m_strSequenceName; }
+    CString GetXRayTubeCurrent() const { return m_strXRayTubeCurrent; }
+    CString GetSensitivityf() const { return m_strSensitivity; }
+    CString GetImageComment() const { return m_strImageComment; }
+    CString GetExposure() const { return m_strExposure; }
+    CString GetExposureTime() const { return m_strExposureTime; }
+    CString GetNumOfAverage() const { return m_strNumberOfAverages; }
+    CString GetImageType() const { return m_strImageType; }
+    CString GetAcqDttm() const { return m_strAcqDttm; }
+    CString GetAcqNo() const { return m_strAcqNo; }
+    CString GetFMXTemplateType() const { return m_strFMXTemplateType; }
+    CString GetDispToothKey() const { return m_strDispToothKey; }
+    void SetDispToothKey(CString key) { m_strDispToothKey = key; }
+    CString GetFMXType() const { return m_strFMXType; }
+    CString GetSliceNo() const { return m_strSliceNo; }
+    CString GetLaterality() const { return m_strLaterality; }
+    CString GetViewPos() const { return m_strViewPosition; }
+    CString GetProtocolName() const { return m_strProtocolName; }
+    void SetProtocolName(CString name) { m_strProtocolName = name; }
+
+    // First overlay plane: kind 0 none, 1 separate data, 2 in the high bits of the pixels.
+    int GetOverlayRows() const { return m_nOverlayRows; }
+    int GetOverlayCols() const { return m_nOverlayColumns; }
+    int GetOverlayType() const { return m_nOverlayKind; }
+    CString _GetOverlayType() const { return m_strOverlayType; }
+    CString GetOverlayOrigin() const { return m_strOverlayOrigin; }
+    int GetOverlayBitsAllocated() const { return m_nOverlayBitsAllocated; }
+    int GetOverlayBitPosition() const { return m_nOverlayBitPosition; }
+    CString GetOverlayROIArea() const { return m_strOverlayROIArea; }
+    CString GetOverlayROIMean() const { return m_strOverlayROIMean; }
+    CString GetOverlayROISD() const { return m_strOverlayROISD; }
+    int GetOverlayNumberOfFrames() const { return m_nOverlayFrames; }
+    int GetOverlayImageFrameOrigin() const { return m_nOverlayImageFrameOrigin; }
+    int GetOverlayRepeat() const { return m_nOverlayRepeat; }
+
+    // Archive state, shutters and presentation states.
+    int GetErrorType() const { return m_nErrorType; }
+    CString GetXMLFileLocation() const { return m_strXMLFileLocation; }
+    CString GetXMLLoginInfo() const { return m_strXMLLoginInfo; }
+    int IsDICOMShutter() const { return m_nDICOMShutter; }
+    int GetShutterInit() const { return m_nShutterInit; }
+    void SetShutterInit(int init) { m_nShutterInit = init; }
+    std::vector<_DICOM_SHUTTER*>& GetDICOMShutters() { return m_dicomShutters; }
+    CString GetReportDttm() const { return m_strReportDttm; }
+    CString GetTitleCodes() const { return m_strTitleCodes; }
+    CString GetCompleteStat() const { return m_strCompleteStat; }
+    CString GetVerifyStat() const { return m_strVerifyStat; }
+
+    // Cine and X-ray angiography attributes.
+    int GetDisplayFrameRate() const { return m_nDisplayFrameRate; }
+    CString GetFrameTime() const { return m_strFrameTime; }
+    CString GetPositionPriAngle() const { return m_strPrimaryAngle; }
+    CString GetPositionSecAngle() const { return m_strSecondaryAngle; }
+    CString GetStageName() const { return m_strStageName; }
+    CString GetStageNo() const { return m_strStageNumber; }
+    CString GetNoOfStage() const { return m_strNumberOfStages; }
+    CString GetViewNo() const { return m_strViewNumber; }
+    CString GetNoOfViewInStage() const { return m_strNumberOfViewsInStage; }
+
+    // Viewing-state flags, dental, mammography and special-view attributes.
+    int GetPostProcessMLUTImage() const { return m_nPostProcessMLUT; }
+    void SetPostProcessMLUTImage(int flag) { m_nPostProcessMLUT = flag; }
+    int IsAnnotationNShutterUpdated() const { return m_nAnnotationUpdated; }
+    int IsRotateNFlipUpdated() const { return m_nRotateFlipUpdated; }
+    int IsInverseUpdated() const { return m_nInverseUpdated; }
+    unsigned int GetActiveGSPSIndex() const { return m_nActiveGSPSIndex; }
+    void SetActiveGSPSIndex(unsigned int index) { m_nActiveGSPSIndex = index; }
+    int GetGSPSflag() const { return m_nGSPSFlag; }
+    void SetGSPSflag(int flag) { m_nGSPSFlag = flag; }
+    CString GetDimensionUID() const { return m_strDimensionUID; }
+    CString GetRetakeReason() const { return m_strRetakeReason; }
+    void SetRetakeReason(CString reason) { m_strRetakeReason = reason; }
+    void DeleteImage() { m_nDeleted = 1; }
+    int IsDeletedImage() const { return m_nDeleted; }
+    void GetTomoSlabRange(int& first, int& last) const;
+    void SetTomoSlabRange(int first, int last);
+    // Points into the record's own text; valid while the text is not changed.
+    LPCWSTR GetFrameOfReferenceUID() const { return m_strFrameOfReferenceUID.GetString(); }
+    CString GetGantryAngle() const { return m_strGantryAngle; }
+    int GetNumOfSpecialViewType() const { return static_cast<int>(m_specialViewTypes.size()); }
+    CString GetSpecialViewType(int index) const;
+    CString GetImageLaterality() const { return m_strImageLaterality; }
+    CString GetPresentationIntentType() const { return m_strPresentationIntentType; }
+    CString GetPatOri1() const { return m_strPatientOrientation1; }
+    CString GetPatOri2() const { return m_strPatientOrientation2; }
+    std::vector<int>* GetVolumePriority() const { return m_pVolumePriority.get(); }
+    // The factor when above 0.0, else 1.0.
+    double GetMagFactor() const { return m_dMagFactor > 0.0 ? m_dMagFactor : 1.0; }
+    int GetMammoMGType() const { return m_nMammographyType; }
+    int GetRotate4Thumb() const { return m_nThumbRotate; }
+    int GetFlip4Thumb() const { return m_nThumbFlip; }
+    // The image store without its lock.
+    CLImage* GetImageData3DWS() const { return m_pImage.get(); }
+    void ReleaseImageData3DWS() {}
+
+protected:
+    // Raw bytes of one frame.
+    unsigned long CalculateImageSize() const;
+    // Every constructor starts here.
+    void InitValue();
+
+
     void ReadInstanceNode(const IXMLDOMNodePtr& node);
     void ReadHeader(CDcmObject* header);
     void MakeFrames(int count);
@@ -140,10 +356,6 @@ private:
     int m_nGSPSLink[2] = {0, 0};
     int m_nKOState = 0;
     int m_nKOMarked = 0;
-    double m_dAspectHorizontal = 1.0;
-    double m_dAspectVertical = 1.0;
-    int m_nRotation = 0;
-    int m_nFlip = 0;
     CString m_strKOSeriesUID;
     CString m_strKOInstanceKey;
     CString m_strReferedFileLocation;
@@ -153,4 +365,147 @@ private:
     std::vector<std::unique_ptr<CVDataFrameInfo>> m_frames;
     std::unique_ptr<CLImage> m_pImage;
     std::recursive_mutex m_imageLock;
+
+    // Fields of the full record, in the order of their groups.
+    CVDataSeriesInfo* m_pVirtualSeries = nullptr;
+    CString m_strImageInfo;
+    CString m_strLocalPath;
+    CString m_strCurDimUID;
+    CString m_strImageTime;
+    CString m_strEchoTime;
+    std::vector<CString> m_shareNames;
+    std::vector<CString> m_volumeCodes;
+    std::vector<std::shared_ptr<const CVShareLogin>> m_shareLogins;
+    std::vector<CString> m_transferSyntaxes;
+    CString m_strOncallPath;
+    int m_nSamplesPerPixel = 0;
+    int m_nBitsAllocated = 0;
+    int m_nBitsStored = 0;
+    int m_nHighBit = 0;
+    CString m_strPhotometric;
+    int m_nPlanarConfig = 0;
+    int m_nPixelRepresentation = 0;
+    double m_dAspectHorizontal = 1.0;
+    double m_dAspectVertical = 1.0;
+    int m_nFileSize = 0;
+    CString m_strCurrentTransferSyntax;
+    int m_nHeaderProcess = 0;
+    int m_nOldRotate = 0;
+    int m_nFirstFrameOfEnhanced = 0;
+    std::unique_ptr<BYTE[]> m_enhancedHeader;
+    int m_nEnhancedHeaderSize = 0;
+    CDcmObject* m_pEnhancedHeaderObject = nullptr;
+    int m_nOriginalRotate = 0;
+    int m_nOriginalFlip = 0;
+    int m_nOriginalInverse = 0;
+    int m_nOriginalHide = 0;
+    CString m_strOriginalAnnotation;
+    int m_nOriginalOrdinal = 0;
+    int m_nOldFlip = 0;
+    int m_nOldInverse = 0;
+    int m_nOldHide = 0;
+    CString m_strOldAnnotation;
+    int m_nLocationID = 0;
+    int m_nOpenType = 0;
+    int m_nOnCall = 0;
+    int m_nColorFlip = 0;
+    std::vector<std::unique_ptr<_REGION_CALIBRATION>> m_regionCalibrations;
+    CString m_strScanningSequence;
+    CString m_strSequenceVariant;
+    CString m_strRepetitionTime;
+    CString m_strInversionTime;
+    CString m_strAngioFlag;
+    CString m_strFlipAngle;
+    CString m_strScanOptions;
+    CString m_strAcquisitionType;
+    CString m_strImagingFrequency;
+    double m_dSpacingBetweenSlices = 0.0;
+    CString m_strEchoTrainLength;
+    CString m_strPercentSampling;
+    CString m_strPercentPhase;
+    CString m_strHeartRate;
+    CString m_strReceiveCoil;
+    CString m_strTransmitCoil;
+    CString m_strAcquisitionMatrix;
+    CString m_strPhaseEncodingDirection;
+    CString m_strContrastBolusAgent;
+    double m_dSliceLocation = 0.0;
+    CString m_strSequenceName;
+    CString m_strXRayTubeCurrent;
+    CString m_strSensitivity;
+    CString m_strImageComment;
+    CString m_strExposure;
+    CString m_strExposureTime;
+    CString m_strNumberOfAverages;
+    CString m_strImageType;
+    CString m_strAcqDttm;
+    CString m_strAcqNo;
+    CString m_strFMXTemplateType;
+    CString m_strDispToothKey;
+    CString m_strFMXType;
+    CString m_strSliceNo;
+    CString m_strLaterality;
+    CString m_strViewPosition;
+    CString m_strProtocolName;
+    int m_nOverlayRows = 0;
+    int m_nOverlayColumns = 0;
+    int m_nOverlayKind = 0;
+    CString m_strOverlayType;
+    CString m_strOverlayOrigin;
+    int m_nOverlayBitsAllocated = 0;
+    int m_nOverlayBitPosition = 0;
+    CString m_strOverlayROIArea;
+    CString m_strOverlayROIMean;
+    CString m_strOverlayROISD;
+    int m_nOverlayFrames = 0;
+    int m_nOverlayImageFrameOrigin = 0;
+    int m_nOverlayRepeat = 0;
+    int m_nErrorType = 0;
+    int m_nFrameSelectionMode = 0;
+    CString m_strXMLFileLocation;
+    CString m_strXMLLoginInfo;
+    int m_nDICOMShutter = 0;
+    int m_nShutterInit = 0;
+    std::vector<_DICOM_SHUTTER*> m_dicomShutters;  // owned by the shutter code of the record
+    CString m_strReportDttm;
+    CString m_strTitleCodes;
+    CString m_strCompleteStat = L"P";
+    CString m_strVerifyStat = L"U";
+    int m_nDisplayFrameRate = 0;
+    int m_nFrameTimeVector = 0;
+    CString m_strFrameTime;
+    CString m_strPrimaryAngle;
+    CString m_strSecondaryAngle;
+    CString m_strStageName;
+    CString m_strStageNumber;
+    CString m_strNumberOfStages;
+    CString m_strViewNumber;
+    CString m_strNumberOfViewsInStage;
+    int m_nCurve = 0;
+    CString m_strVideoInfo;
+    int m_nPostProcessMLUT = 0;
+    int m_nAnnotationUpdated = 0;
+    int m_nRotateFlipUpdated = 0;
+    int m_nInverseUpdated = 0;
+    unsigned int m_nActiveGSPSIndex = 0;
+    int m_nGSPSFlag = 0;
+    CString m_strDimensionUID;
+    CString m_strRetakeReason;
+    int m_nDeleted = 0;
+    int m_nTomoSlabFirst = 0;
+    int m_nTomoSlabLast = 0;
+    CString m_strFrameOfReferenceUID;
+    CString m_strGantryAngle;
+    std::vector<CString> m_specialViewTypes;
+    CString m_strImageLaterality;
+    CString m_strPresentationIntentType;
+    CString m_strPatientOrientation1;
+    CString m_strPatientOrientation2;
+    std::unique_ptr<std::vector<int>> m_pVolumePriority;
+    double m_dMagFactor = -1.0;
+    std::vector<unsigned int> m_overlayBitPositions;
+    std::mutex m_locationLock;
+    int m_nMammographyType = -1;
+    int m_nThumbRotate = 0;
+    int m_nThumbFlip = 0;
 };

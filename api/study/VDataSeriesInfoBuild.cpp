@@ -410,7 +410,9 @@ CVDataSeriesInfo::CVDataSeriesInfo(CString* filePaths, int fileCount, CVDataStud
     Lock lock(m_lock);
     int presentationStates = 0;
     for (int i = 0; filePaths != nullptr && i < fileCount; ++i) {
-        CVDataInstanceInfo* instance = ReadInstanceFile(i, filePaths[i], &presentationStates);
+        // Indexed by list position: files left out leave no gap.
+        CVDataInstanceInfo* instance =
+            ReadInstanceFile(static_cast<int>(m_instances.size()), filePaths[i], &presentationStates);
         if (instance == nullptr)
             continue;
         // The series takes its attributes from the first file that reads.

@@ -4,6 +4,8 @@
 // image does; Render repeats the render of the loaded image, as a window drag does.
 // Counters: frames per second, and the time DCMTK's dcmj2pnm takes for the same window and
 // output size in the same run (its whole process: it reads the file and writes a PGM besides).
+// FirstImage opens and renders in a new process each time, as a reader's first image is
+// (the toolkit started, nothing warm), beside a plain read of the same file.
 #include "Ostrel/XDIPP.h"
 
 #include "Ambrel/DcmApp.h"
@@ -14,7 +16,10 @@
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcuid.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +120,47 @@ void Report(benchmark::State& state, const CXDIPP& pipeline, const RenderFixture
     state.counters["out_h"] = size.cy;
     state.counters["dcmj2pnm_ms"] = f.dcmj2pnmMs;
 }
+
+// Open and render times (ms) of the probe's run over the file; false when it failed.
+bool ProbeFirstImage(const std::string& file, double& openMs, double& renderMs)
+{
+    const std::string command = std::string(PELIDOR_FIRST_IMAGE_PROBE) + " " + file + " " + std::to_string(kView);
+    std::FILE* probe = popen(command.c_str(), "r");
+    if (probe == nullptr)
+        return false;
+    const int read = std::fscanf(probe, "%lf %lf", &openMs, &renderMs);
+    return pclose(probe) == 0 && read == 2;
+}
+
+double PlainReadMs(const std::string& file)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    benchmark::DoNotOptimize(bytes.data());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_FirstImage(benchmark::State& state)
+{
+    const RenderFixture& f = Fixture(static_cast<int>(state.range(0)));
+    double open = 0, render = 0, openSum = 0, renderSum = 0;
+    for (auto _ : state) {
+        if (!ProbeFirstImage(f.file, open, render)) {
+            state.SkipWithError("the probe could not open the file");
+            return;
+        }
+        state.SetIterationTime((open + render) / 1000.0);
+        openSum += open;
+        renderSum += render;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["open_ms"] = openSum / n;
+    state.counters["render_ms"] = renderSum / n;
+    state.counters["plain_read_ms"] = PlainReadMs(f.file);
+    state.counters["dcmj2pnm_ms"] = f.dcmj2pnmMs;
+}
+BENCHMARK(BM_FirstImage)->Arg(512)->Arg(3000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_DisplayPipelineFromFile(benchmark::State& state)
 {

@@ -820,6 +820,13 @@ DCM_TOOLS_MESSAGE CxDcmParser::CollectFrame(int frame, const ImageAttributes& im
         if (image.FrameBits() == 0 || start + frameSize > m_nBufferSize) {
             return DTM_ERROR_FAILED_TO_GET_FRAME;
         }
+        if (shift == 0 && frameSize > 0) {
+            // The frame as it lies in the file: one copy, straight into the caller's buffer.
+            length = static_cast<DWORD>(frameSize);
+            bytes = new BYTE[length];
+            std::memcpy(bytes, m_pBuffer + start, length);
+            return DTM_SUCCESS;
+        }
         collected.assign(m_pBuffer + start, m_pBuffer + start + frameSize);
         AlignBits(collected, shift);
     }
@@ -923,6 +930,16 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(int frame, BYTE*& pixels, DWORD& length
     param.nCompressionKind = DTX_RAW;
     // The caller's length may not reach past the bytes collected for the frame.
     const DWORD decodeLength = compressedLength != 0 ? std::min(compressedLength, collectedLength) : collectedLength;
+
+    // A native grey frame in host byte order is already what the processor would copy out:
+    // it is handed over as it was collected, without another pass over it.
+    const bool swapped = DtsIsBigEndian(param.nTransferSyntax) && sampleBytes > 1;
+    if (IsNativeSyntax(param.nTransferSyntax) && image.samplesPerPixel == 1 && image.bitsAllocated != 1 && !swapped
+        && decodeLength == collectedLength && static_cast<ULONGLONG>(collectedLength) == decodedBytes) {
+        pixels = input.release();
+        length = collectedLength;
+        return DTM_SUCCESS;
+    }
 
     CxImageProcessor processor;
     BYTE* output = nullptr;

@@ -188,7 +188,9 @@ DCM_TOOLS_MESSAGE CxImageProcessor::CopyNativeFrame(BYTE* data, DWORD length, BY
         return DTM_NOT_COMPRESSED;
     }
     const DWORD size = FrameLength();
-    if (!output && !(output = Allocate(size)))
+    // A whole frame overwrites every byte: no zeroing pass before the copy.
+    const bool whole = m_param.nBitsAllocated != 1 && length >= size && m_allocMode == 1;
+    if (!output && !(output = whole ? new (std::nothrow) BYTE[size] : Allocate(size)))
         return DTM_ERROR_NO_IMAGE_MEMORY;
     outputLength = size;
     if (m_param.nBitsAllocated == 1)

@@ -170,6 +170,7 @@ TEST(SeriesFilesTest, BadFilesAreLeftOutWithATraceNamingThem)
     ASSERT_EQ(series.GetInstanceCount(), 2);
     EXPECT_EQ(series.GetInstanceInfo(0)->GetLocalFullPath(), paths[4]);
     EXPECT_EQ(series.GetInstanceInfo(1)->GetInstanceNo(), 0);
+    EXPECT_EQ(series.GetInstanceInfo(1)->GetInstanceIndex(), 1);
     EXPECT_EQ(series.FindSOPIndex(series.GetInstanceInfo(1)->GetSOPInstanceUID()), 1);
     // The series texts come from the first file that reads.
     EXPECT_EQ(series.GetModality(), L"CT");

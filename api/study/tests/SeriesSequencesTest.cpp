@@ -46,9 +46,9 @@ struct Grouping {
 // Writes the files with pydicom and reads back the grouping numpy computed on its own.
 Grouping MakeFiles(const fs::path& folder, const std::vector<Instance>& instances)
 {
-    const fs::path spec = folder / "spec.txt";
+    const fs::path list = folder / "instances.txt";
     {
-        std::ofstream out(spec);
+        std::ofstream out(list);
         for (const Instance& i : instances) {
             out << i.uid << ' ' << i.number << ' ' << i.frames << ' ';
             if (i.hasPosition)
@@ -59,7 +59,7 @@ Grouping MakeFiles(const fs::path& folder, const std::vector<Instance>& instance
     }
     std::string output;
     const int status = testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "passes.py") +
-                                            " " + testkit::Quote(spec) + " " + testkit::Quote(folder),
+                                            " " + testkit::Quote(list) + " " + testkit::Quote(folder),
                                         &output);
     EXPECT_EQ(status, 0) << output;
     Grouping grouping;

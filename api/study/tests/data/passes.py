@@ -1,8 +1,8 @@
-"""Writes one DICOM file per instance of a spec and prints the passes over the slice positions
+"""Writes one DICOM file per instance of a list and prints the passes over the slice positions
 (sequences) and the slice positions across the passes (C-sequences) that a series of those
 instances must show.
 
-Spec lines: sop_instance_uid instance_number frame_count x y z   (x y z may be "none")
+List lines: sop_instance_uid instance_number frame_count x y z   (x y z may be "none")
 Output lines: "SEQ <number> <uids...>", "CSEQ <number> <uids...>", "CURRENT seq|cseq|none".
 """
 import sys
@@ -80,8 +80,8 @@ def groupings(uids, numbers, frames, positions):
 
 
 def main():
-    spec, folder = sys.argv[1], sys.argv[2]
-    rows = [line.split() for line in open(spec) if line.strip()]
+    listing, folder = sys.argv[1], sys.argv[2]
+    rows = [line.split() for line in open(listing) if line.strip()]
     uids = [r[0] for r in rows]
     numbers = np.array([int(r[1]) for r in rows])
     frames = np.array([int(r[2]) for r in rows])
