@@ -124,6 +124,17 @@ CScreenShot::CScreenShot(CWnd& wnd)
 {
     wnd.UpdateWindow();
     PumpMessages();
+    // A real X server shows the window some time after it was painted: the host's top-right
+    // pixel, which no test covers, tells when the screen has it.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Grab(wnd);
+        if (At(m_width - 1, 0) == CTestHost::kFill) break;
+        PumpMessages(20);
+    }
+}
+
+void CScreenShot::Grab(CWnd& wnd)
+{
     RECT r{};
     wnd.GetClientRect(&r);
     POINT origin{0, 0};

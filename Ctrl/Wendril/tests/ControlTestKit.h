@@ -67,7 +67,7 @@ private:
     UINT m_next = 1000;
 };
 
-// The screen's pixels over a window's client area, read back as COLORREF.
+// The screen's pixels over a test host's client area, read back as COLORREF.
 class CScreenShot {
 public:
     explicit CScreenShot(CWnd& wnd);
@@ -79,6 +79,7 @@ public:
     CRect Box(const CRect& area, COLORREF color) const;
 
 private:
+    void Grab(CWnd& wnd);
     int m_width = 0;
     int m_height = 0;
     std::vector<COLORREF> m_pixels;
