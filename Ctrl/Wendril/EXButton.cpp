@@ -4,6 +4,7 @@
 #include "Wendril/EXButtonTheme.h"
 #include "Wendril/IImage.h"
 #include "Wendril/MemoryCanvas.h"
+#include "Wendril/ParentPixels.h"
 #include "Wendril/RFont.h"
 #include "Wendril/RFontSet.h"
 #include "Wendril/RImage.h"
@@ -304,6 +305,9 @@ void CEXButton::DrawGroupBox(CDC* dc)
     CRect client;
     GetClientRect(&client);
     if (client.IsRectEmpty()) return;
+    // Windows leaves a group box's inside to its parent; here each window has pixels of its
+    // own, so the parent's are copied under the frame.
+    CopyParentPixels(*this, *dc);
     CRect g = client;
     g.right -= 1;
     g.bottom -= 1;

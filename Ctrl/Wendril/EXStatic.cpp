@@ -3,6 +3,7 @@
 #include "Wendril/EXStaticTheme.h"
 #include "Wendril/IImage.h"
 #include "Wendril/MemoryCanvas.h"
+#include "Wendril/ParentPixels.h"
 #include "Wendril/RFont.h"
 #include "Wendril/RFontSet.h"
 #include "ui/ClientDC.h"
@@ -84,21 +85,6 @@ void CEXStatic::DrawStatic()
     DrawStatic(&dc);
 }
 
-// The parent's own pixels under the label; read through a client context of the parent so
-// that the parent's pending update region is left alone.
-void CEXStatic::CopyParentPixels(CDC& target, const CRect& client)
-{
-    CWnd* parent = GetParent();
-    if (!parent) {
-        target.FillSolidRect(&client, m_crBk);
-        return;
-    }
-    CRect onParent = client;
-    MapWindowPoints(parent, &onParent);
-    CClientDC parentDc(parent);
-    target.BitBlt(0, 0, client.Width(), client.Height(), &parentDc, onParent.left, onParent.top, SRCCOPY);
-}
-
 void CEXStatic::DrawStatic(CDC* dc)
 {
     if (!dc) return;
@@ -107,7 +93,7 @@ void CEXStatic::DrawStatic(CDC* dc)
     if (client.IsRectEmpty()) return;
     CMemoryCanvas canvas(*dc, client.Size());
     const CRect rect(0, 0, client.Width(), client.Height());
-    if (m_bTransparent) CopyParentPixels(canvas.dc(), client);
+    if (m_bTransparent) CopyParentPixels(*this, canvas.dc());
     else canvas.dc().FillSolidRect(&rect, m_crBk);
     DrawBk(&canvas.dc(), rect);
     DrawCaption(&canvas.dc(), rect);

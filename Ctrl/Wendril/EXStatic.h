@@ -49,7 +49,6 @@ protected:
 
 private:
     void ReadCaption();
-    void CopyParentPixels(CDC& target, const CRect& client);
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
 
     CEXStaticTheme* m_pTheme = nullptr;

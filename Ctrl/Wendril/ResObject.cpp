@@ -3,6 +3,13 @@
 #include "Wendril/EXButtonTheme.h"
 #include "Wendril/EXComboBoxTheme.h"
 #include "Wendril/EXEditTheme.h"
+#include "Wendril/EXDialogTheme.h"
+#include "Wendril/EXHeaderCtrlTheme.h"
+#include "Wendril/EXListCtrlTheme.h"
+#include "Wendril/EXTabCtrlTheme.h"
+#include "Wendril/EXPropertyPageTheme.h"
+#include "Wendril/EXPropertySheetTheme.h"
+#include "Wendril/EXScrollBarTheme.h"
 #include "Wendril/EXListBoxTheme.h"
 #include "Wendril/EXMultiSliderCtrlTheme.h"
 #include "Wendril/EXProgressCtrlTheme.h"
@@ -38,6 +45,15 @@ SResObject CreateResObject(UINT classCode)
     case RES_CLASS_PROGRESSCTRL_THEME: made.theme = std::make_unique<CEXProgressCtrlTheme>(); break;
     case RES_CLASS_STATIC_THEME: made.theme = std::make_unique<CEXStaticTheme>(); break;
     case RES_CLASS_STATUSBAR_THEME: made.theme = std::make_unique<CEXStatusBarTheme>(); break;
+    case RES_CLASS_DIALOG_THEME: made.theme = std::make_unique<CEXDialogTheme>(); break;
+    case RES_CLASS_HEADERCTRL_THEME: made.theme = std::make_unique<CEXHeaderCtrlTheme>(); break;
+    case RES_CLASS_LISTCTRL_THEME: made.theme = std::make_unique<CEXListCtrlTheme>(); break;
+    case RES_CLASS_TABCTRL_THEME: made.theme = std::make_unique<CEXTabCtrlTheme>(); break;
+    case RES_CLASS_PROPERTYPAGE_THEME: made.theme = std::make_unique<CEXPropertyPageTheme>(); break;
+    case RES_CLASS_PROPERTYSHEET_THEME: made.theme = std::make_unique<CEXPropertySheetTheme>(); break;
+    case RES_CLASS_SCROLLBAR_THEME: made.theme = std::make_unique<CEXScrollBarTheme>(); break;
+    // The sheet with a page list and the frame window are registered by programs but, as
+    // the file format has it, never read back as themes.
     // Each control's theme class joins here with its control: a theme record whose class
     // is not made is kept without a theme object.
     default: break;

@@ -112,3 +112,15 @@ struct PLATFORM_UI_EXPORT NMTREEVIEWW {
     TVITEMW itemNew;
     POINT ptDrag;
 };
+
+// The parts of a combo box: its edit (the box itself when it has none) and its drop list.
+struct COMBOBOXINFO {
+    DWORD cbSize;
+    RECT rcItem;
+    RECT rcButton;
+    DWORD stateButton;
+    HWND hwndCombo;
+    HWND hwndItem;
+    HWND hwndList;
+};
+PLATFORM_UI_EXPORT BOOL GetComboBoxInfo(HWND combo, COMBOBOXINFO* info);

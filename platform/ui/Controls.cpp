@@ -78,10 +78,8 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
     case WidgetKind::ListBox: {
         auto* l = new Host<QListWidget>(h, parent);
         l->setFrameShape(QFrame::NoFrame);
-        if (s & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
-            l->setItemDelegate(new OwnerDrawDelegate(h, l));
-            l->setUniformItemSizes((s & LBS_OWNERDRAWVARIABLE) == 0);
-        }
+        l->setItemDelegate(new OwnerDrawDelegate(h, l));
+        l->setUniformItemSizes((s & LBS_OWNERDRAWVARIABLE) == 0);
         l->setSelectionMode((s & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
                             : (s & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                             : (s & LBS_NOSEL) ? QAbstractItemView::NoSelection
@@ -90,7 +88,8 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
     }
     case WidgetKind::ComboBox: {
         auto* c = new Host<QComboBox>(h, parent);
-        c->setEditable((s & 3) == CBS_DROPDOWN || (s & 3) == CBS_SIMPLE);
+        // The text of the editable kinds lives in an edit child of the box.
+        c->setEditable(false);
         c->setInsertPolicy(QComboBox::NoInsert);
         return c;
     }
@@ -111,7 +110,8 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
     }
     case WidgetKind::Tab: {
         auto* t = new Host<QTabBar>(h, parent);
-        t->setShape((s & TCS_BOTTOM) ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+        if (s & TCS_VERTICAL) t->setShape((s & TCS_RIGHT) ? QTabBar::RoundedEast : QTabBar::RoundedWest);
+        else t->setShape((s & TCS_BOTTOM) ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
         return t;
     }
     case WidgetKind::ListView: {
@@ -183,14 +183,15 @@ void ConnectControl(WindowObj& w)
         QObject::connect(l, &QListWidget::itemDoubleClicked, with([](WindowObj& x, QListWidgetItem*) {
             if (x.style & LBS_NOTIFY) NotifyParent(x, LBN_DBLCLK);
         }));
+        QObject::connect(l, &QListWidget::itemClicked, with([](WindowObj& x, QListWidgetItem* item) {
+            auto* list = qobject_cast<QListWidget*>(x.widget.data());
+            if (St(x).comboOwner && list && item) ComboListClicked(x.hwnd, list->row(item));
+        }));
     } else if (auto* c = qobject_cast<QComboBox*>(q)) {
-        QObject::connect(c, &QComboBox::activated, with([](WindowObj& x, int) {
+        QObject::connect(c, &QComboBox::activated, with([](WindowObj& x, int index) {
+            ComboSelect(x, index);
             NotifyParent(x, CBN_SELCHANGE);
             NotifyParent(x, CBN_SELENDOK);
-        }));
-        QObject::connect(c, &QComboBox::editTextChanged, with([](WindowObj& x, const QString&) {
-            NotifyParent(x, CBN_EDITUPDATE);
-            NotifyParent(x, CBN_EDITCHANGE);
         }));
     } else if (auto* sb = qobject_cast<QScrollBar*>(q)) {
         QObject::connect(sb, &QAbstractSlider::actionTriggered, with([](WindowObj& x, int action) {
@@ -286,6 +287,7 @@ void ConnectControl(WindowObj& w)
             }));
         }
     }
+    if (w.cls->kind == WidgetKind::ComboBox) CreateComboChildren(w);
 }
 
 }  // namespace ui::detail

@@ -33,13 +33,15 @@ QColor Qc(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 void ApplyParentColors(WindowObj& w)
 {
     const UINT msg = ctl_color::ColorMessage(w);
-    if (!msg || !w.parent || !w.widget) return;
+    // A combo box's drop list asks its box, wherever the list lives.
+    const HWND target = St(w).comboOwner ? St(w).comboOwner : w.parent;
+    if (!msg || !target || !w.widget) return;
     const HWND hwnd = w.hwnd;
     const bool window = msg != WM_CTLCOLORSTATIC;
     HDC dc = GetDC(hwnd);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
-    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(w.parent, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(target, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
     const COLORREF text = GetTextColor(dc);
     ReleaseDC(hwnd, dc);
     WindowObj* again = FindWindowObj(hwnd);

@@ -41,6 +41,7 @@ struct ClassTable {
         add(L"Edit", WidgetKind::Edit, CS_DBLCLKS, -1, EditProc);
         add(L"ListBox", WidgetKind::ListBox, CS_DBLCLKS, -1, ListBoxProc);
         add(L"ComboBox", WidgetKind::ComboBox, CS_DBLCLKS, -1, ComboBoxProc);
+        add(L"ComboLBox", WidgetKind::ListBox, CS_DBLCLKS | CS_SAVEBITS, -1, ListBoxProc);
         add(L"ScrollBar", WidgetKind::ScrollBar, CS_DBLCLKS, -1, ScrollBarProc);
         add(L"msctls_trackbar32", WidgetKind::Slider, 0, -1, TrackBarProc);
         add(L"msctls_progress32", WidgetKind::Progress, 0, -1, ProgressProc);
@@ -119,7 +120,8 @@ const ClassInfo* FindClass(LPCWSTR name)
 QMargins NonClientInsets(DWORD style, DWORD exStyle, const WindowObj* w)
 {
     QMargins m = Insets(style, exStyle);
-    if (w) {
+    // A combo box's scroll styles are its drop list's.
+    if (w && !(w->cls && w->cls->kind == WidgetKind::ComboBox)) {
         if ((style & WS_VSCROLL) && w->scrollShown[SB_VERT]) m.setRight(m.right() + kScrollBar);
         if ((style & WS_HSCROLL) && w->scrollShown[SB_HORZ]) m.setBottom(m.bottom() + kScrollBar);
     }

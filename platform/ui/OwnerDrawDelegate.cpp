@@ -9,19 +9,47 @@
 
 namespace ui::detail {
 
+namespace owner_draw_delegate {
+
+// Who draws the items: the list's parent, or for a combo box's drop list the box's parent.
+struct OwnerDrawTarget {
+    HWND owner = nullptr;
+    UINT type = ODT_LISTBOX;
+    UINT id = 0;
+    HWND item = nullptr;
+};
+
+OwnerDrawTarget OwnerOf(WindowObj* list)
+{
+    OwnerDrawTarget t;
+    if (!list) return t;
+    if (const HWND box = St(*list).comboOwner) {
+        WindowObj* b = FindWindowObj(box);
+        if (!b) return t;
+        return OwnerDrawTarget{b->parent, ODT_COMBOBOX, static_cast<UINT>(b->id), box};
+    }
+    return OwnerDrawTarget{list->parent, ODT_LISTBOX, static_cast<UINT>(list->id), list->hwnd};
+}
+
+}  // namespace owner_draw_delegate
+
+using owner_draw_delegate::OwnerDrawTarget;
+using owner_draw_delegate::OwnerOf;
+
 int MeasureOwnerDrawnItem(HWND list, int item)
 {
     WindowObj* w = FindWindowObj(list);
-    if (!w || !w->parent) return 0;
+    const OwnerDrawTarget target = OwnerOf(w);
+    if (!target.owner) return 0;
     MEASUREITEMSTRUCT mis{};
-    mis.CtlType = ODT_LISTBOX;
-    mis.CtlID = static_cast<UINT>(w->id);
+    mis.CtlType = target.type;
+    mis.CtlID = target.id;
     mis.itemID = static_cast<UINT>(std::max(0, item));
     mis.itemWidth = static_cast<UINT>(w->client.width());
     mis.itemHeight = w->widget ? static_cast<UINT>(w->widget->fontMetrics().height()) : 16u;
     if (auto* l = w->widget ? qobject_cast<QListWidget*>(w->widget.data()) : nullptr; l && item >= 0 && item < l->count())
         mis.itemData = static_cast<ULONG_PTR>(l->item(item)->data(Qt::UserRole).value<qlonglong>());
-    SendMessageW(w->parent, WM_MEASUREITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&mis));
+    SendMessageW(target.owner, WM_MEASUREITEM, static_cast<WPARAM>(target.id), reinterpret_cast<LPARAM>(&mis));
     return static_cast<int>(mis.itemHeight);
 }
 
@@ -30,6 +58,13 @@ QSize OwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     WindowObj* w = FindWindowObj(m_list);
     if (!w) return QStyledItemDelegate::sizeHint(option, index);
     State& s = St(*w);
+    if (!(w->style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))) {
+        // A plain list draws its items itself, at the height the program set.
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QVariant own = index.data(Qt::SizeHintRole);
+        if (!own.isValid() && s.listItemHeight > 0) size.setHeight(s.listItemHeight);
+        return size;
+    }
     int height = s.listItemHeight;
     if (w->style & LBS_OWNERDRAWVARIABLE) {
         const QVariant measured = index.data(Qt::SizeHintRole);
@@ -44,7 +79,12 @@ QSize OwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     WindowObj* w = FindWindowObj(m_list);
-    if (!w || !w->parent) return;
+    if (w && !(w->style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const OwnerDrawTarget target = OwnerOf(w);
+    if (!target.owner) return;
     const QRect item = option.rect;
     const int width = item.right() + 1, height = item.bottom() + 1;
     if (width <= 0 || height <= 0) return;
@@ -53,18 +93,18 @@ void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     HGDIOBJ old = SelectObject(dc, bitmap);
     if (w->font) SelectObject(dc, w->font);
     DRAWITEMSTRUCT dis{};
-    dis.CtlType = ODT_LISTBOX;
-    dis.CtlID = static_cast<UINT>(w->id);
+    dis.CtlType = target.type;
+    dis.CtlID = target.id;
     dis.itemID = static_cast<UINT>(index.row());
     dis.itemAction = ODA_DRAWENTIRE;
     if (option.state & QStyle::State_Selected) dis.itemState |= ODS_SELECTED;
     if (option.state & QStyle::State_HasFocus) dis.itemState |= ODS_FOCUS;
     if (w->style & WS_DISABLED) dis.itemState |= ODS_DISABLED;
-    dis.hwndItem = m_list;
+    dis.hwndItem = target.item;
     dis.hDC = dc;
     dis.rcItem = RECT{item.left(), item.top(), item.right() + 1, item.bottom() + 1};
     dis.itemData = static_cast<ULONG_PTR>(index.data(Qt::UserRole).value<qlonglong>());
-    SendMessageW(w->parent, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&dis));
+    SendMessageW(target.owner, WM_DRAWITEM, static_cast<WPARAM>(target.id), reinterpret_cast<LPARAM>(&dis));
     if (BitmapObj* b = FindBitmap(bitmap)) painter->drawImage(item.topLeft(), b->View(), item);
     SelectObject(dc, old);
     DeleteObject(bitmap);

@@ -22,6 +22,7 @@ LRESULT TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         Silent quiet(s);
         const int at = t->insertTab(std::clamp(index, 0, t->count()), (item->mask & TCIF_TEXT) ? Q(item->pszText) : QString());
         s.tabParams.insert(s.tabParams.begin() + at, (item->mask & TCIF_PARAM) ? item->lParam : 0);
+        s.tabImages.insert(s.tabImages.begin() + at, (item->mask & TCIF_IMAGE) ? item->iImage : -1);
         return at;
     }
     case TCM_GETITEMCOUNT: return t->count();
@@ -29,10 +30,12 @@ LRESULT TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (index < 0 || index >= t->count()) return FALSE;
         { Silent quiet(s); t->removeTab(index); }
         s.tabParams.erase(s.tabParams.begin() + index);
+        s.tabImages.erase(s.tabImages.begin() + index);
         return TRUE;
     case TCM_DELETEALLITEMS:
         { Silent quiet(s); while (t->count()) t->removeTab(0); }
         s.tabParams.clear();
+        s.tabImages.clear();
         return TRUE;
     case TCM_GETCURSEL: return t->currentIndex();
     case TCM_SETCURSEL: {
@@ -53,6 +56,7 @@ LRESULT TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!item || index < 0 || index >= t->count()) return FALSE;
         if (item->mask & TCIF_TEXT) CopyOut(t->tabText(index), item->pszText, item->cchTextMax);
         if (item->mask & TCIF_PARAM) item->lParam = s.tabParams[static_cast<std::size_t>(index)];
+        if (item->mask & TCIF_IMAGE) item->iImage = s.tabImages[static_cast<std::size_t>(index)];
         return TRUE;
     }
     case TCM_SETITEMW: {
@@ -60,8 +64,15 @@ LRESULT TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!item || index < 0 || index >= t->count()) return FALSE;
         if (item->mask & TCIF_TEXT) t->setTabText(index, Q(item->pszText));
         if (item->mask & TCIF_PARAM) s.tabParams[static_cast<std::size_t>(index)] = item->lParam;
+        if (item->mask & TCIF_IMAGE) s.tabImages[static_cast<std::size_t>(index)] = item->iImage;
         return TRUE;
     }
+    case TCM_SETIMAGELIST: {
+        const LPARAM old = s.tabImageList;
+        s.tabImageList = lParam;
+        return old;
+    }
+    case TCM_GETIMAGELIST: return s.tabImageList;
     default: break;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);

@@ -9,6 +9,8 @@ enum : UINT {
     kDemoIcon = 2,  // 16 x 16
     kDemoTile = 3,  // 6 x 10
     kDemoGrip = 4,  // 11 x 11
+    kDemoMarks = 5, // 48 x 72: 12 x 12 check marks, four state columns by six rows
+    kDemoBar = 6,   // 8 x 8, solid
 };
 
 struct DemoBitmapSpec {
@@ -18,7 +20,8 @@ struct DemoBitmapSpec {
 };
 
 inline constexpr DemoBitmapSpec kDemoBitmaps[] = {
-    {kDemoFaces, 96, 24}, {kDemoIcon, 16, 16}, {kDemoTile, 6, 10}, {kDemoGrip, 11, 11}};
+    {kDemoFaces, 96, 24}, {kDemoIcon, 16, 16}, {kDemoTile, 6, 10}, {kDemoGrip, 11, 11},
+    {kDemoMarks, 48, 72}, {kDemoBar, 8, 8}};
 
 constexpr COLORREF kDemoMagenta = RGB(255, 0, 255);
 constexpr COLORREF kDemoBorder = RGB(20, 20, 20);
@@ -27,6 +30,9 @@ constexpr COLORREF kDemoFaceColors[4] = {RGB(70, 110, 170), RGB(90, 140, 210), R
 constexpr COLORREF kDemoIconColor = RGB(40, 180, 90);
 constexpr COLORREF kDemoTileColors[2] = {RGB(200, 170, 60), RGB(60, 60, 60)};
 constexpr COLORREF kDemoGripColor = RGB(230, 230, 230);
+constexpr COLORREF kDemoBarColor = RGB(60, 200, 90);
+// The check mark of a state column and a row (0-2 check box, 3-5 radio button by check state).
+constexpr COLORREF DemoMarkColor(int col, int row) { return RGB(200 - col * 40, 60 + row * 30, 220); }
 
 constexpr COLORREF DemoBitmapPixel(UINT id, int x, int y)
 {
@@ -50,6 +56,8 @@ constexpr COLORREF DemoBitmapPixel(UINT id, int x, int y)
         const int dy = y - 5;
         return dx * dx + dy * dy <= 25 ? kDemoGripColor : kDemoMagenta;
     }
+    case kDemoMarks: return DemoMarkColor(x / 12, y / 12);
+    case kDemoBar: return kDemoBarColor;
     default: return 0;
     }
 }

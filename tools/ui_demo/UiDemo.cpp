@@ -1,6 +1,9 @@
-// Opens the demo window. With --screenshot FILE it paints, grabs the screen area of the
-// window into a 24-bit BMP file, prints the client origin on the screen and ends.
+// Opens the demo window, or with --controls the window of themed controls. With --screenshot
+// FILE it paints, grabs the screen area of the window into a 24-bit BMP file, prints the client
+// origin on the screen and ends.
 #include "BmpFile.h"
+#include "ControlsDemo.h"
+#include "DemoThemeBitmaps.h"
 #include "DemoWindow.h"
 
 #include <chrono>
@@ -12,12 +15,10 @@
 
 namespace {
 
-// The display shows the window some time after it was painted: wait until the screen has the
-// red box that the window draws (at most a few seconds).
-void WaitUntilShown(CDemoWindow& w)
+// The display shows the window some time after it was painted: wait until the screen has a
+// pixel the window draws (at most a few seconds).
+void WaitUntilShown(CWnd& w, POINT probe, COLORREF expected)
 {
-    POINT probe{(CDemoWindow::kRedBox.left + CDemoWindow::kRedBox.right) / 2,
-                (CDemoWindow::kRedBox.top + CDemoWindow::kRedBox.bottom) / 2};
     w.ClientToScreen(&probe);
     for (int attempt = 0; attempt < 100; ++attempt) {
         for (int i = 0; i < 5; ++i) AfxPumpPendingMessages();
@@ -32,15 +33,15 @@ void WaitUntilShown(CDemoWindow& w)
         DeleteObject(one);
         DeleteDC(mem);
         ReleaseDC(nullptr, screen);
-        if (c == RGB(220, 40, 40)) break;
+        if (c == expected) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     for (int i = 0; i < 5; ++i) AfxPumpPendingMessages();
 }
 
-bool Screenshot(CDemoWindow& w, const std::string& path)
+bool Screenshot(CWnd& w, const std::string& path, POINT probe, COLORREF expected)
 {
-    WaitUntilShown(w);
+    WaitUntilShown(w, probe, expected);
     RECT r{};
     w.GetWindowRect(&r);
     const int width = r.right - r.left, height = r.bottom - r.top;
@@ -79,15 +80,25 @@ bool Screenshot(CDemoWindow& w, const std::string& path)
 int main(int argc, char** argv)
 {
     std::string shot;
-    for (int i = 1; i < argc; ++i)
+    bool controls = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) shot = argv[++i];
-    CDemoWindow window;
-    if (!window.CreateDemo(40, 40)) {
+        else if (std::strcmp(argv[i], "--controls") == 0) controls = true;
+    }
+    CDemoWindow demo;
+    CControlsDemo themed;
+    CWnd& window = controls ? static_cast<CWnd&>(themed) : demo;
+    const BOOL made = controls ? themed.CreateDemo(40, 40) : demo.CreateDemo(40, 40);
+    if (!made) {
         std::fprintf(stderr, "ui_demo: the window could not be made\n");
         return 1;
     }
     if (!shot.empty()) {
-        const bool ok = Screenshot(window, shot);
+        // A pixel each window draws tells that the display shows it.
+        const RECT box = controls ? CControlsDemo::kProgress : CDemoWindow::kRedBox;
+        const POINT probe = controls ? POINT{box.left + 5, (box.top + box.bottom) / 2}
+                                     : POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+        const bool ok = Screenshot(window, shot, probe, controls ? kDemoBarColor : RGB(220, 40, 40));
         window.DestroyWindow();
         if (!ok) std::fprintf(stderr, "ui_demo: the screenshot could not be written\n");
         return ok ? 0 : 1;

@@ -5,6 +5,7 @@
 #include "Wendril/IImage.h"
 #include "Wendril/RFont.h"
 #include "Wendril/RFontSet.h"
+#include "Wendril/RGrip.h"
 #include "Wendril/RImage.h"
 #include "Wendril/RImageMap.h"
 #include "ui/Brush.h"
@@ -43,9 +44,9 @@ void Wheel(int delta)
     PumpMessages();
 }
 
-CTestHost::CTestHost()
+CTestHost::CTestHost(int width, int height)
 {
-    CreateEx(0, L"AfxWnd", L"Host", WS_POPUP | WS_VISIBLE, 40, 40, 400, 300, nullptr, nullptr);
+    CreateEx(0, L"AfxWnd", L"Host", WS_POPUP | WS_VISIBLE, 40, 40, width, height, nullptr, nullptr);
     UpdateWindow();
     PumpMessages();
 }
@@ -96,6 +97,11 @@ IImage* CControlKit::Mark()
     return m_mngr.RegRImageAfterCreate(CString(), m_next++, kBitmapFaces, CSize(10, 10), 0, 0);
 }
 
+CRGrip* CControlKit::Grip()
+{
+    return m_mngr.RegRGripAfterCreate(CString(), m_next++, kBitmapFaces, CSize(10, 10), 0, 4);
+}
+
 CRFont* CControlKit::Font(COLORREF color, int size)
 {
     CString name;
@@ -118,6 +124,17 @@ CScreenShot::CScreenShot(CWnd& wnd)
 {
     wnd.UpdateWindow();
     PumpMessages();
+    // A real X server shows the window some time after it was painted: the host's top-right
+    // pixel, which no test covers, tells when the screen has it.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Grab(wnd);
+        if (At(m_width - 1, 0) == CTestHost::kFill) break;
+        PumpMessages(20);
+    }
+}
+
+void CScreenShot::Grab(CWnd& wnd)
+{
     RECT r{};
     wnd.GetClientRect(&r);
     POINT origin{0, 0};

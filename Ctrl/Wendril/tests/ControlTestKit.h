@@ -19,6 +19,7 @@ inline void PrintTo(const CString& s, std::ostream* out)
 
 class CRFont;
 class CRFontSet;
+class CRGrip;
 class CRImageMap;
 
 void PumpMessages(int ms = 0);
@@ -27,11 +28,11 @@ void MouseTo(CWnd& wnd, CPoint client);
 void LeftButton(bool down);
 void Wheel(int delta);
 
-// A top-level window at (40, 40), 400 x 300 client pixels, filled with its own colour.
+// A top-level window at (40, 40), 400 x 300 client pixels by default, filled with its own colour.
 class CTestHost : public CWnd {
 public:
     static constexpr COLORREF kFill = RGB(12, 34, 56);
-    CTestHost();
+    explicit CTestHost(int width = 400, int height = 300);
     ~CTestHost() override;
     struct Message {
         UINT message;
@@ -56,6 +57,8 @@ public:
     IImage* Mark();
     // A font of the given colour; a set with one colour per state.
     CRFont* Font(COLORREF color, int size = 12);
+    // A 10 x 10 grip of row 4 with its hit spot in the middle; column 1 is its current picture.
+    CRGrip* Grip();
     CRFontSet* FontSet(COLORREF normal, COLORREF hover, COLORREF pressed, COLORREF disabled);
     CEXResMngr& Registry() { return m_mngr; }
 
@@ -64,7 +67,7 @@ private:
     UINT m_next = 1000;
 };
 
-// The screen's pixels over a window's client area, read back as COLORREF.
+// The screen's pixels over a test host's client area, read back as COLORREF.
 class CScreenShot {
 public:
     explicit CScreenShot(CWnd& wnd);
@@ -76,6 +79,7 @@ public:
     CRect Box(const CRect& area, COLORREF color) const;
 
 private:
+    void Grab(CWnd& wnd);
     int m_width = 0;
     int m_height = 0;
     std::vector<COLORREF> m_pixels;

@@ -1,5 +1,11 @@
 // The control themes: their defaults, what FitToZoom scales and how it rounds.
 #include "Wendril/EXButtonTheme.h"
+#include "Wendril/EXDialogTheme.h"
+#include "Wendril/EXFrameWndTheme.h"
+#include "Wendril/EXListCtrlTheme.h"
+#include "Wendril/EXPropertySheetExTheme.h"
+#include "Wendril/EXTabCtrlTheme.h"
+#include "Wendril/ResObject.h"
 #include "Wendril/EXComboBoxTheme.h"
 #include "Wendril/EXEditTheme.h"
 #include "Wendril/EXListBoxTheme.h"
@@ -80,6 +86,47 @@ TEST(ThemeTest, SliderChannelFollowsMarginsAndLabelBand)
     EXPECT_EQ(theme.m_nSideMargin, 7);
     EXPECT_EQ(theme.m_nLabelHeight, 18u);
     EXPECT_EQ(theme.m_nChannelHeight, 4u);
+}
+
+TEST(ThemeTest, FramesScaleTheirBordersCaptionsAndButtonGaps)
+{
+    CEXDialogTheme dialog;
+    dialog.FitToZoom(1.25f);
+    EXPECT_EQ(dialog.m_nBorderWidth, 5u);
+    EXPECT_EQ(dialog.m_nCaptionHeight, 18u);
+    EXPECT_EQ(dialog.m_nSysButtonGap, 2u);
+    EXPECT_EQ(dialog.m_nSysButtonRightMargin, 0u);
+    CEXFrameWndTheme frame;
+    frame.FitToZoom(1.0f);
+    EXPECT_EQ(frame.m_nCaptionHeight, 15u);
+    frame.FitToZoom(1.25f);
+    EXPECT_EQ(frame.m_nBorderWidth, 5u);
+    EXPECT_EQ(frame.m_nCaptionHeight, 18u);
+    CEXTabCtrlTheme tabs;
+    tabs.FitToZoom(1.5f);
+    EXPECT_EQ(tabs.m_nTabExtension, 3);
+    EXPECT_EQ(tabs.m_nMarginX, 6);
+    EXPECT_EQ(tabs.m_nMarginY, 6);
+    CEXListCtrlTheme list;
+    list.FitToZoom(2.5f);
+    EXPECT_EQ(list.m_nCellMargin, 5);
+    CEXPropertySheetExTheme sheet;
+    sheet.FitToZoom(1.5f);
+    EXPECT_EQ(sheet.m_nPageListWidth, 180);
+}
+
+TEST(ThemeTest, ReadingFactoryMakesTheThemesOfTheFile)
+{
+    struct Case {
+        UINT code;
+        bool made;
+    };
+    for (const Case c : {Case{RES_CLASS_BUTTON_THEME, true}, Case{RES_CLASS_DIALOG_THEME, true},
+                         Case{RES_CLASS_TABCTRL_THEME, true}, Case{RES_CLASS_PROPERTYSHEET_THEME, true},
+                         Case{RES_CLASS_STATUSBAR_THEME, true}, Case{RES_CLASS_PROPERTYSHEETEX_THEME, false},
+                         Case{RES_CLASS_FRAMEWND_THEME, false}, Case{RES_CLASS_SCROLLBAR_THEME, true}})
+        EXPECT_EQ(CreateResObject(c.code).theme != nullptr, c.made) << c.code;
+    EXPECT_NE(dynamic_cast<CEXDialogTheme*>(CreateResObject(RES_CLASS_DIALOG_THEME).theme.get()), nullptr);
 }
 
 } // namespace

@@ -23,9 +23,18 @@ struct State : ControlState {
     std::map<ULONG_PTR, QTreeWidgetItem*> items;  // tree items by handle
     ULONG_PTR nextItem = 0x100;
     std::vector<LPARAM> tabParams;
+    std::vector<int> tabImages;  // TCIF_IMAGE of each tab, -1 for none
+    LPARAM tabImageList = 0;     // TCM_SETIMAGELIST
     int progressStep = 10;     // PBM_SETSTEP
     bool parentColors = false; // the widget shows colours its parent chose
     int listItemHeight = 0;    // LB_SETITEMHEIGHT or the owner's measure of a fixed list
+    HWND comboList = nullptr;  // a combo box's drop list and edit
+    HWND comboEdit = nullptr;
+    HWND comboOwner = nullptr; // the combo box a drop list belongs to
+    RECT layerListRect{};      // where the layer itself last put the drop list
+    int droppedWidth = 0;
+    int comboChosen = -1;      // the item the program or the user chose
+    bool listDropped = false;
 };
 
 State& St(WindowObj& w);
@@ -54,6 +63,13 @@ void ForgetTree(State& s, QTreeWidgetItem* item);
 
 // The messages every standard control answers alike; empty when the family's procedure goes on.
 std::optional<LRESULT> CommonControlMessage(WindowObj& w, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// A combo box's drop list and, for the editable kinds, its edit child.
+void CreateComboChildren(WindowObj& w);
+// The box's face chose an item: the list and the edit follow.
+void ComboSelect(WindowObj& w, int index);
+// A click on an item of a combo box's drop list.
+void ComboListClicked(HWND list, int row);
 
 // Asks the parent for the control's colours (WM_CTLCOLOR...) and gives them to its widget.
 void ApplyParentColors(WindowObj& w);

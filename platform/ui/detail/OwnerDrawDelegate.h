@@ -1,5 +1,6 @@
-// Items of an owner-drawn list box: measured once (fixed) or per item (variable) through
-// WM_MEASUREITEM and painted by the owner through WM_DRAWITEM on a memory device context.
+// Items of a list box. Owner-drawn ones are measured once (fixed) or per item (variable) through
+// WM_MEASUREITEM and painted by the owner through WM_DRAWITEM on a memory device context; plain
+// ones are painted by Qt at the item height the program set.
 #pragma once
 
 #include "ui/detail/WindowState.h"

@@ -1,5 +1,6 @@
 // The demo window under Xvfb: a screenshot of the real display shows the drawn elements.
 #include "BmpFile.h"
+#include "ControlsDemo.h"
 #include "DemoThemeBitmaps.h"
 #include "ThemedPanel.h"
 
@@ -20,14 +21,14 @@ struct Shot {
     std::uint32_t At(int x, int y) const { return image.At(clientX + x, clientY + y); }
 };
 
-bool TakeShotOnce(const std::string& platform, Shot* shot)
+bool TakeShotOnce(const std::string& platform, Shot* shot, const std::string& args)
 {
     std::filesystem::create_directories(PELIDOR_TEST_TMP);
-    const std::string file = std::string(PELIDOR_TEST_TMP) + "/demo-" + platform + ".bmp";
+    const std::string file = std::string(PELIDOR_TEST_TMP) + "/demo-" + platform + (args.empty() ? "" : "-controls") + ".bmp";
     std::filesystem::remove(file);
     std::string cmd = "QT_QPA_PLATFORM=" + platform + " ";
     if (platform == "xcb") cmd += std::string(XVFB_RUN_PATH) + " -a -s '-screen 0 800x600x24' ";
-    cmd += std::string(UI_DEMO_PATH) + " --screenshot '" + file + "' 2>/dev/null";
+    cmd += std::string(UI_DEMO_PATH) + " " + args + " --screenshot '" + file + "' 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return false;
     long cx = 0, cy = 0, wx = 0, wy = 0;
@@ -41,10 +42,10 @@ bool TakeShotOnce(const std::string& platform, Shot* shot)
 
 // Xvfb's start-up can lose a race for its display number when other servers start at the
 // same moment; such a run says nothing about the drawing, so it is tried again.
-bool TakeShot(const std::string& platform, Shot* shot)
+bool TakeShot(const std::string& platform, Shot* shot, const std::string& args = std::string())
 {
     for (int attempt = 0; attempt < 3; ++attempt)
-        if (TakeShotOnce(platform, shot))
+        if (TakeShotOnce(platform, shot, args))
             return true;
     return false;
 }
@@ -153,6 +154,73 @@ TEST(UiDemo, HeadlessScreenshotShowsTheSameElements)
     ASSERT_TRUE(TakeShot("offscreen", &s));
     CheckDrawnElements(s);
     CheckThemedElements(s);
+}
+
+// The window of themed controls: faces, marks, lines, blocks and panes where the themes put them.
+void CheckThemedControls(const Shot& s)
+{
+    const std::uint32_t background = Rgb(CControlsDemo::kBackground);
+    const RECT all{0, 0, 552, 372};
+    EXPECT_EQ(InkOf(s, all, 0xFF00FFu).count, 0);
+    // The push button's nine-grid face in the normal state, its caption in white.
+    const RECT button = CControlsDemo::kButton;
+    EXPECT_EQ(s.At(button.left + 5, button.top + 5), Rgb(kDemoFaceColors[0]));
+    EXPECT_EQ(s.At(button.left + 1, button.top + 10), Rgb(kDemoBorder));
+    EXPECT_GT(InkOf(s, button, 0xFFFFFFu).count, 10);
+    // Check marks: the checked box's cell, the unchecked radio's.
+    const RECT check = CControlsDemo::kCheck, radio = CControlsDemo::kRadio;
+    EXPECT_EQ(InkOf(s, check, Rgb(DemoMarkColor(0, 1))).box.left, check.left + 2);
+    EXPECT_EQ(InkOf(s, check, Rgb(DemoMarkColor(0, 1))).count, 144);
+    EXPECT_EQ(InkOf(s, radio, Rgb(DemoMarkColor(0, 3))).count, 144);
+    // The group box's frame on its pixels, the parent showing inside.
+    const RECT group = CControlsDemo::kGroup;
+    const std::uint32_t dark = Rgb(RGB(60, 60, 75)), light = Rgb(RGB(209, 211, 231));
+    EXPECT_EQ(s.At(group.left + 90, group.bottom - 2), dark);
+    EXPECT_EQ(s.At(group.left + 90, group.bottom - 1), light);
+    EXPECT_EQ(s.At(group.right - 2, group.top + 50), dark);
+    EXPECT_EQ(s.At(group.right - 1, group.top + 50), light);
+    EXPECT_EQ(s.At(group.left + 1, group.top + 50), light);
+    EXPECT_EQ(s.At(group.left, group.top + 50), dark);
+    EXPECT_EQ(s.At(group.left + 90, group.top + 50), background);
+    // The transparent label over the window's colour.
+    const RECT label = CControlsDemo::kLabel;
+    EXPECT_EQ(s.At(label.right - 2, label.top + 1), background);
+    EXPECT_GT(InkOf(s, label, 0xFFFFFFu).count, 20);
+    // Progress blocks of 20 with gaps of 2, from the inset of 3.
+    const RECT bar = CControlsDemo::kProgress;
+    const int y = (bar.top + bar.bottom) / 2;
+    for (const int start : {3, 25, 47, 69, 91}) {
+        EXPECT_EQ(s.At(bar.left + start, y), Rgb(kDemoBarColor)) << start;
+        EXPECT_EQ(s.At(bar.left + start - 1, y), background) << start;
+    }
+    EXPECT_EQ(s.At(bar.left + 112, y), background);
+    // The tracker's outline and a grip.
+    const RECT tracked = CControlsDemo::kTracked;
+    EXPECT_EQ(s.At(tracked.left, tracked.top + 30), 0xFFFF00u);
+    EXPECT_EQ(s.At(tracked.left - 3, tracked.top - 3), 0x00FFFFu);
+    // Tab pictures by state: the selected tab, the normal one and the disabled one.
+    const RECT tabs = CControlsDemo::kTabs;
+    EXPECT_GT(InkOf(s, tabs, Rgb(DemoMarkColor(0, 0))).count, 50);
+    EXPECT_GT(InkOf(s, tabs, Rgb(DemoMarkColor(0, 1))).count, 50);
+    EXPECT_GT(InkOf(s, tabs, Rgb(DemoMarkColor(0, 3))).count, 50);
+    // The status bar: its panes' edges in the theme's colours.
+    const RECT statusBar{0, 340, 552, 372};
+    EXPECT_GT(InkOf(s, statusBar, dark).count, 100);
+    EXPECT_GT(InkOf(s, statusBar, light).count, 100);
+}
+
+TEST(UiDemo, ThemedControlsUnderXvfb)
+{
+    Shot s;
+    ASSERT_TRUE(TakeShot("xcb", &s, "--controls"));
+    CheckThemedControls(s);
+}
+
+TEST(UiDemo, ThemedControlsHeadless)
+{
+    Shot s;
+    ASSERT_TRUE(TakeShot("offscreen", &s, "--controls"));
+    CheckThemedControls(s);
 }
 
 }  // namespace
