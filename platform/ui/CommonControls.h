@@ -1,6 +1,7 @@
 // Records of the common controls (tab, list view, tree view) with their Windows layouts.
 #pragma once
 
+#include "ui/UiExport.h"
 #include "ui/WinDef.h"
 
 struct TREEITEM__;
@@ -106,3 +107,15 @@ struct NMTREEVIEWW {
     TVITEMW itemNew;
     POINT ptDrag;
 };
+
+// The parts of a combo box: its edit (the box itself when it has none) and its drop list.
+struct COMBOBOXINFO {
+    DWORD cbSize;
+    RECT rcItem;
+    RECT rcButton;
+    DWORD stateButton;
+    HWND hwndCombo;
+    HWND hwndItem;
+    HWND hwndList;
+};
+PLATFORM_UI_EXPORT BOOL GetComboBoxInfo(HWND combo, COMBOBOXINFO* info);

@@ -16,6 +16,8 @@ HBRUSH CreatePatternBrush(HBITMAP pattern);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* lb);
 HBRUSH GetSysColorBrush(int index);
 HFONT CreateFontIndirectW(const LOGFONTW* lf);
+// One callback per installed family (or only the named one); stops when the callback gives 0.
+int EnumFontFamiliesW(HDC dc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam);
 HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
                   DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCWSTR face);
@@ -166,6 +168,7 @@ BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, INT* out);
 #define GetTextFace GetTextFaceW
 #define CreateFont CreateFontW
 #define CreateFontIndirect CreateFontIndirectW
+#define EnumFontFamilies EnumFontFamiliesW
 #define GetObject GetObjectW
 #define GetCharWidth32 GetCharWidth32W
 

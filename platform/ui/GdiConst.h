@@ -125,6 +125,7 @@ constexpr int FW_BOLD = 700;
 constexpr int FW_HEAVY = 900;
 constexpr BYTE ANSI_CHARSET = 0;
 constexpr BYTE DEFAULT_CHARSET = 1;
+constexpr DWORD TRUETYPE_FONTTYPE = 0x0004;
 constexpr BYTE SYMBOL_CHARSET = 2;
 constexpr BYTE SHIFTJIS_CHARSET = 128;
 constexpr BYTE HANGEUL_CHARSET = 129;

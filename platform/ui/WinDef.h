@@ -224,6 +224,15 @@ struct TEXTMETRICW {
     BYTE tmPitchAndFamily;
     BYTE tmCharSet;
 };
+
+// What a font enumeration hands out: the logical font, then the full name and the style.
+constexpr int LF_FULLFACESIZE = 64;
+struct ENUMLOGFONTW {
+    LOGFONTW elfLogFont;
+    WCHAR elfFullName[LF_FULLFACESIZE];
+    WCHAR elfStyle[LF_FACESIZE];
+};
+using FONTENUMPROCW = int (*)(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM);
 using TEXTMETRIC = TEXTMETRICW;
 
 struct LOGPEN {

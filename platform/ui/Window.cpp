@@ -220,6 +220,10 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR name, DWORD style
         Qt::WindowFlags f = Qt::Window | Qt::FramelessWindowHint;
         if (exStyle & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
         if (exStyle & WS_EX_TOOLWINDOW) f |= Qt::Tool;
+        if (exStyle & WS_EX_NOACTIVATE) {
+            f |= Qt::WindowDoesNotAcceptFocus;
+            widget->setAttribute(Qt::WA_ShowWithoutActivating);
+        }
         widget->setWindowFlags(f);
     }
     widget->setAttribute(Qt::WA_OpaquePaintEvent, raw->cls->kind == WidgetKind::Plain);
@@ -403,10 +407,13 @@ HWND SetParent(HWND hwnd, HWND parent)
         FindWindowObj(parent)->children.insert(FindWindowObj(parent)->children.begin(), hwnd);
         w->widget->setParent(ParentWidget(parent));
     } else {
+        // A window that is top-level already keeps its kind (a tool window, one that never activates).
+        const bool wasWindow = !w->parent;
+        const Qt::WindowFlags kept = w->widget->windowFlags();
         w->parent = nullptr;
         w->style &= ~WS_CHILD;
         w->widget->setParent(nullptr);
-        w->widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        w->widget->setWindowFlags(wasWindow ? kept : Qt::Window | Qt::FramelessWindowHint);
     }
     ApplyGeometry(*w);
     if (visible) w->widget->show();
@@ -511,11 +518,25 @@ HWND WindowFromPoint(POINT screen)
 {
     const QPoint pt(screen.x, screen.y);
     HWND found = nullptr;
-    for (HWND h : TopLevelWindows())
+    const std::vector<HWND> tops = TopLevelWindows();
+    for (HWND h : tops)
         if (WindowObj* w = FindWindowObj(h); w && IsWindowVisible(h) && w->rect.contains(pt)) {
             found = h;
             break;
         }
+    // An owned window lies above its owner (a drop list above its dialog).
+    for (bool moved = found != nullptr; moved;) {
+        moved = false;
+        for (HWND h : tops) {
+            WindowObj* w = FindWindowObj(h);
+            if (!w || h == found || !w->owner || !IsWindowVisible(h) || !w->rect.contains(pt)) continue;
+            if (w->owner == found || IsChild(found, w->owner)) {
+                found = h;
+                moved = true;
+                break;
+            }
+        }
+    }
     // Descend into visible children.
     while (found) {
         WindowObj* w = FindWindowObj(found);

@@ -3,6 +3,11 @@
 
 #include "ui/detail/WindowState.h"
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <type_traits>
 #include <utility>
 
 namespace ui::detail {
@@ -28,7 +33,26 @@ protected:
     {
         if (!m_hwnd) return Base::event(e);
         bool result = false;
-        if (DispatchQtEvent(m_hwnd, this, e, [this, e] { return Base::event(e); }, &result)) return result;
+        if (DispatchQtEvent(m_hwnd, this, e, [this, e] { return Native(e); }, &result)) return result;
+        return Base::event(e);
+    }
+
+private:
+    // A scrolling control takes the mouse in its viewport: the window's mouse messages go there.
+    bool Native(QEvent* e)
+    {
+        if constexpr (std::is_base_of_v<QAbstractScrollArea, Base>) {
+            const QEvent::Type t = e->type();
+            if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick ||
+                t == QEvent::MouseMove) {
+                auto* me = static_cast<QMouseEvent*>(e);
+                QWidget* view = this->viewport();
+                const QPointF at = view->mapFrom(this, me->position());
+                QMouseEvent copy(t, at, at, me->globalPosition(), me->button(), me->buttons(), me->modifiers());
+                QCoreApplication::sendEvent(view, &copy);
+                return copy.isAccepted();
+            }
+        }
         return Base::event(e);
     }
 
