@@ -3,6 +3,7 @@
 #include "Ylvane/XResize.h"
 #include "base/Profile.h"
 #include "base/ProfileStruct.h"
+#include "ui/ClientDC.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Wnd.h"
 
@@ -81,6 +82,14 @@ TEST(XResize, GrowingMovesTheGripAndStretchesMovesOrKeepsControls)
     dialog.GetClientRect(&client);
     EXPECT_EQ(grip.BottomRight(), client.BottomRight());
     EXPECT_EQ(grip.Width(), 17);
+    // The grip shows the library's 17 x 17 bitmap: face colour, and a ridge towards the corner.
+    AfxPumpPendingMessages();
+    {
+        CClientDC gripDC(dialog.resize.GetGrip());
+        EXPECT_EQ(gripDC.GetPixel(1, 1), RGB(212, 208, 200));
+        EXPECT_EQ(gripDC.GetPixel(4, 16), RGB(128, 128, 128));
+        EXPECT_EQ(gripDC.GetPixel(3, 16), RGB(255, 255, 255));
+    }
 
     const CSize before = dialog.Size();
     dialog.SetWindowPos(nullptr, 0, 0, before.cx + 30, before.cy + 20, SWP_NOMOVE | SWP_NOZORDER);
