@@ -1,3 +1,5 @@
+#include "Ylvane/XToolTipComboBox.h"
+#include "Ylvane/XToolTipEdit.h"
 #include "Ylvane/XTooltipWnd.h"
 #include "Ylvane/XWindowRect.h"
 #include "Ylvane/YlvaneEntry.h"
@@ -220,4 +222,92 @@ TEST_F(TooltipBench, WithoutTheThemesFontSetTheTipUsesTheWindowsFont)
     Settle(60);
     EXPECT_TRUE(Shown());
     EXPECT_GT(CXWindowRect(&tip).Width(), 10);
+}
+
+namespace {
+
+// An edit tooltip of the bench's owner, shown at once for a target.
+CRect EditBoxFor(CXToolTipEdit& edit, const CRect& target, const wchar_t* title = L"Title")
+{
+    edit.RelayEvent(title, L"first line\nsecond line", target);
+    Settle(40);
+    return CXWindowRect(&edit);
+}
+
+} // namespace
+
+TEST_F(TooltipBench, EditTooltipStandsBesideItsTargetInsideTheMonitor)
+{
+    CXToolTipEdit edit;
+    ASSERT_TRUE(edit.Create(&owner, 0));
+    edit.SetDelayTime(5, static_cast<UINT>(-1));
+    const struct {
+        CRect target;
+        CRect box;
+    } cases[] = {
+        {CRect(600, 100, 700, 120), CRect(216, 100, 600, 484)},  // more room on the left
+        {CRect(100, 600, 200, 620), CRect(200, 236, 584, 620)},  // near the bottom: ends at the target's bottom
+        {CRect(100, 740, 200, 765), CRect(200, 374, 584, 758)},  // or 10 pixels above the monitor's bottom
+        {CRect(900, 50, 1000, 70), CRect(516, 50, 900, 434)},
+        {CRect(20, 50, 60, 70), CRect(60, 50, 444, 434)},
+        {CRect(800, 50, 1010, 70), CRect(416, 50, 800, 434)},
+        {CRect(5, 50, 830, 70), CRect(830, 50, 1014, 434)},      // the monitor's right edge cuts it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EditBoxFor(edit, c.target), c.box) << c.target.left << "," << c.target.top;
+    EXPECT_TRUE(edit.IsWindowVisible());
+    CString text;
+    edit.GetEdit().GetWindowText(text);
+    EXPECT_EQ(text, L"Title\r\n\r\nfirst line\r\nsecond line");
+    CRect inner;
+    edit.GetEdit().GetWindowRect(&inner);
+    EXPECT_EQ(inner, CXWindowRect(&edit));
+
+    // A title wider than 256 pixels widens the box to one and a half times its width.
+    const CRect wide = EditBoxFor(edit, CRect(20, 50, 60, 70),
+                                  L"A very long title of an edit tooltip that is wider than the least width of it");
+    EXPECT_GT(wide.Width(), 384);
+    edit.DestroyWindow();
+}
+
+TEST_F(TooltipBench, EditTooltipWithoutMonitorStandsLeftOfTheTarget)
+{
+    CXToolTipEdit edit;
+    ASSERT_TRUE(edit.Create(&owner, 0));
+    edit.SetDelayTime(5, 30);
+    SetGlobalObjectInterfaceGUI(nullptr);
+    EXPECT_EQ(EditBoxFor(edit, CRect(500, 100, 600, 120)), CRect(116, 100, 500, 700));
+    Settle(80);
+    EXPECT_FALSE(edit.IsWindowVisible());  // the hide delay ended it
+    edit.DestroyWindow();
+}
+
+TEST_F(TooltipBench, ComboBoxShowsTheTipOnlyForTheSelectedItem)
+{
+    CXToolTipComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 60, 150, 200), &owner, 21));
+    combo.AddString(L"Alpha");
+    combo.AddString(L"Beta");
+    combo.SetCurSel(1);
+    combo.ShowDropDown(TRUE);
+    AfxPumpPendingMessages();
+    combo.GetDropList().SetCurSel(1);  // the user's selection in the open list
+    ASSERT_NE(combo.GetTooltip().GetSafeHwnd(), nullptr);
+    combo.ShowTooltip(0, L"not this one");
+    Settle(30);
+    EXPECT_FALSE(combo.GetTooltip().IsWindowVisible());
+    ASSERT_EQ(combo.GetDropList().GetCurSel(), 1);
+    combo.ShowTooltip(1, L"the second item");
+    Settle(30);
+    EXPECT_TRUE(combo.GetTooltip().IsWindowVisible());
+    CString text;
+    combo.GetTooltip().GetEdit().GetWindowText(text);
+    EXPECT_EQ(text.Left(4), L"Beta");
+    // Closing the list takes the tip away.
+    combo.ShowDropDown(FALSE);
+    AfxPumpPendingMessages();
+    EXPECT_FALSE(combo.GetTooltip().IsWindowVisible());
+    const HWND tip = combo.GetTooltip().GetSafeHwnd();
+    combo.DestroyWindow();
+    EXPECT_FALSE(IsWindow(tip));
 }
