@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+#include "XDisplayProbe.h"
 #include "Ylvane/XToolTipComboBox.h"
 #include "Ylvane/XToolTipEdit.h"
 #include "Ylvane/XTooltipWnd.h"
@@ -310,4 +312,46 @@ TEST_F(TooltipBench, ComboBoxShowsTheTipOnlyForTheSelectedItem)
     const HWND tip = combo.GetTooltip().GetSafeHwnd();
     combo.DestroyWindow();
     EXPECT_FALSE(IsWindow(tip));
+}
+
+
+TEST_F(TooltipBench, UnderXvfbTipsEndTenPixelsInsideTheirBounds)
+{
+    if (!ylvane_test::UnderXvfb())
+        return ylvane_test::RunCurrentTestUnderXvfb();
+    ylvane_test::XDisplayProbe probe;
+    ASSERT_TRUE(probe.Ok());
+    ASSERT_TRUE(tip.Create(&owner, 0));
+    tip.SetDelayTime(10, static_cast<UINT>(-1));
+    tip.AddTool(tools[2].get(), L"A tip with a rather long text near the corner");
+    MoveTo(2, 50, 45);
+    Settle(100);
+    ASSERT_TRUE(Shown());
+    const CRect bounds = CXWindowRect(&owner);
+    const std::uint32_t frame = GetSysColor(COLOR_WINDOWFRAME);
+    const std::uint32_t frameRgb = (GetRValue(frame) << 16) | (GetGValue(frame) << 8) | GetBValue(frame);
+    std::uint32_t seen = 0;
+    for (int i = 0; i < 100 && seen != frameRgb; ++i) {
+        Settle(20);
+        seen = probe.Pixel(bounds.right - 11, bounds.bottom - 20);
+    }
+    // The tip's frame is the last column 10 pixels inside the owner's right edge.
+    EXPECT_EQ(seen, frameRgb);
+    EXPECT_NE(probe.Pixel(bounds.right - 10, bounds.bottom - 20), frameRgb);
+
+    // The edit tooltip: 384 pixels wide, half the monitor high, 10 pixels inside the bottom.
+    CXToolTipEdit edit;
+    ASSERT_TRUE(edit.Create(&owner, 0));
+    edit.SetDelayTime(5, static_cast<UINT>(-1));
+    edit.RelayEvent(L"Title", L"Body", CRect(100, 740, 200, 765));
+    Settle(100);
+    const CRect box = CXWindowRect(&edit);
+    EXPECT_EQ(box, CRect(200, 374, 584, 758));
+    ylvane_test::Pixels shot{box.Width(), box.Height(), probe.Area(box.left, box.top, box.Width(), box.Height())};
+    ylvane_test::WritePpm(ylvane_test::ScratchDir("xvfb") / "edit-tooltip.ppm", shot);
+    int light = 0;
+    for (const std::uint32_t p : shot.rgb)
+        light += p == 0xFFFFFFu;
+    EXPECT_GT(light, box.Width() * box.Height() / 2);  // the edit's white page covers it
+    edit.DestroyWindow();
 }

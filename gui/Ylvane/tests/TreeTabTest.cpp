@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+#include "XDisplayProbe.h"
 #include "Ylvane/XTreeTab.h"
 #include "Ylvane/XTreeTabMain.h"
 #include "Ylvane/XWindowRect.h"
@@ -5,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -224,11 +228,7 @@ TEST(XTreeTabMain, TooWideCaptionLinesEndInTwoDots)
     EXPECT_EQ(CXTreeTabMain::FitLine(dc, L"Short", 500), L"Short");
 }
 
-#include "XDisplayProbe.h"
-#include "TestSupport.h"
 
-#include <chrono>
-#include <thread>
 
 TEST_F(TreeTabBench, UnderXvfbPaintsTheExpandedTabInItsColours)
 {
