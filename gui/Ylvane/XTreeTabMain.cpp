@@ -4,7 +4,10 @@
 #include "Ylvane/XClientRect.h"
 #include "Ylvane/XTreeTab.h"
 #include "Ylvane/XTreeTabDraw.h"
+#include "ui/CommonControls.h"
 #include "ui/PaintDC.h"
+
+#include <algorithm>
 
 BEGIN_MESSAGE_MAP(CXTreeTabMain, CWnd)
     ON_WM_PAINT()
@@ -12,7 +15,60 @@ BEGIN_MESSAGE_MAP(CXTreeTabMain, CWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
+    ON_WM_DESTROY()
+    ON_NOTIFY(LVN_BEGINDRAG, CXTreeTabMain::kDragListId, OnBeginDrag)
 END_MESSAGE_MAP()
+
+CXTreeTabMain::~CXTreeTabMain()
+{
+    EndDragImage();
+}
+
+void CXTreeTabMain::EndDragImage()
+{
+    if (m_dragImage.GetSafeHandle() == nullptr)
+        return;
+    ImageList_EndDrag();
+    m_dragImage.DeleteImageList();
+}
+
+void CXTreeTabMain::OnDestroy()
+{
+    EndDragImage();
+    CWnd::OnDestroy();
+}
+
+// The drag image: the caption's text on one line, black on white, its hot spot at the
+// lower left corner.
+void CXTreeTabMain::OnBeginDrag(NMHDR* header, LRESULT* result)
+{
+    *result = 0;
+    EndDragImage();
+    CString text;
+    GetWindowText(text);
+    text.Replace(L"\n", L", ");
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CSize size = memory.GetTextExtent(text.IsEmpty() ? CString(L" ") : text);
+    size.cx = std::max<LONG>(size.cx, 1);
+    size.cy = std::max<LONG>(size.cy, 1);
+    CBitmap picture;
+    HDC screen = ::GetDC(nullptr);
+    picture.Attach(::CreateCompatibleBitmap(screen, size.cx, size.cy));
+    ::ReleaseDC(nullptr, screen);
+    CBitmap* old = memory.SelectObject(&picture);
+    memory.FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
+    memory.SetBkMode(TRANSPARENT);
+    memory.SetTextColor(RGB(0, 0, 0));
+    memory.TextOut(0, 0, text);
+    memory.SelectObject(old);
+    m_dragImage.Create(size.cx, size.cy, ILC_COLOR32 | ILC_MASK, 1, 1);
+    m_dragImage.Add(&picture, RGB(0, 255, 0));
+    m_dragImage.SetBkColor(RGB(255, 255, 255));
+    const auto* view = reinterpret_cast<const NMLISTVIEW*>(header);
+    ImageList_BeginDrag(m_dragImage, 0, 0, size.cy);
+    ImageList_DragEnter(::GetDesktopWindow(), view->ptAction.x, view->ptAction.y);
+}
 
 CString CXTreeTabMain::FitLine(CDC& dc, const CString& line, int width)
 {
@@ -108,9 +164,18 @@ void CXTreeTabMain::OnLButtonDown(UINT, CPoint)
 // Only a leaf's caption drags: a move with the button held starts it, the release drops it.
 void CXTreeTabMain::OnMouseMove(UINT flags, CPoint)
 {
+    POINT at{};
+    ::GetCursorPos(&at);
     if (m_bLeaf != 0 && (flags & MK_LBUTTON) && m_bLButtonDown && !m_bDragging) {
+        NMLISTVIEW begin{};
+        begin.hdr = NMHDR{m_hWnd, kDragListId, LVN_BEGINDRAG};
+        begin.ptAction = at;
+        SendMessage(WM_NOTIFY, kDragListId, reinterpret_cast<LPARAM>(&begin));
         SetCapture();
         m_bDragging = true;
+    } else if (m_bDragging && (flags & MK_LBUTTON)) {
+        ImageList_DragMove(at.x, at.y);
+        ImageList_DragShowNolock(TRUE);
     }
     Default();
 }
@@ -121,6 +186,8 @@ void CXTreeTabMain::OnLButtonUp(UINT, CPoint)
     m_bLButtonDown = false;
     m_bDragging = false;
     if (dropped) {
+        ImageList_DragLeave(::GetDesktopWindow());
+        EndDragImage();
         ::ReleaseCapture();
         POINT at{};
         ::GetCursorPos(&at);

@@ -2,12 +2,13 @@
 // Used inside the library only.
 #pragma once
 
+#include "ui/ImageList.h"
 #include "ui/Wnd.h"
 
 class CXTreeTabMain : public CWnd {
 public:
     CXTreeTabMain() = default;
-    ~CXTreeTabMain() override = default;
+    ~CXTreeTabMain() override;
 
     CString m_strKey;
     float m_fRatio = 1.0f;
@@ -20,6 +21,8 @@ public:
     int m_bLeaf = 0;
     bool m_bLButtonDown = false;
     bool m_bDragging = false;
+    // The picture that follows the cursor while a child tab is dragged.
+    CImageList m_dragImage;
 
     // A line of the caption fitted into width pixels: cut and ended with ".." when too wide.
     static CString FitLine(CDC& dc, const CString& line, int width);
@@ -30,8 +33,13 @@ protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnDestroy();
+    afx_msg void OnBeginDrag(NMHDR* header, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:
+    static constexpr UINT kDragListId = 1000;
+    void EndDragImage();
+
     void DrawText(CDC& dc, const CRect& client, COLORREF colour);
 };

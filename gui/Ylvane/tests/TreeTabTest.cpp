@@ -4,6 +4,7 @@
 #include "Ylvane/XTreeTabMain.h"
 #include "Ylvane/XWindowRect.h"
 #include "ui/ClientDC.h"
+#include "ui/ImageList.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +192,15 @@ TEST_F(TreeTabBench, ClicksReachTheOwnerWithKeyAndPoint)
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
     SetCursorPos(second.CenterPoint().x + 3, second.CenterPoint().y);  // the drag starts on the caption
     SetCursorPos(second.CenterPoint().x + 30, second.CenterPoint().y + 40);
+    // The caption's text follows the cursor as the drag image, its lower left corner on it.
+    POINT imageAt{}, hotspot{};
+    EXPECT_NE(ImageList_GetDragImage(&imageAt, &hotspot), nullptr);
+    EXPECT_EQ(imageAt.x, second.CenterPoint().x + 30);
+    EXPECT_EQ(imageAt.y, second.CenterPoint().y + 40);
+    EXPECT_EQ(hotspot.x, 0);
+    EXPECT_GT(hotspot.y, 5);
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr);
     AfxPumpPendingMessages();
     AfxPumpPendingMessages();
     AfxPumpPendingMessages();
