@@ -9,7 +9,7 @@ class CXButtonTheme;
 
 class YLVANE_EXPORT CXButtonBmp : public CXButtonBase {
 public:
-    enum ImageOrder {
+    enum ImageOrder : int {
         IMG_SIDE_BY_SIDE = 0,
         IMG_STACKED = 1,
     };

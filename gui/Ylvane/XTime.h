@@ -6,7 +6,7 @@
 #include "Ylvane/YlvaneExport.h"
 #include "base/OleDateTime.h"
 
-enum _zeltotime {
+enum _zeltotime : int {
     ZELTO_TIME_MDY = 0,
     ZELTO_TIME_YMD = 1,
     ZELTO_TIME_DMY = 2,

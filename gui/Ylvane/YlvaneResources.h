@@ -4,6 +4,8 @@
 #include "base/Module.h"
 
 constexpr unsigned int IDD_XTIME_MSG = 16069;
+// The 17 x 17 size grip of resizable dialogs.
+constexpr unsigned int IDB_SIZE_GRIP = 16067;
 
 namespace ylvane {
 

@@ -173,6 +173,7 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     WindowObj* w = FindWindowObj(hwnd);
     if (!w || !w->widget) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (const auto image = StaticImageMessage(*w, msg, wParam, lParam)) return *image;
     if (const auto common = CommonControlMessage(*w, msg, wParam, lParam)) return *common;
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }

@@ -200,6 +200,12 @@ public:
     int GetTextFace(int count, LPWSTR out) const { return ::GetTextFaceW(m_hDC, count, out); }
     BOOL GetCharWidth(UINT first, UINT last, LPINT out) const { return ::GetCharWidth32W(m_hDC, first, last, out); }
 
+    // The outline of a dragged rectangle: XORs the frame of thickness size with the brush (the
+    // halftone brush when null), first taking away the one last drawn.
+    void DrawDragRect(LPCRECT rect, SIZE size, LPCRECT last, SIZE sizeLast, CBrush* brush = nullptr,
+                      CBrush* brushLast = nullptr);
+    static CBrush* GetHalftoneBrush();
+
     // Device-independent bits.
     int StretchDIBits(int x, int y, int w, int h, int xs, int ys, int ws, int hs, const void* bits,
                       const BITMAPINFO* bmi, UINT usage, DWORD rop)

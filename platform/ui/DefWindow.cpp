@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QWindow>
 
+#include <algorithm>
 #include <cwchar>
 #include <list>
 #include <mutex>
@@ -251,6 +252,33 @@ BOOL GetClassInfoW(HINSTANCE, LPCWSTR name, WNDCLASSW* out)
     return TRUE;
 }
 
+namespace def_window {
+
+// The sizes a resizable top-level window asks for: its maximised size, then its tracking
+// limits. The layer's defaults limit nothing, so that a window that does not answer keeps
+// every size it is given.
+void ClampToMinMaxInfo(HWND hwnd, const WindowObj& w, WINDOWPOS* wp)
+{
+    if (wp == nullptr || (wp->flags & SWP_NOSIZE) || w.parent || !(w.style & WS_THICKFRAME))
+        return;
+    MONITORINFO mi{sizeof(mi), {}, {}, 0};
+    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi);
+    MINMAXINFO info{};
+    info.ptMaxSize = POINT{mi.rcWork.right - mi.rcWork.left, mi.rcWork.bottom - mi.rcWork.top};
+    info.ptMaxPosition = POINT{mi.rcWork.left, mi.rcWork.top};
+    info.ptMinTrackSize = POINT{0, 0};
+    info.ptMaxTrackSize = POINT{0x7FFF, 0x7FFF};
+    SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    if (w.style & WS_MAXIMIZE) {
+        wp->cx = std::min<int>(wp->cx, info.ptMaxSize.x);
+        wp->cy = std::min<int>(wp->cy, info.ptMaxSize.y);
+    }
+    wp->cx = std::clamp<int>(wp->cx, info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+    wp->cy = std::clamp<int>(wp->cy, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+}
+
+} // namespace def_window
+
 LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     WindowObj* w = FindWindowObj(hwnd);
@@ -316,6 +344,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_WINDOWPOSCHANGING: def_window::ClampToMinMaxInfo(hwnd, *w, reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessageW(hwnd, WM_CLOSE, 0, 0); return 0;

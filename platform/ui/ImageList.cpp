@@ -2,8 +2,15 @@
 
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
+#include "ui/detail/Application.h"
 #include "ui/detail/GdiState.h"
 #include "ui/detail/HandleTable.h"
+#include "ui/User.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+#include <memory>
 
 using namespace ui::detail;
 
@@ -228,4 +235,108 @@ BOOL CImageList::Draw(CDC* dc, int index, POINT pt, UINT style)
 BOOL CImageList::DrawEx(CDC* dc, int index, POINT pt, SIZE sz, COLORREF bk, COLORREF fg, UINT style)
 {
     return dc && ImageList_DrawEx(m_hImageList, index, dc->m_hDC, pt.x, pt.y, sz.cx, sz.cy, bk, fg, style);
+}
+
+namespace image_list_drag {
+
+struct Drag {
+    std::unique_ptr<QLabel> window;
+    HIMAGELIST list = nullptr;
+    QPoint hotspot;
+    QPoint origin;  // the lock window's top-left on the screen
+    QPoint at;      // where the hot spot is, in the lock window's coordinates
+};
+
+Drag& Current()
+{
+    static Drag drag;
+    return drag;
+}
+
+void Place(Drag& d)
+{
+    if (d.window)
+        d.window->move(d.origin + d.at - d.hotspot);
+}
+
+} // namespace image_list_drag
+
+BOOL ImageList_BeginDrag(HIMAGELIST list, int index, int dxHotspot, int dyHotspot)
+{
+    ImageListObj* l = Find(list);
+    if (!l || index < 0 || index >= static_cast<int>(l->images.size())) return FALSE;
+    EnsureApplication();
+    auto& d = image_list_drag::Current();
+    QImage picture = l->images[static_cast<size_t>(index)];
+    if (l->bk != CLR_NONE) {
+        QImage filled(picture.size(), QImage::Format_ARGB32);
+        filled.fill(ToQColor(l->bk));
+        QPainter p(&filled);
+        p.drawImage(0, 0, picture);
+        p.end();
+        picture = filled;
+    }
+    d.window = std::make_unique<QLabel>();
+    d.window->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                             Qt::WindowDoesNotAcceptFocus);
+    d.window->setAttribute(Qt::WA_ShowWithoutActivating);
+    d.window->setPixmap(QPixmap::fromImage(picture));
+    d.window->resize(picture.size());
+    d.list = list;
+    d.hotspot = QPoint(dxHotspot, dyHotspot);
+    return TRUE;
+}
+
+BOOL ImageList_DragEnter(HWND lock, int x, int y)
+{
+    auto& d = image_list_drag::Current();
+    if (!d.window) return FALSE;
+    RECT r{0, 0, 0, 0};
+    if (lock) GetWindowRect(lock, &r);
+    d.origin = QPoint(r.left, r.top);
+    d.at = QPoint(x, y);
+    image_list_drag::Place(d);
+    d.window->show();
+    return TRUE;
+}
+
+BOOL ImageList_DragMove(int x, int y)
+{
+    auto& d = image_list_drag::Current();
+    if (!d.window) return FALSE;
+    d.at = QPoint(x, y);
+    image_list_drag::Place(d);
+    return TRUE;
+}
+
+BOOL ImageList_DragShowNolock(BOOL show)
+{
+    auto& d = image_list_drag::Current();
+    if (!d.window) return FALSE;
+    d.window->setVisible(show != FALSE);
+    return TRUE;
+}
+
+BOOL ImageList_DragLeave(HWND)
+{
+    auto& d = image_list_drag::Current();
+    if (!d.window) return FALSE;
+    d.window->hide();
+    return TRUE;
+}
+
+void ImageList_EndDrag()
+{
+    auto& d = image_list_drag::Current();
+    d.window.reset();
+    d.list = nullptr;
+}
+
+HIMAGELIST ImageList_GetDragImage(POINT* at, POINT* hotspot)
+{
+    auto& d = image_list_drag::Current();
+    if (!d.window) return nullptr;
+    if (at) *at = POINT{d.origin.x() + d.at.x(), d.origin.y() + d.at.y()};
+    if (hotspot) *hotspot = POINT{d.hotspot.x(), d.hotspot.y()};
+    return d.list;
 }

@@ -24,6 +24,18 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
 BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF bk,
                       COLORREF fg, UINT style);
 
+// Dragging a picture of an image list: a window of its own shows it at the cursor, over
+// every other window, until the drag ends. Coordinates are those of the lock window's
+// rectangle (the screen for the desktop window).
+BOOL ImageList_BeginDrag(HIMAGELIST list, int index, int dxHotspot, int dyHotspot);
+BOOL ImageList_DragEnter(HWND lock, int x, int y);
+BOOL ImageList_DragMove(int x, int y);
+BOOL ImageList_DragShowNolock(BOOL show);
+BOOL ImageList_DragLeave(HWND lock);
+void ImageList_EndDrag();
+// While a drag runs: a non-null handle, the image's place on the screen and its hot spot.
+HIMAGELIST ImageList_GetDragImage(POINT* at, POINT* hotspot);
+
 class CImageList {
 public:
     CImageList() = default;

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 
 namespace ui::detail {
@@ -459,10 +460,36 @@ void SendMouse(QEvent::Type type, Qt::MouseButton button)
 
 }  // namespace
 
+namespace input_clip {
+
+// The rectangle ClipCursor confines the layer's cursor to; empty: no confinement.
+QRect g_clip;
+
+} // namespace input_clip
+
+BOOL ClipCursor(const RECT* rect)
+{
+    input_clip::g_clip = rect != nullptr ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1))
+                                         : QRect();
+    return TRUE;
+}
+
+BOOL GetClipCursor(RECT* rect)
+{
+    if (rect == nullptr) return FALSE;
+    const QRect& c = input_clip::g_clip;
+    *rect = c.isValid() ? RECT{c.left(), c.top(), c.right() + 1, c.bottom() + 1} : RECT{-0x8000, -0x8000, 0x7FFF, 0x7FFF};
+    return TRUE;
+}
+
 BOOL SetCursorPos(int x, int y)
 {
     // The layer's cursor: the moves it makes reach the windows as if the mouse moved there.
     // The pointer of the window system is left alone, so that its own events do not double ours.
+    if (input_clip::g_clip.isValid()) {
+        x = std::clamp(x, input_clip::g_clip.left(), input_clip::g_clip.right());
+        y = std::clamp(y, input_clip::g_clip.top(), input_clip::g_clip.bottom());
+    }
     g_cursor = QPoint(x, y);
     SendMouse(QEvent::MouseMove, Qt::NoButton);
     return TRUE;

@@ -124,6 +124,9 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme);
 BOOL GetCursorPos(POINT* out);
 BOOL SetCursorPos(int x, int y);
+// Confines the cursor the layer moves (SetCursorPos, mouse_event) to the rectangle; null frees it.
+BOOL ClipCursor(const RECT* rect);
+BOOL GetClipCursor(RECT* rect);
 void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR extra);
 void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra);
 SHORT GetKeyState(int vk);

@@ -110,6 +110,7 @@ constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 constexpr DWORD ES_NOHIDESEL = 0x0100;
 constexpr DWORD ES_READONLY = 0x0800;
 constexpr DWORD ES_WANTRETURN = 0x1000;
+constexpr DWORD ES_OEMCONVERT = 0x0400;
 constexpr DWORD ES_NUMBER = 0x2000;
 
 // Statics.

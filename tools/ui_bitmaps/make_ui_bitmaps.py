@@ -2,6 +2,7 @@
 """Draws the window layer's own bitmaps and writes them as PNG files.
 
 Run: tools/ui_bitmaps/make_ui_bitmaps.py platform/ui/res/bitmaps
+     tools/ui_bitmaps/make_ui_bitmaps.py --ylvane gui/Ylvane/res/bitmaps
 Each file is named <resource id>_<name>.png; magenta (255, 0, 255) marks transparent pixels.
 """
 import struct
@@ -108,15 +109,37 @@ def probe_pattern():
     return img
 
 
+def size_grip():
+    """17 x 17 size grip of resizable dialogs: three diagonal ridges towards the corner."""
+    img = canvas(17, 17, (212, 208, 200))
+    light, dark = (255, 255, 255), (128, 128, 128)
+    for start in (4, 8, 12):
+        for d in range(17 - start):
+            x, y = start + d, 16 - d
+            img[y][x] = dark
+            if x + 1 < 17:
+                img[y][x + 1] = dark
+            if x - 1 >= 0:
+                img[y][x - 1] = light
+    return img
+
+
 def main():
-    out = Path(sys.argv[1] if len(sys.argv) > 1 else "platform/ui/res/bitmaps")
+    args = sys.argv[1:]
+    ylvane = "--ylvane" in args
+    args = [a for a in args if a != "--ylvane"]
+    out = Path(args[0] if args else ("gui/Ylvane/res/bitmaps" if ylvane else "platform/ui/res/bitmaps"))
     out.mkdir(parents=True, exist_ok=True)
-    for rid, name, img in [
-        (32001, "caption_buttons", caption_buttons()),
-        (32002, "button_faces", button_faces()),
-        (32003, "check_marks", check_marks()),
-        (32004, "probe_pattern", probe_pattern()),
-    ]:
+    if ylvane:
+        bitmaps = [(16067, "size_grip", size_grip())]
+    else:
+        bitmaps = [
+            (32001, "caption_buttons", caption_buttons()),
+            (32002, "button_faces", button_faces()),
+            (32003, "check_marks", check_marks()),
+            (32004, "probe_pattern", probe_pattern()),
+        ]
+    for rid, name, img in bitmaps:
         write_png(out / f"{rid}_{name}.png", img)
 
 

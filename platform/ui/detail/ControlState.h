@@ -35,6 +35,7 @@ struct State : ControlState {
     int droppedWidth = 0;
     int comboChosen = -1;      // the item the program or the user chose
     bool listDropped = false;
+    HBITMAP image = nullptr;   // STM_SETIMAGE of a bitmap static (not owned)
 };
 
 State& St(WindowObj& w);
@@ -77,6 +78,8 @@ void ApplyParentColors(WindowObj& w);
 // One window procedure per control family.
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The image and painting of a bitmap static (SS_BITMAP); nothing for other messages.
+std::optional<LRESULT> StaticImageMessage(WindowObj& w, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

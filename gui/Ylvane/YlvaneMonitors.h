@@ -1,0 +1,20 @@
+// The monitor under a window and the resource manager that belongs to its resolution.
+#pragma once
+
+class CEXResMngr;
+class CWnd;
+class IXMonitor;
+
+namespace ylvane {
+
+// The theme font set of tooltips.
+constexpr unsigned int kTooltipFontSet = 302010102;
+
+// The monitor under the centre of the window's rectangle; null without a monitor manager,
+// a window or a monitor.
+IXMonitor* MonitorUnder(const CWnd* window);
+// The resource manager for the monitor under the window: ratio below 120 global object
+// 1008, below 160 1012, else 1011; without a monitor the ratio given decides.
+CEXResMngr* ResManagerFor(const CWnd* window, int fallbackRatio = 100);
+
+} // namespace ylvane
