@@ -1,11 +1,13 @@
 // The caption window inside a tree tab: draws the caption text and carries a child tab's drag.
-// Used inside the library only.
+// Used inside the library, and by its tests.
 #pragma once
+
+#include "Ylvane/YlvaneExport.h"
 
 #include "ui/ImageList.h"
 #include "ui/Wnd.h"
 
-class CXTreeTabMain : public CWnd {
+class YLVANE_EXPORT CXTreeTabMain : public CWnd {
 public:
     CXTreeTabMain() = default;
     ~CXTreeTabMain() override;

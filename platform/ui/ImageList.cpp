@@ -263,7 +263,7 @@ void Place(Drag& d)
 
 BOOL ImageList_BeginDrag(HIMAGELIST list, int index, int dxHotspot, int dyHotspot)
 {
-    ImageListObj* l = Find(list);
+    ImageListObj* l = FindList(list);
     if (!l || index < 0 || index >= static_cast<int>(l->images.size())) return FALSE;
     EnsureApplication();
     auto& d = image_list_drag::Current();

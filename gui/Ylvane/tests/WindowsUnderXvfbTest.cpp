@@ -21,7 +21,7 @@ using ylvane_test::XDisplayProbe;
 
 namespace {
 
-void Settle(int milliseconds = 30)
+void SettleUnderXvfb(int milliseconds = 30)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     do {
@@ -136,7 +136,7 @@ TEST(UnderXvfb, BitmapButtonsShowTheCellOfTheirState)
     SetCursorPos(r1.x, r1.y);
     mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
     mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
-    Settle();
+    SettleUnderXvfb();
     ASSERT_EQ(bench.notes.size(), 1u);
     EXPECT_EQ(bench.notes[0].code, XBTN_NOTIFY_RCLICK);
     EXPECT_EQ(bench.notes[0].idFrom, 304u);
@@ -192,7 +192,7 @@ TEST(UnderXvfb, MessageWindowTakesANewTextAndClosesByItsTimer)
     ASSERT_TRUE(probe.Ok());
     CButtonBench focus(40, 40, 200, 100);
     CButtonBench other(300, 40, 200, 100);
-    Settle();
+    SettleUnderXvfb();
     const int before = ShownTopLevelWindows();
 
     CXTimeMsg::ShowMessage(L"Saved", 0, CXTimeMsg::TMSG_DEFAULT, &focus);
@@ -203,14 +203,14 @@ TEST(UnderXvfb, MessageWindowTakesANewTextAndClosesByItsTimer)
     ::GetWindowRect(shown, &rect);
     EXPECT_EQ(WaitForPixel(probe, CPoint(rect.left, rect.top), Rgb(GetSysColor(COLOR_WINDOWFRAME))),
               Rgb(GetSysColor(COLOR_WINDOWFRAME)));
-    Settle(100);
+    SettleUnderXvfb(100);
     const TextBox first = TextIn(probe, rect);
     SaveShot(probe, rect, "message-first.ppm");
 
     CXTimeMsg::ShowMessage(L"Successfully exported.", 0, CXTimeMsg::TMSG_DEFAULT, &focus);
     EXPECT_EQ(CXTimeMsg::g_pThis->GetSafeHwnd(), shown);
     EXPECT_EQ(ShownTopLevelWindows(), before + 1);
-    Settle(300);  // a time of 0 keeps the message
+    SettleUnderXvfb(300);  // a time of 0 keeps the message
     ASSERT_TRUE(IsWindow(shown));
     SaveShot(probe, rect, "message-second.ppm");
 
@@ -228,7 +228,7 @@ TEST(UnderXvfb, MessageWindowTakesANewTextAndClosesByItsTimer)
     other.SetFocus();
     CXTimeMsg::ShowMessage(L"Bye", 200, CXTimeMsg::TMSG_DEFAULT, &focus);
     for (int i = 0; i < 150 && IsWindow(shown); ++i)
-        Settle(20);
+        SettleUnderXvfb(20);
     EXPECT_FALSE(IsWindow(shown));
     EXPECT_EQ(CXTimeMsg::g_pThis, nullptr);
     EXPECT_EQ(GetFocus(), focus.GetSafeHwnd());
@@ -267,9 +267,9 @@ TEST(UnderXvfb, WaitCursorShowsWhileTheThreadIsBusyAndRestoresInOrder)
     XDisplayProbe probe;
     ASSERT_TRUE(probe.Ok());
     CButtonBench window(100, 100, 300, 200);
-    Settle(100);
+    SettleUnderXvfb(100);
     probe.MovePointer(250, 200);
-    Settle(200);
+    SettleUnderXvfb(200);
     const ylvane_test::CursorImage normal = CursorSeenWhileBlocked();
     ASSERT_GT(normal.width, 0);
 

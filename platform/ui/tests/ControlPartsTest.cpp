@@ -39,7 +39,7 @@ public:
     }
 };
 
-void Pump()
+void PumpControlParts()
 {
     for (int i = 0; i < 5; ++i) AfxPumpPendingMessages();
 }
@@ -58,7 +58,7 @@ TEST_F(ControlParts, EditTakesTheColoursItsParentGives)
     CEdit edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 30), &parent, 1));
     edit.UpdateWindow();
-    Pump();
+    PumpControlParts();
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
     HBITMAP bmp = CreateCompatibleBitmap(screen, 1, 1);
@@ -84,7 +84,7 @@ TEST_F(ControlParts, OwnerDrawnListItemsAreMeasuredAndDrawnByTheParent)
     list.AddString(L"a");
     list.AddString(L"b");
     list.UpdateWindow();
-    Pump();
+    PumpControlParts();
     EXPECT_EQ(list.GetItemHeight(0), 21);
     CRect second;
     list.GetItemRect(1, &second);
