@@ -259,8 +259,11 @@ void CVDataSeriesInfo::ReadHeaderInstances(const IXMLDOMNodeListPtr& nodes, int 
             } else if (openMode == 3 && lumeq) {
                 instance->ParseDICOMDIRInfo(header);
             } else {
-                if (running == 0)
+                if (running == 0) {
                     ParseSeriesDICOMDIRInfo(header);
+                    if (m_pParentStudy != nullptr)
+                        m_pParentStudy->ParseStudyDICOMDIRInfo(header);
+                }
                 if (dataseriesbuild::IsOphthalmic(sopClass) && instance->IsInfoUpdatedFromHeader() == 0) {
                     instance->ParseDICOMDIRInfo(header);
                     instance->SetInfoUpdatedFrameHeader(1);
