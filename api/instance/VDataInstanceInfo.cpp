@@ -127,41 +127,6 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
 
 CVDataInstanceInfo::~CVDataInstanceInfo() = default;
 
-int CVDataInstanceInfo::ParseFilePathInfo(CString fileLocation)
-{
-    m_filePaths.clear();
-    if (!fileLocation.IsEmpty())
-        m_filePaths.push_back(fileLocation);
-    return m_filePaths.empty() ? 0 : 1;
-}
-
-int CVDataInstanceInfo::ParseLoginInfo(CString loginInfo)
-{
-    // Records split by U+0202, user and password by U+0101. Each login becomes one shared
-    // object: the text itself is not kept.
-    const auto add = [this](const CString& record) {
-        const int split = record.Find(L'\u0101');
-        m_shareLogins.push_back(split < 0 ? std::make_shared<const CVShareLogin>(CString(), record)
-                                          : std::make_shared<const CVShareLogin>(record.Left(split), record.Mid(split + 1)));
-    };
-    const int first = loginInfo.Find(L'\u0202');
-    if (first <= 0) {
-        add(loginInfo);
-    } else {
-        for (int start = 0; start <= loginInfo.GetLength();) {
-            const int next = loginInfo.Find(L'\u0202', start);
-            add(next < 0 ? loginInfo.Mid(start) : loginInfo.Mid(start, next - start));
-            if (next < 0)
-                break;
-            start = next + 1;
-            if (start == loginInfo.GetLength())
-                break;
-        }
-    }
-    CVShareLogin::Wipe(loginInfo);
-    return 2;
-}
-
 void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
 {
     CString text;

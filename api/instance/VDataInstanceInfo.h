@@ -101,6 +101,27 @@ public:
     int ParseFilePathInfo(CString fileLocation);
     int ParseLoginInfo(CString loginInfo);
 
+    // File locations by location id (a position in the per-location lists; -1 when every
+    // location was tried). Outside a list the texts are empty.
+    CString GetShareName(int location) const;
+    CString GetVolumeCode(int location) const;
+    CString GetTransferSyntax(int location) const;
+    // 1 when the stored syntax differed (without case) and was replaced.
+    int ModifyTransferSyntax(int location, CString transferSyntax);
+    // Always empty: logins are asked with GetVolLogin.
+    CString GetUserNameW(int location) const;
+    CString GetPassword(int location) const;
+    int GetVolLogin(int location, CString& user, CString& password) const;
+    // The volume's root followed by the path; empty when the path would leave the root.
+    CString GetFileLocation(int location) const;
+    void SetLocationID(int location);
+    int GetLocationID();
+    int NextLocationID();
+    int IsMainLocation();
+    int IsHSMVolumeLocation();
+    // Orders the volume priority list by the server's access ranks.
+    void SortInstanceVolume();
+
     void SetInstanceInfo(CString sopInstanceUID, CString sopClassUID);
     void SetLocalFullPath(CString path) { m_strLocalFullPath = path; }
     // Both read the instance's identity, numbers, frames and positions from a header.
@@ -335,6 +356,9 @@ protected:
     void ReadInstanceNode(const IXMLDOMNodePtr& node);
     void ReadHeader(CDcmObject* header);
     void MakeFrames(int count);
+    int ParseTransferSyntex(CString transferSyntaxes);
+    int MapLocationID(int location) const;
+    CString GetCurrentShareName(const CString& csCode);
 
     int m_nIndex = 0;
     CVDataSeriesInfo* m_pParentSeries = nullptr;
