@@ -127,25 +127,6 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
 
 CVDataInstanceInfo::~CVDataInstanceInfo() = default;
 
-void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
-{
-    CString text;
-    if (GetNodeTextByXPath(node, L"instance_key", text))
-        m_strInstanceKey = text;
-    if (GetNodeTextByXPath(node, L"sop_instance_uid", text)) {
-        m_strSOPInstanceUID = text;
-        m_strSOPInstanceUIDForEnhance = text;
-    }
-    if (GetNodeTextByXPath(node, L"sop_class_uid", text))
-        m_strSOPClassUID = text;
-    if (GetNodeTextByXPath(node, L"image_no", text))
-        m_nInstanceNo = datainstanceinfo::ToInt(text);
-    if (GetNodeTextByXPath(node, L"concate_uid", text))
-        m_strConcateUID = text;
-    const int frames = GetNodeCountByName(node, L"./frame_info");
-    MakeFrames(frames > 1 ? frames : 1);
-}
-
 void CVDataInstanceInfo::ReadHeader(CDcmObject* header)
 {
     using namespace datainstanceinfo;
@@ -237,20 +218,6 @@ int CVDataInstanceInfo::ParseDICOMInstanceInfo(CDcmObject* header)
 int CVDataInstanceInfo::ParseDICOMDIRInfo(CDcmObject* header)
 {
     return ParseDICOMInstanceInfo(header);
-}
-
-int CVDataInstanceInfo::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
-{
-    return instanceNode ? 1 : 0;
-}
-
-int CVDataInstanceInfo::WritePSInfo(IXMLDOMNodePtr seriesElement)
-{
-    IXMLDOMNodePtr element = AppendChildElement(seriesElement, L"instance", L"", 0);
-    if (!element)
-        return 0;
-    AppendChildElement(element, L"instance_key", m_strInstanceKey, 0);
-    return 1;
 }
 
 int CVDataInstanceInfo::PutGSPSLink(int first, int second)

@@ -357,6 +357,21 @@ protected:
     void ReadHeader(CDcmObject* header);
     void MakeFrames(int count);
     int ParseTransferSyntex(CString transferSyntaxes);
+
+    // Readers of the archive's packed texts.
+    int ParseImageInfo(IXMLDOMNodePtr element);
+    int ParseImageInfoOldDB(IXMLDOMNodePtr element);
+    int ParseImageInfo2(IXMLDOMNodePtr element);
+    int ParseImageInfoEx(IXMLDOMNodePtr element);
+    int ParseRegionCalibration(IXMLDOMNodePtr element);
+    int ParseVideoInfo(IXMLDOMNodePtr element);
+    void ReadPixelFields(const CString& text, int& position);
+    void ReadViewFields(const CString& text, int& position);
+    void ApplyDisplayFlags(int flags, int setKOState);
+    void ReadDentalElements(const IXMLDOMNodePtr& node);
+    void ReadAcquisitionFields(const CString& text, int extraColons);
+    void ReadOverlayFields(const CString& text);
+    void BuildFramesFromXml(const IXMLDOMNodePtr& node);
     int MapLocationID(int location) const;
     CString GetCurrentShareName(const CString& csCode);
 
