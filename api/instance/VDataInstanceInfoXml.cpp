@@ -220,9 +220,13 @@ void CVDataInstanceInfo::BuildFramesFromXml(const IXMLDOMNodePtr& node)
         MakeFrames(listed);
         return;
     }
+    // One frame record stands in until the header tells more; the frame count is the text's.
+    const int frames = m_nFrameCount;
     MakeFrames(1);
     if (m_nOpenType == 1)
         m_frames.front()->SetLoaderErrorMsg(L"Err:Insufficient information from server");
+    else
+        m_nFrameCount = frames;
 }
 
 void CVDataInstanceInfo::ReadPixelFields(const CString& text, int& position)
