@@ -1,6 +1,9 @@
 // The instance record from the archive's "instance" element: the packed image, MR, overlay,
 // video and calibration texts, the viewing state read, refreshed and written back.
 #include "Ylvane/XStrTokenizer.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/host/IVDataManipulator.h"
+#include "api/host/IVScoutManager.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -191,6 +194,17 @@ void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
 
     if (m_pParentSeries != nullptr && m_pParentSeries->GetModality().Find(L"MG") >= 0)
         m_nHeaderProcess = 1;
+    const bool burn = m_pParentStudy != nullptr && m_pParentStudy->ExistBurnXml() != 0;
+    if ((m_nOpenType == 1 || m_nOpenType == 3) && !burn) {
+        if (auto* manipulator = GetViewerObject<IVDataManipulator>(corbant::kViewerDataManipulator))
+            manipulator->StepLoadingProgress();
+    }
+    const int scout = m_strOldAnnotation.Find(L"\\SL");
+    if (scout >= 0) {
+        const int end = m_strOldAnnotation.Find(L'\\', scout + 1);
+        if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
+            scouts->RegisterScoutLineText(end < 0 ? CString() : m_strOldAnnotation.Mid(scout, end - scout), this);
+    }
     if (m_pParentSeries != nullptr && m_pParentSeries->IsFMXType() == 0 && !m_strImageComment.IsEmpty() &&
         (m_pParentSeries->GetModality() == L"IO" || m_strSOPClassUID == L"1.2.840.10008.5.1.4.1.1.1.3"))
         m_pParentSeries->SetFMXType(1);

@@ -1,5 +1,8 @@
 // The instance record from the archive's instance element: the packed texts of every form,
 // the viewing state refreshed and written back, and save then reload.
+#include "api/framework/tests/TestLookups.h"
+#include "api/host/IVDataManipulator.h"
+#include "api/host/IVScoutManager.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -353,6 +356,46 @@ TEST_F(InstanceXmlTest, OnCallPathAndFrameLists)
     auto local = Read("<file_location>/data/a.dcm</file_location>", "local", 3);
     ASSERT_EQ(local->GetFileLocations().size(), 1u);
     EXPECT_EQ(local->GetFileLocations()[0], L"/data/a.dcm");
+}
+
+class Scouts : public IVScoutManager {
+public:
+    int RegisterScoutLineText(CString text, CVDataInstanceInfo* instance) override
+    {
+        texts.push_back(text.str());
+        records.push_back(instance);
+        return 1;
+    }
+    std::vector<std::wstring> texts;
+    std::vector<CVDataInstanceInfo*> records;
+};
+
+class Manipulator : public IVDataManipulator {
+public:
+    int StepLoadingProgress() override { return ++steps; }
+    int steps = 0;
+};
+
+TEST_F(InstanceXmlTest, ScoutLineTextAndLoadingProgress)
+{
+    ScopedLookups lookups;
+    Scouts scouts;
+    Manipulator manipulator;
+    lookups.SetViewer(corbant::kViewerScoutManager, &scouts);
+    lookups.SetViewer(corbant::kViewerDataManipulator, &manipulator);
+    auto record = Read("<annotation_lob>1\\SL1,2,3\\TX4\\</annotation_lob>", "scout");
+    ASSERT_EQ(scouts.texts.size(), 1u);
+    EXPECT_EQ(scouts.texts[0], L"\\SL1,2,3");
+    EXPECT_EQ(scouts.records[0], record.get());
+    EXPECT_EQ(manipulator.steps, 0);  // open type 2
+
+    study.SetBurn(0);
+    auto counted = Read("<annotation_lob>\\SL9</annotation_lob><frame_info/>", "counted", 1);
+    EXPECT_EQ(manipulator.steps, 1);
+    EXPECT_EQ(scouts.texts.back(), L"");  // no closing "\\"
+    study.SetBurn(1);
+    Read("<frame_info/>", "burnt", 1);
+    EXPECT_EQ(manipulator.steps, 1);
 }
 
 } // namespace instancexmltest
