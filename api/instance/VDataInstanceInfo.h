@@ -20,6 +20,9 @@ class CVDataSeriesInfo;
 class CVDataStudyInfo;
 class CVShareLogin;
 struct _DICOM_SHUTTER;
+namespace instancexml {
+class Children;
+}
 
 // One ultrasound calibration region.
 struct _REGION_CALIBRATION {
@@ -368,7 +371,7 @@ protected:
     void ReadPixelFields(const CString& text, int& position);
     void ReadViewFields(const CString& text, int& position);
     void ApplyDisplayFlags(int flags, int setKOState);
-    void ReadDentalElements(const IXMLDOMNodePtr& node);
+    void ReadDentalElements(const instancexml::Children& children);
     void ReadAcquisitionFields(const CString& text, int extraColons);
     void ReadOverlayFields(const CString& text);
     void BuildFramesFromXml(const IXMLDOMNodePtr& node);

@@ -59,9 +59,38 @@ void StoreInt(const CString& field, int& target)
         target = ToInt(field);
 }
 
-CString ChildText(const IXMLDOMNodePtr& node, LPCWSTR name, bool* found = nullptr)
+// The element children of an instance element by name, walked once: an element has some
+// thirty of them, each looked up by name, and a DOM query per lookup dominated the build.
+class Children {
+public:
+    explicit Children(const IXMLDOMNodePtr& node)
+    {
+        const IXMLDOMNodeListPtr list = node ? node->GetchildNodes() : IXMLDOMNodeListPtr();
+        const long count = list ? list->Getlength() : 0;
+        m_nodes.reserve(static_cast<size_t>(count));
+        for (long i = 0; i < count; ++i) {
+            IXMLDOMNodePtr child = list->Getitem(i);
+            if (child && child->GetnodeType() == NODE_ELEMENT)
+                m_nodes.emplace_back(child->GetnodeName(), child);
+        }
+    }
+    // The first child of that name, as a query by the name would select it.
+    IXMLDOMNodePtr Find(LPCWSTR name) const
+    {
+        for (const auto& entry : m_nodes) {
+            if (entry.first == name)
+                return entry.second;
+        }
+        return IXMLDOMNodePtr();
+    }
+
+private:
+    std::vector<std::pair<CString, IXMLDOMNodePtr>> m_nodes;
+};
+
+CString ChildText(const Children& children, LPCWSTR name, bool* found = nullptr)
 {
-    const IXMLDOMNodePtr child = SelectSingleNode(node, name);
+    const IXMLDOMNodePtr child = children.Find(name);
     if (found != nullptr)
         *found = static_cast<bool>(child);
     return child ? GetNodeText(child) : CString();
@@ -123,9 +152,10 @@ void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
         MakeFrames(1);
         return;
     }
+    const Children children(node);
     bool found = false;
-    m_strInstanceKey = ChildText(node, L"instance_key");
-    const CString onCall = ChildText(node, L"oncall_path");
+    m_strInstanceKey = ChildText(children, L"instance_key");
+    const CString onCall = ChildText(children, L"oncall_path");
     if (!onCall.IsEmpty()) {
         // The on-call copy is location 0 of every list; it names no volume and needs no login.
         m_filePaths.push_back(onCall);
@@ -135,40 +165,40 @@ void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
         m_nOnCall = 1;
         m_strOncallPath = onCall;
     }
-    m_strXMLFileLocation = ChildText(node, L"file_location", &found);
+    m_strXMLFileLocation = ChildText(children, L"file_location", &found);
     if (found) {
         if (m_nOpenType == 3)
             m_filePaths.insert(m_filePaths.begin(), m_strXMLFileLocation);
         else
             ParseFilePathInfo(m_strXMLFileLocation);
     }
-    const CString uid = ChildText(node, L"sop_instance_uid", &found);
+    const CString uid = ChildText(children, L"sop_instance_uid", &found);
     if (found) {
         m_strSOPInstanceUID = uid;
         m_strSOPInstanceUIDForEnhance = uid;
     }
-    m_strSOPClassUID = ChildText(node, L"sop_class_uid");
-    m_nInstanceNo = ToInt(ChildText(node, L"image_no"));
-    m_strConcateUID = ChildText(node, L"concate_uid");
-    const CString annotation = ChildText(node, L"annotation_lob", &found);
+    m_strSOPClassUID = ChildText(children, L"sop_class_uid");
+    m_nInstanceNo = ToInt(ChildText(children, L"image_no"));
+    m_strConcateUID = ChildText(children, L"concate_uid");
+    const CString annotation = ChildText(children, L"annotation_lob", &found);
     if (found) {
         m_strOldAnnotation = annotation;
         m_strOriginalAnnotation = annotation;
     }
-    m_strImageType = ChildText(node, L"type");
+    m_strImageType = ChildText(children, L"type");
     m_strImageType.Replace(L'\\', L'/');
-    m_strAcqDttm = ChildText(node, L"acq_dttm");
-    m_strAcqNo = ChildText(node, L"acq_no");
-    m_nFileSize = ToInt(ChildText(node, L"instance_size"));
-    m_strReportDttm = ChildText(node, L"report_dttm");
-    m_strTitleCodes = ChildText(node, L"title_codes");
-    m_strCompleteStat = ChildText(node, L"complete_stat");
+    m_strAcqDttm = ChildText(children, L"acq_dttm");
+    m_strAcqNo = ChildText(children, L"acq_no");
+    m_nFileSize = ToInt(ChildText(children, L"instance_size"));
+    m_strReportDttm = ChildText(children, L"report_dttm");
+    m_strTitleCodes = ChildText(children, L"title_codes");
+    m_strCompleteStat = ChildText(children, L"complete_stat");
     if (m_strCompleteStat.IsEmpty())
         m_strCompleteStat = L"P";
-    m_strVerifyStat = ChildText(node, L"verify_stat");
+    m_strVerifyStat = ChildText(children, L"verify_stat");
     if (m_strVerifyStat.IsEmpty())
         m_strVerifyStat = L"U";
-    if (const IXMLDOMNodePtr info = SelectSingleNode(node, L"image_info")) {
+    if (const IXMLDOMNodePtr info = children.Find(L"image_info")) {
         if (m_nOpenType == 1) {
             ParseImageInfoOldDB(info);
         } else {
@@ -178,17 +208,17 @@ void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
         }
     }
     if (m_nFrameCount > 1 && (m_nOpenType == 0 || m_nOpenType == 2)) {
-        if (const IXMLDOMNodePtr video = SelectSingleNode(node, L"video_info"))
+        if (const IXMLDOMNodePtr video = children.Find(L"video_info"))
             ParseVideoInfo(video);
         else
             m_nHeaderProcess = 1;
     }
-    if (const IXMLDOMNodePtr extended = SelectSingleNode(node, L"image_info_ex"))
+    if (const IXMLDOMNodePtr extended = children.Find(L"image_info_ex"))
         ParseImageInfoEx(extended);
-    ReadDentalElements(node);
-    if (const IXMLDOMNodePtr second = SelectSingleNode(node, L"image_info2"))
+    ReadDentalElements(children);
+    if (const IXMLDOMNodePtr second = children.Find(L"image_info2"))
         ParseImageInfo2(second);
-    if (const IXMLDOMNodePtr regions = SelectSingleNode(node, L"region_calibration"))
+    if (const IXMLDOMNodePtr regions = children.Find(L"region_calibration"))
         ParseRegionCalibration(regions);
     BuildFramesFromXml(node);
 
@@ -622,7 +652,7 @@ int CVDataInstanceInfo::ParseVideoInfo(IXMLDOMNodePtr element)
     return 1;
 }
 
-void CVDataInstanceInfo::ReadDentalElements(const IXMLDOMNodePtr& node)
+void CVDataInstanceInfo::ReadDentalElements(const instancexml::Children& children)
 {
     using namespace instancexml;
     m_strFMXType.Empty();
@@ -630,23 +660,23 @@ void CVDataInstanceInfo::ReadDentalElements(const IXMLDOMNodePtr& node)
     m_strRetakeReason.Empty();
     m_strDispToothKey.Empty();
     bool found = false;
-    const CString type = ChildText(node, L"tooth_type", &found);
+    const CString type = ChildText(children, L"tooth_type", &found);
     if (found) {
         m_strFMXTemplateType = type;
         m_strFMXType = type;
-        const CString position = ChildText(node, L"tooth_position", &found);
+        const CString position = ChildText(children, L"tooth_position", &found);
         if (found) {
             m_strImageComment = position;
         } else {
-            const CString number = ChildText(node, L"tooth_no", &found);
+            const CString number = ChildText(children, L"tooth_no", &found);
             if (found)
                 m_strImageComment = number;
         }
-        const CString reason = ChildText(node, L"tooth_desc", &found);
+        const CString reason = ChildText(children, L"tooth_desc", &found);
         if (found)
             m_strRetakeReason = reason;
     }
-    const CString key = ChildText(node, L"tooth_template_Key", &found);
+    const CString key = ChildText(children, L"tooth_template_Key", &found);
     if (!found)
         return;
     m_strFMXTemplateType = key;
@@ -660,7 +690,7 @@ void CVDataInstanceInfo::ReadDentalElements(const IXMLDOMNodePtr& node)
         {L"tooth_template_RetakeResaon", &m_strRetakeReason},
     };
     for (const auto& entry : templateFields) {
-        const CString text = ChildText(node, entry.name, &found);
+        const CString text = ChildText(children, entry.name, &found);
         if (found)
             *entry.target = text;
     }
@@ -671,7 +701,8 @@ int CVDataInstanceInfo::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
     using namespace instancexml;
     if (!instanceNode)
         return 0;
-    const CString info = ChildText(instanceNode, L"image_info");
+    const Children children(instanceNode);
+    const CString info = ChildText(children, L"image_info");
     if (!info.IsEmpty()) {
         int position = 0;
         CString field;
@@ -701,7 +732,7 @@ int CVDataInstanceInfo::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
             ApplyDisplayFlags(ToInt(field), 1);
     }
     bool found = false;
-    const CString annotation = ChildText(instanceNode, L"annotation_lob", &found);
+    const CString annotation = ChildText(children, L"annotation_lob", &found);
     if (found) {
         m_strOldAnnotation = annotation;
         m_strOriginalAnnotation = annotation;
