@@ -287,6 +287,27 @@ TEST_F(KOManagerTest, FailuresStoreNothingKeepTheSelectionAndLeaveNoFile)
     EXPECT_TRUE(FilesIn(folder / "save").empty());
 }
 
+TEST_F(KOManagerTest, PatientAndStudyComeFromTheSourceObject)
+{
+    CDcmObject source;
+    ASSERT_EQ(source.Create(), DCM_SUCCESS);
+    const struct {
+        unsigned long tag;
+        const wchar_t* value;
+    } values[] = {
+        {0x00100010, L"Roe^Rick"}, {0x00100020, L"PID9"},    {0x0020000D, L"1.9"}, {0x00080020, L"20230405"},
+        {0x00080030, L"111213"},   {0x00080050, L"ACC7"},     {0x00081030, L"Knee"},
+    };
+    for (const auto& v : values)
+        source.SetValue(v.tag, CString(v.value));
+    ASSERT_EQ(ko.SaveKO(L"For Teaching File Export", L"", L"", study.get(), &source), 0);
+    const fs::path file = folder / "server" / agent.stored.back().filename();
+    EXPECT_EQ(studytest::DcmdumpValue(file, "0010,0010"), "Roe^Rick");
+    EXPECT_EQ(studytest::DcmdumpValue(file, "0008,0030"), "111213");
+    EXPECT_EQ(studytest::DcmdumpValue(file, "0008,0050"), "ACC7");
+    EXPECT_EQ(studytest::DcmdumpValue(file, "0008,1030"), "Knee");
+}
+
 TEST_F(KOManagerTest, SelectionKeysAndAnEmptySave)
 {
     ko.ClearSelectList();
