@@ -381,8 +381,11 @@ int CVDataInstanceInfo::ParseImageInfo(IXMLDOMNodePtr element)
         ParseTransferSyntex(field);
     if (Take(text, position, L'|', false, field))
         m_nHeaderProcess = burn && field == L"T" ? 1 : 0;
-    if (Take(text, position, L'|', false, field) && !field.IsEmpty() && m_pParentSeries != nullptr)
+    if (Take(text, position, L'|', false, field) && !field.IsEmpty() && m_pParentSeries != nullptr) {
+        if (CVDataStudyInfo* study = m_pParentSeries->GetParentStudy())
+            study->AddDimensionInfo(m_strSOPInstanceUID, field);
         m_strDimensionUID = field;
+    }
     ReadViewFields(text, position);
     return 1;
 }

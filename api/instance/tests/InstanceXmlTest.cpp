@@ -166,7 +166,11 @@ TEST_F(InstanceXmlTest, ImageInformationWithoutBurnAndTheOlderForm)
     EXPECT_EQ(record->GetOldInverse(), 1);
 
     study.SetBurn(1);
-    auto aspect = Read("<image_info>1|8|8|1|8|8|2|0|0|0.5\\0.25|||||||</image_info>", "aspect");
+    auto aspect = Read("<sop_instance_uid>1.2.5</sop_instance_uid>"
+                       "<image_info>1|8|8|1|8|8|2|0|0|0.5\\0.25|||1.2.99||||</image_info>", "aspect");
+    EXPECT_EQ(aspect->GetDimensionUID(), L"1.2.99");
+    ASSERT_EQ(study.GetNumOfDimension(), 1);
+    EXPECT_EQ(study.GetDimensionInfos()[0].referencedInstanceUIDs, std::vector<CString>{L"1.2.5"});
     EXPECT_EQ(aspect->GetAspectRatio().y, 0.5);
     EXPECT_EQ(aspect->GetAspectRatio().x, 0.25);
 
