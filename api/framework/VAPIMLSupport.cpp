@@ -9,7 +9,9 @@ namespace {
 // answer the empty text.
 const std::map<unsigned int, const wchar_t*>& Table()
 {
-    static const std::map<unsigned int, const wchar_t*> table = {};
+    static const std::map<unsigned int, const wchar_t*> table = {
+        {11, L"The key image document could not be stored on the server."},
+    };
     return table;
 }
 

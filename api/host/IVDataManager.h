@@ -4,6 +4,7 @@
 #include "base/CString.h"
 #include "base/Types.h"
 
+class CVDataSeriesInfo;
 class CVDataStudyInfo;
 
 namespace corbant {
@@ -21,4 +22,7 @@ public:
     virtual void SetStudyBookmark(CString groupID, CString studyUID, int bookmark) = 0;
     virtual BOOL IsStudyBookmarked(CString groupID, CString studyUID) = 0;
     virtual int IsRelatedExamHold() = 0;
+    // Adds a new key-object series to the open study and tells the layout. Non-zero when
+    // the manager took the series; otherwise the caller still owns it.
+    virtual int AddKeyObjectSeries(CVDataStudyInfo* /*study*/, CVDataSeriesInfo* /*series*/) { return 0; }
 };

@@ -19,4 +19,21 @@ public:
     virtual int GetLocalJobFolder(CString& folder) = 0;
     // Non-zero when series compare their frames of reference.
     virtual int IsFrameOfReferenceCompared() = 0;
+
+    // Volumes of the site. A volume matches by its code and, when csCode is not empty, by
+    // its CS code, both without regard to case.
+    virtual CString GetUserName() { return CString(); }
+    // Empty when no volume matches.
+    virtual CString GetVolumeShareName(CString /*volumeCode*/, CString /*csCode*/) { return CString(); }
+    // The volume's root folder or URL, ending with a separator; empty when none matches.
+    virtual CString GetVolumeRootPath(CString /*volumeCode*/, CString /*csCode*/) { return CString(); }
+    // 1 with the matching volume's login, else 0 and both texts unchanged.
+    virtual int GetVolumeLogin(CString /*volumeCode*/, CString& /*user*/, CString& /*password*/, CString /*csCode*/)
+    {
+        return 0;
+    }
+    virtual CString GetHSMShareName() { return CString(); }
+    virtual int IsVolumePriorityEnabled() { return 0; }
+    // Lower ranks are tried first; the largest int for an unknown site or code.
+    virtual int GetVolumeAccessRank(CString /*volumeCode*/) { return 0x7fffffff; }
 };

@@ -6,6 +6,7 @@
 namespace corbant {
 constexpr int kSystemInfoProgramFolder = 10000;
 constexpr int kSystemInfoTempFolder = 10005;
+constexpr int kSystemInfoMainLocation = 10021;
 } // namespace corbant
 
 class IXSystemInfo {

@@ -127,60 +127,6 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
 
 CVDataInstanceInfo::~CVDataInstanceInfo() = default;
 
-int CVDataInstanceInfo::ParseFilePathInfo(CString fileLocation)
-{
-    m_filePaths.clear();
-    if (!fileLocation.IsEmpty())
-        m_filePaths.push_back(fileLocation);
-    return m_filePaths.empty() ? 0 : 1;
-}
-
-int CVDataInstanceInfo::ParseLoginInfo(CString loginInfo)
-{
-    // Records split by U+0202, user and password by U+0101. Each login becomes one shared
-    // object: the text itself is not kept.
-    const auto add = [this](const CString& record) {
-        const int split = record.Find(L'\u0101');
-        m_shareLogins.push_back(split < 0 ? std::make_shared<const CVShareLogin>(CString(), record)
-                                          : std::make_shared<const CVShareLogin>(record.Left(split), record.Mid(split + 1)));
-    };
-    const int first = loginInfo.Find(L'\u0202');
-    if (first <= 0) {
-        add(loginInfo);
-    } else {
-        for (int start = 0; start <= loginInfo.GetLength();) {
-            const int next = loginInfo.Find(L'\u0202', start);
-            add(next < 0 ? loginInfo.Mid(start) : loginInfo.Mid(start, next - start));
-            if (next < 0)
-                break;
-            start = next + 1;
-            if (start == loginInfo.GetLength())
-                break;
-        }
-    }
-    CVShareLogin::Wipe(loginInfo);
-    return 2;
-}
-
-void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
-{
-    CString text;
-    if (GetNodeTextByXPath(node, L"instance_key", text))
-        m_strInstanceKey = text;
-    if (GetNodeTextByXPath(node, L"sop_instance_uid", text)) {
-        m_strSOPInstanceUID = text;
-        m_strSOPInstanceUIDForEnhance = text;
-    }
-    if (GetNodeTextByXPath(node, L"sop_class_uid", text))
-        m_strSOPClassUID = text;
-    if (GetNodeTextByXPath(node, L"image_no", text))
-        m_nInstanceNo = datainstanceinfo::ToInt(text);
-    if (GetNodeTextByXPath(node, L"concate_uid", text))
-        m_strConcateUID = text;
-    const int frames = GetNodeCountByName(node, L"./frame_info");
-    MakeFrames(frames > 1 ? frames : 1);
-}
-
 void CVDataInstanceInfo::ReadHeader(CDcmObject* header)
 {
     using namespace datainstanceinfo;
@@ -272,20 +218,6 @@ int CVDataInstanceInfo::ParseDICOMInstanceInfo(CDcmObject* header)
 int CVDataInstanceInfo::ParseDICOMDIRInfo(CDcmObject* header)
 {
     return ParseDICOMInstanceInfo(header);
-}
-
-int CVDataInstanceInfo::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
-{
-    return instanceNode ? 1 : 0;
-}
-
-int CVDataInstanceInfo::WritePSInfo(IXMLDOMNodePtr seriesElement)
-{
-    IXMLDOMNodePtr element = AppendChildElement(seriesElement, L"instance", L"", 0);
-    if (!element)
-        return 0;
-    AppendChildElement(element, L"instance_key", m_strInstanceKey, 0);
-    return 1;
 }
 
 int CVDataInstanceInfo::PutGSPSLink(int first, int second)

@@ -20,6 +20,9 @@ class CVDataSeriesInfo;
 class CVDataStudyInfo;
 class CVShareLogin;
 struct _DICOM_SHUTTER;
+namespace instancexml {
+class Children;
+}
 
 // One ultrasound calibration region.
 struct _REGION_CALIBRATION {
@@ -100,6 +103,27 @@ public:
     std::vector<CString>& GetFilePathList() { return m_filePaths; }
     int ParseFilePathInfo(CString fileLocation);
     int ParseLoginInfo(CString loginInfo);
+
+    // File locations by location id (a position in the per-location lists; -1 when every
+    // location was tried). Outside a list the texts are empty.
+    CString GetShareName(int location) const;
+    CString GetVolumeCode(int location) const;
+    CString GetTransferSyntax(int location) const;
+    // 1 when the stored syntax differed (without case) and was replaced.
+    int ModifyTransferSyntax(int location, CString transferSyntax);
+    // Always empty: logins are asked with GetVolLogin.
+    CString GetUserNameW(int location) const;
+    CString GetPassword(int location) const;
+    int GetVolLogin(int location, CString& user, CString& password) const;
+    // The volume's root followed by the path; empty when the path would leave the root.
+    CString GetFileLocation(int location) const;
+    void SetLocationID(int location);
+    int GetLocationID();
+    int NextLocationID();
+    int IsMainLocation();
+    int IsHSMVolumeLocation();
+    // Orders the volume priority list by the server's access ranks.
+    void SortInstanceVolume();
 
     void SetInstanceInfo(CString sopInstanceUID, CString sopClassUID);
     void SetLocalFullPath(CString path) { m_strLocalFullPath = path; }
@@ -335,6 +359,24 @@ protected:
     void ReadInstanceNode(const IXMLDOMNodePtr& node);
     void ReadHeader(CDcmObject* header);
     void MakeFrames(int count);
+    int ParseTransferSyntex(CString transferSyntaxes);
+
+    // Readers of the archive's packed texts.
+    int ParseImageInfo(IXMLDOMNodePtr element);
+    int ParseImageInfoOldDB(IXMLDOMNodePtr element);
+    int ParseImageInfo2(IXMLDOMNodePtr element);
+    int ParseImageInfoEx(IXMLDOMNodePtr element);
+    int ParseRegionCalibration(IXMLDOMNodePtr element);
+    int ParseVideoInfo(IXMLDOMNodePtr element);
+    void ReadPixelFields(const CString& text, int& position);
+    void ReadViewFields(const CString& text, int& position);
+    void ApplyDisplayFlags(int flags, int setKOState);
+    void ReadDentalElements(const instancexml::Children& children);
+    void ReadAcquisitionFields(const CString& text, int extraColons);
+    void ReadOverlayFields(const CString& text);
+    void BuildFramesFromXml(const IXMLDOMNodePtr& node);
+    int MapLocationID(int location) const;
+    CString GetCurrentShareName(const CString& csCode);
 
     int m_nIndex = 0;
     CVDataSeriesInfo* m_pParentSeries = nullptr;

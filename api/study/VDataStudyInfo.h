@@ -147,6 +147,9 @@ public:
     int GetCurrent3DSeriesIndex() const { return m_nCurrent3DSeriesIndex; }
     void SetCurrent3DSeriesIndex(int index) { m_nCurrent3DSeriesIndex = index; }
     int GetNumOfDimension() const { return static_cast<int>(m_dimensionInfos.size()); }
+    // Records the instance under that dimension organisation, which is added when new.
+    void AddDimensionInfo(CString sopInstanceUID, CString dimensionUID);
+    const std::vector<_DIMENSION_INFO>& GetDimensionInfos() const { return m_dimensionInfos; }
     void* GetWDataObject() const { return m_pWDataObject; }
     void SetWDataObject(void* object) { m_pWDataObject = object; }
     CString GetOtherPatientName() const { return m_strOtherPatientName; }

@@ -1,0 +1,18 @@
+// What the imaging library asks of the viewer's scout manager (viewer object 5022).
+#pragma once
+
+#include "base/CString.h"
+
+class CVDataInstanceInfo;
+
+namespace corbant {
+constexpr int kViewerScoutManager = 5022;
+}
+
+class IVScoutManager {
+public:
+    virtual ~IVScoutManager() = default;
+    // Reads the record's scout-line information from its "\SL" annotation record; 1 when
+    // it was taken, 0 when the record has no frame, series or study.
+    virtual int RegisterScoutLineText(CString text, CVDataInstanceInfo* instance) = 0;
+};

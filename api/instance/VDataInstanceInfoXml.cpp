@@ -1,0 +1,775 @@
+// The instance record from the archive's "instance" element: the packed image, MR, overlay,
+// video and calibration texts, the viewing state read, refreshed and written back.
+#include "Ylvane/XStrTokenizer.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/host/IVDataManipulator.h"
+#include "api/host/IVScoutManager.h"
+#include "api/host/XmlHelpers.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+
+#include <cwchar>
+#include <vector>
+
+namespace instancexml {
+
+// Leading digits as _wtoi reads them; 0 when there are none.
+int ToInt(const CString& text)
+{
+    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+}
+
+// A leading decimal number as atof reads it; 0.0 when there is none.
+double ToDouble(const CString& text)
+{
+    return std::wcstod(text.GetString(), nullptr);
+}
+
+// The field from position up to the next separator, the position moved past it. Without a
+// separator the field runs to the end only when toEnd is set; otherwise nothing is read and
+// the text counts as used up.
+bool Take(const CString& text, int& position, wchar_t separator, bool toEnd, CString& field)
+{
+    if (position > text.GetLength())
+        return false;
+    const int next = text.Find(separator, position);
+    if (next < 0) {
+        const bool read = toEnd;
+        if (read)
+            field = text.Mid(position);
+        position = text.GetLength() + 1;
+        return read;
+    }
+    field = text.Mid(position, next - position);
+    position = next + 1;
+    return true;
+}
+
+void StoreText(const CString& field, CString& target)
+{
+    if (!field.IsEmpty())
+        target = field;
+}
+
+void StoreInt(const CString& field, int& target)
+{
+    if (!field.IsEmpty())
+        target = ToInt(field);
+}
+
+// The element children of an instance element by name, walked once: an element has some
+// thirty of them, each looked up by name, and a DOM query per lookup dominated the build.
+class Children {
+public:
+    explicit Children(const IXMLDOMNodePtr& node)
+    {
+        const IXMLDOMNodeListPtr list = node ? node->GetchildNodes() : IXMLDOMNodeListPtr();
+        const long count = list ? list->Getlength() : 0;
+        m_nodes.reserve(static_cast<size_t>(count));
+        for (long i = 0; i < count; ++i) {
+            IXMLDOMNodePtr child = list->Getitem(i);
+            if (child && child->GetnodeType() == NODE_ELEMENT)
+                m_nodes.emplace_back(child->GetnodeName(), child);
+        }
+    }
+    // The first child of that name, as a query by the name would select it.
+    IXMLDOMNodePtr Find(LPCWSTR name) const
+    {
+        for (const auto& entry : m_nodes) {
+            if (entry.first == name)
+                return entry.second;
+        }
+        return IXMLDOMNodePtr();
+    }
+
+private:
+    std::vector<std::pair<CString, IXMLDOMNodePtr>> m_nodes;
+};
+
+CString ChildText(const Children& children, LPCWSTR name, bool* found = nullptr)
+{
+    const IXMLDOMNodePtr child = children.Find(name);
+    if (found != nullptr)
+        *found = static_cast<bool>(child);
+    return child ? GetNodeText(child) : CString();
+}
+
+CString PhotometricOf(int code, bool& known)
+{
+    static const wchar_t* const kNames[] = {L"",         L"MONOCHROME1",  L"MONOCHROME2",    L"RGB",
+                                            L"PALETTE_COLOR", L"YBR_FULL", L"YBR_FULL_422", L"YBR_PARTIAL_422"};
+    known = code >= 0 && code < 8;
+    return known ? CString(kNames[code]) : CString();
+}
+
+// The acquisition matrix values as the overlay shows them ("256 x 192").
+CString MatrixDisplayText(const CString& text)
+{
+    std::vector<CString> values;
+    CXStrTokenizer tokenizer(text.GetString(), L"|", 1);
+    CString value;
+    while (tokenizer.GetNext(&value) != 0)
+        values.push_back(value);
+    CString display;
+    if (values.size() == 1) {
+        if (values[0] != L"0")
+            display.Format(L"%s ", values[0].GetString());
+    } else if (values.size() == 2) {
+        display.Format(L"%s x %s", values[0].GetString(), values[1].GetString());
+    } else if (values.size() >= 3) {
+        const CString& first = values[0] == L"0" ? values[1] : values[0];
+        const CString& second = values[2] == L"0" && values.size() > 3 ? values[3] : values[2];
+        display.Format(L"%s x %s", first.GetString(), second.GetString());
+    }
+    return display;
+}
+
+int CountOf(const CString& text, wchar_t c)
+{
+    int count = 0;
+    for (int i = 0; i < text.GetLength(); ++i)
+        count += text[i] == c ? 1 : 0;
+    return count;
+}
+
+} // namespace instancexml
+
+void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
+{
+    using namespace instancexml;
+    m_pParentStudy = m_pParentSeries != nullptr ? m_pParentSeries->GetParentStudy() : nullptr;
+    if (m_pParentSeries != nullptr && m_pParentStudy != nullptr) {
+        m_strLaterality = m_pParentSeries->GetSeriesLaterality();
+        m_strViewPosition = m_pParentSeries->GetSeriesViewPos();
+        const CString modality = m_pParentSeries->GetModality();
+        m_strProtocolName = modality.CompareNoCase(L"CR") == 0 || modality.CompareNoCase(L"DR") == 0
+                                ? CString()
+                                : m_pParentSeries->GetSeriesProtocolName();
+    }
+    if (!node) {
+        MakeFrames(1);
+        return;
+    }
+    const Children children(node);
+    bool found = false;
+    m_strInstanceKey = ChildText(children, L"instance_key");
+    const CString onCall = ChildText(children, L"oncall_path");
+    if (!onCall.IsEmpty()) {
+        // The on-call copy is location 0 of every list; it names no volume and needs no login.
+        m_filePaths.push_back(onCall);
+        m_volumeCodes.push_back(onCall);
+        m_shareNames.push_back(onCall);
+        m_shareLogins.push_back(nullptr);
+        m_nOnCall = 1;
+        m_strOncallPath = onCall;
+    }
+    m_strXMLFileLocation = ChildText(children, L"file_location", &found);
+    if (found) {
+        if (m_nOpenType == 3)
+            m_filePaths.insert(m_filePaths.begin(), m_strXMLFileLocation);
+        else
+            ParseFilePathInfo(m_strXMLFileLocation);
+    }
+    const CString uid = ChildText(children, L"sop_instance_uid", &found);
+    if (found) {
+        m_strSOPInstanceUID = uid;
+        m_strSOPInstanceUIDForEnhance = uid;
+    }
+    m_strSOPClassUID = ChildText(children, L"sop_class_uid");
+    m_nInstanceNo = ToInt(ChildText(children, L"image_no"));
+    m_strConcateUID = ChildText(children, L"concate_uid");
+    const CString annotation = ChildText(children, L"annotation_lob", &found);
+    if (found) {
+        m_strOldAnnotation = annotation;
+        m_strOriginalAnnotation = annotation;
+    }
+    m_strImageType = ChildText(children, L"type");
+    m_strImageType.Replace(L'\\', L'/');
+    m_strAcqDttm = ChildText(children, L"acq_dttm");
+    m_strAcqNo = ChildText(children, L"acq_no");
+    m_nFileSize = ToInt(ChildText(children, L"instance_size"));
+    m_strReportDttm = ChildText(children, L"report_dttm");
+    m_strTitleCodes = ChildText(children, L"title_codes");
+    m_strCompleteStat = ChildText(children, L"complete_stat");
+    if (m_strCompleteStat.IsEmpty())
+        m_strCompleteStat = L"P";
+    m_strVerifyStat = ChildText(children, L"verify_stat");
+    if (m_strVerifyStat.IsEmpty())
+        m_strVerifyStat = L"U";
+    if (const IXMLDOMNodePtr info = children.Find(L"image_info")) {
+        if (m_nOpenType == 1) {
+            ParseImageInfoOldDB(info);
+        } else {
+            ParseImageInfo(info);
+            if (m_nFrameCount > 1 && m_pParentSeries != nullptr)
+                m_pParentSeries->SetMultiFrameFlag(1);
+        }
+    }
+    if (m_nFrameCount > 1 && (m_nOpenType == 0 || m_nOpenType == 2)) {
+        if (const IXMLDOMNodePtr video = children.Find(L"video_info"))
+            ParseVideoInfo(video);
+        else
+            m_nHeaderProcess = 1;
+    }
+    if (const IXMLDOMNodePtr extended = children.Find(L"image_info_ex"))
+        ParseImageInfoEx(extended);
+    ReadDentalElements(children);
+    if (const IXMLDOMNodePtr second = children.Find(L"image_info2"))
+        ParseImageInfo2(second);
+    if (const IXMLDOMNodePtr regions = children.Find(L"region_calibration"))
+        ParseRegionCalibration(regions);
+    BuildFramesFromXml(node);
+
+    if (m_pParentSeries != nullptr && m_pParentSeries->GetModality().Find(L"MG") >= 0)
+        m_nHeaderProcess = 1;
+    const bool burn = m_pParentStudy != nullptr && m_pParentStudy->ExistBurnXml() != 0;
+    if ((m_nOpenType == 1 || m_nOpenType == 3) && !burn) {
+        if (auto* manipulator = GetViewerObject<IVDataManipulator>(corbant::kViewerDataManipulator))
+            manipulator->StepLoadingProgress();
+    }
+    const int scout = m_strOldAnnotation.Find(L"\\SL");
+    if (scout >= 0) {
+        const int end = m_strOldAnnotation.Find(L'\\', scout + 1);
+        if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
+            scouts->RegisterScoutLineText(end < 0 ? CString() : m_strOldAnnotation.Mid(scout, end - scout), this);
+    }
+    if (m_pParentSeries != nullptr && m_pParentSeries->IsFMXType() == 0 && !m_strImageComment.IsEmpty() &&
+        (m_pParentSeries->GetModality() == L"IO" || m_strSOPClassUID == L"1.2.840.10008.5.1.4.1.1.1.3"))
+        m_pParentSeries->SetFMXType(1);
+    if (m_nFrameCount > 1)
+        SetFrameAnnotation(m_strOldAnnotation);
+    m_dMagFactor = -1.0;
+    m_nAnnotationUpdated = 0;
+    m_nRotateFlipUpdated = 0;
+    m_nInverseUpdated = 0;
+    m_nActiveGSPSIndex = 0;
+    m_nDeleted = 0;
+    m_nTomoSlabFirst = 0;
+    m_nTomoSlabLast = static_cast<int>(m_frames.size()) - 1;
+    m_nThumbRotate = 0;
+    m_nThumbFlip = 0;
+}
+
+void CVDataInstanceInfo::BuildFramesFromXml(const IXMLDOMNodePtr& node)
+{
+    const int listed = GetNodeCountByName(node, L"./frame_info");
+    const bool burn = m_pParentStudy != nullptr && m_pParentStudy->ExistBurnXml() != 0;
+    if (m_nOpenType == 3 && !burn) {
+        MakeFrames(m_nFrameCount > 1 ? m_nFrameCount : 1);
+        return;
+    }
+    if (listed > 0) {
+        MakeFrames(listed);
+        return;
+    }
+    // One frame record stands in until the header tells more; the frame count is the text's.
+    const int frames = m_nFrameCount;
+    MakeFrames(1);
+    if (m_nOpenType == 1)
+        m_frames.front()->SetLoaderErrorMsg(L"Err:Insufficient information from server");
+    else
+        m_nFrameCount = frames;
+}
+
+void CVDataInstanceInfo::ReadPixelFields(const CString& text, int& position)
+{
+    using namespace instancexml;
+    CString field;
+    if (Take(text, position, L'|', false, field)) {
+        const int frames = ToInt(field);
+        m_nFrameCount = field.IsEmpty() || frames == 0 || frames == -1 ? 1 : frames;
+    }
+    int* const numbers[] = {&m_nColumns, &m_nRows, &m_nSamplesPerPixel, &m_nBitsAllocated, &m_nBitsStored};
+    for (int* number : numbers) {
+        if (Take(text, position, L'|', false, field))
+            StoreInt(field, *number);
+    }
+    if (!field.IsEmpty())
+        m_nHighBit = m_nBitsStored - 1;
+    if (Take(text, position, L'|', false, field) && !field.IsEmpty()) {
+        bool known = false;
+        const CString photometric = PhotometricOf(ToInt(field), known);
+        if (known)
+            m_strPhotometric = photometric;
+        if (ToInt(field) == 5)
+            m_nSamplesPerPixel = 3;
+    }
+    if (Take(text, position, L'|', false, field))
+        StoreInt(field, m_nPlanarConfig);
+    if (Take(text, position, L'|', false, field))
+        StoreInt(field, m_nPixelRepresentation);
+}
+
+void CVDataInstanceInfo::ReadViewFields(const CString& text, int& position)
+{
+    using namespace instancexml;
+    CString field;
+    if (Take(text, position, L'|', false, field))
+        StoreText(field, m_strImageTime);
+    if (Take(text, position, L'|', false, field))
+        StoreText(field, m_strEchoTime);
+    if (Take(text, position, L'|', false, field))
+        StoreInt(field, m_nOrdinal);
+    if (Take(text, position, L'|', false, field) && !field.IsEmpty()) {
+        // The writer puts the annotation length times 1000 in front of the rotation.
+        m_nOldRotate = ToInt(field) % 1000;
+        m_nOriginalRotate = m_nOldRotate;
+    }
+    if (Take(text, position, L'|', true, field) && !field.IsEmpty())
+        ApplyDisplayFlags(ToInt(field), 0);
+}
+
+void CVDataInstanceInfo::ApplyDisplayFlags(int flags, int setKOState)
+{
+    m_nOldInverse = (flags & 4) != 0 ? 1 : 0;
+    m_nOriginalInverse = m_nOldInverse;
+    m_nOldHide = (flags & 256) != 0 ? 256 : 0;
+    m_nOriginalHide = m_nOldHide;
+    m_nKOMarked = (flags & 8) != 0 ? 8 : 0;
+    if ((flags & 1) != 0) {
+        m_nOldFlip = m_nOldFlip == 0 ? 1 : 0;
+        m_nOriginalFlip = m_nOldFlip;
+        m_nOldRotate = (m_nOldRotate + 180) % 360;
+        m_nOriginalRotate = m_nOldRotate;
+    }
+    if ((flags & 16) != 0) {
+        m_nOldFlip = m_nOldFlip == 0 ? 1 : 0;
+        m_nOriginalFlip = m_nOldFlip;
+        m_nOriginalRotate = m_nOldRotate;
+    }
+    if (setKOState != 0)
+        m_nKOState = (flags & 8) != 0 ? 3 : 0;
+}
+
+int CVDataInstanceInfo::ParseImageInfo(IXMLDOMNodePtr element)
+{
+    using namespace instancexml;
+    const CString text = GetNodeText(element);
+    const bool burn = m_pParentStudy == nullptr || m_pParentStudy->ExistBurnXml() != 0;
+    const bool fastFormat = m_pParentStudy != nullptr && m_pParentStudy->IsLumeq() != 0;
+    if (burn && fastFormat)
+        return 1;
+    m_strImageInfo = text;
+    if (text.IsEmpty())
+        return 1;
+    m_nFrameCount = 1;
+    int position = 0;
+    CString field;
+    if (burn) {
+        ReadPixelFields(text, position);
+    } else {
+        for (int i = 0; i < 9; ++i)
+            Take(text, position, L'|', false, field);
+    }
+    m_dAspectHorizontal = 1.0;
+    m_dAspectVertical = 1.0;
+    if (position <= text.GetLength()) {
+        const int bar = text.Find(L'|', position);
+        const CString ratio = bar < 0 ? text.Mid(position) : text.Mid(position, bar - position);
+        const int backslash = ratio.Find(L'\\');
+        const CString vertical = backslash < 0 ? CString() : ratio.Left(backslash);
+        const CString horizontal = backslash < 0 ? ratio : ratio.Mid(backslash + 1);
+        if (burn && !vertical.IsEmpty())
+            m_dAspectVertical = ToDouble(vertical);
+        if (burn && !horizontal.IsEmpty())
+            m_dAspectHorizontal = ToDouble(horizontal);
+        position = bar < 0 ? text.GetLength() + 1 : bar + 1;
+    }
+    if (Take(text, position, L'|', false, field) && burn && !field.IsEmpty())
+        ParseTransferSyntex(field);
+    if (Take(text, position, L'|', false, field))
+        m_nHeaderProcess = burn && field == L"T" ? 1 : 0;
+    if (Take(text, position, L'|', false, field) && !field.IsEmpty() && m_pParentSeries != nullptr) {
+        if (CVDataStudyInfo* study = m_pParentSeries->GetParentStudy())
+            study->AddDimensionInfo(m_strSOPInstanceUID, field);
+        m_strDimensionUID = field;
+    }
+    ReadViewFields(text, position);
+    return 1;
+}
+
+int CVDataInstanceInfo::ParseImageInfoOldDB(IXMLDOMNodePtr element)
+{
+    using namespace instancexml;
+    const CString text = GetNodeText(element);
+    m_strImageInfo = text;
+    if (text.IsEmpty())
+        return 2;
+    int position = 0;
+    CString field;
+    if (Take(text, position, L'|', false, field))
+        StoreText(field, m_strImageTime);
+    if (Take(text, position, L'|', false, field) && !field.IsEmpty()) {
+        m_nOrdinal = ToInt(field);
+        m_nOriginalOrdinal = m_nOrdinal;
+    }
+    if (Take(text, position, L'|', false, field) && !field.IsEmpty()) {
+        m_nOldRotate = ToInt(field) % 1000;
+        m_nOriginalRotate = m_nOldRotate;
+    }
+    if (Take(text, position, L'|', true, field) && !field.IsEmpty())
+        ApplyDisplayFlags(ToInt(field), 1);
+    m_nHeaderProcess = 0;
+    return 2;
+}
+
+int CVDataInstanceInfo::ParseImageInfoEx(IXMLDOMNodePtr element)
+{
+    const CString text = GetNodeText(element);
+    if (text.IsEmpty())
+        return 0;
+    const int colons = instancexml::CountOf(text, L':');
+    m_dSpacingBetweenSlices = 0.0;
+    m_dSliceLocation = 0.0;
+    if (colons < 37) {
+        ReadAcquisitionFields(text, colons > 26 ? colons - 26 : 0);
+        return 2;
+    }
+    // The overlay group is the last eleven fields; what comes before them holds the rest.
+    int split = text.GetLength();
+    for (int found = 0; found < 11; ++found)
+        split = text.Left(split).ReverseFind(L':');
+    ReadOverlayFields(text.Mid(split + 1));
+    ReadAcquisitionFields(text.Left(split), colons - 37);
+    return 2;
+}
+
+void CVDataInstanceInfo::ReadAcquisitionFields(const CString& text, int extraColons)
+{
+    using namespace instancexml;
+    CString* const first[] = {&m_strScanningSequence, &m_strSequenceVariant, &m_strRepetitionTime,
+                              &m_strInversionTime,    &m_strAngioFlag,       &m_strFlipAngle,
+                              &m_strScanOptions,      &m_strAcquisitionType, &m_strImagingFrequency};
+    CString* const second[] = {&m_strEchoTrainLength, &m_strPercentSampling, &m_strPercentPhase,
+                               &m_strHeartRate,       &m_strReceiveCoil,     &m_strTransmitCoil,
+                               &m_strAcquisitionMatrix, &m_strPhaseEncodingDirection, &m_strContrastBolusAgent};
+    CString* const third[] = {&m_strSequenceName, &m_strXRayTubeCurrent, &m_strSensitivity};
+    int position = 0;
+    CString field;
+    for (CString* target : first) {
+        if (!Take(text, position, L':', false, field))
+            return;
+        StoreText(field, *target);
+    }
+    if (!Take(text, position, L':', false, field))
+        return;
+    if (!field.IsEmpty())
+        m_dSpacingBetweenSlices = ToDouble(field);
+    for (CString* target : second) {
+        if (!Take(text, position, L':', false, field))
+            return;
+        StoreText(field, *target);
+    }
+    if (!m_strAcquisitionMatrix.IsEmpty())
+        m_strAcquisitionMatrix = MatrixDisplayText(m_strAcquisitionMatrix);
+    if (!Take(text, position, L':', false, field))
+        return;
+    if (!field.IsEmpty())
+        m_dSliceLocation = ToDouble(field);
+    for (CString* target : third) {
+        if (!Take(text, position, L':', false, field))
+            return;
+        StoreText(field, *target);
+    }
+    // The comment may hold colons of its own: it runs to the (extra + 1)-th colon.
+    int end = position - 1;
+    for (int i = 0; i <= extraColons && end >= -1; ++i)
+        end = text.Find(L':', end + 1);
+    if (end < 0) {
+        StoreText(text.Mid(position), m_strImageComment);
+        return;
+    }
+    StoreText(text.Mid(position, end - position), m_strImageComment);
+    position = end + 1;
+    if (Take(text, position, L':', false, field))
+        StoreText(field, m_strExposure);
+    else
+        return;
+    if (Take(text, position, L':', false, field))
+        StoreText(field, m_strExposureTime);
+    else
+        return;
+    if (Take(text, position, L':', true, field))
+        StoreText(field, m_strNumberOfAverages);
+}
+
+void CVDataInstanceInfo::ReadOverlayFields(const CString& text)
+{
+    using namespace instancexml;
+    int position = 0;
+    CString field;
+    const auto next = [&](bool last) { return Take(text, position, L':', last, field); };
+    if (next(false))
+        StoreInt(field, m_nOverlayRows);
+    if (next(false))
+        StoreInt(field, m_nOverlayColumns);
+    if (next(false))
+        StoreText(field, m_strOverlayType);
+    if (next(false))
+        StoreText(field, m_strOverlayOrigin);
+    if (next(false))
+        StoreInt(field, m_nOverlayBitsAllocated);
+    if (next(false))
+        StoreInt(field, m_nOverlayBitPosition);
+    if (next(false))
+        StoreText(field, m_strOverlayROIArea);
+    if (next(false))
+        StoreText(field, m_strOverlayROIMean);
+    if (next(false))
+        StoreText(field, m_strOverlayROISD);
+    if (next(false))
+        StoreInt(field, m_nOverlayFrames);
+    if (next(true))
+        StoreInt(field, m_nOverlayImageFrameOrigin);
+    m_nOverlayKind = m_nOverlayRows < 1 ? 0 : (m_nOverlayBitPosition != 0 ? 2 : 1);
+}
+
+int CVDataInstanceInfo::ParseImageInfo2(IXMLDOMNodePtr element)
+{
+    using namespace instancexml;
+    const CString text = GetNodeText(element);
+    if (!text.IsEmpty()) {
+        int position = 0;
+        CString field;
+        for (int i = 0; i < 16; ++i)
+            Take(text, position, L':', false, field);
+        bool lastFound = position <= text.GetLength();
+        for (int taken = 0; taken < 3 && lastFound; ++taken) {
+            const int next = text.Find(L':', position);
+            lastFound = next >= 0;
+            if (!lastFound)
+                break;
+            field = text.Mid(position, next - position);
+            position = next + 1;
+            if (field.IsEmpty())
+                break;
+            if (taken == 0)
+                m_strGantryAngle = field;
+        }
+        const CString rest = position <= text.GetLength() ? text.Mid(position) : CString();
+        if (rest.Find(L"#;") >= 0) {
+            const int next = text.Find(L':', position);
+            lastFound = next >= 0;
+            CString views = next < 0 ? text.Mid(position) : text.Mid(position, next - position);
+            position = next < 0 ? text.GetLength() + 1 : next + 1;
+            if (!views.IsEmpty()) {
+                if (views.Right(1) != L"@")
+                    views += L"@";
+                m_specialViewTypes.clear();
+                int at = 0;
+                while (Take(views, at, L'@', false, field) && !field.IsEmpty()) {
+                    const int mark = field.Find(L"#;");
+                    const CString type = mark < 0 ? field : field.Left(mark);
+                    if (!type.IsEmpty())
+                        m_specialViewTypes.push_back(type);
+                }
+            }
+        } else if (!m_strGantryAngle.IsEmpty()) {
+            ++position;
+        }
+        const int next = position <= text.GetLength() ? text.Find(L':', position) : -1;
+        if (lastFound && next >= 0) {
+            StoreText(text.Mid(position, next - position), m_strImageLaterality);
+            StoreText(text.Mid(next + 1), m_strPresentationIntentType);
+        }
+    }
+    if (m_pParentSeries != nullptr && m_pParentSeries->GetParentStudy() == nullptr)
+        return 0;
+    const CString modality = m_pParentSeries != nullptr ? m_pParentSeries->GetModality() : CString();
+    if (modality != L"IO" && m_strSOPClassUID != L"1.2.840.10008.5.1.4.1.1.1.3")
+        return 2;
+    if (IsHSMVolumeLocation() != 0)
+        return 0;
+    if (!m_strFMXType.IsEmpty() && !m_strFMXTemplateType.IsEmpty() && !m_strImageComment.IsEmpty()) {
+        if (m_pParentSeries != nullptr) {
+            m_pParentSeries->SetBodyPart(m_strFMXType);
+            if (m_pParentSeries->GetFMXTemplateType().IsEmpty())
+                m_pParentSeries->SetFMXTemplateType(m_strFMXType);
+        }
+        return 2;
+    }
+    // The tooth codes of the header are read when the loader delivers it.
+    return 0;
+}
+
+int CVDataInstanceInfo::ParseRegionCalibration(IXMLDOMNodePtr element)
+{
+    using namespace instancexml;
+    const CString text = GetNodeText(element);
+    int position = 0;
+    CString record;
+    while (Take(text, position, L'@', true, record)) {
+        if (record.IsEmpty())
+            continue;
+        auto region = std::make_unique<_REGION_CALIBRATION>();
+        int at = 0;
+        CString value;
+        for (int field = 1; field <= 15 && Take(record, at, L':', false, value); ++field) {
+            switch (field) {
+            case 1: region->left = ToInt(value); break;
+            case 2: region->top = ToInt(value); break;
+            case 3: region->right = ToInt(value); break;
+            case 4: region->bottom = ToInt(value); break;
+            case 5: region->xUnits = static_cast<WORD>(ToInt(value)); break;
+            case 6: region->yUnits = static_cast<WORD>(ToInt(value)); break;
+            case 7: region->xDelta = ToDouble(value); break;
+            case 8: region->yDelta = ToDouble(value); break;
+            case 13: region->value13 = static_cast<WORD>(ToInt(value)); break;
+            case 14: region->value14 = static_cast<WORD>(ToInt(value)); break;
+            case 15: region->regionKind = static_cast<WORD>(ToInt(value)); break;
+            default: break;
+            }
+        }
+        m_regionCalibrations.push_back(std::move(region));
+    }
+    return 2;
+}
+
+int CVDataInstanceInfo::ParseVideoInfo(IXMLDOMNodePtr element)
+{
+    using namespace instancexml;
+    const CString text = GetNodeText(element);
+    m_strVideoInfo = text;
+    int position = 0;
+    const auto next = [&]() {
+        CString field;
+        return Take(text, position, L':', false, field) ? field : CString();
+    };
+    m_nDisplayFrameRate = ToInt(next());
+    if (m_nDisplayFrameRate < 0)
+        m_nDisplayFrameRate = 0;
+    m_nFrameTimeVector = ToInt(next());
+    const CString frameTime = next();
+    m_strFrameTime.Empty();
+    if (!frameTime.IsEmpty())
+        m_strFrameTime.Format(L"%f", ToDouble(frameTime));
+    CString* const texts[] = {&m_strPrimaryAngle, &m_strSecondaryAngle, &m_strStageName,  &m_strStageNumber,
+                              &m_strNumberOfStages, &m_strViewNumber,   &m_strNumberOfViewsInStage};
+    for (CString* target : texts) {
+        target->Empty();
+        StoreText(next(), *target);
+    }
+    m_nCurve = ToInt(next());
+    return 1;
+}
+
+void CVDataInstanceInfo::ReadDentalElements(const instancexml::Children& children)
+{
+    using namespace instancexml;
+    m_strFMXType.Empty();
+    m_strFMXTemplateType.Empty();
+    m_strRetakeReason.Empty();
+    m_strDispToothKey.Empty();
+    bool found = false;
+    const CString type = ChildText(children, L"tooth_type", &found);
+    if (found) {
+        m_strFMXTemplateType = type;
+        m_strFMXType = type;
+        const CString position = ChildText(children, L"tooth_position", &found);
+        if (found) {
+            m_strImageComment = position;
+        } else {
+            const CString number = ChildText(children, L"tooth_no", &found);
+            if (found)
+                m_strImageComment = number;
+        }
+        const CString reason = ChildText(children, L"tooth_desc", &found);
+        if (found)
+            m_strRetakeReason = reason;
+    }
+    const CString key = ChildText(children, L"tooth_template_Key", &found);
+    if (!found)
+        return;
+    m_strFMXTemplateType = key;
+    m_strFMXType = key;
+    const struct {
+        LPCWSTR name;
+        CString* target;
+    } templateFields[] = {
+        {L"tooth_template_toothKey", &m_strImageComment},
+        {L"tooth_template_toothDisp", &m_strDispToothKey},
+        {L"tooth_template_RetakeResaon", &m_strRetakeReason},
+    };
+    for (const auto& entry : templateFields) {
+        const CString text = ChildText(children, entry.name, &found);
+        if (found)
+            *entry.target = text;
+    }
+}
+
+int CVDataInstanceInfo::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
+{
+    using namespace instancexml;
+    if (!instanceNode)
+        return 0;
+    const Children children(instanceNode);
+    const CString info = ChildText(children, L"image_info");
+    if (!info.IsEmpty()) {
+        int position = 0;
+        CString field;
+        m_nOldFlip = 0;
+        m_nOriginalFlip = 0;
+        if (m_nOpenType == 1) {
+            Take(info, position, L'|', false, field);
+            if (Take(info, position, L'|', false, field) && !field.IsEmpty()) {
+                m_nOrdinal = ToInt(field);
+                m_nOriginalOrdinal = m_nOrdinal;
+            }
+            if (Take(info, position, L'|', false, field) && !field.IsEmpty()) {
+                m_nOldRotate = ToInt(field) % 1000;
+                m_nOriginalRotate = m_nOldRotate;
+            }
+        } else {
+            for (int i = 0; i < 15; ++i)
+                Take(info, position, L'|', false, field);
+            if (Take(info, position, L'|', false, field))
+                StoreInt(field, m_nOrdinal);
+            if (Take(info, position, L'|', false, field) && !field.IsEmpty()) {
+                m_nOldRotate = ToInt(field) % 1000;
+                m_nOriginalRotate = m_nOldRotate;
+            }
+        }
+        if (Take(info, position, L'|', true, field) && !field.IsEmpty())
+            ApplyDisplayFlags(ToInt(field), 1);
+    }
+    bool found = false;
+    const CString annotation = ChildText(children, L"annotation_lob", &found);
+    if (found) {
+        m_strOldAnnotation = annotation;
+        m_strOriginalAnnotation = annotation;
+    }
+    return 2;
+}
+
+int CVDataInstanceInfo::WritePSInfo(IXMLDOMNodePtr seriesElement)
+{
+    const int flip = m_nRotateFlipUpdated != 0 ? m_nOldFlip : m_nOriginalFlip;
+    const int rotate = m_nRotateFlipUpdated != 0 ? m_nOldRotate : m_nOriginalRotate;
+    const int inverse = m_nInverseUpdated != 0 ? m_nOldInverse : m_nOriginalInverse;
+    const CString annotation = m_nAnnotationUpdated != 0 ? m_strOldAnnotation : m_strOriginalAnnotation;
+    const bool ordinalUpdated = m_pParentSeries != nullptr && m_pParentSeries->IsOrdinalUpdated() != 0;
+    const int ordinal = ordinalUpdated ? m_nOrdinal : m_nOriginalOrdinal;
+    const int flags = (flip != 0 ? 16 : 0) + (inverse != 0 ? 4 : 0) + (m_nOldHide != 0 ? 256 : 0) +
+                      (m_nKOMarked != 0 ? 8 : 0);
+    const int rotation = annotation.GetLength() * 1000 + rotate;
+    CString info;
+    if (m_pParentSeries != nullptr && m_pParentSeries->IsKOSeries() != 0)
+        info.Format(L"_|%d|%d", rotation, flags);
+    else
+        info.Format(L"%d|%d|%d", ordinal, rotation, flags);
+    IXMLDOMNodePtr element = AppendChildElement(seriesElement, L"instance", L"", 0);
+    if (!element)
+        return 2;
+    AppendChildElement(element, L"instance_key", m_strInstanceKey, 0);
+    AppendChildElement(element, L"annotation_lob", annotation, 0);
+    AppendChildElement(element, L"image_info", info, 0);
+    m_strOriginalAnnotation = annotation;
+    m_nOriginalOrdinal = ordinal;
+    m_nOriginalRotate = rotate;
+    m_nOriginalFlip = flip;
+    m_nOriginalInverse = inverse;
+    m_nOriginalHide = m_nOldHide;
+    return 2;
+}

@@ -1,0 +1,115 @@
+// The instance records of a 2,000-instance answer (parsed into the DOM, one record per
+// element with its packed texts decoded) against a plain pugixml parse that walks the same
+// elements' texts, in one run; prints the ratio.
+#include "api/host/XmlHelpers.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "xml/MsXml.h"
+
+#include <benchmark/benchmark.h>
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kInstances = 2000;
+
+const std::string& Answer()
+{
+    static const std::string text = [] {
+        std::string xml = "<series>";
+        for (int n = 0; n < kInstances; ++n) {
+            const std::string number = std::to_string(n + 1);
+            xml += "<instance><instance_key>" + number + "</instance_key><sop_instance_uid>1.2.826.0.1.3680043.10.1437.7." +
+                   number + "</sop_instance_uid><sop_class_uid>1.2.840.10008.5.1.4.1.1.4</sop_class_uid><image_no>" +
+                   number + "</image_no><file_location>2024/01/02/" + number +
+                   ".dcm|V1|V2</file_location><type>ORIGINAL\\PRIMARY\\AXIAL</type><complete_stat>C</complete_stat>"
+                   "<annotation_lob></annotation_lob>"
+                   "<image_info>1|256|256|1|16|12|2|0|0|0.9\\0.9|1.2.840.10008.1.2.1@1.2.840.10008.1.2.4.70|F||t|e|" +
+                   number + "|0|0</image_info>"
+                   "<image_info_ex>SE:SK:500:0:N:90:FS:2D:63.9:5.5:8:100:75:60:HEAD:BODY:0|256|192|0:ROW::-12.5:seq:"
+                   ":1:comment:10:20:2</image_info_ex><image_info2>::::::::::::::::12.5:::L:FOR PRESENTATION</image_info2>"
+                   "<frame_info/></instance>";
+        }
+        return xml + "</series>";
+    }();
+    return text;
+}
+
+void BM_Instances2000_Pugixml(benchmark::State& state)
+{
+    for (auto _ : state) {
+        pugi::xml_document document;
+        if (!document.load_buffer(Answer().data(), Answer().size()))
+            state.SkipWithError("pugixml refused the answer");
+        size_t characters = 0;
+        for (const pugi::xml_node instance : document.child("series").children("instance"))
+            for (const pugi::xml_node child : instance.children())
+                characters += std::char_traits<char>::length(child.child_value());
+        benchmark::DoNotOptimize(characters);
+    }
+}
+
+void BM_Instances2000_Corbant(benchmark::State& state)
+{
+    const CString text(std::wstring(Answer().begin(), Answer().end()).c_str());
+    CVDataSeriesInfo series;
+    for (auto _ : state) {
+        IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+        if (document->loadXML(text) != VARIANT_TRUE)
+            state.SkipWithError("the DOM refused the answer");
+        const IXMLDOMNodeListPtr instances = SelectNodes(document->GetdocumentElement(), L"instance");
+        std::vector<std::unique_ptr<CVDataInstanceInfo>> records;
+        records.reserve(kInstances);
+        for (long i = 0; i < instances->Getlength(); ++i)
+            records.push_back(std::make_unique<CVDataInstanceInfo>(static_cast<int>(i), instances->Getitem(i), &series, 2));
+        if (records.size() != kInstances)
+            state.SkipWithError("instances were lost");
+        benchmark::DoNotOptimize(records.back().get());
+    }
+}
+
+BENCHMARK(BM_Instances2000_Pugixml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Instances2000_Corbant)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void printRatio() const
+    {
+        const auto records = m_times.find("BM_Instances2000_Corbant");
+        const auto walk = m_times.find("BM_Instances2000_Pugixml");
+        if (records != m_times.end() && walk != m_times.end() && walk->second > 0)
+            std::printf("records of a 2,000-instance answer: Corbant / pugixml walk = %.3f (aim: within 3)\n",
+                        records->second / walk->second);
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio();
+    benchmark::Shutdown();
+    return 0;
+}
