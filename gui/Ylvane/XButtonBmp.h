@@ -9,6 +9,8 @@ class CXButtonTheme;
 
 class YLVANE_EXPORT CXButtonBmp : public CXButtonBase {
 public:
+    // How the state images lie in the strip; an order the button does not know is kept and
+    // draws no image.
     enum ImageOrder : int {
         IMG_SIDE_BY_SIDE = 0,
         IMG_STACKED = 1,
@@ -23,8 +25,8 @@ public:
     // Takes ownership of the theme.
     int SetTheme(CXButtonTheme* theme);
     CXButtonTheme* GetTheme() const { return m_pTheme; }
-    void SetImgOrder(ImageOrder order) { m_imageOrder = order; }
-    ImageOrder GetImgOrder() const { return m_imageOrder; }
+    void SetImgOrder(int order) { m_imageOrder = order; }
+    int GetImgOrder() const { return m_imageOrder; }
     void SetMask(COLORREF mask) { m_mask = mask; }
     COLORREF GetMask() const { return m_mask; }
     int GetDlgBtnIDForBmp() const { return m_nDlgBtnID; }
@@ -44,7 +46,7 @@ private:
     int m_nDlgBtnID;
     CXBitmap m_bitmap;
     CSize m_size;
-    ImageOrder m_imageOrder = IMG_SIDE_BY_SIDE;
+    int m_imageOrder = IMG_SIDE_BY_SIDE;
     CXButtonTheme* m_pTheme;
     COLORREF m_mask = RGB(255, 0, 255);
 };

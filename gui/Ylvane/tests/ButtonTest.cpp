@@ -118,7 +118,7 @@ TEST(XButtonTheme, StateChoosesTheCellOfTheStrip)
     // No image at all: the background only.
     EXPECT_EQ(DrawnAt(none, 0), 0xFFFFFFu);
     // Another image order draws nothing but the background.
-    push.SetImgOrder(static_cast<CXButtonBmp::ImageOrder>(5));
+    push.SetImgOrder(5);
     EXPECT_EQ(DrawnAt(push, 0), 0xFFFFFFu);
 }
 
