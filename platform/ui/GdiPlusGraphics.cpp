@@ -5,6 +5,8 @@
 
 #include <QTextLayout>
 
+#include <cmath>
+
 namespace Gdiplus {
 
 namespace detail {
@@ -74,6 +76,19 @@ QTransform GraphicsData::DeviceTransform() const
 {
     const REAL f = PageFactor();
     return ToQt(state.world) * QTransform::fromScale(f, f);
+}
+
+QPen GraphicsData::DevicePen(const Pen& pen) const
+{
+    QPen q = ToQPen(pen);
+    // Strokes thinner than one device pixel are drawn one pixel wide.
+    const QTransform t = DeviceTransform();
+    const double scale = std::sqrt(std::abs(t.determinant()));
+    if (pen.GetWidth() * scale < 1.0) {
+        q.setWidthF(1.0);
+        q.setCosmetic(true);
+    }
+    return q;
 }
 
 QPainter* GraphicsData::Begin()
@@ -333,7 +348,7 @@ Status Graphics::DrawRectangle(const Pen* pen, const RectF& rect)
             const qreal half = pen->GetWidth() * 0.5;
             r.adjust(half, half, -half, -half);
         }
-        p->setPen(detail::ToQPen(*pen));
+        p->setPen(m_data->DevicePen(*pen));
         p->setBrush(Qt::NoBrush);
         p->drawRect(r);
     }
@@ -350,7 +365,7 @@ Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2)
     if (!pen)
         return m_data->status = InvalidParameter;
     if (QPainter* p = m_data->Begin()) {
-        p->setPen(detail::ToQPen(*pen));
+        p->setPen(m_data->DevicePen(*pen));
         p->drawLine(QPointF(x1, y1), QPointF(x2, y2));
     }
     return m_data->status = Ok;
@@ -370,7 +385,7 @@ Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path)
     if (!pen || !path)
         return m_data->status = InvalidParameter;
     if (QPainter* p = m_data->Begin())
-        p->strokePath(path->Data().path, detail::ToQPen(*pen));
+        p->strokePath(path->Data().path, m_data->DevicePen(*pen));
     return m_data->status = Ok;
 }
 

@@ -61,6 +61,8 @@ struct GraphicsData {
     QTransform DeviceTransform() const;
     // Device pixels per world unit of the page mapping (the world transform left out).
     REAL PageFactor() const;
+    // The pen in device terms: never thinner than one device pixel.
+    QPen DevicePen(const Pen& pen) const;
     // The painter set up for one drawing call, or null when nothing can be drawn.
     QPainter* Begin();
 };
