@@ -24,6 +24,12 @@ int ReadRanged(VyxXml& xml, const IXMLDOMNodePtr& node, const wchar_t* name, int
     return VyxGF::ValidValue(ReadInt(xml, node, name), minimum, maximum, fallback);
 }
 
+int ReadStyle(VyxXml& xml, const IXMLDOMNodePtr& node, const wchar_t* name, int minimum, int maximum, int fallback)
+{
+    const CString text = Attribute(xml, node, name);
+    return text.IsEmpty() ? fallback : VyxGF::ValidValue(VyxGF::StringToInt(text), minimum, maximum, fallback);
+}
+
 float ReadReal(VyxXml& xml, const IXMLDOMNodePtr& node, const wchar_t* name)
 {
     return static_cast<float>(VyxGF::StringToDouble(Attribute(xml, node, name)));

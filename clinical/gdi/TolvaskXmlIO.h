@@ -13,6 +13,8 @@ CString Attribute(VyxXml& xml, const IXMLDOMNodePtr& node, const wchar_t* name);
 int ReadInt(VyxXml& xml, const IXMLDOMNodePtr& node, const wchar_t* name);
 int ReadRanged(VyxXml& xml, const IXMLDOMNodePtr& node, const wchar_t* name, int minimum, int maximum,
                int fallback);
+// As ReadRanged, with an absent attribute taking the fallback too (the styles' rule).
+int ReadStyle(VyxXml& xml, const IXMLDOMNodePtr& node, const wchar_t* name, int minimum, int maximum, int fallback);
 float ReadReal(VyxXml& xml, const IXMLDOMNodePtr& node, const wchar_t* name);
 int ReadBool(VyxXml& xml, const IXMLDOMNodePtr& node, const wchar_t* name);
 

@@ -56,8 +56,8 @@ int Tolvask_Font::ReadTolvask_Font(VyxXml& xml, IXMLDOMNodePtr& node)
 {
     using namespace tolvask_xml;
     SetFontName(Attribute(xml, node, L"name"));
-    m_nStyle = static_cast<Gdiplus::FontStyle>(ReadRanged(xml, node, L"style", 0, 8, 0));
-    m_nUnit = static_cast<Gdiplus::Unit>(ReadRanged(xml, node, L"unit", 0, 6, 3));
+    m_nStyle = static_cast<Gdiplus::FontStyle>(ReadStyle(xml, node, L"style", 0, 8, 0));
+    m_nUnit = static_cast<Gdiplus::Unit>(ReadStyle(xml, node, L"unit", 0, 6, 3));
     m_fSize = ReadReal(xml, node, L"size");
     return 1;
 }

@@ -172,14 +172,14 @@ int Tolvask_Pen::ReadTolvask_Pen(VyxXml& xml, IXMLDOMNodePtr& node)
     using namespace tolvask_xml;
     m_bNull = ReadBool(xml, node, L"null");
     SetPenColor(Tolvask_Util::StringToColor(Attribute(xml, node, L"color"), Gdiplus::Color(0xFF000000)));
-    m_nUnit = static_cast<Gdiplus::Unit>(ReadRanged(xml, node, L"unit", 0, 6, 2));
+    m_nUnit = static_cast<Gdiplus::Unit>(ReadStyle(xml, node, L"unit", 0, 6, 2));
     m_fWidth = ReadReal(xml, node, L"width");
-    SetPenStyle(static_cast<Gdiplus::DashStyle>(ReadRanged(xml, node, L"dash_style", 0, 4, 0)));
-    SetPenDashCap(static_cast<Gdiplus::DashCap>(ReadRanged(xml, node, L"dash_cap", 0, 3, 0)));
-    SetPenStartCap(static_cast<Gdiplus::LineCap>(ReadRanged(xml, node, L"start_cap", 0, 3, 0)));
-    SetPenEndCap(static_cast<Gdiplus::LineCap>(ReadRanged(xml, node, L"end_cap", 0, 3, 0)));
-    SetPenAlignment(static_cast<Gdiplus::PenAlignment>(ReadRanged(xml, node, L"align", 0, 1, 0)));
-    SetPenLineJoin(static_cast<Gdiplus::LineJoin>(ReadRanged(xml, node, L"join", 0, 3, 0)));
+    SetPenStyle(static_cast<Gdiplus::DashStyle>(ReadStyle(xml, node, L"dash_style", 0, 4, 0)));
+    SetPenDashCap(static_cast<Gdiplus::DashCap>(ReadStyle(xml, node, L"dash_cap", 0, 3, 0)));
+    SetPenStartCap(static_cast<Gdiplus::LineCap>(ReadStyle(xml, node, L"start_cap", 0, 3, 0)));
+    SetPenEndCap(static_cast<Gdiplus::LineCap>(ReadStyle(xml, node, L"end_cap", 0, 3, 0)));
+    SetPenAlignment(static_cast<Gdiplus::PenAlignment>(ReadStyle(xml, node, L"align", 0, 1, 0)));
+    SetPenLineJoin(static_cast<Gdiplus::LineJoin>(ReadStyle(xml, node, L"join", 0, 3, 0)));
     return 1;
 }
 

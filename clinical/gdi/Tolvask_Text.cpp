@@ -136,8 +136,8 @@ int Tolvask_Text::ReadTolvask_Text(VyxXml& xml, IXMLDOMNodePtr& node)
         ClipText(ReadBool(xml, format, L"clip_text"));
     }
     if (IXMLDOMNodePtr align = FindChild(xml, node, L"Align")) {
-        SetTextAlignHorizontal(static_cast<Gdiplus::StringAlignment>(ReadRanged(xml, align, L"hor", 0, 2, 0)));
-        SetTextAlignVertical(static_cast<Gdiplus::StringAlignment>(ReadRanged(xml, align, L"ver", 0, 2, 1)));
+        SetTextAlignHorizontal(static_cast<Gdiplus::StringAlignment>(ReadStyle(xml, align, L"hor", 0, 2, 0)));
+        SetTextAlignVertical(static_cast<Gdiplus::StringAlignment>(ReadStyle(xml, align, L"ver", 0, 2, 1)));
     }
     if (IXMLDOMNodePtr color = FindChild(xml, node, L"Color")) {
         const Gdiplus::Color black(0xFF000000);
