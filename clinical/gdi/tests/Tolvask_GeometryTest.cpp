@@ -247,6 +247,27 @@ TEST(Tolvask_Document, PagesExtraPageAndLayout)
     document.RefreshData(nullptr);
     EXPECT_EQ(document.GetPageCount(), 3u);
 
+    // The data source reaches every text of every page; page objects show their number.
+    Tolvask_Document bound;
+    for (int i = 0; i < 2; ++i) {
+        auto* page = new Tolvask_Page(static_cast<unsigned>(i));
+        auto* name = new TolvaskOBJ_Text(Gdiplus::UnitMillimeter);
+        name->SetValueID(101);
+        auto* number = new TolvaskOBJ_Text(Gdiplus::UnitMillimeter);
+        number->SetValueID(TOLVASK_VALUE_PAGE_NUMBER);
+        page->AddObject(name);
+        page->AddObject(number);
+        bound.AddPage(page);
+    }
+    bound.RefreshData(&values);
+    EXPECT_EQ(bound.GetDataSource(), &values);
+    for (int i = 0; i < 2; ++i) {
+        auto* name = dynamic_cast<TolvaskOBJ_Text*>(bound.GetPage(i)->GetObjectAt(0));
+        auto* number = dynamic_cast<TolvaskOBJ_Text*>(bound.GetPage(i)->GetObjectAt(1));
+        EXPECT_EQ(name->GetText(), CString(L"Doe^John"));
+        EXPECT_EQ(number->GetText(), CString(i ? L"2" : L"1"));
+    }
+
     Tolvask_Document pair;
     const Gdiplus::SizeF empty = pair.GetSize(Gdiplus::UnitMillimeter, 100, 0, 10);
     EXPECT_FLOAT_EQ(empty.Width, 0);
