@@ -5,6 +5,8 @@
 #include "common/VyxGF.h"
 #include "utility/VyxXml.h"
 
+#include <cmath>
+
 namespace tolvask_xml {
 
 CString Attribute(VyxXml& xml, const IXMLDOMNodePtr& node, const wchar_t* name)
@@ -32,7 +34,9 @@ int ReadStyle(VyxXml& xml, const IXMLDOMNodePtr& node, const wchar_t* name, int 
 
 float ReadReal(VyxXml& xml, const IXMLDOMNodePtr& node, const wchar_t* name)
 {
-    return static_cast<float>(VyxGF::StringToDouble(Attribute(xml, node, name)));
+    // Numbers no float can hold read as 0, so that no layout runs on infinities.
+    const double value = VyxGF::StringToDouble(Attribute(xml, node, name));
+    return std::isfinite(value) && std::fabs(value) <= 3.0e38 ? static_cast<float>(value) : 0.0f;
 }
 
 int ReadBool(VyxXml& xml, const IXMLDOMNodePtr& node, const wchar_t* name)

@@ -52,7 +52,8 @@ CString Tolvask_Text::GetText() const
     if (!*format) {
         display = text;
     } else {
-        for (const wchar_t* p = format; *p; ++p) {
+        // Stops once past the limit: a long format of many "%s" must not grow without end.
+        for (const wchar_t* p = format; *p && display.size() <= static_cast<size_t>(TOLVASK_TEXT_MAX); ++p) {
             if (p[0] == L'%' && p[1] == L's') {
                 display += text;
                 ++p;

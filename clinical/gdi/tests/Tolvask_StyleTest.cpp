@@ -41,7 +41,7 @@ struct Element {
     IXMLDOMNodePtr node;
 };
 
-class Values : public Tolvask_DataSource {
+class HeartRate : public Tolvask_DataSource {
 public:
     _bstr_t GetValue(unsigned id) override { return _bstr_t(id == 10001 ? L"72" : L""); }
 };
@@ -255,6 +255,12 @@ TEST(Tolvask_Text, DisplayTextFlagsAndXml)
     text.SetTextFormat2(L"");
     text.SetText2(std::wstring(10000, L'y').c_str());
     EXPECT_EQ(text.GetText().GetLength(), TOLVASK_TEXT_MAX);
+    std::wstring many;
+    for (int i = 0; i < 5000; ++i)
+        many += L"%s";
+    text.SetTextFormat2(many.c_str());
+    EXPECT_EQ(text.GetText().GetLength(), TOLVASK_TEXT_MAX);
+    text.SetTextFormat2(L"");
     text.ClipText(1);
     EXPECT_EQ(text.IsClipText(), 1);
     EXPECT_EQ(text.GetStringFormat()->GetFormatFlags() & Gdiplus::StringFormatFlagsNoClip, 0);
@@ -293,7 +299,7 @@ TEST(TolvaskOBJ_Text, DataMarginsCopyAndXml)
     EXPECT_EQ(text.GetTextMargin().nUnit, Gdiplus::UnitMillimeter);
     text.SetTextFormat2(L"HR %s");
     text.SetValueID(10001);
-    Values values;
+    HeartRate values;
     text.SetDataValue(&values);
     EXPECT_EQ(Narrow(text.GetText()), "HR 72");
     text.SetDataValue(nullptr);
@@ -352,7 +358,7 @@ TEST(TolvaskOBJ_Value, WidthsDataAndXml)
     value.GetLabel().SetText2(L"HR");
     value.GetUnit().SetText2(L"bpm");
     value.SetValueID(10001);
-    Values values;
+    HeartRate values;
     value.SetDataValue(&values);
     EXPECT_EQ(Narrow(value.GetValue().GetText()), "72");
     EXPECT_EQ(Narrow(value.GetLabel().GetText()), "HR");

@@ -129,7 +129,7 @@ TEST(Tolvask_Xml, ReadingRenumbersClampsAndSkips)
       <TolvaskOBJ_Text><Margin unit="9" left="2"/></TolvaskOBJ_Text></Object>
     <Object class="TolvaskOBJ_Circle"><Attributes id="13"/></Object>
     <Object class="TolvaskOBJ_Text"><Attributes id="50007" visible="1"/><Design unit="6"/></Object>
-    <Object class="TolvaskOBJ_Text"><Attributes id="3" visible="1"/><Design unit="6"/></Object>
+    <Object class="TolvaskOBJ_Text"><Attributes id="3" visible="1"/><Design unit="6" width="1e39" pos_x="nan"/></Object>
   </Page>
   <ExtraPage class="Tolvask_Page" id="9" unit="6" width="10" height="10"/>
 </TESSARIN_VYX_GDI_DOCUMENT>)");
@@ -152,6 +152,8 @@ TEST(Tolvask_Xml, ReadingRenumbersClampsAndSkips)
     EXPECT_EQ(text->GetTextMargin().nUnit, Gdiplus::UnitPixel);
     EXPECT_FLOAT_EQ(text->GetTextMargin().fLeft, 2);
     EXPECT_FLOAT_EQ(text->GetTextMargin().fTop, 0);
+    EXPECT_FLOAT_EQ(page->GetObjectAt(2)->GetDesignWidth(), 0);
+    EXPECT_FLOAT_EQ(page->GetObjectAt(2)->GetDesignPosX(), 0);
     ASSERT_TRUE(document.GetExtraPage());
     EXPECT_EQ(document.GetExtraPage()->GetID(), 9u);
     // A document read again replaces its pages instead of adding to them.
