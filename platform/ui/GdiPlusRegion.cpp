@@ -6,10 +6,12 @@ namespace Gdiplus {
 
 namespace gdiplus_region {
 
+// A rectangle without area (as two disjoint rectangles intersect to) holds no point.
 QPainterPath RectPath(const RectF& rect)
 {
     QPainterPath path;
-    path.addRect(QRectF(rect.X, rect.Y, rect.Width, rect.Height).normalized());
+    if (rect.Width > 0 && rect.Height > 0)
+        path.addRect(QRectF(rect.X, rect.Y, rect.Width, rect.Height));
     return path;
 }
 

@@ -59,6 +59,14 @@ TEST(GdiPlus, PageUnitsTransformsAndClips)
     g.GetTransform(&m);
     EXPECT_FLOAT_EQ(m.OffsetX(), 15);
     EXPECT_EQ(g.Restore(99), Gdiplus::InvalidParameter);
+    // Disjoint rectangles meet in no point: nothing is drawn inside their intersection.
+    Gdiplus::RectF none;
+    Gdiplus::RectF::Intersect(none, Gdiplus::RectF(0, 0, 10, 10), Gdiplus::RectF(50, 50, 10, 10));
+    g.Clear(Gdiplus::Color(0xFFFFFFFF));
+    g.IntersectClip(none);
+    EXPECT_TRUE(g.IsClipEmpty());
+    g.FillRectangle(&red, -100.0f, -100.0f, 400.0f, 400.0f);
+    EXPECT_EQ(CountColour(bitmap, 0xFFFF0000), 0);
 }
 
 TEST(GdiPlus, TextsMeasureAndLayOut)
