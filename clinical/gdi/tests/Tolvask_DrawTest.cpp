@@ -173,3 +173,27 @@ TEST(Tolvask_Draw, ValuePartsSitSideBySide)
     EXPECT_NEAR(middle - label, 24, 1) << starts;
     EXPECT_NEAR(unit - label, 40, 1) << starts;
 }
+
+TEST(Tolvask_Draw, MillimetreSurfacesDrawAtTheirResolution)
+{
+    const fs::path dir = tolvask_test::Scratch("millimetre");
+    Sheet sheet;
+    sheet.page->SetBackgroundColor(0xFF3366CC);
+    TolvaskOBJ_Text* text = BigText(L"WWWWWWWWWWWWWWWW", 1);
+    sheet.page->AddObject(text);
+    tolvask_test::Canvas canvas(1300, 900);
+    canvas.graphics.SetPageUnit(Gdiplus::UnitMillimeter);
+    sheet.document.Draw(&canvas.graphics, Gdiplus::RectF(0, 0, 1000, 1000), 0, 0, 100, 0, 10);
+    // 96 dots per inch: 297 x 210 mm are 1122.5 x 793.7 pixels; the box 37.8 to 151.2 pixels.
+    const std::string colour = "(a[:, :, 0] == 0x33) & (a[:, :, 1] == 0x66) & (a[:, :, 2] == 0xCC)";
+    EXPECT_EQ(Probe(canvas.bitmap, dir / "page", "box(" + colour + ")"), "0 0 1123 794");
+    const std::string ink = Probe(canvas.bitmap, dir / "ink", "box((a[:, :, :3] < 100).all(axis=2))");
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_EQ(std::sscanf(ink.c_str(), "%d %d %d %d", &x0, &y0, &x1, &y1), 4) << ink;
+    EXPECT_NEAR(x0, 38, 1);
+    EXPECT_NEAR(x1, 151, 1);
+    EXPECT_GE(y0, 75);
+    EXPECT_LE(y1, 227);
+    // 40 points drawn at 96 dots per inch are about 53 pixels of em: the glyphs are that tall.
+    EXPECT_NEAR(y1 - y0, 40.0 * 96 / 72 * 0.69, 6) << ink;
+}
