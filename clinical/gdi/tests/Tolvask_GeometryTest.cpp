@@ -173,6 +173,14 @@ TEST(Tolvask_Page, IdsAndRemoval)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(order.GetObjectAt(i)->GetObjectID(), expected[i]) << i;
     EXPECT_EQ(order.FindObject(77), -1);
+
+    // Automatic ids end at 50000: the page never hands out an id of the fixed range.
+    Tolvask_Page full;
+    for (unsigned i = 1; i <= 50000; ++i)
+        ASSERT_EQ(full.AddObject(new Tolvask_Object()), i);
+    Tolvask_Object late;
+    EXPECT_EQ(full.AddObject(&late), 0u);
+    EXPECT_EQ(full.AddObjectEx(new Tolvask_Object(), 50001, 1), 1);
     EXPECT_EQ(order.GetObjectW(77), nullptr);
 }
 
