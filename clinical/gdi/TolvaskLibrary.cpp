@@ -1,0 +1,55 @@
+// The library's start and end: the drawing layer started, the default face set and the
+// drawing classes whose code is here registered with the object factory.
+#include "gdi/TolvaskLibrary.h"
+
+#include "gdi/TolvaskOBJ_Text.h"
+#include "gdi/TolvaskOBJ_Value.h"
+#include "gdi/Tolvask_Util.h"
+
+#include "ui/GdiPlus.h"
+
+namespace tolvask_library {
+
+class Library {
+public:
+    Library()
+    {
+        Gdiplus::GdiplusStartupInput input;
+        input.SuppressBackgroundThread = TRUE;
+        Gdiplus::GdiplusStartupOutput output;
+        if (Gdiplus::GdiplusStartup(&m_token, &input, &output) != Gdiplus::Ok)
+            return;
+        m_unhook = output.NotificationUnhook;
+        if (!output.NotificationHook || output.NotificationHook(&m_hookToken) != Gdiplus::Ok) {
+            Gdiplus::GdiplusShutdown(m_token);
+            return;
+        }
+        m_started = 1;
+        Tolvask_Util::SetDefaultFontName(L"Arial");
+        Tolvask_Util::RegisterObject(L"TolvaskOBJ_Text", RUNTIME_CLASS(TolvaskOBJ_Text));
+        Tolvask_Util::RegisterObject(L"TolvaskOBJ_Value", RUNTIME_CLASS(TolvaskOBJ_Value));
+    }
+    ~Library()
+    {
+        if (!m_started)
+            return;
+        if (m_unhook)
+            m_unhook(m_hookToken);
+        Gdiplus::GdiplusShutdown(m_token);
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    int IsStarted() const { return m_started; }
+
+private:
+    ULONG_PTR m_token = 0;
+    ULONG_PTR m_hookToken = 0;
+    Gdiplus::NotificationUnhookProc m_unhook = nullptr;
+    int m_started = 0;
+};
+
+const Library library;
+
+}  // namespace tolvask_library
+
+int TolvaskLibrary::IsStarted() { return tolvask_library::library.IsStarted(); }

@@ -1,0 +1,98 @@
+#include "TolvaskTestKit.h"
+
+#include "gdi/Tolvask_Util.h"
+
+#include "testkit/TestKit.h"
+
+#include "base/CodePage.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace tolvask_test {
+
+fs::path Scratch(const std::string& name)
+{
+    const fs::path dir = fs::path(PELIDOR_TEST_TMP) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+CString Wide(const fs::path& path) { return CString(base::ToWide(path.string(), CP_UTF8).c_str()); }
+
+std::string Narrow(const CString& text) { return base::ToNarrow(text.GetString(), CP_UTF8); }
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string XPath(const fs::path& file, const std::string& expression)
+{
+    std::string out;
+    testkit::RunTool("xmllint --xpath '" + expression + "' " + testkit::Quote(file) + " 2>&1", &out);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+int XmlLintValid(const fs::path& file, std::string* output)
+{
+    return testkit::RunTool("xmllint --noout " + testkit::Quote(file) + " 2>&1", output);
+}
+
+Canvas::Canvas(int width, int height) : bitmap(width, height), graphics(&bitmap)
+{
+    graphics.Clear(Gdiplus::Color(0xFFFFFFFF));
+    graphics.SetPageUnit(Gdiplus::UnitPixel);
+}
+
+std::string Probe(const Gdiplus::Bitmap& bitmap, const fs::path& stem, const std::string& expression)
+{
+    const int width = static_cast<int>(bitmap.GetWidth());
+    const int height = static_cast<int>(bitmap.GetHeight());
+    std::vector<unsigned char> bytes;
+    bytes.reserve(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            Gdiplus::Color c;
+            bitmap.GetPixel(x, y, &c);
+            bytes.insert(bytes.end(), {c.GetR(), c.GetG(), c.GetB(), c.GetA()});
+        }
+    }
+    const fs::path raw = stem.string() + ".rgba";
+    std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+    GUID png{};
+    Tolvask_Util::GetEncoderClsid(TOLVASK_IMAGEFORMAT_PNG, &png);
+    bitmap.Save(Wide(stem.string() + ".png"), &png);
+    const fs::path script = stem.string() + ".py";
+    WriteAll(script, "import numpy as np\n"
+                     "a = np.fromfile('" + raw.string() + "', dtype=np.uint8).reshape(" + std::to_string(height) +
+                         ", " + std::to_string(width) + ", 4).astype(np.int64)\n"
+                     "ink = (a[:, :, :3] < 200).any(axis=2)\n"
+                     "def box(m):\n"
+                     "    ys, xs = np.nonzero(m)\n"
+                     "    return 'none' if len(xs) == 0 else '%d %d %d %d' % (xs.min(), ys.min(), xs.max() + 1, ys.max() + 1)\n"
+                     "print(" + expression + ")\n");
+    std::string out;
+    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " 2>&1", &out);
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+}  // namespace tolvask_test

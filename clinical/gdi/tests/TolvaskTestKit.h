@@ -1,0 +1,35 @@
+// Helpers of the drawing library's tests: scratch folders, the outside XML tools, and pixel
+// probes of rendered bitmaps through numpy.
+#pragma once
+
+#include "ui/GdiPlus.h"
+
+#include "base/CString.h"
+
+#include <filesystem>
+#include <string>
+
+namespace tolvask_test {
+
+std::filesystem::path Scratch(const std::string& name);
+CString Wide(const std::filesystem::path& path);
+std::string Narrow(const CString& text);
+std::string ReadAll(const std::filesystem::path& path);
+void WriteAll(const std::filesystem::path& path, const std::string& text);
+// xmllint --xpath of the expression; the result without its last line break.
+std::string XPath(const std::filesystem::path& file, const std::string& expression);
+int XmlLintValid(const std::filesystem::path& file, std::string* output);
+
+// A white bitmap of that size with a surface drawing in pixels.
+struct Canvas {
+    Canvas(int width, int height);
+    Gdiplus::Bitmap bitmap;
+    Gdiplus::Graphics graphics;
+};
+
+// Runs a numpy expression over the bitmap's pixels, given to it as `a`, an array of
+// height x width x 4 bytes (red, green, blue, alpha); the printed result comes back. The
+// bitmap is also kept as a PNG beside the data for a look.
+std::string Probe(const Gdiplus::Bitmap& bitmap, const std::filesystem::path& stem, const std::string& expression);
+
+}  // namespace tolvask_test

@@ -1,0 +1,85 @@
+// Images of the GDI+ stand-in: 32-bit bitmaps in memory with their resolution, pixel
+// access, and the BMP, JPEG and PNG encoders.
+#pragma once
+
+#include "ui/GdiPlusTypes.h"
+#include "ui/Guid.h"
+
+#include <memory>
+
+namespace Gdiplus {
+
+namespace detail {
+struct ImageData;
+}
+
+struct ImageCodecInfo {
+    CLSID Clsid;
+    GUID FormatID;
+    const WCHAR* CodecName;
+    const WCHAR* DllName;
+    const WCHAR* FormatDescription;
+    const WCHAR* FilenameExtension;
+    const WCHAR* MimeType;
+    DWORD Flags;
+    DWORD Version;
+    DWORD SigCount;
+    DWORD SigSize;
+    const BYTE* SigPattern;
+    const BYTE* SigMask;
+};
+
+struct EncoderParameters;
+
+PLATFORM_UI_EXPORT Status GetImageEncodersSize(UINT* count, UINT* size);
+PLATFORM_UI_EXPORT Status GetImageEncoders(UINT count, UINT size, ImageCodecInfo* encoders);
+
+class PLATFORM_UI_EXPORT Image {
+public:
+    virtual ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    UINT GetWidth() const;
+    UINT GetHeight() const;
+    REAL GetHorizontalResolution() const;
+    REAL GetVerticalResolution() const;
+    Status Save(const WCHAR* path, const CLSID* encoder, const EncoderParameters* parameters = nullptr) const;
+    Status GetLastStatus() const { return m_status; }
+
+    detail::ImageData& Data() const { return *m_data; }
+
+protected:
+    Image();
+    std::unique_ptr<detail::ImageData> m_data;
+    Status m_status = Ok;
+};
+
+class PLATFORM_UI_EXPORT Bitmap : public Image {
+public:
+    // Transparent black at 96 dots per inch.
+    Bitmap(INT width, INT height, PixelFormat format = PixelFormat32bppARGB);
+    Status GetPixel(INT x, INT y, Color* color) const;
+    Status SetPixel(INT x, INT y, const Color& color);
+    Status SetResolution(REAL dpiX, REAL dpiY);
+};
+
+// Nothing to start: the layer is ready when loaded. Kept for the start-up sequence.
+struct GdiplusStartupInput {
+    UINT GdiplusVersion = 1;
+    void* DebugEventCallback = nullptr;
+    BOOL SuppressBackgroundThread = FALSE;
+    BOOL SuppressExternalCodecs = FALSE;
+};
+using NotificationHookProc = Status (*)(ULONG_PTR* token);
+using NotificationUnhookProc = void (*)(ULONG_PTR token);
+struct GdiplusStartupOutput {
+    NotificationHookProc NotificationHook = nullptr;
+    NotificationUnhookProc NotificationUnhook = nullptr;
+};
+
+PLATFORM_UI_EXPORT Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
+                                         GdiplusStartupOutput* output);
+PLATFORM_UI_EXPORT void GdiplusShutdown(ULONG_PTR token);
+
+}  // namespace Gdiplus

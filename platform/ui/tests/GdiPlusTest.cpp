@@ -1,0 +1,153 @@
+#include "ui/GdiPlus.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int CountColour(const Gdiplus::Bitmap& bitmap, Gdiplus::ARGB argb)
+{
+    int n = 0;
+    for (UINT y = 0; y < bitmap.GetHeight(); ++y)
+        for (UINT x = 0; x < bitmap.GetWidth(); ++x) {
+            Gdiplus::Color c;
+            bitmap.GetPixel(static_cast<INT>(x), static_cast<INT>(y), &c);
+            n += c.GetValue() == argb;
+        }
+    return n;
+}
+
+}  // namespace
+
+TEST(GdiPlus, PageUnitsTransformsAndClips)
+{
+    Gdiplus::Bitmap bitmap(200, 200);
+    Gdiplus::Graphics g(&bitmap);
+    ASSERT_EQ(g.GetLastStatus(), Gdiplus::Ok);
+    EXPECT_FLOAT_EQ(g.GetDpiX(), 96);
+    g.Clear(Gdiplus::Color(0xFFFFFFFF));
+    const Gdiplus::SolidBrush red(Gdiplus::Color(0xFFFF0000));
+    // 25.4 mm at 96 dots per inch are 96 pixels.
+    g.SetPageUnit(Gdiplus::UnitMillimeter);
+    g.FillRectangle(&red, 0.0f, 0.0f, 25.4f, 25.4f);
+    EXPECT_EQ(CountColour(bitmap, 0xFFFF0000), 96 * 96);
+
+    g.Clear(Gdiplus::Color(0xFFFFFFFF));
+    g.SetPageUnit(Gdiplus::UnitPixel);
+    g.TranslateTransform(10, 20);
+    Gdiplus::Region kept;
+    g.GetClip(&kept);
+    EXPECT_TRUE(kept.IsInfinite(&g));
+    g.IntersectClip(Gdiplus::RectF(0, 0, 30, 30));
+    // The clip stays where it was set when the transform moves on.
+    g.TranslateTransform(5, 0);
+    g.FillRectangle(&red, -100.0f, -100.0f, 400.0f, 400.0f);
+    EXPECT_EQ(CountColour(bitmap, 0xFFFF0000), 900);
+    Gdiplus::Color c;
+    bitmap.GetPixel(10, 20, &c);
+    EXPECT_EQ(c.GetValue(), 0xFFFF0000u);
+    bitmap.GetPixel(40, 20, &c);
+    EXPECT_EQ(c.GetValue(), 0xFFFFFFFFu);
+    g.SetClip(&kept, Gdiplus::CombineModeReplace);
+    EXPECT_FALSE(g.IsClipEmpty());
+    Gdiplus::Matrix m;
+    g.GetTransform(&m);
+    EXPECT_FLOAT_EQ(m.OffsetX(), 15);
+    const Gdiplus::GraphicsState state = g.Save();
+    g.ResetTransform();
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    ASSERT_EQ(g.Restore(state), Gdiplus::Ok);
+    g.GetTransform(&m);
+    EXPECT_FLOAT_EQ(m.OffsetX(), 15);
+    EXPECT_EQ(g.Restore(99), Gdiplus::InvalidParameter);
+    // Disjoint rectangles meet in no point: nothing is drawn inside their intersection.
+    Gdiplus::RectF none;
+    Gdiplus::RectF::Intersect(none, Gdiplus::RectF(0, 0, 10, 10), Gdiplus::RectF(50, 50, 10, 10));
+    g.Clear(Gdiplus::Color(0xFFFFFFFF));
+    g.IntersectClip(none);
+    EXPECT_TRUE(g.IsClipEmpty());
+    g.FillRectangle(&red, -100.0f, -100.0f, 400.0f, 400.0f);
+    EXPECT_EQ(CountColour(bitmap, 0xFFFF0000), 0);
+}
+
+TEST(GdiPlus, TextsMeasureAndLayOut)
+{
+    Gdiplus::Bitmap bitmap(400, 100);
+    Gdiplus::Graphics g(&bitmap);
+    g.SetPageUnit(Gdiplus::UnitPixel);
+    const Gdiplus::Font font(L"Arial", 20, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+    ASSERT_EQ(font.GetLastStatus(), Gdiplus::Ok);
+    EXPECT_EQ(font.GetFamilyName(), CString(L"Liberation Sans"));
+    const Gdiplus::Font missing(L"No Such Face At All", 20, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+    EXPECT_EQ(missing.GetLastStatus(), Gdiplus::Ok);
+    Gdiplus::RectF one;
+    Gdiplus::RectF two;
+    ASSERT_EQ(g.MeasureString(L"abc", -1, &font, Gdiplus::PointF(0, 0), &one), Gdiplus::Ok);
+    g.MeasureString(L"abcabc", -1, &font, Gdiplus::PointF(0, 0), &two);
+    EXPECT_GT(one.Width, 20);
+    EXPECT_NEAR(two.Width, 2 * one.Width, 1.0);
+    EXPECT_NEAR(one.Height, font.GetHeight(96), 0.5);
+    // A twice as large font measures twice as wide.
+    const Gdiplus::Font big(L"Arial", 40, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+    Gdiplus::RectF large;
+    g.MeasureString(L"abc", -1, &big, Gdiplus::PointF(0, 0), &large);
+    EXPECT_NEAR(large.Width, 2 * one.Width, 0.5);
+    // Two lines wrap in a narrow box; with NoWrap they stay one.
+    Gdiplus::RectF wrapped;
+    INT lines = 0;
+    g.MeasureString(L"abc abc", -1, &font, Gdiplus::RectF(0, 0, one.Width * 1.5f, 100), nullptr, &wrapped, nullptr,
+                    &lines);
+    EXPECT_EQ(lines, 2);
+    Gdiplus::StringFormat noWrap(Gdiplus::StringFormatFlagsNoWrap);
+    g.MeasureString(L"abc abc", -1, &font, Gdiplus::RectF(0, 0, one.Width * 1.5f, 100), &noWrap, &wrapped, nullptr,
+                    &lines);
+    EXPECT_EQ(lines, 1);
+    // Far alignment in a box ends the text at the box's right edge.
+    Gdiplus::StringFormat far;
+    far.SetAlignment(Gdiplus::StringAlignmentFar);
+    Gdiplus::RectF placed;
+    g.MeasureString(L"abc", -1, &font, Gdiplus::RectF(100, 0, 200, 50), &far, &placed);
+    EXPECT_NEAR(placed.X + placed.Width, 300, 0.01);
+    EXPECT_EQ(g.MeasureString(L"abc", -1, nullptr, Gdiplus::PointF(0, 0), &placed), Gdiplus::InvalidParameter);
+    Gdiplus::GraphicsPath path;
+    Gdiplus::FontFamily family(L"Arial");
+    ASSERT_EQ(path.AddString(L"abc", -1, &family, 0, 20, Gdiplus::RectF(10, 10, 0, 0), nullptr), Gdiplus::Ok);
+    Gdiplus::RectF bounds;
+    path.GetBounds(&bounds);
+    EXPECT_GT(bounds.X, 10);
+    EXPECT_LT(bounds.Width, one.Width + 1);
+}
+
+TEST(GdiPlus, PensBitmapsAndEncoders)
+{
+    Gdiplus::Pen pen(Gdiplus::Color(0xFF000000), 2);
+    const Gdiplus::REAL dashes[] = {2, 1};
+    EXPECT_EQ(pen.SetDashPattern(dashes, 2), Gdiplus::Ok);
+    EXPECT_EQ(pen.GetDashStyle(), Gdiplus::DashStyleCustom);
+    const Gdiplus::REAL bad[] = {0};
+    EXPECT_EQ(pen.SetDashPattern(bad, 1), Gdiplus::InvalidParameter);
+    const Gdiplus::CustomLineCap cap;
+    pen.SetCustomEndCap(&cap);
+    EXPECT_EQ(pen.GetEndCap(), Gdiplus::LineCapCustom);
+    pen.SetEndCap(Gdiplus::LineCapRound);
+    EXPECT_EQ(pen.GetCustomEndCap(), nullptr);
+    std::unique_ptr<Gdiplus::Pen> copy(pen.Clone());
+    EXPECT_EQ(copy->GetDashPatternCount(), 2);
+
+    const Gdiplus::Bitmap tooLarge(100000, 10);
+    EXPECT_EQ(tooLarge.GetLastStatus(), Gdiplus::InvalidParameter);
+    Gdiplus::Graphics none(const_cast<Gdiplus::Bitmap*>(&tooLarge));
+    EXPECT_NE(none.GetLastStatus(), Gdiplus::Ok);
+    const Gdiplus::SolidBrush brush(Gdiplus::Color(0xFF00FF00));
+    EXPECT_EQ(none.FillRectangle(&brush, 0.0f, 0.0f, 1.0f, 1.0f), Gdiplus::Ok);  // lands nowhere
+    UINT count = 0, size = 0;
+    ASSERT_EQ(Gdiplus::GetImageEncodersSize(&count, &size), Gdiplus::Ok);
+    EXPECT_EQ(count, 3u);
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartupOutput output;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, &output), Gdiplus::Ok);
+    ULONG_PTR hook = 0;
+    EXPECT_EQ(output.NotificationHook(&hook), Gdiplus::Ok);
+    output.NotificationUnhook(hook);
+    Gdiplus::GdiplusShutdown(token);
+}
