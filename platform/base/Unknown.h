@@ -5,35 +5,14 @@
 
 #include "base/BaseExport.h"
 #include "base/ComError.h"
+#include "base/Guid.h"
 #include "base/Types.h"
 
-#include <cstdint>
-
-struct GUID {
-    uint32_t Data1;
-    uint16_t Data2;
-    uint16_t Data3;
-    uint8_t Data4[8];
-};
-using IID = GUID;
-using CLSID = GUID;
-using REFIID = const IID&;
-using REFCLSID = const CLSID&;
 using DISPID = LONG;
 using LCID = DWORD;
 using OLECHAR = wchar_t;
 using LPOLESTR = OLECHAR*;
 
-inline bool IsEqualGUID(const GUID& a, const GUID& b)
-{
-    for (int i = 0; i < 8; ++i)
-        if (a.Data4[i] != b.Data4[i])
-            return false;
-    return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3;
-}
-inline bool operator==(const GUID& a, const GUID& b) { return IsEqualGUID(a, b); }
-
-constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr IID IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr IID IID_IClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ui/GdiPlusTypes.h"
-#include "ui/Guid.h"
+#include "base/Guid.h"
 
 #include <memory>
 
