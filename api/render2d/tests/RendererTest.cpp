@@ -297,3 +297,61 @@ TEST_F(Renderer2D, SegmentationColoursBordersAndRegions)
     EXPECT_EQ(renderer.TimeToFSP(0), 0.0F);
     EXPECT_EQ(renderer.TimeToFSP(40), 25.0F);
 }
+
+#include "testkit/TestKit.h"
+
+#include <filesystem>
+#include <fstream>
+
+TEST_F(Renderer2D, SignedCtMatchesDcmj2pnmWithinOneGreyLevel)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(PELIDOR_TEST_TMP) / "ct";
+    fs::create_directories(dir);
+    const int width = 64, height = 48;
+    std::string output;
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "make_ct.py") + " " +
+                                   testkit::Quote(dir / "ct.dcm") + " " + testkit::Quote(dir / "ct.raw") + " 64 48",
+                               &output),
+              0)
+        << output;
+    ASSERT_EQ(testkit::RunTool("dcmj2pnm +Ww 40 400 " + testkit::Quote(dir / "ct.dcm") + " " + testkit::Quote(dir / "ct.pgm"),
+                               &output),
+              0)
+        << output;
+    samples.assign(static_cast<size_t>(width) * height, 0);
+    std::ifstream(dir / "ct.raw", std::ios::binary)
+        .read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    viewParam.raw = {2, samples.data(), width, height};
+    image.area = {0, 0, width, height};
+    image.windowing.SetRescale(1, 1.0, -1024.0);
+    CXGSPSInfo gsps;
+    gsps.m_nWindowCenter = 40;
+    gsps.m_nWindowWidth = 400;
+    image.windowing.PrepareGSPSProcessing(&gsps, nullptr, -600, 1799, 0, 0);
+
+    CV2DRenderer renderer(0, 2);
+    ASSERT_EQ(renderer.Start(), 2);
+    renderer.StartNewSequence(0, 0, 1);
+    const CVDib& dib = RenderOnce(renderer);
+    ASSERT_EQ(dib.GetDimensions(), CSize(width, height));
+
+    // The binary PGM: a header of three numbers, then one byte a pixel, top row first.
+    std::ifstream pgm(dir / "ct.pgm", std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, top = 0;
+    pgm >> magic >> w >> h >> top;
+    pgm.get();
+    ASSERT_EQ(magic, "P5");
+    ASSERT_EQ(w, width);
+    ASSERT_EQ(h, height);
+    std::vector<unsigned char> theirs(static_cast<size_t>(width) * height);
+    pgm.read(reinterpret_cast<char*>(theirs.data()), static_cast<std::streamsize>(theirs.size()));
+    int worst = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int ours = dib.GetBMPImage()[static_cast<size_t>(height - 1 - y) * dib.Bpl() + x];
+            worst = std::max(worst, std::abs(ours - theirs[static_cast<size_t>(y) * width + x]));
+        }
+    EXPECT_LE(worst, 1);
+}
