@@ -398,12 +398,31 @@ void CV2DRenderer::MapPlainRows(int first, int end)
     const bool signedRaw = m_tableStart < 0;
     const int last = m_tableSize - 1;
     const unsigned char* shutter = m_shutterMask.empty() ? nullptr : m_shutterMask.data();
+    const bool plain = shutter == nullptr && m_padding == 0 && m_windowTable != nullptr && last >= 0;
     for (int r = first; r < end; ++r) {
         const int sourceRow = m_rawHeightPx - 1 - r * m_step;
         if (sourceRow < 0)
             break;
         const size_t rowStart = static_cast<size_t>(sourceRow) * m_rawWidthPx;
         unsigned char* out = m_output.data() + static_cast<size_t>(r) * m_rawWidthPx;
+        if (plain) {
+            // The usual row: no shutter, no padding, a table; one lookup a pixel.
+            const unsigned char* table = m_windowTable;
+            const int start = m_tableStart;
+            if (wide) {
+                const auto* words = reinterpret_cast<const std::uint16_t*>(m_raw) + rowStart;
+                for (int x = m_display.left; x < m_display.right; ++x) {
+                    const std::uint16_t word = words[static_cast<size_t>(x) * m_step];
+                    const int value = signedRaw ? static_cast<std::int16_t>(word) : word;
+                    out[x] = table[std::clamp(value - start, 0, last)];
+                }
+            } else {
+                const unsigned char* bytes = m_raw + rowStart;
+                for (int x = m_display.left; x < m_display.right; ++x)
+                    out[x] = table[std::clamp(bytes[static_cast<size_t>(x) * m_step] - start, 0, last)];
+            }
+            continue;
+        }
         for (int x = m_display.left; x < m_display.right; ++x) {
             const size_t source = rowStart + static_cast<size_t>(x) * m_step;
             if (shutter != nullptr && shutter[source] != 0) {
