@@ -523,8 +523,14 @@ int CV2DRenderer::ArrangeRendering()
     const unsigned char* region = m_output.data() +
                                   (static_cast<size_t>(std::max(bottomRow, 0)) * m_rawWidthPx + m_display.left) * channels;
     std::vector<unsigned char> scaled(static_cast<size_t>(width) * height * channels);
-    if (!imaging::ResizeLinear8u(region, columns, rows, m_rawWidthPx * channels, scaled.data(), width, height,
-                                 width * channels, channels))
+    // Super-sampling when the picture shrinks on both axes, unless sharpening asks for linear.
+    const bool shrink = static_cast<double>(width) / (columns + 1) < 1.0 && static_cast<double>(height) / (rows + 1) < 1.0;
+    const bool super = shrink && !(m_filterType == 5 && m_filterStrength != 0);
+    const bool scaledOk = super ? imaging::ResizeSuper8u(region, columns, rows, m_rawWidthPx * channels, scaled.data(),
+                                                         width, height, width * channels, channels)
+                                : imaging::ResizeLinear8u(region, columns, rows, m_rawWidthPx * channels, scaled.data(),
+                                                          width, height, width * channels, channels);
+    if (!scaledOk)
         return 0;
     if (m_flip != 0) {
         for (int y = 0; y < height; ++y) {

@@ -29,3 +29,13 @@ bool ResizeCubic8u(const std::uint8_t* src, int srcWidth, int srcHeight, int src
                    int dstWidth, int dstHeight, int dstStep, int channels);
 
 }  // namespace imaging
+
+namespace imaging {
+
+// Down-scaling by area averaging: each output pixel is the mean of the source area it
+// covers (fractional edges weighted). Same checks as ResizeLinear8u; meant for factors
+// below 1 on both axes.
+bool ResizeSuper8u(const std::uint8_t* src, int srcWidth, int srcHeight, int srcStep, std::uint8_t* dst,
+                   int dstWidth, int dstHeight, int dstStep, int channels);
+
+}  // namespace imaging
