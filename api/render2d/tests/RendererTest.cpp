@@ -26,7 +26,7 @@ namespace {
 // windowing parameter, the display settings from plain fields.
 class ImageParam : public CVParameter {
 public:
-    CV2DParamWindowing windowing;
+    std::unique_ptr<CV2DParamWindowing> windowing = std::make_unique<CV2DParamWindowing>();
     RECT area = {0, 0, 0, 0};
     double zoom = 1.0;
     int rotation = 0, flip = 0, error = 0, padding = 0;
@@ -58,7 +58,7 @@ public:
             *static_cast<unsigned short*>(extra) = paddingLimit;
             return 2;
         case 10704: case 10710: case 10802:
-            return windowing.GetParam(id, value, extra);
+            return windowing->GetParam(id, value, extra);
         default:
             return -1;
         }
@@ -74,8 +74,7 @@ public:
         copy->padding = padding;
         copy->paddingValue = paddingValue;
         copy->paddingLimit = paddingLimit;
-        std::unique_ptr<IVParameter> table(windowing.Duplicate());
-        static_cast<CVParameter&>(copy->windowing) = *static_cast<CVParameter*>(static_cast<CV2DParamWindowing*>(table.get()));
+        copy->windowing.reset(static_cast<CV2DParamWindowing*>(windowing->Duplicate()));
         return copy;
     }
 };
@@ -178,7 +177,7 @@ protected:
         CXGSPSInfo gsps;
         gsps.m_nWindowCenter = centre;
         gsps.m_nWindowWidth = windowWidth;
-        image.windowing.PrepareGSPSProcessing(&gsps, nullptr, minimum, maximum, 0, 0);
+        image.windowing->PrepareGSPSProcessing(&gsps, nullptr, minimum, maximum, 0, 0);
     }
 
     // Renders one entry and waits for the bitmap to reach the view on this thread.
@@ -224,7 +223,7 @@ TEST_F(Renderer2D, WindowTableMappingClampsAndBlanksPadding)
         ASSERT_EQ(dib.GetBitCount(), 8);
         const unsigned char* row = dib.GetBMPImage() + 3 * dib.Bpl();  // the top row, last in memory
         std::vector<unsigned char> table(201);
-        image.windowing.GetParam(CVParamIDGen::GenID(CString(), 0, 10700, 0), table.data(), nullptr);
+        image.windowing->GetParam(CVParamIDGen::GenID(CString(), 0, 10700, 0), table.data(), nullptr);
         EXPECT_EQ(row[0], table.front());
         EXPECT_EQ(row[1], table.front());
         EXPECT_EQ(row[3], table.back());
@@ -324,11 +323,11 @@ TEST_F(Renderer2D, SignedCtMatchesDcmj2pnmWithinOneGreyLevel)
         .read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
     viewParam.raw = {2, samples.data(), width, height};
     image.area = {0, 0, width, height};
-    image.windowing.SetRescale(1, 1.0, -1024.0);
+    image.windowing->SetRescale(1, 1.0, -1024.0);
     CXGSPSInfo gsps;
     gsps.m_nWindowCenter = 40;
     gsps.m_nWindowWidth = 400;
-    image.windowing.PrepareGSPSProcessing(&gsps, nullptr, -600, 1799, 0, 0);
+    image.windowing->PrepareGSPSProcessing(&gsps, nullptr, -600, 1799, 0, 0);
 
     CV2DRenderer renderer(0, 2);
     ASSERT_EQ(renderer.Start(), 2);
@@ -353,5 +352,92 @@ TEST_F(Renderer2D, SignedCtMatchesDcmj2pnmWithinOneGreyLevel)
             const int ours = dib.GetBMPImage()[static_cast<size_t>(height - 1 - y) * dib.Bpl() + x];
             worst = std::max(worst, std::abs(ours - theirs[static_cast<size_t>(y) * width + x]));
         }
+    EXPECT_LE(worst, 1);
+}
+
+namespace {
+
+// dcmj2pnm's PNM (P5 grey or P6 colour) as bytes, top row first.
+std::vector<unsigned char> ReadPnm(const std::filesystem::path& path, int& width, int& height, int& channels)
+{
+    std::ifstream pnm(path, std::ios::binary);
+    std::string magic;
+    int top = 0;
+    pnm >> magic >> width >> height >> top;
+    pnm.get();
+    channels = magic == "P6" ? 3 : 1;
+    std::vector<unsigned char> bytes(static_cast<size_t>(width) * height * channels);
+    pnm.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(Renderer2D, MonochromeOneAndRgbMatchDcmj2pnm)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(PELIDOR_TEST_TMP) / "cr1rgb";
+    fs::create_directories(dir);
+    const int width = 40, height = 24;
+    auto make = [&](const std::string& kind, const std::string& options) {
+        std::string output;
+        EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "make_ct.py") +
+                                       " " + testkit::Quote(dir / (kind + ".dcm")) + " " +
+                                       testkit::Quote(dir / (kind + ".raw")) + " 40 24 " + kind,
+                                   &output),
+                  0)
+            << output;
+        EXPECT_EQ(testkit::RunTool("dcmj2pnm " + options + " " + testkit::Quote(dir / (kind + ".dcm")) + " " +
+                                       testkit::Quote(dir / (kind + ".pnm")),
+                                   &output),
+                  0)
+            << output;
+    };
+    CV2DRenderer renderer(0, 2);
+    ASSERT_EQ(renderer.Start(), 2);
+    renderer.StartNewSequence(0, 0, 1);
+
+    // MONOCHROME1: the presentation shape inverts the window.
+    make("cr1", "+Ww 2048 4096");
+    samples.assign(static_cast<size_t>(width) * height, 0);
+    std::ifstream(dir / "cr1.raw", std::ios::binary)
+        .read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    viewParam.raw = {2, samples.data(), width, height};
+    image.area = {0, 0, width, height};
+    CXGSPSInfo gsps;
+    gsps.m_nWindowCenter = 2048;
+    gsps.m_nWindowWidth = 4096;
+    gsps.m_nPresentationShape = 1;
+    image.windowing->PrepareGSPSProcessing(&gsps, nullptr, 0, 4095, 0, 0);
+    const CVDib& grey = RenderOnce(renderer);
+    int w = 0, h = 0, channels = 0;
+    auto theirs = ReadPnm(dir / "cr1.pnm", w, h, channels);
+    ASSERT_EQ(w, width);
+    ASSERT_EQ(channels, 1);
+    int worst = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            worst = std::max(worst, std::abs(grey.GetBMPImage()[static_cast<size_t>(height - 1 - y) * grey.Bpl() + x] -
+                                             theirs[static_cast<size_t>(y) * width + x]));
+    EXPECT_LE(worst, 1);
+
+    // RGB: every channel through the colour table, red and blue exchanged for the bitmap.
+    make("rgb", "");
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+    std::ifstream(dir / "rgb.raw", std::ios::binary)
+        .read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    viewParam.raw = {3, rgb.data(), width, height};
+    image.windowing->Reset(0);
+    image.windowing->PrepareColorProcessing(0);
+    const CVDib& coloured = RenderOnce(renderer);
+    ASSERT_EQ(coloured.GetBitCount(), 24);
+    theirs = ReadPnm(dir / "rgb.pnm", w, h, channels);
+    ASSERT_EQ(channels, 3);
+    worst = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(coloured.GetBMPImage()[static_cast<size_t>(height - 1 - y) * coloured.Bpl() + 3 * x + 2 - c] -
+                                                 theirs[(static_cast<size_t>(y) * width + x) * 3 + c]));
     EXPECT_LE(worst, 1);
 }
