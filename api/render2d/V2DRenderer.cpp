@@ -225,6 +225,34 @@ void CV2DRenderer::FreeBuffers()
     m_shutterMask.clear();
     m_output.clear();
     m_output.shrink_to_fit();
+    m_suppPal.clear();
+    m_suppPal.shrink_to_fit();
+}
+
+bool CV2DRenderer::RenderSuppPal()
+{
+    std::vector<unsigned char> palette(static_cast<size_t>(m_rawWidthPx) * m_rawHeightPx * 3, 0);
+    if (ImageParam(31071, palette.data()) < 0)
+        return false;
+    m_suppPal.assign(palette.size(), 0);
+    for (int r = m_display.top; r < m_display.bottom; ++r) {
+        const int sourceRow = m_rawHeightPx - 1 - r;
+        const unsigned char* colours = palette.data() + static_cast<size_t>(sourceRow) * m_rawWidthPx * 3;
+        const unsigned char* grey = m_output.data() + static_cast<size_t>(r) * m_rawWidthPx;
+        unsigned char* out = m_suppPal.data() + static_cast<size_t>(r) * m_rawWidthPx * 3;
+        for (int x = m_display.left; x < m_display.right; ++x) {
+            const unsigned char* c = colours + 3 * static_cast<size_t>(x);
+            unsigned char* o = out + 3 * static_cast<size_t>(x);
+            if (c[0] != 0 || c[1] != 0 || c[2] != 0) {
+                o[0] = c[2];
+                o[1] = c[1];
+                o[2] = c[0];
+            } else {
+                o[0] = o[1] = o[2] = grey[x];
+            }
+        }
+    }
+    return true;
 }
 
 void CV2DRenderer::ReleaseRaw(int number)
@@ -281,6 +309,20 @@ bool CV2DRenderer::PrepareRender()
     m_bottomUpBGR = 0;
     ImageParam(10490, &m_bottomUpBGR);
     m_outputBytes = (m_segmentation != 0 || m_bytesPerPixel == 3) ? 3 : 1;
+    m_overlayKind = 0;
+    ImageParam(31070, &m_overlayKind);
+    if (m_overlayKind == 2 || m_overlayKind == 3) {
+        int shown = 1;
+        ViewParamGet(31080, &shown);
+        if (shown == 0)
+            m_overlayKind = 0;
+    }
+    // The overlay planes of kind 3 come with the pixel store, which is not read here yet.
+    if (m_overlayKind == 3)
+        m_overlayKind = 0;
+    const int mappedBytes = m_outputBytes;
+    if (m_overlayKind == 2)
+        m_outputBytes = 3;
     PrepareDisplay();
     if (m_segmentation != 0) {
         _BYTE_MASK_INFO mask;
@@ -297,7 +339,7 @@ bool CV2DRenderer::PrepareRender()
             return false;
         }
     }
-    m_output.assign(static_cast<size_t>(m_rawWidthPx) * m_rawHeightPx * m_outputBytes, 0);
+    m_output.assign(static_cast<size_t>(m_rawWidthPx) * m_rawHeightPx * mappedBytes, 0);
     PrepareStages();
     return true;
 }
@@ -509,6 +551,13 @@ int CV2DRenderer::ArrangeRendering()
         m_rawLocked = false;
         ZeltoTraceEx(L"CV2DRenderer::ArrangeRendering] Unlock MV_IMAGE_POINTER_RELEASE ParamID[%d]\n", m_current.index);
     }
+    const unsigned char* mapped = m_output.data();
+    if (m_overlayKind == 2) {
+        if (RenderSuppPal())
+            mapped = m_suppPal.data();
+        else
+            m_outputBytes = 1;  // no palette image: the grey picture alone
+    }
     const int columns = m_display.right - m_display.left;
     const int rows = m_display.bottom - m_display.top;
     int width = static_cast<int>(columns * m_zoom + 0.5) / 4 * 4;
@@ -520,7 +569,7 @@ int CV2DRenderer::ArrangeRendering()
     // (rows above) counted from the end.
     const int rawRows = m_rawHeightPx / m_step;
     const int bottomRow = rawRows - m_display.bottom;
-    const unsigned char* region = m_output.data() +
+    const unsigned char* region = mapped +
                                   (static_cast<size_t>(std::max(bottomRow, 0)) * m_rawWidthPx + m_display.left) * channels;
     std::vector<unsigned char> scaled(static_cast<size_t>(width) * height * channels);
     // Super-sampling when the picture shrinks on both axes, unless sharpening asks for linear.

@@ -59,6 +59,8 @@ private:
     void MapPlainRows(int first, int end);
     void MapSegmentedRows(int first, int end, const unsigned char* mask);
     void RenderColorData();
+    // Overlay kind 2: the grey output with the palette colours over it, 3 bytes a pixel.
+    bool RenderSuppPal();
     int ArrangeRendering();
     int SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int height);
     void FreeBuffers();
@@ -100,4 +102,6 @@ private:
     unsigned short m_paddingValue = 0;
     unsigned short m_paddingLimit = 0;
     std::vector<unsigned char> m_output;
+    int m_overlayKind = 0;
+    std::vector<unsigned char> m_suppPal;
 };

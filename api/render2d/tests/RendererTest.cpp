@@ -29,7 +29,8 @@ public:
     std::unique_ptr<CV2DParamWindowing> windowing = std::make_unique<CV2DParamWindowing>();
     RECT area = {0, 0, 0, 0};
     double zoom = 1.0;
-    int rotation = 0, flip = 0, error = 0, padding = 0;
+    int rotation = 0, flip = 0, error = 0, padding = 0, overlayKind = 0;
+    std::vector<unsigned char> palette;
     unsigned short paddingValue = 0, paddingLimit = 0;
 
     int GetParam(std::uint64_t id, void* value, void* extra) override
@@ -57,6 +58,14 @@ public:
             *static_cast<unsigned short*>(value) = paddingValue;
             *static_cast<unsigned short*>(extra) = paddingLimit;
             return 2;
+        case 31070:
+            *static_cast<int*>(value) = overlayKind;
+            return 2;
+        case 31071:
+            if (palette.empty())
+                return -1;
+            std::memcpy(value, palette.data(), palette.size());
+            return 2;
         case 10704: case 10710: case 10802:
             return windowing->GetParam(id, value, extra);
         default:
@@ -66,6 +75,8 @@ public:
     IVParameter* Duplicate() override
     {
         auto* copy = new ImageParam;
+        copy->overlayKind = overlayKind;
+        copy->palette = palette;
         copy->area = area;
         copy->zoom = zoom;
         copy->rotation = rotation;
@@ -84,6 +95,7 @@ public:
     _RAW_IMAGE_INFO raw;
     std::vector<unsigned char> mask;
     int segmentation = 0;
+    int overlaysShown = 1;
     std::atomic<int> locks{0}, releases{0}, drawn{0};
 
     int GetParam(std::uint64_t id, void* value, void* extra) override
@@ -102,6 +114,9 @@ public:
             return 2;
         case 10419:
             *static_cast<int*>(value) = 0;
+            return 2;
+        case 31080:
+            *static_cast<int*>(value) = overlaysShown;
             return 2;
         default:
             return -1;
@@ -440,4 +455,29 @@ TEST_F(Renderer2D, MonochromeOneAndRgbMatchDcmj2pnm)
                 worst = std::max(worst, std::abs(coloured.GetBMPImage()[static_cast<size_t>(height - 1 - y) * coloured.Bpl() + 3 * x + 2 - c] -
                                                  theirs[(static_cast<size_t>(y) * width + x) * 3 + c]));
     EXPECT_LE(worst, 1);
+}
+
+TEST_F(Renderer2D, SupplementalPaletteColoursOverTheGreyUnlessOverlaysAreOff)
+{
+    CV2DRenderer renderer(0, 2);
+    ASSERT_EQ(renderer.Start(), 2);
+    renderer.StartNewSequence(0, 0, 1);
+    Image16(4, 2, 0, 255, 128, 256);
+    samples[0] = 200;  // the top-left pixel
+    samples[1] = 100;
+    image.overlayKind = 2;
+    image.palette.assign(4 * 2 * 3, 0);
+    image.palette[0] = 10;  // red, green, blue of the top-left pixel
+    image.palette[1] = 20;
+    image.palette[2] = 30;
+    const CVDib& coloured = RenderOnce(renderer);
+    ASSERT_EQ(coloured.GetBitCount(), 24);
+    const unsigned char* top = coloured.GetBMPImage() + coloured.Bpl();
+    EXPECT_EQ(std::vector<int>(top, top + 3), (std::vector<int>{30, 20, 10}));
+    EXPECT_EQ(std::vector<int>(top + 3, top + 6), (std::vector<int>{99, 99, 99}));
+
+    viewParam.overlaysShown = 0;
+    const CVDib& grey = RenderOnce(renderer);
+    EXPECT_EQ(grey.GetBitCount(), 8);
+    EXPECT_EQ(grey.GetBMPImage()[grey.Bpl()], 199);
 }
