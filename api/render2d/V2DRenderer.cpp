@@ -209,6 +209,11 @@ int CV2DRenderer::Render()
         RenderColorData();
     else
         CVMultiThreadedRenderer::Render();
+    // A pass stopped between bands leaves a partial picture: the view does not get it.
+    if (IsCanceled()) {
+        FreeBuffers();
+        return 1;
+    }
     try {
         ArrangeRendering();
     } catch (...) {
