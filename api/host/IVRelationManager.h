@@ -2,6 +2,7 @@
 // each relation holds a list of parameter entries and a list of data entries.
 #pragma once
 
+class CVView;
 class CWnd;
 class IVParameter;
 class IVData;
@@ -23,4 +24,11 @@ public:
     // The view window at index of the relation that holds the entity (a parameter's root);
     // null when there is none.
     virtual CWnd* GetRelationViewOf(void* entity, int index) = 0;
+    // The view object (not its window) at index of a relation; null when there is none.
+    virtual CVView* GetRelationView(int relationID, int index)
+    {
+        (void)relationID;
+        (void)index;
+        return nullptr;
+    }
 };

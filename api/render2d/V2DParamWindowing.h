@@ -4,6 +4,7 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
+#include "api/render2d/ImageCommon.h"
 #include "api/framework/VParameter.h"
 #include "base/CString.h"
 
@@ -11,13 +12,33 @@
 #include <mutex>
 #include <vector>
 
+class CXGSPSInfo;
+class CDcmItem;
+class CVDataFrameInfo;
+struct _GSPS_VOILUT;
+
+// The image buffer handed to the presentation-state preparation.
+struct _IMAGE_2D {
+    int bytesPerPixel = 0;
+    void* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
 class CORBANT_EXPORT CV2DParamWindowing : public CVParameter {
 public:
     CV2DParamWindowing();
     ~CV2DParamWindowing() override;
 
-    // 10422 invert, 10701 width, 10702 centre, 10802 presentation shape; -1 for other ids.
+    // 2 for the ids the parameter answers, -1 for others.
     int GetParam(std::uint64_t id, void* value, void* extra) override;
+    // 2 handled (0 for a drag that changed nothing), -1 refused; everything is refused while
+    // the width is 0.
+    int SetParam(std::uint64_t id, void* value, void* extra) override;
+    int SaveParam(void* node) override;
+    int SaveParam(CVPresentationStateAgent* agent) override;
+    int LoadParam(void* node) override;
+    int LoadParam(CVPresentationStateAgent* agent) override;
     // No window (width -1), no inversion; the description follows the VOI choice.
     int Reset(int flag) override;
     // Everything but the inversion, with a copy of the window table.
@@ -31,7 +52,36 @@ public:
     int SetRescale(int flag, double slope, double intercept);
     int SetPostIntercept(double value);
 
+    int PrepareColorProcessing(int invert);
+    int PrepareGSPSProcessing(CXGSPSInfo* gsps, _IMAGE_2D* image, int minimum, int maximum, int invert,
+                              int multiFrame);
+    int SetGSPSInfo(CXGSPSInfo* gsps, int flag, int flag2);
+    int SaveAsGSPS(CXGSPSInfo* gsps);
+    int RemoveGSPSInfo();
+    // Centre and width into the frame record when a window exists.
+    int UpdatePSToData(CVDataFrameInfo* frame);
+    // 1 when the item's VOI LUT was read into the entry, else 0 (has-VOI cleared).
+    int MakeVOITable(CDcmItem* item, _GSPS_VOILUT* entry, int makeCurrent);
+    int LoadVOITable(CXGSPSInfo* gsps);
+    // The LUT of an item: descriptor values and the entries; 0 when they cannot be read or
+    // the data disagrees with the descriptor.
+    static int GetLUTData(CDcmItem* item, int& entries, int& firstMapped, int& bits, std::vector<std::uint16_t>& data);
+
+    // Builds the window table from the window, range, tables and LUT function.
+    void UpdateWindowingTable();
+    void FindSuitableWindowingValue(CXGSPSInfo* gsps, _IMAGE_2D* image, int multiFrame);
+
 private:
+    int DragStep(int value) const;
+    void FillLinear(int lo, int hi, int low, int width, bool inverted, int kind);
+    void FillSigmoid(bool inverted);
+    void FillVOI(int lo, int hi, int low, int width, bool inverted);
+    void FillPresentation(int lo, int hi, int low, int width);
+    // The last VOI entry whose explanation is the window description; its data or null.
+    const _GSPS_VOILUT* MatchVOI(CXGSPSInfo* gsps, bool takeWindow);
+    void BuildVOITable(CXGSPSInfo* gsps, const _GSPS_VOILUT& entry, const wchar_t* trace);
+    void PrepareWindowingTable(CXGSPSInfo* gsps);
+
     int m_colour = 0;
     int m_rescale = 0;
     int m_invert = 0;

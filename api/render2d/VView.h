@@ -6,7 +6,20 @@
 #include "api/framework/IVRelationEntity.h"
 #include "base/CString.h"
 
+class CVDib;
 class CVFunctionUnit;
+
+// A rendered bitmap and its placement in the pane.
+struct CORBANT_EXPORT _DISPLAY_INFO {
+    CVDib* dib = nullptr;
+    int width = 0;
+    int height = 0;
+    int panX = 0;
+    int panY = 0;
+    double zoom = 0.0;
+    double spacingX = 0.0;
+    double spacingY = 0.0;
+};
 
 class CORBANT_EXPORT CVView : public IVRelationEntity {
 public:
@@ -17,6 +30,10 @@ public:
     virtual void SetParentFU(CVFunctionUnit* unit) { m_parentFU = unit; }
     // The name of the function unit that owns the view, empty without one.
     virtual void GetFUName(CString& name);
+    // The renderer's bitmap for a pane (the view copies what it keeps); called on the
+    // user-interface thread.
+    virtual void SetDibInfo(int pane, const _DISPLAY_INFO& info) { (void)pane; (void)info; }
+    virtual void ReDrawView(int pane) { (void)pane; }
 
     CVFunctionUnit* GetParentFU() const { return m_parentFU; }
 

@@ -26,7 +26,7 @@ void QuietEncode(j_common_ptr) {}
 
 // Plain C state only between setjmp and the end: the stream is copied out afterwards.
 bool RunBaseline(const std::uint8_t* pixels, int width, int height, int components,
-                 int quality, unsigned char** bytes, unsigned long* length)
+                 int quality, unsigned char** bytes, unsigned long* length, int verticalSampling = 1)
 {
     jpeg_compress_struct cinfo;
     ErrorJump sink;
@@ -48,7 +48,7 @@ bool RunBaseline(const std::uint8_t* pixels, int width, int height, int componen
     cinfo.dct_method = JDCT_ISLOW;
     if (components == 3) {
         cinfo.comp_info[0].h_samp_factor = 2;
-        cinfo.comp_info[0].v_samp_factor = 1;
+        cinfo.comp_info[0].v_samp_factor = verticalSampling;
     }
     jpeg_start_compress(&cinfo, TRUE);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * components;
@@ -84,6 +84,21 @@ CodecStatus EncodeJpegBaseline(const std::uint8_t* pixels, int width, int height
     unsigned long length = 0;
     const bool ok = RunBaseline(pixels, width, height, components,
                                 std::clamp(quality, 1, 100), &bytes, &length);
+    if (ok && bytes && length > 0)
+        stream.assign(bytes, bytes + length);
+    std::free(bytes);
+    return stream.empty() ? CodecStatus::EncodeError : CodecStatus::Ok;
+}
+
+CodecStatus EncodeJpegBaseline420(const std::uint8_t* pixels, int width, int height, int quality,
+                                  std::vector<std::uint8_t>& stream)
+{
+    stream.clear();
+    if (!pixels || width <= 0 || height <= 0 || width > 65500 || height > 65500)
+        return CodecStatus::EncodeError;
+    unsigned char* bytes = nullptr;
+    unsigned long length = 0;
+    const bool ok = RunBaseline(pixels, width, height, 3, std::clamp(quality, 1, 100), &bytes, &length, 2);
     if (ok && bytes && length > 0)
         stream.assign(bytes, bytes + length);
     std::free(bytes);

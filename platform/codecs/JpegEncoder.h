@@ -13,6 +13,10 @@ namespace codecs {
 CodecStatus EncodeJpegBaseline(const std::uint8_t* pixels, int width, int height,
                                int components, int quality, std::vector<std::uint8_t>& stream);
 
+// Baseline of 3 interleaved RGB components as YCbCr with one chroma pair per 2 x 2 block.
+CodecStatus EncodeJpegBaseline420(const std::uint8_t* pixels, int width, int height, int quality,
+                                  std::vector<std::uint8_t>& stream);
+
 // Extended (process 4, Huffman): 12-bit precision, one component of 16-bit words holding
 // 12-bit values. tableScale scales the luminance table of T.81 Annex K (Table K.1): 1 keeps
 // it, n multiplies every entry by n (tables saturate at the largest 12-bit entry).

@@ -18,3 +18,24 @@ bool ResizeLinear16u(const std::uint16_t* src, int srcWidth, int srcHeight, int 
                      int channels);
 
 }  // namespace imaging
+
+namespace imaging {
+
+// Nearest neighbour and cubic (Catmull-Rom) forms of ResizeLinear8u, with the same sampling
+// at pixel centres and the same checks.
+bool ResizeNearest8u(const std::uint8_t* src, int srcWidth, int srcHeight, int srcStep, std::uint8_t* dst,
+                     int dstWidth, int dstHeight, int dstStep, int channels);
+bool ResizeCubic8u(const std::uint8_t* src, int srcWidth, int srcHeight, int srcStep, std::uint8_t* dst,
+                   int dstWidth, int dstHeight, int dstStep, int channels);
+
+}  // namespace imaging
+
+namespace imaging {
+
+// Down-scaling by area averaging: each output pixel is the mean of the source area it
+// covers (fractional edges weighted). Same checks as ResizeLinear8u; meant for factors
+// below 1 on both axes.
+bool ResizeSuper8u(const std::uint8_t* src, int srcWidth, int srcHeight, int srcStep, std::uint8_t* dst,
+                   int dstWidth, int dstHeight, int dstStep, int channels);
+
+}  // namespace imaging

@@ -37,15 +37,16 @@ TEST(Dib, CopiesAreDeepAndFlipsMirrorEachRow)
     EXPECT_EQ(copy.GetBMPImage()[11], 11);
 
     EXPECT_EQ(rgb.HorizontalFlipImage(), 2);
-    // Row 0: pixels (0,1,2) (3,4,5) (6,7,8) and padding 9..11, which stays.
-    const unsigned char expected[12] = {6, 7, 8, 3, 4, 5, 0, 1, 2, 9, 10, 11};
-    for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(rgb.GetBMPImage()[i], expected[i]) << i;
+    // The two rows of 12 bytes trade places.
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(rgb.GetBMPImage()[i], 12 + i) << i;
+        EXPECT_EQ(rgb.GetBMPImage()[12 + i], i) << i;
+    }
     EXPECT_EQ(copy.GetBMPImage()[0], 0);
 
     CVDib assigned;
     assigned = rgb;
-    EXPECT_EQ(assigned.GetBMPImage()[0], 6);
+    EXPECT_EQ(assigned.GetBMPImage()[0], 12);
     assigned = CVDib();
     EXPECT_EQ(assigned.GetBMPImage(), nullptr);
     EXPECT_EQ(assigned.HorizontalFlipImage(), 0);

@@ -1,0 +1,693 @@
+#include "api/render2d/V2DRenderer.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VParam2D.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VSubject.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IVRelationManager.h"
+#include "api/render2d/VDib.h"
+#include "api/render2d/VImageFilter.h"
+#include "api/render2d/VView.h"
+#include "imaging/Resize.h"
+#include "ui/UiThread.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace v2drenderer {
+
+constexpr int kParameterSubject = 12;
+
+IVRelationManager* Relations()
+{
+    return GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+}
+
+// The colour of one pixel of a segmented image, blue first.
+inline void SegmentColour(int g, unsigned flags, bool inside, unsigned char* out)
+{
+    const double c = g * 0.7 / 255.0 + 0.3;
+    const auto e = static_cast<unsigned char>(static_cast<int>(c * 255.0));
+    unsigned char r = static_cast<unsigned char>(g), gr = r, b = r;
+    if (flags & 0x08) {
+        if (!inside) {
+            r = e;
+            gr = b = 0;
+        }
+    } else if (flags & 0x02) {
+        r = gr = 0;
+        b = e;
+    } else if (flags & 0x01) {
+        r = b = 0;
+        gr = e;
+    } else if (flags & 0x10) {
+        r = e;
+        gr = b = static_cast<unsigned char>(static_cast<int>(c * 200.0));
+    }
+    out[0] = b;
+    out[1] = gr;
+    out[2] = r;
+}
+
+// Rotates a tight picture of w x h x channels by 90, 180 or 270 degrees clockwise.
+std::vector<unsigned char> Rotate(const std::vector<unsigned char>& src, int w, int h, int channels, int angle,
+                                  int& outW, int& outH)
+{
+    outW = (angle == 90 || angle == 270) ? h : w;
+    outH = (angle == 90 || angle == 270) ? w : h;
+    std::vector<unsigned char> out(static_cast<size_t>(outW) * outH * channels);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = src.data() + static_cast<size_t>(y) * w * channels;
+        for (int x = 0; x < w; ++x) {
+            int tx = x, ty = y;
+            if (angle == 90) {
+                tx = h - 1 - y;
+                ty = x;
+            } else if (angle == 180) {
+                tx = w - 1 - x;
+                ty = h - 1 - y;
+            } else if (angle == 270) {
+                tx = y;
+                ty = w - 1 - x;
+            }
+            std::memcpy(out.data() + (static_cast<size_t>(ty) * outW + tx) * channels, row + static_cast<size_t>(x) * channels,
+                        static_cast<size_t>(channels));
+        }
+    }
+    return out;
+}
+
+} // namespace v2drenderer
+
+CV2DRenderer::CV2DRenderer(unsigned int engineId, int threads) : CVSequenceRenderer(engineId, threads) {}
+
+CV2DRenderer::~CV2DRenderer()
+{
+    CleanUp();
+    Stop();
+}
+
+float CV2DRenderer::TimeToFSP(unsigned long milliseconds)
+{
+    return milliseconds == 0 ? 0.0F : 1000.0F / static_cast<float>(milliseconds);
+}
+
+void CV2DRenderer::InitThread()
+{
+    auto* relations = v2drenderer::Relations();
+    if (relations != nullptr && relations->GetRelationData(GetRelationID(), 0) != nullptr)
+        CVMultiThreadedRenderer::InitThread();
+}
+
+int CV2DRenderer::InsertQueue(_THREAD_QUEUE entry)
+{
+    entry.async = 0;
+    entry.noRefine = 1;
+    return CVSequenceRenderer::InsertQueue(entry);
+}
+
+IVParameter* CV2DRenderer::ViewParam()
+{
+    auto* relations = v2drenderer::Relations();
+    return relations != nullptr ? relations->GetRelationParameter(GetRelationID(), 0) : nullptr;
+}
+
+CVView* CV2DRenderer::View()
+{
+    auto* relations = v2drenderer::Relations();
+    return relations != nullptr ? relations->GetRelationView(GetRelationID(), 0) : nullptr;
+}
+
+int CV2DRenderer::ImageParam(unsigned int id, void* value, void* extra)
+{
+    return m_current.object != nullptr
+               ? m_current.object->GetParam(CVParamIDGen::GenID(CString(), 0, id, 0), value, extra)
+               : -1;
+}
+
+int CV2DRenderer::ViewParamGet(unsigned int id, void* value, void* extra)
+{
+    IVParameter* view = ViewParam();
+    return view != nullptr ? view->GetParam(CVParamIDGen::GenID(CString(), 0, id, m_current.index), value, extra) : -1;
+}
+
+int CV2DRenderer::ViewParamSet(unsigned int id, void* value, int index)
+{
+    IVParameter* view = ViewParam();
+    return view != nullptr ? view->SetParam(CVParamIDGen::GenID(CString(), 0, id, index), value, nullptr) : -1;
+}
+
+int CV2DRenderer::QueueImage(IVParameter* imageParam, int index, int pane, int cancelable, int synchronised)
+{
+    if (imageParam == nullptr)
+        return 0;
+    _THREAD_QUEUE entry;
+    entry.index = index;
+    entry.subIndex = pane;
+    entry.level = 2;
+    entry.aux1 = 2;
+    entry.cancelable = cancelable;
+    entry.keep = synchronised;
+    entry.ordered = 1;
+    entry.object = imageParam->Duplicate();
+    return InsertQueue(entry);
+}
+
+int CV2DRenderer::Update(CVSubject* subject, std::uint64_t packedId)
+{
+    IVParameter* viewParam = ViewParam();
+    if (subject == nullptr || viewParam == nullptr || View() == nullptr)
+        return 0;
+    if (subject->GetSubjectType() != v2drenderer::kParameterSubject)
+        return 0;
+    const unsigned int id = CVParamIDGen::FetchID(packedId);
+    const int index = CVParamIDGen::FetchParamIndex(packedId);
+    int first = 0;
+    viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, 0), &first, nullptr);
+    const int pane = id == 10412 ? CVParamIDGen::FetchViewID(packedId) : index - first;
+    auto* composite = dynamic_cast<CVParameter*>(viewParam);
+    CVParameter* child = composite != nullptr ? composite->GetChildParam(index) : nullptr;
+    auto restart = [child]() {
+        if (auto* param2d = dynamic_cast<CVParam2D*>(child))
+            param2d->ReStartTimer();
+    };
+    switch (id) {
+    case 11: case 10412: case 10418: case 10424: case 10460: case 31002: case 31026: case 31111:
+        if (child == nullptr)
+            return 0;
+        restart();
+        return QueueImage(child, index, pane, 0, 1) == 1 ? 2 : 0;
+    case 10101: case 10102: case 10106: case 10107: case 10116: case 10119: case 10420: case 10421:
+    case 10422: case 10450: case 10451: case 10701: case 10702: case 10703: case 31080: case 31112:
+    case 10472: case 51050: {
+        if (child == nullptr)
+            return 0;
+        if (id == 10472 || id == 51050)
+            viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, 51050, index), &m_segmentation, nullptr);
+        restart();
+        const int synchronised = CVParamIDGen::FetchSync(packedId);
+        return QueueImage(child, index, pane, synchronised != 0 ? 0 : 1, synchronised) == 1 ? 2 : 0;
+    }
+    case 10430:
+        CleanUp();
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+int CV2DRenderer::Render()
+{
+    if (m_current.level > 2)
+        return 0;
+    if (!PrepareRender())
+        return 1;
+    if (m_presentationShape == 2)
+        RenderColorData();
+    else
+        CVMultiThreadedRenderer::Render();
+    // A pass stopped between bands leaves a partial picture: the view does not get it.
+    if (IsCanceled()) {
+        FreeBuffers();
+        return 1;
+    }
+    try {
+        ArrangeRendering();
+    } catch (...) {
+        ZeltoTraceEx(L"ArrangeRenderingWithException in CV2DRenderer E\n");
+    }
+    FreeBuffers();
+    return 1;
+}
+
+void CV2DRenderer::FreeBuffers()
+{
+    if (m_rawLocked)
+        ReleaseRaw(0);
+    m_shutterMask.clear();
+    m_output.clear();
+    m_output.shrink_to_fit();
+    m_suppPal.clear();
+    m_suppPal.shrink_to_fit();
+}
+
+bool CV2DRenderer::RenderSuppPal()
+{
+    std::vector<unsigned char> palette(static_cast<size_t>(m_rawWidthPx) * m_rawHeightPx * 3, 0);
+    if (ImageParam(31071, palette.data()) < 0)
+        return false;
+    m_suppPal.assign(palette.size(), 0);
+    for (int r = m_display.top; r < m_display.bottom; ++r) {
+        const int sourceRow = m_rawHeightPx - 1 - r;
+        const unsigned char* colours = palette.data() + static_cast<size_t>(sourceRow) * m_rawWidthPx * 3;
+        const unsigned char* grey = m_output.data() + static_cast<size_t>(r) * m_rawWidthPx;
+        unsigned char* out = m_suppPal.data() + static_cast<size_t>(r) * m_rawWidthPx * 3;
+        for (int x = m_display.left; x < m_display.right; ++x) {
+            const unsigned char* c = colours + 3 * static_cast<size_t>(x);
+            unsigned char* o = out + 3 * static_cast<size_t>(x);
+            if (c[0] != 0 || c[1] != 0 || c[2] != 0) {
+                o[0] = c[2];
+                o[1] = c[1];
+                o[2] = c[0];
+            } else {
+                o[0] = o[1] = o[2] = grey[x];
+            }
+        }
+    }
+    return true;
+}
+
+void CV2DRenderer::ReleaseRaw(int number)
+{
+    ViewParamSet(10442, nullptr, m_current.index);
+    m_rawLocked = false;
+    m_raw = nullptr;
+    if (number > 0)
+        ZeltoTraceEx(L"[CV2DRenderer::PrepareRenderer] UnLock - MV_IMAGE_POINTER_RELEASE %d ParamID[%d]\n", number,
+                     m_current.index);
+}
+
+bool CV2DRenderer::PrepareRender()
+{
+    auto* relations = v2drenderer::Relations();
+    if (relations == nullptr || m_current.object == nullptr || relations->GetRelationData(GetRelationID(), 0) == nullptr)
+        return false;
+    int error = 0;
+    ImageParam(10424, &error);
+    if (error != 0) {
+        const int pane = m_current.subIndex;
+        CVView* view = View();
+        RunOnUiThread([view, pane]() {
+            if (view != nullptr) {
+                view->SetDibInfo(pane, _DISPLAY_INFO());
+                view->ReDrawView(pane);
+            }
+        });
+        ZeltoTraceEx(L"SAfe Exception : Try to make 2D Image with error image\n");
+        return false;
+    }
+    _RAW_IMAGE_INFO raw;
+    if (ViewParamGet(10441, &raw) < 0)
+        return false;
+    m_rawLocked = true;
+    ZeltoTraceEx(L"[CV2DRenderer::PrepareRenderer] Lock - MV_IMAGE_POINTER_GET ParamID[%d]\n", m_current.index);
+    if (raw.pixels == nullptr || raw.width <= 0 || raw.height <= 0 || raw.bytesPerPixel < 1 || raw.bytesPerPixel > 3) {
+        ZeltoTraceEx(L"Safe Exception : Can't allocate memory for 2D Image.\n");
+        ReleaseRaw(1);
+        return false;
+    }
+    m_raw = static_cast<const unsigned char*>(raw.pixels);
+    m_bytesPerPixel = raw.bytesPerPixel;
+    m_rawWidth = raw.width;
+    m_rawHeight = raw.height;
+    m_rawWidthPx = raw.width;
+    m_rawHeightPx = raw.height;
+    m_presentationShape = 0;
+    ImageParam(10802, &m_presentationShape);
+    m_segmentation = 0;
+    ViewParamGet(51050, &m_segmentation);
+    if (m_bytesPerPixel > 2)
+        m_segmentation = 0;
+    m_bottomUpBGR = 0;
+    ImageParam(10490, &m_bottomUpBGR);
+    m_outputBytes = (m_segmentation != 0 || m_bytesPerPixel == 3) ? 3 : 1;
+    m_overlayKind = 0;
+    ImageParam(31070, &m_overlayKind);
+    if (m_overlayKind == 2 || m_overlayKind == 3) {
+        int shown = 1;
+        ViewParamGet(31080, &shown);
+        if (shown == 0)
+            m_overlayKind = 0;
+    }
+    // The overlay planes of kind 3 come with the pixel store, which is not read here yet.
+    if (m_overlayKind == 3)
+        m_overlayKind = 0;
+    const int mappedBytes = m_outputBytes;
+    if (m_overlayKind == 2)
+        m_outputBytes = 3;
+    PrepareDisplay();
+    if (m_segmentation != 0) {
+        _BYTE_MASK_INFO mask;
+        ZeltoTraceEx(L"################\t\t2DRender::LOCK BYTEMASK (%d)\n", m_current.index);
+        ViewParamGet(10470, &mask);
+        if (mask.mask == nullptr) {
+            ReleaseRaw(6);
+            return false;
+        }
+        ViewParamSet(10471, nullptr, m_current.index);
+        if (mask.size != m_rawWidthPx * m_rawHeightPx) {
+            ZeltoTraceEx(L"################\t\t2DRender::UnLOCK BYTEMASK (%d)\n", m_current.index);
+            ReleaseRaw(7);
+            return false;
+        }
+    }
+    m_output.assign(static_cast<size_t>(m_rawWidthPx) * m_rawHeightPx * mappedBytes, 0);
+    PrepareStages();
+    return true;
+}
+
+void CV2DRenderer::PrepareDisplay()
+{
+    m_step = (m_current.level == 1 && m_outputBytes == 1) ? 2 : 1;
+    RECT area = {0, 0, m_rawWidthPx, m_rawHeightPx};
+    ImageParam(31020, &area);
+    // The display rectangle never reaches past the image, so no row or column past it is read.
+    area.left = std::clamp<LONG>(area.left, 0, m_rawWidthPx);
+    area.right = std::clamp<LONG>(area.right, area.left, m_rawWidthPx);
+    area.top = std::clamp<LONG>(area.top, 0, m_rawHeightPx);
+    area.bottom = std::clamp<LONG>(area.bottom, area.top, m_rawHeightPx);
+    m_display = {area.left / m_step, area.top / m_step, area.right / m_step, area.bottom / m_step};
+    m_zoom = 1.0;
+    ImageParam(10101, &m_zoom);
+    m_zoom *= m_step;
+    double aspect[2] = {1.0, 1.0};
+    ImageParam(10801, aspect);
+    if (aspect[0] == 0.0 || aspect[1] == 0.0)
+        aspect[0] = aspect[1] = 1.0;
+    m_aspect[0] = aspect[0];
+    m_aspect[1] = aspect[1];
+    ImageParam(10800, m_spacing);
+    m_pan = {0, 0};
+    ImageParam(10102, &m_pan);
+}
+
+void CV2DRenderer::PrepareStages()
+{
+    m_tableSize = 0;
+    m_tableStart = 0;
+    m_windowTable = nullptr;
+    ImageParam(10704, &m_tableSize, &m_tableStart);
+    unsigned char* table = nullptr;
+    ImageParam(10710, &table);
+    m_windowTable = table;
+    m_padding = 0;
+    ImageParam(10498, &m_padding);
+    ImageParam(10499, &m_paddingValue, &m_paddingLimit);
+    int shutter = 0;
+    ImageParam(31003, &shutter);
+    m_shutterMask.clear();
+    if (shutter != 0) {
+        m_shutterMask.assign(static_cast<size_t>(m_rawWidthPx) * m_rawHeightPx, 0);
+        ImageParam(31004, m_shutterMask.data());
+        ImageParam(31005, &m_shutterValue);
+    }
+    m_rotation = 0;
+    m_flip = 0;
+    ImageParam(10421, &m_rotation);
+    ImageParam(10420, &m_flip);
+    m_filterType = 0;
+    m_filterStrength = 0;
+    ImageParam(31025, &m_filterType);
+    ImageParam(31026, &m_filterStrength);
+    m_pseudo = 0;
+    ImageParam(10451, &m_pseudo);
+    if (m_pseudo != 0) {
+        m_palette.assign(1024, 0);
+        ImageParam(10450, m_palette.data());
+    }
+}
+
+int CV2DRenderer::RenderOneSegment(int segment, int count)
+{
+    if (m_raw == nullptr || count < 1)
+        return 1;
+    const int rows = m_display.bottom - m_display.top;
+    const int band = rows / count + 1;
+    const int first = segment * band + m_display.top;
+    const int end = std::min(first + band, std::min<int>(m_display.bottom, m_rawHeightPx / m_step));
+    if (first >= end)
+        return 1;
+    // Long passes stop at the next band when a newer request or a stop arrives.
+    if (IsCanceled())
+        return 1;
+    if (m_segmentation != 0) {
+        _BYTE_MASK_INFO mask;
+        ZeltoTraceEx(L"################\t\t2DRender::LOCK BYTEMASK\n");
+        ViewParamGet(10470, &mask);
+        if (mask.mask != nullptr && mask.size == m_rawWidthPx * m_rawHeightPx)
+            MapSegmentedRows(first, end, mask.mask);
+        else
+            ZeltoTraceEx(L"################\t\t2DRender::UNLOCK BYTEMASK\n");
+        if (mask.mask != nullptr)
+            ViewParamSet(10471, nullptr, m_current.index);
+        return 1;
+    }
+    MapPlainRows(first, end);
+    return 1;
+}
+
+void CV2DRenderer::MapPlainRows(int first, int end)
+{
+    const bool wide = m_bytesPerPixel == 2;
+    const bool signedRaw = m_tableStart < 0;
+    const int last = m_tableSize - 1;
+    const unsigned char* shutter = m_shutterMask.empty() ? nullptr : m_shutterMask.data();
+    const bool plain = shutter == nullptr && m_padding == 0 && m_windowTable != nullptr && last >= 0;
+    for (int r = first; r < end; ++r) {
+        const int sourceRow = m_rawHeightPx - 1 - r * m_step;
+        if (sourceRow < 0)
+            break;
+        const size_t rowStart = static_cast<size_t>(sourceRow) * m_rawWidthPx;
+        unsigned char* out = m_output.data() + static_cast<size_t>(r) * m_rawWidthPx;
+        if (plain) {
+            // The usual row: no shutter, no padding, a table; one lookup a pixel.
+            const unsigned char* table = m_windowTable;
+            const int start = m_tableStart;
+            if (wide) {
+                const auto* words = reinterpret_cast<const std::uint16_t*>(m_raw) + rowStart;
+                for (int x = m_display.left; x < m_display.right; ++x) {
+                    const std::uint16_t word = words[static_cast<size_t>(x) * m_step];
+                    const int value = signedRaw ? static_cast<std::int16_t>(word) : word;
+                    out[x] = table[std::clamp(value - start, 0, last)];
+                }
+            } else {
+                const unsigned char* bytes = m_raw + rowStart;
+                for (int x = m_display.left; x < m_display.right; ++x)
+                    out[x] = table[std::clamp(bytes[static_cast<size_t>(x) * m_step] - start, 0, last)];
+            }
+            continue;
+        }
+        for (int x = m_display.left; x < m_display.right; ++x) {
+            const size_t source = rowStart + static_cast<size_t>(x) * m_step;
+            if (shutter != nullptr && shutter[source] != 0) {
+                out[x] = static_cast<unsigned char>(m_shutterValue);
+                continue;
+            }
+            int value;
+            if (wide) {
+                std::uint16_t word;
+                std::memcpy(&word, m_raw + 2 * source, 2);
+                value = signedRaw ? static_cast<std::int16_t>(word) : word;
+            } else {
+                value = m_raw[source];
+            }
+            if (m_padding != 0 && value >= m_paddingValue && value <= m_paddingLimit) {
+                out[x] = 0;
+                continue;
+            }
+            out[x] = m_windowTable != nullptr && last >= 0 ? m_windowTable[std::clamp(value - m_tableStart, 0, last)] : 0;
+        }
+    }
+}
+
+void CV2DRenderer::MapSegmentedRows(int first, int end, const unsigned char* mask)
+{
+    const bool wide = m_bytesPerPixel == 2;
+    const bool signedRaw = m_tableStart < 0;
+    const int last = m_tableSize - 1;
+    const unsigned char* shutter = m_shutterMask.empty() ? nullptr : m_shutterMask.data();
+    auto has8 = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < m_rawWidthPx && y < m_rawHeightPx &&
+               (mask[static_cast<size_t>(y) * m_rawWidthPx + x] & 0x08) != 0;
+    };
+    for (int r = first; r < end; ++r) {
+        const int sy = m_rawHeightPx - 1 - r * m_step;
+        if (sy < 0)
+            break;
+        unsigned char* out = m_output.data() + static_cast<size_t>(r) * m_rawWidthPx * 3;
+        for (int x = m_display.left; x < m_display.right; ++x) {
+            const int sx = x * m_step;
+            const size_t source = static_cast<size_t>(sy) * m_rawWidthPx + sx;
+            int g;
+            if (shutter != nullptr && shutter[source] != 0) {
+                g = m_shutterValue;
+            } else {
+                int value;
+                if (wide) {
+                    std::uint16_t word;
+                    std::memcpy(&word, m_raw + 2 * source, 2);
+                    value = signedRaw ? static_cast<std::int16_t>(word) : word;
+                } else {
+                    value = m_raw[source];
+                }
+                g = m_windowTable != nullptr && last >= 0 ? m_windowTable[std::clamp(value - m_tableStart, 0, last)] : 0;
+            }
+            const unsigned flags = mask[source];
+            const bool inside = (flags & 0x08) && has8(sx - 1, sy) && has8(sx + 1, sy) && has8(sx, sy - 1) && has8(sx, sy + 1);
+            v2drenderer::SegmentColour(g, flags, inside, out + 3 * static_cast<size_t>(x));
+        }
+    }
+}
+
+void CV2DRenderer::RenderColorData()
+{
+    const int last = m_tableSize - 1;
+    for (int r = 0; r < m_rawHeightPx; ++r) {
+        const int sourceRow = m_bottomUpBGR != 0 ? r : m_rawHeightPx - 1 - r;
+        const unsigned char* in = m_raw + static_cast<size_t>(sourceRow) * m_rawWidthPx * 3;
+        unsigned char* out = m_output.data() + static_cast<size_t>(r) * m_rawWidthPx * 3;
+        for (int x = 0; x < m_rawWidthPx; ++x, in += 3, out += 3) {
+            for (int c = 0; c < 3; ++c) {
+                const int channel = m_bottomUpBGR != 0 ? c : 2 - c;
+                const int v = in[channel];
+                out[c] = m_windowTable != nullptr && last >= 0 ? m_windowTable[std::clamp(v, 0, last)] : static_cast<unsigned char>(v);
+            }
+        }
+    }
+}
+
+int CV2DRenderer::ArrangeRendering()
+{
+    if (m_rawLocked) {
+        ViewParamSet(10442, nullptr, m_current.index);
+        m_rawLocked = false;
+        ZeltoTraceEx(L"CV2DRenderer::ArrangeRendering] Unlock MV_IMAGE_POINTER_RELEASE ParamID[%d]\n", m_current.index);
+    }
+    const unsigned char* mapped = m_output.data();
+    if (m_overlayKind == 2) {
+        if (RenderSuppPal())
+            mapped = m_suppPal.data();
+        else
+            m_outputBytes = 1;  // no palette image: the grey picture alone
+    }
+    const int columns = m_display.right - m_display.left;
+    const int rows = m_display.bottom - m_display.top;
+    int width = static_cast<int>(columns * m_zoom + 0.5) / 4 * 4;
+    int height = static_cast<int>(rows * m_zoom * m_aspect[1] + 0.5);
+    if (columns <= 0 || rows <= 0 || width <= 0 || height <= 0)
+        return 0;
+    const int channels = m_outputBytes;
+    // The mapped rows are bottom-up: the display rectangle's top row is output row
+    // (rows above) counted from the end.
+    const int rawRows = m_rawHeightPx / m_step;
+    const int bottomRow = rawRows - m_display.bottom;
+    const unsigned char* region = mapped +
+                                  (static_cast<size_t>(std::max(bottomRow, 0)) * m_rawWidthPx + m_display.left) * channels;
+    std::vector<unsigned char> scaled(static_cast<size_t>(width) * height * channels);
+    // Super-sampling when the picture shrinks on both axes, unless sharpening asks for linear.
+    const bool shrink = static_cast<double>(width) / (columns + 1) < 1.0 && static_cast<double>(height) / (rows + 1) < 1.0;
+    const bool super = shrink && !(m_filterType == 5 && m_filterStrength != 0);
+    const bool scaledOk = super ? imaging::ResizeSuper8u(region, columns, rows, m_rawWidthPx * channels, scaled.data(),
+                                                         width, height, width * channels, channels)
+                                : imaging::ResizeLinear8u(region, columns, rows, m_rawWidthPx * channels, scaled.data(),
+                                                          width, height, width * channels, channels);
+    if (!scaledOk)
+        return 0;
+    if (m_flip != 0) {
+        for (int y = 0; y < height; ++y) {
+            unsigned char* line = scaled.data() + static_cast<size_t>(y) * width * channels;
+            for (int l = 0, r = width - 1; l < r; ++l, --r)
+                std::swap_ranges(line + l * channels, line + (l + 1) * channels, line + r * channels);
+        }
+    }
+    if (m_rotation == 90 || m_rotation == 180 || m_rotation == 270) {
+        // Bitmap rows run bottom-up, so a clockwise turn of the picture is a counter-clockwise
+        // turn of the buffer.
+        const int bufferAngle = m_rotation == 180 ? 180 : 360 - m_rotation;
+        int w = 0, h = 0;
+        auto turned = v2drenderer::Rotate(scaled, width, height, channels, bufferAngle, w, h);
+        const int newWidth = w / 4 * 4;
+        scaled.assign(static_cast<size_t>(newWidth) * h * channels, 0);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(scaled.data() + static_cast<size_t>(y) * newWidth * channels,
+                        turned.data() + static_cast<size_t>(y) * w * channels, static_cast<size_t>(newWidth) * channels);
+        width = newWidth;
+        height = h;
+    }
+    if (width <= 0 || height <= 0)
+        return 0;
+    if (m_filterStrength != 0) {
+        std::vector<unsigned char> filtered(scaled.size(), 0);
+        unsigned char* out = filtered.data();
+        int filterChannels = channels;
+        CVImageFilter filter;
+        if (filter.ApplyImageFilter(scaled.data(), filterChannels, CSize(width, height), out, m_filterType,
+                                    m_filterStrength) == 1 && out == filtered.data()) {
+            if (filterChannels == channels) {
+                scaled.swap(filtered);
+            } else {
+                // A one-channel result in a colour bitmap: the grey spread over the three.
+                for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i)
+                    scaled[3 * i] = scaled[3 * i + 1] = scaled[3 * i + 2] = filtered[i];
+            }
+        }
+    }
+    auto dib = std::make_unique<CVDib>(CSize(width, height), channels == 3 ? 24 : 8);
+    if (dib->GetBitCount() < 0) {
+        ZeltoTraceEx(L"[CV2DRenderer::ArrangeRender] DIB Create Failed. Exception!!!");
+        return 0;
+    }
+    const int stride = dib->Bpl();
+    for (int y = 0; y < height; ++y)
+        std::memcpy(dib->GetBMPImage() + static_cast<size_t>(y) * stride, scaled.data() + static_cast<size_t>(y) * width * channels,
+                    static_cast<size_t>(width) * channels);
+    const bool turned = m_rotation == 90 || m_rotation == 270;
+    int shownW = turned ? static_cast<int>(m_rawHeightPx * m_aspect[1] + 0.5) : m_rawWidthPx;
+    int shownH = turned ? m_rawWidthPx : static_cast<int>(m_aspect[1] * m_rawHeightPx + 0.5);
+    const double effective = m_zoom / m_step;
+    shownW = static_cast<int>(shownW * effective + 0.5);
+    shownH = static_cast<int>(shownH * effective + 0.5);
+    return SetDisplayInfo(std::move(dib), shownW, shownH);
+}
+
+int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int height)
+{
+    if (m_current.object == nullptr)
+        return -1;
+    if (m_pseudo != 0 && dib->GetBitCount() == 8 && m_palette.size() == 1024) {
+        const CSize size = dib->GetDimensions();
+        auto colour = std::make_unique<CVDib>(size, 24);
+        for (int y = 0; y < size.cy; ++y) {
+            const unsigned char* in = dib->GetBMPImage() + static_cast<size_t>(y) * dib->Bpl();
+            unsigned char* out = colour->GetBMPImage() + static_cast<size_t>(y) * colour->Bpl();
+            for (int x = 0; x < size.cx; ++x)
+                std::memcpy(out + 3 * x, m_palette.data() + 4 * in[x], 3);
+        }
+        dib = std::move(colour);
+    }
+    _DISPLAY_INFO info;
+    info.width = width;
+    info.height = height;
+    info.panX = m_pan.x;
+    info.panY = m_pan.y;
+    info.zoom = m_zoom / m_step;
+    info.spacingX = m_spacing[0];
+    info.spacingY = m_spacing[1];
+    const int pane = m_current.subIndex;
+    const int index = m_current.index;
+    CVView* view = View();
+    IVParameter* viewParam = ViewParam();
+    std::shared_ptr<CVDib> shared(std::move(dib));
+    // The view and its parameter belong to the user-interface thread.
+    RunOnUiThread([view, viewParam, info, shared, pane, index]() mutable {
+        info.dib = shared.get();
+        if (view != nullptr)
+            view->SetDibInfo(pane, info);
+        if (viewParam != nullptr) {
+            std::uint64_t id = CVParamIDGen::GenID(CString(), 0, 10414, index);
+            CVParamIDGen::SetViewID(id, pane);
+            viewParam->SetParam(id, nullptr, nullptr);
+        }
+        ZeltoTraceEx(L"\n\n[CV2DRender] ReDrawView [%d (%d)]\n\n", pane, index);
+        if (view != nullptr)
+            view->ReDrawView(pane);
+        if (viewParam != nullptr) {
+            int one = 1;
+            viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, 10017, index), &one, nullptr);
+        }
+    });
+    return 2;
+}

@@ -1,0 +1,107 @@
+// The renderer of one 2D view: each entry maps the decoded pixels of an image through its
+// window table (with padding, shutter and segmentation colouring) in row bands over the
+// worker pool, scales, flips, rotates and filters the result into a bitmap and hands it to
+// the view on the user-interface thread.
+#pragma once
+
+#include "api/framework/CorbantExport.h"
+#include "api/render3d/VSequenceRenderer.h"
+#include "ui/Rect.h"
+
+#include <cstdint>
+#include <vector>
+
+class CVView;
+class IVParameter;
+
+// The decoded pixels of an image as the view parameter lends them (10441) until released
+// (10442).
+struct _RAW_IMAGE_INFO {
+    int bytesPerPixel = 0;
+    void* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// The segmentation mask as the view parameter lends it (10470) until unlocked (10471).
+struct _BYTE_MASK_INFO {
+    unsigned char* mask = nullptr;
+    int size = 0;
+};
+
+class CORBANT_EXPORT CV2DRenderer : public CVSequenceRenderer {
+public:
+    // threads 0 takes the render-thread setting.
+    explicit CV2DRenderer(unsigned int engineId, int threads = 0);
+    ~CV2DRenderer() override;
+
+    int InsertQueue(_THREAD_QUEUE entry) override;
+    // Parameter changes become render entries holding a duplicate of the image parameter.
+    int Update(CVSubject* subject, std::uint64_t packedId) override;
+    void SetActiveVMFlag(int flag) { m_activeMonitor = flag; }
+    static float TimeToFSP(unsigned long milliseconds);
+
+    // Queues a full render of the image at index for the pane with a duplicate of its
+    // parameter; the way views and Update ask for a redraw.
+    int QueueImage(IVParameter* imageParam, int index, int pane, int cancelable, int synchronised);
+
+protected:
+    void InitThread() override;
+    void EndThread() override {}
+    int Render() override;
+    int RenderOneSegment(int segment, int count) override;
+
+private:
+    bool PrepareRender();
+    void PrepareDisplay();
+    void PrepareStages();
+    void ReleaseRaw(int number);
+    void MapPlainRows(int first, int end);
+    void MapSegmentedRows(int first, int end, const unsigned char* mask);
+    void RenderColorData();
+    // Overlay kind 2: the grey output with the palette colours over it, 3 bytes a pixel.
+    bool RenderSuppPal();
+    int ArrangeRendering();
+    int SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int height);
+    void FreeBuffers();
+
+    IVParameter* ViewParam();
+    CVView* View();
+    int ImageParam(unsigned int id, void* value, void* extra = nullptr);
+    int ViewParamGet(unsigned int id, void* value, void* extra = nullptr);
+    int ViewParamSet(unsigned int id, void* value, int index);
+
+    int m_activeMonitor = 0;
+    int m_step = 1;
+    int m_bytesPerPixel = 0;
+    const unsigned char* m_raw = nullptr;
+    int m_rawWidthPx = 0;
+    int m_rawHeightPx = 0;
+    bool m_rawLocked = false;
+    double m_zoom = 1.0;
+    RECT m_display = {0, 0, 0, 0};
+    int m_rotation = 0;
+    int m_flip = 0;
+    int m_shutterValue = 0;
+    std::vector<unsigned char> m_shutterMask;
+    const unsigned char* m_windowTable = nullptr;
+    int m_tableSize = 0;
+    int m_tableStart = 0;
+    int m_outputBytes = 1;
+    int m_presentationShape = 0;
+    double m_aspect[2] = {1.0, 1.0};
+    double m_spacing[2] = {0.0, 0.0};
+    POINT m_pan = {0, 0};
+    int m_filterType = 0;
+    int m_filterStrength = 0;
+    int m_pseudo = 0;
+    std::vector<unsigned char> m_palette;
+    int m_bottomUpBGR = 0;
+    int m_segmentation = 0;
+    int m_padding = 0;
+    unsigned short m_paddingValue = 0;
+    unsigned short m_paddingLimit = 0;
+    std::vector<unsigned char> m_output;
+    int m_overlayKind = 0;
+    std::vector<unsigned char> m_suppPal;
+};

@@ -1,0 +1,69 @@
+#include "imaging/Resize.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace imaging {
+namespace resizesuper {
+
+// The source cells one output cell covers, with their weights (summing to the scale).
+struct Span {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+std::vector<Span> Spans(int srcLength, int dstLength)
+{
+    std::vector<Span> spans(static_cast<std::size_t>(dstLength));
+    const double scale = static_cast<double>(srcLength) / dstLength;
+    for (int d = 0; d < dstLength; ++d) {
+        const double begin = d * scale;
+        const double end = std::min((d + 1) * scale, static_cast<double>(srcLength));
+        Span& span = spans[static_cast<std::size_t>(d)];
+        span.first = static_cast<int>(std::floor(begin));
+        for (int s = span.first; s < end; ++s) {
+            const double covered = std::min(end, s + 1.0) - std::max(begin, static_cast<double>(s));
+            span.weights.push_back(static_cast<float>(covered / scale));
+        }
+    }
+    return spans;
+}
+
+} // namespace resizesuper
+
+bool ResizeSuper8u(const std::uint8_t* src, int srcWidth, int srcHeight, int srcStep, std::uint8_t* dst,
+                   int dstWidth, int dstHeight, int dstStep, int channels)
+{
+    if (src == nullptr || dst == nullptr || srcWidth < 1 || srcHeight < 1 || dstWidth < 1 || dstHeight < 1 ||
+        (channels != 1 && channels != 3 && channels != 4) || srcStep < static_cast<long long>(srcWidth) * channels ||
+        dstStep < static_cast<long long>(dstWidth) * channels)
+        return false;
+    const auto columns = resizesuper::Spans(srcWidth, dstWidth);
+    const auto rows = resizesuper::Spans(srcHeight, dstHeight);
+    const std::size_t values = static_cast<std::size_t>(srcWidth) * channels;
+    std::vector<float> sum(values);
+    for (int y = 0; y < dstHeight; ++y) {
+        std::fill(sum.begin(), sum.end(), 0.0F);
+        const auto& rowSpan = rows[static_cast<std::size_t>(y)];
+        for (std::size_t k = 0; k < rowSpan.weights.size(); ++k) {
+            const std::uint8_t* from = src + static_cast<long long>(rowSpan.first + static_cast<int>(k)) * srcStep;
+            const float w = rowSpan.weights[k];
+            for (std::size_t i = 0; i < values; ++i)
+                sum[i] += w * from[i];
+        }
+        std::uint8_t* to = dst + static_cast<long long>(y) * dstStep;
+        for (int x = 0; x < dstWidth; ++x) {
+            const auto& span = columns[static_cast<std::size_t>(x)];
+            for (int c = 0; c < channels; ++c) {
+                float v = 0.0F;
+                for (std::size_t k = 0; k < span.weights.size(); ++k)
+                    v += span.weights[k] * sum[static_cast<std::size_t>(span.first + static_cast<int>(k)) * channels + c];
+                to[x * channels + c] = static_cast<std::uint8_t>(std::clamp(v + 0.5F, 0.0F, 255.0F));
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace imaging
