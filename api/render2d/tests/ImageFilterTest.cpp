@@ -1,6 +1,8 @@
 #include "api/render2d/VImageFilter.h"
 #include "testkit/TestKit.h"
 
+#include "RawFile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,13 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename T>
-void WriteRaw(const fs::path& path, const std::vector<T>& values)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(values.size() * sizeof(T)));
-}
 
 std::vector<unsigned char> Noise(std::size_t count, unsigned seed)
 {
@@ -59,8 +54,8 @@ TEST(ImageFilter, FiltersEqualScipyInsideTheBorder)
         int channels = c.channels;
         ASSERT_EQ(filter.ApplyImageFilter(input.data(), channels, size, out, c.type, c.strength), 1) << c.kind;
         EXPECT_EQ(out, output.data());
-        WriteRaw(dir / (name + ".in"), input);
-        WriteRaw(dir / (name + ".out"), output);
+        render2dtest::WriteRaw(dir / (name + ".in"), input);
+        render2dtest::WriteRaw(dir / (name + ".out"), output);
         cases << name << ' ' << c.kind << ' ' << c.strength << ' ' << size.cx << ' ' << size.cy << ' ' << c.channels
               << '\n';
     }
@@ -71,8 +66,8 @@ TEST(ImageFilter, FiltersEqualScipyInsideTheBorder)
         v = static_cast<short>(static_cast<int>(random() % 65536) - 32768);
     std::vector<short> sharpened(samples.size(), 0);
     ASSERT_EQ(filter.ApplyImageFilter(samples.data(), 2, size, sharpened.data(), 5, 2), 1);
-    WriteRaw(dir / "case16.in", samples);
-    WriteRaw(dir / "case16.out", sharpened);
+    render2dtest::WriteRaw(dir / "case16.in", samples);
+    render2dtest::WriteRaw(dir / "case16.out", sharpened);
     cases << "case16 sharpen16 2 " << size.cx << ' ' << size.cy << " 1\n";
     cases.close();
     std::string report;

@@ -7,6 +7,8 @@
 #include "base/MemFile.h"
 #include "testkit/TestKit.h"
 
+#include "RawFile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,13 +52,6 @@ void Prepare(CV2DParamWindowing& w, int minimum, int maximum, int centre, int wi
     w.PrepareGSPSProcessing(&gsps, &image, minimum, maximum, invert, 0);
 }
 
-template <typename T>
-void WriteRaw(const fs::path& path, const std::vector<T>& values)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(values.size() * sizeof(T)));
-}
-
 } // namespace
 
 TEST(Windowing, TablesEqualTheNumpyOracle)
@@ -98,7 +93,7 @@ TEST(Windowing, TablesEqualTheNumpyOracle)
             w.PrepareGSPSProcessing(&gsps, nullptr, c.minimum, c.maximum, c.invert, 0);
         }
         const std::string name = "case" + std::to_string(n++);
-        WriteRaw(dir / (name + ".table"), Table(w));
+        render2dtest::WriteRaw(dir / (name + ".table"), Table(w));
         cases << name << ' ' << c.minimum << ' ' << c.maximum << ' ' << c.centre << ' ' << c.width << ' ' << c.invert
               << ' ' << c.shape << ' ' << c.name << ' ' << c.strength << '\n';
     }
@@ -122,8 +117,8 @@ TEST(Windowing, TablesEqualTheNumpyOracle)
                 reduced[static_cast<size_t>(i)] = static_cast<std::uint16_t>(gsps.m_presentationLUT[static_cast<size_t>(index)] >> 4);
             }
             const std::string name = "case" + std::to_string(n++);
-            WriteRaw(dir / (name + ".table"), Table(w));
-            WriteRaw(dir / (name + ".lut"), reduced);
+            render2dtest::WriteRaw(dir / (name + ".table"), Table(w));
+            render2dtest::WriteRaw(dir / (name + ".lut"), reduced);
             cases << name << " 0 1023 300 400 0 0 LINEAR 0.5 pres\n";
         }
     }
