@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-_zeltotime CXTime::g_timeFormat = ZELTO_TIME_MDY;
+int CXTime::g_timeFormat = ZELTO_TIME_MDY;
 CString CXTime::g_strDateSep = L"/";
 
 namespace xtime_parse {

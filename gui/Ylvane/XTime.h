@@ -14,8 +14,9 @@ enum _zeltotime : int {
 
 class YLVANE_EXPORT CXTime {
 public:
-    // The configured date order and separator; the host sets them from its configuration.
-    static _zeltotime g_timeFormat;
+    // The configured date order (a _zeltotime value as the configuration gives it; any other
+    // number reads as year first) and separator; the host sets them from its configuration.
+    static int g_timeFormat;
     static CString g_strDateSep;
 
     CXTime() = default;

@@ -199,7 +199,7 @@ protected:
         CXTime::g_timeFormat = ZELTO_TIME_MDY;
         CXTime::g_strDateSep = L"/";
     }
-    static void SetOrder(_zeltotime order, const wchar_t* separator)
+    static void SetOrder(int order, const wchar_t* separator)
     {
         CXTime::g_timeFormat = order;
         CXTime::g_strDateSep = separator;
@@ -256,7 +256,7 @@ TEST_F(XTimeOrder, ConfiguredOrderAndSeparatorShapeTheDateText)
     EXPECT_EQ(march5.GetZeltoTimeFormatYMD(), L"05.03.2009");
     SetOrder(ZELTO_TIME_YMD, L"-");
     EXPECT_EQ(march5.GetZeltoTimeFormatYMD(), L"2009-03-05");
-    SetOrder(static_cast<_zeltotime>(7), L"");
+    SetOrder(7, L"");
     EXPECT_EQ(march5.GetZeltoTimeFormatYMDHMS(), L"20090305 00:00:00");
 }
 
