@@ -1,5 +1,13 @@
 #include "Wendril/ResObject.h"
 
+#include "Wendril/EXButtonTheme.h"
+#include "Wendril/EXComboBoxTheme.h"
+#include "Wendril/EXEditTheme.h"
+#include "Wendril/EXListBoxTheme.h"
+#include "Wendril/EXMultiSliderCtrlTheme.h"
+#include "Wendril/EXProgressCtrlTheme.h"
+#include "Wendril/EXStaticTheme.h"
+#include "Wendril/EXStatusBarTheme.h"
 #include "Wendril/ITheme.h"
 #include "Wendril/RFont.h"
 #include "Wendril/RFontSet.h"
@@ -22,6 +30,14 @@ SResObject CreateResObject(UINT classCode)
     case RES_CLASS_RGRIP: made.image = std::make_unique<CRGrip>(); break;
     case RES_CLASS_RFONT: made.font = std::make_unique<CRFont>(); break;
     case RES_CLASS_RFONTSET: made.fontSet = std::make_unique<CRFontSet>(); break;
+    case RES_CLASS_BUTTON_THEME: made.theme = std::make_unique<CEXButtonTheme>(); break;
+    case RES_CLASS_COMBOBOX_THEME: made.theme = std::make_unique<CEXComboBoxTheme>(); break;
+    case RES_CLASS_EDIT_THEME: made.theme = std::make_unique<CEXEditTheme>(); break;
+    case RES_CLASS_LISTBOX_THEME: made.theme = std::make_unique<CEXListBoxTheme>(); break;
+    case RES_CLASS_MULTISLIDERCTRL_THEME: made.theme = std::make_unique<CEXMultiSliderCtrlTheme>(); break;
+    case RES_CLASS_PROGRESSCTRL_THEME: made.theme = std::make_unique<CEXProgressCtrlTheme>(); break;
+    case RES_CLASS_STATIC_THEME: made.theme = std::make_unique<CEXStaticTheme>(); break;
+    case RES_CLASS_STATUSBAR_THEME: made.theme = std::make_unique<CEXStatusBarTheme>(); break;
     // Each control's theme class joins here with its control: a theme record whose class
     // is not made is kept without a theme object.
     default: break;

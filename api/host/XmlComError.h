@@ -2,11 +2,12 @@
 // shows nothing.
 #pragma once
 
+#include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 
 class _com_error;
 
 // "error code = %08lx, code meaning = %s, source = %s, error description =%s"
-void ReportXmlComError(const _com_error& error);
+CORBANT_EXPORT void ReportXmlComError(const _com_error& error);
 // The text of the last reported error on this thread.
-CString GetXmlLastError();
+CORBANT_EXPORT CString GetXmlLastError();

@@ -6,6 +6,7 @@
 #include "base/Types.h"
 
 class CFileException;
+struct CFileStatus;
 
 class CFile {
 public:
@@ -53,6 +54,10 @@ public:
 
     BOOL IsOpen() const { return m_fd >= 0; }
     CString GetFilePath() const { return m_path; }
+
+    // Status of a path (FileStatus.h); SetStatus raises CFileException when refused.
+    static BOOL GetStatus(LPCTSTR fileName, CFileStatus& status);
+    static void SetStatus(LPCTSTR fileName, const CFileStatus& status);
     CString GetFileName() const;
 
 private:

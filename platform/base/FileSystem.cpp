@@ -60,3 +60,29 @@ BOOL PathFileExists(LPCTSTR path)
     struct stat info {};
     return !name.empty() && ::stat(name.c_str(), &info) == 0 ? TRUE : FALSE;
 }
+
+DWORD GetFileAttributes(LPCTSTR fileName)
+{
+    const std::string name = SystemPath(fileName);
+    struct stat info {};
+    if (name.empty() || ::stat(name.c_str(), &info) != 0)
+        return INVALID_FILE_ATTRIBUTES;
+    DWORD attributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+}
+
+BOOL SetFileAttributes(LPCTSTR fileName, DWORD attributes)
+{
+    const std::string name = SystemPath(fileName);
+    struct stat info {};
+    if (name.empty() || ::stat(name.c_str(), &info) != 0)
+        return FALSE;
+    mode_t mode = info.st_mode & 07777;
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    else
+        mode |= S_IWUSR;
+    return ::chmod(name.c_str(), mode) == 0 ? TRUE : FALSE;
+}

@@ -13,3 +13,15 @@ BOOL MoveFileEx(LPCTSTR existingFileName, LPCTSTR newFileName, DWORD flags);
 BOOL DeleteFile(LPCTSTR fileName);
 // TRUE when the path names an existing file or folder.
 BOOL PathFileExists(LPCTSTR path);
+
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+
+// Read-only is a file without any write permission; INVALID_FILE_ATTRIBUTES for a path
+// that does not exist.
+DWORD GetFileAttributes(LPCTSTR fileName);
+// FILE_ATTRIBUTE_READONLY takes every write permission away; without it the owner may write.
+// Other attributes are ignored. FALSE on failure.
+BOOL SetFileAttributes(LPCTSTR fileName, DWORD attributes);

@@ -1,5 +1,6 @@
 // Default window processing, window classes and the default non-client area.
 #include "ui/ResourceModule.h"
+#include "ui/detail/ControlState.h"
 #include "ui/detail/WindowState.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 
 namespace ui::detail {
 
-LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 namespace {
 
@@ -36,17 +36,17 @@ struct ClassTable {
         };
         add(L"AfxWnd", WidgetKind::Plain, CS_DBLCLKS, -1, DefWindowProcW);
         add(L"#32770", WidgetKind::Plain, CS_DBLCLKS | CS_SAVEBITS, COLOR_BTNFACE, DefWindowProcW);
-        add(L"Button", WidgetKind::Button, CS_DBLCLKS, -1, ControlProc);
-        add(L"Static", WidgetKind::Static, CS_DBLCLKS, -1, ControlProc);
-        add(L"Edit", WidgetKind::Edit, CS_DBLCLKS, -1, ControlProc);
-        add(L"ListBox", WidgetKind::ListBox, CS_DBLCLKS, -1, ControlProc);
-        add(L"ComboBox", WidgetKind::ComboBox, CS_DBLCLKS, -1, ControlProc);
-        add(L"ScrollBar", WidgetKind::ScrollBar, CS_DBLCLKS, -1, ControlProc);
-        add(L"msctls_trackbar32", WidgetKind::Slider, 0, -1, ControlProc);
-        add(L"msctls_progress32", WidgetKind::Progress, 0, -1, ControlProc);
-        add(L"SysTabControl32", WidgetKind::Tab, CS_DBLCLKS, -1, ControlProc);
-        add(L"SysListView32", WidgetKind::ListView, CS_DBLCLKS, -1, ControlProc);
-        add(L"SysTreeView32", WidgetKind::TreeView, CS_DBLCLKS, -1, ControlProc);
+        add(L"Button", WidgetKind::Button, CS_DBLCLKS, -1, ButtonProc);
+        add(L"Static", WidgetKind::Static, CS_DBLCLKS, -1, StaticProc);
+        add(L"Edit", WidgetKind::Edit, CS_DBLCLKS, -1, EditProc);
+        add(L"ListBox", WidgetKind::ListBox, CS_DBLCLKS, -1, ListBoxProc);
+        add(L"ComboBox", WidgetKind::ComboBox, CS_DBLCLKS, -1, ComboBoxProc);
+        add(L"ScrollBar", WidgetKind::ScrollBar, CS_DBLCLKS, -1, ScrollBarProc);
+        add(L"msctls_trackbar32", WidgetKind::Slider, 0, -1, TrackBarProc);
+        add(L"msctls_progress32", WidgetKind::Progress, 0, -1, ProgressProc);
+        add(L"SysTabControl32", WidgetKind::Tab, CS_DBLCLKS, -1, TabProc);
+        add(L"SysListView32", WidgetKind::ListView, CS_DBLCLKS, -1, ListViewProc);
+        add(L"SysTreeView32", WidgetKind::TreeView, CS_DBLCLKS, -1, TreeViewProc);
     }
 };
 

@@ -1,6 +1,7 @@
 // Qt events become window messages: painting, mouse, keys, focus, geometry; capture, mouse
 // tracking and synthesised input.
 #include "ui/detail/Host.h"
+#include "ui/detail/ControlState.h"
 #include "ui/detail/WindowState.h"
 
 #include <QApplication>
@@ -260,6 +261,7 @@ bool DispatchQtEvent(HWND hwnd, QWidget* widget, QEvent* e, const std::function<
             SendMessageW(hwnd, WM_NCPAINT, 1, 0);
         }
         bool nativePainted = false;
+        if ((w = FindWindowObj(hwnd)) && native && !w->update.isEmpty()) ApplyParentColors(*w);
         if ((w = FindWindowObj(hwnd)) && !w->update.isEmpty()) {
             FrameGuard guard(hwnd, WM_PAINT, [&] {
                 nativePainted = native;
@@ -509,6 +511,9 @@ void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR)
         if (vk >= 'A' && vk <= 'Z') text = QChar(g_keys[VK_SHIFT] ? vk : vk + 32);
         else if (vk >= '0' && vk <= '9') text = QChar(vk);
         else if (vk == VK_SPACE) text = QStringLiteral(" ");
+        else if (vk == VK_OEM_PERIOD || vk == VK_DECIMAL) text = QStringLiteral(".");
+        else if (vk == VK_OEM_MINUS || vk == VK_SUBTRACT) text = QStringLiteral("-");
+        else if (vk == VK_OEM_COMMA) text = QStringLiteral(",");
     }
     QKeyEvent ke(up ? QEvent::KeyRelease : QEvent::KeyPress, QtKey(vk), mods, scan, vk, 0, text);
     QApplication::sendEvent(w->widget, &ke);

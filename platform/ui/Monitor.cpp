@@ -160,44 +160,6 @@ int GetSystemMetrics(int index)
     }
 }
 
-int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
-{
-    EnsureApplication();
-    const UINT kind = type & 0xF;
-    const int defaults[] = {IDOK, IDOK, IDABORT, IDYES, IDYES, IDRETRY};
-    const int second[] = {IDOK, IDCANCEL, IDRETRY, IDNO, IDNO, IDCANCEL};
-    const int answer = kind < 6 ? ((type & MB_DEFBUTTON2) ? second[kind] : defaults[kind]) : IDOK;
-    // Without a display (test runs) nobody can answer: the default button is the answer.
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return answer;
-    QMessageBox box;
-    box.setWindowTitle(QString::fromWCharArray(caption ? caption : L"Error"));
-    box.setText(QString::fromWCharArray(text ? text : L""));
-    (void)owner;
-    using B = QMessageBox::StandardButton;
-    struct Pair { B b; int id; };
-    std::vector<Pair> buttons;
-    switch (kind) {
-    case MB_OKCANCEL: buttons = {{B::Ok, IDOK}, {B::Cancel, IDCANCEL}}; break;
-    case MB_ABORTRETRYIGNORE: buttons = {{B::Abort, IDABORT}, {B::Retry, IDRETRY}, {B::Ignore, IDIGNORE}}; break;
-    case MB_YESNOCANCEL: buttons = {{B::Yes, IDYES}, {B::No, IDNO}, {B::Cancel, IDCANCEL}}; break;
-    case MB_YESNO: buttons = {{B::Yes, IDYES}, {B::No, IDNO}}; break;
-    case MB_RETRYCANCEL: buttons = {{B::Retry, IDRETRY}, {B::Cancel, IDCANCEL}}; break;
-    default: buttons = {{B::Ok, IDOK}}; break;
-    }
-    QMessageBox::StandardButtons all;
-    for (auto& p : buttons) all |= p.b;
-    box.setStandardButtons(all);
-    const UINT icon = type & 0xF0;
-    box.setIcon(icon == MB_ICONHAND ? QMessageBox::Critical : icon == MB_ICONQUESTION ? QMessageBox::Question
-                : icon == MB_ICONEXCLAMATION ? QMessageBox::Warning : icon == MB_ICONASTERISK ? QMessageBox::Information
-                : QMessageBox::NoIcon);
-    const int pressed = box.exec();
-    for (auto& p : buttons)
-        if (pressed == static_cast<int>(p.b)) return p.id;
-    return kind == MB_OK ? IDOK : IDCANCEL;
-}
-
 BOOL MessageBeep(UINT) { QApplication::beep(); return TRUE; }
 
 BOOL SetRect(RECT* r, int l, int t, int rr, int b)

@@ -1,6 +1,7 @@
 // Device contexts of windows, invalidation and painting, window scroll bars.
 #include "ui/detail/WindowState.h"
 
+#include <QAbstractScrollArea>
 #include <QWidget>
 #include <QWindow>
 
@@ -48,6 +49,12 @@ HDC MakeWindowDc(HWND hwnd, bool whole, const std::optional<QRegion>& bounds)
 QRect ClientBox(const WindowObj& w) { return QRect(0, 0, w.client.width(), w.client.height()); }
 
 QRect FromRect(const RECT& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+
+// Scrolling controls paint their items in a viewport of their own, which has to hear of it too.
+void UpdateViewport(QWidget* widget)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) area->viewport()->update();
+}
 
 }  // namespace
 
@@ -111,7 +118,10 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
     const QRect r = rect ? FromRect(*rect) & ClientBox(*w) : ClientBox(*w);
     w->update |= r;
     w->erase = w->erase || erase;
-    if (w->widget) w->widget->update(r.translated(w->client.topLeft()));
+    if (w->widget) {
+        w->widget->update(r.translated(w->client.topLeft()));
+        UpdateViewport(w->widget);
+    }
     return TRUE;
 }
 
@@ -123,7 +133,10 @@ BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
     const QRegion add = r ? (r->region & ClientBox(*w)) : QRegion(ClientBox(*w));
     w->update |= add;
     w->erase = w->erase || erase;
-    if (w->widget) w->widget->update(add.translated(w->client.topLeft()));
+    if (w->widget) {
+        w->widget->update(add.translated(w->client.topLeft()));
+        UpdateViewport(w->widget);
+    }
     return TRUE;
 }
 

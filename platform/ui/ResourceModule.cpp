@@ -100,7 +100,10 @@ HINSTANCE AfxLoadResourceModule(LPCWSTR fileName)
             ++list[i]->loads;
             return HandleOf(i);
         }
-    const QFileInfo info(path);
+    QFileInfo info(path);
+    // A module of data only is a folder named without the library extension ("Res/Name").
+    if (!info.isDir() && info.suffix().compare(QLatin1String("dll"), Qt::CaseInsensitive) == 0)
+        info = QFileInfo(info.path() + QLatin1Char('/') + info.completeBaseName());
     if (!info.isDir()) return nullptr;
     const QString folder = info.canonicalFilePath();
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -173,3 +176,14 @@ HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name)
     }
     return BitmapFromImage(img);
 }
+
+namespace ui::detail {
+
+QString ResourceModuleFolder(HINSTANCE module)
+{
+    std::lock_guard lock(All().mutex);
+    const Module* m = Find(module);
+    return m ? m->folder : QString();
+}
+
+}  // namespace ui::detail

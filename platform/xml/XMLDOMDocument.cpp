@@ -132,6 +132,23 @@ IXMLDOMElementPtr IXMLDOMDocumentPtr::createElement(const CString& tagName)
     return IXMLDOMElementPtr(DocumentData::Wrap(m_doc, node));
 }
 
+IXMLDOMNodePtr IXMLDOMDocumentPtr::importNode(const IXMLDOMNodePtr& node, VARIANT_BOOL deep)
+{
+    DocumentData& data = DataOrThrow(*this);
+    if (!node)
+        _com_issue_error(E_POINTER);
+    const pugi::xml_node source = DocumentData::NodeOf(node);
+    if (DocumentData::AttributeOf(node) || source.type() == pugi::node_document)
+        _com_issue_error(E_NOTIMPL, L"Only elements and character data can be copied.");
+    pugi::xml_node staging = data.Staging();
+    if (deep != VARIANT_FALSE || source.type() != pugi::node_element)
+        return DocumentData::Wrap(m_doc, staging.append_copy(source));
+    pugi::xml_node copy = staging.append_child(source.name());
+    for (pugi::xml_attribute attribute : source.attributes())
+        copy.append_copy(attribute);
+    return DocumentData::Wrap(m_doc, copy);
+}
+
 IXMLDOMTextPtr IXMLDOMDocumentPtr::createTextNode(const CString& text)
 {
     DocumentData& data = DataOrThrow(*this);

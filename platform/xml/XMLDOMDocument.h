@@ -29,6 +29,9 @@ public:
                                                                 const CString& data);
 
     IXMLDOMElementPtr GetdocumentElement() const;
+    // A detached copy, in this document, of an element or character-data node of any
+    // document, with its descendants when deep is true.
+    IXMLDOMNodePtr importNode(const IXMLDOMNodePtr& node, VARIANT_BOOL deep);
 
     // Replace the content; VARIANT_FALSE with the reason in GetparseError on failure, which
     // leaves the document empty (nodes taken from the old content stay valid).

@@ -383,16 +383,7 @@ IXMLDOMNodePtr IXMLDOMNodePtr::replaceChild(const IXMLDOMNodePtr& newChild,
 IXMLDOMNodePtr IXMLDOMNodePtr::cloneNode(VARIANT_BOOL deep) const
 {
     CheckNotNull();
-    pugi::xml_node node = DocumentData::NodeOf(*this);
-    if (DocumentData::AttributeOf(*this) || node.type() == pugi::node_document)
-        _com_issue_error(E_NOTIMPL, L"Only elements and character data can be cloned.");
-    pugi::xml_node staging = m_doc->Staging();
-    if (deep != VARIANT_FALSE || node.type() != pugi::node_element)
-        return DocumentData::Wrap(m_doc, staging.append_copy(node));
-    pugi::xml_node copy = staging.append_child(node.name());
-    for (pugi::xml_attribute attribute : node.attributes())
-        copy.append_copy(attribute);
-    return DocumentData::Wrap(m_doc, copy);
+    return IXMLDOMDocumentPtr(DocumentData::WrapDocument(m_doc)).importNode(*this, deep);
 }
 
 namespace {

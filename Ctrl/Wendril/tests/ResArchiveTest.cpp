@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "Wendril/EXButtonTheme.h"
 #include "Wendril/EXResMngr.h"
 #include "Wendril/RFont.h"
 #include "Wendril/RFontSet.h"
@@ -203,6 +204,11 @@ TEST_F(ResArchiveTest, RoundTripKeepsEveryElement)
     EXPECT_EQ(loaded.GetThemeIndex(902u), 1);
     EXPECT_EQ(loaded.GetThemeIndex(L"ByName"), 2);
     EXPECT_EQ(loaded.GetTheme(902u), nullptr);
+    // A control's theme reads back default-constructed, whatever the saved theme held.
+    const auto* button = dynamic_cast<const CEXButtonTheme*>(loaded.GetTheme(901u));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->m_nMarginX, 2);
+    EXPECT_EQ(button->m_pFontSetPush, nullptr);
     EXPECT_EQ(loaded.GetTheme(L"ByName"), nullptr);
 
     // Saving the loaded registry writes the same file, so nothing was lost or changed.

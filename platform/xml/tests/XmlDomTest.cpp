@@ -99,6 +99,23 @@ TEST(XmlDom, RemovedNodesStayUsableAndCanBeAppendedAgain)
     EXPECT_EQ(doc->GetchildNodes()->Getlength(), 2);  // the instruction and DICOM only
 }
 
+TEST(XmlDom, ImportedNodesAreDetachedCopiesInTheImportingDocument)
+{
+    IXMLDOMDocumentPtr source = IXMLDOMDocumentPtr::Create();
+    ASSERT_EQ(source->loadXML(L"<a k=\"1\"><b>t</b></a>"), VARIANT_TRUE);
+    IXMLDOMDocumentPtr target = IXMLDOMDocumentPtr::Create();
+    target->appendChild(target->createElement(L"r"));
+    IXMLDOMNodePtr deep = target->importNode(source->GetdocumentElement(), VARIANT_TRUE);
+    EXPECT_FALSE(deep->GetparentNode());
+    EXPECT_THROW(target->GetdocumentElement()->appendChild(source->GetdocumentElement()), _com_error);
+    target->GetdocumentElement()->appendChild(deep);
+    target->GetdocumentElement()->appendChild(target->importNode(source->GetdocumentElement(), VARIANT_FALSE));
+    EXPECT_EQ(target->GetdocumentElement()->Getxml(), CString(L"<r><a k=\"1\"><b>t</b></a><a k=\"1\"/></r>"));
+    EXPECT_EQ(source->GetdocumentElement()->Getxml(), CString(L"<a k=\"1\"><b>t</b></a>"));
+    EXPECT_THROW(target->importNode(source, VARIANT_TRUE), _com_error);
+    EXPECT_THROW(target->importNode(nullptr, VARIANT_TRUE), _com_error);
+}
+
 TEST(XmlDom, InterfaceQueriesGiveNullForOtherNodeTypes)
 {
     IXMLDOMDocumentPtr doc = BuildSample();

@@ -1,0 +1,18 @@
+#include "Wendril/EXFrameWndTheme.h"
+
+CEXFrameWndTheme::~CEXFrameWndTheme() = default;
+
+void CEXFrameWndTheme::Empty() {}
+
+// The theme has no contents in the registry file: it reads back default-constructed.
+void CEXFrameWndTheme::Serialize(CArchive&, CEXResMngr*) {}
+
+void CEXFrameWndTheme::FitToZoom(float zoom)
+{
+    if (zoom == 1.0f)
+        return;
+    m_nBorderWidth = static_cast<UINT>(m_nBorderWidth * zoom);
+    m_nCaptionHeight = static_cast<UINT>(m_nCaptionHeight * zoom);
+    m_nSysButtonGap = static_cast<UINT>(m_nSysButtonGap * zoom);
+    m_nSysButtonRightMargin = static_cast<UINT>(m_nSysButtonRightMargin * zoom);
+}

@@ -1,0 +1,167 @@
+#include "ControlTestKit.h"
+
+#include "TestSupport.h"
+
+#include "Wendril/IImage.h"
+#include "Wendril/RFont.h"
+#include "Wendril/RFontSet.h"
+#include "Wendril/RImage.h"
+#include "Wendril/RImageMap.h"
+#include "ui/Brush.h"
+#include "ui/PaintDC.h"
+#include "ui/WinApp.h"
+
+#include <chrono>
+#include <thread>
+
+void PumpMessages(int ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        for (int i = 0; i < 3; ++i) AfxPumpPendingMessages();
+        if (ms) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < until);
+}
+
+void MouseTo(CWnd& wnd, CPoint client)
+{
+    wnd.ClientToScreen(&client);
+    SetCursorPos(client.x, client.y);
+    mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+    PumpMessages();
+}
+
+void LeftButton(bool down)
+{
+    mouse_event(down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    PumpMessages();
+}
+
+void Wheel(int delta)
+{
+    mouse_event(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(delta), 0);
+    PumpMessages();
+}
+
+CTestHost::CTestHost()
+{
+    CreateEx(0, L"AfxWnd", L"Host", WS_POPUP | WS_VISIBLE, 40, 40, 400, 300, nullptr, nullptr);
+    UpdateWindow();
+    PumpMessages();
+}
+
+CTestHost::~CTestHost()
+{
+    if (m_hWnd) DestroyWindow();
+}
+
+int CTestHost::CountCommands(WPARAM wParam, LPARAM lParam) const
+{
+    int n = 0;
+    for (const Message& m : messages) n += m.message == WM_COMMAND && m.wParam == wParam && m.lParam == lParam;
+    return n;
+}
+
+int CTestHost::Count(UINT message) const
+{
+    int n = 0;
+    for (const Message& m : messages) n += m.message == message;
+    return n;
+}
+
+LRESULT CTestHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND || std::find(watched.begin(), watched.end(), message) != watched.end())
+        messages.push_back({message, wParam, lParam});
+    if (message == WM_PAINT) {
+        CPaintDC dc(this);
+        CRect r;
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, kFill);
+        return 0;
+    }
+    if (message == WM_ERASEBKGND) return 1;
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+CControlKit::CControlKit() { m_mngr.SetResModuleNm(TestBitmapLibraryName()); }
+
+CRImageMap* CControlKit::Face(int row)
+{
+    return m_mngr.RegRImageMapAfterCreate(CString(), m_next++, kBitmapFaces, CSize(10, 10), 0, row);
+}
+
+IImage* CControlKit::Mark()
+{
+    return m_mngr.RegRImageAfterCreate(CString(), m_next++, kBitmapFaces, CSize(10, 10), 0, 0);
+}
+
+CRFont* CControlKit::Font(COLORREF color, int size)
+{
+    CString name;
+    name.Format(L"font%u", m_next++);
+    return m_mngr.RegRFontAfterCreate(name, L"DejaVu Sans", size, color, 0, 0, 0x22, CSize());
+}
+
+CRFontSet* CControlKit::FontSet(COLORREF normal, COLORREF hover, COLORREF pressed, COLORREF disabled)
+{
+    auto* set = new CRFontSet;
+    const COLORREF colors[4] = {normal, hover, pressed, disabled};
+    for (int state = 0; state < 4; ++state) set->SetFont(state, Font(colors[state]));
+    CString name;
+    name.Format(L"set%u", m_next++);
+    m_mngr.RegFontSet(name, set);
+    return set;
+}
+
+CScreenShot::CScreenShot(CWnd& wnd)
+{
+    wnd.UpdateWindow();
+    PumpMessages();
+    RECT r{};
+    wnd.GetClientRect(&r);
+    POINT origin{0, 0};
+    wnd.ClientToScreen(&origin);
+    m_width = r.right;
+    m_height = r.bottom;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, m_width, m_height);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, m_width, m_height, screen, origin.x, origin.y, SRCCOPY);
+    m_pixels.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x) m_pixels[static_cast<std::size_t>(y * m_width + x)] = GetPixel(mem, x, y);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+}
+
+COLORREF CScreenShot::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return CLR_INVALID;
+    return m_pixels[static_cast<std::size_t>(y * m_width + x)];
+}
+
+int CScreenShot::Count(const CRect& area, COLORREF color) const
+{
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) n += At(x, y) == color;
+    return n;
+}
+
+CRect CScreenShot::Box(const CRect& area, COLORREF color) const
+{
+    CRect box(10000, 10000, -1, -1);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (At(x, y) == color) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box.right < 0 ? CRect() : box;
+}

@@ -1,0 +1,231 @@
+// The registration of the three resource managers: the same ids in each, fonts, grips and
+// themes sized by each manager's zoom, themes that name elements registered before them,
+// and a missing bitmap module or manager that does not stop the start.
+#include "Res/XResRegistration.h"
+
+#include "Wendril/EXButtonTheme.h"
+#include "Wendril/EXDialogTheme.h"
+#include "Wendril/EXEditTheme.h"
+#include "Wendril/EXListCtrlTheme.h"
+#include "Wendril/EXMultiSliderCtrlTheme.h"
+#include "Wendril/EXPropertyPageTheme.h"
+#include "Wendril/EXPropertySheetExTheme.h"
+#include "Wendril/EXResMngr.h"
+#include "Wendril/EXTabCtrlTheme.h"
+#include "Wendril/IImage.h"
+#include "Wendril/RFont.h"
+#include "Wendril/RFontSet.h"
+#include "Wendril/RGrip.h"
+#include "Wendril/ResMessage.h"
+#include "ui/MessageBoxAnswers.h"
+#include "ui/User.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Managers {
+    CEXResMngr normal, high, veryHigh;
+};
+Managers* g_managers = nullptr;
+
+void* Lookup(UINT id)
+{
+    switch (id) {
+    case 1008: return &g_managers->normal;
+    case 1012: return &g_managers->high;
+    case 1011: return &g_managers->veryHigh;
+    default: return nullptr;
+    }
+}
+
+// The three managers filled as start-up fills them, from the given program folder.
+class ResRegistrationTest : public ::testing::Test {
+protected:
+    void Fill(const CString& programFolder)
+    {
+        m_managers = std::make_unique<Managers>();
+        g_managers = m_managers.get();
+        CResMessage::SetCollector(&m_messages);
+        CXResRegistration registration(Lookup, programFolder);
+        EXPECT_EQ(registration.InitResMngr(1008, L"Relvane.dll", 1.0f), 1);
+        EXPECT_EQ(registration.InitResMngr(1012, L"Relvane3M.dll", 1.2f), 1);
+        EXPECT_EQ(registration.InitResMngr(1011, L"Relvane5M.dll", 1.6f), 1);
+        CResMessage::SetCollector(nullptr);
+    }
+    void TearDown() override { g_managers = nullptr; }
+
+    std::vector<CEXResMngr*> All() const
+    {
+        return {&m_managers->normal, &m_managers->high, &m_managers->veryHigh};
+    }
+
+    std::unique_ptr<Managers> m_managers;
+    std::vector<CString> m_messages;
+};
+
+template <typename Get>
+int CountOf(Get get)
+{
+    int count = 0;
+    while (get(count) != nullptr)
+        ++count;
+    return count;
+}
+
+const UINT kThemeOrder[] = {
+    905000022, 905000032, 918000022, 907000022, 907000122, 907000222, 907000322, 914000101, 914000021,
+    914000022, 901000400, 901000312, 901000322, 901000332, 901000012, 901000022, 901000032, 901000500,
+    901000102, 901000201, 901000701, 901000600, 901000812, 901000822, 902000022, 902000032, 902000112,
+    902000122, 902000132, 902000201, 902000312, 902000322, 902000402, 902000592, 902000692, 912000011,
+    912000012, 912000013, 912000021, 912000022, 912000023, 912000031, 912000032, 912000033, 915000022,
+    915000231, 915000131, 903000022, 910000022, 916000022, 909000022, 908000022, 908000122, 913000022,
+    917000022, 917000122, 904000011, 904000012, 904000013, 904000021, 904000022, 904000023, 904000031,
+    904000032, 904000033, 904000024};
+
+} // namespace
+
+TEST_F(ResRegistrationTest, EveryManagerHoldsTheSameIdsSizedByItsZoom)
+{
+    Fill(PELIDOR_PROGRAM_DIR);
+    EXPECT_TRUE(m_messages.empty()) << (m_messages.empty() ? "" : CStringA(m_messages[0]).GetString());
+    const int fonts[] = {8, 9, 12};
+    const int wideFonts[] = {12, 13, 16};
+    const int hitSpots[] = {6, 7, 9};
+    const int borders[] = {4, 4, 6};
+    for (int i = 0; i < 3; ++i) {
+        CEXResMngr& res = *All()[static_cast<size_t>(i)];
+        EXPECT_EQ(CountOf([&](int n) { return res.GetThemeByIndex(n); }), 66);
+        EXPECT_EQ(CountOf([&](int n) { return res.GetFontByIndex(n); }), 203);
+        ASSERT_NE(res.GetFont(200000212), nullptr);
+        EXPECT_EQ(res.GetFont(200000212)->GetSize(), fonts[i]);
+        EXPECT_EQ(res.GetFont(L"RES_FONT_BASIC_LIGHT")->GetSize(), fonts[i]);
+        EXPECT_EQ(res.GetFont(201040112)->GetSize(), wideFonts[i]);
+        EXPECT_EQ(res.GetFont(201040232)->GetSize(), wideFonts[i]);
+        EXPECT_EQ(res.GetFont(201000132)->GetShift(), CSize(1, 1));
+        EXPECT_EQ(res.GetFont(201000122)->GetShift(), CSize(0, 0));
+        EXPECT_EQ(res.GetFont(200000232)->GetTextColor(), res.GetColor(100002230));
+        EXPECT_EQ(res.GetColor(100001100), RGB(0x4C, 0x4D, 0x61));
+        auto* grip = dynamic_cast<CRGrip*>(res.GetImage(515002010));
+        ASSERT_NE(grip, nullptr);
+        EXPECT_EQ(grip->GetHitspot(), CPoint(hitSpots[i], hitSpots[i]));
+        auto* dialog = dynamic_cast<CEXDialogTheme*>(res.GetTheme(903000022));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(static_cast<int>(dialog->m_nBorderWidth), borders[i]);
+        // Cut from the module's bitmaps: a 4 x 4 grid of 16-pixel cells at zoom 1.
+        const int cell = static_cast<int>(16 * res.GetZoom());
+        EXPECT_EQ(res.GetImage(1010206000)->GetSize(), CSize(cell, cell));
+        EXPECT_EQ(res.GetImage(L"RES_BMP_BTN_EXCHANGE_ARROW")->GetSize(), CSize(cell, cell));
+        for (UINT id : {5003000u, 501001110u, 6607003u, 504001300u, 515015010u})
+            EXPECT_GT(res.GetImage(id)->GetSize().cx, 0) << id;
+        // The edit sets were registered twice with the same fonts.
+        EXPECT_EQ(res.GetFontSet(304000202)->GetFont(0), res.GetFont(204000212));
+    }
+}
+
+TEST_F(ResRegistrationTest, ThemesAreRegisteredInOrderFromElementsBeforeThem)
+{
+    Fill(PELIDOR_PROGRAM_DIR);
+    CEXResMngr& res = m_managers->high;
+    for (int i = 0; i < 66; ++i)
+        EXPECT_EQ(res.GetThemeIndex(kThemeOrder[i]), i) << kThemeOrder[i];
+
+    auto* list = dynamic_cast<CEXListCtrlTheme*>(res.GetTheme(907000022));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->m_pHeaderTheme, res.GetTheme(905000022));
+    EXPECT_EQ(list->m_pScrollBarTheme, res.GetTheme(918000022));
+    EXPECT_EQ(list->m_pFont, res.GetFont(207000212));
+    EXPECT_EQ(list->m_crGridLine, res.GetColor(107002202));
+    EXPECT_EQ(list->m_pImageCheckBox, res.GetImage(5330100));
+    EXPECT_EQ(list->m_crSelTextNoFocus, res.GetColor(107006202));
+
+    auto* dark = dynamic_cast<CEXButtonTheme*>(res.GetTheme(901000032));
+    ASSERT_NE(dark, nullptr);
+    EXPECT_EQ(dark->m_crLightLine, res.GetColor(101003300));
+    EXPECT_EQ(dark->m_pFontSetPush, res.GetFontSet(301000302));
+    EXPECT_EQ(dark->m_pFontSetCheck, res.GetFontSet(300000302));
+    EXPECT_EQ(dark->m_pImagePushBk, res.GetImage(501001310));
+    EXPECT_EQ(dark->m_pImagePushIndeterminate, res.GetImage(501001240));
+    EXPECT_EQ(dark->m_pImageCheckMark, res.GetImage(5660100));
+    EXPECT_EQ(dark->m_nMarginX, 0);
+
+    auto* slider = dynamic_cast<CEXMultiSliderCtrlTheme*>(res.GetTheme(915000022));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->m_pFontLabel, res.GetFont(L"RES_FONT_BASIC_TAB"));
+    EXPECT_EQ(slider->m_pGripIndicator, res.GetImage(515005010));
+    EXPECT_EQ(slider->m_nLabelHeight, 10u);  // 9 fitted to the zoom 1.2
+
+    auto* tab = dynamic_cast<CEXTabCtrlTheme*>(res.GetTheme(914000021));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->m_pFontNormal, res.GetFont(214002211));
+    EXPECT_EQ(tab->m_pImageTab, res.GetImage(6302002));
+
+    auto* sheet = dynamic_cast<CEXPropertySheetExTheme*>(res.GetTheme(916000022));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->m_pPageListTheme, res.GetTheme(907000122));
+    EXPECT_EQ(static_cast<ITheme*>(sheet->m_pDialogTheme), res.GetTheme(903000022));
+    auto* page = dynamic_cast<CEXPropertyPageTheme*>(res.GetTheme(909000022));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_pStaticTheme, res.GetTheme(912000022));
+    EXPECT_EQ(page->m_pButtonTheme, res.GetTheme(901000022));
+
+    auto* edit = dynamic_cast<CEXEditTheme*>(res.GetTheme(904000022));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->m_pFont, res.GetFont(204000212));
+    EXPECT_EQ(edit->m_crBk, RGB(0xDB, 0xDF, 0xF2));
+    EXPECT_EQ(dynamic_cast<CEXEditTheme*>(res.GetTheme(904000024))->m_pFont, nullptr);
+
+    // Every theme a theme names was registered before it.
+    struct Reference {
+        UINT theme, named;
+    };
+    for (const Reference& ref : {Reference{907000022, 905000022}, Reference{903000022, 912000022},
+                                 Reference{903000022, 901000022}, Reference{910000022, 914000021},
+                                 Reference{916000022, 907000122}, Reference{909000022, 901000022}})
+        EXPECT_LT(res.GetThemeIndex(ref.named), res.GetThemeIndex(ref.theme));
+}
+
+TEST_F(ResRegistrationTest, MissingModulesStillRegisterEverything)
+{
+    const std::string empty = std::string(PELIDOR_TEST_TMP) + "/no-modules";
+    std::filesystem::create_directories(empty);
+    Fill(CString(empty.c_str()));
+    ASSERT_EQ(m_messages.size(), 3u);
+    EXPECT_EQ(m_messages[0], CString(L"Can not find Resource file!!"));
+    for (CEXResMngr* res : All()) {
+        EXPECT_EQ(CountOf([&](int n) { return res->GetThemeByIndex(n); }), 66);
+        EXPECT_EQ(CountOf([&](int n) { return res->GetFontByIndex(n); }), 203);
+        ASSERT_NE(res->GetImage(1010206000), nullptr);
+        EXPECT_EQ(res->GetImage(1010206000)->GetSize(), CSize(0, 0));
+        EXPECT_NE(res->GetImage(515015010), nullptr);
+    }
+}
+
+TEST_F(ResRegistrationTest, NoManagerOrNoFolderStopsOnlyThatManager)
+{
+    struct Seen {
+        std::vector<CString> texts;
+    } seen;
+    SetMessageBoxHook(
+        [](LPCWSTR text, LPCWSTR, UINT, void* user) {
+            static_cast<Seen*>(user)->texts.emplace_back(text);
+            return IDOK;
+        },
+        &seen);
+    m_managers = std::make_unique<Managers>();
+    g_managers = m_managers.get();
+    CXResRegistration registration(Lookup, PELIDOR_PROGRAM_DIR);
+    EXPECT_EQ(registration.InitResMngr(1009, L"Relvane.dll", 1.0f), 0);
+    ASSERT_EQ(seen.texts.size(), 1u);
+    EXPECT_EQ(seen.texts[0], CString(L"can not get pointer of ResMngr!!"));
+    CXResRegistration withoutFolder(Lookup, CString());
+    EXPECT_EQ(withoutFolder.InitResMngr(1008, L"Relvane.dll", 1.0f), 0);
+    EXPECT_EQ(m_managers->normal.GetTheme(903000022), nullptr);
+    SetMessageBoxHook(nullptr, nullptr);
+    EXPECT_EQ(registration.RegColorToResMngr(nullptr), 0);
+    EXPECT_EQ(registration.RegThemeToResMngr(nullptr), 0);
+}

@@ -1,0 +1,145 @@
+#include "ui/FileDialog.h"
+
+#include "ui/detail/Application.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <mutex>
+
+namespace filedialog_detail {
+
+struct Hook {
+    std::mutex mutex;
+    FileDialogHook hook = nullptr;
+    void* user = nullptr;
+};
+
+Hook& TheHook()
+{
+    static Hook h;
+    return h;
+}
+
+QString ToQt(const CString& text)
+{
+    return QString::fromWCharArray(text.GetString(), text.GetLength());
+}
+
+CString FromQt(const QString& text)
+{
+    return CString(text.toStdWString());
+}
+
+// The "desc|pattern|" pairs of the class library's filter.
+QStringList FilterPairs(const CString& filter)
+{
+    QStringList parts = ToQt(filter).split(QLatin1Char('|'));
+    while (!parts.isEmpty() && parts.last().isEmpty())
+        parts.removeLast();
+    return parts;
+}
+
+} // namespace filedialog_detail
+
+void SetFileDialogHook(FileDialogHook hook, void* user)
+{
+    auto& h = filedialog_detail::TheHook();
+    std::lock_guard lock(h.mutex);
+    h.hook = hook;
+    h.user = user;
+}
+
+CFileDialog::CFileDialog(BOOL openFileDialog, LPCWSTR defaultExt, LPCWSTR fileName, DWORD flags, LPCWSTR filter,
+                         CWnd* parent, DWORD, BOOL)
+    : m_open(openFileDialog), m_defaultExt(defaultExt), m_path(fileName), m_filter(filter)
+{
+    m_ofn.Flags = flags;
+    m_pParentWnd = parent;
+}
+
+CString CFileDialog::GetQtFilter() const
+{
+    const QStringList parts = filedialog_detail::FilterPairs(m_filter);
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString& description = parts[i];
+        // Qt reads the patterns from the parentheses that end a filter.
+        filters << (description.endsWith(QLatin1Char(')')) && description.contains(QLatin1Char('('))
+                        ? description.left(description.lastIndexOf(QLatin1Char('('))) + "(" + patterns + ")"
+                        : description + " (" + patterns + ")");
+    }
+    return filedialog_detail::FromQt(filters.join(QStringLiteral(";;")));
+}
+
+INT_PTR CFileDialog::DoModal()
+{
+    {
+        auto& h = filedialog_detail::TheHook();
+        std::unique_lock lock(h.mutex);
+        if (FileDialogHook hook = h.hook) {
+            void* user = h.user;
+            lock.unlock();
+            return hook(*this, user);
+        }
+    }
+    ui::detail::EnsureApplication();
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return IDCANCEL;
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(m_open ? ((m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile)
+                              : QFileDialog::AnyFile);
+    if (!m_open && !(m_ofn.Flags & OFN_OVERWRITEPROMPT))
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!m_defaultExt.IsEmpty())
+        dialog.setDefaultSuffix(filedialog_detail::ToQt(m_defaultExt));
+    dialog.setWindowTitle(m_ofn.lpstrTitle != nullptr ? QString::fromWCharArray(m_ofn.lpstrTitle)
+                          : m_open                  ? QStringLiteral("Open")
+                                                    : QStringLiteral("Save As"));
+    if (m_ofn.lpstrInitialDir != nullptr)
+        dialog.setDirectory(QString::fromWCharArray(m_ofn.lpstrInitialDir));
+    const QStringList filters = filedialog_detail::ToQt(GetQtFilter()).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = static_cast<int>(m_ofn.nFilterIndex) - 1;
+        dialog.selectNameFilter(filters.value(index >= 0 && index < filters.size() ? index : 0));
+    }
+    if (!m_path.IsEmpty())
+        dialog.selectFile(filedialog_detail::ToQt(m_path));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return IDCANCEL;
+    m_path = filedialog_detail::FromQt(dialog.selectedFiles().first());
+    return IDOK;
+}
+
+CString CFileDialog::GetFileName() const
+{
+    const int slash = m_path.ReverseFind(L'/');
+    return slash >= 0 ? m_path.Mid(slash + 1) : m_path;
+}
+
+CString CFileDialog::GetFileExt() const
+{
+    const CString name = GetFileName();
+    const int dot = name.ReverseFind(L'.');
+    return dot >= 0 ? name.Mid(dot + 1) : CString();
+}
+
+CString CFileDialog::GetFileTitle() const
+{
+    const CString name = GetFileName();
+    const int dot = name.ReverseFind(L'.');
+    return dot >= 0 ? name.Left(dot) : name;
+}
+
+CString CFileDialog::GetFolderPath() const
+{
+    const int slash = m_path.ReverseFind(L'/');
+    return slash >= 0 ? m_path.Left(slash) : CString();
+}

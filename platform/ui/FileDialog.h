@@ -1,0 +1,61 @@
+// The common file dialog: open or save one file, over Qt's file dialog. Filters use the
+// class library's form "Text files (*.txt)|*.txt|All Files (*.*)|*.*||".
+#pragma once
+
+#include "ui/Dialog.h"
+#include "ui/UiExport.h"
+
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+
+// The fields of the dialog's setup record that callers set before DoModal.
+struct OPENFILENAMEW {
+    DWORD Flags = 0;
+    LPCWSTR lpstrInitialDir = nullptr;
+    LPCWSTR lpstrTitle = nullptr;
+    DWORD nFilterIndex = 1;  // 1-based, as the caller's filter pairs are counted
+};
+using OPENFILENAME = OPENFILENAMEW;
+
+// Answers for file dialogs where nobody can answer them (tests): the hook gets the dialog
+// and sets the chosen path with SetPathName; it returns IDOK or IDCANCEL. Without a hook,
+// a dialog on the offscreen platform is cancelled.
+class CFileDialog;
+using FileDialogHook = int (*)(CFileDialog& dialog, void* user);
+PLATFORM_UI_EXPORT void SetFileDialogHook(FileDialogHook hook, void* user);
+
+class PLATFORM_UI_EXPORT CFileDialog : public CDialog {
+public:
+    explicit CFileDialog(BOOL openFileDialog, LPCWSTR defaultExt = nullptr, LPCWSTR fileName = nullptr,
+                         DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCWSTR filter = nullptr,
+                         CWnd* parent = nullptr, DWORD size = 0, BOOL vistaStyle = TRUE);
+
+    // IDOK with the chosen path, IDCANCEL when the user cancels.
+    INT_PTR DoModal() override;
+
+    CString GetPathName() const { return m_path; }
+    CString GetFileName() const;
+    CString GetFileExt() const;
+    CString GetFileTitle() const;
+    CString GetFolderPath() const;
+    void SetPathName(const CString& path) { m_path = path; }
+
+    BOOL IsOpenDialog() const { return m_open; }
+    const CString& GetDefaultExt() const { return m_defaultExt; }
+    // The filter as given, and as Qt's name filters ("desc (pattern)" joined by ";;").
+    const CString& GetFilter() const { return m_filter; }
+    CString GetQtFilter() const;
+
+    OPENFILENAME m_ofn;
+
+private:
+    BOOL m_open;
+    CString m_defaultExt;
+    CString m_path;
+    CString m_filter;
+};

@@ -1,0 +1,99 @@
+// List views (report mode): the messages of their family.
+#include "ui/CommonControls.h"
+#include "ui/detail/ControlState.h"
+
+#include <QTreeWidget>
+
+namespace ui::detail {
+
+LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    WindowObj* w = FindWindowObj(hwnd);
+    if (!w || !w->widget) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (const auto common = CommonControlMessage(*w, msg, wParam, lParam)) return *common;
+    QWidget* q = w->widget;
+    State& s = St(*w);
+    auto* v = qobject_cast<QTreeWidget*>(q);
+    const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+    const int count = v->topLevelItemCount();
+    switch (msg) {
+    case LVM_INSERTCOLUMNW: {
+        const auto* col = reinterpret_cast<const LVCOLUMNW*>(lParam);
+        if (!col) return -1;
+        auto* header = v->headerItem();
+        const int columns = v->property("pelidorColumns").toInt();
+        const int at = std::clamp(index, 0, columns);
+        v->setColumnCount(columns + 1);
+        for (int k = columns; k > at; --k) header->setText(k, header->text(k - 1));
+        header->setText(at, (col->mask & LVCF_TEXT) ? Q(col->pszText) : QString());
+        if (col->mask & LVCF_WIDTH) v->setColumnWidth(at, col->cx);
+        v->setProperty("pelidorColumns", columns + 1);
+        return at;
+    }
+    case LVM_INSERTITEMW: {
+        const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
+        if (!item) return -1;
+        Silent quiet(s);
+        auto* it = new QTreeWidgetItem;
+        if (item->mask & LVIF_TEXT) it->setText(0, Q(item->pszText));
+        if (item->mask & LVIF_PARAM) it->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(item->lParam));
+        const int at = std::clamp(item->iItem, 0, count);
+        v->insertTopLevelItem(at, it);
+        return at;
+    }
+    case LVM_SETITEMTEXTW:
+    case LVM_SETITEMW: {
+        const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
+        const int row = msg == LVM_SETITEMTEXTW ? index : item ? item->iItem : -1;
+        if (!item || row < 0 || row >= count) return FALSE;
+        QTreeWidgetItem* it = v->topLevelItem(row);
+        if (msg == LVM_SETITEMTEXTW || (item->mask & LVIF_TEXT)) it->setText(item->iSubItem, Q(item->pszText));
+        if (msg == LVM_SETITEMW && (item->mask & LVIF_PARAM)) it->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(item->lParam));
+        return TRUE;
+    }
+    case LVM_GETITEMTEXTW: {
+        auto* item = reinterpret_cast<LVITEMW*>(lParam);
+        if (!item || index < 0 || index >= count) return 0;
+        return CopyOut(v->topLevelItem(index)->text(item->iSubItem), item->pszText, item->cchTextMax);
+    }
+    case LVM_GETITEMW: {
+        auto* item = reinterpret_cast<LVITEMW*>(lParam);
+        if (!item || item->iItem < 0 || item->iItem >= count) return FALSE;
+        QTreeWidgetItem* it = v->topLevelItem(item->iItem);
+        if (item->mask & LVIF_TEXT) CopyOut(it->text(item->iSubItem), item->pszText, item->cchTextMax);
+        if (item->mask & LVIF_PARAM) item->lParam = static_cast<LPARAM>(it->data(0, Qt::UserRole).value<qlonglong>());
+        if (item->mask & LVIF_STATE) item->state = it->isSelected() ? LVIS_SELECTED : 0;
+        return TRUE;
+    }
+    case LVM_GETITEMCOUNT: return count;
+    case LVM_DELETEITEM:
+        if (index < 0 || index >= count) return FALSE;
+        { Silent quiet(s); delete v->takeTopLevelItem(index); }
+        return TRUE;
+    case LVM_DELETEALLITEMS: { Silent quiet(s); v->clear(); return TRUE; }
+    case LVM_GETNEXTITEM:
+        for (int k = index + 1; k < count; ++k) {
+            if (!(lParam & LVNI_SELECTED) || v->topLevelItem(k)->isSelected()) return k;
+        }
+        return -1;
+    case LVM_GETSELECTEDCOUNT: return static_cast<LRESULT>(v->selectedItems().size());
+    case LVM_SETITEMSTATE: {
+        const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
+        if (!item) return FALSE;
+        for (int k = 0; k < count; ++k) {
+            if (index != -1 && k != index) continue;
+            if (item->stateMask & LVIS_SELECTED) v->topLevelItem(k)->setSelected((item->state & LVIS_SELECTED) != 0);
+            if ((item->stateMask & LVIS_FOCUSED) && (item->state & LVIS_FOCUSED)) v->setCurrentItem(v->topLevelItem(k));
+        }
+        return TRUE;
+    }
+    case LVM_GETITEMSTATE:
+        if (index < 0 || index >= count) return 0;
+        return ((v->topLevelItem(index)->isSelected() ? LVIS_SELECTED : 0) |
+                (v->currentItem() == v->topLevelItem(index) ? LVIS_FOCUSED : 0)) & static_cast<UINT>(lParam);
+    default: break;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace ui::detail

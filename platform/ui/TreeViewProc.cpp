@@ -1,0 +1,105 @@
+// Tree views: the messages of their family.
+#include "ui/CommonControls.h"
+#include "ui/detail/ControlState.h"
+
+#include <QTreeWidget>
+
+namespace ui::detail {
+
+LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    WindowObj* w = FindWindowObj(hwnd);
+    if (!w || !w->widget) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (const auto common = CommonControlMessage(*w, msg, wParam, lParam)) return *common;
+    QWidget* q = w->widget;
+    State& s = St(*w);
+    auto* v = qobject_cast<QTreeWidget*>(q);
+    switch (msg) {
+    case TVM_INSERTITEMW: {
+        const auto* ins = reinterpret_cast<const TVINSERTSTRUCTW*>(lParam);
+        if (!ins) return 0;
+        QTreeWidgetItem* parent = ins->hParent == TVI_ROOT || !ins->hParent ? nullptr : TreeItem(s, ins->hParent);
+        if (ins->hParent && ins->hParent != TVI_ROOT && !parent) return 0;
+        auto* it = new QTreeWidgetItem;
+        if (ins->item.mask & TVIF_TEXT) it->setText(0, Q(ins->item.pszText));
+        if (ins->item.mask & TVIF_PARAM) it->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(ins->item.lParam));
+        Silent quiet(s);
+        const int n = parent ? parent->childCount() : v->topLevelItemCount();
+        int at = n;
+        if (ins->hInsertAfter == TVI_FIRST) at = 0;
+        else if (QTreeWidgetItem* after = TreeItem(s, ins->hInsertAfter))
+            at = (parent ? parent->indexOfChild(after) : v->indexOfTopLevelItem(after)) + 1;
+        if (parent) parent->insertChild(at, it);
+        else v->insertTopLevelItem(at, it);
+        const ULONG_PTR h = ++s.nextItem;
+        s.items[h] = it;
+        return static_cast<LRESULT>(h);
+    }
+    case TVM_DELETEITEM: {
+        auto h = reinterpret_cast<HTREEITEM>(lParam);
+        Silent quiet(s);
+        if (h == TVI_ROOT || !h) {
+            v->clear();
+            s.items.clear();
+            return TRUE;
+        }
+        QTreeWidgetItem* it = TreeItem(s, h);
+        if (!it) return FALSE;
+        ForgetTree(s, it);
+        delete it;
+        return TRUE;
+    }
+    case TVM_GETCOUNT: return static_cast<LRESULT>(s.items.size());
+    case TVM_SELECTITEM: {
+        QTreeWidgetItem* it = TreeItem(s, reinterpret_cast<HTREEITEM>(lParam));
+        if (!it && lParam) return FALSE;
+        v->setCurrentItem(it);
+        return TRUE;
+    }
+    case TVM_EXPAND: {
+        QTreeWidgetItem* it = TreeItem(s, reinterpret_cast<HTREEITEM>(lParam));
+        if (!it) return FALSE;
+        const UINT code = static_cast<UINT>(wParam) & 3;
+        it->setExpanded(code == TVE_EXPAND ? true : code == TVE_COLLAPSE ? false : !it->isExpanded());
+        return TRUE;
+    }
+    case TVM_GETNEXTITEM: {
+        QTreeWidgetItem* it = TreeItem(s, reinterpret_cast<HTREEITEM>(lParam));
+        QTreeWidgetItem* out = nullptr;
+        switch (wParam) {
+        case TVGN_ROOT: out = v->topLevelItem(0); break;
+        case TVGN_CARET: out = v->currentItem(); break;
+        case TVGN_CHILD: out = it ? it->child(0) : v->topLevelItem(0); break;
+        case TVGN_PARENT: out = it ? it->parent() : nullptr; break;
+        case TVGN_NEXT:
+        case TVGN_PREVIOUS:
+            if (it) {
+                const int d = wParam == TVGN_NEXT ? 1 : -1;
+                if (QTreeWidgetItem* p = it->parent()) out = p->child(p->indexOfChild(it) + d);
+                else out = v->topLevelItem(v->indexOfTopLevelItem(it) + d);
+            }
+            break;
+        default: break;
+        }
+        return reinterpret_cast<LRESULT>(TreeHandle(s, out));
+    }
+    case TVM_GETITEMW:
+    case TVM_SETITEMW: {
+        auto* item = reinterpret_cast<TVITEMW*>(lParam);
+        QTreeWidgetItem* it = item ? TreeItem(s, item->hItem) : nullptr;
+        if (!it) return FALSE;
+        if (msg == TVM_GETITEMW) {
+            if (item->mask & TVIF_TEXT) CopyOut(it->text(0), item->pszText, item->cchTextMax);
+            if (item->mask & TVIF_PARAM) item->lParam = static_cast<LPARAM>(it->data(0, Qt::UserRole).value<qlonglong>());
+        } else {
+            if (item->mask & TVIF_TEXT) it->setText(0, Q(item->pszText));
+            if (item->mask & TVIF_PARAM) it->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(item->lParam));
+        }
+        return TRUE;
+    }
+    default: break;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace ui::detail

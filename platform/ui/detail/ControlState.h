@@ -1,0 +1,74 @@
+// What the standard controls' procedures share: their state beside the widget and small helpers.
+#pragma once
+
+#include "ui/CommonControls.h"
+#include "ui/detail/WindowState.h"
+
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+class QTreeWidgetItem;
+class QWidget;
+
+namespace ui::detail {
+
+struct State : ControlState {
+    int silent = 0;           // programmatic change in progress: no notification
+    int check = 0;            // buttons
+    int comboItemHeight = 0;  // CB_SETITEMHEIGHT of the selection field
+    SCROLLINFO si{sizeof(SCROLLINFO), 0, 0, 100, 0, 0, 0};
+    std::map<ULONG_PTR, QTreeWidgetItem*> items;  // tree items by handle
+    ULONG_PTR nextItem = 0x100;
+    std::vector<LPARAM> tabParams;
+    int progressStep = 10;     // PBM_SETSTEP
+    bool parentColors = false; // the widget shows colours its parent chose
+    int listItemHeight = 0;    // LB_SETITEMHEIGHT or the owner's measure of a fixed list
+};
+
+State& St(WindowObj& w);
+
+// A change made by the program: the control tells its parent nothing.
+struct Silent {
+    State& s;
+    explicit Silent(State& st) : s(st) { ++s.silent; }
+    ~Silent() { --s.silent; }
+    Silent(const Silent&) = delete;
+    Silent& operator=(const Silent&) = delete;
+};
+
+QString Q(LPCWSTR s);
+// Copies text out as WM_GETTEXT does: the length without a buffer, at most cap - 1 characters with one.
+LRESULT CopyOut(const QString& s, LPWSTR out, int cap);
+DWORD ButtonType(const WindowObj& w);
+Qt::CheckState QtCheck(int check);
+bool IsCheck(DWORD t);
+bool IsRadio(DWORD t);
+QString WidgetText(QWidget* q);
+void SetWidgetText(QWidget* q, const QString& s);
+QTreeWidgetItem* TreeItem(State& s, HTREEITEM h);
+HTREEITEM TreeHandle(State& s, QTreeWidgetItem* item);
+void ForgetTree(State& s, QTreeWidgetItem* item);
+
+// The messages every standard control answers alike; empty when the family's procedure goes on.
+std::optional<LRESULT> CommonControlMessage(WindowObj& w, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Asks the parent for the control's colours (WM_CTLCOLOR...) and gives them to its widget.
+void ApplyParentColors(WindowObj& w);
+
+// One window procedure per control family.
+LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT TrackBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+}  // namespace ui::detail

@@ -1,0 +1,62 @@
+// The file dialog: filters in the class library's form become Qt's name filters, paths split
+// into their parts, and where nobody can answer the dialog is cancelled or the test's hook
+// answers it.
+#include "ui/FileDialog.h"
+
+#include <gtest/gtest.h>
+
+TEST(FileDialogTest, FiltersBecomeQtNameFilters)
+{
+    struct FilterCase {
+        const wchar_t* filter;
+        const wchar_t* qt;
+    };
+    const FilterCase cases[] = {
+        {L"rtf-files (*.rtf)|*.rtf|All Files (*.*)|*.*||", L"rtf-files (*.rtf);;All Files (*.*)"},
+        {L"Pictures|*.bmp;*.jpg||", L"Pictures (*.bmp *.jpg)"},
+        {L"", L""},
+        {L"Dangling|", L""},
+    };
+    for (const FilterCase& item : cases) {
+        CFileDialog dialog(TRUE, L"rtf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, item.filter);
+        EXPECT_EQ(dialog.GetQtFilter(), CString(item.qt)) << CString(item.filter).GetString();
+    }
+    CFileDialog none(FALSE);
+    EXPECT_EQ(none.GetQtFilter(), CString());
+    EXPECT_FALSE(none.IsOpenDialog());
+    EXPECT_EQ(none.m_ofn.Flags, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+}
+
+TEST(FileDialogTest, NobodyToAnswerCancels)
+{
+    CFileDialog dialog(TRUE, L"txt", L"/tmp/start.txt");
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.GetPathName(), CString(L"/tmp/start.txt"));
+}
+
+TEST(FileDialogTest, HookAnswersAndThePathSplits)
+{
+    struct Seen {
+        BOOL open = -1;
+        CString ext;
+    } seen;
+    SetFileDialogHook(
+        [](CFileDialog& dialog, void* user) {
+            auto* s = static_cast<Seen*>(user);
+            s->open = dialog.IsOpenDialog();
+            s->ext = dialog.GetDefaultExt();
+            dialog.SetPathName(L"/media/cd/reports/template.v2.rtf");
+            return IDOK;
+        },
+        &seen);
+    CFileDialog dialog(FALSE, L"rtf");
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    SetFileDialogHook(nullptr, nullptr);
+    EXPECT_EQ(seen.open, FALSE);
+    EXPECT_EQ(seen.ext, CString(L"rtf"));
+    EXPECT_EQ(dialog.GetPathName(), CString(L"/media/cd/reports/template.v2.rtf"));
+    EXPECT_EQ(dialog.GetFileName(), CString(L"template.v2.rtf"));
+    EXPECT_EQ(dialog.GetFileExt(), CString(L"rtf"));
+    EXPECT_EQ(dialog.GetFileTitle(), CString(L"template.v2"));
+    EXPECT_EQ(dialog.GetFolderPath(), CString(L"/media/cd/reports"));
+}

@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""Draws the bitmaps of the main program's resource modules and writes them as a C++ source
+that registers them as the module MODULE.dll when its library loads.
+
+usage: make_res_bitmaps.py MODULE OUT.cpp
+MODULE is Relvane (zoom 1.0), Relvane3M (1.2) or Relvane5M (1.6). Each bitmap is a grid of
+equal cells; magenta (255, 0, 255) marks transparent pixels. The numbers and grids are those
+the registration cuts its images, image maps and grips from."""
+
+import struct
+import sys
+import zlib
+
+ZOOMS = {"Relvane": 1.0, "Relvane3M": 1.2, "Relvane5M": 1.6}
+MAGENTA = (255, 0, 255)
+FIRST_SEQUENTIAL, SEQUENTIAL_COUNT = 20000, 160
+GRIPS = (19107, 19110, 19111, 19255, 19178, 19180, 19181, 19256)
+
+
+def png(pixels):
+    height, width = len(pixels), len(pixels[0])
+    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def shade(colour, factor):
+    return tuple(max(0, min(255, int(c * factor))) for c in colour)
+
+
+def cell(width, height, face, state):
+    """One state picture: a face with a lighter top edge and a darker bottom edge, the
+    corners keyed out. States: 0 normal, 1 hover, 2 pressed, 3 disabled."""
+    factor = (1.0, 1.15, 0.8, 0.6)[state % 4]
+    body = shade(face, factor)
+    light, dark = shade(body, 1.25), shade(body, 0.7)
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            corner = (x in (0, width - 1)) and (y in (0, height - 1))
+            if corner and width > 2 and height > 2:
+                row.append(MAGENTA)
+            elif y == 0 or x == 0:
+                row.append(dark if state == 2 else light)
+            elif y == height - 1 or x == width - 1:
+                row.append(light if state == 2 else dark)
+            else:
+                row.append(body)
+        rows.append(row)
+    return rows
+
+
+def grid(cols, rows, width, height, face):
+    pixels = [[MAGENTA] * (cols * width) for _ in range(rows * height)]
+    for r in range(rows):
+        for c in range(cols):
+            picture = cell(width, height, shade(face, 1.0 - 0.1 * r), c)
+            for y in range(height):
+                pixels[r * height + y][c * width:(c + 1) * width] = picture[y]
+    return pixels
+
+
+def face_of(number):
+    """A blue-grey face whose tint varies with the bitmap number, so neighbours differ."""
+    k = number % 7
+    return (76 + 6 * k, 77 + 4 * k, 97 + 8 * k)
+
+
+def bitmaps(zoom):
+    def z(n):
+        return max(1, int(n * zoom))
+    out = {}
+    for number in range(FIRST_SEQUENTIAL, FIRST_SEQUENTIAL + SEQUENTIAL_COUNT):
+        out[number] = grid(4, 1, z(16), z(16), face_of(number))
+    out[19224] = grid(4, 4, z(16), z(16), face_of(19224))
+    for number in (19084, 19085):
+        out[number] = grid(4, 1, z(24), z(20), face_of(number))
+    for number in GRIPS:
+        out[number] = grid(4, 1, z(12), z(14), face_of(number))
+    return out
+
+
+def main():
+    module, target = sys.argv[1], sys.argv[2]
+    drawn = bitmaps(ZOOMS[module])
+    arrays, entries = [], []
+    for n, (number, pixels) in enumerate(sorted(drawn.items())):
+        data = png(pixels)
+        arrays.append(f"const unsigned char b{n}[] = {{{','.join(str(b) for b in data)}}};")
+        entries.append(f"    {{{number}u, b{n}, sizeof(b{n})}},")
+    source = "\n".join([
+        f"// The bitmaps of the resource module {module}.dll; drawn by make_res_bitmaps.py.",
+        '#include "ui/ResourceModule.h"', "", "namespace {", *arrays, "",
+        "const ResourceBitmap kBitmaps[] = {", *entries, "};", "",
+        "struct Registrar {",
+        f'    Registrar() {{ AfxRegisterResourceModule(L"{module}.dll", kBitmaps, sizeof(kBitmaps) / sizeof(kBitmaps[0])); }}',
+        "} registrar;", "} // namespace", ""])
+    with open(target, "w") as out:
+        out.write(source)
+
+
+if __name__ == "__main__":
+    main()
