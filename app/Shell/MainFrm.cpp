@@ -69,6 +69,14 @@ CVelornaApp* App() { return dynamic_cast<CVelornaApp*>(AfxGetApp()); }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
+    // A class name of its own, by which the user's other programs reach the frame.
+    WNDCLASSW existing{};
+    if (!::GetClassInfoW(nullptr, kClassName, &existing)) {
+        WNDCLASSW wc{CS_DBLCLKS, ::DefWindowProcW, 0, 0, nullptr, nullptr, ::LoadCursorW(nullptr, IDC_ARROW),
+                     nullptr, nullptr, kClassName};
+        ::RegisterClassW(&wc);
+    }
+    cs.lpszClass = kClassName;
     if (!CFrameWnd::PreCreateWindow(cs))
         return FALSE;
     cs.hMenu = nullptr;  // the frame never has a menu

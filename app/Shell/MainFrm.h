@@ -21,6 +21,8 @@ public:
 
     BOOL DestroyWindow() override;
 
+    static constexpr const wchar_t* kClassName = L"PelidorMainFrame";
+
     int m_bConfirmClose = 1;
     int m_bMemoryWarningShown = 0;
     int m_bAutoLoadingRelay = 1;

@@ -1,19 +1,45 @@
 // The main frame: timers and the keys that drive them, the loader relay across threads, the
 // memory warning, the close order.
 #include "FakeModule.h"
+#include "ShellFixture.h"
 #include "Shell/HostGlobals.h"
 #include "Shell/MainFrm.h"
 #include "Shell/VelornaApp.h"
 #include "Shell/XSystemInfo.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/host/XmlHelpers.h"
+#include "base/NamedMutex.h"
+#include "ui/MessageBus.h"
 #include "ui/User.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
+
+// 0 when another process gets the single-instance lock (util-linux's flock as that process).
+int LockFromOtherProcess()
+{
+    const CString path = CNamedMutex(L"Pelidor Running Mutext").GetLockPath();
+    const std::string command = "flock -n -E 1 '" + shelltest::Narrow(path) + "' true";
+    return shelltest::Run(command);
+}
+
+// Another program of the same user posts the message to windows of that class.
+int PostFromOtherProcess(LPCWSTR cls, UINT message)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(BusPostMessage(cls, message, 0, 0) > 0 ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 class MainFrameTest : public ::testing::Test {
 protected:
@@ -145,6 +171,24 @@ TEST_F(MainFrameTest, CloseDestroysViewerThenStudyListThenFrame)
                                                "worklist destroy", "worklist deleted"};
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(app->m_pMainWnd, nullptr);
+}
+
+TEST_F(MainFrameTest, ReleaseMutexTakenFromTheBusByClassName)
+{
+    wchar_t cls[64] = {};
+    ::GetClassNameW(hwnd, cls, 64);
+    EXPECT_STREQ(cls, CMainFrame::kClassName);
+    ASSERT_TRUE(BusStartListening());
+    ASSERT_EQ(app->IsAnotherVelornaRunning(), 0);
+    EXPECT_EQ(LockFromOtherProcess(), 1);
+    EXPECT_EQ(PostFromOtherProcess(CMainFrame::kClassName, CMainFrame::kMsgReleaseMutex), 0);
+    for (int i = 0; i < 40; ++i) {
+        AfxPumpPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Released: a further start runs as a first copy.
+    EXPECT_EQ(LockFromOtherProcess(), 0);
+    BusStopListening();
 }
 
 TEST_F(MainFrameTest, CloseWithParameterOneNeverAsks)

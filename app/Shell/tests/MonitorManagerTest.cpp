@@ -5,7 +5,9 @@
 #include "Shell/XMonitorManager.h"
 #include "Shell/XMonitorSetFrm.h"
 #include "Shell/XSystemInfo.h"
+#include "ui/FrameWnd.h"
 #include "ui/User.h"
+#include "ui/WinApp.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +165,51 @@ TEST_F(MonitorManagerTest, LockCoversEveryMonitor)
     }
     manager->LockMonitors(0, 0);
     EXPECT_FALSE(::IsWindowVisible(static_cast<CXMonitor*>(manager->GetMonitor(0))->GetLockWindow()));
+}
+
+class Recorder : public CFrameWnd {
+public:
+    std::vector<std::pair<UINT, WPARAM>> seen;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SYSCOMMAND || message == WM_SIZE)
+            seen.emplace_back(message, wParam);
+        if (message == WM_SYSCOMMAND || message == WM_SIZE)
+            return 0;
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+    void PostNcDestroy() override {}
+};
+
+TEST_F(MonitorManagerTest, FramePassesCloseToMainWindowAndSizeToViewer)
+{
+    CXMonitor* m = static_cast<CXMonitor*>(manager->GetMonitor(0));
+    CWnd* frame = m->GetFrame();
+    Recorder main;
+    ASSERT_TRUE(main.Create(nullptr, L"main", WS_POPUP, CRect(0, 0, 10, 10)));
+    Recorder viewer;
+    ASSERT_TRUE(viewer.Create(nullptr, L"viewer", WS_POPUP, CRect(0, 0, 10, 10)));
+    CWnd* oldMain = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = &main;
+    m->SetViewerWindow(viewer.GetSafeHwnd());
+    frame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    frame->SendMessage(WM_SYSCOMMAND, SC_MOVE, 0);
+    frame->MoveWindow(0, 0, 3840, 1080);
+    AfxPumpPendingMessages();
+    std::vector<std::pair<UINT, WPARAM>> commands;
+    for (const auto& entry : main.seen)
+        if (entry.first == WM_SYSCOMMAND)
+            commands.push_back(entry);
+    EXPECT_EQ(commands, (std::vector<std::pair<UINT, WPARAM>>{{WM_SYSCOMMAND, SC_CLOSE}}));
+    ASSERT_FALSE(viewer.seen.empty());
+    EXPECT_EQ(viewer.seen.back(), (std::pair<UINT, WPARAM>{WM_SIZE, SIZE_RESTORED}));
+    m->SetViewerWindow(nullptr);
+    m->SetMonitorRect(0, 0, 1920, 1080);
+    AfxGetApp()->m_pMainWnd = oldMain;
+    main.DestroyWindow();
+    viewer.DestroyWindow();
 }
 
 } // namespace
