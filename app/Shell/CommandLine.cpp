@@ -51,9 +51,10 @@ CommandLine ParseCommandLine(const CString& text)
         } else if (command_line::HasSwitch(arg, L"/op:")) {
             line.openParameter = arg.Mid(4);
         } else if (command_line::HasSwitch(arg, L"/sw:")) {
+            const CString number = arg.Mid(4);
             wchar_t* end = nullptr;
-            const long value = std::wcstol(arg.Mid(4).GetString(), &end, 10);
-            if (end != nullptr && *end == 0 && arg.GetLength() > 4)
+            const long value = std::wcstol(number.GetString(), &end, 10);
+            if (end != nullptr && *end == 0 && !number.IsEmpty())
                 line.screenCount = static_cast<int>(value);
         } else if (line.mediumFolder.IsEmpty()) {
             line.mediumFolder = arg;

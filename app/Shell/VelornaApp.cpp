@@ -8,6 +8,7 @@
 #include "Shell/AppTrace.h"
 #include "Shell/HostGlobals.h"
 #include "Shell/HostServices.h"
+#include "Shell/MachineCheck.h"
 #include "Shell/MainFrm.h"
 #include "Shell/SplashWnd.h"
 #include "Shell/XMonitorManager.h"
@@ -121,7 +122,12 @@ BOOL CVelornaApp::InitInstance()
     const std::string mergeNarrow = base::ToNarrow(std::wstring_view(mergeIni.GetString(), mergeIni.GetLength()), CP_UTF8);
     if (::setenv("MERGE_INI", mergeNarrow.c_str(), 1) != 0)
         return FALSE;
+    if (!CheckSystemSpec()) {
+        ZeltoTrace(L"EXIT - CheckSystemSpec FAILED");
+        return FALSE;
+    }
     splash.UpdateProgress(10, m_arrProgressText[3]);
+    AddPluginFolderToPath();
     if (!InitializeDICOMEnv())
         return FALSE;
     splash.UpdateProgress(10, m_arrProgressText[4]);
@@ -165,6 +171,8 @@ int CVelornaApp::InitMonitorManager()
 int CVelornaApp::ExitInstance()
 {
     ZeltoTrace(L"EXIT Viewer");
+    if (auto* monitors = static_cast<CXMonitorManager*>(velorna_app::Host<IXMonitorManager>(pelidor::kMonitorManager)))
+        monitors->DestroyFrames();
     m_hRunningMutex.reset();
     FinalizeDICOMEnv();
     m_arrProgressText.RemoveAll();
@@ -202,6 +210,31 @@ void CVelornaApp::SetMainTitle(const CString& text)
     if (!text.IsEmpty())
         title += L" - " + text;
     m_pMainWnd->SetWindowText(title);
+}
+
+int CVelornaApp::CheckSystemSpec()
+{
+    IXSystemInfo* info = velorna_app::SystemInfo();
+    int os = 0, mmx = 0, sse = 0;
+    info->GetInfo(10008, &os, nullptr);
+    info->GetInfo(10009, &mmx, nullptr);
+    info->GetInfo(10006, &sse, nullptr);
+    CString message, trace;
+    const int result = pelidor::CheckMachine(os, mmx, sse, message, trace);
+    ZeltoTrace(L"%s", trace.GetString());
+    if (!result)
+        MessageBoxW(nullptr, message, m_strAppName, MB_OK);
+    return result;
+}
+
+int CVelornaApp::AddPluginFolderToPath()
+{
+    CString plugin;
+    velorna_app::SystemInfo()->GetInfo(10002, &plugin, nullptr);
+    const std::string folder = base::ToNarrow(std::wstring_view(plugin.GetString(), plugin.GetLength()), CP_UTF8);
+    if (const auto path = pelidor::PathWithPluginFolder(::getenv("PATH"), folder))
+        ::setenv("PATH", path->c_str(), 1);
+    return 1;
 }
 
 int CVelornaApp::ProcessAutoLogOut()

@@ -31,6 +31,10 @@ public:
     void ReleaseRunningMutex();
     void SetMainTitle(const CString& text);
 
+    // The machine check and the plug-in folder on PATH.
+    int CheckSystemSpec();
+    int AddPluginFolderToPath();
+
     void* GetModuleObject(UINT id) const;
     int CreateModules();
     int DestroyModule(UINT id);

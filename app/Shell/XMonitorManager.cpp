@@ -163,6 +163,19 @@ void CXMonitorManager::AddMonitor(const CXMonitor& monitor)
     m_monitors.insert(at, record);
 }
 
+void CXMonitorManager::DestroyFrames()
+{
+    for (auto* list : {&m_monitors, &m_hidden}) {
+        for (CXMonitor* m : *list) {
+            // Each window deletes itself and leaves the record as it goes.
+            if (m->m_pFrame != nullptr && m->m_pFrame->GetSafeHwnd() != nullptr)
+                m->m_pFrame->DestroyWindow();
+            if (m->m_pLockFrm != nullptr && m->m_pLockFrm->GetSafeHwnd() != nullptr)
+                m->m_pLockFrm->DestroyWindow();
+        }
+    }
+}
+
 void CXMonitorManager::ForgetWindow(CWnd* window)
 {
     for (auto* list : {&m_monitors, &m_hidden}) {

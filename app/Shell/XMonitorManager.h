@@ -62,6 +62,8 @@ public:
     int LoadMonitorIni();
     // Measures one monitor of the enumeration; 0 stops it.
     int MeasureMonitor(HMONITOR monitor, const RECT& rect);
+    // Destroys the frame and lock windows still there (those not gone with the main window).
+    void DestroyFrames();
     // A frame or lock window that is being destroyed leaves its record.
     void ForgetWindow(CWnd* window);
     int GetSelectedMonitor() const { return m_nSelectedMonitor; }

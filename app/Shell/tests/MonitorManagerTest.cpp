@@ -25,6 +25,7 @@ protected:
         if (manager->GetMonitorCount() == 0)
             ASSERT_EQ(manager->InitMonitors(), 1);
     }
+    static void TearDownTestSuite() { manager->DestroyFrames(); }
     static std::string IniPath() { return shelltest::Narrow(manager->MonitorIniPath()); }
     static std::vector<int> Numbers()
     {
