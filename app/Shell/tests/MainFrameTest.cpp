@@ -191,6 +191,26 @@ TEST_F(MainFrameTest, ReleaseMutexTakenFromTheBusByClassName)
     BusStopListening();
 }
 
+TEST_F(MainFrameTest, HotKeysReachTheViewer)
+{
+    frame->ShowWindow(SW_SHOW);
+    ::SetFocus(hwnd);
+    struct Case {
+        BYTE key;
+        const char* expected;
+    };
+    for (const Case& c : {Case{'W', "viewer send 1518"}, Case{'T', "viewer send 1525"}, Case{'D', "viewer send 1542"},
+                          Case{'H', "viewer send 1762"}}) {
+        journal.clear();
+        keybd_event(VK_MENU, 0, 0, 0);
+        keybd_event(c.key, 0, 0, 0);
+        keybd_event(c.key, 0, KEYEVENTF_KEYUP, 0);
+        keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+        AfxPumpPendingMessages();
+        EXPECT_EQ(journal, std::vector<std::string>{c.expected}) << c.key;
+    }
+}
+
 TEST_F(MainFrameTest, CloseWithParameterOneNeverAsks)
 {
     frame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 1);
