@@ -63,11 +63,12 @@ class PelidorX11Test(unittest.TestCase):
             if p.poll() is None:
                 p.kill()
                 p.wait()
+            p.log.close()
         shutil.rmtree(self.home, ignore_errors=True)
 
-    def start(self, *args):
+    def start(self, *args, program=None):
         log = open(os.path.join(self.home, "log-%d.txt" % len(self.running)), "w+")
-        p = subprocess.Popen([PROGRAM, *args], env=self.env, stdout=log, stderr=subprocess.STDOUT)
+        p = subprocess.Popen([program or PROGRAM, *args], env=self.env, stdout=log, stderr=subprocess.STDOUT)
         p.log = log
         self.running.append(p)
         return p
@@ -133,8 +134,12 @@ class PelidorX11Test(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.windows("^Tessarin Pelidor$", again.pid)), self.output(again))
 
     def test_missing_merge_ini_ends_start_up(self):
+        # A copy of the program in a folder of its own: no merge.ini beside it either.
         os.remove(os.path.join(self.home, "config/pelidor/merge.ini"))
-        p = self.start()
+        alone = os.path.join(self.home, "program")
+        os.makedirs(alone)
+        shutil.copy(PROGRAM, alone)
+        p = self.start(program=os.path.join(alone, os.path.basename(PROGRAM)))
         boxes = wait_for(lambda: self.windows("^Pelidor$", p.pid))
         self.assertTrue(boxes, self.output(p))
         self.assertFalse(self.windows("^Tessarin Pelidor$", p.pid))
