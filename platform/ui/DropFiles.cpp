@@ -112,4 +112,14 @@ BOOL DragQueryPoint(HDROP drop, POINT* point)
     return drop->inClient;
 }
 
+HDROP DragMakeDrop(const LPCWSTR* paths, UINT count, POINT point, BOOL inClient)
+{
+    auto* drop = new HDROP__;
+    for (UINT i = 0; paths != nullptr && i < count; ++i)
+        drop->paths.emplace_back(paths[i] != nullptr ? paths[i] : L"");
+    drop->point = point;
+    drop->inClient = inClient;
+    return drop;
+}
+
 void DragFinish(HDROP drop) { delete drop; }

@@ -17,6 +17,8 @@ PLATFORM_UI_EXPORT void DragAcceptFiles(HWND hwnd, BOOL accept);
 PLATFORM_UI_EXPORT UINT DragQueryFileW(HDROP drop, UINT index, LPWSTR buffer, UINT size);
 // The drop point in client coordinates; TRUE when it lies in the client area.
 PLATFORM_UI_EXPORT BOOL DragQueryPoint(HDROP drop, POINT* point);
+// A drop handle as the window layer makes it for a drop (tests hand one to WM_DROPFILES).
+PLATFORM_UI_EXPORT HDROP DragMakeDrop(const LPCWSTR* paths, UINT count, POINT point, BOOL inClient);
 // Frees the drop handle.
 PLATFORM_UI_EXPORT void DragFinish(HDROP drop);
 

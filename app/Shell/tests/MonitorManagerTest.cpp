@@ -5,6 +5,8 @@
 #include "Shell/XMonitorManager.h"
 #include "Shell/XMonitorSetFrm.h"
 #include "Shell/XSystemInfo.h"
+#include "base/StringList.h"
+#include "ui/DropFiles.h"
 #include "ui/FrameWnd.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
@@ -171,10 +173,19 @@ TEST_F(MonitorManagerTest, LockCoversEveryMonitor)
 class Recorder : public CFrameWnd {
 public:
     std::vector<std::pair<UINT, WPARAM>> seen;
+    std::vector<std::vector<CString>> dropped;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == CXMonitorSetFrm::kMsgDroppedFiles) {
+            std::vector<CString> files;
+            const CStringList* list = reinterpret_cast<const CStringList*>(wParam);
+            for (POSITION pos = list->GetHeadPosition(); pos != nullptr;)
+                files.push_back(list->GetNext(pos));
+            dropped.push_back(files);
+            return 0;
+        }
         if (message == WM_SYSCOMMAND || message == WM_SIZE)
             seen.emplace_back(message, wParam);
         if (message == WM_SYSCOMMAND || message == WM_SIZE)
@@ -211,6 +222,22 @@ TEST_F(MonitorManagerTest, FramePassesCloseToMainWindowAndSizeToViewer)
     AfxGetApp()->m_pMainWnd = oldMain;
     main.DestroyWindow();
     viewer.DestroyWindow();
+}
+
+TEST_F(MonitorManagerTest, DroppedFilesReachTheMainWindowOnce)
+{
+    CWnd* frame = manager->GetMonitor(0)->GetFrame();
+    Recorder main;
+    ASSERT_TRUE(main.Create(nullptr, L"main", WS_POPUP, CRect(0, 0, 10, 10)));
+    CWnd* oldMain = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = &main;
+    const LPCWSTR paths[] = {L"/media/a.dcm", L"/media/b.dcm"};
+    frame->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(DragMakeDrop(paths, 2, POINT{5, 5}, TRUE)), 0);
+    frame->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(DragMakeDrop(paths, 2, POINT{-5, 5}, FALSE)), 0);
+    ASSERT_EQ(main.dropped.size(), 1u);
+    EXPECT_EQ(main.dropped[0], (std::vector<CString>{L"/media/a.dcm", L"/media/b.dcm"}));
+    AfxGetApp()->m_pMainWnd = oldMain;
+    main.DestroyWindow();
 }
 
 } // namespace
