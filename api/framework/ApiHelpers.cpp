@@ -13,7 +13,7 @@ IXMonitor* MonitorAt(POINT point)
     auto* manager = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     if (manager == nullptr)
         return nullptr;
-    return manager->GetMonitor(manager->GetMonitorIndexFromPoint(point.x, point.y, 0));
+    return manager->GetMonitor(manager->GetMonitorIndexAtPoint(point.x, point.y, 0));
 }
 
 int ResManagerId(int ratio)
@@ -45,13 +45,13 @@ void* GetResManager(POINT point)
     IXMonitor* monitor = MonitorAt(point);
     if (monitor == nullptr)
         return nullptr;
-    return GetGlobalObjectAPI(ResManagerId(monitor->GetRatio()));
+    return GetGlobalObjectAPI(ResManagerId(monitor->GetDpiRatio()));
 }
 
 float GetResRatio(POINT point)
 {
     IXMonitor* monitor = MonitorAt(point);
-    return monitor != nullptr ? static_cast<float>(monitor->GetRatio()) / 100.0f : 1.0f;
+    return monitor != nullptr ? static_cast<float>(monitor->GetDpiRatio()) / 100.0f : 1.0f;
 }
 
 int CheckPrivilege(int code)

@@ -61,7 +61,7 @@ INT_PTR DOMODAL(CDialog* dialog)
         return -1;
     IXMonitorManager* manager = MonitorManager();
     if (manager != nullptr)
-        manager->EnableHotKeys(0);
+        manager->EnableViewerKeys(0);
     INT_PTR result;
     try {
         result = windows->DoModal(dialog);
@@ -70,7 +70,7 @@ INT_PTR DOMODAL(CDialog* dialog)
         result = -1;
     }
     if (manager != nullptr)
-        manager->EnableHotKeys(1);
+        manager->EnableViewerKeys(1);
     return result;
 }
 
@@ -81,8 +81,8 @@ void CHANGECURSOR(POINT point, unsigned short cursorId, HINSTANCE module)
         return;
     int step = 100;
     if (IXMonitorManager* manager = MonitorManager()) {
-        if (IXMonitor* monitor = manager->GetMonitorFromPoint(point.x, point.y))
-            step = monitor->GetRatioStep();
+        if (IXMonitor* monitor = manager->GetMonitorAtPoint(point.x, point.y))
+            step = monitor->GetDpiClass();
     }
     const int size = step == 160 ? 64 : 32;
     HCURSOR cursor = windows->LoadCursorResource(module, cursorId, size);
@@ -123,6 +123,6 @@ HWND GetMonitorFrm(POINT point)
     corbant::IWindowSystem* windows = corbant::GetWindowSystem();
     if (manager == nullptr || windows == nullptr)
         return nullptr;
-    IXMonitor* monitor = manager->GetMonitor(manager->GetMonitorIndexFromPoint(point.x, point.y, 0));
-    return monitor != nullptr ? windows->GetSafeHwnd(monitor->GetFrameWnd()) : nullptr;
+    IXMonitor* monitor = manager->GetMonitor(manager->GetMonitorIndexAtPoint(point.x, point.y, 0));
+    return monitor != nullptr ? windows->GetSafeHwnd(monitor->GetFrame()) : nullptr;
 }

@@ -8,5 +8,10 @@
 class CORBANT_EXPORT IXLogManager {
 public:
     virtual ~IXLogManager() = default;
-    virtual int WriteLog(int kind, int level, LPCWSTR source, LPCWSTR text, LPCWSTR extra) = 0;
+    virtual int WriteLog(int level, int kind, LPCWSTR source, LPCWSTR where, LPCWSTR message) = 0;
+    virtual int Initialize() { return 1; }
+    virtual int SetOption(int) { return 1; }
+    virtual int GetLogLevel() { return 2; }
+    // Named performance timers: start, restart or stop (stop wins); 0 below level 3.
+    virtual int CheckPerformance(LPCWSTR name, BOOL start, int stop) { return 0; }
 };

@@ -1,34 +1,86 @@
-// What the imaging library asks of the main program's monitor manager (global object 1002)
-// and its monitors.
+// The main program's monitor manager (global object 1002) and its monitors, in slot order.
+// Bodies answer "nothing there", so that a stand-in names only what it answers.
 #pragma once
 
 #include "api/framework/CorbantExport.h"
+#include "base/CString.h"
 #include "base/Types.h"
+#include "ui/WinDef.h"
 
 class CWnd;
+struct _devicemodeW;
 
 class CORBANT_EXPORT IXMonitor {
 public:
     virtual ~IXMonitor() = default;
-    virtual CWnd* GetFrameWnd() = 0;
-    // Resolution ratio in percent: 100 ordinary, 120 and more high, 160 and more very high.
-    virtual int GetRatio() = 0;
-    // The ratio stepped down to 100, 120 or 160.
-    virtual int GetRatioStep() = 0;
+    virtual CWnd* GetFrame() = 0;
+    virtual int IsPaletteDisplay() { return 0; }
+    // Resolution ratio in percent: 100, 120 or 160.
+    virtual int GetDpiRatio() = 0;
+    // 100 below a ratio of 120, 120 below 160, else 160.
+    virtual int GetDpiClass() = 0;
+    virtual void SetViewerWindow(HWND) {}
+    virtual HWND GetViewerWindow() { return nullptr; }
+    virtual _devicemodeW* GetDisplaySettings(_devicemodeW* settings) { return settings; }
     virtual RECT* GetMonitorRect(RECT* rect) = 0;
+    virtual void SetEnabled(int) {}
+    virtual int IsEnabled() { return 1; }
+    virtual void SetMonitorRect(int left, int top, int right, int bottom) {}
+    virtual int GetNumber() { return -1; }
     virtual void GetPixelPitch(double* x, double* y) = 0;
+    virtual SIZE GetPhysicalSize() { return SIZE{0, 0}; }
+    virtual SIZE GetResolution() { return SIZE{0, 0}; }
+    virtual RECT GetCreationRect() { return RECT{0, 0, 0, 0}; }
 };
 
 class CORBANT_EXPORT IXMonitorManager {
 public:
     virtual ~IXMonitorManager() = default;
+    virtual int GetWorklistMonitor() { return -1; }
+    virtual void SelectMonitor() {}
     // The first monitor whose frame contains the point, else the first monitor; null when
     // there are none.
-    virtual IXMonitor* GetMonitorFromPoint(int x, int y) = 0;
-    virtual IXMonitor* GetMonitor(int index) = 0;
-    virtual int GetMonitorCount() = 0;
+    virtual IXMonitor* GetMonitorAtPoint(int x, int y) = 0;
+    virtual IXMonitor* GetMonitor(int position) = 0;
+    virtual IXMonitor* GetEnabledMonitor(int n) { return nullptr; }
+    virtual int GetEnabledMonitorPosition(int n) { return 0; }
     // 0 when no frame contains the point.
-    virtual int GetMonitorIndexFromPoint(int x, int y, int framesOnly) = 0;
-    // 0 while a modal dialog is open (no key messages to the hot-key dispatch), 1 to resume.
-    virtual void EnableHotKeys(int enable) = 0;
+    virtual int GetMonitorIndexAtPoint(int x, int y, int enabledOnly) = 0;
+    virtual int GetMonitorCount() = 0;
+    virtual void SetWorklistWindow(HWND) {}
+    virtual int ShowWorklist(int update) { return 1; }
+    virtual int ShowWorklistOnMonitor(int position, int showCommand, int update) { return 1; }
+    virtual int SuspendWorklist(int) { return 1; }
+    virtual HWND GetWorklistWindow() { return nullptr; }
+    virtual int HideWorklist(int update) { return 1; }
+    virtual int ShowViewerWindow() { return 1; }
+    virtual RECT GetMonitorsRect(int enabledOnly) { return RECT{0, 0, 0, 0}; }
+    virtual int GetMonitorShare(int index, float* width, float* height, float* aspect, int enabledOnly) { return 1; }
+    virtual int LockMonitors(int lock, int update) { return 1; }
+    virtual int EnableMonitorFrames(int) { return 1; }
+    virtual int GetEnabledMonitorCount() { return 0; }
+    // 0 while a modal dialog is open (no key messages to the viewer), 1 to resume.
+    virtual void EnableViewerKeys(int enable) = 0;
+    virtual CWnd* GetLastMonitorFrame() { return nullptr; }
+    virtual void RestoreMergedMonitors() {}
+    virtual void MergeMonitorsInto(int first, int last, int target) {}
+    virtual void MergeMonitors(int first, int last) {}
+    virtual CString GetNextMergePattern(int index, int in, int out) { return CString(); }
+    virtual int IsMergePatternAvailable(int mode, CString pattern) { return 0; }
+    virtual int GetScreenRectCount() { return 0; }
+    virtual RECT GetScreenRectAtPoint(POINT) { return RECT{0, 0, 0, 0}; }
+    virtual RECT GetScreenRect(int) { return RECT{0, 0, 0, 0}; }
+    virtual IXMonitor* GetHiddenMonitorAtPoint(int x, int y) { return nullptr; }
+    virtual void SetAutoHideViewer(int) {}
+    virtual void NoOperation() {}
+    virtual void SetMonitorNumberAndSize(int rectIndex, int number, int widthMm, int heightMm) {}
+    virtual int InitializeTotokuLib() { return 0; }
+    virtual HMODULE GetTotokuLib() { return nullptr; }
+    virtual int GetMonitorPositionAtPoint(POINT) { return -1; }
+    virtual CString GetMergePattern() { return CString(); }
+    virtual void SetMergePattern(CString) {}
+    virtual int GetEnabledMonitorPositionAtPoint(POINT) { return 0; }
+    virtual void SetSelectedMonitor(int) {}
+    virtual int GetMergeFlag() { return 0; }
+    virtual void MoveWorklistAndViewer(RECT rect, int repaint) {}
 };

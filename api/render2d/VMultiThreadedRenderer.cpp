@@ -4,19 +4,16 @@
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXSystemInfo.h"
 
-#include <cwchar>
-
 namespace vmultithreadedrenderer {
 
-constexpr int kRenderThreadSetting = 10001;
-
+// The number of render threads the system information holds; 0 when it has none.
 int ReadThreadSetting()
 {
     auto* info = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo);
-    CString value;
-    if (info == nullptr || info->GetInfo(kRenderThreadSetting, &value, 0) == 0)
+    int threads = 0;
+    if (info == nullptr || info->GetInfo(corbant::kSystemInfoRenderThreads, &threads, nullptr) == 0)
         return 0;
-    return static_cast<int>(std::wcstol(static_cast<LPCWSTR>(value), nullptr, 10));
+    return threads;
 }
 
 } // namespace vmultithreadedrenderer

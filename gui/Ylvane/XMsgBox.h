@@ -5,6 +5,8 @@
 #include "Ylvane/YlvaneExport.h"
 #include "base/CString.h"
 
+#include <functional>
+
 class CWnd;
 
 class YLVANE_EXPORT CXMsgBox {
@@ -18,6 +20,11 @@ public:
     void SetAutoNewLine(int value) { m_nAutoNewLine = value; }
     // 1 (IDOK) for OK and Yes, 2 (IDCANCEL) for Cancel, No and closing.
     int DoModal();
+
+    // Tests answer in place of the user: the hook gets the text and the type and returns the
+    // answer; an empty hook shows the box again.
+    using AnswerHook = std::function<int(const CString& text, int type)>;
+    static void SetAnswerHook(AnswerHook hook);
 
 private:
     CString m_strText;

@@ -288,6 +288,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCCREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
+        // Top-level windows carry their name to the window system from the start.
+        if (!w->parent && w->widget && !w->text.empty()) w->widget->setWindowTitle(QString::fromStdWString(w->text));
         return TRUE;
     }
     case WM_NCCALCSIZE: {
@@ -345,6 +347,13 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_WINDOWPOSCHANGING: def_window::ClampToMinMaxInfo(hwnd, *w, reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 closes the top-level window, as the system menu's Close does.
+        if (wParam == VK_F1 + 3) {
+            HWND root = GetAncestor(hwnd, GA_ROOT);
+            PostMessageW(root ? root : hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessageW(hwnd, WM_CLOSE, 0, 0); return 0;

@@ -127,6 +127,8 @@ bool MouseEvent(HWND hwnd, WindowObj& w, QMouseEvent* me, const std::function<bo
                    base, result);
 }
 
+}  // namespace
+
 UINT VirtualKey(int key)
 {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<UINT>('A' + key - Qt::Key_A);
@@ -162,6 +164,8 @@ UINT VirtualKey(int key)
     default: return 0;
     }
 }
+
+namespace {
 
 int QtKey(UINT vk)
 {
@@ -343,8 +347,9 @@ bool DispatchQtEvent(HWND hwnd, QWidget* widget, QEvent* e, const std::function<
         }
         return false;
     case QEvent::Close:
+        // The window system's close button is the system menu's Close.
         e->ignore();
-        SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         *result = true;
         return true;
     default:

@@ -1,6 +1,7 @@
 // Sending, posting and dispatching messages; registered messages; timers; message loops.
 #include "ui/detail/Application.h"
 #include "ui/detail/WindowState.h"
+#include "ui/MessageBus.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -140,6 +141,9 @@ BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!d) return FALSE;
     if (hwnd == HWND_BROADCAST) {
         for (HWND h : TopLevelWindows()) PostMessageW(h, msg, wParam, lParam);
+        // Registered messages also reach the other programs of the user.
+        std::wstring name;
+        if (msg >= 0xC000 && RegisteredMessageName(msg, name)) BusBroadcastRegisteredMessage(name.c_str(), wParam, lParam);
         return TRUE;
     }
     if (hwnd && !IsWindow(hwnd)) return FALSE;
@@ -154,21 +158,46 @@ BOOL PostThreadMessageW(DWORD, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void PostQuitMessage(int exitCode) { PostMessageW(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
 
+namespace {
+struct RegisteredMessages {
+    std::mutex mutex;
+    std::map<std::wstring, UINT> ids;
+    std::map<UINT, std::wstring> names;  // as first registered, for the bus
+};
+RegisteredMessages& Registered()
+{
+    static RegisteredMessages table;
+    return table;
+}
+}  // namespace
+
 UINT RegisterWindowMessageW(LPCWSTR name)
 {
     if (!name || !*name) return 0;
-    static std::mutex mutex;
-    static std::map<std::wstring, UINT> ids;
+    RegisteredMessages& table = Registered();
     std::wstring key(name);
     for (auto& c : key) c = static_cast<wchar_t>(towlower(c));
-    std::lock_guard lock(mutex);
-    auto it = ids.find(key);
-    if (it != ids.end()) return it->second;
-    const UINT id = 0xC000 + static_cast<UINT>(ids.size());
+    std::lock_guard lock(table.mutex);
+    auto it = table.ids.find(key);
+    if (it != table.ids.end()) return it->second;
+    const UINT id = 0xC000 + static_cast<UINT>(table.ids.size());
     if (id > 0xFFFF) return 0;
-    ids.emplace(key, id);
+    table.ids.emplace(key, id);
+    table.names.emplace(id, name);
     return id;
 }
+
+namespace ui::detail {
+bool RegisteredMessageName(UINT id, std::wstring& name)
+{
+    RegisteredMessages& table = Registered();
+    std::lock_guard lock(table.mutex);
+    auto it = table.names.find(id);
+    if (it == table.names.end()) return false;
+    name = it->second;
+    return true;
+}
+}  // namespace ui::detail
 
 LRESULT DispatchMessageW(const MSG* msg)
 {

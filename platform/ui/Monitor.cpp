@@ -1,6 +1,7 @@
 // Monitors from Qt's screens, system metrics, message boxes and rectangle helpers.
 #include "ui/detail/Application.h"
 #include "ui/detail/WindowState.h"
+#include "ui/DisplaySettings.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -223,4 +224,35 @@ int MulDiv(int number, int numerator, int denominator)
     const long long r = std::llround(v);
     if (r > 0x7FFFFFFF || r < -0x7FFFFFFFLL - 1) return -1;
     return static_cast<int>(r);
+}
+
+BOOL EnumDisplaySettingsW(LPCWSTR deviceName, DWORD mode, DEVMODEW* settings)
+{
+    if (!deviceName || !settings || mode != ENUM_CURRENT_SETTINGS) return FALSE;
+    int number = 0;
+    if (swscanf(deviceName, L"\\\\.\\DISPLAY%d", &number) != 1) return FALSE;
+    const QList<QScreen*> s = Screens();
+    if (number < 1 || number > s.size()) return FALSE;
+    QScreen* screen = s[number - 1];
+    const QRect g = screen->geometry();
+    *settings = DEVMODEW{};
+    wcsncpy(settings->dmDeviceName, deviceName, 31);
+    settings->dmSize = 220;
+    settings->dmBitsPerPel = static_cast<DWORD>(screen->depth());
+    settings->dmPelsWidth = static_cast<DWORD>(g.width());
+    settings->dmPelsHeight = static_cast<DWORD>(g.height());
+    const double rate = screen->refreshRate();
+    settings->dmDisplayFrequency = rate >= 1.0 ? static_cast<DWORD>(std::lround(rate)) : 60;
+    settings->dmPosition = POINT{g.left(), g.top()};
+    return TRUE;
+}
+
+BOOL GetMonitorPhysicalSize(HMONITOR monitor, SIZE* millimetres)
+{
+    const int i = IndexOf(monitor);
+    if (i < 0 || !millimetres) return FALSE;
+    const QSizeF size = Screens()[i]->physicalSize();
+    millimetres->cx = static_cast<LONG>(std::lround(size.width()));
+    millimetres->cy = static_cast<LONG>(std::lround(size.height()));
+    return TRUE;
 }

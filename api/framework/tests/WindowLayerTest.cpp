@@ -46,7 +46,7 @@ public:
 class FramedMonitor : public Monitor {
 public:
     FramedMonitor(int ratio, CWnd* frame) : Monitor(ratio), m_frame(frame) {}
-    CWnd* GetFrameWnd() override { return m_frame; }
+    CWnd* GetFrame() override { return m_frame; }
 
 private:
     CWnd* m_frame;
@@ -55,7 +55,7 @@ private:
 class FramedManager : public MonitorManager {
 public:
     IXMonitor* GetMonitor(int index) override { return index == 0 && framed != nullptr ? framed : nullptr; }
-    IXMonitor* GetMonitorFromPoint(int x, int y) override { return framed; }
+    IXMonitor* GetMonitorAtPoint(int x, int y) override { return framed; }
     FramedMonitor* framed = nullptr;
 };
 

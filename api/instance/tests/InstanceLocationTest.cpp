@@ -3,7 +3,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXInfoFromServer.h"
-#include "api/host/IXSystemInfo.h"
+#include "api/host/tests/SystemInfoFake.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/instance/VShareLogin.h"
 #include "api/study/VDataStudyInfo.h"
@@ -67,17 +67,7 @@ public:
     int priority = 0;
 };
 
-class FakeSystemInfo : public IXSystemInfo {
-public:
-    int GetInfo(int key, CString* value, int) override
-    {
-        if (key != corbant::kSystemInfoMainLocation || value == nullptr)
-            return 0;
-        *value = mainLocation;
-        return 1;
-    }
-    CString mainLocation;
-};
+using FakeSystemInfo = SystemInfoFake;
 
 FakeServer* g_server = nullptr;
 FakeSystemInfo* g_system = nullptr;
@@ -207,7 +197,7 @@ TEST_F(InstanceLocationTest, OnCallCopyComesFirstAndIsTheMainLocation)
     EXPECT_EQ(record.GetFileLocation(1), L"/mnt/img/a.dcm");
     EXPECT_EQ(record.GetLocationID(), 0);
     EXPECT_EQ(record.IsMainLocation(), 1);
-    system.mainLocation = L"\\\\server\\img";
+    system.texts[corbant::kSystemInfoMainLocation] = L"\\\\server\\img";
     EXPECT_EQ(record.IsMainLocation(), 1);  // the on-call share name is empty
     EXPECT_EQ(record.NextLocationID(), 1);
     EXPECT_EQ(record.IsMainLocation(), 1);
@@ -329,7 +319,7 @@ TEST_F(InstanceLocationTest, MainAndHSMSharesMatchAsWholeComponents)
     };
     server.hsm = L"\\\\vault\\HSM";
     for (const auto& c : cases) {
-        system.mainLocation = c.text;
+        system.texts[corbant::kSystemInfoMainLocation] = c.text;
         Record fresh;
         fresh.SetParentStudy(&study);
         fresh.ParseFilePathInfo(CString(L"a.dcm|") + c.code);

@@ -1,6 +1,6 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
-#include "api/host/IXSystemInfo.h"
+#include "api/host/tests/SystemInfoFake.h"
 #include "api/render2d/VMultiThreadedRenderer.h"
 
 #include <gtest/gtest.h>
@@ -38,15 +38,8 @@ protected:
     }
 };
 
-struct SystemInfo : IXSystemInfo {
-    CString threads = L"3";
-    int GetInfo(int key, CString* value, int) override
-    {
-        if (key != 10001)
-            return 0;
-        *value = threads;
-        return 1;
-    }
+struct SystemInfo : SystemInfoFake {
+    SystemInfo() { numbers[corbant::kSystemInfoRenderThreads] = 3; }
 };
 
 SystemInfo g_info;

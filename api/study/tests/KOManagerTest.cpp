@@ -5,7 +5,7 @@
 #include "Ambrel/DcmObject.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/IVUlvant.h"
-#include "api/host/IXSystemInfo.h"
+#include "api/host/tests/SystemInfoFake.h"
 #include "api/framework/ObjectIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataKOSeriesInfo.h"
@@ -25,21 +25,7 @@ namespace komanagertest {
 
 namespace fs = std::filesystem;
 
-class SystemInfo : public IXSystemInfo {
-public:
-    int GetInfo(int key, CString* value, int) override
-    {
-        if (key == corbant::kSystemInfoProgramFolder)
-            *value = programFolder;
-        else if (key == corbant::kSystemInfoTempFolder)
-            *value = saveFolder;
-        else
-            return 0;
-        return 1;
-    }
-    CString programFolder;
-    CString saveFolder;
-};
+using SystemInfo = SystemInfoFake;
 
 class Profile : public studytest::FakeProfile {
 public:
@@ -100,8 +86,8 @@ protected:
         folder = studytest::Scratch(::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder / "save");
         fs::create_directories(folder / "server");
-        system.programFolder = CString(folder.wstring().c_str());
-        system.saveFolder = CString((folder / "save/").wstring().c_str());
+        system.texts[corbant::kSystemInfoProgramFolder] = CString(folder.wstring().c_str());
+        system.texts[corbant::kSystemInfoTempFolder] = CString((folder / "save/").wstring().c_str());
         agent.copies = folder / "server";
         session.Lookups().SetGlobal(corbant::kGlobalSystemInfo, &system);
         session.Lookups().SetGlobal(corbant::kGlobalInfoFromServer, &profile);
@@ -264,7 +250,7 @@ TEST_F(KOManagerTest, FailuresStoreNothingKeepTheSelectionAndLeaveNoFile)
         agent.stored.clear();
         agent.answer = c.upload;
         // A save folder below a plain file cannot be made, not even by root.
-        system.saveFolder = CString((folder / (c.unwritableFolder ? "JqCode.xml/save/" : "save/")).wstring().c_str());
+        system.texts[corbant::kSystemInfoTempFolder] = CString((folder / (c.unwritableFolder ? "JqCode.xml/save/" : "save/")).wstring().c_str());
         ko.ClearSelectList();
         if (c.emptyFrames)
             ko.AddToSelectList(L"1.9.9", L"", KIObject(L"1.9", L"1.9.1", L"1.2.840.10008.5.1.4.1.1.4.1",
@@ -282,7 +268,7 @@ TEST_F(KOManagerTest, FailuresStoreNothingKeepTheSelectionAndLeaveNoFile)
         }
     }
     session.Lookups().SetViewer(corbant::kViewerUploadAgent, nullptr);
-    system.saveFolder = CString((folder / "save/").wstring().c_str());
+    system.texts[corbant::kSystemInfoTempFolder] = CString((folder / "save/").wstring().c_str());
     EXPECT_EQ(ko.SaveKO(L"Of Interest", L"", L"", study.get(), nullptr), -1);
     EXPECT_TRUE(FilesIn(folder / "save").empty());
 }

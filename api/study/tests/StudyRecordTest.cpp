@@ -6,7 +6,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVDataManager.h"
-#include "api/host/IXSystemInfo.h"
+#include "api/host/tests/SystemInfoFake.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/CallerID.h"
@@ -196,15 +196,8 @@ TEST(StudyRecordTest, ModalityBookmarksAndTheMainDatabase)
     EXPECT_EQ(LateralityCodeFromText(L""), 255);
 }
 
-class SystemInfo : public IXSystemInfo {
-public:
-    int GetInfo(int key, CString* value, int) override
-    {
-        if (key != corbant::kSystemInfoTempFolder)
-            return 0;
-        *value = L"/tmp/pelidor/";
-        return 1;
-    }
+struct SystemInfo : SystemInfoFake {
+    SystemInfo() { texts[corbant::kSystemInfoTempFolder] = L"/tmp/pelidor/"; }
 };
 
 TEST(StudyRecordTest, CopiedTextsAndTheSavePath)

@@ -77,6 +77,10 @@ struct WindowObj {
 };
 
 WindowObj* FindWindowObj(HWND hwnd);
+// The name a registered message was first registered with.
+bool RegisteredMessageName(UINT id, std::wstring& name);
+// The virtual-key code of a Qt key, 0 when it has none.
+UINT VirtualKey(int key);
 std::vector<HWND> TopLevelWindows();
 
 // Where a window lies on the screen, and its client origin on the screen.

@@ -1,0 +1,91 @@
+#include "Shell/AppFolders.h"
+
+#include "base/CodePage.h"
+#include "base/Library.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pelidor {
+
+namespace app_folders {
+
+std::string Home()
+{
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != 0)
+        return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
+        return pw->pw_dir;
+    return "/tmp";
+}
+
+CString XdgFolder(const char* variable, const char* fallback)
+{
+    std::string base;
+    if (const char* value = std::getenv(variable); value != nullptr && *value == '/')
+        base = value;
+    else
+        base = Home() + fallback;
+    CString folder(base::ToWide(base + "/pelidor/", CP_UTF8).c_str());
+    MakeFolders(folder);
+    return folder;
+}
+
+bool FileExists(const CString& path)
+{
+    struct stat st {};
+    return ::stat(base::ToNarrow(std::wstring_view(path.GetString(), path.GetLength()), CP_UTF8).c_str(), &st) == 0
+           && S_ISREG(st.st_mode);
+}
+
+} // namespace app_folders
+
+bool MakeFolders(const CString& folder)
+{
+    const std::string path = base::ToNarrow(std::wstring_view(folder.GetString(), folder.GetLength()), CP_UTF8);
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        ::mkdir(path.substr(0, slash).c_str(), 0755);
+    ::mkdir(path.c_str(), 0755);
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+CString ProgramFolder()
+{
+    wchar_t path[4096] = L"";
+    GetModuleFileNameW(nullptr, path, 4096);
+    CString folder(path);
+    const int slash = folder.ReverseFind(L'/');
+    return slash >= 0 ? folder.Left(slash + 1) : folder;
+}
+
+CString ConfigFolder() { return app_folders::XdgFolder("XDG_CONFIG_HOME", "/.config"); }
+CString CacheFolder() { return app_folders::XdgFolder("XDG_CACHE_HOME", "/.cache"); }
+CString DataFolder() { return app_folders::XdgFolder("XDG_DATA_HOME", "/.local/share"); }
+
+CString TempFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string base = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
+    const std::string folder = base + "/pelidor-" + std::to_string(::getuid());
+    ::mkdir(folder.c_str(), 0700);
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return CString();
+    return CString(base::ToWide(folder + "/", CP_UTF8).c_str());
+}
+
+CString FindReadOnlyFile(const CString& name)
+{
+    const CString own = ConfigFolder() + name;
+    if (app_folders::FileExists(own))
+        return own;
+    const CString beside = ProgramFolder() + name;
+    return app_folders::FileExists(beside) ? beside : CString();
+}
+
+} // namespace pelidor

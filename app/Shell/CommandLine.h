@@ -1,0 +1,20 @@
+// The program's command line: the switches "/us:", "/op:" and "/sw:" and one other argument,
+// the medium folder. Arguments are separated by blanks; double quotes keep blanks in one.
+#pragma once
+
+#include "base/CString.h"
+
+namespace pelidor {
+
+struct CommandLine {
+    CString user;          // /us:
+    CString openParameter; // /op:
+    int screenCount = 1;   // /sw:
+    CString mediumFolder;
+};
+
+CommandLine ParseCommandLine(const CString& text);
+// argv joined, an argument with a blank or a quote written in double quotes.
+CString JoinArguments(int argc, char** argv);
+
+} // namespace pelidor

@@ -1,0 +1,80 @@
+// The main program's top-level window: hot keys, timers, the relay of the loader's
+// notifications to the viewer module, the messages other programs send, and the close order
+// (viewer module, study-list module, then the window).
+#pragma once
+
+#include "ui/FrameWnd.h"
+
+class IXCommonModule;
+
+class CMainFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+public:
+    CMainFrame() = default;
+
+    // 10 to 60 seconds in steps of 10; else 0 and the timer stops.
+    int SetTimer_AutoLoading(int seconds);
+    void KillTimer_AutoLoading();
+    // Any period above 0; else 0 and the timer stops.
+    int SetTimer_AdditionalImage(int seconds);
+    void KillTimer_AdditionalImage();
+
+    BOOL DestroyWindow() override;
+
+    static constexpr const wchar_t* kClassName = L"PelidorMainFrame";
+
+    int m_bConfirmClose = 1;
+    int m_bMemoryWarningShown = 0;
+    int m_bAutoLoadingRelay = 1;
+    int m_bAdditionalImageRelay = 1;
+    // The last command line a later start handed over.
+    CString m_strHandedOverCommandLine;
+
+    enum : UINT {
+        kMsgLoaderNotification = 1522,
+        kMsgDictationMode = 1524,
+        kMsgMemoryWarning = 1624,
+        kMsgAutoLogOut = 3029,
+        kMsgReleaseMutex = 10624,
+        kMsgAutoLogOutDone = 10625,
+        kMsgAutoLoadingTick = 10628,
+        kMsgAdditionalImageTick = 10629,
+    };
+    enum : UINT_PTR {
+        kTimerOrthoview = 9993,
+        kTimerQMass = 9995,
+        kTimerQFlow = 9996,
+        kTimerFootSwitch = 9997,
+        kTimerAutoLoading = 9998,
+        kTimerAdditionalImage = 9999,
+    };
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    LRESULT OnCreateMain(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDestroyMain(WPARAM wParam, LPARAM lParam);
+    LRESULT OnActivateAppMain(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCloseMain(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTimerMain(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHotKeyMain(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSysCommandMain(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLoaderNotification(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMemoryWarning(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRelayTick(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAutoLogOut(WPARAM wParam, LPARAM lParam);
+    LRESULT OnReleaseMutex(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNothing(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOpenImage(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void RegisterHotKeys();
+    void UnregisterHotKeys();
+    // The foreground window is the frame or lies in its window tree.
+    bool ForegroundIsOurs() const;
+    void CancelForegroundDialogs();
+    void CloseWindowHandling();
+    void ToggleWorklist();
+    static void SendToViewer(UINT id, void* data = nullptr);
+};

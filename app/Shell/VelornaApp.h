@@ -1,0 +1,66 @@
+// The main program's application object: one running copy, the start-up order, the two
+// modules, and what is undone at the end.
+#pragma once
+
+#include "base/CString.h"
+#include "base/StringArray.h"
+#include "ui/WinApp.h"
+
+#include <functional>
+#include <memory>
+
+class IXCommonModule;
+class CNamedMutex;
+
+class CVelornaApp : public CWinApp {
+public:
+    CVelornaApp();
+    ~CVelornaApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    virtual int ProcessAutoLogOut();
+    virtual int InitializeDICOMEnv();
+    virtual void FinalizeDICOMEnv();
+
+    // 1 when another copy holds the single-instance lock.
+    int IsAnotherVelornaRunning();
+    // 1 when a non-empty command line went to the running copy.
+    int HandOverCommandLine();
+    void ReleaseRunningMutex();
+    void SetMainTitle(const CString& text);
+
+    // The machine check and the plug-in folder on PATH.
+    int CheckSystemSpec();
+    int AddPluginFolderToPath();
+
+    void* GetModuleObject(UINT id) const;
+    int CreateModules();
+    int DestroyModule(UINT id);
+
+    // How the modules are made; tests put modules of their own in place of the real ones.
+    using ModuleFactory = std::function<IXCommonModule*()>;
+    void SetModuleFactories(ModuleFactory viewer, ModuleFactory worklist);
+
+    CStringArray m_arrProgressText;
+    IXCommonModule* m_pViewerModule = nullptr;
+    IXCommonModule* m_pWorklistModule = nullptr;
+    int m_bStopViewerKeys = 0;
+
+    // Registered window messages, in the order of registration.
+    static UINT s_msgOpenImage;
+    static UINT s_msgOpenPacsWorklist;
+    static UINT s_msgReqStudyStatusRefresh;
+    static UINT s_msgReqPacsOperation;
+    static UINT s_msgShareImageFromPacs;
+
+private:
+    void FillProgressTexts();
+    void RegisterMessages();
+    int InitMonitorManager();
+
+    std::unique_ptr<CNamedMutex> m_hRunningMutex;
+    ModuleFactory m_makeViewer;
+    ModuleFactory m_makeWorklist;
+};

@@ -1,0 +1,49 @@
+#include "Shell/XLockFrm.h"
+
+#include "Shell/HostGlobals.h"
+#include "Shell/XMonitorManager.h"
+#include "ui/Bitmap.h"
+#include "ui/Brush.h"
+#include "ui/PaintDC.h"
+
+IMPLEMENT_DYNCREATE(CXLockFrm, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CXLockFrm, CFrameWnd)
+ON_MESSAGE(WM_PAINT, OnPaintLock)
+ON_MESSAGE(WM_DESTROY, OnDestroyLock)
+END_MESSAGE_MAP()
+
+BOOL CXLockFrm::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.hMenu = nullptr;
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+LRESULT CXLockFrm::OnPaintLock(WPARAM, LPARAM)
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+    CBitmap* old = memory.SelectObject(&bitmap);
+    CBrush black(RGB(0, 0, 0));
+    CBrush* oldBrush = memory.SelectObject(&black);
+    memory.PatBlt(0, 0, client.Width(), client.Height(), PATCOPY);
+    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(oldBrush);
+    memory.SelectObject(old);
+    return 0;
+}
+
+LRESULT CXLockFrm::OnDestroyLock(WPARAM, LPARAM)
+{
+    Default();
+    auto* manager = static_cast<CXMonitorManager*>(
+        static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(pelidor::kMonitorManager)));
+    if (manager != nullptr)
+        manager->ForgetWindow(this);
+    return 0;
+}

@@ -1,0 +1,93 @@
+// The monitor manager (global object 1002): the display monitors left to right, each with a
+// borderless frame and a lock window; where the study list and the viewer windows show; the
+// user's numbering and the monitors' physical sizes in Monitor.ini.
+#pragma once
+
+#include "Shell/XMonitor.h"
+#include "api/host/IXMonitorManager.h"
+#include "base/StringArray.h"
+
+#include <vector>
+
+class CXMonitorManager : public IXMonitorManager {
+public:
+    CXMonitorManager() = default;
+    ~CXMonitorManager() override;
+    CXMonitorManager(const CXMonitorManager&) = delete;
+    CXMonitorManager& operator=(const CXMonitorManager&) = delete;
+
+    int GetWorklistMonitor() override { return m_nWorklistMonitor; }
+    void SelectMonitor() override;
+    IXMonitor* GetMonitorAtPoint(int x, int y) override;
+    IXMonitor* GetMonitor(int position) override;
+    IXMonitor* GetEnabledMonitor(int n) override;
+    int GetEnabledMonitorPosition(int n) override;
+    int GetMonitorIndexAtPoint(int x, int y, int enabledOnly) override;
+    int GetMonitorCount() override { return static_cast<int>(m_monitors.size()); }
+    void SetWorklistWindow(HWND hwnd) override { m_hWorklistWnd = hwnd; }
+    int ShowWorklist(int update) override;
+    int ShowWorklistOnMonitor(int position, int showCommand, int update) override;
+    int SuspendWorklist(int suspend) override;
+    HWND GetWorklistWindow() override { return m_hWorklistWnd; }
+    int HideWorklist(int update) override;
+    int ShowViewerWindow() override;
+    RECT GetMonitorsRect(int enabledOnly) override;
+    int GetMonitorShare(int index, float* width, float* height, float* aspect, int enabledOnly) override;
+    int LockMonitors(int lock, int update) override;
+    int EnableMonitorFrames(int enable) override;
+    int GetEnabledMonitorCount() override;
+    void EnableViewerKeys(int enable) override;
+    CWnd* GetLastMonitorFrame() override;
+    int GetScreenRectCount() override { return static_cast<int>(m_screenRects.size()); }
+    RECT GetScreenRectAtPoint(POINT point) override;
+    RECT GetScreenRect(int index) override;
+    IXMonitor* GetHiddenMonitorAtPoint(int x, int y) override;
+    void SetAutoHideViewer(int flag) override { m_bAutoHideViewer = flag; }
+    void SetMonitorNumberAndSize(int rectIndex, int number, int widthMm, int heightMm) override;
+    int InitializeTotokuLib() override;
+    HMODULE GetTotokuLib() override { return m_hTotokuLib; }
+    int GetMonitorPositionAtPoint(POINT point) override;
+    CString GetMergePattern() override { return m_strMergePattern; }
+    void SetMergePattern(CString pattern) override { m_strMergePattern = pattern; }
+    int GetEnabledMonitorPositionAtPoint(POINT point) override;
+    void SetSelectedMonitor(int position) override { m_nSelectedMonitor = position; }
+    int GetMergeFlag() override { return 0; }
+    void MoveWorklistAndViewer(RECT rect, int repaint) override;
+
+    // Finds the monitors and builds their frames; 0 (after telling the user) when none is usable.
+    int InitMonitors();
+    // Stores a copy, numbered by the enumeration order, before the first record further right.
+    void AddMonitor(const CXMonitor& monitor);
+    // Applies Monitor.ini; 0 without the system information.
+    int LoadMonitorIni();
+    // Measures one monitor of the enumeration; 0 stops it.
+    int MeasureMonitor(HMONITOR monitor, const RECT& rect);
+    // Destroys the frame and lock windows still there (those not gone with the main window).
+    void DestroyFrames();
+    // A frame or lock window that is being destroyed leaves its record.
+    void ForgetWindow(CWnd* window);
+    int GetSelectedMonitor() const { return m_nSelectedMonitor; }
+    // The monitor.ini path: the common folder (key 10013) and "Monitor.ini"; empty without it.
+    CString MonitorIniPath();
+    // The library folder the calibration library is taken from (the program folder).
+    void SetTotokuFolder(const CString& folder) { m_strTotokuFolder = folder; }
+
+private:
+    bool FrameContains(CXMonitor* monitor, int x, int y) const;
+    void WriteMonitorIni();
+
+    std::vector<CXMonitor*> m_monitors;
+    std::vector<CXMonitor*> m_hidden;
+    std::vector<RECT> m_screenRects;
+    HWND m_hWorklistWnd = nullptr;
+    HMODULE m_hTotokuLib = nullptr;
+    CString m_strTotokuFolder;
+    int m_nWorklistMonitor = -1;
+    int m_bWorklistSuspended = 0;
+    CStringArray m_mergePatterns;
+    CString m_strMergePattern;
+    int m_bUseMonitorIndex = 0;
+    int m_bAutoHideViewer = 0;
+    int m_nTaskbarMonitor = -1;
+    int m_nSelectedMonitor = 0;
+};

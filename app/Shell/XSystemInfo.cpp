@@ -1,0 +1,291 @@
+#include "Shell/XSystemInfo.h"
+
+#include "Shell/AppFolders.h"
+#include "Shell/AppTrace.h"
+#include "Shell/CommandLine.h"
+#include "Shell/MainFrm.h"
+#include "Shell/VelornaApp.h"
+#include "ui/WinApp.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <thread>
+
+namespace system_info {
+
+// Keys whose value is stored here and changed only by SetInfo (texts and ints).
+constexpr UINT kStoredTextKeys[] = {10004, 10014, 10016, 10021, 10033, 10041, 10050, 10082};
+constexpr UINT kStoredIntKeys[] = {10026, 10027, 10028, 10030, 10038, 10039, 10049, 10062, 10063,
+                                   10065, 10072, 10074, 10075, 10083};
+// Keys filled at start-up and only read afterwards.
+constexpr UINT kStartTextKeys[] = {10000, 10013, 10018, 10019, 10022, 10029, 10031, 10035, 10042, 10043,
+                                   10045, 10046, 10047, 10048, 10051, 10056, 10057, 10058, 10059, 10061,
+                                   10066, 10070, 10071, 10077};
+constexpr UINT kStartIntKeys[] = {10001, 10003, 10008, 10044, 10060, 10067, 10086};
+
+template <size_t N>
+bool In(const UINT (&keys)[N], UINT key)
+{
+    for (UINT k : keys)
+        if (k == key)
+            return true;
+    return false;
+}
+
+CString TextOf(void* p) { return p != nullptr ? *static_cast<CString*>(p) : CString(); }
+
+CMainFrame* MainFrame()
+{
+    return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+}
+
+int CpuHas(const char* feature)
+{
+    __builtin_cpu_init();
+    if (__builtin_strcmp(feature, "sse") == 0)
+        return __builtin_cpu_supports("sse") ? 1 : 0;
+    if (__builtin_strcmp(feature, "sse2") == 0)
+        return __builtin_cpu_supports("sse2") ? 1 : 0;
+    return __builtin_cpu_supports("mmx") ? 1 : 0;
+}
+
+int IsIntel()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_is("intel") ? 1 : 0;
+}
+
+CString BuildDate()
+{
+    // __DATE__ is "Mmm dd yyyy".
+    static const wchar_t* const kMonths[] = {L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun",
+                                             L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"};
+    const CString date(__DATE__);
+    int month = 1;
+    for (int i = 0; i < 12; ++i)
+        if (date.Left(3) == kMonths[i])
+            month = i + 1;
+    CString text;
+    text.Format(L"%s%02d%02d", date.Mid(7, 4).GetString(), month, static_cast<int>(std::wcstol(date.Mid(4, 2).Trim().GetString(), nullptr, 10)));
+    return text;
+}
+
+} // namespace system_info
+
+CXSystemInfo::CXSystemInfo()
+{
+    for (UINT key : system_info::kStoredIntKeys)
+        m_ints[key] = 0;
+    m_ints[10030] = -1;
+    m_ints[10038] = 1;
+    m_ints[10039] = 1;
+    m_ints[10060] = -1;
+    m_ints[10067] = 1;
+    m_ints[10079] = 0;
+    m_ints[10084] = 0;
+    m_texts[10022] = L"none";
+}
+
+CXSystemInfo::~CXSystemInfo()
+{
+    if (m_bFootSwitchCaptured)
+        SetFootSwitchCapture(0, nullptr);
+}
+
+void CXSystemInfo::ReadCommandLine(const CString& commandLine)
+{
+    const pelidor::CommandLine line = pelidor::ParseCommandLine(commandLine);
+    m_texts[10004] = line.user;
+    m_texts[10016] = line.openParameter;
+    m_ints[10067] = line.screenCount;
+    m_strMediumFolder = line.mediumFolder;
+    if (!m_strMediumFolder.IsEmpty() && m_strMediumFolder.Right(1) != L"/")
+        m_strMediumFolder += L"/";
+}
+
+void CXSystemInfo::Initialize(const CString& commandLine)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    ReadCommandLine(commandLine);
+    m_strProgramFolder = pelidor::ProgramFolder();
+    CString parent = m_strProgramFolder;
+    parent.TrimRight(L'/');
+    const int slash = parent.ReverseFind(L'/');
+    m_strParentFolder = slash >= 0 ? parent.Left(slash + 1) : CString(L"/");
+    if (m_strMediumFolder.IsEmpty())
+        m_strMediumFolder = m_strProgramFolder;
+
+    const CString data = pelidor::DataFolder();
+    const CString cache = pelidor::CacheFolder();
+    m_texts[10000] = m_strProgramFolder;
+    m_ints[10001] = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    m_ints[10003] = 32;
+    m_ints[10008] = 13;  // Linux
+    m_texts[10013] = pelidor::ConfigFolder() + L"Common/";
+    pelidor::MakeFolders(m_texts[10013]);
+    if (m_texts[10014].IsEmpty())
+        m_texts[10014] = L"Tessarin_PACS";
+    m_texts[10018] = m_strParentFolder + L"WebView/Vestrel/Vestrel";
+    m_texts[10019] = m_strParentFolder + L"WebView/OzvPlay/OZVPlay_FootSwitch.ini";
+    m_texts[10023] = L"1.0.0";
+    m_texts[10029] = cache + L"temp/";
+    m_texts[10043] = m_strProgramFolder + L"DUVUdidov/";
+    m_texts[10056] = m_strParentFolder + L"WebView/Olvamer/Olvamer";
+    m_texts[10057] = cache + L"Temp/olvamersetting.xml";
+    m_texts[10058] = L"ZeltoSpeechMikeControler";
+    m_texts[10059] = m_strProgramFolder + L"ZeltoSpeechMikeControler";
+    m_texts[10061] = data + L"Results/";
+    pelidor::MakeFolders(m_texts[10061]);
+    m_texts[10066] = m_strParentFolder + L"QuillonClient/Tessarin Quillon";
+    m_texts[10070] = data + L"Export";
+    pelidor::MakeFolders(m_texts[10070]);
+    m_texts[10071] = data + L"Output";
+    pelidor::MakeFolders(m_texts[10071]);
+    m_texts[10077] = data + L"Dump/";
+    pelidor::MakeFolders(m_texts[10077]);
+    m_ints[10086] = 0;
+}
+
+void CXSystemInfo::SetFootSwitchCapture(int enable, HWND)
+{
+    // No joystick driver on this platform: the foot switch stays off for the run.
+    m_bFootSwitchEnabled = 0;
+    m_bFootSwitchCaptured = 0;
+}
+
+bool CXSystemInfo::GetComputed(UINT key, void* out1, void* out2)
+{
+    auto text = [out1](const CString& value) { *static_cast<CString*>(out1) = value; };
+    auto number = [out1](int value) { *static_cast<int*>(out1) = value; };
+    switch (key) {
+    case 10002: text(m_strProgramFolder + L"Plugin/"); return true;
+    case 10005: {
+        const CString temp = pelidor::TempFolder();
+        text(temp.GetLength() > 260 ? CString() : temp);
+        return true;
+    }
+    case 10006: number(system_info::CpuHas("sse")); return true;
+    case 10007: number(system_info::CpuHas("sse2")); return true;
+    case 10009: number(system_info::CpuHas("mmx")); return true;
+    case 10010: number(system_info::IsIntel()); return true;
+    case 10011: text(pelidor::CacheFolder() + L"Cache/"); return true;
+    case 10012:
+        number(0);
+        if (out2 != nullptr)
+            *static_cast<CString*>(out2) = L"-";
+        return true;
+    case 10015: static_cast<CStringArray*>(out1)->Copy(m_addresses); return true;
+    case 10017: text(pelidor::DataFolder() + L"SAVED IMAGES/"); return true;
+    case 10023:
+        text(m_texts[10023]);
+        if (out2 != nullptr)
+            *static_cast<CString*>(out2) = system_info::BuildDate();
+        return true;
+    case 10032: text(m_strProgramFolder + L"Torvel"); return true;
+    case 10034: text(m_strProgramFolder + L"Kestrin"); return true;
+    case 10052: text(CString()); return true;
+    case 10053:
+        *static_cast<short*>(out1) = m_nLanguage;
+        if (out2 != nullptr)
+            *static_cast<short*>(out2) = m_nSubLanguage;
+        return true;
+    case 10054: text(m_strProgramFolder + L"TorvelIHE"); return true;
+    case 10055: text(CString()); return true;
+    case 10079: number(m_ints[10079]); return true;
+    case 10081: text(m_texts[10081]); return true;
+    case 10084: number(m_ints[10084]); return true;
+    case 10080:
+    case 10085: {
+        CMainFrame* frame = system_info::MainFrame();
+        if (frame != nullptr)
+            number(key == 10080 ? frame->m_bAutoLoadingRelay : frame->m_bAdditionalImageRelay);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+int CXSystemInfo::GetInfo(UINT key, void* out1, void* out2)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    if (out1 == nullptr)
+        return 1;
+    if (GetComputed(key, out1, out2))
+        return 1;
+    if (system_info::In(system_info::kStoredTextKeys, key) || system_info::In(system_info::kStartTextKeys, key))
+        *static_cast<CString*>(out1) = m_texts[key];
+    else if (system_info::In(system_info::kStoredIntKeys, key) || system_info::In(system_info::kStartIntKeys, key))
+        *static_cast<int*>(out1) = m_ints[key];
+    return 1;
+}
+
+bool CXSystemInfo::SetToFrame(UINT key, void* in1, void* in2)
+{
+    CMainFrame* frame = system_info::MainFrame();
+    switch (key) {
+    case 10030: {
+        const int value = *static_cast<int*>(in1);
+        const int old = m_ints[10030];
+        m_ints[10030] = value;
+        if (value != old && frame != nullptr)
+            frame->SendMessage(CMainFrame::kMsgDictationMode, 0, 0);
+        return true;
+    }
+    case 10037:
+        if (auto* app = dynamic_cast<CVelornaApp*>(AfxGetApp()))
+            app->SetMainTitle(system_info::TextOf(in1));
+        return true;
+    case 10040:
+    case 10073:
+        return true;  // no outside information system or program listens here
+    case 10078: {
+        const CString first = system_info::TextOf(in1);
+        const CString second = system_info::TextOf(in2);
+        if (!first.IsEmpty() && !second.IsEmpty() && second.CompareNoCase(m_strKey10078) != 0)
+            m_strKey10078 = second;
+        return true;
+    }
+    case 10079:
+    case 10084: {
+        const bool on = in1 != nullptr && in2 != nullptr && *static_cast<int*>(in1) != 0;
+        int result = 0;
+        if (frame != nullptr) {
+            const int seconds = in2 != nullptr ? *static_cast<int*>(in2) : 0;
+            if (key == 10079)
+                result = on ? frame->SetTimer_AutoLoading(seconds) : (frame->KillTimer_AutoLoading(), 0);
+            else
+                result = on ? frame->SetTimer_AdditionalImage(seconds) : (frame->KillTimer_AdditionalImage(), 0);
+        }
+        m_ints[key] = result;
+        return true;
+    }
+    case 10080:
+    case 10085:
+        if (frame != nullptr) {
+            const int value = in1 != nullptr ? *static_cast<int*>(in1) : 0;
+            (key == 10080 ? frame->m_bAutoLoadingRelay : frame->m_bAdditionalImageRelay) = value;
+        }
+        return true;
+    case 10081:
+        m_texts[10081] = system_info::TextOf(in1);
+        return true;
+    default: return false;
+    }
+}
+
+int CXSystemInfo::SetInfo(UINT key, void* in1, void* in2)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    if (SetToFrame(key, in1, in2))
+        return 1;
+    if (key == 10053 && in1 != nullptr) {
+        m_nLanguage = *static_cast<short*>(in1);
+        if (in2 != nullptr)
+            m_nSubLanguage = *static_cast<short*>(in2);
+    } else if (system_info::In(system_info::kStoredTextKeys, key) && in1 != nullptr) {
+        m_texts[key] = *static_cast<CString*>(in1);
+    } else if (system_info::In(system_info::kStoredIntKeys, key) && in1 != nullptr) {
+        m_ints[key] = *static_cast<int*>(in1);
+    }
+    return 1;
+}

@@ -1,0 +1,236 @@
+#include "ui/MessageBus.h"
+
+#include "base/CodePage.h"
+#include "base/DebugOutput.h"
+#include "ui/User.h"
+#include "ui/detail/Application.h"
+#include "ui/detail/RuntimeFolder.h"
+#include "ui/detail/WindowState.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <memory>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace message_bus {
+
+constexpr size_t kMaxMessageBytes = 4096;
+constexpr int kPeerWaitMs = 500;
+
+std::string Folder() { return ui::detail::RuntimeSubfolder("pelidor-bus"); }
+
+bool MakeAddress(const std::string& path, sockaddr_un& address)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+struct Listener {
+    int fd = -1;
+    std::string path;
+    std::unique_ptr<QSocketNotifier> notifier;
+    ~Listener()
+    {
+        notifier.reset();
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(path.c_str());
+        }
+    }
+};
+
+std::unique_ptr<Listener>& TheListener()
+{
+    static std::unique_ptr<Listener> listener;
+    return listener;
+}
+
+// One message per connection: "R <name>" or "P <number> <class>", then wParam and lParam,
+// one field per line, UTF-8.
+struct Message {
+    char kind = 0;
+    std::wstring name;
+    UINT number = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+std::string Encode(const Message& m)
+{
+    std::ostringstream out;
+    out << m.kind << '\n' << m.number << '\n' << m.wParam << '\n' << m.lParam << '\n'
+        << base::ToNarrow(m.name, CP_UTF8) << '\n';
+    return out.str();
+}
+
+bool Decode(const std::string& data, Message& m)
+{
+    std::istringstream in(data);
+    std::string kind, name;
+    long long wParam = 0, lParam = 0;
+    unsigned long number = 0;
+    if (!(in >> kind >> number >> wParam >> lParam) || kind.size() != 1 || (kind[0] != 'R' && kind[0] != 'P'))
+        return false;
+    in.get();
+    std::getline(in, name);
+    m.kind = kind[0];
+    m.number = static_cast<UINT>(number);
+    m.wParam = static_cast<WPARAM>(wParam);
+    m.lParam = static_cast<LPARAM>(lParam);
+    m.name = base::ToWide(name, CP_UTF8);
+    return !m.name.empty() && m.name.size() < 256;
+}
+
+bool SameUser(int fd)
+{
+    ucred peer {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
+
+bool ReadMessage(int fd, std::string& data)
+{
+    char buffer[512];
+    while (data.size() < kMaxMessageBytes) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, kPeerWaitMs) <= 0)
+            return false;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    return false;
+}
+
+void Deliver(const Message& m)
+{
+    if (m.kind == 'R') {
+        const UINT id = RegisterWindowMessageW(m.name.c_str());
+        for (HWND h : ui::detail::TopLevelWindows())
+            PostMessageW(h, id, m.wParam, m.lParam);
+        return;
+    }
+    if (m.number >= 0xC000)
+        return;  // registered numbers differ between programs: they travel by name
+    for (HWND h : ui::detail::TopLevelWindows()) {
+        wchar_t cls[256] = {};
+        GetClassNameW(h, cls, 256);
+        if (m.name == cls)
+            PostMessageW(h, m.number, m.wParam, m.lParam);
+    }
+}
+
+void AcceptOne(int listenFd)
+{
+    const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0)
+        return;
+    std::string data;
+    Message m;
+    if (!SameUser(fd))
+        OutputDebugStringW(L"Message bus: a message from another user was refused\n");
+    else if (ReadMessage(fd, data) && Decode(data, m))
+        Deliver(m);
+    ::close(fd);
+}
+
+bool SendTo(const std::string& path, const std::string& data)
+{
+    sockaddr_un address;
+    if (!MakeAddress(path, address))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    bool sent = false;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        sent = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(data.size());
+    } else if (errno == ECONNREFUSED) {
+        ::unlink(path.c_str());  // left by a program that died
+    }
+    ::close(fd);
+    return sent;
+}
+
+int SendToOthers(const Message& m)
+{
+    const std::string folder = Folder();
+    if (folder.empty())
+        return 0;
+    const std::string own = std::to_string(::getpid()) + ".sock";
+    const std::string data = Encode(m);
+    int reached = 0;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".sock") == 0 && name != own
+                && SendTo(folder + "/" + name, data))
+                ++reached;
+        }
+        ::closedir(dir);
+    }
+    return reached;
+}
+
+} // namespace message_bus
+
+BOOL BusStartListening()
+{
+    auto& listener = message_bus::TheListener();
+    if (listener)
+        return listener->fd >= 0;
+    ui::detail::EnsureApplication();
+    listener = std::make_unique<message_bus::Listener>();
+    const std::string folder = message_bus::Folder();
+    sockaddr_un address;
+    listener->path = folder + "/" + std::to_string(::getpid()) + ".sock";
+    if (folder.empty() || !message_bus::MakeAddress(listener->path, address))
+        return FALSE;
+    ::unlink(listener->path.c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return FALSE;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        return FALSE;
+    }
+    listener->fd = fd;
+    listener->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(listener->notifier.get(), &QSocketNotifier::activated, [fd] { message_bus::AcceptOne(fd); });
+    return TRUE;
+}
+
+void BusStopListening() { message_bus::TheListener().reset(); }
+
+int BusBroadcastRegisteredMessage(LPCWSTR name, WPARAM wParam, LPARAM lParam)
+{
+    if (name == nullptr || *name == 0)
+        return 0;
+    message_bus::Message m{'R', name, 0, wParam, lParam};
+    return message_bus::SendToOthers(m);
+}
+
+int BusPostMessage(LPCWSTR className, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (className == nullptr || *className == 0)
+        return 0;
+    message_bus::Message m{'P', className, message, wParam, lParam};
+    return message_bus::SendToOthers(m);
+}

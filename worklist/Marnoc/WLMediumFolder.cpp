@@ -1,0 +1,41 @@
+#include "Marnoc/WLMediumFolder.h"
+
+#include "base/Library.h"
+
+#include <mutex>
+
+namespace wl_medium_folder {
+
+std::mutex& Lock()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+CString& Folder()
+{
+    static CString folder;
+    return folder;
+}
+
+} // namespace wl_medium_folder
+
+void SetWLMediumFolder(const CString& folder)
+{
+    std::lock_guard lock(wl_medium_folder::Lock());
+    wl_medium_folder::Folder() = folder;
+    if (!folder.IsEmpty() && folder.Right(1) != L"/")
+        wl_medium_folder::Folder() += L"/";
+}
+
+CString GetWLMediumFolder()
+{
+    std::lock_guard lock(wl_medium_folder::Lock());
+    if (!wl_medium_folder::Folder().IsEmpty())
+        return wl_medium_folder::Folder();
+    wchar_t path[4096] = L"";
+    GetModuleFileNameW(nullptr, path, 4096);
+    CString program(path);
+    const int slash = program.ReverseFind(L'/');
+    return slash >= 0 ? program.Left(slash + 1) : CString(L"./");
+}
