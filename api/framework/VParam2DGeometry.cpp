@@ -360,7 +360,7 @@ int CVParam2D::DoTrueSize()
     if (CWnd* view = relations != nullptr ? relations->GetRelationViewOf(GetRoot(), 0) : nullptr)
         view->GetWindowRect(&screen);
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
-    IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitorFromPoint((screen.left + screen.right) / 2,
+    IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitorAtPoint((screen.left + screen.right) / 2,
                                                                             (screen.top + screen.bottom) / 2)
                                              : nullptr;
     if (monitor == nullptr)

@@ -13,13 +13,13 @@ IXMonitor* MonitorUnder(const CWnd* window)
     if (manager == nullptr || window == nullptr || window->GetSafeHwnd() == nullptr)
         return nullptr;
     const CPoint centre = CXWindowRect(window).CenterPoint();
-    return manager->GetMonitorFromPoint(centre.x, centre.y);
+    return manager->GetMonitorAtPoint(centre.x, centre.y);
 }
 
 CEXResMngr* ResManagerFor(const CWnd* window, int fallbackRatio)
 {
     IXMonitor* monitor = MonitorUnder(window);
-    const int ratio = monitor != nullptr ? monitor->GetRatio() : fallbackRatio;
+    const int ratio = monitor != nullptr ? monitor->GetDpiRatio() : fallbackRatio;
     const int id = ratio >= 160 ? YLVANE_OBJ_RESOURCE_VERY_HIGH
                                 : (ratio >= 120 ? YLVANE_OBJ_RESOURCE_HIGH : YLVANE_OBJ_RESOURCE_NORMAL);
     return static_cast<CEXResMngr*>(GetGlobalObjectGUI(id));

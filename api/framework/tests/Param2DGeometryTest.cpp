@@ -319,7 +319,7 @@ private:
 class OneMonitor : public MonitorManager {
 public:
     explicit OneMonitor(double pitch) : m_monitor(pitch) {}
-    IXMonitor* GetMonitorFromPoint(int, int) override { return &m_monitor; }
+    IXMonitor* GetMonitorAtPoint(int, int) override { return &m_monitor; }
 
 private:
     PitchMonitor m_monitor;

@@ -19,9 +19,9 @@ namespace {
 
 class CFakeMonitor : public IXMonitor {
 public:
-    CWnd* GetFrameWnd() override { return nullptr; }
-    int GetRatio() override { return ratio; }
-    int GetRatioStep() override { return ratio >= 160 ? 160 : (ratio >= 120 ? 120 : 100); }
+    CWnd* GetFrame() override { return nullptr; }
+    int GetDpiRatio() override { return ratio; }
+    int GetDpiClass() override { return ratio >= 160 ? 160 : (ratio >= 120 ? 120 : 100); }
     RECT* GetMonitorRect(RECT* rect) override
     {
         *rect = RECT{0, 0, 1024, 768};
@@ -33,11 +33,11 @@ public:
 
 class CFakeMonitorManager : public IXMonitorManager {
 public:
-    IXMonitor* GetMonitorFromPoint(int, int) override { return &monitor; }
+    IXMonitor* GetMonitorAtPoint(int, int) override { return &monitor; }
     IXMonitor* GetMonitor(int index) override { return index == 0 ? &monitor : nullptr; }
     int GetMonitorCount() override { return 1; }
-    int GetMonitorIndexFromPoint(int, int, int) override { return 0; }
-    void EnableHotKeys(int) override {}
+    int GetMonitorIndexAtPoint(int, int, int) override { return 0; }
+    void EnableViewerKeys(int) override {}
     CFakeMonitor monitor;
 };
 
