@@ -97,8 +97,9 @@ public:
     void SetKOSOPInstanceUID(CString uid) { m_strKOSOPInstanceUID = uid; }
     void SetReferedFileLocation(CString location) { m_strReferedFileLocation = location; }
     CString GetReferedFileLocation() const { return m_strReferedFileLocation; }
-    void SetReferedXMLLoginInfo(CString login) { m_strReferedXMLLoginInfo = login; }
-    CString GetReferedXMLLoginInfo() const { return m_strReferedXMLLoginInfo; }
+    // The logins of the key-object document that refers to this instance, shared with it.
+    void SetReferedShareLogins(const std::vector<std::shared_ptr<const CVShareLogin>>& logins) { m_referedLogins = logins; }
+    const std::vector<std::shared_ptr<const CVShareLogin>>& GetReferedShareLogins() const { return m_referedLogins; }
     // The file locations of the instance; the first one can be set.
     std::vector<CString>& GetFilePathList() { return m_filePaths; }
     int ParseFilePathInfo(CString fileLocation);
@@ -401,7 +402,7 @@ protected:
     CString m_strKOSeriesUID;
     CString m_strKOInstanceKey;
     CString m_strReferedFileLocation;
-    CString m_strReferedXMLLoginInfo;
+    std::vector<std::shared_ptr<const CVShareLogin>> m_referedLogins;
     CString m_strLoginInfo;
     std::vector<CString> m_filePaths;
     std::vector<std::unique_ptr<CVDataFrameInfo>> m_frames;

@@ -9,6 +9,7 @@
 #include "api/host/IVLoader.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VShareLogin.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VAVLTree.h"
 #include "api/study/VDataStudyInfo.h"
@@ -178,7 +179,8 @@ void CVDataKOSeriesInfo::ReadDocument(const IXMLDOMNodePtr& instanceNode)
     DocumentSource source;
     GetNodeTextByXPath(instanceNode, L"file_location", source.fileLocation);
     GetNodeTextByXPath(instanceNode, L"sop_instance_uid", source.sopInstanceUID);
-    GetNodeTextByXPath(instanceNode, L"login_info", source.loginInfo);
+    CString loginInfo;
+    GetNodeTextByXPath(instanceNode, L"login_info", loginInfo);
     GetNodeTextByXPath(instanceNode, L"instance_key", source.instanceKey);
 
     const int openType = m_pParentStudy != nullptr ? m_pParentStudy->GetOpenType() : 0;
@@ -191,8 +193,11 @@ void CVDataKOSeriesInfo::ReadDocument(const IXMLDOMNodePtr& instanceNode)
             paths.front() = source.fileLocation;
     } else {
         document->ParseFilePathInfo(source.fileLocation);
-        document->ParseLoginInfo(source.loginInfo);
     }
+    // The login text becomes shared login objects at once; no copy of it is kept.
+    document->ParseLoginInfo(loginInfo);
+    source.logins = document->GetShareLogins();
+    CVShareLogin::Wipe(loginInfo);
     CDcmObject* header = RequestHeader(document.get(), corbant::kLoaderRequestHeader);
     if (header == nullptr) {
         ZeltoTraceEx(L"[ CVDataKOSeriesInfo ] Error - Header is NULL! Skip current series!!!\n");
@@ -277,7 +282,7 @@ void CVDataKOSeriesInfo::MakeReferenceInstances(const KOReferenceTree& tree, con
                 if (!source->sopInstanceUID.IsEmpty())
                     reference->SetKOSOPInstanceUID(source->sopInstanceUID);
                 reference->SetReferedFileLocation(source->fileLocation);
-                reference->SetReferedXMLLoginInfo(source->loginInfo);
+                reference->SetReferedShareLogins(source->logins);
             }
             for (const int number : instanceNode->frames)
                 for (int f = 0; f < original->GetFrameCount(); ++f) {

@@ -7,9 +7,11 @@
 #include "api/study/KOReferenceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 
+#include <memory>
 #include <vector>
 
 class CDcmSimpleKO;
+class CVShareLogin;
 
 class CORBANT_EXPORT CVDataKOSeriesInfo : public CVDataSeriesInfo {
 public:
@@ -36,8 +38,9 @@ private:
     struct DocumentSource {
         CString fileLocation;
         CString sopInstanceUID;
-        CString loginInfo;
         CString instanceKey;
+        // The document's share logins, held once and shared with its reference instances.
+        std::vector<std::shared_ptr<const CVShareLogin>> logins;
     };
 
     void StartEmpty(CVDataStudyInfo* study);

@@ -10,6 +10,8 @@
 #include "testkit/TestKit.h"
 #include "xml/MsXml.h"
 
+#include "api/instance/VShareLogin.h"
+
 #include <gtest/gtest.h>
 
 namespace koseriestest {
@@ -186,6 +188,10 @@ TEST(KOSeries, WorklistDocumentsComeThroughTheLoader)
     EXPECT_EQ(reference->GetKOInstanceKey(), CString(L"KO1"));
     EXPECT_EQ(reference->GetKOSOPInstanceUID(), CString(L"1.9.7.1"));
     EXPECT_EQ(reference->GetReferedFileLocation(), CString(L"/data/ko.dcm"));
+    // The document's login reaches its references as one shared object, not as text.
+    ASSERT_EQ(reference->GetReferedShareLogins().size(), 1u);
+    EXPECT_EQ(reference->GetReferedShareLogins()[0]->GetPassword(), CString(L"L"));
+    EXPECT_EQ(reference->GetReferedShareLogins()[0], read.GetInstanceInfo(0)->GetReferedShareLogins()[0]);
     EXPECT_EQ(read.GetSeriesUID(0, -1), CString(L"1.9.7"));
 
     // Through the study: a key-object element with merge 0 is filed as an image series.
