@@ -113,13 +113,18 @@ CLImage::CLImage() = default;
 CLImage::~CLImage()
 {
     DeleteRecord(std::move(m_pHeader));
-    CSingleLock store(&m_storeLock, TRUE);
-    for (auto& frame : m_frames) {
+    std::vector<std::unique_ptr<Frame>> frames;
+    {
+        CSingleLock store(&m_storeLock, TRUE);
+        frames.swap(m_frames);
+    }
+    // The store lock is always taken alone: a reader that holds a frame may still ask for
+    // the frame count, so frames are locked only after it is released.
+    for (auto& frame : frames) {
         frame->lock.Lock();
         DeleteRecord(std::move(frame->data));
         frame->lock.Unlock();
     }
-    m_frames.clear();
 }
 
 void CLImage::DeleteRecord(std::unique_ptr<CLData> record)

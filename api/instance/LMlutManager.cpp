@@ -25,8 +25,13 @@ bool ReadRawLutData(CDcmObjectCommon* item, size_t count, std::vector<WORD>* ent
 {
     int length = 0;
     std::vector<BYTE> bytes(count * 2);
-    if (item->GetValue(kLutData, static_cast<int>(bytes.size()), bytes.data(), &length) != DCM_SUCCESS ||
-        static_cast<size_t>(length) < bytes.size())
+    DCMRESULT read = item->GetValue(kLutData, static_cast<int>(bytes.size()), bytes.data(), &length);
+    if (read != DCM_SUCCESS && static_cast<size_t>(length) > bytes.size()) {
+        // Longer data than the descriptor announces: the first entries count.
+        bytes.resize(static_cast<size_t>(length));
+        read = item->GetValue(kLutData, static_cast<int>(bytes.size()), bytes.data(), &length);
+    }
+    if (read != DCM_SUCCESS || static_cast<size_t>(length) < count * 2)
         return false;
     entries->resize(count);
     for (size_t i = 0; i < count; ++i)
@@ -156,7 +161,8 @@ int CLMlutManager::ReadModalityLut(CDcmObjectCommon* item, WORD* count, int* fir
     for (DCMRESULT read = item->GetValue(kLutData, &value); read == DCM_SUCCESS && entries->size() < wanted;
          read = item->GetNextValue(kLutData, &value))
         entries->push_back(value);
-    if (entries->empty() && ReadRawLutData(item, wanted, entries))
+    // Data read as OW (an implicit VR data set) gives its words only as raw bytes.
+    if (entries->size() < wanted && ReadRawLutData(item, wanted, entries))
         return 1;
     if (entries->size() < wanted) {
         entries->clear();

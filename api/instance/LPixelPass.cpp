@@ -105,33 +105,30 @@ inline void CLPixelPass::Count(std::int64_t value)
         m_nMaximum = v;
 }
 
-template <typename T, bool kTable, bool kGeneral>
+template <typename T, bool kTable>
 void CLPixelPass::Loop(T* pixels, BYTE* plane)
 {
     using Unsigned = std::make_unsigned_t<T>;
     const std::uint64_t mask = m_nMask;
     const std::uint64_t sign = m_nSign;
-    const bool isSigned = m_bSigned;
     const std::int32_t* entries = kTable ? m_pTable->entries.data() + m_pTable->offset : nullptr;
     const bool post = m_bClampInt16 && m_dPostIntercept != 0.0;
     for (std::size_t i = 0; i < m_nCount; ++i) {
         const T raw = pixels[i];
-        std::int64_t v = raw;
-        if constexpr (kGeneral) {
-            if (m_bPlane) {
-                BYTE& byte = plane[i >> 3];
-                const BYTE bit = static_cast<BYTE>(1u << (i & 7));
-                if ((static_cast<std::uint64_t>(static_cast<Unsigned>(raw)) & m_nOverlayMask) != 0)
-                    byte |= bit;
-                else
-                    byte &= static_cast<BYTE>(~bit);
-            }
-            if (m_bClamp)
-                v = std::clamp(v, m_nClampLow, m_nClampHigh);
+        if (m_bPlane) {
+            BYTE& byte = plane[i >> 3];
+            const BYTE bit = static_cast<BYTE>(1u << (i & 7));
+            if ((static_cast<std::uint64_t>(static_cast<Unsigned>(raw)) & m_nOverlayMask) != 0)
+                byte |= bit;
+            else
+                byte &= static_cast<BYTE>(~bit);
         }
-        if (!kGeneral || m_bMask) {
+        std::int64_t v = raw;
+        if (m_bClamp)
+            v = std::clamp(v, m_nClampLow, m_nClampHigh);
+        if (m_bMask) {
             const std::uint64_t u = static_cast<std::uint64_t>(v) & mask;
-            v = isSigned ? static_cast<std::int64_t>(u | (0 - (u & sign))) : static_cast<std::int64_t>(u);
+            v = m_bSigned ? static_cast<std::int64_t>(u | (0 - (u & sign))) : static_cast<std::int64_t>(u);
         }
         std::int64_t out = v;
         if constexpr (kTable) {
@@ -139,7 +136,7 @@ void CLPixelPass::Loop(T* pixels, BYTE* plane)
             out = entries[v];
             if (m_bClampInt16)
                 out = std::clamp<std::int64_t>(out, -32768, 32767);
-        } else if constexpr (kGeneral) {
+        } else {
             if (m_bCompute)
                 out = CLMlutManager::Rescale(v, m_dSlope, m_dIntercept);
         }
@@ -148,20 +145,60 @@ void CLPixelPass::Loop(T* pixels, BYTE* plane)
     }
 }
 
+template <typename T, bool kTable, bool kPadding>
+void CLPixelPass::FastLoop(T* pixels)
+{
+    using Unsigned = std::make_unsigned_t<T>;
+    constexpr bool kSigned = std::is_signed_v<T>;
+    const std::uint32_t mask = static_cast<std::uint32_t>(m_nMask);
+    const std::uint32_t sign = static_cast<std::uint32_t>(m_nSign);
+    const std::int32_t* entries = kTable ? m_pTable->entries.data() + m_pTable->offset : nullptr;
+    const bool signedPadding = m_nPaddingKind == 1;
+    const int paddingLow = signedPadding ? static_cast<short>(m_nPaddingValue) : m_nPaddingValue;
+    const int paddingHigh = signedPadding ? static_cast<short>(m_nPaddingLimit) : m_nPaddingLimit;
+    int minimum = m_nMinimum;
+    int maximum = m_nMaximum;
+    for (std::size_t i = 0; i < m_nCount; ++i) {
+        const std::uint32_t u = static_cast<Unsigned>(pixels[i]) & mask;
+        const std::int32_t v = kSigned ? static_cast<std::int32_t>(u ^ sign) - static_cast<std::int32_t>(sign)
+                                       : static_cast<std::int32_t>(u);
+        std::int32_t out = v;
+        if constexpr (kTable) {
+            out = entries[v];
+            if constexpr (kSigned && sizeof(T) == 2)
+                out = std::clamp(out, -32768, 32767);
+        }
+        pixels[i] = static_cast<T>(out);
+        if constexpr (kPadding) {
+            const int compared = signedPadding ? static_cast<short>(out) : static_cast<WORD>(out);
+            if (paddingLow <= compared && compared <= paddingHigh)
+                continue;
+        }
+        minimum = std::min(minimum, static_cast<int>(out));
+        maximum = std::max(maximum, static_cast<int>(out));
+    }
+    m_nMinimum = minimum;
+    m_nMaximum = maximum;
+}
+
 template <typename T>
 void CLPixelPass::RunTyped(T* pixels, BYTE* plane)
 {
-    const bool general = m_bPlane || m_bClamp || !m_bMask || m_bCompute;
-    if (m_pTable != nullptr) {
-        if (general)
-            Loop<T, true, true>(pixels, plane);
-        else
-            Loop<T, true, false>(pixels, plane);
-    } else if (general) {
-        Loop<T, false, true>(pixels, plane);
-    } else {
-        Loop<T, false, false>(pixels, plane);
+    const bool general = m_bPlane || m_bClamp || !m_bMask || m_bCompute || m_dPostIntercept != 0.0;
+    if constexpr (sizeof(T) <= 2) {
+        if (!general) {
+            const bool padding = m_nPaddingKind != 0;
+            if (m_pTable != nullptr)
+                padding ? FastLoop<T, true, true>(pixels) : FastLoop<T, true, false>(pixels);
+            else
+                padding ? FastLoop<T, false, true>(pixels) : FastLoop<T, false, false>(pixels);
+            return;
+        }
     }
+    if (m_pTable != nullptr)
+        Loop<T, true>(pixels, plane);
+    else
+        Loop<T, false>(pixels, plane);
 }
 
 void CLPixelPass::Run(CLData& frame)

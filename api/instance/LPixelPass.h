@@ -27,8 +27,11 @@ public:
     int Maximum() const { return m_nMaximum; }
 
 private:
-    template <typename T, bool kTable, bool kGeneral>
+    template <typename T, bool kTable>
     void Loop(T* pixels, BYTE* plane);
+    // Masking, the table and the range alone, for 8- and 16-bit samples.
+    template <typename T, bool kTable, bool kPadding>
+    void FastLoop(T* pixels);
     template <typename T>
     void RunTyped(T* pixels, BYTE* plane);
     // The value as the range counts it; padding values are passed over.
