@@ -301,23 +301,6 @@ void CLImage::MapPadding(const CLData& frame, const CLMlutTable* table, bool com
         std::swap(m_nPaddingValue, m_nPaddingLimit);
 }
 
-void CLImage::UpdateMinMax(int value)
-{
-    if (m_nPaddingFlag != 0) {
-        if (m_nPaddingVR == SS) {
-            const short v = static_cast<short>(value);
-            if (static_cast<short>(m_nPaddingValue) <= v && v <= static_cast<short>(m_nPaddingLimit))
-                return;
-        } else if (m_nPaddingVR == US) {
-            const unsigned short v = static_cast<unsigned short>(value);
-            if (m_nPaddingValue <= v && v <= m_nPaddingLimit)
-                return;
-        }
-    }
-    m_nMinValue = std::min(m_nMinValue, value);
-    m_nMaxValue = std::max(m_nMaxValue, value);
-}
-
 void CLImage::NormalizeFrame(CLData* frame)
 {
     if (frame == nullptr)
@@ -345,37 +328,43 @@ void CLImage::NormalizeFrame(CLData* frame)
         manager->BuildTable(key);
     // Held for the whole pass: another store may rebuild the manager's table meanwhile.
     const std::shared_ptr<const CLMlutTable> table = decision != 2 ? manager->GetTable(key) : nullptr;
+    // Colour records are left as they are.
+    if (frame->m_nSamplesPerPixel == 1)
+        NormalizePixels(*frame, table.get());
+    if (m_nPaddingFlag != 0)
+        CheckPaddingRange();
+}
 
-    if (frame->m_nSamplesPerPixel == 1) {
-        CLPixelPass pass;
-        if (!pass.Prepare(*frame, table.get())) {
-            ZeltoTraceEx(L"[CLImage::NormalizeFrame] A frame of %s does not fit its pixel record; left as it is.\n",
-                         m_strSOPInstanceUID.GetString());
-        } else {
-            MapPadding(*frame, table.get(), pass.Computed());
-            pass.SetClamp(m_nHasSmallest != 0 || m_nHasLargest != 0, m_nClampLow, m_nClampHigh);
-            pass.SetPadding(m_nPaddingFlag, m_nPaddingVR, m_nPaddingValue, m_nPaddingLimit);
-            pass.SetPostLutIntercept(m_dPostLutIntercept);
-            pass.Run(*frame);
-            if (pass.Counted()) {
-                m_nMinValue = std::min(m_nMinValue, pass.Minimum());
-                m_nMaxValue = std::max(m_nMaxValue, pass.Maximum());
-            }
-        }
+void CLImage::NormalizePixels(CLData& frame, const CLMlutTable* table)
+{
+    CLPixelPass pass;
+    if (!pass.Prepare(frame, table)) {
+        ZeltoTraceEx(L"[CLImage::NormalizeFrame] A frame of %s does not fit its pixel record; left as it is.\n",
+                     m_strSOPInstanceUID.GetString());
+        return;
     }
+    MapPadding(frame, table, pass.Computed());
+    pass.SetClamp(m_nHasSmallest != 0 || m_nHasLargest != 0, m_nClampLow, m_nClampHigh);
+    pass.SetPadding(m_nPaddingFlag, m_nPaddingVR, m_nPaddingValue, m_nPaddingLimit);
+    pass.SetPostLutIntercept(m_dPostLutIntercept);
+    pass.Run(frame);
+    if (pass.Counted()) {
+        m_nMinValue = std::min(m_nMinValue, pass.Minimum());
+        m_nMaxValue = std::max(m_nMaxValue, pass.Maximum());
+    }
+}
 
-    if (m_nPaddingFlag != 0) {
-        if (m_nMaxValue < m_nMinValue)
-            m_nMinValue = m_nMaxValue = 0;
-        const auto within = [this](unsigned short padding) {
-            if (m_nPaddingVR == SS)
-                return m_nMinValue <= static_cast<short>(padding) && static_cast<short>(padding) <= m_nMaxValue;
-            return m_nMinValue <= static_cast<int>(padding) && static_cast<int>(padding) <= m_nMaxValue;
-        };
-        // Real pixel values fall in the range: it is no padding.
-        if (within(m_nPaddingValue) || within(m_nPaddingLimit))
-            ReleasePadding();
-    }
+void CLImage::CheckPaddingRange()
+{
+    if (m_nMaxValue < m_nMinValue)
+        m_nMinValue = m_nMaxValue = 0;
+    const auto within = [this](unsigned short padding) {
+        const int value = m_nPaddingVR == SS ? static_cast<short>(padding) : static_cast<int>(padding);
+        return m_nMinValue <= value && value <= m_nMaxValue;
+    };
+    // Real pixel values fall in the range: it is no padding.
+    if (within(m_nPaddingValue) || within(m_nPaddingLimit))
+        ReleasePadding();
 }
 
 int CLImage::CopyFrameThroughLut(CLData* source, WORD* destination, DWORD destinationBytes, int* minimum,

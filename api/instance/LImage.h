@@ -92,15 +92,15 @@ public:
     int GetKeepMark() const { return m_nKeepMark; }
     void SetKeepMark(int mark) { m_nKeepMark = mark; }
 
-protected:
-    void UpdateMinMax(int value);
-
 private:
     struct Frame;
 
     void ReadPadding(CDcmObject* header, const CLData& frame);
     void ReadClampRange(CDcmObject* header, const CLData& frame);
     void MapPadding(const CLData& frame, const CLMlutTable* table, bool computed);
+    void NormalizePixels(CLData& frame, const CLMlutTable* table);
+    // Drops a padding range that real values surround.
+    void CheckPaddingRange();
     void ReleasePadding();
     static void DeleteRecord(std::unique_ptr<CLData> record);
     Frame* FrameAt(int frame);

@@ -189,6 +189,8 @@ protected:
     // Pixel spacing from an object, checked and completed from the field of view; the
     // original spacing follows. dicomdirOrder: the DICOMDIR record's order of reading.
     void ReadSpacing(CDcmObjectCommon* object, bool dicomdirOrder);
+    // A spacing of 0 from the field of view's extent over the rows or columns.
+    void ReadFieldOfView(CDcmObjectCommon* object);
     void ReadRescale(CDcmObjectCommon* object);
     void ReadWindowing(CDcmObjectCommon* object);
     void ReadDICOMDIRWindowing(CDcmObjectCommon* object);
@@ -203,6 +205,9 @@ protected:
     void CheckSpacingRatio();
     // The spacing and windowing fields of the current form; the frame text is kept.
     void ReadCurrentForm(const CString& text, bool refresh);
+    // Fields 4, 8 and 9 of the current form: spacing (row spacing first) and windowing, which
+    // also become the originals.
+    void ReadCalibrationFields(const CString& spacing, const CString& center, const CString& width, bool checkRatio);
     void ReadOlderForm(const CString& text, bool resetSpacing);
 
     CVDataInstanceInfo* m_pParentInstance = nullptr;

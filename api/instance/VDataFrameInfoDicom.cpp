@@ -182,29 +182,34 @@ void CVDataFrameInfo::ReadSpacing(CDcmObjectCommon* object, bool dicomdirOrder)
     }
     m_pixelSpace = CVPoint2D<double>{x, y};
     CheckSpacingRatio();
-
-    CString shape;
-    if (ReadText(object, kFieldOfViewShape, shape)) {
-        shape.Trim();
-        int rows = 0;
-        int columns = 0;
-        object->GetValue(kRows, &rows);
-        object->GetValue(kColumns, &columns);
-        int first = 0;
-        int second = 0;
-        const bool rectangle = shape == L"RECTANGLE";
-        if (rectangle || shape == L"ROUND" || shape == L"HEXAGONAL") {
-            object->GetValue(kFieldOfViewDimensions, &first);
-            second = first;
-            if (rectangle && object->GetNextValue(kFieldOfViewDimensions, &second) != DCM_SUCCESS)
-                second = 0;
-            if (m_pixelSpace.y == 0.0 && first > 0 && rows > 0)
-                m_pixelSpace.y = static_cast<double>(first) / rows;
-            if (m_pixelSpace.x == 0.0 && second > 0 && columns > 0)
-                m_pixelSpace.x = static_cast<double>(second) / columns;
-        }
-    }
+    ReadFieldOfView(object);
     m_originalPixelSpace = m_pixelSpace;
+}
+
+void CVDataFrameInfo::ReadFieldOfView(CDcmObjectCommon* object)
+{
+    using namespace dataframeinfodicom;
+    CString shape;
+    if (!ReadText(object, kFieldOfViewShape, shape))
+        return;
+    shape.Trim();
+    const bool rectangle = shape == L"RECTANGLE";
+    if (!rectangle && shape != L"ROUND" && shape != L"HEXAGONAL")
+        return;
+    int rows = 0;
+    int columns = 0;
+    object->GetValue(kRows, &rows);
+    object->GetValue(kColumns, &columns);
+    // A rectangle gives the row extent first, a round or hexagonal field one extent for both.
+    int first = 0;
+    object->GetValue(kFieldOfViewDimensions, &first);
+    int second = first;
+    if (rectangle && object->GetNextValue(kFieldOfViewDimensions, &second) != DCM_SUCCESS)
+        second = 0;
+    if (m_pixelSpace.y == 0.0 && first > 0 && rows > 0)
+        m_pixelSpace.y = static_cast<double>(first) / rows;
+    if (m_pixelSpace.x == 0.0 && second > 0 && columns > 0)
+        m_pixelSpace.x = static_cast<double>(second) / columns;
 }
 
 void CVDataFrameInfo::ReadRescale(CDcmObjectCommon* object)

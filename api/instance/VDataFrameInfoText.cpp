@@ -104,40 +104,25 @@ void CVDataFrameInfo::ReadCurrentForm(const CString& text, bool refresh)
 {
     using namespace dataframeinfotext;
     const std::vector<CString> fields = SplitFields(text, L':', 16);
-    const CVDataStudyInfo* study = GetParentStudy();
-    if (!refresh) {
-        if (!fields[0].IsEmpty())
-            m_nFrameNumber = ToInt(fields[0]);
-        if (study != nullptr && study->ExistBurnXml() != 0) {
-            AppendNumbers(fields[1], m_frameOffsets);
-            AppendNumbers(fields[2], m_frameSizes);
-        }
-        m_pixelSpace = CVPoint2D<double>{0.0, 0.0};
-    }
-    if (!fields[3].IsEmpty()) {
-        const std::vector<CString> spacing = SplitFields(fields[3], L'\\', 2);
-        m_pixelSpace.y = ConvertToDecimalValue(spacing[0]);
-        m_pixelSpace.x = ConvertToDecimalValue(spacing[1]);
-        if (refresh)
-            CheckSpacingRatio();
-        // The original spacing follows the text, so that writing an uncalibrated frame back
-        // keeps the archive's calibration.
-        m_originalPixelSpace = m_pixelSpace;
-    }
-    if (!refresh) {
-        if (!fields[4].IsEmpty())
-            m_dRescaleSlope = ScanDouble(fields[4]);
-        if (!fields[5].IsEmpty())
-            m_dRescaleIntercept = ScanDouble(fields[5]);
-        if (!fields[6].IsEmpty())
-            m_strRescaleType = fields[6];
-    }
-    if (!fields[7].IsEmpty())
-        m_nWindowCenter = m_nOriginalWindowCenter = RoundedDecimal(fields[7]);
-    if (!fields[8].IsEmpty())
-        m_nWindowWidth = m_nOriginalWindowWidth = RoundedDecimal(fields[8]);
-    if (refresh)
+    if (refresh) {
+        ReadCalibrationFields(fields[3], fields[7], fields[8], true);
         return;
+    }
+    const CVDataStudyInfo* study = GetParentStudy();
+    if (!fields[0].IsEmpty())
+        m_nFrameNumber = ToInt(fields[0]);
+    if (study != nullptr && study->ExistBurnXml() != 0) {
+        AppendNumbers(fields[1], m_frameOffsets);
+        AppendNumbers(fields[2], m_frameSizes);
+    }
+    m_pixelSpace = CVPoint2D<double>{0.0, 0.0};
+    ReadCalibrationFields(fields[3], fields[7], fields[8], false);
+    if (!fields[4].IsEmpty())
+        m_dRescaleSlope = ScanDouble(fields[4]);
+    if (!fields[5].IsEmpty())
+        m_dRescaleIntercept = ScanDouble(fields[5]);
+    if (!fields[6].IsEmpty())
+        m_strRescaleType = fields[6];
     if (!fields[9].IsEmpty())
         FillImageOrientation(fields[9]);
     if (!fields[10].IsEmpty())
@@ -154,6 +139,26 @@ void CVDataFrameInfo::ReadCurrentForm(const CString& text, bool refresh)
         m_nStackID = ToInt(fields[14]);
     if (!fields[15].IsEmpty())
         m_nInStackPositionNumber = ToInt(fields[15]);
+}
+
+void CVDataFrameInfo::ReadCalibrationFields(const CString& spacing, const CString& center, const CString& width,
+                                            bool checkRatio)
+{
+    using namespace dataframeinfotext;
+    if (!spacing.IsEmpty()) {
+        const std::vector<CString> values = SplitFields(spacing, L'\\', 2);
+        m_pixelSpace.y = ConvertToDecimalValue(values[0]);
+        m_pixelSpace.x = ConvertToDecimalValue(values[1]);
+        if (checkRatio)
+            CheckSpacingRatio();
+        // The original spacing follows the text, so that writing an uncalibrated frame back
+        // keeps the archive's calibration.
+        m_originalPixelSpace = m_pixelSpace;
+    }
+    if (!center.IsEmpty())
+        m_nWindowCenter = m_nOriginalWindowCenter = RoundedDecimal(center);
+    if (!width.IsEmpty())
+        m_nWindowWidth = m_nOriginalWindowWidth = RoundedDecimal(width);
 }
 
 void CVDataFrameInfo::ReadOlderForm(const CString& text, bool resetSpacing)
