@@ -153,6 +153,8 @@ void CLImage::SetHeaderData(std::unique_ptr<CLData> header)
             m_nImageKind = limage::KindOf(m_pHeader->m_pDcmObject.get());
     }
     DeleteRecord(std::move(previous));
+    CSingleLock values(&m_valueLock, TRUE);
+    m_pHeaderKey.reset();
 }
 
 CDcmObject* CLImage::GetDcmObject() const
@@ -367,6 +369,17 @@ void CLImage::CheckPaddingRange()
         ReleasePadding();
 }
 
+std::shared_ptr<const CLMlutTable> CLImage::HeaderTable(CDcmObject* header)
+{
+    CSingleLock values(&m_valueLock, TRUE);
+    // A Modality LUT is thousands of values: read once, not for every copy.
+    if (m_pHeaderKey == nullptr) {
+        m_pHeaderKey = std::make_unique<CLMlutKey>();
+        m_nHeaderTransform = CLMlutManager::ReadHeaderKey(header, *m_pHeaderKey);
+    }
+    return m_nHeaderTransform == 1 ? CLMlutManager::GetInstance()->GetTable(*m_pHeaderKey) : nullptr;
+}
+
 int CLImage::CopyFrameThroughLut(CLData* source, WORD* destination, DWORD destinationBytes, int* minimum,
                                  int* maximum)
 {
@@ -397,10 +410,7 @@ int CLImage::CopyFrameThroughLut(CLData* source, WORD* destination, DWORD destin
         low = high = -1;
         return report(0);
     }
-    CLMlutKey key;
-    std::shared_ptr<const CLMlutTable> table;
-    if (CLMlutManager::ReadHeaderKey(header, key) == 1)
-        table = CLMlutManager::GetInstance()->GetTable(key);
+    const std::shared_ptr<const CLMlutTable> table = HeaderTable(header);
     CLLutCopy copy;
     copy.isSigned = representation != 0;
     copy.bitsStored = bitsStored;

@@ -15,6 +15,7 @@
 
 class CDcmObject;
 class CLData;
+class CLMlutKey;
 struct CLMlutTable;
 
 class CORBANT_EXPORT CLImage {
@@ -99,6 +100,8 @@ private:
     void ReadClampRange(CDcmObject* header, const CLData& frame);
     void MapPadding(const CLData& frame, const CLMlutTable* table, bool computed);
     void NormalizePixels(CLData& frame, const CLMlutTable* table);
+    // The header's modality table for copies; the key is read once per header.
+    std::shared_ptr<const CLMlutTable> HeaderTable(CDcmObject* header);
     // Drops a padding range that real values surround.
     void CheckPaddingRange();
     void ReleasePadding();
@@ -107,6 +110,8 @@ private:
 
     unsigned int m_nImageKind = kKindPlain;
     std::unique_ptr<CLData> m_pHeader;
+    std::unique_ptr<CLMlutKey> m_pHeaderKey;  // null until a copy reads it
+    int m_nHeaderTransform = 0;               // of the key: -1 unreadable, 0 identity, 1 a transform
     std::vector<std::unique_ptr<Frame>> m_frames;  // entry i: frame i's record and its lock
     mutable CCriticalSection m_storeLock;
     // Guards the range, padding and clamp values, which a normalisation writes while other
