@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 namespace testkit {
@@ -27,6 +28,29 @@ std::string Quote(const std::filesystem::path& path)
     for (const char c : path.string())
         out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
+}
+
+bool MakeDicom(const std::filesystem::path& file, const std::vector<std::string>& lines)
+{
+    const std::filesystem::path dump = file.string() + ".dump";
+    {
+        std::ofstream out(dump);
+        for (const std::string& line : lines)
+            out << line << '\n';
+    }
+    return RunTool("dump2dcm +te " + Quote(dump) + " " + Quote(file)) == 0;
+}
+
+std::string DcmdumpValue(const std::filesystem::path& file, const std::string& tag)
+{
+    std::string output;
+    if (RunTool("dcmdump -q +P " + tag + " " + Quote(file), &output) != 0)
+        return std::string();
+    const size_t open = output.find('[');
+    const size_t close = output.find(']', open);
+    if (open == std::string::npos || close == std::string::npos)
+        return std::string();
+    return output.substr(open + 1, close - open - 1);
 }
 
 } // namespace testkit

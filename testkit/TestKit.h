@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testkit {
 
@@ -13,5 +14,12 @@ int RunTool(const std::string& command, std::string* output = nullptr);
 
 // A path quoted for such a command line (single quotes inside it escaped).
 std::string Quote(const std::filesystem::path& path);
+
+// Writes the dump lines (dump2dcm's form) beside the file and makes a Part 10 file of them;
+// false when dump2dcm refuses.
+bool MakeDicom(const std::filesystem::path& file, const std::vector<std::string>& lines);
+// The value of the first element with that tag ("0020,0011") as dcmdump prints it between
+// the brackets; empty when it prints none.
+std::string DcmdumpValue(const std::filesystem::path& file, const std::string& tag);
 
 } // namespace testkit

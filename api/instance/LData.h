@@ -1,20 +1,32 @@
 // The decoded data of one frame as the loaded-data model keeps it. The pixel tools read it
-// (display pipeline, overlay conversion) and never write or free it; the model owns the
-// buffers. Header-only so that the pixel tools need no link to the imaging library.
+// (display pipeline, overlay conversion) and never free it; the pixel store that holds the
+// record releases its buffers (through the loader's memory manager when it allocated them).
+// Header-only so that the pixel tools need no link to the imaging library.
 #pragma once
 
 #include "base/CString.h"
 #include "base/Types.h"
 
+#include <memory>
+#include <vector>
+
+class CDcmObject;
+
 class CLData {
 public:
     CLData() = default;
+    // owner: "CVLOADER" for records of the loader, "CVDataInstanceInfo" for the instance's.
+    explicit CLData(const CString& owner) : m_strOwner(owner) {}
     CLData(const CLData&) = delete;
     CLData& operator=(const CLData&) = delete;
     virtual ~CLData() = default;
 
-    // Modality values, one or two bytes per sample, or interleaved colour bytes; the owner
-    // keeps it valid while a reader holds the record.
+    // "%s_%s_%d" of study UID, SOP instance UID and frame index: the record's name in the
+    // memory budget.
+    void SetDataKey(const CString& key) { m_strDataKey = key; }
+
+    // Modality values, one or two bytes per sample (four for 32-bit data), or interleaved
+    // colour bytes; the owner keeps it valid while a reader holds the record.
     BYTE* m_pPixels = nullptr;
     DWORD m_nPixelLength = 0;  // bytes in m_pPixels
     // Overlay bits kept in the pixel data: one bit per plane pixel, first pixel in the
@@ -39,4 +51,35 @@ public:
 
     int m_nWindowCenter = 0;
     int m_nWindowWidth = 0;  // 0: none
+
+    CString m_strOwner;
+    // 1: the buffers come from the loader's memory manager and go back through it. 0: a
+    // header record, whose DICOM object is m_pDcmObject.
+    int m_bMemoryManaged = 1;
+    BYTE* m_pSecondBuffer = nullptr;
+    DWORD m_nSecondBufferLength = 0;
+    // The overlay bit of 8-bit and of signed 16-bit pixels.
+    int m_nOverlayBitPosition = 0;
+    // The overlay bits of unsigned 16-bit pixels; empty: every bit above the stored ones.
+    std::vector<unsigned int> m_overlayBitPositions;
+    // Set for a rescale slope above 5: the modality table is then the identity and the
+    // renderer applies the rescale.
+    int m_bRescaleOutsideTable = 0;
+    WORD m_nHighBit = 0;
+    DWORD m_nFileFrameSize = 0;  // the frame's bytes in the file at the current location
+    double m_dRescaleSlope = 0.0;
+    double m_dRescaleIntercept = 0.0;
+    // The decoded state: the state value (6 final data, 7 an error) and the load flags
+    // (0x02 complete, 0x20 final data in memory). Both are cleared when the pixels unload.
+    int m_nState = 0;
+    int m_nLoadFlags = 0;
+    int m_nRequestMark = 0;  // set while the loader works on the frame
+    int m_nInUse = 0;        // set while the 2D view parameter reads the pixels
+    int m_bSwappedOut = 0;   // the pixels are in the memory manager's swap file
+    CString m_strDataKey;
+    int m_nMemoryKey = 0;
+    // The DICOM header of a header record. With m_bObjectNotOwned set the object belongs
+    // to someone else and the record only refers to it.
+    std::shared_ptr<CDcmObject> m_pDcmObject;
+    int m_bObjectNotOwned = 0;
 };

@@ -1,5 +1,5 @@
 // A pixel store's header record: the DICOM object a reader made for an instance, kept under
-// the name of its owner ("CVLOADER" for headers read when a series was built).
+// the name of its owner ("CVLOADER" for headers the loader read). The record holds no pixels.
 #pragma once
 
 #include "api/framework/CorbantExport.h"
@@ -7,17 +7,14 @@
 
 #include <memory>
 
-class CDcmObject;
-
 class CORBANT_EXPORT CLHeaderData : public CLData {
 public:
+    // Owns the object and deletes it with the record.
     CLHeaderData(const CString& owner, std::unique_ptr<CDcmObject> header);
+    // Refers to an object that its owner keeps alive beyond the record.
+    CLHeaderData(const CString& owner, CDcmObject* borrowed);
     ~CLHeaderData() override;
 
     const CString& GetOwnerName() const { return m_strOwner; }
-    CDcmObject* GetDcmObject() const { return m_header.get(); }
-
-private:
-    CString m_strOwner;
-    std::unique_ptr<CDcmObject> m_header;
+    CDcmObject* GetDcmObject() const { return m_pDcmObject.get(); }
 };

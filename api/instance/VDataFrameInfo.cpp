@@ -97,6 +97,54 @@ CVDataFrameInfo::CVDataFrameInfo(CVDataInstanceInfo* parent, int frameIndex, int
     m_nFrameKind = m_nEnhanced != 0 ? 1 : 0;
 }
 
+CVDataFrameInfo::CVDataFrameInfo(CVDataInstanceInfo* parent, const CVDataFrameInfo* source, int frameIndex, int kind)
+    : m_pParentInstance(parent), m_nFrameIndex(frameIndex), m_nFrameNumber(0)
+{
+    m_nFrameKind = kind;
+    m_nEnhanced = kind == 1 ? 1 : 0;
+    m_nKOMarked = kind == 2 ? 1 : 0;
+    m_nKOState = kind == 2 ? 2 : 0;
+    if (source == nullptr)
+        return;
+    if (kind == 0) {
+        m_nFrameIndex = source->m_nFrameIndex;
+        m_nFrameNumber = source->m_nFrameNumber;
+    } else if (kind == 1) {
+        m_nFrameNumber = parent != nullptr ? parent->GetInstanceIndex() : 0;
+    } else {
+        m_nFrameNumber = source->m_nFrameNumber;
+        m_strFrameAnnotation = source->m_strFrameAnnotation;
+        ModifyFrameAnnotation();
+    }
+    m_frameSizes = source->m_frameSizes;
+    m_frameOffsets = source->m_frameOffsets;
+    m_pixelSpace = source->m_pixelSpace;
+    m_originalPixelSpace = source->m_originalPixelSpace;
+    m_dRescaleSlope = source->m_dRescaleSlope;
+    m_dRescaleIntercept = source->m_dRescaleIntercept;
+    m_strRescaleType = source->m_strRescaleType;
+    m_nWindowCenter = source->m_nWindowCenter;
+    m_nWindowWidth = source->m_nWindowWidth;
+    m_nOriginalWindowCenter = source->m_nOriginalWindowCenter;
+    m_nOriginalWindowWidth = source->m_nOriginalWindowWidth;
+    m_rowDirection = source->m_rowDirection;
+    m_columnDirection = source->m_columnDirection;
+    m_position = source->m_position;
+    m_dSliceThickness = source->m_dSliceThickness;
+    m_dTableHeight = source->m_dTableHeight;
+    m_dGantryTilt = source->m_dGantryTilt;
+    m_dDotProduct = source->m_dDotProduct;
+    m_normal = source->m_normal;
+    m_strDimensionIndexPointers = source->m_strDimensionIndexPointers;
+    m_strDimensionIndexValues = source->m_strDimensionIndexValues;
+    m_nTemporalPositionIndex = source->m_nTemporalPositionIndex;
+    m_nStackID = source->m_nStackID;
+    m_nInStackPositionNumber = source->m_nInStackPositionNumber;
+    if (source->m_pOphthalmicLocation != nullptr)
+        m_pOphthalmicLocation = std::make_unique<CVOphthalmicFrameLocation>(*source->m_pOphthalmicLocation);
+    CalcMainAxis();
+}
+
 CVDataFrameInfo::~CVDataFrameInfo() = default;
 
 CVDataSeriesInfo* CVDataFrameInfo::GetParentSeries() const

@@ -6,14 +6,18 @@
 #include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
 #include "api/render3d/VVect4D.h"
+#include "Ambrel/DcmTypes.h"
 #include "base/CString.h"
 #include "base/Types.h"
+#include "xml/XMLDOMNode.h"
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+class CDcmItem;
+class CDcmObjectCommon;
 class CVDataInstanceInfo;
 class CVDataSeriesInfo;
 class CVDataStudyInfo;
@@ -31,6 +35,17 @@ public:
     explicit CVDataFrameInfo(int frameIndex) : CVDataFrameInfo(nullptr, frameIndex, frameIndex + 1) {}
     CVDataFrameInfo(int frameIndex, int frameNumber) : CVDataFrameInfo(nullptr, frameIndex, frameNumber) {}
     CVDataFrameInfo(CVDataInstanceInfo* parent, int frameIndex, int frameNumber);
+    // From a DICOM object (a header, a DICOMDIR record or an item); without one only the
+    // defaults are set.
+    CVDataFrameInfo(CVDataInstanceInfo* parent, unsigned int frameIndex, CDcmObjectCommon* object);
+    // From the archive's frame text: the older form when olderForm is set or the study is
+    // in the earlier fast-loading format, else the current form.
+    CVDataFrameInfo(CVDataInstanceInfo* parent, unsigned int frameIndex, IXMLDOMNodePtr node, int olderForm);
+    // A copy of source as a frame of parent. kind 0: an ordinary frame with the source's
+    // index and number; 1: the frame split out of an enhanced object as frame frameIndex,
+    // numbered by the parent's instance index; 2: a key-object copy as frame frameIndex, its
+    // annotation records moved to that index.
+    CVDataFrameInfo(CVDataInstanceInfo* parent, const CVDataFrameInfo* source, int frameIndex, int kind);
     CVDataFrameInfo(const CVDataFrameInfo&) = delete;
     CVDataFrameInfo& operator=(const CVDataFrameInfo&) = delete;
     virtual ~CVDataFrameInfo();
@@ -70,6 +85,29 @@ public:
     void SetWindowingUpdatedFlag(int updated) { m_nWindowingUpdated = updated; }
     int IsCalibrationUpdated() const { return m_nCalibrationUpdated; }
     void SetCalibrationUpdatedFlag(int updated) { m_nCalibrationUpdated = updated; }
+
+    // Readers of a DICOM object, for frames first built from the archive's texts; both 2.
+    int ParseDICOMFrameInfo(CDcmObjectCommon* object);
+    int ParseDICOMDIRFrameInfo(CDcmObjectCommon* object);
+    // Binds item to the functional-group item under tag for this frame: the shared group's
+    // when it holds the tag, else this frame's per-frame group's. DCM_SUCCESS when found.
+    DCMRESULT GetEnhancedSequenceValue(CDcmObjectCommon* object, unsigned long tag, CDcmItem* item) const;
+
+    // The archive's frame texts. The current and older forms raise _com_error (E_POINTER)
+    // for a null node; the current form returns 1, the others 2 (0 for a null node).
+    int ParseFrameInfo(IXMLDOMNodePtr node);
+    int ParseFrameInfoOldDB(IXMLDOMNodePtr node);
+    int ParseFrameInfoEx(IXMLDOMNodePtr node);
+    // Spacing and windowing from a new frame text; a null node or empty text changes nothing.
+    void RefreshFrameInfo(IXMLDOMNodePtr node);
+    // Appends "frame_info" with the spacing and windowing to keep (the user's when changed,
+    // else the originals), which become the originals; 2, or 0 for a null node.
+    int WritePSInfo(IXMLDOMNodePtr node);
+    // Registers the frame's dimension index values with the study; 2, or 0 without a study.
+    int PrepareDimension();
+    // The frame's index values along the "/"-separated pointer tokens, each written "%d/";
+    // empty unless every value was placed.
+    CString PrepareDimension(CString sortOrder);
 
     CString GetDimensionIndexPointer() const { return m_strDimensionIndexPointers; }
     CString GetFrameInfo() const { return m_strFrameText; }
@@ -147,6 +185,31 @@ public:
     static double ConvertToDecimalValue(const CString& text);
 
 protected:
+    void InitKind();
+    // Pixel spacing from an object, checked and completed from the field of view; the
+    // original spacing follows. dicomdirOrder: the DICOMDIR record's order of reading.
+    void ReadSpacing(CDcmObjectCommon* object, bool dicomdirOrder);
+    // A spacing of 0 from the field of view's extent over the rows or columns.
+    void ReadFieldOfView(CDcmObjectCommon* object);
+    void ReadRescale(CDcmObjectCommon* object);
+    void ReadWindowing(CDcmObjectCommon* object);
+    void ReadDICOMDIRWindowing(CDcmObjectCommon* object);
+    void ReadSliceThickness(CDcmObjectCommon* object);
+    void ReadTableAndTilt(CDcmObjectCommon* object);
+    // Object first, then the enhanced source; both texts go to the fill functions.
+    void ReadGeometry(CDcmObjectCommon* object);
+    void ReadDICOMDIRGeometry(CDcmObjectCommon* object);
+    void ReadOphthalmicFrameLocation(CDcmObjectCommon* object, bool withSegment, LPCWSTR reader);
+    void ReadAngleIncrements(CDcmObjectCommon* object);
+    // Both spacings cleared when one is more than 20 times the other.
+    void CheckSpacingRatio();
+    // The spacing and windowing fields of the current form; the frame text is kept.
+    void ReadCurrentForm(const CString& text, bool refresh);
+    // Fields 4, 8 and 9 of the current form: spacing (row spacing first) and windowing, which
+    // also become the originals.
+    void ReadCalibrationFields(const CString& spacing, const CString& center, const CString& width, bool checkRatio);
+    void ReadOlderForm(const CString& text, bool resetSpacing);
+
     CVDataInstanceInfo* m_pParentInstance = nullptr;
     int m_nFrameIndex = 0;
     int m_nFrameNumber = 1;

@@ -383,7 +383,7 @@ int CVDataInstanceInfo::ParseImageInfo(IXMLDOMNodePtr element)
         m_nHeaderProcess = burn && field == L"T" ? 1 : 0;
     if (Take(text, position, L'|', false, field) && !field.IsEmpty() && m_pParentSeries != nullptr) {
         if (CVDataStudyInfo* study = m_pParentSeries->GetParentStudy())
-            study->AddDimensionInfo(m_strSOPInstanceUID, field);
+            study->AddDimensionInfo(field, m_strSOPInstanceUID);
         m_strDimensionUID = field;
     }
     ReadViewFields(text, position);

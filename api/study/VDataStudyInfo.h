@@ -147,8 +147,23 @@ public:
     int GetCurrent3DSeriesIndex() const { return m_nCurrent3DSeriesIndex; }
     void SetCurrent3DSeriesIndex(int index) { m_nCurrent3DSeriesIndex = index; }
     int GetNumOfDimension() const { return static_cast<int>(m_dimensionInfos.size()); }
-    // Records the instance under that dimension organisation, which is added when new.
-    void AddDimensionInfo(CString sopInstanceUID, CString dimensionUID);
+    // Dimension organisations of the enhanced instances, filled while their frames are read.
+    // Records that the instance uses the organisation (listed once); 2.
+    int AddDimensionInfo(CString dimensionUID, CString sopInstanceUID);
+    // pointers: backslash-separated decimal tags. Records the organisation's index pointers
+    // once: 2, or 0 when they are recorded already or the index is outside the list.
+    int SetDimensionIndexProperty(unsigned int index, CString pointers);
+    // The pointers' attribute names, each followed by "/"; empty outside the list.
+    CString GetDimensionIndexProperty(unsigned int index) const;
+    // Empty outside the list.
+    CString GetDimensionUID(unsigned int index) const;
+    // The instances that use the organisation; null and 0 for an unknown one.
+    const CString* GetDimensionRefArr(CString dimensionUID, int& count) const;
+    // Adds the text to the key's distinct values; 2.
+    int AddDimensionIndexValue(CString key, CString value);
+    int GetNumOfDimensionIndexValue(CString key) const;
+    // Empty for an unknown key or an index outside its values.
+    CString GetDimensionIndexValue(CString key, int index) const;
     const std::vector<_DIMENSION_INFO>& GetDimensionInfos() const { return m_dimensionInfos; }
     void* GetWDataObject() const { return m_pWDataObject; }
     void SetWDataObject(void* object) { m_pWDataObject = object; }
@@ -191,6 +206,9 @@ protected:
     bool CombineByDescription(CVDataSeriesInfo* series);
     CVDataSeriesInfo* FindFiledSeries(const CString& uid) const;
     static void DeleteAll(std::vector<CVDataStudyInfo*>& list);
+    // The attribute name of a tag in the DICOM dictionary; empty when unknown.
+    static CString GetDimensionElementName(unsigned long tag);
+    const _DIMENSION_INDEX_VALUE* FindDimensionIndexValue(const CString& key) const;
 
     int m_nRefCount = 0;
     CString m_strStudyGroupID;

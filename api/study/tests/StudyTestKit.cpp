@@ -4,7 +4,6 @@
 #include "testkit/TestKit.h"
 
 #include <cstring>
-#include <fstream>
 
 namespace studytest {
 
@@ -18,25 +17,12 @@ std::filesystem::path Scratch(const std::string& name)
 
 bool MakeDicom(const std::filesystem::path& file, const std::vector<std::string>& lines)
 {
-    const std::filesystem::path dump = file.string() + ".dump";
-    {
-        std::ofstream out(dump);
-        for (const std::string& line : lines)
-            out << line << '\n';
-    }
-    return testkit::RunTool("dump2dcm +te " + testkit::Quote(dump) + " " + testkit::Quote(file)) == 0;
+    return testkit::MakeDicom(file, lines);
 }
 
 std::string DcmdumpValue(const std::filesystem::path& file, const std::string& tag)
 {
-    std::string output;
-    if (testkit::RunTool("dcmdump -q +P " + tag + " " + testkit::Quote(file), &output) != 0)
-        return std::string();
-    const size_t open = output.find('[');
-    const size_t close = output.find(']', open);
-    if (open == std::string::npos || close == std::string::npos)
-        return std::string();
-    return output.substr(open + 1, close - open - 1);
+    return testkit::DcmdumpValue(file, tag);
 }
 
 std::vector<CString> Paths(const std::vector<std::filesystem::path>& files)
@@ -45,19 +31,6 @@ std::vector<CString> Paths(const std::vector<std::filesystem::path>& files)
     for (const auto& file : files)
         paths.emplace_back(file.wstring().c_str());
     return paths;
-}
-
-Session::Session() : m_started(CDcmApp::DcmInit() == DCM_SUCCESS)
-{
-    m_registered = m_started && m_app.Register(L"STUDY_TEST") == DCM_SUCCESS;
-    m_lookups.SetGlobal(corbant::kGlobalDcmApp, &m_app);
-}
-
-Session::~Session()
-{
-    m_app.Release();
-    if (m_started)
-        CDcmApp::DcmExit();
 }
 
 int FakeLoader::Request(int code, void* target, CString& callerText, CString& modeText, void** result, int, int,

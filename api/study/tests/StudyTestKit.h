@@ -3,9 +3,8 @@
 // the loader, the relation manager and the site profile.
 #pragma once
 
-#include "Ambrel/DcmApp.h"
 #include "api/framework/IVParameter.h"
-#include "api/framework/tests/TestLookups.h"
+#include "api/framework/tests/DcmTestSession.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXInfoFromServer.h"
@@ -31,20 +30,9 @@ std::string DcmdumpValue(const std::filesystem::path& file, const std::string& t
 std::vector<CString> Paths(const std::vector<std::filesystem::path>& files);
 
 // The toolkit, one application and the lookups for the lifetime of a test.
-class Session {
+class Session : public DcmTestSession {
 public:
-    Session();
-    ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-    bool Started() const { return m_registered; }
-    ScopedLookups& Lookups() { return m_lookups; }
-
-private:
-    bool m_started = false;
-    CDcmApp m_app;
-    bool m_registered = false;
-    ScopedLookups m_lookups;
+    Session() : DcmTestSession(L"STUDY_TEST") {}
 };
 
 class FakeLoader : public IVLoader {
