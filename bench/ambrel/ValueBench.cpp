@@ -4,6 +4,8 @@
 #include "Ambrel/DcmObjectCommon.h"
 #include "dicomkit/internal/Registry.h"
 
+#include "common/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <dcmtk/config/osconfig.h>
@@ -13,7 +15,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -257,27 +258,6 @@ BENCHMARK(BM_AttributesOnly_Dcmtk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AttributesOnly_Ambrel)->Unit(benchmark::kMicrosecond);
 
 // Keeps the times of the run so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio(const char* what, const std::string& ambrel, const std::string& dcmtk) const
-    {
-        const auto a = m_times.find(ambrel);
-        const auto d = m_times.find(dcmtk);
-        if (a != m_times.end() && d != m_times.end() && d->second > 0)
-            std::printf("%s: Ambrel / DCMTK = %.3f\n", what, a->second / d->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -285,10 +265,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("file and 30 attributes", "BM_FileAndAttributes_Ambrel", "BM_FileAndAttributes_Dcmtk");
-    reporter.printRatio("attributes only", "BM_AttributesOnly_Ambrel", "BM_AttributesOnly_Dcmtk");
+    reporter.printRatio("file and 30 attributes", "Ambrel / DCMTK", "BM_FileAndAttributes_Ambrel", "BM_FileAndAttributes_Dcmtk");
+    reporter.printRatio("attributes only", "Ambrel / DCMTK", "BM_AttributesOnly_Ambrel", "BM_AttributesOnly_Dcmtk");
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 
+#include "common/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <dcmtk/config/osconfig.h>
@@ -13,7 +15,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -122,27 +123,6 @@ BENCHMARK(BM_Open500UptoPixelData_Dcmtk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open500UptoPixelData_Ambrel)->Unit(benchmark::kMillisecond);
 
 // Keeps the times of the run so that the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio(const char* what, const std::string& ambrel, const std::string& dcmtk) const
-    {
-        const auto a = m_times.find(ambrel);
-        const auto d = m_times.find(dcmtk);
-        if (a != m_times.end() && d != m_times.end() && d->second > 0)
-            std::printf("%s: Ambrel / DCMTK = %.3f (aim: under 1.2)\n", what, a->second / d->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,9 +132,10 @@ int main(int argc, char** argv)
         return 1;
     // Both readers stop at the pixel data with a warning of DCMTK's; neither pays for printing it.
     OFLog::configure(OFLogger::ERROR_LOG_LEVEL);
-    RatioReporter reporter;
+    benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("500 files up to the pixel data", "BM_Open500UptoPixelData_Ambrel", "BM_Open500UptoPixelData_Dcmtk");
+    reporter.printRatio("500 files up to the pixel data", "Ambrel / DCMTK", "BM_Open500UptoPixelData_Ambrel",
+                        "BM_Open500UptoPixelData_Dcmtk", "aim: under 1.2");
     benchmark::Shutdown();
     return 0;
 }

@@ -6,12 +6,13 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "xml/MsXml.h"
 
+#include "common/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,28 +79,6 @@ void BM_Instances2000_Corbant(benchmark::State& state)
 BENCHMARK(BM_Instances2000_Pugixml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Instances2000_Corbant)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio() const
-    {
-        const auto records = m_times.find("BM_Instances2000_Corbant");
-        const auto walk = m_times.find("BM_Instances2000_Pugixml");
-        if (records != m_times.end() && walk != m_times.end() && walk->second > 0)
-            std::printf("records of a 2,000-instance answer: Corbant / pugixml walk = %.3f (aim: within 3)\n",
-                        records->second / walk->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,9 +86,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
+    reporter.printRatio("records of a 2,000-instance answer", "Corbant / pugixml walk", "BM_Instances2000_Corbant",
+                        "BM_Instances2000_Pugixml", "aim: within 3");
     benchmark::Shutdown();
     return 0;
 }

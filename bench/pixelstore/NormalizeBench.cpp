@@ -9,6 +9,8 @@
 #include "api/instance/LHeaderData.h"
 #include "api/instance/LImage.h"
 
+#include "common/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <dcmtk/config/osconfig.h>
@@ -22,7 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -233,29 +235,15 @@ BENCHMARK(BM_RescaleTable_Corbant)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModalityLut_Dcmtk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModalityLut_Corbant)->Unit(benchmark::kMicrosecond);
 
-// Keeps the processor times of the run (one thread each, steadier than wall time on a busy
-// machine) so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio(const char* what, const std::string& corbant, const std::string& dcmtk) const
-    {
-        const auto a = m_times.find(corbant);
-        const auto d = m_times.find(dcmtk);
-        if (a != m_times.end() && d != m_times.end() && d->second > 0)
-            std::printf("%s: Corbant / DCMTK = %.3f (aim: at most 1, under 1000 us a frame; Corbant %.0f us)\n", what,
-                        a->second / d->second, a->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+// The ratio is of processor times (one thread each, steadier than wall time on a busy machine).
+void printRatio(const benchkit::RatioReporter& reporter, const char* what, const std::string& corbant,
+                const std::string& dcmtk)
+{
+    const std::optional<double> ratio = reporter.ratio(corbant, dcmtk);
+    if (ratio)
+        std::printf("%s: Corbant / DCMTK = %.3f (aim: at most 1, under 1000 us a frame; Corbant %.0f us)\n", what,
+                    *ratio, *reporter.time(corbant));
+}
 
 } // namespace normalizebench
 
@@ -265,10 +253,10 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     OFLog::configure(OFLogger::ERROR_LOG_LEVEL);
-    normalizebench::RatioReporter reporter;
+    benchkit::RatioReporter reporter(benchkit::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("512 x 512 CT frame, rescale table", "BM_RescaleTable_Corbant", "BM_RescaleTable_Dcmtk");
-    reporter.printRatio("512 x 512 CT frame, Modality LUT", "BM_ModalityLut_Corbant", "BM_ModalityLut_Dcmtk");
+    normalizebench::printRatio(reporter, "512 x 512 CT frame, rescale table", "BM_RescaleTable_Corbant", "BM_RescaleTable_Dcmtk");
+    normalizebench::printRatio(reporter, "512 x 512 CT frame, Modality LUT", "BM_ModalityLut_Corbant", "BM_ModalityLut_Dcmtk");
     benchmark::Shutdown();
     return 0;
 }

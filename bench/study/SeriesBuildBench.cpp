@@ -6,6 +6,8 @@
 #include "api/framework/ObjectIds.h"
 #include "api/study/VDataSeriesInfo.h"
 
+#include "common/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <dcmtk/config/osconfig.h>
@@ -16,7 +18,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -142,27 +143,6 @@ BENCHMARK(BM_Series500_Dcmtk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Series500_Corbant)->Unit(benchmark::kMillisecond);
 
 // Keeps the times of the run so that the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio() const
-    {
-        const auto a = m_times.find("BM_Series500_Corbant");
-        const auto d = m_times.find("BM_Series500_Dcmtk");
-        if (a != m_times.end() && d != m_times.end() && d->second > 0)
-            std::printf("series of 500 CT files: Corbant / DCMTK = %.3f (aim: within 1.5)\n", a->second / d->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -172,9 +152,10 @@ int main(int argc, char** argv)
         return 1;
     // Both readers stop at the pixel data with a warning of DCMTK's; neither pays for printing it.
     OFLog::configure(OFLogger::ERROR_LOG_LEVEL);
-    RatioReporter reporter;
+    benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
+    reporter.printRatio("series of 500 CT files", "Corbant / DCMTK", "BM_Series500_Corbant", "BM_Series500_Dcmtk",
+                        "aim: within 1.5");
     benchmark::Shutdown();
     return 0;
 }

@@ -7,6 +7,8 @@
 #include "base/CodePage.h"
 #include "xml/MsXml.h"
 
+#include "common/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <dcmtk/config/osconfig.h>
@@ -17,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -148,28 +149,6 @@ void BM_PatientRequest3000_Marnoc(benchmark::State& state)
 BENCHMARK(BM_PatientRequest3000_Dcmdump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatientRequest3000_Marnoc)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio() const
-    {
-        const auto ours = m_times.find("BM_PatientRequest3000_Marnoc");
-        const auto peer = m_times.find("BM_PatientRequest3000_Dcmdump");
-        if (ours != m_times.end() && peer != m_times.end() && peer->second > 0)
-            std::printf("PATIENT request over 3,000 instances: Marnoc / dcmdump = %.3f (aim: within 3)\n",
-                        ours->second / peer->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,9 +159,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
+    reporter.printRatio("PATIENT request over 3,000 instances", "Marnoc / dcmdump", "BM_PatientRequest3000_Marnoc",
+                        "BM_PatientRequest3000_Dcmdump", "aim: within 3");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace benchkit {
+
+// Console reporter that keeps each benchmark's time, so that a program can end with the
+// figure that matters: its own code's time over the peer's, measured in the same run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    enum class Clock { Real, Cpu };
+
+    explicit RatioReporter(Clock clock = Clock::Real);
+
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+    // Empty when a benchmark was filtered out or failed.
+    std::optional<double> time(const std::string& name) const;
+    std::optional<double> ratio(const std::string& ours, const std::string& peer) const;
+
+    // Prints "<what>: <names> = <ratio>" and the aim in brackets when one is given.
+    void printRatio(const std::string& what, const std::string& names, const std::string& ours,
+                    const std::string& peer, const std::string& aim = {}) const;
+
+private:
+    Clock m_clock;
+    std::map<std::string, double> m_times;
+};
+
+} // namespace benchkit
