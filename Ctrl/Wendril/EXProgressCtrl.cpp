@@ -24,11 +24,8 @@ void CEXProgressCtrl::SetTheme(CEXProgressCtrlTheme* theme)
 {
     m_pTheme = theme;
     Init();
-    if (!m_hWnd) return;
-    CRect rect;
-    GetWindowRect(&rect);
-    if (CWnd* parent = GetParent(); parent && (GetStyle() & WS_CHILD)) parent->ScreenToClient(&rect);
-    SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_FRAMECHANGED | SWP_NOZORDER);
+    // The theme may change the border: have the frame measured again in place.
+    if (m_hWnd) SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
 }
 
 void CEXProgressCtrl::SetTheme(ITheme* theme) { SetTheme(static_cast<CEXProgressCtrlTheme*>(theme)); }
