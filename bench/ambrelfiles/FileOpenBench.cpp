@@ -4,6 +4,7 @@
 #include "Ambrel/DcmObject.h"
 
 #include "common/RatioReporter.h"
+#include "common/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,9 +27,8 @@ constexpr int kFiles = 500;
 class FileSet {
 public:
     FileSet()
-        : m_folder(std::filesystem::temp_directory_path() / ("pelidor_bench_files_" + std::to_string(getpid())))
+        : m_folder("pelidor_bench_files_")
     {
-        std::filesystem::create_directories(m_folder);
         std::vector<Uint16> pixels(64 * 64);
         for (size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = static_cast<Uint16>(i * 13);
@@ -62,16 +61,15 @@ public:
             d->putAndInsertUint16(DCM_HighBit, 11);
             d->putAndInsertUint16(DCM_PixelRepresentation, 0);
             d->putAndInsertUint16Array(DCM_PixelData, pixels.data(), static_cast<unsigned long>(pixels.size()));
-            const std::string path = (m_folder / ("IMG" + std::to_string(n))).string();
+            const std::string path = (m_folder.path() / ("IMG" + std::to_string(n))).string();
             file.saveFile(path.c_str(), EXS_LittleEndianExplicit);
             m_paths.push_back(path);
         }
     }
-    ~FileSet() { std::filesystem::remove_all(m_folder); }
     const std::vector<std::string>& paths() const { return m_paths; }
 
 private:
-    std::filesystem::path m_folder;
+    benchkit::ScratchFolder m_folder;
     std::vector<std::string> m_paths;
 };
 

@@ -10,6 +10,7 @@
 #include "api/instance/LImage.h"
 
 #include "common/RatioReporter.h"
+#include "common/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +28,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace normalizebench {
@@ -37,9 +37,8 @@ constexpr int kSide = 512;
 // One CT frame (12 stored bits, unsigned) written twice: with a rescale and with a Modality LUT.
 class CTFrames {
 public:
-    CTFrames() : m_folder(std::filesystem::temp_directory_path() / ("pelidor_bench_mlut_" + std::to_string(getpid())))
+    CTFrames() : m_folder("pelidor_bench_mlut_")
     {
-        std::filesystem::create_directories(m_folder);
         std::mt19937 random(110);
         std::uniform_int_distribution<int> value(0, 4095);
         m_pixels.resize(kSide * kSide);
@@ -51,7 +50,6 @@ public:
         m_rescale = Write("rescale", nullptr);
         m_lut = Write("lut", &lut);
     }
-    ~CTFrames() { std::filesystem::remove_all(m_folder); }
     const std::vector<Uint16>& pixels() const { return m_pixels; }
     const std::string& rescale() const { return m_rescale; }
     const std::string& lut() const { return m_lut; }
@@ -84,12 +82,12 @@ private:
             item->putAndInsertString(DCM_ModalityLUTType, "HU");
         }
         d->putAndInsertUint16Array(DCM_PixelData, m_pixels.data(), static_cast<unsigned long>(m_pixels.size()));
-        const std::string path = (m_folder / name).string();
+        const std::string path = (m_folder.path() / name).string();
         file.saveFile(path.c_str(), EXS_LittleEndianExplicit);
         return path;
     }
 
-    std::filesystem::path m_folder;
+    benchkit::ScratchFolder m_folder;
     std::vector<Uint16> m_pixels;
     std::string m_rescale;
     std::string m_lut;

@@ -6,6 +6,8 @@
 // on every core and on one, of the outside program, and the ratio (processor / program).
 #include "Ostrel/xImageProcessor.h"
 
+#include "common/ScratchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <dcmtk/config/osconfig.h>
@@ -27,7 +29,6 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -43,30 +44,11 @@ struct Series {
     std::vector<std::vector<std::uint8_t>> frames;
 };
 
-// The fixture folder, removed with everything in it when the program ends.
-class ScratchFolder {
-public:
-    ScratchFolder()
-        : m_path(std::filesystem::temp_directory_path() /
-                 ("pelidor-codec-bench-" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string Path() const { return m_path.string(); }
-
-private:
-    std::filesystem::path m_path;
-};
-
 std::string Folder()
 {
-    static const ScratchFolder folder;
-    return folder.Path();
+    // Removed with everything in it when the program ends.
+    static const benchkit::ScratchFolder folder("pelidor-codec-bench-");
+    return folder.path().string();
 }
 
 void Check(bool ok, const std::string& what)

@@ -8,6 +8,8 @@
 #include "ui/Size.h"
 #include "ui/WinDef.h"
 
+#include "common/ScratchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <dcmtk/config/osconfig.h>
@@ -20,7 +22,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,9 +33,8 @@ constexpr int kThumb = 128;
 class CtFile {
 public:
     CtFile()
-        : m_dir(std::filesystem::temp_directory_path() / ("pelidor-thumb-bench-" + std::to_string(::getpid())))
+        : m_dir("pelidor-thumb-bench-")
     {
-        std::filesystem::create_directories(m_dir);
         DcmFileFormat file;
         DcmDataset* ds = file.getDataset();
         char uid[100];
@@ -64,21 +64,16 @@ public:
             }
         }
         ds->putAndInsertUint16Array(DCM_PixelData, pixels.data(), static_cast<unsigned long>(pixels.size()));
-        m_path = (m_dir / "ct.dcm").string();
+        m_path = (m_dir.path() / "ct.dcm").string();
         if (file.saveFile(m_path.c_str(), EXS_LittleEndianExplicit).bad()) {
             throw std::runtime_error("cannot write the CT fixture");
         }
     }
-    ~CtFile()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
     const std::string& Path() const { return m_path; }
-    std::string Folder() const { return m_dir.string(); }
+    std::string Folder() const { return m_dir.path().string(); }
 
 private:
-    std::filesystem::path m_dir;
+    benchkit::ScratchFolder m_dir;
     std::string m_path;
 };
 

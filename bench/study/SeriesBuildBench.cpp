@@ -7,6 +7,7 @@
 #include "api/study/VDataSeriesInfo.h"
 
 #include "common/RatioReporter.h"
+#include "common/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -29,9 +29,8 @@ constexpr int kFiles = 500;
 // 500 CT slices of 128 x 128, 16 bits, with a typical header; made once per run.
 class CTFiles {
 public:
-    CTFiles() : m_folder(std::filesystem::temp_directory_path() / ("pelidor_bench_series_" + std::to_string(getpid())))
+    CTFiles() : m_folder("pelidor_bench_series_")
     {
-        std::filesystem::create_directories(m_folder);
         std::vector<Uint16> pixels(128 * 128);
         for (size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = static_cast<Uint16>(i * 7);
@@ -74,16 +73,15 @@ public:
             d->putAndInsertString(DCM_RescaleIntercept, "-1024");
             d->putAndInsertString(DCM_RescaleSlope, "1");
             d->putAndInsertUint16Array(DCM_PixelData, pixels.data(), static_cast<unsigned long>(pixels.size()));
-            const std::string path = (m_folder / ("CT" + std::to_string(n))).string();
+            const std::string path = (m_folder.path() / ("CT" + std::to_string(n))).string();
             file.saveFile(path.c_str(), EXS_LittleEndianExplicit);
             m_paths.push_back(path);
         }
     }
-    ~CTFiles() { std::filesystem::remove_all(m_folder); }
     const std::vector<std::string>& paths() const { return m_paths; }
 
 private:
-    std::filesystem::path m_folder;
+    benchkit::ScratchFolder m_folder;
     std::vector<std::string> m_paths;
 };
 

@@ -8,6 +8,7 @@
 #include "xml/MsXml.h"
 
 #include "common/RatioReporter.h"
+#include "common/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +21,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,12 +32,12 @@ std::string g_self;
 // Thirty CT series of 100 small images of one patient, and their DICOMDIR from dcmmkdir.
 class Medium {
 public:
-    Medium() : m_folder(std::filesystem::temp_directory_path() / ("pelidor_bench_worklist_" + std::to_string(getpid())))
+    Medium() : m_folder("pelidor_bench_worklist_")
     {
         std::vector<Uint16> pixels(16 * 16, 100);
         for (int n = 0; n < kInstances; ++n) {
             const int series = n / kPerSeries + 1;
-            const std::filesystem::path folder = m_folder / "DICOM" / ("S" + std::to_string(series));
+            const std::filesystem::path folder = m_folder.path() / "DICOM" / ("S" + std::to_string(series));
             std::filesystem::create_directories(folder);
             DcmFileFormat file;
             DcmDataset* d = file.getDataset();
@@ -68,15 +68,14 @@ public:
             const std::string path = (folder / ("I" + std::to_string(n % kPerSeries + 1))).string();
             file.saveFile(path.c_str(), EXS_LittleEndianExplicit);
         }
-        const std::string command = "cd '" + m_folder.string() + "' && dcmmkdir -q +r +D DICOMDIR DICOM";
+        const std::string command = "cd '" + m_folder.path().string() + "' && dcmmkdir -q +r +D DICOMDIR DICOM";
         m_ok = std::system(command.c_str()) == 0;
     }
-    ~Medium() { std::filesystem::remove_all(m_folder); }
     bool ok() const { return m_ok; }
-    std::string folder() const { return m_folder.string(); }
+    std::string folder() const { return m_folder.path().string(); }
 
 private:
-    std::filesystem::path m_folder;
+    benchkit::ScratchFolder m_folder;
     bool m_ok = false;
 };
 
