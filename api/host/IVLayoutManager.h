@@ -8,6 +8,9 @@ constexpr int kViewerLayoutManager = 5001;
 // A frame was viewed: first the address of the series' changed flag, then the instance's,
 // then the study instance UID.
 constexpr int kLayoutViewedStateChanged = 8105;
+// The frame's monitor area changed: first the frame's window handle, second two ints (the
+// frame's monitor index over shown monitors and the layout pass's value).
+constexpr int kLayoutMonitorAreaChanged = 8100;
 } // namespace corbant
 
 class IVLayoutManager {
@@ -23,4 +26,7 @@ public:
         (void)id; (void)index; (void)value; (void)extra;
         return 0;
     }
+    // The frame's monitor area changed: every virtual monitor shown on that monitor (counted
+    // over shown monitors) is laid out again.
+    virtual void RefreshVirtualMonitors(int shownMonitorIndex) { (void)shownMonitorIndex; }
 };
