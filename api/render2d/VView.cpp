@@ -187,6 +187,9 @@ int CVView::GetComponentIDFromPoint(POINT* point)
     if (IsBarShown())
         y -= m_cineSpace;
     const int row = y / (m_position.Height() / m_rows + 1);
+    // A point beyond the grid has no cell (the numbering would wrap it into another row).
+    if (point->x < 0 || y < 0 || column >= m_columns || row >= m_rows)
+        return -1;
     return GetComponentIDFromLayout(column, row);
 }
 
@@ -206,7 +209,7 @@ int CVView::TranslateIntoCell(POINT& point)
         row = (point.y - m_cineSpace) / stepY;
         point.y = point.y - row * stepY - m_cineSpace;
     }
-    if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
+    if (column < 0 || column >= m_columns || row < 0 || row >= m_rows || point.x < 0)
         return -1;
     return GetComponentIDFromLayout(column, row);
 }
@@ -584,7 +587,7 @@ int CVView::MultiStartDragging(unsigned int flags, POINT* point)
 {
     POINT local = *point;
     const int cell = TranslateIntoCell(local);
-    if (local.y < 0)
+    if (local.y < 0 || cell < 0)
         return 0;
     m_capturedCell = cell;
     int offset = 0;

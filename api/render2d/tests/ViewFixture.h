@@ -208,6 +208,10 @@ public:
     ToolGroup tools;
     CVStateVariablesManager states;
     Log log;
+    // Further services a test puts in: viewer objects 5006 and 5001, host object 1006.
+    void* toolbox = nullptr;
+    void* layout = nullptr;
+    void* captures = nullptr;
 
     Services()
     {
@@ -236,12 +240,18 @@ private:
         switch (id) {
         case corbant::kViewerRelationManager: return &g_current->relations;
         case corbant::kViewerStateVariablesManager: return &g_current->states;
+        case corbant::kViewerToolboxDataManager: return g_current->toolbox;
+        case 5001: return g_current->layout;
         default: return nullptr;
         }
     }
     static void* Global(int id)
     {
-        return g_current != nullptr && id == corbant::kGlobalLogManager ? &g_current->log : nullptr;
+        if (g_current == nullptr)
+            return nullptr;
+        if (id == corbant::kGlobalCaptureManager)
+            return g_current->captures;
+        return id == corbant::kGlobalLogManager ? &g_current->log : nullptr;
     }
 };
 

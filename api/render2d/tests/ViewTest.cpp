@@ -154,6 +154,14 @@ TEST(View, EventsReachTheCellUnderThePointTranslated)
     EXPECT_EQ(grid.view.WheelDown(0, CPoint(210, 250)), 2);
     EXPECT_EQ(grid.view.journal.at(0).cell, 4);
     EXPECT_EQ(grid.view.journal.at(0).point.x, 210);
+
+    // Beyond the last column a point has no cell rather than one of the next row.
+    grid.view.journal.clear();
+    POINT beyond{700, 10};
+    EXPECT_EQ(grid.view.GetComponentIDFromPoint(&beyond), -1);
+    EXPECT_EQ(grid.view.HitTest(&beyond), 0);
+    EXPECT_EQ(grid.view.WheelDown(0, CPoint(700, 10)), -1);
+    EXPECT_TRUE(grid.view.journal.empty());
 }
 
 TEST(View, RedrawRectanglesAndRange)

@@ -3,6 +3,11 @@
 // view (pixel probes and posted messages on the offscreen platform).
 #include "ViewFixture.h"
 
+#include "api/config/VTBContainerData.h"
+#include "api/config/VToolboxDataManager.h"
+#include "api/host/IVLayoutManager.h"
+#include "api/host/IXCaptureManager.h"
+#include "api/study/IVData.h"
 #include "ui/CmdUI.h"
 #include "ui/GdiObject.h"
 #include "ui/User.h"
@@ -278,6 +283,74 @@ TEST(ViewWindow, SyncMessagesAreAppliedInOrder)
     shown.services.relations.params = nullptr;
     EXPECT_EQ(shown.window.SendMessage(4026, 1, 17), 0);
     EXPECT_EQ(shown.window.SendMessage(4024, 10021, 1), 0);
+}
+
+class DataUnit : public IVData {
+public:
+    int ProcessRelation(unsigned int, void*) override { return 0; }
+    int CleanUp() override { return 0; }
+    int TransferData(const _CALLERID&, void*, unsigned int, int, int) override { return 0; }
+    CString GetType() override { return L"unit"; }
+};
+
+class Container : public CVTBContainerData {
+public:
+    void SelectRadioBtn(HINSTANCE, unsigned int) override {}
+    CString GetDedicatedFunction() override { return L"ImageSet"; }
+};
+
+class Toolbox : public CVToolboxDataManager {
+public:
+    Container container;
+    CVTBContainerData* GetTBContainerData() override { return &container; }
+    int GetToolsInfoCount() override { return 0; }
+    CVToolsInfoData* GetToolsInfoDataByIndex(int) override { return nullptr; }
+};
+
+class Captures : public IXCaptureManager {
+public:
+    bool IsAcceptableFunction(const CString& name) override { return name == L"ImageSet"; }
+};
+
+class Layout : public IVLayoutManager {
+public:
+    std::vector<std::pair<int, CString>> commands;
+    int DoCommand(int command, void* first, void*, CString text) override
+    {
+        if (command == 8000)
+            commands.emplace_back(static_cast<int>(*static_cast<DWORD*>(first)), text);
+        return 1;
+    }
+};
+
+TEST(ViewWindow, AReleaseWithACaptureToolCapturesOrEndsAtOnce)
+{
+    Shown shown(200, 100, 1, 1);
+    DataUnit data;
+    Toolbox toolbox;
+    Captures captures;
+    Layout layout;
+    shown.services.toolbox = static_cast<CVToolboxDataManager*>(&toolbox);
+    shown.services.layout = static_cast<IVLayoutManager*>(&layout);
+    shown.services.captures = static_cast<IXCaptureManager*>(&captures);
+    unsigned int tool = 10141;
+    shown.services.states.SetParam(10100, &tool, nullptr);
+    auto& log = shown.services.log.lines;
+
+    // Without a data unit no capture is made and the handler ends without its "End" line.
+    log.clear();
+    shown.Post(WM_LBUTTONUP, 0, 5, 5);
+    EXPECT_TRUE(layout.commands.empty());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], L"4/2 CVWnd OnLButtonUp Start - nFlags[0] point[5,5]");
+
+    // With one, the container's dedicated capture function is captured.
+    shown.services.relations.data = &data;
+    log.clear();
+    shown.Post(WM_LBUTTONUP, 0, 5, 5);
+    ASSERT_EQ(layout.commands.size(), 1u);
+    EXPECT_EQ(layout.commands[0], std::make_pair(10141, CString(L"ImageSet")));
+    EXPECT_EQ(log.back(), L"4/2 CVWnd OnLButtonUp End");
 }
 
 } // namespace view_window_test

@@ -2,6 +2,11 @@
 // function is stored.
 #include "viewer/module/ViewerObject.h"
 
+#include "ui/Bitmap.h"
+#include "ui/Brush.h"
+#include "ui/Gdi.h"
+#include "ui/User.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -76,3 +81,63 @@ TEST(ViewerObject, TheLibraryHasAModuleHandle)
 }
 
 } // namespace
+
+namespace viewer_object_strip_test {
+
+// A horizontal strip of three 16 x 16 cells: red, green, blue.
+HBITMAP MakeStrip()
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP strip = ::CreateCompatibleBitmap(screen, 48, 16);
+    HGDIOBJ old = ::SelectObject(dc, strip);
+    const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    for (int i = 0; i < 3; ++i) {
+        HBRUSH brush = ::CreateSolidBrush(colours[i]);
+        RECT r{16 * i, 0, 16 * i + 16, 16};
+        ::FillRect(dc, &r, brush);
+        ::DeleteObject(brush);
+    }
+    ::SetPixel(dc, 17, 3, RGB(1, 2, 3));
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    return strip;
+}
+
+COLORREF PixelOf(CBitmap& bitmap, int x, int y)
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HGDIOBJ old = ::SelectObject(dc, bitmap.GetSafeHandle());
+    const COLORREF c = ::GetPixel(dc, x, y);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    return c;
+}
+
+TEST(StripCell, SameSizeIsCopiedStretchedOtherwiseNothingForOtherOrientations)
+{
+    HBITMAP strip = MakeStrip();
+    CBitmap same;
+    EXPECT_EQ(CopyStripCellToBitmap(strip, &same, 1, 0, 16, 16, 3, 0), 1);
+    EXPECT_EQ(PixelOf(same, 1, 3), RGB(1, 2, 3)); // pixel for pixel
+    EXPECT_EQ(PixelOf(same, 15, 15), RGB(0, 255, 0));
+
+    CBitmap larger;
+    EXPECT_EQ(CopyStripCellToBitmap(strip, &larger, 2, 0, 32, 32, 3, 0), 1);
+    BITMAP info{};
+    ::GetObjectW(larger.GetSafeHandle(), sizeof(info), &info);
+    EXPECT_EQ(info.bmWidth, 32);
+    EXPECT_EQ(PixelOf(larger, 16, 16), RGB(0, 0, 255));
+
+    CBitmap none;
+    EXPECT_EQ(CopyStripCellToBitmap(strip, &none, 1, 0, 16, 16, 3, 2), 1);
+    ASSERT_NE(none.GetSafeHandle(), nullptr);
+    EXPECT_EQ(PixelOf(none, 5, 5), RGB(0, 0, 0));
+    EXPECT_EQ(CopyStripCellToBitmap(strip, &none, 1, 0, 16, 16, 0, 0), 1); // no cells: stretched from nothing
+    ::DeleteObject(strip);
+}
+
+} // namespace viewer_object_strip_test
