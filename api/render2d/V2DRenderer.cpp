@@ -4,12 +4,16 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VStateVariablesManager.h"
 #include "api/framework/VSubject.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/IVLayoutManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/IXLogManager.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VImageFilter.h"
 #include "api/render2d/VView.h"
+#include "base/TickCount.h"
 #include "imaging/Resize.h"
 #include "ui/UiThread.h"
 
@@ -20,6 +24,44 @@
 namespace v2drenderer {
 
 constexpr int kParameterSubject = 12;
+constexpr int kStateSubject = 13;
+constexpr unsigned int kCommandState = 2;
+constexpr unsigned int kFrameRate = 32067;
+
+// State ids of the segmentation tools that a segmenting view takes itself.
+bool IsSegmentationState(unsigned int id)
+{
+    static constexpr unsigned int kSingles[] = {30103, 30111, 30112, 30120, 30125, 30147, 30148, 30190, 30191};
+    static constexpr unsigned int kRanges[][2] = {{10912, 10914}, {30114, 30117}, {30128, 30130},
+                                                  {30132, 30134}, {30141, 30144}, {30151, 30154}};
+    for (unsigned int single : kSingles)
+        if (id == single)
+            return true;
+    for (const auto& range : kRanges)
+        if (id >= range[0] && id <= range[1])
+            return true;
+    return false;
+}
+
+// The cine frame rate: between two frames of a playing cine, reported at once and then at
+// most once a second; both clocks clear while no cine plays.
+template <typename Clock>
+void SaveFPSParam(IVLayoutManager* layout, CVView* view, IVParameter* viewParam, Clock& clock, int index)
+{
+    if (layout == nullptr || view == nullptr || layout->IsCinePlaying(view) == 0) {
+        clock.lastFrame = 0;
+        clock.lastReport = 0;
+        return;
+    }
+    const unsigned long now = GetTickCount();
+    if (clock.lastFrame != 0 && (clock.lastReport == 0 || now - clock.lastReport > 999)) {
+        float rate = CV2DRenderer::TimeToFSP(now - clock.lastFrame);
+        if (viewParam != nullptr)
+            viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, kFrameRate, index), &rate, nullptr);
+        clock.lastReport = now;
+    }
+    clock.lastFrame = now;
+}
 
 IVRelationManager* Relations()
 {
@@ -161,6 +203,8 @@ int CV2DRenderer::Update(CVSubject* subject, std::uint64_t packedId)
     IVParameter* viewParam = ViewParam();
     if (subject == nullptr || viewParam == nullptr || View() == nullptr)
         return 0;
+    if (subject->GetSubjectType() == v2drenderer::kStateSubject)
+        return ApplyStateCommand(subject, packedId);
     if (subject->GetSubjectType() != v2drenderer::kParameterSubject)
         return 0;
     const unsigned int id = CVParamIDGen::FetchID(packedId);
@@ -197,6 +241,65 @@ int CV2DRenderer::Update(CVSubject* subject, std::uint64_t packedId)
     default:
         return 0;
     }
+}
+
+int CV2DRenderer::ApplyStateCommand(CVSubject* subject, std::uint64_t packedId)
+{
+    IVParameter* viewParam = ViewParam();
+    CVView* view = View();
+    const unsigned int id = CVParamIDGen::FetchID(packedId);
+    if (id != v2drenderer::kCommandState) {
+        if (m_segmentation != 0 && v2drenderer::IsSegmentationState(id)) {
+            view->Update(subject, packedId);
+            return 2;
+        }
+        return 0;
+    }
+    auto* states = GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager);
+    unsigned int command = 0;
+    if (states == nullptr || states->GetParam(v2drenderer::kCommandState, &command, nullptr) != 2)
+        return 0;
+    if (m_activeMonitor == 0 && command != 10121 && command != 10150)
+        return 0;
+    const unsigned int carrier = view->GetSyncAllFlag() != 0 ? 10008 : 10004;
+    auto set = [viewParam, carrier](unsigned int target, void* value) {
+        viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, carrier, -1), value, &target);
+    };
+    auto direct = [viewParam](unsigned int target, void* value) {
+        viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, target, -1), value, nullptr);
+    };
+    int one = 1;
+    int zero = 0;
+    double unit = 1.0;
+    switch (command) {
+    case 10106: set(10420, &one); break;
+    case 10107: set(10420, &zero); break;
+    case 10108: case 10109: case 10110: {
+        int angle = 90 * static_cast<int>(command - 10107);
+        set(10421, &angle);
+        break;
+    }
+    case 10112: set(10422, nullptr); break;
+    case 10121: viewParam->Reset(2); break;
+    case 10123: case 10124: case 10150:
+        direct(10006, &one);
+        direct(10007, nullptr);
+        direct(10118, nullptr);
+        view->ReDrawView(-1);
+        break;
+    case 10125: set(10460, nullptr); break;
+    case 10126: set(31026, &one); break;
+    case 10131: case 10132: {
+        int type = command == 10131 ? 5 : 1;
+        set(31025, &type);
+        set(31026, &one);
+        break;
+    }
+    case 10151: set(10119, &unit); break;
+    case 10152: set(10106, &unit); break;
+    default: return 0;
+    }
+    return 2;
 }
 
 int CV2DRenderer::Render()
@@ -671,8 +774,9 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
     CVView* view = View();
     IVParameter* viewParam = ViewParam();
     std::shared_ptr<CVDib> shared(std::move(dib));
-    // The view and its parameter belong to the user-interface thread.
-    RunOnUiThread([view, viewParam, info, shared, pane, index]() mutable {
+    std::shared_ptr<FrameClock> clock = m_frameClock;
+    // The view, its parameter and the layout manager belong to the user-interface thread.
+    RunOnUiThread([view, viewParam, info, shared, pane, index, clock]() mutable {
         info.dib = shared.get();
         if (view != nullptr)
             view->SetDibInfo(pane, info);
@@ -687,6 +791,16 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
         if (viewParam != nullptr) {
             int one = 1;
             viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, 10017, index), &one, nullptr);
+        }
+        auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager);
+        v2drenderer::SaveFPSParam(layout, view, viewParam, *clock, index);
+        if (layout != nullptr && view != nullptr) {
+            auto* log = GetGlobalObject<IXLogManager>(corbant::kGlobalLogManager);
+            const wchar_t* entry = layout->IsFirstPane(view) != 0  ? L"First image view"
+                                   : layout->IsLastPane(view) != 0 ? L"Last image view"
+                                                                   : nullptr;
+            if (log != nullptr && entry != nullptr)
+                log->CheckPerformance(entry, FALSE, 1);
         }
     });
     return 2;

@@ -9,6 +9,7 @@
 #include "ui/Rect.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CVView;
@@ -39,6 +40,7 @@ public:
     // Parameter changes become render entries holding a duplicate of the image parameter.
     int Update(CVSubject* subject, std::uint64_t packedId) override;
     void SetActiveVMFlag(int flag) { m_activeMonitor = flag; }
+    int GetActiveVMFlag() const { return m_activeMonitor; }
     static float TimeToFSP(unsigned long milliseconds);
 
     // Queues a full render of the image at index for the pane with a duplicate of its
@@ -52,6 +54,15 @@ protected:
     int RenderOneSegment(int segment, int count) override;
 
 private:
+    // The ticks of the last frame the view received and of the last frame-rate report; read
+    // and written on the user-interface thread.
+    struct FrameClock {
+        unsigned long lastFrame = 0;
+        unsigned long lastReport = 0;
+    };
+
+    // A state-variable command (state 2 of the manager) for the view and its parameters.
+    int ApplyStateCommand(CVSubject* subject, std::uint64_t packedId);
     bool PrepareRender();
     void PrepareDisplay();
     void PrepareStages();
@@ -104,4 +115,5 @@ private:
     std::vector<unsigned char> m_output;
     int m_overlayKind = 0;
     std::vector<unsigned char> m_suppPal;
+    std::shared_ptr<FrameClock> m_frameClock = std::make_shared<FrameClock>();
 };

@@ -178,6 +178,7 @@ protected:
     int m_cineShown = 0;
     int m_batchShown = 0;
     int m_cineFrameIndex = 0;
+    int m_syncAllFlag = 0;
     CString m_fuName;
     CString m_stateName;
     CWnd* m_cineBar = nullptr;
@@ -203,7 +204,6 @@ private:
     int m_fuIndex = 0;
     int m_cinePlayStatus = 0;
     int m_captureFlag = 0;
-    int m_syncAllFlag = 0;
     int m_batchMode = 0;
     int m_cursorFlag = 0;
     CPoint m_dragStart;

@@ -1,0 +1,279 @@
+// The 2D renderer's state-variable commands, the frame rate of a playing cine and the timed
+// first and last image entries.
+#include "ViewFixture.h"
+
+#include "api/host/IVLayoutManager.h"
+#include "api/render2d/V2DParamWindowing.h"
+#include "api/render2d/V2DRenderer.h"
+#include "ui/UiThread.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace renderer_commands_test {
+
+using view_fixture::Services;
+
+// The view parameter: records every write with its carried target id.
+class ViewParams : public view_fixture::Params {
+public:
+    struct Write {
+        unsigned int id;
+        unsigned int target;
+        bool hasValue;
+        double value;
+    };
+    std::vector<Write> log;
+    std::vector<int> resets;
+    float rate = -1.0F;
+    int rateWrites = 0;
+    _RAW_IMAGE_INFO raw;
+    std::vector<unsigned char> pixels;
+
+    int SetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        const unsigned int paramId = CVParamIDGen::FetchID(id);
+        writes.emplace_back(paramId, CVParamIDGen::FetchParamIndex(id));
+        if (paramId == 32067) {
+            rate = *static_cast<float*>(value);
+            ++rateWrites;
+            return 2;
+        }
+        if (paramId == 10004 || paramId == 10008 || paramId == 10006 || paramId == 10007 || paramId == 10118) {
+            Write w{paramId, extra != nullptr ? *static_cast<unsigned int*>(extra) : 0, value != nullptr, 0.0};
+            if (value != nullptr)
+                w.value = (w.target == 10119 || w.target == 10106) ? *static_cast<double*>(value)
+                                                                    : *static_cast<int*>(value);
+            log.push_back(w);
+        }
+        return 2;
+    }
+    int GetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        if (CVParamIDGen::FetchID(id) == 10441) {
+            *static_cast<_RAW_IMAGE_INFO*>(value) = raw;
+            return 2;
+        }
+        return view_fixture::Params::GetParam(id, value, extra);
+    }
+    int Reset(int kind) override
+    {
+        resets.push_back(kind);
+        return 2;
+    }
+};
+
+// A group that tells its observers of every command while the manager sets it.
+class CommandGroup : public CVStateVariables {
+public:
+    int answer = -1;
+    int EnableState(int, int) override { return 1; }
+    int SetParam(std::uint64_t id, void*, void*) override
+    {
+        if (CVParamIDGen::FetchID(id) == CVStateVariablesManager::kValueState)
+            Notify(id);
+        return 2;
+    }
+};
+
+// Keeps the renderer's answer to the group's notification.
+class Listening : public CV2DRenderer {
+public:
+    using CV2DRenderer::CV2DRenderer;
+    int answer = -1;
+    // The first answer of a command (the manager may pass a follow-up state on).
+    int Update(CVSubject* subject, std::uint64_t packedId) override
+    {
+        const int result = CV2DRenderer::Update(subject, packedId);
+        if (answer == -1)
+            answer = result;
+        return result;
+    }
+};
+
+class SyncView : public view_fixture::PlainView {
+public:
+    int SetSyncAllFlag(int flag) override
+    {
+        m_syncAllFlag = flag;
+        return 2;
+    }
+};
+
+class Layout : public IVLayoutManager {
+public:
+    int playing = 0;
+    int first = 0;
+    int last = 0;
+    int DoCommand(int, void*, void*, CString) override { return 1; }
+    int IsCinePlaying(CVView*) override { return playing; }
+    int IsFirstPane(CVView*) override { return first; }
+    int IsLastPane(CVView*) override { return last; }
+};
+
+class TimedLog : public view_fixture::Log {
+public:
+    std::vector<std::wstring> stops;
+    int CheckPerformance(LPCWSTR name, BOOL, int stop) override
+    {
+        if (stop == 1)
+            stops.emplace_back(name);
+        return 1;
+    }
+};
+
+struct Rig {
+    Services services;
+    ViewParams viewParams;
+    SyncView view;
+    Layout layout;
+    CommandGroup group;
+    Listening renderer{0, 1};
+
+    Rig()
+    {
+        services.relations.view = &view;
+        services.relations.params = &viewParams;
+        services.layout = static_cast<IVLayoutManager*>(&layout);
+        services.states.AddStateVariable(&group, L"commands");
+        group.Attach(&renderer);
+    }
+    ~Rig() { group.Detach(&renderer); }
+    int Command(unsigned int command)
+    {
+        viewParams.log.clear();
+        renderer.answer = -1;
+        services.states.SetParam(CVStateVariablesManager::kValueState, &command, nullptr);
+        return renderer.answer;
+    }
+};
+
+TEST(RendererCommands, StateCommandsSetTheirTargetsOnTheActiveMonitor)
+{
+    Rig rig;
+    // Off the active monitor only the reset and the refresh commands apply.
+    EXPECT_EQ(rig.Command(10108), 0);
+    EXPECT_TRUE(rig.viewParams.log.empty());
+    EXPECT_EQ(rig.Command(10121), 2);
+    EXPECT_EQ(rig.viewParams.resets, (std::vector<int>{2}));
+
+    rig.renderer.SetActiveVMFlag(1);
+    struct Case {
+        unsigned int command;
+        std::vector<std::pair<unsigned int, double>> targets; // through 10004, value (-1: none)
+    };
+    const Case cases[] = {
+        {10106, {{10420, 1}}},          {10107, {{10420, 0}}},  {10108, {{10421, 90}}},
+        {10109, {{10421, 180}}},        {10110, {{10421, 270}}}, {10112, {{10422, -1}}},
+        {10125, {{10460, -1}}},         {10126, {{31026, 1}}},  {10131, {{31025, 5}, {31026, 1}}},
+        {10132, {{31025, 1}, {31026, 1}}}, {10151, {{10119, 1.0}}}, {10152, {{10106, 1.0}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rig.Command(c.command), 2) << c.command;
+        ASSERT_EQ(rig.viewParams.log.size(), c.targets.size()) << c.command;
+        for (size_t i = 0; i < c.targets.size(); ++i) {
+            const auto& w = rig.viewParams.log[i];
+            EXPECT_EQ(w.id, 10004u) << c.command;
+            EXPECT_EQ(w.target, c.targets[i].first) << c.command;
+            EXPECT_EQ(w.hasValue, c.targets[i].second >= 0) << c.command;
+            if (w.hasValue)
+                EXPECT_EQ(w.value, c.targets[i].second) << c.command;
+        }
+    }
+    // A view that synchronises all takes the commands through 10008.
+    rig.view.SetSyncAllFlag(1);
+    rig.Command(10106);
+    ASSERT_EQ(rig.viewParams.log.size(), 1u);
+    EXPECT_EQ(rig.viewParams.log[0].id, 10008u);
+
+    // The refresh commands set three parameters directly.
+    rig.renderer.SetActiveVMFlag(0);
+    EXPECT_EQ(rig.Command(10150), 2);
+    ASSERT_EQ(rig.viewParams.log.size(), 3u);
+    EXPECT_EQ(rig.viewParams.log[0].id, 10006u);
+    EXPECT_EQ(rig.viewParams.log[0].value, 1.0);
+    EXPECT_EQ(rig.viewParams.log[1].id, 10007u);
+    EXPECT_FALSE(rig.viewParams.log[1].hasValue);
+    EXPECT_EQ(rig.viewParams.log[2].id, 10118u);
+    EXPECT_EQ(rig.Command(9999), 0);
+}
+
+// An image parameter that answers only what a small grey render needs.
+class Image : public CVParameter {
+public:
+    std::unique_ptr<CV2DParamWindowing> windowing = std::make_unique<CV2DParamWindowing>();
+    int GetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        switch (CVParamIDGen::FetchID(id)) {
+        case 31020:
+            *static_cast<RECT*>(value) = RECT{0, 0, 8, 8};
+            return 2;
+        case 10101:
+            *static_cast<double*>(value) = 1.0;
+            return 2;
+        case 10704: case 10710:
+            return windowing->GetParam(id, value, extra);
+        default:
+            return 0;
+        }
+    }
+    IVParameter* Duplicate() override { return new Image; }
+};
+
+TEST(RendererCommands, APlayingCineReportsItsFrameRateAndThePanesTheirTimedEntries)
+{
+    ASSERT_TRUE(MakeUiThread());
+    Rig rig;
+    TimedLog log;
+    static TimedLog* g_log = nullptr;
+    g_log = &log;
+    SetGlobalObjectInterface([](int id) -> void* { return id == corbant::kGlobalLogManager ? g_log : nullptr; });
+    rig.viewParams.pixels.assign(64, 7);
+    rig.viewParams.raw = {1, rig.viewParams.pixels.data(), 8, 8};
+    rig.services.relations.data = reinterpret_cast<IVData*>(&rig);
+    ASSERT_EQ(rig.renderer.Start(), 2);
+    rig.renderer.StartNewSequence(0, 0, 0);
+    Image image;
+    auto renderOnce = [&](int key) {
+        const size_t before = rig.viewParams.writes.size();
+        _THREAD_QUEUE entry;
+        entry.index = key;
+        entry.level = 2;
+        entry.object = image.Duplicate();
+        rig.renderer.InsertQueue(entry);
+        for (int i = 0; i < 2000; ++i) {
+            RunQueuedUiWork();
+            if (std::count(rig.viewParams.writes.begin() + static_cast<std::ptrdiff_t>(before),
+                           rig.viewParams.writes.end(), std::make_pair(10017u, key)) > 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        RunQueuedUiWork();
+    };
+    renderOnce(0);
+    renderOnce(1);
+    EXPECT_EQ(rig.viewParams.rateWrites, 0); // no cine: no rate
+    rig.layout.playing = 1;
+    rig.layout.first = 1;
+    renderOnce(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    renderOnce(3);
+    EXPECT_EQ(rig.viewParams.rateWrites, 1);
+    EXPECT_GT(rig.viewParams.rate, 0.0F);
+    EXPECT_LT(rig.viewParams.rate, 40.0F);
+    renderOnce(4); // within a second of the report: none
+    EXPECT_EQ(rig.viewParams.rateWrites, 1);
+    ASSERT_FALSE(log.stops.empty());
+    EXPECT_EQ(log.stops.back(), L"First image view");
+    rig.layout.first = 0;
+    rig.layout.last = 1;
+    renderOnce(5);
+    EXPECT_EQ(log.stops.back(), L"Last image view");
+    rig.renderer.Stop();
+    SetGlobalObjectInterface(nullptr);
+}
+
+} // namespace renderer_commands_test
