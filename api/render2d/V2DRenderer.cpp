@@ -238,6 +238,8 @@ int CV2DRenderer::Update(CVSubject* subject, std::uint64_t packedId)
     case 10430:
         CleanUp();
         return 2;
+    case 10601: case 10605: case 10606:
+        return CreateMagicGlassImg(index, pane);
     default:
         return 0;
     }
@@ -652,6 +654,32 @@ void CV2DRenderer::RenderColorData()
     }
 }
 
+void CV2DRenderer::TurnPicture(std::vector<unsigned char>& pixels, int& width, int& height, int channels, int flip,
+                               int rotation)
+{
+    if (flip != 0) {
+        for (int y = 0; y < height; ++y) {
+            unsigned char* line = pixels.data() + static_cast<size_t>(y) * width * channels;
+            for (int l = 0, r = width - 1; l < r; ++l, --r)
+                std::swap_ranges(line + l * channels, line + (l + 1) * channels, line + r * channels);
+        }
+    }
+    if (rotation != 90 && rotation != 180 && rotation != 270)
+        return;
+    // Bitmap rows run bottom-up, so a clockwise turn of the picture is a counter-clockwise
+    // turn of the buffer.
+    const int bufferAngle = rotation == 180 ? 180 : 360 - rotation;
+    int w = 0, h = 0;
+    auto turned = v2drenderer::Rotate(pixels, width, height, channels, bufferAngle, w, h);
+    const int newWidth = w / 4 * 4;
+    pixels.assign(static_cast<size_t>(newWidth) * h * channels, 0);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * newWidth * channels,
+                    turned.data() + static_cast<size_t>(y) * w * channels, static_cast<size_t>(newWidth) * channels);
+    width = newWidth;
+    height = h;
+}
+
 int CV2DRenderer::ArrangeRendering()
 {
     if (m_rawLocked) {
@@ -689,27 +717,7 @@ int CV2DRenderer::ArrangeRendering()
                                                           width, height, width * channels, channels);
     if (!scaledOk)
         return 0;
-    if (m_flip != 0) {
-        for (int y = 0; y < height; ++y) {
-            unsigned char* line = scaled.data() + static_cast<size_t>(y) * width * channels;
-            for (int l = 0, r = width - 1; l < r; ++l, --r)
-                std::swap_ranges(line + l * channels, line + (l + 1) * channels, line + r * channels);
-        }
-    }
-    if (m_rotation == 90 || m_rotation == 180 || m_rotation == 270) {
-        // Bitmap rows run bottom-up, so a clockwise turn of the picture is a counter-clockwise
-        // turn of the buffer.
-        const int bufferAngle = m_rotation == 180 ? 180 : 360 - m_rotation;
-        int w = 0, h = 0;
-        auto turned = v2drenderer::Rotate(scaled, width, height, channels, bufferAngle, w, h);
-        const int newWidth = w / 4 * 4;
-        scaled.assign(static_cast<size_t>(newWidth) * h * channels, 0);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(scaled.data() + static_cast<size_t>(y) * newWidth * channels,
-                        turned.data() + static_cast<size_t>(y) * w * channels, static_cast<size_t>(newWidth) * channels);
-        width = newWidth;
-        height = h;
-    }
+    TurnPicture(scaled, width, height, channels, m_flip, m_rotation);
     if (width <= 0 || height <= 0)
         return 0;
     if (m_filterStrength != 0) {
@@ -746,21 +754,25 @@ int CV2DRenderer::ArrangeRendering()
     return SetDisplayInfo(std::move(dib), shownW, shownH);
 }
 
+std::unique_ptr<CVDib> CV2DRenderer::ApplyPseudoPalette(const CVDib& grey, const std::vector<unsigned char>& palette)
+{
+    const CSize size = grey.GetDimensions();
+    auto colour = std::make_unique<CVDib>(size, 24);
+    for (int y = 0; y < size.cy; ++y) {
+        const unsigned char* in = grey.GetBMPImage() + static_cast<size_t>(y) * grey.Bpl();
+        unsigned char* out = colour->GetBMPImage() + static_cast<size_t>(y) * colour->Bpl();
+        for (int x = 0; x < size.cx; ++x)
+            std::memcpy(out + 3 * x, palette.data() + 4 * in[x], 3);
+    }
+    return colour;
+}
+
 int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int height)
 {
     if (m_current.object == nullptr)
         return -1;
-    if (m_pseudo != 0 && dib->GetBitCount() == 8 && m_palette.size() == 1024) {
-        const CSize size = dib->GetDimensions();
-        auto colour = std::make_unique<CVDib>(size, 24);
-        for (int y = 0; y < size.cy; ++y) {
-            const unsigned char* in = dib->GetBMPImage() + static_cast<size_t>(y) * dib->Bpl();
-            unsigned char* out = colour->GetBMPImage() + static_cast<size_t>(y) * colour->Bpl();
-            for (int x = 0; x < size.cx; ++x)
-                std::memcpy(out + 3 * x, m_palette.data() + 4 * in[x], 3);
-        }
-        dib = std::move(colour);
-    }
+    if (m_pseudo != 0 && dib->GetBitCount() == 8 && m_palette.size() == 1024)
+        dib = ApplyPseudoPalette(*dib, m_palette);
     _DISPLAY_INFO info;
     info.width = width;
     info.height = height;

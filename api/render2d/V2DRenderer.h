@@ -12,11 +12,12 @@
 #include <memory>
 #include <vector>
 
+class CVDib;
 class CVView;
 class IVParameter;
 
 // The decoded pixels of an image as the view parameter lends them (10441) until released
-// (10442).
+// (10442). The copy for the magic glass (10411) is made with new[] and freed by the renderer.
 struct _RAW_IMAGE_INFO {
     int bytesPerPixel = 0;
     void* pixels = nullptr;
@@ -73,6 +74,14 @@ private:
     // Overlay kind 2: the grey output with the palette colours over it, 3 bytes a pixel.
     bool RenderSuppPal();
     int ArrangeRendering();
+    // Flips about the vertical axis, then turns by 90, 180 or 270 degrees; a turned width is
+    // rounded down to a multiple of 4.
+    static void TurnPicture(std::vector<unsigned char>& pixels, int& width, int& height, int channels, int flip,
+                            int rotation);
+    // Each grey value g becomes palette entry g (blue, green, red, reserved).
+    static std::unique_ptr<CVDib> ApplyPseudoPalette(const CVDib& grey, const std::vector<unsigned char>& palette);
+    // The magnified picture of the glass over the pane (view parameter 10602).
+    int CreateMagicGlassImg(int index, int pane);
     int SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int height);
     void FreeBuffers();
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace renderer_commands_test {
@@ -277,3 +278,134 @@ TEST(RendererCommands, APlayingCineReportsItsFrameRateAndThePanesTheirTimedEntri
 }
 
 } // namespace renderer_commands_test
+
+namespace renderer_glass_test {
+
+using view_fixture::Services;
+
+class ParamSubject : public CVSubject {
+public:
+    ParamSubject() { m_subjectType = 12; }
+    ~ParamSubject() override = default;
+};
+
+// The view parameter of the glass: a copy of an 8-bit raw image and the glass settings.
+class GlassParams : public view_fixture::Params {
+public:
+    std::vector<unsigned char> image;
+    int width = 64, height = 64;
+    std::vector<unsigned char> table = std::vector<unsigned char>(256);
+    int rotation = 0;
+    int shutter = 0;
+    std::unique_ptr<CVDib> received;
+
+    GlassParams()
+    {
+        for (int i = 0; i < 256; ++i)
+            table[static_cast<size_t>(i)] = static_cast<unsigned char>(255 - i);
+        image.assign(static_cast<size_t>(width) * height, 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image[static_cast<size_t>(y) * width + x] = static_cast<unsigned char>(x < 32 ? 10 : 20);
+    }
+    int GetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        switch (CVParamIDGen::FetchID(id)) {
+        case 10411: {
+            auto* copy = new unsigned char[image.size()];
+            std::memcpy(copy, image.data(), image.size());
+            *static_cast<_RAW_IMAGE_INFO*>(value) = {1, copy, width, height};
+            return 2;
+        }
+        case 10600:
+            *static_cast<POINT*>(value) = POINT{32, 32};
+            return 2;
+        case 10101:
+            *static_cast<double*>(value) = 1.0;
+            return 2;
+        case 10704:
+            *static_cast<int*>(value) = 256;
+            *static_cast<int*>(extra) = 0;
+            return 2;
+        case 10710:
+            *static_cast<unsigned char**>(value) = table.data();
+            return 2;
+        case 10421:
+            *static_cast<int*>(value) = rotation;
+            return 2;
+        case 31003:
+            *static_cast<int*>(value) = shutter;
+            return 2;
+        case 31004:
+            std::memset(value, 1, image.size());
+            return 2;
+        case 31005:
+            *static_cast<int*>(value) = 77;
+            return 2;
+        default:
+            return view_fixture::Params::GetParam(id, value, extra);
+        }
+    }
+    int SetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        if (CVParamIDGen::FetchID(id) == 10602)
+            received = std::make_unique<CVDib>(*static_cast<CVDib*>(value));
+        return view_fixture::Params::SetParam(id, value, extra);
+    }
+};
+
+class RedrawView : public view_fixture::PlainView {
+public:
+    std::vector<int> redraws;
+    int ReDrawView(int index) override
+    {
+        redraws.push_back(index);
+        return 2;
+    }
+};
+
+TEST(RendererGlass, TheGlassMagnifiesTheMappedRegionAroundItsCentre)
+{
+    Services services;
+    GlassParams params;
+    RedrawView view;
+    services.relations.params = &params;
+    services.relations.view = &view;
+    CV2DRenderer renderer(0, 1);
+    ParamSubject subject;
+    // Base size 0 at zoom ratio 1: a 200 x 200 glass over 100 x 100 raw pixels.
+    ASSERT_EQ(renderer.Update(&subject, CVParamIDGen::GenID(CString(), 0, 10601, 0)), 2);
+    ASSERT_NE(params.received, nullptr);
+    const CVDib& glass = *params.received;
+    EXPECT_EQ(glass.GetDimensions(), CSize(200, 200));
+    EXPECT_EQ(glass.GetBitCount(), 8);
+    auto at = [&glass](int x, int yFromTop) {
+        return glass.GetBMPImage()[static_cast<size_t>(glass.GetDimensions().cy - 1 - yFromTop) * glass.Bpl() + x];
+    };
+    // The image's left half (10) and right half (20) through the table, twice magnified;
+    // outside the image the glass is black.
+    EXPECT_EQ(at(80, 100), 245);
+    EXPECT_EQ(at(120, 100), 235);
+    EXPECT_EQ(at(10, 100), 0);
+    EXPECT_EQ(at(100, 5), 0);
+    EXPECT_EQ(view.redraws, (std::vector<int>{0}));
+
+    // Turned by 90 degrees the left half comes on top; a shutter covers everything inside.
+    params.rotation = 90;
+    renderer.Update(&subject, CVParamIDGen::GenID(CString(), 0, 10605, 0));
+    EXPECT_EQ(params.received->GetDimensions(), CSize(200, 200));
+    {
+        const CVDib& turned = *params.received;
+        auto px = [&turned](int x, int yFromTop) {
+            return turned.GetBMPImage()[static_cast<size_t>(199 - yFromTop) * turned.Bpl() + x];
+        };
+        EXPECT_EQ(px(100, 80), 245);
+        EXPECT_EQ(px(100, 120), 235);
+    }
+    params.shutter = 1;
+    renderer.Update(&subject, CVParamIDGen::GenID(CString(), 0, 10606, 0));
+    const CVDib& shut = *params.received;
+    EXPECT_EQ(shut.GetBMPImage()[static_cast<size_t>(100) * shut.Bpl() + 100], 77);
+}
+
+} // namespace renderer_glass_test
