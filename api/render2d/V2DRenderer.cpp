@@ -10,6 +10,8 @@
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXLogManager.h"
+#include "api/host/IXMonitorManager.h"
+#include "base/Library.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VImageFilter.h"
 #include "api/render2d/VView.h"
@@ -124,7 +126,16 @@ std::vector<unsigned char> Rotate(const std::vector<unsigned char>& src, int w, 
 
 } // namespace v2drenderer
 
-CV2DRenderer::CV2DRenderer(unsigned int engineId, int threads) : CVSequenceRenderer(engineId, threads) {}
+CV2DRenderer::CV2DRenderer(unsigned int engineId, int threads) : CVSequenceRenderer(engineId, threads)
+{
+    // The monitor manager holds the calibration library of calibrated monitors.
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    HMODULE library = monitors != nullptr ? monitors->GetTotokuLib() : nullptr;
+    if (library != nullptr)
+        m_converter = reinterpret_cast<PFN_MISDELITOBMP>(::GetProcAddress(library, "MISDEliToBmp"));
+    if (m_converter != nullptr)
+        m_calibrationMode = 3;
+}
 
 CV2DRenderer::~CV2DRenderer()
 {
@@ -312,6 +323,8 @@ int CV2DRenderer::Render()
         return 1;
     if (m_presentationShape == 2)
         RenderColorData();
+    else if (m_calibrated)
+        MapCalibrated();
     else
         CVMultiThreadedRenderer::Render();
     // A pass stopped between bands leaves a partial picture: the view does not get it.
@@ -418,7 +431,8 @@ bool CV2DRenderer::PrepareRender()
         m_segmentation = 0;
     m_bottomUpBGR = 0;
     ImageParam(10490, &m_bottomUpBGR);
-    m_outputBytes = (m_segmentation != 0 || m_bytesPerPixel == 3) ? 3 : 1;
+    m_calibrated = m_calibrationMode == 3 && m_bytesPerPixel == 2 && m_segmentation == 0 && m_presentationShape != 2;
+    m_outputBytes = (m_segmentation != 0 || m_bytesPerPixel == 3 || m_calibrated) ? 3 : 1;
     m_overlayKind = 0;
     ImageParam(31070, &m_overlayKind);
     if (m_overlayKind == 2 || m_overlayKind == 3) {
@@ -449,7 +463,18 @@ bool CV2DRenderer::PrepareRender()
             return false;
         }
     }
-    m_output.assign(static_cast<size_t>(m_rawWidthPx) * m_rawHeightPx * mappedBytes, 0);
+    if (m_calibrated) {
+        m_calibratedWidth = static_cast<int>((m_display.right - m_display.left) * m_zoom + 0.5) / 4 * 4;
+        m_calibratedHeight = static_cast<int>((m_display.bottom - m_display.top) * m_zoom * m_aspect[1] + 0.5);
+        if (m_calibratedWidth <= 0 || m_calibratedHeight <= 0) {
+            ZeltoTraceEx(L"Safe Exception : Can't alllocate memory for 2D Renderer image. D - m_pImageBuffer NULL\n");
+            ReleaseRaw(5);
+            return false;
+        }
+        m_output.assign(static_cast<size_t>(m_calibratedWidth) * m_calibratedHeight * 3, 0);
+    } else {
+        m_output.assign(static_cast<size_t>(m_rawWidthPx) * m_rawHeightPx * mappedBytes, 0);
+    }
     PrepareStages();
     return true;
 }
@@ -637,6 +662,41 @@ void CV2DRenderer::MapSegmentedRows(int first, int end, const unsigned char* mas
     }
 }
 
+std::vector<unsigned char> CV2DRenderer::ScaleMaskRegion(const std::vector<unsigned char>& mask, int maskWidth,
+                                                          const RECT& region, int width, int height)
+{
+    std::vector<unsigned char> scaled;
+    const int columns = region.right - region.left;
+    const int rows = region.bottom - region.top;
+    if (mask.empty() || columns <= 0 || rows <= 0 || width <= 0 || height <= 0)
+        return scaled;
+    std::vector<unsigned char> part(static_cast<size_t>(columns) * rows);
+    for (int r = 0; r < rows; ++r)
+        std::memcpy(part.data() + static_cast<size_t>(rows - 1 - r) * columns,
+                    mask.data() + static_cast<size_t>(region.top + r) * maskWidth + region.left,
+                    static_cast<size_t>(columns));
+    scaled.assign(static_cast<size_t>(width) * height, 0);
+    if (!imaging::ResizeCubic8u(part.data(), columns, rows, columns, scaled.data(), width, height, width, 1))
+        scaled.clear();
+    return scaled;
+}
+
+bool CV2DRenderer::MapCalibrated()
+{
+    if (m_converter == nullptr || m_raw == nullptr)
+        return false;
+    const RECT display = m_display;
+    if (m_converter(reinterpret_cast<const unsigned short*>(m_raw), m_output.data(), m_rawWidthPx, m_rawHeightPx,
+                    &display, m_calibratedWidth, m_calibratedHeight, m_windowTable, m_tableStart, m_tableSize) == 0)
+        return false;
+    const std::vector<unsigned char> shutter =
+        ScaleMaskRegion(m_shutterMask, m_rawWidthPx, m_display, m_calibratedWidth, m_calibratedHeight);
+    for (size_t i = 0; i < shutter.size(); ++i)
+        if (shutter[i] != 0)
+            std::memset(m_output.data() + 3 * i, m_shutterValue, 3);
+    return true;
+}
+
 void CV2DRenderer::RenderColorData()
 {
     const int last = m_tableSize - 1;
@@ -688,7 +748,7 @@ int CV2DRenderer::ArrangeRendering()
         ZeltoTraceEx(L"CV2DRenderer::ArrangeRendering] Unlock MV_IMAGE_POINTER_RELEASE ParamID[%d]\n", m_current.index);
     }
     const unsigned char* mapped = m_output.data();
-    if (m_overlayKind == 2) {
+    if (m_overlayKind == 2 && !m_calibrated) {
         if (RenderSuppPal())
             mapped = m_suppPal.data();
         else
@@ -701,22 +761,30 @@ int CV2DRenderer::ArrangeRendering()
     if (columns <= 0 || rows <= 0 || width <= 0 || height <= 0)
         return 0;
     const int channels = m_outputBytes;
-    // The mapped rows are bottom-up: the display rectangle's top row is output row
-    // (rows above) counted from the end.
-    const int rawRows = m_rawHeightPx / m_step;
-    const int bottomRow = rawRows - m_display.bottom;
-    const unsigned char* region = mapped +
-                                  (static_cast<size_t>(std::max(bottomRow, 0)) * m_rawWidthPx + m_display.left) * channels;
     std::vector<unsigned char> scaled(static_cast<size_t>(width) * height * channels);
-    // Super-sampling when the picture shrinks on both axes, unless sharpening asks for linear.
-    const bool shrink = static_cast<double>(width) / (columns + 1) < 1.0 && static_cast<double>(height) / (rows + 1) < 1.0;
-    const bool super = shrink && !(m_filterType == 5 && m_filterStrength != 0);
-    const bool scaledOk = super ? imaging::ResizeSuper8u(region, columns, rows, m_rawWidthPx * channels, scaled.data(),
-                                                         width, height, width * channels, channels)
-                                : imaging::ResizeLinear8u(region, columns, rows, m_rawWidthPx * channels, scaled.data(),
-                                                          width, height, width * channels, channels);
-    if (!scaledOk)
-        return 0;
+    if (m_calibrated) {
+        // The converter scaled the picture already.
+        if (width != m_calibratedWidth || height != m_calibratedHeight || m_output.size() != scaled.size())
+            return 0;
+        scaled = m_output;
+    } else {
+        // The mapped rows are bottom-up: the display rectangle's top row is output row
+        // (rows above) counted from the end.
+        const int rawRows = m_rawHeightPx / m_step;
+        const int bottomRow = rawRows - m_display.bottom;
+        const unsigned char* region =
+            mapped + (static_cast<size_t>(std::max(bottomRow, 0)) * m_rawWidthPx + m_display.left) * channels;
+        // Super-sampling when the picture shrinks on both axes, unless sharpening asks for linear.
+        const bool shrink =
+            static_cast<double>(width) / (columns + 1) < 1.0 && static_cast<double>(height) / (rows + 1) < 1.0;
+        const bool super = shrink && !(m_filterType == 5 && m_filterStrength != 0);
+        const bool scaledOk = super ? imaging::ResizeSuper8u(region, columns, rows, m_rawWidthPx * channels,
+                                                             scaled.data(), width, height, width * channels, channels)
+                                    : imaging::ResizeLinear8u(region, columns, rows, m_rawWidthPx * channels,
+                                                              scaled.data(), width, height, width * channels, channels);
+        if (!scaledOk)
+            return 0;
+    }
     TurnPicture(scaled, width, height, channels, m_flip, m_rotation);
     if (width <= 0 || height <= 0)
         return 0;

@@ -31,6 +31,14 @@ struct _BYTE_MASK_INFO {
     int size = 0;
 };
 
+// The display-calibration converter of a calibrated monitor's library ("MISDEliToBmp"): maps
+// the display rectangle of 16-bit raw pixels (rawWidth x rawHeight) through the window table
+// (the entry of raw value v at table[v - tableStart], clamped to 0 .. tableSize - 1) and scales
+// it to outputWidth x outputHeight blue-green-red pixels, rows bottom-up. Non-zero when done.
+using PFN_MISDELITOBMP = int (*)(const unsigned short* raw, unsigned char* output, int rawWidth, int rawHeight,
+                                 const RECT* display, int outputWidth, int outputHeight, const unsigned char* table,
+                                 int tableStart, int tableSize);
+
 class CORBANT_EXPORT CV2DRenderer : public CVSequenceRenderer {
 public:
     // threads 0 takes the render-thread setting.
@@ -42,6 +50,8 @@ public:
     int Update(CVSubject* subject, std::uint64_t packedId) override;
     void SetActiveVMFlag(int flag) { m_activeMonitor = flag; }
     int GetActiveVMFlag() const { return m_activeMonitor; }
+    // 3 when the calibration converter was found at construction, else 0.
+    int GetCalibrationMode() const { return m_calibrationMode; }
     static float TimeToFSP(unsigned long milliseconds);
 
     // Queues a full render of the image at index for the pane with a duplicate of its
@@ -71,6 +81,13 @@ private:
     void MapPlainRows(int first, int end);
     void MapSegmentedRows(int first, int end, const unsigned char* mask);
     void RenderColorData();
+    // Calibration mode 3 with 16-bit data: the converter maps and scales the whole display
+    // rectangle; the shutter mask is scaled to the output and applied to all three bytes.
+    bool MapCalibrated();
+    // The region of a mask maskWidth wide, scaled (cubic) to width x height with its rows
+    // bottom-up like the output; empty for an empty mask or region.
+    static std::vector<unsigned char> ScaleMaskRegion(const std::vector<unsigned char>& mask, int maskWidth,
+                                                      const RECT& region, int width, int height);
     // Overlay kind 2: the grey output with the palette colours over it, 3 bytes a pixel.
     bool RenderSuppPal();
     int ArrangeRendering();
@@ -91,6 +108,11 @@ private:
     int ViewParamGet(unsigned int id, void* value, void* extra = nullptr);
     int ViewParamSet(unsigned int id, void* value, int index);
 
+    int m_calibrationMode = 0;
+    PFN_MISDELITOBMP m_converter = nullptr;
+    bool m_calibrated = false;
+    int m_calibratedWidth = 0;
+    int m_calibratedHeight = 0;
     int m_activeMonitor = 0;
     int m_step = 1;
     int m_bytesPerPixel = 0;

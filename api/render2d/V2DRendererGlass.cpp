@@ -127,8 +127,9 @@ int CV2DRenderer::CreateMagicGlassImg(int index, int pane)
         return 0;
 
     v2drenderer_glass::GlassSettings settings;
-    const int channels = raw.bytesPerPixel == 3 ? 3 : 1;
-    if (channels == 1) {
+    const bool calibrated = m_calibrationMode == 3 && m_converter != nullptr && raw.bytesPerPixel == 2;
+    const int channels = raw.bytesPerPixel == 3 || calibrated ? 3 : 1;
+    if (raw.bytesPerPixel != 3) {
         get(10704, &settings.tableSize, &settings.tableStart);
         unsigned char* table = nullptr;
         get(10710, &table);
@@ -150,17 +151,33 @@ int CV2DRenderer::CreateMagicGlassImg(int index, int pane)
         get(31005, &settings.shutterValue);
     }
 
-    const std::vector<unsigned char> region = v2drenderer_glass::CropRegion(
-        raw, settings, centre.x - columns / 2, centre.y - rows / 2, columns, rows, channels);
+    const int left = centre.x - columns / 2;
+    const int top = centre.y - rows / 2;
     std::vector<unsigned char> scaled(static_cast<size_t>(width) * size * channels);
-    const bool shrink = static_cast<double>(width) / columns < 1.0 && static_cast<double>(size) / rows < 1.0;
-    const bool scaledOk =
-        shrink ? imaging::ResizeSuper8u(region.data(), columns, rows, columns * channels, scaled.data(), width, size,
-                                        width * channels, channels)
-               : imaging::ResizeCubic8u(region.data(), columns, rows, columns * channels, scaled.data(), width, size,
-                                        width * channels, channels);
-    if (!scaledOk)
-        return 0;
+    if (calibrated) {
+        // The converter maps and scales the part of the region that lies on the image.
+        const RECT part = {std::max(left, 0), std::max(top, 0), std::min(left + columns, raw.width),
+                           std::min(top + rows, raw.height)};
+        if (part.right <= part.left || part.bottom <= part.top ||
+            m_converter(static_cast<const unsigned short*>(raw.pixels), scaled.data(), raw.width, raw.height, &part,
+                        width, size, settings.table, settings.tableStart, settings.tableSize) == 0)
+            return 0;
+        const std::vector<unsigned char> mask = ScaleMaskRegion(settings.shutter, raw.width, part, width, size);
+        for (size_t i = 0; i < mask.size(); ++i)
+            if (mask[i] != 0)
+                std::memset(scaled.data() + 3 * i, settings.shutterValue, 3);
+    } else {
+        const std::vector<unsigned char> region =
+            v2drenderer_glass::CropRegion(raw, settings, left, top, columns, rows, channels);
+        const bool shrink = static_cast<double>(width) / columns < 1.0 && static_cast<double>(size) / rows < 1.0;
+        const bool scaledOk =
+            shrink ? imaging::ResizeSuper8u(region.data(), columns, rows, columns * channels, scaled.data(), width,
+                                            size, width * channels, channels)
+                   : imaging::ResizeCubic8u(region.data(), columns, rows, columns * channels, scaled.data(), width,
+                                            size, width * channels, channels);
+        if (!scaledOk)
+            return 0;
+    }
     int outW = width;
     int outH = size;
     TurnPicture(scaled, outW, outH, channels, flip, rotation);

@@ -3,6 +3,8 @@
 #include "ViewFixture.h"
 
 #include "api/host/IVLayoutManager.h"
+#include "api/host/IXMonitorManager.h"
+#include "base/Module.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/V2DRenderer.h"
 #include "ui/UiThread.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace renderer_commands_test {
@@ -409,3 +412,164 @@ TEST(RendererGlass, TheGlassMagnifiesTheMappedRegionAroundItsCentre)
 }
 
 } // namespace renderer_glass_test
+
+// The calibration library's converter as this test program stands in for it: the table value
+// v of a raw pixel becomes red v, green v / 2, blue 255 - v (nearest neighbour scaling).
+extern "C" __attribute__((visibility("default"))) int MISDEliToBmp(const unsigned short* raw, unsigned char* output,
+                                                                     int rawWidth, int rawHeight, const RECT* display,
+                                                                     int outputWidth, int outputHeight,
+                                                                     const unsigned char* table, int tableStart,
+                                                                     int tableSize)
+{
+    (void)rawHeight;
+    const int columns = display->right - display->left;
+    const int rows = display->bottom - display->top;
+    if (columns <= 0 || rows <= 0 || table == nullptr || tableSize < 1)
+        return 0;
+    for (int y = 0; y < outputHeight; ++y) {
+        const int sy = display->top + (outputHeight - 1 - y) * rows / outputHeight;
+        for (int x = 0; x < outputWidth; ++x) {
+            const int sx = display->left + x * columns / outputWidth;
+            const int v = table[std::clamp(raw[sy * rawWidth + sx] - tableStart, 0, tableSize - 1)];
+            unsigned char* o = output + 3 * (static_cast<size_t>(y) * outputWidth + x);
+            o[0] = static_cast<unsigned char>(255 - v);
+            o[1] = static_cast<unsigned char>(v / 2);
+            o[2] = static_cast<unsigned char>(v);
+        }
+    }
+    return 1;
+}
+
+namespace renderer_calibration_test {
+
+using view_fixture::Services;
+
+class CalibratedMonitors : public IXMonitorManager {
+public:
+    IXMonitor* GetMonitorAtPoint(int, int) override { return nullptr; }
+    IXMonitor* GetMonitor(int) override { return nullptr; }
+    int GetMonitorIndexAtPoint(int, int, int) override { return 0; }
+    int GetMonitorCount() override { return 0; }
+    void EnableViewerKeys(int) override {}
+    HMODULE GetTotokuLib() override { return GetModuleHandleW(nullptr); }
+};
+
+// A 16-bit 8 x 8 picture of values 0 to 63 shown at zoom 2 through a table v -> 4v.
+class CalibratedImage : public CVParameter {
+public:
+    std::vector<unsigned char> table = std::vector<unsigned char>(64);
+    int shutter = 0;
+    CalibratedImage()
+    {
+        for (int v = 0; v < 64; ++v)
+            table[static_cast<size_t>(v)] = static_cast<unsigned char>(4 * v);
+    }
+    int GetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        switch (CVParamIDGen::FetchID(id)) {
+        case 31020:
+            *static_cast<RECT*>(value) = RECT{0, 0, 8, 8};
+            return 2;
+        case 10101:
+            *static_cast<double*>(value) = 2.0;
+            return 2;
+        case 10704:
+            *static_cast<int*>(value) = 64;
+            *static_cast<int*>(extra) = 0;
+            return 2;
+        case 10710:
+            *static_cast<unsigned char**>(value) = table.data();
+            return 2;
+        case 31003:
+            *static_cast<int*>(value) = shutter;
+            return 2;
+        case 31004: {
+            auto* mask = static_cast<unsigned char*>(value);
+            std::memset(mask, 0, 64);
+            for (int y = 0; y < 4; ++y)
+                std::memset(mask + 8 * y, 1, 4);
+            return 2;
+        }
+        case 31005:
+            *static_cast<int*>(value) = 99;
+            return 2;
+        default:
+            return 0;
+        }
+    }
+    IVParameter* Duplicate() override
+    {
+        auto* copy = new CalibratedImage;
+        copy->shutter = shutter;
+        return copy;
+    }
+};
+
+class CaptureView : public view_fixture::PlainView {
+public:
+    std::mutex lock;
+    std::vector<CVDib> dibs;
+    int SetDibInfo(int, const _DISPLAY_INFO& info) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        dibs.push_back(info.dib != nullptr ? CVDib(*info.dib) : CVDib());
+        return 2;
+    }
+    size_t Count()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return dibs.size();
+    }
+};
+
+TEST(RendererCalibration, ACalibratedMonitorsConverterMapsAndScalesSixteenBitImages)
+{
+    ASSERT_TRUE(MakeUiThread());
+    Services services;
+    CalibratedMonitors monitors;
+    services.monitors = static_cast<IXMonitorManager*>(&monitors);
+    renderer_commands_test::ViewParams params;
+    CaptureView view;
+    services.relations.params = &params;
+    services.relations.view = &view;
+    services.relations.data = reinterpret_cast<IVData*>(&services);
+    std::vector<unsigned short> raw(64);
+    for (int i = 0; i < 64; ++i)
+        raw[static_cast<size_t>(i)] = static_cast<unsigned short>(i);
+    params.raw = {2, raw.data(), 8, 8};
+
+    CV2DRenderer renderer(0, 2);
+    ASSERT_EQ(renderer.GetCalibrationMode(), 3);
+    ASSERT_EQ(renderer.Start(), 2);
+    renderer.StartNewSequence(0, 0, 0);
+    CalibratedImage image;
+    auto renderOnce = [&]() -> const CVDib& {
+        const size_t before = view.Count();
+        _THREAD_QUEUE entry;
+        entry.level = 2;
+        entry.object = image.Duplicate();
+        renderer.InsertQueue(entry);
+        for (int i = 0; i < 2000 && view.Count() == before; ++i) {
+            RunQueuedUiWork();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_GT(view.Count(), before);
+        return view.dibs.back();
+    };
+    const CVDib& dib = renderOnce();
+    ASSERT_EQ(dib.GetDimensions(), CSize(16, 16));
+    ASSERT_EQ(dib.GetBitCount(), 24);
+    // The top-right output pixel shows raw (7, 0): value 7, table 28.
+    const unsigned char* top = dib.GetBMPImage() + static_cast<size_t>(15) * dib.Bpl();
+    EXPECT_EQ(std::vector<int>(top + 3 * 15, top + 3 * 15 + 3), (std::vector<int>{227, 14, 28}));
+
+    // A shutter over the top-left quarter covers the scaled quarter in all three bytes.
+    image.shutter = 1;
+    const CVDib& shut = renderOnce();
+    const unsigned char* row = shut.GetBMPImage() + static_cast<size_t>(13) * shut.Bpl();
+    EXPECT_EQ(std::vector<int>(row + 3 * 2, row + 3 * 2 + 3), (std::vector<int>{99, 99, 99}));
+    EXPECT_NE(row[3 * 14], 99);
+    renderer.Stop();
+}
+
+} // namespace renderer_calibration_test

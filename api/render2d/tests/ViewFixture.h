@@ -212,6 +212,7 @@ public:
     void* toolbox = nullptr;
     void* layout = nullptr;
     void* captures = nullptr;
+    void* monitors = nullptr;
 
     Services()
     {
@@ -251,6 +252,8 @@ private:
             return nullptr;
         if (id == corbant::kGlobalCaptureManager)
             return g_current->captures;
+        if (id == corbant::kGlobalMonitorManager)
+            return g_current->monitors;
         return id == corbant::kGlobalLogManager ? &g_current->log : nullptr;
     }
 };
