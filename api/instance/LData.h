@@ -82,4 +82,10 @@ public:
     // to someone else and the record only refers to it.
     std::shared_ptr<CDcmObject> m_pDcmObject;
     int m_bObjectNotOwned = 0;
+    // The loader's view of the frame's bytes: m_pSecondBuffer is the raw buffer and
+    // m_nSecondBufferLength its capacity; the bytes received so far, the frame's total raw
+    // size (re-estimated while progressive steps arrive) and its offset in the file.
+    DWORD m_nRawFilled = 0;
+    DWORD m_nRawSize = 0;
+    DWORD m_nFrameOffset = 0;
 };

@@ -241,6 +241,13 @@ CLImage* CVDataInstanceInfo::GetImageData()
     return m_pImage.get();
 }
 
+CLImage* CVDataInstanceInfo::TryGetImageData()
+{
+    if (!m_imageLock.try_lock())
+        return nullptr;
+    return m_pImage.get();
+}
+
 void CVDataInstanceInfo::ReleaseImageData()
 {
     m_imageLock.unlock();
