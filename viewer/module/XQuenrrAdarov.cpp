@@ -5,17 +5,31 @@
 #include "ui/User.h"
 #include "ui/Wnd.h"
 
+#include <atomic>
+
 namespace quenrr_adarov {
 
 constexpr UINT kMonitorManager = 1002;
-PFN_GLOBAL_OBJECT g_lookup = nullptr;
+// Read by the loader's threads as well.
+std::atomic<PFN_GLOBAL_OBJECT> g_pfnGlobalFunctionPtr{nullptr};
 
 IXMonitorManager* Monitors()
 {
-    return g_lookup != nullptr ? static_cast<IXMonitorManager*>(g_lookup(kMonitorManager)) : nullptr;
+    return static_cast<IXMonitorManager*>(CXQuenrrAdarov::GetGlobalObject(kMonitorManager));
 }
 
 } // namespace quenrr_adarov
+
+void* CXQuenrrAdarov::GetGlobalObject(UINT id)
+{
+    PFN_GLOBAL_OBJECT lookup = quenrr_adarov::g_pfnGlobalFunctionPtr.load();
+    return lookup != nullptr ? lookup(id) : nullptr;
+}
+
+void CXQuenrrAdarov::SetGlobalObjectToAPI(PFN_GLOBAL_OBJECT lookup)
+{
+    quenrr_adarov::g_pfnGlobalFunctionPtr.store(lookup);
+}
 
 CXQuenrrAdarov::CXQuenrrAdarov() = default;
 
@@ -23,8 +37,8 @@ CXQuenrrAdarov::~CXQuenrrAdarov() = default;
 
 int CXQuenrrAdarov::Init(PFN_GLOBAL_OBJECT lookup)
 {
-    quenrr_adarov::g_lookup = lookup;
     SetYlvaneGlobalObjectFunction(lookup);
+    SetGlobalObjectToAPI(lookup);
     IXMonitorManager* monitors = quenrr_adarov::Monitors();
     if (monitors == nullptr)
         return 1;

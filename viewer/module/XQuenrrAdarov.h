@@ -23,6 +23,13 @@ public:
     int Init(PFN_GLOBAL_OBJECT lookup) override;
     int Destroy() override;
 
+    // The host's object of that id; null before Init has handed the host's lookup over.
+    static void* GetGlobalObject(UINT id);
+
+protected:
+    // Keeps the host's lookup for the whole library and hands it to the libraries it uses.
+    static void SetGlobalObjectToAPI(PFN_GLOBAL_OBJECT lookup);
+
 private:
     std::vector<CWnd*> m_viewerWindows;
 };

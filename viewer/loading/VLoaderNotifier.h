@@ -1,0 +1,82 @@
+// The loader's notifier: queues what the loader reports and, on a thread of its own, turns
+// each report into one "loader" document per caller, delivered to the viewer module as
+// module message 1002 (at once on this thread, or posted to the main window as 1522).
+#pragma once
+
+#include "api/framework/XPointer.h"
+#include "base/CString.h"
+#include "base/SyncObject.h"
+#include "viewer/loading/VNotifyOrder.h"
+#include "viewer/loading/VQueue.h"
+#include "viewer/module/HalvexExport.h"
+#include "xml/XMLDOMDocument.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class CWorkerThread;
+
+class HALVEX_EXPORT CVLoaderNotifier {
+public:
+    // BuildNotification's statuses.
+    enum : int { kBuildComError = 3, kBuildFailed = 4, kBuilt = 5 };
+    // The window message of posted documents and its first parameter.
+    static constexpr UINT kMsgLoaderNotify = 1522;
+    static constexpr UINT kModuleMsgLoaderNotify = 1002;
+
+    // Starts the thread.
+    CVLoaderNotifier();
+    // Ends the thread, drops what is queued.
+    ~CVLoaderNotifier();
+    CVLoaderNotifier(const CVLoaderNotifier&) = delete;
+    CVLoaderNotifier& operator=(const CVLoaderNotifier&) = delete;
+
+    // The process's notifier, created on first use; the loader deletes it.
+    static CVLoaderNotifier* GetNotifier();
+
+    // Any thread. Queues a copy of the record (null: nothing); the caller keeps its record.
+    void Notify(const NOTIFY_RECORD* record, int post, int temporary);
+    // Drops what is queued and returns once the order in hand is delivered. Never on the
+    // notifier's own thread.
+    void StopNotify();
+    // Drops the orders of temporary loads, keeping the others in their order; returns when
+    // the thread is idle.
+    void RemoveTemporaryNotifications();
+    void StartNotifyThread();
+    void EndNotifyThread();
+    int IsThreadRunning() const;
+
+    // The document for one caller of the record, and its status (kBuilt when built).
+    static IXMLDOMDocumentPtr BuildNotification(const NOTIFY_RECORD& record, int callerIndex, int* status);
+    // Serves every caller of the record; 6.
+    int DispatchNotification(const NOTIFY_RECORD& record, int post);
+    // Callers whose id begins with this (any case) get documents built but not delivered.
+    static BOOL IsWorklistCaller(const CString& id);
+
+    // The address texts of image_addr and volume_addr: the whole pointer in decimal.
+    static CString FormatAddress(UINT_PTR address);
+    // TRUE with the address for a text of decimal digits that fits a pointer; FALSE (and
+    // 0) for anything else.
+    static BOOL ParseAddress(const CString& text, UINT_PTR* address);
+
+private:
+    using OrderPtr = CXPointer<CVNotifyOrder>;
+
+    DWORD NotifyThreadProc();
+    // One order from the head of the queue; 0 when there is none.
+    int ProcessNextNotification();
+    void Deliver(const IXMLDOMDocumentPtr& document, int post);
+    // Takes the queued orders (all, or the temporary ones) and frees their frames, but
+    // that of the order in hand, which its dispatch frees.
+    void DropOrders(bool temporaryOnly);
+
+    std::atomic<int> m_bBusy{0};
+    std::unique_ptr<CWorkerThread> m_thread;
+    CSyncEvent m_stopEvent{false};
+    CSyncEvent m_wakeEvent{false};
+    CSyncEvent m_endedEvent{false};
+    CSyncEvent m_idleEvent{true};
+    CVQueue<OrderPtr> m_queue;
+    OrderPtr m_current;  // under the queue's lock
+};

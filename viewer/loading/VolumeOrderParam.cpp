@@ -1,0 +1,3 @@
+#include "viewer/loading/VolumeOrderParam.h"
+
+VOLUME_ORDER_PARAM::~VOLUME_ORDER_PARAM() = default;
