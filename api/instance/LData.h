@@ -88,4 +88,12 @@ public:
     DWORD m_nRawFilled = 0;
     DWORD m_nRawSize = 0;
     DWORD m_nFrameOffset = 0;
+    // Geometry of the decoded frame: row then column direction cosines, and the position.
+    double m_dOrientation[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    double m_dPosition[3] = {0.0, 0.0, 0.0};
+    WORD m_nPlanarConfiguration = 0;
+    // 1 when the modality transform is kept for the renderer (large or tiny slopes, PET, NM).
+    int m_nModalityLutFlag = 0;
+    // The frames that carry an overlay in the pixel data's high bits, once each.
+    std::vector<int> m_overlayFrames;
 };

@@ -350,6 +350,9 @@ public:
     // The image store without its lock.
     CLImage* GetImageData3DWS() const { return m_pImage.get(); }
     void ReleaseImageData3DWS() {}
+    // Appends one frame record (spacing and attributes as the first frame's) with its frame
+    // data, named "CVDataInstanceInfo" and sized for the current location; 1.
+    int AddFrame4OldDB();
     // As GetImageData when the lock is free at once (or the caller's); else null and no lock.
     CLImage* TryGetImageData();
     // Set while any frame is registered in use with the loader's memory manager.

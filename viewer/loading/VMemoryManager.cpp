@@ -1,6 +1,5 @@
 #include "viewer/loading/VMemoryManager.h"
 
-#include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLoader.h"
@@ -21,6 +20,7 @@
 #include "base/VirtualMemory.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"
+#include "viewer/module/XQuenrrAdarov.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -130,7 +130,7 @@ int CVMemoryManager::GetSwapThreshold()
     if (m_nSwapThreshold != 0)
         return m_nSwapThreshold;
     double value = 150.0;
-    if (auto* info = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo)) {
+    if (auto* info = static_cast<IXSystemInfo*>(CXQuenrrAdarov::GetGlobalObject(corbant::kGlobalSystemInfo))) {
         CString folder;
         info->GetInfo(corbant::kSystemInfoProgramFolder, &folder, nullptr);
         const CString file = vmemorymanager::JoinFolder(folder, L"setting.ini");
@@ -167,7 +167,7 @@ LONGLONG CVMemoryManager::AvailableMemory()
     const LONGLONG m = std::max<LONGLONG>(0, std::min(physical, virtualSpace - GetReserve()));
 
     double limit = 2.0;
-    if (auto* info = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo))
+    if (auto* info = static_cast<IXSystemInfo*>(CXQuenrrAdarov::GetGlobalObject(corbant::kGlobalSystemInfo)))
         limit = info->GetMemoryBudget();
     LONGLONG headroom = 0;
     PROCESS_MEMORY_COUNTERS_EX counters;
@@ -527,7 +527,7 @@ bool CVMemoryManager::EnsureSwapFolder()
     if (m_bSwapFolderKnown != 0)
         return true;
     CString temp;
-    if (auto* info = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo))
+    if (auto* info = static_cast<IXSystemInfo*>(CXQuenrrAdarov::GetGlobalObject(corbant::kGlobalSystemInfo)))
         info->GetInfo(corbant::kSystemInfoTempFolder, &temp, nullptr);
     if (temp.IsEmpty())
         temp = L"/tmp/";
@@ -538,6 +538,12 @@ bool CVMemoryManager::EnsureSwapFolder()
         return false;
     m_bSwapFolderKnown = 1;
     return true;
+}
+
+bool CVMemoryManager::PrepareSwapFolder()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return EnsureSwapFolder();
 }
 
 CString CVMemoryManager::GetSwapFolder() const

@@ -46,6 +46,8 @@ public:
     bool Fits(LONGLONG size, LONGLONG bound);
     // The private folder of the swap files; empty until the first sweep made it.
     CString GetSwapFolder() const;
+    // Makes the private folder now (the loader keeps whole-file copies there too).
+    bool PrepareSwapFolder();
     CString GetSwapFilePath(unsigned int frameId) const;
     int GetFrameCount() const;
     int GetUseCount(unsigned int frameId) const;

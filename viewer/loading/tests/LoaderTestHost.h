@@ -3,11 +3,14 @@
 // profile with its notice, and the memory figures of the machine set per test.
 #pragma once
 
+#include "Ambrel/DcmApp.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSystemInfo.h"
 #include "base/MemoryStatus.h"
+#include "ui/WinApp.h"
+#include "viewer/module/XQuenrrAdarov.h"
 
 #include <atomic>
 #include <filesystem>
@@ -48,6 +51,15 @@ public:
     CString notice;
 };
 
+// The program object of the loading tests: the one already made, else one kept for the run.
+inline CWinApp* LoadingTestApp()
+{
+    if (AfxGetApp() == nullptr) {
+        static CWinApp app(L"Halvex loading tests");
+    }
+    return AfxGetApp();
+}
+
 // Machine figures: total and available physical memory, available virtual space, private
 // bytes; every allocation decision reads them.
 inline void SetMachineMemory(unsigned long long totalPhys, unsigned long long availPhys,
@@ -63,6 +75,21 @@ inline void SetMachineMemory(unsigned long long totalPhys, unsigned long long av
     memorystatus::SetMemoryStatusOverride(&status, &counters);
 }
 
+// The host lookup as the viewer module forwards it, answering from the test's tables.
+struct LoaderTestLookup : CXQuenrrAdarov {
+    static std::map<UINT, void*>& Objects()
+    {
+        static std::map<UINT, void*> objects;
+        return objects;
+    }
+    static void* Find(UINT id)
+    {
+        const auto found = Objects().find(id);
+        return found == Objects().end() ? nullptr : found->second;
+    }
+    static void Install(bool on) { SetGlobalObjectToAPI(on ? &Find : nullptr); }
+};
+
 // One test's host: a private folder as program and temporary folder, lookups installed.
 class LoaderTestHost {
 public:
@@ -77,9 +104,17 @@ public:
         info.texts[10013] = base;
         lookups.SetGlobal(corbant::kGlobalSystemInfo, &info);
         lookups.SetGlobal(corbant::kGlobalInfoFromServer, &profile);
+        LoaderTestLookup::Objects() = {{corbant::kGlobalSystemInfo, &info}, {corbant::kGlobalInfoFromServer, &profile}};
+        LoaderTestLookup::Install(true);
     }
     ~LoaderTestHost()
     {
+        LoaderTestLookup::Install(false);
+        LoaderTestLookup::Objects().clear();
+        if (m_dicomStarted) {
+            m_app.Release();
+            CDcmApp::DcmExit();
+        }
         memorystatus::ClearMemoryStatusOverride();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
@@ -87,8 +122,29 @@ public:
     LoaderTestHost(const LoaderTestHost&) = delete;
     LoaderTestHost& operator=(const LoaderTestHost&) = delete;
 
+    // Starts the DICOM toolkit with one application as global object 1000.
+    bool StartDicom()
+    {
+        if (!m_dicomStarted) {
+            m_dicomStarted = CDcmApp::DcmInit() == DCM_SUCCESS && m_app.Register(L"LOADER_TEST") == DCM_SUCCESS;
+            lookups.SetGlobal(corbant::kGlobalDcmApp, &m_app);
+            LoaderTestLookup::Objects()[corbant::kGlobalDcmApp] = &m_app;
+        }
+        return m_dicomStarted;
+    }
+    // Further host objects for both lookups.
+    void SetGlobal(UINT id, void* object)
+    {
+        lookups.SetGlobal(static_cast<int>(id), object);
+        LoaderTestLookup::Objects()[id] = object;
+    }
+
     std::filesystem::path folder;
     LoaderTestSystemInfo info;
     LoaderTestSiteProfile profile;
     ScopedLookups lookups;
+
+private:
+    CDcmApp m_app;
+    bool m_dicomStarted = false;
 };

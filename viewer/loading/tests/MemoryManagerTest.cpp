@@ -164,10 +164,10 @@ public:
 
 TEST_F(MemoryManagerTest, ShortageIsPostedOnceAndNeverForBackground)
 {
-    CWinApp app(L"loading-tests");
+    CWinApp* app = LoadingTestApp();
     ShortageWindow window;
     ASSERT_TRUE(window.CreateEx(0, nullptr, L"main", 0, 0, 0, 100, 100, nullptr, 0));
-    app.m_pMainWnd = &window;
+    app->m_pMainWnd = &window;
     SetMachineMemory(16 * kGiB, 50 * kMiB);
     CVMemoryManager manager;
     TestFrame background(kMiB, 4096);
@@ -184,7 +184,7 @@ TEST_F(MemoryManagerTest, ShortageIsPostedOnceAndNeverForBackground)
     virtualmemory::FailNextAllocations(0);
     AfxPumpPendingMessages();
     EXPECT_EQ(window.shortages, 1);
-    app.m_pMainWnd = nullptr;
+    app->m_pMainWnd = nullptr;
     window.DestroyWindow();
 }
 
@@ -288,8 +288,6 @@ TEST_F(SwapTest, PartialFrameComesBackAsStateOneWithItsRawBytes)
     EXPECT_EQ(data->m_nRawFilled, 30000u);
     EXPECT_EQ(std::memcmp(data->m_pSecondBuffer, raw.data(), raw.size()), 0);
     manager.FreeFrameData(data);
-    // The series does not own the instance.
-    (void)frame.instance.release();
 }
 
 TEST_F(SwapTest, DeletedSwapFileGivesAnEmptyResidentFrame)
