@@ -1,16 +1,17 @@
-// One child window of a themed dialog and where it stood when the record was made.
+// One child window of a themed dialog and where it stood when the record was made. The record
+// keeps the child's handle: an object the framework lends for a handle may be gone by the time
+// the record is read.
 #pragma once
 
 #include "Wendril/WendrilExport.h"
+#include "base/Types.h"
 #include "ui/Rect.h"
-
-class CWnd;
 
 class WENDRIL_EXPORT CUChildInfo4Dialog {
 public:
     CUChildInfo4Dialog() = default;
     virtual ~CUChildInfo4Dialog() = default;
 
-    CWnd* m_pChild = nullptr; // not owned
-    CRect m_rect;             // window rectangle in the dialog's client coordinates
+    HWND  m_hChild = nullptr;
+    CRect m_rect; // window rectangle in the dialog's client coordinates
 };

@@ -10,7 +10,7 @@
 namespace app_trace {
 
 constexpr int kSpeedLevel = 10;
-constexpr size_t kLimit = 1023;
+constexpr size_t kLimit = 259;
 
 int LogLevel()
 {

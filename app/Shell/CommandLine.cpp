@@ -35,29 +35,37 @@ std::vector<CString> Split(const CString& text)
     return args;
 }
 
-bool HasSwitch(const CString& arg, LPCWSTR name)
+// 0 when the text holds no leading number, as _wtoi reads it.
+int WtoiOf(const CString& text) { return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10)); }
+
+bool IsSwitchName(const CString& name)
 {
-    return arg.GetLength() >= 4 && arg.Left(4).CompareNoCase(name) == 0;
+    return name.CompareNoCase(L"/us") == 0 || name.CompareNoCase(L"/op") == 0 || name.CompareNoCase(L"/sw") == 0;
 }
+
+// "/name" without a further "/": a switch, known or not (a folder has more than one part).
+bool LooksLikeSwitch(const CString& name) { return name.GetLength() > 1 && name[0] == L'/' && name.Find(L'/', 1) < 0; }
 
 } // namespace command_line
 
 CommandLine ParseCommandLine(const CString& text)
 {
     CommandLine line;
-    for (const CString& arg : command_line::Split(text)) {
-        if (command_line::HasSwitch(arg, L"/us:")) {
-            line.user = arg.Mid(4);
-        } else if (command_line::HasSwitch(arg, L"/op:")) {
-            line.openParameter = arg.Mid(4);
-        } else if (command_line::HasSwitch(arg, L"/sw:")) {
-            const CString number = arg.Mid(4);
-            wchar_t* end = nullptr;
-            const long value = std::wcstol(number.GetString(), &end, 10);
-            if (end != nullptr && *end == 0 && !number.IsEmpty())
-                line.screenCount = static_cast<int>(value);
-        } else if (line.mediumFolder.IsEmpty()) {
-            line.mediumFolder = arg;
+    for (const CString& token : command_line::Split(text)) {
+        const int colon = token.Find(L':');
+        CString name = colon >= 0 ? token.Left(colon) : token;
+        name.Trim();
+        if (colon >= 0 && command_line::IsSwitchName(name)) {
+            CString value = token.Mid(colon + 1);
+            value.Trim();
+            if (name.CompareNoCase(L"/us") == 0)
+                line.user = value;
+            else if (name.CompareNoCase(L"/op") == 0)
+                line.openParameter = value;
+            else
+                line.screenCount = command_line::WtoiOf(value);
+        } else if (line.mediumFolder.IsEmpty() && !command_line::LooksLikeSwitch(name)) {
+            line.mediumFolder = token;
         }
     }
     return line;

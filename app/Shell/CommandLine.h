@@ -1,5 +1,8 @@
-// The program's command line: the switches "/us:", "/op:" and "/sw:" and one other argument,
-// the medium folder. Arguments are separated by blanks; double quotes keep blanks in one.
+// The program's command line: the switches "/us:", "/op:" and "/sw:" (name before the first
+// ":", value after it, both trimmed, the name in any case, a later one winning) and one other
+// argument, the medium folder. Arguments are separated by blanks; double quotes keep blanks
+// in one (argv's arguments may hold them). Other switches ("/name", with or without a value)
+// set nothing.
 #pragma once
 
 #include "base/CString.h"

@@ -6,7 +6,9 @@
 #include "Shell/HostServices.h"
 #include "Shell/VelornaApp.h"
 #include "Shell/XLogManager.h"
+#include "Shell/XInfoFromServer.h"
 #include "Shell/XMonitorManager.h"
+#include "Shell/XSettingManager.h"
 #include "Shell/XSystemInfo.h"
 #include "Wendril/EXResMngr.h"
 
@@ -36,10 +38,10 @@ void* GetHostGlobalObjectFn(UINT id)
     case pelidor::kLogManager: return static_cast<IXLogManager*>(&g_logManager);
     case pelidor::kCaptureManager: return &g_captureManager;
     case pelidor::kResMngrOrdinary: return &g_resMngrOrdinary;
-    case pelidor::kSettingManager: return &g_settingManager;
+    case pelidor::kSettingManager: return static_cast<IXSettingManager*>(&g_settingManager);
     case pelidor::kResMngrVeryHigh: return &g_resMngrVeryHigh;
     case pelidor::kResMngrHigh: return &g_resMngrHigh;
-    case pelidor::kInfoFromServer: return &g_infoFromServer;
+    case pelidor::kInfoFromServer: return static_cast<IXInfoFromServer*>(&g_infoFromServer);
     default: return nullptr;
     }
 }

@@ -8,12 +8,19 @@ int CheckMachine(int osCode, int mmx, int sse, CString& message, CString& trace)
 {
     constexpr int kLinux = 13;
     message.Empty();
-    if (osCode != kLinux) {
+    if (osCode == kLinux)
+        trace = L"OS : LINUX";
+    else if (osCode == 5)
+        trace = L"OS : WIN2000";
+    else if (osCode == 7)
+        trace = L"OS : WINXP";
+    else if (osCode == 3 || (osCode >= 6 && osCode <= 11))
+        trace = L"OS : WINNT";
+    else {
         trace.Format(L"OS : %d", osCode);
         message = L"Tessarin Pelidor runs only on Linux.";
         return 0;
     }
-    trace = L"OS : LINUX";
     if (mmx == 0 || sse == 0) {
         message = L"Tessarin Pelidor requires a processor with MMX and SSE.";
         return 0;

@@ -9,8 +9,9 @@
 
 namespace pelidor {
 
-// 1 on Linux (code 13) with MMX and SSE; otherwise 0 and the message for the user. The trace
-// names the system ("LINUX") or gives the refused code.
+// 1 for an accepted system (Linux, code 13, and the codes 3 and 5 to 11 that other builds
+// report) with MMX and SSE; otherwise 0 and the message for the user. The trace names the
+// system ("LINUX", "WIN2000", "WINXP", "WINNT") or gives the refused code.
 int CheckMachine(int osCode, int mmx, int sse, CString& message, CString& trace);
 
 // The PATH with the plug-in folder in front, or nothing to change: no PATH at all, or the

@@ -3,6 +3,7 @@
 #include "Shell/AppTrace.h"
 #include "Shell/HostGlobals.h"
 #include "Shell/HostServices.h"
+#include "Shell/XInfoFromServer.h"
 #include "Shell/VelornaApp.h"
 #include "Shell/XSystemInfo.h"
 #include "Ylvane/XMsgBox.h"
@@ -352,7 +353,7 @@ LRESULT CMainFrame::OnSysCommandMain(WPARAM wParam, LPARAM lParam)
 void CMainFrame::CloseWindowHandling()
 {
     if (auto* log = static_cast<IXLogManager*>(GetHostGlobalObjectFn(pelidor::kLogManager))) {
-        if (auto* info = static_cast<CXInfoFromServer*>(GetHostGlobalObjectFn(pelidor::kInfoFromServer)))
+        if (auto* info = static_cast<CXInfoFromServer*>(static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(pelidor::kInfoFromServer))))
             log->WriteLog(0, 2, L"CMainFrame", L"Close", CString(L"User : ") + info->GetUserId());
         log->WriteLog(0, 2, L"CVelornaApp", L"InitLogManager", L"Velorna ended");
     }

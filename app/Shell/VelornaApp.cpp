@@ -12,9 +12,11 @@
 #include "Shell/MainFrm.h"
 #include "Shell/SplashWnd.h"
 #include "Shell/XMonitorManager.h"
+#include "Shell/XSettingManager.h"
 #include "Shell/XSystemInfo.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXLogManager.h"
+#include "api/host/IXSettingManager.h"
 #include "base/CodePage.h"
 #include "base/CurrentDirectory.h"
 #include "base/NamedMutex.h"
@@ -115,12 +117,7 @@ BOOL CVelornaApp::InitInstance()
     // Only the running copy listens for what later starts hand over.
     BusStartListening();
     splash.UpdateProgress(20, m_arrProgressText[2]);
-    // MERGE_INI names the toolkit's configuration: the user's copy, else the program's.
-    CString mergeIni = pelidor::FindReadOnlyFile(L"merge.ini");
-    if (mergeIni.IsEmpty())
-        mergeIni = programFolder + L"merge.ini";
-    const std::string mergeNarrow = base::ToNarrow(std::wstring_view(mergeIni.GetString(), mergeIni.GetLength()), CP_UTF8);
-    if (::setenv("MERGE_INI", mergeNarrow.c_str(), 1) != 0)
+    if (!SetMergeIniVariable())
         return FALSE;
     if (!CheckSystemSpec()) {
         ZeltoTrace(L"EXIT - CheckSystemSpec FAILED");
@@ -155,7 +152,7 @@ BOOL CVelornaApp::InitInstance()
     resources.InitResMngr(pelidor::kResMngrHigh, L"Relvane3M.dll", 1.2f);
     resources.InitResMngr(pelidor::kResMngrVeryHigh, L"Relvane5M.dll", 1.6f);
     splash.UpdateProgress(10, m_arrProgressText[8]);
-    if (auto* settings = velorna_app::Host<CXSettingManager>(pelidor::kSettingManager))
+    if (auto* settings = velorna_app::Host<IXSettingManager>(pelidor::kSettingManager))
         settings->LoadSetting();
     CreateModules();
     splash.CloseSplash();
@@ -243,10 +240,31 @@ int CVelornaApp::ProcessAutoLogOut()
     return 0;
 }
 
+int CVelornaApp::SetMergeIniVariable()
+{
+    // The toolkit's configuration: the user's copy, else the one beside the program. Without
+    // either the variable still names the program's, and the toolkit's start reports it.
+    CString mergeIni = pelidor::FindReadOnlyFile(L"merge.ini");
+    if (mergeIni.IsEmpty())
+        mergeIni = pelidor::ProgramFolder() + L"merge.ini";
+    const std::string narrow = base::ToNarrow(std::wstring_view(mergeIni.GetString(), mergeIni.GetLength()), CP_UTF8);
+    return ::setenv("MERGE_INI", narrow.c_str(), 1) == 0 ? 1 : 0;
+}
+
+void CVelornaApp::SetWorkingDirectory()
+{
+    CString folder;
+    velorna_app::SystemInfo()->GetInfo(10000, &folder, nullptr);
+    if (!folder.IsEmpty())
+        SetCurrentDirectoryW(folder);
+}
+
 int CVelornaApp::InitializeDICOMEnv()
 {
+    SetWorkingDirectory();
     auto* dcm = velorna_app::Host<CDcmApp>(pelidor::kDcmApp);
-    const CString mergeIni(::getenv("MERGE_INI") != nullptr ? base::ToWide(::getenv("MERGE_INI"), CP_UTF8).c_str() : L"");
+    const char* variable = ::getenv("MERGE_INI");
+    const CString mergeIni(variable != nullptr ? base::ToWide(variable, CP_UTF8).c_str() : L"");
     if (dcm == nullptr || CDcmApp::SetMergeINI(mergeIni) != 1)
         return 0;
     if (CDcmApp::DcmInit() != 1) {
@@ -305,8 +323,8 @@ int CVelornaApp::CreateModules()
 int CVelornaApp::DestroyModule(UINT id)
 {
     if (id == pelidor::kViewerModule && m_pViewerModule != nullptr) {
-        if (auto* settings = velorna_app::Host<CXSettingManager>(pelidor::kSettingManager))
-            settings->SaveSetting();
+        if (auto* settings = velorna_app::Host<IXSettingManager>(pelidor::kSettingManager))
+            settings->CloseSetting();
         m_pViewerModule->Destroy();
         delete m_pViewerModule;
         m_pViewerModule = nullptr;

@@ -31,6 +31,10 @@ public:
     void ReleaseRunningMutex();
     void SetMainTitle(const CString& text);
 
+    // MERGE_INI for the toolkit: the merge.ini found (see FindReadOnlyFile); 0 when the
+    // variable cannot be set.
+    int SetMergeIniVariable();
+    void SetWorkingDirectory();
     // The machine check and the plug-in folder on PATH.
     int CheckSystemSpec();
     int AddPluginFolderToPath();

@@ -4,12 +4,17 @@
 #include "Shell/AppTrace.h"
 #include "Shell/CommandLine.h"
 #include "Shell/MainFrm.h"
+#include "Shell/StartValues.h"
+#include "Shell/XINIFile.h"
 #include "Shell/VelornaApp.h"
+#include "base/Library.h"
 #include "ui/WinApp.h"
 
 #include <algorithm>
 #include <cwchar>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace system_info {
 
@@ -55,21 +60,6 @@ int IsIntel()
     return __builtin_cpu_is("intel") ? 1 : 0;
 }
 
-CString BuildDate()
-{
-    // __DATE__ is "Mmm dd yyyy".
-    static const wchar_t* const kMonths[] = {L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun",
-                                             L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"};
-    const CString date(__DATE__);
-    int month = 1;
-    for (int i = 0; i < 12; ++i)
-        if (date.Left(3) == kMonths[i])
-            month = i + 1;
-    CString text;
-    text.Format(L"%s%02d%02d", date.Mid(7, 4).GetString(), month, static_cast<int>(std::wcstol(date.Mid(4, 2).Trim().GetString(), nullptr, 10)));
-    return text;
-}
-
 } // namespace system_info
 
 CXSystemInfo::CXSystemInfo()
@@ -94,6 +84,7 @@ CXSystemInfo::~CXSystemInfo()
 
 void CXSystemInfo::ReadCommandLine(const CString& commandLine)
 {
+    ZeltoTrace(L"CmdLine : %s\n", commandLine.GetString());
     const pelidor::CommandLine line = pelidor::ParseCommandLine(commandLine);
     m_texts[10004] = line.user;
     m_texts[10016] = line.openParameter;
@@ -103,33 +94,99 @@ void CXSystemInfo::ReadCommandLine(const CString& commandLine)
         m_strMediumFolder += L"/";
 }
 
+int CXSystemInfo::GetRunType() { return sizeof(void*) == 8 ? pelidor::kRunType64bit : pelidor::kRunType32bitOS; }
+
+ULONGLONG CXSystemInfo::GetTotalVirtualBytes()
+{
+    // What the process can really hold: its address-space limit when one is set, else the
+    // machine's memory (the 64-bit address space itself is no budget).
+    ULONGLONG total = static_cast<ULONGLONG>(::sysconf(_SC_PHYS_PAGES)) * static_cast<ULONGLONG>(::sysconf(_SC_PAGESIZE));
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        total = std::min<ULONGLONG>(total, limit.rlim_cur);
+    return total;
+}
+
+LANGID CXSystemInfo::GetUserDefaultLanguage() { return GetUserDefaultLangID(); }
+
+void CXSystemInfo::InitFolders()
+{
+    const CString data = pelidor::DataFolder();
+    const CString cache = pelidor::CacheFolder();
+    m_texts[10013] = pelidor::ConfigFolder() + L"Common/";
+    pelidor::MakeFolders(m_texts[10013]);
+    m_texts[10018] = m_strParentFolder + L"WebView/Vestrel/Vestrel";
+    m_texts[10029] = cache + L"temp/";
+    m_texts[10019] = m_strParentFolder + L"WebView/OzvPlay/OZVPlay_FootSwitch.ini";
+    m_texts[10014] = pelidor::ReadLocalAETitle(m_texts[10013] + L"local_aetitle.xml");
+    m_texts[10043] = m_strProgramFolder + L"DUVUdidov/";
+    m_texts[10077] = data + L"Dump/";
+    pelidor::MakeFolders(m_texts[10077]);
+}
+
+void CXSystemInfo::InitSettings()
+{
+    const pelidor::StartSettings settings = pelidor::ReadStartSettings(pelidor::FindReadOnlyFile(L"setting.ini"));
+    m_ints[10060] = settings.studyMaxCount;
+    const double gigabyte = 1024.0 * 1024.0 * 1024.0;
+    m_dMemoryBudget = pelidor::MemoryBudget(GetRunType(), static_cast<double>(GetTotalVirtualBytes()) / gigabyte, settings);
+    // Every user has a temporary folder of their own, remote or not.
+    m_ints[10086] = settings.useRdp > 0 ? 1 : 0;
+    for (const CString& folder : {pelidor::TempFolder(), m_strProgramFolder + L"Plugin/",
+                                  pelidor::CacheFolder() + L"Cache/", pelidor::DataFolder() + L"SAVED IMAGES/"})
+        if (!folder.IsEmpty())
+            pelidor::MakeFolders(folder);
+}
+
+void CXSystemInfo::InitVersion()
+{
+    CString version, date;
+    const CString updateList = pelidor::FindReadOnlyFile(L"UpdateList.xml");
+    if (!updateList.IsEmpty())
+        pelidor::ReadUpdateList(updateList, version, date);
+    if (version.IsEmpty()) {
+        version = CString(PELIDOR_VERSION_TEXT);
+        version.Replace(L",", L".");
+    }
+    if (date.IsEmpty()) {
+        wchar_t path[4096] = L"";
+        GetModuleFileNameW(nullptr, path, 4096);
+        date = pelidor::FileDateText(path);
+    }
+    m_texts[10023] = version;
+    m_strBuildDate = date;
+}
+
+void CXSystemInfo::InitLanguage()
+{
+    const LANGID userDefault = GetUserDefaultLanguage();
+    pelidor::ReadUiLanguage(pelidor::FindReadOnlyFile(L"ZeltoPACS.ini"), userDefault, m_nLanguage, m_nSubLanguage);
+    if (m_nLanguage != PRIMARYLANGID(userDefault) || m_nSubLanguage != SUBLANGID(userDefault))
+        SetThreadUILanguage(static_cast<LANGID>((m_nSubLanguage << 10) | m_nLanguage));
+}
+
 void CXSystemInfo::Initialize(const CString& commandLine)
 {
     CSingleLock lock(&m_lock, TRUE);
-    ReadCommandLine(commandLine);
+    m_ints[10001] = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    m_ints[10003] = 32;
     m_strProgramFolder = pelidor::ProgramFolder();
     CString parent = m_strProgramFolder;
     parent.TrimRight(L'/');
     const int slash = parent.ReverseFind(L'/');
     m_strParentFolder = slash >= 0 ? parent.Left(slash + 1) : CString(L"/");
+    m_texts[10000] = m_strProgramFolder;
+    ReadCommandLine(commandLine);
     if (m_strMediumFolder.IsEmpty())
         m_strMediumFolder = m_strProgramFolder;
+    m_ints[10008] = 13;  // Linux
+    InitFolders();
+    InitSettings();
+    InitVersion();
+    InitLanguage();
 
     const CString data = pelidor::DataFolder();
     const CString cache = pelidor::CacheFolder();
-    m_texts[10000] = m_strProgramFolder;
-    m_ints[10001] = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    m_ints[10003] = 32;
-    m_ints[10008] = 13;  // Linux
-    m_texts[10013] = pelidor::ConfigFolder() + L"Common/";
-    pelidor::MakeFolders(m_texts[10013]);
-    if (m_texts[10014].IsEmpty())
-        m_texts[10014] = L"Tessarin_PACS";
-    m_texts[10018] = m_strParentFolder + L"WebView/Vestrel/Vestrel";
-    m_texts[10019] = m_strParentFolder + L"WebView/OzvPlay/OZVPlay_FootSwitch.ini";
-    m_texts[10023] = L"1.0.0";
-    m_texts[10029] = cache + L"temp/";
-    m_texts[10043] = m_strProgramFolder + L"DUVUdidov/";
     m_texts[10056] = m_strParentFolder + L"WebView/Olvamer/Olvamer";
     m_texts[10057] = cache + L"Temp/olvamersetting.xml";
     m_texts[10058] = L"ZeltoSpeechMikeControler";
@@ -138,12 +195,15 @@ void CXSystemInfo::Initialize(const CString& commandLine)
     pelidor::MakeFolders(m_texts[10061]);
     m_texts[10066] = m_strParentFolder + L"QuillonClient/Tessarin Quillon";
     m_texts[10070] = data + L"Export";
-    pelidor::MakeFolders(m_texts[10070]);
     m_texts[10071] = data + L"Output";
+    pelidor::MakeFolders(m_texts[10070]);
     pelidor::MakeFolders(m_texts[10071]);
-    m_texts[10077] = data + L"Dump/";
-    pelidor::MakeFolders(m_texts[10077]);
-    m_ints[10086] = 0;
+
+    CString shiftDelay;
+    const CString networkIni = pelidor::FindReadOnlyFile(L"network.ini");
+    if (!networkIni.IsEmpty())
+        CXINIFile(networkIni).GetString(L"NETWORK", L"USE_SHIFT_DELAY", shiftDelay);
+    m_bShiftDelay = shiftDelay == L"1" ? 1 : 0;
 }
 
 void CXSystemInfo::SetFootSwitchCapture(int enable, HWND)
@@ -179,7 +239,7 @@ bool CXSystemInfo::GetComputed(UINT key, void* out1, void* out2)
     case 10023:
         text(m_texts[10023]);
         if (out2 != nullptr)
-            *static_cast<CString*>(out2) = system_info::BuildDate();
+            *static_cast<CString*>(out2) = m_strBuildDate;
         return true;
     case 10032: text(m_strProgramFolder + L"Torvel"); return true;
     case 10034: text(m_strProgramFolder + L"Kestrin"); return true;

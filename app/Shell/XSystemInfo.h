@@ -6,6 +6,7 @@
 #include "base/CString.h"
 #include "base/CriticalSection.h"
 #include "base/StringArray.h"
+#include "base/UiLanguage.h"
 #include "ui/WinDef.h"
 
 #include <map>
@@ -19,12 +20,13 @@ public:
 
     int GetInfo(UINT key, void* out1, void* out2) override;
     int SetInfo(UINT key, void* in1, void* in2) override;
-    int GetRunType() override { return m_nRunType; }
+    // This build is a 64-bit process: run type 3.
+    int GetRunType() override;
     double GetMemoryBudget() override { return m_dMemoryBudget; }
     int IsShiftDelayEnabled() override { return m_bShiftDelay; }
     void SetReservedFlag(int flag) override { m_nReservedFlag = flag; }
 
-    // The start-up values the shell needs: command-line switches, folders, machine values.
+    // The start-up values: command line, folders, settings files, memory budget, language.
     // The medium folder is the one argument that is not a switch.
     void Initialize(const CString& commandLine);
     CString GetMediumFolder() const { return m_strMediumFolder; }
@@ -34,7 +36,16 @@ public:
     int m_bFootSwitchEnabled = 1;
     int m_bFootSwitchCaptured = 0;
 
+protected:
+    // What the machine gives the budget and the language; tests put their own values in.
+    virtual ULONGLONG GetTotalVirtualBytes();
+    virtual LANGID GetUserDefaultLanguage();
+
 private:
+    void InitFolders();
+    void InitSettings();
+    void InitVersion();
+    void InitLanguage();
     bool GetComputed(UINT key, void* out1, void* out2);
     bool SetToFrame(UINT key, void* in1, void* in2);
     void ReadCommandLine(const CString& commandLine);
@@ -49,7 +60,7 @@ private:
     CString m_strParentFolder;
     CString m_strMediumFolder;
     CString m_strKey10078;
-    int m_nRunType = 3;
+    CString m_strBuildDate;  // key 10023's second value
     double m_dMemoryBudget = 2.0;
     int m_bShiftDelay = 0;
     int m_nReservedFlag = 1;

@@ -13,6 +13,10 @@
 #include "ui/WinApp.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <cstring>
 #include <thread>
 
 void PumpMessages(int ms)
@@ -139,13 +143,42 @@ void CScreenShot::Grab(CWnd& wnd)
     wnd.GetClientRect(&r);
     POINT origin{0, 0};
     wnd.ClientToScreen(&origin);
-    m_width = r.right;
-    m_height = r.bottom;
+    GrabScreen(CRect(origin.x, origin.y, origin.x + r.right, origin.y + r.bottom));
+}
+
+CScreenShot::CScreenShot(const CRect& screen)
+{
+    PumpMessages();
+    // A real X server shows what was painted a little later.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && std::strncmp(platform, "xcb", 3) == 0) PumpMessages(150);
+    GrabScreen(screen);
+}
+
+void CScreenShot::Save(const char* name) const
+{
+    const char* dir = std::getenv("PELIDOR_SHOT_DIR");
+    if (!dir || !name) return;
+    const std::string path = std::string(dir) + "/" + name + ".ppm";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fprintf(f, "P6\n%d %d\n255\n", m_width, m_height);
+    for (const COLORREF c : m_pixels) {
+        const unsigned char rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+}
+
+void CScreenShot::GrabScreen(const CRect& area)
+{
+    m_width = area.Width();
+    m_height = area.Height();
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
     HBITMAP bmp = CreateCompatibleBitmap(screen, m_width, m_height);
     HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, m_width, m_height, screen, origin.x, origin.y, SRCCOPY);
+    BitBlt(mem, 0, 0, m_width, m_height, screen, area.left, area.top, SRCCOPY);
     m_pixels.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
     for (int y = 0; y < m_height; ++y)
         for (int x = 0; x < m_width; ++x) m_pixels[static_cast<std::size_t>(y * m_width + x)] = GetPixel(mem, x, y);

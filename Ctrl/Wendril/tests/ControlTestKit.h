@@ -71,15 +71,21 @@ private:
 class CScreenShot {
 public:
     explicit CScreenShot(CWnd& wnd);
+    // Any part of the screen, in screen coordinates (a whole window with its frame).
+    explicit CScreenShot(const CRect& screen);
     COLORREF At(int x, int y) const;
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     // Pixels of exactly this colour inside a client rectangle.
     int Count(const CRect& area, COLORREF color) const;
     CRect Box(const CRect& area, COLORREF color) const;
+    // Writes the pixels as <name>.ppm into the folder PELIDOR_SHOT_DIR names, when it is set,
+    // for a person to look at.
+    void Save(const char* name) const;
 
 private:
     void Grab(CWnd& wnd);
+    void GrabScreen(const CRect& screen);
     int m_width = 0;
     int m_height = 0;
     std::vector<COLORREF> m_pixels;

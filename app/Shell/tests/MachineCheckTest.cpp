@@ -5,21 +5,34 @@
 
 namespace {
 
-TEST(MachineCheck, OnlyLinuxWithMmxAndSse)
+TEST(MachineCheck, AcceptedSystemsWithMmxAndSse)
 {
+    const CString refused = L"Tessarin Pelidor runs only on Linux.";
+    const CString processor = L"Tessarin Pelidor requires a processor with MMX and SSE.";
     struct Case {
         int os, mmx, sse, result;
-        const wchar_t* message;
+        CString message;
         const wchar_t* trace;
     };
     const Case cases[] = {
         {13, 1, 1, 1, L"", L"OS : LINUX"},
-        {13, 1, 0, 0, L"Tessarin Pelidor requires a processor with MMX and SSE.", L"OS : LINUX"},
-        {13, 0, 1, 0, L"Tessarin Pelidor requires a processor with MMX and SSE.", L"OS : LINUX"},
-        {3, 1, 1, 0, L"Tessarin Pelidor runs only on Linux.", L"OS : 3"},
-        {7, 1, 1, 0, L"Tessarin Pelidor runs only on Linux.", L"OS : 7"},
-        {12, 1, 1, 0, L"Tessarin Pelidor runs only on Linux.", L"OS : 12"},
-        {0, 1, 1, 0, L"Tessarin Pelidor runs only on Linux.", L"OS : 0"},
+        {3, 1, 1, 1, L"", L"OS : WINNT"},
+        {5, 1, 1, 1, L"", L"OS : WIN2000"},
+        {6, 1, 1, 1, L"", L"OS : WINNT"},
+        {7, 1, 1, 1, L"", L"OS : WINXP"},
+        {8, 1, 1, 1, L"", L"OS : WINNT"},
+        {9, 1, 1, 1, L"", L"OS : WINNT"},
+        {10, 1, 1, 1, L"", L"OS : WINNT"},
+        {11, 1, 1, 1, L"", L"OS : WINNT"},
+        {1, 1, 1, 0, refused, L"OS : 1"},
+        {2, 1, 1, 0, refused, L"OS : 2"},
+        {4, 1, 1, 0, refused, L"OS : 4"},
+        {12, 1, 1, 0, refused, L"OS : 12"},
+        {0, 1, 1, 0, refused, L"OS : 0"},
+        {14, 1, 1, 0, refused, L"OS : 14"},
+        {13, 1, 0, 0, processor, L"OS : LINUX"},
+        {13, 0, 1, 0, processor, L"OS : LINUX"},
+        {7, 1, 0, 0, processor, L"OS : WINXP"},
     };
     for (const Case& c : cases) {
         CString message, trace;

@@ -1,7 +1,7 @@
 // The loader notifier: the documents of each kind (checked with xmllint), who gets them and
 // how, stopping and dropping, many producers, and the frames of dropped orders.
 #include "api/host/IXCommonModule.h"
-#include "api/host/XmlHelpers.h"
+#include "viewer/module/xmlhelpers/XmlHelpers.h"
 #include "api/instance/LData.h"
 #include "api/instance/LImage.h"
 #include "testkit/TestKit.h"
@@ -420,6 +420,8 @@ TEST_F(NotifierTest, RemovingTemporaryNotificationsKeepsTheOrderOfTheOthers)
         notifier->Notify(&record, 0, i % 2 == 1 ? 1 : 0);
     }
     std::thread remover([&] { notifier->RemoveTemporaryNotifications(); });
+    // The drop comes first; the wait for the idle thread needs the held delivery to end.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     viewer.Unblock();
     remover.join();
     ASSERT_TRUE(viewer.WaitForCount(4));

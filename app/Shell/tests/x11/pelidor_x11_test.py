@@ -106,7 +106,8 @@ class PelidorX11Test(unittest.TestCase):
         long_line = [os.path.join(self.home, "medium")] + ["/op:" + "x" * 300, "/us:doctor"]
         second = self.start(*long_line)
         self.assertEqual(second.wait(timeout=20), 0)
-        expected = "Command line from another start : " + " ".join(long_line)
+        # The trace shows at most 259 characters of it.
+        expected = ("Command line from another start : " + " ".join(long_line))[:259]
         self.assertTrue(wait_for(lambda: expected in self.output(first)), self.output(first))
 
         # Without arguments the later start shows the already-running box and nothing else.
@@ -146,6 +147,21 @@ class PelidorX11Test(unittest.TestCase):
         tool("xdotool", "windowfocus", "--sync", boxes[0])
         tool("xdotool", "key", "Return")
         self.assertIsNotNone(wait_for(lambda: p.poll() is not None))
+
+        self.assertEqual(p.wait(timeout=20), 0)
+
+    def test_ae_title_with_backslash_ends_start_up(self):
+        os.makedirs(os.path.join(self.home, "config/pelidor/Common"))
+        with open(os.path.join(self.home, "config/pelidor/Common/local_aetitle.xml"), "w") as f:
+            f.write("<local_aetitle>BAD\\TITLE</local_aetitle>")
+        p = self.start()
+        boxes = wait_for(lambda: self.windows("^Pelidor$", p.pid))
+        self.assertTrue(boxes, self.output(p))
+        self.assertFalse(self.windows("^Tessarin Pelidor$", p.pid))
+        tool("xdotool", "windowfocus", "--sync", boxes[0])
+        tool("xdotool", "key", "Return")
+        self.assertEqual(p.wait(timeout=20), 0)
+        self.assertIn("LocalAETitle setting failed.", self.output(p))
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-#include "api/host/XmlComError.h"
+#include "viewer/module/xmlhelpers/XmlComError.h"
 
 #include "base/ComError.h"
 

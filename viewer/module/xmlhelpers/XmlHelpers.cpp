@@ -1,7 +1,6 @@
-#include "api/host/XmlHelpers.h"
+#include "viewer/module/xmlhelpers/XmlHelpers.h"
 
-#include "api/host/XmlComError.h"
-#include "base/CodePage.h"
+#include "viewer/module/xmlhelpers/XmlComError.h"
 #include "base/ComError.h"
 #include "base/FileSystem.h"
 #include "xml/MsXml.h"
@@ -12,12 +11,6 @@ namespace xmlhelpers {
 
 constexpr wchar_t kDeclarationData[] = L"version='1.0' encoding='utf-8'";
 constexpr wchar_t kAllChildElements[] = L"*";
-
-// Wide text through the ANSI code page and back, as the ANSI string type of the helpers did.
-CString ThroughAnsi(const CString& text)
-{
-    return CString(base::ToWide(base::ToNarrow(text.str())));
-}
 
 IXMLDOMDocumentPtr OwnerOf(const IXMLDOMNodePtr& node)
 {
@@ -253,7 +246,7 @@ CString GetNodeText(IXMLDOMNodePtr node)
     if (!node)
         return CString();
     try {
-        return xmlhelpers::ThroughAnsi(node->Gettext());
+        return node->Gettext();
     } catch (const _com_error& error) {
         DumpComError(error);
         return CString();
@@ -301,7 +294,7 @@ IXMLDOMNodePtr FindNodeByText(IXMLDOMNodePtr node, CString xpath, CString text)
     try {
         for (long i = 0; i < list->Getlength(); ++i) {
             IXMLDOMNodePtr item = list->Getitem(i);
-            if (xmlhelpers::ThroughAnsi(item->Gettext()) == text)
+            if (item->Gettext() == text)
                 return item;
         }
     } catch (const _com_error& error) {

@@ -1,6 +1,6 @@
-#include "api/host/XmlHelpers.h"
+#include "viewer/module/xmlhelpers/XmlHelpers.h"
 
-#include "api/host/XmlComError.h"
+#include "viewer/module/xmlhelpers/XmlComError.h"
 #include "base/CodePage.h"
 #include "base/FileSystem.h"
 #include "xml/MsXml.h"
@@ -124,16 +124,66 @@ TEST(XmlHelpersTest, SelectionsCountsAndTexts)
     EXPECT_FALSE(FindNodeByText(root, L"u", L"two"));
 }
 
-TEST(XmlHelpersTest, TextsOutsideTheAnsiCodePageDoNotSurviveTheAnsiHelpers)
+TEST(XmlHelpersTest, PatientNamesInAnyScriptSurviveTheTextHelpers)
 {
-    IXMLDOMNodePtr root = Parse(L"<r><s>\u00e9\u4e2d</s></r>");
+    // Greek and Japanese names, which no single ANSI code page holds together.
+    const wchar_t* greek = L"\u03a0\u03b1\u03c0\u03b1\u03b4\u03cc\u03c0\u03bf\u03c5\u03bb\u03bf\u03c2^\u0393\u03b9\u03ce\u03c1\u03b3\u03bf\u03c2";
+    const wchar_t* japanese = L"\u5c71\u7530^\u592a\u90ce=\u3084\u307e\u3060^\u305f\u308d\u3046";
+    IXMLDOMNodePtr root = CreateXMLDocument(L"patients", TRUE);
+    ASSERT_TRUE(AppendChildElement(root, L"name", greek, 0));
+    ASSERT_TRUE(AppendChildElement(root, L"name", japanese, 0));
     base::SetSystemAnsiCodePage(1252);
-    const CString text = GetNodeText(root->selectSingleNode(L"s"));
-    EXPECT_EQ(text, CString(base::ToWide(base::ToNarrow(L"\u00e9\u4e2d"))));
-    EXPECT_EQ(text.GetAt(0), L'\u00e9');
-    EXPECT_NE(text.GetAt(1), L'\u4e2d');
-    EXPECT_FALSE(FindNodeByText(root, L"s", L"\u00e9\u4e2d"));
-    EXPECT_EQ(root->selectSingleNode(L"s")->Gettext(), L"\u00e9\u4e2d");
+    EXPECT_EQ(GetNodeText(root->selectSingleNode(L"name[1]")), CString(greek));
+    CString text;
+    EXPECT_TRUE(GetNodeTextByXPath(root, L"name[2]", text));
+    EXPECT_EQ(text, CString(japanese));
+    EXPECT_EQ(FindNodeByText(root, L"name", japanese), root->selectSingleNode(L"name[2]"));
+
+    // The saved file holds them as UTF-8, and reads back the same.
+    const fs::path file = ScratchFolder() / "names.xml";
+    ASSERT_TRUE(SaveOwnerDocument(root, CString(file.wstring())));
+    EXPECT_EQ(testkit::RunTool("xmllint --noout " + testkit::Quote(file)), 0);
+    std::string out;
+    testkit::RunTool("xmllint --xpath 'string(/patients/name[2])' " + testkit::Quote(file), &out);
+    EXPECT_EQ(out.substr(0, 6), "\xe5\xb1\xb1\xe7\x94\xb0");
+    IXMLDOMDocumentPtr again = CreateEmptyXMLDocument(FALSE);
+    ASSERT_TRUE(LoadXMLFile(again, CString(file.wstring())));
+    EXPECT_TRUE(FindNodeByText(again->GetdocumentElement(), L"name", greek));
+}
+
+TEST(XmlHelpersTest, NoDomErrorEscapesFromEmptyHandlesOrBadPaths)
+{
+    IXMLDOMNodePtr none;
+    IXMLDOMNodePtr root = Parse(L"<r><a/></r>");
+    CString text = L"kept";
+    EXPECT_NO_THROW({
+        EXPECT_FALSE(GetParentNode(none));
+        EXPECT_FALSE(GetChildNode(none));
+        EXPECT_FALSE(SelectSingleNode(root, L"//["));
+        EXPECT_FALSE(SelectNodes(root, L"//["));
+        EXPECT_FALSE(ExistNode(root, L"//["));
+        EXPECT_EQ(GetNodeCountByName(root, L"//["), -1);
+        EXPECT_EQ(GetNodeCountByName(none, L""), 0);
+        EXPECT_FALSE(GetNodeTextByXPath(none, L"a", text));
+        EXPECT_FALSE(SetNodeTextByXPath(none, L"a", L"x", TRUE));
+        EXPECT_FALSE(FindNodeByText(root, L"//[", L"x"));
+        EXPECT_FALSE(GetAttribute(none, L"a", text));
+        EXPECT_FALSE(SetAttribute(none, L"a", L"b"));
+        EXPECT_FALSE(SetAttributeValue(root, L"missing", L"b"));
+        EXPECT_FALSE(AppendChildElement(none, L"a", L"b", 0));
+        EXPECT_FALSE(AppendChildElement(root, L"bad name", L"b", 0));
+        EXPECT_FALSE(RemoveNode(none));
+        EXPECT_FALSE(RemoveChildElements(none));
+        EXPECT_FALSE(MergeChildElements(none, root, TRUE, TRUE));
+        EXPECT_FALSE(CopyNodeInto(root, none, FALSE));
+        EXPECT_FALSE(AddXMLDeclaration(nullptr));
+        EXPECT_FALSE(GetOwnerDocument(none));
+        EXPECT_FALSE(ReleaseOwnerDocument(none));
+        EXPECT_TRUE(ReleaseXMLNode(none));
+        EXPECT_FALSE(SaveOwnerDocument(none, L"/tmp/never.xml"));
+    });
+    EXPECT_EQ(text, CString());
+    EXPECT_EQ(GetXmlLastError().Find(L"error code = "), 0);
 }
 
 TEST(XmlHelpersTest, SetNodeTextCreatesAnElementNamedByTheXPathOnlyWhenAsked)

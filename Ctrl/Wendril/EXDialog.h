@@ -1,0 +1,93 @@
+// The themed dialog: once a theme is set it draws its own frame, caption band, icon, title and
+// system buttons, fills its client area with the theme's colour, turns its plain labels and
+// buttons into themed ones and can scale its children by a zoom. Without a theme it is the
+// plain dialog.
+#pragma once
+
+#include "Wendril/WendrilExport.h"
+#include "ui/Dialog.h"
+#include "ui/Rect.h"
+
+#include <memory>
+#include <vector>
+
+class CEXButton;
+class CEXDialogTheme;
+class CEXStatic;
+class CPaintDC;
+class CUChildInfo4Dialog;
+class ITheme;
+
+class WENDRIL_EXPORT CEXDialog : public CDialog {
+    DECLARE_DYNCREATE(CEXDialog)
+public:
+    CEXDialog();
+    CEXDialog(const wchar_t* templateName, CWnd* parent);
+    CEXDialog(UINT templateId, CWnd* parent);
+    ~CEXDialog() override;
+
+    virtual void SetTheme(CEXDialogTheme* theme);
+    virtual void SetTheme(ITheme* theme);
+    CEXDialogTheme* GetTheme() const { return m_pTheme; }
+
+    void SetEraseBkgndMode(int mode) { m_nEraseBkgndMode = mode; }
+    int GetEraseBkgndMode() const { return m_nEraseBkgndMode; }
+
+    void RegChildInfo();
+    void MoveChildByChildInfo(float zoom);
+    int GetCountOfChildInfo() const { return static_cast<int>(m_childInfo.size()); }
+    const CUChildInfo4Dialog* GetChildInfo(int index) const;
+
+    void GetClientRect(RECT* rect) const;
+    BOOL SubClassWindow(HWND hwnd) { return SubclassWindow(hwnd); }
+    BOOL SubclassDlgItem(UINT id, CWnd* parent) { return CWnd::SubclassDlgItem(id, parent); }
+
+    // Screen rectangles of the caption band and the system buttons, as last computed.
+    CRect GetCaptionRect() const { return m_rcCaption; }
+    CRect GetMinButtonRect() const { return m_rcMinButton; }
+    CRect GetMaxButtonRect() const { return m_rcMaxButton; }
+    CRect GetCloseButtonRect() const { return m_rcCloseButton; }
+
+    void OnNcLButtonDown(UINT hitTest, CPoint point);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    void Init() {}
+    void DrawDialog();
+    virtual void DrawDialog(CPaintDC* dc);
+    void DrawNcDialog();
+    void CalcElementPos();
+    void SubClassChild();
+    void SubClassStatic(CWnd* wnd);
+    void SubClassButton(CWnd* wnd);
+    void UnsubClassChild();
+    void UnsubClassStatic();
+    void UnsubClassButton();
+    void EmptyChildInfo();
+    void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
+    LRESULT OnNcHitTest(CPoint point);
+    void OnDestroy();
+
+private:
+    bool HasCaption() const;
+    void LockUpdates();
+    void UnlockUpdates();
+    void DrawSystemButtons(CDC& dc, const CRect& band, int& right) const;
+    void CopyNonClient(CDC& target, CDC& source, const CRect& window, const CRect& band) const;
+
+    CEXDialogTheme* m_pTheme = nullptr;
+    CRect m_rcCaption;
+    CRect m_rcMinButton;
+    CRect m_rcMaxButton;
+    CRect m_rcCloseButton;
+    CRect m_rcWindow;
+    CRect m_rcClient;
+    int m_nEraseBkgndMode = 0;
+    int m_bFirstCursor = 1;
+    std::vector<std::unique_ptr<CEXStatic>> m_statics;
+    std::vector<std::unique_ptr<CEXButton>> m_buttons;
+    std::vector<std::unique_ptr<CUChildInfo4Dialog>> m_childInfo;
+    DWORD m_styleOnCursor = 0;
+    bool m_locked = false;
+};

@@ -1,0 +1,49 @@
+// The setting manager (global object 1010): the viewer configuration read by XPath on private
+// copies, the option pages of the libraries in tree order, and the user profile's hand-over
+// and requests to the study list. One re-entrant lock guards the configuration and the pages.
+#pragma once
+
+#include "api/host/IXSettingManager.h"
+#include "base/CriticalSection.h"
+#include "xml/XMLDOMDocument.h"
+
+#include <list>
+
+class CXSettingManager : public IXSettingManager {
+public:
+    CXSettingManager();
+    ~CXSettingManager() override;
+    CXSettingManager(const CXSettingManager&) = delete;
+    CXSettingManager& operator=(const CXSettingManager&) = delete;
+
+    CPropertyPage* GetFirstPage(IXMLDOMNodePtr unused) override;
+    int AddPage(CPropertyPage* page, int templateId, HINSTANCE module, CString title, int level,
+                CPropertyPage* parentPage, int order) override;
+    int GetPageCount() override;
+    _PROPERTYPAGEINFO* GetPageInfo(int index) override;
+    IXMLDOMNodePtr GetSettingNode(CString xpath) override;
+    int SetSettingNode(CString group, CString childXPath, IXMLDOMNodePtr node) override;
+    int SaveSetting() override { return 1; }
+    int LoadSetting() override;
+    int CloseSetting() override;
+    int SetUserProfile(void* owner, IXMLDOMNodePtr profile) override;
+    void* GetProfileOwner() override;
+    int ReloadViewerSetting() override;
+    IXMLDOMNodePtr RequestUserProfile(CString section, CString entry, CString type) override;
+
+    // The live configuration as text (empty before LoadSetting); tests and diagnostics.
+    CString GetConfigXml();
+    int IsModified();
+
+private:
+    void InsertTopLevel(_PROPERTYPAGEINFO* record);
+    void InsertChild(_PROPERTYPAGEINFO* record);
+    void ReplaceConfig(const IXMLDOMNodePtr& viewerConfig);
+    void DeletePages();
+
+    CCriticalSection m_lock;
+    void* m_pProfileOwner = nullptr;
+    std::list<_PROPERTYPAGEINFO*> m_listPages;
+    IXMLDOMDocumentPtr m_pConfig;
+    int m_bModified = 0;
+};

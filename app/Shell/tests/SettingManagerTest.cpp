@@ -1,0 +1,250 @@
+// The setting manager: option pages in tree order, private copies of the configuration,
+// profiles, nodes written back (checked with xmllint), the study list's profile answers,
+// bad input, and eight threads at once.
+#include "FakeModule.h"
+#include "ShellFixture.h"
+#include "Shell/HostGlobals.h"
+#include "Shell/VelornaApp.h"
+#include "Shell/XInfoFromServer.h"
+#include "Shell/XSettingManager.h"
+#include "api/host/ModuleMessageRecord.h"
+#include "api/host/XmlHelpers.h"
+#include "ui/PropertyPage.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+constexpr const wchar_t* kProfile = LR"(<worklist><profile>
+  <user_info><user_key>42</user_key><isadmin>TRUE</isadmin><inside_client>true</inside_client>
+    <id>anna</id><name>Anna Berg</name></user_info>
+  <viewer_config>
+    <General><Load_Setting mode="1">fast</Load_Setting><Toolbar_Preset>2</Toolbar_Preset></General>
+    <View2D><Zoom>1</Zoom></View2D>
+  </viewer_config></profile></worklist>)";
+
+IXMLDOMDocumentPtr Parse(const CString& text)
+{
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    EXPECT_TRUE(document->loadXML(text));
+    return document;
+}
+
+CXInfoFromServer& Info()
+{
+    return *static_cast<CXInfoFromServer*>(static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(pelidor::kInfoFromServer)));
+}
+
+// The shell's xmllint --xpath answer over the live configuration.
+std::string XPathOfConfig(CXSettingManager& manager, const std::string& xpath)
+{
+    const std::string file = shelltest::TmpDir() + "/config.xml";
+    shelltest::WriteFile(file, shelltest::Narrow(manager.GetConfigXml()));
+    const std::string out = shelltest::TmpDir() + "/xpath.txt";
+    shelltest::Run("xmllint --xpath '" + xpath + "' " + file + " > " + out + " 2>/dev/null");
+    std::string answer = shelltest::ReadFile(out);
+    while (!answer.empty() && answer.back() == '\n')
+        answer.pop_back();
+    return answer;
+}
+
+TEST(SettingManager, PagesInTreeOrder)
+{
+    CXSettingManager manager;
+    auto* a = new CPropertyPage;
+    auto* b = new CPropertyPage;
+    auto* c = new CPropertyPage;
+    auto* d = new CPropertyPage;
+    auto* e = new CPropertyPage;
+    auto* orphan = new CPropertyPage;
+    CPropertyPage unregistered;
+    const auto module = reinterpret_cast<HINSTANCE>(0x1234);
+    EXPECT_EQ(manager.GetFirstPage(nullptr), nullptr);
+    manager.AddPage(a, 101, module, L"A", 0, nullptr, 2);
+    manager.AddPage(b, 102, module, L"B", 1, a, 0);
+    manager.AddPage(c, 103, module, L"C", 1, a, 1);
+    manager.AddPage(d, 104, module, L"D", 0, nullptr, 1);
+    auto titles = [&] {
+        CString all;
+        for (int i = 0; i < manager.GetPageCount(); ++i)
+            all += manager.GetPageInfo(i)->strTitle;
+        return all;
+    };
+    EXPECT_EQ(titles(), L"DABC");
+    manager.AddPage(e, 105, module, L"E", 0, nullptr, 3);
+    EXPECT_EQ(titles(), L"DAEBC");
+    manager.AddPage(orphan, 106, module, L"O", 1, &unregistered, 0);
+    EXPECT_EQ(titles(), L"ODAEBC");
+    EXPECT_EQ(manager.GetFirstPage(nullptr), orphan);
+    EXPECT_EQ(manager.GetPageInfo(6), nullptr);
+    EXPECT_EQ(manager.GetPageInfo(-1), nullptr);
+    EXPECT_EQ(manager.GetPageInfo(4)->nTemplateId, 102);
+    EXPECT_EQ(manager.GetPageInfo(4)->pParentPage, a);
+    EXPECT_EQ(a->m_psp.hInstance, module);
+    EXPECT_EQ(manager.CloseSetting(), 1);  // deletes the pages (AddressSanitizer sees leaks)
+    EXPECT_EQ(manager.GetPageCount(), 0);
+}
+
+TEST(SettingManager, PrivateCopiesAndNodesWrittenBack)
+{
+    CXSettingManager manager;
+    EXPECT_EQ(manager.GetSettingNode(L"//viewer_config/General/Load_Setting"), nullptr);  // before LoadSetting
+    manager.LoadSetting();
+    EXPECT_EQ(manager.GetSettingNode(L"//viewer_config/General/Load_Setting"), nullptr);  // empty configuration
+    EXPECT_EQ(manager.SetSettingNode(L"General", L"Load_Setting", nullptr), 1);
+    EXPECT_EQ(manager.IsModified(), 1);
+    EXPECT_EQ(manager.SetUserProfile(&manager, Parse(kProfile)), 1);
+    EXPECT_EQ(manager.GetProfileOwner(), &manager);
+
+    IXMLDOMNodePtr node = manager.GetSettingNode(L"//viewer_config/General/Load_Setting");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->Gettext(), L"fast");
+    node->Puttext(L"changed");
+    EXPECT_EQ(manager.GetSettingNode(L"//viewer_config/General/Load_Setting")->Gettext(), L"fast");
+    EXPECT_EQ(manager.GetSettingNode(L"//nothing"), nullptr);
+    EXPECT_EQ(manager.GetSettingNode(L"//viewer_config/[["), nullptr);  // does not parse
+
+    EXPECT_EQ(manager.SetSettingNode(L"General", L"Load_Setting", node), 1);
+    EXPECT_EQ(XPathOfConfig(manager, "string(/viewer_config/General/Load_Setting)"), "changed");
+    EXPECT_EQ(XPathOfConfig(manager, "count(/viewer_config/General/Load_Setting)"), "1");
+    EXPECT_EQ(XPathOfConfig(manager, "string(/viewer_config/General/Load_Setting/@mode)"), "1");
+    EXPECT_EQ(XPathOfConfig(manager, "string(/viewer_config/General/Toolbar_Preset)"), "2");
+
+    // A node whose text form is no document (an attribute) cannot be copied: the old child stays.
+    IXMLDOMNodePtr attribute = SelectSingleNode(node, L"@mode");
+    ASSERT_TRUE(attribute);
+    EXPECT_EQ(manager.SetSettingNode(L"General", L"Load_Setting", attribute), 0);
+    EXPECT_EQ(XPathOfConfig(manager, "string(/viewer_config/General/Load_Setting)"), "changed");
+
+    // A null node removes the child; an unknown group changes nothing.
+    EXPECT_EQ(manager.SetSettingNode(L"View2D", L"Zoom", nullptr), 1);
+    EXPECT_EQ(XPathOfConfig(manager, "count(/viewer_config/View2D/*)"), "0");
+    EXPECT_EQ(manager.SetSettingNode(L"Missing", L"Zoom", node), 1);
+    EXPECT_EQ(manager.SetSettingNode(L"[[", L"Zoom", node), 1);
+    EXPECT_EQ(XPathOfConfig(manager, "count(//Load_Setting)"), "1");
+    EXPECT_EQ(manager.SaveSetting(), 1);
+    EXPECT_EQ(manager.CloseSetting(), 1);
+    EXPECT_EQ(manager.GetSettingNode(L"//viewer_config"), nullptr);
+}
+
+TEST(SettingManager, ProfilesHandTheIdentityOver)
+{
+    CXSettingManager manager;
+    manager.LoadSetting();
+    EXPECT_EQ(manager.SetUserProfile(nullptr, Parse(kProfile)), 1);
+    EXPECT_EQ(Info().GetUserKey(), 42);
+    EXPECT_EQ(Info().IsAdmin(), 1);
+    EXPECT_EQ(Info().IsInsideClient(), 0);  // only "TRUE" counts
+    EXPECT_EQ(Info().GetUserId(), L"anna");
+    EXPECT_EQ(Info().GetUserName(), L"Anna Berg");
+
+    // user_info without viewer_config: the identity goes, the configuration stays.
+    EXPECT_EQ(manager.SetUserProfile(nullptr, Parse(L"<p><user_info><user_key>7x</user_key><id>ben</id></user_info></p>")), 0);
+    EXPECT_EQ(Info().GetUserKey(), 7);
+    EXPECT_EQ(Info().GetUserId(), L"ben");
+    EXPECT_EQ(Info().IsAdmin(), 1);  // absent elements are left as they were
+    EXPECT_TRUE(manager.GetSettingNode(L"//viewer_config/View2D/Zoom"));
+
+    // No user_info: nothing is read, not even the configuration.
+    EXPECT_EQ(manager.SetUserProfile(nullptr, Parse(L"<p><viewer_config><G><K>1</K></G></viewer_config></p>")), 0);
+    EXPECT_FALSE(manager.GetSettingNode(L"//viewer_config/G"));
+    EXPECT_EQ(manager.SetUserProfile(nullptr, nullptr), 0);
+    manager.CloseSetting();
+}
+
+TEST(SettingManager, StudyListAnswersToProfileRequests)
+{
+    CXSettingManager manager;
+    manager.LoadSetting();
+    EXPECT_EQ(manager.ReloadViewerSetting(), 0);  // no study-list module
+    EXPECT_EQ(manager.RequestUserProfile(L"3D", L"PRESET", L"xml"), nullptr);  // no owner yet
+    manager.SetUserProfile(&manager, Parse(kProfile));
+
+    CVelornaApp* app = GetVelornaApp();
+    std::vector<std::string> journal;
+    int answer = -1;
+    std::string request;
+    CString reply;
+    app->SetModuleFactories([] { return nullptr; },
+                            [&] {
+                                auto* module = new FakeModule("worklist", &journal);
+                                module->onSend = [&](UINT, void* data) {
+                                    auto* record = static_cast<ModuleMessageRecord*>(data);
+                                    request = shelltest::Narrow(record->first->Getxml());
+                                    if (!reply.IsEmpty())
+                                        IXMLDOMDocumentPtr(record->second)->loadXML(reply);
+                                    return answer;
+                                };
+                                return module;
+                            });
+    app->CreateModules();
+
+    // This study list does not handle 1514: no profile part, the configuration kept.
+    EXPECT_EQ(manager.RequestUserProfile(L"3D", L"PRESET", L"xml"), nullptr);
+    EXPECT_NE(request.find("<request object=\"USER\" action=\"USER_PROFILE\"><section>3D</section><entry>PRESET</entry>"
+                           "<type>xml</type><value><component/></value></request>"),
+              std::string::npos)
+        << request;
+    EXPECT_EQ(manager.ReloadViewerSetting(), 0);
+    EXPECT_EQ(request.find("<type>"), std::string::npos) << request;
+    EXPECT_TRUE(manager.GetSettingNode(L"//viewer_config/General/Load_Setting"));
+    answer = 0;
+    reply = L"<worklist><viewer_config><Other/></viewer_config></worklist>";
+    EXPECT_EQ(manager.ReloadViewerSetting(), 0);
+    EXPECT_TRUE(manager.GetSettingNode(L"//viewer_config/General/Load_Setting"));
+
+    // A study list that answers: its configuration replaces the live one.
+    answer = 1;
+    manager.SetSettingNode(L"General", L"Load_Setting", nullptr);
+    EXPECT_EQ(manager.ReloadViewerSetting(), 1);
+    EXPECT_EQ(manager.IsModified(), 0);
+    EXPECT_TRUE(manager.GetSettingNode(L"/viewer_config/Other"));
+    EXPECT_FALSE(manager.GetSettingNode(L"//General"));
+    reply = L"<worklist><component><preset>1</preset></component></worklist>";
+    IXMLDOMNodePtr part = manager.RequestUserProfile(L"3D", L"PRESET", L"xml");
+    ASSERT_TRUE(part);
+    EXPECT_TRUE(SelectSingleNode(part, L"//component/preset"));
+
+    app->DestroyModule(pelidor::kWorklistModule);
+    app->SetModuleFactories(nullptr, nullptr);
+    manager.CloseSetting();
+}
+
+TEST(SettingManager, EightThreadsWhilePagesRegister)
+{
+    CXSettingManager manager;
+    manager.LoadSetting();
+    manager.SetUserProfile(nullptr, Parse(kProfile));
+    std::atomic<int> missing{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 60; ++i) {
+                if (t % 4 == 0) {
+                    manager.AddPage(new CPropertyPage, i, nullptr, L"P", 0, nullptr, i);
+                    manager.GetPageInfo(manager.GetPageCount() - 1);
+                    continue;
+                }
+                IXMLDOMNodePtr node = manager.GetSettingNode(L"//viewer_config/General/Load_Setting");
+                if (!node) {
+                    ++missing;
+                    continue;
+                }
+                CString text;
+                text.Format(L"%d-%d", t, i);
+                node->Puttext(text);
+                manager.SetSettingNode(L"General", L"Load_Setting", node);
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(manager.GetPageCount(), 120);
+    EXPECT_EQ(XPathOfConfig(manager, "count(//Load_Setting)"), "1");
+    manager.CloseSetting();
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "base/StartedProcess.h"
+
+#include "base/CodePage.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace started_process {
+
+struct Started {
+    pid_t pid;
+    std::wstring path;
+};
+
+std::mutex g_lock;
+std::vector<Started> g_started;
+
+std::wstring NormalPath(const CString& path)
+{
+    std::wstring text = path.str();
+    for (wchar_t& c : text)
+        if (c == L'\\')
+            c = L'/';
+    return text;
+}
+
+// Under g_lock. True while the child runs; a child that has ended is reaped and forgotten.
+bool StillRunning(size_t index)
+{
+    int status = 0;
+    const pid_t answer = ::waitpid(g_started[index].pid, &status, WNOHANG);
+    if (answer == 0)
+        return true;
+    g_started.erase(g_started.begin() + static_cast<std::ptrdiff_t>(index));
+    return false;
+}
+
+// Under g_lock: the entry of the id, or npos.
+size_t IndexOf(DWORD processId)
+{
+    for (size_t i = 0; i < g_started.size(); ++i)
+        if (static_cast<DWORD>(g_started[i].pid) == processId)
+            return i;
+    return std::wstring::npos;
+}
+
+bool WaitForEnd(pid_t pid, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        const pid_t answer = ::waitpid(pid, &status, WNOHANG);
+        if (answer == pid || (answer < 0 && errno == ECHILD))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+} // namespace started_process
+
+DWORD StartRecordedProcess(const CString& path, const std::vector<CString>& arguments)
+{
+    if (path.IsEmpty())
+        return 0;
+    std::vector<std::string> texts;
+    texts.push_back(base::ToNarrow(started_process::NormalPath(path), CP_UTF8));
+    for (const CString& argument : arguments)
+        texts.push_back(base::ToNarrow(argument.str(), CP_UTF8));
+    std::vector<char*> argv;
+    for (std::string& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return 0;
+    std::lock_guard<std::mutex> hold(started_process::g_lock);
+    started_process::g_started.push_back({pid, started_process::NormalPath(path)});
+    return static_cast<DWORD>(pid);
+}
+
+DWORD FindRecordedProcess(const CString& path)
+{
+    const std::wstring wanted = started_process::NormalPath(path);
+    std::lock_guard<std::mutex> hold(started_process::g_lock);
+    for (size_t i = started_process::g_started.size(); i-- > 0;) {
+        if (started_process::g_started[i].path != wanted)
+            continue;
+        const pid_t pid = started_process::g_started[i].pid;
+        if (started_process::StillRunning(i))
+            return static_cast<DWORD>(pid);
+    }
+    return 0;
+}
+
+BOOL IsRecordedProcessRunning(DWORD processId)
+{
+    std::lock_guard<std::mutex> hold(started_process::g_lock);
+    const size_t index = started_process::IndexOf(processId);
+    return index != std::wstring::npos && started_process::StillRunning(index) ? TRUE : FALSE;
+}
+
+BOOL EndRecordedProcess(DWORD processId)
+{
+    pid_t pid = 0;
+    {
+        std::lock_guard<std::mutex> hold(started_process::g_lock);
+        const size_t index = started_process::IndexOf(processId);
+        if (index == std::wstring::npos)
+            return FALSE;
+        pid = started_process::g_started[index].pid;
+        started_process::g_started.erase(started_process::g_started.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    ::kill(pid, SIGTERM);
+    if (!started_process::WaitForEnd(pid, std::chrono::seconds(2))) {
+        ::kill(pid, SIGKILL);
+        started_process::WaitForEnd(pid, std::chrono::seconds(2));
+    }
+    return TRUE;
+}

@@ -1,0 +1,26 @@
+// Programs this process starts, kept by the id the system gave them: a program is started
+// from its path with an argument vector (never through a shell), and only a process started
+// here can be ended, by its recorded id, never by its name.
+#pragma once
+
+#include "base/BaseExport.h"
+#include "base/CString.h"
+#include "base/Types.h"
+
+#include <vector>
+
+PLATFORM_BASE_EXPORT_BEGIN
+
+// Starts the program with these arguments (the program's path is its first argument) and
+// records it; the process id, or 0 when it could not be started.
+DWORD StartRecordedProcess(const CString& path, const std::vector<CString>& arguments);
+// The id of the running process last started from that path ('\' or '/' as separators); 0
+// when none runs.
+DWORD FindRecordedProcess(const CString& path);
+// TRUE while a process started here runs; FALSE for an id this process did not start.
+BOOL IsRecordedProcessRunning(DWORD processId);
+// Ends a process started here (terminate, then kill when it lingers) and forgets it; FALSE
+// for an id this process did not start.
+BOOL EndRecordedProcess(DWORD processId);
+
+PLATFORM_BASE_EXPORT_END

@@ -1,0 +1,61 @@
+// Started programs: recorded by id, found by path, ended only when started here.
+#include "base/StartedProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A process of the same program that this process did not start through the layer.
+pid_t StartElsewhere()
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+
+bool Alive(pid_t pid)
+{
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+TEST(StartedProcess, OnlyTheRecordedProcessIsEnded)
+{
+    const DWORD recorded = StartRecordedProcess(L"/bin/sleep", {L"30"});
+    ASSERT_NE(recorded, 0u);
+    const pid_t other = StartElsewhere();
+    ASSERT_GT(other, 0);
+    EXPECT_EQ(FindRecordedProcess(L"\\bin\\sleep"), recorded);
+    EXPECT_TRUE(IsRecordedProcessRunning(recorded));
+    EXPECT_FALSE(IsRecordedProcessRunning(static_cast<DWORD>(other)));
+    EXPECT_FALSE(EndRecordedProcess(static_cast<DWORD>(other)));
+    EXPECT_TRUE(EndRecordedProcess(recorded));
+    EXPECT_FALSE(IsRecordedProcessRunning(recorded));
+    EXPECT_EQ(FindRecordedProcess(L"/bin/sleep"), 0u);
+    EXPECT_FALSE(EndRecordedProcess(recorded));
+    EXPECT_TRUE(Alive(other));
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+}
+
+TEST(StartedProcess, AnEndedProgramIsForgotten)
+{
+    const DWORD done = StartRecordedProcess(L"/bin/true", {});
+    ASSERT_NE(done, 0u);
+    for (int i = 0; i < 2000 && IsRecordedProcessRunning(done); ++i)
+        usleep(1000);
+    EXPECT_FALSE(IsRecordedProcessRunning(done));
+    EXPECT_EQ(FindRecordedProcess(L"/bin/true"), 0u);
+    EXPECT_EQ(StartRecordedProcess(L"/no/such/program", {}), 0u);
+    EXPECT_EQ(StartRecordedProcess(L"", {}), 0u);
+}
+
+} // namespace
