@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -34,7 +35,10 @@ bool CurlReady()
 }
 
 struct Transfer {
+    using Clock = std::chrono::steady_clock;
     const HttpGetOptions* options = nullptr;
+    Clock::time_point lastByte = Clock::now();
+    bool stalled = false;
     const std::function<bool(const void*, size_t)>* sink = nullptr;
     std::string contentRange;
     bool stoppedBySink = false;
@@ -45,6 +49,7 @@ size_t OnBody(char* bytes, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t length = size * count;
+    transfer->lastByte = Transfer::Clock::now();
     if (transfer->options->headersOnly) {
         transfer->stoppedAfterHeaders = true;
         return 0;
@@ -60,6 +65,7 @@ size_t OnHeader(char* bytes, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t length = size * count;
+    transfer->lastByte = Transfer::Clock::now();
     std::string line(bytes, length);
     // A new status line (after an interim answer) starts a new header block.
     if (line.rfind("HTTP/", 0) == 0)
@@ -81,8 +87,16 @@ size_t OnHeader(char* bytes, size_t size, size_t count, void* user)
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    const auto* transfer = static_cast<Transfer*>(user);
-    return transfer->options->cancel != nullptr && transfer->options->cancel->load() ? 1 : 0;
+    auto* transfer = static_cast<Transfer*>(user);
+    if (transfer->options->cancel != nullptr && transfer->options->cancel->load())
+        return 1;
+    // No byte for the stall limit: the server has stopped sending.
+    const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(Transfer::Clock::now() - transfer->lastByte);
+    if (quiet.count() > transfer->options->stallTimeoutMs) {
+        transfer->stalled = true;
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace httpget
@@ -133,12 +147,11 @@ HttpGetResult HttpGet(const CString& url, long long from, long long to, const Ht
     curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, options.stallTimeoutMs / 1000));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, httpget::OnBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, httpget::OnHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+    transfer.lastByte = httpget::Transfer::Clock::now();
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, httpget::OnProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
@@ -164,8 +177,8 @@ HttpGetResult HttpGet(const CString& url, long long from, long long to, const Ht
     result.contentRange = httpget::Wide(transfer.contentRange);
     if (done == CURLE_OK || (done == CURLE_WRITE_ERROR && (transfer.stoppedBySink || transfer.stoppedAfterHeaders)))
         return result;
-    result.timedOut = done == CURLE_OPERATION_TIMEDOUT;
-    result.cancelled = done == CURLE_ABORTED_BY_CALLBACK;
+    result.timedOut = done == CURLE_OPERATION_TIMEDOUT || transfer.stalled;
+    result.cancelled = done == CURLE_ABORTED_BY_CALLBACK && !transfer.stalled;
     result.error = httpget::Wide(message[0] ? message : curl_easy_strerror(done));
     return result;
 }
