@@ -3,14 +3,10 @@
 #include "Wendril/EXButton.h"
 #include "Wendril/EXDialogTheme.h"
 #include "Wendril/EXStatic.h"
-#include "Wendril/IImage.h"
 #include "Wendril/MemoryCanvas.h"
-#include "Wendril/RFont.h"
-#include "Wendril/RFontSet.h"
 #include "Wendril/UChildInfo4Dialog.h"
 #include "ui/ComboBox.h"
 #include "ui/PaintDC.h"
-#include "ui/WindowDC.h"
 
 #include <cwchar>
 
@@ -180,66 +176,41 @@ void CEXDialog::MoveChildByChildInfo(float zoom)
 
 // ---- geometry ---------------------------------------------------------------------------
 
+SNcFrameLook CEXDialog::Look() const
+{
+    SNcFrameLook look;
+    if (!m_pTheme) return look;
+    look.frame = m_pTheme->m_pImageFrame;
+    look.caption = m_pTheme->m_pImageCaption;
+    look.sysButton = m_pTheme->m_pImageSysButton;
+    look.icon = m_pTheme->m_pImageIcon;
+    look.crCaption = m_pTheme->m_crCaption;
+    look.crFrame = m_pTheme->m_crFrame;
+    look.titleFonts = m_pTheme->m_pFontSetTitle;
+    look.border = static_cast<int>(m_pTheme->m_nBorderWidth);
+    look.captionHeight = static_cast<int>(m_pTheme->m_nCaptionHeight);
+    look.gap = static_cast<int>(m_pTheme->m_nSysButtonGap);
+    look.rightMargin = static_cast<int>(m_pTheme->m_nSysButtonRightMargin);
+    return look;
+}
+
 void CEXDialog::CalcElementPos()
 {
-    if (!m_pTheme || !m_pTheme->m_pImageSysButton || !m_hWnd) return;
-    if (!HasCaption()) {
-        m_rcCaption.SetRectEmpty();
-        m_rcMinButton.SetRectEmpty();
-        m_rcMaxButton.SetRectEmpty();
-        m_rcCloseButton.SetRectEmpty();
-        return;
-    }
-    const CSize button = m_pTheme->m_pImageSysButton->GetSize();
-    const int bw = button.cx, bh = button.cy;
-    const int gap = static_cast<int>(m_pTheme->m_nSysButtonGap);
-    const int border = static_cast<int>(m_pTheme->m_nBorderWidth);
-    CWnd::GetWindowRect(&m_rcWindow);
-    CWnd::GetClientRect(&m_rcClient);
-    CWnd::ClientToScreen(&m_rcClient);
-    const CRect& w = m_rcWindow;
-    int top = 0, bottom = 0, x = 0;
-    if (IsIconic()) {
-        m_rcCaption = CRect(w.left, w.top + border, w.right, w.bottom);
-        top = m_rcCaption.top;
-        bottom = w.bottom;
-        x = w.right;
-    } else {
-        m_rcCaption = CRect(m_rcClient.left, w.top + border, m_rcClient.right, m_rcClient.top);
-        const int d = std::max(0, (m_rcCaption.Height() - bh) / 2);
-        top = m_rcCaption.top + d;
-        bottom = std::min<int>(m_rcCaption.bottom, m_rcCaption.top + bh);
-        x = m_rcCaption.right - static_cast<int>(m_pTheme->m_nSysButtonRightMargin);
-    }
-    m_rcCloseButton = CRect(x - bw, top, x, bottom);
-    m_rcMaxButton = CRect(m_rcCloseButton.left - gap - bw, top, m_rcCloseButton.left - gap, bottom);
-    m_rcMinButton = CRect(m_rcMaxButton.left - gap - bw, top, m_rcMaxButton.left - gap, bottom);
+    if (m_pTheme) CNcFramePainter::CalcElements(*this, Look(), m_elements);
 }
 
 void CEXDialog::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params)
 {
-    if (m_pTheme && params && HasCaption()) {
-        // Out by the system's frame, in by the theme's, so that the default leaves the theme's.
-        RECT system{0, 0, 0, 0};
-        ::AdjustWindowRectEx(&system, GetStyle(), FALSE, GetExStyle());
-        const int border = static_cast<int>(m_pTheme->m_nBorderWidth);
-        const int caption = static_cast<int>(m_pTheme->m_nCaptionHeight);
-        RECT& r = params->rgrc[0];
-        r.left += system.left + border;
-        r.top += system.top + border + caption;
-        r.right += system.right - border;
-        r.bottom += system.bottom - border;
-    }
+    if (m_pTheme && params && HasCaption())
+        CNcFramePainter::AdjustClient(params->rgrc[0], GetStyle(), GetExStyle(), static_cast<int>(m_pTheme->m_nBorderWidth),
+                                      static_cast<int>(m_pTheme->m_nCaptionHeight));
 }
 
 LRESULT CEXDialog::OnNcHitTest(CPoint point)
 {
-    const DWORD style = GetStyle();
-    if ((style & WS_MINIMIZEBOX) && m_rcMinButton.PtInRect(point)) return HTMINBUTTON;
-    if ((style & WS_MAXIMIZEBOX) && m_rcMaxButton.PtInRect(point)) return HTMAXBUTTON;
-    if ((style & WS_SYSMENU) && m_rcCloseButton.PtInRect(point)) return HTCLOSE;
-    if (m_rcCaption.PtInRect(point)) return HTCAPTION;
-    if (m_rcClient.PtInRect(point)) return HTCLIENT;
+    const LRESULT hit = CNcFramePainter::HitTest(m_elements, GetStyle(), point);
+    if (hit >= 0) return hit;
+    if (m_elements.client.PtInRect(point)) return HTCLIENT;
     return CDialog::WindowProc(WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
 }
 
@@ -263,66 +234,9 @@ void CEXDialog::DrawDialog(CPaintDC* dc)
     canvas.CopyTo(*dc, client.left, client.top);
 }
 
-void CEXDialog::DrawSystemButtons(CDC& dc, const CRect& band, int& right) const
-{
-    IImage* image = m_pTheme->m_pImageSysButton;
-    const DWORD style = GetStyle();
-    if (!image || !(style & WS_SYSMENU)) return;
-    const int bw = image->GetSize().cx;
-    const int gap = static_cast<int>(m_pTheme->m_nSysButtonGap);
-    int x = band.right - static_cast<int>(m_pTheme->m_nSysButtonRightMargin);
-    image->Draw(&dc, CRect(x - bw, band.top, x, band.bottom), 0, 2);
-    x -= bw + gap;
-    if (style & WS_MAXIMIZEBOX) image->Draw(&dc, CRect(x - bw, band.top, x, band.bottom), 0, IsZoomed() ? 3 : 1);
-    x -= bw + gap;
-    if (style & WS_MINIMIZEBOX) image->Draw(&dc, CRect(x - bw, band.top, x, band.bottom), 0, 0);
-    right = x - bw - 2;
-}
-
-void CEXDialog::CopyNonClient(CDC& target, CDC& source, const CRect& w, const CRect& band) const
-{
-    const int b = static_cast<int>(m_pTheme->m_nBorderWidth);
-    const CRect strips[] = {
-        CRect(w.left, w.top, w.right, w.top + b), CRect(w.left, w.bottom - b, w.right, w.bottom),
-        CRect(w.left, w.top + b, w.left + b, w.bottom - b), CRect(w.right - b, w.top + b, w.right, w.bottom - b), band};
-    for (const CRect& s : strips)
-        if (!s.IsRectEmpty()) target.BitBlt(s.left, s.top, s.Width(), s.Height(), &source, s.left, s.top, SRCCOPY);
-}
-
 void CEXDialog::DrawNcDialog()
 {
-    if (!m_hWnd || !IsWindowVisible() || !m_pTheme || !HasCaption()) return;
-    CRect w;
-    CWnd::GetWindowRect(&w);
-    w.OffsetRect(-w.left, -w.top);
-    if (w.IsRectEmpty()) return;
-    const int border = static_cast<int>(m_pTheme->m_nBorderWidth);
-    CRect band = w;
-    band.DeflateRect(border, border, border, border);
-    band.bottom = band.top + static_cast<int>(m_pTheme->m_nCaptionHeight);
-    CWindowDC target(this);
-    CMemoryCanvas canvas(target, w.Size());
-    CDC& dc = canvas.dc();
-    dc.FillSolidRect(&w, m_pTheme->m_crFrame);
-    if (m_pTheme->m_pImageFrame) m_pTheme->m_pImageFrame->Draw(&dc, w, 0, 0);
-    dc.FillSolidRect(&band, m_pTheme->m_crCaption);
-    if (m_pTheme->m_pImageCaption) m_pTheme->m_pImageCaption->Draw(&dc, band, 0, 0);
-    int left = band.left, right = band.right;
-    if (IImage* icon = m_pTheme->m_pImageIcon; icon && (GetStyle() & WS_SYSMENU)) {
-        icon->Draw(&dc, CRect(band.left, 0, band.left + icon->GetSize().cx, band.bottom), 0, 0);
-        left = band.left + icon->GetSize().cx;
-    }
-    DrawSystemButtons(dc, band, right);
-    CRFont* font = m_pTheme->m_pFontSetTitle ? m_pTheme->m_pFontSetTitle->GetFont(0) : nullptr;
-    if (font) {
-        CString title;
-        GetWindowText(title);
-        const UINT align = font->GetAlign();
-        font->SetAlign(33);
-        font->Draw(&dc, CRect(left, 0, right, band.bottom), title, 0, 1, 0, 1, 1);
-        font->SetAlign(align);
-    }
-    CopyNonClient(target, dc, w, band);
+    if (m_hWnd && m_pTheme && HasCaption()) CNcFramePainter::Draw(*this, Look());
 }
 
 // ---- messages ---------------------------------------------------------------------------
@@ -349,13 +263,13 @@ void CEXDialog::OnNcLButtonDown(UINT hitTest, CPoint point)
     // The layer's default issues these commands at the press as well; the dialog sends them
     // itself, so the default is left out for a press on a drawn button.
     bool sent = true;
-    if (hitTest == HTMINBUTTON && m_rcMinButton.PtInRect(point)) {
+    if (hitTest == HTMINBUTTON && m_elements.minimize.PtInRect(point)) {
         SendMessage(WM_SYSCOMMAND, IsIconic() ? SC_RESTORE : SC_MINIMIZE, 0);
         if (::IsWindow(self)) CalcElementPos();
-    } else if (hitTest == HTMAXBUTTON && m_rcMaxButton.PtInRect(point)) {
+    } else if (hitTest == HTMAXBUTTON && m_elements.maximize.PtInRect(point)) {
         SendMessage(WM_SYSCOMMAND, IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
         if (::IsWindow(self)) CalcElementPos();
-    } else if (hitTest == HTCLOSE && m_rcCloseButton.PtInRect(point)) {
+    } else if (hitTest == HTCLOSE && m_elements.close.PtInRect(point)) {
         SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     } else {
         sent = false;

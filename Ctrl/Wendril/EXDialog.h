@@ -4,6 +4,7 @@
 // plain dialog.
 #pragma once
 
+#include "Wendril/NcFramePainter.h"
 #include "Wendril/WendrilExport.h"
 #include "ui/Dialog.h"
 #include "ui/Rect.h"
@@ -43,10 +44,10 @@ public:
     BOOL SubclassDlgItem(UINT id, CWnd* parent) { return CWnd::SubclassDlgItem(id, parent); }
 
     // Screen rectangles of the caption band and the system buttons, as last computed.
-    CRect GetCaptionRect() const { return m_rcCaption; }
-    CRect GetMinButtonRect() const { return m_rcMinButton; }
-    CRect GetMaxButtonRect() const { return m_rcMaxButton; }
-    CRect GetCloseButtonRect() const { return m_rcCloseButton; }
+    CRect GetCaptionRect() const { return m_elements.caption; }
+    CRect GetMinButtonRect() const { return m_elements.minimize; }
+    CRect GetMaxButtonRect() const { return m_elements.maximize; }
+    CRect GetCloseButtonRect() const { return m_elements.close; }
 
     void OnNcLButtonDown(UINT hitTest, CPoint point);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -73,16 +74,10 @@ private:
     bool HasCaption() const;
     void LockUpdates();
     void UnlockUpdates();
-    void DrawSystemButtons(CDC& dc, const CRect& band, int& right) const;
-    void CopyNonClient(CDC& target, CDC& source, const CRect& window, const CRect& band) const;
+    SNcFrameLook Look() const;
 
     CEXDialogTheme* m_pTheme = nullptr;
-    CRect m_rcCaption;
-    CRect m_rcMinButton;
-    CRect m_rcMaxButton;
-    CRect m_rcCloseButton;
-    CRect m_rcWindow;
-    CRect m_rcClient;
+    SNcElements m_elements; // caption band, buttons, window and client, in screen coordinates
     int m_nEraseBkgndMode = 0;
     int m_bFirstCursor = 1;
     std::vector<std::unique_ptr<CEXStatic>> m_statics;

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace list_ctrl_test {
 
 constexpr COLORREF kListBk = RGB(250, 240, 230);
 constexpr COLORREF kRow1 = RGB(10, 200, 10);
@@ -422,4 +422,4 @@ TEST_F(ListCtrls, ANarrowColumnGivesTheSortMarkTheWholeCaption)
     EXPECT_EQ(shot.At(place.left + 3, y), FaceColor(0, 0));
 }
 
-} // namespace
+} // namespace list_ctrl_test
