@@ -1,29 +1,18 @@
 #include "Wendril/EXDialog.h"
 
-#include "Wendril/EXButton.h"
+#include "Wendril/EXButtonTheme.h"
 #include "Wendril/EXDialogTheme.h"
-#include "Wendril/EXStatic.h"
+#include "Wendril/EXStaticTheme.h"
 #include "Wendril/MemoryCanvas.h"
 #include "Wendril/UChildInfo4Dialog.h"
-#include "ui/ComboBox.h"
 #include "ui/PaintDC.h"
 
-#include <cwchar>
 
 IMPLEMENT_DYNCREATE(CEXDialog, CDialog)
 
 namespace ex_dialog {
 
 constexpr UINT kNcUahDrawCaption = 0xAE; // the system's own caption painting, never wanted here
-
-bool IsClass(HWND hwnd, const wchar_t* name)
-{
-    wchar_t buffer[256] = {};
-    ::GetClassNameW(hwnd, buffer, 256);
-    return wcscasecmp(buffer, name) == 0;
-}
-
-int Scaled(LONG value, float zoom) { return static_cast<int>(static_cast<float>(value) * zoom); }
 
 } // namespace ex_dialog
 
@@ -70,109 +59,34 @@ void CEXDialog::SetTheme(CEXDialogTheme* theme)
 
 void CEXDialog::GetClientRect(RECT* rect) const { CWnd::GetClientRect(rect); }
 
-const CUChildInfo4Dialog* CEXDialog::GetChildInfo(int index) const
-{
-    if (index < 0 || index >= GetCountOfChildInfo()) return nullptr;
-    return m_childInfo[static_cast<std::size_t>(index)].get();
-}
+const CUChildInfo4Dialog* CEXDialog::GetChildInfo(int index) const { return m_childInfo.Get(index); }
 
 // ---- children ---------------------------------------------------------------------------
 
 void CEXDialog::SubClassChild()
 {
     UnsubClassChild();
-    if (!m_pTheme || !m_hWnd) return;
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        const int id = ::GetDlgCtrlID(child);
-        if (ex_dialog::IsClass(child, L"Static") && (id == -1 || id == 0xFFFF)) SubClassStatic(CWnd::FromHandle(child));
-        else if (ex_dialog::IsClass(child, L"Button")) SubClassButton(CWnd::FromHandle(child));
-    }
+    if (m_pTheme && m_hWnd) m_children.SubClass(m_hWnd, static_cast<ITheme*>(m_pTheme->m_pStaticTheme), static_cast<ITheme*>(m_pTheme->m_pButtonTheme));
 }
 
-void CEXDialog::SubClassStatic(CWnd* wnd)
-{
-    if (!wnd || !wnd->m_hWnd) return;
-    if (dynamic_cast<CEXStatic*>(CWnd::FromHandlePermanent(wnd->m_hWnd))) return;
-    auto label = std::make_unique<CEXStatic>();
-    if (!label->SubclassWindow(wnd->m_hWnd)) return;
-    label->SetTheme(m_pTheme ? m_pTheme->m_pStaticTheme : nullptr);
-    m_statics.push_back(std::move(label));
-}
+void CEXDialog::SubClassStatic(CWnd* wnd) { m_children.SubClassStatic(wnd, m_pTheme ? static_cast<ITheme*>(m_pTheme->m_pStaticTheme) : nullptr); }
 
-void CEXDialog::SubClassButton(CWnd* wnd)
-{
-    if (!wnd || !wnd->m_hWnd) return;
-    // A button the program already subclassed keeps its own object.
-    WNDCLASSW cls{};
-    if (!::GetClassInfoW(nullptr, L"Button", &cls)) return;
-    if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(wnd->m_hWnd, GWLP_WNDPROC)) != cls.lpfnWndProc) return;
-    if (CWnd::FromHandlePermanent(wnd->m_hWnd)) return;
-    auto button = std::make_unique<CEXButton>();
-    if (!button->SubclassWindow(wnd->m_hWnd)) return;
-    button->SetTheme(m_pTheme ? m_pTheme->m_pButtonTheme : nullptr);
-    m_buttons.push_back(std::move(button));
-}
+void CEXDialog::SubClassButton(CWnd* wnd) { m_children.SubClassButton(wnd, m_pTheme ? static_cast<ITheme*>(m_pTheme->m_pButtonTheme) : nullptr); }
 
-void CEXDialog::UnsubClassChild()
-{
-    UnsubClassStatic();
-    UnsubClassButton();
-}
+void CEXDialog::UnsubClassChild() { m_children.UnsubClass(); }
 
-void CEXDialog::UnsubClassStatic()
-{
-    while (!m_statics.empty()) {
-        if (::IsWindow(m_statics.back()->m_hWnd)) m_statics.back()->UnsubclassWindow();
-        else m_statics.back()->m_hWnd = nullptr;
-        m_statics.pop_back();
-    }
-}
+void CEXDialog::UnsubClassStatic() { m_children.UnsubClassStatic(); }
 
-void CEXDialog::UnsubClassButton()
-{
-    while (!m_buttons.empty()) {
-        if (::IsWindow(m_buttons.back()->m_hWnd)) m_buttons.back()->UnsubclassWindow();
-        else m_buttons.back()->m_hWnd = nullptr;
-        m_buttons.pop_back();
-    }
-}
+void CEXDialog::UnsubClassButton() { m_children.UnsubClassButton(); }
 
-void CEXDialog::EmptyChildInfo()
-{
-    while (!m_childInfo.empty()) m_childInfo.pop_back();
-}
+void CEXDialog::EmptyChildInfo() { m_childInfo.Empty(); }
 
 void CEXDialog::RegChildInfo()
 {
-    if (!m_pTheme || !m_hWnd) return;
-    EmptyChildInfo();
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        auto info = std::make_unique<CUChildInfo4Dialog>();
-        info->m_hChild = child;
-        ::GetWindowRect(child, &info->m_rect);
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&info->m_rect), 2);
-        m_childInfo.push_back(std::move(info));
-    }
+    if (m_pTheme && m_hWnd) m_childInfo.Register(m_hWnd);
 }
 
-void CEXDialog::MoveChildByChildInfo(float zoom)
-{
-    for (const auto& info : m_childInfo) {
-        const HWND child = info->m_hChild;
-        if (!::IsWindow(child)) continue;
-        const bool combo = ex_dialog::IsClass(child, L"ComboBox") ||
-                           dynamic_cast<CComboBox*>(CWnd::FromHandlePermanent(child)) != nullptr;
-        const int fieldHeight = combo ? static_cast<int>(::SendMessageW(child, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) : 0;
-        const CRect& r = info->m_rect;
-        const int left = ex_dialog::Scaled(r.left, zoom), top = ex_dialog::Scaled(r.top, zoom);
-        const int right = ex_dialog::Scaled(r.right, zoom), bottom = ex_dialog::Scaled(r.bottom, zoom);
-        ::MoveWindow(child, left, top, right - left, bottom - top, TRUE);
-        if (combo && fieldHeight > 0 && ::IsWindow(child)) {
-            const auto height = static_cast<WORD>(ex_dialog::Scaled(fieldHeight, zoom));
-            ::SendMessageW(child, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height);
-        }
-    }
-}
+void CEXDialog::MoveChildByChildInfo(float zoom) { m_childInfo.Move(zoom, true); }
 
 // ---- geometry ---------------------------------------------------------------------------
 

@@ -5,16 +5,12 @@
 #pragma once
 
 #include "Wendril/NcFramePainter.h"
+#include "Wendril/ThemedChildren.h"
 #include "Wendril/WendrilExport.h"
 #include "ui/Dialog.h"
 #include "ui/Rect.h"
 
-#include <memory>
-#include <vector>
-
-class CEXButton;
 class CEXDialogTheme;
-class CEXStatic;
 class CPaintDC;
 class CUChildInfo4Dialog;
 class ITheme;
@@ -36,7 +32,7 @@ public:
 
     void RegChildInfo();
     void MoveChildByChildInfo(float zoom);
-    int GetCountOfChildInfo() const { return static_cast<int>(m_childInfo.size()); }
+    int GetCountOfChildInfo() const { return m_childInfo.GetCount(); }
     const CUChildInfo4Dialog* GetChildInfo(int index) const;
 
     void GetClientRect(RECT* rect) const;
@@ -80,9 +76,8 @@ private:
     SNcElements m_elements; // caption band, buttons, window and client, in screen coordinates
     int m_nEraseBkgndMode = 0;
     int m_bFirstCursor = 1;
-    std::vector<std::unique_ptr<CEXStatic>> m_statics;
-    std::vector<std::unique_ptr<CEXButton>> m_buttons;
-    std::vector<std::unique_ptr<CUChildInfo4Dialog>> m_childInfo;
+    CThemedChildren m_children;
+    CChildRecords m_childInfo;
     DWORD m_styleOnCursor = 0;
     bool m_locked = false;
 };
