@@ -43,4 +43,6 @@ public:
     // (both yes) rather than to the web server.
     virtual int IsShareAccessEnabled() { return 0; }
     virtual int IsShareAccessAllowed() { return 0; }
+    // Non-zero when the site takes the magnification of one maker's mammograms as written.
+    virtual int GetGEMagnificationOption() { return 0; }
 };
