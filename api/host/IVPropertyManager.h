@@ -7,7 +7,6 @@
 class CVProperties;
 
 namespace corbant {
-constexpr int kViewerPropertyManager = 5008;
 // The "Mammo" set's mirror option for mammogram thumbnails (a four-byte value).
 constexpr int kPropertyMammoMirror = 11519;
 } // namespace corbant

@@ -155,7 +155,8 @@ TEST_F(LoaderTest, StudyOnDiscLoadsThroughTheWorkerWithDcmtkPixels)
     CVDataInstanceInfo* missing = records.Add(File("missing.dcm"), "1.2.826.0.1.3680043.2.1125.7.1.8", kExplicit, &attributes);
     missing->GetFrameInfo(0)->SetFrameOffset(1000, 0);
     missing->GetFrameInfo(0)->SetFrameSize(6144, 0);
-    CVDataInstanceInfo* junk = records.Add(File("junk.dcm"), "1.2.826.0.1.3680043.2.1125.7.1.9", kExplicit);
+    CDcmObject known;
+    CVDataInstanceInfo* junk = records.Add(File("junk.dcm"), "1.2.826.0.1.3680043.2.1125.7.1.9", kExplicit, &known);
     junk->GetFrameInfo(0)->SetFrameOffset(0, 0);
     junk->GetFrameInfo(0)->SetFrameSize(40, 0);
 
