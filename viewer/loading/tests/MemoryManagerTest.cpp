@@ -4,6 +4,7 @@
 #include "LoaderTestHost.h"
 #include "viewer/loading/VMemoryManager.h"
 
+#include "Ambrel/DcmObject.h"
 #include "api/instance/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
@@ -34,14 +35,12 @@ constexpr unsigned long long kGiB = 1073741824ull;
 // One single-frame instance whose frame data has the given sizes.
 struct TestFrame {
     explicit TestFrame(DWORD dataSize, DWORD rawSize, int openType = 0)
-        : instance(std::make_unique<CVDataInstanceInfo>(0, nullptr, nullptr, 0, 0, nullptr, openType))
     {
-        auto record = std::make_unique<CLData>(CString(L"CVDataInstanceInfo"));
+        CDcmObject attributes;  // none known: one frame with its pixel record
+        instance = std::make_unique<CVDataInstanceInfo>(0, &attributes, nullptr, 0, 0, nullptr, openType);
+        CLData* record = Data();
         record->m_nPixelLength = dataSize;
         record->m_nSecondBufferLength = rawSize;
-        CLImage* image = instance->GetImageData();
-        image->AddFrameData(std::move(record), 0);
-        instance->ReleaseImageData();
     }
     CVDataFrameInfo* Frame() const { return instance->GetFrameInfo(0); }
     // The frame data; the test is alone with it.
