@@ -36,4 +36,8 @@ public:
     virtual int IsVolumePriorityEnabled() { return 0; }
     // Lower ranks are tried first; the largest int for an unknown site or code.
     virtual int GetVolumeAccessRank(CString /*volumeCode*/) { return 0x7fffffff; }
+
+    // The longest image comment shown (0: no limit); the study list sets it from the medium.
+    virtual int GetImageCommentLength() { return 0; }
+    virtual void SetImageCommentLength(int /*length*/) {}
 };
