@@ -4,16 +4,13 @@
 // plain dialog.
 #pragma once
 
+#include "Wendril/NcFramePainter.h"
+#include "Wendril/ThemedChildren.h"
 #include "Wendril/WendrilExport.h"
 #include "ui/Dialog.h"
 #include "ui/Rect.h"
 
-#include <memory>
-#include <vector>
-
-class CEXButton;
 class CEXDialogTheme;
-class CEXStatic;
 class CPaintDC;
 class CUChildInfo4Dialog;
 class ITheme;
@@ -35,7 +32,7 @@ public:
 
     void RegChildInfo();
     void MoveChildByChildInfo(float zoom);
-    int GetCountOfChildInfo() const { return static_cast<int>(m_childInfo.size()); }
+    int GetCountOfChildInfo() const { return m_childInfo.GetCount(); }
     const CUChildInfo4Dialog* GetChildInfo(int index) const;
 
     void GetClientRect(RECT* rect) const;
@@ -43,10 +40,10 @@ public:
     BOOL SubclassDlgItem(UINT id, CWnd* parent) { return CWnd::SubclassDlgItem(id, parent); }
 
     // Screen rectangles of the caption band and the system buttons, as last computed.
-    CRect GetCaptionRect() const { return m_rcCaption; }
-    CRect GetMinButtonRect() const { return m_rcMinButton; }
-    CRect GetMaxButtonRect() const { return m_rcMaxButton; }
-    CRect GetCloseButtonRect() const { return m_rcCloseButton; }
+    CRect GetCaptionRect() const { return m_elements.caption; }
+    CRect GetMinButtonRect() const { return m_elements.minimize; }
+    CRect GetMaxButtonRect() const { return m_elements.maximize; }
+    CRect GetCloseButtonRect() const { return m_elements.close; }
 
     void OnNcLButtonDown(UINT hitTest, CPoint point);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -73,21 +70,14 @@ private:
     bool HasCaption() const;
     void LockUpdates();
     void UnlockUpdates();
-    void DrawSystemButtons(CDC& dc, const CRect& band, int& right) const;
-    void CopyNonClient(CDC& target, CDC& source, const CRect& window, const CRect& band) const;
+    SNcFrameLook Look() const;
 
     CEXDialogTheme* m_pTheme = nullptr;
-    CRect m_rcCaption;
-    CRect m_rcMinButton;
-    CRect m_rcMaxButton;
-    CRect m_rcCloseButton;
-    CRect m_rcWindow;
-    CRect m_rcClient;
+    SNcElements m_elements; // caption band, buttons, window and client, in screen coordinates
     int m_nEraseBkgndMode = 0;
     int m_bFirstCursor = 1;
-    std::vector<std::unique_ptr<CEXStatic>> m_statics;
-    std::vector<std::unique_ptr<CEXButton>> m_buttons;
-    std::vector<std::unique_ptr<CUChildInfo4Dialog>> m_childInfo;
+    CThemedChildren m_children;
+    CChildRecords m_childInfo;
     DWORD m_styleOnCursor = 0;
     bool m_locked = false;
 };

@@ -3,6 +3,7 @@
 #include "ui/CommonControls.h"
 #include "ui/detail/Host.h"
 #include "ui/detail/ControlState.h"
+#include "ui/detail/ListViewExtra.h"
 #include "ui/detail/OwnerDrawDelegate.h"
 
 #include <QCheckBox>
@@ -115,7 +116,8 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
         return t;
     }
     case WidgetKind::ListView: {
-        auto* v = new Host<QTreeWidget>(h, parent);
+        auto* v = new ScrollHost<QTreeWidget>(h, parent);
+        UseOwnerDrawnRows(v, h);
         v->setRootIsDecorated(false);
         v->setHeaderHidden((s & LVS_NOCOLUMNHEADER) || (s & 3) != LVS_REPORT);
         v->setSelectionMode((s & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);

@@ -17,6 +17,8 @@ UINT ColorMessage(const WindowObj& w)
         return (w.style & (ES_READONLY | WS_DISABLED)) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
     case WidgetKind::ListBox: return WM_CTLCOLORLISTBOX;
     case WidgetKind::Static: return WM_CTLCOLORSTATIC;
+    // Buttons ask too, so that their parent hears of them, but keep their own colours.
+    case WidgetKind::Button: return WM_CTLCOLORBTN;
     default: return 0;
     }
 }
@@ -44,6 +46,7 @@ void ApplyParentColors(WindowObj& w)
     const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(target, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
     const COLORREF text = GetTextColor(dc);
     ReleaseDC(hwnd, dc);
+    if (msg == WM_CTLCOLORBTN) return;
     WindowObj* again = FindWindowObj(hwnd);
     if (!again || !again->widget) return;
     State& s = St(*again);

@@ -1,6 +1,7 @@
 // Default window processing, window classes and the default non-client area.
 #include "ui/ResourceModule.h"
 #include "ui/detail/ControlState.h"
+#include "ui/detail/ListViewExtra.h"
 #include "ui/detail/WindowState.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ struct ClassTable {
         add(L"SysTabControl32", WidgetKind::Tab, CS_DBLCLKS, -1, TabProc);
         add(L"SysListView32", WidgetKind::ListView, CS_DBLCLKS, -1, ListViewProc);
         add(L"SysTreeView32", WidgetKind::TreeView, CS_DBLCLKS, -1, TreeViewProc);
+        add(L"SysHeader32", WidgetKind::Plain, CS_DBLCLKS, -1, HeaderProc);
     }
 };
 

@@ -2,15 +2,12 @@
 
 #include "base/CString.h"
 #include "ui/CommonControls.h"
+#include "ui/HeaderCtrl.h"
+#include "ui/ListViewConst.h"
 #include "ui/UiExport.h"
 #include "ui/Wnd.h"
 
-// The header of a list view: only its column count is kept here.
-class CHeaderCtrl {
-public:
-    int GetItemCount() const { return static_cast<int>(::SendMessageW(m_hWnd, HDM_GETITEMCOUNT, 0, 0)); }
-    HWND m_hWnd = nullptr;
-};
+class CImageList;
 
 class PLATFORM_UI_EXPORT CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
@@ -59,12 +56,38 @@ public:
     DWORD GetExtendedStyle() const { return static_cast<DWORD>(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE)); }
     BOOL GetCheck(int i) const { return ((GetItemState(i, LVIS_STATEIMAGEMASK) >> 12) - 1) == 1; }
     BOOL SetCheck(int i, BOOL check = TRUE) { return SetItemState(i, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK); }
-    CHeaderCtrl* GetHeaderCtrl() const
-    {
-        m_header.m_hWnd = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
-        return m_header.m_hWnd ? &m_header : nullptr;
-    }
+    // The list view's own header window; null for a list without one.
+    CHeaderCtrl* GetHeaderCtrl() const;
 
-private:
-    mutable CHeaderCtrl m_header;
+    BOOL GetItemRect(int i, LPRECT rect, UINT code) const;
+    BOOL GetSubItemRect(int i, int sub, int area, CRect& rect) const;
+    int GetTopIndex() const { return static_cast<int>(SendMessage(LVM_GETTOPINDEX)); }
+    int GetCountPerPage() const { return static_cast<int>(SendMessage(LVM_GETCOUNTPERPAGE)); }
+    BOOL EnsureVisible(int i, BOOL partialOk) { return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(i), partialOk)); }
+    BOOL GetColumn(int col, LVCOLUMNW* column) const
+    {
+        return static_cast<BOOL>(SendMessage(LVM_GETCOLUMNW, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(column)));
+    }
+    BOOL SetColumn(int col, const LVCOLUMNW* column)
+    {
+        return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNW, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(column)));
+    }
+    int GetColumnWidth(int col) const { return static_cast<int>(SendMessage(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(col))); }
+    BOOL SetColumnWidth(int col, int cx) { return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(col), cx)); }
+    BOOL DeleteColumn(int col) { return static_cast<BOOL>(SendMessage(LVM_DELETECOLUMN, static_cast<WPARAM>(col))); }
+    BOOL GetItem(LVITEMW* item) const { return static_cast<BOOL>(SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(item))); }
+    BOOL SetItem(const LVITEMW* item) { return static_cast<BOOL>(SendMessage(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(item))); }
+    COLORREF GetBkColor() const { return static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR)); }
+    BOOL SetBkColor(COLORREF c) { return static_cast<BOOL>(SendMessage(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(c))); }
+    COLORREF GetTextColor() const { return static_cast<COLORREF>(SendMessage(LVM_GETTEXTCOLOR)); }
+    BOOL SetTextColor(COLORREF c) { return static_cast<BOOL>(SendMessage(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(c))); }
+    COLORREF GetTextBkColor() const { return static_cast<COLORREF>(SendMessage(LVM_GETTEXTBKCOLOR)); }
+    BOOL SetTextBkColor(COLORREF c) { return static_cast<BOOL>(SendMessage(LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(c))); }
+    // The list keeps the handle; the caller keeps the image list.
+    CImageList* SetImageList(CImageList* list, int kind);
+    HIMAGELIST GetImageList(int kind) const { return reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, static_cast<WPARAM>(kind))); }
+
+    // Owner-drawn lists (LVS_OWNERDRAWFIXED) draw their rows here when the parent reflects them.
+    virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };

@@ -1,6 +1,7 @@
 // List views (report mode): the messages of their family.
 #include "ui/CommonControls.h"
 #include "ui/detail/ControlState.h"
+#include "ui/detail/ListViewExtra.h"
 
 #include <QTreeWidget>
 
@@ -10,6 +11,7 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     WindowObj* w = FindWindowObj(hwnd);
     if (!w || !w->widget) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (const auto extra = ListViewExtraMessage(*w, msg, wParam, lParam)) return *extra;
     if (const auto common = CommonControlMessage(*w, msg, wParam, lParam)) return *common;
     QWidget* q = w->widget;
     State& s = St(*w);
@@ -28,6 +30,7 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         header->setText(at, (col->mask & LVCF_TEXT) ? Q(col->pszText) : QString());
         if (col->mask & LVCF_WIDTH) v->setColumnWidth(at, col->cx);
         v->setProperty("pelidorColumns", columns + 1);
+        ListViewColumnInserted(*w, at, col);
         return at;
     }
     case LVM_INSERTITEMW: {
@@ -115,8 +118,7 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return old;
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return v->property("pelidorExStyle").toUInt();
-    // The header is the list view's own window here; it answers the header's count.
-    case LVM_GETHEADER: return reinterpret_cast<LRESULT>(hwnd);
+    // A list without a header window answers the header's count itself.
     case HDM_GETITEMCOUNT: return v->property("pelidorColumns").toInt();
     default: break;
     }

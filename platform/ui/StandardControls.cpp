@@ -47,6 +47,7 @@ struct TempClasses {
         AfxRegisterTempWndClass(L"SysTabControl32", &Make<CTabCtrl>);
         AfxRegisterTempWndClass(L"SysListView32", &Make<CListCtrl>);
         AfxRegisterTempWndClass(L"SysTreeView32", &Make<CTreeCtrl>);
+        AfxRegisterTempWndClass(L"SysHeader32", &Make<CHeaderCtrl>);
     }
 } tempClasses;
 

@@ -1,10 +1,12 @@
-// Opens the demo window, or with --controls the window of themed controls. With --screenshot
+// Opens the demo window, with --controls the window of themed controls, or with --windows the
+// themed frame, dialog and sheets. With --screenshot
 // FILE it paints, grabs the screen area of the window into a 24-bit BMP file, prints the client
 // origin on the screen and ends.
 #include "BmpFile.h"
 #include "ControlsDemo.h"
 #include "DemoThemeBitmaps.h"
 #include "DemoWindow.h"
+#include "WindowsDemo.h"
 
 #include <chrono>
 #include <cstdio>
@@ -80,10 +82,24 @@ bool Screenshot(CWnd& w, const std::string& path, POINT probe, COLORREF expected
 int main(int argc, char** argv)
 {
     std::string shot;
-    bool controls = false;
+    bool controls = false, windows = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) shot = argv[++i];
         else if (std::strcmp(argv[i], "--controls") == 0) controls = true;
+        else if (std::strcmp(argv[i], "--windows") == 0) windows = true;
+    }
+    if (windows) {
+        CWindowsDemo themed;
+        if (!themed.Create(40, 40)) {
+            std::fprintf(stderr, "ui_demo: the windows could not be made\n");
+            return 1;
+        }
+        if (shot.empty()) return AfxRunMessageLoop();
+        // The frame's caption band tells that the display shows it.
+        const bool ok = Screenshot(themed.Frame(), shot, POINT{60, -8}, CWindowsDemo::kCaptionColor);
+        themed.Destroy();
+        if (!ok) std::fprintf(stderr, "ui_demo: the screenshot could not be written\n");
+        return ok ? 0 : 1;
     }
     CDemoWindow demo;
     CControlsDemo themed;

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace dialog_test {
 
 constexpr DWORD kCaptionStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
 constexpr COLORREF kFrame = RGB(200, 30, 30);
@@ -310,4 +310,4 @@ TEST(EXDialog, WithoutAThemeItPaintsAsThePlainDialog)
     themed.DestroyWindow();
 }
 
-} // namespace
+} // namespace dialog_test

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct State : ControlState {
     int comboChosen = -1;      // the item the program or the user chose
     bool listDropped = false;
     HBITMAP image = nullptr;   // STM_SETIMAGE of a bitmap static (not owned)
+    std::shared_ptr<struct ListViewExtra> listView; // a list view's header, formats and colours
 };
 
 State& St(WindowObj& w);

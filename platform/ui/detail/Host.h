@@ -27,6 +27,7 @@ public:
     }
     // The window is gone: the widget behaves as a plain Qt widget until it is deleted.
     void Orphan() override { m_hwnd = nullptr; }
+    HWND Hwnd() const { return m_hwnd; }
 
 protected:
     bool event(QEvent* e) override

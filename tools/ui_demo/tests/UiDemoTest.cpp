@@ -3,6 +3,7 @@
 #include "ControlsDemo.h"
 #include "DemoThemeBitmaps.h"
 #include "ThemedPanel.h"
+#include "WindowsDemo.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ struct Shot {
 bool TakeShotOnce(const std::string& platform, Shot* shot, const std::string& args)
 {
     std::filesystem::create_directories(PELIDOR_TEST_TMP);
-    const std::string file = std::string(PELIDOR_TEST_TMP) + "/demo-" + platform + (args.empty() ? "" : "-controls") + ".bmp";
+    const std::string file = std::string(PELIDOR_TEST_TMP) + "/demo-" + platform + (args.empty() ? std::string() : "-" + args.substr(2)) + ".bmp";
     std::filesystem::remove(file);
     std::string cmd = "QT_QPA_PLATFORM=" + platform + " ";
     if (platform == "xcb") cmd += std::string(XVFB_RUN_PATH) + " -a -s '-screen 0 800x600x24' ";
@@ -221,6 +222,32 @@ TEST(UiDemo, ThemedControlsHeadless)
     Shot s;
     ASSERT_TRUE(TakeShot("offscreen", &s, "--controls"));
     CheckThemedControls(s);
+}
+
+void CheckThemedWindows(const Shot& s)
+{
+    const std::uint32_t frame = Rgb(CWindowsDemo::kFrameColor), caption = Rgb(CWindowsDemo::kCaptionColor);
+    EXPECT_EQ(s.At(-2, 100), frame);   // the left border
+    EXPECT_EQ(s.At(200, -8), caption); // the caption band
+    // The list's rows, in the theme's row colour and the one added, beyond the last column.
+    const RECT list = CWindowsDemo::kList;
+    EXPECT_GT(InkOf(s, RECT{list.left + 380, list.top + 20, list.right - 6, list.bottom - 6}, Rgb(CWindowsDemo::kRowColor)).count, 200);
+    EXPECT_GT(InkOf(s, RECT{list.left, list.top, list.right, list.bottom}, Rgb(CWindowsDemo::kGridColor)).count, 200);
+    EXPECT_EQ(InkOf(s, RECT{-4, -22, 444, 218}, 0xFF00FFu).count, 0);
+}
+
+TEST(UiDemo, ThemedWindowsUnderXvfb)
+{
+    Shot s;
+    ASSERT_TRUE(TakeShot("xcb", &s, "--windows"));
+    CheckThemedWindows(s);
+}
+
+TEST(UiDemo, ThemedWindowsHeadless)
+{
+    Shot s;
+    ASSERT_TRUE(TakeShot("offscreen", &s, "--windows"));
+    CheckThemedWindows(s);
 }
 
 }  // namespace

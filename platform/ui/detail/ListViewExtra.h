@@ -1,0 +1,63 @@
+// What a list view keeps beside its Qt tree: the header window, column formats and images,
+// colours and image lists; and the header window's procedure.
+#pragma once
+
+#include "ui/detail/Host.h"
+
+#include <QAbstractScrollArea>
+
+#include <optional>
+#include <vector>
+
+class QHeaderView;
+class QPaintEvent;
+class QTreeWidget;
+
+namespace ui::detail {
+
+struct ListViewExtra {
+    HWND header = nullptr;
+    std::vector<int> formats;      // LVCFMT_ of each column
+    std::vector<int> columnImages; // LVCF_IMAGE of each column, -1 for none
+    COLORREF bk = 0x00FFFFFF;
+    COLORREF text = 0;
+    COLORREF textBk = 0x00FFFFFF;
+    HIMAGELIST images[3] = {nullptr, nullptr, nullptr};
+};
+
+ListViewExtra& Extra(WindowObj& w);
+QTreeWidget* TreeOf(WindowObj& w);
+// The list's messages beyond the basic item and column ones; empty when the basic procedure
+// goes on.
+std::optional<LRESULT> ListViewExtraMessage(WindowObj& w, UINT msg, WPARAM wParam, LPARAM lParam);
+// Keeps format and image of a column the basic procedure inserted at `at`.
+void ListViewColumnInserted(WindowObj& w, int at, const LVCOLUMNW* column);
+
+// Rows drawn by the parent for lists with LVS_OWNERDRAWFIXED.
+void UseOwnerDrawnRows(QTreeWidget* v, HWND list);
+
+LRESULT HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The Qt header whose columns a header window shows, null when the list is gone.
+QHeaderView* QtHeaderOf(HWND header);
+
+// Paints a scrolling control's viewport through WM_PAINT: a window that paints itself
+// replaces the viewport's own painting.
+bool DispatchViewportPaint(HWND hwnd, QWidget* host, QWidget* viewport, QPaintEvent* e, const std::function<bool()>& native);
+
+// A host for scrolling controls whose items the window may paint itself.
+template <typename Base>
+class ScrollHost : public Host<Base> {
+public:
+    using Host<Base>::Host;
+
+protected:
+    bool viewportEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && this->Hwnd())
+            return DispatchViewportPaint(this->Hwnd(), this, this->viewport(), static_cast<QPaintEvent*>(e),
+                                         [this, e] { return Base::viewportEvent(e); });
+        return Base::viewportEvent(e);
+    }
+};
+
+}  // namespace ui::detail

@@ -1,0 +1,68 @@
+// The demo's third set of windows: a themed main frame with a themed report list, a themed
+// dialog, a tabbed themed sheet and a themed sheet with a page list, all drawn from themes
+// made of the demo's bitmap library.
+#pragma once
+
+#include "Wendril/EXButtonTheme.h"
+#include "Wendril/EXDialog.h"
+#include "Wendril/EXDialogTheme.h"
+#include "Wendril/EXFrameWnd.h"
+#include "Wendril/EXFrameWndTheme.h"
+#include "Wendril/EXHeaderCtrlTheme.h"
+#include "Wendril/EXListCtrl.h"
+#include "Wendril/EXListCtrlTheme.h"
+#include "Wendril/EXPropertyPage.h"
+#include "Wendril/EXPropertyPageTheme.h"
+#include "Wendril/EXPropertySheet.h"
+#include "Wendril/EXPropertySheetEx.h"
+#include "Wendril/EXPropertySheetExTheme.h"
+#include "Wendril/EXPropertySheetTheme.h"
+#include "Wendril/EXResMngr.h"
+#include "Wendril/EXStaticTheme.h"
+#include "Wendril/EXTabCtrlTheme.h"
+
+#include <memory>
+#include <vector>
+
+class CDemoFrame : public CEXFrameWnd {
+public:
+    explicit CDemoFrame(CEXFrameWndTheme* theme) { m_pTheme = theme; }
+};
+
+class CWindowsDemo {
+public:
+    static constexpr COLORREF kFrameColor = RGB(28, 32, 48);
+    static constexpr COLORREF kCaptionColor = RGB(52, 60, 90);
+    static constexpr COLORREF kClientColor = RGB(70, 76, 104);
+    static constexpr COLORREF kRowColor = RGB(226, 232, 246);
+    static constexpr COLORREF kGridColor = RGB(140, 150, 190);
+    static constexpr RECT kList{10, 10, 430, 200}; // in the frame's client area
+
+    CWindowsDemo();
+    ~CWindowsDemo();
+    // The frame, then the dialog and the two sheets beside it.
+    BOOL Create(int x, int y);
+    CWnd& Frame() { return *m_frame; }
+    void Destroy();
+
+private:
+    bool MakeThemes();
+
+    CEXResMngr m_mngr;
+    CEXFrameWndTheme m_frameTheme;
+    CEXDialogTheme m_dialogTheme;
+    CEXListCtrlTheme m_listTheme;
+    CEXHeaderCtrlTheme m_headerTheme;
+    CEXButtonTheme m_buttonTheme;
+    CEXStaticTheme m_labelTheme;
+    CEXTabCtrlTheme m_tabTheme;
+    CEXPropertyPageTheme m_pageTheme;
+    CEXPropertySheetTheme m_sheetTheme;
+    CEXPropertySheetExTheme m_sheetExTheme;
+    CDemoFrame* m_frame = nullptr; // deletes itself with its window
+    CEXListCtrl m_list;
+    CEXDialog m_dialog;
+    std::vector<std::unique_ptr<CEXPropertyPage>> m_pages;
+    std::unique_ptr<CEXPropertySheet> m_sheet;
+    std::unique_ptr<CEXPropertySheetEx> m_sheetEx;
+};
