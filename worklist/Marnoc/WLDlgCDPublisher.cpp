@@ -180,7 +180,8 @@ void CWLDlgCDPublisher::ApplyThemes()
             for (CEXButton* button : {&m_grpStudy, &m_btnSendStudy, &m_btnViewStudy, &m_grpSeries, &m_btnSendSeries,
                                       &m_btnViewSeries, &m_btnClose, &m_btnExit})
                 button->SetTheme(theme);
-        // The list theme waits for the themed list control; the lists are the layer's own.
+        // The list theme (kListTheme) stays off: the themed report list paints only the rows a
+        // click touched, so the lists keep the window layer's own painting for now.
         (void)cd_publisher::kListTheme;
     }
     CenterWindow();
@@ -202,7 +203,7 @@ void CWLDlgCDPublisher::InitColumns()
         {0, L"", 0}, {0, L"Series No.", 120}, {1023, nullptr, 120}, {1024, nullptr, 120},
         {0, L"Series Instance UID", 350},
     };
-    auto insert = [](CListCtrl& list, const Column* columns, int count, int leftColumn) {
+    auto insert = [](CEXListCtrl& list, const Column* columns, int count, int leftColumn) {
         for (int i = 0; i < count; ++i) {
             const CString heading = columns[i].text != nullptr ? CString(columns[i].text)
                                                                : CVSWorklistMLSupport::GetString(columns[i].textId);
@@ -211,7 +212,7 @@ void CWLDlgCDPublisher::InitColumns()
     };
     insert(m_listStudy, studyColumns, static_cast<int>(std::size(studyColumns)), -1);
     insert(m_listSeries, seriesColumns, static_cast<int>(std::size(seriesColumns)), 4);
-    for (CListCtrl* list : {&m_listStudy, &m_listSeries}) {
+    for (CEXListCtrl* list : {&m_listStudy, &m_listSeries}) {
         list->SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(cd_publisher::kListExStyle));
         list->Invalidate(TRUE);
     }
@@ -330,7 +331,7 @@ void CWLDlgCDPublisher::FillStudyList(IXMLDOMDocumentPtr response)
             record->strPatientBirthDttm = birth;
             record->nStudyKey = ++studyKey;
 
-            const int row = m_listStudy.InsertItem(m_listStudy.GetItemCount(), L"");
+            const int row = m_listStudy.InsertItem(m_listStudy.GetItemCount(), L"", 0);
             m_listStudy.SetItemData(row, reinterpret_cast<DWORD_PTR>(record.get()));
             CString shownName = record->strPatientName;
             shownName.Replace(L"^", L" ");
@@ -346,14 +347,14 @@ void CWLDlgCDPublisher::FillStudyList(IXMLDOMDocumentPtr response)
     }
 }
 
-CResultStudyItem* CWLDlgCDPublisher::RowRecord(const CListCtrl& list, int row) const
+CResultStudyItem* CWLDlgCDPublisher::RowRecord(const CEXListCtrl& list, int row) const
 {
     if (list.GetSafeHwnd() == nullptr || row < 0 || row >= list.GetItemCount())
         return nullptr;
     return reinterpret_cast<CResultStudyItem*>(list.GetItemData(row));
 }
 
-std::vector<int> CWLDlgCDPublisher::SelectedRows(const CListCtrl& list) const
+std::vector<int> CWLDlgCDPublisher::SelectedRows(const CEXListCtrl& list) const
 {
     std::vector<int> rows;
     if (list.GetSafeHwnd() == nullptr)
@@ -376,7 +377,7 @@ void CWLDlgCDPublisher::FillSeriesList()
     if (record == nullptr)
         return;
     for (const auto& series : record->series) {
-        const int row = m_listSeries.InsertItem(m_listSeries.GetItemCount(), L"");
+        const int row = m_listSeries.InsertItem(m_listSeries.GetItemCount(), L"", 0);
         m_listSeries.SetItemData(row, reinterpret_cast<DWORD_PTR>(record));
         const CString cells[] = {L"", series->strSeriesNo, series->strModality, series->strSeriesDesc,
                                  series->strSeriesInstanceUID};
@@ -489,7 +490,7 @@ void CWLDlgCDPublisher::OnSize(UINT, int, int) { LayoutControls(); }
 void CWLDlgCDPublisher::ReleaseCatalogue()
 {
     m_requests.FreeManagers();
-    for (CListCtrl* list : {&m_listStudy, &m_listSeries})
+    for (CEXListCtrl* list : {&m_listStudy, &m_listSeries})
         if (list->GetSafeHwnd() != nullptr)
             list->DeleteAllItems();
     m_studies.clear();

@@ -8,8 +8,8 @@
 #include "Marnoc/WLCatalogueRequests.h"
 #include "Marnoc/WLResizeDialog.h"
 #include "Wendril/EXButton.h"
+#include "Wendril/EXListCtrl.h"
 #include "base/CString.h"
-#include "ui/ListCtrl.h"
 #include "xml/XMLDOMDocument.h"
 
 #include <memory>
@@ -77,8 +77,8 @@ public:
     std::vector<CString> CollectStudyFiles() const;
     std::vector<CString> CollectSeriesFiles(bool* recordMissing = nullptr) const;
 
-    CListCtrl& GetStudyList() { return m_listStudy; }
-    CListCtrl& GetSeriesList() { return m_listSeries; }
+    CEXListCtrl& GetStudyList() { return m_listStudy; }
+    CEXListCtrl& GetSeriesList() { return m_listSeries; }
     int GetCurrentStudyRow() const { return m_nCurrentStudyRow; }
     const CString& GetDateSeparator() const { return m_strDateSep; }
     const CString& GetMediumFolder() const { return m_strProgramFolder; }
@@ -104,8 +104,8 @@ private:
     void RunSendDialog(const std::vector<CString>& files);
     IXMLDOMNodePtr AppendStudyElement(IXMLDOMNodePtr response, const CResultStudyItem& record, bool withSeries);
     void OpenSelectedStudies();
-    CResultStudyItem* RowRecord(const CListCtrl& list, int row) const;
-    std::vector<int> SelectedRows(const CListCtrl& list) const;
+    CResultStudyItem* RowRecord(const CEXListCtrl& list, int row) const;
+    std::vector<int> SelectedRows(const CEXListCtrl& list) const;
 
     CEXButton m_btnSendStudy;
     CEXButton m_btnViewStudy;
@@ -115,8 +115,8 @@ private:
     CEXButton m_btnExit;
     CEXButton m_grpStudy;
     CEXButton m_grpSeries;
-    CListCtrl m_listStudy;
-    CListCtrl m_listSeries;
+    CEXListCtrl m_listStudy;
+    CEXListCtrl m_listSeries;
     CWLCatalogueRequests m_requests;
     IXMLDOMDocumentPtr m_searchResponse;
     IXMLDOMDocumentPtr m_burnXml;

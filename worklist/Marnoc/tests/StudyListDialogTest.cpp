@@ -201,7 +201,7 @@ protected:
         return folder;
     }
 
-    static void Select(CListCtrl& list, std::initializer_list<int> rows)
+    static void Select(CEXListCtrl& list, std::initializer_list<int> rows)
     {
         for (int row = 0; row < list.GetItemCount(); ++row)
             list.SetItemState(row, 0, LVIS_SELECTED);
@@ -260,7 +260,7 @@ TEST_F(StudyListDialogTest, ListsTheMediumsStudiesAsDcmdumpSeesThem)
     const std::string medium = Folder("medium") + "/";
     auto dialog = Open(medium);
     EXPECT_TRUE(boxes.empty());
-    CListCtrl& studies = dialog->GetStudyList();
+    CEXListCtrl& studies = dialog->GetStudyList();
     const std::vector<std::string> uids = DumpValues(medium + "DICOMDIR", "0020,000d");
     const std::set<std::string> studyUids(uids.begin(), uids.end());
     ASSERT_EQ(static_cast<size_t>(studies.GetItemCount()), studyUids.size());
@@ -321,7 +321,7 @@ TEST_F(StudyListDialogTest, KeysModalitiesDatesAndRelatedStudies)
         {"P1", "DOE^JOHN", "1.4", "", {{"1.4.1", "1", "KO", 1}, {"1.4.2", "2", "CT", 1}, {"1.4.3", "3", "CT", 1},
                                        {"1.4.4", "4", "MR", 1}}},
     }));
-    CListCtrl& studies = dialog->GetStudyList();
+    CEXListCtrl& studies = dialog->GetStudyList();
     ASSERT_EQ(studies.GetItemCount(), 4);
     auto record = [&](int row) { return reinterpret_cast<CResultStudyItem*>(studies.GetItemData(row)); };
     EXPECT_EQ(studies.GetItemText(0, 1), L"DOE JOHN");
@@ -594,7 +594,7 @@ TEST_F(StudyListDialogTest, BadMediaListNothingAndReadNothingOutside)
             continue;
         auto dialog = Open(folder);
         EXPECT_EQ(!boxes.empty(), c.box);
-        CListCtrl& studies = dialog->GetStudyList();
+        CEXListCtrl& studies = dialog->GetStudyList();
         for (int row = 0; row < studies.GetItemCount(); ++row)
             for (const auto& series : reinterpret_cast<CResultStudyItem*>(studies.GetItemData(row))->series)
                 for (const auto& instance : series->instances)
