@@ -133,6 +133,31 @@ class PelidorX11Test(unittest.TestCase):
         out = self.output(first)
         self.assertLess(out.index("Start Close main window"), out.index("End Close main window"))
 
+    def pixel(self, x, y):
+        shot = os.path.join(self.home, "shot.png")
+        tool("import", "-window", "root", shot)
+        text = subprocess.run(["convert", shot, "-format", "%%[pixel:p{%d,%d}]" % (x, y), "info:"],
+                              capture_output=True, text=True).stdout
+        values = [int(v) for v in text[text.index("(") + 1:text.index(")")].split(",")[:3]]
+        return sum(values) / 3
+
+    def test_study_row_double_click_hides_the_list_and_alt_v_shows_it(self):
+        if not shutil.which("import") or not shutil.which("convert"):
+            self.skipTest("imagemagick missing")
+        p = self.start(self.medium)
+        self.assertTrue(wait_for(lambda: self.windows("^CD Publisher$", p.pid)), self.output(p))
+        # The study list's empty rows are light; the viewer's frame behind it is black.
+        self.assertTrue(wait_for(lambda: self.pixel(640, 400) > 200), self.output(p))
+        tool("xdotool", "mousemove", "200", "110", "click", "--repeat", "2", "--delay", "80", "1")
+        self.assertTrue(wait_for(lambda: self.pixel(640, 400) < 30), self.output(p))
+        main = self.windows("^Tessarin Pelidor$", p.pid)[0]
+        tool("xdotool", "windowfocus", "--sync", main)
+        tool("xdotool", "key", "--clearmodifiers", "alt+v")
+        self.assertTrue(wait_for(lambda: self.pixel(640, 400) > 200), self.output(p))
+        tool("xdotool", "windowfocus", "--sync", main)
+        tool("xdotool", "key", "--clearmodifiers", "alt+F4")
+        self.assertEqual(p.wait(timeout=20), 0)
+
     def test_folder_without_dicomdir_says_so_and_still_closes(self):
         p = self.start(os.path.join(self.home, "medium"))
         boxes = wait_for(lambda: self.windows("^Information$", p.pid))
