@@ -614,6 +614,33 @@ TEST_F(StudyListDialogTest, BadMediaListNothingAndReadNothingOutside)
     EXPECT_EQ(dialog->GetBurnStudyValue(L"1", L"./request_name"), L"R");
 }
 
+TEST_F(StudyListDialogTest, TwoStudiesOfOnePatientOnTheMediumAreRelated)
+{
+    const std::string twins = Folder("twins") + "/";
+    auto dialog = Open(twins);
+    CEXListCtrl& studies = dialog->GetStudyList();
+    ASSERT_EQ(studies.GetItemCount(), 2);
+    Select(studies, {0});
+    dialog->ViewStudies();
+    ASSERT_EQ(Ids(), (std::vector<std::string>{"1993", "1000", "1307"}));
+    const std::string sent = g_viewer.sent[1].xml;
+    const auto* other = reinterpret_cast<CResultStudyItem*>(studies.GetItemData(1));
+    EXPECT_EQ(XPathOf(sent, "string(/worklist/response[2]/study/study_instance_uid)"),
+              marnoctest::Utf8(other->strStudyInstanceUID));
+    EXPECT_EQ(XPathOf(sent, "count(/worklist/response[2]/study/series)"), std::to_string(other->series.size()));
+    EXPECT_EQ(XPathOf(sent, "count(/worklist/response[2]//instance)"), "0");
+    dialog->ReleaseCatalogue();
+}
+
+TEST_F(StudyListDialogTest, PlacementFileLiesInTheTemporaryFolderAndTheListStoresNone)
+{
+    EXPECT_EQ(marnoctest::Utf8(CWLResizeDialog::PlacementFile()), marnoctest::ScratchPath("temp/Placement.ini"));
+    std::filesystem::remove(marnoctest::ScratchPath("temp/Placement.ini"));
+    auto dialog = Open(Scratch("placement"));
+    dialog->DestroyWindow();
+    EXPECT_FALSE(std::filesystem::exists(marnoctest::ScratchPath("temp/Placement.ini")));
+}
+
 TEST_F(StudyListDialogTest, LayoutAtThreeSizes)
 {
     auto dialog = Open(Scratch("layout"));
