@@ -45,4 +45,8 @@ public:
     virtual int IsShareAccessAllowed() { return 0; }
     // Non-zero when the site takes the magnification of one maker's mammograms as written.
     virtual int GetGEMagnificationOption() { return 0; }
+
+    // The longest image comment shown (0: no limit); the study list sets it from the medium.
+    virtual int GetImageCommentLength() { return 0; }
+    virtual void SetImageCommentLength(int /*length*/) {}
 };

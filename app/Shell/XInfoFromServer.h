@@ -31,8 +31,8 @@ public:
     CString GetUserId();
     void SetUserName(const CString& name);
 
-    void SetImageCommentLength(int length);
-    int GetImageCommentLength();
+    void SetImageCommentLength(int length) override;
+    int GetImageCommentLength() override;
 
     // The site's country code (empty: no dental conversion, the user's own date order).
     CString ToothNotation() { return CString(); }

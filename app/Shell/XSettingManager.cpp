@@ -6,7 +6,7 @@
 #include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
-#include "ui/PropertyPage.h"
+#include "ui/PropertySheet.h"
 
 #include <cwchar>
 #include <iterator>

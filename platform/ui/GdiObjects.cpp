@@ -12,16 +12,18 @@
 namespace ui::detail {
 namespace {
 
+// The tables outlive every static object: fonts and bitmaps held by other libraries' statics
+// (the resource managers) are deleted after this library's statics are gone.
 HandleTable<GdiObj, 1>& Objects()
 {
-    static HandleTable<GdiObj, 1> table;
-    return table;
+    static auto* table = new HandleTable<GdiObj, 1>;
+    return *table;
 }
 
 HandleTable<DcObj, 2>& Dcs()
 {
-    static HandleTable<DcObj, 2> table;
-    return table;
+    static auto* table = new HandleTable<DcObj, 2>;
+    return *table;
 }
 
 template <typename T>

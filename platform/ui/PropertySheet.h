@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/Dialog.h"
+#include "ui/PropSheetPage.h"
 #include "ui/UiExport.h"
 
 #include <memory>
@@ -48,6 +49,8 @@ public:
     CString GetCaption() const;
     // The page's template turned into a child template; null when the page has none.
     const CDialogTemplate* ChildTemplate();
+
+    PROPSHEETPAGEW m_psp;
 
 private:
     UINT m_captionId = 0;

@@ -1,6 +1,8 @@
 #include "Marnoc/XSimpleWorklist.h"
 
 #include "MLSupport/VSWorklistMLSupport.h"
+#include "Marnoc/ResultStudyItem.h"
+#include "Marnoc/WLDlgCDPublisher.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLMediumFolder.h"
 #include "Marnoc/WLTrace.h"
@@ -50,9 +52,7 @@ void* CXSimpleWorklist::GetGlobalObject(UINT id) { return GetWLGlobalObject(id);
 
 CString CXSimpleWorklist::ReadBurnWorklistFlag()
 {
-    IXMLDOMDocumentPtr burn = CreateEmptyXMLDocument(FALSE);
-    if (!burn || !LoadXMLFile(burn, GetWLMediumFolder() + L"burn.xml"))
-        return CString();
+    IXMLDOMDocumentPtr burn = m_pDlgCDPublisher != nullptr ? m_pDlgCDPublisher->GetBurnXml() : IXMLDOMDocumentPtr();
     IXMLDOMNodePtr directcd = SelectSingleNode(burn, L"//ulk_directcd");
     IXMLDOMNodePtr property = SelectSingleNode(directcd, L"./property");
     return simple_worklist::TextAt(property, L"worklist");
@@ -70,15 +70,21 @@ int CXSimpleWorklist::Init(PFN_GLOBAL_OBJECT lookup)
             monitor = choice.m_nSelected;
         monitors->SetSelectedMonitor(monitor);
     }
-    // The study-list dialog places itself in the chosen monitor's frame once it exists; until
-    // then the monitor is readied for it and the manager knows no study-list window.
-    if ((monitors = simple_worklist::Monitors()) != nullptr) {
-        if (ReadBurnWorklistFlag() != L"0") {
-            monitors->ShowViewerWindow();
-            monitors->ShowWorklistOnMonitor(0, SW_SHOW, 1);
-        }
-        monitors->SetWorklistWindow(m_pDlgCDPublisher != nullptr ? m_pDlgCDPublisher->GetSafeHwnd() : nullptr);
+    m_pDlgCDPublisher = new CWLDlgCDPublisher(nullptr);
+    if ((monitors = simple_worklist::Monitors()) == nullptr)
+        return 1;
+    IXMonitor* chosen = monitors->GetEnabledMonitor(monitor);
+    CWnd* frame = chosen != nullptr ? chosen->GetFrame() : nullptr;
+    m_pDlgCDPublisher->Create(CWLDlgCDPublisher::IDD, frame);
+    if (ReadBurnWorklistFlag() != L"0") {
+        m_pDlgCDPublisher->ShowWindow(SW_SHOWMAXIMIZED);
+        monitors->ShowViewerWindow();
+        monitors->ShowWorklistOnMonitor(0, SW_SHOW, 1);
+    } else {
+        m_pDlgCDPublisher->ShowWindow(SW_HIDE);
+        m_pDlgCDPublisher->OpenAllStudies();
     }
+    monitors->SetWorklistWindow(m_pDlgCDPublisher->GetSafeHwnd());
     return 1;
 }
 
@@ -101,8 +107,8 @@ int CXSimpleWorklist::SearchRelated(void* data)
         return 0;
     const CString uid = simple_worklist::TextAt(record->first, L"//study_instance_uid");
     WLTrace(L"CXSimpleWorklist::Send related studies of %s\n", uid.GetString());
-    // No study row answers before the study list has read the medium.
-    record->second = IXMLDOMNodePtr();
+    record->second = m_pDlgCDPublisher != nullptr ? IXMLDOMNodePtr(m_pDlgCDPublisher->BuildStudyResponse(uid))
+                                                  : IXMLDOMNodePtr();
     return 1;
 }
 
@@ -131,19 +137,28 @@ int CXSimpleWorklist::ShowReport(void* data)
     auto* record = static_cast<ModuleMessageRecord*>(data);
     if (record == nullptr || !record->first)
         return 0;
-    // A study that is not listed shows nothing.
-    return 1;
+    const CString uid = simple_worklist::TextAt(record->first, L"//study_instance_uid");
+    const CResultStudyItem* study = m_pDlgCDPublisher != nullptr ? m_pDlgCDPublisher->FindStudyByUid(uid) : nullptr;
+    if (study == nullptr)
+        return 1;  // a study that is not listed shows nothing
+    // The report dialog shows the study node once it exists; a study never opened has none.
+    return study->studyNode ? 1 : 0;
 }
 
 int CXSimpleWorklist::Destroy()
 {
-    for (CWnd** dialog : {&m_pDlgCDPublisher, &m_pDlgReport}) {
-        if (*dialog == nullptr)
-            continue;
-        if ((*dialog)->GetSafeHwnd() != nullptr)
-            (*dialog)->DestroyWindow();
-        delete *dialog;
-        *dialog = nullptr;
+    if (m_pDlgCDPublisher != nullptr) {
+        m_pDlgCDPublisher->ReleaseCatalogue();
+        if (m_pDlgCDPublisher->GetSafeHwnd() != nullptr)
+            m_pDlgCDPublisher->DestroyWindow();
+        delete m_pDlgCDPublisher;
+        m_pDlgCDPublisher = nullptr;
+    }
+    if (m_pDlgReport != nullptr) {
+        if (m_pDlgReport->GetSafeHwnd() != nullptr)
+            m_pDlgReport->DestroyWindow();
+        delete m_pDlgReport;
+        m_pDlgReport = nullptr;
     }
     CVSWorklistMLSupport::UnloadStringTable();
     return 1;

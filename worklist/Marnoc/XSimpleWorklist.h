@@ -7,6 +7,7 @@
 #include "base/CString.h"
 
 class CWnd;
+class CWLDlgCDPublisher;
 
 class MARNOC_EXPORT CXSimpleWorklist : public IXCommonModule {
 public:
@@ -29,8 +30,8 @@ private:
     int SendFiles(void* data);
     int ShowReport(void* data);
     // The "worklist" text of burn.xml's ulk_directcd property; empty when missing.
-    static CString ReadBurnWorklistFlag();
+    CString ReadBurnWorklistFlag();
 
-    CWnd* m_pDlgCDPublisher = nullptr;  // the study-list dialog, once it exists
+    CWLDlgCDPublisher* m_pDlgCDPublisher = nullptr;  // the study-list dialog, made by Init
     CWnd* m_pDlgReport = nullptr;       // the report dialog, made by the first report shown
 };

@@ -9,7 +9,7 @@
 #include "Shell/XSettingManager.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
-#include "ui/PropertyPage.h"
+#include "ui/PropertySheet.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "ui/ComboBox.h"
 #include "ui/DataExchange.h"
 #include "ui/Dialog.h"
+#include "ui/Edit.h"
 #include "ui/ListBox.h"
 #include "ui/ProgressCtrl.h"
 #include "ui/ScrollBar.h"
@@ -345,6 +346,32 @@ TEST(Dialog, OwnerDrawnButtonsArePaintedThroughDrawItem)
     EXPECT_TRUE(swatch.lastState & ODS_SELECTED);
     EXPECT_EQ(b->GetPixel(5, 5), RGB(0, 0, 200));
     swatch.ReleaseDC(b);
+}
+
+// A dialog that subclasses its first tab stop while it initialises: the focus still goes to
+// that control, through the object that now owns it (AddressSanitizer checks the hand-over).
+class SubclassingDialog : public CDialog {
+public:
+    explicit SubclassingDialog(const CDialogTemplate& t) : CDialog(t) {}
+    CEdit name;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        name.SubclassDlgItem(IDC_NAME, this);
+        return TRUE;
+    }
+};
+
+TEST(Dialog, InitialisationMaySubclassTheFirstTabStop)
+{
+    const CDialogTemplate t = PersonTemplate();
+    SubclassingDialog dialog(t);
+    ASSERT_TRUE(dialog.CreateIndirect(&t, nullptr));
+    ASSERT_NE(dialog.name.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(::GetFocus(), dialog.name.GetSafeHwnd());
+    dialog.DestroyWindow();
 }
 
 }  // namespace

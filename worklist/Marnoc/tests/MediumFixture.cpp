@@ -70,6 +70,8 @@ void MediumTest::TearDownTestSuite()
     CDcmApp::DcmExit();
 }
 
+void* MediumTest::DcmApp() { return g_app; }
+
 std::string MediumTest::Folder(const std::string& name)
 {
     return SetFolder() + "/" + name;

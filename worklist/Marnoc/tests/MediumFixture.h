@@ -15,6 +15,10 @@ class CWLVtqDcmDir;
 namespace marnoctest {
 
 class MediumTest : public ::testing::Test {
+public:
+    // The DICOM application object the suite registered (host object 1000).
+    static void* DcmApp();
+
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();

@@ -2,6 +2,7 @@
 // Destroy that tolerates a second call.
 #include "Marnoc/WLMediumFolder.h"
 #include "Marnoc/XSimpleWorklist.h"
+#include "Ylvane/XMsgBox.h"
 #include "Ylvane/XSelectMonitor.h"
 #include "Ylvane/YlvaneGlobalObject.h"
 #include "api/host/IXMonitorManager.h"
@@ -54,6 +55,8 @@ TEST(SimpleWorklist, OneMonitorNoChoiceTwoMonitorsCancelGivesMonitorZero)
     std::filesystem::create_directories(medium);
     SetWLMediumFolder(CString(medium.c_str()));
     SetYlvaneGlobalObjectFunction(&Lookup);  // as the viewer module hands it on at its start
+    // A folder without a DICOMDIR: the study list's box says so.
+    CXMsgBox::SetAnswerHook([](const CString&, int) { return IDOK; });
     int asked = 0;
     CXSelectMonitor::SetAnswerHook([&](int count, int& selected) {
         ++asked;

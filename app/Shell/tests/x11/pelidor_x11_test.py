@@ -11,6 +11,7 @@ import time
 import unittest
 
 PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
+FILESET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../../worklist/Marnoc/tests/make_fileset.py")
 DISPLAY = ":%d" % (70 + os.getpid() % 200)
 
 
@@ -39,11 +40,16 @@ class PelidorX11Test(unittest.TestCase):
                         tool("xwininfo", "-root").returncode == 0):
             cls.xvfb.kill()
             raise unittest.SkipTest("Xvfb did not start")
+        # A medium with a DICOMDIR, made once for the class.
+        cls.fileset = tempfile.mkdtemp(prefix="pelidor-x11-set-")
+        subprocess.run(["/usr/bin/python3", FILESET, cls.fileset], check=True, stdout=subprocess.DEVNULL)
+        cls.medium = os.path.join(cls.fileset, "medium")
 
     @classmethod
     def tearDownClass(cls):
         cls.xvfb.terminate()
         cls.xvfb.wait()
+        shutil.rmtree(cls.fileset, ignore_errors=True)
 
     def setUp(self):
         self.home = tempfile.mkdtemp(prefix="pelidor-x11-")
@@ -94,7 +100,8 @@ class PelidorX11Test(unittest.TestCase):
                 values.get("Height"))
 
     def test_frame_over_monitor_hand_over_and_close(self):
-        first = self.start(os.path.join(self.home, "medium"))
+        first = self.start(self.medium)
+        self.assertTrue(wait_for(lambda: self.windows("^CD Publisher$", first.pid)), self.output(first))
         frames = wait_for(lambda: self.windows("^Tessarin PACS$", first.pid))
         self.assertTrue(frames, self.output(first))
         visible = [w for w in frames if "IsViewable" in tool("xwininfo", "-id", w).stdout]
@@ -103,7 +110,7 @@ class PelidorX11Test(unittest.TestCase):
         self.assertTrue(self.windows("^Tessarin Pelidor$", first.pid))
 
         # A later start with a folder and a command line of more than 255 characters.
-        long_line = [os.path.join(self.home, "medium")] + ["/op:" + "x" * 300, "/us:doctor"]
+        long_line = [self.medium] + ["/op:" + "x" * 300, "/us:doctor"]
         second = self.start(*long_line)
         self.assertEqual(second.wait(timeout=20), 0)
         # The trace shows at most 259 characters of it.
@@ -125,6 +132,43 @@ class PelidorX11Test(unittest.TestCase):
         self.assertEqual(first.wait(timeout=20), 0)
         out = self.output(first)
         self.assertLess(out.index("Start Close main window"), out.index("End Close main window"))
+
+    def pixel(self, x, y):
+        shot = os.path.join(self.home, "shot.png")
+        tool("import", "-window", "root", shot)
+        text = subprocess.run(["convert", shot, "-format", "%%[pixel:p{%d,%d}]" % (x, y), "info:"],
+                              capture_output=True, text=True).stdout
+        values = [int(v) for v in text[text.index("(") + 1:text.index(")")].split(",")[:3]]
+        return sum(values) / 3
+
+    def test_study_row_double_click_hides_the_list_and_alt_v_shows_it(self):
+        if not shutil.which("import") or not shutil.which("convert"):
+            self.skipTest("imagemagick missing")
+        p = self.start(self.medium)
+        self.assertTrue(wait_for(lambda: self.windows("^CD Publisher$", p.pid)), self.output(p))
+        # The study list's empty rows are light; the viewer's frame behind it is black.
+        self.assertTrue(wait_for(lambda: self.pixel(640, 400) > 200), self.output(p))
+        tool("xdotool", "mousemove", "200", "110", "click", "--repeat", "2", "--delay", "80", "1")
+        self.assertTrue(wait_for(lambda: self.pixel(640, 400) < 30), self.output(p))
+        main = self.windows("^Tessarin Pelidor$", p.pid)[0]
+        tool("xdotool", "windowfocus", "--sync", main)
+        tool("xdotool", "key", "--clearmodifiers", "alt+v")
+        self.assertTrue(wait_for(lambda: self.pixel(640, 400) > 200), self.output(p))
+        tool("xdotool", "windowfocus", "--sync", main)
+        tool("xdotool", "key", "--clearmodifiers", "alt+F4")
+        self.assertEqual(p.wait(timeout=20), 0)
+
+    def test_folder_without_dicomdir_says_so_and_still_closes(self):
+        p = self.start(os.path.join(self.home, "medium"))
+        boxes = wait_for(lambda: self.windows("^Information$", p.pid))
+        self.assertTrue(boxes, self.output(p))
+        tool("xdotool", "windowfocus", "--sync", boxes[0])
+        tool("xdotool", "key", "Return")
+        self.assertTrue(wait_for(lambda: self.windows("^CD Publisher$", p.pid)), self.output(p))
+        main = self.windows("^Tessarin Pelidor$", p.pid)[0]
+        tool("xdotool", "windowfocus", "--sync", main)
+        tool("xdotool", "key", "--clearmodifiers", "alt+F4")
+        self.assertEqual(p.wait(timeout=20), 0)
 
     def test_lock_of_a_killed_copy_does_not_block(self):
         first = self.start()
