@@ -2,6 +2,7 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
+#include "base/Module.h"
 
 class CVTBContainerData;
 class CVToolsInfoData;
@@ -13,4 +14,6 @@ public:
     virtual int GetToolsInfoCount() = 0;
     // Null when there is none at the index.
     virtual CVToolsInfoData* GetToolsInfoDataByIndex(int index) = 0;
+    // The first tools-information record of that module and type; null when none.
+    virtual CVToolsInfoData* GetToolsInfoData(HINSTANCE module, int type) { return nullptr; }
 };

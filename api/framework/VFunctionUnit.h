@@ -55,6 +55,19 @@ public:
     virtual CVStateVariables* GetStateVariable();
     virtual int IsNeedBookmarkForVolumeData() { return 1; }
     virtual int ResetParamForChangingHP() { return 0; }
+    // The slots the viewer shell calls on every unit; the base answers 0 and does nothing.
+    virtual int SetRelation(int relationKey, int reserved) { return 0; }
+    virtual int ResetFU() { return 0; }
+    virtual int RefreshFU() { return 0; }
+    virtual int ResetFUParam() { return 0; }
+    virtual int AttachAddOnParam(IVParameter* param) { return 0; }
+    virtual int DetachAddOnParam(IVParameter* param) { return 0; }
+    virtual CWnd* GetToolWindow(CWnd* parent) { return nullptr; }
+    virtual int SaveFUPS(CVPresentationStateAgent* agent) { return 0; }
+    virtual int LoadFUPS(CVPresentationStateAgent* agent) { return 0; }
+    // The unit's property text (an XML fragment that layouts carry per pane).
+    virtual int SetXMLProperty(CString text) { return 0; }
+    virtual CString GetXMLProperty() { return CString(); }
 
     void AddEngine(IVEngine* engine);
     void AddView(CVView* view);
