@@ -127,6 +127,11 @@ int GetAlternativeReportFlag()
 
 namespace plimsor {
 
+void SetHostLookup(PFN_GLOBAL_OBJECT lookup)
+{
+    plimsorentry::State().lookup = lookup;
+}
+
 void RegisterUnit(CV2DFunctionUnit* unit)
 {
     plimsorentry::State().units.push_back(unit);

@@ -22,6 +22,9 @@ int GetAlternativeReportFlag();
 
 namespace plimsor {
 
+// The host lookup alone, without the rest of InitFU (tests of single classes).
+void SetHostLookup(PFN_GLOBAL_OBJECT lookup);
+
 // The plug-in's units and state groups while they live, so that Close can destroy what the
 // host still holds.
 void RegisterUnit(CV2DFunctionUnit* unit);

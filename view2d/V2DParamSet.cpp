@@ -18,7 +18,7 @@
 
 namespace v2dparamset {
 
-constexpr int kNoIndex = 0x7FFF;
+constexpr int kNoIndex = -1;
 
 CVProperties* Properties2D()
 {
