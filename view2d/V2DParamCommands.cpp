@@ -5,6 +5,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
 #include "api/render2d/V2DParamWindowing.h"
+#include "Ostrel/XGSPSInfo.h"
 #include "api/render2d/VDib.h"
 #include "view2d/V2DParamSet.h"
 
@@ -211,6 +212,18 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
     case 10804:
         m_plainValue10804 = IntOr(value, 0);
         return 2;
+    case 31002: {
+        // Presentation states linked to the image come from the data unit; none is reached here.
+        const int linked = 0;
+        const int number = IntOr(value, 0);
+        const int byNumber = IntOr(extra, 0);
+        // A number chosen from the list must name one of its entries.
+        if (number != 0 && byNumber != 0 && (number < 1 || number > linked))
+            return 0;
+        m_gsps.reset();
+        m_windowing->Reset(0);
+        return 2;
+    }
     case 31021:
         if (value != nullptr)
             m_plainPoint31021 = *static_cast<const POINT*>(value);
