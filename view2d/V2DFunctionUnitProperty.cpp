@@ -30,7 +30,8 @@ void WriteInt(IXMLDOMNodePtr parent, LPCWSTR name, int value)
     AppendChildElement(parent, name, value, 0);
 }
 
-int ClampToInt(long long value)
+// Products below the int range are exact in a double; larger ones are clamped.
+int ClampToInt(double value)
 {
     if (value < 0)
         return 0;
@@ -112,7 +113,7 @@ int CV2DFunctionUnit::SetXMLProperty(CString text)
         std::swscanf(static_cast<LPCWSTR>(pageText), L"%d", &page);
     }
     // Page, rows and cols come from outside: the product is taken wide and kept in range.
-    m_firstImage = v2dfunctionunitproperty::ClampToInt((static_cast<long long>(page) - 1) * m_cols * m_rows);
+    m_firstImage = v2dfunctionunitproperty::ClampToInt((static_cast<double>(page) - 1) * m_cols * m_rows);
 
     ReadInt(node, L"display_page_type", m_displayPageType);
     ReadInt(node, L"display_page_location", m_displayPageLocation);
@@ -154,7 +155,7 @@ CString CV2DFunctionUnit::GetXMLProperty()
     WriteInt(node, L"sort_option", m_sortOption);
     const long long cells = static_cast<long long>(m_rows) * m_cols;
     const long long page = cells > 0 ? m_firstImage / cells + 1 : static_cast<long long>(m_firstImage) + 1;
-    WriteInt(node, L"page_no", v2dfunctionunitproperty::ClampToInt(page));
+    WriteInt(node, L"page_no", v2dfunctionunitproperty::ClampToInt(static_cast<double>(page)));
     // The reader takes these too; without them a layout saved as a protocol would lose them.
     WriteInt(node, L"display_page_type", m_displayPageType);
     WriteInt(node, L"display_page_location", m_displayPageLocation);
