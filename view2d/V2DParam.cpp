@@ -132,6 +132,8 @@ int CV2DParam::GetParam(std::uint64_t id, void* value, void* extra)
     const unsigned int param = CVParamIDGen::FetchID(id);
     if (value == nullptr && param != 31007)
         return 0;
+    if (param == 10411 || param == 10441 || param == 10470)
+        return GetPixels(param, value, extra);
     v2dparam::ParamLock lock(*this);
     return GetOwn(param, id, value, extra);
 }
@@ -315,6 +317,12 @@ int CV2DParam::SetParam(std::uint64_t id, void* value, void* extra)
     int result = 0;
     if (param == 10115)
         return ViewRectChanged(static_cast<const RECT*>(value), static_cast<const int*>(extra));
+    if (param == 10442)
+        return ReleasePixels();
+    if (param == 10471)
+        return ReleaseByteMask();
+    if (param == 31107)
+        return SetSubtractionMask(static_cast<const int*>(value), static_cast<const int*>(extra));
     {
         v2dparam::ParamLock lock(*this);
         result = SetOwn(param, id, value, extra, notifyId);

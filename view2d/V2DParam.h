@@ -6,6 +6,9 @@
 
 #include "api/framework/VParam2D.h"
 
+#include <atomic>
+#include <thread>
+
 class CV2DParamSet;
 
 class CV2DParam : public CVParam2D {
@@ -44,6 +47,11 @@ protected:
     void SetImageGeometry(int width, int height, int bytesPerPixel);
 
 private:
+    // The ids that hand out a buffer in place, or copy it, outside the parameter lock.
+    int GetPixels(unsigned int id, void* value, void* extra);
+    int ReleasePixels();
+    int ReleaseByteMask();
+    int SetSubtractionMask(const int* on, const int* framesInMask);
     int GetOwn(unsigned int id, std::uint64_t packed, void* value, void* extra);
     int SetOwn(unsigned int id, std::uint64_t packed, void* value, void* extra, std::uint64_t& notifyId);
     int StepZoom(const int* step, const POINT* cursor);
@@ -67,4 +75,10 @@ private:
     int m_windowingChanged = 0;
     int m_plainValue10804 = 0;
     POINT m_plainPoint31021 = {0, 0};
+    // Who holds the pixel and byte-mask locks handed out by GET 10441 and GET 10470, so that a
+    // release from another thread, or one too many, is refused rather than undefined.
+    std::atomic<std::thread::id> m_pixelHolder{};
+    int m_pixelDepth = 0;
+    std::atomic<std::thread::id> m_maskHolder{};
+    int m_maskDepth = 0;
 };

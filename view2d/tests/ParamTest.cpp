@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <random>
 #include <atomic>
 #include <cmath>
 #include <sstream>
@@ -29,6 +31,25 @@ public:
     {
         m_pixels = SharedBytes(new unsigned char[static_cast<size_t>(m_width) * m_height * 2]());
     }
+    void GiveSamples(const std::vector<std::int16_t>& samples, int isSigned)
+    {
+        m_pixels = SharedBytes(new unsigned char[samples.size() * 2]);
+        std::memcpy(m_pixels.get(), samples.data(), samples.size() * 2);
+        m_pixelRepresentation = isSigned;
+    }
+    std::vector<std::int16_t> Mask() const
+    {
+        std::vector<std::int16_t> mask(static_cast<size_t>(m_mask.width) * m_mask.height);
+        if (m_mask.pixels)
+            std::memcpy(mask.data(), m_mask.pixels.get(), mask.size() * 2);
+        return mask;
+    }
+    int MaskMean() const { return m_mask.offset; }
+    int MaskBuild() const { return m_mask.off; }
+    int MaskShiftX() const { return m_mask.shiftX; }
+    int MaskFirst() const { return m_mask.firstFrame; }
+    int MaskLast() const { return m_mask.lastFrame; }
+    void Hide(int flag) { m_hidden = flag; }
     void SetAspect(double x, double y)
     {
         m_aspectX = x;
@@ -278,6 +299,137 @@ TEST(ParamTest, AWorkerReadsWhileTheUserInterfaceSets)
     stop = true;
     reader.join();
     EXPECT_GT(param.Zoom(), 0.0);
+}
+
+struct PixelFormat {
+    std::int32_t bytesPerPixel;
+    void* pixels;
+    std::int32_t width;
+    std::int32_t height;
+};
+
+TEST(PixelTest, ACopyOfThePixelsEqualsThemAndTheBufferIsLentUnderItsLock)
+{
+    ShownParam param(0, 4, 3);
+    std::vector<std::int16_t> samples(12);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(i * 1000 - 3000);
+    param.GiveSamples(samples, 1);
+    for (int hidden : {0, 1}) {
+        param.Hide(hidden); // the system grants showing hidden images
+        PixelFormat copy{};
+        EXPECT_EQ(param.GetParam(10411, &copy, nullptr), 2);
+        ASSERT_NE(copy.pixels, nullptr);
+        EXPECT_EQ(copy.width, 4);
+        EXPECT_EQ(copy.height, 3);
+        EXPECT_EQ(std::memcmp(copy.pixels, samples.data(), 24), 0);
+        delete[] static_cast<unsigned char*>(copy.pixels);
+    }
+    PixelFormat lent{};
+    EXPECT_EQ(param.GetParam(10441, &lent, nullptr), 2);
+    EXPECT_EQ(std::memcmp(lent.pixels, samples.data(), 24), 0);
+    // Another thread cannot give back what this one holds, and waits for it.
+    std::atomic<bool> copied{false};
+    std::thread other([&] {
+        EXPECT_EQ(param.SetParam(10442, nullptr, nullptr), 0);
+        PixelFormat copy{};
+        param.GetParam(10411, &copy, nullptr);
+        delete[] static_cast<unsigned char*>(copy.pixels);
+        copied = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(copied.load());
+    EXPECT_EQ(param.SetParam(10442, nullptr, nullptr), 0);
+    other.join();
+    EXPECT_TRUE(copied.load());
+    EXPECT_EQ(param.SetParam(10442, nullptr, nullptr), 0); // one release too many does nothing
+}
+
+TEST(PixelTest, TheByteMaskIsMadeWithThePixelsAndLentUnderItsLock)
+{
+    ShownParam bare(0, 4, 3);
+    unsigned char* mask = reinterpret_cast<unsigned char*>(1);
+    int size[2] = {};
+    EXPECT_EQ(bare.GetParam(10470, &mask, size), 2);
+    EXPECT_EQ(mask, nullptr);
+    std::thread other([&] {
+        unsigned char* again = nullptr;
+        bare.GetParam(10470, &again, nullptr); // the lock is free again
+        EXPECT_EQ(again, nullptr);
+    });
+    other.join();
+
+    ShownParam param(0, 4, 3);
+    param.GivePixels();
+    EXPECT_EQ(param.GetParam(10470, &mask, size), 2);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(size[0], 4);
+    EXPECT_EQ(size[1], 3);
+    mask[5] = 7;
+    EXPECT_EQ(param.SetParam(10471, nullptr, nullptr), 0);
+    IVParameter* duplicate = param.Duplicate();
+    unsigned char* shared = nullptr;
+    static_cast<CV2DParam*>(duplicate)->GetParam(10470, &shared, nullptr);
+    EXPECT_EQ(shared, mask); // a duplicate shares the mask
+    static_cast<CV2DParam*>(duplicate)->SetParam(10471, nullptr, nullptr);
+    delete duplicate;
+}
+
+// The running average of the mask frames against numpy.
+TEST(PixelTest, TheSubtractionMaskAveragesTheFramesItIsGiven)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> values(-2000, 2000);
+    std::vector<std::vector<std::int16_t>> frames(3, std::vector<std::int16_t>(20));
+    std::ostringstream input;
+    for (auto& frame : frames) {
+        for (auto& sample : frame) {
+            sample = static_cast<std::int16_t>(values(random));
+            input << sample << ' ';
+        }
+        input << '\n';
+    }
+    const std::vector<double> expected = RunNumpyOracle("running_mask.py", input.str());
+    ASSERT_EQ(expected.size(), 3u * 21u);
+    ShownParam param(0, 5, 4);
+    for (int k = 0; k < 3; ++k) {
+        param.GiveSamples(frames[static_cast<size_t>(k)], 1);
+        int on = 1;
+        EXPECT_EQ(param.SetParam(31107, &on, &k), 0);
+        const std::vector<std::int16_t> mask = param.Mask();
+        for (size_t i = 0; i < mask.size(); ++i)
+            EXPECT_EQ(mask[i], expected[static_cast<size_t>(k) * 21 + i]) << k << " " << i;
+        EXPECT_EQ(param.MaskMean(), expected[static_cast<size_t>(k) * 21 + 20]) << k;
+    }
+    int dsa = 0;
+    EXPECT_EQ(param.GetParam(31107, &dsa, nullptr), 2);
+    EXPECT_EQ(dsa, 1);
+    // Off clears the mask, its shift and reverse flag, and keeps the build flag and the range.
+    int build = 1;
+    param.SetParam(31108, &build, nullptr);
+    int shift[2] = {2, -1};
+    int reverse = 1;
+    param.SetParam(31109, shift, &reverse);
+    int first = 2;
+    int last = 5;
+    param.SetParam(31120, &first, &last);
+    int off = 0;
+    param.SetParam(31107, &off, nullptr);
+    param.GetParam(31107, &dsa, nullptr);
+    EXPECT_EQ(dsa, 0);
+    EXPECT_EQ(param.MaskShiftX(), 0);
+    EXPECT_EQ(param.MaskBuild(), 1);
+    EXPECT_EQ(param.MaskFirst(), 1);
+    EXPECT_EQ(param.MaskLast(), 4);
+    param.SetParam(31120, nullptr, nullptr);
+    EXPECT_EQ(param.MaskFirst(), -1);
+    EXPECT_EQ(param.MaskLast(), -1);
+
+    ShownParam empty(0, 5, 4);
+    int on = 1;
+    EXPECT_EQ(empty.SetParam(31107, &on, nullptr), 0); // no pixels: nothing happens
+    empty.GetParam(31107, &dsa, nullptr);
+    EXPECT_EQ(dsa, 0);
 }
 
 } // namespace
