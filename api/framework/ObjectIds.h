@@ -25,7 +25,6 @@ enum ViewerObjectId : int {
     kViewerToolboxDataManager = 5006,
     kViewerStateVariablesManager = 5007,
     kViewerGUIControllerManager = 5004,
-    kViewerPropertyManager = 5008,
     kViewerUIMapManager = 5018,
 };
 

@@ -36,4 +36,6 @@ public:
     virtual int IsVolumePriorityEnabled() { return 0; }
     // Lower ranks are tried first; the largest int for an unknown site or code.
     virtual int GetVolumeAccessRank(CString /*volumeCode*/) { return 0x7fffffff; }
+    // Non-zero when the site takes the magnification of one maker's mammograms as written.
+    virtual int GetGEMagnificationOption() { return 0; }
 };

@@ -88,7 +88,7 @@ public:
 
     // Readers of a DICOM object, for frames first built from the archive's texts; both 2.
     int ParseDICOMFrameInfo(CDcmObjectCommon* object);
-    int ParseDICOMDIRFrameInfo(CDcmObjectCommon* object);
+    virtual int ParseDICOMDIRFrameInfo(CDcmObjectCommon* object);
     // Binds item to the functional-group item under tag for this frame: the shared group's
     // when it holds the tag, else this frame's per-frame group's. DCM_SUCCESS when found.
     DCMRESULT GetEnhancedSequenceValue(CDcmObjectCommon* object, unsigned long tag, CDcmItem* item) const;
