@@ -40,6 +40,13 @@ public:
     int ToggleKOSelection(int flag);
     void UpdateElapsedTime();
     void SetSelected(int flag) { m_selected = flag; }
+    void SetImageKey(const CString& sopInstanceUID, int frame)
+    {
+        m_sopInstanceUID = sopInstanceUID;
+        m_frameIndex = frame;
+    }
+    CString GetSOPInstanceUID() const { return m_sopInstanceUID; }
+    int GetFrameIndex() const { return m_frameIndex; }
     int GetImageIndex() { return GetComponentID(); }
 
 protected:
@@ -65,6 +72,7 @@ private:
     static int Property2D(UINT id, int fallback);
     CString FilterText() const;
 
+    CString m_sopInstanceUID;
     int m_deleted = 0;
     int m_koState = 0;
     int m_sliceIndex = -1;

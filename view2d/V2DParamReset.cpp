@@ -149,6 +149,7 @@ IVParameter* CV2DParam::Duplicate()
     copy->m_frameIndex = m_frameIndex;
     copy->m_frameCount = m_frameCount;
     copy->m_deleted = m_deleted;
+    copy->m_sopInstanceUID = m_sopInstanceUID;
     UnlockParam();
     return copy;
 }
@@ -160,6 +161,7 @@ CVParameter& CV2DParam::operator=(const CVParameter& source)
         m_valid = other->m_valid;
         m_selected = other->m_selected;
         m_sliceIndex = other->m_sliceIndex;
+        m_sopInstanceUID = other->m_sopInstanceUID;
         m_duplicate = other->m_duplicate;
         m_shutterBounds = other->m_shutterBounds;
         if (other->m_duplicate != 0) {

@@ -286,20 +286,28 @@ int CV2DParamSet::GetOwn(std::uint64_t id, void* value, void* extra, bool& handl
         *out = m_multiFrameUnit;
         break;
     case 10605: {
-        *out = 0 + v2dparamset::ReadProperty(v2dparamset::Properties2D(), 12027, 200) - 200;
+        *out = m_glassSizeOffset + v2dparamset::ReadProperty(v2dparamset::Properties2D(), 12027, 200) - 200;
         break;
     }
     case 10606: {
         double zoomOffset = 2.0;
         if (CVProperties* properties = v2dparamset::Properties2D())
             properties->GetProperty(12028, &zoomOffset, nullptr);
-        *out = static_cast<int>(zoomOffset * 100 - 200);
+        *out = static_cast<int>(m_glassZoomOffset + zoomOffset * 100 - 200);
         break;
     }
     case 31103:
         out[0] = m_pairA;
         out[1] = m_pairB;
         break;
+    case 11137:
+        std::copy(std::begin(m_vectorA), std::end(m_vectorA), static_cast<double*>(value));
+        std::copy(std::begin(m_vectorB), std::end(m_vectorB), static_cast<double*>(value) + 3);
+        break;
+    case 31127:
+    case 31128:
+    case 31129:
+        return WindowingOfInstance(param, value, extra);
     case 31126:
         *out = m_startImageMissing;
         break;
@@ -361,6 +369,40 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
             return 0;
         m_startIndex = std::clamp(*in, 0, std::max(0, GetImageCount() - 1));
         return 2;
+    case 10001:
+        if (value == nullptr)
+            return 0;
+        AppendImage(static_cast<CV2DParam*>(value));
+        return 2;
+    case 10015: {
+        if (in == nullptr)
+            return 0;
+        const int low = std::min(m_selectionAnchor, *in);
+        const int high = std::max(m_selectionAnchor, *in);
+        for (int i = 0; i < GetImageCount(); ++i)
+            GetImage(i)->SetSelected(i >= low && i <= high ? 1 : 0);
+        return 2;
+    }
+    case 10005: {
+        const int answer = ReorderParams(m_dataOrder);
+        NotifyVisiblePage();
+        for (int i = m_startIndex; i < m_startIndex + GetPageSize(); ++i)
+            if (GetImage(i) != nullptr)
+                NotifyImage(10005, i);
+        return answer == 2 ? 2 : answer;
+    }
+    case 10115: {
+        const RECT* rect = static_cast<const RECT*>(value);
+        if (rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top)
+            return 0;
+        m_view = *rect;
+        if (CVParamIDGen::FetchParamIndex(id) != v2dparamset::kNoIndex)
+            break;
+        for (int i = 0; i < GetImageCount(); ++i)
+            GetImage(i)->SetParam(10115, value, extra);
+        Reset(1);
+        return 2;
+    }
     case 10350:
     case 10351:
         if (in == nullptr)
@@ -379,6 +421,45 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
     }
     handled = false;
     switch (param) {
+    case 10007:
+        for (int i = 0; i < GetImageCount(); ++i)
+            GetImage(i)->SetSelected(GetImage(i)->IsSelected() != 0 ? 0 : 1);
+        return 2;
+    case 10401:
+        if (in != nullptr && *in != 0)
+            m_selectionAnchor = CVParamIDGen::FetchParamIndex(id);
+        return 0;
+    case 10003: {
+        if (in == nullptr)
+            return 0;
+        CV2DParam* target = GetImage(m_startIndex + in[0]);
+        CV2DParam* source = GetImage(m_startIndex + in[1]);
+        if (target == nullptr || source == nullptr)
+            return 0;
+        target->CopyParam(source);
+        handled = true;
+        return 2;
+    }
+    case 10104: {
+        if (value == nullptr)
+            return 0;
+        m_view = *static_cast<const RECT*>(value);
+        const int index = CVParamIDGen::FetchParamIndex(id);
+        if (extra != nullptr && *static_cast<const int*>(extra) != 0) {
+            if (index == v2dparamset::kNoIndex)
+                Reset(1);
+            else if (CV2DParam* image = GetImage(index))
+                image->Reset(IsVisibleIndex(index) ? 7 : 6, 1);
+        }
+        return 2;
+    }
+    case 11137:
+        if (value != nullptr) {
+            const auto* vectors = static_cast<const double*>(value);
+            std::copy(vectors, vectors + 3, m_vectorA);
+            std::copy(vectors + 3, vectors + 6, m_vectorB);
+        }
+        return 2;
     case 31103:
         if (in != nullptr) {
             m_pairA = in[0];
@@ -411,6 +492,58 @@ int CV2DParamSet::SetParam(std::uint64_t id, void* value, void* extra)
         return own;
     const int delegated = Delegate(id, value, extra, true);
     return own == 2 && delegated != 2 ? own : delegated;
+}
+
+int CV2DParamSet::WindowingOfInstance(unsigned int param, void* value, void* extra)
+{
+    const unsigned int windowingId = param == 31127 ? 31112 : (param == 31128 ? 31110 : 31111);
+    const int instance = extra != nullptr ? *static_cast<int*>(extra) : -1;
+    for (int i = 0; i < GetImageCount(); ++i) {
+        CV2DParam* image = GetImage(i);
+        if (image->GetInstanceIndex() == instance)
+        {
+            image->GetParam(CVParamIDGen::GenID(L"2D", 0, windowingId, i), value, nullptr);
+            return 2;
+        }
+    }
+    if (param == 31129)
+        *static_cast<CString*>(value) = CString();
+    else
+        *static_cast<int*>(value) = 0;
+    return 2;
+}
+
+// The children in the data unit's order; the key of each position is its SOP instance UID and
+// frame. A child that matches no position is deleted, and a position that no child matches
+// gets a new image parameter.
+int CV2DParamSet::ReorderParams(const std::vector<ImageKey>& order)
+{
+    if (order.empty())
+        return -1;
+    std::vector<CV2DParam*> detached;
+    while (GetComponentCount() > 0)
+        detached.push_back(dynamic_cast<CV2DParam*>(GetNRemoveAtComponent(0)));
+    for (size_t i = 0; i < order.size(); ++i) {
+        const auto match = std::find_if(detached.begin(), detached.end(), [&](CV2DParam* image) {
+            return image != nullptr && image->GetSOPInstanceUID() == order[i].sopInstanceUID &&
+                   image->GetFrameIndex() == order[i].frame;
+        });
+        CV2DParam* image = nullptr;
+        if (match != detached.end()) {
+            image = *match;
+            detached.erase(match);
+        } else {
+            image = new CV2DParam(static_cast<int>(i));
+            image->SetImageKey(order[i].sopInstanceUID, order[i].frame);
+        }
+        image->SetComponentID(static_cast<int>(i));
+        AddComponent(image);
+        if (match == detached.end())
+            image->Reset(6, 0);
+    }
+    for (CV2DParam* image : detached)
+        delete image;
+    return 2;
 }
 
 int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)

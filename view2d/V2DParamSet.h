@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+#include "base/CString.h"
+
+#include <vector>
+
 class CV2DParam;
 
 class CV2DParamSet : public CVParameter {
@@ -45,6 +49,15 @@ public:
     // The function unit's notice that a stored state has been loaded.
     void LoadDone() {}
 
+    // One position of the data unit's order of images.
+    struct ImageKey {
+        CString sopInstanceUID;
+        int frame = 0;
+    };
+    int ReorderParams(const std::vector<ImageKey>& order);
+    // The order SET 10005 applies; the data unit hands it over.
+    void SetDataOrder(std::vector<ImageKey> order) { m_dataOrder = std::move(order); }
+
 private:
     int Scroll(std::uint64_t id, void* value, void* extra);
     int SetOwn(std::uint64_t id, void* value, void* extra, bool& handled);
@@ -52,6 +65,7 @@ private:
     int Delegate(std::uint64_t id, void* value, void* extra, bool set);
     void NotifyImage(unsigned int paramId, int index);
     int* Switch(unsigned int id);
+    int WindowingOfInstance(unsigned int param, void* value, void* extra);
 
     int m_autoGSPSApply = 0;
     int m_frameMode = 0;
@@ -79,4 +93,9 @@ private:
     int m_thickness = 1;
     int m_sequenceMode = 0;
     int m_layoutChanging = 0;
+    int m_glassSizeOffset = 0;
+    int m_glassZoomOffset = 0;
+    double m_vectorA[3] = {0, 0, 0};
+    double m_vectorB[3] = {0, 0, 0};
+    std::vector<ImageKey> m_dataOrder;
 };

@@ -154,3 +154,60 @@ TEST_F(ParamSetTest, ImageIdsWithoutAnImageAnswerMinusOne)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ParamSetOrderTest, ReorderingDeletesUnmatchedImagesAndFillsEmptyPositions)
+{
+    plimsortest::Host host;
+    CV2DParamSet set(0);
+    const wchar_t* uids[] = {L"1.1", L"1.2", L"1.3", L"1.4"};
+    for (int i = 0; i < 4; ++i) {
+        auto* image = new CV2DParam(i);
+        image->SetImageKey(uids[i], 0);
+        set.AppendImage(image);
+    }
+    CV2DParam* kept = set.GetImage(2);
+    // 1.1 and 1.4 leave the order; 1.9 is new; 1.3 moves to the front.
+    const std::vector<CV2DParamSet::ImageKey> order = {{L"1.3", 0}, {L"1.2", 0}, {L"1.9", 0}};
+    EXPECT_EQ(set.ReorderParams(order), 2);
+    ASSERT_EQ(set.GetImageCount(), 3);
+    EXPECT_EQ(set.GetImage(0), kept);
+    EXPECT_EQ(set.GetImage(0)->GetComponentID(), 0);
+    EXPECT_EQ(set.GetImage(1)->GetSOPInstanceUID(), L"1.2");
+    EXPECT_EQ(set.GetImage(2)->GetSOPInstanceUID(), L"1.9");
+    EXPECT_EQ(set.GetImage(2)->GetComponentID(), 2);
+    EXPECT_EQ(set.ReorderParams({}), -1); // no order from a data unit: nothing changes
+    EXPECT_EQ(set.GetImageCount(), 3);
+}
+
+TEST(ParamSetOrderTest, SelectionCommands)
+{
+    plimsortest::Host host;
+    CV2DParamSet set(0);
+    for (int i = 0; i < 6; ++i) {
+        auto* image = new CV2DParam(i);
+        int valid = 1;
+        image->SetParam(10400, &valid, nullptr);
+        set.AppendImage(image);
+    }
+    int on = 1;
+    EXPECT_EQ(set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10401, 4), &on, nullptr), 2);
+    EXPECT_EQ(set.IsSelectedAt(4), 1);
+    int to = 1;
+    EXPECT_EQ(set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10015, -1), &to, nullptr), 2);
+    EXPECT_EQ(set.GetSelectedCount(), 4); // 1 to 4
+    EXPECT_EQ(set.IsSelectedAt(0), 0);
+    EXPECT_EQ(set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10007, 0), nullptr, nullptr), 2);
+    EXPECT_EQ(set.GetSelectedCount(), 2); // 0 and 5
+    int count = 0;
+    set.GetParam(CVParamIDGen::GenID(L"2D", 0, 31045, -1), &count, nullptr);
+    EXPECT_EQ(count, 2);
+    int off = 0;
+    set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10006, -1), &off, nullptr);
+    EXPECT_EQ(set.GetSelectedCount(), 0);
+    RECT empty = {0, 0, 0, 0};
+    EXPECT_EQ(set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10115, -1), &empty, nullptr), 0);
+}
+
+} // namespace
