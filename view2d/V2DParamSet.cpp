@@ -494,6 +494,61 @@ int CV2DParamSet::SetParam(std::uint64_t id, void* value, void* extra)
     return own == 2 && delegated != 2 ? own : delegated;
 }
 
+void CV2DParamSet::SplitModalities(const CString& text, std::vector<CString>& items)
+{
+    int start = 0;
+    while (start < text.GetLength()) {
+        const int comma = text.Find(L',', start);
+        if (comma < 0) {
+            items.push_back(text.Mid(start));
+            return;
+        }
+        items.push_back(text.Mid(start, comma - start));
+        start = comma + 1;
+    }
+}
+
+int CV2DParamSet::GetStartPositionForModality(const CString& modality) const
+{
+    if (modality.IsEmpty())
+        return 0;
+    if (std::find(m_startLast.begin(), m_startLast.end(), modality) != m_startLast.end())
+        return 2;
+    if (std::find(m_startMiddle.begin(), m_startMiddle.end(), modality) != m_startMiddle.end())
+        return 1;
+    return -1;
+}
+
+int CV2DParamSet::ChooseStartIndex(int images, const CString& modality)
+{
+    const int mode = m_hp2D[5];
+    int start = m_hp2D[7];
+    const int page = GetPageSize();
+    const int middle = ((images / page) / 2 - 1) * m_pageA * m_pageB;
+    if (mode == 100 || (mode < 100 && start == -1)) {
+        if (m_sequenceMode == 0) {
+            CVProperties* properties = v2dparamset::Properties2D();
+            CString middleList;
+            CString lastList;
+            if (properties != nullptr) {
+                properties->GetProperty(10140, &middleList, nullptr);
+                properties->GetProperty(10141, &lastList, nullptr);
+            }
+            SplitModalities(middleList, m_startMiddle);
+            SplitModalities(lastList, m_startLast);
+        }
+        const int position = GetStartPositionForModality(modality);
+        start = position == 2 ? images - 1 : (position == 1 ? middle : 0);
+    } else if (mode == 1) {
+        start = m_hp2D[6] == 2 ? images - 1 : (m_hp2D[6] == 1 ? middle : 0);
+    }
+    if (start == -1)
+        return 0;
+    m_startImageMissing = m_hp2D[10] == 1 && (start < 0 || start >= images) ? 1 : 0;
+    start = std::min(start, images - 1);
+    return start < 0 ? 0 : start;
+}
+
 int CV2DParamSet::WindowingOfInstance(unsigned int param, void* value, void* extra)
 {
     const unsigned int windowingId = param == 31127 ? 31112 : (param == 31128 ? 31110 : 31111);
@@ -551,11 +606,30 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
     if (value == nullptr)
         return 0;
     m_startImageMissing = 0;
+    const bool shiftDelay = v2dparamset::IsShiftDelayEnabled();
+    if (m_notWaiting == 0 && shiftDelay)
+        return 2;
     const int distance = *static_cast<int*>(value);
     const int quiet = extra != nullptr ? *static_cast<unsigned char*>(extra) : 0;
     const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), 10108, 1);
     const int count = GetImageCount();
     const int page = GetPageSize();
+    // With the shift delay the previous first image is given time to be shown.
+    if (shiftDelay && GetImage(m_lastShiftFirst) != nullptr) {
+        m_notWaiting = 0;
+        CV2DParam* previous = GetImage(m_lastShiftFirst);
+        for (int poll = 0; poll < 50; ++poll) {
+            int shown = 0;
+            previous->GetParam(CVParamIDGen::GenID(L"2D", 0, 10016, m_lastShiftFirst), &shown, nullptr);
+            ZeltoTraceEx(L"Sleep(%d, %d) \n", m_lastShiftFirst, shown);
+            if (shown != 0)
+                break;
+            UnlockParam();
+            Sleep(10);
+            LockParam();
+        }
+        m_notWaiting = 1;
+    }
     int move = distance;
     if (GetImage(m_startIndex + distance) == nullptr) {
         if (distance > 0)
@@ -576,6 +650,10 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
             std::uint64_t packed = id;
             CVParamIDGen::SetParamID(packed, CVParamIDGen::FetchID(id), index);
             CVParamIDGen::SetViewID(packed, p);
+            if (p == 0 && shiftDelay) {
+                ZeltoTraceEx(L"Shift(%d, %d) \n", m_lastShiftFirst, m_startIndex);
+                m_lastShiftFirst = m_startIndex;
+            }
             UnlockParam();
             Notify(packed);
             LockParam();

@@ -55,6 +55,16 @@ public:
         int frame = 0;
     };
     int ReorderParams(const std::vector<ImageKey>& order);
+
+    // The modality lists of settings 10140 and 10141 cut at every comma (appending); an empty
+    // item between two commas counts, a trailing comma adds none.
+    static void SplitModalities(const CString& text, std::vector<CString>& items);
+    // 2 for a modality of the last-image list, 1 of the middle-page list, 0 for an empty one,
+    // -1 otherwise.
+    int GetStartPositionForModality(const CString& modality) const;
+    // The first image of a newly shown series of that many images and that modality, by the
+    // hanging protocol's start mode and the settings' lists.
+    int ChooseStartIndex(int images, const CString& modality);
     // The order SET 10005 applies; the data unit hands it over.
     void SetDataOrder(std::vector<ImageKey> order) { m_dataOrder = std::move(order); }
 
@@ -98,4 +108,8 @@ private:
     double m_vectorA[3] = {0, 0, 0};
     double m_vectorB[3] = {0, 0, 0};
     std::vector<ImageKey> m_dataOrder;
+    std::vector<CString> m_startMiddle;
+    std::vector<CString> m_startLast;
+    int m_notWaiting = 1;
+    int m_lastShiftFirst = -1;
 };

@@ -211,3 +211,48 @@ TEST(ParamSetOrderTest, SelectionCommands)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ParamSetStartTest, ModalityListsAndTheMiddlePageChooseTheFirstImage)
+{
+    std::vector<CString> items;
+    CV2DParamSet::SplitModalities(L"CT,,MR,", items);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1], L"");
+    EXPECT_EQ(items[2], L"MR");
+
+    plimsortest::Host host;
+    CV2DProperties properties;
+    host.properties.AddProperties(L"2D", &properties);
+    CString middle = L"MR,CT";
+    CString last = L"XA,CT";
+    properties.SetProperty(10140, &middle, nullptr);
+    properties.SetProperty(10141, &last, nullptr);
+    const struct {
+        int images, a, b;
+        const wchar_t* modality;
+        int expected;
+    } cases[] = {
+        {10, 1, 1, L"CT", 9}, // in both lists: the last image
+        {10, 1, 1, L"MR", 4}, // the middle page
+        {3, 2, 2, L"MR", 0},  // a middle page before the first: the first
+        {40, 2, 3, L"MR", 12},
+        {10, 1, 1, L"CR", 0},
+        {10, 1, 1, L"XA", 9},
+    };
+    for (const auto& c : cases) {
+        CV2DParamSet set(0);
+        int page[2] = {c.a, c.b};
+        set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10000, -1), page, nullptr);
+        EXPECT_EQ(set.ChooseStartIndex(c.images, c.modality), c.expected) << c.images << " " << c.a << "x" << c.b;
+    }
+    // A hanging protocol's start mode 1 takes its own position.
+    CV2DParamSet set(0);
+    int record[12] = {0, 0, 0, 5, 0, 1, 2, 3, 0, 0, 0, 1};
+    set.SetParam(CVParamIDGen::GenID(L"2D", 0, 5520, -1), record, nullptr);
+    EXPECT_EQ(set.ChooseStartIndex(10, L"CR"), 9);
+    host.properties.RemoveProperties(&properties);
+}
+
+} // namespace
