@@ -180,6 +180,21 @@ int CV2DParam::GetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
     case 10407:
         As<int>(value) = m_frameCount;
         return 2;
+    case 10410: {
+        const CSize size = m_dib.GetDimensions();
+        if (size.cx != 0 && size.cy != 0)
+            As<CVDib>(value) = m_dib;
+        return 2;
+    }
+    case 10602:
+        if (m_dib2.GetDimensions().cx != 0) {
+            As<CVDib>(value) = m_dib2;
+            if (extra != nullptr) {
+                static_cast<int*>(extra)[0] = m_dib2Pair2[0];
+                static_cast<int*>(extra)[1] = m_dib2Pair2[1];
+            }
+        }
+        return 2;
     case 10420:
         As<int>(value) = m_mirror;
         return 2;
