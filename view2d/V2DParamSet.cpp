@@ -485,11 +485,16 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
 
 int CV2DParamSet::SetParam(std::uint64_t id, void* value, void* extra)
 {
-    v2dparamset::SetLock lock(*this);
     bool handled = false;
-    const int own = SetOwn(id, value, extra, handled);
-    if (handled)
-        return own;
+    int own = 0;
+    {
+        v2dparamset::SetLock lock(*this);
+        own = SetOwn(id, value, extra, handled);
+        if (handled)
+            return own;
+    }
+    // The image tells the set's observers of its change: not while the set's lock is held.
+    // Images are added and removed on this (the user-interface) thread only.
     const int delegated = Delegate(id, value, extra, true);
     return own == 2 && delegated != 2 ? own : delegated;
 }
