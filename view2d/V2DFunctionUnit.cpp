@@ -219,7 +219,7 @@ int CV2DFunctionUnit::ViewCommand(std::uint64_t id, void* value)
     case 5725:
         return m_view->SetDataLayout(in);
     case 5726:
-        m_view->RefreshCineControl();
+        m_view->RefreshCine();
         return 2;
     default:
         return m_view->ActionSaveImage(1, 0);
@@ -230,8 +230,8 @@ int CV2DFunctionUnit::ApplyPosition(void* value, void* extra)
 {
     if (value == nullptr)
         return 0;
-    const RECT rect = *static_cast<const RECT*>(value);
-    m_view->SetPosition(rect, extra != nullptr ? *static_cast<int*>(extra) : 0);
+    RECT rect = *static_cast<const RECT*>(value);
+    m_view->SetPosition(&rect, extra != nullptr ? *static_cast<int*>(extra) : 0);
     if (rect.left != 0 || rect.top != 0 || rect.right != 0 || rect.bottom != 0)
         m_view->ReportPosition();
     return 2;
@@ -454,7 +454,7 @@ int CV2DFunctionUnit::HideFU()
             properties->Detach(m_view);
     m_syncFlag = 0;
     m_view->HideView();
-    m_view->PrepareCineControl(0, 0);
+    m_view->StopCineControl();
     m_view->SelectComponent(-1, 0);
     return 2;
 }
@@ -537,7 +537,7 @@ int CV2DFunctionUnit::LoadFUPS(CVPresentationStateAgent* agent)
 {
     if (agent == nullptr)
         return 0;
-    m_view->PrepareCineControl(0, 0);
+    m_view->StopCineControl();
     if (agent->GetNextTag() != v2dfunctionunit::kLayoutMark)
         return 0;
     const int rows = m_rows;
@@ -604,7 +604,7 @@ int CV2DFunctionUnit::LoadFUToDemoFolder(void* node)
     auto* parent = static_cast<IXMLDOMNodePtr*>(node);
     if (parent == nullptr || !*parent)
         return 0;
-    m_view->PrepareCineControl(0, 0);
+    m_view->StopCineControl();
     IXMLDOMNodePtr info = SelectSingleNode(*parent, L"_2DFUInfo");
     CString row;
     CString col;

@@ -9,33 +9,35 @@
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 
-CV2DView::CV2DView(int kind)
+CV2DView::CV2DView(int kind) : CVView(kind)
 {
-    m_stateName = L"2D";
+    SetStateName(L"2D");
 }
 
 CV2DView::~CV2DView() = default;
 
-void CV2DView::SetViewLayout(int rows, int cols, int flag)
+int CV2DView::ReDrawView(int index)
 {
-    m_rows = rows > 0 ? rows : 1;
-    m_cols = cols > 0 ? cols : 1;
-    if (CV2DParamSet* set = GetRelatedParamSet()) {
-        int page[2] = {m_rows, m_cols};
-        set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10000, -1), page, nullptr);
-    }
+    ++m_redraws;
+    return CVView::ReDrawView(index);
 }
 
-void CV2DView::GetViewLayout(int& rows, int& cols) const
+int CV2DView::SetViewLayout(int rows, int cols, int flag)
 {
-    rows = m_rows;
-    cols = m_cols;
+    rows = rows > 0 ? rows : 1;
+    cols = cols > 0 ? cols : 1;
+    const int answer = CVView::SetViewLayout(rows, cols, flag);
+    if (CV2DParamSet* set = GetRelatedParamSet()) {
+        int page[2] = {rows, cols};
+        set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10000, -1), page, nullptr);
+    }
+    return answer;
 }
 
 void CV2DView::ReportPosition()
 {
     if (CV2DParamSet* set = GetRelatedParamSet()) {
-        RECT rect = m_position;
+        RECT rect = GetBitmapRect();
         set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10115, -1), &rect, nullptr);
     }
 }
@@ -71,6 +73,7 @@ void CV2DView::GetCellPair(int& first, int& second) const
 
 void CV2DView::ResetView()
 {
+    Reset();
     m_selectedComponent = -1;
     m_firstVisible = 0;
 }

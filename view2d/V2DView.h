@@ -4,7 +4,6 @@
 // actions.
 #pragma once
 
-#include "api/framework/IVObserver.h"
 #include "api/render2d/VView.h"
 #include "base/Types.h"
 
@@ -14,19 +13,19 @@ class CVDataStudyInfo;
 class CWnd;
 class CV2DParamSet;
 
-class CV2DView : public CVView, public IVObserver {
+class CV2DView : public CVView {
 public:
     explicit CV2DView(int kind);
     ~CV2DView() override;
 
-    int Update(CVSubject* subject, std::uint64_t packedId) override { return 0; }
-    void ReDrawView(int pane) override { ++m_redraws; }
+    using CVView::SetPosition;
 
-    // The cell layout; flag 1 also resets the cells to the new layout.
-    void SetViewLayout(int rows, int cols, int flag);
-    void GetViewLayout(int& rows, int& cols) const;
-    void SetPosition(const RECT& rect, int flag) { m_position = rect; }
-    RECT GetPosition() const { return m_position; }
+    int ReDrawView(int index) override;
+    // The cell layout, which the parameter set takes as its page.
+    int SetViewLayout(int rows, int cols, int flag) override;
+    int ProcessCommand(UINT id) override { return 0; }
+    int ProcessCommandUI(CCmdUI* cmdUI) override { return 0; }
+    int BuildContextMenu() override { return 0; }
     // Tells the related parameter the view's rectangle (parameter 10115).
     void ReportPosition();
     // The stored layout pair (rows and cols the unit last gave).
@@ -42,13 +41,13 @@ public:
     void SetFirstVisibleIndex(int index) { m_firstVisible = index; }
     int GetAlternateFlag() const { return m_alternate; }
     void SetAlternateFlag(int flag) { m_alternate = flag; }
-    int GetToolAttribute() const { return m_toolAttribute; }
-    void ChangeCursor(UINT group, UINT state) { m_toolAttribute = static_cast<int>(state); }
+    // The cursor of a tool belongs to the view's tools, which are not here yet.
+    void ChangeCursor(UINT group, UINT state) {}
 
     void ResetView();
-    void HideView() {}
-    void PrepareCineControl(int first, int second) {}
-    void RefreshCineControl() {}
+    void HideView() { Hide(); }
+    void StopCineControl() { PrepareCineControl(0, 0); }
+    void RefreshCine() { RefreshCineControl(1); }
     // Operations that need the study list, the teaching file or the data layout of the pane,
     // which this view does not reach yet: each answers 0.
     int RequestCurrentImages() { return 0; }
@@ -150,9 +149,6 @@ private:
     int SetPresentationSource(int value);
     int RunCommand(int command);
 
-    int m_rows = 1;
-    int m_cols = 1;
-    RECT m_position = {0, 0, 0, 0};
     int m_dragRows = 1;
     int m_dragCols = 1;
     int m_selectedComponent = -1;
@@ -163,6 +159,5 @@ private:
     int m_syncValue = 0;
     int m_firstVisible = 0;
     int m_alternate = 0;
-    int m_toolAttribute = 0;
     int m_redraws = 0;
 };

@@ -70,7 +70,7 @@ int CV2DView::CurrentImage(CV2DParamSet* set)
 int CV2DView::MoveBy(CV2DParamSet* set, int distance)
 {
     set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10002, -1), &distance, nullptr);
-    RefreshCineControl();
+    RefreshCine();
     return 2;
 }
 
@@ -250,7 +250,8 @@ int CV2DView::ActionToggleSingleCell(UINT count, int value)
     if (tool == nullptr)
         return 0;
     int pair[2] = {1, 1};
-    if (m_rows * m_cols <= 1) {
+    const CSize layout = GetViewLayout();
+    if (layout.cx * layout.cy <= 1) {
         pair[0] = m_dragRows;
         pair[1] = m_dragCols;
     }
@@ -278,12 +279,11 @@ int CV2DView::ActionTogglePointer(UINT count, int value)
 {
     if (GetRelatedParamSet() == nullptr)
         return 0;
-    if (m_toolAttribute == 10139) {
+    if (GetToolAttribute() == 10139) {
         SelectTool(10100, 10101, 0);
         ChangeCursor(10100, 10101);
     } else {
         SelectTool(10100, 10139, 0);
-        m_toolAttribute = 10139;
     }
     return 2;
 }
@@ -340,13 +340,13 @@ int CV2DView::ActionInvert(UINT count, int value)
 int CV2DView::ActionPrevRow(UINT count, int value)
 {
     CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? MoveBy(set, -m_cols) : 0;
+    return set != nullptr ? MoveBy(set, -GetViewLayout().cy) : 0;
 }
 
 int CV2DView::ActionNextRow(UINT count, int value)
 {
     CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? MoveBy(set, m_cols) : 0;
+    return set != nullptr ? MoveBy(set, GetViewLayout().cy) : 0;
 }
 
 int CV2DView::ActionPrevImage(UINT count, int value)

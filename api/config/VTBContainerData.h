@@ -3,10 +3,13 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
+#include "base/CString.h"
 #include "base/Module.h"
 
 class CORBANT_EXPORT CVTBContainerData {
 public:
     virtual ~CVTBContainerData() = default;
     virtual void SelectRadioBtn(HINSTANCE module, unsigned int commandId) = 0;
+    // The capture function dedicated to the container; empty when there is none.
+    virtual CString GetDedicatedFunction() { return CString(); }
 };

@@ -10,7 +10,10 @@ namespace {
 const std::map<unsigned int, const wchar_t*>& Table()
 {
     static const std::map<unsigned int, const wchar_t*> table = {
+        {3, L"The images could not be loaded."},
+        {4, L"No image to display."},
         {11, L"The key image document could not be stored on the server."},
+        {117, L"No series matches this pane."},
     };
     return table;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 class CVView;
+class CVWnd;
+class IVRelationEntity;
 class CWnd;
 class IVParameter;
 class IVData;
@@ -64,4 +66,11 @@ public:
         (void)index;
         return nullptr;
     }
+    // The entity's relation as views, view windows and their parameter sets and data see it;
+    // null (0) when the entity has no relation or the index is out of range.
+    virtual int GetRelatedWndCount(IVRelationEntity* entity) { (void)entity; return 0; }
+    virtual CVWnd* GetRelatedWnd(IVRelationEntity* entity, int index) { (void)entity; (void)index; return nullptr; }
+    virtual CVView* GetRelatedView(IVRelationEntity* entity, int index) { (void)entity; (void)index; return nullptr; }
+    virtual IVParameter* GetRelatedParameter(IVRelationEntity* entity, int index) { (void)entity; (void)index; return nullptr; }
+    virtual IVData* GetRelatedDataUnit(IVRelationEntity* entity, int index) { (void)entity; (void)index; return nullptr; }
 };

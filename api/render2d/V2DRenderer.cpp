@@ -4,12 +4,18 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VStateVariablesManager.h"
 #include "api/framework/VSubject.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/IVLayoutManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/IXLogManager.h"
+#include "api/host/IXMonitorManager.h"
+#include "base/Library.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VImageFilter.h"
 #include "api/render2d/VView.h"
+#include "base/TickCount.h"
 #include "imaging/Resize.h"
 #include "ui/UiThread.h"
 
@@ -20,6 +26,44 @@
 namespace v2drenderer {
 
 constexpr int kParameterSubject = 12;
+constexpr int kStateSubject = 13;
+constexpr unsigned int kCommandState = 2;
+constexpr unsigned int kFrameRate = 32067;
+
+// State ids of the segmentation tools that a segmenting view takes itself.
+bool IsSegmentationState(unsigned int id)
+{
+    static constexpr unsigned int kSingles[] = {30103, 30111, 30112, 30120, 30125, 30147, 30148, 30190, 30191};
+    static constexpr unsigned int kRanges[][2] = {{10912, 10914}, {30114, 30117}, {30128, 30130},
+                                                  {30132, 30134}, {30141, 30144}, {30151, 30154}};
+    for (unsigned int single : kSingles)
+        if (id == single)
+            return true;
+    for (const auto& range : kRanges)
+        if (id >= range[0] && id <= range[1])
+            return true;
+    return false;
+}
+
+// The cine frame rate: between two frames of a playing cine, reported at once and then at
+// most once a second; both clocks clear while no cine plays.
+template <typename Clock>
+void SaveFPSParam(IVLayoutManager* layout, CVView* view, IVParameter* viewParam, Clock& clock, int index)
+{
+    if (layout == nullptr || view == nullptr || layout->IsCinePlaying(view) == 0) {
+        clock.lastFrame = 0;
+        clock.lastReport = 0;
+        return;
+    }
+    const unsigned long now = GetTickCount();
+    if (clock.lastFrame != 0 && (clock.lastReport == 0 || now - clock.lastReport > 999)) {
+        float rate = CV2DRenderer::TimeToFSP(now - clock.lastFrame);
+        if (viewParam != nullptr)
+            viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, kFrameRate, index), &rate, nullptr);
+        clock.lastReport = now;
+    }
+    clock.lastFrame = now;
+}
 
 IVRelationManager* Relations()
 {
@@ -82,7 +126,16 @@ std::vector<unsigned char> Rotate(const std::vector<unsigned char>& src, int w, 
 
 } // namespace v2drenderer
 
-CV2DRenderer::CV2DRenderer(unsigned int engineId, int threads) : CVSequenceRenderer(engineId, threads) {}
+CV2DRenderer::CV2DRenderer(unsigned int engineId, int threads) : CVSequenceRenderer(engineId, threads)
+{
+    // The monitor manager holds the calibration library of calibrated monitors.
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    HMODULE library = monitors != nullptr ? monitors->GetTotokuLib() : nullptr;
+    if (library != nullptr)
+        m_converter = reinterpret_cast<PFN_MISDELITOBMP>(::GetProcAddress(library, "MISDEliToBmp"));
+    if (m_converter != nullptr)
+        m_calibrationMode = 3;
+}
 
 CV2DRenderer::~CV2DRenderer()
 {
@@ -161,6 +214,8 @@ int CV2DRenderer::Update(CVSubject* subject, std::uint64_t packedId)
     IVParameter* viewParam = ViewParam();
     if (subject == nullptr || viewParam == nullptr || View() == nullptr)
         return 0;
+    if (subject->GetSubjectType() == v2drenderer::kStateSubject)
+        return ApplyStateCommand(subject, packedId);
     if (subject->GetSubjectType() != v2drenderer::kParameterSubject)
         return 0;
     const unsigned int id = CVParamIDGen::FetchID(packedId);
@@ -194,9 +249,70 @@ int CV2DRenderer::Update(CVSubject* subject, std::uint64_t packedId)
     case 10430:
         CleanUp();
         return 2;
+    case 10601: case 10605: case 10606:
+        return CreateMagicGlassImg(index, pane);
     default:
         return 0;
     }
+}
+
+int CV2DRenderer::ApplyStateCommand(CVSubject* subject, std::uint64_t packedId)
+{
+    IVParameter* viewParam = ViewParam();
+    CVView* view = View();
+    const unsigned int id = CVParamIDGen::FetchID(packedId);
+    if (id != v2drenderer::kCommandState) {
+        if (m_segmentation != 0 && v2drenderer::IsSegmentationState(id)) {
+            view->Update(subject, packedId);
+            return 2;
+        }
+        return 0;
+    }
+    auto* states = GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager);
+    unsigned int command = 0;
+    if (states == nullptr || states->GetParam(v2drenderer::kCommandState, &command, nullptr) != 2)
+        return 0;
+    if (m_activeMonitor == 0 && command != 10121 && command != 10150)
+        return 0;
+    const unsigned int carrier = view->GetSyncAllFlag() != 0 ? 10008 : 10004;
+    auto set = [viewParam, carrier](unsigned int target, void* value) {
+        viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, carrier, -1), value, &target);
+    };
+    auto direct = [viewParam](unsigned int target, void* value) {
+        viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, target, -1), value, nullptr);
+    };
+    int one = 1;
+    int zero = 0;
+    double unit = 1.0;
+    switch (command) {
+    case 10106: set(10420, &one); break;
+    case 10107: set(10420, &zero); break;
+    case 10108: case 10109: case 10110: {
+        int angle = 90 * static_cast<int>(command - 10107);
+        set(10421, &angle);
+        break;
+    }
+    case 10112: set(10422, nullptr); break;
+    case 10121: viewParam->Reset(2); break;
+    case 10123: case 10124: case 10150:
+        direct(10006, &one);
+        direct(10007, nullptr);
+        direct(10118, nullptr);
+        view->ReDrawView(-1);
+        break;
+    case 10125: set(10460, nullptr); break;
+    case 10126: set(31026, &one); break;
+    case 10131: case 10132: {
+        int type = command == 10131 ? 5 : 1;
+        set(31025, &type);
+        set(31026, &one);
+        break;
+    }
+    case 10151: set(10119, &unit); break;
+    case 10152: set(10106, &unit); break;
+    default: return 0;
+    }
+    return 2;
 }
 
 int CV2DRenderer::Render()
@@ -207,6 +323,8 @@ int CV2DRenderer::Render()
         return 1;
     if (m_presentationShape == 2)
         RenderColorData();
+    else if (m_calibrated)
+        MapCalibrated();
     else
         CVMultiThreadedRenderer::Render();
     // A pass stopped between bands leaves a partial picture: the view does not get it.
@@ -313,7 +431,8 @@ bool CV2DRenderer::PrepareRender()
         m_segmentation = 0;
     m_bottomUpBGR = 0;
     ImageParam(10490, &m_bottomUpBGR);
-    m_outputBytes = (m_segmentation != 0 || m_bytesPerPixel == 3) ? 3 : 1;
+    m_calibrated = m_calibrationMode == 3 && m_bytesPerPixel == 2 && m_segmentation == 0 && m_presentationShape != 2;
+    m_outputBytes = (m_segmentation != 0 || m_bytesPerPixel == 3 || m_calibrated) ? 3 : 1;
     m_overlayKind = 0;
     ImageParam(31070, &m_overlayKind);
     if (m_overlayKind == 2 || m_overlayKind == 3) {
@@ -344,7 +463,18 @@ bool CV2DRenderer::PrepareRender()
             return false;
         }
     }
-    m_output.assign(static_cast<size_t>(m_rawWidthPx) * m_rawHeightPx * mappedBytes, 0);
+    if (m_calibrated) {
+        m_calibratedWidth = static_cast<int>((m_display.right - m_display.left) * m_zoom + 0.5) / 4 * 4;
+        m_calibratedHeight = static_cast<int>((m_display.bottom - m_display.top) * m_zoom * m_aspect[1] + 0.5);
+        if (m_calibratedWidth <= 0 || m_calibratedHeight <= 0) {
+            ZeltoTraceEx(L"Safe Exception : Can't alllocate memory for 2D Renderer image. D - m_pImageBuffer NULL\n");
+            ReleaseRaw(5);
+            return false;
+        }
+        m_output.assign(static_cast<size_t>(m_calibratedWidth) * m_calibratedHeight * 3, 0);
+    } else {
+        m_output.assign(static_cast<size_t>(m_rawWidthPx) * m_rawHeightPx * mappedBytes, 0);
+    }
     PrepareStages();
     return true;
 }
@@ -532,6 +662,41 @@ void CV2DRenderer::MapSegmentedRows(int first, int end, const unsigned char* mas
     }
 }
 
+std::vector<unsigned char> CV2DRenderer::ScaleMaskRegion(const std::vector<unsigned char>& mask, int maskWidth,
+                                                          const RECT& region, int width, int height)
+{
+    std::vector<unsigned char> scaled;
+    const int columns = region.right - region.left;
+    const int rows = region.bottom - region.top;
+    if (mask.empty() || columns <= 0 || rows <= 0 || width <= 0 || height <= 0)
+        return scaled;
+    std::vector<unsigned char> part(static_cast<size_t>(columns) * rows);
+    for (int r = 0; r < rows; ++r)
+        std::memcpy(part.data() + static_cast<size_t>(rows - 1 - r) * columns,
+                    mask.data() + static_cast<size_t>(region.top + r) * maskWidth + region.left,
+                    static_cast<size_t>(columns));
+    scaled.assign(static_cast<size_t>(width) * height, 0);
+    if (!imaging::ResizeCubic8u(part.data(), columns, rows, columns, scaled.data(), width, height, width, 1))
+        scaled.clear();
+    return scaled;
+}
+
+bool CV2DRenderer::MapCalibrated()
+{
+    if (m_converter == nullptr || m_raw == nullptr)
+        return false;
+    const RECT display = m_display;
+    if (m_converter(reinterpret_cast<const unsigned short*>(m_raw), m_output.data(), m_rawWidthPx, m_rawHeightPx,
+                    &display, m_calibratedWidth, m_calibratedHeight, m_windowTable, m_tableStart, m_tableSize) == 0)
+        return false;
+    const std::vector<unsigned char> shutter =
+        ScaleMaskRegion(m_shutterMask, m_rawWidthPx, m_display, m_calibratedWidth, m_calibratedHeight);
+    for (size_t i = 0; i < shutter.size(); ++i)
+        if (shutter[i] != 0)
+            std::memset(m_output.data() + 3 * i, m_shutterValue, 3);
+    return true;
+}
+
 void CV2DRenderer::RenderColorData()
 {
     const int last = m_tableSize - 1;
@@ -549,6 +714,32 @@ void CV2DRenderer::RenderColorData()
     }
 }
 
+void CV2DRenderer::TurnPicture(std::vector<unsigned char>& pixels, int& width, int& height, int channels, int flip,
+                               int rotation)
+{
+    if (flip != 0) {
+        for (int y = 0; y < height; ++y) {
+            unsigned char* line = pixels.data() + static_cast<size_t>(y) * width * channels;
+            for (int l = 0, r = width - 1; l < r; ++l, --r)
+                std::swap_ranges(line + l * channels, line + (l + 1) * channels, line + r * channels);
+        }
+    }
+    if (rotation != 90 && rotation != 180 && rotation != 270)
+        return;
+    // Bitmap rows run bottom-up, so a clockwise turn of the picture is a counter-clockwise
+    // turn of the buffer.
+    const int bufferAngle = rotation == 180 ? 180 : 360 - rotation;
+    int w = 0, h = 0;
+    auto turned = v2drenderer::Rotate(pixels, width, height, channels, bufferAngle, w, h);
+    const int newWidth = w / 4 * 4;
+    pixels.assign(static_cast<size_t>(newWidth) * h * channels, 0);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * newWidth * channels,
+                    turned.data() + static_cast<size_t>(y) * w * channels, static_cast<size_t>(newWidth) * channels);
+    width = newWidth;
+    height = h;
+}
+
 int CV2DRenderer::ArrangeRendering()
 {
     if (m_rawLocked) {
@@ -557,7 +748,7 @@ int CV2DRenderer::ArrangeRendering()
         ZeltoTraceEx(L"CV2DRenderer::ArrangeRendering] Unlock MV_IMAGE_POINTER_RELEASE ParamID[%d]\n", m_current.index);
     }
     const unsigned char* mapped = m_output.data();
-    if (m_overlayKind == 2) {
+    if (m_overlayKind == 2 && !m_calibrated) {
         if (RenderSuppPal())
             mapped = m_suppPal.data();
         else
@@ -570,43 +761,31 @@ int CV2DRenderer::ArrangeRendering()
     if (columns <= 0 || rows <= 0 || width <= 0 || height <= 0)
         return 0;
     const int channels = m_outputBytes;
-    // The mapped rows are bottom-up: the display rectangle's top row is output row
-    // (rows above) counted from the end.
-    const int rawRows = m_rawHeightPx / m_step;
-    const int bottomRow = rawRows - m_display.bottom;
-    const unsigned char* region = mapped +
-                                  (static_cast<size_t>(std::max(bottomRow, 0)) * m_rawWidthPx + m_display.left) * channels;
     std::vector<unsigned char> scaled(static_cast<size_t>(width) * height * channels);
-    // Super-sampling when the picture shrinks on both axes, unless sharpening asks for linear.
-    const bool shrink = static_cast<double>(width) / (columns + 1) < 1.0 && static_cast<double>(height) / (rows + 1) < 1.0;
-    const bool super = shrink && !(m_filterType == 5 && m_filterStrength != 0);
-    const bool scaledOk = super ? imaging::ResizeSuper8u(region, columns, rows, m_rawWidthPx * channels, scaled.data(),
-                                                         width, height, width * channels, channels)
-                                : imaging::ResizeLinear8u(region, columns, rows, m_rawWidthPx * channels, scaled.data(),
-                                                          width, height, width * channels, channels);
-    if (!scaledOk)
-        return 0;
-    if (m_flip != 0) {
-        for (int y = 0; y < height; ++y) {
-            unsigned char* line = scaled.data() + static_cast<size_t>(y) * width * channels;
-            for (int l = 0, r = width - 1; l < r; ++l, --r)
-                std::swap_ranges(line + l * channels, line + (l + 1) * channels, line + r * channels);
-        }
+    if (m_calibrated) {
+        // The converter scaled the picture already.
+        if (width != m_calibratedWidth || height != m_calibratedHeight || m_output.size() != scaled.size())
+            return 0;
+        scaled = m_output;
+    } else {
+        // The mapped rows are bottom-up: the display rectangle's top row is output row
+        // (rows above) counted from the end.
+        const int rawRows = m_rawHeightPx / m_step;
+        const int bottomRow = rawRows - m_display.bottom;
+        const unsigned char* region =
+            mapped + (static_cast<size_t>(std::max(bottomRow, 0)) * m_rawWidthPx + m_display.left) * channels;
+        // Super-sampling when the picture shrinks on both axes, unless sharpening asks for linear.
+        const bool shrink =
+            static_cast<double>(width) / (columns + 1) < 1.0 && static_cast<double>(height) / (rows + 1) < 1.0;
+        const bool super = shrink && !(m_filterType == 5 && m_filterStrength != 0);
+        const bool scaledOk = super ? imaging::ResizeSuper8u(region, columns, rows, m_rawWidthPx * channels,
+                                                             scaled.data(), width, height, width * channels, channels)
+                                    : imaging::ResizeLinear8u(region, columns, rows, m_rawWidthPx * channels,
+                                                              scaled.data(), width, height, width * channels, channels);
+        if (!scaledOk)
+            return 0;
     }
-    if (m_rotation == 90 || m_rotation == 180 || m_rotation == 270) {
-        // Bitmap rows run bottom-up, so a clockwise turn of the picture is a counter-clockwise
-        // turn of the buffer.
-        const int bufferAngle = m_rotation == 180 ? 180 : 360 - m_rotation;
-        int w = 0, h = 0;
-        auto turned = v2drenderer::Rotate(scaled, width, height, channels, bufferAngle, w, h);
-        const int newWidth = w / 4 * 4;
-        scaled.assign(static_cast<size_t>(newWidth) * h * channels, 0);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(scaled.data() + static_cast<size_t>(y) * newWidth * channels,
-                        turned.data() + static_cast<size_t>(y) * w * channels, static_cast<size_t>(newWidth) * channels);
-        width = newWidth;
-        height = h;
-    }
+    TurnPicture(scaled, width, height, channels, m_flip, m_rotation);
     if (width <= 0 || height <= 0)
         return 0;
     if (m_filterStrength != 0) {
@@ -643,21 +822,25 @@ int CV2DRenderer::ArrangeRendering()
     return SetDisplayInfo(std::move(dib), shownW, shownH);
 }
 
+std::unique_ptr<CVDib> CV2DRenderer::ApplyPseudoPalette(const CVDib& grey, const std::vector<unsigned char>& palette)
+{
+    const CSize size = grey.GetDimensions();
+    auto colour = std::make_unique<CVDib>(size, 24);
+    for (int y = 0; y < size.cy; ++y) {
+        const unsigned char* in = grey.GetBMPImage() + static_cast<size_t>(y) * grey.Bpl();
+        unsigned char* out = colour->GetBMPImage() + static_cast<size_t>(y) * colour->Bpl();
+        for (int x = 0; x < size.cx; ++x)
+            std::memcpy(out + 3 * x, palette.data() + 4 * in[x], 3);
+    }
+    return colour;
+}
+
 int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int height)
 {
     if (m_current.object == nullptr)
         return -1;
-    if (m_pseudo != 0 && dib->GetBitCount() == 8 && m_palette.size() == 1024) {
-        const CSize size = dib->GetDimensions();
-        auto colour = std::make_unique<CVDib>(size, 24);
-        for (int y = 0; y < size.cy; ++y) {
-            const unsigned char* in = dib->GetBMPImage() + static_cast<size_t>(y) * dib->Bpl();
-            unsigned char* out = colour->GetBMPImage() + static_cast<size_t>(y) * colour->Bpl();
-            for (int x = 0; x < size.cx; ++x)
-                std::memcpy(out + 3 * x, m_palette.data() + 4 * in[x], 3);
-        }
-        dib = std::move(colour);
-    }
+    if (m_pseudo != 0 && dib->GetBitCount() == 8 && m_palette.size() == 1024)
+        dib = ApplyPseudoPalette(*dib, m_palette);
     _DISPLAY_INFO info;
     info.width = width;
     info.height = height;
@@ -671,8 +854,9 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
     CVView* view = View();
     IVParameter* viewParam = ViewParam();
     std::shared_ptr<CVDib> shared(std::move(dib));
-    // The view and its parameter belong to the user-interface thread.
-    RunOnUiThread([view, viewParam, info, shared, pane, index]() mutable {
+    std::shared_ptr<FrameClock> clock = m_frameClock;
+    // The view, its parameter and the layout manager belong to the user-interface thread.
+    RunOnUiThread([view, viewParam, info, shared, pane, index, clock]() mutable {
         info.dib = shared.get();
         if (view != nullptr)
             view->SetDibInfo(pane, info);
@@ -687,6 +871,16 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
         if (viewParam != nullptr) {
             int one = 1;
             viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, 10017, index), &one, nullptr);
+        }
+        auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager);
+        v2drenderer::SaveFPSParam(layout, view, viewParam, *clock, index);
+        if (layout != nullptr && view != nullptr) {
+            auto* log = GetGlobalObject<IXLogManager>(corbant::kGlobalLogManager);
+            const wchar_t* entry = layout->IsFirstPane(view) != 0  ? L"First image view"
+                                   : layout->IsLastPane(view) != 0 ? L"Last image view"
+                                                                   : nullptr;
+            if (log != nullptr && entry != nullptr)
+                log->CheckPerformance(entry, FALSE, 1);
         }
     });
     return 2;

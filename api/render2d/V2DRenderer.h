@@ -9,13 +9,15 @@
 #include "ui/Rect.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class CVDib;
 class CVView;
 class IVParameter;
 
 // The decoded pixels of an image as the view parameter lends them (10441) until released
-// (10442).
+// (10442). The copy for the magic glass (10411) is made with new[] and freed by the renderer.
 struct _RAW_IMAGE_INFO {
     int bytesPerPixel = 0;
     void* pixels = nullptr;
@@ -29,6 +31,14 @@ struct _BYTE_MASK_INFO {
     int size = 0;
 };
 
+// The display-calibration converter of a calibrated monitor's library ("MISDEliToBmp"): maps
+// the display rectangle of 16-bit raw pixels (rawWidth x rawHeight) through the window table
+// (the entry of raw value v at table[v - tableStart], clamped to 0 .. tableSize - 1) and scales
+// it to outputWidth x outputHeight blue-green-red pixels, rows bottom-up. Non-zero when done.
+using PFN_MISDELITOBMP = int (*)(const unsigned short* raw, unsigned char* output, int rawWidth, int rawHeight,
+                                 const RECT* display, int outputWidth, int outputHeight, const unsigned char* table,
+                                 int tableStart, int tableSize);
+
 class CORBANT_EXPORT CV2DRenderer : public CVSequenceRenderer {
 public:
     // threads 0 takes the render-thread setting.
@@ -39,6 +49,9 @@ public:
     // Parameter changes become render entries holding a duplicate of the image parameter.
     int Update(CVSubject* subject, std::uint64_t packedId) override;
     void SetActiveVMFlag(int flag) { m_activeMonitor = flag; }
+    int GetActiveVMFlag() const { return m_activeMonitor; }
+    // 3 when the calibration converter was found at construction, else 0.
+    int GetCalibrationMode() const { return m_calibrationMode; }
     static float TimeToFSP(unsigned long milliseconds);
 
     // Queues a full render of the image at index for the pane with a duplicate of its
@@ -52,6 +65,15 @@ protected:
     int RenderOneSegment(int segment, int count) override;
 
 private:
+    // The ticks of the last frame the view received and of the last frame-rate report; read
+    // and written on the user-interface thread.
+    struct FrameClock {
+        unsigned long lastFrame = 0;
+        unsigned long lastReport = 0;
+    };
+
+    // A state-variable command (state 2 of the manager) for the view and its parameters.
+    int ApplyStateCommand(CVSubject* subject, std::uint64_t packedId);
     bool PrepareRender();
     void PrepareDisplay();
     void PrepareStages();
@@ -59,9 +81,24 @@ private:
     void MapPlainRows(int first, int end);
     void MapSegmentedRows(int first, int end, const unsigned char* mask);
     void RenderColorData();
+    // Calibration mode 3 with 16-bit data: the converter maps and scales the whole display
+    // rectangle; the shutter mask is scaled to the output and applied to all three bytes.
+    bool MapCalibrated();
+    // The region of a mask maskWidth wide, scaled (cubic) to width x height with its rows
+    // bottom-up like the output; empty for an empty mask or region.
+    static std::vector<unsigned char> ScaleMaskRegion(const std::vector<unsigned char>& mask, int maskWidth,
+                                                      const RECT& region, int width, int height);
     // Overlay kind 2: the grey output with the palette colours over it, 3 bytes a pixel.
     bool RenderSuppPal();
     int ArrangeRendering();
+    // Flips about the vertical axis, then turns by 90, 180 or 270 degrees; a turned width is
+    // rounded down to a multiple of 4.
+    static void TurnPicture(std::vector<unsigned char>& pixels, int& width, int& height, int channels, int flip,
+                            int rotation);
+    // Each grey value g becomes palette entry g (blue, green, red, reserved).
+    static std::unique_ptr<CVDib> ApplyPseudoPalette(const CVDib& grey, const std::vector<unsigned char>& palette);
+    // The magnified picture of the glass over the pane (view parameter 10602).
+    int CreateMagicGlassImg(int index, int pane);
     int SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int height);
     void FreeBuffers();
 
@@ -71,6 +108,11 @@ private:
     int ViewParamGet(unsigned int id, void* value, void* extra = nullptr);
     int ViewParamSet(unsigned int id, void* value, int index);
 
+    int m_calibrationMode = 0;
+    PFN_MISDELITOBMP m_converter = nullptr;
+    bool m_calibrated = false;
+    int m_calibratedWidth = 0;
+    int m_calibratedHeight = 0;
     int m_activeMonitor = 0;
     int m_step = 1;
     int m_bytesPerPixel = 0;
@@ -104,4 +146,5 @@ private:
     std::vector<unsigned char> m_output;
     int m_overlayKind = 0;
     std::vector<unsigned char> m_suppPal;
+    std::shared_ptr<FrameClock> m_frameClock = std::make_shared<FrameClock>();
 };

@@ -368,7 +368,10 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* bmi, UINT usage, void** bits, HA
     if (bits) *bits = nullptr;
     if (!bmi) return nullptr;
     const BITMAPINFOHEADER& h = bmi->bmiHeader;
-    if (h.biCompression != BI_RGB && !(h.biCompression == BI_BITFIELDS && h.biBitCount == 32))
+    // Bit fields are taken at 32 and 16 bits; a 16-bit section keeps its pixels as words that
+    // its owner reads through its own masks.
+    if (h.biCompression != BI_RGB &&
+        !(h.biCompression == BI_BITFIELDS && (h.biBitCount == 32 || h.biBitCount == 16)))
         return nullptr;
     const bool bottomUp = h.biHeight > 0;
     const int height = h.biHeight > 0 ? h.biHeight : -h.biHeight;

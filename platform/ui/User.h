@@ -130,6 +130,8 @@ BOOL GetClipCursor(RECT* rect);
 void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR extra);
 void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra);
 SHORT GetKeyState(int vk);
+// Bit 7 of each of the 256 bytes: the key is down. FALSE for a null buffer.
+BOOL GetKeyboardState(BYTE* keys);
 SHORT GetAsyncKeyState(int vk);
 UINT GetDoubleClickTime();
 HCURSOR LoadCursorW(HINSTANCE module, LPCWSTR name);

@@ -104,10 +104,8 @@ TEST_F(UnitTest, AnEmptyPropertyCommandKeepsTheLayoutAndStillSendsIt)
     EXPECT_EQ(unit.GetRows(), 2);
     EXPECT_EQ(unit.GetCols(), 2);
     EXPECT_EQ(unit.GetMonitorCounts().cx, 2);
-    int rows = 0;
-    int cols = 0;
-    unit.Get2DView()->GetViewLayout(rows, cols);
-    EXPECT_EQ(rows * cols, 4);
+    const CSize layout = unit.Get2DView()->GetViewLayout();
+    EXPECT_EQ(layout.cx * layout.cy, 4);
     int record[12] = {};
     unit.GetParamSet()->GetDisplayRecord(record);
     EXPECT_EQ(record[1], 400); // window width
@@ -132,9 +130,8 @@ TEST_F(UnitTest, SingleCellModeRestoresTheLayoutBeforeIt)
     unit.SetValue(5524, &on, &refreshOnly);
     EXPECT_EQ(unit.GetRows(), 2);
     EXPECT_EQ(unit.GetCols(), 3);
-    unit.Get2DView()->GetViewLayout(rows, cols);
-    EXPECT_EQ(rows, 2);
-    EXPECT_EQ(cols, 3);
+    EXPECT_EQ(unit.Get2DView()->GetViewLayout().cx, 2);
+    EXPECT_EQ(unit.Get2DView()->GetViewLayout().cy, 3);
 
     int single[2] = {1, 1};
     unit.SetValue(5501, single, nullptr);

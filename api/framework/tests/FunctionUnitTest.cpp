@@ -82,6 +82,9 @@ private:
 class View : public CVView {
 public:
     explicit View(const wchar_t* stateName) { m_stateName = stateName; }
+    int ProcessCommand(UINT) override { return 0; }
+    int ProcessCommandUI(CCmdUI*) override { return 0; }
+    int BuildContextMenu() override { return 0; }
 };
 
 // A plug-in's unit that owns what it adds.

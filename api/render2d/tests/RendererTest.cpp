@@ -139,12 +139,16 @@ public:
     std::vector<CVDib> dibs;
     std::vector<_DISPLAY_INFO> infos;
     std::vector<std::thread::id> threads;
-    void SetDibInfo(int, const _DISPLAY_INFO& info) override
+    int ProcessCommand(UINT) override { return 0; }
+    int ProcessCommandUI(CCmdUI*) override { return 0; }
+    int BuildContextMenu() override { return 0; }
+    int SetDibInfo(int, const _DISPLAY_INFO& info) override
     {
         std::lock_guard<std::mutex> guard(lock);
         dibs.push_back(info.dib != nullptr ? CVDib(*info.dib) : CVDib());
         infos.push_back(info);
         threads.push_back(std::this_thread::get_id());
+        return 2;
     }
     size_t Count()
     {

@@ -1,0 +1,11 @@
+// The host's screen-capture manager (global object 1006), as far as the view windows ask it.
+#pragma once
+
+#include "base/CString.h"
+
+class IXCaptureManager {
+public:
+    virtual ~IXCaptureManager() = default;
+    // Whether the manager takes captures of the named capture function.
+    virtual bool IsAcceptableFunction(const CString& name) = 0;
+};

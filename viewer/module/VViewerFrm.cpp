@@ -1,0 +1,440 @@
+#include "viewer/module/VViewerFrm.h"
+
+#include "Ylvane/RUvorevFrmTheme.h"
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/VSubject.h"
+#include "api/host/IVLayoutManager.h"
+#include "api/host/IXMonitorManager.h"
+#include "ui/PaintDC.h"
+#include "ui/User.h"
+#include "viewer/module/ViewerObject.h"
+#include "viewer/module/VWndCineControlSCR.h"
+#include "viewer/module/VWndEnhancedToolbar.h"
+#include "viewer/module/VWndMonitorToolBar.h"
+#include "viewer/module/VWndScroll.h"
+#include "viewer/thumbnail/VDlgFloatThumnail.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/toolbox/VDlgFloatToolbar.h"
+#include "viewer/toolbox/VToolboxContainer.h"
+#include "viewer/vmonitor/VPatientTabWnd.h"
+
+namespace viewer_frm {
+
+CVToolboxDataManager* Toolbox()
+{
+    return static_cast<CVToolboxDataManager*>(GetViewerObject(5006));
+}
+
+CVSubject* ChangeSubject()
+{
+    CVToolboxDataManager* toolbox = Toolbox();
+    return toolbox != nullptr ? toolbox->GetChangeSubject() : nullptr;
+}
+
+template <typename T>
+void DestroyAndDelete(T*& window)
+{
+    if (window != nullptr && window->GetSafeHwnd() != nullptr)
+        window->DestroyWindow();
+    delete window;
+    window = nullptr;
+}
+
+template <typename T>
+void Detach(T* observer)
+{
+    if (CVSubject* subject = ChangeSubject(); subject != nullptr && observer != nullptr)
+        subject->Detach(observer);
+}
+
+template <typename T>
+void Attach(T* observer)
+{
+    if (CVSubject* subject = ChangeSubject(); subject != nullptr && observer != nullptr)
+        subject->Attach(observer);
+}
+
+} // namespace viewer_frm
+
+BEGIN_MESSAGE_MAP(CVViewerFrm, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_NCCALCSIZE()
+    ON_WM_NCPAINT()
+    ON_WM_SETCURSOR()
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CVViewerFrm::CVViewerFrm(int frameIndex) : m_frameIndex(frameIndex) {}
+
+CVViewerFrm::~CVViewerFrm()
+{
+    if (GetSafeHwnd() != nullptr)
+        DestroyWindow();
+    delete m_theme;
+}
+
+void CVViewerFrm::SetTheme(int style)
+{
+    delete m_theme;
+    m_theme = new CRUvorevFrmTheme(style);
+}
+
+float CVViewerFrm::GetZoomRatio()
+{
+    auto* monitors = static_cast<IXMonitorManager*>(GetViewerObject(1002));
+    if (monitors == nullptr || GetSafeHwnd() == nullptr)
+        return 0.0f;
+    CRect window;
+    GetWindowRect(&window);
+    const CPoint centre((window.left + window.right) / 2, (window.top + window.bottom) / 2);
+    IXMonitor* monitor = monitors->GetMonitorAtPoint(centre.x, centre.y);
+    RECT area{};
+    if (monitor == nullptr || monitor->GetMonitorRect(&area) == nullptr || !::PtInRect(&area, centre))
+        return 0.0f;
+    return static_cast<float>(monitor->GetDpiRatio()) / 100.0f;
+}
+
+int CVViewerFrm::DefaultPosition() const
+{
+    CRect client;
+    if (GetSafeHwnd() != nullptr)
+        GetClientRect(&client);
+    return client.Height() >= client.Width() ? 1 : 0;
+}
+
+int CVViewerFrm::ResetToolboxLayout(CVToolboxDataManager* manager, int shownOnly)
+{
+    if (manager == nullptr)
+        return 1;
+    const int monitor = GetMonitorIndexOfWindow(this, shownOnly);
+    const int position = DefaultPosition();
+    manager->SetToolboxPos(position, monitor);
+    manager->SetToolboxType(1, monitor);
+    manager->SetToolboxVisible(5, monitor);
+    manager->SetTNPos(position, monitor);
+    manager->SetTNVisible(5, monitor);
+    return 1;
+}
+
+int CVViewerFrm::CopyToolboxSettings(CVToolboxDataManager* manager)
+{
+    CVToolboxDataManager* global = viewer_frm::Toolbox();
+    if (manager == nullptr || global == nullptr)
+        return 1;
+    const int all = GetMonitorIndexOfWindow(this, 0);
+    const int shown = GetMonitorIndexOfWindow(this, 1);
+    manager->SetToolboxPos(global->GetToolboxPos(all), shown);
+    manager->SetToolboxType(global->GetToolboxType(all), shown);
+    manager->SetToolboxVisible(global->GetToolboxVisible(all), shown);
+    manager->SetTNPos(global->GetTNPos(all), shown);
+    manager->SetTNVisible(global->GetTNVisible(all), shown);
+    return 1;
+}
+
+CVToolboxContainer* CVViewerFrm::AddToolboxContainer(int monitorIndex)
+{
+    auto* container = new CVToolboxContainer;
+    container->CreateStrip(this, 1005);
+    viewer_frm::Attach(container);
+    CVToolboxDataManager* toolbox = viewer_frm::Toolbox();
+    container->SetShowState(toolbox != nullptr ? toolbox->GetToolboxVisible(monitorIndex) : 5);
+    return container;
+}
+
+void CVViewerFrm::RemoveToolboxContainer(std::size_t index)
+{
+    CVToolboxContainer* container = m_toolboxes[index];
+    viewer_frm::Detach(container);
+    viewer_frm::DestroyAndDelete(container);
+    m_toolboxes.erase(m_toolboxes.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+int CVViewerFrm::OnCreate(LPCREATESTRUCT cs)
+{
+    (void)cs;
+    if (static_cast<int>(Default()) == -1)
+        return -1;
+    ResetToolboxLayout(viewer_frm::Toolbox(), 0);
+    m_monitorToolbar = new CVWndMonitorToolBar;
+    m_monitorToolbar->CreateStrip(this, 1004, WS_CHILD | WS_VISIBLE);
+    m_monitorToolbar->SetShowState(m_toolbarShowState);
+    const int monitor = GetMonitorIndexOfWindow(this, 0);
+    m_toolboxes.push_back(AddToolboxContainer(monitor));
+    m_floatToolbar = new CVDlgFloatToolbar;
+    m_floatToolbar->CreateFloating(this);
+    m_floatToolbar->MoveWindow(0, 0, 0, 0, FALSE);
+    m_floatToolbar->SetOwnerFrame(this);
+    CVToolboxDataManager* toolbox = viewer_frm::Toolbox();
+    m_thumbnail = new CVThumbnailContainer;
+    m_thumbnail->CreateStrip(this, 1006);
+    m_thumbnail->SetShowState(toolbox != nullptr ? toolbox->GetTNVisible(monitor) : 5);
+    m_thumbnail->SetOwnerFrame(this);
+    m_floatThumbnail = new CVDlgFloatThumnail(m_thumbnail);
+    m_floatThumbnail->CreateFloating(this);
+    m_floatThumbnail->MoveWindow(0, 0, 0, 0, FALSE);
+    m_floatThumbnail->SetOwnerFrame(this);
+    viewer_frm::Attach(m_thumbnail);
+    m_patientTab = new CVPatientTabWnd;
+    m_patientTab->CreateStrip(this, 1008);
+    viewer_frm::Attach(m_patientTab);
+    m_enhancedToolbar = new CVWndEnhancedToolbar;
+    m_enhancedToolbar->CreateStrip(this, 8000);
+    viewer_frm::Attach(m_enhancedToolbar);
+    m_scroll = new CVWndScroll;
+    m_scroll->CreateStrip(this, 8001, WS_CHILD | WS_VISIBLE | 2);
+    if (m_cine == nullptr) {
+        m_cine = new CVWndCineControlSCR(m_frameIndex, GetZoomRatio());
+        m_cine->CreateStrip(this, 0, WS_CHILD);
+        m_cine->ShowWindow(SW_SHOW);
+    }
+    return 0;
+}
+
+void CVViewerFrm::OnDestroy()
+{
+    Default();
+    delete m_theme;
+    m_theme = nullptr;
+    while (!m_toolboxes.empty())
+        RemoveToolboxContainer(m_toolboxes.size() - 1);
+    viewer_frm::Detach(m_patientTab);
+    viewer_frm::DestroyAndDelete(m_patientTab);
+    viewer_frm::Detach(m_thumbnail);
+    viewer_frm::DestroyAndDelete(m_thumbnail);
+    viewer_frm::DestroyAndDelete(m_monitorToolbar);
+    viewer_frm::DestroyAndDelete(m_floatToolbar);
+    viewer_frm::DestroyAndDelete(m_floatThumbnail);
+    viewer_frm::Detach(m_enhancedToolbar);
+    viewer_frm::DestroyAndDelete(m_enhancedToolbar);
+    viewer_frm::DestroyAndDelete(m_scroll);
+    viewer_frm::DestroyAndDelete(m_cine);
+}
+
+void CVViewerFrm::OnNcCalcSize(BOOL calcValid, NCCALCSIZE_PARAMS* params)
+{
+    (void)calcValid;
+    if (m_theme != nullptr && params != nullptr) {
+        RECT& r = params->rgrc[0];
+        r.left += m_theme->GetBorder(BORDER_LEFT);
+        r.top += m_theme->GetBorder(BORDER_TOP);
+        r.right -= m_theme->GetBorder(BORDER_RIGHT);
+        r.bottom -= m_theme->GetBorder(BORDER_BOTTOM);
+    }
+    Default();
+}
+
+void CVViewerFrm::OnNcPaint()
+{
+    if (m_theme != nullptr)
+        m_theme->DrawFrame(this);
+    else
+        Default();
+}
+
+BOOL CVViewerFrm::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
+{
+    (void)window;
+    (void)hitTest;
+    (void)message;
+    return TRUE;
+}
+
+BOOL CVViewerFrm::OnEraseBkgnd(CDC* dc)
+{
+    (void)dc;
+    return TRUE;
+}
+
+void CVViewerFrm::OnPaint()
+{
+    ValidateRect(nullptr);
+}
+
+void CVViewerFrm::OnSize(UINT type, int cx, int cy)
+{
+    (void)type;
+    Default();
+    RecalcLayoutEx(cx, cy, kFullRepaint, 0, 1);
+}
+
+void CVViewerFrm::GetMonitorArea(CRect* rect)
+{
+    if (rect == nullptr)
+        return;
+    GetClientRect(rect);
+    const float ratio = GetZoomRatio();
+    CVToolboxContainer* first = m_toolboxes.empty() ? nullptr : m_toolboxes[0];
+    const bool side = first != nullptr && (first->GetPosition() == 0 || first->GetPosition() == 2);
+    auto tab = [&] {
+        if (m_patientTab != nullptr && m_patientTab->IsInUse())
+            m_patientTab->CutStrip(*rect, ratio);
+    };
+    auto toolbox = [&] {
+        if (first != nullptr && first->GetShowState() == 5)
+            first->CutStrip(*rect, ratio);
+    };
+    if (side) {
+        toolbox();
+        tab();
+    } else {
+        tab();
+        toolbox();
+    }
+    if (m_thumbnail != nullptr && m_thumbnail->GetShowState() == 5)
+        m_thumbnail->CutStrip(*rect, ratio);
+    if (m_toolbarShowState == 5)
+        rect->top += static_cast<int>(ratio * CVWndMonitorToolBar::kDesignHeight);
+}
+
+int CVViewerFrm::RefreshToolboxes()
+{
+    for (CVToolboxContainer* container : m_toolboxes)
+        container->RefreshButtons();
+    return 1;
+}
+
+void CVViewerFrm::SetToolbarMode(int showState)
+{
+    if (m_monitorToolbar == nullptr || showState == m_toolbarShowState)
+        return;
+    m_monitorToolbar->SetShowState(showState);
+    m_toolbarShowState = showState;
+    if (m_toolboxes.size() > 1)
+        for (CVToolboxContainer* container : m_toolboxes)
+            container->UpdateState(112, 0, showState == 5 ? 1 : 0);
+    RecalcLayout(4, 0, 0);
+}
+
+void CVViewerFrm::ToggleBar(int bar)
+{
+    CVStripWnd* window = nullptr;
+    if (bar == 0 && !m_toolboxes.empty())
+        window = m_toolboxes[0];
+    else if (bar == 1)
+        window = m_thumbnail;
+    if (window != nullptr && window->GetSafeHwnd() != nullptr) {
+        const bool visible = window->IsWindowVisible() != FALSE;
+        const int state = window->GetShowState();
+        if ((visible && state == 5) || (!visible && state == 0)) {
+            auto* layout = static_cast<IVLayoutManager*>(GetViewerObject(5001));
+            CVToolboxDataManager* toolbox = viewer_frm::Toolbox();
+            if ((layout == nullptr || layout->GetMode() == 0) && toolbox != nullptr) {
+                const int monitor = GetMonitorIndexOfWindow(this, 0);
+                const int opposite = state == 5 ? 0 : 5;
+                if (bar == 0)
+                    toolbox->SetToolboxVisible(opposite, monitor);
+                else
+                    toolbox->SetTNVisible(opposite, monitor);
+            }
+            if (bar == 0) {
+                if (m_toolboxes[0]->GetPosition() == -1)
+                    m_toolboxes[0]->SetPosition(DefaultPosition());
+                if (m_toolboxes[0]->GetType() == -1)
+                    m_toolboxes[0]->SetType(1);
+            }
+        }
+    }
+    RecalcLayout(kFullRepaint, 0, 1);
+}
+
+void CVViewerFrm::SetToolboxCount(int count)
+{
+    m_toolboxCount = count;
+    if (count == 0)
+        return;
+    if (count < 2) {
+        while (m_toolboxes.size() > 1)
+            RemoveToolboxContainer(m_toolboxes.size() - 1);
+    } else {
+        const int monitor = GetMonitorIndexOfWindow(this, 0);
+        while (static_cast<int>(m_toolboxes.size()) < count) {
+            CVToolboxContainer* added = AddToolboxContainer(monitor);
+            if (!m_toolboxes.empty()) {
+                CVToolboxContainer* first = m_toolboxes[0];
+                if (first->GetPosition() == 0 || first->GetPosition() == 2)
+                    first->SetPosition(1);
+                if (m_thumbnail != nullptr && (m_thumbnail->GetPosition() == 0 || m_thumbnail->GetPosition() == 2))
+                    m_thumbnail->SetPosition(1);
+                added->SetPosition(first->GetPosition());
+            }
+            m_toolboxes.push_back(added);
+        }
+        while (static_cast<int>(m_toolboxes.size()) > count)
+            RemoveToolboxContainer(m_toolboxes.size() - 1);
+        if (m_thumbnail != nullptr) {
+            CRect client;
+            GetClientRect(&client);
+            m_thumbnail->MoveTo(m_thumbnail->CalcRect(client, GetZoomRatio()), FALSE);
+        }
+    }
+    if (m_thumbnail != nullptr)
+        m_thumbnail->SetThumbnailCount(count * 10);
+    if (m_floatToolbar != nullptr)
+        m_floatToolbar->Close();
+}
+
+CVToolboxContainer* CVViewerFrm::GetToolboxContainer(int index)
+{
+    return index >= 0 && index < static_cast<int>(m_toolboxes.size()) ? m_toolboxes[static_cast<std::size_t>(index)]
+                                                                        : nullptr;
+}
+
+void CVViewerFrm::ShowPatientTab(int show)
+{
+    if (m_patientTab == nullptr)
+        return;
+    m_patientTab->ShowWindow(show);
+    if (show != 0)
+        m_patientTab->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+CString CVViewerFrm::GetOriginalStudyKey(const CString& patient, const CString& study)
+{
+    return m_patientTab != nullptr ? m_patientTab->GetOriginalStudyKey(patient, study) : CString();
+}
+
+int CVViewerFrm::StopCine()
+{
+    return m_cine != nullptr ? m_cine->StopCine() : 0;
+}
+
+int CVViewerFrm::ToggleCine()
+{
+    return m_cine != nullptr ? m_cine->ToggleCine() : 0;
+}
+
+int CVViewerFrm::SetCineDirection(int direction)
+{
+    return m_cine != nullptr ? m_cine->SetCineDirection(direction) : 0;
+}
+
+int CVViewerFrm::SetCineMode(int mode)
+{
+    return m_cine != nullptr ? m_cine->SetCineMode(mode) : 0;
+}
+
+bool CVViewerFrm::IsCinePlaying()
+{
+    return m_cine != nullptr && m_cine->IsCinePlaying();
+}
+
+void CVViewerFrm::RefreshMonitorToolbar()
+{
+    if (m_monitorToolbar != nullptr)
+        m_monitorToolbar->Refresh();
+}
+
+void CVViewerFrm::UncheckMonitorToolbarSync()
+{
+    if (m_monitorToolbar != nullptr)
+        m_monitorToolbar->UncheckSync();
+}
+
+void CVViewerFrm::UpdateMonitorToolbarSync(int checked)
+{
+    if (m_monitorToolbar != nullptr)
+        m_monitorToolbar->UpdateSync(checked);
+}

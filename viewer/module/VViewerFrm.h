@@ -1,0 +1,112 @@
+// The window the viewer puts on each monitor (or merged group of monitors): it owns the bars
+// of the reading environment, cuts their strips out of its client area and leaves the rest,
+// the monitor area, to the layout manager.
+#pragma once
+
+#include "base/CString.h"
+#include "ui/Wnd.h"
+#include "viewer/module/HalvexExport.h"
+
+#include <vector>
+
+class CRUvorevFrmTheme;
+class CVDlgFloatThumnail;
+class CVDlgFloatToolbar;
+class CVPatientTabWnd;
+class CVThumbnailContainer;
+class CVToolboxContainer;
+class CVToolboxDataManager;
+class CVWndCineControlSCR;
+class CVWndEnhancedToolbar;
+class CVWndMonitorToolBar;
+class CVWndScroll;
+
+class HALVEX_EXPORT CVViewerFrm : public CWnd {
+public:
+    static constexpr int kFullRepaint = 65535;
+
+    explicit CVViewerFrm(int frameIndex);
+    ~CVViewerFrm() override;
+    CVViewerFrm(const CVViewerFrm&) = delete;
+    CVViewerFrm& operator=(const CVViewerFrm&) = delete;
+
+    void SetTheme(int style);
+    int ResetToolboxLayout(CVToolboxDataManager* manager, int shownOnly);
+    int CopyToolboxSettings(CVToolboxDataManager* manager);
+    // The layout pass; the repaint mask selects 1 the toolbox, 2 the thumbnail bar, 4 the
+    // monitor area; value goes to the layout manager.
+    int RecalcLayout(int repaintMask, int informTheme, int value);
+    // The same after a size change to width x height.
+    int RecalcLayoutEx(int width, int height, int repaintMask, int informTheme, int value);
+    // The monitor area a layout pass would leave, moving nothing.
+    void GetMonitorArea(CRect* rect);
+    int RefreshToolboxes();
+    // 5 shows, 0 hides the monitor toolbar.
+    void SetToolbarMode(int showState);
+    // 0 the toolbox, 1 the thumbnail bar; any other value only lays the frame out again.
+    void ToggleBar(int bar);
+    void SetToolboxCount(int count);
+    CVToolboxContainer* GetToolboxContainer(int index);
+    void ShowPatientTab(int show);
+    CString GetOriginalStudyKey(const CString& patient, const CString& study);
+    int StopCine();
+    int ToggleCine();
+    int SetCineDirection(int direction);
+    int SetCineMode(int mode);
+    bool IsCinePlaying();
+    void RefreshMonitorToolbar();
+    void UncheckMonitorToolbarSync();
+    void UpdateMonitorToolbarSync(int checked);
+
+    // The zoom of the monitor that holds the frame's centre, divided by 100 (0 on no monitor).
+    float GetZoomRatio();
+    int GetFrameIndex() const { return m_frameIndex; }
+    CRect GetLastMonitorArea() const { return m_monitorArea; }
+    int GetToolbarShowState() const { return m_toolbarShowState; }
+    void SetScrollBarFlag(int flag) { m_scrollBarFlag = flag; }
+    int GetToolboxCount() const { return static_cast<int>(m_toolboxes.size()); }
+    CVWndMonitorToolBar* GetMonitorToolBar() const { return m_monitorToolbar; }
+    CVThumbnailContainer* GetThumbnailContainer() const { return m_thumbnail; }
+    CVPatientTabWnd* GetPatientTabWnd() const { return m_patientTab; }
+    CVWndEnhancedToolbar* GetEnhancedToolbar() const { return m_enhancedToolbar; }
+    CVWndScroll* GetScrollBar() const { return m_scroll; }
+    CVWndCineControlSCR* GetCineBar() const { return m_cine; }
+    CVDlgFloatToolbar* GetFloatToolbar() const { return m_floatToolbar; }
+    CRUvorevFrmTheme* GetTheme() const { return m_theme; }
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnDestroy();
+    afx_msg void OnNcCalcSize(BOOL calcValid, NCCALCSIZE_PARAMS* params);
+    afx_msg void OnNcPaint();
+    afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    afx_msg void OnPaint();
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int Layout(CRect work, bool sizeChanged, int repaintMask, int informTheme, int value);
+    CVToolboxContainer* AddToolboxContainer(int monitorIndex);
+    void RemoveToolboxContainer(std::size_t index);
+    int DefaultPosition() const;
+
+    CRUvorevFrmTheme* m_theme = nullptr;
+    POINT m_lastRightButton{0, 0};
+    CVWndMonitorToolBar* m_monitorToolbar = nullptr;
+    std::vector<CVToolboxContainer*> m_toolboxes;
+    CVThumbnailContainer* m_thumbnail = nullptr;
+    CVPatientTabWnd* m_patientTab = nullptr;
+    CRect m_monitorArea;
+    int m_controlKey = 0;
+    int m_toolbarShowState = 0;
+    int m_fullScreen = 0;
+    CVDlgFloatToolbar* m_floatToolbar = nullptr;
+    CVDlgFloatThumnail* m_floatThumbnail = nullptr;
+    CVWndEnhancedToolbar* m_enhancedToolbar = nullptr;
+    int m_scrollBarFlag = 0;
+    CVWndScroll* m_scroll = nullptr;
+    int m_toolboxCount = 1;
+    int m_frameIndex;
+    CVWndCineControlSCR* m_cine = nullptr;
+};

@@ -1,0 +1,1 @@
+#include "viewer/module/VWndScroll.h"

@@ -1,0 +1,143 @@
+// The viewer-object lookup: slots, the ids it hands to the host, and the time before the host
+// function is stored.
+#include "viewer/module/ViewerObject.h"
+
+#include "ui/Bitmap.h"
+#include "ui/Brush.h"
+#include "ui/Gdi.h"
+#include "ui/User.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<UINT> g_asked;
+int g_monitorManager = 0;
+
+void* Host(UINT id)
+{
+    g_asked.push_back(id);
+    return id == 1002 ? &g_monitorManager : nullptr;
+}
+
+struct HostGuard {
+    explicit HostGuard(PFN_VIEWER_HOST_FUNCTION f)
+    {
+        g_asked.clear();
+        halvex::SetGlobalFunctionPtr(f);
+    }
+    ~HostGuard() { halvex::SetGlobalFunctionPtr(nullptr); }
+};
+
+TEST(ViewerObject, BeforeTheHostFunctionEveryHostIdIsNull)
+{
+    HostGuard guard(nullptr);
+    for (UINT id : {0u, 102u, 1002u, 5000u, 5009u, 5010u, 5015u, 5031u, 0xFFFFFFFFu})
+        EXPECT_EQ(GetViewerObject(id), nullptr) << id;
+    EXPECT_EQ(GetViewerObject(5001), nullptr); // an empty slot
+}
+
+TEST(ViewerObject, SlotsAnswerTheirObjectsAndOtherIdsGoToTheHost)
+{
+    HostGuard guard(&Host);
+    int layout = 0;
+    int tic = 0;
+    int registered = 0;
+    ASSERT_EQ(halvex::SetViewerObjectSlot(5001, &layout), 1);
+    ASSERT_EQ(halvex::SetViewerObjectSlot(5030, &tic), 1);
+    EXPECT_EQ(GetViewerObject(5001), &layout);
+    EXPECT_EQ(GetViewerObject(5030), &tic);
+    EXPECT_EQ(GetViewerObject(5029), nullptr);
+    halvex::SetViewerObjectSlot(5029, &registered);
+    EXPECT_EQ(GetViewerObject(5029), &registered);
+    EXPECT_TRUE(g_asked.empty());
+
+    // 5026 never holds anything; the host's own ids have no slot.
+    for (UINT id : {5026u, 5009u, 5010u, 5015u, 5000u, 5031u, 1002u})
+        EXPECT_EQ(halvex::SetViewerObjectSlot(id, &layout), 0) << id;
+    EXPECT_EQ(GetViewerObject(5026), nullptr);
+    EXPECT_TRUE(g_asked.empty());
+
+    struct Case {
+        UINT id;
+        void* expected;
+    };
+    const Case cases[] = {{1002, &g_monitorManager}, {5000, nullptr}, {5031, nullptr}, {5009, nullptr},
+                          {5010, nullptr},           {5015, nullptr}, {103, nullptr}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GetViewerObject(c.id), c.expected) << c.id;
+    EXPECT_EQ(g_asked, (std::vector<UINT>{1002, 5000, 5031, 5009, 5010, 5015, 103}));
+
+    for (UINT id : {5001u, 5029u, 5030u})
+        halvex::SetViewerObjectSlot(id, nullptr);
+}
+
+TEST(ViewerObject, TheLibraryHasAModuleHandle)
+{
+    EXPECT_NE(GetViewerModuleInstance(), nullptr);
+    EXPECT_EQ(GetViewerModuleInstance(), GetViewerModuleInstance());
+}
+
+} // namespace
+
+namespace viewer_object_strip_test {
+
+// A horizontal strip of three 16 x 16 cells: red, green, blue.
+HBITMAP MakeStrip()
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP strip = ::CreateCompatibleBitmap(screen, 48, 16);
+    HGDIOBJ old = ::SelectObject(dc, strip);
+    const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    for (int i = 0; i < 3; ++i) {
+        HBRUSH brush = ::CreateSolidBrush(colours[i]);
+        RECT r{16 * i, 0, 16 * i + 16, 16};
+        ::FillRect(dc, &r, brush);
+        ::DeleteObject(brush);
+    }
+    ::SetPixel(dc, 17, 3, RGB(1, 2, 3));
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    return strip;
+}
+
+COLORREF PixelOf(CBitmap& bitmap, int x, int y)
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HGDIOBJ old = ::SelectObject(dc, bitmap.GetSafeHandle());
+    const COLORREF c = ::GetPixel(dc, x, y);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    return c;
+}
+
+TEST(StripCell, SameSizeIsCopiedStretchedOtherwiseNothingForOtherOrientations)
+{
+    HBITMAP strip = MakeStrip();
+    CBitmap same;
+    EXPECT_EQ(CopyStripCellToBitmap(strip, &same, 1, 0, 16, 16, 3, 0), 1);
+    EXPECT_EQ(PixelOf(same, 1, 3), RGB(1, 2, 3)); // pixel for pixel
+    EXPECT_EQ(PixelOf(same, 15, 15), RGB(0, 255, 0));
+
+    CBitmap larger;
+    EXPECT_EQ(CopyStripCellToBitmap(strip, &larger, 2, 0, 32, 32, 3, 0), 1);
+    BITMAP info{};
+    ::GetObjectW(larger.GetSafeHandle(), sizeof(info), &info);
+    EXPECT_EQ(info.bmWidth, 32);
+    EXPECT_EQ(PixelOf(larger, 16, 16), RGB(0, 0, 255));
+
+    CBitmap none;
+    EXPECT_EQ(CopyStripCellToBitmap(strip, &none, 1, 0, 16, 16, 3, 2), 1);
+    ASSERT_NE(none.GetSafeHandle(), nullptr);
+    EXPECT_EQ(PixelOf(none, 5, 5), RGB(0, 0, 0));
+    EXPECT_EQ(CopyStripCellToBitmap(strip, &none, 1, 0, 16, 16, 0, 0), 1); // no cells: stretched from nothing
+    ::DeleteObject(strip);
+}
+
+} // namespace viewer_object_strip_test
