@@ -2,6 +2,7 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
+#include "base/Module.h"
 
 class CVSubject;
 class CVTBContainerData;
@@ -14,6 +15,8 @@ public:
     virtual int GetToolsInfoCount() = 0;
     // Null when there is none at the index.
     virtual CVToolsInfoData* GetToolsInfoDataByIndex(int index) = 0;
+    // The first tools-information record of that module and type; null when none.
+    virtual CVToolsInfoData* GetToolsInfoData(HINSTANCE module, int type) { return nullptr; }
     // Per monitor index: positions 0 left, 1 top, 2 right, 3 bottom, -1 not chosen; show
     // states 5 shown, 0 hidden; types 1 and 2. Setters take the value first.
     virtual int GetToolboxPos(int monitor) { (void)monitor; return -1; }

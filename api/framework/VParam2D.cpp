@@ -73,6 +73,14 @@ IVParameter* CVParam2D::Duplicate()
 {
     LockParam();
     auto* copy = new CVParam2D(0);
+    DuplicateInto(*copy);
+    UnlockParam();
+    return copy;
+}
+
+void CVParam2D::DuplicateInto(CVParam2D& target)
+{
+    CVParam2D* copy = &target;
     copy->m_duplicate = 1;
     copy->m_windowing.reset(static_cast<CV2DParamWindowing*>(m_windowing->Duplicate()));
     copy->m_held9[0] = m_held9[0];
@@ -125,8 +133,6 @@ IVParameter* CVParam2D::Duplicate()
     }
     copy->m_gspsShutter = vparam2d::CopyBytes(m_gspsShutter, vparam2d::PixelBytes(m_width, m_height, 1));
     copy->m_overlay = vparam2d::CopyBytes(m_overlay, vparam2d::PixelBytes(m_width, m_height, 3));
-    UnlockParam();
-    return copy;
 }
 
 CVParameter& CVParam2D::operator=(const CVParameter& source)

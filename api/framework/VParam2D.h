@@ -108,6 +108,8 @@ protected:
         int invert = 0;
     };
 
+    // Gives the copy the state a duplicate shares or copies (see Duplicate); under the lock.
+    void DuplicateInto(CVParam2D& copy);
     // Left, top, right, bottom of the view rectangle from the root's parameter set.
     RECT GetViewRect();
     // View pixels per image column and row.

@@ -13,6 +13,12 @@ constexpr int kLayoutViewedStateChanged = 8105;
 // The frame's monitor area changed: first the frame's window handle, second two ints (the
 // frame's monitor index over shown monitors and the layout pass's value).
 constexpr int kLayoutMonitorAreaChanged = 8100;
+// A view window's capture tool was released: first a pointer to the tool id (DWORD), the text
+// the capture function's name.
+constexpr int kLayoutCapture = 8000;
+// The virtual monitor of a window becomes the active one: first the window handle, or second a
+// pointer to a screen point (the monitor under it).
+constexpr int kLayoutActivateMonitor = 8208;
 } // namespace corbant
 
 class IVLayoutManager {

@@ -1,5 +1,5 @@
-// What plug-ins ask of the viewer's property manager (viewer object 5008): settings objects by
-// name.
+// What the viewer's libraries and plug-ins ask of the viewer's property manager (viewer object
+// 5008): the settings objects registered by name ("2D", "Mammo", "OPTION", ...).
 #pragma once
 
 #include "base/CString.h"
@@ -14,10 +14,10 @@ constexpr int kPropertyMammoMirror = 11519;
 class IVPropertyManager {
 public:
     virtual ~IVPropertyManager() = default;
-    // Names the object (SetFUName) and keeps it.
-    virtual int AddProperties(CString name, CVProperties* properties) = 0;
     // The object whose name equals name exactly, or null.
     virtual CVProperties* GetProperties(CString name) = 0;
+    // Names the object (SetFUName) and keeps it; 0 when it is not kept.
+    virtual int AddProperties(CString /*name*/, CVProperties* /*properties*/) { return 0; }
     // Gives the object back to the caller without deleting it; 0 when it was not kept.
-    virtual int RemoveProperties(CVProperties* properties) = 0;
+    virtual int RemoveProperties(CVProperties* /*properties*/) { return 0; }
 };

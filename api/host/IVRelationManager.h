@@ -8,6 +8,7 @@ class IVRelationEntity;
 class CWnd;
 class IVParameter;
 class IVData;
+class IVEngine;
 
 class IVRelationManager {
 public:
@@ -28,6 +29,38 @@ public:
     virtual CWnd* GetRelationViewOf(void* entity, int index) = 0;
     // The view object (not its window) at index of a relation; null when there is none.
     virtual CVView* GetRelationView(int relationID, int index)
+    {
+        (void)relationID;
+        (void)index;
+        return nullptr;
+    }
+    // The members a function unit registers under its relation key, each at an index.
+    virtual void SetRelationParameter(int relationID, IVParameter* parameter, int index)
+    {
+        (void)relationID;
+        (void)parameter;
+        (void)index;
+    }
+    virtual void SetRelationView(int relationID, CVView* view, int index)
+    {
+        (void)relationID;
+        (void)view;
+        (void)index;
+    }
+    virtual void SetRelationEngine(int relationID, IVEngine* engine, int index)
+    {
+        (void)relationID;
+        (void)engine;
+        (void)index;
+    }
+    virtual void SetRelationToolWindow(int relationID, CWnd* toolWindow, int index)
+    {
+        (void)relationID;
+        (void)toolWindow;
+        (void)index;
+    }
+    // The tool window at index of a relation; null when there is none.
+    virtual CWnd* GetRelationToolWindow(int relationID, int index)
     {
         (void)relationID;
         (void)index;

@@ -25,8 +25,6 @@
 
 namespace vwnd_input {
 
-constexpr int kLayoutCapture = 8000;
-constexpr int kLayoutActivateMonitor = 8208;
 constexpr unsigned int kFrameStep = 10002;
 constexpr unsigned int kImageOffset = 10419;
 constexpr unsigned int kFrameOfImage = 31061;
@@ -125,7 +123,7 @@ void CVWnd::OnLButtonUp(UINT flags, CPoint point)
                 !captures->IsAcceptableFunction(function))
                 return;
             if (IVLayoutManager* layout = vwnd_input::Layout())
-                layout->DoCommand(vwnd_input::kLayoutCapture, &tool, nullptr, function);
+                layout->DoCommand(corbant::kLayoutCapture, &tool, nullptr, function);
         }
     }
     Log(L"OnLButtonUp", L"End");
@@ -189,7 +187,7 @@ void CVWnd::OnMouseLeave()
     POINT cursor{};
     ::GetCursorPos(&cursor);
     if (IVLayoutManager* layout = vwnd_input::Layout())
-        layout->DoCommand(vwnd_input::kLayoutActivateMonitor, nullptr, &cursor, CString());
+        layout->DoCommand(corbant::kLayoutActivateMonitor, nullptr, &cursor, CString());
     m_trackingLeave = 0;
     if (CVView* view = GetView())
         view->Leave();
@@ -269,7 +267,7 @@ BOOL CVWnd::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
     (void)message;
     m_lastCursorId = 0xFFFF;
     if (IVLayoutManager* layout = vwnd_input::Layout())
-        layout->DoCommand(vwnd_input::kLayoutActivateMonitor, m_hWnd, nullptr, CString());
+        layout->DoCommand(corbant::kLayoutActivateMonitor, m_hWnd, nullptr, CString());
     return TRUE;
 }
 

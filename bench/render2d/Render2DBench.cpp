@@ -79,7 +79,14 @@ public:
 class BenchView : public CVView {
 public:
     std::atomic<int> frames{0};
-    void SetDibInfo(int, const _DISPLAY_INFO&) override { ++frames; }
+    int ProcessCommand(UINT) override { return 0; }
+    int ProcessCommandUI(CCmdUI*) override { return 0; }
+    int BuildContextMenu() override { return 0; }
+    int SetDibInfo(int, const _DISPLAY_INFO&) override
+    {
+        ++frames;
+        return 2;
+    }
 };
 
 struct BenchRelations : IVRelationManager {

@@ -19,7 +19,6 @@
 
 namespace viewer_frm_layout {
 
-constexpr int kMonitorAreaChanged = 8100;
 constexpr int kSpecialStudyType = 1062;
 constexpr int kShowsCineBar = 1066;
 
@@ -192,7 +191,7 @@ int CVViewerFrm::Layout(CRect work, bool sizeChanged, int repaintMask, int infor
     m_monitorArea = work;
     if (layout != nullptr) {
         int values[2] = {GetMonitorIndexOfWindow(this, 1), value};
-        layout->DoCommand(viewer_frm_layout::kMonitorAreaChanged, m_hWnd, values, CString());
+        layout->DoCommand(corbant::kLayoutMonitorAreaChanged, m_hWnd, values, CString());
         if (sizeChanged)
             layout->RefreshVirtualMonitors(values[0]);
     }

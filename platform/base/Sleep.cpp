@@ -1,0 +1,9 @@
+#include "base/Sleep.h"
+
+#include <chrono>
+#include <thread>
+
+void Sleep(DWORD milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}

@@ -1,0 +1,92 @@
+// The display state of one image of a 2D view: instance and frame, zoom, pan, fit, spacing,
+// rotation and flip, filter, inversion, hiding, the presentation state and the sub-parameters,
+// read and changed by packed parameter id. Its parameter set owns it and is its root; a SET
+// that the image handles is told to the set's observers while the image is on the page.
+#pragma once
+
+#include "api/framework/VParam2D.h"
+
+#include <atomic>
+#include <thread>
+
+class CV2DParamSet;
+
+class CV2DParam : public CVParam2D {
+public:
+    explicit CV2DParam(int index);
+    // The state as an assignment copies it (operator=).
+    CV2DParam(const CV2DParam& source);
+    ~CV2DParam() override;
+
+    int GetParam(std::uint64_t id, void* value, void* extra) override;
+    int SetParam(std::uint64_t id, void* value, void* extra) override;
+    // A parameter that shares the pixel buffer and the byte mask.
+    IVParameter* Duplicate() override;
+    int CopyParam(CVParameter* source) override { return 2; }
+    CVParameter& operator=(const CVParameter& source) override;
+    int SetCommonImageAttribute(_IMAGE_COMMON& image) override;
+    using CVParam2D::Reset;
+    // Kind 0 new image, 1 refit, 2 the image's stored state; -1 without the data records.
+    int Reset(int notify, int kind) override;
+    int Get2DPropertyFitToShutter() override;
+    int Get2DPropertyVOIOnOff() override;
+    // Zoom and pan that show the display area (or the fit area) in the view rectangle; 0.
+    int SetPosition(RECT* rect, int flag) override;
+
+    // The display state into the study records and back; 0 without them.
+    int UpdatePSToData();
+    int UpdateFromData();
+    // 2, 0 for a state without a toggle, -1 without records.
+    int ToggleKOSelection(int flag);
+    void UpdateElapsedTime();
+    void SetSelected(int flag) { m_selected = flag; }
+    void SetImageKey(const CString& sopInstanceUID, int frame)
+    {
+        m_sopInstanceUID = sopInstanceUID;
+        m_frameIndex = frame;
+    }
+    CString GetSOPInstanceUID() const { return m_sopInstanceUID; }
+    int GetFrameIndex() const { return m_frameIndex; }
+    int GetImageIndex() { return GetComponentID(); }
+
+protected:
+    // The image's size and pixel form as the new-image step sets them.
+    void SetImageGeometry(int width, int height, int bytesPerPixel);
+
+private:
+    // The ids that hand out a buffer in place, or copy it, outside the parameter lock.
+    int GetPixels(unsigned int id, void* value, void* extra);
+    int ReleasePixels();
+    int ReleaseByteMask();
+    int SetSubtractionMask(const int* on, const int* framesInMask);
+    int GetOwn(unsigned int id, std::uint64_t packed, void* value, void* extra);
+    int SetOwn(unsigned int id, std::uint64_t packed, void* value, void* extra, std::uint64_t& notifyId);
+    int StepZoom(const int* step, const POINT* cursor);
+    void Flip(int horizontal);
+    void Rotate(int degrees);
+    int StepFilterStrength(int step);
+    int ViewRectChanged(const RECT* rect, const int* flag);
+    void RefitArea(RECT& fit) const;
+    CV2DParamSet* ParamSet();
+    // A value of the "2D" settings, fallback without them.
+    static int Property2D(UINT id, int fallback);
+    CString FilterText() const;
+
+    CString m_sopInstanceUID;
+    int m_deleted = 0;
+    int m_koState = 0;
+    int m_sliceIndex = -1;
+    int m_frameIndex = 0;
+    int m_frameCount = 1;
+    int m_imageReady = 0;
+    int m_displayFlags[2] = {0, 0};
+    int m_windowingChanged = 0;
+    int m_plainValue10804 = 0;
+    POINT m_plainPoint31021 = {0, 0};
+    // Who holds the pixel and byte-mask locks handed out by GET 10441 and GET 10470, so that a
+    // release from another thread, or one too many, is refused rather than undefined.
+    std::atomic<std::thread::id> m_pixelHolder{};
+    int m_pixelDepth = 0;
+    std::atomic<std::thread::id> m_maskHolder{};
+    int m_maskDepth = 0;
+};

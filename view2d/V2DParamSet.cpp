@@ -1,0 +1,677 @@
+#include "view2d/V2DParamSet.h"
+
+#include "api/config/VProperties.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IVPropertyManager.h"
+#include "api/host/IXSettingManager.h"
+#include "api/host/IXSystemInfo.h"
+#include "api/host/XmlHelpers.h"
+#include "base/Sleep.h"
+#include "view2d/PlimsorEntry.h"
+#include "view2d/V2DParam.h"
+#include "view2d/V2DSyncManager.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace v2dparamset {
+
+constexpr int kNoIndex = -1;
+
+CVProperties* Properties2D()
+{
+    auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
+    return manager != nullptr ? manager->GetProperties(L"2D") : nullptr;
+}
+
+int ReadProperty(CVProperties* properties, UINT id, int fallback)
+{
+    int value = fallback;
+    if (properties == nullptr || properties->GetProperty(id, &value, nullptr) != 2)
+        return fallback;
+    return value;
+}
+
+int ReadAutoGSPSApply()
+{
+    auto* settings = static_cast<IXSettingManager*>(GetHostObject(corbant::kGlobalSettingManager));
+    if (settings == nullptr)
+        return 0;
+    IXMLDOMNodePtr node = settings->GetSettingNode(L"//viewer_config/General/GUI_Option");
+    IXMLDOMNodePtr child = node ? SelectSingleNode(node, L"Auto_GSPS_apply") : IXMLDOMNodePtr();
+    return child ? static_cast<int>(std::wcstol(static_cast<LPCWSTR>(GetNodeText(child)), nullptr, 10)) : 0;
+}
+
+bool IsShiftDelayEnabled()
+{
+    auto* info = static_cast<IXSystemInfo*>(GetHostObject(corbant::kGlobalSystemInfo));
+    return info != nullptr && info->IsShiftDelayEnabled() != 0;
+}
+
+// The lock is taken on entry and given back on every way out.
+class SetLock {
+public:
+    explicit SetLock(CVParameter& set) : m_set(set) { m_set.LockParam(); }
+    ~SetLock() { m_set.UnlockParam(); }
+    SetLock(const SetLock&) = delete;
+    SetLock& operator=(const SetLock&) = delete;
+
+private:
+    CVParameter& m_set;
+};
+
+} // namespace v2dparamset
+
+CV2DParamSet::CV2DParamSet(int argument) : CVParameter(0)
+{
+    if (CVProperties* properties = v2dparamset::Properties2D()) {
+        m_annotationSwitch = v2dparamset::ReadProperty(properties, 10104, 1);
+        m_overlaySwitch = v2dparamset::ReadProperty(properties, 10103, 1);
+        m_demographicSwitch = v2dparamset::ReadProperty(properties, 10105, 1);
+        m_scaleBarSwitch = v2dparamset::ReadProperty(properties, 10102, 1);
+        m_zoomSwitch = v2dparamset::ReadProperty(properties, 10101, 1);
+        m_windowingSwitch = v2dparamset::ReadProperty(properties, 10100, 1);
+        m_captureAnnotation = v2dparamset::ReadProperty(properties, 10136, 1);
+        m_captureDemographic = v2dparamset::ReadProperty(properties, 10137, 1);
+        m_captureScaleBar = v2dparamset::ReadProperty(properties, 10135, 1);
+        m_captureZoom = v2dparamset::ReadProperty(properties, 10134, 1);
+        m_captureWindowing = v2dparamset::ReadProperty(properties, 10133, 1);
+    }
+    m_autoGSPSApply = v2dparamset::ReadAutoGSPSApply();
+}
+
+CV2DParamSet::~CV2DParamSet() = default;
+
+CV2DParam* CV2DParamSet::GetImage(int index) const
+{
+    auto* self = const_cast<CV2DParamSet*>(this);
+    if (index < 0 || index >= self->GetComponentCount())
+        return nullptr;
+    return dynamic_cast<CV2DParam*>(self->GetComponent(index));
+}
+
+int CV2DParamSet::GetImageCount() const
+{
+    return const_cast<CV2DParamSet*>(this)->GetComponentCount();
+}
+
+void CV2DParamSet::AppendImage(CV2DParam* image)
+{
+    if (image == nullptr)
+        return;
+    v2dparamset::SetLock lock(*this);
+    AddComponent(image);
+}
+
+int CV2DParamSet::GetSelectedCount() const
+{
+    int count = 0;
+    for (int i = 0; i < GetImageCount(); ++i)
+        if (CV2DParam* image = GetImage(i); image != nullptr && image->IsSelected())
+            ++count;
+    return count;
+}
+
+int CV2DParamSet::IsSelectedAt(int index) const
+{
+    CV2DParam* image = GetImage(index);
+    return image != nullptr ? image->IsSelected() : 0;
+}
+
+int CV2DParamSet::IsVisibleIndex(int index) const
+{
+    return index >= m_startIndex && index < m_startIndex + GetPageSize() ? 1 : 0;
+}
+
+void CV2DParamSet::GetDisplayRecord(int record[12]) const
+{
+    std::copy(std::begin(m_hp2D), std::end(m_hp2D), record);
+}
+
+void CV2DParamSet::NotifyImage(unsigned int paramId, int index)
+{
+    Notify(CVParamIDGen::GenID(L"2D", 0, paramId, index));
+}
+
+int CV2DParamSet::NotifyVisiblePage()
+{
+    for (int i = m_startIndex; i < m_startIndex + GetPageSize(); ++i)
+        if (GetImage(i) != nullptr)
+            NotifyImage(1, i);
+    return 2;
+}
+
+int CV2DParamSet::UpdateAllPSToData()
+{
+    for (int i = 0; i < GetImageCount(); ++i)
+        if (CV2DParam* image = GetImage(i))
+            image->UpdatePSToData();
+    return 2;
+}
+
+int CV2DParamSet::UpdateVisibleFromData()
+{
+    for (int i = 0; i < GetImageCount(); ++i) {
+        CV2DParam* image = GetImage(i);
+        if (image != nullptr && image->UpdateFromData() == 2 && i >= m_startIndex)
+            NotifyImage(11, i);
+    }
+    return 2;
+}
+
+int* CV2DParamSet::Switch(unsigned int id)
+{
+    switch (id) {
+    case 31078:
+        return &m_demographicSwitch;
+    case 31079:
+        return &m_scaleBarSwitch;
+    case 31080:
+        return &m_overlaySwitch;
+    case 31081:
+        return &m_zoomSwitch;
+    case 31082:
+        return &m_annotationSwitch;
+    case 31083:
+        return &m_windowingSwitch;
+    case 31084:
+        return &m_captureDemographic;
+    case 31085:
+        return &m_captureAnnotation;
+    case 31076:
+        return &m_captureScaleBar;
+    case 31087:
+        return &m_captureZoom;
+    case 31088:
+        return &m_captureWindowing;
+    default:
+        return nullptr;
+    }
+}
+
+int CV2DParamSet::Reset(int kind)
+{
+    CVProperties* properties = v2dparamset::Properties2D();
+    if (kind == -1) {
+        v2dparamset::SetLock lock(*this);
+        m_frameMode = 0;
+        // Without a data unit there are no images to rebuild or to start from.
+        RemoveAllComponent();
+        m_startIndex = 0;
+        m_thickness = 1;
+        m_selectionAnchor = 0;
+    } else {
+        for (int i = 0; i < GetImageCount(); ++i)
+            if (CV2DParam* image = GetImage(i))
+                image->Reset(IsVisibleIndex(i) ? 7 : 6, kind);
+        if (kind == 0 && properties != nullptr) {
+            m_annotationSwitch = v2dparamset::ReadProperty(properties, 10104, m_annotationSwitch);
+            m_overlaySwitch = v2dparamset::ReadProperty(properties, 10103, m_overlaySwitch);
+            m_demographicSwitch = v2dparamset::ReadProperty(properties, 10105, m_demographicSwitch);
+            m_scaleBarSwitch = v2dparamset::ReadProperty(properties, 10102, m_scaleBarSwitch);
+            m_zoomSwitch = v2dparamset::ReadProperty(properties, 10101, m_zoomSwitch);
+            m_windowingSwitch = v2dparamset::ReadProperty(properties, 10100, m_windowingSwitch);
+        }
+    }
+    if ((kind == -1 || kind == 0) && m_hp2D[11] == 0)
+        m_overlaySwitch = 0;
+    return 2;
+}
+
+int CV2DParamSet::Refresh()
+{
+    for (int i = m_startIndex; i < m_startIndex + GetPageSize(); ++i)
+        if (CV2DParam* image = GetImage(i))
+            image->Refresh(CVParamIDGen::GenID(L"2D", 0, 10412, i));
+    return 2;
+}
+
+int CV2DParamSet::Delegate(std::uint64_t id, void* value, void* extra, bool set)
+{
+    const int index = CVParamIDGen::FetchParamIndex(id);
+    CV2DParam* image = index == v2dparamset::kNoIndex ? nullptr : GetImage(index);
+    if (image == nullptr)
+        return -1;
+    int answer = set ? image->SetParam(id, value, extra) : image->GetParam(id, value, extra);
+    for (int i = 0; answer < 2 && i < GetAddOnParamCount(); ++i) {
+        IVParameter* addOn = GetAddOnParam(i);
+        answer = set ? addOn->SetParam(id, value, extra) : addOn->GetParam(id, value, extra);
+    }
+    return answer;
+}
+
+int CV2DParamSet::GetOwn(std::uint64_t id, void* value, void* extra, bool& handled)
+{
+    handled = true;
+    auto* out = static_cast<int*>(value);
+    const unsigned int param = CVParamIDGen::FetchID(id);
+    if (int* sw = Switch(param)) {
+        *out = *sw;
+        return 2;
+    }
+    switch (param) {
+    case 10104:
+        *static_cast<RECT*>(value) = m_view;
+        return 2;
+    case 10401: {
+        CV2DParam* image = GetImage(CVParamIDGen::FetchParamIndex(id));
+        *out = image != nullptr ? image->IsSelected() : -1;
+        return 2;
+    }
+    case 10404:
+        *out = m_frameMode;
+        return 2;
+    case 10419:
+        *out = m_startIndex;
+        return 2;
+    case 10423:
+        out[0] = m_pageB;
+        out[1] = m_pageA;
+        return 2;
+    case 31045:
+        *out = GetSelectedCount();
+        return 2;
+    default:
+        break;
+    }
+    // The values that still go on to the image named by the id.
+    handled = false;
+    switch (param) {
+    case 10010:
+        *out = m_thickness;
+        break;
+    case 10350:
+        *out = m_multiFrameUnit;
+        break;
+    case 10605: {
+        *out = m_glassSizeOffset + v2dparamset::ReadProperty(v2dparamset::Properties2D(), 12027, 200) - 200;
+        break;
+    }
+    case 10606: {
+        double zoomOffset = 2.0;
+        if (CVProperties* properties = v2dparamset::Properties2D())
+            properties->GetProperty(12028, &zoomOffset, nullptr);
+        *out = static_cast<int>(m_glassZoomOffset + zoomOffset * 100 - 200);
+        break;
+    }
+    case 31103:
+        out[0] = m_pairA;
+        out[1] = m_pairB;
+        break;
+    case 11137:
+        std::copy(std::begin(m_vectorA), std::end(m_vectorA), static_cast<double*>(value));
+        std::copy(std::begin(m_vectorB), std::end(m_vectorB), static_cast<double*>(value) + 3);
+        break;
+    case 31127:
+    case 31128:
+    case 31129:
+        return WindowingOfInstance(param, value, extra);
+    case 31126:
+        *out = m_startImageMissing;
+        break;
+    default:
+        return 0;
+    }
+    return 2;
+}
+
+int CV2DParamSet::GetParam(std::uint64_t id, void* value, void* extra)
+{
+    if (value == nullptr)
+        return -1;
+    v2dparamset::SetLock lock(*this);
+    bool handled = false;
+    const int own = GetOwn(id, value, extra, handled);
+    if (handled)
+        return own;
+    const int delegated = Delegate(id, value, extra, false);
+    return own == 2 && delegated != 2 ? own : delegated;
+}
+
+int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handled)
+{
+    handled = true;
+    const unsigned int param = CVParamIDGen::FetchID(id);
+    const int* in = static_cast<const int*>(value);
+    if (int* sw = Switch(param)) {
+        if (in != nullptr)
+            *sw = *in;
+        return 2;
+    }
+    switch (param) {
+    case 10000: {
+        if (in == nullptr)
+            return 0;
+        v2dparamset::SetLock lock(*this);
+        m_pageA = std::max(1, in[0]);
+        m_pageB = std::max(1, in[1]);
+        if (m_pageA == 1 && m_pageB == 1) {
+            for (int i = 0; i < GetImageCount(); ++i)
+                GetImage(i)->SetSelected(i == m_startIndex ? 1 : 0);
+        }
+        return 2;
+    }
+    case 10006:
+        if (in == nullptr)
+            return 0;
+        for (int i = 0; i < GetImageCount(); ++i)
+            GetImage(i)->SetSelected(*in);
+        return 2;
+    case 10002:
+    case 10021:
+        if (CVParamIDGen::FetchParamIndex(id) != v2dparamset::kNoIndex)
+            break;
+        return Scroll(id, value, extra);
+    case 10419:
+        if (in == nullptr)
+            return 0;
+        m_startIndex = std::clamp(*in, 0, std::max(0, GetImageCount() - 1));
+        return 2;
+    case 10001:
+        if (value == nullptr)
+            return 0;
+        AppendImage(static_cast<CV2DParam*>(value));
+        return 2;
+    case 10015: {
+        if (in == nullptr)
+            return 0;
+        const int low = std::min(m_selectionAnchor, *in);
+        const int high = std::max(m_selectionAnchor, *in);
+        for (int i = 0; i < GetImageCount(); ++i)
+            GetImage(i)->SetSelected(i >= low && i <= high ? 1 : 0);
+        return 2;
+    }
+    case 10005: {
+        const int answer = ReorderParams(m_dataOrder);
+        NotifyVisiblePage();
+        for (int i = m_startIndex; i < m_startIndex + GetPageSize(); ++i)
+            if (GetImage(i) != nullptr)
+                NotifyImage(10005, i);
+        return answer == 2 ? 2 : answer;
+    }
+    case 10115: {
+        const RECT* rect = static_cast<const RECT*>(value);
+        if (rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top)
+            return 0;
+        m_view = *rect;
+        if (CVParamIDGen::FetchParamIndex(id) != v2dparamset::kNoIndex)
+            break;
+        for (int i = 0; i < GetImageCount(); ++i)
+            GetImage(i)->SetParam(10115, value, extra);
+        Reset(1);
+        return 2;
+    }
+    case 10350:
+    case 10351:
+        if (in == nullptr)
+            return 0;
+        m_multiFrameUnit = *in;
+        Notify(id);
+        return 2;
+    case 11:
+        NotifyVisiblePage();
+        for (int i = m_startIndex; i < m_startIndex + GetPageSize(); ++i)
+            if (GetImage(i) != nullptr)
+                NotifyImage(11, i);
+        return 2;
+    default:
+        break;
+    }
+    handled = false;
+    switch (param) {
+    case 10007:
+        for (int i = 0; i < GetImageCount(); ++i)
+            GetImage(i)->SetSelected(GetImage(i)->IsSelected() != 0 ? 0 : 1);
+        return 2;
+    case 10401:
+        if (in != nullptr && *in != 0)
+            m_selectionAnchor = CVParamIDGen::FetchParamIndex(id);
+        return 0;
+    case 10003: {
+        if (in == nullptr)
+            return 0;
+        CV2DParam* target = GetImage(m_startIndex + in[0]);
+        CV2DParam* source = GetImage(m_startIndex + in[1]);
+        if (target == nullptr || source == nullptr)
+            return 0;
+        target->CopyParam(source);
+        handled = true;
+        return 2;
+    }
+    case 10104: {
+        if (value == nullptr)
+            return 0;
+        m_view = *static_cast<const RECT*>(value);
+        const int index = CVParamIDGen::FetchParamIndex(id);
+        if (extra != nullptr && *static_cast<const int*>(extra) != 0) {
+            if (index == v2dparamset::kNoIndex)
+                Reset(1);
+            else if (CV2DParam* image = GetImage(index))
+                image->Reset(IsVisibleIndex(index) ? 7 : 6, 1);
+        }
+        return 2;
+    }
+    case 11137:
+        if (value != nullptr) {
+            const auto* vectors = static_cast<const double*>(value);
+            std::copy(vectors, vectors + 3, m_vectorA);
+            std::copy(vectors + 3, vectors + 6, m_vectorB);
+        }
+        return 2;
+    case 31103:
+        if (in != nullptr) {
+            m_pairA = in[0];
+            m_pairB = in[1];
+        }
+        return 2;
+    case 5520:
+        if (in != nullptr) {
+            std::copy(in, in + 12, m_hp2D);
+            if (m_hp2D[10] == 0)
+                m_startImageMissing = 0;
+            m_overlaySwitch = m_hp2D[11] != 0 ? 1 : 0;
+        }
+        return 2;
+    case 5532:
+        if (in != nullptr)
+            m_sequenceMode = *in;
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+int CV2DParamSet::SetParam(std::uint64_t id, void* value, void* extra)
+{
+    bool handled = false;
+    int own = 0;
+    {
+        v2dparamset::SetLock lock(*this);
+        own = SetOwn(id, value, extra, handled);
+        if (handled)
+            return own;
+    }
+    // The image tells the set's observers of its change: not while the set's lock is held.
+    // Images are added and removed on this (the user-interface) thread only.
+    const int delegated = Delegate(id, value, extra, true);
+    return own == 2 && delegated != 2 ? own : delegated;
+}
+
+void CV2DParamSet::SplitModalities(const CString& text, std::vector<CString>& items)
+{
+    int start = 0;
+    while (start < text.GetLength()) {
+        const int comma = text.Find(L',', start);
+        if (comma < 0) {
+            items.push_back(text.Mid(start));
+            return;
+        }
+        items.push_back(text.Mid(start, comma - start));
+        start = comma + 1;
+    }
+}
+
+int CV2DParamSet::GetStartPositionForModality(const CString& modality) const
+{
+    if (modality.IsEmpty())
+        return 0;
+    if (std::find(m_startLast.begin(), m_startLast.end(), modality) != m_startLast.end())
+        return 2;
+    if (std::find(m_startMiddle.begin(), m_startMiddle.end(), modality) != m_startMiddle.end())
+        return 1;
+    return -1;
+}
+
+int CV2DParamSet::ChooseStartIndex(int images, const CString& modality)
+{
+    const int mode = m_hp2D[5];
+    int start = m_hp2D[7];
+    const int page = GetPageSize();
+    const int middle = ((images / page) / 2 - 1) * m_pageA * m_pageB;
+    if (mode == 100 || (mode < 100 && start == -1)) {
+        if (m_sequenceMode == 0) {
+            CVProperties* properties = v2dparamset::Properties2D();
+            CString middleList;
+            CString lastList;
+            if (properties != nullptr) {
+                properties->GetProperty(10140, &middleList, nullptr);
+                properties->GetProperty(10141, &lastList, nullptr);
+            }
+            SplitModalities(middleList, m_startMiddle);
+            SplitModalities(lastList, m_startLast);
+        }
+        const int position = GetStartPositionForModality(modality);
+        start = position == 2 ? images - 1 : (position == 1 ? middle : 0);
+    } else if (mode == 1) {
+        start = m_hp2D[6] == 2 ? images - 1 : (m_hp2D[6] == 1 ? middle : 0);
+    }
+    if (start == -1)
+        return 0;
+    m_startImageMissing = m_hp2D[10] == 1 && (start < 0 || start >= images) ? 1 : 0;
+    start = std::min(start, images - 1);
+    return start < 0 ? 0 : start;
+}
+
+int CV2DParamSet::WindowingOfInstance(unsigned int param, void* value, void* extra)
+{
+    const unsigned int windowingId = param == 31127 ? 31112 : (param == 31128 ? 31110 : 31111);
+    const int instance = extra != nullptr ? *static_cast<int*>(extra) : -1;
+    for (int i = 0; i < GetImageCount(); ++i) {
+        CV2DParam* image = GetImage(i);
+        if (image->GetInstanceIndex() == instance)
+        {
+            image->GetParam(CVParamIDGen::GenID(L"2D", 0, windowingId, i), value, nullptr);
+            return 2;
+        }
+    }
+    if (param == 31129)
+        *static_cast<CString*>(value) = CString();
+    else
+        *static_cast<int*>(value) = 0;
+    return 2;
+}
+
+// The children in the data unit's order; the key of each position is its SOP instance UID and
+// frame. A child that matches no position is deleted, and a position that no child matches
+// gets a new image parameter.
+int CV2DParamSet::ReorderParams(const std::vector<ImageKey>& order)
+{
+    if (order.empty())
+        return -1;
+    std::vector<CV2DParam*> detached;
+    while (GetComponentCount() > 0)
+        detached.push_back(dynamic_cast<CV2DParam*>(GetNRemoveAtComponent(0)));
+    for (size_t i = 0; i < order.size(); ++i) {
+        const auto match = std::find_if(detached.begin(), detached.end(), [&](CV2DParam* image) {
+            return image != nullptr && image->GetSOPInstanceUID() == order[i].sopInstanceUID &&
+                   image->GetFrameIndex() == order[i].frame;
+        });
+        CV2DParam* image = nullptr;
+        if (match != detached.end()) {
+            image = *match;
+            detached.erase(match);
+        } else {
+            image = new CV2DParam(static_cast<int>(i));
+            image->SetImageKey(order[i].sopInstanceUID, order[i].frame);
+        }
+        image->SetComponentID(static_cast<int>(i));
+        AddComponent(image);
+        if (match == detached.end())
+            image->Reset(6, 0);
+    }
+    for (CV2DParam* image : detached)
+        delete image;
+    return 2;
+}
+
+int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
+{
+    if (value == nullptr)
+        return 0;
+    m_startImageMissing = 0;
+    const bool shiftDelay = v2dparamset::IsShiftDelayEnabled();
+    if (m_notWaiting == 0 && shiftDelay)
+        return 2;
+    const int distance = *static_cast<int*>(value);
+    const int quiet = extra != nullptr ? *static_cast<unsigned char*>(extra) : 0;
+    const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), 10108, 1);
+    const int count = GetImageCount();
+    const int page = GetPageSize();
+    // With the shift delay the previous first image is given time to be shown.
+    if (shiftDelay && GetImage(m_lastShiftFirst) != nullptr) {
+        m_notWaiting = 0;
+        CV2DParam* previous = GetImage(m_lastShiftFirst);
+        for (int poll = 0; poll < 50; ++poll) {
+            int shown = 0;
+            previous->GetParam(CVParamIDGen::GenID(L"2D", 0, 10016, m_lastShiftFirst), &shown, nullptr);
+            ZeltoTraceEx(L"Sleep(%d, %d) \n", m_lastShiftFirst, shown);
+            if (shown != 0)
+                break;
+            UnlockParam();
+            Sleep(10);
+            LockParam();
+        }
+        m_notWaiting = 1;
+    }
+    int move = distance;
+    if (GetImage(m_startIndex + distance) == nullptr) {
+        if (distance > 0)
+            move = wrap != 0 ? -m_startIndex : 0;
+        else if (m_startIndex + distance == 0 || (distance != 0 && page % distance + m_startIndex == 0))
+            move = wrap != 0 ? ((count - 1) / page) * page - m_startIndex : 0;
+        else
+            move = -m_startIndex;
+    }
+    if (move != 0) {
+        m_startIndex += move;
+        if (GetImage(m_startIndex + page) == nullptr)
+            NotifyImage(10430, 0);
+        for (int p = 0; p < page; ++p) {
+            const int index = m_startIndex + p;
+            if (GetImage(index) == nullptr)
+                continue;
+            std::uint64_t packed = id;
+            CVParamIDGen::SetParamID(packed, CVParamIDGen::FetchID(id), index);
+            CVParamIDGen::SetViewID(packed, p);
+            if (p == 0 && shiftDelay) {
+                ZeltoTraceEx(L"Shift(%d, %d) \n", m_lastShiftFirst, m_startIndex);
+                m_lastShiftFirst = m_startIndex;
+            }
+            UnlockParam();
+            Notify(packed);
+            LockParam();
+        }
+    }
+    if (quiet == 0 && CVParamIDGen::FetchID(id) == 10002) {
+        UnlockParam();
+        CV2DSyncManager::Instance().PassScroll(CVParamIDGen::GenID(L"2D", 0, 10021, -1), 0, distance, this);
+        LockParam();
+    }
+    // Paces repeated scrolling.
+    UnlockParam();
+    Sleep(20);
+    LockParam();
+    return 2;
+}

@@ -1,0 +1,115 @@
+// The parameter of one 2D view window: one image parameter per image of the data unit it shows,
+// the page (cells shown and the image in the first cell), the selection, the overlay switches
+// and the hanging protocol's display record. Views, tool windows and the state-variable manager
+// reach it only by packed parameter id.
+#pragma once
+
+#include "api/framework/VParameter.h"
+#include "base/Types.h"
+
+#include <cstdint>
+
+#include "base/CString.h"
+
+#include <vector>
+
+class CV2DParam;
+
+class CV2DParamSet : public CVParameter {
+public:
+    explicit CV2DParamSet(int argument);
+    ~CV2DParamSet() override;
+
+    int GetParam(std::uint64_t id, void* value, void* extra) override;
+    int SetParam(std::uint64_t id, void* value, void* extra) override;
+    int Reset(int kind) override;
+    int Refresh() override;
+    IVParameter* Duplicate() override { return nullptr; }
+    int SaveParam(void* node) override { return 2; }
+    int SaveParam(CVPresentationStateAgent* agent) override { return 2; }
+    int LoadParam(void* node) override { return 2; }
+    int LoadParam(CVPresentationStateAgent* agent) override { return 2; }
+
+    // The children as image parameters; null outside the list.
+    CV2DParam* GetImage(int index) const;
+    int GetImageCount() const;
+    void AppendImage(CV2DParam* image);
+    int GetSelectedCount() const;
+    int IsSelectedAt(int index) const;
+    int IsVisibleIndex(int index) const;
+    int GetPageSize() const { return m_pageA * m_pageB; }
+    int GetStartIndex() const { return m_startIndex; }
+    void GetDisplayRecord(int record[12]) const;
+    int NotifyVisiblePage();
+    int UpdateAllPSToData();
+    int UpdateVisibleFromData();
+    // Raised by the function unit while it hands the set a new layout.
+    void SetLayoutChanging(int flag) { m_layoutChanging = flag; }
+    int IsLayoutChanging() const { return m_layoutChanging; }
+    // The function unit's notice that a stored state has been loaded.
+    void LoadDone() {}
+
+    // One position of the data unit's order of images.
+    struct ImageKey {
+        CString sopInstanceUID;
+        int frame = 0;
+    };
+    int ReorderParams(const std::vector<ImageKey>& order);
+
+    // The modality lists of settings 10140 and 10141 cut at every comma (appending); an empty
+    // item between two commas counts, a trailing comma adds none.
+    static void SplitModalities(const CString& text, std::vector<CString>& items);
+    // 2 for a modality of the last-image list, 1 of the middle-page list, 0 for an empty one,
+    // -1 otherwise.
+    int GetStartPositionForModality(const CString& modality) const;
+    // The first image of a newly shown series of that many images and that modality, by the
+    // hanging protocol's start mode and the settings' lists.
+    int ChooseStartIndex(int images, const CString& modality);
+    // The order SET 10005 applies; the data unit hands it over.
+    void SetDataOrder(std::vector<ImageKey> order) { m_dataOrder = std::move(order); }
+
+private:
+    int Scroll(std::uint64_t id, void* value, void* extra);
+    int SetOwn(std::uint64_t id, void* value, void* extra, bool& handled);
+    int GetOwn(std::uint64_t id, void* value, void* extra, bool& handled);
+    int Delegate(std::uint64_t id, void* value, void* extra, bool set);
+    void NotifyImage(unsigned int paramId, int index);
+    int* Switch(unsigned int id);
+    int WindowingOfInstance(unsigned int param, void* value, void* extra);
+
+    int m_autoGSPSApply = 0;
+    int m_frameMode = 0;
+    int m_multiFrameUnit = 0;
+    int m_pageA = 1;
+    int m_pageB = 1;
+    int m_startIndex = 0;
+    RECT m_view = {0, 0, 0, 0};
+    int m_overlaySwitch = 1;
+    int m_demographicSwitch = 1;
+    int m_annotationSwitch = 1;
+    int m_scaleBarSwitch = 1;
+    int m_zoomSwitch = 1;
+    int m_windowingSwitch = 1;
+    int m_captureDemographic = 1;
+    int m_captureAnnotation = 1;
+    int m_captureScaleBar = 1;
+    int m_captureZoom = 1;
+    int m_captureWindowing = 1;
+    int m_selectionAnchor = 0;
+    int m_hp2D[12] = {0, 0, 0, 5, 0, 0, 2, -1, 0, 0, 0, 1};
+    int m_pairA = 1;
+    int m_pairB = 1;
+    int m_startImageMissing = 0;
+    int m_thickness = 1;
+    int m_sequenceMode = 0;
+    int m_layoutChanging = 0;
+    int m_glassSizeOffset = 0;
+    int m_glassZoomOffset = 0;
+    double m_vectorA[3] = {0, 0, 0};
+    double m_vectorB[3] = {0, 0, 0};
+    std::vector<ImageKey> m_dataOrder;
+    std::vector<CString> m_startMiddle;
+    std::vector<CString> m_startLast;
+    int m_notWaiting = 1;
+    int m_lastShiftFirst = -1;
+};

@@ -1,0 +1,92 @@
+#include "view2d/V2DSyncManager.h"
+
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/VParamIDGen.h"
+#include "view2d/V2DParamSet.h"
+#include "view2d/V2DView.h"
+
+#include <algorithm>
+
+CV2DSyncManager& CV2DSyncManager::Instance()
+{
+    static CV2DSyncManager manager;
+    return manager;
+}
+
+void CV2DSyncManager::AddParamSet(int relationKey, CV2DParamSet* set)
+{
+    if (set == nullptr)
+        return;
+    RemoveParamSet(set);
+    m_sets.push_back({relationKey, set});
+}
+
+void CV2DSyncManager::RemoveParamSet(CV2DParamSet* set)
+{
+    m_sets.erase(std::remove_if(m_sets.begin(), m_sets.end(), [set](const Entry& e) { return e.set == set; }),
+                 m_sets.end());
+}
+
+CV2DView* CV2DSyncManager::ViewOf(CV2DParamSet* set)
+{
+    CVFunctionUnit* unit = set->GetParentFU();
+    return unit != nullptr ? dynamic_cast<CV2DView*>(unit->GetView(0)) : nullptr;
+}
+
+std::vector<CV2DParamSet*> CV2DSyncManager::Participants() const
+{
+    std::vector<CV2DParamSet*> sets;
+    for (const Entry& entry : m_sets) {
+        CVFunctionUnit* unit = entry.set->GetParentFU();
+        int flag = 0;
+        if (unit != nullptr && unit->GetValue(5530, &flag, nullptr) == 2 && flag != 0)
+            sets.push_back(entry.set);
+    }
+    return sets;
+}
+
+int CV2DSyncManager::ToggleSync()
+{
+    const std::vector<CV2DParamSet*> sets = Participants();
+    m_on = m_on == 0 && sets.size() >= 2 ? 1 : 0;
+    for (CV2DParamSet* set : sets)
+        if (CV2DView* view = ViewOf(set))
+            view->ReDrawView(-1);
+    return m_on;
+}
+
+void CV2DSyncManager::SetSyncFlagAll(int flag)
+{
+    const std::vector<Entry> entries = m_sets;
+    for (const Entry& entry : entries)
+        if (CVFunctionUnit* unit = entry.set->GetParentFU())
+            unit->SetValue(5530, &flag, nullptr);
+}
+
+void CV2DSyncManager::SetDemographic(int demographic, int annotation)
+{
+    for (CV2DParamSet* set : Participants()) {
+        set->SetParam(CVParamIDGen::GenID(L"2D", 0, 31082, -1), &demographic, nullptr);
+        for (unsigned int id : {31078u, 31079u, 31081u, 31083u})
+            set->SetParam(CVParamIDGen::GenID(L"2D", 0, id, -1), &annotation, nullptr);
+        if (CV2DView* view = ViewOf(set))
+            view->ReDrawView(-1);
+    }
+}
+
+void CV2DSyncManager::AlignAll()
+{
+    for (const Entry& entry : m_sets)
+        if (CV2DView* view = ViewOf(entry.set))
+            view->ReDrawView(-1);
+}
+
+void CV2DSyncManager::PassScroll(std::uint64_t id, int quiet, int distance, CV2DParamSet* source)
+{
+    if (m_on == 0)
+        return;
+    unsigned char quietFlag = static_cast<unsigned char>(quiet);
+    for (CV2DParamSet* set : Participants())
+        if (set != source)
+            set->SetParam(id, &distance, &quietFlag);
+}

@@ -1,0 +1,41 @@
+// The synchronisation of the 2D views: the parameter sets of the shown 2D units by relation key,
+// an on/off state, and the operations that act on every registered view at once. One object
+// for the plug-in; used on the user-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CV2DParamSet;
+class CV2DView;
+
+class CV2DSyncManager {
+public:
+    static CV2DSyncManager& Instance();
+
+    void AddParamSet(int relationKey, CV2DParamSet* set);
+    void RemoveParamSet(CV2DParamSet* set);
+    int GetCount() const { return static_cast<int>(m_sets.size()); }
+    int IsSyncOn() const { return m_on; }
+    // On only when at least two registered units take part; redraws those that do.
+    int ToggleSync();
+    // Value 5530 of the parent unit of every registered set.
+    void SetSyncFlagAll(int flag);
+    // The demographic flag (31082) and the annotation flag (31078, 31079, 31081, 31083) into the
+    // views that take part; each is redrawn.
+    void SetDemographic(int demographic, int annotation);
+    void AlignAll();
+    // A scroll of one view passed on to the other views that take part.
+    void PassScroll(std::uint64_t id, int quiet, int distance, CV2DParamSet* source);
+
+private:
+    struct Entry {
+        int relationKey;
+        CV2DParamSet* set;
+    };
+    std::vector<CV2DParamSet*> Participants() const;
+    static CV2DView* ViewOf(CV2DParamSet* set);
+
+    std::vector<Entry> m_sets;
+    int m_on = 0;
+};

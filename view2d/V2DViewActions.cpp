@@ -1,0 +1,466 @@
+// The operations behind the 2D plug-in's actions. Each acts on the parameter set related to
+// the view; without one it does nothing and answers 0.
+#include "view2d/V2DView.h"
+
+#include "Ylvane/XTimeMsg.h"
+#include "api/config/VProperties.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VStateVariablesManager.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IVLayoutManager.h"
+#include "api/host/IVPropertyManager.h"
+#include "api/host/IXCommonModule.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/render2d/VWndFUToolBase.h"
+#include "ui/Clipboard.h"
+#include "ui/User.h"
+#include "ui/Wnd.h"
+#include "view2d/MLSupport/V2DMLSupport.h"
+#include "view2d/PlimsorEntry.h"
+#include "view2d/V2DParamSet.h"
+#include "view2d/V2DSyncManager.h"
+
+#include <cstring>
+
+namespace v2dviewactions {
+
+constexpr UINT kCriticalResultMessage = 1951;
+constexpr UINT kTextArchiveOnly = 1302;
+
+// The display time of timed messages in milliseconds: value 12038 of the "OPTION" properties
+// in seconds, 1 when unset; 0 shows none.
+UINT MessageTime()
+{
+    auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
+    CVProperties* option = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
+    float seconds = 1.0F;
+    if (option != nullptr)
+        option->GetProperty(12038, &seconds, nullptr);
+    return seconds > 0.0F ? static_cast<UINT>(seconds * 1000.0F) : 0;
+}
+
+void ShowTimedMessage(const CString& text)
+{
+    const UINT time = MessageTime();
+    if (time != 0)
+        CXTimeMsg::ShowMessage(text, time, CXTimeMsg::TMSG_DEFAULT, nullptr);
+}
+
+int ReadInt(CV2DParamSet* set, UINT paramId, int index, int fallback)
+{
+    int value = fallback;
+    if (set->GetParam(CVParamIDGen::GenID(L"2D", 0, paramId, index), &value, nullptr) != 2)
+        return fallback;
+    return value;
+}
+
+CVStateVariablesManager* StateManager()
+{
+    return static_cast<CVStateVariablesManager*>(GetHostViewerObject(corbant::kViewerStateVariablesManager));
+}
+
+} // namespace v2dviewactions
+
+int CV2DView::CurrentImage(CV2DParamSet* set)
+{
+    return m_firstVisible + v2dviewactions::ReadInt(set, 10419, -1, 0);
+}
+
+int CV2DView::MoveBy(CV2DParamSet* set, int distance)
+{
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10002, -1), &distance, nullptr);
+    RefreshCine();
+    return 2;
+}
+
+int CV2DView::ChangeRequest(CV2DParamSet* set, int value, UINT target, int index)
+{
+    const UINT request = m_alternate != 0 ? 10008 : 10004;
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, request, index), &value, &target);
+    return 2;
+}
+
+int CV2DView::ActionAutoWindowing(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    int one = 1;
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10006, -1), &one, nullptr);
+    ReDrawView(-1);
+    return 2;
+}
+
+int CV2DView::ActionNextPage(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return set != nullptr ? MoveBy(set, static_cast<int>(count)) : 0;
+}
+
+int CV2DView::ActionPrevPage(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return set != nullptr ? MoveBy(set, -static_cast<int>(count)) : 0;
+}
+
+int CV2DView::ActionLevelDown(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return set != nullptr ? ChangeRequest(set, -50, 10702, 0) : 0;
+}
+
+int CV2DView::ActionLevelUp(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return set != nullptr ? ChangeRequest(set, 50, 10702, 0) : 0;
+}
+
+int CV2DView::ActionWidthDown(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return set != nullptr ? ChangeRequest(set, -50, 10701, 0) : 0;
+}
+
+int CV2DView::ActionWidthUp(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return set != nullptr ? ChangeRequest(set, 50, 10701, 0) : 0;
+}
+
+// The zoom step goes to the current image, and its new zoom and pan as one request on it.
+int CV2DView::ZoomStep(int step)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    const int index = CurrentImage(set);
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10101, index), &step, nullptr);
+    double zoom = 0.0;
+    int pan[2] = {0, 0};
+    set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10101, index), &zoom, nullptr);
+    set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10102, index), pan, nullptr);
+    std::int32_t record[12] = {};
+    record[3] = pan[0];
+    record[4] = pan[1];
+    std::memcpy(&record[6], &zoom, sizeof(zoom));
+    UINT target = 10116;
+    const UINT request = m_alternate != 0 ? 10008 : 10004;
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, request, index), record, &target);
+    return 2;
+}
+
+int CV2DView::ActionZoomIn(UINT count, int value)
+{
+    return ZoomStep(20);
+}
+
+int CV2DView::ActionZoomOut(UINT count, int value)
+{
+    return ZoomStep(-20);
+}
+
+int CV2DView::ActionFirstImage(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return set != nullptr ? MoveBy(set, -v2dviewactions::ReadInt(set, 10419, -1, 0)) : 0;
+}
+
+int CV2DView::ActionLastImage(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    return MoveBy(set, set->GetImageCount() - v2dviewactions::ReadInt(set, 10419, -1, 0) - 1);
+}
+
+int CV2DView::SelectTool(UINT group, UINT state, int value)
+{
+    CVStateVariablesManager* manager = v2dviewactions::StateManager();
+    if (manager == nullptr)
+        return 0;
+    std::uint64_t packedState = CVParamIDGen::GenID(L"BASIC", state);
+    manager->SetParam(CVParamIDGen::GenID(L"BASIC", group), &packedState, &value);
+    return 2;
+}
+
+int CV2DView::ActionScrollTool(UINT count, int value)
+{
+    return GetRelatedParamSet() != nullptr ? SelectTool(10100, 10105, 1) : 0;
+}
+
+int CV2DView::ActionToggleDemographic(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    const int demographic = v2dviewactions::ReadInt(set, 31082, -1, 1);
+    bool annotations = false;
+    for (UINT id : {31078u, 31079u, 31081u, 31083u})
+        annotations = annotations || v2dviewactions::ReadInt(set, id, -1, 1) != 0;
+    LPCWSTR message = annotations ? (demographic != 0 ? L"Hide Demographic Info. Show Annotations."
+                                                      : L"Show Demographic Info. and Annotation.")
+                                  : (demographic != 0 ? L"Hide Demographic Info. and Annotation."
+                                                      : L"Show Demographic Info. Hide Annotation.");
+    const int newDemographic = demographic != 0 ? 0 : 1;
+    const int annotationFlag = annotations ? 1 : 0;
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 31082, -1), const_cast<int*>(&newDemographic), nullptr);
+    CV2DSyncManager::Instance().SetDemographic(newDemographic, annotationFlag);
+    ReDrawView(-1);
+    v2dviewactions::ShowTimedMessage(message);
+    return 2;
+}
+
+int CV2DView::Filter(int type, int strengthStep)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    ChangeRequest(set, type, 31025, 0);
+    return ChangeRequest(set, strengthStep, 31026, 0);
+}
+
+int CV2DView::ActionSharpenMore(UINT count, int value)
+{
+    return Filter(5, 1);
+}
+
+int CV2DView::ActionSharpenLess(UINT count, int value)
+{
+    return Filter(5, -1);
+}
+
+int CV2DView::ActionSmoothMore(UINT count, int value)
+{
+    return Filter(1, 1);
+}
+
+int CV2DView::ActionSmoothLess(UINT count, int value)
+{
+    return Filter(1, -1);
+}
+
+int CV2DView::ActionToggleSingleCell(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    CurrentImage(set);
+    auto* tool = dynamic_cast<CVWndFUToolBase*>(GetRelatedToolWindow());
+    if (tool == nullptr)
+        return 0;
+    int pair[2] = {1, 1};
+    const CSize layout = GetViewLayout();
+    if (layout.cx * layout.cy <= 1) {
+        pair[0] = m_dragRows;
+        pair[1] = m_dragCols;
+    }
+    tool->Process(1001, pair, nullptr);
+    return 2;
+}
+
+int CV2DView::ActionEmpty(UINT count, int value)
+{
+    return 0;
+}
+
+int CV2DView::ActionCalibrationTool(UINT count, int value)
+{
+    return GetRelatedParamSet() != nullptr ? SelectTool(10200, 10233, 0) : 0;
+}
+
+// The calibration dialog is not built yet: the mode chosen is 0, as when the dialog is cancelled.
+int CV2DView::ActionCalibrationMode(UINT count, int value)
+{
+    return GetRelatedParamSet() != nullptr ? SelectTool(10200, 10229, 0) : 0;
+}
+
+int CV2DView::ActionTogglePointer(UINT count, int value)
+{
+    if (GetRelatedParamSet() == nullptr)
+        return 0;
+    if (GetToolAttribute() == 10139) {
+        SelectTool(10100, 10101, 0);
+        ChangeCursor(10100, 10101);
+    } else {
+        SelectTool(10100, 10139, 0);
+    }
+    return 2;
+}
+
+int CV2DView::ActionImageMarker(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 11139, CurrentImage(set)), nullptr, nullptr);
+    return 2;
+}
+
+int CV2DView::ActionSyncAll(UINT count, int value)
+{
+    if (GetRelatedParamSet() == nullptr)
+        return 0;
+    CV2DSyncManager::Instance().SetSyncFlagAll(1);
+    return 2;
+}
+
+int CV2DView::ActionAlignSync(UINT count, int value)
+{
+    if (GetRelatedParamSet() == nullptr)
+        return 0;
+    CV2DSyncManager::Instance().AlignAll();
+    return 2;
+}
+
+int CV2DView::ActionToolWindowDisplay(UINT count, int value)
+{
+    auto* tool = dynamic_cast<CVWndFUToolBase*>(GetRelatedToolWindow());
+    if (GetRelatedParamSet() == nullptr || tool == nullptr)
+        return 0;
+    tool->Process(1016, nullptr, nullptr);
+    return 2;
+}
+
+int CV2DView::ActionInvert(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    const int index = CurrentImage(set);
+    if (m_alternate != 0) {
+        UINT target = 10422;
+        set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10008, index), nullptr, &target);
+    } else {
+        set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10422, index), nullptr, nullptr);
+    }
+    return 2;
+}
+
+int CV2DView::ActionPrevRow(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return set != nullptr ? MoveBy(set, -GetViewLayout().cy) : 0;
+}
+
+int CV2DView::ActionNextRow(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return set != nullptr ? MoveBy(set, GetViewLayout().cy) : 0;
+}
+
+int CV2DView::ActionPrevImage(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return set != nullptr ? MoveBy(set, -1) : 0;
+}
+
+int CV2DView::ActionNextImage(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return set != nullptr ? MoveBy(set, 1) : 0;
+}
+
+int CV2DView::ChangeCellLayout(int n)
+{
+    ZeltoTraceEx(L"ActionChangeCellLayout(%d) Start\n", n);
+    CWnd* tool = GetRelatedToolWindow();
+    if (tool == nullptr || !::IsWindow(tool->GetSafeHwnd()))
+        return 0;
+    tool->PostMessage(1523, 0, n);
+    ZeltoTraceEx(L"ActionChangeCellLayout(%d) End\n", n);
+    return 2;
+}
+
+int CV2DView::ActionToggleSync(UINT count, int value)
+{
+    if (GetRelatedParamSet() == nullptr)
+        return 0;
+    CV2DSyncManager::Instance().ToggleSync();
+    return 2;
+}
+
+// Only for studies of the main database (or views without study information).
+int CV2DView::SetPresentationSource(int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    CVDataStudyInfo* study = GetViewStudy();
+    if (study != nullptr && study->IsFromMainDB() == 0) {
+        v2dviewactions::ShowTimedMessage(CV2DMLSupport::GetString(v2dviewactions::kTextArchiveOnly));
+        return 0;
+    }
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 31006, -1), &value, nullptr);
+    return 2;
+}
+
+int CV2DView::ActionCopyPatientID(UINT count, int value)
+{
+    CVDataStudyInfo* study = GetRelatedParamSet() != nullptr ? GetViewStudy() : nullptr;
+    if (study == nullptr)
+        return 0;
+    CString id = study->GetPatientID();
+    id.Remove(L'^');
+    ui::SetClipboardUnicodeText(static_cast<LPCWSTR>(id));
+    return 2;
+}
+
+int CV2DView::ActionToggleOverlay(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    int flag = v2dviewactions::ReadInt(set, 31080, -1, 1) != 0 ? 0 : 1;
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 31080, -1), &flag, nullptr);
+    return 2;
+}
+
+int CV2DView::ActionSaveMovie(UINT count, int value)
+{
+    auto* layout = static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager));
+    if (GetRelatedParamSet() == nullptr || layout == nullptr)
+        return 0;
+    POINT cursor = {0, 0};
+    ::GetCursorPos(&cursor);
+    return layout->DoCommand(8313, this, &cursor, CString());
+}
+
+int CV2DView::ActionKeyImage(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 31040, CurrentImage(set)), nullptr, nullptr);
+    ReDrawView(-1);
+    return 2;
+}
+
+// The study list that ships does not take message 1951; an unhandled send is told to the user
+// and answered 0 rather than reported as done.
+int CV2DView::ActionCriticalResult(UINT count, int value)
+{
+    if (GetRelatedParamSet() == nullptr)
+        return 0;
+    CVDataStudyInfo* study = GetViewStudy();
+    if (study == nullptr)
+        return -1;
+    if (study->IsFromMainDB() == 0) {
+        v2dviewactions::ShowTimedMessage(CV2DMLSupport::GetString(v2dviewactions::kTextArchiveOnly));
+        return 0;
+    }
+    CString key = study->GetStudyKey();
+    ZeltoTraceEx(L"Send Critial Result : StudyKey( %s )", static_cast<LPCWSTR>(key));
+    auto* studyList = static_cast<IXCommonModule*>(GetHostObject(corbant::kGlobalStudyListModule));
+    if (studyList == nullptr || studyList->Send(v2dviewactions::kCriticalResultMessage, nullptr, &key) <= 0) {
+        v2dviewactions::ShowTimedMessage(L"The critical result could not be sent to the study list.");
+        return 0;
+    }
+    return 2;
+}
+
+int CV2DView::RunCommand(int command)
+{
+    CmdExcute(command);
+    return 0;
+}

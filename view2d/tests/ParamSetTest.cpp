@@ -1,0 +1,258 @@
+#include "TestHost.h"
+
+#include "api/framework/IVObserver.h"
+#include "api/framework/VParamIDGen.h"
+#include "view2d/V2DParam.h"
+#include "view2d/V2DParamSet.h"
+#include "view2d/V2DProperties.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Notices : public IVObserver {
+public:
+    int Update(CVSubject*, std::uint64_t id) override
+    {
+        ids.push_back(id);
+        return 0;
+    }
+    std::vector<std::uint64_t> ids;
+};
+
+class ParamSetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.properties.AddProperties(L"2D", &properties);
+        set = std::make_unique<CV2DParamSet>(0);
+        set->Attach(&notices);
+    }
+    void TearDown() override
+    {
+        set->Detach(&notices);
+        set.reset();
+        host.properties.RemoveProperties(&properties);
+    }
+    void AddImages(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto* image = new CV2DParam(i);
+            int valid = 1;
+            image->SetParam(10400, &valid, nullptr);
+            set->AppendImage(image);
+        }
+    }
+    void Page(int a, int b)
+    {
+        int page[2] = {a, b};
+        set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10000, -1), page, nullptr);
+    }
+    int Scroll(int distance)
+    {
+        return set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10002, -1), &distance, nullptr);
+    }
+    void StartAt(int index) { set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10419, -1), &index, nullptr); }
+    void Wrap(int on)
+    {
+        // The wrap switch is setting 10108 of the "2D" settings.
+        wrap = on;
+    }
+
+    plimsortest::Host host;
+    class WrapProperties : public CV2DProperties {
+    public:
+        int GetProperty(UINT id, void* out, void* in) override
+        {
+            if (id == 10108 && out != nullptr) {
+                *static_cast<int*>(out) = *wrap;
+                return 2;
+            }
+            return CV2DProperties::GetProperty(id, out, in);
+        }
+        int* wrap = nullptr;
+    } properties;
+    int wrap = 1;
+    std::unique_ptr<CV2DParamSet> set;
+    Notices notices;
+
+    void SetUpWrap() { properties.wrap = &wrap; }
+};
+
+TEST_F(ParamSetTest, ScrollingWrapsOnlyWhenTheSwitchIsOn)
+{
+    SetUpWrap();
+    AddImages(10);
+    Page(2, 2);
+    const struct {
+        int wrap, start, distance, expected;
+    } cases[] = {
+        {1, 8, 4, 0},  // forward past the end: back to the first page
+        {0, 8, 4, 8},  // wrapping off: nothing moves
+        {0, 2, -4, 0}, // back past the start moves to 0 even with wrapping off
+        {1, 0, -4, 8}, // from the start to the first index of the last page
+        {0, 0, -4, 0},
+        {1, 4, 4, 8},
+        {1, 3, -1, 2},
+    };
+    for (const auto& c : cases) {
+        Wrap(c.wrap);
+        StartAt(c.start);
+        EXPECT_EQ(Scroll(c.distance), 2);
+        EXPECT_EQ(set->GetStartIndex(), c.expected) << c.wrap << " " << c.start << " " << c.distance;
+    }
+}
+
+TEST_F(ParamSetTest, APageChangeTellsOnlyTheImagesOfTheNewPage)
+{
+    SetUpWrap();
+    AddImages(12);
+    Page(2, 3);
+    notices.ids.clear();
+    Scroll(6);
+    ASSERT_EQ(set->GetStartIndex(), 6);
+    std::vector<int> told;
+    for (std::uint64_t id : notices.ids)
+        if (CVParamIDGen::FetchID(id) == 10002)
+            told.push_back(CVParamIDGen::FetchParamIndex(id));
+    EXPECT_EQ(told, (std::vector<int>{6, 7, 8, 9, 10, 11}));
+    // A change of an image off the page is not told.
+    notices.ids.clear();
+    int flag = 1;
+    set->GetImage(2)->SetParam(CVParamIDGen::GenID(L"2D", 0, 10714, 2), &flag, nullptr);
+    EXPECT_TRUE(notices.ids.empty());
+    set->GetImage(7)->SetParam(CVParamIDGen::GenID(L"2D", 0, 10714, 7), &flag, nullptr);
+    EXPECT_EQ(notices.ids.size(), 1u);
+}
+
+TEST_F(ParamSetTest, PageLayoutAnswersItsDimensionsTheOtherWayRound)
+{
+    AddImages(4);
+    Page(2, 3);
+    int page[2] = {};
+    EXPECT_EQ(set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10423, -1), page, nullptr), 2);
+    EXPECT_EQ(page[0], 3);
+    EXPECT_EQ(page[1], 2);
+    StartAt(2);
+    Page(1, 1);
+    EXPECT_EQ(set->GetSelectedCount(), 1);
+    EXPECT_EQ(set->IsSelectedAt(2), 1);
+    StartAt(99);
+    EXPECT_EQ(set->GetStartIndex(), 3);
+}
+
+TEST_F(ParamSetTest, ImageIdsWithoutAnImageAnswerMinusOne)
+{
+    AddImages(2);
+    double zoom = 0;
+    EXPECT_EQ(set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10101, -1), &zoom, nullptr), -1);
+    EXPECT_EQ(set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10101, 7), &zoom, nullptr), -1);
+    EXPECT_EQ(set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10101, 1), &zoom, nullptr), 2);
+    int flags[2] = {};
+    EXPECT_EQ(set->GetParam(CVParamIDGen::GenID(L"2D", 0, 31103, 1), flags, nullptr), 2);
+    EXPECT_EQ(flags[0], 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ParamSetOrderTest, ReorderingDeletesUnmatchedImagesAndFillsEmptyPositions)
+{
+    plimsortest::Host host;
+    CV2DParamSet set(0);
+    const wchar_t* uids[] = {L"1.1", L"1.2", L"1.3", L"1.4"};
+    for (int i = 0; i < 4; ++i) {
+        auto* image = new CV2DParam(i);
+        image->SetImageKey(uids[i], 0);
+        set.AppendImage(image);
+    }
+    CV2DParam* kept = set.GetImage(2);
+    // 1.1 and 1.4 leave the order; 1.9 is new; 1.3 moves to the front.
+    const std::vector<CV2DParamSet::ImageKey> order = {{L"1.3", 0}, {L"1.2", 0}, {L"1.9", 0}};
+    EXPECT_EQ(set.ReorderParams(order), 2);
+    ASSERT_EQ(set.GetImageCount(), 3);
+    EXPECT_EQ(set.GetImage(0), kept);
+    EXPECT_EQ(set.GetImage(0)->GetComponentID(), 0);
+    EXPECT_EQ(set.GetImage(1)->GetSOPInstanceUID(), L"1.2");
+    EXPECT_EQ(set.GetImage(2)->GetSOPInstanceUID(), L"1.9");
+    EXPECT_EQ(set.GetImage(2)->GetComponentID(), 2);
+    EXPECT_EQ(set.ReorderParams({}), -1); // no order from a data unit: nothing changes
+    EXPECT_EQ(set.GetImageCount(), 3);
+}
+
+TEST(ParamSetOrderTest, SelectionCommands)
+{
+    plimsortest::Host host;
+    CV2DParamSet set(0);
+    for (int i = 0; i < 6; ++i) {
+        auto* image = new CV2DParam(i);
+        int valid = 1;
+        image->SetParam(10400, &valid, nullptr);
+        set.AppendImage(image);
+    }
+    int on = 1;
+    EXPECT_EQ(set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10401, 4), &on, nullptr), 2);
+    EXPECT_EQ(set.IsSelectedAt(4), 1);
+    int to = 1;
+    EXPECT_EQ(set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10015, -1), &to, nullptr), 2);
+    EXPECT_EQ(set.GetSelectedCount(), 4); // 1 to 4
+    EXPECT_EQ(set.IsSelectedAt(0), 0);
+    EXPECT_EQ(set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10007, 0), nullptr, nullptr), 2);
+    EXPECT_EQ(set.GetSelectedCount(), 2); // 0 and 5
+    int count = 0;
+    set.GetParam(CVParamIDGen::GenID(L"2D", 0, 31045, -1), &count, nullptr);
+    EXPECT_EQ(count, 2);
+    int off = 0;
+    set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10006, -1), &off, nullptr);
+    EXPECT_EQ(set.GetSelectedCount(), 0);
+    RECT empty = {0, 0, 0, 0};
+    EXPECT_EQ(set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10115, -1), &empty, nullptr), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ParamSetStartTest, ModalityListsAndTheMiddlePageChooseTheFirstImage)
+{
+    std::vector<CString> items;
+    CV2DParamSet::SplitModalities(L"CT,,MR,", items);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1], L"");
+    EXPECT_EQ(items[2], L"MR");
+
+    plimsortest::Host host;
+    CV2DProperties properties;
+    host.properties.AddProperties(L"2D", &properties);
+    CString middle = L"MR,CT";
+    CString last = L"XA,CT";
+    properties.SetProperty(10140, &middle, nullptr);
+    properties.SetProperty(10141, &last, nullptr);
+    const struct {
+        int images, a, b;
+        const wchar_t* modality;
+        int expected;
+    } cases[] = {
+        {10, 1, 1, L"CT", 9}, // in both lists: the last image
+        {10, 1, 1, L"MR", 4}, // the middle page
+        {3, 2, 2, L"MR", 0},  // a middle page before the first: the first
+        {40, 2, 3, L"MR", 12},
+        {10, 1, 1, L"CR", 0},
+        {10, 1, 1, L"XA", 9},
+    };
+    for (const auto& c : cases) {
+        CV2DParamSet set(0);
+        int page[2] = {c.a, c.b};
+        set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10000, -1), page, nullptr);
+        EXPECT_EQ(set.ChooseStartIndex(c.images, c.modality), c.expected) << c.images << " " << c.a << "x" << c.b;
+    }
+    // A hanging protocol's start mode 1 takes its own position.
+    CV2DParamSet set(0);
+    int record[12] = {0, 0, 0, 5, 0, 1, 2, 3, 0, 0, 0, 1};
+    set.SetParam(CVParamIDGen::GenID(L"2D", 0, 5520, -1), record, nullptr);
+    EXPECT_EQ(set.ChooseStartIndex(10, L"CR"), 9);
+    host.properties.RemoveProperties(&properties);
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+// The host objects the plug-in reaches through its lookup, as fakes for one test at a time.
+#pragma once
+
+#include "api/config/VGUIController.h"
+#include "api/config/VProperties.h"
+#include "api/framework/VDisplay.h"
+#include "api/framework/VStateVariablesManager.h"
+#include "api/host/ActionInfo.h"
+#include "api/host/IVGUIControllerManager.h"
+#include "api/host/IVPropertyManager.h"
+#include "api/host/IVRelationManager.h"
+#include "api/host/IVUIMapManager.h"
+#include "api/host/IXCommonModule.h"
+#include "view2d/PlimsorEntry.h"
+
+#include <algorithm>
+#include <string>
+#include <map>
+#include <vector>
+
+namespace plimsortest {
+
+inline std::string Narrow(const CString& text)
+{
+    std::string out;
+    for (int i = 0; i < text.GetLength(); ++i)
+        out += static_cast<char>(text[i]);
+    return out;
+}
+
+class Display : public CVDisplay {
+public:
+    int Destroy() override { return 1; }
+};
+
+class Controllers : public IVGUIControllerManager {
+public:
+    int AddGUIController(HINSTANCE module, CVGUIController* controller) override
+    {
+        held[module] = controller;
+        return 1;
+    }
+    CVGUIController* GetGUIController(HINSTANCE module) override
+    {
+        auto it = held.find(module);
+        return it == held.end() ? nullptr : it->second;
+    }
+    CVGUIController* RemoveGUIController(HINSTANCE module) override
+    {
+        CVGUIController* controller = GetGUIController(module);
+        held.erase(module);
+        return controller;
+    }
+    std::map<HINSTANCE, CVGUIController*> held;
+};
+
+class PropertyManager : public IVPropertyManager {
+public:
+    int AddProperties(CString name, CVProperties* properties) override
+    {
+        properties->SetFUName(name);
+        held.push_back(properties);
+        return 1;
+    }
+    CVProperties* GetProperties(CString name) override
+    {
+        for (CVProperties* p : held)
+            if (p->GetFUName() == name)
+                return p;
+        return nullptr;
+    }
+    int RemoveProperties(CVProperties* properties) override
+    {
+        const auto it = std::find(held.begin(), held.end(), properties);
+        if (it == held.end())
+            return 0;
+        held.erase(it);
+        return 1;
+    }
+    std::vector<CVProperties*> held;
+};
+
+// "OPTION": the display time of timed messages (value 12038, seconds).
+class OptionProperties : public CVProperties {
+public:
+    int GetProperty(UINT id, void* out, void* in) override
+    {
+        if (id != 12038 || out == nullptr)
+            return 0;
+        *static_cast<float*>(out) = seconds;
+        return 2;
+    }
+    float seconds = 0.0F;
+};
+
+class UIMap : public IVUIMapManager {
+public:
+    int RegisterActionTable(_ACTIONINFO* actions, int count, CString module, UINT* keys) override
+    {
+        records.assign(actions, actions + count);
+        defaultKeys.assign(keys, keys + count);
+        registeredModule = module;
+        return 1;
+    }
+    std::vector<_ACTIONINFO> records;
+    std::vector<UINT> defaultKeys;
+    CString registeredModule;
+};
+
+// One relation: the parameter, view, tool window and data the function unit registered.
+class Relations : public IVRelationManager {
+public:
+    IVParameter* GetRelationParameter(int relationID, int index) override { return parameter; }
+    IVData* GetRelationData(int relationID, int index) override { return data; }
+    void SetRelationData(int relationID, IVData* d, int index) override { data = d; }
+    int FindFirstRelationOf(void* entity) override { return parameter != nullptr ? key : -1; }
+    int FindNextRelationOf(void* entity) override { return -1; }
+    CWnd* GetRelationViewOf(void* entity, int index) override { return nullptr; }
+    void SetRelationParameter(int relationID, IVParameter* p, int index) override
+    {
+        key = relationID;
+        parameter = p;
+    }
+    void SetRelationToolWindow(int relationID, CWnd* tool, int index) override { toolWindow = tool; }
+    CWnd* GetRelationToolWindow(int relationID, int index) override { return toolWindow; }
+
+    int key = -1;
+    IVParameter* parameter = nullptr;
+    IVData* data = nullptr;
+    CWnd* toolWindow = nullptr;
+};
+
+class StudyList : public IXCommonModule {
+public:
+    int Send(UINT id, IXCommonModule* sender, void* data) override
+    {
+        sent.push_back(id);
+        return sendAnswer;
+    }
+    int Request(UINT id, IXCommonModule* sender, void* in, void* out) override
+    {
+        requests.push_back(id);
+        if (id == 1556 && answer1556 && out != nullptr)
+            *static_cast<int*>(out) = 1;
+        return answer1556 ? 1 : 0;
+    }
+    int Init(PFN_GLOBAL_OBJECT lookup) override { return 1; }
+    std::vector<UINT> sent;
+    std::vector<UINT> requests;
+    int sendAnswer = 0;
+    bool answer1556 = false;
+};
+
+// Installs the fakes as the plug-in's host for the life of the object.
+class Host {
+public:
+    Host()
+    {
+        Current() = this;
+        plimsor::SetHostLookup(&Lookup);
+    }
+    ~Host()
+    {
+        plimsor::SetHostLookup(nullptr);
+        Current() = nullptr;
+    }
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    static void* Lookup(UINT id)
+    {
+        Host* host = Current();
+        if (host == nullptr)
+            return nullptr;
+        switch (id) {
+        case 103:
+            return &host->studyList;
+        case 5002:
+            return host->withRelations ? &host->relations : nullptr;
+        case 5004:
+            return &host->controllers;
+        case 5007:
+            return &host->states;
+        case 5008:
+            return &host->properties;
+        case 5018:
+            return &host->map;
+        default:
+            return nullptr;
+        }
+    }
+
+    Controllers controllers;
+    PropertyManager properties;
+    UIMap map;
+    Relations relations;
+    bool withRelations = true;
+    StudyList studyList;
+    CVStateVariablesManager states;
+
+private:
+    static Host*& Current()
+    {
+        static Host* host = nullptr;
+        return host;
+    }
+};
+
+} // namespace plimsortest
