@@ -8,6 +8,9 @@
 #include "Shell/XINIFile.h"
 #include "Shell/VelornaApp.h"
 #include "base/Library.h"
+#include "ui/Gdi.h"
+#include "ui/GdiConst.h"
+#include "ui/User.h"
 #include "ui/WinApp.h"
 
 #include <algorithm>
@@ -169,7 +172,8 @@ void CXSystemInfo::Initialize(const CString& commandLine)
 {
     CSingleLock lock(&m_lock, TRUE);
     m_ints[10001] = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    m_ints[10003] = 32;
+    const HDC screen = ::GetDC(nullptr);
+    m_ints[10003] = screen != nullptr ? ::GetDeviceCaps(screen, BITSPIXEL) : 32;
     m_strProgramFolder = pelidor::ProgramFolder();
     CString parent = m_strProgramFolder;
     parent.TrimRight(L'/');
@@ -179,7 +183,11 @@ void CXSystemInfo::Initialize(const CString& commandLine)
     ReadCommandLine(commandLine);
     if (m_strMediumFolder.IsEmpty())
         m_strMediumFolder = m_strProgramFolder;
+    m_nScreenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    m_nScreenHeight = ::GetSystemMetrics(SM_CYSCREEN);
     m_ints[10008] = 13;  // Linux
+    if (screen != nullptr)
+        ::ReleaseDC(nullptr, screen);
     InitFolders();
     InitSettings();
     InitVersion();

@@ -33,7 +33,7 @@ IXMLDOMDocumentPtr Parse(const CString& text)
     return document;
 }
 
-CXInfoFromServer& Info()
+CXInfoFromServer& ServerInfo()
 {
     return *static_cast<CXInfoFromServer*>(static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(pelidor::kInfoFromServer)));
 }
@@ -135,17 +135,17 @@ TEST(SettingManager, ProfilesHandTheIdentityOver)
     CXSettingManager manager;
     manager.LoadSetting();
     EXPECT_EQ(manager.SetUserProfile(nullptr, Parse(kProfile)), 1);
-    EXPECT_EQ(Info().GetUserKey(), 42);
-    EXPECT_EQ(Info().IsAdmin(), 1);
-    EXPECT_EQ(Info().IsInsideClient(), 0);  // only "TRUE" counts
-    EXPECT_EQ(Info().GetUserId(), L"anna");
-    EXPECT_EQ(Info().GetUserName(), L"Anna Berg");
+    EXPECT_EQ(ServerInfo().GetUserKey(), 42);
+    EXPECT_EQ(ServerInfo().IsAdmin(), 1);
+    EXPECT_EQ(ServerInfo().IsInsideClient(), 0);  // only "TRUE" counts
+    EXPECT_EQ(ServerInfo().GetUserId(), L"anna");
+    EXPECT_EQ(ServerInfo().GetUserName(), L"Anna Berg");
 
     // user_info without viewer_config: the identity goes, the configuration stays.
     EXPECT_EQ(manager.SetUserProfile(nullptr, Parse(L"<p><user_info><user_key>7x</user_key><id>ben</id></user_info></p>")), 0);
-    EXPECT_EQ(Info().GetUserKey(), 7);
-    EXPECT_EQ(Info().GetUserId(), L"ben");
-    EXPECT_EQ(Info().IsAdmin(), 1);  // absent elements are left as they were
+    EXPECT_EQ(ServerInfo().GetUserKey(), 7);
+    EXPECT_EQ(ServerInfo().GetUserId(), L"ben");
+    EXPECT_EQ(ServerInfo().IsAdmin(), 1);  // absent elements are left as they were
     EXPECT_TRUE(manager.GetSettingNode(L"//viewer_config/View2D/Zoom"));
 
     // No user_info: nothing is read, not even the configuration.

@@ -208,9 +208,11 @@ TEST(StartValues, FoldersUnderTheUsersOwn)
         EXPECT_EQ(shelltest::Narrow(folder), c.folder) << c.key;
         EXPECT_TRUE(std::filesystem::is_directory(c.folder)) << c.key;
     }
-    int os = 0;
+    int os = 0, depth = 0;
     info.GetInfo(10008, &os, nullptr);
     EXPECT_EQ(os, 13);
+    info.GetInfo(10003, &depth, nullptr);
+    EXPECT_EQ(depth, 32);  // the screen's colour depth
 }
 
 TEST(StartValues, CommandLineGrammar)
