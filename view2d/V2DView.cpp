@@ -82,6 +82,8 @@ CV2DParamSet* CV2DView::GetRelatedParamSet()
 {
     auto* relations = static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
     if (relations != nullptr) {
+        if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetRelatedParameter(this, 0)))
+            return set;
         const int relation = relations->FindFirstRelationOf(this);
         if (relation >= 0)
             if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetRelationParameter(relation, 0)))
@@ -96,6 +98,8 @@ CVDataStudyInfo* CV2DView::GetViewStudy()
     auto* relations = static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
     if (relations == nullptr)
         return nullptr;
+    if (auto* study = dynamic_cast<CVDataStudyInfo*>(relations->GetRelatedDataUnit(this, 0)))
+        return study;
     const int relation = relations->FindFirstRelationOf(this);
     return relation >= 0 ? dynamic_cast<CVDataStudyInfo*>(relations->GetRelationData(relation, 0)) : nullptr;
 }
