@@ -136,6 +136,7 @@ public:
     CString GetDepartment() const { return m_strDepartment; }
     CString GetVerifyTime() const { return m_strVerifyTime; }
     void SetVerifyTime(CString time) { m_strVerifyTime = time; }
+    CString GetPatientWeight() const { return m_strPatientWeight; }
     CString GetOtherPatientID() const { return m_strOtherPatientID; }
     unsigned int GetDataUID() const { return m_nDataUID; }
     int GetSelectedFlag() const { return m_nSelected; }
