@@ -1,5 +1,7 @@
 #include "api/render3d/VVolumeData.h"
 
+#include <cstddef>
+
 CVVolumeData::CVVolumeData(CVDataUnit* unit, CVDataSeriesInfo* series, unsigned int volumeId)
     : m_pUnit(unit), m_pSeries(series), m_nVolumeID(volumeId)
 {

@@ -130,6 +130,8 @@ public:
     CString GetOperator() const { return m_strOperator; }
     CString GetStudyStatus() const { return m_strStudyStatus; }
     void SetStudyStatus(CString status) { m_strStudyStatus = status; }
+    // The status text for the status code, as the study list words it.
+    void SetStudyStatus();
     int GetStudyStatusCode() const { return m_nStudyStatusCode; }
     void SetStudyStatus(int code) { m_nStudyStatusCode = code; }
     CString GetRequestDoctor() const { return m_strRequestDoctor; }
