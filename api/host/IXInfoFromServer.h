@@ -19,6 +19,10 @@ public:
     virtual int GetLocalJobFolder(CString& folder) = 0;
     // Non-zero when series compare their frames of reference.
     virtual int IsFrameOfReferenceCompared() = 0;
+    // Non-zero when the site takes the magnification of one maker's mammograms as written.
+    virtual int GetGEMagnificationOption() { return 0; }
+    // The user's unit of compression force: 1 pound-force, anything else kilogram-force.
+    virtual int GetForceUnit() { return 0; }
 
     // Volumes of the site. A volume matches by its code and, when csCode is not empty, by
     // its CS code, both without regard to case.

@@ -2,6 +2,7 @@
 
 #include "Ambrel/DcmObject.h"
 #include "api/host/XmlHelpers.h"
+#include "api/instance/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VShareLogin.h"
@@ -10,72 +11,23 @@
 #include <cstring>
 #include <cwchar>
 
-namespace datainstanceinfo {
-
-constexpr unsigned long kSOPClassUID = 0x00080016;
-constexpr unsigned long kSOPInstanceUID = 0x00080018;
-constexpr unsigned long kInstanceNumber = 0x00200013;
-constexpr unsigned long kImagePosition = 0x00200032;
-constexpr unsigned long kConcatenationUID = 0x00209161;
-constexpr unsigned long kImageOrientation = 0x00200037;
-constexpr unsigned long kNumberOfFrames = 0x00280008;
-constexpr unsigned long kPixelSpacing = 0x00280030;
-constexpr unsigned long kRows = 0x00280010;
-constexpr unsigned long kColumns = 0x00280011;
-
-// Leading digits as _wtoi reads them; 0 when there are none.
-int ToInt(const CString& text)
-{
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
-
-// The values of a multi-valued number attribute as a DICOM text ("a\\b\\c"); empty when absent.
-CString NumbersText(CDcmObject* header, unsigned long tag, int count)
-{
-    std::wstring text;
-    double value = 0.0;
-    wchar_t number[40];
-    for (int i = 0; i < count; ++i) {
-        const DCMRESULT read = i == 0 ? header->GetValue(tag, &value) : header->GetNextValue(tag, &value);
-        if (read != DCM_SUCCESS)
-            break;
-        std::swprintf(number, 40, i == 0 ? L"%.17g" : L"\\%.17g", value);
-        text += number;
-    }
-    return CString(std::move(text));
-}
-
-} // namespace datainstanceinfo
-
-CVDataInstanceInfo::CVDataInstanceInfo() : m_pImage(std::make_unique<CLImage>())
+CVDataInstanceInfo::CVDataInstanceInfo() : m_pImage(std::make_shared<CLImage>())
 {
     InitValue();
     MakeFrames(1);
 }
 
 CVDataInstanceInfo::CVDataInstanceInfo(int index, IXMLDOMNodePtr instanceNode, CVDataSeriesInfo* series, int openMode)
-    : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_unique<CLImage>())
+    : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_shared<CLImage>())
 {
     InitValue();
     m_nOpenType = openMode;
     ReadInstanceNode(instanceNode);
 }
 
-CVDataInstanceInfo::CVDataInstanceInfo(int index, CDcmObject* header, unsigned char* fileImage, unsigned long length,
-                                       unsigned long headerEnd, CVDataSeriesInfo* series, int openType)
-    : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_unique<CLImage>())
-{
-    InitValue();
-    m_nOpenType = openType;
-    if (header != nullptr)
-        ReadHeader(header);
-    else
-        MakeFrames(1);
-}
-
 CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesInfo* series, int index, int keyObject,
                                        const std::vector<int>* frameNumbers)
-    : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_unique<CLImage>())
+    : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_shared<CLImage>())
 {
     InitValue();
     m_nKOMarked = keyObject != 0 ? 1 : 0;
@@ -108,7 +60,10 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
     } else {
         for (const int number : *frameNumbers) {
             for (const auto& frame : source->m_frames) {
-                if (frame->GetFrameNumber() != number)
+                // A frame that no reader numbered (a single frame the archive did not list)
+                // counts by its position.
+                const int own = frame->GetFrameNumber() > 0 ? frame->GetFrameNumber() : frame->GetFrameIndex() + 1;
+                if (own != number)
                     continue;
                 auto copy = std::make_unique<CVDataFrameInfo>(this, static_cast<int>(m_frames.size()), number);
                 CVPoint3D<double> position;
@@ -125,56 +80,6 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
     m_shareLogins = source->m_shareLogins;
 }
 
-CVDataInstanceInfo::~CVDataInstanceInfo() = default;
-
-void CVDataInstanceInfo::ReadHeader(CDcmObject* header)
-{
-    using namespace datainstanceinfo;
-    CString text;
-    if (header->GetValue(kSOPInstanceUID, text) == DCM_SUCCESS) {
-        m_strSOPInstanceUID = text;
-        m_strSOPInstanceUIDForEnhance = text;
-    }
-    if (header->GetValue(kSOPClassUID, text) == DCM_SUCCESS)
-        m_strSOPClassUID = text;
-    if (header->GetValue(kInstanceNumber, text) == DCM_SUCCESS)
-        m_nInstanceNo = ToInt(text.Trim());
-    if (header->GetValue(kConcatenationUID, text) == DCM_SUCCESS)
-        m_strConcateUID = text;
-    const struct {
-        unsigned long tag;
-        int* field;
-    } numbers[] = {
-        {kRows, &m_nRows},
-        {kColumns, &m_nColumns},
-        {0x00280002, &m_nSamplesPerPixel},
-        {0x00280100, &m_nBitsAllocated},
-    };
-    for (const auto& number : numbers) {
-        int value = 0;
-        if (header->GetValue(number.tag, &value) == DCM_SUCCESS)
-            *number.field = value;
-    }
-    if (header->GetValue(0x00200052, text) == DCM_SUCCESS)
-        m_strFrameOfReferenceUID = text;
-    int frames = 1;
-    if (header->GetValue(kNumberOfFrames, text) == DCM_SUCCESS)
-        frames = ToInt(text.Trim());
-    MakeFrames(frames > 1 ? frames : 1);
-    const CString position = NumbersText(header, kImagePosition, 3);
-    const CString orientation = NumbersText(header, kImageOrientation, 6);
-    double spacing[2] = {0.0, 0.0};
-    if (header->GetValue(kPixelSpacing, &spacing[0]) == DCM_SUCCESS)
-        header->GetNextValue(kPixelSpacing, &spacing[1]);
-    for (const auto& frame : m_frames) {
-        frame->FillImagePosition(position);
-        if (!orientation.IsEmpty())
-            frame->FillImageOrientation(orientation);
-        frame->SetPixelSpace(CVPoint2D<double>{spacing[1], spacing[0]});
-        frame->CalcMainAxis();
-    }
-}
-
 int CVDataInstanceInfo::GetViewedFrameCount() const
 {
     int viewed = 0;
@@ -186,8 +91,11 @@ int CVDataInstanceInfo::GetViewedFrameCount() const
 void CVDataInstanceInfo::MakeFrames(int count)
 {
     m_frames.clear();
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, i, i + 1));
+        if (m_pImage->GetFrameDataCount() <= i)
+            m_pImage->AddFrameData(NewPixelRecord(i), 0);
+    }
     m_nFrameCount = count;
     m_nTomoSlabFirst = 0;
     m_nTomoSlabLast = count - 1;
@@ -205,54 +113,6 @@ void CVDataInstanceInfo::SetInstanceInfo(CString sopInstanceUID, CString sopClas
     m_strSOPInstanceUID = sopInstanceUID;
     m_strSOPInstanceUIDForEnhance = sopInstanceUID;
     m_strSOPClassUID = sopClassUID;
-}
-
-int CVDataInstanceInfo::ParseDICOMInstanceInfo(CDcmObject* header)
-{
-    if (header == nullptr)
-        return 0;
-    ReadHeader(header);
-    return 1;
-}
-
-int CVDataInstanceInfo::ParseDICOMDIRInfo(CDcmObject* header)
-{
-    return ParseDICOMInstanceInfo(header);
-}
-
-int CVDataInstanceInfo::PutGSPSLink(int first, int second)
-{
-    m_nGSPSLink[0] = first;
-    m_nGSPSLink[1] = second;
-    return 1;
-}
-
-void CVDataInstanceInfo::GetGSPSLink(int* first, int* second) const
-{
-    if (first != nullptr)
-        *first = m_nGSPSLink[0];
-    if (second != nullptr)
-        *second = m_nGSPSLink[1];
-}
-
-CLImage* CVDataInstanceInfo::GetImageData()
-{
-    m_imageLock.lock();
-    return m_pImage.get();
-}
-
-void CVDataInstanceInfo::ReleaseImageData()
-{
-    m_imageLock.unlock();
-}
-
-void CVDataInstanceInfo::UnloadImage()
-{
-}
-
-void CVDataInstanceInfo::InitValue()
-{
-    m_nMammographyType = -1;
 }
 
 CVDataStudyInfo* CVDataInstanceInfo::GetParentStudyInfo() const

@@ -9,20 +9,31 @@
 #include "base/Types.h"
 #include "xml/XMLDOMNode.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 class CDcmObject;
+class CLData;
 class CLImage;
 class CVDataFrameInfo;
 class CVDataSeriesInfo;
 class CVDataStudyInfo;
 class CVShareLogin;
-struct _DICOM_SHUTTER;
 namespace instancexml {
 class Children;
 }
+
+// One display shutter of a presentation state: shape 0 circular (the bounding box of its
+// circle), 1 rectangular (its edges).
+struct _DICOM_SHUTTER {
+    short shape = 1;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
 
 // One ultrasound calibration region.
 struct _REGION_CALIBRATION {
@@ -127,20 +138,69 @@ public:
     void SortInstanceVolume();
 
     void SetInstanceInfo(CString sopInstanceUID, CString sopClassUID);
-    void SetLocalFullPath(CString path) { m_strLocalFullPath = path; }
+    // Also the first file location.
+    void SetLocalFullPath(CString path);
     // Both read the instance's identity, numbers, frames and positions from a header.
     int ParseDICOMInstanceInfo(CDcmObject* header);
     int ParseDICOMDIRInfo(CDcmObject* header);
     int RefreshInstanceInfo(IXMLDOMNodePtr instanceNode);
     // Appends the instance's viewing state under the series element.
     int WritePSInfo(IXMLDOMNodePtr seriesElement);
-    int PutGSPSLink(int first, int second);
-    void GetGSPSLink(int* first, int* second) const;
+    // Links a presentation state (its index in the study) to a frame key, -1 for every frame:
+    // 2 when added, 0 when it was linked already.
+    int PutGSPSLink(int index, int frameKey);
+    // count: the states linked under -1 and under the key; objects (room for count entries, or
+    // null to ask the count) receives the study's objects, those under -1 first. 0 when no
+    // link was ever put, else 2.
+    int GetGSPSLink(int frameKey, CDcmObject** objects, int& count) const;
 
-    // Locks the instance and returns its image store; ReleaseImageData unlocks it.
+    // Locks the instance (re-entrant) and returns its image store, possibly null; every call
+    // is paired with ReleaseImageData.
     CLImage* GetImageData();
     void ReleaseImageData();
-    void UnloadImage();
+    // A share of the store for a holder that may outlive the record (the loader's thread):
+    // the store goes with its last holder.
+    std::shared_ptr<CLImage> ShareImageData();
+    // Frees the pixel memory of every frame through the memory manager; always 1.
+    int UnloadImage();
+    // Appends a frame modelled on frame 0 with its pixel record; always 1.
+    int AddFrame4OldDB();
+    // Copies the viewing state of another record of the same instance; always 2.
+    int CopyPSInfo(CVDataInstanceInfo* source);
+    // Takes ownership; null is ignored.
+    void AddDICOMShutter(_DICOM_SHUTTER* shutter);
+    void ClearDICOMShutter();
+    void SetMeAsScoutOfSeries(CString seriesUID);
+    CString GetParentFrameOfReferenceUID() const;
+    void SetAnnotationNShutterUpdatedFlag(int flag) { m_nAnnotationUpdated = flag; }
+    void SetRotateNFlipUpdatedFlag(int flag) { m_nRotateFlipUpdated = flag; }
+    void SetInverseUpdatedFlag(int flag) { m_nInverseUpdated = flag; }
+    // Resets the cached mammography type.
+    void InitValue();
+
+    // Readers of a header: the display frame rate once, the frame time when it changed, the
+    // retake reason (2 when read).
+    void GetDisplayFrameRate(CDcmObject* header);
+    void GetFrameTime(CDcmObject* header);
+    int ParsingRetakeReason(CDcmObject* header, CString& reason);
+    // 1 when the image size, samples and bit depths are all known.
+    int CheckValidateImageInfo() const;
+    int IsMPEG2DICOM();
+    int IsEncapsulatedPDF() const;
+    int GetFrameSelectionMode() const { return m_nFrameSelectionMode; }
+    int IsFrameTimeVector() const { return m_nFrameTimeVector; }
+    int IsCurveData() const { return m_nCurve; }
+    // Bit positions of further overlay planes that differ from the first plane's.
+    const std::vector<unsigned int>& GetOverlayBitPositions() const { return m_overlayBitPositions; }
+
+    // Mammography, tomosynthesis and dental attributes of a header.
+    void UpdateMammoInfo(CDcmObject* header);
+    // The mammography type and, for mammograms lacking view code or laterality, the header.
+    void UpdateHeaderInfo();
+    int GetMammoMGType();
+    int ParsingToothCodeByImageComment(CDcmObject* header, CString& fmxType, CString& toothCodes);
+    int ParsingToothCodeBySlideNumber(CDcmObject* header, CString fmxType, CString& toothCodes);
+    int CheckValidateImgCommentFMX(CString& fmxType, CString& templateType, CString& toothCodes);
 
     // Links and identity.
     CVDataStudyInfo* GetParentStudyInfo() const;
@@ -343,7 +403,6 @@ public:
     std::vector<int>* GetVolumePriority() const { return m_pVolumePriority.get(); }
     // The factor when above 0.0, else 1.0.
     double GetMagFactor() const { return m_dMagFactor > 0.0 ? m_dMagFactor : 1.0; }
-    int GetMammoMGType() const { return m_nMammographyType; }
     int GetRotate4Thumb() const { return m_nThumbRotate; }
     int GetFlip4Thumb() const { return m_nThumbFlip; }
     // The image store without its lock.
@@ -353,12 +412,43 @@ public:
 protected:
     // Raw bytes of one frame.
     unsigned long CalculateImageSize() const;
-    // Every constructor starts here.
-    void InitValue();
+    // The header asked of the loader (request 14 or 15); null without a loader or header.
+    CDcmObject* RequestHeaderFromLoader(int code);
+    // A pixel record for the frame with its data key and sizes.
+    std::unique_ptr<CLData> NewPixelRecord(int frameIndex) const;
+    // Pixel buffer and file frame sizes of the frame's record, when they differ.
+    void UpdatePixelRecordSizes(CLData* record, int frameIndex);
+    // keepUnread: an attribute the header lacks leaves the field as it is.
+    void ReadImagePixelAttributes(CDcmObject* header, bool keepUnread);
+    void ReadFirstOverlay(CDcmObject* header, bool rowsOnly);
+    // The plain text attributes that both DICOM readers take, in reading order.
+    struct TextAttribute;
+    static const TextAttribute* TextAttributes(int* count);
+    void ReadTextAttributes(CDcmObject* header);
+    void ReadTransferSyntax(CDcmObject* header);
+    void ApplyColorFlipRule(CDcmObject* header);
+    void LayOutFrames(CDcmObject* header, unsigned char* fileImage, unsigned long length, unsigned long headerEnd);
+    void FinishConstruction();
+    // The parts of the header refresh.
+    void ShortHeaderRefresh(CDcmObject* header);
+    void FullHeaderRefresh(CDcmObject* header);
+    void RefreshPixelAttributes(CDcmObject* header);
+    void RefreshTextAttributes(CDcmObject* header);
+    void RefreshAcquisitionMatrix(CDcmObject* header);
+    void RefreshDentalTemplate(CDcmObject* header);
+    void RefreshOverlays(CDcmObject* header);
+    void RefreshCineAttributes(CDcmObject* header);
+    // false when a frame's reader failed.
+    bool RefreshFrames(CDcmObject* header, bool pixelRecords);
+    void ReadViewCodes(CDcmObject* header);
+    void ComputeMagnification(CDcmObject* header);
+    void OrientThumbnail(CDcmObject* header);
+    int ReadToothCodes(CDcmObject* header, CString& toothCodes, CString* fmxType);
 
 
     void ReadInstanceNode(const IXMLDOMNodePtr& node);
-    void ReadHeader(CDcmObject* header);
+    void ReadInstanceChildren(const IXMLDOMNodePtr& node);
+    void FinishXmlConstruction();
     void MakeFrames(int count);
     int ParseTransferSyntex(CString transferSyntaxes);
 
@@ -366,6 +456,8 @@ protected:
     int ParseImageInfo(IXMLDOMNodePtr element);
     int ParseImageInfoOldDB(IXMLDOMNodePtr element);
     int ParseImageInfo2(IXMLDOMNodePtr element);
+    // The tooth codes of an intra-oral image from its header when the archive gave none.
+    int ReadDentalFallback();
     int ParseImageInfoEx(IXMLDOMNodePtr element);
     int ParseRegionCalibration(IXMLDOMNodePtr element);
     int ParseVideoInfo(IXMLDOMNodePtr element);
@@ -376,6 +468,8 @@ protected:
     void ReadAcquisitionFields(const CString& text, int extraColons);
     void ReadOverlayFields(const CString& text);
     void BuildFramesFromXml(const IXMLDOMNodePtr& node);
+    // Appends the frame with its pixel record, named and sized or (named false) bare.
+    void AppendFrameWithRecord(std::unique_ptr<CVDataFrameInfo> frame, bool named, int normalize);
     int MapLocationID(int location) const;
     CString GetCurrentShareName(const CString& csCode);
 
@@ -396,7 +490,11 @@ protected:
     int m_nOrdinal = 1;
     int m_nEnhanced = 0;
     int m_nInfoUpdatedFromHeader = 0;
-    int m_nGSPSLink[2] = {0, 0};
+    struct GSPSLinks;
+    struct GSPSLinksDeleter {
+        void operator()(GSPSLinks* links) const;
+    };
+    std::unique_ptr<GSPSLinks, GSPSLinksDeleter> m_pGSPSLinks;  // created on first use
     int m_nKOState = 0;
     int m_nKOMarked = 0;
     CString m_strKOSeriesUID;
@@ -406,7 +504,7 @@ protected:
     CString m_strLoginInfo;
     std::vector<CString> m_filePaths;
     std::vector<std::unique_ptr<CVDataFrameInfo>> m_frames;
-    std::unique_ptr<CLImage> m_pImage;
+    std::shared_ptr<CLImage> m_pImage;
     std::recursive_mutex m_imageLock;
 
     // Fields of the full record, in the order of their groups.
@@ -509,7 +607,7 @@ protected:
     CString m_strXMLLoginInfo;
     int m_nDICOMShutter = 0;
     int m_nShutterInit = 0;
-    std::vector<_DICOM_SHUTTER*> m_dicomShutters;  // owned by the shutter code of the record
+    std::vector<_DICOM_SHUTTER*> m_dicomShutters;  // owned; freed by ClearDICOMShutter
     CString m_strReportDttm;
     CString m_strTitleCodes;
     CString m_strCompleteStat = L"P";

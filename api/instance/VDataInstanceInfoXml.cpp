@@ -1,10 +1,14 @@
 // The instance record from the archive's "instance" element: the packed image, MR, overlay,
 // video and calibration texts, the viewing state read, refreshed and written back.
+#include "Ambrel/DcmObject.h"
 #include "Ylvane/XStrTokenizer.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/host/IVDataManipulator.h"
+#include "api/host/IVLoader.h"
 #include "api/host/IVScoutManager.h"
 #include "api/host/XmlHelpers.h"
+#include "api/instance/LData.h"
+#include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -140,7 +144,10 @@ void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
 {
     using namespace instancexml;
     m_pParentStudy = m_pParentSeries != nullptr ? m_pParentSeries->GetParentStudy() : nullptr;
+    m_pImage->SetInstanceIndex(m_nIndex);
     if (m_pParentSeries != nullptr && m_pParentStudy != nullptr) {
+        m_pImage->SetSeriesIndex(m_pParentSeries->GetSeriesIndex(0));
+        m_pImage->SetStudyKey(m_pParentStudy->GetStudyKey());
         m_strLaterality = m_pParentSeries->GetSeriesLaterality();
         m_strViewPosition = m_pParentSeries->GetSeriesViewPos();
         const CString modality = m_pParentSeries->GetModality();
@@ -148,10 +155,15 @@ void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
                                 ? CString()
                                 : m_pParentSeries->GetSeriesProtocolName();
     }
-    if (!node) {
-        MakeFrames(1);
-        return;
-    }
+    if (node)
+        ReadInstanceChildren(node);
+    BuildFramesFromXml(node);
+    FinishXmlConstruction();
+}
+
+void CVDataInstanceInfo::ReadInstanceChildren(const IXMLDOMNodePtr& node)
+{
+    using namespace instancexml;
     const Children children(node);
     bool found = false;
     m_strInstanceKey = ChildText(children, L"instance_key");
@@ -176,6 +188,7 @@ void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
     if (found) {
         m_strSOPInstanceUID = uid;
         m_strSOPInstanceUIDForEnhance = uid;
+        m_pImage->SetSOPInstanceUID(uid);
     }
     m_strSOPClassUID = ChildText(children, L"sop_class_uid");
     m_nInstanceNo = ToInt(ChildText(children, L"image_no"));
@@ -220,8 +233,10 @@ void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
         ParseImageInfo2(second);
     if (const IXMLDOMNodePtr regions = children.Find(L"region_calibration"))
         ParseRegionCalibration(regions);
-    BuildFramesFromXml(node);
+}
 
+void CVDataInstanceInfo::FinishXmlConstruction()
+{
     if (m_pParentSeries != nullptr && m_pParentSeries->GetModality().Find(L"MG") >= 0)
         m_nHeaderProcess = 1;
     const bool burn = m_pParentStudy != nullptr && m_pParentStudy->ExistBurnXml() != 0;
@@ -250,27 +265,85 @@ void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
     m_nTomoSlabLast = static_cast<int>(m_frames.size()) - 1;
     m_nThumbRotate = 0;
     m_nThumbFlip = 0;
+    UpdateHeaderInfo();
+}
+
+void CVDataInstanceInfo::AppendFrameWithRecord(std::unique_ptr<CVDataFrameInfo> frame, bool named, int normalize)
+{
+    const int index = static_cast<int>(m_frames.size());
+    m_frames.push_back(std::move(frame));
+    // The record is not known to any other thread yet: no image-store lock.
+    m_pImage->AddFrameData(named ? NewPixelRecord(index) : std::make_unique<CLData>(CString(L"CVDataInstanceInfo")),
+                           normalize);
 }
 
 void CVDataInstanceInfo::BuildFramesFromXml(const IXMLDOMNodePtr& node)
 {
-    const int listed = GetNodeCountByName(node, L"./frame_info");
+    using namespace instancexml;
+    m_frames.clear();
+    if (!node) {
+        m_nFrameCount = 1;
+        AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(this, 0u, static_cast<CDcmObjectCommon*>(nullptr)),
+                              true, 1);
+        return;
+    }
+    const IXMLDOMNodeListPtr texts = SelectNodes(node, L"./frame_info");
+    const IXMLDOMNodeListPtr extended = SelectNodes(node, L"./frame_info_ex");
+    const long listed = texts ? texts->Getlength() : 0;
     const bool burn = m_pParentStudy != nullptr && m_pParentStudy->ExistBurnXml() != 0;
+    if (m_nOpenType == 1) {
+        if (!texts)
+            return;
+        for (long i = 0; i < listed; ++i)
+            AppendFrameWithRecord(
+                std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i), texts->Getitem(i), 1), true, 0);
+        if (listed == 0) {
+            auto frame = std::make_unique<CVDataFrameInfo>(this, static_cast<const CVDataFrameInfo*>(nullptr), 0, 1);
+            frame->SetLoaderErrorMsg(L"Err:Insufficient information from server");
+            AppendFrameWithRecord(std::move(frame), true, 0);
+            CLData* record = m_pImage->LockFrameData(0);
+            record->m_nState = 7;
+            m_pImage->UnlockFrameData(0);
+        } else {
+            m_nFrameCount = static_cast<int>(listed);
+        }
+        return;
+    }
     if (m_nOpenType == 3 && !burn) {
-        MakeFrames(m_nFrameCount > 1 ? m_nFrameCount : 1);
+        const bool lumeq = m_pParentStudy != nullptr && m_pParentStudy->IsLumeq() != 0;
+        for (int i = 0; i < m_nFrameCount; ++i) {
+            auto frame = std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i), IXMLDOMNodePtr(), 1);
+            CVDataFrameInfo* added = frame.get();
+            AppendFrameWithRecord(std::move(frame), true, 0);
+            if (i >= listed)
+                continue;
+            if (lumeq) {
+                added->ParseFrameInfoOldDB(texts->Getitem(i));
+            } else {
+                added->ParseFrameInfo(texts->Getitem(i));
+                added->CalcMainAxis();
+            }
+        }
         return;
     }
-    if (listed > 0) {
-        MakeFrames(listed);
+    if (!texts)
         return;
+    const long extendedCount = extended ? extended->Getlength() : 0;
+    for (long i = 0; i < listed; ++i) {
+        auto frame = std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i), texts->Getitem(i), 0);
+        if (i < extendedCount)
+            frame->ParseFrameInfoEx(extended->Getitem(i));
+        if (!m_strOncallPath.IsEmpty())
+            frame->UpdateSizeForOnCall(static_cast<int>(m_filePaths.size()));
+        AppendFrameWithRecord(std::move(frame), true, 0);
     }
-    // One frame record stands in until the header tells more; the frame count is the text's.
-    const int frames = m_nFrameCount;
-    MakeFrames(1);
-    if (m_nOpenType == 1)
-        m_frames.front()->SetLoaderErrorMsg(L"Err:Insufficient information from server");
-    else
-        m_nFrameCount = frames;
+    // The listed frames are the record's frames; a text that announced another count would
+    // send readers past them.
+    if (listed > 0)
+        m_nFrameCount = static_cast<int>(listed);
+    if (listed == 0)
+        AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(this, 0u, static_cast<CDcmObjectCommon*>(nullptr)),
+                              false, 1);
 }
 
 void CVDataInstanceInfo::ReadPixelFields(const CString& text, int& position)
@@ -387,6 +460,13 @@ int CVDataInstanceInfo::ParseImageInfo(IXMLDOMNodePtr element)
         m_strDimensionUID = field;
     }
     ReadViewFields(text, position);
+    if (burn && m_pParentStudy != nullptr && CheckValidateImageInfo() == 0) {
+        const CString modality = m_pParentSeries != nullptr ? m_pParentSeries->GetModality() : CString();
+        if (m_pParentSeries == nullptr || (modality != L"PR" && modality != L"KO")) {
+            if (CDcmObject* header = RequestHeaderFromLoader(corbant::kLoaderRequestHeaderForInstance))
+                ParseDICOMInstanceInfo(header);
+        }
+    }
     return 1;
 }
 
@@ -590,8 +670,41 @@ int CVDataInstanceInfo::ParseImageInfo2(IXMLDOMNodePtr element)
         }
         return 2;
     }
-    // The tooth codes of the header are read when the loader delivers it.
-    return 0;
+    return ReadDentalFallback();
+}
+
+int CVDataInstanceInfo::ReadDentalFallback()
+{
+    CDcmObject* header = RequestHeaderFromLoader(corbant::kLoaderRequestHeaderForInstance);
+    if (header == nullptr)
+        return 0;
+    CString bodyPart;
+    CString templateText;
+    header->GetValue(0x00180015, bodyPart);
+    const bool privateRead = header->GetValue(0x00151010, templateText) == DCM_SUCCESS;
+    if (m_strFMXType.IsEmpty())
+        m_strFMXType = bodyPart;
+    if (m_strFMXTemplateType.IsEmpty())
+        m_strFMXTemplateType = templateText;
+    const auto normalised = [](const CString& type) {
+        return type == L"FMX12" || type == L"FMX18" || type == L"FMX22" ? type : CString(L"FMX18");
+    };
+    CString toothCodes;
+    if (!privateRead || templateText.Left(3) == L"FMX") {
+        CString fmxType;
+        if (ParsingToothCodeByImageComment(header, fmxType, toothCodes) != 2)
+            return 2;
+        m_strFMXType = normalised(fmxType);
+    } else {
+        m_strFMXType = normalised(bodyPart);
+        if (ParsingToothCodeBySlideNumber(header, m_strFMXType, toothCodes) != 2)
+            return 2;
+    }
+    m_strImageComment = toothCodes;
+    m_strSliceNo.Empty();
+    if (m_pParentSeries != nullptr)
+        m_pParentSeries->SetBodyPart(m_strFMXType);
+    return 2;
 }
 
 int CVDataInstanceInfo::ParseRegionCalibration(IXMLDOMNodePtr element)

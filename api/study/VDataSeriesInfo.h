@@ -114,6 +114,18 @@ public:
     int IsFMXType() const { return m_nFMXType; }
     void Set3BiteWing(int flag) { m_n3BiteWing = flag; }
     int Get3BiteWing() const { return m_n3BiteWing; }
+    // The four bite-wing slide slots (1 to 4) of a dental template and how many are filled.
+    // 1 when the slot was newly marked.
+    int MarkBiteWingSlot(int slot)
+    {
+        if (slot < 1 || slot > 4 || m_biteWingSlots[slot - 1] != 0)
+            return 0;
+        m_biteWingSlots[slot - 1] = 1;
+        ++m_nBiteWingSlotCount;
+        return 1;
+    }
+    int IsBiteWingSlotMarked(int slot) const { return slot >= 1 && slot <= 4 ? m_biteWingSlots[slot - 1] : 0; }
+    int GetBiteWingSlotCount() const { return m_nBiteWingSlotCount; }
     void SetFrameOfReferenceUID(CString uid);
     CString GetFrameOfReferenceUID();
     CString LoadFrameOfReferenceUID(CVDataInstanceInfo* instance);
@@ -246,6 +258,8 @@ protected:
     CString m_strMagneticFieldStrength;
     int m_nFMXType = 0;
     int m_n3BiteWing = 0;
+    int m_biteWingSlots[4] = {0, 0, 0, 0};
+    int m_nBiteWingSlotCount = 0;
     CString m_strFrameOfReferenceUID;
     int m_nMinOrdinal = 1;
     int m_nFilterUpdated = 0;

@@ -264,10 +264,10 @@ void CVDataSeriesInfo::ReadHeaderInstances(const IXMLDOMNodeListPtr& nodes, int 
                     if (m_pParentStudy != nullptr)
                         m_pParentStudy->ParseStudyDICOMDIRInfo(header);
                 }
-                if (dataseriesbuild::IsOphthalmic(sopClass) && instance->IsInfoUpdatedFromHeader() == 0) {
-                    instance->ParseDICOMDIRInfo(header);
+                // A refresh that failed leaves the record to be read again.
+                if (dataseriesbuild::IsOphthalmic(sopClass) && instance->IsInfoUpdatedFromHeader() == 0 &&
+                    instance->ParseDICOMDIRInfo(header) == 2)
                     instance->SetInfoUpdatedFrameHeader(1);
-                }
             }
         }
         ++m_nShownImageCount;
@@ -282,10 +282,8 @@ void CVDataSeriesInfo::ParseOphthalmicHeader(CVDataInstanceInfo* instance, const
     if (!dataseriesbuild::IsOphthalmic(sopClass))
         return;
     CDcmObject* header = RequestHeader(instance, corbant::kLoaderRequestHeader);
-    if (header != nullptr && instance->IsInfoUpdatedFromHeader() == 0) {
-        instance->ParseDICOMDIRInfo(header);
+    if (header != nullptr && instance->IsInfoUpdatedFromHeader() == 0 && instance->ParseDICOMDIRInfo(header) == 2)
         instance->SetInfoUpdatedFrameHeader(1);
-    }
 }
 
 CDcmObject* CVDataSeriesInfo::RequestHeader(CVDataInstanceInfo* instance, int code)

@@ -464,7 +464,7 @@ int CVDataSeriesInfo::PutGSPSLink(const CString& sopInstanceUID, int first, int 
 {
     Lock lock(m_lock);
     if (CVDataInstanceInfo* instance = GetInstanceInfo(FindSOPIndex(sopInstanceUID)))
-        instance->PutGSPSLink(first, second);
+        return instance->PutGSPSLink(first, second) == 2 ? 2 : 0;
     return 0;
 }
 

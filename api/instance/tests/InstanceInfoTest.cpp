@@ -42,6 +42,10 @@ TEST(InstanceInfoTest, StartValuesOfARecordFromAnEmptyElement)
     EXPECT_EQ(record.GetAspectRatio().x, 1.0);
     EXPECT_EQ(record.GetCompleteStat(), L"P");
     EXPECT_EQ(record.GetVerifyStat(), L"U");
+    // The record is classified once built: any class but CT is "other".
+    EXPECT_EQ(record.GetMammoMGType(), 2);
+    // Reset, a record without a class asks the loader for one; there is none here.
+    record.InitValue();
     EXPECT_EQ(record.GetMammoMGType(), -1);
     EXPECT_EQ(record.GetMagFactor(), 1.0);
     EXPECT_EQ(record.GetOpenType(), 2);

@@ -33,7 +33,8 @@ std::unique_ptr<CVDataStudyInfo> MakeStudy()
     study->CreateSeries(ParseElement(L"<series><series_instance_uid>1.9.1</series_instance_uid><series_no>3</series_no>"
                                      L"<modality>MR</modality><instance><sop_instance_uid>1.9.1.1</sop_instance_uid>"
                                      L"<sop_class_uid>1.2.840.10008.5.1.4.1.1.4.1</sop_class_uid><image_no>1</image_no>"
-                                     L"<frame_info/><frame_info/><frame_info/><frame_info/></instance></series>"),
+                                     L"<frame_info>1</frame_info><frame_info>2</frame_info><frame_info>3</frame_info><frame_info>4</frame_info>"
+                                     L"</instance></series>"),
                         0, 0, 1, 0);
     study->CreateSeries(ParseElement(L"<series><series_instance_uid>1.9.2</series_instance_uid><series_no>4</series_no>"
                                      L"<modality>CT</modality><instance><sop_instance_uid>1.9.2.1</sop_instance_uid>"

@@ -91,18 +91,17 @@ TEST(SeriesRecordTest, MagneticFieldStrengthAndFrameOfReferenceFromTheHeaders)
     studytest::FakeLoader loader;
     session.Lookups().SetViewer(corbant::kViewerLoader, &loader);
 
-    // The first file has no frame of reference: the third, then the fifth instance are tried.
+    // The fifth file hands its frame of reference to the series while the series is read, so
+    // no header is asked for it.
     std::vector<CString> paths = studytest::Paths(files);
     CVDataSeriesInfo series(paths.data(), 5, nullptr);
     EXPECT_EQ(series.GetFrameOfReferenceUID(), L"1.2.4");
-    ASSERT_EQ(loader.requests.size(), 2u);
-    EXPECT_EQ(loader.requests[0].target, series.GetInstanceInfo(0));
-    EXPECT_EQ(loader.requests[1].target, series.GetInstanceInfo(2));
+    EXPECT_EQ(loader.requests.size(), 0u);
     EXPECT_EQ(series.GetMagneticFieldStrength(), L"3");
 
     // Not compared: empty at once and for good.
     profile.compareFrames = 0;
-    CVDataSeriesInfo uncompared(paths.data() + 1, 4, nullptr);
+    CVDataSeriesInfo uncompared(paths.data() + 1, 3, nullptr);
     EXPECT_EQ(uncompared.GetFrameOfReferenceUID(), L"");
     profile.compareFrames = 1;
     EXPECT_EQ(uncompared.GetFrameOfReferenceUID(), L"");

@@ -286,12 +286,11 @@ TEST(SeriesSequencesTest, SortingIsStableAndMovesTheIndex)
     EXPECT_EQ(order, L"dabc");
     EXPECT_EQ(series.GetMinOrdinal(), 2);
 
-    series.PutGSPSLink(L"c", 7, 8);
-    int first = 0;
-    int second = 0;
-    series.GetInstanceInfo(3)->GetGSPSLink(&first, &second);
-    EXPECT_EQ(first, 7);
-    EXPECT_EQ(second, 8);
+    EXPECT_EQ(series.PutGSPSLink(L"c", 7, 8), 2);
+    EXPECT_EQ(series.PutGSPSLink(L"c", 7, 8), 0);
+    int count = 0;
+    EXPECT_EQ(series.GetInstanceInfo(3)->GetGSPSLink(8, nullptr, count), 2);
+    EXPECT_EQ(count, 1);
     EXPECT_EQ(series.PutGSPSLink(L"zz", 1, 1), 0);
 }
 

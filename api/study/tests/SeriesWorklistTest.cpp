@@ -181,7 +181,8 @@ TEST(SeriesWorklistTest, HeaderPathAndOphthalmicHeadersAskTheLoader)
                                             "(0008,103e) LO [From the header]", "(0020,000e) UI [5.5]",
                                             "(0020,0011) IS [ 12]", "(0020,0013) IS [42]",
                                             "(0008,0021) DA [20240305]", "(0008,0031) TM [101500]",
-                                            "(0018,0015) CS [KNEE]"}));
+                                            "(0018,0015) CS [KNEE]", "(0018,0050) DS [2.5]",
+                                            "(0028,0010) US 64", "(0028,0011) US 32"}));
     CDcmObject header;
     ASSERT_EQ(header.Open(CString(file.wstring().c_str())), DCM_SUCCESS);
     CDcmApp* app = static_cast<CDcmApp*>(GetGlobalObjectAPI(corbant::kGlobalDcmApp));
@@ -204,12 +205,14 @@ TEST(SeriesWorklistTest, HeaderPathAndOphthalmicHeadersAskTheLoader)
     EXPECT_EQ(series.GetBodyPart(), L"KNEE");
     EXPECT_EQ(series.GetSeriesUID(1, -1), L"5.5");
 
-    // Open type 1: every instance reads its own header.
+    // Open type 1: every instance reads its own header's attributes; its identity stays the
+    // worklist's.
     loader.requests.clear();
     CVDataSeriesInfo byHeader(Series(Instance("1", kCT)), &study, 1, CString(), 0);
     ASSERT_EQ(loader.requests.size(), 1u);
-    EXPECT_EQ(byHeader.GetInstanceInfo(0)->GetInstanceNo(), 42);
-    EXPECT_EQ(byHeader.GetInstanceInfo(0)->GetSOPInstanceUID(), L"9.9.9");
+    EXPECT_EQ(byHeader.GetInstanceInfo(0)->GetImageSize().cx, 32);
+    EXPECT_EQ(byHeader.GetInstanceInfo(0)->GetImageSize().cy, 64);
+    EXPECT_EQ(byHeader.GetInstanceInfo(0)->GetSOPInstanceUID(), L"1");
 
     // The plain path asks only for ophthalmic tomography headers.
     study.SetBurn(1);

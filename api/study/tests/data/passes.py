@@ -28,7 +28,15 @@ def write(folder, uid, number, frames, position):
     ds.SeriesInstanceUID = SERIES_UID
     ds.InstanceNumber = number
     if frames > 1:
+        # The frames are really there: a record holds no more frames than its pixel data.
         ds.NumberOfFrames = frames
+        ds.Rows = ds.Columns = 1
+        ds.SamplesPerPixel = 1
+        ds.PhotometricInterpretation = "MONOCHROME2"
+        ds.BitsAllocated = ds.BitsStored = 8
+        ds.HighBit = 7
+        ds.PixelRepresentation = 0
+        ds.PixelData = bytes(frames + frames % 2)
     if position is not None:
         ds.ImagePositionPatient = [float(v) for v in position]
     ds.save_as(f"{folder}/{uid}", write_like_original=False)
