@@ -253,7 +253,8 @@ TEST(RendererCommands, APlayingCineReportsItsFrameRateAndThePanesTheirTimedEntri
     SetGlobalObjectInterface([](int id) -> void* { return id == corbant::kGlobalLogManager ? g_log : nullptr; });
     rig.viewParams.pixels.assign(64, 7);
     rig.viewParams.raw = {1, rig.viewParams.pixels.data(), 8, 8};
-    rig.services.relations.data = reinterpret_cast<IVData*>(&rig);
+    view_fixture::Data data;
+    rig.services.relations.data = &data;
     ASSERT_EQ(rig.renderer.Start(), 2);
     rig.renderer.StartNewSequence(0, 0, 0);
     Image image;
@@ -547,7 +548,8 @@ TEST(RendererCalibration, ACalibratedMonitorsConverterMapsAndScalesSixteenBitIma
     CaptureView view;
     services.relations.params = &params;
     services.relations.view = &view;
-    services.relations.data = reinterpret_cast<IVData*>(&services);
+    view_fixture::Data data;
+    services.relations.data = &data;
     std::vector<unsigned short> raw(64);
     for (int i = 0; i < 64; ++i)
         raw[static_cast<size_t>(i)] = static_cast<unsigned short>(i);

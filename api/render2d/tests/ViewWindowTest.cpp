@@ -7,7 +7,6 @@
 #include "api/config/VToolboxDataManager.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IXCaptureManager.h"
-#include "api/study/IVData.h"
 #include "ui/CmdUI.h"
 #include "ui/GdiObject.h"
 #include "ui/User.h"
@@ -325,14 +324,6 @@ TEST(ViewWindow, SyncMessagesAreAppliedInOrder)
     EXPECT_EQ(shown.window.SendMessage(4024, 10021, 1), 0);
 }
 
-class DataUnit : public IVData {
-public:
-    int ProcessRelation(unsigned int, void*) override { return 0; }
-    int CleanUp() override { return 0; }
-    int TransferData(const _CALLERID&, void*, unsigned int, int, int) override { return 0; }
-    CString GetType() override { return L"unit"; }
-};
-
 class Container : public CVTBContainerData {
 public:
     void SelectRadioBtn(HINSTANCE, unsigned int) override {}
@@ -366,7 +357,7 @@ public:
 TEST(ViewWindow, AReleaseWithACaptureToolCapturesOrEndsAtOnce)
 {
     Shown shown(200, 100, 1, 1);
-    DataUnit data;
+    view_fixture::Data data;
     Toolbox toolbox;
     Captures captures;
     Layout layout;
