@@ -86,6 +86,11 @@ public:
     CPoint ConvertImage2DIB(CPoint point);
     // The displayed area as presentation-state corners (1-based).
     void ConvertSpatialTransform(CPoint& topLeft, CPoint& bottomRight);
+    // Feeds the converter from the data unit of the parameter's relation (nothing without one
+    // or without its volume); the converter is calculated by whoever reads it.
+    void SetConverterInfo();
+    // The image diagonal in millimetres, the width scaled by the instance's percent phase.
+    double GetDiagonalFOV();
 
     CV2DParamWindowing* GetWindowing() const { return m_windowing.get(); }
     CVParamAnnotate2D* GetAnnotate() const { return m_annotate.get(); }

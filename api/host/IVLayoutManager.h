@@ -3,6 +3,8 @@
 
 #include "base/CString.h"
 
+class CVDataUnit;
+class CVFunctionUnit;
 class CVView;
 
 namespace corbant {
@@ -25,6 +27,10 @@ class IVLayoutManager {
 public:
     virtual ~IVLayoutManager() = default;
     virtual int DoCommand(int command, void* first, void* second, CString text) = 0;
+    // The function unit of that name in the virtual monitor that shows the data unit.
+    virtual CVFunctionUnit* FindFUOfData(CVDataUnit* /*unit*/, CString /*name*/) { return nullptr; }
+    // One option of the default layout rules for a list of modalities ("CT|PR|").
+    virtual void GetDefaultLayoutOption(CString& value, CString /*modalities*/, int /*option*/) { value.Empty(); }
     // 1 makes the frames take the bars' show states from the bars themselves.
     virtual int GetMode() { return 0; }
     // Reads the layout parameter (1062 special study type text of a monitor, 1066 whether a

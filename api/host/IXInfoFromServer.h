@@ -19,6 +19,10 @@ public:
     virtual int GetLocalJobFolder(CString& folder) = 0;
     // Non-zero when series compare their frames of reference.
     virtual int IsFrameOfReferenceCompared() = 0;
+    // Non-zero when the site takes the magnification of one maker's mammograms as written.
+    virtual int GetGEMagnificationOption() { return 0; }
+    // The user's unit of compression force: 1 pound-force, anything else kilogram-force.
+    virtual int GetForceUnit() { return 0; }
 
     // Volumes of the site. A volume matches by its code and, when csCode is not empty, by
     // its CS code, both without regard to case.
@@ -43,8 +47,6 @@ public:
     // (both yes) rather than to the web server.
     virtual int IsShareAccessEnabled() { return 0; }
     virtual int IsShareAccessAllowed() { return 0; }
-    // Non-zero when the site takes the magnification of one maker's mammograms as written.
-    virtual int GetGEMagnificationOption() { return 0; }
 
     // The longest image comment shown (0: no limit); the study list sets it from the medium.
     virtual int GetImageCommentLength() { return 0; }

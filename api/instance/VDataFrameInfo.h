@@ -176,6 +176,11 @@ public:
 
     // Display texts: flag 1 reads fixed digits (YYYYMMDD, HHMMSS), 0 parses the text and
     // writes the configured date order or "%H:%M:%S".
+    // The overlay text of one attribute of the frame (tag 0xFFFEFFFE: the field of view); 1, or
+    // 0 when there is nothing to read it from. fromHeader reads some attributes from the
+    // DICOM header instead of the records; format is a printf format for one double or null.
+    int GetDICOMInfo(unsigned int tag, int fromHeader, CString* text, CString* format);
+
     static CString ReformDate(const CString& text, int fixedDigits);
     static CString ReformTime(const CString& text, int fixedDigits);
     // The value in the format when it holds exactly one floating conversion, else with "%f".
@@ -209,6 +214,12 @@ protected:
     // also become the originals.
     void ReadCalibrationFields(const CString& spacing, const CString& center, const CString& width, bool checkRatio);
     void ReadOlderForm(const CString& text, bool resetSpacing);
+    // The overlay text's rules: true when the tag has one of that kind.
+    bool PlainOverlayText(unsigned int tag, int fromHeader, CString& text, const CString& format);
+    bool LabelledOverlayText(unsigned int tag, CString& text, const CString& format);
+    bool FrameOverlayText(unsigned int tag, CString& text);
+    bool HeaderOverlayText(unsigned int tag, CString& text, const CString& format, int& result);
+    CString AngleText(bool primary);
 
     CVDataInstanceInfo* m_pParentInstance = nullptr;
     int m_nFrameIndex = 0;

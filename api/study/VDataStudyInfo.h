@@ -130,12 +130,15 @@ public:
     CString GetOperator() const { return m_strOperator; }
     CString GetStudyStatus() const { return m_strStudyStatus; }
     void SetStudyStatus(CString status) { m_strStudyStatus = status; }
+    // The status text for the status code, as the study list words it.
+    void SetStudyStatus();
     int GetStudyStatusCode() const { return m_nStudyStatusCode; }
     void SetStudyStatus(int code) { m_nStudyStatusCode = code; }
     CString GetRequestDoctor() const { return m_strRequestDoctor; }
     CString GetDepartment() const { return m_strDepartment; }
     CString GetVerifyTime() const { return m_strVerifyTime; }
     void SetVerifyTime(CString time) { m_strVerifyTime = time; }
+    CString GetPatientWeight() const { return m_strPatientWeight; }
     CString GetOtherPatientID() const { return m_strOtherPatientID; }
     unsigned int GetDataUID() const { return m_nDataUID; }
     int GetSelectedFlag() const { return m_nSelected; }

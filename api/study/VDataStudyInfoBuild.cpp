@@ -205,8 +205,10 @@ void CVDataStudyInfo::ReadStudyElements(const IXMLDOMNodePtr& studyNode, bool re
 
 void CVDataStudyInfo::RefreshStudyInfo(IXMLDOMNodePtr studyNode)
 {
-    if (studyNode)
-        ReadStudyElements(studyNode, true);
+    if (!studyNode)
+        return;
+    ReadStudyElements(studyNode, true);
+    SetStudyStatus();
 }
 
 int CVDataStudyInfo::ParseStudyDICOMDIRInfo(CDcmObject* record)

@@ -36,6 +36,11 @@ public:
         m_rotation = rotation;
         m_mirror = mirror;
     }
+    void SetSpacing(double x, double y)
+    {
+        m_spacingX = x;
+        m_spacingY = y;
+    }
     void SetAspect(double x, double y)
     {
         m_aspectX = x;

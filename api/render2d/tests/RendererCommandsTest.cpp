@@ -36,11 +36,27 @@ public:
     int rateWrites = 0;
     _RAW_IMAGE_INFO raw;
     std::vector<unsigned char> pixels;
+    std::mutex guard;
+
+    size_t WriteCount()
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        return writes.size();
+    }
+    bool Wrote(unsigned int id, int index, size_t from)
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        return std::count(writes.begin() + static_cast<std::ptrdiff_t>(from), writes.end(), std::make_pair(id, index)) > 0;
+    }
 
     int SetParam(std::uint64_t id, void* value, void* extra) override
     {
         const unsigned int paramId = CVParamIDGen::FetchID(id);
-        writes.emplace_back(paramId, CVParamIDGen::FetchParamIndex(id));
+        {
+            // The render thread releases its image here while the test reads.
+            std::lock_guard<std::mutex> lock(guard);
+            writes.emplace_back(paramId, CVParamIDGen::FetchParamIndex(id));
+        }
         if (paramId == 32067) {
             rate = *static_cast<float*>(value);
             ++rateWrites;
@@ -237,12 +253,13 @@ TEST(RendererCommands, APlayingCineReportsItsFrameRateAndThePanesTheirTimedEntri
     SetGlobalObjectInterface([](int id) -> void* { return id == corbant::kGlobalLogManager ? g_log : nullptr; });
     rig.viewParams.pixels.assign(64, 7);
     rig.viewParams.raw = {1, rig.viewParams.pixels.data(), 8, 8};
-    rig.services.relations.data = reinterpret_cast<IVData*>(&rig);
+    view_fixture::Data data;
+    rig.services.relations.data = &data;
     ASSERT_EQ(rig.renderer.Start(), 2);
     rig.renderer.StartNewSequence(0, 0, 0);
     Image image;
     auto renderOnce = [&](int key) {
-        const size_t before = rig.viewParams.writes.size();
+        const size_t before = rig.viewParams.WriteCount();
         _THREAD_QUEUE entry;
         entry.index = key;
         entry.level = 2;
@@ -250,8 +267,7 @@ TEST(RendererCommands, APlayingCineReportsItsFrameRateAndThePanesTheirTimedEntri
         rig.renderer.InsertQueue(entry);
         for (int i = 0; i < 2000; ++i) {
             RunQueuedUiWork();
-            if (std::count(rig.viewParams.writes.begin() + static_cast<std::ptrdiff_t>(before),
-                           rig.viewParams.writes.end(), std::make_pair(10017u, key)) > 0)
+            if (rig.viewParams.Wrote(10017u, key, before))
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -532,7 +548,8 @@ TEST(RendererCalibration, ACalibratedMonitorsConverterMapsAndScalesSixteenBitIma
     CaptureView view;
     services.relations.params = &params;
     services.relations.view = &view;
-    services.relations.data = reinterpret_cast<IVData*>(&services);
+    view_fixture::Data data;
+    services.relations.data = &data;
     std::vector<unsigned short> raw(64);
     for (int i = 0; i < 64; ++i)
         raw[static_cast<size_t>(i)] = static_cast<unsigned short>(i);

@@ -16,6 +16,7 @@
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 #include "api/render3d/VStateVariables.h"
+#include "api/study/IVData.h"
 #include "ui/DC.h"
 
 #include <map>
@@ -55,6 +56,15 @@ public:
         const auto it = values.find({id, index});
         return it == values.end() ? 0 : it->second;
     }
+};
+
+// A data object of a relation that answers nothing.
+class Data : public IVData {
+public:
+    int ProcessRelation(unsigned int, void*) override { return 0; }
+    int CleanUp() override { return 0; }
+    int TransferData(const _CALLERID&, void*, unsigned int, int, int) override { return 0; }
+    CString GetType() override { return L"data"; }
 };
 
 class Relations : public IVRelationManager {

@@ -7,7 +7,6 @@
 #include "api/config/VToolboxDataManager.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IXCaptureManager.h"
-#include "api/study/IVData.h"
 #include "ui/CmdUI.h"
 #include "ui/GdiObject.h"
 #include "ui/User.h"
@@ -242,6 +241,46 @@ TEST(ViewWindow, MouseWheelAndKeysReachTheCellUnderThePointer)
     EXPECT_EQ(shown.services.log.lines[1], L"4/2 CVWnd OnKeyDown End");
 }
 
+class LeaveLayout : public IVLayoutManager {
+public:
+    std::vector<std::pair<void*, bool>> activations; // window handle, or a point when true
+    int DoCommand(int command, void* first, void* second, CString) override
+    {
+        if (command == 8208)
+            activations.emplace_back(first, second != nullptr);
+        return 1;
+    }
+};
+
+TEST(ViewWindow, AnEditControlKeepsTheFocusUnderTheWheelAndLeavingActivatesTheMonitor)
+{
+    Shown shown(606, 406);
+    LeaveLayout layout;
+    shown.services.layout = static_cast<IVLayoutManager*>(&layout);
+    HWND edit = ::CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE, 10, 10, 80, 20, shown.window.GetSafeHwnd(),
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    ::SetFocus(edit);
+    Pump();
+    ASSERT_EQ(::GetFocus(), edit);
+    CPoint cursor(20, 20);
+    shown.window.ClientToScreen(&cursor);
+    ::SetCursorPos(cursor.x, cursor.y);
+    shown.window.PostMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(cursor.x, cursor.y));
+    Pump();
+    EXPECT_EQ(::GetFocus(), edit);
+    EXPECT_EQ(shown.view.journal.back().what, "wheel");
+
+    // Leaving names the point, the cursor message the window.
+    layout.activations.clear();
+    shown.window.SendMessage(WM_MOUSELEAVE, 0, 0);
+    shown.window.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(shown.window.GetSafeHwnd()), 0);
+    ASSERT_EQ(layout.activations.size(), 2u);
+    EXPECT_TRUE(layout.activations[0].second);
+    EXPECT_EQ(layout.activations[1].first, shown.window.GetSafeHwnd());
+    ::DestroyWindow(edit);
+}
+
 TEST(ViewWindow, CommandsAndCommandUpdatesGoToTheView)
 {
     Shown shown(200, 100, 1, 1);
@@ -285,14 +324,6 @@ TEST(ViewWindow, SyncMessagesAreAppliedInOrder)
     EXPECT_EQ(shown.window.SendMessage(4024, 10021, 1), 0);
 }
 
-class DataUnit : public IVData {
-public:
-    int ProcessRelation(unsigned int, void*) override { return 0; }
-    int CleanUp() override { return 0; }
-    int TransferData(const _CALLERID&, void*, unsigned int, int, int) override { return 0; }
-    CString GetType() override { return L"unit"; }
-};
-
 class Container : public CVTBContainerData {
 public:
     void SelectRadioBtn(HINSTANCE, unsigned int) override {}
@@ -326,7 +357,7 @@ public:
 TEST(ViewWindow, AReleaseWithACaptureToolCapturesOrEndsAtOnce)
 {
     Shown shown(200, 100, 1, 1);
-    DataUnit data;
+    view_fixture::Data data;
     Toolbox toolbox;
     Captures captures;
     Layout layout;

@@ -1,0 +1,62 @@
+// The 2D view parameter's local-coordinate converter and field of view, from the data unit
+// its relation shows.
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VParam2D.h"
+#include "api/host/IVRelationManager.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/render3d/VVolumeData.h"
+#include "api/study/VDataUnit.h"
+
+#include <cmath>
+#include <cwchar>
+
+namespace param2dconverter {
+
+// The data unit of the relation that holds the parameter set; null when there is none.
+CVDataUnit* DataUnitOf(CVComposite* root)
+{
+    auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+    if (relations == nullptr)
+        return nullptr;
+    const int relation = relations->FindFirstRelationOf(root);
+    return relation != -1 ? dynamic_cast<CVDataUnit*>(relations->GetRelationData(relation, 0)) : nullptr;
+}
+
+} // namespace param2dconverter
+
+void CVParam2D::SetConverterInfo()
+{
+    CVDataUnit* unit = param2dconverter::DataUnitOf(GetRoot());
+    CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
+    if (volume == nullptr)
+        return;
+    const int index = GetComponentID();
+    int above = 0;
+    if (const CVDataFrameInfo* own = index >= 0 ? unit->GetFrameInfo(static_cast<unsigned int>(index)) : nullptr) {
+        const double z = own->Get3DPosition().z;
+        for (int row = 0; row < unit->GetNumOfInstance(); ++row) {
+            const CVDataFrameInfo* frame = unit->GetFrameInfo(static_cast<unsigned int>(row));
+            above += frame != nullptr && frame->Get3DPosition().z > z ? 1 : 0;
+        }
+    }
+    m_converter.SetSliceNumber(above, volume->GetSliceNum());
+    const RECT view = GetViewRect();
+    m_converter.SetSizeInfo(SIZE{view.right - view.left, view.bottom - view.top}, SIZE{m_width, m_height});
+    m_converter.SetParamInfo(m_zoom, POINT{m_panX, m_panY}, m_rotation, m_mirror);
+}
+
+double CVParam2D::GetDiagonalFOV()
+{
+    double phase = 100.0;
+    CVDataUnit* unit = param2dconverter::DataUnitOf(GetRoot());
+    const int index = GetComponentID();
+    CVDataInstanceInfo* instance =
+        unit != nullptr && index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(index)) : nullptr;
+    if (instance != nullptr && !instance->GetPercentPhase().IsEmpty())
+        phase = static_cast<double>(std::wcstol(instance->GetPercentPhase().GetString(), nullptr, 10));
+    const double width = m_width * m_spacingX * phase / 100.0;
+    const double height = m_height * m_spacingY;
+    return std::sqrt(width * width + height * height);
+}

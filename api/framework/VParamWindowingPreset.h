@@ -1,0 +1,18 @@
+// The windowing presets offered for a data unit; its values come with the preset tools.
+// Until then it resets, saves and loads nothing, so that a data unit's saved state stays whole.
+#pragma once
+
+#include "api/framework/CorbantExport.h"
+#include "api/framework/VParameter.h"
+
+class CORBANT_EXPORT CVParamWindowingPreset : public CVParameter {
+public:
+    CVParamWindowingPreset();
+    ~CVParamWindowingPreset() override;
+
+    int Reset(int flag) override;
+    int SaveParam(void* node) override;
+    int SaveParam(CVPresentationStateAgent* agent) override;
+    int LoadParam(void* node) override;
+    int LoadParam(CVPresentationStateAgent* agent) override;
+};

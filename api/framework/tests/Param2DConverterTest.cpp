@@ -1,0 +1,92 @@
+// The 2D view parameter's converter and diagonal field of view from the data unit that its
+// relation shows.
+#include "Param2DFixture.h"
+
+#include "api/framework/ObjectIds.h"
+#include "api/framework/tests/TestLookups.h"
+#include "api/host/IVRelationManager.h"
+#include "api/host/XmlHelpers.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/render3d/VVolumeData.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace param2dconvertertest {
+
+class OneRelation : public IVRelationManager {
+public:
+    IVParameter* GetRelationParameter(int, int) override { return nullptr; }
+    IVData* GetRelationData(int relation, int index) override { return relation == 1 && index == 0 ? data : nullptr; }
+    void SetRelationData(int, IVData*, int) override {}
+    int FindFirstRelationOf(void* entity) override { return entity == root ? 1 : -1; }
+    int FindNextRelationOf(void*) override { return -1; }
+    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
+    void* root = nullptr;
+    IVData* data = nullptr;
+};
+
+std::unique_ptr<CVDataStudyInfo> Study()
+{
+    std::wstring xml = L"<series><series_instance_uid>6.6</series_instance_uid><modality>MR</modality>";
+    for (int i = 0; i < 6; ++i)
+        xml += L"<instance><sop_instance_uid>6.6." + std::to_wstring(i) + L"</sop_instance_uid><image_no>" +
+               std::to_wstring(i + 1) + L"</image_no><frame_info>1</frame_info></instance>";
+    xml += L"</series>";
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    EXPECT_TRUE(document->loadXML(CString(xml.c_str())));
+    auto study = std::make_unique<CVDataStudyInfo>();
+    study->CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0);
+    return study;
+}
+
+TEST(Param2DConverter, TheConverterAndTheDiagonalFollowTheDataUnit)
+{
+    ScopedLookups lookups;
+    OneRelation relations;
+    lookups.SetViewer(corbant::kViewerRelationManager, &relations);
+    TestParamSet2D set(512, 400);
+    TestParam2D& param = set.Param();
+    param.SetImage(256, 128);
+    param.SetGeometry(1.5, 7, -3, 90, 1);
+    relations.root = static_cast<CVComposite*>(&set);
+
+    // Without a data unit nothing is fed: the converter stays the identity.
+    param.SetConverterInfo();
+    param.GetConverter().Calculate();
+    CV2DLCConverter identity;
+    identity.Calculate();
+    EXPECT_EQ(param.GetConverter().GetVolToImgMatrix() == identity.GetVolToImgMatrix(), 1);
+
+    auto study = Study();
+    CVDataUnit unit(study.get(), CString(L"6.6"), CString(), 1, 1, -1);
+    ASSERT_EQ(unit.GetNumOfInstance(), 6);
+    const double z[] = {5.0, 40.0, 20.0, 10.0, 30.0, 0.0};
+    for (int i = 0; i < 6; ++i)
+        unit.GetFrameInfo(static_cast<unsigned int>(i))->Set3DPosition(CVPoint3D<double>(0.0, 0.0, z[i]));
+    relations.data = &unit;
+    int voxels = 0;
+    unit.SetRawVolume(256, 128, 6, reinterpret_cast<CLVolume*>(&voxels), 0);
+    param.SetConverterInfo();
+    param.GetConverter().Calculate();
+    // Row 3 (z 10) has three rows above it.
+    CV2DLCConverter expected;
+    expected.SetSliceNumber(3, 6);
+    expected.SetSizeInfo(SIZE{512, 400}, SIZE{256, 128});
+    expected.SetParamInfo(1.5, POINT{7, -3}, 90, 1);
+    expected.Calculate();
+    EXPECT_EQ(param.GetConverter().GetVolToImgMatrix() == expected.GetVolToImgMatrix(), 1);
+
+    // No percent phase: the width counts whole, as without a data unit.
+    param.SetSpacing(0.5, 0.25);
+    EXPECT_DOUBLE_EQ(param.GetDiagonalFOV(), std::sqrt(128.0 * 128.0 + 32.0 * 32.0));
+    relations.data = nullptr;
+    EXPECT_DOUBLE_EQ(param.GetDiagonalFOV(), std::sqrt(128.0 * 128.0 + 32.0 * 32.0));
+}
+
+} // namespace param2dconvertertest

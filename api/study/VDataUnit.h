@@ -1,0 +1,231 @@
+// What one view shows: the frames of a series, a sequence, a study or its thumbnails arranged
+// in rows (one frame a row, or the frames of an instance or concatenation folded into one),
+// ordered by one of the sort types. Views ask it for a row's decoded frame under their caller
+// key; it keeps the key images selected in it, its saved state and scout-sync offsets.
+#pragma once
+
+#include "api/framework/CorbantExport.h"
+#include "api/framework/VSubject.h"
+#include "api/study/IVData.h"
+#include "base/CString.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CDcmObject;
+class CLImage;
+class CLVolume;
+class CVDataFrameInfo;
+class CVDataInstanceInfo;
+class CVDataSeriesInfo;
+class CVDataStudyInfo;
+class CVKOManager;
+class CVParameter;
+class CVPresentationStateAgent;
+class CVVolumeData;
+class CVVolumeObject;
+template <typename T>
+struct CVPoint3D;
+
+class CORBANT_EXPORT CVDataUnit : public IVData, public CVSubject {
+public:
+    static constexpr int kSubjectType = 13;
+    // Element tags of the unit's presentation-state blocks.
+    enum : unsigned short {
+        kTagParamBlock = 5847,
+        kTagVolumeBlock = 5848,
+        kTagSortType = 5849,
+        kTagSequenceUID = 5850,
+        kTagLaterality = 5851,
+    };
+
+    // One row: the middle frame of the instance.
+    explicit CVDataUnit(CVDataInstanceInfo* instance);
+    // Empty, filled by combining selected series.
+    CVDataUnit();
+    // Thumbnails of a study.
+    CVDataUnit(CVDataStudyInfo* study, unsigned int volumeId, int thumbnail, int single);
+    // A series (or, when no series has the UID, the whole study), sorted, of one laterality
+    // when laterality is 0 or 1.
+    CVDataUnit(CVDataStudyInfo* study, CString seriesUID, CString sequenceUID, unsigned int volumeId, int sortType,
+               int laterality);
+    // The same with sort type, sequence and laterality read from a presentation state.
+    CVDataUnit(CVDataStudyInfo* study, CString seriesUID, unsigned int volumeId, CVPresentationStateAgent* agent);
+    // The same with sort type, fold mode and laterality from a demo folder's "DataUnitInfo".
+    CVDataUnit(CVDataStudyInfo* study, CString seriesUID, CString sequenceUID, unsigned int volumeId, void* node);
+    CVDataUnit(const CVDataUnit&) = delete;
+    CVDataUnit& operator=(const CVDataUnit&) = delete;
+    ~CVDataUnit() override;
+
+    // IVData.
+    int ProcessRelation(unsigned int type, void* data) override;
+    int CleanUp() override;
+    int TransferData(const _CALLERID& caller, void* image, unsigned int imageType, int instanceIndex,
+                     int frameIndex) override;
+    CString GetType() override { return m_strType; }
+    CString GetLoaderErrorMsg() override { return CString(); }
+    int Attach(IVObserver* observer) override { return CVSubject::Attach(observer); }
+    int Detach(IVObserver* observer) override { return CVSubject::Detach(observer); }
+
+    // Frames and instances of the rows; null outside them or for a null row.
+    CVDataFrameInfo* GetFrameInfo(unsigned int index);
+    CVDataFrameInfo* GetFrameInfo(int row, int column);
+    CVDataInstanceInfo* GetInstanceInfo(unsigned int index);
+    CVDataInstanceInfo* GetInstanceInfo(CString seriesUID, CString sopInstanceUID);
+    // Frames of the row; 0 for a row that does not exist.
+    int GetNumOfFrame(int row);
+    int ChangeSortingOrder(int sortType);
+    int ApplyFrameMode(int folded);
+    int UpdateOrdinal();
+    int SortMammoDataUnit();
+    int IsDedicatedCVA();
+    int IsDedicatedColon();
+    void AddMammoSeriesUIDArray(CString uid, int mgType);
+    void RemoveMammoSeriesUIDArray();
+    // CInvalidArgException outside the lists.
+    CString GetMammoSeriesUID(int index) const;
+    unsigned int GetMammoMGType(int index) const;
+    int GetSizeMammoSeriesUIDArray() const { return static_cast<int>(m_mammoSeriesUIDs.size()); }
+    void SetGlobalCaptureData(int owns) { m_nOwnsStudy = owns; }
+
+    // The comparator of a sort type over two rows' first frames (null for a null row, which
+    // sorts last): negative when a goes first, positive when b does, 0 when equal; 0 for a
+    // type without comparator.
+    static int CompareRows(int sortType, CVDataFrameInfo* a, CVDataFrameInfo* b);
+    // "L" 0, "R" 1, "B" 2, anything else 255 (trailing blanks and case ignored).
+    static int LateralityCode(const CString& text);
+
+    // Decoded frames by caller (the loader answers at once or later through TransferData).
+    static CString GetCallerIDString(unsigned int volumeId, const _CALLERID& caller, int instanceIndex,
+                                     int frameIndex);
+    CLImage* GetRawImage(int row, _CALLERID caller, int mode, bool notify, bool flag);
+    CLImage* GetRawImage(int row, int column, _CALLERID caller, int mode);
+    int ReleaseRawImage(const _CALLERID* callers, int count);
+    int ReleaseRawImage(int row, _CALLERID caller);
+    int ReleaseRawImage(int row, int column, _CALLERID caller);
+    int SetRawImage(_CALLERID caller, CLImage* image, int instanceIndex, int frameIndex);
+    int SetErrorImage(_CALLERID caller, int instanceIndex, int frameIndex);
+    int RequestPreLoading(int start, int count);
+    // The row nearest to the volume's slice, within half the slice gap; -1 when none is.
+    int GetFrameIndexFromVolumeIndex(unsigned int slice);
+    int SetRawVolume(unsigned int width, unsigned int height, unsigned int depth, CLVolume* volume, int flag);
+    int ResetVolumeObject(unsigned int id);
+    int ResetParameters(int id);
+    // The overlay text of an attribute of the frame at (row, column); 0 when there is none.
+    int GetDICOMInfo(unsigned int tag, int fromHeader, CString* text, int* row, int* column, CString* format);
+
+    // Key images, saved state and scout synchronisation.
+    int AddToKOSelectList(int row, int column);
+    int DeleteFromKOSelectList(int row, int column);
+    int LoadKOSelectList();
+    int GetNumOfSelectedKO() const;
+    // 2 when stored; 0 when the save failed (the selection is kept) or the unit has no
+    // key-object manager.
+    int SaveCurrentKO(CString title, CString subTitle, CString description, CDcmObject* source);
+    int SetGSPSObjectTag(CDcmObject* gsps);
+    int ResetGSPSObjectTag();
+    CString GetGSPSObjectTag(int index) const;
+    int GetGSPSLink(int row, int frameKey, CDcmObject** objects, int& count);
+    int SaveParam(CVPresentationStateAgent* agent);
+    int LoadParam(CVPresentationStateAgent* agent);
+    int SavePS(CVPresentationStateAgent* agent);
+    int LoadPS(CVPresentationStateAgent* agent);
+    int SaveParam(void* node);
+    int LoadParam(void* node);
+    void SaveDataUnitFromDamoFolder(void* node);
+    int RegisterScoutSyncInfo(int row, CVDataFrameInfo* other);
+    CVPoint3D<double>* GetScoutSyncInfo(CString seriesUID);
+    int UnRegisterScoutSyncInfo();
+    int DeleteScoutSyncInfo();
+
+    CVDataStudyInfo* GetBaseStudy() const { return m_pStudy; }
+    CVDataSeriesInfo* GetVolumeSeriesInfo() const { return m_pSeries; }
+    CVVolumeData* GetVolumeData() const { return m_pVolumeData.get(); }
+    CVVolumeObject* GetVolumeObject() const { return m_pVolumeObject.get(); }
+    CVParameter* GetRootParameter() const { return m_pRootParam.get(); }
+    CVKOManager* GetKOManager() const { return m_pKOManager.get(); }
+    unsigned int GetVolumeID() const { return m_nVolumeID; }
+    int IsDataMultiFrame() const { return m_nMultiFrame; }
+    int IsFolded() const { return m_nFolded; }
+    int GetNumOfInstance() const { return m_nRows; }
+    int GetNumOfTotalFrames() const { return m_nTotalFrames; }
+    int GetDataSortType() const { return m_nSortType; }
+    int GetAppliedSortType() const { return m_nAppliedSortType; }
+    int GetLateralityFilter() const { return m_nLaterality; }
+    CString GetSequenceUID() const { return m_strSequenceUID; }
+    int GetNumOfDimension() const { return m_nDimensions; }
+    int GetCurDimensionIndex() const { return m_nDimensionIndex; }
+    CString GetDimensionUID() const { return m_strDimensionUID; }
+    int IsCombinedSelectedSeries() const { return m_nCombinedSelected; }
+
+protected:
+    using Row = std::vector<CVDataFrameInfo*>;
+    using Lock = std::lock_guard<std::recursive_mutex>;
+
+    void InitCommon(const CString& type);
+    // The series constructors: plain, from a presentation state, from a demo folder.
+    enum { kFormSeries, kFormState, kFormDemo };
+    void BuildSeriesUnit(const CString& seriesUID, int sortType, int foldMode, int form);
+    std::vector<CVDataInstanceInfo*> CollectLaterality(int laterality) const;
+    void BuildThumbnailRows(int single);
+
+    int DeleteFrameArray();
+    int MakeFoldedFrameArray(CString sequenceUID);
+    int MakeUnfoldedFrameArray(CString sequenceUID);
+    int MakeFoldedFrameArray(const std::vector<CVDataInstanceInfo*>* list);
+    int MakeUnfoldedFrameArray(const std::vector<CVDataInstanceInfo*>* list);
+    int MakeCombineFoldedFrameArray();
+    int MakeCombineUnFoldedFrameArray();
+    int ArrangeFoldedFrameArray();
+    int ArrangeUnFoldedFrameArray();
+    int ArrangeCombineFoldedFrameArray();
+    int ArrangeCombineUnFoldedFrameArray();
+    int SortInstance(int sortType);
+    // The frames of one instance, in frame order.
+    static void AppendFrames(CVDataInstanceInfo* instance, Row& row);
+    void AppendFrameRows(CVDataInstanceInfo* instance);
+    void SetRows(std::vector<std::unique_ptr<Row>> rows);
+    CVDataFrameInfo* FrameAt(int row, int column);
+    // The caller's parameter of its relation; null when there is none.
+    static class IVParameter* CallerParameter(const _CALLERID& caller);
+    static void Notify(const _CALLERID& caller, unsigned int paramId, void* image, int instanceIndex, int frameIndex);
+    CLImage* Request(CVDataFrameInfo* frame, const _CALLERID& caller, int kind, int flag, int* accepted);
+    int ReleaseOne(CVDataFrameInfo* frame, const _CALLERID& caller);
+    void AddKOReference(CVDataInstanceInfo* instance, CVDataFrameInfo* frame);
+
+    CVDataStudyInfo* m_pStudy = nullptr;
+    CVDataSeriesInfo* m_pSeries = nullptr;
+    std::unique_ptr<CVDataSeriesInfo> m_pCombinedSeries;
+    std::vector<std::unique_ptr<Row>> m_rows;  // a row may be null
+    std::unique_ptr<CVVolumeData> m_pVolumeData;
+    std::unique_ptr<CVVolumeObject> m_pVolumeObject;
+    std::unique_ptr<CVParameter> m_pRootParam;
+    std::unique_ptr<CVKOManager> m_pKOManager;
+    unsigned int m_nVolumeID = 0;
+    int m_nMultiFrame = 0;
+    int m_nFolded = 0;
+    int m_nRows = 0;
+    int m_nTotalFrames = 0;
+    std::vector<int> m_rowFrameCounts;
+    int m_nNoSequence = 0;
+    CString m_strSequenceUID;
+    int m_nSortType = 0;
+    int m_nAppliedSortType = 0;
+    std::map<std::wstring, std::unique_ptr<CVPoint3D<double>>> m_scoutSync;
+    mutable std::recursive_mutex m_lock;
+    CString m_strType;
+    int m_nDimensions = 0;
+    int m_nDimensionIndex = 0;
+    CString m_strDimensionUID;
+    int m_nCombinedSelected = 0;
+    std::vector<CString> m_selectedSeriesUIDs;
+    std::vector<CString> m_mammoSeriesUIDs;
+    std::vector<unsigned int> m_mammoMGTypes;
+    int m_nLaterality = -1;
+    int m_nOwnsStudy = 0;
+    CString m_gspsTags[5];
+    bool m_holdsStudy = false;
+};
