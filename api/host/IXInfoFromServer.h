@@ -36,4 +36,7 @@ public:
     virtual int IsVolumePriorityEnabled() { return 0; }
     // Lower ranks are tried first; the largest int for an unknown site or code.
     virtual int GetVolumeAccessRank(CString /*volumeCode*/) { return 0x7fffffff; }
+    // Non-zero when the program started a companion program with the viewer (its path is
+    // system-information key 10056).
+    virtual int IsCompanionStarted() { return 0; }
 };
