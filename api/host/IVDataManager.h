@@ -25,4 +25,7 @@ public:
     // Adds a new key-object series to the open study and tells the layout. Non-zero when
     // the manager took the series; otherwise the caller still owns it.
     virtual int AddKeyObjectSeries(CVDataStudyInfo* /*study*/, CVDataSeriesInfo* /*series*/) { return 0; }
+    // What the loader asks: the current study's UID (empty without one) and a study by UID.
+    virtual CString GetCurrentStudyUID() { return CString(); }
+    virtual CVDataStudyInfo* FindStudyByUID(CString studyUID) { return FindOpenedStudyByUID(studyUID); }
 };

@@ -10,4 +10,6 @@ public:
     virtual ~IVDataManipulator() = default;
     // Counts one more loaded record of the loading it is counting and shows the progress.
     virtual int StepLoadingProgress() = 0;
+    // The fast-loading mode the loader read at its start (0 or 1).
+    virtual void SetLoadingMode(int /*mode*/) {}
 };

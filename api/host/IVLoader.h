@@ -26,4 +26,24 @@ public:
                         int reserved2, int flag) = 0;
     // Code 3: drops the callers' holds on the frames (count entries in each array).
     virtual int ReleaseRequest(int code, void** frames, CString* callerTexts, int count) = 0;
+
+    // The rest of the loader's interface. Cancel kinds: 3 frames and callers (first: frame
+    // records, second: caller-id texts, third: the count as an int*), 4 temporary loads of a
+    // caller, 6 and 7 a series' queued orders of a caller (first: the series, second: a
+    // caller-id text or null for every caller), 12 all foreground images, 13 everything.
+    virtual int CancelOrders(int /*kind*/, void* /*first*/, void* /*second*/, void* /*third*/) { return 0; }
+    virtual int Request3D(void* /*series*/, CString& /*callerId*/, CString& /*volumeId*/, void** /*volume*/,
+                          CString /*type*/, CString /*sequence*/)
+    {
+        return 0;
+    }
+    virtual void RequestPre(void** /*frames*/, int /*count*/) {}
+    // 1 enough memory, 2 not enough; query kind 2: 0, 3 or 4.
+    virtual int CheckMemoryForLoading(int /*kind*/, void* /*list*/, int /*count*/, int /*flags*/) { return 1; }
+    virtual int StopLoader() { return 1; }
+    virtual int StartLoader() { return 1; }
+    virtual int StartLoading() { return 0; }
+    virtual int StopLoading() { return 1; }
+    virtual void ClearOrderQueue() {}
+    virtual int ResumeLoading() { return 1; }
 };

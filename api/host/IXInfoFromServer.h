@@ -36,6 +36,13 @@ public:
     virtual int IsVolumePriorityEnabled() { return 0; }
     // Lower ranks are tried first; the largest int for an unknown site or code.
     virtual int GetVolumeAccessRank(CString /*volumeCode*/) { return 0x7fffffff; }
+    // The notice shown for frames of studies in hierarchical storage and after a time-out;
+    // may be empty.
+    virtual CString GetNoticeText() { return CString(); }
+    // The two answers that together send a location with a share name to the network share
+    // (both yes) rather than to the web server.
+    virtual int IsShareAccessEnabled() { return 0; }
+    virtual int IsShareAccessAllowed() { return 0; }
     // Non-zero when the program started a companion program with the viewer (its path is
     // system-information key 10056).
     virtual int IsCompanionStarted() { return 0; }

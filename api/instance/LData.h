@@ -82,4 +82,18 @@ public:
     // to someone else and the record only refers to it.
     std::shared_ptr<CDcmObject> m_pDcmObject;
     int m_bObjectNotOwned = 0;
+    // The loader's view of the frame's bytes: m_pSecondBuffer is the raw buffer and
+    // m_nSecondBufferLength its capacity; the bytes received so far, the frame's total raw
+    // size (re-estimated while progressive steps arrive) and its offset in the file.
+    DWORD m_nRawFilled = 0;
+    DWORD m_nRawSize = 0;
+    DWORD m_nFrameOffset = 0;
+    // Geometry of the decoded frame: row then column direction cosines, and the position.
+    double m_dOrientation[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    double m_dPosition[3] = {0.0, 0.0, 0.0};
+    WORD m_nPlanarConfiguration = 0;
+    // 1 when the modality transform is kept for the renderer (large or tiny slopes, PET, NM).
+    int m_nModalityLutFlag = 0;
+    // The frames that carry an overlay in the pixel data's high bits, once each.
+    std::vector<int> m_overlayFrames;
 };

@@ -195,6 +195,20 @@ CLData* CLImage::LockFrameData(int frame)
     return entry->data.get();
 }
 
+CLData* CLImage::TryLockFrameData(int frame)
+{
+    Frame* entry = nullptr;
+    {
+        CSingleLock store(&m_storeLock, TRUE);
+        if (frame < 0 || frame >= static_cast<int>(m_frames.size()))
+            return nullptr;
+        entry = m_frames[static_cast<size_t>(frame)].get();
+    }
+    if (!entry->lock.TryLock())
+        return nullptr;
+    return entry->data.get();
+}
+
 void CLImage::UnlockFrameData(int frame)
 {
     FrameAt(frame)->lock.Unlock();

@@ -50,6 +50,9 @@ public:
     // frames, and then no lock is taken. Every lock is paired with UnlockFrameData.
     CLData* LockFrameData(int frame);
     void UnlockFrameData(int frame);
+    // As LockFrameData, but null (and no lock) when the frame is missing or another thread
+    // holds it.
+    CLData* TryLockFrameData(int frame);
 
     // Normalises a decoded frame in place (the caller holds the frame's lock, or the record
     // is not in the store yet); minimum and maximum take its values in.

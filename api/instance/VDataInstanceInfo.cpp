@@ -2,11 +2,14 @@
 
 #include "Ambrel/DcmObject.h"
 #include "api/host/XmlHelpers.h"
+#include "api/instance/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VShareLogin.h"
 #include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -160,7 +163,16 @@ void CVDataInstanceInfo::ReadHeader(CDcmObject* header)
     int frames = 1;
     if (header->GetValue(kNumberOfFrames, text) == DCM_SUCCESS)
         frames = ToInt(text.Trim());
-    MakeFrames(frames > 1 ? frames : 1);
+    // Frames already made keep their records: orders and views hold them, and the loader has
+    // filled in where their bytes lie.
+    if (m_frames.empty()) {
+        MakeFrames(frames > 1 ? frames : 1);
+    } else {
+        for (int i = static_cast<int>(m_frames.size()); i < frames; ++i)
+            m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, i, i + 1));
+        m_nFrameCount = static_cast<int>(m_frames.size());
+        m_nTomoSlabLast = m_nFrameCount - 1;
+    }
     const CString position = NumbersText(header, kImagePosition, 3);
     const CString orientation = NumbersText(header, kImageOrientation, 6);
     double spacing[2] = {0.0, 0.0};
@@ -238,6 +250,39 @@ void CVDataInstanceInfo::GetGSPSLink(int* first, int* second) const
 CLImage* CVDataInstanceInfo::GetImageData()
 {
     m_imageLock.lock();
+    return m_pImage.get();
+}
+
+int CVDataInstanceInfo::AddFrame4OldDB()
+{
+    const int index = static_cast<int>(m_frames.size());
+    auto frame = std::make_unique<CVDataFrameInfo>(this, index, index + 1);
+    if (!m_frames.empty())
+        frame->SetPixelSpace(m_frames.front()->GetPixelSpace());
+    const int location = GetLocationID();
+    auto data = std::make_unique<CLData>(CString(L"CVDataInstanceInfo"));
+    CString key;
+    const CVDataStudyInfo* study = GetParentStudyInfo();
+    key.Format(L"%s_%s_%d", study != nullptr ? study->GetStudyUID().GetString() : L"", m_strSOPInstanceUID.GetString(),
+               index);
+    data->SetDataKey(key);
+    data->m_nPixelLength = static_cast<DWORD>((m_nBitsAllocated < 9 ? 1 : 2) * std::max(m_nSamplesPerPixel, 1) *
+                                              std::max(m_nRows, 0) * std::max(m_nColumns, 0));
+    data->m_nRawSize = frame->GetFrameSize(location);
+    data->m_nSecondBufferLength = data->m_nRawSize;
+    m_frames.push_back(std::move(frame));
+    m_nFrameCount = static_cast<int>(m_frames.size());
+    m_nTomoSlabLast = m_nFrameCount - 1;
+    std::lock_guard<std::recursive_mutex> lock(m_imageLock);
+    if (m_pImage != nullptr && m_pImage->GetFrameDataCount() == index)
+        m_pImage->AddFrameData(std::move(data), 0);
+    return 1;
+}
+
+CLImage* CVDataInstanceInfo::TryGetImageData()
+{
+    if (!m_imageLock.try_lock())
+        return nullptr;
     return m_pImage.get();
 }
 

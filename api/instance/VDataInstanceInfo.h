@@ -9,6 +9,7 @@
 #include "base/Types.h"
 #include "xml/XMLDOMNode.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -349,6 +350,14 @@ public:
     // The image store without its lock.
     CLImage* GetImageData3DWS() const { return m_pImage.get(); }
     void ReleaseImageData3DWS() {}
+    // Appends one frame record (spacing and attributes as the first frame's) with its frame
+    // data, named "CVDataInstanceInfo" and sized for the current location; 1.
+    int AddFrame4OldDB();
+    // As GetImageData when the lock is free at once (or the caller's); else null and no lock.
+    CLImage* TryGetImageData();
+    // Set while any frame is registered in use with the loader's memory manager.
+    int IsInUse() const { return m_nInUse.load(); }
+    void SetInUse(int inUse) { m_nInUse.store(inUse); }
 
 protected:
     // Raw bytes of one frame.
@@ -408,6 +417,7 @@ protected:
     std::vector<std::unique_ptr<CVDataFrameInfo>> m_frames;
     std::unique_ptr<CLImage> m_pImage;
     std::recursive_mutex m_imageLock;
+    std::atomic<int> m_nInUse{0};
 
     // Fields of the full record, in the order of their groups.
     CVDataSeriesInfo* m_pVirtualSeries = nullptr;

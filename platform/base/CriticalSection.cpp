@@ -21,6 +21,11 @@ BOOL CCriticalSection::Unlock()
     return TRUE;
 }
 
+BOOL CCriticalSection::TryLock()
+{
+    return static_cast<std::recursive_mutex*>(m_mutex)->try_lock() ? TRUE : FALSE;
+}
+
 CSingleLock::CSingleLock(CCriticalSection* section, BOOL initialLock) : m_section(section)
 {
     if (initialLock)

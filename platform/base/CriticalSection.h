@@ -14,6 +14,8 @@ public:
     BOOL Lock();
     BOOL Lock(DWORD timeout) { (void)timeout; return Lock(); }
     BOOL Unlock();
+    // Takes the lock only when it is free at once (or already the caller's).
+    BOOL TryLock();
 
 private:
     void* m_mutex;

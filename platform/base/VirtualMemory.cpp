@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -15,10 +16,20 @@ std::size_t PageSize()
     return page;
 }
 
+std::atomic<int> g_failNextAllocations{0};
+
 }  // namespace
+
+void virtualmemory::FailNextAllocations(int count)
+{
+    g_failNextAllocations.store(count);
+}
 
 LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect)
 {
+    for (int left = g_failNextAllocations.load(); left > 0;)
+        if (g_failNextAllocations.compare_exchange_weak(left, left - 1))
+            return nullptr;
     if (address || size == 0 || (allocationType & MEM_COMMIT) == 0)
         return nullptr;
     int access = PROT_NONE;

@@ -25,3 +25,9 @@ PLATFORM_BASE_EXPORT LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allo
 // Releases a block that VirtualAlloc returned (MEM_RELEASE with size 0). Null is accepted
 // and fails, as on Windows.
 PLATFORM_BASE_EXPORT BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType);
+
+namespace virtualmemory {
+// Makes the next `count` VirtualAlloc calls of this process fail, as an exhausted address
+// space would (tests of the callers' failure paths).
+PLATFORM_BASE_EXPORT void FailNextAllocations(int count);
+} // namespace virtualmemory

@@ -64,6 +64,10 @@ public:
     void SetLastProgress(WORD progress) { m_nLastProgress = progress; }
     int IsHeaderRetryDone() const { return m_bHeaderRetryDone; }
     void SetHeaderRetryDone(int done) { m_bHeaderRetryDone = done; }
+    // Set once the frame was repaired from its whole file: a frame that still does not
+    // decode then fails for good.
+    int IsWholeFileRepairDone() const { return m_bWholeFileRepairDone; }
+    void SetWholeFileRepairDone(int done) { m_bWholeFileRepairDone = done; }
 
     // A frame for image orders, an instance for header orders. A probe of kind 5 may name
     // a frame: only parameters handed over by SetVolumeParam are the order's to delete.
@@ -90,4 +94,5 @@ private:
     void* m_pTarget = nullptr;
     VOLUME_ORDER_PARAM* m_pOwnedParam = nullptr;
     CVDataSeriesInfo* m_pSeries = nullptr;
+    int m_bWholeFileRepairDone = 0;
 };

@@ -1,51 +1,173 @@
-// The loader (viewer object 5023). Until the loading work lands it only runs the notifier,
-// started with the loader and ended with it, so that notifications reach the module.
+// The viewer's background image loader (viewer object 5023). Views, the data model and the
+// data manager ask it for frames and headers; it answers with what is in memory and queues
+// load orders for the rest, which its worker thread serves one step per turn in fixed queue
+// priority, fetching bytes through the retriever, decoding through the decompression agent
+// within the memory manager's budget, and reporting each frame through the notifier.
 #pragma once
 
+#include "api/framework/XPointer.h"
 #include "api/host/IVLoader.h"
-#include "viewer/loading/VLoaderNotifier.h"
-#include "viewer/module/StandInJournal.h"
+#include "base/CString.h"
+#include "base/CriticalSection.h"
+#include "base/SyncObject.h"
+#include "base/Types.h"
+#include "viewer/loading/VLoadOrder.h"
+#include "viewer/loading/VQueue.h"
+#include "viewer/module/HalvexExport.h"
 
-class CVLoader : public IVLoader {
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class CDcmObject;
+class CLData;
+class CLImage;
+class CVDataFrameInfo;
+class CVDataInstanceInfo;
+class CVDataSeriesInfo;
+class CVDataStudyInfo;
+class CVMemoryManager;
+class CWorkerThread;
+
+class HALVEX_EXPORT CVLoader : public IVLoader {
 public:
-    CVLoader() = default;
+    using OrderPtr = CXPointer<CVLoadOrder>;
+    using OrderQueue = CVQueue<OrderPtr>;
+
+    // Results of processing one order.
+    enum : int { kNotProcessed = 0, kFailed = 1, kAgain = 2, kDone = 3, kPending = 4 };
+    // Retrieve types of an instance's current location.
+    enum : int { kLocalFile = 0, kShareFile = 1, kWebFile = 2, kNoLocation = 3, kLocalPath = 4 };
+    // Pause states.
+    enum : int { kRunning = 0, kPaused = 1, kStopping = 2 };
+
+    CVLoader();
+    ~CVLoader() override;
     CVLoader(const CVLoader&) = delete;
     CVLoader& operator=(const CVLoader&) = delete;
-    ~CVLoader() override { StopLoader(); }
 
-    int Request(int code, void* target, CString& callerText, CString& modeText, void** result, int reserved1,
-                int reserved2, int flag) override
-    {
-        NoteStandInCall("CVLoader::Request");
-        return 0;
-    }
-    int ReleaseRequest(int code, void** frames, CString* callerTexts, int count) override
-    {
-        NoteStandInCall("CVLoader::ReleaseRequest");
-        return 0;
-    }
-    int StartLoader()
-    {
-        NoteStandInCall("CVLoader::StartLoader");
-        CVLoaderNotifier::GetNotifier()->StartNotifyThread();
-        m_bStarted = 1;
-        return 1;
-    }
-    int StopLoader()
-    {
-        if (m_bStarted == 0)
-            return 1;
-        NoteStandInCall("CVLoader::StopLoader");
-        m_bStarted = 0;
-        delete CVLoaderNotifier::GetNotifier();
-        return 1;
-    }
-    int ReadLoadSetting()
-    {
-        NoteStandInCall("CVLoader::ReadLoadSetting");
-        return 1;
-    }
+    // The library's loader.
+    static CVLoader* GetLoader();
+
+    // IVLoader
+    int Request(int kind, void* target, CString& callerId, CString& imageType, void** out, int reserved1,
+                int reserved2, int signal) override;
+    // As Request, with the progress table (fractions ending with a negative value) to load by.
+    int Request(int kind, void* target, CString& callerId, CString& imageType, void** out, const double* table,
+                int signal);
+    int ReleaseRequest(int code, void** frames, CString* callerTexts, int count) override;
+    int CancelOrders(int kind, void* first, void* second, void* third) override;
+    int Request3D(void* series, CString& callerId, CString& volumeId, void** volume, CString type,
+                  CString sequence) override;
+    void RequestPre(void** frames, int count) override;
+    int CheckMemoryForLoading(int kind, void* list, int count, int flags) override;
+    int StopLoader() override;
+    int StartLoader() override;
+    int StartLoading() override;
+    int StopLoading() override;
+    void ClearOrderQueue() override;
+    int ResumeLoading() override;
+
+    int StartTempLoading();
+    int StopTempLoading();
+
+    // The progress table of a modality and transfer syntax, and whether it loads in steps.
+    // Until load settings are read, every frame loads in one step.
+    std::vector<double> GetProgressTable(const CString& modality, const CString& transferSyntax, int* progressive);
+
+    // The worker thread.
+    int StartWorkerThread();
+    void StopWorkerThread();
+    int SignalToThread();
+    OrderPtr GetCurrentOrder();
+    void SetCurrentOrder(const OrderPtr& order);
+    int IsWorkerRunning() const;
+    // Returns once the worker has left its processing loop.
+    void WaitForIdle();
+    // One turn of the worker: the first order of the first queue that has one; 1 when an
+    // order was processed.
+    int ProcessOneOrder();
+
+    // The processing of one frame order on the worker (notify: tell the requesters).
+    int Process2DOrder(const OrderPtr& order, int notify);
+    int Process3DOrder(const OrderPtr& order);
+    // One progressive step of a frame into its buffers; 1 when bytes were stored.
+    int RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, CLData* data, int stepMask,
+                          int flag);
+    int DecodeFrame(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, CLData* data, int notify);
+    int DownloadWholeFile(CVDataFrameInfo* frame, CLData* data);
+    int ReparseWholeFile(CLImage* image, CLData* data);
+
+    // Header reading: 1 when a header is stored (or was there).
+    int LoadHeader(CVDataInstanceInfo* instance, int kind, CDcmObject** out, CLImage* image);
+    static std::unique_ptr<CDcmObject> ReadHeaderFromBuffer(const BYTE* buffer, DWORD length, long* position);
+    int FillFrameInfo(CDcmObject* header, CVDataInstanceInfo* instance, const BYTE* buffer, DWORD length,
+                      DWORD position, CLImage* image);
+    static int HasPixelDataTag(const BYTE* buffer, DWORD length);
+    static int HasNumberOfFramesTag(const BYTE* buffer, DWORD length);
+
+    int GetRetrieveType(CVDataInstanceInfo* instance);
+    int GetFilePath(CVDataInstanceInfo* instance, CString& host, CString& path);
+
+    CVMemoryManager* GetMemoryManager() const { return m_pMemoryManager.get(); }
+    OrderQueue& OrderQueueOf(int index);
+    int GetPauseState();
+    void SetPauseState(int state);
+    int IsFastLoading() const { return m_bFastLoading.load(); }
+    ULONGLONG GetDownloadedBytes() const { return m_nDownloadedBytes.load(); }
+    // Settings the loader hands its retriever: certificate authorities of https servers and
+    // the share port.
+    void SetRetrieverSettings(const CString& caFile, int sharePort);
 
 private:
-    int m_bStarted = 0;
+    int RequestHeader(int kind, CVDataInstanceInfo* instance, void** out);
+    int IssueOrder(int kind, CVDataFrameInfo* frame, const CString& callerId, const CString& imageType, CLImage* image,
+                   CLData* data, const double* table, int signal);
+    int CancelBGLoading();
+    int PrepareBGQueue();
+    void EmptyAllQueues();
+    void MarkStudyNotice(CVDataStudyInfo* study);
+    void BuildSteps(CVLoadOrder* order, CVDataFrameInfo* frame, const double* table);
+
+    DWORD WorkerThreadProc();
+    void AfterOrder(const OrderPtr& order, int kind, int result);
+    int ProcessBackgroundHeader(const OrderPtr& order);
+    void NotifyImage(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, int status);
+
+    int LoadLocalHeader(CVDataInstanceInfo* instance, int kind, int type, CDcmObject** out, CLImage* image);
+    int LoadRemoteHeader(CVDataInstanceInfo* instance, int kind, int type, CDcmObject** out, CLImage* image);
+    // The header of a received buffer, stored in the image (kinds 15 and 16 fill the frames).
+    CDcmObject* StoreHeaderFromBuffer(CVDataInstanceInfo* instance, int kind, const BYTE* buffer, DWORD length,
+                                      CLImage* image);
+    void StoreHeader(CLImage* image, std::unique_ptr<CDcmObject> header);
+    // Every frame of the instance has its frame data, sized for the current location.
+    void EnsureFrameData(CVDataInstanceInfo* instance, CLImage* image);
+    int HandleRetrieveResult(int result, CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, CLData* data,
+                             BYTE* received, DWORD receivedSize, int step, int stepCount, const CString& url);
+    void MoveFrameToLocation(CVDataFrameInfo* frame, CLImage* image, CLData* data, bool afterError);
+    CString WholeFilePath(CLData* data) const;
+    void PostFileOpenError();
+    CString Notice() const;
+
+    OrderQueue m_QOrderQueue;
+    OrderQueue m_QPendingOrderQueue;
+    OrderQueue m_QPreLoadOrderQueue;
+    OrderQueue m_QBGLoadOrderQueue;
+    OrderQueue m_QBGHeaderLoadOrderQueue;
+    std::unique_ptr<CWorkerThread> m_thread;
+    CString m_strLastPreparedStudyKey;
+    CSyncEvent m_stopEvent{false};
+    CSyncEvent m_wakeEvent{false};
+    CSyncEvent m_endedEvent{false};
+    CSyncEvent m_idleEvent{true};
+    OrderPtr m_currentOrder;
+    mutable CCriticalSection m_lock;
+    int m_nPauseState = kRunning;
+    int m_bHighSpeedNetwork = 1;
+    std::atomic<int> m_bFastLoading{0};
+    int m_bPipelinedDownload = 1;
+    std::unique_ptr<CVMemoryManager> m_pMemoryManager;
+    std::atomic<ULONGLONG> m_nDownloadedBytes{0};
+    CString m_strCAFile;
+    int m_nSharePort = 445;
 };

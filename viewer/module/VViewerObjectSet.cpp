@@ -116,7 +116,8 @@ struct CVViewerObjectSet::Objects {
     Mark presentationStateManagerMark{L"CVPresentationStateManager"};
     CVScoutManager scoutManager;
     Mark scoutManagerMark{L"CVScoutManager"};
-    CVLoader loader;
+    // The loader is its own singleton; it is first reached here.
+    CVLoader& loader = *CVLoader::GetLoader();
     Mark loaderMark{L"CVLoader"};
     CVBasicSegmentExManager basicSegmentExManager;
     Mark basicSegmentExManagerMark{L"CVBasicSegmentExManager"};
@@ -160,7 +161,7 @@ struct CVViewerObjectSet::Objects {
             {5023, static_cast<IVLoader*>(&loader)},
             {5016, &basicSegmentExManager},
             {5024, &annotateClipboard},
-            {5025, &gpuManager},
+            {5025, static_cast<IVGPUManager*>(&gpuManager)},
             {5027, &volumeMeasureManager},
             {5030, &ticManager},
         };

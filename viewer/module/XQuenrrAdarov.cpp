@@ -181,7 +181,6 @@ int CXQuenrrAdarov::InitProfile(void* data)
         monitors->SelectMonitor();
     objects.HPManager().SetWataObject(record->originator);
     objects.UIMapManager().BuildKeyMap();
-    objects.Loader().ReadLoadSetting();
     objects.PropertyManager().InitProperties();
     objects.GUIControllerManager().Initialize();
     objects.MammoHPSequences().LoadSequences();

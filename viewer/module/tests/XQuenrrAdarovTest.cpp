@@ -15,6 +15,7 @@
 #include "ui/Wnd.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerObject.h"
@@ -121,7 +122,6 @@ TEST_F(ModuleTest, InitStartsTheServicesInOrderAndRegistersTheOptionPages)
     Init();
     const Journal expected = {
         "CVGPUManager::Initialize",
-        "CVLoader::StartLoader",
         "host AddPage 1100 Viewer 0 2",
         "host AddPage 6419 Study information 1 0 under first",
         "host AddPage 6368 Monitors 1 1 under first",
@@ -133,6 +133,7 @@ TEST_F(ModuleTest, InitStartsTheServicesInOrderAndRegistersTheOptionPages)
         "host AddPage 6396 Clipboard 1 7 under first",
     };
     EXPECT_EQ(TakeStandInCalls(), expected);
+    EXPECT_EQ(CVLoader::GetLoader()->IsWorkerRunning(), 1);
     EXPECT_EQ(CXQuenrrAdarov::GetGlobalObject(1010), &host->settings);
     // The imaging library and the viewer's lookup both reach the host now.
     EXPECT_EQ(GetViewerObject(1002), static_cast<IXMonitorManager*>(&host->monitors));
@@ -168,7 +169,6 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
         "host SelectMonitor",
         "CVHPManager::SetWataObject",
         "CVUIMapManager::BuildKeyMap",
-        "CVLoader::ReadLoadSetting",
         "CVPropertyManager::InitProperties",
         "CVGUIControllerManager::Initialize",
         "CVMammoHPSeqManager::LoadSequences",
@@ -195,8 +195,8 @@ TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
     TakeStandInCalls();
     EXPECT_EQ(module->Destroy(), 1);
     initialised = false;
+    EXPECT_EQ(CVLoader::GetLoader()->IsWorkerRunning(), 0);
     const Journal expected = {
-        "CVLoader::StopLoader",
         "CVLayoutManager::CloseExam -1",
         "CVSimpleViewManager::ClosePreviews",
         "CVLayoutManager::DestroyLayout",
@@ -497,8 +497,7 @@ TEST_F(ModuleTest, LoadSettingNamesAndType)
     CString newType = L"Progressive";
     TakeStandInCalls();
     EXPECT_EQ(module->Send(1532, nullptr, &newType), 2);
-    const Journal expected = {"host SetSettingNode General Load_Setting", "host SaveSetting",
-                              "CVLoader::ReadLoadSetting"};
+    const Journal expected = {"host SetSettingNode General Load_Setting", "host SaveSetting"};
     EXPECT_EQ(TakeStandInCalls(), expected);
     std::string out;
     testkit::RunTool("xmllint --xpath 'string(/viewer_config/General/Load_Setting/@Type)' " +

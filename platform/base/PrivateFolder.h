@@ -1,0 +1,9 @@
+// A folder that only the current user may enter (mode 0700), made with a unique name, for
+// files that other users and other running copies of the program must not see or replace.
+#pragma once
+
+#include "base/BaseExport.h"
+#include "base/CString.h"
+
+// Makes parent/prefixXXXXXX; the new folder's path with a trailing "/", or empty on failure.
+PLATFORM_BASE_EXPORT CString CreatePrivateFolder(const CString& parent, LPCWSTR prefix);

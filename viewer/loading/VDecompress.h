@@ -1,0 +1,48 @@
+// The frame decompression agent: turns a frame's retrieved bytes into decoded pixels in the
+// frame's data buffer and completes the frame data with the attributes the views need. One
+// per process; it starts no thread, so frames decode on the thread that processes their order.
+#pragma once
+
+#include "api/framework/XPointer.h"
+#include "base/CriticalSection.h"
+#include "viewer/loading/VLoadOrder.h"
+#include "viewer/loading/VQueue.h"
+#include "viewer/module/HalvexExport.h"
+
+class CLData;
+class CLImage;
+class CVDataFrameInfo;
+
+struct DECOMPRESS_REQUEST {
+    CVDataFrameInfo* pFrame = nullptr;
+    CLImage* pImage = nullptr;
+    CLData* pData = nullptr;
+    int nFrameIndex = 0;
+};
+
+class HALVEX_EXPORT CVDecompress {
+public:
+    enum : int { kStateStopping = 2 };
+
+    CVDecompress();
+    ~CVDecompress();
+    CVDecompress(const CVDecompress&) = delete;
+    CVDecompress& operator=(const CVDecompress&) = delete;
+
+    int StartDecompressAgent();
+    int Stop();
+    int StopDecompressAgent();
+    void SetState(int state);
+    // 1 decoded (or already), 0 nothing to do, -1 failure (state 9 and the loader's text).
+    // The caller holds the frame's instance and frame locks.
+    int DecompressFrame(const DECOMPRESS_REQUEST& request);
+
+private:
+    CCriticalSection m_stateLock;
+    int m_nState = 0;
+    // The agent could be fed by queues of orders; in this system they stay empty.
+    CVQueue<CXPointer<CVLoadOrder>> m_orders[2];
+};
+
+HALVEX_EXPORT CVDecompress* GetDecompressAgent();
+HALVEX_EXPORT void DestroyDecompressAgent();

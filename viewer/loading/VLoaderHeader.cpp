@@ -1,0 +1,464 @@
+// Header reading: an instance's data set up to its pixel data, from a local file, a share or
+// a web server, stored in the instance's pixel store, with the frames' offsets and sizes.
+#include "viewer/loading/VLoader.h"
+
+#include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmObject.h"
+#include "Ostrel/xDcmParser.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/instance/LData.h"
+#include "api/instance/LHeaderData.h"
+#include "api/instance/LImage.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "base/VirtualMemory.h"
+#include "viewer/loading/LoaderTypes.h"
+#include "viewer/loading/VLoaderRetriever.h"
+#include "viewer/loading/VMemoryManager.h"
+#include "viewer/module/XQuenrrAdarov.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace loaderheader {
+
+constexpr UINT kDcmApp = 1000;
+constexpr unsigned long kBeforePixelData = 0x7FE0000F;
+constexpr DWORD kHeaderStep = 92160;
+constexpr DWORD kFeedChunk = 16384;
+
+CDcmApp* DcmApp()
+{
+    return static_cast<CDcmApp*>(CXQuenrrAdarov::GetGlobalObject(kDcmApp));
+}
+
+// Hands the toolkit a received buffer in pieces of at most 16 KiB.
+struct Feed {
+    const BYTE* buffer = nullptr;
+    DWORD length = 0;
+    DWORD position = 0;
+    BYTE staging[kFeedChunk];
+};
+
+bool NextPiece(Feed* feed, int isFirst, int* dataSize, void** dataBuffer, int* isLast)
+{
+    if (feed == nullptr || feed->buffer == nullptr)
+        return false;
+    if (isFirst)
+        feed->position = 0;
+    const DWORD remaining = feed->length - feed->position;
+    const DWORD piece = std::min(remaining, kFeedChunk);
+    std::memcpy(feed->staging, feed->buffer + feed->position, piece);
+    feed->position += piece;
+    *dataBuffer = feed->staging;
+    *dataSize = static_cast<int>(piece);
+    *isLast = remaining <= kFeedChunk ? 1 : 0;
+    return true;
+}
+
+MC_STATUS FeedFile(char*, void* userInfo, int* dataSize, void** dataBuffer, int isFirst, int* isLast)
+{
+    return NextPiece(static_cast<Feed*>(userInfo), isFirst, dataSize, dataBuffer, isLast)
+               ? MC_NORMAL_COMPLETION
+               : static_cast<MC_STATUS>(4011);
+}
+
+MC_STATUS FeedStream(int, void* userInfo, int isFirst, int* dataSize, void** dataBuffer, int* isLast)
+{
+    return NextPiece(static_cast<Feed*>(userInfo), isFirst, dataSize, dataBuffer, isLast)
+               ? MC_NORMAL_COMPLETION
+               : static_cast<MC_STATUS>(4011);
+}
+
+int FindTag(const BYTE* buffer, DWORD length, const BYTE (&tag)[4])
+{
+    if (buffer == nullptr || length < 8)
+        return 0;
+    for (DWORD i = 0; i + 4 < length; ++i)
+        if (buffer[i] == tag[0] && buffer[i + 1] == tag[1] && buffer[i + 2] == tag[2] && buffer[i + 3] == tag[3])
+            return 1;
+    return 0;
+}
+
+bool IsMpegOrPdf(CVDataInstanceInfo* instance)
+{
+    return instance->GetTransferSyntax(instance->GetLocationID()) == L"1.2.840.10008.1.2.4.100" ||
+           instance->GetSOPClassUID() == L"1.2.840.10008.5.1.4.1.1.104.1";
+}
+
+int ReadNumber(CDcmObject* header, unsigned long tag)
+{
+    int value = 0;
+    return header->GetValue(tag, &value) == DCM_SUCCESS ? value : 0;
+}
+
+DWORD DecodedSize(CDcmObject* header)
+{
+    const int bits = ReadNumber(header, 0x00280100);
+    const LONGLONG size = static_cast<LONGLONG>(bits < 9 ? 1 : 2) * ReadNumber(header, 0x00280010) *
+                          ReadNumber(header, 0x00280011) * std::max(1, ReadNumber(header, 0x00280002));
+    return size > 0 && size <= 0x7FFFFFFF ? static_cast<DWORD>(size) : 0;
+}
+
+} // namespace loaderheader
+
+int CVLoader::HasPixelDataTag(const BYTE* buffer, DWORD length)
+{
+    static const BYTE kTag[4] = {0xE0, 0x7F, 0x10, 0x00};
+    return loaderheader::FindTag(buffer, length, kTag);
+}
+
+int CVLoader::HasNumberOfFramesTag(const BYTE* buffer, DWORD length)
+{
+    static const BYTE kTag[4] = {0x28, 0x00, 0x08, 0x00};
+    return loaderheader::FindTag(buffer, length, kTag);
+}
+
+std::unique_ptr<CDcmObject> CVLoader::ReadHeaderFromBuffer(const BYTE* buffer, DWORD length, long* position)
+{
+    CDcmApp* app = loaderheader::DcmApp();
+    if (app == nullptr || buffer == nullptr || length == 0)
+        return nullptr;
+    auto feed = std::make_unique<loaderheader::Feed>();
+    feed->buffer = buffer;
+    feed->length = length;
+    auto header = std::make_unique<CDcmObject>();
+    long stop = 0;
+    DCMRESULT read = DCM_FAILURE;
+    if (length >= 132 && std::memcmp(buffer + 128, "DICM", 4) == 0) {
+        if (header->Open(L"test.dcm") == DCM_SUCCESS)
+            read = header->ReadFileUptoTag(*app, loaderheader::kBeforePixelData, &stop, feed.get(), &loaderheader::FeedFile);
+    } else if (header->Open(L"test.dcm") == DCM_SUCCESS && header->Create() == DCM_SUCCESS) {
+        unsigned long errorTag = 0;
+        read = header->ReadStream2(0x80000, loaderheader::kBeforePixelData, static_cast<TRANSFER_SYNTAX>(100), &errorTag,
+                                   &stop, feed.get(), &loaderheader::FeedStream);
+    }
+    if (read != DCM_SUCCESS)
+        return nullptr;
+    if (position != nullptr)
+        *position = stop;
+    return header;
+}
+
+void CVLoader::StoreHeader(CLImage* image, std::unique_ptr<CDcmObject> header)
+{
+    image->SetHeaderData(std::make_unique<CLHeaderData>(L"CVLOADER", std::move(header)));
+}
+
+void CVLoader::EnsureFrameData(CVDataInstanceInfo* instance, CLImage* image)
+{
+    if (instance == nullptr || image == nullptr)
+        return;
+    const int location = instance->GetLocationID();
+    CDcmObject* header = image->GetDcmObject();
+    const SIZE size = instance->GetImageSize();
+    LONGLONG decoded = static_cast<LONGLONG>(instance->GetBitsAllocated() < 9 ? 1 : 2) *
+                       std::max(instance->GetSamplePerPixel(), 1) * std::max<LONG>(size.cx, 0) *
+                       std::max<LONG>(size.cy, 0);
+    if (decoded == 0 && header != nullptr)
+        decoded = loaderheader::DecodedSize(header);
+    const CVDataStudyInfo* study = instance->GetParentStudyInfo();
+    for (int f = 0; f < instance->GetFrameCount(); ++f) {
+        CVDataFrameInfo* frame = instance->GetFrameInfo(f);
+        if (frame == nullptr)
+            continue;
+        if (f >= image->GetFrameDataCount()) {
+            auto data = std::make_unique<CLData>(CString(L"CVDataInstanceInfo"));
+            CString key;
+            key.Format(L"%s_%s_%d", study != nullptr ? study->GetStudyUID().GetString() : L"",
+                       instance->GetSOPInstanceUID().GetString(), f);
+            data->SetDataKey(key);
+            image->AddFrameData(std::move(data), 0);
+        }
+        CLData* data = image->LockFrameData(f);
+        if (data->m_pPixels == nullptr && data->m_pSecondBuffer == nullptr && data->m_bSwappedOut == 0) {
+            if (data->m_nPixelLength == 0 && decoded > 0 && decoded <= 0x7FFFFFFF)
+                data->m_nPixelLength = static_cast<DWORD>(decoded);
+            const DWORD raw = frame->GetFrameSize(location);
+            if (raw != 0 && data->m_nRawSize == 0) {
+                data->m_nRawSize = raw;
+                data->m_nSecondBufferLength = raw;
+                data->m_nFrameOffset = frame->GetFrameOffset(location);
+            }
+        }
+        image->UnlockFrameData(f);
+    }
+}
+
+int CVLoader::LoadHeader(CVDataInstanceInfo* instance, int kind, CDcmObject** out, CLImage* image)
+{
+    if (instance == nullptr || image == nullptr)
+        return 0;
+    if (CDcmObject* existing = image->GetDcmObject()) {
+        ZeltoTraceEx(L"[ CVLoader ] HEADER already exists! [uid:%s]", instance->GetSOPInstanceUID().GetString());
+        if (out != nullptr)
+            *out = existing;
+        return 1;
+    }
+    const int type = GetRetrieveType(instance);
+    if (type == kNoLocation) {
+        ZeltoTraceEx(L"[ CVLoader ] HEADER retrieve Failure! - File location Error [uid:%s]",
+                     instance->GetSOPInstanceUID().GetString());
+        return 0;
+    }
+    if (type == kShareFile || type == kWebFile)
+        return LoadRemoteHeader(instance, kind, type, out, image);
+    return LoadLocalHeader(instance, kind, type, out, image);
+}
+
+int CVLoader::LoadLocalHeader(CVDataInstanceInfo* instance, int kind, int type, CDcmObject** out, CLImage* image)
+{
+    const int location = instance->GetLocationID();
+    const CString path = type == kLocalFile ? instance->GetFileLocation(location) : instance->GetLocalPath();
+    ZeltoTraceEx(L"[ CVLoader ] HEADER Retrieving... [Path:%s][uid:%s]", path.GetString(),
+                 instance->GetSOPInstanceUID().GetString());
+    CDcmApp* app = loaderheader::DcmApp();
+    CxDcmParser parser;
+    if (app == nullptr || path.IsEmpty() || parser.Initialize(app, path, 0) != DTM_SUCCESS || parser.GetHeader() == nullptr) {
+        instance->NextLocationID();
+        if (instance->IsHSMVolumeLocation() != 0) {
+            ZeltoTraceEx(L"[ CVLoader ] HEADER retrieve Failure! - Stop retrieve - this instance is HSM");
+            return 0;
+        }
+        ZeltoTraceEx(L"[ CVLoader ] HEADER retrieve Failure! - Retry as file not found");
+        return LoadHeader(instance, kind, out, image);
+    }
+    while (instance->GetFrameCount() < parser.GetFrameCount())
+        instance->AddFrame4OldDB();
+    for (int f = 0; f < instance->GetFrameCount() && f < parser.GetFrameCount(); ++f) {
+        DWORD offset = 0;
+        DWORD size = 0;
+        try {
+            if (parser.GetAFrameOffsetSize(f, offset, size) != DTM_SUCCESS)
+                continue;
+        } catch (...) {
+            ZeltoTraceEx(L"[ CVLoader ] @ LoadHeader - Safe exception (GetAFrameOffsetSize)");
+            continue;
+        }
+        CVDataFrameInfo* frame = instance->GetFrameInfo(f);
+        frame->SetFrameOffset(offset, location);
+        frame->SetFrameSize(size, location);
+    }
+    auto copy = std::make_unique<CDcmObject>();
+    if (parser.GetHeader()->Duplicate(copy.get(), *app) != DCM_SUCCESS)
+        return 0;
+    StoreHeader(image, std::move(copy));
+    EnsureFrameData(instance, image);
+    if (out != nullptr)
+        *out = image->GetDcmObject();
+    ZeltoTraceEx(L"[ CVLoader ] HEADER retrieve Success!");
+    return 1;
+}
+
+int CVLoader::LoadRemoteHeader(CVDataInstanceInfo* instance, int kind, int type, CDcmObject** out, CLImage* image)
+{
+    CString host;
+    CString path;
+    GetFilePath(instance, host, path);
+    const int location = instance->GetLocationID();
+    CVDataFrameInfo* first = instance->GetFrameInfo(0);
+    const bool offsetKnown = first != nullptr && first->GetFrameOffset(location) != 0;
+    CString user;
+    CString password;
+    instance->GetVolLogin(location, user, password);
+    CVLoaderRetriever* retriever = CVLoaderRetriever::GetRetriever();
+    DWORD size = 0;
+    bool framesTest = false;
+    bool framesFound = false;
+    for (int round = 0; round < 4096; ++round) {
+        LPCWSTR suffix = L"";
+        if (kind == LTT_HEADER) {
+            if (offsetKnown) {
+                size = first->GetFrameOffset(location);
+                suffix = L" - Header size";
+            } else {
+                size += loaderheader::kHeaderStep;
+                suffix = L" - +4KB size";
+            }
+        } else {
+            framesTest = round == 0 || framesTest;
+            if (instance->GetFrameCount() > 1 || first == nullptr) {
+                size = 0;
+                suffix = L" - Full Size";
+            } else if (IsFastLoading() != 0 && !offsetKnown) {
+                size += loaderheader::kHeaderStep;
+                suffix = L" - +4KB size by FastLumeq";
+            }
+        }
+        if (framesFound)
+            size = 0;
+        ZeltoTraceEx(L"[ CVLoader ] HEADER Retrieving... [URL:%s%s][Size:%d][Type:%s][LocationID:%d]", host.GetString(),
+                     path.GetString(), static_cast<int>(size), suffix, location);
+        BYTE* buffer = nullptr;
+        DWORD received = 0;
+        DWORD total = 0;
+        int result = LRS_ERROR;
+        if (type == kShareFile) {
+            result = retriever->GetNFSFile(host, path, 0, size == 0 ? 0 : size - 1, 0, &buffer, &received, user, password);
+        } else {
+            result = retriever->GetHttpFile(host + path, 0, size == 0 ? 0 : size - 1, 0, &buffer, &received, user,
+                                            password);
+            ZeltoTraceEx(L"[ CVLoader ] HEADER Retrieved... [URL:%s%s][Size:%d][Status:%d]", host.GetString(),
+                         path.GetString(), static_cast<int>(received), result);
+            if (result == LRS_SUCCESS && retriever->GetFileSizeWinHTTP(host + path, &total, user, password) != LRS_SUCCESS)
+                total = 0;
+        }
+        ZeltoTraceEx(L"[ CVLoader ] HEADER Analyze... [Size:%d][Status:%d]", static_cast<int>(received), result);
+        if (result != LRS_SUCCESS) {
+            if (buffer != nullptr)
+                VirtualFree(buffer, 0, MEM_RELEASE);
+            instance->NextLocationID();
+            if (instance->IsHSMVolumeLocation() != 0) {
+                ZeltoTraceEx(L"[ CVLoader ] HEADER retrieve Failure! - Stop retrieve. this instatnce is HSM");
+                return 0;
+            }
+            ZeltoTraceEx(L"[ CVLoader ] HEADER retrieve Failure! - Retry as file not found");
+            return LoadHeader(instance, kind, out, image);
+        }
+        const int pixels = HasPixelDataTag(buffer, received);
+        ZeltoTraceEx(L"[ CVLoader ] HasPixelDataTag... [%d]", pixels);
+        int frames = 0;
+        if (!loaderheader::IsMpegOrPdf(instance)) {
+            frames = HasNumberOfFramesTag(buffer, received);
+            ZeltoTraceEx(L"[ CVLoader ] HasNumberOfFrameTag... [%d]", frames);
+        }
+        const bool incomplete = (received >= size && size != 0 && pixels == 0) || (framesTest && frames != 0 && size != 0);
+        if (incomplete) {
+            VirtualFree(buffer, 0, MEM_RELEASE);
+            if (!offsetKnown && received >= size) {
+                ZeltoTraceEx(L"[ CVLoader ] HEADER partially retrieved! - Retry with increased size [curr:%d]",
+                             static_cast<int>(size));
+                if (frames != 0 && framesTest) {
+                    framesFound = true;
+                    framesTest = false;
+                }
+                continue;
+            }
+            ZeltoTraceEx(L"[ CVLoader ] HEADER retrieve Failure! [Size:%d]", static_cast<int>(size));
+            return 0;
+        }
+        if (!offsetKnown && instance->GetFrameCount() == 1 && total > received) {
+            auto* whole = static_cast<BYTE*>(VirtualAlloc(nullptr, total, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+            if (whole == nullptr) {
+                ZeltoTraceEx(L"[ CVLoader ] HEADER process error - Not enough memory!");
+            } else {
+                std::memcpy(whole, buffer, received);
+                VirtualFree(buffer, 0, MEM_RELEASE);
+                buffer = whole;
+            }
+        }
+        CDcmObject* header = StoreHeaderFromBuffer(instance, kind, buffer, received, image);
+        VirtualFree(buffer, 0, MEM_RELEASE);
+        if (out != nullptr)
+            *out = header;
+        ZeltoTraceEx(header != nullptr ? L"[ CVLoader ] HEADER retrieve Success! [Size:%d]"
+                                       : L"[ CVLoader ] HEADER parse failure! [Size:%d]",
+                     static_cast<int>(received));
+        return header != nullptr ? 1 : 0;
+    }
+    return 0;
+}
+
+CDcmObject* CVLoader::StoreHeaderFromBuffer(CVDataInstanceInfo* instance, int kind, const BYTE* buffer, DWORD length,
+                                            CLImage* image)
+{
+    long position = 0;
+    std::unique_ptr<CDcmObject> header = ReadHeaderFromBuffer(buffer, length, &position);
+    if (header == nullptr) {
+        // A record without an object, so that the image's header query answers null.
+        image->SetHeaderData(std::make_unique<CLHeaderData>(L"CVLOADER", std::unique_ptr<CDcmObject>()));
+        return nullptr;
+    }
+    if (kind != LTT_HEADER) {
+        const bool part10 = length >= 132 && std::memcmp(buffer + 128, "DICM", 4) == 0;
+        if (part10) {
+            FillFrameInfo(header.get(), instance, buffer, length, static_cast<DWORD>(std::max(0L, position)), image);
+        } else {
+            // A bare data set: the first frame follows the pixel data element's header.
+            const LONGLONG offset = static_cast<LONGLONG>(position) + 28;
+            const LONGLONG size = static_cast<LONGLONG>(length) - position - 36;
+            CVDataFrameInfo* first = instance->GetFrameInfo(0);
+            if (first != nullptr && size > 0 && offset + size <= length) {
+                const int location = instance->GetLocationID();
+                first->SetFrameOffset(static_cast<DWORD>(offset), location);
+                first->SetFrameSize(static_cast<DWORD>(size), location);
+                EnsureFrameData(instance, image);
+                CLData* data = image->LockFrameData(0);
+                data->m_nFrameOffset = static_cast<DWORD>(offset);
+                data->m_nRawSize = static_cast<DWORD>(size);
+                data->m_nPixelLength = loaderheader::DecodedSize(header.get());
+                if (data->m_pSecondBuffer == nullptr)
+                    data->m_nSecondBufferLength = data->m_nRawSize;
+                image->UnlockFrameData(0);
+            }
+            // A negative or oversized first frame leaves the frame without bytes to fetch.
+        }
+    }
+    StoreHeader(image, std::move(header));
+    return image->GetDcmObject();
+}
+
+int CVLoader::FillFrameInfo(CDcmObject* header, CVDataInstanceInfo* instance, const BYTE* buffer, DWORD length,
+                            DWORD position, CLImage* image)
+{
+    CDcmApp* app = loaderheader::DcmApp();
+    if (header == nullptr || app == nullptr)
+        return 0;
+    CDcmObject duplicate;
+    if (header->Duplicate(&duplicate, *app) != DCM_SUCCESS)
+        return 0;
+    CxDcmParser parser;
+    ZeltoTraceEx(L"[ CVLoader ] @ FillFrameInfo - (%d, %d)", static_cast<int>(length), static_cast<int>(position));
+    try {
+        parser.Initialize(app, &duplicate, const_cast<BYTE*>(buffer), length, position);
+    } catch (...) {
+        ZeltoTraceEx(L"[ CVLoader ] @ FillFrameInfo - Safe exception Initialize");
+    }
+    while (instance->GetFrameCount() < parser.GetFrameCount())
+        instance->AddFrame4OldDB();
+    const int rows = loaderheader::ReadNumber(header, 0x00280010);
+    const int columns = loaderheader::ReadNumber(header, 0x00280011);
+    instance->SetImageSize(SIZE{columns, rows});
+    const DWORD decoded = loaderheader::DecodedSize(header);
+    double thickness = 0.0;
+    if (header->GetValue(0x00180050, &thickness) != DCM_SUCCESS)
+        thickness = 0.0;
+    const int location = instance->GetLocationID();
+    CString syntax;
+    if (header->GetValue(0x00020010, syntax) == DCM_SUCCESS && !syntax.Trim().IsEmpty())
+        instance->ModifyTransferSyntax(location, syntax.Trim());
+    EnsureFrameData(instance, image);
+    for (int f = 0; f < instance->GetFrameCount() && f < parser.GetFrameCount(); ++f) {
+        DWORD offset = 0;
+        DWORD size = 0;
+        try {
+            if (parser.GetAFrameOffsetSize(f, offset, size) != DTM_SUCCESS)
+                continue;
+        } catch (...) {
+            ZeltoTraceEx(L"[ CVLoader ] @ FillFrameInfo - Safe exception (GetAFrameOffsetSize)");
+            continue;
+        }
+        // Sizes from the file are checked against what was received.
+        if (size == 0 || static_cast<ULONGLONG>(offset) + size > length)
+            continue;
+        CVDataFrameInfo* frame = instance->GetFrameInfo(f);
+        frame->SetDownloadedOffset(0);
+        frame->SetFrameOffset(offset, location);
+        frame->SetFrameSize(size, location);
+        frame->SetSliceThickness(thickness);
+        CLData* data = image->LockFrameData(f);
+        const bool hadBuffer = data->m_pPixels != nullptr || data->m_pSecondBuffer != nullptr;
+        if (hadBuffer)
+            m_pMemoryManager->FreeFrameData(data);
+        data->m_nFrameOffset = offset;
+        data->m_nRawSize = size;
+        data->m_nSecondBufferLength = size;
+        data->m_nPixelLength = decoded;
+        data->m_nRawFilled = 0;
+        if (hadBuffer)
+            m_pMemoryManager->AllocFrameData(data, frame, 1);
+        image->UnlockFrameData(f);
+    }
+    return 1;
+}

@@ -1,0 +1,174 @@
+// A study on disc made at test time (dump2dcm, dcmcjpeg, dcmcrle) and its records as the
+// worklist answer would give them: the file's location, the instance attributes and, for
+// files the loader cannot read itself, the frame sizes the server reported.
+#pragma once
+
+#include "LoaderTestHost.h"
+
+#include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmObject.h"
+#include "api/host/IVDataManager.h"
+#include "api/instance/LData.h"
+#include "api/instance/LImage.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "testkit/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace loaderstudy {
+
+namespace fs = std::filesystem;
+
+inline CString Wide(const std::string& text)
+{
+    return CString(std::wstring(text.begin(), text.end()).c_str());
+}
+
+inline std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Writes a native image file of 16-bit (or 8-bit) samples with random values below 1 << bitsStored.
+inline bool MakeImage(const fs::path& file, const std::string& sopUID, int rows, int columns, int frames, int bitsStored,
+                      unsigned seed, const std::string& syntax = "LittleEndianExplicit")
+{
+    std::mt19937 random(seed);
+    const int bytes = bitsStored > 8 ? 2 : 1;
+    std::string pixels;
+    for (int i = 0; i < rows * columns * frames; ++i) {
+        const unsigned value = random() % (1u << bitsStored);
+        pixels += static_cast<char>(value & 0xFF);
+        if (bytes == 2)
+            pixels += static_cast<char>(value >> 8);
+    }
+    const fs::path raw = file.string() + ".pixels";
+    std::ofstream(raw, std::ios::binary) << pixels;
+    std::vector<std::string> lines = {
+        "(0002,0010) UI =" + syntax,
+        "(0008,0016) UI =MRImageStorage",
+        "(0008,0018) UI [" + sopUID + "]",
+        "(0008,0060) CS [MR]",
+        "(0010,0010) PN [Test^Patient]",
+        "(0020,000d) UI [1.2.826.0.1.3680043.2.1125.7]",
+        "(0020,000e) UI [1.2.826.0.1.3680043.2.1125.7.1]",
+        "(0028,0002) US 1",
+        "(0028,0004) CS [MONOCHROME2]",
+        "(0028,0010) US " + std::to_string(rows),
+        "(0028,0011) US " + std::to_string(columns),
+        "(0028,0100) US " + std::to_string(bytes * 8),
+        "(0028,0101) US " + std::to_string(bitsStored),
+        "(0028,0102) US " + std::to_string(bitsStored - 1),
+        "(0028,0103) US 0",
+        std::string("(7fe0,0010) ") + (bytes == 2 ? "OW" : "OB") + " =" + raw.string(),
+    };
+    if (frames > 1)
+        lines.insert(lines.begin() + 7, "(0028,0008) IS [" + std::to_string(frames) + "]");
+    return testkit::MakeDicom(file, lines);
+}
+
+// The decoded pixel bytes of a file as DCMTK writes them (compressed files decoded first).
+inline std::string OraclePixels(const fs::path& file, const fs::path& work)
+{
+    const fs::path native = work / (file.filename().string() + ".native.dcm");
+    std::string syntax;
+    testkit::RunTool("dcmdump " + testkit::Quote(file) + " | grep TransferSyntaxUID", &syntax);
+    if (syntax.find("JPEG") != std::string::npos)
+        testkit::RunTool("dcmdjpeg " + testkit::Quote(file) + " " + testkit::Quote(native));
+    else if (syntax.find("RLE") != std::string::npos)
+        testkit::RunTool("dcmdrle " + testkit::Quote(file) + " " + testkit::Quote(native));
+    else
+        fs::copy_file(file, native, fs::copy_options::overwrite_existing);
+    const fs::path out = work / (file.filename().string() + ".w");
+    fs::create_directories(out);
+    testkit::RunTool("dcmdump +W " + testkit::Quote(out) + " " + testkit::Quote(native) + " > /dev/null");
+    for (const auto& entry : fs::directory_iterator(out))
+        if (entry.path().string().find(".0.raw") != std::string::npos || entry.path().extension() == ".raw")
+            return ReadBytes(entry.path());
+    return std::string();
+}
+
+// The data manager as the loader sees it: one current study.
+class FakeDataManager : public IVDataManager {
+public:
+    CVDataStudyInfo* GetCurrentStudy() override { return current; }
+    unsigned int GetNewDataUID() override { return 0; }
+    CVDataStudyInfo* FindOpenedStudyByUID(CString uid) override { return uid == currentUID ? current : nullptr; }
+    void SetStudyBookmark(CString, CString, int) override {}
+    BOOL IsStudyBookmarked(CString, CString) override { return FALSE; }
+    int IsRelatedExamHold() override { return 0; }
+    CString GetCurrentStudyUID() override { return current != nullptr ? currentUID : CString(); }
+
+    CVDataStudyInfo* current = nullptr;
+    CString currentUID = L"1.2.826.0.1.3680043.2.1125.7";
+};
+
+// A study record whose series holds one instance per file.
+class TestStudy {
+public:
+    TestStudy() : series(new CVDataSeriesInfo)
+    {
+        series->AddInstanceUID(L"1.2.826.0.1.3680043.2.1125.7.1");
+        series->SetModality(L"MR");
+        series->SetParentStudy(&study);
+        study.AddSeries(series, 0);
+    }
+    // An instance at a file location; its attributes come from the file's header when it has one.
+    CVDataInstanceInfo* Add(const fs::path& file, const std::string& sopUID, const CString& syntax,
+                            CDcmObject* attributes = nullptr)
+    {
+        std::unique_ptr<CDcmObject> header;
+        CDcmObject* source = attributes;
+        if (source == nullptr && fs::exists(file)) {
+            header = std::make_unique<CDcmObject>();
+            auto* app = static_cast<CDcmApp*>(CXQuenrrAdarov::GetGlobalObject(1000));
+            long stop = 0;
+            if (app == nullptr || header->Open(Wide(file.string())) != DCM_SUCCESS ||
+                header->ReadFileUptoTag(*app, 0x7FE0000F, &stop) != DCM_SUCCESS)
+                header.reset();
+            source = header.get();
+        }
+        auto* instance = new CVDataInstanceInfo(series->GetInstanceCount(), source, nullptr, 0, 0, series, 0);
+        instance->SetInstanceInfo(Wide(sopUID), L"1.2.840.10008.5.1.4.1.1.4");
+        instance->SetParentStudy(&study);
+        instance->GetFilePathList().push_back(Wide(file.string()));
+        instance->GetShareNames().push_back(CString());
+        instance->GetVolumeCodes().push_back(CString());
+        instance->GetTransferSyntaxes().push_back(syntax);
+        series->AddInstance(instance);
+        return instance;
+    }
+    CVDataFrameInfo* Frame(int instance, int frame = 0) { return series->GetInstanceInfo(instance)->GetFrameInfo(frame); }
+
+    // The frame's status and a copy of its pixels, under its locks.
+    int Status(CVDataInstanceInfo* instance, int frame, std::string* pixels = nullptr)
+    {
+        CLImage* image = instance->GetImageData();
+        int status = -1;
+        if (image != nullptr && frame < image->GetFrameDataCount()) {
+            CLData* data = image->LockFrameData(frame);
+            status = data->m_nState;
+            if (pixels != nullptr && data->m_pPixels != nullptr)
+                pixels->assign(reinterpret_cast<const char*>(data->m_pPixels), data->m_nPixelLength);
+            image->UnlockFrameData(frame);
+        }
+        instance->ReleaseImageData();
+        return status;
+    }
+
+    CVDataStudyInfo study;
+    CVDataSeriesInfo* series;
+};
+
+} // namespace loaderstudy

@@ -1,0 +1,406 @@
+// The loader: a study on disc loads in the background and on request through the worker into
+// the pixel store, with the pixels DCMTK decodes, and is reported through the notifier; the
+// request and cancel rules; the worker's queue priority, rotation and pending stage.
+#include "LoaderStudy.h"
+
+#include "api/host/IXCommonModule.h"
+#include "api/host/XmlHelpers.h"
+#include "viewer/loading/LoaderTypes.h"
+#include "viewer/loading/VLoader.h"
+#include "viewer/loading/VLoaderNotifier.h"
+#include "viewer/loading/VMemoryManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace loaderstudy;
+
+constexpr const wchar_t* kExplicit = L"1.2.840.10008.1.2.1";
+constexpr const wchar_t* kJpegLossless = L"1.2.840.10008.1.2.4.70";
+constexpr const wchar_t* kRle = L"1.2.840.10008.1.2.5";
+
+// The viewer module as the notifier delivers to it: the callers and kinds of the documents.
+class ViewerModule : public IXCommonModule {
+public:
+    int Send(UINT id, IXCommonModule*, void* data) override
+    {
+        if (id != 1002 || data == nullptr)
+            return 0;
+        IXMLDOMDocumentPtr document = *static_cast<IXMLDOMDocumentPtr*>(data);
+        CString caller;
+        CString kind;
+        GetNodeTextByXPath(document, L"//caller_id", caller);
+        GetNodeTextByXPath(document, L"//notification_message_type", kind);
+        std::lock_guard<std::mutex> hold(m_lock);
+        callers.push_back(caller);
+        kinds.push_back(kind);
+        m_changed.notify_all();
+        return 0;
+    }
+    int Request(UINT, IXCommonModule*, void*, void*) override { return 0; }
+    int Init(PFN_GLOBAL_OBJECT) override { return 1; }
+    bool WaitFor(size_t count)
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        return m_changed.wait_for(hold, std::chrono::seconds(10), [&] { return callers.size() >= count; });
+    }
+    size_t Count(const CString& kind)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return static_cast<size_t>(std::count(kinds.begin(), kinds.end(), kind));
+    }
+
+    std::vector<CString> callers;
+    std::vector<CString> kinds;
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+};
+
+class LoaderTest : public ::testing::Test {
+protected:
+    LoaderTest() : host(::testing::UnitTest::GetInstance()->current_test_info()->name())
+    {
+        SetMachineMemory(16ull << 30, 8ull << 30);
+        EXPECT_TRUE(host.StartDicom());
+        host.SetGlobal(102, static_cast<IXCommonModule*>(&viewer));
+        host.lookups.SetViewer(5012, static_cast<IVDataManager*>(&manager));
+        manager.current = &records.study;
+    }
+    ~LoaderTest() override
+    {
+        loader.reset();
+        delete CVLoaderNotifier::GetNotifier();
+    }
+    fs::path File(const std::string& name) const { return host.folder / name; }
+    int RequestFrame(CVDataFrameInfo* frame, const wchar_t* caller, void** out = nullptr, int kind = LTT_IMAGE,
+                     const double* table = nullptr)
+    {
+        CString id(caller);
+        CString type(L"0");
+        void* image = nullptr;
+        return loader->Request(kind, frame, id, type, out != nullptr ? out : &image, table, 0);
+    }
+    int RequestHeader(CVDataInstanceInfo* instance)
+    {
+        CString id(L"header");
+        CString type;
+        void* header = nullptr;
+        return loader->Request(LTT_LUMEQ_HEADER, instance, id, type, &header, 0, 0, 1);
+    }
+    // Waits until the frame leaves the states on the way (or 10 s pass).
+    int WaitSettled(CVDataInstanceInfo* instance, int frame)
+    {
+        int status = -1;
+        for (int i = 0; i < 2000; ++i) {
+            status = records.Status(instance, frame);
+            if (status == FDS_DECODED || status == FDS_ERROR || status == FDS_ERROR_INSUFFICIENT_MEMORY)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return status;
+    }
+
+    LoaderTestHost host;
+    ViewerModule viewer;
+    FakeDataManager manager;
+    TestStudy records;
+    std::unique_ptr<CVLoader> loader = std::make_unique<CVLoader>();
+};
+
+TEST_F(LoaderTest, StudyOnDiscLoadsThroughTheWorkerWithDcmtkPixels)
+{
+    ASSERT_TRUE(MakeImage(File("mr1.dcm"), "1.2.826.0.1.3680043.2.1125.7.1.1", 48, 64, 1, 12, 1));
+    ASSERT_TRUE(MakeImage(File("mr2.dcm"), "1.2.826.0.1.3680043.2.1125.7.1.2", 48, 64, 1, 12, 2));
+    ASSERT_TRUE(MakeImage(File("src3.dcm"), "1.2.826.0.1.3680043.2.1125.7.1.3", 32, 40, 1, 12, 3));
+    ASSERT_TRUE(MakeImage(File("src4.dcm"), "1.2.826.0.1.3680043.2.1125.7.1.4", 32, 40, 1, 16, 4));
+    ASSERT_TRUE(MakeImage(File("mf5.dcm"), "1.2.826.0.1.3680043.2.1125.7.1.5", 16, 24, 2, 12, 5));
+    ASSERT_EQ(testkit::RunTool("dcmcjpeg +e1 " + testkit::Quote(File("src3.dcm")) + " " + testkit::Quote(File("jpeg3.dcm"))), 0);
+    ASSERT_EQ(testkit::RunTool("dcmcrle " + testkit::Quote(File("src4.dcm")) + " " + testkit::Quote(File("rle4.dcm"))), 0);
+    std::ofstream(File("junk.dcm")) << "this is no DICOM file at all, only text";
+
+    struct Entry {
+        std::string file;
+        std::string uid;
+        const wchar_t* syntax;
+    } const images[] = {
+        {"mr1.dcm", "1.2.826.0.1.3680043.2.1125.7.1.1", kExplicit},
+        {"mr2.dcm", "1.2.826.0.1.3680043.2.1125.7.1.2", kExplicit},
+        {"jpeg3.dcm", "1.2.826.0.1.3680043.2.1125.7.1.3", kJpegLossless},
+        {"rle4.dcm", "1.2.826.0.1.3680043.2.1125.7.1.4", kRle},
+        {"mf5.dcm", "1.2.826.0.1.3680043.2.1125.7.1.5", kExplicit},
+    };
+    std::vector<CVDataInstanceInfo*> instances;
+    for (const auto& image : images) {
+        instances.push_back(records.Add(File(image.file), image.uid, image.syntax));
+        EXPECT_EQ(RequestHeader(instances.back()), 3) << image.file;
+    }
+    EXPECT_EQ(instances[4]->GetFrameCount(), 2);
+    // The server knows a missing file's attributes and frame size; of the junk file it knows
+    // the size only.
+    CDcmObject attributes;
+    {
+        long stop = 0;
+        auto* app = static_cast<CDcmApp*>(CXQuenrrAdarov::GetGlobalObject(1000));
+        ASSERT_EQ(attributes.Open(Wide(File("mr1.dcm").string())), DCM_SUCCESS);
+        ASSERT_EQ(attributes.ReadFileUptoTag(*app, 0x7FE0000F, &stop), DCM_SUCCESS);
+    }
+    CVDataInstanceInfo* missing = records.Add(File("missing.dcm"), "1.2.826.0.1.3680043.2.1125.7.1.8", kExplicit, &attributes);
+    missing->GetFrameInfo(0)->SetFrameOffset(1000, 0);
+    missing->GetFrameInfo(0)->SetFrameSize(6144, 0);
+    CVDataInstanceInfo* junk = records.Add(File("junk.dcm"), "1.2.826.0.1.3680043.2.1125.7.1.9", kExplicit);
+    junk->GetFrameInfo(0)->SetFrameOffset(0, 0);
+    junk->GetFrameInfo(0)->SetFrameSize(40, 0);
+
+    ASSERT_EQ(loader->StartLoader(), 1);
+    // Two views ask for frames while the worker and the notifier run.
+    EXPECT_EQ(RequestFrame(instances[0]->GetFrameInfo(0), L"view1"), 3);
+    EXPECT_EQ(RequestFrame(instances[2]->GetFrameInfo(0), L"view1"), 3);
+    EXPECT_EQ(RequestFrame(instances[4]->GetFrameInfo(1), L"view2"), 3);
+    EXPECT_EQ(RequestFrame(missing->GetFrameInfo(0), L"view2"), 3);
+    EXPECT_EQ(RequestFrame(junk->GetFrameInfo(0), L"view2"), 0);
+    EXPECT_EQ(loader->StartLoading(), 1);
+
+    for (size_t i = 0; i < instances.size(); ++i) {
+        const std::string oracle = OraclePixels(File(images[i].file), host.folder);
+        const size_t frameBytes = oracle.size() / static_cast<size_t>(instances[i]->GetFrameCount());
+        for (int f = 0; f < instances[i]->GetFrameCount(); ++f) {
+            ASSERT_EQ(WaitSettled(instances[i], f), FDS_DECODED) << images[i].file << " frame " << f;
+            std::string pixels;
+            records.Status(instances[i], f, &pixels);
+            EXPECT_EQ(pixels, oracle.substr(frameBytes * static_cast<size_t>(f), frameBytes)) << images[i].file << " " << f;
+        }
+    }
+    EXPECT_EQ(WaitSettled(missing, 0), FDS_ERROR);
+    EXPECT_STREQ(missing->GetFrameInfo(0)->GetLoaderErrorMsg().GetString(), L"Err:File not found");
+    EXPECT_EQ(records.Status(junk, 0), FDS_ERROR);
+    EXPECT_STREQ(junk->GetFrameInfo(0)->GetLoaderErrorMsg().GetString(), L"Non-DICOM image file");
+
+    // Each requested frame is reported once to its view; the missing one as an error.
+    ASSERT_TRUE(viewer.WaitFor(4));
+    EXPECT_EQ(viewer.Count(L"NMT_ORD_INSTANCE_LOAD_INFO"), 3u);
+    EXPECT_EQ(viewer.Count(L"NMT_ORD_INSTANCE_ERROR_INFO"), 1u);
+    EXPECT_EQ(loader->StopLoader(), 1);
+    EXPECT_EQ(loader->StopLoader(), 1);
+}
+
+class LoaderRulesTest : public LoaderTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(MakeImage(File("a.dcm"), "1.2.826.0.1.3680043.2.1125.7.2.1", 64, 64, 3, 12, 7));
+        ASSERT_TRUE(MakeImage(File("b.dcm"), "1.2.826.0.1.3680043.2.1125.7.2.2", 16, 16, 1, 12, 8));
+        a = records.Add(File("a.dcm"), "1.2.826.0.1.3680043.2.1125.7.2.1", kExplicit);
+        b = records.Add(File("b.dcm"), "1.2.826.0.1.3680043.2.1125.7.2.2", kExplicit);
+        ASSERT_EQ(RequestHeader(a), 3);
+        ASSERT_EQ(RequestHeader(b), 3);
+    }
+    int Count(int queue) { return loader->OrderQueueOf(queue).GetCount(); }
+    CVLoader::OrderPtr Head(int queue) { return loader->OrderQueueOf(queue).GetAt(0); }
+    void SetStatus(CVDataInstanceInfo* instance, int frame, int status)
+    {
+        CLImage* image = instance->GetImageData();
+        image->LockFrameData(frame)->m_nState = status;
+        image->UnlockFrameData(frame);
+        instance->ReleaseImageData();
+    }
+
+    CVDataInstanceInfo* a = nullptr;
+    CVDataInstanceInfo* b = nullptr;
+};
+
+TEST_F(LoaderRulesTest, RequestsMergeAnswerAtOnceAndHonourTheShiftDelay)
+{
+    // A second caller joins the queued order.
+    EXPECT_EQ(RequestFrame(a->GetFrameInfo(0), L"view1"), 3);
+    EXPECT_EQ(RequestFrame(a->GetFrameInfo(0), L"view2"), 3);
+    ASSERT_EQ(Count(0), 1);
+    {
+        CVLoader::OrderPtr head = Head(0);
+        EXPECT_EQ(head->GetCallerIDs().GetSize(), 2);
+        head->Unlock();
+    }
+    // A decoded frame comes back with its image; nothing is queued for it.
+    SetStatus(a, 1, FDS_DECODED);
+    void* image = nullptr;
+    EXPECT_EQ(RequestFrame(a->GetFrameInfo(1), L"view1", &image), 3);
+    EXPECT_EQ(image, a->GetImageData3DWS());
+    EXPECT_EQ(Count(0), 1);
+    // With the shift delay a partly decoded frame is answered as it is.
+    SetStatus(a, 2, FDS_PARTIAL_DECODED);
+    host.info.shiftDelay = 1;
+    image = nullptr;
+    EXPECT_EQ(RequestFrame(a->GetFrameInfo(2), L"view1", &image), 3);
+    EXPECT_NE(image, nullptr);
+    EXPECT_EQ(Count(0), 1);
+    host.info.shiftDelay = 0;
+    // Cancel kind 3 for one of the two callers keeps the order for the other.
+    CVDataFrameInfo* frames[] = {a->GetFrameInfo(0)};
+    CString callers[] = {L"view1"};
+    int count = 1;
+    EXPECT_EQ(loader->CancelOrders(3, frames, callers, &count), 1);
+    ASSERT_EQ(Count(0), 1);
+    {
+        CVLoader::OrderPtr head = Head(0);
+        ASSERT_EQ(head->GetCallerIDs().GetSize(), 1);
+        EXPECT_STREQ(head->GetCallerIDs()[0].GetString(), L"view2");
+        head->Unlock();
+    }
+    // Without a site profile nothing is requested.
+    host.SetGlobal(1014, nullptr);
+    EXPECT_EQ(RequestFrame(b->GetFrameInfo(0), L"view1"), 0);
+}
+
+TEST_F(LoaderRulesTest, SeriesCancelRemovesThatSeriesOrders)
+{
+    EXPECT_EQ(RequestFrame(a->GetFrameInfo(0), L"view1"), 3);
+    EXPECT_EQ(RequestFrame(a->GetFrameInfo(1), L"view2"), 3);
+    EXPECT_EQ(loader->StartLoading(), 1);
+    EXPECT_EQ(Count(3), 4);
+    // One caller's orders of the series go; the other's stay.
+    CString caller(L"view1");
+    EXPECT_EQ(loader->CancelOrders(6, records.series, &caller, nullptr), 1);
+    EXPECT_EQ(Count(0), 1);
+    // Every caller: the series' queued frame orders all go (what the memory manager asks).
+    EXPECT_EQ(loader->CancelOrders(7, records.series, nullptr, nullptr), 1);
+    EXPECT_EQ(Count(0), 0);
+    EXPECT_EQ(Count(3), 0);
+    EXPECT_EQ(loader->CancelOrders(7, records.series, nullptr, nullptr), 0);
+    EXPECT_EQ(loader->CancelOrders(6, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(loader->GetPauseState(), CVLoader::kRunning);
+}
+
+TEST_F(LoaderRulesTest, BackgroundQueuesFillOnceAndStopLoadingWaitsForTheWorker)
+{
+    EXPECT_EQ(loader->StartLoading(), 1);
+    EXPECT_EQ(loader->StartLoading(), 1);
+    EXPECT_EQ(Count(3), 4);
+    manager.current = nullptr;
+    EXPECT_EQ(loader->StartLoading(), 0);
+    manager.current = &records.study;
+
+    ASSERT_EQ(loader->StartLoader(), 1);
+    EXPECT_EQ(loader->StopLoading(), 1);
+    for (int q = 0; q < 5; ++q)
+        EXPECT_EQ(Count(q), 0) << q;
+    EXPECT_EQ(loader->GetPauseState(), CVLoader::kPaused);
+    // Nothing is served until loading resumes.
+    EXPECT_EQ(RequestFrame(b->GetFrameInfo(0), L"view1"), 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(Count(0), 1);
+    EXPECT_EQ(loader->ResumeLoading(), 1);
+    EXPECT_EQ(WaitSettled(b, 0), FDS_DECODED);
+    loader->StopLoader();
+}
+
+TEST_F(LoaderRulesTest, RequestPreStopsAtTheFirstFrameWithoutMemory)
+{
+    // The second frame's buffers cannot be had in the background budget.
+    CVDataFrameInfo* frames[] = {a->GetFrameInfo(0), b->GetFrameInfo(0), a->GetFrameInfo(1)};
+    {
+        CLImage* image = b->GetImageData();
+        image->LockFrameData(0)->m_nPixelLength = 0x40000000;
+        image->UnlockFrameData(0);
+        b->ReleaseImageData();
+    }
+    SetMachineMemory(16ull << 30, 1ull << 30);
+    loader->RequestPre(reinterpret_cast<void**>(frames), 3);
+    ASSERT_EQ(Count(2), 1);
+    EXPECT_EQ(Head(2)->GetKind(), LTT_PRELOAD);
+    EXPECT_EQ(Head(2)->GetFrame(), a->GetFrameInfo(0));
+}
+
+TEST_F(LoaderRulesTest, MemoryCheckReadsADeficitAsShort)
+{
+    CVDataSeriesInfo* list[] = {records.series};
+    EXPECT_EQ(loader->CheckMemoryForLoading(0, list, 1, 0), 1);
+    // 1 GiB past the process's limit: in 32 bits unsigned this read as plenty.
+    host.info.budget = 1.0;
+    SetMachineMemory(16ull << 30, 8ull << 30, 1ull << 46, 2ull << 30);
+    EXPECT_EQ(loader->CheckMemoryForLoading(0, list, 1, 0), 2);
+    EXPECT_EQ(loader->CheckMemoryForLoading(0, list, 1, 2), 2);
+    CString key = L"1.2.826.0.1.3680043.2.1125.7@1.2.826.0.1.3680043.2.1125.7.1";
+    EXPECT_EQ(loader->CheckMemoryForLoading(2, &key, 1, 0), 4);
+    CString unknown = L"1.2.3@4.5.6";
+    EXPECT_EQ(loader->CheckMemoryForLoading(2, &unknown, 1, 0), 0);
+    void* volume = reinterpret_cast<void*>(1);
+    CString caller;
+    CString id;
+    EXPECT_EQ(loader->Request3D(records.series, caller, id, &volume, CString(), CString()), 0);
+    EXPECT_EQ(volume, nullptr);
+}
+
+TEST_F(LoaderRulesTest, WorkerServesQueuesInPriorityAndRotatesSteps)
+{
+    // Only the pending stage holds an order: nothing to serve.
+    {
+        CVLoader::OrderPtr parked(new CVLoadOrder);
+        parked->SetKind(LTT_PENDING_IMAGE);
+        parked->SetTarget(a->GetFrameInfo(2));
+        loader->OrderQueueOf(1).Put(parked);
+    }
+    EXPECT_EQ(loader->ProcessOneOrder(), 0);
+    loader->OrderQueueOf(1).RemoveAll();
+
+    EXPECT_EQ(loader->StartLoading(), 1);
+    CVDataFrameInfo* pre[] = {b->GetFrameInfo(0)};
+    loader->RequestPre(reinterpret_cast<void**>(pre), 1);
+    // Three steps of each of two frames: every frame gets its next step in turn.
+    const double steps[] = {0.5, 0.75, 1.0, -1.0};
+    EXPECT_EQ(RequestFrame(a->GetFrameInfo(0), L"view1", nullptr, LTT_IMAGE, steps), 3);
+    EXPECT_EQ(RequestFrame(a->GetFrameInfo(1), L"view1", nullptr, LTT_IMAGE, steps), 3);
+    std::vector<CVDataFrameInfo*> served;
+    while (Count(0) > 0) {
+        served.push_back(Head(0)->GetFrame());
+        ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    }
+    const std::vector<CVDataFrameInfo*> expected = {a->GetFrameInfo(0), a->GetFrameInfo(1), a->GetFrameInfo(0),
+                                                    a->GetFrameInfo(1), a->GetFrameInfo(0), a->GetFrameInfo(1)};
+    EXPECT_EQ(served, expected);
+    EXPECT_EQ(records.Status(a, 0), FDS_DECODED);
+    // Then the pre-loading, then the background queue.
+    EXPECT_EQ(Count(2), 1);
+    ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    EXPECT_EQ(Count(2), 0);
+    const int background = Count(3);
+    ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    EXPECT_EQ(Count(3), background - 1);
+}
+
+TEST_F(LoaderRulesTest, FrameWithoutHeaderReadsTheHeaderAlong)
+{
+    // Where the frame lies is known from the server, the header not yet.
+    CVDataInstanceInfo* c = records.Add(File("b.dcm"), "1.2.826.0.1.3680043.2.1125.7.2.2", kExplicit);
+    c->GetFrameInfo(0)->SetFrameOffset(b->GetFrameInfo(0)->GetFrameOffset(0), 0);
+    c->GetFrameInfo(0)->SetFrameSize(b->GetFrameInfo(0)->GetFrameSize(0), 0);
+    EXPECT_EQ(RequestFrame(c->GetFrameInfo(0), L"view1"), 3);
+    while (Count(0) > 0)
+        ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    std::string pixels;
+    EXPECT_EQ(records.Status(c, 0, &pixels), FDS_DECODED);
+    EXPECT_EQ(pixels, OraclePixels(File("b.dcm"), host.folder));
+    EXPECT_NE(c->GetImageData3DWS()->GetDcmObject(), nullptr);
+}
+
+TEST_F(LoaderRulesTest, PartlyDecodedFrameMovesToThePendingStage)
+{
+    host.info.shiftDelay = 1;
+    const double steps[] = {0.5, 1.0, -1.0};
+    EXPECT_EQ(RequestFrame(a->GetFrameInfo(0), L"view1", nullptr, LTT_LOW_PRIORITY_IMAGE, steps), 3);
+    ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    ASSERT_EQ(records.Status(a, 0), FDS_PARTIAL_DECODED);
+    EXPECT_EQ(Count(0), 0);
+    ASSERT_EQ(Count(2), 1);
+    ASSERT_EQ(Count(1), 1);
+    EXPECT_EQ(Head(2)->GetKind(), LTT_PENDING_LOW_PRIORITY_IMAGE);
+    EXPECT_EQ(Head(1).Get(), Head(2).Get());
+}
+
+} // namespace

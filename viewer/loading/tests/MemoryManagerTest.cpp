@@ -1,0 +1,393 @@
+// The memory manager: its bounds and reserve on given machines, the room test, the one
+// shortage message, swap files written and read back in its private folder, and its tables
+// changed from two threads at once.
+#include "LoaderTestHost.h"
+#include "viewer/loading/VMemoryManager.h"
+
+#include "api/instance/LData.h"
+#include "api/instance/LImage.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "base/Profile.h"
+#include "base/VirtualMemory.h"
+#include "ui/User.h"
+#include "ui/WinApp.h"
+#include "ui/Wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr unsigned long long kMiB = 1048576ull;
+constexpr unsigned long long kGiB = 1073741824ull;
+
+// One single-frame instance whose frame data has the given sizes.
+struct TestFrame {
+    explicit TestFrame(DWORD dataSize, DWORD rawSize, int openType = 0)
+        : instance(std::make_unique<CVDataInstanceInfo>(0, nullptr, nullptr, 0, 0, nullptr, openType))
+    {
+        auto record = std::make_unique<CLData>(CString(L"CVDataInstanceInfo"));
+        record->m_nPixelLength = dataSize;
+        record->m_nSecondBufferLength = rawSize;
+        CLImage* image = instance->GetImageData();
+        image->AddFrameData(std::move(record), 0);
+        instance->ReleaseImageData();
+    }
+    CVDataFrameInfo* Frame() const { return instance->GetFrameInfo(0); }
+    // The frame data; the test is alone with it.
+    CLData* Data() const
+    {
+        CLImage* image = instance->GetImageData3DWS();
+        CLData* data = image->LockFrameData(0);
+        image->UnlockFrameData(0);
+        return data;
+    }
+    std::unique_ptr<CVDataInstanceInfo> instance;
+};
+
+class MemoryManagerTest : public ::testing::Test {
+protected:
+    MemoryManagerTest() : host(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+    void WriteThreshold(const wchar_t* value)
+    {
+        const CString file = host.info.texts[corbant::kSystemInfoProgramFolder] + L"setting.ini";
+        WritePrivateProfileStringW(L"MEMORY", L"SWAP_THRESHOLD", value, file);
+    }
+    LoaderTestHost host;
+};
+
+TEST_F(MemoryManagerTest, BoundsFollowThePhysicalMemory)
+{
+    struct Case {
+        unsigned long long total;
+        long long minimum;
+        long long safe;
+    } cases[] = {
+        {16 * kGiB, 50 * (long long)kMiB, 100 * (long long)kMiB},
+        {768 * kMiB, 30 * (long long)kMiB, 50 * (long long)kMiB},
+        {200 * kMiB, 20 * (long long)kMiB, 40 * (long long)kMiB},
+    };
+    for (const auto& c : cases) {
+        SetMachineMemory(c.total, c.total / 2);
+        CVMemoryManager manager;
+        EXPECT_EQ(manager.GetMinimumBound(), c.minimum) << c.total;
+        EXPECT_EQ(manager.GetSafeFreeBound(), c.safe) << c.total;
+    }
+}
+
+TEST_F(MemoryManagerTest, SwapThresholdGivesTheReserve)
+{
+    struct Case {
+        const wchar_t* value;  // null: no setting.ini key
+        unsigned long long total;
+        long long reserveMiB;
+    } cases[] = {
+        {L"200", 512 * kMiB, 100}, {L"149", 512 * kMiB, 75}, {L"501", 512 * kMiB, 75}, {nullptr, 512 * kMiB, 75},
+        {L"600", 16 * kGiB, 150},  {L"300", 16 * kGiB, 300}, {L"", 16 * kGiB, 150},     {nullptr, 16 * kGiB, 150},
+    };
+    for (const auto& c : cases) {
+        WriteThreshold(c.value);
+        SetMachineMemory(c.total, c.total / 2);
+        CVMemoryManager manager;
+        EXPECT_EQ(manager.GetReserve(), c.reserveMiB * (long long)kMiB) << (c.value ? c.value : L"(none)");
+    }
+}
+
+TEST_F(MemoryManagerTest, RoomTestForForegroundBackgroundAndLargeRequests)
+{
+    // Available memory = available physical memory here: the safe bound is 100 MiB.
+    struct Case {
+        DWORD size;
+        int foreground;
+        unsigned long long available;
+        bool fits;
+    } cases[] = {
+        {DWORD(kMiB), 1, 120 * kMiB + 1, true},  {DWORD(kMiB), 1, 120 * kMiB, false},
+        {DWORD(kMiB), 0, 130 * kMiB + 1, true},  {DWORD(kMiB), 0, 130 * kMiB, false},
+        {DWORD(11 * kMiB), 1, 133 * kMiB + 1, true}, {DWORD(11 * kMiB), 1, 133 * kMiB, false},
+    };
+    for (const auto& c : cases) {
+        SetMachineMemory(16 * kGiB, c.available);
+        CVMemoryManager manager;
+        EXPECT_EQ(manager.Fits(c.size, manager.GetSafeFreeBound() + (c.foreground ? 0 : 10 * (long long)kMiB)), c.fits);
+        // An idle decoded frame that a foreground request short of room sweeps out.
+        TestFrame victim(4096, 4096);
+        SetMachineMemory(16 * kGiB, 8 * kGiB);
+        ASSERT_NE(manager.AllocFrameData(victim.Data(), victim.Frame(), 1), nullptr);
+        victim.Data()->m_nState = 6;
+        VirtualFree(victim.Data()->m_pSecondBuffer, 0, MEM_RELEASE);  // a decoded frame keeps no raw bytes
+        victim.Data()->m_pSecondBuffer = nullptr;
+        SetMachineMemory(16 * kGiB, c.available);
+
+        TestFrame frame(c.size - 4096, 4096);
+        BYTE* pixels = manager.AllocFrameData(frame.Data(), frame.Frame(), c.foreground);
+        const bool granted = c.fits || c.foreground == 1;
+        EXPECT_EQ(pixels != nullptr, granted) << c.size << " " << c.foreground << " " << c.available;
+        EXPECT_EQ(victim.Data()->m_bSwappedOut, c.fits || c.foreground == 0 ? 0 : 1);
+        if (pixels != nullptr) {
+            EXPECT_EQ(frame.Data()->m_pPixels, pixels);
+            EXPECT_NE(frame.Data()->m_pSecondBuffer, nullptr);
+            EXPECT_NE(frame.Frame()->GetMemoryKey(), 0u);
+            EXPECT_EQ(frame.Data()->m_nMemoryKey, (int)frame.Frame()->GetMemoryKey());
+        } else {
+            EXPECT_EQ(frame.Data()->m_pPixels, nullptr);
+            EXPECT_EQ(frame.Data()->m_pSecondBuffer, nullptr);
+        }
+        manager.FreeFrameData(frame.Data());
+        manager.FreeFrameData(victim.Data());
+        EXPECT_EQ(frame.Frame()->GetMemoryKey(), 0u);
+        EXPECT_EQ(manager.GetFrameCount(), 0);
+    }
+}
+
+// Counts the shortage messages that reach the main window.
+class ShortageWindow : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == 1624)
+            ++shortages;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    int shortages = 0;
+};
+
+TEST_F(MemoryManagerTest, ShortageIsPostedOnceAndNeverForBackground)
+{
+    CWinApp* app = LoadingTestApp();
+    ShortageWindow window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"main", 0, 0, 0, 100, 100, nullptr, 0));
+    app->m_pMainWnd = &window;
+    SetMachineMemory(16 * kGiB, 50 * kMiB);
+    CVMemoryManager manager;
+    TestFrame background(kMiB, 4096);
+    EXPECT_EQ(manager.AllocFrameData(background.Data(), background.Frame(), 0), nullptr);
+    AfxPumpPendingMessages();
+    EXPECT_EQ(window.shortages, 0);
+    TestFrame first(kMiB, 4096);
+    TestFrame second(kMiB, 4096);
+    // The system refuses the memory even after the sweep.
+    virtualmemory::FailNextAllocations(4);
+    EXPECT_EQ(manager.AllocFrameData(first.Data(), first.Frame(), 1), nullptr);
+    virtualmemory::FailNextAllocations(4);
+    EXPECT_EQ(manager.AllocFrameData(second.Data(), second.Frame(), 1), nullptr);
+    virtualmemory::FailNextAllocations(0);
+    AfxPumpPendingMessages();
+    EXPECT_EQ(window.shortages, 1);
+    app->m_pMainWnd = nullptr;
+    window.DestroyWindow();
+}
+
+TEST_F(MemoryManagerTest, DeficitIsANegativeSixtyFourBitFigure)
+{
+    // 6 GiB private bytes against a 4 GiB limit: 2 GiB short, which in 32 bits read as plenty.
+    host.info.budget = 4.0;
+    SetMachineMemory(16 * kGiB, 8 * kGiB, 1ull << 46, 6 * kGiB);
+    CVMemoryManager manager;
+    EXPECT_EQ(manager.GetMemoryInfo(0, 0), -2 * (long long)kGiB);
+    EXPECT_EQ(manager.GetMemoryInfo(1, 0), -2 * (long long)kGiB);
+    EXPECT_EQ(manager.GetMemoryInfo(2, 0), 0);
+    // Available virtual space less the reserve bounds it; counters that cannot be read leave
+    // no headroom.
+    host.info.budget = 64.0;
+    SetMachineMemory(16 * kGiB, 8 * kGiB, 1 * kGiB, 0);
+    EXPECT_EQ(manager.GetMemoryInfo(0, 0), (long long)kGiB - 150 * (long long)kMiB);
+    MEMORYSTATUSEX status;
+    status.ullTotalPhys = 16 * kGiB;
+    status.ullAvailPhys = 8 * kGiB;
+    status.ullAvailVirtual = 1ull << 46;
+    memorystatus::SetMemoryStatusOverride(&status, nullptr);
+    EXPECT_EQ(manager.GetMemoryInfo(0, 0), 0);
+}
+
+class SwapTest : public MemoryManagerTest {
+protected:
+    void SetUp() override { SetMachineMemory(16 * kGiB, 8 * kGiB); }
+    // Allocates the frame and gives it a state with a byte pattern in the buffer it keeps.
+    void Load(TestFrame& frame, int state, CVMemoryManager& manager)
+    {
+        ASSERT_NE(manager.AllocFrameData(frame.Data(), frame.Frame(), 1), nullptr);
+        CLData* data = frame.Data();
+        data->m_nState = state;
+        for (DWORD i = 0; i < data->m_nPixelLength; ++i)
+            data->m_pPixels[i] = static_cast<BYTE>(i * 7 + 3);
+        data->m_nRawFilled = data->m_nSecondBufferLength / 2;
+        for (DWORD i = 0; i < data->m_nRawFilled; ++i)
+            data->m_pSecondBuffer[i] = static_cast<BYTE>(i * 5 + 1);
+        if (state == 6) {
+            // A decoded frame gave its raw buffer back.
+            VirtualFree(data->m_pSecondBuffer, 0, MEM_RELEASE);
+            data->m_pSecondBuffer = nullptr;
+            data->m_nRawFilled = 0;
+        }
+    }
+};
+
+TEST_F(SwapTest, DecodedFrameComesBackWithItsBytes)
+{
+    CVMemoryManager manager;
+    TestFrame frame(200000, 50000);
+    Load(frame, 6, manager);
+    const std::vector<BYTE> before(frame.Data()->m_pPixels, frame.Data()->m_pPixels + 200000);
+    ASSERT_EQ(manager.SweepOutUnusedData(), 1);
+    CLData* data = frame.Data();
+    EXPECT_EQ(data->m_bSwappedOut, 1);
+    EXPECT_EQ(data->m_pPixels, nullptr);
+    const CString folder = manager.GetSwapFolder();
+    ASSERT_FALSE(folder.IsEmpty());
+    const std::string narrowFolder(folder.GetString(), folder.GetString() + folder.GetLength());
+    struct stat info {};
+    ASSERT_EQ(::stat(narrowFolder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    const CString path = manager.GetSwapFilePath(frame.Frame()->GetMemoryKey());
+    const std::string narrowPath(path.GetString(), path.GetString() + path.GetLength());
+    EXPECT_EQ(narrowPath.rfind(narrowFolder, 0), 0u);
+    EXPECT_EQ(std::filesystem::file_size(narrowPath), 200000u);
+    // Nothing went into the shared temporary folder itself.
+    int outside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(host.folder / "tmp"))
+        outside += entry.is_directory() ? 0 : 1;
+    EXPECT_EQ(outside, 0);
+
+    ASSERT_NE(manager.Restore(data), nullptr);
+    EXPECT_EQ(data->m_nState, 6);
+    EXPECT_EQ(data->m_bSwappedOut, 0);
+    EXPECT_EQ(std::memcmp(data->m_pPixels, before.data(), before.size()), 0);
+    EXPECT_FALSE(std::filesystem::exists(narrowPath));
+    manager.FreeFrameData(data);
+}
+
+TEST_F(SwapTest, PartialFrameComesBackAsStateOneWithItsRawBytes)
+{
+    CVMemoryManager manager;
+    TestFrame frame(40000, 60000);
+    Load(frame, 2, manager);
+    // A partly decoded frame holds both buffers: only the series sweep takes it.
+    CVDataSeriesInfo series;
+    series.AddInstanceUID(L"1.2.3.4");
+    ASSERT_EQ(manager.UpdateSeries(&series), 1);
+    ASSERT_EQ(manager.CloseSeries(&series, 0), 1);  // idle now
+    series.AddInstance(frame.instance.get());
+    const std::vector<BYTE> raw(frame.Data()->m_pSecondBuffer, frame.Data()->m_pSecondBuffer + 30000);
+    EXPECT_EQ(manager.SweepOutUnusedData(), 1);
+    CLData* data = frame.Data();
+    ASSERT_EQ(data->m_bSwappedOut, 1);
+    EXPECT_EQ(data->m_nState, 1);
+    ASSERT_NE(manager.Restore(data), nullptr);
+    EXPECT_EQ(data->m_nState, 1);
+    EXPECT_EQ(data->m_nRawFilled, 30000u);
+    EXPECT_EQ(std::memcmp(data->m_pSecondBuffer, raw.data(), raw.size()), 0);
+    manager.FreeFrameData(data);
+}
+
+TEST_F(SwapTest, DeletedSwapFileGivesAnEmptyResidentFrame)
+{
+    CVMemoryManager manager;
+    TestFrame frame(100000, 10000);
+    Load(frame, 6, manager);
+    ASSERT_EQ(manager.SweepOutUnusedData(), 1);
+    const CString path = manager.GetSwapFilePath(frame.Frame()->GetMemoryKey());
+    std::filesystem::remove(std::string(path.GetString(), path.GetString() + path.GetLength()));
+    CLData* data = frame.Data();
+    ASSERT_NE(manager.Restore(data), nullptr);
+    EXPECT_EQ(data->m_nState, 0);
+    EXPECT_NE(data->m_pSecondBuffer, nullptr);
+    EXPECT_EQ(manager.Restore(data), nullptr);  // not swept any more
+    manager.FreeFrameData(data);
+}
+
+TEST_F(SwapTest, LocalFramesAreDroppedNeverWritten)
+{
+    CVMemoryManager manager;
+    TestFrame frame(100000, 10000, 3);
+    Load(frame, 6, manager);
+    frame.Frame()->SetDownloadedOffset(10000);
+    ASSERT_EQ(manager.SweepOutUnusedData(), 1);
+    CLData* data = frame.Data();
+    EXPECT_EQ(data->m_bSwappedOut, 0);
+    EXPECT_EQ(data->m_nState, 0);
+    EXPECT_EQ(data->m_pPixels, nullptr);
+    EXPECT_EQ(frame.Frame()->GetDownloadedOffset(), 0u);
+    EXPECT_TRUE(manager.GetSwapFolder().IsEmpty());
+}
+
+TEST_F(SwapTest, FramesInUseOrAwaitingNotificationStay)
+{
+    CVMemoryManager manager;
+    TestFrame used(100000, 10000);
+    TestFrame pending(100000, 10000);
+    Load(used, 6, manager);
+    Load(pending, 6, manager);
+    manager.AddFrameUse(used.Frame());
+    EXPECT_EQ(manager.GetUseCount(used.Frame()->GetMemoryKey()), 1);
+    pending.Data()->m_nRequestMark = 1;
+    EXPECT_EQ(manager.SweepOutUnusedData(), 0);
+    EXPECT_NE(used.Data()->m_pPixels, nullptr);
+    EXPECT_NE(pending.Data()->m_pPixels, nullptr);
+    manager.ReleaseFrameUse(used.Frame()->GetMemoryKey());
+    EXPECT_EQ(used.instance->IsInUse(), 0);
+    EXPECT_EQ(manager.SweepOutUnusedData(), 1);
+    EXPECT_EQ(used.Data()->m_bSwappedOut, 1);
+    manager.FreeFrameData(used.Data());
+    manager.FreeFrameData(pending.Data());
+}
+
+TEST_F(SwapTest, ManagerRemovesItsFolderAndFiles)
+{
+    std::string folder;
+    {
+        CVMemoryManager manager;
+        TestFrame frame(100000, 10000);
+        Load(frame, 6, manager);
+        ASSERT_EQ(manager.SweepOutUnusedData(), 1);
+        const CString text = manager.GetSwapFolder();
+        folder.assign(text.GetString(), text.GetString() + text.GetLength());
+        EXPECT_TRUE(std::filesystem::exists(folder));
+        frame.Data()->m_bSwappedOut = 0;  // the record goes without telling the manager
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(SwapTest, TablesChangeFromTwoThreadsWhileSweeping)
+{
+    CVMemoryManager manager;
+    std::vector<std::unique_ptr<TestFrame>> frames;
+    for (int i = 0; i < 16; ++i)
+        frames.push_back(std::make_unique<TestFrame>(8192, 4096));
+    auto work = [&](int first) {
+        for (int round = 0; round < 40; ++round) {
+            for (int i = first; i < 16; i += 2) {
+                TestFrame& frame = *frames[static_cast<size_t>(i)];
+                CLImage* image = frame.instance->GetImageData();
+                CLData* data = image->LockFrameData(0);
+                if (data->m_bSwappedOut != 0)
+                    manager.Restore(data);
+                else if (data->m_pPixels == nullptr && manager.AllocFrameData(data, frame.Frame(), 1) != nullptr)
+                    data->m_nState = 6;
+                image->UnlockFrameData(0);
+                frame.instance->ReleaseImageData();
+                manager.AddFrameUse(frame.Frame());
+                manager.ReleaseFrame(frame.Frame(), 0);
+            }
+            manager.SweepOutUnusedData();
+        }
+    };
+    std::thread other(work, 1);
+    work(0);
+    other.join();
+    for (auto& frame : frames)
+        manager.FreeFrameData(frame->Data());
+    EXPECT_EQ(manager.GetFrameCount(), 0);
+}
+
+} // namespace

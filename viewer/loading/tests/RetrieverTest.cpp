@@ -1,0 +1,317 @@
+// The image retriever against a loopback web server: byte ranges, whole files, missing
+// files, servers that ignore Range, logins (only over https, with the peer verified), the
+// stall limit; local files; and the loader reading headers and frames from the server.
+#include "LoaderStudy.h"
+#include "RangeServer.h"
+
+#include "api/framework/ZeltoTrace.h"
+#include "base/VirtualMemory.h"
+#include "viewer/loading/LoaderTypes.h"
+#include "viewer/loading/VLoader.h"
+#include "viewer/loading/VLoaderNotifier.h"
+#include "viewer/loading/VLoaderRetriever.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <random>
+
+namespace {
+
+using loaderstudy::Wide;
+namespace fs = std::filesystem;
+
+std::string Bytes(size_t count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+// A buffer the retriever allocated, released when the test leaves.
+struct Received {
+    ~Received()
+    {
+        if (bytes != nullptr)
+            VirtualFree(bytes, 0, MEM_RELEASE);
+    }
+    std::string Text() const { return std::string(reinterpret_cast<const char*>(bytes), size); }
+    BYTE* bytes = nullptr;
+    DWORD size = 0;
+};
+
+class RetrieverTest : public ::testing::Test {
+protected:
+    RetrieverTest()
+        : host(::testing::UnitTest::GetInstance()->current_test_info()->name()), server(host.folder, false)
+    {
+        data = Bytes(10000, 3);
+        std::ofstream(server.Root() / "file.bin", std::ios::binary) << data;
+    }
+    CString Url(const std::string& path) const { return Wide(server.Url(path)); }
+
+    LoaderTestHost host;
+    rangeserver::RangeServer server;
+    CVLoaderRetriever retriever;
+    std::string data;
+};
+
+TEST_F(RetrieverTest, RangesWholeFilesAndMissingFiles)
+{
+    ASSERT_TRUE(server.Running());
+    {
+        Received got;
+        EXPECT_EQ(retriever.GetHttpFile(Url("/file.bin"), 100, 199, 0, &got.bytes, &got.size, L"", L""), LRS_SUCCESS);
+        EXPECT_EQ(got.Text(), data.substr(100, 100));
+    }
+    {
+        Received got;
+        EXPECT_EQ(retriever.GetHttpFile(Url("/file.bin"), 0, 0, 0, &got.bytes, &got.size, L"", L""), LRS_SUCCESS);
+        EXPECT_EQ(got.Text(), data);
+    }
+    {
+        Received got;
+        EXPECT_EQ(retriever.GetHttpFile(Url("/none.bin"), 0, 99, 0, &got.bytes, &got.size, L"", L""), LRS_NOT_FOUND);
+        EXPECT_EQ(got.bytes, nullptr);
+    }
+    DWORD size = 0;
+    EXPECT_EQ(retriever.GetFileSizeWinHTTP(Url("/file.bin"), &size, L"", L""), LRS_SUCCESS);
+    EXPECT_EQ(size, 10000u);
+    EXPECT_EQ(retriever.GetFileSizeWinHTTP(Url("/none.bin"), &size, L"", L""), LRS_NOT_FOUND);
+    const std::vector<std::string> log = server.Log();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0], "/file.bin|bytes=100-199|0");
+    EXPECT_EQ(log[1], "/file.bin|bytes=0-|0");
+    // Not a web address: no request.
+    Received none;
+    EXPECT_EQ(retriever.GetHttpFile(L"ftp://127.0.0.1/file.bin", 0, 9, 0, &none.bytes, &none.size, L"", L""), LRS_ERROR);
+}
+
+TEST_F(RetrieverTest, OnlyTheRangeAskedIsTaken)
+{
+    // A server that ignores Range sends the whole file: from byte 0 it is cut to the count,
+    // from anywhere else it would put other bytes where the range belongs.
+    {
+        Received got;
+        EXPECT_EQ(retriever.GetHttpFile(Url("/norange/file.bin"), 0, 99, 0, &got.bytes, &got.size, L"", L""), LRS_SUCCESS);
+        EXPECT_EQ(got.Text(), data.substr(0, 100));
+    }
+    {
+        Received got;
+        EXPECT_EQ(retriever.GetHttpFile(Url("/norange/file.bin"), 500, 599, 0, &got.bytes, &got.size, L"", L""), LRS_ERROR);
+        EXPECT_EQ(got.bytes, nullptr);
+    }
+    // A caller's buffer of exactly the range is never written past.
+    std::vector<BYTE> buffer(100 + 16, 0xEE);
+    BYTE* into = buffer.data();
+    DWORD size = 0;
+    EXPECT_EQ(retriever.GetHttpFile(Url("/norange/file.bin"), 0, 99, 0, &into, &size, L"", L""), LRS_SUCCESS);
+    EXPECT_EQ(size, 100u);
+    for (size_t i = 100; i < buffer.size(); ++i)
+        EXPECT_EQ(buffer[i], 0xEE);
+    // A range past the end of the file is no full answer.
+    Received past;
+    EXPECT_EQ(retriever.GetHttpFile(Url("/file.bin"), 9990, 10099, 0, &past.bytes, &past.size, L"", L""), LRS_ERROR);
+}
+
+TEST_F(RetrieverTest, LoginNeverGoesOverPlainHttp)
+{
+    server.ClearLog();
+    Received got;
+    EXPECT_EQ(retriever.GetHttpFile(Url("/auth/file.bin"), 0, 99, 0, &got.bytes, &got.size, L"test", L"secret"), LRS_ERROR);
+    EXPECT_TRUE(server.Log().empty());
+    DWORD size = 0;
+    EXPECT_EQ(retriever.GetFileSizeWinHTTP(Url("/auth/file.bin"), &size, L"test", L"secret"), LRS_ERROR);
+    EXPECT_TRUE(server.Log().empty());
+}
+
+TEST_F(RetrieverTest, StalledServerTimesOut)
+{
+    retriever.SetTimeout(1);
+    Received got;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(retriever.GetHttpFile(Url("/stall/file.bin"), 0, 0, 0, &got.bytes, &got.size, L"", L""), LRS_TIMEOUT);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+}
+
+TEST_F(RetrieverTest, LocalFileRanges)
+{
+    const fs::path file = server.Root() / "file.bin";
+    Received got;
+    EXPECT_EQ(retriever.GetLocalFileRange(Wide(file.string()), 10, 19, &got.bytes, &got.size), LRS_SUCCESS);
+    EXPECT_EQ(got.Text(), data.substr(10, 10));
+    BYTE* untouched = reinterpret_cast<BYTE*>(1);
+    DWORD size = 0;
+    EXPECT_EQ(retriever.GetLocalFileRange(L"", 0, 9, &untouched, &size), LRS_NOT_FOUND);
+    EXPECT_EQ(untouched, reinterpret_cast<BYTE*>(1));
+    Received missing;
+    EXPECT_EQ(retriever.GetLocalFileRange(L"/nonexistent/file", 0, 9, &missing.bytes, &missing.size), LRS_NOT_FOUND);
+    // Past the end of the file: a broken file, not a short frame.
+    Received past;
+    EXPECT_EQ(retriever.GetLocalFileRange(Wide(file.string()), 9990, 10099, &past.bytes, &past.size), LRS_ERROR);
+    EXPECT_EQ(past.bytes, nullptr);
+    Received header;
+    Received body;
+    EXPECT_EQ(retriever.GetLocalFileWithHeader(Wide(file.string()), 132, 199, &body.bytes, &body.size, &header.bytes),
+              LRS_SUCCESS);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.bytes), 132), data.substr(0, 132));
+    EXPECT_EQ(body.Text(), data.substr(132, 68));
+}
+
+class SecureRetrieverTest : public ::testing::Test {
+protected:
+    SecureRetrieverTest()
+        : host(::testing::UnitTest::GetInstance()->current_test_info()->name()), server(host.folder, true)
+    {
+        std::ofstream(server.Root() / "file.bin", std::ios::binary) << Bytes(5000, 9);
+    }
+    LoaderTestHost host;
+    rangeserver::RangeServer server;
+    CVLoaderRetriever retriever;
+};
+
+TEST_F(SecureRetrieverTest, LoginReachesAVerifiedServerOnly)
+{
+    ASSERT_TRUE(server.Running());
+    const CString url = Wide(server.Url("/auth/file.bin", true));
+    // Without the authority that signed the server's certificate the peer is refused.
+    {
+        Received got;
+        EXPECT_EQ(retriever.GetHttpFile(url, 0, 99, 0, &got.bytes, &got.size, L"test", L"secret"), LRS_ERROR);
+    }
+    EXPECT_TRUE(server.Log().empty());
+    retriever.SetCAFile(Wide(server.CAFile().string()));
+    {
+        Received got;
+        EXPECT_EQ(retriever.GetHttpFile(url, 0, 99, 0, &got.bytes, &got.size, L"test", L"secret"), LRS_SUCCESS);
+        EXPECT_EQ(got.size, 100u);
+    }
+    {
+        Received got;
+        EXPECT_EQ(retriever.GetHttpFile(url, 0, 99, 0, &got.bytes, &got.size, L"test", L"wrong"), LRS_NOT_FOUND);
+    }
+    const std::vector<std::string> log = server.Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "/auth/file.bin|bytes=0-99|1");
+    EXPECT_EQ(log[1], "/auth/file.bin|bytes=0-99|0");
+}
+
+// The loader reading a study from the web server.
+class WebLoaderTest : public ::testing::Test {
+protected:
+    WebLoaderTest() : host(::testing::UnitTest::GetInstance()->current_test_info()->name()), server(host.folder, false)
+    {
+        SetMachineMemory(16ull << 30, 8ull << 30);
+        EXPECT_TRUE(host.StartDicom());
+    }
+    ~WebLoaderTest() override
+    {
+        loader.reset();
+        delete CVLoaderNotifier::GetNotifier();
+    }
+    // An instance on the web server: a location with a share name that the site profile
+    // does not open as a network share.
+    CVDataInstanceInfo* AddWeb(const std::string& name, const std::string& uid)
+    {
+        CVDataInstanceInfo* instance = records.Add(server.Root() / name, uid, L"1.2.840.10008.1.2.1");
+        instance->GetFilePathList()[0] = Wide(server.Url("/" + name));
+        instance->GetShareNames()[0] = L"web";
+        return instance;
+    }
+    std::vector<std::string> Ranges(const std::string& path) const
+    {
+        std::vector<std::string> ranges;
+        for (const std::string& line : server.Log())
+            if (line.rfind(path + "|", 0) == 0)
+                ranges.push_back(line.substr(path.size() + 1, line.rfind('|') - path.size() - 1));
+        return ranges;
+    }
+
+    LoaderTestHost host;
+    rangeserver::RangeServer server;
+    loaderstudy::TestStudy records;
+    std::unique_ptr<CVLoader> loader = std::make_unique<CVLoader>();
+};
+
+TEST_F(WebLoaderTest, HeaderGrowsByStepsAndFrameComesInTwoRanges)
+{
+    ASSERT_TRUE(server.Running());
+    // A header longer than one request step: a private element of 150,000 bytes first.
+    const fs::path big = server.Root() / "big.dcm";
+    std::ofstream(host.folder / "filler.bin", std::ios::binary) << Bytes(150000, 5);
+    ASSERT_TRUE(loaderstudy::MakeImage(big, "1.2.826.0.1.3680043.2.1125.9.1", 1000, 1000, 1, 8, 11));
+    ASSERT_EQ(testkit::RunTool("dcmodify -nb -i '(0009,0010)=TEST' -if '(0009,1000)=" + (host.folder / "filler.bin").string() +
+                               "' " + testkit::Quote(big)),
+              0);
+    CVDataInstanceInfo* instance = AddWeb("big.dcm", "1.2.826.0.1.3680043.2.1125.9.1");
+    CString id(L"header");
+    CString type;
+    void* header = nullptr;
+    server.ClearLog();
+    EXPECT_EQ(loader->Request(LTT_HEADER, instance, id, type, &header, 0, 0, 1), 3);
+    EXPECT_NE(header, nullptr);
+    // Each received header is followed by a size probe ("bytes=0-", headers only).
+    std::vector<std::string> ranges;
+    for (const std::string& range : Ranges("/big.dcm"))
+        if (range != "bytes=0-")
+            ranges.push_back(range);
+    ASSERT_GE(ranges.size(), 2u);
+    EXPECT_EQ(ranges[0], "bytes=0-92159");
+    EXPECT_EQ(ranges[1], "bytes=0-184319");
+
+    // The frame's offset and size come with the whole file of a lumeq header request.
+    CLImage* image = instance->GetImageData();
+    image->SetHeaderData(nullptr);
+    instance->ReleaseImageData();
+    instance->SetInfoUpdatedFrameHeader(0);
+    server.ClearLog();
+    EXPECT_EQ(loader->Request(LTT_LUMEQ_HEADER, instance, id, type, &header, 0, 0, 1), 3);
+    CVDataFrameInfo* frame = instance->GetFrameInfo(0);
+    const DWORD offset = frame->GetFrameOffset(0);
+    ASSERT_EQ(frame->GetFrameSize(0), 1000000u);
+    server.ClearLog();
+    const double steps[] = {0.10, 1.00, -1.0};
+    CString caller(L"view");
+    CString imageType(L"0");
+    void* out = nullptr;
+    ASSERT_EQ(loader->Request(LTT_IMAGE, frame, caller, imageType, &out, steps, 0), 3);
+    while (loader->OrderQueueOf(0).GetCount() > 0)
+        ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    ranges = Ranges("/big.dcm");
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[0], "bytes=" + std::to_string(offset) + "-" + std::to_string(offset + 99999));
+    EXPECT_EQ(ranges[1], "bytes=" + std::to_string(offset + 100000) + "-" + std::to_string(offset + 999999));
+    std::string pixels;
+    EXPECT_EQ(records.Status(instance, 0, &pixels), FDS_DECODED);
+    EXPECT_EQ(pixels, loaderstudy::OraclePixels(big, host.folder));
+}
+
+TEST_F(WebLoaderTest, MissingFileEndsWithItsText)
+{
+    ASSERT_TRUE(server.Running());
+    CDcmObject attributes;
+    ASSERT_TRUE(loaderstudy::MakeImage(host.folder / "template.dcm", "1.2.826.0.1.3680043.2.1125.9.2", 16, 16, 1, 12, 1));
+    long stop = 0;
+    auto* app = static_cast<CDcmApp*>(CXQuenrrAdarov::GetGlobalObject(1000));
+    ASSERT_EQ(attributes.Open(Wide((host.folder / "template.dcm").string())), DCM_SUCCESS);
+    ASSERT_EQ(attributes.ReadFileUptoTag(*app, 0x7FE0000F, &stop), DCM_SUCCESS);
+    CVDataInstanceInfo* instance = records.Add(host.folder / "gone.dcm", "1.2.826.0.1.3680043.2.1125.9.2",
+                                               L"1.2.840.10008.1.2.1", &attributes);
+    instance->GetFilePathList()[0] = Wide(server.Url("/gone.dcm"));
+    instance->GetShareNames()[0] = L"web";
+    instance->GetFrameInfo(0)->SetFrameOffset(400, 0);
+    instance->GetFrameInfo(0)->SetFrameSize(512, 0);
+    CString caller(L"view");
+    CString imageType(L"0");
+    void* out = nullptr;
+    ASSERT_EQ(loader->Request(LTT_IMAGE, instance->GetFrameInfo(0), caller, imageType, &out, nullptr, 0), 3);
+    ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    EXPECT_EQ(records.Status(instance, 0), FDS_ERROR);
+    EXPECT_STREQ(instance->GetFrameInfo(0)->GetLoaderErrorMsg().GetString(), L"Err:File not found");
+    EXPECT_EQ(loader->OrderQueueOf(0).GetCount(), 0);
+}
+
+} // namespace
