@@ -15,6 +15,13 @@ class CVDataStudyInfo;
 
 class CVLayoutManager : public IVLayoutManager {
 public:
+    // The library's one layout manager.
+    static CVLayoutManager& Instance()
+    {
+        static CVLayoutManager manager;
+        return manager;
+    }
+
     int DoCommand(int command, void* first, void* second, CString text) override
     {
         NoteStandInCall("CVLayoutManager::DoCommand " + std::to_string(command));
@@ -43,7 +50,7 @@ public:
         NoteStandInCall("CVLayoutManager::PrepareMonitors");
         return 1;
     }
-    int ApplyDataLayout(int command, CVDataStudyInfo* study, void* first, void* second)
+    int ApplyDataLayout(UINT command, void* study, void* first, void* second)
     {
         NoteStandInCall("CVLayoutManager::ApplyDataLayout " + std::to_string(command));
         return 1;
@@ -68,10 +75,10 @@ public:
     }
     CVDataStudyInfo* GetCurrentStudy() { return nullptr; }
 
-    int DisplayMode() const { return m_nDisplayMode; }
+    int GetDisplayMode() const { return m_nDisplayMode; }
     void SetDisplayMode(int mode) { m_nDisplayMode = mode; }
-    int GetAutoCloseExam() const { return m_nAutoCloseExam; }
-    void SetAutoCloseExam(int limit) { m_nAutoCloseExam = limit; }
+    int GetAutoCloseCount() const { return m_nAutoCloseExam; }
+    void SetAutoCloseCount(int limit) { m_nAutoCloseExam = limit; }
     int GetOpenRelatedExam() const { return m_nOpenRelatedExam; }
     void SetOpenRelatedExam(int open) { m_nOpenRelatedExam = open; }
 

@@ -10,6 +10,13 @@
 
 class CVDataManager : public IVDataManager {
 public:
+    // The library's one data manager.
+    static CVDataManager& Instance()
+    {
+        static CVDataManager manager;
+        return manager;
+    }
+
     CVDataStudyInfo* GetCurrentStudy() override { return nullptr; }
     unsigned int GetNewDataUID() override { return m_nextUID == 0xFFFFFFFEu ? (m_nextUID = 0) : m_nextUID++; }
     CVDataStudyInfo* FindOpenedStudyByUID(CString studyUID) override { return nullptr; }
@@ -18,7 +25,7 @@ public:
     int IsRelatedExamHold() override { return 0; }
 
     // Any thread: the notifier delivers instance notifications on its own.
-    int OnLoaderNotification(IXMLDOMDocumentPtr document)
+    int OnLoaderNotification(IXMLDOMNodePtr document)
     {
         CString caller;
         try {
@@ -41,16 +48,15 @@ public:
         m_pOwner = owner;
     }
     void* GetOwner() const { return m_pOwner; }
-    int StopLoading()
+    int StopLoading(int restart)
     {
         NoteStandInCall("CVDataManager::StopLoading");
         return 1;
     }
-    int ReleaseAll()
+    void ReleaseAll()
     {
         NoteStandInCall("CVDataManager::ReleaseAll");
         m_arrOpenedStudyKeys.RemoveAll();
-        return 1;
     }
     void SetModuleFlag(int flag)
     {
@@ -58,7 +64,7 @@ public:
         m_nModuleFlag = flag;
     }
     int GetModuleFlag() const { return m_nModuleFlag; }
-    int CheckSaveStatus(int scope)
+    int CheckSaveStatus(int scope, CString& text)
     {
         NoteStandInCall("CVDataManager::CheckSaveStatus");
         return 0;
@@ -74,7 +80,7 @@ public:
         return 0;
     }
     // The opened-study key list.
-    void RegisterOpenedStudy(const CString& uid) { m_arrOpenedStudyKeys.Add(uid); }
+    void RegisterOpenedStudy(CString uid) { m_arrOpenedStudyKeys.Add(uid); }
     int GetOpenedStudyCount() const { return static_cast<int>(m_arrOpenedStudyKeys.GetSize()); }
     CString GetStudyKeyAt(int index) const
     {

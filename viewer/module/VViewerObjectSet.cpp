@@ -81,7 +81,8 @@ struct CVViewerObjectSet::Objects {
     Mark dataManipulatorMark{L"CVDataManipulator"};
     CVRelationManager relationManager;
     Mark relationManagerMark{L"CVRelationManager"};
-    CVLayoutManager layoutManager;
+    // The layout manager and the data manager are their own singletons, first reached here.
+    CVLayoutManager& layoutManager = CVLayoutManager::Instance();
     Mark layoutManagerMark{L"CVLayoutManager"};
     CVGUIControllerManager guiControllerManager;
     Mark guiControllerManagerMark{L"CVGUIControllerManager"};
@@ -94,7 +95,7 @@ struct CVViewerObjectSet::Objects {
     Mark fuManagerMark{L"CVFUManager"};
     CVHPManager hpManager;
     Mark hpManagerMark{L"CVHPManager"};
-    CVDataManager dataManager;
+    CVDataManager& dataManager = CVDataManager::Instance();
     Mark dataManagerMark{L"CVDataManager"};
     CVStateVariablesManager stateVariablesManager;
     Mark stateVariablesManagerMark{L"CVStateVariablesManager"};

@@ -35,11 +35,11 @@ int CXQuenrrAdarov::Request(UINT id, IXCommonModule* sender, void* in, void* out
     switch (id) {
     case 1009:
         if (out != nullptr)
-            *static_cast<int*>(out) = objects.LayoutManager().DisplayMode() == 0 ? 1 : 0;
+            *static_cast<int*>(out) = objects.LayoutManager().GetDisplayMode() == 0 ? 1 : 0;
         return 0;
     case 1010:
         if (in != nullptr)
-            *static_cast<int*>(in) = objects.LayoutManager().DisplayMode();
+            *static_cast<int*>(in) = objects.LayoutManager().GetDisplayMode();
         return 0;
     case 1531: return GetLoadSettingNames(in, out);
     case 1548:

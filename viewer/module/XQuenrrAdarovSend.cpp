@@ -129,7 +129,7 @@ void CloseAllExams()
 {
     CVViewerObjectSet& objects = Objects();
     objects.LayoutManager().CloseExam(-1);
-    objects.DataManager().StopLoading();
+    objects.DataManager().StopLoading(0);
     objects.LayoutManager().DeleteData();
 }
 
@@ -182,10 +182,12 @@ int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
         return quenrr_adarov_send::kHandled;
     case 1539: return CloseAndOpenNext(data);
     case 1542: layout.DoCommand(8311, nullptr, nullptr, CString()); return 0;
-    case 1550:
-        if (dataManager.CheckSaveStatus(1) > 0)
+    case 1550: {
+        CString text;
+        if (dataManager.CheckSaveStatus(1, text) > 0)
             dataManager.SaveExam(1);
         return 0;
+    }
     case 1562:
         if (auto* record = static_cast<ModuleMessageRecord*>(data))
             dataManager.SetModuleFlag(static_cast<int>(reinterpret_cast<INT_PTR>(record->originator)));
@@ -260,7 +262,7 @@ int CXQuenrrAdarov::CloseUnlessDisplayed(void* data)
         return 0;
     const long number = std::wcstol(strings->GetAt(1), nullptr, 10);
     CVViewerObjectSet& objects = quenrr_adarov_send::Objects();
-    const int limit = objects.LayoutManager().GetAutoCloseExam();
+    const int limit = objects.LayoutManager().GetAutoCloseCount();
     if (limit <= 0)
         return quenrr_adarov_send::kHandled;
     if (number < limit)
@@ -392,7 +394,7 @@ int CXQuenrrAdarov::ShowHPDialog()
         dialog.CalcDialogRect(rect);
         if (dialog.DoModal() == IDOK) {
             CVLayoutManager& layout = objects.LayoutManager();
-            if (layout.DisplayMode() == 0)
+            if (layout.GetDisplayMode() == 0)
                 layout.ApplyHP(0, 0);
             else
                 layout.ApplyHPInMonitor(1, 0);

@@ -89,7 +89,7 @@ protected:
         CVViewerObjectSet& objects = CVViewerObjectSet::Get();
         objects.DataManager().ReleaseAll();
         objects.LayoutManager().SetDisplayMode(0);
-        objects.LayoutManager().SetAutoCloseExam(5);
+        objects.LayoutManager().SetAutoCloseCount(5);
         objects.LayoutManager().SetOpenRelatedExam(0);
         objects.UIMapManager().ClearKeyBindings();
         module = new CXQuenrrAdarov;
@@ -358,7 +358,7 @@ TEST_F(ModuleTest, Message1050ClosesTheDisplayedExamsAtTheLimit)
         {"not among the related", {L"K", L"7"}, 5, 1, 2, true},
     };
     for (const CloseCase& c : cases) {
-        CVViewerObjectSet::Get().LayoutManager().SetAutoCloseExam(c.limit);
+        CVViewerObjectSet::Get().LayoutManager().SetAutoCloseCount(c.limit);
         CVViewerObjectSet::Get().LayoutManager().SetOpenRelatedExam(c.openRelated);
         CStringArray strings;
         for (const wchar_t* s : c.strings)
