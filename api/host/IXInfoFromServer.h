@@ -51,4 +51,7 @@ public:
     // The longest image comment shown (0: no limit); the study list sets it from the medium.
     virtual int GetImageCommentLength() { return 0; }
     virtual void SetImageCommentLength(int /*length*/) {}
+    // Non-zero when the program started a companion program with the viewer (its path is
+    // system-information key 10056).
+    virtual int IsCompanionStarted() { return 0; }
 };

@@ -3,6 +3,7 @@
 #include "viewer/loading/VLoader.h"
 
 #include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmObject.h"
 #include "Ostrel/xDcmParser.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXInfoFromServer.h"
@@ -418,7 +419,24 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
         ZeltoTraceEx(L"[ CVLoader ] @@@ Get Local File URL[%s] step[%d] LocationID[%d] Range[%d-%d] Size[%d] uid[%s] key[%s] id[%s]",
                      path.GetString(), step, location, static_cast<int>(from), static_cast<int>(to),
                      static_cast<int>(chunk), uid.GetString(), key.GetString(), L"");
-        result = retriever->GetLocalFileRange(path, from, to, &received, &receivedSize);
+        if (image->GetDcmObject() == nullptr && from > 0) {
+            // The header comes with the frame's bytes in one read of the file.
+            BYTE* header = nullptr;
+            result = retriever->GetLocalFileWithHeader(path, from, to, &received, &receivedSize, &header);
+            if (result == LRS_SUCCESS) {
+                long position = 0;
+                if (std::unique_ptr<CDcmObject> parsed = ReadHeaderFromBuffer(header, from, &position)) {
+                    if (instance->IsInfoUpdatedFromHeader() == 0) {
+                        instance->ParseDICOMDIRInfo(parsed.get());
+                        instance->SetInfoUpdatedFrameHeader(1);
+                    }
+                    StoreHeader(image, std::move(parsed));
+                }
+            }
+            loaderframe::ReleaseBuffer(header);
+        } else {
+            result = retriever->GetLocalFileRange(path, from, to, &received, &receivedSize);
+        }
     } else if (type == kShareFile) {
         ZeltoTraceEx(L"[ CVLoader ] @@@ Get File NFS URL[%s%s] step[%d] LocationID[%d] Range[%d-%d] Size[%d] uid[%s] key[%s] id[%s]",
                      host.GetString(), path.GetString(), step, location, static_cast<int>(from), static_cast<int>(to),

@@ -225,7 +225,9 @@ int CVLoaderRetriever::ReadShareChunks(void* handle, DWORD from, DWORD to, int f
     int chunks = 0;
     double seconds = 0.0;
     int result = LRS_SUCCESS;
+    m_lastChunks.clear();
     while (from <= to) {
+        m_lastChunks.push_back(end - from + 1);
         const auto start = std::chrono::steady_clock::now();
         const LONGLONG got = file->Read(buffer + read, end - from + 1);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -426,6 +428,12 @@ void CVLoaderRetriever::SetSharePort(int port)
 {
     CSingleLock lock(&m_lock, TRUE);
     m_nSharePort = port;
+}
+
+std::vector<DWORD> CVLoaderRetriever::GetLastChunkLengths() const
+{
+    CSingleLock lock(const_cast<CCriticalSection*>(&m_lock), TRUE);
+    return m_lastChunks;
 }
 
 DWORD CVLoaderRetriever::GetChunkSize(int profile) const

@@ -10,6 +10,7 @@
 #include "viewer/module/HalvexExport.h"
 
 #include <atomic>
+#include <vector>
 
 // Retrieval results.
 enum LOADER_RETRIEVE_STATUS : int {
@@ -62,6 +63,8 @@ public:
     void SetSharePort(int port);
     DWORD GetChunkSize(int profile) const;
     void SetChunkSize(int profile, DWORD size);
+    // The lengths of the chunks the last chunked share read asked for.
+    std::vector<DWORD> GetLastChunkLengths() const;
 
 private:
     int ReadShareChunks(void* file, DWORD from, DWORD to, int flags, BYTE* buffer, DWORD* size);
@@ -76,4 +79,5 @@ private:
     CCriticalSection m_lock;
     CString m_strCAFile;
     int m_nSharePort = 445;
+    std::vector<DWORD> m_lastChunks;
 };

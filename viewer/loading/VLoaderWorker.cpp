@@ -64,6 +64,8 @@ int CVLoader::StartLoader()
         if (auto* manipulator = GetViewerObject<IVDataManipulator>(corbant::kViewerDataManipulator))
             manipulator->SetLoadingMode(value);
     }
+    // A loader started again after a stop needs its notifier's thread again.
+    CVLoaderNotifier::GetNotifier()->StartNotifyThread();
     return StartWorkerThread();
 }
 

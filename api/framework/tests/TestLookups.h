@@ -24,6 +24,14 @@ public:
     ScopedLookups(const ScopedLookups&) = delete;
     ScopedLookups& operator=(const ScopedLookups&) = delete;
 
+    // Puts the tables back in front after something else (the viewer module's hand-over of
+    // its own lookups) replaced them.
+    void Reinstall()
+    {
+        SetGlobalObjectInterface(&Global);
+        SetViewerObjectInterface(&Viewer);
+    }
+
     // Set before threads start: the tables are read without a lock.
     void SetGlobal(int id, void* object) { Tables().global[id] = object; }
     void SetViewer(int id, void* object) { Tables().viewer[id] = object; }

@@ -375,6 +375,21 @@ TEST_F(LoaderRulesTest, WorkerServesQueuesInPriorityAndRotatesSteps)
     EXPECT_EQ(Count(3), background - 1);
 }
 
+TEST_F(LoaderRulesTest, FrameWithoutHeaderReadsTheHeaderAlong)
+{
+    // Where the frame lies is known from the server, the header not yet.
+    CVDataInstanceInfo* c = records.Add(File("b.dcm"), "1.2.826.0.1.3680043.2.1125.7.2.2", kExplicit);
+    c->GetFrameInfo(0)->SetFrameOffset(b->GetFrameInfo(0)->GetFrameOffset(0), 0);
+    c->GetFrameInfo(0)->SetFrameSize(b->GetFrameInfo(0)->GetFrameSize(0), 0);
+    EXPECT_EQ(RequestFrame(c->GetFrameInfo(0), L"view1"), 3);
+    while (Count(0) > 0)
+        ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    std::string pixels;
+    EXPECT_EQ(records.Status(c, 0, &pixels), FDS_DECODED);
+    EXPECT_EQ(pixels, OraclePixels(File("b.dcm"), host.folder));
+    EXPECT_NE(c->GetImageData3DWS()->GetDcmObject(), nullptr);
+}
+
 TEST_F(LoaderRulesTest, PartlyDecodedFrameMovesToThePendingStage)
 {
     host.info.shiftDelay = 1;

@@ -106,6 +106,8 @@ public:
         lookups.SetGlobal(corbant::kGlobalInfoFromServer, &profile);
         LoaderTestLookup::Objects() = {{corbant::kGlobalSystemInfo, &info}, {corbant::kGlobalInfoFromServer, &profile}};
         LoaderTestLookup::Install(true);
+        // The module hands the imaging library its own lookups; the test's tables answer.
+        lookups.Reinstall();
     }
     ~LoaderTestHost()
     {

@@ -1,0 +1,282 @@
+// Loading a study of 512 x 512 16-bit images from disc through the loader's worker into the
+// pixel store, beside reading the same bytes alone and reading them with the worker's pause of
+// 1 ms per order. Aim: the worker within 1.5 times the reads plus the pauses.
+#include "common/RatioReporter.h"
+#include "common/ScratchFolder.h"
+
+#include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmObject.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/host/IVDataManager.h"
+#include "api/host/IXInfoFromServer.h"
+#include "api/host/IXSystemInfo.h"
+#include "api/instance/LData.h"
+#include "api/instance/LImage.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "viewer/loading/LoaderTypes.h"
+#include "viewer/loading/VLoader.h"
+#include "viewer/loading/VLoaderNotifier.h"
+#include "viewer/module/XQuenrrAdarov.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRows = 512;
+constexpr int kColumns = 512;
+
+class BenchSystemInfo : public IXSystemInfo {
+public:
+    int GetInfo(UINT key, void* out, void*) override
+    {
+        if (out != nullptr && texts.count(key) != 0)
+            *static_cast<CString*>(out) = texts[key];
+        return 1;
+    }
+    int SetInfo(UINT, void*, void*) override { return 1; }
+    int GetRunType() override { return 3; }
+    double GetMemoryBudget() override { return 64.0; }
+    int IsShiftDelayEnabled() override { return 0; }
+    std::map<UINT, CString> texts;
+};
+
+class BenchSiteProfile : public IXInfoFromServer {
+public:
+    int GetUserID() override { return 1; }
+    int IsMainDBCheck() override { return 0; }
+    int IsCombineSeriesByDescription() override { return 0; }
+    int GetJobOpenType() override { return 0; }
+    int GetLocalJobFolder(CString&) override { return 0; }
+    int IsFrameOfReferenceCompared() override { return 0; }
+};
+
+class BenchDataManager : public IVDataManager {
+public:
+    CVDataStudyInfo* GetCurrentStudy() override { return current; }
+    unsigned int GetNewDataUID() override { return 0; }
+    CVDataStudyInfo* FindOpenedStudyByUID(CString) override { return current; }
+    void SetStudyBookmark(CString, CString, int) override {}
+    BOOL IsStudyBookmarked(CString, CString) override { return FALSE; }
+    int IsRelatedExamHold() override { return 0; }
+    CString GetCurrentStudyUID() override { return current != nullptr ? uid : CString(); }
+    CVDataStudyInfo* current = nullptr;
+    CString uid;
+};
+
+// The host objects, answered through both lookups.
+struct BenchHost : CXQuenrrAdarov {
+    static std::map<UINT, void*>& Objects()
+    {
+        static std::map<UINT, void*> objects;
+        return objects;
+    }
+    static void* Find(UINT id)
+    {
+        const auto found = Objects().find(id);
+        return found == Objects().end() ? nullptr : found->second;
+    }
+    static void* FindInt(int id) { return Find(static_cast<UINT>(id)); }
+    static void Install()
+    {
+        SetGlobalObjectToAPI(&Find);
+        SetGlobalObjectInterface(&FindInt);
+        SetViewerObjectInterface(&FindInt);
+    }
+};
+
+// The files of one run: copies of one image, each a file of its own.
+class Fixture {
+public:
+    static Fixture& Get()
+    {
+        static Fixture fixture;
+        return fixture;
+    }
+    const std::vector<std::string>& Files() const { return m_files; }
+    DWORD Offset() const { return m_offset; }
+    DWORD Size() const { return m_size; }
+    CDcmObject* Header() { return &m_header; }
+    CDcmApp* App() { return &m_app; }
+
+private:
+    Fixture() : m_folder("pelidor-bench-loading")
+    {
+        CDcmApp::DcmInit();
+        m_app.Register(L"LOADER_BENCH");
+        const fs::path raw = m_folder.path() / "pixels.raw";
+        {
+            std::mt19937 random(1);
+            std::string pixels(static_cast<size_t>(kRows) * kColumns * 2, '\0');
+            for (size_t i = 0; i < pixels.size(); i += 2) {
+                const unsigned value = random() % 4096;
+                pixels[i] = static_cast<char>(value & 0xFF);
+                pixels[i + 1] = static_cast<char>(value >> 8);
+            }
+            std::ofstream(raw, std::ios::binary) << pixels;
+        }
+        const fs::path dump = m_folder.path() / "image.dump";
+        std::ofstream(dump) << "(0002,0010) UI =LittleEndianExplicit\n(0008,0016) UI =CTImageStorage\n"
+                            << "(0008,0018) UI [1.2.826.0.1.3680043.2.1125.99.1]\n(0008,0060) CS [CT]\n"
+                            << "(0028,0002) US 1\n(0028,0004) CS [MONOCHROME2]\n(0028,0010) US " << kRows << "\n"
+                            << "(0028,0011) US " << kColumns << "\n(0028,0100) US 16\n(0028,0101) US 12\n"
+                            << "(0028,0102) US 11\n(0028,0103) US 0\n(7fe0,0010) OW =" << raw.string() << "\n";
+        const fs::path image = m_folder.path() / "image.dcm";
+        const std::string command = "dump2dcm +te '" + dump.string() + "' '" + image.string() + "'";
+        if (std::system(command.c_str()) != 0)
+            return;
+        long stop = 0;
+        m_header.Open(CString(image.wstring().c_str()));
+        m_header.ReadFileUptoTag(m_app, 0x7FE0000F, &stop);
+        m_size = static_cast<DWORD>(kRows) * kColumns * 2;
+        m_offset = static_cast<DWORD>(fs::file_size(image)) - m_size;
+        for (int i = 0; i < 1000; ++i) {
+            const fs::path copy = m_folder.path() / ("image" + std::to_string(i) + ".dcm");
+            fs::copy_file(image, copy, fs::copy_options::overwrite_existing);
+            m_files.push_back(copy.string());
+        }
+    }
+
+    benchkit::ScratchFolder m_folder;
+    CDcmApp m_app;
+    CDcmObject m_header;
+    std::vector<std::string> m_files;
+    DWORD m_offset = 0;
+    DWORD m_size = 0;
+};
+
+// A study of n instances at the fixture's files, as a worklist answer gives it.
+std::unique_ptr<CVDataStudyInfo> MakeStudy(int count)
+{
+    Fixture& fixture = Fixture::Get();
+    auto study = std::make_unique<CVDataStudyInfo>();
+    auto* series = new CVDataSeriesInfo;
+    series->AddInstanceUID(L"1.2.826.0.1.3680043.2.1125.99");
+    series->SetModality(L"CT");
+    series->SetParentStudy(study.get());
+    study->AddSeries(series, 0);
+    for (int i = 0; i < count; ++i) {
+        auto* instance = new CVDataInstanceInfo(i, fixture.Header(), nullptr, 0, 0, series, 0);
+        instance->SetParentStudy(study.get());
+        instance->GetFilePathList().push_back(CString(fs::path(fixture.Files()[static_cast<size_t>(i)]).wstring().c_str()));
+        instance->GetShareNames().push_back(CString());
+        instance->GetVolumeCodes().push_back(CString());
+        instance->GetTransferSyntaxes().push_back(L"1.2.840.10008.1.2.1");
+        instance->GetFrameInfo(0)->SetFrameOffset(fixture.Offset(), 0);
+        instance->GetFrameInfo(0)->SetFrameSize(fixture.Size(), 0);
+        series->AddInstance(instance);
+    }
+    return study;
+}
+
+bool AllDecoded(CVDataSeriesInfo* series)
+{
+    for (int i = series->GetInstanceCount() - 1; i >= 0; --i) {
+        CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
+        CLImage* image = instance->GetImageData();
+        int state = -1;
+        if (image->GetFrameDataCount() > 0) {
+            state = image->LockFrameData(0)->m_nState;
+            image->UnlockFrameData(0);
+        }
+        instance->ReleaseImageData();
+        if (state != FDS_DECODED && state != FDS_ERROR)
+            return false;
+    }
+    return true;
+}
+
+void BM_LoadThroughWorker(benchmark::State& state)
+{
+    static BenchSystemInfo info;
+    static BenchSiteProfile profile;
+    static BenchDataManager manager;
+    BenchHost::Objects() = {{1000, Fixture::Get().App()}, {1001, &info}, {1014, &profile}, {5012, &manager}};
+    BenchHost::Install();
+    info.texts[10000] = CString(fs::temp_directory_path().wstring().c_str()) + L"/";
+    info.texts[10005] = info.texts[10000];
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CVDataStudyInfo> study = MakeStudy(count);
+        manager.current = study.get();
+        manager.uid = L"1.2.826.0.1.3680043.2.1125.99";
+        auto loader = std::make_unique<CVLoader>();
+        state.ResumeTiming();
+        loader->StartLoader();
+        loader->StartLoading();
+        while (!AllDecoded(study->GetSeriesInfo(0)))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        state.PauseTiming();
+        loader->StopLoader();
+        loader.reset();
+        manager.current = nullptr;
+        study.reset();
+        state.ResumeTiming();
+    }
+    delete CVLoaderNotifier::GetNotifier();
+}
+
+void ReadFrames(int count, bool pause)
+{
+    Fixture& fixture = Fixture::Get();
+    std::vector<char> buffer(fixture.Size());
+    for (int i = 0; i < count; ++i) {
+        std::FILE* file = std::fopen(fixture.Files()[static_cast<size_t>(i)].c_str(), "rb");
+        std::fseek(file, static_cast<long>(fixture.Offset()), SEEK_SET);
+        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), file));
+        std::fclose(file);
+        if (pause)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void BM_ReadBytes(benchmark::State& state)
+{
+    for (auto _ : state)
+        ReadFrames(static_cast<int>(state.range(0)), false);
+}
+
+void BM_ReadBytesWithPauses(benchmark::State& state)
+{
+    for (auto _ : state)
+        ReadFrames(static_cast<int>(state.range(0)), true);
+}
+
+BENCHMARK(BM_LoadThroughWorker)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadBytes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadBytesWithPauses)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchkit::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* n : {"100", "1000"}) {
+        const std::string suffix = std::string("/") + n + "/real_time";
+        reporter.printRatio(std::string(n) + " images", "worker / reads", "BM_LoadThroughWorker" + suffix,
+                            "BM_ReadBytes" + suffix);
+        reporter.printRatio(std::string(n) + " images", "worker / (reads + 1 ms pauses)", "BM_LoadThroughWorker" + suffix,
+                            "BM_ReadBytesWithPauses" + suffix, "<= 1.5");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
