@@ -224,8 +224,9 @@ TEST_F(LoaderRulesTest, RequestsMergeAnswerAtOnceAndHonourTheShiftDelay)
     ASSERT_EQ(Count(0), 1);
     {
         CVLoader::OrderPtr head = Head(0);
-        EXPECT_EQ(head->GetCallerIDs().GetSize(), 2);
+        const INT_PTR callers = head->GetCallerIDs().GetSize();
         head->Unlock();
+        EXPECT_EQ(callers, 2);
     }
     // A decoded frame comes back with its image; nothing is queued for it.
     SetStatus(a, 1, FDS_DECODED);
@@ -249,9 +250,10 @@ TEST_F(LoaderRulesTest, RequestsMergeAnswerAtOnceAndHonourTheShiftDelay)
     ASSERT_EQ(Count(0), 1);
     {
         CVLoader::OrderPtr head = Head(0);
-        ASSERT_EQ(head->GetCallerIDs().GetSize(), 1);
-        EXPECT_STREQ(head->GetCallerIDs()[0].GetString(), L"view2");
+        const CStringArray callerIds = head->GetCallerIDs();
         head->Unlock();
+        ASSERT_EQ(callerIds.GetSize(), 1);
+        EXPECT_STREQ(callerIds[0].GetString(), L"view2");
     }
     // Without a site profile nothing is requested.
     host.SetGlobal(1014, nullptr);
