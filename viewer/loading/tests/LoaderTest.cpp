@@ -191,6 +191,84 @@ TEST_F(LoaderTest, StudyOnDiscLoadsThroughTheWorkerWithDcmtkPixels)
     EXPECT_EQ(loader->StopLoader(), 1);
 }
 
+// A file of any sample layout through dump2dcm: values from the generator, little endian.
+bool MakeRaw(const fs::path& file, const std::string& sopUID, const std::vector<std::string>& attributes,
+             const std::string& pixels, const std::string& options = "+te")
+{
+    const fs::path raw = file.string() + ".pixels";
+    std::ofstream(raw, std::ios::binary) << pixels;
+    std::string dump;
+    for (const std::string& line : attributes)
+        dump += line + "\n";
+    dump += "(0008,0018) UI [" + sopUID + "]\n(0008,0016) UI =CTImageStorage\n";
+    dump += std::string("(7fe0,0010) ") + (pixels.size() % 2 == 0 ? "OW" : "OB") + " =" + raw.string() + "\n";
+    std::ofstream(file.string() + ".dump") << dump;
+    return testkit::RunTool("dump2dcm " + options + " " + testkit::Quote(file.string() + ".dump") + " " +
+                            testkit::Quote(file)) == 0;
+}
+
+TEST_F(LoaderTest, SignedColourBaselineAndBareFilesDecodeAsDcmtkDoes)
+{
+    std::mt19937 random(17);
+    std::string signedPixels;
+    for (int i = 0; i < 40 * 30; ++i) {
+        const short value = static_cast<short>(static_cast<int>(random() % 4001) - 2000);
+        signedPixels += static_cast<char>(value & 0xFF);
+        signedPixels += static_cast<char>((value >> 8) & 0xFF);
+    }
+    const std::vector<std::string> ct = {"(0002,0010) UI =LittleEndianExplicit", "(0008,0060) CS [CT]",
+                                         "(0028,0002) US 1", "(0028,0004) CS [MONOCHROME2]", "(0028,0010) US 30",
+                                         "(0028,0011) US 40", "(0028,0100) US 16", "(0028,0101) US 16",
+                                         "(0028,0102) US 15", "(0028,0103) US 1"};
+    ASSERT_TRUE(MakeRaw(File("ct.dcm"), "1.2.826.0.1.3680043.2.1125.7.3.1", ct, signedPixels));
+    std::string rgb;
+    for (int i = 0; i < 32 * 24 * 3; ++i)
+        rgb += static_cast<char>((i * 7 + (i / 96) * 13) & 0xFF);
+    const std::vector<std::string> colour = {"(0002,0010) UI =LittleEndianExplicit", "(0008,0060) CS [OT]",
+                                             "(0028,0002) US 3", "(0028,0004) CS [RGB]", "(0028,0006) US 0",
+                                             "(0028,0010) US 24", "(0028,0011) US 32", "(0028,0100) US 8",
+                                             "(0028,0101) US 8", "(0028,0102) US 7", "(0028,0103) US 0"};
+    ASSERT_TRUE(MakeRaw(File("rgb.dcm"), "1.2.826.0.1.3680043.2.1125.7.3.2", colour, rgb));
+    ASSERT_EQ(testkit::RunTool("dcmcjpeg +eb " + testkit::Quote(File("rgb.dcm")) + " " + testkit::Quote(File("rgbj.dcm"))), 0);
+    std::string mono;
+    for (int i = 0; i < 32 * 32; ++i)
+        mono += static_cast<char>((i * 3 + (i / 32) * 5) & 0xFF);
+    const std::vector<std::string> grey = {"(0008,0060) CS [MR]", "(0028,0002) US 1", "(0028,0004) CS [MONOCHROME2]",
+                                           "(0028,0010) US 32", "(0028,0011) US 32", "(0028,0100) US 8",
+                                           "(0028,0101) US 8", "(0028,0102) US 7", "(0028,0103) US 0"};
+    ASSERT_TRUE(MakeRaw(File("bare.dcm"), "1.2.826.0.1.3680043.2.1125.7.3.3", grey, mono, "-F +ti"));
+
+    struct Entry {
+        std::string file;
+        std::string uid;
+        const wchar_t* syntax;
+        int tolerance;
+    } const images[] = {
+        {"ct.dcm", "1.2.826.0.1.3680043.2.1125.7.3.1", kExplicit, 0},
+        {"rgb.dcm", "1.2.826.0.1.3680043.2.1125.7.3.2", kExplicit, 0},
+        {"rgbj.dcm", "1.2.826.0.1.3680043.2.1125.7.3.2", L"1.2.840.10008.1.2.4.50", 1},
+        {"bare.dcm", "1.2.826.0.1.3680043.2.1125.7.3.3", L"1.2.840.10008.1.2", 0},
+    };
+    for (const auto& image : images) {
+        CVDataInstanceInfo* instance = records.Add(File(image.file), image.uid, image.syntax);
+        ASSERT_EQ(RequestHeader(instance), 3) << image.file;
+        ASSERT_EQ(RequestFrame(instance->GetFrameInfo(0), L"view"), 3) << image.file;
+        while (loader->OrderQueueOf(0).GetCount() > 0)
+            ASSERT_EQ(loader->ProcessOneOrder(), 1);
+        std::string pixels;
+        ASSERT_EQ(records.Status(instance, 0, &pixels), FDS_DECODED) << image.file;
+        std::string oracle = OraclePixels(File(image.file), host.folder);
+        if (image.file == "bare.dcm")
+            oracle = mono;
+        ASSERT_EQ(pixels.size(), oracle.size()) << image.file;
+        int worst = 0;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            worst = std::max(worst, std::abs(static_cast<int>(static_cast<unsigned char>(pixels[i])) -
+                                             static_cast<int>(static_cast<unsigned char>(oracle[i]))));
+        EXPECT_LE(worst, image.tolerance) << image.file;
+    }
+}
+
 class LoaderRulesTest : public LoaderTest {
 protected:
     void SetUp() override
