@@ -43,4 +43,7 @@ public:
     // (both yes) rather than to the web server.
     virtual int IsShareAccessEnabled() { return 0; }
     virtual int IsShareAccessAllowed() { return 0; }
+    // Non-zero when the program started a companion program with the viewer (its path is
+    // system-information key 10056).
+    virtual int IsCompanionStarted() { return 0; }
 };

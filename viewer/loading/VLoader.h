@@ -46,9 +46,6 @@ public:
     CVLoader(const CVLoader&) = delete;
     CVLoader& operator=(const CVLoader&) = delete;
 
-    // The library's loader.
-    static CVLoader* GetLoader();
-
     // IVLoader
     int Request(int kind, void* target, CString& callerId, CString& imageType, void** out, int reserved1,
                 int reserved2, int signal) override;
@@ -70,6 +67,9 @@ public:
 
     int StartTempLoading();
     int StopTempLoading();
+    // The load settings of the viewer configuration; their reading is still to come, so the
+    // progress tables keep their one step.
+    int ReadLoadSetting();
 
     // The progress table of a modality and transfer syntax, and whether it loads in steps.
     // Until load settings are read, every frame loads in one step.

@@ -64,6 +64,7 @@ int CVLoader::StartLoader()
         if (auto* manipulator = GetViewerObject<IVDataManipulator>(corbant::kViewerDataManipulator))
             manipulator->SetLoadingMode(value);
     }
+    CVLoaderNotifier::GetNotifier()->StartNotifyThread();
     return StartWorkerThread();
 }
 

@@ -1,48 +1,226 @@
 #include "viewer/module/XQuenrrAdarov.h"
 
+#include "Fendrix/FendrixEntry.h"
+#include "Gorvane/GorvaneEntry.h"
+#include "Ylvane/YlvaneEntry.h"
 #include "Ylvane/YlvaneGlobalObject.h"
+#include "api/config/VGUIControllerManager.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/VStateVariablesManager.h"
+#include "api/framework/ZeltoTrace.h"
 #include "api/host/IXMonitorManager.h"
+#include "api/host/IXSettingManager.h"
+#include "api/host/ModuleMessageRecord.h"
+#include "api/render3d/VGPUManager.h"
+#include "api/annotation/VVolumeMeasureManager.h"
 #include "ui/User.h"
 #include "ui/Wnd.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/VMammoHPSeqManager.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/loading/VLoader.h"
+#include "viewer/module/VViewerGUIController.h"
+#include "viewer/module/VViewerObjectSet.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/module/ViewerObject.h"
+#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "viewer/options/VClipboardOptionPage.h"
+#include "viewer/options/VLoadOptionPage.h"
+#include "viewer/options/VOptionProperties.h"
+#include "viewer/options/VPageHotkey.h"
+#include "viewer/options/VPageViewOptionAnnotate.h"
+#include "viewer/options/VPropertyManager.h"
+#include "viewer/options/VToolbarConfigPage.h"
+#include "viewer/options/VViewOptionDLayoutSetting.h"
+#include "viewer/options/VViewOptionPage.h"
+#include "viewer/options/VViewOptionPageStudyInfo.h"
+#include "viewer/options/VViewOptionSettingMonitor.h"
+#include "viewer/protocol/VHPManager.h"
+#include "viewer/toolbox/VFUManager.h"
+#include "viewer/toolbox/VUIMapManager.h"
+#include "viewer/viewmodel/VScoutManager.h"
+#include "viewer/viewmodel/VSimpleViewManager.h"
 
 #include <atomic>
 
 namespace quenrr_adarov {
 
 constexpr UINT kMonitorManager = 1002;
+constexpr UINT kSettingManager = 1010;
 // Read by the loader's threads as well.
 std::atomic<PFN_GLOBAL_OBJECT> g_pfnGlobalFunctionPtr{nullptr};
 
-IXMonitorManager* Monitors()
+// The lookups in the form the other libraries take them.
+void* HostLookup(int id)
 {
-    return static_cast<IXMonitorManager*>(CXQuenrrAdarov::GetGlobalObject(kMonitorManager));
+    return CXQuenrrAdarov::GetGlobalObject(static_cast<UINT>(id));
+}
+
+void* ViewerLookup(int id)
+{
+    return GetViewerObject(static_cast<UINT>(id));
+}
+
+template <typename T>
+T* Host(UINT id)
+{
+    return static_cast<T*>(CXQuenrrAdarov::GetGlobalObject(id));
+}
+
+CVViewerObjectSet& Objects()
+{
+    return CVViewerObjectSet::Get();
+}
+
+// 1 when any monitor shows more than the ordinary resolution.
+int IsHighResolution(IXMonitorManager* monitors)
+{
+    for (int i = 0; monitors != nullptr && i < monitors->GetMonitorCount(); ++i)
+        if (IXMonitor* monitor = monitors->GetMonitor(i); monitor != nullptr && monitor->GetDpiRatio() > 100)
+            return 1;
+    return 0;
+}
+
+// The configuration has viewer_config/General afterwards, when it has viewer_config.
+void EnsureGeneralGroup(IXSettingManager* settings)
+{
+    if (settings == nullptr || settings->GetSettingNode(L"//viewer_config/General"))
+        return;
+    IXMLDOMNodePtr config = settings->GetSettingNode(L"//viewer_config");
+    IXMLDOMNodePtr general = AppendChildElement(config, L"General", CString(), 0);
+    if (!general)
+        return;
+    settings->SetSettingNode(L"viewer_config", L"General", general);
+    settings->SaveSetting();
+    settings->LoadSetting();
 }
 
 } // namespace quenrr_adarov
 
+CXQuenrrAdarov::CXQuenrrAdarov() = default;
+
+CXQuenrrAdarov::~CXQuenrrAdarov()
+{
+    RemoveViewerWindows();
+}
+
 void* CXQuenrrAdarov::GetGlobalObject(UINT id)
 {
-    PFN_GLOBAL_OBJECT lookup = quenrr_adarov::g_pfnGlobalFunctionPtr.load();
+    const PFN_GLOBAL_OBJECT lookup = quenrr_adarov::g_pfnGlobalFunctionPtr.load();
     return lookup != nullptr ? lookup(id) : nullptr;
 }
 
 void CXQuenrrAdarov::SetGlobalObjectToAPI(PFN_GLOBAL_OBJECT lookup)
 {
     quenrr_adarov::g_pfnGlobalFunctionPtr.store(lookup);
+    halvex::SetGlobalFunctionPtr(lookup);
+    ::SetGlobalObjectInterface(&quenrr_adarov::HostLookup);
+    ::SetGlobalObjectInterfaceUI1(&quenrr_adarov::HostLookup);
+    ::SetGlobalObjectInterfaceUI2(&quenrr_adarov::HostLookup);
+    ::SetViewerObjectInterface(&quenrr_adarov::ViewerLookup);
+    ::SetViewerObjectInterfaceUI1(&quenrr_adarov::ViewerLookup);
+    ::SetViewerObjectInterfaceUI2(&quenrr_adarov::ViewerLookup);
 }
-
-CXQuenrrAdarov::CXQuenrrAdarov() = default;
-
-CXQuenrrAdarov::~CXQuenrrAdarov() = default;
 
 int CXQuenrrAdarov::Init(PFN_GLOBAL_OBJECT lookup)
 {
+    // COM needs no initialisation here.
+    ::SetGlobalObjectInterfaceGUI(&quenrr_adarov::HostLookup);
     SetYlvaneGlobalObjectFunction(lookup);
     SetGlobalObjectToAPI(lookup);
-    IXMonitorManager* monitors = quenrr_adarov::Monitors();
-    if (monitors == nullptr)
-        return 1;
-    for (int i = 0; i < monitors->GetMonitorCount(); ++i) {
+    CVViewerObjectSet& objects = quenrr_adarov::Objects();
+    objects.GPUManager().Initialize();
+    CVViewerMLSupport::LoadStringTable();
+    objects.Loader().StartLoader();
+    RegisterOptionPages();
+    ShowViewerWindows();
+    return 1;
+}
+
+void CXQuenrrAdarov::RegisterOptionPages()
+{
+    auto* settings = quenrr_adarov::Host<IXSettingManager>(quenrr_adarov::kSettingManager);
+    if (settings == nullptr)
+        return;
+    const HINSTANCE module = GetViewerModuleInstance();
+    auto add = [&](CPropertyPage* page, int templateId, UINT caption, int level, CPropertyPage* parent, int order) {
+        settings->AddPage(page, templateId, module, CVViewerMLSupport::GetString(caption), level, parent, order);
+    };
+    auto* top = new CVViewOptionPage;
+    add(top, CVViewOptionPage::kTemplateId, 1159, 0, nullptr, 2);
+    add(new CVViewOptionPageStudyInfo, CVViewOptionPageStudyInfo::kTemplateId, 1284, 1, top, 0);
+    add(new CVViewOptionSettingMonitor, CVViewOptionSettingMonitor::kTemplateId, 1160, 1, top, 1);
+    add(new CVViewOptionDLayoutSetting, CVViewOptionDLayoutSetting::kTemplateId, 1161, 1, top, 2);
+    add(new CVPageHotkey, CVPageHotkey::kTemplateId, 1162, 1, top, 3);
+    add(new CVPageViewOptionAnnotate, CVPageViewOptionAnnotate::kTemplateId, 1163, 1, top, 4);
+    add(new CVToolbarConfigPage, CVToolbarConfigPage::kTemplateId, 1164, 1, top, 5);
+    add(new CVLoadOptionPage, CVLoadOptionPage::kTemplateId, 1165, 1, top, 6);
+    add(new CVClipboardOptionPage(0), CVClipboardOptionPage::kTemplateId, 1174, 1, top, 7);
+}
+
+int CXQuenrrAdarov::InitProfile(void* data)
+{
+    auto* record = static_cast<ModuleMessageRecord*>(data);
+    if (record == nullptr)
+        return 0;
+    CVViewerObjectSet& objects = quenrr_adarov::Objects();
+    auto* settings = quenrr_adarov::Host<IXSettingManager>(quenrr_adarov::kSettingManager);
+    if (settings != nullptr)
+        settings->SetUserProfile(record->originator, record->second);
+    objects.DataManager().SetOwner(record->originator);
+    quenrr_adarov::EnsureGeneralGroup(settings);
+    objects.FUManager().LoadPlugins();
+    auto* monitors = quenrr_adarov::Host<IXMonitorManager>(quenrr_adarov::kMonitorManager);
+    const int highResolution = quenrr_adarov::IsHighResolution(monitors);
+    objects.GUIControllerManager().MakeGUIData(highResolution);
+    auto* controller = new CVViewerGUIController(0);
+    objects.GUIControllerManager().AddGUIController(GetViewerModuleInstance(), controller);
+    controller->SetHighResolution(highResolution);
+    objects.PropertyManager().AddProperties(L"OPTION", new CVOptionProperties);
+    if (monitors != nullptr)
+        monitors->SelectMonitor();
+    objects.HPManager().SetWataObject(record->originator);
+    objects.UIMapManager().BuildKeyMap();
+    objects.Loader().ReadLoadSetting();
+    objects.PropertyManager().InitProperties();
+    objects.GUIControllerManager().Initialize();
+    objects.MammoHPSequences().LoadSequences();
+    objects.InitializeToolboxData();
+    objects.LayoutManager().PrepareMonitors();
+    objects.ScoutManager().Initialize();
+    objects.VolumeMeasureManager().Initialize();
+    ZeltoTraceEx(L"End InitProfile\n");
+    return 0;
+}
+
+int CXQuenrrAdarov::Destroy()
+{
+    CVViewerObjectSet& objects = quenrr_adarov::Objects();
+    CVViewerMLSupport::UnloadStringTable();
+    objects.Loader().StopLoader();
+    objects.LayoutManager().CloseExam(-1);
+    objects.SimpleViewManager().ClosePreviews();
+    objects.LayoutManager().DestroyLayout();
+    RemoveViewerWindows();
+    objects.GUIControllerManager().UnInitialize();
+    objects.StateVariablesManager().UnInitialize();
+    objects.DataManager().ReleaseAll();
+    objects.UnInitializeGUIData();
+    objects.HPManager().UnInitialize();
+    objects.PropertyManager().Shutdown();
+    objects.FUManager().UnloadPlugins();
+    objects.UIMapManager().Shutdown();
+    objects.GPUManager().Uninitialize();
+    // COM needs no uninitialisation here.
+    return 1;
+}
+
+// Until the layout manager makes the viewer frames, every monitor's frame holds an empty
+// viewer window, so that the program shows the viewer's place.
+void CXQuenrrAdarov::ShowViewerWindows()
+{
+    auto* monitors = quenrr_adarov::Host<IXMonitorManager>(quenrr_adarov::kMonitorManager);
+    for (int i = 0; monitors != nullptr && i < monitors->GetMonitorCount(); ++i) {
         IXMonitor* monitor = monitors->GetMonitor(i);
         CWnd* frame = monitor != nullptr ? monitor->GetFrame() : nullptr;
         if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
@@ -57,23 +235,13 @@ int CXQuenrrAdarov::Init(PFN_GLOBAL_OBJECT lookup)
         if (monitor->IsEnabled())
             frame->ShowWindow(SW_SHOW);
     }
-    return 1;
 }
 
-int CXQuenrrAdarov::Send(UINT id, IXCommonModule*, void* data)
+void CXQuenrrAdarov::RemoveViewerWindows()
 {
-    switch (id) {
-    case 1526: return 2;
-    case 1002: return data != nullptr ? 1 : 0;
-    case 1000: case 1304: case 1307: case 1401: case 1517: case 1518: case 1525: case 1527: case 1538:
-    case 1539: case 1542: case 1762: case 1979: case 1993: case 1999: return 0;
-    default: return -1;
-    }
-}
-
-int CXQuenrrAdarov::Destroy()
-{
-    IXMonitorManager* monitors = quenrr_adarov::Monitors();
+    if (m_viewerWindows.empty())
+        return;
+    auto* monitors = quenrr_adarov::Host<IXMonitorManager>(quenrr_adarov::kMonitorManager);
     for (int i = 0; monitors != nullptr && i < monitors->GetMonitorCount(); ++i)
         if (IXMonitor* monitor = monitors->GetMonitor(i))
             monitor->SetViewerWindow(nullptr);
@@ -83,5 +251,4 @@ int CXQuenrrAdarov::Destroy()
         delete view;
     }
     m_viewerWindows.clear();
-    return 1;
 }

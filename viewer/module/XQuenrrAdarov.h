@@ -1,9 +1,10 @@
-// The viewer module's facade, as far as the viewer is built: it takes the host's lookup,
-// places an empty viewer window in every monitor's frame and confirms an exit at once, as a
-// viewer without open exams does.
+// The viewer module: the one object through which the main program drives the viewer
+// library. Init starts the viewer's services, module message 1401 reads the user's profile,
+// Send and Request answer the module messages, Destroy stops the services again.
 #pragma once
 
 #include "api/host/IXCommonModule.h"
+#include "base/Types.h"
 #include "viewer/module/HalvexExport.h"
 
 #include <vector>
@@ -17,19 +18,43 @@ public:
     CXQuenrrAdarov(const CXQuenrrAdarov&) = delete;
     CXQuenrrAdarov& operator=(const CXQuenrrAdarov&) = delete;
 
-    // 1526 (exit confirmation) answers 2: no exam is open. 1002 takes a loader notification.
+    // 0 for a message the module does not handle.
     int Send(UINT id, IXCommonModule* sender, void* data) override;
-    int Request(UINT id, IXCommonModule* sender, void* in, void* out) override { return 1; }
+    int Request(UINT id, IXCommonModule* sender, void* in, void* out) override;
     int Init(PFN_GLOBAL_OBJECT lookup) override;
     int Destroy() override;
 
     // The host's object of that id; null before Init has handed the host's lookup over.
     static void* GetGlobalObject(UINT id);
 
+    int GetBatchStartFlag() const { return m_nBatchStart; }
+
 protected:
-    // Keeps the host's lookup for the whole library and hands it to the libraries it uses.
+    // Keeps the host's lookup for the whole library and hands it, and the viewer's lookup, to
+    // the libraries the viewer uses.
     static void SetGlobalObjectToAPI(PFN_GLOBAL_OBJECT lookup);
 
 private:
+    int InitProfile(void* data);
+    void RegisterOptionPages();
+    void ShowViewerWindows();
+    void RemoveViewerWindows();
+
+    int SendHotKeyAction(UINT id);
+    int OpenStudyRequest(UINT id, IXCommonModule* sender, void* data);
+    int CloseUnlessDisplayed(void* data);
+    int OnCloseRequest();
+    void EndCompanion();
+    int OnKeyMessage(void* data);
+    int SetLoadType(void* data);
+    int CloseAndOpenNext(void* data);
+    int ShowHPDialog();
+    int SetStudyStatus(void* data);
+    int MovePreview(void* data);
+    int GetLoadSettingNames(void* in, void* out);
+
+    int m_nBatchStart = 1;
+    DWORD m_nFolderSize = 0;
+    DWORD m_nFileCount = 0;
     std::vector<CWnd*> m_viewerWindows;
 };

@@ -90,6 +90,13 @@ struct LoaderTestLookup : CXQuenrrAdarov {
     static void Install(bool on) { SetGlobalObjectToAPI(on ? &Find : nullptr); }
 };
 
+// Installs the host lookup before the imaging library's own tables are set, since the module's
+// installation also points the library at the viewer's registry.
+struct LoaderTestLookupInstall {
+    LoaderTestLookupInstall() { LoaderTestLookup::Install(true); }
+    ~LoaderTestLookupInstall() { LoaderTestLookup::Install(false); }
+};
+
 // One test's host: a private folder as program and temporary folder, lookups installed.
 class LoaderTestHost {
 public:
@@ -105,11 +112,9 @@ public:
         lookups.SetGlobal(corbant::kGlobalSystemInfo, &info);
         lookups.SetGlobal(corbant::kGlobalInfoFromServer, &profile);
         LoaderTestLookup::Objects() = {{corbant::kGlobalSystemInfo, &info}, {corbant::kGlobalInfoFromServer, &profile}};
-        LoaderTestLookup::Install(true);
     }
     ~LoaderTestHost()
     {
-        LoaderTestLookup::Install(false);
         LoaderTestLookup::Objects().clear();
         if (m_dicomStarted) {
             m_app.Release();
@@ -142,6 +147,7 @@ public:
     std::filesystem::path folder;
     LoaderTestSystemInfo info;
     LoaderTestSiteProfile profile;
+    LoaderTestLookupInstall install;
     ScopedLookups lookups;
 
 private:

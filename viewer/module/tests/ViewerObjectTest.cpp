@@ -31,7 +31,7 @@ TEST(ViewerObject, BeforeTheHostFunctionEveryHostIdIsNull)
     HostGuard guard(nullptr);
     for (UINT id : {0u, 102u, 1002u, 5000u, 5009u, 5010u, 5015u, 5031u, 0xFFFFFFFFu})
         EXPECT_EQ(GetViewerObject(id), nullptr) << id;
-    EXPECT_EQ(GetViewerObject(5001), nullptr); // an empty slot
+    EXPECT_EQ(GetViewerObject(5029), nullptr); // an empty slot
 }
 
 TEST(ViewerObject, SlotsAnswerTheirObjectsAndOtherIdsGoToTheHost)
@@ -40,6 +40,9 @@ TEST(ViewerObject, SlotsAnswerTheirObjectsAndOtherIdsGoToTheHost)
     int layout = 0;
     int tic = 0;
     int registered = 0;
+    // The library's own objects fill their slots when it loads; they come back at the end.
+    void* const ownLayout = GetViewerObject(5001);
+    void* const ownTic = GetViewerObject(5030);
     ASSERT_EQ(halvex::SetViewerObjectSlot(5001, &layout), 1);
     ASSERT_EQ(halvex::SetViewerObjectSlot(5030, &tic), 1);
     EXPECT_EQ(GetViewerObject(5001), &layout);
@@ -65,8 +68,9 @@ TEST(ViewerObject, SlotsAnswerTheirObjectsAndOtherIdsGoToTheHost)
         EXPECT_EQ(GetViewerObject(c.id), c.expected) << c.id;
     EXPECT_EQ(g_asked, (std::vector<UINT>{1002, 5000, 5031, 5009, 5010, 5015, 103}));
 
-    for (UINT id : {5001u, 5029u, 5030u})
-        halvex::SetViewerObjectSlot(id, nullptr);
+    halvex::SetViewerObjectSlot(5001, ownLayout);
+    halvex::SetViewerObjectSlot(5029, nullptr);
+    halvex::SetViewerObjectSlot(5030, ownTic);
 }
 
 TEST(ViewerObject, TheLibraryHasAModuleHandle)

@@ -1,0 +1,12 @@
+// Viewer objects whose own work has not landed yet stand in with nothing done; each notes
+// the calls it gets here, so that the module's wiring can be followed before they exist.
+#pragma once
+
+#include "viewer/module/HalvexExport.h"
+
+#include <string>
+#include <vector>
+
+HALVEX_EXPORT void NoteStandInCall(const std::string& call);
+// The calls noted since the last take, in the order they came; the journal is emptied.
+HALVEX_EXPORT std::vector<std::string> TakeStandInCalls();

@@ -1,0 +1,95 @@
+// The viewer module's requests: an input and an output pointer.
+#include "viewer/module/XQuenrrAdarov.h"
+
+#include "api/host/IXSettingManager.h"
+#include "api/study/VDataStudyInfo.h"
+#include "base/CString.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerObjectSet.h"
+#include "viewer/module/ViewerObject.h"
+#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "viewer/toolbox/VSysHotKeyActionProcessor.h"
+
+namespace quenrr_adarov_request {
+
+constexpr UINT kStudyList = 103;
+constexpr UINT kSettingManager = 1010;
+constexpr UINT kRegisteredObject = 5029;
+
+// A current study that has not reached the states 2 to 4 (closed, being saved, saved).
+bool IsCurrentStudyOpen(CVDataManager& data)
+{
+    const CVDataStudyInfo* study = data.GetCurrentStudy();
+    if (study == nullptr)
+        return false;
+    const int state = study->GetStudyStatusCode();
+    return state < 2 || state > 4;
+}
+
+} // namespace quenrr_adarov_request
+
+int CXQuenrrAdarov::Request(UINT id, IXCommonModule* sender, void* in, void* out)
+{
+    CVViewerObjectSet& objects = CVViewerObjectSet::Get();
+    switch (id) {
+    case 1009:
+        if (out != nullptr)
+            *static_cast<int*>(out) = objects.LayoutManager().DisplayMode() == 0 ? 1 : 0;
+        return 0;
+    case 1010:
+        if (in != nullptr)
+            *static_cast<int*>(in) = objects.LayoutManager().DisplayMode();
+        return 0;
+    case 1531: return GetLoadSettingNames(in, out);
+    case 1548:
+    case 1549:
+        if (auto* studyList = static_cast<IXCommonModule*>(GetGlobalObject(quenrr_adarov_request::kStudyList)))
+            return studyList->Request(id, nullptr, in, out);
+        return 0;
+    case 1552:
+        if (in != nullptr && *static_cast<int*>(in) != 0)
+            objects.HotKeyActions().ActionMammoHPSeqNext(nullptr, nullptr);
+        else if (in != nullptr)
+            objects.HotKeyActions().ActionMammoHPSeqPrev(nullptr, nullptr);
+        return 0;
+    case 1553:
+        halvex::SetViewerObjectSlot(quenrr_adarov_request::kRegisteredObject, in);
+        return 0;
+    case 1977:
+        if (out != nullptr)
+            *static_cast<int*>(out) = quenrr_adarov_request::IsCurrentStudyOpen(objects.DataManager()) ? 1 : 0;
+        return 0;
+    case 1978:
+        // The job-save record needs a current study; its layout part comes with the layout work.
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int CXQuenrrAdarov::GetLoadSettingNames(void* in, void* out)
+{
+    auto* settings = static_cast<IXSettingManager*>(GetGlobalObject(quenrr_adarov_request::kSettingManager));
+    if (settings == nullptr)
+        return -1;
+    CString xpath;
+    xpath.Format(L"//%s/%s/%s", L"viewer_config", L"General", L"Load_Setting");
+    IXMLDOMNodePtr loadSetting = settings->GetSettingNode(xpath);
+    if (!loadSetting)
+        return -1;
+    CString names;
+    if (IXMLDOMNodeListPtr children = SelectNodes(loadSetting, L"*")) {
+        for (long i = 0; i < children->Getlength(); ++i) {
+            CString name;
+            GetAttribute(children->Getitem(i), L"Name", name);
+            names += name + L"/";
+        }
+    }
+    if (in != nullptr)
+        *static_cast<CString*>(in) = names;
+    CString type;
+    if (out != nullptr && GetAttribute(loadSetting, L"Type", type))
+        *static_cast<CString*>(out) = type;
+    return 2;
+}

@@ -1,0 +1,435 @@
+// The viewer module's one-way messages.
+#include "viewer/module/XQuenrrAdarov.h"
+
+#include "Ylvane/XMsgBox.h"
+#include "api/config/VProperties.h"
+#include "api/framework/WindowHelpers.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/host/IXInfoFromServer.h"
+#include "api/host/IXLogManager.h"
+#include "api/host/IXMonitorManager.h"
+#include "api/host/IXSettingManager.h"
+#include "api/host/IXSystemInfo.h"
+#include "api/host/ModuleMessageRecord.h"
+#include "api/host/ModulePayloads.h"
+#include "base/StartedProcess.h"
+#include "base/StringArray.h"
+#include "ui/User.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/loading/VLoader.h"
+#include "viewer/module/VViewerObjectSet.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "viewer/options/VPropertyManager.h"
+#include "viewer/protocol/VHPDlg.h"
+#include "viewer/toolbox/VSysHotKeyActionProcessor.h"
+#include "viewer/viewmodel/VScoutManager.h"
+#include "viewer/viewmodel/VSimpleViewManager.h"
+#include "viewer/workflow/DlgExportDcm.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace quenrr_adarov_send {
+
+constexpr UINT kSystemInfo = 1001;
+constexpr UINT kMonitorManager = 1002;
+constexpr UINT kLogManager = 1004;
+constexpr UINT kSettingManager = 1010;
+constexpr UINT kInfoFromServer = 1014;
+constexpr UINT kStudyList = 103;
+constexpr int kHandled = 2;
+
+template <typename T>
+T* Host(UINT id)
+{
+    return static_cast<T*>(CXQuenrrAdarov::GetGlobalObject(id));
+}
+
+CVViewerObjectSet& Objects()
+{
+    return CVViewerObjectSet::Get();
+}
+
+using HotKeyAction = int (CVSysHotKeyActionProcessor::*)(void*, void*);
+
+struct HotKeyEntry {
+    UINT id;
+    HotKeyAction action;
+};
+
+// Messages 1900 to 2002 that run one action of the hot-key action processor.
+constexpr HotKeyEntry kHotKeys[] = {
+    {1900, &CVSysHotKeyActionProcessor::ActionReport},
+    {1901, &CVSysHotKeyActionProcessor::ActionOpenERNote},
+    {1902, &CVSysHotKeyActionProcessor::ActionSendStudyKey},
+    {1904, &CVSysHotKeyActionProcessor::ActionExternalLink1},
+    {1905, &CVSysHotKeyActionProcessor::ActionExternalLink2},
+    {1906, &CVSysHotKeyActionProcessor::ActionExternalLink3},
+    {1907, &CVSysHotKeyActionProcessor::ActionPrint},
+    {1908, &CVSysHotKeyActionProcessor::ActionLine2DArrow},
+    {1909, &CVSysHotKeyActionProcessor::ActionLine2DText},
+    {1910, &CVSysHotKeyActionProcessor::ActionMarking},
+    {1911, &CVSysHotKeyActionProcessor::Action3DCursor},
+    {1912, &CVSysHotKeyActionProcessor::ActionSpine},
+    {1913, &CVSysHotKeyActionProcessor::ActionCobbAngle},
+    {1914, &CVSysHotKeyActionProcessor::ActionMeasure2DLine},
+    {1915, &CVSysHotKeyActionProcessor::ActionMeasure2DAngle},
+    {1917, &CVSysHotKeyActionProcessor::ActionMeasureEllips},
+    {1918, &CVSysHotKeyActionProcessor::ActionMagnification},
+    {1919, &CVSysHotKeyActionProcessor::ActionFIT},
+    {1920, &CVSysHotKeyActionProcessor::ActionRotateLeft90},
+    {1921, &CVSysHotKeyActionProcessor::ActionRotateRight90},
+    {1922, &CVSysHotKeyActionProcessor::ActionRotateVertical},
+    {1923, &CVSysHotKeyActionProcessor::ActionRotateHorizontal},
+    {1924, &CVSysHotKeyActionProcessor::ActionWorklist},
+    {1925, &CVSysHotKeyActionProcessor::ActionCloseExam},
+    {1926, &CVSysHotKeyActionProcessor::ActionMammoHPSeqNext},
+    {1927, &CVSysHotKeyActionProcessor::ActionMammoHPSeqPrev},
+    {1929, &CVSysHotKeyActionProcessor::ActionApplyHP1},
+    {1930, &CVSysHotKeyActionProcessor::ActionApplyHP2},
+    {1931, &CVSysHotKeyActionProcessor::ActionApplyHP3},
+    {1932, &CVSysHotKeyActionProcessor::ActionApplyHP4},
+    {1933, &CVSysHotKeyActionProcessor::ActionApplyHP5},
+    {1934, &CVSysHotKeyActionProcessor::ActionApplyHP6},
+    {1935, &CVSysHotKeyActionProcessor::ActionApplyHP7},
+    {1936, &CVSysHotKeyActionProcessor::ActionApplyHP8},
+    {1937, &CVSysHotKeyActionProcessor::ActionCapture},
+    {1938, &CVSysHotKeyActionProcessor::ActionKEYImage},
+    {1940, &CVSysHotKeyActionProcessor::ActionMeasureFreehand},
+    {1941, &CVSysHotKeyActionProcessor::ActionAutoScroll},
+    {1942, &CVSysHotKeyActionProcessor::ActionSelectAll},
+    {1943, &CVSysHotKeyActionProcessor::ActionRefreshExamInfo},
+    {1944, &CVSysHotKeyActionProcessor::ActionInverse},
+    {1945, &CVSysHotKeyActionProcessor::ActionReset},
+    {1979, &CVSysHotKeyActionProcessor::ActionAutoLoading},
+    {1999, &CVSysHotKeyActionProcessor::ActionAdditionalImage},
+    {2002, &CVSysHotKeyActionProcessor::ActionOption},
+};
+
+// The study keys are equal, or the key is one of the study's related exams.
+bool IsAmongDisplayed(CVDataManager& data, const CString& key)
+{
+    for (int i = 0; i < data.GetLoadedStudyCount(); ++i) {
+        const CVDataStudyInfo* study = data.GetLoadedStudy(i);
+        if (study == nullptr)
+            continue;
+        if (study->GetStudyKey() == key)
+            return true;
+        for (int r = 0; const CVDataStudyInfo* related = study->GetRelatedExam(r); ++r)
+            if (related->GetStudyKey() == key)
+                return true;
+    }
+    return false;
+}
+
+void CloseAllExams()
+{
+    CVViewerObjectSet& objects = Objects();
+    objects.LayoutManager().CloseExam(-1);
+    objects.DataManager().StopLoading();
+    objects.LayoutManager().DeleteData();
+}
+
+// The file name after the last separator of a stored path.
+CString FileNameOf(const CString& path)
+{
+    const int slash = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
+    return path.Mid(slash + 1);
+}
+
+} // namespace quenrr_adarov_send
+
+int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
+{
+    CVViewerObjectSet& objects = quenrr_adarov_send::Objects();
+    CVLayoutManager& layout = objects.LayoutManager();
+    CVDataManager& dataManager = objects.DataManager();
+    switch (id) {
+    case 1000: case 1007: case 1538:
+        if (auto* log = quenrr_adarov_send::Host<IXLogManager>(quenrr_adarov_send::kLogManager)) {
+            log->CheckPerformance(L"First image view", TRUE, 0);
+            log->CheckPerformance(L"Last image view", TRUE, 0);
+        }
+        return OpenStudyRequest(id, sender, data);
+    case 1005: case 1006: case 1008: case 1009: case 1304: case 1305: case 1306: case 1307: case 1311:
+    case 1330: case 1768: case 1966:
+        return OpenStudyRequest(id, sender, data);
+    case 1002: case 1601:
+        if (data != nullptr)
+            dataManager.OnLoaderNotification(*static_cast<IXMLDOMDocumentPtr*>(data));
+        return 0;
+    case 1003:
+        CXMsgBox(L"This message will not be used.", 2, nullptr).DoModal();
+        return 0;
+    case 1050: return CloseUnlessDisplayed(data);
+    case 1401: return InitProfile(data);
+    case 1517: layout.DoCommand(8206, nullptr, nullptr, CString()); return 0;
+    case 1518: layout.DoCommand(8305, nullptr, nullptr, CString()); return 0;
+    case 1522: {
+        CVScoutManager& scout = objects.ScoutManager();
+        scout.SetScoutState(scout.GetScoutState() != 0 ? 0 : 1);
+        return 0;
+    }
+    case 1525: layout.ApplyDataLayout(1001, nullptr, nullptr, nullptr); return 0;
+    case 1526: return OnCloseRequest();
+    case 1527: return OnKeyMessage(data);
+    case 1532: return SetLoadType(data);
+    case 1537:
+        objects.HotKeyActions().ActionDictate(static_cast<HWND>(data));
+        return quenrr_adarov_send::kHandled;
+    case 1539: return CloseAndOpenNext(data);
+    case 1542: layout.DoCommand(8311, nullptr, nullptr, CString()); return 0;
+    case 1550:
+        if (dataManager.CheckSaveStatus(1) > 0)
+            dataManager.SaveExam(1);
+        return 0;
+    case 1562:
+        if (auto* record = static_cast<ModuleMessageRecord*>(data))
+            dataManager.SetModuleFlag(static_cast<int>(reinterpret_cast<INT_PTR>(record->originator)));
+        return 0;
+    case 1707: return ShowHPDialog();
+    case 1733:
+        if (auto* info = quenrr_adarov_send::Host<IXSystemInfo>(quenrr_adarov_send::kSystemInfo))
+            info->SetReservedFlag(1);
+        return 0;
+    case 1749: dataManager.SetOwner(data); return 0;
+    case 1757: return SetStudyStatus(data);
+    case 1762: layout.ApplyDataLayout(1028, nullptr, nullptr, nullptr); return 0;
+    case 1800: return objects.SimpleViewManager().CreatePreviewContainer(static_cast<HWND>(data));
+    case 1802: return MovePreview(data);
+    case 1803:
+        if (data != nullptr)
+            objects.SimpleViewManager().OnPreviewRequest(*static_cast<IXMLDOMDocumentPtr*>(data));
+        return 0;
+    case 1956:
+        if (data != nullptr)
+            CDlgExportDcm(*static_cast<CString*>(data)).DoModal();
+        return 0;
+    case 1990:
+        if (data != nullptr)
+            dataManager.OpenCurrentStudyReport(CString(), *static_cast<int*>(data));
+        return 0;
+    default:
+        break;
+    }
+    if (id >= 1900 && id <= 2002)
+        return SendHotKeyAction(id);
+    return 0;
+}
+
+int CXQuenrrAdarov::SendHotKeyAction(UINT id)
+{
+    CVViewerObjectSet& objects = quenrr_adarov_send::Objects();
+    if (id == 1928) {
+        if (CVProperties* mammo = objects.PropertyManager().GetProperties(L"Mammo"))
+            mammo->SetProperty(11501, nullptr, nullptr);
+        return 0;
+    }
+    for (const quenrr_adarov_send::HotKeyEntry& entry : quenrr_adarov_send::kHotKeys) {
+        if (entry.id != id)
+            continue;
+        (objects.HotKeyActions().*entry.action)(nullptr, nullptr);
+        if (id == 1979)
+            ZeltoTraceEx(L"CXQuenrrAdarov::Send( CX_MSG_AUTO_LOADING");
+        else if (id == 1999)
+            ZeltoTraceEx(L"CXQuenrrAdarov::Send( CX_MSG_ADDITIONAL_IMAGE");
+        return 0;
+    }
+    return 0;
+}
+
+// Opening studies on request is not part of the viewer yet: the request is taken and
+// answered as not handled.
+int CXQuenrrAdarov::OpenStudyRequest(UINT id, IXCommonModule* sender, void* data)
+{
+    return 0;
+}
+
+int CXQuenrrAdarov::CloseUnlessDisplayed(void* data)
+{
+    auto* strings = static_cast<CStringArray*>(data);
+    if (strings == nullptr)
+        return -1;
+    if (strings->GetSize() != 2)
+        return 0;
+    const CString key = strings->GetAt(0);
+    if (key.IsEmpty())
+        return 0;
+    const long number = std::wcstol(strings->GetAt(1), nullptr, 10);
+    CVViewerObjectSet& objects = quenrr_adarov_send::Objects();
+    const int limit = objects.LayoutManager().GetAutoCloseExam();
+    if (limit <= 0)
+        return quenrr_adarov_send::kHandled;
+    if (number < limit)
+        return 0;
+    if (objects.LayoutManager().GetOpenRelatedExam() == 1 &&
+        quenrr_adarov_send::IsAmongDisplayed(objects.DataManager(), key))
+        return quenrr_adarov_send::kHandled;
+    quenrr_adarov_send::CloseAllExams();
+    return quenrr_adarov_send::kHandled;
+}
+
+int CXQuenrrAdarov::OnCloseRequest()
+{
+    CVViewerObjectSet& objects = quenrr_adarov_send::Objects();
+    if (objects.DataManager().GetOpenedStudyCount() > 0) {
+        if (CXMsgBox(CVViewerMLSupport::GetString(1072), 0, nullptr).DoModal() != IDOK)
+            return 0;
+        if (auto* info = quenrr_adarov_send::Host<IXSystemInfo>(quenrr_adarov_send::kSystemInfo)) {
+            int off = 0;
+            info->SetInfo(10079, &off, nullptr);
+        }
+        if (CVProperties* twoD = objects.PropertyManager().GetProperties(L"2D")) {
+            int save = 0;
+            twoD->GetProperty(12037, &save, nullptr);
+            if (save != 0)
+                twoD->UpdatePropertyXML();
+        }
+        quenrr_adarov_send::CloseAllExams();
+    }
+    EndCompanion();
+    return quenrr_adarov_send::kHandled;
+}
+
+// Only the companion this program started ends, by the id recorded at its start: another
+// program that happens to have the same name keeps running.
+void CXQuenrrAdarov::EndCompanion()
+{
+    auto* server = quenrr_adarov_send::Host<IXInfoFromServer>(quenrr_adarov_send::kInfoFromServer);
+    auto* info = quenrr_adarov_send::Host<IXSystemInfo>(quenrr_adarov_send::kSystemInfo);
+    if (server == nullptr || info == nullptr || server->IsCompanionStarted() == 0)
+        return;
+    CString path;
+    info->GetInfo(10056, &path, nullptr);
+    if (path.IsEmpty())
+        return;
+    const DWORD process = FindRecordedProcess(path);
+    if (process != 0 && IsRecordedProcessRunning(process)) {
+        ZeltoTraceEx(L"CXQuenrrAdarov: ending %s\n", static_cast<LPCWSTR>(quenrr_adarov_send::FileNameOf(path)));
+        EndRecordedProcess(process);
+    }
+}
+
+int CXQuenrrAdarov::SetLoadType(void* data)
+{
+    auto* settings = quenrr_adarov_send::Host<IXSettingManager>(quenrr_adarov_send::kSettingManager);
+    if (settings == nullptr)
+        return -1;
+    CString xpath;
+    xpath.Format(L"//%s/%s/%s", L"viewer_config", L"General", L"Load_Setting");
+    IXMLDOMNodePtr loadSetting = settings->GetSettingNode(xpath);
+    if (!loadSetting)
+        return -1;
+    SetAttribute(loadSetting, L"Type", data != nullptr ? *static_cast<CString*>(data) : CString());
+    settings->SetSettingNode(L"General", L"Load_Setting", loadSetting);
+    settings->SaveSetting();
+    quenrr_adarov_send::Objects().Loader().ReadLoadSetting();
+    return quenrr_adarov_send::kHandled;
+}
+
+int CXQuenrrAdarov::CloseAndOpenNext(void* data)
+{
+    auto* record = static_cast<OPEN_OPTION_RECORD*>(data);
+    if (record == nullptr)
+        return 0;
+    CVViewerObjectSet& objects = quenrr_adarov_send::Objects();
+    const int result = objects.HotKeyActions().ActionCloseExamAfterReading(record->nCloseOption, record->strStudyKey);
+    auto* monitors = quenrr_adarov_send::Host<IXMonitorManager>(quenrr_adarov_send::kMonitorManager);
+    auto* studyList = quenrr_adarov_send::Host<IXCommonModule>(quenrr_adarov_send::kStudyList);
+    auto* settings = quenrr_adarov_send::Host<IXSettingManager>(quenrr_adarov_send::kSettingManager);
+    if (monitors == nullptr || studyList == nullptr || settings == nullptr)
+        return result;
+    CVLayoutManager& layout = objects.LayoutManager();
+    CString name = L"None";
+    switch (record->nOpenOption) {
+    case 1:
+        name = L"Open Worklist";
+        layout.RollbackMergedMonitor();
+        monitors->ShowWorklist(0);
+        studyList->Send(1716, nullptr, nullptr);
+        break;
+    case 2:
+    case 3: {
+        name = record->nOpenOption == 2 ? CString(L"Open Next Exam") : CString(L"Open Next Exam by Orvane Reporting");
+        if (record->nOpenOption == 3)
+            ZeltoTraceEx(L"%s\n", static_cast<LPCWSTR>(name));
+        if (record->nOpenOption == 3 || record->nCloseOption == 0 || objects.DataManager().GetOpenedStudyCount() == 0) {
+            // The next-exam record: a value of the setting manager, the study key, two flags.
+            struct {
+                int value;
+                CString key;
+                int first;
+                int second;
+            } next{0, record->nOpenOption == 3 ? record->strNextStudyKey : record->strStudyKey, 1, 1};
+            BEGINWAITCURSOR();
+            studyList->Send(1731, nullptr, &next);
+            ENDWAITCURSOR();
+        }
+        layout.RollbackMergedMonitor();
+        break;
+    }
+    default:
+        layout.RollbackMergedMonitor();
+        break;
+    }
+    if (objects.DataManager().GetOpenedStudyCount() == 0)
+        monitors->NoOperation();
+    ZeltoTraceEx(L"Request Open Option : [%s] => [%s]", static_cast<LPCWSTR>(record->strStudyKey),
+                 static_cast<LPCWSTR>(name));
+    return result;
+}
+
+int CXQuenrrAdarov::ShowHPDialog()
+{
+    CVViewerObjectSet& objects = quenrr_adarov_send::Objects();
+    try {
+        CVHPDlg dialog;
+        RECT rect{0, 0, 0, 0};
+        if (auto* monitors = quenrr_adarov_send::Host<IXMonitorManager>(quenrr_adarov_send::kMonitorManager))
+            rect = monitors->GetMonitorsRect(0);
+        dialog.CalcDialogRect(rect);
+        if (dialog.DoModal() == IDOK) {
+            CVLayoutManager& layout = objects.LayoutManager();
+            if (layout.DisplayMode() == 0)
+                layout.ApplyHP(0, 0);
+            else
+                layout.ApplyHPInMonitor(1, 0);
+            layout.SetAutoLoadingTimer(layout.IsAutoLoadingInAnyMonitor());
+        }
+        dialog.DestroyWindow();
+    } catch (...) {
+        ZeltoTraceEx(L"CX_MSG_HP exception occured.\r\n");
+    }
+    return 0;
+}
+
+int CXQuenrrAdarov::SetStudyStatus(void* data)
+{
+    auto* record = static_cast<STUDY_STATUS_RECORD*>(data);
+    if (record == nullptr || record->strStatus.IsEmpty())
+        return 0;
+    // The studies themselves come with the data manager's work; the layout is told.
+    CVViewerObjectSet& objects = quenrr_adarov_send::Objects();
+    if (objects.LayoutManager().GetCurrentStudy() == nullptr)
+        return 0;
+    objects.LayoutManager().DoCommand(1009, nullptr, nullptr, CString());
+    return 0;
+}
+
+int CXQuenrrAdarov::MovePreview(void* data)
+{
+    if (data == nullptr)
+        return 0;
+    IXMLDOMNodePtr document = *static_cast<IXMLDOMDocumentPtr*>(data);
+    auto number = [&](LPCWSTR xpath) {
+        CString text;
+        GetNodeTextByXPath(document, xpath, text);
+        return static_cast<int>(std::wcstol(text, nullptr, 10));
+    };
+    const RECT rect{number(L"//left"), number(L"//top"), number(L"//right"), number(L"//bottom")};
+    quenrr_adarov_send::Objects().SimpleViewManager().MovePreview(number(L"//preview_id"), rect);
+    return 0;
+}

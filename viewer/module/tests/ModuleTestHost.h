@@ -1,0 +1,228 @@
+// The host that the viewer module's tests run it in: the main program's objects 1001 to 1014
+// and the study-list module 103, each noting its calls in the stand-in journal, so that one
+// journal shows the order of everything the module does.
+#pragma once
+
+#include "api/host/IXCommonModule.h"
+#include "api/host/IXInfoFromServer.h"
+#include "api/host/IXLogManager.h"
+#include "api/host/IXMonitorManager.h"
+#include "api/host/IXSettingManager.h"
+#include "api/host/IXSystemInfo.h"
+#include "base/CodePage.h"
+#include "ui/PropertyPage.h"
+#include "viewer/module/StandInJournal.h"
+#include "viewer/module/xmlhelpers/XmlHelpers.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace module_test {
+
+inline std::string Narrow(const CString& text)
+{
+    return base::ToNarrow(text.str(), CP_UTF8);
+}
+
+class HostSystemInfo : public IXSystemInfo {
+public:
+    int GetInfo(UINT key, void* out1, void*) override
+    {
+        if (const auto text = texts.find(key); text != texts.end() && out1 != nullptr)
+            *static_cast<CString*>(out1) = text->second;
+        return 1;
+    }
+    int SetInfo(UINT key, void* in1, void*) override
+    {
+        NoteStandInCall("host SetInfo " + std::to_string(key) + " " +
+                        (in1 != nullptr ? std::to_string(*static_cast<int*>(in1)) : std::string("-")));
+        return 1;
+    }
+    int GetRunType() override { return 3; }
+    double GetMemoryBudget() override { return 1.0; }
+    int IsShiftDelayEnabled() override { return 0; }
+    void SetReservedFlag(int flag) override { NoteStandInCall("host SetReservedFlag " + std::to_string(flag)); }
+
+    std::map<UINT, CString> texts;
+};
+
+class HostMonitor : public IXMonitor {
+public:
+    explicit HostMonitor(int dpi) : m_dpi(dpi) {}
+    CWnd* GetFrame() override { return nullptr; }
+    int GetDpiRatio() override { return m_dpi; }
+    int GetDpiClass() override { return m_dpi; }
+    RECT* GetMonitorRect(RECT* rect) override
+    {
+        *rect = RECT{0, 0, 1280, 1024};
+        return rect;
+    }
+    void GetPixelPitch(double* x, double* y) override { *x = *y = 0.25; }
+
+private:
+    int m_dpi;
+};
+
+class HostMonitors : public IXMonitorManager {
+public:
+    IXMonitor* GetMonitorAtPoint(int, int) override { return monitors.empty() ? nullptr : monitors[0].get(); }
+    IXMonitor* GetMonitor(int position) override
+    {
+        return position >= 0 && position < GetMonitorCount() ? monitors[position].get() : nullptr;
+    }
+    int GetMonitorIndexAtPoint(int, int, int) override { return 0; }
+    int GetMonitorCount() override { return static_cast<int>(monitors.size()); }
+    void EnableViewerKeys(int) override {}
+    void SelectMonitor() override { NoteStandInCall("host SelectMonitor"); }
+    int ShowWorklist(int update) override
+    {
+        NoteStandInCall("host ShowWorklist " + std::to_string(update));
+        return 1;
+    }
+    void NoOperation() override { NoteStandInCall("host NoOperation"); }
+
+    std::vector<std::unique_ptr<HostMonitor>> monitors;
+};
+
+class HostLog : public IXLogManager {
+public:
+    int WriteLog(int, int, LPCWSTR, LPCWSTR, LPCWSTR) override { return 1; }
+    int CheckPerformance(LPCWSTR name, BOOL start, int stop) override
+    {
+        NoteStandInCall("host CheckPerformance " + Narrow(name));
+        return 0;
+    }
+};
+
+// The viewer configuration as the setting manager keeps it: nodes are handed out as copies,
+// as the program's own manager does, and SaveSetting writes the file the tests read.
+class HostSettings : public IXSettingManager {
+public:
+    ~HostSettings() override
+    {
+        for (const Page& page : pages)
+            delete page.page;
+    }
+    CPropertyPage* GetFirstPage(IXMLDOMNodePtr) override { return pages.empty() ? nullptr : pages[0].page; }
+    int AddPage(CPropertyPage* page, int templateId, HINSTANCE, CString title, int level, CPropertyPage* parent,
+                int order) override
+    {
+        NoteStandInCall("host AddPage " + std::to_string(templateId) + " " + Narrow(title) + " " +
+                        std::to_string(level) + " " + std::to_string(order) +
+                        (parent != nullptr && parent == GetFirstPage(nullptr) ? " under first" : ""));
+        pages.push_back({page});
+        return 1;
+    }
+    int GetPageCount() override { return static_cast<int>(pages.size()); }
+    _PROPERTYPAGEINFO* GetPageInfo(int) override { return nullptr; }
+    IXMLDOMNodePtr GetSettingNode(CString xpath) override
+    {
+        if (!config || !SelectSingleNode(config, xpath))
+            return IXMLDOMNodePtr();
+        IXMLDOMDocumentPtr copy = CreateEmptyXMLDocument(FALSE);
+        copy->loadXML(config->Getxml());
+        return SelectSingleNode(copy, xpath);
+    }
+    int SetSettingNode(CString group, CString childXPath, IXMLDOMNodePtr node) override
+    {
+        NoteStandInCall("host SetSettingNode " + Narrow(group) + " " + Narrow(childXPath));
+        IXMLDOMNodePtr groupElement = SelectSingleNode(config, L"//" + group);
+        if (!groupElement)
+            return 0;
+        if (IXMLDOMNodePtr old = SelectSingleNode(groupElement, childXPath))
+            RemoveNode(old);
+        IXMLDOMDocumentPtr copy = CreateEmptyXMLDocument(FALSE);
+        copy->loadXML(node->Getxml());
+        groupElement->appendChild(IXMLDOMDocumentPtr(config)->importNode(copy->GetdocumentElement(), VARIANT_TRUE));
+        return 1;
+    }
+    int SaveSetting() override
+    {
+        NoteStandInCall("host SaveSetting");
+        return file.IsEmpty() ? 1 : SaveXMLFile(config, file);
+    }
+    int LoadSetting() override
+    {
+        NoteStandInCall("host LoadSetting");
+        return 1;
+    }
+    int CloseSetting() override { return 1; }
+    int SetUserProfile(void* owner, IXMLDOMNodePtr profile) override
+    {
+        NoteStandInCall(std::string("host SetUserProfile ") + (profile ? Narrow(profile->GetnodeName()) : "-"));
+        return 1;
+    }
+    void* GetProfileOwner() override { return nullptr; }
+    int ReloadViewerSetting() override { return 0; }
+    IXMLDOMNodePtr RequestUserProfile(CString, CString, CString) override { return IXMLDOMNodePtr(); }
+
+    void Use(const wchar_t* text)
+    {
+        config = CreateEmptyXMLDocument(TRUE);
+        config->loadXML(text);
+    }
+
+    struct Page {
+        CPropertyPage* page;
+    };
+    std::vector<Page> pages;
+    IXMLDOMDocumentPtr config;
+    CString file;
+};
+
+class HostServerInfo : public IXInfoFromServer {
+public:
+    int GetUserID() override { return 1; }
+    int IsMainDBCheck() override { return 0; }
+    int IsCombineSeriesByDescription() override { return 0; }
+    int GetJobOpenType() override { return 0; }
+    int GetLocalJobFolder(CString&) override { return 0; }
+    int IsFrameOfReferenceCompared() override { return 0; }
+    int IsCompanionStarted() override { return companion; }
+
+    int companion = 0;
+};
+
+class HostStudyList : public IXCommonModule {
+public:
+    int Send(UINT id, IXCommonModule*, void*) override
+    {
+        NoteStandInCall("study list Send " + std::to_string(id));
+        return -1;
+    }
+    int Request(UINT id, IXCommonModule*, void*, void*) override
+    {
+        NoteStandInCall("study list Request " + std::to_string(id));
+        return 7;
+    }
+    int Init(PFN_GLOBAL_OBJECT) override { return 1; }
+};
+
+// The objects by id; null for every other id, as the main program answers.
+struct TestHost {
+    IXCommonModule* viewer = nullptr;
+    HostStudyList studyList;
+    HostSystemInfo systemInfo;
+    HostMonitors monitors;
+    HostLog log;
+    HostSettings settings;
+    HostServerInfo server;
+
+    void* Lookup(UINT id)
+    {
+        switch (id) {
+        case 102: return viewer;
+        case 103: return static_cast<IXCommonModule*>(&studyList);
+        case 1001: return static_cast<IXSystemInfo*>(&systemInfo);
+        case 1002: return static_cast<IXMonitorManager*>(&monitors);
+        case 1004: return static_cast<IXLogManager*>(&log);
+        case 1010: return static_cast<IXSettingManager*>(&settings);
+        case 1014: return static_cast<IXInfoFromServer*>(&server);
+        default: return nullptr;
+        }
+    }
+};
+
+} // namespace module_test

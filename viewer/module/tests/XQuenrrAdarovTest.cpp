@@ -1,0 +1,614 @@
+// The viewer module in a test host: Init, the profile message, Destroy and the order of what
+// they do; the Send and Request tables; the loader's notifications as message 1002; the
+// close request with the companion program; the hot-key dispatch; the load settings.
+#include "ModuleTestHost.h"
+
+#include "Ylvane/XMsgBox.h"
+#include "api/host/ModuleMessageRecord.h"
+#include "api/host/ModulePayloads.h"
+#include "base/StartedProcess.h"
+#include "base/StringArray.h"
+#include "testkit/TestKit.h"
+#include "ui/User.h"
+#include "ui/WinApp.h"
+#include "ui/WinUserConst.h"
+#include "ui/Wnd.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/loading/VLoaderNotifier.h"
+#include "viewer/module/VViewerObjectSet.h"
+#include "viewer/module/ViewerObject.h"
+#include "viewer/module/XQuenrrAdarov.h"
+#include "viewer/toolbox/VUIMapManager.h"
+#include "viewer/viewmodel/VScoutManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace module_test {
+
+namespace fs = std::filesystem;
+
+TestHost* g_host = nullptr;
+
+void* HostLookup(UINT id)
+{
+    return g_host != nullptr ? g_host->Lookup(id) : nullptr;
+}
+
+struct LookupAccess : CXQuenrrAdarov {
+    static void Use(PFN_GLOBAL_OBJECT lookup) { SetGlobalObjectToAPI(lookup); }
+};
+
+CWinApp& App()
+{
+    static CWinApp app(L"Halvex module tests");
+    return app;
+}
+
+using Journal = std::vector<std::string>;
+
+// The entries of the journal that begin with one of the prefixes, in order.
+Journal Only(const Journal& journal, std::initializer_list<const char*> prefixes)
+{
+    Journal kept;
+    for (const std::string& entry : journal)
+        for (const char* prefix : prefixes)
+            if (entry.rfind(prefix, 0) == 0) {
+                kept.push_back(entry);
+                break;
+            }
+    return kept;
+}
+
+bool Has(const Journal& journal, const std::string& entry)
+{
+    return std::find(journal.begin(), journal.end(), entry) != journal.end();
+}
+
+class ModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        host = std::make_unique<TestHost>();
+        host->monitors.monitors.push_back(std::make_unique<HostMonitor>(100));
+        host->settings.Use(L"<viewer_config><General><Load_Setting Type=\"Normal\"><Item Name=\"A\"/>"
+                           L"<Item Name=\"B\"/></Load_Setting></General></viewer_config>");
+        g_host = host.get();
+        CVViewerObjectSet& objects = CVViewerObjectSet::Get();
+        objects.DataManager().ReleaseAll();
+        objects.LayoutManager().SetDisplayMode(0);
+        objects.LayoutManager().SetAutoCloseExam(5);
+        objects.LayoutManager().SetOpenRelatedExam(0);
+        objects.UIMapManager().ClearKeyBindings();
+        module = new CXQuenrrAdarov;
+        host->viewer = module;
+        TakeStandInCalls();
+    }
+    void TearDown() override
+    {
+        CXMsgBox::SetAnswerHook(nullptr);
+        if (initialised)
+            module->Destroy();
+        delete module;
+        LookupAccess::Use(nullptr);
+        g_host = nullptr;
+        TakeStandInCalls();
+    }
+    void Init()
+    {
+        ASSERT_EQ(module->Init(&HostLookup), 1);
+        initialised = true;
+    }
+
+    std::unique_ptr<TestHost> host;
+    CXQuenrrAdarov* module = nullptr;
+    bool initialised = false;
+};
+
+TEST_F(ModuleTest, InitStartsTheServicesInOrderAndRegistersTheOptionPages)
+{
+    Init();
+    const Journal expected = {
+        "CVGPUManager::Initialize",
+        "host AddPage 1100 Viewer 0 2",
+        "host AddPage 6419 Study information 1 0 under first",
+        "host AddPage 6368 Monitors 1 1 under first",
+        "host AddPage 6318 Default layout 1 2 under first",
+        "host AddPage 1099 Hot keys 1 3 under first",
+        "host AddPage 6040 Annotations 1 4 under first",
+        "host AddPage 6055 Toolbars 1 5 under first",
+        "host AddPage 6352 Loading 1 6 under first",
+        "host AddPage 6396 Clipboard 1 7 under first",
+    };
+    EXPECT_EQ(TakeStandInCalls(), expected);
+    EXPECT_EQ(CXQuenrrAdarov::GetGlobalObject(1010), &host->settings);
+    // The imaging library and the viewer's lookup both reach the host now.
+    EXPECT_EQ(GetViewerObject(1002), static_cast<IXMonitorManager*>(&host->monitors));
+    EXPECT_EQ(module->GetBatchStartFlag(), 1);
+}
+
+TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
+{
+    Init();
+    TakeStandInCalls();
+    EXPECT_EQ(module->Send(1401, nullptr, nullptr), 0);
+    EXPECT_TRUE(TakeStandInCalls().empty());
+
+    host->settings.Use(L"<viewer_config><Other/></viewer_config>");
+    host->settings.file = CString((fs::path(PELIDOR_TEST_TMP) / "profile_config.xml").wstring().c_str());
+    fs::create_directories(PELIDOR_TEST_TMP);
+    host->monitors.monitors.push_back(std::make_unique<HostMonitor>(120));
+    IXMLDOMNodePtr profile = CreateXMLDocument(L"user_profile", TRUE);
+    int owner = 0;
+    ModuleMessageRecord record;
+    record.originator = &owner;
+    record.second = profile;
+    EXPECT_EQ(module->Send(1401, nullptr, &record), 0);
+    const Journal expected = {
+        "host SetUserProfile user_profile",
+        "CVDataManager::SetOwner",
+        "host SetSettingNode viewer_config General",
+        "host SaveSetting",
+        "host LoadSetting",
+        "CVGUIControllerManager::MakeGUIData",
+        "CVGUIControllerManager::AddGUIController",
+        "CVViewerGUIController::SetHighResolution",
+        "host SelectMonitor",
+        "CVHPManager::SetWataObject",
+        "CVUIMapManager::BuildKeyMap",
+        "CVLoader::ReadLoadSetting",
+        "CVPropertyManager::InitProperties",
+        "CVGUIControllerManager::Initialize",
+        "CVMammoHPSeqManager::LoadSequences",
+        "CVToolboxDataManager::Initialize",
+        "CVLayoutManager::PrepareMonitors",
+        "CVScoutManager::Initialize",
+        "CVVolumeMeasureManager::Initialize",
+    };
+    EXPECT_EQ(TakeStandInCalls(), expected);
+    EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetOwner(), &owner);
+    std::string out;
+    testkit::RunTool("xmllint --xpath 'count(/viewer_config/General)' " + testkit::Quote(Narrow(host->settings.file)),
+                     &out);
+    EXPECT_EQ(out.substr(0, 1), "1");
+
+    // With the group there, nothing is stored.
+    EXPECT_EQ(module->Send(1401, nullptr, &record), 0);
+    EXPECT_FALSE(Has(TakeStandInCalls(), "host SaveSetting"));
+}
+
+TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
+{
+    Init();
+    TakeStandInCalls();
+    EXPECT_EQ(module->Destroy(), 1);
+    initialised = false;
+    const Journal expected = {
+        "CVLayoutManager::CloseExam -1",
+        "CVSimpleViewManager::ClosePreviews",
+        "CVLayoutManager::DestroyLayout",
+        "CVGUIControllerManager::UnInitialize",
+        "CVDataManager::ReleaseAll",
+        "CVGUIDataManager::UnInitialize",
+        "CVHPManager::UnInitialize",
+        "CVPropertyManager::Shutdown",
+        "CVUIMapManager::Shutdown",
+        "CVGPUManager::Uninitialize",
+    };
+    EXPECT_EQ(TakeStandInCalls(), expected);
+}
+
+TEST_F(ModuleTest, LoaderNotificationsReachTheModuleAsMessage1002)
+{
+    Init();
+    // Instance notifications come straight from the notifier's thread.
+    NOTIFY_INSTANCE_INFO info;
+    info.strSOPInstanceUID = L"1.2.3";
+    info.strSeriesInstanceUID = L"1.2";
+    info.arrCallers.Add(L"VIEW_1");
+    info.arrCallers.Add(L"WORKLIST_1");
+    NOTIFY_RECORD record{NMT_ORD_INSTANCE_LOAD_INFO, &info};
+    CVLoaderNotifier::GetNotifier()->Notify(&record, 0, 0);
+    const std::string delivered = "CVDataManager::OnLoaderNotification VIEW_1";
+    Journal seen;
+    for (int i = 0; i < 5000 && !Has(seen, delivered); ++i) {
+        for (const std::string& entry : TakeStandInCalls())
+            seen.push_back(entry);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(Only(seen, {"CVDataManager::OnLoaderNotification"}), Journal{delivered});
+
+    // Progress is posted to the main window, which hands it on as the main frame does.
+    struct MainWindow : CWnd {
+        IXCommonModule* viewer = nullptr;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message != CVLoaderNotifier::kMsgLoaderNotify)
+                return CWnd::WindowProc(message, wParam, lParam);
+            std::unique_ptr<IXMLDOMDocumentPtr> document(reinterpret_cast<IXMLDOMDocumentPtr*>(lParam));
+            if (wParam == 1002)
+                viewer->Send(1002, nullptr, document.get());
+            return 0;
+        }
+    } main;
+    main.viewer = module;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    App().m_pMainWnd = &main;
+    NOTIFY_PROGRESS_INFO progress{L"1.2", 50, 100};
+    NOTIFY_RECORD posted{NMT_ORD_VOLUME_PROGRESS_INFO, &progress};
+    CVLoaderNotifier::GetNotifier()->Notify(&posted, 1, 0);
+    seen.clear();
+    for (int i = 0; i < 5000 && seen.empty(); ++i) {
+        AfxPumpPendingMessages();
+        seen = Only(TakeStandInCalls(), {"CVDataManager::OnLoaderNotification"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(seen, Journal{"CVDataManager::OnLoaderNotification"});
+    App().m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
+
+struct SendCase {
+    UINT id;
+    void* data;
+    int result;
+    const char* reaches;  // the first journal entry, or null for none
+};
+
+TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
+{
+    Init();
+    TakeStandInCalls();
+    CString text = L"export";
+    int number = 3;
+    int window = 0;
+    ModuleMessageRecord flagRecord;
+    flagRecord.originator = reinterpret_cast<void*>(static_cast<INT_PTR>(9));
+    IXMLDOMDocumentPtr preview = CreateEmptyXMLDocument(TRUE);
+    preview->loadXML(L"<preview><preview_id>2</preview_id><left>1</left></preview>");
+    const SendCase cases[] = {
+        {1517, nullptr, 0, "CVLayoutManager::DoCommand 8206"},
+        {1518, nullptr, 0, "CVLayoutManager::DoCommand 8305"},
+        {1542, nullptr, 0, "CVLayoutManager::DoCommand 8311"},
+        {1525, nullptr, 0, "CVLayoutManager::ApplyDataLayout 1001"},
+        {1762, nullptr, 0, "CVLayoutManager::ApplyDataLayout 1028"},
+        {1550, nullptr, 0, "CVDataManager::CheckSaveStatus"},
+        {1562, &flagRecord, 0, "CVDataManager::SetModuleFlag"},
+        {1749, &window, 0, "CVDataManager::SetOwner"},
+        {1537, &window, 2, "CVSysHotKeyActionProcessor::ActionDictate"},
+        {1800, &window, 0, "CVSimpleViewManager::CreatePreviewContainer"},
+        {1802, &preview, 0, "CVSimpleViewManager::MovePreview"},
+        {1803, &preview, 0, "CVSimpleViewManager::OnPreviewRequest"},
+        {1956, &text, 0, "CDlgExportDcm::DoModal"},
+        {1990, &number, 0, "CVDataManager::OpenCurrentStudyReport"},
+        {1000, nullptr, 0, "host CheckPerformance First image view"},
+        {1900, nullptr, 0, "CVSysHotKeyActionProcessor::ActionReport"},
+        {1907, nullptr, 0, "CVSysHotKeyActionProcessor::ActionPrint"},
+        {1936, nullptr, 0, "CVSysHotKeyActionProcessor::ActionApplyHP8"},
+        {1979, nullptr, 0, "CVSysHotKeyActionProcessor::ActionAutoLoading"},
+        {1999, nullptr, 0, "CVSysHotKeyActionProcessor::ActionAdditionalImage"},
+        {2002, nullptr, 0, "CVSysHotKeyActionProcessor::ActionOption"},
+        {1733, nullptr, 0, "host SetReservedFlag 1"},
+        {1707, nullptr, 0, "CVHPDlg::CalcDialogRect"},
+        // Not handled: answered 0, nothing reached.
+        {1, nullptr, 0, nullptr},
+        {1004, nullptr, 0, nullptr},
+        {1903, nullptr, 0, nullptr},
+        {1916, nullptr, 0, nullptr},
+        {1939, nullptr, 0, nullptr},
+        {1950, nullptr, 0, nullptr},
+        {2001, nullptr, 0, nullptr},
+        {1928, nullptr, 0, nullptr},
+        {5000, nullptr, 0, nullptr},
+    };
+    for (const SendCase& c : cases) {
+        EXPECT_EQ(module->Send(c.id, nullptr, c.data), c.result) << c.id;
+        const Journal calls = TakeStandInCalls();
+        if (c.reaches == nullptr)
+            EXPECT_TRUE(calls.empty()) << c.id << " reached " << (calls.empty() ? "" : calls[0]);
+        else
+            EXPECT_TRUE(!calls.empty() && calls[0] == c.reaches) << c.id << " reached "
+                                                                 << (calls.empty() ? "nothing" : calls[0]);
+    }
+    EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetModuleFlag(), 9);
+    // 1907 runs the print action alone.
+    module->Send(1907, nullptr, nullptr);
+    EXPECT_EQ(TakeStandInCalls(), Journal{"CVSysHotKeyActionProcessor::ActionPrint"});
+    // 1522 switches the scout lines.
+    const int scout = CVViewerObjectSet::Get().ScoutManager().GetScoutState();
+    module->Send(1522, nullptr, nullptr);
+    EXPECT_NE(CVViewerObjectSet::Get().ScoutManager().GetScoutState(), scout);
+    module->Send(1522, nullptr, nullptr);
+    EXPECT_EQ(CVViewerObjectSet::Get().ScoutManager().GetScoutState(), scout);
+}
+
+struct CloseCase {
+    const char* name;
+    std::vector<const wchar_t*> strings;
+    int limit;
+    int openRelated;
+    int result;
+    bool closes;
+};
+
+TEST_F(ModuleTest, Message1050ClosesTheDisplayedExamsAtTheLimit)
+{
+    Init();
+    EXPECT_EQ(module->Send(1050, nullptr, nullptr), -1);
+    const CloseCase cases[] = {
+        {"one string", {L"K"}, 5, 0, 0, false},
+        {"three strings", {L"K", L"5", L"x"}, 5, 0, 0, false},
+        {"empty key", {L"", L"9"}, 5, 0, 0, false},
+        {"no limit", {L"K", L"9"}, 0, 0, 2, false},
+        {"below the limit", {L"K", L"4"}, 5, 0, 0, false},
+        {"at the limit", {L"K", L"5"}, 5, 0, 2, true},
+        {"not among the related", {L"K", L"7"}, 5, 1, 2, true},
+    };
+    for (const CloseCase& c : cases) {
+        CVViewerObjectSet::Get().LayoutManager().SetAutoCloseExam(c.limit);
+        CVViewerObjectSet::Get().LayoutManager().SetOpenRelatedExam(c.openRelated);
+        CStringArray strings;
+        for (const wchar_t* s : c.strings)
+            strings.Add(s);
+        TakeStandInCalls();
+        EXPECT_EQ(module->Send(1050, nullptr, &strings), c.result) << c.name;
+        const Journal closing = {"CVLayoutManager::CloseExam -1", "CVDataManager::StopLoading",
+                                 "CVLayoutManager::DeleteData"};
+        EXPECT_EQ(TakeStandInCalls(), c.closes ? closing : Journal{}) << c.name;
+    }
+}
+
+pid_t StartSameNameElsewhere()
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+
+TEST_F(ModuleTest, CloseRequestAsksOnlyWithOpenExamsAndEndsOnlyTheStartedCompanion)
+{
+    Init();
+    int asked = 0;
+    int answer = 2;
+    CXMsgBox::SetAnswerHook([&](const CString& text, int type) {
+        ++asked;
+        EXPECT_EQ(text, CString(L"Close all open exams and quit the viewer?"));
+        EXPECT_EQ(type, 0);
+        return answer;
+    });
+    TakeStandInCalls();
+    EXPECT_EQ(module->Send(1526, nullptr, nullptr), 2);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(TakeStandInCalls().empty());
+
+    CVViewerObjectSet::Get().DataManager().RegisterOpenedStudy(L"1.2.3");
+    EXPECT_EQ(module->Send(1526, nullptr, nullptr), 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(TakeStandInCalls().empty());
+
+    // On OK the companion the program started ends; one of the same name that it did not
+    // start keeps running.
+    host->server.companion = 1;
+    host->systemInfo.texts[10056] = L"\\bin\\sleep";
+    const DWORD companion = StartRecordedProcess(L"/bin/sleep", {L"30"});
+    ASSERT_NE(companion, 0u);
+    const pid_t other = StartSameNameElsewhere();
+    answer = IDOK;
+    EXPECT_EQ(module->Send(1526, nullptr, nullptr), 2);
+    EXPECT_EQ(asked, 2);
+    const Journal expected = {"host SetInfo 10079 0", "CVLayoutManager::CloseExam -1", "CVDataManager::StopLoading",
+                              "CVLayoutManager::DeleteData"};
+    EXPECT_EQ(TakeStandInCalls(), expected);
+    EXPECT_FALSE(IsRecordedProcessRunning(companion));
+    int status = 0;
+    EXPECT_EQ(waitpid(other, &status, WNOHANG), 0) << "the other program ended";
+    kill(other, SIGKILL);
+    waitpid(other, &status, 0);
+}
+
+int g_firstRuns = 0;
+int g_secondRuns = 0;
+void* g_secondObject = nullptr;
+
+int FirstKeyHandler(void*, void*, void*)
+{
+    ++g_firstRuns;
+    return 7;
+}
+
+int SecondKeyHandler(void* object, void*, void*)
+{
+    ++g_secondRuns;
+    g_secondObject = object;
+    return 9;
+}
+
+void Press(std::initializer_list<BYTE> keys, bool down)
+{
+    for (BYTE key : keys)
+        keybd_event(key, 0, down ? 0 : KEYEVENTF_KEYUP, 0);
+}
+
+TEST_F(ModuleTest, HotKeysGoToTheirHandlers)
+{
+    Init();
+    CVUIMapManager& keyMap = CVViewerObjectSet::Get().UIMapManager();
+    const UINT altShift = 5u << 16;
+    keyMap.SetKeyBinding('K' | altShift, 101, L"DEDICATED_HOTKEY", &FirstKeyHandler, &SecondKeyHandler);
+    keyMap.SetKeyBinding('J' | altShift, 102, L"DEDICATED_HOTKEY", &FirstKeyHandler, &SecondKeyHandler);
+    MSG message{};
+    message.message = WM_KEYDOWN;
+    message.lParam = 1;
+    TakeStandInCalls();
+
+    message.wParam = VK_ESCAPE;
+    EXPECT_EQ(module->Send(1527, nullptr, &message), 0);
+    EXPECT_EQ(TakeStandInCalls(), Journal{"CVSysHotKeyActionProcessor::ActionSelectDefaultTool"});
+
+    Press({VK_LMENU, VK_LSHIFT}, true);
+    message.wParam = 'K';
+    EXPECT_EQ(module->Send(1527, nullptr, &message), 7);
+    EXPECT_EQ(g_firstRuns, 1);
+    message.wParam = 'J';
+    EXPECT_EQ(module->Send(1527, nullptr, &message), 9);
+    EXPECT_EQ(g_firstRuns, 1);
+    EXPECT_EQ(g_secondRuns, 1);
+    EXPECT_EQ(g_secondObject, &CVViewerObjectSet::Get().HotKeyActions());
+    // A dedicated key without handlers is nobody's.
+    message.wParam = 'Q';
+    EXPECT_EQ(module->Send(1527, nullptr, &message), 0);
+    Press({VK_LSHIFT, VK_LMENU}, false);
+    TakeStandInCalls();
+
+    // Outside the dedicated keys a key without handler goes to the processor's key press.
+    message.wParam = 'K';
+    EXPECT_EQ(module->Send(1527, nullptr, &message), 0);
+    EXPECT_TRUE(Has(TakeStandInCalls(), "CVSysHotKeyActionProcessor::KeyDown"));
+    EXPECT_EQ(module->Send(1527, nullptr, nullptr), 0);
+}
+
+TEST_F(ModuleTest, LoadSettingNamesAndType)
+{
+    Init();
+    host->settings.file = CString((fs::path(PELIDOR_TEST_TMP) / "load_config.xml").wstring().c_str());
+    fs::create_directories(PELIDOR_TEST_TMP);
+    CString names = L"old";
+    CString type;
+    EXPECT_EQ(module->Request(1531, nullptr, &names, &type), 2);
+    EXPECT_EQ(names, CString(L"A/B/"));
+    EXPECT_EQ(type, CString(L"Normal"));
+
+    CString newType = L"Progressive";
+    TakeStandInCalls();
+    EXPECT_EQ(module->Send(1532, nullptr, &newType), 2);
+    const Journal expected = {"host SetSettingNode General Load_Setting", "host SaveSetting",
+                              "CVLoader::ReadLoadSetting"};
+    EXPECT_EQ(TakeStandInCalls(), expected);
+    std::string out;
+    testkit::RunTool("xmllint --xpath 'string(/viewer_config/General/Load_Setting/@Type)' " +
+                         testkit::Quote(Narrow(host->settings.file)),
+                     &out);
+    EXPECT_EQ(out.substr(0, 11), "Progressive");
+    testkit::RunTool("xmllint --xpath 'count(//Load_Setting/Item)' " + testkit::Quote(Narrow(host->settings.file)),
+                     &out);
+    EXPECT_EQ(out.substr(0, 1), "2");
+
+    host->settings.Use(L"<viewer_config><General/></viewer_config>");
+    EXPECT_EQ(module->Request(1531, nullptr, &names, &type), -1);
+    EXPECT_EQ(module->Send(1532, nullptr, &newType), -1);
+}
+
+struct RequestCase {
+    UINT id;
+    int in;
+    int result;
+    const char* reaches;
+};
+
+TEST_F(ModuleTest, RequestTable)
+{
+    Init();
+    int out = -5;
+    EXPECT_EQ(module->Request(1009, nullptr, nullptr, &out), 0);
+    EXPECT_EQ(out, 1);
+    CVViewerObjectSet::Get().LayoutManager().SetDisplayMode(1);
+    EXPECT_EQ(module->Request(1009, nullptr, nullptr, &out), 0);
+    EXPECT_EQ(out, 0);
+    int mode = -1;
+    EXPECT_EQ(module->Request(1010, nullptr, &mode, nullptr), 0);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(module->Request(1010, nullptr, nullptr, nullptr), 0);
+    out = -5;
+    EXPECT_EQ(module->Request(1977, nullptr, nullptr, &out), 0);
+    EXPECT_EQ(out, 0);
+
+    TakeStandInCalls();
+    const RequestCase cases[] = {
+        {1548, 0, 7, "study list Request 1548"},
+        {1549, 0, 7, "study list Request 1549"},
+        {1552, 1, 0, "CVSysHotKeyActionProcessor::ActionMammoHPSeqNext"},
+        {1552, 0, 0, "CVSysHotKeyActionProcessor::ActionMammoHPSeqPrev"},
+        {1978, 0, 0, nullptr},
+        {1, 0, 0, nullptr},
+        {1530, 0, 0, nullptr},
+        {9999, 0, 0, nullptr},
+    };
+    for (const RequestCase& c : cases) {
+        int in = c.in;
+        EXPECT_EQ(module->Request(c.id, nullptr, &in, nullptr), c.result) << c.id;
+        const Journal calls = TakeStandInCalls();
+        if (c.reaches == nullptr)
+            EXPECT_TRUE(calls.empty()) << c.id;
+        else
+            EXPECT_EQ(calls, Journal{c.reaches}) << c.id;
+    }
+    int registered = 0;
+    EXPECT_EQ(GetViewerObject(5029), nullptr);
+    EXPECT_EQ(module->Request(1553, nullptr, &registered, nullptr), 0);
+    EXPECT_EQ(GetViewerObject(5029), &registered);
+    module->Request(1553, nullptr, nullptr, nullptr);
+}
+
+TEST(ModuleLookup, NothingAnswersBeforeTheHostLookupIsHandedOver)
+{
+    LookupAccess::Use(nullptr);
+    for (UINT id : {102u, 103u, 1001u, 1010u, 1014u})
+        EXPECT_EQ(CXQuenrrAdarov::GetGlobalObject(id), nullptr) << id;
+    // A module that was never initialised answers its messages without a host.
+    CXQuenrrAdarov module;
+    EXPECT_EQ(module.Send(1526, nullptr, nullptr), 2);
+    EXPECT_EQ(module.Send(1532, nullptr, nullptr), -1);
+    EXPECT_EQ(module.Request(1531, nullptr, nullptr, nullptr), -1);
+    TakeStandInCalls();
+}
+
+// The library's singletons as a program that loads and unloads it sees them.
+TEST(ModuleLibrary, SingletonsAreBuiltInOrderAndDestroyedInReverse)
+{
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&CXQuenrrAdarov::GetGlobalObject), &info), 0);
+    const std::string library = info.dli_fname;
+    const std::string script = "import ctypes, _ctypes; h = ctypes.CDLL('" + library +
+                               "'); _ctypes.dlclose(h._handle)";
+    std::string out;
+    ASSERT_EQ(testkit::RunTool("PELIDOR_DEBUG_OUTPUT=1 QT_QPA_PLATFORM=offscreen /usr/bin/python3 -c \"" + script +
+                                   "\"",
+                               &out),
+              0)
+        << out;
+    std::vector<std::string> built;
+    std::vector<std::string> destroyed;
+    size_t at = 0;
+    while ((at = out.find("[ Halvex ] ", at)) != std::string::npos) {
+        const size_t end = out.find('\n', at);
+        const std::string line = out.substr(at + 11, end - at - 11);
+        const size_t space = line.rfind(' ');
+        (line.substr(space + 1) == "built" ? built : destroyed).push_back(line.substr(0, space));
+        at = end;
+    }
+    const std::vector<std::string> order = {
+        "CVSysHotKeyActionProcessor", "CVMammoHPSeqManager", "CVDataManipulator", "CVRelationManager",
+        "CVLayoutManager", "CVGUIControllerManager", "CVGUIDataManager", "CVToolboxDataManager", "CVFUManager",
+        "CVHPManager", "CVDataManager", "CVStateVariablesManager", "CVPropertyManager", "CVMeasureCalculator",
+        "CVSculptManager", "CVUlvant", "CVActionHistoryManager", "CVUIMapManager", "CVSimpleViewManager",
+        "CVPresentationStateManager", "CVScoutManager", "CVLoader", "CVBasicSegmentExManager",
+        "CVAnnotateClipboard", "CVGPUManager", "CVVolumeMeasureManager", "CVTICManager"};
+    EXPECT_EQ(built, order);
+    EXPECT_EQ(destroyed, std::vector<std::string>(order.rbegin(), order.rend()));
+}
+
+} // namespace module_test

@@ -1,0 +1,11 @@
+// An option page of the viewer (template 6055); its controls wait for the options work.
+#pragma once
+
+#include "ui/PropertyPage.h"
+#include "viewer/module/StandInJournal.h"
+
+class CVToolbarConfigPage : public CPropertyPage {
+public:
+    static constexpr UINT kTemplateId = 6055;
+    CVToolbarConfigPage() : CPropertyPage(kTemplateId) {}
+};

@@ -1,0 +1,19 @@
+// The simple-view manager (viewer object 5020): preview containers; a stand-in until the
+// view-model work lands.
+#pragma once
+
+#include "ui/WinDef.h"
+#include "viewer/module/StandInJournal.h"
+#include "xml/XMLDOMNode.h"
+
+class CVSimpleViewManager {
+public:
+    int CreatePreviewContainer(HWND window)
+    {
+        NoteStandInCall("CVSimpleViewManager::CreatePreviewContainer");
+        return 0;
+    }
+    void MovePreview(int preview, RECT rect) { NoteStandInCall("CVSimpleViewManager::MovePreview"); }
+    void OnPreviewRequest(IXMLDOMNodePtr request) { NoteStandInCall("CVSimpleViewManager::OnPreviewRequest"); }
+    void ClosePreviews() { NoteStandInCall("CVSimpleViewManager::ClosePreviews"); }
+};
