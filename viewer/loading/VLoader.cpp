@@ -126,6 +126,11 @@ CVLoader::~CVLoader()
     m_pMemoryManager.reset();
 }
 
+IVMemoryManager* CVLoader::GetFrameMemoryManager()
+{
+    return m_pMemoryManager.get();
+}
+
 int CVLoader::ReadLoadSetting()
 {
     NoteStandInCall("CVLoader::ReadLoadSetting");

@@ -110,6 +110,7 @@ public:
     int GetFilePath(CVDataInstanceInfo* instance, CString& host, CString& path);
 
     CVMemoryManager* GetMemoryManager() const { return m_pMemoryManager.get(); }
+    IVMemoryManager* GetFrameMemoryManager() override;
     OrderQueue& OrderQueueOf(int index);
     int GetPauseState();
     void SetPauseState(int state);

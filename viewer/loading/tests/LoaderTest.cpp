@@ -469,6 +469,25 @@ TEST_F(LoaderRulesTest, FrameWithoutHeaderReadsTheHeaderAlong)
     EXPECT_NE(c->GetImageData3DWS()->GetDcmObject(), nullptr);
 }
 
+TEST_F(LoaderRulesTest, DroppedPixelStoreLeavesTheMemoryManager)
+{
+    host.lookups.SetViewer(5023, static_cast<IVLoader*>(loader.get()));
+    auto instance = std::make_unique<CVDataInstanceInfo>(0, nullptr, nullptr, 0, 0, nullptr, 0);
+    auto record = std::make_unique<CLData>(CString(L"CVDataInstanceInfo"));
+    record->m_nPixelLength = 8192;
+    record->m_nSecondBufferLength = 4096;
+    CLData* data = record.get();
+    instance->GetImageData()->AddFrameData(std::move(record), 0);
+    instance->ReleaseImageData();
+    ASSERT_NE(loader->GetMemoryManager()->AllocFrameData(data, instance->GetFrameInfo(0), 1), nullptr);
+    EXPECT_EQ(loader->GetMemoryManager()->GetFrameCount(), 1);
+    // The instance goes with its store: the manager keeps no entry of a frame that is gone.
+    instance.reset();
+    EXPECT_EQ(loader->GetMemoryManager()->GetFrameCount(), 0);
+    EXPECT_EQ(loader->GetMemoryManager()->SweepOutUnusedData(), 0);
+    host.lookups.SetViewer(5023, nullptr);
+}
+
 TEST_F(LoaderRulesTest, PartlyDecodedFrameMovesToThePendingStage)
 {
     host.info.shiftDelay = 1;
