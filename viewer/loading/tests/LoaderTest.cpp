@@ -488,6 +488,60 @@ TEST_F(LoaderRulesTest, DroppedPixelStoreLeavesTheMemoryManager)
     host.lookups.SetViewer(5023, nullptr);
 }
 
+TEST_F(LoaderRulesTest, SeriesSweepCancelsTheIdleSeriesOrders)
+{
+    // A decoded frame of an idle series, and its background orders queued.
+    EXPECT_EQ(loader->StartLoading(), 1);
+    ASSERT_EQ(Count(3), 4);
+    while (Count(3) > 0 && records.Status(a, 0) != FDS_DECODED)
+        ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    CVMemoryManager* memory = loader->GetMemoryManager();
+    ASSERT_EQ(memory->UpdateSeries(records.series), 1);
+    ASSERT_EQ(memory->CloseSeries(records.series, 0), 1);
+    const int queued = Count(3);
+    ASSERT_GT(queued, 0);
+    // A foreground frame of another study that does not fit: the idle series goes first.
+    TestStudy other;
+    CVDataInstanceInfo* big = other.Add(File("a.dcm"), "1.2.826.0.1.3680043.2.1125.7.9.1", kExplicit);
+    CString id(L"header");
+    CString type;
+    void* header = nullptr;
+    ASSERT_EQ(loader->Request(LTT_LUMEQ_HEADER, big, id, type, &header, 0, 0, 1), 3);
+    SetMachineMemory(16ull << 30, 100ull << 20);
+    CLImage* image = big->GetImageData();
+    CLData* data = image->LockFrameData(0);
+    EXPECT_NE(memory->AllocFrameData(data, big->GetFrameInfo(0), 1), nullptr);
+    image->UnlockFrameData(0);
+    big->ReleaseImageData();
+    EXPECT_EQ(Count(3), 0);
+    CLImage* swept = a->GetImageData();
+    EXPECT_EQ(swept->LockFrameData(0)->m_bSwappedOut, 1);
+    swept->UnlockFrameData(0);
+    a->ReleaseImageData();
+}
+
+TEST_F(LoaderRulesTest, TruncatedFilesFailTheirFrames)
+{
+    // Cut inside the pixel data, and cut before it.
+    for (const size_t cut : {size_t(700), size_t(200)}) {
+        const std::string name = "cut" + std::to_string(cut) + ".dcm";
+        ASSERT_TRUE(MakeImage(File(name), "1.2.826.0.1.3680043.2.1125.7.4." + std::to_string(cut), 32, 32, 1, 12, 9));
+        const std::string bytes = ReadBytes(File(name));
+        std::ofstream(File(name), std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - cut);
+        CVDataInstanceInfo* instance = records.Add(File(name), "1.2.826.0.1.3680043.2.1125.7.4." + std::to_string(cut), kExplicit);
+        // The server still gives the frame where the whole file had it.
+        instance->GetFrameInfo(0)->SetFrameOffset(static_cast<DWORD>(bytes.size()) - 2048, 0);
+        instance->GetFrameInfo(0)->SetFrameSize(2048, 0);
+        RequestHeader(instance);
+        RequestFrame(instance->GetFrameInfo(0), L"view1");
+        for (int turn = 0; turn < 20 && Count(0) > 0; ++turn)
+            loader->ProcessOneOrder();
+        EXPECT_EQ(Count(0), 0) << name;
+        const int status = records.Status(instance, 0);
+        EXPECT_TRUE(status == FDS_ERROR || status == -1) << name << " " << status;
+    }
+}
+
 TEST_F(LoaderRulesTest, PartlyDecodedFrameMovesToThePendingStage)
 {
     host.info.shiftDelay = 1;
