@@ -145,6 +145,12 @@ private:
     void EnsureFrameData(CVDataInstanceInfo* instance, CLImage* image);
     int HandleRetrieveResult(int result, CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, CLData* data,
                              BYTE* received, DWORD receivedSize, int step, int stepCount, const CString& url);
+    // The header at the start of a received file image, parsed and stored (and, for an
+    // enhanced file, kept for the frames split out of it).
+    void TakeHeaderFromBuffer(CVDataInstanceInfo* instance, CLImage* image, const BYTE* buffer, DWORD length,
+                              bool shareWithFrames);
+    // A later frame of an enhanced file takes the header its first frame read.
+    void UseSharedHeader(CVDataInstanceInfo* instance, CLImage* image);
     void MoveFrameToLocation(CVDataFrameInfo* frame, CLImage* image, CLData* data, bool afterError);
     CString WholeFilePath(CLData* data) const;
     void PostFileOpenError();
