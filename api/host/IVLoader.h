@@ -3,6 +3,8 @@
 
 #include "base/CString.h"
 
+class IVMemoryManager;
+
 namespace corbant {
 constexpr int kViewerLoader = 5023;
 // Request codes.
@@ -46,4 +48,6 @@ public:
     virtual int StopLoading() { return 1; }
     virtual void ClearOrderQueue() {}
     virtual int ResumeLoading() { return 1; }
+    // The loader's memory manager, to which a pixel store hands the buffers it drops.
+    virtual IVMemoryManager* GetFrameMemoryManager() { return nullptr; }
 };

@@ -3,6 +3,7 @@
 #include "Ambrel/DcmObject.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/IVLoader.h"
 #include "api/host/IVMemoryManager.h"
 #include "api/instance/LData.h"
 #include "api/instance/LLutCopy.h"
@@ -132,7 +133,12 @@ void CLImage::DeleteRecord(std::unique_ptr<CLData> record)
     if (record == nullptr)
         return;
     if (record->m_bMemoryManaged != 0) {
-        if (auto* memory = GetViewerObject<IVMemoryManager>(corbant::kViewerMemoryManager))
+        IVMemoryManager* memory = GetViewerObject<IVMemoryManager>(corbant::kViewerMemoryManager);
+        // Without a manager of its own id the loader's one keeps its tables right.
+        if (memory == nullptr)
+            if (auto* loader = GetViewerObject<IVLoader>(corbant::kViewerLoader))
+                memory = loader->GetFrameMemoryManager();
+        if (memory != nullptr)
             memory->ReleaseImageMemory(record.get());
         limage::FreeBlock(record->m_pPixels, record->m_nPixelLength);
         limage::FreeBlock(record->m_pSecondBuffer, record->m_nSecondBufferLength);

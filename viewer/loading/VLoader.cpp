@@ -20,6 +20,7 @@
 #include "viewer/loading/VLoaderNotifier.h"
 #include "viewer/loading/VLoaderRetriever.h"
 #include "viewer/loading/VMemoryManager.h"
+#include "viewer/module/StandInJournal.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
 #include <chrono>
@@ -120,16 +121,20 @@ CVLoader::~CVLoader()
     StopWorkerThread();
     SetCurrentOrder(OrderPtr());
     EmptyAllQueues();
-    if (CVLoaderNotifier* notifier = CVLoaderNotifier::GetNotifier())
-        notifier->EndNotifyThread();
+    delete CVLoaderNotifier::GetNotifier();
     DestroyDecompressAgent();
     m_pMemoryManager.reset();
 }
 
-CVLoader* CVLoader::GetLoader()
+IVMemoryManager* CVLoader::GetFrameMemoryManager()
 {
-    static CVLoader loader;
-    return &loader;
+    return m_pMemoryManager.get();
+}
+
+int CVLoader::ReadLoadSetting()
+{
+    NoteStandInCall("CVLoader::ReadLoadSetting");
+    return 1;
 }
 
 CVLoader::OrderQueue& CVLoader::OrderQueueOf(int index)

@@ -46,9 +46,6 @@ public:
     CVLoader(const CVLoader&) = delete;
     CVLoader& operator=(const CVLoader&) = delete;
 
-    // The library's loader.
-    static CVLoader* GetLoader();
-
     // IVLoader
     int Request(int kind, void* target, CString& callerId, CString& imageType, void** out, int reserved1,
                 int reserved2, int signal) override;
@@ -70,6 +67,9 @@ public:
 
     int StartTempLoading();
     int StopTempLoading();
+    // The load settings of the viewer configuration; their reading is still to come, so the
+    // progress tables keep their one step.
+    int ReadLoadSetting();
 
     // The progress table of a modality and transfer syntax, and whether it loads in steps.
     // Until load settings are read, every frame loads in one step.
@@ -110,6 +110,7 @@ public:
     int GetFilePath(CVDataInstanceInfo* instance, CString& host, CString& path);
 
     CVMemoryManager* GetMemoryManager() const { return m_pMemoryManager.get(); }
+    IVMemoryManager* GetFrameMemoryManager() override;
     OrderQueue& OrderQueueOf(int index);
     int GetPauseState();
     void SetPauseState(int state);
@@ -144,6 +145,12 @@ private:
     void EnsureFrameData(CVDataInstanceInfo* instance, CLImage* image);
     int HandleRetrieveResult(int result, CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, CLData* data,
                              BYTE* received, DWORD receivedSize, int step, int stepCount, const CString& url);
+    // The header at the start of a received file image, parsed and stored (and, for an
+    // enhanced file, kept for the frames split out of it).
+    void TakeHeaderFromBuffer(CVDataInstanceInfo* instance, CLImage* image, const BYTE* buffer, DWORD length,
+                              bool shareWithFrames);
+    // A later frame of an enhanced file takes the header its first frame read.
+    void UseSharedHeader(CVDataInstanceInfo* instance, CLImage* image);
     void MoveFrameToLocation(CVDataFrameInfo* frame, CLImage* image, CLData* data, bool afterError);
     CString WholeFilePath(CLData* data) const;
     void PostFileOpenError();

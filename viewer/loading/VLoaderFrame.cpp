@@ -9,6 +9,7 @@
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/instance/LData.h"
+#include "api/instance/LHeaderData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -419,20 +420,17 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
         ZeltoTraceEx(L"[ CVLoader ] @@@ Get Local File URL[%s] step[%d] LocationID[%d] Range[%d-%d] Size[%d] uid[%s] key[%s] id[%s]",
                      path.GetString(), step, location, static_cast<int>(from), static_cast<int>(to),
                      static_cast<int>(chunk), uid.GetString(), key.GetString(), L"");
-        if (image->GetDcmObject() == nullptr && from > 0) {
+        const bool enhanced = instance->IsEnhancedCTMR() != 0;
+        if (enhanced && instance->IsFirstFrameForEnhancedCTMR() == 0) {
+            // A later frame of an enhanced file: the header read with its first frame serves.
+            result = retriever->GetLocalFileRange(path, from, to, &received, &receivedSize);
+            UseSharedHeader(instance, image);
+        } else if (image->GetDcmObject() == nullptr && from > 0) {
             // The header comes with the frame's bytes in one read of the file.
             BYTE* header = nullptr;
             result = retriever->GetLocalFileWithHeader(path, from, to, &received, &receivedSize, &header);
-            if (result == LRS_SUCCESS) {
-                long position = 0;
-                if (std::unique_ptr<CDcmObject> parsed = ReadHeaderFromBuffer(header, from, &position)) {
-                    if (instance->IsInfoUpdatedFromHeader() == 0) {
-                        instance->ParseDICOMDIRInfo(parsed.get());
-                        instance->SetInfoUpdatedFrameHeader(1);
-                    }
-                    StoreHeader(image, std::move(parsed));
-                }
-            }
+            if (result == LRS_SUCCESS)
+                TakeHeaderFromBuffer(instance, image, header, from, enhanced);
             loaderframe::ReleaseBuffer(header);
         } else {
             result = retriever->GetLocalFileRange(path, from, to, &received, &receivedSize);
@@ -446,10 +444,19 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
         ZeltoTraceEx(L"[ CVLoader ] @@@ Get File URL[%s%s] step[%d] LocationID[%d] Range[%d-%d] Size[%d] uid[%s] key[%s] frameindex[%d] id[%s]",
                      host.GetString(), path.GetString(), step, location, static_cast<int>(from), static_cast<int>(to),
                      static_cast<int>(chunk), uid.GetString(), key.GetString(), frame->GetFrameIndex(), L"");
-        if (image->GetDcmObject() != nullptr || (instance->GetFrameCount() > 1 && frame->GetFrameIndex() > 0)) {
+        if (instance->GetFrameCount() > 1 && frame->GetFrameIndex() > 0) {
+            ZeltoTraceEx(L"[ CVLoader ] @@@ Get File - Multiframe [k:%s][%d-%d]", key.GetString(), static_cast<int>(from),
+                         static_cast<int>(to));
+            result = retriever->GetHttpFile(host + path, from, to, flags, &received, &receivedSize, user, password);
+        } else if (image->GetDcmObject() != nullptr) {
             ZeltoTraceEx(L"[ CVLoader ] @@@ Get File - NormalCase [k:%s][%d-%d]", key.GetString(), static_cast<int>(from),
                          static_cast<int>(to));
             result = retriever->GetHttpFile(host + path, from, to, flags, &received, &receivedSize, user, password);
+        } else if (instance->IsEnhancedCTMR() != 0 && instance->IsFirstFrameForEnhancedCTMR() == 0) {
+            ZeltoTraceEx(L"[ CVLoader ] @@@ Get File - Enhanced Data (Not FirstFrame) [k:%s][%d-%d]", key.GetString(),
+                         static_cast<int>(from), static_cast<int>(to));
+            result = retriever->GetHttpFile(host + path, from, to, flags, &received, &receivedSize, user, password);
+            UseSharedHeader(instance, image);
         } else {
             // With its header: bytes 0 to the range's end in one request.
             ZeltoTraceEx(L"[ CVLoader ] @@@ Get File - with Header [k:%s][%d-%d]", key.GetString(), static_cast<int>(from),
@@ -466,16 +473,8 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
                 } else {
                     std::memcpy(received, whole + from, chunk);
                     receivedSize = chunk;
-                    if (image->GetDcmObject() == nullptr) {
-                        long position = 0;
-                        if (std::unique_ptr<CDcmObject> header = ReadHeaderFromBuffer(whole, from, &position)) {
-                            if (instance->IsInfoUpdatedFromHeader() == 0) {
-                                instance->ParseDICOMDIRInfo(header.get());
-                                instance->SetInfoUpdatedFrameHeader(1);
-                            }
-                            StoreHeader(image, std::move(header));
-                        }
-                    }
+                    if (image->GetDcmObject() == nullptr)
+                        TakeHeaderFromBuffer(instance, image, whole, from, instance->IsEnhancedCTMR() != 0);
                 }
             }
             loaderframe::ReleaseBuffer(whole);
@@ -485,6 +484,37 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
                                             host + path);
     loaderframe::ReleaseBuffer(received);
     return stored;
+}
+
+void CVLoader::TakeHeaderFromBuffer(CVDataInstanceInfo* instance, CLImage* image, const BYTE* buffer, DWORD length,
+                                    bool shareWithFrames)
+{
+    long position = 0;
+    std::unique_ptr<CDcmObject> header = ReadHeaderFromBuffer(buffer, length, &position);
+    if (header == nullptr)
+        return;
+    if (instance->IsInfoUpdatedFromHeader() == 0) {
+        instance->ParseDICOMDIRInfo(header.get());
+        instance->SetInfoUpdatedFrameHeader(1);
+    }
+    CDcmObject* kept = header.get();
+    StoreHeader(image, std::move(header));
+    // The frames split out of the same enhanced file read their attributes from it.
+    if (shareWithFrames)
+        instance->SetObjHeaderForEnhancedCRMR(kept);
+}
+
+void CVLoader::UseSharedHeader(CVDataInstanceInfo* instance, CLImage* image)
+{
+    CVDataSeriesInfo* series = instance->GetParentSeries();
+    CVDataInstanceInfo* first = series != nullptr ? series->GetInstanceInfo(instance->GetSOPInstanceUID()) : nullptr;
+    CDcmObject* shared = first != nullptr ? first->GetObjHeaderForEnhancedCRMR() : nullptr;
+    if (shared == nullptr || image->GetDcmObject() == shared)
+        return;
+    instance->ParseDICOMDIRInfo(shared);
+    instance->SetInfoUpdatedFrameHeader(1);
+    // The first frame's instance owns the object; this store only refers to it.
+    image->SetHeaderData(std::make_unique<CLHeaderData>(L"CVLOADER", shared));
 }
 
 int CVLoader::HandleRetrieveResult(int result, CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, CLData* data,

@@ -192,6 +192,84 @@ TEST_F(LoaderTest, StudyOnDiscLoadsThroughTheWorkerWithDcmtkPixels)
     EXPECT_EQ(loader->StopLoader(), 1);
 }
 
+// A file of any sample layout through dump2dcm: values from the generator, little endian.
+bool MakeRaw(const fs::path& file, const std::string& sopUID, const std::vector<std::string>& attributes,
+             const std::string& pixels, const std::string& options = "+te")
+{
+    const fs::path raw = file.string() + ".pixels";
+    std::ofstream(raw, std::ios::binary) << pixels;
+    std::string dump;
+    for (const std::string& line : attributes)
+        dump += line + "\n";
+    dump += "(0008,0018) UI [" + sopUID + "]\n(0008,0016) UI =CTImageStorage\n";
+    dump += std::string("(7fe0,0010) ") + (pixels.size() % 2 == 0 ? "OW" : "OB") + " =" + raw.string() + "\n";
+    std::ofstream(file.string() + ".dump") << dump;
+    return testkit::RunTool("dump2dcm " + options + " " + testkit::Quote(file.string() + ".dump") + " " +
+                            testkit::Quote(file)) == 0;
+}
+
+TEST_F(LoaderTest, SignedColourBaselineAndBareFilesDecodeAsDcmtkDoes)
+{
+    std::mt19937 random(17);
+    std::string signedPixels;
+    for (int i = 0; i < 40 * 30; ++i) {
+        const short value = static_cast<short>(static_cast<int>(random() % 4001) - 2000);
+        signedPixels += static_cast<char>(value & 0xFF);
+        signedPixels += static_cast<char>((value >> 8) & 0xFF);
+    }
+    const std::vector<std::string> ct = {"(0002,0010) UI =LittleEndianExplicit", "(0008,0060) CS [CT]",
+                                         "(0028,0002) US 1", "(0028,0004) CS [MONOCHROME2]", "(0028,0010) US 30",
+                                         "(0028,0011) US 40", "(0028,0100) US 16", "(0028,0101) US 16",
+                                         "(0028,0102) US 15", "(0028,0103) US 1"};
+    ASSERT_TRUE(MakeRaw(File("ct.dcm"), "1.2.826.0.1.3680043.2.1125.7.3.1", ct, signedPixels));
+    std::string rgb;
+    for (int i = 0; i < 32 * 24 * 3; ++i)
+        rgb += static_cast<char>((i * 7 + (i / 96) * 13) & 0xFF);
+    const std::vector<std::string> colour = {"(0002,0010) UI =LittleEndianExplicit", "(0008,0060) CS [OT]",
+                                             "(0028,0002) US 3", "(0028,0004) CS [RGB]", "(0028,0006) US 0",
+                                             "(0028,0010) US 24", "(0028,0011) US 32", "(0028,0100) US 8",
+                                             "(0028,0101) US 8", "(0028,0102) US 7", "(0028,0103) US 0"};
+    ASSERT_TRUE(MakeRaw(File("rgb.dcm"), "1.2.826.0.1.3680043.2.1125.7.3.2", colour, rgb));
+    ASSERT_EQ(testkit::RunTool("dcmcjpeg +eb " + testkit::Quote(File("rgb.dcm")) + " " + testkit::Quote(File("rgbj.dcm"))), 0);
+    std::string mono;
+    for (int i = 0; i < 32 * 32; ++i)
+        mono += static_cast<char>((i * 3 + (i / 32) * 5) & 0xFF);
+    const std::vector<std::string> grey = {"(0008,0060) CS [MR]", "(0028,0002) US 1", "(0028,0004) CS [MONOCHROME2]",
+                                           "(0028,0010) US 32", "(0028,0011) US 32", "(0028,0100) US 8",
+                                           "(0028,0101) US 8", "(0028,0102) US 7", "(0028,0103) US 0"};
+    ASSERT_TRUE(MakeRaw(File("bare.dcm"), "1.2.826.0.1.3680043.2.1125.7.3.3", grey, mono, "-F +ti"));
+
+    struct Entry {
+        std::string file;
+        std::string uid;
+        const wchar_t* syntax;
+        int tolerance;
+    } const images[] = {
+        {"ct.dcm", "1.2.826.0.1.3680043.2.1125.7.3.1", kExplicit, 0},
+        {"rgb.dcm", "1.2.826.0.1.3680043.2.1125.7.3.2", kExplicit, 0},
+        {"rgbj.dcm", "1.2.826.0.1.3680043.2.1125.7.3.2", L"1.2.840.10008.1.2.4.50", 1},
+        {"bare.dcm", "1.2.826.0.1.3680043.2.1125.7.3.3", L"1.2.840.10008.1.2", 0},
+    };
+    for (const auto& image : images) {
+        CVDataInstanceInfo* instance = records.Add(File(image.file), image.uid, image.syntax);
+        ASSERT_EQ(RequestHeader(instance), 3) << image.file;
+        ASSERT_EQ(RequestFrame(instance->GetFrameInfo(0), L"view"), 3) << image.file;
+        while (loader->OrderQueueOf(0).GetCount() > 0)
+            ASSERT_EQ(loader->ProcessOneOrder(), 1);
+        std::string pixels;
+        ASSERT_EQ(records.Status(instance, 0, &pixels), FDS_DECODED) << image.file;
+        std::string oracle = OraclePixels(File(image.file), host.folder);
+        if (image.file == "bare.dcm")
+            oracle = mono;
+        ASSERT_EQ(pixels.size(), oracle.size()) << image.file;
+        int worst = 0;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            worst = std::max(worst, std::abs(static_cast<int>(static_cast<unsigned char>(pixels[i])) -
+                                             static_cast<int>(static_cast<unsigned char>(oracle[i]))));
+        EXPECT_LE(worst, image.tolerance) << image.file;
+    }
+}
+
 class LoaderRulesTest : public LoaderTest {
 protected:
     void SetUp() override
@@ -225,8 +303,9 @@ TEST_F(LoaderRulesTest, RequestsMergeAnswerAtOnceAndHonourTheShiftDelay)
     ASSERT_EQ(Count(0), 1);
     {
         CVLoader::OrderPtr head = Head(0);
-        EXPECT_EQ(head->GetCallerIDs().GetSize(), 2);
+        const INT_PTR callers = head->GetCallerIDs().GetSize();
         head->Unlock();
+        EXPECT_EQ(callers, 2);
     }
     // A decoded frame comes back with its image; nothing is queued for it.
     SetStatus(a, 1, FDS_DECODED);
@@ -250,9 +329,10 @@ TEST_F(LoaderRulesTest, RequestsMergeAnswerAtOnceAndHonourTheShiftDelay)
     ASSERT_EQ(Count(0), 1);
     {
         CVLoader::OrderPtr head = Head(0);
-        ASSERT_EQ(head->GetCallerIDs().GetSize(), 1);
-        EXPECT_STREQ(head->GetCallerIDs()[0].GetString(), L"view2");
+        const CStringArray callerIds = head->GetCallerIDs();
         head->Unlock();
+        ASSERT_EQ(callerIds.GetSize(), 1);
+        EXPECT_STREQ(callerIds[0].GetString(), L"view2");
     }
     // Without a site profile nothing is requested.
     host.SetGlobal(1014, nullptr);
@@ -388,6 +468,79 @@ TEST_F(LoaderRulesTest, FrameWithoutHeaderReadsTheHeaderAlong)
     EXPECT_EQ(records.Status(c, 0, &pixels), FDS_DECODED);
     EXPECT_EQ(pixels, OraclePixels(File("b.dcm"), host.folder));
     EXPECT_NE(c->GetImageData3DWS()->GetDcmObject(), nullptr);
+}
+
+TEST_F(LoaderRulesTest, DroppedPixelStoreLeavesTheMemoryManager)
+{
+    host.lookups.SetViewer(5023, static_cast<IVLoader*>(loader.get()));
+    auto instance = std::make_unique<CVDataInstanceInfo>(0, nullptr, nullptr, 0, 0, nullptr, 0);
+    auto record = std::make_unique<CLData>(CString(L"CVDataInstanceInfo"));
+    record->m_nPixelLength = 8192;
+    record->m_nSecondBufferLength = 4096;
+    CLData* data = record.get();
+    instance->GetImageData()->AddFrameData(std::move(record), 0);
+    instance->ReleaseImageData();
+    ASSERT_NE(loader->GetMemoryManager()->AllocFrameData(data, instance->GetFrameInfo(0), 1), nullptr);
+    EXPECT_EQ(loader->GetMemoryManager()->GetFrameCount(), 1);
+    // The instance goes with its store: the manager keeps no entry of a frame that is gone.
+    instance.reset();
+    EXPECT_EQ(loader->GetMemoryManager()->GetFrameCount(), 0);
+    EXPECT_EQ(loader->GetMemoryManager()->SweepOutUnusedData(), 0);
+    host.lookups.SetViewer(5023, nullptr);
+}
+
+TEST_F(LoaderRulesTest, SeriesSweepCancelsTheIdleSeriesOrders)
+{
+    // A decoded frame of an idle series, and its background orders queued.
+    EXPECT_EQ(loader->StartLoading(), 1);
+    ASSERT_EQ(Count(3), 4);
+    while (Count(3) > 0 && records.Status(a, 0) != FDS_DECODED)
+        ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    CVMemoryManager* memory = loader->GetMemoryManager();
+    ASSERT_EQ(memory->UpdateSeries(records.series), 1);
+    ASSERT_EQ(memory->CloseSeries(records.series, 0), 1);
+    const int queued = Count(3);
+    ASSERT_GT(queued, 0);
+    // A foreground frame of another study that does not fit: the idle series goes first.
+    TestStudy other;
+    CVDataInstanceInfo* big = other.Add(File("a.dcm"), "1.2.826.0.1.3680043.2.1125.7.9.1", kExplicit);
+    CString id(L"header");
+    CString type;
+    void* header = nullptr;
+    ASSERT_EQ(loader->Request(LTT_LUMEQ_HEADER, big, id, type, &header, 0, 0, 1), 3);
+    SetMachineMemory(16ull << 30, 100ull << 20);
+    CLImage* image = big->GetImageData();
+    CLData* data = image->LockFrameData(0);
+    EXPECT_NE(memory->AllocFrameData(data, big->GetFrameInfo(0), 1), nullptr);
+    image->UnlockFrameData(0);
+    big->ReleaseImageData();
+    EXPECT_EQ(Count(3), 0);
+    CLImage* swept = a->GetImageData();
+    EXPECT_EQ(swept->LockFrameData(0)->m_bSwappedOut, 1);
+    swept->UnlockFrameData(0);
+    a->ReleaseImageData();
+}
+
+TEST_F(LoaderRulesTest, TruncatedFilesFailTheirFrames)
+{
+    // Cut inside the pixel data, and cut before it.
+    for (const size_t cut : {size_t(700), size_t(200)}) {
+        const std::string name = "cut" + std::to_string(cut) + ".dcm";
+        ASSERT_TRUE(MakeImage(File(name), "1.2.826.0.1.3680043.2.1125.7.4." + std::to_string(cut), 32, 32, 1, 12, 9));
+        const std::string bytes = ReadBytes(File(name));
+        std::ofstream(File(name), std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - cut);
+        CVDataInstanceInfo* instance = records.Add(File(name), "1.2.826.0.1.3680043.2.1125.7.4." + std::to_string(cut), kExplicit);
+        // The server still gives the frame where the whole file had it.
+        instance->GetFrameInfo(0)->SetFrameOffset(static_cast<DWORD>(bytes.size()) - 2048, 0);
+        instance->GetFrameInfo(0)->SetFrameSize(2048, 0);
+        RequestHeader(instance);
+        RequestFrame(instance->GetFrameInfo(0), L"view1");
+        for (int turn = 0; turn < 20 && Count(0) > 0; ++turn)
+            loader->ProcessOneOrder();
+        EXPECT_EQ(Count(0), 0) << name;
+        const int status = records.Status(instance, 0);
+        EXPECT_TRUE(status == FDS_ERROR || status == -1) << name << " " << status;
+    }
 }
 
 TEST_F(LoaderRulesTest, PartlyDecodedFrameMovesToThePendingStage)

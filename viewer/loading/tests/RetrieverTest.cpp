@@ -289,6 +289,34 @@ TEST_F(WebLoaderTest, HeaderGrowsByStepsAndFrameComesInTwoRanges)
     EXPECT_EQ(pixels, loaderstudy::OraclePixels(big, host.folder));
 }
 
+TEST_F(WebLoaderTest, ShortAnswerWithTheHeaderIsADownloadFailure)
+{
+    ASSERT_TRUE(server.Running());
+    std::ofstream(server.Root() / "short.dcm", std::ios::binary) << Bytes(100, 2);
+    CDcmObject attributes;
+    ASSERT_TRUE(loaderstudy::MakeImage(host.folder / "template.dcm", "1.2.826.0.1.3680043.2.1125.9.3", 16, 16, 1, 12, 1));
+    long stop = 0;
+    auto* app = static_cast<CDcmApp*>(CXQuenrrAdarov::GetGlobalObject(1000));
+    ASSERT_EQ(attributes.Open(Wide((host.folder / "template.dcm").string())), DCM_SUCCESS);
+    ASSERT_EQ(attributes.ReadFileUptoTag(*app, 0x7FE0000F, &stop), DCM_SUCCESS);
+    CVDataInstanceInfo* instance = records.Add(host.folder / "short.dcm", "1.2.826.0.1.3680043.2.1125.9.3",
+                                               L"1.2.840.10008.1.2.1", &attributes);
+    instance->GetFilePathList()[0] = Wide(server.Url("/short.dcm"));
+    instance->GetShareNames()[0] = L"web";
+    instance->GetFrameInfo(0)->SetFrameOffset(400, 0);
+    instance->GetFrameInfo(0)->SetFrameSize(512, 0);
+    CString caller(L"view");
+    CString imageType(L"0");
+    void* out = nullptr;
+    server.ClearLog();
+    ASSERT_EQ(loader->Request(LTT_IMAGE, instance->GetFrameInfo(0), caller, imageType, &out, nullptr, 0), 3);
+    ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    // Bytes 0 to the frame's end were asked in one request: the header and the frame together.
+    EXPECT_EQ(Ranges("/short.dcm"), std::vector<std::string>{"bytes=0-911"});
+    EXPECT_EQ(records.Status(instance, 0), FDS_ERROR);
+    EXPECT_STREQ(instance->GetFrameInfo(0)->GetLoaderErrorMsg().GetString(), L"Err:Download failure");
+}
+
 TEST_F(WebLoaderTest, MissingFileEndsWithItsText)
 {
     ASSERT_TRUE(server.Running());
