@@ -357,15 +357,10 @@ void CVDataInstanceInfo::LayOutFrames(CDcmObject* header, unsigned char* fileIma
     CDcmApp* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
     if (app == nullptr)
         return;
-    CDcmObject copy;
-    if (header->Duplicate(&copy, *app) != DCM_SUCCESS) {
-        ZeltoTraceEx(L"[CVDataInstanceInfo] The header of %s could not be copied; one frame is kept.\n",
-                     m_strSOPInstanceUID.GetString());
-        return;
-    }
+    // The parser only reads the header and leaves it the caller's, so it needs no copy of it.
     CxDcmParser parser;
     if (fileImage == nullptr ||
-        parser.Initialize(app, &copy, fileImage, static_cast<DWORD>(length), static_cast<DWORD>(headerEnd)) != 0) {
+        parser.Initialize(app, header, fileImage, static_cast<DWORD>(length), static_cast<DWORD>(headerEnd)) != 0) {
         ZeltoTraceEx(L"[CVDataInstanceInfo] The bytes of %s are no DICOM stream; one frame is kept.\n",
                      m_strSOPInstanceUID.GetString());
         return;

@@ -27,56 +27,66 @@ int Compare(const CString& a, const CString& b)
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-int ImageNo(const CVDataInstanceInfo* instance)
-{
-    return instance != nullptr ? instance->GetInstanceNo() : 0;
-}
+// The keys of a row's first frame that one sort type reads, taken once per row so that a
+// sort compares values that lie together.
+struct RowKey {
+    bool present = false;
+    int number = 0;
+    int axis = 0;
+    double location = 0.0;
+    double component = 0.0;
+    float echo = 0.0f;
+    int ordinal = 0;
+    int seriesNo = 0;
+    CString text;   // image time, study UID or instance key
+    CString text2;  // series UID
+};
 
-float EchoTime(const CVDataInstanceInfo* instance)
+RowKey KeyOf(int sortType, CVDataFrameInfo* frame)
 {
-    return instance != nullptr ? static_cast<float>(std::wcstod(instance->GetEchoTime().GetString(), nullptr)) : 0.0f;
-}
-
-double AxisComponent(const CVDataFrameInfo* frame)
-{
-    const CVPoint3D<double> position = frame->Get3DPosition();
-    const int axis = frame->GetMainAxis();
-    return axis == 0 ? position.x : (axis == 1 ? position.y : position.z);
-}
-
-int ComparePosition(CVDataFrameInfo* a, CVDataFrameInfo* b)
-{
-    const CVDataInstanceInfo* ia = a->GetParentInstance();
-    const CVDataInstanceInfo* ib = b->GetParentInstance();
-    int order = Compare(static_cast<int>(a->GetMainAxis()), static_cast<int>(b->GetMainAxis()));
-    if (order == 0)
-        order = Sign((ia != nullptr ? ia->GetSliceLocation() : 0.0) - (ib != nullptr ? ib->GetSliceLocation() : 0.0));
-    if (order == 0)
-        order = Sign(AxisComponent(a) - AxisComponent(b));
-    return order != 0 ? order : Compare(ImageNo(ia), ImageNo(ib));
-}
-
-int CompareCombine(CVDataFrameInfo* a, CVDataFrameInfo* b)
-{
-    CVDataInstanceInfo* ia = a->GetParentInstance();
-    CVDataInstanceInfo* ib = b->GetParentInstance();
-    const auto studyUID = [](CVDataInstanceInfo* instance) {
-        CVDataStudyInfo* study = instance != nullptr ? instance->GetParentStudyInfo() : nullptr;
-        return study != nullptr ? study->GetStudyUID() : CString();
-    };
-    const auto series = [](CVDataInstanceInfo* instance) {
-        return instance != nullptr ? instance->GetParentSeries() : nullptr;
-    };
-    int order = Compare(studyUID(ia), studyUID(ib));
-    CVDataSeriesInfo* sa = series(ia);
-    CVDataSeriesInfo* sb = series(ib);
-    if (order == 0)
-        order = Compare(sa != nullptr ? static_cast<int>(std::wcstol(sa->GetSeriesNO().GetString(), nullptr, 10)) : 0,
-                        sb != nullptr ? static_cast<int>(std::wcstol(sb->GetSeriesNO().GetString(), nullptr, 10)) : 0);
-    if (order == 0)
-        order = Compare(sa != nullptr ? sa->GetSeriesUID(0, -1) : CString(),
-                        sb != nullptr ? sb->GetSeriesUID(0, -1) : CString());
-    return order != 0 ? order : Compare(ImageNo(ia), ImageNo(ib));
+    RowKey key;
+    if (frame == nullptr)
+        return key;
+    key.present = true;
+    CVDataInstanceInfo* instance = frame->GetParentInstance();
+    if (instance == nullptr)
+        return key;
+    key.number = instance->GetInstanceNo();
+    switch (sortType) {
+    case 3:
+    case 4: {
+        key.axis = frame->GetMainAxis();
+        key.location = instance->GetSliceLocation();
+        const CVPoint3D<double> position = frame->Get3DPosition();
+        key.component = key.axis == 0 ? position.x : (key.axis == 1 ? position.y : position.z);
+        break;
+    }
+    case 5:
+    case 6:
+        key.text = instance->GetImageTime();
+        break;
+    case 7:
+    case 8:
+        key.echo = static_cast<float>(std::wcstod(instance->GetEchoTime().GetString(), nullptr));
+        break;
+    case 9: {
+        CVDataStudyInfo* study = instance->GetParentStudyInfo();
+        CVDataSeriesInfo* series = instance->GetParentSeries();
+        key.text = study != nullptr ? study->GetStudyUID() : CString();
+        if (series != nullptr) {
+            key.seriesNo = static_cast<int>(std::wcstol(series->GetSeriesNO().GetString(), nullptr, 10));
+            key.text2 = series->GetSeriesUID(0, -1);
+        }
+        break;
+    }
+    case 11:
+        key.ordinal = instance->GetOrdinal();
+        key.text = instance->GetInstanceKey();
+        break;
+    default:
+        break;
+    }
+    return key;
 }
 
 // Odd (remainder 1) or even (remainder 0) numbers first; the remainder keeps the number's
@@ -88,57 +98,64 @@ int CompareParity(int a, int b, int first)
     return ga != gb ? Compare(ga, gb) : Compare(a, b);
 }
 
+int CompareKeys(int sortType, const RowKey& a, const RowKey& b)
+{
+    // Skipped instance slots go last and are never read.
+    if (!a.present || !b.present)
+        return a.present == b.present ? 0 : (a.present ? -1 : 1);
+    int order = 0;
+    switch (sortType) {
+    case 1:
+        return Compare(a.number, b.number);
+    case 2:
+        return Compare(b.number, a.number);
+    case 3:
+    case 4: {
+        const RowKey& x = sortType == 3 ? a : b;
+        const RowKey& y = sortType == 3 ? b : a;
+        order = Compare(x.axis, y.axis);
+        if (order == 0)
+            order = Sign(x.location - y.location);
+        if (order == 0)
+            order = Sign(x.component - y.component);
+        return order != 0 ? order : Compare(x.number, y.number);
+    }
+    case 5:
+    case 6:
+        order = sortType == 5 ? Compare(a.text, b.text) : Compare(b.text, a.text);
+        return order != 0 ? order : Compare(a.number, b.number);
+    case 7:
+    case 8:
+        order = sortType == 7 ? Sign(a.echo - b.echo) : Sign(b.echo - a.echo);
+        return order != 0 ? order : Compare(a.number, b.number);
+    case 9:
+        order = Compare(a.text, b.text);
+        if (order == 0)
+            order = Compare(a.seriesNo, b.seriesNo);
+        if (order == 0)
+            order = Compare(a.text2, b.text2);
+        return order != 0 ? order : Compare(a.number, b.number);
+    case 11:
+        order = Compare(a.ordinal, b.ordinal);
+        if (order == 0)
+            order = Compare(a.number, b.number);
+        // Equal keys compare equal: a comparator that never does is no ordering at all.
+        return order != 0 ? order : Compare(a.text, b.text);
+    case 13:
+        return CompareParity(a.number, b.number, 1);
+    case 14:
+        return CompareParity(a.number, b.number, 0);
+    default:
+        return 0;
+    }
+}
+
 } // namespace dataunitframes
 
 int CVDataUnit::CompareRows(int sortType, CVDataFrameInfo* a, CVDataFrameInfo* b)
 {
     using namespace dataunitframes;
-    // Skipped instance slots go last and are never read.
-    if (a == nullptr || b == nullptr)
-        return a == b ? 0 : (a == nullptr ? 1 : -1);
-    const CVDataInstanceInfo* ia = a->GetParentInstance();
-    const CVDataInstanceInfo* ib = b->GetParentInstance();
-    switch (sortType) {
-    case 1:
-        return Compare(ImageNo(ia), ImageNo(ib));
-    case 2:
-        return Compare(ImageNo(ib), ImageNo(ia));
-    case 3:
-        return ComparePosition(a, b);
-    case 4:
-        return ComparePosition(b, a);
-    case 5:
-    case 6: {
-        const CString ta = ia != nullptr ? ia->GetImageTime() : CString();
-        const CString tb = ib != nullptr ? ib->GetImageTime() : CString();
-        const int order = sortType == 5 ? Compare(ta, tb) : Compare(tb, ta);
-        return order != 0 ? order : Compare(ImageNo(ia), ImageNo(ib));
-    }
-    case 7:
-    case 8: {
-        const float ea = EchoTime(ia);
-        const float eb = EchoTime(ib);
-        const int order = sortType == 7 ? Sign(ea - eb) : Sign(eb - ea);
-        return order != 0 ? order : Compare(ImageNo(ia), ImageNo(ib));
-    }
-    case 9:
-        return CompareCombine(a, b);
-    case 11: {
-        int order = Compare(ia != nullptr ? ia->GetOrdinal() : 0, ib != nullptr ? ib->GetOrdinal() : 0);
-        if (order == 0)
-            order = Compare(ImageNo(ia), ImageNo(ib));
-        // Equal keys compare equal: a comparator that never does is no ordering at all.
-        return order != 0 ? order
-                          : Compare(ia != nullptr ? ia->GetInstanceKey() : CString(),
-                                    ib != nullptr ? ib->GetInstanceKey() : CString());
-    }
-    case 13:
-        return CompareParity(ImageNo(ia), ImageNo(ib), 1);
-    case 14:
-        return CompareParity(ImageNo(ia), ImageNo(ib), 0);
-    default:
-        return 0;
-    }
+    return CompareKeys(sortType, KeyOf(sortType, a), KeyOf(sortType, b));
 }
 
 int CVDataUnit::DeleteFrameArray()
@@ -398,13 +415,25 @@ int CVDataUnit::SortInstance(int sortType)
     }
     const bool comparable = (sortType >= 1 && sortType <= 9) || sortType == 11 || sortType == 13 || sortType == 14;
     if (comparable) {
+        using namespace dataunitframes;
         const size_t count = std::min(m_rows.size(), static_cast<size_t>(std::max(0, m_nFolded != 0 ? m_nRows
                                                                                                    : m_nTotalFrames)));
-        std::sort(m_rows.begin(), m_rows.begin() + static_cast<long>(count),
-                  [sortType](const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) {
-                      return CompareRows(sortType, a != nullptr && !a->empty() ? a->front() : nullptr,
-                                         b != nullptr && !b->empty() ? b->front() : nullptr) < 0;
-                  });
+        std::vector<RowKey> keys(count);
+        std::vector<size_t> order(count);
+        for (size_t i = 0; i < count; ++i) {
+            const Row* row = m_rows[i].get();
+            keys[i] = KeyOf(sortType, row != nullptr && !row->empty() ? row->front() : nullptr);
+            order[i] = i;
+        }
+        std::sort(order.begin(), order.end(),
+                  [&keys, sortType](size_t a, size_t b) { return CompareKeys(sortType, keys[a], keys[b]) < 0; });
+        std::vector<std::unique_ptr<Row>> sorted;
+        sorted.reserve(m_rows.size());
+        for (const size_t i : order)
+            sorted.push_back(std::move(m_rows[i]));
+        for (size_t i = count; i < m_rows.size(); ++i)
+            sorted.push_back(std::move(m_rows[i]));
+        m_rows.swap(sorted);
     }
     m_nAppliedSortType = given;
     return 2;

@@ -4,6 +4,8 @@
 #include "Ambrel/DcmApp.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/instance/LImage.h"
+#include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 
 #include "common/RatioReporter.h"
@@ -137,8 +139,70 @@ void BM_Series500_Corbant(benchmark::State& state)
     CDcmApp::DcmExit();
 }
 
+// The attributes an instance record takes in its full read, through DCMTK alone.
+void BM_Records500_Dcmtk(benchmark::State& state)
+{
+    const auto& paths = ctFiles().paths();
+    const DcmTagKey texts[] = {DCM_EchoTime,        DCM_ImageType,       DCM_AcquisitionNumber, DCM_ContentDate,
+                               DCM_ContentTime,     DCM_ScanningSequence, DCM_Laterality,       DCM_ViewPosition,
+                               DCM_ProtocolName,    DCM_ImageComments,   DCM_FrameOfReferenceUID,
+                               DCM_PhotometricInterpretation, DCM_SpacingBetweenSlices, DCM_SliceLocation,
+                               DCM_ImagePositionPatient, DCM_ImageOrientationPatient, DCM_PixelSpacing,
+                               DCM_RescaleIntercept, DCM_RescaleSlope};
+    const DcmTagKey numbers[] = {DCM_Rows, DCM_Columns, DCM_SamplesPerPixel, DCM_BitsAllocated, DCM_BitsStored,
+                                 DCM_HighBit, DCM_PixelRepresentation};
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            DcmFileFormat file;
+            if (file.loadFileUntilTag(path.c_str(), EXS_Unknown, EGL_noChange, DCM_MaxReadLength, ERM_autoDetect,
+                                      DCM_PixelData)
+                    .bad())
+                state.SkipWithError("DCMTK could not read a file");
+            DcmDataset* d = file.getDataset();
+            OFString text;
+            for (const DcmTagKey& tag : texts)
+                d->findAndGetOFStringArray(tag, text);
+            Uint16 value = 0;
+            for (const DcmTagKey& tag : numbers)
+                d->findAndGetUint16(tag, value);
+            benchmark::DoNotOptimize(text);
+        }
+    }
+}
+
+// The series' records from the file bytes, each then read in full from its header.
+void BM_Records500_Corbant(benchmark::State& state)
+{
+    CDcmApp::DcmInit();
+    {
+        CDcmApp app;
+        app.Register(L"BENCH");
+        g_app = &app;
+        SetGlobalObjectInterface(&BenchGlobals);
+        std::vector<CString> names;
+        for (const std::string& path : ctFiles().paths())
+            names.emplace_back(path.c_str());
+        for (auto _ : state) {
+            CVDataSeriesInfo series(names.data(), static_cast<int>(names.size()), nullptr);
+            for (int i = 0; i < series.GetInstanceCount(); ++i) {
+                CVDataInstanceInfo* instance = series.GetInstanceInfo(i);
+                CDcmObject* header = instance->GetImageData()->GetDcmObject();
+                instance->ReleaseImageData();
+                instance->ParseDICOMInstanceInfo(header);
+            }
+            benchmark::DoNotOptimize(series.GetInstanceInfo(kFiles - 1));
+        }
+        SetGlobalObjectInterface(nullptr);
+        g_app = nullptr;
+        app.Release();
+    }
+    CDcmApp::DcmExit();
+}
+
 BENCHMARK(BM_Series500_Dcmtk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Series500_Corbant)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Records500_Dcmtk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Records500_Corbant)->Unit(benchmark::kMillisecond);
 
 // Keeps the times of the run so that the ratio can be printed at the end.
 } // namespace
@@ -154,6 +218,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("series of 500 CT files", "Corbant / DCMTK", "BM_Series500_Corbant", "BM_Series500_Dcmtk",
                         "aim: within 1.5");
+    reporter.printRatio("500 instance records from CT files, built and read in full", "Corbant / DCMTK",
+                        "BM_Records500_Corbant", "BM_Records500_Dcmtk", "aim: within 1.5");
     benchmark::Shutdown();
     return 0;
 }

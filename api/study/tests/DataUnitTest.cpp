@@ -109,10 +109,13 @@ std::vector<std::wstring> RowOrder(CVDataUnit& unit)
 
 class DataUnitFiles : public ::testing::Test {
 protected:
+    // The files are made once for the tests of the suite.
+    static void SetUpTestSuite() { suiteFiles = MakeFiles(studytest::Scratch("data_unit_files")); }
+
     void SetUp() override
     {
         ASSERT_TRUE(session.Started());
-        files = MakeFiles(studytest::Scratch("data_unit_files"));
+        files = suiteFiles;
         std::vector<CString> paths = studytest::Paths(files);
         study = std::make_unique<Study>();
         study->SetUID(L"1.2.826.0.1.3680043.10.1437.7");
@@ -128,10 +131,13 @@ protected:
         }
     }
 
+    static std::vector<fs::path> suiteFiles;
     studytest::Session session;
     std::vector<fs::path> files;
     std::unique_ptr<Study> study;
 };
+
+std::vector<fs::path> DataUnitFiles::suiteFiles;
 
 TEST_F(DataUnitFiles, SortOrdersEqualThePydicomOrders)
 {
@@ -349,6 +355,7 @@ TEST(DataUnitTest, ReadersWhileTheRowsAreSorted)
             for (int i = 0; i < 20; ++i) {
                 CVDataFrameInfo* frame = unit.GetFrameInfo(static_cast<unsigned int>(i));
                 EXPECT_NE(frame, nullptr);
+                unit.GetRawImage(i, caller, 0, false, true);
             }
         }
     });
