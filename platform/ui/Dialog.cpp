@@ -88,9 +88,11 @@ BOOL CDialog::CreateFromTemplate(const CDialogTemplate& t, HWND owner)
         if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && item.className == L"Button") m_defId = static_cast<UINT>(item.id);
     }
     if ((t.Style() & DS_CENTER) || (t.X() == 0 && t.Y() == 0)) CenterWindow();
-    CWnd* first = GetNextDlgTabItem(nullptr);
-    if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->m_hWnd : nullptr), 0) && first && ::IsWindow(m_hWnd))
-        first->SetFocus();
+    // The handle, not the object lent for it: initialisation may subclass that control.
+    CWnd* firstWnd = GetNextDlgTabItem(nullptr);
+    const HWND first = firstWnd ? firstWnd->m_hWnd : nullptr;
+    if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && ::IsWindow(first) && ::IsWindow(m_hWnd))
+        ::SetFocus(first);
     return ::IsWindow(m_hWnd);
 }
 
