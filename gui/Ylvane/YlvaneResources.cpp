@@ -1,5 +1,6 @@
 #include "Ylvane/YlvaneResources.h"
 
+#include "Ylvane/XDlgPropertySheet.h"
 #include "Ylvane/XMsgBox.h"
 #include "Ylvane/XSelectMonitor.h"
 
@@ -22,6 +23,14 @@ void RegisterResources(HINSTANCE)
     monitors.DefPushButton(L"OK", IDOK, 165, 179, 70, 14);
     monitors.LText(L"Select the monitor to display Pelidor.", IDC_XSELECT_MONITOR_PROMPT, 7, 7, 386, 8);
     AfxRegisterDialogTemplate(IDD_XSELECT_MONITOR, monitors);
+    // The option sheet: the tree of pages, the frame the pages fill, OK, Apply and Cancel.
+    CDialogTemplate options(L"", WS_POPUP | WS_SYSMENU, 0, 0, 439, 245, L"Tahoma", 9);
+    options.DefPushButton(L"OK", IDOK, 255, 225, 50, 14);
+    options.PushButton(L"Cancel", IDCANCEL, 377, 225, 50, 14);
+    options.PushButton(L"Apply", IDC_XDLG_APPLY, 316, 225, 50, 14);
+    options.Control(L"", IDC_XDLG_OPTIONS_TREE, L"SysTreeView32", WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, 5, 5, 95, 206);
+    options.Control(L"", IDC_XDLG_PAGE_FRAME, L"Static", SS_BLACKFRAME, 111, 5, 315, 206);
+    AfxRegisterDialogTemplate(IDD_XDLG_PROPERTY_SHEET, options);
 }
 
 } // namespace ylvane

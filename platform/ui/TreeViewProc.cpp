@@ -2,6 +2,7 @@
 #include "ui/CommonControls.h"
 #include "ui/TreeViewConst.h"
 #include "ui/detail/ControlState.h"
+#include "ui/detail/TreeViewImages.h"
 
 #include <QPalette>
 #include <QTreeWidget>
@@ -12,6 +13,7 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     WindowObj* w = FindWindowObj(hwnd);
     if (!w || !w->widget) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (const auto images = TreeViewImageMessage(*w, msg, wParam, lParam)) return *images;
     if (const auto common = CommonControlMessage(*w, msg, wParam, lParam)) return *common;
     QWidget* q = w->widget;
     State& s = St(*w);

@@ -2,6 +2,7 @@
 // font, the controls and the sheet, the default item, and pages chosen from the tree.
 #include "Ylvane/XPropertyPage.h"
 #include "Ylvane/XPropertySheet.h"
+#include "ui/ClientDC.h"
 #include "ui/DialogTemplate.h"
 #include "ui/WinApp.h"
 
