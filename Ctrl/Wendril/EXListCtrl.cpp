@@ -410,7 +410,7 @@ int CEXListCtrl::RemoveImage(int item, int column, int position)
 int CEXListCtrl::HeaderHeight() const
 {
     CHeaderCtrl* header = GetHeaderCtrl();
-    if (!header) return 0;
+    if (!header || !(header->GetStyle() & WS_VISIBLE)) return 0;
     CRect r;
     header->GetWindowRect(&r);
     return r.Height();

@@ -1,5 +1,7 @@
 #include "base/StringArray.h"
 
+#include "base/Archive.h"
+
 #include "base/Exception.h"
 
 namespace {
@@ -72,4 +74,33 @@ void CStringArray::RemoveAt(INT_PTR index, INT_PTR count)
     if (index < 0 || count < 0 || index + count > GetSize())
         throw CInvalidArgException();
     m_items.erase(m_items.begin() + index, m_items.begin() + index + count);
+}
+
+void CStringArray::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        const auto count = static_cast<ULONGLONG>(m_items.size());
+        if (count < 0xFFFF) {
+            ar << static_cast<WORD>(count);
+        } else {
+            ar << static_cast<WORD>(0xFFFF) << static_cast<DWORD>(count);
+        }
+        for (const CString& s : m_items) ar << s;
+        return;
+    }
+    WORD small = 0;
+    ar >> small;
+    ULONGLONG count = small;
+    if (small == 0xFFFF) {
+        DWORD large = 0;
+        ar >> large;
+        count = large;
+    }
+    std::vector<CString> items;
+    for (ULONGLONG i = 0; i < count; ++i) {
+        CString s;
+        ar >> s;
+        items.push_back(s);
+    }
+    m_items = std::move(items);
 }

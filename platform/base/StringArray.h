@@ -4,6 +4,8 @@
 #include "base/BaseExport.h"
 #include "base/CString.h"
 
+class CArchive;
+
 #include <vector>
 
 class PLATFORM_BASE_EXPORT CStringArray {
@@ -31,6 +33,8 @@ public:
     INT_PTR Add(const CString& text);
     INT_PTR Append(const CStringArray& other);
     void Copy(const CStringArray& other) { m_items = other.m_items; }
+    // The class library's form: the element count, then each string.
+    void Serialize(CArchive& ar);
     void InsertAt(INT_PTR index, const CString& text, INT_PTR count = 1);
     void RemoveAt(INT_PTR index, INT_PTR count = 1);
     void RemoveAll() { m_items.clear(); }

@@ -88,11 +88,10 @@ BOOL CDialog::CreateFromTemplate(const CDialogTemplate& t, HWND owner)
         if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && item.className == L"Button") m_defId = static_cast<UINT>(item.id);
     }
     if ((t.Style() & DS_CENTER) || (t.X() == 0 && t.Y() == 0)) CenterWindow();
-    // The handle, not the window object: the dialog's initialisation may subclass the control,
-    // which replaces a temporary object.
+    // The handle, not the object lent for it: initialisation may subclass that control.
     CWnd* firstWnd = GetNextDlgTabItem(nullptr);
     const HWND first = firstWnd ? firstWnd->m_hWnd : nullptr;
-    if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && first && ::IsWindow(m_hWnd) && ::IsWindow(first))
+    if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && ::IsWindow(first) && ::IsWindow(m_hWnd))
         ::SetFocus(first);
     return ::IsWindow(m_hWnd);
 }

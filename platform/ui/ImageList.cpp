@@ -127,6 +127,17 @@ int ImageList_GetImageCount(HIMAGELIST list)
     return l ? static_cast<int>(l->images.size()) : 0;
 }
 
+namespace ui::detail {
+
+QImage ImageListPicture(HIMAGELIST list, int index)
+{
+    ImageListObj* l = FindList(list);
+    if (!l || index < 0 || index >= static_cast<int>(l->images.size())) return QImage();
+    return l->images[static_cast<std::size_t>(index)];
+}
+
+}  // namespace ui::detail
+
 BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy)
 {
     ImageListObj* l = FindList(list);

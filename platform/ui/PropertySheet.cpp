@@ -46,6 +46,13 @@ CPropertyPage::CPropertyPage(LPCWSTR templateName, UINT captionId) : CDialog(tem
 
 CPropertyPage::~CPropertyPage() = default;
 
+BOOL CPropertyPage::OnSetActive()
+{
+    if (m_bFirstSetActive) m_bFirstSetActive = FALSE;
+    else UpdateData(FALSE);
+    return TRUE;
+}
+
 BOOL CPropertyPage::OnApply()
 {
     OnOK();
@@ -205,6 +212,7 @@ void CPropertySheet::MakeButtons(int top, int right)
     };
     std::vector<Button> buttons;
     if (m_wizard) buttons = {{ID_WIZBACK, L"< &Back"}, {ID_WIZNEXT, L"&Next >"}, {ID_WIZFINISH, L"Finish"}, {IDCANCEL, L"Cancel"}, {IDHELP, L"Help"}};
+    else if (m_psh.dwFlags & PSH_NOAPPLYNOW) buttons = {{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}, {IDHELP, L"Help"}};
     else buttons = {{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}, {ID_APPLY_NOW, L"&Apply"}, {IDHELP, L"Help"}};
     int x = right - static_cast<int>(buttons.size()) * (property_sheet::kButtonWidth + property_sheet::kButtonGap) + property_sheet::kButtonGap;
     for (const Button& b : buttons) {

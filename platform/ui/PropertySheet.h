@@ -25,6 +25,8 @@ constexpr UINT PSM_UNCHANGED = WM_USER + 109;
 constexpr UINT PSM_GETTABCONTROL = WM_USER + 116;
 constexpr UINT PSM_GETCURRENTPAGEHWND = WM_USER + 118;
 
+constexpr DWORD PSH_NOAPPLYNOW = 0x0080;
+
 constexpr DWORD PSWIZB_BACK = 0x1;
 constexpr DWORD PSWIZB_NEXT = 0x2;
 constexpr DWORD PSWIZB_FINISH = 0x4;
@@ -37,7 +39,8 @@ public:
     explicit CPropertyPage(LPCWSTR templateName, UINT captionId = 0);
     ~CPropertyPage() override;
 
-    virtual BOOL OnSetActive() { return TRUE; }
+    // The first activation takes the page as made; later ones load its controls again.
+    virtual BOOL OnSetActive();
     virtual BOOL OnKillActive() { return UpdateData(TRUE); }
     // Applies the page's values; the default calls OnOK.
     virtual BOOL OnApply();
@@ -51,6 +54,7 @@ public:
     const CDialogTemplate* ChildTemplate();
 
     PROPSHEETPAGEW m_psp;
+    BOOL m_bFirstSetActive = TRUE;
 
 private:
     UINT m_captionId = 0;
@@ -89,6 +93,10 @@ public:
     void EndDialog(int result);
     BOOL PreTranslateMessage(MSG* msg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    struct Header {
+        DWORD dwFlags = 0; // PSH_ flags
+    } m_psh;
 
 protected:
     void PostNcDestroy() override;

@@ -1,7 +1,10 @@
 // Tree views: the messages of their family.
 #include "ui/CommonControls.h"
+#include "ui/TreeViewConst.h"
 #include "ui/detail/ControlState.h"
+#include "ui/detail/TreeViewImages.h"
 
+#include <QPalette>
 #include <QTreeWidget>
 
 namespace ui::detail {
@@ -10,11 +13,26 @@ LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     WindowObj* w = FindWindowObj(hwnd);
     if (!w || !w->widget) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (const auto images = TreeViewImageMessage(*w, msg, wParam, lParam)) return *images;
     if (const auto common = CommonControlMessage(*w, msg, wParam, lParam)) return *common;
     QWidget* q = w->widget;
     State& s = St(*w);
     auto* v = qobject_cast<QTreeWidget*>(q);
     switch (msg) {
+    case TVM_SETBKCOLOR: {
+        // The old colour; -1 (the system's) until one was set.
+        const QVariant old = v->property("pelidorBkColor");
+        QPalette pal = v->palette();
+        const auto c = static_cast<COLORREF>(lParam);
+        pal.setColor(QPalette::Base, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+        v->setPalette(pal);
+        v->setProperty("pelidorBkColor", static_cast<uint>(c));
+        return old.isValid() ? static_cast<LRESULT>(old.toUInt()) : -1;
+    }
+    case TVM_GETBKCOLOR: {
+        const QVariant c = v->property("pelidorBkColor");
+        return c.isValid() ? static_cast<LRESULT>(c.toUInt()) : -1;
+    }
     case TVM_INSERTITEMW: {
         const auto* ins = reinterpret_cast<const TVINSERTSTRUCTW*>(lParam);
         if (!ins) return 0;

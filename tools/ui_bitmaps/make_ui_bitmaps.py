@@ -124,6 +124,87 @@ def size_grip():
     return img
 
 
+def frame_button(face, mark, pressed, kind):
+    """21 x 19 frame button of the borderless dialog: a face with a light or dark rim and a
+    close cross, a maximise box or a minimise bar in the middle."""
+    body = tuple(max(0, c - 40) for c in face) if pressed else face
+    img = canvas(21, 19, body)
+    rim = (20, 20, 30) if pressed else (150, 160, 200)
+    rect(img, 0, 0, 21, 1, rim)
+    rect(img, 0, 0, 1, 19, rim)
+    if kind == "close":
+        for d in range(9):
+            img[5 + d][6 + d] = mark
+            img[5 + d][14 - d] = mark
+    elif kind == "maximise":
+        rect(img, 6, 5, 15, 6, mark)
+        rect(img, 6, 13, 15, 14, mark)
+        rect(img, 6, 5, 7, 14, mark)
+        rect(img, 14, 5, 15, 14, mark)
+    else:
+        rect(img, 6, 12, 15, 14, mark)
+    return img
+
+
+def frame_corner():
+    """21 x 21 bottom-left corner of the borderless dialog's frame (mirrored for the right)."""
+    img = canvas(21, 21, (25, 26, 37))
+    rect(img, 0, 0, 1, 21, (92, 95, 122))
+    rect(img, 0, 20, 21, 21, (92, 95, 122))
+    rect(img, 1, 0, 2, 20, (60, 62, 80))
+    return img
+
+
+def caption_tile():
+    """30 x 17 tile of the borderless dialog's caption strip: a vertical gradient."""
+    img = canvas(30, 17, (0, 0, 0))
+    for y in range(17):
+        rect(img, 0, y, 30, y + 1, (40 + y * 3, 44 + y * 3, 70 + y * 4))
+    return img
+
+
+def caption_ornament():
+    """22 x 19 ornament at the top-left corner of the caption strip."""
+    img = canvas(22, 19, (46, 50, 78))
+    rect(img, 5, 5, 15, 15, (149, 169, 214))
+    rect(img, 8, 8, 12, 12, (46, 50, 78))
+    return img
+
+
+def tree_images():
+    """Four 16 x 16 images on green (the transparent colour): an arrow, an empty image, a
+    closed folder and an open folder."""
+    green = (0, 255, 0)
+    img = canvas(64, 16, green)
+    for d in range(5):
+        rect(img, 4 + d, 3 + d, 5 + d, 13 - d, (40, 40, 140))
+    for x0, opened in ((32, False), (48, True)):
+        folder = (230, 190, 70) if not opened else (250, 215, 110)
+        rect(img, x0 + 1, 4, x0 + 7, 6, folder)
+        rect(img, x0 + 1, 6, x0 + 15, 14, folder)
+        rect(img, x0 + 1, 13, x0 + 15, 14, (150, 110, 30))
+        if opened:
+            rect(img, x0 + 3, 8, x0 + 15, 9, (150, 110, 30))
+    return img
+
+
+def ylvane_bitmaps():
+    face, mark = (58, 62, 92), (235, 235, 245)
+    return [
+        (16029, "minimise", frame_button(face, mark, False, "minimise")),
+        (16030, "frame_corner", frame_corner()),
+        (16031, "caption_tile", caption_tile()),
+        (16032, "close", frame_button(face, mark, False, "close")),
+        (16033, "close_pressed", frame_button(face, mark, True, "close")),
+        (16034, "maximise", frame_button(face, mark, False, "maximise")),
+        (16035, "maximise_pressed", frame_button(face, mark, True, "maximise")),
+        (16036, "caption_ornament", caption_ornament()),
+        (16037, "minimise_pressed", frame_button(face, mark, True, "minimise")),
+        (16067, "size_grip", size_grip()),
+        (16402, "tree_images", tree_images()),
+    ]
+
+
 def main():
     args = sys.argv[1:]
     ylvane = "--ylvane" in args
@@ -131,7 +212,7 @@ def main():
     out = Path(args[0] if args else ("gui/Ylvane/res/bitmaps" if ylvane else "platform/ui/res/bitmaps"))
     out.mkdir(parents=True, exist_ok=True)
     if ylvane:
-        bitmaps = [(16067, "size_grip", size_grip())]
+        bitmaps = ylvane_bitmaps()
     else:
         bitmaps = [
             (32001, "caption_buttons", caption_buttons()),

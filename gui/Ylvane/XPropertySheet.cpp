@@ -1,0 +1,195 @@
+#include "Ylvane/XPropertySheet.h"
+
+#include "Wendril/EXDialogTheme.h"
+#include "Wendril/EXPropertySheetTheme.h"
+#include "Ylvane/XWaitCursor.h"
+#include "Ylvane/XYlvaneMLSupport.h"
+#include "ui/PaintDC.h"
+#include "ui/TabCtrl.h"
+#include "ui/TreeViewConst.h"
+
+IMPLEMENT_DYNAMIC(CXPropertySheet, CXPropertySheetBase)
+
+namespace xproperty_sheet {
+
+constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP |
+                             TVS_LINESATROOT | TVS_HASLINES | TVS_HASBUTTONS;
+
+} // namespace xproperty_sheet
+
+CXPropertySheet::CXPropertySheet(UINT captionId, CWnd* parent, UINT selectPage) : CXPropertySheetBase(captionId, parent, selectPage)
+{
+    m_psh.dwFlags |= PSH_NOAPPLYNOW;
+}
+
+CXPropertySheet::CXPropertySheet(LPCWSTR caption, CWnd* parent, UINT selectPage) : CXPropertySheetBase(caption, parent, selectPage)
+{
+    m_psh.dwFlags |= PSH_NOAPPLYNOW;
+}
+
+CXPropertySheet::~CXPropertySheet() = default;
+
+const _PROPERTTREEINFO* CXPropertySheet::GetRecord(int index) const
+{
+    return index >= 0 && index < GetRecordCount() ? &m_records[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int CXPropertySheet::AddPage(CPropertyPage* page, CString name, int value, CPropertyPage* parentPage)
+{
+    CPropertySheet::AddPage(page);
+    _PROPERTTREEINFO record;
+    record.strName = name;
+    record.nValue = value;
+    record.pPage = page;
+    record.pParent = parentPage;
+    m_records.push_back(record);
+    return 1;
+}
+
+HTREEITEM CXPropertySheet::ItemOfPage(const CPropertyPage* page) const
+{
+    for (const _PROPERTTREEINFO& r : m_records)
+        if (r.pPage == page && r.hItem) return r.hItem;
+    return nullptr;
+}
+
+void CXPropertySheet::ScaleChildren()
+{
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CRect r;
+        ::GetWindowRect(child, &r);
+        ScreenToClient(&r);
+        if (child != m_tree.m_hWnd) r.OffsetRect(200, 0);
+        r = CRect(r.left * m_nRatio / 100, r.top * m_nRatio / 100, r.right * m_nRatio / 100, r.bottom * m_nRatio / 100);
+        ::MoveWindow(child, r.left, r.top, r.Width(), r.Height(), TRUE);
+    }
+}
+
+BOOL CXPropertySheet::OnInitDialog()
+{
+    CXWaitCursor wait;
+    const BOOL result = CXPropertySheetBase::OnInitDialog();
+    CTabCtrl* tab = GetTabControl();
+    if (!tab) return result;
+    tab->ShowWindow(SW_HIDE);
+    {
+        CClientDC screen(nullptr);
+        LOGFONTW lf{};
+        lf.lfHeight = -MulDiv(::GetDeviceCaps(screen.GetSafeHdc(), LOGPIXELSY), 9 * m_nRatio / 100, 72);
+        wcscpy(lf.lfFaceName, L"Tahoma");
+        m_treeFont.CreateFontIndirect(&lf);
+    }
+    CRect tabClient;
+    tab->GetClientRect(&tabClient);
+    m_tree.Create(xproperty_sheet::kTreeStyle, CRect(15, 15, 185, tabClient.Height() + 30), this, IDC_PAGE_TREE);
+    m_tree.SendMessage(TVM_SETBKCOLOR, 0, RGB(208, 208, 224));
+    m_tree.SetFont(&m_treeFont);
+    HTREEITEM lastParent = nullptr;
+    for (std::size_t i = 0; i < m_records.size(); ++i) {
+        _PROPERTTREEINFO& r = m_records[i];
+        HTREEITEM item = nullptr;
+        if (r.pParent) {
+            HTREEITEM parent = ItemOfPage(r.pParent);
+            if (!parent) parent = m_tree.GetRootItem();
+            item = m_tree.InsertItem(r.strName, parent ? parent : TVI_ROOT);
+            if (parent) m_tree.Expand(parent, TVE_EXPAND);
+            lastParent = parent;
+        } else {
+            item = m_tree.InsertItem(r.strName);
+            r.hItem = item;
+        }
+        m_tree.SetItemData(item, i);
+        if (!m_strDefaultItem.IsEmpty() && r.strName.CompareNoCase(m_strDefaultItem) == 0) m_tree.SelectItem(item);
+    }
+    if (lastParent) m_tree.Expand(lastParent, TVE_EXPAND);
+    if (CWnd* ok = GetDlgItem(IDOK)) {
+        ok->SetWindowText(L"OK");
+        CRect r;
+        ok->GetWindowRect(&r);
+        ScreenToClient(&r);
+        ok->MoveWindow(r.left - 50, r.top + 30, r.Width(), r.Height());
+    }
+    if (CWnd* cancel = GetDlgItem(IDCANCEL)) {
+        const CString text = CXYlvaneMLSupport::GetString(1);
+        cancel->SetWindowText(text.IsEmpty() ? CString(L"Cancel") : text);
+        CRect r;
+        cancel->GetWindowRect(&r);
+        ScreenToClient(&r);
+        cancel->MoveWindow(r.left - 50, r.top + 30, r.Width(), r.Height());
+    }
+    ScaleChildren();
+    CRect window;
+    GetWindowRect(&window);
+    ScreenToClient(&window);
+    const int width = m_nRatio * (window.right + 215) / 100 - window.left;
+    const int height = m_nRatio * (window.bottom + 30) / 100 - window.top + 10;
+    SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CenterWindow(GetParent());
+    return result;
+}
+
+void CXPropertySheet::SetDefaultItem(LPCWSTR name)
+{
+    m_strDefaultItem = name ? name : L"";
+    if (!m_tree.m_hWnd) return;
+    HTREEITEM item = m_tree.GetRootItem();
+    while (item) {
+        const auto index = static_cast<std::size_t>(m_tree.GetItemData(item));
+        if (index < m_records.size() && m_records[index].strName.CompareNoCase(m_strDefaultItem) == 0) {
+            m_tree.SelectItem(item);
+            return;
+        }
+        HTREEITEM next = m_tree.GetChildItem(item);
+        for (HTREEITEM up = item; !next && up; up = m_tree.GetParentItem(up)) next = m_tree.GetNextSiblingItem(up);
+        item = next;
+    }
+}
+
+void CXPropertySheet::DrawPropertySheet(CPaintDC* dc)
+{
+    if (!dc || !GetTheme() || !GetTheme()->m_pDialogTheme) return;
+    CRect client;
+    GetClientRect(&client);
+    if (client.IsRectEmpty()) return;
+    CDC mem;
+    mem.CreateCompatibleDC(dc);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(dc, client.Width(), client.Height());
+    CBitmap* old = mem.SelectObject(&bitmap);
+    mem.FillSolidRect(&client, GetTheme()->m_pDialogTheme->m_crBk);
+    if (m_tree.m_hWnd) {
+        CRect tree;
+        m_tree.GetWindowRect(&tree);
+        ScreenToClient(&tree);
+        CRect frame(tree.right + 10, tree.top, client.right - 10, tree.bottom);
+        CBrush black(RGB(0, 0, 0));
+        mem.FrameRect(&frame, &black);
+    }
+    dc->BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(old);
+}
+
+LRESULT CXPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        if (!GetTheme()) break;
+        {
+            CPaintDC dc(this);
+            DrawPropertySheet(&dc);
+        }
+        return 0;
+    case WM_NOTIFY: {
+        const auto* hdr = reinterpret_cast<const NMTREEVIEWW*>(lParam);
+        if (hdr && hdr->hdr.idFrom == IDC_PAGE_TREE && hdr->hdr.code == TVN_SELCHANGEDW) {
+            const auto index = static_cast<INT_PTR>(m_tree.GetItemData(hdr->itemNew.hItem));
+            if (index >= 0 && index < static_cast<INT_PTR>(m_tree.GetCount())) SetActivePage(static_cast<int>(index));
+            return 0;
+        }
+        break;
+    }
+    case WM_DESTROY: m_records.clear(); break;
+    default: break;
+    }
+    return CXPropertySheetBase::WindowProc(message, wParam, lParam);
+}

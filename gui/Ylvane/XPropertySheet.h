@@ -1,0 +1,52 @@
+// The settings sheet: a tree of pages on the left in place of the tab row, the whole sheet
+// scaled by a percentage ratio, and a framed page area.
+#pragma once
+
+#include "Ylvane/XPropertySheetBase.h"
+#include "Ylvane/YlvaneExport.h"
+#include "base/CString.h"
+#include "ui/Font.h"
+#include "ui/TreeCtrl.h"
+
+#include <vector>
+
+struct YLVANE_EXPORT _PROPERTTREEINFO {
+    CString strName;
+    int nValue = 0;                   // given to AddPage, not read here
+    CPropertyPage* pPage = nullptr;
+    CPropertyPage* pParent = nullptr;
+    HTREEITEM hItem = nullptr;        // of pages without parent, once the tree exists
+};
+
+class YLVANE_EXPORT CXPropertySheet : public CXPropertySheetBase {
+    DECLARE_DYNAMIC(CXPropertySheet)
+public:
+    enum { IDC_PAGE_TREE = 1000 };
+
+    CXPropertySheet(UINT captionId, CWnd* parent, UINT selectPage);
+    CXPropertySheet(LPCWSTR caption, CWnd* parent, UINT selectPage);
+    ~CXPropertySheet() override;
+
+    int AddPage(CPropertyPage* page, CString name, int value, CPropertyPage* parentPage);
+    void ChangeResRatio(int percent) { m_nRatio = percent; }
+    int GetResRatio() const { return m_nRatio; }
+    void SetDefaultItem(LPCWSTR name);
+    void DrawPropertySheet(CPaintDC* dc);
+    CTreeCtrl& GetTree() { return m_tree; }
+    CFont& GetTreeFont() { return m_treeFont; }
+    int GetRecordCount() const { return static_cast<int>(m_records.size()); }
+    const _PROPERTTREEINFO* GetRecord(int index) const;
+
+    BOOL OnInitDialog() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    HTREEITEM ItemOfPage(const CPropertyPage* page) const;
+    void ScaleChildren();
+
+    std::vector<_PROPERTTREEINFO> m_records;
+    CTreeCtrl m_tree;
+    CFont m_treeFont;
+    int m_nRatio = 100;
+    CString m_strDefaultItem;
+};

@@ -1,0 +1,27 @@
+#include "Ylvane/XPropertySheetBase.h"
+
+#include "Ylvane/YlvaneEntry.h"
+#include "api/host/IXMonitorManager.h"
+
+IMPLEMENT_DYNAMIC(CXPropertySheetBase, CEXPropertySheet)
+
+CXPropertySheetBase::CXPropertySheetBase(UINT captionId, CWnd* parent, UINT selectPage)
+    : CEXPropertySheet(captionId, parent, selectPage, 1.0f)
+{
+}
+
+CXPropertySheetBase::CXPropertySheetBase(LPCWSTR caption, CWnd* parent, UINT selectPage)
+    : CEXPropertySheet(caption, parent, selectPage, 1.0f)
+{
+}
+
+CXPropertySheetBase::~CXPropertySheetBase() = default;
+
+INT_PTR CXPropertySheetBase::DoModal()
+{
+    auto* monitors = static_cast<IXMonitorManager*>(GetGlobalObjectGUI(YLVANE_OBJ_MONITOR_MANAGER));
+    if (monitors) monitors->EnableViewerKeys(0);
+    const INT_PTR result = CEXPropertySheet::DoModal();
+    if (monitors) monitors->EnableViewerKeys(1);
+    return result;
+}

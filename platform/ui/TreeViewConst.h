@@ -1,0 +1,28 @@
+// Tree-view messages and styles beyond the basic item ones.
+#pragma once
+
+#include "ui/CommonControls.h"
+#include "ui/WinMessages.h"
+
+constexpr UINT TVM_SETBKCOLOR = TV_FIRST + 29;
+constexpr UINT TVM_GETBKCOLOR = TV_FIRST + 31;
+
+constexpr DWORD TVS_DISABLEDRAGDROP = 0x0010;
+constexpr DWORD TVS_NOTOOLTIPS = 0x0080;
+constexpr DWORD TVS_SINGLEEXPAND = 0x0400;
+
+constexpr UINT TVM_SETIMAGELIST = TV_FIRST + 9;
+constexpr UINT TVM_GETIMAGELIST = TV_FIRST + 8;
+constexpr int TVSIL_NORMAL = 0;
+constexpr int TVSIL_STATE = 2;
+constexpr UINT TVIF_IMAGE = 0x0002;
+constexpr UINT TVIF_SELECTEDIMAGE = 0x0020;
+constexpr int I_IMAGECALLBACK = -1;
+constexpr UINT TVIS_EXPANDED = 0x0020;
+constexpr UINT TVN_GETDISPINFOW = TVN_FIRST - 52;
+#define TVN_GETDISPINFO TVN_GETDISPINFOW
+
+struct NMTVDISPINFOW {
+    NMHDR hdr;
+    TVITEMW item;
+};
