@@ -1,5 +1,7 @@
 #include "Ylvane/XMsgBox.h"
 
+#include "ui/MessageBoxAnswers.h"
+
 #include "Wendril/EXButtonTheme.h"
 #include "Wendril/EXDialogTheme.h"
 #include "Wendril/EXResMngr.h"
@@ -47,6 +49,10 @@ void CXMsgBox::SetAnswerHook(AnswerHook hook) { xmsgbox::Hook() = std::move(hook
 INT_PTR CXMsgBox::DoModal()
 {
     if (xmsgbox::Hook()) return xmsgbox::Hook()(m_strText, m_nType);
+    const UINT style = m_nType == 1 ? MB_YESNO : (m_nType == 2 ? MB_OK : MB_OKCANCEL);
+    int answer = 0;
+    if (AnswerUnattendedBox(m_strText.GetString(), L"Information", style | MB_ICONINFORMATION, &answer))
+        return answer == IDOK || answer == IDYES ? IDOK : IDCANCEL;
     const HINSTANCE previous = AfxGetResourceHandle();
     AfxSetResourceHandle(GetModuleHandleGUI());
     const INT_PTR result = CEXDialog::DoModal();

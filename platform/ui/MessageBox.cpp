@@ -76,6 +76,27 @@ void SetMessageBoxHook(MessageBoxHook hook, void* user)
     h.user = user;
 }
 
+BOOL AnswerUnattendedBox(LPCWSTR text, LPCWSTR caption, UINT type, int* answer)
+{
+    namespace d = messagebox_detail;
+    {
+        auto& h = d::TheHook();
+        std::unique_lock lock(h.mutex);
+        if (MessageBoxHook hook = h.hook) {
+            void* user = h.user;
+            lock.unlock();
+            *answer = hook(text, caption, type, user);
+            return TRUE;
+        }
+    }
+    const QString platform = QGuiApplication::platformName();
+    if (!QCoreApplication::instance() || platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        *answer = d::DefaultAnswer(type);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
 {
     (void)owner;

@@ -101,6 +101,17 @@ DWORD DecodedSize(CDcmObject* header)
     return size > 0 && size <= 0x7FFFFFFF ? static_cast<DWORD>(size) : 0;
 }
 
+// A record may hold fewer frame records than its header counts frames: one for each frame the
+// file holds, added after the first.
+void EnsureFrameRecords(CVDataInstanceInfo* instance, int frames)
+{
+    int records = 0;
+    while (instance->GetFrameInfo(records) != nullptr)
+        ++records;
+    for (; records > 0 && records < frames; ++records)
+        instance->AddFrame4OldDB();
+}
+
 } // namespace loaderheader
 
 int CVLoader::HasPixelDataTag(const BYTE* buffer, DWORD length)
@@ -224,8 +235,7 @@ int CVLoader::LoadLocalHeader(CVDataInstanceInfo* instance, int kind, int type, 
         ZeltoTraceEx(L"[ CVLoader ] HEADER retrieve Failure! - Retry as file not found");
         return LoadHeader(instance, kind, out, image);
     }
-    while (instance->GetFrameCount() < parser.GetFrameCount())
-        instance->AddFrame4OldDB();
+    loaderheader::EnsureFrameRecords(instance, parser.GetFrameCount());
     for (int f = 0; f < instance->GetFrameCount() && f < parser.GetFrameCount(); ++f) {
         DWORD offset = 0;
         DWORD size = 0;
@@ -237,6 +247,8 @@ int CVLoader::LoadLocalHeader(CVDataInstanceInfo* instance, int kind, int type, 
             continue;
         }
         CVDataFrameInfo* frame = instance->GetFrameInfo(f);
+        if (frame == nullptr)
+            continue;
         frame->SetFrameOffset(offset, location);
         frame->SetFrameSize(size, location);
     }
@@ -415,8 +427,7 @@ int CVLoader::FillFrameInfo(CDcmObject* header, CVDataInstanceInfo* instance, co
     } catch (...) {
         ZeltoTraceEx(L"[ CVLoader ] @ FillFrameInfo - Safe exception Initialize");
     }
-    while (instance->GetFrameCount() < parser.GetFrameCount())
-        instance->AddFrame4OldDB();
+    loaderheader::EnsureFrameRecords(instance, parser.GetFrameCount());
     const int rows = loaderheader::ReadNumber(header, 0x00280010);
     const int columns = loaderheader::ReadNumber(header, 0x00280011);
     instance->SetImageSize(SIZE{columns, rows});
@@ -443,6 +454,8 @@ int CVLoader::FillFrameInfo(CDcmObject* header, CVDataInstanceInfo* instance, co
         if (size == 0 || static_cast<ULONGLONG>(offset) + size > length)
             continue;
         CVDataFrameInfo* frame = instance->GetFrameInfo(f);
+        if (frame == nullptr)
+            continue;
         frame->SetDownloadedOffset(0);
         frame->SetFrameOffset(offset, location);
         frame->SetFrameSize(size, location);

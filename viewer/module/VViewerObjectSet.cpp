@@ -117,8 +117,7 @@ struct CVViewerObjectSet::Objects {
     Mark presentationStateManagerMark{L"CVPresentationStateManager"};
     CVScoutManager scoutManager;
     Mark scoutManagerMark{L"CVScoutManager"};
-    // The loader is its own singleton; it is first reached here.
-    CVLoader& loader = *CVLoader::GetLoader();
+    CVLoader loader;
     Mark loaderMark{L"CVLoader"};
     CVBasicSegmentExManager basicSegmentExManager;
     Mark basicSegmentExManagerMark{L"CVBasicSegmentExManager"};

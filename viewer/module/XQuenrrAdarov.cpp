@@ -3,7 +3,6 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Gorvane/GorvaneEntry.h"
 #include "Ylvane/YlvaneEntry.h"
-#include "Ylvane/YlvaneGlobalObject.h"
 #include "api/config/VGUIControllerManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/VStateVariablesManager.h"
@@ -126,7 +125,6 @@ int CXQuenrrAdarov::Init(PFN_GLOBAL_OBJECT lookup)
 {
     // COM needs no initialisation here.
     ::SetGlobalObjectInterfaceGUI(&quenrr_adarov::HostLookup);
-    SetYlvaneGlobalObjectFunction(lookup);
     SetGlobalObjectToAPI(lookup);
     CVViewerObjectSet& objects = quenrr_adarov::Objects();
     objects.GPUManager().Initialize();

@@ -1,7 +1,7 @@
 // An option page of the viewer (template 6055); its controls wait for the options work.
 #pragma once
 
-#include "ui/PropertyPage.h"
+#include "ui/PropertySheet.h"
 #include "viewer/module/StandInJournal.h"
 
 class CVToolbarConfigPage : public CPropertyPage {

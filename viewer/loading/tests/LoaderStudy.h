@@ -139,6 +139,10 @@ public:
                 header.reset();
             source = header.get();
         }
+        // Of a file it cannot read the archive still names one frame.
+        CDcmObject unknown;
+        if (source == nullptr)
+            source = &unknown;
         auto* instance = new CVDataInstanceInfo(series->GetInstanceCount(), source, nullptr, 0, 0, series, 0);
         instance->SetInstanceInfo(Wide(sopUID), L"1.2.840.10008.5.1.4.1.1.4");
         instance->SetParentStudy(&study);

@@ -10,7 +10,7 @@
 #include "api/host/IXSettingManager.h"
 #include "api/host/IXSystemInfo.h"
 #include "base/CodePage.h"
-#include "ui/PropertyPage.h"
+#include "ui/PropertySheet.h"
 #include "viewer/module/StandInJournal.h"
 #include "viewer/module/xmlhelpers/XmlHelpers.h"
 

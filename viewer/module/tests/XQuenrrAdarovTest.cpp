@@ -133,7 +133,7 @@ TEST_F(ModuleTest, InitStartsTheServicesInOrderAndRegistersTheOptionPages)
         "host AddPage 6396 Clipboard 1 7 under first",
     };
     EXPECT_EQ(TakeStandInCalls(), expected);
-    EXPECT_EQ(CVLoader::GetLoader()->IsWorkerRunning(), 1);
+    EXPECT_EQ(static_cast<CVLoader*>(static_cast<IVLoader*>(GetViewerObject(5023)))->IsWorkerRunning(), 1);
     EXPECT_EQ(CXQuenrrAdarov::GetGlobalObject(1010), &host->settings);
     // The imaging library and the viewer's lookup both reach the host now.
     EXPECT_EQ(GetViewerObject(1002), static_cast<IXMonitorManager*>(&host->monitors));
@@ -195,7 +195,7 @@ TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
     TakeStandInCalls();
     EXPECT_EQ(module->Destroy(), 1);
     initialised = false;
-    EXPECT_EQ(CVLoader::GetLoader()->IsWorkerRunning(), 0);
+    EXPECT_EQ(static_cast<CVLoader*>(static_cast<IVLoader*>(GetViewerObject(5023)))->IsWorkerRunning(), 0);
     const Journal expected = {
         "CVLayoutManager::CloseExam -1",
         "CVSimpleViewManager::ClosePreviews",

@@ -4,7 +4,7 @@
 #include "Marnoc/XSimpleWorklist.h"
 #include "Ylvane/XMsgBox.h"
 #include "Ylvane/XSelectMonitor.h"
-#include "Ylvane/YlvaneGlobalObject.h"
+#include "Ylvane/YlvaneEntry.h"
 #include "api/host/IXMonitorManager.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
@@ -38,6 +38,7 @@ public:
 Monitors g_monitors;
 
 void* Lookup(UINT id) { return id == 1002 ? &g_monitors : nullptr; }
+void* LookupGUI(int id) { return Lookup(static_cast<UINT>(id)); }
 
 ModuleMessageRecord Record(const wchar_t* xml)
 {
@@ -54,7 +55,7 @@ TEST(SimpleWorklist, OneMonitorNoChoiceTwoMonitorsCancelGivesMonitorZero)
     const std::string medium = std::string(PELIDOR_TEST_TMP) + "/entry-medium/";
     std::filesystem::create_directories(medium);
     SetWLMediumFolder(CString(medium.c_str()));
-    SetYlvaneGlobalObjectFunction(&Lookup);  // as the viewer module hands it on at its start
+    SetGlobalObjectInterfaceGUI(&LookupGUI);  // as the viewer module hands it on at its start
     // A folder without a DICOMDIR: the study list's box says so.
     CXMsgBox::SetAnswerHook([](const CString&, int) { return IDOK; });
     int asked = 0;
