@@ -6,6 +6,7 @@
 #include "Wendril/RFont.h"
 #include "Wendril/RFontSet.h"
 #include "Ylvane/YlvaneEntry.h"
+#include "Ylvane/YlvaneMonitors.h"
 #include "api/host/IXMonitorManager.h"
 #include "ui/ClientDC.h"
 #include "ui/DataExchange.h"
@@ -24,14 +25,14 @@ CXMsgBox::AnswerHook& Hook()
     return hook;
 }
 
-IXMonitorManager* Monitors() { return static_cast<IXMonitorManager*>(GetGlobalObjectGUI(YLVANE_OBJ_MONITOR_MANAGER)); }
+IXMonitorManager* Monitors() { return static_cast<IXMonitorManager*>(ylvane::HostObject(YLVANE_OBJ_MONITOR_MANAGER)); }
 
 // The resource manager that belongs to a monitor's ratio.
 CEXResMngr* ResourcesFor(IXMonitor* monitor)
 {
     const int ratio = monitor ? monitor->GetDpiRatio() : 100;
     const int object = ratio >= 160 ? YLVANE_OBJ_RESOURCE_VERY_HIGH : ratio >= 120 ? YLVANE_OBJ_RESOURCE_HIGH : YLVANE_OBJ_RESOURCE_NORMAL;
-    return static_cast<CEXResMngr*>(GetGlobalObjectGUI(object));
+    return static_cast<CEXResMngr*>(ylvane::HostObject(object));
 }
 
 } // namespace xmsgbox

@@ -2,10 +2,17 @@
 
 #include "Ylvane/XWindowRect.h"
 #include "Ylvane/YlvaneEntry.h"
+#include "Ylvane/YlvaneGlobalObject.h"
 #include "api/host/IXMonitorManager.h"
 #include "ui/Wnd.h"
 
 namespace ylvane {
+
+void* HostObject(int id)
+{
+    if (void* object = GetGlobalObjectGUI(id)) return object;
+    return GetYlvaneGlobalObject(static_cast<UINT>(id));
+}
 
 IXMonitor* MonitorUnder(const CWnd* window)
 {
