@@ -10,6 +10,7 @@
 #include "api/host/IXMonitorManager.h"
 #include "ui/ClientDC.h"
 #include "ui/DataExchange.h"
+#include "ui/MessageBoxAnswers.h"
 #include "ui/PaintDC.h"
 #include "ui/ResourceModule.h"
 
@@ -48,6 +49,10 @@ void CXMsgBox::SetAnswerHook(AnswerHook hook) { xmsgbox::Hook() = std::move(hook
 INT_PTR CXMsgBox::DoModal()
 {
     if (xmsgbox::Hook()) return xmsgbox::Hook()(m_strText, m_nType);
+    // Where the platform's boxes are answered without a person, so is this one.
+    const UINT style = m_nType == 1 ? MB_YESNO : (m_nType == 2 ? MB_OK : MB_OKCANCEL);
+    if (int answer = 0; AnswerByMessageBoxHook(m_strText, L"Information", style | MB_ICONINFORMATION, &answer))
+        return answer == IDOK || answer == IDYES ? IDOK : IDCANCEL;
     const HINSTANCE previous = AfxGetResourceHandle();
     AfxSetResourceHandle(GetModuleHandleGUI());
     const INT_PTR result = CEXDialog::DoModal();

@@ -76,6 +76,19 @@ void SetMessageBoxHook(MessageBoxHook hook, void* user)
     h.user = user;
 }
 
+BOOL AnswerByMessageBoxHook(LPCWSTR text, LPCWSTR caption, UINT type, int* answer)
+{
+    auto& h = messagebox_detail::TheHook();
+    std::unique_lock lock(h.mutex);
+    MessageBoxHook hook = h.hook;
+    void* user = h.user;
+    lock.unlock();
+    if (!hook) return FALSE;
+    const int got = hook(text, caption, type, user);
+    if (answer) *answer = got;
+    return TRUE;
+}
+
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
 {
     (void)owner;

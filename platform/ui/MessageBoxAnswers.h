@@ -9,3 +9,6 @@ using MessageBoxHook = int (*)(LPCWSTR text, LPCWSTR caption, UINT type, void* u
 
 // Null hook: boxes are shown again (or, on the offscreen platform, get their default button).
 PLATFORM_UI_EXPORT void SetMessageBoxHook(MessageBoxHook hook, void* user);
+
+// Themed boxes of their own ask the same hook: TRUE with the hook's answer when one is set.
+PLATFORM_UI_EXPORT BOOL AnswerByMessageBoxHook(LPCWSTR text, LPCWSTR caption, UINT type, int* answer);
