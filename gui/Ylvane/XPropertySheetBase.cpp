@@ -1,6 +1,7 @@
 #include "Ylvane/XPropertySheetBase.h"
 
 #include "Ylvane/YlvaneEntry.h"
+#include "Ylvane/YlvaneMonitors.h"
 #include "api/host/IXMonitorManager.h"
 
 IMPLEMENT_DYNAMIC(CXPropertySheetBase, CEXPropertySheet)
@@ -19,7 +20,7 @@ CXPropertySheetBase::~CXPropertySheetBase() = default;
 
 INT_PTR CXPropertySheetBase::DoModal()
 {
-    auto* monitors = static_cast<IXMonitorManager*>(GetGlobalObjectGUI(YLVANE_OBJ_MONITOR_MANAGER));
+    auto* monitors = static_cast<IXMonitorManager*>(ylvane::HostObject(YLVANE_OBJ_MONITOR_MANAGER));
     if (monitors) monitors->EnableViewerKeys(0);
     const INT_PTR result = CEXPropertySheet::DoModal();
     if (monitors) monitors->EnableViewerKeys(1);

@@ -3,6 +3,7 @@
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XBufferDC.h"
 #include "Ylvane/YlvaneEntry.h"
+#include "Ylvane/YlvaneMonitors.h"
 #include "api/host/IXMonitorManager.h"
 #include "ui/DataExchange.h"
 #include "ui/Font.h"
@@ -24,7 +25,7 @@ CXSelectMonitor::AnswerHook& Hook()
     return hook;
 }
 
-IXMonitorManager* Monitors() { return static_cast<IXMonitorManager*>(GetGlobalObjectGUI(YLVANE_OBJ_MONITOR_MANAGER)); }
+IXMonitorManager* Monitors() { return static_cast<IXMonitorManager*>(ylvane::HostObject(YLVANE_OBJ_MONITOR_MANAGER)); }
 
 int Scaled(float value, float ratio) { return static_cast<int>(value * ratio); }
 
@@ -77,7 +78,7 @@ BOOL CXSelectMonitor::OnInitDialog()
     const int ratio = monitor ? monitor->GetDpiRatio() : 100;
     m_fRatio = static_cast<float>(ratio) / 100.0f;
     const int object = ratio >= 160 ? YLVANE_OBJ_RESOURCE_VERY_HIGH : ratio >= 120 ? YLVANE_OBJ_RESOURCE_HIGH : YLVANE_OBJ_RESOURCE_NORMAL;
-    auto* resources = static_cast<CEXResMngr*>(GetGlobalObjectGUI(object));
+    auto* resources = static_cast<CEXResMngr*>(ylvane::HostObject(object));
     ITheme* buttonTheme = resources ? resources->GetTheme(select_monitor::kButtonTheme) : nullptr;
     if (resources) {
         SetTheme(resources->GetTheme(select_monitor::kDialogTheme));

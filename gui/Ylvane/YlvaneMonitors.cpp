@@ -7,6 +7,11 @@
 
 namespace ylvane {
 
+void* HostObject(int id)
+{
+    return GetGlobalObjectGUI(id);
+}
+
 IXMonitor* MonitorUnder(const CWnd* window)
 {
     auto* manager = static_cast<IXMonitorManager*>(GetGlobalObjectGUI(YLVANE_OBJ_MONITOR_MANAGER));

@@ -10,6 +10,10 @@ namespace ylvane {
 // The theme font set of tooltips.
 constexpr unsigned int kTooltipFontSet = 302010102;
 
+// A host object through the library's lookup, or else through the global-object function the
+// viewer module hands on; null when neither has it.
+void* HostObject(int id);
+
 // The monitor under the centre of the window's rectangle; null without a monitor manager,
 // a window or a monitor.
 IXMonitor* MonitorUnder(const CWnd* window);

@@ -10,6 +10,7 @@
 #include "Ylvane/XSelectMonitor.h"
 #include "Ylvane/YlvaneEntry.h"
 #include "api/host/IXMonitorManager.h"
+#include "ui/MessageBoxAnswers.h"
 #include "ui/User.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,22 @@ TEST_F(MonitorDialogs, AChosenMonitorAndATallerBoxForMoreLines)
     EXPECT_EQ(three.DoModal(), IDOK);
     EXPECT_GT(three.window.Height(), one.window.Height());
     EXPECT_EQ(three.window.Height() - one.window.Height(), three.GetTextRect().Height() - one.GetTextRect().Height());
+}
+
+int AnswerNo(LPCWSTR text, LPCWSTR, UINT type, void* seen)
+{
+    *static_cast<CString*>(seen) = text;
+    return (type & 0xF) == MB_YESNO ? IDNO : IDCANCEL;
+}
+
+TEST_F(MonitorDialogs, WhereThePlatformsBoxesAreAnsweredSoIsTheMessageBox)
+{
+    CString seen;
+    SetMessageBoxHook(&AnswerNo, &seen);
+    CXMsgBox box(L"Delete the series?", 1, nullptr);
+    EXPECT_EQ(box.DoModal(), IDCANCEL); // No
+    EXPECT_EQ(seen, CString(L"Delete the series?"));
+    SetMessageBoxHook(nullptr, nullptr);
 }
 
 class CLookedAtChoice : public CXSelectMonitor {
