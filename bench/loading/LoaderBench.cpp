@@ -220,7 +220,7 @@ void BM_LoadThroughWorker(benchmark::State& state)
         loader->StartLoader();
         loader->StartLoading();
         while (!AllDecoded(study->GetSeriesInfo(0)))
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         state.PauseTiming();
         loader->StopLoader();
         loader.reset();

@@ -160,11 +160,14 @@ LONGLONG CVMemoryManager::AvailableMemory()
     MEMORYSTATUSEX status;
     LONGLONG physical = 0;
     LONGLONG virtualSpace = 0;
+    LONGLONG reserve = static_cast<LONGLONG>(GetSwapThreshold()) * vmemorymanager::kMiB;
     if (GlobalMemoryStatusEx(&status)) {
         physical = static_cast<LONGLONG>(std::min<ULONGLONG>(status.ullAvailPhys, 0x7FFFFFFFFFFFFFFFull));
         virtualSpace = static_cast<LONGLONG>(std::min<ULONGLONG>(status.ullAvailVirtual, 0x7FFFFFFFFFFFFFFFull));
+        if (static_cast<LONGLONG>(status.ullTotalPhys) < vmemorymanager::kGiB)
+            reserve = (GetSwapThreshold() / 2) * vmemorymanager::kMiB;
     }
-    const LONGLONG m = std::max<LONGLONG>(0, std::min(physical, virtualSpace - GetReserve()));
+    const LONGLONG m = std::max<LONGLONG>(0, std::min(physical, virtualSpace - reserve));
 
     double limit = 2.0;
     if (auto* info = static_cast<IXSystemInfo*>(CXQuenrrAdarov::GetGlobalObject(corbant::kGlobalSystemInfo)))
@@ -463,43 +466,50 @@ LONGLONG CVMemoryManager::TryStoreFrame(CVDataFrameInfo* frame, CLData* exclude,
 
 LONGLONG CVMemoryManager::SweepOutBySeries(LONGLONG need, CLData* exclude, bool firstOnly, LPCWSTR traceName)
 {
-    CSingleLock lock(&m_lock, TRUE);
+    // The series lists its instances under its own lock, which the data model holds while it
+    // deletes frames that wait for this manager: the lists are read without the manager's
+    // lock, and frames are stored only under it.
     LONGLONG freed = 0;
-    for (size_t i = 0; i < m_series.size();) {
-        if (m_series[i].refCount != 0 || m_series[i].series == nullptr) {
-            ++i;
-            continue;
+    for (;;) {
+        CVDataSeriesInfo* series = nullptr;
+        int left = 0;
+        {
+            CSingleLock lock(&m_lock, TRUE);
+            const auto idle = std::find_if(m_series.begin(), m_series.end(),
+                                           [](const SeriesEntry& e) { return e.refCount == 0 && e.series != nullptr; });
+            if (idle == m_series.end())
+                break;
+            series = idle->series;
+            m_series.erase(idle);
+            left = static_cast<int>(m_series.size());
         }
-        CVDataSeriesInfo* series = m_series[i].series;
         const CString key = series->GetSeriesUID(0, -1);
         ZeltoTraceEx(L"[ CVMemoryManager ] @ %s : Try to cancel loading SeriesKey[%s]\n", traceName, key.GetString());
         if (m_pLoader != nullptr)
             m_pLoader->CancelOrders(vmemorymanager::kCancelSeries, series, nullptr, nullptr);
         ZeltoTraceEx(L"[ CVMemoryManager ] @ %s : Cancel Success! SeriesKey[%s]\n", traceName, key.GetString());
+        std::vector<CVDataFrameInfo*> frames;
+        for (int n = 0; n < series->GetInstanceCount(); ++n)
+            if (CVDataInstanceInfo* instance = series->GetInstanceInfo(n))
+                for (int f = 0; f < instance->GetFrameCount(); ++f)
+                    if (CVDataFrameInfo* frame = instance->GetFrameInfo(f))
+                        frames.push_back(frame);
         LONGLONG seriesFreed = 0;
-        for (int n = 0; n < series->GetInstanceCount(); ++n) {
-            CVDataInstanceInfo* instance = series->GetInstanceInfo(n);
-            if (instance == nullptr)
+        for (CVDataFrameInfo* frame : frames) {
+            CSingleLock lock(&m_lock, TRUE);
+            auto header = m_frames.find(frame->GetMemoryKey());
+            if (header != m_frames.end() && header->second.useCount > 0)
                 continue;
-            for (int f = 0; f < instance->GetFrameCount(); ++f) {
-                CVDataFrameInfo* frame = instance->GetFrameInfo(f);
-                if (frame == nullptr)
-                    continue;
-                auto header = m_frames.find(frame->GetMemoryKey());
-                if (header != m_frames.end() && header->second.useCount > 0)
-                    continue;
-                const LONGLONG stored = TryStoreFrame(frame, exclude, SweepKind::AnyBuffer);
-                if (stored > 0 && header != m_frames.end()) {
-                    header->second.rawSize = 0;
-                    header->second.dataSize = 0;
-                }
-                seriesFreed += stored;
+            const LONGLONG stored = TryStoreFrame(frame, exclude, SweepKind::AnyBuffer);
+            if (stored > 0 && header != m_frames.end()) {
+                header->second.rawSize = 0;
+                header->second.dataSize = 0;
             }
+            seriesFreed += stored;
         }
         freed += seriesFreed;
-        m_series.erase(m_series.begin() + static_cast<std::ptrdiff_t>(i));
         ZeltoTraceEx(L"[ CVMemoryManager ] @ %s : Remove SeriesKey[%s] RefCount[%d] ListCount[%d]\n", traceName,
-                     key.GetString(), 0, static_cast<int>(m_series.size()));
+                     key.GetString(), 0, left);
         if (firstOnly ? seriesFreed > 0 : AvailableMemory() - m_i64SafeFreeBound >= need)
             break;
     }
@@ -508,9 +518,9 @@ LONGLONG CVMemoryManager::SweepOutBySeries(LONGLONG need, CLData* exclude, bool 
 
 int CVMemoryManager::SweepOutUnusedData()
 {
-    CSingleLock lock(&m_lock, TRUE);
     const LONGLONG start = AvailableMemory();
     LONGLONG freed = SweepOutBySeries(0, nullptr, true, L"SweepOutUnusedData");
+    CSingleLock lock(&m_lock, TRUE);
     if (freed <= 0) {
         freed = SweepFrames(-1, nullptr, SweepKind::AnyBuffer, true, start);
         if (freed <= 0)
