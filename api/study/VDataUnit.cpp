@@ -363,8 +363,9 @@ int CVDataUnit::CleanUp()
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
     if (relations == nullptr)
         return 2;
-    for (int relation = relations->FindFirstRelationOf(this); relation != -1;
-         relation = relations->FindFirstRelationOf(this))
+    IVData* self = this;
+    for (int relation = relations->FindFirstRelationOf(self); relation != -1;
+         relation = relations->FindNextRelationOf(self))
         relations->SetRelationData(relation, nullptr, 0);
     return 2;
 }

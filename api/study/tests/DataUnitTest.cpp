@@ -326,6 +326,13 @@ TEST(DataUnitTest, FramesByCallerThroughTheLoader)
     ASSERT_EQ(parameter.sets.size(), 4u);
     EXPECT_EQ(parameter.sets[3].id, error);
 
+    // Taken out of every relation that holds it.
+    relations.data[2] = &unit;
+    relations.data[5] = &unit;
+    EXPECT_EQ(unit.CleanUp(), 2);
+    EXPECT_EQ(relations.data[2], nullptr);
+    EXPECT_EQ(relations.data[5], nullptr);
+
     // Releases carry the request's key.
     EXPECT_EQ(unit.ReleaseRawImage(0, caller), 2);
     ASSERT_EQ(loader.releases.size(), 1u);
