@@ -278,6 +278,7 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
     int window = 0;
     ModuleMessageRecord flagRecord;
     flagRecord.originator = reinterpret_cast<void*>(static_cast<INT_PTR>(9));
+    STUDY_STATUS_RECORD status{L"NO-SUCH-STUDY", L"READ", 4};
     IXMLDOMDocumentPtr preview = CreateEmptyXMLDocument(TRUE);
     preview->loadXML(L"<preview><preview_id>2</preview_id><left>1</left></preview>");
     const SendCase cases[] = {
@@ -313,6 +314,9 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
         {1950, nullptr, 0, nullptr},
         {2001, nullptr, 0, nullptr},
         {1928, nullptr, 0, nullptr},
+        // A study that is neither shown nor loaded takes no status.
+        {1757, &status, 0, nullptr},
+        {1757, nullptr, 0, nullptr},
         {5000, nullptr, 0, nullptr},
     };
     for (const SendCase& c : cases) {
