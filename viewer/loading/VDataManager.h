@@ -86,6 +86,7 @@ public:
     {
         return index >= 0 && index < m_arrOpenedStudyKeys.GetSize() ? m_arrOpenedStudyKeys[index] : CString();
     }
+    CVDataStudyInfo* FindStudyByKey(CString studyKey) const { return nullptr; }
     // The loaded studies (none while the data work is missing).
     int GetLoadedStudyCount() const { return 0; }
     CVDataStudyInfo* GetLoadedStudy(int index) const { return nullptr; }

@@ -410,13 +410,18 @@ int CXQuenrrAdarov::ShowHPDialog()
 int CXQuenrrAdarov::SetStudyStatus(void* data)
 {
     auto* record = static_cast<STUDY_STATUS_RECORD*>(data);
-    if (record == nullptr || record->strStatus.IsEmpty())
+    if (record == nullptr)
         return 0;
-    // The studies themselves come with the data manager's work; the layout is told.
     CVViewerObjectSet& objects = quenrr_adarov_send::Objects();
-    if (objects.LayoutManager().GetCurrentStudy() == nullptr)
+    CVDataStudyInfo* study = objects.LayoutManager().GetCurrentStudy();
+    if (study == nullptr || study->GetStudyKey().CompareNoCase(record->strStudyKey) != 0)
+        study = objects.DataManager().FindStudyByKey(record->strStudyKey);
+    if (study == nullptr || record->strStatus.IsEmpty())
         return 0;
-    objects.LayoutManager().DoCommand(1009, nullptr, nullptr, CString());
+    study->SetStudyStatus(record->strStatus);
+    study->SetStudyStatus(record->nNumber);
+    int one = 1;
+    objects.LayoutManager().DoCommand(1009, &one, nullptr, CString());
     return 0;
 }
 

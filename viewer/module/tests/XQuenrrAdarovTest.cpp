@@ -29,6 +29,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <dlfcn.h>
@@ -277,6 +278,7 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
     int window = 0;
     ModuleMessageRecord flagRecord;
     flagRecord.originator = reinterpret_cast<void*>(static_cast<INT_PTR>(9));
+    STUDY_STATUS_RECORD status{L"NO-SUCH-STUDY", L"READ", 4};
     IXMLDOMDocumentPtr preview = CreateEmptyXMLDocument(TRUE);
     preview->loadXML(L"<preview><preview_id>2</preview_id><left>1</left></preview>");
     const SendCase cases[] = {
@@ -312,6 +314,9 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
         {1950, nullptr, 0, nullptr},
         {2001, nullptr, 0, nullptr},
         {1928, nullptr, 0, nullptr},
+        // A study that is neither shown nor loaded takes no status.
+        {1757, &status, 0, nullptr},
+        {1757, nullptr, 0, nullptr},
         {5000, nullptr, 0, nullptr},
     };
     for (const SendCase& c : cases) {
@@ -577,6 +582,35 @@ TEST(ModuleLookup, NothingAnswersBeforeTheHostLookupIsHandedOver)
     TakeStandInCalls();
 }
 
+// A sanitizer build's runtimes, which a program that loads the library must load first.
+std::string SanitizerPreload()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    std::vector<std::string> runtimes;
+    while (std::getline(maps, line)) {
+        const size_t slash = line.find('/');
+        if (slash == std::string::npos)
+            continue;
+        const std::string path = line.substr(slash);
+        for (const char* name : {"/libasan.so", "/libtsan.so", "/libubsan.so"})
+            if (path.find(name) != std::string::npos &&
+                std::find(runtimes.begin(), runtimes.end(), path) == runtimes.end())
+                runtimes.push_back(path);
+    }
+    if (runtimes.empty())
+        return std::string();
+    // The address sanitizer's runtime must come first of all.
+    std::stable_sort(runtimes.begin(), runtimes.end(), [](const std::string& a, const std::string& b) {
+        return a.find("/libasan.so") != std::string::npos && b.find("/libasan.so") == std::string::npos;
+    });
+    std::string preload = "LD_PRELOAD=";
+    for (size_t i = 0; i < runtimes.size(); ++i)
+        preload += (i == 0 ? "" : ":") + runtimes[i];
+    // The interpreter's own allocations are not the library's to answer for.
+    return preload + " ASAN_OPTIONS=detect_leaks=0 ";
+}
+
 // The library's singletons as a program that loads and unloads it sees them.
 TEST(ModuleLibrary, SingletonsAreBuiltInOrderAndDestroyedInReverse)
 {
@@ -586,8 +620,8 @@ TEST(ModuleLibrary, SingletonsAreBuiltInOrderAndDestroyedInReverse)
     const std::string script = "import ctypes, _ctypes; h = ctypes.CDLL('" + library +
                                "'); _ctypes.dlclose(h._handle)";
     std::string out;
-    ASSERT_EQ(testkit::RunTool("PELIDOR_DEBUG_OUTPUT=1 QT_QPA_PLATFORM=offscreen /usr/bin/python3 -c \"" + script +
-                                   "\"",
+    ASSERT_EQ(testkit::RunTool(SanitizerPreload() + "PELIDOR_DEBUG_OUTPUT=1 QT_QPA_PLATFORM=offscreen /usr/bin/python3 -c \"" +
+                                   script + "\"",
                                &out),
               0)
         << out;
