@@ -1,16 +1,16 @@
 #include "Ylvane/XMsgBox.h"
 
-#include "ui/MessageBoxAnswers.h"
-
 #include "Wendril/EXButtonTheme.h"
 #include "Wendril/EXDialogTheme.h"
 #include "Wendril/EXResMngr.h"
 #include "Wendril/RFont.h"
 #include "Wendril/RFontSet.h"
 #include "Ylvane/YlvaneEntry.h"
+#include "Ylvane/YlvaneMonitors.h"
 #include "api/host/IXMonitorManager.h"
 #include "ui/ClientDC.h"
 #include "ui/DataExchange.h"
+#include "ui/MessageBoxAnswers.h"
 #include "ui/PaintDC.h"
 #include "ui/ResourceModule.h"
 
@@ -26,14 +26,14 @@ CXMsgBox::AnswerHook& Hook()
     return hook;
 }
 
-IXMonitorManager* Monitors() { return static_cast<IXMonitorManager*>(GetGlobalObjectGUI(YLVANE_OBJ_MONITOR_MANAGER)); }
+IXMonitorManager* Monitors() { return static_cast<IXMonitorManager*>(ylvane::HostObject(YLVANE_OBJ_MONITOR_MANAGER)); }
 
 // The resource manager that belongs to a monitor's ratio.
 CEXResMngr* ResourcesFor(IXMonitor* monitor)
 {
     const int ratio = monitor ? monitor->GetDpiRatio() : 100;
     const int object = ratio >= 160 ? YLVANE_OBJ_RESOURCE_VERY_HIGH : ratio >= 120 ? YLVANE_OBJ_RESOURCE_HIGH : YLVANE_OBJ_RESOURCE_NORMAL;
-    return static_cast<CEXResMngr*>(GetGlobalObjectGUI(object));
+    return static_cast<CEXResMngr*>(ylvane::HostObject(object));
 }
 
 } // namespace xmsgbox
@@ -49,9 +49,9 @@ void CXMsgBox::SetAnswerHook(AnswerHook hook) { xmsgbox::Hook() = std::move(hook
 INT_PTR CXMsgBox::DoModal()
 {
     if (xmsgbox::Hook()) return xmsgbox::Hook()(m_strText, m_nType);
+    // Where the platform's boxes are answered without a person, so is this one.
     const UINT style = m_nType == 1 ? MB_YESNO : (m_nType == 2 ? MB_OK : MB_OKCANCEL);
-    int answer = 0;
-    if (AnswerUnattendedBox(m_strText.GetString(), L"Information", style | MB_ICONINFORMATION, &answer))
+    if (int answer = 0; AnswerByMessageBoxHook(m_strText, L"Information", style | MB_ICONINFORMATION, &answer))
         return answer == IDOK || answer == IDYES ? IDOK : IDCANCEL;
     const HINSTANCE previous = AfxGetResourceHandle();
     AfxSetResourceHandle(GetModuleHandleGUI());

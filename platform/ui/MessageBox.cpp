@@ -76,25 +76,17 @@ void SetMessageBoxHook(MessageBoxHook hook, void* user)
     h.user = user;
 }
 
-BOOL AnswerUnattendedBox(LPCWSTR text, LPCWSTR caption, UINT type, int* answer)
+BOOL AnswerByMessageBoxHook(LPCWSTR text, LPCWSTR caption, UINT type, int* answer)
 {
-    namespace d = messagebox_detail;
-    {
-        auto& h = d::TheHook();
-        std::unique_lock lock(h.mutex);
-        if (MessageBoxHook hook = h.hook) {
-            void* user = h.user;
-            lock.unlock();
-            *answer = hook(text, caption, type, user);
-            return TRUE;
-        }
-    }
-    const QString platform = QGuiApplication::platformName();
-    if (!QCoreApplication::instance() || platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
-        *answer = d::DefaultAnswer(type);
-        return TRUE;
-    }
-    return FALSE;
+    auto& h = messagebox_detail::TheHook();
+    std::unique_lock lock(h.mutex);
+    MessageBoxHook hook = h.hook;
+    void* user = h.user;
+    lock.unlock();
+    if (!hook) return FALSE;
+    const int got = hook(text, caption, type, user);
+    if (answer) *answer = got;
+    return TRUE;
 }
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)

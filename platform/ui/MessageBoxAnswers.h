@@ -10,7 +10,5 @@ using MessageBoxHook = int (*)(LPCWSTR text, LPCWSTR caption, UINT type, void* u
 // Null hook: boxes are shown again (or, on the offscreen platform, get their default button).
 PLATFORM_UI_EXPORT void SetMessageBoxHook(MessageBoxHook hook, void* user);
 
-// The answer a box gets where nobody can answer it: the hook's when one is set, else, without a
-// display, its default button's. FALSE when a person is there to answer; themed boxes of our own
-// ask this before they show themselves.
-PLATFORM_UI_EXPORT BOOL AnswerUnattendedBox(LPCWSTR text, LPCWSTR caption, UINT type, int* answer);
+// Themed boxes of their own ask the same hook: TRUE with the hook's answer when one is set.
+PLATFORM_UI_EXPORT BOOL AnswerByMessageBoxHook(LPCWSTR text, LPCWSTR caption, UINT type, int* answer);
