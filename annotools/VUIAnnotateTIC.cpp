@@ -1,0 +1,5 @@
+#include "annotools/VUIAnnotateTIC.h"
+
+CVUIAnnotateTIC::CVUIAnnotateTIC() : CVUIComponent(0) {}
+
+CVUIAnnotateTIC::~CVUIAnnotateTIC() = default;

@@ -1,0 +1,5 @@
+#include "annotools/VUILens.h"
+
+CVUILens::CVUILens() : CVUIComponent(0) {}
+
+CVUILens::~CVUILens() = default;

@@ -1,0 +1,5 @@
+#include "annotools/VUIShutterPolylineEdge.h"
+
+CVUIShutterPolylineEdge::CVUIShutterPolylineEdge(CVView* view) : CVUIComponent(0), m_view(view) {}
+
+CVUIShutterPolylineEdge::~CVUIShutterPolylineEdge() = default;

@@ -1,0 +1,10 @@
+#include "annotools/VUIShutterRectangle.h"
+
+CVUIShutterRectangle::CVUIShutterRectangle() : CVUIComponent(0) {}
+
+CVUIShutterRectangle::~CVUIShutterRectangle() = default;
+
+int CVUIShutterRectangle::ApplyToWholeSeries()
+{
+    return 0;
+}
