@@ -8,6 +8,8 @@
 #include "base/Types.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class CCmdUI;
@@ -37,6 +39,21 @@ class CVWnd;
 class CWnd;
 class IVEngine;
 class cvUIDisplayMsg;
+
+// The operations the dispatcher hands on: the view's own parameter work and the handlers that
+// their own parts fill in.
+enum class V2DOperation {
+    ApplyPresentationState, ShowSettingsSheet, ProcessKeyObjectCommand, SelectImages, CaptureImageOnly, Capture,
+    SetOverlayDisplay, ShowStudyPreview, SetDemographicDisplay, MoveSelectedImagesFirst, MoveSelectedImagesLast,
+    ChangeSorting, SetAnnotationDisplay, KeepSelectedImages, MoveKeptImagesHere, ApplyWindowingPreset,
+    ShowWindowingPresetSheet, ConfigureModalities, ZoomOrTool, ResetViewParameter, StartOrthoViewIntegration,
+    SendSelectedInstanceKeys, SearchStudyReports, ShowHideImagesDialog, StartMediCADIntegration, ExportToSite,
+    SelectExportFolder, OpenMferECG, StartQMassIntegration, SendEmail, OnMenuTallKid, DSA_Multiframe, SendToQze,
+    StartMosaren, SendCriticalResult, SendStudyKeyNotice, SendStudyUIDToViewer, ToggleScoutSync, ShowSeriesPreview,
+    StartVCeph, SendStudyStatus, SendStudyKey1969, StartDrCeph, ApplyCustomZoom, OnMenuSRView, OpenECGDocument,
+    ShareImage, VolumeMeasureManager, PasteAnnotations, CopyRegionToClipboard, ScoutManager,
+    CopySelectedImagesToClipboard, CopyToClipboard, UploadCaptures,
+};
 
 // One score of the peer-review list: a review code and its description.
 struct PRI_PEERREVIEW_SCORE {
@@ -164,6 +181,8 @@ public:
     int SetDataLayout(int value) { return 0; }
     // The single entry of the host's menus, toolbars and the popup menu; always 2.
     int CmdExcute(int command);
+    // One operation of the dispatcher with its values; 2 when it acted.
+    virtual int RunOperation(V2DOperation operation, int first, int second);
 
     // The parameter set of the view's relation (the unit's when no relation manager answers).
     CV2DParamSet* GetRelatedParamSet();
@@ -273,6 +292,25 @@ private:
     void CreateComponents();
     void DrawOutlinedNumber(CDC* dc, int number, CRect text, int unit);
     int IsImageShowable();
+    // The dispatcher's passes and its own rows.
+    bool DispatchRanges(int id);
+    bool DispatchMenuIds(int id);
+    void DispatchImageIds(int id);
+    bool DispatchSecondPass(int id);
+    int CurrentImageIndex();
+    int SendStudyMessage(UINT message, void* data);
+    int SendStudyKeyMessage(UINT message);
+    int SetCurrentImageParam(UINT param, void* value);
+    void AfterCaptureDelay(std::function<void(CV2DView&)> work);
+    void DelayedCapture(int mode);
+    int CaptureSelectedCells(int mode);
+    int CaptureSelectedImagesOnly();
+    int CaptureImagesOnlyOfPage();
+    int UploadCaptures(int made);
+    int SendPeerReviewScore(int number);
+    int SendEmailOfSelection();
+    int RunArchiveOnly(int id);
+    void PostToPaneParent();
     int RenderCapture(WORD kind, bool navigation, CVDib* out);
 
     int m_dragRows = 1;
@@ -334,4 +372,6 @@ private:
     int m_pageIndicatorWidth = 0;
     CRect m_viewRect;
     CRect m_outerRect2D;
+    // Delayed work checks it: the view may be gone when the delay is over.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
