@@ -20,9 +20,9 @@
 
 namespace {
 
-class Study : public CVDataStudyInfo {
+class CommandStudy : public CVDataStudyInfo {
 public:
-    Study()
+    CommandStudy()
     {
         m_strStudyKey = L"4711";
         m_strPatientID = L"DOE^PAT^01";
@@ -55,7 +55,7 @@ public:
     std::vector<Write> writes;
 };
 
-class Settings2D : public CVProperties {
+class CommandSettings : public CVProperties {
 public:
     int GetProperty(UINT, void*, void*) override { return 0; }
     int UpdatePropertyXML() override { return ++writes; }
@@ -115,8 +115,8 @@ protected:
     }
 
     plimsortest::Host host;
-    Study study;
-    Settings2D settings;
+    CommandStudy study;
+    CommandSettings settings;
     std::unique_ptr<RecordingSet> set;
 };
 
