@@ -534,8 +534,10 @@ int CV2DView::Update(CVSubject* subject, std::uint64_t packedId)
         }
         if (id == 2 && value == 12302)
             set->SetParam(CVParamIDGen::GenID(CString(), 0, 11138, -1), nullptr, nullptr);
-        if (id == 2 && value == 12303 && m_bOperationMode != 0)
-            return 2; // the ECG hand-over belongs to the ECG operations
+        if (id == 2 && value == 12303 && m_bOperationMode != 0) {
+            RunOperation(V2DOperation::OpenMferECG, 0, 0);
+            return 2;
+        }
         if (id == 10100 && value == kPointerTool)
             ChangeCursor(10100, kPointerTool);
     } else if (kind == 14) {

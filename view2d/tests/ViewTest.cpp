@@ -3,6 +3,7 @@
 #include "annotools/VUIDisplayMsg.h"
 #include "annotools/VUIMeasureCalibration.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VSubject.h"
 #include "api/render2d/V2DUIDisplayImage.h"
 #include "api/render2d/VUICineControl.h"
 #include "api/render2d/VUIMpegControl.h"
@@ -335,6 +336,33 @@ TEST_F(ViewTest, InvalidatingCellsErasesTheirCine)
     EXPECT_EQ(cell->GetCineControl()->GetErasedCount(), erased + 1);
     view.InvalidateCells(-1, 1);
     EXPECT_EQ(cell->GetCineControl()->GetErasedCount(), erased + 1);
+}
+
+} // namespace
+
+namespace {
+
+class SettingsSubject : public CVSubject {
+public:
+    SettingsSubject() { m_subjectType = 14; }
+};
+
+TEST_F(ViewTest, TurningThePageIndicatorOffWidensTheView)
+{
+    settings.values = {{10131, 1}, {10200, 1}};
+    UseSettings();
+    AddImages(16);
+    CV2DView view(0);
+    view.SetViewLayout(2, 2, 0);
+    CRect area(0, 0, 120, 50);
+    view.SetPosition(&area, 0);
+    ASSERT_EQ(view.GetPosition().Width(), 100);
+    settings.values = {{10131, 0}, {10200, 4}};
+    SettingsSubject subject;
+    view.Update(&subject, CVParamIDGen::GenID(L"2D", 10131));
+    EXPECT_EQ(view.GetPosition().Width(), 120);
+    EXPECT_EQ(view.GetRButtonMode(), 4);
+    EXPECT_EQ(view.GetPageIndicatorWidth(), 0);
 }
 
 } // namespace
