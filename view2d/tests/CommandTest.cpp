@@ -325,6 +325,16 @@ TEST_F(CommandTest, CapturesWaitWithoutBlockingTheLoop)
         views.push_back(std::make_unique<RecordingView>());
         views.back()->CmdExcute(c.id);
     }
+    // On a page of cells only those of selected images capture, a hidden one not without the
+    // privilege.
+    RecordingView cells;
+    cells.privileged = false;
+    cells.SetViewLayout(2, 2, 0);
+    Select(1);
+    Select(2);
+    int hidden = 1;
+    set->CV2DParamSet::SetParam(CVParamIDGen::GenID(L"2D", 0, 10495, 2), &hidden, nullptr);
+    cells.CmdExcute(122);
     // The calls return at once; each capture follows once the loop has run for the delay.
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(500));
     for (const auto& view : views)
@@ -343,6 +353,14 @@ TEST_F(CommandTest, CapturesWaitWithoutBlockingTheLoop)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(900));
+    auto cellCaptures = [&cells](int cell) {
+        return dynamic_cast<CV2DView*>(cells.GetComponent(36 + cell))->GetCapture()->GetCaptureCount();
+    };
+    EXPECT_EQ(cellCaptures(0), 0);
+    EXPECT_EQ(cellCaptures(1), 1);
+    EXPECT_EQ(cellCaptures(2), ImageInt(10495, 2) != 0 ? 0 : 1);
+    EXPECT_EQ(cellCaptures(3), 0);
+    EXPECT_EQ(cells.GetCapture()->GetCaptureCount(), 0);
     for (size_t i = 0; i < views.size(); ++i) {
         EXPECT_EQ(views[i]->GetCapture()->GetCaptureCount(), 1) << cases[i].id;
         EXPECT_EQ(views[i]->GetCapture()->GetLastMode(), cases[i].mode) << cases[i].id;
