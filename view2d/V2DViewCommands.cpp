@@ -555,8 +555,11 @@ bool CV2DView::DispatchSecondPass(int id)
     else if (id == 40111)
         RunOperation(Op::ShareImage, 0, 0);
     else if (id == 350) {
-        v2dviewcommands::WaitCursor wait;
-        UploadCaptures(CaptureImagesOnlyOfPage());
+        // The captures are listed by the study's UID.
+        if (GetViewStudy() != nullptr) {
+            v2dviewcommands::WaitCursor wait;
+            UploadCaptures(CaptureImagesOnlyOfPage());
+        }
     } else if (id == 351)
         AfterCaptureDelay([](CV2DView& view) { view.UploadCaptures(view.CaptureSelectedCells(10117)); });
     else if (id == 352)

@@ -47,7 +47,7 @@ int CV2DView::GetPageCount(int* remainder)
     // One image parameter per image of the data unit.
     const int images = set->GetImageCount();
     if (remainder != nullptr)
-        *remainder = (images - 1) % perPage;
+        *remainder = images < 1 ? 0 : (images - 1) % perPage;
     return images < 1 ? 0 : (images - 1) / perPage + 1;
 }
 
