@@ -616,6 +616,10 @@ CV2DParamSet* CV2DView::GetRelatedParamSet()
 {
     IVRelationManager* relations = v2dview::Relations();
     if (relations != nullptr) {
+        // A cell's parameter is its root view's.
+        auto* root = dynamic_cast<CVView*>(GetRoot());
+        if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetRelatedParameter(root, 0)))
+            return set;
         const int relation = relations->FindFirstRelationOf(GetRoot());
         if (relation >= 0)
             if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetRelationParameter(relation, 0)))
@@ -631,6 +635,8 @@ CVDataStudyInfo* CV2DView::GetViewStudy()
     IVRelationManager* relations = v2dview::Relations();
     if (relations == nullptr)
         return nullptr;
+    if (auto* study = dynamic_cast<CVDataStudyInfo*>(relations->GetRelatedDataUnit(dynamic_cast<CVView*>(GetRoot()), 0)))
+        return study;
     const int relation = relations->FindFirstRelationOf(GetRoot());
     return relation >= 0 ? dynamic_cast<CVDataStudyInfo*>(relations->GetRelationData(relation, 0)) : nullptr;
 }

@@ -1,7 +1,11 @@
 #include "TestHost.h"
 
+#include "api/framework/VPresentationStateAgent.h"
+#include "api/host/XmlHelpers.h"
+#include "base/MemFile.h"
 #include "testkit/TestKit.h"
 #include "view2d/V2DFunctionUnit.h"
+#include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DView.h"
 #include "view2d/Wnd2DFUTool.h"
@@ -215,6 +219,87 @@ TEST_F(UnitTest, RelationMembersAreRegisteredUnderTheKey)
     EXPECT_EQ(host.relations.parameter, unit.GetParamSet());
     EXPECT_EQ(host.relations.toolWindow, unit.GetTool());
     EXPECT_EQ(unit.Get2DView()->GetRelatedParamSet(), unit.GetParamSet());
+}
+
+} // namespace
+
+
+namespace {
+
+TEST(UnitStoreTest, TheLayoutInformationReadsBackAsWritten)
+{
+    plimsortest::Host host;
+    plimsortest::Display display;
+    CV2DFunctionUnit unit(&display);
+    int layout[2] = {3, 2};
+    unit.SetValue(5501, layout, nullptr);
+    unit.Get2DView()->SetDragOrigin(4, 5);
+    CMemFile file;
+    CVPresentationStateAgent writer;
+    writer.SetTarget(&file);
+    EXPECT_EQ(unit.SaveLayoutInfo(&writer), 2);
+
+    CV2DFunctionUnit other(&display);
+    CVPresentationStateAgent reader;
+    reader.SetTarget(&file);
+    EXPECT_EQ(other.LoadLayoutInfo(&reader), 2);
+    EXPECT_EQ(other.GetRows(), 3);
+    EXPECT_EQ(other.GetCols(), 2);
+    int rows = 0;
+    int cols = 0;
+    other.Get2DView()->GetDragOrigin(rows, cols);
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(cols, 5);
+    EXPECT_EQ(reader.GetNextTag(), -1); // the whole section was read
+
+    CMemFile empty;
+    CVPresentationStateAgent nothing;
+    nothing.SetTarget(&empty);
+    EXPECT_EQ(other.LoadLayoutInfo(&nothing), 2);
+    EXPECT_EQ(other.GetRows(), 3); // nothing read, nothing changed
+}
+
+TEST(UnitStoreTest, TheDemoFolderNeedsBothLayoutAttributes)
+{
+    plimsortest::Host host;
+    plimsortest::Display display;
+    CV2DFunctionUnit unit(&display);
+    int layout[2] = {2, 4};
+    unit.SetValue(5501, layout, nullptr);
+    IXMLDOMNodePtr folder = CreateXMLDocument(L"Demo", FALSE);
+    EXPECT_EQ(unit.SaveFUToDemoFolder(&folder), 1);
+    CString row;
+    EXPECT_TRUE(GetAttribute(SelectSingleNode(folder, L"_2DFUInfo"), L"Row", row));
+    EXPECT_EQ(row, L"2");
+    EXPECT_TRUE(SelectSingleNode(folder, L"_2DParamSet"));
+    EXPECT_EQ(unit.LoadFUToDemoFolder(&folder), 1);
+    EXPECT_EQ(unit.GetTool()->GetUpdateCount(), 1);
+
+    IXMLDOMNodePtr partial = CreateXMLDocument(L"Demo", FALSE);
+    AppendChildElement(partial, L"_2DFUInfo", CString(), 2, L"Row", L"1");
+    EXPECT_EQ(unit.LoadFUToDemoFolder(&partial), 0);
+    EXPECT_EQ(unit.GetTool()->GetUpdateCount(), 1);
+    EXPECT_EQ(unit.SaveFUToDemoFolder(nullptr), 0);
+}
+
+TEST(UnitStoreTest, MovingToAnImageSendsTheDistance)
+{
+    plimsortest::Host host;
+    plimsortest::Display display;
+    CV2DFunctionUnit unit(&display);
+    for (int i = 0; i < 8; ++i)
+        unit.GetParamSet()->AppendImage(new CV2DParam(i));
+    int target = 5;
+    EXPECT_EQ(unit.SetValue(5528, &target, nullptr), 2);
+    EXPECT_EQ(unit.GetParamSet()->GetStartIndex(), 5);
+    target = 2;
+    unit.SetValue(5528, &target, nullptr);
+    EXPECT_EQ(unit.GetParamSet()->GetStartIndex(), 2);
+    int first = 6;
+    int previous = -1;
+    EXPECT_EQ(unit.SetValue(5526, &first, &previous), 2);
+    EXPECT_EQ(previous, 0);
+    EXPECT_EQ(unit.GetFirstImageIndex(), 6);
 }
 
 } // namespace

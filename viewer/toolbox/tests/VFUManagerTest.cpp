@@ -14,6 +14,7 @@
 #include "base/Library.h"
 #include "base/StringArray.h"
 #include "testkit/TestKit.h"
+#include "ui/Wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,14 @@ TEST_F(FUManagerTest, ThePlugInDeclaresOneStartUpUnitAndTakesBackAllItMadeWhenCl
     EXPECT_EQ(registerActions(), 1);
     EXPECT_EQ(host.map.ids.size(), 68u);
     EXPECT_EQ(host.map.registeredModule, L"2D");
+
+    RECT rect = {0, 0, 120, 60};
+    CWnd* panel = manager.CreateViewParamWnd(L"2D", nullptr, rect, 1.5F, 30, 40);
+    ASSERT_NE(panel, nullptr); // the window, whether or not the window system made it
+    if (panel->GetSafeHwnd() != nullptr)
+        panel->DestroyWindow();
+    delete panel;
+    EXPECT_EQ(manager.CreateViewParamWnd(L"Nobody", nullptr, rect, 1.0F, 1, 1), nullptr);
 
     delete a;
     EXPECT_EQ(first.GetDSRefCount(), 0);
