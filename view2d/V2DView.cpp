@@ -1,20 +1,173 @@
 #include "view2d/V2DView.h"
 
+#include "Fendrix/VUIAnnotateTIC.h"
+#include "Fendrix/VUIAutoScroll.h"
+#include "Fendrix/VUIDICOMShutter.h"
+#include "Fendrix/VUIDeleteImage.h"
+#include "Fendrix/VUIDisplayMsg.h"
+#include "Fendrix/VUIErrorImage.h"
+#include "Fendrix/VUILens.h"
+#include "Fendrix/VUILocalizer.h"
+#include "Fendrix/VUIMagicGlass.h"
+#include "Fendrix/VUIMeasureCalibration.h"
+#include "Fendrix/VUISequenceCtrl.h"
+#include "Fendrix/VUIShutterEllipse.h"
+#include "Fendrix/VUIShutterEllipseEdge.h"
+#include "Fendrix/VUIShutterPolyline.h"
+#include "Fendrix/VUIShutterPolylineEdge.h"
+#include "Fendrix/VUIShutterRectangle.h"
+#include "Fendrix/VUIShutterRectangleEdge.h"
+#include "Fendrix/VUISpineLabel.h"
+#include "Fendrix/VUIVolumeMeasure.h"
+#include "Fendrix/VUIWholeAnnotateManager.h"
+#include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
+#include "api/framework/VSubject.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/render2d/V2DUIDisplayDICOM.h"
+#include "api/render2d/V2DUIDisplayImage.h"
+#include "api/render2d/V2DUIDisplayScaleBar.h"
+#include "api/render2d/V2DUIObjectPick.h"
+#include "api/render2d/VUIBasicSegmentManager.h"
+#include "api/render2d/VUICineControl.h"
+#include "api/render2d/VUIDcmHeaderInfo.h"
+#include "api/render2d/VUIEncapsulatedPDFctrl.h"
+#include "api/render2d/VUIKO.h"
+#include "api/render2d/VUIMpegControl.h"
+#include "api/render2d/VWnd.h"
+#include "api/render3d/IVEngine.h"
+#include "api/render3d/VStateVariables.h"
 #include "api/study/VDataStudyInfo.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
+#include "view2d/V2DUICapture.h"
+#include "view2d/V2DUIDynamicScoutNavigation.h"
+#include "view2d/V2DUIROIWindowing.h"
+#include "view2d/VUIDisplayOutline.h"
+#include "view2d/VUIOPTScoutLine.h"
+#include "view2d/VUIScoutLine.h"
+
+#include <algorithm>
+
+namespace v2dview {
+
+constexpr UINT kSyncAll = 12122;
+constexpr UINT kPageIndicator = 10131;
+constexpr UINT kIgnorePadding = 10138;
+
+CVProperties* Properties2D()
+{
+    auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
+    return manager != nullptr ? manager->GetProperties(L"2D") : nullptr;
+}
+
+int ReadProperty(CVProperties* properties, UINT id, int fallback)
+{
+    int value = fallback;
+    if (properties == nullptr || properties->GetProperty(id, &value, nullptr) != 2)
+        return fallback;
+    return value;
+}
+
+IVRelationManager* Relations()
+{
+    return static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
+}
+
+std::uint64_t Id2D(UINT param, int index)
+{
+    return CVParamIDGen::GenID(L"2D", 0, param, index);
+}
+
+// The cell of a layout: 2 pixels of border per cell plus 2.
+int CellExtent(int length, int count)
+{
+    return count > 0 ? std::max(0, (length - (2 * count + 2)) / count) : 0;
+}
+
+} // namespace v2dview
 
 CV2DView::CV2DView(int kind) : CVView(kind)
 {
     SetStateName(L"2D");
+    m_fuName = L"2D";
+    CVProperties* properties = v2dview::Properties2D();
+    m_syncAllFlag = v2dview::ReadProperty(properties, v2dview::kSyncAll, 1);
+    ReadMouseSettings(properties);
+    CreateComponents();
+    m_pageIndicatorWidth = v2dview::ReadProperty(properties, v2dview::kPageIndicator, 0) != 0 ? 20 : 0;
+    m_bIgnorePaddingValue = v2dview::ReadProperty(properties, v2dview::kIgnorePadding, 0) != 0 ? 1 : 0;
 }
 
 CV2DView::~CV2DView() = default;
+
+void CV2DView::ReadMouseSettings(CVProperties* properties)
+{
+    m_nRButtonMode = v2dview::ReadProperty(properties, 10200, 0);
+    m_nRButtonWindowingVertical = v2dview::ReadProperty(properties, 10206, 0);
+    m_nRButtonWindowingHorizontal = v2dview::ReadProperty(properties, 10205, 0);
+    m_bRButtonOppositePanZoom = v2dview::ReadProperty(properties, 10208, 0);
+    m_nLRButtonMode = v2dview::ReadProperty(properties, 10240, 0);
+}
+
+// Created in one order and attached in another: the attach order is the order in which the
+// composite draws, hit-tests and forwards events.
+void CV2DView::CreateComponents()
+{
+    CVUIComponent* made[36] = {
+        new CVUIMpegControl(),
+        m_pDisplayMsg = new cvUIDisplayMsg(0),
+        m_pEncapsulatedPDF = new CVUIEncapsulatedPDFctrl(),
+        m_pDisplayImage = new CV2DUIDisplayImage(-1),
+        m_pDisplayDICOM = new CV2DUIDisplayDICOM(),
+        new CVUIBasicSegmentManager(this),
+        new CVUIMagicGlass(),
+        m_pScaleBar = new CV2DUIDisplayScaleBar(),
+        new CV2DUIROIWindowing(),
+        m_pCineControl = new CVUICineControl(),
+        new CVUIKO(),
+        new CVUIDICOMShutter(),
+        m_pShutterEllipse = new CVUIShutterEllipse(),
+        m_pShutterRectangle = new CVUIShutterRectangle(),
+        m_pShutterPolyline = new CVUIShutterPolyline(this),
+        new CVUIShutterEllipseEdge(),
+        new CVUIShutterRectangleEdge(),
+        new CVUIShutterPolylineEdge(this),
+        m_pWholeAnnotateManager = new CVUIWholeAnnotateManager(this, 0),
+        m_pAnnotateTIC = new CVUIAnnotateTIC(),
+        new CVUILens(),
+        new CVUILocalizer(),
+        new CVUIMeasureCalibration(),
+        new CVUIOPTScoutLine(),
+        new CV2DUIObjectPick(),
+        new CVUIDcmHeaderInfo(),
+        new CV2DUIDynamicScoutNavigation(),
+        m_pCapture = new CV2DUICapture(),
+        m_pSpineLabel = new CVUISpineLabel(this),
+        m_pVolumeMeasure = new CVUIVolumeMeasure(this),
+        new CVUIAutoScroll(),
+        m_pErrorImage = new CVUIErrorImage(0),
+        m_pDeleteImage = new CVUIDeleteImage(),
+        m_pSequenceCtrl = new CVUISequenceCtrl(),
+        m_pScoutLine = new CVUIScoutLine(),
+        m_pDisplayOutline = new CVUIDisplayOutline(),
+    };
+    // Attach position (1-based) of each component in creation order.
+    static constexpr int kAttach[36] = {1,  2,  3,  34, 24, 12, 10, 25, 16, 15, 14, 26, 31, 32, 30, 27, 28, 29,
+                                        18, 17, 13, 20, 19, 21, 35, 5,  9,  36, 33, 23, 11, 6,  4,  8,  22, 7};
+    CVUIComponent* attached[36] = {};
+    for (int i = 0; i < 36; ++i) {
+        made[i]->SetPriority(0);
+        attached[kAttach[i] - 1] = made[i];
+    }
+    for (CVUIComponent* component : attached)
+        AddComponent(component);
+}
 
 int CV2DView::ReDrawView(int index)
 {
@@ -22,16 +175,397 @@ int CV2DView::ReDrawView(int index)
     return CVView::ReDrawView(index);
 }
 
+CVWnd* CV2DView::PaneWindow()
+{
+    IVRelationManager* relations = v2dview::Relations();
+    auto* root = dynamic_cast<CVView*>(GetRoot());
+    return relations != nullptr && root != nullptr ? relations->GetRelatedWnd(root, 0) : nullptr;
+}
+
+float CV2DView::PaneRatio()
+{
+    CVWnd* window = PaneWindow();
+    return window != nullptr ? window->GetResRatioOfWnd() : 1.0F;
+}
+
+IVEngine* CV2DView::Renderer()
+{
+    auto* root = dynamic_cast<CVView*>(GetRoot());
+    CVFunctionUnit* unit = root != nullptr ? root->GetParentFU() : nullptr;
+    return unit != nullptr ? unit->GetEngine(0) : nullptr;
+}
+
+void CV2DView::SetLayoutFactors(int rows, int cols)
+{
+    m_nRowFactor = rows;
+    m_nColFactor = cols;
+}
+
+void CV2DView::CreateChildViews()
+{
+    const CSize layout = GetViewLayout();
+    const int cells = layout.cx * layout.cy;
+    if (cells <= 1)
+        return;
+    for (int i = 0; i < cells; ++i) {
+        auto* child = new CV2DView(i);
+        child->SetInstanceIndex(i);
+        child->SetParentFU(GetParentFU());
+        child->SetSyncAllFlag(m_syncAllFlag);
+        AddComponent(child);
+    }
+}
+
+void CV2DView::InvalidateLeaves()
+{
+    const int start = GetSubViewStart();
+    if (start < 0 || GetChildViewCount() <= 1) {
+        m_imageInvalid = 1;
+        if (m_pCineControl != nullptr)
+            m_pCineControl->EraseCine();
+        return;
+    }
+    for (int i = start; i < GetComponentCount(); ++i)
+        if (auto* child = dynamic_cast<CV2DView*>(GetComponent(i)))
+            child->InvalidateLeaves();
+}
+
+// Steps shared by the three layout operations: the renderer stopped while the child views are
+// replaced, the page size told to the parameter.
+int CV2DView::LayoutCommon(int rows, int cols, int flag, bool traced)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return -1;
+    IVEngine* renderer = Renderer();
+    if (renderer != nullptr)
+        renderer->Stop();
+    if (traced) {
+        ZeltoTraceEx(L"[CV2DView::SetViewLayout] Cell layout : %d x %d\n", rows, cols);
+        if (rows < 1) {
+            ZeltoTraceEx(L"[CV2DView::SetViewLayout] Row Error : %d => 1\n", rows);
+            rows = 1;
+        }
+        if (cols < 1) {
+            ZeltoTraceEx(L"[CV2DView::SetViewLayout] Col Error : %d => 1\n", cols);
+            cols = 1;
+        }
+    }
+    const int monitors = std::max(1, GetMonitorCount());
+    if (CVView::SetViewLayout(rows, cols * monitors, flag) == 2)
+        CreateChildViews();
+    if (renderer != nullptr)
+        renderer->Start();
+    int page[2] = {rows, cols * monitors};
+    set->SetParam(v2dview::Id2D(10000, -1), page, nullptr);
+    return 2;
+}
+
+int CV2DView::CellRectParam(CV2DParamSet* set, int width, int height, int rows, int cols, int index)
+{
+    RECT cell = {0, 0, v2dview::CellExtent(width, cols), v2dview::CellExtent(height, rows)};
+    return set->SetParam(CVParamIDGen::GenID(CString(), 0, 10115, index), &cell, nullptr);
+}
+
 int CV2DView::SetViewLayout(int rows, int cols, int flag)
 {
-    rows = rows > 0 ? rows : 1;
-    cols = cols > 0 ? cols : 1;
-    const int answer = CVView::SetViewLayout(rows, cols, flag);
-    if (CV2DParamSet* set = GetRelatedParamSet()) {
-        int page[2] = {rows, cols};
-        set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10000, -1), page, nullptr);
+    rows *= m_nRowFactor;
+    cols *= m_nColFactor;
+    if (static_cast<long long>(rows) * cols < 1)
+        return -1;
+    const CSize current = GetViewLayout();
+    if (m_bMaximized != 0) {
+        m_bMaximized = 0;
+        if (auto* root = dynamic_cast<CV2DView*>(GetRoot()))
+            root->m_nMaximizedCell = 0;
+    } else if (rows * cols != 1 && current.cx * current.cy != 1) {
+        m_nSavedRows = m_nSavedCols = 1;
+    } else if (m_nSavedRows == 0 && m_nSavedCols == 0) {
+        m_nSavedRows = std::max(rows, 1);
+        m_nSavedCols = std::max(cols, 1);
+    } else {
+        m_nSavedRows = current.cx;
+        m_nSavedCols = current.cy;
     }
-    return answer;
+    if (GetRelatedParamSet() == nullptr)
+        return -1;
+    const int answer = LayoutCommon(rows, cols, flag, true);
+    if (answer != 2)
+        return answer;
+    rows = std::max(rows, 1);
+    cols = std::max(cols, 1);
+    const bool single = rows == 1 && cols == 1;
+    CVWnd* window = PaneWindow();
+    const bool keepIgnore = !single && m_bLayoutByManager == 0 && m_nSavedRows != rows && m_nSavedCols != rows &&
+                            window != nullptr;
+    const int ignore = window != nullptr ? window->GetIgnoreDrawFlag() : 0;
+    if (keepIgnore)
+        window->SetIgnoreDrawFlag(0);
+    if (!single)
+        InvalidateLeaves();
+    CRect rect = CalRealViewRect(CRect());
+    SetPosition(&rect, flag);
+    if (keepIgnore)
+        window->SetIgnoreDrawFlag(ignore);
+    const CSize layout = GetViewLayout();
+    ZeltoTraceEx(L"CV2DView::SetViewLayout = %d x %d\n", layout.cy, layout.cx);
+    const int r = std::max(1, static_cast<int>(layout.cx));
+    const int k = std::max(1, static_cast<int>(layout.cy));
+    ZeltoTraceEx(L"CV2DView::SetViewLayout = %d x %d (new)\n", k, r);
+    if (CV2DParamSet* set = GetRelatedParamSet())
+        CellRectParam(set, m_viewRect.Width(), m_viewRect.Height(), r, k, -1);
+    return 2;
+}
+
+int CV2DView::CanMaximizeCell()
+{
+    // The layout manager's own flag is not reached yet: a cell can be maximised when the root
+    // view has more than one.
+    auto* root = dynamic_cast<CVView*>(GetRoot());
+    const CSize layout = root != nullptr ? root->GetViewLayout() : CSize(1, 1);
+    int cells = layout.cx * layout.cy;
+    const int divisor = std::max(1, GetMonitorCount());
+    cells /= divisor;
+    return cells > 1 ? 1 : 0;
+}
+
+int CV2DView::ToggleMaximizedLayout(int rows, int cols, int pageStart)
+{
+    rows *= m_nRowFactor;
+    cols *= m_nColFactor;
+    m_bMaximized = CanMaximizeCell();
+    if (m_bMaximized != 0)
+        rows = cols = 1;
+    if (static_cast<long long>(rows) * cols < 1)
+        return -1;
+    const CSize current = GetViewLayout();
+    const int monitors = std::max(1, GetMonitorCount());
+    if (rows * cols == 1 || current.cx * current.cy == 1) {
+        m_nSavedRows = current.cx;
+        m_nSavedCols = std::max(static_cast<int>(current.cy) / monitors, 1);
+    } else {
+        m_nSavedRows = m_nSavedCols = 1;
+    }
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return -1;
+    IVEngine* renderer = Renderer();
+    if (renderer != nullptr)
+        renderer->Stop();
+    if (CVView::SetViewLayout(rows, cols * monitors, 1) == 2)
+        CreateChildViews();
+    if (renderer != nullptr)
+        renderer->Start();
+    int page[2] = {rows, cols * monitors};
+    set->SetParam(v2dview::Id2D(10000, pageStart), page, nullptr);
+    if (rows * cols > 1) {
+        InvalidateLeaves();
+        ReDrawView(-1);
+    }
+    CRect rect = CalRealViewRect(CRect());
+    SetPosition(&rect, 1);
+    const CSize layout = GetViewLayout();
+    if (layout.cx * layout.cy <= 1) {
+        RECT cell = {0, 0, m_viewRect.Width(), m_viewRect.Height()};
+        set->SetParam(CVParamIDGen::GenID(CString(), 0, 10115, -1), &cell, nullptr);
+    } else {
+        CellRectParam(set, m_viewRect.Width(), m_viewRect.Height(), layout.cx, layout.cy, -1);
+    }
+    return 2;
+}
+
+int CV2DView::ApplyViewLayout(int rows, int cols)
+{
+    const int monitors = std::max(1, GetMonitorCount());
+    m_bMaximized = rows == 1 && cols * monitors == monitors && (rows != m_nSavedRows || cols * monitors != m_nSavedCols)
+                       ? 1
+                       : 0;
+    if (static_cast<long long>(rows) * cols < 1 || GetRelatedParamSet() == nullptr)
+        return -1;
+    CV2DParamSet* set = GetRelatedParamSet();
+    IVEngine* renderer = Renderer();
+    if (renderer != nullptr)
+        renderer->Stop();
+    if (CVView::SetViewLayout(rows, cols * monitors, 1) == 2)
+        CreateChildViews();
+    if (renderer != nullptr)
+        renderer->Start();
+    int page[2] = {rows, cols * monitors};
+    set->SetParam(v2dview::Id2D(10000, -1), page, nullptr);
+    if (rows * cols > 1) {
+        InvalidateLeaves();
+        ReDrawView(-1);
+    }
+    const CRect rect = CalRealViewRect(CRect());
+    SetViewRectAndCellSize(rect.left, rect.top, rect.right, rect.bottom);
+    return 2;
+}
+
+int CV2DView::SetSyncAllFlag(int flag)
+{
+    m_syncAllFlag = flag;
+    if (GetChildViewCount() > 1) {
+        const int start = GetSubViewStart();
+        for (int i = std::max(start, 0); start >= 0 && i < GetComponentCount(); ++i)
+            if (auto* child = dynamic_cast<CVView*>(GetComponent(i)))
+                child->SetSyncAllFlag(flag);
+    }
+    return 2;
+}
+
+int CV2DView::SetDibInfo(int pane, const _DISPLAY_INFO& info)
+{
+    if (pane < 0 || GetChildViewCount() <= 1) {
+        m_imageInvalid = 0;
+        m_pDisplayImage->SetDibInfo(info);
+        m_pScaleBar->SetDibInfo(info);
+        m_pErrorImage->SetDibInfo(info);
+        m_pDisplayMsg->SetDibInfo(info);
+        m_pCineControl->SetDibInfo();
+        return 2;
+    }
+    if (CVView* child = GetSubView(pane))
+        child->SetDibInfo(-1, info);
+    return 2;
+}
+
+CVDib* CV2DView::GetDib(int index)
+{
+    if (index < 0 || GetChildViewCount() <= 1)
+        return m_pDisplayImage->GetDib();
+    const CSize layout = GetViewLayout();
+    const int cells = std::max(1, static_cast<int>(layout.cx * layout.cy));
+    CVView* child = GetSubView(index % cells);
+    return child != nullptr ? child->GetDib(-1) : nullptr;
+}
+
+int CV2DView::GetAbsolutePostion(POINT* point)
+{
+    auto* parent = dynamic_cast<CVView*>(GetParent());
+    if (point == nullptr || parent == nullptr)
+        return 2;
+    const int columns = std::max(1, parent->GetColumnCount());
+    const int index = GetComponentID();
+    const CRect own = GetPosition();
+    point->x += (index % columns) * (own.Width() + 2) + 2;
+    point->y += (index / columns) * (own.Height() + 2) + 2;
+    return 2;
+}
+
+int CV2DView::ChangePalette(const void* entries, CString name)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 2;
+    const int index = GetInstanceIndex() + PageStart(set);
+    set->SetParam(v2dview::Id2D(10450, index), const_cast<void*>(entries), nullptr);
+    set->SetParam(v2dview::Id2D(10452, index), &name, nullptr);
+    set->SetParam(v2dview::Id2D(10496, index), nullptr, nullptr);
+    return 2;
+}
+
+int CV2DView::RemovePalette()
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 2;
+    const int index = GetInstanceIndex() + PageStart(set);
+    int off = 0;
+    set->SetParam(v2dview::Id2D(10451, index), &off, nullptr);
+    set->SetParam(v2dview::Id2D(10496, index), nullptr, nullptr);
+    return 2;
+}
+
+int CV2DView::UpdateCellSize()
+{
+    auto* root = dynamic_cast<CV2DView*>(GetRoot());
+    CV2DParamSet* set = root != nullptr ? root->GetRelatedParamSet() : nullptr;
+    if (set == nullptr)
+        return 2;
+    RECT cell = GetCellRect();
+    set->SetParam(CVParamIDGen::GenID(CString(), 0, 10115, -1), &cell, nullptr);
+    return 2;
+}
+
+int CV2DView::SelectViewStatusUpdate(std::uint64_t id, IVParameter* params, int value)
+{
+    if (GetParent() != nullptr)
+        return CVView::SelectViewStatusUpdate(id, params, value);
+    ZeltoTraceEx(L"Possibly Want to Select Image Set\n");
+    if (value != 0 || params == nullptr)
+        return 0;
+    params->SetParam(id, &value, nullptr);
+    return 1;
+}
+
+int CV2DView::UpdateCommandState(CCmdUI* cmdUI)
+{
+    // The data unit's series are not reached yet: the entries stay as the host set them.
+    (void)cmdUI;
+    IVRelationManager* relations = v2dview::Relations();
+    if (relations == nullptr)
+        return 0;
+    const int relation = relations->FindFirstRelationOf(GetRoot());
+    return relation >= 0 && relations->GetRelationData(relation, 0) != nullptr ? 2 : 0;
+}
+
+int CV2DView::Update(CVSubject* subject, std::uint64_t packedId)
+{
+    if (v2dview::Relations() == nullptr || subject == nullptr)
+        return 0;
+    auto* root = dynamic_cast<CV2DView*>(GetRoot());
+    CV2DParamSet* set = root != nullptr ? root->GetRelatedParamSet() : nullptr;
+    if (set == nullptr)
+        return 0;
+    const UINT id = CVParamIDGen::FetchID(packedId);
+    const int kind = subject->GetSubjectType();
+    if (kind == 13 && (id == 2 || id == 10100)) {
+        auto* manager = static_cast<CVStateVariablesManager*>(
+            GetHostViewerObject(corbant::kViewerStateVariablesManager));
+        CVStateVariables* variables = manager != nullptr ? manager->GetStateVariable(GetStateName()) : nullptr;
+        std::uint64_t state = 0;
+        if (variables != nullptr)
+            variables->GetParam(CVParamIDGen::GenID(GetStateName(), id), &state, nullptr);
+        const UINT value = CVParamIDGen::FetchID(state);
+        if (id == 2 && value == 10122) {
+            Reset();
+            ReDrawView(-1);
+            return 2;
+        }
+        if (id == 2 && value == 12302)
+            set->SetParam(CVParamIDGen::GenID(CString(), 0, 11138, -1), nullptr, nullptr);
+        if (id == 2 && value == 12303 && m_bOperationMode != 0) {
+            RunOperation(V2DOperation::OpenMferECG, 0, 0);
+            return 2;
+        }
+        if (id == 10100 && value == kPointerTool)
+            ChangeCursor(10100, kPointerTool);
+    } else if (kind == 14) {
+        CVProperties* properties = v2dview::Properties2D();
+        ReadMouseSettings(properties);
+        const int before = GetPageIndicatorWidth();
+        m_pageIndicatorWidth = v2dview::ReadProperty(properties, v2dview::kPageIndicator, 0) != 0 ? 20 : 0;
+        const int after = GetPageIndicatorWidth();
+        bool moved = false;
+        CRect rect = m_viewRect;
+        if (before != after && GetParent() == nullptr && rect.Width() > after) {
+            if (after == 0)
+                rect.right += before;
+            m_bPageIndicatorChanged = 1;
+            SetPosition(&rect, 1);
+            moved = true;
+        }
+        const int padding = v2dview::ReadProperty(properties, v2dview::kIgnorePadding, 0) != 0 ? 1 : 0;
+        if (padding != m_bIgnorePaddingValue && !moved) {
+            rect = m_viewRect;
+            SetPosition(&rect, 1);
+        }
+        m_bIgnorePaddingValue = padding;
+        if (IsShowCineControl() != 0)
+            PrepareCineControl(1, 1);
+        ReDrawView(-1);
+    }
+    return CVView::Update(subject, packedId);
 }
 
 void CV2DView::ReportPosition()
@@ -80,35 +614,38 @@ void CV2DView::ResetView()
 
 CV2DParamSet* CV2DView::GetRelatedParamSet()
 {
-    auto* relations = static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
+    IVRelationManager* relations = v2dview::Relations();
     if (relations != nullptr) {
-        if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetRelatedParameter(this, 0)))
+        // A cell's parameter is its root view's.
+        auto* root = dynamic_cast<CVView*>(GetRoot());
+        if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetRelatedParameter(root, 0)))
             return set;
-        const int relation = relations->FindFirstRelationOf(this);
+        const int relation = relations->FindFirstRelationOf(GetRoot());
         if (relation >= 0)
             if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetRelationParameter(relation, 0)))
                 return set;
     }
-    CVFunctionUnit* unit = GetParentFU();
+    auto* root = dynamic_cast<CVView*>(GetRoot());
+    CVFunctionUnit* unit = root != nullptr ? root->GetParentFU() : nullptr;
     return unit != nullptr ? dynamic_cast<CV2DParamSet*>(unit->GetParameter(0)) : nullptr;
 }
 
 CVDataStudyInfo* CV2DView::GetViewStudy()
 {
-    auto* relations = static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
+    IVRelationManager* relations = v2dview::Relations();
     if (relations == nullptr)
         return nullptr;
-    if (auto* study = dynamic_cast<CVDataStudyInfo*>(relations->GetRelatedDataUnit(this, 0)))
+    if (auto* study = dynamic_cast<CVDataStudyInfo*>(relations->GetRelatedDataUnit(dynamic_cast<CVView*>(GetRoot()), 0)))
         return study;
-    const int relation = relations->FindFirstRelationOf(this);
+    const int relation = relations->FindFirstRelationOf(GetRoot());
     return relation >= 0 ? dynamic_cast<CVDataStudyInfo*>(relations->GetRelationData(relation, 0)) : nullptr;
 }
 
 CWnd* CV2DView::GetRelatedToolWindow()
 {
-    auto* relations = static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
+    IVRelationManager* relations = v2dview::Relations();
     if (relations == nullptr)
         return nullptr;
-    const int relation = relations->FindFirstRelationOf(this);
+    const int relation = relations->FindFirstRelationOf(GetRoot());
     return relation >= 0 ? relations->GetRelationToolWindow(relation, 0) : nullptr;
 }

@@ -1,31 +1,157 @@
-// The 2D view of a window pane: a grid of cells over the images of its parameter set. This is
-// the view as far as the function unit and the action table use it: its layout, position,
-// stored layout pair and the values the unit hands it, and the operations behind the 2D
-// actions.
+// The 2D view of a window pane: the root view holds the pane, one child view per cell while
+// the layout has more than one. Every view carries the full set of image, overlay, annotation
+// and navigation components, so each cell draws and hit-tests them by itself.
 #pragma once
 
 #include "api/render2d/VView.h"
+#include "base/CString.h"
 #include "base/Types.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
-class CVDataStudyInfo;
-class CWnd;
+class CCmdUI;
+class CDC;
 class CV2DParamSet;
+class CV2DUICapture;
+class CV2DUIDisplayDICOM;
+class CV2DUIDisplayImage;
+class CV2DUIDisplayScaleBar;
+class CVDataStudyInfo;
+class CVProperties;
+class CVUIAnnotateTIC;
+class CVUICineControl;
+class CVUIDeleteImage;
+class CVUIDisplayOutline;
+class CVUIEncapsulatedPDFctrl;
+class CVUIErrorImage;
+class CVUIScoutLine;
+class CVUISequenceCtrl;
+class CVUIShutterEllipse;
+class CVUIShutterPolyline;
+class CVUIShutterRectangle;
+class CVUISpineLabel;
+class CVUIVolumeMeasure;
+class CVUIWholeAnnotateManager;
+class CVWnd;
+class CWnd;
+class IVEngine;
+class cvUIDisplayMsg;
+
+// The operations the dispatcher hands on: the view's own parameter work and the handlers that
+// their own parts fill in.
+enum class V2DOperation {
+    ApplyPresentationState, ShowSettingsSheet, ProcessKeyObjectCommand, SelectImages, CaptureImageOnly, Capture,
+    SetOverlayDisplay, ShowStudyPreview, SetDemographicDisplay, MoveSelectedImagesFirst, MoveSelectedImagesLast,
+    ChangeSorting, SetAnnotationDisplay, KeepSelectedImages, MoveKeptImagesHere, ApplyWindowingPreset,
+    ShowWindowingPresetSheet, ConfigureModalities, ZoomOrTool, ResetViewParameter, StartOrthoViewIntegration,
+    SendSelectedInstanceKeys, SearchStudyReports, ShowHideImagesDialog, StartMediCADIntegration, ExportToSite,
+    SelectExportFolder, OpenMferECG, StartQMassIntegration, SendEmail, OnMenuTallKid, DSA_Multiframe, SendToQze,
+    StartMosaren, SendCriticalResult, SendStudyKeyNotice, SendStudyUIDToViewer, ToggleScoutSync, ShowSeriesPreview,
+    StartVCeph, SendStudyStatus, SendStudyKey1969, StartDrCeph, ApplyCustomZoom, OnMenuSRView, OpenECGDocument,
+    ShareImage, VolumeMeasureManager, PasteAnnotations, CopyRegionToClipboard, ScoutManager,
+    CopySelectedImagesToClipboard, CopyToClipboard, UploadCaptures,
+};
+
+// One score of the peer-review list: a review code and its description.
+struct PRI_PEERREVIEW_SCORE {
+    CString code;
+    CString description;
+};
 
 class CV2DView : public CVView {
 public:
     explicit CV2DView(int kind);
     ~CV2DView() override;
 
-    using CVView::SetPosition;
-
     int ReDrawView(int index) override;
-    // The cell layout, which the parameter set takes as its page.
+    // The cell layout of a root view (rows and columns times the row and column factors):
+    // 2, or -1 for fewer than one cell or without the view's parameter.
     int SetViewLayout(int rows, int cols, int flag) override;
-    int ProcessCommand(UINT id) override { return 0; }
-    int ProcessCommandUI(CCmdUI* cmdUI) override { return 0; }
+    // The layout while switching the maximised state; page start goes with the layout.
+    int ToggleMaximizedLayout(int rows, int cols, int pageStart);
+    // The layout of a loaded layout presentation state.
+    int ApplyViewLayout(int rows, int cols);
+    int ProcessCommand(UINT id) override { return CmdExcute(static_cast<int>(id)); }
+    int ProcessCommandUI(CCmdUI* cmdUI) override { return UpdateCommandState(cmdUI); }
     int BuildContextMenu() override { return 0; }
+    // Enables the host's entries 102, 103, 110 and 111; 2, or 0 without the data unit.
+    int UpdateCommandState(CCmdUI* cmdUI);
+    bool IsMaximized() const override { return m_bMaximized != 0; }
+    int SetSyncAllFlag(int flag) override;
+    int SetDibInfo(int pane, const _DISPLAY_INFO& info) override;
+    CVDib* GetDib(int index) override;
+    int GetAbsolutePostion(POINT* point) override;
+    CRect GetBitmapRect() override { return m_outerRect2D; }
+    int ChangePalette(const void* entries, CString name) override;
+    int RemovePalette() override;
+    int SelectViewStatusUpdate(std::uint64_t id, IVParameter* params, int value) override;
+    int Update(CVSubject* subject, std::uint64_t packedId) override;
+    // Tells the root view's parameter this view's cell rectangle (10115).
+    int UpdateCellSize();
+
+    // Geometry, page indicator and captures.
+    using CVUIComponent::SetPosition;
+    int SetPosition(RECT* rect, int flag) override;
+    CRect CalRealViewRect(CRect rect) override;
+    int GetPageIndicatorWidth() override;
+    int DrawPageIndicator(CDC* dc) override;
+    // The image alone; nothing for a hidden image without privilege 302.
+    int DrawImageOnly(CDC* dc);
+    // The privilege test of the system (a test may stand in for it).
+    virtual int CheckViewPrivilege(int code);
+    int GetCaptureImage(WORD kind, CVDib* dib) override;
+    int GetScaledCaptureImage(WORD kind, int width, CVDib* dib);
+    int GetAreaCalculationFromPseudo(int* count, int* width, int* height, double* spacingX, double* spacingY,
+                                     int mode, int lower, int upper) override;
+
+    // Pages of the view's images. The remainder of the division goes to remainder when given.
+    int GetPageCount(int* remainder = nullptr);
+    int GetCurrentPage(int* remainder = nullptr);
+    int GoToPage(int page);
+    CRect GetPageIndicatorRect();
+    int GetPageIndicatorUnit();
+    CRect GetPageIndicatorTrack();
+    CRect GetPageThumbRect();
+    int IsInPageIndicator(CPoint point);
+    int GetPageAtPosition(CPoint point);
+    // Wheel scrolling: mode 0 one image, 1 a row, 2 a page, 3 the sequence.
+    int WheelScroll(short delta, int mode);
+    int WheelSequence(short delta);
+    int SetViewRectAndCellSize(int left, int top, int right, int bottom);
+    static int DampDragDelta(int delta);
+    static int DominantDragDelta(POINT* point);
+    int InvalidateCells(int index, int keepCine);
+    int SetSavedLayout(int rows, int cols);
+    void GetSavedLayout(int& rows, int& cols) const;
+    int IsCinePlaying();
+    int CanMaximizeCell();
+
+    // Values the function unit hands the view.
+    void SetOperationMode(int mode) { m_bOperationMode = mode; }
+    void SetLayoutFactors(int rows, int cols);
+    void SetLayoutByManager(int flag) { m_bLayoutByManager = flag; }
+    void SetCaptureHideNavigation(int flag) { m_bCaptureHideNavigation = flag; }
+    int GetImageInvalid() const { return m_imageInvalid; }
+    void SetImageInvalid(int flag) { m_imageInvalid = flag; }
+    int GetMaximizedCell() const { return m_nMaximizedCell; }
+    void SetMaximizedCell(int cell) { m_nMaximizedCell = cell; }
+    int GetIgnorePaddingValue() const { return m_bIgnorePaddingValue; }
+    int GetRButtonMode() const { return m_nRButtonMode; }
+    int GetLRButtonMode() const { return m_nLRButtonMode; }
+    int GetConfiguredPageIndicatorWidth() const { return m_pageIndicatorWidth; }
+    std::vector<PRI_PEERREVIEW_SCORE>& PeerReviewScores() { return m_listPeerReviewScore; }
+
+    // The components the view uses by name.
+    CV2DUIDisplayImage* GetDisplayImage() const { return m_pDisplayImage; }
+    CV2DUIDisplayDICOM* GetDisplayDICOM() const { return m_pDisplayDICOM; }
+    CV2DUIDisplayScaleBar* GetScaleBar() const { return m_pScaleBar; }
+    CVUICineControl* GetCineControl() const { return m_pCineControl; }
+    CV2DUICapture* GetCapture() const { return m_pCapture; }
+    CVUIErrorImage* GetErrorImage() const { return m_pErrorImage; }
+    cvUIDisplayMsg* GetDisplayMsg() const { return m_pDisplayMsg; }
     // Tells the related parameter the view's rectangle (parameter 10115).
     void ReportPosition();
     // The stored layout pair (rows and cols the unit last gave).
@@ -53,7 +179,10 @@ public:
     int RequestCurrentImages() { return 0; }
     int SendToTeachingFile() { return 0; }
     int SetDataLayout(int value) { return 0; }
-    int CmdExcute(int command) { return 0; }
+    // The single entry of the host's menus, toolbars and the popup menu; always 2.
+    int CmdExcute(int command);
+    // One operation of the dispatcher with its values; 2 when it acted.
+    virtual int RunOperation(V2DOperation operation, int first, int second);
 
     // The parameter set of the view's relation (the unit's when no relation manager answers).
     CV2DParamSet* GetRelatedParamSet();
@@ -149,6 +278,41 @@ private:
     int SetPresentationSource(int value);
     int RunCommand(int command);
 
+    void ReadMouseSettings(CVProperties* properties);
+    // The view's window (the root's, relation manager), null without one.
+    CVWnd* PaneWindow();
+    float PaneRatio();
+    IVEngine* Renderer();
+    int LayoutCommon(int rows, int cols, int flag, bool traced);
+    void CreateChildViews();
+    void InvalidateLeaves();
+    int PerPage(CV2DParamSet* set);
+    int PageStart(CV2DParamSet* set);
+    int CellRectParam(CV2DParamSet* set, int width, int height, int rows, int cols, int index);
+    void CreateComponents();
+    void DrawOutlinedNumber(CDC* dc, int number, CRect text, int unit);
+    int IsImageShowable();
+    // The dispatcher's passes and its own rows.
+    bool DispatchRanges(int id);
+    bool DispatchMenuIds(int id);
+    void DispatchImageIds(int id);
+    bool DispatchSecondPass(int id);
+    int CurrentImageIndex();
+    int SendStudyMessage(UINT message, void* data);
+    int SendStudyKeyMessage(UINT message);
+    int SetCurrentImageParam(UINT param, void* value);
+    void AfterCaptureDelay(std::function<void(CV2DView&)> work);
+    void DelayedCapture(int mode);
+    int CaptureSelectedCells(int mode);
+    int CaptureSelectedImagesOnly();
+    int CaptureImagesOnlyOfPage();
+    int UploadCaptures(int made);
+    int SendPeerReviewScore(int number);
+    int SendEmailOfSelection();
+    int RunArchiveOnly(int id);
+    void PostToPaneParent();
+    int RenderCapture(WORD kind, bool navigation, CVDib* out);
+
     int m_dragRows = 1;
     int m_dragCols = 1;
     int m_selectedComponent = -1;
@@ -160,4 +324,54 @@ private:
     int m_firstVisible = 0;
     int m_alternate = 0;
     int m_redraws = 0;
+
+    CPoint m_ptLast{-1, -1};
+    CPoint m_ptStart{0, 0};
+    int m_nMaximizedCell = 0;
+    CV2DUIDisplayImage* m_pDisplayImage = nullptr;
+    CV2DUIDisplayDICOM* m_pDisplayDICOM = nullptr;
+    CV2DUIDisplayScaleBar* m_pScaleBar = nullptr;
+    CVUICineControl* m_pCineControl = nullptr;
+    CVUIWholeAnnotateManager* m_pWholeAnnotateManager = nullptr;
+    CVUISpineLabel* m_pSpineLabel = nullptr;
+    CV2DUICapture* m_pCapture = nullptr;
+    CVUIErrorImage* m_pErrorImage = nullptr;
+    CVUIDeleteImage* m_pDeleteImage = nullptr;
+    CVUIVolumeMeasure* m_pVolumeMeasure = nullptr;
+    CVUISequenceCtrl* m_pSequenceCtrl = nullptr;
+    CVUIAnnotateTIC* m_pAnnotateTIC = nullptr;
+    CVUIEncapsulatedPDFctrl* m_pEncapsulatedPDF = nullptr;
+    CVUIShutterEllipse* m_pShutterEllipse = nullptr;
+    CVUIShutterRectangle* m_pShutterRectangle = nullptr;
+    CVUIShutterPolyline* m_pShutterPolyline = nullptr;
+    cvUIDisplayMsg* m_pDisplayMsg = nullptr;
+    CVUIScoutLine* m_pScoutLine = nullptr;
+    CVUIDisplayOutline* m_pDisplayOutline = nullptr;
+    int m_bOperationMode = 0;
+    int m_nSavedRows = 0;
+    int m_nSavedCols = 0;
+    int m_nRButtonMode = 0;
+    int m_nRButtonWindowingVertical = 0;
+    int m_nRButtonWindowingHorizontal = 0;
+    int m_bRButtonOppositePanZoom = 0;
+    int m_nLRButtonMode = 0;
+    int m_bDragStarted = 0;
+    int m_nRowFactor = 1;
+    int m_nColFactor = 1;
+    int m_bMaximized = 0;
+    int m_bLayoutByManager = 0;
+    int m_bPageIndicatorDrag = 0;
+    int m_bIgnorePaddingValue = 0;
+    int m_bCaptureHideNavigation = 0;
+    int m_bPageIndicatorChanged = 0;
+    std::vector<PRI_PEERREVIEW_SCORE> m_listPeerReviewScore;
+
+    // Kept here beside the base's: the image-invalid flag, the configured page-indicator
+    // width, the view and bitmap rectangles the geometry sets.
+    int m_imageInvalid = 0;
+    int m_pageIndicatorWidth = 0;
+    CRect m_viewRect;
+    CRect m_outerRect2D;
+    // Delayed work checks it: the view may be gone when the delay is over.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

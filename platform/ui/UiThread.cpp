@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QTimer>
 
 void RunOnUiThread(std::function<void()> task)
 {
@@ -27,4 +28,23 @@ void RunQueuedUiWork()
 {
     if (ui::detail::OnUiThread())
         QCoreApplication::processEvents();
+}
+
+void RunOnUiThreadAfter(unsigned int delay, std::function<void()> task)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!task)
+        return;
+    if (app == nullptr) {
+        task();
+        return;
+    }
+    if (ui::detail::OnUiThread()) {
+        QTimer::singleShot(static_cast<int>(delay), app, std::move(task));
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app,
+        [app, delay, task = std::move(task)]() mutable { QTimer::singleShot(static_cast<int>(delay), app, std::move(task)); },
+        Qt::QueuedConnection);
 }

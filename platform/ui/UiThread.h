@@ -11,3 +11,6 @@ PLATFORM_UI_EXPORT void RunOnUiThread(std::function<void()> task);
 PLATFORM_UI_EXPORT bool MakeUiThread();
 // Runs the work queued for the user-interface thread (from that thread).
 PLATFORM_UI_EXPORT void RunQueuedUiWork();
+// Runs the task on the user-interface thread once delay milliseconds have passed, while the
+// message loop goes on (windows repaint meanwhile); at once where no user interface exists.
+PLATFORM_UI_EXPORT void RunOnUiThreadAfter(unsigned int delay, std::function<void()> task);

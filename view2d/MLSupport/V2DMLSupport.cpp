@@ -10,6 +10,9 @@ const std::map<unsigned int, const wchar_t*>& Table()
     static const std::map<unsigned int, const wchar_t*> table = {
         {1000, L"Auto Windowing"},
         {1009, L"Save Series as Movie"},
+        {1100, L"Images uploaded."},
+        {1101, L"The upload failed."},
+        {1139, L"Hidden images cannot be sent by e-mail."},
         {1140, L"Next Page"},
         {1141, L"Previous Page"},
         {1142, L"Window Width Down"},

@@ -1,0 +1,5 @@
+#include "Fendrix/VUIAnnotateTIC.h"
+
+CVUIAnnotateTIC::CVUIAnnotateTIC() : CVUIComponent(0) {}
+
+CVUIAnnotateTIC::~CVUIAnnotateTIC() = default;

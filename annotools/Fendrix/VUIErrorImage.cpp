@@ -1,0 +1,12 @@
+#include "Fendrix/VUIErrorImage.h"
+#include "api/render2d/VView.h"
+
+CVUIErrorImage::CVUIErrorImage(int kind) : CVUIComponent(0), m_kind(kind) {}
+
+CVUIErrorImage::~CVUIErrorImage() = default;
+
+int CVUIErrorImage::SetDibInfo(const _DISPLAY_INFO& info)
+{
+    m_hasImage = info.dib != nullptr ? 1 : 0;
+    return 2;
+}

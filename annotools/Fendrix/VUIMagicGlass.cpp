@@ -1,0 +1,5 @@
+#include "Fendrix/VUIMagicGlass.h"
+
+CVUIMagicGlass::CVUIMagicGlass() : CVUIComponent(0) {}
+
+CVUIMagicGlass::~CVUIMagicGlass() = default;

@@ -1,0 +1,10 @@
+#include "Fendrix/VUIShutterEllipse.h"
+
+CVUIShutterEllipse::CVUIShutterEllipse() : CVUIComponent(0) {}
+
+CVUIShutterEllipse::~CVUIShutterEllipse() = default;
+
+int CVUIShutterEllipse::ApplyToWholeSeries()
+{
+    return 0;
+}

@@ -1,0 +1,5 @@
+#include "api/render2d/VUIDcmHeaderInfo.h"
+
+CVUIDcmHeaderInfo::CVUIDcmHeaderInfo() : CVUIComponent(0) {}
+
+CVUIDcmHeaderInfo::~CVUIDcmHeaderInfo() = default;

@@ -1,0 +1,598 @@
+// The command dispatcher of the 2D view: the host's menus, toolbars, the popup menu and the
+// hot-key actions reach a root view through CmdExcute.
+#include "view2d/V2DView.h"
+
+#include "Fendrix/VUIShutterEllipse.h"
+#include "Fendrix/VUIShutterPolyline.h"
+#include "Fendrix/VUIShutterRectangle.h"
+#include "Fendrix/VUISpineLabel.h"
+#include "Fendrix/VUIVolumeMeasure.h"
+#include "api/config/VProperties.h"
+#include "api/framework/ApiHelpers.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IVLayoutManager.h"
+#include "api/host/IVPropertyManager.h"
+#include "api/host/IXCommonModule.h"
+#include "api/render2d/VWnd.h"
+#include "api/study/VDataStudyInfo.h"
+#include "ui/Clipboard.h"
+#include "ui/UiThread.h"
+#include "ui/User.h"
+#include "view2d/MLSupport/V2DMLSupport.h"
+#include "view2d/PlimsorEntry.h"
+#include "view2d/V2DParamSet.h"
+#include "view2d/V2DUICapture.h"
+
+#include "Ylvane/XTimeMsg.h"
+
+#include <memory>
+
+namespace v2dviewcommands {
+
+constexpr UINT kTextUploaded = 1100;
+constexpr UINT kTextUploadFailed = 1101;
+constexpr UINT kTextHiddenByMail = 1139;
+constexpr UINT kTextArchiveOnly = 1302;
+// The wait before a capture or a copy, so that the closed menu is painted over first.
+constexpr unsigned int kCaptureDelay = 1000;
+
+std::uint64_t Id2D(UINT param, int index)
+{
+    return CVParamIDGen::GenID(L"2D", 0, param, index);
+}
+
+std::uint64_t Own(UINT param)
+{
+    return CVParamIDGen::GenID(CString(), 0, param, -1);
+}
+
+int ReadInt(CV2DParamSet* set, std::uint64_t id, int fallback)
+{
+    int value = fallback;
+    return set->GetParam(id, &value, nullptr) == 2 ? value : fallback;
+}
+
+IXCommonModule* StudyList()
+{
+    return static_cast<IXCommonModule*>(GetHostObject(corbant::kGlobalStudyListModule));
+}
+
+IVLayoutManager* LayoutManager()
+{
+    return static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager));
+}
+
+UINT MessageTime(float fallback)
+{
+    auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
+    CVProperties* option = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
+    float seconds = fallback;
+    if (option != nullptr)
+        option->GetProperty(12038, &seconds, nullptr);
+    return seconds > 0.0F ? static_cast<UINT>(seconds * 1000.0F) : 0;
+}
+
+void ShowText(UINT text, UINT time)
+{
+    if (time != 0)
+        CXTimeMsg::ShowMessage(CV2DMLSupport::GetString(text), time, CXTimeMsg::TMSG_DEFAULT, nullptr);
+}
+
+// The ids whose operations change 2D settings, which are written back afterwards.
+bool ChangesSettings(int id)
+{
+    return id == 127 || id == 128 || id == 132 || id == 133 || id == 145 || id == 146 || (id >= 150 && id <= 161) ||
+           id == 164 || (id >= 180 && id <= 182);
+}
+
+// The wait cursor over the program while a long operation blocks the message loop.
+struct WaitCursor {
+    WaitCursor() { AfxPushOverrideCursor(::LoadCursorW(nullptr, IDC_WAIT)); }
+    ~WaitCursor() { AfxPopOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace v2dviewcommands
+
+int CV2DView::CurrentImageIndex()
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return GetPopupComponentID() + (set != nullptr ? PageStart(set) : 0);
+}
+
+int CV2DView::SendStudyMessage(UINT message, void* data)
+{
+    IXCommonModule* studyList = v2dviewcommands::StudyList();
+    if (studyList == nullptr)
+        return 0;
+    studyList->Send(message, nullptr, data);
+    return 2;
+}
+
+int CV2DView::SendStudyKeyMessage(UINT message)
+{
+    CVDataStudyInfo* study = GetViewStudy();
+    if (study == nullptr)
+        return 0;
+    CString key = study->GetStudyKey();
+    return SendStudyMessage(message, &key);
+}
+
+int CV2DView::SetCurrentImageParam(UINT param, void* value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return set != nullptr ? set->SetParam(v2dviewcommands::Id2D(param, CurrentImageIndex()), value, nullptr) : 0;
+}
+
+int CV2DView::RunOperation(V2DOperation operation, int first, int second)
+{
+    (void)second;
+    CV2DParamSet* set = GetRelatedParamSet();
+    switch (operation) {
+    case V2DOperation::ApplyPresentationState:
+        return SetCurrentImageParam(31002, &first);
+    case V2DOperation::SetOverlayDisplay:
+    case V2DOperation::SetDemographicDisplay:
+    case V2DOperation::SetAnnotationDisplay: {
+        const UINT param = operation == V2DOperation::SetOverlayDisplay       ? 31080
+                           : operation == V2DOperation::SetDemographicDisplay ? 31078
+                                                                              : 31082;
+        if (set == nullptr)
+            return 0;
+        set->SetParam(v2dviewcommands::Own(param), &first, nullptr);
+        ReDrawView(-1);
+        return 2;
+    }
+    case V2DOperation::ResetViewParameter:
+        return set != nullptr ? set->SetParam(v2dviewcommands::Own(static_cast<UINT>(first)), nullptr, nullptr) : 0;
+    case V2DOperation::Capture:
+        return m_pCapture->Capture(first);
+    default:
+        // The operations of the later handler parts answer 0 until they are built.
+        return 0;
+    }
+}
+
+// Runs the work after the capture delay on the user-interface thread, unless the view is gone.
+void CV2DView::AfterCaptureDelay(std::function<void(CV2DView&)> work)
+{
+    std::weak_ptr<int> alive = m_alive;
+    RunOnUiThreadAfter(v2dviewcommands::kCaptureDelay, [this, alive, work = std::move(work)]() {
+        if (!alive.expired())
+            work(*this);
+    });
+}
+
+void CV2DView::DelayedCapture(int mode)
+{
+    AfterCaptureDelay([mode](CV2DView& view) { view.RunOperation(V2DOperation::Capture, mode, 0); });
+}
+
+// Capture mode on the cell of every selected image of the page (hidden ones only with the
+// privilege), or on the view's own component when it has one cell.
+int CV2DView::CaptureSelectedCells(int mode)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    if (GetChildViewCount() <= 1)
+        return RunOperation(V2DOperation::Capture, mode, 0);
+    const int start = PageStart(set);
+    int made = 0;
+    for (int cell = 0; cell < GetChildViewCount(); ++cell) {
+        auto* child = dynamic_cast<CV2DView*>(GetSubView(cell));
+        const int index = start + cell;
+        if (child == nullptr || index >= set->GetImageCount())
+            continue;
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10401, index), 0) == 0)
+            continue;
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10495, index), 0) != 0 && CheckViewPrivilege(302) == 0)
+            continue;
+        child->RunOperation(V2DOperation::Capture, mode, 0);
+        ++made;
+    }
+    return made;
+}
+
+int CV2DView::SendPeerReviewScore(int number)
+{
+    // Only the scores the popup menu offered exist; a number beyond the list does nothing.
+    if (number < 0 || number >= static_cast<int>(m_listPeerReviewScore.size()))
+        return 0;
+    CVDataStudyInfo* study = GetViewStudy();
+    if (study == nullptr)
+        return 0;
+    CString record[4] = {study->GetStudyKey(), CString(), study->GetAccessionNo(), m_listPeerReviewScore[number].code};
+    return SendStudyMessage(1997, record);
+}
+
+int CV2DView::SendEmailOfSelection()
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    int count = 0;
+    bool hidden = false;
+    for (int i = 0; i < set->GetImageCount(); ++i) {
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10401, i), 0) == 0)
+            continue;
+        ++count;
+        hidden = hidden || v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10495, i), 0) != 0;
+    }
+    if (hidden && CheckViewPrivilege(302) == 0) {
+        ::MessageBoxW(nullptr, CV2DMLSupport::GetString(v2dviewcommands::kTextHiddenByMail), L"", MB_OK);
+        return 0;
+    }
+    return RunOperation(V2DOperation::SendEmail, count, 0);
+}
+
+int CV2DView::RunArchiveOnly(int id)
+{
+    CVDataStudyInfo* study = GetViewStudy();
+    if (study == nullptr)
+        return 0;
+    if (study->IsFromMainDB() == 0) {
+        v2dviewcommands::ShowText(v2dviewcommands::kTextArchiveOnly, v2dviewcommands::MessageTime(1.0F));
+        return 0;
+    }
+    if (id == 110 || id == 111) {
+        int value = id == 110 ? 0 : 1;
+        CV2DParamSet* set = GetRelatedParamSet();
+        return set != nullptr ? set->SetParam(v2dviewcommands::Id2D(31006, -1), &value, nullptr) : 0;
+    }
+    CString record[2];
+    record[0].Format(L"%d", id - 2000);
+    record[1] = study->GetStudyKey();
+    return SendStudyMessage(1736, record);
+}
+
+// Uploads the captures of 350, 351 and 352 and tells how it went.
+int CV2DView::UploadCaptures(int made)
+{
+    if (made <= 0)
+        return 0;
+    const int answer = RunOperation(V2DOperation::UploadCaptures, made, 0);
+    if (answer == 2)
+        v2dviewcommands::ShowText(v2dviewcommands::kTextUploaded, v2dviewcommands::MessageTime(1.0F));
+    else
+        v2dviewcommands::ShowText(v2dviewcommands::kTextUploadFailed, 1000);
+    return answer;
+}
+
+int CV2DView::CaptureImagesOnlyOfPage()
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    if (GetChildViewCount() <= 1)
+        return IsImageShowable() != 0 ? RunOperation(V2DOperation::CaptureImageOnly, CurrentImageIndex(), 0) == 2 : 0;
+    int made = 0;
+    const int start = PageStart(set);
+    for (int cell = 0; cell < GetChildViewCount(); ++cell) {
+        const int index = start + cell;
+        if (index >= set->GetImageCount() || v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10401, index), 0) == 0)
+            continue;
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10495, index), 0) != 0 && CheckViewPrivilege(302) == 0)
+            continue;
+        made += RunOperation(V2DOperation::CaptureImageOnly, index, 0) == 2 ? 1 : 0;
+    }
+    return made;
+}
+
+int CV2DView::CaptureSelectedImagesOnly()
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    int made = 0;
+    for (int i = 0; i < set->GetImageCount(); ++i) {
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10401, i), 0) == 0)
+            continue;
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10495, i), 0) != 0 && CheckViewPrivilege(302) == 0)
+            continue;
+        made += RunOperation(V2DOperation::CaptureImageOnly, i, 0) == 2 ? 1 : 0;
+    }
+    return made;
+}
+
+bool CV2DView::DispatchRanges(int id)
+{
+    using Op = V2DOperation;
+    if ((id >= 100 && id <= 300) || id == 360 || id == 361)
+        if (DispatchMenuIds(id))
+            return true;
+    if (id >= 370 && id <= 408) {
+        switch (id) {
+        case 370: SendStudyKeyMessage(1772); break;
+        case 371: SendStudyKeyMessage(1773); break;
+        case 400: RunOperation(Op::ToggleScoutSync, 0, 0); break;
+        case 401: RunOperation(Op::ShowSeriesPreview, 0, 0); break;
+        case 402: RunOperation(Op::StartVCeph, 0, 0); break;
+        case 403: RunOperation(Op::SendStudyStatus, 192, 0); break;
+        case 404: RunOperation(Op::SendStudyStatus, 200, 0); break;
+        case 405: SendStudyKeyMessage(1964); break;
+        case 406: RunOperation(Op::SendStudyKey1969, 0, 0); break;
+        case 407:
+        case 408: RunOperation(Op::StartDrCeph, id, 0); break;
+        default: break;
+        }
+        return true;
+    }
+    if (id >= 32783 && id <= 32788) {
+        if (id >= 32783 && id <= 32785) {
+            RunOperation(Op::VolumeMeasureManager, id, 0);
+            ReDrawView(-1);
+        } else if (id == 32786) {
+            m_pVolumeMeasure->Property();
+        } else if (id == 32788) {
+            m_pShutterEllipse->ApplyToWholeSeries();
+            m_pShutterRectangle->ApplyToWholeSeries();
+            m_pShutterPolyline->ApplyToWholeSeries();
+        }
+        return true;
+    }
+    if (id >= 40000 && id <= 40110) {
+        DispatchImageIds(id);
+        return true;
+    }
+    if ((id >= 50300 && id <= 50303) || (id >= 51001 && id <= 51006)) {
+        if (id == 50303) {
+            CVDataStudyInfo* study = GetViewStudy();
+            if (study != nullptr) {
+                CString patient = study->GetPatientID();
+                patient.Remove(L'^');
+                ui::SetClipboardUnicodeText(static_cast<LPCWSTR>(patient));
+            }
+            return true;
+        }
+        // 50300-50302, then 51001-51006 (51002 does nothing).
+        static constexpr UINT kParams[] = {11146, 11140, 11141, 11116, 0, 11143, 11144, 11145, 11142};
+        const UINT param = kParams[id >= 51001 ? id - 51001 + 3 : id - 50300];
+        if (param != 0) {
+            int value = id;
+            SetCurrentImageParam(param, &value);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CV2DView::DispatchMenuIds(int id)
+{
+    using Op = V2DOperation;
+    if (id == 360 || id == 361 || (id >= 135 && id <= 142) || id == 147) {
+        RunOperation(Op::ChangeSorting, id, 0);
+        return true;
+    }
+    if (id >= 170 && id <= 177) {
+        RunOperation(Op::ZoomOrTool, id, 0);
+        return true;
+    }
+    if (id >= 193 && id <= 196) {
+        static constexpr int kPairs[4][2] = {{1, 1}, {1, 2}, {0, 1}, {0, 2}};
+        RunOperation(Op::StartQMassIntegration, kPairs[id - 193][0], kPairs[id - 193][1]);
+        return true;
+    }
+    switch (id) {
+    case 100: RunOperation(Op::ApplyPresentationState, 0, 0); break;
+    case 101: RunOperation(Op::ShowSettingsSheet, 0, 0); break;
+    case 102:
+    case 103: RunOperation(Op::ProcessKeyObjectCommand, id, 0); break;
+    case 127:
+    case 128: RunOperation(Op::SetOverlayDisplay, id == 127 ? 1 : 0, 0); break;
+    case 130: RunOperation(Op::ShowStudyPreview, 0, 0); break;
+    case 132:
+    case 133: RunOperation(Op::SetDemographicDisplay, id == 132 ? 1 : 0, 0); break;
+    case 134: RunOperation(Op::MoveSelectedImagesFirst, 0, 0); break;
+    case 144: RunOperation(Op::MoveSelectedImagesLast, 0, 0); break;
+    case 145:
+    case 146: RunOperation(Op::SetAnnotationDisplay, id == 145 ? 1 : 0, 0); break;
+    case 148: RunOperation(Op::KeepSelectedImages, 0, 0); break;
+    case 149: RunOperation(Op::MoveKeptImagesHere, 0, 0); break;
+    case 162: RunOperation(Op::ShowWindowingPresetSheet, 0, 0); break;
+    case 163: RunOperation(Op::ConfigureModalities, 0, 0); break;
+    case 250: RunOperation(Op::ZoomOrTool, id, 0); break;
+    case 180:
+    case 181:
+    case 182: RunOperation(Op::ResetViewParameter, 31100 + (id - 180), 0); break;
+    case 183: {
+        int off = 0;
+        if (SetCurrentImageParam(10492, &off) == 2)
+            SendStudyKeyMessage(1745);
+        break;
+    }
+    case 184: RunOperation(Op::StartOrthoViewIntegration, 0, 0); break;
+    case 186: RunOperation(Op::SendSelectedInstanceKeys, 0, 0); break;
+    case 187: RunOperation(Op::SearchStudyReports, 0, 0); break;
+    case 188: RunOperation(Op::ShowHideImagesDialog, 0, 0); break;
+    case 189: RunOperation(Op::StartMediCADIntegration, 0, 0); break;
+    case 190: RunOperation(Op::ExportToSite, 0, 0); break;
+    case 191: RunOperation(Op::SelectExportFolder, 0, 0); break;
+    case 192: RunOperation(Op::OpenMferECG, 0, 0); break;
+    case 197: SendEmailOfSelection(); break;
+    case 198: RunOperation(Op::OnMenuTallKid, 0, 0); break;
+    case 199: {
+        CV2DView* target = GetChildViewCount() < 2 ? this : dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID()));
+        if (target != nullptr)
+            target->RunOperation(Op::DSA_Multiframe, 0, 0);
+        break;
+    }
+    case 200:
+        if (IVLayoutManager* layout = v2dviewcommands::LayoutManager()) {
+            CString name;
+            GetFUName(name);
+            CPoint cursor;
+            ::GetCursorPos(&cursor);
+            layout->DoCommand(8404, &name, &cursor, CString());
+        }
+        break;
+    case 201: {
+        CV2DParamSet* set = GetRelatedParamSet();
+        if (set != nullptr) {
+            int value = v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(31112, CurrentImageIndex()), 0) != 0 ? 0 : 1;
+            SetCurrentImageParam(31112, &value);
+        }
+        break;
+    }
+    case 202: RunOperation(Op::SendToQze, 0, 0); break;
+    case 203: RunOperation(Op::StartMosaren, 0, 0); break;
+    case 204: RunOperation(Op::SendCriticalResult, 0, 0); break;
+    case 205:
+    case 206: RunOperation(Op::SendStudyKeyNotice, id - 205, 0); break;
+    case 207: RunOperation(Op::SendStudyUIDToViewer, 0, 0); break;
+    case 300: PostToPaneParent(); break;
+    default: return false; // 104-126, 150-161, 164 go on to the second pass; the others do nothing
+    }
+    return true;
+}
+
+void CV2DView::PostToPaneParent()
+{
+    CVWnd* window = PaneWindow();
+    CWnd* parent = window != nullptr ? window->GetParent() : nullptr;
+    if (parent == nullptr || parent->GetSafeHwnd() == nullptr)
+        return;
+    ::PostMessageW(parent->GetSafeHwnd(), 10434, reinterpret_cast<WPARAM>(window), 0);
+}
+
+void CV2DView::DispatchImageIds(int id)
+{
+    using Op = V2DOperation;
+    static constexpr UINT kNoValue[] = {11118, 11119, 11120, 11125};
+    if (id >= 40000 && id <= 40003) {
+        SetCurrentImageParam(kNoValue[id - 40000], nullptr);
+        return;
+    }
+    if (id >= 40005 && id <= 40008) {
+        int value = id;
+        SetCurrentImageParam(id == 40005 ? 11136 : 11116, &value);
+        return;
+    }
+    CV2DView* popup = GetChildViewCount() > 1 ? dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID())) : this;
+    switch (id) {
+    case 40004: RunOperation(Op::PasteAnnotations, 0, 0); break;
+    case 40009:
+        if (popup != nullptr)
+            popup->RunOperation(Op::CopyRegionToClipboard, 0, 0);
+        break;
+    case 40101:
+    case 40102:
+    case 40103:
+    case 40104:
+        RunOperation(Op::ScoutManager, id, 0);
+        ReDrawView(-1);
+        break;
+    case 40105: m_pSpineLabel->Property(); break;
+    case 40106:
+        if (popup != nullptr)
+            popup->RunOperation(Op::CopySelectedImagesToClipboard, 0, 0);
+        break;
+    case 40107: RunOperation(Op::CopyToClipboard, 2, 0); break;
+    case 40108:
+        if (popup != nullptr)
+            popup->RunOperation(Op::CopyToClipboard, 3, 0);
+        break;
+    case 40109:
+    case 40110: {
+        const int mode = id == 40109 ? 4 : 5;
+        AfterCaptureDelay([mode](CV2DView& view) { view.RunOperation(Op::CopyToClipboard, mode, 0); });
+        break;
+    }
+    default: break; // 40010-40100 do nothing
+    }
+}
+
+bool CV2DView::DispatchSecondPass(int id)
+{
+    using Op = V2DOperation;
+    if (id >= 1200 && id <= 1300)
+        RunOperation(Op::ApplyCustomZoom, id - 1201, 0);
+    else if (id >= 1000 && id <= 1100)
+        RunOperation(Op::ApplyPresentationState, id - 999, 0);
+    else if (id >= 1400 && id <= 1500)
+        RunOperation(Op::OnMenuSRView, id - 1400, 0);
+    else if (id >= 1600 && id <= 1700)
+        RunOperation(Op::OpenECGDocument, id - 1600, 0);
+    else if (id == 110 || id == 111)
+        RunArchiveOnly(id);
+    else if (id >= 105 && id <= 107)
+        RunOperation(Op::SelectImages, id, 0);
+    else if (id == 120 || id == 409) {
+        v2dviewcommands::WaitCursor wait;
+        CaptureSelectedImagesOnly();
+    } else if (id == 121 || id == 123 || id == 126 || id == 410 || id == 412 || id == 415)
+        DelayedCapture(id == 121 ? 10141 : id == 123 ? 10142 : id == 126 ? 10156 : id == 410 ? 10166 : id == 412 ? 10168 : 10170);
+    else if (id == 122 || id == 411) {
+        const int mode = id == 122 ? 10117 : 10167;
+        AfterCaptureDelay([mode](CV2DView& view) { view.CaptureSelectedCells(mode); });
+    } else if (id == 124 || id == 413) {
+        ZeltoTraceEx(L"[CV2DView::CmdExcute] capture %d\n", id);
+        DelayedCapture(id == 124 ? 10143 : 10169);
+    } else if (id == 125) {
+        if (IVLayoutManager* layout = v2dviewcommands::LayoutManager()) {
+            CPoint cursor;
+            ::GetCursorPos(&cursor);
+            layout->DoCommand(8313, this, &cursor, CString());
+        }
+    } else if (id >= 1800 && id <= 1900) {
+        CV2DParamSet* set = GetRelatedParamSet();
+        if (set != nullptr) {
+            const int index = CurrentImageIndex();
+            CString name;
+            int number = id - 1800;
+            set->GetParam(CVParamIDGen::GenID(L" ", 0, 31114, index), &name, &number);
+            set->SetParam(CVParamIDGen::GenID(L" ", 0, 31111, index), &name, nullptr);
+        }
+    } else if ((id >= 150 && id <= 161) || id == 164)
+        RunOperation(Op::ApplyWindowingPreset, id == 164 ? -1 : id - 150, 0);
+    else if (id >= 2000 && id <= 22998)
+        RunArchiveOnly(id);
+    else if (id == 22999)
+        SendStudyMessage(1737, nullptr);
+    else if (id == 40111)
+        RunOperation(Op::ShareImage, 0, 0);
+    else if (id == 350) {
+        // The captures are listed by the study's UID.
+        if (GetViewStudy() != nullptr) {
+            v2dviewcommands::WaitCursor wait;
+            UploadCaptures(CaptureImagesOnlyOfPage());
+        }
+    } else if (id == 351)
+        AfterCaptureDelay([](CV2DView& view) { view.UploadCaptures(view.CaptureSelectedCells(10117)); });
+    else if (id == 352)
+        AfterCaptureDelay([](CV2DView& view) {
+            view.AfterCaptureDelay([](CV2DView& again) {
+                again.UploadCaptures(again.RunOperation(V2DOperation::Capture, 10156, 0) == 2 ? 1 : 0);
+            });
+        });
+    else if (id == 414) {
+        v2dviewcommands::WaitCursor wait;
+        if (IVLayoutManager* layout = v2dviewcommands::LayoutManager()) {
+            CVDataStudyInfo* study = GetViewStudy();
+            CString uid = study != nullptr ? study->GetStudyUID() : CString();
+            layout->DoCommand(8107, &uid, nullptr, uid);
+        }
+    } else
+        return false;
+    return true;
+}
+
+int CV2DView::CmdExcute(int command)
+{
+    ZeltoTraceEx(L"[CV2DView::CmdExcute] %d\n", command);
+    if (!DispatchRanges(command) && !DispatchSecondPass(command)) {
+        if (command >= 417 && command <= 467)
+            SendPeerReviewScore(command - 417);
+        else if (command == 416)
+            SendStudyKeyMessage(1998);
+    }
+    if (v2dviewcommands::ChangesSettings(command)) {
+        auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
+        if (CVProperties* properties = manager != nullptr ? manager->GetProperties(L"2D") : nullptr)
+            properties->UpdatePropertyXML();
+    }
+    return 2;
+}

@@ -1,0 +1,5 @@
+#include "view2d/VUIDisplayOutline.h"
+
+CVUIDisplayOutline::CVUIDisplayOutline() : CVUIComponent(0) {}
+
+CVUIDisplayOutline::~CVUIDisplayOutline() = default;

@@ -1,0 +1,5 @@
+#include "view2d/VUIOPTScoutLine.h"
+
+CVUIOPTScoutLine::CVUIOPTScoutLine() : CVUIComponent(0) {}
+
+CVUIOPTScoutLine::~CVUIOPTScoutLine() = default;

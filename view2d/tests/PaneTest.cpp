@@ -1,0 +1,290 @@
+// A 2D view in a real pane window on the offscreen platform: the cells it shows, the page
+// indicator beside them and the captures, checked by pixel probes.
+#include "TestHost.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/render2d/VDib.h"
+#include "api/render2d/VWnd.h"
+#include "ui/DC.h"
+#include "ui/User.h"
+#include "ui/UiThread.h"
+#include "view2d/V2DParam.h"
+#include "view2d/V2DParamSet.h"
+#include "view2d/V2DView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+class PaneRelations : public plimsortest::Relations {
+public:
+    int GetRelatedWndCount(IVRelationEntity*) override { return window != nullptr ? 1 : 0; }
+    CVWnd* GetRelatedWnd(IVRelationEntity*, int index) override { return index == 0 ? window : nullptr; }
+    CVView* GetRelatedView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
+    IVParameter* GetRelatedParameter(IVRelationEntity*, int index) override { return index == 0 ? parameter : nullptr; }
+    CVWnd* window = nullptr;
+    CVView* view = nullptr;
+};
+
+class PaneSettings : public CVProperties {
+public:
+    int GetProperty(UINT id, void* out, void*) override
+    {
+        const auto it = values.find(id);
+        if (it == values.end() || out == nullptr)
+            return 0;
+        *static_cast<int*>(out) = it->second;
+        return 2;
+    }
+    std::map<UINT, int> values;
+};
+
+class HiddenView : public CV2DView {
+public:
+    HiddenView() : CV2DView(0) {}
+    int CheckViewPrivilege(int) override { return privileged ? 1 : 0; }
+    bool privileged = false;
+};
+
+PaneRelations* g_relations = nullptr;
+
+void* PaneHostLookup(UINT id)
+{
+    return id == 5002 ? g_relations : plimsortest::Host::Lookup(id);
+}
+
+void* PaneLookup(int id)
+{
+    return PaneHostLookup(static_cast<UINT>(id));
+}
+
+// A grey ramp: value (x + 2 y + base) & 255 at column x, row y from the top.
+CVDib Ramp(int width, int height, int base)
+{
+    CVDib dib(CSize(width, height), 24);
+    for (int y = 0; y < height; ++y) {
+        unsigned char* row = dib.GetBMPImage() + static_cast<size_t>(height - 1 - y) * dib.Bpl();
+        for (int x = 0; x < width; ++x)
+            row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = static_cast<unsigned char>((x + 2 * y + base) & 255);
+    }
+    return dib;
+}
+
+int RampValue(int x, int y, int base)
+{
+    return (x + 2 * y + base) & 255;
+}
+
+class PaneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MakeUiThread();
+        g_relations = &relations;
+        SetViewerObjectInterface(&PaneLookup);
+        SetGlobalObjectInterface(&PaneLookup);
+        plimsor::SetHostLookup(&PaneHostLookup);
+        host.properties.AddProperties(L"2D", &settings);
+        set = std::make_unique<CV2DParamSet>(0);
+        for (int i = 0; i < 20; ++i) {
+            auto* image = new CV2DParam(i);
+            int valid = 1;
+            image->SetParam(10400, &valid, nullptr);
+            set->AppendImage(image);
+        }
+        relations.SetRelationParameter(1, set.get(), 0);
+    }
+    void TearDown() override
+    {
+        if (window.GetSafeHwnd() != nullptr)
+            window.DestroyWindow();
+        if (parent.GetSafeHwnd() != nullptr)
+            parent.DestroyWindow();
+        host.properties.RemoveProperties(&settings);
+        SetViewerObjectInterface(nullptr);
+        SetGlobalObjectInterface(nullptr);
+        g_relations = nullptr;
+    }
+    // Opens the pane window of the view.
+    void Show(CV2DView& view, int width, int height)
+    {
+        relations.view = &view;
+        relations.window = &window;
+        parent.CreateEx(0, AfxRegisterWndClass(0), L"host", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
+                        nullptr);
+        window.Create(nullptr, L"view", WS_VISIBLE, CRect(0, 0, width, height), &parent, 77);
+        window.SetPositionInfo(CRect(0, 0, width, height), CRect(0, 0, width, height));
+        for (int i = 0; i < 3; ++i)
+            AfxPumpPendingMessages();
+    }
+    COLORREF Pixel(int x, int y)
+    {
+        CDC* dc = window.GetDC();
+        const COLORREF c = dc->GetPixel(x, y);
+        window.ReleaseDC(dc);
+        return c;
+    }
+    void Redraw() { window.DrawWindow(-1, CRect()); }
+
+    plimsortest::Host host;
+    PaneRelations relations;
+    PaneSettings settings;
+    std::unique_ptr<CV2DParamSet> set;
+    CWnd parent;
+    CVWnd window;
+};
+
+TEST_F(PaneTest, CellsShowTheirImagesInOneToThreeByThreeLayouts)
+{
+    CV2DView view(0);
+    Show(view, 404, 304);
+    const struct {
+        int rows, cols, cellWidth, cellHeight;
+    } cases[] = {{1, 1, 404, 304}, {2, 2, 199, 149}, {3, 3, 132, 98}};
+    for (const auto& c : cases) {
+        view.SetViewLayout(c.rows, c.cols, 0);
+        CRect area(0, 0, 404, 304);
+        view.SetPosition(&area, 0);
+        const int cells = c.rows * c.cols;
+        const int size = 40;
+        for (int cell = 0; cell < cells; ++cell) {
+            CVDib image = Ramp(size, size, 20 * cell);
+            _DISPLAY_INFO info;
+            info.dib = &image;
+            view.SetDibInfo(cells > 1 ? cell : -1, info);
+        }
+        Redraw();
+        // PLIMSOR_PANE_SHOT=<path prefix> keeps what the pane shows, to look at.
+        if (const char* shot = std::getenv("PLIMSOR_PANE_SHOT")) {
+            CDC* dc = window.GetDC();
+            CVDib grab(dc, CSize(404, 304), 0, 0);
+            window.ReleaseDC(dc);
+            CString path;
+            path.Format(L"%S_%dx%d.jpg", shot, c.rows, c.cols);
+            grab.Write(path, 2);
+        }
+        for (int cell = 0; cell < cells; ++cell) {
+            const int w = cells > 1 ? c.cellWidth : 404;
+            const int h = cells > 1 ? c.cellHeight : 304;
+            const int left = cells > 1 ? (cell % c.cols) * (c.cellWidth + 2) + 2 : 0;
+            const int top = cells > 1 ? (cell / c.cols) * (c.cellHeight + 2) + 2 : 0;
+            const int imageLeft = left + (w - size) / 2;
+            const int imageTop = top + (h - size) / 2;
+            for (const POINT probe : {POINT{5, 5}, POINT{30, 10}, POINT{12, 33}}) {
+                const COLORREF pixel = Pixel(imageLeft + probe.x, imageTop + probe.y);
+                EXPECT_LE(std::abs(GetRValue(pixel) - RampValue(probe.x, probe.y, 20 * cell)), 2)
+                    << c.rows << "x" << c.cols << " cell " << cell;
+            }
+            // Outside the image the cell is black.
+            EXPECT_EQ(Pixel(left + 1, top + 1), RGB(0, 0, 0)) << c.rows << "x" << c.cols << " cell " << cell;
+        }
+    }
+}
+
+TEST_F(PaneTest, PageIndicatorShowsTrackThumbAndPageCount)
+{
+    settings.values = {{10131, 1}};
+    int page[2] = {1, 1};
+    CV2DView view(0);
+    Show(view, 424, 304);
+    view.SetViewLayout(1, 1, 0);
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10000, -1), page, nullptr); // 20 images, 20 pages
+    int layout[2] = {2, 1};
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10000, -1), layout, nullptr); // 2 per page: 10 pages
+    int start = 0;
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10419, -1), &start, nullptr);
+    CRect area(0, 0, 424, 304);
+    view.SetPosition(&area, 0);
+    ASSERT_EQ(view.GetPageCount(), 10);
+    ASSERT_EQ(view.GetPageIndicatorWidth(), 20);
+    const CRect strip = view.GetPageIndicatorRect();
+    EXPECT_EQ(strip, CRect(404, 0, 424, 304));
+    Redraw();
+    const CRect track = view.GetPageIndicatorTrack();
+    EXPECT_EQ(Pixel(track.left, (track.top + track.bottom) / 2), RGB(108, 111, 133));
+    EXPECT_EQ(Pixel(strip.left, strip.top + 5), RGB(0, 0, 0));
+    // The thumb sits at the first page, the number 10 in white at the bottom.
+    const CRect thumb = view.GetPageThumbRect();
+    EXPECT_EQ(Pixel(thumb.CenterPoint().x + 3, thumb.CenterPoint().y), RGB(108, 111, 133));
+    int white = 0;
+    for (int y = strip.bottom - 20; y < strip.bottom; ++y)
+        for (int x = strip.left; x < strip.right; ++x)
+            white += Pixel(x, y) == RGB(255, 255, 255) ? 1 : 0;
+    EXPECT_GT(white, 5);
+    // At the last page the thumb is at the bottom of the track.
+    start = 18;
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10419, -1), &start, nullptr);
+    Redraw();
+    EXPECT_EQ(view.GetPageThumbRect().CenterPoint().y, track.bottom);
+    EXPECT_EQ(Pixel(view.GetPageThumbRect().CenterPoint().x + 3, track.bottom), RGB(108, 111, 133));
+}
+
+TEST_F(PaneTest, CapturesOfTheImageAloneAndAsShown)
+{
+    HiddenView view;
+    Show(view, 200, 160);
+    view.SetViewLayout(1, 1, 0);
+    CRect area(0, 0, 200, 160);
+    view.SetPosition(&area, 0);
+    CVDib image = Ramp(64, 48, 7);
+    _DISPLAY_INFO info;
+    info.dib = &image;
+    view.SetDibInfo(-1, info);
+    const int left = (200 - 64) / 2;
+    const int top = (160 - 48) / 2;
+    for (WORD kind : {WORD{10116}, WORD{10117}}) {
+        CVDib capture;
+        view.GetCaptureImage(kind, &capture);
+        ASSERT_EQ(capture.GetDimensions().cx, 200) << kind;
+        ASSERT_EQ(std::abs(capture.GetDimensions().cy), 160) << kind;
+        ASSERT_EQ(capture.GetBitCount(), 32) << kind;
+        const int height = std::abs(capture.GetDimensions().cy);
+        for (const POINT probe : {POINT{3, 3}, POINT{40, 20}, POINT{60, 45}}) {
+            const unsigned char* row =
+                capture.GetBMPImage() + static_cast<size_t>(height - 1 - (top + probe.y)) * capture.Bpl();
+            EXPECT_LE(std::abs(row[4 * (left + probe.x)] - RampValue(probe.x, probe.y, 7)), 2) << kind;
+        }
+    }
+    // The scaled capture keeps the proportions.
+    CVDib scaled;
+    view.GetScaledCaptureImage(10117, 100, &scaled);
+    EXPECT_EQ(scaled.GetDimensions().cx, 100);
+    EXPECT_EQ(std::abs(scaled.GetDimensions().cy), 80);
+    CVDib none;
+    view.GetScaledCaptureImage(10116, 100, &none);
+    EXPECT_EQ(none.GetDimensions().cx, 0);
+    view.GetCaptureImage(10118, &none);
+    EXPECT_EQ(none.GetDimensions().cx, 0);
+
+    // A hidden image without the privilege is captured as little as it is drawn alone.
+    int hidden = 1;
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10495, 0), &hidden, nullptr);
+    int answer = 0;
+    set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10495, 0), &answer, nullptr);
+    ASSERT_EQ(answer, 1);
+    CVDib refused;
+    view.GetCaptureImage(10116, &refused);
+    EXPECT_EQ(refused.GetDimensions().cx, 0);
+    view.privileged = true;
+    CVDib granted;
+    view.GetCaptureImage(10116, &granted);
+    EXPECT_EQ(granted.GetDimensions().cx, 200);
+}
+
+TEST_F(PaneTest, ViewRectangleGivesThePageIndicatorItsStrip)
+{
+    CV2DView view(0);
+    Show(view, 1030, 300);
+    EXPECT_EQ(view.CalRealViewRect(CRect(0, 0, 1000, 300)).Width(), 1020);
+    CV2DView narrow(0);
+    relations.view = &narrow;
+    window.MoveWindow(0, 0, 1010, 300);
+    EXPECT_EQ(narrow.CalRealViewRect(CRect(0, 0, 1000, 300)).Width(), 1000);
+}
+
+} // namespace
