@@ -22,6 +22,7 @@
 #include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
 #include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "testkit/TestKit.h"
 #include "ui/UiThread.h"
@@ -55,6 +56,12 @@ public:
             m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, i, i + 1));
         m_pImage = std::move(store);
     }
+    void SetStudy(CVDataStudyInfo* study) { m_pParentStudy = study; }
+};
+
+class Study : public CVDataStudyInfo {
+public:
+    void AddState(CDcmObject* state) { m_presentationStates.push_back(state); }
 };
 
 // A data unit of one row per frame record given.
@@ -261,7 +268,7 @@ protected:
     }
 
     // The overlay image made by pydicom, its pixel store and a data unit of it.
-    void MakeOverlayImage()
+    void MakeOverlayImage(bool withState = false)
     {
         dir = fs::path(PELIDOR_TEST_TMP) / "renderer_overlay";
         fs::create_directories(dir);
@@ -269,14 +276,15 @@ protected:
         ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "make_overlay.py") +
                                        " " + testkit::Quote(dir / "ov.dcm") + " " + testkit::Quote(dir / "ov.raw") + " " +
                                        testkit::Quote(dir / "plane.raw") + " " + std::to_string(kWidth) + " " +
-                                       std::to_string(kHeight),
+                                       std::to_string(kHeight) +
+                                       (withState ? " " + testkit::Quote(dir / "state.dcm") + " " +
+                                                        testkit::Quote(dir / "state.raw")
+                                                  : std::string()),
                                    &output),
                   0)
             << output;
-        auto* app = static_cast<CDcmApp*>(GetGlobalObjectAPI(corbant::kGlobalDcmApp));
-        auto object = std::make_unique<CDcmObject>();
-        ASSERT_EQ(object->Open(CString((dir / "ov.dcm").wstring().c_str())), DCM_SUCCESS);
-        ASSERT_EQ(object->ReadFile(*app), DCM_SUCCESS);
+        auto object = Read(dir / "ov.dcm");
+        ASSERT_NE(object, nullptr);
         const std::vector<unsigned char> bytes = ReadBytes(dir / "ov.raw");
         samples.assign(reinterpret_cast<const unsigned short*>(bytes.data()),
                        reinterpret_cast<const unsigned short*>(bytes.data()) + kWidth * kHeight);
@@ -300,6 +308,16 @@ protected:
         gsps.m_nWindowCenter = 500;
         gsps.m_nWindowWidth = 1000;
         image.windowing->PrepareGSPSProcessing(&gsps, nullptr, 0, 999, 0, 0);
+    }
+
+    static std::unique_ptr<CDcmObject> Read(const fs::path& file)
+    {
+        auto* app = static_cast<CDcmApp*>(GetGlobalObjectAPI(corbant::kGlobalDcmApp));
+        auto object = std::make_unique<CDcmObject>();
+        if (app == nullptr || object->Open(CString(file.wstring().c_str())) != DCM_SUCCESS ||
+            object->ReadFile(*app) != DCM_SUCCESS)
+            return nullptr;
+        return object;
     }
 
     // Renders the image at index and waits for the view; false when nothing reached it.
@@ -389,10 +407,48 @@ TEST_F(RendererData, OverlayPlanesAreBurntInAsDcmj2pnmAndPydicomShowThem)
         for (unsigned char bit : plane)
             set += bit != 0;
         ASSERT_GT(set, 0);
-        if (c.overlaysShown != 0)
+        if (c.overlaysShown != 0) {
             EXPECT_EQ(burnt, set);  // every pixel of pydicom's plane is white
+        }
     }
     renderer.Stop();
+}
+
+TEST_F(RendererData, ThePlanesOfTheActivePresentationStateJoinTheImagesOwn)
+{
+    MakeOverlayImage(true);
+    std::unique_ptr<CDcmObject> state = Read(dir / "state.dcm");
+    ASSERT_NE(state, nullptr);
+    const std::vector<unsigned char> box = ReadBytes(dir / "state.raw");
+    ASSERT_EQ(box.size(), plane.size());
+    Study study;
+    study.AddState(state.get());
+    instance->SetStudy(&study);
+    ASSERT_EQ(instance->PutGSPSLink(0, -1), 2);
+    CV2DRenderer renderer(0, 2);
+    ASSERT_EQ(renderer.Start(), 2);
+    renderer.StartNewSequence(0, 0, 1);
+    for (unsigned int active : {1U, 0U, 2U}) {
+        SCOPED_TRACE(active);
+        instance->SetActiveGSPSIndex(active);  // 1-based; 2 names no linked state
+        ASSERT_TRUE(RenderOnce(renderer));
+        int wrong = 0, boxWhite = 0, boxCount = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t i = static_cast<size_t>(y) * kWidth + x;
+                if (plane[i] != 0 && Pixel(x, y) != 255)
+                    ++wrong;
+                if (box[i] != 0 && plane[i] == 0) {
+                    ++boxCount;
+                    boxWhite += Pixel(x, y) == 255;
+                }
+            }
+        EXPECT_EQ(wrong, 0);
+        ASSERT_GT(boxCount, 0);
+        EXPECT_EQ(boxWhite, active == 1 ? boxCount : 0);
+    }
+    renderer.Stop();
+    instance->SetStudy(nullptr);
 }
 
 TEST_F(RendererData, AShownImageIsMarkedViewedAndTheShiftDelayHearsOfIt)
@@ -441,7 +497,7 @@ TEST_F(RendererData, AMultiFrameImageMarksTheFrameShown)
 
 TEST_F(RendererData, AnErrorImageOfAnEncapsulatedPdfTellsTheViewParameter)
 {
-    for (const CString sopClass : {CString(kPdfClass), CString(L"1.2.840.10008.5.1.4.1.1.4")}) {
+    for (const CString& sopClass : {CString(kPdfClass), CString(L"1.2.840.10008.5.1.4.1.1.4")}) {
         Instance record(&series, 1, nullptr, sopClass);
         Unit one({record.GetFrameInfo(0)});
         relations.data = &one;

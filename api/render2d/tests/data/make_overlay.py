@@ -1,6 +1,8 @@
 """Writes a 16-bit MR image with one graphics overlay plane (group 6000) and, as raw files, its
 stored values and the plane as pydicom reads it back (one byte a pixel, 0 or 1):
-make_overlay.py <out.dcm> <out.raw> <overlay.raw> <width> <height>."""
+make_overlay.py <out.dcm> <out.raw> <overlay.raw> <width> <height> [<state.dcm> <state.raw>].
+With the last two, also a presentation state whose own plane (group 6002) is a box, and that
+plane as pydicom reads it."""
 import sys
 import numpy as np
 import pydicom
@@ -46,3 +48,25 @@ ds.is_little_endian, ds.is_implicit_VR = True, False
 ds.save_as(path, write_like_original=False)
 back = pydicom.dcmread(path)
 back.overlay_array(0x6000).astype(np.uint8).tofile(plane)
+
+if len(sys.argv) > 7:
+    box = np.zeros((height, width), dtype=np.uint8)
+    box[height - 6:height - 2, width - 9:width - 3] = 1
+    state = Dataset()
+    state.file_meta = FileMetaDataset()
+    state.file_meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.11.1"
+    state.file_meta.MediaStorageSOPInstanceUID = generate_uid()
+    state.file_meta.TransferSyntaxUID = ExplicitVRLittleEndian
+    state.SOPClassUID = state.file_meta.MediaStorageSOPClassUID
+    state.SOPInstanceUID = state.file_meta.MediaStorageSOPInstanceUID
+    state.Modality = "PR"
+    state.add_new(0x60020010, "US", height)
+    state.add_new(0x60020011, "US", width)
+    state.add_new(0x60020040, "CS", "G")
+    state.add_new(0x60020050, "SS", [1, 1])
+    state.add_new(0x60020100, "US", 1)
+    state.add_new(0x60020102, "US", 0)
+    state.add_new(0x60023000, "OW", np.packbits(box.ravel(), bitorder="little").tobytes())
+    state.is_little_endian, state.is_implicit_VR = True, False
+    state.save_as(sys.argv[6], write_like_original=False)
+    pydicom.dcmread(sys.argv[6]).overlay_array(0x6002).astype(np.uint8).tofile(sys.argv[7])
