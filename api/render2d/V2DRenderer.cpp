@@ -11,6 +11,10 @@
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXLogManager.h"
 #include "api/host/IXMonitorManager.h"
+#include "api/host/IXSystemInfo.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataUnit.h"
 #include "base/Library.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VImageFilter.h"
@@ -230,6 +234,10 @@ int CV2DRenderer::Update(CVSubject* subject, std::uint64_t packedId)
             param2d->ReStartTimer();
     };
     switch (id) {
+    case 0: case 1: case 2: case 10002: case 10005: case 10021: case 10485: case 31060: case 31061:
+        PrepareRawImage(index, id == 10002 ? CVParamIDGen::FetchViewID(packedId) : pane);
+        restart();
+        return 2;
     case 11: case 10412: case 10418: case 10424: case 10460: case 31002: case 31026: case 31111:
         if (child == nullptr)
             return 0;
@@ -391,14 +399,29 @@ void CV2DRenderer::ReleaseRaw(int number)
 bool CV2DRenderer::PrepareRender()
 {
     auto* relations = v2drenderer::Relations();
-    if (relations == nullptr || m_current.object == nullptr || relations->GetRelationData(GetRelationID(), 0) == nullptr)
+    IVData* data = relations != nullptr ? relations->GetRelationData(GetRelationID(), 0) : nullptr;
+    if (data == nullptr || m_current.object == nullptr)
+        return false;
+    // A data unit must know the image; other data objects carry no instance records.
+    CVDataUnit* unit = dynamic_cast<CVDataUnit*>(data);
+    CVDataInstanceInfo* instance =
+        unit != nullptr && m_current.index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(m_current.index)) : nullptr;
+    if (unit != nullptr && instance == nullptr)
         return false;
     int error = 0;
     ImageParam(10424, &error);
     if (error != 0) {
         const int pane = m_current.subIndex;
+        const int index = m_current.index;
+        const bool pdf = instance != nullptr && instance->IsEncapsulatedPDF() != 0;
         CVView* view = View();
-        RunOnUiThread([view, pane]() {
+        IVParameter* viewParam = ViewParam();
+        RunOnUiThread([view, viewParam, pane, index, pdf]() {
+            if (pdf && viewParam != nullptr) {
+                std::uint64_t id = CVParamIDGen::GenID(CString(), 0, 10414, index);
+                CVParamIDGen::SetViewID(id, pane);
+                viewParam->SetParam(id, nullptr, nullptr);
+            }
             if (view != nullptr) {
                 view->SetDibInfo(pane, _DISPLAY_INFO());
                 view->ReDrawView(pane);
@@ -441,9 +464,6 @@ bool CV2DRenderer::PrepareRender()
         if (shown == 0)
             m_overlayKind = 0;
     }
-    // The overlay planes of kind 3 come with the pixel store, which is not read here yet.
-    if (m_overlayKind == 3)
-        m_overlayKind = 0;
     const int mappedBytes = m_outputBytes;
     if (m_overlayKind == 2)
         m_outputBytes = 3;
@@ -532,6 +552,8 @@ void CV2DRenderer::PrepareStages()
     m_filterStrength = 0;
     ImageParam(31025, &m_filterType);
     ImageParam(31026, &m_filterStrength);
+    if (m_filterStrength == 0)
+        GetFilterInfo();
     m_pseudo = 0;
     ImageParam(10451, &m_pseudo);
     if (m_pseudo != 0) {
@@ -748,6 +770,8 @@ int CV2DRenderer::ArrangeRendering()
         ZeltoTraceEx(L"CV2DRenderer::ArrangeRendering] Unlock MV_IMAGE_POINTER_RELEASE ParamID[%d]\n", m_current.index);
     }
     const unsigned char* mapped = m_output.data();
+    if (m_overlayKind == 3)
+        ApplyOverlay();
     if (m_overlayKind == 2 && !m_calibrated) {
         if (RenderSuppPal())
             mapped = m_suppPal.data();
@@ -855,8 +879,17 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
     IVParameter* viewParam = ViewParam();
     std::shared_ptr<CVDib> shared(std::move(dib));
     std::shared_ptr<FrameClock> clock = m_frameClock;
-    // The view, its parameter and the layout manager belong to the user-interface thread.
-    RunOnUiThread([view, viewParam, info, shared, pane, index, clock]() mutable {
+    CVDataFrameInfo* frame = nullptr;
+    if (CVDataUnit* unit = DataUnit()) {
+        bool multiFrame = false;
+        const int shown = CurrentFrame(&multiFrame);
+        CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(index));
+        frame = multiFrame ? (instance != nullptr ? instance->GetFrameInfo(shown) : nullptr)
+                           : unit->GetFrameInfo(static_cast<unsigned int>(index));
+    }
+    // The view, its parameter, the data model and the layout manager belong to the
+    // user-interface thread.
+    RunOnUiThread([view, viewParam, info, shared, pane, index, clock, frame]() mutable {
         info.dib = shared.get();
         if (view != nullptr)
             view->SetDibInfo(pane, info);
@@ -868,8 +901,14 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
         ZeltoTraceEx(L"\n\n[CV2DRender] ReDrawView [%d (%d)]\n\n", pane, index);
         if (view != nullptr)
             view->ReDrawView(pane);
+        if (frame != nullptr)
+            frame->Viewed();
         if (viewParam != nullptr) {
             int one = 1;
+            // The shift delay waits for this mark before it scrolls on.
+            auto* system = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo);
+            if (system != nullptr && system->IsShiftDelayEnabled() != 0)
+                viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, 10016, index), &one, nullptr);
             viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, 10017, index), &one, nullptr);
         }
         auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager);

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class CVDataInstanceInfo;
+class CVDataUnit;
 class CVDib;
 class CVView;
 class IVParameter;
@@ -57,6 +59,9 @@ public:
     // Queues a full render of the image at index for the pane with a duplicate of its
     // parameter; the way views and Update ask for a redraw.
     int QueueImage(IVParameter* imageParam, int index, int pane, int cancelable, int synchronised);
+    // Asks the data unit to decode the pixels the pane shows at index: the images of a slab
+    // (view parameter 10010), the current frame of a multi-frame image, or the image itself.
+    int PrepareRawImage(int index, int pane);
 
 protected:
     void InitThread() override;
@@ -88,6 +93,21 @@ private:
     // bottom-up like the output; empty for an empty mask or region.
     static std::vector<unsigned char> ScaleMaskRegion(const std::vector<unsigned char>& mask, int maskWidth,
                                                       const RECT& region, int width, int height);
+    // The series' default filter (strength 1 to 3) when the image has none set; the view
+    // parameter hears of it (31028, 31029).
+    void GetFilterInfo();
+    // Overlay kind 3: the overlay planes of the image and of its active presentation state,
+    // ORed over the mapped output.
+    int ApplyOverlay();
+    // Draws one object's overlay planes into the buffer; gsps selects the values of a
+    // presentation state's planes.
+    bool DrawOverlayPlanes(CVDataInstanceInfo* instance, int frame, bool gsps, std::vector<unsigned char>& buffer,
+                           int& channels);
+    void OrOverlay(const std::vector<unsigned char>& overlay, int channels);
+    // The frame shown for the current image: 10406 of the view parameter when the image is
+    // multi-frame (10404), else 0.
+    int CurrentFrame(bool* multiFrame = nullptr);
+    CVDataUnit* DataUnit();
     // Overlay kind 2: the grey output with the palette colours over it, 3 bytes a pixel.
     bool RenderSuppPal();
     int ArrangeRendering();
