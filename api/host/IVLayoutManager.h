@@ -1,17 +1,64 @@
-// What the imaging library asks of the viewer shell's layout manager (viewer object 5001).
+// What the libraries ask of the viewer shell's layout manager (viewer object 5001), its
+// display-manager interface in slot order. Bodies answer "nothing there", so that a stand-in
+// names only what it answers.
 #pragma once
 
 #include "base/CString.h"
+#include "base/Module.h"
+#include "base/Types.h"
+
+class CVDataStudyInfo;
+class CVDataUnit;
+class CVFunctionUnit;
+class CVISCommonParam;
 
 namespace corbant {
 constexpr int kViewerLayoutManager = 5001;
 // A frame was viewed: first the address of the series' changed flag, then the instance's,
-// then the study instance UID.
+// then the address of the study instance UID (a CString).
 constexpr int kLayoutViewedStateChanged = 8105;
 } // namespace corbant
 
 class IVLayoutManager {
 public:
     virtual ~IVLayoutManager() = default;
-    virtual int DoCommand(int command, void* first, void* second, CString text) = 0;
+    // The view commands 8000 to 8405; what the three pointers carry depends on the command.
+    virtual int DoCommand(UINT id, void* p1, void* p2, void* p3) = 0;
+    // Numbered queries; answers go through the pointers. 0.
+    virtual int GetValue(UINT /*id*/, void* /*p1*/, void* /*p2*/) { return 0; }
+    // The function unit of that name in the active virtual monitor.
+    virtual CVFunctionUnit* GetActiveFU(CString /*name*/) { return nullptr; }
+    // The function unit of that name in the virtual monitor that shows the data unit.
+    virtual CVFunctionUnit* FindFUOfData(CVDataUnit* /*unit*/, CString /*name*/) { return nullptr; }
+    // The function unit that holds the relation entity, over all virtual monitors.
+    virtual CVFunctionUnit* FindFUOfEntity(void* /*entity*/) { return nullptr; }
+    virtual CVISCommonParam* GetActiveISParam(HINSTANCE /*module*/) { return nullptr; }
+    virtual CVISCommonParam* GetISParamOfEntity(HINSTANCE /*module*/, void* /*entity*/) { return nullptr; }
+    // The base study of the active data unit, followed by command 8204.
+    virtual CVDataStudyInfo* GetActiveBaseStudy() { return nullptr; }
+    // -1 starts or stops every function unit of every virtual monitor; 2.
+    virtual int StartFUs(int /*which*/) { return 2; }
+    virtual int StopAllFU(int /*which*/) { return 2; }
+    virtual int StartShownFUs() { return 2; }
+    virtual int StopShownFUs() { return 2; }
+    // One option of the default layout rules for a list of modalities ("CT|PR|").
+    virtual void GetDefaultLayoutOption(CString& value, CString /*modalities*/, int /*option*/) { value.Empty(); }
+    virtual void GetStudyKeyOfEntity(CString& key, void* /*entity*/) { key.Empty(); }
+    virtual BOOL IsLastMonitor(void* /*entity*/) { return FALSE; }
+    virtual BOOL IsFirstMonitor(void* /*entity*/) { return FALSE; }
+    // Not null registers scout synchronisation between the virtual monitors, null removes it.
+    virtual int SetScoutSync(void* /*on*/) { return 2; }
+    virtual int GetAutoCombine() { return 0; }
+    virtual BOOL IsCinePlayingOfEntity(void* /*entity*/) { return FALSE; }
+    virtual void SetCineDirectionOfEntity(void* /*entity*/, int /*direction*/) {}
+    virtual int ToggleMonitorCineMode(int /*monitor*/) { return 0; }
+    virtual int GetMonitorSyncInfo(int /*number*/, int /*type*/, double* /*value*/, int* /*values*/) { return 0; }
+    virtual void SetMonitorSyncInfo(int /*number*/, int /*type*/, int /*mode*/, double /*first*/, double /*second*/) {}
+    virtual void SetUserValue(int /*value*/) {}
+    virtual int GetUserValue() { return 0; }
+    virtual void SetUserText(CString /*text*/) {}
+    virtual CString GetUserText() { return CString(); }
 };
+
+// The name under which the viewer's parts know the same interface.
+using IVDisplayManager = IVLayoutManager;

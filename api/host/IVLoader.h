@@ -26,4 +26,10 @@ public:
                         int reserved2, int flag) = 0;
     // Code 3: drops the callers' holds on the frames (count entries in each array).
     virtual int ReleaseRequest(int code, void** frames, CString* callerTexts, int count) = 0;
+    // Cancel kind 6 drops the orders of an object; 1.
+    virtual int CancelOrders(int kind, void* first, void* second, void* third) { return 1; }
+    // Background loading of the current study: 1 started, 0 without a current study.
+    virtual int StartLoading() { return 1; }
+    // Empties the queues and waits for the worker; 1.
+    virtual int StopLoading() { return 1; }
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 class CVView;
+class IVImageReceiver;
 class CWnd;
 class IVParameter;
 class IVData;
@@ -26,6 +27,14 @@ public:
     virtual CWnd* GetRelationViewOf(void* entity, int index) = 0;
     // The view object (not its window) at index of a relation; null when there is none.
     virtual CVView* GetRelationView(int relationID, int index)
+    {
+        (void)relationID;
+        (void)index;
+        return nullptr;
+    }
+    // The entity registered under the relation id at that index, as the loader's deliveries
+    // reach it; null when there is none.
+    virtual IVImageReceiver* GetEntity(int relationID, int index)
     {
         (void)relationID;
         (void)index;

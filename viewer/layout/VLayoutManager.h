@@ -1,0 +1,190 @@
+// The layout manager (viewer object 5001): the one object that owns what is on the monitors,
+// the viewer frames, the virtual monitors laid over them and the layout parameter, with the
+// options of the viewer configuration that steer opening and closing of exams.
+#pragma once
+
+#include "api/host/IVLayoutManager.h"
+#include "base/CriticalSection.h"
+#include "viewer/module/HalvexExport.h"
+#include "xml/XMLDOMNode.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class CVParamLayout;
+class CVViewerFrm;
+class CVVirtualMonitor;
+class IXMonitor;
+class IXMonitorManager;
+class IXSettingManager;
+struct POINT;
+
+namespace corbant {
+// Module messages to the study-list module.
+constexpr int kMsgOpenRelatedExamChanged = 1309;
+constexpr int kMsgActiveStudyInfo = 1555;
+} // namespace corbant
+
+class HALVEX_EXPORT CVLayoutManager : public IVDisplayManager {
+public:
+    CVLayoutManager();
+    ~CVLayoutManager() override;
+    CVLayoutManager(const CVLayoutManager&) = delete;
+    CVLayoutManager& operator=(const CVLayoutManager&) = delete;
+
+    static CVLayoutManager& Instance();
+
+    // The interface.
+    int DoCommand(UINT id, void* p1, void* p2, void* p3) override;
+    int GetValue(UINT id, void* p1, void* p2) override;
+    CVFunctionUnit* GetActiveFU(CString name) override;
+    CVFunctionUnit* FindFUOfData(CVDataUnit* unit, CString name) override;
+    CVFunctionUnit* FindFUOfEntity(void* entity) override;
+    int StartFUs(int which) override;
+    int StopAllFU(int which) override;
+    int StartShownFUs() override;
+    int StopShownFUs() override;
+    void GetDefaultLayoutOption(CString& value, CString modalities, int option) override;
+    void GetStudyKeyOfEntity(CString& key, void* entity) override;
+    BOOL IsLastMonitor(void* entity) override;
+    BOOL IsFirstMonitor(void* entity) override;
+    int SetScoutSync(void* on) override;
+    int GetAutoCombine() override { return m_nAutoCombine; }
+    int ToggleMonitorCineMode(int monitor) override;
+    void SetUserValue(int value) override { m_nUserValue = value; }
+    int GetUserValue() override { return m_nUserValue; }
+    void SetUserText(CString text) override { m_strUserText = text; }
+    CString GetUserText() override { return m_strUserText; }
+
+    // The data commands 1000 to 1036; 0.
+    int ApplyDataLayout(UINT command, void* p1, void* p2, void* p3);
+
+    // Options of GUI_Option.
+    void ReadGUIOptions();
+    int GetDisplayMode() const { return m_nDisplayMode; }
+    void SetDisplayMode(int mode) { m_nDisplayMode = mode; }
+    int GetOpenRelatedExam() const { return m_nOpenRelatedExam; }
+    int GetOpenTNMode() const { return m_nOpenTNMode; }
+    void SetOpenRelatedExam(int value);
+    void SetOpenTNMode(int value);
+    void SetCheckBeforeClosing(int flag) { m_nCheckBeforeClosing = flag; }
+    int GetCheckBeforeClosing() const { return m_nCheckBeforeClosing; }
+    int GetAutoCloseCount() const { return m_nAutoCloseCount; }
+    int GetAutoLoadingSeconds() const { return m_nAutoLoadingSeconds; }
+    int GetAdditionalImageSeconds() const { return m_nAddImageSeconds; }
+    int IsAdditionalImageCheck() const { return m_nAddImageCheck; }
+    int GetHoverIndex() const { return m_nHoverIndex; }
+
+    // Default layout rules.
+    static int NormalizeDefaultLayout(IXMLDOMNodePtr node, int monitorCount);
+    int NormalizeDefaultLayout(IXMLDOMNodePtr node);
+    IXMLDOMNodePtr GetDefaultLayoutNode() const;
+    // The rule whose Name equals the modality (with case), else the Default_layout rule.
+    static IXMLDOMNodePtr FindRule(IXMLDOMNodePtr root, CString modality);
+    static IXMLDOMNodePtr FindRuleByName(IXMLDOMNodePtr root, CString name);
+    static IXMLDOMNodePtr FindMonitorSequence(IXMLDOMNodePtr rule, CString count);
+    int GetCombineSeriesOfModality(IXMLDOMNodePtr root, CString modality) const;
+    // Rows and columns of the rule's Cell_layout (1 and 1 when it is empty); false without rules.
+    bool GetDefaultCellGrid(CString modality, int& rows, int& columns) const;
+
+    // Studies on monitors.
+    int DisplayStudy(CVDataStudyInfo** studies, int refreshToolbox, int unused);
+    int DisplayStudyInMonitor(int index, CString key);
+    CString GetMonitorStudyKey(int monitor);
+    CString GetMonitorCurrentStudyKey(int monitor);
+    int SetMonitorCurrentStudy(int monitor, CString key);
+    int UpdateMonitorCineFlags();
+    int DisplayStudySeries(int x, int y, int openCheck, CVDataStudyInfo* study, int index);
+    int IsStudyShownAtPoint(int x, int y, CString key);
+    int OpenThumbnailsAtPoint(int x, int y, CString key);
+
+    // Virtual monitors of a monitor.
+    void CreateLayoutInMonitor(int monitor);
+    int AddDefaultMonitorLayouts(int count, int first);
+    void ResetVMDisplaySet(int position);
+
+    // Frames, monitors and lookups.
+    void AddViewerFrame(CVViewerFrm* frame) { m_frames.push_back(frame); }
+    int GetViewerFrameCount() const { return static_cast<int>(m_frames.size()); }
+    CVViewerFrm* GetViewerFrame(int index) const;
+    CVViewerFrm* FindViewerFrame(int monitor) const;
+    CVViewerFrm* FindViewerFrameOfEntity(void* entity) const;
+    int GetMonitorsInUse() const;
+    int GetMonitorIndexOfView(void* entity) const;
+    void GetImageSetKeysAt(int index, CString& study, CString& series) const;
+    CVDataStudyInfo* GetCurrentStudy() const;
+    CVParamLayout* GetParamLayout() const { return m_pParamLayout; }
+    int GetVirtualMonitorCount() const { return static_cast<int>(m_virtualMonitors.size()); }
+    CVVirtualMonitor* GetVirtualMonitor(int index) const;
+    void AddVirtualMonitor(CVVirtualMonitor* monitor) { m_virtualMonitors.push_back(monitor); }
+    int GetActiveIndex() const;
+    void SetToolbarModeAll(int mode);
+    void RelayoutAllMonitors();
+    void RelayoutMonitor(int monitor, int busy);
+    void LoadDemoFolder3DJobs(unsigned int unit);
+    void UnInitialize();
+
+    // New virtual monitors come from here (tests give their own).
+    using VirtualMonitorFactory = std::function<CVVirtualMonitor*(int position)>;
+    void SetVirtualMonitorFactory(VirtualMonitorFactory factory) { m_factory = std::move(factory); }
+
+    CCriticalSection& GetLayoutLock() { return m_layoutLock; }
+
+private:
+    struct Pass;
+    int ForwardToAll(UINT id, void* p1, void* p2);
+    int ForwardToActive(UINT id, void* p1, void* p2);
+    void ActivateVirtualMonitor(int index, int flag);
+    void CrossLink(void* p1, void* p2);
+    void Hover(void* p1, void* p2);
+    void ActiveDataChanged(void* p1, void* p2);
+    void ReportActiveStudy(CVVirtualMonitor* monitor);
+    void ResetThumbnail(CVVirtualMonitor* monitor);
+    void LoadingProgress(void* p1, void* p2, bool locked);
+    void ReopenThumbnails(CVDataStudyInfo* study);
+    CVViewerFrm* FrameUnderPoint(const POINT* point) const;
+    CVVirtualMonitor* VirtualMonitorOfEntity(void* entity) const;
+    void CollectSorted(UINT id, void* names, void* ids);
+    void AnswerHitTest(const POINT* point, int* out) const;
+    int AnswerSideMonitor() const;
+    void DataCrossLinkAll(void* p1, void* p2);
+    void DataCrossLinkMonitor(void* p1, void* p2, void* p3);
+    void DataToggleThumbnailBars();
+    void DataRemoveRelatedExam(void* p1, void* p2, void* p3);
+    void DataSelectProtocol(void* p1, void* p2);
+    void DataStepAtCursor(void* p1);
+    void DataResetMonitor(void* p1);
+    void DataReopenChanged(void* p1);
+    void DataValueToShownUnits(void* p1);
+    void DataToggleThumbnailMode();
+    void DataTogglePanel(int which);
+    void DataToggleFullScreen();
+    CVVirtualMonitor* NewVirtualMonitor(int position);
+    POINT CursorPoint() const;
+
+    int m_nDisplayMode = 0;
+    int m_nOpenRelatedExam = 0;
+    int m_nOpenTNMode = 0;
+    std::map<CString, CString> m_dedicatedFunctions;
+    std::vector<CVViewerFrm*> m_frames;
+    std::vector<CVVirtualMonitor*> m_virtualMonitors;
+    CCriticalSection m_layoutLock;
+    CVParamLayout* m_pParamLayout = nullptr;
+    int m_nHoverIndex = -1;
+    int m_nReservedFlag = 0;
+    int m_nAutoCloseCount = 5;
+    int m_nOpenFromWorklist = 0;
+    int m_nAutoLoadingSeconds = 60;
+    int m_nImageThumbnail = 0;
+    int m_nUserValue = 0;
+    CString m_strUserText;
+    int m_nConfirmBeforeClose = 1;
+    int m_nWarnNotAllViewed = 0;
+    int m_nAutoCombine = 0;
+    int m_nAddImageSeconds = 10;
+    int m_nAddImageCheck = 0;
+    int m_nCheckBeforeClosing = 0;
+    int m_nLoadingCount = 0;
+    VirtualMonitorFactory m_factory;
+};

@@ -1,0 +1,140 @@
+// The viewer's registry of studies (viewer object 5012): the loaded study records, the opened
+// exams in opening order, the study groups, the start and stop of background loading and the
+// dispatch of the loader's notifications.
+#pragma once
+
+#include "api/host/IVDataManager.h"
+#include "base/StringList.h"
+#include "viewer/loading/VLoadingLock.h"
+#include "viewer/module/HalvexExport.h"
+
+#include <map>
+#include <vector>
+
+class IVStoreHandles;
+struct _CALLERID;
+
+namespace corbant {
+// Module message of the opened-study list to the study-list module.
+constexpr int kMsgOpenedStudyList = 1308;
+} // namespace corbant
+
+class HALVEX_EXPORT CVDataManager : public IVDataManager {
+public:
+    CVDataManager();
+    ~CVDataManager() override;
+    CVDataManager(const CVDataManager&) = delete;
+    CVDataManager& operator=(const CVDataManager&) = delete;
+
+    // The library's one data manager.
+    static CVDataManager& Instance();
+
+    // The interface.
+    CVDataStudyInfo* GetCurrentStudy() override;
+    unsigned int GetNewDataUID() override;
+    CVDataStudyInfo* FindOpenedStudyByUID(CString studyUID) override { return FindStudyByUID(studyUID); }
+    void SetStudyBookmark(CString groupID, CString studyUID, int add) override
+    {
+        SetStudyGroupMember(groupID, studyUID, add);
+    }
+    BOOL IsStudyBookmarked(CString groupID, CString studyUID) override { return IsStudyGroupMember(groupID, studyUID); }
+    int IsRelatedExamHold() override { return m_nRelatedExamHold; }
+    CString GetCurrentStudyUID() override { return m_strCurrentStudyUID; }
+    int OnLoaderNotification(IXMLDOMNodePtr document) override;
+    void SetProgressCallback(ProgressCallback callback) override { m_progressCallback = callback; }
+    int GetModuleFlag() override { return m_nModuleFlag; }
+    int GetReservedFlag() override { return m_nReservedFlag; }
+    void SetModuleFlag(int flag) override { m_nModuleFlag = flag; }
+
+    void SetRelatedExamHold(int hold) { m_nRelatedExamHold = hold; }
+    void SetCurrentStudyUID(CString uid) { m_strCurrentStudyUID = uid; }
+    CString GetDisplayedStudyUID() const { return m_strDisplayedStudyUID; }
+    void SetDisplayedStudyUID(CString uid) { m_strDisplayedStudyUID = uid; }
+    CString GetDisplayedSeriesUID() const { return m_strDisplayedSeriesUID; }
+    void SetDisplayedSeriesUID(CString uid) { m_strDisplayedSeriesUID = uid; }
+    CString GetPendingStudyUID() const { return m_strPendingStudyUID; }
+    void SetPendingStudyUID(CString uid) { m_strPendingStudyUID = uid; }
+
+    // Lookups: null or empty for anything not listed.
+    CVDataStudyInfo* FindStudyByUID(CString studyUID) const;
+    CVDataStudyInfo* FindStudyByKey(CString studyKey) const;
+    // The opened study with that key (its study instance UID).
+    CVDataStudyInfo* GetStudyInfoByKey(CString studyKey) const;
+    CVDataStudyInfo* GetOpenedStudyInfo(int index) const;
+    CString GetStudyKeyAt(int index) const;
+    CString GetOpenedStudyKey(int index) const;
+    int GetOpenedStudyCount() const { return static_cast<int>(m_openedKeys.size()); }
+    int GetLoadedStudyCount() const { return static_cast<int>(m_loadedStudies.size()); }
+    CVDataStudyInfo* GetLoadedStudy(int index) const;
+    int IsKeyInList(CString uid) const;
+    CString GetNextOpenedStudyKey(CString uid) const;
+    CString GetPrevOpenedStudyKey(CString uid) const;
+    void AddUniqueStudyKey(CString uid);
+    void ClearOpenHistory() { m_openHistory.clear(); }
+
+    // Registration of opened and loaded studies.
+    void RegisterOpenedStudy(CString uid);
+    // The manager takes the record when it returns with the record stored; a record that was
+    // not stored stays the caller's (IsLoadedStudy tells).
+    int AddLoadedStudy(CVDataStudyInfo* study);
+    bool IsLoadedStudy(const CVDataStudyInfo* study) const;
+    int MarkLoadedStudy(CString uid);
+    void SetStudyGroupMember(CString groupID, CString uid, int add);
+    bool IsStudyGroupMember(CString groupID, CString uid) const;
+    int GetStudyGroupCount() const { return static_cast<int>(m_studyGroups.size()); }
+
+    // The worklist side's owner of the opened studies and the report of them to it.
+    void SetOwner(void* owner);
+    void* GetOwner() const { return m_pOwner; }
+    int SendOpenedStudyList();
+
+    void ReleaseAll();
+
+    // Loading control: the pair brackets a change of the loaded studies and holds the lock
+    // between them.
+    int StartLoading(int restart);
+    int StopLoading(int restart);
+    int CancelOrdersAndLock(void* object);
+    int GetLoadState() const { return m_nLoadState; }
+    int IsLoading() const { return m_nLoading; }
+    int IsStopped() const { return m_nStopped; }
+    CVLoadingLock& GetLock() { return m_lock; }
+    unsigned int GetLastVolumeUnit() const { return m_nLastVolumeUnit; }
+
+    // Sets the next number of the data-unit counter (tests of the wrap).
+    void SetNextDataUnitID(unsigned int next) { m_nNextDataUnitID = next; }
+    // The table through which notification handles become stores and volumes; not owned.
+    void SetStoreHandles(IVStoreHandles* handles) { m_pStoreHandles = handles; }
+
+private:
+    struct InstanceNotice;
+    int DispatchNotification(IXMLDOMNodePtr document, const CString& type);
+    int InstanceNotificationHandler(IXMLDOMNodePtr document, bool failed);
+    void DeliverInstanceNotice(const InstanceNotice& notice);
+    int OnSeriesComplete(IXMLDOMNodePtr document);
+    int OnVolumeNotification(IXMLDOMNodePtr document, const CString& type);
+    int OnVolumeError(IXMLDOMNodePtr document);
+    int OnVolumeProgress(IXMLDOMNodePtr document, int kind);
+    void DeleteAllRecords();
+
+    void* m_pOwner = nullptr;
+    std::vector<CVDataStudyInfo*> m_loadedStudies;
+    std::vector<CString> m_openedKeys;
+    std::vector<CString> m_openHistory;
+    CString m_strPendingStudyUID;
+    CString m_strDisplayedStudyUID;
+    CString m_strCurrentStudyUID;
+    CString m_strDisplayedSeriesUID;
+    unsigned int m_nNextDataUnitID = 0;
+    CVLoadingLock m_lock;
+    int m_nLoadState = 0;
+    unsigned int m_nLastVolumeUnit = 0;
+    std::map<CString, std::vector<CString>> m_studyGroups;
+    int m_nModuleFlag = 0;
+    int m_nReservedFlag = 0;
+    int m_nLoading = 0;
+    int m_nStopped = 0;
+    ProgressCallback m_progressCallback = nullptr;
+    int m_nRelatedExamHold = 0;
+    IVStoreHandles* m_pStoreHandles = nullptr;
+};
