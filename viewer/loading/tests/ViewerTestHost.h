@@ -91,7 +91,7 @@ public:
         if (IXMLDOMNodePtr old = SelectSingleNode(groupNode, child))
             RemoveNode(old);
         if (node)
-            groupNode->appendChild(node->cloneNode(VARIANT_TRUE));
+            groupNode->appendChild(m_document->importNode(node, VARIANT_TRUE));
         ++stores;
         return 1;
     }

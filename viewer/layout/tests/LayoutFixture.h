@@ -1,0 +1,185 @@
+// The layout manager's tests: two offscreen screens side by side (1024 x 768 at 0, 1280 x 1024
+// at 1024), a viewer frame window on each, fake virtual monitors, thumbnail bars and toolbox
+// containers that record what reaches them, and the host of the viewer tests.
+#pragma once
+
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/loading/tests/ViewerTestHost.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/toolbox/VToolboxContainer.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/VWindowPane.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace layouttest {
+
+using namespace viewertesthost;
+
+class ThumbnailFake : public CVThumbnailContainer {
+public:
+    CVDataStudyInfo* GetCurrentStudy() override { return current; }
+    CString GetCurrentStudyUID() override { return currentUID; }
+    int GetThumbnailCount() override { return mode; }
+    void SetThumbnailMode(int value) override { mode = value; }
+    int OpenThumbnail(CString uid, int, int, CStringList*) override
+    {
+        opened.push_back(uid);
+        return 7;
+    }
+    void SelectStudyTab(int tab) override { tabs.push_back(tab); }
+    void RedrawIfChanged(int series, int instance) override { redraws.push_back({series, instance}); }
+    void SaveSeriesAsAvi(void*) override { ++movies; }
+    void CloseThumbnails() override { ++closed; }
+    CVDataStudyInfo* current = nullptr;
+    CString currentUID;
+    int mode = 0;
+    std::vector<CString> opened;
+    std::vector<int> tabs;
+    std::vector<std::pair<int, int>> redraws;
+    int movies = 0;
+    int closed = 0;
+};
+
+class ToolboxFake : public CVToolboxContainer {
+public:
+    void SelectComboItemByIndex(int index) override { byIndex.push_back(index); }
+    void SelectComboItemByData(int data, int step) override { byData.push_back({data, step}); }
+    std::vector<int> byIndex;
+    std::vector<std::pair<int, int>> byData;
+};
+
+class FrameFake : public CVViewerFrm {
+public:
+    CVThumbnailContainer* GetThumbnailContainer() override { return hasBar ? &bar : nullptr; }
+    int GetToolboxCount() override { return 1; }
+    CVToolboxContainer* GetToolboxContainer(int index) override { return index == 0 ? &toolbox : nullptr; }
+    CRect GetMonitorAreaRect() override { return CRect(1, 2, 3, 4); }
+    void UncheckToolbarButton() override { ++unchecked; }
+    void TogglePanel(int which) override { panels.push_back(which); }
+    void ToggleFullScreen() override { ++fullScreens; }
+    void ShowThumbnailWindow(int show) override { thumbnailShown.push_back(show); }
+    void CheckAutoHide() override { ++autoHides; }
+    ThumbnailFake bar;
+    ToolboxFake toolbox;
+    bool hasBar = true;
+    int unchecked = 0;
+    std::vector<int> panels;
+    int fullScreens = 0;
+    std::vector<int> thumbnailShown;
+    int autoHides = 0;
+};
+
+class PaneFake : public CVWindowPane {
+public:
+    HWND GetViewWindow() override { return window; }
+    int SetValue(UINT id, void*, void*) override
+    {
+        commands.push_back(id);
+        return 1;
+    }
+    HWND window = nullptr;
+    std::vector<UINT> commands;
+};
+
+// Records every command; answers the queries it is told to.
+class VirtualMonitorFake : public CVVirtualMonitor {
+public:
+    struct Command {
+        UINT id;
+        void* first;
+        void* second;
+        int firstValue;
+        int secondValue;  // -1 for none
+    };
+    VirtualMonitorFake(int position, int monitor, std::vector<std::string>* log = nullptr)
+        : CVVirtualMonitor(position), m_log(log)
+    {
+        GetInfo().SetMonitors({monitor});
+    }
+    ~VirtualMonitorFake() override
+    {
+        if (m_log != nullptr)
+            m_log->push_back("delete " + std::to_string(GetMonitorWnd()));
+    }
+    int SetValue(UINT id, void* first, void* second) override
+    {
+        commands.push_back({id, first, second, first != nullptr && id >= 8000 ? *static_cast<int*>(first) : 0,
+                            second != nullptr && id >= 8000 ? *static_cast<int*>(second) : -1});
+        return 1;
+    }
+    int GetValue(UINT id, void* first, void*) override
+    {
+        if (id == answerId && first != nullptr) {
+            *static_cast<int*>(first) = answer;
+            return 2;
+        }
+        return 0;
+    }
+    void SetCurrentTool(int a, int, int) override { tools.push_back(a); }
+    void SetActiveLook(int active) override { look = active; }
+    void RedrawToolbars() override { ++toolbarRedraws; }
+    void RebuildPanes() override { ++rebuilds; }
+    void StartAllFU(int) override { ++starts; }
+    void Destroy() override { ++destroyed; }
+    int HitTest(int x, int y, int monitor) override
+    {
+        return monitor == GetFirstMonitor() && x >= hit.left && x < hit.right && y >= hit.top && y < hit.bottom;
+    }
+    int GetPaneCount() override { return pane.window != nullptr ? 1 : 0; }
+    CVWindowPane* GetPane(int index) override { return index == 0 ? &pane : nullptr; }
+    CVWindowPane* FindPaneOf(int id) override { return id == pane.GetPaneID() ? &pane : nullptr; }
+    UINT Count(UINT id) const
+    {
+        UINT count = 0;
+        for (const Command& command : commands)
+            count += command.id == id ? 1 : 0;
+        return count;
+    }
+
+    std::vector<Command> commands;
+    std::vector<int> tools;
+    int look = -1;
+    int toolbarRedraws = 0;
+    int rebuilds = 0;
+    int starts = 0;
+    int destroyed = 0;
+    UINT answerId = 0;
+    int answer = 0;
+    RECT hit{0, 0, 0, 0};
+    PaneFake pane;
+
+private:
+    std::vector<std::string>* m_log;
+};
+
+class LayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // One frame window per screen, both monitors in use.
+    void MakeFrames(bool windows = true);
+    VirtualMonitorFake* AddMonitor(int monitor);
+    int Active() const { return layout->GetActiveIndex(); }
+
+    ScopedHost host;
+    std::unique_ptr<SettingManagerFake> settings;
+    StudyListFake studyList;
+    MonitorManagerFake monitors;
+    CaptureManagerFake captures;
+    std::vector<std::unique_ptr<MonitorFake>> monitorObjects;
+    std::unique_ptr<CVLayoutManager> layout;
+    std::unique_ptr<CVDataManager> data;
+    std::vector<FrameFake*> frames;
+};
+
+// The record of a study with the given series modalities.
+CVDataStudyInfo* MakeStudy(const CString& uid, const CString& group, const std::vector<CString>& modalities);
+
+} // namespace layouttest
