@@ -88,6 +88,12 @@ public:
     // Rows and columns of the rule's Cell_layout (1 and 1 when it is empty); false without rules.
     bool GetDefaultCellGrid(CString modality, int& rows, int& columns) const;
 
+    // Toolbars and thumbnail bar of one frame in the multi-patient mode; 2 when done.
+    int SetViewerFrameInfoInMonitor(int monitor);
+    // Each frame onto its monitor; the digit of the counts text at the in-use position gives
+    // its toolbox containers (1 without a text).
+    void ArrangeViewerFrames(CString toolboxCounts, int hiddenFrame);
+
     // Studies on monitors.
     int DisplayStudy(CVDataStudyInfo** studies, int refreshToolbox, int unused);
     int DisplayStudyInMonitor(int index, CString key);

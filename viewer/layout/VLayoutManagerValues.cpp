@@ -7,6 +7,7 @@
 #include "base/StringArray.h"
 #include "ui/ComboBox.h"
 #include "ui/User.h"
+#include "viewer/layout/ScoutDataInfo.h"
 #include "viewer/layout/WindowPaneInfo.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/protocol/VHPManager.h"
@@ -124,6 +125,26 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
     case 9302:
     case 9303:
         CollectSorted(id, p1, p2);
+        return 0;
+    case 9304: {
+        if (p2 == nullptr)
+            return 0;
+        auto* records = m_virtualMonitors.empty() ? nullptr : new std::vector<_SCOUT_DATAINFO>();
+        for (int i = 0; records != nullptr && i < GetVirtualMonitorCount(); ++i) {
+            _SCOUT_DATAINFO record;
+            CVVirtualMonitor* monitor = GetVirtualMonitor(i);
+            monitor->GetImageSetKeys(record.Keys[0], record.Keys[1], record.Keys[2], record.Keys[3]);
+            record.MonitorID = monitor->GetMonitorWnd();
+            records->push_back(record);
+        }
+        *static_cast<std::vector<_SCOUT_DATAINFO>**>(p2) = records;
+        return 0;
+    }
+    case 9306:
+        if (CVVirtualMonitor* monitor = GetVirtualMonitor(m_nHoverIndex); monitor != nullptr && p1 != nullptr)
+            *static_cast<CStringList**>(p1) = monitor->GetKeptKeys();
+        else if (p1 != nullptr && m_nHoverIndex >= 0)
+            *static_cast<CStringList**>(p1) = nullptr;
         return 0;
     case 9307:
         if (CVVirtualMonitor* monitor = GetVirtualMonitor(GetActiveIndex()))

@@ -48,6 +48,14 @@ int CVParamLayout::GetParam(ULONGLONG id, int, void* first, void* second)
 {
     const int index = second != nullptr ? *static_cast<int*>(second) : 0;
     switch (id) {
+    case kMonitorRect:
+    case kFrameArea: {
+        const auto found = m_rects.find({id, index});
+        if (first == nullptr || found == m_rects.end())
+            return 0;
+        *static_cast<RECT*>(first) = found->second;
+        return 1;
+    }
     case kISLayoutName:
         if (first != nullptr)
             *static_cast<CString*>(first) = GetISLayoutName(index);
@@ -98,6 +106,12 @@ int CVParamLayout::SetParam(ULONGLONG id, int, void* first, void* second)
 {
     const int index = second != nullptr ? *static_cast<int*>(second) : 0;
     switch (id) {
+    case kMonitorRect:
+    case kFrameArea:
+        if (first == nullptr)
+            return 0;
+        m_rects[{id, index}] = *static_cast<RECT*>(first);
+        return 1;
     case kISLayoutName: {
         if (first == nullptr)
             return 0;

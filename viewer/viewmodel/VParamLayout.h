@@ -40,6 +40,7 @@ public:
     CVParamLayout();
     virtual ~CVParamLayout() = default;
 
+    // Rectangles (1001 of a monitor, 1002 of a frame by in-use index): a RECT, index an int*.
     // Numbers: first the out or in value, second the index where the id has one (an int*).
     // Names (1005): a CString, index an int*; set with index -1 appends a monitor entry.
     // Panes (1011): a CArrayWindowPane* filled for the virtual monitor at *second.
@@ -57,6 +58,7 @@ public:
 private:
     int IntValue(ULONGLONG id, int index) const;
     std::map<std::pair<ULONGLONG, int>, int> m_values;
+    std::map<std::pair<ULONGLONG, int>, RECT> m_rects;
     std::vector<CString> m_layoutNames;
     std::vector<CArrayWindowPane> m_panes;
 };

@@ -37,6 +37,12 @@ public:
     void RedrawIfChanged(int series, int instance) override { redraws.push_back({series, instance}); }
     void SaveSeriesAsAvi(void*) override { ++movies; }
     void CloseThumbnails() override { ++closed; }
+    void UpdateStudyTab(CString uid, int) override { tabStudies.push_back(uid); }
+    void SetTNPos(int position) override { tnPos = position; }
+    void ShowContainer(int show) override { shown = show; }
+    std::vector<CString> tabStudies;
+    int tnPos = -1;
+    int shown = -1;
     CVDataStudyInfo* current = nullptr;
     CString currentUID;
     int mode = 0;
@@ -51,6 +57,14 @@ class ToolboxFake : public CVToolboxContainer {
 public:
     void SelectComboItemByIndex(int index) override { byIndex.push_back(index); }
     void SelectComboItemByData(int data, int step) override { byData.push_back({data, step}); }
+    void SetToolboxPos(int position) override { pos = position; }
+    void SetToolboxType(int value) override { type = value; }
+    void ShowToolbox(int show) override { shown = show; }
+    void UpdateState(int code, int, int) override { state = code; }
+    int pos = -1;
+    int type = -1;
+    int shown = -1;
+    int state = -1;
     std::vector<int> byIndex;
     std::vector<std::pair<int, int>> byData;
 };
@@ -66,6 +80,10 @@ public:
     void ToggleFullScreen() override { ++fullScreens; }
     void ShowThumbnailWindow(int show) override { thumbnailShown.push_back(show); }
     void CheckAutoHide() override { ++autoHides; }
+    void SetToolboxCount(int count) override { toolboxCount = count; }
+    void RecalcLayout(int, int, int) override { ++layouts; }
+    int toolboxCount = -1;
+    int layouts = 0;
     ThumbnailFake bar;
     ToolboxFake toolbox;
     bool hasBar = true;
