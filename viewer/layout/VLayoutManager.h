@@ -147,7 +147,7 @@ private:
     void ActiveDataChanged(void* p1, void* p2);
     void ReportActiveStudy(CVVirtualMonitor* monitor);
     void ResetThumbnail(CVVirtualMonitor* monitor);
-    void LoadingProgress(void* p1, void* p2, bool locked);
+    void LoadingProgress(UINT id, void* p1, void* p2);
     void ReopenThumbnails(CVDataStudyInfo* study);
     CVViewerFrm* FrameUnderPoint(const POINT* point) const;
     CVVirtualMonitor* VirtualMonitorOfEntity(void* entity) const;

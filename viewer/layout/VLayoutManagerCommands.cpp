@@ -68,6 +68,8 @@ int CVLayoutManager::ForwardToActive(UINT id, void* p1, void* p2)
 int CVLayoutManager::DoCommand(UINT id, void* p1, void* p2, void* p3)
 {
     using namespace vlayoutmanagercommands;
+    if (m_pParamLayout == nullptr)
+        return 1;
     switch (id) {
     case 8100: {
         if (m_virtualMonitors.empty())
@@ -133,10 +135,8 @@ int CVLayoutManager::DoCommand(UINT id, void* p1, void* p2, void* p3)
         ReopenThumbnails(static_cast<CVDataStudyInfo*>(p1));
         return 1;
     case 8200:
-        LoadingProgress(p1, p2, true);
-        return 1;
     case 8201:
-        LoadingProgress(p1, p2, false);
+        LoadingProgress(id, p1, p2);
         return 1;
     case 8203:
         if (p1 != nullptr)
@@ -238,16 +238,13 @@ void CVLayoutManager::ReopenThumbnails(CVDataStudyInfo* study)
     }
 }
 
-// The demo-folder loader of saved 3D jobs does not run in this system, so progress only
-// reaches the virtual monitors. The lock keeps a worker's progress off a list being relaid.
-void CVLayoutManager::LoadingProgress(void* p1, void* p2, bool locked)
+// Progress comes from the volume loader's thread as well: the whole command runs under the
+// layout lock, so it never meets a list being relaid. No loader of saved 3D demo-folder jobs
+// runs in this system, so the progress only reaches the virtual monitors.
+void CVLayoutManager::LoadingProgress(UINT id, void* p1, void* p2)
 {
-    if (!locked) {
-        ForwardToAll(8201, p1, p2);
-        return;
-    }
     CVLayoutLockGuard guard(*this, false);
-    ForwardToAll(8200, p1, p2);
+    ForwardToAll(id, p1, p2);
 }
 
 void CVLayoutManager::ActivateVirtualMonitor(int index, int flag)

@@ -45,6 +45,8 @@ IXMonitorManager* Monitors()
 int CVLayoutManager::ApplyDataLayout(UINT command, void* p1, void* p2, void* p3)
 {
     using namespace vlayoutmanagerdata;
+    if (m_pParamLayout == nullptr)
+        return 0;
     switch (command) {
     case 1001: DataTogglePanel(0); break;
     case 1028: DataTogglePanel(1); break;

@@ -128,7 +128,7 @@ int CVLayoutManager::SetMonitorCurrentStudy(int monitor, CString key)
 
 int CVLayoutManager::UpdateMonitorCineFlags()
 {
-    for (int i = 0; i < GetViewerFrameCount(); ++i) {
+    for (int i = 0; m_pParamLayout != nullptr && i < GetViewerFrameCount(); ++i) {
         const CVDataStudyInfo* study = vlayoutmanagerdisplay::StudyOfKey(GetMonitorStudyKey(i));
         if (study == nullptr)
             continue;
@@ -143,7 +143,7 @@ int CVLayoutManager::UpdateMonitorCineFlags()
 int CVLayoutManager::DisplayStudySeries(int x, int y, int, CVDataStudyInfo* study, int index)
 {
     using namespace vlayoutmanagerdisplay;
-    if (study == nullptr)
+    if (study == nullptr || m_pParamLayout == nullptr)
         return 0;
     const bool activeAsked = index == -1;
     if (activeAsked)

@@ -122,7 +122,7 @@ void CVLayoutManager::ArrangeViewerFrames(CString toolboxCounts, int hiddenFrame
 {
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     int inUse = 0;
-    for (int i = 0; i < GetViewerFrameCount(); ++i) {
+    for (int i = 0; m_pParamLayout != nullptr && i < GetViewerFrameCount(); ++i) {
         CVViewerFrm* frame = GetViewerFrame(i);
         IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitor(i) : nullptr;
         if (frame == nullptr || monitor == nullptr)

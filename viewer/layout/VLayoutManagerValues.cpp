@@ -37,6 +37,8 @@ bool HasPaneWindow(CVVirtualMonitor* monitor, HWND window)
 int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
 {
     using namespace vlayoutmanagervalues;
+    if (m_pParamLayout == nullptr)
+        return 0;
     switch (id) {
     case 1018:
     case 9200:

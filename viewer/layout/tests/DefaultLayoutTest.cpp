@@ -118,6 +118,20 @@ protected:
     }
 };
 
+TEST_F(RuleReaderTest, TheMonitorManagerGivesTheCountToComplete)
+{
+    MakeFrames(false);
+    IXMLDOMNodePtr root = Root(L"<Default_Layout/>");
+    EXPECT_EQ(layout->NormalizeDefaultLayout(root), 1);
+    EXPECT_EQ(Query(root, "string(//Modality_sequence[@Name='CT']/Monitor_sequence/@Monitor_Count)"), "2");
+    EXPECT_EQ(Query(root, "string(//Modality_sequence[@Name='CT']//Monitor[@Index='0']/@Imageset_Layout_Name)"),
+              "Worklist");
+    EXPECT_EQ(Query(root, "string(//Modality_sequence[@Name='CT']//Monitor[@Index='1']/@Imageset_Layout_Name)"),
+              "2 X 2");
+    EXPECT_EQ(layout->NormalizeDefaultLayout(root), 0);
+    EXPECT_EQ(layout->NormalizeDefaultLayout(IXMLDOMNodePtr()), 0);
+}
+
 TEST_F(RuleReaderTest, OnlyARuleCarryingTheOptionSetsTheResult)
 {
     Rules(L"<Default_Layout Default_layout='Default'>"

@@ -336,13 +336,29 @@ TEST_F(LayoutCommandsTest, NullPointersAndIndexesOutOfRangeDoNothing)
     EXPECT_EQ(layout->DoCommand(8000, nullptr, nullptr, nullptr), 0) << "capture is not handled here";
 }
 
+TEST_F(LayoutCommandsTest, AfterUninitialisationCommandsFindNothing)
+{
+    layout->UnInitialize();
+    EXPECT_EQ(layout->GetParamLayout(), nullptr);
+    EXPECT_EQ(layout->GetVirtualMonitorCount(), 0);
+    int value = 1;
+    POINT point{10, 10};
+    for (UINT id : {8100u, 8203u, 8206u, 8207u, 8208u, 8209u, 8200u, 8201u, 8300u, 8305u, 8311u, 8001u})
+        EXPECT_EQ(layout->DoCommand(id, &value, &value, &point), 1) << id;
+    for (UINT id : {1011u, 1014u, 1019u, 1034u, 1036u})
+        EXPECT_EQ(layout->ApplyDataLayout(id, &value, &value, &value), 0) << id;
+    EXPECT_EQ(layout->GetValue(9100, &point, &value), 0);
+    EXPECT_EQ(layout->UpdateMonitorCineFlags(), 0);
+    layout->UnInitialize();
+}
+
 TEST_F(LayoutCommandsTest, ProgressFromAWorkerWhileTheUserInterfaceLaysOut)
 {
     std::atomic<bool> stop{false};
     std::thread volume([&] {
         int key = 4;
         for (int value = 1; !stop.load(); value = value % 100 + 1)
-            layout->DoCommand(8200, &key, &value, nullptr);
+            layout->DoCommand(value % 2 ? 8200 : 8201, &key, &value, nullptr);
     });
     CString oneCell = L"1 X 1";
     CString fourCells = L"2 X 2";
