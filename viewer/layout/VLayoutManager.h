@@ -13,6 +13,7 @@
 #include <vector>
 
 class CVParamLayout;
+class CVThumbnailContainer;
 class CVViewerFrm;
 class CVVirtualMonitor;
 class IXMonitor;
@@ -105,6 +106,11 @@ public:
     int IsStudyShownAtPoint(int x, int y, CString key);
     int OpenThumbnailsAtPoint(int x, int y, CString key);
 
+    // Thumbnail bars.
+    void ResetThumbnail(CVVirtualMonitor* monitor);
+    void ResetOtherThumbnails();
+    void CopyImageSetToMonitor(CVVirtualMonitor* source, CVVirtualMonitor* target);
+
     // Virtual monitors of a monitor.
     void CreateLayoutInMonitor(int monitor);
     int AddDefaultMonitorLayouts(int count, int first);
@@ -146,10 +152,12 @@ private:
     void Hover(void* p1, void* p2);
     void ActiveDataChanged(void* p1, void* p2);
     void ReportActiveStudy(CVVirtualMonitor* monitor);
-    void ResetThumbnail(CVVirtualMonitor* monitor);
     void LoadingProgress(UINT id, void* p1, void* p2);
     void ReopenThumbnails(CVDataStudyInfo* study);
     CVViewerFrm* FrameUnderPoint(const POINT* point) const;
+    void MarkEntry(CVVirtualMonitor* monitor, CVThumbnailContainer* bar, int& firstFlag, int here);
+    void RefreshThumbnailMarks(const std::vector<int>* onlyMonitors);
+    void ApplyStudyThumbnails(void* p1, void* p2);
     CVVirtualMonitor* VirtualMonitorOfEntity(void* entity) const;
     void CollectSorted(UINT id, void* names, void* ids);
     void AnswerHitTest(const POINT* point, int* out) const;

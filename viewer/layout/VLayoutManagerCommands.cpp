@@ -277,11 +277,6 @@ void CVLayoutManager::ActivateVirtualMonitor(int index, int flag)
     ApplyDataLayout(1000, nullptr, nullptr, nullptr);
 }
 
-void CVLayoutManager::ResetThumbnail(CVVirtualMonitor*)
-{
-    // The thumbnails of the active virtual monitor are rebuilt by the thumbnail reset.
-}
-
 void CVLayoutManager::ReportActiveStudy(CVVirtualMonitor* monitor)
 {
     if (monitor == nullptr)

@@ -22,7 +22,7 @@ namespace vlayoutmanagerdata {
 bool IsHandledLater(UINT command)
 {
     switch (command) {
-    case 1000: case 1002: case 1003: case 1005: case 1006: case 1007: case 1008: case 1015:
+    case 1002: case 1003: case 1005: case 1007: case 1008: case 1015:
     case 1020: case 1021: case 1022: case 1023: case 1029: case 1032:
         return true;
     default:
@@ -48,6 +48,8 @@ int CVLayoutManager::ApplyDataLayout(UINT command, void* p1, void* p2, void* p3)
     if (m_pParamLayout == nullptr)
         return 0;
     switch (command) {
+    case 1000: RefreshThumbnailMarks(nullptr); break;
+    case 1006: ApplyStudyThumbnails(p1, p2); break;
     case 1001: DataTogglePanel(0); break;
     case 1028: DataTogglePanel(1); break;
     case 1011: DataCrossLinkAll(p1, p2); break;

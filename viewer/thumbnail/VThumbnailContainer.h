@@ -29,4 +29,17 @@ public:
     virtual void SetTNPos(int /*position*/) {}
     virtual void ShowContainer(int /*show*/) {}
     virtual void CloseThumbnails() {}
+    virtual void ClearThumbnails() {}
+    virtual void ApplyStudyThumbnails(CString /*key*/, int /*value*/) {}
+
+    // Marks of the shown series: first starts a new pass, here says whether the virtual
+    // monitor lies on the bar's own monitor.
+    virtual void UpdateSeriesThumbnailAndRedraw(CString /*studyUID*/, CString /*seriesUID*/, int /*first*/,
+                                                int /*here*/)
+    {
+    }
+    virtual void UpdateSeriesThumbnail(CString /*studyUID*/, CString /*seriesUID*/, int /*first*/, int /*here*/,
+                                       int /*firstImage*/, int /*secondImage*/)
+    {
+    }
 };

@@ -66,6 +66,18 @@ public:
     virtual int ChangeData() { return 0; }
     virtual CStringList* GetKeptKeys() { return nullptr; }
     virtual CVDataUnit* GetDataUnit() { return nullptr; }
+    // 0 rebuilt, 1 same series, 2 kept for the listed keys.
+    virtual int IsDataKept() { return 0; }
+    virtual int IsDimensionMode() { return 0; }
+    virtual int HasLayoutEntry() { return 1; }
+    // The image index at which the next load starts, as its two values.
+    virtual void GetFirstImageIndex(int& first, int& second)
+    {
+        first = 0;
+        second = 0;
+    }
+    virtual void SaveFUPS(CString /*keyPrefix*/) {}
+    virtual int LoadPS(CString /*studyKey*/, CStringList* /*keys*/, int /*flag*/) { return 0; }
 
     virtual void RebuildPanes() {}
     virtual void SetPanesBusy(int /*busy*/) {}

@@ -41,9 +41,10 @@ TEST(DefaultLayoutTest, AnEmptyElementBecomesTheDefaultAndTheTableRules)
             const bool grid = i < 2;
             const std::string last = rule + "/Monitor_sequence/Monitor[@Index='" + std::to_string(count - 1) + "']";
             EXPECT_EQ(Query(root, "string(" + last + "/@Imageset_Layout_Name)"), grid ? "2 X 2" : "1 X 1");
-            if (count == 2)
+            if (count == 2) {
                 EXPECT_EQ(Query(root, "string(" + rule + "/Monitor_sequence/Monitor[1]/@Imageset_Layout_Name)"),
                           "Worklist");
+            }
         }
         EXPECT_EQ(Query(root, "string(//Modality_sequence[@Name='MG']/@Use_Hangingprotocol)"), "1");
         EXPECT_EQ(Query(root, "string(//Modality_sequence[@Name='MG']//Monitor[1]/@Tumbnail_mode)"), "1");

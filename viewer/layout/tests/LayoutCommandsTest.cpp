@@ -113,8 +113,9 @@ TEST_F(LayoutCommandsTest, HandledCommandsActAsTheirTableSays)
             EXPECT_EQ(vm->commands.size(), c.forwarded != 0 ? 1u : 0u);
             if (c.forwarded != 0 && !vm->commands.empty()) {
                 EXPECT_EQ(vm->commands[0].id, c.forwarded);
-                if (c.id == 8102)
+                if (c.id == 8102) {
                     EXPECT_EQ(vm->commands[0].first, nullptr);
+                }
                 if (c.id == 8214) {
                     EXPECT_NE(vm->commands[0].first, static_cast<void*>(pair));
                     EXPECT_EQ(static_cast<int*>(vm->commands[0].first)[1], 4);

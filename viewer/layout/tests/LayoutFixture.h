@@ -11,6 +11,7 @@
 #include "viewer/toolbox/VToolboxContainer.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/vmonitor/VWindowPane.h"
+#include "base/StringList.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,26 @@ public:
     void UpdateStudyTab(CString uid, int) override { tabStudies.push_back(uid); }
     void SetTNPos(int position) override { tnPos = position; }
     void ShowContainer(int show) override { shown = show; }
+    void ClearThumbnails() override { ++cleared; }
+    void ApplyStudyThumbnails(CString key, int value) override { applied.push_back({key, value}); }
+    void UpdateSeriesThumbnailAndRedraw(CString study, CString series, int first, int here) override
+    {
+        marks.push_back({study, series, first, here, -1});
+    }
+    void UpdateSeriesThumbnail(CString study, CString series, int first, int here, int image, int) override
+    {
+        marks.push_back({study, series, first, here, image});
+    }
+    struct Mark {
+        CString study;
+        CString series;
+        int first;
+        int here;
+        int image;  // -1 in series mode
+    };
+    std::vector<Mark> marks;
+    std::vector<std::pair<CString, int>> applied;
+    int cleared = 0;
     std::vector<CString> tabStudies;
     int tnPos = -1;
     int shown = -1;
@@ -153,6 +174,26 @@ public:
     int GetPaneCount() override { return pane.window != nullptr ? 1 : 0; }
     CVWindowPane* GetPane(int index) override { return index == 0 ? &pane : nullptr; }
     CVWindowPane* FindPaneOf(int id) override { return id == pane.GetPaneID() ? &pane : nullptr; }
+    CStringList* GetKeptKeys() override { return keptKeys.GetCount() > 0 ? &keptKeys : nullptr; }
+    int IsDataKept() override { return keptState; }
+    void SaveFUPS(CString prefix) override { saved.push_back(prefix); }
+    int LoadPS(CString study, CStringList* keys, int) override
+    {
+        restored.push_back(study);
+        restoredKeys = static_cast<int>(keys != nullptr ? keys->GetCount() : -1);
+        return 1;
+    }
+    int SetDataByStudyKey(CString study, CString series, CString first, CString second, int, int) override
+    {
+        loads.push_back(study + L"/" + series);
+        SetImageSetKeys(study, series, first, second);
+        return 1;
+    }
+    void GetFirstImageIndex(int& first, int& second) override
+    {
+        first = firstImage;
+        second = 0;
+    }
     UINT Count(UINT id) const
     {
         UINT count = 0;
@@ -172,6 +213,13 @@ public:
     int answer = 0;
     RECT hit{0, 0, 0, 0};
     PaneFake pane;
+    CStringList keptKeys;
+    int keptState = 0;
+    int firstImage = 0;
+    std::vector<CString> saved;
+    std::vector<CString> restored;
+    int restoredKeys = -1;
+    std::vector<CString> loads;
 
 private:
     std::vector<std::string>* m_log;
