@@ -13,4 +13,7 @@ public:
     virtual int GetToolsInfoCount() = 0;
     // Null when there is none at the index.
     virtual CVToolsInfoData* GetToolsInfoDataByIndex(int index) = 0;
+    // The thumbnail mode of a monitor's bar: 1 image thumbnails, 0 series thumbnails.
+    virtual void SetTNMode(int /*mode*/, int /*monitor*/) {}
+    virtual int IsTNModeImage(int /*monitor*/) { return 0; }
 };

@@ -8,6 +8,7 @@
 #include "api/host/IXSettingManager.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataStudyInfo.h"
+#include "base/Exception.h"
 #include "ui/User.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerFrm.h"
@@ -268,8 +269,10 @@ int CVLayoutManager::ToggleMonitorCineMode(int monitor)
 
 void CVLayoutManager::SetToolbarModeAll(int mode)
 {
-    if (mode == 5)
+    if (mode == 5) {
         m_nHoverIndex = -1;
+        m_nCurrentMonitor = -1;
+    }
     IXMonitorManager* monitors = vlayoutmanager::Monitors();
     for (size_t i = 0; i < m_frames.size(); ++i) {
         IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitor(static_cast<int>(i)) : nullptr;
@@ -352,4 +355,64 @@ POINT CVLayoutManager::CursorPoint() const
     POINT point{0, 0};
     ::GetCursorPos(&point);
     return point;
+}
+
+CVISCommonParam* CVLayoutManager::GetActiveISParam(HINSTANCE module)
+{
+    CVVirtualMonitor* monitor = GetVirtualMonitor(GetActiveIndex());
+    return monitor != nullptr ? monitor->GetDSParam(module) : nullptr;
+}
+
+CVISCommonParam* CVLayoutManager::GetISParamOfEntity(HINSTANCE module, void* entity)
+{
+    CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity);
+    return monitor != nullptr ? monitor->GetDSParam(module) : nullptr;
+}
+
+BOOL CVLayoutManager::IsCinePlayingOfEntity(void* entity)
+{
+    CVViewerFrm* frame = FindViewerFrameOfEntity(entity);
+    return frame != nullptr && frame->IsCinePlaying() != 0;
+}
+
+void CVLayoutManager::SetCineDirectionOfEntity(void* entity, int direction)
+{
+    if (CVViewerFrm* frame = FindViewerFrameOfEntity(entity))
+        frame->SetCineDirection(direction);
+}
+
+int CVLayoutManager::GetMonitorSyncInfo(int number, int type, double* value, int* values)
+{
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        if (monitor->GetMonitorWnd() == number)
+            return monitor->GetSyncInfo(type, value, values);
+    return 0;
+}
+
+void CVLayoutManager::SetMonitorSyncInfo(int number, int type, int mode, double first, double second)
+{
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        if (monitor->GetMonitorWnd() == number) {
+            monitor->SetSyncInfo(type, mode, first, second);
+            return;
+        }
+}
+
+void CVLayoutManager::GetToolbarNameAt(int index, CString& name) const
+{
+    if (CVVirtualMonitor* monitor = GetVirtualMonitor(index))
+        name = monitor->GetToolbarName(0);
+}
+
+CVFunctionUnit* CVLayoutManager::FindFUInCurrentMonitor(CString name) const
+{
+    CVVirtualMonitor* monitor = GetVirtualMonitor(m_nCurrentMonitor);
+    return monitor != nullptr ? monitor->FindFUByName(name) : nullptr;
+}
+
+CString CVLayoutManager::GetOriginalStudyKey(CString studyKey, CString patientID) const
+{
+    if (m_frames.empty())
+        throw CInvalidArgException();
+    return m_frames.front() != nullptr ? m_frames.front()->GetOriginalStudyKey(studyKey, patientID) : CString();
 }

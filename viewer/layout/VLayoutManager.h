@@ -13,6 +13,7 @@
 #include <vector>
 
 class CVParamLayout;
+class CVToolboxDataManager;
 class CVThumbnailContainer;
 class CVViewerFrm;
 class CVVirtualMonitor;
@@ -53,6 +54,12 @@ public:
     int SetScoutSync(void* on) override;
     int GetAutoCombine() override { return m_nAutoCombine; }
     int ToggleMonitorCineMode(int monitor) override;
+    CVISCommonParam* GetActiveISParam(HINSTANCE module) override;
+    CVISCommonParam* GetISParamOfEntity(HINSTANCE module, void* entity) override;
+    BOOL IsCinePlayingOfEntity(void* entity) override;
+    void SetCineDirectionOfEntity(void* entity, int direction) override;
+    int GetMonitorSyncInfo(int number, int type, double* value, int* values) override;
+    void SetMonitorSyncInfo(int number, int type, int mode, double first, double second) override;
     void SetUserValue(int value) override { m_nUserValue = value; }
     int GetUserValue() override { return m_nUserValue; }
     void SetUserText(CString text) override { m_strUserText = text; }
@@ -125,6 +132,14 @@ public:
     int GetMonitorsInUse() const;
     int GetMonitorIndexOfView(void* entity) const;
     void GetImageSetKeysAt(int index, CString& study, CString& series) const;
+    void GetToolbarNameAt(int index, CString& name) const;
+    CVFunctionUnit* FindFUInCurrentMonitor(CString name) const;
+    int GetCurrentMonitorIndex() const { return m_nCurrentMonitor; }
+    void SetCurrentMonitorIndex(int index) { m_nCurrentMonitor = index; }
+    // Raises the invalid-argument exception while there is no frame.
+    CString GetOriginalStudyKey(CString studyKey, CString patientID) const;
+    // The thumbnail modes of the study's rule for the current monitor count, by entry order.
+    void GetTNModeFromDefaultLayout(CVDataStudyInfo* study, CVToolboxDataManager* toolbox);
     CVDataStudyInfo* GetCurrentStudy() const;
     CVParamLayout* GetParamLayout() const { return m_pParamLayout; }
     int GetVirtualMonitorCount() const { return static_cast<int>(m_virtualMonitors.size()); }
@@ -200,5 +215,6 @@ private:
     int m_nAddImageCheck = 0;
     int m_nCheckBeforeClosing = 0;
     int m_nLoadingCount = 0;
+    int m_nCurrentMonitor = -1;
     VirtualMonitorFactory m_factory;
 };

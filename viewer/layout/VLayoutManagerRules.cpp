@@ -9,7 +9,10 @@
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXMonitorManager.h"
 #include "api/host/IXSettingManager.h"
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/ZeltoTrace.h"
 #include "api/host/XmlHelpers.h"
+#include "api/study/VDataStudyInfo.h"
 #include "xml/XMLDOMElement.h"
 #include "xml/XMLDOMNodeList.h"
 #include "viewer/loading/VDataManager.h"
@@ -352,4 +355,31 @@ void CVLayoutManager::SetOpenTNMode(int value)
     SetAttribute(openMode, L"Open_TN_Mode", vlayoutmanagerrules::Number(value));
     settings->SetSettingNode(L"General", L"GUI_Option", options);
     settings->SaveSetting();
+}
+
+void CVLayoutManager::GetTNModeFromDefaultLayout(CVDataStudyInfo* study, CVToolboxDataManager* toolbox)
+{
+    IXMLDOMNodePtr root = GetDefaultLayoutNode();
+    if (!root) {
+        ZeltoTraceEx(L"Error occured in GetTNModeFromDefaultLayout 1\n");
+        return;
+    }
+    IXMLDOMNodePtr rule = FindRule(root, study != nullptr ? study->GetModality() : CString());
+    if (!rule) {
+        ZeltoTraceEx(L"Error occured in GetTNModeFromDefaultLayout 2\n");
+        return;
+    }
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    IXMLDOMNodePtr sequence =
+        FindMonitorSequence(rule, vlayoutmanagerrules::Number(monitors != nullptr ? monitors->GetMonitorCount() : 0));
+    if (!sequence) {
+        ZeltoTraceEx(L"Error occured in GetTNModeFromDefaultLayout 3\n");
+        return;
+    }
+    IXMLDOMNodeListPtr entries = SelectNodes(sequence, L"*");
+    for (long i = 0; toolbox != nullptr && entries && i < entries->Getlength(); ++i) {
+        const CString mode = vlayoutmanagerrules::Attribute(entries->Getitem(i), L"Tumbnail_mode");
+        if (!mode.IsEmpty())
+            toolbox->SetTNMode(static_cast<int>(std::wcstol(mode.GetString(), nullptr, 10)), static_cast<int>(i));
+    }
 }

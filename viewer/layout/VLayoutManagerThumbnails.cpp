@@ -2,6 +2,7 @@
 // told which series the virtual monitors show and on which monitor.
 #include "viewer/layout/VLayoutManager.h"
 
+#include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
@@ -48,9 +49,11 @@ void CVLayoutManager::ResetThumbnail(CVVirtualMonitor* monitor)
             return;
         }
         ZeltoTraceEx(L"OpenStudy in ResetThumbnail\n");
+        auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+        GetTNModeFromDefaultLayout(record, toolbox);
+        const int imageMode = toolbox != nullptr && toolbox->IsTNModeImage(monitor->GetFirstMonitor()) != 0 ? 1 : 0;
         if (monitor->HasLayoutEntry() != 0)
-            bar->OpenThumbnail(record->GetStudyUID(), bar->GetThumbnailCount() == 1 ? 1 : 0, monitor->IsDataKept(),
-                               monitor->GetKeptKeys());
+            bar->OpenThumbnail(record->GetStudyUID(), imageMode, monitor->IsDataKept(), monitor->GetKeptKeys());
     }
     ZeltoTraceEx(L"End ResetThumbnail\n");
 }

@@ -44,6 +44,10 @@ public:
     virtual void ShowThumbnailWindow(int /*show*/) {}
     virtual void RecalcLayout(int /*flags*/, int /*first*/, int /*second*/) {}
     virtual void NotifyViewerClosing() {}
+    virtual int IsCinePlaying() { return 0; }
+    virtual void SetCineDirection(int /*direction*/) {}
+    // The study key its patient tabs answer for the pair; empty without patient tabs.
+    virtual CString GetOriginalStudyKey(CString /*studyKey*/, CString /*patientID*/) { return CString(); }
 
 private:
     CString m_strMonitorStudyKey;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/CString.h"
+#include "base/Module.h"
 #include "base/Types.h"
 #include "viewer/module/HalvexExport.h"
 #include "viewer/vmonitor/VVirtualMonitorInfo.h"
@@ -13,6 +14,7 @@
 class CStringList;
 class CVDataUnit;
 class CVFunctionUnit;
+class CVISCommonParam;
 class CVViewerFrm;
 class CVWindowPane;
 
@@ -77,6 +79,11 @@ public:
         second = 0;
     }
     virtual void SaveFUPS(CString /*keyPrefix*/) {}
+    // Its stored synchronisation setting of that type; 0 when it has none.
+    virtual int GetSyncInfo(int /*type*/, double* /*value*/, int* /*values*/) { return 0; }
+    virtual void SetSyncInfo(int /*type*/, int /*mode*/, double /*first*/, double /*second*/) {}
+    // Its image-set common parameter as a display source for that module.
+    virtual CVISCommonParam* GetDSParam(HINSTANCE /*module*/) { return nullptr; }
     virtual int LoadPS(CString /*studyKey*/, CStringList* /*keys*/, int /*flag*/) { return 0; }
 
     virtual void RebuildPanes() {}
@@ -92,6 +99,8 @@ public:
     virtual void SetCurrentTool(int, int, int) {}
     virtual void SetActiveLook(int /*active*/) {}
     virtual void RedrawToolbars() {}
+    // The text of its toolbar at that index.
+    virtual CString GetToolbarName(int /*index*/) { return CString(); }
     virtual void UpdateToolbars() {}
 
     virtual CVFunctionUnit* FindFUByName(CString /*name*/) { return nullptr; }

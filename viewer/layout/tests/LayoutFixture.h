@@ -194,6 +194,23 @@ public:
         first = firstImage;
         second = 0;
     }
+    CVFunctionUnit* FindFUByName(CString name) override { return name.CompareNoCase(L"2D") == 0 ? unit2D : nullptr; }
+    CVFunctionUnit* FindFUByEntity(void* candidate) override
+    {
+        return candidate != nullptr && candidate == entity ? unit2D : nullptr;
+    }
+    int GetSyncInfo(int type, double* value, int*) override
+    {
+        if (type != syncType)
+            return 0;
+        *value = syncValue;
+        return 2;
+    }
+    void SetSyncInfo(int type, int, double first, double) override
+    {
+        syncType = type;
+        syncValue = first;
+    }
     UINT Count(UINT id) const
     {
         UINT count = 0;
@@ -220,6 +237,10 @@ public:
     std::vector<CString> restored;
     int restoredKeys = -1;
     std::vector<CString> loads;
+    CVFunctionUnit* unit2D = nullptr;
+    void* entity = nullptr;
+    int syncType = -1;
+    double syncValue = 0.0;
 
 private:
     std::vector<std::string>* m_log;
