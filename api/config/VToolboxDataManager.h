@@ -16,4 +16,11 @@ public:
     // The thumbnail mode of a monitor's bar: 1 image thumbnails, 0 series thumbnails.
     virtual void SetTNMode(int /*mode*/, int /*monitor*/) {}
     virtual int IsTNModeImage(int /*monitor*/) { return 0; }
+    // The toolbar and thumbnail placement of a monitor.
+    virtual void SetToolboxPos(int /*position*/, int /*monitor*/) {}
+    virtual void SetToolboxVisible(int /*show*/, int /*monitor*/) {}
+    virtual void SetToolboxType(int /*type*/, int /*monitor*/) {}
+    virtual void SetTNPos(int /*position*/, int /*monitor*/) {}
+    virtual void SetTNVisible(int /*show*/, int /*monitor*/) {}
+    virtual void ResetToolboxDataAndToolProperty() {}
 };

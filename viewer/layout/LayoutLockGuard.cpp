@@ -30,3 +30,12 @@ CVLayoutLockGuard::~CVLayoutLockGuard()
         if (CVDataManager* data = layoutlockguard::Data())
             data->StartLoading(0);
 }
+
+void CVLayoutLockGuard::StartLoading()
+{
+    if (!m_stopped)
+        return;
+    m_stopped = false;
+    if (CVDataManager* data = layoutlockguard::Data())
+        data->StartLoading(0);
+}

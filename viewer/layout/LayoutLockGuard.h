@@ -8,6 +8,8 @@ class CVLayoutLockGuard {
 public:
     CVLayoutLockGuard(CVLayoutManager& layout, bool stopLoading);
     ~CVLayoutLockGuard();
+    // Restarts the loading it stopped while the layout lock stays held.
+    void StartLoading();
     CVLayoutLockGuard(const CVLayoutLockGuard&) = delete;
     CVLayoutLockGuard& operator=(const CVLayoutLockGuard&) = delete;
 

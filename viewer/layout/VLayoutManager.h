@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+class CVDataSeriesInfo;
 class CVParamLayout;
 class CVToolboxDataManager;
 class CVThumbnailContainer;
@@ -113,6 +114,15 @@ public:
     int IsStudyShownAtPoint(int x, int y, CString key);
     int OpenThumbnailsAtPoint(int x, int y, CString key);
 
+    // Lays the current exam out by its default layout rule; 2, or -1 when the exam, the rules,
+    // the rule or its monitor sequence is missing.
+    int ApplyDefaultLayout(CString modalityName, int spread, int sameStudy);
+    // As many virtual monitors as the layout parameter has image sets.
+    void SyncVirtualMonitors();
+    // The data of the default layout: which study and series each virtual monitor shows.
+    void ApplyDataDefaultLayout(CVDataStudyInfo* study, int matching, int worklistMonitor, int combine, int spread,
+                                int sameStudy);
+
     // Thumbnail bars.
     void ResetThumbnail(CVVirtualMonitor* monitor);
     void ResetOtherThumbnails();
@@ -173,6 +183,11 @@ private:
     void MarkEntry(CVVirtualMonitor* monitor, CVThumbnailContainer* bar, int& firstFlag, int here);
     void RefreshThumbnailMarks(const std::vector<int>* onlyMonitors);
     void ApplyStudyThumbnails(void* p1, void* p2);
+    bool IsOptionSet(const CString& modalities, int option);
+    void SetCellOfChoice(CVVirtualMonitor* monitor, CVDataStudyInfo* study, CVDataSeriesInfo* series);
+    void Unfold(CVDataSeriesInfo* series);
+    CString SequenceOf(CVDataSeriesInfo* series);
+    CString ModalityListOf(CVDataStudyInfo* study);
     CVVirtualMonitor* VirtualMonitorOfEntity(void* entity) const;
     void CollectSorted(UINT id, void* names, void* ids);
     void AnswerHitTest(const POINT* point, int* out) const;

@@ -90,6 +90,9 @@ public:
 
     void ReleaseAll();
 
+    // Opens the related exam at that position of the current study; -1 when it cannot.
+    int OpenRelatedExamByIndex(int index, int, CString studyUID, int, int);
+
     // Loading control: the pair brackets a change of the loaded studies and holds the lock
     // between them.
     int StartLoading(int restart);

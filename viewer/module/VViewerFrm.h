@@ -45,6 +45,7 @@ public:
     virtual void RecalcLayout(int /*flags*/, int /*first*/, int /*second*/) {}
     virtual void NotifyViewerClosing() {}
     virtual int IsCinePlaying() { return 0; }
+    virtual void StopMonitorCine() {}
     virtual void SetCineDirection(int /*direction*/) {}
     // The study key its patient tabs answer for the pair; empty without patient tabs.
     virtual CString GetOriginalStudyKey(CString /*studyKey*/, CString /*patientID*/) { return CString(); }

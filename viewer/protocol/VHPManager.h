@@ -32,6 +32,9 @@ public:
     int GetHPKeyCount() const { return m_nHPKeys; }
     virtual CVHP* GetCurrentHP() { return nullptr; }
     virtual CVHP* GetCurrentHPinMonitor(int /*monitor*/) { return nullptr; }
+    // Drops the current protocol of every monitor in favour of the default layout.
+    virtual void SetDefaultLayout() { ++m_nDefaultLayouts; }
+    int GetDefaultLayoutCount() const { return m_nDefaultLayouts; }
 
 private:
     static int Walk(const std::map<int, CString>& entries, int position, int* id, CString* text);
@@ -40,4 +43,5 @@ private:
     std::map<int, CString> m_modalities;
     std::map<int, CString> m_bodyParts;
     int m_nHPKeys = 0;
+    int m_nDefaultLayouts = 0;
 };

@@ -193,3 +193,9 @@ CString CVParamLayout::GetISLayoutName(int monitor) const
     return monitor >= 0 && monitor < static_cast<int>(m_layoutNames.size()) ? m_layoutNames[static_cast<size_t>(monitor)]
                                                                               : CString();
 }
+
+void CVParamLayout::ResetImageSets()
+{
+    m_panes.clear();
+    m_values[{kActiveVirtualMonitor, 0}] = -1;
+}

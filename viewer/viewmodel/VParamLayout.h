@@ -51,6 +51,8 @@ public:
     // The cells of an image-set preset in thousandths; "Worklist" counts as "1 X 1". False for
     // a name that is no "rows X columns" grid.
     bool GetISPresetRects(CString name, std::vector<RECT>& cells) const;
+    // No image sets, no active one.
+    void ResetImageSets();
     int GetISPresetCellCount(CString name) const;
     int GetMonitorCount() const { return static_cast<int>(m_layoutNames.size()); }
     CString GetISLayoutName(int monitor) const;

@@ -61,6 +61,14 @@ public:
     {
         return 0;
     }
+    // Shows the data reusing its layout presentation state; a series key equal to the study
+    // UID shows the study's combined series.
+    virtual int SetDataFromLayoutPS(CString study, CString series, CString first, CString sequence, int)
+    {
+        SetImageSetKeys(study, series, first, sequence);
+        return 1;
+    }
+    virtual void SetImageDataToFU(int /*imageIndex*/) {}
     virtual int SetCombinedData(CString /*fuName*/, CString /*modality*/, int, int /*span*/) { return 0; }
     virtual void ReleaseData() {}
     virtual void DeleteData() {}
@@ -108,6 +116,8 @@ public:
     virtual void StartAllFU(int /*which*/) {}
     virtual void StopAllFU(int /*which*/) {}
     virtual void StartShownFU() {}
+    // Every unit resets its parameters for a change of protocol or layout.
+    virtual void ResetParamForChangingHP() {}
     virtual void StopShownFU() {}
 
 private:

@@ -168,6 +168,20 @@ public:
     void EnableViewerKeys(int) override {}
     HWND GetWorklistWindow() override { return worklist; }
     CString GetMergePattern() override { return mergePattern; }
+    int ShowWorklistOnMonitor(int position, int, int) override
+    {
+        worklistShownOn = position;
+        return 1;
+    }
+    int HideWorklist(int) override
+    {
+        ++worklistHidden;
+        return 1;
+    }
+    void PlaceMonitorFrames() override { ++placed; }
+    int worklistShownOn = -1;
+    int worklistHidden = 0;
+    int placed = 0;
     std::vector<MonitorFake*> monitors;
     HWND worklist = nullptr;
     CString mergePattern;
