@@ -168,6 +168,30 @@ TEST_F(DefaultLayoutApplyTest, SameStudyAndSpreadModes)
     EXPECT_EQ(data->IsKeyInList(L"1.3"), 2);
 }
 
+TEST_F(DefaultLayoutApplyTest, MatchingTypeTwoShowsTheOlderExamsOfTheSameModality)
+{
+    Rules(L"2");
+    CVDataStudyInfo* current = MakeStudy(L"1.2", L"G", {L"CT"}, L"20240105");
+    data->AddLoadedStudy(current);
+    data->RegisterOpenedStudy(L"1.2");
+    data->SetCurrentStudyUID(L"1.2");
+    const struct {
+        const wchar_t* uid;
+        const wchar_t* modality;
+        const wchar_t* date;
+    } exams[] = {
+        {L"1.3", L"CT", L"20240201"}, {L"1.4", L"MR", L"20230101"}, {L"1.5", L"ct", L"20230301"},
+        {L"1.6", L"CT", L"20240105"}, {L"1.7", L"CT", L"20220101"},
+    };
+    for (const auto& exam : exams) {
+        data->AddLoadedStudy(MakeStudy(exam.uid, L"G", {exam.modality}, exam.date));
+        current->AddRelatedExam(MakeStudy(exam.uid, L"G", {exam.modality}, exam.date), 0);
+    }
+    ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
+    EXPECT_EQ(Shown(), (std::vector<CString>{L"1.2/1.2.0", L"1.2/1.2.0", L"1.5/1.5.0", L"1.7/1.7.0", L"/#2002"}))
+        << "later, equal-dated and other-modality exams are passed over";
+}
+
 TEST_F(DefaultLayoutApplyTest, RulesAreFoundByNameAndMissingPiecesChangeNothing)
 {
     EXPECT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), -1) << "no current study";

@@ -65,13 +65,14 @@ VirtualMonitorFake* LayoutTest::AddMonitor(int monitor)
     return created;
 }
 
-CVDataStudyInfo* MakeStudy(const CString& uid, const CString& group, const std::vector<CString>& modalities)
+CVDataStudyInfo* MakeStudy(const CString& uid, const CString& group, const std::vector<CString>& modalities,
+                           const CString& date)
 {
     CString text;
     text.Format(L"<study><study_key>%s</study_key><study_instance_uid>%s</study_instance_uid>"
-                L"<modality>%s</modality><patient_id>P1</patient_id></study>",
+                L"<modality>%s</modality><patient_id>P1</patient_id><study_dttm>%s</study_dttm></study>",
                 static_cast<LPCWSTR>(uid), static_cast<LPCWSTR>(uid),
-                modalities.empty() ? L"" : static_cast<LPCWSTR>(modalities.front()));
+                modalities.empty() ? L"" : static_cast<LPCWSTR>(modalities.front()), static_cast<LPCWSTR>(date));
     IXMLDOMDocumentPtr document = Parse(text);
     auto* study = new CVDataStudyInfo(document->GetdocumentElement(), 0);
     for (size_t i = 0; i < modalities.size(); ++i) {

@@ -267,6 +267,7 @@ protected:
 };
 
 // The record of a study with the given series modalities.
-CVDataStudyInfo* MakeStudy(const CString& uid, const CString& group, const std::vector<CString>& modalities);
+CVDataStudyInfo* MakeStudy(const CString& uid, const CString& group, const std::vector<CString>& modalities,
+                           const CString& date = L"");
 
 } // namespace layouttest
