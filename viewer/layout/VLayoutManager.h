@@ -127,6 +127,8 @@ public:
     void ResetThumbnail(CVVirtualMonitor* monitor);
     void ResetOtherThumbnails();
     void CopyImageSetToMonitor(CVVirtualMonitor* source, CVVirtualMonitor* target);
+    // Makes room for the series of an automatic load of the study on monitor 0.
+    void ShiftImageSetsAfterAutoLoading(IXMLDOMNodePtr answer);
 
     // Virtual monitors of a monitor.
     void CreateLayoutInMonitor(int monitor);

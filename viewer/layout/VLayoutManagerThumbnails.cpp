@@ -7,12 +7,14 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/host/XmlHelpers.h"
 #include "base/StringList.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "xml/XMLDOMNodeList.h"
 
 #include <algorithm>
 #include <vector>
@@ -169,4 +171,51 @@ void CVLayoutManager::CopyImageSetToMonitor(CVVirtualMonitor* source, CVVirtualM
     else if (state == 2)
         target->LoadPS(study, &keys, 1);
     ResetThumbnail(target);
+}
+
+// Series that automatic loading brought for the study on screen: every virtual monitor takes
+// the image set of the one that many places on, and the freed ones at the end show the new
+// series. The answer's texts are compared in code.
+void CVLayoutManager::ShiftImageSetsAfterAutoLoading(IXMLDOMNodePtr answer)
+{
+    if (m_nDisplayMode != 0 || !answer)
+        return;
+    IXMLDOMNodePtr rules = GetDefaultLayoutNode();
+    const CString studyKey = GetMonitorStudyKey(0);
+    if (studyKey.IsEmpty())
+        return;
+    std::vector<IXMLDOMNodePtr> added;
+    IXMLDOMNodeListPtr series = SelectNodes(answer, L"//series");
+    for (long i = 0; series && i < series->Getlength(); ++i) {
+        CString study;
+        if (GetAttribute(series->Getitem(i), L"study_instance_uid", study) && study == studyKey)
+            added.push_back(series->Getitem(i));
+    }
+    if (added.empty())
+        return;
+    const int total = GetVirtualMonitorCount();
+    size_t next = 0;
+    for (int position = 0; position < total; ++position) {
+        CVVirtualMonitor* monitor = GetVirtualMonitor(position);
+        const int from = static_cast<int>(added.size()) + monitor->GetMonitorWnd();
+        if (from < total) {
+            CopyImageSetToMonitor(GetVirtualMonitor(from), monitor);
+            continue;
+        }
+        if (next >= added.size())
+            continue;
+        IXMLDOMNodePtr element = added[next++];
+        CString seriesUID;
+        CString studyUID;
+        GetAttribute(element, L"series_instance_uid", seriesUID);
+        GetAttribute(element, L"study_instance_uid", studyUID);
+        if (GetCombineSeriesOfModality(rules, GetNodeText(SelectSingleNode(element, L"modality"))) != 0)
+            seriesUID = studyUID;
+        monitor->StopAllFU(-1);
+        monitor->SetCurrentTool(0, 1, 0);
+        monitor->SetDataByStudyKey(L"", L"", L"", L"", 0, -1);
+        monitor->SetLoadingStatus(2002);
+        if (!studyUID.IsEmpty() && !seriesUID.IsEmpty())
+            monitor->SetDataFromLayoutPS(studyUID, seriesUID, L"", L"", -1);
+    }
 }

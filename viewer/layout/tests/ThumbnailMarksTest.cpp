@@ -148,4 +148,48 @@ TEST_F(ThumbnailMarksTest, ImageSetsAreCopiedByTheirKeptState)
     EXPECT_EQ(target->restored.size(), 1u);
 }
 
+TEST_F(ThumbnailMarksTest, AutomaticallyLoadedSeriesShiftTheImageSets)
+{
+    ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout Default_layout='D'>"
+                               L"<Modality_sequence Name='D'/><Modality_sequence Name='CR' Combine_series='1'/>"
+                               L"</Default_Layout></Layout_Setting></General></viewer_config>"));
+    data->AddLoadedStudy(MakeStudy(L"1.2", L"G", {L"CT"}));
+    data->RegisterOpenedStudy(L"1.2");
+    std::vector<VirtualMonitorFake*> vms;
+    for (const wchar_t* series : {L"S1", L"S2", L"S3"}) {
+        vms.push_back(AddMonitor(0));
+        vms.back()->SetImageSetKeys(L"1.2", series, L"", L"");
+    }
+    frames[0]->SetMonitorStudyKey(L"1.2");
+    auto answer = [](const wchar_t* study, const wchar_t* series, const wchar_t* modality) {
+        CString text;
+        text.Format(L"<worklist><response><study><series study_instance_uid=\"%s\" series_instance_uid=\"%s\">"
+                    L"<modality>%s</modality></series></study></response></worklist>",
+                    study, series, modality);
+        return Parse(text)->GetdocumentElement();
+    };
+    layout->ShiftImageSetsAfterAutoLoading(answer(L"9.9", L"S9", L"CT"));
+    EXPECT_TRUE(vms[0]->loads.empty()) << "another study's series change nothing";
+    layout->SetDisplayMode(1);
+    layout->ShiftImageSetsAfterAutoLoading(answer(L"1.2", L"S4", L"CT"));
+    EXPECT_TRUE(vms[0]->loads.empty());
+    layout->SetDisplayMode(0);
+    layout->ShiftImageSetsAfterAutoLoading(nullptr);
+
+    layout->ShiftImageSetsAfterAutoLoading(answer(L"1.2", L"S4']", L"CT"));
+    std::vector<CString> shown;
+    for (VirtualMonitorFake* vm : vms) {
+        CString study, series, a, b;
+        vm->GetImageSetKeys(study, series, a, b);
+        shown.push_back(series);
+    }
+    EXPECT_EQ(shown, (std::vector<CString>{L"S2", L"S3", L"S4']"}));
+    EXPECT_EQ(vms[2]->GetLoadingStatus(), 2002);
+
+    layout->ShiftImageSetsAfterAutoLoading(answer(L"1.2", L"S5", L"CR"));
+    CString study, series, a, b;
+    vms[2]->GetImageSetKeys(study, series, a, b);
+    EXPECT_EQ(series, L"1.2") << "a combined modality shows the whole study";
+}
+
 } // namespace thumbnailmarkstest
