@@ -242,7 +242,7 @@ int CVDataManager::SendOpenedStudyList()
     auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule);
     if (studyList == nullptr)
         return 0;
-    IXMLDOMNodePtr root = CreateXMLDocument(L"worklist", FALSE);
+    IXMLDOMNodePtr root = CreateXMLDocument(L"worklist", TRUE);
     if (!root)
         return 0;
     for (const CString& key : m_openedKeys) {

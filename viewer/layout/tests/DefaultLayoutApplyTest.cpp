@@ -3,6 +3,7 @@
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
 #include "api/host/IVLoader.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/protocol/VHPManager.h"
@@ -190,6 +191,36 @@ TEST_F(DefaultLayoutApplyTest, MatchingTypeTwoShowsTheOlderExamsOfTheSameModalit
     ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
     EXPECT_EQ(Shown(), (std::vector<CString>{L"1.2/1.2.0", L"1.2/1.2.0", L"1.5/1.5.0", L"1.7/1.7.0", L"/#2002"}))
         << "later, equal-dated and other-modality exams are passed over";
+}
+
+class ShownUnit : public CVFunctionUnit {
+public:
+    ShownUnit() : CVFunctionUnit(nullptr) { ShowFU(); }
+};
+
+TEST_F(DefaultLayoutApplyTest, TheCellSpanIsOneForAMonitorPastTheMergeText)
+{
+    Rules(L"1");
+    Open(L"1.2", {L"CT", L"CT", L"CT", L"CT"});
+    data->SetCurrentStudyUID(L"1.2");
+    ShownUnit unit;
+    layout->SetVirtualMonitorFactory([&unit](int position) {
+        auto* created = new VirtualMonitorFake(position, -1);
+        created->unit2D = &unit;
+        return created;
+    });
+    const struct {
+        const wchar_t* merge;
+        int span;
+    } cases[] = {{L"", 1}, {L"1", 1}, {L"2", 1}, {L"1-3", 3}, {L"1-x", 1}};
+    for (const auto& c : cases) {
+        monitors.mergePattern = c.merge;
+        ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
+        auto* last = static_cast<VirtualMonitorFake*>(layout->GetVirtualMonitor(3));
+        ASSERT_FALSE(last->combined.empty());
+        EXPECT_EQ(last->combined.back().second, c.span) << c.merge;
+        EXPECT_EQ(last->combined.back().first, L"CT");
+    }
 }
 
 TEST_F(DefaultLayoutApplyTest, RulesAreFoundByNameAndMissingPiecesChangeNothing)

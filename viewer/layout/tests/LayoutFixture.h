@@ -199,6 +199,11 @@ public:
     {
         return candidate != nullptr && candidate == entity ? unit2D : nullptr;
     }
+    int SetCombinedData(CString, CString modality, int, int span) override
+    {
+        combined.push_back({modality, span});
+        return 1;
+    }
     int GetSyncInfo(int type, double* value, int*) override
     {
         if (type != syncType)
@@ -238,6 +243,7 @@ public:
     int restoredKeys = -1;
     std::vector<CString> loads;
     CVFunctionUnit* unit2D = nullptr;
+    std::vector<std::pair<CString, int>> combined;
     void* entity = nullptr;
     int syncType = -1;
     double syncValue = 0.0;
