@@ -3,6 +3,7 @@
 
 #include "api/framework/CorbantExport.h"
 
+class CVSubject;
 class CVTBContainerData;
 class CVToolsInfoData;
 
@@ -13,14 +14,22 @@ public:
     virtual int GetToolsInfoCount() = 0;
     // Null when there is none at the index.
     virtual CVToolsInfoData* GetToolsInfoDataByIndex(int index) = 0;
+    // Per monitor index: positions 0 left, 1 top, 2 right, 3 bottom, -1 not chosen; show
+    // states 5 shown, 0 hidden; types 1 and 2. Setters take the value first.
+    virtual int GetToolboxPos(int monitor) { (void)monitor; return -1; }
+    virtual void SetToolboxPos(int pos, int monitor) { (void)pos; (void)monitor; }
+    virtual int GetToolboxType(int monitor) { (void)monitor; return 1; }
+    virtual void SetToolboxType(int type, int monitor) { (void)type; (void)monitor; }
+    virtual int GetToolboxVisible(int monitor) { (void)monitor; return 5; }
+    virtual void SetToolboxVisible(int show, int monitor) { (void)show; (void)monitor; }
+    virtual int GetTNPos(int monitor) { (void)monitor; return -1; }
+    virtual void SetTNPos(int pos, int monitor) { (void)pos; (void)monitor; }
+    virtual int GetTNVisible(int monitor) { (void)monitor; return 5; }
+    virtual void SetTNVisible(int show, int monitor) { (void)show; (void)monitor; }
+    // The subject that carries the change codes (100, 112, 172, 173, 184, 187) to the bars.
+    virtual CVSubject* GetChangeSubject() { return nullptr; }
     // The thumbnail mode of a monitor's bar: 1 image thumbnails, 0 series thumbnails.
     virtual void SetTNMode(int /*mode*/, int /*monitor*/) {}
     virtual int IsTNModeImage(int /*monitor*/) { return 0; }
-    // The toolbar and thumbnail placement of a monitor.
-    virtual void SetToolboxPos(int /*position*/, int /*monitor*/) {}
-    virtual void SetToolboxVisible(int /*show*/, int /*monitor*/) {}
-    virtual void SetToolboxType(int /*type*/, int /*monitor*/) {}
-    virtual void SetTNPos(int /*position*/, int /*monitor*/) {}
-    virtual void SetTNVisible(int /*show*/, int /*monitor*/) {}
     virtual void ResetToolboxDataAndToolProperty() {}
 };

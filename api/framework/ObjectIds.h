@@ -24,6 +24,9 @@ enum ViewerObjectId : int {
     kViewerGUIDataManager = 5005,
     kViewerToolboxDataManager = 5006,
     kViewerStateVariablesManager = 5007,
+    kViewerGUIControllerManager = 5004,
+    kViewerPropertyManager = 5008,
+    kViewerUIMapManager = 5018,
 };
 
 } // namespace corbant

@@ -34,6 +34,8 @@ public:
     virtual int AddSeriesToStudy(CVDataStudyInfo* /*study*/, CVDataSeriesInfo* /*series*/) { return 0; }
     virtual int CreateSeries(CVDataStudyInfo* /*study*/, CString* /*paths*/, int /*count*/) { return 0; }
     virtual CString GetCurrentStudyUID() { return CString(); }
+    // The loaded study with that UID (the first, compared exactly), or null.
+    virtual CVDataStudyInfo* FindStudyByUID(CString studyUID) { return FindOpenedStudyByUID(studyUID); }
     virtual int RequestOpenRelatedExam(int /*index*/, int, CString /*studyUID*/, int, CVDataStudyInfo* /*base*/)
     {
         return 0;

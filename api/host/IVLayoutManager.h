@@ -58,6 +58,18 @@ public:
     virtual int GetUserValue() { return 0; }
     virtual void SetUserText(CString /*text*/) {}
     virtual CString GetUserText() { return CString(); }
+    // 1 makes the frames take the bars' show states from the bars themselves.
+    virtual int GetMode() { return 0; }
+    // Reads the layout parameter (1062 special study type text of a monitor, 1066 whether a
+    // monitor shows the cine bar); 2 when it answered.
+    virtual int GetLayoutParam(int id, int index, void* value, void* extra)
+    {
+        (void)id;
+        (void)index;
+        (void)value;
+        (void)extra;
+        return 0;
+    }
 };
 
 // The name under which the viewer's parts know the same interface.

@@ -3,6 +3,8 @@
 
 #include "base/CString.h"
 
+class IVMemoryManager;
+
 namespace corbant {
 constexpr int kViewerLoader = 5023;
 // Request codes.
@@ -26,10 +28,26 @@ public:
                         int reserved2, int flag) = 0;
     // Code 3: drops the callers' holds on the frames (count entries in each array).
     virtual int ReleaseRequest(int code, void** frames, CString* callerTexts, int count) = 0;
-    // Cancel kind 6 drops the orders of an object; 1.
-    virtual int CancelOrders(int kind, void* first, void* second, void* third) { return 1; }
-    // Background loading of the current study: 1 started, 0 without a current study.
-    virtual int StartLoading() { return 1; }
-    // Empties the queues and waits for the worker; 1.
+
+    // The rest of the loader's interface. Cancel kinds: 3 frames and callers (first: frame
+    // records, second: caller-id texts, third: the count as an int*), 4 temporary loads of a
+    // caller, 6 and 7 a series' queued orders of a caller (first: the series, second: a
+    // caller-id text or null for every caller), 12 all foreground images, 13 everything.
+    virtual int CancelOrders(int /*kind*/, void* /*first*/, void* /*second*/, void* /*third*/) { return 0; }
+    virtual int Request3D(void* /*series*/, CString& /*callerId*/, CString& /*volumeId*/, void** /*volume*/,
+                          CString /*type*/, CString /*sequence*/)
+    {
+        return 0;
+    }
+    virtual void RequestPre(void** /*frames*/, int /*count*/) {}
+    // 1 enough memory, 2 not enough; query kind 2: 0, 3 or 4.
+    virtual int CheckMemoryForLoading(int /*kind*/, void* /*list*/, int /*count*/, int /*flags*/) { return 1; }
+    virtual int StopLoader() { return 1; }
+    virtual int StartLoader() { return 1; }
+    virtual int StartLoading() { return 0; }
     virtual int StopLoading() { return 1; }
+    virtual void ClearOrderQueue() {}
+    virtual int ResumeLoading() { return 1; }
+    // The loader's memory manager, to which a pixel store hands the buffers it drops.
+    virtual IVMemoryManager* GetFrameMemoryManager() { return nullptr; }
 };

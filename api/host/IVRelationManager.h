@@ -4,6 +4,8 @@
 
 class CVView;
 class IVImageReceiver;
+class CVWnd;
+class IVRelationEntity;
 class CWnd;
 class IVParameter;
 class IVData;
@@ -32,6 +34,13 @@ public:
         (void)index;
         return nullptr;
     }
+    // The entity's relation as views, view windows and their parameter sets and data see it;
+    // null (0) when the entity has no relation or the index is out of range.
+    virtual int GetRelatedWndCount(IVRelationEntity* entity) { (void)entity; return 0; }
+    virtual CVWnd* GetRelatedWnd(IVRelationEntity* entity, int index) { (void)entity; (void)index; return nullptr; }
+    virtual CVView* GetRelatedView(IVRelationEntity* entity, int index) { (void)entity; (void)index; return nullptr; }
+    virtual IVParameter* GetRelatedParameter(IVRelationEntity* entity, int index) { (void)entity; (void)index; return nullptr; }
+    virtual IVData* GetRelatedDataUnit(IVRelationEntity* entity, int index) { (void)entity; (void)index; return nullptr; }
     // The entity registered under the relation id at that index, as the loader's deliveries
     // reach it; null when there is none.
     virtual IVImageReceiver* GetEntity(int relationID, int index)

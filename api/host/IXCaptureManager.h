@@ -1,4 +1,4 @@
-// The main program's capture manager (global object 1006), as far as the viewer asks it.
+// The host's screen-capture manager (global object 1006), as far as the view windows ask it.
 #pragma once
 
 #include "base/CString.h"
@@ -6,6 +6,8 @@
 class IXCaptureManager {
 public:
     virtual ~IXCaptureManager() = default;
+    // Whether the manager takes captures of the named capture function.
+    virtual bool IsAcceptableFunction(const CString& name) = 0;
     // Makes the capture set of that study the current one.
     virtual int SelectCaptureSet(CString /*studyUID*/) { return 0; }
 };

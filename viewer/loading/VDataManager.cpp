@@ -61,7 +61,7 @@ void CVDataManager::ReleaseAll()
 
 CVDataStudyInfo* CVDataManager::GetCurrentStudy()
 {
-    return FindStudyByUID(m_strCurrentStudyUID);
+    return FindLoaded(m_strCurrentStudyUID);
 }
 
 unsigned int CVDataManager::GetNewDataUID()
@@ -71,7 +71,7 @@ unsigned int CVDataManager::GetNewDataUID()
     return id;
 }
 
-CVDataStudyInfo* CVDataManager::FindStudyByUID(CString studyUID) const
+CVDataStudyInfo* CVDataManager::FindLoaded(CString studyUID) const
 {
     for (CVDataStudyInfo* study : m_loadedStudies)
         if (study->GetStudyUID() == studyUID)
@@ -89,13 +89,13 @@ CVDataStudyInfo* CVDataManager::FindStudyByKey(CString studyKey) const
 
 CVDataStudyInfo* CVDataManager::GetStudyInfoByKey(CString studyKey) const
 {
-    return IsKeyInList(studyKey) == 2 ? FindStudyByUID(studyKey) : nullptr;
+    return IsKeyInList(studyKey) == 2 ? FindLoaded(studyKey) : nullptr;
 }
 
 CVDataStudyInfo* CVDataManager::GetOpenedStudyInfo(int index) const
 {
     const CString key = GetStudyKeyAt(index);
-    return key.IsEmpty() ? nullptr : FindStudyByUID(key);
+    return key.IsEmpty() ? nullptr : FindLoaded(key);
 }
 
 CString CVDataManager::GetStudyKeyAt(int index) const
@@ -146,7 +146,7 @@ void CVDataManager::RegisterOpenedStudy(CString uid)
     bool relatedOfOpened = false;
     if (vdatamanager::OpenRelatedExamMode()) {
         for (const CString& key : m_openedKeys) {
-            const CVDataStudyInfo* study = FindStudyByUID(key);
+            const CVDataStudyInfo* study = FindLoaded(key);
             if (study != nullptr && study->GetRelatedExam(uid) != nullptr) {
                 relatedOfOpened = true;
                 break;
@@ -246,7 +246,7 @@ int CVDataManager::SendOpenedStudyList()
     if (!root)
         return 0;
     for (const CString& key : m_openedKeys) {
-        const CVDataStudyInfo* study = FindStudyByUID(key);
+        const CVDataStudyInfo* study = FindLoaded(key);
         if (study == nullptr || study->GetWDataObject() != m_pOwner)
             continue;
         IXMLDOMNodePtr opened = AppendChildElement(root, L"opened_study", L"", 0);
@@ -270,7 +270,7 @@ int CVDataManager::OpenRelatedExamByIndex(int index, int, CString studyUID, int,
 {
     CVDataStudyInfo* current = GetCurrentStudy();
     CVDataStudyInfo* exam = current != nullptr ? current->GetRelatedExam(index) : nullptr;
-    if (exam == nullptr || FindStudyByUID(exam->GetStudyUID()) == nullptr)
+    if (exam == nullptr || FindLoaded(exam->GetStudyUID()) == nullptr)
         return -1;
     (void)studyUID;
     if (IsKeyInList(exam->GetStudyUID()) == 0)

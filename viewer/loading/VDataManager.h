@@ -32,7 +32,8 @@ public:
     // The interface.
     CVDataStudyInfo* GetCurrentStudy() override;
     unsigned int GetNewDataUID() override;
-    CVDataStudyInfo* FindOpenedStudyByUID(CString studyUID) override { return FindStudyByUID(studyUID); }
+    CVDataStudyInfo* FindOpenedStudyByUID(CString studyUID) override { return FindLoaded(studyUID); }
+    CVDataStudyInfo* FindStudyByUID(CString studyUID) override { return FindLoaded(studyUID); }
     void SetStudyBookmark(CString groupID, CString studyUID, int add) override
     {
         SetStudyGroupMember(groupID, studyUID, add);
@@ -56,7 +57,7 @@ public:
     void SetPendingStudyUID(CString uid) { m_strPendingStudyUID = uid; }
 
     // Lookups: null or empty for anything not listed.
-    CVDataStudyInfo* FindStudyByUID(CString studyUID) const;
+    CVDataStudyInfo* FindLoaded(CString studyUID) const;
     CVDataStudyInfo* FindStudyByKey(CString studyKey) const;
     // The opened study with that key (its study instance UID).
     CVDataStudyInfo* GetStudyInfoByKey(CString studyKey) const;

@@ -1,20 +1,24 @@
 #include "viewer/loading/VDataManipulator.h"
 
 #include "Ylvane/XTimeMsg.h"
+#include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IVPropertyManager.h"
 #include "base/StringList.h"
-#include "viewer/options/VProperties.h"
-#include "viewer/options/VPropertyManager.h"
 
 namespace vdatamanipulator {
+
+// The "OPTION" set's display time of timed messages in seconds (a 32-bit float).
+constexpr UINT kMessageDisplayDuration = 12038;
 
 // Seconds a timed message stays; 1 when the option set does not answer.
 float MessageDisplayDuration()
 {
     float seconds = 1.0f;
-    auto* properties = GetViewerObject<CVPropertyManager>(corbant::kViewerPropertyManager);
+    auto* properties = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
     if (CVProperties* options = properties != nullptr ? properties->GetProperties(L"OPTION") : nullptr)
-        options->GetValue(corbant::kOptionMessageDisplayDuration, &seconds, nullptr);
+        options->GetProperty(kMessageDisplayDuration, &seconds, nullptr);
     return seconds;
 }
 

@@ -5,8 +5,12 @@
 #include "base/StringList.h"
 #include "ui/UiThread.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
-#include "viewer/options/VProperties.h"
-#include "viewer/options/VPropertyManager.h"
+#include "api/config/VProperties.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IVPropertyManager.h"
+
+#include <map>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -17,17 +21,34 @@ using namespace viewertesthost;
 // The "OPTION" set answering the message display time it is given; none leaves the output.
 class OptionsFake : public CVProperties {
 public:
-    explicit OptionsFake(const float* seconds) : m_seconds(seconds) {}
-    int GetValue(UINT id, void* out, void*) override
+    explicit OptionsFake(const float* seconds) : CVProperties(L"OPTION"), m_seconds(seconds) {}
+    int GetProperty(UINT id, void* out, void*) override
     {
-        if (id != corbant::kOptionMessageDisplayDuration || m_seconds == nullptr)
+        if (id != 12038 || m_seconds == nullptr)
             return 0;
         *static_cast<float*>(out) = *m_seconds;
-        return 1;
+        return 2;
     }
 
 private:
     const float* m_seconds;
+};
+
+// The property sets by name, owned.
+class PropertiesFake : public IVPropertyManager {
+public:
+    int AddProperties(CString name, CVProperties* properties) override
+    {
+        sets[name].reset(properties);
+        return 1;
+    }
+    CVProperties* GetProperties(CString name) override
+    {
+        const auto found = sets.find(name);
+        return found != sets.end() ? found->second.get() : nullptr;
+    }
+    int RemoveProperties(CVProperties*) override { return 0; }
+    std::map<CString, std::unique_ptr<CVProperties>> sets;
 };
 
 struct Shown {
@@ -51,10 +72,10 @@ protected:
         CXTimeMsg::Release();
     }
     void TearDown() override { CXTimeMsg::Release(); }
-    void Options(const float* seconds) { properties.RegisterProperties(L"OPTION", new OptionsFake(seconds)); }
+    void Options(const float* seconds) { properties.AddProperties(L"OPTION", new OptionsFake(seconds)); }
 
     ScopedHost host;
-    CVPropertyManager properties;
+    PropertiesFake properties;
     CVDataManipulator manipulator;
 };
 

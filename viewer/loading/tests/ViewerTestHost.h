@@ -69,6 +69,16 @@ public:
         m_document = CreateEmptyXMLDocument(TRUE);
         return m_document->loadXML(text) == VARIANT_TRUE;
     }
+    CPropertyPage* GetFirstPage(IXMLDOMNodePtr) override { return nullptr; }
+    int AddPage(CPropertyPage*, int, HINSTANCE, CString, int, CPropertyPage*, int) override { return 1; }
+    int GetPageCount() override { return 0; }
+    _PROPERTYPAGEINFO* GetPageInfo(int) override { return nullptr; }
+    int LoadSetting() override { return 1; }
+    int CloseSetting() override { return 1; }
+    int SetUserProfile(void*, IXMLDOMNodePtr) override { return 0; }
+    void* GetProfileOwner() override { return nullptr; }
+    int ReloadViewerSetting() override { return 0; }
+    IXMLDOMNodePtr RequestUserProfile(CString, CString, CString) override { return nullptr; }
     IXMLDOMNodePtr GetSettingNode(CString xpath) override
     {
         if (!SelectSingleNode(m_document, xpath))
@@ -189,6 +199,7 @@ public:
 
 class CaptureManagerFake : public IXCaptureManager {
 public:
+    bool IsAcceptableFunction(const CString&) override { return true; }
     int SelectCaptureSet(CString studyUID) override
     {
         selected.push_back(studyUID);
