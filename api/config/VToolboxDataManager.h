@@ -31,4 +31,8 @@ public:
     virtual void SetTNVisible(int show, int monitor) { (void)show; (void)monitor; }
     // The subject that carries the change codes (100, 112, 172, 173, 184, 187) to the bars.
     virtual CVSubject* GetChangeSubject() { return nullptr; }
+    // The thumbnail mode of a monitor's bar: 1 image thumbnails, 0 series thumbnails.
+    virtual void SetTNMode(int /*mode*/, int /*monitor*/) {}
+    virtual int IsTNModeImage(int /*monitor*/) { return 0; }
+    virtual void ResetToolboxDataAndToolProperty() {}
 };

@@ -3,9 +3,12 @@
 
 #include "base/CString.h"
 #include "base/Types.h"
+#include "xml/XMLDOMNode.h"
 
+class CVDataInstanceInfo;
 class CVDataSeriesInfo;
 class CVDataStudyInfo;
+class CVDataUnit;
 
 namespace corbant {
 constexpr int kViewerDataManager = 5012;
@@ -25,7 +28,32 @@ public:
     // Adds a new key-object series to the open study and tells the layout. Non-zero when
     // the manager took the series; otherwise the caller still owns it.
     virtual int AddKeyObjectSeries(CVDataStudyInfo* /*study*/, CVDataSeriesInfo* /*series*/) { return 0; }
-    // What the loader asks: the current study's UID (empty without one) and a study by UID.
+
+    // The slots the viewer's own parts call. 2 is the handled result; a slot whose work is not
+    // built yet answers 0.
+    virtual int AddSeriesToStudy(CVDataStudyInfo* /*study*/, CVDataSeriesInfo* /*series*/) { return 0; }
+    virtual int CreateSeries(CVDataStudyInfo* /*study*/, CString* /*paths*/, int /*count*/) { return 0; }
     virtual CString GetCurrentStudyUID() { return CString(); }
+    // The loaded study with that UID (the first, compared exactly), or null.
     virtual CVDataStudyInfo* FindStudyByUID(CString studyUID) { return FindOpenedStudyByUID(studyUID); }
+    virtual int RequestOpenRelatedExam(int /*index*/, int, CString /*studyUID*/, int, CVDataStudyInfo* /*base*/)
+    {
+        return 0;
+    }
+    virtual int CheckSaveStatus(int /*scope*/, CString& /*text*/) { return 0; }
+    virtual int MeetsSaveStatus(int /*status*/) { return 0; }
+    virtual CVDataUnit* CreateCaptureDataUnit(CVDataInstanceInfo* /*instance*/, int /*copy*/) { return nullptr; }
+    virtual CVDataUnit* CreateDataUnit(CString /*studyUID*/, CString /*seriesUID*/, CString /*text*/, int, int)
+    {
+        return nullptr;
+    }
+    virtual int RemoveDataUnit(CVDataUnit* /*unit*/) { return 0; }
+    // A loader notification document (root "loader"); 0.
+    virtual int OnLoaderNotification(IXMLDOMNodePtr /*document*/) { return 0; }
+    // Told of volume progress: kind (0 or 1), data-unit number, current, total.
+    using ProgressCallback = void (*)(int kind, int unit, int current, int total);
+    virtual void SetProgressCallback(ProgressCallback /*callback*/) {}
+    virtual int GetModuleFlag() { return 0; }
+    virtual int GetReservedFlag() { return 0; }
+    virtual void SetModuleFlag(int /*flag*/) {}
 };

@@ -1,36 +1,73 @@
-// What the imaging library asks of the viewer shell's layout manager (viewer object 5001).
+// What the libraries ask of the viewer shell's layout manager (viewer object 5001), its
+// display-manager interface in slot order. Bodies answer "nothing there", so that a stand-in
+// names only what it answers.
 #pragma once
 
 #include "base/CString.h"
+#include "base/Module.h"
+#include "base/Types.h"
 
+class CVDataStudyInfo;
 class CVDataUnit;
 class CVFunctionUnit;
+class CVISCommonParam;
 class CVView;
 
 namespace corbant {
 constexpr int kViewerLayoutManager = 5001;
 // A frame was viewed: first the address of the series' changed flag, then the instance's,
-// then the study instance UID.
+// then the address of the study instance UID (a CString).
 constexpr int kLayoutViewedStateChanged = 8105;
-// The frame's monitor area changed: first the frame's window handle, second two ints (the
-// frame's monitor index over shown monitors and the layout pass's value).
+// The frame's monitor area changed: first the address of the frame's window handle, second
+// the frame's monitor index over shown monitors, third the layout pass's value (ints).
 constexpr int kLayoutMonitorAreaChanged = 8100;
-// A view window's capture tool was released: first a pointer to the tool id (DWORD), the text
-// the capture function's name.
+// A view window's capture tool was released: first a pointer to the tool id (DWORD), second
+// the address of the capture function's name (a CString).
 constexpr int kLayoutCapture = 8000;
-// The virtual monitor of a window becomes the active one: first the window handle, or second a
-// pointer to a screen point (the monitor under it).
+// The virtual monitor of a window becomes the active one: first the address of the window
+// handle, or second a pointer to a screen point (the monitor under it).
 constexpr int kLayoutActivateMonitor = 8208;
 } // namespace corbant
 
 class IVLayoutManager {
 public:
     virtual ~IVLayoutManager() = default;
-    virtual int DoCommand(int command, void* first, void* second, CString text) = 0;
+    // The view commands 8000 to 8405; what the three pointers carry depends on the command.
+    virtual int DoCommand(UINT id, void* p1, void* p2, void* p3) = 0;
+    // Numbered queries; answers go through the pointers. 0.
+    virtual int GetValue(UINT /*id*/, void* /*p1*/, void* /*p2*/) { return 0; }
+    // The function unit of that name in the active virtual monitor.
+    virtual CVFunctionUnit* GetActiveFU(CString /*name*/) { return nullptr; }
     // The function unit of that name in the virtual monitor that shows the data unit.
     virtual CVFunctionUnit* FindFUOfData(CVDataUnit* /*unit*/, CString /*name*/) { return nullptr; }
+    // The function unit that holds the relation entity, over all virtual monitors.
+    virtual CVFunctionUnit* FindFUOfEntity(void* /*entity*/) { return nullptr; }
+    virtual CVISCommonParam* GetActiveISParam(HINSTANCE /*module*/) { return nullptr; }
+    virtual CVISCommonParam* GetISParamOfEntity(HINSTANCE /*module*/, void* /*entity*/) { return nullptr; }
+    // The base study of the active data unit, followed by command 8204.
+    virtual CVDataStudyInfo* GetActiveBaseStudy() { return nullptr; }
+    // -1 starts or stops every function unit of every virtual monitor; 2.
+    virtual int StartFUs(int /*which*/) { return 2; }
+    virtual int StopAllFU(int /*which*/) { return 2; }
+    virtual int StartShownFUs() { return 2; }
+    virtual int StopShownFUs() { return 2; }
     // One option of the default layout rules for a list of modalities ("CT|PR|").
     virtual void GetDefaultLayoutOption(CString& value, CString /*modalities*/, int /*option*/) { value.Empty(); }
+    virtual void GetStudyKeyOfEntity(CString& key, void* /*entity*/) { key.Empty(); }
+    virtual BOOL IsLastMonitor(void* /*entity*/) { return FALSE; }
+    virtual BOOL IsFirstMonitor(void* /*entity*/) { return FALSE; }
+    // Not null registers scout synchronisation between the virtual monitors, null removes it.
+    virtual int SetScoutSync(void* /*on*/) { return 2; }
+    virtual int GetAutoCombine() { return 0; }
+    virtual BOOL IsCinePlayingOfEntity(void* /*entity*/) { return FALSE; }
+    virtual void SetCineDirectionOfEntity(void* /*entity*/, int /*direction*/) {}
+    virtual int ToggleMonitorCineMode(int /*monitor*/) { return 0; }
+    virtual int GetMonitorSyncInfo(int /*number*/, int /*type*/, double* /*value*/, int* /*values*/) { return 0; }
+    virtual void SetMonitorSyncInfo(int /*number*/, int /*type*/, int /*mode*/, double /*first*/, double /*second*/) {}
+    virtual void SetUserValue(int /*value*/) {}
+    virtual int GetUserValue() { return 0; }
+    virtual void SetUserText(CString /*text*/) {}
+    virtual CString GetUserText() { return CString(); }
     // 1 makes the frames take the bars' show states from the bars themselves.
     virtual int GetMode() { return 0; }
     // Reads the layout parameter (1062 special study type text of a monitor, 1066 whether a
@@ -49,3 +86,6 @@ public:
     virtual int IsFirstPane(CVView* view) { (void)view; return 0; }
     virtual int IsLastPane(CVView* view) { (void)view; return 0; }
 };
+
+// The name under which the viewer's parts know the same interface.
+using IVDisplayManager = IVLayoutManager;

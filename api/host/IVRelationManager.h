@@ -3,6 +3,7 @@
 #pragma once
 
 class CVView;
+class IVImageReceiver;
 class CVWnd;
 class IVRelationEntity;
 class CWnd;
@@ -73,4 +74,12 @@ public:
     virtual CVView* GetRelatedView(IVRelationEntity* entity, int index) { (void)entity; (void)index; return nullptr; }
     virtual IVParameter* GetRelatedParameter(IVRelationEntity* entity, int index) { (void)entity; (void)index; return nullptr; }
     virtual IVData* GetRelatedDataUnit(IVRelationEntity* entity, int index) { (void)entity; (void)index; return nullptr; }
+    // The entity registered under the relation id at that index, as the loader's deliveries
+    // reach it; null when there is none.
+    virtual IVImageReceiver* GetEntity(int relationID, int index)
+    {
+        (void)relationID;
+        (void)index;
+        return nullptr;
+    }
 };

@@ -15,4 +15,10 @@ public:
     // Reads the record's scout-line information from its "\SL" annotation record; 1 when
     // it was taken, 0 when the record has no frame, series or study.
     virtual int RegisterScoutLineText(CString text, CVDataInstanceInfo* instance) = 0;
+    // The cross-link flag of the layout.
+    virtual void SetCrossLink(int /*on*/) {}
+    // Removes the scout lines of that study.
+    virtual void RemoveStudyScouts(CString /*studyUID*/) {}
+    // Non-zero while scout lines are shown.
+    virtual int GetState() { return 0; }
 };

@@ -8,4 +8,6 @@ public:
     virtual ~IXCaptureManager() = default;
     // Whether the manager takes captures of the named capture function.
     virtual bool IsAcceptableFunction(const CString& name) = 0;
+    // Makes the capture set of that study the current one.
+    virtual int SelectCaptureSet(CString /*studyUID*/) { return 0; }
 };

@@ -83,4 +83,6 @@ public:
     virtual void SetSelectedMonitor(int) {}
     virtual int GetMergeFlag() { return 0; }
     virtual void MoveWorklistAndViewer(RECT rect, int repaint) {}
+    // Places every monitor's frame window on its monitor.
+    virtual void PlaceMonitorFrames() {}
 };

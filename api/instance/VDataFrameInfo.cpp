@@ -341,8 +341,10 @@ void CVDataFrameInfo::Viewed()
                                                  m_pParentInstance->GetFrameCount());
     int seriesChanged =
         dataframeinfo::Changed(seriesBefore, series->GetViewedFrameCount(), dataframeinfo::SeriesFrameTotal(series));
-    if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager))
-        layout->DoCommand(corbant::kLayoutViewedStateChanged, &seriesChanged, &instanceChanged, series->GetStudyUID());
+    if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager)) {
+        CString studyUID = series->GetStudyUID();
+        layout->DoCommand(corbant::kLayoutViewedStateChanged, &seriesChanged, &instanceChanged, &studyUID);
+    }
 }
 
 void CVDataFrameInfo::AddFrameAnnotation(const CString& record)

@@ -123,7 +123,7 @@ void CVWnd::OnLButtonUp(UINT flags, CPoint point)
                 !captures->IsAcceptableFunction(function))
                 return;
             if (IVLayoutManager* layout = vwnd_input::Layout())
-                layout->DoCommand(corbant::kLayoutCapture, &tool, nullptr, function);
+                layout->DoCommand(corbant::kLayoutCapture, &tool, const_cast<CString*>(&function), nullptr);
         }
     }
     Log(L"OnLButtonUp", L"End");
@@ -187,7 +187,7 @@ void CVWnd::OnMouseLeave()
     POINT cursor{};
     ::GetCursorPos(&cursor);
     if (IVLayoutManager* layout = vwnd_input::Layout())
-        layout->DoCommand(corbant::kLayoutActivateMonitor, nullptr, &cursor, CString());
+        layout->DoCommand(corbant::kLayoutActivateMonitor, nullptr, &cursor, nullptr);
     m_trackingLeave = 0;
     if (CVView* view = GetView())
         view->Leave();
@@ -266,8 +266,10 @@ BOOL CVWnd::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
     (void)hitTest;
     (void)message;
     m_lastCursorId = 0xFFFF;
-    if (IVLayoutManager* layout = vwnd_input::Layout())
-        layout->DoCommand(corbant::kLayoutActivateMonitor, m_hWnd, nullptr, CString());
+    if (IVLayoutManager* layout = vwnd_input::Layout()) {
+        HWND window = m_hWnd;
+        layout->DoCommand(corbant::kLayoutActivateMonitor, &window, nullptr, nullptr);
+    }
     return TRUE;
 }
 

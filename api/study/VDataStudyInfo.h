@@ -79,6 +79,13 @@ public:
     // key image; 2, or 0 when no image series holds such a frame.
     int SetAsKeyImage(CString sopInstanceUID, int frameIndex);
     CVDataStudyInfo* GetCSRelatedExam(int index) const;
+    int GetRelatedExamCount() const { return static_cast<int>(m_relatedExams.size()); }
+    int GetCSRelatedExamCount() const { return static_cast<int>(m_csRelatedExams.size()); }
+    // Searches the related and then the CS-related exams; null when neither lists the UID.
+    CVDataStudyInfo* GetRelatedExam(CString studyUID) const;
+    // The study takes ownership of the exam; a null exam is ignored.
+    void AddRelatedExam(CVDataStudyInfo* exam, int reserved);
+    void AddCSRelatedExam(CVDataStudyInfo* exam, int reserved);
 
     void SetBookmark(int bookmark);
     int GetBookmark() const;

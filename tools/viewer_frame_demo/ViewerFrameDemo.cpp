@@ -51,9 +51,9 @@ public:
     CVViewerFrm* frame = nullptr;
     CVWnd* window = nullptr;
     CVView* view = nullptr;
-    int DoCommand(int command, void* first, void* second, CString text) override
+    int DoCommand(UINT command, void* first, void* second, void* third) override
     {
-        frame_services::Layout::DoCommand(command, first, second, text);
+        frame_services::Layout::DoCommand(command, first, second, third);
         if (command == 8100 && frame != nullptr && window != nullptr && window->GetSafeHwnd() != nullptr) {
             const CRect area = frame->GetLastMonitorArea();
             window->MoveWindow(&area, TRUE);

@@ -1,89 +1,258 @@
-// The layout manager (viewer object 5001). Until the layout work lands it keeps the settings
-// that the module reads (display mode, exam-closing limit, open-related-exam flag) at their
-// values at construction and notes every other call.
+// The layout manager (viewer object 5001): the one object that owns what is on the monitors,
+// the viewer frames, the virtual monitors laid over them and the layout parameter, with the
+// options of the viewer configuration that steer opening and closing of exams.
 #pragma once
 
 #include "api/host/IVLayoutManager.h"
-#include "base/CString.h"
-#include "ui/WinDef.h"
-#include "viewer/module/StandInJournal.h"
+#include "base/CriticalSection.h"
+#include "viewer/module/HalvexExport.h"
 #include "xml/XMLDOMNode.h"
 
-#include <string>
+#include <functional>
+#include <map>
+#include <vector>
 
-class CVDataStudyInfo;
+class CVDataSeriesInfo;
+class CVParamLayout;
+class CVToolboxDataManager;
+class CVThumbnailContainer;
+class CVViewerFrm;
+class CVVirtualMonitor;
+class IXMonitor;
+class IXMonitorManager;
+class IXSettingManager;
+struct POINT;
 
-class CVLayoutManager : public IVLayoutManager {
+namespace corbant {
+// Module messages to the study-list module.
+constexpr int kMsgOpenRelatedExamChanged = 1309;
+constexpr int kMsgActiveStudyInfo = 1555;
+constexpr int kMsgAutoCloseExamChanged = 1533;
+} // namespace corbant
+
+class HALVEX_EXPORT CVLayoutManager : public IVDisplayManager {
 public:
-    // The library's one layout manager.
-    static CVLayoutManager& Instance()
-    {
-        static CVLayoutManager manager;
-        return manager;
-    }
+    CVLayoutManager();
+    ~CVLayoutManager() override;
+    CVLayoutManager(const CVLayoutManager&) = delete;
+    CVLayoutManager& operator=(const CVLayoutManager&) = delete;
 
-    int DoCommand(int command, void* first, void* second, CString text) override
-    {
-        NoteStandInCall("CVLayoutManager::DoCommand " + std::to_string(command));
-        return 1;
-    }
-    // Nothing is answered: out stays as it was.
-    int GetValue(int id, void* out, void* extra)
-    {
-        NoteStandInCall("CVLayoutManager::GetValue " + std::to_string(id));
-        return 0;
-    }
-    // -1: every exam.
-    int CloseExam(int which)
-    {
-        NoteStandInCall("CVLayoutManager::CloseExam " + std::to_string(which));
-        return 2;
-    }
-    void DeleteData() { NoteStandInCall("CVLayoutManager::DeleteData"); }
-    int DestroyLayout()
-    {
-        NoteStandInCall("CVLayoutManager::DestroyLayout");
-        return 1;
-    }
-    int PrepareMonitors()
-    {
-        NoteStandInCall("CVLayoutManager::PrepareMonitors");
-        return 1;
-    }
-    int ApplyDataLayout(UINT command, void* study, void* first, void* second)
-    {
-        NoteStandInCall("CVLayoutManager::ApplyDataLayout " + std::to_string(command));
-        return 1;
-    }
-    void RollbackMergedMonitor() { NoteStandInCall("CVLayoutManager::RollbackMergedMonitor"); }
-    int ApplyHP(int first, int second)
-    {
-        NoteStandInCall("CVLayoutManager::ApplyHP");
-        return 1;
-    }
-    int ApplyHPInMonitor(int flag, int monitor)
-    {
-        NoteStandInCall("CVLayoutManager::ApplyHPInMonitor");
-        return 1;
-    }
-    int IsAutoLoadingInAnyMonitor() { return 0; }
-    void SetAutoLoadingTimer(int on) { NoteStandInCall("CVLayoutManager::SetAutoLoadingTimer"); }
-    int SaveLayoutToXML(IXMLDOMNodePtr document)
-    {
-        NoteStandInCall("CVLayoutManager::SaveLayoutToXML");
-        return 1;
-    }
-    CVDataStudyInfo* GetCurrentStudy() { return nullptr; }
+    static CVLayoutManager& Instance();
 
+    // The interface.
+    int DoCommand(UINT id, void* p1, void* p2, void* p3) override;
+    int GetValue(UINT id, void* p1, void* p2) override;
+    CVFunctionUnit* GetActiveFU(CString name) override;
+    CVFunctionUnit* FindFUOfData(CVDataUnit* unit, CString name) override;
+    CVFunctionUnit* FindFUOfEntity(void* entity) override;
+    int StartFUs(int which) override;
+    int StopAllFU(int which) override;
+    int StartShownFUs() override;
+    int StopShownFUs() override;
+    void GetDefaultLayoutOption(CString& value, CString modalities, int option) override;
+    void GetStudyKeyOfEntity(CString& key, void* entity) override;
+    BOOL IsLastMonitor(void* entity) override;
+    BOOL IsFirstMonitor(void* entity) override;
+    int SetScoutSync(void* on) override;
+    int GetAutoCombine() override { return m_nAutoCombine; }
+    int ToggleMonitorCineMode(int monitor) override;
+    CVISCommonParam* GetActiveISParam(HINSTANCE module) override;
+    CVISCommonParam* GetISParamOfEntity(HINSTANCE module, void* entity) override;
+    BOOL IsCinePlayingOfEntity(void* entity) override;
+    void SetCineDirectionOfEntity(void* entity, int direction) override;
+    int GetMonitorSyncInfo(int number, int type, double* value, int* values) override;
+    void SetMonitorSyncInfo(int number, int type, int mode, double first, double second) override;
+    void SetUserValue(int value) override { m_nUserValue = value; }
+    int GetUserValue() override { return m_nUserValue; }
+    void SetUserText(CString text) override { m_strUserText = text; }
+    CString GetUserText() override { return m_strUserText; }
+
+    // The data commands 1000 to 1036; 0.
+    int ApplyDataLayout(UINT command, void* p1, void* p2, void* p3);
+
+    // What the viewer module asks at start, close and shutdown. The exam closing, the layout
+    // tear-down, the hanging protocols and the auto-loading timer come with their own work;
+    // until then these calls are noted.
+    int CloseExam(int which);
+    void DeleteData();
+    int DestroyLayout();
+    int PrepareMonitors();
+    void RollbackMergedMonitor();
+    int ApplyHP(int first, int second);
+    int ApplyHPInMonitor(int flag, int monitor);
+    int IsAutoLoadingInAnyMonitor();
+    void SetAutoLoadingTimer(int on);
+    int SaveLayoutToXML(IXMLDOMNodePtr document);
+
+    // Options of GUI_Option.
+    void ReadGUIOptions();
     int GetDisplayMode() const { return m_nDisplayMode; }
     void SetDisplayMode(int mode) { m_nDisplayMode = mode; }
-    int GetAutoCloseCount() const { return m_nAutoCloseExam; }
-    void SetAutoCloseCount(int limit) { m_nAutoCloseExam = limit; }
     int GetOpenRelatedExam() const { return m_nOpenRelatedExam; }
-    void SetOpenRelatedExam(int open) { m_nOpenRelatedExam = open; }
+    int GetOpenTNMode() const { return m_nOpenTNMode; }
+    void SetOpenRelatedExam(int value);
+    void SetOpenTNMode(int value);
+    void SetCheckBeforeClosing(int flag) { m_nCheckBeforeClosing = flag; }
+    int GetCheckBeforeClosing() const { return m_nCheckBeforeClosing; }
+    int GetAutoCloseCount() const { return m_nAutoCloseCount; }
+    int GetOpenFromWorklist() const { return m_nOpenFromWorklist; }
+    // Stores the exam-closing limit and the open-from-worklist flag that an option page has
+    // just written, and tells the study-list module.
+    void SetAutoCloseExam(int autoClose, int openFromWorklist);
+    // Only stores the flag (SetOpenRelatedExam also writes the configuration).
+    void SetOpenRelatedExamFlag(int value) { m_nOpenRelatedExam = value; }
+    int GetAutoLoadingSeconds() const { return m_nAutoLoadingSeconds; }
+    int GetAdditionalImageSeconds() const { return m_nAddImageSeconds; }
+    int IsAdditionalImageCheck() const { return m_nAddImageCheck; }
+    int GetHoverIndex() const { return m_nHoverIndex; }
+
+    // Default layout rules.
+    static int NormalizeDefaultLayout(IXMLDOMNodePtr node, int monitorCount);
+    int NormalizeDefaultLayout(IXMLDOMNodePtr node);
+    IXMLDOMNodePtr GetDefaultLayoutNode() const;
+    // The rule whose Name equals the modality (with case), else the Default_layout rule.
+    static IXMLDOMNodePtr FindRule(IXMLDOMNodePtr root, CString modality);
+    static IXMLDOMNodePtr FindRuleByName(IXMLDOMNodePtr root, CString name);
+    static IXMLDOMNodePtr FindMonitorSequence(IXMLDOMNodePtr rule, CString count);
+    int GetCombineSeriesOfModality(IXMLDOMNodePtr root, CString modality) const;
+    // Rows and columns of the rule's Cell_layout (1 and 1 when it is empty); false without rules.
+    bool GetDefaultCellGrid(CString modality, int& rows, int& columns) const;
+
+    // Toolbars and thumbnail bar of one frame in the multi-patient mode; 2 when done.
+    int SetViewerFrameInfoInMonitor(int monitor);
+    // Each frame onto its monitor; the digit of the counts text at the in-use position gives
+    // its toolbox containers (1 without a text).
+    void ArrangeViewerFrames(CString toolboxCounts, int hiddenFrame);
+
+    // Studies on monitors.
+    int DisplayStudy(CVDataStudyInfo** studies, int refreshToolbox, int unused);
+    int DisplayStudyInMonitor(int index, CString key);
+    CString GetMonitorStudyKey(int monitor);
+    CString GetMonitorCurrentStudyKey(int monitor);
+    int SetMonitorCurrentStudy(int monitor, CString key);
+    int UpdateMonitorCineFlags();
+    int DisplayStudySeries(int x, int y, int openCheck, CVDataStudyInfo* study, int index);
+    int IsStudyShownAtPoint(int x, int y, CString key);
+    int OpenThumbnailsAtPoint(int x, int y, CString key);
+
+    // Lays the current exam out by its default layout rule; 2, or -1 when the exam, the rules,
+    // the rule or its monitor sequence is missing.
+    int ApplyDefaultLayout(CString modalityName, int spread, int sameStudy);
+    // As many virtual monitors as the layout parameter has image sets.
+    void SyncVirtualMonitors();
+    // The data of the default layout: which study and series each virtual monitor shows.
+    void ApplyDataDefaultLayout(CVDataStudyInfo* study, int matching, int worklistMonitor, int combine, int spread,
+                                int sameStudy);
+
+    // Thumbnail bars.
+    void ResetThumbnail(CVVirtualMonitor* monitor);
+    void ResetOtherThumbnails();
+    void CopyImageSetToMonitor(CVVirtualMonitor* source, CVVirtualMonitor* target);
+    // Makes room for the series of an automatic load of the study on monitor 0.
+    void ShiftImageSetsAfterAutoLoading(IXMLDOMNodePtr answer);
+
+    // Virtual monitors of a monitor.
+    void CreateLayoutInMonitor(int monitor);
+    int AddDefaultMonitorLayouts(int count, int first);
+    void ResetVMDisplaySet(int position);
+
+    // Frames, monitors and lookups.
+    void AddViewerFrame(CVViewerFrm* frame) { m_frames.push_back(frame); }
+    int GetViewerFrameCount() const { return static_cast<int>(m_frames.size()); }
+    CVViewerFrm* GetViewerFrame(int index) const;
+    CVViewerFrm* FindViewerFrame(int monitor) const;
+    CVViewerFrm* FindViewerFrameOfEntity(void* entity) const;
+    int GetMonitorsInUse() const;
+    int GetMonitorIndexOfView(void* entity) const;
+    void GetImageSetKeysAt(int index, CString& study, CString& series) const;
+    void GetToolbarNameAt(int index, CString& name) const;
+    CVFunctionUnit* FindFUInCurrentMonitor(CString name) const;
+    int GetCurrentMonitorIndex() const { return m_nCurrentMonitor; }
+    void SetCurrentMonitorIndex(int index) { m_nCurrentMonitor = index; }
+    // Raises the invalid-argument exception while there is no frame.
+    CString GetOriginalStudyKey(CString studyKey, CString patientID) const;
+    // The thumbnail modes of the study's rule for the current monitor count, by entry order.
+    void GetTNModeFromDefaultLayout(CVDataStudyInfo* study, CVToolboxDataManager* toolbox);
+    CVDataStudyInfo* GetCurrentStudy() const;
+    CVParamLayout* GetParamLayout() const { return m_pParamLayout; }
+    int GetVirtualMonitorCount() const { return static_cast<int>(m_virtualMonitors.size()); }
+    CVVirtualMonitor* GetVirtualMonitor(int index) const;
+    void AddVirtualMonitor(CVVirtualMonitor* monitor) { m_virtualMonitors.push_back(monitor); }
+    int GetActiveIndex() const;
+    void SetToolbarModeAll(int mode);
+    void RelayoutAllMonitors();
+    void RelayoutMonitor(int monitor, int busy);
+    void LoadDemoFolder3DJobs(unsigned int unit);
+    void UnInitialize();
+
+    // New virtual monitors come from here (tests give their own).
+    using VirtualMonitorFactory = std::function<CVVirtualMonitor*(int position)>;
+    void SetVirtualMonitorFactory(VirtualMonitorFactory factory) { m_factory = std::move(factory); }
+
+    CCriticalSection& GetLayoutLock() { return m_layoutLock; }
 
 private:
+    struct Pass;
+    int ForwardToAll(UINT id, void* p1, void* p2);
+    int ForwardToActive(UINT id, void* p1, void* p2);
+    void ActivateVirtualMonitor(int index, int flag);
+    void CrossLink(void* p1, void* p2);
+    void Hover(void* p1, void* p2);
+    void ActiveDataChanged(void* p1, void* p2);
+    void ReportActiveStudy(CVVirtualMonitor* monitor);
+    void LoadingProgress(UINT id, void* p1, void* p2);
+    void ReopenThumbnails(CVDataStudyInfo* study);
+    CVViewerFrm* FrameUnderPoint(const POINT* point) const;
+    void MarkEntry(CVVirtualMonitor* monitor, CVThumbnailContainer* bar, int& firstFlag, int here);
+    void RefreshThumbnailMarks(const std::vector<int>* onlyMonitors);
+    void ApplyStudyThumbnails(void* p1, void* p2);
+    bool IsOptionSet(const CString& modalities, int option);
+    void SetCellOfChoice(CVVirtualMonitor* monitor, CVDataStudyInfo* study, CVDataSeriesInfo* series);
+    void Unfold(CVDataSeriesInfo* series);
+    CString SequenceOf(CVDataSeriesInfo* series);
+    CString ModalityListOf(CVDataStudyInfo* study);
+    CVVirtualMonitor* VirtualMonitorOfEntity(void* entity) const;
+    void CollectSorted(UINT id, void* names, void* ids);
+    void AnswerHitTest(const POINT* point, int* out) const;
+    int AnswerSideMonitor() const;
+    void DataCrossLinkAll(void* p1, void* p2);
+    void DataCrossLinkMonitor(void* p1, void* p2, void* p3);
+    void DataToggleThumbnailBars();
+    void DataRemoveRelatedExam(void* p1, void* p2, void* p3);
+    void DataSelectProtocol(void* p1, void* p2);
+    void DataStepAtCursor(void* p1);
+    void DataResetMonitor(void* p1);
+    void DataReopenChanged(void* p1);
+    void DataValueToShownUnits(void* p1);
+    void DataToggleThumbnailMode();
+    void DataTogglePanel(int which);
+    void DataToggleFullScreen();
+    CVVirtualMonitor* NewVirtualMonitor(int position);
+    POINT CursorPoint() const;
+
     int m_nDisplayMode = 0;
-    int m_nAutoCloseExam = 5;
     int m_nOpenRelatedExam = 0;
+    int m_nOpenTNMode = 0;
+    std::map<CString, CString> m_dedicatedFunctions;
+    std::vector<CVViewerFrm*> m_frames;
+    std::vector<CVVirtualMonitor*> m_virtualMonitors;
+    CCriticalSection m_layoutLock;
+    CVParamLayout* m_pParamLayout = nullptr;
+    int m_nHoverIndex = -1;
+    int m_nReservedFlag = 0;
+    int m_nAutoCloseCount = 5;
+    int m_nOpenFromWorklist = 0;
+    int m_nAutoLoadingSeconds = 60;
+    int m_nImageThumbnail = 0;
+    int m_nUserValue = 0;
+    CString m_strUserText;
+    int m_nConfirmBeforeClose = 1;
+    int m_nWarnNotAllViewed = 0;
+    int m_nAutoCombine = 0;
+    int m_nAddImageSeconds = 10;
+    int m_nAddImageCheck = 0;
+    int m_nCheckBeforeClosing = 0;
+    int m_nLoadingCount = 0;
+    int m_nCurrentMonitor = -1;
+    VirtualMonitorFactory m_factory;
 };

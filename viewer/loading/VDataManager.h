@@ -1,99 +1,149 @@
-// The study data manager (viewer object 5012). Until the data work lands it keeps only the
-// list of opened study keys and hands loader notifications nowhere.
+// The viewer's registry of studies (viewer object 5012): the loaded study records, the opened
+// exams in opening order, the study groups, the start and stop of background loading and the
+// dispatch of the loader's notifications.
 #pragma once
 
 #include "api/host/IVDataManager.h"
-#include "base/CString.h"
-#include "base/StringArray.h"
-#include "viewer/module/StandInJournal.h"
-#include "xml/XMLDOMDocument.h"
+#include "base/StringList.h"
+#include "viewer/loading/VLoadingLock.h"
+#include "viewer/module/HalvexExport.h"
 
-class CVDataManager : public IVDataManager {
+#include <map>
+#include <vector>
+
+class IVStoreHandles;
+struct _CALLERID;
+
+namespace corbant {
+// Module message of the opened-study list to the study-list module.
+constexpr int kMsgOpenedStudyList = 1308;
+} // namespace corbant
+
+class HALVEX_EXPORT CVDataManager : public IVDataManager {
 public:
+    CVDataManager();
+    ~CVDataManager() override;
+    CVDataManager(const CVDataManager&) = delete;
+    CVDataManager& operator=(const CVDataManager&) = delete;
+
     // The library's one data manager.
-    static CVDataManager& Instance()
-    {
-        static CVDataManager manager;
-        return manager;
-    }
+    static CVDataManager& Instance();
 
-    CVDataStudyInfo* GetCurrentStudy() override { return nullptr; }
-    unsigned int GetNewDataUID() override { return m_nextUID == 0xFFFFFFFEu ? (m_nextUID = 0) : m_nextUID++; }
-    CVDataStudyInfo* FindOpenedStudyByUID(CString studyUID) override { return nullptr; }
-    void SetStudyBookmark(CString groupID, CString studyUID, int bookmark) override {}
-    BOOL IsStudyBookmarked(CString groupID, CString studyUID) override { return FALSE; }
-    int IsRelatedExamHold() override { return 0; }
+    // The interface.
+    CVDataStudyInfo* GetCurrentStudy() override;
+    unsigned int GetNewDataUID() override;
+    CVDataStudyInfo* FindOpenedStudyByUID(CString studyUID) override { return FindLoaded(studyUID); }
+    CVDataStudyInfo* FindStudyByUID(CString studyUID) override { return FindLoaded(studyUID); }
+    void SetStudyBookmark(CString groupID, CString studyUID, int add) override
+    {
+        SetStudyGroupMember(groupID, studyUID, add);
+    }
+    BOOL IsStudyBookmarked(CString groupID, CString studyUID) override { return IsStudyGroupMember(groupID, studyUID); }
+    int IsRelatedExamHold() override { return m_nRelatedExamHold; }
+    CString GetCurrentStudyUID() override { return m_strCurrentStudyUID; }
+    int OnLoaderNotification(IXMLDOMNodePtr document) override;
+    void SetProgressCallback(ProgressCallback callback) override { m_progressCallback = callback; }
+    int GetModuleFlag() override { return m_nModuleFlag; }
+    int GetReservedFlag() override { return m_nReservedFlag; }
+    void SetModuleFlag(int flag) override { m_nModuleFlag = flag; }
+    // Saving exams and the study report come with their own work; until then the calls are
+    // noted and nothing is reported as needing a save.
+    int CheckSaveStatus(int scope, CString& text) override;
+    int SaveExam(int scope);
+    int OpenCurrentStudyReport(CString key, int number);
 
-    // Any thread: the notifier delivers instance notifications on its own.
-    int OnLoaderNotification(IXMLDOMNodePtr document)
-    {
-        CString caller;
-        try {
-            IXMLDOMNodePtr node = document ? document->selectSingleNode(L"//caller_id") : IXMLDOMNodePtr();
-            if (node)
-                caller = node->Gettext();
-        } catch (const _com_error&) {
-        }
-        std::string text = "CVDataManager::OnLoaderNotification";
-        if (!caller.IsEmpty())
-            text += ' ';
-        for (int i = 0; i < caller.GetLength(); ++i)
-            text += static_cast<char>(caller[i] < 128 ? caller[i] : '?');
-        NoteStandInCall(text);
-        return 0;
-    }
-    void SetOwner(void* owner)
-    {
-        NoteStandInCall("CVDataManager::SetOwner");
-        m_pOwner = owner;
-    }
+    void SetRelatedExamHold(int hold) { m_nRelatedExamHold = hold; }
+    void SetCurrentStudyUID(CString uid) { m_strCurrentStudyUID = uid; }
+    CString GetDisplayedStudyUID() const { return m_strDisplayedStudyUID; }
+    void SetDisplayedStudyUID(CString uid) { m_strDisplayedStudyUID = uid; }
+    CString GetDisplayedSeriesUID() const { return m_strDisplayedSeriesUID; }
+    void SetDisplayedSeriesUID(CString uid) { m_strDisplayedSeriesUID = uid; }
+    CString GetPendingStudyUID() const { return m_strPendingStudyUID; }
+    void SetPendingStudyUID(CString uid) { m_strPendingStudyUID = uid; }
+
+    // Lookups: null or empty for anything not listed.
+    CVDataStudyInfo* FindLoaded(CString studyUID) const;
+    CVDataStudyInfo* FindStudyByKey(CString studyKey) const;
+    // The opened study with that key (its study instance UID).
+    CVDataStudyInfo* GetStudyInfoByKey(CString studyKey) const;
+    CVDataStudyInfo* GetOpenedStudyInfo(int index) const;
+    CString GetStudyKeyAt(int index) const;
+    CString GetOpenedStudyKey(int index) const;
+    int GetOpenedStudyCount() const { return static_cast<int>(m_openedKeys.size()); }
+    int GetLoadedStudyCount() const { return static_cast<int>(m_loadedStudies.size()); }
+    CVDataStudyInfo* GetLoadedStudy(int index) const;
+    int IsKeyInList(CString uid) const;
+    CString GetNextOpenedStudyKey(CString uid) const;
+    CString GetPrevOpenedStudyKey(CString uid) const;
+    void AddUniqueStudyKey(CString uid);
+    void ClearOpenHistory() { m_openHistory.clear(); }
+
+    // Registration of opened and loaded studies.
+    void RegisterOpenedStudy(CString uid);
+    // The manager takes the record when it returns with the record stored; a record that was
+    // not stored stays the caller's (IsLoadedStudy tells).
+    int AddLoadedStudy(CVDataStudyInfo* study);
+    bool IsLoadedStudy(const CVDataStudyInfo* study) const;
+    int MarkLoadedStudy(CString uid);
+    void SetStudyGroupMember(CString groupID, CString uid, int add);
+    bool IsStudyGroupMember(CString groupID, CString uid) const;
+    int GetStudyGroupCount() const { return static_cast<int>(m_studyGroups.size()); }
+
+    // The worklist side's owner of the opened studies and the report of them to it.
+    void SetOwner(void* owner);
     void* GetOwner() const { return m_pOwner; }
-    int StopLoading(int restart)
-    {
-        NoteStandInCall("CVDataManager::StopLoading");
-        return 1;
-    }
-    void ReleaseAll()
-    {
-        NoteStandInCall("CVDataManager::ReleaseAll");
-        m_arrOpenedStudyKeys.RemoveAll();
-    }
-    void SetModuleFlag(int flag)
-    {
-        NoteStandInCall("CVDataManager::SetModuleFlag");
-        m_nModuleFlag = flag;
-    }
-    int GetModuleFlag() const { return m_nModuleFlag; }
-    int CheckSaveStatus(int scope, CString& text)
-    {
-        NoteStandInCall("CVDataManager::CheckSaveStatus");
-        return 0;
-    }
-    int SaveExam(int scope)
-    {
-        NoteStandInCall("CVDataManager::SaveExam");
-        return 0;
-    }
-    int OpenCurrentStudyReport(CString key, int number)
-    {
-        NoteStandInCall("CVDataManager::OpenCurrentStudyReport");
-        return 0;
-    }
-    // The opened-study key list.
-    void RegisterOpenedStudy(CString uid) { m_arrOpenedStudyKeys.Add(uid); }
-    int GetOpenedStudyCount() const { return static_cast<int>(m_arrOpenedStudyKeys.GetSize()); }
-    CString GetStudyKeyAt(int index) const
-    {
-        return index >= 0 && index < m_arrOpenedStudyKeys.GetSize() ? m_arrOpenedStudyKeys[index] : CString();
-    }
-    CVDataStudyInfo* FindStudyByKey(CString studyKey) const { return nullptr; }
-    // The loaded studies (none while the data work is missing).
-    int GetLoadedStudyCount() const { return 0; }
-    CVDataStudyInfo* GetLoadedStudy(int index) const { return nullptr; }
+    int SendOpenedStudyList();
+
+    void ReleaseAll();
+
+    // Opens the related exam at that position of the current study; -1 when it cannot.
+    int OpenRelatedExamByIndex(int index, int, CString studyUID, int, int);
+
+    // Loading control: the pair brackets a change of the loaded studies and holds the lock
+    // between them.
+    int StartLoading(int restart);
+    int StopLoading(int restart);
+    int CancelOrdersAndLock(void* object);
+    int GetLoadState() const { return m_nLoadState; }
+    int IsLoading() const { return m_nLoading; }
+    int IsStopped() const { return m_nStopped; }
+    CVLoadingLock& GetLock() { return m_lock; }
+    unsigned int GetLastVolumeUnit() const { return m_nLastVolumeUnit; }
+
+    // Sets the next number of the data-unit counter (tests of the wrap).
+    void SetNextDataUnitID(unsigned int next) { m_nNextDataUnitID = next; }
+    // The table through which notification handles become stores and volumes; not owned.
+    void SetStoreHandles(IVStoreHandles* handles) { m_pStoreHandles = handles; }
 
 private:
-    unsigned int m_nextUID = 0;
+    struct InstanceNotice;
+    int DispatchNotification(IXMLDOMNodePtr document, const CString& type);
+    int InstanceNotificationHandler(IXMLDOMNodePtr document, bool failed);
+    void DeliverInstanceNotice(const InstanceNotice& notice);
+    int OnSeriesComplete(IXMLDOMNodePtr document);
+    int OnVolumeNotification(IXMLDOMNodePtr document, const CString& type);
+    int OnVolumeError(IXMLDOMNodePtr document);
+    int OnVolumeProgress(IXMLDOMNodePtr document, int kind);
+    void DeleteAllRecords();
+
     void* m_pOwner = nullptr;
+    std::vector<CVDataStudyInfo*> m_loadedStudies;
+    std::vector<CString> m_openedKeys;
+    std::vector<CString> m_openHistory;
+    CString m_strPendingStudyUID;
+    CString m_strDisplayedStudyUID;
+    CString m_strCurrentStudyUID;
+    CString m_strDisplayedSeriesUID;
+    unsigned int m_nNextDataUnitID = 0;
+    CVLoadingLock m_lock;
+    int m_nLoadState = 0;
+    unsigned int m_nLastVolumeUnit = 0;
+    std::map<CString, std::vector<CString>> m_studyGroups;
     int m_nModuleFlag = 0;
-    CStringArray m_arrOpenedStudyKeys;
+    int m_nReservedFlag = 0;
+    int m_nLoading = 0;
+    int m_nStopped = 0;
+    ProgressCallback m_progressCallback = nullptr;
+    int m_nRelatedExamHold = 0;
+    IVStoreHandles* m_pStoreHandles = nullptr;
 };

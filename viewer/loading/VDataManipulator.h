@@ -1,14 +1,38 @@
-// The data manipulator (viewer object 5028); a stand-in until the data work lands.
+// The data manipulator (viewer object 5028): the loading mode, the loading-progress count shown
+// as a timed message, and the named string lists it owns.
 #pragma once
 
 #include "api/host/IVDataManipulator.h"
-#include "viewer/module/StandInJournal.h"
+#include "viewer/module/HalvexExport.h"
 
-class CVDataManipulator : public IVDataManipulator {
+#include <map>
+
+class HALVEX_EXPORT CVDataManipulator : public IVDataManipulator {
 public:
-    int StepLoadingProgress() override
-    {
-        NoteStandInCall("CVDataManipulator::StepLoadingProgress");
-        return 0;
-    }
+    CVDataManipulator() = default;
+    ~CVDataManipulator() override;
+    CVDataManipulator(const CVDataManipulator&) = delete;
+    CVDataManipulator& operator=(const CVDataManipulator&) = delete;
+
+    static CVDataManipulator& Instance();
+
+    int StepLoadingProgress() override;
+    void SetLoadingProgress(int enable, int total) override;
+    void SetLoadingMode(int mode) override { m_nLoadingMode = mode; }
+    CStringList* GetStringList(CString name) override;
+    int SetStringList(CString name, CStringList* list) override;
+    int RemoveStringList(CString name) override;
+
+    int GetLoadingMode() const { return m_nLoadingMode; }
+    int GetProgressCount() const { return m_nProgressCount; }
+    int GetProgressTotal() const { return m_nProgressTotal; }
+
+private:
+    bool ShowsProgress() const { return m_nLoadingMode == 0 || m_nLoadingMode == 1; }
+
+    int m_nLoadingMode = 0;
+    int m_nProgressEnabled = 0;
+    int m_nProgressTotal = -1;
+    int m_nProgressCount = -1;
+    std::map<CString, CStringList*> m_stringLists;
 };

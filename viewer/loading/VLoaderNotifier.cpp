@@ -8,6 +8,7 @@
 #include "ui/User.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"
+#include "viewer/loading/VDataManager.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
 #include <chrono>
@@ -186,6 +187,8 @@ CVLoaderNotifier::~CVLoaderNotifier()
 {
     EndNotifyThread();
     DropOrders(false);
+    HandOverTo(nullptr);
+    ReleaseAllPending();
     std::lock_guard<std::mutex> hold(loader_notifier::g_instanceLock);
     if (loader_notifier::g_pNotifier == this)
         loader_notifier::g_pNotifier = nullptr;
@@ -285,8 +288,17 @@ int CVLoaderNotifier::ProcessNextNotification()
     m_queue.Unlock();
     if (!order)
         return 0;
-    DispatchNotification(order->GetRecord(), order->IsPost());
-    order->ReleaseFrame();
+    if (HandsOver(*order)) {
+        m_dispatching = order.Get();
+        Hold(order);
+        DispatchNotification(order->GetRecord(), order->IsPost());
+        m_dispatching = nullptr;
+        const auto& info = *static_cast<const NOTIFY_INSTANCE_INFO*>(order->GetRecord().pPayload);
+        Unhold(order.Get(), reinterpret_cast<UINT_PTR>(info.pImage), info.nFrameIndex);
+    } else {
+        DispatchNotification(order->GetRecord(), order->IsPost());
+        order->ReleaseFrame();
+    }
     OrderPtr done;
     m_queue.Lock();
     // A stop may have emptied the queue meanwhile: only the order in hand leaves it.
@@ -313,8 +325,23 @@ int CVLoaderNotifier::DispatchNotification(const NOTIFY_RECORD& record, int post
             id = static_cast<const NOTIFY_VOLUME_INFO*>(record.pPayload)->arrCallers.GetAt(i);
         else if (record.nKind == NMT_OBR_INSTANCE_INFO)
             id = static_cast<const NOTIFY_OBR_INFO*>(record.pPayload)->arrCallers.GetAt(i);
-        if (!IsWorklistCaller(id))
+        if (IsWorklistCaller(id))
+            continue;
+        if (m_dispatching == nullptr) {
             Deliver(document, post);
+            continue;
+        }
+        // Counted before it leaves: a receiver on this thread may give it back at once.
+        const auto& info = *static_cast<const NOTIFY_INSTANCE_INFO*>(record.pPayload);
+        const ULONGLONG handle = reinterpret_cast<UINT_PTR>(info.pImage);
+        {
+            std::lock_guard<std::mutex> hold(m_pendingLock);
+            for (Pending& pending : m_pending)
+                if (pending.order.Get() == m_dispatching)
+                    ++pending.holds;
+        }
+        if (!Deliver(document, post))
+            Unhold(m_dispatching, handle, info.nFrameIndex);
     }
     return loader_notifier::kDispatched;
 }
@@ -341,7 +368,7 @@ IXMLDOMDocumentPtr CVLoaderNotifier::BuildNotification(const NOTIFY_RECORD& reco
     return document;
 }
 
-void CVLoaderNotifier::Deliver(const IXMLDOMDocumentPtr& document, int post)
+bool CVLoaderNotifier::Deliver(const IXMLDOMDocumentPtr& document, int post)
 {
     if (post != 0) {
         CWnd* main = AfxGetMainWnd();
@@ -349,15 +376,105 @@ void CVLoaderNotifier::Deliver(const IXMLDOMDocumentPtr& document, int post)
         auto* posted = new IXMLDOMDocumentPtr(document);
         if (main == nullptr ||
             !::PostMessageW(main->GetSafeHwnd(), kMsgLoaderNotify, kModuleMsgLoaderNotify,
-                            reinterpret_cast<LPARAM>(posted)))
+                            reinterpret_cast<LPARAM>(posted))) {
             delete posted;
-        return;
+            return false;
+        }
+        return true;
     }
     auto* viewer = static_cast<IXCommonModule*>(CXQuenrrAdarov::GetGlobalObject(loader_notifier::kViewerModule));
-    if (viewer != nullptr) {
-        IXMLDOMDocumentPtr call = document;
-        viewer->Send(kModuleMsgLoaderNotify, nullptr, &call);
+    if (viewer == nullptr)
+        return false;
+    IXMLDOMDocumentPtr call = document;
+    viewer->Send(kModuleMsgLoaderNotify, nullptr, &call);
+    return true;
+}
+
+// Only the kinds whose receiver gives the store back: loaded and failed instances.
+bool CVLoaderNotifier::HandsOver(const CVNotifyOrder& order) const
+{
+    const NOTIFY_RECORD& record = order.GetRecord();
+    if (!m_handOver.load() || record.pPayload == nullptr)
+        return false;
+    if (record.nKind != NMT_ORD_INSTANCE_LOAD_INFO && record.nKind != NMT_ORD_INSTANCE_ERROR_INFO)
+        return false;
+    return static_cast<const NOTIFY_INSTANCE_INFO*>(record.pPayload)->pImage != nullptr;
+}
+
+void CVLoaderNotifier::HandOverTo(CVDataManager* data)
+{
+    if (m_pReceiver != nullptr && m_pReceiver != data)
+        m_pReceiver->SetStoreHandles(nullptr);
+    m_pReceiver = data;
+    if (data != nullptr)
+        data->SetStoreHandles(this);
+    m_handOver.store(data != nullptr);
+}
+
+void CVLoaderNotifier::Hold(const OrderPtr& order)
+{
+    const auto& info = *static_cast<const NOTIFY_INSTANCE_INFO*>(order->GetRecord().pPayload);
+    std::lock_guard<std::mutex> hold(m_pendingLock);
+    m_pending.push_back(Pending{order, reinterpret_cast<UINT_PTR>(info.pImage), info.nFrameIndex, 1});
+}
+
+// The order's own entry when order is given; otherwise the first entry of the handle with
+// that frame, else the first of the handle.
+void CVLoaderNotifier::Unhold(const CVNotifyOrder* order, ULONGLONG handle, int frameIndex)
+{
+    OrderPtr released;
+    {
+        std::lock_guard<std::mutex> hold(m_pendingLock);
+        auto found = m_pending.end();
+        for (auto it = m_pending.begin(); it != m_pending.end() && found == m_pending.end(); ++it)
+            if (order != nullptr ? it->order.Get() == order : it->handle == handle && it->frameIndex == frameIndex)
+                found = it;
+        for (auto it = m_pending.begin(); order == nullptr && it != m_pending.end() && found == m_pending.end(); ++it)
+            if (it->handle == handle)
+                found = it;
+        if (found == m_pending.end() || --found->holds > 0)
+            return;
+        released = found->order;
+        m_pending.erase(found);
     }
+    released->ReleaseFrame();
+}
+
+void* CVLoaderNotifier::FindImageStore(ULONGLONG handle)
+{
+    std::lock_guard<std::mutex> hold(m_pendingLock);
+    for (const Pending& pending : m_pending)
+        if (pending.handle == handle)
+            return reinterpret_cast<void*>(static_cast<UINT_PTR>(handle));
+    return nullptr;
+}
+
+void* CVLoaderNotifier::FindVolume(ULONGLONG handle)
+{
+    (void)handle;
+    return nullptr;
+}
+
+void CVLoaderNotifier::ReleasePending(ULONGLONG handle, int frameIndex)
+{
+    Unhold(nullptr, handle, frameIndex);
+}
+
+int CVLoaderNotifier::GetPendingCount()
+{
+    std::lock_guard<std::mutex> hold(m_pendingLock);
+    return static_cast<int>(m_pending.size());
+}
+
+void CVLoaderNotifier::ReleaseAllPending()
+{
+    std::vector<Pending> pending;
+    {
+        std::lock_guard<std::mutex> hold(m_pendingLock);
+        pending.swap(m_pending);
+    }
+    for (Pending& entry : pending)
+        entry.order->ReleaseFrame();
 }
 
 void CVLoaderNotifier::DropOrders(bool temporaryOnly)

@@ -6,6 +6,7 @@
 #include "api/framework/XPointer.h"
 #include "base/CString.h"
 #include "base/SyncObject.h"
+#include "viewer/loading/IVStoreHandles.h"
 #include "viewer/loading/VNotifyOrder.h"
 #include "viewer/loading/VQueue.h"
 #include "viewer/module/HalvexExport.h"
@@ -13,11 +14,13 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+class CVDataManager;
 class CWorkerThread;
 
-class HALVEX_EXPORT CVLoaderNotifier {
+class HALVEX_EXPORT CVLoaderNotifier : public IVStoreHandles {
 public:
     // BuildNotification's statuses.
     enum : int { kBuildComError = 3, kBuildFailed = 4, kBuilt = 5 };
@@ -28,7 +31,7 @@ public:
     // Starts the thread.
     CVLoaderNotifier();
     // Ends the thread, drops what is queued.
-    ~CVLoaderNotifier();
+    ~CVLoaderNotifier() override;
     CVLoaderNotifier(const CVLoaderNotifier&) = delete;
     CVLoaderNotifier& operator=(const CVLoaderNotifier&) = delete;
 
@@ -60,13 +63,39 @@ public:
     // 0) for anything else.
     static BOOL ParseAddress(const CString& text, UINT_PTR* address);
 
+    // Registers the notifier as the data manager's store handles (null ends that). While
+    // registered, the image store of a delivered instance notification keeps its pending
+    // mark until the data manager gives it back (ReleasePending), so that the store outlives
+    // the delivery; otherwise each store's frame is freed right after its dispatch.
+    void HandOverTo(CVDataManager* data);
+    // The store handles of the deliveries still out: the image store, while it is out.
+    void* FindImageStore(ULONGLONG handle) override;
+    // The notifier keeps no volumes: null.
+    void* FindVolume(ULONGLONG handle) override;
+    void ReleasePending(ULONGLONG handle, int frameIndex) override;
+    // How many deliveries are still out (tests).
+    int GetPendingCount();
+
 private:
     using OrderPtr = CXPointer<CVNotifyOrder>;
 
     DWORD NotifyThreadProc();
     // One order from the head of the queue; 0 when there is none.
     int ProcessNextNotification();
-    void Deliver(const IXMLDOMDocumentPtr& document, int post);
+    // True when the document left (sent, or posted to the main window).
+    bool Deliver(const IXMLDOMDocumentPtr& document, int post);
+    // The order's store is handed over with its deliveries, the notifier holding one count
+    // itself until the dispatch is over.
+    struct Pending {
+        OrderPtr order;
+        ULONGLONG handle = 0;
+        int frameIndex = 0;
+        int holds = 0;
+    };
+    bool HandsOver(const CVNotifyOrder& order) const;
+    void Hold(const OrderPtr& order);
+    void Unhold(const CVNotifyOrder* order, ULONGLONG handle, int frameIndex);
+    void ReleaseAllPending();
     // Takes the queued orders (all, or the temporary ones) and frees their frames, but
     // that of the order in hand, which its dispatch frees.
     void DropOrders(bool temporaryOnly);
@@ -79,4 +108,9 @@ private:
     CSyncEvent m_idleEvent{true};
     CVQueue<OrderPtr> m_queue;
     OrderPtr m_current;  // under the queue's lock
+    std::atomic<bool> m_handOver{false};
+    CVDataManager* m_pReceiver = nullptr;
+    std::mutex m_pendingLock;
+    std::vector<Pending> m_pending;
+    const CVNotifyOrder* m_dispatching = nullptr;  // the notifier's thread only
 };

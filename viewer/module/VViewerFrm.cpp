@@ -7,6 +7,7 @@
 #include "api/host/IXMonitorManager.h"
 #include "ui/PaintDC.h"
 #include "ui/User.h"
+#include "viewer/module/StandInJournal.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/module/VWndCineControlSCR.h"
 #include "viewer/module/VWndEnhancedToolbar.h"
@@ -437,4 +438,31 @@ void CVViewerFrm::UpdateMonitorToolbarSync(int checked)
 {
     if (m_monitorToolbar != nullptr)
         m_monitorToolbar->UpdateSync(checked);
+}
+
+void CVViewerFrm::GetEnhancedToolbarState()
+{
+    NoteStandInCall("CVViewerFrm::GetEnhancedToolbarState");
+}
+
+void CVViewerFrm::CheckAutoHide()
+{
+    NoteStandInCall("CVViewerFrm::CheckAutoHide");
+}
+
+void CVViewerFrm::ToggleFullScreen()
+{
+    m_fullScreen = m_fullScreen == 0 ? 1 : 0;
+    NoteStandInCall("CVViewerFrm::ToggleFullScreen");
+}
+
+void CVViewerFrm::NotifyViewerClosing()
+{
+    NoteStandInCall("CVViewerFrm::NotifyViewerClosing");
+}
+
+void CVViewerFrm::ShowThumbnailWindow(int show)
+{
+    if (m_thumbnail != nullptr)
+        m_thumbnail->SetShowState(show != 0 ? 5 : 0);
 }

@@ -35,28 +35,46 @@ public:
     int CopyToolboxSettings(CVToolboxDataManager* manager);
     // The layout pass; the repaint mask selects 1 the toolbox, 2 the thumbnail bar, 4 the
     // monitor area; value goes to the layout manager.
-    int RecalcLayout(int repaintMask, int informTheme, int value);
+    virtual int RecalcLayout(int repaintMask, int informTheme, int value);
     // The same after a size change to width x height.
     int RecalcLayoutEx(int width, int height, int repaintMask, int informTheme, int value);
     // The monitor area a layout pass would leave, moving nothing.
-    void GetMonitorArea(CRect* rect);
+    virtual void GetMonitorArea(CRect* rect);
     int RefreshToolboxes();
     // 5 shows, 0 hides the monitor toolbar.
-    void SetToolbarMode(int showState);
+    virtual void SetToolbarMode(int showState);
     // 0 the toolbox, 1 the thumbnail bar; any other value only lays the frame out again.
-    void ToggleBar(int bar);
-    void SetToolboxCount(int count);
-    CVToolboxContainer* GetToolboxContainer(int index);
+    virtual void ToggleBar(int bar);
+    virtual void SetToolboxCount(int count);
+    virtual CVToolboxContainer* GetToolboxContainer(int index);
     void ShowPatientTab(int show);
-    CString GetOriginalStudyKey(const CString& patient, const CString& study);
-    int StopCine();
+    virtual CString GetOriginalStudyKey(const CString& patient, const CString& study);
+    virtual int StopCine();
     int ToggleCine();
-    int SetCineDirection(int direction);
+    virtual int SetCineDirection(int direction);
     int SetCineMode(int mode);
-    bool IsCinePlaying();
+    virtual bool IsCinePlaying();
     void RefreshMonitorToolbar();
-    void UncheckMonitorToolbarSync();
-    void UpdateMonitorToolbarSync(int checked);
+    virtual void UncheckMonitorToolbarSync();
+    virtual void UpdateMonitorToolbarSync(int checked);
+    // The floating bars, the enhanced toolbar and full screen come with their own work; the
+    // layout manager's calls are noted until then.
+    virtual void GetEnhancedToolbarState();
+    virtual void CheckAutoHide();
+    virtual void ToggleFullScreen();
+    virtual void NotifyViewerClosing();
+    // Shows (non-zero) or hides the thumbnail container.
+    virtual void ShowThumbnailWindow(int show);
+
+    // The key under which the monitor's study is known, the key of the study last put on it
+    // and the modality the frame shows.
+    CString GetMonitorStudyKey() const { return m_monitorStudyKey; }
+    void SetMonitorStudyKey(const CString& key) { m_monitorStudyKey = key; }
+    CString GetCurrentStudyKey() const { return m_currentStudyKey; }
+    void SetCurrentStudyKey(const CString& key) { m_currentStudyKey = key; }
+    CString GetModality() const { return m_modality; }
+    void SetModality(const CString& modality) { m_modality = modality; }
+    int IsFullScreen() const { return m_fullScreen; }
 
     // The zoom of the monitor that holds the frame's centre, divided by 100 (0 on no monitor).
     float GetZoomRatio();
@@ -64,9 +82,9 @@ public:
     CRect GetLastMonitorArea() const { return m_monitorArea; }
     int GetToolbarShowState() const { return m_toolbarShowState; }
     void SetScrollBarFlag(int flag) { m_scrollBarFlag = flag; }
-    int GetToolboxCount() const { return static_cast<int>(m_toolboxes.size()); }
+    virtual int GetToolboxCount() const { return static_cast<int>(m_toolboxes.size()); }
     CVWndMonitorToolBar* GetMonitorToolBar() const { return m_monitorToolbar; }
-    CVThumbnailContainer* GetThumbnailContainer() const { return m_thumbnail; }
+    virtual CVThumbnailContainer* GetThumbnailContainer() const { return m_thumbnail; }
     CVPatientTabWnd* GetPatientTabWnd() const { return m_patientTab; }
     CVWndEnhancedToolbar* GetEnhancedToolbar() const { return m_enhancedToolbar; }
     CVWndScroll* GetScrollBar() const { return m_scroll; }
@@ -109,4 +127,7 @@ private:
     int m_toolboxCount = 1;
     int m_frameIndex;
     CVWndCineControlSCR* m_cine = nullptr;
+    CString m_monitorStudyKey;
+    CString m_currentStudyKey;
+    CString m_modality;
 };

@@ -191,7 +191,8 @@ int CVViewerFrm::Layout(CRect work, bool sizeChanged, int repaintMask, int infor
     m_monitorArea = work;
     if (layout != nullptr) {
         int values[2] = {GetMonitorIndexOfWindow(this, 1), value};
-        layout->DoCommand(corbant::kLayoutMonitorAreaChanged, m_hWnd, values, CString());
+        HWND window = m_hWnd;
+        layout->DoCommand(corbant::kLayoutMonitorAreaChanged, &window, &values[0], &values[1]);
         if (sizeChanged)
             layout->RefreshVirtualMonitors(values[0]);
     }

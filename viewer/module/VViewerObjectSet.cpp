@@ -18,6 +18,7 @@
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/VDataManipulator.h"
 #include "viewer/loading/VLoader.h"
+#include "viewer/loading/VLoaderNotifier.h"
 #include "viewer/module/VUlvant.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/options/VPropertyManager.h"
@@ -184,6 +185,8 @@ CVViewerObjectSet& CVViewerObjectSet::Get()
 CVViewerObjectSet::CVViewerObjectSet() : m_objects(new Objects)
 {
     m_objects->Register(true);
+    // Image stores stay alive until the data manager has delivered their notifications.
+    CVLoaderNotifier::GetNotifier()->HandOverTo(&m_objects->dataManager);
 }
 
 CVViewerObjectSet::~CVViewerObjectSet()

@@ -18,7 +18,9 @@ const std::map<unsigned int, const wchar_t*>& Table()
         {1164, L"Toolbars"},
         {1165, L"Loading"},
         {1174, L"Clipboard"},
+        {1283, L"Close the open exams before changing this option."},
         {1284, L"Study information"},
+        {1329, L"Layout Choice"},
     };
     return table;
 }

@@ -166,8 +166,8 @@ int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
         return 0;
     case 1050: return CloseUnlessDisplayed(data);
     case 1401: return InitProfile(data);
-    case 1517: layout.DoCommand(8206, nullptr, nullptr, CString()); return 0;
-    case 1518: layout.DoCommand(8305, nullptr, nullptr, CString()); return 0;
+    case 1517: layout.DoCommand(8206, nullptr, nullptr, nullptr); return 0;
+    case 1518: layout.DoCommand(8305, nullptr, nullptr, nullptr); return 0;
     case 1522: {
         CVScoutManager& scout = objects.ScoutManager();
         scout.SetScoutState(scout.GetScoutState() != 0 ? 0 : 1);
@@ -181,7 +181,7 @@ int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
         objects.HotKeyActions().ActionDictate(static_cast<HWND>(data));
         return quenrr_adarov_send::kHandled;
     case 1539: return CloseAndOpenNext(data);
-    case 1542: layout.DoCommand(8311, nullptr, nullptr, CString()); return 0;
+    case 1542: layout.DoCommand(8311, nullptr, nullptr, nullptr); return 0;
     case 1550: {
         CString text;
         if (dataManager.CheckSaveStatus(1, text) > 0)
@@ -421,7 +421,7 @@ int CXQuenrrAdarov::SetStudyStatus(void* data)
     study->SetStudyStatus(record->strStatus);
     study->SetStudyStatus(record->nNumber);
     int one = 1;
-    objects.LayoutManager().DoCommand(1009, &one, nullptr, CString());
+    objects.LayoutManager().DoCommand(1009, &one, nullptr, nullptr);
     return 0;
 }
 

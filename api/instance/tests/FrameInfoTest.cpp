@@ -203,9 +203,10 @@ TEST(FrameInfoTest, DisplayTextsAndNumbers)
 
 class FakeLayout : public IVLayoutManager {
 public:
-    int DoCommand(int command, void* first, void* second, CString text) override
+    int DoCommand(UINT command, void* first, void* second, void* text) override
     {
-        calls.push_back({command, *static_cast<int*>(first), *static_cast<int*>(second), text});
+        calls.push_back({static_cast<int>(command), *static_cast<int*>(first), *static_cast<int*>(second),
+                         *static_cast<CString*>(text)});
         return 1;
     }
     struct Call {

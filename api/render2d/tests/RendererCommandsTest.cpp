@@ -128,7 +128,7 @@ public:
     int playing = 0;
     int first = 0;
     int last = 0;
-    int DoCommand(int, void*, void*, CString) override { return 1; }
+    int DoCommand(UINT, void*, void*, void*) override { return 1; }
     int IsCinePlaying(CVView*) override { return playing; }
     int IsFirstPane(CVView*) override { return first; }
     int IsLastPane(CVView*) override { return last; }

@@ -244,10 +244,10 @@ TEST(ViewWindow, MouseWheelAndKeysReachTheCellUnderThePointer)
 class LeaveLayout : public IVLayoutManager {
 public:
     std::vector<std::pair<void*, bool>> activations; // window handle, or a point when true
-    int DoCommand(int command, void* first, void* second, CString) override
+    int DoCommand(UINT command, void* first, void* second, void*) override
     {
         if (command == 8208)
-            activations.emplace_back(first, second != nullptr);
+            activations.emplace_back(first != nullptr ? *static_cast<HWND*>(first) : nullptr, second != nullptr);
         return 1;
     }
 };
@@ -346,10 +346,10 @@ public:
 class Layout : public IVLayoutManager {
 public:
     std::vector<std::pair<int, CString>> commands;
-    int DoCommand(int command, void* first, void*, CString text) override
+    int DoCommand(UINT command, void* first, void* second, void*) override
     {
         if (command == 8000)
-            commands.emplace_back(static_cast<int>(*static_cast<DWORD*>(first)), text);
+            commands.emplace_back(static_cast<int>(*static_cast<DWORD*>(first)), *static_cast<CString*>(second));
         return 1;
     }
 };

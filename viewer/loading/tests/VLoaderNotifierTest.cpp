@@ -8,6 +8,7 @@
 #include "ui/User.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"
+#include "viewer/loading/VDataManager.h"
 #include "viewer/loading/VLoaderNotifier.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
@@ -178,6 +179,7 @@ protected:
 
     NotifiedViewer viewer;
     PostedSink sink;
+    CVDataManager data;  // outlives the notifier, which unregisters from it
     std::unique_ptr<CVLoaderNotifier> notifier;
     fs::path folder = fs::path(PELIDOR_TEST_TMP) / "notifier";
     int saved = 0;
@@ -248,6 +250,89 @@ TEST_F(NotifierTest, InstanceDocumentGoesToTheViewerOnTheNotifierThreadButNotToW
     EXPECT_EQ(parsed, reinterpret_cast<UINT_PTR>(image));
     EXPECT_GT(reinterpret_cast<UINT_PTR>(image), 0xFFFFFFFFull);
     delete image;
+}
+
+// Handed over to the data manager, a store stays pending until each delivered document has
+// been given back, so that it cannot be freed before the user-interface thread used it.
+TEST_F(NotifierTest, AHandedOverStoreStaysPendingUntilEveryDeliveryIsGivenBack)
+{
+    notifier->HandOverTo(&data);
+    CLImage* image = PendingStore(0);
+    const auto handle = static_cast<ULONGLONG>(reinterpret_cast<UINT_PTR>(image));
+    NOTIFY_INSTANCE_INFO info = Instance({L"VIEW_1", L"WORKLIST_PANEL", L"VIEW_2"}, image);
+    NOTIFY_RECORD record{NMT_ORD_INSTANCE_LOAD_INFO, &info};
+    notifier->Notify(&record, 0, 0);
+    ASSERT_TRUE(viewer.WaitForCount(2));
+    notifier->StopNotify();
+    EXPECT_EQ(FrameMark(image), 1);
+    EXPECT_EQ(notifier->GetPendingCount(), 1);
+    EXPECT_EQ(notifier->FindImageStore(handle), image);
+    EXPECT_EQ(notifier->FindImageStore(handle + 1), nullptr);
+    EXPECT_EQ(notifier->FindVolume(handle), nullptr);
+    notifier->ReleasePending(handle, 0);
+    EXPECT_EQ(FrameMark(image), 1) << "one delivery is still out";
+    notifier->ReleasePending(handle, 0);
+    EXPECT_EQ(FrameMark(image), 0);
+    EXPECT_EQ(notifier->GetPendingCount(), 0);
+    EXPECT_EQ(notifier->FindImageStore(handle), nullptr);
+    notifier->ReleasePending(handle, 0);  // a late give-back finds nothing
+    delete image;
+
+    // A store marked for deletion meanwhile is freed by the last give-back.
+    CLImage* doomed = PendingStore(1);
+    NOTIFY_INSTANCE_INFO once = Instance({L"VIEW_1"}, doomed);
+    NOTIFY_RECORD onceRecord{NMT_ORD_INSTANCE_ERROR_INFO, &once};
+    notifier->Notify(&onceRecord, 0, 0);
+    ASSERT_TRUE(viewer.WaitForCount(3));
+    notifier->StopNotify();
+    EXPECT_EQ(notifier->GetPendingCount(), 1);
+    notifier->ReleasePending(reinterpret_cast<UINT_PTR>(doomed), 0);
+    EXPECT_EQ(notifier->GetPendingCount(), 0);
+}
+
+TEST_F(NotifierTest, AStoreNobodyReceivedOrThatIsNotHandedOverIsReleasedAtOnce)
+{
+    struct Case {
+        const char* name;
+        bool handOver;
+        bool viewerThere;
+        int kind;
+        std::initializer_list<const wchar_t*> callers;
+    };
+    const Case cases[] = {
+        {"not handed over", false, true, NMT_ORD_INSTANCE_LOAD_INFO, {L"VIEW_1"}},
+        {"no viewer module", true, false, NMT_ORD_INSTANCE_LOAD_INFO, {L"VIEW_1"}},
+        {"worklist callers only", true, true, NMT_ORD_INSTANCE_LOAD_INFO, {L"WORKLIST_1"}},
+    };
+    for (const Case& c : cases) {
+        notifier->HandOverTo(c.handOver ? &data : nullptr);
+        g_viewer = c.viewerThere ? &viewer : nullptr;
+        CLImage* image = PendingStore(0);
+        NOTIFY_INSTANCE_INFO info = Instance(c.callers, image);
+        NOTIFY_RECORD record{c.kind, &info};
+        notifier->Notify(&record, 0, 0);
+        notifier->Notify(nullptr, 0, 0);
+        for (int i = 0; i < 5000 && FrameMark(image) != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        notifier->StopNotify();
+        EXPECT_EQ(FrameMark(image), 0) << c.name;
+        EXPECT_EQ(notifier->GetPendingCount(), 0) << c.name;
+        delete image;
+    }
+    g_viewer = &viewer;
+}
+
+TEST_F(NotifierTest, TheNotifierFreesWhatIsStillPendingWhenItEnds)
+{
+    notifier->HandOverTo(&data);
+    CLImage* doomed = PendingStore(1);
+    NOTIFY_INSTANCE_INFO info = Instance({L"VIEW_1"}, doomed);
+    NOTIFY_RECORD record{NMT_ORD_INSTANCE_LOAD_INFO, &info};
+    notifier->Notify(&record, 0, 0);
+    ASSERT_TRUE(viewer.WaitForCount(1));
+    notifier->StopNotify();
+    EXPECT_EQ(notifier->GetPendingCount(), 1);
+    notifier.reset();  // frees the delete-marked store (the sanitiser run checks no leak)
 }
 
 TEST_F(NotifierTest, WorklistCallersAreMatchedOnTheirFirstEightLetters)

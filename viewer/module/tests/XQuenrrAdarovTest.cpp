@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -90,8 +91,8 @@ protected:
         CVViewerObjectSet& objects = CVViewerObjectSet::Get();
         objects.DataManager().ReleaseAll();
         objects.LayoutManager().SetDisplayMode(0);
-        objects.LayoutManager().SetAutoCloseCount(5);
-        objects.LayoutManager().SetOpenRelatedExam(0);
+        objects.LayoutManager().SetAutoCloseExam(5, 0);
+        objects.LayoutManager().SetOpenRelatedExamFlag(0);
         objects.UIMapManager().ClearKeyBindings();
         module = new CXQuenrrAdarov;
         host->viewer = module;
@@ -160,7 +161,6 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
     EXPECT_EQ(module->Send(1401, nullptr, &record), 0);
     const Journal expected = {
         "host SetUserProfile user_profile",
-        "CVDataManager::SetOwner",
         "host SetSettingNode viewer_config General",
         "host SaveSetting",
         "host LoadSetting",
@@ -193,6 +193,7 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
 TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
 {
     Init();
+    CVViewerObjectSet::Get().DataManager().RegisterOpenedStudy(L"1.2.3");
     TakeStandInCalls();
     EXPECT_EQ(module->Destroy(), 1);
     initialised = false;
@@ -202,7 +203,6 @@ TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
         "CVSimpleViewManager::ClosePreviews",
         "CVLayoutManager::DestroyLayout",
         "CVGUIControllerManager::UnInitialize",
-        "CVDataManager::ReleaseAll",
         "CVGUIDataManager::UnInitialize",
         "CVHPManager::UnInitialize",
         "CVPropertyManager::Shutdown",
@@ -210,27 +210,40 @@ TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
         "CVGPUManager::Uninitialize",
     };
     EXPECT_EQ(TakeStandInCalls(), expected);
+    EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetOpenedStudyCount(), 0);
 }
+
+namespace module_test_progress {
+std::atomic<int> g_units{0};
+std::atomic<int> g_calls{0};
+void Count(int, int unit, int, int)
+{
+    g_units = unit;
+    ++g_calls;
+}
+} // namespace module_test_progress
 
 TEST_F(ModuleTest, LoaderNotificationsReachTheModuleAsMessage1002)
 {
     Init();
-    // Instance notifications come straight from the notifier's thread.
-    NOTIFY_INSTANCE_INFO info;
-    info.strSOPInstanceUID = L"1.2.3";
-    info.strSeriesInstanceUID = L"1.2";
-    info.arrCallers.Add(L"VIEW_1");
-    info.arrCallers.Add(L"WORKLIST_1");
-    NOTIFY_RECORD record{NMT_ORD_INSTANCE_LOAD_INFO, &info};
+    using namespace module_test_progress;
+    CVDataManager& data = CVViewerObjectSet::Get().DataManager();
+    data.SetProgressCallback(&Count);
+    g_calls = 0;
+    auto waitFor = [](int calls, bool pump) {
+        for (int i = 0; i < 5000 && g_calls < calls; ++i) {
+            if (pump)
+                AfxPumpPendingMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    // Unposted notifications come straight from the notifier's thread.
+    NOTIFY_PROGRESS_INFO direct{L"7", 40, 100};
+    NOTIFY_RECORD record{NMT_ORD_VOLUME_PROGRESS_INFO, &direct};
     CVLoaderNotifier::GetNotifier()->Notify(&record, 0, 0);
-    const std::string delivered = "CVDataManager::OnLoaderNotification VIEW_1";
-    Journal seen;
-    for (int i = 0; i < 5000 && !Has(seen, delivered); ++i) {
-        for (const std::string& entry : TakeStandInCalls())
-            seen.push_back(entry);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(Only(seen, {"CVDataManager::OnLoaderNotification"}), Journal{delivered});
+    waitFor(1, false);
+    EXPECT_EQ(g_calls, 1);
+    EXPECT_EQ(g_units, 7);
 
     // Progress is posted to the main window, which hands it on as the main frame does.
     struct MainWindow : CWnd {
@@ -248,16 +261,13 @@ TEST_F(ModuleTest, LoaderNotificationsReachTheModuleAsMessage1002)
     main.viewer = module;
     ASSERT_TRUE(main.CreateEx(0, nullptr, L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     App().m_pMainWnd = &main;
-    NOTIFY_PROGRESS_INFO progress{L"1.2", 50, 100};
+    NOTIFY_PROGRESS_INFO progress{L"8", 30, 100};
     NOTIFY_RECORD posted{NMT_ORD_VOLUME_PROGRESS_INFO, &progress};
     CVLoaderNotifier::GetNotifier()->Notify(&posted, 1, 0);
-    seen.clear();
-    for (int i = 0; i < 5000 && seen.empty(); ++i) {
-        AfxPumpPendingMessages();
-        seen = Only(TakeStandInCalls(), {"CVDataManager::OnLoaderNotification"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(seen, Journal{"CVDataManager::OnLoaderNotification"});
+    waitFor(2, true);
+    EXPECT_EQ(g_calls, 2);
+    EXPECT_EQ(g_units, 8);
+    data.SetProgressCallback(nullptr);
     App().m_pMainWnd = nullptr;
     main.DestroyWindow();
 }
@@ -282,14 +292,16 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
     IXMLDOMDocumentPtr preview = CreateEmptyXMLDocument(TRUE);
     preview->loadXML(L"<preview><preview_id>2</preview_id><left>1</left></preview>");
     const SendCase cases[] = {
-        {1517, nullptr, 0, "CVLayoutManager::DoCommand 8206"},
-        {1518, nullptr, 0, "CVLayoutManager::DoCommand 8305"},
-        {1542, nullptr, 0, "CVLayoutManager::DoCommand 8311"},
-        {1525, nullptr, 0, "CVLayoutManager::ApplyDataLayout 1001"},
-        {1762, nullptr, 0, "CVLayoutManager::ApplyDataLayout 1028"},
+        // The layout manager's commands; what they do is its own tests' matter.
+        {1517, nullptr, 0, nullptr},
+        {1518, nullptr, 0, nullptr},
+        {1542, nullptr, 0, nullptr},
+        {1525, nullptr, 0, nullptr},
+        {1762, nullptr, 0, nullptr},
         {1550, nullptr, 0, "CVDataManager::CheckSaveStatus"},
-        {1562, &flagRecord, 0, "CVDataManager::SetModuleFlag"},
-        {1749, &window, 0, "CVDataManager::SetOwner"},
+        // Checked on the data manager below.
+        {1562, &flagRecord, 0, nullptr},
+        {1749, &window, 0, nullptr},
         {1537, &window, 2, "CVSysHotKeyActionProcessor::ActionDictate"},
         {1800, &window, 0, "CVSimpleViewManager::CreatePreviewContainer"},
         {1802, &preview, 0, "CVSimpleViewManager::MovePreview"},
@@ -329,6 +341,7 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
                                                                  << (calls.empty() ? "nothing" : calls[0]);
     }
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetModuleFlag(), 9);
+    EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetOwner(), &window);
     // 1907 runs the print action alone.
     module->Send(1907, nullptr, nullptr);
     EXPECT_EQ(TakeStandInCalls(), Journal{"CVSysHotKeyActionProcessor::ActionPrint"});
@@ -363,16 +376,18 @@ TEST_F(ModuleTest, Message1050ClosesTheDisplayedExamsAtTheLimit)
         {"not among the related", {L"K", L"7"}, 5, 1, 2, true},
     };
     for (const CloseCase& c : cases) {
-        CVViewerObjectSet::Get().LayoutManager().SetAutoCloseCount(c.limit);
-        CVViewerObjectSet::Get().LayoutManager().SetOpenRelatedExam(c.openRelated);
+        CVViewerObjectSet::Get().LayoutManager().SetAutoCloseExam(c.limit, 0);
+        CVViewerObjectSet::Get().LayoutManager().SetOpenRelatedExamFlag(c.openRelated);
         CStringArray strings;
         for (const wchar_t* s : c.strings)
             strings.Add(s);
         TakeStandInCalls();
         EXPECT_EQ(module->Send(1050, nullptr, &strings), c.result) << c.name;
-        const Journal closing = {"CVLayoutManager::CloseExam -1", "CVDataManager::StopLoading",
-                                 "CVLayoutManager::DeleteData"};
+        const Journal closing = {"CVLayoutManager::CloseExam -1", "CVLayoutManager::DeleteData"};
         EXPECT_EQ(TakeStandInCalls(), c.closes ? closing : Journal{}) << c.name;
+        EXPECT_EQ(CVViewerObjectSet::Get().DataManager().IsStopped(), c.closes ? 1 : 0) << c.name;
+        if (c.closes)
+            CVViewerObjectSet::Get().DataManager().StartLoading(0);
     }
 }
 
@@ -417,9 +432,9 @@ TEST_F(ModuleTest, CloseRequestAsksOnlyWithOpenExamsAndEndsOnlyTheStartedCompani
     answer = IDOK;
     EXPECT_EQ(module->Send(1526, nullptr, nullptr), 2);
     EXPECT_EQ(asked, 2);
-    const Journal expected = {"host SetInfo 10079 0", "CVLayoutManager::CloseExam -1", "CVDataManager::StopLoading",
-                              "CVLayoutManager::DeleteData"};
+    const Journal expected = {"host SetInfo 10079 0", "CVLayoutManager::CloseExam -1", "CVLayoutManager::DeleteData"};
     EXPECT_EQ(TakeStandInCalls(), expected);
+    EXPECT_EQ(CVViewerObjectSet::Get().DataManager().IsStopped(), 1);
     EXPECT_FALSE(IsRecordedProcessRunning(companion));
     int status = 0;
     EXPECT_EQ(waitpid(other, &status, WNOHANG), 0) << "the other program ended";

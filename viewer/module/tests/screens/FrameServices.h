@@ -97,12 +97,14 @@ public:
     CString studyType;
     int cineShown = 0;
     int mode = 0;
-    int DoCommand(int command, void* first, void* second, CString) override
+    int DoCommand(UINT command, void* first, void* second, void* third) override
     {
-        Command c{command, first, {0, 0}};
-        if (command == 8100 && second != nullptr) {
-            c.values[0] = static_cast<int*>(second)[0];
-            c.values[1] = static_cast<int*>(second)[1];
+        Command c{static_cast<int>(command), first, {0, 0}};
+        if (command == 8100 && first != nullptr)
+            c.first = *static_cast<HWND*>(first);
+        if (command == 8100 && second != nullptr && third != nullptr) {
+            c.values[0] = *static_cast<int*>(second);
+            c.values[1] = *static_cast<int*>(third);
         }
         commands.push_back(c);
         return 1;

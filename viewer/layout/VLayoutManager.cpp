@@ -1,0 +1,418 @@
+#include "viewer/layout/VLayoutManager.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/host/IVDataManager.h"
+#include "api/host/IXMonitorManager.h"
+#include "api/host/IXSettingManager.h"
+#include "api/host/XmlHelpers.h"
+#include "api/study/VDataStudyInfo.h"
+#include "base/Exception.h"
+#include "ui/User.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include <cwchar>
+
+namespace vlayoutmanager {
+
+// The attribute as a number; the default when it is absent or empty.
+int NumberAttribute(IXMLDOMNodePtr node, const wchar_t* name, int fallback)
+{
+    CString text;
+    if (!GetAttribute(node, name, text))
+        return fallback;
+    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+}
+
+IXMonitorManager* Monitors()
+{
+    return GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+}
+
+} // namespace vlayoutmanager
+
+CVLayoutManager::CVLayoutManager() : m_pParamLayout(new CVParamLayout) {}
+
+CVLayoutManager::~CVLayoutManager()
+{
+    delete m_pParamLayout;
+    m_dedicatedFunctions.clear();
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        delete monitor;
+}
+
+CVLayoutManager& CVLayoutManager::Instance()
+{
+    static CVLayoutManager manager;
+    return manager;
+}
+
+void CVLayoutManager::ReadGUIOptions()
+{
+    auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
+    if (settings == nullptr)
+        return;
+    IXMLDOMNodePtr options = settings->GetSettingNode(L"//viewer_config/General/GUI_Option");
+    if (!options)
+        return;
+    using vlayoutmanager::NumberAttribute;
+    IXMLDOMNodePtr openMode = SelectSingleNode(options, L"OpenMode");
+    m_nDisplayMode = NumberAttribute(openMode, L"DisplayMode", 0);
+    m_nOpenRelatedExam = NumberAttribute(openMode, L"Open_Related_Exam", 0);
+    m_nOpenTNMode = NumberAttribute(openMode, L"Open_TN_Mode", 0);
+    m_nAutoLoadingSeconds = NumberAttribute(options, L"Auto_Loading_Sec", 60);
+    if (m_nAutoLoadingSeconds < 1)
+        m_nAutoLoadingSeconds = 60;
+    CString addImage;
+    if (GetAttribute(options, L"Check_Add_Img_Duration", addImage)) {
+        if (addImage == L"None") {
+            m_nAddImageCheck = 0;
+        } else {
+            m_nAddImageCheck = 1;
+            m_nAddImageSeconds = static_cast<int>(std::wcstol(addImage.GetString(), nullptr, 10));
+            if (m_nAddImageSeconds < 1)
+                m_nAddImageSeconds = 10;
+        }
+    }
+    m_nAutoCombine = NumberAttribute(options, L"Auto_Combine", 0);
+    m_nCheckBeforeClosing = NumberAttribute(options, L"Chk_Add_Img_Before_Closing", 0) == 1 ? 1 : 0;
+    m_nAutoCloseCount = NumberAttribute(options, L"Auto_Close_Exam", 5);
+    m_nOpenFromWorklist = NumberAttribute(options, L"Open_Exam_From_Worklist", 0);
+    m_nConfirmBeforeClose = NumberAttribute(options, L"Confirm_before_close", 1);
+    m_nWarnNotAllViewed = NumberAttribute(options, L"Warning_Not_All_Viewed", 0);
+    m_nImageThumbnail = NumberAttribute(options, L"Image_Thumbnail", 0);
+}
+
+CVViewerFrm* CVLayoutManager::GetViewerFrame(int index) const
+{
+    return index >= 0 && index < GetViewerFrameCount() ? m_frames[static_cast<size_t>(index)] : nullptr;
+}
+
+CVViewerFrm* CVLayoutManager::FindViewerFrame(int monitor) const
+{
+    IXMonitorManager* monitors = vlayoutmanager::Monitors();
+    if (monitors == nullptr || monitor < 0)
+        return nullptr;
+    int inUse = -1;
+    for (int i = 0; i < monitors->GetMonitorCount(); ++i) {
+        IXMonitor* candidate = monitors->GetMonitor(i);
+        if (candidate == nullptr || candidate->IsEnabled() == 0 || ++inUse != monitor)
+            continue;
+        CWnd* window = candidate->GetFrame();
+        if (window == nullptr)
+            return nullptr;
+        for (CVViewerFrm* frame : m_frames)
+            if (frame == window || (window->GetSafeHwnd() != nullptr && frame->GetSafeHwnd() == window->GetSafeHwnd()))
+                return frame;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+int CVLayoutManager::GetMonitorsInUse() const
+{
+    IXMonitorManager* monitors = vlayoutmanager::Monitors();
+    int inUse = 0;
+    for (int i = 0; monitors != nullptr && i < monitors->GetMonitorCount(); ++i)
+        if (IXMonitor* monitor = monitors->GetMonitor(i); monitor != nullptr && monitor->IsEnabled() != 0)
+            ++inUse;
+    return inUse;
+}
+
+CVVirtualMonitor* CVLayoutManager::GetVirtualMonitor(int index) const
+{
+    return index >= 0 && index < GetVirtualMonitorCount() ? m_virtualMonitors[static_cast<size_t>(index)] : nullptr;
+}
+
+int CVLayoutManager::GetActiveIndex() const
+{
+    int active = -1;
+    if (m_pParamLayout != nullptr)
+        m_pParamLayout->GetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    return active;
+}
+
+CVVirtualMonitor* CVLayoutManager::VirtualMonitorOfEntity(void* entity) const
+{
+    if (entity == nullptr)
+        return nullptr;
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        if (monitor->FindFUByEntity(entity) != nullptr)
+            return monitor;
+    return nullptr;
+}
+
+CVViewerFrm* CVLayoutManager::FindViewerFrameOfEntity(void* entity) const
+{
+    const CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity);
+    return monitor != nullptr ? FindViewerFrame(monitor->GetFirstMonitor()) : nullptr;
+}
+
+int CVLayoutManager::GetMonitorIndexOfView(void* entity) const
+{
+    const CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity);
+    return monitor != nullptr ? monitor->GetFirstMonitor() : -1;
+}
+
+void CVLayoutManager::GetImageSetKeysAt(int index, CString& study, CString& series) const
+{
+    if (CVVirtualMonitor* monitor = GetVirtualMonitor(index)) {
+        CString first;
+        CString second;
+        monitor->GetImageSetKeys(study, series, first, second);
+    }
+}
+
+CVDataStudyInfo* CVLayoutManager::GetCurrentStudy() const
+{
+    auto* data = GetViewerObject<IVDataManager>(corbant::kViewerDataManager);
+    return data != nullptr ? data->GetCurrentStudy() : nullptr;
+}
+
+CVFunctionUnit* CVLayoutManager::GetActiveFU(CString name)
+{
+    CVVirtualMonitor* monitor = GetVirtualMonitor(GetActiveIndex());
+    return monitor != nullptr ? monitor->FindFUByName(name) : nullptr;
+}
+
+CVFunctionUnit* CVLayoutManager::FindFUOfData(CVDataUnit* unit, CString name)
+{
+    if (unit == nullptr)
+        return nullptr;
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        if (monitor->GetDataUnit() == unit)
+            return monitor->FindFUByName(name);
+    return nullptr;
+}
+
+CVFunctionUnit* CVLayoutManager::FindFUOfEntity(void* entity)
+{
+    CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity);
+    return monitor != nullptr ? monitor->FindFUByEntity(entity) : nullptr;
+}
+
+int CVLayoutManager::StartFUs(int which)
+{
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        if (which == -1)
+            monitor->StartAllFU(which);
+    return 2;
+}
+
+int CVLayoutManager::StopAllFU(int which)
+{
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        if (which == -1)
+            monitor->StopAllFU(which);
+    return 2;
+}
+
+int CVLayoutManager::StartShownFUs()
+{
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        monitor->StartShownFU();
+    return 2;
+}
+
+int CVLayoutManager::StopShownFUs()
+{
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        monitor->StopShownFU();
+    return 2;
+}
+
+void CVLayoutManager::GetStudyKeyOfEntity(CString& key, void* entity)
+{
+    key.Empty();
+    if (const CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity))
+        key = GetMonitorStudyKey(monitor->GetFirstMonitor());
+}
+
+BOOL CVLayoutManager::IsLastMonitor(void* entity)
+{
+    const CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity);
+    return monitor != nullptr && monitor->GetMonitorWnd() == GetVirtualMonitorCount() - 1;
+}
+
+BOOL CVLayoutManager::IsFirstMonitor(void* entity)
+{
+    const CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity);
+    return monitor != nullptr && monitor->GetMonitorWnd() == 0;
+}
+
+int CVLayoutManager::SetScoutSync(void* on)
+{
+    // The scout pairs of the data units come with the data units; the frames' toggle follows
+    // the scout manager either way.
+    (void)on;
+    for (CVViewerFrm* frame : m_frames)
+        if (frame != nullptr)
+            frame->UpdateMonitorToolbarSync(on != nullptr ? 1 : 0);
+    return 2;
+}
+
+int CVLayoutManager::ToggleMonitorCineMode(int monitor)
+{
+    if (m_pParamLayout == nullptr || monitor < 0)
+        return 0;
+    int mode = 0;
+    m_pParamLayout->GetParam(CVParamLayout::kMonitorCine, 0, &mode, &monitor);
+    mode = mode != 0 ? 0 : 1;
+    m_pParamLayout->SetParam(CVParamLayout::kMonitorCine, 0, &mode, &monitor);
+    return mode;
+}
+
+void CVLayoutManager::SetToolbarModeAll(int mode)
+{
+    if (mode == 5) {
+        m_nHoverIndex = -1;
+        m_nCurrentMonitor = -1;
+    }
+    IXMonitorManager* monitors = vlayoutmanager::Monitors();
+    for (size_t i = 0; i < m_frames.size(); ++i) {
+        IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitor(static_cast<int>(i)) : nullptr;
+        if (m_frames[i] != nullptr && (monitor == nullptr || monitor->IsEnabled() != 0))
+            m_frames[i]->SetToolbarMode(mode);
+    }
+}
+
+void CVLayoutManager::RelayoutAllMonitors()
+{
+    const RECT empty{0, 0, 0, 0};
+    for (CVVirtualMonitor* monitor : m_virtualMonitors) {
+        monitor->SetPanesBusy(1);
+        monitor->MovePanes(&empty);
+        monitor->RecalcLayout(0);
+        monitor->SetPanesBusy(0);
+    }
+    for (CVViewerFrm* frame : m_frames)
+        if (frame != nullptr && frame->GetSafeHwnd() != nullptr)
+            frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+}
+
+void CVLayoutManager::RelayoutMonitor(int index, int busy)
+{
+    const RECT empty{0, 0, 0, 0};
+    for (CVVirtualMonitor* monitor : m_virtualMonitors) {
+        if (monitor->GetFirstMonitor() != index)
+            continue;
+        if (busy != 0)
+            monitor->SetPanesBusy(1);
+        monitor->MovePanes(&empty);
+        monitor->RecalcLayout(0);
+        if (busy != 0)
+            monitor->SetPanesBusy(0);
+    }
+}
+
+void CVLayoutManager::LoadDemoFolder3DJobs(unsigned int)
+{
+    // Saved 3D jobs of a demo folder are started by their own loader, not built here.
+}
+
+void CVLayoutManager::UnInitialize()
+{
+    for (CVViewerFrm* frame : m_frames)
+        if (frame != nullptr)
+            frame->NotifyViewerClosing();
+    for (CVViewerFrm* frame : m_frames)
+        if (CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr)
+            bar->CloseThumbnails();
+    while (!m_virtualMonitors.empty()) {
+        CVVirtualMonitor* monitor = m_virtualMonitors.front();
+        monitor->Destroy();
+        delete monitor;
+        m_virtualMonitors.erase(m_virtualMonitors.begin());
+    }
+    if (m_pParamLayout != nullptr) {
+        int none = -1;
+        m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
+    }
+    for (CVViewerFrm* frame : m_frames) {
+        if (frame == nullptr)
+            continue;
+        if (frame->GetSafeHwnd() != nullptr)
+            frame->DestroyWindow();
+        delete frame;
+    }
+    m_frames.clear();
+    delete m_pParamLayout;
+    m_pParamLayout = nullptr;
+}
+
+CVVirtualMonitor* CVLayoutManager::NewVirtualMonitor(int position)
+{
+    return m_factory ? m_factory(position) : new CVVirtualMonitor(position);
+}
+
+POINT CVLayoutManager::CursorPoint() const
+{
+    POINT point{0, 0};
+    ::GetCursorPos(&point);
+    return point;
+}
+
+CVISCommonParam* CVLayoutManager::GetActiveISParam(HINSTANCE module)
+{
+    CVVirtualMonitor* monitor = GetVirtualMonitor(GetActiveIndex());
+    return monitor != nullptr ? monitor->GetDSParam(module) : nullptr;
+}
+
+CVISCommonParam* CVLayoutManager::GetISParamOfEntity(HINSTANCE module, void* entity)
+{
+    CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity);
+    return monitor != nullptr ? monitor->GetDSParam(module) : nullptr;
+}
+
+BOOL CVLayoutManager::IsCinePlayingOfEntity(void* entity)
+{
+    CVViewerFrm* frame = FindViewerFrameOfEntity(entity);
+    return frame != nullptr && frame->IsCinePlaying() != 0;
+}
+
+void CVLayoutManager::SetCineDirectionOfEntity(void* entity, int direction)
+{
+    if (CVViewerFrm* frame = FindViewerFrameOfEntity(entity))
+        frame->SetCineDirection(direction);
+}
+
+int CVLayoutManager::GetMonitorSyncInfo(int number, int type, double* value, int* values)
+{
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        if (monitor->GetMonitorWnd() == number)
+            return monitor->GetSyncInfo(type, value, values);
+    return 0;
+}
+
+void CVLayoutManager::SetMonitorSyncInfo(int number, int type, int mode, double first, double second)
+{
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        if (monitor->GetMonitorWnd() == number) {
+            monitor->SetSyncInfo(type, mode, first, second);
+            return;
+        }
+}
+
+void CVLayoutManager::GetToolbarNameAt(int index, CString& name) const
+{
+    if (CVVirtualMonitor* monitor = GetVirtualMonitor(index))
+        name = monitor->GetToolbarName(0);
+}
+
+CVFunctionUnit* CVLayoutManager::FindFUInCurrentMonitor(CString name) const
+{
+    CVVirtualMonitor* monitor = GetVirtualMonitor(m_nCurrentMonitor);
+    return monitor != nullptr ? monitor->FindFUByName(name) : nullptr;
+}
+
+CString CVLayoutManager::GetOriginalStudyKey(CString studyKey, CString patientID) const
+{
+    if (m_frames.empty())
+        throw CInvalidArgException();
+    return m_frames.front() != nullptr ? m_frames.front()->GetOriginalStudyKey(patientID, studyKey) : CString();
+}

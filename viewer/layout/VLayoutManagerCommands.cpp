@@ -1,0 +1,357 @@
+// The view commands of the layout manager: the short ones carried out here, every id not
+// handled passed on to the virtual monitors.
+#include "viewer/layout/VLayoutManager.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VDisplay.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IVScoutManager.h"
+#include "api/host/IXCommonModule.h"
+#include "api/host/IXMonitorManager.h"
+#include "api/host/ModuleMessageRecord.h"
+#include "api/host/XmlHelpers.h"
+#include "api/study/VDataStudyInfo.h"
+#include "viewer/layout/LayoutLockGuard.h"
+#include "viewer/layout/WindowPaneInfo.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/VWindowPane.h"
+
+namespace vlayoutmanagercommands {
+
+int IntAt(void* pointer, int fallback)
+{
+    return pointer != nullptr ? *static_cast<int*>(pointer) : fallback;
+}
+
+void Toggle(CVParamLayout* param, ULONGLONG id)
+{
+    if (param == nullptr)
+        return;
+    int value = 0;
+    param->GetParam(id, 0, &value, nullptr);
+    value = value != 0 ? 0 : 1;
+    param->SetParam(id, 0, &value, nullptr);
+}
+
+bool IsHandledLater(UINT id)
+{
+    switch (id) {
+    case 8000: case 8107: case 8202: case 8205: case 8210: case 8306:
+    case 8400: case 8401: case 8403: case 8404:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace vlayoutmanagercommands
+
+int CVLayoutManager::ForwardToAll(UINT id, void* p1, void* p2)
+{
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        monitor->SetValue(id, p1, p2);
+    return 1;
+}
+
+int CVLayoutManager::ForwardToActive(UINT id, void* p1, void* p2)
+{
+    if (CVVirtualMonitor* monitor = GetVirtualMonitor(GetActiveIndex()))
+        monitor->SetValue(id, p1, p2);
+    return 1;
+}
+
+int CVLayoutManager::DoCommand(UINT id, void* p1, void* p2, void* p3)
+{
+    using namespace vlayoutmanagercommands;
+    if (m_pParamLayout == nullptr)
+        return 1;
+    switch (id) {
+    case 8100: {
+        if (m_virtualMonitors.empty())
+            return 0;
+        if (p1 == nullptr || p2 == nullptr)
+            return 1;
+        const HWND window = *static_cast<HWND*>(p1);
+        for (CVViewerFrm* frame : m_frames) {
+            if (frame == nullptr || frame->GetSafeHwnd() != window)
+                continue;
+            CRect area;
+            frame->GetMonitorArea(&area);
+            int monitor = *static_cast<int*>(p2);
+            m_pParamLayout->SetParam(CVParamLayout::kMonitorRect, 0, static_cast<RECT*>(&area), &monitor);
+            RelayoutMonitor(monitor, IntAt(p3, 0));
+            break;
+        }
+        return 1;
+    }
+    case 8101:
+        for (CVViewerFrm* frame : m_frames)
+            if (frame != nullptr)
+                frame->GetEnhancedToolbarState();
+        return 1;
+    case 8102:
+        ReopenThumbnails(static_cast<CVDataStudyInfo*>(p1));
+        return ForwardToAll(8102, nullptr, nullptr);
+    case 8103: {
+        if (p1 == nullptr)
+            return 1;
+        const CString uid = p2 != nullptr ? *static_cast<CString*>(p2) : CString();
+        for (CVViewerFrm* frame : m_frames) {
+            CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+            if (bar == nullptr)
+                continue;
+            if (!uid.IsEmpty()) {
+                if (bar->GetCurrentStudy() == nullptr)
+                    break;
+                if (bar->GetCurrentStudyUID() != uid)
+                    continue;
+            }
+            bar->SelectStudyTab(*static_cast<int*>(p1));
+        }
+        return 1;
+    }
+    case 8104:
+        SetScoutSync(nullptr);
+        for (CVViewerFrm* frame : m_frames)
+            if (frame != nullptr)
+                frame->UncheckMonitorToolbarSync();
+        return 1;
+    case 8105: {
+        if (p1 == nullptr || p2 == nullptr || p3 == nullptr)
+            return 1;
+        const CString uid = *static_cast<CString*>(p3);
+        for (CVViewerFrm* frame : m_frames) {
+            CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+            if (bar != nullptr && bar->GetCurrentStudyUID() == uid)
+                bar->RedrawIfChanged(*static_cast<int*>(p1), *static_cast<int*>(p2));
+        }
+        return 1;
+    }
+    case 8106:
+        ReopenThumbnails(static_cast<CVDataStudyInfo*>(p1));
+        return 1;
+    case 8200:
+    case 8201:
+        LoadingProgress(id, p1, p2);
+        return 1;
+    case 8203:
+        if (p1 != nullptr)
+            ActivateVirtualMonitor(*static_cast<int*>(p1), IntAt(p2, 1));
+        return 1;
+    case 8204: {
+        CVVirtualMonitor* monitor = GetVirtualMonitor(IntAt(p1, GetActiveIndex()));
+        if (monitor != nullptr)
+            monitor->SetValue(8204, p2, nullptr);
+        return 1;
+    }
+    case 8206:
+        Toggle(m_pParamLayout, CVParamLayout::kVMTitlebars);
+        RelayoutAllMonitors();
+        return 1;
+    case 8207:
+        CrossLink(p1, p2);
+        return 1;
+    case 8208:
+        Hover(p1, p2);
+        return 1;
+    case 8209:
+        ActiveDataChanged(p1, p2);
+        return 1;
+    case 8214: {
+        if (p1 == nullptr)
+            return 1;
+        int copy[2] = {static_cast<int*>(p1)[0], static_cast<int*>(p1)[1]};
+        return ForwardToAll(8214, copy, nullptr);
+    }
+    case 8300: {
+        if (p1 == nullptr || m_pParamLayout == nullptr)
+            return 1;
+        _WINDOWPANE_INFO pane;
+        int paneID = *static_cast<int*>(p1);
+        if (m_pParamLayout->GetParam(CVParamLayout::kPaneRecord, 0, &pane, &paneID) == 0)
+            return 1;
+        if (CVVirtualMonitor* monitor = GetVirtualMonitor(pane.ImageSetIndex))
+            if (CVWindowPane* target = monitor->FindPaneOf(paneID))
+                target->SetValue(8300, p1, p2);
+        return 1;
+    }
+    case 8302:
+    case 8303:
+    case 8312:
+        if (p1 != nullptr)
+            if (CVVirtualMonitor* monitor = GetVirtualMonitor(static_cast<_WINDOWPANE_INFO*>(p1)->ImageSetIndex))
+                monitor->SetValue(id, p1, p2);
+        return 1;
+    case 8305:
+        Toggle(m_pParamLayout, CVParamLayout::kViewTitlebars);
+        RelayoutAllMonitors();
+        return 1;
+    case 8311:
+        Toggle(m_pParamLayout, CVParamLayout::kPresetBoxes);
+        for (CVVirtualMonitor* monitor : m_virtualMonitors)
+            monitor->UpdateToolbars();
+        return 1;
+    case 8313:
+    case 8315: {
+        CVViewerFrm* frame = FrameUnderPoint(static_cast<const POINT*>(p3));
+        CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+        if (bar != nullptr) {
+            if (id == 8313)
+                bar->SaveSeriesAsAvi(p1);
+            else
+                bar->ExportSeriesToVideo(p1, p2);
+        }
+        return 1;
+    }
+    case 8405:
+        ApplyDataLayout(1000, nullptr, nullptr, nullptr);
+        return 1;
+    default:
+        if (IsHandledLater(id)) {
+            ZeltoTraceEx(L"CVLayoutManager::DoCommand %u not handled\n", id);
+            return 0;
+        }
+        return ForwardToAll(id, p1, p2);
+    }
+}
+
+CVViewerFrm* CVLayoutManager::FrameUnderPoint(const POINT* point) const
+{
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    if (point == nullptr || monitors == nullptr)
+        return nullptr;
+    return FindViewerFrame(monitors->GetMonitorIndexAtPoint(point->x, point->y, 1));
+}
+
+void CVLayoutManager::ReopenThumbnails(CVDataStudyInfo* study)
+{
+    if (study == nullptr)
+        return;
+    for (CVViewerFrm* frame : m_frames) {
+        CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+        if (bar != nullptr && bar->GetCurrentStudyUID() == study->GetStudyUID())
+            bar->OpenThumbnail(study->GetStudyUID(), bar->GetThumbnailMode(), 0, nullptr);
+    }
+}
+
+// Progress comes from the volume loader's thread as well: the whole command runs under the
+// layout lock, so it never meets a list being relaid. No loader of saved 3D demo-folder jobs
+// runs in this system, so the progress only reaches the virtual monitors.
+void CVLayoutManager::LoadingProgress(UINT id, void* p1, void* p2)
+{
+    CVLayoutLockGuard guard(*this, false);
+    ForwardToAll(id, p1, p2);
+}
+
+void CVLayoutManager::ActivateVirtualMonitor(int index, int flag)
+{
+    const int active = GetActiveIndex();
+    if (index == active || index < 0 || index >= GetVirtualMonitorCount())
+        return;
+    CVVirtualMonitor* previous = GetVirtualMonitor(active);
+    if (previous != nullptr)
+        previous->SetCurrentTool(0, 1, 0);
+    m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &index, nullptr);
+    int on = 1;
+    int off = 0;
+    for (int i = 0; i < GetVirtualMonitorCount(); ++i) {
+        CVVirtualMonitor* monitor = GetVirtualMonitor(i);
+        if (i == index) {
+            monitor->SetCurrentTool(1, 1, 0);
+            monitor->SetValue(8203, &on, nullptr);
+        } else {
+            monitor->SetValue(8203, &off, &flag);
+        }
+        monitor->SetActiveLook(i == index ? 1 : 0);
+    }
+    CVVirtualMonitor* current = GetVirtualMonitor(index);
+    current->RedrawToolbars();
+    if (previous != nullptr)
+        previous->RedrawToolbars();
+    ResetThumbnail(current);
+    ReportActiveStudy(current);
+    ApplyDataLayout(1000, nullptr, nullptr, nullptr);
+}
+
+void CVLayoutManager::ReportActiveStudy(CVVirtualMonitor* monitor)
+{
+    if (monitor == nullptr)
+        return;
+    CString study, series, first, second;
+    monitor->GetImageSetKeys(study, series, first, second);
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    CVDataStudyInfo* record = data != nullptr ? data->GetStudyInfoByKey(study) : nullptr;
+    auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule);
+    if (record == nullptr || studyList == nullptr)
+        return;
+    IXMLDOMNodePtr root = CreateXMLDocument(L"active_study_info", TRUE);
+    if (!root)
+        return;
+    SetAttribute(root, L"patient_id", record->GetPatientID());
+    SetAttribute(root, L"study_key", record->GetStudyKey());
+    SetAttribute(root, L"folder_name", record->GetFolderName());
+    ModuleMessageRecord message;
+    message.originator = record;
+    message.first = root;
+    message.second = CreateEmptyXMLDocument(FALSE);
+    studyList->Send(corbant::kMsgActiveStudyInfo, nullptr, &message);
+}
+
+void CVLayoutManager::CrossLink(void* p1, void* p2)
+{
+    if (p1 == nullptr)
+        return;
+    int value = *static_cast<int*>(p1);
+    ZeltoTraceEx(L"----------------MV_DO_IS_CROSSLINK 1 ---------------\n");
+    ForwardToAll(8207, &value, p2);
+    ZeltoTraceEx(L"----------------MV_DO_IS_CROSSLINK 2 ---------------\n");
+    m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &value, nullptr);
+    ZeltoTraceEx(L"----------------MV_DO_IS_CROSSLINK 3 ---------------\n");
+    if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
+        scouts->SetCrossLink(value);
+    ZeltoTraceEx(L"----------------MV_DO_IS_CROSSLINK 4 ---------------\n");
+    SetToolbarModeAll(value != 0 ? 5 : 0);
+    ZeltoTraceEx(L"----------------MV_DO_IS_CROSSLINK 5 ---------------\n");
+}
+
+void CVLayoutManager::Hover(void* p1, void* p2)
+{
+    if (p1 == nullptr) {
+        m_nHoverIndex = -1;
+    } else {
+        const HWND window = *static_cast<HWND*>(p1);
+        int found = -1;
+        for (int i = 0; i < GetVirtualMonitorCount() && found < 0; ++i) {
+            CVVirtualMonitor* monitor = GetVirtualMonitor(i);
+            for (int p = 0; p < monitor->GetPaneCount(); ++p) {
+                CVWindowPane* pane = monitor->GetPane(p);
+                if (pane != nullptr && window != nullptr && pane->GetViewWindow() == window) {
+                    found = i;
+                    break;
+                }
+            }
+        }
+        if (found >= 0 && found != m_nHoverIndex) {
+            m_nHoverIndex = found;
+            GetVirtualMonitor(found)->SetValue(8208, nullptr, nullptr);
+        }
+    }
+    if (p2 != nullptr)
+        if (CVViewerFrm* frame = FrameUnderPoint(static_cast<const POINT*>(p2)))
+            frame->CheckAutoHide();
+}
+
+void CVLayoutManager::ActiveDataChanged(void* p1, void* p2)
+{
+    if (CVVirtualMonitor* monitor = GetVirtualMonitor(GetActiveIndex())) {
+        ResetThumbnail(monitor);
+        ReportActiveStudy(monitor);
+        monitor->SetValue(8209, p1, p2);
+    }
+    ApplyDataLayout(1000, nullptr, nullptr, nullptr);
+}

@@ -1,0 +1,286 @@
+// The data commands of the layout manager: the short ones carried out here, every id not
+// handled passed on to the virtual monitors.
+#include "viewer/layout/VLayoutManager.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IVScoutManager.h"
+#include "api/host/IXMonitorManager.h"
+#include "api/study/VDataStudyInfo.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/toolbox/VToolboxContainer.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+namespace vlayoutmanagerdata {
+
+// Commands whose work lies with the placing, re-laying and thumbnail-mark routines.
+bool IsHandledLater(UINT command)
+{
+    switch (command) {
+    case 1002: case 1003: case 1005: case 1007: case 1008: case 1015:
+    case 1020: case 1021: case 1022: case 1023: case 1029: case 1032:
+        return true;
+    default:
+        return false;
+    }
+}
+
+CVDataManager* Data()
+{
+    return GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+}
+
+IXMonitorManager* Monitors()
+{
+    return GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+}
+
+} // namespace vlayoutmanagerdata
+
+int CVLayoutManager::ApplyDataLayout(UINT command, void* p1, void* p2, void* p3)
+{
+    using namespace vlayoutmanagerdata;
+    if (m_pParamLayout == nullptr)
+        return 0;
+    switch (command) {
+    case 1000: RefreshThumbnailMarks(nullptr); break;
+    case 1006: ApplyStudyThumbnails(p1, p2); break;
+    case 1001: DataTogglePanel(0); break;
+    case 1028: DataTogglePanel(1); break;
+    case 1011: DataCrossLinkAll(p1, p2); break;
+    case 1012:
+    case 1013: ForwardToActive(command, p1, nullptr); break;
+    case 1014: DataToggleThumbnailBars(); break;
+    case 1016: DataRemoveRelatedExam(p1, p2, p3); break;
+    case 1017: DataToggleFullScreen(); break;
+    case 1019: DataSelectProtocol(p1, p2); break;
+    case 1030: DataStepAtCursor(p1); break;
+    case 1031: DataResetMonitor(p1); break;
+    case 1033: DataReopenChanged(p1); break;
+    case 1034: DataCrossLinkMonitor(p1, p2, p3); break;
+    case 1035: DataValueToShownUnits(p1); break;
+    case 1036: DataToggleThumbnailMode(); break;
+    default:
+        if (IsHandledLater(command))
+            ZeltoTraceEx(L"CVLayoutManager::ApplyDataLayout %u not handled\n", command);
+        else
+            ForwardToAll(command, p1, p2);
+        break;
+    }
+    return 0;
+}
+
+void CVLayoutManager::DataTogglePanel(int which)
+{
+    const CVVirtualMonitor* active = GetVirtualMonitor(GetActiveIndex());
+    if (active == nullptr)
+        return;
+    for (int entry = 0; entry < active->GetInfo().GetCount(); ++entry)
+        if (CVViewerFrm* frame = GetViewerFrame(active->GetInfo().GetPaneID(entry)))
+            frame->ToggleBar(which);
+}
+
+// Off sends 8207 with 0 too, so that no virtual monitor stays linked.
+void CVLayoutManager::DataCrossLinkAll(void* p1, void* p2)
+{
+    if (p1 == nullptr)
+        return;
+    int value = *static_cast<int*>(p1);
+    for (int i = 0; i < GetVirtualMonitorCount(); ++i) {
+        int monitorValue = 0;
+        m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorValue, 0, &monitorValue, &i);
+        int sent = value != 0 ? monitorValue : 0;
+        GetVirtualMonitor(i)->SetValue(8207, &sent, p2);
+    }
+    m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &value, nullptr);
+    if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
+        scouts->SetCrossLink(value);
+    SetToolbarModeAll(value != 0 ? 5 : 0);
+}
+
+void CVLayoutManager::DataCrossLinkMonitor(void* p1, void* p2, void* p3)
+{
+    if (p1 == nullptr || p2 == nullptr || p3 == nullptr)
+        return;
+    int value = *static_cast<int*>(p1);
+    const int monitor = *static_cast<int*>(p3);
+    for (CVVirtualMonitor* candidate : m_virtualMonitors)
+        if (candidate->GetFirstMonitor() == monitor)
+            candidate->SetValue(8207, &value, p2);
+    if (value != 0) {
+        m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &value, nullptr);
+        if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
+            scouts->SetCrossLink(value);
+    }
+    if (CVViewerFrm* frame = GetViewerFrame(monitor))
+        frame->SetToolbarMode(value != 0 ? 5 : 0);
+}
+
+void CVLayoutManager::DataToggleThumbnailBars()
+{
+    int shown = 1;
+    m_pParamLayout->GetParam(CVParamLayout::kThumbnailBarShown, 0, &shown, nullptr);
+    shown = shown == 0 ? 1 : 0;
+    m_pParamLayout->SetParam(CVParamLayout::kThumbnailBarShown, 0, &shown, nullptr);
+    IXMonitorManager* monitors = vlayoutmanagerdata::Monitors();
+    for (int i = 0; monitors != nullptr && i < GetViewerFrameCount(); ++i) {
+        IXMonitor* monitor = monitors->GetMonitor(i);
+        CVViewerFrm* frame = GetViewerFrame(i);
+        if (monitor == nullptr || frame == nullptr || frame->GetSafeHwnd() == nullptr || monitor->IsEnabled() == 0)
+            continue;
+        frame->ShowThumbnailWindow(shown);
+        frame->RecalcLayout(65535, 0, 1);
+    }
+}
+
+void CVLayoutManager::DataRemoveRelatedExam(void* p1, void* p2, void* p3)
+{
+    CVDataManager* data = vlayoutmanagerdata::Data();
+    if (p1 == nullptr || p2 == nullptr || p3 == nullptr || data == nullptr)
+        return;
+    CVDataStudyInfo* study = data->FindStudyByKey(*static_cast<CString*>(p2));
+    if (study == nullptr)
+        return;
+    CVDataStudyInfo* exam = nullptr;
+    for (int i = 0; i < study->GetRelatedExamCount() && exam == nullptr; ++i)
+        if (CVDataStudyInfo* candidate = study->GetRelatedExam(i);
+            candidate != nullptr && candidate->GetStudyKey() == *static_cast<CString*>(p1))
+            exam = candidate;
+    if (exam == nullptr)
+        return;
+    const CString uid = exam->GetStudyUID();
+    *static_cast<CString*>(p3) = uid;
+    auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager);
+    for (CVVirtualMonitor* monitor : m_virtualMonitors) {
+        CString key, series, first, second;
+        monitor->GetImageSetKeys(key, series, first, second);
+        if (key != uid)
+            continue;
+        if (scouts != nullptr)
+            scouts->RemoveStudyScouts(uid);
+        monitor->SetCurrentTool(0, 1, 0);
+        monitor->SetDataByStudyKey(L"", L"", L"", L"", 0, -1);
+        monitor->SetLoadingStatus(2002);
+        exam->SetBookmark(0);
+    }
+    DoCommand(8209, nullptr, nullptr, nullptr);
+}
+
+void CVLayoutManager::DataToggleFullScreen()
+{
+    const CVVirtualMonitor* active = GetVirtualMonitor(GetActiveIndex());
+    if (active == nullptr)
+        return;
+    if (CVViewerFrm* frame = GetViewerFrame(active->GetFirstMonitor()))
+        frame->ToggleFullScreen();
+}
+
+void CVLayoutManager::DataSelectProtocol(void* p1, void* p2)
+{
+    if (m_nDisplayMode == 1 || p1 == nullptr)
+        return;
+    CVToolboxContainer* container = nullptr;
+    for (CVViewerFrm* frame : m_frames) {
+        if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
+            continue;
+        container = frame->GetToolboxContainer(0);
+        if (container != nullptr && container->IsWindow())
+            break;
+        container = nullptr;
+    }
+    if (container == nullptr)
+        return;
+    const int number = *static_cast<int*>(p1);
+    if (number >= 0) {
+        container->SelectComboItemByIndex(number);
+        return;
+    }
+    // Without a current protocol the selection is by item data -1.
+    container->SelectComboItemByData(-1, p2 != nullptr ? *static_cast<int*>(p2) : 0);
+}
+
+void CVLayoutManager::DataStepAtCursor(void* p1)
+{
+    POINT point = CursorPoint();
+    IXMonitorManager* monitors = vlayoutmanagerdata::Monitors();
+    const int monitor = monitors != nullptr ? monitors->GetMonitorIndexAtPoint(point.x, point.y, 1) : 0;
+    CVViewerFrm* frame = GetViewerFrame(monitor);
+    if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
+        return;
+    frame->ScreenToClient(&point);
+    for (CVVirtualMonitor* candidate : m_virtualMonitors)
+        if (candidate->HitTest(point.x, point.y, monitor) != 0) {
+            candidate->SetValue(1012, p1, nullptr);
+            return;
+        }
+}
+
+void CVLayoutManager::DataResetMonitor(void* p1)
+{
+    CVDataStudyInfo* study = GetCurrentStudy();
+    if (p1 == nullptr || study == nullptr)
+        return;
+    const int monitor = *static_cast<int*>(p1);
+    for (CVVirtualMonitor* candidate : m_virtualMonitors) {
+        if (candidate->GetFirstMonitor() != monitor)
+            continue;
+        candidate->ReleaseData();
+        candidate->DeleteData();
+        candidate->RebuildPanes();
+        candidate->RecalcLayout(0);
+        candidate->SetPanesBusy(1);
+        candidate->RedrawToolbars();
+        candidate->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
+        candidate->SetLoadingStatus(2012);
+    }
+}
+
+void CVLayoutManager::DataReopenChanged(void* p1)
+{
+    auto* monitor = static_cast<CVVirtualMonitor*>(p1);
+    if (monitor == nullptr || monitor->ChangeData() != 2)
+        return;
+    CString key, series, first, second;
+    monitor->GetImageSetKeys(key, series, first, second);
+    CVDataManager* data = vlayoutmanagerdata::Data();
+    CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByKey(key) : nullptr;
+    CVViewerFrm* frame = GetViewerFrame(monitor->GetFirstMonitor());
+    CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+    if (study != nullptr && bar != nullptr)
+        bar->OpenThumbnail(study->GetStudyUID(), bar->GetThumbnailMode(), 2, monitor->GetKeptKeys());
+    ApplyDataLayout(1000, nullptr, nullptr, nullptr);
+}
+
+void CVLayoutManager::DataValueToShownUnits(void* p1)
+{
+    if (p1 == nullptr)
+        return;
+    int value = *static_cast<int*>(p1);
+    POINT cursor = CursorPoint();
+    int index = -1;
+    GetValue(9100, &cursor, &index);
+    if (index < 0)
+        index = GetActiveIndex();
+    CVVirtualMonitor* monitor = GetVirtualMonitor(index);
+    if (monitor == nullptr || GetViewerFrame(monitor->GetFirstMonitor()) == nullptr)
+        return;
+    for (const wchar_t* name : {L"2D", L"FMX", L"Mammo", L"Axial", L"Sagittal", L"Coronal", L"MIP"})
+        if (CVFunctionUnit* unit = monitor->FindFUByName(name); unit != nullptr && unit->IsShowFU() != 0)
+            unit->SetValue(5725, &value, nullptr);
+}
+
+void CVLayoutManager::DataToggleThumbnailMode()
+{
+    const POINT cursor = CursorPoint();
+    IXMonitorManager* monitors = vlayoutmanagerdata::Monitors();
+    if (monitors == nullptr)
+        return;
+    CVViewerFrm* frame = FindViewerFrame(monitors->GetMonitorIndexAtPoint(cursor.x, cursor.y, 1));
+    if (CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr)
+        bar->SetThumbnailMode(bar->GetThumbnailMode() == 0 ? 1 : 0);
+}

@@ -1,0 +1,241 @@
+// Which study and series every virtual monitor shows once the default layout has built the
+// image sets: by the monitor sequence's matching type, or spread over the related exams, or
+// the same study everywhere.
+#include "viewer/layout/VLayoutManager.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IXMonitorManager.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include <cwchar>
+
+namespace vlayoutmanagerdefaultdata {
+
+struct Choice {
+    CVDataStudyInfo* study = nullptr;
+    CVDataSeriesInfo* series = nullptr;
+    CString StudyUID() const { return study != nullptr ? study->GetStudyUID() : CString(); }
+    CString SeriesUID() const { return series != nullptr ? series->GetSeriesUID(0, -1) : CString(); }
+};
+
+Choice FirstSeriesOf(CVDataStudyInfo* study)
+{
+    return Choice{study, study != nullptr ? study->GetSeriesInfoByIndex(0) : nullptr};
+}
+
+int Number(const CString& text)
+{
+    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+}
+
+// The d-th selected related exam (from 1), opened through the data manager.
+Choice SelectedRelatedExam(CVDataManager* data, CVDataStudyInfo* current, int d)
+{
+    int counted = 0;
+    for (int i = 0; data != nullptr && current != nullptr && i < current->GetRelatedExamCount(); ++i) {
+        CVDataStudyInfo* exam = current->GetRelatedExam(i);
+        if (exam == nullptr || exam->GetSelectedFlag() == 0 || ++counted != d)
+            continue;
+        if (data->OpenRelatedExamByIndex(i, 0, L"", 0, 0) == -1)
+            return {};
+        return FirstSeriesOf(data->FindStudyByUID(exam->GetStudyUID()));
+    }
+    return {};
+}
+
+// The n-th older related exam whose first series has the current study's first modality.
+Choice OlderRelatedExam(CVDataManager* data, CVDataStudyInfo* current, int n)
+{
+    const CVDataSeriesInfo* first = current != nullptr ? current->GetSeriesInfoByIndex(0) : nullptr;
+    const CString modality = first != nullptr ? first->GetModality() : CString();
+    int counted = 0;
+    for (int i = 0; data != nullptr && !modality.IsEmpty() && i < current->GetRelatedExamCount(); ++i) {
+        CVDataStudyInfo* exam = current->GetRelatedExam(i);
+        if (exam == nullptr || current->GetStudyDate().Compare(exam->GetStudyDate()) <= 0)
+            continue;
+        CVDataStudyInfo* loaded = data->FindStudyByUID(exam->GetStudyUID());
+        const CVDataStudyInfo* described = loaded != nullptr ? loaded : exam;
+        const CVDataSeriesInfo* examFirst = described->GetSeriesInfoByIndex(0);
+        if (examFirst == nullptr || examFirst->GetModality().CompareNoCase(modality) != 0 || ++counted != n)
+            continue;
+        if (data->OpenRelatedExamByIndex(i, 0, L"", 0, 0) == -1)
+            return {};
+        return FirstSeriesOf(loaded);
+    }
+    return {};
+}
+
+} // namespace vlayoutmanagerdefaultdata
+
+bool CVLayoutManager::IsOptionSet(const CString& modalities, int option)
+{
+    CString value;
+    GetDefaultLayoutOption(value, modalities, option);
+    return !value.IsEmpty() && vlayoutmanagerdefaultdata::Number(value) != 0;
+}
+
+void CVLayoutManager::SetCellOfChoice(CVVirtualMonitor* monitor, CVDataStudyInfo* study, CVDataSeriesInfo* series)
+{
+    CVFunctionUnit* unit = monitor->FindFUByName(L"2D");
+    if (unit == nullptr || unit->IsShowFU() == 0 || study == nullptr || series == nullptr)
+        return;
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    CString spans = monitors != nullptr ? monitors->GetMergePattern() : CString();
+    spans.Remove(L'-');
+    int digit = 1;
+    const int index = monitor->GetFirstMonitor();
+    if (!spans.IsEmpty() && vlayoutmanagerdefaultdata::Number(spans) != 1 && index >= 0 && index < spans.GetLength() &&
+        spans[index] >= L'0' && spans[index] <= L'9')
+        digit = spans[index] - L'0';
+    monitor->SetCombinedData(L"2D", series->GetRealModality(), 1, digit);
+}
+
+void CVLayoutManager::Unfold(CVDataSeriesInfo* series)
+{
+    if (series != nullptr && series->IsMultiFrameSeries() != 0 && IsOptionSet(series->GetModality(), 5))
+        series->SetSeriesFoldMode(0);
+}
+
+CString CVLayoutManager::SequenceOf(CVDataSeriesInfo* series)
+{
+    if (series == nullptr)
+        return CString();
+    CString useSequence;
+    CString selectAll;
+    GetDefaultLayoutOption(useSequence, series->GetModality(), 2);
+    GetDefaultLayoutOption(selectAll, series->GetModality(), 4);
+    using vlayoutmanagerdefaultdata::Number;
+    if (Number(useSequence) == 1 && !selectAll.IsEmpty() && Number(selectAll) == 0 && series->GetSequenceCount() > 1)
+        return series->GetSequenceUID(0);
+    return CString();
+}
+
+CString CVLayoutManager::ModalityListOf(CVDataStudyInfo* study)
+{
+    CString list;
+    for (int s = 0; study != nullptr && s < study->GetNumOfSeries(); ++s) {
+        CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(s);
+        if (series == nullptr)
+            continue;
+        Unfold(series);
+        list += series->GetModality() + L"|";
+    }
+    return list;
+}
+
+void CVLayoutManager::ApplyDataDefaultLayout(CVDataStudyInfo* study, int matching, int worklistMonitor, int,
+                                             int spread, int sameStudy)
+{
+    using namespace vlayoutmanagerdefaultdata;
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    auto empty = [](CVVirtualMonitor* monitor, const Choice& choice) {
+        monitor->SetImageSetKeys(choice.StudyUID(), choice.SeriesUID(), L"", L"");
+        monitor->SetLoadingStatus(2002);
+    };
+    auto isEmpty = [](const Choice& choice) { return choice.StudyUID().IsEmpty() || choice.SeriesUID().IsEmpty(); };
+    const CString layoutChoice = CVViewerMLSupport::GetString(1329);
+    auto offersChoice = [&](CVVirtualMonitor* monitor) {
+        return m_pParamLayout != nullptr && m_pParamLayout->GetISLayoutName(monitor->GetFirstMonitor()) == layoutChoice;
+    };
+    const int count = GetVirtualMonitorCount();
+    if (study != nullptr && spread != 0) {
+        int d = 0;
+        for (int i = 0; i < count; ++i) {
+            CVVirtualMonitor* monitor = GetVirtualMonitor(i);
+            const Choice choice =
+                d == 0 || i == worklistMonitor ? FirstSeriesOf(study) : SelectedRelatedExam(data, study, d);
+            if (i != worklistMonitor)
+                ++d;
+            if (isEmpty(choice)) {
+                empty(monitor, choice);
+                continue;
+            }
+            SetCellOfChoice(monitor, choice.study, choice.series);
+            if (IsOptionSet(ModalityListOf(choice.study), 0))
+                monitor->SetDataFromLayoutPS(choice.StudyUID(), choice.StudyUID(), L"", L"", -1);
+            else
+                monitor->SetDataFromLayoutPS(choice.StudyUID(), choice.SeriesUID(), L"", SequenceOf(choice.series), -1);
+        }
+    } else if (study != nullptr && sameStudy != 0) {
+        const Choice choice = FirstSeriesOf(study);
+        for (int i = 0; i < count; ++i) {
+            CVVirtualMonitor* monitor = GetVirtualMonitor(i);
+            if (isEmpty(choice)) {
+                empty(monitor, choice);
+                continue;
+            }
+            SetCellOfChoice(monitor, choice.study, choice.series);
+            const CString sequence = SequenceOf(choice.series);
+            Unfold(choice.series);
+            monitor->SetDataFromLayoutPS(choice.StudyUID(), choice.SeriesUID(), L"", sequence, -1);
+        }
+    } else if (study != nullptr && (matching == 0 || matching == 1)) {
+        int s = 0;
+        for (int i = 0; i < count; ++i) {
+            CVVirtualMonitor* monitor = GetVirtualMonitor(i);
+            if (offersChoice(monitor)) {
+                monitor->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
+                monitor->SetLoadingStatus(2012);
+                continue;
+            }
+            const bool onWorklist = worklistMonitor != -1 && i == worklistMonitor;
+            const Choice choice = onWorklist ? FirstSeriesOf(study) : Choice{study, study->GetSeriesInfoByIndex(s)};
+            if (!onWorklist) {
+                const bool show = s == 0 || (matching == 1 && !isEmpty(choice));
+                ++s;
+                if (!show) {
+                    monitor->SetLoadingStatus(2002);
+                    continue;
+                }
+                if (isEmpty(choice)) {
+                    empty(monitor, choice);
+                    continue;
+                }
+            }
+            SetCellOfChoice(monitor, choice.study, choice.series);
+            const bool combine = IsOptionSet(choice.series != nullptr ? choice.series->GetModality() : CString(), 0);
+            Unfold(choice.series);
+            if (combine)
+                monitor->SetDataFromLayoutPS(choice.StudyUID(), choice.StudyUID(), L"", L"", -1);
+            else
+                monitor->SetDataFromLayoutPS(choice.StudyUID(), choice.SeriesUID(), L"", SequenceOf(choice.series), -1);
+        }
+    } else if (study != nullptr && matching == 2) {
+        int n = 0;
+        for (int m = 0; m < count; ++m) {
+            CVVirtualMonitor* monitor = GetVirtualMonitor(m);
+            if (offersChoice(monitor)) {
+                monitor->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
+                monitor->SetLoadingStatus(2012);
+                continue;
+            }
+            Choice choice;
+            if (worklistMonitor == -1 || m != worklistMonitor) {
+                choice = n == 0 ? FirstSeriesOf(study) : OlderRelatedExam(data, study, n);
+                ++n;
+            } else {
+                choice = FirstSeriesOf(study);
+            }
+            if (isEmpty(choice)) {
+                empty(monitor, choice);
+                continue;
+            }
+            SetCellOfChoice(monitor, choice.study, choice.series);
+            const bool combine = IsOptionSet(ModalityListOf(choice.study), 0);
+            monitor->SetDataFromLayoutPS(choice.StudyUID(), combine ? choice.StudyUID() : choice.SeriesUID(), L"", L"",
+                                         -1);
+        }
+    }
+    ZeltoTraceEx(L"ApplyDataDefaultLayout End\r\n");
+    int active = worklistMonitor == 0 && count > 1 ? 1 : 0;
+    DoCommand(8203, &active, nullptr, nullptr);
+    ResetOtherThumbnails();
+}

@@ -1,0 +1,224 @@
+// The default layout of the current exam: the rule of its modality, the monitors' toolbars and
+// thumbnail bars from the rule's monitor sequence, one image set per cell of each monitor's
+// layout, and the exam's data handed to the virtual monitors.
+#include "viewer/layout/VLayoutManager.h"
+
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IXMonitorManager.h"
+#include "api/host/XmlHelpers.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "viewer/layout/LayoutLockGuard.h"
+#include "viewer/layout/WindowPaneInfo.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/protocol/VHPManager.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "xml/XMLDOMNodeList.h"
+
+#include <cwchar>
+#include <vector>
+
+namespace vlayoutmanagerdefaultlayout {
+
+int Number(const CString& text)
+{
+    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+}
+
+CString Text(IXMLDOMNodePtr node, const wchar_t* name)
+{
+    CString value;
+    GetAttribute(node, name, value);
+    return value;
+}
+
+// Each placement attribute present and not empty goes to the toolbox data for the monitor.
+void PlaceToolbars(IXMLDOMNodePtr entry, int monitor, CVToolboxDataManager* toolbox)
+{
+    if (toolbox == nullptr)
+        return;
+    const struct {
+        const wchar_t* name;
+        void (CVToolboxDataManager::*set)(int, int);
+    } settings[] = {
+        {L"Toolbar_Pos", &CVToolboxDataManager::SetToolboxPos},
+        {L"Toolbar_Visible", &CVToolboxDataManager::SetToolboxVisible},
+        {L"Toolbar_Type", &CVToolboxDataManager::SetToolboxType},
+        {L"Thumbnail_Pos", &CVToolboxDataManager::SetTNPos},
+        {L"Thumbnail_Visible", &CVToolboxDataManager::SetTNVisible},
+        {L"Tumbnail_mode", &CVToolboxDataManager::SetTNMode},
+    };
+    for (const auto& setting : settings) {
+        const CString value = Text(entry, setting.name);
+        if (!value.IsEmpty())
+            (toolbox->*setting.set)(Number(value), monitor);
+    }
+}
+
+} // namespace vlayoutmanagerdefaultlayout
+
+int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sameStudy)
+{
+    using namespace vlayoutmanagerdefaultlayout;
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    CVDataStudyInfo* study = data != nullptr ? data->GetCurrentStudy() : nullptr;
+    if (study == nullptr || m_pParamLayout == nullptr) {
+        ZeltoTraceEx(L"Error occured in ApplyDefaultLayout 0\n");
+        return -1;
+    }
+    m_nHoverIndex = -1;
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    if (monitors != nullptr)
+        monitors->PlaceMonitorFrames();
+    const int active = GetActiveIndex();
+    for (int i = 0; i < GetVirtualMonitorCount(); ++i)
+        if (CVVirtualMonitor* monitor = GetVirtualMonitor(i); monitor->GetDataUnit() != nullptr)
+            monitor->SetCurrentTool(0, 1, i == active ? 1 : 0);
+    m_pParamLayout->ResetImageSets();
+    IXMLDOMNodePtr root = GetDefaultLayoutNode();
+    if (!root) {
+        ZeltoTraceEx(L"Error occured in ApplyDefaultLayout 1\n");
+        return -1;
+    }
+    const int count = monitors != nullptr ? monitors->GetMonitorCount() : 0;
+    for (CVViewerFrm* frame : m_frames)
+        if (frame != nullptr)
+            frame->StopCine();
+    IXMLDOMNodePtr rule;
+    CString modality = study->GetModality();
+    for (int s = 0; s < study->GetNumOfSeries() && !rule; ++s) {
+        const CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(s);
+        if (series == nullptr)
+            continue;
+        modality = series->GetModality();
+        if (!modalityName.IsEmpty())
+            rule = FindRuleByName(root, modalityName);
+        if (!rule)
+            rule = FindRuleByName(root, modality);
+    }
+    if (!rule)
+        rule = FindRuleByName(root, Text(root, L"Default_layout"));
+    if (!rule) {
+        ZeltoTraceEx(L"Error occured in ApplyDefaultLayout 2\n");
+        return -1;
+    }
+    CString countText;
+    countText.Format(L"%d", count);
+    IXMLDOMNodePtr sequence = FindMonitorSequence(rule, countText);
+    if (!sequence) {
+        ZeltoTraceEx(L"Error occured in ApplyDefaultLayout 3\n");
+        return -1;
+    }
+    StopAllFU(-1);
+    ZeltoTraceEx(L"----------------ApplyDefaultLayout Lock ---------------\n");
+    {
+        CVLayoutLockGuard guard(*this, true);
+        const int combine = Number(Text(rule, L"Combine_series"));
+        auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+        if (toolbox != nullptr)
+            toolbox->ResetToolboxDataAndToolProperty();
+        int worklistMonitor = -1;
+        int paneID = 0;
+        int imageSet = 0;
+        IXMLDOMNodeListPtr entries = SelectNodes(sequence, L"*");
+        for (long m = 0; entries && m < entries->Getlength(); ++m) {
+            IXMLDOMNodePtr entry = entries->Getitem(m);
+            int monitor = static_cast<int>(m);
+            PlaceToolbars(entry, monitor, toolbox);
+            CString name = Text(entry, L"Imageset_Layout_Name");
+            const bool worklist = name.CompareNoCase(L"Worklist") == 0;
+            if (worklist)
+                worklistMonitor = monitor;
+            int reset = 0;
+            m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &name, &monitor);
+            m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &reset, &monitor);
+            // An enhanced image-set layout comes with the enhanced presets; such a monitor gets
+            // no cells here.
+            std::vector<RECT> cells;
+            if (Text(entry, L"Enhanced_mode_name").IsEmpty())
+                m_pParamLayout->GetISPresetRects(worklist ? CString(L"1 X 1") : name, cells);
+            for (const RECT& cell : cells) {
+                m_pParamLayout->SetParam(CVParamLayout::kAppendVirtualMonitor, 0, nullptr, nullptr);
+                _WINDOWPANE_INFO pane;
+                pane.Index = paneID++;
+                pane.ViewerFrmIndex = monitor;
+                pane.ImageSetIndex = imageSet;
+                pane.DisplaySetIndex = imageSet++;
+                pane.SetRatio(cell.left / 1000.0, cell.right / 1000.0, cell.top / 1000.0, cell.bottom / 1000.0);
+                pane.Show = 1;
+                pane.FUName = L"2D";
+                pane.FUProperty = L"<FU_Property/>";
+                m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
+                if (worklist && monitors != nullptr)
+                    monitors->ShowWorklistOnMonitor(monitor, 5, 0);
+            }
+        }
+        ArrangeViewerFrames(CString(), worklistMonitor);
+        if (worklistMonitor < 0 && monitors != nullptr)
+            monitors->HideWorklist(0);
+        guard.StartLoading();
+        for (CVVirtualMonitor* monitor : m_virtualMonitors)
+            monitor->ResetParamForChangingHP();
+        if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager))
+            protocols->SetDefaultLayout();
+        SyncVirtualMonitors();
+        int off = 0;
+        m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &off, nullptr);
+        for (int i = 0; i < GetViewerFrameCount(); ++i) {
+            CVViewerFrm* frame = GetViewerFrame(i);
+            if (frame == nullptr)
+                continue;
+            frame->RecalcLayout(0xFFFF, 1, 0);
+            if (CVThumbnailContainer* bar = frame->GetThumbnailContainer()) {
+                bar->SelectStudyTab(0);
+                const int imageMode = m_nImageThumbnail != 0 || (toolbox != nullptr && toolbox->IsTNModeImage(i) != 0);
+                bar->UpdateStudyTab(study->GetStudyUID(), imageMode ? 1 : 0);
+            }
+        }
+        const int matching = Number(Text(sequence, L"Matching_Type"));
+        ApplyDataDefaultLayout(study, matching, worklistMonitor, combine, spread, sameStudy);
+        ZeltoTraceEx(L"----------------ApplyDefaultLayout Unlock ---------------\n");
+    }
+    int off = 0;
+    int flag = 1;
+    DoCommand(8207, &off, &flag, nullptr);
+    return 2;
+}
+
+// As many virtual monitors as the layout parameter has image sets, each on the monitor of its
+// first pane.
+void CVLayoutManager::SyncVirtualMonitors()
+{
+    int wanted = 0;
+    m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorCount, 0, &wanted, nullptr);
+    while (GetVirtualMonitorCount() > wanted) {
+        CVVirtualMonitor* surplus = m_virtualMonitors.back();
+        m_virtualMonitors.pop_back();
+        surplus->Destroy();
+        delete surplus;
+    }
+    for (int v = 0; v < wanted; ++v) {
+        CArrayWindowPane panes;
+        m_pParamLayout->GetParam(CVParamLayout::kPanes, 0, &panes, &v);
+        const int monitor = panes.GetSize() > 0 ? panes.GetAt(0).ViewerFrmIndex : -1;
+        CVVirtualMonitor* cell = GetVirtualMonitor(v);
+        if (cell == nullptr) {
+            cell = NewVirtualMonitor(v);
+            m_virtualMonitors.push_back(cell);
+            cell->GetInfo().SetMonitors({monitor});
+            cell->Create(GetViewerFrame(monitor));
+            cell->RecalcLayout(0);
+        } else {
+            cell->GetInfo().SetMonitors({monitor});
+            cell->SetMonitorWnd(v);
+            cell->RebuildPanes();
+            cell->RecalcLayout(0);
+        }
+    }
+}

@@ -1,0 +1,248 @@
+// Putting opened studies on the monitors: which study each viewer frame shows, the per-monitor
+// cine flags from the default layout, and studies dropped onto a monitor.
+#include "viewer/layout/VLayoutManager.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/host/IXCaptureManager.h"
+#include "api/host/IXMonitorManager.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/protocol/VHPManager.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include <cwchar>
+
+namespace vlayoutmanagerdisplay {
+
+CVDataManager* Data()
+{
+    return GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+}
+
+CVDataStudyInfo* StudyOfKey(const CString& key)
+{
+    CVDataManager* data = Data();
+    if (data == nullptr || key.IsEmpty())
+        return nullptr;
+    CVDataStudyInfo* study = data->FindStudyByUID(key);
+    return study != nullptr ? study : data->FindStudyByKey(key);
+}
+
+int Number(const CString& text)
+{
+    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+}
+
+bool Holds(CWnd* window, int x, int y)
+{
+    if (window == nullptr || window->GetSafeHwnd() == nullptr)
+        return false;
+    RECT rect{0, 0, 0, 0};
+    window->GetWindowRect(&rect);
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+void AddHPKeyForMonitors(int inUse)
+{
+    if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager))
+        if (protocols->GetHPKeyCount() < inUse)
+            protocols->CreateHPKey();
+}
+
+} // namespace vlayoutmanagerdisplay
+
+int CVLayoutManager::DisplayStudy(CVDataStudyInfo** studies, int, int)
+{
+    CVDataManager* data = vlayoutmanagerdisplay::Data();
+    const CString key = data != nullptr ? data->GetCurrentStudyUID() : CString();
+    (void)studies;
+    if (m_nDisplayMode == 0) {
+        for (int i = 0; i < GetViewerFrameCount(); ++i)
+            DisplayStudyInMonitor(i, key);
+        UpdateMonitorCineFlags();
+    } else if (m_nDisplayMode == 1) {
+        UpdateMonitorCineFlags();
+    }
+    return 1;
+}
+
+int CVLayoutManager::DisplayStudyInMonitor(int index, CString key)
+{
+    using namespace vlayoutmanagerdisplay;
+    if (index < 0)
+        return 0;
+    const int inUse = GetMonitorsInUse();
+    if (m_nOpenRelatedExam == 0) {
+        AddHPKeyForMonitors(inUse);
+        if (CVViewerFrm* frame = GetViewerFrame(index)) {
+            frame->SetMonitorStudyKey(key);
+            frame->SetCurrentStudyKey(key);
+        }
+        return 1;
+    }
+    CString groupKey = key;
+    const CVDataStudyInfo* given = StudyOfKey(key);
+    for (int m = 0; m < inUse && given != nullptr; ++m) {
+        const CVViewerFrm* frame = FindViewerFrame(m);
+        const CString shown = frame != nullptr ? frame->GetMonitorStudyKey() : CString();
+        const CVDataStudyInfo* other = StudyOfKey(shown);
+        if (other != nullptr && other->GetStudyGroupID() == given->GetStudyGroupID()) {
+            groupKey = shown;
+            break;
+        }
+    }
+    AddHPKeyForMonitors(inUse);
+    if (CVViewerFrm* frame = FindViewerFrame(index)) {
+        frame->SetMonitorStudyKey(groupKey);
+        frame->SetCurrentStudyKey(key);
+    }
+    return 1;
+}
+
+CString CVLayoutManager::GetMonitorStudyKey(int monitor)
+{
+    const CVViewerFrm* frame = FindViewerFrame(monitor);
+    return frame != nullptr ? frame->GetMonitorStudyKey() : CString();
+}
+
+CString CVLayoutManager::GetMonitorCurrentStudyKey(int monitor)
+{
+    const CVViewerFrm* frame = FindViewerFrame(monitor);
+    return frame != nullptr ? frame->GetCurrentStudyKey() : CString();
+}
+
+int CVLayoutManager::SetMonitorCurrentStudy(int monitor, CString key)
+{
+    CVViewerFrm* frame = FindViewerFrame(monitor);
+    if (frame == nullptr || m_nOpenRelatedExam != 0)
+        return 0;
+    frame->SetCurrentStudyKey(key);
+    return 1;
+}
+
+int CVLayoutManager::UpdateMonitorCineFlags()
+{
+    for (int i = 0; m_pParamLayout != nullptr && i < GetViewerFrameCount(); ++i) {
+        const CVDataStudyInfo* study = vlayoutmanagerdisplay::StudyOfKey(GetMonitorStudyKey(i));
+        if (study == nullptr)
+            continue;
+        CString value;
+        GetDefaultLayoutOption(value, study->GetRepresentModality(), 6);
+        int flag = !value.IsEmpty() && vlayoutmanagerdisplay::Number(value) == 1 ? 1 : 0;
+        m_pParamLayout->SetParam(CVParamLayout::kMonitorCine, 0, &flag, &i);
+    }
+    return GetViewerFrameCount();
+}
+
+int CVLayoutManager::DisplayStudySeries(int x, int y, int, CVDataStudyInfo* study, int index)
+{
+    using namespace vlayoutmanagerdisplay;
+    if (study == nullptr || m_pParamLayout == nullptr)
+        return 0;
+    const bool activeAsked = index == -1;
+    if (activeAsked)
+        index = GetActiveIndex();
+    int monitor = -1;
+    for (int m = 0; m < GetMonitorsInUse() && monitor < 0; ++m)
+        if (Holds(FindViewerFrame(m), x, y))
+            monitor = m;
+    if (monitor < 0)
+        return 0;
+    CVVirtualMonitor* target = GetVirtualMonitor(index);
+    if (target == nullptr)
+        return 0;
+    if (activeAsked && target->GetFirstMonitor() != monitor)
+        for (CVVirtualMonitor* candidate : m_virtualMonitors)
+            if (candidate->GetFirstMonitor() == monitor) {
+                target = candidate;
+                break;
+            }
+    CString modalities;
+    for (int s = 0; s < study->GetNumOfSeries(); ++s)
+        modalities += study->GetSeriesInfo(s)->GetModality() + L"|";
+    CString unfold;
+    GetDefaultLayoutOption(unfold, modalities, 5);
+    for (int s = 0; s < study->GetNumOfSeries(); ++s)
+        if (CVDataSeriesInfo* series = study->GetSeriesInfo(s); series->IsMultiFrameSeries() != 0)
+            series->SetSeriesFoldMode(unfold.IsEmpty() || Number(unfold) == 0 ? 1 : 0);
+    CString combineText;
+    GetDefaultLayoutOption(combineText, modalities, 0);
+    const int combine = combineText.IsEmpty() ? 0 : Number(combineText);
+    CVFunctionUnit* unit = target->FindFUByName(L"2D");
+    if (unit != nullptr && unit->IsShowFU() != 0 && (combine != 0 || study->GetNumOfSeries() > 0)) {
+        auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+        CString layout = monitors != nullptr ? monitors->GetMergePattern() : CString();
+        layout.Remove(L'-');
+        int span = 1;
+        const int first = target->GetFirstMonitor();
+        if (!layout.IsEmpty() && Number(layout) != 1 && first >= 0 && first < layout.GetLength())
+            span = layout[first] - L'0';
+        const bool combined = combine != 0 && study->GetNumOfSeries() >= 2;
+        target->SetCombinedData(L"2D", combined ? CString(L"COMBINE") : study->GetSeriesInfo(0)->GetRealModality(), 1,
+                                span);
+    }
+    if (combine != 0) {
+        target->SetCurrentTool(0, 1, 0);
+        target->SetDataByStudyKey(study->GetStudyUID(), study->GetStudyUID(), L"", L"", 0, -1);
+    } else if (CVDataSeriesInfo* series = study->GetSeriesInfo(0)) {
+        target->SetCurrentTool(0, 1, 0);
+        target->SetDataByStudyKey(study->GetStudyUID(), series->GetSeriesUID(0, 0), L"", L"", 0, -1);
+    }
+    if (target->GetMonitorWnd() == GetActiveIndex()) {
+        DoCommand(8209, nullptr, nullptr, nullptr);
+    } else {
+        int number = target->GetMonitorWnd();
+        DoCommand(8203, &number, nullptr, nullptr);
+    }
+    auto* captures = GetGlobalObject<IXCaptureManager>(corbant::kGlobalCaptureManager);
+    if (captures == nullptr)
+        return 0;
+    captures->SelectCaptureSet(study->GetStudyUID());
+    return 1;
+}
+
+int CVLayoutManager::IsStudyShownAtPoint(int x, int y, CString key)
+{
+    if (key.IsEmpty())
+        return 0;
+    int monitor = -1;
+    for (int m = 0; m < GetMonitorsInUse(); ++m)
+        if (vlayoutmanagerdisplay::Holds(FindViewerFrame(m), x, y))
+            monitor = m;
+    if (monitor < 0)
+        return 0;
+    for (CVVirtualMonitor* candidate : m_virtualMonitors) {
+        if (candidate->GetFirstMonitor() != monitor)
+            continue;
+        CString study, series, first, second;
+        candidate->GetImageSetKeys(study, series, first, second);
+        if (study == key)
+            return 2;
+    }
+    CVViewerFrm* frame = FindViewerFrame(monitor);
+    CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+    const CString shown = bar != nullptr ? bar->GetCurrentStudyUID() : CString();
+    return !shown.IsEmpty() && shown == key ? 1 : 0;
+}
+
+int CVLayoutManager::OpenThumbnailsAtPoint(int x, int y, CString key)
+{
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    if (monitors == nullptr)
+        return 0;
+    CVViewerFrm* frame = FindViewerFrame(monitors->GetMonitorIndexAtPoint(x, y, 1));
+    CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+    const CVDataStudyInfo* study = vlayoutmanagerdisplay::StudyOfKey(key);
+    if (bar == nullptr || study == nullptr)
+        return 0;
+    CString combine;
+    GetDefaultLayoutOption(combine, study->GetModality(), 0);
+    return bar->OpenThumbnail(study->GetStudyUID(), bar->GetThumbnailMode(), vlayoutmanagerdisplay::Number(combine),
+                              nullptr);
+}

@@ -1,0 +1,165 @@
+// The virtual monitors of one monitor brought in line with its image-set layout.
+#include "viewer/layout/VLayoutManager.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/ZeltoTrace.h"
+#include "viewer/layout/LayoutLockGuard.h"
+#include "viewer/layout/WindowPaneInfo.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/VWindowPane.h"
+
+#include <vector>
+
+namespace vlayoutmanagermonitors {
+
+int CellCount(CVParamLayout& param, int monitor)
+{
+    CString name;
+    param.GetParam(CVParamLayout::kISLayoutName, 0, &name, &monitor);
+    const int cells = param.GetISPresetCellCount(name);
+    return cells > 0 ? cells : 1;
+}
+
+} // namespace vlayoutmanagermonitors
+
+void CVLayoutManager::CreateLayoutInMonitor(int monitor)
+{
+    if (m_pParamLayout == nullptr || monitor < 0)
+        return;
+    CVLayoutLockGuard guard(*this, false);
+    ZeltoTraceEx(L"CreateLayoutInMonitor Start\n");
+    std::vector<CVVirtualMonitor*> own;
+    for (int p = GetVirtualMonitorCount() - 1; p >= 0; --p) {
+        CVVirtualMonitor* candidate = m_virtualMonitors[static_cast<size_t>(p)];
+        if (candidate->GetFirstMonitor() < monitor)
+            break;
+        if (candidate->GetFirstMonitor() == monitor) {
+            own.insert(own.begin(), candidate);
+            m_virtualMonitors.erase(m_virtualMonitors.begin() + p);
+        }
+    }
+    int position = 0;
+    for (int m = 0; m < monitor; ++m)
+        position += vlayoutmanagermonitors::CellCount(*m_pParamLayout, m);
+    const int cells = vlayoutmanagermonitors::CellCount(*m_pParamLayout, monitor);
+    while (static_cast<int>(own.size()) > cells) {
+        CVVirtualMonitor* surplus = own.back();
+        own.pop_back();
+        surplus->Destroy();
+        delete surplus;
+    }
+    for (int k = 0; k < cells; ++k) {
+        CVVirtualMonitor* cell = nullptr;
+        if (k < static_cast<int>(own.size())) {
+            cell = own[static_cast<size_t>(k)];
+            cell->RebuildPanes();
+            cell->SetPanesBusy(1);
+            cell->RedrawToolbars();
+        } else {
+            cell = NewVirtualMonitor(position);
+            cell->GetInfo().SetMonitors({monitor});
+            cell->Create(GetViewerFrame(monitor));
+            cell->SetPanesBusy(1);
+            cell->RecalcLayout(0);
+            cell->RedrawToolbars();
+            cell->RedrawPanes();
+        }
+        const int insertAt = position < GetVirtualMonitorCount() ? position : GetVirtualMonitorCount();
+        m_virtualMonitors.insert(m_virtualMonitors.begin() + insertAt, cell);
+        ++position;
+    }
+    for (int p = 0; p < GetVirtualMonitorCount(); ++p) {
+        CVVirtualMonitor* each = m_virtualMonitors[static_cast<size_t>(p)];
+        each->SetMonitorWnd(p);
+        if (p < position)
+            continue;
+        ZeltoTraceEx(L"CreateLayoutInMonitor VM Start\n");
+        each->StartAllFU(-1);
+        ZeltoTraceEx(L"CreateLayoutInMonitor VM End\n");
+    }
+    ZeltoTraceEx(L"CreateLayoutInMonitor End\n");
+}
+
+// Each new virtual monitor gets the position number of its list place.
+int CVLayoutManager::AddDefaultMonitorLayouts(int count, int first)
+{
+    if (first >= count || first < 0 || m_pParamLayout == nullptr)
+        return 0;
+    CVLayoutLockGuard guard(*this, false);
+    int paneID = 0;
+    int existing = 0;
+    m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorCount, 0, &existing, nullptr);
+    for (int v = 0; v < existing; ++v) {
+        int panes = 0;
+        m_pParamLayout->GetParam(CVParamLayout::kPaneCount, 0, &panes, &v);
+        paneID += panes;
+    }
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    const CString studyUID = data != nullptr ? data->GetCurrentStudyUID() : CString();
+    const int after = existing + count - first;
+    for (int monitor = first; monitor < count; ++monitor) {
+        const int position = existing + monitor - first;
+        CString name = L"1 X 1";
+        int index = monitor;
+        int link = 0;
+        m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &name, &index);
+        m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &link, &index);
+        m_pParamLayout->SetParam(CVParamLayout::kAppendVirtualMonitor, 0, nullptr, nullptr);
+        _WINDOWPANE_INFO pane;
+        pane.ViewerFrmIndex = monitor;
+        pane.ImageSetIndex = position;
+        pane.DisplaySetIndex = position;
+        pane.Index = paneID++;
+        pane.SetRatio(0.0, 1.0, 0.0, 1.0);
+        pane.Show = 1;
+        pane.FUName = L"2D";
+        pane.FUProperty = L"<FU_Property/>";
+        m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
+        if (GetVirtualMonitorCount() < after) {
+            CVVirtualMonitor* cell = NewVirtualMonitor(GetVirtualMonitorCount());
+            cell->GetInfo().SetMonitors({monitor});
+            m_virtualMonitors.push_back(cell);
+            cell->Create(GetViewerFrame(monitor));
+            cell->SetPanesBusy(1);
+            cell->RecalcLayout(0);
+            cell->RedrawToolbars();
+            if (CVWindowPane* firstPane = cell->GetPane(0))
+                firstPane->Redraw();
+            cell->SetDataByStudyKey(studyUID, L"", L"", L"", 0, -1);
+            cell->SetImageSetKeys(studyUID, L"", L"", L"");
+            cell->SetLoadingStatus(2002);
+        } else if (CVVirtualMonitor* cell = GetVirtualMonitor(position)) {
+            cell->RebuildPanes();
+            cell->SetPanesBusy(1);
+            cell->RedrawToolbars();
+            cell->SetDataByStudyKey(studyUID, L"", L"", L"", 0, -1);
+        }
+    }
+    return 2;
+}
+
+void CVLayoutManager::ResetVMDisplaySet(int position)
+{
+    CVVirtualMonitor* monitor = GetVirtualMonitor(position);
+    if (monitor == nullptr || m_pParamLayout == nullptr)
+        return;
+    m_pParamLayout->SetParam(CVParamLayout::kLaidOutMonitor, 0, &position, nullptr);
+    if (CVFunctionUnit* unit = monitor->FindFUByName(L"2D")) {
+        int pair[2] = {1, 1};
+        int flag = 1;
+        unit->SetValue(5501, pair, &flag);
+    }
+    monitor->SetValue(8306, nullptr, nullptr);
+    for (int v = position + 1; v < GetVirtualMonitorCount(); ++v) {
+        CArrayWindowPane panes;
+        m_pParamLayout->GetParam(CVParamLayout::kPanes, 0, &panes, &v);
+        CVVirtualMonitor* behind = GetVirtualMonitor(v);
+        for (int p = 0; p < behind->GetPaneCount() && p < panes.GetSize(); ++p)
+            if (CVWindowPane* pane = behind->GetPane(p))
+                pane->SetPaneID(panes.GetAt(p).Index);
+    }
+}

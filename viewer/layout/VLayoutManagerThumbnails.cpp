@@ -1,0 +1,221 @@
+// The thumbnail bars of the viewer frames: rebuilt for the study a virtual monitor shows, and
+// told which series the virtual monitors show and on which monitor.
+#include "viewer/layout/VLayoutManager.h"
+
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/host/XmlHelpers.h"
+#include "base/StringList.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "xml/XMLDOMNodeList.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace vlayoutmanagerthumbnails {
+
+CVThumbnailContainer* BarOf(CVViewerFrm* frame)
+{
+    return frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+}
+
+} // namespace vlayoutmanagerthumbnails
+
+void CVLayoutManager::ResetThumbnail(CVVirtualMonitor* monitor)
+{
+    if (monitor == nullptr)
+        return;
+    ZeltoTraceEx(L"Start ResetThumbnail\n");
+    CString study, series, first, second;
+    monitor->GetImageSetKeys(study, series, first, second);
+    CVThumbnailContainer* bar = vlayoutmanagerthumbnails::BarOf(FindViewerFrame(monitor->GetFirstMonitor()));
+    if (bar != nullptr) {
+        auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+        CVDataStudyInfo* record = data != nullptr ? data->GetStudyInfoByKey(study) : nullptr;
+        if (record == nullptr && data != nullptr)
+            if (CVDataStudyInfo* current = data->GetCurrentStudy())
+                for (int i = 0; record == nullptr && i < current->GetRelatedExamCount(); ++i)
+                    if (CVDataStudyInfo* exam = current->GetRelatedExam(i);
+                        exam != nullptr && exam->GetStudyUID().CompareNoCase(study) == 0)
+                        record = exam;
+        if (record == nullptr) {
+            ZeltoTraceEx(L"DeleteData in ResetThumbnail\n");
+            bar->ClearThumbnails();
+            return;
+        }
+        ZeltoTraceEx(L"OpenStudy in ResetThumbnail\n");
+        auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+        GetTNModeFromDefaultLayout(record, toolbox);
+        const int imageMode = toolbox != nullptr && toolbox->IsTNModeImage(monitor->GetFirstMonitor()) != 0 ? 1 : 0;
+        if (monitor->HasLayoutEntry() != 0)
+            bar->OpenThumbnail(record->GetStudyUID(), imageMode, monitor->IsDataKept(), monitor->GetKeptKeys());
+    }
+    ZeltoTraceEx(L"End ResetThumbnail\n");
+}
+
+void CVLayoutManager::MarkEntry(CVVirtualMonitor* monitor, CVThumbnailContainer* bar, int& firstFlag, int here)
+{
+    // Marks of a dimension view and of mammography series come from its data unit.
+    if (monitor->IsDimensionMode() != 0)
+        return;
+    CString study, series, first, second;
+    monitor->GetImageSetKeys(study, series, first, second);
+    int firstImage = 0;
+    int secondImage = 0;
+    monitor->GetFirstImageIndex(firstImage, secondImage);
+    const bool seriesMode = bar->GetThumbnailMode() == 0;
+    auto send = [&](const CString& key, int mark) {
+        if (seriesMode)
+            bar->UpdateSeriesThumbnailAndRedraw(study, key, mark, here);
+        else
+            bar->UpdateSeriesThumbnail(study, key, mark, here, firstImage, secondImage);
+    };
+    CStringList* kept = monitor->GetKeptKeys();
+    if (kept != nullptr && kept->GetCount() > 1) {
+        int index = 0;
+        for (POSITION position = kept->GetHeadPosition(); position != nullptr; ++index) {
+            const CString key = kept->GetNext(position);
+            if (!key.IsEmpty())
+                send(key, firstFlag != 0 && index == 0 ? 1 : 0);
+        }
+        return;
+    }
+    send(series, firstFlag);
+}
+
+// Every bar is told the marks of every pane entry; "here" compares the entry's monitor with
+// the bar's own monitor index.
+void CVLayoutManager::RefreshThumbnailMarks(const std::vector<int>* onlyMonitors)
+{
+    int firstFlag = 1;
+    for (CVVirtualMonitor* monitor : m_virtualMonitors) {
+        for (int entry = 0; entry < monitor->GetInfo().GetCount(); ++entry) {
+            const int paneMonitor = monitor->GetInfo().GetPaneID(entry);
+            for (int i = 0; i < GetViewerFrameCount(); ++i) {
+                if (onlyMonitors != nullptr &&
+                    std::find(onlyMonitors->begin(), onlyMonitors->end(), i) == onlyMonitors->end())
+                    continue;
+                if (CVThumbnailContainer* bar = vlayoutmanagerthumbnails::BarOf(GetViewerFrame(i)))
+                    MarkEntry(monitor, bar, firstFlag, paneMonitor == i ? 1 : 0);
+            }
+            firstFlag = 0;
+        }
+    }
+}
+
+void CVLayoutManager::ResetOtherThumbnails()
+{
+    ZeltoTraceEx(L"CVLayoutManager::ResetOtherThumbnails S\n");
+    const int active = GetActiveIndex();
+    const CVVirtualMonitor* activeMonitor = GetVirtualMonitor(active);
+    const int activeFrame = activeMonitor != nullptr ? activeMonitor->GetFirstMonitor() : -1;
+    std::vector<int> empty;
+    for (int i = 0; i < GetViewerFrameCount(); ++i)
+        if (CVThumbnailContainer* bar = vlayoutmanagerthumbnails::BarOf(GetViewerFrame(i));
+            bar != nullptr && bar->GetCurrentStudyUID().IsEmpty())
+            empty.push_back(i);
+    int rebuilt = -1;
+    for (int position = 0; position < GetVirtualMonitorCount(); ++position) {
+        CVVirtualMonitor* monitor = GetVirtualMonitor(position);
+        const int frame = monitor->GetFirstMonitor();
+        if (frame == rebuilt || position == active || activeFrame < 0 || frame == activeFrame)
+            continue;
+        ResetThumbnail(monitor);
+        rebuilt = frame;
+    }
+    RefreshThumbnailMarks(&empty);
+    ZeltoTraceEx(L"CVLayoutManager::ResetOtherThumbnails E\n");
+}
+
+void CVLayoutManager::ApplyStudyThumbnails(void* p1, void* p2)
+{
+    if (p1 == nullptr)
+        return;
+    const CString key = *static_cast<CString*>(p1);
+    const int value = p2 != nullptr ? *static_cast<int*>(p2) : 0;
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        for (int entry = 0; entry < monitor->GetInfo().GetCount(); ++entry)
+            if (CVThumbnailContainer* bar =
+                    vlayoutmanagerthumbnails::BarOf(GetViewerFrame(monitor->GetInfo().GetPaneID(entry))))
+                bar->ApplyStudyThumbnails(key, value);
+}
+
+void CVLayoutManager::CopyImageSetToMonitor(CVVirtualMonitor* source, CVVirtualMonitor* target)
+{
+    if (source == nullptr || target == nullptr || source == target)
+        return;
+    CString study, series, first, second;
+    source->GetImageSetKeys(study, series, first, second);
+    if (study.IsEmpty())
+        return;
+    int crossLink = 0;
+    if (m_pParamLayout != nullptr)
+        m_pParamLayout->GetParam(CVParamLayout::kCrossLink, 0, &crossLink, nullptr);
+    CStringList keys;
+    if (CStringList* kept = source->GetKeptKeys())
+        for (POSITION position = kept->GetHeadPosition(); position != nullptr;)
+            if (const CString key = kept->GetNext(position); !key.IsEmpty())
+                keys.AddTail(key);
+    source->SaveFUPS(series);
+    target->SetCurrentTool(0, 1, 0);
+    const int state = source->IsDataKept();
+    if (state == 0 || state == 1 || crossLink != 0)
+        target->SetDataByStudyKey(study, series, first, second, 0, -1);
+    else if (state == 2)
+        target->LoadPS(study, &keys, 1);
+    ResetThumbnail(target);
+}
+
+// Series that automatic loading brought for the study on screen: every virtual monitor takes
+// the image set of the one that many places on, and the freed ones at the end show the new
+// series. The answer's texts are compared in code.
+void CVLayoutManager::ShiftImageSetsAfterAutoLoading(IXMLDOMNodePtr answer)
+{
+    if (m_nDisplayMode != 0 || !answer)
+        return;
+    IXMLDOMNodePtr rules = GetDefaultLayoutNode();
+    const CString studyKey = GetMonitorStudyKey(0);
+    if (studyKey.IsEmpty())
+        return;
+    std::vector<IXMLDOMNodePtr> added;
+    IXMLDOMNodeListPtr series = SelectNodes(answer, L"//series");
+    for (long i = 0; series && i < series->Getlength(); ++i) {
+        CString study;
+        if (GetAttribute(series->Getitem(i), L"study_instance_uid", study) && study == studyKey)
+            added.push_back(series->Getitem(i));
+    }
+    if (added.empty())
+        return;
+    const int total = GetVirtualMonitorCount();
+    size_t next = 0;
+    for (int position = 0; position < total; ++position) {
+        CVVirtualMonitor* monitor = GetVirtualMonitor(position);
+        const int from = static_cast<int>(added.size()) + monitor->GetMonitorWnd();
+        if (from < total) {
+            CopyImageSetToMonitor(GetVirtualMonitor(from), monitor);
+            continue;
+        }
+        if (next >= added.size())
+            continue;
+        IXMLDOMNodePtr element = added[next++];
+        CString seriesUID;
+        CString studyUID;
+        GetAttribute(element, L"series_instance_uid", seriesUID);
+        GetAttribute(element, L"study_instance_uid", studyUID);
+        if (GetCombineSeriesOfModality(rules, GetNodeText(SelectSingleNode(element, L"modality"))) != 0)
+            seriesUID = studyUID;
+        monitor->StopAllFU(-1);
+        monitor->SetCurrentTool(0, 1, 0);
+        monitor->SetDataByStudyKey(L"", L"", L"", L"", 0, -1);
+        monitor->SetLoadingStatus(2002);
+        if (!studyUID.IsEmpty() && !seriesUID.IsEmpty())
+            monitor->SetDataFromLayoutPS(studyUID, seriesUID, L"", L"", -1);
+    }
+}

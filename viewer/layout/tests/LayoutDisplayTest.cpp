@@ -1,0 +1,188 @@
+// Studies put on the monitors: the frames' study keys in both opening modes, the per-monitor
+// cine flags and studies dropped at a screen point.
+#include "viewer/layout/tests/LayoutFixture.h"
+
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/study/VDataStudyInfo.h"
+#include "viewer/protocol/VHPManager.h"
+#include "viewer/viewmodel/VParamLayout.h"
+
+namespace layoutdisplaytest {
+
+using namespace layouttest;
+
+class ShownUnit : public CVFunctionUnit {
+public:
+    ShownUnit() : CVFunctionUnit(nullptr) { ShowFU(); }
+};
+
+class DisplayMonitorFake : public VirtualMonitorFake {
+public:
+    using VirtualMonitorFake::VirtualMonitorFake;
+    CVFunctionUnit* FindFUByName(CString name) override { return name == L"2D" ? &unit : nullptr; }
+    int SetCombinedData(CString fu, CString modality, int, int span) override
+    {
+        combined.push_back(fu + L"/" + modality);
+        spans.push_back(span);
+        return 1;
+    }
+    int SetDataByStudyKey(CString study, CString series, CString, CString, int, int) override
+    {
+        loaded.push_back(study + L"/" + series);
+        return 1;
+    }
+    ShownUnit unit;
+    std::vector<CString> combined;
+    std::vector<int> spans;
+    std::vector<CString> loaded;
+};
+
+class LayoutDisplayTest : public LayoutTest {
+protected:
+    void SetUp() override
+    {
+        LayoutTest::SetUp();
+        host.Viewer(corbant::kViewerHPManager, &protocols);
+        MakeFrames(true);
+    }
+    void Options(const wchar_t* openMode)
+    {
+        CString text = L"<viewer_config><General><Layout_Setting><Default_Layout Default_layout='Default'>"
+                       L"<Modality_sequence Name='Default' Combine_series='0'/>"
+                       L"<Modality_sequence Name='CT' Use_Monitor_Cine_Mode='1' Combine_series='0'/>"
+                       L"<Modality_sequence Name='MR' Use_Monitor_Cine_Mode='2' Combine_series='0'/>"
+                       L"<Modality_sequence Name='CR' Combine_series='1'/>"
+                       L"</Default_Layout></Layout_Setting><GUI_Option>";
+        text += openMode;
+        text += L"</GUI_Option></General></viewer_config>";
+        ASSERT_TRUE(settings->Load(text));
+        layout->ReadGUIOptions();
+    }
+    int Cine(int monitor)
+    {
+        int value = -1;
+        layout->GetParamLayout()->GetParam(CVParamLayout::kMonitorCine, 0, &value, &monitor);
+        return value;
+    }
+    CVHPManager protocols;
+};
+
+TEST_F(LayoutDisplayTest, FramesTakeTheStudyOrTheFirstOfItsGroup)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* openMode;
+        const wchar_t* monitorKeyOfSecond;
+    };
+    const Case cases[] = {
+        {"each monitor its own study", L"<OpenMode Open_Related_Exam='0'/>", L"1.2.2"},
+        {"related exams with their group", L"<OpenMode Open_Related_Exam='1'/>", L"1.2.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options(c.openMode);
+        data->ReleaseAll();
+        data->AddLoadedStudy(MakeStudy(L"1.2.1", L"G1", {L"CT"}));
+        data->AddLoadedStudy(MakeStudy(L"1.2.2", L"G1", {L"MR"}));
+        data->AddLoadedStudy(MakeStudy(L"1.2.3", L"G2", {L"US"}));
+        for (FrameFake* frame : frames) {
+            frame->SetMonitorStudyKey(L"");
+            frame->SetCurrentStudyKey(L"");
+        }
+        EXPECT_EQ(layout->DisplayStudyInMonitor(-1, L"1.2.1"), 0);
+        EXPECT_EQ(layout->GetMonitorStudyKey(0), L"");
+        EXPECT_EQ(layout->DisplayStudyInMonitor(0, L"1.2.1"), 1);
+        EXPECT_EQ(layout->DisplayStudyInMonitor(1, L"1.2.2"), 1);
+        EXPECT_EQ(layout->GetMonitorStudyKey(1), c.monitorKeyOfSecond);
+        EXPECT_EQ(layout->GetMonitorCurrentStudyKey(1), L"1.2.2");
+        layout->DisplayStudyInMonitor(1, L"1.2.3");
+        EXPECT_EQ(layout->GetMonitorStudyKey(1), L"1.2.3") << "another group keeps its own key";
+        EXPECT_EQ(layout->GetMonitorStudyKey(5), L"");
+
+        const int related = layout->GetOpenRelatedExam();
+        EXPECT_EQ(layout->SetMonitorCurrentStudy(1, L"1.2.1"), related ? 0 : 1);
+        EXPECT_EQ(layout->GetMonitorCurrentStudyKey(1), related ? L"1.2.3" : L"1.2.1");
+        EXPECT_EQ(layout->SetMonitorCurrentStudy(4, L"1.2.1"), 0);
+    }
+    EXPECT_EQ(protocols.GetHPKeyCount(), 2) << "one protocol key per monitor in use";
+}
+
+TEST_F(LayoutDisplayTest, CineFlagsFollowTheMonitorsStudies)
+{
+    Options(L"<OpenMode Open_Related_Exam='0'/>");
+    data->AddLoadedStudy(MakeStudy(L"1.2.1", L"G1", {L"CT"}));
+    data->AddLoadedStudy(MakeStudy(L"1.2.2", L"G2", {L"MR"}));
+    data->AddLoadedStudy(MakeStudy(L"1.2.3", L"G3", {L"US"}));
+    data->SetCurrentStudyUID(L"1.2.1");
+    CVDataStudyInfo* studies[] = {data->FindStudyByUID(L"1.2.1")};
+    EXPECT_EQ(layout->DisplayStudy(studies, 0, 0), 1);
+    EXPECT_EQ(layout->GetMonitorStudyKey(1), L"1.2.1");
+    EXPECT_EQ(Cine(0), 1);
+    EXPECT_EQ(Cine(1), 1);
+    const struct {
+        const wchar_t* study;
+        int cine;
+    } cases[] = {{L"1.2.2", 0}, {L"1.2.3", 0}, {L"1.2.1", 1}};
+    for (const auto& c : cases) {
+        layout->DisplayStudyInMonitor(1, c.study);
+        EXPECT_EQ(layout->UpdateMonitorCineFlags(), 2);
+        EXPECT_EQ(Cine(1), c.cine) << c.study;
+    }
+    EXPECT_EQ(layout->ToggleMonitorCineMode(1), 0);
+    EXPECT_EQ(Cine(1), 0);
+    EXPECT_EQ(layout->ToggleMonitorCineMode(-1), 0);
+}
+
+TEST_F(LayoutDisplayTest, DroppedStudiesGoToTheMonitorUnderThePoint)
+{
+    Options(L"<OpenMode Open_Related_Exam='0'/>");
+    auto* left = new DisplayMonitorFake(0, 0);
+    auto* right = new DisplayMonitorFake(1, 1);
+    layout->AddVirtualMonitor(left);
+    layout->AddVirtualMonitor(right);
+    int active = 0;
+    layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    CVDataStudyInfo* ct = MakeStudy(L"1.2.1", L"G1", {L"CT", L"CT"});
+    CVDataStudyInfo* cr = MakeStudy(L"1.2.2", L"G1", {L"CR"});
+    data->AddLoadedStudy(ct);
+    data->AddLoadedStudy(cr);
+
+    EXPECT_EQ(layout->DisplayStudySeries(100, 2000, -1, ct, -1), 0) << "a point outside every frame";
+    EXPECT_EQ(layout->DisplayStudySeries(100, 100, -1, nullptr, -1), 0);
+    EXPECT_EQ(layout->DisplayStudySeries(100, 100, -1, ct, 9), 0);
+    EXPECT_TRUE(left->loaded.empty());
+    EXPECT_TRUE(right->loaded.empty());
+
+    EXPECT_EQ(layout->DisplayStudySeries(1500, 100, -1, ct, -1), 1);
+    ASSERT_EQ(right->loaded.size(), 1u) << "the active one lies elsewhere: the first on the point's monitor";
+    EXPECT_EQ(right->loaded[0], L"1.2.1/1.2.1.0");
+    EXPECT_EQ(right->combined, (std::vector<CString>{L"2D/CT"}));
+    EXPECT_EQ(Active(), 1);
+    EXPECT_EQ(captures.selected, (std::vector<CString>{L"1.2.1"}));
+
+    monitors.mergePattern = L"1-2";
+    EXPECT_EQ(layout->DisplayStudySeries(1500, 100, -1, cr, -1), 1);
+    EXPECT_EQ(right->combined.back(), L"2D/CR") << "one series is not combined";
+    EXPECT_EQ(right->spans.back(), 2);
+    EXPECT_EQ(right->loaded.back(), L"1.2.2/1.2.2") << "combine shows the whole study";
+
+    EXPECT_EQ(layout->IsStudyShownAtPoint(1500, 100, L""), 0);
+    EXPECT_EQ(layout->IsStudyShownAtPoint(1500, 100, L"1.2.2"), 0) << "the fake keeps no keys of its loads";
+    right->SetImageSetKeys(L"1.2.2", L"", L"", L"");
+    EXPECT_EQ(layout->IsStudyShownAtPoint(1500, 100, L"1.2.2"), 2);
+    frames[0]->bar.currentUID = L"1.2.1";
+    EXPECT_EQ(layout->IsStudyShownAtPoint(100, 100, L"1.2.1"), 1);
+    EXPECT_EQ(layout->IsStudyShownAtPoint(100, 3000, L"1.2.1"), 0);
+
+    EXPECT_EQ(layout->OpenThumbnailsAtPoint(100, 100, L"1.2.1"), 7);
+    EXPECT_EQ(layout->OpenThumbnailsAtPoint(100, 100, L"9.9"), 0);
+    frames[0]->hasBar = false;
+    EXPECT_EQ(layout->OpenThumbnailsAtPoint(100, 100, L"1.2.1"), 0);
+
+    host.Global(corbant::kGlobalCaptureManager, nullptr);
+    EXPECT_EQ(layout->DisplayStudySeries(100, 100, -1, ct, 0), 0) << "without a capture manager";
+    EXPECT_EQ(left->loaded.size(), 1u);
+}
+
+} // namespace layoutdisplaytest

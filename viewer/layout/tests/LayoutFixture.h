@@ -1,0 +1,290 @@
+// The layout manager's tests: two offscreen screens side by side (1024 x 768 at 0, 1280 x 1024
+// at 1024), a viewer frame window on each, fake virtual monitors, thumbnail bars and toolbox
+// containers that record what reaches them, and the host of the viewer tests.
+#pragma once
+
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/loading/tests/ViewerTestHost.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/toolbox/VToolboxContainer.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/VWindowPane.h"
+#include "base/StringList.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace layouttest {
+
+using namespace viewertesthost;
+
+class ThumbnailFake : public CVThumbnailContainer {
+public:
+    CVDataStudyInfo* GetCurrentStudy() override { return current; }
+    CString GetCurrentStudyUID() override { return currentUID; }
+    int GetThumbnailMode() override { return mode; }
+    void SetThumbnailMode(int value) override { mode = value; }
+    int OpenThumbnail(CString uid, int, int, CStringList*) override
+    {
+        opened.push_back(uid);
+        return 7;
+    }
+    void SelectStudyTab(int tab) override { tabs.push_back(tab); }
+    void RedrawIfChanged(int series, int instance) override { redraws.push_back({series, instance}); }
+    void SaveSeriesAsAvi(void*) override { ++movies; }
+    void CloseThumbnails() override { ++closed; }
+    void UpdateStudyTab(CString uid, int) override { tabStudies.push_back(uid); }
+    void SetTNPos(int position) override { tnPos = position; }
+    void ShowContainer(int show) override { shown = show; }
+    void ClearThumbnails() override { ++cleared; }
+    void ApplyStudyThumbnails(CString key, int value) override { applied.push_back({key, value}); }
+    void UpdateSeriesThumbnailAndRedraw(CString study, CString series, int first, int here) override
+    {
+        marks.push_back({study, series, first, here, -1});
+    }
+    void UpdateSeriesThumbnail(CString study, CString series, int first, int here, int image, int) override
+    {
+        marks.push_back({study, series, first, here, image});
+    }
+    struct Mark {
+        CString study;
+        CString series;
+        int first;
+        int here;
+        int image;  // -1 in series mode
+    };
+    std::vector<Mark> marks;
+    std::vector<std::pair<CString, int>> applied;
+    int cleared = 0;
+    std::vector<CString> tabStudies;
+    int tnPos = -1;
+    int shown = -1;
+    CVDataStudyInfo* current = nullptr;
+    CString currentUID;
+    int mode = 0;
+    std::vector<CString> opened;
+    std::vector<int> tabs;
+    std::vector<std::pair<int, int>> redraws;
+    int movies = 0;
+    int closed = 0;
+};
+
+class ToolboxFake : public CVToolboxContainer {
+public:
+    void SelectComboItemByIndex(int index) override { byIndex.push_back(index); }
+    void SelectComboItemByData(int data, int step) override { byData.push_back({data, step}); }
+    void SetToolboxPos(int position) override { pos = position; }
+    void SetToolboxType(int value) override { type = value; }
+    void ShowToolbox(int show) override { shown = show; }
+    void UpdateState(int code, int, int) override { state = code; }
+    int pos = -1;
+    int type = -1;
+    int shown = -1;
+    int state = -1;
+    std::vector<int> byIndex;
+    std::vector<std::pair<int, int>> byData;
+};
+
+class FrameFake : public CVViewerFrm {
+public:
+    FrameFake() : CVViewerFrm(0) {}
+    CVThumbnailContainer* GetThumbnailContainer() const override
+    {
+        return hasBar ? const_cast<ThumbnailFake*>(&bar) : nullptr;
+    }
+    int GetToolboxCount() const override { return 1; }
+    CVToolboxContainer* GetToolboxContainer(int index) override { return index == 0 ? &toolbox : nullptr; }
+    void GetMonitorArea(CRect* rect) override { *rect = CRect(1, 2, 3, 4); }
+    void UncheckMonitorToolbarSync() override { ++unchecked; }
+    void ToggleBar(int which) override { panels.push_back(which); }
+    void ToggleFullScreen() override { ++fullScreens; }
+    void ShowThumbnailWindow(int show) override { thumbnailShown.push_back(show); }
+    void CheckAutoHide() override { ++autoHides; }
+    void SetToolboxCount(int count) override { toolboxCount = count; }
+    void SetToolbarMode(int mode) override { toolbarMode = mode; }
+    int GetToolbarMode() const { return toolbarMode; }
+    int RecalcLayout(int, int, int) override
+    {
+        ++layouts;
+        return 1;
+    }
+    int toolboxCount = -1;
+    int toolbarMode = 0;
+    int layouts = 0;
+    ThumbnailFake bar;
+    ToolboxFake toolbox;
+    bool hasBar = true;
+    int unchecked = 0;
+    std::vector<int> panels;
+    int fullScreens = 0;
+    std::vector<int> thumbnailShown;
+    int autoHides = 0;
+};
+
+class PaneFake : public CVWindowPane {
+public:
+    HWND GetViewWindow() override { return window; }
+    int SetValue(UINT id, void*, void*) override
+    {
+        commands.push_back(id);
+        return 1;
+    }
+    HWND window = nullptr;
+    std::vector<UINT> commands;
+};
+
+// Records every command; answers the queries it is told to.
+class VirtualMonitorFake : public CVVirtualMonitor {
+public:
+    struct Command {
+        UINT id;
+        void* first;
+        void* second;
+        int firstValue;
+        int secondValue;  // -1 for none
+    };
+    VirtualMonitorFake(int position, int monitor, std::vector<std::string>* log = nullptr)
+        : CVVirtualMonitor(position), m_log(log)
+    {
+        GetInfo().SetMonitors({monitor});
+    }
+    ~VirtualMonitorFake() override
+    {
+        if (m_log != nullptr)
+            m_log->push_back("delete " + std::to_string(GetMonitorWnd()));
+    }
+    int SetValue(UINT id, void* first, void* second) override
+    {
+        commands.push_back({id, first, second, first != nullptr && id >= 8000 ? *static_cast<int*>(first) : 0,
+                            second != nullptr && id >= 8000 ? *static_cast<int*>(second) : -1});
+        return 1;
+    }
+    int GetValue(UINT id, void* first, void*) override
+    {
+        if (id == answerId && first != nullptr) {
+            *static_cast<int*>(first) = answer;
+            return 2;
+        }
+        return 0;
+    }
+    void SetCurrentTool(int a, int, int) override { tools.push_back(a); }
+    void SetActiveLook(int active) override { look = active; }
+    void RedrawToolbars() override { ++toolbarRedraws; }
+    void RebuildPanes() override { ++rebuilds; }
+    void StartAllFU(int) override { ++starts; }
+    void Destroy() override { ++destroyed; }
+    int HitTest(int x, int y, int monitor) override
+    {
+        return monitor == GetFirstMonitor() && x >= hit.left && x < hit.right && y >= hit.top && y < hit.bottom;
+    }
+    int GetPaneCount() override { return pane.window != nullptr ? 1 : 0; }
+    CVWindowPane* GetPane(int index) override { return index == 0 ? &pane : nullptr; }
+    CVWindowPane* FindPaneOf(int id) override { return id == pane.GetPaneID() ? &pane : nullptr; }
+    CStringList* GetKeptKeys() override { return keptKeys.GetCount() > 0 ? &keptKeys : nullptr; }
+    int IsDataKept() override { return keptState; }
+    void SaveFUPS(CString prefix) override { saved.push_back(prefix); }
+    int LoadPS(CString study, CStringList* keys, int) override
+    {
+        restored.push_back(study);
+        restoredKeys = static_cast<int>(keys != nullptr ? keys->GetCount() : -1);
+        return 1;
+    }
+    int SetDataByStudyKey(CString study, CString series, CString first, CString second, int, int) override
+    {
+        loads.push_back(study + L"/" + series);
+        SetImageSetKeys(study, series, first, second);
+        return 1;
+    }
+    void GetFirstImageIndex(int& first, int& second) override
+    {
+        first = firstImage;
+        second = 0;
+    }
+    CVFunctionUnit* FindFUByName(CString name) override { return name.CompareNoCase(L"2D") == 0 ? unit2D : nullptr; }
+    CVFunctionUnit* FindFUByEntity(void* candidate) override
+    {
+        return candidate != nullptr && candidate == entity ? unit2D : nullptr;
+    }
+    int SetCombinedData(CString, CString modality, int, int span) override
+    {
+        combined.push_back({modality, span});
+        return 1;
+    }
+    int GetSyncInfo(int type, double* value, int*) override
+    {
+        if (type != syncType)
+            return 0;
+        *value = syncValue;
+        return 2;
+    }
+    void SetSyncInfo(int type, int, double first, double) override
+    {
+        syncType = type;
+        syncValue = first;
+    }
+    UINT Count(UINT id) const
+    {
+        UINT count = 0;
+        for (const Command& command : commands)
+            count += command.id == id ? 1 : 0;
+        return count;
+    }
+
+    std::vector<Command> commands;
+    std::vector<int> tools;
+    int look = -1;
+    int toolbarRedraws = 0;
+    int rebuilds = 0;
+    int starts = 0;
+    int destroyed = 0;
+    UINT answerId = 0;
+    int answer = 0;
+    RECT hit{0, 0, 0, 0};
+    PaneFake pane;
+    CStringList keptKeys;
+    int keptState = 0;
+    int firstImage = 0;
+    std::vector<CString> saved;
+    std::vector<CString> restored;
+    int restoredKeys = -1;
+    std::vector<CString> loads;
+    CVFunctionUnit* unit2D = nullptr;
+    std::vector<std::pair<CString, int>> combined;
+    void* entity = nullptr;
+    int syncType = -1;
+    double syncValue = 0.0;
+
+private:
+    std::vector<std::string>* m_log;
+};
+
+class LayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // One frame window per screen, both monitors in use.
+    void MakeFrames(bool windows = true);
+    VirtualMonitorFake* AddMonitor(int monitor);
+    int Active() const { return layout->GetActiveIndex(); }
+
+    ScopedHost host;
+    std::unique_ptr<SettingManagerFake> settings;
+    StudyListFake studyList;
+    MonitorManagerFake monitors;
+    CaptureManagerFake captures;
+    std::vector<std::unique_ptr<MonitorFake>> monitorObjects;
+    std::unique_ptr<CVLayoutManager> layout;
+    std::unique_ptr<CVDataManager> data;
+    std::vector<FrameFake*> frames;
+};
+
+// The record of a study with the given series modalities.
+CVDataStudyInfo* MakeStudy(const CString& uid, const CString& group, const std::vector<CString>& modalities,
+                           const CString& date = L"");
+
+} // namespace layouttest

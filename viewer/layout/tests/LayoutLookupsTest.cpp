@@ -1,0 +1,123 @@
+// The lookups of the display-manager interface: function units, frames of monitors in use,
+// the first and last virtual monitors, synchronisation settings and thumbnail modes.
+#include "viewer/layout/tests/LayoutFixture.h"
+
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/study/VDataStudyInfo.h"
+#include "base/Exception.h"
+#include "viewer/viewmodel/VParamLayout.h"
+
+namespace layoutlookupstest {
+
+using namespace layouttest;
+
+class UnitFake : public CVFunctionUnit {
+public:
+    UnitFake() : CVFunctionUnit(nullptr) {}
+};
+
+class ToolboxDataFake : public CVToolboxDataManager {
+public:
+    CVTBContainerData* GetTBContainerData() override { return nullptr; }
+    int GetToolsInfoCount() override { return 0; }
+    CVToolsInfoData* GetToolsInfoDataByIndex(int) override { return nullptr; }
+    void SetTNMode(int mode, int monitor) override { modes.push_back({mode, monitor}); }
+    std::vector<std::pair<int, int>> modes;
+};
+
+TEST_F(LayoutTest, FunctionUnitsAndMonitorsOfAnEntity)
+{
+    EXPECT_THROW(layout->GetOriginalStudyKey(L"K", L"P"), CInvalidArgException);
+    MakeFrames(false);
+    EXPECT_EQ(layout->GetOriginalStudyKey(L"K", L"P"), L"");
+    UnitFake unit;
+    int entity = 0;
+    VirtualMonitorFake* only = AddMonitor(1);
+    only->unit2D = &unit;
+    only->entity = &entity;
+    EXPECT_TRUE(layout->IsLastMonitor(&entity)) << "a single virtual monitor is the last";
+    EXPECT_TRUE(layout->IsFirstMonitor(&entity)) << "and the first";
+    EXPECT_FALSE(layout->IsLastMonitor(nullptr));
+    EXPECT_EQ(layout->FindFUOfEntity(&entity), &unit);
+    EXPECT_EQ(layout->GetMonitorIndexOfView(&entity), 1);
+    EXPECT_EQ(layout->FindViewerFrameOfEntity(&entity), frames[1]);
+    CString key;
+    frames[1]->SetMonitorStudyKey(L"1.2.3");
+    layout->GetStudyKeyOfEntity(key, &entity);
+    EXPECT_EQ(key, L"1.2.3");
+    int stranger = 0;
+    layout->GetStudyKeyOfEntity(key, &stranger);
+    EXPECT_EQ(key, L"");
+
+    VirtualMonitorFake* next = AddMonitor(1);
+    int second = 0;
+    next->entity = &second;
+    next->unit2D = &unit;
+    EXPECT_FALSE(layout->IsLastMonitor(&entity));
+    EXPECT_TRUE(layout->IsLastMonitor(&second));
+    EXPECT_FALSE(layout->IsFirstMonitor(&second));
+
+    EXPECT_EQ(layout->GetActiveFU(L"2D"), nullptr) << "no active virtual monitor";
+    int active = 1;
+    layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    EXPECT_EQ(layout->GetActiveFU(L"2d"), &unit);
+    EXPECT_EQ(layout->FindFUInCurrentMonitor(L"2D"), nullptr);
+    layout->SetCurrentMonitorIndex(0);
+    EXPECT_EQ(layout->FindFUInCurrentMonitor(L"2D"), &unit);
+    layout->SetToolbarModeAll(5);
+    EXPECT_EQ(layout->GetCurrentMonitorIndex(), -1);
+
+    layout->SetMonitorSyncInfo(1, 3, 0, 2.5, 0.0);
+    layout->SetMonitorSyncInfo(7, 3, 0, 9.0, 0.0);
+    double value = 0.0;
+    EXPECT_EQ(layout->GetMonitorSyncInfo(1, 3, &value, nullptr), 2);
+    EXPECT_EQ(value, 2.5);
+    EXPECT_EQ(layout->GetMonitorSyncInfo(7, 3, &value, nullptr), 0);
+    EXPECT_EQ(layout->GetMonitorSyncInfo(0, 3, &value, nullptr), 0);
+
+    EXPECT_EQ(layout->StartFUs(0), 2);
+    EXPECT_EQ(only->starts, 0);
+    EXPECT_EQ(layout->StartFUs(-1), 2);
+    EXPECT_EQ(only->starts, 1);
+    layout->SetUserValue(4);
+    layout->SetUserText(L"t");
+    EXPECT_EQ(layout->GetUserValue(), 4);
+    EXPECT_EQ(layout->GetUserText(), L"t");
+}
+
+TEST_F(LayoutTest, FramesAreFoundAmongTheMonitorsInUse)
+{
+    MakeFrames(false);
+    auto* third = new FrameFake;
+    layout->AddViewerFrame(third);
+    monitorObjects.push_back(std::make_unique<MonitorFake>(RECT{2304, 0, 3000, 500}, third, 1));
+    monitors.monitors.push_back(monitorObjects.back().get());
+    monitorObjects[0]->SetEnabled(0);
+    EXPECT_EQ(layout->FindViewerFrame(1), third);
+    EXPECT_EQ(layout->GetViewerFrame(1), frames[1]);
+    EXPECT_EQ(layout->FindViewerFrame(2), nullptr);
+    EXPECT_EQ(layout->FindViewerFrame(-1), nullptr);
+    EXPECT_EQ(layout->GetViewerFrame(3), nullptr);
+    EXPECT_EQ(layout->GetMonitorsInUse(), 2);
+}
+
+TEST_F(LayoutTest, ThumbnailModesComeFromTheRuleOfTheCurrentCount)
+{
+    MakeFrames(false);
+    ToolboxDataFake toolbox;
+    CVDataStudyInfo* study = MakeStudy(L"1.2", L"G", {L"MG"});
+    layout->GetTNModeFromDefaultLayout(study, &toolbox);
+    EXPECT_TRUE(toolbox.modes.empty()) << "no rules";
+    ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout/></Layout_Setting></General>"
+                               L"</viewer_config>"));
+    IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
+    ASSERT_EQ(layout->NormalizeDefaultLayout(rules), 1);
+    settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
+    layout->GetTNModeFromDefaultLayout(study, &toolbox);
+    EXPECT_EQ(toolbox.modes, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}})) << "MG's image thumbnails";
+    delete study;
+}
+
+} // namespace layoutlookupstest

@@ -1,0 +1,195 @@
+// The marks of the shown series on the thumbnail bars, the bars rebuilt for a virtual
+// monitor's study, and image sets copied between virtual monitors.
+#include "viewer/layout/tests/LayoutFixture.h"
+
+#include "api/framework/ObjectIds.h"
+#include "api/study/VDataStudyInfo.h"
+#include "viewer/viewmodel/VParamLayout.h"
+
+namespace thumbnailmarkstest {
+
+using namespace layouttest;
+
+class ThumbnailMarksTest : public LayoutTest {
+protected:
+    void SetUp() override
+    {
+        LayoutTest::SetUp();
+        MakeFrames(false);
+    }
+    void Refresh() { layout->ApplyDataLayout(1000, nullptr, nullptr, nullptr); }
+};
+
+TEST_F(ThumbnailMarksTest, EveryBarHearsOfEveryEntryAndWhetherItLiesOnItsMonitor)
+{
+    Refresh();
+    EXPECT_TRUE(frames[0]->bar.marks.empty()) << "no virtual monitors, no marks";
+
+    VirtualMonitorFake* only = AddMonitor(1);
+    only->SetImageSetKeys(L"1.2", L"1.2.1", L"", L"");
+    Refresh();
+    ASSERT_EQ(frames[0]->bar.marks.size(), 1u);
+    ASSERT_EQ(frames[1]->bar.marks.size(), 1u);
+    EXPECT_EQ(frames[0]->bar.marks[0].here, 0);
+    EXPECT_EQ(frames[1]->bar.marks[0].here, 1);
+    EXPECT_EQ(frames[0]->bar.marks[0].first, 1);
+    EXPECT_EQ(frames[1]->bar.marks[0].first, 1);
+    EXPECT_EQ(frames[1]->bar.marks[0].series, L"1.2.1");
+    EXPECT_EQ(frames[1]->bar.marks[0].image, -1) << "series mode";
+
+    VirtualMonitorFake* combined = AddMonitor(0);
+    combined->SetImageSetKeys(L"1.3", L"1.3", L"", L"");
+    for (const wchar_t* key : {L"1.3.1", L"", L"1.3.2", L"1.3.3"})
+        combined->keptKeys.AddTail(key);
+    combined->firstImage = 4;
+    frames[0]->bar.mode = 1;
+    frames[0]->bar.marks.clear();
+    frames[1]->bar.marks.clear();
+    Refresh();
+    ASSERT_EQ(frames[0]->bar.marks.size(), 4u);
+    EXPECT_EQ(frames[0]->bar.marks[1].series, L"1.3.1");
+    EXPECT_EQ(frames[0]->bar.marks[1].first, 0) << "the second entry of the pass";
+    EXPECT_EQ(frames[0]->bar.marks[1].here, 1);
+    EXPECT_EQ(frames[0]->bar.marks[3].series, L"1.3.3");
+    EXPECT_EQ(frames[0]->bar.marks[3].image, 4);
+    EXPECT_EQ(frames[1]->bar.marks.size(), 4u);
+    EXPECT_EQ(frames[1]->bar.marks[2].here, 0);
+}
+
+TEST_F(ThumbnailMarksTest, BarsWithoutAThumbnailBarOnMonitorZeroMarkByMonitorIndex)
+{
+    frames[0]->hasBar = false;
+    VirtualMonitorFake* left = AddMonitor(0);
+    VirtualMonitorFake* right = AddMonitor(1);
+    left->SetImageSetKeys(L"1.2", L"1.2.1", L"", L"");
+    right->SetImageSetKeys(L"1.2", L"1.2.2", L"", L"");
+    Refresh();
+    ASSERT_EQ(frames[1]->bar.marks.size(), 2u);
+    EXPECT_EQ(frames[1]->bar.marks[0].here, 0) << "monitor 0's series is not shown on monitor 1";
+    EXPECT_EQ(frames[1]->bar.marks[1].here, 1);
+
+    CString key = L"K";
+    int value = 3;
+    layout->ApplyDataLayout(1006, &key, &value, nullptr);
+    layout->ApplyDataLayout(1006, &key, nullptr, nullptr);
+    ASSERT_EQ(frames[1]->bar.applied.size(), 2u);
+    EXPECT_EQ(frames[1]->bar.applied[0].second, 3);
+    EXPECT_EQ(frames[1]->bar.applied[1].second, 0);
+}
+
+TEST_F(ThumbnailMarksTest, OtherMonitorsAreRebuiltOnceAndEmptyBarsMarked)
+{
+    CVDataStudyInfo* study = MakeStudy(L"1.2", L"G", {L"CT"});
+    data->AddLoadedStudy(study);
+    data->RegisterOpenedStudy(L"1.2");
+    VirtualMonitorFake* active = AddMonitor(0);
+    VirtualMonitorFake* first = AddMonitor(1);
+    VirtualMonitorFake* second = AddMonitor(1);
+    for (VirtualMonitorFake* vm : {active, first, second})
+        vm->SetImageSetKeys(L"1.2", L"1.2.0", L"", L"");
+    frames[0]->bar.currentUID = L"1.2";
+
+    layout->ResetOtherThumbnails();
+    EXPECT_TRUE(frames[1]->bar.opened.empty()) << "no active virtual monitor, no rebuild";
+    EXPECT_TRUE(frames[0]->bar.marks.empty());
+    EXPECT_EQ(frames[1]->bar.marks.size(), 3u) << "the empty bar is still marked";
+
+    int index = 0;
+    layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &index, nullptr);
+    frames[1]->bar.marks.clear();
+    layout->ResetOtherThumbnails();
+    EXPECT_EQ(frames[1]->bar.opened, (std::vector<CString>{L"1.2"})) << "two in a row rebuild the bar once";
+    EXPECT_TRUE(frames[0]->bar.opened.empty());
+    ASSERT_EQ(frames[1]->bar.marks.size(), 3u);
+    EXPECT_EQ(frames[1]->bar.marks[0].here, 0);
+    EXPECT_EQ(frames[1]->bar.marks[1].here, 1);
+
+    second->SetImageSetKeys(L"9.9", L"", L"", L"");
+    layout->ResetThumbnail(second);
+    EXPECT_EQ(frames[1]->bar.cleared, 1) << "a study no longer open empties the bar";
+    layout->ResetThumbnail(nullptr);
+}
+
+TEST_F(ThumbnailMarksTest, ImageSetsAreCopiedByTheirKeptState)
+{
+    CVDataStudyInfo* study = MakeStudy(L"1.2", L"G", {L"CT"});
+    data->AddLoadedStudy(study);
+    data->RegisterOpenedStudy(L"1.2");
+    VirtualMonitorFake* source = AddMonitor(0);
+    VirtualMonitorFake* target = AddMonitor(1);
+    layout->CopyImageSetToMonitor(source, target);
+    EXPECT_TRUE(target->loads.empty()) << "a source without a study gives nothing";
+    layout->CopyImageSetToMonitor(source, source);
+    layout->CopyImageSetToMonitor(nullptr, target);
+
+    source->SetImageSetKeys(L"1.2", L"1.2.0", L"a", L"b");
+    layout->CopyImageSetToMonitor(source, target);
+    EXPECT_EQ(target->loads, (std::vector<CString>{L"1.2/1.2.0"}));
+    EXPECT_EQ(source->saved, (std::vector<CString>{L"1.2.0"}));
+    EXPECT_EQ(target->tools.back(), 0);
+    EXPECT_EQ(frames[1]->bar.opened.size(), 1u);
+
+    source->keptState = 2;
+    source->keptKeys.AddTail(L"k1");
+    source->keptKeys.AddTail(L"");
+    source->keptKeys.AddTail(L"k2");
+    layout->CopyImageSetToMonitor(source, target);
+    EXPECT_EQ(target->restored, (std::vector<CString>{L"1.2"}));
+    EXPECT_EQ(target->restoredKeys, 2);
+    int on = 1;
+    layout->GetParamLayout()->SetParam(CVParamLayout::kCrossLink, 0, &on, nullptr);
+    layout->CopyImageSetToMonitor(source, target);
+    EXPECT_EQ(target->loads.size(), 2u) << "cross-link loads by the keys";
+    source->keptState = 5;
+    on = 0;
+    layout->GetParamLayout()->SetParam(CVParamLayout::kCrossLink, 0, &on, nullptr);
+    layout->CopyImageSetToMonitor(source, target);
+    EXPECT_EQ(target->loads.size(), 2u);
+    EXPECT_EQ(target->restored.size(), 1u);
+}
+
+TEST_F(ThumbnailMarksTest, AutomaticallyLoadedSeriesShiftTheImageSets)
+{
+    ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout Default_layout='D'>"
+                               L"<Modality_sequence Name='D'/><Modality_sequence Name='CR' Combine_series='1'/>"
+                               L"</Default_Layout></Layout_Setting></General></viewer_config>"));
+    data->AddLoadedStudy(MakeStudy(L"1.2", L"G", {L"CT"}));
+    data->RegisterOpenedStudy(L"1.2");
+    std::vector<VirtualMonitorFake*> vms;
+    for (const wchar_t* series : {L"S1", L"S2", L"S3"}) {
+        vms.push_back(AddMonitor(0));
+        vms.back()->SetImageSetKeys(L"1.2", series, L"", L"");
+    }
+    frames[0]->SetMonitorStudyKey(L"1.2");
+    auto answer = [](const wchar_t* study, const wchar_t* series, const wchar_t* modality) {
+        CString text;
+        text.Format(L"<worklist><response><study><series study_instance_uid=\"%s\" series_instance_uid=\"%s\">"
+                    L"<modality>%s</modality></series></study></response></worklist>",
+                    study, series, modality);
+        return Parse(text)->GetdocumentElement();
+    };
+    layout->ShiftImageSetsAfterAutoLoading(answer(L"9.9", L"S9", L"CT"));
+    EXPECT_TRUE(vms[0]->loads.empty()) << "another study's series change nothing";
+    layout->SetDisplayMode(1);
+    layout->ShiftImageSetsAfterAutoLoading(answer(L"1.2", L"S4", L"CT"));
+    EXPECT_TRUE(vms[0]->loads.empty());
+    layout->SetDisplayMode(0);
+    layout->ShiftImageSetsAfterAutoLoading(nullptr);
+
+    layout->ShiftImageSetsAfterAutoLoading(answer(L"1.2", L"S4']", L"CT"));
+    std::vector<CString> shown;
+    for (VirtualMonitorFake* vm : vms) {
+        CString study, series, a, b;
+        vm->GetImageSetKeys(study, series, a, b);
+        shown.push_back(series);
+    }
+    EXPECT_EQ(shown, (std::vector<CString>{L"S2", L"S3", L"S4']"}));
+    EXPECT_EQ(vms[2]->GetLoadingStatus(), 2002);
+
+    layout->ShiftImageSetsAfterAutoLoading(answer(L"1.2", L"S5", L"CR"));
+    CString study, series, a, b;
+    vms[2]->GetImageSetKeys(study, series, a, b);
+    EXPECT_EQ(series, L"1.2") << "a combined modality shows the whole study";
+}
+
+} // namespace thumbnailmarkstest
