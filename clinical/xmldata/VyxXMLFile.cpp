@@ -350,7 +350,10 @@ int VyxXMLFile::OnFileSave(LPCTSTR path)
             return 0;
     }
     const int position = m_nHistory;
-    Update();
+    // As Update, but a record that cannot be written fails the save: the file on disc stays.
+    SetModify(0);
+    if (!_WriteToXML(m_xmlOrg))
+        return 0;
     SetHistoryToOriginal();
     const int saved = StoreDocument(path);
     if (!saved)
