@@ -5,7 +5,7 @@
 #include "xmldata/VyxXMLFile.h"
 
 #include "ui/CustomResource.h"
-#include "ui/ResourceModule.h"
+#include "base/Module.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +20,13 @@ using feyruntest::Wide;
 namespace {
 
 constexpr UINT kTemplateId = 11010;
+// The template built into this program (templates/11010_report.xml).
 const char kTemplate[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><TESSARIN_VYX><Layout>page</Layout>"
                          "<PatientInfo><ID>template</ID></PatientInfo></TESSARIN_VYX>";
 
 HINSTANCE TemplateModule()
 {
-    static const HINSTANCE module = [] {
-        const HINSTANCE m = AfxRegisterResourceModule(L"FeyrunTestTemplates.dll", nullptr, 0);
-        const ResourceData item{kTemplateId, reinterpret_cast<const unsigned char*>(kTemplate), sizeof(kTemplate) - 1};
-        AfxRegisterCustomResources(m, L"XML", &item, 1);
-        return m;
-    }();
-    return module;
+    return base::GetModuleOfAddress(reinterpret_cast<const void*>(&TemplateModule));
 }
 
 // A document kind of its own, built from a template resource; its writer of its own sections
