@@ -2,10 +2,13 @@
 // positions, the encodings of names and statement lists, and the temporary clone.
 #include "FeyrunTestKit.h"
 
+#include "xmldata/FeyrunLibrary.h"
 #include "xmldata/VyxXMLChangeItem.h"
 #include "xmldata/VyxXMLFile.h"
 #include "xmldata/VyxXMLModification.h"
 #include "xmldata/VyxXMLStatement.h"
+
+#include "common/VyxGF.h"
 
 #include "base/Exception.h"
 #include "base/NewFile.h"
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using feyruntest::Narrow;
@@ -267,4 +271,32 @@ TEST(FeyrunHistory, TemporaryCloneLeavesNothingBehind)
     ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(feyruntest::ReadFile(fresh), "abc");
+}
+
+TEST(FeyrunHistory, BeginModifyWithoutATemporaryFolder)
+{
+    const fs::path temp = feyruntest::Scratch("no_temporary_folder");
+    ASSERT_NE(FeyrunLibrary::GetModule(), nullptr);
+    EXPECT_EQ(Narrow(VyxGF::GetStringEx(FeyrunLibrary::GetModule(), IDS_FEYRUN_TEMP_FAILED)),
+              "Fail to create the temporary file");
+
+    VyxXMLFile file;
+    ASSERT_TRUE(file.New());
+    {
+        const TempDirScope scope(temp);
+        ASSERT_EQ(::chmod(temp.c_str(), 0555), 0);
+        const uid_t user = ::geteuid();
+        if (user == 0)
+            ASSERT_EQ(::seteuid(65534), 0);
+        const int begun = file.BeginModify(L"M1", L"u", L"U");
+        if (user == 0)
+            ASSERT_EQ(::seteuid(0), 0);
+        ::chmod(temp.c_str(), 0755);
+        EXPECT_FALSE(begun);
+    }
+    EXPECT_EQ(file.GetLogData().nCode, -203);
+    EXPECT_EQ(Narrow(file.GetLogData().strLog), "Fail to create the temporary file");
+    EXPECT_EQ(Narrow(file.GetLogData().strComment).rfind(temp.string() + "/VyxRE_", 0), 0u);
+    EXPECT_FALSE(file.IsModifying());
+    EXPECT_EQ(FilesIn(temp), 0u);
 }
