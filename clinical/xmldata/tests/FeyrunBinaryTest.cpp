@@ -233,8 +233,9 @@ TEST(FeyrunBinary, PayloadsThatLie)
         Samples samples;
         EXPECT_EQ(ReadText(samples, c.xml), c.result) << c.what;
         EXPECT_EQ(samples.Get16(), c.samples) << c.what;
-        if (!c.result)
+        if (!c.result) {
             EXPECT_FALSE(samples.IsValid()) << c.what;
+        }
     }
 
     // Copies own their buffers.

@@ -141,11 +141,13 @@ TEST(FeyrunFile, FailedSavesLeaveTheOldFile)
     sameKind.failWriter = 0;
     ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
     const uid_t user = ::geteuid();
-    if (user == 0)
+    if (user == 0) {
         ASSERT_EQ(::seteuid(65534), 0);
+    }
     const int saved = sameKind.SaveAs(Wide(path));
-    if (user == 0)
+    if (user == 0) {
         ASSERT_EQ(::seteuid(0), 0);
+    }
     ::chmod(dir.c_str(), 0755);
     EXPECT_FALSE(saved);
     ExpectLog(sameKind, -203, path.string(), "VyxXMLFile::OnFileSave");

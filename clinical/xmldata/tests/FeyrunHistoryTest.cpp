@@ -286,11 +286,13 @@ TEST(FeyrunHistory, BeginModifyWithoutATemporaryFolder)
         const TempDirScope scope(temp);
         ASSERT_EQ(::chmod(temp.c_str(), 0555), 0);
         const uid_t user = ::geteuid();
-        if (user == 0)
+        if (user == 0) {
             ASSERT_EQ(::seteuid(65534), 0);
+        }
         const int begun = file.BeginModify(L"M1", L"u", L"U");
-        if (user == 0)
+        if (user == 0) {
             ASSERT_EQ(::seteuid(0), 0);
+        }
         ::chmod(temp.c_str(), 0755);
         EXPECT_FALSE(begun);
     }
