@@ -1,4 +1,6 @@
 // The ECG unit conversions and the texts of speeds, gains and leads.
+#include "DraskenTestKit.h"
+
 #include "ecg/DraskenUtil.h"
 
 #include "base/CodePage.h"
@@ -7,11 +9,7 @@
 
 #include <string>
 
-namespace {
-
-std::string Narrow(const CString& text) { return base::ToNarrow(text.GetString(), CP_UTF8); }
-
-} // namespace
+using draskentest::Narrow;
 
 TEST(DraskenUtil, Conversions)
 {

@@ -1,8 +1,9 @@
 // The examination section: measurement texts and their seconds forms, the diagnosis lists by
 // value id, the section as written (checked with xmllint) and the older layout.
+#include "DraskenTestKit.h"
+
 #include "ecg/VyxREExamination.h"
 
-#include "testkit/TestKit.h"
 #include "utility/VyxXml.h"
 
 #include "base/CodePage.h"
@@ -14,34 +15,10 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Narrow(const _bstr_t& text)
-{
-    const wchar_t* p = text;
-    return p ? base::ToNarrow(p, CP_UTF8) : std::string();
-}
-
-CString Wide(const fs::path& path) { return CString(base::ToWide(path.string(), CP_UTF8).c_str()); }
-
-std::string XPath(const fs::path& file, const std::string& expression)
-{
-    std::string out;
-    testkit::RunTool("xmllint --xpath '" + expression + "' " + testkit::Quote(file) + " 2>&1", &out);
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
-}
-
-fs::path Scratch(const std::string& name)
-{
-    const fs::path dir = fs::path(PELIDOR_TEST_TMP) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-} // namespace
+using draskentest::Narrow;
+using draskentest::Scratch;
+using draskentest::Wide;
+using draskentest::XPath;
 
 TEST(VyxREExamination, ValueIds)
 {
