@@ -258,3 +258,26 @@ TEST(VyxREFile, FileWithoutExamination)
     EXPECT_NE(text.find("VyxREExamination"), std::string::npos) << text;
     EXPECT_EQ(file.GetLogData().nCode, -207);
 }
+
+TEST(VyxREFile, OlderHistoryNamesTheExamination)
+{
+    const fs::path dir = Scratch("report_older_history");
+    const fs::path path = dir / "old.xml";
+    std::ofstream(path) << "<TESSARIN_VYX><DocumentInfo><ID>RE1001</ID></DocumentInfo><PatientInfo/><OrderInfo/>"
+                           "<StudyInfo><Measurement><HeartRate>60</HeartRate></Measurement></StudyInfo>"
+                           "<WaveInfo><LeadCount>0</LeadCount></WaveInfo><Modifications><Modification><UID>M1</UID>"
+                           "<Changes><Item><Code>EX001</Code><Node>StudyInfo/Measurement/HeartRate</Node><Attribute/>"
+                           "<ValueType>STRING</ValueType><OldValue>60</OldValue><NewValue>75</NewValue></Item>"
+                           "</Changes></Modification></Modifications></TESSARIN_VYX>";
+    VyxREFile file;
+    ASSERT_TRUE(file.Open(Wide(path)));
+    EXPECT_EQ(Narrow(file.m_Examination.HeartRate), "75");
+    ASSERT_TRUE(file.SaveAs(Wide(dir / "new.xml")));
+    EXPECT_EQ(XPath(dir / "new.xml", "string(//Modification/Changes/Item/Node)"), "Examination/HeartRate");
+    EXPECT_EQ(XPath(dir / "new.xml", "string(/TESSARIN_VYX/Examination/HeartRate)"), "60");
+    VyxREFile again;
+    ASSERT_TRUE(again.Open(Wide(dir / "new.xml")));
+    EXPECT_EQ(Narrow(again.m_Examination.HeartRate), "75");
+    ASSERT_TRUE(again.SetHistoryToOriginal());
+    EXPECT_EQ(Narrow(again.m_Examination.HeartRate), "60");
+}
