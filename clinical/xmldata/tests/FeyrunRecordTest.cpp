@@ -184,6 +184,8 @@ TEST(FeyrunRecords, SavedDocumentHoldsEveryFieldAtItsPath)
     EXPECT_EQ(feyruntest::XPath(path, "string(//Modification[1]/Changes/Item[2]/OldValue)"),
               "Pat Full^PatFamily^PatGiven^PatMiddle^PatPrefix^PatSuffix");
     EXPECT_EQ(feyruntest::XPath(path, "string(//Modification[1]/Changes/Item[3]/OldValue)"), "F");
+    for (const auto& [field, value] : fields)
+        EXPECT_EQ(feyruntest::XPath(path, "string(/TESSARIN_VYX/" + field + ")"), value) << field;
     EXPECT_EQ(Oracle(path, fields, file), "OK");
 }
 
