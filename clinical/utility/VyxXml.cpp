@@ -162,6 +162,20 @@ int VyxXml::CreateRoot(const _bstr_t& name)
     }
 }
 
+int VyxXml::GetXML(CString& out)
+{
+    out.Empty();
+    if (!CheckOpened() || !m_pDoc)
+        return 0;
+    try {
+        out = m_pDoc->Getxml();
+        return 1;
+    } catch (const _com_error& error) {
+        LogComError(error, L"GetXML", L"VyxXml::GetXML", __LINE__);
+        return 0;
+    }
+}
+
 int VyxXml::CreateRoot2(const wchar_t* name)
 {
     return CreateRoot(_bstr_t(name ? name : L""));

@@ -24,6 +24,8 @@ public:
     int Copy(VyxXml& source);
     int CreateRoot(const _bstr_t& name);
     int CreateRoot2(const wchar_t* name);
+    // The whole document as text, as a save would write it; 0 when no document is held.
+    int GetXML(CString& out);
 
     // The text as one character-data section; a "]]>" inside it is split across two sections.
     static CString GetXMLString(const wchar_t* text);

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <cwctype>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -28,7 +29,14 @@ HMODULE GetModuleOfAddress(const void* address)
     Dl_info info{};
     if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fname == nullptr)
         return nullptr;
-    return FindLoaded(info.dli_fname);
+    if (HMODULE module = FindLoaded(info.dli_fname))
+        return module;
+    // The program itself is no library that dlopen finds by its file name.
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
+    if (!error && std::filesystem::equivalent(self, info.dli_fname, error))
+        return FindLoaded(std::string());
+    return nullptr;
 }
 
 } // namespace base
