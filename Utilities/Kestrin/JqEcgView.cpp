@@ -236,11 +236,14 @@ void CJqEcgView::DrawChannel(CDC* dc, int channel, int x, int y, int width, int 
         return;
 
     const short* samples = m_doc->GetSamples(channel);
+    // value x scale = sample x (s x correction x scale) + baseline x scale, parsed once.
+    const double offset = ChannelValue(channel, 0);
+    const double perSample = ChannelValue(channel, 1) - offset;
     double px = x;
     dc->MoveTo(x, y);
     for (int k = first; k < m_nSamples && px < end; ++k) {
         px += m_dStep;
-        dc->LineTo(static_cast<int>(px), static_cast<int>(y - ChannelValue(channel, samples[k]) * scale));
+        dc->LineTo(static_cast<int>(px), static_cast<int>(y - (samples[k] * perSample + offset) * scale));
     }
 }
 
