@@ -182,4 +182,20 @@ TEST_F(JqEcgViewTest, BadValuesDrawNoTraceAndNoCrash)
         Draw(file);
 }
 
+// A sensitivity that is not a number draws no flat line that would read as a signal.
+TEST_F(JqEcgViewTest, ChannelWithoutSensitivityDrawsNoTrace)
+{
+    Draw("badsensitivity.dcm");
+    ASSERT_EQ(view.GetRows(), 2);
+    const int base0 = 150 + 900 - 300, base1 = 150 + 1800 - 300;
+    int lead0 = 0, lead1 = 0;
+    for (int x = 160; x < 195; ++x) {
+        lead0 += canvas.Near(x, base0, CJqEcgView::kTraceColor);
+        // One microvolt stands a tenth of a unit above the base line.
+        lead1 += canvas.At(x, base1 - 1) == CJqEcgView::kTraceColor;
+    }
+    EXPECT_EQ(lead0, 0);
+    EXPECT_GT(lead1, 30);
+}
+
 } // namespace

@@ -180,14 +180,15 @@ def main():
     waveform(ds, data, LEADS[:14], ["uV"] * 14)
     ds.save_as(folder / "fourteen.dcm", write_like_original=False)
 
-    ds = base(ECG12, "ECG")
-    data = np.ones((100, 2), dtype=np.int16)
-    waveform(ds, data, ["I", "II"], ["uV"] * 2, frequency=0)
-    ds.WaveformSequence[0].ChannelDefinitionSequence[0].ChannelSensitivity = "9.9"
-    ds.save_as(folder / "badvalues.dcm", write_like_original=False)
-    # pydicom refuses a sensitivity that is not a number: patch the written bytes.
-    raw = (folder / "badvalues.dcm").read_bytes()
-    (folder / "badvalues.dcm").write_bytes(raw.replace(b"9.9 ", b"abc ", 1))
+    for name, frequency in (("badvalues.dcm", 0), ("badsensitivity.dcm", 500)):
+        ds = base(ECG12, "ECG")
+        data = np.ones((100, 2), dtype=np.int16)
+        waveform(ds, data, ["I", "II"], ["uV"] * 2, frequency=frequency)
+        ds.WaveformSequence[0].ChannelDefinitionSequence[0].ChannelSensitivity = "9.9"
+        ds.save_as(folder / name, write_like_original=False)
+        # pydicom refuses a sensitivity that is not a number: patch the written bytes.
+        raw = (folder / name).read_bytes()
+        (folder / name).write_bytes(raw.replace(b"9.9 ", b"abc ", 1))
 
     ds = base(ECG12, "ECG")
     data = np.ones((100, 2), dtype=np.int8)
