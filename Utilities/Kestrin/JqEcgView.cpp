@@ -51,6 +51,12 @@ void CJqEcgView::OnDraw(CDC* dc, const RECT& client, bool printing)
     DrawTexts(dc);
 }
 
+void CJqEcgView::OnPrint(CDC* dc)
+{
+    const RECT page{0, 0, kPageWidth, kPageHeight};
+    OnDraw(dc, page, true);
+}
+
 void CJqEcgView::SetupPage(CDC* dc, const RECT& client, bool printing)
 {
     if (printing) {

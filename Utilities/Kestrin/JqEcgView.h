@@ -26,6 +26,8 @@ public:
 
     // Background, grid, channels and texts; the client rectangle is filled on screen only.
     void OnDraw(CDC* dc, const RECT& client, bool printing);
+    // The printed page: the same drawing on paper colours, into a context of 0.1 mm pixels.
+    void OnPrint(CDC* dc);
 
     // The geometry of the last drawing.
     int GetRows() const { return m_nRows; }

@@ -6,10 +6,12 @@
 #include "testkit/TestKit.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
+#include "ui/PdfPrinter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -196,6 +198,43 @@ TEST_F(JqEcgViewTest, ChannelWithoutSensitivityDrawsNoTrace)
     }
     EXPECT_EQ(lead0, 0);
     EXPECT_GT(lead1, 30);
+}
+
+} // namespace
+
+namespace {
+
+// Printed into a PDF file and rasterised by pdftoppm at 254 dpi, the grid squares are 5 mm.
+TEST_F(JqEcgViewTest, PrintedPageKeepsTrueScale)
+{
+    ASSERT_TRUE(doc.OnOpenDocument((FixtureFolder() / "ecg12.dcm").wstring().c_str()));
+    view.SetDocument(&doc);
+    const std::filesystem::path pdf = std::filesystem::path(PELIDOR_TEST_TMP) / "page.pdf";
+    {
+        CPdfPrinter printer(CString(pdf.wstring().c_str()), CJqEcgView::kPageWidth, CJqEcgView::kPageHeight);
+        CDC* dc = printer.BeginPage();
+        ASSERT_NE(dc, nullptr);
+        view.OnPrint(dc);
+        ASSERT_TRUE(printer.EndPage());
+        ASSERT_TRUE(printer.EndDoc());
+    }
+    const std::filesystem::path raster = std::filesystem::path(PELIDOR_TEST_TMP) / "page";
+    std::string output;
+    ASSERT_EQ(testkit::RunTool("pdftoppm -r 254 -singlefile " + testkit::Quote(pdf) + " " + testkit::Quote(raster), &output),
+              0)
+        << output;
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(std::string(PELIDOR_TEST_DATA) + "/printed_grid.py") +
+                                   " " + testkit::Quote(raster.string() + ".ppm"),
+                               &output),
+              0);
+    EXPECT_EQ(output, "ok\n");
+}
+
+TEST(PdfPrinterTest, UnwritableFileGivesNoPage)
+{
+    CPdfPrinter printer(L"/nonexistent/folder/page.pdf", 100, 100);
+    EXPECT_EQ(printer.BeginPage(), nullptr);
+    EXPECT_FALSE(printer.EndDoc());
 }
 
 } // namespace
