@@ -168,8 +168,22 @@ TEST_F(JqEcgViewTest, PressureChannelsScaleTwoHundredMillimetresOfMercuryToARow)
     // The bracket's "100 mmHg" tick half a row above the base point.
     const int base = 150 + view.GetRowHeight();
     EXPECT_TRUE(canvas.Near(-35 + 150, base - view.GetRowHeight() / 2, CJqEcgView::kCalibrationColor));
-    // Microvolts: 1000 uV rise 100 units at 10 mm/mV.
+    // Millivolts at 10 mm/mV: 1 mV (100 samples of 0.01 mV) rises 100 units.
     ASSERT_TRUE(view.ChannelScale(1, scale, rise));
+    EXPECT_EQ(rise, view.GetRowHeight() / 3);
+    EXPECT_NEAR(view.ChannelValue(1, 100) * scale, 100.0, 1e-9);
+}
+
+TEST_F(JqEcgViewTest, MicrovoltsRiseAsTheirPulse)
+{
+    Draw("ecg12.dcm");
+    double scale = 0;
+    int rise = 0;
+    ASSERT_TRUE(view.ChannelScale(0, scale, rise));
+    // 2000 samples of 0.5 uV are 1000 uV: 10 mm, the height of the "1 mV" pulse.
+    EXPECT_NEAR(view.ChannelValue(0, 2000) * scale, view.GetGainFactor(), 1e-9);
+    // Lead II: 1.25 correction and a 40 uV baseline.
+    EXPECT_NEAR(view.ChannelValue(1, 100), 100 * 0.5 * 1.25 + 40, 1e-9);
 }
 
 TEST_F(JqEcgViewTest, BadValuesDrawNoTraceAndNoCrash)
