@@ -15,6 +15,20 @@ ZOOMS = {"Relvane": 1.0, "Relvane3M": 1.2, "Relvane5M": 1.6}
 MAGENTA = (255, 0, 255)
 FIRST_SEQUENTIAL, SEQUENTIAL_COUNT = 20000, 160
 GRIPS = (19107, 19110, 19111, 19255, 19178, 19180, 19181, 19256)
+# The further bitmaps of Relvane that the utility programs cut their images and image maps
+# from, by grid (columns, rows); 19037 holds an 18 x 31 picture at its top left.
+UTILITY_GRIDS = {
+    (1, 1): (19002, 19026, 19037, 19109, 19124, 19125, 19179, 19197, 19198, 19208, 19227, 19249, 19250, 19251,
+             19252),
+    (4, 1): (19079, 19080, 19082, 19083, 19097, 19103, 19117, 19119, 19120, 19121, 19182, 19183, 19184, 19185,
+             19186, 19187, 19188, 19195, 19196, 19205, 19206, 19207, 19209, 19210, 19211, 19229, 19230, 19231,
+             19232, 19233, 19242, 19243, 19244, 19245, 19246, 19254, 19259, 19260, 19261, 19262, 19263, 19264,
+             19265, 19266, 19267, 19268, 19269, 19270, 19271),
+    (4, 2): (19005, 19006, 19007, 19045, 19153, 19239, 19240),
+    (4, 3): (19008, 19042),
+    (4, 4): (19003, 19126, 19223),
+    (4, 5): (19081, 19098),
+}
 
 
 def png(pixels):
@@ -83,6 +97,12 @@ def bitmaps(zoom):
         out[number] = grid(4, 1, z(24), z(20), face_of(number))
     for number in GRIPS:
         out[number] = grid(4, 1, z(12), z(14), face_of(number))
+    if zoom == 1.0:
+        for (cols, rows), numbers in UTILITY_GRIDS.items():
+            for number in numbers:
+                if number not in out:
+                    size = (18, 31) if number == 19037 else (16, 16)
+                    out[number] = grid(cols, rows, size[0], size[1], face_of(number))
     return out
 
 

@@ -1,0 +1,80 @@
+// The waveform document: one DICOM waveform object read through the DICOM foundation
+// library. It keeps the object's patient, study, series and equipment texts, the first
+// multiplex group's channel definitions and de-interleaved samples, up to 20 annotations
+// and a text listing of the whole object. It never writes the file.
+#pragma once
+
+#include "Kestrin/JqEcgAnnotation.h"
+#include "Kestrin/JqEcgChannel.h"
+
+#include "base/CString.h"
+#include "base/Types.h"
+
+#include <memory>
+#include <vector>
+
+class CDcmApp;
+class CDcmObject;
+
+class CJqEcgDoc {
+public:
+    static constexpr int kMaxChannels = 13;
+    static constexpr int kMaxAnnotations = 20;
+
+    CJqEcgDoc();
+    ~CJqEcgDoc();
+    CJqEcgDoc(const CJqEcgDoc&) = delete;
+    CJqEcgDoc& operator=(const CJqEcgDoc&) = delete;
+
+    // Reads the file and, on success, titles the document with the title macro; on failure
+    // the document is emptied and titled "Waveform Viewer".
+    BOOL OnOpenDocument(LPCWSTR path);
+    BOOL OnNewDocument();
+    void OnCloseDocument();
+
+    void Clear();
+    BOOL ReadWaveformFile(LPCWSTR path);
+
+    // "$_PID, $_PNAME, ..." filled from the loaded texts.
+    CString TitleText() const;
+    const CString& GetTitle() const { return m_strTitle; }
+    // Why the last open failed, for the frame's message; empty after a success.
+    const CString& GetLastError() const { return m_strError; }
+
+    // The sample array of a channel slot: null when it was not decoded.
+    const short* GetSamples(int channel) const;
+
+    CString m_strSopClassUID, m_strSopInstanceUID;
+    CString m_strPatientName, m_strPatientID, m_strPatientSex, m_strPatientAge, m_strPatientSize,
+        m_strPatientWeight;
+    CString m_strStudyInstanceUID, m_strStudyDate, m_strStudyTime, m_strAccessionNumber;
+    CString m_strSeriesInstanceUID, m_strSeriesDate, m_strSeriesTime, m_strModality;
+    CString m_strPerformingPhysician, m_strManufacturer, m_strInstitutionName, m_strModelName,
+        m_strDeviceSerialNumber, m_strSoftwareVersions, m_strInstanceNumber;
+    CString m_strContentDate, m_strContentTime, m_strAcquisitionDateTime;
+    CString m_strContextNameMeaning, m_strContextNameDesignator, m_strContextNameCodeValue,
+        m_strContextNameVersion;
+    CString m_strContextConceptMeaning, m_strContextConceptCodeValue, m_strContextConceptDesignator,
+        m_strContextConceptVersion;
+    CString m_strWaveformOriginality, m_strSampleInterpretation;
+    CString m_strListing;
+    CString m_strUnitsLabel;
+
+    // Channels kept (at most 13), samples per channel decoded, whole hertz, bits allocated.
+    DWORD m_nChannels = 0;
+    DWORD m_nSamples = 0;
+    DWORD m_nFrequency = 0;
+    DWORD m_nBitsAllocated = 0;
+
+    JqEcgChannel m_channels[kMaxChannels];
+    JqEcgAnnotation m_annotations[kMaxAnnotations];
+
+private:
+    class Reader;
+
+    std::unique_ptr<CDcmApp> m_app;
+    std::unique_ptr<CDcmObject> m_object;
+    std::vector<short> m_samples[kMaxChannels];
+    CString m_strTitle;
+    CString m_strError;
+};

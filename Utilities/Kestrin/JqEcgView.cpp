@@ -1,0 +1,359 @@
+#include "Kestrin/JqEcgView.h"
+
+#include "Kestrin/JqEcgDoc.h"
+
+#include "ui/DC.h"
+#include "ui/Font.h"
+#include "ui/GdiConst.h"
+#include "ui/Pen.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+
+namespace jqecgview {
+
+constexpr int kGainFactors[] = {1, 50, 100, 200, 400};
+constexpr int kSpeedFactors[] = {125, 250, 500};
+constexpr const wchar_t* kFace = L"MS Sans Serif";
+
+// A decimal text as a number; false for an empty text or one with anything else in it.
+bool ParseNumber(const CString& text, double& value)
+{
+    const wchar_t* begin = text;
+    wchar_t* end = nullptr;
+    value = std::wcstod(begin, &end);
+    if (end == begin)
+        return false;
+    while (*end == L' ')
+        ++end;
+    return *end == L'\0';
+}
+
+bool SameUnits(const CString& units, const wchar_t* name)
+{
+    return CString(units).MakeLower() == CString(name).MakeLower();
+}
+
+void MakeFont(CFont& font, int height, int weight)
+{
+    font.CreateFont(height, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH, kFace);
+}
+
+} // namespace jqecgview
+
+void CJqEcgView::OnDraw(CDC* dc, const RECT& client, bool printing)
+{
+    SetupPage(dc, client, printing);
+    DrawGrid(dc, printing);
+    DrawChannels(dc, printing);
+    DrawTexts(dc);
+}
+
+void CJqEcgView::OnPrint(CDC* dc)
+{
+    const RECT page{0, 0, kPageWidth, kPageHeight};
+    OnDraw(dc, page, true);
+}
+
+void CJqEcgView::SetupPage(CDC* dc, const RECT& client, bool printing)
+{
+    if (printing) {
+        dc->SetTextColor(RGB(0, 0, 0));
+        dc->SetBkColor(RGB(255, 255, 255));
+    } else {
+        dc->FillSolidRect(&client, RGB(0, 0, 0));
+        dc->SetTextColor(RGB(255, 255, 255));
+        dc->SetBkColor(RGB(0, 0, 0));
+    }
+    m_nRows = 0;
+    m_nColumns = 1;
+    m_nRowHeight = 0;
+    m_nColumnWidth = kGridWidth;
+    m_bPaging = false;
+    m_nSamplesPerPage = m_nCurrentPage = m_nLastPage = 0;
+    m_nChannels = 0;
+    if (m_doc == nullptr)
+        return;
+    if (m_settings.bUserLayout) {
+        for (int i = 0; i < std::min(m_settings.nUserChannels, 13); ++i)
+            if (m_settings.userChannels[i] >= 0 && m_settings.userChannels[i] < static_cast<int>(m_doc->m_nChannels))
+                m_channels[m_nChannels++] = m_settings.userChannels[i];
+    } else {
+        m_nChannels = static_cast<int>(m_doc->m_nChannels);
+        for (int i = 0; i < m_nChannels; ++i)
+            m_channels[i] = i;
+    }
+    m_nSamples = static_cast<int>(std::min<DWORD>(m_doc->m_nSamples, 0x7FFFFFFF));
+    m_nFrequency = static_cast<int>(std::min<DWORD>(m_doc->m_nFrequency, 0x7FFFFFFF));
+    if (m_nChannels == 0 || m_nSamples == 0 || m_nFrequency == 0)
+        return;
+    m_nColumns = m_settings.nColumns == 2 || m_settings.nColumns == 4 ? m_settings.nColumns : 1;
+    m_nRhythmChannel = m_settings.nRhythmChannel;
+    if (m_nColumns == 1)
+        m_nRows = m_nChannels;
+    else
+        m_nRows = static_cast<int>(static_cast<double>(m_nChannels) / m_nColumns + 0.5) + 1;
+    m_nColumnWidth = kGridWidth / m_nColumns;
+    m_nRowHeight = kGridHeight / m_nRows;
+    m_nGainFactor = jqecgview::kGainFactors[std::clamp(m_settings.nGain, 0, 4)];
+    m_nSpeedFactor = jqecgview::kSpeedFactors[std::clamp(m_settings.nSpeed, 0, 2)];
+    m_dStep = static_cast<double>(m_nSpeedFactor) / m_nFrequency;
+    if (m_nSamples > kGridWidth / m_dStep) {
+        m_bPaging = true;
+        m_nSamplesPerPage = std::max(1, static_cast<int>(kGridWidth / m_dStep));
+        m_nLastPage = m_nSamples / m_nSamplesPerPage;
+    } else {
+        m_nSamplesPerPage = m_nSamples;
+    }
+    // A page left beyond the data by a change of speed shows the last page.
+    m_nCurrentPage = std::clamp(m_settings.nPage, 0, m_nLastPage);
+}
+
+void CJqEcgView::DrawGrid(CDC* dc, bool printing)
+{
+    CPen pen(PS_SOLID, 1, kGridColor);
+    CPen* old = dc->SelectObject(&pen);
+    for (int i = 0; i <= kGridHeight / kGridStep; ++i) {
+        const int y = kTop + kGridStep * i;
+        const bool major = i % 5 == 0;
+        dc->MoveTo(major ? kLeft - 30 : kLeft, y);
+        dc->LineTo(major ? kLeft + kGridWidth + 30 : kLeft + kGridWidth, y);
+    }
+    for (int i = 0; i <= kGridWidth / kGridStep; ++i) {
+        const int x = kLeft + kGridStep * i;
+        const bool major = i % 5 == 0;
+        dc->MoveTo(x, major ? kTop - 30 : kTop);
+        dc->LineTo(x, major ? kTop + kGridHeight + 30 : kTop + kGridHeight);
+    }
+    for (int x = kLeft + kDotStep; x <= kLeft + kGridWidth; x += kDotStep) {
+        if ((x - kLeft) % kGridStep == 0)
+            continue;
+        for (int y = kTop + kDotStep; y <= kTop + kGridHeight; y += kDotStep) {
+            if ((y - kTop) % kGridStep == 0)
+                continue;
+            dc->SetPixelV(x, y, kGridColor);
+            if (printing) {
+                dc->MoveTo(x - 1, y);
+                dc->LineTo(x + 2, y);
+                dc->MoveTo(x, y - 1);
+                dc->LineTo(x, y + 2);
+            }
+        }
+    }
+    dc->SelectObject(old);
+}
+
+bool CJqEcgView::ChannelScale(int channel, double& scale, int& rise) const
+{
+    const JqEcgChannel& info = m_doc->m_channels[channel];
+    double s = 0;
+    rise = 0;
+    if (!jqecgview::ParseNumber(info.strSensitivity, s))
+        return false;
+    const CString& units = info.strUnitsCodeValue;
+    if (jqecgview::SameUnits(units, L"mV")) {
+        rise = m_nRowHeight / 3;
+        scale = m_nGainFactor;
+    } else if (jqecgview::SameUnits(units, L"uV")) {
+        rise = m_nRowHeight / 3;
+        scale = m_nGainFactor / 1000.0;
+    } else if (jqecgview::SameUnits(units, L"mm[Hg]")) {
+        scale = m_nRowHeight / 200.0;
+    } else {
+        scale = m_nGainFactor;
+    }
+    return true;
+}
+
+double CJqEcgView::ChannelValue(int channel, short sample) const
+{
+    const JqEcgChannel& info = m_doc->m_channels[channel];
+    double s = 0, correction = 1, baseline = 0;
+    jqecgview::ParseNumber(info.strSensitivity, s);
+    if (!jqecgview::ParseNumber(info.strCorrectionFactor, correction))
+        correction = 1;
+    if (!jqecgview::ParseNumber(info.strBaseline, baseline))
+        baseline = 0;
+    return sample * s * correction + baseline;
+}
+
+void CJqEcgView::DrawChannel(CDC* dc, int channel, int x, int y, int width, int end, int first, bool pulse,
+                             bool printing)
+{
+    double scale = 0;
+    int rise = 0;
+    const bool calibrated = ChannelScale(channel, scale, rise);
+    y -= rise;
+    const JqEcgChannel& info = m_doc->m_channels[channel];
+    const bool volts = jqecgview::SameUnits(info.strUnitsCodeValue, L"mV") ||
+                       jqecgview::SameUnits(info.strUnitsCodeValue, L"uV");
+    const bool pressure = jqecgview::SameUnits(info.strUnitsCodeValue, L"mm[Hg]");
+
+    CPen calibration(PS_SOLID, 2, kCalibrationColor);
+    CFont small;
+    jqecgview::MakeFont(small, 20, FW_NORMAL);
+    if (calibrated && ((volts && pulse) || pressure)) {
+        CPen* old = dc->SelectObject(&calibration);
+        CFont* oldFont = dc->SelectObject(&small);
+        dc->SetBkMode(TRANSPARENT);
+        if (volts) {
+            const int g = m_nGainFactor;
+            dc->MoveTo(x, y);
+            dc->LineTo(x - 50, y);
+            dc->LineTo(x - 50, y - g);
+            dc->LineTo(x - 90, y - g);
+            dc->LineTo(x - 90, y);
+            dc->LineTo(x - 110, y);
+            RECT text{x - 90, y - g - 50, x - 10, y - g};
+            dc->DrawText(CString(L"1 mV"), &text, DT_SINGLELINE);
+        } else {
+            const int h = m_nRowHeight;
+            dc->MoveTo(x + 150, y);
+            dc->LineTo(x - 20, y);
+            dc->LineTo(x - 20, y - h / 2);
+            dc->LineTo(x - 50, y - h / 2);
+            dc->LineTo(x - 20, y - h / 2);
+            dc->LineTo(x - 20, y - h);
+            dc->LineTo(x + 150, y - h);
+            RECT text{x - 20, y - h / 2, x + 180, y - h / 2 + 50};
+            dc->DrawText(CString(L"100 mmHg"), &text, DT_SINGLELINE);
+        }
+        dc->SelectObject(oldFont);
+        dc->SelectObject(old);
+    }
+
+    CFont labelFont;
+    jqecgview::MakeFont(labelFont, 30, FW_SEMIBOLD);
+    CFont* oldFont = dc->SelectObject(&labelFont);
+    dc->SetBkMode(TRANSPARENT);
+    const COLORREF traceColor = printing ? RGB(0, 0, 0) : kTraceColor;
+    const COLORREF oldText = dc->SetTextColor(traceColor);
+    // A channel that cannot be scaled draws no trace, and its label says why.
+    CString label = info.strSourceMeaning;
+    if (!calibrated)
+        label += L" (no sensitivity)";
+    RECT labelRect{x - 100, y - 100, x + width - 100, y + m_nRowHeight};
+    dc->DrawText(label, &labelRect, DT_LEFT | DT_TOP | DT_NOCLIP);
+    dc->SetTextColor(oldText);
+    dc->SelectObject(oldFont);
+    if (!calibrated)
+        return;
+
+    const short* samples = m_doc->GetSamples(channel);
+    // value x scale = sample x (s x correction x scale) + baseline x scale, parsed once.
+    const double offset = ChannelValue(channel, 0);
+    const double perSample = ChannelValue(channel, 1) - offset;
+    double px = x;
+    dc->MoveTo(x, y);
+    for (int k = first; k < m_nSamples && px < end; ++k) {
+        px += m_dStep;
+        dc->LineTo(static_cast<int>(px), static_cast<int>(y - (samples[k] * perSample + offset) * scale));
+    }
+}
+
+void CJqEcgView::DrawChannels(CDC* dc, bool printing)
+{
+    if (m_doc == nullptr || m_nRows == 0)
+        return;
+    CPen trace(PS_SOLID, 1, printing ? RGB(0, 0, 0) : kTraceColor);
+    CPen* old = dc->SelectObject(&trace);
+    const int pageStart = m_bPaging ? m_nCurrentPage * m_nSamplesPerPage : 0;
+    const int rowsPerColumn = m_nColumns == 1 ? m_nRows : m_nRows - 1;
+    for (int i = 0; i < m_nChannels; ++i) {
+        const int ch = m_channels[i];
+        if (m_doc->GetSamples(ch) == nullptr)
+            break;
+        const int x = kLeft + (i / rowsPerColumn) * m_nColumnWidth;
+        const int y = kTop + (i % rowsPerColumn + 1) * m_nRowHeight;
+        const int first = pageStart + (m_nColumns == 1 ? 0 : static_cast<int>((x - kLeft) / m_dStep));
+        const int end = std::min(x + m_nColumnWidth, kLeft + kGridWidth);
+        const bool pulse = !(m_nChannels == 12 && i != 0 && i != 4 && i != 8);
+        DrawChannel(dc, ch, x, y, m_nColumnWidth, end, first, pulse, printing);
+        dc->SelectObject(&trace);
+    }
+    if (m_nColumns > 1 && m_nRhythmChannel >= 0 && m_nRhythmChannel < CJqEcgDoc::kMaxChannels &&
+        m_doc->GetSamples(m_nRhythmChannel) != nullptr) {
+        DrawChannel(dc, m_nRhythmChannel, kLeft, kTop + m_nRows * m_nRowHeight, kGridWidth, kLeft + kGridWidth,
+                    pageStart, m_nChannels != 12, printing);
+    }
+    dc->SelectObject(old);
+}
+
+CString CJqEcgView::PageText() const
+{
+    if (!m_bPaging)
+        return CString();
+    CString text;
+    text.Format(L"Current Page : %d/%d", m_nCurrentPage + 1, m_nLastPage + 1);
+    return text;
+}
+
+void CJqEcgView::DrawTexts(CDC* dc)
+{
+    if (m_doc == nullptr)
+        return;
+    dc->SetBkMode(TRANSPARENT);
+    CFont title, small;
+    jqecgview::MakeFont(title, 40, FW_SEMIBOLD);
+    jqecgview::MakeFont(small, 28, FW_NORMAL);
+    CFont* old = dc->SelectObject(&title);
+    if (m_nChannels > 0) {
+        CString text;
+        text.Format(L"Tessarin DICOM Waveform Viewer : %s %d Channel(s)", static_cast<const wchar_t*>(m_doc->m_strModality),
+                    m_nChannels);
+        RECT r{250, 0, 2670, 200};
+        dc->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    if (m_settings.bListsEnabled && !m_doc->m_strSopInstanceUID.IsEmpty()) {
+        const CString text = m_settings.strGainText + L"/" + m_doc->m_strUnitsLabel + L"  ,  " + m_settings.strSpeedText;
+        RECT r{150, 1950, 2770, 2050};
+        dc->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    dc->SelectObject(&small);
+    if (m_nChannels > 0) {
+        CString box;
+        box.Format(L" ID : %s , Name : %s \r\n Age : %s , Sex : %s \r\n Height : %s , Weight : %s ",
+                   static_cast<const wchar_t*>(m_doc->m_strPatientID), static_cast<const wchar_t*>(m_doc->m_strPatientName),
+                   static_cast<const wchar_t*>(m_doc->m_strPatientAge), static_cast<const wchar_t*>(m_doc->m_strPatientSex),
+                   static_cast<const wchar_t*>(m_doc->m_strPatientSize),
+                   static_cast<const wchar_t*>(m_doc->m_strPatientWeight));
+        RECT r{250, 30, 2670, 150};
+        dc->DrawText(box, &r, DT_LEFT | DT_TOP);
+
+        CString notes;
+        for (const JqEcgAnnotation& a : m_doc->m_annotations) {
+            if (a.bAbsent)
+                continue;
+            CString line = a.strText;
+            if (!a.strNumericValues.IsEmpty()) {
+                if (line.IsEmpty())
+                    line = a.strNameMeaning;
+                CString joined;
+                joined.Format(L"%s : %s", static_cast<const wchar_t*>(line),
+                              static_cast<const wchar_t*>(a.strNumericValues));
+                line = joined;
+                if (!a.strUnitsCodeValue.IsEmpty())
+                    line += L" " + a.strUnitsCodeValue;
+            }
+            if (!line.IsEmpty())
+                notes += line + L"\r\n";
+        }
+        RECT r2{250, 30, 2770, 1950};
+        dc->DrawText(notes, &r2, DT_RIGHT | DT_TOP);
+    }
+    if (m_bPaging) {
+        RECT r{150, 1950, 2770, 2050};
+        dc->DrawText(PageText(), &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    }
+    const JqEcgChannel& first = m_doc->m_channels[0];
+    if (!first.strFilterLow.IsEmpty() && !first.strFilterHigh.IsEmpty()) {
+        CString band;
+        band.Format(L" %sHz - %sHz. ", static_cast<const wchar_t*>(first.strFilterLow),
+                    static_cast<const wchar_t*>(first.strFilterHigh));
+        RECT r{150, 1950, 2770, 2050};
+        dc->DrawText(band, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
+    dc->SelectObject(old);
+}

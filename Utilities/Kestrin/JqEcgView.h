@@ -1,0 +1,74 @@
+// The page view: the loaded waveform as one ECG-paper page at true scale. Drawing happens in
+// tenths of a millimetre from the page's top-left corner, y downward; the caller's device
+// context maps those units to the screen or the paper.
+#pragma once
+
+#include "Kestrin/JqEcgViewSettings.h"
+
+#include "base/Types.h"
+
+class CDC;
+class CJqEcgDoc;
+
+class CJqEcgView {
+public:
+    // The page and the grid, in tenths of a millimetre.
+    static constexpr int kPageWidth = 2900, kPageHeight = 2050;
+    static constexpr int kLeft = 150, kTop = 150, kGridWidth = 2620, kGridHeight = 1800;
+    static constexpr int kGridStep = 50, kDotStep = 10;
+    static constexpr COLORREF kGridColor = RGB(0, 63, 0);
+    static constexpr COLORREF kTraceColor = RGB(63, 255, 63);
+    static constexpr COLORREF kCalibrationColor = RGB(0, 0, 255);
+
+    void SetDocument(const CJqEcgDoc* doc) { m_doc = doc; }
+    void SetSettings(const JqEcgViewSettings& settings) { m_settings = settings; }
+    const JqEcgViewSettings& GetSettings() const { return m_settings; }
+
+    // Background, grid, channels and texts; the client rectangle is filled on screen only.
+    void OnDraw(CDC* dc, const RECT& client, bool printing);
+    // The printed page: the same drawing on paper colours, into a context of 0.1 mm pixels.
+    void OnPrint(CDC* dc);
+
+    // The geometry of the last drawing.
+    int GetRows() const { return m_nRows; }
+    int GetColumns() const { return m_nColumns; }
+    int GetRowHeight() const { return m_nRowHeight; }
+    int GetColumnWidth() const { return m_nColumnWidth; }
+    int GetChannelCount() const { return m_nChannels; }
+    int GetChannel(int i) const { return m_channels[i]; }
+    double GetStep() const { return m_dStep; }
+    int GetGainFactor() const { return m_nGainFactor; }
+    bool IsPaging() const { return m_bPaging; }
+    int GetSamplesPerPage() const { return m_nSamplesPerPage; }
+    int GetCurrentPage() const { return m_nCurrentPage; }
+    int GetLastPage() const { return m_nLastPage; }
+    // The page band's text of the last drawing ("Current Page : 1/2"), empty without paging.
+    CString PageText() const;
+
+    // Units per unit of the channel's sensitivity and the rise of its base point; false when
+    // its sensitivity is missing or not a number.
+    bool ChannelScale(int channel, double& scale, int& rise) const;
+    // A sample in the channel's sensitivity units: sample x sensitivity x correction + baseline.
+    double ChannelValue(int channel, short sample) const;
+
+private:
+    void SetupPage(CDC* dc, const RECT& client, bool printing);
+    void DrawGrid(CDC* dc, bool printing);
+    void DrawChannels(CDC* dc, bool printing);
+    void DrawTexts(CDC* dc);
+    void DrawChannel(CDC* dc, int channel, int x, int y, int width, int end, int first, bool pulse, bool printing);
+
+    const CJqEcgDoc* m_doc = nullptr;
+    JqEcgViewSettings m_settings;
+
+    int m_nChannels = 0;
+    int m_nSamples = 0;
+    int m_nFrequency = 0;
+    int m_nRows = 0, m_nColumns = 1, m_nRowHeight = 0, m_nColumnWidth = kGridWidth;
+    int m_nRhythmChannel = -1;
+    int m_nGainFactor = 100, m_nSpeedFactor = 250;
+    int m_nSamplesPerPage = 0, m_nCurrentPage = 0, m_nLastPage = 0;
+    int m_channels[13] = {};
+    bool m_bPaging = false;
+    double m_dStep = 0;
+};

@@ -1,0 +1,102 @@
+#include "ui/PdfPrinter.h"
+
+#include "base/CodePage.h"
+#include "ui/Bitmap.h"
+#include "ui/DC.h"
+#include "ui/Gdi.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <vector>
+
+struct CPdfPrinter::Impl {
+    QString path;
+    int width = 0, height = 0;
+    int dpi = 254;
+    std::unique_ptr<QPdfWriter> writer;
+    std::unique_ptr<QPainter> painter;
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+    bool inPage = false;
+    bool failed = false;
+    int pages = 0;
+};
+
+CPdfPrinter::CPdfPrinter(const CString& path, int widthTenthMm, int heightTenthMm, int dpi) : d(std::make_unique<Impl>())
+{
+    d->path = QString::fromStdWString(std::wstring(static_cast<const wchar_t*>(path)));
+    d->dpi = dpi > 0 ? dpi : 254;
+    d->width = static_cast<int>(widthTenthMm * d->dpi / 254.0 + 0.5);
+    d->height = static_cast<int>(heightTenthMm * d->dpi / 254.0 + 0.5);
+    d->writer = std::make_unique<QPdfWriter>(d->path);
+    d->writer->setResolution(d->dpi);
+    d->writer->setPageLayout(QPageLayout(QPageSize(QSizeF(widthTenthMm / 10.0, heightTenthMm / 10.0), QPageSize::Millimeter),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+}
+
+CPdfPrinter::~CPdfPrinter()
+{
+    EndDoc();
+}
+
+int CPdfPrinter::GetPageWidthPixels() const { return d->width; }
+int CPdfPrinter::GetPageHeightPixels() const { return d->height; }
+
+CDC* CPdfPrinter::BeginPage()
+{
+    if (d->failed || d->inPage || d->width <= 0 || d->height <= 0)
+        return nullptr;
+    if (!d->painter) {
+        d->painter = std::make_unique<QPainter>();
+        if (!d->painter->begin(d->writer.get())) {
+            d->failed = true;
+            return nullptr;
+        }
+    } else if (!d->writer->newPage()) {
+        d->failed = true;
+        return nullptr;
+    }
+    if (!d->dc.GetSafeHdc())
+        d->dc.CreateCompatibleDC(nullptr);
+    if (!d->bitmap.GetSafeHandle())
+        d->bitmap.CreateBitmap(d->width, d->height, 1, 32, nullptr);
+    d->old = d->dc.SelectObject(&d->bitmap);
+    d->dc.FillSolidRect(0, 0, d->width, d->height, RGB(255, 255, 255));
+    d->inPage = true;
+    return &d->dc;
+}
+
+BOOL CPdfPrinter::EndPage()
+{
+    if (!d->inPage)
+        return FALSE;
+    d->inPage = false;
+    d->dc.SelectObject(d->old);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), d->width, -d->height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<BYTE> bits(static_cast<size_t>(d->width) * d->height * 4);
+    if (GetDIBits(d->dc.GetSafeHdc(), d->bitmap, 0, d->height, bits.data(), &info, DIB_RGB_COLORS) != d->height) {
+        d->failed = true;
+        return FALSE;
+    }
+    const QImage image(bits.data(), d->width, d->height, d->width * 4, QImage::Format_RGB32);
+    d->painter->drawImage(QRect(0, 0, d->width, d->height), image);
+    ++d->pages;
+    return TRUE;
+}
+
+BOOL CPdfPrinter::EndDoc()
+{
+    if (d->inPage)
+        EndPage();
+    if (d->painter && d->painter->isActive())
+        d->painter->end();
+    d->painter.reset();
+    d->writer.reset();
+    return !d->failed && d->pages > 0;
+}
