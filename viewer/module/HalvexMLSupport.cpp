@@ -10,6 +10,7 @@ const std::map<unsigned int, const wchar_t*>& Table()
     static const std::map<unsigned int, const wchar_t*> table = {
         {1283, L"Close the open exams before changing this option."},
         {1329, L"Layout Choice"},
+        {1330, L"Enhanced Layout"},
     };
     return table;
 }
