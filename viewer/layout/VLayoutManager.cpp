@@ -260,11 +260,11 @@ int CVLayoutManager::ToggleMonitorCineMode(int monitor)
 {
     if (m_pParamLayout == nullptr || monitor < 0)
         return 0;
-    int mode = 0;
-    m_pParamLayout->GetParam(CVParamLayout::kMonitorCine, 0, &mode, &monitor);
-    mode = mode != 0 ? 0 : 1;
-    m_pParamLayout->SetParam(CVParamLayout::kMonitorCine, 0, &mode, &monitor);
-    return mode;
+    bool mode = false;
+    m_pParamLayout->GetParam(CVParamLayout::kMonitorCine, 0, &monitor, &mode);
+    mode = !mode;
+    m_pParamLayout->SetParam(CVParamLayout::kMonitorCine, 0, &monitor, &mode);
+    return mode ? 1 : 0;
 }
 
 void CVLayoutManager::SetToolbarModeAll(int mode)

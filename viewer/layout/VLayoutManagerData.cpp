@@ -93,7 +93,7 @@ void CVLayoutManager::DataCrossLinkAll(void* p1, void* p2)
     int value = *static_cast<int*>(p1);
     for (int i = 0; i < GetVirtualMonitorCount(); ++i) {
         int monitorValue = 0;
-        m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorValue, 0, &monitorValue, &i);
+        m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorValue, 0, &i, &monitorValue);
         int sent = value != 0 ? monitorValue : 0;
         GetVirtualMonitor(i)->SetValue(8207, &sent, p2);
     }

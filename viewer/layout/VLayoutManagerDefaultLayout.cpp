@@ -136,8 +136,8 @@ int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sa
             if (worklist)
                 worklistMonitor = monitor;
             int reset = 0;
-            m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &name, &monitor);
-            m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &reset, &monitor);
+            m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &monitor, &name);
+            m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &monitor, &reset);
             // An enhanced image-set layout comes with the enhanced presets; such a monitor gets
             // no cells here.
             std::vector<RECT> cells;

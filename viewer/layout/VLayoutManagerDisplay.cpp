@@ -134,8 +134,8 @@ int CVLayoutManager::UpdateMonitorCineFlags()
             continue;
         CString value;
         GetDefaultLayoutOption(value, study->GetRepresentModality(), 6);
-        int flag = !value.IsEmpty() && vlayoutmanagerdisplay::Number(value) == 1 ? 1 : 0;
-        m_pParamLayout->SetParam(CVParamLayout::kMonitorCine, 0, &flag, &i);
+        bool flag = !value.IsEmpty() && vlayoutmanagerdisplay::Number(value) == 1;
+        m_pParamLayout->SetParam(CVParamLayout::kMonitorCine, 0, &i, &flag);
     }
     return GetViewerFrameCount();
 }

@@ -139,7 +139,7 @@ void CVLayoutManager::ArrangeViewerFrames(CString toolboxCounts, int hiddenFrame
             if (hiddenFrame == -1 || hiddenFrame != i)
                 frame->ShowWindow(SW_SHOW);
         }
-        m_pParamLayout->SetParam(CVParamLayout::kFrameArea, 0, &rect, &inUse);
+        m_pParamLayout->SetParam(CVParamLayout::kFrameArea, 0, &inUse, &rect);
         const wchar_t digit = inUse < toolboxCounts.GetLength() ? toolboxCounts[inUse] : L'1';
         frame->SetToolboxCount(digit >= L'0' && digit <= L'9' ? digit - L'0' : 1);
         ++inUse;

@@ -19,7 +19,7 @@ namespace vlayoutmanagermonitors {
 int CellCount(CVParamLayout& param, int monitor)
 {
     CString name;
-    param.GetParam(CVParamLayout::kISLayoutName, 0, &name, &monitor);
+    param.GetParam(CVParamLayout::kISLayoutName, 0, &monitor, &name);
     const int cells = param.GetISPresetCellCount(name);
     return cells > 0 ? cells : 1;
 }
@@ -106,8 +106,8 @@ int CVLayoutManager::AddDefaultMonitorLayouts(int count, int first)
         CString name = L"1 X 1";
         int index = monitor;
         int link = 0;
-        m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &name, &index);
-        m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &link, &index);
+        m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &index, &name);
+        m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &index, &link);
         m_pParamLayout->SetParam(CVParamLayout::kAppendVirtualMonitor, 0, nullptr, nullptr);
         _WINDOWPANE_INFO pane;
         pane.ViewerFrmIndex = monitor;

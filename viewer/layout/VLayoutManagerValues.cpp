@@ -72,7 +72,7 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
             if (id == 9305)
                 *static_cast<int*>(p1) = i;
             else
-                m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorValue, 0, p1, &i);
+                m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorValue, 0, &i, p1);
             break;
         }
         return 0;

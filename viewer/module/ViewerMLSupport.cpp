@@ -21,6 +21,7 @@ const std::map<unsigned int, const wchar_t*>& Table()
         {1283, L"Close the open exams before changing this option."},
         {1284, L"Study information"},
         {1329, L"Layout Choice"},
+        {1330, L"Enhanced Layout"},
     };
     return table;
 }

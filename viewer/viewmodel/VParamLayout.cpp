@@ -1,201 +1,311 @@
 #include "viewer/viewmodel/VParamLayout.h"
 
-#include <cwchar>
+#include "viewer/module/ViewerMLSupport.h"
 
 namespace vparamlayout {
 
-// "R X C" with one or two digits each side; false otherwise.
-bool ParseGrid(CString name, int& rows, int& columns)
+bool InRange(int index, size_t count)
 {
-    name.Trim();
-    if (name == L"Worklist")
-        name = L"1 X 1";
-    const int cross = name.Find(L'X');
-    if (cross <= 0)
-        return false;
-    CString left = name.Left(cross);
-    CString right = name.Mid(cross + 1);
-    left.Trim();
-    right.Trim();
-    if (left.IsEmpty() || right.IsEmpty() || left.GetLength() > 2 || right.GetLength() > 2)
-        return false;
-    for (const CString* part : {&left, &right})
-        for (int i = 0; i < part->GetLength(); ++i)
-            if ((*part)[i] < L'0' || (*part)[i] > L'9')
-                return false;
-    rows = static_cast<int>(std::wcstol(left.GetString(), nullptr, 10));
-    columns = static_cast<int>(std::wcstol(right.GetString(), nullptr, 10));
-    return rows > 0 && columns > 0;
+    return index >= 0 && static_cast<size_t>(index) < count;
+}
+
+int In(const void* pointer)
+{
+    return *static_cast<const int*>(pointer);
+}
+
+template <typename T> T& Out(void* pointer)
+{
+    return *static_cast<T*>(pointer);
 }
 
 } // namespace vparamlayout
 
-CVParamLayout::CVParamLayout()
+CVParamLayout::CVParamLayout() : CVParameter(0)
 {
-    m_values[{kActiveVirtualMonitor, 0}] = -1;
-    m_values[{kThumbnailBarShown, 0}] = 1;
+    ResetImageSets();
+    m_nBuiltInDSPresetCount = 0;
+    FillPresetTables();
 }
 
-int CVParamLayout::IntValue(ULONGLONG id, int index) const
+CVParamLayout::~CVParamLayout()
 {
-    const auto found = m_values.find({id, index});
-    if (found != m_values.end())
-        return found->second;
-    return id == kExpandedVirtualMonitor ? -1 : 0;
+    ClearImageSets();
 }
 
-int CVParamLayout::GetParam(ULONGLONG id, int, void* first, void* second)
+void CVParamLayout::ClearImageSets()
 {
-    const int index = second != nullptr ? *static_cast<int*>(second) : 0;
-    switch (id) {
-    case kMonitorRect:
-    case kFrameArea: {
-        const auto found = m_rects.find({id, index});
-        if (first == nullptr || found == m_rects.end())
-            return 0;
-        *static_cast<RECT*>(first) = found->second;
-        return 1;
+    for (CArrayWindowPane* set : m_imageSets) {
+        if (set != nullptr)
+            set->RemoveAll();
+        delete set;
     }
-    case kISLayoutName:
-        if (first != nullptr)
-            *static_cast<CString*>(first) = GetISLayoutName(index);
-        return 1;
-    case kVirtualMonitorCount:
-        if (first != nullptr)
-            *static_cast<int*>(first) = static_cast<int>(m_panes.size());
-        return 1;
-    case kPanes:
-        if (first == nullptr || index < 0 || index >= static_cast<int>(m_panes.size()))
-            return 0;
-        *static_cast<CArrayWindowPane*>(first) = m_panes[static_cast<size_t>(index)];
-        return 1;
-    case kPaneCount:
-        if (first == nullptr)
-            return 0;
-        *static_cast<int*>(first) =
-            index >= 0 && index < static_cast<int>(m_panes.size()) ? m_panes[static_cast<size_t>(index)].GetSize() : 0;
-        return 1;
-    case kPaneRecord:
-        if (first == nullptr)
-            return 0;
-        for (const CArrayWindowPane& panes : m_panes)
-            for (int i = 0; i < panes.GetSize(); ++i)
-                if (panes.GetAt(i).Index == index) {
-                    *static_cast<_WINDOWPANE_INFO*>(first) = panes.GetAt(i);
-                    return 1;
-                }
+    m_imageSets.clear();
+}
+
+int CVParamLayout::GetParam(std::uint64_t packed, void* value, void* extra)
+{
+    const int id = static_cast<int>(packed & 0xFFFF);
+    switch (id) {
+    case 1001:
+    case 1005:
+    case 1013:
+    case 1062:
+    case 1063:
+    case 1064:
+    case 1066:
+        return GetFrameValue(id, value, extra);
+    case 1006:
+    case 1011:
+    case 1017:
+    case 1019:
+    case 1020:
+    case 1021:
+    case 1022:
+    case 1023:
+    case 1035:
+        return GetImageSetValue(id, value, extra);
+    case 1015:
+    case 1016:
+    case 1027:
+    case 1031:
+    case 1032:
+    case 1033:
+        return GetPaneValue(id, value, extra);
+    default:
+        break;
+    }
+    int number = 0;
+    switch (id) {
+    case 1004: number = m_nCrosslink; break;
+    case 1007: number = m_nAuxValueA; break;
+    case 1008: number = m_nAuxValueB; break;
+    case 1010: number = m_nImageSetCount; break;
+    case 1012: number = m_nActiveISNumber; break;
+    case 1014: number = m_nISTitleShow; break;
+    case 1026: number = m_nISDSLayoutCmbShow; break;
+    case 1034: number = m_nIBTitleShow; break;
+    case 1061: number = m_nAuxCount; break;
+    default: return 0;
+    }
+    if (value == nullptr)
         return 0;
-    case kActiveVirtualMonitor:
-    case kCrossLink:
-    case kThumbnailBarShown:
-    case kVMTitlebars:
-    case kPresetBoxes:
-    case kViewTitlebars:
-    case kLaidOutMonitor:
-        if (first != nullptr)
-            *static_cast<int*>(first) = IntValue(id, 0);
-        return 1;
-    default:
-        if (first != nullptr)
-            *static_cast<int*>(first) = IntValue(id, index);
-        return 1;
-    }
+    vparamlayout::Out<int>(value) = number;
+    return 2;
 }
 
-int CVParamLayout::SetParam(ULONGLONG id, int, void* first, void* second)
+int CVParamLayout::GetFrameValue(int id, void* value, void* extra) const
 {
-    const int index = second != nullptr ? *static_cast<int*>(second) : 0;
+    using vparamlayout::InRange;
+    using vparamlayout::Out;
+    if (value == nullptr || extra == nullptr)
+        return 0;
+    if (id == 1001) {
+        if (InRange(vparamlayout::In(extra), m_viewerFrames.size()))
+            Out<RECT>(value) = m_viewerFrames[static_cast<size_t>(vparamlayout::In(extra))];
+        return 2;
+    }
+    if (id == 1013) {
+        if (InRange(vparamlayout::In(extra), m_imageSetMaxIndex.size()))
+            Out<int>(value) = m_imageSetMaxIndex[static_cast<size_t>(vparamlayout::In(extra))];
+        return 2;
+    }
+    const int index = vparamlayout::In(value);
+    if (id == 1066) {
+        if (InRange(index, m_flags.size()))
+            Out<bool>(extra) = m_flags[static_cast<size_t>(index)];
+        return 2;
+    }
+    if (!InRange(index, m_monitorSets.size()))
+        return 0;
+    const _MONITORSETINFO& record = m_monitorSets[static_cast<size_t>(index)];
     switch (id) {
-    case kMonitorRect:
-    case kFrameArea:
-        if (first == nullptr)
-            return 0;
-        m_rects[{id, index}] = *static_cast<RECT*>(first);
-        return 1;
-    case kISLayoutName: {
-        if (first == nullptr)
-            return 0;
-        const CString name = *static_cast<CString*>(first);
-        if (index < 0)
-            m_layoutNames.push_back(name);
+    case 1005: Out<CString>(extra) = record.Layout; break;
+    case 1062: Out<CString>(extra) = record.LayoutExtra; break;
+    case 1063:
+        for (int i = 0; i < 3; ++i)
+            static_cast<CString*>(extra)[i] = record.LayoutTexts[i];
+        break;
+    default: Out<int>(extra) = record.LayoutValue; break;
+    }
+    return 2;
+}
+
+int CVParamLayout::GetImageSetValue(int id, void* value, void* extra) const
+{
+    using vparamlayout::InRange;
+    using vparamlayout::Out;
+    if (value == nullptr || extra == nullptr)
+        return 0;
+    switch (id) {
+    case 1006:
+    case 1011:
+    case 1020: {
+        const CArrayWindowPane* set = GetImageSet(vparamlayout::In(extra));
+        if (set == nullptr)
+            return 2;
+        if (id == 1006)
+            Out<int>(value) = set->GetPane(0).ViewerFrmIndex;
+        else if (id == 1020)
+            Out<int>(value) = set->GetSize();
         else {
-            if (index >= static_cast<int>(m_layoutNames.size()))
-                m_layoutNames.resize(static_cast<size_t>(index) + 1, L"1 X 1");
-            m_layoutNames[static_cast<size_t>(index)] = name;
+            CArrayWindowPane& copy = Out<CArrayWindowPane>(value);
+            copy.RemoveAll();
+            for (int i = 0; i < set->GetSize(); ++i)
+                copy.Add(set->GetAt(i));
         }
-        return 1;
+        return 2;
     }
-    case kVirtualMonitorCount:
-        if (first == nullptr || *static_cast<int*>(first) < 0)
-            return 0;
-        m_panes.assign(static_cast<size_t>(*static_cast<int*>(first)), CArrayWindowPane());
-        return 1;
-    case kAppendVirtualMonitor:
-        m_panes.emplace_back();
-        return 1;
-    case kAddPane: {
-        if (first == nullptr)
-            return 0;
-        const auto* pane = static_cast<const _WINDOWPANE_INFO*>(first);
-        if (pane->ImageSetIndex < 0)
-            return 0;
-        if (pane->ImageSetIndex >= static_cast<int>(m_panes.size()))
-            m_panes.resize(static_cast<size_t>(pane->ImageSetIndex) + 1);
-        m_panes[static_cast<size_t>(pane->ImageSetIndex)].Add(*pane);
-        return 1;
-    }
-    case kActiveVirtualMonitor:
-    case kCrossLink:
-    case kThumbnailBarShown:
-    case kVMTitlebars:
-    case kPresetBoxes:
-    case kViewTitlebars:
-    case kLaidOutMonitor:
-        if (first == nullptr)
-            return 0;
-        m_values[{id, 0}] = *static_cast<int*>(first);
-        return 1;
+    case 1035:
+        if (InRange(vparamlayout::In(extra), m_imageBoxMaxIndex.size()))
+            Out<int>(value) = m_imageBoxMaxIndex[static_cast<size_t>(vparamlayout::In(extra))];
+        return 2;
     default:
-        if (first == nullptr)
-            return 0;
-        m_values[{id, index}] = *static_cast<int*>(first);
-        return 1;
+        break;
     }
+    const int set = vparamlayout::In(value);
+    if (!InRange(set, m_imageSetInfos.size()))
+        return 0;
+    const _IMAGESETINFO& info = m_imageSetInfos[static_cast<size_t>(set)];
+    switch (id) {
+    case 1017: Out<CString>(extra) = info.Name; break;
+    case 1022: Out<CString>(extra) = info.DedicatedSOLName; break;
+    case 1019: Out<int>(extra) = info.Crosslink; break;
+    case 1023: Out<int>(extra) = info.CombineSeries; break;
+    default: Out<_DSPRESETINFO>(extra) = info.OrginPreset; break;
+    }
+    return 2;
 }
 
-bool CVParamLayout::GetISPresetRects(CString name, std::vector<RECT>& cells) const
+int CVParamLayout::GetPaneValue(int id, void* value, void* extra) const
 {
-    cells.clear();
-    int rows = 0;
-    int columns = 0;
-    if (!vparamlayout::ParseGrid(name, rows, columns))
-        return false;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            RECT cell;
-            cell.left = c * 1000 / columns;
-            cell.right = (c + 1) * 1000 / columns;
-            cell.top = r * 1000 / rows;
-            cell.bottom = (r + 1) * 1000 / rows;
-            cells.push_back(cell);
+    using vparamlayout::Out;
+    if (value == nullptr || (id != 1031 && extra == nullptr))
+        return 0;
+    switch (id) {
+    case 1015: {
+        const int index = vparamlayout::In(value);
+        if (!vparamlayout::InRange(index, m_dsPresets.size()))
+            return 0;
+        Out<_DSPRESETINFO>(extra) = m_dsPresets[static_cast<size_t>(index)];
+        return 2;
+    }
+    case 1016:
+        for (const _DSPRESETINFO& preset : m_dsPresets)
+            if (preset.Name.CompareNoCase(Out<CString>(value)) == 0) {
+                Out<_DSPRESETINFO>(extra) = preset;
+                return 2;
+            }
+        return 0;
+    case 1027: {
+        const CArrayWindowPane* set = GetImageSet(vparamlayout::In(extra));
+        if (set != nullptr && set->GetSize() > 0)
+            Out<_WINDOWPANE_INFO>(value) = set->GetAt(0);
+        return 2;
+    }
+    case 1031: {
+        _WINDOWPANE_INFO& record = Out<_WINDOWPANE_INFO>(value);
+        const CArrayWindowPane* set = GetImageSet(record.ImageSetIndex);
+        for (int i = 0; set != nullptr && i < set->GetSize() + set->GetFurtherSize(); ++i) {
+            const _WINDOWPANE_INFO pane = set->GetPane(i);
+            if (pane.FUName.CompareNoCase(record.FUName) == 0) {
+                record = pane;
+                return 2;
+            }
         }
-    return true;
+        return 0;
+    }
+    case 1032: {
+        int position = 0;
+        const CArrayWindowPane* set = FindImageSetOfPane(vparamlayout::In(extra), position);
+        if (set == nullptr)
+            return 0;
+        Out<_WINDOWPANE_INFO>(value) = set->GetAt(position);
+        return 2;
+    }
+    default:
+        break;
+    }
+    // The caller's room bounds the output: the combination size it was sized from may be stale.
+    _WINDOWPANE_ARRAY& room = Out<_WINDOWPANE_ARRAY>(value);
+    room.Count = 0;
+    if (!CountedImageSetsValid())
+        return 2;
+    const int displaySet = vparamlayout::In(extra);
+    for (int s = 0; s < m_nImageSetCount && room.Count < room.Room && room.Panes != nullptr; ++s) {
+        const CArrayWindowPane* set = m_imageSets[static_cast<size_t>(s)];
+        for (int i = 0; set != nullptr && i < set->GetSize(); ++i)
+            if (set->GetAt(i).DisplaySetIndex == displaySet) {
+                room.Panes[room.Count++] = set->GetAt(i);
+                break;
+            }
+    }
+    return 2;
 }
 
-int CVParamLayout::GetISPresetCellCount(CString name) const
+bool CVParamLayout::CountedImageSetsValid() const
 {
-    std::vector<RECT> cells;
-    return GetISPresetRects(name, cells) ? static_cast<int>(cells.size()) : 0;
+    return m_nImageSetCount >= 1 && static_cast<size_t>(m_nImageSetCount) <= m_imageSets.size();
 }
 
-CString CVParamLayout::GetISLayoutName(int monitor) const
+CArrayWindowPane* CVParamLayout::FindImageSetOfPane(int paneIndex, int& position) const
 {
-    return monitor >= 0 && monitor < static_cast<int>(m_layoutNames.size()) ? m_layoutNames[static_cast<size_t>(monitor)]
-                                                                              : CString();
+    if (!CountedImageSetsValid())
+        return nullptr;
+    for (int s = 0; s < m_nImageSetCount; ++s) {
+        CArrayWindowPane* set = m_imageSets[static_cast<size_t>(s)];
+        for (int i = 0; set != nullptr && i < set->GetSize(); ++i)
+            if (set->GetAt(i).Index == paneIndex) {
+                position = i;
+                return set;
+            }
+    }
+    return nullptr;
 }
 
-void CVParamLayout::ResetImageSets()
+const CArrayWindowPane* CVParamLayout::GetImageSet(int set) const
 {
-    m_panes.clear();
-    m_values[{kActiveVirtualMonitor, 0}] = -1;
+    return vparamlayout::InRange(set, m_imageSets.size()) ? m_imageSets[static_cast<size_t>(set)] : nullptr;
+}
+
+CString CVParamLayout::GetISLayoutName(int frame) const
+{
+    return vparamlayout::InRange(frame, m_monitorSets.size()) ? m_monitorSets[static_cast<size_t>(frame)].Layout
+                                                               : CString();
+}
+
+int CVParamLayout::Refresh()
+{
+    m_nActiveISNumber = -1;
+    for (int& entry : m_imageBoxMaxIndex)
+        entry = -1;
+    for (CArrayWindowPane* set : m_imageSets)
+        if (set != nullptr)
+            set->RemoveAll();
+    m_monitorSets.clear();
+    m_imageSetInfos.clear();
+    m_viewerFrames.clear();
+    m_imageSetMaxIndex.clear();
+    m_savedImageSetMaxIndex.clear();
+    return 2;
+}
+
+int CVParamLayout::ResetImageSets()
+{
+    m_nImageSetCount = 0;
+    m_nActiveISNumber = -1;
+    ClearImageSets();
+    m_monitorSets.clear();
+    m_imageSetInfos.clear();
+    m_imageBoxMaxIndex.clear();
+    m_savedImageBoxMaxIndex.clear();
+    const std::pair<const wchar_t*, unsigned int> renamed[] = {{L"%%%%AutoLayout%%%%", 1329},
+                                                               {L"%%%%EnhancedMode%%%%", 1330}};
+    for (const auto& [name, text] : renamed)
+        for (_ISPRESETINFO& preset : m_isPresets)
+            if (preset.Name.CompareNoCase(name) == 0) {
+                preset.Name = CVViewerMLSupport::GetString(text);
+                break;
+            }
+    return 2;
 }

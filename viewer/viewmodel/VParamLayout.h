@@ -1,66 +1,164 @@
-// The layout parameter: what each monitor and virtual monitor shows, by value id. This form
-// keeps the values the layout manager reads and writes: numbers by id and index, the image-set
-// layout name of each monitor and the window panes of each virtual monitor.
+// The layout parameter: the viewer frames, the image sets laid out on them with their window
+// panes, the frames' layout records and the layout presets. The layout manager owns the one
+// instance and reads and changes it by parameter id; indexes outside a collection change
+// nothing and answer nothing.
 #pragma once
 
+#include "api/framework/VParameter.h"
 #include "base/CString.h"
 #include "base/Types.h"
 #include "viewer/layout/ArrayWindowPane.h"
 #include "viewer/module/HalvexExport.h"
+#include "viewer/viewmodel/ImageSetInfo.h"
+#include "viewer/viewmodel/LayoutPresetInfo.h"
 
-#include <map>
 #include <utility>
 #include <vector>
 
-class HALVEX_EXPORT CVParamLayout {
+class HALVEX_EXPORT CVParamLayout : public CVParameter {
 public:
+    // Parameter ids; the names say what the layout manager keeps there.
     enum : ULONGLONG {
         kMonitorRect = 1001,
         kFrameArea = 1002,
+        kApplyISPreset = 1003,
         kCrossLink = 1004,
         kISLayoutName = 1005,
+        kFrameOfImageSet = 1006,
         kThumbnailBarShown = 1007,
+        kAuxValueB = 1008,
         kVirtualMonitorCount = 1010,
         kPanes = 1011,
         kActiveVirtualMonitor = 1012,
         kExpandedVirtualMonitor = 1013,
         kVMTitlebars = 1014,
+        kDSPresetAt = 1015,
+        kDSPresetNamed = 1016,
+        kImageSetName = 1017,
+        kApplyDSPreset = 1018,
         kVirtualMonitorValue = 1019,
         kPaneCount = 1020,
+        kImageSetPreset = 1021,
+        kDedicatedSOLName = 1022,
+        kCombineSeries = 1023,
         kAppendVirtualMonitor = 1024,
+        kImageSetInfo = 1025,
         kPresetBoxes = 1026,
+        kFirstPane = 1027,
+        kInsertImageSet = 1028,
+        kInsertImageSetInfo = 1029,
         kAddPane = 1030,
+        kPaneOfFU = 1031,
         kPaneRecord = 1032,
+        kPanesOfDisplaySet = 1033,
         kViewTitlebars = 1034,
+        kExpandedPane = 1035,
+        kReplacePaneRecord = 1036,
+        kResizeImageSets = 1060,
+        kAuxCount = 1061,
+        kLayoutExtra = 1062,
+        kLayoutTexts = 1063,
         kMonitorCrossLink = 1064,
+        kFlagCount = 1065,
         kMonitorCine = 1066,
         kLaidOutMonitor = 1067,
     };
 
     CVParamLayout();
-    virtual ~CVParamLayout() = default;
+    ~CVParamLayout() override;
+    CVParamLayout(const CVParamLayout&) = delete;
+    CVParamLayout& operator=(const CVParamLayout&) = delete;
 
-    // Rectangles (1001 of a monitor, 1002 of a frame by in-use index): a RECT, index an int*.
-    // Numbers: first the out or in value, second the index where the id has one (an int*).
-    // Names (1005): a CString, index an int*; set with index -1 appends a monitor entry.
-    // Panes (1011): a CArrayWindowPane* filled for the virtual monitor at *second.
-    // Pane records (1030 add, 1032 by pane id in *second).
-    virtual int GetParam(ULONGLONG id, int reserved, void* first, void* second);
-    virtual int SetParam(ULONGLONG id, int reserved, void* first, void* second);
+    // Only the parameter id of the packed id counts; 2 for a known id, 0 otherwise. Neither
+    // notifies nor passes the call on.
+    int GetParam(std::uint64_t id, void* value, void* extra) override;
+    int SetParam(std::uint64_t id, void* value, void* extra) override;
+    // The layout manager's calling form, with a reserved argument.
+    int GetParam(std::uint64_t id, int, void* value, void* extra) { return GetParam(id, value, extra); }
+    int SetParam(std::uint64_t id, int, void* value, void* extra) { return SetParam(id, value, extra); }
 
-    // The cells of an image-set preset in thousandths; "Worklist" counts as "1 X 1". False for
-    // a name that is no "rows X columns" grid.
-    bool GetISPresetRects(CString name, std::vector<RECT>& cells) const;
-    // No image sets, no active one.
-    void ResetImageSets();
+    // Empties the panes of every image set and every per-frame collection.
+    int Refresh() override;
+    // No image sets, no active one; names the built-in presets from the language table.
+    virtual int ResetImageSets();
+
+    int RemoveImageSetsOfViewer(int frame, int clearActive);
+    void RemoveViewerFrame(int frame);
+    void CopyImageSetLinks(int frame, int set);
+    void CopyImageSetLink(int frame, int set);
+    void RedistributeImageSets();
+    void RestoreHiddenMonitorFrames(CString unused);
+    void PutPane(int set, _WINDOWPANE_INFO pane, int position);
+
+    // Built-in image-set presets; "Worklist" counts as "1 X 1" in the lookups by name.
+    CString GetISPresetName(int index) const;
+    int FindISPreset(CString name) const;
+    // Empties the array, then appends the cells of the named preset; always 1.
+    int GetISPresetRects(CString name, std::vector<RECT>& cells) const;
+    std::pair<int, int> GetISPresetXY(int index) const;
+    std::pair<int, int> GetISPresetCellXY(int index) const;
+    // Snaps a point in fractions of the area to the nearest cell edges of the preset.
+    int SnapToISPresetCell(CString name, double* x, double* y) const;
+    // Cells of the named preset; 0 for a name that is none.
     int GetISPresetCellCount(CString name) const;
-    int GetMonitorCount() const { return static_cast<int>(m_layoutNames.size()); }
-    CString GetISLayoutName(int monitor) const;
+
+    // A copy with the name in upper case; an empty preset when none has that name.
+    _DSPRESETINFO GetDSPresetByName(CString name) const;
+    int GetBuiltInDSPresetCount() const { return m_nBuiltInDSPresetCount; }
+    int GetDSPresetCount() const { return static_cast<int>(m_dsPresets.size()); }
+
+    void InitStudyTypeLayouts();
+    CString GetStudyTypeName(int index) const;
+    CString GetStudyTypeISLayout(CString studyType) const;
+    int GetStudyTypeISRects(CString studyType, std::vector<RECT>& cells) const;
+
+    int GetMonitorCount() const { return static_cast<int>(m_monitorSets.size()); }
+    // The image-set preset name of the frame's layout record; empty outside the records.
+    CString GetISLayoutName(int frame) const;
+    int GetImageSetCount() const { return m_nImageSetCount; }
+    int GetViewerFrameCount() const { return static_cast<int>(m_viewerFrames.size()); }
+    // Null outside the image sets.
+    const CArrayWindowPane* GetImageSet(int set) const;
 
 private:
-    int IntValue(ULONGLONG id, int index) const;
-    std::map<std::pair<ULONGLONG, int>, int> m_values;
-    std::map<std::pair<ULONGLONG, int>, RECT> m_rects;
-    std::vector<CString> m_layoutNames;
-    std::vector<CArrayWindowPane> m_panes;
+    int GetFrameValue(int id, void* value, void* extra) const;
+    int GetImageSetValue(int id, void* value, void* extra) const;
+    int GetPaneValue(int id, void* value, void* extra) const;
+    int SetFrameValue(int id, void* value, void* extra);
+    int SetImageSetValue(int id, void* value, void* extra);
+    int SetPaneValue(int id, void* value, void* extra);
+    int SetStructure(int id, void* value, void* extra);
+    // The first shown pane with that Index over the counted image sets; null when none.
+    CArrayWindowPane* FindImageSetOfPane(int paneIndex, int& position) const;
+    bool CountedImageSetsValid() const;
+    _MONITORSETINFO& MonitorSetAt(int frame);
+    void RemoveImageSetAt(int set, int clearActive);
+    void InsertEmptyImageSet(int set);
+    void ClearImageSets();
+    void FillPresetTables();
+
+    int m_nImageSetCount = 0;
+    int m_nActiveISNumber = -1;
+    std::vector<RECT> m_viewerFrames;
+    std::vector<bool> m_flags;
+    int m_nAuxValueA = 0;
+    int m_nAuxValueB = 0;
+    int m_nISTitleShow = 1;
+    int m_nIBTitleShow = 1;
+    int m_nISDSLayoutCmbShow = 1;
+    int m_nCrosslink = 0;
+    std::vector<int> m_imageBoxMaxIndex;
+    std::vector<int> m_imageSetMaxIndex;
+    int m_nBuiltInDSPresetCount = 0;
+    std::vector<_ISPRESETINFO> m_isPresets;
+    std::vector<_DSPRESETINFO> m_dsPresets;
+    std::vector<_MONITORSETINFO> m_monitorSets;
+    std::vector<_IMAGESETINFO> m_imageSetInfos;
+    std::vector<CArrayWindowPane*> m_imageSets;
+    int m_nAuxCount = 10;
+    std::vector<int> m_savedImageBoxMaxIndex;
+    std::vector<int> m_savedImageSetMaxIndex;
+    std::vector<_ENHANCED_DICOM_INFO> m_studyTypes;
+    // The preset commands keep the layout manager's values until they are built.
+    int m_nLastPresetCommand[4] = {0, 0, 0, 0};
 };

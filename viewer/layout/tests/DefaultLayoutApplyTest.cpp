@@ -127,7 +127,7 @@ TEST_F(DefaultLayoutApplyTest, PanesOfTheImageSetsAreNumberedAcrossMonitors)
     ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
     CArrayWindowPane panes;
     int last = 4;
-    ASSERT_EQ(layout->GetParamLayout()->GetParam(CVParamLayout::kPanes, 0, &panes, &last), 1);
+    ASSERT_EQ(layout->GetParamLayout()->GetParam(CVParamLayout::kPanes, 0, &panes, &last), 2);
     const _WINDOWPANE_INFO pane = panes.GetAt(0);
     EXPECT_EQ(pane.Index, 4);
     EXPECT_EQ(pane.ImageSetIndex, 4);

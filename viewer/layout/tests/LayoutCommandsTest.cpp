@@ -123,10 +123,11 @@ TEST_F(LayoutCommandsTest, HandledCommandsActAsTheirTableSays)
             }
         }
     }
-    EXPECT_EQ(Param(CVParamLayout::kVMTitlebars), 1);
-    EXPECT_EQ(Param(CVParamLayout::kViewTitlebars), 1);
-    EXPECT_EQ(Param(CVParamLayout::kPresetBoxes), 1);
-    EXPECT_EQ(Param(CVParamLayout::kThumbnailBarShown), 0);
+    // The title and combo-box switches start on, the thumbnail value off.
+    EXPECT_EQ(Param(CVParamLayout::kVMTitlebars), 0);
+    EXPECT_EQ(Param(CVParamLayout::kViewTitlebars), 0);
+    EXPECT_EQ(Param(CVParamLayout::kPresetBoxes), 0);
+    EXPECT_EQ(Param(CVParamLayout::kThumbnailBarShown), 1);
     EXPECT_EQ(frames[0]->unchecked, 1);
     EXPECT_TRUE(frames[0]->panels.empty()) << "no active virtual monitor, no panel";
     EXPECT_EQ(layout->DoCommand(8100, nullptr, nullptr, nullptr), 1);
@@ -366,9 +367,9 @@ TEST_F(LayoutCommandsTest, ProgressFromAWorkerWhileTheUserInterfaceLaysOut)
     CString twoCells = L"1 X 2";
     int monitor = 1;
     int first = 0;
-    layout->GetParamLayout()->SetParam(CVParamLayout::kISLayoutName, 0, &twoCells, &first);
+    layout->GetParamLayout()->SetParam(CVParamLayout::kISLayoutName, 0, &first, &twoCells);
     for (int i = 0; i < 30; ++i) {
-        layout->GetParamLayout()->SetParam(CVParamLayout::kISLayoutName, 0, i % 2 ? &oneCell : &fourCells, &monitor);
+        layout->GetParamLayout()->SetParam(CVParamLayout::kISLayoutName, 0, &monitor, i % 2 ? &oneCell : &fourCells);
         layout->CreateLayoutInMonitor(1);
     }
     stop = true;

@@ -61,9 +61,9 @@ protected:
     }
     int Cine(int monitor)
     {
-        int value = -1;
-        layout->GetParamLayout()->GetParam(CVParamLayout::kMonitorCine, 0, &value, &monitor);
-        return value;
+        bool value = false;
+        layout->GetParamLayout()->GetParam(CVParamLayout::kMonitorCine, 0, &monitor, &value);
+        return value ? 1 : 0;
     }
     CVHPManager protocols;
 };

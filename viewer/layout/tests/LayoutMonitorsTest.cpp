@@ -29,7 +29,7 @@ protected:
     void Layout(int monitor, const wchar_t* name)
     {
         CString text = name;
-        layout->GetParamLayout()->SetParam(CVParamLayout::kISLayoutName, 0, &text, &monitor);
+        layout->GetParamLayout()->SetParam(CVParamLayout::kISLayoutName, 0, &monitor, &text);
         layout->CreateLayoutInMonitor(monitor);
     }
     VirtualMonitorFake* At(int index) { return static_cast<VirtualMonitorFake*>(layout->GetVirtualMonitor(index)); }
@@ -93,7 +93,7 @@ TEST_F(LayoutMonitorsTest, DefaultMonitorLayoutsAreAppendedInListOrder)
     EXPECT_EQ(At(1)->GetLoadingStatus(), 2002);
     CArrayWindowPane panes;
     int index = 1;
-    ASSERT_EQ(layout->GetParamLayout()->GetParam(CVParamLayout::kPanes, 0, &panes, &index), 1);
+    ASSERT_EQ(layout->GetParamLayout()->GetParam(CVParamLayout::kPanes, 0, &panes, &index), 2);
     ASSERT_EQ(panes.GetSize(), 1);
     const _WINDOWPANE_INFO pane = panes.GetAt(0);
     EXPECT_EQ(pane.Index, 1);
@@ -135,6 +135,9 @@ TEST_F(LayoutMonitorsTest, PointQueriesOverTwoScreens)
     EXPECT_EQ(answer, 0);
     int expanded = 2;
     int monitor = 1;
+    RECT area{0, 0, 0, 0};
+    for (int f = layout->GetParamLayout()->GetViewerFrameCount(); f <= monitor; ++f)
+        layout->GetParamLayout()->SetParam(CVParamLayout::kFrameArea, 0, &f, &area);
     layout->GetParamLayout()->SetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &expanded, &monitor);
     layout->GetValue(9106, &right, &answer);
     EXPECT_EQ(answer, 1);
@@ -251,7 +254,7 @@ TEST_F(LayoutMonitorsTest, FramesArePlacedAndSetUpForTheMultiPatientMode)
     EXPECT_EQ(frames[1]->toolboxCount, 1);
     RECT area{0, 0, 0, 0};
     int second = 1;
-    ASSERT_EQ(layout->GetParamLayout()->GetParam(CVParamLayout::kFrameArea, 0, &area, &second), 1);
+    ASSERT_EQ(layout->GetParamLayout()->GetParam(CVParamLayout::kMonitorRect, 0, &area, &second), 2);
     EXPECT_EQ(area.left, 1024);
     RECT placed{0, 0, 0, 0};
     frames[1]->GetWindowRect(&placed);
