@@ -71,6 +71,9 @@ private:
     // A value of the "2D" settings, fallback without them.
     static int Property2D(UINT id, int fallback);
     CString FilterText() const;
+    // The kind-specific steps of Reset, under the parameter lock; -1 without the records.
+    int ResetNewImage(CVDataUnit* unit, CV2DParamSet& set);
+    int ResetStored(CVDataUnit* unit, CV2DParamSet& set);
 
     CString m_sopInstanceUID;
     int m_deleted = 0;

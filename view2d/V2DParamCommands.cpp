@@ -1,6 +1,8 @@
 // The SET table of the image parameter.
 #include "view2d/V2DParam.h"
 
+#include "api/instance/LImage.h"
+
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
@@ -118,8 +120,14 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
         if (value != nullptr)
             m_dib = *static_cast<const CVDib*>(value);
         return 2;
-    case 10412:
-        return 0; // the new decoded image arrives through the pixel store's image records
+    case 10412: {
+        const int* pair = static_cast<const int*>(extra);
+        if (pair == nullptr || pair[0] != m_sliceIndex || pair[1] != m_frameIndex)
+            return 0;
+        m_frameNumber = m_frameIndex;
+        ProcessNewImg(static_cast<CLImage*>(value), m_frameIndex);
+        return 2;
+    }
     case 10420:
         Flip(IntOr(value, 1));
         CalcDisplayArea();

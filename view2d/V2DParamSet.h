@@ -41,6 +41,8 @@ public:
     int GetStartIndex() const { return m_startIndex; }
     void GetDisplayRecord(int record[12]) const;
     int NotifyVisiblePage();
+    int IsPresentationStateAutoApply() const { return m_autoGSPSApply; }
+    int IsMultiFrameUnit() const { return m_multiFrameUnit; }
     int UpdateAllPSToData();
     int UpdateVisibleFromData();
     // Raised by the function unit while it hands the set a new layout.

@@ -23,8 +23,10 @@
 #include <memory>
 #include <mutex>
 
+class CLImage;
 class CV2DParamWindowing;
 class CVDataFrameInfo;
+class CVDataUnit;
 class CVParamAnnotate2D;
 class CVParamShutter;
 class CXGSPSInfo;
@@ -92,6 +94,29 @@ public:
     // The image diagonal in millimetres, the width scaled by the instance's percent phase.
     double GetDiagonalFOV();
 
+    // A new frame onto the view; each answers 2 unless stated. The caller holds the parameter
+    // lock. -1 without the data unit or the frame record.
+    int PrepareGSPSInfo();
+    // -1 without the presentation-state record, the frame or its instance.
+    int PrepareWindowing(CVDataFrameInfo* frame, _HP_2D hp);
+    int PrepareAnnotation(CVDataFrameInfo* frame, _HP_2D hp);
+    int PrepareShutter(CVDataFrameInfo* frame, _HP_2D hp);
+    int PrepareFilter(CVDataFrameInfo* frame, _HP_2D hp);
+    // 0 without the data unit or the frame record.
+    int UpdateGSPSInfo();
+    int UpdateShutter();
+    int UpdateAnnotation();
+    // 0 without pixels.
+    int UpdateWindowing();
+    int RemoveGSPSInfo();
+    // Takes the frame's decoded pixels from the image store; -1 on failure. Releases the
+    // parameter lock while it swaps the pixel buffer and takes it back before it returns.
+    int ProcessNewImg(CLImage* image, int frame);
+    // Drops the pixel buffer (and with it the frame use of borrowed pixels).
+    int FlushImage();
+    // Subtracts the mask from the pixels in place, where size and form match.
+    virtual void SubtractMask(CLImage* image);
+
     CV2DParamWindowing* GetWindowing() const { return m_windowing.get(); }
     CVParamAnnotate2D* GetAnnotate() const { return m_annotate.get(); }
     CVParamShutter* GetShutter() const { return m_shutter.get(); }
@@ -112,6 +137,11 @@ protected:
         int lastFrame = -1;
         int invert = 0;
     };
+
+    CVDataUnit* GetDataUnit();
+    // The frame record of the parameter's image: by (instance, frame number) with the
+    // frame-index flag set, else by row.
+    CVDataFrameInfo* GetFrameRecord(CVDataUnit* unit);
 
     // Gives the copy the state a duplicate shares or copies (see Duplicate); under the lock.
     void DuplicateInto(CVParam2D& copy);
