@@ -220,18 +220,8 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
     case 10804:
         m_plainValue10804 = IntOr(value, 0);
         return 2;
-    case 31002: {
-        // Presentation states linked to the image come from the data unit; none is reached here.
-        const int linked = 0;
-        const int number = IntOr(value, 0);
-        const int byNumber = IntOr(extra, 0);
-        // A number chosen from the list must name one of its entries.
-        if (number != 0 && byNumber != 0 && (number < 1 || number > linked))
-            return 0;
-        m_gsps.reset();
-        m_windowing->Reset(0);
-        return 2;
-    }
+    case 31002:
+        return ApplyPresentationState(IntOr(value, 0), IntOr(extra, 0));
     case 31021:
         if (value != nullptr)
             m_plainPoint31021 = *static_cast<const POINT*>(value);

@@ -2,7 +2,9 @@
 // write-back of the display state, reload of changed records and the key-object toggle.
 #include "view2d/V2DParam.h"
 
+#include "Ambrel/DcmObject.h"
 #include "Ostrel/XGSPSInfo.h"
+#include "Ostrel/XGSPSObject.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
@@ -33,6 +35,17 @@ bool SameWindow(int width, int centre, int recordWidth, int recordCentre)
     if (width <= 0 || recordWidth <= 0)
         return width <= 0 && recordWidth <= 0;
     return width == recordWidth && centre == recordCentre;
+}
+
+constexpr unsigned long kSOPInstanceUID = 0x00080018;
+constexpr unsigned long kOverlayType = 0x60000040;
+
+CString TextOf(CDcmObject* object, unsigned long tag)
+{
+    CString text;
+    if (object != nullptr)
+        object->GetValue(tag, text);
+    return text;
 }
 
 } // namespace v2dparamdata
@@ -282,5 +295,85 @@ int CV2DParam::ToggleKOSelection(int flag)
         return 2;
     }
     m_koState = state;
+    return 2;
+}
+
+int CV2DParam::LinkedPresentationStates(std::vector<CDcmObject*>* objects)
+{
+    CVDataUnit* unit = GetDataUnit();
+    if (unit == nullptr || GetComponentID() < 0)
+        return 0;
+    int count = 0;
+    unit->GetGSPSLink(GetComponentID(), m_frameIndex, nullptr, count);
+    if (objects != nullptr && count > 0) {
+        objects->assign(static_cast<size_t>(count), nullptr);
+        unit->GetGSPSLink(GetComponentID(), m_frameIndex, objects->data(), count);
+        objects->resize(static_cast<size_t>(count));
+    }
+    return count;
+}
+
+int CV2DParam::ApplyPresentationState(int number, int byNumber)
+{
+    std::vector<CDcmObject*> objects;
+    const int linked = LinkedPresentationStates(&objects);
+    // A number chosen from the list must name one of its entries.
+    if (number != 0 && byNumber != 0 && (number < 1 || number > linked))
+        return 0;
+    CVDataUnit* unit = GetDataUnit();
+    CV2DParamSet* set = ParamSet();
+    CVDataFrameInfo* frame = GetFrameRecord(unit);
+    CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
+    if (instance != nullptr) {
+        instance->SetActiveGSPSIndex(static_cast<unsigned int>(number));
+        instance->SetGSPSflag(0);
+    }
+    CDcmObject* found = nullptr;
+    if (number > 0 && byNumber != 0) {
+        found = objects[static_cast<size_t>(number - 1)];
+        if (set != nullptr)
+            set->SetPresentationStateUID(v2dparamdata::TextOf(found, v2dparamdata::kSOPInstanceUID));
+    } else if (number > 0 && set != nullptr) {
+        const CString wanted = set->GetPresentationStateUID();
+        for (size_t i = 0; i < objects.size() && found == nullptr; ++i)
+            if (v2dparamdata::TextOf(objects[i], v2dparamdata::kSOPInstanceUID) == wanted) {
+                found = objects[i];
+                number = static_cast<int>(i) + 1;
+            }
+    }
+    // Only the state in use tags the data unit; a search without a match leaves it untagged.
+    if (found != nullptr && unit != nullptr)
+        unit->SetGSPSObjectTag(found);
+    RemoveGSPSInfo();
+    if (found == nullptr) {
+        if (unit != nullptr)
+            unit->ResetGSPSObjectTag();
+        if (set != nullptr) {
+            m_hp = v2dparamdata::DisplayRecordOf(*set);
+            m_frameIndexFlag = set->IsMultiFrameUnit();
+        }
+        PrepareGSPSInfo();
+    } else {
+        m_gsps = std::make_unique<CXGSPSInfo>();
+        m_gsps->m_nColumns = m_width;
+        m_gsps->m_nRows = m_height;
+        CXGSPSObject applier;
+        applier.GSPSApplier(found, m_gsps.get(), m_sopInstanceUID, m_frameIndex);
+        if (m_gsps->m_nHorizontalFlip != 0 && (m_gsps->m_nRotation == 90 || m_gsps->m_nRotation == 270))
+            m_gsps->m_nRotation = (m_gsps->m_nRotation + 180) % 360;
+        m_colourFlip = v2dparamdata::TextOf(found, v2dparamdata::kOverlayType).IsEmpty() ? 0 : 3;
+        m_zoom = 0.0;
+        m_panX = m_panY = 0;
+        m_filterType = 5;
+        m_filterLevel = 0;
+        m_annotationText.Empty();
+        if (m_gsps->m_dColumnSpacing == 0.0 && m_gsps->m_dRowSpacing == 0.0) {
+            m_gsps->m_dColumnSpacing = m_spacingX;
+            m_gsps->m_dRowSpacing = m_spacingY;
+        }
+    }
+    m_windowing->Reset(0);
+    UpdateGSPSInfo();
+    UpdateWindowing();
     return 2;
 }

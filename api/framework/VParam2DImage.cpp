@@ -2,6 +2,7 @@
 // record set up from the image records, and the subtraction of a mask.
 #include "api/framework/VParam2D.h"
 
+#include "Ambrel/DcmObject.h"
 #include "Ostrel/XDIPP.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "api/annotation/VParamAnnotate2D.h"
@@ -328,7 +329,7 @@ int CVParam2D::ProcessNewImg(CLImage* image, int frame)
             unsigned long rgbLength = 0;
             unsigned short padded = 0;
             if (data->m_pPixels != nullptr &&
-                CXDIPP::MakePaletteColorImage(reinterpret_cast<CDcmObjectCommon*>(header), data->m_pPixels, rgb, rgbLength, padded) != 0 &&
+                CXDIPP::MakePaletteColorImage(header, data->m_pPixels, rgb, rgbLength, padded) != 0 &&
                 rgb != nullptr)
                 pixels = SharedBytes(rgb);
             newBytes = 3;

@@ -298,6 +298,28 @@ TEST_F(DataSteps, DecodedPixelsAreBorrowedWithAFrameUseUntilTheLastHolderLetsGo)
     EXPECT_EQ(probe.Pixels(), nullptr);
 }
 
+TEST_F(DataSteps, PresentationStatesComeFromTheDataUnitsLinks)
+{
+    Show(1);
+    Probe& probe = *probes[0];
+    ASSERT_EQ(probe.Reset(6, 0), 2);
+    int count = -1;
+    EXPECT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31001, 0), &count, nullptr), -1); // not valid yet
+    int valid = 1;
+    probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10400, 0), &valid, nullptr);
+    EXPECT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31001, 0), &count, nullptr), 2);
+    EXPECT_EQ(count, 0);
+    // No linked state to choose by number; a search by UID finds none and leaves no tag.
+    int number = 1;
+    int byNumber = 1;
+    EXPECT_EQ(probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 31002, 0), &number, &byNumber), 0);
+    byNumber = 0;
+    set.SetPresentationStateUID(L"1.2.3");
+    EXPECT_EQ(probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 31002, 0), &number, &byNumber), 2);
+    EXPECT_TRUE(unit->GetGSPSObjectTag(0).IsEmpty());
+    EXPECT_EQ(Instance(0)->GetActiveGSPSIndex(), 1u);
+}
+
 TEST_F(DataSteps, ANewDataUnitRebuildsTheImagesAndChoosesTheStart)
 {
     Show(5);
