@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace vparam2dimage {
@@ -71,6 +72,12 @@ template <typename Sample>
 void Subtract(Sample* image, const Sample* mask, int width, int height, int dx, int dy, int sign, int offset,
               int lo, int hi)
 {
+    // A store that never saw its samples, or read them without a header, has no range
+    // (inverted, or -1 to -1): the sample type's own holds.
+    if (lo > hi || (lo == -1 && hi == -1)) {
+        lo = std::numeric_limits<Sample>::min();
+        hi = std::numeric_limits<Sample>::max();
+    }
     for (int row = std::max(dy, 0); row < height + std::min(dy, 0); ++row)
         for (int column = std::max(dx, 0); column < width + std::min(dx, 0); ++column) {
             const size_t at = static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column);
