@@ -23,7 +23,9 @@
 #include <memory>
 #include <mutex>
 
+class CDcmObject;
 class CLImage;
+class CVDataInstanceInfo;
 class CV2DParamWindowing;
 class CVDataFrameInfo;
 class CVDataUnit;
@@ -114,6 +116,13 @@ public:
     int ProcessNewImg(CLImage* image, int frame);
     // Drops the pixel buffer (and with it the frame use of borrowed pixels).
     int FlushImage();
+    // The DICOM display shutters of the header into the instance's list; 1 when one was added.
+    int FillRectDCMShutterInfo(CDcmObject* header, CVDataInstanceInfo* instance);
+    int FillCircDCMShutterInfo(CDcmObject* header, CVDataInstanceInfo* instance);
+    // Polygons are not kept; 1.
+    int FillPolyDCMShutterInfo(CDcmObject* header, CVDataInstanceInfo* instance) { return 1; }
+    // The header's shutters once per instance, by the values of Shutter Shape.
+    void ReadDCMShutters(CDcmObject* header, CVDataInstanceInfo* instance);
     // Subtracts the mask from the pixels in place, where size and form match.
     virtual void SubtractMask(CLImage* image);
 

@@ -324,6 +324,7 @@ int CVParam2D::ProcessNewImg(CLImage* image, int frame)
         unsigned short limit = 0;
         image->GetPixelPadding(&flag, &padding, &limit);
         m_windowing->SetPixelPaddingInfo(flag, padding, limit);
+        ReadDCMShutters(image->GetDcmObject(), instance);
         SharedBytes pixels;
         bool borrowed = false;
         int kind = 0;
