@@ -123,6 +123,10 @@ public:
     int FillPolyDCMShutterInfo(CDcmObject* header, CVDataInstanceInfo* instance) { return 1; }
     // The header's shutters once per instance, by the values of Shutter Shape.
     void ReadDCMShutters(CDcmObject* header, CVDataInstanceInfo* instance);
+    // The header's VOI choices into the presentation-state record's list, emptied first: the
+    // VOI LUT Sequence's tables with the window of the same explanation, else the window
+    // triples; the number of entries (0 without a record).
+    int ReadVOIFromHeader(CDcmObject* header);
     // Subtracts the mask from the pixels in place, where size and form match.
     virtual void SubtractMask(CLImage* image);
 

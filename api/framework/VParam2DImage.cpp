@@ -325,6 +325,8 @@ int CVParam2D::ProcessNewImg(CLImage* image, int frame)
         image->GetPixelPadding(&flag, &padding, &limit);
         m_windowing->SetPixelPaddingInfo(flag, padding, limit);
         ReadDCMShutters(image->GetDcmObject(), instance);
+        if ((data->m_nLoadFlags & (0x02 | 0x20)) != 0)
+            ReadVOIFromHeader(image->GetDcmObject());
         SharedBytes pixels;
         bool borrowed = false;
         int kind = 0;

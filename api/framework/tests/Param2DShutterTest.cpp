@@ -1,4 +1,4 @@
-// The display shutters of a DICOM header, made with dump2dcm, against dcmdump's values.
+// The display shutters and VOI choices of a DICOM header made with dump2dcm.
 #include "DcmTestSession.h"
 #include "Param2DFixture.h"
 
@@ -74,6 +74,45 @@ TEST(Param2DShutterTest, ShutterShapesBecomeTheInstancesShuttersOnce)
             EXPECT_EQ(got[i]->top, c.expected[i].top) << c.name;
             EXPECT_EQ(got[i]->right, c.expected[i].right) << c.name;
             EXPECT_EQ(got[i]->bottom, c.expected[i].bottom) << c.name;
+        }
+    }
+}
+
+TEST(Param2DShutterTest, WindowTriplesOfTheHeaderBecomeVOIEntries)
+{
+    DcmTestSession session(L"VOI_TEST");
+    ASSERT_TRUE(session.Started());
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<std::pair<int, int>> windows;
+        std::vector<std::wstring> explanations;
+    };
+    const std::vector<Case> cases = {
+        {"triples", {"(0028,1050) DS [40\\400]", "(0028,1051) DS [80\\1500]", "(0028,1055) LO [SOFT\\BONE]"},
+         {{40, 80}, {400, 1500}}, {L"SOFT", L"BONE"}},
+        // The triples stop at the first missing value.
+        {"short", {"(0028,1050) DS [40\\400\\-600]", "(0028,1051) DS [80\\1500]", "(0028,1055) LO [A\\B\\C]"},
+         {{40, 80}, {400, 1500}}, {L"A", L"B"}},
+        {"none", {"(0028,1050) DS [40]", "(0028,1051) DS [80]"}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file = MakeHeader(c.name, c.lines);
+        ASSERT_FALSE(file.empty()) << c.name;
+        CDcmObject header;
+        auto* app = static_cast<CDcmApp*>(GetGlobalObjectAPI(corbant::kGlobalDcmApp));
+        ASSERT_EQ(header.Open(CString(file.wstring().c_str())), DCM_SUCCESS) << c.name;
+        ASSERT_EQ(header.ReadFile(*app), DCM_SUCCESS) << c.name;
+        TestParam2D param;
+        EXPECT_EQ(param.ReadVOIFromHeader(&header), 0) << "no record, no list";
+        param.SetPresentationState(std::make_unique<CXGSPSInfo>());
+        EXPECT_EQ(param.ReadVOIFromHeader(&header), static_cast<int>(c.windows.size())) << c.name;
+        const std::vector<GSPS_VOILUT>& list = param.PresentationState().m_voiLuts;
+        ASSERT_EQ(list.size(), c.windows.size()) << c.name;
+        for (size_t i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(list[i].nWindowCenter, c.windows[i].first) << c.name;
+            EXPECT_EQ(list[i].nWindowWidth, c.windows[i].second) << c.name;
+            EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(list[i].strExplanation)), c.explanations[i]) << c.name;
         }
     }
 }
