@@ -15,6 +15,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "base/VirtualMemory.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 
@@ -257,7 +258,11 @@ TEST_F(DataSteps, DecodedPixelsAreBorrowedWithAFrameUseUntilTheLastHolderLetsGo)
     std::vector<std::uint16_t> samples(12);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<std::uint16_t>(100 * i + 7);
-    data->m_pPixels = reinterpret_cast<BYTE*>(samples.data());
+    // The store frees its pixels as the loader's blocks.
+    data->m_pPixels = static_cast<BYTE*>(VirtualAlloc(nullptr, 24, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_NE(data->m_pPixels, nullptr);
+    std::memcpy(data->m_pPixels, samples.data(), 24);
+    const BYTE* stored = data->m_pPixels;
     data->m_nPixelLength = 24;
     data->m_nColumns = 4;
     data->m_nRows = 3;
@@ -270,7 +275,7 @@ TEST_F(DataSteps, DecodedPixelsAreBorrowedWithAFrameUseUntilTheLastHolderLetsGo)
     EXPECT_EQ(probe.Pixels(), nullptr);
     key[0] = Instance(0)->GetInstanceIndex();
     EXPECT_EQ(probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10412, 0), &image, key), 2);
-    ASSERT_EQ(probe.Pixels(), reinterpret_cast<const unsigned char*>(samples.data()));
+    ASSERT_EQ(probe.Pixels(), stored);
     const unsigned int memoryKey = Frame(0)->GetMemoryKey();
     ASSERT_NE(memoryKey, 0u);
     EXPECT_EQ(memory.uses[memoryKey], 1);
