@@ -285,11 +285,16 @@ TEST_F(DataSteps, DecodedPixelsAreBorrowedWithAFrameUseUntilTheLastHolderLetsGo)
         std::int32_t width;
         std::int32_t height;
     } copy{};
-    EXPECT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 10411, 0), &copy, nullptr), 2);
-    ASSERT_NE(copy.pixels, nullptr);
-    EXPECT_EQ(copy.bytesPerPixel, 2);
-    EXPECT_EQ(std::memcmp(copy.pixels, samples.data(), 24), 0);
-    delete[] static_cast<unsigned char*>(copy.pixels);
+    for (int hidden : {0, 1}) {
+        Instance(0)->SetOldHide(hidden); // the system grants showing hidden images
+        EXPECT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 10411, 0), &copy, nullptr), 2);
+        ASSERT_NE(copy.pixels, nullptr);
+        EXPECT_EQ(copy.bytesPerPixel, 2);
+        EXPECT_EQ(copy.width, 4);
+        EXPECT_EQ(copy.height, 3);
+        EXPECT_EQ(std::memcmp(copy.pixels, samples.data(), 24), 0);
+        delete[] static_cast<unsigned char*>(copy.pixels);
+    }
     // A duplicate a renderer keeps holds the frame in use after the parameter drops it.
     std::unique_ptr<IVParameter> kept(probe.Duplicate());
     EXPECT_EQ(probe.FlushImage(), 2);
