@@ -279,6 +279,10 @@ TEST_F(DataSteps, DecodedPixelsAreBorrowedWithAFrameUseUntilTheLastHolderLetsGo)
     const unsigned int memoryKey = Frame(0)->GetMemoryKey();
     ASSERT_NE(memoryKey, 0u);
     EXPECT_EQ(memory.uses[memoryKey], 1);
+    // The same final frame again: nothing to prepare, no second use taken.
+    EXPECT_EQ(probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10412, 0), &image, key), 2);
+    EXPECT_EQ(probe.Pixels(), stored);
+    EXPECT_EQ(memory.uses[memoryKey], 1);
     struct PixelFormat {
         std::int32_t bytesPerPixel;
         void* pixels;
