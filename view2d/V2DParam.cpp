@@ -263,7 +263,7 @@ int CV2DParam::GetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
         return 2;
     }
     case 31001:
-        As<int>(value) = 0; // no data unit links presentation states here yet
+        As<int>(value) = LinkedPresentationStates(nullptr);
         return 2;
     case 31003:
         As<int>(value) = m_gspsShutter ? 1 : 0;

@@ -8,8 +8,11 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
+class CDcmObject;
 class CV2DParamSet;
+class CVDataUnit;
 
 class CV2DParam : public CVParam2D {
 public:
@@ -71,6 +74,14 @@ private:
     // A value of the "2D" settings, fallback without them.
     static int Property2D(UINT id, int fallback);
     CString FilterText() const;
+    // The kind-specific steps of Reset, under the parameter lock; -1 without the records.
+    int ResetNewImage(CVDataUnit* unit, CV2DParamSet& set);
+    int ResetStored(CVDataUnit* unit, CV2DParamSet& set);
+    // The presentation states the data unit links to the image and frame, into objects when
+    // given (room for the count); the count.
+    int LinkedPresentationStates(std::vector<CDcmObject*>* objects);
+    // Number n from 1, 0 for none; by number, or else the set's current one by UID.
+    int ApplyPresentationState(int number, int byNumber);
 
     CString m_sopInstanceUID;
     int m_deleted = 0;

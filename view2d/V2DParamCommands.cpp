@@ -1,6 +1,8 @@
 // The SET table of the image parameter.
 #include "view2d/V2DParam.h"
 
+#include "api/instance/LImage.h"
+
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
@@ -118,8 +120,14 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
         if (value != nullptr)
             m_dib = *static_cast<const CVDib*>(value);
         return 2;
-    case 10412:
-        return 0; // the new decoded image arrives through the pixel store's image records
+    case 10412: {
+        const int* pair = static_cast<const int*>(extra);
+        if (pair == nullptr || pair[0] != m_sliceIndex || pair[1] != m_frameIndex)
+            return 0;
+        m_frameNumber = m_frameIndex;
+        ProcessNewImg(static_cast<CLImage*>(value), m_frameIndex);
+        return 2;
+    }
     case 10420:
         Flip(IntOr(value, 1));
         CalcDisplayArea();
@@ -212,18 +220,8 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
     case 10804:
         m_plainValue10804 = IntOr(value, 0);
         return 2;
-    case 31002: {
-        // Presentation states linked to the image come from the data unit; none is reached here.
-        const int linked = 0;
-        const int number = IntOr(value, 0);
-        const int byNumber = IntOr(extra, 0);
-        // A number chosen from the list must name one of its entries.
-        if (number != 0 && byNumber != 0 && (number < 1 || number > linked))
-            return 0;
-        m_gsps.reset();
-        m_windowing->Reset(0);
-        return 2;
-    }
+    case 31002:
+        return ApplyPresentationState(IntOr(value, 0), IntOr(extra, 0));
     case 31021:
         if (value != nullptr)
             m_plainPoint31021 = *static_cast<const POINT*>(value);

@@ -5,6 +5,8 @@
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/V2DParamWindowing.h"
 
 #include <cstdint>
@@ -64,15 +66,20 @@ int CV2DParam::GetPixels(unsigned int id, void* value, void* extra)
     if (id == 10411) {
         const std::lock_guard<std::recursive_mutex> guard(m_pixelLock);
         auto* format = static_cast<PixelFormat*>(value);
+        format->pixels = nullptr;
+        // The copy is of an image the records know; the hide flag is the instance's.
+        const CVDataFrameInfo* frame = GetFrameRecord(GetDataUnit());
+        const CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
+        if (instance == nullptr)
+            return 2;
         format->bytesPerPixel = m_bytesPerPixel;
         format->width = m_width;
         format->height = m_height;
-        format->pixels = nullptr;
         const size_t bytes = v2dparampixels::SampleCount(m_width, m_height) * static_cast<size_t>(m_bytesPerPixel > 0 ? m_bytesPerPixel : 0);
         if (m_pixels && bytes != 0) {
             auto* copy = new (std::nothrow) unsigned char[bytes];
             if (copy != nullptr) {
-                if (m_hidden > 0 && CheckPrivilege(corbant::kPrivilegeShowHidden) == 0)
+                if (instance->GetOldHide() > 0 && CheckPrivilege(corbant::kPrivilegeShowHidden) == 0)
                     std::memset(copy, 0, bytes);
                 else
                     std::memcpy(copy, m_pixels.get(), bytes);

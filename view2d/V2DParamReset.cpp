@@ -21,30 +21,6 @@ bool IsQuarterTurn(int rotation)
 
 } // namespace v2dparamreset
 
-int CV2DParam::Reset(int notify, int kind)
-{
-    LockParam();
-    m_dib.FlushData();
-    CV2DParamSet* set = ParamSet();
-    auto* relations = static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
-    const int relation = relations != nullptr && set != nullptr ? relations->FindFirstRelationOf(set) : -1;
-    IVData* data = relation >= 0 ? relations->GetRelationData(relation, 0) : nullptr;
-    // A new image and the stored state come from the image records, which the data unit holds.
-    if (set == nullptr || data == nullptr || kind != 1) {
-        UnlockParam();
-        return -1;
-    }
-    if (m_zoom < 0.0)
-        m_zoom = 0.0;
-    m_displayedArea = RECT{0, 0, 0, 0};
-    DoFit();
-    CalcDisplayArea();
-    UnlockParam();
-    if (notify == 7)
-        set->Notify(CVParamIDGen::GenID(L"2D", 0, static_cast<unsigned int>(kind), GetComponentID()));
-    return 2;
-}
-
 int CV2DParam::SetPosition(RECT* rect, int flag)
 {
     if (rect == nullptr)
@@ -121,21 +97,6 @@ int CV2DParam::SetPosition(RECT* rect, int flag)
     }
     CalcDisplayArea();
     return 0;
-}
-
-int CV2DParam::UpdatePSToData()
-{
-    return 0; // no data unit: nothing to write into
-}
-
-int CV2DParam::UpdateFromData()
-{
-    return 0;
-}
-
-int CV2DParam::ToggleKOSelection(int flag)
-{
-    return -1;
 }
 
 IVParameter* CV2DParam::Duplicate()

@@ -1,4 +1,8 @@
 #include "view2d/V2DParamSet.h"
+#include "api/host/IVRelationManager.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataUnit.h"
 
 #include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
@@ -17,6 +21,15 @@
 #include <cwchar>
 
 namespace v2dparamset {
+
+// The data unit of the set's relation; null without one.
+CVDataUnit* DataUnitOf(CV2DParamSet* set)
+{
+    auto* relations = static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
+    const int relation = relations != nullptr ? relations->FindFirstRelationOf(set) : -1;
+    return relation >= 0 ? dynamic_cast<CVDataUnit*>(relations->GetRelationData(relation, 0)) : nullptr;
+}
+
 
 constexpr int kNoIndex = -1;
 
@@ -197,9 +210,22 @@ int CV2DParamSet::Reset(int kind)
     if (kind == -1) {
         v2dparamset::SetLock lock(*this);
         m_frameMode = 0;
-        // Without a data unit there are no images to rebuild or to start from.
         RemoveAllComponent();
-        m_startIndex = 0;
+        CVDataUnit* unit = v2dparamset::DataUnitOf(this);
+        // Without a data unit there are no images to rebuild or to start from.
+        if (unit == nullptr) {
+            m_startIndex = 0;
+            return 0;
+        }
+        for (int i = 0; i < unit->GetNumOfInstance(); ++i)
+            AppendImage(new CV2DParam(i));
+        const CVDataFrameInfo* current = unit->GetFrameInfo(0u);
+        const CVDataSeriesInfo* series = current != nullptr ? current->GetParentSeries() : nullptr;
+        if (series == nullptr) {
+            m_startIndex = 0;
+            return 0;
+        }
+        m_startIndex = ChooseStartIndex(GetImageCount(), series->GetModality());
         m_thickness = 1;
         m_selectionAnchor = 0;
     } else {

@@ -41,6 +41,11 @@ public:
     int GetStartIndex() const { return m_startIndex; }
     void GetDisplayRecord(int record[12]) const;
     int NotifyVisiblePage();
+    int IsPresentationStateAutoApply() const { return m_autoGSPSApply; }
+    int IsMultiFrameUnit() const { return m_multiFrameUnit; }
+    // The SOP instance UID of the presentation state applied by number last.
+    CString GetPresentationStateUID() const { return m_presentationStateUID; }
+    void SetPresentationStateUID(const CString& uid) { m_presentationStateUID = uid; }
     int UpdateAllPSToData();
     int UpdateVisibleFromData();
     // Raised by the function unit while it hands the set a new layout.
@@ -112,4 +117,5 @@ private:
     std::vector<CString> m_startLast;
     int m_notWaiting = 1;
     int m_lastShiftFirst = -1;
+    CString m_presentationStateUID;
 };

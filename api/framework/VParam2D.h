@@ -23,8 +23,12 @@
 #include <memory>
 #include <mutex>
 
+class CDcmObject;
+class CLImage;
+class CVDataInstanceInfo;
 class CV2DParamWindowing;
 class CVDataFrameInfo;
+class CVDataUnit;
 class CVParamAnnotate2D;
 class CVParamShutter;
 class CXGSPSInfo;
@@ -92,6 +96,40 @@ public:
     // The image diagonal in millimetres, the width scaled by the instance's percent phase.
     double GetDiagonalFOV();
 
+    // A new frame onto the view; each answers 2 unless stated. The caller holds the parameter
+    // lock. -1 without the data unit or the frame record.
+    int PrepareGSPSInfo();
+    // -1 without the presentation-state record, the frame or its instance.
+    int PrepareWindowing(CVDataFrameInfo* frame, _HP_2D hp);
+    int PrepareAnnotation(CVDataFrameInfo* frame, _HP_2D hp);
+    int PrepareShutter(CVDataFrameInfo* frame, _HP_2D hp);
+    int PrepareFilter(CVDataFrameInfo* frame, _HP_2D hp);
+    // 0 without the data unit or the frame record.
+    int UpdateGSPSInfo();
+    int UpdateShutter();
+    int UpdateAnnotation();
+    // 0 without pixels.
+    int UpdateWindowing();
+    int RemoveGSPSInfo();
+    // Takes the frame's decoded pixels from the image store; -1 on failure. Releases the
+    // parameter lock while it swaps the pixel buffer and takes it back before it returns.
+    int ProcessNewImg(CLImage* image, int frame);
+    // Drops the pixel buffer (and with it the frame use of borrowed pixels).
+    int FlushImage();
+    // The DICOM display shutters of the header into the instance's list; 1 when one was added.
+    int FillRectDCMShutterInfo(CDcmObject* header, CVDataInstanceInfo* instance);
+    int FillCircDCMShutterInfo(CDcmObject* header, CVDataInstanceInfo* instance);
+    // Polygons are not kept; 1.
+    int FillPolyDCMShutterInfo(CDcmObject* header, CVDataInstanceInfo* instance) { return 1; }
+    // The header's shutters once per instance, by the values of Shutter Shape.
+    void ReadDCMShutters(CDcmObject* header, CVDataInstanceInfo* instance);
+    // The header's VOI choices into the presentation-state record's list, emptied first: the
+    // VOI LUT Sequence's tables with the window of the same explanation, else the window
+    // triples; the number of entries (0 without a record).
+    int ReadVOIFromHeader(CDcmObject* header);
+    // Subtracts the mask from the pixels in place, where size and form match.
+    virtual void SubtractMask(CLImage* image);
+
     CV2DParamWindowing* GetWindowing() const { return m_windowing.get(); }
     CVParamAnnotate2D* GetAnnotate() const { return m_annotate.get(); }
     CVParamShutter* GetShutter() const { return m_shutter.get(); }
@@ -112,6 +150,11 @@ protected:
         int lastFrame = -1;
         int invert = 0;
     };
+
+    CVDataUnit* GetDataUnit();
+    // The frame record of the parameter's image: by (instance, frame number) with the
+    // frame-index flag set, else by row.
+    CVDataFrameInfo* GetFrameRecord(CVDataUnit* unit);
 
     // Gives the copy the state a duplicate shares or copies (see Duplicate); under the lock.
     void DuplicateInto(CVParam2D& copy);

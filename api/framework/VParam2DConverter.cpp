@@ -26,6 +26,11 @@ CVDataUnit* DataUnitOf(CVComposite* root)
 
 } // namespace param2dconverter
 
+CVDataUnit* CVParam2D::GetDataUnit()
+{
+    return param2dconverter::DataUnitOf(GetRoot());
+}
+
 void CVParam2D::SetConverterInfo()
 {
     CVDataUnit* unit = param2dconverter::DataUnitOf(GetRoot());

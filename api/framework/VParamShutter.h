@@ -4,6 +4,7 @@
 
 #include "api/framework/CorbantExport.h"
 #include "api/framework/VParameter.h"
+#include "base/CString.h"
 
 class CVParam2D;
 
@@ -16,6 +17,8 @@ public:
     int Reset(int flag) override { return 2; }
     IVParameter* Duplicate() override { return new CVParamShutter(m_owner); }
     int RemoveGSPSInfo() { return 2; }
+    // The shutters kept in the annotation text; none is drawn yet.
+    int PrepareCLOBDataProcessing(const CString& text) { return 2; }
 
 private:
     CVParam2D* m_owner;

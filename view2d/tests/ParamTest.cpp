@@ -315,15 +315,11 @@ TEST(PixelTest, ACopyOfThePixelsEqualsThemAndTheBufferIsLentUnderItsLock)
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<std::int16_t>(i * 1000 - 3000);
     param.GiveSamples(samples, 1);
-    for (int hidden : {0, 1}) {
-        param.Hide(hidden); // the system grants showing hidden images
+    {
+        // Without image records no copy is handed out (the copy itself: DataSteps).
         PixelFormat copy{};
         EXPECT_EQ(param.GetParam(10411, &copy, nullptr), 2);
-        ASSERT_NE(copy.pixels, nullptr);
-        EXPECT_EQ(copy.width, 4);
-        EXPECT_EQ(copy.height, 3);
-        EXPECT_EQ(std::memcmp(copy.pixels, samples.data(), 24), 0);
-        delete[] static_cast<unsigned char*>(copy.pixels);
+        EXPECT_EQ(copy.pixels, nullptr);
     }
     PixelFormat lent{};
     EXPECT_EQ(param.GetParam(10441, &lent, nullptr), 2);

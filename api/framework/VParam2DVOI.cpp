@@ -1,0 +1,101 @@
+// The VOI choices a frame's DICOM header offers, as entries of the presentation-state record
+// that the windowing lists and applies.
+#include "api/framework/VParam2D.h"
+
+#include "Ambrel/DcmItem.h"
+#include "Ambrel/DcmObject.h"
+#include "Ostrel/XGSPSInfo.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/render2d/V2DParamWindowing.h"
+
+#include <cmath>
+#include <vector>
+
+namespace vparam2dvoi {
+
+constexpr unsigned long kWindowCenter = 0x00281050;
+constexpr unsigned long kWindowWidth = 0x00281051;
+constexpr unsigned long kWindowExplanation = 0x00281055;
+constexpr unsigned long kVOILUTSequence = 0x00283010;
+
+// Every value of the element, whether the toolkit hands them one at a time or as one text
+// with its separators.
+std::vector<CString> ValuesOf(CDcmObject* header, unsigned long tag)
+{
+    std::vector<CString> values;
+    CString text;
+    for (DCMRESULT read = header->GetValue(tag, text); read == DCM_SUCCESS; read = header->GetNextValue(tag, text)) {
+        int start = 0;
+        for (int bar = text.Find(L'\\'); ; bar = text.Find(L'\\', start)) {
+            CString value = bar < 0 ? text.Mid(start) : text.Mid(start, bar - start);
+            value.Trim();
+            values.push_back(value);
+            if (bar < 0)
+                break;
+            start = bar + 1;
+        }
+        text.Empty();
+    }
+    return values;
+}
+
+struct Triple {
+    CString explanation;
+    int centre;
+    int width;
+};
+
+// Explanation, centre and width taken in step, up to the first missing value.
+std::vector<Triple> TriplesOf(CDcmObject* header)
+{
+    const std::vector<CString> explanations = ValuesOf(header, kWindowExplanation);
+    const std::vector<CString> centres = ValuesOf(header, kWindowCenter);
+    const std::vector<CString> widths = ValuesOf(header, kWindowWidth);
+    std::vector<Triple> triples;
+    for (size_t i = 0; i < explanations.size() && i < centres.size() && i < widths.size(); ++i) {
+        if (centres[i].IsEmpty() || widths[i].IsEmpty())
+            break;
+        const double centre = std::wcstod(static_cast<const wchar_t*>(centres[i]), nullptr);
+        const double width = std::wcstod(static_cast<const wchar_t*>(widths[i]), nullptr);
+        triples.push_back(Triple{explanations[i], static_cast<int>(std::lround(centre)), static_cast<int>(std::lround(width))});
+    }
+    return triples;
+}
+
+} // namespace vparam2dvoi
+
+int CVParam2D::ReadVOIFromHeader(CDcmObject* header)
+{
+    if (header == nullptr || !m_gsps)
+        return 0;
+    std::vector<GSPS_VOILUT>& list = m_gsps->m_voiLuts;
+    list.clear();
+    const std::vector<vparam2dvoi::Triple> triples = vparam2dvoi::TriplesOf(header);
+    CDcmItem item(1);
+    bool sequence = false;
+    for (DCMRESULT read = header->GetValue(vparam2dvoi::kVOILUTSequence, &item); read == DCM_SUCCESS;
+         read = header->GetNextValue(vparam2dvoi::kVOILUTSequence, &item)) {
+        sequence = true;
+        int onOff = Get2DPropertyVOIOnOff();
+        m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, 31112, GetComponentID()), &onOff, nullptr);
+        GSPS_VOILUT entry;
+        if (m_windowing->MakeVOITable(&item, &entry, list.empty() ? 1 : 0) == 0)
+            continue;
+        for (const vparam2dvoi::Triple& triple : triples)
+            if (triple.explanation == entry.strExplanation) {
+                entry.nWindowCenter = triple.centre;
+                entry.nWindowWidth = triple.width;
+                break;
+            }
+        list.push_back(std::move(entry));
+    }
+    if (!sequence)
+        for (const vparam2dvoi::Triple& triple : triples) {
+            GSPS_VOILUT entry;
+            entry.nWindowCenter = triple.centre;
+            entry.nWindowWidth = triple.width;
+            entry.strExplanation = triple.explanation;
+            list.push_back(std::move(entry));
+        }
+    return static_cast<int>(list.size());
+}

@@ -1,0 +1,354 @@
+// The image parameter against the study records of a data unit: new image and stored-state
+// resets, write-back and reload, the key-object toggle, and decoded frames taken in with a
+// frame use held for as long as anyone holds their pixels.
+#include "TestHost.h"
+
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/tests/TestLookups.h"
+#include "api/host/IVMemoryManager.h"
+#include "api/host/XmlHelpers.h"
+#include "api/instance/LData.h"
+#include "api/instance/LImage.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
+#include "base/VirtualMemory.h"
+#include "view2d/V2DParam.h"
+#include "view2d/V2DParamSet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace datastepstest {
+
+class Study : public CVDataStudyInfo {
+public:
+    Study()
+    {
+        m_strStudyUID = L"7";
+        m_nBurn = 1;
+    }
+};
+
+// "2D" settings answering integer values by id.
+class Settings : public CVProperties {
+public:
+    int GetProperty(UINT id, void* out, void* in) override
+    {
+        const auto found = values.find(id);
+        if (found == values.end() || out == nullptr)
+            return 0;
+        *static_cast<int*>(out) = found->second;
+        return 2;
+    }
+    std::map<UINT, int> values;
+};
+
+// Frame uses by memory key, as the loader's memory manager counts them.
+class Memory : public IVMemoryManager {
+public:
+    int ReleaseImageMemory(CLData*) override { return 1; }
+    int AddFrameUse(CVDataFrameInfo* frame) override
+    {
+        if (frame->GetMemoryKey() == 0)
+            frame->SetMemoryKey(++lastKey);
+        ++uses[frame->GetMemoryKey()];
+        return 1;
+    }
+    int ReleaseFrameUse(unsigned int key) override
+    {
+        --uses[key];
+        return 1;
+    }
+    std::map<unsigned int, int> uses;
+    unsigned int lastKey = 0;
+};
+
+// Images of 4 x 3 samples, 16 bits; the instance list as the study list hands it over.
+std::unique_ptr<Study> MakeStudy(int images, const wchar_t* modality = L"CT")
+{
+    std::wstring xml = L"<series><series_instance_uid>7.1</series_instance_uid><modality>";
+    xml += modality;
+    xml += L"</modality>";
+    for (int i = 0; i < images; ++i)
+        xml += L"<instance><sop_instance_uid>7.1." + std::to_wstring(i) + L"</sop_instance_uid><image_no>" +
+               std::to_wstring(i + 1) + L"</image_no><image_info>1|4|3|1|16|12|2|0|1|1\\1</image_info>"
+               L"<frame_info>1</frame_info></instance>";
+    xml += L"</series>";
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    EXPECT_TRUE(document->loadXML(CString(xml.c_str())));
+    auto study = std::make_unique<Study>();
+    study->CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0);
+    return study;
+}
+
+// An image parameter whose display state the test reads.
+class Probe : public CV2DParam {
+public:
+    using CV2DParam::CV2DParam;
+    int Rotation() const { return m_rotation; }
+    int Mirror() const { return m_mirror; }
+    int Hidden() const { return m_hidden; }
+    int Inverse() const { return m_inverse; }
+    double SpacingX() const { return m_spacingX; }
+    void Turn(int rotation, int mirror)
+    {
+        m_rotation = rotation;
+        m_mirror = mirror;
+    }
+    void Space(double x, double y)
+    {
+        m_spacingX = x;
+        m_spacingY = y;
+    }
+    void SetHidden(int hidden) { m_hidden = hidden; }
+    const unsigned char* Pixels() const { return m_pixels.get(); }
+    int Width() const { return m_width; }
+};
+
+// A set of probes over a data unit, related through the host's relation manager.
+class DataSteps : public ::testing::Test {
+protected:
+    void Show(int images, const wchar_t* modality = L"CT")
+    {
+        study = MakeStudy(images, modality);
+        unit = std::make_unique<CVDataUnit>(study.get(), CString(L"7.1"), CString(), 1, 1, -1);
+        ASSERT_EQ(unit->GetNumOfInstance(), images);
+        lookups.SetViewer(corbant::kViewerRelationManager, &host.relations);
+        lookups.SetViewer(corbant::kViewerMemoryManager, &memory);
+        host.relations.SetRelationParameter(1, &set, 0);
+        host.relations.data = unit.get();
+        for (int i = 0; i < images; ++i) {
+            probes.push_back(new Probe(i));
+            set.AppendImage(probes.back());
+        }
+    }
+    void TearDown() override
+    {
+        set.RemoveAllComponent();
+        host.relations.parameter = nullptr;
+        host.relations.data = nullptr;
+    }
+    CVDataInstanceInfo* Instance(int i) { return unit->GetInstanceInfo(static_cast<unsigned int>(i)); }
+    CVDataFrameInfo* Frame(int i) { return unit->GetFrameInfo(static_cast<unsigned int>(i)); }
+
+    ScopedLookups lookups;
+    plimsortest::Host host;
+    Memory memory;
+    std::unique_ptr<Study> study;
+    std::unique_ptr<CVDataUnit> unit;
+    CV2DParamSet set{0};
+    std::vector<Probe*> probes;
+};
+
+TEST_F(DataSteps, ANewImageTakesItsRecordsAndMissingRecordsAnswerAsTheyShould)
+{
+    Show(3);
+    Probe& probe = *probes[2];
+    EXPECT_EQ(probe.Reset(6, 0), 2);
+    EXPECT_EQ(probe.GetSOPInstanceUID(), L"7.1.2");
+    EXPECT_EQ(probe.GetFrameIndex(), 0);
+    // Without a data unit nothing is looked up, nothing written.
+    host.relations.data = nullptr;
+    EXPECT_EQ(probe.Reset(6, 0), -1);
+    EXPECT_EQ(probe.Reset(6, 2), -1);
+    EXPECT_EQ(probe.UpdatePSToData(), 0);
+    EXPECT_EQ(probe.UpdateFromData(), 0);
+    EXPECT_EQ(probe.ToggleKOSelection(1), -1);
+    // An image index past the unit's images has no records either.
+    host.relations.data = unit.get();
+    auto* stray = new Probe(9);
+    set.AppendImage(stray);
+    EXPECT_EQ(stray->Reset(6, 0), -1);
+    set.RemoveComponent(stray);
+}
+
+TEST_F(DataSteps, WriteBackAndReloadRoundTripTheRecords)
+{
+    Show(2);
+    Probe& probe = *probes[1];
+    ASSERT_EQ(probe.Reset(6, 0), 2);
+    probe.Turn(90, 1);
+    probe.Space(0.25, 0.5);
+    probe.SetHidden(0);
+    EXPECT_EQ(probe.UpdatePSToData(), 2);
+    EXPECT_EQ(Instance(1)->GetOldRotate(), 90);
+    EXPECT_EQ(Instance(1)->GetOldFlip(), 1);
+    EXPECT_EQ(Frame(1)->GetPixelSpace().x, 0.25);
+    EXPECT_EQ(Frame(1)->GetPixelSpace().y, 0.5);
+    // Unchanged records: nothing to reload, nothing reset.
+    EXPECT_EQ(probe.UpdateFromData(), 0);
+    EXPECT_EQ(probe.Rotation(), 90);
+    // Another view turned the image back and changed the spacing.
+    Instance(1)->SetOldFlip(0, 180);
+    Frame(1)->SetPixelSpace(CVPoint2D<double>{0.75, 0.75});
+    EXPECT_EQ(probe.UpdateFromData(), 2);
+    EXPECT_EQ(probe.Rotation(), 180);
+    EXPECT_EQ(probe.Mirror(), 0);
+    EXPECT_EQ(probe.SpacingX(), 0.75);
+    EXPECT_EQ(probe.UpdateFromData(), 0);
+}
+
+TEST_F(DataSteps, TheStoredStateComesBackUnderEachResetOption)
+{
+    Show(1);
+    Probe& probe = *probes[0];
+    ASSERT_EQ(probe.Reset(6, 0), 2);
+    const CVPoint2D<double> original = Frame(0)->GetOriginalPixelSpace();
+    for (int options : {0, 1}) {
+        // The "2D" settings with the four reset options all on or all off.
+        Settings properties;
+        for (UINT id : {10300u, 10301u, 10302u, 10303u})
+            properties.values[id] = options;
+        host.properties.AddProperties(L"2D", &properties);
+        probe.Turn(270, 1);
+        probe.SetHidden(1);
+        probe.Space(9.0, 9.0);
+        Instance(0)->SetOldRotate(270);
+        Frame(0)->SetPixelSpace(CVPoint2D<double>{9.0, 9.0});
+        EXPECT_EQ(probe.Reset(6, 2), 2);
+        // The spacing comes back whatever the options say.
+        EXPECT_EQ(probe.SpacingX(), original.x);
+        EXPECT_EQ(Frame(0)->GetPixelSpace().x, original.x);
+        EXPECT_EQ(probe.Rotation(), options != 0 ? Instance(0)->GetOriginalRotate() : 270) << options;
+        EXPECT_EQ(probe.Mirror(), options != 0 ? Instance(0)->GetOriginalFlip() : 1) << options;
+        EXPECT_EQ(probe.Hidden(), options != 0 ? Instance(0)->GetOriginalHide() : 1) << options;
+        EXPECT_EQ(Instance(0)->GetOldRotate(), options != 0 ? Instance(0)->GetOriginalRotate() : 270) << options;
+        host.properties.RemoveProperties(&properties);
+    }
+}
+
+TEST_F(DataSteps, TheKeyObjectToggleFollowsItsTable)
+{
+    Show(1);
+    Probe& probe = *probes[0];
+    ASSERT_EQ(probe.Reset(6, 0), 2);
+    struct Case {
+        int before;
+        int answer;
+        int after;
+    };
+    for (const Case& c : {Case{0, 2, 1}, Case{1, 2, 0}, Case{3, 2, 1}, Case{4, 2, 5}, Case{5, 2, 4}, Case{2, 0, 2}, Case{7, 0, 7}}) {
+        Instance(0)->SetKOState(c.before);
+        EXPECT_EQ(probe.ToggleKOSelection(1), c.answer) << c.before;
+        EXPECT_EQ(Instance(0)->GetKOState(), c.after) << c.before;
+    }
+    // Reading back changes nothing.
+    Instance(0)->SetKOState(4);
+    EXPECT_EQ(probe.ToggleKOSelection(0), 2);
+    EXPECT_EQ(Instance(0)->GetKOState(), 4);
+}
+
+TEST_F(DataSteps, DecodedPixelsAreBorrowedWithAFrameUseUntilTheLastHolderLetsGo)
+{
+    Show(2);
+    Probe& probe = *probes[0];
+    ASSERT_EQ(probe.Reset(6, 0), 2);
+    int valid = 1;
+    probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10400, 0), &valid, nullptr);
+    CLImage image;
+    auto data = std::make_unique<CLData>();
+    std::vector<std::uint16_t> samples(12);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::uint16_t>(100 * i + 7);
+    // The store frees its pixels as the loader's blocks.
+    data->m_pPixels = static_cast<BYTE*>(VirtualAlloc(nullptr, 24, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_NE(data->m_pPixels, nullptr);
+    std::memcpy(data->m_pPixels, samples.data(), 24);
+    const BYTE* stored = data->m_pPixels;
+    data->m_nPixelLength = 24;
+    data->m_nColumns = 4;
+    data->m_nRows = 3;
+    data->m_nState = 6;
+    image.AddFrameData(std::move(data), 0);
+    int key[2] = {0, 0};
+    // A frame for another image is not taken.
+    int other[2] = {5, 0};
+    EXPECT_EQ(probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10412, 0), &image, other), 0);
+    EXPECT_EQ(probe.Pixels(), nullptr);
+    key[0] = Instance(0)->GetInstanceIndex();
+    EXPECT_EQ(probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10412, 0), &image, key), 2);
+    ASSERT_EQ(probe.Pixels(), stored);
+    const unsigned int memoryKey = Frame(0)->GetMemoryKey();
+    ASSERT_NE(memoryKey, 0u);
+    EXPECT_EQ(memory.uses[memoryKey], 1);
+    // The same final frame again: nothing to prepare, no second use taken.
+    EXPECT_EQ(probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10412, 0), &image, key), 2);
+    EXPECT_EQ(probe.Pixels(), stored);
+    EXPECT_EQ(memory.uses[memoryKey], 1);
+    struct PixelFormat {
+        std::int32_t bytesPerPixel;
+        void* pixels;
+        std::int32_t width;
+        std::int32_t height;
+    } copy{};
+    for (int hidden : {0, 1}) {
+        Instance(0)->SetOldHide(hidden); // the system grants showing hidden images
+        EXPECT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 10411, 0), &copy, nullptr), 2);
+        ASSERT_NE(copy.pixels, nullptr);
+        EXPECT_EQ(copy.bytesPerPixel, 2);
+        EXPECT_EQ(copy.width, 4);
+        EXPECT_EQ(copy.height, 3);
+        EXPECT_EQ(std::memcmp(copy.pixels, samples.data(), 24), 0);
+        delete[] static_cast<unsigned char*>(copy.pixels);
+    }
+    // A duplicate a renderer keeps holds the frame in use after the parameter drops it.
+    std::unique_ptr<IVParameter> kept(probe.Duplicate());
+    EXPECT_EQ(probe.FlushImage(), 2);
+    EXPECT_EQ(probe.Pixels(), nullptr);
+    EXPECT_EQ(memory.uses[memoryKey], 1);
+    kept.reset();
+    EXPECT_EQ(memory.uses[memoryKey], 0);
+    // Without the frame's data: -1 and no pixels.
+    CLImage empty;
+    EXPECT_EQ(probe.ProcessNewImg(&empty, 0), -1);
+    EXPECT_EQ(probe.Pixels(), nullptr);
+}
+
+TEST_F(DataSteps, PresentationStatesComeFromTheDataUnitsLinks)
+{
+    Show(1);
+    Probe& probe = *probes[0];
+    ASSERT_EQ(probe.Reset(6, 0), 2);
+    int count = -1;
+    EXPECT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31001, 0), &count, nullptr), -1); // not valid yet
+    int valid = 1;
+    probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10400, 0), &valid, nullptr);
+    EXPECT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31001, 0), &count, nullptr), 2);
+    EXPECT_EQ(count, 0);
+    // No linked state to choose by number; a search by UID finds none and leaves no tag.
+    int number = 1;
+    int byNumber = 1;
+    EXPECT_EQ(probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 31002, 0), &number, &byNumber), 0);
+    byNumber = 0;
+    set.SetPresentationStateUID(L"1.2.3");
+    EXPECT_EQ(probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 31002, 0), &number, &byNumber), 2);
+    EXPECT_TRUE(unit->GetGSPSObjectTag(0).IsEmpty());
+    EXPECT_EQ(Instance(0)->GetActiveGSPSIndex(), 1u);
+}
+
+TEST_F(DataSteps, ANewDataUnitRebuildsTheImagesAndChoosesTheStart)
+{
+    Show(5);
+    Settings properties;
+    host.properties.AddProperties(L"2D", &properties);
+    probes.clear(); // the rebuild deletes them
+    EXPECT_EQ(set.Reset(-1), 2);
+    EXPECT_EQ(set.GetImageCount(), 5);
+    EXPECT_EQ(set.GetStartIndex(), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(set.GetImage(i)->GetImageIndex(), i);
+    host.relations.data = nullptr;
+    EXPECT_EQ(set.Reset(-1), 0);
+    EXPECT_EQ(set.GetImageCount(), 0);
+    host.properties.RemoveProperties(&properties);
+}
+
+} // namespace datastepstest
