@@ -167,6 +167,7 @@ int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)
             m_gsps->m_nWindowWidth = frame->GetOriginalWindowingWidth();
         }
         m_windowing->Reset(0);
+        ApplyAETitlePreset(unit);
         UpdateWindowing();
     }
     CVDataSeriesInfo* series = instance->GetParentSeries();

@@ -152,6 +152,9 @@ protected:
     };
 
     CVDataUnit* GetDataUnit();
+    // The windowing preset the 2D settings keep for the study's source AE title, if any,
+    // into the windowing sub-parameter.
+    void ApplyAETitlePreset(CVDataUnit* unit);
     // The frame record of the parameter's image: by (instance, frame number) with the
     // frame-index flag set, else by row.
     CVDataFrameInfo* GetFrameRecord(CVDataUnit* unit);

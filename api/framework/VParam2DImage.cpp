@@ -10,13 +10,17 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/config/VProperties.h"
+#include "api/framework/ObjectIds.h"
 #include "api/host/IVMemoryManager.h"
+#include "api/host/IVPropertyManager.h"
 #include "api/instance/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 
 #include <algorithm>
@@ -96,6 +100,29 @@ CVDataFrameInfo* CVParam2D::GetFrameRecord(CVDataUnit* unit)
     if (m_frameIndexFlag != 0)
         return unit->GetFrameInfo(GetComponentID(), m_frameNumber);
     return unit->GetFrameInfo(static_cast<unsigned int>(GetComponentID()));
+}
+
+void CVParam2D::ApplyAETitlePreset(CVDataUnit* unit)
+{
+    const CVDataStudyInfo* study = unit != nullptr ? unit->GetBaseStudy() : nullptr;
+    auto* manager = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
+    CVProperties* properties = manager != nullptr ? manager->GetProperties(L"2D") : nullptr;
+    if (study == nullptr || properties == nullptr)
+        return;
+    CString aeTitle = study->GetAETitle();
+    int preset = -1;
+    if (aeTitle.IsEmpty() || properties->GetProperty(12126, &preset, &aeTitle) != 2 || preset < 0)
+        return;
+    CString function;
+    float curvature = 1.0F;
+    CString kind;
+    properties->GetProperty(12127, &function, &preset);
+    if (properties->GetProperty(12128, &curvature, &preset) != 2)
+        curvature = 1.0F;
+    properties->GetProperty(12129, &kind, &preset);
+    m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, 31124, GetComponentID()), &function, nullptr);
+    m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, 31125, GetComponentID()), &curvature, nullptr);
+    m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, 31111, GetComponentID()), &kind, nullptr);
 }
 
 int CVParam2D::PrepareGSPSInfo()
@@ -327,6 +354,7 @@ int CVParam2D::ProcessNewImg(CLImage* image, int frame)
         ReadDCMShutters(image->GetDcmObject(), instance);
         if ((data->m_nLoadFlags & (0x02 | 0x20)) != 0)
             ReadVOIFromHeader(image->GetDcmObject());
+        ApplyAETitlePreset(unit);
         SharedBytes pixels;
         bool borrowed = false;
         int kind = 0;

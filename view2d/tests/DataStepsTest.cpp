@@ -17,6 +17,7 @@
 #include "api/study/VDataUnit.h"
 #include "base/VirtualMemory.h"
 #include "view2d/V2DParam.h"
+#include "api/render2d/V2DParamWindowing.h"
 #include "view2d/V2DParamSet.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ public:
         m_strStudyUID = L"7";
         m_nBurn = 1;
     }
+    void SetAETitle(const CString& title) { m_strAETitle = title; }
 };
 
 // "2D" settings answering integer values by id.
@@ -49,6 +51,29 @@ public:
         return 2;
     }
     std::map<UINT, int> values;
+};
+
+// "2D" settings with one windowing preset, for the AE title "CT_EAST".
+class PresetSettings : public CVProperties {
+public:
+    int GetProperty(UINT id, void* out, void* in) override
+    {
+        if (id == 12126) {
+            *static_cast<int*>(out) = *static_cast<const CString*>(in) == L"CT_EAST" ? 4 : -1;
+            return 2;
+        }
+        if (in == nullptr || *static_cast<const int*>(in) != 4)
+            return 0;
+        if (id == 12127)
+            *static_cast<CString*>(out) = L"SIGMOID";
+        else if (id == 12128)
+            *static_cast<float*>(out) = 2.5F;
+        else if (id == 12129)
+            *static_cast<CString*>(out) = L"PRESET";
+        else
+            return 0;
+        return 2;
+    }
 };
 
 // Frame uses by memory key, as the loader's memory manager counts them.
@@ -223,6 +248,29 @@ TEST_F(DataSteps, TheStoredStateComesBackUnderEachResetOption)
         EXPECT_EQ(Instance(0)->GetOldRotate(), options != 0 ? Instance(0)->GetOriginalRotate() : 270) << options;
         host.properties.RemoveProperties(&properties);
     }
+}
+
+TEST_F(DataSteps, TheStoredWindowTakesThePresetOfTheStudysAETitle)
+{
+    Show(1);
+    Probe& probe = *probes[0];
+    ASSERT_EQ(probe.Reset(6, 0), 2);
+    PresetSettings properties;
+    host.properties.AddProperties(L"2D", &properties);
+    lookups.SetViewer(corbant::kViewerPropertyManager, &host.properties);
+    for (const wchar_t* title : {L"CT_WEST", L"CT_EAST"}) {
+        study->SetAETitle(title);
+        ASSERT_EQ(probe.Reset(6, 2), 2);
+        CString function;
+        float curvature = 0.0F;
+        probe.GetWindowing()->GetParam(CVParamIDGen::GenID(L"2D", 0, 31124, 0), &function, nullptr);
+        probe.GetWindowing()->GetParam(CVParamIDGen::GenID(L"2D", 0, 31125, 0), &curvature, nullptr);
+        const bool east = std::wstring(title) == L"CT_EAST";
+        EXPECT_EQ(function == L"SIGMOID", east) << static_cast<const wchar_t*>(function);
+        if (east)
+            EXPECT_EQ(curvature, 2.5F);
+    }
+    host.properties.RemoveProperties(&properties);
 }
 
 TEST_F(DataSteps, TheKeyObjectToggleFollowsItsTable)
