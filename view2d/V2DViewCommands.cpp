@@ -426,7 +426,7 @@ bool CV2DView::DispatchMenuIds(int id)
             GetFUName(name);
             CPoint cursor;
             ::GetCursorPos(&cursor);
-            layout->DoCommand(8404, &name, &cursor, CString());
+            layout->DoCommand(8404, &name, &cursor, nullptr);
         }
         break;
     case 201: {
@@ -535,7 +535,7 @@ bool CV2DView::DispatchSecondPass(int id)
         if (IVLayoutManager* layout = v2dviewcommands::LayoutManager()) {
             CPoint cursor;
             ::GetCursorPos(&cursor);
-            layout->DoCommand(8313, this, &cursor, CString());
+            layout->DoCommand(8313, this, &cursor, nullptr);
         }
     } else if (id >= 1800 && id <= 1900) {
         CV2DParamSet* set = GetRelatedParamSet();
@@ -573,7 +573,7 @@ bool CV2DView::DispatchSecondPass(int id)
         if (IVLayoutManager* layout = v2dviewcommands::LayoutManager()) {
             CVDataStudyInfo* study = GetViewStudy();
             CString uid = study != nullptr ? study->GetStudyUID() : CString();
-            layout->DoCommand(8107, &uid, nullptr, uid);
+            layout->DoCommand(8107, nullptr, &uid, nullptr);
         }
     } else
         return false;

@@ -2,6 +2,8 @@
 // operations, and the built-in presets against numpy.
 #include "viewer/viewmodel/VParamLayout.h"
 
+#include "viewer/module/ViewerMLSupport.h"
+
 #include "api/framework/ObjectIds.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
 
@@ -348,6 +350,7 @@ TEST_F(ParamLayoutTest, RefreshAndResetEmptyTheirCollections)
     EXPECT_EQ(param.GetImageSetCount(), 3);
     EXPECT_EQ(Int(CVParamLayout::kPaneCount, 0), 0);
     EXPECT_EQ(param.GetISPresetName(0), L"%%%%AutoLayout%%%%");
+    CVViewerMLSupport::LoadStringTable();  // as the viewer module does at its start
     EXPECT_EQ(param.ResetImageSets(), 2);
     EXPECT_EQ(param.GetImageSetCount(), 0);
     ExpectAligned();
