@@ -90,23 +90,7 @@ void CEXDialog::MoveChildByChildInfo(float zoom) { m_childInfo.Move(zoom, true);
 
 // ---- geometry ---------------------------------------------------------------------------
 
-SNcFrameLook CEXDialog::Look() const
-{
-    SNcFrameLook look;
-    if (!m_pTheme) return look;
-    look.frame = m_pTheme->m_pImageFrame;
-    look.caption = m_pTheme->m_pImageCaption;
-    look.sysButton = m_pTheme->m_pImageSysButton;
-    look.icon = m_pTheme->m_pImageIcon;
-    look.crCaption = m_pTheme->m_crCaption;
-    look.crFrame = m_pTheme->m_crFrame;
-    look.titleFonts = m_pTheme->m_pFontSetTitle;
-    look.border = static_cast<int>(m_pTheme->m_nBorderWidth);
-    look.captionHeight = static_cast<int>(m_pTheme->m_nCaptionHeight);
-    look.gap = static_cast<int>(m_pTheme->m_nSysButtonGap);
-    look.rightMargin = static_cast<int>(m_pTheme->m_nSysButtonRightMargin);
-    return look;
-}
+SNcFrameLook CEXDialog::Look() const { return NcFrameLookOf(m_pTheme); }
 
 void CEXDialog::CalcElementPos()
 {

@@ -28,6 +28,26 @@ struct SNcFrameLook {
     bool titleUnderButtons = false;
 };
 
+// The look a dialog or frame theme gives; the default look without a theme.
+template <class Theme>
+SNcFrameLook NcFrameLookOf(const Theme* theme)
+{
+    SNcFrameLook look;
+    if (!theme) return look;
+    look.frame = theme->m_pImageFrame;
+    look.caption = theme->m_pImageCaption;
+    look.sysButton = theme->m_pImageSysButton;
+    look.icon = theme->m_pImageIcon;
+    look.crCaption = theme->m_crCaption;
+    look.crFrame = theme->m_crFrame;
+    look.titleFonts = theme->m_pFontSetTitle;
+    look.border = static_cast<int>(theme->m_nBorderWidth);
+    look.captionHeight = static_cast<int>(theme->m_nCaptionHeight);
+    look.gap = static_cast<int>(theme->m_nSysButtonGap);
+    look.rightMargin = static_cast<int>(theme->m_nSysButtonRightMargin);
+    return look;
+}
+
 struct SNcElements {
     CRect caption;
     CRect minimize;

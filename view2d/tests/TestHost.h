@@ -6,6 +6,7 @@
 #include "api/framework/VDisplay.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/host/ActionInfo.h"
+#include "api/host/tests/PluginHostFakes.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
@@ -28,57 +29,9 @@ inline std::string Narrow(const CString& text)
     return out;
 }
 
-class Display : public CVDisplay {
-public:
-    int Destroy() override { return 1; }
-};
-
-class Controllers : public IVGUIControllerManager {
-public:
-    int AddGUIController(HINSTANCE module, CVGUIController* controller) override
-    {
-        held[module] = controller;
-        return 1;
-    }
-    CVGUIController* GetGUIController(HINSTANCE module) override
-    {
-        auto it = held.find(module);
-        return it == held.end() ? nullptr : it->second;
-    }
-    CVGUIController* RemoveGUIController(HINSTANCE module) override
-    {
-        CVGUIController* controller = GetGUIController(module);
-        held.erase(module);
-        return controller;
-    }
-    std::map<HINSTANCE, CVGUIController*> held;
-};
-
-class PropertyManager : public IVPropertyManager {
-public:
-    int AddProperties(CString name, CVProperties* properties) override
-    {
-        properties->SetFUName(name);
-        held.push_back(properties);
-        return 1;
-    }
-    CVProperties* GetProperties(CString name) override
-    {
-        for (CVProperties* p : held)
-            if (p->GetFUName() == name)
-                return p;
-        return nullptr;
-    }
-    int RemoveProperties(CVProperties* properties) override
-    {
-        const auto it = std::find(held.begin(), held.end(), properties);
-        if (it == held.end())
-            return 0;
-        held.erase(it);
-        return 1;
-    }
-    std::vector<CVProperties*> held;
-};
+using Display = hostfakes::Display;
+using Controllers = hostfakes::Controllers;
+using PropertyManager = hostfakes::PropertyManager;
 
 // "OPTION": the display time of timed messages (value 12038, seconds).
 class OptionProperties : public CVProperties {

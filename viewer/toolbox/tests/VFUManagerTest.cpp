@@ -10,6 +10,7 @@
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVUIMapManager.h"
+#include "api/host/tests/PluginHostFakes.h"
 #include "base/ElfSymbols.h"
 #include "base/Library.h"
 #include "base/StringArray.h"
@@ -29,57 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TestDisplay : public CVDisplay {
-public:
-    int Destroy() override { return 1; }
-};
-
-class FakeControllers : public IVGUIControllerManager {
-public:
-    int AddGUIController(HINSTANCE module, CVGUIController* controller) override
-    {
-        held[module] = controller;
-        return 1;
-    }
-    CVGUIController* GetGUIController(HINSTANCE module) override
-    {
-        auto it = held.find(module);
-        return it == held.end() ? nullptr : it->second;
-    }
-    CVGUIController* RemoveGUIController(HINSTANCE module) override
-    {
-        CVGUIController* controller = GetGUIController(module);
-        held.erase(module);
-        return controller;
-    }
-    std::map<HINSTANCE, CVGUIController*> held;
-};
-
-class FakeProperties : public IVPropertyManager {
-public:
-    int AddProperties(CString name, CVProperties* properties) override
-    {
-        properties->SetFUName(name);
-        held.push_back(properties);
-        return 1;
-    }
-    CVProperties* GetProperties(CString name) override
-    {
-        for (CVProperties* p : held)
-            if (p->GetFUName() == name)
-                return p;
-        return nullptr;
-    }
-    int RemoveProperties(CVProperties* properties) override
-    {
-        const auto it = std::find(held.begin(), held.end(), properties);
-        if (it == held.end())
-            return 0;
-        held.erase(it);
-        return 1;
-    }
-    std::vector<CVProperties*> held;
-};
+using TestDisplay = hostfakes::Display;
+using FakeControllers = hostfakes::Controllers;
+using FakeProperties = hostfakes::PropertyManager;
 
 class FakeUIMap : public IVUIMapManager {
 public:
