@@ -80,9 +80,8 @@ public:
     // The frame's monitor area changed: every virtual monitor shown on that monitor (counted
     // over shown monitors) is laid out again.
     virtual void RefreshVirtualMonitors(int shownMonitorIndex) { (void)shownMonitorIndex; }
-    // Whether a cine runs in the view, and whether the view is the first (pane index 0) or the
-    // last (pane index + 1 = pane count) of the window panes the layout manager lays out.
-    virtual int IsCinePlaying(CVView* view) { (void)view; return 0; }
+    // Whether the view is the first (pane index 0) or the last (pane index + 1 = pane count)
+    // of the window panes the layout manager lays out.
     virtual int IsFirstPane(CVView* view) { (void)view; return 0; }
     virtual int IsLastPane(CVView* view) { (void)view; return 0; }
 };

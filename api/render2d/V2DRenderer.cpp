@@ -54,7 +54,7 @@ bool IsSegmentationState(unsigned int id)
 template <typename Clock>
 void SaveFPSParam(IVLayoutManager* layout, CVView* view, IVParameter* viewParam, Clock& clock, int index)
 {
-    if (layout == nullptr || view == nullptr || layout->IsCinePlaying(view) == 0) {
+    if (layout == nullptr || view == nullptr || !layout->IsCinePlayingOfEntity(static_cast<IVRelationEntity*>(view))) {
         clock.lastFrame = 0;
         clock.lastReport = 0;
         return;

@@ -129,7 +129,7 @@ public:
     int first = 0;
     int last = 0;
     int DoCommand(UINT, void*, void*, void*) override { return 1; }
-    int IsCinePlaying(CVView*) override { return playing; }
+    BOOL IsCinePlayingOfEntity(void*) override { return playing; }
     int IsFirstPane(CVView*) override { return first; }
     int IsLastPane(CVView*) override { return last; }
 };
