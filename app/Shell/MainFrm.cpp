@@ -34,6 +34,7 @@ ON_MESSAGE(WM_HOTKEY, OnHotKeyMain)
 ON_MESSAGE(WM_SYSCOMMAND, OnSysCommandMain)
 ON_MESSAGE(CMainFrame::kMsgLoaderNotification, OnLoaderNotification)
 ON_MESSAGE(CMainFrame::kMsgMemoryWarning, OnMemoryWarning)
+ON_MESSAGE(CMainFrame::kMsgFileOpenError, OnFileOpenError)
 ON_MESSAGE(CMainFrame::kMsgAutoLoadingTick, OnRelayTick)
 ON_MESSAGE(CMainFrame::kMsgAdditionalImageTick, OnRelayTick)
 ON_MESSAGE(CMainFrame::kMsgAutoLogOut, OnAutoLogOut)
@@ -268,6 +269,14 @@ LRESULT CMainFrame::OnMemoryWarning(WPARAM, LPARAM)
     CXMsgBox box(L"Not enough available memory space.", 2, nullptr);
     box.DoModal();
     m_bMemoryWarningShown = 0;
+    return 0;
+}
+
+// The loader's worker cannot open a downloaded whole file; it shows no window itself.
+LRESULT CMainFrame::OnFileOpenError(WPARAM, LPARAM)
+{
+    CXMsgBox box(L"File open error", 2, nullptr);
+    box.DoModal();
     return 0;
 }
 

@@ -34,6 +34,7 @@ public:
         kMsgLoaderNotification = 1522,
         kMsgDictationMode = 1524,
         kMsgMemoryWarning = 1624,
+        kMsgFileOpenError = 1625,
         kMsgAutoLogOut = 3029,
         kMsgReleaseMutex = 10624,
         kMsgAutoLogOutDone = 10625,
@@ -61,6 +62,7 @@ protected:
     LRESULT OnSysCommandMain(WPARAM wParam, LPARAM lParam);
     LRESULT OnLoaderNotification(WPARAM wParam, LPARAM lParam);
     LRESULT OnMemoryWarning(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFileOpenError(WPARAM wParam, LPARAM lParam);
     LRESULT OnRelayTick(WPARAM wParam, LPARAM lParam);
     LRESULT OnAutoLogOut(WPARAM wParam, LPARAM lParam);
     LRESULT OnReleaseMutex(WPARAM wParam, LPARAM lParam);

@@ -151,6 +151,21 @@ TEST_F(MainFrameTest, TwentyMemoryWarningsShowOneBox)
     EXPECT_EQ(boxes, 1);
 }
 
+TEST_F(MainFrameTest, TheLoadersFileOpenErrorIsShownOnTheFramesThread)
+{
+    std::vector<CString> texts;
+    CXMsgBox::SetAnswerHook([&](const CString& text, int type) {
+        texts.push_back(text);
+        EXPECT_EQ(type, 2);
+        return IDOK;
+    });
+    std::thread worker([&] { ::PostMessageW(hwnd, CMainFrame::kMsgFileOpenError, 0, 0); });
+    worker.join();
+    AfxPumpPendingMessages();
+    CXMsgBox::SetAnswerHook(nullptr);
+    EXPECT_EQ(texts, std::vector<CString>{L"File open error"});
+}
+
 TEST_F(MainFrameTest, CloseAbandonedWhenTheViewerAnswersZero)
 {
     viewer->onSend = [](UINT id, void*) { return id == 1526 ? 0 : 1; };
