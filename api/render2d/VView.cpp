@@ -366,25 +366,36 @@ int CVView::ReDrawView(int index)
 
 // ---- routing ----
 
-int CVView::RouteOwn(POINT* point, int (*op)(CVUIComponent&, POINT*, void*), void* context)
+int CVView::OfferToComponents(POINT* local, ComponentOp op, void* context, bool& handled)
 {
-    POINT local = point != nullptr ? *point : POINT{0, 0};
-    if (IsBarShown())
-        local.y -= m_cineSpace;
     int result = 0;
-    bool handled = false;
     for (int i = 0; i < GetComponentCount(); ++i) {
         CVUIComponent* child = GetUIComponent(i);
         if (child == nullptr)
             continue;
-        result = op(*child, &local, context);
+        result = op(*child, local, context);
         handled = handled || RedrawsAfter(result);
         if (result >= 2)
             break;
     }
+    return result;
+}
+
+int CVView::RouteOwnAt(POINT* local, ComponentOp op, void* context)
+{
+    bool handled = false;
+    const int result = OfferToComponents(local, op, context, handled);
     if (handled && IsRoot())
         ReDrawView(GetComponentID());
     return result;
+}
+
+int CVView::RouteOwn(POINT* point, ComponentOp op, void* context)
+{
+    POINT local = point != nullptr ? *point : POINT{0, 0};
+    if (IsBarShown())
+        local.y -= m_cineSpace;
+    return RouteOwnAt(&local, op, context);
 }
 
 int CVView::HitTest(POINT* point)
@@ -467,20 +478,10 @@ int CVView::WheelDown(unsigned int flags, CPoint point)
     if (m_cellCount < 1)
         return -1;
     if (m_cellCount == 1) {
-        int result = 0;
-        bool handled = false;
-        for (int i = 0; i < GetComponentCount(); ++i) {
-            CVUIComponent* child = GetUIComponent(i);
-            if (child == nullptr)
-                continue;
-            result = child->WheelDown(flags, point);
-            handled = handled || RedrawsAfter(result);
-            if (result >= 2)
-                break;
-        }
-        if (handled && IsRoot())
-            ReDrawView(GetComponentID());
-        return result;
+        POINT own = point;
+        return RouteOwnAt(&own, [](CVUIComponent& c, POINT* p, void* f) {
+            return c.WheelDown(*static_cast<unsigned int*>(f), CPoint(*p));
+        }, &flags);
     }
     const int cell = GetComponentIDFromPoint(static_cast<POINT*>(&point));
     CVView* sub = GetSubView(cell);
@@ -497,20 +498,11 @@ int CVView::KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, C
     if (m_cellCount < 1)
         return -1;
     if (m_cellCount == 1) {
-        int result = 0;
-        bool handled = false;
-        for (int i = 0; i < GetComponentCount(); ++i) {
-            CVUIComponent* child = GetUIComponent(i);
-            if (child == nullptr)
-                continue;
-            result = child->KeyDown(key, repeat, flags);
-            handled = handled || RedrawsAfter(result);
-            if (result >= 2)
-                break;
-        }
-        if (handled && IsRoot())
-            ReDrawView(GetComponentID());
-        return result;
+        unsigned int args[] = {key, repeat, flags};
+        return RouteOwnAt(nullptr, [](CVUIComponent& c, POINT*, void* a) {
+            const auto* k = static_cast<unsigned int*>(a);
+            return c.KeyDown(k[0], k[1], k[2]);
+        }, args);
     }
     const int cell = GetComponentIDFromPoint(static_cast<POINT*>(&point));
     CVView* sub = GetSubView(cell);
@@ -565,17 +557,10 @@ int CVView::StartDragging(unsigned int flags, POINT* point)
         local.y -= m_cineSpace;
         m_dragStart.y -= m_cineSpace;
     }
-    int result = 0;
     bool handled = false;
-    for (int i = 0; i < GetComponentCount(); ++i) {
-        CVUIComponent* child = GetUIComponent(i);
-        if (child == nullptr)
-            continue;
-        result = child->StartDragging(flags, &local);
-        handled = handled || RedrawsAfter(result);
-        if (result >= 2)
-            break;
-    }
+    int result = OfferToComponents(&local, [](CVUIComponent& c, POINT* p, void* f) {
+        return c.StartDragging(*static_cast<unsigned int*>(f), p);
+    }, &flags, handled);
     if (changed && result == 0)
         result = 1;
     if ((handled || changed) && IsRoot())

@@ -189,7 +189,14 @@ private:
     // Moves point into its cell; the cell index (or -1 outside the grid).
     int TranslateIntoCell(POINT& point);
     POINT CellOrigin(int cell);
-    int RouteOwn(POINT* point, int (*op)(CVUIComponent&, POINT*, void*), void* context);
+    using ComponentOp = int (*)(CVUIComponent&, POINT*, void*);
+    // Offers an event to the view's own components in order until one takes it (2 or more);
+    // handled is set when any of them asks for a redraw.
+    int OfferToComponents(POINT* local, ComponentOp op, void* context, bool& handled);
+    // The same, redrawing the root view when a component asked for it.
+    int RouteOwnAt(POINT* local, ComponentOp op, void* context);
+    // The same at a point of the view, moved below the cine bar.
+    int RouteOwn(POINT* point, ComponentOp op, void* context);
     bool RedrawsAfter(int result) const { return result == 1 || result == 2 || result > 3; }
     int MultiStartDragging(unsigned int flags, POINT* point);
     int MultiDragging(unsigned int flags, POINT* point);

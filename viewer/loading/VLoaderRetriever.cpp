@@ -261,8 +261,7 @@ int CVLoaderRetriever::ReadShareChunks(void* handle, DWORD from, DWORD to, int f
     return result;
 }
 
-int CVLoaderRetriever::HttpGetInto(const CString& url, DWORD from, DWORD to, BYTE** buffer, DWORD* size,
-                                   const CString& user, const CString& password)
+HttpGetOptions CVLoaderRetriever::HttpOptions(const CString& user, const CString& password)
 {
     HttpGetOptions options;
     {
@@ -273,6 +272,13 @@ int CVLoaderRetriever::HttpGetInto(const CString& url, DWORD from, DWORD to, BYT
     }
     options.user = user;
     options.password = password;
+    return options;
+}
+
+int CVLoaderRetriever::HttpGetInto(const CString& url, DWORD from, DWORD to, BYTE** buffer, DWORD* size,
+                                   const CString& user, const CString& password)
+{
+    HttpGetOptions options = HttpOptions(user, password);
     options.cancel = &m_cancel;
     const bool whole = loaderretriever::IsWholeFile(from, to) || to == 0xFFFFFFFFu;
     const bool allocated = *buffer == nullptr;
@@ -369,15 +375,7 @@ int CVLoaderRetriever::GetFileSizeWinHTTP(const CString& url, DWORD* size, const
 {
     if (size == nullptr)
         return LRS_ERROR;
-    HttpGetOptions options;
-    {
-        CSingleLock lock(&m_lock, TRUE);
-        options.caFile = m_strCAFile;
-        options.stallTimeoutMs = m_nTimeoutMs;
-        options.connectTimeoutMs = m_nTimeoutMs;
-    }
-    options.user = user;
-    options.password = password;
+    HttpGetOptions options = HttpOptions(user, password);
     options.headersOnly = true;
     options.cancel = &m_cancel;
     const HttpGetResult answer = HttpGet(url, 0, -1, options, [](const void*, size_t) { return false; });

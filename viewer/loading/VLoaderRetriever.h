@@ -12,6 +12,8 @@
 #include <atomic>
 #include <vector>
 
+struct HttpGetOptions;
+
 // Retrieval results.
 enum LOADER_RETRIEVE_STATUS : int {
     LRS_SUCCESS = 1,
@@ -68,6 +70,8 @@ public:
 
 private:
     int ReadShareChunks(void* file, DWORD from, DWORD to, int flags, BYTE* buffer, DWORD* size);
+    // The settings every request to the web server takes, with the caller's login.
+    HttpGetOptions HttpOptions(const CString& user, const CString& password);
     int HttpGetInto(const CString& url, DWORD from, DWORD to, BYTE** buffer, DWORD* size, const CString& user,
                     const CString& password);
 
