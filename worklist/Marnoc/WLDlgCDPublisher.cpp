@@ -180,9 +180,10 @@ void CWLDlgCDPublisher::ApplyThemes()
             for (CEXButton* button : {&m_grpStudy, &m_btnSendStudy, &m_btnViewStudy, &m_grpSeries, &m_btnSendSeries,
                                       &m_btnViewSeries, &m_btnClose, &m_btnExit})
                 button->SetTheme(theme);
-        // The list theme (kListTheme) stays off: the themed report list paints only the rows a
-        // click touched, so the lists keep the window layer's own painting for now.
-        (void)cd_publisher::kListTheme;
+        if (ITheme* theme = resources->GetTheme(cd_publisher::kListTheme)) {
+            m_listStudy.SetTheme(theme);
+            m_listSeries.SetTheme(theme);
+        }
     }
     CenterWindow();
 }

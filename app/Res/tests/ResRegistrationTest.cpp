@@ -142,6 +142,9 @@ TEST_F(ResRegistrationTest, ThemesAreRegisteredInOrderFromElementsBeforeThem)
     EXPECT_EQ(list->m_crGridLine, res.GetColor(107002202));
     EXPECT_EQ(list->m_pImageCheckBox, res.GetImage(5330100));
     EXPECT_EQ(list->m_crSelTextNoFocus, res.GetColor(107006202));
+    // Rows must stay readable: text and grid lines stand apart from the row colour.
+    EXPECT_NE(list->m_crText, list->m_crBk);
+    EXPECT_NE(list->m_crGridLine, list->m_crBk);
 
     auto* dark = dynamic_cast<CEXButtonTheme*>(res.GetTheme(901000032));
     ASSERT_NE(dark, nullptr);
