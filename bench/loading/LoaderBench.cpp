@@ -1,6 +1,10 @@
 // Loading a study of 512 x 512 16-bit images from disc through the loader's worker into the
 // pixel store, beside reading the same bytes alone and reading them with the worker's pause of
 // 1 ms per order. Aim: the worker within 1.5 times the reads plus the pauses.
+// The pipeline on all cores: 500 CT images, native and JPEG lossless, each header read and its
+// frame order processed in place of the worker (no pause), one loader per core, beside reading
+// the same files on as many threads and the toolkit decoding them in-process. Aim: the native
+// frame stage within 1.5 times the reads.
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
 
@@ -23,6 +27,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <dcmtk/dcmdata/dcdatset.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmjpeg/djdecode.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -32,6 +42,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,6 +121,9 @@ public:
         return fixture;
     }
     const std::vector<std::string>& Files() const { return m_files; }
+    // The first 500 files again, JPEG lossless (first order, selection value 1).
+    const std::vector<std::string>& JpegFiles() const { return m_jpegFiles; }
+    CDcmObject* JpegHeader() { return &m_jpegHeader; }
     DWORD Offset() const { return m_offset; }
     DWORD Size() const { return m_size; }
     CDcmObject* Header() { return &m_header; }
@@ -149,35 +165,52 @@ private:
             fs::copy_file(image, copy, fs::copy_options::overwrite_existing);
             m_files.push_back(copy.string());
         }
+        const fs::path jpeg = m_folder.path() / "jpeg.dcm";
+        if (std::system(("dcmcjpeg +e1 '" + image.string() + "' '" + jpeg.string() + "'").c_str()) != 0)
+            return;
+        m_jpegHeader.Open(CString(jpeg.wstring().c_str()));
+        m_jpegHeader.ReadFileUptoTag(m_app, 0x7FE0000F, &stop);
+        for (int i = 0; i < 500; ++i) {
+            const fs::path copy = m_folder.path() / ("jpeg" + std::to_string(i) + ".dcm");
+            fs::copy_file(jpeg, copy, fs::copy_options::overwrite_existing);
+            m_jpegFiles.push_back(copy.string());
+        }
     }
 
     benchkit::ScratchFolder m_folder;
     CDcmApp m_app;
     CDcmObject m_header;
     std::vector<std::string> m_files;
+    CDcmObject m_jpegHeader;
+    std::vector<std::string> m_jpegFiles;
     DWORD m_offset = 0;
     DWORD m_size = 0;
 };
 
-// A study of n instances at the fixture's files, as a worklist answer gives it.
-std::unique_ptr<CVDataStudyInfo> MakeStudy(int count)
+// A study of n instances at the fixture's files, as a worklist answer gives it. With known
+// frames the records already hold where each frame lies (the worker bench reads no header).
+std::unique_ptr<CVDataStudyInfo> MakeStudy(int count, bool jpeg = false, bool knownFrames = true)
 {
     Fixture& fixture = Fixture::Get();
+    const std::vector<std::string>& files = jpeg ? fixture.JpegFiles() : fixture.Files();
     auto study = std::make_unique<CVDataStudyInfo>();
     auto* series = new CVDataSeriesInfo;
     series->AddInstanceUID(L"1.2.826.0.1.3680043.2.1125.99");
     series->SetModality(L"CT");
     series->SetParentStudy(study.get());
     study->AddSeries(series, 0);
-    for (int i = 0; i < count; ++i) {
-        auto* instance = new CVDataInstanceInfo(i, fixture.Header(), nullptr, 0, 0, series, 0);
+    for (int i = 0; i < count && i < static_cast<int>(files.size()); ++i) {
+        CDcmObject* header = jpeg ? fixture.JpegHeader() : fixture.Header();
+        auto* instance = new CVDataInstanceInfo(i, header, nullptr, 0, 0, series, 0);
         instance->SetParentStudy(study.get());
-        instance->GetFilePathList().push_back(CString(fs::path(fixture.Files()[static_cast<size_t>(i)]).wstring().c_str()));
+        instance->GetFilePathList().push_back(CString(fs::path(files[static_cast<size_t>(i)]).wstring().c_str()));
         instance->GetShareNames().push_back(CString());
         instance->GetVolumeCodes().push_back(CString());
-        instance->GetTransferSyntaxes().push_back(L"1.2.840.10008.1.2.1");
-        instance->GetFrameInfo(0)->SetFrameOffset(fixture.Offset(), 0);
-        instance->GetFrameInfo(0)->SetFrameSize(fixture.Size(), 0);
+        instance->GetTransferSyntaxes().push_back(jpeg ? L"1.2.840.10008.1.2.4.70" : L"1.2.840.10008.1.2.1");
+        if (knownFrames) {
+            instance->GetFrameInfo(0)->SetFrameOffset(fixture.Offset(), 0);
+            instance->GetFrameInfo(0)->SetFrameSize(fixture.Size(), 0);
+        }
         series->AddInstance(instance);
     }
     return study;
@@ -257,6 +290,132 @@ void BM_ReadBytesWithPauses(benchmark::State& state)
         ReadFrames(static_cast<int>(state.range(0)), true);
 }
 
+constexpr int kPipelineImages = 500;
+
+int PipelineThreads() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+
+// Runs job(first, step) on every core and waits for all.
+template <class Job>
+void OnAllCores(const Job& job)
+{
+    const int threads = PipelineThreads();
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t)
+        running.emplace_back(job, t, threads);
+    for (std::thread& thread : running)
+        thread.join();
+}
+
+// One core's share of the study through the loader: each instance's header read, then its
+// frame order processed as the worker would, without its pause. 0 when every frame of the
+// share ended decoded.
+int ProcessShare(CVLoader& loader, CVDataSeriesInfo* series, int first, int step)
+{
+    CString header(L"header");
+    CString caller(L"bench");
+    CString type(L"0");
+    for (int i = first; i < series->GetInstanceCount(); i += step) {
+        CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
+        void* out = nullptr;
+        loader.Request(LTT_LUMEQ_HEADER, instance, header, type, &out, 0, 0, 1);
+        loader.Request(LTT_IMAGE, instance->GetFrameInfo(0), caller, type, &out, nullptr, 0);
+        while (loader.OrderQueueOf(0).GetCount() > 0)
+            loader.ProcessOneOrder();
+        CLImage* image = instance->GetImageData();
+        const int state = image->GetFrameDataCount() > 0 ? image->LockFrameData(0)->m_nState : -1;
+        if (image->GetFrameDataCount() > 0)
+            image->UnlockFrameData(0);
+        instance->ReleaseImageData();
+        if (state != FDS_DECODED)
+            return 1;
+    }
+    return 0;
+}
+
+// The loader and its notifier are one per process, so each core's share runs in a process of
+// its own, forked with the study records already made; true when every share decoded.
+bool ProcessOnAllCores(CVDataSeriesInfo* series)
+{
+    const int processes = PipelineThreads();
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // The process ends at once with its share: the loader's threads and memory go with it.
+            auto* loader = new CVLoader;
+            ::_exit(ProcessShare(*loader, series, p, processes));
+        }
+        if (child > 0)
+            children.push_back(child);
+    }
+    bool ok = static_cast<int>(children.size()) == processes;
+    for (const pid_t child : children) {
+        int status = 0;
+        ok = ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+    }
+    return ok;
+}
+
+void BM_PipelineAllCores(benchmark::State& state)
+{
+    static BenchSystemInfo info;
+    static BenchSiteProfile profile;
+    BenchHost::Objects() = {{1000, Fixture::Get().App()}, {1001, &info}, {1014, &profile}};
+    BenchHost::Install();
+    info.texts[10000] = CString(fs::temp_directory_path().wstring().c_str()) + L"/";
+    info.texts[10005] = info.texts[10000];
+    const bool jpeg = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CVDataStudyInfo> study = MakeStudy(kPipelineImages, jpeg, false);
+        state.ResumeTiming();
+        const bool ok = ProcessOnAllCores(study->GetSeriesInfo(0));
+        state.PauseTiming();
+        if (!ok)
+            state.SkipWithError("a frame did not end decoded");
+        study.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ReadFilesAllCores(benchmark::State& state)
+{
+    const std::vector<std::string>& files = state.range(0) != 0 ? Fixture::Get().JpegFiles() : Fixture::Get().Files();
+    for (auto _ : state)
+        OnAllCores([&files](int first, int step) {
+            std::vector<char> buffer;
+            for (int i = first; i < kPipelineImages; i += step) {
+                std::FILE* file = std::fopen(files[static_cast<size_t>(i)].c_str(), "rb");
+                if (file == nullptr)
+                    continue;
+                buffer.resize(static_cast<size_t>(fs::file_size(files[static_cast<size_t>(i)])));
+                benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), file));
+                std::fclose(file);
+            }
+        });
+}
+
+void BM_ToolkitDecodeAllCores(benchmark::State& state)
+{
+    const std::vector<std::string>& files = state.range(0) != 0 ? Fixture::Get().JpegFiles() : Fixture::Get().Files();
+    for (auto _ : state)
+        OnAllCores([&files](int first, int step) {
+            for (int i = first; i < kPipelineImages; i += step) {
+                DcmFileFormat format;
+                if (format.loadFile(files[static_cast<size_t>(i)].c_str()).bad())
+                    continue;
+                DcmDataset* data = format.getDataset();
+                data->chooseRepresentation(EXS_LittleEndianExplicit, nullptr);
+                const Uint16* pixels = nullptr;
+                data->findAndGetUint16Array(DCM_PixelData, pixels);
+                benchmark::DoNotOptimize(pixels);
+            }
+        });
+}
+
+BENCHMARK(BM_PipelineAllCores)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadFilesAllCores)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToolkitDecodeAllCores)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadThroughWorker)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadBytes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadBytesWithPauses)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -268,6 +427,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    DJDecoderRegistration::registerCodecs();
     benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* n : {"100", "1000"}) {
@@ -277,6 +437,15 @@ int main(int argc, char** argv)
         reporter.printRatio(std::string(n) + " images", "worker / (reads + 1 ms pauses)", "BM_LoadThroughWorker" + suffix,
                             "BM_ReadBytesWithPauses" + suffix, "<= 1.5");
     }
+    for (const char* kind : {"0", "1"}) {
+        const std::string suffix = std::string("/") + kind + "/real_time";
+        const std::string what = std::string(kind[0] == '0' ? "500 CT native" : "500 CT JPEG lossless") + ", all cores";
+        reporter.printRatio(what, "pipeline / reads", "BM_PipelineAllCores" + suffix, "BM_ReadFilesAllCores" + suffix,
+                            kind[0] == '0' ? "<= 1.5" : "");
+        reporter.printRatio(what, "pipeline / toolkit decoding", "BM_PipelineAllCores" + suffix,
+                            "BM_ToolkitDecodeAllCores" + suffix);
+    }
+    DJDecoderRegistration::cleanup();
     benchmark::Shutdown();
     return 0;
 }
