@@ -10,6 +10,7 @@
 #include "viewer/loading/VDataManipulator.h"
 #include "viewer/module/StandInJournal.h"
 #include "viewer/module/VViewerObjectSet.h"
+#include "viewer/module/XQuenrrAdarovOpenRun.h"
 #include "viewer/module/xmlhelpers/XmlHelpers.h"
 #include "viewer/toolbox/VSysHotKeyActionProcessor.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
@@ -51,7 +52,7 @@ int CXQuenrrAdarov::AddStudiesOfBatch(void* data)
     _WORKLIST_MSG message;
     if (record != nullptr) {
         message.context = record->originator;
-        message.answer = record->second ? GetOwnerDocument(record->second) : IXMLDOMDocumentPtr();
+        message.answer = quenrr_adarov_openrun::DocumentOf(record->second);
     }
     CVViewerObjectSet& objects = quenrr_adarov_exams::Objects();
     _WORKLIST_MSG* passed = record != nullptr ? &message : nullptr;

@@ -105,7 +105,9 @@ _WORKLIST_MSG MessageOf(const ModuleMessageRecord* record, IXMLDOMNodePtr& reque
     _WORKLIST_MSG message;
     message.context = record->originator;
     request = record->second;
-    message.answer = request ? GetOwnerDocument(request) : CreateEmptyXMLDocument(FALSE);
+    message.answer = request ? quenrr_adarov_openrun::DocumentOf(request) : IXMLDOMDocumentPtr();
+    if (!message.answer)
+        message.answer = CreateEmptyXMLDocument(FALSE);
     if (!request)
         request = message.answer;
     return message;

@@ -6,6 +6,7 @@
 #include "api/framework/XEvalTime.h"
 #include "api/host/WorklistMsg.h"
 #include "viewer/module/XQuenrrAdarov.h"
+#include "xml/XMLDOMDocument.h"
 #include "xml/XMLDOMNode.h"
 
 #include <vector>
@@ -22,3 +23,17 @@ struct CXQuenrrAdarov::OpenRun {
     std::vector<CVDataStudyInfo*> studies;
     bool declined = false;
 };
+
+namespace quenrr_adarov_openrun {
+
+// The request may be the document itself or a node of it.
+inline IXMLDOMDocumentPtr DocumentOf(const IXMLDOMNodePtr& node)
+{
+    if (!node)
+        return IXMLDOMDocumentPtr();
+    if (node->GetnodeType() == NODE_DOCUMENT)
+        return IXMLDOMDocumentPtr(node);
+    return node->GetownerDocument();
+}
+
+} // namespace quenrr_adarov_openrun
