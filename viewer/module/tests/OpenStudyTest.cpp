@@ -109,11 +109,10 @@ protected:
     void TearDown() override
     {
         CXMsgBox::SetAnswerHook(nullptr);
+        module->Destroy();
         CVViewerObjectSet& objects = CVViewerObjectSet::Get();
-        objects.Loader().CancelOrders(13, nullptr, nullptr, nullptr);
         objects.DataManager().ReleaseAll();
         objects.DataManager().SetCurrentStudyUID(CString());
-        module->Destroy();
         module.reset();
         OpenLookupAccess::Use(nullptr);
         g_openHost = nullptr;
@@ -127,6 +126,12 @@ protected:
         return module->Send(id, nullptr, &record);
     }
     CVDataManager& Data() { return CVViewerObjectSet::Get().DataManager(); }
+    // The records go only once the loader has let go of their frames.
+    void Forget()
+    {
+        CVViewerObjectSet::Get().Loader().StopLoading();
+        Data().ReleaseAll();
+    }
 
     std::unique_ptr<TestHost> host;
     std::unique_ptr<CXQuenrrAdarov> module;
@@ -149,7 +154,7 @@ TEST_F(OpenStudyTest, AMediumAnswerIsShownOnlyWhenItAsksToBe)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Data().ReleaseAll();
+        Forget();
         TakeStandInCalls();
         const int result = Open(1000, OpenAnswer(L"1.2.40", DaysAgo(1), c.attributes));
         const Journal journal = TakeStandInCalls();
@@ -192,7 +197,7 @@ TEST_F(OpenStudyTest, PriorExamsAreAskedAboutBeforeAnythingIsBuilt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Data().ReleaseAll();
+        Forget();
         TakeStandInCalls();
         host->server.priorLimit = c.limit;
         int asked = 0;
@@ -205,8 +210,9 @@ TEST_F(OpenStudyTest, PriorExamsAreAskedAboutBeforeAnythingIsBuilt)
         });
         EXPECT_EQ(Open(1000, OpenAnswer(L"1.2.50", c.date, L"")), c.result);
         EXPECT_EQ(asked, c.answer != 0 ? 1 : 0);
-        if (asked != 0)
+        if (asked != 0) {
             EXPECT_EQ(text, L"This is prior exams. Do you want to open anyway?");
+        }
         EXPECT_EQ(Data().FindStudyByUID(L"1.2.50") != nullptr, c.built);
         const Journal journal = TakeStandInCalls();
         EXPECT_EQ(Has(journal, "CXQuenrrAdarov::SetAuditLog 0"), c.built) << "a declined open writes no audit";
@@ -234,7 +240,7 @@ TEST_F(OpenStudyTest, TheOldestExamsBeyondTheLimitCloseFromTheLastOfThemToTheFir
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Data().ReleaseAll();
+        Forget();
         for (int i = 0; i < 7; ++i)
             Data().RegisterOpenedStudy(CString(L"K") + CString(std::to_wstring(i).c_str()));
         CVLayoutManager& layout = CVViewerObjectSet::Get().LayoutManager();
@@ -301,14 +307,14 @@ TEST_F(OpenStudyTest, EachOpenMessageReachesItsOperation)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        Data().ReleaseAll();
+        Forget();
         Data().SetCurrentStudyUID(CString());
         TakeStandInCalls();
         EXPECT_EQ(Open(c.id, OpenAnswer(L"1.2.70", DaysAgo(1), L"")), c.result);
         EXPECT_TRUE(Has(TakeStandInCalls(), c.entry));
     }
     // 1306 reads the answer's studies without laying them out.
-    Data().ReleaseAll();
+    Forget();
     EXPECT_EQ(Open(1306, OpenAnswer(L"1.2.71", DaysAgo(1), L"")), 1);
     EXPECT_NE(Data().FindStudyByUID(L"1.2.71"), nullptr);
     EXPECT_FALSE(Has(TakeStandInCalls(), "CVLayoutManager::ApplyLayoutForOpenedStudy -"));
