@@ -220,6 +220,8 @@ protected:
         RunQueuedUiWork();
         objects.DataManager().ReleaseAll();
         objects.DataManager().SetCurrentStudyUID(CString());
+        // The data manager is left as a fresh one: loading not stopped.
+        objects.DataManager().StartLoading(0);
         module.reset();
         g_e2eHost = nullptr;
         e2e->app.Release();

@@ -113,6 +113,8 @@ protected:
         CVViewerObjectSet& objects = CVViewerObjectSet::Get();
         objects.DataManager().ReleaseAll();
         objects.DataManager().SetCurrentStudyUID(CString());
+        // The data manager is left as a fresh one: loading not stopped.
+        objects.DataManager().StartLoading(0);
         module.reset();
         OpenLookupAccess::Use(nullptr);
         g_openHost = nullptr;
