@@ -88,16 +88,17 @@ public:
     int OnImageReady(const _CALLERID& caller, void* store, int, int instanceIndex, int frameIndex) override
     {
         Take(instanceIndex, frameIndex, static_cast<CLImage*>(store), store == nullptr);
+        ++notified;
         return 1;
     }
-    // Asks for frame f of the instance that the test numbers i.
+    // Asks for frame f of the instance that the test numbers i, waking the loader as a view does.
     void Ask(CVLoader& loader, CVDataInstanceInfo* instance, int i, int f)
     {
         CString caller;
         caller.Format(L"0/11/%d/%d/%d/%d", kRelation, i * 10 + f, i, f);
         CString type(L"0");
         void* image = nullptr;
-        const int result = loader.Request(LTT_IMAGE, instance->GetFrameInfo(f), caller, type, &image, 0, 0, 0);
+        const int result = loader.Request(LTT_IMAGE, instance->GetFrameInfo(f), caller, type, &image, 0, 0, 1);
         if (result == 3 && image != nullptr)
             Take(i, f, static_cast<CLImage*>(image), false);
         else if (result == 0)
@@ -106,6 +107,7 @@ public:
     const Arrival& At(int i, int f) { return arrivals[{i, f}]; }
 
     std::map<std::pair<int, int>, Arrival> arrivals;
+    int notified = 0;
 
 private:
     void Take(int i, int f, CLImage* image, bool failed)
@@ -182,6 +184,7 @@ std::string Pixels16(int count, unsigned seed, bool isSigned)
 class OpenEndToEndTest : public ::testing::Test {
 protected:
     static constexpr const char* kStudyUID = "1.2.826.0.1.3680043.2.1125.29.1";
+    static constexpr const char* kSecondUID = "1.2.826.0.1.3680043.2.1125.29.2";
 
     void SetUp() override
     {
@@ -232,10 +235,11 @@ protected:
         TakeStandInCalls();
     }
     fs::path Path(const std::string& name) const { return e2e->folder / name; }
-    std::vector<std::string> Common(const std::string& series, const std::string& number) const
+    std::vector<std::string> Common(const std::string& series, const std::string& number,
+                                    const std::string& study = kStudyUID) const
     {
         return {"(0010,0010) PN [Open^Test]", "(0010,0020) LO [P29]", "(0008,0020) DA [20240105]",
-                "(0008,0030) TM [101500]", "(0020,000d) UI [" + std::string(kStudyUID) + "]",
+                "(0008,0030) TM [101500]", "(0020,000d) UI [" + study + "]",
                 "(0020,000e) UI [" + series + "]", "(0020,0011) IS [" + number + "]", "(0020,0010) SH [29]",
                 "(0008,0050) SH [A29]"};
     }
@@ -290,8 +294,9 @@ protected:
         le(header, 0, 4);
         std::ofstream(file, std::ios::binary) << header << pixels;
     }
-    // The medium: signed CT, a two-frame MR, an RGB secondary capture and a JPEG lossless CT,
-    // its DICOMDIR, and the answer with the oracle frames that pydicom writes from it.
+    // The medium: a study of a signed CT, a two-frame MR, an RGB secondary capture and a JPEG
+    // lossless CT, a second study of one CT; its DICOMDIR, and the answers with the oracle
+    // frames that pydicom writes from it.
     void MakeMedium()
     {
         fs::create_directories(Path("disc/IMAGES"));
@@ -307,6 +312,9 @@ protected:
                   0);
         ASSERT_TRUE(MakeImage(Path("disc/IMAGES/MR1"), uid + ".2.1", "MRImageStorage", "MR", Common(uid + ".2", "12"), 2,
                               false, 3));
+        const std::string second = kSecondUID;
+        ASSERT_TRUE(MakeImage(Path("disc/IMAGES/CT9"), second + ".1.1", "CTImageStorage", "CT",
+                              Common(second + ".1", "1", second), 1, true, 9));
         MakeBitmap(Path("colour.bmp"), 8, 6);
         std::string keys;
         for (const std::string& key : std::vector<std::string>{"PatientName=Open^Test", "PatientID=P29", "StudyDate=20240105",
@@ -321,8 +329,9 @@ protected:
         ASSERT_EQ(testkit::RunTool("cd " + testkit::Quote(Path("disc")) + " && dcmmkdir -Pdv +I +r IMAGES 2>&1", &out), 0)
             << out;
         ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "open_answer.py") +
-                                   " " + testkit::Quote(Path("disc/DICOMDIR")) + " " + testkit::Quote(Path("answer.xml")) +
-                                   " " + testkit::Quote(Path("frames")) + " " + testkit::Quote(Path("sources")) + " 2>&1",
+                                   " " + testkit::Quote(Path("disc/DICOMDIR")) + " " + testkit::Quote(Path("answer-")) +
+                                   " " + testkit::Quote(Path("frames")) + " " + testkit::Quote(Path("sources")) + " " +
+                                   kStudyUID + " 2>&1",
                                    &out),
                   0)
             << out;
@@ -361,53 +370,80 @@ TEST_F(OpenEndToEndTest, AMediumStudyOpensLoadsInTheBackgroundAndReachesTheDataU
     MakeMedium();
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(Send1000(Load(Path("answer.xml"))), 1);
+    // The study list sends one message per study: the shown one, then one that is only added.
+    EXPECT_EQ(Send1000(Load(Path("answer-" + std::string(kStudyUID) + ".xml"))), 1);
+    EXPECT_EQ(Send1000(Load(Path("answer-" + std::string(kSecondUID) + ".xml"))), 0);
     CVLoader& loader = CVViewerObjectSet::Get().Loader();
     CVDataManager& data = CVViewerObjectSet::Get().DataManager();
 
     ASSERT_EQ(data.GetLoadedStudyCount(), DicomdirCount("STUDY"));
+    ASSERT_EQ(data.GetLoadedStudyCount(), 2);
+    int series = 0;
+    for (int s = 0; s < data.GetLoadedStudyCount(); ++s)
+        series += data.GetLoadedStudy(s)->GetNumOfSeries() + data.GetLoadedStudy(s)->GetNumOfNonImageSeries();
+    EXPECT_EQ(series, DicomdirCount("SERIES"));
+    std::vector<CVDataInstanceInfo*> all = Instances(data);
+    ASSERT_EQ(static_cast<int>(all.size()), DicomdirCount("IMAGE"));
+    ASSERT_EQ(all.size(), 5u) << "the medium lists all five images";
     CVDataStudyInfo* study = data.FindStudyByUID(Wide(kStudyUID));
+    CVDataStudyInfo* added = data.FindStudyByUID(Wide(kSecondUID));
     ASSERT_NE(study, nullptr);
+    ASSERT_NE(added, nullptr);
     EXPECT_EQ(study->GetOpenType(), 3);
     EXPECT_EQ(study->GetDisplayWord(), 1);
+    EXPECT_EQ(added->GetDisplayWord(), 0) << "an answer that does not ask to be shown is only added";
     EXPECT_EQ(data.GetCurrentStudyUID(), Wide(kStudyUID));
-    EXPECT_EQ(study->GetNumOfSeries() + study->GetNumOfNonImageSeries(), DicomdirCount("SERIES"));
-    std::vector<CVDataInstanceInfo*> instances = Instances(data);
-    ASSERT_EQ(static_cast<int>(instances.size()), DicomdirCount("IMAGE"));
-    ASSERT_EQ(instances.size(), 4u) << "the medium lists all four images";
+    std::vector<CVDataInstanceInfo*> shown;
+    std::vector<CVDataInstanceInfo*> other;
+    for (CVDataInstanceInfo* instance : all)
+        (instance->GetParentStudyInfo() == study ? shown : other).push_back(instance);
+    ASSERT_EQ(shown.size(), 4u);
 
-    // Frames asked for while the background loading runs.
-    for (size_t i = 0; i < instances.size(); ++i)
-        unit.Ask(loader, instances[i], static_cast<int>(i), 0);
+    // Frames of the shown study asked for while its background loading runs.
+    for (size_t i = 0; i < shown.size(); ++i)
+        unit.Ask(loader, shown[i], static_cast<int>(i), 0);
 
-    // Every frame of every image decodes in the background, the second MR frame included.
+    // Every frame of the shown study decodes in the background, the second MR frame included.
     ASSERT_TRUE(PumpUntil([&] {
-        for (CVDataInstanceInfo* instance : instances)
+        for (CVDataInstanceInfo* instance : shown)
             for (int f = 0; f < std::max(1, instance->GetFrameCount()); ++f)
                 if (FrameState(instance, f) != FDS_DECODED)
                     return false;
         return true;
     })) << "not every frame decoded";
     int frames = 0;
-    for (CVDataInstanceInfo* instance : instances)
+    for (CVDataInstanceInfo* instance : shown)
         frames += instance->GetFrameCount();
     EXPECT_EQ(frames, 5);
 
+    // The study only added is not loaded in the background; its frame reaches the data unit
+    // through the loader's notification once its header is read.
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_NE(FrameState(other[0], 0), FDS_DECODED);
+    CString headerCaller(L"header");
+    CString headerType;
+    void* header = nullptr;
+    EXPECT_EQ(loader.Request(LTT_LUMEQ_HEADER, other[0], headerCaller, headerType, &header, 0, 0, 1), 3);
+    const int late = static_cast<int>(shown.size());
+    unit.Ask(loader, other[0], late, 0);
+    EXPECT_FALSE(unit.At(late, 0).done) << "not in memory yet: an order for the data unit";
 
     // The rest of the frames, and the answers of the early ones.
-    for (size_t i = 0; i < instances.size(); ++i)
-        for (int f = 1; f < instances[i]->GetFrameCount(); ++f)
-            unit.Ask(loader, instances[i], static_cast<int>(i), f);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (int f = 1; f < shown[i]->GetFrameCount(); ++f)
+            unit.Ask(loader, shown[i], static_cast<int>(i), f);
+    shown.push_back(other[0]);
     ASSERT_TRUE(PumpUntil([&] {
-        for (size_t i = 0; i < instances.size(); ++i)
-            for (int f = 0; f < instances[i]->GetFrameCount(); ++f)
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (int f = 0; f < shown[i]->GetFrameCount(); ++f)
                 if (!unit.At(static_cast<int>(i), f).done)
                     return false;
         return true;
     })) << "a frame never reached the data unit";
-    for (size_t i = 0; i < instances.size(); ++i) {
-        const std::string sop = Narrow(instances[i]->GetSOPInstanceUID());
-        for (int f = 0; f < instances[i]->GetFrameCount(); ++f) {
+    EXPECT_GE(unit.notified, 1);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const std::string sop = Narrow(shown[i]->GetSOPInstanceUID());
+        for (int f = 0; f < shown[i]->GetFrameCount(); ++f) {
             SCOPED_TRACE(sop + " frame " + std::to_string(f));
             const TestDataUnit::Arrival& arrival = unit.At(static_cast<int>(i), f);
             EXPECT_FALSE(arrival.failed);

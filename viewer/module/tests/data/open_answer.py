@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-# Writes the open answer of a medium's DICOMDIR as the study list sends it (one response of
-# the medium, the studies with their series and instances at their file locations), and
-# every frame of every image as pydicom decodes it, one raw file per frame.
-#   open_answer.py DICOMDIR answer.xml frames/ sources/
+# Writes the open answers of a medium's DICOMDIR as the study list sends them: one answer per
+# study, the one named asking to be shown, each a response of the medium with the study's series
+# and instances at their file locations. Every frame of every image is written as pydicom
+# decodes it, one raw file per frame.
+#   open_answer.py DICOMDIR answer-prefix frames/ sources/ shown-study-uid
+# Each answer is named after its study: prefix + study instance UID + ".xml".
 # A compressed image is decoded from the file of the same SOP instance UID in sources/.
 import os
 import sys
@@ -29,12 +31,9 @@ def write_frames(path, sop_uid, sources, frames_dir):
 
 
 def main():
-    dicomdir, answer, frames_dir, sources = sys.argv[1:5]
+    dicomdir, prefix, frames_dir, sources, shown_uid = sys.argv[1:6]
     root = os.path.dirname(os.path.abspath(dicomdir))
     medium = pydicom.dcmread(dicomdir)
-    lines = ['<?xml version="1.0" encoding="utf-8"?>', "<worklist>",
-             "<vol><volume_code>LOCAL</volume_code></vol>",
-             '<response status="SUCCESS" component="DICOMDIR" open="T">']
     for patient in medium.patient_records:
         for study in patient.children:
             if study.DirectoryRecordType != "STUDY":
@@ -58,15 +57,18 @@ def main():
                              element("file_location", path), "</instance>"]
                     write_frames(path, sop_uid, sources, frames_dir)
                 body.append("</series>")
+            shown = ' open="T"' if study.StudyInstanceUID == shown_uid else ""
+            lines = ['<?xml version="1.0" encoding="utf-8"?>', "<worklist>",
+                     "<vol><volume_code>LOCAL</volume_code></vol>",
+                     '<response status="SUCCESS" component="DICOMDIR"%s>' % shown]
             lines += ['<study component="DICOMDIR">', element("study_key", study.StudyInstanceUID),
                       element("study_instance_uid", study.StudyInstanceUID), element("study_dttm", when),
                       element("patient_id", patient.PatientID), element("patient_name", patient.PatientName),
                       element("modality", "\\".join(sorted(set(modalities))))]
             lines += body
-            lines.append("</study>")
-    lines += ["</response>", "</worklist>"]
-    with open(answer, "w", encoding="utf-8") as out:
-        out.write("\n".join(lines) + "\n")
+            lines += ["</study>", "</response>", "</worklist>"]
+            with open("%s%s.xml" % (prefix, study.StudyInstanceUID), "w", encoding="utf-8") as out:
+                out.write("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":
