@@ -198,7 +198,7 @@ int CXQuenrrAdarov::DeclinedPriorExam(const IXMLDOMNodePtr& request)
     if (limit == 0)
         return 0;
     std::time_t midnight = 0;
-    if (!StudyMidnight(ChildText(request, L"//study/study_dttm"), midnight))
+    if (!StudyMidnight(ChildText(SelectSingleNode(request, L"//study"), L"study_dttm"), midnight))
         return 0;
     const std::time_t threshold = std::time(nullptr) - static_cast<std::time_t>(limit) * 86400;
     if (threshold <= midnight)

@@ -204,11 +204,15 @@ public:
         NoteStandInCall("study list Send " + std::to_string(id));
         return -1;
     }
-    int Request(UINT id, IXCommonModule*, void*, void*) override
+    int Request(UINT id, IXCommonModule*, void*, void* out) override
     {
         NoteStandInCall("study list Request " + std::to_string(id));
+        if (const auto answer = answers.find(id); answer != answers.end() && out != nullptr)
+            *static_cast<int*>(out) = answer->second;
         return 7;
     }
+    // The integer answers of requests that the tests set; other requests leave the output.
+    std::map<UINT, int> answers;
     int Init(PFN_GLOBAL_OBJECT) override { return 1; }
 };
 

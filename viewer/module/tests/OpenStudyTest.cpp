@@ -289,6 +289,30 @@ TEST_F(OpenStudyTest, AddingToTheOpenExamsOpensTheFirstAndClearsTheBatchFlag)
     EXPECT_TRUE(Has(TakeStandInCalls(), "CVDataManipulator::OpenStudiesFromResponse 0"));
 }
 
+TEST_F(OpenStudyTest, AStudyOpenedAgainIsClosedFirstWhenTheStudyListAsks)
+{
+    for (int applies : {0, 1}) {
+        SCOPED_TRACE(applies);
+        Forget();
+        host->studyList.answers[2001] = applies;
+        ASSERT_EQ(Open(1000, OpenAnswer(L"1.2.80", DaysAgo(1), L"")), 1);
+        TakeStandInCalls();
+        EXPECT_EQ(Open(1000, OpenAnswer(L"1.2.80", DaysAgo(1), L"")), 1);
+        const Journal journal = TakeStandInCalls();
+        EXPECT_TRUE(Has(journal, "study list Request 2001"));
+        const Journal closing = {"CVLayoutManipulator::CloseStudy", "CVVolumeMeasureManager::RemoveStudy",
+                                 "CVTICManager::RemoveStudy", "CVDataManager::SendExamClose 1.2.80",
+                                 "CVPresentationStateManager::RemovePresentation 1.2.80",
+                                 "CVPresentationStateManager::ClearStudyPresentations 1.2.80"};
+        Journal seen;
+        for (const std::string& entry : journal)
+            if (std::find(closing.begin(), closing.end(), entry) != closing.end())
+                seen.push_back(entry);
+        EXPECT_EQ(seen, applies != 0 ? closing : Journal{});
+        EXPECT_EQ(Data().GetLoadedStudyCount(), 1) << "one record for the study";
+    }
+}
+
 TEST_F(OpenStudyTest, EachOpenMessageReachesItsOperation)
 {
     struct Case {
