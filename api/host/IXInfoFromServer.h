@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/CString.h"
+#include "xml/XMLDOMNode.h"
 
 class IXInfoFromServer {
 public:
@@ -54,4 +55,8 @@ public:
     // Non-zero when the program started a companion program with the viewer (its path is
     // system-information key 10056).
     virtual int IsCompanionStarted() { return 0; }
+    // The volume list of an open answer (its "vol" element) for the locations that follow.
+    virtual void SetVolumeInfo(IXMLDOMNodePtr /*volumes*/) {}
+    // Studies older than this many days are asked about before they open; 0 for no limit.
+    virtual int GetPriorExamLimit() { return 0; }
 };

@@ -298,6 +298,22 @@ protected:
     CString m_strCurrentJobKey;
     std::vector<_JOB_SAVE_INFO> m_allJobs;
     std::vector<_JOB_SAVE_INFO> m_myJobs;
+
+public:
+    // Reading jobs saved with a study of a demonstration folder. Until the job records are
+    // read from the answer no job is built (0), and nothing is fetched (0).
+    int CreateJob(IXMLDOMNodePtr answer);
+    int DownloadJob(const _JOB_SAVE_INFO& job);
+    // Whether a layout shows the study (0: not shown), and its state (3 and 4: the study's
+    // files are reachable where they lie).
+    int GetDisplayWord() const { return m_nDisplayWord; }
+    void SetDisplayWord(int word) { m_nDisplayWord = word; }
+    int GetState() const { return m_nState; }
+    void SetState(int state) { m_nState = state; }
+
+private:
+    int m_nDisplayWord = 0;
+    int m_nState = 0;
 };
 
 // Laterality code of a text: trailing blanks removed, "L" 0, "R" 1, "B" 2 (any case), else 255.

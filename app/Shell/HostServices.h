@@ -2,11 +2,13 @@
 // until it is built.
 #pragma once
 
+#include "api/host/IXCaptureManager.h"
 #include "base/CString.h"
 
-class CXCaptureManager {
+// The viewer reaches it as IXCaptureManager (object 1006), so it answers that interface.
+class CXCaptureManager : public IXCaptureManager {
 public:
-    virtual ~CXCaptureManager() = default;
+    bool IsAcceptableFunction(const CString&) override { return false; }
     // The start-up reset of the capture sets.
     virtual int ResetCaptureSets() { return 1; }
 };

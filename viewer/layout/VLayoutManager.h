@@ -255,4 +255,14 @@ private:
     int m_nLoadingCount = 0;
     int m_nCurrentMonitor = -1;
     VirtualMonitorFactory m_factory;
+
+public:
+    // Studies that were just opened or opened again, laid out on the monitors; 1 done, 0 when
+    // no layout could be applied, 2 when nothing was to be done.
+    int ApplyLayoutForOpenedStudy(CVDataStudyInfo** study, int unused, CString rule, int value, void* extra,
+                                  int refreshToolbar);
+    int ReloadStudy(CVDataStudyInfo** study, int unused, int refresh);
+    // A study opened beside the current one, and new series of a shown study.
+    int OpenWorklistStudies(CVDataStudyInfo* study, CVDataStudyInfo* current);
+    int AddSeriesToDisplay(CVDataStudyInfo* study, CVDataSeriesInfo* series);
 };

@@ -13,6 +13,7 @@
 
 class IVStoreHandles;
 struct _CALLERID;
+struct _WORKLIST_MSG;
 
 namespace corbant {
 // Module message of the opened-study list to the study-list module.
@@ -146,4 +147,37 @@ private:
     ProgressCallback m_progressCallback = nullptr;
     int m_nRelatedExamHold = 0;
     IVStoreHandles* m_pStoreHandles = nullptr;
+
+public:
+    // Open answers: the worklist side's study, series and instance descriptions made into
+    // records. A null record reads as an empty answer. The out lists get the study records
+    // the Part names; they stay the manager's.
+    int AddStudiesFromResponse(_WORKLIST_MSG* record);
+    int AddDemoStudiesFromResponse(_WORKLIST_MSG* record);
+    int OpenLocalFolderCases(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>* out);
+    int AddRelatedStudyFromNode(IXMLDOMNodePtr studyNode, CVDataStudyInfo* base);
+    int AddRelatedExamsFromNode(IXMLDOMNodePtr responseNode, CVDataStudyInfo* study);
+    int CreateSeriesFromNode(IXMLDOMNodePtr studyNode, CVDataStudyInfo* study);
+    int GetMaxSeriesNumber(CVDataStudyInfo* study);
+    // 1 when the answer was loaded, 0 when nothing was.
+    int AddExam(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>* out, int notify);
+    // The open type of a new study record from its element's ver and component attributes.
+    static int OpenTypeOf(IXMLDOMNodePtr studyNode);
+    // Where a case without key is written for diagnosis (a private folder of the user's log
+    // folder unless set); the file never holds the answer's volumes or logins.
+    void SetCaseErrorFolder(CString folder) { m_strCaseErrorFolder = folder; }
+    CString GetCaseErrorFolder() const;
+
+    // Operations that later work builds; until then each is noted and answers 0, not handled.
+    int OpenStudyFromXML(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>* out, int open);
+    int LoadPresentationStates(CVDataStudyInfo* study);
+    int SendExamClose(CString studyUID);
+    int RemoveExam(CString studyUID, int notify);
+    int ChangeOpenedStudy(CString studyKey);
+    void RemoveNotDisplayingStudy();
+
+private:
+    void SaveCaseOpenError(IXMLDOMNodePtr answer) const;
+
+    CString m_strCaseErrorFolder;
 };

@@ -4,6 +4,7 @@
 
 #include "api/host/IVDataManipulator.h"
 #include "viewer/module/HalvexExport.h"
+#include "xml/XMLDOMNode.h"
 
 #include <map>
 
@@ -35,4 +36,12 @@ private:
     int m_nProgressTotal = -1;
     int m_nProgressCount = -1;
     std::map<CString, CStringList*> m_stringLists;
+
+public:
+    // Study handling of the open messages; until it is built each answers 0, nothing done.
+    int OpenParentAndRelatedStudies(void* data);
+    int OpenStudiesFromResponse(void* data, int batchStart);
+    int OpenListedRelatedExams(void* data);
+    int ListOpenedAndRelatedStudies(IXMLDOMNodePtr document, CString studyKey);
+    int ReportExamClose(IXMLDOMNodePtr document);
 };

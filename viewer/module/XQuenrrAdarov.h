@@ -4,12 +4,15 @@
 #pragma once
 
 #include "api/host/IXCommonModule.h"
+#include "base/CString.h"
 #include "base/Types.h"
 #include "viewer/module/HalvexExport.h"
 
 #include <vector>
 
 class CWnd;
+class CVDataStudyInfo;
+class IXMLDOMNodePtr;
 
 class HALVEX_EXPORT CXQuenrrAdarov : public IXCommonModule {
 public:
@@ -57,4 +60,40 @@ private:
     DWORD m_nFolderSize = 0;
     DWORD m_nFileCount = 0;
     std::vector<CWnd*> m_viewerWindows;
+
+public:
+    // The open messages, each routed to the operation that handles it; 0 when none did.
+    int PreopenProcessing(UINT id, IXCommonModule* sender, void* data);
+    // 0 when a precondition fails, 1 when the user declined to open a prior exam, otherwise
+    // what the mode's layout step answered (0 when the mode showed nothing).
+    int OpenStudy(void* data, int mode);
+    int OpenStudyForMultiPatient(void* data, int mode);
+    // Closes the open copy of the study a request names, when the study list asks for it.
+    void CloseStudy(const IXMLDOMNodePtr& request);
+
+private:
+    struct OpenRun;
+    int OpenInMode(OpenRun& run, int mode);
+    int OpenNormal(OpenRun& run);
+    int OpenLocalFolder(OpenRun& run);
+    int OpenWithoutQuestions(OpenRun& run);
+    int OpenParentStudy(OpenRun& run);
+    int AddToDisplayedStudy(OpenRun& run);
+    int ShowOpenedStudy(OpenRun& run, int refreshToolbox, const CString& modality, bool stopAutoLoading);
+    void StartReportViewers(CVDataStudyInfo* study);
+    // 1 when the study is older than the site's prior-exam limit and the user said Cancel.
+    int DeclinedPriorExam(const IXMLDOMNodePtr& request);
+    int RefreshOpenStudies(const IXMLDOMNodePtr& request);
+    void HandVolumesToServer(const IXMLDOMNodePtr& request);
+    int AddToOpenExams(void* data);
+    int AddStudiesOfBatch(void* data);
+    void CloseExamsBeyondLimit(bool batchEnd);
+    void RefreshOpenButtons();
+
+    // Operations of later work on the open road; each answers 0, nothing done.
+    int OpenSeries(void* data, int mode);
+    void SetAuditLog(const IXMLDOMNodePtr& request, int mode);
+    int SetMultiSRParse(CVDataStudyInfo* study, int count, CString& output);
+    int ViewSRFile(const CString& path);
+    int ViewECGFile(const CString& path);
 };

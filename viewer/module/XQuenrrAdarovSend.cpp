@@ -243,11 +243,9 @@ int CXQuenrrAdarov::SendHotKeyAction(UINT id)
     return 0;
 }
 
-// Opening studies on request is not part of the viewer yet: the request is taken and
-// answered as not handled.
 int CXQuenrrAdarov::OpenStudyRequest(UINT id, IXCommonModule* sender, void* data)
 {
-    return 0;
+    return PreopenProcessing(id, sender, data);
 }
 
 int CXQuenrrAdarov::CloseUnlessDisplayed(void* data)

@@ -255,4 +255,14 @@ public:
         NoteStandInCall("CVSysHotKeyActionProcessor::KeyDown");
         return 0;
     }
+    // Forgets what the actions keep of a closed study.
+    void RemoveStudyKey(CString studyKey)
+    {
+        CString note = L"CVSysHotKeyActionProcessor::RemoveStudyKey ";
+        note += studyKey;
+        std::string narrow;
+        for (int i = 0; i < note.GetLength(); ++i)
+            narrow += static_cast<char>(note[i] < 128 ? note[i] : '?');
+        NoteStandInCall(narrow);
+    }
 };

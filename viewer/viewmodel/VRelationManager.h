@@ -4,6 +4,8 @@
 #include "api/host/IVRelationManager.h"
 #include "viewer/module/StandInJournal.h"
 
+#include <map>
+
 class CVRelationManager : public IVRelationManager {
 public:
     IVParameter* GetRelationParameter(int relationID, int index) override
@@ -32,4 +34,15 @@ public:
         NoteStandInCall("CVRelationManager::GetRelationViewOf");
         return nullptr;
     }
+    // The image receivers by relation id, as views register them; a receiver is not owned.
+    IVImageReceiver* GetEntity(int relationID, int index) override
+    {
+        const auto found = m_entities.find(relationID);
+        return index == 0 && found != m_entities.end() ? found->second : nullptr;
+    }
+    void RegisterEntity(int relationID, IVImageReceiver* entity) { m_entities[relationID] = entity; }
+    void UnregisterEntity(int relationID) { m_entities.erase(relationID); }
+
+private:
+    std::map<int, IVImageReceiver*> m_entities;
 };

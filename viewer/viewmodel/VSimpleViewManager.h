@@ -6,6 +6,8 @@
 #include "viewer/module/StandInJournal.h"
 #include "xml/XMLDOMNode.h"
 
+class CVDataStudyInfo;
+
 class CVSimpleViewManager {
 public:
     int CreatePreviewContainer(HWND window)
@@ -16,4 +18,9 @@ public:
     void MovePreview(int preview, RECT rect) { NoteStandInCall("CVSimpleViewManager::MovePreview"); }
     void OnPreviewRequest(IXMLDOMNodePtr request) { NoteStandInCall("CVSimpleViewManager::OnPreviewRequest"); }
     void ClosePreviews() { NoteStandInCall("CVSimpleViewManager::ClosePreviews"); }
+    // The study the simple view shows; none closes it.
+    void SetCurrentStudy(CVDataStudyInfo* study, int, int)
+    {
+        NoteStandInCall(study != nullptr ? "CVSimpleViewManager::SetCurrentStudy" : "CVSimpleViewManager::SetCurrentStudy -");
+    }
 };

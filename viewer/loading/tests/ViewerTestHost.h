@@ -205,7 +205,13 @@ public:
         selected.push_back(studyUID);
         return 1;
     }
+    void* AddCaptureSet(CString studyUID, int next) override
+    {
+        added.push_back({studyUID, next});
+        return this;
+    }
     std::vector<CString> selected;
+    std::vector<std::pair<CString, int>> added;
 };
 
 // The two lookups answer the objects a test registers; every other id answers null.

@@ -3,6 +3,7 @@
 // journal shows the order of everything the module does.
 #pragma once
 
+#include "api/host/IXCaptureManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXLogManager.h"
@@ -181,8 +182,19 @@ public:
     int GetLocalJobFolder(CString&) override { return 0; }
     int IsFrameOfReferenceCompared() override { return 0; }
     int IsCompanionStarted() override { return companion; }
+    void SetVolumeInfo(IXMLDOMNodePtr volumes) override { lastVolumes = volumes; }
+    int GetPriorExamLimit() override { return priorLimit; }
 
     int companion = 0;
+    int priorLimit = 0;
+    IXMLDOMNodePtr lastVolumes;
+};
+
+class HostCaptures : public IXCaptureManager {
+public:
+    bool IsAcceptableFunction(const CString&) override { return false; }
+    int SelectCaptureSet(CString) override { return 1; }
+    void* AddCaptureSet(CString, int) override { return this; }
 };
 
 class HostStudyList : public IXCommonModule {
@@ -192,11 +204,15 @@ public:
         NoteStandInCall("study list Send " + std::to_string(id));
         return -1;
     }
-    int Request(UINT id, IXCommonModule*, void*, void*) override
+    int Request(UINT id, IXCommonModule*, void*, void* out) override
     {
         NoteStandInCall("study list Request " + std::to_string(id));
+        if (const auto answer = answers.find(id); answer != answers.end() && out != nullptr)
+            *static_cast<int*>(out) = answer->second;
         return 7;
     }
+    // The integer answers of requests that the tests set; other requests leave the output.
+    std::map<UINT, int> answers;
     int Init(PFN_GLOBAL_OBJECT) override { return 1; }
 };
 
@@ -209,6 +225,7 @@ struct TestHost {
     HostLog log;
     HostSettings settings;
     HostServerInfo server;
+    HostCaptures captures;
 
     void* Lookup(UINT id)
     {
@@ -219,6 +236,7 @@ struct TestHost {
         case 1002: return static_cast<IXMonitorManager*>(&monitors);
         case 1004: return static_cast<IXLogManager*>(&log);
         case 1010: return static_cast<IXSettingManager*>(&settings);
+        case 1006: return static_cast<IXCaptureManager*>(&captures);
         case 1014: return static_cast<IXInfoFromServer*>(&server);
         default: return nullptr;
         }

@@ -156,6 +156,11 @@ class PelidorX11Test(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.pixel(640, 400) > 200), self.output(p))
         tool("xdotool", "windowfocus", "--sync", main)
         tool("xdotool", "key", "--clearmodifiers", "alt+F4")
+        # The double click opened the study, so closing asks first; OK closes the exams.
+        boxes = wait_for(lambda: self.windows("^Information$", p.pid))
+        self.assertTrue(boxes, self.output(p))
+        tool("xdotool", "windowfocus", "--sync", boxes[0])
+        tool("xdotool", "key", "Return")
         self.assertEqual(p.wait(timeout=20), 0)
 
     def test_folder_without_dicomdir_says_so_and_still_closes(self):

@@ -1,0 +1,245 @@
+// Exams added from an open answer: a record per answered study, or the missing series of a
+// study already loaded, with the related studies that the next response lists.
+#include "viewer/loading/VDataManager.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IVDataManipulator.h"
+#include "api/host/IXCaptureManager.h"
+#include "api/host/IXSystemInfo.h"
+#include "api/host/WorklistMsg.h"
+#include "api/host/XmlHelpers.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "base/CodePage.h"
+#include "viewer/module/StandInJournal.h"
+#include "viewer/workflow/VExtCallBroker.h"
+
+#include <memory>
+
+namespace vdatamanageraddexam {
+
+constexpr UINT kIntegrationFlag = 10062;
+
+IVDataManipulator* Manipulator()
+{
+    return GetViewerObject<IVDataManipulator>(corbant::kViewerDataManipulator);
+}
+
+void SetProgress(int enable, int total)
+{
+    if (IVDataManipulator* manipulator = Manipulator())
+        manipulator->SetLoadingProgress(enable, total);
+}
+
+int InstanceCount(const IXMLDOMNodePtr& studyNode)
+{
+    const int count = GetNodeCountByName(studyNode, L"series/instance");
+    return count > 0 ? count : 0;
+}
+
+// Series that report themselves not opened leave the new record.
+void RemoveUnopenedSeries(CVDataStudyInfo& study)
+{
+    for (int i = 0; i < study.GetNumOfSeries();) {
+        CVDataSeriesInfo* series = study.GetSeriesInfo(i);
+        if (series != nullptr && series->IsOpenedSeries() == 0)
+            study.RemoveSeries(series);
+        else
+            ++i;
+    }
+}
+
+// The series move into the loaded record one by one; those it refuses are destroyed.
+int MoveSeries(CVDataStudyInfo& from, CVDataStudyInfo* into)
+{
+    int moved = 0;
+    while (from.GetNumOfSeries() > 0) {
+        std::unique_ptr<CVDataSeriesInfo> series(from.GetNRemoveAtSeriesInfo(0));
+        if (!series)
+            break;
+        if (into->AddSeries(series.get(), 0) == 0)
+            continue;
+        CVDataSeriesInfo* kept = series.release();
+        kept->SetParentStudy(into);
+        for (int i = 0; i < kept->GetInstanceCount(); ++i)
+            if (CVDataInstanceInfo* instance = kept->GetInstanceInfo(i))
+                instance->SetParentStudy(into);
+        ++moved;
+    }
+    return moved;
+}
+
+bool HasNoSeries(const CVDataStudyInfo& study)
+{
+    return study.GetNumOfSeries() == 0 && study.GetNumOfNonImageSeries() == 0 && study.GetNumOfSRSeries() == 0 &&
+           study.GetNumOfECGSeries() == 0;
+}
+
+std::string Narrow(const CString& text)
+{
+    return base::ToNarrow(text.str(), CP_UTF8);
+}
+
+} // namespace vdatamanageraddexam
+
+int CVDataManager::AddExam(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>* out, int notify)
+{
+    using namespace vdatamanageraddexam;
+    auto* captures = GetGlobalObject<IXCaptureManager>(corbant::kGlobalCaptureManager);
+    if (captures == nullptr)
+        return 0;
+    const IXMLDOMDocumentPtr answer =
+        record != nullptr && record->answer ? record->answer : CreateEmptyXMLDocument(FALSE);
+    if (!SelectSingleNode(answer, L"//series[modality/text() !='PR']"))
+        return 0;
+    IXMLDOMNodePtr extra = SelectSingleNode(answer, L"//response_ex[@status='SUCCESS']");
+    const CString lockType = extra ? GetNodeText(SelectSingleNode(extra, L"folder_lock/type")) : CString();
+    const CString keptCurrent = m_strCurrentStudyUID;
+    CVDataStudyInfo* last = nullptr;
+    bool first = true;
+    IXMLDOMNodeListPtr responses = SelectNodes(answer, L"//response[@status='SUCCESS']");
+    const long count = responses ? responses->Getlength() : 0;
+    for (long r = 0; r < count; ++r) {
+        SetProgress(0, -1);
+        IXMLDOMNodePtr studyNode = SelectSingleNode(responses->Getitem(r), L"study");
+        if (!studyNode)
+            continue;
+        if (GetNodeText(SelectSingleNode(studyNode, L"study_instance_uid")).IsEmpty()) {
+            // A study no UID names cannot be told from any other; it is left out.
+            ZeltoTraceEx(L"[AddExam] a study without study_instance_uid is skipped\n");
+            continue;
+        }
+        const int openType = OpenTypeOf(studyNode);
+        auto study = std::make_unique<CVDataStudyInfo>(studyNode, openType);
+        study->SetWDataObject(record != nullptr ? record->context : nullptr);
+        study->SetStudyStatus();
+        ZeltoTraceEx(L"[AddExam] 1");
+        study->SetExternalOpenType(lockType);
+        if ((openType == 1 || openType == 3) && study->ExistBurnXml() == 0)
+            SetProgress(1, InstanceCount(studyNode));
+        IXMLDOMNodeListPtr images = SelectNodes(studyNode, L"series[modality/text() !='KO']");
+        for (long i = 0; images && i < images->Getlength(); ++i)
+            study->CreateSeries(images->Getitem(i), openType, 0, 1, 0);
+        IXMLDOMNodeListPtr keyObjects = SelectNodes(studyNode, L"series[modality/text() ='KO']");
+        for (long i = 0; keyObjects && i < keyObjects->Getlength(); ++i)
+            study->CreateSeries(keyObjects->Getitem(i), 0, 1, 0, 0);
+        RemoveUnopenedSeries(*study);
+        const CString uid = study->GetStudyUID();
+        // The response after a study's own lists its related studies; it opens nothing itself.
+        IXMLDOMNodePtr related = r + 1 < count ? responses->Getitem(r + 1) : IXMLDOMNodePtr();
+        if (related)
+            ++r;
+        CVDataStudyInfo* handled = nullptr;
+        int moved = 0;
+        if (MarkLoadedStudy(uid) != 0 && FindLoaded(uid) != nullptr) {
+            handled = FindLoaded(uid);
+            moved = MoveSeries(*study, handled);
+            handled->SetOpenMode(study->GetOpenMode());
+            handled->SetDemoFolderKey(study->GetDemoFolderKey());
+            study.reset();
+        } else {
+            if (IsKeyInList(uid) == 0)
+                RegisterOpenedStudy(uid);
+            GetMaxSeriesNumber(study.get());
+        }
+        CVDataStudyInfo* shown = handled != nullptr ? handled : study.get();
+        if (first && (openType != 3 || notify != 0)) {
+            m_strCurrentStudyUID = uid;
+            m_strDisplayedStudyUID = uid;
+            if (CVDataSeriesInfo* series = shown->GetSeriesInfo(0))
+                m_strDisplayedSeriesUID = series->GetSeriesUID(0, -1);
+            captures->SelectCaptureSet(uid);
+        }
+        first = false;
+        if (handled != nullptr) {
+            if (moved > 0)
+                LoadPresentationStates(handled);
+            if (IsKeyInList(uid) == 0)
+                RegisterOpenedStudy(uid);
+            IXMLDOMNodeListPtr selected = SelectNodes(related, L"study[@select='TRUE']");
+            for (long i = 0; selected && i < selected->Getlength(); ++i) {
+                const CString key = GetNodeText(SelectSingleNode(selected->Getitem(i), L"study_key"));
+                for (int e = 0; e < handled->GetRelatedExamCount(); ++e) {
+                    if (CVDataStudyInfo* exam = handled->GetRelatedExam(e); exam->GetStudyKey() == key) {
+                        exam->SetSelectedFlag(1);
+                        break;
+                    }
+                }
+            }
+        } else {
+            CVDataStudyInfo* added = study.release();
+            AddLoadedStudy(added);
+            if (!IsLoadedStudy(added)) {
+                delete added;
+                continue;
+            }
+            handled = added;
+            LoadPresentationStates(handled);
+            AddRelatedExamsFromNode(related, handled);
+        }
+        last = handled;
+    }
+    SetProgress(0, -1);
+    if (notify != 0 && last == nullptr) {
+        m_strCurrentStudyUID = keptCurrent;
+        return 0;
+    }
+    if (notify != 0 && out != nullptr)
+        out->assign(1, last);
+    if (last != nullptr && HasNoSeries(*last)) {
+        m_strCurrentStudyUID = keptCurrent;
+        return 0;
+    }
+    if (notify != 0) {
+        int integration = 0;
+        if (auto* info = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo))
+            info->GetInfo(kIntegrationFlag, &integration, nullptr);
+        if (integration == 1 && SelectSingleNode(answer, L"//study[@related_new_open='T']"))
+            CVExtCallBroker::TriggerOpenRelated(last);
+        else
+            CVExtCallBroker::TriggerOpenStudy(last);
+    }
+    m_strPendingStudyUID.Empty();
+    return 1;
+}
+
+// Opening the selected studies beside the current exam comes with its own work.
+int CVDataManager::OpenStudyFromXML(_WORKLIST_MSG*, std::vector<CVDataStudyInfo*>*, int)
+{
+    NoteStandInCall("CVDataManager::OpenStudyFromXML");
+    return 0;
+}
+
+int CVDataManager::LoadPresentationStates(CVDataStudyInfo* study)
+{
+    (void)study;
+    NoteStandInCall("CVDataManager::LoadPresentationStates");
+    return 0;
+}
+
+int CVDataManager::SendExamClose(CString studyUID)
+{
+    NoteStandInCall("CVDataManager::SendExamClose " + vdatamanageraddexam::Narrow(studyUID));
+    return 0;
+}
+
+int CVDataManager::RemoveExam(CString studyUID, int notify)
+{
+    NoteStandInCall("CVDataManager::RemoveExam " + vdatamanageraddexam::Narrow(studyUID) + " " +
+                    std::to_string(notify));
+    return 0;
+}
+
+int CVDataManager::ChangeOpenedStudy(CString studyKey)
+{
+    NoteStandInCall("CVDataManager::ChangeOpenedStudy " + vdatamanageraddexam::Narrow(studyKey));
+    return 0;
+}
+
+void CVDataManager::RemoveNotDisplayingStudy()
+{
+    NoteStandInCall("CVDataManager::RemoveNotDisplayingStudy");
+}

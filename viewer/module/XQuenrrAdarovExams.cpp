@@ -1,0 +1,142 @@
+// Exams added to the open ones, the studies of a batch, and the closing of the oldest exams
+// beyond the configured number when a batch of open requests ends.
+#include "viewer/module/XQuenrrAdarov.h"
+
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/ModuleMessageRecord.h"
+#include "api/host/WorklistMsg.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/loading/VDataManipulator.h"
+#include "viewer/module/StandInJournal.h"
+#include "viewer/module/VViewerObjectSet.h"
+#include "viewer/module/XQuenrrAdarovOpenRun.h"
+#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "viewer/toolbox/VSysHotKeyActionProcessor.h"
+#include "viewer/viewmodel/VPresentationStateManager.h"
+
+namespace quenrr_adarov_exams {
+
+CVViewerObjectSet& Objects()
+{
+    return CVViewerObjectSet::Get();
+}
+
+IXMLDOMNodePtr RequestOf(void* data)
+{
+    auto* record = static_cast<ModuleMessageRecord*>(data);
+    return record != nullptr ? record->second : IXMLDOMNodePtr();
+}
+
+} // namespace quenrr_adarov_exams
+
+int CXQuenrrAdarov::AddToOpenExams(void* data)
+{
+    CVViewerObjectSet& objects = quenrr_adarov_exams::Objects();
+    if (objects.DataManager().GetOpenedStudyCount() == 0) {
+        const int result = OpenStudy(data, 0);
+        m_nBatchStart = 0;
+        return result;
+    }
+    HandVolumesToServer(quenrr_adarov_exams::RequestOf(data));
+    const int result = objects.DataManipulator().OpenStudiesFromResponse(data, m_nBatchStart);
+    if (result == 1)
+        objects.LayoutManager().DoCommand(8102, nullptr, nullptr, nullptr);
+    m_nBatchStart = 0;
+    return result;
+}
+
+int CXQuenrrAdarov::AddStudiesOfBatch(void* data)
+{
+    auto* record = static_cast<ModuleMessageRecord*>(data);
+    _WORKLIST_MSG message;
+    if (record != nullptr) {
+        message.context = record->originator;
+        message.answer = quenrr_adarov_openrun::DocumentOf(record->second);
+    }
+    CVViewerObjectSet& objects = quenrr_adarov_exams::Objects();
+    _WORKLIST_MSG* passed = record != nullptr ? &message : nullptr;
+    if (objects.LayoutManager().GetOpenRelatedExam() == 0)
+        return objects.DataManager().AddDemoStudiesFromResponse(passed);
+    return objects.DataManager().AddStudiesFromResponse(passed);
+}
+
+// The oldest exams are at the front of the opened-study list; they go from the last of them
+// to the first, so that the positions still to come stay valid while entries leave.
+void CXQuenrrAdarov::CloseExamsBeyondLimit(bool batchEnd)
+{
+    CVViewerObjectSet& objects = quenrr_adarov_exams::Objects();
+    CVDataManager& data = objects.DataManager();
+    CVLayoutManager& layout = objects.LayoutManager();
+    const int limit = layout.GetAutoCloseCount();
+    const int open = data.GetOpenedStudyCount();
+    if (limit != -1 && open > limit) {
+        const int mode = layout.GetDisplayMode();
+        IXMLDOMNodePtr report = batchEnd && mode != 0 ? CreateXMLDocument(L"exam_close", TRUE) : IXMLDOMNodePtr();
+        for (int i = open - limit - 1; i >= 0; --i) {
+            const CString key = data.GetStudyKeyAt(i);
+            if (batchEnd) {
+                for (int m = 0; m < layout.GetViewerFrameCount(); ++m)
+                    if (layout.GetMonitorStudyKey(m) == key)
+                        layout.DisplayStudyInMonitor(m, CString());
+                if (report)
+                    objects.DataManipulator().ListOpenedAndRelatedStudies(report, key);
+            }
+            objects.HotKeyActions().RemoveStudyKey(key);
+            if (mode == 0 || !batchEnd)
+                data.SendExamClose(key);
+            else
+                data.RemoveExam(key, 0);
+            objects.PresentationStateManager().RemovePresentation(key);
+            objects.PresentationStateManager().ClearStudyPresentations(key);
+        }
+        if (batchEnd) {
+            layout.ApplyDefaultLayout(CString(), 0, 0);
+            if (mode != 0)
+                objects.DataManipulator().ReportExamClose(report);
+        }
+    }
+    RefreshOpenButtons();
+    data.SendOpenedStudyList();
+    data.ClearOpenHistory();
+    m_nBatchStart = 1;
+    data.RemoveNotDisplayingStudy();
+}
+
+// Series requests, the audit of opened studies and the report and waveform viewers come with
+// their own work; until then they are noted and do nothing.
+int CXQuenrrAdarov::OpenSeries(void* data, int mode)
+{
+    (void)data;
+    NoteStandInCall("CXQuenrrAdarov::OpenSeries " + std::to_string(mode));
+    return 0;
+}
+
+void CXQuenrrAdarov::SetAuditLog(const IXMLDOMNodePtr& request, int mode)
+{
+    (void)request;
+    NoteStandInCall("CXQuenrrAdarov::SetAuditLog " + std::to_string(mode));
+}
+
+int CXQuenrrAdarov::SetMultiSRParse(CVDataStudyInfo* study, int count, CString& output)
+{
+    (void)study;
+    (void)count;
+    output.Empty();
+    NoteStandInCall("CXQuenrrAdarov::SetMultiSRParse");
+    return 0;
+}
+
+int CXQuenrrAdarov::ViewSRFile(const CString& path)
+{
+    (void)path;
+    NoteStandInCall("CXQuenrrAdarov::ViewSRFile");
+    return 0;
+}
+
+int CXQuenrrAdarov::ViewECGFile(const CString& path)
+{
+    (void)path;
+    NoteStandInCall("CXQuenrrAdarov::ViewECGFile");
+    return 0;
+}

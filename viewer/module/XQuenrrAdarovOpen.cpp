@@ -1,0 +1,384 @@
+// The viewer module's open road: the routing of the open messages, the steps every open mode
+// shares, the normal open with its prior-exam question, the refresh of a study that is
+// opened again and the open for the multi-patient display.
+#include "viewer/module/XQuenrrAdarov.h"
+
+#include "Ylvane/XMsgBox.h"
+#include "api/annotation/VTICManager.h"
+#include "api/annotation/VVolumeMeasureManager.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IXInfoFromServer.h"
+#include "api/host/IXSystemInfo.h"
+#include "api/host/ModuleMessageRecord.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/VLayoutManipulator.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/loading/VDataManipulator.h"
+#include "viewer/module/VViewerObjectSet.h"
+#include "viewer/module/XQuenrrAdarovOpenRun.h"
+#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "viewer/viewmodel/VPresentationStateManager.h"
+#include "viewer/viewmodel/VSimpleViewManager.h"
+
+#include <ctime>
+#include <cwchar>
+#include <cwctype>
+
+namespace quenrr_adarov_open {
+
+constexpr UINT kSystemInfo = 1001;
+constexpr UINT kInfoFromServer = 1014;
+constexpr UINT kStudyList = 103;
+constexpr UINT kRequestRefreshApplies = 2001;
+constexpr UINT kAutoLoadingTimer = 10079;
+constexpr UINT kRefreshValue = 10074;
+constexpr wchar_t kSuccess[] = L"//response[@status='SUCCESS']";
+
+template <typename T>
+T* Host(UINT id)
+{
+    return static_cast<T*>(CXQuenrrAdarov::GetGlobalObject(id));
+}
+
+CVViewerObjectSet& Objects()
+{
+    return CVViewerObjectSet::Get();
+}
+
+CString AttributeText(const IXMLDOMNodePtr& node, const wchar_t* name)
+{
+    CString value;
+    GetAttribute(node, name, value);
+    return value;
+}
+
+CString ChildText(const IXMLDOMNodePtr& node, const wchar_t* xpath)
+{
+    return GetNodeText(SelectSingleNode(node, xpath));
+}
+
+// 1 unless the successful response comes from a medium and does not ask to be shown.
+int OpenFlag(const IXMLDOMNodePtr& request)
+{
+    IXMLDOMNodePtr response = SelectSingleNode(request, kSuccess);
+    if (!response || AttributeText(response, L"component") != L"DICOMDIR")
+        return 1;
+    return AttributeText(response, L"open") == L"T" ? 1 : 0;
+}
+
+int Digits(const CString& text, int from, int count, bool& valid)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (i >= text.GetLength() || !std::iswdigit(static_cast<wint_t>(text[i]))) {
+            valid = false;
+            return 0;
+        }
+        value = value * 10 + (text[i] - L'0');
+    }
+    return value;
+}
+
+// Midnight, local time, of a "yyyy-mm-dd" text (one separator character between the parts);
+// false for an empty text or one that names no calendar day.
+bool StudyMidnight(const CString& text, std::time_t& midnight)
+{
+    bool valid = text.GetLength() >= 10;
+    std::tm day{};
+    day.tm_year = Digits(text, 0, 4, valid) - 1900;
+    day.tm_mon = Digits(text, 5, 2, valid) - 1;
+    day.tm_mday = Digits(text, 8, 2, valid);
+    day.tm_isdst = -1;
+    if (!valid || day.tm_mon < 0 || day.tm_mon > 11 || day.tm_mday < 1)
+        return false;
+    const std::tm asked = day;
+    midnight = std::mktime(&day);
+    // mktime moves an impossible day (the 31st of April) into the next month.
+    return midnight != static_cast<std::time_t>(-1) && day.tm_mday == asked.tm_mday && day.tm_mon == asked.tm_mon;
+}
+
+_WORKLIST_MSG MessageOf(const ModuleMessageRecord* record, IXMLDOMNodePtr& request)
+{
+    _WORKLIST_MSG message;
+    message.context = record->originator;
+    request = record->second;
+    message.answer = request ? quenrr_adarov_openrun::DocumentOf(request) : IXMLDOMDocumentPtr();
+    if (!message.answer)
+        message.answer = CreateEmptyXMLDocument(FALSE);
+    if (!request)
+        request = message.answer;
+    return message;
+}
+
+} // namespace quenrr_adarov_open
+
+int CXQuenrrAdarov::PreopenProcessing(UINT id, IXCommonModule* sender, void* data)
+{
+    (void)sender;
+    CVViewerObjectSet& objects = quenrr_adarov_open::Objects();
+    switch (id) {
+    case 1000: return OpenStudy(data, 0);
+    case 1005: case 1006: return OpenStudy(data, 1);
+    case 1007: return OpenStudy(data, 2);
+    case 1008: {
+        const int result = OpenStudy(data, 3);
+        if (result != 0)
+            objects.DataManager().SendOpenedStudyList();
+        return result;
+    }
+    case 1009: return AddToOpenExams(data);
+    case 1304: return OpenSeries(data, 6);
+    case 1305: return OpenSeries(data, 5);
+    case 1306: return AddStudiesOfBatch(data);
+    case 1307:
+        CloseExamsBeyondLimit(true);
+        return 0;
+    case 1311:
+        if (data == nullptr)
+            return 0;
+        AddStudiesOfBatch(data);
+        CloseExamsBeyondLimit(false);
+        return 2;
+    case 1330: return OpenStudyForMultiPatient(data, 0);
+    case 1538: return OpenStudy(data, 4);
+    case 1768:
+        if (data != nullptr)
+            objects.DataManipulator().OpenParentAndRelatedStudies(data);
+        return 0;
+    case 1966: return data != nullptr ? OpenStudy(data, 0) : 0;
+    default: return 0;
+    }
+}
+
+int CXQuenrrAdarov::OpenStudy(void* data, int mode)
+{
+    using namespace quenrr_adarov_open;
+    ZeltoTraceEx(L"Open study Start\r\n");
+    if (data == nullptr)
+        return 0;
+    OpenRun run;
+    run.message = MessageOf(static_cast<ModuleMessageRecord*>(data), run.request);
+    HandVolumesToServer(run.request);
+    run.previous = Objects().DataManager().GetCurrentStudy();
+    run.timer.RestartTimer();
+    const int result = OpenInMode(run, mode);
+    if (run.declined)
+        return 1;
+    SetAuditLog(run.request, mode);
+    ZeltoTraceEx(L"Open study End\r\n");
+    return result;
+}
+
+int CXQuenrrAdarov::OpenInMode(OpenRun& run, int mode)
+{
+    switch (mode) {
+    case 0: return OpenNormal(run);
+    case 1: return OpenLocalFolder(run);
+    case 2: return OpenWithoutQuestions(run);
+    case 3: return OpenParentStudy(run);
+    case 4: return AddToDisplayedStudy(run);
+    default: return 0;
+    }
+}
+
+void CXQuenrrAdarov::HandVolumesToServer(const IXMLDOMNodePtr& request)
+{
+    if (auto* server = quenrr_adarov_open::Host<IXInfoFromServer>(quenrr_adarov_open::kInfoFromServer))
+        server->SetVolumeInfo(SelectSingleNode(request, L"//vol"));
+}
+
+int CXQuenrrAdarov::DeclinedPriorExam(const IXMLDOMNodePtr& request)
+{
+    using namespace quenrr_adarov_open;
+    auto* server = Host<IXInfoFromServer>(kInfoFromServer);
+    const int limit = server != nullptr ? server->GetPriorExamLimit() : 0;
+    if (limit == 0)
+        return 0;
+    std::time_t midnight = 0;
+    if (!StudyMidnight(ChildText(SelectSingleNode(request, L"//study"), L"study_dttm"), midnight))
+        return 0;
+    const std::time_t threshold = std::time(nullptr) - static_cast<std::time_t>(limit) * 86400;
+    if (threshold <= midnight)
+        return 0;
+    CXMsgBox box(L"This is prior exams. Do you want to open anyway?", 0, nullptr);
+    return box.DoModal() == IDCANCEL ? 1 : 0;
+}
+
+int CXQuenrrAdarov::OpenNormal(OpenRun& run)
+{
+    using namespace quenrr_adarov_open;
+    CVViewerObjectSet& objects = Objects();
+    CVDataManager& data = objects.DataManager();
+    CVLayoutManager& layout = objects.LayoutManager();
+    const int open = OpenFlag(run.request);
+    if (DeclinedPriorExam(run.request) != 0) {
+        run.declined = true;
+        return 1;
+    }
+    CloseStudy(run.request);
+    int result = 0;
+    if (layout.GetOpenRelatedExam() == 1) {
+        if (RefreshOpenStudies(run.request) > 0)
+            layout.DoCommand(8102, nullptr, nullptr, nullptr);
+        if (data.OpenStudyFromXML(&run.message, &run.studies, open) == 2)
+            return 0;
+    }
+    if (data.AddExam(&run.message, &run.studies, open) == 0) {
+        CVDataStudyInfo* made = run.studies.empty() ? nullptr : data.FindStudyByUID(run.studies[0]->GetStudyUID());
+        if (made != nullptr && (made->GetDisplayWord() == 0 || made->GetState() == 3) && made->GetNumOfSeries() == 0)
+            StartReportViewers(made);
+    } else if (open == 1 && !run.studies.empty()) {
+        ZeltoTraceEx(L"Add Exam [%lf]\n", run.timer.GetElapsedTime(0));
+        layout.CloseExam(-1);
+        CVDataStudyInfo* study = data.FindStudyByUID(run.studies[0]->GetStudyUID());
+        IXMLDOMNodePtr extra = SelectSingleNode(run.request, L"//response_ex[@status='SUCCESS']");
+        result = ShowOpenedStudy(run, 0, extra ? AttributeText(extra, L"modality") : CString(), true);
+        ZeltoTraceEx(L"Apply Data [%lf]\n", run.timer.GetElapsedTime(0));
+        if (study != nullptr && study->GetNumOfSeries() == 0)
+            StartReportViewers(study);
+    }
+    objects.SimpleViewManager().SetCurrentStudy(layout.GetCurrentStudy(), 0, 0);
+    return result;
+}
+
+// The presentation-state manager learns of the study current before; a study with a stored
+// presentation is shown as stored, any other is laid out anew.
+int CXQuenrrAdarov::ShowOpenedStudy(OpenRun& run, int refreshToolbox, const CString& modality,
+                                    bool stopAutoLoading)
+{
+    using namespace quenrr_adarov_open;
+    CVViewerObjectSet& objects = Objects();
+    CVPresentationStateManager& states = objects.PresentationStateManager();
+    if (run.previous != nullptr && objects.DataManager().IsLoadedStudy(run.previous))
+        states.NewStudyPresentation(run.previous->GetStudyUID());
+    CVLayoutManager& layout = objects.LayoutManager();
+    if (states.HasPresentation(run.studies[0]->GetStudyUID()) != 0)
+        return layout.DisplayStudy(run.studies.data(), 1, refreshToolbox);
+    if (auto* info = stopAutoLoading ? Host<IXSystemInfo>(kSystemInfo) : nullptr) {
+        int off = 0;
+        info->SetInfo(kAutoLoadingTimer, &off, nullptr);
+    }
+    return layout.ApplyLayoutForOpenedStudy(run.studies.data(), 1, modality, 0, nullptr, 0);
+}
+
+// A study without images opens in the report and waveform viewers.
+void CXQuenrrAdarov::StartReportViewers(CVDataStudyInfo* study)
+{
+    if (study->GetNumOfSRSeries() > 0) {
+        CString output;
+        SetMultiSRParse(study, study->GetNumOfSRSeries(), output);
+        if (!output.IsEmpty()) {
+            ViewSRFile(output);
+        } else if (CVDataSeriesInfo* series = study->GetSRSeriesInfoByIndex(0)) {
+            if (CVDataInstanceInfo* instance = series->GetInstanceInfo(0))
+                ViewSRFile(instance->GetXMLFileLocation());
+        }
+    }
+    if (study->GetNumOfECGSeries() > 0)
+        if (CVDataSeriesInfo* series = study->GetECGSeriesInfoByIndex(0))
+            if (CVDataInstanceInfo* instance = series->GetInstanceInfo(0))
+                ViewECGFile(instance->GetXMLFileLocation());
+}
+
+int CXQuenrrAdarov::RefreshOpenStudies(const IXMLDOMNodePtr& request)
+{
+    using namespace quenrr_adarov_open;
+    CVDataManager& data = Objects().DataManager();
+    int added = 0;
+    IXMLDOMNodeListPtr studies = SelectNodes(request, CString(kSuccess) + L"/study");
+    for (long s = 0; studies && s < studies->Getlength(); ++s) {
+        IXMLDOMNodePtr studyNode = studies->Getitem(s);
+        CVDataStudyInfo* open = data.FindStudyByKey(ChildText(studyNode, L"study_key"));
+        if (open == nullptr)
+            continue;
+        IXMLDOMNodeListPtr series = SelectNodes(studyNode, L"series");
+        for (long i = 0; series && i < series->Getlength(); ++i) {
+            IXMLDOMNodePtr seriesNode = series->Getitem(i);
+            if (open->GetSeriesInfo(ChildText(seriesNode, L"series_instance_uid"), 0) != nullptr)
+                continue;
+            const CString multiFrame = AttributeText(seriesNode, L"is_multiframe");
+            if (!multiFrame.IsEmpty() && std::wcstol(multiFrame.GetString(), nullptr, 10) != 0) {
+                open->CreateMultiframeSplitSeries(seriesNode, open->GetState());
+            } else {
+                const int keyObject = ChildText(seriesNode, L"modality").Find(L"KO") >= 0 ? 1 : 0;
+                open->CreateSeries(seriesNode, open->GetState(), keyObject, keyObject == 0 ? 1 : 0, 0);
+            }
+            ++added;
+        }
+    }
+    return added;
+}
+
+void CXQuenrrAdarov::CloseStudy(const IXMLDOMNodePtr& request)
+{
+    using namespace quenrr_adarov_open;
+    CVViewerObjectSet& objects = Objects();
+    CVDataManager& data = objects.DataManager();
+    if (!request || data.GetOpenedStudyCount() == 0)
+        return;
+    auto* studyList = Host<IXCommonModule>(kStudyList);
+    int applies = 0;
+    IXMLDOMNodePtr in = request;
+    if (studyList == nullptr)
+        return;
+    studyList->Request(kRequestRefreshApplies, this, &in, &applies);
+    if (applies == 0)
+        return;
+    IXMLDOMNodePtr first = SelectSingleNode(request, CString(kSuccess) + L"/study");
+    if (!first)
+        return;
+    ZeltoTraceEx(L"CXQuenrrAdarov::RefreshStudyInfo Start\n");
+    CVLayoutManager& layout = objects.LayoutManager();
+    layout.CloseExam(-1);
+    layout.SetAutoLoadingTimer(0);
+    data.StopLoading(0);
+    auto* info = Host<IXSystemInfo>(kSystemInfo);
+    if (info != nullptr && Host<IXInfoFromServer>(kInfoFromServer) != nullptr) {
+        int value = 0;
+        info->GetInfo(kRefreshValue, &value, nullptr);
+    }
+    if (CVDataStudyInfo* study = data.FindStudyByUID(ChildText(first, L"study_instance_uid"))) {
+        const CString key = study->GetStudyKey();
+        CVLayoutManipulator().CloseStudy(key);
+        objects.VolumeMeasureManager().RemoveStudy(key);
+        objects.TICManager().RemoveStudy(key);
+        data.SendExamClose(study->GetStudyUID());
+        objects.PresentationStateManager().RemovePresentation(key);
+        objects.PresentationStateManager().ClearStudyPresentations(key);
+    }
+    ZeltoTraceEx(L"CXQuenrrAdarov::RefreshStudyInfo End\n");
+}
+
+int CXQuenrrAdarov::OpenStudyForMultiPatient(void* data, int mode)
+{
+    using namespace quenrr_adarov_open;
+    ZeltoTraceEx(L"Open study multi patient Start\r\n");
+    if (data == nullptr)
+        return 0;
+    OpenRun run;
+    run.message = MessageOf(static_cast<ModuleMessageRecord*>(data), run.request);
+    HandVolumesToServer(run.request);
+    run.previous = Objects().DataManager().GetCurrentStudy();
+    run.timer.RestartTimer();
+    int result = 1;
+    if (mode == 0) {
+        const int open = OpenFlag(run.request);
+        if (DeclinedPriorExam(run.request) != 0)
+            return 1;
+        CVLayoutManager& layout = Objects().LayoutManager();
+        if (layout.GetOpenRelatedExam() == 0) {
+            result = 0;
+        } else {
+            if (RefreshOpenStudies(run.request) > 0)
+                layout.DoCommand(8102, nullptr, nullptr, nullptr);
+            result = Objects().DataManager().OpenStudyFromXML(&run.message, &run.studies, open) == 2 ? 1 : 0;
+        }
+    }
+    run.studies.clear();
+    SetAuditLog(run.request, mode);
+    ZeltoTraceEx(L"Open study multi patient End\r\n");
+    return result;
+}

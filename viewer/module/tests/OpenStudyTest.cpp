@@ -1,0 +1,351 @@
+// The viewer module's open messages in a test host: the routing, the open flag of a medium's
+// answer, the prior-exam question, message 1009 with and without open exams, and the closing
+// of the oldest exams beyond the configured number.
+#include "ModuleTestHost.h"
+
+#include "Ylvane/XMsgBox.h"
+#include "api/host/ModuleMessageRecord.h"
+#include "api/study/VDataStudyInfo.h"
+#include "ui/WinApp.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/loading/VLoader.h"
+#include "viewer/module/VViewerObjectSet.h"
+#include "viewer/module/XQuenrrAdarov.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace open_study_test {
+
+using module_test::TestHost;
+using Journal = std::vector<std::string>;
+
+TestHost* g_openHost = nullptr;
+
+void* OpenHostLookup(UINT id)
+{
+    return g_openHost != nullptr ? g_openHost->Lookup(id) : nullptr;
+}
+
+struct OpenLookupAccess : CXQuenrrAdarov {
+    static void Use(PFN_GLOBAL_OBJECT lookup) { SetGlobalObjectToAPI(lookup); }
+};
+
+CWinApp& OpenTestApp()
+{
+    if (AfxGetApp() == nullptr) {
+        static CWinApp app(L"Halvex open tests");
+    }
+    return *AfxGetApp();
+}
+
+bool Has(const Journal& journal, const std::string& entry)
+{
+    return std::find(journal.begin(), journal.end(), entry) != journal.end();
+}
+
+Journal Starting(const Journal& journal, const std::string& prefix)
+{
+    Journal kept;
+    for (const std::string& entry : journal)
+        if (entry.rfind(prefix, 0) == 0)
+            kept.push_back(entry);
+    return kept;
+}
+
+// "yyyy-mm-dd" of the local day that many days before today.
+CString DaysAgo(int days)
+{
+    std::time_t now = std::time(nullptr) - static_cast<std::time_t>(days) * 86400;
+    std::tm local{};
+    localtime_r(&now, &local);
+    CString text;
+    text.Format(L"%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return text;
+}
+
+// An open answer of one study with one CT series, as the study list sends it.
+IXMLDOMDocumentPtr OpenAnswer(const CString& uid, const CString& date, const wchar_t* responseAttributes)
+{
+    CString text;
+    text.Format(L"<?xml version=\"1.0\"?><worklist><vol><volume_code>V</volume_code></vol>"
+                L"<response status=\"SUCCESS\" %s><study><study_key>%s</study_key>"
+                L"<study_instance_uid>%s</study_instance_uid><study_dttm>%s</study_dttm><modality>CT</modality>"
+                L"<series><series_instance_uid>%s.1</series_instance_uid><modality>CT</modality><instance>"
+                L"<sop_instance_uid>%s.1.1</sop_instance_uid><file_location>none.dcm</file_location></instance>"
+                L"</series></study></response></worklist>",
+                responseAttributes, static_cast<LPCWSTR>(uid), static_cast<LPCWSTR>(uid), static_cast<LPCWSTR>(date),
+                static_cast<LPCWSTR>(uid), static_cast<LPCWSTR>(uid));
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    document->loadXML(text);
+    return document;
+}
+
+class OpenStudyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OpenTestApp();
+        host = std::make_unique<TestHost>();
+        g_openHost = host.get();
+        OpenLookupAccess::Use(&OpenHostLookup);
+        CVViewerObjectSet& objects = CVViewerObjectSet::Get();
+        objects.Loader().CancelOrders(13, nullptr, nullptr, nullptr);
+        objects.DataManager().ReleaseAll();
+        objects.DataManager().SetCurrentStudyUID(CString());
+        objects.LayoutManager().SetDisplayMode(0);
+        objects.LayoutManager().SetAutoCloseExam(5, 0);
+        objects.LayoutManager().SetOpenRelatedExamFlag(0);
+        module = std::make_unique<CXQuenrrAdarov>();
+        host->viewer = module.get();
+        host->monitors.monitors.push_back(std::make_unique<module_test::HostMonitor>(100));
+        host->settings.Use(L"<viewer_config><General/></viewer_config>");
+        ASSERT_EQ(module->Init(&OpenHostLookup), 1);
+        TakeStandInCalls();
+    }
+    void TearDown() override
+    {
+        CXMsgBox::SetAnswerHook(nullptr);
+        module->Destroy();
+        CVViewerObjectSet& objects = CVViewerObjectSet::Get();
+        objects.DataManager().ReleaseAll();
+        objects.DataManager().SetCurrentStudyUID(CString());
+        // The data manager is left as a fresh one: loading not stopped.
+        objects.DataManager().StartLoading(0);
+        module.reset();
+        OpenLookupAccess::Use(nullptr);
+        g_openHost = nullptr;
+        TakeStandInCalls();
+    }
+    int Open(UINT id, const IXMLDOMDocumentPtr& document)
+    {
+        ModuleMessageRecord record;
+        record.originator = &sender;
+        record.second = document;
+        return module->Send(id, nullptr, &record);
+    }
+    CVDataManager& Data() { return CVViewerObjectSet::Get().DataManager(); }
+    // The records go only once the loader has let go of their frames.
+    void Forget()
+    {
+        CVViewerObjectSet::Get().Loader().StopLoading();
+        Data().ReleaseAll();
+    }
+
+    std::unique_ptr<TestHost> host;
+    std::unique_ptr<CXQuenrrAdarov> module;
+    int sender = 0;
+};
+
+TEST_F(OpenStudyTest, AMediumAnswerIsShownOnlyWhenItAsksToBe)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* attributes;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"medium, open T", L"component=\"DICOMDIR\" open=\"T\"", true},
+        {"medium, open F", L"component=\"DICOMDIR\" open=\"F\"", false},
+        {"medium, open t (exact)", L"component=\"DICOMDIR\" open=\"t\"", false},
+        {"medium without open", L"component=\"DICOMDIR\"", false},
+        {"server answer", L"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Forget();
+        TakeStandInCalls();
+        const int result = Open(1000, OpenAnswer(L"1.2.40", DaysAgo(1), c.attributes));
+        const Journal journal = TakeStandInCalls();
+        ASSERT_NE(Data().FindStudyByUID(L"1.2.40"), nullptr) << "the exam is added either way";
+        EXPECT_EQ(Has(journal, "CVLayoutManager::ApplyLayoutForOpenedStudy -"), c.shown);
+        EXPECT_EQ(result, c.shown ? 1 : 0);
+        EXPECT_EQ(Data().FindStudyByUID(L"1.2.40")->GetDisplayWord(), c.shown ? 1 : 0);
+        EXPECT_TRUE(Has(journal, "CXQuenrrAdarov::SetAuditLog 0"));
+        EXPECT_TRUE(static_cast<bool>(host->server.lastVolumes)) << "the volumes reach the site profile";
+    }
+    // Without data nothing runs and nothing is audited; an unknown mode runs the common steps.
+    EXPECT_EQ(module->Send(1000, nullptr, nullptr), 0);
+    EXPECT_FALSE(Has(TakeStandInCalls(), "CXQuenrrAdarov::SetAuditLog 0"));
+    ModuleMessageRecord record;
+    record.second = OpenAnswer(L"1.2.41", DaysAgo(1), L"");
+    EXPECT_EQ(module->OpenStudy(&record, 7), 0);
+    EXPECT_TRUE(Has(TakeStandInCalls(), "CXQuenrrAdarov::SetAuditLog 7"));
+    EXPECT_EQ(Data().FindStudyByUID(L"1.2.41"), nullptr);
+}
+
+TEST_F(OpenStudyTest, PriorExamsAreAskedAboutBeforeAnythingIsBuilt)
+{
+    struct Case {
+        const char* name;
+        int limit;
+        CString date;
+        int answer;  // the box's answer; 0 when it must not be asked
+        int result;
+        bool built;
+    };
+    const Case cases[] = {
+        {"older than the limit, Cancel", 3, DaysAgo(4), IDCANCEL, 1, false},
+        {"older than the limit, OK", 3, DaysAgo(4), IDOK, 1, true},
+        {"exactly the limit, asked after midnight", 3, DaysAgo(3), IDCANCEL, 1, false},
+        {"within the limit", 3, DaysAgo(1), 0, 1, true},
+        {"no limit never asks", 0, L"1990-01-01", 0, 1, true},
+        {"an impossible day skips the question", 3, L"2001-02-30", 0, 1, true},
+        {"an empty date skips the question", 3, L"", 0, 1, true},
+        {"a text that is no date", 3, L"yesterday", 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Forget();
+        TakeStandInCalls();
+        host->server.priorLimit = c.limit;
+        int asked = 0;
+        CString text;
+        CXMsgBox::SetAnswerHook([&](const CString& shown, int type) {
+            ++asked;
+            text = shown;
+            EXPECT_EQ(type, 0);
+            return c.answer != 0 ? c.answer : IDOK;
+        });
+        EXPECT_EQ(Open(1000, OpenAnswer(L"1.2.50", c.date, L"")), c.result);
+        EXPECT_EQ(asked, c.answer != 0 ? 1 : 0);
+        if (asked != 0) {
+            EXPECT_EQ(text, L"This is prior exams. Do you want to open anyway?");
+        }
+        EXPECT_EQ(Data().FindStudyByUID(L"1.2.50") != nullptr, c.built);
+        const Journal journal = TakeStandInCalls();
+        EXPECT_EQ(Has(journal, "CXQuenrrAdarov::SetAuditLog 0"), c.built) << "a declined open writes no audit";
+    }
+}
+
+TEST_F(OpenStudyTest, TheOldestExamsBeyondTheLimitCloseFromTheLastOfThemToTheFirst)
+{
+    struct Case {
+        const char* name;
+        int displayMode;
+        UINT message;
+        int limit;
+        Journal closes;
+    };
+    const Case cases[] = {
+        {"seven exams, five kept", 0, 1307, 5,
+         {"CVDataManager::SendExamClose K1", "CVDataManager::SendExamClose K0"}},
+        {"multi-patient display removes them", 1, 1307, 5,
+         {"CVDataManager::RemoveExam K1 0", "CVDataManager::RemoveExam K0 0"}},
+        {"no limit", 0, 1307, -1, {}},
+        {"within the limit", 0, 1307, 7, {}},
+        {"batch of 1311 always sends", 1, 1311, 4,
+         {"CVDataManager::SendExamClose K2", "CVDataManager::SendExamClose K1", "CVDataManager::SendExamClose K0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Forget();
+        for (int i = 0; i < 7; ++i)
+            Data().RegisterOpenedStudy(CString(L"K") + CString(std::to_wstring(i).c_str()));
+        CVLayoutManager& layout = CVViewerObjectSet::Get().LayoutManager();
+        layout.SetDisplayMode(c.displayMode);
+        layout.SetAutoCloseExam(c.limit, 0);
+        module->Send(1009, nullptr, nullptr);
+        ASSERT_EQ(module->GetBatchStartFlag(), 0);
+        TakeStandInCalls();
+        ModuleMessageRecord record;
+        record.second = CreateEmptyXMLDocument(FALSE);
+        const int result = module->Send(c.message, nullptr, &record);
+        EXPECT_EQ(result, c.message == 1311 ? 2 : 0);
+        const Journal journal = TakeStandInCalls();
+        Journal closes = Starting(journal, "CVDataManager::SendExamClose");
+        for (const std::string& entry : Starting(journal, "CVDataManager::RemoveExam"))
+            closes.push_back(entry);
+        EXPECT_EQ(closes, c.closes);
+        EXPECT_EQ(Starting(journal, "CVSysHotKeyActionProcessor::RemoveStudyKey").size(), c.closes.size());
+        const bool report = c.message == 1307 && c.displayMode != 0 && !c.closes.empty();
+        EXPECT_EQ(Has(journal, "CVDataManipulator::ReportExamClose"), report);
+        EXPECT_EQ(Has(journal, "CVDataManipulator::ListOpenedAndRelatedStudies"), report);
+        EXPECT_EQ(module->GetBatchStartFlag(), 1) << "a batch ends";
+        EXPECT_TRUE(Has(journal, "CVDataManager::RemoveNotDisplayingStudy"));
+    }
+    EXPECT_EQ(module->Send(1311, nullptr, nullptr), 0);
+}
+
+TEST_F(OpenStudyTest, AddingToTheOpenExamsOpensTheFirstAndClearsTheBatchFlag)
+{
+    ASSERT_EQ(module->GetBatchStartFlag(), 1);
+    EXPECT_EQ(Open(1009, OpenAnswer(L"1.2.60", DaysAgo(1), L"")), 1);
+    EXPECT_NE(Data().FindStudyByUID(L"1.2.60"), nullptr) << "opened in mode 0";
+    EXPECT_TRUE(Has(TakeStandInCalls(), "CXQuenrrAdarov::SetAuditLog 0"));
+    EXPECT_EQ(module->GetBatchStartFlag(), 0);
+
+    // With an exam open the data manipulator adds them, told whether a batch starts.
+    module->Send(1307, nullptr, nullptr);
+    ASSERT_EQ(module->GetBatchStartFlag(), 1);
+    TakeStandInCalls();
+    EXPECT_EQ(Open(1009, OpenAnswer(L"1.2.61", DaysAgo(1), L"")), 0);
+    EXPECT_TRUE(Has(TakeStandInCalls(), "CVDataManipulator::OpenStudiesFromResponse 1"));
+    EXPECT_EQ(module->GetBatchStartFlag(), 0);
+    EXPECT_EQ(Open(1009, OpenAnswer(L"1.2.61", DaysAgo(1), L"")), 0);
+    EXPECT_TRUE(Has(TakeStandInCalls(), "CVDataManipulator::OpenStudiesFromResponse 0"));
+}
+
+TEST_F(OpenStudyTest, AStudyOpenedAgainIsClosedFirstWhenTheStudyListAsks)
+{
+    for (int applies : {0, 1}) {
+        SCOPED_TRACE(applies);
+        Forget();
+        host->studyList.answers[2001] = applies;
+        ASSERT_EQ(Open(1000, OpenAnswer(L"1.2.80", DaysAgo(1), L"")), 1);
+        TakeStandInCalls();
+        EXPECT_EQ(Open(1000, OpenAnswer(L"1.2.80", DaysAgo(1), L"")), 1);
+        const Journal journal = TakeStandInCalls();
+        EXPECT_TRUE(Has(journal, "study list Request 2001"));
+        const Journal closing = {"CVLayoutManipulator::CloseStudy", "CVVolumeMeasureManager::RemoveStudy",
+                                 "CVTICManager::RemoveStudy", "CVDataManager::SendExamClose 1.2.80",
+                                 "CVPresentationStateManager::RemovePresentation 1.2.80",
+                                 "CVPresentationStateManager::ClearStudyPresentations 1.2.80"};
+        Journal seen;
+        for (const std::string& entry : journal)
+            if (std::find(closing.begin(), closing.end(), entry) != closing.end())
+                seen.push_back(entry);
+        EXPECT_EQ(seen, applies != 0 ? closing : Journal{});
+        EXPECT_EQ(Data().GetLoadedStudyCount(), 1) << "one record for the study";
+    }
+}
+
+TEST_F(OpenStudyTest, EachOpenMessageReachesItsOperation)
+{
+    struct Case {
+        UINT id;
+        int result;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {1304, 0, "CXQuenrrAdarov::OpenSeries 6"},
+        {1305, 0, "CXQuenrrAdarov::OpenSeries 5"},
+        {1768, 0, "CVDataManipulator::OpenParentAndRelatedStudies"},
+        {1007, 1, "CVLayoutManager::ApplyLayoutForOpenedStudy -"},
+        {1538, 1, "CVLayoutManager::ApplyLayoutForOpenedStudy -"},
+        {1966, 1, "CVLayoutManager::ApplyLayoutForOpenedStudy -"},
+        {1330, 0, "CXQuenrrAdarov::SetAuditLog 0"},
+        {1008, 0, "CXQuenrrAdarov::SetAuditLog 3"},
+        {1005, 0, "CXQuenrrAdarov::SetAuditLog 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Forget();
+        Data().SetCurrentStudyUID(CString());
+        TakeStandInCalls();
+        EXPECT_EQ(Open(c.id, OpenAnswer(L"1.2.70", DaysAgo(1), L"")), c.result);
+        EXPECT_TRUE(Has(TakeStandInCalls(), c.entry));
+    }
+    // 1306 reads the answer's studies without laying them out.
+    Forget();
+    EXPECT_EQ(Open(1306, OpenAnswer(L"1.2.71", DaysAgo(1), L"")), 1);
+    EXPECT_NE(Data().FindStudyByUID(L"1.2.71"), nullptr);
+    EXPECT_FALSE(Has(TakeStandInCalls(), "CVLayoutManager::ApplyLayoutForOpenedStudy -"));
+    EXPECT_EQ(module->Send(1966, nullptr, nullptr), 0);
+    EXPECT_EQ(module->Send(1768, nullptr, nullptr), 0);
+}
+
+} // namespace open_study_test
