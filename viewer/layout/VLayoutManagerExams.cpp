@@ -44,14 +44,6 @@ void CVLayoutManager::RollbackMergedMonitor()
     NoteStandInCall("CVLayoutManager::RollbackMergedMonitor");
 }
 
-int CVLayoutManager::ApplyHP(int first, int second)
-{
-    (void)first;
-    (void)second;
-    NoteStandInCall("CVLayoutManager::ApplyHP");
-    return 1;
-}
-
 int CVLayoutManager::ApplyHPInMonitor(int flag, int monitor)
 {
     (void)flag;

@@ -125,4 +125,18 @@ private:
     CVVirtualMonitorInfo m_info;
     CString m_keys[4];
     int m_nLoadingStatus = 0;
+
+public:
+    // Data from the study list: with the cell layout of its 2D unit, or keeping the layout
+    // presentation of the shown data; 1 when it took the keys.
+    virtual int SetDataWithCellLayoutEx(CString study, CString series, CString first, CString second)
+    {
+        SetImageSetKeys(study, series, first, second);
+        return 1;
+    }
+    virtual int SetDataWithLayoutPS(CString study, CString series, CString first, CString second)
+    {
+        SetImageSetKeys(study, series, first, second);
+        return 1;
+    }
 };
