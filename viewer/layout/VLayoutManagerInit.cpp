@@ -91,6 +91,11 @@ void SendToStudyList(UINT message, void* data)
 void CVLayoutManager::Initialize()
 {
     using namespace vlayoutmanagerinit;
+    // A second profile message must not put a second frame on every monitor.
+    if (!m_frames.empty()) {
+        ZeltoTraceEx(L"CVLayoutManager::Initialize: already initialised\n");
+        return;
+    }
     if (m_pParamLayout == nullptr)
         m_pParamLayout = new CVParamLayout;
     m_pParamLayout->ResetImageSets();
