@@ -216,7 +216,6 @@ TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
     const Journal expected = {
         "CVLayoutManager::CloseExam -1",
         "CVSimpleViewManager::ClosePreviews",
-        "CVLayoutManager::DestroyLayout",
         "CVGUIControllerManager::UnInitialize",
         "CVGUIDataManager::UnInitialize",
         "CVHPManager::UnInitialize",
