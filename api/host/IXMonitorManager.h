@@ -31,6 +31,8 @@ public:
     virtual SIZE GetPhysicalSize() { return SIZE{0, 0}; }
     virtual SIZE GetResolution() { return SIZE{0, 0}; }
     virtual RECT GetCreationRect() { return RECT{0, 0, 0, 0}; }
+    // The zoom of the monitor's display in percent.
+    virtual int GetZoomPercent() { return 100; }
 };
 
 class CORBANT_EXPORT IXMonitorManager {

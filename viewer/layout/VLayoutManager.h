@@ -8,20 +8,27 @@
 #include "viewer/module/HalvexExport.h"
 #include "xml/XMLDOMNode.h"
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
+class CArrayWindowPane;
 class CVDataSeriesInfo;
 class CVParamLayout;
 class CVToolboxDataManager;
 class CVThumbnailContainer;
 class CVViewerFrm;
 class CVVirtualMonitor;
+class CVWindowPane;
 class IXMonitor;
 class IXMonitorManager;
 class IXSettingManager;
 struct POINT;
+struct _SCOUT_DATAINFO;
+struct _SPLITPRESETINFO;
+class CStringList;
 
 namespace corbant {
 // Module messages to the study-list module.
@@ -255,4 +262,35 @@ private:
     int m_nLoadingCount = 0;
     int m_nCurrentMonitor = -1;
     VirtualMonitorFactory m_factory;
+
+public:
+    // The long layout commands: splitting and maximising monitors, mammography, captures.
+    CVDataStudyInfo* GetActiveBaseStudy() override;
+    int SplitMonitor(const POINT* point, const _SPLITPRESETINFO* preset);
+    void MaximiseVirtualMonitor(int index, const int* restoreOnly);
+    void MaximiseByPane(CVWindowPane* pane, const int* expand);
+    void RestoreDisplaySet(int index);
+    int ApplyMammoLayoutPreset(void* preset);
+    int ApplyMammoLayout(const int* request, void* value);
+
+private:
+    int DoMammoCommand(UINT id, void* p1, void* p2, void* p3);
+    void SwitchMonitorUnit(const CString& name, const POINT& point);
+    void StepMammoPriors(int direction, CString modality);
+    int NextMammoExam(CVDataStudyInfo* current, const CString& shown, int direction, const CString& modality) const;
+    CArrayWindowPane PanesOf(int index) const;
+    void RefreshToolboxButtons(std::initializer_list<int> codes);
+    void GivePaneIDs(CVVirtualMonitor* monitor, int index);
+    void ChooseSplitExam(CVDataStudyInfo* current, int selector, const CString& filter, CString& study,
+                         CString& series, int& openResult);
+    bool IsAnyUnitLoading();
+    void HideVirtualMonitor(CVVirtualMonitor* monitor, int index);
+    void ReapplyCellLayout(CVVirtualMonitor* monitor);
+    void SetSingleLayoutBoxes(int monitor, bool single);
+    int ZoomOfMonitor(int monitor) const;
+    void FillMonitor(CVVirtualMonitor* target, int monitor);
+    void PlaceMaximisedPanes(CVVirtualMonitor* target, int index);
+    void RedrawFrameOfMonitor(int monitor);
+    void FillScoutImage(CVVirtualMonitor* monitor, _SCOUT_DATAINFO& record);
+    void FillSeriesList(CVVirtualMonitor* monitor, CStringList* list);
 };

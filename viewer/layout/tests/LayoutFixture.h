@@ -113,6 +113,14 @@ public:
         ++layouts;
         return 1;
     }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != 10435)
+            return CVViewerFrm::WindowProc(message, wParam, lParam);
+        updates.push_back({wParam, lParam});
+        return 0;
+    }
+    std::vector<std::pair<WPARAM, LPARAM>> updates;
     int toolboxCount = -1;
     int toolbarMode = 0;
     int layouts = 0;
@@ -134,8 +142,18 @@ public:
         commands.push_back(id);
         return 1;
     }
+    void MoveTo(const RECT* rect, int flag) override { moves.push_back({*rect, flag}); }
+    void Show(int show) override { shows.push_back(show); }
+    void SetExpanded(int value) override { expanded = value; }
+    CString GetFUName() override { return fuName; }
+    int GetLoadingProgress() override { return progress; }
     HWND window = nullptr;
     std::vector<UINT> commands;
+    std::vector<std::pair<RECT, int>> moves;
+    std::vector<int> shows;
+    int expanded = -1;
+    CString fuName = L"2D";
+    int progress = -1;
 };
 
 // Records every command; answers the queries it is told to.
@@ -182,10 +200,9 @@ public:
     {
         return monitor == GetFirstMonitor() && x >= hit.left && x < hit.right && y >= hit.top && y < hit.bottom;
     }
-    int GetPaneCount() override { return pane.window != nullptr ? 1 : 0; }
     CVWindowPane* GetPane(int index) override { return index == 0 ? &pane : nullptr; }
     CVWindowPane* FindPaneOf(int id) override { return id == pane.GetPaneID() ? &pane : nullptr; }
-    CStringList* GetKeptKeys() override { return keptKeys.GetCount() > 0 ? &keptKeys : nullptr; }
+    CStringList* GetKeptKeys() override { return keptKeys.GetCount() > 0 || ownsKeyList ? &keptKeys : nullptr; }
     int IsDataKept() override { return keptState; }
     void SaveFUPS(CString prefix) override { saved.push_back(prefix); }
     int LoadPS(CString study, CStringList* keys, int) override
@@ -205,7 +222,23 @@ public:
         first = firstImage;
         second = 0;
     }
-    CVFunctionUnit* FindFUByName(CString name) override { return name.CompareNoCase(L"2D") == 0 ? unit2D : nullptr; }
+    CVFunctionUnit* FindFUByName(CString name) override
+    {
+        if (name.CompareNoCase(L"Mammo") == 0)
+            return unitMammo;
+        return name.CompareNoCase(L"2D") == 0 ? unit2D : nullptr;
+    }
+    void DeleteLayoutPS() override { ++layoutPSDeleted; }
+    int SetDataWithCellLayoutEx(CString study, CString series, CString first, CString second) override
+    {
+        loads.push_back(study + L"/" + series);
+        return CVVirtualMonitor::SetDataWithCellLayoutEx(study, series, first, second);
+    }
+    void ShowToolbars(int show) override { toolbarShows.push_back(show); }
+    void EnableToolbars(int enable) override { toolbarEnables.push_back(enable); }
+    CVWindowPane* FindPaneByFUName(CString name) override { return name == pane.fuName ? &pane : nullptr; }
+    CVDataUnit* GetDataUnit() override { return dataUnit; }
+    int GetPaneCount() override { return pane.window != nullptr || countPane ? 1 : 0; }
     CVFunctionUnit* FindFUByEntity(void* candidate) override
     {
         return candidate != nullptr && candidate == entity ? unit2D : nullptr;
@@ -254,6 +287,13 @@ public:
     int restoredKeys = -1;
     std::vector<CString> loads;
     CVFunctionUnit* unit2D = nullptr;
+    CVFunctionUnit* unitMammo = nullptr;
+    CVDataUnit* dataUnit = nullptr;
+    bool countPane = false;
+    bool ownsKeyList = false;
+    int layoutPSDeleted = 0;
+    std::vector<int> toolbarShows;
+    std::vector<int> toolbarEnables;
     std::vector<std::pair<CString, int>> combined;
     void* entity = nullptr;
     int syncType = -1;
