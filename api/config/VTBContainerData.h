@@ -12,4 +12,8 @@ public:
     virtual void SelectRadioBtn(HINSTANCE module, unsigned int commandId) = 0;
     // The capture function dedicated to the container; empty when there is none.
     virtual CString GetDedicatedFunction() { return CString(); }
+    // The toolbars of the default layout of that modality.
+    virtual void ApplyDefaultLayout(CString /*modality*/) {}
+    // The toolbars of a dedicated function; empty for none.
+    virtual void ChangeToolbarToDedicatedFunction(CString /*name*/) {}
 };

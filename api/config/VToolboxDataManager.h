@@ -35,4 +35,6 @@ public:
     virtual void SetTNMode(int /*mode*/, int /*monitor*/) {}
     virtual int IsTNModeImage(int /*monitor*/) { return 0; }
     virtual void ResetToolboxDataAndToolProperty() {}
+    // Adds the button of that module's library to the recently used tools.
+    virtual void AddRecentBtn(HINSTANCE /*module*/, unsigned int /*buttonId*/) {}
 };

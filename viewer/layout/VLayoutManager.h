@@ -293,4 +293,16 @@ private:
     void RedrawFrameOfMonitor(int monitor);
     void FillScoutImage(CVVirtualMonitor* monitor, _SCOUT_DATAINFO& record);
     void FillSeriesList(CVVirtualMonitor* monitor, CStringList* list);
+    void ApplyToolbarPreset(CVToolboxDataManager* toolbox, const CString& preset);
+    void ApplyToolbarContainer(CVToolboxDataManager* toolbox, const CString& modality);
+    void AddRecentTool();
+    bool IsEnhancedMonitor(int monitor) const;
+    bool ShowEnhancedCell(CVVirtualMonitor* monitor, int index, CVDataStudyInfo* study);
+    void ShowFirstImageOfCombined(CVVirtualMonitor* monitor, CVDataSeriesInfo* series);
+
+public:
+    // The tool the property set "OPTION" names as the default (12132); 10101 without one.
+    unsigned int GetToolbarOptionValue() const;
+    void DisableToolButton32833();
+    CString GetDefaultCellLayout(CString modality, int monitorRows, int monitorColumns, int reserved) const;
 };

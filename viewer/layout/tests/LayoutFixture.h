@@ -51,6 +51,28 @@ public:
     {
         marks.push_back({study, series, first, here, image});
     }
+    void UpdateDimensionThumbnail(CString study, CString key, int index, int first, int here) override
+    {
+        special.push_back({'D', study, key, first, here, index});
+    }
+    void UpdateMammoSeriesThumbnail(CString study, CString series, int first, int here, unsigned int view) override
+    {
+        special.push_back({'S', study, series, first, here, static_cast<int>(view)});
+    }
+    void UpdateMammoInstanceThumbnail(CString study, CString series, int first, int here, int image, int,
+                                      unsigned int view) override
+    {
+        special.push_back({'I', study, series, first, here, static_cast<int>(view) * 100 + image});
+    }
+    struct Special {
+        char kind;  // D dimension, S mammography series, I mammography instance
+        CString study;
+        CString key;
+        int first;
+        int here;
+        int value;  // dimension index, view type, or view type * 100 + first image
+    };
+    std::vector<Special> special;
     struct Mark {
         CString study;
         CString series;
@@ -229,6 +251,13 @@ public:
         return name.CompareNoCase(L"2D") == 0 ? unit2D : nullptr;
     }
     void DeleteLayoutPS() override { ++layoutPSDeleted; }
+    int SetDataByDimension(CString study, CString dimension, CString first, CString second, int image) override
+    {
+        dimensionImages.push_back(image);
+        return CVVirtualMonitor::SetDataByDimension(study, dimension, first, second, image);
+    }
+    std::vector<int> dimensionImages;
+    int IsDimensionMode() override { return dimension; }
     int SetDataWithCellLayoutEx(CString study, CString series, CString first, CString second) override
     {
         loads.push_back(study + L"/" + series);
@@ -290,6 +319,7 @@ public:
     CVFunctionUnit* unitMammo = nullptr;
     CVDataUnit* dataUnit = nullptr;
     bool countPane = false;
+    int dimension = 0;
     bool ownsKeyList = false;
     int layoutPSDeleted = 0;
     std::vector<int> toolbarShows;

@@ -124,6 +124,9 @@ TEST_F(LayoutSplitTest, SplitFillsNewVirtualMonitorsBySelector)
         SCOPED_TRACE(c.name);
         TearDown();
         made.clear();
+        frames.clear();
+        monitors.monitors.clear();
+        monitorObjects.clear();
         SetUp();
         OpenWithPriors();
         // Monitor 0 holds one virtual monitor, monitor 1 another; the preset describes three
@@ -315,6 +318,9 @@ TEST_F(LayoutSplitTest, MammographyPriorsStepThroughTheModality)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
+        frames.clear();
+        monitors.monitors.clear();
+        monitorObjects.clear();
         SetUp();
         open();
         VirtualMonitorFake* vm = AddMonitor(0);
