@@ -39,6 +39,8 @@ public:
         GetMonitorRect(&rect);
         return rect;
     }
+    // The zoom of the monitor's display in percent.
+    virtual int GetZoomPercent() { return 100; }
 };
 
 class CORBANT_EXPORT IXMonitorManager {

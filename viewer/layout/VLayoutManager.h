@@ -9,10 +9,13 @@
 #include "viewer/module/HalvexExport.h"
 #include "xml/XMLDOMNode.h"
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
+class CArrayWindowPane;
 class CVDataSeriesInfo;
 class CVHP;
 class CVParamLayout;
@@ -20,10 +23,14 @@ class CVToolboxDataManager;
 class CVThumbnailContainer;
 class CVViewerFrm;
 class CVVirtualMonitor;
+class CVWindowPane;
 class IXMonitor;
 class IXMonitorManager;
 class IXSettingManager;
 struct POINT;
+struct _SCOUT_DATAINFO;
+struct _SPLITPRESETINFO;
+class CStringList;
 
 namespace corbant {
 // Module messages to the study-list module.
@@ -286,8 +293,6 @@ public:
     void NotifyHostLayoutChanged(int flag);
     int IsAnyMonitorStillLoading();
     void RecountLoadingMonitors();
-    int GetToolbarOptionValue();
-    void DisableToolButton32833();
     int GetReservedFlag() const { return m_nReservedFlag; }
     // Steps whose own work comes later: each notes its call.
     int ApplyHPData(CVDataStudyInfo* study, CVHP* protocol, void* reserved, int a, void* p);
@@ -316,7 +321,6 @@ private:
     void BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups, int crosslink);
     void RefreshThumbnailsAfterHP(CVDataStudyInfo* study);
     void ReopenAddedThumbnails();
-    void SelectDefaultToolAfterHP();
     CVVirtualMonitor* FindFreeVirtualMonitor(int monitor) const;
     void PlaceWorklistFor(int monitor);
     void OpenSeriesThumbnails(int monitor, CString studyUID, CVVirtualMonitor* receiver);
@@ -336,4 +340,47 @@ private:
     RECT m_resizeRect{0, 0, 0, 0};
     _DEMOGRAPHIC_FONTINFO m_demographicFont;
     int m_nSeriesBeforeStartUp = -1;
+
+public:
+    // The long layout commands: splitting and maximising monitors, mammography, captures.
+    CVDataStudyInfo* GetActiveBaseStudy() override;
+    int SplitMonitor(const POINT* point, const _SPLITPRESETINFO* preset);
+    void MaximiseVirtualMonitor(int index, const int* restoreOnly);
+    void MaximiseByPane(CVWindowPane* pane, const int* expand);
+    void RestoreDisplaySet(int index);
+    int ApplyMammoLayoutPreset(void* preset);
+    int ApplyMammoLayout(const int* request, void* value);
+
+private:
+    int DoMammoCommand(UINT id, void* p1, void* p2, void* p3);
+    void SwitchMonitorUnit(const CString& name, const POINT& point);
+    void StepMammoPriors(int direction, CString modality);
+    int NextMammoExam(CVDataStudyInfo* current, const CString& shown, int direction, const CString& modality) const;
+    CArrayWindowPane PanesOf(int index) const;
+    void RefreshToolboxButtons(std::initializer_list<int> codes);
+    void GivePaneIDs(CVVirtualMonitor* monitor, int index);
+    void ChooseSplitExam(CVDataStudyInfo* current, int selector, const CString& filter, CString& study,
+                         CString& series, int& openResult);
+    bool IsAnyUnitLoading();
+    void HideVirtualMonitor(CVVirtualMonitor* monitor, int index);
+    void ReapplyCellLayout(CVVirtualMonitor* monitor);
+    void SetSingleLayoutBoxes(int monitor, bool single);
+    int ZoomOfMonitor(int monitor) const;
+    void FillMonitor(CVVirtualMonitor* target, int monitor);
+    void PlaceMaximisedPanes(CVVirtualMonitor* target, int index);
+    void RedrawFrameOfMonitor(int monitor);
+    void FillScoutImage(CVVirtualMonitor* monitor, _SCOUT_DATAINFO& record);
+    void FillSeriesList(CVVirtualMonitor* monitor, CStringList* list);
+    void ApplyToolbarPreset(CVToolboxDataManager* toolbox, const CString& preset);
+    void ApplyToolbarContainer(CVToolboxDataManager* toolbox, const CString& modality);
+    void AddRecentTool();
+    bool IsEnhancedMonitor(int monitor) const;
+    bool ShowEnhancedCell(CVVirtualMonitor* monitor, int index, CVDataStudyInfo* study);
+    void ShowFirstImageOfCombined(CVVirtualMonitor* monitor, CVDataSeriesInfo* series);
+
+public:
+    // The tool the property set "OPTION" names as the default (12132); 10101 without one.
+    unsigned int GetToolbarOptionValue() const;
+    void DisableToolButton32833();
+    CString GetDefaultCellLayout(CString modality, int monitorRows, int monitorColumns, int reserved) const;
 };

@@ -3,7 +3,6 @@
 // sets, and the toolbars and thumbnail bars that go with it.
 #include "viewer/layout/VLayoutManager.h"
 
-#include "api/config/VGUIDataManager.h"
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
@@ -238,7 +237,7 @@ int CVLayoutManager::ApplyHP(int a, void* p)
     DoCommand(8207, &link, &flag, nullptr);
     if (seriesAdded)
         ReopenAddedThumbnails();
-    SelectDefaultToolAfterHP();
+    AddRecentTool();
     DisableToolButton32833();
     return 2;
 }
@@ -411,28 +410,6 @@ void CVLayoutManager::ReopenAddedThumbnails()
             continue;
         bar->OpenThumbnail(key, bar->GetThumbnailMode(), 0, nullptr);
     }
-}
-
-void CVLayoutManager::SelectDefaultToolAfterHP()
-{
-    const int button = GetToolbarOptionValue();
-    auto* gui = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager);
-    auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
-    if (button == 0 || gui == nullptr || toolbox == nullptr || gui->GetBtnInfo(static_cast<unsigned int>(button)) == nullptr)
-        return;
-    toolbox->AddRecentBtn(nullptr, static_cast<unsigned int>(button));
-}
-
-// No GUI controller reports a recently used tool yet.
-int CVLayoutManager::GetToolbarOptionValue()
-{
-    return 0;
-}
-
-void CVLayoutManager::DisableToolButton32833()
-{
-    if (auto* gui = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager))
-        gui->EnableCommandButtons(32833, 0);
 }
 
 int CVLayoutManager::FindHangingProtocolForStudy(CVDataStudyInfo* study, int /*monitorCount*/, int monitor)

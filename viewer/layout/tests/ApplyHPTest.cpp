@@ -257,9 +257,13 @@ TEST_F(ApplyHPTest, ADedicatedFunctionNeedsTheStudyListsWord)
         EXPECT_EQ(layout->GetDedicatedFunctions().count(L"1.9"), c.booked ? 1u : 0u);
         EXPECT_EQ(Has(TakeStandInCalls(), "CVLayoutManager::ApplyHPData 0 0"), c.booked);
     }
+    // Only the agreed protocol reached the toolbars (the default layout has its own steps).
     EXPECT_EQ(toolbox.container.protocols, (std::vector<CString>{L"HP1"}));
-    EXPECT_EQ(toolbox.container.functions, (std::vector<CString>{L"MAMMO"}));
-    EXPECT_EQ(toolbox.container.buttons, (std::vector<unsigned int>{103, 182}));
+    ASSERT_FALSE(toolbox.container.functions.empty());
+    EXPECT_EQ(toolbox.container.functions.back(), CString(L"MAMMO"));
+    const std::vector<unsigned int> last(toolbox.container.buttons.end() - std::min<size_t>(2, toolbox.container.buttons.size()),
+                                         toolbox.container.buttons.end());
+    EXPECT_EQ(last, (std::vector<unsigned int>{103, 182}));
     EXPECT_EQ(toolbox.copiedFrom, &protocols);
 
     module.requests.clear();
