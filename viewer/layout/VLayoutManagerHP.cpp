@@ -35,6 +35,8 @@ constexpr UINT kRequestFunctionStart = 1548;
 constexpr UINT kRequestFunctionEnd = 1549;
 constexpr UINT kSystemInfoLayoutChanged = 10079;
 constexpr const wchar_t* kDisplaySetMarker = L"***&&&Display set original string&&&***";
+// Display sets and boxes over the whole protocol.
+constexpr int kMostOfAll = 4096;
 
 CVHPManager* Protocols()
 {
@@ -58,6 +60,14 @@ int Number(const CVHP* protocol, int code, int index = 0)
     int value = 0;
     protocol->GetValue(code, &value, index);
     return value;
+}
+
+// A count of the protocol's screens, virtual monitors, display sets or boxes; far more than
+// any screen holds is bad data, which must not hold the viewer in a loop.
+int Count(const CVHP* protocol, int code, int index = 0)
+{
+    constexpr int kMostOfAnything = 1024;
+    return std::clamp(Number(protocol, code, index), 0, kMostOfAnything);
 }
 
 // The hundredths of a box relative to its virtual monitor's bounding box, rounded; a bounding
@@ -246,7 +256,7 @@ void CVLayoutManager::MergeScreensOfHP(CVHP* protocol, HPGroups& groups)
 {
     using namespace vlayoutmanagerhp;
     groups.screenLayout = Text(protocol, 1106);
-    const int count = groups.screenLayout.IsEmpty() ? Number(protocol, 1101) : groups.screenLayout.GetLength();
+    const int count = groups.screenLayout.IsEmpty() ? Count(protocol, 1101) : std::min(groups.screenLayout.GetLength(), 1024);
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     if (monitors != nullptr)
         monitors->PlaceMonitorFrames();
@@ -295,7 +305,7 @@ void CVLayoutManager::PlaceWorklistForHP(const HPGroups& groups)
 void CVLayoutManager::BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups, int crosslink)
 {
     using namespace vlayoutmanagerhp;
-    int count = std::max(Number(protocol, 1211), 0);
+    int count = Count(protocol, 1211);
     m_pParamLayout->SetParam(CVParamLayout::kVirtualMonitorCount, 0, &count, nullptr);
     int link = crosslink;
     m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &link, nullptr);
@@ -315,16 +325,16 @@ void CVLayoutManager::BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups,
         record.DedicatedSOLName = Text(protocol, 1022, v);
         record.Crosslink = crosslink;
         record.CombineSeries = Number(protocol, 1023, v);
-        const int displaySets = Number(protocol, 1204, v);
+        const int displaySets = Count(protocol, 1204, v);
         const _DSPRESETINFO preset = m_pParamLayout->GetDSPresetByName(presetName);
         _DSPRESETINFO cells;
         std::vector<RECT> boxes;
         std::vector<CString> boxUnits;
         RECT bounds{0, 0, 0, 0};
-        for (int k = 0; k < displaySets; ++k, ++displaySet) {
-            const int boxCount = Number(protocol, 1208, displaySet);
+        for (int k = 0; k < displaySets && displaySet < kMostOfAll; ++k, ++displaySet) {
+            const int boxCount = Count(protocol, 1208, displaySet);
             CString lastUnit;
-            for (int j = 0; j < boxCount; ++j, ++box) {
+            for (int j = 0; j < boxCount && box < kMostOfAll; ++j, ++box) {
                 RECT area{0, 0, 0, 0};
                 protocol->GetValue(1209, &area, box);
                 CString unit = Text(protocol, 1214, box);

@@ -285,6 +285,26 @@ TEST_F(ApplyHPTest, TheMammographyPresetTakesOverAPlainApplicationThatSkipsThePr
     EXPECT_TRUE(Has(TakeStandInCalls(), "CVLayoutManager::ApplyHPData 1 p"));
 }
 
+TEST_F(ApplyHPTest, AnEmptyOrAbsurdProtocolEndsWithoutLoopingOrCrashing)
+{
+    auto empty = std::make_unique<CVHP>(L"E");
+    protocols.AddHP(std::move(empty));
+    protocols.SetCurrentHP(L"E", 1);
+    EXPECT_EQ(layout->ApplyHP(0, nullptr), 2);
+    EXPECT_EQ(layout->GetVirtualMonitorCount(), 0);
+
+    CVHP& absurd = Protocol(L"", {L"1 X 1"}, {{0, 0, L"0,0,100,100"}});
+    absurd.SetValue(1101, 2000000000);
+    absurd.SetValue(1211, 3);
+    for (int v = 0; v < 3; ++v)
+        absurd.SetValue(1204, 2000000000, v);
+    absurd.SetValue(1208, -5, 0);
+    absurd.SetValue(1209, L"999999999999,-99999999999,5", 0);
+    EXPECT_EQ(layout->ApplyHP(0, nullptr), 2);
+    EXPECT_EQ(layout->GetVirtualMonitorCount(), 3);
+    EXPECT_LE(layout->GetParamLayout()->GetMonitorCount(), 1024);
+}
+
 TEST_F(ApplyHPTest, WithoutStudyOrProtocolNothingChanges)
 {
     EXPECT_EQ(layout->ApplyHP(0, nullptr), -1) << "no protocol";
