@@ -395,8 +395,11 @@ void CVLayoutManager::RefreshThumbnailsAfterHP(CVDataStudyInfo* study)
         CVViewerFrm* frame = FindViewerFrame(i);
         if (monitor == nullptr || monitor->IsEnabled() == 0 || frame == nullptr)
             continue;
-        if (CVThumbnailContainer* bar = frame->GetThumbnailContainer())
+        if (CVThumbnailContainer* bar = frame->GetThumbnailContainer()) {
+            bar->SetSelectMode(1);
             bar->ClearThumbnails();
+            bar->SetSelectMode(0);
+        }
         frame->RecalcLayout(0xFFFF, 1, 0);
         if (CVThumbnailContainer* bar = frame->GetThumbnailContainer()) {
             bar->SelectStudyTab(0);
