@@ -310,6 +310,9 @@ public:
     void SetDisplayWord(int word) { m_nDisplayWord = word; }
     int GetState() const { return m_nState; }
     void SetState(int state) { m_nState = state; }
+    // Sorts the frames of the organisation by its default order and names the grouping in the
+    // two texts; 0 when nothing could be sorted.
+    int SortDefaultDimension(CString dimensionUID, CString& groupPath, CString& innerPath);
 
 private:
     int m_nDisplayWord = 0;

@@ -132,7 +132,7 @@ int CXQuenrrAdarov::OpenParentStudy(OpenRun& run)
                 exam = open;
         }
         if (exam != nullptr)
-            layout.OpenWorklistStudies(exam, current);
+            layout.OpenWorklistStudies(exam);
     }
     return result;
 }

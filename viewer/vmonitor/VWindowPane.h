@@ -1,6 +1,7 @@
 // One window pane of a virtual monitor, as far as the layout manager uses it.
 #pragma once
 
+#include "base/CString.h"
 #include "base/Types.h"
 #include "ui/WinDef.h"
 #include "viewer/module/HalvexExport.h"
@@ -18,4 +19,13 @@ public:
 
 private:
     int m_nPaneID = -1;
+
+public:
+    // Placement by the maximise commands: flag 1 moves and redraws, 0 only moves.
+    virtual void MoveTo(const RECT* /*rect*/, int /*flag*/) {}
+    virtual void Show(int /*show*/) {}
+    virtual void SetExpanded(int /*expanded*/) {}
+    virtual CString GetFUName() { return CString(); }
+    // The loading progress of its function unit: -1 none, 1000 finished.
+    virtual int GetLoadingProgress() { return -1; }
 };
