@@ -5,6 +5,7 @@
 
 #include "api/host/IVDataManager.h"
 #include "base/StringList.h"
+#include "viewer/loading/VDataUnitList.h"
 #include "viewer/loading/VLoadingLock.h"
 #include "viewer/module/HalvexExport.h"
 
@@ -146,4 +147,22 @@ private:
     ProgressCallback m_progressCallback = nullptr;
     int m_nRelatedExamHold = 0;
     IVStoreHandles* m_pStoreHandles = nullptr;
+
+public:
+    // Data units: made for a loaded study (null when none has the UID) and owned until
+    // released; a release of a unit the manager does not hold deletes nothing and answers 0.
+    CVDataUnit* CreateDataUnit(CString studyUID, CString seriesUID, CString sequenceUID, int mode,
+                               int parameter) override;
+    int RemoveDataUnit(CVDataUnit* unit) override;
+    virtual int ReleaseDataUnit(CVDataUnit* unit) { return RemoveDataUnit(unit); }
+    virtual CVDataStudyInfo* GetStudyInfoByUID(CString studyUID) { return FindLoaded(studyUID); }
+    // Units for a list of series keys and for a dimension wait for their own work: null.
+    virtual CVDataUnit* CreateDataUnitForKeys(CString studyUID, CStringList* keys);
+    virtual CVDataUnit* CreateDataUnitForDimension(CString studyUID, CString dimensionUID, CString first,
+                                                   CString second, int number);
+    int GetDataUnitCount() const { return m_dataUnits.GetCount(); }
+    bool HoldsDataUnit(const CVDataUnit* unit) const { return m_dataUnits.Contains(unit); }
+
+private:
+    CVDataUnitList m_dataUnits;
 };

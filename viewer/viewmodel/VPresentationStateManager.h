@@ -1,9 +1,64 @@
-// The presentation-state manager (viewer object 5021); it holds nothing until the view-model
-// work lands.
+// The presentation-state manager (viewer object 5021): saved states of data units and function
+// units as memory files by key, which series of a study each frame showed, and per study the
+// layout presentation maps of the monitors by monitor position.
 #pragma once
 
-#include "viewer/module/StandInJournal.h"
+#include "base/CString.h"
+#include "viewer/module/HalvexExport.h"
 
-class CVPresentationStateManager {
+#include <map>
+#include <memory>
+#include <utility>
+
+class CMemFile;
+class CVLayoutPresentationMap;
+class CVPresentationStateAgent;
+
+class HALVEX_EXPORT CVPresentationStateManager {
 public:
+    CVPresentationStateManager();
+    ~CVPresentationStateManager();
+    CVPresentationStateManager(const CVPresentationStateManager&) = delete;
+    CVPresentationStateManager& operator=(const CVPresentationStateManager&) = delete;
+
+    // A new agent over a new memory file (grow size 1024) that the manager keeps until the
+    // agent is stored.
+    std::unique_ptr<CVPresentationStateAgent> NewPresentationStateAgent();
+    // Stores the agent's file under the key, replacing a file stored before; 2, or 0 for an
+    // agent this manager did not make.
+    int AddPresentationState(std::unique_ptr<CVPresentationStateAgent> agent, CString key);
+    // Points the agent at the file stored under the key when the key names a kind of state the
+    // manager hands out (by its ending); 1, else 0.
+    int SetPresentation(CVPresentationStateAgent* agent, CString key);
+    int DeletePresentation(CString key);
+    int HasPresentation(CString key) const;
+    // Whether a key of that ending is handed out by SetPresentation.
+    static bool IsPresentationKey(const CString& key);
+
+    void SetSeriesMemo(CString key, CString studyUID, CString seriesKey);
+    // 0 when nothing was remembered under the key.
+    int GetSeriesMemo(CString key, CString& studyUID, CString& seriesKey) const;
+
+    // Layout presentations. Maps handed out belong to the caller until it registers them with
+    // AddLayoutPresentation; registered maps belong to the manager.
+    void NewStudyPresentation(CString studyUID);
+    CVLayoutPresentationMap* CreatePresentationMap();
+    int AddLayoutPresentation(int monitorIndex, CVLayoutPresentationMap* map);
+    CVLayoutPresentationMap* ClearLayoutPresentation(CString studyUID, int monitorIndex);
+    CVLayoutPresentationMap* LoadLayoutPresentation(CString studyUID, int position) const;
+    int FindLayoutPresentation(CString studyUID, int monitorIndex, const CVLayoutPresentationMap* map) const;
+    int RemoveLayoutPresentation(CString studyUID, int monitorIndex, CVLayoutPresentationMap* map);
+    // Whether any study's list holds the map.
+    bool HoldsLayoutPresentation(const CVLayoutPresentationMap* map) const;
+
+private:
+    using LayoutList = std::map<int, std::unique_ptr<CVLayoutPresentationMap>>;
+    std::unique_ptr<CVLayoutPresentationMap> TakeHeld(const CVLayoutPresentationMap* map);
+
+    std::map<CString, std::unique_ptr<CMemFile>> m_states;
+    std::map<const CVPresentationStateAgent*, std::unique_ptr<CMemFile>> m_pending;
+    std::map<CString, std::pair<CString, CString>> m_seriesMemos;
+    std::map<CString, LayoutList> m_layouts;
+    CString m_strCurrentStudyUID;
+    bool m_bNewPresentation = false;
 };

@@ -6,6 +6,8 @@
 #include "viewer/module/StandInJournal.h"
 #include "xml/XMLDOMNode.h"
 
+class CWnd;
+
 class CVSimpleViewManager {
 public:
     int CreatePreviewContainer(HWND window)
@@ -16,4 +18,10 @@ public:
     void MovePreview(int preview, RECT rect) { NoteStandInCall("CVSimpleViewManager::MovePreview"); }
     void OnPreviewRequest(IXMLDOMNodePtr request) { NoteStandInCall("CVSimpleViewManager::OnPreviewRequest"); }
     void ClosePreviews() { NoteStandInCall("CVSimpleViewManager::ClosePreviews"); }
+    // Whether the preview window exists and is visible, and that window; no preview yet.
+    int IsShown() const { return m_pPreviewWnd != nullptr ? 1 : 0; }
+    CWnd* GetPreviewWnd() const { return m_pPreviewWnd; }
+
+private:
+    CWnd* m_pPreviewWnd = nullptr;
 };
