@@ -4,11 +4,14 @@
 #pragma once
 
 #include "api/host/IXCommonModule.h"
+#include "base/CString.h"
 #include "base/Types.h"
 #include "viewer/module/HalvexExport.h"
 
 #include <vector>
 
+class CVDataInstanceInfo;
+class CVDataStudyInfo;
 class CWnd;
 
 class HALVEX_EXPORT CXQuenrrAdarov : public IXCommonModule {
@@ -57,4 +60,11 @@ private:
     DWORD m_nFolderSize = 0;
     DWORD m_nFileCount = 0;
     std::vector<CWnd*> m_viewerWindows;
+
+public:
+    // Structured reports of a study without images: parsed together into a prepared file
+    // (its path, empty when none), and shown outside the viewer. The report reader comes with
+    // its own work; until then both are noted and start nothing.
+    int SetMultiSRParse(CVDataStudyInfo* study, int count, CString& path);
+    void ViewSRFile(CVDataInstanceInfo* instance, CString path);
 };

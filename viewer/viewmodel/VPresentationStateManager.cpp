@@ -4,7 +4,7 @@
 #include "base/MemFile.h"
 
 #include <cwchar>
-#include "viewer/viewmodel/LayoutPresentationMap.h"
+#include "viewer/viewmodel/PresentationMap.h"
 
 CVPresentationStateManager::CVPresentationStateManager() = default;
 CVPresentationStateManager::~CVPresentationStateManager() = default;
@@ -84,18 +84,18 @@ void CVPresentationStateManager::NewStudyPresentation(CString studyUID)
     m_bNewPresentation = true;
 }
 
-CVLayoutPresentationMap* CVPresentationStateManager::CreatePresentationMap()
+CVPresentationMap* CVPresentationStateManager::CreatePresentationMap()
 {
-    return new CVLayoutPresentationMap();
+    return new CVPresentationMap();
 }
 
-std::unique_ptr<CVLayoutPresentationMap> CVPresentationStateManager::TakeHeld(const CVLayoutPresentationMap* map)
+std::unique_ptr<CVPresentationMap> CVPresentationStateManager::TakeHeld(const CVPresentationMap* map)
 {
     for (auto study = m_layouts.begin(); study != m_layouts.end(); ++study) {
         for (auto entry = study->second.begin(); entry != study->second.end(); ++entry) {
             if (entry->second.get() != map)
                 continue;
-            std::unique_ptr<CVLayoutPresentationMap> held = std::move(entry->second);
+            std::unique_ptr<CVPresentationMap> held = std::move(entry->second);
             study->second.erase(entry);
             if (study->second.empty())
                 m_layouts.erase(study);
@@ -105,12 +105,12 @@ std::unique_ptr<CVLayoutPresentationMap> CVPresentationStateManager::TakeHeld(co
     return nullptr;
 }
 
-int CVPresentationStateManager::AddLayoutPresentation(int monitorIndex, CVLayoutPresentationMap* map)
+int CVPresentationStateManager::AddLayoutPresentation(int monitorIndex, CVPresentationMap* map)
 {
     if (map == nullptr)
         return 0;
     // A map registered again moves to its new place rather than being held twice.
-    std::unique_ptr<CVLayoutPresentationMap> owned = TakeHeld(map);
+    std::unique_ptr<CVPresentationMap> owned = TakeHeld(map);
     if (owned == nullptr)
         owned.reset(map);
     LayoutList& list = m_layouts[m_strCurrentStudyUID];
@@ -122,7 +122,7 @@ int CVPresentationStateManager::AddLayoutPresentation(int monitorIndex, CVLayout
     return 2;
 }
 
-CVLayoutPresentationMap* CVPresentationStateManager::ClearLayoutPresentation(CString studyUID, int monitorIndex)
+CVPresentationMap* CVPresentationStateManager::ClearLayoutPresentation(CString studyUID, int monitorIndex)
 {
     const auto study = m_layouts.find(studyUID);
     if (study != m_layouts.end()) {
@@ -130,10 +130,10 @@ CVLayoutPresentationMap* CVPresentationStateManager::ClearLayoutPresentation(CSt
         if (study->second.empty())
             m_layouts.erase(study);
     }
-    return new CVLayoutPresentationMap();
+    return new CVPresentationMap();
 }
 
-CVLayoutPresentationMap* CVPresentationStateManager::LoadLayoutPresentation(CString studyUID, int position) const
+CVPresentationMap* CVPresentationStateManager::LoadLayoutPresentation(CString studyUID, int position) const
 {
     const auto study = m_layouts.find(studyUID);
     if (study == m_layouts.end())
@@ -142,7 +142,7 @@ CVLayoutPresentationMap* CVPresentationStateManager::LoadLayoutPresentation(CStr
     return entry == study->second.end() ? nullptr : entry->second.get();
 }
 
-bool CVPresentationStateManager::HoldsLayoutPresentation(const CVLayoutPresentationMap* map) const
+bool CVPresentationStateManager::HoldsLayoutPresentation(const CVPresentationMap* map) const
 {
     for (const auto& study : m_layouts) {
         for (const auto& entry : study.second) {
@@ -154,7 +154,7 @@ bool CVPresentationStateManager::HoldsLayoutPresentation(const CVLayoutPresentat
 }
 
 int CVPresentationStateManager::FindLayoutPresentation(CString studyUID, int monitorIndex,
-                                                       const CVLayoutPresentationMap* map) const
+                                                       const CVPresentationMap* map) const
 {
     if (LoadLayoutPresentation(studyUID, monitorIndex) != nullptr)
         return 1;
@@ -162,7 +162,7 @@ int CVPresentationStateManager::FindLayoutPresentation(CString studyUID, int mon
 }
 
 int CVPresentationStateManager::RemoveLayoutPresentation(CString studyUID, int monitorIndex,
-                                                         CVLayoutPresentationMap* map)
+                                                         CVPresentationMap* map)
 {
     const auto study = m_layouts.find(studyUID);
     if (study == m_layouts.end())

@@ -11,8 +11,12 @@
 #include <utility>
 
 class CMemFile;
-class CVLayoutPresentationMap;
+class CVPresentationMap;
 class CVPresentationStateAgent;
+
+namespace halvex {
+constexpr int kViewerPresentationStateManager = 5021;
+}
 
 class HALVEX_EXPORT CVPresentationStateManager {
 public:
@@ -42,18 +46,18 @@ public:
     // Layout presentations. Maps handed out belong to the caller until it registers them with
     // AddLayoutPresentation; registered maps belong to the manager.
     void NewStudyPresentation(CString studyUID);
-    CVLayoutPresentationMap* CreatePresentationMap();
-    int AddLayoutPresentation(int monitorIndex, CVLayoutPresentationMap* map);
-    CVLayoutPresentationMap* ClearLayoutPresentation(CString studyUID, int monitorIndex);
-    CVLayoutPresentationMap* LoadLayoutPresentation(CString studyUID, int position) const;
-    int FindLayoutPresentation(CString studyUID, int monitorIndex, const CVLayoutPresentationMap* map) const;
-    int RemoveLayoutPresentation(CString studyUID, int monitorIndex, CVLayoutPresentationMap* map);
+    CVPresentationMap* CreatePresentationMap();
+    int AddLayoutPresentation(int monitorIndex, CVPresentationMap* map);
+    CVPresentationMap* ClearLayoutPresentation(CString studyUID, int monitorIndex);
+    CVPresentationMap* LoadLayoutPresentation(CString studyUID, int position) const;
+    int FindLayoutPresentation(CString studyUID, int monitorIndex, const CVPresentationMap* map) const;
+    int RemoveLayoutPresentation(CString studyUID, int monitorIndex, CVPresentationMap* map);
     // Whether any study's list holds the map.
-    bool HoldsLayoutPresentation(const CVLayoutPresentationMap* map) const;
+    bool HoldsLayoutPresentation(const CVPresentationMap* map) const;
 
 private:
-    using LayoutList = std::map<int, std::unique_ptr<CVLayoutPresentationMap>>;
-    std::unique_ptr<CVLayoutPresentationMap> TakeHeld(const CVLayoutPresentationMap* map);
+    using LayoutList = std::map<int, std::unique_ptr<CVPresentationMap>>;
+    std::unique_ptr<CVPresentationMap> TakeHeld(const CVPresentationMap* map);
 
     std::map<CString, std::unique_ptr<CMemFile>> m_states;
     std::map<const CVPresentationStateAgent*, std::unique_ptr<CMemFile>> m_pending;

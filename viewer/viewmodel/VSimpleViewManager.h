@@ -8,6 +8,10 @@
 
 class CWnd;
 
+namespace halvex {
+constexpr int kViewerSimpleViewManager = 5020;
+}
+
 class CVSimpleViewManager {
 public:
     int CreatePreviewContainer(HWND window)

@@ -4,7 +4,7 @@
 
 #include "api/framework/VPresentationStateAgent.h"
 #include "base/MemFile.h"
-#include "viewer/viewmodel/LayoutPresentationMap.h"
+#include "viewer/viewmodel/PresentationMap.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ TEST(PresentationStateManagerTest, LayoutMapsPerStudyAndPosition)
 {
     CVPresentationStateManager manager;
     manager.NewStudyPresentation(L"S");
-    CVLayoutPresentationMap* first = manager.CreatePresentationMap();
+    CVPresentationMap* first = manager.CreatePresentationMap();
     first->NewFile(L"2D", L"CT")->Write("a", 1);
     first->NewFile(L"2D", L"CT")->Write("bc", 2); // replaces the earlier file
     first->NewFile(L"2D", L"COMBINE");
@@ -86,7 +86,7 @@ TEST(PresentationStateManagerTest, LayoutMapsPerStudyAndPosition)
     EXPECT_EQ(manager.FindLayoutPresentation(L"S", 0, first), 0);
 
     EXPECT_EQ(manager.AddLayoutPresentation(0, first), 2);
-    CVLayoutPresentationMap* second = manager.ClearLayoutPresentation(L"S", 1); // nothing there yet
+    CVPresentationMap* second = manager.ClearLayoutPresentation(L"S", 1); // nothing there yet
     EXPECT_EQ(manager.AddLayoutPresentation(1, second), 2);
     EXPECT_EQ(manager.LoadLayoutPresentation(L"S", 0), first);
     EXPECT_EQ(manager.LoadLayoutPresentation(L"S", 1), second);
@@ -105,13 +105,13 @@ TEST(PresentationStateManagerTest, LayoutMapsPerStudyAndPosition)
     EXPECT_FALSE(manager.HoldsLayoutPresentation(second));
 
     // Clearing the last entry drops the study's list and hands out a new empty map.
-    std::unique_ptr<CVLayoutPresentationMap> fresh(manager.ClearLayoutPresentation(L"S", 3));
+    std::unique_ptr<CVPresentationMap> fresh(manager.ClearLayoutPresentation(L"S", 3));
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->GetFileCount(), 0);
     EXPECT_EQ(manager.FindLayoutPresentation(L"S", 3, nullptr), 0);
 
     // The first registration after a new presentation began empties the study's list.
-    CVLayoutPresentationMap* kept = manager.CreatePresentationMap();
+    CVPresentationMap* kept = manager.CreatePresentationMap();
     manager.AddLayoutPresentation(0, kept);
     manager.NewStudyPresentation(L"S");
     manager.AddLayoutPresentation(4, manager.CreatePresentationMap());

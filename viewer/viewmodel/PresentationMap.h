@@ -10,12 +10,12 @@
 
 class CMemFile;
 
-class HALVEX_EXPORT CVLayoutPresentationMap {
+class HALVEX_EXPORT CVPresentationMap {
 public:
-    CVLayoutPresentationMap();
-    ~CVLayoutPresentationMap();
-    CVLayoutPresentationMap(const CVLayoutPresentationMap&) = delete;
-    CVLayoutPresentationMap& operator=(const CVLayoutPresentationMap&) = delete;
+    CVPresentationMap();
+    ~CVPresentationMap();
+    CVPresentationMap(const CVPresentationMap&) = delete;
+    CVPresentationMap& operator=(const CVPresentationMap&) = delete;
 
     // A new empty file (grow size 1024) under the unit and key; one stored before is freed.
     CMemFile* NewFile(const CString& unitName, const CString& layoutKey);

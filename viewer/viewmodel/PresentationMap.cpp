@@ -1,18 +1,18 @@
-#include "viewer/viewmodel/LayoutPresentationMap.h"
+#include "viewer/viewmodel/PresentationMap.h"
 
 #include "base/MemFile.h"
 
-CVLayoutPresentationMap::CVLayoutPresentationMap() = default;
-CVLayoutPresentationMap::~CVLayoutPresentationMap() = default;
+CVPresentationMap::CVPresentationMap() = default;
+CVPresentationMap::~CVPresentationMap() = default;
 
-CMemFile* CVLayoutPresentationMap::NewFile(const CString& unitName, const CString& layoutKey)
+CMemFile* CVPresentationMap::NewFile(const CString& unitName, const CString& layoutKey)
 {
     auto& slot = m_units[unitName][layoutKey];
     slot = std::make_unique<CMemFile>(1024);
     return slot.get();
 }
 
-CMemFile* CVLayoutPresentationMap::Find(const CString& unitName, const CString& layoutKey) const
+CMemFile* CVPresentationMap::Find(const CString& unitName, const CString& layoutKey) const
 {
     const auto unit = m_units.find(unitName);
     if (unit == m_units.end())
@@ -21,7 +21,7 @@ CMemFile* CVLayoutPresentationMap::Find(const CString& unitName, const CString& 
     return file == unit->second.end() ? nullptr : file->second.get();
 }
 
-int CVLayoutPresentationMap::GetFileCount() const
+int CVPresentationMap::GetFileCount() const
 {
     int count = 0;
     for (const auto& unit : m_units)
@@ -29,7 +29,7 @@ int CVLayoutPresentationMap::GetFileCount() const
     return count;
 }
 
-void CVLayoutPresentationMap::Clear()
+void CVPresentationMap::Clear()
 {
     m_units.clear();
 }
