@@ -255,4 +255,9 @@ private:
     int m_nLoadingCount = 0;
     int m_nCurrentMonitor = -1;
     VirtualMonitorFactory m_factory;
+
+public:
+    // The current layout name, one digit per monitor number (cells per monitor): the monitor
+    // manager's merge pattern without "-"; empty without a monitor manager.
+    CString GetCurrentHPName() const;
 };
