@@ -51,7 +51,7 @@ public:
     // noted and nothing is reported as needing a save.
     int CheckSaveStatus(int scope, CString& text) override;
     int SaveExam(int scope);
-    int OpenCurrentStudyReport(CString key, int number);
+    int OpenCurrentStudyReport(CString key, int number) override;
 
     void SetRelatedExamHold(int hold) { m_nRelatedExamHold = hold; }
     void SetCurrentStudyUID(CString uid) { m_strCurrentStudyUID = uid; }
@@ -154,12 +154,12 @@ public:
     CVDataUnit* CreateDataUnit(CString studyUID, CString seriesUID, CString sequenceUID, int mode,
                                int parameter) override;
     int RemoveDataUnit(CVDataUnit* unit) override;
-    virtual int ReleaseDataUnit(CVDataUnit* unit) { return RemoveDataUnit(unit); }
-    virtual CVDataStudyInfo* GetStudyInfoByUID(CString studyUID) { return FindLoaded(studyUID); }
+    int ReleaseDataUnit(CVDataUnit* unit) { return RemoveDataUnit(unit); }
+    CVDataStudyInfo* GetStudyInfoByUID(CString studyUID) { return FindLoaded(studyUID); }
     // Units for a list of series keys and for a dimension wait for their own work: null.
-    virtual CVDataUnit* CreateDataUnitForKeys(CString studyUID, CStringList* keys);
-    virtual CVDataUnit* CreateDataUnitForDimension(CString studyUID, CString dimensionUID, CString first,
-                                                   CString second, int number);
+    CVDataUnit* CreateDataUnitForKeys(CString studyUID, CStringList* keys) override;
+    CVDataUnit* CreateDataUnitForDimension(CString studyUID, CString dimensionUID, CString first, CString second,
+                                           int number) override;
     int GetDataUnitCount() const { return m_dataUnits.GetCount(); }
     bool HoldsDataUnit(const CVDataUnit* unit) const { return m_dataUnits.Contains(unit); }
 

@@ -13,6 +13,7 @@ int CVRelationManager::NewRelation()
 void CVRelationManager::UnregisterID(int relationID)
 {
     m_relations.erase(relationID);
+    DropLinks(relationID);
 }
 
 void CVRelationManager::SetRelationView(int relationID, CVView* view, int index)

@@ -31,7 +31,7 @@ CVFUManager* FUManager()
 
 CVRelationManager* RelationManager()
 {
-    return static_cast<CVRelationManager*>(GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager));
+    return dynamic_cast<CVRelationManager*>(GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager));
 }
 
 CVStateVariablesManager* StateVariables()

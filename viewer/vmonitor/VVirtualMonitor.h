@@ -17,6 +17,8 @@
 #include <vector>
 
 class CVCineTimer;
+class CVDataInstanceInfo;
+class CVDataStudyInfo;
 class CVDataUnit;
 class CVFunctionUnit;
 class CVPresentationMap;
@@ -24,6 +26,7 @@ class CVWindowPane;
 class CVWndVMToolBar;
 class CWnd;
 class IVRelationEntity;
+struct _REBIND_FU_INFO;
 
 class HALVEX_EXPORT CVVirtualMonitor : public CVDisplay, public IVTimerObserver {
 public:
@@ -152,18 +155,13 @@ public:
     CCriticalSection& GetLock() { return m_csLock; }
 
     // Data entry points and data of the monitor.
-    virtual int SetDataByStudyKey(CString /*study*/, CString /*series*/, CString /*first*/, CString /*second*/, int,
-                                  int)
-    {
-        return 0;
-    }
+    // Has the data manager open the study's report, then shows the keys; 1.
+    virtual int SetDataByStudyKey(CString study, CString series, CString dimension, CString sequence, int skip,
+                                  int dataParam);
     // Shows the data reusing its layout presentation state; a series key equal to the study
-    // UID shows the study's combined series.
-    virtual int SetDataFromLayoutPS(CString study, CString series, CString first, CString sequence, int)
-    {
-        SetImageSetKeys(study, series, first, sequence);
-        return 1;
-    }
+    // UID shows the study's combined series; 1.
+    virtual int SetDataFromLayoutPS(CString study, CString series, CString dimension, CString sequence,
+                                    int dataParam);
     virtual int SetCombinedData(CString /*fuName*/, CString /*modality*/, int, int /*span*/) { return 0; }
     virtual void ReleaseData() {}
     virtual void DeleteData() {}
@@ -173,7 +171,8 @@ public:
     virtual CVDataUnit* GetDataUnit() { return m_pDataUnit; }
     virtual int IsDimensionMode() { return 0; }
     virtual int HasLayoutEntry() { return 1; }
-    virtual void SaveFUPS(CString /*keyPrefix*/) {}
+    // Each shown unit's state under the prefix followed by its name.
+    virtual void SaveFUPS(CString keyPrefix);
     virtual int LoadPS(CString /*studyKey*/, CStringList* /*keys*/, int /*flag*/) { return 0; }
 
 protected:
@@ -217,4 +216,67 @@ protected:
     SyncInfoValue* m_pSyncInfo1 = nullptr;
     SyncInfoPair* m_pSyncInfo2 = nullptr;
     int m_nLoadingStatus = 0;
+
+    // --- Opening data: the entry points, CreateData and the switch of the function units.
+public:
+    void SetDataBySequence(CString studyUID, CString seriesKey, CString dimensionKey, int noVolume);
+    void SetDataWithLayoutPS(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey, int skip,
+                             int noVolume);
+    void SetDataWithLayoutPSInCombine(CString studyUID, CString seriesKey, CVDataInstanceInfo* instance);
+    void SetDataByKeys(CString studyUID, CString seriesKey);
+    // 0 when no dimension can be found, else 2.
+    int SetDataByDimension(CString studyUID, CString dimensionUID, CString key3, CString key4, int number);
+    void SetDataWithCellLayout(CString studyUID, CString seriesKey, CString dimensionKey, CVDataInstanceInfo* instance);
+    void SetDataWithCellLayoutEx(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey);
+    // 0 when the list is missing or empty, else 2.
+    int SetDataByKeyList(CString studyUID, CStringList* keys, int restoreUnitStates);
+    // Opens only when an image of the requested laterality (0 left, 1 right) exists.
+    void SetMammoData(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey, int laterality);
+    void CreateData(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey, int skipUnitStates,
+                    int refreshTool, CVDataInstanceInfo* firstInstance, CVDataUnit* dataUnit, int dataParam,
+                    int noVolumeRequest);
+
+    int ChangeSequence(CString sequence);
+    void StartShowFU();
+    // 1 when a shown unit uses the volume (or none is shown), else 0.
+    int RebindFUs(const _REBIND_FU_INFO& info);
+    void Rebind2DFUs(const _REBIND_FU_INFO& info);
+    int Rebind3DFUs(const _REBIND_FU_INFO& info);
+    // One previous unit name per current pane (empty for a new pane).
+    void RefreshPaneFUs(const std::vector<CString>& previousNames, int previousCount);
+
+    int DeleteImageSetPS(int deleteMap);
+    CVPresentationMap* GetLayoutPS() const { return m_pLayoutPS; }
+    const CString& GetStudyUID() const { return m_strStudyUID; }
+    const CString& GetSeriesKey() const { return m_strSeriesKey; }
+    int GetKeptState() const { return m_nKeptState; }
+    const std::vector<CString>& GetFUPSKeys() const { return m_arrFUPSKey; }
+    int GetDataParam() const { return m_nDataParam; }
+    // The relation id of the unit's first view; -1 without one.
+    static int GetFUViewID(CVFunctionUnit* unit);
+    int GetActiveMonitorNumber() const;
+
+private:
+    void BindFUData(CVFunctionUnit* unit, CVDataUnit* data);
+    void RestoreFUState(CVFunctionUnit* unit, const CString& key, int noLoad);
+    void SaveFUState(CVFunctionUnit* unit, const CString& key);
+    static void StopFUTraced(CVFunctionUnit* unit, LPCWSTR before, LPCWSTR after);
+    void MarkVolumeSharingFUs();
+    void UpdateScoutData();
+    bool ShowStudyWithoutImages(CVDataStudyInfo* study);
+    void StartPollingIfNearLine(CVDataStudyInfo* study, UINT period);
+    void KeepDataUnit(const CString& dimension, CVDataInstanceInfo* firstInstance);
+    int AskDataUnitMode(CVDataStudyInfo* study);
+    void ApplyMultiFrameFolding(CVDataStudyInfo* study);
+    void StoreDataUnitState(CVDataUnit* unit, const CString& seriesKey);
+    void AdoptDataUnit(CVDataUnit* unit, CVDataInstanceInfo* firstInstance);
+    void ReplaceData(CVDataStudyInfo* study, const CString& studyUID, const CString& seriesKey,
+                     const CString& dimensionKey, const CString& sequenceKey, int skipUnitStates, int refreshTool,
+                     CVDataInstanceInfo* firstInstance, CVDataUnit* dataUnit, int noVolumeRequest, int active);
+    void CheckLayoutMap(int fresh);
+    void NewLayoutMapFor(const CString& studyUID);
+    void SendDefaultCellLayout(const CString& studyUID, const CString& seriesKey);
+    void CreatePollTimer();
+    int FirstImageIndexOf(CVDataInstanceInfo* instance) const;
+    static bool HasImageOfLaterality(CVDataStudyInfo* study, const CString& seriesKey, int laterality);
 };

@@ -11,6 +11,7 @@
 
 class CVDataUnit;
 class CVFunctionUnit;
+class CVPresentationStateAgent;
 class CVVirtualMonitor;
 class CVWnd;
 class CVWndFUBar;
@@ -104,4 +105,23 @@ private:
     RECT m_rcLayout{0, 0, 0, 0};
     RECT m_rcBar{0, 0, 0, 0};
     RECT m_rcView{0, 0, 0, 0};
+
+    // --- The data half of a unit's binding.
+public:
+    // The relation id of the bound unit's first view; -1 without one.
+    int GetFUViewID() const;
+
+private:
+    // The tool value, or with a pair the tool pair, through the unit's state variables.
+    void SetToolInfo(int value, const int* pair);
+    // The loading status of the view window from the unit's use of the volume; a volume not yet
+    // requested is requested when asked.
+    void ShowVolumeStatus(CVDataUnit* data, bool requestMissing);
+    // Attaches the data unit, requests the volume when the unit uses it, and starts the unit
+    // on the saved state.
+    void StartWithState(CVDataUnit* data, CVPresentationStateAgent& agent);
+    // Steps common to both changes of unit: enable, stop, fetch the view window's data unit,
+    // attach the tool window, send the layout information, set the tool value.
+    void BindUnitToPane(const _WINDOWPANE_INFO& record, int applyLayout, CVDataUnit*& data);
+    void PlaceFromRecord(const _WINDOWPANE_INFO& record);
 };

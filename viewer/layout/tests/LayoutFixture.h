@@ -204,6 +204,12 @@ public:
         SetImageSetKeys(study, series, first, second);
         return 1;
     }
+    // Takes the keys as the layout manager passes them, without opening any data.
+    int SetDataFromLayoutPS(CString study, CString series, CString dimension, CString sequence, int) override
+    {
+        SetImageSetKeys(study, series, sequence, dimension);
+        return 1;
+    }
     void GetFirstImageIndex(int& first, int& second) override
     {
         first = firstImage;
