@@ -206,3 +206,68 @@ TEST_F(PaneBindingTest, AHalfScreenMonitorGetsHalfTheCellColumns)
 }
 
 } // namespace monitordatatest
+
+namespace monitordatatest {
+
+TEST_F(PaneBindingTest, ANearLineStudyPollsWithOneTimer)
+{
+    AddStudy(L"9.3", {{L"9.3.1", 1}, {L"9.3.2", 1}}, 1);
+    AddStudy(L"9.4", {{L"9.4.1", 1}});
+    Monitor monitor(0);
+    monitor.CreateData(L"9.4", L"9.4.1", L"", L"", 0, 0, nullptr, nullptr, -1, 0);
+    EXPECT_EQ(monitor.PollTimer(), nullptr) << "no timer without panes or for an available study";
+    AddPane(monitor, Record(1, L"", 0, 1, 0, 1));
+    monitor.CreateData(L"9.4", L"9.4.1", L"", L"", 0, 0, nullptr, nullptr, -1, 0);
+    EXPECT_EQ(monitor.PollTimer(), nullptr);
+    monitor.CreateData(L"9.3", L"9.3.1", L"", L"", 0, 0, nullptr, nullptr, -1, 0);
+    CVCineTimer* timer = monitor.PollTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->IsRunning(9090), 1);
+    monitor.CreateData(L"9.3", L"9.3.2", L"", L"", 0, 0, nullptr, nullptr, -1, 0);
+    EXPECT_EQ(monitor.PollTimer(), timer) << "made once";
+    EXPECT_EQ(timer->IsRunning(9090), 1);
+    monitor.Destroy();
+    EXPECT_EQ(monitor.PollTimer(), nullptr);
+}
+
+TEST_F(PaneBindingTest, ShownUnitsStartSaveAndSwitchSequences)
+{
+    AddStudy(L"9.5", {{L"9.5.1", 3}});
+    Monitor monitor(0);
+    UnitFake shown(L"2D", log, 61);
+    UnitFake hidden(L"VR", log, 62);
+    shown.ShowFU();
+    monitor.AddUnit(&shown);
+    monitor.AddUnit(&hidden);
+    monitor.StartShowFU();
+    EXPECT_EQ(log, (Log{"2D start"})) << "hidden units are not started";
+
+    monitor.SaveFUPS(L"P_");
+    EXPECT_EQ(StoredKeys(monitor), (std::vector<std::string>{"P_2D"}));
+    EXPECT_EQ(states.HasPresentation(L"P_2D"), 1);
+    EXPECT_EQ(states.HasPresentation(L"P_VR"), 0);
+
+    monitor.CreateData(L"9.5", L"9.5.1", L"", L"", 1, 0, nullptr, nullptr, -1, 0);
+    log.clear();
+    EXPECT_EQ(monitor.ChangeSequence(L""), 2);
+    EXPECT_EQ(log, (Log{"2D stop", "bind 61 none", "bind 61 data", "2D start", "2D reset", "VR stop",
+                        "bind 62 none"}));
+    EXPECT_EQ(monitor.GetDataUnit()->GetNumOfInstance(), 3);
+    EXPECT_EQ(relations.GetRelationData(61, 0), static_cast<IVData*>(monitor.GetDataUnit()));
+
+    // A monitor without data, keys or units goes through every entry cleanly.
+    Monitor empty(1);
+    empty.CreateData(L"", L"", L"", L"", 0, 1, nullptr, nullptr, -1, 0);
+    empty.SetDataFromLayoutPS(L"", L"", L"", L"", -1);
+    empty.SetMammoData(L"", L"", L"", L"", 0);
+    EXPECT_EQ(empty.ChangeSequence(L"x"), 2);
+    empty.StartShowFU();
+    empty.SaveFUPS(L"");
+    EXPECT_EQ(empty.GetDataUnit(), nullptr);
+    empty.Destroy();
+    monitor.ForgetUnits();
+    monitor.Destroy();
+    EXPECT_EQ(data.GetDataUnitCount(), 0);
+}
+
+} // namespace monitordatatest
