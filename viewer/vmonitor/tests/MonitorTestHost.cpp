@@ -10,68 +10,6 @@
 
 namespace monitortest {
 
-int ScriptedUnit::GetValue(std::uint64_t id, void* value, void* extra)
-{
-    (void)extra;
-    const int key = static_cast<int>(id);
-    if (key == 5503 && value != nullptr) {
-        *static_cast<CString*>(value) = GetFUName();
-        return 2;
-    }
-    if (key == 5520 && value != nullptr) {
-        *static_cast<CString*>(value) = property;
-        return 2;
-    }
-    auto found = answers.find(key);
-    if (found == answers.end() || value == nullptr)
-        return 0;
-    *static_cast<int*>(value) = found->second;
-    return 2;
-}
-
-int ScriptedUnit::SetValue(std::uint64_t id, void* value, void* extra)
-{
-    const int key = static_cast<int>(id);
-    sets.push_back(key);
-    std::vector<int>& values = received[key];
-    values.clear();
-    if (key == 5520) {
-        property = value != nullptr ? *static_cast<CString*>(value) : CString();
-        if (extra != nullptr)
-            values = {static_cast<int*>(extra)[0], static_cast<int*>(extra)[1]};
-    } else if (key == 5502 && value != nullptr) {
-        const RECT& r = *static_cast<RECT*>(value);
-        values = {r.left, r.top, r.right, r.bottom};
-    } else if (key == 5512 && value != nullptr) {
-        values = {static_cast<int*>(value)[0], static_cast<int*>(value)[1]};
-    } else if (value != nullptr) {
-        values = {*static_cast<int*>(value)};
-        if (extra != nullptr && key != 5524)
-            values.push_back(*static_cast<int*>(extra));
-    }
-    if (key == 5727 || key == 5521)
-        answers[key] = values.empty() ? 0 : values[0];
-    return 2;
-}
-
-int ScriptedUnit::Start()
-{
-    ++starts;
-    return 1;
-}
-
-int ScriptedUnit::Stop()
-{
-    ++stops;
-    return 1;
-}
-
-int ScriptedUnit::LinkFU(CVFunctionUnit* unit, int)
-{
-    links.push_back(unit != nullptr ? unit->GetFUName() : CString());
-    return 1;
-}
-
 void MonitorTest::SetUp()
 {
     ASSERT_TRUE(MakeUiThread());

@@ -1,9 +1,8 @@
 // The virtual monitors' tests: viewer frames on monitors of a given zoom, the layout manager
 // with its layout parameter, the relation and plug-in managers, layout records made per test,
-// and a scripted function unit that answers what it is told and records what it gets.
+// and the scripted function unit.
 #pragma once
 
-#include "api/framework/VFunctionUnit.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/WindowPaneInfo.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
@@ -11,6 +10,7 @@
 #include "viewer/toolbox/VFUManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/viewmodel/VRelationManager.h"
+#include "viewer/vmonitor/tests/ScriptedUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -29,25 +29,6 @@ public:
 
 private:
     int m_zoom;
-};
-
-// Answers GetValue with the values it was given and notes every call.
-class ScriptedUnit : public CVFunctionUnit {
-public:
-    explicit ScriptedUnit(CString name, CVDisplay* display = nullptr) : CVFunctionUnit(display) { SetFUName(name); }
-    int GetValue(std::uint64_t id, void* value, void* extra) override;
-    int SetValue(std::uint64_t id, void* value, void* extra) override;
-    int Start() override;
-    int Stop() override;
-    int LinkFU(CVFunctionUnit* unit, int reserved) override;
-
-    std::map<int, int> answers;  // value id -> int answered
-    std::vector<int> sets;       // value ids received
-    std::map<int, std::vector<int>> received;
-    CString property;
-    int starts = 0;
-    int stops = 0;
-    std::vector<CString> links;
 };
 
 class MonitorTest : public ::testing::Test {
