@@ -27,6 +27,8 @@ void MonitorTest::TearDown()
     monitors.monitors.clear();
     monitorObjects.clear();
     records.clear();
+    // The plug-ins take back what they made once the monitors let their units go.
+    units->UnloadPlugins();
     units.reset();
 }
 
