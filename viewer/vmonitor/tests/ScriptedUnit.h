@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace monitortest {
@@ -77,6 +78,12 @@ public:
         Note("hide");
         return CVFunctionUnit::HideFU();
     }
+    void* GetSharedObject(int kind) override { return kind == 0 || kind == 1 ? shared[kind] : nullptr; }
+    int PutSharedObject(void* object, int kind) override
+    {
+        taken.emplace_back(object, kind);
+        return 1;
+    }
     int LinkFU(CVFunctionUnit* unit, int) override
     {
         links.push_back(unit != nullptr ? unit->GetFUName() : CString());
@@ -90,6 +97,8 @@ public:
     int starts = 0;
     int stops = 0;
     std::vector<CString> links;
+    void* shared[2] = {nullptr, nullptr};
+    std::vector<std::pair<void*, int>> taken;
     std::vector<std::string>* journal = nullptr;
 
 private:

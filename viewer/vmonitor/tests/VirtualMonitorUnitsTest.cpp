@@ -140,6 +140,28 @@ TEST_F(VirtualMonitorUnitsTest, UnitsComeFromTheFourSourcesOnceEachLinkedAndBoun
     EXPECT_EQ(monitor->GetPane(2)->GetWnd()->GetUnitState(), 2011);
     EXPECT_EQ(monitor->GetPane(1)->GetWnd()->GetUnitState(), 2010);
 
+    // A stopped unit hands its shared objects to every unit; the fusion and reference units
+    // keep their second one.
+    int first = 0;
+    int second = 0;
+    ScriptedUnit* start = Scripted(monitor->GetFU(1));
+    ScriptedUnit* axial = Scripted(monitor->GetFU(2));
+    start->shared[0] = &first;
+    start->shared[1] = &second;
+    EXPECT_EQ(monitor->StopFU(L"teststart"), 2);
+    using Taken = std::vector<std::pair<void*, int>>;
+    EXPECT_EQ(axial->taken, (Taken{{&first, 0}, {&second, 1}}));
+    EXPECT_EQ(start->taken, (Taken{{&first, 0}, {&second, 1}}));
+    start->SetFUName(L"Fusion Axial");
+    axial->taken.clear();
+    EXPECT_EQ(monitor->StopFU(L"fusion axial"), 2);
+    EXPECT_EQ(axial->taken, (Taken{{&first, 0}}));
+    start->SetFUName(L"TestStart");
+    start->shared[0] = start->shared[1] = nullptr;
+    axial->taken.clear();
+    monitor->StopFU(L"TestStart");
+    EXPECT_TRUE(axial->taken.empty()) << "null objects are not handed on";
+
     std::vector<std::string> journal;
     Scripted(monitor->GetFU(1))->journal = &journal;
     Scripted(monitor->GetFU(2))->journal = &journal;
@@ -312,6 +334,12 @@ TEST_F(VirtualMonitorUnitsTest, ExpandingTogglesOnlyAMonitorOfSeveralPanes)
     monitor->Create(nullptr);
     monitor->RecalcLayout(0);
     const RECT before = monitor->GetPane(1)->GetViewRect();
+    struct Hit {
+        int x, y, frame, hit;
+    };
+    for (const Hit& h : {Hit{10, 10, 0, 1}, Hit{700, 30, 0, 1}, Hit{700, 600, 0, 1}, Hit{10, 10, 1, 0},
+                         Hit{1280, 10, 0, 0}, Hit{-1, 10, 0, 0}})
+        EXPECT_EQ(monitor->HitTest(h.x, h.y, h.frame), h.hit) << h.x << "," << h.y << " on " << h.frame;
     monitor->GetPane(1)->ToggleExpanded();
     Layout().GetParam(CVParamLayout::kExpandedPane, &expanded, &set);
     EXPECT_EQ(expanded, 1);
@@ -359,6 +387,13 @@ TEST_F(VirtualMonitorUnitsTest, CombinedDisplayGridsEvenWhenTheCombinationKeyIsS
         EXPECT_EQ(position.y, c.position.y) << c.monitor << " " << c.size;
         EXPECT_EQ(grid.cx, c.grid.cx) << c.monitor << " " << c.size;
         EXPECT_EQ(grid.cy, c.grid.cy) << c.monitor << " " << c.size;
+        // The bound unit learns the grid and the combined area of views as large as its own.
+        ScriptedUnit unit(L"Scripted");
+        monitor.GetPane(0)->SetFU(&unit);
+        monitor.GetPane(0)->Move(RECT{0, 0, 200, 124}, 1);
+        EXPECT_EQ(unit.received[5512], (std::vector<int>{c.grid.cx, c.grid.cy}));
+        EXPECT_EQ(unit.received[5502], (std::vector<int>{0, 0, 200 * c.grid.cy, 100 * c.grid.cx}));
+        monitor.GetPane(0)->DetachFU();
         monitor.Destroy();
     }
     // A pane key the layout does not know: position (0, 0), the caller's grid.
@@ -410,6 +445,60 @@ TEST_F(VirtualMonitorUnitsTest, BadInputLeavesMonitorsWhole)
     const int stops = unit.stops;
     delete dropped;
     EXPECT_EQ(unit.stops, stops) << "a unit the monitor does not own is only forgotten";
+}
+
+TEST_F(VirtualMonitorUnitsTest, PaneStatesSetTheViewWindowAndLetAUnitGoOnlyForNoUnit)
+{
+    OneMonitorOfGroupCT();
+    AddRecord(0, 0, 0, 1, 0, 1);
+    CommitRecords();
+    CVVirtualMonitor monitor(0);
+    monitor.Create(nullptr);
+    monitor.RecalcLayout(0);
+    CVWindowPane* pane = monitor.GetPane(0);
+    CVWnd* view = pane->GetWnd();
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        int state;
+        int matching;  // display state after, from 2001
+        int unitState;  // from 2010
+        int busy;       // from 1
+        int enabled;    // view window, from enabled
+        bool keepsUnit;
+    };
+    const Case cases[] = {{2000, 2000, 2010, 1, 1, true},  {2001, 2001, 2010, 1, 1, true},
+                          {2002, 2002, 2010, 0, 0, true},  {2003, 2003, 2010, 0, 0, true},
+                          {2012, 2012, 2010, 0, 0, true},  {2010, 2001, 2010, 1, 1, true},
+                          {2011, 2001, 2011, 0, 0, false}, {1234, 2001, 2010, 1, 1, true}};
+    for (const Case& c : cases) {
+        ScriptedUnit unit(L"Scripted");
+        pane->SetFU(&unit);
+        view->SetSeriesMatchingStatus(2001);
+        view->SetUnitState(2010);
+        view->SetBusy(1);
+        view->EnableWindow(TRUE);
+        EXPECT_EQ(pane->SetPaneState(c.state), c.state);
+        EXPECT_EQ(view->GetSeriesMatchingStatus(), c.matching) << c.state;
+        EXPECT_EQ(view->GetUnitState(), c.unitState) << c.state;
+        EXPECT_EQ(view->IsBusy(), c.busy) << c.state;
+        EXPECT_EQ(view->IsWindowEnabled() ? 1 : 0, c.enabled) << c.state;
+        EXPECT_EQ(pane->GetFU() == &unit, c.keepsUnit) << c.state;
+        pane->DetachFU();
+    }
+    // The monitor's loading is over once no pane shows 2002, 2003 or 2012.
+    for (const auto& [state, finished] : {std::pair{2002, 0}, std::pair{2001, 1}, std::pair{2012, 0}})
+        {
+            monitor.SetLoadingStatus(state);
+            EXPECT_EQ(monitor.IsLoadingFinished(), finished) << state;
+        }
+    ScriptedUnit unit(L"Scripted");
+    pane->SetFU(&unit);
+    view->SetLoadingStatus(30, 0);
+    pane->Reset();
+    EXPECT_EQ(pane->GetFU(), nullptr);
+    EXPECT_EQ(view->GetLoadingStatus(), -1);
+    EXPECT_EQ(view->GetSeriesMatchingStatus(), 2000);
+    EXPECT_EQ(unit.stops, 1);
 }
 
 TEST(VirtualMonitorValuesTest, KeysSyncInfoKeptKeysAndNames)
