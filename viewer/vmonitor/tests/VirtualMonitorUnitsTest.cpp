@@ -132,6 +132,10 @@ TEST_F(VirtualMonitorUnitsTest, UnitsComeFromTheFourSourcesOnceEachLinkedAndBoun
     EXPECT_EQ(monitor->FindPaneByFUName(L"TestAxial"), monitor->GetPane(1));
     EXPECT_EQ(monitor->FindPaneByFUName(L"testaxial"), nullptr) << "exact comparison";
     EXPECT_EQ(monitor->GetPane(1)->GetFUBar()->GetName(), L"") << "the scripted unit has no tool window";
+    CWnd* tool = monitor->GetPane(0)->GetFUBar()->GetToolWindow();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetParent(), monitor->GetPane(0)->GetFUBar());
+    EXPECT_EQ(monitor->GetPane(0)->GetFUBar()->GetName(), L"2D");
 
     monitor->RebuildPanes();
     ASSERT_EQ(monitor->GetPaneCount(), 3);
