@@ -1,6 +1,8 @@
 // Toolbar and pane-bar heights on three offscreen screens of 1920 x 1080, 2048 x 1536 and
 // 2560 x 2048, whose zoom the program's own monitor manager derives from their sizes.
+#include "Shell/HostGlobals.h"
 #include "Shell/XMonitorManager.h"
+#include "Shell/XSystemInfo.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVLayoutManager.h"
 #include "ui/UiThread.h"
@@ -51,8 +53,8 @@ const bool g_screens = [] {
 // the program's monitor manager.
 class Monitors : public viewertesthost::MonitorManagerFake {
 public:
-    IXMonitor* GetMonitorAtPoint(int x, int y) override { return real.GetMonitorAtPoint(x, y); }
-    CXMonitorManager real;
+    IXMonitor* GetMonitorAtPoint(int x, int y) override { return real->GetMonitorAtPoint(x, y); }
+    CXMonitorManager* real = nullptr;
 };
 
 int Height(const RECT& r)
@@ -74,7 +76,11 @@ TEST(BarHeightsTest, ToolbarsAndPaneBarsGrowWithTheZoomOfTheirScreen)
     CVViewerMLSupport::LoadStringTable();
     viewertesthost::ScopedHost host;
     Monitors monitors;
-    ASSERT_EQ(monitors.real.InitMonitors(), 1);
+    // The program's own manager, whose frames find it by its global id.
+    static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(1001)))->Initialize(L"");
+    monitors.real = static_cast<CXMonitorManager*>(static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(1002)));
+    ASSERT_NE(monitors.real, nullptr);
+    ASSERT_EQ(monitors.real->InitMonitors(), 1);
     CVRelationManager relations;
     auto layout = std::make_unique<CVLayoutManager>();
     host.Global(corbant::kGlobalMonitorManager, &monitors);
@@ -118,7 +124,7 @@ TEST(BarHeightsTest, ToolbarsAndPaneBarsGrowWithTheZoomOfTheirScreen)
         EXPECT_EQ(monitor->GetPane(0)->GetViewRect().top, 2 * heights[f]) << f;
     }
     layout->UnInitialize();
-    monitors.real.DestroyFrames();
+    monitors.real->DestroyFrames();
 }
 
 } // namespace barheightstest
