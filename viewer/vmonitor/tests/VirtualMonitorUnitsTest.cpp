@@ -261,7 +261,15 @@ TEST_F(VirtualMonitorUnitsTest, PaneLoadingProgressFollowsTheUnitsVolumeAnswer)
     CVFunctionUnit* bound = nullptr;
     EXPECT_EQ(pane->GetValue(1018, &bound, nullptr), 2);
     EXPECT_EQ(bound, &unit);
+    EXPECT_EQ(pane->GetFUName(), L"Scripted");
+    view->SetLoadingStatus(40, 0);
+    EXPECT_EQ(pane->GetLoadingProgress(), 40);
+    const RECT place{10, 20, 300, 220};
+    pane->MoveTo(&place, 1);
+    EXPECT_EQ(monitortest::Text(pane->GetLayoutRect()), "10,20,300,220");
+    EXPECT_EQ(monitortest::WindowText(view), "10,44,300,220");
     pane->DetachFU();
+    EXPECT_EQ(pane->GetFUName(), L"");
 }
 
 TEST_F(VirtualMonitorUnitsTest, ShowingAUnitOfAnotherPaneSwapsTheTwoAndTheKeepDataFormThenDoesNothing)
