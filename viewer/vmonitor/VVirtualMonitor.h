@@ -103,7 +103,8 @@ public:
     virtual int GetPaneCount() { return static_cast<int>(m_arrPane.size()); }
     virtual CVWindowPane* GetPane(int index);
     virtual CVWindowPane* FindPaneOf(int paneKey);
-    CVWindowPane* FindPaneByFUName(const CString& name);
+    // The first pane whose unit has exactly that name.
+    virtual CVWindowPane* FindPaneByFUName(CString name);
     // x, y in the client coordinates of the viewer frame with that frame id.
     virtual int HitTest(int x, int y, int frame);
     virtual void MovePanes(const RECT* rect);
@@ -115,7 +116,7 @@ public:
     int GetLoadingStatus() const { return m_nLoadingStatus; }
 
     // Toolbars.
-    int EnableToolbars(int enable);
+    virtual void EnableToolbars(int enable);
     virtual int RedrawToolbars();
     virtual void UpdateToolbars();
     void UpdateSequenceList(CString sequenceUID);

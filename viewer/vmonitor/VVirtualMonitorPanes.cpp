@@ -57,7 +57,7 @@ CVWindowPane* CVVirtualMonitor::FindPaneOf(int paneKey)
     return nullptr;
 }
 
-CVWindowPane* CVVirtualMonitor::FindPaneByFUName(const CString& name)
+CVWindowPane* CVVirtualMonitor::FindPaneByFUName(CString name)
 {
     for (CVWindowPane* pane : m_arrPane)
         if (vvirtualmonitorpanes::UnitNameOfPane(pane) == name)
@@ -156,12 +156,11 @@ void CVVirtualMonitor::SetActive(int active)
         toolbar->SetActiveTheme(active);
 }
 
-int CVVirtualMonitor::EnableToolbars(int enable)
+void CVVirtualMonitor::EnableToolbars(int enable)
 {
     for (CVWndVMToolBar* toolbar : m_arrToolBar)
         if (toolbar->GetSafeHwnd() != nullptr)
             toolbar->EnableWindow(enable != 0 ? TRUE : FALSE);
-    return 1;
 }
 
 int CVVirtualMonitor::RedrawToolbars()

@@ -585,6 +585,25 @@ void CVWindowPane::Redraw()
         m_pFUBar->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_INVALIDATE);
 }
 
+void CVWindowPane::MoveTo(const RECT* rect, int flag)
+{
+    Move(rect != nullptr ? *rect : RECT{0, 0, 0, 0}, flag);
+    if (flag != 0)
+        RedrawAll();
+}
+
+CString CVWindowPane::GetFUName()
+{
+    CString name;
+    GetValue(9200, &name, nullptr);
+    return name;
+}
+
+int CVWindowPane::GetLoadingProgress()
+{
+    return m_pWnd != nullptr ? m_pWnd->GetLoadingStatus() : -1;
+}
+
 void CVWindowPane::RedrawAll()
 {
     Redraw();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "api/framework/VDisplay.h"
+#include "base/CString.h"
 #include "base/Types.h"
 #include "ui/WinDef.h"
 #include "viewer/module/HalvexExport.h"
@@ -61,11 +62,18 @@ public:
     void UpdatePositionInfo(int flag);
     // The state given, or for an unknown state the value itself.
     int SetPaneState(int state);
-    void SetExpanded(int flag);
+    virtual void SetExpanded(int flag);
     // The point in the client coordinates of the pane's parent window.
     int HitTest(POINT point);
     virtual void Redraw();
     void RedrawAll();
+    // The layout manager's placement: Move, and with flag 1 a redraw of both windows.
+    virtual void MoveTo(const RECT* rect, int flag);
+    virtual void Show(int show) { ShowPane(show); }
+    // The bound unit's name; empty without one.
+    virtual CString GetFUName();
+    // The view window's loading status: -1 none, 0 to 100 percent, 1000 the volume.
+    virtual int GetLoadingProgress();
     void DestroyWindows();
 
     // Binding a unit.
