@@ -19,8 +19,12 @@ namespace monitordatatest {
 
 namespace {
 
-// Runs before main: one 1920 x 1080 screen, read when the platform starts.
+// Runs before main: one 1920 x 1080 screen, read when the platform starts; a run of this
+// program under X keeps the platform it was started with.
 const bool g_paneScreens = [] {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform != nullptr && std::string(platform).rfind("offscreen", 0) != 0)
+        return true;
     std::filesystem::create_directories(PELIDOR_TEST_TMP);
     const std::string file = std::string(PELIDOR_TEST_TMP) + "/vmonitor-screens.json";
     std::ofstream(file) << R"({"screens": [
