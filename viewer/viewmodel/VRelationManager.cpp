@@ -1,6 +1,7 @@
 #include "viewer/viewmodel/VRelationManager.h"
 
 #include "api/framework/IVRelationEntity.h"
+#include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 
 int CVRelationManager::NewRelation()
@@ -21,8 +22,12 @@ void CVRelationManager::SetRelationView(int relationID, CVView* view, int index)
     if (index != 0)
         return;
     auto found = m_relations.find(relationID);
-    if (found != m_relations.end())
-        found->second.view = view;
+    if (found == m_relations.end())
+        return;
+    found->second.view = view;
+    // The view answers for its relation from now on, as a window held for it does.
+    if (view != nullptr)
+        view->SetRelationID(relationID);
 }
 
 CVView* CVRelationManager::GetRelationView(int relationID, int index)

@@ -1,6 +1,7 @@
 // What a relation links besides its view and windows: data units, parameters and engines.
 #include "viewer/viewmodel/VRelationManager.h"
 
+#include "api/render3d/IVEngine.h"
 #include "api/framework/IVRelationEntity.h"
 #include "api/study/VDataUnit.h"
 
@@ -82,6 +83,9 @@ void CVRelationManager::SetRelationParameter(int relationID, IVParameter* parame
 void CVRelationManager::SetRelationEngine(int relationID, IVEngine* engine, int index)
 {
     vrelationmanagerdata::Store(m_engines, relationID, engine, index);
+    // An engine that looks up its data by relation answers for this one.
+    if (engine != nullptr)
+        engine->SetRelationID(relationID);
 }
 
 IVData* CVRelationManager::GetRelatedDataUnit(IVRelationEntity* entity, int index)
