@@ -218,4 +218,30 @@ protected:
     SyncInfoValue* m_pSyncInfo1 = nullptr;
     SyncInfoPair* m_pSyncInfo2 = nullptr;
     int m_nLoadingStatus = 0;
+
+public:
+    // Data entry points the layout manager's steps call, until the data opening builds them.
+    // What the layout manager's split, maximise, mammography and default-layout steps ask.
+    virtual void DeleteLayoutPS() {}
+    // Shows the keys with the cell layout of its 2D unit; 1 when it took them.
+    virtual int SetDataWithCellLayoutEx(CString study, CString series, CString first, CString second)
+    {
+        SetImageSetKeys(study, series, first, second);
+        return 1;
+    }
+    // One image of the study's frames sorted by the dimension (its enhanced cell).
+    virtual int SetDataByDimension(CString study, CString dimension, CString firstKey, CString secondKey,
+                                   int image)
+    {
+        (void)dimension; (void)firstKey; (void)secondKey; (void)image;
+        SetImageSetKeys(study, CString(), CString(), CString());
+        return 1;
+    }
+    // Data from the study list keeping the layout presentation of the shown data; 1 when it
+    // took the keys.
+    virtual int SetDataWithLayoutPS(CString study, CString series, CString first, CString second)
+    {
+        SetImageSetKeys(study, series, first, second);
+        return 1;
+    }
 };
