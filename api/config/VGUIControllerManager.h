@@ -4,11 +4,14 @@
 
 #include "api/config/VGUIController.h"
 #include "api/host/IVGUIControllerManager.h"
+#include "base/CString.h"
 #include "viewer/module/StandInJournal.h"
 
 #include <memory>
 #include <utility>
 #include <vector>
+
+class CVToolboxDataManager;
 
 class CVGUIControllerManager : public IVGUIControllerManager {
 public:
@@ -56,6 +59,24 @@ public:
         return 1;
     }
 
+    int GetControllerCount() const { return static_cast<int>(m_controllers.size()); }
+    CVGUIController* GetControllerAt(int index) const
+    {
+        return index >= 0 && index < GetControllerCount() ? m_controllers[static_cast<size_t>(index)].second.get()
+                                                          : nullptr;
+    }
+    // Puts the tools of the named preset into the toolbox data for toolbar 1 or 2; the presets
+    // come with the toolbar configuration, until then the request is noted.
+    void GetToolbarPreset(CVToolboxDataManager* toolbox, CString name, int toolbar, int flag)
+    {
+        (void)toolbox;
+        (void)flag;
+        NoteStandInCall("CVGUIControllerManager::GetToolbarPreset");
+        m_presetRequests.emplace_back(name, toolbar);
+    }
+    const std::vector<std::pair<CString, int>>& GetPresetRequests() const { return m_presetRequests; }
+
 private:
     std::vector<std::pair<HINSTANCE, std::unique_ptr<CVGUIController>>> m_controllers;
+    std::vector<std::pair<CString, int>> m_presetRequests;
 };

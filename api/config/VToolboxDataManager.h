@@ -35,4 +35,8 @@ public:
     virtual void SetTNMode(int /*mode*/, int /*monitor*/) {}
     virtual int IsTNModeImage(int /*monitor*/) { return 0; }
     virtual void ResetToolboxDataAndToolProperty() {}
+    // Takes the toolbar and thumbnail settings of the hanging-protocol manager.
+    virtual void CopyFromHP(void* /*hpManager*/) {}
+    // Adds the button of that module's library to the recently used tools.
+    virtual void AddRecentBtn(HINSTANCE /*module*/, unsigned int /*buttonId*/) {}
 };

@@ -298,6 +298,11 @@ protected:
     CString m_strCurrentJobKey;
     std::vector<_JOB_SAVE_INFO> m_allJobs;
     std::vector<_JOB_SAVE_INFO> m_myJobs;
+
+public:
+    // Sorts the frames of the organisation by its default order and names the grouping in the
+    // two texts; 0 when nothing could be sorted.
+    int SortDefaultDimension(CString dimensionUID, CString& groupPath, CString& innerPath);
 };
 
 // Laterality code of a text: trailing blanks removed, "L" 0, "R" 1, "B" 2 (any case), else 255.

@@ -245,17 +245,6 @@ BOOL CVLayoutManager::IsFirstMonitor(void* entity)
     return monitor != nullptr && monitor->GetMonitorWnd() == 0;
 }
 
-int CVLayoutManager::SetScoutSync(void* on)
-{
-    // The scout pairs of the data units come with the data units; the frames' toggle follows
-    // the scout manager either way.
-    (void)on;
-    for (CVViewerFrm* frame : m_frames)
-        if (frame != nullptr)
-            frame->UpdateMonitorToolbarSync(on != nullptr ? 1 : 0);
-    return 2;
-}
-
 int CVLayoutManager::ToggleMonitorCineMode(int monitor)
 {
     if (m_pParamLayout == nullptr || monitor < 0)
@@ -415,12 +404,4 @@ CString CVLayoutManager::GetOriginalStudyKey(CString studyKey, CString patientID
     if (m_frames.empty())
         throw CInvalidArgException();
     return m_frames.front() != nullptr ? m_frames.front()->GetOriginalStudyKey(patientID, studyKey) : CString();
-}
-
-CString CVLayoutManager::GetCurrentHPName() const
-{
-    IXMonitorManager* monitors = vlayoutmanager::Monitors();
-    CString name = monitors != nullptr ? monitors->GetMergePattern() : CString();
-    name.Remove(L'-');
-    return name;
 }

@@ -5,23 +5,32 @@
 
 #include "api/host/IVLayoutManager.h"
 #include "base/CriticalSection.h"
+#include "viewer/layout/DemographicFontInfo.h"
 #include "viewer/module/HalvexExport.h"
 #include "xml/XMLDOMNode.h"
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
+class CArrayWindowPane;
 class CVDataSeriesInfo;
+class CVHP;
 class CVParamLayout;
 class CVToolboxDataManager;
 class CVThumbnailContainer;
 class CVViewerFrm;
 class CVVirtualMonitor;
+class CVWindowPane;
 class IXMonitor;
 class IXMonitorManager;
 class IXSettingManager;
 struct POINT;
+struct _SCOUT_DATAINFO;
+struct _SPLITPRESETINFO;
+class CStringList;
 
 namespace corbant {
 // Module messages to the study-list module.
@@ -78,7 +87,7 @@ public:
     int DestroyLayout();
     int PrepareMonitors();
     void RollbackMergedMonitor();
-    int ApplyHP(int first, int second);
+    int ApplyHP(int a, void* p);
     int ApplyHPInMonitor(int flag, int monitor);
     int IsAutoLoadingInAnyMonitor();
     void SetAutoLoadingTimer(int on);
@@ -257,7 +266,121 @@ private:
     VirtualMonitorFactory m_factory;
 
 public:
-    // The current layout name, one digit per monitor number (cells per monitor): the monitor
-    // manager's merge pattern without "-"; empty without a monitor manager.
-    CString GetCurrentHPName() const;
+    // Start-up: options and presets of the viewer configuration (completed where missing), one
+    // viewer frame with one empty virtual monitor per monitor, the resize window's placement.
+    void Initialize();
+    // Writes the display mode into the configuration (saved when asked) and lays the open
+    // studies out again; the current mode changes nothing.
+    void SetDisplayMode(int mode, int save);
+    void SetAdditionalImageCheck(int on, int seconds);
+    RECT GetResizeRect() const { return m_resizeRect; }
+    const _DEMOGRAPHIC_FONTINFO& GetDemographicFont() const { return m_demographicFont; }
+
+    // A study or one series opened from the study list while others are shown.
+    void OpenWorklistStudies(CVDataStudyInfo* study);
+    void OpenWorklistSeries(CVDataSeriesInfo* series);
+
+    // Hanging protocols: the current protocol over all monitors; the book of dedicated functions
+    // per study (Study Instance UID to function name).
+    int ApplyHPInMonitorData(CString studyUID, CString name);
+    const std::map<CString, CString>& GetDedicatedFunctions() const { return m_dedicatedFunctions; }
+    void SetDedicatedFunction(const CString& studyUID, const CString& name) { m_dedicatedFunctions[studyUID] = name; }
+    // Makes a protocol current for the study; 0 when none is found.
+    int FindHangingProtocolForStudy(CVDataStudyInfo* study, int monitorCount, int monitor);
+    // One digit per screen: the protocol's Screen_Layout, else the monitors' merge pattern.
+    CString GetCurrentHPName();
+    int GetSingleMonitorHPValue();
+    void NotifyHostLayoutChanged(int flag);
+    int IsAnyMonitorStillLoading();
+    void RecountLoadingMonitors();
+    int GetReservedFlag() const { return m_nReservedFlag; }
+    // Steps whose own work comes later: each notes its call.
+    int ApplyHPData(CVDataStudyInfo* study, CVHP* protocol, void* reserved, int a, void* p);
+    int ApplyFirstMammoPreset();
+    void PackImageSetsAfterAutoLoading(IXMLDOMNodePtr answer);
+    int SwitchToMultiPatientLayout(int moreMonitors);
+    // Re-lays one monitor with a study (monitor form of the thumbnail reset).
+    void ResetThumbnail(int monitor, CString studyUID, int notify);
+
+    // Opened, reloaded and automatically refreshed studies; 1 done, 0 not laid out (the exam
+    // is closed again with a word to the user), 2 nothing to do.
+    int ApplyLayoutForOpenedStudy(CVDataStudyInfo** study, int unused, CString ruleName, int a, void* p, int refresh);
+    int ReloadStudy(CVDataStudyInfo** study, int unused, int refresh);
+    int ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer);
+
+private:
+    struct HPGroups;
+    void KeepDedicatedFunctionBook();
+    int AskStudyList(UINT request, const CString& name);
+    int CountDedicated(const CString& name) const;
+    bool BookHasValue(const CString& name) const;
+    // 1 agreed, 0 refused by the study-list side.
+    int BookStudyFunction(const CString& studyUID, const CString& name);
+    void MergeScreensOfHP(CVHP* protocol, HPGroups& groups);
+    void PlaceWorklistForHP(const HPGroups& groups);
+    void BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups, int crosslink);
+    void RefreshThumbnailsAfterHP(CVDataStudyInfo* study);
+    void ReopenAddedThumbnails();
+    CVVirtualMonitor* FindFreeVirtualMonitor(int monitor) const;
+    void PlaceWorklistFor(int monitor);
+    void OpenSeriesThumbnails(int monitor, CString studyUID, CVVirtualMonitor* receiver);
+    void NotifyToolbarContainer();
+    void RefreshToolbarButtons();
+    void RefreshAdvancedThumbnails();
+    int LayOutStudy(CVDataStudyInfo* study, const CString& optionSource, const CString& ruleName, int a, void* p);
+    void CloseUnplacedExam();
+    void ReadOpenMode(IXMLDOMNodePtr options, bool& dirty);
+    void ReadOptionKeys(IXMLDOMNodePtr options);
+    void ReadLayoutSetting(bool& dirty);
+    void ReadDSPresets(IXMLDOMNodePtr layoutSetting, bool& dirty);
+    void ReadDefaultLayout(IXMLDOMNodePtr layoutSetting, bool& dirty);
+    void CreateMonitorFrames();
+    void ReadResizeSetting();
+
+    RECT m_resizeRect{0, 0, 0, 0};
+    _DEMOGRAPHIC_FONTINFO m_demographicFont;
+    int m_nSeriesBeforeStartUp = -1;
+
+public:
+    // The long layout commands: splitting and maximising monitors, mammography, captures.
+    CVDataStudyInfo* GetActiveBaseStudy() override;
+    int SplitMonitor(const POINT* point, const _SPLITPRESETINFO* preset);
+    void MaximiseVirtualMonitor(int index, const int* restoreOnly);
+    void MaximiseByPane(CVWindowPane* pane, const int* expand);
+    void RestoreDisplaySet(int index);
+    int ApplyMammoLayoutPreset(void* preset);
+    int ApplyMammoLayout(const int* request, void* value);
+
+private:
+    int DoMammoCommand(UINT id, void* p1, void* p2, void* p3);
+    void SwitchMonitorUnit(const CString& name, const POINT& point);
+    void StepMammoPriors(int direction, CString modality);
+    int NextMammoExam(CVDataStudyInfo* current, const CString& shown, int direction, const CString& modality) const;
+    CArrayWindowPane PanesOf(int index) const;
+    void RefreshToolboxButtons(std::initializer_list<int> codes);
+    void GivePaneIDs(CVVirtualMonitor* monitor, int index);
+    void ChooseSplitExam(CVDataStudyInfo* current, int selector, const CString& filter, CString& study,
+                         CString& series, int& openResult);
+    bool IsAnyUnitLoading();
+    void HideVirtualMonitor(CVVirtualMonitor* monitor, int index);
+    void ReapplyCellLayout(CVVirtualMonitor* monitor);
+    void SetSingleLayoutBoxes(int monitor, bool single);
+    int ZoomOfMonitor(int monitor) const;
+    void FillMonitor(CVVirtualMonitor* target, int monitor);
+    void PlaceMaximisedPanes(CVVirtualMonitor* target, int index);
+    void RedrawFrameOfMonitor(int monitor);
+    void FillScoutImage(CVVirtualMonitor* monitor, _SCOUT_DATAINFO& record);
+    void FillSeriesList(CVVirtualMonitor* monitor, CStringList* list);
+    void ApplyToolbarPreset(CVToolboxDataManager* toolbox, const CString& preset);
+    void ApplyToolbarContainer(CVToolboxDataManager* toolbox, const CString& modality);
+    void AddRecentTool();
+    bool IsEnhancedMonitor(int monitor) const;
+    bool ShowEnhancedCell(CVVirtualMonitor* monitor, int index, CVDataStudyInfo* study);
+    void ShowFirstImageOfCombined(CVVirtualMonitor* monitor, CVDataSeriesInfo* series);
+
+public:
+    // The tool the property set "OPTION" names as the default (12132); 10101 without one.
+    unsigned int GetToolbarOptionValue() const;
+    void DisableToolButton32833();
+    CString GetDefaultCellLayout(CString modality, int monitorRows, int monitorColumns, int reserved) const;
 };

@@ -41,8 +41,7 @@ void Toggle(CVParamLayout* param, ULONGLONG id)
 bool IsHandledLater(UINT id)
 {
     switch (id) {
-    case 8000: case 8107: case 8202: case 8205: case 8210: case 8306:
-    case 8400: case 8401: case 8403: case 8404:
+    case 8000: case 8107:
         return true;
     default:
         return false;
@@ -211,6 +210,24 @@ int CVLayoutManager::DoCommand(UINT id, void* p1, void* p2, void* p3)
     case 8405:
         ApplyDataLayout(1000, nullptr, nullptr, nullptr);
         return 1;
+    case 8202:
+        return SplitMonitor(static_cast<const POINT*>(p1), static_cast<const _SPLITPRESETINFO*>(p2));
+    case 8205:
+        if (p1 != nullptr)
+            MaximiseVirtualMonitor(*static_cast<int*>(p1), static_cast<const int*>(p2));
+        return 1;
+    case 8210:
+        MaximiseByPane(static_cast<CVWindowPane*>(p1), static_cast<const int*>(p2));
+        return 1;
+    case 8306:
+        if (p1 != nullptr)
+            RestoreDisplaySet(*static_cast<int*>(p1));
+        return 1;
+    case 8400:
+    case 8401:
+    case 8403:
+    case 8404:
+        return DoMammoCommand(id, p1, p2, p3);
     default:
         if (IsHandledLater(id)) {
             ZeltoTraceEx(L"CVLayoutManager::DoCommand %u not handled\n", id);

@@ -10,12 +10,14 @@
 #include "api/host/IXMonitorManager.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
 #include <cwchar>
+#include <vector>
 
 namespace vlayoutmanagerdefaultdata {
 
@@ -87,9 +89,8 @@ void CVLayoutManager::SetCellOfChoice(CVVirtualMonitor* monitor, CVDataStudyInfo
     CVFunctionUnit* unit = monitor->FindFUByName(L"2D");
     if (unit == nullptr || unit->IsShowFU() == 0 || study == nullptr || series == nullptr)
         return;
-    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
-    CString spans = monitors != nullptr ? monitors->GetMergePattern() : CString();
-    spans.Remove(L'-');
+    // Past the merge text (or on a character that is no digit) the cell spans one monitor.
+    const CString spans = GetCurrentHPName();
     int digit = 1;
     const int index = monitor->GetFirstMonitor();
     if (!spans.IsEmpty() && vlayoutmanagerdefaultdata::Number(spans) != 1 && index >= 0 && index < spans.GetLength() &&
@@ -201,12 +202,25 @@ void CVLayoutManager::ApplyDataDefaultLayout(CVDataStudyInfo* study, int matchin
                 }
             }
             SetCellOfChoice(monitor, choice.study, choice.series);
+            if (onWorklist) {
+                if (IsOptionSet(choice.series != nullptr ? choice.series->GetModality() : CString(), 0))
+                    monitor->SetDataFromLayoutPS(choice.StudyUID(), choice.StudyUID(), L"", L"", -1);
+                else
+                    monitor->SetDataFromLayoutPS(choice.StudyUID(), choice.SeriesUID(), L"", SequenceOf(choice.series),
+                                                 -1);
+                continue;
+            }
             const bool combine = IsOptionSet(choice.series != nullptr ? choice.series->GetModality() : CString(), 0);
             Unfold(choice.series);
-            if (combine)
+            if (IsEnhancedMonitor(monitor->GetFirstMonitor())) {
+                if (ShowEnhancedCell(monitor, i, choice.study))
+                    ++s;
+            } else if (combine) {
                 monitor->SetDataFromLayoutPS(choice.StudyUID(), choice.StudyUID(), L"", L"", -1);
-            else
+                ShowFirstImageOfCombined(monitor, choice.series);
+            } else {
                 monitor->SetDataFromLayoutPS(choice.StudyUID(), choice.SeriesUID(), L"", SequenceOf(choice.series), -1);
+            }
         }
     } else if (study != nullptr && matching == 2) {
         int n = 0;
@@ -230,6 +244,12 @@ void CVLayoutManager::ApplyDataDefaultLayout(CVDataStudyInfo* study, int matchin
             }
             SetCellOfChoice(monitor, choice.study, choice.series);
             const bool combine = IsOptionSet(ModalityListOf(choice.study), 0);
+            if (IsEnhancedMonitor(monitor->GetFirstMonitor())) {
+                // The last cell of an enhanced monitor passes over the next position as well.
+                if (ShowEnhancedCell(monitor, m, choice.study))
+                    ++m;
+                continue;
+            }
             monitor->SetDataFromLayoutPS(choice.StudyUID(), combine ? choice.StudyUID() : choice.SeriesUID(), L"", L"",
                                          -1);
         }
@@ -238,4 +258,57 @@ void CVLayoutManager::ApplyDataDefaultLayout(CVDataStudyInfo* study, int matchin
     int active = worklistMonitor == 0 && count > 1 ? 1 : 0;
     DoCommand(8203, &active, nullptr, nullptr);
     ResetOtherThumbnails();
+    DisableToolButton32833();
+}
+
+bool CVLayoutManager::IsEnhancedMonitor(int monitor) const
+{
+    CString name;
+    m_pParamLayout->GetParam(CVParamLayout::kLayoutExtra, 0, &monitor, &name);
+    return !name.IsEmpty();
+}
+
+// One image of the study's dimension-sorted frames per cell of the enhanced monitor; true for
+// the monitor's last cell.
+bool CVLayoutManager::ShowEnhancedCell(CVVirtualMonitor* monitor, int index, CVDataStudyInfo* study)
+{
+    int frame = monitor->GetFirstMonitor();
+    int firstOfMonitor = index;
+    for (int i = 0; i < GetVirtualMonitorCount(); ++i)
+        if (GetVirtualMonitor(i)->GetFirstMonitor() == frame) {
+            firstOfMonitor = i;
+            break;
+        }
+    const int image = index - firstOfMonitor > 0 ? index - firstOfMonitor : 0;
+    const CString dimension = study->GetDimensionUID(0);
+    CString keys[3];
+    m_pParamLayout->GetParam(CVParamLayout::kLayoutTexts, 0, &frame, keys);
+    if (keys[0].IsEmpty()) {
+        study->SortDefaultDimension(dimension, keys[1], keys[2]);
+        keys[0] = keys[1] + keys[2];
+        m_pParamLayout->SetParam(CVParamLayout::kLayoutTexts, 0, &frame, keys);
+    }
+    monitor->SetDataByDimension(study->GetStudyUID(), dimension, keys[1], keys[2], image);
+    CString name;
+    m_pParamLayout->GetParam(CVParamLayout::kLayoutExtra, 0, &frame, &name);
+    std::vector<RECT> cells;
+    m_pParamLayout->GetStudyTypeISRects(name, cells);
+    return static_cast<int>(cells.size()) == image + 1;
+}
+
+// A combined series starts at the first image its data unit holds.
+void CVLayoutManager::ShowFirstImageOfCombined(CVVirtualMonitor* monitor, CVDataSeriesInfo* series)
+{
+    CVDataUnit* unit = monitor->GetDataUnit();
+    if (unit == nullptr || series == nullptr)
+        return;
+    if (CVFunctionUnit* cells = monitor->FindFUByName(L"2D")) {
+        int zero = 0;
+        cells->SetValue(5526, &zero, nullptr);
+    }
+    for (int j = 0; j < unit->GetNumOfInstance(); ++j)
+        if (unit->GetInstanceInfo(static_cast<unsigned int>(j)) != nullptr) {
+            monitor->SetImageDataToFU(j);
+            return;
+        }
 }

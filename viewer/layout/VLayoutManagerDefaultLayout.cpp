@@ -3,7 +3,15 @@
 // layout, and the exam's data handed to the virtual monitors.
 #include "viewer/layout/VLayoutManager.h"
 
+#include "api/config/ButtonInfo.h"
+#include "api/config/VGUIControllerManager.h"
+#include "api/config/VGUIDataManager.h"
+#include "api/config/VProperties.h"
+#include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
+#include "api/framework/VStateVariablesManager.h"
+#include "api/host/IVPropertyManager.h"
+#include "base/Module.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
@@ -120,6 +128,7 @@ int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sa
     {
         CVLayoutLockGuard guard(*this, true);
         const int combine = Number(Text(rule, L"Combine_series"));
+        const CString cellLayout = GetDefaultCellLayout(modality, 1, 1, 1);
         auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
         if (toolbox != nullptr)
             toolbox->ResetToolboxDataAndToolProperty();
@@ -136,13 +145,15 @@ int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sa
             if (worklist)
                 worklistMonitor = monitor;
             int reset = 0;
+            CString enhanced = Text(entry, L"Enhanced_mode_name");
             m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &monitor, &name);
             m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &monitor, &reset);
-            // An enhanced image-set layout comes with the enhanced presets; such a monitor gets
-            // no cells here.
+            m_pParamLayout->SetParam(CVParamLayout::kLayoutExtra, 0, &monitor, &enhanced);
             std::vector<RECT> cells;
-            if (Text(entry, L"Enhanced_mode_name").IsEmpty())
+            if (enhanced.IsEmpty())
                 m_pParamLayout->GetISPresetRects(worklist ? CString(L"1 X 1") : name, cells);
+            else
+                m_pParamLayout->GetStudyTypeISRects(enhanced, cells);
             for (const RECT& cell : cells) {
                 m_pParamLayout->SetParam(CVParamLayout::kAppendVirtualMonitor, 0, nullptr, nullptr);
                 _WINDOWPANE_INFO pane;
@@ -153,7 +164,7 @@ int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sa
                 pane.SetRatio(cell.left / 1000.0, cell.right / 1000.0, cell.top / 1000.0, cell.bottom / 1000.0);
                 pane.Show = 1;
                 pane.FUName = L"2D";
-                pane.FUProperty = L"<FU_Property/>";
+                pane.FUProperty = cellLayout;
                 m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
                 if (worklist && monitors != nullptr)
                     monitors->ShowWorklistOnMonitor(monitor, 5, 0);
@@ -168,8 +179,10 @@ int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sa
         if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager))
             protocols->SetDefaultLayout();
         SyncVirtualMonitors();
+        ApplyToolbarPreset(toolbox, Text(rule, L"Toolbar_preset"));
         int off = 0;
         m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &off, nullptr);
+        ApplyToolbarContainer(toolbox, modality);
         for (int i = 0; i < GetViewerFrameCount(); ++i) {
             CVViewerFrm* frame = GetViewerFrame(i);
             if (frame == nullptr)
@@ -188,7 +201,87 @@ int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sa
     int off = 0;
     int flag = 1;
     DoCommand(8207, &off, &flag, nullptr);
+    AddRecentTool();
+    DisableToolButton32833();
     return 2;
+}
+
+// The tools of the rule's toolbar preset, for both toolbars.
+void CVLayoutManager::ApplyToolbarPreset(CVToolboxDataManager* toolbox, const CString& preset)
+{
+    auto* controllers = GetViewerObject<CVGUIControllerManager>(corbant::kViewerGUIControllerManager);
+    if (controllers == nullptr)
+        return;
+    controllers->GetToolbarPreset(toolbox, preset, 1, 1);
+    controllers->GetToolbarPreset(toolbox, preset, 2, 1);
+}
+
+void CVLayoutManager::ApplyToolbarContainer(CVToolboxDataManager* toolbox, const CString& modality)
+{
+    CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr;
+    if (container == nullptr)
+        return;
+    container->ApplyDefaultLayout(modality);
+    container->ChangeToolbarToDedicatedFunction(CString());
+    RefreshToolboxButtons({182});
+}
+
+// The most recently used tool goes back among the recent buttons of every plug-in whose
+// controller maps tools, and becomes the current tool.
+void CVLayoutManager::AddRecentTool()
+{
+    const unsigned int tool = GetToolbarOptionValue();
+    auto* controllers = GetViewerObject<CVGUIControllerManager>(corbant::kViewerGUIControllerManager);
+    auto* buttons = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager);
+    auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+    auto* states = GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager);
+    for (int i = 0; controllers != nullptr && buttons != nullptr && i < controllers->GetControllerCount(); ++i) {
+        CVGUIController* controller = controllers->GetControllerAt(i);
+        if (controller == nullptr || controller->GetRSMapCount() < 1)
+            continue;
+        _BUTTON_INFO* button = buttons->GetBtnInfo(tool);
+        HMODULE module = button != nullptr ? ::GetModuleHandleW(button->moduleFileName) : nullptr;
+        if (module == nullptr)
+            continue;
+        if (toolbox != nullptr)
+            toolbox->AddRecentBtn(module, button->buttonId);
+        unsigned int value = tool;
+        if (states != nullptr)
+            states->SetParam(10100, &value, nullptr);
+    }
+}
+
+unsigned int CVLayoutManager::GetToolbarOptionValue() const
+{
+    unsigned int tool = 10101;
+    auto* properties = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
+    if (CVProperties* options = properties != nullptr ? properties->GetProperties(L"OPTION") : nullptr) {
+        int value = 0;
+        unsigned int mapped = 10101;
+        if (options->GetProperty(12132, &value, &mapped) == 2)
+            tool = mapped;
+    }
+    return tool;
+}
+
+void CVLayoutManager::DisableToolButton32833()
+{
+    if (auto* buttons = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager))
+        buttons->DisableButtons(32833);
+}
+
+// The 2D view-parameter text of an empty property element with the cell grid of the rule.
+CString CVLayoutManager::GetDefaultCellLayout(CString modality, int monitorRows, int monitorColumns, int) const
+{
+    int rows = 1;
+    int columns = 1;
+    if (!GetDefaultCellGrid(modality, rows, columns))
+        return CString();
+    CString text;
+    text.Format(L"<FU_Property><ViewParam_2D><rows>%d</rows><cols>%d</cols><monitor_rows>%d</monitor_rows>"
+                L"<monitor_cols>%d</monitor_cols></ViewParam_2D></FU_Property>",
+                rows, columns, monitorRows, monitorColumns);
+    return text;
 }
 
 // As many virtual monitors as the layout parameter has image sets, each on the monitor of its

@@ -4,9 +4,11 @@
 
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/VFunctionUnit.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
 #include "api/host/XmlHelpers.h"
 #include "base/StringList.h"
 #include "viewer/loading/VDataManager.h"
@@ -62,11 +64,14 @@ void CVLayoutManager::ResetThumbnail(CVVirtualMonitor* monitor)
 
 void CVLayoutManager::MarkEntry(CVVirtualMonitor* monitor, CVThumbnailContainer* bar, int& firstFlag, int here)
 {
-    // Marks of a dimension view and of mammography series come from its data unit.
-    if (monitor->IsDimensionMode() != 0)
-        return;
     CString study, series, first, second;
     monitor->GetImageSetKeys(study, series, first, second);
+    CVDataUnit* unit = monitor->GetDataUnit();
+    if (monitor->IsDimensionMode() != 0) {
+        if (unit != nullptr)
+            bar->UpdateDimensionThumbnail(study, second, unit->GetCurDimensionIndex(), firstFlag, here);
+        return;
+    }
     int firstImage = 0;
     int secondImage = 0;
     monitor->GetFirstImageIndex(firstImage, secondImage);
@@ -88,6 +93,21 @@ void CVLayoutManager::MarkEntry(CVVirtualMonitor* monitor, CVThumbnailContainer*
         return;
     }
     send(series, firstFlag);
+    CVFunctionUnit* mammo = monitor->FindFUByName(L"Mammo");
+    if (mammo == nullptr || mammo->IsShowFU() == 0 || unit == nullptr)
+        return;
+    for (int j = 0; j < unit->GetSizeMammoSeriesUIDArray(); ++j) {
+        const CString uid = unit->GetMammoSeriesUID(j);
+        if (uid.IsEmpty())
+            continue;
+        if (j > 0)
+            firstFlag = 0;
+        const unsigned int view = unit->GetMammoMGType(j);
+        if (seriesMode)
+            bar->UpdateMammoSeriesThumbnail(study, uid, firstFlag, here, view);
+        else
+            bar->UpdateMammoInstanceThumbnail(study, uid, firstFlag, here, firstImage, secondImage, view);
+    }
 }
 
 // Every bar is told the marks of every pane entry; "here" compares the entry's monitor with

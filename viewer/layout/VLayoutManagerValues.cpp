@@ -137,14 +137,18 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
             CVVirtualMonitor* monitor = GetVirtualMonitor(i);
             monitor->GetImageSetKeys(record.Keys[0], record.Keys[1], record.Keys[2], record.Keys[3]);
             record.MonitorID = monitor->GetMonitorWnd();
+            FillScoutImage(monitor, record);
             records->push_back(record);
         }
         *static_cast<std::vector<_SCOUT_DATAINFO>**>(p2) = records;
         return 0;
     }
     case 9306:
-        if (CVVirtualMonitor* monitor = GetVirtualMonitor(m_nHoverIndex); monitor != nullptr && p1 != nullptr)
-            *static_cast<CStringList**>(p1) = monitor->GetKeptKeys();
+        if (CVVirtualMonitor* monitor = GetVirtualMonitor(m_nHoverIndex); monitor != nullptr && p1 != nullptr) {
+            CStringList* list = monitor->GetKeptKeys();
+            FillSeriesList(monitor, list);
+            *static_cast<CStringList**>(p1) = list;
+        }
         else if (p1 != nullptr && m_nHoverIndex >= 0)
             *static_cast<CStringList**>(p1) = nullptr;
         return 0;

@@ -165,4 +165,10 @@ public:
 
 private:
     CVDataUnitList m_dataUnits;
+
+public:
+    // Closing exams comes with its own work; until then the layout's calls are noted.
+    int RemoveExam(CString studyKey, int flag);
+    int SendExamClose(CString studyKey);
+    void RemoveNotDisplayingStudy();
 };

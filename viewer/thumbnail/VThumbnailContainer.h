@@ -58,4 +58,20 @@ private:
     CWnd* m_frame = nullptr;
     int m_thumbnails = 10;
     int m_mode = 0;
+
+public:
+    // Marks of a dimension view and of the mammography series a unit shows.
+    virtual void UpdateDimensionThumbnail(CString /*studyUID*/, CString /*dimensionKey*/, int /*dimensionIndex*/,
+                                          int /*first*/, int /*here*/)
+    {
+    }
+    virtual void UpdateMammoSeriesThumbnail(CString /*studyUID*/, CString /*seriesUID*/, int /*first*/, int /*here*/,
+                                            unsigned int /*viewType*/)
+    {
+    }
+    virtual void UpdateMammoInstanceThumbnail(CString /*studyUID*/, CString /*seriesUID*/, int /*first*/,
+                                              int /*here*/, int /*firstImage*/, int /*secondImage*/,
+                                              unsigned int /*viewType*/)
+    {
+    }
 };

@@ -35,4 +35,13 @@ private:
     int m_refreshes = 0;
     int m_relays = 0;
     int m_stateFlag = 0;
+
+public:
+    // The layout box: "1 X 1" while a virtual monitor of the frame's monitor is maximised,
+    // empty otherwise.
+    virtual void SetSingleLayout(CString name) { m_singleLayout = name; }
+    CString GetSingleLayout() const { return m_singleLayout; }
+
+private:
+    CString m_singleLayout;
 };

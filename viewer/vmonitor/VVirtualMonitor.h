@@ -226,9 +226,11 @@ public:
     void SetDataWithLayoutPSInCombine(CString studyUID, CString seriesKey, CVDataInstanceInfo* instance);
     void SetDataByKeys(CString studyUID, CString seriesKey);
     // 0 when no dimension can be found, else 2.
-    int SetDataByDimension(CString studyUID, CString dimensionUID, CString key3, CString key4, int number);
+    virtual int SetDataByDimension(CString studyUID, CString dimensionUID, CString key3, CString key4, int number);
     void SetDataWithCellLayout(CString studyUID, CString seriesKey, CString dimensionKey, CVDataInstanceInfo* instance);
-    void SetDataWithCellLayoutEx(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey);
+    // 1.
+    virtual int SetDataWithCellLayoutEx(CString studyUID, CString seriesKey, CString dimensionKey,
+                                        CString sequenceKey);
     // 0 when the list is missing or empty, else 2.
     int SetDataByKeyList(CString studyUID, CStringList* keys, int restoreUnitStates);
     // Opens only when an image of the requested laterality (0 left, 1 right) exists.
@@ -280,4 +282,15 @@ private:
     void CreatePollTimer();
     int FirstImageIndexOf(CVDataInstanceInfo* instance) const;
     static bool HasImageOfLaterality(CVDataStudyInfo* study, const CString& seriesKey, int laterality);
+
+public:
+    // Data entry points the layout manager's steps call.
+    // What the layout manager's split, maximise, mammography and default-layout steps ask.
+    virtual void DeleteLayoutPS() {}
+    // The layout manager's form: keys without skipping unit states or the volume.
+    virtual int SetDataWithLayoutPS(CString study, CString series, CString dimension, CString sequence)
+    {
+        SetDataWithLayoutPS(study, series, dimension, sequence, 0, 0);
+        return 1;
+    }
 };

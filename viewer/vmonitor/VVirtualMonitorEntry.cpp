@@ -248,8 +248,8 @@ void CVVirtualMonitor::SetDataWithCellLayout(CString studyUID, CString seriesKey
     SetPanesBusy(0);
 }
 
-void CVVirtualMonitor::SetDataWithCellLayoutEx(CString studyUID, CString seriesKey, CString dimensionKey,
-                                               CString sequenceKey)
+int CVVirtualMonitor::SetDataWithCellLayoutEx(CString studyUID, CString seriesKey, CString dimensionKey,
+                                              CString sequenceKey)
 {
     CheckLayoutMap(1);
     SendDefaultCellLayout(studyUID, seriesKey);
@@ -258,6 +258,7 @@ void CVVirtualMonitor::SetDataWithCellLayoutEx(CString studyUID, CString seriesK
     CreateData(studyUID, seriesKey, dimensionKey, sequence.IsEmpty() ? sequenceKey : sequence, 0, 0, nullptr, nullptr,
                -1, 0);
     SetPanesBusy(0);
+    return 1;
 }
 
 int CVVirtualMonitor::SetDataByKeyList(CString studyUID, CStringList* keys, int restoreUnitStates)

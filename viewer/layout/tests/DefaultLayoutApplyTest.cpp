@@ -6,6 +6,15 @@
 #include "api/framework/VFunctionUnit.h"
 #include "api/host/IVLoader.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/config/ButtonInfo.h"
+#include "api/config/VGUIControllerManager.h"
+#include "api/config/VGUIDataManager.h"
+#include "api/config/VProperties.h"
+#include "api/config/VTBContainerData.h"
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/VStateVariablesManager.h"
+#include "api/framework/VSubject.h"
+#include "viewer/options/VPropertyManager.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 
@@ -242,6 +251,167 @@ TEST_F(DefaultLayoutApplyTest, RulesAreFoundByNameAndMissingPiecesChangeNothing)
     EXPECT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), -1) << "no monitor sequence for two monitors";
     EXPECT_EQ(loader.stops, stops) << "nothing locked or stopped";
     EXPECT_EQ(data->GetLock().HoldsOfThisThread(), 0);
+}
+
+class ContainerFake : public CVTBContainerData {
+public:
+    void SelectRadioBtn(HINSTANCE, unsigned int) override {}
+    void ApplyDefaultLayout(CString modality) override { calls.push_back(L"layout " + modality); }
+    void ChangeToolbarToDedicatedFunction(CString name) override { calls.push_back(L"function " + name); }
+    std::vector<CString> calls;
+};
+
+class ChangesFake : public CVSubject {
+public:
+    void Notify(std::uint64_t code) override { codes.push_back(code); }
+    std::vector<std::uint64_t> codes;
+};
+
+class ToolboxDataFake : public CVToolboxDataManager {
+public:
+    CVTBContainerData* GetTBContainerData() override { return &container; }
+    int GetToolsInfoCount() override { return 0; }
+    CVToolsInfoData* GetToolsInfoDataByIndex(int) override { return nullptr; }
+    CVSubject* GetChangeSubject() override { return &changes; }
+    void AddRecentBtn(HINSTANCE module, unsigned int id) override { recent.push_back({module, id}); }
+    ContainerFake container;
+    ChangesFake changes;
+    std::vector<std::pair<HINSTANCE, unsigned int>> recent;
+};
+
+class ButtonsFake : public CVGUIDataManager {
+public:
+    _BUTTON_INFO* GetBtnInfo(unsigned int id) override { return id == button.stateId ? &button : nullptr; }
+    void DisableButtons(unsigned int id) override { disabled.push_back(id); }
+    _BUTTON_INFO button;
+    std::vector<unsigned int> disabled;
+};
+
+class OptionsFake : public CVProperties {
+public:
+    OptionsFake() : CVProperties(L"OPTION") {}
+    int GetProperty(UINT id, void* out, void* extra) override
+    {
+        if (id != 12132)
+            return 0;
+        *static_cast<int*>(out) = 1;
+        if (extra != nullptr)
+            *static_cast<unsigned int*>(extra) = 10103;
+        return 2;
+    }
+};
+
+class MappingController : public CVGUIController {
+public:
+    explicit MappingController(bool maps) : CVGUIController(1)
+    {
+        if (maps)
+            MapTool(10103, 10103);
+    }
+};
+
+TEST_F(DefaultLayoutApplyTest, ToolbarPresetContainerAndRecentToolFollowTheRule)
+{
+    Rules(L"1");
+    IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
+    SetAttribute(SelectSingleNode(rules, L"Modality_sequence[@Name='CT']"), L"Toolbar_preset", L"Reading");
+    settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
+    Open(L"1.2", {L"CT"});
+    data->SetCurrentStudyUID(L"1.2");
+    CVGUIControllerManager controllers;
+    controllers.AddGUIController(reinterpret_cast<HINSTANCE>(1), new MappingController(false));
+    controllers.AddGUIController(reinterpret_cast<HINSTANCE>(2), new MappingController(true));
+    ToolboxDataFake toolbox;
+    ButtonsFake buttons;
+    buttons.button.stateId = 10103;
+    buttons.button.buttonId = 32800;
+    buttons.button.moduleFileName = L"Halvex.dll";
+    CVPropertyManager properties;
+    properties.AddProperties(L"OPTION", new OptionsFake);
+    CVStateVariablesManager states;
+    host.Viewer(corbant::kViewerGUIControllerManager, &controllers);
+    host.Viewer(corbant::kViewerToolboxDataManager, &toolbox);
+    host.Viewer(corbant::kViewerGUIDataManager, &buttons);
+    host.Viewer(corbant::kViewerPropertyManager, &properties);
+    host.Viewer(corbant::kViewerStateVariablesManager, &states);
+
+    ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
+    EXPECT_EQ(controllers.GetPresetRequests(),
+              (std::vector<std::pair<CString, int>>{{L"Reading", 1}, {L"Reading", 2}}));
+    EXPECT_EQ(toolbox.container.calls, (std::vector<CString>{L"layout CT", L"function "}));
+    EXPECT_NE(std::find(toolbox.changes.codes.begin(), toolbox.changes.codes.end(), 182u), toolbox.changes.codes.end());
+    ASSERT_EQ(toolbox.recent.size(), 1u) << "only the controller that maps tools";
+    EXPECT_NE(toolbox.recent[0].first, nullptr);
+    EXPECT_EQ(toolbox.recent[0].second, 32800u);
+    unsigned int group = 0;
+    states.GetParam(CVStateVariablesManager::kCurrentState, &group, nullptr);
+    EXPECT_EQ(group, 10100u);
+    EXPECT_FALSE(buttons.disabled.empty());
+    EXPECT_EQ(buttons.disabled.back(), 32833u);
+
+    buttons.button.moduleFileName = L"NotLoadedAnywhere.dll";
+    toolbox.recent.clear();
+    ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
+    EXPECT_TRUE(toolbox.recent.empty()) << "a button of a library that is not loaded";
+}
+
+TEST_F(DefaultLayoutApplyTest, PanesCarryTheRulesCellLayout)
+{
+    Rules(L"1");
+    IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
+    SetAttribute(SelectSingleNode(rules, L"Modality_sequence[@Name='CT']"), L"Cell_layout", L"02X03");
+    settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
+    Open(L"1.2", {L"CT"});
+    data->SetCurrentStudyUID(L"1.2");
+    ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
+    CArrayWindowPane panes;
+    int set = 1;
+    ASSERT_EQ(layout->GetParamLayout()->GetParam(CVParamLayout::kPanes, 0, &panes, &set), 2);
+    const CString property = panes.GetAt(0).FUProperty;
+    IXMLDOMDocumentPtr document = Parse(property);
+    ASSERT_TRUE(document) << static_cast<const wchar_t*>(property);
+    CString rows, cols;
+    EXPECT_TRUE(GetNodeTextByXPath(document->GetdocumentElement(), L"ViewParam_2D/rows", rows));
+    EXPECT_TRUE(GetNodeTextByXPath(document->GetdocumentElement(), L"ViewParam_2D/cols", cols));
+    EXPECT_EQ(rows, L"2");
+    EXPECT_EQ(cols, L"3");
+}
+
+TEST_F(DefaultLayoutApplyTest, AnEnhancedMonitorShowsOneSortedImagePerCell)
+{
+    // With matching type 2 the second cell waits for an older exam of the modality.
+    const struct {
+        const wchar_t* matching;
+        std::vector<int> second;
+    } cases[] = {{L"1", {1}}, {L"2", {}}};
+    for (const auto& c : cases) {
+        const wchar_t* matching = c.matching;
+        SCOPED_TRACE(testing::Message() << matching);
+        TearDown();
+        made.clear();
+        frames.clear();
+        monitors.monitors.clear();
+        monitorObjects.clear();
+        SetUp();
+        Rules(matching);
+        IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
+        IXMLDOMNodePtr second =
+            SelectSingleNode(rules, L"Modality_sequence[@Name='CT']/Monitor_sequence[@Monitor_Count='2']/*[2]");
+        ASSERT_TRUE(second);
+        SetAttribute(second, L"Enhanced_mode_name", L"CT/MR CARDIAC IMAGING");
+        settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
+        layout->GetParamLayout()->InitStudyTypeLayouts();
+        Open(L"1.2", {L"CT", L"CT", L"CT"});
+        data->SetCurrentStudyUID(L"1.2");
+        ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
+        ASSERT_EQ(layout->GetVirtualMonitorCount(), 3) << "Worklist and the enhanced preset's two cells";
+        EXPECT_EQ(made[1]->dimensionImages, std::vector<int>{0});
+        EXPECT_EQ(made[2]->dimensionImages, c.second);
+        CString keys[3] = {L"x", L"x", L"x"};
+        int monitor = 1;
+        layout->GetParamLayout()->GetParam(CVParamLayout::kLayoutTexts, 0, &monitor, keys);
+        EXPECT_EQ(keys[0], L"") << "an organisation without frames sorts to nothing";
+    }
 }
 
 } // namespace defaultlayoutapplytest

@@ -3,6 +3,7 @@
 // containers that record what reaches them, and the host of the viewer tests.
 #pragma once
 
+#include "api/study/VDataUnit.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
@@ -51,6 +52,28 @@ public:
     {
         marks.push_back({study, series, first, here, image});
     }
+    void UpdateDimensionThumbnail(CString study, CString key, int index, int first, int here) override
+    {
+        special.push_back({'D', study, key, first, here, index});
+    }
+    void UpdateMammoSeriesThumbnail(CString study, CString series, int first, int here, unsigned int view) override
+    {
+        special.push_back({'S', study, series, first, here, static_cast<int>(view)});
+    }
+    void UpdateMammoInstanceThumbnail(CString study, CString series, int first, int here, int image, int,
+                                      unsigned int view) override
+    {
+        special.push_back({'I', study, series, first, here, static_cast<int>(view) * 100 + image});
+    }
+    struct Special {
+        char kind;  // D dimension, S mammography series, I mammography instance
+        CString study;
+        CString key;
+        int first;
+        int here;
+        int value;  // dimension index, view type, or view type * 100 + first image
+    };
+    std::vector<Special> special;
     struct Mark {
         CString study;
         CString series;
@@ -113,6 +136,14 @@ public:
         ++layouts;
         return 1;
     }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != 10435)
+            return CVViewerFrm::WindowProc(message, wParam, lParam);
+        updates.push_back({wParam, lParam});
+        return 0;
+    }
+    std::vector<std::pair<WPARAM, LPARAM>> updates;
     int toolboxCount = -1;
     int toolbarMode = 0;
     int layouts = 0;
@@ -134,8 +165,18 @@ public:
         commands.push_back(id);
         return 1;
     }
+    void MoveTo(const RECT* rect, int flag) override { moves.push_back({*rect, flag}); }
+    void Show(int show) override { shows.push_back(show); }
+    void SetExpanded(int value) override { expanded = value; }
+    CString GetFUName() override { return fuName; }
+    int GetLoadingProgress() override { return progress; }
     HWND window = nullptr;
     std::vector<UINT> commands;
+    std::vector<std::pair<RECT, int>> moves;
+    std::vector<int> shows;
+    int expanded = -1;
+    CString fuName = L"2D";
+    int progress = -1;
 };
 
 // Records every command; answers the queries it is told to.
@@ -186,10 +227,9 @@ public:
     {
         return monitor == GetFirstMonitor() && x >= hit.left && x < hit.right && y >= hit.top && y < hit.bottom;
     }
-    int GetPaneCount() override { return pane.window != nullptr ? 1 : 0; }
     CVWindowPane* GetPane(int index) override { return index == 0 ? &pane : nullptr; }
     CVWindowPane* FindPaneOf(int id) override { return id == pane.GetPaneID() ? &pane : nullptr; }
-    CStringList* GetKeptKeys() override { return keptKeys.GetCount() > 0 ? &keptKeys : nullptr; }
+    CStringList* GetKeptKeys() override { return keptKeys.GetCount() > 0 || ownsKeyList ? &keptKeys : nullptr; }
     int IsDataKept() override { return keptState; }
     void SaveFUPS(CString prefix) override { saved.push_back(prefix); }
     int LoadPS(CString study, CStringList* keys, int) override
@@ -215,7 +255,30 @@ public:
         first = firstImage;
         second = 0;
     }
-    CVFunctionUnit* FindFUByName(CString name) override { return name.CompareNoCase(L"2D") == 0 ? unit2D : nullptr; }
+    CVFunctionUnit* FindFUByName(CString name) override
+    {
+        if (name.CompareNoCase(L"Mammo") == 0)
+            return unitMammo;
+        return name.CompareNoCase(L"2D") == 0 ? unit2D : nullptr;
+    }
+    void DeleteLayoutPS() override { ++layoutPSDeleted; }
+    int SetDataByDimension(CString study, CString dimension, CString first, CString second, int image) override
+    {
+        dimensionImages.push_back(image);
+        return CVVirtualMonitor::SetDataByDimension(study, dimension, first, second, image);
+    }
+    std::vector<int> dimensionImages;
+    int IsDimensionMode() override { return dimension; }
+    int SetDataWithCellLayoutEx(CString study, CString series, CString first, CString second) override
+    {
+        loads.push_back(study + L"/" + series);
+        return CVVirtualMonitor::SetDataWithCellLayoutEx(study, series, first, second);
+    }
+    void ShowToolbars(int show) override { toolbarShows.push_back(show); }
+    void EnableToolbars(int enable) override { toolbarEnables.push_back(enable); }
+    CVWindowPane* FindPaneByFUName(CString name) override { return name == pane.fuName ? &pane : nullptr; }
+    CVDataUnit* GetDataUnit() override { return dataUnit; }
+    int GetPaneCount() override { return pane.window != nullptr || countPane ? 1 : 0; }
     CVFunctionUnit* FindFUByEntity(void* candidate) override
     {
         return candidate != nullptr && candidate == entity ? unit2D : nullptr;
@@ -264,6 +327,14 @@ public:
     int restoredKeys = -1;
     std::vector<CString> loads;
     CVFunctionUnit* unit2D = nullptr;
+    CVFunctionUnit* unitMammo = nullptr;
+    CVDataUnit* dataUnit = nullptr;
+    bool countPane = false;
+    int dimension = 0;
+    bool ownsKeyList = false;
+    int layoutPSDeleted = 0;
+    std::vector<int> toolbarShows;
+    std::vector<int> toolbarEnables;
     std::vector<std::pair<CString, int>> combined;
     void* entity = nullptr;
     int syncType = -1;
@@ -291,6 +362,46 @@ protected:
     std::unique_ptr<CVLayoutManager> layout;
     std::unique_ptr<CVDataManager> data;
     std::vector<FrameFake*> frames;
+};
+
+// A virtual monitor that is still loading or has finished, with data shown or not, noting how
+// data reaches it.
+class LoadingMonitorFake : public VirtualMonitorFake {
+public:
+    using VirtualMonitorFake::VirtualMonitorFake;
+    int IsLoadingFinished() override { return finished; }
+    CVDataUnit* GetDataUnit() override { return shown ? &unit : nullptr; }
+    int SetDataWithCellLayoutEx(CString study, CString series, CString first, CString second) override
+    {
+        calls.push_back(L"cell " + study + L"/" + series);
+        return VirtualMonitorFake::SetDataWithCellLayoutEx(study, series, first, second);
+    }
+    int SetDataWithLayoutPS(CString study, CString series, CString first, CString second) override
+    {
+        calls.push_back(L"ps " + study + L"/" + series);
+        return VirtualMonitorFake::SetDataWithLayoutPS(study, series, first, second);
+    }
+    int SetDataFromLayoutPS(CString study, CString series, CString first, CString second, int index) override
+    {
+        calls.push_back(L"reload " + study + L"/" + series);
+        return VirtualMonitorFake::SetDataFromLayoutPS(study, series, first, second, index);
+    }
+    void SetLoadingStatus(int status) override
+    {
+        CString text;
+        text.Format(L"status %d", status);
+        calls.push_back(text);
+        VirtualMonitorFake::SetLoadingStatus(status);
+    }
+    int StopFUs(int) override
+    {
+        calls.push_back(L"stop");
+        return 0;
+    }
+    int finished = 1;
+    bool shown = true;
+    CVDataUnit unit;
+    std::vector<CString> calls;
 };
 
 // The record of a study with the given series modalities.

@@ -3,7 +3,9 @@
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
 #include "viewer/viewmodel/VParamLayout.h"
 
 namespace thumbnailmarkstest {
@@ -190,6 +192,81 @@ TEST_F(ThumbnailMarksTest, AutomaticallyLoadedSeriesShiftTheImageSets)
     CString study, series, a, b;
     vms[2]->GetImageSetKeys(study, series, a, b);
     EXPECT_EQ(series, L"1.2") << "a combined modality shows the whole study";
+}
+
+class ShownMammoUnit : public CVFunctionUnit {
+public:
+    ShownMammoUnit() : CVFunctionUnit(nullptr) { ShowFU(); }
+};
+
+TEST_F(ThumbnailMarksTest, DimensionAndMammographyMarksComeFromTheDataUnit)
+{
+    CVDataUnit unit;
+    unit.AddMammoSeriesUIDArray(L"M0", 3);
+    unit.AddMammoSeriesUIDArray(L"", 4);
+    unit.AddMammoSeriesUIDArray(L"M2", 5);
+    VirtualMonitorFake* dimension = AddMonitor(0);
+    dimension->SetImageSetKeys(L"1.4", L"1.4.1", L"", L"D4");
+    dimension->dimension = 1;
+    Refresh();
+    for (FrameFake* frame : frames) {
+        EXPECT_TRUE(frame->bar.marks.empty());
+        EXPECT_TRUE(frame->bar.special.empty()) << "a dimension view without a data unit";
+    }
+    dimension->dataUnit = &unit;
+    Refresh();
+    for (int i = 0; i < 2; ++i) {
+        const auto& special = frames[static_cast<size_t>(i)]->bar.special;
+        ASSERT_EQ(special.size(), 1u);
+        EXPECT_EQ(special[0].kind, 'D');
+        EXPECT_EQ(special[0].study, L"1.4");
+        EXPECT_EQ(special[0].key, L"D4");
+        EXPECT_EQ(special[0].value, 0);
+        EXPECT_EQ(special[0].first, 1);
+        EXPECT_EQ(special[0].here, i == 0 ? 1 : 0);
+        EXPECT_TRUE(frames[static_cast<size_t>(i)]->bar.marks.empty());
+    }
+    layout->UnInitialize();
+    layout = std::make_unique<CVLayoutManager>();
+    host.Viewer(corbant::kViewerLayoutManager, layout.get());
+    frames.clear();
+    monitors.monitors.clear();
+    monitorObjects.clear();
+    MakeFrames(false);
+
+    ShownMammoUnit mammo;
+    VirtualMonitorFake* mammography = AddMonitor(1);
+    mammography->SetImageSetKeys(L"1.5", L"1.5.1", L"", L"");
+    mammography->unitMammo = &mammo;
+    mammography->dataUnit = &unit;
+    mammography->firstImage = 7;
+    frames[1]->bar.mode = 1;
+    Refresh();
+    const auto& left = frames[0]->bar;
+    ASSERT_EQ(left.marks.size(), 1u);
+    EXPECT_EQ(left.marks[0].first, 1);
+    ASSERT_EQ(left.special.size(), 2u) << "the empty mammography UID is skipped";
+    EXPECT_EQ(left.special[0].kind, 'S');
+    EXPECT_EQ(left.special[0].key, L"M0");
+    EXPECT_EQ(left.special[0].first, 1);
+    EXPECT_EQ(left.special[0].value, 3);
+    EXPECT_EQ(left.special[1].key, L"M2");
+    EXPECT_EQ(left.special[1].first, 0) << "past the first mammography series the pass is no longer first";
+    EXPECT_EQ(left.special[1].here, 0);
+    const auto& right = frames[1]->bar;
+    ASSERT_EQ(right.marks.size(), 1u);
+    EXPECT_EQ(right.marks[0].first, 0);
+    EXPECT_EQ(right.marks[0].image, 7);
+    ASSERT_EQ(right.special.size(), 2u);
+    EXPECT_EQ(right.special[0].kind, 'I');
+    EXPECT_EQ(right.special[0].value, 307);
+    EXPECT_EQ(right.special[1].value, 507);
+    EXPECT_EQ(right.special[1].here, 1);
+
+    mammo.HideFU();
+    frames[0]->bar.special.clear();
+    Refresh();
+    EXPECT_TRUE(frames[0]->bar.special.empty()) << "a hidden mammography unit marks nothing";
 }
 
 } // namespace thumbnailmarkstest

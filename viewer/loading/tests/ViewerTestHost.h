@@ -172,7 +172,7 @@ public:
             if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom)
                 return index;
         }
-        return 0;
+        return outside;
     }
     int GetMonitorCount() override { return static_cast<int>(monitors.size()); }
     void EnableViewerKeys(int) override {}
@@ -195,6 +195,8 @@ public:
     std::vector<MonitorFake*> monitors;
     HWND worklist = nullptr;
     CString mergePattern;
+    // The index answered for a point outside every monitor.
+    int outside = 0;
 };
 
 class CaptureManagerFake : public IXCaptureManager {

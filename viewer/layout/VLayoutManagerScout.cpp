@@ -1,0 +1,121 @@
+// What the scout lines need of the layout manager: the synchronisation between the 2D units of
+// the virtual monitors, the image each one shows, and the base study of the active one.
+#include "viewer/layout/VLayoutManager.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/IVParameter.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/host/IVScoutManager.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
+#include "base/StringList.h"
+#include "viewer/layout/ScoutDataInfo.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include <vector>
+
+namespace vlayoutmanagerscout {
+
+// The shown 2D unit of a virtual monitor that holds a data unit; null otherwise.
+CVFunctionUnit* Shown2D(CVVirtualMonitor* monitor)
+{
+    if (monitor == nullptr || monitor->GetDataUnit() == nullptr)
+        return nullptr;
+    CVFunctionUnit* unit = monitor->FindFUByName(L"2D");
+    return unit != nullptr && unit->IsShowFU() != 0 ? unit : nullptr;
+}
+
+int FirstImageOf(CVFunctionUnit* unit)
+{
+    int first = 0;
+    unit->GetValue(5526, &first, nullptr);
+    return first;
+}
+
+int ViewValue(IVParameter* parameters, unsigned int id, int index)
+{
+    int value = 0;
+    parameters->GetParam(CVParamIDGen::GenID(CString(), 0, id, index), &value, nullptr);
+    return value;
+}
+
+} // namespace vlayoutmanagerscout
+
+int CVLayoutManager::SetScoutSync(void* on)
+{
+    using namespace vlayoutmanagerscout;
+    if (on != nullptr) {
+        for (CVVirtualMonitor* first : m_virtualMonitors) {
+            CVFunctionUnit* firstUnit = Shown2D(first);
+            if (firstUnit == nullptr)
+                continue;
+            for (CVVirtualMonitor* second : m_virtualMonitors) {
+                CVFunctionUnit* secondUnit = second != first ? Shown2D(second) : nullptr;
+                if (secondUnit == nullptr)
+                    continue;
+                const int image = FirstImageOf(secondUnit);
+                CVDataFrameInfo* frame =
+                    image >= 0 ? second->GetDataUnit()->GetFrameInfo(static_cast<unsigned int>(image)) : nullptr;
+                if (frame != nullptr)
+                    first->GetDataUnit()->RegisterScoutSyncInfo(FirstImageOf(firstUnit), frame);
+            }
+        }
+    } else {
+        for (CVVirtualMonitor* monitor : m_virtualMonitors)
+            if (CVDataUnit* unit = monitor->GetDataUnit())
+                unit->UnRegisterScoutSyncInfo();
+    }
+    auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager);
+    const int checked = scouts != nullptr && scouts->GetState() != 0 ? 1 : 0;
+    for (CVViewerFrm* frame : m_frames)
+        if (frame != nullptr)
+            frame->UpdateMonitorToolbarSync(checked);
+    return 2;
+}
+
+CVDataStudyInfo* CVLayoutManager::GetActiveBaseStudy()
+{
+    CVVirtualMonitor* monitor = GetVirtualMonitor(GetActiveIndex());
+    CVDataUnit* unit = monitor != nullptr ? monitor->GetDataUnit() : nullptr;
+    if (unit == nullptr)
+        return nullptr;
+    CVDataStudyInfo* study = unit->GetBaseStudy();
+    DoCommand(8204, nullptr, nullptr, nullptr);
+    return study;
+}
+
+// The instance and 1-based frame the monitor's 2D view shows; the record keeps its defaults
+// when there is no view or no such image.
+void CVLayoutManager::FillScoutImage(CVVirtualMonitor* monitor, _SCOUT_DATAINFO& record)
+{
+    using vlayoutmanagerscout::ViewValue;
+    CVFunctionUnit* unit = monitor->FindFUByName(L"2D");
+    CVView* view = unit != nullptr ? unit->GetView(0) : nullptr;
+    IVParameter* parameters = view != nullptr ? unit->GetParameter(0) : nullptr;
+    CVDataUnit* data = monitor->GetDataUnit();
+    if (parameters == nullptr || data == nullptr)
+        return;
+    const int image = ViewValue(parameters, 10419, 0);
+    CVDataInstanceInfo* instance = image >= 0 ? data->GetInstanceInfo(static_cast<unsigned int>(image)) : nullptr;
+    if (instance == nullptr)
+        return;
+    record.SOPInstanceUID = instance->GetSOPInstanceUID();
+    record.FrameNumber = ViewValue(parameters, 10404, image) != 0 ? ViewValue(parameters, 10406, image) + 1 : 1;
+}
+
+// An empty list of the hovered monitor takes the series of its data unit's study.
+void CVLayoutManager::FillSeriesList(CVVirtualMonitor* monitor, CStringList* list)
+{
+    CVDataUnit* unit = monitor->GetDataUnit();
+    CVDataStudyInfo* study = unit != nullptr ? unit->GetBaseStudy() : nullptr;
+    if (list == nullptr || list->GetCount() > 0 || study == nullptr)
+        return;
+    for (int s = 0; s < study->GetNumOfSeries(); ++s)
+        if (CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(s))
+            list->AddTail(series->GetSeriesUID(0, -1));
+}

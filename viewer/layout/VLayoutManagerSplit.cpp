@@ -1,0 +1,426 @@
+// The commands that change the arrangement of one monitor: splitting it into virtual monitors
+// filled with related exams, maximising one virtual monitor over it and giving it back, and
+// restoring a virtual monitor's display set.
+#include "viewer/layout/VLayoutManager.h"
+
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/VSubject.h"
+#include "api/host/IXMonitorManager.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "ui/Wnd.h"
+#include "viewer/layout/ArrayWindowPane.h"
+#include "viewer/layout/LayoutLockGuard.h"
+#include "viewer/layout/SplitPresetInfo.h"
+#include "viewer/layout/WindowPaneInfo.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/toolbox/VToolboxContainer.h"
+#include "viewer/viewmodel/LayoutPresetInfo.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/VWindowPane.h"
+
+#include <cmath>
+
+namespace vlayoutmanagersplit {
+
+bool ModalityMatches(const CString& modality, const CString& filter)
+{
+    return filter.IsEmpty() || modality.Find(filter) >= 0;
+}
+
+// The pane's rectangle inside R, from its own fractions relative to the entry's fractions.
+RECT Interpolate(const RECT& area, const double entry[4], const _WINDOWPANE_INFO& pane)
+{
+    const double width = entry[1] - entry[0];
+    const double height = entry[3] - entry[2];
+    if (width == 0.0 || height == 0.0)
+        return RECT{0, 0, 0, 0};
+    auto along = [](long from, long to, double value, double origin, double span) {
+        return from + static_cast<long>(std::trunc((to - from) * (value - origin) / span));
+    };
+    RECT rect;
+    rect.left = along(area.left, area.right, pane.Ratio[0], entry[0], width);
+    rect.right = along(area.left, area.right, pane.Ratio[1], entry[0], width);
+    rect.top = along(area.top, area.bottom, pane.Ratio[2], entry[2], height);
+    rect.bottom = along(area.top, area.bottom, pane.Ratio[3], entry[2], height);
+    return rect;
+}
+
+IXMonitorManager* Monitors()
+{
+    return GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+}
+
+} // namespace vlayoutmanagersplit
+
+CArrayWindowPane CVLayoutManager::PanesOf(int index) const
+{
+    CArrayWindowPane panes;
+    if (m_pParamLayout != nullptr)
+        m_pParamLayout->GetParam(CVParamLayout::kPanes, 0, &panes, &index);
+    return panes;
+}
+
+void CVLayoutManager::RefreshToolboxButtons(std::initializer_list<int> codes)
+{
+    auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+    CVSubject* subject = toolbox != nullptr ? toolbox->GetChangeSubject() : nullptr;
+    for (int code : codes)
+        if (subject != nullptr)
+            subject->Notify(static_cast<std::uint64_t>(code));
+}
+
+void CVLayoutManager::GivePaneIDs(CVVirtualMonitor* monitor, int index)
+{
+    const CArrayWindowPane panes = PanesOf(index);
+    for (int p = 0; p < monitor->GetPaneCount() && p < panes.GetSize(); ++p)
+        if (CVWindowPane* pane = monitor->GetPane(p))
+            pane->SetPaneID(panes.GetAt(p).Index);
+}
+
+// The exam the selector names among the related exams of the current study, opened through the
+// data manager; the study and series stay empty when there is none or it cannot be opened.
+void CVLayoutManager::ChooseSplitExam(CVDataStudyInfo* current, int selector, const CString& filter, CString& study,
+                                      CString& series, int& openResult)
+{
+    using vlayoutmanagersplit::ModalityMatches;
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    if (selector == 0) {
+        if (!ModalityMatches(current->GetModality(), filter))
+            return;
+        study = current->GetStudyUID();
+        for (int s = 0; s < current->GetNumOfSeries(); ++s) {
+            CVDataSeriesInfo* candidate = current->GetSeriesInfoByIndex(s);
+            if (candidate != nullptr && (filter.IsEmpty() || candidate->GetModality() == filter)) {
+                series = candidate->GetSeriesUID(0, -1);
+                break;
+            }
+        }
+        return;
+    }
+    const int count = current->GetRelatedExamCount();
+    const int wanted = selector > 0 ? selector : -selector;
+    int found = 0;
+    for (int step = 0; data != nullptr && step < count; ++step) {
+        const int i = selector > 0 ? step : count - 1 - step;
+        CVDataStudyInfo* exam = current->GetRelatedExam(i);
+        if (exam == nullptr || !ModalityMatches(exam->GetModality(), filter))
+            continue;
+        const int order = exam->GetStudyDate().Compare(current->GetStudyDate());
+        if ((selector > 0 && order >= 0) || (selector < 0 && order <= 0) || ++found != wanted)
+            continue;
+        const int result = data->OpenRelatedExamByIndex(i, 0, L"", 0, 0);
+        if (openResult == 0)
+            openResult = result;
+        if (result == -1)
+            return;
+        CVDataStudyInfo* opened = data->FindStudyByUID(exam->GetStudyUID());
+        study = exam->GetStudyUID();
+        CVDataSeriesInfo* first = opened != nullptr ? opened->GetSeriesInfoByIndex(0) : nullptr;
+        if (first != nullptr)
+            series = first->GetSeriesUID(0, -1);
+        return;
+    }
+}
+
+int CVLayoutManager::SplitMonitor(const POINT* point, const _SPLITPRESETINFO* preset)
+{
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    CVDataStudyInfo* current = data != nullptr ? data->GetCurrentStudy() : nullptr;
+    IXMonitorManager* monitors = vlayoutmanagersplit::Monitors();
+    if (current == nullptr || point == nullptr || preset == nullptr)
+        return 0;
+    const _SPLITPRESETINFO copy = *preset;
+    const int target = monitors != nullptr ? monitors->GetMonitorIndexAtPoint(point->x, point->y, 1) : -1;
+    CVLayoutLockGuard guard(*this, false);
+    int active = GetActiveIndex();
+    int lowest = -1;
+    for (int i = GetVirtualMonitorCount() - 1; i >= 0; --i) {
+        CVVirtualMonitor* monitor = GetVirtualMonitor(i);
+        if (monitor->GetInfo().GetCount() != 1 || monitor->GetFirstMonitor() != target)
+            continue;
+        monitor->DeleteLayoutPS();
+        monitor->Destroy();
+        delete monitor;
+        m_virtualMonitors.erase(m_virtualMonitors.begin() + i);
+        lowest = i;
+        if (lowest == active) {
+            active = -1;
+            m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+        }
+    }
+    if (lowest < 0)
+        return 0;
+    CString name = copy.Name;
+    int monitorIndex = target;
+    m_pParamLayout->SetParam(CVParamLayout::kApplyISPreset, 0, &monitorIndex, &name);
+    int described = 0;
+    m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorCount, 0, &described, nullptr);
+    const int added = described - GetVirtualMonitorCount();
+    bool activeMoved = false;
+    for (int p = lowest; p < GetVirtualMonitorCount(); ++p) {
+        CVVirtualMonitor* monitor = GetVirtualMonitor(p);
+        const int index = p + (added > 0 ? added : 0);
+        if (!activeMoved && monitor->GetMonitorWnd() == active) {
+            activeMoved = true;
+            int moved = index;
+            m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &moved, nullptr);
+        }
+        monitor->SetMonitorIndex(index);
+        GivePaneIDs(monitor, index);
+    }
+    int last = -1;
+    int openResult = 0;
+    for (int s = lowest; s < lowest + added; ++s) {
+        CVVirtualMonitor* monitor = NewVirtualMonitor(s);
+        monitor->GetInfo().SetMonitors({target});
+        monitor->Create(GetViewerFrame(target));
+        monitor->RecalcLayout(0);
+        monitor->RedrawToolbars();
+        monitor->RedrawPanes();
+        const size_t e = static_cast<size_t>(s - lowest);
+        CString study;
+        CString series;
+        if (e < copy.Selectors.size())
+            ChooseSplitExam(current, copy.Selectors[e], e < copy.Filters.size() ? copy.Filters[e] : CString(), study,
+                            series, openResult);
+        if (!study.IsEmpty() && !series.IsEmpty()) {
+            monitor->SetDataWithCellLayoutEx(study, series, L"", L"");
+            last = s;
+        } else {
+            monitor->SetImageSetKeys(study, L"", L"", L"");
+            monitor->SetLoadingStatus(2002);
+        }
+        m_virtualMonitors.insert(m_virtualMonitors.begin() + s, monitor);
+        monitor->EnableToolbars(1);
+    }
+    if (openResult == 2)
+        data->SendOpenedStudyList();
+    DoCommand(8102, nullptr, nullptr, nullptr);
+    if (last >= 0)
+        DoCommand(8203, &last, nullptr, nullptr);
+    else
+        ApplyDataLayout(1000, nullptr, nullptr, nullptr);
+    if (!IsAnyUnitLoading())
+        for (CVVirtualMonitor* monitor : m_virtualMonitors)
+            monitor->EnableToolbars(1);
+    RefreshToolboxButtons({100, 173, 103});
+    return 1;
+}
+
+bool CVLayoutManager::IsAnyUnitLoading()
+{
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        for (int p = 0; p < monitor->GetPaneCount(); ++p) {
+            CVWindowPane* pane = monitor->GetPane(p);
+            const int progress = pane != nullptr ? pane->GetLoadingProgress() : -1;
+            if (progress != -1 && progress != 1000)
+                return true;
+        }
+    return false;
+}
+
+// Every pane the layout parameter lists for the virtual monitor goes to the empty rectangle,
+// hidden, and so do its toolbars.
+void CVLayoutManager::HideVirtualMonitor(CVVirtualMonitor* monitor, int index)
+{
+    const RECT empty{0, 0, 0, 0};
+    const CArrayWindowPane panes = PanesOf(index);
+    for (int p = 0; p < panes.GetSize(); ++p)
+        if (CVWindowPane* pane = monitor->FindPaneOf(panes.GetAt(p).Index)) {
+            pane->MoveTo(&empty, 0);
+            pane->Show(0);
+        }
+    monitor->ShowToolbars(0);
+}
+
+void CVLayoutManager::ReapplyCellLayout(CVVirtualMonitor* monitor)
+{
+    IXMonitorManager* monitors = vlayoutmanagersplit::Monitors();
+    if (monitors == nullptr || monitors->GetMergePattern().IsEmpty())
+        return;
+    int counts[2] = {1, 1};
+    monitor->GetValue(9106, counts, nullptr);
+    if (CVFunctionUnit* unit = monitor->FindFUByName(L"2D")) {
+        CString empty;
+        unit->SetValue(5520, &empty, counts);
+    }
+}
+
+void CVLayoutManager::SetSingleLayoutBoxes(int monitor, bool single)
+{
+    CVViewerFrm* frame = FindViewerFrame(monitor);
+    for (int i = 0; frame != nullptr && i < frame->GetToolboxCount(); ++i)
+        if (CVToolboxContainer* container = frame->GetToolboxContainer(i))
+            container->SetSingleLayout(single ? CString(L"1 X 1") : CString());
+}
+
+int CVLayoutManager::ZoomOfMonitor(int monitor) const
+{
+    IXMonitorManager* monitors = vlayoutmanagersplit::Monitors();
+    IXMonitor* object = monitors != nullptr ? monitors->GetMonitor(monitor) : nullptr;
+    return object != nullptr ? object->GetZoomPercent() : 100;
+}
+
+// The virtual monitor's pane rectangles over the whole of its monitor, below its toolbar.
+void CVLayoutManager::FillMonitor(CVVirtualMonitor* target, int monitor)
+{
+    target->GetInfo().CalcRects(*m_pParamLayout, ZoomOfMonitor(monitor), 1);
+    target->GetInfo().FitRectsToFrame(*m_pParamLayout);
+}
+
+void CVLayoutManager::MaximiseVirtualMonitor(int n, const int* restoreOnly)
+{
+    CVVirtualMonitor* target = GetVirtualMonitor(n);
+    if (target == nullptr)
+        return;
+    int monitor = target->GetFirstMonitor();
+    int maximised = -1;
+    m_pParamLayout->GetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &maximised, &monitor);
+    const bool maximise = maximised == -1 || maximised != n;
+    if (maximise) {
+        m_pParamLayout->CopyImageSetLinks(monitor, n);
+        int value = n;
+        m_pParamLayout->SetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &value, &monitor);
+        for (int i = 0; i < GetVirtualMonitorCount(); ++i) {
+            CVVirtualMonitor* candidate = GetVirtualMonitor(i);
+            if (i == n)
+                FillMonitor(candidate, monitor);
+            if (candidate->GetFirstMonitor() == monitor)
+                HideVirtualMonitor(candidate, i);
+        }
+        PlaceMaximisedPanes(target, n);
+        ReapplyCellLayout(target);
+        target->ShowToolbars(1);
+        target->RedrawPanes();
+        target->RedrawToolbars();
+    } else {
+        if (restoreOnly != nullptr && *restoreOnly != 0) {
+            m_pParamLayout->CopyImageSetLink(monitor, n);
+        } else {
+            int none = -1;
+            m_pParamLayout->SetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &none, &monitor);
+            m_pParamLayout->CopyImageSetLinks(monitor, -1);
+        }
+        for (CVVirtualMonitor* candidate : m_virtualMonitors) {
+            if (candidate->GetFirstMonitor() != monitor)
+                continue;
+            candidate->SetPanesBusy(1);
+            candidate->RecalcLayout(1);
+            ReapplyCellLayout(candidate);
+            candidate->SetPanesBusy(0);
+        }
+        RedrawFrameOfMonitor(monitor);
+    }
+    if (monitor >= 0)
+        SetSingleLayoutBoxes(monitor, maximise);
+}
+
+void CVLayoutManager::PlaceMaximisedPanes(CVVirtualMonitor* target, int n)
+{
+    const RECT area = target->GetInfo().GetPaneRect(0);
+    double entry[4] = {0.0, 0.0, 0.0, 0.0};
+    target->GetInfo().GetPaneRatio(0, entry[0], entry[1], entry[2], entry[3]);
+    int recorded = -1;
+    m_pParamLayout->GetParam(CVParamLayout::kExpandedPane, 0, &recorded, &n);
+    _WINDOWPANE_INFO record;
+    const bool hasRecord =
+        recorded >= 0 && m_pParamLayout->GetParam(CVParamLayout::kPaneRecord, 0, &record, &recorded) != 0;
+    const CArrayWindowPane panes = PanesOf(n);
+    for (int p = 0; p < panes.GetSize(); ++p) {
+        const _WINDOWPANE_INFO& info = panes.GetAt(p);
+        CVWindowPane* pane = target->FindPaneOf(info.Index);
+        if (pane == nullptr)
+            continue;
+        RECT rect{0, 0, 0, 0};
+        if (!hasRecord || (info.Index != recorded && info.ImageSetIndex != record.ImageSetIndex))
+            rect = vlayoutmanagersplit::Interpolate(area, entry, info);
+        else if (info.Index == recorded)
+            rect = target->GetInfo().GetPaneRect(target->GetInfo().FindPaneIndex(info));
+        pane->MoveTo(&rect, 1);
+    }
+}
+
+void CVLayoutManager::RedrawFrameOfMonitor(int monitor)
+{
+    CVViewerFrm* frame = FindViewerFrame(monitor);
+    if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
+        return;
+    CRect area;
+    frame->GetMonitorArea(&area);
+    frame->RedrawWindow(&area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+// v is the virtual monitor that holds the pane.
+void CVLayoutManager::MaximiseByPane(CVWindowPane* pane, const int* expand)
+{
+    if (pane == nullptr || expand == nullptr)
+        return;
+    int index = -1;
+    for (int i = 0; i < GetVirtualMonitorCount() && index < 0; ++i)
+        for (int p = 0; p < GetVirtualMonitor(i)->GetPaneCount(); ++p)
+            if (GetVirtualMonitor(i)->GetPane(p) == pane) {
+                index = i;
+                break;
+            }
+    CVVirtualMonitor* owner = GetVirtualMonitor(index);
+    int monitor = owner != nullptr ? owner->GetFirstMonitor() : -1;
+    if (monitor < 0)
+        return;
+    int onMonitor = 0;
+    for (CVVirtualMonitor* candidate : m_virtualMonitors)
+        onMonitor += candidate->GetFirstMonitor() == monitor ? 1 : 0;
+    CVWindowPane* found = onMonitor != 1 ? owner->FindPaneByFUName(pane->GetFUName()) : nullptr;
+    if (found == nullptr)
+        return;
+    if (*expand == 1) {
+        m_pParamLayout->CopyImageSetLinks(monitor, index);
+        int value = index;
+        m_pParamLayout->SetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &value, &monitor);
+        FillMonitor(owner, monitor);
+        for (int i = 0; i < GetVirtualMonitorCount(); ++i)
+            if (i != index && GetVirtualMonitor(i)->GetFirstMonitor() == monitor)
+                HideVirtualMonitor(GetVirtualMonitor(i), i);
+        owner->ShowToolbars(1);
+        owner->RedrawPanes();
+        owner->RedrawToolbars();
+        found->SetExpanded(1);
+    } else if (*expand == 0) {
+        m_pParamLayout->CopyImageSetLink(monitor, index);
+        for (CVVirtualMonitor* candidate : m_virtualMonitors) {
+            if (candidate->GetFirstMonitor() != monitor)
+                continue;
+            candidate->SetPanesBusy(1);
+            candidate->RecalcLayout(0);
+            candidate->SetPanesBusy(0);
+        }
+        found->SetExpanded(0);
+        RedrawFrameOfMonitor(monitor);
+    }
+    int maximised = -1;
+    m_pParamLayout->GetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &maximised, &monitor);
+    SetSingleLayoutBoxes(monitor, maximised == index);
+}
+
+void CVLayoutManager::RestoreDisplaySet(int n)
+{
+    CString name;
+    m_pParamLayout->GetParam(CVParamLayout::kImageSetName, 0, &n, &name);
+    if (name.IsEmpty()) {
+        _DSPRESETINFO preset;
+        if (m_pParamLayout->GetParam(CVParamLayout::kImageSetPreset, 0, &n, &preset) != 0)
+            name = preset.Name;
+    }
+    CVVirtualMonitor* monitor = GetVirtualMonitor(n);
+    if (monitor == nullptr)
+        return;
+    m_pParamLayout->SetParam(CVParamLayout::kApplyDSPreset, 0, &n, &name);
+    monitor->SetValue(8306, nullptr, nullptr);
+    for (int i = n + 1; i < GetVirtualMonitorCount(); ++i)
+        GivePaneIDs(GetVirtualMonitor(i), i);
+}
