@@ -8,6 +8,7 @@
 class CVDataInstanceInfo;
 class CVDataSeriesInfo;
 class CVDataStudyInfo;
+class CStringList;
 class CVDataUnit;
 
 namespace corbant {
@@ -56,4 +57,14 @@ public:
     virtual int GetModuleFlag() { return 0; }
     virtual int GetReservedFlag() { return 0; }
     virtual void SetModuleFlag(int /*flag*/) {}
+
+    // Data units for a list of series keys and for one dimension of a study; null when none
+    // can be made. The report of a study handed to the host.
+    virtual CVDataUnit* CreateDataUnitForKeys(CString /*studyUID*/, CStringList* /*keys*/) { return nullptr; }
+    virtual CVDataUnit* CreateDataUnitForDimension(CString /*studyUID*/, CString /*dimensionUID*/, CString /*first*/,
+                                                   CString /*second*/, int /*number*/)
+    {
+        return nullptr;
+    }
+    virtual int OpenCurrentStudyReport(CString /*studyKey*/, int /*value*/) { return 0; }
 };

@@ -5,6 +5,7 @@
 
 #include "api/framework/CorbantExport.h"
 #include "api/framework/VCoordinateConverter.h"
+#include "base/CString.h"
 
 #include <vector>
 
@@ -50,4 +51,19 @@ private:
     std::vector<int> m_instanceIndices;
     CLVolume* m_pRawVolume = nullptr;
     CVCoordinateConverter m_converter;
+
+public:
+    // The request of the volume from the loader on behalf of a view and the stop of its
+    // processing; until the volume loading lands they only record the call. 1.
+    virtual int SendVolumeORD(int first, int second, int viewID, CString text);
+    virtual int IsVolumeRequested() { return m_bRequested ? 1 : 0; }
+    virtual int StopVolumeProcessing();
+    // The view ids of the requests so far, and how often processing was stopped.
+    const std::vector<int>& GetRequestViews() const { return m_requestViews; }
+    int GetStopCount() const { return m_nStops; }
+
+private:
+    bool m_bRequested = false;
+    std::vector<int> m_requestViews;
+    int m_nStops = 0;
 };

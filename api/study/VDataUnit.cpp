@@ -346,15 +346,19 @@ CVDataUnit::~CVDataUnit()
 
 int CVDataUnit::ProcessRelation(unsigned int type, void* data)
 {
-    auto* engine = static_cast<IVEngine*>(data);
-    auto* renderer = dynamic_cast<CVRenderer*>(engine);
-    IVObserver* observer = renderer;
+    if (type == 3) {
+        // The caller's storage for the volume parameter, not an engine.
+        if (data != nullptr)
+            *static_cast<CVParameter**>(data) = m_pRootParam.get();
+        return 1;
+    }
+    if (type != 1 && type != 2)
+        return 1;
+    IVObserver* observer = dynamic_cast<CVRenderer*>(static_cast<IVEngine*>(data));
     if (type == 1)
         CVSubject::Attach(observer);
-    else if (type == 2)
+    else
         CVSubject::Detach(observer);
-    else if (type == 3 && data != nullptr)
-        *static_cast<CVParameter**>(data) = m_pRootParam.get();
     return 1;
 }
 

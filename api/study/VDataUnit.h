@@ -228,4 +228,17 @@ protected:
     int m_nOwnsStudy = 0;
     CString m_gspsTags[5];
     bool m_holdsStudy = false;
+
+public:
+    // Shows one sequence (or, with an empty text, every image) of the unit's series or of its
+    // combined selection; nothing without a study.
+    int ChangeSequence(CString sequenceUID);
+    // One row per frame of the dimension's instances, in dimension index order; 2.
+    int ChangeDimension(CString dimensionUID);
+
+protected:
+    int SortDimension();
+    // Negative when a's dimension index values come first, positive when b's, else 0.
+    static int OrderingByDimension(CVDataFrameInfo* a, CVDataFrameInfo* b);
+    void AppendSelectedSeriesRows();
 };

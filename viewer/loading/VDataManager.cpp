@@ -47,6 +47,8 @@ CVDataManager& CVDataManager::Instance()
 
 void CVDataManager::DeleteAllRecords()
 {
+    // Units lean on their studies' records: they go first.
+    m_dataUnits.Clear();
     for (CVDataStudyInfo* study : m_loadedStudies)
         delete study;
     m_loadedStudies.clear();

@@ -5,6 +5,7 @@
 
 #include "api/host/IVDataManager.h"
 #include "base/StringList.h"
+#include "viewer/loading/VDataUnitList.h"
 #include "viewer/loading/VLoadingLock.h"
 #include "viewer/module/HalvexExport.h"
 
@@ -51,7 +52,7 @@ public:
     // noted and nothing is reported as needing a save.
     int CheckSaveStatus(int scope, CString& text) override;
     int SaveExam(int scope);
-    int OpenCurrentStudyReport(CString key, int number);
+    int OpenCurrentStudyReport(CString key, int number) override;
 
     void SetRelatedExamHold(int hold) { m_nRelatedExamHold = hold; }
     void SetCurrentStudyUID(CString uid) { m_strCurrentStudyUID = uid; }
@@ -174,6 +175,24 @@ public:
     int SendExamClose(CString studyUID);
     int RemoveExam(CString studyUID, int notify);
     int ChangeOpenedStudy(CString studyKey);
+    // Data units: made for a loaded study (null when none has the UID) and owned until
+    // released; a release of a unit the manager does not hold deletes nothing and answers 0.
+    CVDataUnit* CreateDataUnit(CString studyUID, CString seriesUID, CString sequenceUID, int mode,
+                               int parameter) override;
+    int RemoveDataUnit(CVDataUnit* unit) override;
+    int ReleaseDataUnit(CVDataUnit* unit) { return RemoveDataUnit(unit); }
+    CVDataStudyInfo* GetStudyInfoByUID(CString studyUID) { return FindLoaded(studyUID); }
+    // Units for a list of series keys and for a dimension wait for their own work: null.
+    CVDataUnit* CreateDataUnitForKeys(CString studyUID, CStringList* keys) override;
+    CVDataUnit* CreateDataUnitForDimension(CString studyUID, CString dimensionUID, CString first, CString second,
+                                           int number) override;
+    int GetDataUnitCount() const { return m_dataUnits.GetCount(); }
+    bool HoldsDataUnit(const CVDataUnit* unit) const { return m_dataUnits.Contains(unit); }
+
+private:
+    CVDataUnitList m_dataUnits;
+
+public:
     void RemoveNotDisplayingStudy();
 
 private:

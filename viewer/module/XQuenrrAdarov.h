@@ -10,6 +10,8 @@
 
 #include <vector>
 
+class CVDataInstanceInfo;
+class CVDataStudyInfo;
 class CWnd;
 class CVDataStudyInfo;
 class IXMLDOMNodePtr;
@@ -93,7 +95,12 @@ private:
     // Operations of later work on the open road; each answers 0, nothing done.
     int OpenSeries(void* data, int mode);
     void SetAuditLog(const IXMLDOMNodePtr& request, int mode);
-    int SetMultiSRParse(CVDataStudyInfo* study, int count, CString& output);
-    int ViewSRFile(const CString& path);
     int ViewECGFile(const CString& path);
+
+public:
+    // Structured reports of a study without images: parsed together into a prepared file
+    // (its path, empty when none), and shown outside the viewer. The report reader comes with
+    // its own work; until then both are noted and start nothing.
+    int SetMultiSRParse(CVDataStudyInfo* study, int count, CString& path);
+    void ViewSRFile(CVDataInstanceInfo* instance, CString path);
 };

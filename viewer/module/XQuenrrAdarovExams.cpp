@@ -118,22 +118,6 @@ void CXQuenrrAdarov::SetAuditLog(const IXMLDOMNodePtr& request, int mode)
     NoteStandInCall("CXQuenrrAdarov::SetAuditLog " + std::to_string(mode));
 }
 
-int CXQuenrrAdarov::SetMultiSRParse(CVDataStudyInfo* study, int count, CString& output)
-{
-    (void)study;
-    (void)count;
-    output.Empty();
-    NoteStandInCall("CXQuenrrAdarov::SetMultiSRParse");
-    return 0;
-}
-
-int CXQuenrrAdarov::ViewSRFile(const CString& path)
-{
-    (void)path;
-    NoteStandInCall("CXQuenrrAdarov::ViewSRFile");
-    return 0;
-}
-
 int CXQuenrrAdarov::ViewECGFile(const CString& path)
 {
     (void)path;

@@ -271,10 +271,10 @@ void CXQuenrrAdarov::StartReportViewers(CVDataStudyInfo* study)
         CString output;
         SetMultiSRParse(study, study->GetNumOfSRSeries(), output);
         if (!output.IsEmpty()) {
-            ViewSRFile(output);
+            ViewSRFile(nullptr, output);
         } else if (CVDataSeriesInfo* series = study->GetSRSeriesInfoByIndex(0)) {
             if (CVDataInstanceInfo* instance = series->GetInstanceInfo(0))
-                ViewSRFile(instance->GetXMLFileLocation());
+                ViewSRFile(instance, instance->GetXMLFileLocation());
         }
     }
     if (study->GetNumOfECGSeries() > 0)

@@ -1,27 +1,74 @@
-// The presentation-state manager (viewer object 5021); it holds nothing until the view-model
-// work lands.
+// The presentation-state manager (viewer object 5021): saved states of data units and function
+// units as memory files by key, which series of a study each frame showed, and per study the
+// layout presentation maps of the monitors by monitor position.
 #pragma once
 
 #include "base/CString.h"
 #include "base/CodePage.h"
 #include "viewer/module/StandInJournal.h"
+#include "viewer/module/HalvexExport.h"
 
-class CVPresentationStateManager {
+#include <map>
+#include <memory>
+#include <utility>
+
+class CMemFile;
+class CVPresentationMap;
+class CVPresentationStateAgent;
+
+namespace halvex {
+constexpr int kViewerPresentationStateManager = 5021;
+}
+
+class HALVEX_EXPORT CVPresentationStateManager {
 public:
-    // The presentations of opened studies: until the view-model work lands none is held, and
-    // each call is noted with its study.
-    void NewStudyPresentation(CString studyUID) { Note("NewStudyPresentation", studyUID); }
-    int HasPresentation(CString studyUID)
-    {
-        Note("HasPresentation", studyUID);
-        return 0;
-    }
-    void RemovePresentation(CString studyKey) { Note("RemovePresentation", studyKey); }
-    void ClearStudyPresentations(CString studyKey) { Note("ClearStudyPresentations", studyKey); }
+    CVPresentationStateManager();
+    ~CVPresentationStateManager();
+    CVPresentationStateManager(const CVPresentationStateManager&) = delete;
+    CVPresentationStateManager& operator=(const CVPresentationStateManager&) = delete;
+
+    // A new agent over a new memory file (grow size 1024) that the manager keeps until the
+    // agent is stored.
+    std::unique_ptr<CVPresentationStateAgent> NewPresentationStateAgent();
+    // Stores the agent's file under the key, replacing a file stored before; 2, or 0 for an
+    // agent this manager did not make.
+    int AddPresentationState(std::unique_ptr<CVPresentationStateAgent> agent, CString key);
+    // Points the agent at the file stored under the key when the key names a kind of state the
+    // manager hands out (by its ending); 1, else 0.
+    int SetPresentation(CVPresentationStateAgent* agent, CString key);
+    int DeletePresentation(CString key);
+    int HasPresentation(CString key) const;
+    // Whether a key of that ending is handed out by SetPresentation.
+    static bool IsPresentationKey(const CString& key);
+
+    void SetSeriesMemo(CString key, CString studyUID, CString seriesKey);
+    // 0 when nothing was remembered under the key.
+    int GetSeriesMemo(CString key, CString& studyUID, CString& seriesKey) const;
+
+    // Layout presentations. Maps handed out belong to the caller until it registers them with
+    // AddLayoutPresentation; registered maps belong to the manager.
+    void NewStudyPresentation(CString studyUID);
+    CVPresentationMap* CreatePresentationMap();
+    int AddLayoutPresentation(int monitorIndex, CVPresentationMap* map);
+    CVPresentationMap* ClearLayoutPresentation(CString studyUID, int monitorIndex);
+    CVPresentationMap* LoadLayoutPresentation(CString studyUID, int position) const;
+    int FindLayoutPresentation(CString studyUID, int monitorIndex, const CVPresentationMap* map) const;
+    int RemoveLayoutPresentation(CString studyUID, int monitorIndex, CVPresentationMap* map);
+    // Whether any study's list holds the map.
+    bool HoldsLayoutPresentation(const CVPresentationMap* map) const;
+
+    // Dropping a study's presentations comes with the closing of exams; until then noted.
+    void RemovePresentation(CString studyKey) { NoteStandInCall("CVPresentationStateManager::RemovePresentation " + base::ToNarrow(studyKey.str(), CP_UTF8)); }
+    void ClearStudyPresentations(CString studyKey) { NoteStandInCall("CVPresentationStateManager::ClearStudyPresentations " + base::ToNarrow(studyKey.str(), CP_UTF8)); }
 
 private:
-    static void Note(const char* call, const CString& key)
-    {
-        NoteStandInCall(std::string("CVPresentationStateManager::") + call + " " + base::ToNarrow(key.str(), CP_UTF8));
-    }
+    using LayoutList = std::map<int, std::unique_ptr<CVPresentationMap>>;
+    std::unique_ptr<CVPresentationMap> TakeHeld(const CVPresentationMap* map);
+
+    std::map<CString, std::unique_ptr<CMemFile>> m_states;
+    std::map<const CVPresentationStateAgent*, std::unique_ptr<CMemFile>> m_pending;
+    std::map<CString, std::pair<CString, CString>> m_seriesMemos;
+    std::map<CString, LayoutList> m_layouts;
+    CString m_strCurrentStudyUID;
+    bool m_bNewPresentation = false;
 };

@@ -6,6 +6,9 @@
 #include "base/CString.h"
 #include "viewer/module/StandInJournal.h"
 
+class CVDataUnit;
+class CWnd;
+
 class CVScoutManager : public IVScoutManager {
 public:
     int RegisterScoutLineText(CString text, CVDataInstanceInfo* instance) override
@@ -21,6 +24,22 @@ public:
     int GetScoutState() const { return m_nScoutState; }
     void SetScoutState(int on) { m_nScoutState = on; }
 
+    // The data whose scout lines are shown, the preview window and the redraw of the lines.
+    void SetActiveData(CVDataUnit* unit)
+    {
+        NoteStandInCall("CVScoutManager::SetActiveData");
+        m_pActiveData = unit;
+    }
+    CVDataUnit* GetActiveData() const { return m_pActiveData; }
+    void SetPreviewWnd(CWnd* window)
+    {
+        NoteStandInCall("CVScoutManager::SetPreviewWnd");
+        m_pPreviewWnd = window;
+    }
+    void RefreshScoutLines() { NoteStandInCall("CVScoutManager::RefreshScoutLines"); }
+
 private:
     int m_nScoutState = 0;
+    CVDataUnit* m_pActiveData = nullptr;
+    CWnd* m_pPreviewWnd = nullptr;
 };

@@ -7,6 +7,11 @@
 #include "xml/XMLDOMNode.h"
 
 class CVDataStudyInfo;
+class CWnd;
+
+namespace halvex {
+constexpr int kViewerSimpleViewManager = 5020;
+}
 
 class CVSimpleViewManager {
 public:
@@ -23,4 +28,10 @@ public:
     {
         NoteStandInCall(study != nullptr ? "CVSimpleViewManager::SetCurrentStudy" : "CVSimpleViewManager::SetCurrentStudy -");
     }
+    // Whether the preview window exists and is visible, and that window; no preview yet.
+    int IsShown() const { return m_pPreviewWnd != nullptr ? 1 : 0; }
+    CWnd* GetPreviewWnd() const { return m_pPreviewWnd; }
+
+private:
+    CWnd* m_pPreviewWnd = nullptr;
 };

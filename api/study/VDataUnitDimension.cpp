@@ -1,0 +1,138 @@
+// The data unit's switches to one sequence or one dimension of what it shows.
+#include "api/study/VDataUnit.h"
+
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+
+#include <algorithm>
+
+namespace vdataunitdimension {
+
+CVDataInstanceInfo* FindInstance(CVDataSeriesInfo* series, const CString& sopInstanceUID)
+{
+    for (int i = 0; series != nullptr && i < series->GetInstanceCount(); ++i) {
+        CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
+        if (instance != nullptr && instance->GetSOPInstanceUID() == sopInstanceUID)
+            return instance;
+    }
+    return nullptr;
+}
+
+const _DIMENSION_SORT* FindSort(CVDataFrameInfo* frame, const CString& dimensionUID)
+{
+    for (const _DIMENSION_SORT& sort : frame->GetDimensionSorts()) {
+        if (sort.strDimensionUID == dimensionUID)
+            return &sort;
+    }
+    return nullptr;
+}
+
+} // namespace vdataunitdimension
+
+void CVDataUnit::AppendSelectedSeriesRows()
+{
+    for (const CString& uid : m_selectedSeriesUIDs) {
+        CVDataSeriesInfo* series = m_pStudy->GetSeriesInfo(uid, 0);
+        if (series == nullptr)
+            continue;
+        series->SortInstanceByOrdinal();
+        if (series->IsMultiFrameSeries() != 0)
+            m_nMultiFrame = 1;
+        for (int i = 0; i < series->GetInstanceCount(); ++i) {
+            auto row = std::make_unique<Row>();
+            AppendFrames(series->GetInstanceInfo(i), *row);
+            m_nTotalFrames += static_cast<int>(row->size());
+            m_rows.push_back(row->empty() ? nullptr : std::move(row));
+        }
+    }
+    m_nRows = static_cast<int>(m_rows.size());
+}
+
+int CVDataUnit::ChangeSequence(CString sequenceUID)
+{
+    if (m_pStudy == nullptr)
+        return 0;
+    Lock lock(m_lock);
+    if (m_pSeries != nullptr && m_nCombinedSelected == 0) {
+        // A single series keeps its sequences itself and rebuilds its rows in its fold mode.
+        m_strSequenceUID = sequenceUID;
+        m_nNoSequence = sequenceUID.IsEmpty() ? 1 : 0;
+        return m_nFolded != 0 ? MakeFoldedFrameArray(sequenceUID) : MakeUnfoldedFrameArray(sequenceUID);
+    }
+    DeleteFrameArray();
+    m_rowFrameCounts.clear();
+    m_nTotalFrames = 0;
+    int count = 0;
+    const CString* references =
+        m_pSeries != nullptr && !sequenceUID.IsEmpty() ? m_pSeries->GetSequenceRefArr(sequenceUID, count) : nullptr;
+    if (references != nullptr && count > 0) {
+        m_strSequenceUID = sequenceUID;
+        for (int r = 0; r < count; ++r) {
+            for (const CString& uid : m_selectedSeriesUIDs) {
+                if (CVDataInstanceInfo* instance =
+                        vdataunitdimension::FindInstance(m_pStudy->GetSeriesInfo(uid, 0), references[r]))
+                    AppendFrameRows(instance);
+            }
+        }
+        m_nRows = m_nTotalFrames = static_cast<int>(m_rows.size());
+        return 2;
+    }
+    if (m_selectedSeriesUIDs.empty())
+        return 2;
+    AppendSelectedSeriesRows();
+    m_nCombinedSelected = 1;
+    m_strSequenceUID = sequenceUID;
+    m_nNoSequence = sequenceUID.IsEmpty() ? 1 : 0;
+    return 2;
+}
+
+int CVDataUnit::ChangeDimension(CString dimensionUID)
+{
+    Lock lock(m_lock);
+    m_nFolded = 0;
+    DeleteFrameArray();
+    m_rowFrameCounts.clear();
+    int count = 0;
+    const CString* references = m_pStudy != nullptr ? m_pStudy->GetDimensionRefArr(dimensionUID, count) : nullptr;
+    for (int r = 0; references != nullptr && r < count; ++r) {
+        for (int s = 0; s < m_pStudy->GetNumOfSeries(); ++s) {
+            CVDataInstanceInfo* instance = vdataunitdimension::FindInstance(m_pStudy->GetSeriesInfo(s), references[r]);
+            if (instance == nullptr)
+                continue;
+            instance->SetCurDimUID(dimensionUID);
+            AppendFrameRows(instance);
+        }
+    }
+    m_nRows = m_nTotalFrames = static_cast<int>(m_rows.size());
+    return SortDimension();
+}
+
+int CVDataUnit::SortDimension()
+{
+    Lock lock(m_lock);
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) {
+        CVDataFrameInfo* first = a != nullptr && !a->empty() ? a->front() : nullptr;
+        CVDataFrameInfo* second = b != nullptr && !b->empty() ? b->front() : nullptr;
+        return OrderingByDimension(first, second) < 0;
+    });
+    return 2;
+}
+
+int CVDataUnit::OrderingByDimension(CVDataFrameInfo* a, CVDataFrameInfo* b)
+{
+    if (a == nullptr || b == nullptr || a->GetParentInstance() == nullptr)
+        return 0;
+    const CString dimension = a->GetParentInstance()->GetCurDimUID();
+    const _DIMENSION_SORT* first = vdataunitdimension::FindSort(a, dimension);
+    const _DIMENSION_SORT* second = vdataunitdimension::FindSort(b, dimension);
+    if (first == nullptr || second == nullptr)
+        return 0;
+    const size_t shorter = std::min(first->values.size(), second->values.size());
+    for (size_t i = 0; i < shorter; ++i) {
+        if (first->values[i] != second->values[i])
+            return first->values[i] > second->values[i] ? 1 : -1;
+    }
+    return 0;
+}

@@ -1,0 +1,86 @@
+// The data manager as maker and owner of data units: made only for a loaded study, each
+// with its own number, released once.
+#include "viewer/loading/VDataManager.h"
+
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
+#include "viewer/loading/tests/ViewerTestHost.h"
+
+#include <gtest/gtest.h>
+
+namespace dataunitcreationtest {
+
+using namespace viewertesthost;
+
+CVDataStudyInfo* TwoSeriesStudy()
+{
+    IXMLDOMDocumentPtr document = Parse(
+        L"<study><study_key>K</study_key><study_instance_uid>3.1</study_instance_uid>"
+        L"<series><series_instance_uid>3.1.1</series_instance_uid><modality>MG</modality>"
+        L"<instance><sop_instance_uid>3.1.1.1</sop_instance_uid>"
+        L"<frame_info>1</frame_info></instance>"
+        L"<instance><sop_instance_uid>3.1.1.2</sop_instance_uid>"
+        L"<frame_info>1</frame_info></instance></series>"
+        L"<series><series_instance_uid>3.1.2</series_instance_uid><modality>MG</modality>"
+        L"<instance><sop_instance_uid>3.1.2.1</sop_instance_uid><frame_info>1</frame_info></instance></series>"
+        L"</study>");
+    auto* study = new CVDataStudyInfo(document->GetdocumentElement(), 0);
+    IXMLDOMNodeListPtr nodes = SelectNodes(document->GetdocumentElement(), L"series");
+    for (long i = 0; nodes && i < nodes->Getlength(); ++i)
+        study->CreateSeries(nodes->Getitem(i), 0, 0, 0, 0);
+    return study;
+}
+
+TEST(DataUnitCreationTest, UnitsAreMadeForLoadedStudiesAndReleasedOnce)
+{
+    CVDataManager manager;
+    ASSERT_EQ(manager.AddLoadedStudy(TwoSeriesStudy()), 2);
+    manager.SetNextDataUnitID(40);
+
+    const struct {
+        const wchar_t* study;
+        const wchar_t* series;
+        int laterality;
+        int rows; // -1: no unit
+    } cases[] = {
+        {L"3.1", L"3.1.1", -1, 2},
+        {L"3.1", L"3.1.2", -1, 1},
+        {L"3.9", L"3.1.1", -1, -1}, // not loaded
+        {L"3.1 ", L"3.1.1", -1, -1}, // compared exactly
+        {L"", L"", -1, -1},
+    };
+    std::vector<CVDataUnit*> made;
+    for (const auto& c : cases) {
+        CVDataUnit* unit = manager.CreateDataUnit(c.study, c.series, CString(), 1, c.laterality);
+        SCOPED_TRACE(testing::Message() << static_cast<const wchar_t*>(c.study) << " " << c.series << " "
+                                        << c.laterality);
+        if (c.rows < 0) {
+            EXPECT_EQ(unit, nullptr);
+            continue;
+        }
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->GetNumOfInstance(), c.rows);
+        EXPECT_EQ(unit->GetVolumeID(), 40u + made.size());
+        EXPECT_TRUE(manager.HoldsDataUnit(unit));
+        made.push_back(unit);
+    }
+    EXPECT_EQ(manager.GetDataUnitCount(), 2);
+
+    // A unit the manager does not hold is neither deleted nor counted.
+    CVDataUnit foreign;
+    EXPECT_EQ(manager.ReleaseDataUnit(&foreign), 0);
+    EXPECT_EQ(manager.ReleaseDataUnit(nullptr), 0);
+    EXPECT_EQ(manager.ReleaseDataUnit(made[0]), 2);
+    EXPECT_FALSE(manager.HoldsDataUnit(made[0]));
+    EXPECT_EQ(manager.ReleaseDataUnit(made[0]), 0);
+    EXPECT_EQ(manager.GetDataUnitCount(), 1);
+
+    // Units still held go before the studies they show.
+    manager.ReleaseAll();
+    EXPECT_EQ(manager.GetDataUnitCount(), 0);
+    EXPECT_EQ(manager.CreateDataUnitForKeys(L"3.1", nullptr), nullptr);
+    EXPECT_EQ(manager.CreateDataUnitForDimension(L"3.1", L"D", L"", L"", 0), nullptr);
+}
+
+} // namespace dataunitcreationtest

@@ -1,0 +1,177 @@
+#include "viewer/viewmodel/VPresentationStateManager.h"
+
+#include "api/framework/VPresentationStateAgent.h"
+#include "base/MemFile.h"
+
+#include <cwchar>
+#include "viewer/viewmodel/PresentationMap.h"
+
+CVPresentationStateManager::CVPresentationStateManager() = default;
+CVPresentationStateManager::~CVPresentationStateManager() = default;
+
+std::unique_ptr<CVPresentationStateAgent> CVPresentationStateManager::NewPresentationStateAgent()
+{
+    auto file = std::make_unique<CMemFile>(1024);
+    auto agent = std::make_unique<CVPresentationStateAgent>();
+    agent->SetTarget(file.get());
+    m_pending[agent.get()] = std::move(file);
+    return agent;
+}
+
+int CVPresentationStateManager::AddPresentationState(std::unique_ptr<CVPresentationStateAgent> agent, CString key)
+{
+    if (agent == nullptr)
+        return 0;
+    const auto pending = m_pending.find(agent.get());
+    if (pending == m_pending.end())
+        return 0;
+    m_states[key] = std::move(pending->second);
+    m_pending.erase(pending);
+    return 2;
+}
+
+bool CVPresentationStateManager::IsPresentationKey(const CString& key)
+{
+    static const wchar_t* const kEndings[] = {L"2D",    L"Mammo", L"FMX",     L"DataUnit", L"VR",
+                                              L"MIP",   L"Endo",  L"Axial",   L"Coronal",  L"Sagittal",
+                                              L"3DMPR", L"VolumeData"};
+    for (const wchar_t* ending : kEndings) {
+        const int length = static_cast<int>(wcslen(ending));
+        if (key.GetLength() >= length && key.Right(length) == ending)
+            return true;
+    }
+    return false;
+}
+
+int CVPresentationStateManager::SetPresentation(CVPresentationStateAgent* agent, CString key)
+{
+    const auto state = m_states.find(key);
+    if (agent == nullptr || state == m_states.end() || !IsPresentationKey(key))
+        return 0;
+    agent->SetTarget(state->second.get());
+    return 1;
+}
+
+int CVPresentationStateManager::DeletePresentation(CString key)
+{
+    m_states.erase(key);
+    return 2;
+}
+
+int CVPresentationStateManager::HasPresentation(CString key) const
+{
+    return m_states.count(key) != 0 ? 1 : 0;
+}
+
+void CVPresentationStateManager::SetSeriesMemo(CString key, CString studyUID, CString seriesKey)
+{
+    m_seriesMemos[key] = {studyUID, seriesKey};
+}
+
+int CVPresentationStateManager::GetSeriesMemo(CString key, CString& studyUID, CString& seriesKey) const
+{
+    const auto memo = m_seriesMemos.find(key);
+    if (memo == m_seriesMemos.end())
+        return 0;
+    studyUID = memo->second.first;
+    seriesKey = memo->second.second;
+    return 1;
+}
+
+void CVPresentationStateManager::NewStudyPresentation(CString studyUID)
+{
+    m_strCurrentStudyUID = studyUID;
+    m_bNewPresentation = true;
+}
+
+CVPresentationMap* CVPresentationStateManager::CreatePresentationMap()
+{
+    return new CVPresentationMap();
+}
+
+std::unique_ptr<CVPresentationMap> CVPresentationStateManager::TakeHeld(const CVPresentationMap* map)
+{
+    for (auto study = m_layouts.begin(); study != m_layouts.end(); ++study) {
+        for (auto entry = study->second.begin(); entry != study->second.end(); ++entry) {
+            if (entry->second.get() != map)
+                continue;
+            std::unique_ptr<CVPresentationMap> held = std::move(entry->second);
+            study->second.erase(entry);
+            if (study->second.empty())
+                m_layouts.erase(study);
+            return held;
+        }
+    }
+    return nullptr;
+}
+
+int CVPresentationStateManager::AddLayoutPresentation(int monitorIndex, CVPresentationMap* map)
+{
+    if (map == nullptr)
+        return 0;
+    // A map registered again moves to its new place rather than being held twice.
+    std::unique_ptr<CVPresentationMap> owned = TakeHeld(map);
+    if (owned == nullptr)
+        owned.reset(map);
+    LayoutList& list = m_layouts[m_strCurrentStudyUID];
+    if (m_bNewPresentation) {
+        list.clear();
+        m_bNewPresentation = false;
+    }
+    list[monitorIndex] = std::move(owned);
+    return 2;
+}
+
+CVPresentationMap* CVPresentationStateManager::ClearLayoutPresentation(CString studyUID, int monitorIndex)
+{
+    const auto study = m_layouts.find(studyUID);
+    if (study != m_layouts.end()) {
+        study->second.erase(monitorIndex);
+        if (study->second.empty())
+            m_layouts.erase(study);
+    }
+    return new CVPresentationMap();
+}
+
+CVPresentationMap* CVPresentationStateManager::LoadLayoutPresentation(CString studyUID, int position) const
+{
+    const auto study = m_layouts.find(studyUID);
+    if (study == m_layouts.end())
+        return nullptr;
+    const auto entry = study->second.find(position);
+    return entry == study->second.end() ? nullptr : entry->second.get();
+}
+
+bool CVPresentationStateManager::HoldsLayoutPresentation(const CVPresentationMap* map) const
+{
+    for (const auto& study : m_layouts) {
+        for (const auto& entry : study.second) {
+            if (entry.second.get() == map)
+                return true;
+        }
+    }
+    return false;
+}
+
+int CVPresentationStateManager::FindLayoutPresentation(CString studyUID, int monitorIndex,
+                                                       const CVPresentationMap* map) const
+{
+    if (LoadLayoutPresentation(studyUID, monitorIndex) != nullptr)
+        return 1;
+    return map != nullptr && HoldsLayoutPresentation(map) ? 1 : 0;
+}
+
+int CVPresentationStateManager::RemoveLayoutPresentation(CString studyUID, int monitorIndex,
+                                                         CVPresentationMap* map)
+{
+    const auto study = m_layouts.find(studyUID);
+    if (study == m_layouts.end())
+        return 0;
+    const auto entry = study->second.find(monitorIndex);
+    if (entry == study->second.end() || entry->second.get() != map)
+        return 0;
+    study->second.erase(entry);
+    if (study->second.empty())
+        m_layouts.erase(study);
+    return 2;
+}

@@ -1,0 +1,352 @@
+// What a virtual monitor does with its function units when the data it shows changes: stop,
+// save the old data's states, bind the new data unit, restore or reset, start, and ask for
+// the volume.
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VDisplay.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/VParameter.h"
+#include "api/framework/VPresentationStateAgent.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/render2d/VView.h"
+#include "api/render2d/VWnd.h"
+#include "api/render3d/VVolumeData.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataUnit.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/WindowPaneInfo.h"
+#include "viewer/layout/ArrayWindowPane.h"
+#include "viewer/toolbox/VFUManager.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/viewmodel/VPresentationStateManager.h"
+#include "viewer/viewmodel/VRelationManager.h"
+#include "viewer/viewmodel/VScoutManager.h"
+#include "viewer/viewmodel/VSimpleViewManager.h"
+#include "viewer/vmonitor/RebindFUInfo.h"
+#include "viewer/vmonitor/VMonitorLookups.h"
+#include "viewer/vmonitor/VWindowPane.h"
+
+namespace vvirtualmonitorfu {
+
+CVRelationManager* Relations()
+{
+    return vmonitorlookups::RelationManager();
+}
+
+CVPresentationStateManager* States()
+{
+    return GetViewerObject<CVPresentationStateManager>(halvex::kViewerPresentationStateManager);
+}
+
+// Value 5511 of a unit: whether it uses the volume; a unit that does not answer counts as one.
+int UsesVolume(CVFunctionUnit* unit)
+{
+    int uses = 1;
+    if (unit != nullptr)
+        unit->GetValue(5511, &uses, nullptr);
+    return uses;
+}
+
+void RequestVolume(CVDataUnit* data, int viewID)
+{
+    if (data != nullptr && data->GetVolumeData() != nullptr)
+        data->GetVolumeData()->SendVolumeORD(0, 0, viewID, L"SendVolumeORD");
+}
+
+} // namespace vvirtualmonitorfu
+
+int CVVirtualMonitor::GetFUViewID(CVFunctionUnit* unit)
+{
+    CVView* view = unit != nullptr ? unit->GetView(0) : nullptr;
+    return view != nullptr ? view->GetRelationID() : -1;
+}
+
+void CVVirtualMonitor::BindFUData(CVFunctionUnit* unit, CVDataUnit* data)
+{
+    if (CVRelationManager* relations = vvirtualmonitorfu::Relations())
+        relations->SetDataUnit(GetFUViewID(unit), data, 0);
+}
+
+void CVVirtualMonitor::RestoreFUState(CVFunctionUnit* unit, const CString& key, int noLoad)
+{
+    CVPresentationStateManager* states = vvirtualmonitorfu::States();
+    CVPresentationStateAgent agent;
+    if (noLoad == 0 && states != nullptr && states->SetPresentation(&agent, key) != 0) {
+        BindFUData(unit, m_pDataUnit);
+        agent.GetNextTag();
+        unit->Start();
+        unit->LoadFUPS(&agent);
+        return;
+    }
+    BindFUData(unit, m_pDataUnit);
+    unit->Start();
+    unit->ResetFU();
+}
+
+void CVVirtualMonitor::SaveFUState(CVFunctionUnit* unit, const CString& key)
+{
+    CVPresentationStateManager* states = vvirtualmonitorfu::States();
+    if (states == nullptr)
+        return;
+    std::unique_ptr<CVPresentationStateAgent> agent = states->NewPresentationStateAgent();
+    unit->SaveFUPS(agent.get());
+    states->AddPresentationState(std::move(agent), key);
+    m_arrFUPSKey.push_back(key);
+}
+
+void CVVirtualMonitor::StopFUTraced(CVFunctionUnit* unit, LPCWSTR before, LPCWSTR after)
+{
+    const CString name = unit->GetFUName();
+    ZeltoTraceEx(before, name.GetString());
+    unit->Stop();
+    ZeltoTraceEx(after, name.GetString());
+}
+
+int CVVirtualMonitor::ChangeSequence(CString sequence)
+{
+    ZeltoTraceEx(L"Start ChangeSequence\n");
+    const int active = GetActiveMonitorNumber();
+    if (m_pDataUnit != nullptr) {
+        m_pDataUnit->ChangeSequence(sequence);
+        m_pDataUnit->ResetVolumeObject(0);
+        m_pDataUnit->ResetParameters(0);
+    }
+    ResetDisplayParams();
+    for (CVFunctionUnit* unit : m_arrFU) {
+        if (unit == nullptr)
+            continue;
+        StopFUTraced(unit, L"FU Before Stop: %s\n", L"FU After Stop: %s\n");
+        BindFUData(unit, nullptr);
+        if (unit->IsShowFU() != 0) {
+            BindFUData(unit, m_pDataUnit);
+            unit->Start();
+            unit->ResetFU();
+        }
+    }
+    ZeltoTraceEx(L"After Set FU\n");
+    UpdateScoutData();
+    UpdateSequenceList(sequence);
+    if (active == m_nMonitorIndex)
+        SetCurrentTool(1, 0, 0);
+    ZeltoTraceEx(L"End ChangeSequence Set FU\n");
+    return 2;
+}
+
+void CVVirtualMonitor::UpdateScoutData()
+{
+    auto* scouts = dynamic_cast<CVScoutManager*>(GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager));
+    CVParamLayout* layout = vmonitorlookups::ParamLayout();
+    int number = m_nMonitorIndex;
+    int crossLink = 0;
+    if (layout != nullptr)
+        layout->GetParam(1019, &number, &crossLink);
+    if (crossLink != 0 && scouts != nullptr)
+        scouts->SetActiveData(m_pDataUnit);
+    auto* previews = GetViewerObject<CVSimpleViewManager>(halvex::kViewerSimpleViewManager);
+    if (scouts != nullptr && previews != nullptr && previews->IsShown() != 0)
+        scouts->SetPreviewWnd(previews->GetPreviewWnd());
+}
+
+void CVVirtualMonitor::StartShowFU()
+{
+    ZeltoTraceEx(L"StartShowFU FU in CVVirtualMonitor(%d) S\n", static_cast<int>(m_arrFU.size()));
+    for (CVFunctionUnit* unit : m_arrFU) {
+        if (unit == nullptr || unit->IsShowFU() == 0)
+            continue;
+        const CString name = unit->GetFUName();
+        ZeltoTraceEx(L"FU Start in CVVirtualMonitor::StartShowFU 1: %s\n", name.GetString());
+        unit->Start();
+        ZeltoTraceEx(L"FU Start in CVVirtualMonitor::StartShowFU 2: %s\n", name.GetString());
+    }
+    ZeltoTraceEx(L"StartShowFU FU in CVVirtualMonitor E\n");
+}
+
+void CVVirtualMonitor::SaveFUPS(CString keyPrefix)
+{
+    for (CVFunctionUnit* unit : m_arrFU) {
+        if (unit != nullptr && unit->IsShowFU() != 0)
+            SaveFUState(unit, keyPrefix + unit->GetFUName());
+    }
+}
+
+int CVVirtualMonitor::RebindFUs(const _REBIND_FU_INFO& info)
+{
+    int volume = 1;
+    bool decided = false;
+    int lastView = -1;
+    for (CVFunctionUnit* unit : m_arrFU) {
+        if (unit == nullptr)
+            continue;
+        StopFUTraced(unit, L"FU Before Stop: %s\n", L"FU After Stop: %s\n");
+        lastView = GetFUViewID(unit);
+        BindFUData(unit, nullptr);
+        if (unit->IsShowFU() == 0)
+            continue;
+        const CString name = unit->GetFUName();
+        if (Is2DFUName(name) && info.bNoLoad == 0 && info.pPrevDataUnit != nullptr && info.bNoSave == 0)
+            SaveFUState(unit, info.strPrevPrefix + name);
+        RestoreFUState(unit, info.strNewPrefix + name, info.bNoLoad);
+        if (!decided) {
+            volume = vvirtualmonitorfu::UsesVolume(unit);
+            decided = volume != 0;
+        }
+    }
+    if (info.bNoVolume == 0 && volume != 0)
+        vvirtualmonitorfu::RequestVolume(m_pDataUnit, lastView);
+    return volume;
+}
+
+void CVVirtualMonitor::Rebind2DFUs(const _REBIND_FU_INFO& info)
+{
+    for (CVFunctionUnit* unit : m_arrFU) {
+        if (unit == nullptr || !Is2DFUName(unit->GetFUName()))
+            continue;
+        StopFUTraced(unit, L"FU Before Stop: %s\n", L"FU After Stop: %s\n");
+        BindFUData(unit, nullptr);
+        if (unit->IsShowFU() == 0)
+            continue;
+        const CString name = unit->GetFUName();
+        if (info.bNoLoad == 0 && info.pPrevDataUnit != nullptr && info.bNoSave == 0)
+            SaveFUState(unit, info.strPrevPrefix + name);
+        RestoreFUState(unit, info.strNewPrefix + name, info.bNoLoad);
+    }
+}
+
+void CVVirtualMonitor::MarkVolumeSharingFUs()
+{
+    for (CVFunctionUnit* unit : m_arrFU) {
+        if (unit != nullptr && unit->IsShowFU() != 0 && Is3DFUName(unit->GetFUName()))
+            SetParamID(unit->GetFUName());
+    }
+    std::vector<CString> sharing;
+    for (CVFunctionUnit* unit : m_arrFU) {
+        if (unit == nullptr || IsParamID(unit->GetFUName()) == 0)
+            continue;
+        auto* first = dynamic_cast<CVParameter*>(unit->GetParameter(0));
+        auto* component = first != nullptr ? dynamic_cast<CVParameter*>(first->GetComponent(0)) : nullptr;
+        for (int i = 0; component != nullptr && i < component->GetAddOnParamCount(); ++i) {
+            auto* addOn = dynamic_cast<CVParameter*>(component->GetAddOnParam(i));
+            auto* root = addOn != nullptr ? dynamic_cast<CVParameter*>(addOn->GetRoot()) : nullptr;
+            CVFunctionUnit* owner = root != nullptr ? root->GetParentFU() : nullptr;
+            if (owner != nullptr)
+                sharing.push_back(owner->GetFUName());
+        }
+    }
+    for (const CString& name : sharing)
+        SetParamID(name);
+}
+
+int CVVirtualMonitor::Rebind3DFUs(const _REBIND_FU_INFO& info)
+{
+    CVRelationManager* relations = vvirtualmonitorfu::Relations();
+    CVPresentationStateManager* states = vvirtualmonitorfu::States();
+    if (relations == nullptr || states == nullptr)
+        return 0;
+    const bool keep = info.bNoLoad == 0 && info.pPrevDataUnit != nullptr;
+    if (keep)
+        MarkVolumeSharingFUs();
+    bool volumeSaved = false;
+    int lastView = -1;
+    for (CVFunctionUnit* unit : m_arrFU) {
+        if (unit == nullptr || !Is3DFUName(unit->GetFUName()))
+            continue;
+        StopFUTraced(unit, L"3D FUs Before Stop: %s\n", L"3D FUs After Stop: %s\n");
+        lastView = GetFUViewID(unit);
+        BindFUData(unit, nullptr);
+        const CString name = unit->GetFUName();
+        if (!keep || IsParamID(name) == 0)
+            continue;
+        if (!volumeSaved && unit->IsNeedBookmarkForVolumeData() != 0) {
+            volumeSaved = true;
+            std::unique_ptr<CVPresentationStateAgent> agent = states->NewPresentationStateAgent();
+            info.pPrevDataUnit->SaveParam(agent.get());
+            CString key;
+            key.Format(L"%d_%s_%s", m_nMonitorIndex, info.strPrevPrefix.GetString(), L"VolumeData");
+            states->AddPresentationState(std::move(agent), key);
+            m_arrFUPSKey.push_back(key);
+        }
+        SaveFUState(unit, info.strPrevPrefix + name);
+    }
+    int volume = 1;
+    bool decided = false;
+    for (CVFunctionUnit* unit : m_arrFU) {
+        if (unit == nullptr || unit->IsShowFU() == 0 || !Is3DFUName(unit->GetFUName()))
+            continue;
+        BindFUData(unit, m_pDataUnit);
+        if (info.bNoLoad != 0 || states->HasPresentation(info.strNewPrefix + unit->GetFUName()) == 0)
+            unit->ResetFU();
+        if (!decided) {
+            volume = vvirtualmonitorfu::UsesVolume(unit);
+            decided = volume != 0;
+        }
+    }
+    if (volume != 0) {
+        vvirtualmonitorfu::RequestVolume(m_pDataUnit, lastView);
+        ResetParamID();
+    }
+    if (volume != 0 && m_pDataUnit != nullptr && info.bNoLoad == 0) {
+        CString key;
+        key.Format(L"%d_%s_%s", m_nMonitorIndex, m_strSeriesKey.GetString(), L"VolumeData");
+        CVPresentationStateAgent agent;
+        if (states->SetPresentation(&agent, key) != 0)
+            m_pDataUnit->LoadParam(&agent);
+    }
+    for (CVFunctionUnit* unit : m_arrFU) {
+        if (unit == nullptr || !Is3DFUName(unit->GetFUName()))
+            continue;
+        if (unit->IsShowFU() != 0)
+            unit->Start();
+        CVPresentationStateAgent agent;
+        if (info.bNoLoad == 0 && states->SetPresentation(&agent, info.strNewPrefix + unit->GetFUName()) != 0) {
+            agent.GetNextTag();
+            unit->LoadFUPS(&agent);
+        }
+    }
+    for (CVFunctionUnit* unit : m_arrFU) {
+        if (unit != nullptr && unit->IsShowFU() != 0 && Is3DFUName(unit->GetFUName()))
+            unit->RefreshFU();
+    }
+    return volume;
+}
+
+void CVVirtualMonitor::RefreshPaneFUs(const std::vector<CString>& previousNames, int previousCount)
+{
+    CArrayWindowPane records;
+    int number = m_nMonitorIndex;
+    if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
+        layout->GetParam(1011, &records, &number);
+    CVFUManager* units = vmonitorlookups::FUManager();
+    const int count = static_cast<int>(m_arrPane.size());
+    const bool growing = count > previousCount;
+    int volumeView = -1;
+    bool chosen = false;
+    for (int i = 0; i < count && i < records.GetSize(); ++i) {
+        const _WINDOWPANE_INFO& record = records.GetAt(i);
+        const CString& name = record.FUName;
+        const CString previous = i < static_cast<int>(previousNames.size()) ? previousNames[i] : CString();
+        if (units == nullptr || units->GetFUEntity(name).name.IsEmpty())
+            continue;
+        CVWindowPane* pane = m_arrPane[i];
+        CVFunctionUnit* unit = FindFUByName(name);
+        if (growing && previous.IsEmpty()) {
+            if (unit != nullptr) {
+                BindFUData(unit, m_pDataUnit);
+                unit->Start();
+                unit->ResetFU();
+            }
+        } else if (previous != name) {
+            pane->LoadFUPS(record, m_pDataUnit);
+        } else if (!growing) {
+            continue;
+        }
+        const bool uses = unit == nullptr ? growing : vvirtualmonitorfu::UsesVolume(unit) != 0;
+        if (!chosen && uses) {
+            volumeView = pane->GetWnd() != nullptr ? pane->GetWnd()->GetRelationID() : -1;
+            chosen = m_pDataUnit != nullptr && volumeView >= 0;
+        }
+    }
+    if (chosen && m_pDataUnit->GetVolumeData() != nullptr && m_pDataUnit->GetVolumeData()->IsVolumeRequested() == 0)
+        vvirtualmonitorfu::RequestVolume(m_pDataUnit, volumeView);
+}
