@@ -513,6 +513,37 @@ TEST_F(VirtualMonitorUnitsTest, PaneStatesSetTheViewWindowAndLetAUnitGoOnlyForNo
     EXPECT_EQ(unit.stops, 1);
 }
 
+TEST_F(VirtualMonitorUnitsTest, MonitorsWithBoundUnitsGoInAnyOrder)
+{
+    LoadPlugins();
+    OneMonitorOfGroupCT();
+    AddFrame(RECT{1280, 0, 1280, 0}, 100);  // an empty frame
+    SetImageSets(3);
+    AddRecord(0, 0, 0, 1, 0, 1, L"TestAxial");
+    AddRecord(1, 0, 0, 1, 0, 1, L"2D");
+    AddRecord(2, 1, 0, 1, 0, 1, L"TestAxial");
+    CommitRecords();
+    for (const int order : {0, 1, 2}) {
+        std::vector<std::unique_ptr<CVVirtualMonitor>> shown;
+        for (int set = 0; set < 3; ++set) {
+            shown.push_back(std::make_unique<CVVirtualMonitor>(set));
+            shown.back()->Create(nullptr);
+            shown.back()->RecalcLayout(1);
+            ASSERT_NE(shown.back()->GetPane(0)->GetFU(), nullptr) << set;
+        }
+        EXPECT_EQ(monitortest::Text(shown[2]->GetPane(0)->GetLayoutRect()), "0,0,0,0") << "nothing to place on";
+        EXPECT_EQ(monitortest::Text(shown[2]->GetInfo().GetToolbarRect(0)), "0,0,0,0");
+        if (order == 0)
+            for (auto& monitor : shown)
+                monitor->Destroy();
+        if (order == 1)
+            for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+                (*it)->Destroy();
+        // order 2: the owner drops them without Destroy.
+        shown.clear();
+    }
+}
+
 TEST(VirtualMonitorValuesTest, KeysSyncInfoKeptKeysAndNames)
 {
     CVVirtualMonitor monitor(3);
