@@ -4,6 +4,7 @@
 
 #include "api/framework/VStateVariablesManager.h"
 #include "api/render2d/VWnd.h"
+#include "ui/UiThread.h"
 #include "viewer/module/VWndFUBar.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/vmonitor/VWindowPane.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 namespace virtualmonitorunitstest {
 
@@ -542,6 +544,33 @@ TEST_F(VirtualMonitorUnitsTest, MonitorsWithBoundUnitsGoInAnyOrder)
         // order 2: the owner drops them without Destroy.
         shown.clear();
     }
+}
+
+TEST_F(VirtualMonitorUnitsTest, ProgressFromALoadingThreadChangesTheWindowsOnTheUserInterfaceThread)
+{
+    OneMonitorOfGroupCT();
+    AddRecord(0, 0, 0, 1, 0, 1);
+    CommitRecords();
+    auto monitor = std::make_unique<CVVirtualMonitor>(0);
+    monitor->Create(nullptr);
+    monitor->RecalcLayout(0);
+    CWnd* strip = monitor->GetToolbar(0);
+    ASSERT_NE(strip, nullptr);
+    int load = 1;
+    int progress = 0;
+    std::thread([&] { EXPECT_EQ(monitor->SetValue(8200, &load, &progress), 2); }).join();
+    EXPECT_TRUE(strip->IsWindowEnabled()) << "queued, not done on the loading thread";
+    RunQueuedUiWork();
+    EXPECT_FALSE(strip->IsWindowEnabled());
+    monitor->SetValue(8201, &load, &(progress = -1));
+    EXPECT_TRUE(strip->IsWindowEnabled()) << "at once on the user-interface thread";
+
+    // Progress queued for a monitor that is gone when the queue runs changes nothing.
+    progress = 0;
+    std::thread([&] { monitor->SetValue(8200, &load, &progress); }).join();
+    monitor->Destroy();
+    monitor.reset();
+    RunQueuedUiWork();
 }
 
 TEST(VirtualMonitorValuesTest, KeysSyncInfoKeptKeysAndNames)
