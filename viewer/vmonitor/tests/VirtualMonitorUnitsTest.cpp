@@ -364,6 +364,24 @@ TEST_F(VirtualMonitorUnitsTest, ExpandingTogglesOnlyAMonitorOfSeveralPanes)
     EXPECT_EQ(expanded, -1);
     EXPECT_EQ(monitortest::Text(monitor->GetPane(1)->GetViewRect()), monitortest::Text(before));
     EXPECT_EQ(monitortest::Text(monitor->GetPane(0)->GetLayoutRect()), "0,24,640,1024");
+
+    // Without toolbars the expanded pane starts where its monitor's area starts, not at the
+    // top of the frame: a monitor of the lower half.
+    Reset();
+    OneMonitorOfGroupCT();
+    SetInt(CVParamLayout::kVMTitlebars, 0);
+    AddRecord(0, 0, 0, 0.5, 0.5, 1);
+    AddRecord(0, 0, 0.5, 1, 0.5, 1);
+    CommitRecords();
+    monitor = new CVVirtualMonitor(0);
+    layout->AddVirtualMonitor(monitor);
+    monitor->Create(nullptr);
+    monitor->RecalcLayout(0);
+    monitor->GetPane(0)->ToggleExpanded();
+    EXPECT_EQ(monitortest::Text(monitor->GetPane(0)->GetLayoutRect()), "0,512,1280,1024");
+    monitor->RecalcLayout(0);
+    EXPECT_EQ(monitortest::Text(monitor->GetPane(0)->GetLayoutRect()), "0,512,1280,1024");
+    EXPECT_EQ(monitortest::Text(monitor->GetPane(1)->GetLayoutRect()), "0,0,0,0");
 }
 
 TEST_F(VirtualMonitorUnitsTest, CombinedDisplayGridsEvenWhenTheCombinationKeyIsSharedBeyondItsSize)
