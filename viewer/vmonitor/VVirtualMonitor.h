@@ -14,6 +14,7 @@
 #include "viewer/module/HalvexExport.h"
 #include "viewer/vmonitor/VVirtualMonitorInfo.h"
 
+#include <memory>
 #include <vector>
 
 class CVCineTimer;
@@ -190,6 +191,8 @@ protected:
     void MoveExpanded(CVWindowPane* pane, int redraw);
     // Commands 8303 (store set) and 8312.
     void SetExpandedPane(const void* record, int expand, bool store);
+    // Commands 8200 and 8201, on the user-interface thread.
+    void LoadingProgress(UINT id, int loadID, bool hasLoadID, int progress);
 
     int m_nDataParam = -1;
     CVPresentationMap* m_pLayoutPS = nullptr;
@@ -217,6 +220,8 @@ protected:
     SyncInfoValue* m_pSyncInfo1 = nullptr;
     SyncInfoPair* m_pSyncInfo2 = nullptr;
     int m_nLoadingStatus = 0;
+    // This monitor while it lives, for work queued to the user-interface thread.
+    std::shared_ptr<CVVirtualMonitor*> m_pSelf = std::make_shared<CVVirtualMonitor*>(this);
 
     // --- Opening data: the entry points, CreateData and the switch of the function units.
 public:
