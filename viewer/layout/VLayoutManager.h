@@ -5,6 +5,7 @@
 
 #include "api/host/IVLayoutManager.h"
 #include "base/CriticalSection.h"
+#include "base/Types.h"
 #include "viewer/module/HalvexExport.h"
 #include "xml/XMLDOMNode.h"
 
@@ -12,9 +13,12 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <vector>
 
 class CArrayWindowPane;
+class CBitmap;
+class CDcmObject;
 class CVDataSeriesInfo;
 class CVParamLayout;
 class CVToolboxDataManager;
@@ -305,4 +309,13 @@ public:
     unsigned int GetToolbarOptionValue() const;
     void DisableToolButton32833();
     CString GetDefaultCellLayout(CString modality, int monitorRows, int monitorColumns, int reserved) const;
+    // Grabs the rectangle of the screen into the current capture set and the bitmap; 0 when
+    // nothing was captured.
+    int CaptureScreenRect(int kind, RECT area, CBitmap* bitmap);
+
+private:
+    int Capture(void* p1, void* p2, void* p3);
+    RECT CaptureArea(int kind) const;
+    int CapturePresentation(int kind);
+    std::unique_ptr<CDcmObject> ActiveImageAttributes(bool required);
 };

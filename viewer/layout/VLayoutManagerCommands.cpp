@@ -41,7 +41,7 @@ void Toggle(CVParamLayout* param, ULONGLONG id)
 bool IsHandledLater(UINT id)
 {
     switch (id) {
-    case 8000: case 8107:
+    case 8107:
         return true;
     default:
         return false;
@@ -210,6 +210,8 @@ int CVLayoutManager::DoCommand(UINT id, void* p1, void* p2, void* p3)
     case 8405:
         ApplyDataLayout(1000, nullptr, nullptr, nullptr);
         return 1;
+    case 8000:
+        return Capture(p1, p2, p3);
     case 8202:
         return SplitMonitor(static_cast<const POINT*>(p1), static_cast<const _SPLITPRESETINFO*>(p2));
     case 8205:
