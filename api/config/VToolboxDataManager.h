@@ -35,6 +35,8 @@ public:
     virtual void SetTNMode(int /*mode*/, int /*monitor*/) {}
     virtual int IsTNModeImage(int /*monitor*/) { return 0; }
     virtual void ResetToolboxDataAndToolProperty() {}
-    // Adds the button of that module's library to the recently used tools.
+    // Takes the toolbar and thumbnail settings of the hanging-protocol manager.
+    virtual void CopyFromHP(void* /*hpManager*/) {}
+    // The most recent tool button of a module.
     virtual void AddRecentBtn(HINSTANCE /*module*/, unsigned int /*buttonId*/) {}
 };

@@ -31,6 +31,14 @@ public:
     virtual SIZE GetPhysicalSize() { return SIZE{0, 0}; }
     virtual SIZE GetResolution() { return SIZE{0, 0}; }
     virtual RECT GetCreationRect() { return RECT{0, 0, 0, 0}; }
+    // The theme of its frames and its work area (the monitor rectangle less the task bar).
+    virtual int GetThemeIndex() { return 0; }
+    virtual RECT GetWorkRect()
+    {
+        RECT rect{0, 0, 0, 0};
+        GetMonitorRect(&rect);
+        return rect;
+    }
     // The zoom of the monitor's display in percent.
     virtual int GetZoomPercent() { return 100; }
 };
@@ -87,4 +95,6 @@ public:
     virtual void MoveWorklistAndViewer(RECT rect, int repaint) {}
     // Places every monitor's frame window on its monitor.
     virtual void PlaceMonitorFrames() {}
+    // The layout manager has built its frames; nothing more is needed here.
+    virtual void AfterLayoutInit() {}
 };

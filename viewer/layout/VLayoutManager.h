@@ -6,6 +6,7 @@
 #include "api/host/IVLayoutManager.h"
 #include "base/CriticalSection.h"
 #include "base/Types.h"
+#include "viewer/layout/DemographicFontInfo.h"
 #include "viewer/module/HalvexExport.h"
 #include "xml/XMLDOMNode.h"
 
@@ -20,6 +21,7 @@ class CArrayWindowPane;
 class CBitmap;
 class CDcmObject;
 class CVDataSeriesInfo;
+class CVHP;
 class CVParamLayout;
 class CVToolboxDataManager;
 class CVThumbnailContainer;
@@ -89,7 +91,7 @@ public:
     int DestroyLayout();
     int PrepareMonitors();
     void RollbackMergedMonitor();
-    int ApplyHP(int first, int second);
+    int ApplyHP(int a, void* p);
     int ApplyHPInMonitor(int flag, int monitor);
     int IsAutoLoadingInAnyMonitor();
     void SetAutoLoadingTimer(int on);
@@ -268,6 +270,85 @@ private:
     VirtualMonitorFactory m_factory;
 
 public:
+    // Start-up: options and presets of the viewer configuration (completed where missing), one
+    // viewer frame with one empty virtual monitor per monitor, the resize window's placement.
+    void Initialize();
+    // Writes the display mode into the configuration (saved when asked) and lays the open
+    // studies out again; the current mode changes nothing.
+    void SetDisplayMode(int mode, int save);
+    void SetAdditionalImageCheck(int on, int seconds);
+    RECT GetResizeRect() const { return m_resizeRect; }
+    const _DEMOGRAPHIC_FONTINFO& GetDemographicFont() const { return m_demographicFont; }
+
+    // A study or one series opened from the study list while others are shown.
+    void OpenWorklistStudies(CVDataStudyInfo* study);
+    void OpenWorklistSeries(CVDataSeriesInfo* series);
+
+    // Hanging protocols: the current protocol over all monitors; the book of dedicated functions
+    // per study (Study Instance UID to function name).
+    int ApplyHPInMonitorData(CString studyUID, CString name);
+    const std::map<CString, CString>& GetDedicatedFunctions() const { return m_dedicatedFunctions; }
+    void SetDedicatedFunction(const CString& studyUID, const CString& name) { m_dedicatedFunctions[studyUID] = name; }
+    // Makes a protocol current for the study; 0 when none is found.
+    int FindHangingProtocolForStudy(CVDataStudyInfo* study, int monitorCount, int monitor);
+    // One digit per screen: the protocol's Screen_Layout, else the monitors' merge pattern.
+    CString GetCurrentHPName();
+    int GetSingleMonitorHPValue();
+    void NotifyHostLayoutChanged(int flag);
+    int IsAnyMonitorStillLoading();
+    void RecountLoadingMonitors();
+    int GetToolbarOptionValue();
+    void DisableToolButton32833();
+    int GetReservedFlag() const { return m_nReservedFlag; }
+    // Steps whose own work comes later: each notes its call.
+    int ApplyHPData(CVDataStudyInfo* study, CVHP* protocol, void* reserved, int a, void* p);
+    int ApplyFirstMammoPreset();
+    void PackImageSetsAfterAutoLoading(IXMLDOMNodePtr answer);
+    int SwitchToMultiPatientLayout(int moreMonitors);
+    // Re-lays one monitor with a study (monitor form of the thumbnail reset).
+    void ResetThumbnail(int monitor, CString studyUID, int notify);
+
+    // Opened, reloaded and automatically refreshed studies; 1 done, 0 not laid out (the exam
+    // is closed again with a word to the user), 2 nothing to do.
+    int ApplyLayoutForOpenedStudy(CVDataStudyInfo** study, int unused, CString ruleName, int a, void* p, int refresh);
+    int ReloadStudy(CVDataStudyInfo** study, int unused, int refresh);
+    int ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer);
+
+private:
+    struct HPGroups;
+    void KeepDedicatedFunctionBook();
+    int AskStudyList(UINT request, const CString& name);
+    int CountDedicated(const CString& name) const;
+    bool BookHasValue(const CString& name) const;
+    // 1 agreed, 0 refused by the study-list side.
+    int BookStudyFunction(const CString& studyUID, const CString& name);
+    void MergeScreensOfHP(CVHP* protocol, HPGroups& groups);
+    void PlaceWorklistForHP(const HPGroups& groups);
+    void BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups, int crosslink);
+    void RefreshThumbnailsAfterHP(CVDataStudyInfo* study);
+    void ReopenAddedThumbnails();
+    void SelectDefaultToolAfterHP();
+    CVVirtualMonitor* FindFreeVirtualMonitor(int monitor) const;
+    void PlaceWorklistFor(int monitor);
+    void OpenSeriesThumbnails(int monitor, CString studyUID, CVVirtualMonitor* receiver);
+    void NotifyToolbarContainer();
+    void RefreshToolbarButtons();
+    void RefreshAdvancedThumbnails();
+    int LayOutStudy(CVDataStudyInfo* study, const CString& optionSource, const CString& ruleName, int a, void* p);
+    void CloseUnplacedExam();
+    void ReadOpenMode(IXMLDOMNodePtr options, bool& dirty);
+    void ReadOptionKeys(IXMLDOMNodePtr options);
+    void ReadLayoutSetting(bool& dirty);
+    void ReadDSPresets(IXMLDOMNodePtr layoutSetting, bool& dirty);
+    void ReadDefaultLayout(IXMLDOMNodePtr layoutSetting, bool& dirty);
+    void CreateMonitorFrames();
+    void ReadResizeSetting();
+
+    RECT m_resizeRect{0, 0, 0, 0};
+    _DEMOGRAPHIC_FONTINFO m_demographicFont;
+    int m_nSeriesBeforeStartUp = -1;
+
+public:
     // The long layout commands: splitting and maximising monitors, mammography, captures.
     CVDataStudyInfo* GetActiveBaseStudy() override;
     int SplitMonitor(const POINT* point, const _SPLITPRESETINFO* preset);
@@ -305,9 +386,6 @@ private:
     void ShowFirstImageOfCombined(CVVirtualMonitor* monitor, CVDataSeriesInfo* series);
 
 public:
-    // The tool the property set "OPTION" names as the default (12132); 10101 without one.
-    unsigned int GetToolbarOptionValue() const;
-    void DisableToolButton32833();
     CString GetDefaultCellLayout(CString modality, int monitorRows, int monitorColumns, int reserved) const;
     // Grabs the rectangle of the screen into the current capture set and the bitmap; 0 when
     // nothing was captured.

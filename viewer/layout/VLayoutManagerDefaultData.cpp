@@ -89,9 +89,8 @@ void CVLayoutManager::SetCellOfChoice(CVVirtualMonitor* monitor, CVDataStudyInfo
     CVFunctionUnit* unit = monitor->FindFUByName(L"2D");
     if (unit == nullptr || unit->IsShowFU() == 0 || study == nullptr || series == nullptr)
         return;
-    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
-    CString spans = monitors != nullptr ? monitors->GetMergePattern() : CString();
-    spans.Remove(L'-');
+    // Past the merge text (or on a character that is no digit) the cell spans one monitor.
+    const CString spans = GetCurrentHPName();
     int digit = 1;
     const int index = monitor->GetFirstMonitor();
     if (!spans.IsEmpty() && vlayoutmanagerdefaultdata::Number(spans) != 1 && index >= 0 && index < spans.GetLength() &&

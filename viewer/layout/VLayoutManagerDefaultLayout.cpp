@@ -10,6 +10,7 @@
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/VStateVariablesManager.h"
+#include "api/framework/VSubject.h"
 #include "api/host/IVPropertyManager.h"
 #include "base/Module.h"
 #include "api/framework/CorbantEntry.h"
@@ -223,14 +224,15 @@ void CVLayoutManager::ApplyToolbarContainer(CVToolboxDataManager* toolbox, const
         return;
     container->ApplyDefaultLayout(modality);
     container->ChangeToolbarToDedicatedFunction(CString());
-    RefreshToolboxButtons({182});
+    if (CVSubject* subject = toolbox->GetChangeSubject())
+        subject->Notify(182);
 }
 
 // The most recently used tool goes back among the recent buttons of every plug-in whose
 // controller maps tools, and becomes the current tool.
 void CVLayoutManager::AddRecentTool()
 {
-    const unsigned int tool = GetToolbarOptionValue();
+    const auto tool = static_cast<unsigned int>(GetToolbarOptionValue());
     auto* controllers = GetViewerObject<CVGUIControllerManager>(corbant::kViewerGUIControllerManager);
     auto* buttons = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager);
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
@@ -249,25 +251,6 @@ void CVLayoutManager::AddRecentTool()
         if (states != nullptr)
             states->SetParam(10100, &value, nullptr);
     }
-}
-
-unsigned int CVLayoutManager::GetToolbarOptionValue() const
-{
-    unsigned int tool = 10101;
-    auto* properties = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
-    if (CVProperties* options = properties != nullptr ? properties->GetProperties(L"OPTION") : nullptr) {
-        int value = 0;
-        unsigned int mapped = 10101;
-        if (options->GetProperty(12132, &value, &mapped) == 2)
-            tool = mapped;
-    }
-    return tool;
-}
-
-void CVLayoutManager::DisableToolButton32833()
-{
-    if (auto* buttons = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager))
-        buttons->DisableButtons(32833);
 }
 
 // The 2D view-parameter text of an empty property element with the cell grid of the rule.

@@ -4,6 +4,9 @@
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "viewer/module/StandInJournal.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
 
 #include <string>
 
@@ -27,9 +30,26 @@ void CVLayoutManager::DeleteData()
     NoteStandInCall("CVLayoutManager::DeleteData");
 }
 
+// The viewer module goes: the frames the start-up made go with their virtual monitors.
 int CVLayoutManager::DestroyLayout()
 {
-    NoteStandInCall("CVLayoutManager::DestroyLayout");
+    for (CVViewerFrm* frame : m_frames)
+        if (frame != nullptr && frame->GetSafeHwnd() != nullptr)
+            frame->RefreshToolboxes();
+    while (!m_virtualMonitors.empty()) {
+        CVVirtualMonitor* monitor = m_virtualMonitors.back();
+        m_virtualMonitors.pop_back();
+        monitor->Destroy();
+        delete monitor;
+    }
+    for (CVViewerFrm* frame : m_frames) {
+        if (frame != nullptr && frame->GetSafeHwnd() != nullptr)
+            frame->DestroyWindow();
+        delete frame;
+    }
+    m_frames.clear();
+    delete m_pParamLayout;
+    m_pParamLayout = nullptr;
     return 1;
 }
 
@@ -42,14 +62,6 @@ int CVLayoutManager::PrepareMonitors()
 void CVLayoutManager::RollbackMergedMonitor()
 {
     NoteStandInCall("CVLayoutManager::RollbackMergedMonitor");
-}
-
-int CVLayoutManager::ApplyHP(int first, int second)
-{
-    (void)first;
-    (void)second;
-    NoteStandInCall("CVLayoutManager::ApplyHP");
-    return 1;
 }
 
 int CVLayoutManager::ApplyHPInMonitor(int flag, int monitor)

@@ -146,4 +146,10 @@ private:
     ProgressCallback m_progressCallback = nullptr;
     int m_nRelatedExamHold = 0;
     IVStoreHandles* m_pStoreHandles = nullptr;
+
+public:
+    // Closing exams comes with its own work; until then the layout's calls are noted.
+    int RemoveExam(CString studyKey, int flag);
+    int SendExamClose(CString studyKey);
+    void RemoveNotDisplayingStudy();
 };

@@ -1,26 +1,11 @@
 #include "viewer/loading/VDataManipulator.h"
 
-#include "Ylvane/XTimeMsg.h"
-#include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
-#include "api/host/IVPropertyManager.h"
 #include "base/StringList.h"
+#include "viewer/module/ViewerTimedMessage.h"
 
 namespace vdatamanipulator {
-
-// The "OPTION" set's display time of timed messages in seconds (a 32-bit float).
-constexpr UINT kMessageDisplayDuration = 12038;
-
-// Seconds a timed message stays; 1 when the option set does not answer.
-float MessageDisplayDuration()
-{
-    float seconds = 1.0f;
-    auto* properties = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
-    if (CVProperties* options = properties != nullptr ? properties->GetProperties(L"OPTION") : nullptr)
-        options->GetProperty(kMessageDisplayDuration, &seconds, nullptr);
-    return seconds;
-}
 
 void DestroyList(CStringList* list)
 {
@@ -51,9 +36,7 @@ int CVDataManipulator::StepLoadingProgress()
     ++m_nProgressCount;
     CString text;
     text.Format(L"Loading Progress %d / %d have loaded. Please wait.", m_nProgressCount, m_nProgressTotal);
-    const float seconds = vdatamanipulator::MessageDisplayDuration();
-    if (seconds > 0.0f)
-        CXTimeMsg::ShowMessage(text, static_cast<UINT>(seconds * 1000.0f), CXTimeMsg::TMSG_DEFAULT, nullptr);
+    ShowViewerTimedMessage(text);
     return 1;
 }
 

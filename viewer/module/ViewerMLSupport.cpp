@@ -22,6 +22,7 @@ const std::map<unsigned int, const wchar_t*>& Table()
         {1284, L"Study information"},
         {1329, L"Layout Choice"},
         {1330, L"Enhanced Layout"},
+        {1340, L"The study could not be laid out and was closed."},
     };
     return table;
 }

@@ -183,7 +183,7 @@ int CXQuenrrAdarov::InitProfile(void* data)
     objects.GUIControllerManager().Initialize();
     objects.MammoHPSequences().LoadSequences();
     objects.InitializeToolboxData();
-    objects.LayoutManager().PrepareMonitors();
+    objects.LayoutManager().Initialize();
     objects.ScoutManager().Initialize();
     objects.VolumeMeasureManager().Initialize();
     ZeltoTraceEx(L"End InitProfile\n");

@@ -1,5 +1,5 @@
 // The hanging-protocol manager (viewer object 5011), as far as the layout manager asks it:
-// the per-monitor protocol keys and the lists of station AE titles, modalities and body parts
+// the protocols it holds, the current one overall and per monitor, the per-monitor protocol keys and the lists of station AE titles, modalities and body parts
 // that the server gives, each a map from an id to a text.
 #pragma once
 
@@ -8,6 +8,8 @@
 #include "viewer/module/StandInJournal.h"
 
 #include <map>
+#include <memory>
+#include <vector>
 
 class CVHP;
 
@@ -17,7 +19,10 @@ constexpr int kViewerHPManager = 5011;
 
 class HALVEX_EXPORT CVHPManager {
 public:
-    virtual ~CVHPManager() = default;
+    CVHPManager();
+    virtual ~CVHPManager();
+    CVHPManager(const CVHPManager&) = delete;
+    CVHPManager& operator=(const CVHPManager&) = delete;
 
     // One entry per call from position 0 on; 0 when the walk ends, the last entry coming with
     // that call (an empty text when the list is empty).
@@ -31,10 +36,10 @@ public:
     // The protocol key of one more monitor.
     virtual void CreateHPKey() { ++m_nHPKeys; }
     int GetHPKeyCount() const { return m_nHPKeys; }
-    virtual CVHP* GetCurrentHP() { return nullptr; }
-    virtual CVHP* GetCurrentHPinMonitor(int /*monitor*/) { return nullptr; }
+    virtual CVHP* GetCurrentHP() { return m_pCurrent; }
+    virtual CVHP* GetCurrentHPinMonitor(int monitor);
     // Drops the current protocol of every monitor in favour of the default layout.
-    virtual void SetDefaultLayout() { ++m_nDefaultLayouts; }
+    virtual void SetDefaultLayout();
     int GetDefaultLayoutCount() const { return m_nDefaultLayouts; }
 
     // The protocol work itself comes later; the module's start and end are noted.
@@ -45,6 +50,22 @@ public:
         return 1;
     }
 
+    // The protocols the manager holds, in the order they were added; it owns them.
+    void AddHP(std::unique_ptr<CVHP> protocol);
+    void RemoveAllHP();
+    int GetHPCount() const { return static_cast<int>(m_protocols.size()); }
+    CVHP* GetHPAt(int index) const;
+    CVHP* FindHP(const CString& id) const;
+    // Makes the protocol of that identifier current; 0 (nothing changed) when none has it.
+    int SetCurrentHP(const CString& id, int notify);
+    // That protocol current on one monitor; -1 (or an unknown identifier) clears it. 0 for a
+    // negative monitor or an unknown identifier.
+    int SetCurrentHPinMonitor(int monitor, const CString& id, int notify);
+    // A value of the current protocol, or of the protocol of a monitor; 0 when there is none
+    // (texts are then emptied).
+    int GetHP(int code, void* value, int index);
+    int GetHP(int monitor, int code, void* value, int index);
+
 private:
     static int Walk(const std::map<int, CString>& entries, int position, int* id, CString* text);
 
@@ -53,4 +74,7 @@ private:
     std::map<int, CString> m_bodyParts;
     int m_nHPKeys = 0;
     int m_nDefaultLayouts = 0;
+    std::vector<std::unique_ptr<CVHP>> m_protocols;
+    CVHP* m_pCurrent = nullptr;
+    std::map<int, CVHP*> m_monitorProtocols;
 };

@@ -11,6 +11,7 @@
 #include "viewer/module/HalvexExport.h"
 #include "viewer/viewmodel/ImageSetInfo.h"
 #include "viewer/viewmodel/LayoutPresetInfo.h"
+#include "xml/XMLDOMNode.h"
 
 #include <utility>
 #include <vector>
@@ -161,4 +162,13 @@ private:
     std::vector<_ENHANCED_DICOM_INFO> m_studyTypes;
     // The preset commands keep the layout manager's values until they are built.
     int m_nLastPresetCommand[4] = {0, 0, 0, 0};
+
+public:
+    // A stored display-set preset; -1 when one of that name (without case) is there, else its
+    // index.
+    int AddDSPreset(const _DSPRESETINFO& preset);
+    // Completes an IS_Preset_Sequence element of the configuration with the parts it lacks
+    // (User_Define_Preset, Selected_preset with Default and UserDefine); 1 when it added any,
+    // 0 for a null or complete node.
+    int LoadISPresets(IXMLDOMNodePtr node);
 };

@@ -127,14 +127,20 @@ private:
     int m_nLoadingStatus = 0;
 
 public:
-    // What the layout manager's split, maximise, mammography and default-layout steps ask.
-    virtual void DeleteLayoutPS() {}
-    // Shows the keys with the cell layout of its 2D unit; 1 when it took them.
+    // Data from the study list: with the cell layout of its 2D unit, or keeping the layout
+    // presentation of the shown data; 1 when it took the keys.
     virtual int SetDataWithCellLayoutEx(CString study, CString series, CString first, CString second)
     {
         SetImageSetKeys(study, series, first, second);
         return 1;
     }
+    virtual int SetDataWithLayoutPS(CString study, CString series, CString first, CString second)
+    {
+        SetImageSetKeys(study, series, first, second);
+        return 1;
+    }
+    // What the layout manager's split, maximise, mammography and default-layout steps ask.
+    virtual void DeleteLayoutPS() {}
     // One image of the study's frames sorted by the dimension (its enhanced cell).
     virtual int SetDataByDimension(CString study, CString dimension, CString firstKey, CString secondKey,
                                    int image)

@@ -282,7 +282,11 @@ public:
 class ButtonsFake : public CVGUIDataManager {
 public:
     _BUTTON_INFO* GetBtnInfo(unsigned int id) override { return id == button.stateId ? &button : nullptr; }
-    void DisableButtons(unsigned int id) override { disabled.push_back(id); }
+    void EnableCommandButtons(unsigned int id, int enable) override
+    {
+        if (enable == 0)
+            disabled.push_back(id);
+    }
     _BUTTON_INFO button;
     std::vector<unsigned int> disabled;
 };

@@ -3,6 +3,7 @@
 // containers that record what reaches them, and the host of the viewer tests.
 #pragma once
 
+#include "api/study/VDataUnit.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
@@ -260,9 +261,10 @@ public:
     int IsDimensionMode() override { return dimension; }
     int SetDataWithCellLayoutEx(CString study, CString series, CString first, CString second) override
     {
-        loads.push_back(study + L"/" + series);
+        cellLoads.push_back(study + L"/" + series);
         return CVVirtualMonitor::SetDataWithCellLayoutEx(study, series, first, second);
     }
+    std::vector<CString> cellLoads;
     void ShowToolbars(int show) override { toolbarShows.push_back(show); }
     void EnableToolbars(int enable) override { toolbarEnables.push_back(enable); }
     CVWindowPane* FindPaneByFUName(CString name) override { return name == pane.fuName ? &pane : nullptr; }
@@ -351,6 +353,42 @@ protected:
     std::unique_ptr<CVLayoutManager> layout;
     std::unique_ptr<CVDataManager> data;
     std::vector<FrameFake*> frames;
+};
+
+// A virtual monitor that is still loading or has finished, with data shown or not, noting how
+// data reaches it.
+class LoadingMonitorFake : public VirtualMonitorFake {
+public:
+    using VirtualMonitorFake::VirtualMonitorFake;
+    int IsLoadingFinished() override { return finished; }
+    CVDataUnit* GetDataUnit() override { return shown ? &unit : nullptr; }
+    int SetDataWithCellLayoutEx(CString study, CString series, CString first, CString second) override
+    {
+        calls.push_back(L"cell " + study + L"/" + series);
+        return VirtualMonitorFake::SetDataWithCellLayoutEx(study, series, first, second);
+    }
+    int SetDataWithLayoutPS(CString study, CString series, CString first, CString second) override
+    {
+        calls.push_back(L"ps " + study + L"/" + series);
+        return VirtualMonitorFake::SetDataWithLayoutPS(study, series, first, second);
+    }
+    int SetDataFromLayoutPS(CString study, CString series, CString first, CString second, int index) override
+    {
+        calls.push_back(L"reload " + study + L"/" + series);
+        return VirtualMonitorFake::SetDataFromLayoutPS(study, series, first, second, index);
+    }
+    void SetLoadingStatus(int status) override
+    {
+        CString text;
+        text.Format(L"status %d", status);
+        calls.push_back(text);
+        VirtualMonitorFake::SetLoadingStatus(status);
+    }
+    void StopAllFU(int) override { calls.push_back(L"stop"); }
+    int finished = 1;
+    bool shown = true;
+    CVDataUnit unit;
+    std::vector<CString> calls;
 };
 
 // The record of a study with the given series modalities.

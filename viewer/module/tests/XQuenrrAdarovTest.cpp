@@ -174,11 +174,26 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
         "CVGUIControllerManager::Initialize",
         "CVMammoHPSeqManager::LoadSequences",
         "CVToolboxDataManager::Initialize",
-        "CVLayoutManager::PrepareMonitors",
+        // The layout manager completes the configuration and puts a frame on every monitor.
+        "host SetSettingNode General GUI_Option",
+        "host SetSettingNode GUI_Option OpenMode",
+        "study list Send 1309",
+        "study list Send 1533",
+        "host SetSettingNode General Layout_Setting",
+        "host SetSettingNode Layout_Setting IS_Preset_Sequence",
+        "host SetSettingNode Layout_Setting IS_Preset_Sequence",
+        "host SetSettingNode Layout_Setting DS_Preset_Sequence",
+        "host SetSettingNode Layout_Setting Default_Layout",
+        "host SetSettingNode Layout_Setting Default_Layout",
+        "host SaveSetting",
+        "host SetSettingNode General Resize_Setting",
         "CVScoutManager::Initialize",
         "CVVolumeMeasureManager::Initialize",
     };
     EXPECT_EQ(TakeStandInCalls(), expected);
+    const int screens = static_cast<int>(host->monitors.monitors.size());
+    EXPECT_EQ(CVViewerObjectSet::Get().LayoutManager().GetViewerFrameCount(), screens);
+    EXPECT_EQ(CVViewerObjectSet::Get().LayoutManager().GetVirtualMonitorCount(), screens);
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetOwner(), &owner);
     std::string out;
     testkit::RunTool("xmllint --xpath 'count(/viewer_config/General)' " + testkit::Quote(Narrow(host->settings.file)),
@@ -201,7 +216,6 @@ TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
     const Journal expected = {
         "CVLayoutManager::CloseExam -1",
         "CVSimpleViewManager::ClosePreviews",
-        "CVLayoutManager::DestroyLayout",
         "CVGUIControllerManager::UnInitialize",
         "CVGUIDataManager::UnInitialize",
         "CVHPManager::UnInitialize",

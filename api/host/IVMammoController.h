@@ -1,0 +1,15 @@
+// The mammography controller another module registers as viewer object 5029; the layout
+// tells it where a change of layout or protocol starts and ends. It may be absent.
+#pragma once
+
+namespace corbant {
+constexpr int kViewerMammoController = 5029;
+} // namespace corbant
+
+class IVMammoController {
+public:
+    virtual ~IVMammoController() = default;
+    virtual void BeginLayoutChange() = 0;
+    virtual void EndLayoutChange() = 0;
+    virtual void BeginProtocolApply() = 0;
+};

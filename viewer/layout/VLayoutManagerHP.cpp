@@ -1,0 +1,514 @@
+// The current hanging protocol over all monitors: the book of dedicated functions, the screens
+// merged after the protocol's screen layout, the image sets and window panes of its display
+// sets, and the toolbars and thumbnail bars that go with it.
+#include "viewer/layout/VLayoutManager.h"
+
+#include "api/config/VProperties.h"
+#include "api/host/IVPropertyManager.h"
+
+#include "api/config/VGUIDataManager.h"
+#include "api/config/VTBContainerData.h"
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IVFUManager.h"
+#include "api/host/IVPropertyManager.h"
+#include "api/host/IVMammoController.h"
+#include "api/host/IXCommonModule.h"
+#include "api/host/IXMonitorManager.h"
+#include "api/host/IXSystemInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "ui/User.h"
+#include "viewer/layout/LayoutLockGuard.h"
+#include "viewer/layout/WindowPaneInfo.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/protocol/VHP.h"
+#include "viewer/protocol/VHPManager.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <vector>
+
+namespace vlayoutmanagerhp {
+
+constexpr UINT kRequestFunctionStart = 1548;
+constexpr UINT kRequestFunctionEnd = 1549;
+constexpr UINT kSystemInfoLayoutChanged = 10079;
+constexpr const wchar_t* kDisplaySetMarker = L"***&&&Display set original string&&&***";
+
+CVHPManager* Protocols()
+{
+    return GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
+}
+
+IVMammoController* MammoController()
+{
+    return GetViewerObject<IVMammoController>(corbant::kViewerMammoController);
+}
+
+CString Text(const CVHP* protocol, int code, int index = 0)
+{
+    CString value;
+    protocol->GetValue(code, &value, index);
+    return value;
+}
+
+int Number(const CVHP* protocol, int code, int index = 0)
+{
+    int value = 0;
+    protocol->GetValue(code, &value, index);
+    return value;
+}
+
+// The hundredths of a box relative to its virtual monitor's bounding box, rounded; a bounding
+// box of no width or height gives the whole cell.
+RECT RelativeCell(const RECT& box, const RECT& bounds)
+{
+    const LONG width = bounds.right - bounds.left;
+    const LONG height = bounds.bottom - bounds.top;
+    if (width <= 0 || height <= 0)
+        return RECT{0, 0, 100, 100};
+    const auto scale = [](LONG offset, LONG span) {
+        return static_cast<LONG>(static_cast<float>(offset) * 100.0F / static_cast<float>(span) + 0.5F);
+    };
+    return RECT{scale(box.left - bounds.left, width), scale(box.top - bounds.top, height),
+                scale(box.right - bounds.left, width), scale(box.bottom - bounds.top, height)};
+}
+
+} // namespace vlayoutmanagerhp
+
+// The screen groups of a protocol: the first screen of each and the study-list screen.
+struct CVLayoutManager::HPGroups {
+    CString screenLayout;
+    std::vector<int> firstScreens;
+    int worklistScreen = -1;
+};
+
+void CVLayoutManager::NotifyHostLayoutChanged(int flag)
+{
+    if (auto* system = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo))
+        system->SetInfo(vlayoutmanagerhp::kSystemInfoLayoutChanged, &flag, nullptr);
+}
+
+int CVLayoutManager::AskStudyList(UINT request, const CString& name)
+{
+    int answer = -1;
+    CString in = name;
+    if (auto* module = GetGlobalObject<IXCommonModule>(corbant::kGlobalViewerModule))
+        module->Request(request, nullptr, &in, &answer);
+    return answer;
+}
+
+int CVLayoutManager::CountDedicated(const CString& name) const
+{
+    return static_cast<int>(std::count_if(m_dedicatedFunctions.begin(), m_dedicatedFunctions.end(),
+                                          [&name](const auto& entry) { return entry.second == name; }));
+}
+
+bool CVLayoutManager::BookHasValue(const CString& name) const
+{
+    return CountDedicated(name) > 0;
+}
+
+// The exams the closing limit will close lose their entries; the last study of a function asks
+// the study-list side, whose answer 1 is needed before its entry goes.
+void CVLayoutManager::KeepDedicatedFunctionBook()
+{
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    if (m_nAutoCloseCount == -1 || data == nullptr)
+        return;
+    for (int i = data->GetOpenedStudyCount() - m_nAutoCloseCount - 1; i >= 0; --i) {
+        CVDataStudyInfo* study = data->GetOpenedStudyInfo(i);
+        const CString uid = study != nullptr ? study->GetStudyUID() : data->GetStudyKeyAt(i);
+        const auto entry = m_dedicatedFunctions.find(uid);
+        if (entry == m_dedicatedFunctions.end())
+            continue;
+        const CString value = entry->second;
+        if (CountDedicated(value) == 1 && AskStudyList(vlayoutmanagerhp::kRequestFunctionEnd, value) != 1)
+            continue;
+        m_dedicatedFunctions.erase(uid);
+    }
+}
+
+int CVLayoutManager::BookStudyFunction(const CString& studyUID, const CString& name)
+{
+    using namespace vlayoutmanagerhp;
+    const auto entry = m_dedicatedFunctions.find(studyUID);
+    if (entry != m_dedicatedFunctions.end() && entry->second == name)
+        return 1;
+    if (entry != m_dedicatedFunctions.end() && CountDedicated(entry->second) == 1)
+        AskStudyList(kRequestFunctionEnd, entry->second);
+    if (!BookHasValue(name) && AskStudyList(kRequestFunctionStart, name) != 1)
+        return 0;
+    m_dedicatedFunctions[studyUID] = name;
+    return 1;
+}
+
+int CVLayoutManager::ApplyHPInMonitorData(CString studyUID, CString name)
+{
+    if (studyUID.IsEmpty() || name.IsEmpty())
+        return 0;
+    KeepDedicatedFunctionBook();
+    // A refusal answers 0, so that the caller does not go on as if the function had started.
+    return BookStudyFunction(studyUID, name);
+}
+
+int CVLayoutManager::ApplyHP(int a, void* p)
+{
+    using namespace vlayoutmanagerhp;
+    CVDataStudyInfo* study = GetCurrentStudy();
+    if (study == nullptr) {
+        ZeltoTraceEx(L"Error occured in ApplyHP 1\n");
+        return -1;
+    }
+    m_nHoverIndex = -1;
+    CVHPManager* protocols = Protocols();
+    CVHP* protocol = protocols != nullptr ? protocols->GetCurrentHP() : nullptr;
+    if (protocol == nullptr) {
+        ZeltoTraceEx(L"Error occured in ApplyHP 2\n");
+        return -1;
+    }
+    NotifyHostLayoutChanged(Number(protocol, 1041));
+    IVMammoController* mammo = MammoController();
+    if (mammo != nullptr) {
+        mammo->BeginLayoutChange();
+        mammo->BeginProtocolApply();
+    }
+    const CString function = Text(protocol, 1027);
+    KeepDedicatedFunctionBook();
+    const bool plain = a == 0 && p == nullptr;
+    if (!function.IsEmpty() && BookStudyFunction(study->GetStudyUID(), function) == 0) {
+        ZeltoTraceEx(L"ApplyHP: the study list refused the dedicated function, default layout instead\n");
+        if (mammo != nullptr)
+            mammo->EndLayoutChange();
+        return ApplyDefaultLayout(CString(), 0, 0);
+    }
+    auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+    if (!function.IsEmpty() && plain && toolbox != nullptr && Number(protocol, 1042) != 0 &&
+        function.CompareNoCase(L"MAMMO") == 0 && toolbox->GetTBContainerData() != nullptr) {
+        ApplyFirstMammoPreset();
+        return 2;
+    }
+
+    HPGroups groups;
+    MergeScreensOfHP(protocol, groups);
+    const int active = GetActiveIndex();
+    for (int i = 0; i < GetVirtualMonitorCount(); ++i)
+        if (CVVirtualMonitor* monitor = GetVirtualMonitor(i); monitor->GetDataUnit() != nullptr)
+            monitor->SetCurrentTool(0, 1, i == active ? 1 : 0);
+    m_pParamLayout->ResetImageSets();
+    PlaceWorklistForHP(groups);
+    if (toolbox != nullptr)
+        toolbox->CopyFromHP(protocols);
+
+    const CString startUp = Text(protocol, 1016);
+    bool seriesAdded = false;
+    if (!startUp.IsEmpty()) {
+        const int before = study->GetNumOfSeries();
+        if (auto* units = GetViewerObject<IVFUManager>(corbant::kViewerFUManager))
+            units->CallIPUFunction(startUp, L"StartUp", nullptr);
+        seriesAdded = study->GetNumOfSeries() != before;
+    }
+
+    StopAllFU(-1);
+    const int crosslink = Number(protocol, 1018);
+    ZeltoTraceEx(L"----------------ApplyHP Lock ---------------\n");
+    {
+        CVLayoutLockGuard guard(*this, true);
+        BuildImageSetsOfHP(protocol, groups, crosslink);
+        guard.StartLoading();
+        for (CVVirtualMonitor* monitor : m_virtualMonitors)
+            monitor->ResetParamForChangingHP();
+        SyncVirtualMonitors();
+        if (CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr) {
+            container->ApplyHP(protocol->GetID());
+            container->ChangeToolbarToDedicatedFunction(BookHasValue(function) ? function : CString());
+            container->RefreshButton(103, 0);
+            container->RefreshButton(182, 0);
+        }
+        RefreshThumbnailsAfterHP(study);
+        ApplyHPData(study, protocol, nullptr, a, p);
+        if (mammo != nullptr)
+            mammo->EndLayoutChange();
+        ZeltoTraceEx(L"----------------ApplyHP Unlock ---------------\n");
+    }
+    int link = crosslink;
+    int flag = 1;
+    DoCommand(8207, &link, &flag, nullptr);
+    if (seriesAdded)
+        ReopenAddedThumbnails();
+    SelectDefaultToolAfterHP();
+    DisableToolButton32833();
+    return 2;
+}
+
+void CVLayoutManager::MergeScreensOfHP(CVHP* protocol, HPGroups& groups)
+{
+    using namespace vlayoutmanagerhp;
+    groups.screenLayout = Text(protocol, 1106);
+    const int count = groups.screenLayout.IsEmpty() ? Number(protocol, 1101) : groups.screenLayout.GetLength();
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    if (monitors != nullptr)
+        monitors->PlaceMonitorFrames();
+    int screen = 0;
+    for (int g = 0; g < count; ++g) {
+        groups.firstScreens.push_back(screen);
+        if (Text(protocol, 1104, screen).Left(8) == L"Worklist")
+            groups.worklistScreen = screen;
+        const wchar_t character = g < groups.screenLayout.GetLength() ? groups.screenLayout[g] : L'0';
+        const int digit = character >= L'0' && character <= L'9' ? character - L'0' : 0;
+        if (digit < 2) {
+            ++screen;
+            continue;
+        }
+        if (monitors != nullptr)
+            monitors->MergeMonitors(screen, screen + digit - 1);
+        screen += digit;
+    }
+}
+
+void CVLayoutManager::PlaceWorklistForHP(const HPGroups& groups)
+{
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    if (monitors == nullptr) {
+        ArrangeViewerFrames(groups.screenLayout, groups.worklistScreen);
+        return;
+    }
+    const HWND list = monitors->GetWorklistWindow();
+    const bool visible = list != nullptr && ::IsWindowVisible(list) != FALSE;
+    int listMonitor = -1;
+    if (visible) {
+        RECT rect{};
+        ::GetWindowRect(list, &rect);
+        listMonitor = monitors->GetMonitorIndexAtPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 1);
+    }
+    const int target = groups.worklistScreen;
+    if (target >= 0 && (!visible || listMonitor != target))
+        monitors->ShowWorklistOnMonitor(target, 5, 0);
+    else if (target < 0 && visible)
+        monitors->HideWorklist(0);
+    ArrangeViewerFrames(groups.screenLayout, target);
+    if (target >= 0 && visible && listMonitor == target && monitors->GetWorklistMonitor() != target)
+        monitors->ShowWorklistOnMonitor(target, 5, 0);
+}
+
+void CVLayoutManager::BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups, int crosslink)
+{
+    using namespace vlayoutmanagerhp;
+    int count = std::max(Number(protocol, 1211), 0);
+    m_pParamLayout->SetParam(CVParamLayout::kVirtualMonitorCount, 0, &count, nullptr);
+    int link = crosslink;
+    m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &link, nullptr);
+    for (size_t g = 0; g < groups.firstScreens.size(); ++g) {
+        int append = -1;
+        CString name = Text(protocol, 1104, groups.firstScreens[g]);
+        m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &append, &name);
+        int group = static_cast<int>(g);
+        m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &group, &link);
+    }
+    int box = 0;
+    int displaySet = 0;
+    for (int v = 0; v < count; ++v) {
+        const CString presetName = Text(protocol, 1215, displaySet);
+        _IMAGESETINFO record;
+        record.Name = presetName;
+        record.DedicatedSOLName = Text(protocol, 1022, v);
+        record.Crosslink = crosslink;
+        record.CombineSeries = Number(protocol, 1023, v);
+        const int displaySets = Number(protocol, 1204, v);
+        const _DSPRESETINFO preset = m_pParamLayout->GetDSPresetByName(presetName);
+        _DSPRESETINFO cells;
+        std::vector<RECT> boxes;
+        std::vector<CString> boxUnits;
+        RECT bounds{0, 0, 0, 0};
+        for (int k = 0; k < displaySets; ++k, ++displaySet) {
+            const int boxCount = Number(protocol, 1208, displaySet);
+            CString lastUnit;
+            for (int j = 0; j < boxCount; ++j, ++box) {
+                RECT area{0, 0, 0, 0};
+                protocol->GetValue(1209, &area, box);
+                CString unit = Text(protocol, 1214, box);
+                if (unit.IsEmpty())
+                    unit = L"2D";
+                _WINDOWPANE_INFO pane;
+                pane.Index = box;
+                pane.ViewerFrmIndex = Number(protocol, 1213, box);
+                pane.ImageSetIndex = Number(protocol, 1212, box);
+                pane.DisplaySetIndex = displaySet;
+                pane.CombinedIndex = j;
+                pane.CombinedNum = boxCount;
+                pane.SetRatio(area.left / 100.0, area.right / 100.0, area.top / 100.0, area.bottom / 100.0);
+                pane.Show = 1;
+                pane.FUName = unit;
+                pane.FUProperty = Text(protocol, 1218, box);
+                m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
+                if (boxes.empty()) {
+                    bounds = area;
+                } else {
+                    bounds.left = std::min(bounds.left, area.left);
+                    bounds.top = std::min(bounds.top, area.top);
+                    bounds.right = std::max(bounds.right, area.right);
+                    bounds.bottom = std::max(bounds.bottom, area.bottom);
+                }
+                boxes.push_back(area);
+                boxUnits.push_back(unit);
+                lastUnit = unit;
+            }
+            if (k < static_cast<int>(preset.Cells.size())) {
+                cells.Cells.push_back(preset.Cells[static_cast<size_t>(k)]);
+                cells.CellFUNames.push_back(lastUnit);
+            } else if (preset.Name.CompareNoCase(L"1 X 1") == 0) {
+                cells.Cells.push_back(RECT{0, 0, 100, 100});
+                cells.CellFUNames.push_back(lastUnit);
+            }
+        }
+        if (preset.Name.IsEmpty()) {
+            for (size_t b = 0; b < boxes.size(); ++b) {
+                cells.Cells.push_back(RelativeCell(boxes[b], bounds));
+                cells.CellFUNames.push_back(boxUnits[b]);
+            }
+        }
+        cells.Name = kDisplaySetMarker;
+        record.OrginPreset = cells;
+        record.Name = kDisplaySetMarker;
+        int append = -1;
+        m_pParamLayout->SetParam(CVParamLayout::kImageSetInfo, 0, &append, &record);
+    }
+}
+
+void CVLayoutManager::RefreshThumbnailsAfterHP(CVDataStudyInfo* study)
+{
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+    for (int i = 0; monitors != nullptr && i < monitors->GetMonitorCount(); ++i) {
+        IXMonitor* monitor = monitors->GetMonitor(i);
+        CVViewerFrm* frame = FindViewerFrame(i);
+        if (monitor == nullptr || monitor->IsEnabled() == 0 || frame == nullptr)
+            continue;
+        if (CVThumbnailContainer* bar = frame->GetThumbnailContainer())
+            bar->ClearThumbnails();
+        frame->RecalcLayout(0xFFFF, 1, 0);
+        if (CVThumbnailContainer* bar = frame->GetThumbnailContainer()) {
+            bar->SelectStudyTab(0);
+            const int imageMode = m_nImageThumbnail != 0 || (toolbox != nullptr && toolbox->IsTNModeImage(i) != 0);
+            bar->UpdateStudyTab(study->GetStudyUID(), imageMode ? 1 : 0);
+        }
+    }
+}
+
+void CVLayoutManager::ReopenAddedThumbnails()
+{
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    CVDataStudyInfo* current = data != nullptr ? data->GetCurrentStudy() : nullptr;
+    if (current == nullptr)
+        return;
+    const CString key = current->GetStudyUID();
+    for (int i = 0; i < GetViewerFrameCount(); ++i) {
+        CVViewerFrm* frame = FindViewerFrame(i);
+        CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+        if (bar == nullptr || bar->GetCurrentStudyUID().CompareNoCase(key) != 0 || data->GetStudyInfoByKey(key) == nullptr)
+            continue;
+        bar->OpenThumbnail(key, bar->GetThumbnailMode(), 0, nullptr);
+    }
+}
+
+void CVLayoutManager::SelectDefaultToolAfterHP()
+{
+    const int button = GetToolbarOptionValue();
+    auto* gui = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager);
+    auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+    if (button == 0 || gui == nullptr || toolbox == nullptr || gui->GetBtnInfo(static_cast<unsigned int>(button)) == nullptr)
+        return;
+    toolbox->AddRecentBtn(nullptr, static_cast<unsigned int>(button));
+}
+
+// The default tool of the property set "OPTION" (12132 maps its choice to a tool id); the
+// pointer tool 10101 without the set.
+int CVLayoutManager::GetToolbarOptionValue()
+{
+    unsigned int tool = 10101;
+    auto* properties = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
+    if (CVProperties* options = properties != nullptr ? properties->GetProperties(L"OPTION") : nullptr) {
+        int value = 0;
+        unsigned int mapped = 10101;
+        if (options->GetProperty(12132, &value, &mapped) == 2)
+            tool = mapped;
+    }
+    return static_cast<int>(tool);
+}
+
+void CVLayoutManager::DisableToolButton32833()
+{
+    if (auto* gui = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager))
+        gui->EnableCommandButtons(32833, 0);
+}
+
+int CVLayoutManager::FindHangingProtocolForStudy(CVDataStudyInfo* study, int /*monitorCount*/, int monitor)
+{
+    CVHPManager* protocols = vlayoutmanagerhp::Protocols();
+    CVHP* first = protocols != nullptr ? protocols->GetHPAt(0) : nullptr;
+    if (study == nullptr || first == nullptr)
+        return 0;
+    // Until protocols are matched against the study, the first one the manager holds is taken.
+    if (monitor >= 0)
+        return protocols->SetCurrentHPinMonitor(monitor, first->GetID(), 1);
+    return protocols->SetCurrentHP(first->GetID(), 1);
+}
+
+CString CVLayoutManager::GetCurrentHPName()
+{
+    CVHPManager* protocols = vlayoutmanagerhp::Protocols();
+    CString name;
+    if (protocols != nullptr)
+        protocols->GetHP(1106, &name, 0);
+    if (!name.IsEmpty())
+        return name;
+    if (auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager))
+        name = monitors->GetMergePattern();
+    name.Remove(L'-');
+    return name;
+}
+
+int CVLayoutManager::GetSingleMonitorHPValue()
+{
+    if (m_nDisplayMode != 0)
+        return 0;
+    const int count = GetVirtualMonitorCount();
+    bool single = count == 1;
+    if (count == 2 && m_pParamLayout != nullptr) {
+        for (int m = 0; m < 2 && !single; ++m) {
+            CString name;
+            m_pParamLayout->GetParam(CVParamLayout::kISLayoutName, 0, &m, &name);
+            single = name.CompareNoCase(L"Worklist") == 0;
+        }
+    }
+    int value = 0;
+    if (single)
+        if (CVHPManager* protocols = vlayoutmanagerhp::Protocols())
+            protocols->GetHP(1023, &value, 0);
+    return value;
+}
+
+int CVLayoutManager::IsAnyMonitorStillLoading()
+{
+    if (m_nDisplayMode == 1)
+        return 0;
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        if (monitor->IsLoadingFinished() == 0)
+            return 1;
+    return 0;
+}
+
+void CVLayoutManager::RecountLoadingMonitors()
+{
+    if (m_nDisplayMode == 1)
+        return;
+    m_nLoadingCount = 0;
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        m_nLoadingCount += monitor->IsLoadingFinished() == 0 ? 1 : 0;
+}

@@ -1,0 +1,328 @@
+// Studies whose content or presence changed without the user choosing a layout: a study just
+// opened or opened again is laid out by protocol or default layout, and the answer of an
+// automatic load is added to the data model and reloaded where it is shown.
+#include "viewer/layout/VLayoutManager.h"
+
+#include "api/config/VTBContainerData.h"
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IXMonitorManager.h"
+#include "api/host/XmlHelpers.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "ui/User.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/module/ViewerTimedMessage.h"
+#include "viewer/protocol/VHPManager.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "xml/XMLDOMNodeList.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <vector>
+
+namespace vlayoutmanageropenedstudy {
+
+constexpr unsigned int kTextNotLaidOut = 1340;
+constexpr int kLoadingStarted = 2002;
+
+CVDataManager* Data()
+{
+    return GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+}
+
+CString Attribute(IXMLDOMNodePtr node, const wchar_t* name)
+{
+    CString value;
+    GetAttribute(node, name, value);
+    return value;
+}
+
+bool HasAttribute(IXMLDOMNodePtr node, const wchar_t* name, int& number)
+{
+    CString value;
+    if (!GetAttribute(node, name, value))
+        return false;
+    number = static_cast<int>(std::wcstol(value.GetString(), nullptr, 10));
+    return true;
+}
+
+// The elements of a selection, in document order.
+std::vector<IXMLDOMNodePtr> Elements(IXMLDOMNodeListPtr list)
+{
+    std::vector<IXMLDOMNodePtr> elements;
+    for (long i = 0; list && i < list->Getlength(); ++i)
+        elements.push_back(list->Getitem(i));
+    return elements;
+}
+
+// Whether an element has the attribute with exactly that value; the values are compared here,
+// never put into an XPath, so that a UID cannot change the selection.
+bool AnyWith(const std::vector<IXMLDOMNodePtr>& elements, const wchar_t* name, const CString& value)
+{
+    return std::any_of(elements.begin(), elements.end(),
+                       [&](const IXMLDOMNodePtr& element) { return Attribute(element, name) == value; });
+}
+
+void AddOnce(std::vector<CString>& list, const CString& uid)
+{
+    if (std::find(list.begin(), list.end(), uid) == list.end())
+        list.push_back(uid);
+}
+
+// Each series' modality (the study's when it was opened in mode 1), cut at "\" into trimmed
+// pieces, each followed by "|".
+CString OpenedModalityList(CVDataStudyInfo* study)
+{
+    CString list;
+    for (int s = 0; study != nullptr && s < study->GetNumOfSeries(); ++s) {
+        const CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(s);
+        if (series == nullptr)
+            continue;
+        const CString text = study->GetOpenMode() == 1 ? study->GetModality() : series->GetModality();
+        int start = 0;
+        while (start <= text.GetLength()) {
+            const int cut = text.Find(L'\\', start);
+            CString piece = cut < 0 ? text.Mid(start) : text.Mid(start, cut - start);
+            start = cut < 0 ? text.GetLength() + 1 : cut + 1;
+            piece.Trim();
+            if (!piece.IsEmpty())
+                list += piece + L"|";
+        }
+    }
+    return list;
+}
+
+CString ReloadModalityList(CVDataStudyInfo* study)
+{
+    CString list;
+    for (int s = 0; study != nullptr && s < study->GetNumOfSeries(); ++s)
+        if (const CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(s))
+            list += series->GetModality() + L"|";
+    return list;
+}
+
+} // namespace vlayoutmanageropenedstudy
+
+void CVLayoutManager::RefreshToolbarButtons()
+{
+    auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+    if (CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr) {
+        container->RefreshButton(100, 0);
+        container->RefreshButton(173, 0);
+    }
+}
+
+// The advanced thumbnail dialog is not built yet: no dialog is open to refresh.
+void CVLayoutManager::RefreshAdvancedThumbnails() {}
+
+int CVLayoutManager::LayOutStudy(CVDataStudyInfo* study, const CString& optionSource, const CString& ruleName, int a,
+                                 void* p)
+{
+    CString useHP;
+    GetDefaultLayoutOption(useHP, optionSource, 3);
+    m_nReservedFlag = 0;
+    if (useHP.IsEmpty() || std::wcstol(useHP.GetString(), nullptr, 10) == 0) {
+        m_nReservedFlag = 1;
+    } else {
+        auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+        if (FindHangingProtocolForStudy(study, monitors != nullptr ? monitors->GetMonitorCount() : 0, -1) == 0)
+            m_nReservedFlag = 1;
+    }
+    if (m_nReservedFlag == 0)
+        return ApplyHP(a, p);
+    return ApplyDefaultLayout(ruleName, a, p != nullptr ? 1 : 0);
+}
+
+// The exam that no layout could show is closed again, with a word to the user.
+void CVLayoutManager::CloseUnplacedExam()
+{
+    CVDataManager* data = vlayoutmanageropenedstudy::Data();
+    const CString key = data != nullptr ? data->GetCurrentStudyUID() : CString();
+    ZeltoTraceEx(L"No layout applies to the study %s: it is closed\n", static_cast<LPCWSTR>(key));
+    if (data != nullptr)
+        data->RemoveExam(key, 1);
+    ShowViewerTimedMessage(CVViewerMLSupport::GetString(vlayoutmanageropenedstudy::kTextNotLaidOut));
+}
+
+int CVLayoutManager::ApplyLayoutForOpenedStudy(CVDataStudyInfo** study, int, CString ruleName, int a, void* p,
+                                               int refresh)
+{
+    using namespace vlayoutmanageropenedstudy;
+    if ((a == 0 || p == nullptr) && m_nDisplayMode == 1)
+        return 2;
+    CVDataManager* data = Data();
+    CVDataStudyInfo* record = study != nullptr && *study != nullptr ? *study : GetCurrentStudy();
+    if (m_nDisplayMode == 0) {
+        const CString key = data != nullptr ? data->GetCurrentStudyUID() : CString();
+        for (int i = 0; i < GetViewerFrameCount(); ++i)
+            DisplayStudyInMonitor(i, key);
+        UpdateMonitorCineFlags();
+        m_nReservedFlag = 0;
+        if (ruleName.IsEmpty())
+            ruleName = OpenedModalityList(record);
+        if (LayOutStudy(record, ruleName, ruleName, a, p) != 2) {
+            CloseUnplacedExam();
+            return 0;
+        }
+        RefreshAdvancedThumbnails();
+    }
+    if (refresh != 0)
+        RefreshToolbarButtons();
+    if (m_nAutoCloseCount != -1 && data != nullptr) {
+        for (int i = data->GetOpenedStudyCount() - m_nAutoCloseCount - 1; i >= 0; --i)
+            data->SendExamClose(data->GetStudyKeyAt(i));
+    }
+    if (data != nullptr)
+        data->RemoveNotDisplayingStudy();
+    DisableToolButton32833();
+    return 1;
+}
+
+int CVLayoutManager::ReloadStudy(CVDataStudyInfo** study, int, int refresh)
+{
+    using namespace vlayoutmanageropenedstudy;
+    CVDataStudyInfo* record = study != nullptr ? *study : nullptr;
+    const CString uid = record != nullptr ? record->GetStudyUID() : CString();
+    if (m_nDisplayMode == 1) {
+        auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+        const HWND list = monitors != nullptr ? monitors->GetWorklistWindow() : nullptr;
+        int monitor = 0;
+        if (list != nullptr && ::IsWindowVisible(list) != FALSE && GetMonitorsInUse() > 2) {
+            RECT rect{};
+            ::GetWindowRect(list, &rect);
+            if (monitors->GetMonitorIndexAtPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 1) == 0)
+                monitor = 1;
+        }
+        ResetThumbnail(monitor, uid, refresh);
+    } else if (m_nDisplayMode == 0) {
+        CVDataManager* data = Data();
+        const CString key = data != nullptr ? data->GetCurrentStudyUID() : CString();
+        for (int i = 0; i < GetViewerFrameCount(); ++i)
+            DisplayStudyInMonitor(i, key);
+        UpdateMonitorCineFlags();
+        m_nReservedFlag = 0;
+        if (LayOutStudy(record != nullptr ? record : GetCurrentStudy(), ReloadModalityList(record), CString(), 0,
+                        nullptr) != 2) {
+            CloseUnplacedExam();
+            return 0;
+        }
+        if (refresh != 0)
+            RefreshToolbarButtons();
+        RefreshAdvancedThumbnails();
+    }
+    DisableToolButton32833();
+    return 1;
+}
+
+int CVLayoutManager::ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer)
+{
+    using namespace vlayoutmanageropenedstudy;
+    ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading start\n");
+    IXMLDOMNodeListPtr seriesList = answer ? SelectNodes(answer, L"//series") : IXMLDOMNodeListPtr();
+    IXMLDOMNodeListPtr instanceList = answer ? SelectNodes(answer, L"//instance") : IXMLDOMNodeListPtr();
+    const std::vector<IXMLDOMNodePtr> series = Elements(seriesList);
+    const std::vector<IXMLDOMNodePtr> instances = Elements(instanceList);
+
+    auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
+    std::vector<CVVirtualMonitor*> affected;
+    for (CVVirtualMonitor* monitor : m_virtualMonitors) {
+        if (monitor->IsLoadingFinished() == 0)
+            continue;
+        int automatic = 0;
+        if (protocols != nullptr)
+            protocols->GetHP(monitor->GetFirstMonitor(), 1041, &automatic, 0);
+        if (automatic == 0 && m_nAddImageCheck == 0)
+            continue;
+        CString study;
+        CString seriesKey;
+        CString first;
+        CString second;
+        monitor->GetImageSetKeys(study, seriesKey, first, second);
+        const bool hit = study == seriesKey
+                             ? AnyWith(series, L"study_instance_uid", study) ||
+                                   AnyWith(instances, L"study_instance_uid", study)
+                             : AnyWith(instances, L"series_instance_uid", seriesKey);
+        if (hit)
+            affected.push_back(monitor);
+    }
+    if ((!seriesList && !instanceList) || (affected.empty() && series.empty() && instances.empty())) {
+        ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading: nothing to do\n");
+        return 0;
+    }
+
+    CVDataManager* data = Data();
+    std::vector<CString> touched;
+    for (const IXMLDOMNodePtr& element : series) {
+        const CString studyUID = Attribute(element, L"study_instance_uid");
+        CVDataStudyInfo* study = data != nullptr && !studyUID.IsEmpty() ? data->GetStudyInfoByKey(studyUID) : nullptr;
+        if (study == nullptr || Attribute(element, L"series_instance_uid").IsEmpty())
+            continue;
+        int needUpdate = 1;
+        if (!HasAttribute(element, L"need_update", needUpdate) || needUpdate == 1) {
+            int multiframe = 0;
+            if (HasAttribute(element, L"is_multiframe", multiframe) && multiframe != 0) {
+                study->CreateMultiframeSplitSeries(element, study->GetOpenType());
+            } else {
+                CString modality;
+                GetNodeTextByXPath(element, L"modality", modality);
+                const bool keyObject = modality.Find(L"KO") >= 0;
+                study->CreateSeries(element, study->GetOpenType(), keyObject ? 1 : 0, keyObject ? 0 : 1, 0);
+            }
+        }
+        AddOnce(touched, studyUID);
+    }
+    for (const IXMLDOMNodePtr& element : instances) {
+        const CString studyUID = Attribute(element, L"study_instance_uid");
+        const CString seriesUID = Attribute(element, L"series_instance_uid");
+        CVDataStudyInfo* study = data != nullptr && !studyUID.IsEmpty() ? data->GetStudyInfoByKey(studyUID) : nullptr;
+        CVDataSeriesInfo* owner = study != nullptr && !seriesUID.IsEmpty() ? study->GetSeriesInfo(seriesUID, 0) : nullptr;
+        if (owner == nullptr)
+            continue;
+        owner->CreateInstance(GetParentNode(element), 0);
+        AddOnce(touched, studyUID);
+    }
+
+    ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading: %d virtual monitors affected\n", static_cast<int>(affected.size()));
+    int result = 0;
+    for (CVVirtualMonitor* monitor : affected) {
+        if (monitor->IsLoadingFinished() == 0 || monitor->GetDataUnit() == nullptr)
+            continue;
+        monitor->StopAllFU(-1);
+        CString keys[4];
+        monitor->GetImageSetKeys(keys[0], keys[1], keys[2], keys[3]);
+        monitor->SetCurrentTool(0, 1, 0);
+        monitor->SetDataByStudyKey(CString(), CString(), CString(), CString(), 0, -1);
+        monitor->SetLoadingStatus(kLoadingStarted);
+        monitor->SetDataFromLayoutPS(keys[0], keys[1], keys[2], keys[3], -1);
+        result = 2;
+    }
+    ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading: %d virtual monitors affected\n", static_cast<int>(affected.size()));
+
+    if (IsAnyMonitorStillLoading() != 0 && GetSingleMonitorHPValue() == 0) {
+        RecountLoadingMonitors();
+        PackImageSetsAfterAutoLoading(answer);
+    } else {
+        ShiftImageSetsAfterAutoLoading(answer);
+    }
+    for (CVViewerFrm* frame : m_frames) {
+        CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+        if (bar == nullptr)
+            continue;
+        const CString shown = bar->GetCurrentStudyUID();
+        if (std::find(touched.begin(), touched.end(), shown) == touched.end())
+            continue;
+        bar->ClearThumbnails();
+        bar->OpenThumbnail(shown, bar->GetThumbnailMode(), 0, nullptr);
+    }
+    ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading: %d virtual monitors\n", GetVirtualMonitorCount());
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        monitor->SetValue(8102, nullptr, nullptr);
+    ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading end\n");
+    return result;
+}

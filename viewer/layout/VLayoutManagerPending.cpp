@@ -1,0 +1,37 @@
+// Layout steps whose own work comes with later parts of the layout manager: each notes its
+// call, so that the steps that reach them can be followed.
+#include "viewer/layout/VLayoutManager.h"
+
+#include "base/CodePage.h"
+#include "viewer/module/StandInJournal.h"
+
+#include <string>
+
+int CVLayoutManager::ApplyHPData(CVDataStudyInfo*, CVHP*, void*, int a, void* p)
+{
+    NoteStandInCall("CVLayoutManager::ApplyHPData " + std::to_string(a) + (p != nullptr ? " p" : " 0"));
+    return 2;
+}
+
+int CVLayoutManager::ApplyFirstMammoPreset()
+{
+    NoteStandInCall("CVLayoutManager::ApplyFirstMammoPreset");
+    return 2;
+}
+
+void CVLayoutManager::PackImageSetsAfterAutoLoading(IXMLDOMNodePtr)
+{
+    NoteStandInCall("CVLayoutManager::PackImageSetsAfterAutoLoading");
+}
+
+int CVLayoutManager::SwitchToMultiPatientLayout(int moreMonitors)
+{
+    NoteStandInCall("CVLayoutManager::SwitchToMultiPatientLayout " + std::to_string(moreMonitors));
+    return 2;
+}
+
+void CVLayoutManager::ResetThumbnail(int monitor, CString studyUID, int notify)
+{
+    NoteStandInCall("CVLayoutManager::ResetThumbnail " + std::to_string(monitor) + " " +
+                    base::ToNarrow(studyUID.GetString(), CP_UTF8) + " " + std::to_string(notify));
+}

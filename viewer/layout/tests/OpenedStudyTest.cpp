@@ -1,0 +1,334 @@
+// Studies laid out without the user choosing a layout: a study just opened or opened again goes
+// to a protocol or the default layout (or is closed again with a word), the oldest exams beyond
+// the limit are closed, and an automatic load's answer reaches the data and the monitors.
+#include "viewer/layout/tests/LayoutFixture.h"
+
+#include "Ylvane/XTimeMsg.h"
+#include "api/config/VTBContainerData.h"
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/ObjectIds.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "ui/User.h"
+#include "viewer/module/StandInJournal.h"
+#include "viewer/protocol/VHP.h"
+#include "viewer/protocol/VHPManager.h"
+
+#include <algorithm>
+
+namespace openedstudytest {
+
+using namespace layouttest;
+
+class ContainerFake : public CVTBContainerData {
+public:
+    void SelectRadioBtn(HINSTANCE, unsigned int) override {}
+    void RefreshButton(unsigned int id, int) override { buttons.push_back(id); }
+    std::vector<unsigned int> buttons;
+};
+
+class ToolboxFake : public CVToolboxDataManager {
+public:
+    CVTBContainerData* GetTBContainerData() override { return &container; }
+    int GetToolsInfoCount() override { return 0; }
+    CVToolsInfoData* GetToolsInfoDataByIndex(int) override { return nullptr; }
+    ContainerFake container;
+};
+
+class OpenedStudyTest : public LayoutTest {
+protected:
+    void SetUp() override
+    {
+        LayoutTest::SetUp();
+        MakeFrames(false);
+        host.Viewer(corbant::kViewerHPManager, &protocols);
+        host.Viewer(corbant::kViewerToolboxDataManager, &toolbox);
+        layout->SetVirtualMonitorFactory([](int position) { return new VirtualMonitorFake(position, -1); });
+        TakeStandInCalls();
+    }
+    void TearDown() override
+    {
+        CXTimeMsg::Release();
+        LayoutTest::TearDown();
+    }
+    // Completed rules for two monitors; attributes of named rules as given.
+    void Rules(std::vector<std::tuple<const wchar_t*, const wchar_t*, const wchar_t*>> attributes)
+    {
+        ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout/></Layout_Setting>"
+                                   L"</General></viewer_config>"));
+        IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
+        CVLayoutManager::NormalizeDefaultLayout(rules, 2);
+        for (const auto& [rule, name, value] : attributes) {
+            IXMLDOMNodePtr node = SelectSingleNode(rules, CString(L"Modality_sequence[@Name='") + rule + L"']");
+            ASSERT_TRUE(node) << CStringA(rule).GetString();
+            SetAttribute(node, name, value);
+        }
+        settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
+    }
+    CVDataStudyInfo* Open(const CString& uid, const std::vector<CString>& modalities)
+    {
+        CVDataStudyInfo* study = MakeStudy(uid, L"G", modalities);
+        data->AddLoadedStudy(study);
+        data->RegisterOpenedStudy(uid);
+        data->SetCurrentStudyUID(uid);
+        return study;
+    }
+    void AddProtocol()
+    {
+        auto protocol = std::make_unique<CVHP>(L"P");
+        protocol->SetValue(1101, 1);
+        protocol->SetValue(1104, L"1 X 1", 0);
+        protocols.AddHP(std::move(protocol));
+    }
+    static bool Has(const std::vector<std::string>& calls, const std::string& call)
+    {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+
+    CVHPManager protocols;
+    ToolboxFake toolbox;
+};
+
+TEST_F(OpenedStudyTest, AnOpenedStudyTakesAProtocolWhenTheRuleAsksAndOneIsThere)
+{
+    struct Case {
+        const char* name;
+        std::vector<CString> modalities;
+        const wchar_t* rule;  // the rule that asks for a protocol
+        bool protocol;
+        bool viaProtocol;
+    };
+    const Case cases[] = {
+        {"asked, found", {L"CT"}, L"CT", true, true},
+        {"asked, none there", {L"CT"}, L"CT", false, false},
+        {"not asked", {L"CT"}, L"MR", true, false},
+        {"pieces of the modality text", {L"CT\\ MR"}, L"MR", true, true},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rules({{L"CT", L"Use_Hangingprotocol", L"0"}, {c.rule, L"Use_Hangingprotocol", L"1"}});
+        protocols.RemoveAllHP();
+        if (c.protocol)
+            AddProtocol();
+        CString uid;
+        uid.Format(L"3.%d", ++number);
+        CVDataStudyInfo* study = Open(uid, c.modalities);
+        EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(&study, 0, CString(), 0, nullptr, 0), 1);
+        EXPECT_EQ(layout->GetReservedFlag(), c.viaProtocol ? 0 : 1);
+        EXPECT_EQ(Has(TakeStandInCalls(), "CVLayoutManager::ApplyHPData 0 0"), c.viaProtocol);
+    }
+}
+
+TEST_F(OpenedStudyTest, AReloadedStudyKeepsTheModalityTextWhole)
+{
+    Rules({{L"CT", L"Use_Hangingprotocol", L"0"}, {L"MR", L"Use_Hangingprotocol", L"1"}});
+    AddProtocol();
+    CVDataStudyInfo* study = Open(L"1.2", {L"CT\\MR"});
+    EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(&study, 0, CString(), 0, nullptr, 0), 1);
+    EXPECT_EQ(layout->GetReservedFlag(), 0) << "CT|MR|: the MR rule asks for a protocol";
+    TakeStandInCalls();
+    toolbox.container.buttons.clear();
+    EXPECT_EQ(layout->ReloadStudy(&study, 0, 1), 1);
+    EXPECT_EQ(layout->GetReservedFlag(), 1) << "CT\\MR| has no rule of its own";
+    EXPECT_EQ(toolbox.container.buttons, (std::vector<unsigned int>{100, 173}));
+    EXPECT_FALSE(Has(TakeStandInCalls(), "CVLayoutManager::ApplyHPData 0 0"));
+}
+
+TEST_F(OpenedStudyTest, AStudyNoLayoutCanShowIsClosedWithAWord)
+{
+    CVDataStudyInfo* study = Open(L"1.2", {L"CT"});
+    EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(&study, 0, CString(), 0, nullptr, 1), 0);
+    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CVDataManager::RemoveExam 1.2 1"}));
+    ASSERT_NE(CXTimeMsg::g_pThis, nullptr);
+    EXPECT_EQ(CXTimeMsg::g_pThis->GetText(), CString(L"The study could not be laid out and was closed."));
+    EXPECT_EQ(CXTimeMsg::g_pThis->GetTime(), 1000u);
+    EXPECT_TRUE(toolbox.container.buttons.empty());
+    CXTimeMsg::Release();
+
+    EXPECT_EQ(layout->ReloadStudy(&study, 0, 1), 0);
+    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CVDataManager::RemoveExam 1.2 1"}));
+    EXPECT_NE(CXTimeMsg::g_pThis, nullptr);
+
+    CVDataStudyInfo* none = nullptr;
+    EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(nullptr, 0, CString(), 0, nullptr, 0), 0);
+    EXPECT_EQ(layout->ReloadStudy(&none, 0, 0), 0);
+}
+
+TEST_F(OpenedStudyTest, ExamsBeyondTheLimitAreClosedOldestLast)
+{
+    Rules({});
+    for (const wchar_t* uid : {L"1.1", L"1.2", L"1.3", L"1.4"})
+        Open(uid, {L"CT"});
+    CVDataStudyInfo* study = Open(L"1.5", {L"CT"});
+    layout->SetAutoCloseExam(2, 0);
+    EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(&study, 0, CString(), 0, nullptr, 0), 1);
+    const std::vector<std::string> expected = {"CVDataManager::SendExamClose 1.3", "CVDataManager::SendExamClose 1.2",
+                                               "CVDataManager::SendExamClose 1.1",
+                                               "CVDataManager::RemoveNotDisplayingStudy"};
+    EXPECT_EQ(TakeStandInCalls(), expected);
+
+    layout->SetAutoCloseExam(-1, 0);
+    EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(&study, 0, CString(), 0, nullptr, 0), 1);
+    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CVDataManager::RemoveNotDisplayingStudy"}));
+}
+
+TEST_F(OpenedStudyTest, TheMultiPatientModeLeavesOpenedStudiesAndRelaysOneMonitorOnReload)
+{
+    layout->SetDisplayMode(1);
+    CVDataStudyInfo* study = Open(L"1.2", {L"CT"});
+    EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(&study, 0, CString(), 0, nullptr, 0), 2);
+    EXPECT_TRUE(TakeStandInCalls().empty());
+
+    monitorObjects.push_back(std::make_unique<MonitorFake>(RECT{2304, 0, 3328, 768}, nullptr, 1));
+    monitors.monitors.push_back(monitorObjects.back().get());
+    CWnd list;
+    struct Case {
+        RECT listRect;
+        bool threeInUse;
+        int monitor;
+    };
+    for (const Case& c : {Case{{0, 0, 500, 500}, true, 1}, Case{{1100, 0, 1500, 500}, true, 0},
+                          Case{{0, 0, 500, 500}, false, 0}}) {
+        list.CreateEx(0, AfxRegisterWndClass(0), L"List", WS_POPUP | WS_VISIBLE, c.listRect, nullptr, 0);
+        monitors.worklist = list.GetSafeHwnd();
+        monitorObjects[2]->SetEnabled(c.threeInUse ? 1 : 0);
+        EXPECT_EQ(layout->ReloadStudy(&study, 0, 1), 1);
+        EXPECT_EQ(TakeStandInCalls(),
+                  (std::vector<std::string>{"CVLayoutManager::ResetThumbnail " + std::to_string(c.monitor) + " 1.2 1"}));
+        list.DestroyWindow();
+    }
+}
+
+class AutoLoadingTest : public OpenedStudyTest {
+protected:
+    void SetUp() override
+    {
+        OpenedStudyTest::SetUp();
+        study = Open(L"1.2", {L"CT"});
+        auto protocol = std::make_unique<CVHP>(L"A");
+        protocol->SetValue(1041, 1);
+        protocols.AddHP(std::move(protocol));
+        protocols.SetCurrentHPinMonitor(0, L"A", 1);
+        combined = new LoadingMonitorFake(0, 0);
+        combined->SetImageSetKeys(L"1.2", L"1.2", L"", L"");
+        single = new LoadingMonitorFake(1, 1);
+        single->SetImageSetKeys(L"1.2", L"1.2.0", L"", L"");
+        layout->AddVirtualMonitor(combined);
+        layout->AddVirtualMonitor(single);
+        frames[0]->bar.currentUID = L"1.2";
+    }
+    int Reset(const wchar_t* text)
+    {
+        IXMLDOMDocumentPtr answer = Parse(text);
+        return layout->ResetImageSetDataAfterAutoLoading(answer->GetdocumentElement());
+    }
+    CVDataStudyInfo* study = nullptr;
+    LoadingMonitorFake* combined = nullptr;
+    LoadingMonitorFake* single = nullptr;
+};
+
+const std::vector<CString> kReloaded = {L"stop", L"status 2002", L"reload 1.2/1.2"};
+
+TEST_F(AutoLoadingTest, AnAnswerReachesTheDataAndReloadsTheMonitorsThatShowIt)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* answer;
+        bool check;
+        int result;
+        int series;
+        std::vector<CString> combinedCalls;
+        std::vector<CString> singleCalls;
+        int rebuilt;
+    };
+    const Case cases[] = {
+        {"a new series of the combined study",
+         L"<r><series study_instance_uid='1.2' series_instance_uid='1.2.5'><series_instance_uid>1.2.5</series_instance_uid>"
+         L"<instance><sop_instance_uid>1.2.5.1</sop_instance_uid><file_location>c.dcm</file_location></instance>"
+         L"<modality>CT</modality></series></r>",
+         false, 2, 2, kReloaded, {}, 1},
+        {"a series not to update",
+         L"<r><series study_instance_uid='1.2' series_instance_uid='1.2.6' need_update='0'>"
+         L"<series_instance_uid>1.2.6</series_instance_uid></series></r>",
+         false, 2, 1, kReloaded, {}, 1},
+        {"no automatic loading and no check",
+         L"<r><series study_instance_uid='1.2' series_instance_uid='1.2.7'><series_instance_uid>1.2.7</series_instance_uid>"
+         L"<instance><sop_instance_uid>1.2.7.1</sop_instance_uid><file_location>c.dcm</file_location></instance>"
+         L"</series></r>",
+         false, 0, 2, {}, {}, 1},
+        {"an image of the shown series with the check on",
+         L"<r><series study_instance_uid='1.2' series_instance_uid='1.2.0' need_update='0'>"
+         L"<instance study_instance_uid='1.2' series_instance_uid='1.2.0'><sop_instance_uid>1.2.0.9</sop_instance_uid>"
+         L"<file_location>b.dcm</file_location></instance></series></r>",
+         true, 2, 1, kReloaded, {L"stop", L"status 2002", L"reload 1.2/1.2.0"}, 1},
+        {"elements of unknown studies and empty UIDs",
+         L"<r><series study_instance_uid='9.9' series_instance_uid='9.9.1'/><series series_instance_uid='1.2.8'/>"
+         L"<instance study_instance_uid='1.2' series_instance_uid='1.2.4'/></r>",
+         false, 2, 1, kReloaded, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "no automatic loading and no check")
+            protocols.SetCurrentHPinMonitor(0, L"-1", 1);
+        layout->SetAdditionalImageCheck(c.check ? 1 : 0, 10);
+        combined->calls.clear();
+        single->calls.clear();
+        frames[0]->bar.cleared = 0;
+        frames[0]->bar.opened.clear();
+        const int before = study->GetNumOfSeries();
+        EXPECT_EQ(Reset(c.answer), c.result);
+        EXPECT_EQ(study->GetNumOfSeries() - before + 1, c.series);
+        EXPECT_EQ(combined->calls, c.combinedCalls);
+        EXPECT_EQ(single->calls, c.singleCalls);
+        EXPECT_EQ(frames[0]->bar.cleared, c.rebuilt);
+        EXPECT_EQ(static_cast<int>(frames[0]->bar.opened.size()), c.rebuilt);
+        EXPECT_EQ(combined->Count(8102), 1u);
+        combined->commands.clear();
+        protocols.SetCurrentHPinMonitor(0, L"A", 1);
+    }
+    EXPECT_EQ(study->GetSeriesInfo(L"1.2.0", 0)->GetInstanceCount(), 2) << "the new image joined its series";
+}
+
+TEST_F(AutoLoadingTest, AKeyObjectSeriesAndASplitMultiframeSeries)
+{
+    EXPECT_EQ(Reset(L"<r><series study_instance_uid='1.2' series_instance_uid='1.2.3'>"
+                    L"<series_instance_uid>1.2.3</series_instance_uid><modality>KO</modality></series></r>"),
+              2);
+    const CVDataSeriesInfo* keyObjects = nullptr;
+    for (int s = 0; s < study->GetNumOfSeries() + study->GetNumOfNonImageSeries(); ++s) {
+        const CVDataSeriesInfo* candidate =
+            s < study->GetNumOfSeries() ? study->GetSeriesInfoByIndex(s) : study->GetNonImageSeriesInfoByIndex(s - study->GetNumOfSeries());
+        if (candidate != nullptr && candidate->IsKOSeries() != 0)
+            keyObjects = candidate;
+    }
+    EXPECT_NE(keyObjects, nullptr) << "the KO modality makes a key-object series";
+}
+
+TEST_F(AutoLoadingTest, UIDsAreComparedAsTheyStandAndBadAnswersChangeNothing)
+{
+    const CString odd = L"1.2\"]|//*[@x=\"";
+    combined->SetImageSetKeys(odd, odd, L"", L"");
+    single->SetImageSetKeys(L"1.2", L"1.2'0", L"", L"");
+    layout->SetAdditionalImageCheck(1, 10);
+    EXPECT_EQ(Reset(L"<r><series study_instance_uid='1.2' series_instance_uid='x'/>"
+                    L"<instance study_instance_uid='1.2' series_instance_uid=\"1.2'0\"/></r>"),
+              2);
+    EXPECT_TRUE(combined->calls.empty()) << "a different study key";
+    EXPECT_EQ(single->calls, (std::vector<CString>{L"stop", L"status 2002", L"reload 1.2/1.2'0"}));
+    single->calls.clear();
+    CString text;
+    text.Format(L"<r><series study_instance_uid='%s' series_instance_uid='y'/></r>", L"1.2&quot;]|//*[@x=&quot;");
+    EXPECT_EQ(Reset(text), 2);
+    EXPECT_EQ(combined->calls.size(), 3u) << "the same odd key";
+    EXPECT_TRUE(single->calls.empty());
+
+    combined->calls.clear();
+    combined->commands.clear();
+    EXPECT_EQ(Reset(L"<r/>"), 0);
+    EXPECT_EQ(layout->ResetImageSetDataAfterAutoLoading(nullptr), 0);
+    EXPECT_TRUE(combined->calls.empty());
+    EXPECT_EQ(combined->Count(8102), 0u) << "an answer without elements tells nobody";
+}
+
+} // namespace openedstudytest
