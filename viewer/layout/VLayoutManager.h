@@ -20,6 +20,7 @@
 class CArrayWindowPane;
 class CBitmap;
 class CDcmObject;
+class CVDlgCapturePresentation;
 class CVDataSeriesInfo;
 class CVHP;
 class CVParamLayout;
@@ -396,4 +397,8 @@ private:
     RECT CaptureArea(int kind) const;
     int CapturePresentation(int kind);
     std::unique_ptr<CDcmObject> ActiveImageAttributes(bool required);
+    void ShowCapturePresentation(const CString* studyUID);
+
+    // The capture-presentation dialog while it runs (command 8107).
+    CVDlgCapturePresentation* m_pCapturePresentation = nullptr;
 };

@@ -17,7 +17,9 @@
 #include "ui/ScreenGrab.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/workflow/VDlgCapturePresentation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -298,4 +300,23 @@ int CVLayoutManager::CapturePresentation(int kind)
     if (kind == 10170 && !previous.IsEmpty())
         captures->SetCurrentSet(previous);
     return 1;
+}
+
+// One dialog at a time, for the study the first frames' bars show.
+void CVLayoutManager::ShowCapturePresentation(const CString* studyUID)
+{
+    for (CVViewerFrm* frame : m_frames) {
+        if (frame == nullptr)
+            continue;
+        CVThumbnailContainer* bar = frame->GetThumbnailContainer();
+        if (bar == nullptr || bar->GetCurrentStudy() == nullptr)
+            return;
+        if (studyUID == nullptr || bar->GetCurrentStudyUID() != *studyUID || m_pCapturePresentation != nullptr)
+            continue;
+        auto dialog = std::make_unique<CVDlgCapturePresentation>();
+        m_pCapturePresentation = dialog.get();
+        dialog->DoModal();
+        m_pCapturePresentation = nullptr;
+        return;
+    }
 }

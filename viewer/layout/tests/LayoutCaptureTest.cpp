@@ -7,7 +7,10 @@
 #include "ui/Bitmap.h"
 #include "ui/Gdi.h"
 #include "ui/User.h"
+#include "viewer/module/StandInJournal.h"
 #include "viewer/viewmodel/VParamLayout.h"
+
+#include <algorithm>
 
 #include <memory>
 
@@ -204,6 +207,39 @@ TEST_F(LayoutCaptureTest, PresentationFailsWithoutItsPieces)
     host.Global(corbant::kGlobalCaptureManager, nullptr);
     kind = 10156;
     EXPECT_EQ(layout->DoCommand(8000, &kind, nullptr, nullptr), 0) << "no capture manager";
+}
+
+TEST_F(LayoutCaptureTest, PresentationDialogOpensForTheShownStudyOnly)
+{
+    auto dialogs = [] {
+        const std::vector<std::string> calls = TakeStandInCalls();
+        return std::count(calls.begin(), calls.end(), std::string("CVDlgCapturePresentation::DoModal"));
+    };
+    std::unique_ptr<CVDataStudyInfo> left(MakeStudy(L"1.2", L"G", {L"CT"}));
+    std::unique_ptr<CVDataStudyInfo> right(MakeStudy(L"1.3", L"G", {L"CT"}));
+    frames[0]->bar.current = left.get();
+    frames[0]->bar.currentUID = L"1.2";
+    frames[1]->bar.current = right.get();
+    frames[1]->bar.currentUID = L"1.3";
+    TakeStandInCalls();
+    const struct {
+        const wchar_t* uid;
+        bool firstShowsNothing;
+        long opened;
+    } cases[] = {
+        {L"1.3", false, 1},
+        {L"1.2", false, 1},
+        {L"9.9", false, 0},
+        {L"1.3", true, 0},
+    };
+    for (const auto& c : cases) {
+        frames[0]->bar.current = c.firstShowsNothing ? nullptr : left.get();
+        CString uid = c.uid;
+        EXPECT_EQ(layout->DoCommand(8107, nullptr, &uid, nullptr), 1);
+        EXPECT_EQ(dialogs(), c.opened) << static_cast<const wchar_t*>(c.uid);
+    }
+    EXPECT_EQ(layout->DoCommand(8107, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(dialogs(), 0);
 }
 
 } // namespace layoutcapturetest
