@@ -398,6 +398,26 @@ private:
     int CapturePresentation(int kind);
     std::unique_ptr<CDcmObject> ActiveImageAttributes(bool required);
     void ShowCapturePresentation(const CString* studyUID);
+    // How the monitor forms of the thumbnail reset differ.
+    struct MonitorRelayout {
+        bool showByRelatedExam = true;
+        bool cineModes = false;
+        bool notifyHost = false;
+        bool byThumbnail = false;
+        CString seriesUID;
+        CString seriesKey;
+    };
+    int RelayMonitor(int monitor, const CString& studyUID, const MonitorRelayout& form, int notify);
+
+public:
+    int ResetThumbnailForRelatedExam(int monitor, CString studyUID, int notify);
+    int ResetThumbnailNonActive(int monitor, CString studyUID, CString seriesUID, CString seriesKey, int notify);
+    // The study of the monitor's frame while related exams are not opened with the current one;
+    // 0 without a frame or while they are.
+    int SetViewerFrameStudy(int monitor, CString studyKey);
+    int HasHPInAnyMonitor();
+
+private:
 
     // The capture-presentation dialog while it runs (command 8107).
     CVDlgCapturePresentation* m_pCapturePresentation = nullptr;
