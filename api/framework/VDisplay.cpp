@@ -19,6 +19,13 @@ CVDisplay::~CVDisplay()
     CVDisplay::Destroy();
 }
 
+void CVDisplay::ResetDSParams()
+{
+    for (auto& entry : m_params)
+        if (entry.second != nullptr)
+            entry.second->ResetCommonParam();
+}
+
 int CVDisplay::Destroy()
 {
     std::unordered_map<HINSTANCE, CVISCommonParam*> params;

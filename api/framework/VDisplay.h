@@ -6,11 +6,13 @@
 #include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Module.h"
+#include "base/Types.h"
 
 #include <list>
 #include <unordered_map>
 
 class CVISCommonParam;
+class CWnd;
 
 class CORBANT_EXPORT CVDisplay {
 public:
@@ -22,6 +24,13 @@ public:
 
     // Deletes every common parameter; derived classes call it from their own Destroy.
     virtual int Destroy() = 0;
+    // The slots a display offers its owner; the base answers "nothing done".
+    virtual int Create(CWnd* parent) { (void)parent; return 1; }
+    virtual void ShowPane(int show) { (void)show; }
+    virtual void ShowToolbars(int show) { (void)show; }
+    virtual int IsDataKept() { return 0; }
+    virtual int SetValue(UINT id, void* first, void* second) { (void)id; (void)first; (void)second; return 0; }
+    virtual int GetValue(UINT id, void* out, void* in) { (void)id; (void)out; (void)in; return 0; }
 
     // This display, counted once more.
     CVDisplay* GetDS();
@@ -37,6 +46,8 @@ public:
     // new one is deleted and 0 answered; 1 when stored.
     int AddDSParam(HINSTANCE module, CVISCommonParam* param);
     CVISCommonParam* GetDSParam(HINSTANCE module) const;
+    // Every common parameter back to its defaults (for released data).
+    void ResetDSParams();
 
     static void SetKeep3DJobSave(int flag);
     static int IsKeep3DJobSave();

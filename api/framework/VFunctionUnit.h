@@ -68,6 +68,13 @@ public:
     // The unit's property text (an XML fragment that layouts carry per pane).
     virtual int SetXMLProperty(CString text) { return 0; }
     virtual CString GetXMLProperty() { return CString(); }
+    // A unit of the same display, told once for each unit (itself included).
+    virtual int LinkFU(CVFunctionUnit* unit, int reserved) { (void)unit; (void)reserved; return 0; }
+    // An object of kind 0 or 1 that the unit shares with the other units of its display; null
+    // when none. The units take such an object back when its owner stops.
+    virtual void* GetSharedObject(int kind) { (void)kind; return nullptr; }
+    virtual int PutSharedObject(void* object, int kind) { (void)object; (void)kind; return 0; }
+    virtual int UpdateFU(int flag) { (void)flag; return 0; }
 
     void AddEngine(IVEngine* engine);
     void AddView(CVView* view);

@@ -66,6 +66,11 @@ public:
     CRect GetBackBufferRect() const { return m_bufferRect; }
     const std::vector<AutoLayoutEntry>& GetAutoLayoutEntries() const { return m_autoLayout; }
     int GetDoubleClickFlag() const { return m_doubleClick; }
+    // The window pane's unit state (2010 a unit bound, 2011 none) and busy mark.
+    int GetUnitState() const { return m_unitState; }
+    void SetUnitState(int state) { m_unitState = state; }
+    int IsBusy() const { return m_busy; }
+    void SetBusy(int busy) { m_busy = busy; }
 
 protected:
     CVView* GetView();
@@ -127,4 +132,6 @@ private:
     CCriticalSection m_drawLock;
     int m_drawToDevice = 0;
     int m_deviceDrawIndex = -1;
+    int m_unitState = 2010;
+    int m_busy = 0;
 };

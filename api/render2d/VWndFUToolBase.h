@@ -6,6 +6,8 @@
 #include "api/framework/IVRelationEntity.h"
 #include "ui/Wnd.h"
 
+class CVFunctionUnit;
+
 class CORBANT_EXPORT CVWndFUToolBase : public CWnd, public IVRelationEntity, public IVObserver {
 public:
     CVWndFUToolBase() = default;
@@ -15,4 +17,10 @@ public:
     virtual int Process(int command, void* value, void* extra) { return 0; }
     virtual void ResetTool() {}
     int Update(CVSubject* subject, std::uint64_t packedId) override { return 0; }
+    // The unit whose tool panel this is (not owned).
+    void SetRelatedFU(CVFunctionUnit* unit) { m_pRelatedFU = unit; }
+    CVFunctionUnit* GetRelatedFU() const { return m_pRelatedFU; }
+
+private:
+    CVFunctionUnit* m_pRelatedFU = nullptr;
 };

@@ -24,6 +24,10 @@ public:
     // 1 and the state of the key, 0 without a record.
     virtual int GetSateID(unsigned int key, unsigned int* stateId);
     virtual int EnableState(int state, int flag) = 0;
+    // The toolbox's current tool information of the group's views: the selected tool, and the
+    // tool with its extra value; a group without tool information does nothing.
+    virtual int SetToolInfoValue(int tool) { (void)tool; return 0; }
+    virtual int SetToolInfoPair(int tool, int extra) { (void)tool; (void)extra; return 0; }
 
     int GetParam(std::uint64_t id, void* value, void* extra) override { return 0; }
     int SetParam(std::uint64_t id, void* value, void* extra) override { return 0; }

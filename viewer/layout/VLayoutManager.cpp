@@ -200,7 +200,7 @@ int CVLayoutManager::StartFUs(int which)
 {
     for (CVVirtualMonitor* monitor : m_virtualMonitors)
         if (which == -1)
-            monitor->StartAllFU(which);
+            monitor->StartFUs(which);
     return 2;
 }
 
@@ -208,21 +208,21 @@ int CVLayoutManager::StopAllFU(int which)
 {
     for (CVVirtualMonitor* monitor : m_virtualMonitors)
         if (which == -1)
-            monitor->StopAllFU(which);
+            monitor->StopFUs(which);
     return 2;
 }
 
 int CVLayoutManager::StartShownFUs()
 {
     for (CVVirtualMonitor* monitor : m_virtualMonitors)
-        monitor->StartShownFU();
+        monitor->StartViewedFUs();
     return 2;
 }
 
 int CVLayoutManager::StopShownFUs()
 {
     for (CVVirtualMonitor* monitor : m_virtualMonitors)
-        monitor->StopShownFU();
+        monitor->StopViewedFUs();
     return 2;
 }
 

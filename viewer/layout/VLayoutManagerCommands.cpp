@@ -275,7 +275,7 @@ void CVLayoutManager::ActivateVirtualMonitor(int index, int flag)
         } else {
             monitor->SetValue(8203, &off, &flag);
         }
-        monitor->SetActiveLook(i == index ? 1 : 0);
+        monitor->SetActive(i == index ? 1 : 0);
     }
     CVVirtualMonitor* current = GetVirtualMonitor(index);
     current->RedrawToolbars();

@@ -292,7 +292,7 @@ void CVLayoutManager::SyncVirtualMonitors()
             cell->RecalcLayout(0);
         } else {
             cell->GetInfo().SetMonitors({monitor});
-            cell->SetMonitorWnd(v);
+            cell->SetMonitorIndex(v);
             cell->RebuildPanes();
             cell->RecalcLayout(0);
         }

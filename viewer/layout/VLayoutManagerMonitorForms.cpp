@@ -84,7 +84,7 @@ int CVLayoutManager::RelayMonitor(int monitor, const CString& studyUID, const Mo
     m_pParamLayout->RemoveImageSetsOfViewer(monitor, 1);
     for (CVVirtualMonitor* vm : m_virtualMonitors)
         if (vm->GetFirstMonitor() == monitor)
-            vm->StopAllFU(-1);
+            vm->StopFUs(-1);
     bool otherThanActive = false;
     {
         CVLayoutLockGuard guard(*this, true);

@@ -74,11 +74,11 @@ void CVLayoutManager::CreateLayoutInMonitor(int monitor)
     }
     for (int p = 0; p < GetVirtualMonitorCount(); ++p) {
         CVVirtualMonitor* each = m_virtualMonitors[static_cast<size_t>(p)];
-        each->SetMonitorWnd(p);
+        each->SetMonitorIndex(p);
         if (p < position)
             continue;
         ZeltoTraceEx(L"CreateLayoutInMonitor VM Start\n");
-        each->StartAllFU(-1);
+        each->StartFUs(-1);
         ZeltoTraceEx(L"CreateLayoutInMonitor VM End\n");
     }
     ZeltoTraceEx(L"CreateLayoutInMonitor End\n");

@@ -293,7 +293,7 @@ int CVLayoutManager::ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer)
     for (CVVirtualMonitor* monitor : affected) {
         if (monitor->IsLoadingFinished() == 0 || monitor->GetDataUnit() == nullptr)
             continue;
-        monitor->StopAllFU(-1);
+        monitor->StopFUs(-1);
         CString keys[4];
         monitor->GetImageSetKeys(keys[0], keys[1], keys[2], keys[3]);
         monitor->SetCurrentTool(0, 1, 0);

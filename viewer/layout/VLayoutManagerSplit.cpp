@@ -171,7 +171,7 @@ int CVLayoutManager::SplitMonitor(const POINT* point, const _SPLITPRESETINFO* pr
             int moved = index;
             m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &moved, nullptr);
         }
-        monitor->SetMonitorWnd(index);
+        monitor->SetMonitorIndex(index);
         GivePaneIDs(monitor, index);
     }
     int last = -1;

@@ -231,7 +231,7 @@ void CVLayoutManager::ShiftImageSetsAfterAutoLoading(IXMLDOMNodePtr answer)
         GetAttribute(element, L"study_instance_uid", studyUID);
         if (GetCombineSeriesOfModality(rules, GetNodeText(SelectSingleNode(element, L"modality"))) != 0)
             seriesUID = studyUID;
-        monitor->StopAllFU(-1);
+        monitor->StopFUs(-1);
         monitor->SetCurrentTool(0, 1, 0);
         monitor->SetDataByStudyKey(L"", L"", L"", L"", 0, -1);
         monitor->SetLoadingStatus(2002);

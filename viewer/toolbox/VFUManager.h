@@ -68,6 +68,7 @@ public:
     _FU_ENTITY GetFUEntityAt(int index) const;
     // This manager keeps no additional units: always the empty entry.
     _FU_ENTITY GetAdditionalFUEntityAt(int index) const { return _FU_ENTITY(); }
+    int GetAdditionalFUCount() const { return 0; }
     CString* GetFUNamesByModality(CString group, int& count) const;
     void GetFUGroupList(CStringArray& groups) const;
     int HasFUGroup(CString name) const;

@@ -1,61 +1,158 @@
-// A virtual monitor (one image set) as far as the layout manager drives it: its position
-// number, the monitors it lies on, its panes, function units, keys and command handler. The
-// bodies answer "nothing there" until the virtual monitors are built.
+// A virtual monitor: one numbered reading surface that the layout manager lays over one or more
+// viewer frames. It owns the window panes of its layout records, one toolbar per block of panes,
+// the function units that draw into the panes and the pane layout info, and it holds the data
+// unit and the four keys of what it shows.
 #pragma once
 
+#include "api/framework/VDisplay.h"
+#include "api/video/IVTimerObserver.h"
 #include "base/CString.h"
+#include "base/CriticalSection.h"
 #include "base/Module.h"
+#include "base/StringList.h"
 #include "base/Types.h"
 #include "viewer/module/HalvexExport.h"
 #include "viewer/vmonitor/VVirtualMonitorInfo.h"
 
 #include <vector>
 
-class CStringList;
+class CVCineTimer;
 class CVDataUnit;
 class CVFunctionUnit;
-class CVISCommonParam;
-class CVViewerFrm;
+class CVPresentationMap;
 class CVWindowPane;
+class CVWndVMToolBar;
+class CWnd;
+class IVRelationEntity;
 
-class HALVEX_EXPORT CVVirtualMonitor {
+class HALVEX_EXPORT CVVirtualMonitor : public CVDisplay, public IVTimerObserver {
 public:
-    explicit CVVirtualMonitor(int position) : m_nPosition(position) {}
-    virtual ~CVVirtualMonitor() = default;
+    struct SyncInfoPair {
+        int mode = 0;
+        int a = 0;
+        int b = 0;
+    };
+    struct SyncInfoValue {
+        int mode = 0;
+        double value = 0.0;
+    };
+
+    explicit CVVirtualMonitor(int monitorIndex);
+    // Frees the collections' storage only; Destroy must have run before.
+    ~CVVirtualMonitor() override;
     CVVirtualMonitor(const CVVirtualMonitor&) = delete;
     CVVirtualMonitor& operator=(const CVVirtualMonitor&) = delete;
 
-    int GetMonitorWnd() const { return m_nPosition; }
-    virtual void SetMonitorWnd(int position) { m_nPosition = position; }
-    CVVirtualMonitorInfo& GetInfo() { return m_info; }
-    const CVVirtualMonitorInfo& GetInfo() const { return m_info; }
-    // The monitor index of its first entry.
-    int GetFirstMonitor() const { return m_info.GetPaneID(0); }
+    // The display slots.
+    int Create(CWnd* parent) override;
+    int Destroy() override;
+    void ShowPane(int) override {}
+    void ShowToolbars(int show) override;
+    int IsDataKept() override;
+    int SetValue(UINT id, void* in, void* extra) override;
+    int GetValue(UINT id, void* out, void* in) override;
+    virtual void SetActive(int active);
+    virtual int StartFUs(int which);
+    virtual int StopFUs(int which);
+    virtual int StartViewedFUs();
+    virtual int StopViewedFUs();
+    // The near-line polling tick.
+    void TimerProc(UINT id) override;
 
-    virtual int Create(CVViewerFrm* /*frame*/) { return 1; }
-    virtual void Destroy() {}
-    // The command handler of the layout commands passed on to it.
-    virtual int SetValue(UINT /*id*/, void* /*first*/, void* /*second*/) { return 0; }
-    // Its value query: 2 when it answered.
-    virtual int GetValue(UINT /*id*/, void* /*first*/, void* /*second*/) { return 0; }
+    // The monitor number.
+    int GetMonitorWnd() const { return m_nMonitorIndex; }
+    virtual void SetMonitorIndex(int index) { m_nMonitorIndex = index; }
+    // The pane layout info, made on first need.
+    CVVirtualMonitorInfo& GetInfo();
+    const CVVirtualMonitorInfo& GetInfo() const;
+    // The frame id of the first layout entry, -1 without one.
+    int GetFirstMonitor() const { return m_pInfo != nullptr ? m_pInfo->GetPaneID(0) : -1; }
 
-    virtual void GetImageSetKeys(CString& study, CString& series, CString& first, CString& second)
-    {
-        study = m_keys[0];
-        series = m_keys[1];
-        first = m_keys[2];
-        second = m_keys[3];
-    }
-    virtual void SetImageSetKeys(CString study, CString series, CString first, CString second)
-    {
-        m_keys[0] = study;
-        m_keys[1] = series;
-        m_keys[2] = first;
-        m_keys[3] = second;
-    }
-    virtual void SetLoadingStatus(int status) { m_nLoadingStatus = status; }
+    // Units, panes and toolbars anew from the monitor's pane records.
+    virtual void RebuildPanes();
+    void CreateToolbars(CWnd* parent);
+
+    // The third argument is the sequence key, the fourth the dimension key, both ways.
+    virtual void GetImageSetKeys(CString& study, CString& series, CString& sequence, CString& dimension);
+    virtual void SetImageSetKeys(CString study, CString series, CString sequence, CString dimension);
+
+    // Type 0 and 2 keep two integers (values), type 1 one real (value); the mode is the answer,
+    // 0 for a record never set or another type.
+    virtual int GetSyncInfo(int type, double* value, int* values);
+    // The values are stored only when the mode is 1.
+    virtual void SetSyncInfo(int type, int mode, double first, double second);
+    void ClearSyncInfo();
+
+    // 1 when the data is to be rebuilt for the key, 0 while the combined data keeps it.
+    int CheckKeptKey(const CString& key);
+    void CleanUpLayoutPS(CVPresentationMap* ps);
+    int StopPollingTimer();
+    // "L" 0, "R" 1, "B" 2 (any case, trailing blanks ignored), -1 for anything else.
+    static int LateralityFromText(CString text);
+
+    // Pane layout.
+    // 0 without layout info.
+    int BuildPaneLayout(CWnd* parent);
+    int RebuildPaneLayout() { return BuildPaneLayout(nullptr); }
+    virtual void RecalcLayout(int redraw);
+
+    // Panes.
+    virtual int GetPaneCount() { return static_cast<int>(m_arrPane.size()); }
+    virtual CVWindowPane* GetPane(int index);
+    virtual CVWindowPane* FindPaneOf(int paneKey);
+    // The first pane whose unit has exactly that name.
+    virtual CVWindowPane* FindPaneByFUName(CString name);
+    // x, y in the client coordinates of the viewer frame with that frame id.
+    virtual int HitTest(int x, int y, int frame);
+    virtual void MovePanes(const RECT* rect);
+    void ResetPanes();
+    virtual int RedrawPanes();
+    virtual int SetPanesBusy(int busy);
+    virtual int IsLoadingFinished();
+    virtual void SetLoadingStatus(int status);
     int GetLoadingStatus() const { return m_nLoadingStatus; }
-    virtual int IsLoadingFinished() { return 1; }
+
+    // Toolbars.
+    virtual void EnableToolbars(int enable);
+    virtual int RedrawToolbars();
+    virtual void UpdateToolbars();
+    void UpdateSequenceList(CString sequenceUID);
+    // Empty for an index outside the toolbars.
+    virtual CString GetToolbarName(int index);
+    int GetToolbarCount() const { return static_cast<int>(m_arrToolBar.size()); }
+    CVWndVMToolBar* GetToolbar(int index) const;
+
+    // Function units.
+    virtual CVFunctionUnit* FindFUByName(CString name);
+    virtual CVFunctionUnit* FindFUByEntity(void* entity);
+    int GetFUCount() const { return static_cast<int>(m_arrFU.size()); }
+    CVFunctionUnit* GetFU(int index) const;
+    virtual void ResetParamForChangingHP();
+    // 0 when no unit has the name, else 2.
+    int StopFU(CString name);
+    int DeleteFUs();
+    int Has3DFU();
+    static bool Is2DFUName(const CString& name);
+    static bool Is3DFUName(const CString& name);
+    void SetFirstImageIndex(int index);
+    virtual void SetImageDataToFU(int index);
+    virtual void GetFirstImageIndex(int& first, int& second);
+    void ResetFULayoutInfo();
+    void ApplyFULayoutString(const CString& text);
+    // The cell columns this monitor gets of a layout meant for its whole physical monitor (rows
+    // pass through unchanged).
+    int FitCellColumns(int rows, int columns);
+    int MoveImageInCombine(void* instance);
+    virtual void SetCurrentTool(int tool, int setSelected, int extra);
+    void ResetDisplayParams();
+
+    int IsToolbarHidden() const { return m_bToolbarHidden; }
+    int IsShowToolbar() const { return m_bShowToolbar; }
+    int GetSeriesIndex() const { return m_nSeriesIndex; }
+    void SetSeriesIndex(int index) { m_nSeriesIndex = index; }
+    CCriticalSection& GetLock() { return m_csLock; }
+
+    // Data entry points and data of the monitor.
     virtual int SetDataByStudyKey(CString /*study*/, CString /*series*/, CString /*first*/, CString /*second*/, int,
                                   int)
     {
@@ -68,62 +165,58 @@ public:
         SetImageSetKeys(study, series, first, sequence);
         return 1;
     }
-    virtual void SetImageDataToFU(int /*imageIndex*/) {}
     virtual int SetCombinedData(CString /*fuName*/, CString /*modality*/, int, int /*span*/) { return 0; }
     virtual void ReleaseData() {}
     virtual void DeleteData() {}
     // 2 when its kept data changed and must be reopened.
     virtual int ChangeData() { return 0; }
-    virtual CStringList* GetKeptKeys() { return nullptr; }
-    virtual CVDataUnit* GetDataUnit() { return nullptr; }
-    // 0 rebuilt, 1 same series, 2 kept for the listed keys.
-    virtual int IsDataKept() { return 0; }
+    virtual CStringList* GetKeptKeys() { return m_arrKeptKey.GetCount() > 0 ? &m_arrKeptKey : nullptr; }
+    virtual CVDataUnit* GetDataUnit() { return m_pDataUnit; }
     virtual int IsDimensionMode() { return 0; }
     virtual int HasLayoutEntry() { return 1; }
-    // The image index at which the next load starts, as its two values.
-    virtual void GetFirstImageIndex(int& first, int& second)
-    {
-        first = 0;
-        second = 0;
-    }
     virtual void SaveFUPS(CString /*keyPrefix*/) {}
-    // Its stored synchronisation setting of that type; 0 when it has none.
-    virtual int GetSyncInfo(int /*type*/, double* /*value*/, int* /*values*/) { return 0; }
-    virtual void SetSyncInfo(int /*type*/, int /*mode*/, double /*first*/, double /*second*/) {}
-    // Its image-set common parameter as a display source for that module.
-    virtual CVISCommonParam* GetDSParam(HINSTANCE /*module*/) { return nullptr; }
     virtual int LoadPS(CString /*studyKey*/, CStringList* /*keys*/, int /*flag*/) { return 0; }
 
-    virtual void RebuildPanes() {}
-    virtual void SetPanesBusy(int /*busy*/) {}
-    virtual void RecalcLayout(int /*flag*/) {}
-    virtual void MovePanes(const RECT* /*rect*/) {}
-    virtual void RedrawPanes() {}
-    virtual int GetPaneCount() { return 0; }
-    virtual CVWindowPane* GetPane(int /*index*/) { return nullptr; }
-    virtual CVWindowPane* FindPaneOf(int /*paneID*/) { return nullptr; }
-    virtual int HitTest(int /*x*/, int /*y*/, int /*monitor*/) { return 0; }
+protected:
+    // Frees the layout presentation map unless the presentation-state manager holds it.
+    void ReleaseLayoutPS();
+    void DestroyPollingTimer();
+    void DestroyToolbars();
+    void DestroyPanes();
+    // The four sources in order; the plug-ins' start-up units only when asked.
+    void CreateFUs(bool startupUnits);
+    CVFunctionUnit* AddFU(const CString& name);
+    CVWindowPane* NewPane(int paneKey, CWnd* parent, int frame);
+    CWnd* FrameOf(CWnd* parent, int frame) const;
+    void MoveExpanded(CVWindowPane* pane, int redraw);
+    // Commands 8303 (store set) and 8312.
+    void SetExpandedPane(const void* record, int expand, bool store);
 
-    virtual void SetCurrentTool(int, int, int) {}
-    virtual void SetActiveLook(int /*active*/) {}
-    virtual void RedrawToolbars() {}
-    // The text of its toolbar at that index.
-    virtual CString GetToolbarName(int /*index*/) { return CString(); }
-    virtual void UpdateToolbars() {}
-
-    virtual CVFunctionUnit* FindFUByName(CString /*name*/) { return nullptr; }
-    virtual CVFunctionUnit* FindFUByEntity(void* /*entity*/) { return nullptr; }
-    virtual void StartAllFU(int /*which*/) {}
-    virtual void StopAllFU(int /*which*/) {}
-    virtual void StartShownFU() {}
-    // Every unit resets its parameters for a change of protocol or layout.
-    virtual void ResetParamForChangingHP() {}
-    virtual void StopShownFU() {}
-
-private:
-    int m_nPosition;
-    CVVirtualMonitorInfo m_info;
-    CString m_keys[4];
+    int m_nDataParam = -1;
+    CVPresentationMap* m_pLayoutPS = nullptr;
+    int m_nKeptState = 0;
+    CStringList m_arrKeptKey;
+    int m_nMonitorIndex;
+    int m_bShowToolbar = 1;
+    CString m_strStudyUID;
+    CString m_strSeriesKey;
+    CString m_strDimensionKey;
+    CString m_strSequenceKey;
+    CVDataUnit* m_pDataUnit = nullptr;
+    std::vector<CVWindowPane*> m_arrPane;
+    std::vector<CVWndVMToolBar*> m_arrToolBar;
+    CVVirtualMonitorInfo* m_pInfo = nullptr;
+    CCriticalSection m_csLock;
+    std::vector<CVFunctionUnit*> m_arrFU;
+    std::vector<CString> m_arrFUPSKey;
+    int m_nSeriesIndex = -1;
+    int m_bToolbarHidden = 0;
+    CVCineTimer* m_pPollTimer = nullptr;
+    int m_nSyncValue = 0;
+    int m_bKeepSyncInfo = 0;
+    SyncInfoPair* m_pSyncInfo0 = nullptr;
+    SyncInfoValue* m_pSyncInfo1 = nullptr;
+    SyncInfoPair* m_pSyncInfo2 = nullptr;
     int m_nLoadingStatus = 0;
 
 public:
@@ -149,7 +242,4 @@ public:
         SetImageSetKeys(study, CString(), CString(), CString());
         return 1;
     }
-    virtual void ShowToolbars(int /*show*/) {}
-    virtual void EnableToolbars(int /*enable*/) {}
-    virtual CVWindowPane* FindPaneByFUName(CString /*name*/) { return nullptr; }
 };

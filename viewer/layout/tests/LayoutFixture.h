@@ -214,11 +214,15 @@ public:
         return 0;
     }
     void SetCurrentTool(int a, int, int) override { tools.push_back(a); }
-    void SetActiveLook(int active) override { look = active; }
-    void RedrawToolbars() override { ++toolbarRedraws; }
+    void SetActive(int active) override { look = active; }
+    int RedrawToolbars() override { return ++toolbarRedraws; }
     void RebuildPanes() override { ++rebuilds; }
-    void StartAllFU(int) override { ++starts; }
-    void Destroy() override { ++destroyed; }
+    // Keeps the entries the test gave instead of building panes from the layout records.
+    int Create(CWnd*) override { return 1; }
+    void RecalcLayout(int) override {}
+    void MovePanes(const RECT*) override {}
+    int StartFUs(int) override { return ++starts; }
+    int Destroy() override { return ++destroyed; }
     int HitTest(int x, int y, int monitor) override
     {
         return monitor == GetFirstMonitor() && x >= hit.left && x < hit.right && y >= hit.top && y < hit.bottom;
@@ -384,7 +388,11 @@ public:
         calls.push_back(text);
         VirtualMonitorFake::SetLoadingStatus(status);
     }
-    void StopAllFU(int) override { calls.push_back(L"stop"); }
+    int StopFUs(int) override
+    {
+        calls.push_back(L"stop");
+        return 2;
+    }
     int finished = 1;
     bool shown = true;
     CVDataUnit unit;

@@ -1,0 +1,35 @@
+// The services a virtual monitor and its panes reach by object id, typed.
+#pragma once
+
+#include "api/framework/CorbantEntry.h"
+
+class CVFUManager;
+class CVLayoutManager;
+class CVParamLayout;
+class CVRelationManager;
+class CVStateVariablesManager;
+class IVDataManager;
+class IVGUIControllerManager;
+class IVLoader;
+class IXMonitor;
+class IXMonitorManager;
+class CWnd;
+
+namespace vmonitorlookups {
+
+CVLayoutManager* LayoutManager();
+// Null while there is no layout manager.
+CVParamLayout* ParamLayout();
+CVFUManager* FUManager();
+CVRelationManager* RelationManager();
+CVStateVariablesManager* StateVariables();
+IVGUIControllerManager* GUIControllers();
+IVDataManager* DataManager();
+IVLoader* Loader();
+IXMonitorManager* Monitors();
+// The physical monitor under the centre of the window; null without one.
+IXMonitor* MonitorOfWindow(CWnd* window);
+// Its zoom in percent; 100 without a monitor.
+int ZoomPercentOf(CWnd* window);
+
+} // namespace vmonitorlookups

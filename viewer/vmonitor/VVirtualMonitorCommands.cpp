@@ -1,0 +1,220 @@
+// The commands and value queries by which the layout manager drives a virtual monitor; every
+// command the monitor does not take itself goes on to each pane.
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IXMonitorManager.h"
+#include "api/study/VDataUnit.h"
+#include "viewer/layout/ArrayWindowPane.h"
+#include "viewer/module/VWndVMToolBar.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VMonitorLookups.h"
+#include "viewer/vmonitor/VWindowPane.h"
+
+#include <cwchar>
+
+namespace vvirtualmonitorcommands {
+
+int IntOf(const void* value, int fallback)
+{
+    return value != nullptr ? *static_cast<const int*>(value) : fallback;
+}
+
+} // namespace vvirtualmonitorcommands
+
+int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
+{
+    using vvirtualmonitorcommands::IntOf;
+    switch (id) {
+    case 1004:
+        for (CVFunctionUnit* unit : m_arrFU)
+            if (unit->IsShowFU() == 0)
+                unit->UpdateFU(2);
+        return 2;
+    case 1009:
+        for (CVWndVMToolBar* toolbar : m_arrToolBar)
+            toolbar->Update(IntOf(in, 0));
+        return 2;
+    case 1012:
+    case 8212:
+        for (CVWndVMToolBar* toolbar : m_arrToolBar)
+            toolbar->StepSeriesList(id == 1012 ? IntOf(in, 0) : (IntOf(in, 0) == 1 ? 1 : 0));
+        return 2;
+    case 1013:
+        for (CVWndVMToolBar* toolbar : m_arrToolBar)
+            toolbar->StepSeriesBox(IntOf(in, 0));
+        return 2;
+    case 8102:
+        for (CVWndVMToolBar* toolbar : m_arrToolBar)
+            toolbar->UpdateStudyItem(4, CString(), CString());
+        return 2;
+    case 8200:
+    case 8201: {
+        const int progress = IntOf(extra, 0);
+        if (progress == -1 || progress == 1000) {
+            ZeltoTraceEx(L"----------------MV_DO_IS_LOADING_PROGRESS in VM Enable---------------\n");
+            EnableToolbars(1);
+        } else if (progress == 0) {
+            ZeltoTraceEx(L"----------------MV_DO_IS_LOADING_PROGRESS in VM Disable---------------\n");
+            EnableToolbars(0);
+        }
+        if (m_pDataUnit != nullptr && in != nullptr &&
+            static_cast<int>(m_pDataUnit->GetVolumeID()) == *static_cast<int*>(in))
+            for (CVWindowPane* pane : m_arrPane)
+                pane->SetValue(id, extra, nullptr);
+        return 2;
+    }
+    case 8203: {
+        int value = IntOf(in, 0);
+        int flag = IntOf(extra, 1);
+        for (CVWindowPane* pane : m_arrPane)
+            pane->SetValue(8203, &value, &flag);
+        return 2;
+    }
+    case 8204:
+        m_csLock.Unlock();
+        return 2;
+    case 8207: {
+        int on = IntOf(in, 0);
+        if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
+            layout->SetParam(CVParamLayout::kVirtualMonitorValue, &m_nMonitorIndex, &on);
+        for (CVWindowPane* pane : m_arrPane)
+            pane->SetValue(8207, &on, extra);
+        return 2;
+    }
+    case 8209: {
+        int one = 1;
+        int value = IntOf(in, 0);
+        for (CVWindowPane* pane : m_arrPane)
+            pane->SetValue(8209, &one, &value);
+        return 2;
+    }
+    case 8214:
+        if (in != nullptr)
+            for (CVWndVMToolBar* toolbar : m_arrToolBar)
+                toolbar->ClosePopupsOutside(static_cast<int*>(in)[0], static_cast<int*>(in)[1]);
+        return 2;
+    case 8302: {
+        if (in == nullptr || extra == nullptr)
+            return 2;
+        auto* a = static_cast<_WINDOWPANE_INFO*>(in);
+        auto* b = static_cast<_WINDOWPANE_INFO*>(extra);
+        CVWindowPane* paneOfB = FindPaneOf(b->Index);
+        CVWindowPane* paneOfA = FindPaneOf(a->Index);
+        if (paneOfA == nullptr || paneOfB == nullptr)
+            return 2;
+        paneOfA->DetachFU();
+        paneOfB->DetachFU();
+        paneOfA->SetValue(8302, b, nullptr);
+        paneOfB->SetValue(8302, a, nullptr);
+        return 2;
+    }
+    case 8303:
+    case 8312:
+        if (in != nullptr)
+            SetExpandedPane(in, IntOf(extra, 0), id == 8303);
+        return 2;
+    default:
+        for (CVWindowPane* pane : m_arrPane)
+            pane->SetValue(id, in, extra);
+        return 2;
+    }
+}
+
+void CVVirtualMonitor::SetExpandedPane(const void* record, int expand, bool store)
+{
+    CVParamLayout* layout = vmonitorlookups::ParamLayout();
+    if (layout == nullptr)
+        return;
+    const auto& target = *static_cast<const _WINDOWPANE_INFO*>(record);
+    int monitor = m_nMonitorIndex;
+    CArrayWindowPane records;
+    layout->GetParam(CVParamLayout::kPanes, &records, &monitor);
+    if (store) {
+        int key = expand != 0 ? target.Index : -1;
+        layout->SetParam(CVParamLayout::kExpandedPane, &key, &monitor);
+    } else {
+        int stored = -1;
+        layout->GetParam(CVParamLayout::kExpandedPane, &stored, &monitor);
+        expand = expand == 0 && stored == -1 ? 0 : 1;
+    }
+    ShowToolbars(expand == 0 ? 1 : 0);
+    for (CVWindowPane* pane : m_arrPane)
+        pane->Move(RECT{0, 0, 0, 0}, 0);
+    if (expand != 0) {
+        CVWindowPane* expanded = FindPaneOf(target.Index);
+        for (CVWindowPane* pane : m_arrPane)
+            if (pane != expanded)
+                pane->ShowPane(0);
+        if (expanded == nullptr)
+            return;
+        const RECT area = GetInfo().GetPaneRect(0);
+        const RECT strip = GetInfo().GetToolbarRect(0);
+        const bool noStrip = strip.left == 0 && strip.top == 0 && strip.right == 0 && strip.bottom == 0;
+        expanded->Move(RECT{area.left, noStrip ? area.top : strip.bottom, area.right, area.bottom}, 1);
+        if (!m_arrToolBar.empty() && m_arrToolBar[0]->GetSafeHwnd() != nullptr) {
+            m_arrToolBar[0]->MoveWindow(&strip, FALSE);
+            m_arrToolBar[0]->RedrawWindow(nullptr, nullptr,
+                                          RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        }
+        expanded->Redraw();
+        return;
+    }
+    for (int k = 0; k < records.GetSize() && k < GetPaneCount(); ++k) {
+        CVWindowPane* pane = m_arrPane[static_cast<size_t>(k)];
+        const RECT view = pane->GetViewRect();
+        if (view.right > view.left && view.bottom > view.top)
+            pane->ShowPane(1);
+        else
+            pane->Move(GetInfo().MapRatio(0, records.GetAt(k)), 1);
+        pane->Redraw();
+    }
+}
+
+int CVVirtualMonitor::GetValue(UINT id, void* out, void* in)
+{
+    switch (id) {
+    case 1018:
+    case 9200:
+        for (CVWindowPane* pane : m_arrPane)
+            if (pane->GetViewWindow() != nullptr && pane->GetViewWindow() == static_cast<HWND>(in)) {
+                pane->GetValue(id, out, nullptr);
+                break;
+            }
+        return 2;
+    case 1037:
+        for (CVWindowPane* pane : m_arrPane)
+            if (pane->GetViewWindow() != nullptr) {
+                pane->GetValue(9200, out, nullptr);
+                break;
+            }
+        return 2;
+    case 9103:
+        if (m_pDataUnit == nullptr || out == nullptr)
+            return 0;
+        m_csLock.Lock();
+        *static_cast<CVDataUnit**>(out) = m_pDataUnit;
+        return 2;
+    case 9106: {
+        if (out == nullptr)
+            return 0;
+        IXMonitorManager* monitors = vmonitorlookups::Monitors();
+        CString merge = monitors != nullptr ? monitors->GetMergePattern() : CString();
+        merge.Remove(L'-');
+        int count = 1;
+        const int position = GetInfo().GetPaneID(0);
+        if (!merge.IsEmpty() && std::wcstol(merge.GetString(), nullptr, 10) != 1 && position >= 0 &&
+            position < merge.GetLength()) {
+            const wchar_t digit[2] = {merge[position], L'\0'};
+            count = static_cast<int>(std::wcstol(digit, nullptr, 10));
+        }
+        if (in != nullptr && *static_cast<int*>(in) == 0)
+            count = FitCellColumns(1, count);
+        *static_cast<int*>(out) = count;
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,116 @@
+// The pane layout of a virtual monitor: entries from its pane records, and the placement of
+// its panes and toolbars, normal, with an expanded pane or over a frame it is maximised on.
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include "viewer/layout/ArrayWindowPane.h"
+#include "viewer/module/VWndVMToolBar.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VMonitorLookups.h"
+#include "viewer/vmonitor/VWindowPane.h"
+
+namespace vvirtualmonitorlayout {
+
+bool IsEmpty(const RECT& rect)
+{
+    return rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0;
+}
+
+} // namespace vvirtualmonitorlayout
+
+int CVVirtualMonitor::BuildPaneLayout(CWnd* parent)
+{
+    CVParamLayout* layout = vmonitorlookups::ParamLayout();
+    if (m_pInfo == nullptr || layout == nullptr)
+        return 0;
+    CArrayWindowPane records;
+    int monitor = m_nMonitorIndex;
+    layout->GetParam(CVParamLayout::kPanes, &records, &monitor);
+    // Without records the frames the layout manager named stay, so that it still finds the
+    // monitor by its frame; they hold no pane.
+    if (records.GetSize() > 0)
+        m_pInfo->RemoveAll();
+    for (int k = 0; k < records.GetSize(); ++k)
+        m_pInfo->AddPane(records.GetAt(k));
+    int firstFrame = records.GetSize() > 0 ? records.GetAt(0).ViewerFrmIndex : m_pInfo->GetPaneID(0);
+    const int zoom = vmonitorlookups::ZoomPercentOf(FrameOf(parent, firstFrame));
+    layout->GetParam(CVParamLayout::kVMTitlebars, &m_bShowToolbar, nullptr);
+    CString preset;
+    layout->GetParam(CVParamLayout::kLayoutExtra, &firstFrame, &preset);
+    m_bToolbarHidden = preset.IsEmpty() ? 0 : 1;
+    m_pInfo->CalcRects(*layout, zoom, m_bToolbarHidden != 0 ? 0 : m_bShowToolbar);
+    return 1;
+}
+
+void CVVirtualMonitor::RecalcLayout(int redraw)
+{
+    CVParamLayout* layout = vmonitorlookups::ParamLayout();
+    if (layout == nullptr)
+        return;
+    int monitor = m_nMonitorIndex;
+    int expandedKey = -1;
+    layout->GetParam(CVParamLayout::kExpandedPane, &expandedKey, &monitor);
+    _WINDOWPANE_INFO expanded;
+    const bool expandedFound =
+        expandedKey != -1 && layout->GetParam(CVParamLayout::kPaneRecord, &expanded, &expandedKey) == 2;
+    BuildPaneLayout(nullptr);
+    int firstFrame = GetInfo().GetPaneID(0);
+    int maximised = -1;
+    layout->GetParam(CVParamLayout::kExpandedVirtualMonitor, &maximised, &firstFrame);
+    int maximisedFrame = -1;
+    if (maximised != -1) {
+        _WINDOWPANE_INFO first;
+        if (layout->GetParam(CVParamLayout::kFirstPane, &first, &maximised) == 2)
+            maximisedFrame = first.ViewerFrmIndex;
+    }
+    if (maximised >= 0 && maximised == m_nMonitorIndex)
+        GetInfo().FitRectsToFrame(*layout);
+    CArrayWindowPane records;
+    layout->GetParam(CVParamLayout::kPanes, &records, &monitor);
+    ShowToolbars(0);
+    for (CVWindowPane* pane : m_arrPane)
+        pane->Move(RECT{0, 0, 0, 0}, 0);
+    const int expandedOwn = expandedFound && expanded.ImageSetIndex == m_nMonitorIndex ? 1 : 0;
+    const int expandedFrame = expandedFound ? expanded.ViewerFrmIndex : -1;
+    for (int k = 0; k < records.GetSize() && k < GetPaneCount(); ++k) {
+        CVWindowPane* pane = m_arrPane[static_cast<size_t>(k)];
+        const _WINDOWPANE_INFO record = records.GetAt(k);
+        if (expandedKey == -1) {
+            if (maximised != -1 && firstFrame == maximisedFrame && maximised != m_nMonitorIndex)
+                continue;
+        } else if (record.Index == expandedKey && expandedOwn != 0 &&
+                   (maximised == -1 || maximised == m_nMonitorIndex)) {
+            MoveExpanded(pane, redraw);
+            continue;
+        } else if (expandedOwn != 0 || (maximised != -1 && firstFrame == expandedFrame)) {
+            pane->ShowPane(0);
+            pane->Redraw();
+            continue;
+        }
+        pane->Move(GetInfo().MapRatio(0, record), redraw);
+        ShowToolbars(1);
+    }
+}
+
+void CVVirtualMonitor::MoveExpanded(CVWindowPane* pane, int redraw)
+{
+    const RECT area = GetInfo().GetPaneRect(0);
+    const RECT strip = GetInfo().GetToolbarRect(0);
+    // Without a toolbar strip its bottom is 0, which would pull the pane to the frame's top.
+    const LONG top = vvirtualmonitorlayout::IsEmpty(strip) ? area.top : strip.bottom;
+    if (!m_arrToolBar.empty() && m_arrToolBar[0]->GetSafeHwnd() != nullptr)
+        m_arrToolBar[0]->MoveWindow(&strip, FALSE);
+    pane->Move(RECT{area.left, top, area.right, area.bottom}, redraw);
+    ShowToolbars(1);
+}
+
+void CVVirtualMonitor::ShowToolbars(int show)
+{
+    for (size_t i = 0; i < m_arrToolBar.size(); ++i) {
+        CVWndVMToolBar* toolbar = m_arrToolBar[i];
+        if (toolbar->GetSafeHwnd() == nullptr)
+            continue;
+        const RECT rect = m_bToolbarHidden == 0 && show != 0 ? GetInfo().GetToolbarRect(static_cast<int>(i))
+                                                             : RECT{0, 0, 0, 0};
+        toolbar->MoveWindow(&rect, FALSE);
+    }
+}
