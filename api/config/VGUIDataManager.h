@@ -10,6 +10,6 @@ public:
     virtual ~CVGUIDataManager() = default;
     // The record whose state id equals stateId over every toolbar's buttons, or null.
     virtual _BUTTON_INFO* GetBtnInfo(unsigned int stateId) = 0;
-    // Enables or disables every tool's buttons of that command id.
-    virtual void EnableCommandButtons(unsigned int /*commandId*/, int /*enable*/) {}
+    // Disables the buttons of every tool whose command id is that one.
+    virtual void DisableButtons(unsigned int /*commandId*/) {}
 };

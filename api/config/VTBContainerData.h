@@ -12,11 +12,10 @@ public:
     virtual void SelectRadioBtn(HINSTANCE module, unsigned int commandId) = 0;
     // The capture function dedicated to the container; empty when there is none.
     virtual CString GetDedicatedFunction() { return CString(); }
-    // The toolbars of a protocol, of a dedicated function (empty: the usual ones) and the
-    // state of one button.
+    // The toolbars of a protocol, of the default layout of that modality and of a dedicated
+    // function (empty: the usual ones); the state of one button.
     virtual void ApplyHP(CString /*protocolId*/) {}
+    virtual void ApplyDefaultLayout(CString /*modality*/) {}
     virtual void ChangeToolbarToDedicatedFunction(CString /*name*/) {}
     virtual void RefreshButton(unsigned int /*buttonId*/, int /*flag*/) {}
-    // The toolbars of the default layout of that modality.
-    virtual void ApplyDefaultLayout(CString /*modality*/) {}
 };

@@ -37,6 +37,6 @@ public:
     virtual void ResetToolboxDataAndToolProperty() {}
     // Takes the toolbar and thumbnail settings of the hanging-protocol manager.
     virtual void CopyFromHP(void* /*hpManager*/) {}
-    // The most recent tool button of a module.
+    // Adds the button of that module's library to the recently used tools.
     virtual void AddRecentBtn(HINSTANCE /*module*/, unsigned int /*buttonId*/) {}
 };

@@ -298,8 +298,6 @@ public:
     void NotifyHostLayoutChanged(int flag);
     int IsAnyMonitorStillLoading();
     void RecountLoadingMonitors();
-    int GetToolbarOptionValue();
-    void DisableToolButton32833();
     int GetReservedFlag() const { return m_nReservedFlag; }
     // Steps whose own work comes later: each notes its call.
     int ApplyHPData(CVDataStudyInfo* study, CVHP* protocol, void* reserved, int a, void* p);
@@ -328,7 +326,6 @@ private:
     void BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups, int crosslink);
     void RefreshThumbnailsAfterHP(CVDataStudyInfo* study);
     void ReopenAddedThumbnails();
-    void SelectDefaultToolAfterHP();
     CVVirtualMonitor* FindFreeVirtualMonitor(int monitor) const;
     void PlaceWorklistFor(int monitor);
     void OpenSeriesThumbnails(int monitor, CString studyUID, CVVirtualMonitor* receiver);
@@ -387,6 +384,9 @@ private:
     void ShowFirstImageOfCombined(CVVirtualMonitor* monitor, CVDataSeriesInfo* series);
 
 public:
+    // The tool the property set "OPTION" names as the default (12132); 10101 without one.
+    unsigned int GetToolbarOptionValue() const;
+    void DisableToolButton32833();
     CString GetDefaultCellLayout(CString modality, int monitorRows, int monitorColumns, int reserved) const;
     // Grabs the rectangle of the screen into the current capture set and the bitmap; 0 when
     // nothing was captured.

@@ -232,7 +232,7 @@ void CVLayoutManager::ApplyToolbarContainer(CVToolboxDataManager* toolbox, const
 // controller maps tools, and becomes the current tool.
 void CVLayoutManager::AddRecentTool()
 {
-    const auto tool = static_cast<unsigned int>(GetToolbarOptionValue());
+    const unsigned int tool = GetToolbarOptionValue();
     auto* controllers = GetViewerObject<CVGUIControllerManager>(corbant::kViewerGUIControllerManager);
     auto* buttons = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager);
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
@@ -251,6 +251,27 @@ void CVLayoutManager::AddRecentTool()
         if (states != nullptr)
             states->SetParam(10100, &value, nullptr);
     }
+}
+
+// The default tool of the property set "OPTION" (12132 maps its choice to a tool id); the
+// pointer tool 10101 without the set.
+unsigned int CVLayoutManager::GetToolbarOptionValue() const
+{
+    unsigned int tool = 10101;
+    auto* properties = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
+    if (CVProperties* options = properties != nullptr ? properties->GetProperties(L"OPTION") : nullptr) {
+        int value = 0;
+        unsigned int mapped = 10101;
+        if (options->GetProperty(12132, &value, &mapped) == 2)
+            tool = mapped;
+    }
+    return tool;
+}
+
+void CVLayoutManager::DisableToolButton32833()
+{
+    if (auto* buttons = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager))
+        buttons->DisableButtons(32833);
 }
 
 // The 2D view-parameter text of an empty property element with the cell grid of the rule.

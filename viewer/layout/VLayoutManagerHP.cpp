@@ -3,10 +3,6 @@
 // sets, and the toolbars and thumbnail bars that go with it.
 #include "viewer/layout/VLayoutManager.h"
 
-#include "api/config/VProperties.h"
-#include "api/host/IVPropertyManager.h"
-
-#include "api/config/VGUIDataManager.h"
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
@@ -40,6 +36,8 @@ constexpr UINT kRequestFunctionStart = 1548;
 constexpr UINT kRequestFunctionEnd = 1549;
 constexpr UINT kSystemInfoLayoutChanged = 10079;
 constexpr const wchar_t* kDisplaySetMarker = L"***&&&Display set original string&&&***";
+// Display sets and boxes over the whole protocol.
+constexpr int kMostOfAll = 4096;
 
 CVHPManager* Protocols()
 {
@@ -63,6 +61,14 @@ int Number(const CVHP* protocol, int code, int index = 0)
     int value = 0;
     protocol->GetValue(code, &value, index);
     return value;
+}
+
+// A count of the protocol's screens, virtual monitors, display sets or boxes; far more than
+// any screen holds is bad data, which must not hold the viewer in a loop.
+int Count(const CVHP* protocol, int code, int index = 0)
+{
+    constexpr int kMostOfAnything = 1024;
+    return std::clamp(Number(protocol, code, index), 0, kMostOfAnything);
 }
 
 // The hundredths of a box relative to its virtual monitor's bounding box, rounded; a bounding
@@ -242,7 +248,7 @@ int CVLayoutManager::ApplyHP(int a, void* p)
     DoCommand(8207, &link, &flag, nullptr);
     if (seriesAdded)
         ReopenAddedThumbnails();
-    SelectDefaultToolAfterHP();
+    AddRecentTool();
     DisableToolButton32833();
     return 2;
 }
@@ -251,7 +257,7 @@ void CVLayoutManager::MergeScreensOfHP(CVHP* protocol, HPGroups& groups)
 {
     using namespace vlayoutmanagerhp;
     groups.screenLayout = Text(protocol, 1106);
-    const int count = groups.screenLayout.IsEmpty() ? Number(protocol, 1101) : groups.screenLayout.GetLength();
+    const int count = groups.screenLayout.IsEmpty() ? Count(protocol, 1101) : std::min(groups.screenLayout.GetLength(), 1024);
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     if (monitors != nullptr)
         monitors->PlaceMonitorFrames();
@@ -300,7 +306,7 @@ void CVLayoutManager::PlaceWorklistForHP(const HPGroups& groups)
 void CVLayoutManager::BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups, int crosslink)
 {
     using namespace vlayoutmanagerhp;
-    int count = std::max(Number(protocol, 1211), 0);
+    int count = Count(protocol, 1211);
     m_pParamLayout->SetParam(CVParamLayout::kVirtualMonitorCount, 0, &count, nullptr);
     int link = crosslink;
     m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &link, nullptr);
@@ -320,16 +326,16 @@ void CVLayoutManager::BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups,
         record.DedicatedSOLName = Text(protocol, 1022, v);
         record.Crosslink = crosslink;
         record.CombineSeries = Number(protocol, 1023, v);
-        const int displaySets = Number(protocol, 1204, v);
+        const int displaySets = Count(protocol, 1204, v);
         const _DSPRESETINFO preset = m_pParamLayout->GetDSPresetByName(presetName);
         _DSPRESETINFO cells;
         std::vector<RECT> boxes;
         std::vector<CString> boxUnits;
         RECT bounds{0, 0, 0, 0};
-        for (int k = 0; k < displaySets; ++k, ++displaySet) {
-            const int boxCount = Number(protocol, 1208, displaySet);
+        for (int k = 0; k < displaySets && displaySet < kMostOfAll; ++k, ++displaySet) {
+            const int boxCount = Count(protocol, 1208, displaySet);
             CString lastUnit;
-            for (int j = 0; j < boxCount; ++j, ++box) {
+            for (int j = 0; j < boxCount && box < kMostOfAll; ++j, ++box) {
                 RECT area{0, 0, 0, 0};
                 protocol->GetValue(1209, &area, box);
                 CString unit = Text(protocol, 1214, box);
@@ -390,8 +396,11 @@ void CVLayoutManager::RefreshThumbnailsAfterHP(CVDataStudyInfo* study)
         CVViewerFrm* frame = FindViewerFrame(i);
         if (monitor == nullptr || monitor->IsEnabled() == 0 || frame == nullptr)
             continue;
-        if (CVThumbnailContainer* bar = frame->GetThumbnailContainer())
+        if (CVThumbnailContainer* bar = frame->GetThumbnailContainer()) {
+            bar->SetSelectMode(1);
             bar->ClearThumbnails();
+            bar->SetSelectMode(0);
+        }
         frame->RecalcLayout(0xFFFF, 1, 0);
         if (CVThumbnailContainer* bar = frame->GetThumbnailContainer()) {
             bar->SelectStudyTab(0);
@@ -415,37 +424,6 @@ void CVLayoutManager::ReopenAddedThumbnails()
             continue;
         bar->OpenThumbnail(key, bar->GetThumbnailMode(), 0, nullptr);
     }
-}
-
-void CVLayoutManager::SelectDefaultToolAfterHP()
-{
-    const int button = GetToolbarOptionValue();
-    auto* gui = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager);
-    auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
-    if (button == 0 || gui == nullptr || toolbox == nullptr || gui->GetBtnInfo(static_cast<unsigned int>(button)) == nullptr)
-        return;
-    toolbox->AddRecentBtn(nullptr, static_cast<unsigned int>(button));
-}
-
-// The default tool of the property set "OPTION" (12132 maps its choice to a tool id); the
-// pointer tool 10101 without the set.
-int CVLayoutManager::GetToolbarOptionValue()
-{
-    unsigned int tool = 10101;
-    auto* properties = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
-    if (CVProperties* options = properties != nullptr ? properties->GetProperties(L"OPTION") : nullptr) {
-        int value = 0;
-        unsigned int mapped = 10101;
-        if (options->GetProperty(12132, &value, &mapped) == 2)
-            tool = mapped;
-    }
-    return static_cast<int>(tool);
-}
-
-void CVLayoutManager::DisableToolButton32833()
-{
-    if (auto* gui = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager))
-        gui->EnableCommandButtons(32833, 0);
 }
 
 int CVLayoutManager::FindHangingProtocolForStudy(CVDataStudyInfo* study, int /*monitorCount*/, int monitor)

@@ -363,6 +363,7 @@ void CVLayoutManager::CreateMonitorFrames()
                     shown->SetValue(8300, &id, &zero);
                 }
             created->SetPanesBusy(0);
+            created->EnableToolbars(0);
             m_virtualMonitors.push_back(created);
 
             _IMAGESETINFO displaySet;

@@ -216,6 +216,7 @@ void CVLayoutManager::OpenSeriesThumbnails(int monitor, CString studyUID, CVVirt
         CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByKey(uid) : nullptr;
         if (bar == nullptr || uid.IsEmpty())
             return;
+        bar->OpenStudy(uid, -1);
         if (study != nullptr && toolbox != nullptr)
             GetTNModeFromDefaultLayout(study, toolbox);
         const int imageMode = toolbox != nullptr && toolbox->IsTNModeImage(index) != 0 ? 1 : 0;

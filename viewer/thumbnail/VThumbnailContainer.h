@@ -74,4 +74,8 @@ public:
                                               unsigned int /*viewType*/)
     {
     }
+    // The study the bar shows from now (-1: by its own choice of tab), and whether a click
+    // selects thumbnails (1) rather than opening them (0).
+    virtual void OpenStudy(CString /*studyUID*/, int /*tab*/) {}
+    virtual void SetSelectMode(int /*mode*/) {}
 };

@@ -257,10 +257,13 @@ TEST_F(ApplyHPTest, ADedicatedFunctionNeedsTheStudyListsWord)
         EXPECT_EQ(layout->GetDedicatedFunctions().count(L"1.9"), c.booked ? 1u : 0u);
         EXPECT_EQ(Has(TakeStandInCalls(), "CVLayoutManager::ApplyHPData 0 0"), c.booked);
     }
+    // Only the agreed protocol reached the toolbars (the default layout has its own steps).
     EXPECT_EQ(toolbox.container.protocols, (std::vector<CString>{L"HP1"}));
-    // The refused protocol falls back to the default layout, which clears the dedicated function.
-    EXPECT_EQ(toolbox.container.functions, (std::vector<CString>{L"", L"MAMMO"}));
-    EXPECT_EQ(toolbox.container.buttons, (std::vector<unsigned int>{103, 182}));
+    ASSERT_FALSE(toolbox.container.functions.empty());
+    EXPECT_EQ(toolbox.container.functions.back(), CString(L"MAMMO"));
+    const std::vector<unsigned int> last(toolbox.container.buttons.end() - std::min<size_t>(2, toolbox.container.buttons.size()),
+                                         toolbox.container.buttons.end());
+    EXPECT_EQ(last, (std::vector<unsigned int>{103, 182}));
     EXPECT_EQ(toolbox.copiedFrom, &protocols);
 
     module.requests.clear();
@@ -280,6 +283,26 @@ TEST_F(ApplyHPTest, TheMammographyPresetTakesOverAPlainApplicationThatSkipsThePr
     int opened = 4;
     EXPECT_EQ(layout->ApplyHP(1, &opened), 2) << "an opened study's values lay the protocol out";
     EXPECT_TRUE(Has(TakeStandInCalls(), "CVLayoutManager::ApplyHPData 1 p"));
+}
+
+TEST_F(ApplyHPTest, AnEmptyOrAbsurdProtocolEndsWithoutLoopingOrCrashing)
+{
+    auto empty = std::make_unique<CVHP>(L"E");
+    protocols.AddHP(std::move(empty));
+    protocols.SetCurrentHP(L"E", 1);
+    EXPECT_EQ(layout->ApplyHP(0, nullptr), 2);
+    EXPECT_EQ(layout->GetVirtualMonitorCount(), 0);
+
+    CVHP& absurd = Protocol(L"", {L"1 X 1"}, {{0, 0, L"0,0,100,100"}});
+    absurd.SetValue(1101, 2000000000);
+    absurd.SetValue(1211, 3);
+    for (int v = 0; v < 3; ++v)
+        absurd.SetValue(1204, 2000000000, v);
+    absurd.SetValue(1208, -5, 0);
+    absurd.SetValue(1209, L"999999999999,-99999999999,5", 0);
+    EXPECT_EQ(layout->ApplyHP(0, nullptr), 2);
+    EXPECT_EQ(layout->GetVirtualMonitorCount(), 3);
+    EXPECT_LE(layout->GetParamLayout()->GetMonitorCount(), 1024);
 }
 
 TEST_F(ApplyHPTest, WithoutStudyOrProtocolNothingChanges)

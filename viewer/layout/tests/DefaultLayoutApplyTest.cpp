@@ -282,11 +282,7 @@ public:
 class ButtonsFake : public CVGUIDataManager {
 public:
     _BUTTON_INFO* GetBtnInfo(unsigned int id) override { return id == button.stateId ? &button : nullptr; }
-    void EnableCommandButtons(unsigned int id, int enable) override
-    {
-        if (enable == 0)
-            disabled.push_back(id);
-    }
+    void DisableButtons(unsigned int id) override { disabled.push_back(id); }
     _BUTTON_INFO button;
     std::vector<unsigned int> disabled;
 };

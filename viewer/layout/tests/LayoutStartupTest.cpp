@@ -9,9 +9,11 @@
 #include "api/host/IXSystemInfo.h"
 #include "ui/User.h"
 #include "ui/Wnd.h"
+#include "viewer/module/StandInJournal.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -313,6 +315,19 @@ TEST_F(LayoutStartupTest, TheDisplayModeIsWrittenOnlyWhenItChanges)
     EXPECT_EQ(settings->saves, saves) << "not saved when not asked";
     layout->SetDisplayMode(0, 1);
     EXPECT_EQ(settings->saves, saves + 1);
+
+    // With a study open the new mode lays it out again: spread over the patients' monitors,
+    // or by the usual choice of layout (which closes a study no layout can show).
+    data->AddLoadedStudy(MakeStudy(L"1.2", L"G", {L"CT"}));
+    data->RegisterOpenedStudy(L"1.2");
+    data->SetCurrentStudyUID(L"1.2");
+    TakeStandInCalls();
+    monitorObjects[1]->SetEnabled(0);
+    layout->SetDisplayMode(1, 0);
+    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CVLayoutManager::SwitchToMultiPatientLayout 1"}));
+    layout->SetDisplayMode(0, 0);
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_TRUE(std::find(calls.begin(), calls.end(), "CVDataManager::RemoveNotDisplayingStudy") != calls.end());
 }
 
 TEST_F(LayoutStartupTest, WithoutTheSettingManagerTheFramesAreStillMade)

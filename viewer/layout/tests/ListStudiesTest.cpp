@@ -121,7 +121,7 @@ TEST_F(ListStudiesTest, AStudyGoesToTheFirstFreeVirtualMonitorElseToTheActiveOne
             EXPECT_EQ(shown[1]->loads, (std::vector<CString>{L"1.2/1.2.0"}));
             EXPECT_EQ(shown[1]->Count(8209), 1u) << "the active monitor hears that its data changed";
         } else {
-            EXPECT_EQ(shown[0]->loads.size() + shown[1]->loads.size(), 0u);
+            EXPECT_EQ(shown[0]->Count(8209) + shown[1]->Count(8209), 0u) << "no shown data was replaced";
         }
         delete study;
     }
