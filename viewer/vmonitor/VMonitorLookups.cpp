@@ -1,5 +1,6 @@
 #include "viewer/vmonitor/VMonitorLookups.h"
 
+#include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/IVGUIControllerManager.h"

@@ -1,8 +1,6 @@
 // The services a virtual monitor and its panes reach by object id, typed.
 #pragma once
 
-#include "api/framework/CorbantEntry.h"
-
 class CVFUManager;
 class CVLayoutManager;
 class CVParamLayout;

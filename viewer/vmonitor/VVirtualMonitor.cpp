@@ -38,6 +38,7 @@ CVVirtualMonitor::CVVirtualMonitor(int monitorIndex) : m_nMonitorIndex(monitorIn
 
 CVVirtualMonitor::~CVVirtualMonitor()
 {
+    *m_pSelf = nullptr;
     // Destroy releases everything in order; what a caller left is freed here without the
     // services it would have told.
     DestroyPollingTimer();

@@ -14,6 +14,7 @@
 #include "viewer/module/HalvexExport.h"
 #include "viewer/vmonitor/VVirtualMonitorInfo.h"
 
+#include <memory>
 #include <vector>
 
 class CVCineTimer;
@@ -191,6 +192,8 @@ protected:
     void MoveExpanded(CVWindowPane* pane, int redraw);
     // Commands 8303 (store set) and 8312.
     void SetExpandedPane(const void* record, int expand, bool store);
+    // Commands 8200 and 8201, on the user-interface thread.
+    void LoadingProgress(UINT id, int loadID, bool hasLoadID, int progress);
 
     int m_nDataParam = -1;
     CVPresentationMap* m_pLayoutPS = nullptr;
@@ -218,22 +221,26 @@ protected:
     SyncInfoValue* m_pSyncInfo1 = nullptr;
     SyncInfoPair* m_pSyncInfo2 = nullptr;
     int m_nLoadingStatus = 0;
+    // This monitor while it lives, for work queued to the user-interface thread.
+    std::shared_ptr<CVVirtualMonitor*> m_pSelf = std::make_shared<CVVirtualMonitor*>(this);
 
 public:
-    // Data from the study list: with the cell layout of its 2D unit, or keeping the layout
-    // presentation of the shown data; 1 when it took the keys.
+    // Data entry points the layout manager's steps call, until the data opening builds them.
+    // What the layout manager's split, maximise, mammography and default-layout steps ask.
+    virtual void DeleteLayoutPS() {}
+    // Shows the keys with the cell layout of its 2D unit; 1 when it took them.
     virtual int SetDataWithCellLayoutEx(CString study, CString series, CString first, CString second)
     {
         SetImageSetKeys(study, series, first, second);
         return 1;
     }
+    // Data from the study list keeping the layout presentation of the shown data; 1 when it
+    // took the keys.
     virtual int SetDataWithLayoutPS(CString study, CString series, CString first, CString second)
     {
         SetImageSetKeys(study, series, first, second);
         return 1;
     }
-    // What the layout manager's split, maximise, mammography and default-layout steps ask.
-    virtual void DeleteLayoutPS() {}
     // One image of the study's frames sorted by the dimension (its enhanced cell).
     virtual int SetDataByDimension(CString study, CString dimension, CString firstKey, CString secondKey,
                                    int image)

@@ -6,6 +6,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXMonitorManager.h"
 #include "api/study/VDataUnit.h"
+#include "ui/UiThread.h"
 #include "viewer/layout/ArrayWindowPane.h"
 #include "viewer/module/VWndVMToolBar.h"
 #include "viewer/viewmodel/VParamLayout.h"
@@ -13,6 +14,7 @@
 #include "viewer/vmonitor/VWindowPane.h"
 
 #include <cwchar>
+#include <memory>
 
 namespace vvirtualmonitorcommands {
 
@@ -51,18 +53,16 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
         return 2;
     case 8200:
     case 8201: {
+        // Progress may come from a loading thread: the windows change on the user-interface
+        // thread, and only while this monitor still exists.
+        const int loadID = IntOf(in, 0);
+        const bool hasLoadID = in != nullptr;
         const int progress = IntOf(extra, 0);
-        if (progress == -1 || progress == 1000) {
-            ZeltoTraceEx(L"----------------MV_DO_IS_LOADING_PROGRESS in VM Enable---------------\n");
-            EnableToolbars(1);
-        } else if (progress == 0) {
-            ZeltoTraceEx(L"----------------MV_DO_IS_LOADING_PROGRESS in VM Disable---------------\n");
-            EnableToolbars(0);
-        }
-        if (m_pDataUnit != nullptr && in != nullptr &&
-            static_cast<int>(m_pDataUnit->GetVolumeID()) == *static_cast<int*>(in))
-            for (CVWindowPane* pane : m_arrPane)
-                pane->SetValue(id, extra, nullptr);
+        std::shared_ptr<CVVirtualMonitor*> self = m_pSelf;
+        RunOnUiThread([self, id, loadID, hasLoadID, progress] {
+            if (*self != nullptr)
+                (*self)->LoadingProgress(id, loadID, hasLoadID, progress);
+        });
         return 2;
     }
     case 8203: {
@@ -120,6 +120,22 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
             pane->SetValue(id, in, extra);
         return 2;
     }
+}
+
+void CVVirtualMonitor::LoadingProgress(UINT id, int loadID, bool hasLoadID, int progress)
+{
+    if (progress == -1 || progress == 1000) {
+        ZeltoTraceEx(L"----------------MV_DO_IS_LOADING_PROGRESS in VM Enable---------------\n");
+        EnableToolbars(1);
+    } else if (progress == 0) {
+        ZeltoTraceEx(L"----------------MV_DO_IS_LOADING_PROGRESS in VM Disable---------------\n");
+        EnableToolbars(0);
+    }
+    if (m_pDataUnit == nullptr || !hasLoadID || static_cast<int>(m_pDataUnit->GetVolumeID()) != loadID)
+        return;
+    int value = progress;
+    for (CVWindowPane* pane : m_arrPane)
+        pane->SetValue(id, &value, nullptr);
 }
 
 void CVVirtualMonitor::SetExpandedPane(const void* record, int expand, bool store)

@@ -92,7 +92,8 @@ void CVVirtualMonitorInfo::CalcRects(CVParamLayout& layout, int zoomPercent, int
         RECT pane{frame.left + Trunc(e.RatioLeft * w), frame.top + Trunc(e.RatioTop * h),
                   frame.left + Trunc(w * e.RatioRight), frame.top + Trunc(h * e.RatioBottom)};
         if (showToolbar != 0) {
-            const int height = static_cast<int>(24 * zoom);
+            // A strip taller than its area would leave the panes an inverted rectangle.
+            const int height = std::max(0, std::min(static_cast<int>(24 * zoom), static_cast<int>(pane.bottom - pane.top)));
             e.ToolbarRect = RECT{pane.left, pane.top, pane.right, pane.top + height};
             pane.top += height;
         } else {

@@ -391,7 +391,7 @@ public:
     int StopFUs(int) override
     {
         calls.push_back(L"stop");
-        return 2;
+        return 0;
     }
     int finished = 1;
     bool shown = true;

@@ -4,6 +4,7 @@
 
 #include "api/framework/VStateVariablesManager.h"
 #include "api/render2d/VWnd.h"
+#include "ui/UiThread.h"
 #include "viewer/module/VWndFUBar.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/vmonitor/VWindowPane.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 namespace virtualmonitorunitstest {
 
@@ -511,6 +513,64 @@ TEST_F(VirtualMonitorUnitsTest, PaneStatesSetTheViewWindowAndLetAUnitGoOnlyForNo
     EXPECT_EQ(view->GetLoadingStatus(), -1);
     EXPECT_EQ(view->GetSeriesMatchingStatus(), 2000);
     EXPECT_EQ(unit.stops, 1);
+}
+
+TEST_F(VirtualMonitorUnitsTest, MonitorsWithBoundUnitsGoInAnyOrder)
+{
+    LoadPlugins();
+    OneMonitorOfGroupCT();
+    AddFrame(RECT{1280, 0, 1280, 0}, 100);  // an empty frame
+    SetImageSets(3);
+    AddRecord(0, 0, 0, 1, 0, 1, L"TestAxial");
+    AddRecord(1, 0, 0, 1, 0, 1, L"2D");
+    AddRecord(2, 1, 0, 1, 0, 1, L"TestAxial");
+    CommitRecords();
+    for (const int order : {0, 1, 2}) {
+        std::vector<std::unique_ptr<CVVirtualMonitor>> shown;
+        for (int set = 0; set < 3; ++set) {
+            shown.push_back(std::make_unique<CVVirtualMonitor>(set));
+            shown.back()->Create(nullptr);
+            shown.back()->RecalcLayout(1);
+            ASSERT_NE(shown.back()->GetPane(0)->GetFU(), nullptr) << set;
+        }
+        EXPECT_EQ(monitortest::Text(shown[2]->GetPane(0)->GetLayoutRect()), "0,0,0,0") << "nothing to place on";
+        EXPECT_EQ(monitortest::Text(shown[2]->GetInfo().GetToolbarRect(0)), "0,0,0,0");
+        if (order == 0)
+            for (auto& monitor : shown)
+                monitor->Destroy();
+        if (order == 1)
+            for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+                (*it)->Destroy();
+        // order 2: the owner drops them without Destroy.
+        shown.clear();
+    }
+}
+
+TEST_F(VirtualMonitorUnitsTest, ProgressFromALoadingThreadChangesTheWindowsOnTheUserInterfaceThread)
+{
+    OneMonitorOfGroupCT();
+    AddRecord(0, 0, 0, 1, 0, 1);
+    CommitRecords();
+    auto monitor = std::make_unique<CVVirtualMonitor>(0);
+    monitor->Create(nullptr);
+    monitor->RecalcLayout(0);
+    CWnd* strip = monitor->GetToolbar(0);
+    ASSERT_NE(strip, nullptr);
+    int load = 1;
+    int progress = 0;
+    std::thread([&] { EXPECT_EQ(monitor->SetValue(8200, &load, &progress), 2); }).join();
+    EXPECT_TRUE(strip->IsWindowEnabled()) << "queued, not done on the loading thread";
+    RunQueuedUiWork();
+    EXPECT_FALSE(strip->IsWindowEnabled());
+    monitor->SetValue(8201, &load, &(progress = -1));
+    EXPECT_TRUE(strip->IsWindowEnabled()) << "at once on the user-interface thread";
+
+    // Progress queued for a monitor that is gone when the queue runs changes nothing.
+    progress = 0;
+    std::thread([&] { monitor->SetValue(8200, &load, &progress); }).join();
+    monitor->Destroy();
+    monitor.reset();
+    RunQueuedUiWork();
 }
 
 TEST(VirtualMonitorValuesTest, KeysSyncInfoKeptKeysAndNames)
