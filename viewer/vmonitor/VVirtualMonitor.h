@@ -241,6 +241,8 @@ public:
         SetImageSetKeys(study, series, first, second);
         return 1;
     }
+    // Its listed series keys, also while the list is empty (the hovered-series query fills it).
+    virtual CStringList* GetKeptKeyList() { return &m_arrKeptKey; }
     // One image of the study's frames sorted by the dimension (its enhanced cell).
     virtual int SetDataByDimension(CString study, CString dimension, CString firstKey, CString secondKey,
                                    int image)

@@ -229,7 +229,8 @@ public:
     }
     CVWindowPane* GetPane(int index) override { return index == 0 ? &pane : nullptr; }
     CVWindowPane* FindPaneOf(int id) override { return id == pane.GetPaneID() ? &pane : nullptr; }
-    CStringList* GetKeptKeys() override { return keptKeys.GetCount() > 0 || ownsKeyList ? &keptKeys : nullptr; }
+    CStringList* GetKeptKeys() override { return keptKeys.GetCount() > 0 ? &keptKeys : nullptr; }
+    CStringList* GetKeptKeyList() override { return keptKeys.GetCount() > 0 || ownsKeyList ? &keptKeys : nullptr; }
     int IsDataKept() override { return keptState; }
     void SaveFUPS(CString prefix) override { saved.push_back(prefix); }
     int LoadPS(CString study, CStringList* keys, int) override
