@@ -5,6 +5,7 @@
 
 #include "api/host/IVLayoutManager.h"
 #include "base/CriticalSection.h"
+#include "base/Types.h"
 #include "viewer/layout/DemographicFontInfo.h"
 #include "viewer/module/HalvexExport.h"
 #include "xml/XMLDOMNode.h"
@@ -13,9 +14,13 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <vector>
 
 class CArrayWindowPane;
+class CBitmap;
+class CDcmObject;
+class CVDlgCapturePresentation;
 class CVDataSeriesInfo;
 class CVHP;
 class CVParamLayout;
@@ -385,4 +390,37 @@ public:
     unsigned int GetToolbarOptionValue() const;
     void DisableToolButton32833();
     CString GetDefaultCellLayout(CString modality, int monitorRows, int monitorColumns, int reserved) const;
+    // Grabs the rectangle of the screen into the current capture set and the bitmap; 0 when
+    // nothing was captured.
+    int CaptureScreenRect(int kind, RECT area, CBitmap* bitmap);
+
+private:
+    int Capture(void* p1, void* p2, void* p3);
+    RECT CaptureArea(int kind) const;
+    int CapturePresentation(int kind);
+    std::unique_ptr<CDcmObject> ActiveImageAttributes(bool required);
+    void ShowCapturePresentation(const CString* studyUID);
+    // How the monitor forms of the thumbnail reset differ.
+    struct MonitorRelayout {
+        bool showByRelatedExam = true;
+        bool cineModes = false;
+        bool notifyHost = false;
+        bool byThumbnail = false;
+        CString seriesUID;
+        CString seriesKey;
+    };
+    int RelayMonitor(int monitor, const CString& studyUID, const MonitorRelayout& form, int notify);
+
+public:
+    int ResetThumbnailForRelatedExam(int monitor, CString studyUID, int notify);
+    int ResetThumbnailNonActive(int monitor, CString studyUID, CString seriesUID, CString seriesKey, int notify);
+    // The study of the monitor's frame while related exams are not opened with the current one;
+    // 0 without a frame or while they are.
+    int SetViewerFrameStudy(int monitor, CString studyKey);
+    int HasHPInAnyMonitor();
+
+private:
+
+    // The capture-presentation dialog while it runs (command 8107).
+    CVDlgCapturePresentation* m_pCapturePresentation = nullptr;
 };

@@ -38,16 +38,6 @@ void Toggle(CVParamLayout* param, ULONGLONG id)
     param->SetParam(id, 0, &value, nullptr);
 }
 
-bool IsHandledLater(UINT id)
-{
-    switch (id) {
-    case 8000: case 8107:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace vlayoutmanagercommands
 
 int CVLayoutManager::ForwardToAll(UINT id, void* p1, void* p2)
@@ -210,6 +200,11 @@ int CVLayoutManager::DoCommand(UINT id, void* p1, void* p2, void* p3)
     case 8405:
         ApplyDataLayout(1000, nullptr, nullptr, nullptr);
         return 1;
+    case 8000:
+        return Capture(p1, p2, p3);
+    case 8107:
+        ShowCapturePresentation(static_cast<const CString*>(p2));
+        return 1;
     case 8202:
         return SplitMonitor(static_cast<const POINT*>(p1), static_cast<const _SPLITPRESETINFO*>(p2));
     case 8205:
@@ -229,10 +224,6 @@ int CVLayoutManager::DoCommand(UINT id, void* p1, void* p2, void* p3)
     case 8404:
         return DoMammoCommand(id, p1, p2, p3);
     default:
-        if (IsHandledLater(id)) {
-            ZeltoTraceEx(L"CVLayoutManager::DoCommand %u not handled\n", id);
-            return 0;
-        }
         return ForwardToAll(id, p1, p2);
     }
 }

@@ -10,6 +10,7 @@
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/VStateVariablesManager.h"
+#include "api/framework/VSubject.h"
 #include "api/host/IVPropertyManager.h"
 #include "base/Module.h"
 #include "api/framework/CorbantEntry.h"
@@ -223,7 +224,8 @@ void CVLayoutManager::ApplyToolbarContainer(CVToolboxDataManager* toolbox, const
         return;
     container->ApplyDefaultLayout(modality);
     container->ChangeToolbarToDedicatedFunction(CString());
-    RefreshToolboxButtons({182});
+    if (CVSubject* subject = toolbox->GetChangeSubject())
+        subject->Notify(182);
 }
 
 // The most recently used tool goes back among the recent buttons of every plug-in whose
@@ -251,6 +253,8 @@ void CVLayoutManager::AddRecentTool()
     }
 }
 
+// The default tool of the property set "OPTION" (12132 maps its choice to a tool id); the
+// pointer tool 10101 without the set.
 unsigned int CVLayoutManager::GetToolbarOptionValue() const
 {
     unsigned int tool = 10101;

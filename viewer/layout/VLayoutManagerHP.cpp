@@ -9,6 +9,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVFUManager.h"
+#include "api/host/IVPropertyManager.h"
 #include "api/host/IVMammoController.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXMonitorManager.h"

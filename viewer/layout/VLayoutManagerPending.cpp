@@ -2,7 +2,6 @@
 // call, so that the steps that reach them can be followed.
 #include "viewer/layout/VLayoutManager.h"
 
-#include "base/CodePage.h"
 #include "viewer/module/StandInJournal.h"
 
 #include <string>
@@ -28,10 +27,4 @@ int CVLayoutManager::SwitchToMultiPatientLayout(int moreMonitors)
 {
     NoteStandInCall("CVLayoutManager::SwitchToMultiPatientLayout " + std::to_string(moreMonitors));
     return 2;
-}
-
-void CVLayoutManager::ResetThumbnail(int monitor, CString studyUID, int notify)
-{
-    NoteStandInCall("CVLayoutManager::ResetThumbnail " + std::to_string(monitor) + " " +
-                    base::ToNarrow(studyUID.GetString(), CP_UTF8) + " " + std::to_string(notify));
 }

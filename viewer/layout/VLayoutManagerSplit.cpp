@@ -3,11 +3,11 @@
 // restoring a virtual monitor's display set.
 #include "viewer/layout/VLayoutManager.h"
 
+#include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
-#include "api/framework/VSubject.h"
 #include "api/host/IXMonitorManager.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
@@ -69,10 +69,10 @@ CArrayWindowPane CVLayoutManager::PanesOf(int index) const
 void CVLayoutManager::RefreshToolboxButtons(std::initializer_list<int> codes)
 {
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
-    CVSubject* subject = toolbox != nullptr ? toolbox->GetChangeSubject() : nullptr;
+    CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr;
     for (int code : codes)
-        if (subject != nullptr)
-            subject->Notify(static_cast<std::uint64_t>(code));
+        if (container != nullptr)
+            container->RefreshButton(static_cast<unsigned int>(code), 0);
 }
 
 void CVLayoutManager::GivePaneIDs(CVVirtualMonitor* monitor, int index)

@@ -145,7 +145,7 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
     }
     case 9306:
         if (CVVirtualMonitor* monitor = GetVirtualMonitor(m_nHoverIndex); monitor != nullptr && p1 != nullptr) {
-            CStringList* list = monitor->GetKeptKeys();
+            CStringList* list = monitor->GetKeptKeyList();
             FillSeriesList(monitor, list);
             *static_cast<CStringList**>(p1) = list;
         }

@@ -298,4 +298,6 @@ public:
         SetDataWithLayoutPS(study, series, dimension, sequence, 0, 0);
         return 1;
     }
+    // Its listed series keys, also while the list is empty (the hovered-series query fills it).
+    virtual CStringList* GetKeptKeyList() { return &m_arrKeptKey; }
 };

@@ -335,7 +335,9 @@ TEST_F(LayoutCommandsTest, NullPointersAndIndexesOutOfRangeDoNothing)
     int previous = 0;
     layout->DoCommand(8204, nullptr, &previous, nullptr);
     EXPECT_EQ(vms[0]->Count(8204), 0u) << "no active virtual monitor";
-    EXPECT_EQ(layout->DoCommand(8000, nullptr, nullptr, nullptr), 0) << "capture is not handled here";
+    EXPECT_EQ(layout->DoCommand(8000, nullptr, nullptr, nullptr), 1) << "a capture without a kind does nothing";
+    for (VirtualMonitorFake* vm : vms)
+        EXPECT_EQ(vm->Count(8000), 0u) << "capture is not passed on";
 }
 
 TEST_F(LayoutCommandsTest, AfterUninitialisationCommandsFindNothing)

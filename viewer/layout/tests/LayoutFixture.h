@@ -229,7 +229,8 @@ public:
     }
     CVWindowPane* GetPane(int index) override { return index == 0 ? &pane : nullptr; }
     CVWindowPane* FindPaneOf(int id) override { return id == pane.GetPaneID() ? &pane : nullptr; }
-    CStringList* GetKeptKeys() override { return keptKeys.GetCount() > 0 || ownsKeyList ? &keptKeys : nullptr; }
+    CStringList* GetKeptKeys() override { return keptKeys.GetCount() > 0 ? &keptKeys : nullptr; }
+    CStringList* GetKeptKeyList() override { return keptKeys.GetCount() > 0 || ownsKeyList ? &keptKeys : nullptr; }
     int IsDataKept() override { return keptState; }
     void SaveFUPS(CString prefix) override { saved.push_back(prefix); }
     int LoadPS(CString study, CStringList* keys, int) override
@@ -271,9 +272,10 @@ public:
     int IsDimensionMode() override { return dimension; }
     int SetDataWithCellLayoutEx(CString study, CString series, CString first, CString second) override
     {
-        loads.push_back(study + L"/" + series);
+        cellLoads.push_back(study + L"/" + series);
         return CVVirtualMonitor::SetDataWithCellLayoutEx(study, series, first, second);
     }
+    std::vector<CString> cellLoads;
     void ShowToolbars(int show) override { toolbarShows.push_back(show); }
     void EnableToolbars(int enable) override { toolbarEnables.push_back(enable); }
     CVWindowPane* FindPaneByFUName(CString name) override { return name == pane.fuName ? &pane : nullptr; }

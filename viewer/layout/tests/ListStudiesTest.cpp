@@ -165,7 +165,11 @@ TEST_F(ListStudiesTest, TheMultiPatientModeRecordsTheStudyAndPlacesASeriesOnItsP
     };
     for (const Case& c : {Case{L"2.1", L"1.5", 0, {L"ps 1.2/1.2.1"}, 1, {}},
                           Case{L"2.1", L"1.5", 1, {L"ps 1.2/1.2.1"}, -1, {}},
-                          Case{L"2.1", L"", 0, {}, -1, {"CVLayoutManager::ResetThumbnail 0 1.2 0"}}}) {
+                          // No monitor shows the patient: monitor 0 is laid out again for the study
+                          // and its virtual monitor activated.
+                          Case{L"2.1", L"", 0, {}, 0,
+                               {"CVLayoutManipulator::ApplyLayoutToMonitorForMP 0",
+                                "CVLayoutManipulator::ApplyDataLayoutToMonitor 0"}}}) {
         frames[0]->SetMonitorStudyKey(c.firstKey);
         frames[1]->SetMonitorStudyKey(c.secondKey);
         shown[1]->finished = c.secondFinished;
@@ -175,7 +179,8 @@ TEST_F(ListStudiesTest, TheMultiPatientModeRecordsTheStudyAndPlacesASeriesOnItsP
         TakeStandInCalls();
         layout->OpenWorklistSeries(data->GetStudyInfoByKey(L"1.2")->GetSeriesInfoByIndex(1));
         EXPECT_EQ(shown[1]->calls, c.second) << CStringA(c.secondKey).GetString();
-        EXPECT_TRUE(shown[0]->calls.empty()) << "another patient's monitor is left alone";
+        if (c.journal.empty())
+            EXPECT_TRUE(shown[0]->calls.empty()) << "another patient's monitor is left alone";
         EXPECT_EQ(Active(), c.activeAfter);
         EXPECT_EQ(TakeStandInCalls(), c.journal);
     }

@@ -194,8 +194,10 @@ TEST_F(OpenedStudyTest, TheMultiPatientModeLeavesOpenedStudiesAndRelaysOneMonito
         monitors.worklist = list.GetSafeHwnd();
         monitorObjects[2]->SetEnabled(c.threeInUse ? 1 : 0);
         EXPECT_EQ(layout->ReloadStudy(&study, 0, 1), 1);
-        EXPECT_EQ(TakeStandInCalls(),
-                  (std::vector<std::string>{"CVLayoutManager::ResetThumbnail " + std::to_string(c.monitor) + " 1.2 1"}));
+        const std::string monitor = std::to_string(c.monitor);
+        EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CVLayoutManipulator::ApplyLayoutToMonitorForMP " + monitor,
+                                                                "CVLayoutManipulator::ApplyDataLayoutToMonitor " + monitor}));
+        EXPECT_EQ(layout->GetMonitorStudyKey(c.monitor), L"1.2") << "the monitor shows the reloaded study";
         list.DestroyWindow();
     }
 }

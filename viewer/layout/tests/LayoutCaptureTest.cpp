@@ -1,0 +1,245 @@
+// Screen captures of the layout manager, probed against windows of known colours on two
+// offscreen screens.
+#include "viewer/layout/tests/LayoutFixture.h"
+
+#include "api/framework/ObjectIds.h"
+#include "api/host/IXCaptureManager.h"
+#include "ui/Bitmap.h"
+#include "ui/Gdi.h"
+#include "ui/User.h"
+#include "viewer/module/StandInJournal.h"
+#include "viewer/viewmodel/VParamLayout.h"
+
+#include <algorithm>
+
+#include <memory>
+
+namespace layoutcapturetest {
+
+using namespace layouttest;
+
+class SetFake : public IXCaptureSet {
+public:
+    explicit SetFake(CString name) : m_name(name) {}
+    CString GetName() override { return m_name; }
+    int AddImage(CString label, CDcmObject* attributes, const _CAPTURE_IMAGE_HEADER& header,
+                 const unsigned char* pixels) override
+    {
+        Image image{label, attributes != nullptr, header, {}};
+        image.pixels.assign(pixels, pixels + static_cast<size_t>(header.Width) * header.Height * 3);
+        images.push_back(std::move(image));
+        return 1;
+    }
+    struct Image {
+        CString label;
+        bool attributes;
+        _CAPTURE_IMAGE_HEADER header;
+        std::vector<unsigned char> pixels;
+    };
+    std::vector<Image> images;
+
+private:
+    CString m_name;
+};
+
+class CapturesFake : public CaptureManagerFake {
+public:
+    IXCaptureSet* GetCurrentSet() override { return current; }
+    IXCaptureSet* GetSet(CString name) override { return name == L"Presentation" ? &presentation : nullptr; }
+    int SetCurrentSet(CString name) override
+    {
+        made.push_back(name);
+        return 1;
+    }
+    SetFake first{L"First"};
+    SetFake presentation{L"Presentation"};
+    IXCaptureSet* current = &first;
+    std::vector<CString> made;
+};
+
+class ScreenFake : public MonitorManagerFake {
+public:
+    int GetScreenRectCount() override { return 2; }
+    RECT GetScreenRect(int index) override { return index == 0 ? RECT{0, 0, 1024, 768} : RECT{1024, 0, 2304, 1024}; }
+};
+
+class LayoutCaptureTest : public LayoutTest {
+protected:
+    void SetUp() override
+    {
+        LayoutTest::SetUp();
+        host.Global(corbant::kGlobalCaptureManager, &sets);
+        MakeFrames(true);
+    }
+    void TearDown() override
+    {
+        for (auto& window : patches)
+            window->DestroyWindow();
+        LayoutTest::TearDown();
+    }
+    // A top-level window of one colour at that screen rectangle.
+    void Patch(const RECT& rect, COLORREF colour)
+    {
+        auto window = std::make_unique<CWnd>();
+        window->CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0, nullptr, ::CreateSolidBrush(colour)), L"Patch",
+                         WS_POPUP | WS_VISIBLE, rect, nullptr, 0);
+        window->UpdateWindow();
+        patches.push_back(std::move(window));
+        AfxPumpPendingMessages();
+    }
+    static std::vector<unsigned char> Pixel(const SetFake::Image& image, int x, int y)
+    {
+        const size_t at = (static_cast<size_t>(y) * image.header.Width + x) * 3;
+        return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2]};
+    }
+    CapturesFake sets;
+    std::vector<std::unique_ptr<CWnd>> patches;
+};
+
+TEST_F(LayoutCaptureTest, CaptureScreenRectGrabsWhatTheScreenShows)
+{
+    Patch(RECT{100, 100, 300, 200}, RGB(200, 30, 40));
+    CBitmap bitmap;
+    EXPECT_EQ(layout->CaptureScreenRect(10141, RECT{150, 120, 250, 180}, &bitmap), 1);
+    ASSERT_EQ(sets.first.images.size(), 1u);
+    const SetFake::Image& image = sets.first.images[0];
+    EXPECT_EQ(image.header.Width, 100);
+    EXPECT_EQ(image.header.Height, 60);
+    EXPECT_EQ(image.header.SamplesPerPixel, 3);
+    EXPECT_EQ(image.header.PhotometricInterpretation, L"RGB");
+    EXPECT_FALSE(image.attributes) << "no image is shown";
+    for (const auto& probe : {std::pair{0, 0}, std::pair{99, 59}, std::pair{50, 30}})
+        EXPECT_EQ(Pixel(image, probe.first, probe.second), (std::vector<unsigned char>{200, 30, 40}));
+    BITMAP info{};
+    ASSERT_NE(bitmap.GetBitmap(&info), 0);
+    EXPECT_EQ(info.bmWidth, 100);
+    EXPECT_EQ(info.bmHeight, 60);
+
+    for (int kind : {10145, 10167, 10171, 10140})
+        EXPECT_EQ(layout->CaptureScreenRect(kind, RECT{150, 120, 250, 180}, nullptr), 0) << kind;
+    EXPECT_EQ(layout->CaptureScreenRect(10141, RECT{150, 120, 150, 180}, nullptr), 0) << "an empty area";
+    EXPECT_EQ(sets.first.images.size(), 1u);
+}
+
+TEST_F(LayoutCaptureTest, CommandCapturesTheKindsAreaAndSwitchesTheTab)
+{
+    ScreenFake screens;
+    screens.monitors = monitors.monitors;
+    host.Global(corbant::kGlobalMonitorManager, &screens);
+    VirtualMonitorFake* vm = AddMonitor(1);
+    vm->GetInfo().RemoveAll();
+    _WINDOWPANE_INFO pane;
+    pane.ViewerFrmIndex = 1;
+    pane.SetRatio(0.0, 1.0, 0.0, 1.0);
+    vm->GetInfo().AddPane(pane);
+    // The frames' areas in their own client coordinates.
+    RECT areas[] = {{0, 0, 1024, 768}, {0, 0, 1280, 1024}};
+    for (int frame = 0; frame < 2; ++frame)
+        layout->GetParamLayout()->SetParam(CVParamLayout::kFrameArea, 0, &frame, &areas[frame]);
+    int index = 0;
+    layout->DoCommand(8203, &index, nullptr, nullptr);
+    Patch(RECT{1100, 50, 1300, 150}, RGB(10, 220, 30));
+
+    const struct {
+        int kind;
+        int width;
+        int height;
+    } cases[] = {
+        {10142, 1280, 1024},
+        {10168, 1280, 1024},
+        {10143, 2304, 1024},
+        {10169, 2304, 1024},
+        {10150, 0, 0},
+    };
+    for (const auto& c : cases) {
+        sets.first.images.clear();
+        for (FrameFake* f : frames)
+            f->bar.tabs.clear();
+        int kind = c.kind;
+        EXPECT_EQ(layout->DoCommand(8000, &kind, nullptr, nullptr), 1) << c.kind;
+        EXPECT_EQ(kind, 1) << c.kind;
+        if (c.width == 0) {
+            EXPECT_TRUE(sets.first.images.empty());
+        } else {
+            ASSERT_EQ(sets.first.images.size(), 1u) << c.kind;
+            EXPECT_EQ(sets.first.images[0].header.Width, c.width);
+            EXPECT_EQ(sets.first.images[0].header.Height, c.height);
+        }
+        for (FrameFake* f : frames)
+            EXPECT_EQ(f->bar.tabs, std::vector<int>{1}) << "no bitmap: every bar goes to tab 1";
+    }
+    // The active virtual monitor's area, toolbar strip and panes, in screen coordinates.
+    vm->GetInfo().CalcRects(*layout->GetParamLayout(), 100, 1);
+    sets.first.images.clear();
+    int own = 10141;
+    EXPECT_EQ(layout->DoCommand(8000, &own, nullptr, nullptr), 1);
+    ASSERT_EQ(sets.first.images.size(), 1u);
+    EXPECT_EQ(sets.first.images[0].header.Width, 1280);
+    EXPECT_EQ(sets.first.images[0].header.Height, 1024);
+
+    for (FrameFake* f : frames)
+        f->bar.tabs.clear();
+    CString uid = L"1.2";
+    CBitmap bitmap;
+    int kind = 10142;
+    EXPECT_EQ(layout->DoCommand(8000, &kind, &uid, &bitmap), 1);
+    for (FrameFake* f : frames)
+        EXPECT_TRUE(f->bar.tabs.empty()) << "filter and bitmap given: no tab change";
+}
+
+TEST_F(LayoutCaptureTest, PresentationFailsWithoutItsPieces)
+{
+    int kind = 10156;
+    EXPECT_EQ(layout->DoCommand(8000, &kind, nullptr, nullptr), 0) << "no active virtual monitor";
+    EXPECT_EQ(kind, 10156);
+    VirtualMonitorFake* vm = AddMonitor(0);
+    (void)vm;
+    int index = 0;
+    layout->DoCommand(8203, &index, nullptr, nullptr);
+    kind = 10170;
+    EXPECT_EQ(layout->DoCommand(8000, &kind, nullptr, nullptr), 0) << "an empty pane area";
+    EXPECT_EQ(kind, 10170);
+    EXPECT_TRUE(sets.first.images.empty());
+    EXPECT_TRUE(sets.presentation.images.empty());
+    EXPECT_TRUE(sets.made.empty()) << "the current set is left as it was";
+    for (FrameFake* f : frames)
+        EXPECT_TRUE(f->bar.tabs.empty());
+    host.Global(corbant::kGlobalCaptureManager, nullptr);
+    kind = 10156;
+    EXPECT_EQ(layout->DoCommand(8000, &kind, nullptr, nullptr), 0) << "no capture manager";
+}
+
+TEST_F(LayoutCaptureTest, PresentationDialogOpensForTheShownStudyOnly)
+{
+    auto dialogs = [] {
+        const std::vector<std::string> calls = TakeStandInCalls();
+        return std::count(calls.begin(), calls.end(), std::string("CVDlgCapturePresentation::DoModal"));
+    };
+    std::unique_ptr<CVDataStudyInfo> left(MakeStudy(L"1.2", L"G", {L"CT"}));
+    std::unique_ptr<CVDataStudyInfo> right(MakeStudy(L"1.3", L"G", {L"CT"}));
+    frames[0]->bar.current = left.get();
+    frames[0]->bar.currentUID = L"1.2";
+    frames[1]->bar.current = right.get();
+    frames[1]->bar.currentUID = L"1.3";
+    TakeStandInCalls();
+    const struct {
+        const wchar_t* uid;
+        bool firstShowsNothing;
+        long opened;
+    } cases[] = {
+        {L"1.3", false, 1},
+        {L"1.2", false, 1},
+        {L"9.9", false, 0},
+        {L"1.3", true, 0},
+    };
+    for (const auto& c : cases) {
+        frames[0]->bar.current = c.firstShowsNothing ? nullptr : left.get();
+        CString uid = c.uid;
+        EXPECT_EQ(layout->DoCommand(8107, nullptr, &uid, nullptr), 1);
+        EXPECT_EQ(dialogs(), c.opened) << static_cast<const wchar_t*>(c.uid);
+    }
+    EXPECT_EQ(layout->DoCommand(8107, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(dialogs(), 0);
+}
+
+} // namespace layoutcapturetest

@@ -1,0 +1,124 @@
+// Re-laying one monitor with a study in the multi-patient mode, in its three forms.
+#include "viewer/layout/tests/LayoutFixture.h"
+
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VSubject.h"
+#include "api/host/IVLoader.h"
+#include "viewer/module/StandInJournal.h"
+#include "viewer/protocol/VHPManager.h"
+
+#include <string>
+#include <thread>
+
+namespace layoutmonitorformstest {
+
+using namespace layouttest;
+
+class LoaderFake : public IVLoader {
+public:
+    int Request(int, void*, CString&, CString&, void**, int, int, int) override { return 0; }
+    int ReleaseRequest(int, void**, CString*, int) override { return 0; }
+    int StartLoading() override { return ++starts; }
+    int StopLoading() override { return ++stops; }
+    int starts = 0;
+    int stops = 0;
+};
+
+class ChangesFake : public CVSubject {
+public:
+    void Notify(std::uint64_t code) override { codes.push_back(code); }
+    std::vector<std::uint64_t> codes;
+};
+
+class ToolboxDataFake : public CVToolboxDataManager {
+public:
+    CVTBContainerData* GetTBContainerData() override { return nullptr; }
+    int GetToolsInfoCount() override { return 0; }
+    CVToolsInfoData* GetToolsInfoDataByIndex(int) override { return nullptr; }
+    CVSubject* GetChangeSubject() override { return &changes; }
+    ChangesFake changes;
+};
+
+class LayoutMonitorFormsTest : public LayoutTest {
+protected:
+    void SetUp() override
+    {
+        LayoutTest::SetUp();
+        MakeFrames(false);
+        host.Viewer(corbant::kViewerLoader, &loader);
+        host.Viewer(corbant::kViewerHPManager, &protocols);
+        host.Viewer(corbant::kViewerToolboxDataManager, &toolbox);
+        left = AddMonitor(0);
+        left->SetImageSetKeys(L"1.2", L"1.2.0", L"", L"");
+        TakeStandInCalls();
+    }
+    LoaderFake loader;
+    CVHPManager protocols;
+    ToolboxDataFake toolbox;
+    VirtualMonitorFake* left = nullptr;
+};
+
+TEST_F(LayoutMonitorFormsTest, TheFormsActOnlyInTheMultiPatientMode)
+{
+    layout->ResetThumbnail(1, L"1.3", 1);
+    EXPECT_EQ(layout->ResetThumbnailNonActive(1, L"1.3", L"1.3.1", L"", 1), 0);
+    EXPECT_EQ(layout->ResetThumbnailForRelatedExam(1, L"1.3", 1), 0);
+    EXPECT_TRUE(TakeStandInCalls().empty());
+    EXPECT_TRUE(toolbox.changes.codes.empty());
+    EXPECT_EQ(loader.stops, 0);
+    layout->SetDisplayMode(1);
+    EXPECT_EQ(layout->ResetThumbnailForRelatedExam(1, L"1.3", 1), 0) << "related exams are not opened";
+    EXPECT_TRUE(TakeStandInCalls().empty());
+}
+
+TEST_F(LayoutMonitorFormsTest, OneMonitorIsLaidOutAndTheOthersKeepTheirData)
+{
+    layout->SetDisplayMode(1);
+    const struct {
+        const char* name;
+        int form;  // 0 the monitor form, 1 by thumbnail, 2 for a related exam
+        int notify;
+        std::vector<std::string> steps;
+    } cases[] = {
+        {"monitor form", 0, 1,
+         {"CVLayoutManipulator::ApplyLayoutToMonitorForMP 1", "CVLayoutManipulator::ApplyDataLayoutToMonitor 1"}},
+        {"by thumbnail", 1, 0,
+         {"CVLayoutManipulator::ApplyLayoutToMonitorForMP 1", "CVLayoutManipulator::ApplyDataLayoutToMonitorByTN 1"}},
+        {"related exam", 2, 1,
+         {"CVLayoutManipulator::ApplyLayoutToMonitorForMP 1", "CVLayoutManipulator::ApplyDataLayoutToMonitor 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        layout->SetOpenRelatedExamFlag(c.form == 2 ? 1 : 0);
+        toolbox.changes.codes.clear();
+        frames[1]->SetMonitorStudyKey(L"");
+        if (c.form == 0)
+            layout->ResetThumbnail(1, L"1.3", c.notify);
+        else if (c.form == 1)
+            EXPECT_EQ(layout->ResetThumbnailNonActive(1, L"1.3", L"1.3.1", L"", c.notify), 1);
+        else
+            EXPECT_EQ(layout->ResetThumbnailForRelatedExam(1, L"1.3", c.notify), 1);
+        std::vector<std::string> steps;
+        for (const std::string& call : TakeStandInCalls())
+            if (call.rfind("CVLayoutManipulator::", 0) == 0)
+                steps.push_back(call);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(frames[1]->GetMonitorStudyKey(), L"1.3");
+        CString study, series, a, b;
+        left->GetImageSetKeys(study, series, a, b);
+        EXPECT_EQ(study + L"/" + series, L"1.2/1.2.0") << "monitor 0 keeps its data";
+        EXPECT_EQ(layout->GetVirtualMonitor(0), left);
+        EXPECT_EQ(toolbox.changes.codes, c.notify != 0 ? (std::vector<std::uint64_t>{100, 173}) : std::vector<std::uint64_t>{});
+        EXPECT_EQ(loader.stops, loader.starts);
+        EXPECT_EQ(data->GetLock().HoldsOfThisThread(), 0);
+    }
+    bool taken = false;
+    std::thread([&] {
+        taken = layout->GetLayoutLock().Lock() != 0;
+        layout->GetLayoutLock().Unlock();
+    }).join();
+    EXPECT_TRUE(taken) << "the layout lock is released";
+}
+
+} // namespace layoutmonitorformstest
