@@ -288,3 +288,114 @@ TEST_F(PaneTest, ViewRectangleGivesThePageIndicatorItsStrip)
 }
 
 } // namespace
+
+namespace {
+
+// Moves the real cursor over the pane and presses, turns and types as a person would; each
+// event reaches the view through the window.
+class Hand {
+public:
+    static void MoveTo(int x, int y)
+    {
+        SetCursorPos(x, y);
+        AfxPumpPendingMessages();
+    }
+    static void Click(int x, int y, DWORD down, DWORD up)
+    {
+        MoveTo(x, y);
+        mouse_event(down, 0, 0, 0, 0);
+        mouse_event(up, 0, 0, 0, 0);
+        AfxPumpPendingMessages();
+    }
+    static void Drag(POINT from, POINT to, DWORD down, DWORD up)
+    {
+        MoveTo(from.x, from.y);
+        mouse_event(down, 0, 0, 0, 0);
+        MoveTo((from.x + to.x) / 2, (from.y + to.y) / 2);
+        MoveTo(to.x, to.y);
+        mouse_event(up, 0, 0, 0, 0);
+        AfxPumpPendingMessages();
+    }
+    static void Wheel(int x, int y, int delta)
+    {
+        MoveTo(x, y);
+        mouse_event(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(delta), 0);
+        AfxPumpPendingMessages();
+    }
+    static void Key(HWND window, UINT key)
+    {
+        ::PostMessageW(window, WM_KEYDOWN, key, 1);
+        ::PostMessageW(window, WM_KEYUP, key, 1);
+        AfxPumpPendingMessages();
+    }
+};
+
+} // namespace
+
+TEST_F(PaneTest, TheMouseWheelAndKeysOfAPersonPageWindowZoomAndPan)
+{
+    settings.values = {{10131, 1}, {10200, 2}, {10206, 1}, {10205, 3}, {10202, 0}};
+    CV2DView view(0);
+    Show(view, 424, 304);
+    view.SetViewLayout(1, 1, 0);
+    CRect area(0, 0, 424, 304);
+    view.SetPosition(&area, 0);
+    auto start = [&] {
+        int value = -1;
+        set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10419, -1), &value, nullptr);
+        return value;
+    };
+    auto thumbShown = [&](int page) {
+        const CRect track = view.GetPageIndicatorTrack();
+        const double step = static_cast<double>(track.Height()) / view.GetPageCount();
+        const int y = static_cast<int>(track.top + page * step) + static_cast<int>(step / 2);
+        return Pixel((track.left + track.right) / 2 + 5, y) == RGB(108, 111, 133);
+    };
+    ASSERT_EQ(view.GetPageCount(), 20);
+    Redraw();
+    EXPECT_FALSE(thumbShown(1));
+
+    // A wheel notch towards the person shows the next page, with the thumb beside it.
+    Hand::Wheel(200, 150, -120);
+    EXPECT_EQ(start(), 1);
+    Redraw();
+    EXPECT_TRUE(thumbShown(1));
+    Hand::Wheel(200, 150, 120);
+    EXPECT_EQ(start(), 0);
+
+    // A click on the indicator goes to the page under it.
+    const CRect track = view.GetPageIndicatorTrack();
+    const double step = static_cast<double>(track.Height()) / 20;
+    Hand::Click((track.left + track.right) / 2, static_cast<int>(track.top + 7 * step + step / 2), MOUSEEVENTF_LEFTDOWN,
+                MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(start(), 7);
+    Redraw();
+    EXPECT_TRUE(thumbShown(7));
+    EXPECT_FALSE(thumbShown(1));
+
+    // A right drag down narrows nothing and raises the centre of the image shown (the step of
+    // an image without pixels is a fifth of the movement).
+    auto image = [&](UINT param) {
+        int value = 0;
+        set->GetParam(CVParamIDGen::GenID(L"2D", 0, param, 7), &value, nullptr);
+        return value;
+    };
+    int shown[2] = {400, 40};
+    set->GetImage(7)->SetParam(CVParamIDGen::GenID(L"2D", 0, 10703, 7), shown, nullptr);
+    Hand::Drag({200, 100}, {200, 150}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    EXPECT_EQ(image(10701), 400);
+    EXPECT_EQ(image(10702), 30);
+    // To the right the width grows less: setting 3 takes the width step with its sign.
+    Hand::Drag({100, 150}, {150, 150}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    EXPECT_EQ(image(10701), 390);
+    EXPECT_EQ(start(), 7);
+
+    // Scroll Lock turns on the scroll-lock tool.
+    Hand::MoveTo(200, 150);
+    Hand::Key(window.m_hWnd, 145);
+    unsigned int group = 0;
+    unsigned int state = 0;
+    host.states.GetParam(1, &group, &state);
+    EXPECT_EQ(group, 10100u);
+    EXPECT_EQ(state, 10139u);
+}
