@@ -398,3 +398,37 @@ TEST_F(MouseTest, KeysRunTheBoundActionOrTheWindowingPresetOfAFunctionKey)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MouseTest, ADoubleClickMaximisesTheCellAndASecondRestoresThePage)
+{
+    mousetest::MouseView root;
+    root.SetViewLayout(2, 2, 0);
+    CRect area(0, 0, 404, 304);
+    root.SetPosition(&area, 0);
+    int start = 4;
+    set.CV2DParamSet::SetParam(CVParamIDGen::GenID(L"2D", 0, 10419, -1), &start, nullptr);
+    auto current = [this]() {
+        int value = -1;
+        set.GetParam(CVParamIDGen::GenID(L"2D", 0, 10419, -1), &value, nullptr);
+        return value;
+    };
+    // The bottom right cell shows image 4 + 3.
+    EXPECT_EQ(root.DClick(MK_LBUTTON, CPoint(300, 250)), 3);
+    EXPECT_EQ(root.GetViewLayout(), CSize(1, 1));
+    EXPECT_TRUE(root.IsMaximized());
+    EXPECT_EQ(current(), 7);
+    int rows = 0;
+    int cols = 0;
+    root.GetSavedLayout(rows, cols);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(cols, 2);
+
+    EXPECT_EQ(root.DClick(MK_LBUTTON, CPoint(200, 150)), 3);
+    EXPECT_EQ(root.GetViewLayout(), CSize(2, 2));
+    EXPECT_FALSE(root.IsMaximized());
+    EXPECT_EQ(current(), 4);
+}
+
+} // namespace
