@@ -185,10 +185,18 @@ struct Pane {
     std::vector<CVParam2D::SharedBytes> frames;
 };
 
+// Made on first use, ended before the program's own statics go.
+std::unique_ptr<Pane>& PaneSlot()
+{
+    static std::unique_ptr<Pane> pane;
+    return pane;
+}
+
 Pane& ThePane()
 {
-    static Pane pane;
-    return pane;
+    if (!PaneSlot())
+        PaneSlot() = std::make_unique<Pane>();
+    return *PaneSlot();
 }
 
 void BM_WheelStep_Plimsor(benchmark::State& state)
@@ -254,6 +262,7 @@ int main(int argc, char** argv)
     OFLog::configure(OFLogger::ERROR_LOG_LEVEL);
     benchkit::RatioReporter reporter(benchkit::RatioReporter::Clock::Real);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    wheelscrollbench::PaneSlot().reset();
     if (const std::optional<double> step = reporter.time("BM_WheelStep_Plimsor")) {
         std::printf("wheel scrolling, 512 x 512 CT, 1 x 1: %.1f steps a second as built (aim: at least 45)\n",
                     *step > 0.0 ? 1e3 / *step : 0.0);
