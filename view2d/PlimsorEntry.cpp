@@ -132,6 +132,11 @@ void SetHostLookup(PFN_GLOBAL_OBJECT lookup)
     plimsorentry::State().lookup = lookup;
 }
 
+void SetHostInitialised(int flag)
+{
+    plimsorentry::State().hostInitialised = flag;
+}
+
 void RegisterUnit(CV2DFunctionUnit* unit)
 {
     plimsorentry::State().units.push_back(unit);

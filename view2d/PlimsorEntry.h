@@ -24,6 +24,8 @@ namespace plimsor {
 
 // The host lookup alone, without the rest of InitFU (tests of single classes).
 void SetHostLookup(PFN_GLOBAL_OBJECT lookup);
+// The host-initialised flag alone (tests of single classes).
+void SetHostInitialised(int flag);
 
 // The plug-in's units and state groups while they live, so that Close can destroy what the
 // host still holds.

@@ -509,8 +509,29 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
     }
 }
 
+int CV2DParamSet::ApplyToImages(std::uint64_t id, void* value, void* extra)
+{
+    const int index = CVParamIDGen::FetchParamIndex(id);
+    if (extra == nullptr || index == v2dparamset::kNoIndex || GetImage(index) == nullptr)
+        return -1;
+    const unsigned int inner = *static_cast<const unsigned int*>(extra);
+    const bool selectedOnly = CVParamIDGen::FetchID(id) == 10004;
+    for (int i = 0; i < GetImageCount(); ++i) {
+        if (selectedOnly && IsSelectedAt(i) == 0)
+            continue;
+        std::uint64_t packed = CVParamIDGen::GenID(CString(), 0, inner, i);
+        CVParamIDGen::SetSync(packed, 1);
+        GetImage(i)->SetParam(packed, value, nullptr);
+    }
+    return 2;
+}
+
 int CV2DParamSet::SetParam(std::uint64_t id, void* value, void* extra)
 {
+    const unsigned int param = CVParamIDGen::FetchID(id);
+    // Outside the set's lock: each image tells the observers of its change.
+    if (param == 10004 || param == 10008 || param == 10022)
+        return ApplyToImages(id, value, extra);
     bool handled = false;
     int own = 0;
     {

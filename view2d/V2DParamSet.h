@@ -75,6 +75,9 @@ public:
 
 private:
     int Scroll(std::uint64_t id, void* value, void* extra);
+    // Change notices 10004 (the selected images), 10008 and 10022 (every image): the inner id
+    // in extra with the value, to each image, marked as synchronised.
+    int ApplyToImages(std::uint64_t id, void* value, void* extra);
     int SetOwn(std::uint64_t id, void* value, void* extra, bool& handled);
     int GetOwn(std::uint64_t id, void* value, void* extra, bool& handled);
     int Delegate(std::uint64_t id, void* value, void* extra, bool set);

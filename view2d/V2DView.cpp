@@ -42,7 +42,11 @@
 #include "api/render2d/VWnd.h"
 #include "api/render3d/IVEngine.h"
 #include "api/render3d/VStateVariables.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
+#include "ui/CmdUI.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DUICapture.h"
@@ -500,13 +504,39 @@ int CV2DView::SelectViewStatusUpdate(std::uint64_t id, IVParameter* params, int 
 
 int CV2DView::UpdateCommandState(CCmdUI* cmdUI)
 {
-    // The data unit's series are not reached yet: the entries stay as the host set them.
-    (void)cmdUI;
     IVRelationManager* relations = v2dview::Relations();
     if (relations == nullptr)
         return 0;
     const int relation = relations->FindFirstRelationOf(GetRoot());
-    return relation >= 0 && relations->GetRelationData(relation, 0) != nullptr ? 2 : 0;
+    IVData* data = relation >= 0 ? relations->GetRelationData(relation, 0) : nullptr;
+    if (data == nullptr)
+        return 0;
+    auto* unit = dynamic_cast<CVDataUnit*>(data);
+    if (cmdUI == nullptr || unit == nullptr)
+        return 2;
+    CVDataSeriesInfo* series = unit->GetVolumeSeriesInfo();
+    if (series == nullptr && unit->GetBaseStudy() != nullptr) {
+        auto* root = dynamic_cast<CV2DView*>(GetRoot());
+        CV2DParamSet* set = root != nullptr ? root->GetRelatedParamSet() : nullptr;
+        const int index = GetInstanceIndex() + (set != nullptr ? PageStart(set) : 0);
+        CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(std::max(index, 0)));
+        series = instance != nullptr ? instance->GetParentSeries() : nullptr;
+    }
+    switch (cmdUI->m_nID) {
+    case 102:
+        cmdUI->Enable(series != nullptr && series->IsKOSeries() != 0);
+        break;
+    case 103:
+        cmdUI->Enable(unit->GetNumOfSelectedKO() > 0);
+        break;
+    case 110:
+    case 111:
+        cmdUI->Enable(series != nullptr);
+        break;
+    default:
+        break;
+    }
+    return 2;
 }
 
 int CV2DView::Update(CVSubject* subject, std::uint64_t packedId)

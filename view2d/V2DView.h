@@ -267,7 +267,39 @@ public:
     int ActionCapture415(UINT count, int value) { return RunCommand(415); }
     int ActionCapture414(UINT count, int value) { return RunCommand(414); }
 
+    // The mouse, wheel and keys, after the view's components have had their turn.
+    int StartDragging(unsigned int flags, POINT* point) override;
+    int Dragging(unsigned int flags, POINT* point) override;
+    int EndDragging(unsigned int flags, POINT* point) override;
+    int Wheel(unsigned int flags, short delta, CPoint point) override;
+    int DClick(unsigned int flags, CPoint point) override;
+    int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point) override;
+    // The popup menu's handler comes with its own part: nothing is shown yet.
+    virtual int ShowPopupMenu(CPoint point);
+    // Whether an Alt key is down (a test may stand in for the keyboard).
+    virtual bool IsAltDown();
+    // The drag modes of the mouse-button settings.
+    enum DragMode { kDragPan = 0, kDragZoom = 1, kDragWindowing = 2, kDragScroll = 3 };
+
 private:
+    int CellImageIndex(CV2DParamSet* set);
+    int SetCellParam(CV2DParamSet* set, UINT param, void* value, void* extra);
+    int SendChangeNotice(CV2DParamSet* set, void* value, UINT target);
+    void DragCursor(unsigned int flags, DWORD tool);
+    void DragLeft(CV2DParamSet* set, unsigned int flags, DWORD tool, int dx, int dy);
+    void DragByMode(CV2DParamSet* set, int mode, unsigned int flags, int dx, int dy);
+    void WindowingStep(CV2DParamSet* set, unsigned int flags, int dx, int dy);
+    void ScrollByRightDrag(CV2DParamSet* set, int dx, int dy);
+    int RightButtonMode(DWORD tool) const;
+    void CommitPan(CV2DParamSet* set);
+    void CommitZoom(CV2DParamSet* set);
+    void CommitWindowing(CV2DParamSet* set);
+    void CommitByMode(CV2DParamSet* set, int mode, bool moved);
+    void EndLeftDrag(CV2DParamSet* set, unsigned int flags, DWORD tool, CPoint point);
+    void EndRightDrag(CV2DParamSet* set, DWORD tool, CPoint point);
+    int WheelZoomNotice(short delta);
+    int DClickCell(CV2DView& root, CV2DParamSet* set);
+
     int CurrentImage(CV2DParamSet* set);
     int MoveBy(CV2DParamSet* set, int distance);
     int ChangeRequest(CV2DParamSet* set, int value, UINT target, int index);

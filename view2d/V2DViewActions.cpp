@@ -2,6 +2,7 @@
 // the view; without one it does nothing and answers 0.
 #include "view2d/V2DView.h"
 
+#include "Fendrix/VDlgCalibrationMode.h"
 #include "Ylvane/XTimeMsg.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
@@ -269,10 +270,14 @@ int CV2DView::ActionCalibrationTool(UINT count, int value)
     return GetRelatedParamSet() != nullptr ? SelectTool(10200, 10233, 0) : 0;
 }
 
-// The calibration dialog is not built yet: the mode chosen is 0, as when the dialog is cancelled.
+// The mode chosen in the dialog; 0 when it is cancelled.
 int CV2DView::ActionCalibrationMode(UINT count, int value)
 {
-    return GetRelatedParamSet() != nullptr ? SelectTool(10200, 10229, 0) : 0;
+    if (GetRelatedParamSet() == nullptr)
+        return 0;
+    CVDlgCalibrationMode dialog(nullptr);
+    const int mode = dialog.DoModal() == IDOK ? dialog.GetMode() : 0;
+    return SelectTool(10200, 10229, mode);
 }
 
 int CV2DView::ActionTogglePointer(UINT count, int value)

@@ -4,10 +4,13 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
+#include "base/Module.h"
 #include "base/Types.h"
+#include "ui/WinDef.h"
 
 #include <map>
 
+class CVToolboxDataManager;
 class CWnd;
 
 class CORBANT_EXPORT CVGUIController {
@@ -17,10 +20,32 @@ public:
     CVGUIController& operator=(const CVGUIController&) = delete;
     virtual ~CVGUIController();
 
-    virtual int MakeGUIData() { return 0; }
-    virtual int MakeToolboxData() { return 0; }
-    // 1 when the controller handled the command.
-    virtual int OnCmd(CWnd* window, UINT command) { return 0; }
+    // The flag asks for the large button images as well; 1.
+    virtual int MakeGUIData(int flag) { (void)flag; return 0; }
+    // Adds the controller's items to the toolboxes of the manager; 1.
+    virtual int MakeToolboxData(CVToolboxDataManager* manager, int value)
+    {
+        (void)manager;
+        (void)value;
+        return 0;
+    }
+    // The tool-information panel as a child of parent; null when the controller has none.
+    virtual CWnd* CreateToolsInfoBox(HWND parent, int kind, int value)
+    {
+        (void)parent;
+        (void)kind;
+        (void)value;
+        return nullptr;
+    }
+    // A command of a button or panel (window) of a module: 1 handled, 0 not the
+    // controller's, -1 when a control it reads is missing.
+    virtual int OnCmd(HWND window, HINSTANCE module, UINT command)
+    {
+        (void)window;
+        (void)module;
+        (void)command;
+        return 0;
+    }
     virtual int RegisterDefaultToolbar() { return 0; }
 
     int GetPriority() const { return m_priority; }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
+#include "base/CString.h"
 #include "base/Module.h"
 
 class CVSubject;
 class CVTBContainerData;
+class CVToolboxData;
 class CVToolsInfoData;
 
 class CORBANT_EXPORT CVToolboxDataManager {
@@ -39,4 +41,14 @@ public:
     virtual void CopyFromHP(void* /*hpManager*/) {}
     // Adds the button of that module's library to the recently used tools.
     virtual void AddRecentBtn(HINSTANCE /*module*/, unsigned int /*buttonId*/) {}
+    // The toolbox of that name (kind 1) and number; null when none.
+    virtual CVToolboxData* FindToolboxData(int kind, const CString& name, int number)
+    {
+        (void)kind;
+        (void)name;
+        (void)number;
+        return nullptr;
+    }
+    // Keeps a copy of the record; 1.
+    virtual int AddToolsInfoData(const CVToolsInfoData& record) { (void)record; return 0; }
 };

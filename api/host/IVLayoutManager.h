@@ -12,6 +12,7 @@ class CVDataUnit;
 class CVFunctionUnit;
 class CVISCommonParam;
 class CVView;
+class CVWindowPane;
 
 namespace corbant {
 constexpr int kViewerLayoutManager = 5001;
@@ -84,6 +85,12 @@ public:
     // of the window panes the layout manager lays out.
     virtual int IsFirstPane(CVView* view) { (void)view; return 0; }
     virtual int IsLastPane(CVView* view) { (void)view; return 0; }
+    // Whether cine plays on the virtual monitor that shows the view (0 when none shows it).
+    virtual int IsMonitorCinePlaying(CVView* view) { (void)view; return 0; }
+    // 1 holds the cine of the virtual monitor that shows the view, 0 lets it run again.
+    virtual void SuspendMonitorCine(CVView* view, int flag) { (void)view; (void)flag; }
+    // The window pane (layout record) that shows the entity, null when none.
+    virtual CVWindowPane* GetWindowPane(void* entity) { (void)entity; return nullptr; }
 };
 
 // The name under which the viewer's parts know the same interface.

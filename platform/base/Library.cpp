@@ -95,7 +95,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
     } else {
         const link_map* map = nullptr;
         if (::dlinfo(reinterpret_cast<void*>(module), RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name)
-            path = base::ToWide(map->l_name, CP_UTF8);
+            path = map->l_name[0] != '\0' ? base::ToWide(map->l_name, CP_UTF8) : ProgramPath();
     }
     if (path.empty())
         return 0;

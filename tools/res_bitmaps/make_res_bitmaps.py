@@ -3,7 +3,9 @@
 that registers them as the module MODULE.dll when its library loads.
 
 usage: make_res_bitmaps.py MODULE OUT.cpp
-MODULE is Relvane (zoom 1.0), Relvane3M (1.2) or Relvane5M (1.6). Each bitmap is a grid of
+MODULE is Relvane (zoom 1.0), Relvane3M (1.2) or Relvane5M (1.6). Plimsor writes the 2D plug-in's
+button strips instead, as a function that answers them (the plug-in registers them under its own
+file name). Each bitmap is a grid of
 equal cells; magenta (255, 0, 255) marks transparent pixels. The numbers and grids are those
 the registration cuts its images, image maps and grips from."""
 
@@ -86,6 +88,20 @@ def face_of(number):
     return (76 + 6 * k, 77 + 4 * k, 97 + 8 * k)
 
 
+# The 2D plug-in's button strips: (small bitmap, large bitmap, images in the strip).
+PLIMSOR_STRIPS = ((3000, 3010, 9), (3001, 3011, 10), (3002, 3012, 7), (30210, 30209, 1), (30151, 30152, 7),
+                  (3005, 3015, 8), (3017, 3018, 8), (3004, 3014, 11), (30155, 30156, 12), (30170, 30169, 4))
+PLIMSOR_SMALL, PLIMSOR_LARGE = 16, 24
+
+
+def plimsor_bitmaps():
+    out = {}
+    for small, large, count in PLIMSOR_STRIPS:
+        out[small] = grid(count, 1, PLIMSOR_SMALL, PLIMSOR_SMALL, face_of(small))
+        out[large] = grid(count, 1, PLIMSOR_LARGE, PLIMSOR_LARGE, face_of(large))
+    return out
+
+
 def bitmaps(zoom):
     def z(n):
         return max(1, int(n * zoom))
@@ -108,12 +124,22 @@ def bitmaps(zoom):
 
 def main():
     module, target = sys.argv[1], sys.argv[2]
-    drawn = bitmaps(ZOOMS[module])
+    drawn = plimsor_bitmaps() if module == "Plimsor" else bitmaps(ZOOMS[module])
     arrays, entries = [], []
     for n, (number, pixels) in enumerate(sorted(drawn.items())):
         data = png(pixels)
         arrays.append(f"const unsigned char b{n}[] = {{{','.join(str(b) for b in data)}}};")
         entries.append(f"    {{{number}u, b{n}, sizeof(b{n})}},")
+    if module == "Plimsor":
+        source = "\n".join([
+            "// The button strips of the 2D plug-in; drawn by make_res_bitmaps.py.",
+            '#include "ui/ResourceModule.h"', "", "namespace {", *arrays, "",
+            "const ResourceBitmap kBitmaps[] = {", *entries, "};", "} // namespace", "",
+            "const ResourceBitmap* PlimsorButtonBitmaps(std::size_t* count)", "{",
+            "    *count = sizeof(kBitmaps) / sizeof(kBitmaps[0]);", "    return kBitmaps;", "}", ""])
+        with open(target, "w") as out:
+            out.write(source)
+        return
     source = "\n".join([
         f"// The bitmaps of the resource module {module}.dll; drawn by make_res_bitmaps.py.",
         '#include "ui/ResourceModule.h"', "", "namespace {", *arrays, "",

@@ -342,11 +342,13 @@ TEST_F(CommandTest, CapturesWaitWithoutBlockingTheLoop)
     // A view gone before the delay is over is left alone.
     std::make_unique<RecordingView>()->CmdExcute(121);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    auto done = [&views]() {
+    auto done = [&views, &cells]() {
         for (const auto& view : views)
             if (view->GetCapture()->GetCaptureCount() == 0)
                 return false;
-        return true;
+        // The selected cell's capture is due at the same time; wait for it too.
+        auto* cell = dynamic_cast<CV2DView*>(cells.GetComponent(37));
+        return cell != nullptr && cell->GetCapture()->GetCaptureCount() != 0;
     };
     while (!done() && std::chrono::steady_clock::now() < until) {
         RunQueuedUiWork();

@@ -19,6 +19,8 @@
 #include "view2d/V2DParam.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "view2d/V2DParamSet.h"
+#include "view2d/V2DView.h"
+#include "ui/CmdUI.h"
 
 #include <gtest/gtest.h>
 
@@ -397,6 +399,44 @@ TEST_F(DataSteps, ANewDataUnitRebuildsTheImagesAndChoosesTheStart)
     EXPECT_EQ(set.Reset(-1), 0);
     EXPECT_EQ(set.GetImageCount(), 0);
     host.properties.RemoveProperties(&properties);
+}
+
+
+namespace {
+
+// The state the view gives a command entry.
+class CommandEntry : public CCmdUI {
+public:
+    explicit CommandEntry(UINT id) { m_nID = id; }
+    void Enable(BOOL on) override
+    {
+        enabled = on ? 1 : 0;
+        CCmdUI::Enable(on);
+    }
+    int enabled = -1; // untouched
+};
+
+} // namespace
+
+TEST_F(DataSteps, CommandEntriesFollowTheSeriesOfTheViewsDataUnit)
+{
+    CV2DView view(0);
+    CommandEntry before(110);
+    EXPECT_EQ(view.UpdateCommandState(&before), 0);
+    EXPECT_EQ(before.enabled, -1);
+
+    Show(3);
+    struct Case {
+        UINT id;
+        int enabled;
+    };
+    // A plain CT series: no key-object series and nothing selected.
+    for (const Case c : {Case{102, 0}, Case{103, 0}, Case{110, 1}, Case{111, 1}, Case{104, -1}}) {
+        CommandEntry entry(c.id);
+        EXPECT_EQ(view.UpdateCommandState(&entry), 2) << c.id;
+        EXPECT_EQ(entry.enabled, c.enabled) << c.id;
+    }
+    EXPECT_EQ(view.UpdateCommandState(nullptr), 2);
 }
 
 } // namespace datastepstest

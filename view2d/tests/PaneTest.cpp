@@ -4,7 +4,12 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/VParamIDGen.h"
+#include "Ostrel/XGSPSInfo.h"
+#include "api/render2d/V2DParamWindowing.h"
+#include "api/render2d/V2DRenderer.h"
 #include "api/render2d/VDib.h"
+#include "api/study/IVData.h"
+#include "testkit/TestKit.h"
 #include "api/render2d/VWnd.h"
 #include "ui/DC.h"
 #include "ui/User.h"
@@ -15,9 +20,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -26,6 +37,7 @@ public:
     int GetRelatedWndCount(IVRelationEntity*) override { return window != nullptr ? 1 : 0; }
     CVWnd* GetRelatedWnd(IVRelationEntity*, int index) override { return index == 0 ? window : nullptr; }
     CVView* GetRelatedView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
+    CVView* GetRelationView(int, int index) override { return index == 0 ? view : nullptr; }
     IVParameter* GetRelatedParameter(IVRelationEntity*, int index) override { return index == 0 ? parameter : nullptr; }
     CVWnd* window = nullptr;
     CVView* view = nullptr;
@@ -288,3 +300,259 @@ TEST_F(PaneTest, ViewRectangleGivesThePageIndicatorItsStrip)
 }
 
 } // namespace
+
+namespace {
+
+// Moves the real cursor over the pane and presses, turns and types as a person would; each
+// event reaches the view through the window.
+class Hand {
+public:
+    static void MoveTo(int x, int y)
+    {
+        SetCursorPos(x, y);
+        AfxPumpPendingMessages();
+    }
+    static void Click(int x, int y, DWORD down, DWORD up)
+    {
+        MoveTo(x, y);
+        mouse_event(down, 0, 0, 0, 0);
+        mouse_event(up, 0, 0, 0, 0);
+        AfxPumpPendingMessages();
+    }
+    static void Drag(POINT from, POINT to, DWORD down, DWORD up)
+    {
+        MoveTo(from.x, from.y);
+        mouse_event(down, 0, 0, 0, 0);
+        MoveTo((from.x + to.x) / 2, (from.y + to.y) / 2);
+        MoveTo(to.x, to.y);
+        mouse_event(up, 0, 0, 0, 0);
+        AfxPumpPendingMessages();
+    }
+    static void Wheel(int x, int y, int delta)
+    {
+        MoveTo(x, y);
+        mouse_event(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(delta), 0);
+        AfxPumpPendingMessages();
+    }
+    static void Key(HWND window, UINT key)
+    {
+        ::PostMessageW(window, WM_KEYDOWN, key, 1);
+        ::PostMessageW(window, WM_KEYUP, key, 1);
+        AfxPumpPendingMessages();
+    }
+};
+
+} // namespace
+
+TEST_F(PaneTest, TheMouseWheelAndKeysOfAPersonPageWindowZoomAndPan)
+{
+    settings.values = {{10131, 1}, {10200, 2}, {10206, 1}, {10205, 3}, {10202, 0}};
+    CV2DView view(0);
+    Show(view, 424, 304);
+    view.SetViewLayout(1, 1, 0);
+    CRect area(0, 0, 424, 304);
+    view.SetPosition(&area, 0);
+    auto start = [&] {
+        int value = -1;
+        set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10419, -1), &value, nullptr);
+        return value;
+    };
+    auto thumbShown = [&](int page) {
+        const CRect track = view.GetPageIndicatorTrack();
+        const double step = static_cast<double>(track.Height()) / view.GetPageCount();
+        const int y = static_cast<int>(track.top + page * step) + static_cast<int>(step / 2);
+        return Pixel((track.left + track.right) / 2 + 5, y) == RGB(108, 111, 133);
+    };
+    ASSERT_EQ(view.GetPageCount(), 20);
+    Redraw();
+    EXPECT_FALSE(thumbShown(1));
+
+    // A wheel notch towards the person shows the next page, with the thumb beside it.
+    Hand::Wheel(200, 150, -120);
+    EXPECT_EQ(start(), 1);
+    Redraw();
+    EXPECT_TRUE(thumbShown(1));
+    Hand::Wheel(200, 150, 120);
+    EXPECT_EQ(start(), 0);
+
+    // A click on the indicator goes to the page under it.
+    const CRect track = view.GetPageIndicatorTrack();
+    const double step = static_cast<double>(track.Height()) / 20;
+    Hand::Click((track.left + track.right) / 2, static_cast<int>(track.top + 7 * step + step / 2), MOUSEEVENTF_LEFTDOWN,
+                MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(start(), 7);
+    Redraw();
+    EXPECT_TRUE(thumbShown(7));
+    EXPECT_FALSE(thumbShown(1));
+
+    // A right drag down narrows nothing and raises the centre of the image shown (the step of
+    // an image without pixels is a fifth of the movement).
+    auto image = [&](UINT param) {
+        int value = 0;
+        set->GetParam(CVParamIDGen::GenID(L"2D", 0, param, 7), &value, nullptr);
+        return value;
+    };
+    int shown[2] = {400, 40};
+    set->GetImage(7)->SetParam(CVParamIDGen::GenID(L"2D", 0, 10703, 7), shown, nullptr);
+    Hand::Drag({200, 100}, {200, 150}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    EXPECT_EQ(image(10701), 400);
+    EXPECT_EQ(image(10702), 30);
+    // To the right the width grows less: setting 3 takes the width step with its sign.
+    Hand::Drag({100, 150}, {150, 150}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    EXPECT_EQ(image(10701), 390);
+    EXPECT_EQ(start(), 7);
+
+    // Scroll Lock turns on the scroll-lock tool.
+    Hand::MoveTo(200, 150);
+    Hand::Key(window.m_hWnd, 145);
+    unsigned int group = 0;
+    unsigned int state = 0;
+    host.states.GetParam(1, &group, &state);
+    EXPECT_EQ(group, 10100u);
+    EXPECT_EQ(state, 10139u);
+}
+
+namespace {
+
+// An image whose stored samples and window the test gives, shown at its own size.
+class SampledImage : public CV2DParam {
+public:
+    SampledImage(int index, const std::vector<std::int16_t>& samples, int width, int height) : CV2DParam(index)
+    {
+        SetImageGeometry(width, height, 2);
+        int valid = 1;
+        SetParam(10400, &valid, nullptr);
+        m_displayedArea = RECT{0, 0, width, height};
+        m_pixels = SharedBytes(new unsigned char[samples.size() * 2]);
+        std::memcpy(m_pixels.get(), samples.data(), samples.size() * 2);
+        m_pixelRepresentation = 1;
+    }
+};
+
+// A data object that is no data unit: the renderer draws the image without instance records.
+class PlainData : public IVData {
+public:
+    int ProcessRelation(unsigned int, void*) override { return 0; }
+    int CleanUp() override { return 0; }
+    int TransferData(const _CALLERID&, void*, unsigned int, int, int) override { return 0; }
+    CString GetType() override { return L"plain"; }
+};
+
+// dcmj2pnm's grey picture, top row first.
+std::vector<unsigned char> ReadPgm(const std::filesystem::path& path, int& width, int& height)
+{
+    std::ifstream pgm(path, std::ios::binary);
+    std::string magic;
+    int top = 0;
+    pgm >> magic >> width >> height >> top;
+    pgm.get();
+    std::vector<unsigned char> bytes(static_cast<size_t>(width) * height);
+    pgm.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(PaneTest, ARightDragWindowsTheShownImageAsDcmj2pnmRendersIt)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(PELIDOR_TEST_TMP) / "windowing_drag";
+    fs::create_directories(dir);
+    const int width = 64;
+    const int height = 48;
+    std::string output;
+    const fs::path script = fs::path(PELIDOR_TEST_DATA) / ".." / ".." / ".." / "api" / "render2d" / "tests" / "data" /
+                            "make_ct.py";
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + testkit::Quote(dir / "ct.dcm") +
+                                   " " + testkit::Quote(dir / "ct.raw") + " 64 48",
+                               &output),
+              0)
+        << output;
+    std::vector<std::int16_t> samples(static_cast<size_t>(width) * height);
+    std::ifstream(dir / "ct.raw", std::ios::binary)
+        .read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+
+    // One image of the CT in the pane, windowed at (400, 40) like the header's window.
+    settings.values = {{10200, 2}, {10206, 1}, {10202, 0}};
+    set = std::make_unique<CV2DParamSet>(0);
+    auto* image = new SampledImage(0, samples, width, height);
+    image->GetWindowing()->SetRescale(1, 1.0, -1024.0);
+    CXGSPSInfo gsps;
+    gsps.m_nWindowCenter = 40;
+    gsps.m_nWindowWidth = 400;
+    image->GetWindowing()->PrepareGSPSProcessing(&gsps, nullptr, -600, 1799, 0, 0);
+    set->AppendImage(image);
+    relations.SetRelationParameter(1, set.get(), 0);
+    PlainData data;
+    relations.data = &data;
+    CV2DView view(0);
+    Show(view, 424, 304);
+    view.SetViewLayout(1, 1, 0);
+    CRect area(0, 0, 424, 304);
+    view.SetPosition(&area, 0);
+    double one = 1.0;
+    image->SetParam(CVParamIDGen::GenID(L"2D", 0, 10106, 0), &one, nullptr);
+    CV2DRenderer renderer(0, 2);
+    ASSERT_EQ(renderer.Start(), 2);
+    renderer.StartNewSequence(0, 0, 1);
+    set->Attach(&renderer);
+
+    std::vector<unsigned char> lastShown;
+    auto renderedAt = [&](int centre, int windowWidth) {
+        const fs::path pgm = dir / ("ct_" + std::to_string(centre) + ".pgm");
+        EXPECT_EQ(testkit::RunTool("dcmj2pnm +Ww " + std::to_string(centre) + " " + std::to_string(windowWidth) + " " +
+                                       testkit::Quote(dir / "ct.dcm") + " " + testkit::Quote(pgm),
+                                   &output),
+                  0)
+            << output;
+        int w = 0;
+        int h = 0;
+        std::vector<unsigned char> theirs = ReadPgm(pgm, w, h);
+        // The renderer's new bitmap reaches the view on this thread; then the pane is drawn.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        auto bytes = [&view]() {
+            CVDib* dib = view.GetDib(-1);
+            if (dib == nullptr || dib->GetBMPImage() == nullptr)
+                return std::vector<unsigned char>();
+            const unsigned char* first = dib->GetBMPImage();
+            return std::vector<unsigned char>(first, first + dib->Bpl() * std::abs(dib->GetDimensions().cy));
+        };
+        while (std::chrono::steady_clock::now() < until && (bytes().empty() || bytes() == lastShown)) {
+            RunQueuedUiWork();
+            AfxPumpPendingMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        lastShown = bytes();
+        Redraw();
+        if (const char* shot = std::getenv("PLIMSOR_PANE_SHOT")) {
+            CDC* dc = window.GetDC();
+            CVDib grab(dc, CSize(424, 304), 0, 0);
+            window.ReleaseDC(dc);
+            CString path;
+            path.Format(L"%S_window_%d.jpg", shot, centre);
+            grab.Write(path, 2);
+        }
+        const int left = (424 - width) / 2;
+        const int top = (304 - height) / 2;
+        int worst = 0;
+        for (const POINT probe : {POINT{5, 5}, POINT{20, 9}, POINT{33, 30}, POINT{50, 12}, POINT{58, 40}}) {
+            const int ours = GetRValue(Pixel(left + probe.x, top + probe.y));
+            worst = std::max(worst, std::abs(ours - theirs[static_cast<size_t>(probe.y) * w + probe.x]));
+        }
+        return worst;
+    };
+    int shown[2] = {400, 40};
+    image->SetParam(CVParamIDGen::GenID(L"2D", 0, 10703, 0), shown, nullptr);
+    EXPECT_LE(renderedAt(40, 400), 2);
+
+    // A right drag down by 50 pixels in two moves lowers the centre by two levels a pixel, the
+    // step of a range of 12 bits (2400 values): 40 - 2 x 2 x 25.
+    Hand::Drag({200, 100}, {200, 150}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    int centre = 0;
+    set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10702, 0), &centre, nullptr);
+    EXPECT_EQ(centre, 40 - 2 * 2 * 25);
+    EXPECT_LE(renderedAt(centre, 400), 2);
+    set->Detach(&renderer);
+    renderer.Stop();
+    relations.data = nullptr;
+}

@@ -1,4 +1,8 @@
 #include "TestHost.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/tests/TestLookups.h"
+#include "api/host/IXSettingManager.h"
+#include "view2d/V2DView.h"
 #include "api/host/XmlHelpers.h"
 #include "testkit/TestKit.h"
 #include "view2d/V2DProperties.h"
@@ -142,3 +146,70 @@ TEST(PropertiesTest, TheChangeMarkOfSyncAll)
 }
 
 } // namespace
+
+namespace {
+
+// Keeps the sections the settings hand over, as the setting manager does.
+class SettingSink : public IXSettingManager {
+public:
+    CPropertyPage* GetFirstPage(IXMLDOMNodePtr) override { return nullptr; }
+    int AddPage(CPropertyPage*, int, HINSTANCE, CString, int, CPropertyPage*, int) override { return 1; }
+    int GetPageCount() override { return 0; }
+    _PROPERTYPAGEINFO* GetPageInfo(int) override { return nullptr; }
+    IXMLDOMNodePtr GetSettingNode(CString) override { return nullptr; }
+    int SetSettingNode(CString group, CString child, IXMLDOMNodePtr node) override
+    {
+        written.push_back({plimsortest::Narrow(group), plimsortest::Narrow(child),
+                           node ? plimsortest::Narrow(node->Getxml()) : std::string()});
+        return 1;
+    }
+    int SaveSetting() override { return 1; }
+    int LoadSetting() override { return 1; }
+    int CloseSetting() override { return 1; }
+    int SetUserProfile(void*, IXMLDOMNodePtr) override { return 0; }
+    void* GetProfileOwner() override { return nullptr; }
+    int ReloadViewerSetting() override { return 0; }
+    IXMLDOMNodePtr RequestUserProfile(CString, CString, CString) override { return nullptr; }
+    struct Section {
+        std::string group, child, xml;
+    };
+    std::vector<Section> written;
+};
+
+} // namespace
+
+TEST(PropertiesTest, CommandsThatChangeSettingsWriteTheSectionBack)
+{
+    plimsortest::Host host;
+    ScopedLookups lookups;
+    SettingSink sink;
+    lookups.SetGlobal(corbant::kGlobalSettingManager, static_cast<IXSettingManager*>(&sink));
+    CV2DProperties properties;
+    int rate = 3;
+    properties.SetProperty(10117, &rate, nullptr);
+    host.properties.AddProperties(L"2D", &properties);
+    CV2DView view(0);
+    const fs::path file = fs::path(PELIDOR_TEST_TMP) / "written_2d.xml";
+    fs::create_directories(file.parent_path());
+    const struct {
+        int id;
+        bool writes;
+    } cases[] = {{127, true}, {128, true}, {132, true}, {146, true}, {150, true}, {161, true}, {164, true},
+                 {180, true}, {182, true}, {126, false}, {162, false}, {183, false}, {5000, false}};
+    for (const auto& c : cases) {
+        sink.written.clear();
+        EXPECT_EQ(view.CmdExcute(c.id), 2) << c.id;
+        ASSERT_EQ(sink.written.size(), c.writes ? 1u : 0u) << c.id;
+        if (!c.writes)
+            continue;
+        EXPECT_EQ(sink.written[0].group, "viewer_config");
+        EXPECT_EQ(sink.written[0].child, "_2D");
+        std::ofstream(file) << sink.written[0].xml;
+        EXPECT_EQ(Written(file, "display/scroll_zoom_rate"), "3") << c.id;
+        EXPECT_EQ(Written(file, "rbutton/rbutton_mode"), "2") << c.id;
+        std::string count;
+        testkit::RunTool("xmllint --xpath 'count(/_2D/*/*)' " + testkit::Quote(file), &count);
+        EXPECT_EQ(count, "52\n") << c.id;
+    }
+    host.properties.RemoveProperties(&properties);
+}

@@ -1,4 +1,5 @@
 #include "base/FileException.h"
+#include "base/Library.h"
 #include "base/MemFile.h"
 #include "base/Module.h"
 #include "base/SystemError.h"
@@ -50,6 +51,15 @@ TEST(ModuleTest, FindsOnlyLoadedModules)
     EXPECT_NE(base, nullptr);
     EXPECT_EQ(GetModuleHandleW(L"C:\\Program Files\\platform_base.dll"), base);
     EXPECT_EQ(base::GetModuleOfAddress(nullptr), nullptr);
+}
+
+TEST(ModuleTest, TheProgramsOwnHandleNamesTheProgramFile)
+{
+    wchar_t byNull[1024] = {};
+    wchar_t byHandle[1024] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, byNull, 1024), 0u);
+    ASSERT_GT(GetModuleFileNameW(GetModuleHandleW(nullptr), byHandle, 1024), 0u);
+    EXPECT_STREQ(byHandle, byNull);
 }
 
 TEST(SystemErrorTest, LastErrorIsPerThread)

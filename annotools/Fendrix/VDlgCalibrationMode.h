@@ -1,0 +1,23 @@
+// The calibration-mode dialog: how a pixel-spacing calibration applies (both axes, the width
+// alone, the height alone, or back to the image's own spacing). Modal; after OK the mode holds
+// the choice.
+#pragma once
+
+#include "Fendrix/FendrixExport.h"
+#include "ui/Dialog.h"
+
+class FENDRIX_EXPORT CVDlgCalibrationMode : public CDialog {
+public:
+    // Radio buttons: the mode is the button's id less the first id.
+    static constexpr int kFirstModeButton = 16182;
+    static constexpr int kModeCount = 4;
+
+    explicit CVDlgCalibrationMode(CWnd* parent);
+
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    int GetMode() const { return m_nMode; }
+
+    // 0 both axes, 1 X, 2 Y, 3 reset.
+    int m_nMode = 0;
+};
