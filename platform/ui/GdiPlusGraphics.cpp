@@ -2,6 +2,7 @@
 
 #include "ui/detail/Application.h"
 #include "ui/detail/GdiPlusData.h"
+#include "ui/detail/GdiState.h"
 
 #include <QTextLayout>
 
@@ -133,9 +134,23 @@ Graphics::Graphics(Image* image) : m_data(std::make_unique<detail::GraphicsData>
         m_data->status = GenericError;
 }
 
-Graphics::Graphics(HDC) : m_data(std::make_unique<detail::GraphicsData>())
+Graphics::Graphics(HDC dc) : m_data(std::make_unique<detail::GraphicsData>())
 {
     ui::detail::EnsureApplication();
+    // A memory or printer context draws into its selected bitmap at the context's resolution;
+    // the screen's and windows' contexts only measure.
+    ui::detail::DcObj* d = ui::detail::FindDc(dc);
+    if (!d || d->kind != ui::detail::DcObj::Kind::Memory)
+        return;
+    ui::detail::BitmapObj* b = ui::detail::FindBitmap(d->a.bitmap);
+    if (!b || b->stock || b->bpp != 32 || b->bottomUp || !b->Bits())
+        return;
+    m_data->scratch = b->View();
+    m_data->target = &m_data->scratch;
+    m_data->dpiX = static_cast<REAL>(GetDeviceCaps(dc, LOGPIXELSX));
+    m_data->dpiY = static_cast<REAL>(GetDeviceCaps(dc, LOGPIXELSY));
+    m_data->painter = std::make_unique<QPainter>(m_data->target);
+    m_data->drawable = m_data->painter->isActive();
 }
 
 Graphics::~Graphics()

@@ -1,7 +1,8 @@
 // The drawing surface of the GDI+ stand-in over QPainter: a world transform, a page unit and
 // scale, a clip kept in device space, smoothing and text hints, filling, stroking, texts.
-// A surface made from a device context (the screen) measures at 96 dots per inch and draws
-// nowhere.
+// A surface made from a memory or printer device context draws into the context's bitmap at
+// the context's resolution; one made from the screen's or a window's context measures at 96
+// dots per inch and draws nowhere.
 #pragma once
 
 #include "ui/GdiPlusBrush.h"
