@@ -289,6 +289,8 @@ int Tolvask_Object::WriteClassToXML(VyxXml&, IXMLDOMNodePtr&) { return 1; }
 
 void Tolvask_Object::ResetData() {}
 
+void Tolvask_Object::TakeDataSnapshot() {}
+
 void Tolvask_Object::SetDataValue(Tolvask_DataSource*) {}
 
 int Tolvask_Object::Copy(Tolvask_Object* source)

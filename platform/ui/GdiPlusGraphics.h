@@ -71,6 +71,10 @@ public:
     Status DrawRectangle(const Pen* pen, const RectF& rect);
     Status DrawRectangle(const Pen* pen, REAL x, REAL y, REAL width, REAL height);
     Status DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
+    // One connected line through the points.
+    Status DrawLines(const Pen* pen, const PointF* points, INT count);
+    Status DrawEllipse(const Pen* pen, const RectF& rect);
+    Status FillEllipse(const Brush* brush, const RectF& rect);
     Status FillPath(const Brush* brush, const GraphicsPath* path);
     Status DrawPath(const Pen* pen, const GraphicsPath* path);
 
