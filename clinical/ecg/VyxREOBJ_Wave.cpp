@@ -27,15 +27,6 @@ struct VyxREOBJ_Wave::Frame {
     float width;
 };
 
-namespace vyx_re_wave {
-
-int Ranged(int value, int minimum, int maximum, int fallback)
-{
-    return value >= minimum && value <= maximum ? value : fallback;
-}
-
-}  // namespace vyx_re_wave
-
 VyxREOBJ_Wave::VyxREOBJ_Wave(Gdiplus::Unit unit, Tolvask_Page* page)
     : Tolvask_Object(unit, page), m_Label(unit, page)
 {
@@ -469,11 +460,10 @@ void VyxREOBJ_Wave::OnDraw(Gdiplus::Graphics* graphics, Gdiplus::RectF, Gdiplus:
 int VyxREOBJ_Wave::ReadClassFromXML(VyxXml& xml, IXMLDOMNodePtr& node)
 {
     using namespace tolvask_xml;
-    using vyx_re_wave::Ranged;
     if (IXMLDOMNodePtr wave = FindChild(xml, node, L"Wave")) {
-        m_nLead = static_cast<VYX_ECG_LEAD>(Ranged(ReadInt(xml, wave, L"lead"), 0, 21, -1));
-        m_nSegmentType = Ranged(ReadInt(xml, wave, L"type"), 0, 6, 0);
-        m_nSegmentPosition = Ranged(ReadInt(xml, wave, L"pos"), 0, 3, 0);
+        m_nLead = static_cast<VYX_ECG_LEAD>(ReadRanged(xml, wave, L"lead", 0, 21, -1));
+        m_nSegmentType = ReadRanged(xml, wave, L"type", 0, 6, 0);
+        m_nSegmentPosition = ReadRanged(xml, wave, L"pos", 0, 3, 0);
         m_nStart = ReadInt(xml, wave, L"start");
         m_nEnd = ReadInt(xml, wave, L"end");
         m_bInvert = ReadBool(xml, wave, L"invert");
@@ -483,22 +473,22 @@ int VyxREOBJ_Wave::ReadClassFromXML(VyxXml& xml, IXMLDOMNodePtr& node)
     }
     if (IXMLDOMNodePtr label = FindChild(xml, node, L"Label")) {
         m_bShowLabel = ReadBool(xml, label, L"visible");
-        m_nLabelAlign = static_cast<TOLVASK_ALIGNMENT>(Ranged(ReadInt(xml, label, L"align"), 0, 2, 0));
+        m_nLabelAlign = static_cast<TOLVASK_ALIGNMENT>(ReadRanged(xml, label, L"align", 0, 2, 0));
         m_fLabelOffsetX = ReadReal(xml, label, L"offset_x");
         m_fLabelOffsetY = ReadReal(xml, label, L"offset_y");
         if (IXMLDOMNodePtr text = FindChild(xml, label, L"Tolvask_Text"))
             m_Label.ReadTolvask_Text(xml, text);
     }
     if (IXMLDOMNodePtr split = FindChild(xml, node, L"Separator")) {
-        m_nLeftSeparator = Ranged(ReadInt(xml, split, L"left"), 0, 2, 0);
-        m_nRightSeparator = Ranged(ReadInt(xml, split, L"right"), 0, 2, 0);
+        m_nLeftSeparator = ReadRanged(xml, split, L"left", 0, 2, 0);
+        m_nRightSeparator = ReadRanged(xml, split, L"right", 0, 2, 0);
         if (IXMLDOMNodePtr pen = FindChild(xml, split, L"Tolvask_Pen"))
             m_SplitPen.ReadTolvask_Pen(xml, pen);
     }
     if (IXMLDOMNodePtr gain = FindChild(xml, node, L"Gain")) {
-        m_nLeftGain = Ranged(ReadInt(xml, gain, L"left"), 0, 2, 0);
-        m_nRightGain = Ranged(ReadInt(xml, gain, L"right"), 0, 2, 0);
-        m_nGainAlign = static_cast<TOLVASK_ALIGNMENT>(Ranged(ReadInt(xml, gain, L"align"), 0, 2, 0));
+        m_nLeftGain = ReadRanged(xml, gain, L"left", 0, 2, 0);
+        m_nRightGain = ReadRanged(xml, gain, L"right", 0, 2, 0);
+        m_nGainAlign = static_cast<TOLVASK_ALIGNMENT>(ReadRanged(xml, gain, L"align", 0, 2, 0));
         m_fGainWidth = ReadReal(xml, gain, L"width");
         m_fGainOffsetX = ReadReal(xml, gain, L"offset_x");
         m_fGainOffsetY = ReadReal(xml, gain, L"offset_y");
