@@ -75,6 +75,10 @@ int Tolvask_PrintThread::PrintJob(Tolvask_Document& copy, int first, int last)
             return Fail(L"EndPage", index);
         }
     }
+    if (IsStopRequested()) {
+        AbortDoc(m_hDC);  // a cancelled job leaves no file, even after its last page
+        return 0;
+    }
     if (EndDoc(m_hDC) <= 0)
         return Fail(L"EndDoc", last);
     return 1;
