@@ -107,7 +107,7 @@ Status Image::Save(const WCHAR* path, const CLSID* encoder, const EncoderParamet
         QImage image = m_data->image;
         image.setDotsPerMeterX(static_cast<int>(m_data->dpiX / 0.0254 + 0.5));
         image.setDotsPerMeterY(static_cast<int>(m_data->dpiY / 0.0254 + 0.5));
-        if (std::strcmp(all[i].qtFormat, "PNG") != 0)
+        if (std::strcmp(all[i].qtFormat, "PNG") != 0 || m_data->opaque)
             image = image.convertToFormat(QImage::Format_RGB32);
         return writer.write(image) ? Ok : Win32Error;
     }
@@ -136,6 +136,7 @@ Bitmap::Bitmap(INT width, INT height, PixelFormat format) : m_format(format)
     }
     const bool opaque = format == PixelFormat24bppRGB || format == PixelFormat32bppRGB;
     m_data->image.fill(opaque ? QColor(0, 0, 0) : QColor(Qt::transparent));
+    m_data->opaque = opaque;
 }
 
 Status Bitmap::LockBits(const Rect* rect, UINT flags, PixelFormat format, BitmapData* data)
