@@ -48,8 +48,8 @@ DWORD VyxThread::ResumeThread(int)
     const DWORD previous = static_cast<DWORD>(m_nSuspendCount);
     if (m_nSuspendCount > 0) {
         m_nSuspendCount = 0;
+        InstanceResumed();  // before the body can start, so that it sees what this prepared
         m_thread->Resume();
-        InstanceResumed();
     }
     return previous;
 }
