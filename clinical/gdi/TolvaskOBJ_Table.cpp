@@ -295,7 +295,7 @@ Style* StyleOf(TolvaskOBJ_Table::__TABLE_CELL& cell)
 
 }  // namespace tolvask_table
 
-#define TOLVASK_TABLE_STYLE_SETTER(Name, Style, Arguments, Call, ...)                                     \
+#define TOLVASK_TABLE_STYLE_SETTER(Name, Style, Call, ...)                                     \
     void TolvaskOBJ_Table::Name(int row, int column, __VA_ARGS__)                                         \
     {                                                                                                      \
         ForOneCell(row, column, [&](__TABLE_CELL& cell) {                                                  \
@@ -314,15 +314,16 @@ Style* StyleOf(TolvaskOBJ_Table::__TABLE_CELL& cell)
         });                                                                                                \
     }
 
-TOLVASK_TABLE_STYLE_SETTER(SetFont, Tolvask_Font, , SetFontName(name); s->SetFontSize(size, unit);
+// The by-cell and selection forms of the setters that change one style of a cell's object.
+TOLVASK_TABLE_STYLE_SETTER(SetFont, Tolvask_Font, SetFontName(name); s->SetFontSize(size, unit);
                            s->SetFontStyle(style), const wchar_t* name, float size, Gdiplus::Unit unit,
                            Gdiplus::FontStyle style)
-TOLVASK_TABLE_STYLE_SETTER(SetFontName, Tolvask_Font, , SetFontName(name), const wchar_t* name)
-TOLVASK_TABLE_STYLE_SETTER(SetFontSize, Tolvask_Font, , SetFontSize(size, unit), float size, Gdiplus::Unit unit)
-TOLVASK_TABLE_STYLE_SETTER(SetFontStyle, Tolvask_Font, , SetFontStyle(style), Gdiplus::FontStyle style)
-TOLVASK_TABLE_STYLE_SETTER(SetTextColor, Tolvask_Text, , SetTextColor(color), Gdiplus::Color color)
-TOLVASK_TABLE_STYLE_SETTER(SetFillColor, Tolvask_Face, , SetFillColor(color), Gdiplus::Color color)
-TOLVASK_TABLE_STYLE_SETTER(SetText, Tolvask_Text, , SetText(text), _bstr_t& text)
+TOLVASK_TABLE_STYLE_SETTER(SetFontName, Tolvask_Font, SetFontName(name), const wchar_t* name)
+TOLVASK_TABLE_STYLE_SETTER(SetFontSize, Tolvask_Font, SetFontSize(size, unit), float size, Gdiplus::Unit unit)
+TOLVASK_TABLE_STYLE_SETTER(SetFontStyle, Tolvask_Font, SetFontStyle(style), Gdiplus::FontStyle style)
+TOLVASK_TABLE_STYLE_SETTER(SetTextColor, Tolvask_Text, SetTextColor(color), Gdiplus::Color color)
+TOLVASK_TABLE_STYLE_SETTER(SetFillColor, Tolvask_Face, SetFillColor(color), Gdiplus::Color color)
+TOLVASK_TABLE_STYLE_SETTER(SetText, Tolvask_Text, SetText(text), _bstr_t& text)
 #undef TOLVASK_TABLE_STYLE_SETTER
 
 namespace tolvask_table {
@@ -511,7 +512,7 @@ void TolvaskOBJ_Table::DrawBorders(Gdiplus::Graphics* graphics, Tolvask_Cell& st
     }
 }
 
-void TolvaskOBJ_Table::OnDraw(Gdiplus::Graphics* graphics, Gdiplus::RectF clip, Gdiplus::RectF r, int zoom,
+void TolvaskOBJ_Table::OnDraw(Gdiplus::Graphics* graphics, Gdiplus::RectF, Gdiplus::RectF r, int zoom,
                               int pixelsPerMM)
 {
     if (m_Cells.empty())
@@ -543,7 +544,6 @@ void TolvaskOBJ_Table::OnDraw(Gdiplus::Graphics* graphics, Gdiplus::RectF clip, 
         }
         y += converted(m_RowHeights[static_cast<size_t>(i)]);
     }
-    (void)clip;
 }
 
 int TolvaskOBJ_Table::ReadClassFromXML(VyxXml& xml, IXMLDOMNodePtr& node)

@@ -219,13 +219,15 @@ TEST(PrinterTest, FailedOrAbortedJobsLeaveNoFile)
         ASSERT_GT(StartDocW(dc, nullptr), 0) << c.name;
         if (!c.noPages) {
             ASSERT_GT(StartPage(dc), 0);
-            if (!c.openPage)
+            if (!c.openPage) {
                 ASSERT_GT(EndPage(dc), 0);
+            }
         }
-        if (c.abort)
+        if (c.abort) {
             EXPECT_GT(AbortDoc(dc), 0);
-        else
+        } else {
             EXPECT_EQ(EndDoc(dc), SP_ERROR) << c.name;
+        }
         EXPECT_FALSE(fs::exists(pdf)) << c.name;
         DeleteDC(dc);
     }
