@@ -45,6 +45,16 @@ enum VYX_ECG_LEAD : int {
     VYX_ECG_LEAD_COUNT,
 };
 
+// The wave accessories: separators at a lead's ends, gain marks and where they are shown.
+enum VYX_ECG_SEPARATOR_STYLE : int { VYX_ECG_SEPARATOR_NONE = 0, VYX_ECG_SEPARATOR_TICK = 1, VYX_ECG_SEPARATOR_GAP = 2 };
+enum VYX_ECG_GAIN_STYLE : int { VYX_ECG_GAIN_STYLE_NONE = 0, VYX_ECG_GAIN_STYLE_PULSE = 1, VYX_ECG_GAIN_STYLE_SPLIT = 2 };
+enum VYX_ECG_GAIN_DISPLAY : int {
+    VYX_ECG_GAIN_DISPLAY_NONE = 0,
+    VYX_ECG_GAIN_DISPLAY_LEFT = 1,
+    VYX_ECG_GAIN_DISPLAY_RIGHT = 2,
+    VYX_ECG_GAIN_DISPLAY_BOTH = 3,
+};
+
 struct __VYX_RE_DISPLAY_INFO {
     VYX_ECG_SPEED nSpeed = VYX_ECG_SPEED_25;
     VYX_ECG_GAIN nLimbGain = VYX_ECG_GAIN_10;

@@ -2,7 +2,13 @@
 // drawing classes whose code is here registered with the object factory.
 #include "gdi/TolvaskLibrary.h"
 
+#include "gdi/TolvaskOBJ_Box.h"
+#include "gdi/TolvaskOBJ_Ellipse.h"
+#include "gdi/TolvaskOBJ_Face.h"
+#include "gdi/TolvaskOBJ_Line.h"
+#include "gdi/TolvaskOBJ_Table.h"
 #include "gdi/TolvaskOBJ_Text.h"
+#include "gdi/TolvaskOBJ_TiedText.h"
 #include "gdi/TolvaskOBJ_Value.h"
 #include "gdi/Tolvask_Util.h"
 
@@ -28,6 +34,12 @@ public:
         Tolvask_Util::SetDefaultFontName(L"Arial");
         Tolvask_Util::RegisterObject(L"TolvaskOBJ_Text", RUNTIME_CLASS(TolvaskOBJ_Text));
         Tolvask_Util::RegisterObject(L"TolvaskOBJ_Value", RUNTIME_CLASS(TolvaskOBJ_Value));
+        Tolvask_Util::RegisterObject(L"TolvaskOBJ_Line", RUNTIME_CLASS(TolvaskOBJ_Line));
+        Tolvask_Util::RegisterObject(L"TolvaskOBJ_Face", RUNTIME_CLASS(TolvaskOBJ_Face));
+        Tolvask_Util::RegisterObject(L"TolvaskOBJ_Box", RUNTIME_CLASS(TolvaskOBJ_Box));
+        Tolvask_Util::RegisterObject(L"TolvaskOBJ_Ellipse", RUNTIME_CLASS(TolvaskOBJ_Ellipse));
+        Tolvask_Util::RegisterObject(L"TolvaskOBJ_Table", RUNTIME_CLASS(TolvaskOBJ_Table));
+        Tolvask_Util::RegisterObject(L"TolvaskOBJ_TiedText", RUNTIME_CLASS(TolvaskOBJ_TiedText));
     }
     ~Library()
     {

@@ -2,6 +2,7 @@
 
 #include "gdi/Tolvask_DataSource.h"
 #include "gdi/Tolvask_Page.h"
+#include "gdi/Tolvask_PrintThread.h"
 
 #include "common/VyxResult.h"
 #include "utility/VyxXml.h"
@@ -28,11 +29,18 @@ constexpr HeaderField kHeaderFields[] = {
 }  // namespace tolvask_document
 
 Tolvask_Document::Tolvask_Document(VyxLog* parent, int inheritPrefix, const wchar_t* name)
-    : Sorvel(parent, inheritPrefix, name)
+    : Sorvel(parent, inheritPrefix, name),
+      m_pPrintThread(std::make_unique<Tolvask_PrintThread>(this, 1, L"Tolvask_PrintThread"))
 {
 }
 
-Tolvask_Document::~Tolvask_Document() { Sorvel::Close(); }
+Tolvask_Document::~Tolvask_Document()
+{
+    // A job in progress finishes on its own copy before the document goes.
+    m_pPrintThread.reset();
+    delete m_pPrintDocument;
+    Sorvel::Close();
+}
 
 void Tolvask_Document::LogFailure(int code, const wchar_t* detail, const wchar_t* function, int line)
 {

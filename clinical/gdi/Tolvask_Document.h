@@ -14,9 +14,14 @@
 #include <memory>
 #include <vector>
 
+class CPrintDialog;
+class CStringArray;
 class Tolvask_DataSource;
 class Tolvask_Page;
+class Tolvask_PrintThread;
+class VyxCallBack;
 class VyxXml;
+enum TOLVASK_IMAGEFORMAT : int;
 
 struct __TOLVASK_DOCUMENT_HEADER {
     _bstr_t strID{L"Tolvask_1001"};
@@ -63,6 +68,26 @@ public:
     void RefreshData(Tolvask_DataSource* source);
     int OpenHeader(const wchar_t* path, __TOLVASK_DOCUMENT_HEADER& header);
 
+    // Printing on the document's print thread: a snapshot of the document is printed, so the
+    // document stays usable (and may change) while the job runs.
+    int IsPrinting() const;
+    // `settings` is a global memory block holding a DEVMODEW, or null.
+    int PrintEx(HDC dc, void* settings, int pageIndex, int extra, int copies, int deleteDC, VyxLog* log);
+    int Print(HDC dc, int pageIndex, int extra, int copies, int deleteDC, VyxLog* log);
+    int PrintDialog(CPrintDialog* dialog, int pageIndex, int extra, VyxLog* log);
+    // Asks the job to stop after the page in progress and waits for the thread.
+    void PrintCancel();
+    // The print thread, for its state and log; null after a copy could not be made.
+    Tolvask_PrintThread* GetPrintThread() const { return m_pPrintThread.get(); }
+
+    // Pictures at natural size: one page, one file per page, or all pages in one file.
+    int MakeImagePage(int index, const wchar_t* path, TOLVASK_IMAGEFORMAT format, unsigned long quality,
+                      VyxCallBack* callback);
+    int MakeImage(const wchar_t* path, CStringArray& files, TOLVASK_IMAGEFORMAT format, unsigned long quality,
+                  VyxCallBack* callback);
+    int MakeImage(int vertical, float gap, const wchar_t* path, TOLVASK_IMAGEFORMAT format, unsigned long quality,
+                  VyxCallBack* callback);
+
 protected:
     virtual Tolvask_Page* CreatePage(const wchar_t* className);
     virtual void OnGDIDocument_PrepareDataSource(Tolvask_DataSource* source);
@@ -88,10 +113,18 @@ private:
     void DrawLaidOut(Tolvask_Page* page, int pageNumber, Gdiplus::Graphics* graphics, Gdiplus::RectF clip,
                      Gdiplus::PointF& position, int zoom, int vertical, float gap, int extra);
 
+    // Makes this copy independent of its source: every use of the extra page becomes an
+    // ordinary page, objects take private copies of their bound data, the source is let go.
+    void MakePrintSnapshot();
+    // Prepares the extra page for its use as page `index` (0-based, after the ordinary pages).
+    void PrepareExtraUse(int index);
+
     __TOLVASK_DOCUMENT_HEADER m_Header;
     Tolvask_DataSource* m_pDataSource = nullptr;
     std::vector<std::unique_ptr<Tolvask_Page>> m_pages;
     std::unique_ptr<Tolvask_Page> m_pExtraPage;
     unsigned m_nExtraPageCount = 0;
     int m_nPixelPerMM = 4;
+    std::unique_ptr<Tolvask_PrintThread> m_pPrintThread;
+    Tolvask_Document* m_pPrintDocument = nullptr;  // the print copy; the print thread deletes it
 };

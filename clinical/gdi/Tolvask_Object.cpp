@@ -289,6 +289,8 @@ int Tolvask_Object::WriteClassToXML(VyxXml&, IXMLDOMNodePtr&) { return 1; }
 
 void Tolvask_Object::ResetData() {}
 
+void Tolvask_Object::TakeDataSnapshot() {}
+
 void Tolvask_Object::SetDataValue(Tolvask_DataSource*) {}
 
 int Tolvask_Object::Copy(Tolvask_Object* source)
@@ -324,7 +326,9 @@ void Tolvask_Object::Draw(Gdiplus::Graphics* graphics, float x, float y, int zoo
     if (!graphics)
         return;
     const Gdiplus::RectF r = GetObjectRect(graphics->GetPageUnit(), zoom, 0);
-    DrawTranslated(graphics, r, r, x - r.X, y - r.Y, zoom);
+    // The object's origin lands on the point (a line's origin is its first end point).
+    const Gdiplus::PointF origin = GetObjectOrg(graphics->GetPageUnit(), zoom, 0);
+    DrawTranslated(graphics, r, r, x - origin.X, y - origin.Y, zoom);
 }
 
 void Tolvask_Object::DrawObject(Gdiplus::Graphics* graphics, Gdiplus::RectF clip, float dx, float dy, int zoom)

@@ -147,6 +147,10 @@ public:
     int ReadFromXML(VyxXml& xml, IXMLDOMNodePtr& node);
     int WriteToXML(VyxXml& xml, IXMLDOMNodePtr& node);
 
+    // Replaces what the object's data binding points at by a private copy, so that a print
+    // copy of the document shares nothing with the document; nothing for most objects.
+    virtual void TakeDataSnapshot();
+
 protected:
     virtual Gdiplus::RectF OnCalculateObjectRect(__TOLVASK_OBJECT_INFO& info, Gdiplus::Unit unit, int zoom,
                                                  int pixelsPerMM);

@@ -157,17 +157,26 @@ Tolvask_Object* Tolvask_Page::GetObjectW(unsigned id) const { return GetObjectAt
 void Tolvask_Page::RemoveObject(unsigned id)
 {
     const int index = FindObject(id);
-    if (index >= 0)
-        m_objects.erase(m_objects.begin() + index);
+    if (index < 0)
+        return;
+    // Derived pages keep lists of their objects: the object leaves them before it is destroyed.
+    OnRemoveObject(m_objects[static_cast<size_t>(index)].get());
+    m_objects.erase(m_objects.begin() + index);
 }
 
-void Tolvask_Page::RemoveObjectAll() { m_objects.clear(); }
+void Tolvask_Page::RemoveObjectAll()
+{
+    OnRemoveObjectAll();
+    m_objects.clear();
+}
 
 void Tolvask_Page::RemoveStaticObject()
 {
     for (int i = GetObjectCount() - 1; i >= 0; --i)
-        if (m_objects[static_cast<size_t>(i)]->GetObjectID() <= tolvask_page::kLastAutomaticId)
+        if (m_objects[static_cast<size_t>(i)]->GetObjectID() <= tolvask_page::kLastAutomaticId) {
+            OnRemoveObject(m_objects[static_cast<size_t>(i)].get());
             m_objects.erase(m_objects.begin() + i);
+        }
 }
 
 void Tolvask_Page::ShowPageNumber(Tolvask_Object* object, int pageNumber)

@@ -14,6 +14,9 @@
 
 class Tolvask_Document;
 class Tolvask_DataSource;
+class VyxCallBack;
+class VyxLog;
+enum TOLVASK_IMAGEFORMAT : int;
 class Tolvask_Object;
 class VyxXml;
 
@@ -77,6 +80,10 @@ public:
     int Print() { return 0; }
     int PrintEx() { return 0; }
     void PrintCancel() {}
+
+    // The page at natural size as a BMP, JPEG or PNG file; failures go to `log` when given.
+    int MakeImage(const wchar_t* path, TOLVASK_IMAGEFORMAT format, int pageNumber, unsigned long quality,
+                  VyxCallBack* callback, VyxLog* log);
 
 protected:
     virtual void OnAddObject(Tolvask_Object* object);

@@ -26,7 +26,8 @@ void QuietEncode(j_common_ptr) {}
 
 // Plain C state only between setjmp and the end: the stream is copied out afterwards.
 bool RunBaseline(const std::uint8_t* pixels, int width, int height, int components,
-                 int quality, unsigned char** bytes, unsigned long* length, int verticalSampling = 1)
+                 int quality, unsigned char** bytes, unsigned long* length, int verticalSampling = 1,
+                 int horizontalSampling = 2, bool everyComponent = false)
 {
     jpeg_compress_struct cinfo;
     ErrorJump sink;
@@ -46,8 +47,14 @@ bool RunBaseline(const std::uint8_t* pixels, int width, int height, int componen
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
     cinfo.dct_method = JDCT_ISLOW;
-    if (components == 3) {
-        cinfo.comp_info[0].h_samp_factor = 2;
+    if (everyComponent) {
+        // 0 keeps the library's own factors.
+        for (int c = 0; c < cinfo.num_components && horizontalSampling > 0 && verticalSampling > 0; ++c) {
+            cinfo.comp_info[c].h_samp_factor = horizontalSampling;
+            cinfo.comp_info[c].v_samp_factor = verticalSampling;
+        }
+    } else if (components == 3) {
+        cinfo.comp_info[0].h_samp_factor = horizontalSampling;
         cinfo.comp_info[0].v_samp_factor = verticalSampling;
     }
     jpeg_start_compress(&cinfo, TRUE);
@@ -99,6 +106,24 @@ CodecStatus EncodeJpegBaseline420(const std::uint8_t* pixels, int width, int hei
     unsigned char* bytes = nullptr;
     unsigned long length = 0;
     const bool ok = RunBaseline(pixels, width, height, 3, std::clamp(quality, 1, 100), &bytes, &length, 2);
+    if (ok && bytes && length > 0)
+        stream.assign(bytes, bytes + length);
+    std::free(bytes);
+    return stream.empty() ? CodecStatus::EncodeError : CodecStatus::Ok;
+}
+
+CodecStatus EncodeJpegBaselineSampled(const std::uint8_t* pixels, int width, int height, int horizontalSampling,
+                                      int verticalSampling, int quality, std::vector<std::uint8_t>& stream)
+{
+    stream.clear();
+    if (!pixels || width <= 0 || height <= 0 || width > 65500 || height > 65500)
+        return CodecStatus::EncodeError;
+    if (horizontalSampling < 0 || horizontalSampling > 4 || verticalSampling < 0 || verticalSampling > 4)
+        return CodecStatus::Unsupported;
+    unsigned char* bytes = nullptr;
+    unsigned long length = 0;
+    const bool ok = RunBaseline(pixels, width, height, 3, std::clamp(quality, 0, 100), &bytes, &length,
+                                verticalSampling, horizontalSampling, true);
     if (ok && bytes && length > 0)
         stream.assign(bytes, bytes + length);
     std::free(bytes);

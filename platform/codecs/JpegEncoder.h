@@ -17,6 +17,12 @@ CodecStatus EncodeJpegBaseline(const std::uint8_t* pixels, int width, int height
 CodecStatus EncodeJpegBaseline420(const std::uint8_t* pixels, int width, int height, int quality,
                                   std::vector<std::uint8_t>& stream);
 
+// Baseline of 3 interleaved RGB components with every component sampled by the given factors
+// (1 and 1: no chroma subsampling; 0 and 0: the library's own factors) at quality 0 to 100
+// (clamped; 0 gives the coarsest tables).
+CodecStatus EncodeJpegBaselineSampled(const std::uint8_t* pixels, int width, int height, int horizontalSampling,
+                                      int verticalSampling, int quality, std::vector<std::uint8_t>& stream);
+
 // Extended (process 4, Huffman): 12-bit precision, one component of 16-bit words holding
 // 12-bit values. tableScale scales the luminance table of T.81 Annex K (Table K.1): 1 keeps
 // it, n multiplies every entry by n (tables saturate at the largest 12-bit entry).

@@ -12,6 +12,8 @@
 #include "ui/WorldTransform.h"
 
 class CWnd;
+struct _DOCINFOW;
+struct _devicemodeW;
 
 class PLATFORM_UI_EXPORT CDC {
 public:
@@ -212,4 +214,13 @@ public:
     {
         return ::StretchDIBits(m_hDC, x, y, w, h, xs, ys, ws, hs, bits, bmi, usage, rop);
     }
+
+    // Printing on a printer context (ui/PrinterDC.h).
+    int StartDoc(const _DOCINFOW* info);
+    int StartDoc(LPCWSTR docName);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
+    BOOL ResetDC(const _devicemodeW* settings);
 };

@@ -1,6 +1,7 @@
 // Device contexts: creation, attributes, selection, coordinates and clipping.
 #include "ui/detail/Application.h"
 #include "ui/detail/GdiState.h"
+#include "ui/detail/PrinterDevice.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -346,6 +347,8 @@ BOOL RestoreDC(HDC dc, int saved)
 int GetDeviceCaps(HDC dc, int index)
 {
     DcObj* d = FindDc(dc);
+    if (d && d->printer)
+        return d->printer->Caps(index);
     const DcTarget t = d ? TargetOf(*d) : DcTarget{};
     switch (index) {
     case LOGPIXELSX:

@@ -17,7 +17,27 @@ typedef struct _devicemodeW {
     DWORD dmPelsHeight;
     DWORD dmDisplayFrequency;  // Hz; 60 when the screen does not tell
     POINT dmPosition;
+    // Printer settings (dmFields tells which ones hold).
+    short dmOrientation;   // DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE
+    short dmPaperSize;     // DMPAPER_...
+    short dmPaperLength;   // tenths of a millimetre, the portrait height
+    short dmPaperWidth;    // tenths of a millimetre, the portrait width
+    short dmCopies;
+    short dmPrintQuality;  // dots per inch when positive
 } DEVMODEW;
+using LPDEVMODEW = DEVMODEW*;
+
+constexpr DWORD DM_ORIENTATION = 0x00000001;
+constexpr DWORD DM_PAPERSIZE = 0x00000002;
+constexpr DWORD DM_PAPERLENGTH = 0x00000004;
+constexpr DWORD DM_PAPERWIDTH = 0x00000008;
+constexpr DWORD DM_COPIES = 0x00000100;
+constexpr DWORD DM_PRINTQUALITY = 0x00000400;
+constexpr short DMORIENT_PORTRAIT = 1;
+constexpr short DMORIENT_LANDSCAPE = 2;
+constexpr short DMPAPER_LETTER = 1;
+constexpr short DMPAPER_A3 = 8;
+constexpr short DMPAPER_A4 = 9;
 
 // The current mode of the monitor with that device name ("\\.\DISPLAY1" ...); FALSE for an
 // unknown name or a mode other than the current one.

@@ -2,10 +2,13 @@
 
 #include "ui/detail/Application.h"
 #include "ui/detail/GdiPlusData.h"
+#include "ui/detail/GdiState.h"
 
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Gdiplus {
 
@@ -133,9 +136,23 @@ Graphics::Graphics(Image* image) : m_data(std::make_unique<detail::GraphicsData>
         m_data->status = GenericError;
 }
 
-Graphics::Graphics(HDC) : m_data(std::make_unique<detail::GraphicsData>())
+Graphics::Graphics(HDC dc) : m_data(std::make_unique<detail::GraphicsData>())
 {
     ui::detail::EnsureApplication();
+    // A memory or printer context draws into its selected bitmap at the context's resolution;
+    // the screen's and windows' contexts only measure.
+    ui::detail::DcObj* d = ui::detail::FindDc(dc);
+    if (!d || d->kind != ui::detail::DcObj::Kind::Memory)
+        return;
+    ui::detail::BitmapObj* b = ui::detail::FindBitmap(d->a.bitmap);
+    if (!b || b->stock || b->bpp != 32 || b->bottomUp || !b->Bits())
+        return;
+    m_data->scratch = b->View();
+    m_data->target = &m_data->scratch;
+    m_data->dpiX = static_cast<REAL>(GetDeviceCaps(dc, LOGPIXELSX));
+    m_data->dpiY = static_cast<REAL>(GetDeviceCaps(dc, LOGPIXELSY));
+    m_data->painter = std::make_unique<QPainter>(m_data->target);
+    m_data->drawable = m_data->painter->isActive();
 }
 
 Graphics::~Graphics()
@@ -360,13 +377,96 @@ Status Graphics::DrawRectangle(const Pen* pen, REAL x, REAL y, REAL width, REAL 
     return DrawRectangle(pen, RectF(x, y, width, height));
 }
 
+namespace gdiplus_graphics {
+
+// The arrow head of a custom cap at `tip`, pointing away from `from`.
+void DrawArrowHead(QPainter& p, const QPen& stroke, const CustomLineCap* cap, QPointF from, QPointF tip)
+{
+    const auto* arrow = dynamic_cast<const AdjustableArrowCap*>(cap);
+    const QPointF d = tip - from;
+    const qreal length = std::hypot(d.x(), d.y());
+    if (!arrow || length <= 0)
+        return;
+    const qreal scale = std::sqrt(std::abs(p.transform().determinant()));
+    const qreal w = stroke.isCosmetic() && scale > 0 ? 1 / scale : stroke.widthF();
+    const QPointF along = d / length;
+    const QPointF across(-along.y(), along.x());
+    const QPointF base = tip - along * (arrow->GetHeight() * w);
+    const QPointF half = across * (arrow->GetWidth() * w / 2);
+    const QPointF head[3] = {tip, base + half, base - half};
+    if (arrow->IsFilled()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(stroke.color());
+        p.drawPolygon(head, 3);
+    } else {
+        p.setPen(stroke);
+        p.drawLine(head[1], tip);
+        p.drawLine(head[2], tip);
+    }
+}
+
+void DrawCaps(QPainter& p, const QPen& stroke, const Pen& pen, const QPointF* points, int count)
+{
+    if (count < 2)
+        return;
+    if (pen.GetStartCap() == LineCapCustom)
+        DrawArrowHead(p, stroke, pen.GetCustomStartCap(), points[1], points[0]);
+    if (pen.GetEndCap() == LineCapCustom)
+        DrawArrowHead(p, stroke, pen.GetCustomEndCap(), points[count - 2], points[count - 1]);
+}
+
+}  // namespace gdiplus_graphics
+
 Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2)
 {
     if (!pen)
         return m_data->status = InvalidParameter;
     if (QPainter* p = m_data->Begin()) {
+        const QPen stroke = m_data->DevicePen(*pen);
+        p->setPen(stroke);
+        const QPointF ends[2] = {QPointF(x1, y1), QPointF(x2, y2)};
+        p->drawLine(ends[0], ends[1]);
+        gdiplus_graphics::DrawCaps(*p, stroke, *pen, ends, 2);
+    }
+    return m_data->status = Ok;
+}
+
+Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count)
+{
+    if (!pen || !points || count < 2)
+        return m_data->status = InvalidParameter;
+    if (QPainter* p = m_data->Begin()) {
+        const QPen stroke = m_data->DevicePen(*pen);
+        p->setPen(stroke);
+        std::vector<QPointF> q(static_cast<size_t>(count));
+        for (INT i = 0; i < count; ++i)
+            q[static_cast<size_t>(i)] = QPointF(points[i].X, points[i].Y);
+        p->drawPolyline(q.data(), count);
+        gdiplus_graphics::DrawCaps(*p, stroke, *pen, q.data(), count);
+    }
+    return m_data->status = Ok;
+}
+
+Status Graphics::DrawEllipse(const Pen* pen, const RectF& rect)
+{
+    if (!pen)
+        return m_data->status = InvalidParameter;
+    if (QPainter* p = m_data->Begin()) {
         p->setPen(m_data->DevicePen(*pen));
-        p->drawLine(QPointF(x1, y1), QPointF(x2, y2));
+        p->setBrush(Qt::NoBrush);
+        p->drawEllipse(QRectF(rect.X, rect.Y, rect.Width, rect.Height));
+    }
+    return m_data->status = Ok;
+}
+
+Status Graphics::FillEllipse(const Brush* brush, const RectF& rect)
+{
+    if (!brush)
+        return m_data->status = InvalidParameter;
+    if (QPainter* p = m_data->Begin()) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(detail::ToQColor(brush->FillColor()));
+        p->drawEllipse(QRectF(rect.X, rect.Y, rect.Width, rect.Height));
     }
     return m_data->status = Ok;
 }

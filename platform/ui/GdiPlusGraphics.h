@@ -1,7 +1,8 @@
 // The drawing surface of the GDI+ stand-in over QPainter: a world transform, a page unit and
 // scale, a clip kept in device space, smoothing and text hints, filling, stroking, texts.
-// A surface made from a device context (the screen) measures at 96 dots per inch and draws
-// nowhere.
+// A surface made from a memory or printer device context draws into the context's bitmap at
+// the context's resolution; one made from the screen's or a window's context measures at 96
+// dots per inch and draws nowhere.
 #pragma once
 
 #include "ui/GdiPlusBrush.h"
@@ -70,6 +71,10 @@ public:
     Status DrawRectangle(const Pen* pen, const RectF& rect);
     Status DrawRectangle(const Pen* pen, REAL x, REAL y, REAL width, REAL height);
     Status DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
+    // One connected line through the points.
+    Status DrawLines(const Pen* pen, const PointF* points, INT count);
+    Status DrawEllipse(const Pen* pen, const RectF& rect);
+    Status FillEllipse(const Brush* brush, const RectF& rect);
     Status FillPath(const Brush* brush, const GraphicsPath* path);
     Status DrawPath(const Pen* pen, const GraphicsPath* path);
 

@@ -3,6 +3,10 @@
 #include "ui/detail/GdiPlusData.h"
 
 #include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
 
 #include <cstring>
 #include <cwchar>
@@ -70,6 +74,8 @@ Status GetImageEncoders(UINT count, UINT size, ImageCodecInfo* encoders)
     return Ok;
 }
 
+const GUID EncoderQuality = {0x1d5be4b5, 0xfa4a, 0x452d, {0x9c, 0xdd, 0x5d, 0xb3, 0x51, 0x05, 0xe7, 0xeb}};
+
 Image::Image() : m_data(std::make_unique<detail::ImageData>()) {}
 
 Image::~Image() = default;
@@ -82,7 +88,7 @@ REAL Image::GetHorizontalResolution() const { return m_data->dpiX; }
 
 REAL Image::GetVerticalResolution() const { return m_data->dpiY; }
 
-Status Image::Save(const WCHAR* path, const CLSID* encoder, const EncoderParameters*) const
+Status Image::Save(const WCHAR* path, const CLSID* encoder, const EncoderParameters* parameters) const
 {
     if (!path || !encoder)
         return InvalidParameter;
@@ -92,17 +98,32 @@ Status Image::Save(const WCHAR* path, const CLSID* encoder, const EncoderParamet
         if (!(all[i].info.Clsid == *encoder))
             continue;
         QImageWriter writer(QString::fromWCharArray(path), all[i].qtFormat);
+        for (UINT p = 0; parameters && p < parameters->Count; ++p) {
+            const EncoderParameter& e = parameters->Parameter[p];
+            if (e.Guid == EncoderQuality && e.NumberOfValues == 1 && e.Type == EncoderParameterValueTypeLong &&
+                e.Value && std::strcmp(all[i].qtFormat, "JPEG") == 0)
+                writer.setQuality(static_cast<int>(std::min<ULONG>(*static_cast<const ULONG*>(e.Value), 100)));
+        }
         QImage image = m_data->image;
         image.setDotsPerMeterX(static_cast<int>(m_data->dpiX / 0.0254 + 0.5));
         image.setDotsPerMeterY(static_cast<int>(m_data->dpiY / 0.0254 + 0.5));
-        if (std::strcmp(all[i].qtFormat, "PNG") != 0)
+        if (std::strcmp(all[i].qtFormat, "PNG") != 0 || m_data->opaque)
             image = image.convertToFormat(QImage::Format_RGB32);
         return writer.write(image) ? Ok : Win32Error;
     }
     return FileNotFound;
 }
 
-Bitmap::Bitmap(INT width, INT height, PixelFormat)
+struct Bitmap::Lock {
+    Rect rect;
+    UINT flags = 0;
+    PixelFormat format = 0;
+    std::vector<BYTE> bytes;
+};
+
+Bitmap::~Bitmap() = default;
+
+Bitmap::Bitmap(INT width, INT height, PixelFormat format) : m_format(format)
 {
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767) {
         m_status = InvalidParameter;
@@ -113,7 +134,68 @@ Bitmap::Bitmap(INT width, INT height, PixelFormat)
         m_status = OutOfMemory;
         return;
     }
-    m_data->image.fill(Qt::transparent);
+    const bool opaque = format == PixelFormat24bppRGB || format == PixelFormat32bppRGB;
+    m_data->image.fill(opaque ? QColor(0, 0, 0) : QColor(Qt::transparent));
+    m_data->opaque = opaque;
+}
+
+Status Bitmap::LockBits(const Rect* rect, UINT flags, PixelFormat format, BitmapData* data)
+{
+    const QImage& image = m_data->image;
+    const Rect r = rect ? *rect : Rect(0, 0, image.width(), image.height());
+    if (!data || m_lock || image.isNull() || r.X < 0 || r.Y < 0 || r.Width <= 0 || r.Height <= 0 ||
+        r.X + r.Width > image.width() || r.Y + r.Height > image.height())
+        return InvalidParameter;
+    if (format != PixelFormat24bppRGB && format != PixelFormat32bppARGB && format != PixelFormat32bppRGB)
+        return NotImplemented;
+    auto lock = std::make_unique<Lock>();
+    lock->rect = r;
+    lock->flags = flags;
+    lock->format = format;
+    const int bytesPerPixel = format == PixelFormat24bppRGB ? 3 : 4;
+    const int stride = (r.Width * bytesPerPixel + 3) & ~3;
+    lock->bytes.assign(static_cast<size_t>(stride) * r.Height, 0);
+    if (flags & ImageLockModeRead) {
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < r.Height; ++y) {
+            const auto* src = reinterpret_cast<const QRgb*>(argb.constScanLine(r.Y + y)) + r.X;
+            BYTE* dst = lock->bytes.data() + static_cast<size_t>(y) * stride;
+            for (int x = 0; x < r.Width; ++x, dst += bytesPerPixel) {
+                dst[0] = static_cast<BYTE>(qBlue(src[x]));
+                dst[1] = static_cast<BYTE>(qGreen(src[x]));
+                dst[2] = static_cast<BYTE>(qRed(src[x]));
+                if (bytesPerPixel == 4)
+                    dst[3] = format == PixelFormat32bppRGB ? 255 : static_cast<BYTE>(qAlpha(src[x]));
+            }
+        }
+    }
+    *data = BitmapData{static_cast<UINT>(r.Width), static_cast<UINT>(r.Height), stride, format,
+                       lock->bytes.data(), 0};
+    m_lock = std::move(lock);
+    return Ok;
+}
+
+Status Bitmap::UnlockBits(BitmapData* data)
+{
+    if (!m_lock || !data || data->Scan0 != m_lock->bytes.data())
+        return InvalidParameter;
+    if (m_lock->flags & ImageLockModeWrite) {
+        const Rect& r = m_lock->rect;
+        const int bytesPerPixel = m_lock->format == PixelFormat24bppRGB ? 3 : 4;
+        QPainter painter(&m_data->image);
+        QImage block(r.Width, r.Height, QImage::Format_ARGB32);
+        for (int y = 0; y < r.Height; ++y) {
+            const BYTE* src = m_lock->bytes.data() + static_cast<size_t>(y) * data->Stride;
+            auto* dst = reinterpret_cast<QRgb*>(block.scanLine(y));
+            for (int x = 0; x < r.Width; ++x, src += bytesPerPixel)
+                dst[x] = qRgba(src[2], src[1], src[0], bytesPerPixel == 4 && m_lock->format == PixelFormat32bppARGB
+                                                           ? src[3] : 255);
+        }
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(r.X, r.Y, block);
+    }
+    m_lock.reset();
+    return Ok;
 }
 
 Status Bitmap::GetPixel(INT x, INT y, Color* color) const

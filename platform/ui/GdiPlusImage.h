@@ -29,7 +29,33 @@ struct ImageCodecInfo {
     const BYTE* SigMask;
 };
 
-struct EncoderParameters;
+enum EncoderParameterValueType { EncoderParameterValueTypeByte = 1, EncoderParameterValueTypeLong = 4 };
+
+struct EncoderParameter {
+    GUID Guid;
+    ULONG NumberOfValues;
+    ULONG Type;
+    void* Value;
+};
+
+struct EncoderParameters {
+    UINT Count;
+    EncoderParameter Parameter[1];
+};
+
+// The encoders' quality parameter: one long, 0 to 100 (JPEG only here).
+PLATFORM_UI_EXPORT extern const GUID EncoderQuality;
+
+enum ImageLockMode { ImageLockModeRead = 1, ImageLockModeWrite = 2, ImageLockModeUserInputBuf = 4 };
+
+struct BitmapData {
+    UINT Width;
+    UINT Height;
+    INT Stride;
+    Gdiplus::PixelFormat PixelFormat;
+    void* Scan0;
+    UINT_PTR Reserved;
+};
 
 PLATFORM_UI_EXPORT Status GetImageEncodersSize(UINT* count, UINT* size);
 PLATFORM_UI_EXPORT Status GetImageEncoders(UINT count, UINT size, ImageCodecInfo* encoders);
@@ -57,11 +83,22 @@ protected:
 
 class PLATFORM_UI_EXPORT Bitmap : public Image {
 public:
-    // Transparent black at 96 dots per inch.
+    // Transparent black at 96 dots per inch; the RGB formats are opaque black.
     Bitmap(INT width, INT height, PixelFormat format = PixelFormat32bppARGB);
+    ~Bitmap() override;
     Status GetPixel(INT x, INT y, Color* color) const;
     Status SetPixel(INT x, INT y, const Color& color);
     Status SetResolution(REAL dpiX, REAL dpiY);
+    PixelFormat GetPixelFormat() const { return m_format; }
+    // The pixels of the rectangle in 24-bit (blue, green, red) or 32-bit (blue, green, red,
+    // alpha) rows; written back on UnlockBits when locked for writing. One lock at a time.
+    Status LockBits(const Rect* rect, UINT flags, PixelFormat format, BitmapData* data);
+    Status UnlockBits(BitmapData* data);
+
+private:
+    struct Lock;
+    PixelFormat m_format;
+    std::unique_ptr<Lock> m_lock;
 };
 
 // Nothing to start: the layer is ready when loaded. Kept for the start-up sequence.

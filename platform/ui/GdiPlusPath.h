@@ -22,6 +22,10 @@ public:
 
     Status AddRectangle(const RectF& rect);
     Status AddLine(REAL x1, REAL y1, REAL x2, REAL y2);
+    // Joins the arc to the current figure with a line, as GDI+ does; angles in degrees,
+    // clockwise on the screen.
+    Status AddArc(const RectF& rect, REAL startAngle, REAL sweepAngle);
+    Status AddEllipse(const RectF& rect);
     // The glyph outlines of the text laid out in the rectangle as DrawString would; emSize
     // is in world units.
     Status AddString(const WCHAR* text, INT length, const FontFamily* family, INT style, REAL emSize,

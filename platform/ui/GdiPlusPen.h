@@ -16,6 +16,29 @@ public:
     virtual CustomLineCap* Clone() const { return new CustomLineCap(*this); }
 };
 
+// An arrow head: `height` long and `width` wide at its base, both in multiples of the pen's
+// width. Painters have no custom caps here, so lines with it end in a head drawn after the
+// stroke (filled, or as two strokes when not filled).
+class PLATFORM_UI_EXPORT AdjustableArrowCap : public CustomLineCap {
+public:
+    AdjustableArrowCap(REAL height, REAL width, BOOL isFilled = TRUE)
+        : m_height(height), m_width(width), m_filled(isFilled)
+    {
+    }
+    CustomLineCap* Clone() const override { return new AdjustableArrowCap(*this); }
+    Status SetHeight(REAL height) { m_height = height; return Ok; }
+    REAL GetHeight() const { return m_height; }
+    Status SetWidth(REAL width) { m_width = width; return Ok; }
+    REAL GetWidth() const { return m_width; }
+    Status SetFillState(BOOL filled) { m_filled = filled; return Ok; }
+    BOOL IsFilled() const { return m_filled; }
+
+private:
+    REAL m_height;
+    REAL m_width;
+    BOOL m_filled;
+};
+
 class PLATFORM_UI_EXPORT Pen {
 public:
     Pen(const Color& color, REAL width = 1.0f);

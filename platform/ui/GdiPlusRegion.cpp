@@ -44,6 +44,22 @@ Status GraphicsPath::AddLine(REAL x1, REAL y1, REAL x2, REAL y2)
     return m_status = Ok;
 }
 
+Status GraphicsPath::AddArc(const RectF& rect, REAL startAngle, REAL sweepAngle)
+{
+    const QRectF r(rect.X, rect.Y, rect.Width, rect.Height);
+    // Qt measures angles counter-clockwise with y up; GDI+ clockwise with y down.
+    if (m_data->path.elementCount() == 0)
+        m_data->path.arcMoveTo(r, -startAngle);
+    m_data->path.arcTo(r, -startAngle, -sweepAngle);
+    return m_status = Ok;
+}
+
+Status GraphicsPath::AddEllipse(const RectF& rect)
+{
+    m_data->path.addEllipse(QRectF(rect.X, rect.Y, rect.Width, rect.Height));
+    return m_status = Ok;
+}
+
 Status GraphicsPath::AddString(const WCHAR* text, INT length, const FontFamily* family, INT style, REAL emSize,
                                const RectF& layoutRect, const StringFormat* format)
 {

@@ -50,6 +50,8 @@ enum MatrixOrder { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
 enum FillMode { FillModeAlternate = 0, FillModeWinding = 1 };
 
 using PixelFormat = int;
+constexpr PixelFormat PixelFormat24bppRGB = 0x21808;
+constexpr PixelFormat PixelFormat32bppRGB = 0x22009;
 constexpr PixelFormat PixelFormat32bppARGB = 0x26200A;
 
 class PLATFORM_UI_EXPORT Color {
@@ -155,6 +157,16 @@ public:
     REAL Y = 0;
     REAL Width = 0;
     REAL Height = 0;
+};
+
+class Rect {
+public:
+    Rect() = default;
+    Rect(INT x, INT y, INT width, INT height) : X(x), Y(y), Width(width), Height(height) {}
+    INT X = 0;
+    INT Y = 0;
+    INT Width = 0;
+    INT Height = 0;
 };
 
 // An affine transform: x' = x * m11 + y * m21 + dx, y' = x * m12 + y * m22 + dy.

@@ -5,6 +5,7 @@
 #include "ui/DC.h"
 #include "ui/Gdi.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -88,6 +89,56 @@ BOOL CPdfPrinter::EndPage()
     d->painter->drawImage(QRect(0, 0, d->width, d->height), image);
     ++d->pages;
     return TRUE;
+}
+
+void CPdfPrinter::SetTitle(const CString& title)
+{
+    if (d->writer)
+        d->writer->setTitle(QString::fromWCharArray(title.GetString(), title.GetLength()));
+}
+
+BOOL CPdfPrinter::AddPage(HDC source, int widthTenthMm, int heightTenthMm)
+{
+    if (d->failed || d->inPage || !d->writer || widthTenthMm <= 0 || heightTenthMm <= 0)
+        return FALSE;
+    BITMAP bm{};
+    if (!GetObjectW(GetCurrentObject(source, OBJ_BITMAP), sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
+        return FALSE;
+    const QPageLayout layout(QPageSize(QSizeF(widthTenthMm / 10.0, heightTenthMm / 10.0), QPageSize::Millimeter),
+                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    if (!d->painter) {
+        d->writer->setPageLayout(layout);
+        d->painter = std::make_unique<QPainter>();
+        if (!d->painter->begin(d->writer.get())) {
+            d->failed = true;
+            return FALSE;
+        }
+    } else if (!d->writer->setPageLayout(layout) || !d->writer->newPage()) {
+        d->failed = true;
+        return FALSE;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<BYTE> bits(static_cast<size_t>(bm.bmWidth) * bm.bmHeight * 4);
+    if (GetDIBits(source, static_cast<HBITMAP>(GetCurrentObject(source, OBJ_BITMAP)), 0, bm.bmHeight, bits.data(),
+                  &info, DIB_RGB_COLORS) != bm.bmHeight) {
+        d->failed = true;
+        return FALSE;
+    }
+    const QImage image(bits.data(), bm.bmWidth, bm.bmHeight, bm.bmWidth * 4, QImage::Format_RGB32);
+    // The writer's own resolution maps the page's device pixels onto the paper.
+    const int w = static_cast<int>(widthTenthMm * d->dpi / 254.0 + 0.5);
+    const int h = static_cast<int>(heightTenthMm * d->dpi / 254.0 + 0.5);
+    d->painter->drawImage(QRect(0, 0, w, h), image);
+    ++d->pages;
+    return TRUE;
+}
+
+void CPdfPrinter::Discard()
+{
+    d->failed = true;
+    EndDoc();
+    QFile::remove(d->path);
 }
 
 BOOL CPdfPrinter::EndDoc()

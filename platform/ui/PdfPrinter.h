@@ -29,6 +29,14 @@ public:
     int GetPageWidthPixels() const;
     int GetPageHeightPixels() const;
 
+    // The document title the file carries; set before the first page.
+    void SetTitle(const CString& title);
+    // Places the bitmap selected in the source context as the next page, of the given size in
+    // tenths of a millimetre, so that pages may change size and orientation within one file.
+    BOOL AddPage(HDC source, int widthTenthMm, int heightTenthMm);
+    // Ends the document without keeping it: the file is removed.
+    void Discard();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

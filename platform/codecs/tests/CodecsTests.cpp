@@ -230,3 +230,32 @@ TEST(J2k, DamagedStreamsFailCleanly)
             decoder.Decode(out.data(), out.size(), 1, 2);
     }
 }
+
+TEST(Jpeg, BaselineTakesTheSamplingAndQualityAsked)
+{
+    const auto rgb = Smooth(64, 48, 3);
+    struct Case {
+        int h, v, quality;
+        int maxH, maxV;
+    };
+    // 0 and 0 keep the library's factors (two by two for luminance); 1 and 1 sample every
+    // component fully; quality outside 0..100 is clamped.
+    const Case cases[] = {{1, 1, 150, 1, 1}, {1, 1, -5, 1, 1}, {2, 1, 90, 2, 1}, {0, 0, 90, 2, 2}};
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> stream;
+        ASSERT_EQ(EncodeJpegBaselineSampled(rgb.data(), 64, 48, c.h, c.v, c.quality, stream), CodecStatus::Ok)
+            << c.h << " " << c.quality;
+        JpegHeader header;
+        ASSERT_TRUE(ReadJpegHeader(stream.data(), stream.size(), header));
+        EXPECT_EQ(header.maxHorizontalSampling, c.maxH);
+        EXPECT_EQ(header.maxVerticalSampling, c.maxV);
+        CodecStatus status;
+        DecodeJpeg(stream, 1, status);
+        EXPECT_EQ(status, CodecStatus::Ok);
+    }
+    std::vector<std::uint8_t> stream;
+    EXPECT_EQ(EncodeJpegBaselineSampled(rgb.data(), 64, 48, 5, 1, 90, stream), CodecStatus::Unsupported);
+    // Two by two for all three components is more blocks than a baseline scan may hold.
+    EXPECT_EQ(EncodeJpegBaselineSampled(rgb.data(), 64, 48, 2, 2, 90, stream), CodecStatus::EncodeError);
+    EXPECT_EQ(EncodeJpegBaselineSampled(nullptr, 64, 48, 1, 1, 90, stream), CodecStatus::EncodeError);
+}

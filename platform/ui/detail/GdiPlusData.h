@@ -33,6 +33,7 @@ struct RegionData {
 
 struct ImageData {
     QImage image;
+    bool opaque = false;  // an RGB format: saved without alpha
     REAL dpiX = 96;
     REAL dpiY = 96;
 };

@@ -17,6 +17,7 @@
 namespace ui::detail {
 
 struct DcObj;
+struct PrinterDevice;
 
 struct GdiObj {
     explicit GdiObj(DWORD t) : type(t) {}
@@ -120,6 +121,8 @@ struct DcObj {
     // Window DCs: where the window's pixels are and how to tell the window they changed.
     std::function<DcTarget()> windowTarget;
     std::function<void(const QRect&)> changed;
+    // Printer DCs: the job and the paper the context stands for.
+    std::shared_ptr<PrinterDevice> printer;
 };
 
 // Object look-ups; null for a stale or foreign handle.

@@ -1,0 +1,3 @@
+#include "common/VyxThreadCallBack.h"
+
+VyxThreadCallBack::~VyxThreadCallBack() = default;
