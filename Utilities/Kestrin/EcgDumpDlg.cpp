@@ -7,7 +7,23 @@
 #include "ui/FrameWnd.h"
 #include "ui/WinApp.h"
 
+#include <string>
+
 CEcgDumpDlg::CEcgDumpDlg(CWnd* parent) : CDialog(kestrin::IDD_DUMP, parent) {}
+
+CString CEcgDumpDlg::CrLfLines(const CString& text)
+{
+    // One pass: the listing runs to hundreds of thousands of characters.
+    std::wstring lines;
+    lines.reserve(static_cast<size_t>(text.GetLength()) + static_cast<size_t>(text.GetLength()) / 16);
+    const wchar_t* p = text.GetString();
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (p[i] == L'\n' && (i == 0 || p[i - 1] != L'\r'))
+            lines += L'\r';
+        lines += p[i];
+    }
+    return CString(lines.c_str());
+}
 
 CString CEcgDumpDlg::SummaryText(const CJqEcgDoc& doc)
 {
@@ -30,10 +46,7 @@ BOOL CEcgDumpDlg::OnInitDialog()
     if (doc != nullptr) {
         m_strSummary = SummaryText(*doc);
         m_strContext = doc->m_strContextConceptMeaning;
-        m_strListing = doc->m_strListing;
-        // The edit shows lines that end in CR LF.
-        m_strListing.Replace(L"\r\n", L"\n");
-        m_strListing.Replace(L"\n", L"\r\n");
+        m_strListing = CrLfLines(doc->m_strListing);
     }
     return CDialog::OnInitDialog();
 }

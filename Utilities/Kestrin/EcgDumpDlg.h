@@ -13,6 +13,8 @@ public:
 
     // " 12 channel, 5000 samples : About 10.00 sec. "; no duration without a frequency.
     static CString SummaryText(const CJqEcgDoc& doc);
+    // The text with every line ending in CR LF, as the listing edit shows lines.
+    static CString CrLfLines(const CString& text);
     // The document shown; without one the frame's active document is taken.
     const CJqEcgDoc* m_pDoc = nullptr;
     CString m_strSummary;

@@ -89,7 +89,8 @@ CDialogTemplate Dump()
     t.LText(L"Acquisiton Context Code", IDC_STATIC, 7, 20, 120, 10, WS_VISIBLE);
     t.LText(L"", IDC_CONTEXT, 130, 20, 183, 10, WS_VISIBLE);
     t.EditText(IDC_LISTING, 7, 34, 306, 200,
-               ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | WS_VSCROLL | WS_BORDER | WS_VISIBLE);
+               ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_READONLY | WS_VSCROLL | WS_BORDER |
+                   WS_VISIBLE);
     t.DefPushButton(L"OK", IDOK, 135, 240, 50, 14, WS_VISIBLE);
     return t;
 }

@@ -1,6 +1,7 @@
 #include "ui/PrintPreviewDlg.h"
 
 #include "ui/DialogTemplate.h"
+#include "ui/Gdi.h"
 #include "ui/GdiConst.h"
 #include "ui/PaintDC.h"
 #include "ui/PrintInfo.h"
@@ -43,7 +44,7 @@ CPrintPreviewDlg::CPrintPreviewDlg(CView* view, SIZE paper, CWnd* parent)
 CPrintPreviewDlg::~CPrintPreviewDlg()
 {
     if (m_oldPage != nullptr)
-        m_pageDC.SelectObject(m_oldPage);
+        ::SelectObject(m_pageDC.m_hDC, m_oldPage);
 }
 
 BOOL CPrintPreviewDlg::RenderPage()
@@ -56,7 +57,7 @@ BOOL CPrintPreviewDlg::RenderPage()
         m_pageSize = SIZE{std::max(1L, std::lround(m_paper.cx * perTenth)),
                           std::max(1L, std::lround(m_paper.cy * perTenth))};
         m_page.CreateBitmap(m_pageSize.cx, m_pageSize.cy, 1, 32, nullptr);
-        m_oldPage = m_pageDC.SelectObject(&m_page);
+        m_oldPage = ::SelectObject(m_pageDC.m_hDC, m_page.m_hObject);
     }
     m_pageDC.FillSolidRect(0, 0, m_pageSize.cx, m_pageSize.cy, RGB(255, 255, 255));
     CPrintInfo info;

@@ -36,5 +36,5 @@ private:
     SIZE m_pageSize{0, 0};
     CDC m_pageDC;
     CBitmap m_page;
-    CBitmap* m_oldPage = nullptr;
+    HGDIOBJ m_oldPage = nullptr;  // a handle: the object lent for it may be gone by then
 };

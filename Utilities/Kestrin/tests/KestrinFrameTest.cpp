@@ -165,6 +165,8 @@ TEST_F(KestrinFrameTest, StartsWithTheFileShownAndTheBarsFilled)
     CString title;
     Frame()->GetWindowText(title);
     EXPECT_EQ(FrameText(title), "Waveform Viewer");
+    // No control themes are registered, so there is no frame theme: the frame stays plain.
+    EXPECT_EQ(Frame()->GetFrameTheme(), nullptr);
     ASSERT_NE(Doc(), nullptr);
     EXPECT_EQ(Doc()->m_nChannels, 12u);
     EXPECT_TRUE(Bar().IsVisible());
@@ -400,6 +402,17 @@ TEST(EcgDumpDlgTest, NoDurationWithoutFrequency)
     doc.m_nFrequency = 250;
     EXPECT_EQ(std::string(CStringA(CEcgDumpDlg::SummaryText(doc)).GetString()),
               " 2 channel, 100 samples : About 0.40 sec. ");
+}
+
+TEST(EcgDumpDlgTest, ListingLinesEndInCrLf)
+{
+    struct Case {
+        const wchar_t* text;
+        const char* lines;
+    };
+    for (const Case& c : {Case{L"a\nb", "a\r\nb"}, Case{L"a\r\nb\n", "a\r\nb\r\n"}, Case{L"\n\n", "\r\n\r\n"},
+                          Case{L"", ""}})
+        EXPECT_EQ(std::string(CStringA(CEcgDumpDlg::CrLfLines(c.text)).GetString()), c.lines);
 }
 
 TEST(MainFramePlacementTest, ReadsTopLeftBottomRight)

@@ -314,6 +314,23 @@ TEST_F(DocViewTest, DroppedFilesOpenThroughTheProgram)
     EXPECT_EQ(std::wstring(Doc()->GetPathName().GetString()), a);
 }
 
+// Taking and refusing drops touches the window's drop target only, never its child controls.
+TEST(DropFilesTest, RefusingDropsKeepsTheChildControls)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), L"drops", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    CWnd child;
+    ASSERT_TRUE(child.CreateEx(0, L"Button", L"kept", WS_CHILD | WS_VISIBLE, 0, 0, 40, 20, host.m_hWnd, nullptr));
+    for (BOOL accept : {TRUE, TRUE, FALSE, FALSE, TRUE})
+        DragAcceptFiles(host.m_hWnd, accept);
+    DragAcceptFiles(host.m_hWnd, FALSE);
+    EXPECT_TRUE(child.IsWindowVisible());
+    CString text;
+    child.GetWindowText(text);
+    EXPECT_EQ(std::string(CStringA(text).GetString()), "kept");
+    host.DestroyWindow();
+}
+
 TEST(AcceleratorTest, KeysBecomeCommandsOfTheWindow)
 {
     struct Receiver : CWnd {
