@@ -3,7 +3,9 @@
 #include "Kestrin/JqEcgDoc.h"
 #include "Kestrin/MainFrame.h"
 
+#include "ui/Bitmap.h"
 #include "ui/DC.h"
+#include "ui/Gdi.h"
 #include "ui/Font.h"
 #include "ui/GdiConst.h"
 #include "ui/FrameworkIds.h"
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <vector>
 
 namespace jqecgview {
 
@@ -225,6 +228,15 @@ void CJqEcgView::DrawGrid(CDC* dc, bool printing)
         PageMoveTo(dc, x, major ? kTop - 30 : kTop);
         PageLineTo(dc, x, major ? kTop + kGridHeight + 30 : kTop + kGridHeight);
     }
+    if (printing)
+        DrawPrintedDots(dc);
+    else
+        DrawScreenDots(dc);
+    dc->SelectObject(old);
+}
+
+void CJqEcgView::DrawPrintedDots(CDC* dc) const
+{
     for (int x = kLeft + kDotStep; x <= kLeft + kGridWidth; x += kDotStep) {
         if ((x - kLeft) % kGridStep == 0)
             continue;
@@ -232,15 +244,41 @@ void CJqEcgView::DrawGrid(CDC* dc, bool printing)
             if ((y - kTop) % kGridStep == 0)
                 continue;
             PagePixel(dc, x, y, kGridColor);
-            if (printing) {
-                PageMoveTo(dc, x - 1, y);
-                PageLineTo(dc, x + 2, y);
-                PageMoveTo(dc, x, y - 1);
-                PageLineTo(dc, x, y + 2);
-            }
+            PageMoveTo(dc, x - 1, y);
+            PageLineTo(dc, x + 2, y);
+            PageMoveTo(dc, x, y - 1);
+            PageLineTo(dc, x, y + 2);
         }
     }
-    dc->SelectObject(old);
+}
+
+void CJqEcgView::DrawScreenDots(CDC* dc) const
+{
+    // The pixels of a dot per call, set a row of dots at a time: one row image, its gaps in
+    // the key colour, laid onto each dot row.
+    constexpr COLORREF kKey = RGB(255, 0, 255);
+    const int left = PageX(kLeft + kDotStep);
+    const int width = PageX(kLeft + kGridWidth) - left + 1;
+    if (width <= 0)
+        return;
+    std::vector<DWORD> row(static_cast<size_t>(width), 0x00FF00FFu);
+    for (int x = kLeft + kDotStep; x <= kLeft + kGridWidth; x += kDotStep)
+        if ((x - kLeft) % kGridStep != 0)
+            row[static_cast<size_t>(PageX(x) - left)] = 0x00003F00u;  // kGridColor as a 32-bit pixel
+    CBitmap bitmap;
+    if (!bitmap.CreateBitmap(width, 1, 1, 32, row.data()))
+        return;
+    CDC memory;
+    memory.CreateCompatibleDC(dc);
+    HGDIOBJ old = ::SelectObject(memory.m_hDC, bitmap.m_hObject);
+    int last = PageY(kTop);
+    for (int y = kTop + kDotStep; y <= kTop + kGridHeight; y += kDotStep) {
+        if ((y - kTop) % kGridStep == 0 || PageY(y) == last)
+            continue;
+        last = PageY(y);
+        dc->TransparentBlt(left, last, width, 1, &memory, 0, 0, width, 1, kKey);
+    }
+    ::SelectObject(memory.m_hDC, old);
 }
 
 bool CJqEcgView::ChannelScale(int channel, double& scale, int& rise) const
@@ -345,10 +383,16 @@ void CJqEcgView::DrawChannel(CDC* dc, int channel, int x, int y, int width, int 
     const double perSample = ChannelValue(channel, 1) - offset;
     double px = x;
     PageMoveTo(dc, x, y);
+    // One stroke for the whole trace: the same segments as a line to each sample in turn.
+    std::vector<POINT> points;
+    points.reserve(static_cast<size_t>(std::max(0, std::min(m_nSamples - first, static_cast<int>((end - x) / m_dStep) + 2))));
     for (int k = first; k < m_nSamples && px < end; ++k) {
         px += m_dStep;
-        PageLineTo(dc, static_cast<int>(px), static_cast<int>(y - (samples[k] * perSample + offset) * scale));
+        points.push_back(POINT{PageX(static_cast<int>(px)),
+                               PageY(static_cast<int>(y - (samples[k] * perSample + offset) * scale))});
     }
+    if (!points.empty())
+        dc->PolylineTo(points.data(), static_cast<int>(points.size()));
 }
 
 void CJqEcgView::DrawChannels(CDC* dc, bool printing)

@@ -84,6 +84,8 @@ private:
     void PageDrawText(CDC* dc, const CString& text, const RECT& r, UINT format) const;
     void SetupPage(CDC* dc, const RECT& client, bool printing);
     void DrawGrid(CDC* dc, bool printing);
+    void DrawPrintedDots(CDC* dc) const;
+    void DrawScreenDots(CDC* dc) const;
     void DrawChannels(CDC* dc, bool printing);
     void DrawTexts(CDC* dc);
     void DrawChannel(CDC* dc, int channel, int x, int y, int width, int end, int first, bool pulse, bool printing);
