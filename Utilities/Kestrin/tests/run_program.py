@@ -92,8 +92,15 @@ def main():
             second = subprocess.run([program, str(handed)], env=env, timeout=30, capture_output=True)
             if second.returncode != 0:
                 problems.append("the second start ended with %d" % second.returncode)
-            if find_window("^PID-HANDOVER, ") is None:
+            window = find_window("^PID-HANDOVER, ")
+            if window is None:
                 problems.append("the first start did not show the handed-over file")
+            else:
+                # Ctrl+N, the frame's accelerator for a new empty document, empties the viewer.
+                subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
+                subprocess.run(["xdotool", "key", "ctrl+n"], check=False)
+                if find_window("^Waveform Viewer$", limit=10.0) is None:
+                    problems.append("Ctrl+N did not empty the viewer")
     finally:
         first.terminate()
         first.wait(timeout=30)

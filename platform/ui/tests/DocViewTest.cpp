@@ -303,6 +303,14 @@ TEST_F(DocViewTest, CommandsReachViewDocumentFrameAndProgramInTurn)
     Frame()->DelayUpdateControlBars();
     Pump();
     EXPECT_FALSE(bar.GetDlgItem(IDC_HANDLED)->IsWindowEnabled());
+
+    // An accelerator's command (code 1, no control) reaches the same handlers as a menu's.
+    const ACCEL keys[] = {{FVIRTKEY, 0x75, static_cast<WORD>(ID_DOC_CMD)}};
+    AfxRegisterAccelerators(9312, keys, 1);
+    MSG key{Frame()->m_hWnd, WM_KEYDOWN, 0x75, 0, 0, {}};
+    Log().clear();
+    EXPECT_EQ(TranslateAcceleratorW(Frame()->m_hWnd, LoadAcceleratorsW(nullptr, MAKEINTRESOURCEW(9312)), &key), 1);
+    EXPECT_EQ(Log(), std::vector<std::string>{"doc"});
 }
 
 TEST_F(DocViewTest, DroppedFilesOpenThroughTheProgram)
