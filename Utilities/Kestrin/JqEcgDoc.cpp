@@ -1,5 +1,9 @@
 #include "Kestrin/JqEcgDoc.h"
 
+#include "Kestrin/MainFrame.h"
+#include "ui/FrameworkIds.h"
+#include "ui/View.h"
+
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmItem.h"
 #include "Ambrel/DcmObject.h"
@@ -327,6 +331,8 @@ CString ListObject(CDcmObject& object)
 
 } // namespace jqecgdoc
 
+IMPLEMENT_DYNCREATE(CJqEcgDoc, CDocument)
+
 BOOL CJqEcgDoc::ReadWaveformFile(LPCWSTR path)
 {
     SetCurrentDirectoryW(base::ProgramFolder().c_str());
@@ -374,30 +380,52 @@ CString CJqEcgDoc::TitleText() const
     return title;
 }
 
+CMainFrame* CJqEcgDoc::Frame() const
+{
+    CView* view = GetView(0);
+    return view != nullptr && view->GetSafeHwnd() != nullptr ? dynamic_cast<CMainFrame*>(view->GetParent()) : nullptr;
+}
+
 BOOL CJqEcgDoc::OnOpenDocument(LPCWSTR path)
 {
-    {
-        CFile probe;
-        if (!probe.Open(path, CFile::modeRead)) {
-            m_strError = L"The file could not be opened.";
-            return FALSE;
-        }
-    }
-    if (!ReadWaveformFile(path)) {
-        const CString error = m_strError;
-        OnNewDocument();
-        m_strError = error;
+    m_bUnreadable = FALSE;
+    if (!CDocument::OnOpenDocument(path)) {
+        m_strError = L"The file could not be opened.";
         return FALSE;
     }
-    m_strTitle = TitleText();
+    CMainFrame* frame = Frame();
+    if (!ReadWaveformFile(path)) {
+        m_bUnreadable = TRUE;
+        Clear();
+        SetTitle(jqecgdoc::kEmptyTitle);
+        if (frame != nullptr) {
+            frame->PostMessage(WM_COMMAND, ID_FILE_NEW, 0);
+            frame->SetWindowText(jqecgdoc::kEmptyTitle);
+        }
+        return FALSE;
+    }
+    SetTitle(TitleText());
+    if (frame != nullptr) {
+        frame->SetWindowText(GetTitle());
+        frame->SetDocument(this);
+    }
     return TRUE;
 }
 
 BOOL CJqEcgDoc::OnNewDocument()
 {
+    if (!CDocument::OnNewDocument())
+        return FALSE;
     Clear();
-    m_strError.Empty();
-    m_strTitle = jqecgdoc::kEmptyTitle;
+    const CString error = m_strError;
+    SetTitle(jqecgdoc::kEmptyTitle);
+    CMainFrame* frame = Frame();
+    if (frame == nullptr)
+        return FALSE;
+    frame->SetDocument(this);
+    frame->GetControlBar().ResetClosePrint();
+    frame->SetWindowText(jqecgdoc::kEmptyTitle);
+    m_strError = error;
     return TRUE;
 }
 
@@ -405,4 +433,5 @@ void CJqEcgDoc::OnCloseDocument()
 {
     Clear();
     CDcmApp::DcmExit();
+    CDocument::OnCloseDocument();
 }

@@ -9,35 +9,41 @@
 
 #include "base/CString.h"
 #include "base/Types.h"
+#include "ui/Document.h"
 
 #include <memory>
 #include <vector>
 
 class CDcmApp;
 class CDcmObject;
+class CMainFrame;
 
-class CJqEcgDoc {
+class CJqEcgDoc : public CDocument {
+    DECLARE_DYNCREATE(CJqEcgDoc)
 public:
     static constexpr int kMaxChannels = 13;
     static constexpr int kMaxAnnotations = 20;
 
     CJqEcgDoc();
-    ~CJqEcgDoc();
+    ~CJqEcgDoc() override;
     CJqEcgDoc(const CJqEcgDoc&) = delete;
     CJqEcgDoc& operator=(const CJqEcgDoc&) = delete;
 
-    // Reads the file and, on success, titles the document with the title macro; on failure
-    // the document is emptied and titled "Waveform Viewer".
-    BOOL OnOpenDocument(LPCWSTR path);
-    BOOL OnNewDocument();
-    void OnCloseDocument();
+    // Reads the file and, on success, titles the document (and its frame) with the title
+    // macro and hands it to the bars; on failure the document is emptied and titled
+    // "Waveform Viewer", and its frame is asked for a new empty document.
+    BOOL OnOpenDocument(LPCWSTR path) override;
+    // Empties the document and hands it to the bars; fails without a view in a frame.
+    BOOL OnNewDocument() override;
+    void OnCloseDocument() override;
+    // Whether the last open failed on a file that opened but was no readable waveform object.
+    BOOL WasUnreadable() const { return m_bUnreadable; }
 
     void Clear();
     BOOL ReadWaveformFile(LPCWSTR path);
 
     // "$_PID, $_PNAME, ..." filled from the loaded texts.
     CString TitleText() const;
-    const CString& GetTitle() const { return m_strTitle; }
     // Why the last open failed, for the frame's message; empty after a success.
     const CString& GetLastError() const { return m_strError; }
 
@@ -75,6 +81,7 @@ private:
     std::unique_ptr<CDcmApp> m_app;
     std::unique_ptr<CDcmObject> m_object;
     std::vector<short> m_samples[kMaxChannels];
-    CString m_strTitle;
+    CMainFrame* Frame() const;
     CString m_strError;
+    BOOL m_bUnreadable = FALSE;
 };

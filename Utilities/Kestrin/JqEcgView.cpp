@@ -1,15 +1,23 @@
 #include "Kestrin/JqEcgView.h"
 
 #include "Kestrin/JqEcgDoc.h"
+#include "Kestrin/MainFrame.h"
 
+#include "ui/Bitmap.h"
 #include "ui/DC.h"
+#include "ui/Gdi.h"
 #include "ui/Font.h"
 #include "ui/GdiConst.h"
+#include "ui/FrameworkIds.h"
 #include "ui/Pen.h"
+#include "ui/PrintDialog.h"
+#include "ui/PrintInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <vector>
 
 namespace jqecgview {
 
@@ -35,13 +43,106 @@ bool SameUnits(const CString& units, const wchar_t* name)
     return CString(units).MakeLower() == CString(name).MakeLower();
 }
 
-void MakeFont(CFont& font, int height, int weight)
+} // namespace jqecgview
+
+void CJqEcgView::MakeFont(CFont& font, int height, int weight) const
 {
-    font.CreateFont(height, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    DEFAULT_QUALITY, DEFAULT_PITCH, kFace);
+    font.CreateFont(PageLength(height), 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH, jqecgview::kFace);
 }
 
-} // namespace jqecgview
+int CJqEcgView::PageX(int x) const { return m_dScale == 1.0 ? x + m_origin.x : static_cast<int>(std::lround(x * m_dScale)) + m_origin.x; }
+
+int CJqEcgView::PageY(int y) const { return m_dScale == 1.0 ? y + m_origin.y : static_cast<int>(std::lround(y * m_dScale)) + m_origin.y; }
+
+int CJqEcgView::PageLength(int units) const { return std::max(1, static_cast<int>(std::lround(units * m_dScale))); }
+
+void CJqEcgView::PageMoveTo(CDC* dc, int x, int y) const { dc->MoveTo(PageX(x), PageY(y)); }
+
+void CJqEcgView::PageLineTo(CDC* dc, int x, int y) const { dc->LineTo(PageX(x), PageY(y)); }
+
+void CJqEcgView::PagePixel(CDC* dc, int x, int y, COLORREF color) const { dc->SetPixelV(PageX(x), PageY(y), color); }
+
+void CJqEcgView::PageDrawText(CDC* dc, const CString& text, const RECT& r, UINT format) const
+{
+    RECT device{PageX(r.left), PageY(r.top), PageX(r.right), PageY(r.bottom)};
+    dc->DrawText(text, &device, format);
+}
+
+IMPLEMENT_DYNCREATE(CJqEcgView, CScrollView)
+
+BEGIN_MESSAGE_MAP(CJqEcgView, CScrollView)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrintDirect)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+END_MESSAGE_MAP()
+
+CMainFrame* CJqEcgView::Frame() const
+{
+    return m_hWnd != nullptr ? dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))) : nullptr;
+}
+
+void CJqEcgView::OnInitialUpdate()
+{
+    CScrollView::OnInitialUpdate();
+    SetScrollSizes(MM_LOMETRIC, SIZE{kPageWidth, kPageHeight}, SIZE{kPageWidth, kPageHeight}, SIZE{29, 20});
+}
+
+void CJqEcgView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
+{
+    CScrollView::OnUpdate(sender, hint, hintObject);
+}
+
+void CJqEcgView::DrawFramed(CDC* dc, bool printing, const RECT& client)
+{
+    m_doc = dynamic_cast<const CJqEcgDoc*>(GetDocument());
+    CMainFrame* frame = Frame();
+    if (frame != nullptr)
+        m_settings = frame->GetControlBar().GetViewSettings();
+    OnDraw(dc, client, printing);
+    if (frame != nullptr && !printing)
+        frame->GetControlBar().SetPaging(m_bPaging, m_nLastPage, m_nCurrentPage);
+}
+
+void CJqEcgView::OnDraw(CDC* dc)
+{
+    const bool printing = IsPrinting(dc) != FALSE;
+    RECT client{};
+    if (printing) {
+        client = RECT{0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)};
+        m_origin = POINT{0, 0};
+    } else {
+        // The whole window, in the scrolled context's coordinates.
+        GetClientRect(&client);
+        const CPoint scroll = GetScrollPosition();
+        OffsetRect(&client, scroll.x, scroll.y);
+        m_origin = POINT{0, 0};
+    }
+    m_dScale = DeviceScale(dc, MM_LOMETRIC);
+    DrawFramed(dc, printing, client);
+}
+
+BOOL CJqEcgView::OnPreparePrinting(CPrintInfo* info)
+{
+    info->SetMaxPage(0);
+    if (!DoPreparePrinting(info))
+        return FALSE;
+    // The page is wider than high: it prints on landscape paper.
+    if (DEVMODEW* mode = info->m_pPD->GetDevMode()) {
+        mode->dmOrientation = DMORIENT_LANDSCAPE;
+        mode->dmFields |= DM_ORIENTATION;
+    }
+    return TRUE;
+}
+
+void CJqEcgView::OnBeginPrinting(CDC* dc, CPrintInfo* info)
+{
+    if (info != nullptr && info->m_pPD != nullptr)
+        if (const DEVMODEW* mode = info->m_pPD->GetDevMode())
+            dc->ResetDC(mode);
+}
+
+void CJqEcgView::OnPrint(CDC* dc, CPrintInfo*) { OnDraw(dc); }
 
 void CJqEcgView::OnDraw(CDC* dc, const RECT& client, bool printing)
 {
@@ -113,36 +214,71 @@ void CJqEcgView::SetupPage(CDC* dc, const RECT& client, bool printing)
 
 void CJqEcgView::DrawGrid(CDC* dc, bool printing)
 {
-    CPen pen(PS_SOLID, 1, kGridColor);
+    CPen pen(PS_SOLID, PageLength(1), kGridColor);
     CPen* old = dc->SelectObject(&pen);
     for (int i = 0; i <= kGridHeight / kGridStep; ++i) {
         const int y = kTop + kGridStep * i;
         const bool major = i % 5 == 0;
-        dc->MoveTo(major ? kLeft - 30 : kLeft, y);
-        dc->LineTo(major ? kLeft + kGridWidth + 30 : kLeft + kGridWidth, y);
+        PageMoveTo(dc, major ? kLeft - 30 : kLeft, y);
+        PageLineTo(dc, major ? kLeft + kGridWidth + 30 : kLeft + kGridWidth, y);
     }
     for (int i = 0; i <= kGridWidth / kGridStep; ++i) {
         const int x = kLeft + kGridStep * i;
         const bool major = i % 5 == 0;
-        dc->MoveTo(x, major ? kTop - 30 : kTop);
-        dc->LineTo(x, major ? kTop + kGridHeight + 30 : kTop + kGridHeight);
+        PageMoveTo(dc, x, major ? kTop - 30 : kTop);
+        PageLineTo(dc, x, major ? kTop + kGridHeight + 30 : kTop + kGridHeight);
     }
+    if (printing)
+        DrawPrintedDots(dc);
+    else
+        DrawScreenDots(dc);
+    dc->SelectObject(old);
+}
+
+void CJqEcgView::DrawPrintedDots(CDC* dc) const
+{
     for (int x = kLeft + kDotStep; x <= kLeft + kGridWidth; x += kDotStep) {
         if ((x - kLeft) % kGridStep == 0)
             continue;
         for (int y = kTop + kDotStep; y <= kTop + kGridHeight; y += kDotStep) {
             if ((y - kTop) % kGridStep == 0)
                 continue;
-            dc->SetPixelV(x, y, kGridColor);
-            if (printing) {
-                dc->MoveTo(x - 1, y);
-                dc->LineTo(x + 2, y);
-                dc->MoveTo(x, y - 1);
-                dc->LineTo(x, y + 2);
-            }
+            PagePixel(dc, x, y, kGridColor);
+            PageMoveTo(dc, x - 1, y);
+            PageLineTo(dc, x + 2, y);
+            PageMoveTo(dc, x, y - 1);
+            PageLineTo(dc, x, y + 2);
         }
     }
-    dc->SelectObject(old);
+}
+
+void CJqEcgView::DrawScreenDots(CDC* dc) const
+{
+    // The pixels of a dot per call, set a row of dots at a time: one row image, its gaps in
+    // the key colour, laid onto each dot row.
+    constexpr COLORREF kKey = RGB(255, 0, 255);
+    const int left = PageX(kLeft + kDotStep);
+    const int width = PageX(kLeft + kGridWidth) - left + 1;
+    if (width <= 0)
+        return;
+    std::vector<DWORD> row(static_cast<size_t>(width), 0x00FF00FFu);
+    for (int x = kLeft + kDotStep; x <= kLeft + kGridWidth; x += kDotStep)
+        if ((x - kLeft) % kGridStep != 0)
+            row[static_cast<size_t>(PageX(x) - left)] = 0x00003F00u;  // kGridColor as a 32-bit pixel
+    CBitmap bitmap;
+    if (!bitmap.CreateBitmap(width, 1, 1, 32, row.data()))
+        return;
+    CDC memory;
+    memory.CreateCompatibleDC(dc);
+    HGDIOBJ old = ::SelectObject(memory.m_hDC, bitmap.m_hObject);
+    int last = PageY(kTop);
+    for (int y = kTop + kDotStep; y <= kTop + kGridHeight; y += kDotStep) {
+        if ((y - kTop) % kGridStep == 0 || PageY(y) == last)
+            continue;
+        last = PageY(y);
+        dc->TransparentBlt(left, last, width, 1, &memory, 0, 0, width, 1, kKey);
+    }
+    ::SelectObject(memory.m_hDC, old);
 }
 
 bool CJqEcgView::ChannelScale(int channel, double& scale, int& rise) const
@@ -191,41 +327,41 @@ void CJqEcgView::DrawChannel(CDC* dc, int channel, int x, int y, int width, int 
                        jqecgview::SameUnits(info.strUnitsCodeValue, L"uV");
     const bool pressure = jqecgview::SameUnits(info.strUnitsCodeValue, L"mm[Hg]");
 
-    CPen calibration(PS_SOLID, 2, kCalibrationColor);
+    CPen calibration(PS_SOLID, PageLength(2), kCalibrationColor);
     CFont small;
-    jqecgview::MakeFont(small, 20, FW_NORMAL);
+    MakeFont(small, 20, FW_NORMAL);
     if (calibrated && ((volts && pulse) || pressure)) {
         CPen* old = dc->SelectObject(&calibration);
         CFont* oldFont = dc->SelectObject(&small);
         dc->SetBkMode(TRANSPARENT);
         if (volts) {
             const int g = m_nGainFactor;
-            dc->MoveTo(x, y);
-            dc->LineTo(x - 50, y);
-            dc->LineTo(x - 50, y - g);
-            dc->LineTo(x - 90, y - g);
-            dc->LineTo(x - 90, y);
-            dc->LineTo(x - 110, y);
+            PageMoveTo(dc, x, y);
+            PageLineTo(dc, x - 50, y);
+            PageLineTo(dc, x - 50, y - g);
+            PageLineTo(dc, x - 90, y - g);
+            PageLineTo(dc, x - 90, y);
+            PageLineTo(dc, x - 110, y);
             RECT text{x - 90, y - g - 50, x - 10, y - g};
-            dc->DrawText(CString(L"1 mV"), &text, DT_SINGLELINE);
+            PageDrawText(dc, CString(L"1 mV"), text, DT_SINGLELINE);
         } else {
             const int h = m_nRowHeight;
-            dc->MoveTo(x + 150, y);
-            dc->LineTo(x - 20, y);
-            dc->LineTo(x - 20, y - h / 2);
-            dc->LineTo(x - 50, y - h / 2);
-            dc->LineTo(x - 20, y - h / 2);
-            dc->LineTo(x - 20, y - h);
-            dc->LineTo(x + 150, y - h);
+            PageMoveTo(dc, x + 150, y);
+            PageLineTo(dc, x - 20, y);
+            PageLineTo(dc, x - 20, y - h / 2);
+            PageLineTo(dc, x - 50, y - h / 2);
+            PageLineTo(dc, x - 20, y - h / 2);
+            PageLineTo(dc, x - 20, y - h);
+            PageLineTo(dc, x + 150, y - h);
             RECT text{x - 20, y - h / 2, x + 180, y - h / 2 + 50};
-            dc->DrawText(CString(L"100 mmHg"), &text, DT_SINGLELINE);
+            PageDrawText(dc, CString(L"100 mmHg"), text, DT_SINGLELINE);
         }
         dc->SelectObject(oldFont);
         dc->SelectObject(old);
     }
 
     CFont labelFont;
-    jqecgview::MakeFont(labelFont, 30, FW_SEMIBOLD);
+    MakeFont(labelFont, 30, FW_SEMIBOLD);
     CFont* oldFont = dc->SelectObject(&labelFont);
     dc->SetBkMode(TRANSPARENT);
     const COLORREF traceColor = printing ? RGB(0, 0, 0) : kTraceColor;
@@ -235,7 +371,7 @@ void CJqEcgView::DrawChannel(CDC* dc, int channel, int x, int y, int width, int 
     if (!calibrated)
         label += L" (no sensitivity)";
     RECT labelRect{x - 100, y - 100, x + width - 100, y + m_nRowHeight};
-    dc->DrawText(label, &labelRect, DT_LEFT | DT_TOP | DT_NOCLIP);
+    PageDrawText(dc, label, labelRect, DT_LEFT | DT_TOP | DT_NOCLIP);
     dc->SetTextColor(oldText);
     dc->SelectObject(oldFont);
     if (!calibrated)
@@ -246,18 +382,24 @@ void CJqEcgView::DrawChannel(CDC* dc, int channel, int x, int y, int width, int 
     const double offset = ChannelValue(channel, 0);
     const double perSample = ChannelValue(channel, 1) - offset;
     double px = x;
-    dc->MoveTo(x, y);
+    PageMoveTo(dc, x, y);
+    // One stroke for the whole trace: the same segments as a line to each sample in turn.
+    std::vector<POINT> points;
+    points.reserve(static_cast<size_t>(std::max(0, std::min(m_nSamples - first, static_cast<int>((end - x) / m_dStep) + 2))));
     for (int k = first; k < m_nSamples && px < end; ++k) {
         px += m_dStep;
-        dc->LineTo(static_cast<int>(px), static_cast<int>(y - (samples[k] * perSample + offset) * scale));
+        points.push_back(POINT{PageX(static_cast<int>(px)),
+                               PageY(static_cast<int>(y - (samples[k] * perSample + offset) * scale))});
     }
+    if (!points.empty())
+        dc->PolylineTo(points.data(), static_cast<int>(points.size()));
 }
 
 void CJqEcgView::DrawChannels(CDC* dc, bool printing)
 {
     if (m_doc == nullptr || m_nRows == 0)
         return;
-    CPen trace(PS_SOLID, 1, printing ? RGB(0, 0, 0) : kTraceColor);
+    CPen trace(PS_SOLID, PageLength(1), printing ? RGB(0, 0, 0) : kTraceColor);
     CPen* old = dc->SelectObject(&trace);
     const int pageStart = m_bPaging ? m_nCurrentPage * m_nSamplesPerPage : 0;
     const int rowsPerColumn = m_nColumns == 1 ? m_nRows : m_nRows - 1;
@@ -296,20 +438,20 @@ void CJqEcgView::DrawTexts(CDC* dc)
         return;
     dc->SetBkMode(TRANSPARENT);
     CFont title, small;
-    jqecgview::MakeFont(title, 40, FW_SEMIBOLD);
-    jqecgview::MakeFont(small, 28, FW_NORMAL);
+    MakeFont(title, 40, FW_SEMIBOLD);
+    MakeFont(small, 28, FW_NORMAL);
     CFont* old = dc->SelectObject(&title);
     if (m_nChannels > 0) {
         CString text;
         text.Format(L"Tessarin DICOM Waveform Viewer : %s %d Channel(s)", static_cast<const wchar_t*>(m_doc->m_strModality),
                     m_nChannels);
         RECT r{250, 0, 2670, 200};
-        dc->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        PageDrawText(dc, text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     if (m_settings.bListsEnabled && !m_doc->m_strSopInstanceUID.IsEmpty()) {
         const CString text = m_settings.strGainText + L"/" + m_doc->m_strUnitsLabel + L"  ,  " + m_settings.strSpeedText;
         RECT r{150, 1950, 2770, 2050};
-        dc->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        PageDrawText(dc, text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     dc->SelectObject(&small);
     if (m_nChannels > 0) {
@@ -320,7 +462,7 @@ void CJqEcgView::DrawTexts(CDC* dc)
                    static_cast<const wchar_t*>(m_doc->m_strPatientSize),
                    static_cast<const wchar_t*>(m_doc->m_strPatientWeight));
         RECT r{250, 30, 2670, 150};
-        dc->DrawText(box, &r, DT_LEFT | DT_TOP);
+        PageDrawText(dc, box, r, DT_LEFT | DT_TOP);
 
         CString notes;
         for (const JqEcgAnnotation& a : m_doc->m_annotations) {
@@ -341,11 +483,11 @@ void CJqEcgView::DrawTexts(CDC* dc)
                 notes += line + L"\r\n";
         }
         RECT r2{250, 30, 2770, 1950};
-        dc->DrawText(notes, &r2, DT_RIGHT | DT_TOP);
+        PageDrawText(dc, notes, r2, DT_RIGHT | DT_TOP);
     }
     if (m_bPaging) {
         RECT r{150, 1950, 2770, 2050};
-        dc->DrawText(PageText(), &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+        PageDrawText(dc, PageText(), r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     }
     const JqEcgChannel& first = m_doc->m_channels[0];
     if (!first.strFilterLow.IsEmpty() && !first.strFilterHigh.IsEmpty()) {
@@ -353,7 +495,7 @@ void CJqEcgView::DrawTexts(CDC* dc)
         band.Format(L" %sHz - %sHz. ", static_cast<const wchar_t*>(first.strFilterLow),
                     static_cast<const wchar_t*>(first.strFilterHigh));
         RECT r{150, 1950, 2770, 2050};
-        dc->DrawText(band, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        PageDrawText(dc, band, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
     dc->SelectObject(old);
 }

@@ -6,11 +6,15 @@
 #include "Kestrin/JqEcgViewSettings.h"
 
 #include "base/Types.h"
+#include "ui/ScrollView.h"
 
 class CDC;
+class CFont;
 class CJqEcgDoc;
+class CMainFrame;
 
-class CJqEcgView {
+class CJqEcgView : public CScrollView {
+    DECLARE_DYNCREATE(CJqEcgView)
 public:
     // The page and the grid, in tenths of a millimetre.
     static constexpr int kPageWidth = 2900, kPageHeight = 2050;
@@ -24,10 +28,23 @@ public:
     void SetSettings(const JqEcgViewSettings& settings) { m_settings = settings; }
     const JqEcgViewSettings& GetSettings() const { return m_settings; }
 
-    // Background, grid, channels and texts; the client rectangle is filled on screen only.
+    // Background, grid, channels and texts; the client rectangle (device pixels) is filled
+    // on screen only.
     void OnDraw(CDC* dc, const RECT& client, bool printing);
     // The printed page: the same drawing on paper colours, into a context of 0.1 mm pixels.
     void OnPrint(CDC* dc);
+
+    // The framework's drawing: the document and the control bar's settings of the frame,
+    // at true scale on screen and on paper; the paging state goes back to the bar.
+    void OnDraw(CDC* dc) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+    void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnPrint(CDC* dc, CPrintInfo* info) override;
+    // Device pixels per tenth of a millimetre of the last drawing, and the page's origin.
+    double GetPageScale() const { return m_dScale; }
+    void SetPageMapping(double scale, POINT origin) { m_dScale = scale; m_origin = origin; }
 
     // The geometry of the last drawing.
     int GetRows() const { return m_nRows; }
@@ -51,9 +68,24 @@ public:
     // A sample in the channel's sensitivity units: sample x sensitivity x correction + baseline.
     double ChannelValue(int channel, short sample) const;
 
+protected:
+    DECLARE_MESSAGE_MAP()
+
 private:
+    CMainFrame* Frame() const;
+    void DrawFramed(CDC* dc, bool printing, const RECT& client);
+    void MakeFont(CFont& font, int height, int weight) const;
+    int PageX(int x) const;
+    int PageY(int y) const;
+    int PageLength(int units) const;
+    void PageMoveTo(CDC* dc, int x, int y) const;
+    void PageLineTo(CDC* dc, int x, int y) const;
+    void PagePixel(CDC* dc, int x, int y, COLORREF color) const;
+    void PageDrawText(CDC* dc, const CString& text, const RECT& r, UINT format) const;
     void SetupPage(CDC* dc, const RECT& client, bool printing);
     void DrawGrid(CDC* dc, bool printing);
+    void DrawPrintedDots(CDC* dc) const;
+    void DrawScreenDots(CDC* dc) const;
     void DrawChannels(CDC* dc, bool printing);
     void DrawTexts(CDC* dc);
     void DrawChannel(CDC* dc, int channel, int x, int y, int width, int end, int first, bool pulse, bool printing);
@@ -71,4 +103,6 @@ private:
     int m_channels[13] = {};
     bool m_bPaging = false;
     double m_dStep = 0;
+    double m_dScale = 1.0;
+    POINT m_origin{0, 0};
 };

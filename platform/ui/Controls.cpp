@@ -67,6 +67,8 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
             auto* p = new Host<QPlainTextEdit>(h, parent);
             p->setReadOnly(s & ES_READONLY);
             p->setFrameShape(QFrame::NoFrame);
+            // A multi-line edit with a horizontal scroll bar or auto-scrolling does not wrap.
+            if (s & (ES_AUTOHSCROLL | WS_HSCROLL)) p->setLineWrapMode(QPlainTextEdit::NoWrap);
             return p;
         }
         auto* e = new Host<QLineEdit>(h, parent);

@@ -75,7 +75,11 @@ void DragAcceptFiles(HWND hwnd, BOOL accept)
     if (w == nullptr || w->widget == nullptr)
         return;
     QWidget* widget = w->widget;
-    auto* existing = widget->findChild<drop_files::Target*>(QString(), Qt::FindDirectChildrenOnly);
+    // The target has no meta-object of its own, so findChild would take any child for it.
+    drop_files::Target* existing = nullptr;
+    for (QObject* child : widget->children())
+        if (auto* target = dynamic_cast<drop_files::Target*>(child))
+            existing = target;
     if (accept && existing == nullptr) {
         auto* target = new drop_files::Target(hwnd);
         target->setParent(widget);

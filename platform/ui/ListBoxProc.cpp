@@ -4,6 +4,8 @@
 
 #include <QListWidget>
 
+#include <algorithm>
+
 namespace ui::detail {
 
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -126,6 +128,14 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case LB_ITEMFROMPOINT: {
         QListWidgetItem* it = l->itemAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return it ? l->row(it) : MAKELONG(static_cast<WORD>(count), 1);
+    }
+    // The caret is the row that has the focus rectangle: the current row.
+    case LB_GETCARETINDEX: return count == 0 ? 0 : std::max(0, l->currentRow());
+    case LB_SETCARETINDEX: {
+        if (index < 0 || index >= count) return LB_ERR;
+        Silent quiet(s);
+        l->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+        return 0;
     }
     default: break;
     }

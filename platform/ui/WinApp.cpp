@@ -17,6 +17,7 @@ CWinApp::CWinApp(LPCWSTR appName) : m_strAppName(appName ? appName : L"")
 
 CWinApp::~CWinApp()
 {
+    DeleteDocTemplates();
     if (g_app == this) g_app = nullptr;
 }
 
@@ -42,6 +43,8 @@ int AfxWinMain(int argc, char** argv)
         line += CString(argv[i]);
     }
     app->m_lpCmdLine = line;
+    app->m_argc = argc;
+    app->m_argv = argv;
     if (!app->InitInstance()) return app->ExitInstance();
     return app->Run();
 }

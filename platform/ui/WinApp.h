@@ -6,6 +6,9 @@
 #include "ui/UiExport.h"
 
 class CWnd;
+class CDocTemplate;
+class CDocument;
+class CCommandLineInfo;
 
 class PLATFORM_UI_EXPORT CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
@@ -25,6 +28,45 @@ public:
 
 protected:
     int m_exitCode = 0;
+
+    // Documents, the shell command of the command line, recent files and the profile.
+public:
+    // The program object owns the template.
+    void AddDocTemplate(CDocTemplate* docTemplate);
+    CDocTemplate* GetFirstDocTemplate() const;
+    // Opens the path through the first template. One leading double quote is dropped and
+    // the text is cut at its last double quote; a path the shown document already has only
+    // brings its frame forward.
+    virtual CDocument* OpenDocumentFile(LPCWSTR path);
+    void OnFileNew();
+    void OnFileOpen();
+    void OnAppExit();
+    // The program's arguments (as started); the first that is not a switch is the file.
+    void ParseCommandLine(CCommandLineInfo& info);
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
+    void EnableControlContainer() {}
+
+    // The profile: a file per registry key and program below the user's registry folder
+    // (PELIDOR_REGISTRY when set, else the user's configuration folder).
+    void SetRegistryKey(LPCWSTR key);
+    void LoadStdProfileSettings(UINT maxMru = 4);
+    void AddToRecentFileList(LPCWSTR path);
+    CString GetRecentFile(int index) const;
+    UINT GetProfileInt(LPCWSTR section, LPCWSTR entry, int defaultValue) const;
+    BOOL WriteProfileInt(LPCWSTR section, LPCWSTR entry, int value) const;
+    CString GetProfileString(LPCWSTR section, LPCWSTR entry, LPCWSTR defaultValue = nullptr) const;
+    BOOL WriteProfileString(LPCWSTR section, LPCWSTR entry, LPCWSTR value) const;
+    CString GetProfileFilePath() const;
+
+    CString m_strRegistryKey;
+    CString m_strProfileName;
+    int m_argc = 0;
+    char** m_argv = nullptr;
+
+private:
+    void DeleteDocTemplates();
+    CDocTemplate* m_docTemplates[4] = {};
+    UINT m_nMaxMru = 0;
 };
 
 // The one program object; null before it is made.

@@ -310,8 +310,9 @@ BOOL CWnd::ReflectLastMsg(LRESULT* result)
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
-    const int code = HIWORD(wParam);
     HWND control = reinterpret_cast<HWND>(lParam);
+    // Menus (code 0) and accelerators (code 1) name no control: both are plain commands.
+    const int code = control == nullptr ? 0 : HIWORD(wParam);
     if (control && control != m_hWnd && ReflectChildNotify(control, WM_COMMAND, wParam, lParam, nullptr)) return TRUE;
     return OnCmdMsg(id, code, nullptr, nullptr);
 }

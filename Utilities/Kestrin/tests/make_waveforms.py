@@ -158,10 +158,24 @@ def hemodynamic(folder):
     return ds
 
 
+def points(folder):
+    """Two labelled leads with SCP-ECG wave points and a long note."""
+    ds = base(GENERAL_ECG, "ECG")
+    t = np.arange(6000)
+    data = np.stack([(t % 400) - 200, 100 - (t % 200)], axis=1).astype(np.int16)
+    waveform(ds, data, ["I", "II"], ["mV", "mV"], sensitivity=["0.005", "0.005"])
+    ds.WaveformAnnotationSequence = Sequence([
+        annotation(text="A note of exactly thirty chars", channel=[1, 1]),
+        annotation(name=("5.10.3-3", "SCPECG", "QRS onset"), channel=[1, 0], positions=[1200, 3700]),
+        annotation(name=("5.10.3-1", "SCPECG", "P onset"), channel=[1, 0], positions=[1100]),
+    ])
+    return ds
+
+
 def main():
     folder = Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
-    for name, make in (("ecg12", ecg12), ("general", general), ("hemodynamic", hemodynamic)):
+    for name, make in (("ecg12", ecg12), ("general", general), ("hemodynamic", hemodynamic), ("points", points)):
         ds = make(folder)
         path = folder / (name + ".dcm")
         ds.save_as(path, write_like_original=False)

@@ -1,6 +1,7 @@
 """Checks a printed page rasterised at 254 dpi (a PPM of pdftoppm): the 5 mm grid lines lie
 every 50 pixels from (150, 150) and the squares between them are white paper. Prints "ok"
-or what differs."""
+or what differs. usage: printed_grid.py PAGE.ppm [WIDTH HEIGHT] (the page's size in
+pixels, 2900 x 2050 unless given)."""
 import sys
 
 import numpy as np
@@ -11,7 +12,9 @@ parts = data.split(maxsplit=4)
 width, height = int(parts[1]), int(parts[2])
 image = np.frombuffer(parts[4][: width * height * 3], dtype=np.uint8).reshape(height, width, 3).astype(int)
 problems = []
-if (width, height) != (2900, 2050):
+expected = (int(sys.argv[2]), int(sys.argv[3])) if len(sys.argv) > 3 else (2900, 2050)
+# pdftoppm may round the page up by a pixel.
+if abs(width - expected[0]) > 1 or abs(height - expected[1]) > 1:
     problems.append("size %dx%d" % (width, height))
 else:
     # The dark green line, softened a little by the image compression of the PDF.
