@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include <string>
 #include <vector>
 
 namespace {
@@ -135,11 +141,44 @@ TEST_F(PopupMenuTest, GoneMenuOrOwnerIsRefused)
 // Without a hook nobody can choose on the offscreen platform: the menu is dismissed.
 TEST_F(PopupMenuTest, WithoutAHookTheOffscreenMenuIsDismissed)
 {
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        GTEST_SKIP() << "a display shows the menu";
     SetPopupMenuHook(nullptr, nullptr);
     EXPECT_TRUE(menu.TrackPopupMenu(TPM_LEFTBUTTON, 5, 5, &owner));
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 5, 5, 0, owner, nullptr), 0);
     AfxPumpPendingMessages();
     EXPECT_TRUE(owner.commands.empty());
+}
+
+// On a real display the menu shows its items with their check marks; the keyboard picks the
+// second item (the separator skipped) and its command reaches the owner.
+TEST_F(PopupMenuTest, ShownMenuTakesTheKeyboardsChoice)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        GTEST_SKIP() << "needs a display";
+    SetPopupMenuHook(nullptr, nullptr);
+    menu.CheckMenuItem(12, MF_BYCOMMAND | MF_CHECKED);
+    std::vector<std::string> shown;
+    const char* grab = std::getenv("POPUP_MENU_GRAB");
+    QTimer::singleShot(300, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        for (QAction* action : popup->actions())
+            shown.push_back(action->isSeparator() ? "-" : action->text().toStdString() + (action->isChecked() ? "*" : ""));
+        if (grab)
+            popup->grab().save(QString::fromUtf8(grab));
+        for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(popup, &press);
+        }
+    });
+    EXPECT_TRUE(menu.TrackPopupMenu(TPM_LEFTBUTTON, 60, 60, &owner));
+    AfxPumpPendingMessages();
+    EXPECT_EQ(shown, (std::vector<std::string>{"First", "-", "Second*"}));
+    EXPECT_EQ(owner.commands, std::vector<WPARAM>{12});
 }
 
 } // namespace
