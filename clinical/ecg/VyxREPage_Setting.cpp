@@ -3,6 +3,9 @@
 #include "common/VyxGF.h"
 #include "common/VyxIni.h"
 
+#include <charconv>
+#include <string>
+
 namespace vyxrepagesetting {
 
 constexpr const wchar_t* kSection = L"PAGE_SETTING";
@@ -52,11 +55,15 @@ float ReadWidth(VyxIni& ini, const wchar_t* prefix)
     return static_cast<float>(VyxGF::StringToDouble(ini.ReadString(kSection, Key(prefix, L"WIDTH"), L"")));
 }
 
+// "%f" with a point whatever the process locale, so that the reader, which reads a point,
+// gets the width back.
 int WriteWidth(VyxIni& ini, const wchar_t* prefix, float width)
 {
-    CString text;
-    text.Format(L"%f", static_cast<double>(width));
-    return ini.WriteString(kSection, Key(prefix, L"WIDTH"), text);
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(width), std::chars_format::fixed, 6);
+    const std::wstring text(buffer, result.ptr);
+    return ini.WriteString(kSection, Key(prefix, L"WIDTH"), text.c_str());
 }
 
 } // namespace vyxrepagesetting

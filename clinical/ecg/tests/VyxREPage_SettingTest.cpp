@@ -105,7 +105,10 @@ TEST(VyxREPage_SettingTest, SaveThenOpenKeepsEveryValue)
     VyxREPage_Setting opened;
     ASSERT_EQ(opened.Open(Wide(path)), 1);
     ExpectSameSetting(opened, saved);
-    EXPECT_NE(SettingText(path).find("WAVELABEL_BOLD=N\r\nFONT_NAME=DejaVu Serif\r\n"), std::string::npos);
+    const std::string text = SettingText(path);
+    EXPECT_NE(text.find("WAVE_WIDTH=0.250000\r\n"), std::string::npos);
+    EXPECT_NE(text.find("WAVEGAIN_WIDTH=1.500000\r\n"), std::string::npos);
+    EXPECT_NE(text.find("WAVELABEL_BOLD=N\r\nFONT_NAME=DejaVu Serif\r\n"), std::string::npos);
 }
 
 TEST(VyxREPage_SettingTest, MissingFileIsMadeAndGivesBlackPens)
