@@ -8,10 +8,13 @@
 #include "ecg/VyxREPage.h"
 #include "ecg/VyxREWave.h"
 
+#include "gdi/TolvaskOBJ_Text.h"
 #include "gdi/Tolvask_Util.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -226,6 +229,102 @@ TEST(VyxREPageDrawTest, ThinnedTraceKeepsEachGroupsExtremes)
             EXPECT_NEAR(trace[k + 1].Y - trace[k].Y, 120, 0.01) << k;
         }
     }
+}
+
+// The page drawn into a white picture of 297 x 210 mm at 4 pixels per millimetre.
+fs::path DrawWhite(VyxREPage& page, const fs::path& png)
+{
+    Gdiplus::Bitmap bitmap(1188, 840, Gdiplus::PixelFormat24bppRGB);
+    {
+        Gdiplus::Graphics g(&bitmap);
+        g.Clear(Gdiplus::Color(0xFFFFFFFF));
+        g.SetPageUnit(Gdiplus::UnitPixel);
+        const Gdiplus::RectF area(0, 0, 1188, 840);
+        page.Draw(&g, area, area, 100, 1);
+    }
+    CLSID id{};
+    EXPECT_TRUE(Tolvask_Util::GetEncoderClsid(TOLVASK_IMAGEFORMAT_PNG, &id));
+    EXPECT_EQ(bitmap.Save(Wide(png), &id), Gdiplus::Ok);
+    return png;
+}
+
+TEST(VyxREPageDrawTest, SplitGainMarkStepsLimbThenChest)
+{
+    const fs::path dir = Scratch("page_split");
+    struct Case {
+        int segmentType;
+        const char* heights;  // the mark's levels above the baseline, in pixels
+    };
+    // A quarter of the recording shows both gains (10 then 5 mm/mV); the whole recording one
+    // pulse of its own lead's gain.
+    for (const Case& c : {Case{1, "40 20"}, Case{0, "40"}}) {
+        auto lead = StepLead(VYX_ECG_LEAD_II, 4);
+        auto sheet = MakeSheet(lead.get(), VYX_ECG_SPEED_25, VYX_ECG_GAIN_10);
+        __VYX_RE_DISPLAY_INFO info;
+        info.nChestGain = VYX_ECG_GAIN_5;
+        sheet->page.SetDisplayInfo(info);
+        sheet->page.SetGainDisplay(VYX_ECG_GAIN_DISPLAY_LEFT);
+        sheet->wave->SetWave(lead.get(), c.segmentType, 0, 0, 0);
+        sheet->wave->SetLeftGainStyle(VYX_ECG_GAIN_STYLE_PULSE);
+        sheet->wave->SetRightGainStyle(VYX_ECG_GAIN_STYLE_PULSE);  // the page shows the left one only
+        const fs::path png = DrawWhite(sheet->page, dir / "split.png");
+        auto m = Measure(png, R"(
+mark = (abs(a[:,:,0]-0x40) < 40) & (abs(a[:,:,1]-0x40) < 40) & (a[:,:,2] > 200)
+ys, xs = np.nonzero(mark)
+rows = np.where(mark.sum(axis=1) >= 8)[0]
+out('levels', sorted(set(int(240 - r) for r in rows if 240 - r > 2)))
+out('right', int((xs > 200).sum()))
+)");
+        std::ostringstream levels;
+        for (size_t i = 0; i < m["levels"].size(); ++i)
+            levels << (i ? " " : "") << m["levels"][i];
+        // Each level row within a pixel of the expected heights.
+        std::istringstream expected(c.heights);
+        std::vector<double> want;
+        for (double v; expected >> v;)
+            want.push_back(v);
+        ASSERT_FALSE(m["levels"].empty()) << c.segmentType;
+        for (double w : want) {
+            bool found = false;
+            for (double got : m["levels"])
+                found = found || std::abs(got - w) <= 1.5;
+            EXPECT_TRUE(found) << c.segmentType << ": " << levels.str();
+        }
+        for (double got : m["levels"]) {
+            bool expectedLevel = false;
+            for (double w : want)
+                expectedLevel = expectedLevel || std::abs(got - w) <= 1.5;
+            EXPECT_TRUE(expectedLevel) << c.segmentType << ": " << levels.str();
+        }
+        EXPECT_EQ(m["right"], std::vector<double>{0});
+    }
+}
+
+TEST(VyxREPageDrawTest, OverlayDrawsOnlyTheWavesInOneColour)
+{
+    const fs::path dir = Scratch("page_overlay");
+    auto lead = StepLead(VYX_ECG_LEAD_II, 4);
+    auto sheet = MakeSheet(lead.get(), VYX_ECG_SPEED_25, VYX_ECG_GAIN_10);
+    auto* title = new TolvaskOBJ_Text(Gdiplus::UnitMillimeter, 10, 150, 100, 10, &sheet->page);
+    title->SetText2(L"Resting ECG");
+    sheet->page.AddObject(title);
+    sheet->wave->SetLeftGainStyle(VYX_ECG_GAIN_STYLE_PULSE);
+    sheet->page.SetBackgroundColor(0xFF808080);
+    sheet->page.EnableOverlayMode(1, Gdiplus::Color(0xFFFF0000));
+    const fs::path png = DrawWhite(sheet->page, dir / "overlay.png");
+    auto m = Measure(png, R"(
+white = colour(255, 255, 255)
+red = (a[:,:,0] > 200) & (a[:,:,0] - a[:,:,1] > 30) & (abs(a[:,:,1] - a[:,:,2]) < 8)
+# Below the trace the grid would be; everywhere the grey background would be.
+out('other', int((~white[300:470, 40:1040]).sum() + (~white[700:840, :]).sum()))
+out('red', int(red.sum() > 600))
+out('blue', int(((a[:,:,2] > 200) & (a[:,:,0] < 150)).sum()))
+out('text', int((~white[590:640, 40:440]).sum()))
+)");
+    EXPECT_EQ(m["other"], std::vector<double>{0});  // no grid, no background
+    EXPECT_EQ(m["red"], std::vector<double>{1});
+    EXPECT_EQ(m["blue"], std::vector<double>{0});  // no gain mark
+    EXPECT_EQ(m["text"], std::vector<double>{0});
 }
 
 }  // namespace

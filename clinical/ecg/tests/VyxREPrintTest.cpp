@@ -315,4 +315,51 @@ TEST(VyxREPrintTest, DocumentChangesAndClosesWhilePrinting)
     EXPECT_EQ(Field(PdfInfo(pdf), "Pages"), "8");
 }
 
+TEST(VyxREPrintTest, PageScaledToTheSmallerPaper)
+{
+    // An A4 page on 200 x 287 mm paper prints at zoom 95: 5 mm squares 47.5 pixels apart.
+    const fs::path dir = Scratch("print_zoom");
+    Tolvask_Document document;
+    auto* page = new VyxREPage(1, Gdiplus::UnitMillimeter, 210, 297);
+    page->AddObject(new VyxREOBJ_Grid(Gdiplus::UnitMillimeter, 10, 10, 150, 100, page));
+    document.AddPage(page);
+    HGLOBAL settings = GlobalAlloc(GMEM_MOVEABLE, sizeof(DEVMODEW));
+    auto* mode = static_cast<DEVMODEW*>(GlobalLock(settings));
+    GetDefaultPrinterSettings(mode);
+    mode->dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
+    mode->dmPaperWidth = 2000;
+    mode->dmPaperLength = 2870;
+    HDC dc = CreatePdfPrinterDC(Wide(dir / "zoom.pdf"), mode);
+    GlobalUnlock(settings);
+    ASSERT_EQ(document.PrintEx(dc, settings, -1, 0, 1, 1, nullptr), 1);
+    WaitForPrint(document);
+    GlobalFree(settings);
+    std::string out;
+    ASSERT_EQ(testkit::RunTool("pdftoppm -r 254 -png -singlefile " + testkit::Quote(dir / "zoom.pdf") + " " +
+                                   testkit::Quote(dir / "zoom") + " 2>&1",
+                               &out),
+              0)
+        << out;
+    const std::string measured = Python(dir, "import numpy as np\nfrom PIL import Image\n"
+                                             "a = np.asarray(Image.open('" + (dir / "zoom.png").string() +
+                                             "').convert('RGB')).astype(int)\n" + R"(
+print(a.shape[1], a.shape[0])
+profile = a[150:1000, 100:1500, 1].mean(axis=0)
+cols = np.where(profile < 185)[0] + 100
+runs = np.split(cols, np.where(np.diff(cols) > 3)[0] + 1)
+centres = np.array([run.mean() for run in runs])
+print('%.1f' % np.diff(centres).mean())
+)");
+    std::istringstream lines(measured);
+    std::string size, pitch;
+    std::getline(lines, size);
+    std::getline(lines, pitch);
+    int width = 0, height = 0;
+    std::istringstream(size) >> width >> height;
+    EXPECT_NEAR(width, 2000, 2) << measured;  // the paper, not the page
+    EXPECT_NEAR(height, 2870, 3) << measured;
+    ASSERT_FALSE(pitch.empty()) << measured;
+    EXPECT_NEAR(std::stod(pitch), 47.5, 0.5) << measured;
+}
+
 }  // namespace

@@ -151,3 +151,51 @@ TEST(GdiPlus, PensBitmapsAndEncoders)
     output.NotificationUnhook(hook);
     Gdiplus::GdiplusShutdown(token);
 }
+
+// Arrow caps end a line in a filled head as wide as the cap asks; a line without them does not
+// widen at its ends; 24-bit bitmaps lock as blue, green, red rows.
+TEST(GdiPlusArrowCaps, LinesEndInFilledHeads)
+{
+    struct Case {
+        bool arrows;
+        bool widened;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        Gdiplus::Bitmap bitmap(100, 40, Gdiplus::PixelFormat24bppRGB);
+        Gdiplus::Graphics g(&bitmap);
+        g.Clear(Gdiplus::Color(0xFFFFFFFF));
+        g.SetPageUnit(Gdiplus::UnitPixel);
+        Gdiplus::Pen pen(Gdiplus::Color(0xFF000000), 2);
+        Gdiplus::AdjustableArrowCap cap(4, 5, TRUE);
+        if (c.arrows) {
+            pen.SetCustomStartCap(&cap);
+            pen.SetCustomEndCap(&cap);
+        }
+        g.DrawLine(&pen, 10, 20, 90, 20);
+        Gdiplus::Color near, away;
+        bitmap.GetPixel(83, 17, &near);   // inside the end head (8 long, 10 wide at its base)
+        bitmap.GetPixel(50, 16, &away);   // beside the shaft
+        EXPECT_EQ(near.GetR() < 128, c.widened);
+        EXPECT_GT(away.GetR(), 200);
+    }
+    Gdiplus::Bitmap bitmap(4, 2, Gdiplus::PixelFormat24bppRGB);
+    bitmap.SetPixel(1, 1, Gdiplus::Color(255, 10, 20, 30));
+    Gdiplus::BitmapData data{};
+    const Gdiplus::Rect all(0, 0, 4, 2);
+    ASSERT_EQ(bitmap.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite,
+                              Gdiplus::PixelFormat24bppRGB, &data),
+              Gdiplus::Ok);
+    EXPECT_EQ(data.Stride, 12);
+    auto* row = static_cast<BYTE*>(data.Scan0) + data.Stride;
+    EXPECT_EQ(row[3], 30);
+    EXPECT_EQ(row[4], 20);
+    EXPECT_EQ(row[5], 10);
+    EXPECT_EQ(bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat24bppRGB, &data),
+              Gdiplus::InvalidParameter);  // one lock at a time
+    row[0] = 200;  // blue of pixel (0, 1)
+    ASSERT_EQ(bitmap.UnlockBits(&data), Gdiplus::Ok);
+    Gdiplus::Color written;
+    bitmap.GetPixel(0, 1, &written);
+    EXPECT_EQ(written.GetB(), 200);
+    EXPECT_EQ(written.GetA(), 255);
+}
