@@ -17,7 +17,7 @@
 
 namespace {
 
-class CommandSink : public CWnd {
+class PopupCommandSink : public CWnd {
 public:
     std::vector<WPARAM> commands;
 
@@ -32,7 +32,7 @@ protected:
     }
 };
 
-struct Seen {
+struct PopupSeen {
     UINT answer = 0;
     UINT flags = 0xFFFF;
     POINT at{-1, -1};
@@ -41,9 +41,9 @@ struct Seen {
     int calls = 0;
 };
 
-UINT Answer(HMENU menu, UINT flags, int x, int y, HWND owner, void* user)
+UINT AnswerPopup(HMENU menu, UINT flags, int x, int y, HWND owner, void* user)
 {
-    auto* seen = static_cast<Seen*>(user);
+    auto* seen = static_cast<PopupSeen*>(user);
     ++seen->calls;
     seen->flags = flags;
     seen->at = {x, y};
@@ -57,7 +57,7 @@ class PopupMenuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetPopupMenuHook(&Answer, &seen);
+        SetPopupMenuHook(&AnswerPopup, &seen);
         ASSERT_TRUE(owner.CreateTop());
         ASSERT_TRUE(menu.CreatePopupMenu());
         menu.AppendMenu(MF_STRING, 11, L"First");
@@ -70,8 +70,8 @@ protected:
         owner.DestroyWindow();
     }
 
-    Seen seen;
-    CommandSink owner;
+    PopupSeen seen;
+    PopupCommandSink owner;
     CMenu menu;
 };
 
@@ -125,7 +125,7 @@ TEST_F(PopupMenuTest, GoneMenuOrOwnerIsRefused)
 {
     seen.answer = 11;
     const HWND gone = owner.GetSafeHwnd();
-    CommandSink other;
+    PopupCommandSink other;
     ASSERT_TRUE(other.CreateTop());
     other.DestroyWindow();
     EXPECT_FALSE(TrackPopupMenu(menu, TPM_LEFTBUTTON, 0, 0, 0, nullptr, nullptr));
