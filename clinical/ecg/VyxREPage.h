@@ -13,6 +13,7 @@
 #include <vector>
 
 class Tolvask_Object;
+class VyxREPage_Setting;
 
 class DRASKEN_EXPORT VyxREPage : public Tolvask_Page {
     DECLARE_DYNCREATE(VyxREPage)
@@ -105,4 +106,9 @@ private:
     VYX_ECG_GAIN_STYLE m_nGainStyle = VYX_ECG_GAIN_STYLE_SPLIT;
     VYX_ECG_GAIN_DISPLAY m_nGainDisplay = VYX_ECG_GAIN_DISPLAY_BOTH;
     int m_bMergedDiagnosis = 1;
+
+public:
+    // The user's colours, widths, label style and face pushed into the page's grids and waves;
+    // objects added afterwards keep their own pens.
+    void SetPageSetting(VyxREPage_Setting& setting);
 };

@@ -188,6 +188,16 @@ HMENU LoadMenuW(HINSTANCE module, LPCWSTR name)
     return menu_detail::FromJson(all.value(key).toArray());
 }
 
+DWORD CheckMenuItem(HMENU menu, UINT itemId, UINT flags)
+{
+    std::lock_guard lock(menu_detail::TheMenus().mutex);
+    auto* item = const_cast<menu_detail::Item*>(menu_detail::ItemOf(menu_detail::Find(menu), itemId, flags));
+    if (!item || (item->flags & MF_POPUP)) return static_cast<DWORD>(-1);
+    const DWORD previous = item->flags & MF_CHECKED;
+    item->flags = (item->flags & ~MF_CHECKED) | (flags & MF_CHECKED);
+    return previous;
+}
+
 struct CMenu::Children {
     std::vector<std::unique_ptr<CMenu>> list;
 };

@@ -10,6 +10,7 @@
 #include "base/CString.h"
 
 constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_UNCHECKED = 0x0000;
 constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_DISABLED = 0x0002;
 constexpr UINT MF_CHECKED = 0x0008;
@@ -30,9 +31,14 @@ PLATFORM_UI_EXPORT int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int 
 PLATFORM_UI_EXPORT HMENU GetSubMenu(HMENU menu, int position);
 // A new menu from the module's menu resource; null when it has none.
 PLATFORM_UI_EXPORT HMENU LoadMenuW(HINSTANCE module, LPCWSTR name);
+// Sets or clears the check mark (MF_CHECKED in flags); the previous state, or (DWORD)-1 when
+// the item does not exist.
+PLATFORM_UI_EXPORT DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
 #define AppendMenu AppendMenuW
 #define GetMenuString GetMenuStringW
 #define LoadMenu LoadMenuW
+
+class CWnd;
 
 class PLATFORM_UI_EXPORT CMenu {
 public:
@@ -66,4 +72,10 @@ private:
     struct Children;
     mutable Children* m_children = nullptr;  // temporaries handed out by GetSubMenu
     void ForgetChildren();
+
+public:
+    UINT CheckMenuItem(UINT item, UINT flags) { return static_cast<UINT>(::CheckMenuItem(m_hMenu, item, flags)); }
+    // Shows the menu as a popup at the screen point with commands going to the window
+    // (ui/PopupMenu.h).
+    BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, LPCRECT rect = nullptr);
 };

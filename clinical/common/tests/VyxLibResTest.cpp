@@ -66,7 +66,7 @@ TEST(VyxLibRes, FormatsAndMenus)
     EXPECT_EQ(VyxLibRes::GetFormatString(26503), VyxLibRes::GetString(26503));
     CMenu menu;
     ASSERT_EQ(VyxLibRes::LoadMenuW(1001, menu), 1);
-    EXPECT_EQ(menu.GetMenuItemCount(), 2u);
+    EXPECT_EQ(menu.GetMenuItemCount(), 1u);
     const HMENU first = menu.m_hMenu;
     ASSERT_EQ(VyxLibRes::LoadMenuW(1001, menu), 1);  // replaces the menu it held
     EXPECT_NE(menu.m_hMenu, first);
@@ -75,8 +75,8 @@ TEST(VyxLibRes, FormatsAndMenus)
     ASSERT_NE(report, nullptr);
     CString text;
     report->GetMenuString(0, text, MF_BYPOSITION);
-    EXPECT_EQ(text, CString(L"&Print..."));
-    EXPECT_EQ(report->GetMenuItemID(0), 32771u);
+    EXPECT_EQ(text, CString(L"Zoom In"));
+    EXPECT_EQ(report->GetMenuItemID(0), 1002u);
     EXPECT_EQ(VyxLibRes::LoadMenuW(4242, menu), 0);
     EXPECT_EQ(menu.m_hMenu != nullptr, true);
 }

@@ -1,0 +1,184 @@
+// Popup menus answered by the test hook: the command posted to the owner as WM_COMMAND or
+// returned, check marks seen by the hook, the point and flags passed on, and refusals.
+#include "ui/Menu.h"
+#include "ui/PopupMenu.h"
+#include "ui/User.h"
+#include "ui/Wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class PopupCommandSink : public CWnd {
+public:
+    std::vector<WPARAM> commands;
+
+    BOOL CreateTop() { return CreateEx(0, nullptr, L"Popup owner", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr, nullptr); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND)
+            commands.push_back(wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+struct PopupSeen {
+    UINT answer = 0;
+    UINT flags = 0xFFFF;
+    POINT at{-1, -1};
+    HWND owner = nullptr;
+    UINT checkedState = 0;
+    int calls = 0;
+};
+
+UINT AnswerPopup(HMENU menu, UINT flags, int x, int y, HWND owner, void* user)
+{
+    auto* seen = static_cast<PopupSeen*>(user);
+    ++seen->calls;
+    seen->flags = flags;
+    seen->at = {x, y};
+    seen->owner = owner;
+    seen->checkedState = GetMenuState(menu, 12, MF_BYCOMMAND);
+    return seen->answer;
+}
+
+// The hook is process-wide: every test takes it for its own run.
+class PopupMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetPopupMenuHook(&AnswerPopup, &seen);
+        ASSERT_TRUE(owner.CreateTop());
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        menu.AppendMenu(MF_STRING, 11, L"First");
+        menu.AppendMenu(MF_SEPARATOR);
+        menu.AppendMenu(MF_STRING, 12, L"Second");
+    }
+    void TearDown() override
+    {
+        SetPopupMenuHook(nullptr, nullptr);
+        owner.DestroyWindow();
+    }
+
+    PopupSeen seen;
+    PopupCommandSink owner;
+    CMenu menu;
+};
+
+TEST_F(PopupMenuTest, ChosenCommandIsPostedToTheOwner)
+{
+    struct Case {
+        UINT answer;
+        std::vector<WPARAM> posted;
+    };
+    const Case cases[] = {{12, {12}}, {11, {11}}, {0, {}}};
+    for (const Case& c : cases) {
+        owner.commands.clear();
+        seen.answer = c.answer;
+        EXPECT_TRUE(menu.TrackPopupMenu(TPM_LEFTBUTTON, 40, 50, &owner)) << c.answer;
+        // Posted, not sent: nothing arrives before the queue is pumped.
+        EXPECT_TRUE(owner.commands.empty());
+        AfxPumpPendingMessages();
+        EXPECT_EQ(owner.commands, c.posted) << c.answer;
+    }
+    EXPECT_EQ(seen.flags, TPM_LEFTBUTTON);
+    EXPECT_EQ(seen.at.x, 40);
+    EXPECT_EQ(seen.at.y, 50);
+    EXPECT_EQ(seen.owner, owner.GetSafeHwnd());
+}
+
+TEST_F(PopupMenuTest, ReturnCommandAnswersWithoutAMessage)
+{
+    seen.answer = 11;
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, 0, 0, 0, owner, nullptr), 11);
+    seen.answer = 0;
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, owner, nullptr), 0);
+    AfxPumpPendingMessages();
+    EXPECT_TRUE(owner.commands.empty());
+}
+
+TEST_F(PopupMenuTest, CheckMarksShowInTheTrackedMenu)
+{
+    EXPECT_EQ(menu.CheckMenuItem(12, MF_BYCOMMAND | MF_CHECKED), MF_UNCHECKED);
+    menu.TrackPopupMenu(TPM_LEFTBUTTON, 0, 0, &owner);
+    EXPECT_EQ(seen.checkedState & MF_CHECKED, MF_CHECKED);
+    EXPECT_EQ(menu.CheckMenuItem(12, MF_BYCOMMAND | MF_UNCHECKED), MF_CHECKED);
+    menu.TrackPopupMenu(TPM_LEFTBUTTON, 0, 0, &owner);
+    EXPECT_EQ(seen.checkedState & MF_CHECKED, 0u);
+    // By position the separator sits at 1; items that do not exist answer -1.
+    EXPECT_EQ(menu.CheckMenuItem(2, MF_BYPOSITION | MF_CHECKED), MF_UNCHECKED);
+    EXPECT_EQ(menu.GetMenuState(12, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    EXPECT_EQ(menu.CheckMenuItem(99, MF_BYCOMMAND | MF_CHECKED), static_cast<UINT>(-1));
+}
+
+TEST_F(PopupMenuTest, GoneMenuOrOwnerIsRefused)
+{
+    seen.answer = 11;
+    const HWND gone = owner.GetSafeHwnd();
+    PopupCommandSink other;
+    ASSERT_TRUE(other.CreateTop());
+    other.DestroyWindow();
+    EXPECT_FALSE(TrackPopupMenu(menu, TPM_LEFTBUTTON, 0, 0, 0, nullptr, nullptr));
+    EXPECT_FALSE(TrackPopupMenu(menu, TPM_LEFTBUTTON, 0, 0, 0, other.GetSafeHwnd(), nullptr));
+    CMenu dead;
+    ASSERT_TRUE(dead.CreatePopupMenu());
+    const HMENU deadMenu = dead.GetSafeHmenu();
+    dead.DestroyMenu();
+    EXPECT_FALSE(TrackPopupMenu(deadMenu, TPM_LEFTBUTTON, 0, 0, 0, gone, nullptr));
+    EXPECT_EQ(seen.calls, 0);
+}
+
+// Without a hook nobody can choose on the offscreen platform: the menu is dismissed.
+TEST_F(PopupMenuTest, WithoutAHookTheOffscreenMenuIsDismissed)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        GTEST_SKIP() << "a display shows the menu";
+    SetPopupMenuHook(nullptr, nullptr);
+    EXPECT_TRUE(menu.TrackPopupMenu(TPM_LEFTBUTTON, 5, 5, &owner));
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 5, 5, 0, owner, nullptr), 0);
+    AfxPumpPendingMessages();
+    EXPECT_TRUE(owner.commands.empty());
+}
+
+// On a real display the menu shows its items with their check marks; the keyboard picks the
+// second item (the separator skipped) and its command reaches the owner.
+TEST_F(PopupMenuTest, ShownMenuTakesTheKeyboardsChoice)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        GTEST_SKIP() << "needs a display";
+    SetPopupMenuHook(nullptr, nullptr);
+    menu.CheckMenuItem(12, MF_BYCOMMAND | MF_CHECKED);
+    std::vector<std::string> shown;
+    const char* grab = std::getenv("POPUP_MENU_GRAB");
+    QTimer::singleShot(300, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        for (QAction* action : popup->actions())
+            shown.push_back(action->isSeparator() ? "-" : action->text().toStdString() + (action->isChecked() ? "*" : ""));
+        if (grab)
+            popup->grab().save(QString::fromUtf8(grab));
+        for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(popup, &press);
+        }
+    });
+    EXPECT_TRUE(menu.TrackPopupMenu(TPM_LEFTBUTTON, 60, 60, &owner));
+    AfxPumpPendingMessages();
+    EXPECT_EQ(shown, (std::vector<std::string>{"First", "-", "Second*"}));
+    EXPECT_EQ(owner.commands, std::vector<WPARAM>{12});
+}
+
+} // namespace
