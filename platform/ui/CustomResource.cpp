@@ -77,7 +77,8 @@ HRSRC FindResourceW(HINSTANCE module, LPCWSTR name, LPCWSTR type)
 
 HGLOBAL LoadResource(HINSTANCE, HRSRC resource)
 {
-    return resource != nullptr ? const_cast<unsigned char*>(resource->item.data) : nullptr;
+    // A loaded resource is its bytes; the handle only carries their address.
+    return resource != nullptr ? reinterpret_cast<HGLOBAL>(const_cast<unsigned char*>(resource->item.data)) : nullptr;
 }
 
 DWORD SizeofResource(HINSTANCE, HRSRC resource)
@@ -87,5 +88,5 @@ DWORD SizeofResource(HINSTANCE, HRSRC resource)
 
 LPVOID LockResource(HGLOBAL loaded)
 {
-    return loaded;
+    return reinterpret_cast<LPVOID>(loaded);
 }

@@ -3,6 +3,7 @@
 // registered them (normally static data built into a library).
 #pragma once
 
+#include "base/GlobalMemory.h"
 #include "ui/UiExport.h"
 #include "ui/WinDef.h"
 
@@ -10,7 +11,6 @@
 
 struct HRSRC__;
 using HRSRC = HRSRC__*;
-using HGLOBAL = HANDLE;
 
 struct ResourceData {
     UINT id;
