@@ -103,12 +103,17 @@ CVViewerFrm* CVLayoutManager::FindViewerFrame(int monitor) const
         IXMonitor* candidate = monitors->GetMonitor(i);
         if (candidate == nullptr || candidate->IsEnabled() == 0 || ++inUse != monitor)
             continue;
+        // The program's monitor holds the viewer frame inside its own frame window and keeps
+        // the frame's handle as its viewer window, which the start-up recorded.
         CWnd* window = candidate->GetFrame();
-        if (window == nullptr)
-            return nullptr;
-        for (CVViewerFrm* frame : m_frames)
-            if (frame == window || (window->GetSafeHwnd() != nullptr && frame->GetSafeHwnd() == window->GetSafeHwnd()))
+        const HWND viewer = candidate->GetViewerWindow();
+        for (CVViewerFrm* frame : m_frames) {
+            const HWND own = frame->GetSafeHwnd();
+            if (window != nullptr && (frame == window || (window->GetSafeHwnd() != nullptr && own == window->GetSafeHwnd())))
                 return frame;
+            if (viewer != nullptr && own == viewer)
+                return frame;
+        }
         return nullptr;
     }
     return nullptr;

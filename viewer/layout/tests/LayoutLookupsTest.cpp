@@ -103,6 +103,33 @@ TEST_F(LayoutTest, FramesAreFoundAmongTheMonitorsInUse)
     EXPECT_EQ(layout->GetMonitorsInUse(), 2);
 }
 
+// The program's own monitor: its frame window holds the viewer frame, whose handle it keeps
+// as its viewer window.
+class ProgramMonitorFake : public MonitorFake {
+public:
+    using MonitorFake::MonitorFake;
+    void SetViewerWindow(HWND window) override { viewer = window; }
+    HWND GetViewerWindow() override { return viewer; }
+    HWND viewer = nullptr;
+};
+
+TEST_F(LayoutTest, AFrameInsideTheMonitorsOwnWindowIsFoundByItsViewerWindow)
+{
+    CWnd holder;
+    ASSERT_TRUE(holder.CreateEx(0, AfxRegisterWndClass(0), L"Monitor", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0));
+    auto* frame = new FrameFake;
+    ASSERT_TRUE(frame->CreateEx(0, AfxRegisterWndClass(0), L"Viewer", WS_CHILD, CRect(0, 0, 800, 600), &holder, 0));
+    layout->AddViewerFrame(frame);
+    monitorObjects.push_back(std::make_unique<ProgramMonitorFake>(RECT{0, 0, 800, 600}, &holder, 1));
+    monitors.monitors.push_back(monitorObjects.back().get());
+    EXPECT_EQ(layout->FindViewerFrame(0), nullptr) << "no viewer window recorded yet";
+    monitorObjects.back()->SetViewerWindow(frame->GetSafeHwnd());
+    EXPECT_EQ(layout->FindViewerFrame(0), frame);
+    frame->SetMonitorStudyKey(L"1.2");
+    EXPECT_EQ(layout->GetMonitorStudyKey(0), L"1.2");
+    frame->DestroyWindow();
+}
+
 TEST_F(LayoutTest, ThumbnailModesComeFromTheRuleOfTheCurrentCount)
 {
     MakeFrames(false);

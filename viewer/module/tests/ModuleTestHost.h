@@ -10,10 +10,14 @@
 #include "api/host/IXMonitorManager.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ModuleMessageRecord.h"
 #include "base/CodePage.h"
 #include "ui/PropertySheet.h"
+#include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/StandInJournal.h"
+#include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
 
 #include <map>
 #include <memory>
@@ -61,9 +65,13 @@ public:
         return rect;
     }
     void GetPixelPitch(double* x, double* y) override { *x = *y = 0.25; }
+    // As the program's monitor, it keeps the viewer frame's handle that the layout gives it.
+    void SetViewerWindow(HWND window) override { m_viewer = window; }
+    HWND GetViewerWindow() override { return m_viewer; }
 
 private:
     int m_dpi;
+    HWND m_viewer = nullptr;
 };
 
 class HostMonitors : public IXMonitorManager {
@@ -215,6 +223,41 @@ public:
     std::map<UINT, int> answers;
     int Init(PFN_GLOBAL_OBJECT) override { return 1; }
 };
+
+// The profile message that the main program sends once a user is known: among its steps the
+// layout manager completes the configuration (its default-layout rules among them) and puts a
+// frame with an empty virtual monitor on every monitor, as a study opened later finds them.
+inline int SendProfile(IXCommonModule& module, void* owner)
+{
+    ModuleMessageRecord record;
+    record.originator = owner;
+    record.second = CreateXMLDocument(L"user_profile", TRUE);
+    return module.Send(1401, nullptr, &record);
+}
+
+// Whether the layout put the study on screen: the first monitor shows it and one of the
+// virtual monitors holds an image set of it.
+inline bool IsOnScreen(const CString& uid)
+{
+    CVLayoutManager& layout = CVViewerObjectSet::Get().LayoutManager();
+    if (layout.GetMonitorStudyKey(0) != uid)
+        return false;
+    for (int i = 0; i < layout.GetVirtualMonitorCount(); ++i) {
+        CString study, series, first, second;
+        layout.GetVirtualMonitor(i)->GetImageSetKeys(study, series, first, second);
+        if (study == uid)
+            return true;
+    }
+    return false;
+}
+
+// Every frame is emptied, so that a study shown before does not count as shown again.
+inline void ClearScreens()
+{
+    CVLayoutManager& layout = CVViewerObjectSet::Get().LayoutManager();
+    for (int i = 0; i < layout.GetViewerFrameCount(); ++i)
+        layout.DisplayStudyInMonitor(i, CString());
+}
 
 // The objects by id; null for every other id, as the main program answers.
 struct TestHost {

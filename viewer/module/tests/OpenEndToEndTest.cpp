@@ -212,6 +212,7 @@ protected:
         objects.DataManager().SetCurrentStudyUID(CString());
         objects.LayoutManager().SetOpenRelatedExamFlag(0);
         ASSERT_EQ(module->Init(&EndToEndLookup), 1);
+        ASSERT_EQ(module_test::SendProfile(*module, this), 0);
         objects.RelationManager().RegisterEntity(kRelation, &unit);
         TakeStandInCalls();
     }
@@ -390,8 +391,8 @@ TEST_F(OpenEndToEndTest, AMediumStudyOpensLoadsInTheBackgroundAndReachesTheDataU
     ASSERT_NE(study, nullptr);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(study->GetOpenType(), 3);
-    EXPECT_EQ(study->GetDisplayWord(), 1);
-    EXPECT_EQ(added->GetDisplayWord(), 0) << "an answer that does not ask to be shown is only added";
+    EXPECT_TRUE(module_test::IsOnScreen(Wide(kStudyUID)));
+    EXPECT_FALSE(module_test::IsOnScreen(Wide(kSecondUID))) << "an answer that does not ask to be shown is only added";
     EXPECT_EQ(data.GetCurrentStudyUID(), Wide(kStudyUID));
     std::vector<CVDataInstanceInfo*> shown;
     std::vector<CVDataInstanceInfo*> other;

@@ -104,6 +104,7 @@ protected:
         host->monitors.monitors.push_back(std::make_unique<module_test::HostMonitor>(100));
         host->settings.Use(L"<viewer_config><General/></viewer_config>");
         ASSERT_EQ(module->Init(&OpenHostLookup), 1);
+        ASSERT_EQ(module_test::SendProfile(*module, &sender), 0);
         TakeStandInCalls();
     }
     void TearDown() override
@@ -128,11 +129,12 @@ protected:
         return module->Send(id, nullptr, &record);
     }
     CVDataManager& Data() { return CVViewerObjectSet::Get().DataManager(); }
-    // The records go only once the loader has let go of their frames.
+    // The records go only once the loader has let go of their frames; the screens are emptied.
     void Forget()
     {
         CVViewerObjectSet::Get().Loader().StopLoading();
         Data().ReleaseAll();
+        module_test::ClearScreens();
     }
 
     std::unique_ptr<TestHost> host;
@@ -161,9 +163,11 @@ TEST_F(OpenStudyTest, AMediumAnswerIsShownOnlyWhenItAsksToBe)
         const int result = Open(1000, OpenAnswer(L"1.2.40", DaysAgo(1), c.attributes));
         const Journal journal = TakeStandInCalls();
         ASSERT_NE(Data().FindStudyByUID(L"1.2.40"), nullptr) << "the exam is added either way";
-        EXPECT_EQ(Has(journal, "CVLayoutManager::ApplyLayoutForOpenedStudy -"), c.shown);
+        EXPECT_EQ(module_test::IsOnScreen(L"1.2.40"), c.shown);
         EXPECT_EQ(result, c.shown ? 1 : 0);
-        EXPECT_EQ(Data().FindStudyByUID(L"1.2.40")->GetDisplayWord(), c.shown ? 1 : 0);
+        if (c.shown) {
+            EXPECT_EQ(Data().IsLoading(), 1) << "the layout starts loading again";
+        }
         EXPECT_TRUE(Has(journal, "CXQuenrrAdarov::SetAuditLog 0"));
         EXPECT_TRUE(static_cast<bool>(host->server.lastVolumes)) << "the volumes reach the site profile";
     }
@@ -318,15 +322,15 @@ TEST_F(OpenStudyTest, EachOpenMessageReachesItsOperation)
     struct Case {
         UINT id;
         int result;
-        const char* entry;
+        const char* entry;  // null where the study is laid out on screen
     };
     const Case cases[] = {
         {1304, 0, "CXQuenrrAdarov::OpenSeries 6"},
         {1305, 0, "CXQuenrrAdarov::OpenSeries 5"},
         {1768, 0, "CVDataManipulator::OpenParentAndRelatedStudies"},
-        {1007, 1, "CVLayoutManager::ApplyLayoutForOpenedStudy -"},
-        {1538, 1, "CVLayoutManager::ApplyLayoutForOpenedStudy -"},
-        {1966, 1, "CVLayoutManager::ApplyLayoutForOpenedStudy -"},
+        {1007, 1, nullptr},
+        {1538, 1, nullptr},
+        {1966, 1, nullptr},
         {1330, 0, "CXQuenrrAdarov::SetAuditLog 0"},
         {1008, 0, "CXQuenrrAdarov::SetAuditLog 3"},
         {1005, 0, "CXQuenrrAdarov::SetAuditLog 1"},
@@ -337,13 +341,17 @@ TEST_F(OpenStudyTest, EachOpenMessageReachesItsOperation)
         Data().SetCurrentStudyUID(CString());
         TakeStandInCalls();
         EXPECT_EQ(Open(c.id, OpenAnswer(L"1.2.70", DaysAgo(1), L"")), c.result);
-        EXPECT_TRUE(Has(TakeStandInCalls(), c.entry));
+        if (c.entry != nullptr) {
+            EXPECT_TRUE(Has(TakeStandInCalls(), c.entry));
+        } else {
+            EXPECT_TRUE(module_test::IsOnScreen(L"1.2.70"));
+        }
     }
     // 1306 reads the answer's studies without laying them out.
     Forget();
     EXPECT_EQ(Open(1306, OpenAnswer(L"1.2.71", DaysAgo(1), L"")), 1);
     EXPECT_NE(Data().FindStudyByUID(L"1.2.71"), nullptr);
-    EXPECT_FALSE(Has(TakeStandInCalls(), "CVLayoutManager::ApplyLayoutForOpenedStudy -"));
+    EXPECT_FALSE(module_test::IsOnScreen(L"1.2.71"));
     EXPECT_EQ(module->Send(1966, nullptr, nullptr), 0);
     EXPECT_EQ(module->Send(1768, nullptr, nullptr), 0);
 }
