@@ -98,10 +98,7 @@ void EnsureGeneralGroup(IXSettingManager* settings)
 
 CXQuenrrAdarov::CXQuenrrAdarov() = default;
 
-CXQuenrrAdarov::~CXQuenrrAdarov()
-{
-    RemoveViewerWindows();
-}
+CXQuenrrAdarov::~CXQuenrrAdarov() = default;
 
 void* CXQuenrrAdarov::GetGlobalObject(UINT id)
 {
@@ -131,7 +128,6 @@ int CXQuenrrAdarov::Init(PFN_GLOBAL_OBJECT lookup)
     CVViewerMLSupport::LoadStringTable();
     objects.Loader().StartLoader();
     RegisterOptionPages();
-    ShowViewerWindows();
     return 1;
 }
 
@@ -198,7 +194,6 @@ int CXQuenrrAdarov::Destroy()
     objects.LayoutManager().CloseExam(-1);
     objects.SimpleViewManager().ClosePreviews();
     objects.LayoutManager().DestroyLayout();
-    RemoveViewerWindows();
     objects.GUIControllerManager().UnInitialize();
     objects.StateVariablesManager().UnInitialize();
     objects.DataManager().ReleaseAll();
@@ -212,40 +207,3 @@ int CXQuenrrAdarov::Destroy()
     return 1;
 }
 
-// Until the layout manager makes the viewer frames, every monitor's frame holds an empty
-// viewer window, so that the program shows the viewer's place.
-void CXQuenrrAdarov::ShowViewerWindows()
-{
-    auto* monitors = quenrr_adarov::Host<IXMonitorManager>(quenrr_adarov::kMonitorManager);
-    for (int i = 0; monitors != nullptr && i < monitors->GetMonitorCount(); ++i) {
-        IXMonitor* monitor = monitors->GetMonitor(i);
-        CWnd* frame = monitor != nullptr ? monitor->GetFrame() : nullptr;
-        if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
-            continue;
-        CRect client;
-        frame->GetClientRect(&client);
-        auto* view = new CWnd;
-        view->CreateEx(0, AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))),
-                       L"Viewer", WS_CHILD | WS_VISIBLE, client, frame, static_cast<UINT>(100 + i));
-        monitor->SetViewerWindow(view->GetSafeHwnd());
-        m_viewerWindows.push_back(view);
-        if (monitor->IsEnabled())
-            frame->ShowWindow(SW_SHOW);
-    }
-}
-
-void CXQuenrrAdarov::RemoveViewerWindows()
-{
-    if (m_viewerWindows.empty())
-        return;
-    auto* monitors = quenrr_adarov::Host<IXMonitorManager>(quenrr_adarov::kMonitorManager);
-    for (int i = 0; monitors != nullptr && i < monitors->GetMonitorCount(); ++i)
-        if (IXMonitor* monitor = monitors->GetMonitor(i))
-            monitor->SetViewerWindow(nullptr);
-    for (CWnd* view : m_viewerWindows) {
-        if (view->GetSafeHwnd() != nullptr)
-            view->DestroyWindow();
-        delete view;
-    }
-    m_viewerWindows.clear();
-}

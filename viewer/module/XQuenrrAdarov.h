@@ -42,8 +42,6 @@ protected:
 private:
     int InitProfile(void* data);
     void RegisterOptionPages();
-    void ShowViewerWindows();
-    void RemoveViewerWindows();
 
     int SendHotKeyAction(UINT id);
     int OpenStudyRequest(UINT id, IXCommonModule* sender, void* data);
@@ -61,7 +59,6 @@ private:
     int m_nBatchStart = 1;
     DWORD m_nFolderSize = 0;
     DWORD m_nFileCount = 0;
-    std::vector<CWnd*> m_viewerWindows;
 
 public:
     // The open messages, each routed to the operation that handles it; 0 when none did.
