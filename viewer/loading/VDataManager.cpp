@@ -3,6 +3,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/IVLoader.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/WorklistMsg.h"
 #include "api/host/XmlHelpers.h"
@@ -58,6 +59,9 @@ void CVDataManager::DeleteAllRecords()
 
 void CVDataManager::ReleaseAll()
 {
+    // Queued and running frame orders point into the records: the loader lets them go first.
+    if (auto* loader = GetViewerObject<IVLoader>(corbant::kViewerLoader))
+        loader->StopLoading();
     DeleteAllRecords();
 }
 

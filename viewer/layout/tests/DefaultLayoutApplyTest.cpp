@@ -116,7 +116,11 @@ TEST_F(DefaultLayoutApplyTest, MatchingTypesAssignTheSeriesToTheVirtualMonitors)
         Rules(c.matching);
         Open(L"1.2", {L"CT", L"CT", L"CT"});
         data->SetCurrentStudyUID(L"1.2");
+        // Releasing the records stops loading on its own: only the layout's own pairs count.
+        const int stops = loader.stops;
+        const int starts = loader.starts;
         EXPECT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
+        EXPECT_EQ(loader.stops - stops, loader.starts - starts);
         ASSERT_EQ(layout->GetVirtualMonitorCount(), 5) << "Worklist and 2 X 2";
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(layout->GetVirtualMonitor(0)->GetFirstMonitor(), 0);
@@ -125,7 +129,6 @@ TEST_F(DefaultLayoutApplyTest, MatchingTypesAssignTheSeriesToTheVirtualMonitors)
     }
     EXPECT_EQ(monitors.worklistShownOn, 0);
     EXPECT_EQ(data->GetLock().HoldsOfThisThread(), 0);
-    EXPECT_EQ(loader.stops, loader.starts);
 }
 
 TEST_F(DefaultLayoutApplyTest, PanesOfTheImageSetsAreNumberedAcrossMonitors)
