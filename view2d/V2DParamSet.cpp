@@ -207,11 +207,16 @@ int* CV2DParamSet::Switch(unsigned int id)
 int CV2DParamSet::Reset(int kind)
 {
     CVProperties* properties = v2dparamset::Properties2D();
+    // The images of another unit must not be refitted over this one: a unit bound since the
+    // last rebuild gets its own image parameters first.
+    if (kind >= 0 && v2dparamset::DataUnitOf(this) != m_pBuiltFor)
+        Reset(-1);
     if (kind == -1) {
         v2dparamset::SetLock lock(*this);
         m_frameMode = 0;
         RemoveAllComponent();
         CVDataUnit* unit = v2dparamset::DataUnitOf(this);
+        m_pBuiltFor = unit;
         // Without a data unit there are no images to rebuild or to start from.
         if (unit == nullptr) {
             m_startIndex = 0;

@@ -87,6 +87,8 @@ private:
 
     int m_autoGSPSApply = 0;
     int m_frameMode = 0;
+    // The data unit the image parameters were built for; a refit over another unit rebuilds them.
+    const void* m_pBuiltFor = nullptr;
     int m_multiFrameUnit = 0;
     int m_pageA = 1;
     int m_pageB = 1;

@@ -401,6 +401,31 @@ TEST_F(DataSteps, ANewDataUnitRebuildsTheImagesAndChoosesTheStart)
     host.properties.RemoveProperties(&properties);
 }
 
+TEST_F(DataSteps, ARefitOverAnotherDataUnitBuildsThatUnitsImages)
+{
+    Show(5);
+    Settings properties;
+    host.properties.AddProperties(L"2D", &properties);
+    probes.clear(); // the rebuild deletes them
+    EXPECT_EQ(set.Reset(0), 2);
+    EXPECT_EQ(set.GetImageCount(), 5) << "the images of the bound unit, not the ones the set held";
+    // A monitor binds the view to a unit of three images and refits it.
+    std::unique_ptr<CVDataStudyInfo> other = MakeStudy(3, L"MR");
+    CVDataUnit three(other.get(), CString(L"7.1"), CString(), 1, 1, -1);
+    host.relations.data = &three;
+    EXPECT_EQ(set.Reset(0), 2);
+    EXPECT_EQ(set.GetImageCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(set.GetImage(i)->GetImageIndex(), i);
+    // The same unit again keeps the images and their states.
+    CV2DParam* first = set.GetImage(0);
+    EXPECT_EQ(set.Reset(0), 2);
+    EXPECT_EQ(set.GetImage(0), first);
+    set.RemoveAllComponent();
+    host.relations.data = nullptr;
+    host.properties.RemoveProperties(&properties);
+}
+
 
 namespace {
 

@@ -1,7 +1,9 @@
 // What a relation links besides its view and windows: data units, parameters and engines.
 #include "viewer/viewmodel/VRelationManager.h"
 
+#include "api/render2d/VView.h"
 #include "api/render3d/IVEngine.h"
+#include "api/framework/IVParameter.h"
 #include "api/framework/IVRelationEntity.h"
 #include "api/study/VDataUnit.h"
 
@@ -64,15 +66,29 @@ int CVRelationManager::FindFirstRelationOf(void* entity)
 
 int CVRelationManager::FindNextRelationOf(void* entity)
 {
-    if (entity != m_searchEntity)
+    if (entity == nullptr || entity != m_searchEntity)
         return -1;
-    for (const auto& [key, data] : m_data) {
-        if (key.first > m_lastFound && static_cast<void*>(data) == entity) {
-            m_lastFound = key.first;
-            return key.first;
-        }
-    }
-    return -1;
+    // A relation contains the entity as its data, a parameter, an engine or its view; the
+    // caller may name it by any of its bases, so both addresses count.
+    auto same = [entity](auto* held) {
+        return held != nullptr && (static_cast<void*>(held) == entity || dynamic_cast<void*>(held) == entity);
+    };
+    int next = -1;
+    auto consider = [&](int relationID, bool holds) {
+        if (holds && relationID > m_lastFound && (next == -1 || relationID < next))
+            next = relationID;
+    };
+    for (const auto& [key, data] : m_data)
+        consider(key.first, same(data));
+    for (const auto& [key, parameter] : m_parameters)
+        consider(key.first, same(parameter));
+    for (const auto& [key, engine] : m_engines)
+        consider(key.first, same(engine));
+    for (const auto& [relationID, relation] : m_relations)
+        consider(relationID, same(relation.view));
+    if (next != -1)
+        m_lastFound = next;
+    return next;
 }
 
 void CVRelationManager::SetRelationParameter(int relationID, IVParameter* parameter, int index)
