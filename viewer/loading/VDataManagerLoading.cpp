@@ -85,11 +85,6 @@ std::array<int, N> CallerNumbers(const CString& text)
     return numbers;
 }
 
-CString ChildText(IXMLDOMNodePtr node, const wchar_t* name)
-{
-    return GetNodeText(SelectSingleNode(node, name));
-}
-
 IVLayoutManager* Layout()
 {
     return GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager);
@@ -198,7 +193,7 @@ int CVDataManager::InstanceNotificationHandler(IXMLDOMNodePtr document, bool fai
         IXMLDOMNodePtr address = SelectSingleNode(instance, L"image_addr");
         if (!address)
             continue;
-        const auto numbers = CallerNumbers<6>(ChildText(instance, L"caller_id"));
+        const auto numbers = CallerNumbers<6>(GetChildText(instance, L"caller_id"));
         notice.caller = _CALLERID{};
         notice.caller.viewId = numbers[1];
         notice.caller.imageIndex = numbers[3];
@@ -207,7 +202,7 @@ int CVDataManager::InstanceNotificationHandler(IXMLDOMNodePtr document, bool fai
         notice.relationID = numbers[2];
         notice.instanceIndex = numbers[4];
         notice.frameIndex = numbers[5];
-        notice.imageType = SignedReading(ChildText(instance, L"image_type"));
+        notice.imageType = SignedReading(GetChildText(instance, L"image_type"));
         notice.handle = HandleReading(GetNodeText(address));
         notice.failed = failed;
         found = true;
@@ -238,7 +233,7 @@ int CVDataManager::OnSeriesComplete(IXMLDOMNodePtr document)
 {
     IXMLDOMNodeListPtr series = SelectNodes(document, L"//series");
     for (long i = 0; series && i < series->Getlength(); ++i) {
-        const CString uid = vdatamanagerloading::ChildText(series->Getitem(i), L"series_instance_uid");
+        const CString uid = GetChildText(series->Getitem(i), L"series_instance_uid");
         for (CVDataStudyInfo* study : m_loadedStudies) {
             if (study->GetSeriesInfo(uid, 0) == nullptr)
                 continue;
@@ -258,8 +253,8 @@ int CVDataManager::OnVolumeNotification(IXMLDOMNodePtr document, const CString& 
     bool found = false;
     for (long i = 0; volumes && i < volumes->Getlength(); ++i) {
         IXMLDOMNodePtr volume = volumes->Getitem(i);
-        numbers = CallerNumbers<4>(ChildText(volume, L"caller_id"));
-        const CString address = ChildText(volume, L"volume_addr");
+        numbers = CallerNumbers<4>(GetChildText(volume, L"caller_id"));
+        const CString address = GetChildText(volume, L"volume_addr");
         ZeltoTraceEx(L"************************** 2222222222222 vol addr = %s", static_cast<LPCWSTR>(address));
         handle = HandleReading(address);
         found = true;
@@ -286,7 +281,7 @@ int CVDataManager::OnVolumeError(IXMLDOMNodePtr document)
     int unit = 0;
     for (long i = 0; volumes && i < volumes->Getlength(); ++i)
         unit = vdatamanagerloading::CallerNumbers<4>(
-            vdatamanagerloading::ChildText(volumes->Getitem(i), L"caller_id"))[0];
+            GetChildText(volumes->Getitem(i), L"caller_id"))[0];
     int failed = vdatamanagerloading::kVolumeFailed;
     if (IVLayoutManager* layout = vdatamanagerloading::Layout())
         layout->DoCommand(vdatamanagerloading::kLayoutProgress, &unit, &failed, nullptr);
@@ -297,9 +292,9 @@ int CVDataManager::OnVolumeProgress(IXMLDOMNodePtr document, int kind)
 {
     using namespace vdatamanagerloading;
     IXMLDOMNodePtr progress = SelectSingleNode(document, L"//progress");
-    int unit = SignedReading(ChildText(progress, L"series_instance_uid"));
-    const int current = SignedReading(ChildText(progress, L"current_index"));
-    const int total = SignedReading(ChildText(progress, L"total_count"));
+    int unit = SignedReading(GetChildText(progress, L"series_instance_uid"));
+    const int current = SignedReading(GetChildText(progress, L"current_index"));
+    const int total = SignedReading(GetChildText(progress, L"total_count"));
     int percent = total != 0 ? static_cast<int>(static_cast<long long>(current) * 100 / total) : 0;
     if (current == total / 2)
         percent = 0;

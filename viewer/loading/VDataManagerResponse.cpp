@@ -38,22 +38,10 @@ void* ContextOf(const _WORKLIST_MSG* record)
     return record != nullptr ? record->context : nullptr;
 }
 
-CString AttributeText(const IXMLDOMNodePtr& node, const wchar_t* name)
-{
-    CString value;
-    GetAttribute(node, name, value);
-    return value;
-}
-
-CString ChildText(const IXMLDOMNodePtr& node, const wchar_t* xpath)
-{
-    return GetNodeText(SelectSingleNode(node, xpath));
-}
-
 CString FolderLockType(const IXMLDOMNodePtr& answer)
 {
     IXMLDOMNodePtr extra = SelectSingleNode(answer, L"//response_ex[@status='SUCCESS']");
-    return extra ? ChildText(extra, L"folder_lock/type") : CString();
+    return extra ? GetChildText(extra, L"folder_lock/type") : CString();
 }
 
 // A signed decimal as the worklist side writes numbers: 0 without digits.
@@ -142,10 +130,9 @@ CString Wide(const std::string& text)
 
 int CVDataManager::OpenTypeOf(IXMLDOMNodePtr studyNode)
 {
-    using vdatamanagerresponse::AttributeText;
-    if (AttributeText(studyNode, L"component").CompareNoCase(L"DICOMDIR") == 0)
+    if (GetAttributeText(studyNode, L"component").CompareNoCase(L"DICOMDIR") == 0)
         return 3;
-    return AttributeText(studyNode, L"ver").CompareNoCase(L"p") == 0 ? 1 : 0;
+    return GetAttributeText(studyNode, L"ver").CompareNoCase(L"p") == 0 ? 1 : 0;
 }
 
 int CVDataManager::AddStudiesFromResponse(_WORKLIST_MSG* record)
@@ -156,7 +143,7 @@ int CVDataManager::AddStudiesFromResponse(_WORKLIST_MSG* record)
     IXMLDOMNodeListPtr responses = SelectNodes(answer, kSuccessfulResponses);
     for (long r = 0; responses && r < responses->Getlength(); ++r) {
         IXMLDOMNodePtr studyNode = SelectSingleNode(responses->Getitem(r), L"study");
-        if (!studyNode || ChildText(studyNode, L"study_instance_uid").IsEmpty())
+        if (!studyNode || GetChildText(studyNode, L"study_instance_uid").IsEmpty())
             continue;
         auto study = std::make_unique<CVDataStudyInfo>(studyNode, OpenTypeOf(studyNode));
         if (!PassesKORule(*study))
@@ -246,11 +233,11 @@ int CVDataManager::OpenLocalFolderCases(_WORKLIST_MSG* record, std::vector<CVDat
     for (long r = 0; responses && r < responses->Getlength(); ++r) {
         IXMLDOMNodePtr response = responses->Getitem(r);
         IXMLDOMNodeListPtr cases = SelectNodes(response, L"folder/fcase");
-        if (AttributeText(response, L"component").CompareNoCase(L"LOCAL_FOLDER") == 0)
+        if (GetAttributeText(response, L"component").CompareNoCase(L"LOCAL_FOLDER") == 0)
             caseType = 4;
         for (long c = 0; cases && c < cases->Getlength(); ++c) {
             IXMLDOMNodePtr caseNode = cases->Getitem(c);
-            if (caseType == 2 && ChildText(caseNode, L"case_key").IsEmpty()) {
+            if (caseType == 2 && GetChildText(caseNode, L"case_key").IsEmpty()) {
                 SaveCaseOpenError(answer);
                 return 0;
             }
@@ -288,7 +275,7 @@ int CVDataManager::AddRelatedStudyFromNode(IXMLDOMNodePtr studyNode, CVDataStudy
     using namespace vdatamanagerresponse;
     if (!studyNode || base == nullptr)
         return -1;
-    const CString mode = AttributeText(studyNode, L"mode");
+    const CString mode = GetAttributeText(studyNode, L"mode");
     auto study = std::make_unique<CVDataStudyInfo>(studyNode, 0);
     study->SetWDataObject(base->GetWDataObject());
     study->SetStudyStatus();
@@ -337,8 +324,8 @@ int CVDataManager::AddRelatedExamsFromNode(IXMLDOMNodePtr responseNode, CVDataSt
     IXMLDOMNodeListPtr listed = SelectNodes(responseNode, L"study");
     for (long i = 0; listed && i < listed->Getlength(); ++i) {
         IXMLDOMNodePtr node = listed->Getitem(i);
-        const bool selected = AttributeText(node, L"select").CompareNoCase(L"TRUE") == 0;
-        const CString uid = ChildText(node, L"study_instance_uid");
+        const bool selected = GetAttributeText(node, L"select").CompareNoCase(L"TRUE") == 0;
+        const CString uid = GetChildText(node, L"study_instance_uid");
         if (uid == study->GetStudyUID())
             continue;
         if (study->GetExternalOpenType() == L"VE" && !selected && IsKeyInList(uid) == 0)

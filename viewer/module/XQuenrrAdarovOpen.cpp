@@ -48,25 +48,13 @@ CVViewerObjectSet& Objects()
     return CVViewerObjectSet::Get();
 }
 
-CString AttributeText(const IXMLDOMNodePtr& node, const wchar_t* name)
-{
-    CString value;
-    GetAttribute(node, name, value);
-    return value;
-}
-
-CString ChildText(const IXMLDOMNodePtr& node, const wchar_t* xpath)
-{
-    return GetNodeText(SelectSingleNode(node, xpath));
-}
-
 // 1 unless the successful response comes from a medium and does not ask to be shown.
 int OpenFlag(const IXMLDOMNodePtr& request)
 {
     IXMLDOMNodePtr response = SelectSingleNode(request, kSuccess);
-    if (!response || AttributeText(response, L"component") != L"DICOMDIR")
+    if (!response || GetAttributeText(response, L"component") != L"DICOMDIR")
         return 1;
-    return AttributeText(response, L"open") == L"T" ? 1 : 0;
+    return GetAttributeText(response, L"open") == L"T" ? 1 : 0;
 }
 
 int Digits(const CString& text, int from, int count, bool& valid)
@@ -198,7 +186,7 @@ int CXQuenrrAdarov::DeclinedPriorExam(const IXMLDOMNodePtr& request)
     if (limit == 0)
         return 0;
     std::time_t midnight = 0;
-    if (!StudyMidnight(ChildText(SelectSingleNode(request, L"//study"), L"study_dttm"), midnight))
+    if (!StudyMidnight(GetChildText(SelectSingleNode(request, L"//study"), L"study_dttm"), midnight))
         return 0;
     const std::time_t threshold = std::time(nullptr) - static_cast<std::time_t>(limit) * 86400;
     if (threshold <= midnight)
@@ -235,7 +223,7 @@ int CXQuenrrAdarov::OpenNormal(OpenRun& run)
         layout.CloseExam(-1);
         CVDataStudyInfo* study = data.FindStudyByUID(run.studies[0]->GetStudyUID());
         IXMLDOMNodePtr extra = SelectSingleNode(run.request, L"//response_ex[@status='SUCCESS']");
-        result = ShowOpenedStudy(run, 0, extra ? AttributeText(extra, L"modality") : CString(), true);
+        result = ShowOpenedStudy(run, 0, extra ? GetAttributeText(extra, L"modality") : CString(), true);
         ZeltoTraceEx(L"Apply Data [%lf]\n", run.timer.GetElapsedTime(0));
         if (study != nullptr && study->GetNumOfSeries() == 0)
             StartReportViewers(study);
@@ -291,19 +279,19 @@ int CXQuenrrAdarov::RefreshOpenStudies(const IXMLDOMNodePtr& request)
     IXMLDOMNodeListPtr studies = SelectNodes(request, CString(kSuccess) + L"/study");
     for (long s = 0; studies && s < studies->Getlength(); ++s) {
         IXMLDOMNodePtr studyNode = studies->Getitem(s);
-        CVDataStudyInfo* open = data.FindStudyByKey(ChildText(studyNode, L"study_key"));
+        CVDataStudyInfo* open = data.FindStudyByKey(GetChildText(studyNode, L"study_key"));
         if (open == nullptr)
             continue;
         IXMLDOMNodeListPtr series = SelectNodes(studyNode, L"series");
         for (long i = 0; series && i < series->Getlength(); ++i) {
             IXMLDOMNodePtr seriesNode = series->Getitem(i);
-            if (open->GetSeriesInfo(ChildText(seriesNode, L"series_instance_uid"), 0) != nullptr)
+            if (open->GetSeriesInfo(GetChildText(seriesNode, L"series_instance_uid"), 0) != nullptr)
                 continue;
-            const CString multiFrame = AttributeText(seriesNode, L"is_multiframe");
+            const CString multiFrame = GetAttributeText(seriesNode, L"is_multiframe");
             if (!multiFrame.IsEmpty() && std::wcstol(multiFrame.GetString(), nullptr, 10) != 0) {
                 open->CreateMultiframeSplitSeries(seriesNode, open->GetState());
             } else {
-                const int keyObject = ChildText(seriesNode, L"modality").Find(L"KO") >= 0 ? 1 : 0;
+                const int keyObject = GetChildText(seriesNode, L"modality").Find(L"KO") >= 0 ? 1 : 0;
                 open->CreateSeries(seriesNode, open->GetState(), keyObject, keyObject == 0 ? 1 : 0, 0);
             }
             ++added;
@@ -340,7 +328,7 @@ void CXQuenrrAdarov::CloseStudy(const IXMLDOMNodePtr& request)
         int value = 0;
         info->GetInfo(kRefreshValue, &value, nullptr);
     }
-    if (CVDataStudyInfo* study = data.FindStudyByUID(ChildText(first, L"study_instance_uid"))) {
+    if (CVDataStudyInfo* study = data.FindStudyByUID(GetChildText(first, L"study_instance_uid"))) {
         const CString key = study->GetStudyKey();
         CVLayoutManipulator().CloseStudy(key);
         objects.VolumeMeasureManager().RemoveStudy(key);

@@ -24,17 +24,12 @@ CVViewerObjectSet& Objects()
     return CVViewerObjectSet::Get();
 }
 
-CString ChildText(const IXMLDOMNodePtr& node, const wchar_t* xpath)
-{
-    return GetNodeText(SelectSingleNode(node, xpath));
-}
-
 // The study element of the successful responses with that key, found by comparing texts.
 IXMLDOMNodePtr AnsweredStudy(const IXMLDOMNodePtr& request, const CString& key)
 {
     IXMLDOMNodeListPtr studies = SelectNodes(request, L"//response[@status='SUCCESS']/study");
     for (long i = 0; studies && i < studies->Getlength(); ++i)
-        if (ChildText(studies->Getitem(i), L"study_key") == key)
+        if (GetChildText(studies->Getitem(i), L"study_key") == key)
             return studies->Getitem(i);
     return IXMLDOMNodePtr();
 }
@@ -98,7 +93,7 @@ int CXQuenrrAdarov::OpenParentStudy(OpenRun& run)
     if (run.previous == nullptr)
         return 0;
     int result = 0;
-    const CString parentKey = ChildText(run.request, L"//response_ex/parent_study_key");
+    const CString parentKey = GetChildText(run.request, L"//response_ex/parent_study_key");
     CVDataStudyInfo* parent = parentKey.IsEmpty() ? nullptr : data.FindStudyByKey(parentKey);
     if (parent != nullptr && parent != run.previous && data.IsKeyInList(parent->GetStudyUID()) != 0) {
         data.ChangeOpenedStudy(parentKey);
@@ -157,7 +152,7 @@ int CXQuenrrAdarov::AddToDisplayedStudy(OpenRun& run)
     if (onMonitor && previousHasSeries) {
         IXMLDOMNodeListPtr series = SelectNodes(AnsweredStudy(run.request, study->GetStudyKey()), L"series");
         for (long i = 0; series && i < series->Getlength(); ++i) {
-            CVDataSeriesInfo* held = study->GetSeriesInfo(ChildText(series->Getitem(i), L"series_instance_uid"), 0);
+            CVDataSeriesInfo* held = study->GetSeriesInfo(GetChildText(series->Getitem(i), L"series_instance_uid"), 0);
             if (held != nullptr)
                 return layout.AddSeriesToDisplay(study, held);
         }

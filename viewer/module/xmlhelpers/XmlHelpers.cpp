@@ -241,6 +241,18 @@ int GetNodeCountByName(IXMLDOMNodePtr node, CString xpath)
     return list ? static_cast<int>(list->Getlength()) : -1;
 }
 
+CString GetChildText(IXMLDOMNodePtr node, CString xpath)
+{
+    return GetNodeText(SelectSingleNode(node, xpath));
+}
+
+CString GetAttributeText(IXMLDOMNodePtr node, CString name)
+{
+    CString value;
+    GetAttribute(node, name, value);
+    return value;
+}
+
 CString GetNodeText(IXMLDOMNodePtr node)
 {
     if (!node)

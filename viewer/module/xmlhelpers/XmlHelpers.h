@@ -42,6 +42,8 @@ XMLHELPERS_EXPORT int GetNodeCountByName(IXMLDOMNodePtr node, CString xpath);
 
 // The text of the node and its descendants, kept wide (names in any script survive).
 XMLHELPERS_EXPORT CString GetNodeText(IXMLDOMNodePtr node);
+// The text of the first node the XPath selects; empty when it selects none.
+XMLHELPERS_EXPORT CString GetChildText(IXMLDOMNodePtr node, CString xpath);
 // TRUE with the first selected node's text; no match empties text, an empty node leaves it.
 XMLHELPERS_EXPORT BOOL GetNodeTextByXPath(IXMLDOMNodePtr node, CString xpath, CString& text);
 // With create set, a missing node becomes a child element named by the XPath text itself.
@@ -51,6 +53,8 @@ XMLHELPERS_EXPORT IXMLDOMNodePtr FindNodeByText(IXMLDOMNodePtr node, CString xpa
 
 // The name is matched without regard to case; FALSE also for a value that is empty.
 XMLHELPERS_EXPORT BOOL GetAttribute(IXMLDOMNodePtr node, CString name, CString& value);
+// The attribute's value (name matched without regard to case); empty when it is missing.
+XMLHELPERS_EXPORT CString GetAttributeText(IXMLDOMNodePtr node, CString name);
 // Sets an attribute the node already has (name matched exactly).
 XMLHELPERS_EXPORT BOOL SetAttributeValue(IXMLDOMNodePtr node, CString name, CString value);
 // Sets the attribute, adding it when the exact name is missing.
