@@ -507,7 +507,7 @@ int CV2DView::UpdateCommandState(CCmdUI* cmdUI)
     IVRelationManager* relations = v2dview::Relations();
     if (relations == nullptr)
         return 0;
-    const int relation = relations->FindFirstRelationOf(GetRoot());
+    const int relation = relations->FindFirstRelationOf(dynamic_cast<void*>(GetRoot()));
     IVData* data = relation >= 0 ? relations->GetRelationData(relation, 0) : nullptr;
     if (data == nullptr)
         return 0;
@@ -650,7 +650,7 @@ CV2DParamSet* CV2DView::GetRelatedParamSet()
         auto* root = dynamic_cast<CVView*>(GetRoot());
         if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetRelatedParameter(root, 0)))
             return set;
-        const int relation = relations->FindFirstRelationOf(GetRoot());
+        const int relation = relations->FindFirstRelationOf(dynamic_cast<void*>(GetRoot()));
         if (relation >= 0)
             if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetRelationParameter(relation, 0)))
                 return set;
@@ -667,7 +667,7 @@ CVDataStudyInfo* CV2DView::GetViewStudy()
         return nullptr;
     if (auto* study = dynamic_cast<CVDataStudyInfo*>(relations->GetRelatedDataUnit(dynamic_cast<CVView*>(GetRoot()), 0)))
         return study;
-    const int relation = relations->FindFirstRelationOf(GetRoot());
+    const int relation = relations->FindFirstRelationOf(dynamic_cast<void*>(GetRoot()));
     return relation >= 0 ? dynamic_cast<CVDataStudyInfo*>(relations->GetRelationData(relation, 0)) : nullptr;
 }
 
@@ -676,6 +676,6 @@ CWnd* CV2DView::GetRelatedToolWindow()
     IVRelationManager* relations = v2dview::Relations();
     if (relations == nullptr)
         return nullptr;
-    const int relation = relations->FindFirstRelationOf(GetRoot());
+    const int relation = relations->FindFirstRelationOf(dynamic_cast<void*>(GetRoot()));
     return relation >= 0 ? relations->GetRelationToolWindow(relation, 0) : nullptr;
 }

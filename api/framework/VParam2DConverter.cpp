@@ -20,7 +20,8 @@ CVDataUnit* DataUnitOf(CVComposite* root)
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
     if (relations == nullptr)
         return nullptr;
-    const int relation = relations->FindFirstRelationOf(root);
+    // The relation holds the root as its parameter: name it by its whole object, not this base.
+    const int relation = root != nullptr ? relations->FindFirstRelationOf(dynamic_cast<void*>(root)) : -1;
     return relation != -1 ? dynamic_cast<CVDataUnit*>(relations->GetRelationData(relation, 0)) : nullptr;
 }
 

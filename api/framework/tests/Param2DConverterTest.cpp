@@ -54,7 +54,8 @@ TEST(Param2DConverter, TheConverterAndTheDiagonalFollowTheDataUnit)
     TestParam2D& param = set.Param();
     param.SetImage(256, 128);
     param.SetGeometry(1.5, 7, -3, 90, 1);
-    relations.root = static_cast<CVComposite*>(&set);
+    // The relation names the set by its whole object, as the relation manager holds it.
+    relations.root = dynamic_cast<void*>(static_cast<CVComposite*>(&set));
 
     // Without a data unit nothing is fed: the converter stays the identity.
     param.SetConverterInfo();

@@ -257,6 +257,10 @@ inline void ClearScreens()
     CVLayoutManager& layout = CVViewerObjectSet::Get().LayoutManager();
     for (int i = 0; i < layout.GetViewerFrameCount(); ++i)
         layout.DisplayStudyInMonitor(i, CString());
+    // Every monitor gives its data unit back before the records may go.
+    for (int i = 0; i < layout.GetVirtualMonitorCount(); ++i)
+        if (CVVirtualMonitor* monitor = layout.GetVirtualMonitor(i))
+            monitor->SetLoadingStatus(2002);
 }
 
 // The objects by id; null for every other id, as the main program answers.

@@ -133,8 +133,8 @@ protected:
     void Forget()
     {
         CVViewerObjectSet::Get().Loader().StopLoading();
-        Data().ReleaseAll();
         module_test::ClearScreens();
+        Data().ReleaseAll();
     }
 
     std::unique_ptr<TestHost> host;
