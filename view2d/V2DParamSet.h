@@ -14,6 +14,7 @@
 #include <vector>
 
 class CV2DParam;
+class CVDataUnit;
 
 class CV2DParamSet : public CVParameter {
 public:
@@ -88,7 +89,7 @@ private:
     int m_autoGSPSApply = 0;
     int m_frameMode = 0;
     // The data unit the image parameters were built for; a refit over another unit rebuilds them.
-    const void* m_pBuiltFor = nullptr;
+    const CVDataUnit* m_pBuiltFor = nullptr;
     int m_multiFrameUnit = 0;
     int m_pageA = 1;
     int m_pageB = 1;

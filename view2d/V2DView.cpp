@@ -94,6 +94,13 @@ int CellExtent(int length, int count)
     return count > 0 ? std::max(0, (length - (2 * count + 2)) / count) : 0;
 }
 
+// The first relation that holds the view's root. The relation manager holds the root as the
+// whole object, not as its composite base, so it is named that way.
+int RootRelation(IVRelationManager& relations, CVComposite* root)
+{
+    return root != nullptr ? relations.FindFirstRelationOf(dynamic_cast<void*>(root)) : -1;
+}
+
 } // namespace v2dview
 
 CV2DView::CV2DView(int kind) : CVView(kind)
@@ -507,7 +514,7 @@ int CV2DView::UpdateCommandState(CCmdUI* cmdUI)
     IVRelationManager* relations = v2dview::Relations();
     if (relations == nullptr)
         return 0;
-    const int relation = relations->FindFirstRelationOf(dynamic_cast<void*>(GetRoot()));
+    const int relation = v2dview::RootRelation(*relations, GetRoot());
     IVData* data = relation >= 0 ? relations->GetRelationData(relation, 0) : nullptr;
     if (data == nullptr)
         return 0;
@@ -650,7 +657,7 @@ CV2DParamSet* CV2DView::GetRelatedParamSet()
         auto* root = dynamic_cast<CVView*>(GetRoot());
         if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetRelatedParameter(root, 0)))
             return set;
-        const int relation = relations->FindFirstRelationOf(dynamic_cast<void*>(GetRoot()));
+        const int relation = v2dview::RootRelation(*relations, GetRoot());
         if (relation >= 0)
             if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetRelationParameter(relation, 0)))
                 return set;
@@ -667,7 +674,7 @@ CVDataStudyInfo* CV2DView::GetViewStudy()
         return nullptr;
     if (auto* study = dynamic_cast<CVDataStudyInfo*>(relations->GetRelatedDataUnit(dynamic_cast<CVView*>(GetRoot()), 0)))
         return study;
-    const int relation = relations->FindFirstRelationOf(dynamic_cast<void*>(GetRoot()));
+    const int relation = v2dview::RootRelation(*relations, GetRoot());
     return relation >= 0 ? dynamic_cast<CVDataStudyInfo*>(relations->GetRelationData(relation, 0)) : nullptr;
 }
 
@@ -676,6 +683,6 @@ CWnd* CV2DView::GetRelatedToolWindow()
     IVRelationManager* relations = v2dview::Relations();
     if (relations == nullptr)
         return nullptr;
-    const int relation = relations->FindFirstRelationOf(dynamic_cast<void*>(GetRoot()));
+    const int relation = v2dview::RootRelation(*relations, GetRoot());
     return relation >= 0 ? relations->GetRelationToolWindow(relation, 0) : nullptr;
 }

@@ -131,5 +131,6 @@ private:
     // Steps common to both changes of unit: enable, stop, fetch the view window's data unit,
     // attach the tool window, send the layout information, set the tool value.
     void BindUnitToPane(const _WINDOWPANE_INFO& record, int applyLayout, CVDataUnit*& data);
+    CVFunctionUnit* SwitchToFU(const _WINDOWPANE_INFO& record, int applyLayout, CVDataUnit*& data);
     void PlaceFromRecord(const _WINDOWPANE_INFO& record);
 };

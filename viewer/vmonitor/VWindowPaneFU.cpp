@@ -154,20 +154,30 @@ void CVWindowPane::BindUnitToPane(const _WINDOWPANE_INFO& record, int applyLayou
     UpdatePositionInfo(0);
 }
 
-int CVWindowPane::ChangeFU(const _WINDOWPANE_INFO& record, int applyLayout)
+// The unit the record names becomes the pane's and is bound to it; null when there is none
+// (the pane then shows that it has no unit) or it is the pane's already.
+CVFunctionUnit* CVWindowPane::SwitchToFU(const _WINDOWPANE_INFO& record, int applyLayout, CVDataUnit*& data)
 {
     const _WINDOWPANE_INFO copy = record;
     CVFunctionUnit* unit = m_pOwner != nullptr ? m_pOwner->FindFUByName(copy.FUName) : nullptr;
     if (unit == nullptr) {
         SetPaneState(2011);
         RedrawAll();
-        return 0;
+        return nullptr;
     }
     if (unit == m_pFU)
-        return 0;
+        return nullptr;
     m_pFU = unit;
-    CVDataUnit* data = nullptr;
     BindUnitToPane(copy, applyLayout, data);
+    return unit;
+}
+
+int CVWindowPane::ChangeFU(const _WINDOWPANE_INFO& record, int applyLayout)
+{
+    CVDataUnit* data = nullptr;
+    CVFunctionUnit* unit = SwitchToFU(record, applyLayout, data);
+    if (unit == nullptr)
+        return 0;
     if (data == nullptr) {
         CVMonitorDataAccess access(m_pOwner);
         if (!access.IsHeld())
@@ -206,18 +216,9 @@ int CVWindowPane::ChangeFU(const _WINDOWPANE_INFO& record, int applyLayout)
 
 int CVWindowPane::ChangeFUKeepData(const _WINDOWPANE_INFO& record, int applyLayout)
 {
-    const _WINDOWPANE_INFO copy = record;
-    CVFunctionUnit* unit = m_pOwner != nullptr ? m_pOwner->FindFUByName(copy.FUName) : nullptr;
-    if (unit == nullptr) {
-        SetPaneState(2011);
-        RedrawAll();
-        return 0;
-    }
-    if (unit == m_pFU)
-        return 0;
-    m_pFU = unit;
     CVDataUnit* data = nullptr;
-    BindUnitToPane(copy, applyLayout, data);
+    if (SwitchToFU(record, applyLayout, data) == nullptr)
+        return 0;
     ShowVolumeStatus(data, false);
     UpdatePositionInfo(0);
     Redraw();
