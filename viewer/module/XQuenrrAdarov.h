@@ -8,11 +8,7 @@
 #include "base/Types.h"
 #include "viewer/module/HalvexExport.h"
 
-#include <vector>
-
 class CVDataInstanceInfo;
-class CVDataStudyInfo;
-class CWnd;
 class CVDataStudyInfo;
 class IXMLDOMNodePtr;
 
