@@ -98,6 +98,8 @@ int CV2DParam::ResetNewImage(CVDataUnit* unit, CV2DParamSet& set)
     if (frame == nullptr || frame->GetParentInstance() == nullptr)
         return -1;
     m_deleted = instance->IsDeletedImage();
+    // The image slot now names an image: renderers may ask for it and its changes are told.
+    m_valid = 1;
     m_processingState = 0;
     RemoveGSPSInfo();
     PrepareGSPSInfo();
