@@ -104,6 +104,7 @@ int CV2DParam::ResetNewImage(CVDataUnit* unit, CV2DParamSet& set)
     RemoveGSPSInfo();
     PrepareGSPSInfo();
     UpdateGSPSInfo();
+    ApplyRotateFlipType();
     if (set.IsPresentationStateAutoApply() != 0) {
         int count = 0;
         GetOwn(31001, CVParamIDGen::GenID(L"2D", 0, 31001, index), &count, nullptr);
@@ -114,6 +115,20 @@ int CV2DParam::ResetNewImage(CVDataUnit* unit, CV2DParamSet& set)
         }
     }
     return 2;
+}
+
+void CV2DParam::ApplyRotateFlipType()
+{
+    static constexpr struct {
+        int rotation;
+        int mirror;
+    } kTypes[] = {{180, 1}, {0, 1}, {90, 0}, {270, 0}, {180, 0}};
+    const int type = m_hp.rotateType;
+    if (type < 1 || type > 5)
+        return;
+    m_rotation = kTypes[type - 1].rotation;
+    m_mirror = kTypes[type - 1].mirror;
+    CalcDisplayArea();
 }
 
 int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)
@@ -157,6 +172,7 @@ int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)
         m_zoom = 0.0;
         m_panX = m_panY = 0;
         UpdateDisplayArea();
+        ApplyRotateFlipType();
     }
     if (windowing != 0) {
         m_inverse = instance->GetOriginalInverse();

@@ -173,6 +173,22 @@ TEST_F(DataSteps, ANewImageTakesItsRecordsAndMissingRecordsAnswerAsTheyShould)
     set.RemoveComponent(stray);
 }
 
+TEST_F(DataSteps, ANewImageTakesTheDisplayRecordsRotateAndFlipType)
+{
+    Show(1);
+    Probe& probe = *probes[0];
+    const struct {
+        int type, rotation, mirror;
+    } cases[] = {{0, 0, 0}, {1, 180, 1}, {2, 0, 1}, {3, 90, 0}, {4, 270, 0}, {5, 180, 0}, {6, 0, 0}};
+    for (const auto& c : cases) {
+        int record[12] = {0, 0, 0, 5, 0, 0, 2, -1, c.type, 0, 0, 1};
+        set.SetParam(CVParamIDGen::GenID(L"2D", 0, 5520, -1), record, nullptr);
+        ASSERT_EQ(probe.Reset(6, 0), 2);
+        EXPECT_EQ(probe.Rotation(), c.rotation) << c.type;
+        EXPECT_EQ(probe.Mirror(), c.mirror) << c.type;
+    }
+}
+
 TEST_F(DataSteps, WriteBackAndReloadRoundTripTheRecords)
 {
     Show(2);
