@@ -316,8 +316,15 @@ TEST_F(DataSteps, DecodedPixelsAreBorrowedWithAFrameUseUntilTheLastHolderLetsGo)
     EXPECT_EQ(probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10412, 0), &image, other), 0);
     EXPECT_EQ(probe.Pixels(), nullptr);
     key[0] = Instance(0)->GetInstanceIndex();
+    // A frame the data unit could not deliver shows as the error image until one arrives.
+    int failed = 0;
+    EXPECT_EQ(probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10424, 0), nullptr, key), 2);
+    probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 10424, 0), &failed, nullptr);
+    EXPECT_EQ(failed, 1);
     EXPECT_EQ(probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10412, 0), &image, key), 2);
     ASSERT_EQ(probe.Pixels(), stored);
+    probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 10424, 0), &failed, nullptr);
+    EXPECT_EQ(failed, 0);
     const unsigned int memoryKey = Frame(0)->GetMemoryKey();
     ASSERT_NE(memoryKey, 0u);
     EXPECT_EQ(memory.uses[memoryKey], 1);

@@ -5,8 +5,6 @@
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataStudyInfo.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -34,7 +32,8 @@ inline std::unique_ptr<Study> MakeStudy(int images, const wchar_t* modality = L"
                L"<frame_info>1</frame_info></instance>";
     xml += L"</series>";
     IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
-    EXPECT_TRUE(document->loadXML(CString(xml.c_str())));
+    if (!document->loadXML(CString(xml.c_str())))
+        return nullptr;
     auto study = std::make_unique<Study>();
     study->CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0);
     return study;
