@@ -211,8 +211,6 @@ void VyxRECtrl::RefreshData(int refresh)
         Refresh();
 }
 
-void VyxRECtrl::SetDragMode(int mode) { VyxBaseCtrlEx::SetDragMode(mode); }
-
 void VyxRECtrl::SetCompareMode(int mode)
 {
     m_nCompareMode = VyxGF::ValidValue(mode, 0, 2, 0);

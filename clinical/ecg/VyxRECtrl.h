@@ -71,7 +71,6 @@ public:
 
     void Refresh() override;
     void RefreshData(int refresh);
-    void SetDragMode(int mode) override;
 
     // Display settings and designs.
     void SetDisplayInfo(__VYX_RE_DISPLAY_INFO& info);

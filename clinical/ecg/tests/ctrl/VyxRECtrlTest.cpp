@@ -2,7 +2,7 @@
 // messages and read back from the screen: the page strip centred in the client, fitting and
 // zoom steps with their bounds, the popup menu's commands (the magnifier's check mark, a PDF
 // printed through the print dialog), a page setting recolouring grid and trace, and a report
-// file opened into the control with its diagnoses paged over the extra pages.
+// file opened into the control with its diagnoses paged over the extra pages and its gains.
 #include "../DraskenTestKit.h"
 
 #include "ecg/VyxRECtrl.h"
@@ -20,6 +20,7 @@
 #include "ui/Menu.h"
 #include "ui/PopupMenu.h"
 #include "ui/PrintDialog.h"
+#include "ui/PrinterDC.h"
 #include "ui/ScreenGrab.h"
 #include "ui/User.h"
 
@@ -390,6 +391,100 @@ TEST_F(ReportCtrl, BadDesignsAndFilesLeaveTheReportShown)
     Pump();
     auto m = Measure(GrabClient(ctrl, Client(), dir / "shown.ppm"), "out('drawn', (~colour(128, 128, 128)).sum())\n");
     EXPECT_GE(m["drawn"].at(0), 0);
+}
+
+TEST_F(ReportCtrl, OpenedReportShowsAHouseDesignWithItsDiagnosesPaged)
+{
+    // The report as another program saved it: twelve leads, 25 statements, its own gains.
+    const fs::path report = dir / "report.xml";
+    {
+        VyxREFile file;
+        draskentest::FillTwelveLeads(file, 10, 0);
+        for (int i = 1; i <= 25; ++i) {
+            CString statement;
+            statement.Format(L"Dx-%02d", i);
+            file.m_Examination.AddDiagnosis(_bstr_t(statement.GetString()), _bstr_t(L""));
+        }
+        file.m_WaveInfo.nLimbGain = VYX_ECG_GAIN_5;
+        file.m_WaveInfo.nChestGain = VYX_ECG_GAIN_20;
+        ASSERT_EQ(file.SaveAs(Wide(report)), 1);
+    }
+    ASSERT_TRUE(ctrl.SelectStockDesign(2));
+    ctrl.EnableUserGain(1);
+    ASSERT_EQ(ctrl.Open(Wide(report)), 1);
+    EXPECT_EQ(ctrl.GetGain_Limb(), VYX_ECG_GAIN_5);
+    EXPECT_EQ(ctrl.GetGain_Chest(), VYX_ECG_GAIN_20);
+    ASSERT_EQ(ctrl.GetDocument().GetPageCount(), 3u);
+    EXPECT_EQ(ctrl.GetDocument().GetExtraPageCount(), 2u);
+    // All three pages side by side in the window: three runs of page along the middle row.
+    ctrl.FitToControl(2, 1, 1);
+    const auto m = Measure(GrabClient(ctrl, Client(), dir / "pages.ppm"), R"(
+row = ~colour(128, 128, 128)[a.shape[0] // 2]
+edges = np.diff(np.concatenate(([0], row.astype(int), [0])))
+starts, ends = np.nonzero(edges == 1)[0], np.nonzero(edges == -1)[0]
+wide = [(s, e) for s, e in zip(starts, ends) if e - s > 20]
+out('runs', len(wide))
+)");
+    EXPECT_EQ(m.at("runs"), (std::vector<double>{3}));
+    // The extra page's uses start at the eleventh statement; printed, the strip makes three pages.
+    EXPECT_EQ(ctrl.GetDocument().GetExtraPageDiagnosisStart(), 10);
+    const fs::path pdf = dir / "report.pdf";
+    ASSERT_EQ(ctrl.Print(CreatePdfPrinterDC(Wide(pdf), nullptr), -1, 0, 1, 1, nullptr), 1);
+    if (Tolvask_PrintThread* thread = ctrl.GetDocument().GetPrintThread())
+        thread->WaitForEnd(INFINITE);
+    EXPECT_EQ(PdfField(pdf, "Pages"), "3");
+    // Closing the report leaves the design without statements: the extra page goes.
+    ctrl.Close();
+    EXPECT_EQ(ctrl.GetDocument().GetPageCount(), 1u);
+}
+
+TEST_F(ReportCtrl, AccessoriesAndOptionSetsTakeCheckedValues)
+{
+    struct Setter {
+        void (VyxRECtrl::*set)(int, int);
+        int (VyxRECtrl::*get)() const;
+        int wrong;
+        int fallback;
+    };
+    for (const Setter& s : {Setter{&VyxRECtrl::SetSeparatorStyle, &VyxRECtrl::GetSeparatorStyle, 3, 2},
+                            Setter{&VyxRECtrl::SetGainStyle, &VyxRECtrl::GetGainStyle, -1, 2},
+                            Setter{&VyxRECtrl::SetGainDisplay, &VyxRECtrl::GetGainDisplay, 7, 3}}) {
+        (ctrl.*s.set)(1, 0);
+        EXPECT_EQ((ctrl.*s.get)(), 1);
+        (ctrl.*s.set)(s.wrong, 1);
+        EXPECT_EQ((ctrl.*s.get)(), s.fallback);
+    }
+    // A page setting applied once is not applied again to the next design.
+    VyxREPage_Setting setting;
+    setting.m_nGridOutColor = 0xFF00A000;
+    setting.m_fGridOutWidth = 0.5f;
+    ctrl.SetPageSetting(setting, 0);
+    ASSERT_TRUE(ctrl.ImportDesign(Wide(dir / "design.xml")));
+    auto m = Measure(GrabClient(ctrl, Client(), dir / "once.ppm"), kSettingColours);
+    EXPECT_EQ(m["outer"], (std::vector<double>{0}));
+
+    // A whole option set: cell size, speed, the first house design and a fit of all pages.
+    VyxRECtrlOption option;
+    option.nCellSize = 5;
+    option.nSpeed = VYX_ECG_SPEED_50;
+    option.nDesignID = 0;
+    option.nFitMode = 2;
+    option.nFitFlags = 1;
+    option.nGlassMagnification = 3;
+    ctrl.SetControlOption(option);
+    EXPECT_EQ(ctrl.GetDocument().GetPixelPerMM(), 5);
+    EXPECT_EQ(ctrl.GetSpeed(), VYX_ECG_SPEED_50);
+    EXPECT_EQ(ctrl.GetGlassMagnification(), 3u);
+    const Gdiplus::SizeF natural = ctrl.GetDocument().GetSize(Gdiplus::UnitPixel, 100, 0, 10);
+    EXPECT_EQ(ctrl.GetZoom(), static_cast<int>(std::min(1200.0f / natural.Width, 900.0f / natural.Height) * 100));
+    EXPECT_EQ(ctrl.GetFreezeZoom(), ctrl.GetZoom());
+    m = Measure(GrabClient(ctrl, Client(), dir / "option.ppm"), kPageBox);
+    EXPECT_EQ(m["box"], LaidOutBox(ctrl));
+    // A design file that does not open, and an unknown fit mode: nothing breaks.
+    option.nDesignID = -1;
+    option.nFitMode = 9;
+    ctrl.SetControlOption(option);
+    EXPECT_EQ(ctrl.GetFreezeZoom(), ctrl.GetZoom());
 }
 
 } // namespace vyx_re_ctrl_test
