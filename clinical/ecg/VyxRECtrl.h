@@ -56,7 +56,7 @@ public:
     VyxRECtrl& operator=(const VyxRECtrl&) = delete;
 
     // Zoom in percent; the freeze zoom is what counts as 100 % for zoom steps. The zoom stays
-    // within 10 % to 1000 %.
+    // within 1 % to 1000 %, and zooming out stops above 10 %.
     void SetZoom(int zoom, int recalc);
     void ZoomIn(int step);
     void ZoomOut(int step);
@@ -193,7 +193,6 @@ private:
     int m_nSeparatorStyle = VYX_ECG_SEPARATOR_GAP;
     int m_nGainStyle = VYX_ECG_GAIN_STYLE_SPLIT;
     int m_nGainDisplay = VYX_ECG_GAIN_DISPLAY_BOTH;
-    int m_bMeasuring = 0;
     VyxREPage_Setting m_PageSetting;
     int m_bUsePageSetting = 0;
     int m_bShowUsageQTc = 1;

@@ -199,8 +199,11 @@ void VyxBaseCtrl::SetScrollPosEx(CPoint position)
         return;
     SetScrollPos(SB_HORZ, m_ptScroll.x);
     SetScrollPos(SB_VERT, m_ptScroll.y);
-    if (moved)
-        Refresh();
+    // The content is the same, only drawn from elsewhere.
+    if (moved) {
+        m_bCacheStale = true;
+        Invalidate(FALSE);
+    }
 }
 
 void VyxBaseCtrl::SetDragMode(int mode)
