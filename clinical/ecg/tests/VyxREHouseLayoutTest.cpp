@@ -44,6 +44,9 @@ std::unique_ptr<HouseReport> MakeHouseReport(unsigned design, int diagnoses, int
             comment.Format(L"note %02d", i);
         report->file.m_Examination.AddDiagnosis(_bstr_t(statement.GetString()), _bstr_t(comment.GetString()));
     }
+    report->file.m_WaveInfo.FilterInfo.AC = L"50";
+    report->file.m_WaveInfo.FilterInfo.HighPass = L"0.05";
+    report->file.m_WaveInfo.FilterInfo.LowPass = L"150";
     report->source.SetREFile(&report->file);
     EXPECT_EQ(report->document.SelectStockDesign(design), 1);
     report->document.RefreshData(&report->source);
