@@ -11,6 +11,7 @@
 #include "ecg/VyxREOBJ_Wave.h"
 #include "ecg/VyxREPage_Vyx.h"
 
+#include "gdi/TolvaskOBJ_Line.h"
 #include "gdi/Tolvask_Text.h"
 #include "gdi/Tolvask_Util.h"
 
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <memory>
 
 namespace {
@@ -303,6 +305,55 @@ TEST(VyxREDocumentTest, PagesFollowTheDocumentSettings)
     longer->document.EnableTenSecondMode(1);
     longer->document.RefreshData(&longer->source);
     EXPECT_EQ(DYNAMIC_DOWNCAST(VyxREPage, longer->document.GetPage(0))->GetGeneratedRows().size(), 3u);
+}
+
+// Right edges of the objects anchored right (and of the texts placed against them), the
+// separator line's right end and the severity line's width on the house page of a recording.
+struct RightEdges {
+    std::map<unsigned, float> margins;  // by value id: page width - right edge
+    float lineEnd = 0;
+    float severityWidth = 0;
+    float pageWidth = 0;
+};
+
+RightEdges MeasureRightEdges(int seconds)
+{
+    DocumentReport report;
+    draskentest::FillTwelveLeads(report.file, seconds, 0);
+    report.source.SetREFile(&report.file);
+    EXPECT_EQ(report.document.SelectStockDesign(2), 1);
+    report.document.RefreshData(&report.source);
+    Tolvask_Page* page = report.document.GetPage(0);
+    RightEdges edges;
+    edges.pageWidth = page->GetPageSize(Gdiplus::UnitMillimeter, 100).Width;
+    for (int i = 0; i < page->GetObjectCount(); ++i) {
+        Tolvask_Object* object = page->GetObjectAt(i);
+        const Gdiplus::RectF r = object->GetObjectRect(Gdiplus::UnitMillimeter, 100, 1);
+        if (auto* line = DYNAMIC_DOWNCAST(TolvaskOBJ_Line, object))
+            edges.lineEnd = r.X + r.Width;
+        else if (object->GetValueID() == 10021)
+            edges.severityWidth = r.Width;
+        else if (object->GetDesignAdjust() & TOLVASK_ADJUST_RIGHT || object->GetRefID())
+            edges.margins[object->GetValueID()] = edges.pageWidth - (r.X + r.Width);
+    }
+    return edges;
+}
+
+TEST(VyxREDocumentTest, WiderPageKeepsTheRightBlockAtItsEdge)
+{
+    const RightEdges ten = MeasureRightEdges(10);
+    const RightEdges twenty = MeasureRightEdges(20);
+    EXPECT_FLOAT_EQ(ten.pageWidth, 297);
+    EXPECT_FLOAT_EQ(twenty.pageWidth, 297 + 250);
+    // Institution, department, room, operator; UID, date, PID, status; the filters; application.
+    for (unsigned id : {6u, 306u, 308u, 309u, 301u, 302u, 101u, 316u, 10103u, 10101u, 10102u, 5u}) {
+        ASSERT_TRUE(ten.margins.count(id)) << id;
+        ASSERT_TRUE(twenty.margins.count(id)) << id;
+        EXPECT_NEAR(twenty.margins.at(id), ten.margins.at(id), 0.01) << id;
+    }
+    EXPECT_LT(ten.margins.at(6), 20);  // the block stays at the upper right
+    EXPECT_GT(twenty.lineEnd, ten.lineEnd + 240);
+    EXPECT_NEAR(twenty.severityWidth, ten.severityWidth * (297 + 250) / 297.0f, 0.01);
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ std::unique_ptr<HouseReport> MakeHouseReport(unsigned design, int diagnoses, int
             comment.Format(L"note %02d", i);
         report->file.m_Examination.AddDiagnosis(_bstr_t(statement.GetString()), _bstr_t(comment.GetString()));
     }
+    report->file.m_WaveInfo.FilterInfo.AC = L"50";
+    report->file.m_WaveInfo.FilterInfo.HighPass = L"0.05";
+    report->file.m_WaveInfo.FilterInfo.LowPass = L"150";
     report->source.SetREFile(&report->file);
     EXPECT_EQ(report->document.SelectStockDesign(design), 1);
     report->document.RefreshData(&report->source);
@@ -169,6 +172,15 @@ TEST(VyxREHouseLayoutTest, LeaderLinesOnlyBesideComments)
     }
 }
 
+std::string PdfPageText(const fs::path& pdf, int page)
+{
+    std::string out;
+    testkit::RunTool("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
+                         testkit::Quote(pdf) + " - 2>&1",
+                     &out);
+    return out;
+}
+
 TEST(VyxREHouseLayoutTest, DiagnosesPrintedOverThreePages)
 {
     auto report = MakeHouseReport(2, 25, 0);
@@ -182,6 +194,18 @@ TEST(VyxREHouseLayoutTest, DiagnosesPrintedOverThreePages)
     const size_t at = info.find("Pages:");
     ASSERT_NE(at, std::string::npos) << info;
     EXPECT_EQ(std::stoi(info.substr(at + 6)), 3) << info;
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const std::string text = PdfPageText(pdf, page);
+        for (int i = 1; i <= 25; ++i) {
+            char line[8];
+            std::snprintf(line, sizeof line, "Dx-%02d", i);
+            const bool wanted = (i - 1) / 10 + 1 == page;
+            EXPECT_EQ(text.find(line) != std::string::npos, wanted) << line << "\n" << text;
+        }
+    }
+    // The continuation pages are numbered.
+    EXPECT_NE(PdfPageText(pdf, 3).find("Page 3"), std::string::npos);
 }
 
 }  // namespace
