@@ -426,13 +426,27 @@ wide = [(s, e) for s, e in zip(starts, ends) if e - s > 20]
 out('runs', len(wide))
 )");
     EXPECT_EQ(m.at("runs"), (std::vector<double>{3}));
-    // The extra page's uses start at the eleventh statement; printed, the strip makes three pages.
+    // The extra page's uses start at the eleventh statement; printed, each page carries its ten.
     EXPECT_EQ(ctrl.GetDocument().GetExtraPageDiagnosisStart(), 10);
     const fs::path pdf = dir / "report.pdf";
     ASSERT_EQ(ctrl.Print(CreatePdfPrinterDC(Wide(pdf), nullptr), -1, 0, 1, 1, nullptr), 1);
     if (Tolvask_PrintThread* thread = ctrl.GetDocument().GetPrintThread())
         thread->WaitForEnd(INFINITE);
     EXPECT_EQ(PdfField(pdf, "Pages"), "3");
+    for (int page = 1; page <= 3; ++page) {
+        std::string text;
+        testkit::RunTool("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
+                             testkit::Quote(pdf) + " - 2>&1",
+                         &text);
+        for (int line : {page * 10 - 9, std::min(page * 10, 25)}) {
+            CString statement;
+            statement.Format(L"Dx-%02d", line);
+            EXPECT_NE(text.find(draskentest::Narrow(statement)), std::string::npos) << "page " << page;
+        }
+        CString next;
+        next.Format(L"Dx-%02d", page * 10 + 1);
+        EXPECT_EQ(text.find(draskentest::Narrow(next)), std::string::npos) << "page " << page;
+    }
     // Closing the report leaves the design without statements: the extra page goes.
     ctrl.Close();
     EXPECT_EQ(ctrl.GetDocument().GetPageCount(), 1u);
