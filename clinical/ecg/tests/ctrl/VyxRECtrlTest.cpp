@@ -450,6 +450,10 @@ out('runs', len(wide))
     // Closing the report leaves the design without statements: the extra page goes.
     ctrl.Close();
     EXPECT_EQ(ctrl.GetDocument().GetPageCount(), 1u);
+    // A job still running when the window goes is stopped with it.
+    ASSERT_EQ(ctrl.Print(CreatePdfPrinterDC(Wide(dir / "cancelled.pdf"), nullptr), -1, 0, 1, 1, nullptr), 1);
+    ctrl.DestroyWindow();
+    EXPECT_FALSE(ctrl.IsPrinting());
 }
 
 TEST_F(ReportCtrl, AccessoriesAndOptionSetsTakeCheckedValues)
