@@ -123,6 +123,16 @@ void VyxREOBJ_Wave::SetWave(VyxREWave* wave, int segmentType, int segmentPositio
     SetModify(1);
 }
 
+void VyxREOBJ_Wave::SetLeadSegment(VYX_ECG_LEAD lead, int segmentType, int segmentPosition, int start, int end)
+{
+    m_nLead = lead;
+    m_nSegmentType = segmentType;
+    m_nSegmentPosition = segmentPosition;
+    m_nStart = start;
+    m_nEnd = end;
+    SetModify(1);
+}
+
 int VyxREOBJ_Wave::IsAvaiable() const
 {
     return m_pWave && m_pWave->pWave && m_pWave->GetSampleCount() > 0 && m_pWave->nSamplingRate > 0 ? 1 : 0;

@@ -132,4 +132,9 @@ private:
     int m_bOverlay = 0;
     Gdiplus::ARGB m_nOverlayColor = 0xFF000000;
     std::vector<Gdiplus::PointF> m_Trace;
+
+public:
+    // What a layout binds before any data is there: the lead, the window of it and where it
+    // lies; the wave itself follows from the data source at refresh.
+    void SetLeadSegment(VYX_ECG_LEAD lead, int segmentType, int segmentPosition, int start, int end);
 };

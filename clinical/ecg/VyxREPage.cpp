@@ -1,6 +1,7 @@
 #include "ecg/VyxREPage.h"
 
 #include "ecg/DraskenUtil.h"
+#include "ecg/VyxREDocument.h"
 #include "ecg/VyxREOBJ_Grid.h"
 #include "ecg/VyxREOBJ_Wave.h"
 
@@ -43,9 +44,16 @@ CString VyxREPage::GetClassNameW() const { return L"VyxREPage"; }
 
 void VyxREPage::InitPage(int, int) {}
 
+VyxREDocument* VyxREPage::GetDocument() const
+{
+    return DYNAMIC_DOWNCAST(VyxREDocument, Tolvask_Page::GetDocument());
+}
+
 __VYX_RE_DISPLAY_INFO* VyxREPage::GetDisplayInfo()
 {
-    // Inside a report document the document's settings will lead; until then the page's own.
+    // Inside a report document the document's settings lead, so every page follows them.
+    if (VyxREDocument* document = GetDocument())
+        return &document->GetDisplayInfo();
     return &m_DisplayInfo;
 }
 
@@ -194,8 +202,15 @@ void VyxREPage::OnGDIPage_UpdateScale(float& scaleX, float&)
     const float seconds = m_bTenSecond ? 10.0f : std::max(10.0f, m_fFullWaveLength);
     const float width = Tolvask_Util::ConvertUnit(GetDesignSize().Width, GetDesignUnit(), Gdiplus::UnitMillimeter,
                                                   GetPixelPerMM());
+    float extra = (seconds - 10) * 25;
     // The speed-dependent widths follow the report document's speed; a page alone keeps 25 mm/s.
-    const float extra = (seconds - 10) * 25;
+    if (VyxREDocument* document = GetDocument()) {
+        const VYX_ECG_SPEED speed = document->GetDisplayInfo().nSpeed;
+        if (speed == VYX_ECG_SPEED_12_5 && m_bScale12d5)
+            extra -= 12.5f * seconds;
+        else if (speed == VYX_ECG_SPEED_50 && m_bScale50)
+            extra += 25 * seconds;
+    }
     if (width > 0)
         scaleX = (width + extra) / width;
 }

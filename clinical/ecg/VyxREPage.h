@@ -13,6 +13,7 @@
 #include <vector>
 
 class Tolvask_Object;
+class VyxREDocument;
 class VyxREPage_Setting;
 
 class DRASKEN_EXPORT VyxREPage : public Tolvask_Page {
@@ -111,4 +112,8 @@ public:
     // The user's colours, widths, label style and face pushed into the page's grids and waves;
     // objects added afterwards keep their own pens.
     void SetPageSetting(VyxREPage_Setting& setting);
+
+public:
+    // The page's report document; null outside one.
+    VyxREDocument* GetDocument() const;
 };

@@ -239,8 +239,9 @@ Gdiplus::RectF Tolvask_Object::OnCalculatePageAdjustment(Tolvask_Page* page, Gdi
             rect.Width = sx * pw - x0 - rect.X;
         else if (has(TOLVASK_ADJUST_SCALE_WIDTH))
             rect.Width = rect.Width * sx;
+        // Anchored right: the object keeps its distance to the right edge as the page widens.
         if (has(TOLVASK_ADJUST_RIGHT))
-            rect.X = sx * pw - x0 - rect.Width;
+            rect.X += (sx - 1) * pw;
         else if (has(TOLVASK_ADJUST_CENTER_X))
             rect.X = (x0 + w0 - sx * w0) * 0.5f;
     }
@@ -251,7 +252,7 @@ Gdiplus::RectF Tolvask_Object::OnCalculatePageAdjustment(Tolvask_Page* page, Gdi
         else if (has(TOLVASK_ADJUST_SCALE_HEIGHT))
             rect.Height = rect.Height * sy;
         if (has(TOLVASK_ADJUST_BOTTOM))
-            rect.Y = sy * ph - y0 - rect.Height;
+            rect.Y += (sy - 1) * ph;
         else if (has(TOLVASK_ADJUST_CENTER_Y))
             rect.Y = (y0 + h0 - sy * h0) * 0.5f;
     }

@@ -3,6 +3,7 @@
 #include "ui/detail/Application.h"
 #include "ui/detail/GdiPlusData.h"
 #include "ui/detail/GdiState.h"
+#include "ui/detail/PrinterDevice.h"
 
 #include <QTextLayout>
 
@@ -153,6 +154,7 @@ Graphics::Graphics(HDC dc) : m_data(std::make_unique<detail::GraphicsData>())
     m_data->dpiY = static_cast<REAL>(GetDeviceCaps(dc, LOGPIXELSY));
     m_data->painter = std::make_unique<QPainter>(m_data->target);
     m_data->drawable = m_data->painter->isActive();
+    m_data->printer = d->printer;
 }
 
 Graphics::~Graphics()
@@ -500,7 +502,7 @@ Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, con
     const REAL em = font->EmPixels(m_data->dpiY) / (font->GetUnit() == UnitPixel || font->GetUnit() == UnitWorld
                                                          ? 1.0f
                                                          : m_data->PageFactor());
-    const detail::LaidText laid =
+    detail::LaidText laid =
         detail::LayoutText(gdiplus_graphics::Safe(text), length,
                            QString::fromWCharArray(font->GetFamilyName().GetString()), font->GetStyle(), em,
                            layoutRect, format);
@@ -510,6 +512,15 @@ Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, con
     p->setTransform(laid.fontToWorld * m_data->DeviceTransform());
     p->setPen(detail::ToQColor(brush->FillColor()));
     laid.layout->draw(p, QPointF(0, 0));
+    if (m_data->printer && m_data->printer->page) {
+        ui::detail::PrintedText printed;
+        printed.layoutToDevice = laid.fontToWorld * m_data->DeviceTransform();
+        printed.worldToDevice = m_data->DeviceTransform();
+        printed.clipped = laid.clip;
+        printed.clip = QRectF(laid.clipRect.X, laid.clipRect.Y, laid.clipRect.Width, laid.clipRect.Height);
+        printed.layout = std::move(laid.layout);
+        m_data->printer->texts.push_back(std::move(printed));
+    }
     return m_data->status = Ok;
 }
 

@@ -16,6 +16,7 @@ namespace Gdiplus::detail {
 namespace gdiplus_text {
 
 constexpr double kReferencePixels = 64.0;
+constexpr double kFitTolerance = 1.0e-4;
 
 QFont ReferenceFont(const QString& family, INT style)
 {
@@ -87,7 +88,8 @@ LaidText LayoutText(const WCHAR* text, INT length, const QString& family, INT st
         QTextLine line = laid.layout->createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(wrap && boxW > 0 ? boxW : 1.0e7);
+        // A box as wide as the text measured holds it, whatever the rounding of the box's floats.
+        line.setLineWidth(wrap && boxW > 0 ? boxW * (1 + kFitTolerance) : 1.0e7);
         if (lineLimit && boxH > 0 && !kept.empty() && height + line.height() > boxH + 1e-6) {
             line.setPosition(QPointF(0, 1.0e9));  // laid out past the limit: never shown
             continue;

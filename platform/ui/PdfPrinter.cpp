@@ -4,6 +4,8 @@
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/Gdi.h"
+#include "ui/detail/GdiState.h"
+#include "ui/detail/PrinterDevice.h"
 
 #include <QFile>
 #include <QImage>
@@ -11,6 +13,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include <vector>
 
@@ -130,8 +133,32 @@ BOOL CPdfPrinter::AddPage(HDC source, int widthTenthMm, int heightTenthMm)
     const int w = static_cast<int>(widthTenthMm * d->dpi / 254.0 + 0.5);
     const int h = static_cast<int>(heightTenthMm * d->dpi / 254.0 + 0.5);
     d->painter->drawImage(QRect(0, 0, w, h), image);
+    DrawTextLayer(source, static_cast<qreal>(w) / bm.bmWidth, static_cast<qreal>(h) / bm.bmHeight);
     ++d->pages;
     return TRUE;
+}
+
+void CPdfPrinter::DrawTextLayer(HDC source, double scaleX, double scaleY)
+{
+    const ui::detail::DcObj* dc = ui::detail::FindDc(source);
+    if (!dc || !dc->printer)
+        return;
+    // The texts go over the picture unseen, so that the file can be searched and its text read.
+    const QTransform toPage = QTransform::fromScale(scaleX, scaleY);
+    d->painter->save();
+    for (const ui::detail::PrintedText& text : dc->printer->texts) {
+        if (!text.layout)
+            continue;
+        d->painter->setClipping(false);
+        if (text.clipped) {
+            d->painter->setTransform(text.worldToDevice * toPage);
+            d->painter->setClipRect(text.clip);
+        }
+        d->painter->setTransform(text.layoutToDevice * toPage);
+        d->painter->setPen(QColor(0, 0, 0, 0));
+        text.layout->draw(d->painter.get(), QPointF(0, 0));
+    }
+    d->painter->restore();
 }
 
 void CPdfPrinter::Discard()

@@ -38,6 +38,9 @@ public:
     void Discard();
 
 private:
+    // The texts drawn on the source's page, laid over it invisibly.
+    void DrawTextLayer(HDC source, double scaleX, double scaleY);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -141,6 +141,7 @@ int StartPage(HDC dc)
     if (!p->page)
         return SP_ERROR;
     p->oldBitmap = SelectObject(dc, p->page);
+    p->texts.clear();
     PatBlt(dc, 0, 0, p->WidthPixels(), p->HeightPixels(), WHITENESS);
     return 1;
 }
@@ -151,6 +152,7 @@ int EndPage(HDC dc)
     if (!p || !p->job || !p->page)
         return SP_ERROR;
     const BOOL placed = p->job->AddPage(dc, p->paperWidth, p->paperHeight);
+    p->texts.clear();
     SelectObject(dc, p->oldBitmap);
     DeleteObject(p->page);
     p->page = nullptr;
@@ -183,6 +185,7 @@ int AbortDoc(HDC dc)
     if (p->page) {
         SelectObject(dc, p->oldBitmap);
         DeleteObject(p->page);
+        p->texts.clear();
         p->page = nullptr;
         p->oldBitmap = nullptr;
     }

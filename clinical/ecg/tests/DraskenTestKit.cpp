@@ -1,10 +1,14 @@
 #include "DraskenTestKit.h"
 
+#include "ecg/VyxREFile.h"
+#include "ecg/VyxREWave.h"
+
 #include "testkit/TestKit.h"
 
 #include "base/CodePage.h"
 
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -53,6 +57,32 @@ std::string Python(const fs::path& folder, const std::string& script)
     std::string out;
     testkit::RunTool("/usr/bin/python3 " + testkit::Quote(file) + " 2>&1", &out);
     return Trimmed(out);
+}
+
+void FillTwelveLeads(VyxREFile& file, int seconds, short level)
+{
+    file.m_WaveInfo.nSamplingRate = 500;
+    for (int lead = VYX_ECG_LEAD_I; lead <= VYX_ECG_LEAD_V6; ++lead) {
+        VyxREWave* wave = file.GetWave(static_cast<VYX_ECG_LEAD>(lead));
+        if (!wave || !wave->AllocWaveEx(static_cast<VYX_ECG_LEAD>(lead), 500, 5, seconds))
+            continue;
+        for (int i = 0; i < wave->GetSampleCount(); ++i)
+            wave->pWave[i] = level;
+    }
+}
+
+std::map<std::string, std::vector<double>> KeyedNumbers(const std::string& output)
+{
+    std::map<std::string, std::vector<double>> values;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string key;
+        fields >> key;
+        for (double v; fields >> v;)
+            values[key].push_back(v);
+    }
+    return values;
 }
 
 } // namespace draskentest

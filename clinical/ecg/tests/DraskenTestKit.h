@@ -5,7 +5,11 @@
 #include "base/CString.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
+
+class VyxREFile;
 
 namespace draskentest {
 
@@ -17,5 +21,11 @@ std::string Narrow(const _bstr_t& text);
 std::string XPath(const std::filesystem::path& file, const std::string& expression);
 // Runs the text under /usr/bin/python3 from a file in the folder; its output.
 std::string Python(const std::filesystem::path& folder, const std::string& script);
+
+// Leads I to V6 of `seconds` seconds at 500 samples per second, every sample at `level`
+// (units of 5 uV).
+void FillTwelveLeads(VyxREFile& file, int seconds, short level);
+// The numbered lines of a tool's output, "key value ..." each, as numbers by key.
+std::map<std::string, std::vector<double>> KeyedNumbers(const std::string& output);
 
 } // namespace draskentest

@@ -130,8 +130,16 @@ TEST(Tolvask_Object, PageAdjustmentFollowsScaledPage)
     stretched->SetDesignAdjust(TOLVASK_ADJUST_STRETCH);
     page.AddObject(right);
     page.AddObject(stretched);
-    ExpectRect(right->GetObjectRect(Gdiplus::UnitPixel, 100), 400 - 10 - 20, 0, 20, 10);
+    // 170 from the right edge of the 200 wide page, and still 170 from that of the 400 wide one.
+    ExpectRect(right->GetObjectRect(Gdiplus::UnitPixel, 100), 400 - 170 - 20, 0, 20, 10);
     ExpectRect(stretched->GetObjectRect(Gdiplus::UnitPixel, 100), 10, 0, 400 - 10 - 10, 10);
+    // Anchored to the bottom: 80 above the bottom edge of the 100 high page and of the 200 high one.
+    ScaledPage taller;
+    taller.Scale(1, 2);
+    auto* bottom = new Tolvask_Object(Gdiplus::UnitPixel, 0, 10, 20, 10);
+    bottom->SetDesignAdjust(TOLVASK_ADJUST_BOTTOM);
+    taller.AddObject(bottom);
+    ExpectRect(bottom->GetObjectRect(Gdiplus::UnitPixel, 100), 0, 200 - 80 - 10, 20, 10);
 }
 
 TEST(Tolvask_Page, IdsAndRemoval)

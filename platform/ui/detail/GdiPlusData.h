@@ -14,6 +14,10 @@
 
 class QTextLayout;
 
+namespace ui::detail {
+struct PrinterDevice;
+}
+
 namespace Gdiplus {
 class Font;
 class StringFormat;
@@ -57,6 +61,8 @@ struct GraphicsData {
     GraphicsState state;
     std::vector<GraphicsState> saved;
     Status status = Ok;
+    // Set on a printer's context: the texts drawn are also kept for the page's file.
+    std::shared_ptr<ui::detail::PrinterDevice> printer;
 
     // World to device: the world transform, then the page unit and scale.
     QTransform DeviceTransform() const;

@@ -5,9 +5,24 @@
 #include "ui/PdfPrinter.h"
 #include "ui/WinDef.h"
 
+#include <QRectF>
+#include <QTransform>
+
 #include <memory>
+#include <vector>
+
+class QTextLayout;
 
 namespace ui::detail {
+
+// A text drawn on a printer page, kept so that the PDF carries it as text beside the picture.
+struct PrintedText {
+    std::shared_ptr<QTextLayout> layout;
+    QTransform layoutToDevice;
+    QTransform worldToDevice;
+    QRectF clip;  // in world units, when clipped
+    bool clipped = false;
+};
 
 struct PrinterDevice {
     CString path;
@@ -18,6 +33,7 @@ struct PrinterDevice {
     HBITMAP page = nullptr;  // selected while a page is open
     HGDIOBJ oldBitmap = nullptr;
     int jobs = 0;
+    std::vector<PrintedText> texts;  // of the open page
 
     ~PrinterDevice();
     int WidthPixels() const;

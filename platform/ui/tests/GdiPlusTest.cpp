@@ -101,6 +101,17 @@ TEST(GdiPlus, TextsMeasureAndLayOut)
     g.MeasureString(L"abc abc", -1, &font, Gdiplus::RectF(0, 0, one.Width * 1.5f, 100), &noWrap, &wrapped, nullptr,
                     &lines);
     EXPECT_EQ(lines, 1);
+    // The box a text measures holds it again, wherever it lies and however small the font.
+    const Gdiplus::Font small(L"Arial", 3.175f, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
+    for (const wchar_t* text : {L"F 50~", L"0.05", L"- 150 Hz W", L"abc abc"}) {
+        for (float x : {0.0f, 210.37f, 840.9f, 2933.3f}) {
+            Gdiplus::RectF box;
+            g.MeasureString(text, -1, &small, Gdiplus::PointF(x, 7.3f), &box);
+            Gdiplus::RectF again;
+            g.MeasureString(text, -1, &small, box, nullptr, &again, nullptr, &lines);
+            EXPECT_EQ(lines, 1) << x;
+        }
+    }
     // Far alignment in a box ends the text at the box's right edge.
     Gdiplus::StringFormat far;
     far.SetAlignment(Gdiplus::StringAlignmentFar);

@@ -199,6 +199,62 @@ TEST(PrinterTest, PagesKeepTheirScaleAndOrientation)
     EXPECT_NEAR(dark[0], 50, 2);
 }
 
+// pdftotext of one page.
+std::string PageText(const fs::path& pdf, int page, const std::string& options)
+{
+    const std::string number = std::to_string(page);
+    return Run("pdftotext " + options + " -f " + number + " -l " + number + " '" + pdf.string() + "' - 2>&1");
+}
+
+// A word drawn with GDI+ at (x, y) millimetres in 5 mm Arial.
+void DrawWord(HDC dc, const wchar_t* word, float x, float y)
+{
+    Gdiplus::Graphics g(dc);
+    g.SetPageUnit(Gdiplus::UnitMillimeter);
+    const Gdiplus::Font font(L"Arial", 5, Gdiplus::FontStyleRegular, Gdiplus::UnitMillimeter);
+    const Gdiplus::SolidBrush brush(Gdiplus::Color(255, 0, 0, 0));
+    g.DrawString(word, -1, &font, Gdiplus::PointF(x, y), &brush);
+}
+
+TEST(PrinterTest, TextsStayTextOnTheirPages)
+{
+    TempFolder folder;
+    const fs::path pdf = folder.path / "words.pdf";
+    DEVMODEW mode = Settings(DMORIENT_PORTRAIT);
+    HDC dc = CreatePdfPrinterDC(pdf.wstring().c_str(), &mode);
+    ASSERT_GT(StartDocW(dc, nullptr), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    DrawWord(dc, L"Alpha", 20, 30);
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    DrawWord(dc, L"Omega", 100, 200);
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    // pdftotext finds each word on its page, where it was drawn (points of 1/72 inch).
+    const std::string first = PageText(pdf, 1, "");
+    const std::string second = PageText(pdf, 2, "");
+    EXPECT_NE(first.find("Alpha"), std::string::npos) << first;
+    EXPECT_EQ(first.find("Omega"), std::string::npos) << first;
+    EXPECT_NE(second.find("Omega"), std::string::npos) << second;
+    const std::string box = PageText(pdf, 2, "-bbox");
+    double xMin = 0, yMin = 0;
+    const auto at = box.find("<word xMin=");
+    ASSERT_NE(at, std::string::npos) << box;
+    ASSERT_EQ(std::sscanf(box.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\"", &xMin, &yMin), 2) << box;
+    const double mm = 72 / 25.4;
+    EXPECT_NEAR(xMin, 100 * mm, 3);
+    EXPECT_NEAR(yMin, 200 * mm, 3);
+    // The picture still shows the word where it was drawn.
+    const Gray g = Rasterise(pdf, 254);
+    int dark = 0;
+    for (int y = 250; y < 400; ++y)
+        for (int x = 150; x < 900; ++x)
+            dark += g.At(x, y) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 500);
+    EXPECT_LT(dark, 20000);
+}
+
 TEST(PrinterTest, FailedOrAbortedJobsLeaveNoFile)
 {
     TempFolder folder;

@@ -1,0 +1,211 @@
+// The five house designs drawn at 4 pixels per millimetre and measured with numpy: the grid's
+// place and height, the footer under it, the baselines of the leads and rhythm strips, and
+// segments that follow each other without gaps; the diagnosis list printed to a PDF printer
+// over the extra page's uses (pdfinfo, pdftotext); leader lines only beside comments.
+#include "DraskenTestKit.h"
+
+#include "ecg/VyxREDataSource.h"
+#include "ecg/VyxREDocument.h"
+#include "ecg/VyxREFile.h"
+#include "ecg/VyxREPage.h"
+
+#include "gdi/Tolvask_PrintThread.h"
+#include "gdi/Tolvask_Util.h"
+
+#include "testkit/TestKit.h"
+#include "ui/PrinterDC.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+using draskentest::Wide;
+
+struct HouseReport {
+    VyxREFile file;
+    VyxREDataSource source;
+    VyxREDocument document;
+};
+
+// A flat ten-second recording, `diagnoses` statements of which the first `commented` carry a
+// comment, in the design.
+std::unique_ptr<HouseReport> MakeHouseReport(unsigned design, int diagnoses, int commented)
+{
+    auto report = std::make_unique<HouseReport>();
+    draskentest::FillTwelveLeads(report->file, 10, 0);
+    for (int i = 1; i <= diagnoses; ++i) {
+        CString statement, comment;
+        statement.Format(L"Dx-%02d", i);
+        if (i <= commented)
+            comment.Format(L"note %02d", i);
+        report->file.m_Examination.AddDiagnosis(_bstr_t(statement.GetString()), _bstr_t(comment.GetString()));
+    }
+    report->file.m_WaveInfo.FilterInfo.AC = L"50";
+    report->file.m_WaveInfo.FilterInfo.HighPass = L"0.05";
+    report->file.m_WaveInfo.FilterInfo.LowPass = L"150";
+    report->source.SetREFile(&report->file);
+    EXPECT_EQ(report->document.SelectStockDesign(design), 1);
+    report->document.RefreshData(&report->source);
+    return report;
+}
+
+std::map<std::string, std::vector<double>> MeasurePicture(const fs::path& png, const std::string& body)
+{
+    const std::string script = "import numpy as np\nfrom PIL import Image\n"
+                               "a = np.asarray(Image.open('" + png.string() + "').convert('RGB')).astype(int)\n"
+                               "def out(k, v): print(k, ' '.join(str(float(x)) for x in np.atleast_1d(v)))\n"
+                               "def centres(idx):\n"
+                               "    if len(idx) == 0: return np.array([])\n"
+                               "    runs = np.split(idx, np.where(np.diff(idx) > 2)[0] + 1)\n"
+                               "    return np.array([r.mean() for r in runs])\n" +
+                               body;
+    return draskentest::KeyedNumbers(draskentest::Python(png.parent_path(), script));
+}
+
+// The grid's extent by the paper's colours; the footer's red values; the trace rows (dark pixels along most
+// of the leads' width) with the longest unbroken dark run of each and where it starts; the
+// separators between segments in the separator pen's colour.
+const char* kHouseScript = R"(
+out('size', [a.shape[1], a.shape[0]])
+paper = (a[:,:,0]==255)&((a[:,:,1]==160)|(a[:,:,1]==205))&(a[:,:,1]==a[:,:,2])
+rows = np.where(paper.sum(axis=1) > 0.2 * a.shape[1])[0]
+out('grid', [rows.min(), rows.max()])
+red = (a[:,:,0]>200)&(a[:,:,1]<60)&(a[:,:,2]<60)
+below = np.where(red[rows.max()+1:, 200:640].any(axis=1))[0] + rows.max() + 1
+out('footer', [below.min(), below.max()] if len(below) else [-1, -1])
+r, g, b = a[:,:,0], a[:,:,1], a[:,:,2]
+dark = (r < 200) & (np.abs(g - b) < 12) & (r - g < 60)
+band = dark[rows.min()+2:rows.max()-1]
+traces = centres(np.where(band.sum(axis=1) > 600)[0]) + rows.min() + 2
+out('traces', traces)
+starts, lengths = [], []
+for y in traces:
+    line = dark[int(round(y))-1:int(round(y))+2].any(axis=0)
+    idx = np.where(line)[0]
+    # the last sample of a segment may end a pixel short of the next segment's first
+    runs = np.split(idx, np.where(np.diff(idx) > 3)[0] + 1)
+    best = max(runs, key=len)
+    starts.append(best[0]); lengths.append(len(best))
+out('starts', starts); out('lengths', lengths)
+split = (a[:,:,0]==64)&(a[:,:,1]==64)&(a[:,:,2]==255)
+if len(traces):
+    y = int(round(traces[0]))
+    out('splits', centres(np.where(split[y-30:y+30, 120:1070].any(axis=0))[0]) + 120)
+)";
+
+TEST(VyxREHouseLayoutTest, GridLeadsAndFooterWhereTheDesignPutsThem)
+{
+    struct Expected {
+        unsigned design;
+        float pageHeight, gridBottom, firstRow, pitch;
+        int rows;           // lead rows and rhythm strips
+        int separators;     // between the segments of a row
+    };
+    const Expected table[] = {
+        {0, 276, 271, 80, 16, 12, 0}, {1, 210, 205, 85, 20, 6, 1}, {2, 210, 205, 100, 40, 3, 3},
+        {3, 210, 205, 90, 30, 4, 3},  {4, 210, 205, 85, 20, 6, 3},
+    };
+    const fs::path dir = draskentest::Scratch("house_layouts");
+    for (const Expected& e : table) {
+        SCOPED_TRACE(e.design);
+        auto report = MakeHouseReport(e.design, 0, 0);
+        const fs::path png = dir / ("design" + std::to_string(e.design) + ".png");
+        ASSERT_EQ(report->document.MakeImagePage(0, Wide(png), TOLVASK_IMAGEFORMAT_PNG, 100, nullptr), 1);
+        auto m = MeasurePicture(png, kHouseScript);
+        EXPECT_EQ(m["size"], (std::vector<double>{297 * 4, e.pageHeight * 4}));
+        // 65 mm down, 140 mm high (206 on the 12-channel page).
+        ASSERT_EQ(m["grid"].size(), 2u);
+        EXPECT_EQ(m["grid"][0], 65 * 4);
+        EXPECT_NEAR(m["grid"][1], e.gridBottom * 4, 1);
+        ASSERT_EQ(m["footer"].size(), 2u);
+        EXPECT_GE(m["footer"][0], e.gridBottom * 4);
+        EXPECT_LE(m["footer"][1], (e.gridBottom + 5) * 4);
+        ASSERT_EQ(m["traces"].size(), static_cast<size_t>(e.rows)) << ::testing::PrintToString(m["traces"]);
+        for (int i = 0; i < e.rows; ++i) {
+            EXPECT_NEAR(m["traces"][i], (e.firstRow + e.pitch * static_cast<float>(i)) * 4, 1.5) << i;
+            // Every row is ten seconds at 25 mm/s from x 24 mm, without a break between segments.
+            EXPECT_NEAR(m["starts"][i], 24 * 4, 2) << i;
+            EXPECT_NEAR(m["lengths"][i], 250 * 4, 4) << i;
+        }
+        // The rectangles of a row's segments meet exactly.
+        auto* page = DYNAMIC_DOWNCAST(VyxREPage, report->document.GetPage(0));
+        const auto& waves = page->GetWaveObjects();
+        for (size_t k = 1; k < waves.size(); ++k) {
+            if (waves[k]->GetRefID() != waves[k - 1]->GetObjectID())
+                continue;
+            const Gdiplus::RectF left = waves[k - 1]->GetObjectRect(Gdiplus::UnitMillimeter, 100);
+            const Gdiplus::RectF right = waves[k]->GetObjectRect(Gdiplus::UnitMillimeter, 100);
+            EXPECT_NEAR(right.X, left.X + left.Width, 1e-3) << k;
+            EXPECT_NEAR(right.Y + right.Height / 2, left.Y + left.Height / 2, 1e-3) << k;
+        }
+        ASSERT_EQ(m["splits"].size(), static_cast<size_t>(e.separators));
+        const float segment = 250.0f / static_cast<float>(e.separators + 1);
+        for (int k = 0; k < e.separators; ++k)
+            EXPECT_NEAR(m["splits"][k], (24 + segment * static_cast<float>(k + 1)) * 4, 3) << k;
+    }
+}
+
+// Dark pixels in the statement column of each of the ten rows of the diagnosis table.
+const char* kTiesScript = R"(
+dark = a.sum(axis=2) < 200
+counts = [dark[80 + 16*i + 2 : 96 + 16*i - 2, 200:600].sum() for i in range(10)]
+out('ties', counts)
+)";
+
+TEST(VyxREHouseLayoutTest, LeaderLinesOnlyBesideComments)
+{
+    auto report = MakeHouseReport(2, 6, 3);
+    const fs::path dir = draskentest::Scratch("house_ties");
+    const fs::path png = dir / "ties.png";
+    ASSERT_EQ(report->document.MakeImagePage(0, Wide(png), TOLVASK_IMAGEFORMAT_PNG, 100, nullptr), 1);
+    auto m = MeasurePicture(png, kTiesScript);
+    ASSERT_EQ(m["ties"].size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        if (i < 3)
+            EXPECT_GT(m["ties"][i], 20) << i;
+        else
+            EXPECT_EQ(m["ties"][i], 0) << i;
+    }
+}
+
+std::string PdfPageText(const fs::path& pdf, int page)
+{
+    std::string out;
+    testkit::RunTool("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
+                         testkit::Quote(pdf) + " - 2>&1",
+                     &out);
+    return out;
+}
+
+TEST(VyxREHouseLayoutTest, DiagnosesPrintedOverThreePages)
+{
+    auto report = MakeHouseReport(2, 25, 0);
+    const fs::path dir = draskentest::Scratch("house_print");
+    const fs::path pdf = dir / "report.pdf";
+    ASSERT_EQ(report->document.Print(CreatePdfPrinterDC(Wide(pdf), nullptr), -1, 0, 1, 1, nullptr), 1);
+    report->document.GetPrintThread()->WaitForEnd(INFINITE);
+    ASSERT_FALSE(report->document.GetPrintThread()->IsFailed());
+    std::string info;
+    testkit::RunTool("pdfinfo " + testkit::Quote(pdf) + " 2>&1", &info);
+    const size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(at + 6)), 3) << info;
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const std::string text = PdfPageText(pdf, page);
+        for (int i = 1; i <= 25; ++i) {
+            char line[8];
+            std::snprintf(line, sizeof line, "Dx-%02d", i);
+            const bool wanted = (i - 1) / 10 + 1 == page;
+            EXPECT_EQ(text.find(line) != std::string::npos, wanted) << line << "\n" << text;
+        }
+    }
+    // The continuation pages are numbered.
+    EXPECT_NE(PdfPageText(pdf, 3).find("Page 3"), std::string::npos);
+}
+
+}  // namespace
