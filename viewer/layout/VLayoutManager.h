@@ -423,4 +423,12 @@ private:
 
     // The capture-presentation dialog while it runs (command 8107).
     CVDlgCapturePresentation* m_pCapturePresentation = nullptr;
+
+public:
+    // Every virtual monitor starts its shown units again.
+    void StartShowFUInAllMonitors();
+
+private:
+    // Empties the book of dedicated functions, ending each distinct function once.
+    void EndDedicatedFunctions();
 };

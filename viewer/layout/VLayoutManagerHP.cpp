@@ -348,7 +348,17 @@ void CVLayoutManager::BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups,
                 pane.DisplaySetIndex = displaySet;
                 pane.CombinedIndex = j;
                 pane.CombinedNum = boxCount;
-                pane.SetRatio(area.left / 100.0, area.right / 100.0, area.top / 100.0, area.bottom / 100.0);
+                double left = area.left / 100.0;
+                double right = area.right / 100.0;
+                double top = area.top / 100.0;
+                double bottom = area.bottom / 100.0;
+                if (displaySets == 1) {
+                    // A lone display set lies on its screen's image-set cells.
+                    const CString screenLayout = Text(protocol, 1104, pane.ViewerFrmIndex);
+                    m_pParamLayout->SnapToISPresetCell(screenLayout, &left, &top);
+                    m_pParamLayout->SnapToISPresetCell(screenLayout, &right, &bottom);
+                }
+                pane.SetRatio(left, right, top, bottom);
                 pane.Show = 1;
                 pane.FUName = unit;
                 pane.FUProperty = Text(protocol, 1218, box);
