@@ -280,6 +280,7 @@ private:
     void KeepDataUnit(const CString& dimension, CVDataInstanceInfo* firstInstance);
     int AskDataUnitMode(CVDataStudyInfo* study);
     void ApplyMultiFrameFolding(CVDataStudyInfo* study);
+    void SortSeriesForMode(CVDataStudyInfo* study, int mode);
     void StoreDataUnitState(CVDataUnit* unit, const CString& seriesKey);
     void AdoptDataUnit(CVDataUnit* unit, CVDataInstanceInfo* firstInstance);
     void ReplaceData(CVDataStudyInfo* study, const CString& studyUID, const CString& seriesKey,
