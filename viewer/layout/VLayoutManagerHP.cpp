@@ -2,6 +2,7 @@
 // merged after the protocol's screen layout, the image sets and window panes of its display
 // sets, and the toolbars and thumbnail bars that go with it.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/VMammoHPSeqManager.h"
 
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
@@ -194,7 +195,11 @@ int CVLayoutManager::ApplyHP(int a, void* p)
             mammo->EndLayoutChange();
         return ApplyDefaultLayout(CString(), 0, 0);
     }
+    if (!function.IsEmpty() && plain && m_pMammoSequences != nullptr)
+        m_pMammoSequences->ResetSequenceStep();
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+    if (!function.IsEmpty() && plain && toolbox != nullptr && m_pMammoSequences != nullptr)
+        m_pMammoSequences->SelectSequenceForStudy(study->GetStudyDescription());
     if (!function.IsEmpty() && plain && toolbox != nullptr && Number(protocol, 1042) != 0 &&
         function.CompareNoCase(L"MAMMO") == 0 && toolbox->GetTBContainerData() != nullptr) {
         ApplyFirstMammoPreset();
