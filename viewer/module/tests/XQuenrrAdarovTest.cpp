@@ -172,7 +172,8 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
         "CVUIMapManager::BuildKeyMap",
         "CVPropertyManager::InitProperties",
         "CVGUIControllerManager::Initialize",
-        "CVMammoHPSeqManager::LoadSequences",
+        // The mammography sequences complete the configuration with their default.
+        "host SetSettingNode General Mammo",
         "CVToolboxDataManager::Initialize",
         // The layout manager completes the configuration and puts a frame on every monitor.
         "host SetSettingNode General GUI_Option",
