@@ -151,10 +151,6 @@ void CVVirtualMonitor::ReopenForKey(const CString& key, const void* imageIndex, 
     } else {
         CreateData(m_strStudyUID, m_strSeriesKey, m_strDimensionKey, key, 1, 0, nullptr, nullptr, -1, 0);
         SetPanesBusy(0);
-        // CreateData may have replaced the units: look the 2D unit up again.
-        unit = FindFUByName(L"2D");
-        if (unit == nullptr)
-            return;
         unit->RefreshFU();
         m_bKeepSyncInfo = 0;
         unit->SetValue(5532, &m_bKeepSyncInfo, nullptr);
