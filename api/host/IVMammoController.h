@@ -12,4 +12,6 @@ public:
     virtual void BeginLayoutChange() = 0;
     virtual void EndLayoutChange() = 0;
     virtual void BeginProtocolApply() = 0;
+    // The mammography sequence's step state starts again.
+    virtual void ResetSequence() {}
 };

@@ -23,6 +23,7 @@ class CDcmObject;
 class CVDlgCapturePresentation;
 class CVDataSeriesInfo;
 class CVHP;
+class CVMammoHPSeqManager;
 class CVParamLayout;
 class CVToolboxDataManager;
 class CVThumbnailContainer;
@@ -423,4 +424,20 @@ private:
 
     // The capture-presentation dialog while it runs (command 8107).
     CVDlgCapturePresentation* m_pCapturePresentation = nullptr;
+
+public:
+    // Every virtual monitor starts its shown units again.
+    void StartShowFUInAllMonitors();
+    // Non-zero when the value holds the pattern, both upper-cased: "=" then the whole value,
+    // any of ","-separated parts, all of "+"-separated parts, else the pattern; an empty pattern
+    // matches nothing.
+    static int MatchSelectorPattern(CString pattern, CString value);
+    // The sequences a mammography protocol resets and chooses from; not owned, may be null.
+    void SetMammoSequences(CVMammoHPSeqManager* sequences) { m_pMammoSequences = sequences; }
+
+private:
+    // Empties the book of dedicated functions, ending each distinct function once.
+    void EndDedicatedFunctions();
+
+    CVMammoHPSeqManager* m_pMammoSequences = nullptr;
 };

@@ -7,8 +7,27 @@
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/annotation/VTICManager.h"
+#include "api/annotation/VVolumeMeasureManager.h"
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/VSubject.h"
+#include "api/framework/ZeltoTrace.h"
+#include "viewer/layout/LayoutLockGuard.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/viewmodel/VPresentationStateManager.h"
+#include "viewer/viewmodel/VScoutManager.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+namespace vlayoutmanagerexams {
+
+constexpr int kVolumeMeasureManager = 5027;
+constexpr int kTICManager = 5030;
+constexpr UINT kRequestFunctionEnd = 1549;
+
+} // namespace vlayoutmanagerexams
 
 void CVLayoutManager::SetAutoCloseExam(int autoClose, int openFromWorklist)
 {
@@ -25,9 +44,69 @@ int CVLayoutManager::CloseExam(int which)
     return 2;
 }
 
+// Every monitor gives its data unit back before the exams go, so no unit outlives its study.
 void CVLayoutManager::DeleteData()
 {
-    NoteStandInCall("CVLayoutManager::DeleteData");
+    StopAllFU(-1);
+    auto* scouts = dynamic_cast<CVScoutManager*>(GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager));
+    if (scouts != nullptr)
+        scouts->SetActiveData(nullptr);
+    if (GetViewerObject<CVVolumeMeasureManager>(vlayoutmanagerexams::kVolumeMeasureManager) == nullptr ||
+        GetViewerObject<CVTICManager>(vlayoutmanagerexams::kTICManager) == nullptr)
+        return;
+    ZeltoTraceEx(L"----------------DeleteData lock ---------------\n");
+    {
+        CVLayoutLockGuard guard(*this, false);
+        for (CVVirtualMonitor* monitor : m_virtualMonitors) {
+            ZeltoTraceEx(L"----------------VM DeleteLastData ---------------\n");
+            monitor->ReleaseData();
+            ZeltoTraceEx(L"----------------VM DeleteData ---------------\n");
+            monitor->DeleteData();
+        }
+        int first = 0;
+        if (m_pParamLayout != nullptr)
+            m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, &first, nullptr);
+        for (CVViewerFrm* frame : m_frames) {
+            CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+            if (bar == nullptr)
+                continue;
+            ZeltoTraceEx(L"----------------TN DeleteData ---------------\n");
+            bar->ClearThumbnails();
+        }
+        ZeltoTraceEx(L"----------------DeleteData Unlock ---------------\n");
+    }
+    ZeltoTraceEx(L"----------------RemoveAllExam ---------------\n");
+    // Closing the exams in the data manager comes with its own work.
+    NoteStandInCall("CVDataManager::RemoveAllExam 1");
+    ZeltoTraceEx(L"----------------DeleteAllPresentation ---------------\n");
+    if (auto* states = GetViewerObject<CVPresentationStateManager>(halvex::kViewerPresentationStateManager))
+        states->RemoveAllPresentations();
+    int off = 0;
+    int flag = 1;
+    DoCommand(8207, &off, &flag, nullptr);
+    auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+    if (CVSubject* subject = toolbox != nullptr ? toolbox->GetChangeSubject() : nullptr) {
+        subject->Notify(112);
+        subject->Notify(188);
+    }
+    EndDedicatedFunctions();
+}
+
+void CVLayoutManager::EndDedicatedFunctions()
+{
+    std::vector<CString> names;
+    for (const auto& entry : m_dedicatedFunctions)
+        if (std::find(names.begin(), names.end(), entry.second) == names.end())
+            names.push_back(entry.second);
+    m_dedicatedFunctions.clear();
+    for (const CString& name : names)
+        AskStudyList(vlayoutmanagerexams::kRequestFunctionEnd, name);
+}
+
+void CVLayoutManager::StartShowFUInAllMonitors()
+{
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        monitor->StartShowFU();
 }
 
 // The viewer module goes: the frames the start-up made go with their virtual monitors.

@@ -2,6 +2,7 @@
 // merged after the protocol's screen layout, the image sets and window panes of its display
 // sets, and the toolbars and thumbnail bars that go with it.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/VMammoHPSeqManager.h"
 
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
@@ -194,7 +195,11 @@ int CVLayoutManager::ApplyHP(int a, void* p)
             mammo->EndLayoutChange();
         return ApplyDefaultLayout(CString(), 0, 0);
     }
+    if (!function.IsEmpty() && plain && m_pMammoSequences != nullptr)
+        m_pMammoSequences->ResetSequenceStep();
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+    if (!function.IsEmpty() && plain && toolbox != nullptr && m_pMammoSequences != nullptr)
+        m_pMammoSequences->SelectSequenceForStudy(study->GetStudyDescription());
     if (!function.IsEmpty() && plain && toolbox != nullptr && Number(protocol, 1042) != 0 &&
         function.CompareNoCase(L"MAMMO") == 0 && toolbox->GetTBContainerData() != nullptr) {
         ApplyFirstMammoPreset();
@@ -348,7 +353,17 @@ void CVLayoutManager::BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups,
                 pane.DisplaySetIndex = displaySet;
                 pane.CombinedIndex = j;
                 pane.CombinedNum = boxCount;
-                pane.SetRatio(area.left / 100.0, area.right / 100.0, area.top / 100.0, area.bottom / 100.0);
+                double left = area.left / 100.0;
+                double right = area.right / 100.0;
+                double top = area.top / 100.0;
+                double bottom = area.bottom / 100.0;
+                if (displaySets == 1) {
+                    // A lone display set lies on its screen's image-set cells.
+                    const CString screenLayout = Text(protocol, 1104, pane.ViewerFrmIndex);
+                    m_pParamLayout->SnapToISPresetCell(screenLayout, &left, &top);
+                    m_pParamLayout->SnapToISPresetCell(screenLayout, &right, &bottom);
+                }
+                pane.SetRatio(left, right, top, bottom);
                 pane.Show = 1;
                 pane.FUName = unit;
                 pane.FUProperty = Text(protocol, 1218, box);

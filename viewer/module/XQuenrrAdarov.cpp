@@ -178,6 +178,7 @@ int CXQuenrrAdarov::InitProfile(void* data)
     objects.PropertyManager().InitProperties();
     objects.GUIControllerManager().Initialize();
     objects.MammoHPSequences().LoadSequences();
+    objects.LayoutManager().SetMammoSequences(&objects.MammoHPSequences());
     objects.InitializeToolboxData();
     objects.LayoutManager().Initialize();
     objects.ScoutManager().Initialize();

@@ -175,3 +175,12 @@ int CVPresentationStateManager::RemoveLayoutPresentation(CString studyUID, int m
         m_layouts.erase(study);
     return 2;
 }
+
+int CVPresentationStateManager::RemoveAllPresentations()
+{
+    // Agents handed out and not yet stored keep their files: their owners still write to them.
+    m_states.clear();
+    m_seriesMemos.clear();
+    m_layouts.clear();
+    return 2;
+}

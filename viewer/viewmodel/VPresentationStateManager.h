@@ -71,4 +71,7 @@ private:
     std::map<CString, LayoutList> m_layouts;
     CString m_strCurrentStudyUID;
     bool m_bNewPresentation = false;
+public:
+    // Frees every stored state, series memo and layout presentation map; 2.
+    int RemoveAllPresentations();
 };

@@ -28,6 +28,7 @@ class CVWndVMToolBar;
 class CWnd;
 class IVRelationEntity;
 struct _REBIND_FU_INFO;
+struct _WINDOWPANE_INFO;
 
 class HALVEX_EXPORT CVVirtualMonitor : public CVDisplay, public IVTimerObserver {
 public:
@@ -165,8 +166,11 @@ public:
     virtual int SetDataFromLayoutPS(CString study, CString series, CString dimension, CString sequence,
                                     int dataParam);
     virtual int SetCombinedData(CString /*fuName*/, CString /*modality*/, int, int /*span*/) { return 0; }
-    virtual void ReleaseData() {}
-    virtual void DeleteData() {}
+    // Empties the monitor: units stopped and deleted, panes reset, the data unit handed back
+    // once; 1. Panes and toolbars stay.
+    virtual int ReleaseData();
+    // Forgets the stored presentation states; the data unit and units stay.
+    virtual void DeleteData();
     // 2 when its kept data changed and must be reopened.
     virtual int ChangeData() { return 0; }
     virtual CStringList* GetKeptKeys() { return m_arrKeptKey.GetCount() > 0 ? &m_arrKeptKey : nullptr; }
@@ -276,6 +280,7 @@ private:
     void KeepDataUnit(const CString& dimension, CVDataInstanceInfo* firstInstance);
     int AskDataUnitMode(CVDataStudyInfo* study);
     void ApplyMultiFrameFolding(CVDataStudyInfo* study);
+    void SortSeriesForMode(CVDataStudyInfo* study, int mode);
     void StoreDataUnitState(CVDataUnit* unit, const CString& seriesKey);
     void AdoptDataUnit(CVDataUnit* unit, CVDataInstanceInfo* firstInstance);
     void ReplaceData(CVDataStudyInfo* study, const CString& studyUID, const CString& seriesKey,
@@ -287,11 +292,17 @@ private:
     void CreatePollTimer();
     int FirstImageIndexOf(CVDataInstanceInfo* instance) const;
     static bool HasImageOfLaterality(CVDataStudyInfo* study, const CString& seriesKey, int laterality);
+    void AdaptPaneToRecord(int index, const _WINDOWPANE_INFO& record, bool fresh);
+    // Commands 8211 (another key, through CreateData) and 8213 (another sequence).
+    void ReopenForKey(const CString& key, const void* imageIndex, bool sequenceOnly);
 
 public:
     // Data entry points the layout manager's steps call.
     // What the layout manager's split, maximise, mammography and default-layout steps ask.
-    virtual void DeleteLayoutPS() {}
+    // Drops the layout presentation map and releases the rest as Destroy does.
+    virtual void DeleteLayoutPS();
+    // The panes follow this monitor's changed pane records, keeping the data (command 8306).
+    void AdaptPanesToLayout();
     // The layout manager's form: keys without skipping unit states or the volume.
     virtual int SetDataWithLayoutPS(CString study, CString series, CString dimension, CString sequence)
     {

@@ -90,6 +90,13 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
             pane->SetValue(8209, &one, &value);
         return 2;
     }
+    case 8211:
+    case 8213:
+        ReopenForKey(in != nullptr ? *static_cast<const CString*>(in) : CString(), extra, id == 8213);
+        return 2;
+    case 8306:
+        AdaptPanesToLayout();
+        return 2;
     case 8214:
         if (in != nullptr)
             for (CVWndVMToolBar* toolbar : m_arrToolBar)
@@ -120,6 +127,35 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
             pane->SetValue(id, in, extra);
         return 2;
     }
+}
+
+void CVVirtualMonitor::ReopenForKey(const CString& key, const void* imageIndex, bool sequenceOnly)
+{
+    CVFunctionUnit* unit = FindFUByName(L"2D");
+    if (unit == nullptr)
+        return;
+    int index = -1;
+    if (unit->IsShowFU() != 0 && imageIndex != nullptr && !key.IsEmpty())
+        index = *static_cast<const int*>(imageIndex);
+    int previous = 0;
+    unit->SetValue(5526, &index, &previous);
+    if (!sequenceOnly) {
+        m_bKeepSyncInfo = 1;
+        unit->SetValue(5532, &m_bKeepSyncInfo, nullptr);
+    }
+    SetPanesBusy(1);
+    SetCurrentTool(0, 1, 0);
+    if (sequenceOnly) {
+        ChangeSequence(key);
+        SetPanesBusy(0);
+    } else {
+        CreateData(m_strStudyUID, m_strSeriesKey, m_strDimensionKey, key, 1, 0, nullptr, nullptr, -1, 0);
+        SetPanesBusy(0);
+        unit->RefreshFU();
+        m_bKeepSyncInfo = 0;
+        unit->SetValue(5532, &m_bKeepSyncInfo, nullptr);
+    }
+    unit->SetValue(5526, &previous, nullptr);
 }
 
 void CVVirtualMonitor::LoadingProgress(UINT id, int loadID, bool hasLoadID, int progress)

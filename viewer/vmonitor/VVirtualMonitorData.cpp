@@ -181,6 +181,16 @@ void CVVirtualMonitor::ApplyMultiFrameFolding(CVDataStudyInfo* study)
     series->SetSeriesFoldMode(unfold.IsEmpty() || static_cast<int>(std::wcstol(unfold.GetString(), nullptr, 10)) == 0 ? 1 : 0);
 }
 
+// A unit built without folding takes its series' records in their order, and the series' own
+// order (mode 10) is image-number order too: for both modes the records are put in that order
+// first (a stable sort, so equal numbers keep theirs).
+void CVVirtualMonitor::SortSeriesForMode(CVDataStudyInfo* study, int mode)
+{
+    CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(m_strSeriesKey, 0) : nullptr;
+    if (series != nullptr && (mode == 1 || mode == 10))
+        series->SortInstanceByImageNo();
+}
+
 void CVVirtualMonitor::StoreDataUnitState(CVDataUnit* unit, const CString& seriesKey)
 {
     CVPresentationStateManager* states = vvirtualmonitordata::States();
@@ -287,6 +297,7 @@ void CVVirtualMonitor::ReplaceData(CVDataStudyInfo* study, const CString& studyU
         SetCurrentTool(0, 0, 1);
     const int mode = AskDataUnitMode(study);
     ApplyMultiFrameFolding(study);
+    SortSeriesForMode(study, mode);
     ZeltoTraceEx(L"Before CreateDataUnit\n");
     IVDataManager* data = vvirtualmonitordata::Data();
     CVDataUnit* unit = dataUnit;

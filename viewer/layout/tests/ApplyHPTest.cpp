@@ -8,6 +8,8 @@
 #include "api/framework/ObjectIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"
+#include "viewer/layout/ArrayWindowPane.h"
+#include "viewer/layout/VMammoHPSeqManager.h"
 #include "viewer/module/StandInJournal.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPManager.h"
@@ -358,6 +360,60 @@ TEST_F(ApplyHPTest, OnlyTheLastStudyOfAFunctionBeyondTheLimitAsksTheStudyList)
         EXPECT_EQ(book.count(L"1.2"), 1u);
         EXPECT_EQ(module.requests, (std::vector<std::pair<UINT, CString>>{{1549, L"F"}}));
     }
+}
+
+TEST_F(ApplyHPTest, ALoneDisplaySetsPanesLieOnTheirScreensCells)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* screen;
+        int displaySets;
+        std::vector<double> ratio;  // left, right, top, bottom of the first pane
+    };
+    const Case cases[] = {
+        {"snapped to the 2 x 2 cells", L"2 X 2", 1, {0.0, 0.5, 0.0, 0.5}},
+        {"no preset of that name", L"none", 1, {0.1, 0.45, 0.1, 0.45}},
+        {"two display sets keep the box", L"2 X 2", 2, {0.1, 0.45, 0.1, 0.45}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Protocol(L"", {c.screen, L"1 X 1"}, {{0, 0, L"10,10,45,45"}, {0, 0, L"55,55,90,90"}}, c.displaySets);
+        ASSERT_EQ(layout->ApplyHP(0, nullptr), 2);
+        CArrayWindowPane panes;
+        int monitor = 0;
+        layout->GetParamLayout()->GetParam(CVParamLayout::kPanes, 0, &panes, &monitor);
+        ASSERT_GE(panes.GetSize(), 1);
+        const _WINDOWPANE_INFO first = panes.GetAt(0);
+        const std::vector<double> ratio(first.Ratio, first.Ratio + 4);
+        ASSERT_EQ(ratio.size(), c.ratio.size());
+        for (size_t k = 0; k < ratio.size(); ++k)
+            EXPECT_NEAR(ratio[k], c.ratio[k], 1e-9) << k;
+    }
+}
+
+TEST_F(ApplyHPTest, AMammographyProtocolResetsAndChoosesTheSequence)
+{
+    ASSERT_TRUE(settings->Load(L"<viewer_config><General><Mammo><Mammo_HP_Sequences>"
+                               L"<HP_Seq Name='Any'/><HP_Seq Name='G' Studydesc='G'/>"
+                               L"</Mammo_HP_Sequences></Mammo></General></viewer_config>"));
+    CVMammoHPSeqManager sequences;
+    ASSERT_EQ(sequences.LoadSequences(), 2);
+    layout->SetMammoSequences(&sequences);
+    CVHP& protocol = Protocol(L"", {L"1 X 1", L"1 X 1"}, {{0, 0, L"0,0,100,100"}});
+    protocol.SetValue(1027, L"MAMMO");
+    // The study "1.9" has no description: no pattern matches and the first sequence is chosen.
+    sequences.SetDefaultSequence(1, 0);
+    EXPECT_EQ(layout->ApplyHP(0, nullptr), 2);
+    EXPECT_EQ(sequences.GetDefaultSequenceIndex(), 0);
+
+    sequences.SetDefaultSequence(1, 0);
+    int opened = 4;
+    EXPECT_EQ(layout->ApplyHP(1, &opened), 2);
+    EXPECT_EQ(sequences.GetDefaultSequenceIndex(), 1) << "an opened study's application leaves the sequence";
+    protocol.SetValue(1027, L"");
+    EXPECT_EQ(layout->ApplyHP(0, nullptr), 2);
+    EXPECT_EQ(sequences.GetDefaultSequenceIndex(), 1) << "no dedicated function, no choice";
+    layout->SetMammoSequences(nullptr);
 }
 
 } // namespace applyhptest

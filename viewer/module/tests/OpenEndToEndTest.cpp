@@ -8,6 +8,7 @@
 #include "Ambrel/DcmApp.h"
 #include "api/host/IVImageReceiver.h"
 #include "api/host/ModuleMessageRecord.h"
+#include "api/host/XmlHelpers.h"
 #include "api/instance/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
@@ -15,6 +16,7 @@
 #include "api/study/CallerID.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
 #include "testkit/TestKit.h"
 #include "ui/UiThread.h"
 #include "ui/WinApp.h"
@@ -25,6 +27,7 @@
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/XQuenrrAdarov.h"
 #include "viewer/viewmodel/VRelationManager.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +189,9 @@ protected:
     static constexpr const char* kStudyUID = "1.2.826.0.1.3680043.2.1125.29.1";
     static constexpr const char* kSecondUID = "1.2.826.0.1.3680043.2.1125.29.2";
 
+    // The monitors the program starts with.
+    virtual int Screens() const { return 1; }
+
     void SetUp() override
     {
         if (AfxGetApp() == nullptr) {
@@ -200,7 +206,8 @@ protected:
         e2e->host.systemInfo.texts[10000] = base;
         e2e->host.systemInfo.texts[10005] = base + L"tmp/";
         e2e->host.systemInfo.texts[10013] = base;
-        e2e->host.monitors.monitors.push_back(std::make_unique<module_test::HostMonitor>(100));
+        for (int screen = 0; screen < Screens(); ++screen)
+            e2e->host.monitors.monitors.push_back(std::make_unique<module_test::HostMonitor>(100));
         e2e->host.settings.Use(L"<viewer_config><General/></viewer_config>");
         ASSERT_EQ(CDcmApp::DcmInit(), DCM_SUCCESS);
         ASSERT_EQ(e2e->app.Register(L"OPEN_TEST"), DCM_SUCCESS);
@@ -501,6 +508,132 @@ TEST_F(OpenEndToEndTest, BadAnswersAndBadFilesEndInErrorsNotInCrashes)
         EXPECT_EQ(FrameState(instances[i], 0), FDS_ERROR);
         EXPECT_EQ(Narrow(instances[i]->GetFrameInfo(0)->GetLoaderErrorMsg()), Narrow(expected[i]));
         EXPECT_TRUE(unit.At(static_cast<int>(i), 0).failed) << "the data unit hears the error";
+    }
+}
+
+// Two monitors: the start-up puts a frame and a virtual monitor on each, and the default rule
+// for two monitors spreads a two-series CT over them.
+class TwoScreenOpenTest : public OpenEndToEndTest {
+protected:
+    int Screens() const override { return 2; }
+    static constexpr const char* kCTStudy = "1.2.826.0.1.3680043.2.1125.31.1";
+
+    // Two series of four CT images each, written in file-name order unlike their instance
+    // numbers; the DICOMDIR, and the answer pydicom writes from it.
+    void MakeTwoSeriesMedium()
+    {
+        fs::create_directories(Path("disc/IMAGES"));
+        fs::create_directories(Path("sources"));
+        fs::create_directories(Path("frames"));
+        const std::string study = kCTStudy;
+        const int numbers[4] = {3, 1, 4, 2};
+        for (int s = 1; s <= 2; ++s)
+            for (int i = 0; i < 4; ++i) {
+                const std::string series = study + "." + std::to_string(s);
+                const std::string sop = series + "." + std::to_string(i + 1);
+                std::vector<std::string> lines = Common(series, std::to_string(s), study);
+                ASSERT_TRUE(MakeImage(Path("disc/IMAGES/S" + std::to_string(s) + "I" + std::to_string(i)), sop,
+                                      "CTImageStorage", "CT", lines, 1, true, static_cast<unsigned>(s * 10 + i)));
+                // The instance number dump2dcm wrote as 1 is set to its own number.
+                ASSERT_EQ(testkit::RunTool("dcmodify -nb -m " +
+                                           testkit::Quote("(0020,0013)=" + std::to_string(numbers[i])) + " " +
+                                           testkit::Quote(Path("disc/IMAGES/S" + std::to_string(s) + "I" +
+                                                               std::to_string(i)))),
+                          0);
+            }
+        std::string out;
+        ASSERT_EQ(testkit::RunTool("cd " + testkit::Quote(Path("disc")) + " && dcmmkdir -Pdv +I +r IMAGES 2>&1", &out), 0)
+            << out;
+        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "open_answer.py") +
+                                   " " + testkit::Quote(Path("disc/DICOMDIR")) + " " + testkit::Quote(Path("answer-")) +
+                                   " " + testkit::Quote(Path("frames")) + " " + testkit::Quote(Path("sources")) + " " +
+                                   kCTStudy + " 2>&1",
+                                   &out),
+                  0)
+            << out;
+    }
+    // The SOP Instance UIDs of a series' files in instance-number order, as dcmdump reads them.
+    std::vector<std::string> DcmdumpOrder(int series)
+    {
+        std::map<int, std::string> byNumber;
+        for (int i = 0; i < 4; ++i) {
+            const fs::path file = Path("disc/IMAGES/S" + std::to_string(series) + "I" + std::to_string(i));
+            byNumber[std::stoi(testkit::DcmdumpValue(file, "0020,0013"))] = testkit::DcmdumpValue(file, "0008,0018");
+        }
+        std::vector<std::string> order;
+        for (const auto& [number, sop] : byNumber)
+            order.push_back(sop);
+        return order;
+    }
+};
+
+TEST_F(TwoScreenOpenTest, EachMonitorShowsItsSeriesInInstanceNumberOrder)
+{
+    MakeTwoSeriesMedium();
+    if (HasFatalFailure())
+        return;
+    CVLayoutManager& layout = CVViewerObjectSet::Get().LayoutManager();
+    ASSERT_EQ(layout.GetViewerFrameCount(), 2);
+    ASSERT_EQ(layout.GetVirtualMonitorCount(), 2);
+    // The start-up's CT rule for two monitors keeps the study list on the first; here both
+    // monitors show series, one after the other (matching type 1).
+    IXSettingManager& settings = e2e->host.settings;
+    IXMLDOMNodePtr rules = settings.GetSettingNode(L"//General/Layout_Setting/Default_Layout");
+    IXMLDOMNodePtr sequence =
+        SelectSingleNode(rules, L"Modality_sequence[@Name='CT']/Monitor_sequence[@Monitor_Count='2']");
+    ASSERT_TRUE(sequence);
+    SetAttribute(sequence, L"Matching_Type", L"1");
+    IXMLDOMNodePtr first = SelectSingleNode(sequence, L"Monitor[@Index='0']");
+    ASSERT_TRUE(first);
+    SetAttribute(first, L"Imageset_Layout_Name", L"1 X 1");
+    settings.SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
+    EXPECT_EQ(Send1000(Load(Path("answer-" + std::string(kCTStudy) + ".xml"))), 1);
+    ASSERT_TRUE(module_test::IsOnScreen(Wide(kCTStudy)));
+
+    CVDataManager& data = CVViewerObjectSet::Get().DataManager();
+    CVDataStudyInfo* study = data.FindStudyByUID(Wide(kCTStudy));
+    ASSERT_NE(study, nullptr);
+    ASSERT_EQ(study->GetNumOfSeries(), 2);
+    for (int m = 0; m < 2; ++m) {
+        SCOPED_TRACE(m);
+        CVVirtualMonitor* monitor = layout.GetVirtualMonitor(m);
+        ASSERT_NE(monitor, nullptr);
+        CString studyKey, seriesKey, sequence, dimension;
+        monitor->GetImageSetKeys(studyKey, seriesKey, sequence, dimension);
+        EXPECT_EQ(Narrow(studyKey), kCTStudy);
+        EXPECT_EQ(Narrow(seriesKey), std::string(kCTStudy) + "." + std::to_string(m + 1));
+        CVDataUnit* unit = monitor->GetDataUnit();
+        ASSERT_NE(unit, nullptr);
+        std::vector<std::string> rows;
+        for (int r = 0; r < unit->GetNumOfInstance(); ++r)
+            rows.push_back(Narrow(unit->GetInstanceInfo(static_cast<unsigned int>(r))->GetSOPInstanceUID()));
+        EXPECT_EQ(rows, DcmdumpOrder(m + 1));
+    }
+
+    // Every frame of the study decodes in the background to pydicom's pixels.
+    std::vector<CVDataInstanceInfo*> all = Instances(data);
+    ASSERT_EQ(all.size(), 8u);
+    ASSERT_TRUE(PumpUntil([&] {
+        for (CVDataInstanceInfo* instance : all)
+            if (FrameState(instance, 0) != FDS_DECODED)
+                return false;
+        return true;
+    })) << "not every frame decoded";
+    for (size_t i = 0; i < all.size(); ++i)
+        unit.Ask(CVViewerObjectSet::Get().Loader(), all[i], static_cast<int>(i), 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        for (size_t i = 0; i < all.size(); ++i)
+            if (!unit.At(static_cast<int>(i), 0).done)
+                return false;
+        return true;
+    }));
+    for (size_t i = 0; i < all.size(); ++i) {
+        const std::string sop = Narrow(all[i]->GetSOPInstanceUID());
+        SCOPED_TRACE(sop);
+        EXPECT_FALSE(unit.At(static_cast<int>(i), 0).failed);
+        const std::string oracle = ReadBytes(Path("frames/" + sop + "_0.raw"));
+        ASSERT_FALSE(oracle.empty());
+        EXPECT_EQ(unit.At(static_cast<int>(i), 0).pixels, oracle);
     }
 }
 

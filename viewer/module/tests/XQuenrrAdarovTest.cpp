@@ -172,7 +172,8 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
         "CVUIMapManager::BuildKeyMap",
         "CVPropertyManager::InitProperties",
         "CVGUIControllerManager::Initialize",
-        "CVMammoHPSeqManager::LoadSequences",
+        // The mammography sequences complete the configuration with their default.
+        "host SetSettingNode General Mammo",
         "CVToolboxDataManager::Initialize",
         // The layout manager completes the configuration and puts a frame on every monitor.
         "host SetSettingNode General GUI_Option",
@@ -397,7 +398,9 @@ TEST_F(ModuleTest, Message1050ClosesTheDisplayedExamsAtTheLimit)
             strings.Add(s);
         TakeStandInCalls();
         EXPECT_EQ(module->Send(1050, nullptr, &strings), c.result) << c.name;
-        const Journal closing = {"CVLayoutManager::CloseExam -1", "CVLayoutManager::DeleteData"};
+        // Deleting the data clears the scouts' active unit; the data manager's closing is noted.
+        const Journal closing = {"CVLayoutManager::CloseExam -1", "CVScoutManager::SetActiveData",
+                                 "CVDataManager::RemoveAllExam 1"};
         EXPECT_EQ(TakeStandInCalls(), c.closes ? closing : Journal{}) << c.name;
         EXPECT_EQ(CVViewerObjectSet::Get().DataManager().IsStopped(), c.closes ? 1 : 0) << c.name;
         if (c.closes)
@@ -446,7 +449,8 @@ TEST_F(ModuleTest, CloseRequestAsksOnlyWithOpenExamsAndEndsOnlyTheStartedCompani
     answer = IDOK;
     EXPECT_EQ(module->Send(1526, nullptr, nullptr), 2);
     EXPECT_EQ(asked, 2);
-    const Journal expected = {"host SetInfo 10079 0", "CVLayoutManager::CloseExam -1", "CVLayoutManager::DeleteData"};
+    const Journal expected = {"host SetInfo 10079 0", "CVLayoutManager::CloseExam -1", "CVScoutManager::SetActiveData",
+                              "CVDataManager::RemoveAllExam 1"};
     EXPECT_EQ(TakeStandInCalls(), expected);
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().IsStopped(), 1);
     EXPECT_FALSE(IsRecordedProcessRunning(companion));

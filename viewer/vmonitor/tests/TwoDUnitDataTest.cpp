@@ -131,9 +131,7 @@ TEST_F(TwoDUnitDataTest, EachMonitorsViewHoldsItsOwnSeries)
     for (long i = 0; nodes && i < nodes->Getlength(); ++i)
         study->CreateSeries(nodes->Getitem(i), 0, 0, 0, 0);
     ASSERT_EQ(study->GetNumOfSeries(), 2);
-    // An unfolded unit shows its series' records in their order: the records sorted by number.
-    for (int s = 0; s < 2; ++s)
-        study->GetSeriesInfo(s)->SortInstanceByImageNo();
+    // The records stay in the order the files were listed: the monitor orders them.
     ASSERT_EQ(data.AddLoadedStudy(study), 2);
 
     // The 2D plug-in in a Plugin folder of this test; "1 X 2" over one 1280 x 1024 frame.

@@ -1,4 +1,5 @@
-// Two scripted units in one library: "TestAxial" of group "CT" and "TestStart", made at start-up.
+// Two scripted units in one library: "TestAxial" of group "CT" and "TestStart", made at start-up;
+// only "TestStart" may be bound by a change of the pane records (its second number is 1).
 #include "api/host/FUInfo.h"
 #include "viewer/vmonitor/tests/ScriptedUnit.h"
 
@@ -17,7 +18,7 @@ __attribute__((visibility("default"))) int InitFU(PFN_GLOBAL_OBJECT, _FU_INFO** 
     records[1].group = L"";
     records[1].names = new CString[1]{L"TestStart"};
     records[1].startupFlags = new int[1]{1};
-    records[1].secondNumbers = new int[1]{0};
+    records[1].secondNumbers = new int[1]{1};
     *info = records;
     *count = 2;
     return 1;

@@ -1,0 +1,196 @@
+// What a virtual monitor gives up: its layout presentation map, its stored states, everything it
+// shows; and how its panes follow changed pane records while it keeps its data.
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IVDataManager.h"
+#include "api/render2d/VView.h"
+#include "viewer/layout/ArrayWindowPane.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/module/VWndVMToolBar.h"
+#include "viewer/toolbox/VFUManager.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/viewmodel/VPresentationStateManager.h"
+#include "viewer/viewmodel/VRelationManager.h"
+#include "viewer/vmonitor/VMonitorLookups.h"
+#include "viewer/vmonitor/VWindowPane.h"
+
+#include <vector>
+
+namespace vvirtualmonitorrelease {
+
+CVPresentationStateManager* StateManager()
+{
+    return GetViewerObject<CVPresentationStateManager>(halvex::kViewerPresentationStateManager);
+}
+
+bool ManagerHoldsMap(CVPresentationStateManager* states, int monitor, const CVPresentationMap* map)
+{
+    return states != nullptr && states->FindLayoutPresentation(CString(), monitor, map) != 0;
+}
+
+bool RecordNamesUnit(const CArrayWindowPane& records, const CString& name)
+{
+    if (name.IsEmpty())
+        return false;
+    for (int k = 0; k < records.GetSize(); ++k)
+        if (records.GetAt(k).FUName == name)
+            return true;
+    return false;
+}
+
+bool UnitIsEnabled(const CString& name)
+{
+    CVFUManager* manager = vmonitorlookups::FUManager();
+    return manager != nullptr && !name.IsEmpty() && manager->GetFUEntity(name).secondNumber != 0;
+}
+
+} // namespace vvirtualmonitorrelease
+
+void CVVirtualMonitor::DeleteLayoutPS()
+{
+    using namespace vvirtualmonitorrelease;
+    if (m_pLayoutPS != nullptr) {
+        CVPresentationStateManager* states = StateManager();
+        if (ManagerHoldsMap(states, m_nMonitorIndex, m_pLayoutPS)) {
+            if (states->RemoveLayoutPresentation(m_strStudyUID, m_nMonitorIndex, m_pLayoutPS) == 2)
+                m_pLayoutPS = nullptr;
+        } else {
+            DeleteImageSetPS(1);
+        }
+    }
+    // The rest goes as it goes when the monitor is destroyed; a map still registered elsewhere
+    // stays the manager's.
+    Destroy();
+}
+
+void CVVirtualMonitor::DeleteData()
+{
+    using namespace vvirtualmonitorrelease;
+    ZeltoTraceEx(L"----------------DeleteData S ---------------\n");
+    CVPresentationStateManager* states = StateManager();
+    if (m_pLayoutPS != nullptr) {
+        if (ManagerHoldsMap(states, m_nMonitorIndex, m_pLayoutPS))
+            m_pLayoutPS = nullptr;
+        else
+            DeleteImageSetPS(0);
+    }
+    if (states != nullptr)
+        for (const CString& key : m_arrFUPSKey)
+            if (!key.IsEmpty())
+                states->DeletePresentation(key);
+    m_arrFUPSKey.clear();
+    m_nSeriesIndex = -1;
+    ClearSyncInfo();
+    ZeltoTraceEx(L"----------------DeleteData E ---------------\n");
+}
+
+int CVVirtualMonitor::ReleaseData()
+{
+    using namespace vvirtualmonitorrelease;
+    if (m_pLayoutPS != nullptr) {
+        if (ManagerHoldsMap(StateManager(), m_nMonitorIndex, m_pLayoutPS))
+            m_pLayoutPS = nullptr;
+        else
+            DeleteImageSetPS(1);
+    }
+    SetCurrentTool(0, 1, 0);
+    for (CVFunctionUnit* unit : m_arrFU) {
+        unit->Stop();
+        unit->HideFU();
+    }
+    ResetDisplayParams();
+    for (CVWindowPane* pane : m_arrPane) {
+        pane->Reset();
+        // The units go below; a pane without windows keeps no pointer to them.
+        pane->ForgetFU();
+        int off = 0;
+        pane->SetValue(8300, nullptr, &off);
+    }
+    if (CVRelationManager* relations = vmonitorlookups::RelationManager())
+        for (CVFunctionUnit* unit : m_arrFU)
+            if (CVView* view = unit->GetView(0))
+                relations->UnregisterID(view->GetRelationID());
+    for (CVWndVMToolBar* toolbar : m_arrToolBar) {
+        toolbar->ClearStudyText();
+        if (toolbar->GetSafeHwnd() != nullptr)
+            toolbar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    if (m_pDataUnit != nullptr) {
+        if (IVDataManager* data = vmonitorlookups::DataManager())
+            data->RemoveDataUnit(m_pDataUnit);
+        m_pDataUnit = nullptr;
+    }
+    for (CVWindowPane* pane : m_arrPane)
+        pane->RedrawAll();
+    DeleteFUs();
+    CVDisplay::Destroy();
+    m_nSeriesIndex = -1;
+    return 1;
+}
+
+void CVVirtualMonitor::AdaptPanesToLayout()
+{
+    using namespace vvirtualmonitorrelease;
+    int monitor = m_nMonitorIndex;
+    CArrayWindowPane records;
+    if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
+        layout->GetParam(CVParamLayout::kPanes, &records, &monitor);
+    const int previousCount = GetPaneCount();
+    const int wanted = records.GetSize();
+    std::vector<CString> previousNames;
+    for (CVWindowPane* pane : m_arrPane) {
+        pane->Move(RECT{0, 0, 0, 0}, 0);
+        CString name;
+        pane->GetValue(9200, &name, nullptr);
+        previousNames.push_back(name);
+    }
+    for (int k = previousCount; k < wanted; ++k)
+        m_arrPane.push_back(new CVWindowPane(this));
+    bool keepRelations = false;
+    while (GetPaneCount() > wanted) {
+        CVWindowPane* pane = m_arrPane.back();
+        m_arrPane.pop_back();
+        // Once one removed pane's unit is still named, every later one keeps its relation id.
+        keepRelations = keepRelations || RecordNamesUnit(records, pane->GetFUName());
+        if (keepRelations)
+            pane->DestroyWindows();
+        else
+            pane->Destroy();
+        delete pane;
+    }
+    previousNames.resize(m_arrPane.size());
+    for (int k = 0; k < wanted; ++k)
+        AdaptPaneToRecord(k, records.GetAt(k), k >= previousCount);
+    RedrawToolbars();
+    RefreshPaneFUs(previousNames, previousCount);
+}
+
+void CVVirtualMonitor::AdaptPaneToRecord(int index, const _WINDOWPANE_INFO& record, bool fresh)
+{
+    CVWindowPane* pane = m_arrPane[static_cast<size_t>(index)];
+    pane->SetPaneID(record.Index);
+    if (pane->GetWnd() == nullptr)
+        pane->Create(FrameOf(nullptr, record.ViewerFrmIndex));
+    const RECT place = GetInfo().MapRatio(GetInfo().FindPaneIndex(record), record);
+    if (!vvirtualmonitorrelease::UnitIsEnabled(record.FUName)) {
+        pane->SetPaneState(2011);
+        pane->Move(place, 1);
+        return;
+    }
+    pane->SetPaneState(2010);
+    if (pane->GetFUName() == record.FUName) {
+        pane->Move(place, 1);
+        return;
+    }
+    pane->DetachFU();
+    if (CVWindowPane* holder = FindPaneByFUName(record.FUName))
+        holder->DetachFU();
+    pane->AttachFUWithData(record, fresh ? nullptr : m_pDataUnit);
+    _WINDOWPANE_INFO copy = record;
+    int key = record.Index;
+    if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
+        layout->SetParam(CVParamLayout::kPaneRecord, &copy, &key);
+}
