@@ -10,6 +10,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/loading/VDataManipulator.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
@@ -48,6 +49,15 @@ bool Holds(CWnd* window, int x, int y)
     return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 
+// A study known without its series gets them through the data manipulator.
+void ReloadWhenWithoutSeries(const CString& key)
+{
+    const CVDataStudyInfo* study = StudyOfKey(key);
+    auto* manipulator = GetViewerObject<CVDataManipulator>(corbant::kViewerDataManipulator);
+    if (study != nullptr && study->IsHasSeriesInfo() == 0 && manipulator != nullptr)
+        manipulator->ReloadStudy(study->GetStudyUID());
+}
+
 void AddHPKeyForMonitors(int inUse)
 {
     if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager))
@@ -84,6 +94,7 @@ int CVLayoutManager::DisplayStudyInMonitor(int index, CString key)
             frame->SetMonitorStudyKey(key);
             frame->SetCurrentStudyKey(key);
         }
+        ReloadWhenWithoutSeries(key);
         return 1;
     }
     CString groupKey = key;
@@ -102,6 +113,7 @@ int CVLayoutManager::DisplayStudyInMonitor(int index, CString key)
         frame->SetMonitorStudyKey(groupKey);
         frame->SetCurrentStudyKey(key);
     }
+    ReloadWhenWithoutSeries(key);
     return 1;
 }
 
@@ -123,6 +135,7 @@ int CVLayoutManager::SetMonitorCurrentStudy(int monitor, CString key)
     if (frame == nullptr || m_nOpenRelatedExam != 0)
         return 0;
     frame->SetCurrentStudyKey(key);
+    vlayoutmanagerdisplay::ReloadWhenWithoutSeries(key);
     return 1;
 }
 

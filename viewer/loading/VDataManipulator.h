@@ -8,6 +8,8 @@
 
 #include <map>
 
+class CVDataStudyInfo;
+
 class HALVEX_EXPORT CVDataManipulator : public IVDataManipulator {
 public:
     CVDataManipulator() = default;
@@ -44,4 +46,14 @@ public:
     int OpenListedRelatedExams(void* data);
     int ListOpenedAndRelatedStudies(IXMLDOMNodePtr document, CString studyKey);
     int ReportExamClose(IXMLDOMNodePtr document);
+
+    // An opened study known without its series gets them from the worklist side: 2 when
+    // reloaded, 0 when there was nothing to do or the worklist side refused.
+    int ReloadStudy(CString studyUID);
+
+private:
+    // The series of the answer's studies into the record; false when the user stopped it.
+    bool ReadReloadAnswer(IXMLDOMNodePtr answer, CVDataStudyInfo* study);
+    // The question for a study the archive has not migrated yet; true to go on.
+    bool AskToLoadUnmigrated() const;
 };
