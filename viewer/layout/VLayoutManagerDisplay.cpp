@@ -15,6 +15,7 @@
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
 #include <cwchar>
@@ -58,6 +59,13 @@ void ReloadWhenWithoutSeries(const CString& key)
         manipulator->ReloadStudy(study->GetStudyUID());
 }
 
+// The series of that key, else the first.
+CVDataSeriesInfo* ShownSeries(const CVDataStudyInfo& study, const CString& key)
+{
+    CVDataSeriesInfo* named = key.IsEmpty() ? nullptr : study.GetSeriesInfoByKey(key);
+    return named != nullptr ? named : study.GetSeriesInfo(0);
+}
+
 void AddHPKeyForMonitors(int inUse)
 {
     if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager))
@@ -67,7 +75,7 @@ void AddHPKeyForMonitors(int inUse)
 
 } // namespace vlayoutmanagerdisplay
 
-int CVLayoutManager::DisplayStudy(CVDataStudyInfo** studies, int, int)
+int CVLayoutManager::DisplayStudy(CVDataStudyInfo** studies, int refreshToolbox, int)
 {
     CVDataManager* data = vlayoutmanagerdisplay::Data();
     const CString key = data != nullptr ? data->GetCurrentStudyUID() : CString();
@@ -79,6 +87,8 @@ int CVLayoutManager::DisplayStudy(CVDataStudyInfo** studies, int, int)
     } else if (m_nDisplayMode == 1) {
         UpdateMonitorCineFlags();
     }
+    if (refreshToolbox != 0)
+        RefreshToolbarButtons();
     return 1;
 }
 
@@ -200,10 +210,15 @@ int CVLayoutManager::DisplayStudySeries(int x, int y, int, CVDataStudyInfo* stud
         target->SetCombinedData(L"2D", combined ? CString(L"COMBINE") : study->GetSeriesInfo(0)->GetRealModality(), 1,
                                 span);
     }
-    if (combine != 0) {
+    // What the study showed on that monitor before: the whole study, or one series by its key.
+    auto* presentations = GetViewerObject<CVPresentationStateManager>(halvex::kViewerPresentationStateManager);
+    const CString shown = presentations != nullptr
+                              ? presentations->LookupPresentationKey(study->GetStudyUID(), GetMonitorStudyKey(monitor))
+                              : CString();
+    if (combine != 0 || (!shown.IsEmpty() && shown == study->GetStudyUID())) {
         target->SetCurrentTool(0, 1, 0);
         target->SetDataByStudyKey(study->GetStudyUID(), study->GetStudyUID(), L"", L"", 0, -1);
-    } else if (CVDataSeriesInfo* series = study->GetSeriesInfo(0)) {
+    } else if (CVDataSeriesInfo* series = ShownSeries(*study, shown)) {
         target->SetCurrentTool(0, 1, 0);
         target->SetDataByStudyKey(study->GetStudyUID(), series->GetSeriesUID(0, 0), L"", L"", 0, -1);
     }

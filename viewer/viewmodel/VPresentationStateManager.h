@@ -71,4 +71,13 @@ private:
     std::map<CString, LayoutList> m_layouts;
     CString m_strCurrentStudyUID;
     bool m_bNewPresentation = false;
+
+public:
+    // Short texts kept per key and name (the series key a study showed on a monitor).
+    void SetPresentationKey(CString key, CString name, CString text);
+    // Empty when nothing is stored under the key and name.
+    CString LookupPresentationKey(CString key, CString name) const;
+
+private:
+    std::map<CString, std::map<CString, CString>> m_presentationTexts;
 };

@@ -5,8 +5,10 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/study/VDataStudyInfo.h"
+#include "viewer/loading/VDataManipulator.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/viewmodel/VPresentationStateManager.h"
 
 namespace layoutdisplaytest {
 
@@ -183,6 +185,68 @@ TEST_F(LayoutDisplayTest, DroppedStudiesGoToTheMonitorUnderThePoint)
     host.Global(corbant::kGlobalCaptureManager, nullptr);
     EXPECT_EQ(layout->DisplayStudySeries(100, 100, -1, ct, 0), 0) << "without a capture manager";
     EXPECT_EQ(left->loaded.size(), 1u);
+}
+
+// A study opened without its series asks the worklist side for them when a monitor takes it;
+// one known with its series does not.
+TEST_F(LayoutDisplayTest, StudiesWithoutSeriesAreReloadedWhenAMonitorTakesThem)
+{
+    CVDataManipulator manipulator;
+    host.Viewer(corbant::kViewerDataManipulator, &manipulator);
+    Options(L"<OpenMode Open_Related_Exam='0'/>");
+    data->AddLoadedStudy(MakeStudy(L"1.3.1", L"G1", {}));
+    data->AddLoadedStudy(MakeStudy(L"1.3.2", L"G1", {L"CT"}));
+    data->RegisterOpenedStudy(L"1.3.1");
+    data->RegisterOpenedStudy(L"1.3.2");
+    layout->DisplayStudyInMonitor(0, L"1.3.2");
+    EXPECT_EQ(studyList.Count(1509), 0);
+    layout->DisplayStudyInMonitor(0, L"1.3.1");
+    ASSERT_EQ(studyList.Count(1509), 1);
+    EXPECT_GE(studyList.messages.back().request.Find(L"STUDY_INFO2"), 0);
+    EXPECT_GE(studyList.messages.back().request.Find(L"<study_key>1.3.1</study_key>"), 0);
+    // The study list refuses: the record stays without series and asks again next time.
+    EXPECT_EQ(layout->SetMonitorCurrentStudy(1, L"1.3.1"), 1);
+    EXPECT_EQ(studyList.Count(1509), 2);
+    EXPECT_EQ(studyList.Count(1544), 0);
+}
+
+// A dropped study shows what it showed on that monitor before: a series by its key, or the
+// whole study; without a remembered text, its first series.
+TEST_F(LayoutDisplayTest, DroppedStudiesShowWhatTheyShowedOnThatMonitor)
+{
+    CVPresentationStateManager presentations;
+    host.Viewer(halvex::kViewerPresentationStateManager, &presentations);
+    Options(L"<OpenMode Open_Related_Exam='0'/>");
+    auto* left = new DisplayMonitorFake(0, 0);
+    layout->AddVirtualMonitor(left);
+    int active = 0;
+    layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    IXMLDOMDocumentPtr document = Parse(L"<study><study_key>K8</study_key><study_instance_uid>1.8</study_instance_uid>"
+                                        L"<modality>MR</modality></study>");
+    auto* study = new CVDataStudyInfo(document->GetdocumentElement(), 0);
+    for (const wchar_t* number : {L"1", L"2"}) {
+        CString series;
+        series.Format(L"<series><series_instance_uid>1.8.%s</series_instance_uid><series_key>S%s</series_key>"
+                      L"<modality>MR</modality><instance><sop_instance_uid>1.8.%s.1</sop_instance_uid>"
+                      L"<file_location>a.dcm</file_location></instance></series>",
+                      number, number, number);
+        study->CreateSeries(Parse(series)->GetdocumentElement(), 0, 0, 0, 0);
+    }
+    data->AddLoadedStudy(study);
+    layout->DisplayStudyInMonitor(0, L"M0");
+    const struct {
+        const wchar_t* remembered;
+        const wchar_t* loaded;
+    } cases[] = {{nullptr, L"1.8/1.8.1"}, {L"S2", L"1.8/1.8.2"}, {L"1.8", L"1.8/1.8"}, {L"S9", L"1.8/1.8.1"}};
+    for (const auto& c : cases) {
+        if (c.remembered != nullptr)
+            presentations.SetPresentationKey(L"1.8", L"M0", c.remembered);
+        EXPECT_EQ(layout->DisplayStudySeries(100, 100, -1, study, -1), 1);
+        ASSERT_FALSE(left->loaded.empty());
+        EXPECT_EQ(left->loaded.back(), c.loaded) << (c.remembered != nullptr ? c.remembered : L"-");
+    }
+    EXPECT_EQ(presentations.LookupPresentationKey(L"1.8", L"M1"), L"");
+    EXPECT_EQ(presentations.LookupPresentationKey(L"1.9", L"M0"), L"");
 }
 
 } // namespace layoutdisplaytest
