@@ -170,7 +170,6 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
         "host SelectMonitor",
         "CVHPManager::SetWataObject",
         "CVUIMapManager::BuildKeyMap",
-        "CVPropertyManager::InitProperties",
         "CVGUIControllerManager::Initialize",
         "CVMammoHPSeqManager::LoadSequences",
         "CVToolboxDataManager::Initialize",
@@ -219,7 +218,6 @@ TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
         "CVGUIControllerManager::UnInitialize",
         "CVGUIDataManager::UnInitialize",
         "CVHPManager::UnInitialize",
-        "CVPropertyManager::Shutdown",
         "CVUIMapManager::Shutdown",
         "CVGPUManager::Uninitialize",
     };
