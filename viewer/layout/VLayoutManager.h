@@ -423,4 +423,6 @@ private:
 
     // The capture-presentation dialog while it runs (command 8107).
     CVDlgCapturePresentation* m_pCapturePresentation = nullptr;
+
+    bool OpenDroppedStudy(const CVDataStudyInfo& study, int monitor);
 };

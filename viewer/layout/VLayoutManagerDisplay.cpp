@@ -163,7 +163,7 @@ int CVLayoutManager::UpdateMonitorCineFlags()
     return GetViewerFrameCount();
 }
 
-int CVLayoutManager::DisplayStudySeries(int x, int y, int, CVDataStudyInfo* study, int index)
+int CVLayoutManager::DisplayStudySeries(int x, int y, int openCheck, CVDataStudyInfo* study, int index)
 {
     using namespace vlayoutmanagerdisplay;
     if (study == nullptr || m_pParamLayout == nullptr)
@@ -186,6 +186,8 @@ int CVLayoutManager::DisplayStudySeries(int x, int y, int, CVDataStudyInfo* stud
                 target = candidate;
                 break;
             }
+    if (openCheck == -1 && !OpenDroppedStudy(*study, monitor))
+        return 0;
     CString modalities;
     for (int s = 0; s < study->GetNumOfSeries(); ++s)
         modalities += study->GetSeriesInfo(s)->GetModality() + L"|";
@@ -273,4 +275,22 @@ int CVLayoutManager::OpenThumbnailsAtPoint(int x, int y, CString key)
     GetDefaultLayoutOption(combine, study->GetModality(), 0);
     return bar->OpenThumbnail(study->GetStudyUID(), bar->GetThumbnailMode(), vlayoutmanagerdisplay::Number(combine),
                               nullptr);
+}
+
+// A dropped study not yet listed opens as a related exam of the monitor's study; false when
+// that fails.
+bool CVLayoutManager::OpenDroppedStudy(const CVDataStudyInfo& study, int monitor)
+{
+    CVDataManager* data = vlayoutmanagerdisplay::Data();
+    auto* manipulator = GetViewerObject<CVDataManipulator>(corbant::kViewerDataManipulator);
+    if (data == nullptr || manipulator == nullptr)
+        return true;
+    const CString uid = study.GetStudyUID();
+    const int result = manipulator->OpenRelatedExam(monitor, -1, nullptr, data->IsKeyInList(uid) == 0 ? uid : CString(),
+                                                    nullptr);
+    if (result == -1)
+        return false;
+    if (result == 2)
+        data->SendOpenedStudyList();
+    return true;
 }

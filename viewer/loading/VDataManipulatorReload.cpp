@@ -1,13 +1,14 @@
-// The reload of an opened study known without its series: the series request to the worklist
-// side and the answer's series built into the study's own record.
+// Study answers of the worklist side read into records: the reload of an opened study known
+// without its series, and the related exam opened beside the study on a monitor.
 #include "viewer/loading/VDataManipulator.h"
 
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
-#include "api/host/IVLayoutManager.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/IVLayoutManager.h"
 #include "api/host/IXCommonModule.h"
+#include "api/host/IXInfoFromServer.h"
 #include "api/host/NewExamMsg.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -16,9 +17,11 @@
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/VWorklistRequest.h"
 #include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/workflow/VExtCallBroker.h"
+
+#include <memory>
 
 namespace vdatamanipulatorreload {
-
 
 CString ReloadAction(int openMode)
 {
@@ -44,12 +47,47 @@ void RemoveSeriesNotOpened(CVDataStudyInfo& study)
     }
 }
 
+void CreateAnsweredSeries(CVDataStudyInfo& study, const IXMLDOMNodePtr& studyNode, int openType)
+{
+    IXMLDOMNodeListPtr images = SelectNodes(studyNode, L"series[modality/text() !='KO']");
+    for (long i = 0; images && i < images->Getlength(); ++i)
+        study.CreateSeries(images->Getitem(i), openType, 0, 1, 0);
+    IXMLDOMNodeListPtr keyObjects = SelectNodes(studyNode, L"series[modality/text() ='KO']");
+    for (long i = 0; keyObjects && i < keyObjects->Getlength(); ++i)
+        study.CreateSeries(keyObjects->Getitem(i), 0, 1, 0, 0);
+}
+
+CVDataManager* DataManager()
+{
+    return GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+}
+
+IXCommonModule* Worklist()
+{
+    return GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule);
+}
+
+// The first related exam, then the first CS related exam, of that UID gets the bookmark.
+void BookmarkRelatedExam(CVDataStudyInfo& current, const CString& uid)
+{
+    for (int i = 0; i < current.GetRelatedExamCount(); ++i)
+        if (CVDataStudyInfo* exam = current.GetRelatedExam(i); exam != nullptr && exam->GetStudyUID() == uid) {
+            exam->SetBookmark(1);
+            return;
+        }
+    for (int i = 0; i < current.GetCSRelatedExamCount(); ++i)
+        if (CVDataStudyInfo* exam = current.GetCSRelatedExam(i); exam != nullptr && exam->GetStudyUID() == uid) {
+            exam->SetBookmark(1);
+            return;
+        }
+}
+
 } // namespace vdatamanipulatorreload
 
 int CVDataManipulator::ReloadStudy(CString studyUID)
 {
     using namespace vdatamanipulatorreload;
-    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    CVDataManager* data = DataManager();
     CVDataStudyInfo* study = data != nullptr ? data->FindOpenedStudyByUID(studyUID) : nullptr;
     if (study == nullptr || study->IsHasSeriesInfo() != 0)
         return 0;
@@ -57,11 +95,12 @@ int CVDataManipulator::ReloadStudy(CString studyUID)
     request.AddAttribute(L"id", L"1");
     request.SetFolder(study->GetFolderName());
     request.SetStudy(study->GetStudyKey(), CString(), CString(), false, CString());
-    auto* worklist = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule);
+    IXCommonModule* worklist = Worklist();
     if (request.Send(worklist, corbant::kMsgWorklistSearch, study->GetWDataObject()) == 0)
         return 0;
-    const IXMLDOMDocumentPtr answer = request.GetAnswer();
-    ReadReloadAnswer(answer, study);
+    StudyAnswerRun run;
+    run.target = study;
+    ReadStudyAnswer(request.GetAnswer(), run);
     _NEWEXAM_MSG opened;
     opened.context = study->GetWDataObject();
     opened.studyKey = study->GetStudyKey();
@@ -73,50 +112,145 @@ int CVDataManipulator::ReloadStudy(CString studyUID)
     return 2;
 }
 
-bool CVDataManipulator::ReadReloadAnswer(IXMLDOMNodePtr answer, CVDataStudyInfo* study)
+int CVDataManipulator::OpenRelatedExam(int monitor, int relatedIndex, void*, CString studyUID, void* handle)
 {
     using namespace vdatamanipulatorreload;
-    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    CVDataManager* data = DataManager();
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    CVDataStudyInfo* current =
+        data != nullptr && layout != nullptr ? data->FindStudyByUID(layout->GetMonitorStudyKey(monitor)) : nullptr;
+    if (current == nullptr)
+        return -1;
+    if (relatedIndex == -1 && studyUID.IsEmpty())
+        return 0;
+    StudyAnswerRun run;
+    run.current = current;
+    run.byUID = !studyUID.IsEmpty();
+    run.related = run.byUID ? current->GetRelatedExam(studyUID) : current->GetRelatedExam(relatedIndex);
+    if (run.related == nullptr)
+        return -1;
+    if ((!run.byUID || run.related->IsFromMainDB() != 0) && data->MarkLoadedStudy(run.related->GetStudyUID()) == 2) {
+        run.related->SetBookmark(1);
+        return 0;
+    }
+    run.handle = run.byUID && handle != nullptr ? handle : run.related->GetWDataObject();
+    IXCommonModule* worklist = Worklist();
+    if (worklist == nullptr)
+        return -1;
+    CString key = run.related->GetStudyKey();
+    int askThird = 0;
+    worklist->Request(1809, nullptr, &key, &askThird);
+    CVWorklistRequest request(L"VIEWER", askThird == 2 ? L"STUDY_INFO3" : L"STUDY_INFO2");
+    request.AddAttribute(L"id", L"1");
+    request.AddAttribute(L"related_open", L"1");
+    const bool outside = run.related->IsFromMainDB() == 0;
+    const CString relatedUID = run.related->GetStudyUID();
+    request.SetStudy(key, outside ? run.related->GetCSCode() : CString(), outside ? run.related->GetCSName() : CString(),
+                     !relatedUID.IsEmpty(), relatedUID);
+    request.SetFolder(run.related->GetFolderName());
+    if (request.Send(worklist, corbant::kMsgWorklistSearch, run.handle) == 0)
+        return -1;
+    const IXMLDOMDocumentPtr answer = request.GetAnswer();
+    if (!run.related->GetCSCode().IsEmpty())
+        if (auto* server = GetGlobalObject<IXInfoFromServer>(corbant::kGlobalInfoFromServer))
+            server->SetVolumeInfo(SelectSingleNode(answer, L"//vol"));
+    const int built = ReadStudyAnswer(answer, run);
+    SetLoadingProgress(0, -1);
+    return built > 0 ? 2 : -1;
+}
+
+int CVDataManipulator::ReadStudyAnswer(IXMLDOMNodePtr answer, const StudyAnswerRun& run)
+{
+    using namespace vdatamanipulatorreload;
+    CVDataManager* data = DataManager();
     IXMLDOMNodeListPtr responses = answer ? SelectNodes(answer, L"//response") : IXMLDOMNodeListPtr();
     const long count = responses ? responses->Getlength() : 0;
+    const bool reload = run.target != nullptr;
     bool unmigrated = false;
     int instances = 0;
+    int built = 0;
     for (long r = 0; r < count; ++r) {
         IXMLDOMNodePtr studyNode = SelectSingleNode(responses->Getitem(r), L"study");
         if (!studyNode)
             continue;
+        // The response after a study's own lists its related studies; it goes with it.
+        IXMLDOMNodePtr partner = r + 1 < count ? responses->Getitem(r + 1) : IXMLDOMNodePtr();
         CString version;
         GetAttribute(studyNode, L"ver", version);
         if (version.CompareNoCase(L"p") == 0) {
             instances += InstanceCountOfStudy(studyNode);
             if (m_nLoadingMode == 0 && !AskToLoadUnmigrated())
-                return false;
+                return built;
             unmigrated = true;
+        } else if (!reload && version.IsEmpty()) {
+            CString fetching;
+            GetAttribute(studyNode, L"auto_qr", fetching);
+            if (!fetching.IsEmpty()) {
+                r += partner ? 1 : 0;
+                continue;
+            }
         }
         if (unmigrated)
             SetLoadingProgress(1, instances);
-        const int openType = unmigrated ? 1 : 0;
-        if (SelectSingleNode(studyNode, L"series")) {
-            IXMLDOMNodeListPtr images = SelectNodes(studyNode, L"series[modality/text() !='KO']");
-            for (long i = 0; images && i < images->Getlength(); ++i)
-                study->CreateSeries(images->Getitem(i), openType, 0, 1, 0);
-            IXMLDOMNodeListPtr keyObjects = SelectNodes(studyNode, L"series[modality/text() ='KO']");
-            for (long i = 0; keyObjects && i < keyObjects->Getlength(); ++i)
-                study->CreateSeries(keyObjects->Getitem(i), 0, 1, 0, 0);
-            RemoveSeriesNotOpened(*study);
-            if (study->GetNumOfSeries() == 0)
-                return true;
+        const int openType = unmigrated ? 1 : reload ? 0 : run.current->GetOpenType();
+        CVDataStudyInfo* study = reload ? run.target : BuildAnsweredStudy(studyNode, run, openType);
+        if (study == nullptr) {
+            r += partner ? 1 : 0;
+            continue;
         }
+        if (SelectSingleNode(studyNode, L"series")) {
+            CreateAnsweredSeries(*study, studyNode, openType);
+            if (reload) {
+                RemoveSeriesNotOpened(*study);
+                if (study->GetNumOfSeries() == 0)
+                    return built;
+            }
+        }
+        ++built;
         if (data != nullptr)
             data->LoadPresentationStates(study);
-        // The response after a study's own lists its related studies.
-        IXMLDOMNodePtr related = r + 1 < count ? responses->Getitem(r + 1) : IXMLDOMNodePtr();
-        if (related)
-            ++r;
-        if (data != nullptr)
-            data->AddRelatedExamsFromNode(related, study);
+        r += partner ? 1 : 0;
+        if (reload) {
+            if (data != nullptr)
+                data->AddRelatedExamsFromNode(partner, study);
+        } else {
+            TieRelatedExam(study, partner, run);
+        }
     }
-    return true;
+    return built;
+}
+
+// A record of the answered study, registered with the data manager; null when it keeps none.
+CVDataStudyInfo* CVDataManipulator::BuildAnsweredStudy(IXMLDOMNodePtr studyNode, const StudyAnswerRun& run,
+                                                       int openType)
+{
+    CVDataManager* data = vdatamanipulatorreload::DataManager();
+    if (data == nullptr)
+        return nullptr;
+    auto study = std::make_unique<CVDataStudyInfo>(studyNode, openType);
+    study->SetWDataObject(run.handle);
+    study->SetStudyStatus();
+    study->SetExternalOpenType(run.related->GetExternalOpenType());
+    CVDataStudyInfo* record = study.release();
+    data->AddLoadedStudy(record);
+    if (!data->IsLoadedStudy(record)) {
+        delete record;
+        return nullptr;
+    }
+    return record;
+}
+
+void CVDataManipulator::TieRelatedExam(CVDataStudyInfo* built, IXMLDOMNodePtr partner, const StudyAnswerRun& run)
+{
+    CVDataManager* data = vdatamanipulatorreload::DataManager();
+    if (data == nullptr)
+        return;
+    data->AddRelatedExamsFromNode(partner, built);
+    if (run.byUID && run.current->GetRelatedExamCount() != built->GetRelatedExamCount())
+        data->AddRelatedExamsFromNode(partner, run.current);
+    vdatamanipulatorreload::BookmarkRelatedExam(*run.current, built->GetStudyUID());
+    data->GetMaxSeriesNumber(built);
+    CVExtCallBroker::TriggerOpenRelated(built);
 }
 
 bool CVDataManipulator::AskToLoadUnmigrated() const

@@ -3,6 +3,7 @@
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
+#include "api/host/WorklistMsg.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/loading/VDataManipulator.h"
@@ -13,6 +14,45 @@
 namespace layoutdisplaytest {
 
 using namespace layouttest;
+
+// The worklist side answering every study request with the same text, keeping the requests.
+class AnsweringWorklist : public IXCommonModule {
+public:
+    int Send(UINT id, IXCommonModule*, void* data) override
+    {
+        if (id != 1509)
+            return -1;
+        auto* record = static_cast<_WORKLIST_MSG*>(data);
+        requests.push_back(record->request);
+        contexts.push_back(record->context);
+        record->answer->loadXML(answer);
+        return 1;
+    }
+    int Request(UINT id, IXCommonModule*, void*, void* out) override
+    {
+        if (id == 1809 && out != nullptr)
+            *static_cast<int*>(out) = third;
+        return 1;
+    }
+    int Init(PFN_GLOBAL_OBJECT) override { return 1; }
+    CString answer;
+    int third = 0;
+    std::vector<IXMLDOMDocumentPtr> requests;
+    std::vector<void*> contexts;
+};
+
+CString AnsweredStudy(const wchar_t* uid, const wchar_t* key)
+{
+    CString text;
+    text.Format(L"<worklist><response status='SUCCESS'><study><study_key>%s</study_key>"
+                L"<study_instance_uid>%s</study_instance_uid><series><series_instance_uid>%s.1</series_instance_uid>"
+                L"<modality>CT</modality><instance><sop_instance_uid>%s.1.1</sop_instance_uid>"
+                L"<file_location>a.dcm</file_location></instance></series></study></response>"
+                L"<response status='SUCCESS'><study><study_key>Q9</study_key>"
+                L"<study_instance_uid>9.9</study_instance_uid></study></response></worklist>",
+                key, uid, uid, uid);
+    return text;
+}
 
 class ShownUnit : public CVFunctionUnit {
 public:
@@ -247,6 +287,82 @@ TEST_F(LayoutDisplayTest, DroppedStudiesShowWhatTheyShowedOnThatMonitor)
     }
     EXPECT_EQ(presentations.LookupPresentationKey(L"1.8", L"M1"), L"");
     EXPECT_EQ(presentations.LookupPresentationKey(L"1.9", L"M0"), L"");
+}
+
+// A related exam of the study on a monitor is asked for by its key, built as a study of its
+// own with its related studies, and bookmarked; once loaded it is only bookmarked again. A
+// dropped study that is not listed opens the same way by its UID.
+TEST_F(LayoutDisplayTest, RelatedExamsOpenBesideTheStudyOnTheMonitor)
+{
+    CVDataManipulator manipulator;
+    AnsweringWorklist worklist;
+    host.Viewer(corbant::kViewerDataManipulator, &manipulator);
+    host.Global(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&worklist));
+    Options(L"<OpenMode Open_Related_Exam='0'/>");
+    CVDataStudyInfo* current = MakeStudy(L"1.4.1", L"G4", {L"CT"});
+    int handle = 0;
+    IXMLDOMDocumentPtr entry = Parse(L"<study><study_key>R1</study_key><study_instance_uid>1.4.0</study_instance_uid>"
+                                     L"<folder_lock><root_folder>F1</root_folder></folder_lock></study>");
+    auto* related = new CVDataStudyInfo(entry->GetdocumentElement(), 0);
+    related->SetWDataObject(&handle);
+    current->AddRelatedExam(related, 0);
+    data->AddLoadedStudy(current);
+    layout->DisplayStudyInMonitor(0, L"1.4.1");
+
+    EXPECT_EQ(manipulator.OpenRelatedExam(0, -1, nullptr, CString(), nullptr), 0);
+    EXPECT_EQ(manipulator.OpenRelatedExam(0, 4, nullptr, CString(), nullptr), -1);
+    EXPECT_EQ(manipulator.OpenRelatedExam(0, -1, nullptr, L"7.7", nullptr), -1);
+    EXPECT_EQ(manipulator.OpenRelatedExam(5, 0, nullptr, CString(), nullptr), -1) << "a monitor without frame";
+    EXPECT_TRUE(worklist.requests.empty());
+
+    worklist.answer = AnsweredStudy(L"1.4.0", L"R1");
+    worklist.third = 2;
+    EXPECT_EQ(manipulator.OpenRelatedExam(0, 0, nullptr, CString(), nullptr), 2);
+    ASSERT_EQ(worklist.requests.size(), 1u);
+    EXPECT_EQ(worklist.contexts[0], &handle);
+    const IXMLDOMDocumentPtr request = worklist.requests[0];
+    EXPECT_EQ(XPath(request, "string(/worklist/request/@action)"), "STUDY_INFO3");
+    EXPECT_EQ(XPath(request, "string(/worklist/request/@related_open)"), "1");
+    EXPECT_EQ(XPath(request, "string(/worklist/request/folder_lock/root_folder)"), "F1");
+    EXPECT_EQ(XPath(request, "string(/worklist/request/study/study_key)"), "R1");
+    EXPECT_EQ(XPath(request, "string(/worklist/request/study/pelidor_related)"), "1");
+    EXPECT_EQ(XPath(request, "string(/worklist/request/study/study_instance_uid)"), "1.4.0");
+    EXPECT_EQ(XPath(request, "count(/worklist/request/study/cs_code)"), "0");
+    CVDataStudyInfo* built = data->FindLoaded(L"1.4.0");
+    ASSERT_NE(built, nullptr);
+    EXPECT_NE(built, related);
+    EXPECT_EQ(built->GetNumOfSeries(), 1);
+    EXPECT_EQ(built->GetWDataObject(), &handle);
+    ASSERT_EQ(built->GetRelatedExamCount(), 1);
+    EXPECT_EQ(built->GetRelatedExam(0)->GetStudyUID(), L"9.9");
+    EXPECT_EQ(related->GetBookmark(), 1);
+
+    EXPECT_EQ(manipulator.OpenRelatedExam(0, 0, nullptr, CString(), nullptr), 0) << "loaded with its series";
+    EXPECT_EQ(worklist.requests.size(), 1u);
+
+    // Dropped on the monitor: a study the lists do not know is opened by its UID first.
+    IXMLDOMDocumentPtr other = Parse(L"<study><study_key>R2</study_key><study_instance_uid>1.4.2</study_instance_uid>"
+                                     L"</study>");
+    auto* dropped = new CVDataStudyInfo(other->GetdocumentElement(), 0);
+    current->AddRelatedExam(dropped, 0);
+    auto* left = new DisplayMonitorFake(0, 0);
+    layout->AddVirtualMonitor(left);
+    int active = 0;
+    layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    worklist.answer = AnsweredStudy(L"1.4.2", L"R2");
+    EXPECT_EQ(layout->DisplayStudySeries(100, 100, -1, dropped, -1), 1);
+    ASSERT_EQ(worklist.requests.size(), 2u);
+    EXPECT_EQ(XPath(worklist.requests[1], "string(/worklist/request/study/study_key)"), "R2");
+    EXPECT_NE(data->FindLoaded(L"1.4.2"), nullptr);
+    // Refused by the worklist side: nothing is shown.
+    worklist.answer = L"<worklist/>";
+    IXMLDOMDocumentPtr third = Parse(L"<study><study_key>R3</study_key><study_instance_uid>1.4.3</study_instance_uid>"
+                                     L"</study>");
+    auto* refused = new CVDataStudyInfo(third->GetdocumentElement(), 0);
+    current->AddRelatedExam(refused, 0);
+    const size_t shown = left->loaded.size();
+    EXPECT_EQ(layout->DisplayStudySeries(100, 100, -1, refused, -1), 0);
+    EXPECT_EQ(left->loaded.size(), shown);
 }
 
 } // namespace layoutdisplaytest
