@@ -657,4 +657,17 @@ protected:
     int m_nMammographyType = -1;
     int m_nThumbRotate = 0;
     int m_nThumbFlip = 0;
+
+public:
+    // The archive's location text for records not read from an open answer.
+    void SetXMLFileLocation(const CString& location) { m_strXMLFileLocation = location; }
+    // What the split of an enhanced CT or MR object sets on the record of its frame
+    // frameIndex: one frame selected, the enhanced flags and the per-frame object UID.
+    void MarkAsEnhancedFrame(int frameIndex)
+    {
+        m_nFrameSelectionMode = 1;
+        m_nEnhanced = 1;
+        m_nFirstFrameOfEnhanced = frameIndex == 0 ? 1 : 0;
+        m_strSOPInstanceUIDForEnhance.Format(L"%s_%d", m_strSOPInstanceUID.GetString(), frameIndex);
+    }
 };

@@ -7,6 +7,7 @@
 #include "api/host/IXSystemInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/instance/VShareLogin.h"
+#include "api/instance/VolumePath.h"
 #include "api/study/VDataStudyInfo.h"
 
 #include <cwctype>
@@ -46,8 +47,9 @@ bool ContainsComponent(CString text, CString name)
     return false;
 }
 
-// A path relative to a volume stays under it: no root, drive or ".." component.
-bool StaysUnderRoot(const CString& path)
+} // namespace instancelocation
+
+bool IsPathUnderVolumeRoot(const CString& path)
 {
     if (path.IsEmpty())
         return true;
@@ -65,8 +67,6 @@ bool StaysUnderRoot(const CString& path)
     }
     return true;
 }
-
-} // namespace instancelocation
 
 int CVDataInstanceInfo::ParseFilePathInfo(CString fileLocation)
 {
@@ -215,7 +215,7 @@ CString CVDataInstanceInfo::GetFileLocation(int location) const
         return CString();
     const CString root = profile->GetVolumeRootPath(code, study->GetCSCode());
     // The on-call copy names no volume: its full path stands as it is.
-    if (!root.IsEmpty() && !instancelocation::StaysUnderRoot(path)) {
+    if (!root.IsEmpty() && !IsPathUnderVolumeRoot(path)) {
         ZeltoTraceEx(L"[CVDataInstanceInfo::GetFileLocation] path leaves its volume, location %d refused\n", location);
         return CString();
     }

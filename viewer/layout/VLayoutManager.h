@@ -440,4 +440,5 @@ private:
     void EndDedicatedFunctions();
 
     CVMammoHPSeqManager* m_pMammoSequences = nullptr;
+    bool OpenDroppedStudy(const CVDataStudyInfo& study, int monitor);
 };

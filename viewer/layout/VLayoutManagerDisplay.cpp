@@ -10,10 +10,12 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/loading/VDataManipulator.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
 #include <cwchar>
@@ -48,6 +50,22 @@ bool Holds(CWnd* window, int x, int y)
     return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 
+// A study known without its series gets them through the data manipulator.
+void ReloadWhenWithoutSeries(const CString& key)
+{
+    const CVDataStudyInfo* study = StudyOfKey(key);
+    auto* manipulator = GetViewerObject<CVDataManipulator>(corbant::kViewerDataManipulator);
+    if (study != nullptr && study->IsHasSeriesInfo() == 0 && manipulator != nullptr)
+        manipulator->ReloadStudy(study->GetStudyUID());
+}
+
+// The series of that key, else the first.
+CVDataSeriesInfo* ShownSeries(const CVDataStudyInfo& study, const CString& key)
+{
+    CVDataSeriesInfo* named = key.IsEmpty() ? nullptr : study.GetSeriesInfoByKey(key);
+    return named != nullptr ? named : study.GetSeriesInfo(0);
+}
+
 void AddHPKeyForMonitors(int inUse)
 {
     if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager))
@@ -57,7 +75,7 @@ void AddHPKeyForMonitors(int inUse)
 
 } // namespace vlayoutmanagerdisplay
 
-int CVLayoutManager::DisplayStudy(CVDataStudyInfo** studies, int, int)
+int CVLayoutManager::DisplayStudy(CVDataStudyInfo** studies, int refreshToolbox, int)
 {
     CVDataManager* data = vlayoutmanagerdisplay::Data();
     const CString key = data != nullptr ? data->GetCurrentStudyUID() : CString();
@@ -69,6 +87,8 @@ int CVLayoutManager::DisplayStudy(CVDataStudyInfo** studies, int, int)
     } else if (m_nDisplayMode == 1) {
         UpdateMonitorCineFlags();
     }
+    if (refreshToolbox != 0)
+        RefreshToolbarButtons();
     return 1;
 }
 
@@ -84,6 +104,7 @@ int CVLayoutManager::DisplayStudyInMonitor(int index, CString key)
             frame->SetMonitorStudyKey(key);
             frame->SetCurrentStudyKey(key);
         }
+        ReloadWhenWithoutSeries(key);
         return 1;
     }
     CString groupKey = key;
@@ -102,6 +123,7 @@ int CVLayoutManager::DisplayStudyInMonitor(int index, CString key)
         frame->SetMonitorStudyKey(groupKey);
         frame->SetCurrentStudyKey(key);
     }
+    ReloadWhenWithoutSeries(key);
     return 1;
 }
 
@@ -123,6 +145,7 @@ int CVLayoutManager::SetMonitorCurrentStudy(int monitor, CString key)
     if (frame == nullptr || m_nOpenRelatedExam != 0)
         return 0;
     frame->SetCurrentStudyKey(key);
+    vlayoutmanagerdisplay::ReloadWhenWithoutSeries(key);
     return 1;
 }
 
@@ -140,7 +163,7 @@ int CVLayoutManager::UpdateMonitorCineFlags()
     return GetViewerFrameCount();
 }
 
-int CVLayoutManager::DisplayStudySeries(int x, int y, int, CVDataStudyInfo* study, int index)
+int CVLayoutManager::DisplayStudySeries(int x, int y, int openCheck, CVDataStudyInfo* study, int index)
 {
     using namespace vlayoutmanagerdisplay;
     if (study == nullptr || m_pParamLayout == nullptr)
@@ -163,6 +186,8 @@ int CVLayoutManager::DisplayStudySeries(int x, int y, int, CVDataStudyInfo* stud
                 target = candidate;
                 break;
             }
+    if (openCheck == -1 && !OpenDroppedStudy(*study, monitor))
+        return 0;
     CString modalities;
     for (int s = 0; s < study->GetNumOfSeries(); ++s)
         modalities += study->GetSeriesInfo(s)->GetModality() + L"|";
@@ -187,10 +212,15 @@ int CVLayoutManager::DisplayStudySeries(int x, int y, int, CVDataStudyInfo* stud
         target->SetCombinedData(L"2D", combined ? CString(L"COMBINE") : study->GetSeriesInfo(0)->GetRealModality(), 1,
                                 span);
     }
-    if (combine != 0) {
+    // What the study showed on that monitor before: the whole study, or one series by its key.
+    auto* presentations = GetViewerObject<CVPresentationStateManager>(halvex::kViewerPresentationStateManager);
+    const CString shown = presentations != nullptr
+                              ? presentations->LookupPresentationKey(study->GetStudyUID(), GetMonitorStudyKey(monitor))
+                              : CString();
+    if (combine != 0 || (!shown.IsEmpty() && shown == study->GetStudyUID())) {
         target->SetCurrentTool(0, 1, 0);
         target->SetDataByStudyKey(study->GetStudyUID(), study->GetStudyUID(), L"", L"", 0, -1);
-    } else if (CVDataSeriesInfo* series = study->GetSeriesInfo(0)) {
+    } else if (CVDataSeriesInfo* series = ShownSeries(*study, shown)) {
         target->SetCurrentTool(0, 1, 0);
         target->SetDataByStudyKey(study->GetStudyUID(), series->GetSeriesUID(0, 0), L"", L"", 0, -1);
     }
@@ -245,4 +275,22 @@ int CVLayoutManager::OpenThumbnailsAtPoint(int x, int y, CString key)
     GetDefaultLayoutOption(combine, study->GetModality(), 0);
     return bar->OpenThumbnail(study->GetStudyUID(), bar->GetThumbnailMode(), vlayoutmanagerdisplay::Number(combine),
                               nullptr);
+}
+
+// A dropped study not yet listed opens as a related exam of the monitor's study; false when
+// that fails.
+bool CVLayoutManager::OpenDroppedStudy(const CVDataStudyInfo& study, int monitor)
+{
+    CVDataManager* data = vlayoutmanagerdisplay::Data();
+    auto* manipulator = GetViewerObject<CVDataManipulator>(corbant::kViewerDataManipulator);
+    if (data == nullptr || manipulator == nullptr)
+        return true;
+    const CString uid = study.GetStudyUID();
+    const int result = manipulator->OpenRelatedExam(monitor, -1, nullptr, data->IsKeyInList(uid) == 0 ? uid : CString(),
+                                                    nullptr);
+    if (result == -1)
+        return false;
+    if (result == 2)
+        data->SendOpenedStudyList();
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXMonitorManager.h"
+#include "api/config/VToolboxDataManager.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
@@ -36,6 +37,21 @@ void Override(IXMLDOMNodePtr node, const wchar_t* name, int& value)
     CString text;
     if (GetAttribute(node, name, text))
         value = static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+}
+
+// What the toolbox data manager keeps for the monitor; the defaults without it.
+FramePlacement StartingPlacement(CVToolboxDataManager* toolbox, int monitor)
+{
+    FramePlacement placement;
+    if (toolbox == nullptr)
+        return placement;
+    placement.toolbarPos = toolbox->GetToolboxPos(monitor);
+    placement.toolbarType = toolbox->GetToolboxType(monitor);
+    placement.toolbarVisible = toolbox->GetToolboxVisible(monitor);
+    placement.thumbnailPos = toolbox->GetTNPos(monitor);
+    placement.thumbnailVisible = toolbox->GetTNVisible(monitor);
+    placement.thumbnailMode = toolbox->IsTNModeImage(monitor);
+    return placement;
 }
 
 IXMLDOMNodePtr RuleOfStudy(const CVLayoutManager& layout, IXMLDOMNodePtr root, const CVDataStudyInfo& study)
@@ -71,7 +87,8 @@ int CVLayoutManager::SetViewerFrameInfoInMonitor(int monitor)
     if (study == nullptr)
         return 0;
     IXMLDOMNodePtr rule = RuleOfStudy(*this, root, *study);
-    FramePlacement placement;
+    auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+    FramePlacement placement = StartingPlacement(toolbox, monitor);
     auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
     const bool protocol = protocols != nullptr && protocols->GetCurrentHPinMonitor(monitor) != nullptr;
     if (!protocol && rule) {
@@ -84,6 +101,9 @@ int CVLayoutManager::SetViewerFrameInfoInMonitor(int monitor)
             Override(first, L"Thumbnail_Visible", placement.thumbnailVisible);
             Override(first, L"Tumbnail_mode", placement.thumbnailMode);
         }
+        CString preset;
+        if (GetAttribute(rule, L"Toolbar_preset", preset) && toolbox != nullptr)
+            ApplyToolbarPreset(toolbox, preset);
     }
     frame->SetToolbarMode(0);
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);

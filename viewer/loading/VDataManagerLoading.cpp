@@ -13,6 +13,7 @@
 #include "api/study/CallerID.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
 #include "ui/UiThread.h"
 #include "viewer/loading/IVStoreHandles.h"
 #include "viewer/layout/VLayoutManager.h"
@@ -266,11 +267,12 @@ int CVDataManager::OnVolumeNotification(IXMLDOMNodePtr document, const CString& 
         ZeltoTraceEx(L"CVDataManager::OnVolumeNotification no live volume (%llu)\n", handle);
         return 2;
     }
+    const int complete = type == L"NMT_ORD_VOLUME_LOAD_INFO" ? 1 : 0;
     m_lock.Lock();
     m_nLastVolumeUnit = static_cast<unsigned int>(numbers[0]);
-    // The data units that take the volume come with their own operations; until then the
-    // volume is only noted.
-    (void)type;
+    if (CVDataUnit* unit = m_dataUnits.FindByVolumeID(m_nLastVolumeUnit))
+        unit->SetRawVolume(static_cast<unsigned int>(numbers[1]), static_cast<unsigned int>(numbers[2]),
+                           static_cast<unsigned int>(numbers[3]), static_cast<CLVolume*>(volume), complete);
     m_lock.Unlock();
     return 2;
 }

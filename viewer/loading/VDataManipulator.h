@@ -8,6 +8,8 @@
 
 #include <map>
 
+class CVDataStudyInfo;
+
 class HALVEX_EXPORT CVDataManipulator : public IVDataManipulator {
 public:
     CVDataManipulator() = default;
@@ -44,4 +46,29 @@ public:
     int OpenListedRelatedExams(void* data);
     int ListOpenedAndRelatedStudies(IXMLDOMNodePtr document, CString studyKey);
     int ReportExamClose(IXMLDOMNodePtr document);
+
+    // An opened study known without its series gets them from the worklist side: 2 when
+    // reloaded, 0 when there was nothing to do or the worklist side refused.
+    int ReloadStudy(CString studyUID);
+    // Opens a related exam of the study shown on the monitor, by its index among the related
+    // exams (uid empty) or by its study instance UID; handle 0 takes the exam's own server
+    // handle. 2 when a study was built, 0 when there was nothing to do, -1 on failure.
+    int OpenRelatedExam(int monitor, int relatedIndex, void* owner, CString studyUID, void* handle);
+
+private:
+    // What one reading of a study answer works for.
+    struct StudyAnswerRun {
+        CVDataStudyInfo* target = nullptr;   // a reload: the record that takes the series
+        CVDataStudyInfo* current = nullptr;  // a related exam: the study on the monitor
+        CVDataStudyInfo* related = nullptr;  // and its entry of the exam
+        void* handle = nullptr;
+        bool byUID = false;
+    };
+    // The studies of the answer, in pairs of a study and its related studies; the number of
+    // studies built (a reload counts its own record).
+    int ReadStudyAnswer(IXMLDOMNodePtr answer, const StudyAnswerRun& run);
+    CVDataStudyInfo* BuildAnsweredStudy(IXMLDOMNodePtr studyNode, const StudyAnswerRun& run, int openType);
+    void TieRelatedExam(CVDataStudyInfo* built, IXMLDOMNodePtr partner, const StudyAnswerRun& run);
+    // The question for a study the archive has not migrated yet; true to go on.
+    bool AskToLoadUnmigrated() const;
 };

@@ -23,6 +23,14 @@ bool CVDataUnitList::Contains(const CVDataUnit* unit) const
                                           [unit](const std::unique_ptr<CVDataUnit>& held) { return held.get() == unit; });
 }
 
+CVDataUnit* CVDataUnitList::FindByVolumeID(unsigned int id) const
+{
+    for (const auto& unit : m_units)
+        if (unit->GetVolumeID() == id)
+            return unit.get();
+    return nullptr;
+}
+
 bool CVDataUnitList::Remove(const CVDataUnit* unit)
 {
     const auto found = std::find_if(m_units.begin(), m_units.end(),

@@ -20,6 +20,8 @@ public:
     // Deletes the unit when listed; false (nothing deleted) otherwise.
     bool Remove(const CVDataUnit* unit);
     int GetCount() const { return static_cast<int>(m_units.size()); }
+    // The first unit, in the order they were made, with that unit number; null when none.
+    CVDataUnit* FindByVolumeID(unsigned int id) const;
     void Clear();
 
 private:

@@ -98,6 +98,11 @@ CVDecompress::CVDecompress() = default;
 
 CVDecompress::~CVDecompress() = default;
 
+void CVDecompress::SetPrivilegeCheck(PrivilegeCheck check)
+{
+    m_privilegeCheck.store(check);
+}
+
 int CVDecompress::StartDecompressAgent()
 {
     ZeltoTraceEx(L"[ CVDecompress ] StartDecompressAgent\n");
@@ -260,7 +265,10 @@ int CVDecompress::DecompressFrame(const DECOMPRESS_REQUEST& request)
     if ((data->m_nLoadFlags & 0x04) != 0)
         data->m_nLoadFlags |= 0x08;
 
-    if (instance->GetOldHide() > 0 && image != nullptr && CheckPrivilege(decompressagent::kHiddenImagePrivilege) == 0)
+    const PrivilegeCheck check = m_privilegeCheck.load();
+    const int privileged = check != nullptr ? check(decompressagent::kHiddenImagePrivilege)
+                                            : CheckPrivilege(decompressagent::kHiddenImagePrivilege);
+    if (instance->GetOldHide() > 0 && image != nullptr && privileged == 0)
         decompressagent::HideSamples(data, image->GetMinValue());
     return 1;
 }

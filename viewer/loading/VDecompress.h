@@ -9,6 +9,8 @@
 #include "viewer/loading/VQueue.h"
 #include "viewer/module/HalvexExport.h"
 
+#include <atomic>
+
 class CLData;
 class CLImage;
 class CVDataFrameInfo;
@@ -37,11 +39,17 @@ public:
     // The caller holds the frame's instance and frame locks.
     int DecompressFrame(const DECOMPRESS_REQUEST& request);
 
+    // Where the agent learns whether the user holds a privilege (the imaging library's
+    // answer unless another source is set; null restores it).
+    using PrivilegeCheck = int (*)(int code);
+    void SetPrivilegeCheck(PrivilegeCheck check);
+
 private:
     CCriticalSection m_stateLock;
     int m_nState = 0;
     // The agent could be fed by queues of orders; in this system they stay empty.
     CVQueue<CXPointer<CVLoadOrder>> m_orders[2];
+    std::atomic<PrivilegeCheck> m_privilegeCheck{nullptr};
 };
 
 HALVEX_EXPORT CVDecompress* GetDecompressAgent();

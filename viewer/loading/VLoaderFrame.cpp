@@ -14,6 +14,7 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
+#include "api/video/VFileDownloader.h"
 #include "base/File.h"
 #include "base/FileSystem.h"
 #include "base/VirtualMemory.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace loaderframe {
 
@@ -66,6 +68,30 @@ void ReleaseBuffer(BYTE*& buffer)
     if (buffer != nullptr)
         VirtualFree(buffer, 0, MEM_RELEASE);
     buffer = nullptr;
+}
+
+// The whole local file into target, in pieces; nothing is left at target when it fails.
+bool CopyLocalWholeFile(const CString& source, const CString& target)
+{
+    CFile in;
+    if (!in.Open(source, CFile::modeRead | CFile::typeBinary))
+        return false;
+    CFile out;
+    if (!out.Open(target, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+        return false;
+    bool copied = true;
+    std::vector<BYTE> piece(65536);
+    try {
+        for (UINT read = in.Read(piece.data(), static_cast<UINT>(piece.size())); read > 0;
+             read = in.Read(piece.data(), static_cast<UINT>(piece.size())))
+            out.Write(piece.data(), read);
+    } catch (...) {
+        copied = false;
+    }
+    out.Close();
+    if (!copied)
+        DeleteFile(target);
+    return copied;
 }
 
 } // namespace loaderframe
@@ -697,62 +723,23 @@ int CVLoader::DownloadWholeFile(CVDataFrameInfo* frame, CLData* data)
     // The copy lives in the memory manager's private folder, named by memory id.
     if (!m_pMemoryManager->PrepareSwapFolder() || data->m_nMemoryKey == 0)
         return 0;
-    CString host;
-    CString path;
-    int type = GetFilePath(instance, host, path);
-    CString user;
-    CString password;
+    const CString target = WholeFilePath(data);
     const CString xmlLocation = instance->GetXMLFileLocation();
     if (!xmlLocation.IsEmpty()) {
-        path = xmlLocation;
-        host.Empty();
-        type = xmlLocation.Left(2) == L"\\\\" || xmlLocation.Left(2) == L"//" ? kShareFile
-               : xmlLocation.Left(4).CompareNoCase(L"http") == 0              ? kWebFile
-                                                                              : kLocalFile;
-        if (type == kShareFile) {
-            const int split = path.Find(L'\\', 2) >= 0 ? path.Find(L'\\', path.Find(L'\\', 2) + 1) : -1;
-            host = split > 0 ? path.Left(split) : path;
-            path = split > 0 ? path.Mid(split) : CString();
-        }
+        const CVLoaderRetriever* retriever = CVLoaderRetriever::GetRetriever();
+        CVFileDownloader downloader;
+        downloader.SetCAFile(retriever->GetCAFile());
+        downloader.SetSharePort(retriever->GetSharePort());
+        downloader.SetTimeout(retriever->GetTimeoutMs());
+        return downloader.Download(xmlLocation, instance->GetXMLLoginInfo(), target, 0, 0, 0) != 0 ? 1 : 0;
     }
-    instance->GetVolLogin(instance->GetLocationID(), user, password);
-    CVLoaderRetriever* retriever = CVLoaderRetriever::GetRetriever();
-    BYTE* bytes = nullptr;
-    DWORD size = 0;
-    int result = LRS_ERROR;
-    if (type == kShareFile) {
-        result = retriever->GetNFSFile(host, path, 0, 0, 2, &bytes, &size, user, password);
-    } else if (type == kWebFile) {
-        result = retriever->GetHttpFile(host + path, 0, 0, 0, &bytes, &size, user, password);
-    } else if (type == kLocalFile || type == kLocalPath) {
-        CFile file;
-        if (file.Open(path, CFile::modeRead | CFile::typeBinary)) {
-            const ULONGLONG length = file.GetLength();
-            if (length > 0 && length < 0x7FFFFFFFull) {
-                size = static_cast<DWORD>(length);
-                bytes = static_cast<BYTE*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-                result = bytes != nullptr && file.Read(bytes, size) == size ? LRS_SUCCESS : LRS_ERROR;
-            }
-            file.Close();
-        }
-    }
-    bool written = false;
-    if (result == LRS_SUCCESS && bytes != nullptr) {
-        CFile target;
-        if (target.Open(WholeFilePath(data), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
-            try {
-                target.Write(bytes, size);
-                written = true;
-            } catch (...) {
-                written = false;
-            }
-            target.Close();
-        }
-        if (!written)
-            DeleteFile(WholeFilePath(data));
-    }
-    loaderframe::ReleaseBuffer(bytes);
-    return written ? 1 : 0;
+    // A file of the medium has no archive location; its copy is the file itself.
+    CString host;
+    CString path;
+    const int type = GetFilePath(instance, host, path);
+    if (type != kLocalFile && type != kLocalPath)
+        return 0;
+    return loaderframe::CopyLocalWholeFile(path, target) ? 1 : 0;
 }
 
 void CVLoader::PostFileOpenError()

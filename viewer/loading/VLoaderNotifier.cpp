@@ -11,6 +11,7 @@
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cwctype>
 #include <mutex>
@@ -328,6 +329,8 @@ int CVLoaderNotifier::DispatchNotification(const NOTIFY_RECORD& record, int post
         if (IsWorklistCaller(id))
             continue;
         if (m_dispatching == nullptr) {
+            if (loader_notifier::IsVolumeKind(record.nKind))
+                RememberVolume(static_cast<const NOTIFY_VOLUME_INFO*>(record.pPayload)->nVolumeAddr);
             Deliver(document, post);
             continue;
         }
@@ -451,8 +454,25 @@ void* CVLoaderNotifier::FindImageStore(ULONGLONG handle)
 
 void* CVLoaderNotifier::FindVolume(ULONGLONG handle)
 {
-    (void)handle;
+    std::lock_guard<std::mutex> hold(m_pendingLock);
+    for (const UINT_PTR volume : m_volumes)
+        if (volume == handle)
+            return reinterpret_cast<void*>(volume);
     return nullptr;
+}
+
+void CVLoaderNotifier::ForgetVolume(UINT_PTR address)
+{
+    std::lock_guard<std::mutex> hold(m_pendingLock);
+    m_volumes.erase(std::remove(m_volumes.begin(), m_volumes.end(), address), m_volumes.end());
+}
+
+// Known before the document leaves: its handler may run on another thread at once.
+void CVLoaderNotifier::RememberVolume(UINT_PTR address)
+{
+    std::lock_guard<std::mutex> hold(m_pendingLock);
+    if (address != 0 && std::find(m_volumes.begin(), m_volumes.end(), address) == m_volumes.end())
+        m_volumes.push_back(address);
 }
 
 void CVLoaderNotifier::ReleasePending(ULONGLONG handle, int frameIndex)

@@ -70,8 +70,11 @@ public:
     void HandOverTo(CVDataManager* data);
     // The store handles of the deliveries still out: the image store, while it is out.
     void* FindImageStore(ULONGLONG handle) override;
-    // The notifier keeps no volumes: null.
+    // The volume of a volume document the notifier delivered, until its owner forgets it;
+    // null for any other handle.
     void* FindVolume(ULONGLONG handle) override;
+    // The owner of a reported volume calls this before the volume goes.
+    void ForgetVolume(UINT_PTR address);
     void ReleasePending(ULONGLONG handle, int frameIndex) override;
     // How many deliveries are still out (tests).
     int GetPendingCount();
@@ -96,6 +99,7 @@ private:
     void Hold(const OrderPtr& order);
     void Unhold(const CVNotifyOrder* order, ULONGLONG handle, int frameIndex);
     void ReleaseAllPending();
+    void RememberVolume(UINT_PTR address);
     // Takes the queued orders (all, or the temporary ones) and frees their frames, but
     // that of the order in hand, which its dispatch frees.
     void DropOrders(bool temporaryOnly);
@@ -113,4 +117,5 @@ private:
     std::mutex m_pendingLock;
     std::vector<Pending> m_pending;
     const CVNotifyOrder* m_dispatching = nullptr;  // the notifier's thread only
+    std::vector<UINT_PTR> m_volumes;                // under m_pendingLock
 };

@@ -428,6 +428,24 @@ void CVLoaderRetriever::SetSharePort(int port)
     m_nSharePort = port;
 }
 
+CString CVLoaderRetriever::GetCAFile() const
+{
+    CSingleLock lock(const_cast<CCriticalSection*>(&m_lock), TRUE);
+    return m_strCAFile;
+}
+
+int CVLoaderRetriever::GetSharePort() const
+{
+    CSingleLock lock(const_cast<CCriticalSection*>(&m_lock), TRUE);
+    return m_nSharePort;
+}
+
+int CVLoaderRetriever::GetTimeoutMs() const
+{
+    CSingleLock lock(const_cast<CCriticalSection*>(&m_lock), TRUE);
+    return m_nTimeoutMs;
+}
+
 std::vector<DWORD> CVLoaderRetriever::GetLastChunkLengths() const
 {
     CSingleLock lock(const_cast<CCriticalSection*>(&m_lock), TRUE);

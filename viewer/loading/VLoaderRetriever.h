@@ -68,6 +68,11 @@ public:
     // The lengths of the chunks the last chunked share read asked for.
     std::vector<DWORD> GetLastChunkLengths() const;
 
+    // The settings as set, for the whole-file downloads that go beside the retriever.
+    CString GetCAFile() const;
+    int GetSharePort() const;
+    int GetTimeoutMs() const;
+
 private:
     int ReadShareChunks(void* file, DWORD from, DWORD to, int flags, BYTE* buffer, DWORD* size);
     // The settings every request to the web server takes, with the caller's login.

@@ -175,7 +175,7 @@ int CXQuenrrAdarov::InitProfile(void* data)
         monitors->SelectMonitor();
     objects.HPManager().SetWataObject(record->originator);
     objects.UIMapManager().BuildKeyMap();
-    objects.PropertyManager().InitProperties();
+    objects.PropertyManager().InitAllProperties();
     objects.GUIControllerManager().Initialize();
     objects.MammoHPSequences().LoadSequences();
     objects.LayoutManager().SetMammoSequences(&objects.MammoHPSequences());
@@ -200,7 +200,7 @@ int CXQuenrrAdarov::Destroy()
     objects.DataManager().ReleaseAll();
     objects.UnInitializeGUIData();
     objects.HPManager().UnInitialize();
-    objects.PropertyManager().Shutdown();
+    objects.PropertyManager().RemoveAllProperties();
     objects.FUManager().UnloadPlugins();
     objects.UIMapManager().Shutdown();
     objects.GPUManager().Uninitialize();

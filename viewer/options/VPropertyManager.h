@@ -1,57 +1,34 @@
-// The property manager (viewer object 5008): the viewer's property sets by name, owned from
-// their registration until the shutdown.
+// The property manager (viewer object 5008): the viewer's property sets in registration order,
+// owned from their registration until RemoveAllProperties deletes them. Sets carry their own
+// registry names; a name registered twice answers with the first set.
 #pragma once
 
-#include "api/config/VProperties.h"
 #include "api/host/IVPropertyManager.h"
-#include "viewer/module/StandInJournal.h"
+#include "viewer/module/HalvexExport.h"
 
-#include <memory>
 #include <vector>
 
-class CVPropertyManager : public IVPropertyManager {
+class HALVEX_EXPORT CVPropertyManager : public IVPropertyManager {
 public:
-    int AddProperties(CString name, CVProperties* properties) override
-    {
-        if (properties == nullptr)
-            return 0;
-        properties->SetFUName(name);
-        m_sets.emplace_back(properties);
-        return 1;
-    }
-    CVProperties* GetProperties(CString name) override
-    {
-        for (const auto& set : m_sets)
-            if (set->GetFUName() == name)
-                return set.get();
-        return nullptr;
-    }
-    int RemoveProperties(CVProperties* properties) override
-    {
-        for (auto it = m_sets.begin(); it != m_sets.end(); ++it) {
-            if (it->get() == properties) {
-                it->release();
-                m_sets.erase(it);
-                return 1;
-            }
-        }
-        return 0;
-    }
-    // Each set reads its section of the viewer configuration.
-    int InitProperties()
-    {
-        NoteStandInCall("CVPropertyManager::InitProperties");
-        for (const auto& set : m_sets)
-            set->Init();
-        return 1;
-    }
-    int Shutdown()
-    {
-        NoteStandInCall("CVPropertyManager::Shutdown");
-        m_sets.clear();
-        return 1;
-    }
+    CVPropertyManager() = default;
+    // Frees the list, not the sets: they go with RemoveAllProperties.
+    ~CVPropertyManager() override = default;
+    CVPropertyManager(const CVPropertyManager&) = delete;
+    CVPropertyManager& operator=(const CVPropertyManager&) = delete;
+
+    // Names the set and appends it; 2, or 0 for no set.
+    int AddProperties(CString name, CVProperties* properties) override;
+    // The first set whose name equals name exactly; null when none.
+    CVProperties* GetProperties(CString name) override;
+    int RemoveProperties(CVProperties* properties) override;
+    int SetPropertyAll(UINT id, void* in, void* extra) override;
+    int SetPropertyFirst(UINT id, void* in, void* extra) override;
+    int GetPropertyFirst(UINT id, void* out, void* extra) override;
+    int InitAllProperties() override;
+    int RemoveAllProperties() override;
+
+    int GetCount() const { return static_cast<int>(m_sets.size()); }
 
 private:
-    std::vector<std::unique_ptr<CVProperties>> m_sets;
+    std::vector<CVProperties*> m_sets;
 };

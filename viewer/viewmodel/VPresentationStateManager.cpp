@@ -184,3 +184,17 @@ int CVPresentationStateManager::RemoveAllPresentations()
     m_layouts.clear();
     return 2;
 }
+
+void CVPresentationStateManager::SetPresentationKey(CString key, CString name, CString text)
+{
+    m_presentationTexts[key][name] = text;
+}
+
+CString CVPresentationStateManager::LookupPresentationKey(CString key, CString name) const
+{
+    const auto texts = m_presentationTexts.find(key);
+    if (texts == m_presentationTexts.end())
+        return CString();
+    const auto text = texts->second.find(name);
+    return text != texts->second.end() ? text->second : CString();
+}

@@ -74,4 +74,13 @@ private:
 public:
     // Frees every stored state, series memo and layout presentation map; 2.
     int RemoveAllPresentations();
+
+public:
+    // Short texts kept per key and name (the series key a study showed on a monitor).
+    void SetPresentationKey(CString key, CString name, CString text);
+    // Empty when nothing is stored under the key and name.
+    CString LookupPresentationKey(CString key, CString name) const;
+
+private:
+    std::map<CString, std::map<CString, CString>> m_presentationTexts;
 };

@@ -356,6 +356,7 @@ TEST_F(DefaultLayoutApplyTest, ToolbarPresetContainerAndRecentToolFollowTheRule)
     toolbox.recent.clear();
     ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
     EXPECT_TRUE(toolbox.recent.empty()) << "a button of a library that is not loaded";
+    properties.RemoveAllProperties();
 }
 
 TEST_F(DefaultLayoutApplyTest, PanesCarryTheRulesCellLayout)

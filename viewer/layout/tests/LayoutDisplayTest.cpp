@@ -3,14 +3,56 @@
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
+#include "api/host/WorklistMsg.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/study/VDataStudyInfo.h"
+#include "viewer/loading/VDataManipulator.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/viewmodel/VPresentationStateManager.h"
 
 namespace layoutdisplaytest {
 
 using namespace layouttest;
+
+// The worklist side answering every study request with the same text, keeping the requests.
+class AnsweringWorklist : public IXCommonModule {
+public:
+    int Send(UINT id, IXCommonModule*, void* data) override
+    {
+        if (id != 1509)
+            return -1;
+        auto* record = static_cast<_WORKLIST_MSG*>(data);
+        requests.push_back(record->request);
+        contexts.push_back(record->context);
+        record->answer->loadXML(answer);
+        return 1;
+    }
+    int Request(UINT id, IXCommonModule*, void*, void* out) override
+    {
+        if (id == 1809 && out != nullptr)
+            *static_cast<int*>(out) = third;
+        return 1;
+    }
+    int Init(PFN_GLOBAL_OBJECT) override { return 1; }
+    CString answer;
+    int third = 0;
+    std::vector<IXMLDOMDocumentPtr> requests;
+    std::vector<void*> contexts;
+};
+
+CString AnsweredStudy(const wchar_t* uid, const wchar_t* key)
+{
+    CString text;
+    text.Format(L"<worklist><response status='SUCCESS'><study><study_key>%s</study_key>"
+                L"<study_instance_uid>%s</study_instance_uid><series><series_instance_uid>%s.1</series_instance_uid>"
+                L"<modality>CT</modality><instance><sop_instance_uid>%s.1.1</sop_instance_uid>"
+                L"<file_location>a.dcm</file_location></instance></series></study></response>"
+                L"<response status='SUCCESS'><study><study_key>Q9</study_key>"
+                L"<study_instance_uid>9.9</study_instance_uid></study></response></worklist>",
+                key, uid, uid, uid);
+    return text;
+}
 
 class ShownUnit : public CVFunctionUnit {
 public:
@@ -183,6 +225,144 @@ TEST_F(LayoutDisplayTest, DroppedStudiesGoToTheMonitorUnderThePoint)
     host.Global(corbant::kGlobalCaptureManager, nullptr);
     EXPECT_EQ(layout->DisplayStudySeries(100, 100, -1, ct, 0), 0) << "without a capture manager";
     EXPECT_EQ(left->loaded.size(), 1u);
+}
+
+// A study opened without its series asks the worklist side for them when a monitor takes it;
+// one known with its series does not.
+TEST_F(LayoutDisplayTest, StudiesWithoutSeriesAreReloadedWhenAMonitorTakesThem)
+{
+    CVDataManipulator manipulator;
+    host.Viewer(corbant::kViewerDataManipulator, &manipulator);
+    Options(L"<OpenMode Open_Related_Exam='0'/>");
+    data->AddLoadedStudy(MakeStudy(L"1.3.1", L"G1", {}));
+    data->AddLoadedStudy(MakeStudy(L"1.3.2", L"G1", {L"CT"}));
+    data->RegisterOpenedStudy(L"1.3.1");
+    data->RegisterOpenedStudy(L"1.3.2");
+    layout->DisplayStudyInMonitor(0, L"1.3.2");
+    EXPECT_EQ(studyList.Count(1509), 0);
+    layout->DisplayStudyInMonitor(0, L"1.3.1");
+    ASSERT_EQ(studyList.Count(1509), 1);
+    EXPECT_GE(studyList.messages.back().request.Find(L"STUDY_INFO2"), 0);
+    EXPECT_GE(studyList.messages.back().request.Find(L"<study_key>1.3.1</study_key>"), 0);
+    // The study list refuses: the record stays without series and asks again next time.
+    EXPECT_EQ(layout->SetMonitorCurrentStudy(1, L"1.3.1"), 1);
+    EXPECT_EQ(studyList.Count(1509), 2);
+    EXPECT_EQ(studyList.Count(1544), 0);
+}
+
+// A dropped study shows what it showed on that monitor before: a series by its key, or the
+// whole study; without a remembered text, its first series.
+TEST_F(LayoutDisplayTest, DroppedStudiesShowWhatTheyShowedOnThatMonitor)
+{
+    CVPresentationStateManager presentations;
+    host.Viewer(halvex::kViewerPresentationStateManager, &presentations);
+    Options(L"<OpenMode Open_Related_Exam='0'/>");
+    auto* left = new DisplayMonitorFake(0, 0);
+    layout->AddVirtualMonitor(left);
+    int active = 0;
+    layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    IXMLDOMDocumentPtr document = Parse(L"<study><study_key>K8</study_key><study_instance_uid>1.8</study_instance_uid>"
+                                        L"<modality>MR</modality></study>");
+    auto* study = new CVDataStudyInfo(document->GetdocumentElement(), 0);
+    for (const wchar_t* number : {L"1", L"2"}) {
+        CString series;
+        series.Format(L"<series><series_instance_uid>1.8.%s</series_instance_uid><series_key>S%s</series_key>"
+                      L"<modality>MR</modality><instance><sop_instance_uid>1.8.%s.1</sop_instance_uid>"
+                      L"<file_location>a.dcm</file_location></instance></series>",
+                      number, number, number);
+        study->CreateSeries(Parse(series)->GetdocumentElement(), 0, 0, 0, 0);
+    }
+    data->AddLoadedStudy(study);
+    layout->DisplayStudyInMonitor(0, L"M0");
+    const struct {
+        const wchar_t* remembered;
+        const wchar_t* loaded;
+    } cases[] = {{nullptr, L"1.8/1.8.1"}, {L"S2", L"1.8/1.8.2"}, {L"1.8", L"1.8/1.8"}, {L"S9", L"1.8/1.8.1"}};
+    for (const auto& c : cases) {
+        if (c.remembered != nullptr)
+            presentations.SetPresentationKey(L"1.8", L"M0", c.remembered);
+        EXPECT_EQ(layout->DisplayStudySeries(100, 100, -1, study, -1), 1);
+        ASSERT_FALSE(left->loaded.empty());
+        EXPECT_EQ(left->loaded.back(), c.loaded) << (c.remembered != nullptr ? c.remembered : L"-");
+    }
+    EXPECT_EQ(presentations.LookupPresentationKey(L"1.8", L"M1"), L"");
+    EXPECT_EQ(presentations.LookupPresentationKey(L"1.9", L"M0"), L"");
+}
+
+// A related exam of the study on a monitor is asked for by its key, built as a study of its
+// own with its related studies, and bookmarked; once loaded it is only bookmarked again. A
+// dropped study that is not listed opens the same way by its UID.
+TEST_F(LayoutDisplayTest, RelatedExamsOpenBesideTheStudyOnTheMonitor)
+{
+    CVDataManipulator manipulator;
+    AnsweringWorklist worklist;
+    host.Viewer(corbant::kViewerDataManipulator, &manipulator);
+    host.Global(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&worklist));
+    Options(L"<OpenMode Open_Related_Exam='0'/>");
+    CVDataStudyInfo* current = MakeStudy(L"1.4.1", L"G4", {L"CT"});
+    int handle = 0;
+    IXMLDOMDocumentPtr entry = Parse(L"<study><study_key>R1</study_key><study_instance_uid>1.4.0</study_instance_uid>"
+                                     L"<folder_lock><root_folder>F1</root_folder></folder_lock></study>");
+    auto* related = new CVDataStudyInfo(entry->GetdocumentElement(), 0);
+    related->SetWDataObject(&handle);
+    current->AddRelatedExam(related, 0);
+    data->AddLoadedStudy(current);
+    layout->DisplayStudyInMonitor(0, L"1.4.1");
+
+    EXPECT_EQ(manipulator.OpenRelatedExam(0, -1, nullptr, CString(), nullptr), 0);
+    EXPECT_EQ(manipulator.OpenRelatedExam(0, 4, nullptr, CString(), nullptr), -1);
+    EXPECT_EQ(manipulator.OpenRelatedExam(0, -1, nullptr, L"7.7", nullptr), -1);
+    EXPECT_EQ(manipulator.OpenRelatedExam(5, 0, nullptr, CString(), nullptr), -1) << "a monitor without frame";
+    EXPECT_TRUE(worklist.requests.empty());
+
+    worklist.answer = AnsweredStudy(L"1.4.0", L"R1");
+    worklist.third = 2;
+    EXPECT_EQ(manipulator.OpenRelatedExam(0, 0, nullptr, CString(), nullptr), 2);
+    ASSERT_EQ(worklist.requests.size(), 1u);
+    EXPECT_EQ(worklist.contexts[0], &handle);
+    const IXMLDOMDocumentPtr request = worklist.requests[0];
+    EXPECT_EQ(XPath(request, "string(/worklist/request/@action)"), "STUDY_INFO3");
+    EXPECT_EQ(XPath(request, "string(/worklist/request/@related_open)"), "1");
+    EXPECT_EQ(XPath(request, "string(/worklist/request/folder_lock/root_folder)"), "F1");
+    EXPECT_EQ(XPath(request, "string(/worklist/request/study/study_key)"), "R1");
+    EXPECT_EQ(XPath(request, "string(/worklist/request/study/pelidor_related)"), "1");
+    EXPECT_EQ(XPath(request, "string(/worklist/request/study/study_instance_uid)"), "1.4.0");
+    EXPECT_EQ(XPath(request, "count(/worklist/request/study/cs_code)"), "0");
+    CVDataStudyInfo* built = data->FindLoaded(L"1.4.0");
+    ASSERT_NE(built, nullptr);
+    EXPECT_NE(built, related);
+    EXPECT_EQ(built->GetNumOfSeries(), 1);
+    EXPECT_EQ(built->GetWDataObject(), &handle);
+    ASSERT_EQ(built->GetRelatedExamCount(), 1);
+    EXPECT_EQ(built->GetRelatedExam(0)->GetStudyUID(), L"9.9");
+    EXPECT_EQ(related->GetBookmark(), 1);
+
+    EXPECT_EQ(manipulator.OpenRelatedExam(0, 0, nullptr, CString(), nullptr), 0) << "loaded with its series";
+    EXPECT_EQ(worklist.requests.size(), 1u);
+
+    // Dropped on the monitor: a study the lists do not know is opened by its UID first.
+    IXMLDOMDocumentPtr other = Parse(L"<study><study_key>R2</study_key><study_instance_uid>1.4.2</study_instance_uid>"
+                                     L"</study>");
+    auto* dropped = new CVDataStudyInfo(other->GetdocumentElement(), 0);
+    current->AddRelatedExam(dropped, 0);
+    auto* left = new DisplayMonitorFake(0, 0);
+    layout->AddVirtualMonitor(left);
+    int active = 0;
+    layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    worklist.answer = AnsweredStudy(L"1.4.2", L"R2");
+    EXPECT_EQ(layout->DisplayStudySeries(100, 100, -1, dropped, -1), 1);
+    ASSERT_EQ(worklist.requests.size(), 2u);
+    EXPECT_EQ(XPath(worklist.requests[1], "string(/worklist/request/study/study_key)"), "R2");
+    EXPECT_NE(data->FindLoaded(L"1.4.2"), nullptr);
+    // Refused by the worklist side: nothing is shown.
+    worklist.answer = L"<worklist/>";
+    IXMLDOMDocumentPtr third = Parse(L"<study><study_key>R3</study_key><study_instance_uid>1.4.3</study_instance_uid>"
+                                     L"</study>");
+    auto* refused = new CVDataStudyInfo(third->GetdocumentElement(), 0);
+    current->AddRelatedExam(refused, 0);
+    const size_t shown = left->loaded.size();
+    EXPECT_EQ(layout->DisplayStudySeries(100, 100, -1, refused, -1), 0);
+    EXPECT_EQ(left->loaded.size(), shown);
 }
 
 } // namespace layoutdisplaytest

@@ -2,6 +2,8 @@
 // points of two offscreen screens, and the frames placed on their monitors.
 #include "viewer/layout/tests/LayoutFixture.h"
 
+#include "api/config/VGUIControllerManager.h"
+#include "api/config/VToolboxDataManager.h"
 #include "api/framework/ObjectIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/Exception.h"
@@ -14,6 +16,28 @@
 namespace layoutmonitorstest {
 
 using namespace layouttest;
+
+// The toolbar and thumbnail settings kept per monitor.
+class MonitorToolboxFake : public CVToolboxDataManager {
+public:
+    struct Settings {
+        int pos;
+        int type;
+        int visible;
+        int tnPos;
+        int tnVisible;
+    };
+    CVTBContainerData* GetTBContainerData() override { return nullptr; }
+    int GetToolsInfoCount() override { return 0; }
+    CVToolsInfoData* GetToolsInfoDataByIndex(int) override { return nullptr; }
+    int GetToolboxPos(int monitor) override { return Of(monitor).pos; }
+    int GetToolboxType(int monitor) override { return Of(monitor).type; }
+    int GetToolboxVisible(int monitor) override { return Of(monitor).visible; }
+    int GetTNPos(int monitor) override { return Of(monitor).tnPos; }
+    int GetTNVisible(int monitor) override { return Of(monitor).tnVisible; }
+    Settings Of(int monitor) const { return monitor >= 0 && monitor < 2 ? settings[monitor] : Settings{-1, 1, 5, -1, 5}; }
+    Settings settings[2] = {{3, 2, 0, 1, 0}, {3, 2, 5, 2, 5}};
+};
 
 class LayoutMonitorsTest : public LayoutTest {
 protected:
@@ -218,6 +242,36 @@ TEST_F(LayoutMonitorsTest, ProtocolListsComeSortedWithTheirIds)
     std::vector<_SCOUT_DATAINFO>* records = reinterpret_cast<std::vector<_SCOUT_DATAINFO>*>(1);
     layout->GetValue(9304, nullptr, &records);
     EXPECT_EQ(records, nullptr) << "no virtual monitors";
+}
+
+// Without a rule of its own for the monitor, a frame shows its toolbars and thumbnails as the
+// toolbox data keeps them for that monitor; the rule's toolbar preset goes to both toolbars.
+TEST_F(LayoutMonitorsTest, FramesStartFromTheToolboxSettingsOfTheirMonitor)
+{
+    MakeFrames(true);
+    MonitorToolboxFake toolbox;
+    CVGUIControllerManager controllers;
+    host.Viewer(corbant::kViewerToolboxDataManager, static_cast<CVToolboxDataManager*>(&toolbox));
+    host.Viewer(corbant::kViewerGUIControllerManager, &controllers);
+    ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout Default_layout='Default'>"
+                               L"<Modality_sequence Name='Default'/><Modality_sequence Name='MR' Toolbar_preset='Reading'/>"
+                               L"</Default_Layout></Layout_Setting></General></viewer_config>"));
+    data->AddLoadedStudy(MakeStudy(L"1.2.4", L"G", {L"MR"}));
+    layout->DisplayStudyInMonitor(0, L"1.2.4");
+    layout->DisplayStudyInMonitor(1, L"1.2.4");
+    layout->SetDisplayMode(1);
+    ASSERT_EQ(layout->SetViewerFrameInfoInMonitor(0), 2);
+    ASSERT_EQ(layout->SetViewerFrameInfoInMonitor(1), 2);
+    EXPECT_EQ(frames[0]->toolbox.shown, 0);
+    EXPECT_EQ(frames[0]->toolbox.pos, -1) << "a hidden toolbar keeps its place";
+    EXPECT_EQ(frames[0]->bar.shown, 0);
+    EXPECT_EQ(frames[1]->toolbox.shown, 5);
+    EXPECT_EQ(frames[1]->toolbox.pos, 3);
+    EXPECT_EQ(frames[1]->toolbox.type, 2);
+    EXPECT_EQ(frames[1]->bar.tnPos, 2);
+    EXPECT_EQ(frames[1]->bar.shown, 5);
+    const std::vector<std::pair<CString, int>> presets = {{L"Reading", 1}, {L"Reading", 2}, {L"Reading", 1}, {L"Reading", 2}};
+    EXPECT_EQ(controllers.GetPresetRequests(), presets);
 }
 
 TEST_F(LayoutMonitorsTest, FramesArePlacedAndSetUpForTheMultiPatientMode)

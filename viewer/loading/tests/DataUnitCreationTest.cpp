@@ -4,7 +4,9 @@
 
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/render3d/VVolumeData.h"
 #include "api/study/VDataUnit.h"
+#include "viewer/loading/IVStoreHandles.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,56 @@ TEST(DataUnitCreationTest, UnitsAreMadeForLoadedStudiesAndReleasedOnce)
     EXPECT_EQ(manager.GetDataUnitCount(), 0);
     EXPECT_EQ(manager.CreateDataUnitForKeys(L"3.1", nullptr), nullptr);
     EXPECT_EQ(manager.CreateDataUnitForDimension(L"3.1", L"D", L"", L"", 0), nullptr);
+}
+
+// Volumes the notifier reported: handle 90 names one, nothing else does.
+class UnitVolumeHandles : public IVStoreHandles {
+public:
+    void* FindImageStore(ULONGLONG) override { return nullptr; }
+    void* FindVolume(ULONGLONG handle) override { return handle == 90 ? &volume : nullptr; }
+    void ReleasePending(ULONGLONG, int) override {}
+    int volume = 0;
+};
+
+CString VolumeDocument(const wchar_t* type, unsigned int unit, const wchar_t* address)
+{
+    CString text;
+    text.Format(L"<loader><response><notification_message_type>%s</notification_message_type><volume>"
+                L"<volume_id>v</volume_id><caller_id>%u/64/48/%d</caller_id><volume_addr>%s</volume_addr>"
+                L"</volume></response></loader>",
+                type, unit, 2, address);
+    return text;
+}
+
+// A built volume reaches the data unit of its number, with the size the caller id carries; a
+// handle of no reported volume or a number of no unit changes no unit.
+TEST(DataUnitCreationTest, VolumesReachTheUnitOfTheirNumber)
+{
+    CVDataManager manager;
+    UnitVolumeHandles handles;
+    manager.SetStoreHandles(&handles);
+    ASSERT_EQ(manager.AddLoadedStudy(TwoSeriesStudy()), 2);
+    manager.SetNextDataUnitID(70);
+    CVDataUnit* first = manager.CreateDataUnit(L"3.1", L"3.1.1", CString(), 1, -1);
+    CVDataUnit* second = manager.CreateDataUnit(L"3.1", L"3.1.2", CString(), 1, -1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->GetVolumeData(), nullptr);
+    const auto send = [&](const wchar_t* type, unsigned int unit, const wchar_t* address) {
+        return manager.OnLoaderNotification(Parse(VolumeDocument(type, unit, address))->GetdocumentElement());
+    };
+    EXPECT_EQ(send(L"NMT_ORD_VOLUME_LOAD_INFO", 71, L"91"), 0);
+    EXPECT_EQ(second->GetVolumeData()->IsVolumeLoaded(), 0);
+    EXPECT_EQ(send(L"NMT_ORD_VOLUME_COURSE_INFO", 71, L"90"), 0);
+    EXPECT_EQ(second->GetVolumeData()->GetRawVolume(0, 0, 0), static_cast<void*>(&handles.volume));
+    EXPECT_EQ(second->GetVolumeData()->GetSliceNum(), 2);
+    EXPECT_EQ(first->GetVolumeData()->IsVolumeLoaded(), 0);
+    EXPECT_EQ(manager.GetLastVolumeUnit(), 71u);
+    EXPECT_EQ(send(L"NMT_ORD_VOLUME_LOAD_INFO", 99, L"90"), 0);
+    EXPECT_EQ(manager.GetLastVolumeUnit(), 99u) << "also when no unit has the number";
+    EXPECT_EQ(first->GetVolumeData()->IsVolumeLoaded(), 0);
+    manager.SetStoreHandles(nullptr);
+    manager.ReleaseAll();
 }
 
 } // namespace dataunitcreationtest

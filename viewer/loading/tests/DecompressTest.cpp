@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -128,6 +129,62 @@ TEST_F(DecompressTest, BrokenFrameFailsWithItsOffset)
     EXPECT_EQ(Decode(instance, FDS_DOWNLOADED), -1);
     EXPECT_EQ(lastState, FDS_ERROR_RETRY_GET_HEADER);
     EXPECT_STREQ(frame->GetLoaderErrorMsg().GetString(), L"Err:Decompress failure - FrameOffset:1234");
+}
+
+int DenyEveryPrivilege(int)
+{
+    return 0;
+}
+
+// A hidden image shows only the store's smallest value unless the user may see hidden images;
+// an image not hidden keeps its pixels either way.
+TEST_F(DecompressTest, HiddenImagesShowOnlyTheSmallestValueWithoutThePrivilege)
+{
+    struct Case {
+        int bitsStored;
+        int hide;
+        bool denied;
+        bool blank;
+    } const cases[] = {
+        {8, 256, true, true},   {12, 256, true, true},  {8, 256, false, false},
+        {12, 256, false, false}, {12, 0, true, false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bitsStored << " bits, hide " << c.hide << ", denied " << c.denied);
+        const std::string uid = "1.2.826.0.1.3680043.2.1125.8.9." + std::to_string(++number);
+        const std::string name = "hidden" + std::to_string(number) + ".dcm";
+        ASSERT_TRUE(MakeImage(File(name), uid, 24, 20, 1, c.bitsStored, 30 + static_cast<unsigned>(number)));
+        CVDataInstanceInfo* instance = Load(name, uid, L"1.2.840.10008.1.2.1");
+        instance->SetOldHide(c.hide);
+        GetDecompressAgent()->SetPrivilegeCheck(c.denied ? &DenyEveryPrivilege : nullptr);
+        EXPECT_EQ(Decode(instance, FDS_DOWNLOADED), 1);
+        GetDecompressAgent()->SetPrivilegeCheck(nullptr);
+        std::string pixels;
+        ASSERT_EQ(records.Status(instance, 0, &pixels), FDS_DECODED);
+        const std::string oracle = OraclePixels(File(name), host.folder);
+        if (!c.blank) {
+            EXPECT_EQ(pixels, oracle);
+            continue;
+        }
+        // The smallest sample as DCMTK reads the file, in every sample.
+        const size_t bytes = c.bitsStored > 8 ? 2 : 1;
+        ASSERT_EQ(pixels.size(), oracle.size());
+        unsigned smallest = 0xFFFF;
+        for (size_t i = 0; i + bytes <= oracle.size(); i += bytes) {
+            const unsigned value = static_cast<unsigned char>(oracle[i]) |
+                                   (bytes == 2 ? static_cast<unsigned>(static_cast<unsigned char>(oracle[i + 1])) << 8 : 0u);
+            smallest = std::min(smallest, value);
+        }
+        CLImage* image = instance->GetImageData();
+        EXPECT_EQ(static_cast<unsigned>(image->GetMinValue()), smallest);
+        instance->ReleaseImageData();
+        for (size_t i = 0; i + bytes <= pixels.size(); i += bytes) {
+            const unsigned value = static_cast<unsigned char>(pixels[i]) |
+                                   (bytes == 2 ? static_cast<unsigned>(static_cast<unsigned char>(pixels[i + 1])) << 8 : 0u);
+            ASSERT_EQ(value, smallest) << "sample " << i / bytes;
+        }
+    }
 }
 
 class RepairTest : public DecompressTest {

@@ -78,6 +78,35 @@ inline bool MakeImage(const fs::path& file, const std::string& sopUID, int rows,
     return testkit::MakeDicom(file, lines);
 }
 
+// An enhanced multi-frame file (native, 16-bit samples of 12 bits) of the given SOP class and
+// its frames' place: the pixel data comes last, so its value starts at the file's size less
+// the pixel bytes. A single-frame file of the same attributes is written beside it, whose
+// header stands for what the archive says of one frame.
+struct EnhancedFile {
+    fs::path file;
+    fs::path singleFrame;
+    unsigned long pixelOffset = 0;
+    unsigned long frameSize = 0;
+};
+
+inline bool MakeEnhancedFile(const fs::path& file, const std::string& sopUID, const std::string& sopClass,
+                             const std::string& modality, int frames, unsigned seed, EnhancedFile* out)
+{
+    const int rows = 16;
+    const int columns = 20;
+    const fs::path single = file.string() + ".single.dcm";
+    if (!MakeImage(single, sopUID, rows, columns, 1, 12, seed) || !MakeImage(file, sopUID, rows, columns, frames, 12, seed))
+        return false;
+    const std::string edit = "dcmodify -nb -m '(0008,0016)=" + sopClass + "' -m '(0008,0060)=" + modality + "' ";
+    if (testkit::RunTool(edit + testkit::Quote(file)) != 0 || testkit::RunTool(edit + testkit::Quote(single)) != 0)
+        return false;
+    out->file = file;
+    out->singleFrame = single;
+    out->frameSize = static_cast<unsigned long>(rows * columns * 2);
+    out->pixelOffset = static_cast<unsigned long>(fs::file_size(file)) - out->frameSize * static_cast<unsigned long>(frames);
+    return true;
+}
+
 // The decoded pixel bytes of a file as DCMTK writes them (compressed files decoded first).
 inline std::string OraclePixels(const fs::path& file, const fs::path& work)
 {
@@ -174,5 +203,32 @@ public:
     CVDataStudyInfo study;
     CVDataSeriesInfo* series;
 };
+
+// The records the split of an enhanced file makes, one per frame, the first frame's first;
+// each names the file at location (a path, or a web address with a share name).
+inline std::vector<CVDataInstanceInfo*> AddEnhancedFrames(TestStudy& records, const EnhancedFile& enhanced,
+                                                          const std::string& uid, int frames, const CString& location,
+                                                          bool web)
+{
+    std::vector<CVDataInstanceInfo*> split;
+    CDcmObject attributes;
+    long stop = 0;
+    auto* app = static_cast<CDcmApp*>(CXQuenrrAdarov::GetGlobalObject(1000));
+    if (app == nullptr || attributes.Open(Wide(enhanced.singleFrame.string())) != DCM_SUCCESS ||
+        attributes.ReadFileUptoTag(*app, 0x7FE0000F, &stop) != DCM_SUCCESS)
+        return split;
+    for (int f = 0; f < frames; ++f) {
+        CVDataInstanceInfo* instance = records.Add(enhanced.file, uid, L"1.2.840.10008.1.2.1", &attributes);
+        instance->MarkAsEnhancedFrame(f);
+        instance->GetFilePathList()[0] = location;
+        if (web)
+            instance->GetShareNames()[0] = L"web";
+        CVDataFrameInfo* frame = instance->GetFrameInfo(0);
+        frame->SetFrameOffset(static_cast<DWORD>(enhanced.pixelOffset + enhanced.frameSize * static_cast<unsigned long>(f)), 0);
+        frame->SetFrameSize(static_cast<DWORD>(enhanced.frameSize), 0);
+        split.push_back(instance);
+    }
+    return split;
+}
 
 } // namespace loaderstudy

@@ -270,6 +270,49 @@ TEST_F(LoaderTest, SignedColourBaselineAndBareFilesDecodeAsDcmtkDoes)
     }
 }
 
+// The records of an enhanced CT or MR file split by frame: the first frame's record reads the
+// file's header with its bytes and keeps it for the others, which read only their own range
+// and take that header as theirs.
+TEST_F(LoaderTest, EnhancedFramesTakeTheHeaderOfTheirFirstFrame)
+{
+    struct Kind {
+        const char* sopClass;
+        const char* modality;
+        const char* uid;
+    } const kinds[] = {
+        {"1.2.840.10008.5.1.4.1.1.2.1", "CT", "1.2.826.0.1.3680043.2.1125.7.6.1"},
+        {"1.2.840.10008.5.1.4.1.1.4.1", "MR", "1.2.826.0.1.3680043.2.1125.7.6.2"},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.modality);
+        EnhancedFile enhanced;
+        const fs::path file = File(std::string("enhanced-") + kind.modality + ".dcm");
+        ASSERT_TRUE(MakeEnhancedFile(file, kind.uid, kind.sopClass, kind.modality, 3, 21, &enhanced));
+        const std::vector<CVDataInstanceInfo*> split =
+            AddEnhancedFrames(records, enhanced, kind.uid, 3, Wide(file.string()), false);
+        ASSERT_EQ(split.size(), 3u);
+        for (CVDataInstanceInfo* instance : split) {
+            EXPECT_EQ(RequestFrame(instance->GetFrameInfo(0), L"view1"), 3);
+            for (int turn = 0; turn < 10 && loader->OrderQueueOf(0).GetCount() > 0; ++turn)
+                loader->ProcessOneOrder();
+        }
+        const std::string oracle = OraclePixels(file, host.folder);
+        ASSERT_EQ(oracle.size(), enhanced.frameSize * 3);
+        CDcmObject* shared = split[0]->GetObjHeaderForEnhancedCRMR();
+        ASSERT_NE(shared, nullptr);
+        for (size_t f = 0; f < split.size(); ++f) {
+            std::string pixels;
+            EXPECT_EQ(records.Status(split[f], 0, &pixels), FDS_DECODED) << f;
+            EXPECT_EQ(pixels, oracle.substr(f * enhanced.frameSize, enhanced.frameSize)) << f;
+            EXPECT_EQ(split[f]->IsInfoUpdatedFromHeader(), 1) << f;
+            EXPECT_EQ(split[f]->GetFrameCount(), 1) << f;
+            CLImage* image = split[f]->GetImageData();
+            EXPECT_EQ(image->GetDcmObject(), shared) << f;
+            split[f]->ReleaseImageData();
+        }
+    }
+}
+
 class LoaderRulesTest : public LoaderTest {
 protected:
     void SetUp() override

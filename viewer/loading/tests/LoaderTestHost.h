@@ -49,6 +49,33 @@ public:
     int IsFrameOfReferenceCompared() override { return 0; }
     CString GetNoticeText() override { return notice; }
     CString notice;
+
+    // Volumes by code: share name, root and login; shares are opened as shares when allowed.
+    struct Volume {
+        CString share;
+        CString root;
+        CString user;
+        CString password;
+    };
+    CString GetVolumeShareName(CString code, CString) override { return Find(code) ? Find(code)->share : CString(); }
+    CString GetVolumeRootPath(CString code, CString) override { return Find(code) ? Find(code)->root : CString(); }
+    int GetVolumeLogin(CString code, CString& user, CString& password, CString) override
+    {
+        if (!Find(code))
+            return 0;
+        user = Find(code)->user;
+        password = Find(code)->password;
+        return 1;
+    }
+    int IsShareAccessEnabled() override { return shareAccess; }
+    int IsShareAccessAllowed() override { return shareAccess; }
+    const Volume* Find(const CString& code) const
+    {
+        const auto found = volumes.find(std::wstring(code.GetString()));
+        return found == volumes.end() ? nullptr : &found->second;
+    }
+    std::map<std::wstring, Volume> volumes;
+    int shareAccess = 0;
 };
 
 // The program object of the loading tests: the one already made, else one kept for the run.

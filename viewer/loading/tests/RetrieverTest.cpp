@@ -5,14 +5,17 @@
 #include "RangeServer.h"
 
 #include "api/framework/ZeltoTrace.h"
+#include "api/video/VFileDownloader.h"
 #include "base/VirtualMemory.h"
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
 #include "viewer/loading/VLoaderRetriever.h"
+#include "viewer/loading/VMemoryManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -29,6 +32,12 @@ std::string Bytes(size_t count, unsigned seed)
     for (char& c : bytes)
         c = static_cast<char>(random() & 0xFF);
     return bytes;
+}
+
+// The ASCII text of a path or location, for traces and the file system.
+std::string RetrieverNarrow(const CString& text)
+{
+    return std::string(text.GetString(), text.GetString() + text.GetLength());
 }
 
 // A buffer the retriever allocated, released when the test leaves.
@@ -161,6 +170,53 @@ TEST_F(RetrieverTest, LocalFileRanges)
     EXPECT_EQ(body.Text(), data.substr(132, 68));
 }
 
+// Whole-file downloads of an archive location: the volumes in their order, each at the root
+// the site profile gives; nothing is left at the target when no volume has the file.
+TEST_F(RetrieverTest, WholeFilesComeFromTheFirstVolumeThatHasThem)
+{
+    ASSERT_TRUE(server.Running());
+    auto& volumes = host.profile.volumes;
+    volumes[L"V1"] = {L"web", Url("/"), CString(), CString()};
+    volumes[L"DEAD"] = {L"web", L"http://127.0.0.1:1/", CString(), CString()};
+    volumes[L"AUTH"] = {L"web", Url("/auth/"), L"test", L"secret"};
+    const fs::path target = host.folder / "copy.bin";
+    struct Case {
+        const wchar_t* location;
+        int flag;
+        int result;
+        std::vector<std::string> requests;
+    };
+    const Case cases[] = {
+        {L"file.bin|V1", 0, 1, {"/file.bin||0"}},
+        {L"file.bin|DEAD|V1", 0, 1, {"/file.bin||0"}},
+        {L"none.bin|V1", 0, 0, {"/none.bin||0"}},
+        {L"../file.bin|V1", 0, 0, {}},
+        {L"/file.bin|V1", 0, 0, {}},
+        {L"file.bin", 0, 0, {}},
+        {L"file.bin|UNKNOWN", 0, 0, {}},
+        // A login never goes over plain http.
+        {L"file.bin|AUTH", 0, 0, {}},
+        {L"file.bin|V1", 1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(RetrieverNarrow(c.location));
+        server.ClearLog();
+        fs::remove(target);
+        CVFileDownloader downloader;
+        EXPECT_EQ(downloader.Download(c.location, L"user=x", Wide(target.string()), 0, 0, c.flag), c.result);
+        EXPECT_EQ(server.Log(), c.requests);
+        EXPECT_EQ(fs::exists(target), c.result != 0);
+        if (c.result != 0)
+            EXPECT_EQ(loaderstudy::ReadBytes(target), data);
+    }
+    // Without the information from the server nothing is fetched.
+    host.SetGlobal(corbant::kGlobalInfoFromServer, nullptr);
+    server.ClearLog();
+    CVFileDownloader downloader;
+    EXPECT_EQ(downloader.Download(L"file.bin|V1", CString(), Wide(target.string()), 0, 0, 0), 0);
+    EXPECT_TRUE(server.Log().empty());
+}
+
 class SecureRetrieverTest : public ::testing::Test {
 protected:
     SecureRetrieverTest()
@@ -287,6 +343,94 @@ TEST_F(WebLoaderTest, HeaderGrowsByStepsAndFrameComesInTwoRanges)
     std::string pixels;
     EXPECT_EQ(records.Status(instance, 0, &pixels), FDS_DECODED);
     EXPECT_EQ(pixels, loaderstudy::OraclePixels(big, host.folder));
+}
+
+// A frame broken where the server said it lies but sound in its file: the repair fetches the
+// whole file of the archive location through the downloader, into the private folder only.
+TEST_F(WebLoaderTest, BrokenFrameIsRepairedFromItsArchiveLocation)
+{
+    ASSERT_TRUE(server.Running());
+    const std::string uid = "1.2.826.0.1.3680043.2.1125.9.6";
+    const fs::path file = server.Root() / "repair.dcm";
+    ASSERT_TRUE(loaderstudy::MakeImage(host.folder / "repair.src", uid, 32, 32, 1, 12, 6));
+    ASSERT_EQ(testkit::RunTool("dcmcjpeg +e1 " + testkit::Quote(host.folder / "repair.src") + " " + testkit::Quote(file)), 0);
+    CVDataInstanceInfo* instance = records.Add(file, uid, L"1.2.840.10008.1.2.4.70");
+    instance->GetFilePathList()[0] = Wide(server.Url("/repair.dcm"));
+    instance->GetShareNames()[0] = L"web";
+    instance->SetXMLFileLocation(L"repair.dcm|V1");
+    host.profile.volumes[L"V1"] = {L"web", Wide(server.Url("/")), CString(), CString()};
+    CString id(L"header");
+    CString type;
+    void* header = nullptr;
+    ASSERT_EQ(loader->Request(LTT_LUMEQ_HEADER, instance, id, type, &header, 0, 0, 1), 3);
+    CVDataFrameInfo* frame = instance->GetFrameInfo(0);
+    frame->SetFrameOffset(frame->GetFrameOffset(0) - 16, 0);
+    server.ClearLog();
+    CString caller(L"view");
+    CString imageType(L"0");
+    void* out = nullptr;
+    ASSERT_EQ(loader->Request(LTT_IMAGE, frame, caller, imageType, &out, nullptr, 0), 3);
+    std::vector<int> states;
+    for (int turn = 0; turn < 20 && loader->OrderQueueOf(0).GetCount() > 0; ++turn) {
+        loader->ProcessOneOrder();
+        states.push_back(records.Status(instance, 0));
+    }
+    const std::vector<int> expected = {FDS_ERROR_RETRY_GET_HEADER,          FDS_EMPTY,
+                                       FDS_ERROR_RETRY_GET_HEADER,          FDS_ERROR_RETRY_DOWNLOAD_WHOLE_FILE,
+                                       FDS_ERROR_RETRY_WITH_MERGE,          FDS_DOWNLOADED,
+                                       FDS_DECODED};
+    EXPECT_EQ(states, expected);
+    std::string pixels;
+    records.Status(instance, 0, &pixels);
+    EXPECT_EQ(pixels, loaderstudy::OraclePixels(file, host.folder));
+    // One whole-file request, without a range.
+    const std::vector<std::string> log = server.Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "/repair.dcm||0"), 1);
+    const CString folder = loader->GetMemoryManager()->GetSwapFolder();
+    ASSERT_FALSE(folder.IsEmpty());
+    EXPECT_TRUE(fs::is_empty(RetrieverNarrow(folder)));
+}
+
+// An enhanced file on the web server split by frame: the first frame's record asks for the
+// bytes from 0 to its frame's end and keeps the header; the others ask for their ranges only.
+TEST_F(WebLoaderTest, EnhancedFramesAskForTheHeaderOnce)
+{
+    ASSERT_TRUE(server.Running());
+    const std::string uid = "1.2.826.0.1.3680043.2.1125.9.7";
+    loaderstudy::EnhancedFile enhanced;
+    ASSERT_TRUE(loaderstudy::MakeEnhancedFile(server.Root() / "enhanced.dcm", uid, "1.2.840.10008.5.1.4.1.1.2.1", "CT", 3,
+                                              22, &enhanced));
+    const std::vector<CVDataInstanceInfo*> split =
+        loaderstudy::AddEnhancedFrames(records, enhanced, uid, 3, Wide(server.Url("/enhanced.dcm")), true);
+    ASSERT_EQ(split.size(), 3u);
+    server.ClearLog();
+    for (CVDataInstanceInfo* instance : split) {
+        CString caller(L"view");
+        CString imageType(L"0");
+        void* out = nullptr;
+        ASSERT_EQ(loader->Request(LTT_IMAGE, instance->GetFrameInfo(0), caller, imageType, &out, nullptr, 0), 3);
+        for (int turn = 0; turn < 10 && loader->OrderQueueOf(0).GetCount() > 0; ++turn)
+            loader->ProcessOneOrder();
+    }
+    const unsigned long size = enhanced.frameSize;
+    const auto range = [](unsigned long from, unsigned long to) {
+        return "bytes=" + std::to_string(from) + "-" + std::to_string(to);
+    };
+    const unsigned long first = enhanced.pixelOffset;
+    EXPECT_EQ(Ranges("/enhanced.dcm"), (std::vector<std::string>{range(0, first + size - 1),
+                                                                  range(first + size, first + 2 * size - 1),
+                                                                  range(first + 2 * size, first + 3 * size - 1)}));
+    const std::string oracle = loaderstudy::OraclePixels(enhanced.file, host.folder);
+    CDcmObject* shared = split[0]->GetObjHeaderForEnhancedCRMR();
+    ASSERT_NE(shared, nullptr);
+    for (size_t f = 0; f < split.size(); ++f) {
+        std::string pixels;
+        EXPECT_EQ(records.Status(split[f], 0, &pixels), FDS_DECODED) << f;
+        EXPECT_EQ(pixels, oracle.substr(f * size, size)) << f;
+        CLImage* image = split[f]->GetImageData();
+        EXPECT_EQ(image->GetDcmObject(), shared) << f;
+        split[f]->ReleaseImageData();
+    }
 }
 
 TEST_F(WebLoaderTest, ShortAnswerWithTheHeaderIsADownloadFailure)

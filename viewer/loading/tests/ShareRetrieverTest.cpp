@@ -2,6 +2,7 @@
 // configuration, a login and a port of its own, and stops by its process id.
 #include "LoaderTestHost.h"
 
+#include "api/video/VFileDownloader.h"
 #include "base/VirtualMemory.h"
 #include "testkit/TestKit.h"
 #include "viewer/loading/VLoaderRetriever.h"
@@ -160,6 +161,26 @@ TEST_F(ShareRetrieverTest, CancelStopsBetweenChunks)
     EXPECT_LT(got.size, 2000000u);
     EXPECT_EQ(got.size % 4097, 0u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(got.bytes), got.size), data.substr(0, got.size));
+}
+
+// A whole file of an archive location on a volume that the site opens as a share, with the
+// volume's login; a wrong login leaves nothing at the target.
+TEST_F(ShareRetrieverTest, WholeFileDownloadsReadTheVolumesShare)
+{
+    host.profile.shareAccess = 1;
+    host.profile.volumes[L"S1"] = {L"images", L"\\\\127.0.0.1\\images\\", L"root", L"secret"};
+    host.profile.volumes[L"BAD"] = {L"images", L"\\\\127.0.0.1\\images\\", L"root", L"wrong"};
+    const fs::path target = host.folder / "copy.dcm";
+    CVFileDownloader downloader;
+    downloader.SetSharePort(server.Port());
+    const CString to(target.wstring().c_str());
+    EXPECT_EQ(downloader.Download(L"image.dcm|BAD", CString(), to, 0, 0, 0), 0);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(downloader.Download(L"image.dcm|BAD|S1", CString(), to, 0, 0, 0), 1);
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), data);
+    EXPECT_EQ(downloader.Download(L"none.dcm|S1", CString(), to, 0, 0, 0), 0);
+    EXPECT_FALSE(fs::exists(target));
 }
 
 } // namespace

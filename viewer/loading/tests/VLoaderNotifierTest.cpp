@@ -404,6 +404,13 @@ TEST_F(NotifierTest, VolumeDocumentsForEveryCaller)
     ExpectChildren(third, "/loader/response/volume", {"volume_id", "caller_id", "error_desc"});
     EXPECT_EQ(XPath(third, "string(//error_desc)"), "Not enough memory");
     EXPECT_EQ(XPath(third, "string(//notification_message_type)"), "NMT_ORD_VOLUME_ERROR_INFO");
+    // The reported volume is known by its handle until its owner forgets it.
+    const ULONGLONG handle = 0x7f12345678ull;
+    EXPECT_EQ(notifier->FindVolume(handle), reinterpret_cast<void*>(static_cast<UINT_PTR>(handle)));
+    EXPECT_EQ(notifier->FindVolume(0), nullptr);
+    EXPECT_EQ(notifier->FindVolume(handle + 1), nullptr);
+    notifier->ForgetVolume(static_cast<UINT_PTR>(handle));
+    EXPECT_EQ(notifier->FindVolume(handle), nullptr);
 }
 
 TEST_F(NotifierTest, KindsWithoutProducerAndBrokenRecords)

@@ -170,7 +170,6 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
         "host SelectMonitor",
         "CVHPManager::SetWataObject",
         "CVUIMapManager::BuildKeyMap",
-        "CVPropertyManager::InitProperties",
         "CVGUIControllerManager::Initialize",
         // The mammography sequences complete the configuration with their default.
         "host SetSettingNode General Mammo",
@@ -220,7 +219,6 @@ TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
         "CVGUIControllerManager::UnInitialize",
         "CVGUIDataManager::UnInitialize",
         "CVHPManager::UnInitialize",
-        "CVPropertyManager::Shutdown",
         "CVUIMapManager::Shutdown",
         "CVGPUManager::Uninitialize",
     };
