@@ -10,6 +10,7 @@
 #include "view2d/V2DParamSet.h"
 
 #include <algorithm>
+#include <mutex>
 #include <cmath>
 
 namespace v2dparamreset {
@@ -101,6 +102,9 @@ int CV2DParam::SetPosition(RECT* rect, int flag)
 
 IVParameter* CV2DParam::Duplicate()
 {
+    // The inner locks come before the parameter lock, as for a renderer that holds the pixels
+    // and asks for another id: taken the other way round, the two threads wait for each other.
+    const std::scoped_lock inner(m_pixelLock, m_maskLock, m_byteMaskLock);
     LockParam();
     auto* copy = new CV2DParam(0);
     DuplicateInto(*copy);
