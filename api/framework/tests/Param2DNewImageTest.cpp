@@ -3,6 +3,7 @@
 // overlay images), the VOI entries and display shutters against dcmdump, and frames that
 // cannot be shown.
 #include "DcmTestSession.h"
+#include "NumpyOracle.h"
 #include "Param2DFixture.h"
 
 #include "Ambrel/DcmObject.h"
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -140,6 +142,16 @@ public:
     int WindowingMin() const { return m_windowingMin; }
     int WindowingMax() const { return m_windowingMax; }
     void Force() { m_force = 1; }
+    void SetMask(SharedBytes pixels, int width, int height, int bytesPerPixel, int dx, int dy, int invert)
+    {
+        m_mask.pixels = std::move(pixels);
+        m_mask.width = width;
+        m_mask.height = height;
+        m_mask.bytesPerPixel = bytesPerPixel;
+        m_mask.shiftX = dx;
+        m_mask.shiftY = dy;
+        m_mask.invert = invert;
+    }
     int Shown(CLImage* store)
     {
         LockParam();
@@ -495,4 +507,52 @@ TEST(Param2DNewImage, AStoreWithoutItsHeaderAsksTheLoaderAndStillShowsThePixels)
     EXPECT_EQ(shown.param.Pixels(), shown.framePixels.data());
     EXPECT_TRUE(shown.instance->GetDICOMShutters().empty());
     EXPECT_TRUE(shown.Entries().empty());
+}
+
+TEST(Param2DNewImage, AMaskIsSubtractedOnceFromEachFrameWhereItsSizeMatches)
+{
+    DcmTestSession session(L"NEW_IMAGE_TEST");
+    ASSERT_TRUE(session.Started());
+    struct Case {
+        int dx;
+        int dy;
+        int invert;
+        int maskWidth;
+    };
+    for (const Case& c : {Case{0, 0, 0, 6}, Case{2, -1, 0, 6}, Case{0, 0, 1, 6}, Case{0, 0, 0, 5}}) {
+        SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy) + " reverse " + std::to_string(c.invert) +
+                     " width " + std::to_string(c.maskWidth));
+        FrameOnShow shown(session);
+        shown.Show("voilut");
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        const size_t count = shown.written.size() / 2;
+        std::vector<std::uint16_t> image(count);
+        std::memcpy(image.data(), shown.written.data(), count * 2);
+        std::vector<std::uint16_t> mask(static_cast<size_t>(c.maskWidth) * 4);
+        for (size_t i = 0; i < mask.size(); ++i)
+            mask[i] = static_cast<std::uint16_t>((i * 97) % 1500);
+        CVParam2D::SharedBytes maskBytes(new unsigned char[mask.size() * 2]);
+        std::memcpy(maskBytes.get(), mask.data(), mask.size() * 2);
+        shown.param.SetMask(maskBytes, c.maskWidth, 4, 2, c.dx, c.dy, c.invert);
+        ASSERT_EQ(shown.param.Shown(&shown.store), 2);
+        std::vector<double> expected(image.begin(), image.end());
+        if (c.maskWidth == 6) {
+            std::ostringstream input;
+            input << 6 << ' ' << 4 << ' ' << c.dx << ' ' << c.dy << ' ' << (c.invert != 0 ? -1 : 1) << " 0 0";
+            for (std::uint16_t v : image)
+                input << ' ' << v;
+            for (std::uint16_t v : mask)
+                input << ' ' << v;
+            expected = RunNumpyOracle("subtraction_oracle.py", input.str());
+            ASSERT_EQ(expected.size(), count);
+        }
+        // Shown again, prepared in full: the frame is not subtracted a second time.
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<std::uint16_t> got(count);
+            std::memcpy(got.data(), shown.param.Pixels(), count * 2);
+            EXPECT_EQ(std::vector<double>(got.begin(), got.end()), expected) << "pass " << pass;
+            shown.param.Force();
+            ASSERT_EQ(shown.param.Shown(&shown.store), 2);
+        }
+    }
 }
