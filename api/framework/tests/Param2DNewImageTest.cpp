@@ -4,13 +4,13 @@
 // cannot be shown.
 #include "DcmTestSession.h"
 #include "NumpyOracle.h"
+#include "OneRelation.h"
 #include "Param2DFixture.h"
 
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVLoader.h"
-#include "api/host/IVRelationManager.h"
 #include "api/instance/LData.h"
 #include "api/instance/LHeaderData.h"
 #include "api/instance/LImage.h"
@@ -107,18 +107,6 @@ std::vector<unsigned char> RenderedRGB(const std::filesystem::path& file)
     in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
     return magic == "P6" && maximum == 255 && in ? rgb : std::vector<unsigned char>{};
 }
-
-class OneRelation : public IVRelationManager {
-public:
-    IVParameter* GetRelationParameter(int, int) override { return nullptr; }
-    IVData* GetRelationData(int relation, int index) override { return relation == 1 && index == 0 ? data : nullptr; }
-    void SetRelationData(int, IVData*, int) override {}
-    int FindFirstRelationOf(void* entity) override { return entity == root ? 1 : -1; }
-    int FindNextRelationOf(void*) override { return -1; }
-    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
-    void* root = nullptr;
-    IVData* data = nullptr;
-};
 
 // A loader that has no header to give.
 class HeaderlessLoader : public IVLoader {
