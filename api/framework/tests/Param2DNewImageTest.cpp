@@ -10,6 +10,8 @@
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/render2d/V2DParamWindowing.h"
 #include "api/host/IVLoader.h"
 #include "api/instance/LData.h"
 #include "api/instance/LHeaderData.h"
@@ -130,6 +132,8 @@ public:
     int WindowingMin() const { return m_windowingMin; }
     int WindowingMax() const { return m_windowingMax; }
     void Force() { m_force = 1; }
+    int Get2DPropertyVOIOnOff() override { return voiSwitch; }
+    int voiSwitch = 0;
     void SetMask(SharedBytes pixels, int width, int height, int bytesPerPixel, int dx, int dy, int invert)
     {
         m_mask.pixels = std::move(pixels);
@@ -542,5 +546,34 @@ TEST(Param2DNewImage, AMaskIsSubtractedOnceFromEachFrameWhereItsSizeMatches)
             shown.param.Force();
             ASSERT_EQ(shown.param.Shown(&shown.store), 2);
         }
+    }
+}
+
+TEST(Param2DNewImage, TheVOISwitchOfTheSettingsReachesTheWindowingBeforeEachTable)
+{
+    DcmTestSession session(L"NEW_IMAGE_TEST");
+    ASSERT_TRUE(session.Started());
+    const std::uint64_t id = CVParamIDGen::GenID(L"2D", 0, 31112, 0);
+    for (int onOff : {0, 1}) {
+        SCOPED_TRACE(onOff);
+        FrameOnShow shown(session);
+        shown.Show("voilut");
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        shown.param.voiSwitch = onOff;
+        ASSERT_EQ(shown.param.Shown(&shown.store), 2);
+        int used = -1;
+        shown.param.GetWindowing()->GetParam(id, &used, nullptr);
+        EXPECT_EQ(used, onOff);
+        // A bookmark reads the same tables without touching the switch.
+        auto header = std::make_unique<CDcmObject>();
+        auto* app = static_cast<CDcmApp*>(GetGlobalObjectAPI(corbant::kGlobalDcmApp));
+        ASSERT_EQ(header->Open(CString(shown.file.wstring().c_str())), DCM_SUCCESS);
+        ASSERT_EQ(header->ReadFile(*app), DCM_SUCCESS);
+        shown.instance->GetImageData()->SetHeaderData(std::make_unique<CLHeaderData>(L"CVLOADER", std::move(header)));
+        shown.instance->ReleaseImageData();
+        shown.param.voiSwitch = 1 - onOff;
+        EXPECT_EQ(shown.param.MakeVOIForBookmark(shown.instance.get()), 2);
+        shown.param.GetWindowing()->GetParam(id, &used, nullptr);
+        EXPECT_EQ(used, onOff);
     }
 }
