@@ -357,7 +357,7 @@ void CVParam2D::ReadFrameVOIChoices(CDcmObject* header, CLData* data, CVDataInst
         return;
     if (instance->GetMammoMGType() == 1)
         ReadFrameVOI(header, record);
-    else if (record != nullptr && (data->m_nLoadFlags & (0x02 | 0x20)) != 0)
+    else if ((data->m_nLoadFlags & (0x02 | 0x20)) != 0)
         ReadVOIFromHeader(header);
 }
 

@@ -577,3 +577,21 @@ TEST(Param2DNewImage, TheVOISwitchOfTheSettingsReachesTheWindowingBeforeEachTabl
         EXPECT_EQ(used, onOff);
     }
 }
+
+TEST(Param2DNewImage, TheHeaderVOIWaitsForCompleteFrameData)
+{
+    DcmTestSession session(L"NEW_IMAGE_TEST");
+    ASSERT_TRUE(session.Started());
+    FrameOnShow shown(session);
+    shown.Show("voilut", 1);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_EQ(shown.param.Shown(&shown.store), 2);
+    EXPECT_TRUE(shown.Entries().empty());
+    shown.SetState(6);
+    ASSERT_EQ(shown.param.Shown(&shown.store), 2);
+    EXPECT_EQ(shown.Entries().size(), 2u);
+    // Prepared again in full, the list is read afresh rather than grown.
+    shown.param.Force();
+    ASSERT_EQ(shown.param.Shown(&shown.store), 2);
+    EXPECT_EQ(shown.Entries().size(), 2u);
+}
