@@ -24,6 +24,7 @@
 #include <mutex>
 
 class CDcmObject;
+class CLData;
 class CLImage;
 class CVDataInstanceInfo;
 class CV2DParamWindowing;
@@ -246,4 +247,47 @@ private:
     void AssignFrom(const CVParam2D& source);
     // Width and height of the shown image at the current zoom, before any turn.
     void ShownSize(double& dw, double& dh) const;
+
+public:
+    // The header's VOI choices appended to the presentation-state record's list (kept as it
+    // is), then loaded into the windowing; -1 without the instance, its image store or its
+    // header, 2 otherwise.
+    int MakeVOIForBookmark(CVDataInstanceInfo* instance);
+
+protected:
+    // The pixels a frame brings onto the view and their form.
+    struct NewPixels {
+        SharedBytes pixels;
+        int borrowed = 0;
+        int kind = 0;
+        int bytesPerPixel = 0;
+    };
+    // The pixels of a locked frame by the store's image kind: borrowed, copied, or turned into
+    // RGB; false (traced) when there are none to show or memory runs out.
+    bool MakeNewPixels(CLImage* image, CLData* data, CVDataFrameInfo* record, int width, int height, int bytesPerPixel,
+                       NewPixels& out);
+    // The frame's own pixels, held in use with the memory manager while any holder has them.
+    static SharedBytes BorrowFramePixels(CLData* data, CVDataFrameInfo* record);
+    // Palette colour as RGB; null without a header or without pixels for its whole image.
+    static SharedBytes MakePaletteRGB(CDcmObject* header, CLData* data);
+    // The store's header; when the store has a header record without its object, the loader
+    // is asked for it with the frame unlocked meanwhile. Null (traced) when there is none.
+    CDcmObject* EnsureFrameHeader(CLImage* image, int frame, CVDataInstanceInfo* instance);
+    // The VOI entries of the full preparation: a tomosynthesis frame's own, else the header's
+    // once the frame data is complete.
+    void ReadFrameVOIChoices(CDcmObject* header, CLData* data, CVDataInstanceInfo* instance, CVDataFrameInfo* record);
+    // The full preparation of a locked frame: header data, VOI, presets and new pixels; the
+    // frame is unlocked on return. -1 when there are no pixels to show.
+    int PrepareNewPixels(CLImage* image, int frame, CLData* data, CVDataInstanceInfo* instance, CVDataFrameInfo* record,
+                         int width, int height, int bytes);
+    // The quick path: only the pixels of the locked frame are taken again; unlocked on return.
+    int SwapInFramePixels(CLImage* image, int frame, CLData* data, CVDataFrameInfo* record, int width, int height,
+                          int bytes, bool changed);
+    // The header's VOI LUT Sequence tables (the window of the same explanation with each), else
+    // its window triples, appended to the record's list; withSwitch hands the VOI switch of the
+    // 2D settings to the windowing before each table.
+    void AppendHeaderVOI(CDcmObject* header, bool withSwitch);
+    // The VOI of a tomosynthesis frame into the record's list, emptied first: the table of its
+    // Frame VOI LUT item, else the window triples the item (or the header) holds.
+    int ReadFrameVOI(CDcmObject* header, CVDataFrameInfo* frame);
 };

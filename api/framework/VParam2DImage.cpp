@@ -12,6 +12,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
+#include "api/host/IVLoader.h"
 #include "api/host/IVMemoryManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/instance/LData.h"
@@ -33,37 +34,6 @@ namespace vparam2dimage {
 
 constexpr int kFinalData = 6;
 constexpr unsigned int kVolumeMeasureManager = 5027;
-
-// Pixels borrowed from the image store stay in use with the memory manager for as long as
-// any holder of the buffer (the parameter or a duplicate a renderer keeps) has them, so a
-// memory sweep cannot free them underneath.
-struct FrameUse {
-    IVMemoryManager* manager;
-    unsigned int key;
-    void operator()(unsigned char*) const
-    {
-        if (manager != nullptr)
-            manager->ReleaseFrameUse(key);
-    }
-};
-
-CVParam2D::SharedBytes Borrow(CLData* data, CVDataFrameInfo* frame)
-{
-    auto* manager = GetViewerObject<IVMemoryManager>(corbant::kViewerMemoryManager);
-    if (manager != nullptr && frame != nullptr && manager->AddFrameUse(frame) != 0)
-        return CVParam2D::SharedBytes(data->m_pPixels, FrameUse{manager, frame->GetMemoryKey()});
-    return CVParam2D::SharedBytes(data->m_pPixels, FrameUse{nullptr, 0});
-}
-
-CVParam2D::SharedBytes CopyOf(const BYTE* pixels, size_t bytes)
-{
-    if (pixels == nullptr || bytes == 0)
-        return nullptr;
-    CVParam2D::SharedBytes copy(new (std::nothrow) unsigned char[bytes]);
-    if (copy)
-        std::memcpy(copy.get(), pixels, bytes);
-    return copy;
-}
 
 int PresentationShape(const CString& photometric)
 {
@@ -342,105 +312,15 @@ int CVParam2D::ProcessNewImg(CLImage* image, int frame)
         if (auto* manager = GetViewerObject<IVMemoryManager>(corbant::kViewerMemoryManager))
             manager->Restore(data);
     const bool final = data->m_nState == vparam2dimage::kFinalData;
-    const size_t count = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
-    const size_t length = count * static_cast<size_t>(bytes > 0 ? bytes : 0);
     int result = 2;
-    if (m_force == 1 || m_processingState == 0 || (final && m_processingState == 1)) {
-        int flag = 0;
-        unsigned short padding = 0;
-        unsigned short limit = 0;
-        image->GetPixelPadding(&flag, &padding, &limit);
-        m_windowing->SetPixelPaddingInfo(flag, padding, limit);
-        ReadDCMShutters(image->GetDcmObject(), instance);
-        if ((data->m_nLoadFlags & (0x02 | 0x20)) != 0)
-            ReadVOIFromHeader(image->GetDcmObject());
-        ApplyAETitlePreset(unit);
-        SharedBytes pixels;
-        bool borrowed = false;
-        int kind = 0;
-        int newBytes = bytes;
-        const unsigned int imageKind = image->GetImageKind();
-        CDcmObject* header = image->GetDcmObject();
-        if (imageKind == 2 && header != nullptr) {
-            kind = 1;
-            unsigned char* rgb = nullptr;
-            unsigned long rgbLength = 0;
-            unsigned short padded = 0;
-            if (data->m_pPixels != nullptr &&
-                CXDIPP::MakePaletteColorImage(header, data->m_pPixels, rgb, rgbLength, padded) != 0 &&
-                rgb != nullptr)
-                pixels = SharedBytes(rgb);
-            newBytes = 3;
-        } else if (data->m_pPixels == nullptr || data->m_nPixelLength < length) {
-            // Pixels shorter than the image would be read past their end.
-            kind = 0;
-        } else {
-            borrowed = true;
-            pixels = vparam2dimage::Borrow(data, record);
-        }
-        if (!pixels && length != 0)
-            ZeltoTraceEx(L"2D : Memory Allocation or copy failed.\n");
-        data->m_nInUse = 0;
-        image->UnlockFrameData(frame);
-        UnlockParam();
-        {
-            const std::lock_guard<std::recursive_mutex> guard(m_pixelLock);
-            m_pixels.reset();
-            m_bytesPerPixel = 0;
-        }
-        if (instance->GetBitsAllocated() == 8) {
-            m_windowingMin = 0;
-            m_windowingMax = 255;
-        } else {
-            m_windowingMin = image->GetMinValue();
-            m_windowingMax = image->GetMaxValue();
-        }
-        if (!pixels) {
-            m_loadFailed = 1;
-            m_borrowedPixels = 0;
-            result = -1;
-        } else {
-            m_borrowedPixels = borrowed ? 1 : 0;
-            {
-                const std::lock_guard<std::recursive_mutex> guard(m_pixelLock);
-                m_width = width;
-                m_height = height;
-                m_bytesPerPixel = newBytes;
-                m_pixels = std::move(pixels);
-                m_pixelKind = kind;
-            }
-            m_loadFailed = 0;
-            if (instance->GetPostProcessMLUTImage() != 0 && record != nullptr)
-                m_windowing->SetRescale(1, record->GetRescaleSlope(), record->GetRescaleIntercept());
-            UpdateWindowing();
-        }
-        LockParam();
-        m_processingState = final ? 2 : 1;
-        m_force = 0;
-    } else if (m_processingState == 2 && !changed) {
+    if (m_force == 1 || m_processingState == 0 || (final && m_processingState == 1))
+        result = PrepareNewPixels(image, frame, data, instance, record, width, height, bytes);
+    else if (m_processingState == 2 && !changed) {
         if (final)
             data->m_nInUse = 0;
         image->UnlockFrameData(frame);
-    } else {
-        ZeltoTraceEx(L"[ #@#@#@ ] 2D : Skip processing\n");
-        SharedBytes pixels = data->m_pPixels != nullptr && data->m_nPixelLength >= length ? vparam2dimage::Borrow(data, record) : nullptr;
-        data->m_nInUse = 0;
-        image->UnlockFrameData(frame);
-        UnlockParam();
-        {
-            const std::lock_guard<std::recursive_mutex> guard(m_pixelLock);
-            m_bytesPerPixel = bytes;
-            m_width = width;
-            m_height = height;
-            m_pixels = std::move(pixels);
-            m_borrowedPixels = m_pixels ? 1 : 0;
-        }
-        if (changed) {
-            m_loadFailed = 0;
-            UpdateWindowing();
-        }
-        LockParam();
-    }
+    } else
+        result = SwapInFramePixels(image, frame, data, record, width, height, bytes, changed);
     CVDataFrameInfo* subtracted = GetFrameRecord(unit);
     const bool inRange = (m_mask.firstFrame == -1 && m_mask.lastFrame == -1) ||
                          (m_mask.firstFrame <= m_frameNumber && m_frameNumber <= m_mask.lastFrame);
@@ -449,6 +329,129 @@ int CVParam2D::ProcessNewImg(CLImage* image, int frame)
         subtracted->SetSubtract(1);
     }
     return result;
+}
+
+CDcmObject* CVParam2D::EnsureFrameHeader(CLImage* image, int frame, CVDataInstanceInfo* instance)
+{
+    CDcmObject* header = image->GetDcmObject();
+    if (header == nullptr && image->GetHeaderData() != nullptr) {
+        image->UnlockFrameData(frame);
+        ZeltoTraceEx(L"Try To GetAFrame_ItMustBeReleasedLater from 2D ProcessNewImage\n");
+        CDcmObject* delivered = instance->RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
+        image->LockFrameData(frame);
+        ZeltoTraceEx(L"\tSuccess To GetAFrame_ItMustBeReleasedLater from 2D ProcessNewImage\n");
+        // The loader keeps what it read in the store; the object it hands back stands in when
+        // the store still has none.
+        header = image->GetDcmObject() != nullptr ? image->GetDcmObject() : delivered;
+    }
+    if (header == nullptr)
+        ZeltoTraceEx(image->GetImageKind() == 0 ? L"[ CVParam2D ] Error - Header is NULL!\n"
+                                                : L"[ CVParam2D ] Error - Header is NULL! Overlay ignored!\n");
+    return header;
+}
+
+void CVParam2D::ReadFrameVOIChoices(CDcmObject* header, CLData* data, CVDataInstanceInfo* instance,
+                                    CVDataFrameInfo* record)
+{
+    if (header == nullptr || !m_gsps)
+        return;
+    if (instance->GetMammoMGType() == 1)
+        ReadFrameVOI(header, record);
+    else if ((data->m_nLoadFlags & (0x02 | 0x20)) != 0)
+        ReadVOIFromHeader(header);
+}
+
+int CVParam2D::PrepareNewPixels(CLImage* image, int frame, CLData* data, CVDataInstanceInfo* instance,
+                                CVDataFrameInfo* record, int width, int height, int bytes)
+{
+    const bool final = data->m_nState == vparam2dimage::kFinalData;
+    CDcmObject* header = EnsureFrameHeader(image, frame, instance);
+    int flag = 0;
+    unsigned short padding = 0;
+    unsigned short limit = 0;
+    image->GetPixelPadding(&flag, &padding, &limit);
+    m_windowing->SetPixelPaddingInfo(flag, padding, limit);
+    ReadDCMShutters(header, instance);
+    ReadFrameVOIChoices(header, data, instance, record);
+    ApplyAETitlePreset(GetDataUnit());
+    NewPixels made;
+    const bool ready = MakeNewPixels(image, data, record, width, height, bytes, made);
+    data->m_nInUse = 0;
+    image->UnlockFrameData(frame);
+    UnlockParam();
+    {
+        const std::lock_guard<std::recursive_mutex> guard(m_pixelLock);
+        m_pixels.reset();
+        m_bytesPerPixel = 0;
+    }
+    if (instance->GetBitsAllocated() == 8) {
+        m_windowingMin = 0;
+        m_windowingMax = 255;
+    } else {
+        m_windowingMin = image->GetMinValue();
+        m_windowingMax = image->GetMaxValue();
+    }
+    int result = 2;
+    if (!ready) {
+        m_loadFailed = 1;
+        m_borrowedPixels = 0;
+        result = -1;
+    } else {
+        m_borrowedPixels = made.borrowed;
+        {
+            const std::lock_guard<std::recursive_mutex> guard(m_pixelLock);
+            m_width = width;
+            m_height = height;
+            m_bytesPerPixel = made.bytesPerPixel;
+            m_pixels = std::move(made.pixels);
+            m_pixelKind = made.kind;
+        }
+        m_loadFailed = 0;
+        if (instance->GetPostProcessMLUTImage() != 0 && record != nullptr)
+            m_windowing->SetRescale(1, record->GetRescaleSlope(), record->GetRescaleIntercept());
+        UpdateWindowing();
+    }
+    LockParam();
+    m_processingState = final ? 2 : 1;
+    m_force = 0;
+    return result;
+}
+
+int CVParam2D::SwapInFramePixels(CLImage* image, int frame, CLData* data, CVDataFrameInfo* record, int width,
+                                 int height, int bytes, bool changed)
+{
+    ZeltoTraceEx(L"[ #@#@#@ ] 2D : Skip processing\n");
+    const size_t count = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
+    const size_t length = count * static_cast<size_t>(std::max(bytes, 0));
+    const bool palette = image->GetImageKind() == CLImage::kKindPaletteColor;
+    SharedBytes pixels;
+    if (palette)
+        pixels = MakePaletteRGB(image->GetDcmObject(), data);
+    else if (data->m_pPixels != nullptr && length != 0 && data->m_nPixelLength >= length)
+        pixels = BorrowFramePixels(data, record);
+    data->m_nInUse = 0;
+    image->UnlockFrameData(frame);
+    UnlockParam();
+    {
+        const std::lock_guard<std::recursive_mutex> guard(m_pixelLock);
+        m_bytesPerPixel = palette ? 3 : bytes;
+        m_width = width;
+        m_height = height;
+        if (palette)
+            m_pixelKind = 1;
+        m_pixels = std::move(pixels);
+        m_borrowedPixels = m_pixels && !palette ? 1 : 0;
+    }
+    const bool shown = static_cast<bool>(m_pixels);
+    if (!shown)
+        m_loadFailed = 1;
+    else if (changed) {
+        m_loadFailed = 0;
+        UpdateWindowing();
+    }
+    LockParam();
+    // A palette frame without pixels to colour has nothing to show.
+    return palette && !shown ? -1 : 2;
 }
 
 void CVParam2D::SubtractMask(CLImage* image)

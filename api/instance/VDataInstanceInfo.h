@@ -415,12 +415,12 @@ public:
     // The image store without its lock.
     CLImage* GetImageData3DWS() const { return m_pImage.get(); }
     void ReleaseImageData3DWS() {}
+    // The header asked of the loader (request 14 or 15); null without a loader or header.
+    CDcmObject* RequestHeaderFromLoader(int code);
 
 protected:
     // Raw bytes of one frame.
     unsigned long CalculateImageSize() const;
-    // The header asked of the loader (request 14 or 15); null without a loader or header.
-    CDcmObject* RequestHeaderFromLoader(int code);
     // A pixel record for the frame with its data key and sizes.
     std::unique_ptr<CLData> NewPixelRecord(int frameIndex) const;
     // Pixel buffer and file frame sizes of the frame's record, when they differ.

@@ -199,11 +199,13 @@ public:
 
     CDcmLUT& operator[](int c) { return m_tables[c]; }
 
-    // An entry as a colour byte, truncated toward zero.
+    // An entry as a colour byte: its most significant eight bits, so that the brightest
+    // entry of a full-range table stays full brightness.
     static unsigned char ToByte(CDcmLUT& table, WORD entry)
     {
-        const unsigned int divisor = table.GetBitsPerEntry() == 16 ? 65536U : 256U;
-        return static_cast<unsigned char>(static_cast<unsigned int>(entry) * 255U / divisor);
+        const int bits = table.GetBitsPerEntry();
+        const int shift = bits > 8 && bits <= 16 ? bits - 8 : 0;
+        return static_cast<unsigned char>((static_cast<unsigned int>(entry) >> shift) & 0xFFU);
     }
 
     unsigned char Colour(int c, int value, int signedFirst)

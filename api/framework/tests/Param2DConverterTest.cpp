@@ -1,10 +1,10 @@
 // The 2D view parameter's converter and diagonal field of view from the data unit that its
 // relation shows.
+#include "OneRelation.h"
 #include "Param2DFixture.h"
 
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
-#include "api/host/IVRelationManager.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -18,18 +18,6 @@
 #include <cmath>
 
 namespace param2dconvertertest {
-
-class OneRelation : public IVRelationManager {
-public:
-    IVParameter* GetRelationParameter(int, int) override { return nullptr; }
-    IVData* GetRelationData(int relation, int index) override { return relation == 1 && index == 0 ? data : nullptr; }
-    void SetRelationData(int, IVData*, int) override {}
-    int FindFirstRelationOf(void* entity) override { return entity == root ? 1 : -1; }
-    int FindNextRelationOf(void*) override { return -1; }
-    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
-    void* root = nullptr;
-    IVData* data = nullptr;
-};
 
 std::unique_ptr<CVDataStudyInfo> Study()
 {

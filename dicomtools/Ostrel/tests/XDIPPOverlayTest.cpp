@@ -259,9 +259,9 @@ TEST_F(OverlayPalette, PaletteColourImage)
     EXPECT_EQ(12, padded);
     EXPECT_EQ(60UL, length);
     for (size_t i = 0; i < 20; ++i) {
-        EXPECT_EQ(pixels[i] * 257U * 255U / 65536U, rgb[i * 3]) << i;
+        EXPECT_EQ(pixels[i], rgb[i * 3]) << i;  // the high byte of i * 257
         EXPECT_EQ(0, rgb[i * 3 + 1]);
-        EXPECT_EQ(254, rgb[i * 3 + 2]);  // 65535 * 255 / 65536
+        EXPECT_EQ(255, rgb[i * 3 + 2]);
     }
 }
 
@@ -295,7 +295,7 @@ TEST_F(OverlayPalette, SupplementalPaletteLeavesUnmappedValuesBlack)
     ASSERT_EQ(DTM_SUCCESS, CXDIPP::MakeSPCOverlay(&m_object, pixels.data(), rgb, length));
     std::unique_ptr<unsigned char[]> owned(rgb);
     EXPECT_EQ(12UL, length);
-    const std::uint8_t expected[12] = {0, 0, 0, 254, 254, 254, 254, 254, 254, 0, 0, 0};
+    const std::uint8_t expected[12] = {0, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 0};
     EXPECT_EQ(0, std::memcmp(expected, rgb, 12));
     unsigned char* mpr = nullptr;
     ASSERT_EQ(DTM_SUCCESS, CXDIPP::MakeSPCOverlayForMPR(&m_object, pixels.data(), 2, 2, mpr, length));
