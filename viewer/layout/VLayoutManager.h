@@ -29,6 +29,7 @@ class CVThumbnailContainer;
 class CVViewerFrm;
 class CVVirtualMonitor;
 class CVWindowPane;
+struct _IMAGESETINFO;
 class IXMonitor;
 class IXMonitorManager;
 class IXSettingManager;
@@ -423,4 +424,16 @@ private:
 
     // The capture-presentation dialog while it runs (command 8107).
     CVDlgCapturePresentation* m_pCapturePresentation = nullptr;
+
+public:
+    // The image-set record of one default-layout cell: the rule's combine flag and a display set
+    // of one "2D" cell that keeps the image set's own layout.
+    static _IMAGESETINFO MakeDefaultCellImageSet(int combine);
+
+private:
+    // The per-monitor layout steps work on the same records and helpers as the default layout.
+    friend class CVLayoutManipulator;
+    // The n-th (from 1) related exam older than the current study whose first series has the
+    // current study's first modality, opened; null when there is none or it cannot be opened.
+    CVDataStudyInfo* OpenOlderRelatedExam(CVDataStudyInfo* current, int n);
 };

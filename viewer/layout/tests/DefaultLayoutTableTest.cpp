@@ -334,6 +334,28 @@ protected:
             joined += (i > 0 ? "," : "") + Narrowed(members[i]);
         return joined.empty() ? "?" + Narrowed(sequence) : joined;
     }
+    // Every image set carries the rule's combine flag and a display set of one "2D" cell that
+    // keeps the image set's own layout.
+    void ExpectOneCellImageSets(const CString& modality)
+    {
+        IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
+        CString combineText;
+        GetAttribute(CVLayoutManager::FindRuleByName(rules, modality), L"Combine_series", combineText);
+        const int combine = static_cast<int>(std::wcstol(combineText.GetString(), nullptr, 10));
+        for (int set = 0; set < layout->GetVirtualMonitorCount(); ++set) {
+            SCOPED_TRACE(testing::Message() << "image set " << set);
+            int value = -1;
+            ASSERT_EQ(layout->GetParamLayout()->GetParam(CVParamLayout::kCombineSeries, 0, &set, &value), 2);
+            EXPECT_EQ(value, combine);
+            _DSPRESETINFO preset;
+            ASSERT_EQ(layout->GetParamLayout()->GetParam(CVParamLayout::kImageSetPreset, 0, &set, &preset), 2);
+            EXPECT_EQ(preset.Name, L"***&&&Display set original string&&&***");
+            ASSERT_EQ(preset.Cells.size(), 1u);
+            EXPECT_EQ(preset.Cells[0].right, 100);
+            ASSERT_EQ(preset.CellFUNames.size(), 1u);
+            EXPECT_EQ(preset.CellFUNames[0], L"2D");
+        }
+    }
     // The expected entry with every {NAME} replaced by the oracle's value.
     std::string Resolve(std::string text)
     {
@@ -416,6 +438,7 @@ TEST_F(DefaultLayoutTableTest, EveryVirtualMonitorShowsWhatTheRuleAndTheFilesGiv
         if (row.monitors == 2) {
             EXPECT_EQ(layout->GetVirtualMonitor(1)->GetFirstMonitor(), 1);
         }
+        ExpectOneCellImageSets(Widened(row.current));
     }
 }
 
