@@ -433,7 +433,7 @@ public:
 private:
     // The per-monitor layout steps work on the same records and helpers as the default layout.
     friend class CVLayoutManipulator;
-    // The n-th (from 1) related exam older than the current study whose first series has the
-    // current study's first modality, opened; null when there is none or it cannot be opened.
+    // The n-th (from 1) related exam older than the study whose first series has the study's
+    // first modality, opened; null when there is none or it cannot be opened.
     CVDataStudyInfo* OpenOlderRelatedExam(CVDataStudyInfo* current, int n);
 };

@@ -70,7 +70,12 @@ CVDataStudyInfo* CVLayoutManager::OpenOlderRelatedExam(CVDataStudyInfo* current,
         const CVDataSeriesInfo* examFirst = described->GetSeriesInfoByIndex(0);
         if (examFirst == nullptr || examFirst->GetModality().CompareNoCase(modality) != 0 || ++counted != n)
             continue;
-        return data->OpenRelatedExamByIndex(i, 0, L"", 0, 0) == -1 ? nullptr : loaded;
+        // The data manager opens related exams by their place in its current study's list; the
+        // exams of a study shown on a monitor of its own are asked for with that study.
+        const int opened = current == data->GetCurrentStudy()
+                               ? data->OpenRelatedExamByIndex(i, 0, L"", 0, 0)
+                               : data->RequestOpenRelatedExam(i, 0, exam->GetStudyUID(), 0, current);
+        return opened == -1 ? nullptr : data->FindStudyByUID(exam->GetStudyUID());
     }
     return nullptr;
 }
