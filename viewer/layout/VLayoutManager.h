@@ -429,6 +429,11 @@ public:
     // The image-set record of one default-layout cell: the rule's combine flag and a display set
     // of one "2D" cell that keeps the image set's own layout.
     static _IMAGESETINFO MakeDefaultCellImageSet(int combine);
+    // Each series' modality (the study's when it was opened in mode 1), cut at "\" into trimmed
+    // pieces, each followed by "|".
+    static CString OpenedModalityList(CVDataStudyInfo* study);
+    // Each series' modality as it stands, followed by "|".
+    static CString SeriesModalityList(CVDataStudyInfo* study);
 
 private:
     // The per-monitor layout steps work on the same records and helpers as the default layout.

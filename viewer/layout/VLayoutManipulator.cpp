@@ -43,28 +43,6 @@ IXMLDOMNodePtr ChildWithValue(IXMLDOMNodePtr parent, const wchar_t* name, const 
     return nullptr;
 }
 
-// Every series' modality, split at backslashes and trimmed, each followed by "|".
-CString ModalityTextOf(CVDataStudyInfo* study)
-{
-    CString text;
-    for (int s = 0; s < study->GetNumOfSeries(); ++s) {
-        const CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(s);
-        if (series == nullptr)
-            continue;
-        const CString modality = series->GetModality();
-        for (int start = 0; start <= modality.GetLength();) {
-            int end = modality.Find(L'\\', start);
-            if (end < 0)
-                end = modality.GetLength();
-            CString part = modality.Mid(start, end - start);
-            part.Trim();
-            text += part + L"|";
-            start = end + 1;
-        }
-    }
-    return text;
-}
-
 CString Number(int value)
 {
     CString text;
@@ -168,7 +146,7 @@ int CVLayoutManipulator::ApplyLayoutToMonitorForMP(int monitor, int, int)
         return -1;
     }
     CString useProtocol;
-    layout->GetDefaultLayoutOption(useProtocol, ModalityTextOf(study), 3);
+    layout->GetDefaultLayoutOption(useProtocol, CVLayoutManager::OpenedModalityList(study), 3);
     if (std::wcstol(useProtocol.GetString(), nullptr, 10) != 0 &&
         layout->FindHangingProtocolForStudy(study, layout->GetViewerFrameCount(), monitor) != 0)
         return ApplyHPToMonitor(monitor, 0, 0);

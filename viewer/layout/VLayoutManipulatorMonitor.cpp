@@ -29,16 +29,6 @@ int LeadingNumber(IXMLDOMNodePtr node, const wchar_t* name)
     return static_cast<int>(std::wcstol(GetAttributeText(node, name).GetString(), nullptr, 10));
 }
 
-// Every series' modality, each followed by "|".
-CString StudyModalityList(CVDataStudyInfo* study)
-{
-    CString list;
-    for (int s = 0; s < study->GetNumOfSeries(); ++s)
-        if (const CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(s))
-            list += series->GetModality() + L"|";
-    return list;
-}
-
 // A combined image set starts at the first image its data unit holds from the unit's first
 // image index on.
 void PositionCombinedImageSet(CVVirtualMonitor* target)
@@ -178,7 +168,7 @@ void CVLayoutManipulator::AssignDefaultData(CVLayoutManager& layout, CVVirtualMo
 {
     using namespace vlayoutmanipulatormonitor;
     layout.SetCellOfChoice(target, study, series);
-    const CString modalities = matching == 2 ? StudyModalityList(study) : series->GetModality();
+    const CString modalities = matching == 2 ? CVLayoutManager::SeriesModalityList(study) : series->GetModality();
     // Multi-frame series fold unless the rule unfolds them.
     const int fold = layout.IsOptionSet(modalities, 5) ? 0 : 1;
     for (int s = 0; s < study->GetNumOfSeries(); ++s)
