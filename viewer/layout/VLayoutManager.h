@@ -30,6 +30,7 @@ class CVThumbnailContainer;
 class CVViewerFrm;
 class CVVirtualMonitor;
 class CVWindowPane;
+struct _IMAGESETINFO;
 class IXMonitor;
 class IXMonitorManager;
 class IXSettingManager;
@@ -441,4 +442,21 @@ private:
 
     CVMammoHPSeqManager* m_pMammoSequences = nullptr;
     bool OpenDroppedStudy(const CVDataStudyInfo& study, int monitor);
+
+public:
+    // The image-set record of one default-layout cell: the rule's combine flag and a display set
+    // of one "2D" cell that keeps the image set's own layout.
+    static _IMAGESETINFO MakeDefaultCellImageSet(int combine);
+    // Each series' modality (the study's when it was opened in mode 1), cut at "\" into trimmed
+    // pieces, each followed by "|".
+    static CString OpenedModalityList(CVDataStudyInfo* study);
+    // Each series' modality as it stands, followed by "|".
+    static CString SeriesModalityList(CVDataStudyInfo* study);
+
+private:
+    // The per-monitor layout steps work on the same records and helpers as the default layout.
+    friend class CVLayoutManipulator;
+    // The n-th (from 1) related exam older than the study whose first series has the study's
+    // first modality, opened; null when there is none or it cannot be opened.
+    CVDataStudyInfo* OpenOlderRelatedExam(CVDataStudyInfo* current, int n);
 };

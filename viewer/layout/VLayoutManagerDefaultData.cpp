@@ -53,9 +53,11 @@ Choice SelectedRelatedExam(CVDataManager* data, CVDataStudyInfo* current, int d)
     return {};
 }
 
-// The n-th older related exam whose first series has the current study's first modality.
-Choice OlderRelatedExam(CVDataManager* data, CVDataStudyInfo* current, int n)
+} // namespace vlayoutmanagerdefaultdata
+
+CVDataStudyInfo* CVLayoutManager::OpenOlderRelatedExam(CVDataStudyInfo* current, int n)
 {
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     const CVDataSeriesInfo* first = current != nullptr ? current->GetSeriesInfoByIndex(0) : nullptr;
     const CString modality = first != nullptr ? first->GetModality() : CString();
     int counted = 0;
@@ -68,14 +70,15 @@ Choice OlderRelatedExam(CVDataManager* data, CVDataStudyInfo* current, int n)
         const CVDataSeriesInfo* examFirst = described->GetSeriesInfoByIndex(0);
         if (examFirst == nullptr || examFirst->GetModality().CompareNoCase(modality) != 0 || ++counted != n)
             continue;
-        if (data->OpenRelatedExamByIndex(i, 0, L"", 0, 0) == -1)
-            return {};
-        return FirstSeriesOf(loaded);
+        // The data manager opens related exams by their place in its current study's list; the
+        // exams of a study shown on a monitor of its own are asked for with that study.
+        const int opened = current == data->GetCurrentStudy()
+                               ? data->OpenRelatedExamByIndex(i, 0, L"", 0, 0)
+                               : data->RequestOpenRelatedExam(i, 0, exam->GetStudyUID(), 0, current);
+        return opened == -1 ? nullptr : data->FindStudyByUID(exam->GetStudyUID());
     }
-    return {};
+    return nullptr;
 }
-
-} // namespace vlayoutmanagerdefaultdata
 
 bool CVLayoutManager::IsOptionSet(const CString& modalities, int option)
 {
@@ -233,7 +236,7 @@ void CVLayoutManager::ApplyDataDefaultLayout(CVDataStudyInfo* study, int matchin
             }
             Choice choice;
             if (worklistMonitor == -1 || m != worklistMonitor) {
-                choice = n == 0 ? FirstSeriesOf(study) : OlderRelatedExam(data, study, n);
+                choice = n == 0 ? FirstSeriesOf(study) : FirstSeriesOf(OpenOlderRelatedExam(study, n));
                 ++n;
             } else {
                 choice = FirstSeriesOf(study);

@@ -26,6 +26,7 @@
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/viewmodel/ImageSetInfo.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "xml/XMLDOMNodeList.h"
@@ -167,6 +168,9 @@ int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sa
                 pane.FUName = L"2D";
                 pane.FUProperty = cellLayout;
                 m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
+                _IMAGESETINFO record = MakeDefaultCellImageSet(combine);
+                int append = -1;
+                m_pParamLayout->SetParam(CVParamLayout::kImageSetInfo, 0, &append, &record);
                 if (worklist && monitors != nullptr)
                     monitors->ShowWorklistOnMonitor(monitor, 5, 0);
             }
@@ -205,6 +209,16 @@ int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sa
     AddRecentTool();
     DisableToolButton32833();
     return 2;
+}
+
+_IMAGESETINFO CVLayoutManager::MakeDefaultCellImageSet(int combine)
+{
+    _IMAGESETINFO record;
+    record.CombineSeries = combine;
+    record.OrginPreset.Name = L"***&&&Display set original string&&&***";
+    record.OrginPreset.Cells.push_back(RECT{0, 0, 100, 100});
+    record.OrginPreset.CellFUNames.push_back(L"2D");
+    return record;
 }
 
 // The tools of the rule's toolbar preset, for both toolbars.

@@ -75,9 +75,11 @@ void AddOnce(std::vector<CString>& list, const CString& uid)
         list.push_back(uid);
 }
 
+} // namespace vlayoutmanageropenedstudy
+
 // Each series' modality (the study's when it was opened in mode 1), cut at "\" into trimmed
 // pieces, each followed by "|".
-CString OpenedModalityList(CVDataStudyInfo* study)
+CString CVLayoutManager::OpenedModalityList(CVDataStudyInfo* study)
 {
     CString list;
     for (int s = 0; study != nullptr && s < study->GetNumOfSeries(); ++s) {
@@ -98,7 +100,7 @@ CString OpenedModalityList(CVDataStudyInfo* study)
     return list;
 }
 
-CString ReloadModalityList(CVDataStudyInfo* study)
+CString CVLayoutManager::SeriesModalityList(CVDataStudyInfo* study)
 {
     CString list;
     for (int s = 0; study != nullptr && s < study->GetNumOfSeries(); ++s)
@@ -106,8 +108,6 @@ CString ReloadModalityList(CVDataStudyInfo* study)
             list += series->GetModality() + L"|";
     return list;
 }
-
-} // namespace vlayoutmanageropenedstudy
 
 void CVLayoutManager::RefreshToolbarButtons()
 {
@@ -207,7 +207,7 @@ int CVLayoutManager::ReloadStudy(CVDataStudyInfo** study, int, int refresh)
             DisplayStudyInMonitor(i, key);
         UpdateMonitorCineFlags();
         m_nReservedFlag = 0;
-        if (LayOutStudy(record != nullptr ? record : GetCurrentStudy(), ReloadModalityList(record), CString(), 0,
+        if (LayOutStudy(record != nullptr ? record : GetCurrentStudy(), SeriesModalityList(record), CString(), 0,
                         nullptr) != 2) {
             CloseUnplacedExam();
             return 0;

@@ -46,10 +46,11 @@ void LayoutTest::TearDown()
     data.reset();
 }
 
-void LayoutTest::MakeFrames(bool windows)
+void LayoutTest::MakeFrames(bool windows, int count)
 {
     const RECT screens[] = {{0, 0, 1024, 768}, {1024, 0, 2304, 1024}};
-    for (const RECT& screen : screens) {
+    for (int i = 0; i < count && i < 2; ++i) {
+        const RECT& screen = screens[i];
         auto* frame = new FrameFake;
         if (windows)
             frame->CreateEx(0, AfxRegisterWndClass(0), L"Frame", WS_POPUP | WS_VISIBLE, screen, nullptr, 0);

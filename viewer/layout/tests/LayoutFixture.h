@@ -350,8 +350,8 @@ class LayoutTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // One frame window per screen, both monitors in use.
-    void MakeFrames(bool windows = true);
+    // One frame window per screen, the first count monitors in use.
+    void MakeFrames(bool windows = true, int count = 2);
     VirtualMonitorFake* AddMonitor(int monitor);
     int Active() const { return layout->GetActiveIndex(); }
 

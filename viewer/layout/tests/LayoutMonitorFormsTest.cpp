@@ -74,6 +74,14 @@ TEST_F(LayoutMonitorFormsTest, TheFormsActOnlyInTheMultiPatientMode)
 
 TEST_F(LayoutMonitorFormsTest, OneMonitorIsLaidOutAndTheOthersKeepTheirData)
 {
+    ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout/></Layout_Setting>"
+                               L"</General></viewer_config>"));
+    IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
+    CVLayoutManager::NormalizeDefaultLayout(rules, 2);
+    settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
+    data->AddLoadedStudy(MakeStudy(L"1.3", L"H", {L"MR"}));
+    data->RegisterOpenedStudy(L"1.3");
+    layout->SetVirtualMonitorFactory([](int position) { return new VirtualMonitorFake(position, -1); });
     layout->SetDisplayMode(1);
     const struct {
         const char* name;
@@ -81,18 +89,16 @@ TEST_F(LayoutMonitorFormsTest, OneMonitorIsLaidOutAndTheOthersKeepTheirData)
         int notify;
         std::vector<std::string> steps;
     } cases[] = {
-        {"monitor form", 0, 1,
-         {"CVLayoutManipulator::ApplyLayoutToMonitorForMP 1", "CVLayoutManipulator::ApplyDataLayoutToMonitor 1"}},
-        {"by thumbnail", 1, 0,
-         {"CVLayoutManipulator::ApplyLayoutToMonitorForMP 1", "CVLayoutManipulator::ApplyDataLayoutToMonitorByTN 1"}},
-        {"related exam", 2, 1,
-         {"CVLayoutManipulator::ApplyLayoutToMonitorForMP 1", "CVLayoutManipulator::ApplyDataLayoutToMonitor 1"}},
+        {"monitor form", 0, 1, {}},
+        {"by thumbnail", 1, 0, {"CVLayoutManipulator::ApplyDataLayoutToMonitorByTN 1"}},
+        {"related exam", 2, 1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         layout->SetOpenRelatedExamFlag(c.form == 2 ? 1 : 0);
         toolbox.changes.codes.clear();
         frames[1]->SetMonitorStudyKey(L"");
+        frames[1]->SetModality(L"");
         if (c.form == 0)
             layout->ResetThumbnail(1, L"1.3", c.notify);
         else if (c.form == 1)
@@ -105,6 +111,7 @@ TEST_F(LayoutMonitorFormsTest, OneMonitorIsLaidOutAndTheOthersKeepTheirData)
                 steps.push_back(call);
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(frames[1]->GetMonitorStudyKey(), L"1.3");
+        EXPECT_EQ(frames[1]->GetModality(), L"MR") << "monitor 1 is laid out by the rule of its study";
         CString study, series, a, b;
         left->GetImageSetKeys(study, series, a, b);
         EXPECT_EQ(study + L"/" + series, L"1.2/1.2.0") << "monitor 0 keeps its data";

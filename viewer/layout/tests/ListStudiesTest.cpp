@@ -161,17 +161,16 @@ TEST_F(ListStudiesTest, TheMultiPatientModeRecordsTheStudyAndPlacesASeriesOnItsP
         int secondFinished;
         std::vector<CString> second;
         int activeAfter;
-        std::vector<std::string> journal;
+        bool relaid;  // monitor 0 laid out again by its rule
     };
-    for (const Case& c : {Case{L"2.1", L"1.5", 0, {L"ps 1.2/1.2.1"}, 1, {}},
-                          Case{L"2.1", L"1.5", 1, {L"ps 1.2/1.2.1"}, -1, {}},
+    for (const Case& c : {Case{L"2.1", L"1.5", 0, {L"ps 1.2/1.2.1"}, 1, false},
+                          Case{L"2.1", L"1.5", 1, {L"ps 1.2/1.2.1"}, -1, false},
                           // No monitor shows the patient: monitor 0 is laid out again for the study
                           // and its virtual monitor activated.
-                          Case{L"2.1", L"", 0, {}, 0,
-                               {"CVLayoutManipulator::ApplyLayoutToMonitorForMP 0",
-                                "CVLayoutManipulator::ApplyDataLayoutToMonitor 0"}}}) {
+                          Case{L"2.1", L"", 0, {}, 0, true}}) {
         frames[0]->SetMonitorStudyKey(c.firstKey);
         frames[1]->SetMonitorStudyKey(c.secondKey);
+        frames[0]->SetModality(L"");
         shown[1]->finished = c.secondFinished;
         shown[0]->finished = 0;
         shown[1]->calls.clear();
@@ -179,10 +178,11 @@ TEST_F(ListStudiesTest, TheMultiPatientModeRecordsTheStudyAndPlacesASeriesOnItsP
         TakeStandInCalls();
         layout->OpenWorklistSeries(data->GetStudyInfoByKey(L"1.2")->GetSeriesInfoByIndex(1));
         EXPECT_EQ(shown[1]->calls, c.second) << CStringA(c.secondKey).GetString();
-        if (c.journal.empty())
+        if (!c.relaid)
             EXPECT_TRUE(shown[0]->calls.empty()) << "another patient's monitor is left alone";
         EXPECT_EQ(Active(), c.activeAfter);
-        EXPECT_EQ(TakeStandInCalls(), c.journal);
+        EXPECT_EQ(frames[0]->GetModality(), c.relaid ? L"CT" : L"") << "the rule of the study's CT series";
+        EXPECT_TRUE(TakeStandInCalls().empty());
     }
 }
 

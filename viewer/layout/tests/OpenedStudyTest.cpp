@@ -175,6 +175,7 @@ TEST_F(OpenedStudyTest, ExamsBeyondTheLimitAreClosedOldestLast)
 
 TEST_F(OpenedStudyTest, TheMultiPatientModeLeavesOpenedStudiesAndRelaysOneMonitorOnReload)
 {
+    Rules({});
     layout->SetDisplayMode(1);
     CVDataStudyInfo* study = Open(L"1.2", {L"CT"});
     EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(&study, 0, CString(), 0, nullptr, 0), 2);
@@ -193,10 +194,13 @@ TEST_F(OpenedStudyTest, TheMultiPatientModeLeavesOpenedStudiesAndRelaysOneMonito
         list.CreateEx(0, AfxRegisterWndClass(0), L"List", WS_POPUP | WS_VISIBLE, c.listRect, nullptr, 0);
         monitors.worklist = list.GetSafeHwnd();
         monitorObjects[2]->SetEnabled(c.threeInUse ? 1 : 0);
+        for (FrameFake* frame : frames)
+            frame->SetModality(L"");
         EXPECT_EQ(layout->ReloadStudy(&study, 0, 1), 1);
-        const std::string monitor = std::to_string(c.monitor);
-        EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CVLayoutManipulator::ApplyLayoutToMonitorForMP " + monitor,
-                                                                "CVLayoutManipulator::ApplyDataLayoutToMonitor " + monitor}));
+        EXPECT_TRUE(TakeStandInCalls().empty());
+        // Only the monitor laid out again takes the modality of the rule it applied.
+        EXPECT_EQ(frames[static_cast<size_t>(c.monitor)]->GetModality(), L"CT");
+        EXPECT_EQ(frames[static_cast<size_t>(1 - c.monitor)]->GetModality(), L"");
         EXPECT_EQ(layout->GetMonitorStudyKey(c.monitor), L"1.2") << "the monitor shows the reloaded study";
         list.DestroyWindow();
     }

@@ -1,0 +1,185 @@
+// The default layout of one monitor: its image sets and panes from the rule of the study it
+// shows, then its virtual monitors filled by the rule's matching type.
+#include "viewer/layout/VLayoutManipulator.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/XmlHelpers.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/WindowPaneInfo.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/viewmodel/ImageSetInfo.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <vector>
+
+namespace vlayoutmanipulatormonitor {
+
+int LeadingNumber(IXMLDOMNodePtr node, const wchar_t* name)
+{
+    return static_cast<int>(std::wcstol(GetAttributeText(node, name).GetString(), nullptr, 10));
+}
+
+// A combined image set starts at the first image its data unit holds from the unit's first
+// image index on.
+void PositionCombinedImageSet(CVVirtualMonitor* target)
+{
+    CVDataUnit* unit = target->GetDataUnit();
+    if (unit == nullptr)
+        return;
+    int first = 0;
+    if (CVFunctionUnit* cells = target->FindFUByName(L"2D"))
+        cells->GetValue(5526, &first, nullptr);
+    for (int j = std::max(first, 0); j < unit->GetNumOfInstance(); ++j)
+        if (unit->GetInstanceInfo(static_cast<unsigned int>(j)) != nullptr) {
+            target->SetImageDataToFU(j);
+            return;
+        }
+}
+
+} // namespace vlayoutmanipulatormonitor
+
+int CVLayoutManipulator::FirstImageSetOfMonitor(CVLayoutManager& layout, int monitor, int* firstPane)
+{
+    CVParamLayout* param = layout.GetParamLayout();
+    int first = 0;
+    for (int m = 0; m < monitor; ++m) {
+        std::vector<RECT> cells;
+        param->GetISPresetRects(param->GetISLayoutName(m), cells);
+        first += static_cast<int>(cells.size());
+    }
+    *firstPane = 0;
+    for (int set = 0; set < first; ++set) {
+        int panes = 0;
+        param->GetParam(CVParamLayout::kPaneCount, 0, &panes, &set);
+        *firstPane += panes;
+    }
+    return first;
+}
+
+int CVLayoutManipulator::ApplyLayoutToMonitor(int monitor, int, int)
+{
+    using namespace vlayoutmanipulatormonitor;
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    CVViewerFrm* frame = layout != nullptr ? layout->FindViewerFrame(monitor) : nullptr;
+    if (frame == nullptr || layout->GetParamLayout() == nullptr)
+        return 0;
+    MonitorRule found;
+    if (FindMonitorRule(*layout, monitor, L"ApplyLayoutToMonitor", found) != 2)
+        return -1;
+    frame->SetModality(found.modality);
+    CVParamLayout* param = layout->GetParamLayout();
+    const int combine = LeadingNumber(found.rule, L"Combine_series");
+    const int unfold = LeadingNumber(found.rule, L"Multiframe_unfold");
+    const CString cellLayout = layout->GetDefaultCellLayout(found.modality, 1, 1, 1);
+    int paneID = 0;
+    int set = FirstImageSetOfMonitor(*layout, monitor, &paneID);
+    if (!found.monitorEntry)
+        return 2;
+    CString name = GetAttributeText(found.monitorEntry, L"Imageset_Layout_Name");
+    if (name.CompareNoCase(L"Worklist") == 0)
+        name = L"1 X 1";
+    param->SetParam(CVParamLayout::kISLayoutName, 0, &monitor, &name);
+    std::vector<RECT> cells;
+    param->GetISPresetRects(name, cells);
+    for (const RECT& cell : cells) {
+        param->SetParam(CVParamLayout::kInsertImageSet, 0, &set, nullptr);
+        _WINDOWPANE_INFO pane;
+        pane.Index = paneID++;
+        pane.ViewerFrmIndex = monitor;
+        pane.ImageSetIndex = set;
+        pane.DisplaySetIndex = set;
+        pane.SetRatio(cell.left / 1000.0, cell.right / 1000.0, cell.top / 1000.0, cell.bottom / 1000.0);
+        pane.Show = 1;
+        pane.FUName = L"2D";
+        pane.FUProperty = cellLayout;
+        param->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
+        _IMAGESETINFO record = CVLayoutManager::MakeDefaultCellImageSet(combine);
+        record.Reserved = unfold;
+        param->SetParam(CVParamLayout::kInsertImageSetInfo, 0, &set, &record);
+        if (CVVirtualMonitor* existing = layout->GetVirtualMonitor(set)) {
+            int off = 0;
+            existing->SetValue(8207, &off, nullptr);
+        }
+        int unlinked = 0;
+        param->SetParam(CVParamLayout::kMonitorCrossLink, 0, &monitor, &unlinked);
+        ++set;
+    }
+    return 2;
+}
+
+int CVLayoutManipulator::ApplyDataLayoutToMonitor(int monitor, int, int)
+{
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    if (layout == nullptr || layout->GetParamLayout() == nullptr)
+        return -1;
+    ZeltoTraceEx(L"ApplyDataLayoutToMonitor Start\r\n");
+    MonitorRule found;
+    if (FindMonitorRule(*layout, monitor, L"ApplyDataLayoutToMonitor", found) != 2)
+        return -1;
+    const int matching = vlayoutmanipulatormonitor::LeadingNumber(found.sequence, L"Matching_Type");
+    CVDataStudyInfo* study = found.study;
+    const bool offersChoice = layout->GetParamLayout()->GetISLayoutName(monitor) == CVViewerMLSupport::GetString(1329);
+    int base = -1;
+    for (int p = 0; matching >= 0 && matching <= 2 && p < layout->GetVirtualMonitorCount(); ++p) {
+        CVVirtualMonitor* target = layout->GetVirtualMonitor(p);
+        if (target == nullptr || target->GetFirstMonitor() != monitor)
+            continue;
+        if (base < 0)
+            base = p;
+        const int k = p - base;
+        if (offersChoice) {
+            target->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
+            target->SetLoadingStatus(2012);
+            continue;
+        }
+        CVDataStudyInfo* chosen = study;
+        if (matching == 2 && k > 0)
+            chosen = layout->OpenOlderRelatedExam(study, k);
+        else if (matching == 0 && k > 0)
+            chosen = nullptr;
+        CVDataSeriesInfo* series = nullptr;
+        if (chosen != nullptr)
+            series = chosen->GetSeriesInfoByIndex(matching == 1 ? k : 0);
+        const CString studyUID = chosen != nullptr ? chosen->GetStudyUID() : CString();
+        const CString seriesUID = series != nullptr ? series->GetSeriesUID(0, -1) : CString();
+        if (studyUID.IsEmpty() || seriesUID.IsEmpty()) {
+            target->SetImageSetKeys(studyUID, seriesUID, L"", L"");
+            target->SetLoadingStatus(2002);
+            continue;
+        }
+        AssignDefaultData(*layout, target, chosen, series, matching);
+    }
+    ZeltoTraceEx(L"ApplyDataLayoutToMonitor End\r\n");
+    return 2;
+}
+
+void CVLayoutManipulator::AssignDefaultData(CVLayoutManager& layout, CVVirtualMonitor* target, CVDataStudyInfo* study,
+                                            CVDataSeriesInfo* series, int matching)
+{
+    using namespace vlayoutmanipulatormonitor;
+    layout.SetCellOfChoice(target, study, series);
+    const CString modalities = matching == 2 ? CVLayoutManager::SeriesModalityList(study) : series->GetModality();
+    // Multi-frame series fold unless the rule unfolds them.
+    const int fold = layout.IsOptionSet(modalities, 5) ? 0 : 1;
+    for (int s = 0; s < study->GetNumOfSeries(); ++s)
+        if (CVDataSeriesInfo* each = study->GetSeriesInfoByIndex(s); each != nullptr && each->IsMultiFrameSeries() != 0)
+            each->SetSeriesFoldMode(fold);
+    const CString studyUID = study->GetStudyUID();
+    if (!layout.IsOptionSet(modalities, 0)) {
+        target->SetDataFromLayoutPS(studyUID, series->GetSeriesUID(0, -1), L"", L"", -1);
+        return;
+    }
+    target->SetDataFromLayoutPS(studyUID, studyUID, L"", L"", -1);
+    if (matching != 2)
+        PositionCombinedImageSet(target);
+}
