@@ -147,6 +147,22 @@ CV2DRenderer::~CV2DRenderer()
     Stop();
 }
 
+int CV2DRenderer::Stop()
+{
+    const int result = CVSequenceRenderer::Stop();
+    m_running = std::make_shared<const bool>(true);
+    return result;
+}
+
+void CV2DRenderer::PostToUiThread(std::function<void()> work)
+{
+    std::weak_ptr<const bool> running = m_running;
+    RunOnUiThread([running, work = std::move(work)]() {
+        if (running.lock())
+            work();
+    });
+}
+
 float CV2DRenderer::TimeToFSP(unsigned long milliseconds)
 {
     return milliseconds == 0 ? 0.0F : 1000.0F / static_cast<float>(milliseconds);
@@ -416,7 +432,7 @@ bool CV2DRenderer::PrepareRender()
         const bool pdf = instance != nullptr && instance->IsEncapsulatedPDF() != 0;
         CVView* view = View();
         IVParameter* viewParam = ViewParam();
-        RunOnUiThread([view, viewParam, pane, index, pdf]() {
+        PostToUiThread([view, viewParam, pane, index, pdf]() {
             if (pdf && viewParam != nullptr) {
                 std::uint64_t id = CVParamIDGen::GenID(CString(), 0, 10414, index);
                 CVParamIDGen::SetViewID(id, pane);
@@ -889,7 +905,7 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
     }
     // The view, its parameter, the data model and the layout manager belong to the
     // user-interface thread.
-    RunOnUiThread([view, viewParam, info, shared, pane, index, clock, frame]() mutable {
+    PostToUiThread([view, viewParam, info, shared, pane, index, clock, frame]() mutable {
         info.dib = shared.get();
         if (view != nullptr)
             view->SetDibInfo(pane, info);

@@ -9,6 +9,7 @@
 #include "ui/Rect.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     ~CV2DRenderer() override;
 
     int InsertQueue(_THREAD_QUEUE entry) override;
+    // Work posted to the user-interface thread before the stop is dropped there: the view it
+    // would draw into may go right after.
+    int Stop() override;
     // Parameter changes become render entries holding a duplicate of the image parameter.
     int Update(CVSubject* subject, std::uint64_t packedId) override;
     void SetActiveVMFlag(int flag) { m_activeMonitor = flag; }
@@ -167,4 +171,8 @@ private:
     int m_overlayKind = 0;
     std::vector<unsigned char> m_suppPal;
     std::shared_ptr<FrameClock> m_frameClock = std::make_shared<FrameClock>();
+    // Runs work on the user-interface thread while this renderer has not been stopped since.
+    void PostToUiThread(std::function<void()> work);
+    // Renewed by every stop; posted work holds the one of its time weakly.
+    std::shared_ptr<const bool> m_running = std::make_shared<const bool>(true);
 };

@@ -100,7 +100,7 @@ void CV2DRenderer::GetFilterInfo()
     int type = m_filterType;
     int value = strength;
     // The parameter's observers live on the user-interface thread.
-    RunOnUiThread([viewParam, index, type, value]() mutable {
+    PostToUiThread([viewParam, index, type, value]() mutable {
         if (viewParam == nullptr)
             return;
         viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, 31028, index), &type, nullptr);

@@ -475,6 +475,31 @@ TEST_F(RendererData, AShownImageIsMarkedViewedAndTheShiftDelayHearsOfIt)
     renderer.Stop();
 }
 
+TEST_F(RendererData, AStopDropsTheDrawingPostedBeforeIt)
+{
+    MakeOverlayImage();
+    image.overlayKind = 0;
+    CV2DRenderer renderer(0, 2);
+    ASSERT_EQ(renderer.Start(), 2);
+    renderer.StartNewSequence(0, 0, 1);
+    const size_t before = view.Count();
+    _THREAD_QUEUE entry;
+    entry.index = 0;
+    entry.level = 2;
+    entry.object = image.Duplicate();
+    renderer.InsertQueue(entry);
+    // The picture is posted to this thread; the view may go once the renderer has stopped.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    renderer.Stop();
+    RunQueuedUiWork();
+    EXPECT_EQ(view.Count(), before);
+    // Started again, it draws.
+    ASSERT_EQ(renderer.Start(), 2);
+    renderer.StartNewSequence(0, 0, 1);
+    EXPECT_TRUE(RenderOnce(renderer));
+    renderer.Stop();
+}
+
 TEST_F(RendererData, AMultiFrameImageMarksTheFrameShown)
 {
     Instance frames(&series, 3, nullptr, L"1.2.840.10008.5.1.4.1.1.4");
