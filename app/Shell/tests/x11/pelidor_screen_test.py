@@ -1,0 +1,196 @@
+"""The main road on screen: a CT study made at test time opened from the study list as a user
+does, its images in the panes of the default layout, paged with the wheel. Screenshot probes
+inside each shown image are compared with dcmj2pnm's renders of the expected image scaled to the
+rectangle the image should fill. Skips when Xvfb, xdotool, imagemagick or DCMTK are missing."""
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+
+import ct_medium
+from x11kit import ProgramHome, XDisplay, wait_for
+
+PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
+SERIES_COUNTS = (20, 10)
+TOLERANCE = 2
+
+
+def fitted(cell, size=ct_medium.SIZE):
+    """Where an image of size x size lands in a cell (left, top, width, height): zoomed to fit and
+    centred."""
+    left, top, width, height = cell
+    zoom = min(width / size, height / size)
+    shown = size * zoom
+    return (left + (width - shown) / 2, top + (height - shown) / 2, shown, shown)
+
+
+def cells(view, rows, cols):
+    """The cells of a view (left, top, width, height): 2 pixels of border per cell plus 2."""
+    left, top, width, height = view
+    w = max((width - (2 * cols + 2)) // cols, 0)
+    h = max((height - (2 * rows + 2)) // rows, 0)
+    return [(left + c * (w + 2) + 2, top + r * (h + 2) + 2, w, h) for r in range(rows) for c in range(cols)]
+
+
+class ScreenTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        cls.display = XDisplay(70 + (os.getpid() + 101) % 200)
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-screen-")
+        cls.medium, cls.files = ct_medium.make_medium(cls.folder, SERIES_COUNTS)
+        cls.renders = {}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def setUp(self):
+        self.home = ProgramHome(self.display)
+
+    def tearDown(self):
+        self.home.close()
+
+    # --- the screen and the expected images
+
+    def screenshot(self, images_only=True):
+        shot = os.path.join(self.home.root, "shot.ppm")
+        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + shot)
+        pixels = ct_medium.read_pnm(shot, colour=True)
+        grey = pixels.mean(axis=2)
+        if images_only:
+            # Coloured pixels (the overlays' texts, the bars) count as black: only images are grey.
+            grey[pixels.max(axis=2) - pixels.min(axis=2) > 6] = 0
+        return grey
+
+    def expected(self, series, number, width, window=None):
+        """dcmj2pnm's render of image `number` (from 1) of a series, `width` pixels across."""
+        key = (series, number, width, window)
+        if key not in self.renders:
+            out = os.path.join(self.folder, "r-%d-%d-%d-%s.pgm" % (series, number, width, window))
+            self.renders[key] = ct_medium.render(self.files[series][number - 1], out, window, width)
+        return self.renders[key]
+
+    def mismatch(self, shot, rect, series, number, window=None):
+        """The largest difference of a grid of probes inside the shown rectangle (a margin of 4
+        pixels off its edges) against the expected render."""
+        left, top, width, _ = rect
+        span = int(round(width))
+        reference = self.expected(series, number, span, window)
+        worst = 0.0
+        for fy in np.linspace(0.05, 0.95, 7):
+            for fx in np.linspace(0.05, 0.95, 7):
+                rx, ry = int(fx * (span - 8)) + 4, int(fy * (span - 8)) + 4
+                worst = max(worst, abs(shot[int(round(top)) + ry, int(round(left)) + rx] - reference[ry, rx]))
+        return worst
+
+    def shown_image(self, shot, area):
+        """The bounding box (left, top, width, height) of the grey pixels inside an area: the
+        image shown there (black around it; text overlays are coloured, not grey)."""
+        left, top, width, height = area
+        part = shot[top:top + height, left:left + width]
+        ys, xs = np.nonzero(part > 8)
+        if len(xs) == 0:
+            return None
+        return (left + xs.min(), top + ys.min(), xs.max() - xs.min() + 1, ys.max() - ys.min() + 1)
+
+    def panes(self, shot):
+        """The panes of the first monitor's 2 x 2 virtual monitors: the black run under the
+        toolbar of the top row, from the frame's left bar to the screen's right edge, halved."""
+        column = shot.shape[1] - 20
+        ys = np.nonzero(shot[:, column] < 4)[0]
+        runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)
+        top_run, bottom_run = runs[0], runs[1]
+        row = shot[int(bottom_run[len(bottom_run) // 4])]
+        left = int(np.nonzero(row < 4)[0][0])
+        width = (shot.shape[1] - left) // 2
+        rects = []
+        for run in (top_run, bottom_run):
+            for c in range(2):
+                rects.append((left + c * width, int(run[0]), width, int(run[-1] - run[0] + 1)))
+        return rects
+
+    # --- the program
+
+    def open_study(self):
+        p = self.home.start(PROGRAM, self.medium)
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 20), self.home.output(p))
+        # The study list's first row is the study; a double click opens it and hides the list.
+        wait_for(lambda: self.screenshot(False)[110, 200] > 200, 10)
+        self.display.tool("xdotool", "mousemove", "200", "110", "click", "--repeat", "2", "--delay", "80", "1")
+        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] < 30, 20), self.home.output(p))
+        return p
+
+    def wait_for_image(self, pane, series, number, window=None, seconds=15):
+        """The screenshot once the pane shows that image; None when it never did."""
+        def shows():
+            shot = self.screenshot()
+            rect = self.shown_image(shot, pane)
+            if rect is None or rect[2] < 16:
+                return None
+            return (shot,) if self.mismatch(shot, rect, series, number, window) <= TOLERANCE else None
+        found = wait_for(shows, seconds)
+        return found[0] if found else None
+
+    def close(self, p):
+        main = self.display.windows("^Tessarin Pelidor$", p.pid)[0]
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
+        boxes = wait_for(lambda: self.display.windows("^Information$", p.pid))
+        self.assertTrue(boxes, self.home.output(p))
+        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
+        self.display.tool("xdotool", "key", "Return")
+        self.assertEqual(p.wait(timeout=20), 0)
+
+    # --- the tests
+
+    def test_opened_study_shows_its_series_in_the_default_layout_and_pages_by_wheel(self):
+        p = self.open_study()
+        # CT's default rule is "2 X 2", one series per virtual monitor in the study's order: the
+        # first shows series 1 from its first image, the last two stay empty.
+        panes = self.panes(self.screenshot(False))
+        pane = panes[0]
+        shot = self.wait_for_image(pane, 1, 1)
+        self.assertIsNotNone(shot, "pane 0 does not show image 1 of series 1\n" + self.home.output(p)[-3000:])
+        for other in panes[2:]:
+            self.assertIsNone(self.shown_image(shot, other), other)
+
+        # Each wheel click down over the pane shows the next image, a click up the one before.
+        cx, cy = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        for button, number in (("5", 2), ("5", 3), ("5", 4), ("4", 3)):
+            self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", button)
+            self.assertIsNotNone(self.wait_for_image(pane, 1, number), "wheel %s: image %d" % (button, number))
+        self.close(p)
+
+    @unittest.expectedFailure  # the series whose first image arrives after its pane took it stays black
+    def test_second_virtual_monitor_shows_the_second_series(self):
+        p = self.open_study()
+        panes = self.panes(self.screenshot(False))
+        self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
+        shown = self.wait_for_image(panes[1], 2, 1)
+        self.close(p)
+        self.assertIsNotNone(shown, "pane 1 does not show image 1 of series 2")
+
+    @unittest.expectedFailure  # the image fills the whole view instead of its cell inside the border
+    def test_shown_image_fills_its_cell_as_fitted(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        shot = self.wait_for_image(pane, 1, 1)
+        self.assertIsNotNone(shot, self.home.output(p)[-3000:])
+        expected = fitted(cells(pane, 1, 1)[0])
+        shown = self.shown_image(shot, pane)
+        self.close(p)
+        for got, want in zip(shown, expected):
+            self.assertLessEqual(abs(got - want), 1, (shown, expected, pane))
+
+
+if __name__ == "__main__":
+    if not PROGRAM:
+        sys.exit("usage: pelidor_screen_test.py <Pelidor>")
+    unittest.main()
