@@ -168,6 +168,42 @@ class ScreenTest(unittest.TestCase):
             self.assertIsNotNone(self.wait_for_image(pane, 1, number), "wheel %s: image %d" % (button, number))
         self.close(p)
 
+    def drag(self, button, start, steps, key=None):
+        """A drag with a mouse button, a key held through it: pressed at start, moved by each
+        (dx, dy) step, released."""
+        x, y = start
+        if key:
+            self.display.tool("xdotool", "keydown", key)
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", button)
+        for dx, dy in steps:
+            x, y = x + dx, y + dy
+            self.display.tool("xdotool", "mousemove", str(x), str(y))
+        self.display.tool("xdotool", "mouseup", button)
+        if key:
+            self.display.tool("xdotool", "keyup", key)
+
+    def test_right_drags_change_the_window(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        centre, width = ct_medium.WINDOW
+        middle = (pane[0] + pane[2] // 2, pane[1] + pane[3] // 2)
+        # The right button windows by default. A mostly vertical move lowers the centre, a mostly
+        # horizontal one narrows the width, by the move in pixels (ten times with Ctrl) times the
+        # step of 12 bits stored over a range of 256 or more: 2.
+        step = 2
+        drags = (([(0, 10)] * 6, None, (-60 * step, 0)),
+                 ([(15, 1)] * 4, None, (0, -60 * step)),
+                 ([(0, -10)] * 3, None, (30 * step, 0)),
+                 ([(-10, 0)] * 2, None, (0, 20 * step)),
+                 ([(0, 3)] * 2, "ctrl", (-60 * step, 0)))
+        for steps, key, change in drags:
+            self.drag("3", middle, steps, key)
+            centre, width = centre + change[0], width + change[1]
+            shown = self.wait_for_image(pane, 1, 1, (centre, width))
+            self.assertIsNotNone(shown, "after %s (%s) the window is not (%d, %d)" % (steps, key, centre, width))
+        self.close(p)
+
     @unittest.expectedFailure  # the series whose first image arrives after its pane took it stays black
     def test_second_virtual_monitor_shows_the_second_series(self):
         p = self.open_study()
