@@ -90,6 +90,19 @@ class ScreenTest(unittest.TestCase):
                 worst = max(worst, abs(shot[int(round(top)) + ry, int(round(left)) + rx] - reference[ry, rx]))
         return worst
 
+    def mismatch_clipped(self, shot, rect, clip, series, number, window=None):
+        """As mismatch, for an image placed at rect that the view (clip) may cut: only probes that
+        lie 4 pixels inside both count."""
+        left, top, width, _ = [int(round(v)) for v in rect]
+        reference = self.expected(series, number, width, window)
+        x0, y0 = max(left, clip[0]) + 4, max(top, clip[1]) + 4
+        x1, y1 = min(left + width, clip[0] + clip[2]) - 5, min(top + width, clip[1] + clip[3]) - 5
+        worst = 0.0
+        for y in np.linspace(y0, y1, 7).astype(int):
+            for x in np.linspace(x0, x1, 7).astype(int):
+                worst = max(worst, abs(shot[y, x] - reference[y - top, x - left]))
+        return worst
+
     def shown_image(self, shot, area):
         """The bounding box (left, top, width, height) of the grey pixels inside an area: the
         image shown there (black around it; text overlays are coloured, not grey)."""
@@ -203,6 +216,32 @@ class ScreenTest(unittest.TestCase):
             shown = self.wait_for_image(pane, 1, 1, (centre, width))
             self.assertIsNotNone(shown, "after %s (%s) the window is not (%d, %d)" % (steps, key, centre, width))
         self.close(p)
+
+    def pan_by_both_buttons(self, move):
+        """A drag with both buttons (they pan by default) by `move`; True when the image then
+        shows moved by it, cut by the view."""
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        shot = self.wait_for_image(pane, 1, 1)
+        self.assertIsNotNone(shot, self.home.output(p)[-3000:])
+        left, top, width, height = self.shown_image(shot, pane)
+        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1", "mousedown", "3")
+        for step in range(1, 5):
+            self.display.tool("xdotool", "mousemove", str(x + move[0] * step // 4), str(y + move[1] * step // 4))
+        self.display.tool("xdotool", "mouseup", "3", "mouseup", "1")
+        moved = (left + move[0], top + move[1], width, height)
+        shown = wait_for(lambda: self.mismatch_clipped(self.screenshot(), moved, pane, 1, 1) <= TOLERANCE, 5)
+        self.close(p)
+        return shown
+
+    def test_both_buttons_pan_the_image_across(self):
+        self.assertTrue(self.pan_by_both_buttons((40, 0)))
+        self.assertTrue(self.pan_by_both_buttons((-24, 0)))
+
+    @unittest.expectedFailure  # a pan down moves the image by half of it and cuts both its ends
+    def test_both_buttons_pan_the_image_down(self):
+        self.assertTrue(self.pan_by_both_buttons((0, 20)))
 
     @unittest.expectedFailure  # the series whose first image arrives after its pane took it stays black
     def test_second_virtual_monitor_shows_the_second_series(self):
