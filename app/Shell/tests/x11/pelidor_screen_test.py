@@ -217,6 +217,24 @@ class ScreenTest(unittest.TestCase):
             self.assertIsNotNone(shown, "after %s (%s) the window is not (%d, %d)" % (steps, key, centre, width))
         self.close(p)
 
+    def test_ctrl_wheel_zooms_about_the_view_centre(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        # Each notch down adds the wheel zoom rate (10 %, the default) to the fitted zoom; the
+        # image stays centred in the cell, the view cuts what grows past it.
+        cell = cells(pane, 1, 1)[0]
+        zoom = min(cell[2], cell[3]) / ct_medium.SIZE
+        cx, cy = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        for _ in range(2):
+            self.display.tool("xdotool", "mousemove", str(cx), str(cy), "keydown", "ctrl", "click", "5", "keyup", "ctrl")
+            zoom += 0.10
+            size = ct_medium.SIZE * zoom
+            rect = (cell[0] + (cell[2] - size) / 2, cell[1] + (cell[3] - size) / 2, size, size)
+            shown = wait_for(lambda: self.mismatch_clipped(self.screenshot(), rect, pane, 1, 1) <= TOLERANCE, 5)
+            self.assertTrue(shown, "zoom %.3f" % zoom)
+        self.close(p)
+
     def pan_by_both_buttons(self, move):
         """A drag with both buttons (they pan by default) by `move`; True when the image then
         shows moved by it, cut by the view."""
