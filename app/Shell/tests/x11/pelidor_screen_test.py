@@ -35,13 +35,14 @@ def cells(view, rows, cols):
     return [(left + c * (w + 2) + 2, top + r * (h + 2) + 2, w, h) for r in range(rows) for c in range(cols)]
 
 
-class ScreenTest(unittest.TestCase):
+class ScreenCase(unittest.TestCase):
+    """A display, the medium and the program's runs; the tests are in the classes below."""
     @classmethod
     def setUpClass(cls):
         for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
-        cls.display = XDisplay(70 + (os.getpid() + 101) % 200)
+        cls.display = XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-screen-")
         cls.medium, cls.files = ct_medium.make_medium(cls.folder, SERIES_COUNTS)
         cls.renders = {}
@@ -140,7 +141,7 @@ class ScreenTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] < 30, 20), self.home.output(p))
         return p
 
-    def wait_for_image(self, pane, series, number, window=None, seconds=15):
+    def wait_for_image(self, pane, series, number, window=None, seconds=8):
         """The screenshot once the pane shows that image; None when it never did."""
         def shows():
             shot = self.screenshot()
@@ -161,7 +162,46 @@ class ScreenTest(unittest.TestCase):
         self.display.tool("xdotool", "key", "Return")
         self.assertEqual(p.wait(timeout=20), 0)
 
-    # --- the tests
+
+    def drag(self, button, start, steps, key=None):
+        """A drag with a mouse button, a key held through it: pressed at start, moved by each
+        (dx, dy) step, released."""
+        x, y = start
+        if key:
+            self.display.tool("xdotool", "keydown", key)
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", button)
+        for dx, dy in steps:
+            x, y = x + dx, y + dy
+            self.display.tool("xdotool", "mousemove", str(x), str(y))
+        self.display.tool("xdotool", "mouseup", button)
+        if key:
+            self.display.tool("xdotool", "keyup", key)
+
+    def pan_by_both_buttons(self, moves):
+        """Drags with both buttons (they pan by default) by each move in turn; the moves after
+        which the image did not show moved by them all, cut by the view."""
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        shot = self.wait_for_image(pane, 1, 1)
+        self.assertIsNotNone(shot, self.home.output(p)[-3000:])
+        left, top, width, height = self.shown_image(shot, pane)
+        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        wrong = []
+        for move in moves:
+            self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1", "mousedown", "3")
+            for step in range(1, 5):
+                self.display.tool("xdotool", "mousemove", str(x + move[0] * step // 4), str(y + move[1] * step // 4))
+            self.display.tool("xdotool", "mouseup", "3", "mouseup", "1")
+            left, top = left + move[0], top + move[1]
+            moved = (left, top, width, height)
+            if not wait_for(lambda: self.mismatch_clipped(self.screenshot(), moved, pane, 1, 1) <= TOLERANCE, 5):
+                wrong.append(move)
+        self.close(p)
+        return wrong
+
+
+class OpenedStudyTest(ScreenCase):
+    """The study opened from the list: its series in the default layout, the fit, the wheel."""
 
     def test_opened_study_shows_its_series_in_the_default_layout_and_pages_by_wheel(self):
         p = self.open_study()
@@ -181,19 +221,30 @@ class ScreenTest(unittest.TestCase):
             self.assertIsNotNone(self.wait_for_image(pane, 1, number), "wheel %s: image %d" % (button, number))
         self.close(p)
 
-    def drag(self, button, start, steps, key=None):
-        """A drag with a mouse button, a key held through it: pressed at start, moved by each
-        (dx, dy) step, released."""
-        x, y = start
-        if key:
-            self.display.tool("xdotool", "keydown", key)
-        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", button)
-        for dx, dy in steps:
-            x, y = x + dx, y + dy
-            self.display.tool("xdotool", "mousemove", str(x), str(y))
-        self.display.tool("xdotool", "mouseup", button)
-        if key:
-            self.display.tool("xdotool", "keyup", key)
+    @unittest.expectedFailure  # the series whose first image arrives after its pane took it stays black
+    def test_second_virtual_monitor_shows_the_second_series(self):
+        p = self.open_study()
+        panes = self.panes(self.screenshot(False))
+        self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
+        shown = self.wait_for_image(panes[1], 2, 1)
+        self.close(p)
+        self.assertIsNotNone(shown, "pane 1 does not show image 1 of series 2")
+
+    @unittest.expectedFailure  # the image fills the whole view instead of its cell inside the border
+    def test_shown_image_fills_its_cell_as_fitted(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        shot = self.wait_for_image(pane, 1, 1)
+        self.assertIsNotNone(shot, self.home.output(p)[-3000:])
+        expected = fitted(cells(pane, 1, 1)[0])
+        shown = self.shown_image(shot, pane)
+        self.close(p)
+        for got, want in zip(shown, expected):
+            self.assertLessEqual(abs(got - want), 1, (shown, expected, pane))
+
+
+class MouseTest(ScreenCase):
+    """Windowing, zoom and pan by the default mouse modes on the first pane."""
 
     def test_right_drags_change_the_window(self):
         p = self.open_study()
@@ -235,52 +286,12 @@ class ScreenTest(unittest.TestCase):
             self.assertTrue(shown, "zoom %.3f" % zoom)
         self.close(p)
 
-    def pan_by_both_buttons(self, move):
-        """A drag with both buttons (they pan by default) by `move`; True when the image then
-        shows moved by it, cut by the view."""
-        p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
-        shot = self.wait_for_image(pane, 1, 1)
-        self.assertIsNotNone(shot, self.home.output(p)[-3000:])
-        left, top, width, height = self.shown_image(shot, pane)
-        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
-        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1", "mousedown", "3")
-        for step in range(1, 5):
-            self.display.tool("xdotool", "mousemove", str(x + move[0] * step // 4), str(y + move[1] * step // 4))
-        self.display.tool("xdotool", "mouseup", "3", "mouseup", "1")
-        moved = (left + move[0], top + move[1], width, height)
-        shown = wait_for(lambda: self.mismatch_clipped(self.screenshot(), moved, pane, 1, 1) <= TOLERANCE, 5)
-        self.close(p)
-        return shown
-
     def test_both_buttons_pan_the_image_across(self):
-        self.assertTrue(self.pan_by_both_buttons((40, 0)))
-        self.assertTrue(self.pan_by_both_buttons((-24, 0)))
+        self.assertEqual(self.pan_by_both_buttons([(40, 0), (-64, 0)]), [])
 
     @unittest.expectedFailure  # a pan down moves the image by half of it and cuts both its ends
     def test_both_buttons_pan_the_image_down(self):
-        self.assertTrue(self.pan_by_both_buttons((0, 20)))
-
-    @unittest.expectedFailure  # the series whose first image arrives after its pane took it stays black
-    def test_second_virtual_monitor_shows_the_second_series(self):
-        p = self.open_study()
-        panes = self.panes(self.screenshot(False))
-        self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
-        shown = self.wait_for_image(panes[1], 2, 1)
-        self.close(p)
-        self.assertIsNotNone(shown, "pane 1 does not show image 1 of series 2")
-
-    @unittest.expectedFailure  # the image fills the whole view instead of its cell inside the border
-    def test_shown_image_fills_its_cell_as_fitted(self):
-        p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
-        shot = self.wait_for_image(pane, 1, 1)
-        self.assertIsNotNone(shot, self.home.output(p)[-3000:])
-        expected = fitted(cells(pane, 1, 1)[0])
-        shown = self.shown_image(shot, pane)
-        self.close(p)
-        for got, want in zip(shown, expected):
-            self.assertLessEqual(abs(got - want), 1, (shown, expected, pane))
+        self.assertEqual(self.pan_by_both_buttons([(0, 20)]), [])
 
 
 if __name__ == "__main__":

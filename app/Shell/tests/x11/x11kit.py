@@ -21,10 +21,15 @@ def wait_for(predicate, seconds=10.0):
 class XDisplay:
     """An Xvfb server of the given screens; SkipTest when Xvfb or the tools asked for are missing."""
 
-    def __init__(self, number, screens=("1280x1024x24",), tools=("xdotool", "xwininfo"), extra=()):
+    def __init__(self, number=None, screens=("1280x1024x24",), tools=("xdotool", "xwininfo"), extra=()):
         for name in ("Xvfb",) + tuple(tools):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
+        if number is None:
+            # A display no other server holds: tests of several programs may run side by side.
+            number = 300 + os.getpid() % 300
+            while os.path.exists("/tmp/.X%d-lock" % number):
+                number += 1
         self.name = ":%d" % number
         args = ["Xvfb", self.name]
         for index, screen in enumerate(screens):
