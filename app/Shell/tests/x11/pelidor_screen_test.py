@@ -37,6 +37,7 @@ def cells(view, rows, cols):
 
 class ScreenCase(unittest.TestCase):
     """A display, the medium and the program's runs; the tests are in the classes below."""
+    MR_COUNT = 0
     @classmethod
     def setUpClass(cls):
         for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm"):
@@ -44,7 +45,7 @@ class ScreenCase(unittest.TestCase):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-screen-")
-        cls.medium, cls.files = ct_medium.make_medium(cls.folder, SERIES_COUNTS)
+        cls.medium, cls.files = ct_medium.make_medium(cls.folder, SERIES_COUNTS, cls.MR_COUNT)
         cls.renders = {}
 
     @classmethod
@@ -135,11 +136,24 @@ class ScreenCase(unittest.TestCase):
     def open_study(self):
         p = self.home.start(PROGRAM, self.medium)
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 20), self.home.output(p))
-        # The study list's first row is the study; a double click opens it and hides the list.
+        # The study list's first row is the CT study; a double click opens it and hides the list.
         wait_for(lambda: self.screenshot(False)[110, 200] > 200, 10)
-        self.display.tool("xdotool", "mousemove", "200", "110", "click", "--repeat", "2", "--delay", "80", "1")
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] < 30, 20), self.home.output(p))
+        self.open_row(p, 110)
         return p
+
+    def open_row(self, p, y, seconds=20):
+        self.display.tool("xdotool", "mousemove", "200", str(y), "click", "--repeat", "2", "--delay", "80", "1")
+        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] < 30, seconds), self.home.output(p)[-3000:])
+
+    def second_row(self, shot):
+        """The middle of the study list's second row, between the first two grid lines under
+        the first row: one pixel darker than both its neighbours in an empty column (a selected
+        row is darker all through)."""
+        column = shot[104:200, 300]
+        lines = [104 + i for i in range(1, len(column) - 1)
+                 if column[i] < column[i - 1] - 8 and column[i] < column[i + 1] - 8]
+        self.assertGreaterEqual(len(lines), 2, column)
+        return (lines[0] + lines[1]) // 2
 
     def wait_for_image(self, pane, series, number, window=None, seconds=8):
         """The screenshot once the pane shows that image; None when it never did."""
@@ -201,7 +215,24 @@ class ScreenCase(unittest.TestCase):
 
 
 class OpenedStudyTest(ScreenCase):
-    """The study opened from the list: its series in the default layout, the fit, the wheel."""
+    """The study opened from the list: its series in the default layout, the fit, the wheel; the
+    list shown again and the medium's MR study opened from it."""
+    MR_COUNT = 20
+
+    @unittest.expectedFailure  # the second open hangs: the UI thread and the renderer wait on each other
+    def test_alt_v_shows_the_list_again_and_the_mr_study_opens_the_same_way(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        main = self.display.windows("^Tessarin Pelidor$", p.pid)[0]
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
+        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])
+        # The list keeps the medium's order: the MR study is the second row.
+        self.open_row(p, self.second_row(self.screenshot(False)), 10)
+        shown = self.wait_for_image(pane, "MR", 1)
+        self.close(p)
+        self.assertIsNotNone(shown, "pane 0 does not show image 1 of the MR series")
 
     def test_opened_study_shows_its_series_in_the_default_layout_and_pages_by_wheel(self):
         p = self.open_study()
@@ -230,6 +261,10 @@ class OpenedStudyTest(ScreenCase):
         self.close(p)
         self.assertIsNotNone(shown, "pane 1 does not show image 1 of series 2")
 
+class MouseTest(ScreenCase):
+    """The fitted image, and windowing, zoom and pan by the default mouse modes on the first
+    pane."""
+
     @unittest.expectedFailure  # the image fills the whole view instead of its cell inside the border
     def test_shown_image_fills_its_cell_as_fitted(self):
         p = self.open_study()
@@ -242,9 +277,6 @@ class OpenedStudyTest(ScreenCase):
         for got, want in zip(shown, expected):
             self.assertLessEqual(abs(got - want), 1, (shown, expected, pane))
 
-
-class MouseTest(ScreenCase):
-    """Windowing, zoom and pan by the default mouse modes on the first pane."""
 
     def test_right_drags_change_the_window(self):
         p = self.open_study()
