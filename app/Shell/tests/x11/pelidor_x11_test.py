@@ -7,8 +7,9 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
+
+from x11kit import wait_for
 
 PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 FILESET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../../worklist/Marnoc/tests/make_fileset.py")
@@ -19,14 +20,6 @@ def tool(*args):
     return subprocess.run(args, env=dict(os.environ, DISPLAY=DISPLAY), capture_output=True, text=True, timeout=20)
 
 
-def wait_for(predicate, seconds=10.0):
-    end = time.time() + seconds
-    while time.time() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
 
 
 class PelidorX11Test(unittest.TestCase):

@@ -1,0 +1,332 @@
+"""The main road on screen: a CT study made at test time opened from the study list as a user
+does, its images in the panes of the default layout, paged with the wheel. Screenshot probes
+inside each shown image are compared with dcmj2pnm's renders of the expected image scaled to the
+rectangle the image should fill. Skips when Xvfb, xdotool, imagemagick or DCMTK are missing."""
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+
+import ct_medium
+from x11kit import ProgramHome, XDisplay, wait_for
+
+PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
+SERIES_COUNTS = (20, 10)
+TOLERANCE = 2
+
+
+def fitted(cell, size=ct_medium.SIZE):
+    """Where an image of size x size lands in a cell (left, top, width, height): zoomed to fit and
+    centred."""
+    left, top, width, height = cell
+    zoom = min(width / size, height / size)
+    shown = size * zoom
+    return (left + (width - shown) / 2, top + (height - shown) / 2, shown, shown)
+
+
+def cells(view, rows, cols):
+    """The cells of a view (left, top, width, height): 2 pixels of border per cell plus 2."""
+    left, top, width, height = view
+    w = max((width - (2 * cols + 2)) // cols, 0)
+    h = max((height - (2 * rows + 2)) // rows, 0)
+    return [(left + c * (w + 2) + 2, top + r * (h + 2) + 2, w, h) for r in range(rows) for c in range(cols)]
+
+
+class ScreenCase(unittest.TestCase):
+    """A display, the medium and the program's runs; the tests are in the classes below."""
+    MR_COUNT = 0
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        cls.display = XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-screen-")
+        cls.medium, cls.files = ct_medium.make_medium(cls.folder, SERIES_COUNTS, cls.MR_COUNT)
+        cls.renders = {}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def setUp(self):
+        self.home = ProgramHome(self.display)
+
+    def tearDown(self):
+        self.home.close()
+
+    # --- the screen and the expected images
+
+    def screenshot(self, images_only=True):
+        shot = os.path.join(self.home.root, "shot.ppm")
+        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + shot)
+        pixels = ct_medium.read_pnm(shot, colour=True)
+        grey = pixels.mean(axis=2)
+        if images_only:
+            # Coloured pixels (the overlays' texts, the bars) count as black: only images are grey.
+            grey[pixels.max(axis=2) - pixels.min(axis=2) > 6] = 0
+        return grey
+
+    def expected(self, series, number, width, window=None):
+        """dcmj2pnm's render of image `number` (from 1) of a series, `width` pixels across."""
+        key = (series, number, width, window)
+        if key not in self.renders:
+            out = os.path.join(self.folder, "r-%d-%d-%d-%s.pgm" % (series, number, width, window))
+            self.renders[key] = ct_medium.render(self.files[series][number - 1], out, window, width)
+        return self.renders[key]
+
+    def mismatch(self, shot, rect, series, number, window=None):
+        """The largest difference of a grid of probes inside the shown rectangle (a margin of 4
+        pixels off its edges) against the expected render."""
+        left, top, width, _ = rect
+        span = int(round(width))
+        reference = self.expected(series, number, span, window)
+        worst = 0.0
+        for fy in np.linspace(0.05, 0.95, 7):
+            for fx in np.linspace(0.05, 0.95, 7):
+                rx, ry = int(fx * (span - 8)) + 4, int(fy * (span - 8)) + 4
+                worst = max(worst, abs(shot[int(round(top)) + ry, int(round(left)) + rx] - reference[ry, rx]))
+        return worst
+
+    def mismatch_clipped(self, shot, rect, clip, series, number, window=None):
+        """As mismatch, for an image placed at rect that the view (clip) may cut: only probes that
+        lie 4 pixels inside both count."""
+        left, top, width, _ = [int(round(v)) for v in rect]
+        reference = self.expected(series, number, width, window)
+        x0, y0 = max(left, clip[0]) + 4, max(top, clip[1]) + 4
+        x1, y1 = min(left + width, clip[0] + clip[2]) - 5, min(top + width, clip[1] + clip[3]) - 5
+        worst = 0.0
+        for y in np.linspace(y0, y1, 7).astype(int):
+            for x in np.linspace(x0, x1, 7).astype(int):
+                worst = max(worst, abs(shot[y, x] - reference[y - top, x - left]))
+        return worst
+
+    def shown_image(self, shot, area):
+        """The bounding box (left, top, width, height) of the grey pixels inside an area: the
+        image shown there (black around it; text overlays are coloured, not grey)."""
+        left, top, width, height = area
+        part = shot[top:top + height, left:left + width]
+        ys, xs = np.nonzero(part > 8)
+        if len(xs) == 0:
+            return None
+        return (left + xs.min(), top + ys.min(), xs.max() - xs.min() + 1, ys.max() - ys.min() + 1)
+
+    def panes(self, shot):
+        """The panes of the first monitor's 2 x 2 virtual monitors: the black run under the
+        toolbar of the top row, from the frame's left bar to the screen's right edge, halved."""
+        column = shot.shape[1] - 20
+        ys = np.nonzero(shot[:, column] < 4)[0]
+        runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)
+        top_run, bottom_run = runs[0], runs[1]
+        row = shot[int(bottom_run[len(bottom_run) // 4])]
+        left = int(np.nonzero(row < 4)[0][0])
+        width = (shot.shape[1] - left) // 2
+        rects = []
+        for run in (top_run, bottom_run):
+            for c in range(2):
+                rects.append((left + c * width, int(run[0]), width, int(run[-1] - run[0] + 1)))
+        return rects
+
+    # --- the program
+
+    def open_study(self):
+        p = self.home.start(PROGRAM, self.medium)
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 20), self.home.output(p))
+        # The study list's first row is the CT study; a double click opens it and hides the list.
+        wait_for(lambda: self.screenshot(False)[110, 200] > 200, 10)
+        self.open_row(p, 110)
+        return p
+
+    def open_row(self, p, y, seconds=20):
+        self.display.tool("xdotool", "mousemove", "200", str(y), "click", "--repeat", "2", "--delay", "80", "1")
+        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] < 30, seconds), self.home.output(p)[-3000:])
+
+    def second_row(self, shot):
+        """The middle of the study list's second row, between the first two grid lines under
+        the first row: one pixel darker than both its neighbours in an empty column (a selected
+        row is darker all through)."""
+        column = shot[104:200, 300]
+        lines = [104 + i for i in range(1, len(column) - 1)
+                 if column[i] < column[i - 1] - 8 and column[i] < column[i + 1] - 8]
+        self.assertGreaterEqual(len(lines), 2, column)
+        return (lines[0] + lines[1]) // 2
+
+    def wait_for_image(self, pane, series, number, window=None, seconds=8):
+        """The screenshot once the pane shows that image; None when it never did."""
+        def shows():
+            shot = self.screenshot()
+            rect = self.shown_image(shot, pane)
+            if rect is None or rect[2] < 16:
+                return None
+            return (shot,) if self.mismatch(shot, rect, series, number, window) <= TOLERANCE else None
+        found = wait_for(shows, seconds)
+        return found[0] if found else None
+
+    def close(self, p):
+        main = self.display.windows("^Tessarin Pelidor$", p.pid)[0]
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
+        boxes = wait_for(lambda: self.display.windows("^Information$", p.pid))
+        self.assertTrue(boxes, self.home.output(p))
+        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
+        self.display.tool("xdotool", "key", "Return")
+        self.assertEqual(p.wait(timeout=20), 0)
+
+
+    def drag(self, button, start, steps, key=None):
+        """A drag with a mouse button, a key held through it: pressed at start, moved by each
+        (dx, dy) step, released."""
+        x, y = start
+        if key:
+            self.display.tool("xdotool", "keydown", key)
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", button)
+        for dx, dy in steps:
+            x, y = x + dx, y + dy
+            self.display.tool("xdotool", "mousemove", str(x), str(y))
+        self.display.tool("xdotool", "mouseup", button)
+        if key:
+            self.display.tool("xdotool", "keyup", key)
+
+    def pan_by_both_buttons(self, moves):
+        """Drags with both buttons (they pan by default) by each move in turn; the moves after
+        which the image did not show moved by them all, cut by the view."""
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        shot = self.wait_for_image(pane, 1, 1)
+        self.assertIsNotNone(shot, self.home.output(p)[-3000:])
+        left, top, width, height = self.shown_image(shot, pane)
+        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        wrong = []
+        for move in moves:
+            self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1", "mousedown", "3")
+            for step in range(1, 5):
+                self.display.tool("xdotool", "mousemove", str(x + move[0] * step // 4), str(y + move[1] * step // 4))
+            self.display.tool("xdotool", "mouseup", "3", "mouseup", "1")
+            left, top = left + move[0], top + move[1]
+            moved = (left, top, width, height)
+            if not wait_for(lambda: self.mismatch_clipped(self.screenshot(), moved, pane, 1, 1) <= TOLERANCE, 5):
+                wrong.append(move)
+        self.close(p)
+        return wrong
+
+
+class OpenedStudyTest(ScreenCase):
+    """The study opened from the list: its series in the default layout, the fit, the wheel; the
+    list shown again and the medium's MR study opened from it."""
+    MR_COUNT = 20
+
+    @unittest.expectedFailure  # the second open hangs: the UI thread and the renderer wait on each other
+    def test_alt_v_shows_the_list_again_and_the_mr_study_opens_the_same_way(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        main = self.display.windows("^Tessarin Pelidor$", p.pid)[0]
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
+        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])
+        # The list keeps the medium's order: the MR study is the second row.
+        self.open_row(p, self.second_row(self.screenshot(False)), 10)
+        shown = self.wait_for_image(pane, "MR", 1)
+        self.close(p)
+        self.assertIsNotNone(shown, "pane 0 does not show image 1 of the MR series")
+
+    def test_opened_study_shows_its_series_in_the_default_layout_and_pages_by_wheel(self):
+        p = self.open_study()
+        # CT's default rule is "2 X 2", one series per virtual monitor in the study's order: the
+        # first shows series 1 from its first image, the last two stay empty.
+        panes = self.panes(self.screenshot(False))
+        pane = panes[0]
+        shot = self.wait_for_image(pane, 1, 1)
+        self.assertIsNotNone(shot, "pane 0 does not show image 1 of series 1\n" + self.home.output(p)[-3000:])
+        for other in panes[2:]:
+            self.assertIsNone(self.shown_image(shot, other), other)
+
+        # Each wheel click down over the pane shows the next image, a click up the one before.
+        cx, cy = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        for button, number in (("5", 2), ("5", 3), ("5", 4), ("4", 3)):
+            self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", button)
+            self.assertIsNotNone(self.wait_for_image(pane, 1, number), "wheel %s: image %d" % (button, number))
+        self.close(p)
+
+    @unittest.expectedFailure  # the series whose first image arrives after its pane took it stays black
+    def test_second_virtual_monitor_shows_the_second_series(self):
+        p = self.open_study()
+        panes = self.panes(self.screenshot(False))
+        self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
+        shown = self.wait_for_image(panes[1], 2, 1)
+        self.close(p)
+        self.assertIsNotNone(shown, "pane 1 does not show image 1 of series 2")
+
+class MouseTest(ScreenCase):
+    """The fitted image, and windowing, zoom and pan by the default mouse modes on the first
+    pane."""
+
+    @unittest.expectedFailure  # the image fills the whole view instead of its cell inside the border
+    def test_shown_image_fills_its_cell_as_fitted(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        shot = self.wait_for_image(pane, 1, 1)
+        self.assertIsNotNone(shot, self.home.output(p)[-3000:])
+        expected = fitted(cells(pane, 1, 1)[0])
+        shown = self.shown_image(shot, pane)
+        self.close(p)
+        for got, want in zip(shown, expected):
+            self.assertLessEqual(abs(got - want), 1, (shown, expected, pane))
+
+
+    def test_right_drags_change_the_window(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        centre, width = ct_medium.WINDOW
+        middle = (pane[0] + pane[2] // 2, pane[1] + pane[3] // 2)
+        # The right button windows by default. A mostly vertical move lowers the centre, a mostly
+        # horizontal one narrows the width, by the move in pixels (ten times with Ctrl) times the
+        # step of 12 bits stored over a range of 256 or more: 2.
+        step = 2
+        drags = (([(0, 10)] * 6, None, (-60 * step, 0)),
+                 ([(15, 1)] * 4, None, (0, -60 * step)),
+                 ([(0, -10)] * 3, None, (30 * step, 0)),
+                 ([(-10, 0)] * 2, None, (0, 20 * step)),
+                 ([(0, 3)] * 2, "ctrl", (-60 * step, 0)))
+        for steps, key, change in drags:
+            self.drag("3", middle, steps, key)
+            centre, width = centre + change[0], width + change[1]
+            shown = self.wait_for_image(pane, 1, 1, (centre, width))
+            self.assertIsNotNone(shown, "after %s (%s) the window is not (%d, %d)" % (steps, key, centre, width))
+        self.close(p)
+
+    def test_ctrl_wheel_zooms_about_the_view_centre(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        # Each notch down adds the wheel zoom rate (10 %, the default) to the fitted zoom; the
+        # image stays centred in the cell, the view cuts what grows past it.
+        cell = cells(pane, 1, 1)[0]
+        zoom = min(cell[2], cell[3]) / ct_medium.SIZE
+        cx, cy = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        for _ in range(2):
+            self.display.tool("xdotool", "mousemove", str(cx), str(cy), "keydown", "ctrl", "click", "5", "keyup", "ctrl")
+            zoom += 0.10
+            size = ct_medium.SIZE * zoom
+            rect = (cell[0] + (cell[2] - size) / 2, cell[1] + (cell[3] - size) / 2, size, size)
+            shown = wait_for(lambda: self.mismatch_clipped(self.screenshot(), rect, pane, 1, 1) <= TOLERANCE, 5)
+            self.assertTrue(shown, "zoom %.3f" % zoom)
+        self.close(p)
+
+    def test_both_buttons_pan_the_image_across(self):
+        self.assertEqual(self.pan_by_both_buttons([(40, 0), (-64, 0)]), [])
+
+    @unittest.expectedFailure  # a pan down moves the image by half of it and cuts both its ends
+    def test_both_buttons_pan_the_image_down(self):
+        self.assertEqual(self.pan_by_both_buttons([(0, 20)]), [])
+
+
+if __name__ == "__main__":
+    if not PROGRAM:
+        sys.exit("usage: pelidor_screen_test.py <Pelidor>")
+    unittest.main()

@@ -1,0 +1,93 @@
+"""What the program's tests under Xvfb share: the display, the tools run on it, waits, a home of
+the test's own (config, cache, data and runtime folders) and the program started there."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+
+def wait_for(predicate, seconds=10.0):
+    end = time.time() + seconds
+    while time.time() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.1)
+    return None
+
+
+class XDisplay:
+    """An Xvfb server of the given screens; SkipTest when Xvfb or the tools asked for are missing."""
+
+    def __init__(self, number=None, screens=("1280x1024x24",), tools=("xdotool", "xwininfo"), extra=()):
+        for name in ("Xvfb",) + tuple(tools):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        if number is None:
+            # A display no other server holds: tests of several programs may run side by side.
+            number = 300 + os.getpid() % 300
+            while os.path.exists("/tmp/.X%d-lock" % number):
+                number += 1
+        self.name = ":%d" % number
+        args = ["Xvfb", self.name]
+        for index, screen in enumerate(screens):
+            args += ["-screen", str(index), screen]
+        self.server = subprocess.Popen(args + ["-nolisten", "tcp", *extra], stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        if not wait_for(lambda: self.tool("xwininfo", "-root").returncode == 0):
+            self.close()
+            raise unittest.SkipTest("Xvfb did not start")
+
+    def tool(self, *args):
+        return subprocess.run(args, env=dict(os.environ, DISPLAY=self.name), capture_output=True, text=True,
+                              timeout=20)
+
+    def windows(self, name, pid=None):
+        args = ["xdotool", "search", "--all"] + (["--pid", str(pid)] if pid else []) + ["--name", name]
+        return self.tool(*args).stdout.split()
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait()
+
+
+class ProgramHome:
+    """A user's folders made for one test, the toolkit configuration in them, and the program's
+    runs started with them; every run still going is killed by close()."""
+
+    def __init__(self, display):
+        self.display = display
+        self.root = tempfile.mkdtemp(prefix="pelidor-x11-")
+        for sub in ("config/pelidor", "cache", "data", "runtime", "medium"):
+            os.makedirs(os.path.join(self.root, sub), mode=0o700)
+        with open(os.path.join(self.root, "config/pelidor/merge.ini"), "w") as f:
+            f.write("[Parameters]\nTCPIP_LISTEN_PORT = 104\n")
+        self.env = dict(os.environ, DISPLAY=display.name, QT_QPA_PLATFORM="xcb", PELIDOR_DEBUG_OUTPUT="1",
+                        XDG_CONFIG_HOME=os.path.join(self.root, "config"),
+                        XDG_CACHE_HOME=os.path.join(self.root, "cache"),
+                        XDG_DATA_HOME=os.path.join(self.root, "data"),
+                        XDG_RUNTIME_DIR=os.path.join(self.root, "runtime"))
+        self.running = []
+
+    def start(self, program, *args):
+        log = open(os.path.join(self.root, "log-%d.txt" % len(self.running)), "w+")
+        p = subprocess.Popen([program, *args], env=self.env, stdout=log, stderr=subprocess.STDOUT)
+        p.log = log
+        self.running.append(p)
+        return p
+
+    @staticmethod
+    def output(p):
+        p.log.flush()
+        with open(p.log.name, errors="replace") as f:
+            return f.read()
+
+    def close(self):
+        for p in self.running:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+            p.log.close()
+        shutil.rmtree(self.root, ignore_errors=True)
