@@ -513,18 +513,6 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
                 NotifyImage(10005, i);
         return answer == 2 ? 2 : answer;
     }
-    case 10115: {
-        const RECT* rect = static_cast<const RECT*>(value);
-        if (rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top)
-            return 0;
-        m_view = *rect;
-        if (CVParamIDGen::FetchParamIndex(id) != v2dparamset::kNoIndex)
-            break;
-        for (int i = 0; i < GetImageCount(); ++i)
-            GetImage(i)->SetParam(10115, value, extra);
-        Reset(1);
-        return 2;
-    }
     case 10350:
     case 10351:
         if (in == nullptr)
@@ -560,19 +548,6 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
             return 0;
         target->CopyParam(source);
         handled = true;
-        return 2;
-    }
-    case 10104: {
-        if (value == nullptr)
-            return 0;
-        m_view = *static_cast<const RECT*>(value);
-        const int index = CVParamIDGen::FetchParamIndex(id);
-        if (extra != nullptr && *static_cast<const int*>(extra) != 0) {
-            if (index == v2dparamset::kNoIndex)
-                Reset(1);
-            else if (CV2DParam* image = GetImage(index))
-                image->Reset(IsVisibleIndex(index) ? 7 : 6, 1);
-        }
         return 2;
     }
     case 11137:
@@ -622,6 +597,43 @@ int CV2DParamSet::ApplyToImages(std::uint64_t id, void* value, void* extra)
     return 2;
 }
 
+int CV2DParamSet::SetViewRect(std::uint64_t id, void* value, void* extra, bool& handled)
+{
+    handled = true;
+    const int index = CVParamIDGen::FetchParamIndex(id);
+    const RECT* rect = static_cast<const RECT*>(value);
+    if (CVParamIDGen::FetchID(id) == 10115) {
+        if (rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top)
+            return 0;
+        {
+            v2dparamset::SetLock lock(*this);
+            m_view = *rect;
+        }
+        if (index != v2dparamset::kNoIndex) {
+            handled = false;
+            return 0;
+        }
+        for (int i = 0; i < GetImageCount(); ++i)
+            GetImage(i)->SetParam(10115, value, extra);
+        Reset(1);
+        return 2;
+    }
+    if (rect == nullptr)
+        return 0;
+    {
+        v2dparamset::SetLock lock(*this);
+        m_view = *rect;
+    }
+    if (extra != nullptr && *static_cast<const int*>(extra) != 0) {
+        if (index == v2dparamset::kNoIndex)
+            Reset(1);
+        else if (CV2DParam* image = GetImage(index))
+            image->Reset(IsVisibleIndex(index) ? 7 : 6, 1);
+    }
+    handled = false;
+    return 2;
+}
+
 int CV2DParamSet::SetParam(std::uint64_t id, void* value, void* extra)
 {
     const unsigned int param = CVParamIDGen::FetchID(id);
@@ -630,6 +642,15 @@ int CV2DParamSet::SetParam(std::uint64_t id, void* value, void* extra)
         return ApplyToImages(id, value, extra);
     bool handled = false;
     int own = 0;
+    // A refit reaches the renderer, which may wait for the set while it holds an image's
+    // pixels: the set's lock is not held meanwhile.
+    if (param == 10115 || param == 10104) {
+        own = SetViewRect(id, value, extra, handled);
+        if (handled)
+            return own;
+        const int delegated = Delegate(id, value, extra, true);
+        return own == 2 && delegated != 2 ? own : delegated;
+    }
     {
         v2dparamset::SetLock lock(*this);
         own = SetOwn(id, value, extra, handled);
@@ -799,7 +820,12 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
             NotifyImage(10430, 0);
         const bool singleCell = quiet == 0 && page == 1;
         ZeltoTraceEx(L"[CV2DParamSet] Try to Request Canceled\n");
-        if (!ReleasePage(oldStart, true, singleCell))
+        // The flush waits for a renderer still reading the old page, which may ask the set
+        // for more: not under the set's lock.
+        UnlockParam();
+        const bool released = ReleasePage(oldStart, true, singleCell);
+        LockParam();
+        if (!released)
             return 2;
         ZeltoTraceEx(L"[CV2DParamSet]        Request Canceled\n");
         StartRenderSequence();

@@ -83,6 +83,8 @@ private:
     // in extra with the value, to each image, marked as synchronised.
     int ApplyToImages(std::uint64_t id, void* value, void* extra);
     int SetOwn(std::uint64_t id, void* value, void* extra, bool& handled);
+    // 10115 and 10104: the view rectangle, and the refit they may ask for.
+    int SetViewRect(std::uint64_t id, void* value, void* extra, bool& handled);
     int GetOwn(std::uint64_t id, void* value, void* extra, bool& handled);
     int Delegate(std::uint64_t id, void* value, void* extra, bool set);
     void NotifyImage(unsigned int paramId, int index);

@@ -6,6 +6,7 @@
 #include "api/framework/VDisplay.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVImageReceiver.h"
+#include "api/study/IVData.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IVRelationManager.h"
@@ -223,9 +224,15 @@ void CVDataManager::DeliverInstanceNotice(const InstanceNotice& notice)
     }
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
     IVImageReceiver* entity = relations != nullptr ? relations->GetEntity(notice.relationID, 0) : nullptr;
-    if (entity != nullptr)
-        entity->OnImageReady(notice.caller, notice.failed ? nullptr : store, notice.imageType, notice.instanceIndex,
-                             notice.frameIndex);
+    void* delivered = notice.failed ? nullptr : store;
+    if (entity != nullptr) {
+        entity->OnImageReady(notice.caller, delivered, notice.imageType, notice.instanceIndex, notice.frameIndex);
+    } else if (IVData* data = relations != nullptr ? relations->GetRelationData(notice.relationID, 0) : nullptr) {
+        // Without a receiver of its own, the relation's data unit hands the image to the view
+        // parameter that asked for it, as it does for an image that was ready at once.
+        data->TransferData(notice.caller, delivered, static_cast<unsigned int>(notice.imageType), notice.instanceIndex,
+                           notice.frameIndex);
+    }
     if (store != nullptr)
         m_pStoreHandles->ReleasePending(notice.handle, notice.frameIndex);
 }

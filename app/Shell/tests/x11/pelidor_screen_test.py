@@ -75,7 +75,7 @@ class ScreenCase(unittest.TestCase):
         """dcmj2pnm's render of image `number` (from 1) of a series, `width` pixels across."""
         key = (series, number, width, window)
         if key not in self.renders:
-            out = os.path.join(self.folder, "r-%d-%d-%d-%s.pgm" % (series, number, width, window))
+            out = os.path.join(self.folder, "r-%s-%d-%d-%s.pgm" % (series, number, width, window))
             self.renders[key] = ct_medium.render(self.files[series][number - 1], out, window, width)
         return self.renders[key]
 
@@ -146,14 +146,15 @@ class ScreenCase(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] < 30, seconds), self.home.output(p)[-3000:])
 
     def second_row(self, shot):
-        """The middle of the study list's second row, between the first two grid lines under
-        the first row: one pixel darker than both its neighbours in an empty column (a selected
-        row is darker all through)."""
+        """The middle of the study list's second row: one row height below the first row's
+        middle (110). The height is the distance of two grid lines in an empty column, each one
+        pixel darker than both its neighbours; the line under a selected first row may not
+        show, so only their distance is used."""
         column = shot[104:200, 300]
         lines = [104 + i for i in range(1, len(column) - 1)
                  if column[i] < column[i - 1] - 8 and column[i] < column[i + 1] - 8]
         self.assertGreaterEqual(len(lines), 2, column)
-        return (lines[0] + lines[1]) // 2
+        return 110 + (lines[1] - lines[0])
 
     def wait_for_image(self, pane, series, number, window=None, seconds=8):
         """The screenshot once the pane shows that image; None when it never did."""
@@ -167,7 +168,7 @@ class ScreenCase(unittest.TestCase):
         return found[0] if found else None
 
     def close(self, p):
-        main = self.display.windows("^Tessarin Pelidor$", p.pid)[0]
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
         boxes = wait_for(lambda: self.display.windows("^Information$", p.pid))
@@ -219,12 +220,11 @@ class OpenedStudyTest(ScreenCase):
     list shown again and the medium's MR study opened from it."""
     MR_COUNT = 20
 
-    @unittest.expectedFailure  # the second open hangs: the UI thread and the renderer wait on each other
     def test_alt_v_shows_the_list_again_and_the_mr_study_opens_the_same_way(self):
         p = self.open_study()
         pane = self.panes(self.screenshot(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
-        main = self.display.windows("^Tessarin Pelidor$", p.pid)[0]
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
         self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])
@@ -252,7 +252,6 @@ class OpenedStudyTest(ScreenCase):
             self.assertIsNotNone(self.wait_for_image(pane, 1, number), "wheel %s: image %d" % (button, number))
         self.close(p)
 
-    @unittest.expectedFailure  # the series whose first image arrives after its pane took it stays black
     def test_second_virtual_monitor_shows_the_second_series(self):
         p = self.open_study()
         panes = self.panes(self.screenshot(False))

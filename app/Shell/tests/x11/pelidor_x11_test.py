@@ -81,6 +81,12 @@ class PelidorX11Test(unittest.TestCase):
         args = ["xdotool", "search", "--all"] + (["--pid", str(pid)] if pid else []) + ["--name", name]
         return [w for w in tool(*args).stdout.split()]
 
+    def main_window(self, process):
+        # A search that meets a window going away finds nothing: ask again.
+        found = wait_for(lambda: self.windows("^Tessarin Pelidor$", process.pid))
+        self.assertTrue(found, self.output(process))
+        return found[0]
+
     def geometry(self, window):
         info = tool("xwininfo", "-id", window).stdout
         values = {}
@@ -119,7 +125,7 @@ class PelidorX11Test(unittest.TestCase):
         third.wait()
 
         # Alt+F4 on the main window: viewer module, study list, window; exit code 0.
-        main = self.windows("^Tessarin Pelidor$", first.pid)[0]
+        main = self.main_window(first)
         tool("xdotool", "windowfocus", "--sync", main)
         tool("xdotool", "key", "--clearmodifiers", "alt+F4")
         self.assertEqual(first.wait(timeout=20), 0)
@@ -144,7 +150,7 @@ class PelidorX11Test(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.pixel(730, 400) > 200), self.output(p))
         tool("xdotool", "mousemove", "200", "110", "click", "--repeat", "2", "--delay", "80", "1")
         self.assertTrue(wait_for(lambda: self.pixel(730, 400) < 30), self.output(p))
-        main = self.windows("^Tessarin Pelidor$", p.pid)[0]
+        main = self.main_window(p)
         tool("xdotool", "windowfocus", "--sync", main)
         tool("xdotool", "key", "--clearmodifiers", "alt+v")
         self.assertTrue(wait_for(lambda: self.pixel(730, 400) > 200), self.output(p))
@@ -164,7 +170,7 @@ class PelidorX11Test(unittest.TestCase):
         tool("xdotool", "windowfocus", "--sync", boxes[0])
         tool("xdotool", "key", "Return")
         self.assertTrue(wait_for(lambda: self.windows("^CD Publisher$", p.pid)), self.output(p))
-        main = self.windows("^Tessarin Pelidor$", p.pid)[0]
+        main = self.main_window(p)
         tool("xdotool", "windowfocus", "--sync", main)
         tool("xdotool", "key", "--clearmodifiers", "alt+F4")
         self.assertEqual(p.wait(timeout=20), 0)
