@@ -6,6 +6,7 @@
 #include "Ostrel/XGSPSInfo.h"
 #include "Ostrel/XGSPSObject.h"
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/annotation/VTICManager.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
 #include "api/instance/VDataFrameInfo.h"
@@ -13,6 +14,7 @@
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
+#include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 
 #include <cstring>
@@ -36,6 +38,8 @@ bool SameWindow(int width, int centre, int recordWidth, int recordCentre)
         return width <= 0 && recordWidth <= 0;
     return width == recordWidth && centre == recordCentre;
 }
+
+constexpr UINT kTICManagerObject = 5030;
 
 constexpr unsigned long kSOPInstanceUID = 0x00080018;
 constexpr unsigned long kOverlayType = 0x60000040;
@@ -127,6 +131,8 @@ int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)
     const int filter = Property2D(10303, 1);
     if (annotations != 0) {
         m_annotate->Reset(0);
+        if (auto* curves = static_cast<CVTICManager*>(GetHostViewerObject(v2dparamdata::kTICManagerObject)))
+            curves->DeleteTICInfoforKeyinImage(instance->GetInstanceKey());
         m_annotationText = instance->GetOriginalAnnotation();
         instance->SetOldAnnotation(m_annotationText);
         m_annotate->PrepareCLOBDataProcessing(m_annotationText);
@@ -360,8 +366,8 @@ int CV2DParam::ApplyPresentationState(int number, int byNumber)
         m_gsps->m_nRows = m_height;
         CXGSPSObject applier;
         applier.GSPSApplier(found, m_gsps.get(), m_sopInstanceUID, m_frameIndex);
-        if (m_gsps->m_nHorizontalFlip != 0 && (m_gsps->m_nRotation == 90 || m_gsps->m_nRotation == 270))
-            m_gsps->m_nRotation = (m_gsps->m_nRotation + 180) % 360;
+        // The record keeps the state's order (the flip after the rotation); the geometry turns
+        // it into the view's own, so a flipped quarter turn is not turned a second time here.
         m_colourFlip = v2dparamdata::TextOf(found, v2dparamdata::kOverlayType).IsEmpty() ? 0 : 3;
         m_zoom = 0.0;
         m_panX = m_panY = 0;

@@ -2,6 +2,7 @@
 // resets, write-back and reload, the key-object toggle, and decoded frames taken in with a
 // frame use held for as long as anyone holds their pixels.
 #include "TestHost.h"
+#include "TestStudy.h"
 
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ObjectIds.h"
@@ -31,15 +32,8 @@
 
 namespace datastepstest {
 
-class Study : public CVDataStudyInfo {
-public:
-    Study()
-    {
-        m_strStudyUID = L"7";
-        m_nBurn = 1;
-    }
-    void SetAETitle(const CString& title) { m_strAETitle = title; }
-};
+using plimsortest::MakeStudy;
+using plimsortest::Study;
 
 // "2D" settings answering integer values by id.
 class Settings : public CVProperties {
@@ -78,43 +72,7 @@ public:
     }
 };
 
-// Frame uses by memory key, as the loader's memory manager counts them.
-class Memory : public IVMemoryManager {
-public:
-    int ReleaseImageMemory(CLData*) override { return 1; }
-    int AddFrameUse(CVDataFrameInfo* frame) override
-    {
-        if (frame->GetMemoryKey() == 0)
-            frame->SetMemoryKey(++lastKey);
-        ++uses[frame->GetMemoryKey()];
-        return 1;
-    }
-    int ReleaseFrameUse(unsigned int key) override
-    {
-        --uses[key];
-        return 1;
-    }
-    std::map<unsigned int, int> uses;
-    unsigned int lastKey = 0;
-};
-
-// Images of 4 x 3 samples, 16 bits; the instance list as the study list hands it over.
-std::unique_ptr<Study> MakeStudy(int images, const wchar_t* modality = L"CT")
-{
-    std::wstring xml = L"<series><series_instance_uid>7.1</series_instance_uid><modality>";
-    xml += modality;
-    xml += L"</modality>";
-    for (int i = 0; i < images; ++i)
-        xml += L"<instance><sop_instance_uid>7.1." + std::to_wstring(i) + L"</sop_instance_uid><image_no>" +
-               std::to_wstring(i + 1) + L"</image_no><image_info>1|4|3|1|16|12|2|0|1|1\\1</image_info>"
-               L"<frame_info>1</frame_info></instance>";
-    xml += L"</series>";
-    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
-    EXPECT_TRUE(document->loadXML(CString(xml.c_str())));
-    auto study = std::make_unique<Study>();
-    study->CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0);
-    return study;
-}
+using Memory = plimsortest::FrameUses;
 
 // An image parameter whose display state the test reads.
 class Probe : public CV2DParam {

@@ -138,8 +138,10 @@ public:
             return &host->properties;
         case 5018:
             return &host->map;
-        default:
-            return nullptr;
+        default: {
+            const auto found = host->objects.find(id);
+            return found != host->objects.end() ? found->second : nullptr;
+        }
         }
     }
 
@@ -150,6 +152,8 @@ public:
     bool withRelations = true;
     StudyList studyList;
     CVStateVariablesManager states;
+    // Further host objects a test puts in, by id.
+    std::map<UINT, void*> objects;
 
 private:
     static Host*& Current()
