@@ -7,12 +7,14 @@
 #include "Ostrel/XGSPSObject.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/annotation/VTICManager.h"
+#include "api/annotation/VVolumeMeasureManager.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
@@ -40,6 +42,7 @@ bool SameWindow(int width, int centre, int recordWidth, int recordCentre)
 }
 
 constexpr UINT kTICManagerObject = 5030;
+constexpr UINT kVolumeMeasureObject = 5027;
 
 constexpr unsigned long kSOPInstanceUID = 0x00080018;
 constexpr unsigned long kOverlayType = 0x60000040;
@@ -209,6 +212,16 @@ int CV2DParam::UpdatePSToData()
     if (set != nullptr && set->IsMultiFrameUnit() != 0)
         instance->SetOrdinal(GetComponentID() + 1);
     instance->SetOldHide(m_hidden);
+    m_annotate->UpdatePSToData(instance, frame);
+    if (auto* volumes = static_cast<CVVolumeMeasureManager*>(GetHostViewerObject(v2dparamdata::kVolumeMeasureObject))) {
+        const CVDataStudyInfo* study = instance->GetParentStudy();
+        CString measurements;
+        volumes->ConvertAnnotation2CLOBData(measurements, instance->GetInstanceKey(),
+                                            study != nullptr ? study->GetStudyKey() : CString());
+        if (!measurements.IsEmpty())
+            instance->AddOldAnnotation2(measurements);
+    }
+    m_shutter->UpdatePSToData(instance, frame);
     m_annotationText = instance->GetOldAnnotation();
     return 2;
 }
