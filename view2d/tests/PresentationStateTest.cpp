@@ -318,3 +318,26 @@ TEST_F(PresentationStates, TheWrittenRecordsReadBackUnchanged)
     EXPECT_EQ(image0->UpdatePSToData(), 2);
     EXPECT_EQ(image0->UpdateFromData(), 0);
 }
+
+TEST_F(PresentationStates, EachChangeIsWrittenBackAsItIsMade)
+{
+    ShowNewImage();
+    ASSERT_EQ(image0->UpdatePSToData(), 2);
+    ASSERT_EQ(image0->UpdateFromData(), 0);
+    // A window step, an inversion and a shutter switched off each reach the records at once,
+    // so that a reload from the records finds nothing changed.
+    int step = 10;
+    image0->SetParam(CVParamIDGen::GenID(L"2D", 0, 10702, 0), &step, nullptr);
+    EXPECT_EQ(Frame()->GetWindowingCenter(), Get<int>(10702));
+    EXPECT_EQ(Frame()->IsWindowingUpdated(), 1);
+    EXPECT_EQ(image0->UpdateFromData(), 0);
+    int invert = 1;
+    image0->SetParam(CVParamIDGen::GenID(L"2D", 0, 10422, 0), &invert, nullptr);
+    EXPECT_EQ(Instance()->GetOldInverse(), 1);
+    EXPECT_EQ(Instance()->IsInverseUpdated(), 1);
+    EXPECT_EQ(image0->UpdateFromData(), 0);
+    EXPECT_EQ(Get<int>(10497), 1);
+    image0->SetParam(CVParamIDGen::GenID(L"2D", 0, 31093, 0), nullptr, nullptr);
+    EXPECT_EQ(Instance()->IsAnnotationNShutterUpdated(), 1);
+    EXPECT_EQ(image0->UpdateFromData(), 0);
+}
