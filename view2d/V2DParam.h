@@ -104,4 +104,5 @@ private:
     // What a SET writes back into the instance and frame records of the image.
     enum class WriteBackPart { Windowing, Inversion, Annotations, Shutter };
     void WriteBack(WriteBackPart part);
+    void ApplySequenceSharedValues(CV2DParamSet& set);
 };

@@ -109,6 +109,8 @@ int CV2DParam::ResetNewImage(CVDataUnit* unit, CV2DParamSet& set)
     RemoveGSPSInfo();
     PrepareGSPSInfo();
     UpdateGSPSInfo();
+    if (set.IsSequenceMode() == 1)
+        ApplySequenceSharedValues(set);
     if (set.IsPresentationStateAutoApply() != 0) {
         int count = 0;
         GetOwn(31001, CVParamIDGen::GenID(L"2D", 0, 31001, index), &count, nullptr);
@@ -119,6 +121,22 @@ int CV2DParam::ResetNewImage(CVDataUnit* unit, CV2DParamSet& set)
         }
     }
     return 2;
+}
+
+// The pan, zoom and window the series of a sequence share, each when its record is set.
+void CV2DParam::ApplySequenceSharedValues(CV2DParamSet& set)
+{
+    const int index = GetComponentID();
+    std::uint64_t unused = 0;
+    int pan[2] = {0, 0};
+    if (set.GetSequenceSharedValue(0, &pan[0], &pan[1]) == 1)
+        SetOwn(10107, CVParamIDGen::GenID(L"2D", 0, 10107, index), pan, nullptr, unused);
+    double zoom = 0.0;
+    if (set.GetSequenceSharedValue(1, &zoom, nullptr) == 1)
+        SetOwn(10106, CVParamIDGen::GenID(L"2D", 0, 10106, index), &zoom, nullptr, unused);
+    int window[2] = {0, 0};
+    if (set.GetSequenceSharedValue(2, &window[0], &window[1]) == 1)
+        SetOwn(10703, CVParamIDGen::GenID(L"2D", 0, 10703, index), window, nullptr, unused);
 }
 
 int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)

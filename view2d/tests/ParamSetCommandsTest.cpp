@@ -9,12 +9,15 @@
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/tests/TestLookups.h"
+#include "api/host/IVLayoutManager.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DSyncManager.h"
+#include "view2d/V2DView.h"
+#include "ui/Wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,43 @@ public:
         const int result = SetCommand(id, value, extra, handled);
         return handled ? result : CV2DParamSet::SetParam(id, value, extra);
     }
+};
+
+// The records a virtual monitor keeps for the series of a sequence, by kind; every window is
+// on monitor 3.
+class SequenceLayout : public IVLayoutManager {
+public:
+    struct Record {
+        int mode = 0;
+        double first = 0.0;
+        double second = 0.0;
+    };
+    int DoCommand(UINT, void*, void*, void*) override { return 0; }
+    int GetValue(UINT id, void* p1, void* p2) override
+    {
+        if (id == 9305 && p1 != nullptr && p2 != nullptr)
+            *static_cast<int*>(p1) = 3;
+        return 0;
+    }
+    int GetMonitorSyncInfo(int number, int type, double* value, int* values) override
+    {
+        const auto found = records.find(type);
+        if (number != 3 || found == records.end())
+            return 0;
+        if (value != nullptr)
+            *value = found->second.first;
+        if (values != nullptr) {
+            values[0] = static_cast<int>(found->second.first);
+            values[1] = static_cast<int>(found->second.second);
+        }
+        return found->second.mode;
+    }
+    void SetMonitorSyncInfo(int number, int type, int mode, double first, double second) override
+    {
+        if (number == 3)
+            records[type] = Record{mode, first, second};
+    }
+    std::map<int, Record> records;
 };
 
 // "2D" settings answering integer values by id.
@@ -336,4 +376,49 @@ TEST_F(ParamSetCommands, TheZoomFollowsTheFieldOfView)
     EXPECT_DOUBLE_EQ(zoom, -1.0);
     // No shared sequence record is kept outside sequence mode.
     EXPECT_EQ(set.GetSequenceSharedValue(1, &zoom, nullptr), 0);
+}
+
+TEST_F(ParamSetCommands, ASequencesSharedPanAndZoomReachANewImage)
+{
+    Show(2);
+    paramsetcommandstest::SequenceLayout layout;
+    layout.records[0] = {1, 7.0, -3.0};
+    layout.records[1] = {1, 2.0, 0.0};
+    layout.records[2] = {0, 40.0, 400.0};
+    host.objects[corbant::kViewerLayoutManager] = &layout;
+    hostfakes::Display display;
+    paramsetcommandstest::LinkedUnit pane(&display);
+    CV2DView view(0);
+    pane.AddView(&view);
+    set.SetParentFU(&pane);
+    CWnd window;
+    host.relations.viewWindow = &window;
+
+    // Outside sequence mode no record is kept.
+    set.FetchSequenceSharedValues();
+    int x = 0;
+    int y = 0;
+    EXPECT_EQ(set.GetSequenceSharedValue(0, &x, &y), 0);
+    int on = 1;
+    set.SetParam(CVParamIDGen::GenID(L"2D", 0, 5532, -1), &on, nullptr);
+    set.FetchSequenceSharedValues();
+    EXPECT_EQ(set.GetSequenceSharedValue(0, &x, &y), 1);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, -3);
+    double zoom = 0.0;
+    EXPECT_EQ(set.GetSequenceSharedValue(1, &zoom, nullptr), 1);
+    EXPECT_DOUBLE_EQ(zoom, 2.0);
+    EXPECT_EQ(set.GetSequenceSharedValue(2, &x, &y), 0);
+
+    // A new image takes the records that are set.
+    ASSERT_EQ(set.GetImage(1)->Reset(6, 0), 2);
+    EXPECT_DOUBLE_EQ(ImageValue<double>(set, 1, 10101), 2.0);
+    int pan[2] = {0, 0};
+    set.GetImage(1)->GetParam(CVParamIDGen::GenID(L"2D", 0, 10102, 1), pan, nullptr);
+    EXPECT_EQ(pan[0], 7);
+    EXPECT_EQ(pan[1], -3);
+
+    set.SetParentFU(nullptr);
+    host.relations.viewWindow = nullptr;
+    host.objects.erase(corbant::kViewerLayoutManager);
 }

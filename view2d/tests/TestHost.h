@@ -68,7 +68,7 @@ public:
     void SetRelationData(int relationID, IVData* d, int index) override { data = d; }
     int FindFirstRelationOf(void* entity) override { return parameter != nullptr ? key : -1; }
     int FindNextRelationOf(void* entity) override { return -1; }
-    CWnd* GetRelationViewOf(void* entity, int index) override { return nullptr; }
+    CWnd* GetRelationViewOf(void* entity, int index) override { return viewWindow; }
     void SetRelationParameter(int relationID, IVParameter* p, int index) override
     {
         key = relationID;
@@ -81,6 +81,8 @@ public:
     IVParameter* parameter = nullptr;
     IVData* data = nullptr;
     CWnd* toolWindow = nullptr;
+    // The window of every view, when a test gives one.
+    CWnd* viewWindow = nullptr;
 };
 
 class StudyList : public IXCommonModule {
