@@ -77,6 +77,10 @@ private:
     // The kind-specific steps of Reset, under the parameter lock; -1 without the records.
     int ResetNewImage(CVDataUnit* unit, CV2DParamSet& set);
     int ResetStored(CVDataUnit* unit, CV2DParamSet& set);
+    // The parameter set's rotate/flip type (the display record's ninth value): 1 a vertical flip
+    // (flip with 180), 2 a flip, 3 a quarter turn, 4 three quarters, 5 a half turn; others keep
+    // the image as it is.
+    void ApplyRotateFlipType();
     // The presentation states the data unit links to the image and frame, into objects when
     // given (room for the count); the count.
     int LinkedPresentationStates(std::vector<CDcmObject*>* objects);

@@ -131,7 +131,10 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
         if (pair == nullptr || pair[0] != m_sliceIndex || pair[1] != m_frameIndex)
             return 0;
         m_frameNumber = m_frameIndex;
-        ProcessNewImg(static_cast<CLImage*>(value), m_frameIndex);
+        // The data unit marks a frame it could not deliver (10424); a delivery that follows
+        // shows the frame instead of the error image.
+        if (ProcessNewImg(static_cast<CLImage*>(value), m_frameIndex) == 2)
+            m_imageReady = 0;
         return 2;
     }
     case 10420:

@@ -105,12 +105,15 @@ int CV2DParam::ResetNewImage(CVDataUnit* unit, CV2DParamSet& set)
     if (frame == nullptr || frame->GetParentInstance() == nullptr)
         return -1;
     m_deleted = instance->IsDeletedImage();
+    // The image slot now names an image: renderers may ask for it and its changes are told.
+    m_valid = 1;
     m_processingState = 0;
     RemoveGSPSInfo();
     PrepareGSPSInfo();
     UpdateGSPSInfo();
     if (set.IsSequenceMode() == 1)
         ApplySequenceSharedValues(set);
+    ApplyRotateFlipType();
     if (set.IsPresentationStateAutoApply() != 0) {
         int count = 0;
         GetOwn(31001, CVParamIDGen::GenID(L"2D", 0, 31001, index), &count, nullptr);
@@ -137,6 +140,20 @@ void CV2DParam::ApplySequenceSharedValues(CV2DParamSet& set)
     int window[2] = {0, 0};
     if (set.GetSequenceSharedValue(2, &window[0], &window[1]) == 1)
         SetOwn(10703, CVParamIDGen::GenID(L"2D", 0, 10703, index), window, nullptr, unused);
+}
+
+void CV2DParam::ApplyRotateFlipType()
+{
+    static constexpr struct {
+        int rotation;
+        int mirror;
+    } kTypes[] = {{180, 1}, {0, 1}, {90, 0}, {270, 0}, {180, 0}};
+    const int type = m_hp.rotateType;
+    if (type < 1 || type > 5)
+        return;
+    m_rotation = kTypes[type - 1].rotation;
+    m_mirror = kTypes[type - 1].mirror;
+    CalcDisplayArea();
 }
 
 int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)
@@ -182,6 +199,7 @@ int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)
         m_zoom = 0.0;
         m_panX = m_panY = 0;
         UpdateDisplayArea();
+        ApplyRotateFlipType();
     }
     if (windowing != 0) {
         m_inverse = instance->GetOriginalInverse();

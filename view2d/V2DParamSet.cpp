@@ -1,7 +1,10 @@
 #include "view2d/V2DParamSet.h"
 #include "api/host/IVRelationManager.h"
+#include "api/render3d/VSequenceRenderer.h"
+#include "api/render2d/VWndFUToolBase.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/study/VDataSeriesInfo.h"
+#include "api/study/CallerID.h"
 #include "api/study/VDataUnit.h"
 
 #include "api/config/VProperties.h"
@@ -16,6 +19,7 @@
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DSyncManager.h"
+#include "view2d/V2DView.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -32,6 +36,17 @@ CVDataUnit* DataUnitOf(CV2DParamSet* set)
 
 
 constexpr int kNoIndex = -1;
+
+IVRelationManager* Relations()
+{
+    return static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
+}
+
+int RelationOf(CV2DParamSet* set)
+{
+    IVRelationManager* relations = Relations();
+    return relations != nullptr ? relations->FindFirstRelationOf(set) : -1;
+}
 
 CVProperties* Properties2D()
 {
@@ -148,11 +163,32 @@ void CV2DParamSet::NotifyImage(unsigned int paramId, int index)
     Notify(CVParamIDGen::GenID(L"2D", 0, paramId, index));
 }
 
+void CV2DParamSet::StartRenderSequence()
+{
+    IVRelationManager* relations = v2dparamset::Relations();
+    const int relation = v2dparamset::RelationOf(this);
+    IVEngine* engine = relation >= 0 ? relations->GetRelatedEngine(relation, 0) : nullptr;
+    if (auto* renderer = dynamic_cast<CVSequenceRenderer*>(engine))
+        renderer->StartNewSequence(m_startIndex, m_startIndex + GetPageSize() - 1, 1);
+}
+
+void CV2DParamSet::TellToolWindow(int command, void* value, void* extra)
+{
+    IVRelationManager* relations = v2dparamset::Relations();
+    const int relation = v2dparamset::RelationOf(this);
+    CWnd* window = relation >= 0 ? relations->GetRelationToolWindow(relation, 0) : nullptr;
+    if (auto* tool = dynamic_cast<CVWndFUToolBase*>(window))
+        tool->Process(command, value, extra);
+}
+
 int CV2DParamSet::NotifyVisiblePage()
 {
+    StartRenderSequence();
     for (int i = m_startIndex; i < m_startIndex + GetPageSize(); ++i)
         if (GetImage(i) != nullptr)
             NotifyImage(1, i);
+    if (const CVDataUnit* unit = v2dparamset::DataUnitOf(this))
+        m_multiFrameUnit = unit->IsDataMultiFrame();
     return 2;
 }
 
@@ -212,19 +248,11 @@ int CV2DParamSet::Reset(int kind)
     if (kind >= 0 && v2dparamset::DataUnitOf(this) != m_pBuiltFor)
         Reset(-1);
     if (kind == -1) {
-        v2dparamset::SetLock lock(*this);
         m_frameMode = 0;
-        RemoveAllComponent();
+        TellToolWindow(1006, nullptr, nullptr);
+        RebuildImages();
         CVDataUnit* unit = v2dparamset::DataUnitOf(this);
-        m_pBuiltFor = unit;
-        // Without a data unit there are no images to rebuild or to start from.
-        if (unit == nullptr) {
-            m_startIndex = 0;
-            return 0;
-        }
-        for (int i = 0; i < unit->GetNumOfInstance(); ++i)
-            AppendImage(new CV2DParam(i));
-        const CVDataFrameInfo* current = unit->GetFrameInfo(0u);
+        const CVDataFrameInfo* current = unit != nullptr ? unit->GetFrameInfo(0u) : nullptr;
         const CVDataSeriesInfo* series = current != nullptr ? current->GetParentSeries() : nullptr;
         if (series == nullptr) {
             m_startIndex = 0;
@@ -233,10 +261,18 @@ int CV2DParamSet::Reset(int kind)
         m_startIndex = ChooseStartIndex(GetImageCount(), series->GetModality());
         m_thickness = 1;
         m_selectionAnchor = 0;
+        TellToolWindow(1013, nullptr, nullptr);
     } else {
-        for (int i = 0; i < GetImageCount(); ++i)
-            if (CV2DParam* image = GetImage(i))
-                image->Reset(IsVisibleIndex(i) ? 7 : 6, kind);
+        if (kind == 0 && m_hp2D[7] != -1)
+            m_startIndex = ClampStartIndex(m_hp2D[7], GetImageCount());
+        StartRenderSequence();
+        ResetImages(kind);
+        if (kind == 0) {
+            if (CVDataUnit* unit = v2dparamset::DataUnitOf(this)) {
+                m_multiFrameUnit = unit->IsDataMultiFrame();
+                unit->RequestPreLoading(0, GetPageSize());
+            }
+        }
         if (kind == 0 && properties != nullptr) {
             m_annotationSwitch = v2dparamset::ReadProperty(properties, 10104, m_annotationSwitch);
             m_overlaySwitch = v2dparamset::ReadProperty(properties, 10103, m_overlaySwitch);
@@ -251,8 +287,61 @@ int CV2DParamSet::Reset(int kind)
     return 2;
 }
 
+void CV2DParamSet::RebuildImages()
+{
+    v2dparamset::SetLock lock(*this);
+    RemoveAllComponent();
+    CVDataUnit* unit = v2dparamset::DataUnitOf(this);
+    m_pBuiltFor = unit;
+    if (unit == nullptr)
+        return;
+    for (int i = 0; i < unit->GetNumOfInstance(); ++i)
+        AppendImage(new CV2DParam(i));
+}
+
+bool CV2DParamSet::ReleasePage(int start, bool flush, bool clearSelection)
+{
+    CVDataUnit* unit = v2dparamset::DataUnitOf(this);
+    if (unit == nullptr)
+        return false;
+    const int relation = v2dparamset::RelationOf(this);
+    std::vector<_CALLERID> callers;
+    for (int p = 0; p < GetPageSize(); ++p) {
+        CV2DParam* image = GetImage(start + p);
+        if (image == nullptr)
+            continue;
+        if (flush)
+            image->FlushImage();
+        _CALLERID caller;
+        caller.row = image->GetComponentID();
+        caller.column = m_frameMode != 0 ? image->GetFrameIndex() : 0;
+        caller.viewId = p;
+        caller.imageIndex = start + p;
+        caller.relationId = relation;
+        callers.push_back(caller);
+        if (clearSelection)
+            image->SetSelected(0);
+    }
+    if (!callers.empty())
+        unit->ReleaseRawImage(callers.data(), static_cast<int>(callers.size()));
+    return true;
+}
+
+void CV2DParamSet::ResetImages(int kind)
+{
+    for (int i = 0; i < GetImageCount(); ++i)
+        if (CV2DParam* image = GetImage(i))
+            image->Reset(IsVisibleIndex(i) ? 7 : 6, kind);
+}
+
 int CV2DParamSet::Refresh()
 {
+    IVRelationManager* relations = v2dparamset::Relations();
+    const int relation = v2dparamset::RelationOf(this);
+    if (auto* view = dynamic_cast<CV2DView*>(relation >= 0 ? relations->GetRelationView(relation, 0) : nullptr)) {
+        view->InvalidateCells(-1, 0);
+        view->ReDrawView(-1);
+    }
     for (int i = m_startIndex; i < m_startIndex + GetPageSize(); ++i)
         if (CV2DParam* image = GetImage(i))
             image->Refresh(CVParamIDGen::GenID(L"2D", 0, 10412, i));
@@ -376,6 +465,8 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
         if (in == nullptr)
             return 0;
         v2dparamset::SetLock lock(*this);
+        const int* start = static_cast<const int*>(extra);
+        ReleasePage(start != nullptr && *start != -1 ? *start : m_startIndex, false, false);
         m_pageA = std::max(1, in[0]);
         m_pageB = std::max(1, in[1]);
         if (m_pageA == 1 && m_pageB == 1) {
@@ -416,7 +507,7 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
     }
     case 10005: {
         const int answer = ReorderParams(m_dataOrder);
-        NotifyVisiblePage();
+        StartRenderSequence();
         for (int i = m_startIndex; i < m_startIndex + GetPageSize(); ++i)
             if (GetImage(i) != nullptr)
                 NotifyImage(10005, i);
@@ -442,7 +533,7 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
         Notify(id);
         return 2;
     case 11:
-        NotifyVisiblePage();
+        StartRenderSequence();
         for (int i = m_startIndex; i < m_startIndex + GetPageSize(); ++i)
             if (GetImage(i) != nullptr)
                 NotifyImage(11, i);
@@ -599,6 +690,11 @@ int CV2DParamSet::ChooseStartIndex(int images, const CString& modality)
     } else if (mode == 1) {
         start = m_hp2D[6] == 2 ? images - 1 : (m_hp2D[6] == 1 ? middle : 0);
     }
+    return ClampStartIndex(start, images);
+}
+
+int CV2DParamSet::ClampStartIndex(int start, int images)
+{
     if (start == -1)
         return 0;
     m_startImageMissing = m_hp2D[10] == 1 && (start < 0 || start >= images) ? 1 : 0;
@@ -697,13 +793,24 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
             move = -m_startIndex;
     }
     if (move != 0) {
+        const int oldStart = m_startIndex;
         m_startIndex += move;
         if (GetImage(m_startIndex + page) == nullptr)
             NotifyImage(10430, 0);
+        const bool singleCell = quiet == 0 && page == 1;
+        ZeltoTraceEx(L"[CV2DParamSet] Try to Request Canceled\n");
+        if (!ReleasePage(oldStart, true, singleCell))
+            return 2;
+        ZeltoTraceEx(L"[CV2DParamSet]        Request Canceled\n");
+        StartRenderSequence();
+        ZeltoTraceEx(L"[CV2DParamSet] Notify MV_SHIFT_COMPONENT\n");
         for (int p = 0; p < page; ++p) {
             const int index = m_startIndex + p;
-            if (GetImage(index) == nullptr)
+            CV2DParam* image = GetImage(index);
+            if (image == nullptr)
                 continue;
+            if (singleCell)
+                image->SetSelected(1);
             std::uint64_t packed = id;
             CVParamIDGen::SetParamID(packed, CVParamIDGen::FetchID(id), index);
             CVParamIDGen::SetViewID(packed, p);
@@ -715,6 +822,11 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
             Notify(packed);
             LockParam();
         }
+        ZeltoTraceEx(L"[CV2DParamSet] MV_TITLE_PAGE_DISPLAY\n");
+        int pagePair[2] = {m_pageA, m_pageB};
+        UnlockParam();
+        TellToolWindow(1010, &m_startIndex, pagePair);
+        LockParam();
     }
     if (quiet == 0 && CVParamIDGen::FetchID(id) == 10002) {
         UnlockParam();

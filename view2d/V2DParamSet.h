@@ -43,6 +43,9 @@ public:
     int GetStartIndex() const { return m_startIndex; }
     void GetDisplayRecord(int record[12]) const;
     int NotifyVisiblePage();
+    // Restarts the view's renderer on the current page, so that it draws the page's images in
+    // order from the first.
+    void StartRenderSequence();
     int IsPresentationStateAutoApply() const { return m_autoGSPSApply; }
     int IsMultiFrameUnit() const { return m_multiFrameUnit; }
     // The SOP instance UID of the presentation state applied by number last.
@@ -86,6 +89,17 @@ private:
     void NotifyImage(unsigned int paramId, int index);
     int* Switch(unsigned int id);
     int WindowingOfInstance(unsigned int param, void* value, void* extra);
+    // The function unit's tool window hears of rebuilds (1006), pages (1010) and resets (1013).
+    void TellToolWindow(int command, void* value, void* extra);
+    // The start image s of the display record or the start rules, kept within the images; -1
+    // starts at the first.
+    int ClampStartIndex(int start, int images);
+    void RebuildImages();
+    // Gives the data unit back the pixels of the page that starts at start (the loader may
+    // drop them or cancel their requests); flush also frees the images' own copies. False
+    // without a data unit.
+    bool ReleasePage(int start, bool flush, bool clearSelection);
+    void ResetImages(int kind);
 
     int m_autoGSPSApply = 0;
     int m_frameMode = 0;

@@ -137,6 +137,7 @@ int CV2DParamSet::SetCommand(std::uint64_t id, void* value, void* extra, bool& h
     case 31100:
     case 31101:
     case 31102:
+        StartRenderSequence();
         for (int i = 0; i < GetImageCount(); ++i) {
             int visible = IsVisibleIndex(i);
             GetImage(i)->SetParam(id, value, &visible);

@@ -11,7 +11,7 @@ struct _HP_2D {
     int reserved5 = 0;
     int reserved6 = 0;
     int reserved7 = -1;
-    int reserved8 = 0;
+    int rotateType = 0;
     int reserved9 = 0;
     int reserved10 = 0;
     int reserved11 = 0;

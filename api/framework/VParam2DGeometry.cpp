@@ -334,8 +334,11 @@ int CVParam2D::UpdateDisplayArea()
 int CVParam2D::DoScaleToFit()
 {
     const bool noArea = !m_gsps || (m_gsps->m_nDisplayedBRHCColumn == 0 && m_gsps->m_nDisplayedBRHCRow == 0);
-    if (noArea)
-        return DoFit();
+    // Without a stored area the fitted whole image is shown.
+    if (noArea) {
+        DoFit();
+        return CalcDisplayArea();
+    }
     const RECT& area = m_displayedArea;
     const double aw = std::abs(area.right - area.left), ah = std::abs(area.bottom - area.top);
     if (m_zoom == 0.0 && aw > 0.0 && ah > 0.0) {

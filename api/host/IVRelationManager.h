@@ -60,6 +60,14 @@ public:
         (void)toolWindow;
         (void)index;
     }
+    // The engine at index of a relation, by its id or by an entity it holds; null when there
+    // is none.
+    virtual IVEngine* GetRelatedEngine(int relationID, int index)
+    {
+        (void)relationID;
+        (void)index;
+        return nullptr;
+    }
     // The tool window at index of a relation; null when there is none.
     virtual CWnd* GetRelationToolWindow(int relationID, int index)
     {

@@ -10,12 +10,14 @@
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/V2DRenderer.h"
 #include "api/render2d/VDib.h"
-#include "api/study/IVData.h"
 #include "ui/UiThread.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DView.h"
+#include "view2d/tests/StudyFixture.h"
 #include "view2d/tests/TestHost.h"
+#include "api/host/IVLoader.h"
+#include "api/study/VDataUnit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -87,21 +89,25 @@ class Relations : public plimsortest::Relations {
 public:
     CVView* GetRelationView(int, int index) override { return index == 0 ? view : nullptr; }
     IVParameter* GetRelatedParameter(IVRelationEntity*, int index) override { return index == 0 ? parameter : nullptr; }
+    IVEngine* GetRelatedEngine(int, int index) override { return index == 0 ? engine : nullptr; }
     CVView* view = nullptr;
+    IVEngine* engine = nullptr;
 };
 
-class PlainData : public IVData {
+// Takes the page's raw-image requests and delivers nothing: the frames are in memory already.
+class QuietLoader : public IVLoader {
 public:
-    int ProcessRelation(unsigned int, void*) override { return 0; }
-    int CleanUp() override { return 0; }
-    int TransferData(const _CALLERID&, void*, unsigned int, int, int) override { return 0; }
-    CString GetType() override { return L"plain"; }
+    int Request(int, void*, CString&, CString&, void**, int, int, int) override { return 1; }
+    int ReleaseRequest(int, void**, CString*, int) override { return 1; }
 };
 
 Relations* g_relations = nullptr;
+QuietLoader g_loader;
 
 void* Lookup(int id)
 {
+    if (id == corbant::kViewerLoader)
+        return static_cast<IVLoader*>(&g_loader);
     return id == 5002 ? static_cast<IVRelationManager*>(g_relations) : plimsortest::Host::Lookup(static_cast<UINT>(id));
 }
 
@@ -128,11 +134,14 @@ struct Pane {
         for (int i = 0; i < kImages; ++i)
             set.AppendImage(new Image(i, frames[static_cast<size_t>(i % kDistinctFrames)]));
         relations.SetRelationParameter(1, &set, 0);
-        relations.data = &data;
         relations.view = &view;
+        relations.engine = &renderer;
         view.SetViewLayout(1, 1, 0);
         CRect area(0, 0, kPaneWidth, kPaneHeight);
         view.SetViewRectAndCellSize(area.left, area.top, area.right, area.bottom);
+        // Bound after the placement: a refit over a newly bound unit would rebuild the images
+        // from its records, and these images hold their pixels already.
+        relations.data = &data;
         renderer.Start();
         renderer.StartNewSequence(0, 0, 1);
         set.Attach(&renderer);
@@ -178,7 +187,10 @@ struct Pane {
 
     plimsortest::Host host;
     Relations relations;
-    PlainData data;
+    // The series' records; no loader stands behind them, so the page's raw-image requests go
+    // unanswered and the step refreshes the page instead.
+    std::unique_ptr<plimsortest::Study> study = plimsortest::MakeStudy(kImages);
+    CVDataUnit data{study.get(), CString(L"7.1"), CString(), 1, 1, -1};
     Set set;
     CV2DView view{0};
     CV2DRenderer renderer{0, 2};

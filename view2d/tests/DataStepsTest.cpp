@@ -1,8 +1,8 @@
 // The image parameter against the study records of a data unit: new image and stored-state
 // resets, write-back and reload, the key-object toggle, and decoded frames taken in with a
 // frame use held for as long as anyone holds their pixels.
+#include "StudyFixture.h"
 #include "TestHost.h"
-#include "TestStudy.h"
 
 #include "api/annotation/VTICManager.h"
 #include "api/framework/VParamIDGen.h"
@@ -154,6 +154,22 @@ TEST_F(DataSteps, ANewImageTakesItsRecordsAndMissingRecordsAnswerAsTheyShould)
     set.AppendImage(stray);
     EXPECT_EQ(stray->Reset(6, 0), -1);
     set.RemoveComponent(stray);
+}
+
+TEST_F(DataSteps, ANewImageTakesTheDisplayRecordsRotateAndFlipType)
+{
+    Show(1);
+    Probe& probe = *probes[0];
+    const struct {
+        int type, rotation, mirror;
+    } cases[] = {{0, 0, 0}, {1, 180, 1}, {2, 0, 1}, {3, 90, 0}, {4, 270, 0}, {5, 180, 0}, {6, 0, 0}};
+    for (const auto& c : cases) {
+        int record[12] = {0, 0, 0, 5, 0, 0, 2, -1, c.type, 0, 0, 1};
+        set.SetParam(CVParamIDGen::GenID(L"2D", 0, 5520, -1), record, nullptr);
+        ASSERT_EQ(probe.Reset(6, 0), 2);
+        EXPECT_EQ(probe.Rotation(), c.rotation) << c.type;
+        EXPECT_EQ(probe.Mirror(), c.mirror) << c.type;
+    }
 }
 
 TEST_F(DataSteps, WriteBackAndReloadRoundTripTheRecords)
@@ -328,8 +344,15 @@ TEST_F(DataSteps, DecodedPixelsAreBorrowedWithAFrameUseUntilTheLastHolderLetsGo)
     EXPECT_EQ(probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10412, 0), &image, other), 0);
     EXPECT_EQ(probe.Pixels(), nullptr);
     key[0] = Instance(0)->GetInstanceIndex();
+    // A frame the data unit could not deliver shows as the error image until one arrives.
+    int failed = 0;
+    EXPECT_EQ(probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10424, 0), nullptr, key), 2);
+    probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 10424, 0), &failed, nullptr);
+    EXPECT_EQ(failed, 1);
     EXPECT_EQ(probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10412, 0), &image, key), 2);
     ASSERT_EQ(probe.Pixels(), stored);
+    probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 10424, 0), &failed, nullptr);
+    EXPECT_EQ(failed, 0);
     const unsigned int memoryKey = Frame(0)->GetMemoryKey();
     ASSERT_NE(memoryKey, 0u);
     EXPECT_EQ(memory.uses[memoryKey], 1);
@@ -370,11 +393,9 @@ TEST_F(DataSteps, PresentationStatesComeFromTheDataUnitsLinks)
 {
     Show(1);
     Probe& probe = *probes[0];
-    ASSERT_EQ(probe.Reset(6, 0), 2);
     int count = -1;
-    EXPECT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31001, 0), &count, nullptr), -1); // not valid yet
-    int valid = 1;
-    probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10400, 0), &valid, nullptr);
+    EXPECT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31001, 0), &count, nullptr), -1); // no image yet
+    ASSERT_EQ(probe.Reset(6, 0), 2);
     EXPECT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31001, 0), &count, nullptr), 2);
     EXPECT_EQ(count, 0);
     // No linked state to choose by number; a search by UID finds none and leaves no tag.

@@ -2,7 +2,7 @@
 // their hand-over to linked views, the commands passed to each image, text overlays, the
 // magnifier steps, key-image commits, hiding, curve deletion and the field-of-view zoom.
 #include "TestHost.h"
-#include "TestStudy.h"
+#include "StudyFixture.h"
 
 #include "api/annotation/VTICManager.h"
 #include "api/framework/ObjectIds.h"

@@ -1,6 +1,11 @@
+#include "StudyFixture.h"
 #include "TestHost.h"
 
 #include "api/framework/IVObserver.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/tests/TestLookups.h"
+#include "api/host/IVLoader.h"
+#include "api/study/VDataUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
@@ -18,6 +23,19 @@ public:
         return 0;
     }
     std::vector<std::uint64_t> ids;
+};
+
+// The loader as far as a page change gives pixels back to it.
+class ReleasingLoader : public IVLoader {
+public:
+    int Request(int, void*, CString&, CString&, void**, int, int, int) override { return 0; }
+    int ReleaseRequest(int, void** frames, CString*, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            released.push_back(frames[i]);
+        return 1;
+    }
+    std::vector<void*> released;
 };
 
 class ParamSetTest : public ::testing::Test {
@@ -103,11 +121,19 @@ TEST_F(ParamSetTest, ScrollingWrapsOnlyWhenTheSwitchIsOn)
     }
 }
 
-TEST_F(ParamSetTest, APageChangeTellsOnlyTheImagesOfTheNewPage)
+TEST_F(ParamSetTest, APageChangeTellsOnlyTheImagesOfTheNewPageAndGivesTheOldOneBack)
 {
     SetUpWrap();
+    std::unique_ptr<plimsortest::Study> study = plimsortest::MakeStudy(12);
+    CVDataUnit unit(study.get(), CString(L"7.1"), CString(), 1, 1, -1);
+    ReleasingLoader loader;
+    ScopedLookups lookups;
+    lookups.SetViewer(corbant::kViewerLoader, &loader);
+    host.relations.SetRelationParameter(1, set.get(), 0);
+    host.relations.data = &unit;
     AddImages(12);
     Page(2, 3);
+    loader.released.clear();
     notices.ids.clear();
     Scroll(6);
     ASSERT_EQ(set->GetStartIndex(), 6);
@@ -116,6 +142,10 @@ TEST_F(ParamSetTest, APageChangeTellsOnlyTheImagesOfTheNewPage)
         if (CVParamIDGen::FetchID(id) == 10002)
             told.push_back(CVParamIDGen::FetchParamIndex(id));
     EXPECT_EQ(told, (std::vector<int>{6, 7, 8, 9, 10, 11}));
+    // The frames of the page left are the data unit's first six.
+    ASSERT_EQ(loader.released.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(loader.released[static_cast<size_t>(i)], unit.GetFrameInfo(static_cast<unsigned int>(i)));
     // A change of an image off the page is not told.
     notices.ids.clear();
     int flag = 1;
@@ -123,6 +153,7 @@ TEST_F(ParamSetTest, APageChangeTellsOnlyTheImagesOfTheNewPage)
     EXPECT_TRUE(notices.ids.empty());
     set->GetImage(7)->SetParam(CVParamIDGen::GenID(L"2D", 0, 10714, 7), &flag, nullptr);
     EXPECT_EQ(notices.ids.size(), 1u);
+    host.relations.data = nullptr;
 }
 
 TEST_F(ParamSetTest, PageLayoutAnswersItsDimensionsTheOtherWayRound)

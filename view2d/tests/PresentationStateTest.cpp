@@ -3,7 +3,7 @@
 // and window that dcmdump reads from it; the stored state comes back under each reset
 // option; the display state written into the records reads back unchanged.
 #include "TestHost.h"
-#include "TestStudy.h"
+#include "StudyFixture.h"
 
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"

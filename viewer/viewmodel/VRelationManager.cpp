@@ -60,4 +60,26 @@ void CVRelationManager::RemoveWnd(CWnd* window)
     for (auto& relation : m_relations)
         for (auto it = relation.second.windows.begin(); it != relation.second.windows.end();)
             it = it->second == window ? relation.second.windows.erase(it) : std::next(it);
+    std::erase_if(m_toolWindows, [window](const auto& entry) { return entry.second == window; });
+}
+
+int CVRelationManager::GetRelatedWndCount(IVRelationEntity* entity)
+{
+    auto found = entity != nullptr ? m_relations.find(entity->GetRelationID()) : m_relations.end();
+    return found != m_relations.end() ? static_cast<int>(found->second.windows.size()) : 0;
+}
+
+CVWnd* CVRelationManager::GetRelatedWnd(IVRelationEntity* entity, int index)
+{
+    return entity != nullptr ? dynamic_cast<CVWnd*>(GetRelatedWnd(entity->GetRelationID(), index)) : nullptr;
+}
+
+CVView* CVRelationManager::GetRelatedView(IVRelationEntity* entity, int index)
+{
+    return entity != nullptr ? GetRelationView(entity->GetRelationID(), index) : nullptr;
+}
+
+IVParameter* CVRelationManager::GetRelatedParameter(IVRelationEntity* entity, int index)
+{
+    return entity != nullptr ? GetRelationParameter(entity->GetRelationID(), index) : nullptr;
 }

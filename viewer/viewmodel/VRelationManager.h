@@ -40,6 +40,12 @@ public:
     CWnd* GetRelatedWnd(int relationID, int index) const;
     // Drops the window from every relation.
     void RemoveWnd(CWnd* window);
+    // The relation of an entity as views, windows, parameter sets and data see it: by the
+    // relation id the entity was given when it joined.
+    int GetRelatedWndCount(IVRelationEntity* entity) override;
+    CVWnd* GetRelatedWnd(IVRelationEntity* entity, int index) override;
+    CVView* GetRelatedView(IVRelationEntity* entity, int index) override;
+    IVParameter* GetRelatedParameter(IVRelationEntity* entity, int index) override;
 
 private:
     struct Relation {
@@ -52,6 +58,9 @@ private:
 public:
     void SetRelationParameter(int relationID, IVParameter* parameter, int index) override;
     void SetRelationEngine(int relationID, IVEngine* engine, int index) override;
+    IVEngine* GetRelatedEngine(int relationID, int index) override;
+    void SetRelationToolWindow(int relationID, CWnd* toolWindow, int index) override;
+    CWnd* GetRelationToolWindow(int relationID, int index) override;
     IVData* GetRelatedDataUnit(IVRelationEntity* entity, int index) override;
     // Replaces the relation's data unit and wires the relation's engines to it; null unbinds.
     virtual void SetDataUnit(int relationID, CVDataUnit* unit, int index);
@@ -68,6 +77,7 @@ private:
     std::map<LinkKey, IVData*> m_data;
     std::map<LinkKey, IVParameter*> m_parameters;
     std::map<LinkKey, IVEngine*> m_engines;
+    std::map<LinkKey, CWnd*> m_toolWindows;
     void* m_searchEntity = nullptr;
     int m_lastFound = -1;
 

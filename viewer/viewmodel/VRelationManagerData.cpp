@@ -104,6 +104,21 @@ void CVRelationManager::SetRelationEngine(int relationID, IVEngine* engine, int 
         engine->SetRelationID(relationID);
 }
 
+IVEngine* CVRelationManager::GetRelatedEngine(int relationID, int index)
+{
+    return vrelationmanagerdata::Lookup(m_engines, relationID, index);
+}
+
+void CVRelationManager::SetRelationToolWindow(int relationID, CWnd* toolWindow, int index)
+{
+    vrelationmanagerdata::Store(m_toolWindows, relationID, toolWindow, index);
+}
+
+CWnd* CVRelationManager::GetRelationToolWindow(int relationID, int index)
+{
+    return vrelationmanagerdata::Lookup(m_toolWindows, relationID, index);
+}
+
 IVData* CVRelationManager::GetRelatedDataUnit(IVRelationEntity* entity, int index)
 {
     return entity != nullptr ? GetRelationData(entity->GetRelationID(), index) : nullptr;
@@ -129,4 +144,5 @@ void CVRelationManager::DropLinks(int relationID)
     std::erase_if(m_data, [relationID](const auto& entry) { return entry.first.first == relationID; });
     std::erase_if(m_parameters, [relationID](const auto& entry) { return entry.first.first == relationID; });
     std::erase_if(m_engines, [relationID](const auto& entry) { return entry.first.first == relationID; });
+    std::erase_if(m_toolWindows, [relationID](const auto& entry) { return entry.first.first == relationID; });
 }

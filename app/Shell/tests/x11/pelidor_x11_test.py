@@ -146,14 +146,15 @@ class PelidorX11Test(unittest.TestCase):
             self.skipTest("imagemagick missing")
         p = self.start(self.medium)
         self.assertTrue(wait_for(lambda: self.windows("^CD Publisher$", p.pid)), self.output(p))
-        # The study list's empty rows are light; the viewer's frame behind it is black.
-        self.assertTrue(wait_for(lambda: self.pixel(640, 400) > 200), self.output(p))
+        # The study list's empty rows are light; behind it, once the study is open, the gap
+        # between the first two panes' images is black.
+        self.assertTrue(wait_for(lambda: self.pixel(730, 400) > 200), self.output(p))
         tool("xdotool", "mousemove", "200", "110", "click", "--repeat", "2", "--delay", "80", "1")
-        self.assertTrue(wait_for(lambda: self.pixel(640, 400) < 30), self.output(p))
+        self.assertTrue(wait_for(lambda: self.pixel(730, 400) < 30), self.output(p))
         main = self.windows("^Tessarin Pelidor$", p.pid)[0]
         tool("xdotool", "windowfocus", "--sync", main)
         tool("xdotool", "key", "--clearmodifiers", "alt+v")
-        self.assertTrue(wait_for(lambda: self.pixel(640, 400) > 200), self.output(p))
+        self.assertTrue(wait_for(lambda: self.pixel(730, 400) > 200), self.output(p))
         tool("xdotool", "windowfocus", "--sync", main)
         tool("xdotool", "key", "--clearmodifiers", "alt+F4")
         # The double click opened the study, so closing asks first; OK closes the exams.

@@ -1,13 +1,11 @@
-// A study of one CT series made from the instance list the study list hands over, for the
-// tests of the image parameters against their records.
+// A study of one series as the study list hands it over, for the tests that need image
+// records behind their parameters, and the memory manager's count of frame uses.
 #pragma once
 
 #include "api/host/IVMemoryManager.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/study/VDataStudyInfo.h"
-
-#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
@@ -47,8 +45,8 @@ public:
     unsigned int lastKey = 0;
 };
 
-// Images of 4 x 3 samples, 16 bits; the instance list as the study list hands it over.
-// Each instance may carry the archive's annotation text.
+// Images of 4 x 3 samples, 16 bits; the instance list as the study list hands it over. Each
+// instance may carry the archive's annotation text.
 inline std::unique_ptr<Study> MakeStudy(int images, const wchar_t* modality = L"CT", const wchar_t* annotation = nullptr)
 {
     std::wstring xml = L"<series><series_instance_uid>7.1</series_instance_uid><modality>";
@@ -62,7 +60,8 @@ inline std::unique_ptr<Study> MakeStudy(int images, const wchar_t* modality = L"
                L"</instance>";
     xml += L"</series>";
     IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
-    EXPECT_TRUE(document->loadXML(CString(xml.c_str())));
+    if (!document->loadXML(CString(xml.c_str())))
+        return nullptr;
     auto study = std::make_unique<Study>();
     study->CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0);
     return study;
