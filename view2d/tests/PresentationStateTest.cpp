@@ -232,6 +232,8 @@ protected:
     DcmTestSession session{L"PSET_STATES"};
     plimsortest::Host host;
     AutoApplySettings settings;
+    // Before the study: its image stores give their frames back to it as they go.
+    plimsortest::FrameUses frameUses;
     fs::path dir;
     fs::path image;
     std::vector<std::unique_ptr<CDcmObject>> states;
@@ -239,7 +241,6 @@ protected:
     std::unique_ptr<CVDataUnit> unit;
     std::unique_ptr<CV2DParamSet> set;
     CV2DParam* image0 = nullptr;
-    plimsortest::FrameUses frameUses;
     std::unique_ptr<CLImage> pixels;
 };
 
