@@ -1,5 +1,7 @@
 #include "testkit/TestKit.h"
 
+#include <sstream>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -51,6 +53,21 @@ std::string DcmdumpValue(const std::filesystem::path& file, const std::string& t
     if (open == std::string::npos || close == std::string::npos)
         return std::string();
     return output.substr(open + 1, close - open - 1);
+}
+
+std::string DcmdumpAnyValue(const std::filesystem::path& file, const std::string& tag)
+{
+    const std::string bracketed = DcmdumpValue(file, tag);
+    if (!bracketed.empty())
+        return bracketed;
+    std::string output;
+    if (RunTool("dcmdump -q +P " + tag + " " + Quote(file), &output) != 0)
+        return std::string();
+    // "(gggg,eeee) VR value   # length, multiplicity Name"
+    std::istringstream line(output.substr(0, output.find('\n')));
+    std::string element, vr, value;
+    line >> element >> vr >> value;
+    return value == "#" || value.rfind("(no", 0) == 0 ? std::string() : value;
 }
 
 } // namespace testkit

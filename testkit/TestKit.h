@@ -21,5 +21,8 @@ bool MakeDicom(const std::filesystem::path& file, const std::vector<std::string>
 // The value of the first element with that tag ("0020,0011") as dcmdump prints it between
 // the brackets; empty when it prints none.
 std::string DcmdumpValue(const std::filesystem::path& file, const std::string& tag);
+// The value of the first element with that tag whether dcmdump brackets it (texts) or not
+// (binary numbers such as US or FL, printed after the VR); empty when it prints none.
+std::string DcmdumpAnyValue(const std::filesystem::path& file, const std::string& tag);
 
 } // namespace testkit

@@ -104,4 +104,9 @@ private:
     int m_pixelDepth = 0;
     std::atomic<std::thread::id> m_maskHolder{};
     int m_maskDepth = 0;
+
+    // What a SET writes back into the instance and frame records of the image.
+    enum class WriteBackPart { Windowing, Inversion, Annotations, Shutter };
+    void WriteBack(WriteBackPart part);
+    void ApplySequenceSharedValues(CV2DParamSet& set);
 };

@@ -6,6 +6,8 @@
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "api/render2d/VDib.h"
@@ -47,10 +49,14 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
             RefitArea(fit);
             m_shutterBounds = fit;
         }
+        WriteBack(WriteBackPart::Shutter);
         return 2;
     }
-    if (id >= 10701 && id <= 10703)
-        return m_windowing->SetParam(packed, value, nullptr);
+    if (id >= 10701 && id <= 10703) {
+        const int result = m_windowing->SetParam(packed, value, nullptr);
+        WriteBack(WriteBackPart::Windowing);
+        return result;
+    }
     switch (id) {
     case 10016:
     case 10017:
@@ -139,9 +145,12 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
         Rotate(IntOr(value, 0));
         CalcDisplayArea();
         return 2;
-    case 10422:
+    case 10422: {
         m_inverse = value != nullptr ? *in : (m_inverse != 0 ? 0 : 1);
-        return m_windowing->SetParam(packed, &m_inverse, nullptr);
+        const int result = m_windowing->SetParam(packed, &m_inverse, nullptr);
+        WriteBack(WriteBackPart::Inversion);
+        return result;
+    }
     case 10424: {
         const int* pair = static_cast<const int*>(extra);
         if (pair == nullptr || pair[0] != m_sliceIndex || pair[1] != m_frameIndex)
@@ -192,6 +201,7 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
         return 2;
     case 10496:
     case 11138:
+        WriteBack(WriteBackPart::Annotations);
         return 2;
     case 10601: {
         if (in == nullptr)
@@ -307,6 +317,32 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
         return 0;
     default:
         return 0;
+    }
+}
+
+void CV2DParam::WriteBack(WriteBackPart part)
+{
+    CVDataFrameInfo* frame = GetFrameRecord(GetDataUnit());
+    CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
+    if (instance == nullptr)
+        return;
+    switch (part) {
+    case WriteBackPart::Windowing:
+        m_windowing->UpdatePSToData(instance, frame);
+        frame->SetWindowingUpdatedFlag(1);
+        break;
+    case WriteBackPart::Inversion:
+        m_windowing->UpdatePSToData(instance, frame);
+        instance->SetInverseUpdatedFlag(1);
+        break;
+    case WriteBackPart::Annotations:
+        m_annotate->UpdatePSToData(instance, frame);
+        instance->SetAnnotationNShutterUpdatedFlag(1);
+        break;
+    case WriteBackPart::Shutter:
+        m_shutter->UpdatePSToData(instance, frame);
+        instance->SetAnnotationNShutterUpdatedFlag(1);
+        break;
     }
 }
 

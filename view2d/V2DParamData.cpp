@@ -6,13 +6,17 @@
 #include "Ostrel/XGSPSInfo.h"
 #include "Ostrel/XGSPSObject.h"
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/annotation/VTICManager.h"
+#include "api/annotation/VVolumeMeasureManager.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 
 #include <cstring>
@@ -36,6 +40,9 @@ bool SameWindow(int width, int centre, int recordWidth, int recordCentre)
         return width <= 0 && recordWidth <= 0;
     return width == recordWidth && centre == recordCentre;
 }
+
+constexpr UINT kTICManagerObject = 5030;
+constexpr UINT kVolumeMeasureObject = 5027;
 
 constexpr unsigned long kSOPInstanceUID = 0x00080018;
 constexpr unsigned long kOverlayType = 0x60000040;
@@ -104,6 +111,8 @@ int CV2DParam::ResetNewImage(CVDataUnit* unit, CV2DParamSet& set)
     RemoveGSPSInfo();
     PrepareGSPSInfo();
     UpdateGSPSInfo();
+    if (set.IsSequenceMode() == 1)
+        ApplySequenceSharedValues(set);
     ApplyRotateFlipType();
     if (set.IsPresentationStateAutoApply() != 0) {
         int count = 0;
@@ -115,6 +124,22 @@ int CV2DParam::ResetNewImage(CVDataUnit* unit, CV2DParamSet& set)
         }
     }
     return 2;
+}
+
+// The pan, zoom and window the series of a sequence share, each when its record is set.
+void CV2DParam::ApplySequenceSharedValues(CV2DParamSet& set)
+{
+    const int index = GetComponentID();
+    std::uint64_t unused = 0;
+    int pan[2] = {0, 0};
+    if (set.GetSequenceSharedValue(0, &pan[0], &pan[1]) == 1)
+        SetOwn(10107, CVParamIDGen::GenID(L"2D", 0, 10107, index), pan, nullptr, unused);
+    double zoom = 0.0;
+    if (set.GetSequenceSharedValue(1, &zoom, nullptr) == 1)
+        SetOwn(10106, CVParamIDGen::GenID(L"2D", 0, 10106, index), &zoom, nullptr, unused);
+    int window[2] = {0, 0};
+    if (set.GetSequenceSharedValue(2, &window[0], &window[1]) == 1)
+        SetOwn(10703, CVParamIDGen::GenID(L"2D", 0, 10703, index), window, nullptr, unused);
 }
 
 void CV2DParam::ApplyRotateFlipType()
@@ -144,6 +169,8 @@ int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)
     const int filter = Property2D(10303, 1);
     if (annotations != 0) {
         m_annotate->Reset(0);
+        if (auto* curves = static_cast<CVTICManager*>(GetHostViewerObject(v2dparamdata::kTICManagerObject)))
+            curves->DeleteTICInfoforKeyinImage(instance->GetInstanceKey());
         m_annotationText = instance->GetOriginalAnnotation();
         instance->SetOldAnnotation(m_annotationText);
         m_annotate->PrepareCLOBDataProcessing(m_annotationText);
@@ -221,6 +248,16 @@ int CV2DParam::UpdatePSToData()
     if (set != nullptr && set->IsMultiFrameUnit() != 0)
         instance->SetOrdinal(GetComponentID() + 1);
     instance->SetOldHide(m_hidden);
+    m_annotate->UpdatePSToData(instance, frame);
+    if (auto* volumes = static_cast<CVVolumeMeasureManager*>(GetHostViewerObject(v2dparamdata::kVolumeMeasureObject))) {
+        const CVDataStudyInfo* study = instance->GetParentStudy();
+        CString measurements;
+        volumes->ConvertAnnotation2CLOBData(measurements, instance->GetInstanceKey(),
+                                            study != nullptr ? study->GetStudyKey() : CString());
+        if (!measurements.IsEmpty())
+            instance->AddOldAnnotation2(measurements);
+    }
+    m_shutter->UpdatePSToData(instance, frame);
     m_annotationText = instance->GetOldAnnotation();
     return 2;
 }
@@ -378,8 +415,8 @@ int CV2DParam::ApplyPresentationState(int number, int byNumber)
         m_gsps->m_nRows = m_height;
         CXGSPSObject applier;
         applier.GSPSApplier(found, m_gsps.get(), m_sopInstanceUID, m_frameIndex);
-        if (m_gsps->m_nHorizontalFlip != 0 && (m_gsps->m_nRotation == 90 || m_gsps->m_nRotation == 270))
-            m_gsps->m_nRotation = (m_gsps->m_nRotation + 180) % 360;
+        // The record keeps the state's order (the flip after the rotation); the geometry turns
+        // it into the view's own, so a flipped quarter turn is not turned a second time here.
         m_colourFlip = v2dparamdata::TextOf(found, v2dparamdata::kOverlayType).IsEmpty() ? 0 : 3;
         m_zoom = 0.0;
         m_panX = m_panY = 0;

@@ -11,6 +11,7 @@
 
 #include "base/CString.h"
 
+#include <memory>
 #include <vector>
 
 class CV2DParam;
@@ -140,4 +141,52 @@ private:
     int m_notWaiting = 1;
     int m_lastShiftFirst = -1;
     CString m_presentationStateUID;
+
+    // The commands on several images or the whole view (V2DParamSetCommands.cpp).
+public:
+    // SetParam's first step: handled says whether the command ended there; a command that
+    // goes on to the image named by the id leaves it false.
+    int SetCommand(std::uint64_t id, void* value, void* extra, bool& handled);
+    // The data unit of the set's relation; null without one.
+    CVDataUnit* GetBoundDataUnit();
+    // The zoom of every image whose field of view differs from the reference, scaled by the ratio.
+    void ZoomByFieldOfView(double referenceFOV, double zoom);
+    // The smallest non-zero field of view below the limit and the zoom of its image.
+    void FindSmallestFieldOfView(double limit, double& fieldOfView, double& zoom);
+    // The set flag of the shared record of that kind (0 pan, 1 zoom, 2 windowing) and its
+    // values; 0 when none is kept.
+    int GetSequenceSharedValue(int kind, void* first, void* second) const;
+    // In sequence mode the records the monitor of the view keeps are read in (Reset's step);
+    // otherwise they are dropped.
+    void FetchSequenceSharedValues();
+    int IsSequenceMode() const { return m_sequenceMode; }
+
+private:
+    struct SharedPan {
+        int set = 0;
+        int x = 0;
+        int y = 0;
+    };
+    struct SharedZoom {
+        int set = 0;
+        double zoom = 0.0;
+    };
+    struct SharedWindow {
+        int set = 0;
+        int first = 0;
+        int second = 0;
+    };
+    int ApplyToImagesAndShare(unsigned int command, std::uint64_t id, void* value, void* extra);
+    void ShareWithSequence(unsigned int inner, const void* value);
+    int SequenceMonitor();
+    int ToggleTextOverlays();
+    int StepGlassSize(std::uint64_t id, int step);
+    int StepGlassZoom(std::uint64_t id, int step);
+    int StoreElapsedTime(std::uint64_t id);
+    int CommitKeyImageStates(int commit, int allSeries);
+    int HideImages(int hide, bool selectedOnly);
+    void NotifyVisibleValid(unsigned int paramId);
+    std::unique_ptr<SharedPan> m_sharedPan;
+    std::unique_ptr<SharedZoom> m_sharedZoom;
+    std::unique_ptr<SharedWindow> m_sharedWindow;
 };

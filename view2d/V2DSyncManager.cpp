@@ -90,3 +90,14 @@ void CV2DSyncManager::PassScroll(std::uint64_t id, int quiet, int distance, CV2D
         if (set != source)
             set->SetParam(id, &distance, &quietFlag);
 }
+
+int CV2DSyncManager::PassChange(std::uint64_t id, unsigned int inner, void* value, CV2DParamSet* source)
+{
+    const std::vector<CV2DParamSet*> sets = Participants();
+    if (std::find(sets.begin(), sets.end(), source) == sets.end())
+        return 0;
+    for (CV2DParamSet* set : sets)
+        if (set != source)
+            set->SetParam(id, value, &inner);
+    return 2;
+}

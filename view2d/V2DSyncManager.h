@@ -27,6 +27,10 @@ public:
     void AlignAll();
     // A scroll of one view passed on to the other views that take part.
     void PassScroll(std::uint64_t id, int quiet, int distance, CV2DParamSet* source);
+    // A change that a synchronised view applied to its images, passed on to every other view
+    // that takes part (SetParam with the id, the value and the inner id); 2 when passed on,
+    // 0 when the source does not take part.
+    int PassChange(std::uint64_t id, unsigned int inner, void* value, CV2DParamSet* source);
 
 private:
     struct Entry {

@@ -6,6 +6,8 @@
 #include "api/framework/VParameter.h"
 #include "base/CString.h"
 
+class CVDataFrameInfo;
+class CVDataInstanceInfo;
 class CVParam2D;
 class CXGSPSInfo;
 
@@ -20,6 +22,10 @@ public:
     // The archive's annotation text of the shown instance.
     int PrepareCLOBDataProcessing(CString text);
     int RemoveGSPSData();
+    // Writes the annotation text it holds back as the instance's, the text's shutter record
+    // kept; nothing while it holds none of the instance's (before a text was handed over, or
+    // while a presentation state's graphics are shown).
+    int UpdatePSToData(CVDataInstanceInfo* instance, CVDataFrameInfo* frame);
 
     CVParam2D* GetOwner() const { return m_owner; }
 
@@ -27,4 +33,6 @@ private:
     CVParam2D* m_owner;
     CString m_annotationText;
     CXGSPSInfo* m_record = nullptr;
+    // Set while it holds the instance's annotation text.
+    bool m_prepared = false;
 };

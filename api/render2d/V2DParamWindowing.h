@@ -15,6 +15,7 @@
 class CXGSPSInfo;
 class CDcmItem;
 class CVDataFrameInfo;
+class CVDataInstanceInfo;
 struct _GSPS_VOILUT;
 
 // The image buffer handed to the presentation-state preparation.
@@ -60,6 +61,8 @@ public:
     int RemoveGSPSInfo();
     // Centre and width into the frame record when a window exists.
     int UpdatePSToData(CVDataFrameInfo* frame);
+    // As above, and the inversion into the instance record.
+    int UpdatePSToData(CVDataInstanceInfo* instance, CVDataFrameInfo* frame);
     // 1 when the item's VOI LUT was read into the entry, else 0 (has-VOI cleared).
     int MakeVOITable(CDcmItem* item, _GSPS_VOILUT* entry, int makeCurrent);
     int LoadVOITable(CXGSPSInfo* gsps);

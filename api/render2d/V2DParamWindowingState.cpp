@@ -8,6 +8,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -303,6 +304,18 @@ int CV2DParamWindowing::UpdatePSToData(CVDataFrameInfo* frame)
 {
     const v2dparamwindowingstate::Guard guard(m_windowLock);
     if (m_windowWidth != -1 && frame != nullptr)
+        frame->SetWindowing(m_windowCenter, m_windowWidth);
+    return 2;
+}
+
+int CV2DParamWindowing::UpdatePSToData(CVDataInstanceInfo* instance, CVDataFrameInfo* frame)
+{
+    const v2dparamwindowingstate::Guard guard(m_windowLock);
+    if (m_windowWidth == -1)
+        return 2;
+    if (instance != nullptr)
+        instance->SetOldInverse(m_invert);
+    if (frame != nullptr)
         frame->SetWindowing(m_windowCenter, m_windowWidth);
     return 2;
 }

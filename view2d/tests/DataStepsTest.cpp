@@ -4,6 +4,7 @@
 #include "StudyFixture.h"
 #include "TestHost.h"
 
+#include "api/annotation/VTICManager.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
@@ -72,25 +73,7 @@ public:
     }
 };
 
-// Frame uses by memory key, as the loader's memory manager counts them.
-class Memory : public IVMemoryManager {
-public:
-    int ReleaseImageMemory(CLData*) override { return 1; }
-    int AddFrameUse(CVDataFrameInfo* frame) override
-    {
-        if (frame->GetMemoryKey() == 0)
-            frame->SetMemoryKey(++lastKey);
-        ++uses[frame->GetMemoryKey()];
-        return 1;
-    }
-    int ReleaseFrameUse(unsigned int key) override
-    {
-        --uses[key];
-        return 1;
-    }
-    std::map<unsigned int, int> uses;
-    unsigned int lastKey = 0;
-};
+using Memory = plimsortest::FrameUses;
 
 // An image parameter whose display state the test reads.
 class Probe : public CV2DParam {
@@ -119,9 +102,9 @@ public:
 // A set of probes over a data unit, related through the host's relation manager.
 class DataSteps : public ::testing::Test {
 protected:
-    void Show(int images, const wchar_t* modality = L"CT")
+    void Show(int images, const wchar_t* modality = L"CT", const wchar_t* annotation = nullptr)
     {
-        study = MakeStudy(images, modality);
+        study = MakeStudy(images, modality, annotation);
         unit = std::make_unique<CVDataUnit>(study.get(), CString(L"7.1"), CString(), 1, 1, -1);
         ASSERT_EQ(unit->GetNumOfInstance(), images);
         lookups.SetViewer(corbant::kViewerRelationManager, &host.relations);
@@ -242,6 +225,51 @@ TEST_F(DataSteps, TheStoredStateComesBackUnderEachResetOption)
         EXPECT_EQ(Instance(0)->GetOldRotate(), options != 0 ? Instance(0)->GetOriginalRotate() : 270) << options;
         host.properties.RemoveProperties(&properties);
     }
+}
+
+TEST_F(DataSteps, TheStoredAnnotationsAndShutterAreWrittenBackAndTheImagesCurvesDropped)
+{
+    const std::wstring shutter = L"SD  10  20 110 120 1       0|   0   0   0|   0   0   0|   0   0   0|0|0|0|0|0|0||0|0|||\\";
+    const std::wstring stored = L"2\\AR   1   2   3   4 0       0|   0   0   0|\\" + shutter;
+    Show(1, L"CT", stored.c_str());
+    Probe& probe = *probes[0];
+    ASSERT_EQ(probe.Reset(6, 0), 2);
+    int valid = 1;
+    probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10400, 0), &valid, nullptr);
+    CVTICManager curves;
+    host.objects[5030] = &curves;
+    for (int annotations : {0, 1}) {
+        SCOPED_TRACE(annotations);
+        auto curve = std::make_unique<_TIME_INTENSITY_CURVE>();
+        curve->instanceKey = Instance(0)->GetInstanceKey();
+        curve->seriesKey = L"s";
+        curves.AddTICInfo(std::move(curve), 1);
+        Settings properties;
+        properties.values = {{10300, 0}, {10301, 0}, {10302, annotations}, {10303, 0}};
+        host.properties.AddProperties(L"2D", &properties);
+        // Another view left other annotations in the record; the stored reset brings back the
+        // original ones when its option says so.
+        Instance(0)->SetOldAnnotation(L"1\\AR   9   9   9   9 0       0|   0   0   0|\\");
+        ASSERT_EQ(probe.Reset(6, 2), 2);
+        EXPECT_EQ(curves.GetTICArrayforSeriesKey(L"s").size(), annotations != 0 ? 0u : 1u);
+        // The shutter is read again from the image's text: its record is an ellipse.
+        RECT ellipse = {0, 0, 0, 0};
+        int ellipseOn = -1;
+        probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31090, 0), &ellipse, &ellipseOn);
+        EXPECT_EQ(ellipseOn, 1);
+        ASSERT_EQ(probe.UpdatePSToData(), 2);
+        if (annotations != 0) {
+            EXPECT_EQ(plimsortest::Narrow(Instance(0)->GetAnnotation()), plimsortest::Narrow(stored.c_str()));
+        }
+        EXPECT_EQ(probe.UpdateFromData(), 0);
+        host.properties.RemoveProperties(&properties);
+        curves.DeleteAllTICInfo();
+    }
+    // The shutter switched off leaves the annotations alone.
+    probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 31091, 0), nullptr, nullptr);
+    ASSERT_EQ(probe.UpdatePSToData(), 2);
+    EXPECT_EQ(plimsortest::Narrow(Instance(0)->GetAnnotation()), "1\\AR   1   2   3   4 0       0|   0   0   0|\\");
+    host.objects.erase(5030);
 }
 
 TEST_F(DataSteps, TheStoredWindowTakesThePresetOfTheStudysAETitle)

@@ -1,10 +1,13 @@
 // A study of one series as the study list hands it over, for the tests that need image
-// records behind their parameters.
+// records behind their parameters, and the memory manager's count of frame uses.
 #pragma once
 
+#include "api/host/IVMemoryManager.h"
 #include "api/host/XmlHelpers.h"
+#include "api/instance/VDataFrameInfo.h"
 #include "api/study/VDataStudyInfo.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -18,10 +21,33 @@ public:
         m_nBurn = 1;
     }
     void SetAETitle(const CString& title) { m_strAETitle = title; }
+    // The study keeps the presentation states its instances link to by index; not owned.
+    void AddPresentationState(CDcmObject* state) { m_presentationStates.push_back(state); }
 };
 
-// Images of 4 x 3 samples, 16 bits; the instance list as the study list hands it over.
-inline std::unique_ptr<Study> MakeStudy(int images, const wchar_t* modality = L"CT")
+// Frame uses by memory key, as the loader's memory manager counts them.
+class FrameUses : public IVMemoryManager {
+public:
+    int ReleaseImageMemory(CLData*) override { return 1; }
+    int AddFrameUse(CVDataFrameInfo* frame) override
+    {
+        if (frame->GetMemoryKey() == 0)
+            frame->SetMemoryKey(++lastKey);
+        ++uses[frame->GetMemoryKey()];
+        return 1;
+    }
+    int ReleaseFrameUse(unsigned int key) override
+    {
+        --uses[key];
+        return 1;
+    }
+    std::map<unsigned int, int> uses;
+    unsigned int lastKey = 0;
+};
+
+// Images of 4 x 3 samples, 16 bits; the instance list as the study list hands it over. Each
+// instance may carry the archive's annotation text.
+inline std::unique_ptr<Study> MakeStudy(int images, const wchar_t* modality = L"CT", const wchar_t* annotation = nullptr)
 {
     std::wstring xml = L"<series><series_instance_uid>7.1</series_instance_uid><modality>";
     xml += modality;
@@ -29,7 +55,9 @@ inline std::unique_ptr<Study> MakeStudy(int images, const wchar_t* modality = L"
     for (int i = 0; i < images; ++i)
         xml += L"<instance><sop_instance_uid>7.1." + std::to_wstring(i) + L"</sop_instance_uid><image_no>" +
                std::to_wstring(i + 1) + L"</image_no><image_info>1|4|3|1|16|12|2|0|1|1\\1</image_info>"
-               L"<frame_info>1</frame_info></instance>";
+               L"<frame_info>1</frame_info>" +
+               (annotation != nullptr ? L"<annotation_lob>" + std::wstring(annotation) + L"</annotation_lob>" : L"") +
+               L"</instance>";
     xml += L"</series>";
     IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
     if (!document->loadXML(CString(xml.c_str())))

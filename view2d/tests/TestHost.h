@@ -68,7 +68,7 @@ public:
     void SetRelationData(int relationID, IVData* d, int index) override { data = d; }
     int FindFirstRelationOf(void* entity) override { return parameter != nullptr ? key : -1; }
     int FindNextRelationOf(void* entity) override { return -1; }
-    CWnd* GetRelationViewOf(void* entity, int index) override { return nullptr; }
+    CWnd* GetRelationViewOf(void* entity, int index) override { return viewWindow; }
     void SetRelationParameter(int relationID, IVParameter* p, int index) override
     {
         key = relationID;
@@ -81,6 +81,8 @@ public:
     IVParameter* parameter = nullptr;
     IVData* data = nullptr;
     CWnd* toolWindow = nullptr;
+    // The window of every view, when a test gives one.
+    CWnd* viewWindow = nullptr;
 };
 
 class StudyList : public IXCommonModule {
@@ -138,8 +140,10 @@ public:
             return &host->properties;
         case 5018:
             return &host->map;
-        default:
-            return nullptr;
+        default: {
+            const auto found = host->objects.find(id);
+            return found != host->objects.end() ? found->second : nullptr;
+        }
         }
     }
 
@@ -150,6 +154,8 @@ public:
     bool withRelations = true;
     StudyList studyList;
     CVStateVariablesManager states;
+    // Further host objects a test puts in, by id.
+    std::map<UINT, void*> objects;
 
 private:
     static Host*& Current()
