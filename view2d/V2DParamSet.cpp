@@ -266,6 +266,7 @@ int CV2DParamSet::Reset(int kind)
         if (kind == 0 && m_hp2D[7] != -1)
             m_startIndex = ClampStartIndex(m_hp2D[7], GetImageCount());
         StartRenderSequence();
+        FetchSequenceSharedValues();
         ResetImages(kind);
         if (kind == 0) {
             if (CVDataUnit* unit = v2dparamset::DataUnitOf(this)) {
@@ -580,23 +581,6 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
     }
 }
 
-int CV2DParamSet::ApplyToImages(std::uint64_t id, void* value, void* extra)
-{
-    const int index = CVParamIDGen::FetchParamIndex(id);
-    if (extra == nullptr || index == v2dparamset::kNoIndex || GetImage(index) == nullptr)
-        return -1;
-    const unsigned int inner = *static_cast<const unsigned int*>(extra);
-    const bool selectedOnly = CVParamIDGen::FetchID(id) == 10004;
-    for (int i = 0; i < GetImageCount(); ++i) {
-        if (selectedOnly && IsSelectedAt(i) == 0)
-            continue;
-        std::uint64_t packed = CVParamIDGen::GenID(CString(), 0, inner, i);
-        CVParamIDGen::SetSync(packed, 1);
-        GetImage(i)->SetParam(packed, value, nullptr);
-    }
-    return 2;
-}
-
 int CV2DParamSet::SetViewRect(std::uint64_t id, void* value, void* extra, bool& handled)
 {
     handled = true;
@@ -637,10 +621,12 @@ int CV2DParamSet::SetViewRect(std::uint64_t id, void* value, void* extra, bool& 
 int CV2DParamSet::SetParam(std::uint64_t id, void* value, void* extra)
 {
     const unsigned int param = CVParamIDGen::FetchID(id);
-    // Outside the set's lock: each image tells the observers of its change.
-    if (param == 10004 || param == 10008 || param == 10022)
-        return ApplyToImages(id, value, extra);
+    // The commands on several images run outside the set's lock: each image tells the
+    // observers of its change.
     bool handled = false;
+    const int command = SetCommand(id, value, extra, handled);
+    if (handled)
+        return command;
     int own = 0;
     // A refit reaches the renderer, which may wait for the set while it holds an image's
     // pixels: the set's lock is not held meanwhile.

@@ -80,9 +80,6 @@ public:
 
 private:
     int Scroll(std::uint64_t id, void* value, void* extra);
-    // Change notices 10004 (the selected images), 10008 and 10022 (every image): the inner id
-    // in extra with the value, to each image, marked as synchronised.
-    int ApplyToImages(std::uint64_t id, void* value, void* extra);
     int SetOwn(std::uint64_t id, void* value, void* extra, bool& handled);
     // 10115 and 10104: the view rectangle, and the refit they may ask for.
     int SetViewRect(std::uint64_t id, void* value, void* extra, bool& handled);

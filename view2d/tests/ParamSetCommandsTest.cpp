@@ -41,16 +41,10 @@ public:
     int linked = 0;
 };
 
-// A set whose SetParam starts with the set's commands, as the view's set does.
+// The view's set, made as the function unit makes it.
 class CommandedSet : public CV2DParamSet {
 public:
     CommandedSet() : CV2DParamSet(0) {}
-    int SetParam(std::uint64_t id, void* value, void* extra) override
-    {
-        bool handled = false;
-        const int result = SetCommand(id, value, extra, handled);
-        return handled ? result : CV2DParamSet::SetParam(id, value, extra);
-    }
 };
 
 // The records a virtual monitor keeps for the series of a sequence, by kind; every window is
