@@ -375,13 +375,9 @@ int CV2DView::ToggleMaximizedLayout(int rows, int cols, int pageStart)
     }
     CRect rect = CalRealViewRect(CRect());
     SetPosition(&rect, 1);
+    // Every layout, one cell too, keeps its border of 2 pixels a cell and 2 around.
     const CSize layout = GetViewLayout();
-    if (layout.cx * layout.cy <= 1) {
-        RECT cell = {0, 0, m_viewRect.Width(), m_viewRect.Height()};
-        set->SetParam(CVParamIDGen::GenID(CString(), 0, 10115, -1), &cell, nullptr);
-    } else {
-        CellRectParam(set, m_viewRect.Width(), m_viewRect.Height(), layout.cx, layout.cy, -1);
-    }
+    CellRectParam(set, m_viewRect.Width(), m_viewRect.Height(), std::max<int>(1, layout.cx), std::max<int>(1, layout.cy), -1);
     return 2;
 }
 
@@ -607,9 +603,11 @@ int CV2DView::Update(CVSubject* subject, std::uint64_t packedId)
 
 void CV2DView::ReportPosition()
 {
+    // The images fit into the cells inside the border, as the layout places them.
     if (CV2DParamSet* set = GetRelatedParamSet()) {
-        RECT rect = GetBitmapRect();
-        set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10115, -1), &rect, nullptr);
+        const CRect bitmap = GetBitmapRect();
+        const CSize layout = GetViewLayout();
+        CellRectParam(set, bitmap.Width(), bitmap.Height(), std::max<int>(1, layout.cx), std::max<int>(1, layout.cy), -1);
     }
 }
 

@@ -119,6 +119,12 @@ int CV2DView::SetPosition(RECT* rect, int flag)
     for (int i = 0; i < own; ++i)
         if (CVUIComponent* component = GetUIComponent(i))
             component->SetPosition(&rc);
+    // The one cell of a root view lies inside the border, where its image is fitted.
+    if (root && m_pDisplayImage != nullptr) {
+        CRect inner = rc;
+        inner.DeflateRect(2, 2);
+        m_pDisplayImage->SetPosition(&inner);
+    }
     auto* rootView = dynamic_cast<CV2DView*>(GetRoot());
     if (CV2DParamSet* set = rootView != nullptr ? rootView->GetRelatedParamSet() : nullptr) {
         RECT value = cell;

@@ -808,22 +808,28 @@ int CV2DRenderer::ArrangeRendering()
             return 0;
         scaled = m_output;
     } else {
-        // The mapped rows are bottom-up: the display rectangle's top row is output row
-        // (rows above) counted from the end.
-        const int rawRows = m_rawHeightPx / m_step;
-        const int bottomRow = rawRows - m_display.bottom;
+        // The mapped rows are bottom-up, and so are the display rectangle's: its top is the
+        // first mapped row of the region counted from the image's bottom edge.
         const unsigned char* region =
-            mapped + (static_cast<size_t>(std::max(bottomRow, 0)) * m_rawWidthPx + m_display.left) * channels;
+            mapped + (static_cast<size_t>(std::max<LONG>(m_display.top, 0)) * m_rawWidthPx + m_display.left) * channels;
+        // Scaled by the zoom itself; the bitmap's width, a multiple of 4, then cuts the last
+        // columns instead of squeezing the picture.
+        const int fullWidth = std::max(width, static_cast<int>(columns * m_zoom + 0.5));
+        std::vector<unsigned char> full(static_cast<size_t>(fullWidth) * height * channels);
         // Super-sampling when the picture shrinks on both axes, unless sharpening asks for linear.
         const bool shrink =
-            static_cast<double>(width) / (columns + 1) < 1.0 && static_cast<double>(height) / (rows + 1) < 1.0;
+            static_cast<double>(fullWidth) / (columns + 1) < 1.0 && static_cast<double>(height) / (rows + 1) < 1.0;
         const bool super = shrink && !(m_filterType == 5 && m_filterStrength != 0);
+        const int fullStride = fullWidth * channels;
         const bool scaledOk = super ? imaging::ResizeSuper8u(region, columns, rows, m_rawWidthPx * channels,
-                                                             scaled.data(), width, height, width * channels, channels)
+                                                             full.data(), fullWidth, height, fullStride, channels)
                                     : imaging::ResizeLinear8u(region, columns, rows, m_rawWidthPx * channels,
-                                                              scaled.data(), width, height, width * channels, channels);
+                                                              full.data(), fullWidth, height, fullStride, channels);
         if (!scaledOk)
             return 0;
+        const size_t rowBytes = static_cast<size_t>(width) * channels;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(scaled.data() + y * rowBytes, full.data() + static_cast<size_t>(y) * fullStride, rowBytes);
     }
     TurnPicture(scaled, width, height, channels, m_flip, m_rotation);
     if (width <= 0 || height <= 0)

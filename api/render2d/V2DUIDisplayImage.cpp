@@ -4,6 +4,8 @@
 #include "api/render2d/VView.h"
 #include "ui/DC.h"
 
+#include <algorithm>
+
 CV2DUIDisplayImage::CV2DUIDisplayImage(int kind) : CVUIComponent(0), m_kind(kind) {}
 
 CV2DUIDisplayImage::~CV2DUIDisplayImage() = default;
@@ -17,14 +19,18 @@ int CV2DUIDisplayImage::SetDibInfo(const _DISPLAY_INFO& info)
     m_dib = std::make_unique<CVDib>(*info.dib);
     m_panX = info.panX;
     m_panY = info.panY;
+    m_shownWidth = info.width;
+    m_shownHeight = info.height;
     return 2;
 }
 
 CPoint CV2DUIDisplayImage::GetImageOrigin() const
 {
     const CSize size = m_dib ? m_dib->GetDimensions() : CSize(0, 0);
-    return CPoint(m_position.left + (m_position.Width() - size.cx) / 2 + m_panX,
-                  m_position.top + (m_position.Height() - std::abs(size.cy)) / 2 + m_panY);
+    const int width = m_shownWidth > 0 ? m_shownWidth : static_cast<int>(size.cx);
+    const int height = m_shownHeight > 0 ? m_shownHeight : std::abs(static_cast<int>(size.cy));
+    return CPoint(m_position.left + std::max(0, m_panX + (m_position.Width() - width) / 2),
+                  m_position.top + std::max(0, m_panY + (m_position.Height() - height) / 2));
 }
 
 int CV2DUIDisplayImage::Draw(CDC* dc)

@@ -1,5 +1,6 @@
-// The image of a 2D view: the last bitmap the renderer handed over, drawn centred in the
-// view's rectangle and moved by the pan, on black.
+// The image of a 2D view: the last bitmap the renderer handed over, on black. The bitmap holds
+// the part of the image the view shows; it is placed where the whole image, centred and moved
+// by the pan, would begin, and no further up or left than the view's edge.
 #pragma once
 
 #include "api/framework/CorbantExport.h"
@@ -29,4 +30,7 @@ private:
     std::unique_ptr<CVDib> m_dib;
     int m_panX = 0;
     int m_panY = 0;
+    // The size of the whole image on the screen; the bitmap is smaller when the view cuts it.
+    int m_shownWidth = 0;
+    int m_shownHeight = 0;
 };

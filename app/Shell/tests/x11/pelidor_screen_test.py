@@ -264,7 +264,6 @@ class MouseTest(ScreenCase):
     """The fitted image, and windowing, zoom and pan by the default mouse modes on the first
     pane."""
 
-    @unittest.expectedFailure  # the image fills the whole view instead of its cell inside the border
     def test_shown_image_fills_its_cell_as_fitted(self):
         p = self.open_study()
         pane = self.panes(self.screenshot(False))[0]
@@ -320,7 +319,6 @@ class MouseTest(ScreenCase):
     def test_both_buttons_pan_the_image_across(self):
         self.assertEqual(self.pan_by_both_buttons([(40, 0), (-64, 0)]), [])
 
-    @unittest.expectedFailure  # a pan down moves the image by half of it and cuts both its ends
     def test_both_buttons_pan_the_image_down(self):
         self.assertEqual(self.pan_by_both_buttons([(0, 20)]), [])
 
