@@ -22,15 +22,7 @@ namespace defaultlayoutapplytest {
 
 using namespace layouttest;
 
-class LoaderFake : public IVLoader {
-public:
-    int Request(int, void*, CString&, CString&, void**, int, int, int) override { return 0; }
-    int ReleaseRequest(int, void**, CString*, int) override { return 0; }
-    int StartLoading() override { return ++starts; }
-    int StopLoading() override { return ++stops; }
-    int starts = 0;
-    int stops = 0;
-};
+using LoaderFake = CountingLoader;
 
 class DefaultLayoutApplyTest : public LayoutTest {
 protected:

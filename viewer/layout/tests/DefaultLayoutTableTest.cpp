@@ -43,15 +43,7 @@ CString Widened(const std::string& text)
     return CString(std::wstring(text.begin(), text.end()).c_str());
 }
 
-class TableLoaderFake : public IVLoader {
-public:
-    int Request(int, void*, CString&, CString&, void**, int, int, int) override { return 0; }
-    int ReleaseRequest(int, void**, CString*, int) override { return 0; }
-    int StartLoading() override { return ++starts; }
-    int StopLoading() override { return ++stops; }
-    int starts = 0;
-    int stops = 0;
-};
+using TableLoaderFake = CountingLoader;
 
 // A study record named by its UID; its other fields come from its files.
 class FileStudy : public CVDataStudyInfo {

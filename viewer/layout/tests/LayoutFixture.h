@@ -3,6 +3,7 @@
 // containers that record what reaches them, and the host of the viewer tests.
 #pragma once
 
+#include "api/host/IVLoader.h"
 #include "api/study/VDataUnit.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
@@ -21,6 +22,17 @@
 #include <vector>
 
 namespace layouttest {
+
+// A loader that counts how often loading was stopped and started again.
+class CountingLoader : public IVLoader {
+public:
+    int Request(int, void*, CString&, CString&, void**, int, int, int) override { return 0; }
+    int ReleaseRequest(int, void**, CString*, int) override { return 0; }
+    int StartLoading() override { return ++starts; }
+    int StopLoading() override { return ++stops; }
+    int starts = 0;
+    int stops = 0;
+};
 
 using namespace viewertesthost;
 

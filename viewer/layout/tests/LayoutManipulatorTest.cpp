@@ -20,15 +20,7 @@ namespace layoutmanipulatortest {
 
 using namespace layouttest;
 
-class ManipulatorLoaderFake : public IVLoader {
-public:
-    int Request(int, void*, CString&, CString&, void**, int, int, int) override { return 0; }
-    int ReleaseRequest(int, void**, CString*, int) override { return 0; }
-    int StartLoading() override { return ++starts; }
-    int StopLoading() override { return ++stops; }
-    int starts = 0;
-    int stops = 0;
-};
+using ManipulatorLoaderFake = CountingLoader;
 
 class LayoutManipulatorTest : public LayoutTest {
 protected:
