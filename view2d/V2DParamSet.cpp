@@ -26,15 +26,6 @@
 
 namespace v2dparamset {
 
-// The data unit of the set's relation; null without one.
-CVDataUnit* DataUnitOf(CV2DParamSet* set)
-{
-    auto* relations = static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
-    const int relation = relations != nullptr ? relations->FindFirstRelationOf(set) : -1;
-    return relation >= 0 ? dynamic_cast<CVDataUnit*>(relations->GetRelationData(relation, 0)) : nullptr;
-}
-
-
 constexpr int kNoIndex = -1;
 
 IVRelationManager* Relations()
@@ -163,6 +154,13 @@ void CV2DParamSet::NotifyImage(unsigned int paramId, int index)
     Notify(CVParamIDGen::GenID(L"2D", 0, paramId, index));
 }
 
+CVDataUnit* CV2DParamSet::GetBoundDataUnit()
+{
+    IVRelationManager* relations = v2dparamset::Relations();
+    const int relation = v2dparamset::RelationOf(this);
+    return relation >= 0 ? dynamic_cast<CVDataUnit*>(relations->GetRelationData(relation, 0)) : nullptr;
+}
+
 void CV2DParamSet::StartRenderSequence()
 {
     IVRelationManager* relations = v2dparamset::Relations();
@@ -187,7 +185,7 @@ int CV2DParamSet::NotifyVisiblePage()
     for (int i = m_startIndex; i < m_startIndex + GetPageSize(); ++i)
         if (GetImage(i) != nullptr)
             NotifyImage(1, i);
-    if (const CVDataUnit* unit = v2dparamset::DataUnitOf(this))
+    if (const CVDataUnit* unit = GetBoundDataUnit())
         m_multiFrameUnit = unit->IsDataMultiFrame();
     return 2;
 }
@@ -245,13 +243,13 @@ int CV2DParamSet::Reset(int kind)
     CVProperties* properties = v2dparamset::Properties2D();
     // The images of another unit must not be refitted over this one: a unit bound since the
     // last rebuild gets its own image parameters first.
-    if (kind >= 0 && v2dparamset::DataUnitOf(this) != m_pBuiltFor)
+    if (kind >= 0 && GetBoundDataUnit() != m_pBuiltFor)
         Reset(-1);
     if (kind == -1) {
         m_frameMode = 0;
         TellToolWindow(1006, nullptr, nullptr);
         RebuildImages();
-        CVDataUnit* unit = v2dparamset::DataUnitOf(this);
+        CVDataUnit* unit = GetBoundDataUnit();
         const CVDataFrameInfo* current = unit != nullptr ? unit->GetFrameInfo(0u) : nullptr;
         const CVDataSeriesInfo* series = current != nullptr ? current->GetParentSeries() : nullptr;
         if (series == nullptr) {
@@ -269,7 +267,7 @@ int CV2DParamSet::Reset(int kind)
         FetchSequenceSharedValues();
         ResetImages(kind);
         if (kind == 0) {
-            if (CVDataUnit* unit = v2dparamset::DataUnitOf(this)) {
+            if (CVDataUnit* unit = GetBoundDataUnit()) {
                 m_multiFrameUnit = unit->IsDataMultiFrame();
                 unit->RequestPreLoading(0, GetPageSize());
             }
@@ -292,7 +290,7 @@ void CV2DParamSet::RebuildImages()
 {
     v2dparamset::SetLock lock(*this);
     RemoveAllComponent();
-    CVDataUnit* unit = v2dparamset::DataUnitOf(this);
+    CVDataUnit* unit = GetBoundDataUnit();
     m_pBuiltFor = unit;
     if (unit == nullptr)
         return;
@@ -302,7 +300,7 @@ void CV2DParamSet::RebuildImages()
 
 bool CV2DParamSet::ReleasePage(int start, bool flush, bool clearSelection)
 {
-    CVDataUnit* unit = v2dparamset::DataUnitOf(this);
+    CVDataUnit* unit = GetBoundDataUnit();
     if (unit == nullptr)
         return false;
     const int relation = v2dparamset::RelationOf(this);

@@ -77,13 +77,6 @@ int CommittedKOState(int state, int commit)
 
 } // namespace v2dparamsetcommands
 
-CVDataUnit* CV2DParamSet::GetBoundDataUnit()
-{
-    auto* relations = static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
-    const int relation = relations != nullptr ? relations->FindFirstRelationOf(this) : -1;
-    return relation >= 0 ? dynamic_cast<CVDataUnit*>(relations->GetRelationData(relation, 0)) : nullptr;
-}
-
 int CV2DParamSet::SetCommand(std::uint64_t id, void* value, void* extra, bool& handled)
 {
     using v2dparamsetcommands::FirstIntOr;

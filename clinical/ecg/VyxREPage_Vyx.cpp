@@ -39,7 +39,7 @@ constexpr VyxLayoutType kVyxTypes[] = {
     {3, 4, 1, 3, 20, 20},
 };
 
-struct VyxTextSpec {
+struct VyxTextItem {
     unsigned valueId;
     float x, y, width, height;
     Gdiplus::ARGB color;
@@ -48,18 +48,18 @@ struct VyxTextSpec {
     const wchar_t* format;
 };
 
-TolvaskOBJ_Text* AddVyxText(VyxREPage& page, const VyxTextSpec& spec, unsigned reference = 0,
+TolvaskOBJ_Text* AddVyxText(VyxREPage& page, const VyxTextItem& item, unsigned reference = 0,
                             TOLVASK_ALIGNMENT anchorX = TOLVASK_ALIGN_NEAR)
 {
     auto* text = new TolvaskOBJ_Text(Gdiplus::UnitMillimeter, &page);
-    text->SetDesignRect(spec.x, spec.y, spec.width, spec.height, reference, anchorX, TOLVASK_ALIGN_NEAR);
-    text->SetValueID(spec.valueId);
-    if (spec.color != kDefaultColor)
-        text->SetTextColor(static_cast<unsigned long>(spec.color));
-    text->SetTextAlignHorizontal(spec.align);
-    text->SetDesignAdjust(spec.adjust);
-    if (spec.format)
-        text->SetTextFormat2(spec.format);
+    text->SetDesignRect(item.x, item.y, item.width, item.height, reference, anchorX, TOLVASK_ALIGN_NEAR);
+    text->SetValueID(item.valueId);
+    if (item.color != kDefaultColor)
+        text->SetTextColor(static_cast<unsigned long>(item.color));
+    text->SetTextAlignHorizontal(item.align);
+    text->SetDesignAdjust(item.adjust);
+    if (item.format)
+        text->SetTextFormat2(item.format);
     if (!page.AddObject(text)) {
         delete text;
         return nullptr;
@@ -67,7 +67,7 @@ TolvaskOBJ_Text* AddVyxText(VyxREPage& page, const VyxTextSpec& spec, unsigned r
     return text;
 }
 
-struct VyxValueSpec {
+struct VyxValueItem {
     unsigned valueId;
     const wchar_t* label;
     const wchar_t* unit;
@@ -77,18 +77,18 @@ struct VyxValueSpec {
     unsigned adjust;
 };
 
-void AddVyxValue(VyxREPage& page, const VyxValueSpec& spec)
+void AddVyxValue(VyxREPage& page, const VyxValueItem& item)
 {
     auto* value = new TolvaskOBJ_Value(Gdiplus::UnitMillimeter, &page);
-    value->SetDesignPos(spec.x, spec.y);
-    value->SetDesignSizeEx(spec.labelWidth, spec.valueWidth, spec.unitWidth, spec.height);
-    value->SetValueID(spec.valueId);
-    value->GetLabel().SetText2(spec.label);
-    value->GetUnit().SetText2(spec.unit);
-    value->SetTextAlignHorizontal(spec.labelAlign, spec.valueAlign, Gdiplus::StringAlignmentNear);
-    if (spec.valueColor != kDefaultColor)
-        value->GetValue().SetTextColor(static_cast<unsigned long>(spec.valueColor));
-    value->SetDesignAdjust(spec.adjust);
+    value->SetDesignPos(item.x, item.y);
+    value->SetDesignSizeEx(item.labelWidth, item.valueWidth, item.unitWidth, item.height);
+    value->SetValueID(item.valueId);
+    value->GetLabel().SetText2(item.label);
+    value->GetUnit().SetText2(item.unit);
+    value->SetTextAlignHorizontal(item.labelAlign, item.valueAlign, Gdiplus::StringAlignmentNear);
+    if (item.valueColor != kDefaultColor)
+        value->GetValue().SetTextColor(static_cast<unsigned long>(item.valueColor));
+    value->SetDesignAdjust(item.adjust);
     if (!page.AddObject(value))
         delete value;
 }
@@ -148,26 +148,26 @@ void VyxREPage_Vyx::InitPageLayout_Top()
     constexpr auto alignNear = Gdiplus::StringAlignmentNear;
     constexpr auto alignFar = Gdiplus::StringAlignmentFar;
     const float w = GetDesignSize().Width;
-    const VyxTextSpec header[] = {
+    const VyxTextItem header[] = {
         {101, 10, 5, 30, 5, kDefaultColor, alignNear, 0, nullptr},  {317, 10, 15, w, 5, kGrey, alignNear, 0, nullptr},
         {302, 55, 5, 30, 5, kDefaultColor, alignNear, 0, nullptr},  {106, 55, 10, 5, 5, kDefaultColor, alignFar, 0, nullptr},
         {107, 60, 10, 20, 5, kDefaultColor, alignNear, 0, nullptr}, {303, 80, 5, 30, 5, kDefaultColor, alignNear, 0, nullptr},
         {104, 80, 10, 20, 5, kDefaultColor, alignNear, 0, nullptr}, {102, 105, 5, 30, 5, kDefaultColor, alignNear, 0, nullptr},
     };
-    for (const VyxTextSpec& spec : header)
-        AddVyxText(*this, spec);
+    for (const VyxTextItem& item : header)
+        AddVyxText(*this, item);
     if (m_Geometry.bExtraPage) {
         AddVyxText(*this, {TOLVASK_VALUE_PAGE_NUMBER, w - 20, 5, 15, 5, kDefaultColor, alignFar, 0, L"Page %s"});
         return;
     }
-    const VyxValueSpec institution[] = {
+    const VyxValueItem institution[] = {
         {6, L"Institution:", L"", 230, 2, 20, 30, 0, 4, alignFar, alignNear, kRed, TOLVASK_ADJUST_RIGHT},
         {306, L"Dept:", L"", 230, 6, 20, 30, 0, 4, alignFar, alignNear, kDefaultColor, TOLVASK_ADJUST_RIGHT},
         {308, L"Room:", L"", 230, 10, 20, 30, 0, 4, alignFar, alignNear, kDefaultColor, TOLVASK_ADJUST_RIGHT},
         {309, L"Operator:", L"", 230, 14, 20, 30, 0, 4, alignFar, alignNear, kDefaultColor, TOLVASK_ADJUST_RIGHT},
     };
-    for (const VyxValueSpec& spec : institution)
-        AddVyxValue(*this, spec);
+    for (const VyxValueItem& item : institution)
+        AddVyxValue(*this, item);
 }
 
 void VyxREPage_Vyx::AddMeasurements()
@@ -176,13 +176,13 @@ void VyxREPage_Vyx::AddMeasurements()
     constexpr auto alignNear = Gdiplus::StringAlignmentNear;
     constexpr auto alignFar = Gdiplus::StringAlignmentFar;
     const auto measured = [](unsigned id, const wchar_t* label, float y) {
-        return VyxValueSpec{id, label, L"", 10, y, 15, 20, 0, 4, alignNear, alignFar, kDefaultColor, 0};
+        return VyxValueItem{id, label, L"", 10, y, 15, 20, 0, 4, alignNear, alignFar, kDefaultColor, 0};
     };
-    const VyxValueSpec intervals[] = {measured(10001, L"Rate", 20), measured(10002, L"RR", 24),
+    const VyxValueItem intervals[] = {measured(10001, L"Rate", 20), measured(10002, L"RR", 24),
                                       measured(10004, L"PR interval", 28), measured(10006, L"QRSD", 32),
                                       measured(10008, L"QT", 36), measured(10010, L"QTc", 40)};
-    for (const VyxValueSpec& spec : intervals)
-        AddVyxValue(*this, spec);
+    for (const VyxValueItem& item : intervals)
+        AddVyxValue(*this, item);
     auto* axis = new TolvaskOBJ_TiedText(Gdiplus::UnitMillimeter, 15, 44, 25, 4, this);
     axis->SetText2(L"AXIS");
     axis->SetFontStyle(Gdiplus::FontStyleBoldItalic);
@@ -193,9 +193,9 @@ void VyxREPage_Vyx::AddMeasurements()
     axis->SetTextAlignHorizontal(Gdiplus::StringAlignmentCenter);
     if (!AddObject(axis))
         delete axis;
-    const VyxValueSpec axes[] = {measured(10011, L"P", 48), measured(10012, L"QRS", 52), measured(10013, L"T", 56)};
-    for (const VyxValueSpec& spec : axes)
-        AddVyxValue(*this, spec);
+    const VyxValueItem axes[] = {measured(10011, L"P", 48), measured(10012, L"QRS", 52), measured(10013, L"T", 56)};
+    for (const VyxValueItem& item : axes)
+        AddVyxValue(*this, item);
 }
 
 void VyxREPage_Vyx::AddDiagnosisTable()
@@ -266,13 +266,13 @@ void VyxREPage_Vyx::AddFooter(VyxREPage& page, float width, float bottom)
     constexpr auto alignFar = Gdiplus::StringAlignmentFar;
     const float b = bottom;
     AddVyxText(page, {1, 5, b, 20, 5, kDefaultColor, alignNear, 0, nullptr});
-    const VyxValueSpec settings[] = {
+    const VyxValueItem settings[] = {
         {20001, L"Speed:", L"mm/sec", 50, b, 12, 7, 12, 5, alignNear, alignFar, kRed, 0},
         {20002, L"Limb:", L"mm/mV", 110, b, 10, 7, 12, 5, alignNear, alignFar, kRed, 0},
         {20003, L"Chest:", L"mm/mV", 145, b, 10, 7, 12, 5, alignNear, alignFar, kRed, 0},
     };
-    for (const VyxValueSpec& spec : settings)
-        AddVyxValue(page, spec);
+    for (const VyxValueItem& item : settings)
+        AddVyxValue(page, item);
     // The three filter texts widen to their texts and follow each other as one line.
     TolvaskOBJ_Text* mains = AddVyxText(page, {10103, 210, b, 2, 5, kDefaultColor, alignNear, TOLVASK_ADJUST_RIGHT, L"F %s~"});
     TolvaskOBJ_Text* high =
