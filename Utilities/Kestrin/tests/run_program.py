@@ -76,11 +76,16 @@ def main():
     ds.save_as(handed)
 
     problems = []
+    log = open(work / "first.log", "w+")
     first = subprocess.Popen([program, str(fixtures / "ecg12.dcm"), "|10,20,810,1220|"], env=env,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                             stdout=log, stderr=subprocess.STDOUT)
     try:
-        if find_window("^Waveform Viewer$") is None:
-            problems.append("the first start shows no window")
+        # A sanitized build on a loaded machine can take long to show its first window.
+        if find_window("^Waveform Viewer$", limit=90.0) is None:
+            state = "still running" if first.poll() is None else "ended with %d" % first.returncode
+            log.flush()
+            problems.append("the first start shows no window (%s); its output ends:\n%s"
+                            % (state, (work / "first.log").read_text(errors="replace")[-3000:]))
         else:
             # The page reaches the screen with the first paint: look until it is there.
             end = time.monotonic() + 20.0
@@ -104,6 +109,7 @@ def main():
     finally:
         first.terminate()
         first.wait(timeout=30)
+        log.close()
     print("ok" if not problems else "\n".join(problems))
 
 
