@@ -1,5 +1,6 @@
 """The main road on screen: a CT study made at test time opened from the study list as a user
-does, its images in the panes of the default layout, paged with the wheel. Screenshot probes
+does, its images in the panes of the default layout or in the cells the medium's viewer settings
+give, paged with the wheel. Screenshot probes
 inside each shown image are compared with dcmj2pnm's renders of the expected image scaled to the
 rectangle the image should fill. Skips when Xvfb, xdotool, imagemagick or DCMTK are missing."""
 import os
@@ -115,19 +116,19 @@ class ScreenCase(unittest.TestCase):
             return None
         return (left + xs.min(), top + ys.min(), xs.max() - xs.min() + 1, ys.max() - ys.min() + 1)
 
-    def panes(self, shot):
-        """The panes of the first monitor's 2 x 2 virtual monitors: the black run under the
-        toolbar of the top row, from the frame's left bar to the screen's right edge, halved."""
+    def panes(self, shot, rows=2, cols=2):
+        """The panes of the first monitor's rows x cols virtual monitors (2 x 2 by default): the
+        black runs under the toolbar, from the frame's left bar to the screen's right edge, split
+        evenly across."""
         column = shot.shape[1] - 20
         ys = np.nonzero(shot[:, column] < 4)[0]
-        runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)
-        top_run, bottom_run = runs[0], runs[1]
-        row = shot[int(bottom_run[len(bottom_run) // 4])]
+        runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)[:rows]
+        row = shot[int(runs[-1][len(runs[-1]) // 4])]
         left = int(np.nonzero(row < 4)[0][0])
-        width = (shot.shape[1] - left) // 2
+        width = (shot.shape[1] - left) // cols
         rects = []
-        for run in (top_run, bottom_run):
-            for c in range(2):
+        for run in runs:
+            for c in range(cols):
                 rects.append((left + c * width, int(run[0]), width, int(run[-1] - run[0] + 1)))
         return rects
 
@@ -143,7 +144,10 @@ class ScreenCase(unittest.TestCase):
 
     def open_row(self, p, y, seconds=20):
         self.display.tool("xdotool", "mousemove", "200", str(y), "click", "--repeat", "2", "--delay", "80", "1")
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] < 30, seconds), self.home.output(p)[-3000:])
+        hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), seconds)
+        # The panes are black near the screen's right edge, where the list stood.
+        panes = hidden and wait_for(lambda: (self.screenshot(False)[:, -20] < 4).sum() > 400, seconds)
+        self.assertTrue(panes, self.home.output(p)[-3000:])
 
     def second_row(self, shot):
         """The middle of the study list's second row: one row height below the first row's
@@ -321,6 +325,45 @@ class MouseTest(ScreenCase):
 
     def test_both_buttons_pan_the_image_down(self):
         self.assertEqual(self.pan_by_both_buttons([(0, 20)]), [])
+
+
+class CellLayoutTest(ScreenCase):
+    """One virtual monitor whose pane shows the series in the cells the medium's viewer settings
+    give CT: image n in cell n - 1, every cell by the border formula, a wheel notch a page on."""
+
+    def use_cell_layout(self, rows, cols):
+        profile = f"""<root><response section="VIEWER" entry="VIEWER_SETTING"><value><worklist><response>
+<component><viewer_config><General><Layout_Setting><Default_Layout Default_layout="Default">
+<Modality_sequence Name="CT" Combine_series="0" Cell_layout="{rows:02d}{cols:02d}" Use_sequence="0"
+ Select_all_sequences="0" Use_Hangingprotocol="0" Multiframe_unfold="0">
+<Monitor_sequence Matching_Type="1" Monitor_Count="1"><Monitor Index="0" Imageset_Layout_Name="1 X 1"/>
+</Monitor_sequence></Modality_sequence></Default_Layout></Layout_Setting></General></viewer_config>
+</component></response></worklist></value></response></root>"""
+        with open(os.path.join(self.medium, "SYSTEM_PROFILE.xml"), "w") as f:
+            f.write(profile)
+
+    def wrong_cells(self, pane, rows, cols, first):
+        """The cells (from 0) that do not show image first + cell fitted, once they all do or
+        the time is out."""
+        rects = [fitted(cell) for cell in cells(pane, rows, cols)]
+        def mismatched():
+            shot = self.screenshot()
+            return [k for k, rect in enumerate(rects)
+                    if first + k <= SERIES_COUNTS[0] and self.mismatch(shot, rect, 1, first + k) > TOLERANCE]
+        wait_for(lambda: not mismatched(), 10)
+        return mismatched()
+
+    def test_the_pane_shows_its_cells_and_pages_by_wheel(self):
+        for rows, cols in ((1, 1), (2, 2), (3, 3)):
+            with self.subTest(layout=(rows, cols)):
+                self.use_cell_layout(rows, cols)
+                p = self.open_study()
+                pane = self.panes(self.screenshot(False), 1, 1)[0]
+                self.assertEqual(self.wrong_cells(pane, rows, cols, 1), [], self.home.output(p)[-3000:])
+                cx, cy = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+                self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "5")
+                self.assertEqual(self.wrong_cells(pane, rows, cols, 1 + rows * cols), [], "after a wheel notch")
+                self.close(p)
 
 
 if __name__ == "__main__":

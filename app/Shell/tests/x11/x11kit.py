@@ -44,8 +44,9 @@ class XDisplay:
         return subprocess.run(args, env=dict(os.environ, DISPLAY=self.name), capture_output=True, text=True,
                               timeout=20)
 
-    def windows(self, name, pid=None):
-        args = ["xdotool", "search", "--all"] + (["--pid", str(pid)] if pid else []) + ["--name", name]
+    def windows(self, name, pid=None, visible_only=False):
+        args = ["xdotool", "search", "--all"] + (["--pid", str(pid)] if pid else []) + \
+            (["--onlyvisible"] if visible_only else []) + ["--name", name]
         return self.tool(*args).stdout.split()
 
     def close(self):
