@@ -218,13 +218,15 @@ struct Pane {
         set.GetParam(CVParamIDGen::GenID(L"2D", 0, 10419, -1), &start, nullptr);
         return start;
     }
-    // One notch with the default wheel mode (a page of images); false when the new page was
-    // not shown.
+    // One notch with the default wheel mode: on by a page of images, from the last page back
+    // to the first. False when the page did not move so or was not shown.
     bool Step()
     {
         ++set.stamp;
+        const int page = set.GetPageSize();
+        const int next = Start() + page < kImages ? Start() + page : 0;
         view.Wheel(0, -120, CPoint(10, 10));
-        return WaitShown(Start(), set.GetPageSize());
+        return Start() == next && WaitShown(next, page);
     }
     // The renderer alone draws image i into the view's first cell, as a step has it draw the
     // page it starts: its sequence restarted on the image and the image queued.
