@@ -944,6 +944,8 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
     // user-interface thread.
     PostToUiThread([view, viewParam, info, shared, pane, index, clock, frame]() mutable {
         info.dib = shared.get();
+        // The view keeps this bitmap: nothing else holds it once this has run.
+        info.owner = std::move(shared);
         if (view != nullptr)
             view->SetDibInfo(pane, info);
         if (viewParam != nullptr) {
