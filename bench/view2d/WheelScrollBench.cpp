@@ -267,7 +267,8 @@ struct Pane {
     CVDataUnit data{study.get(), CString(L"7.1"), CString(), 1, 1, -1};
     Set set;
     CV2DView view{0};
-    // As the function unit makes it: as many workers as the machine gives.
+    // As the function unit makes it: its workers come from the system information's render
+    // threads, which this host does not set, so the render thread maps the frame alone.
     CV2DRenderer renderer{0};
     bool ready = false;
 };
