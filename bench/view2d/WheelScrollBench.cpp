@@ -15,6 +15,7 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/V2DRenderer.h"
+#include "api/render2d/VDib.h"
 #include "api/study/CallerID.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
@@ -228,9 +229,15 @@ struct Pane {
         view.Wheel(0, -120, CPoint(10, 10));
         return Start() == next && WaitShown(next, page);
     }
-    // The renderer alone draws image i into the view's first cell, as a step has it draw the
-    // page it starts: its sequence restarted on the image and the image queued.
-    bool RenderAlone(int i)
+    // The bitmap of the view's cell; empty without one.
+    CSize Bitmap(int cell)
+    {
+        const CVDib* dib = view.GetDib(cell);
+        return dib != nullptr ? dib->GetDimensions() : CSize(0, 0);
+    }
+    // The renderer alone draws image i into the view's cell, as a step has it draw the page it
+    // starts: its sequence restarted on the image and the image queued.
+    bool RenderAlone(int i, int cell)
     {
         ++set.stamp;
         CV2DParam* image = set.GetImage(i);
@@ -239,7 +246,7 @@ struct Pane {
         renderer.StartNewSequence(i, i, 1);
         _THREAD_QUEUE entry;
         entry.index = i;
-        entry.subIndex = 0;
+        entry.subIndex = cell;
         entry.level = 2;
         entry.aux1 = 2;
         entry.ordered = 1;
@@ -318,20 +325,40 @@ void BM_WheelStep_2x2_Plimsor(benchmark::State& state)
     WheelSteps(state, 2, 2);
 }
 
-// The renderer alone: the same frames into the same one-cell bitmap, one after the other.
-void BM_RenderFrame_Plimsor(benchmark::State& state)
+// The renderer alone: the same frames into the same cell bitmaps, one after the other.
+void RenderFrames(benchmark::State& state, int rows, int columns)
 {
-    Pane& pane = ThePane(1, 1);
+    Pane& pane = ThePane(rows, columns);
+    const int cells = rows * columns;
+    // The sizes of the bitmaps a step shows.
+    if (!pane.ready || !pane.Step()) {
+        state.SkipWithError("the next page was not shown");
+        return;
+    }
+    std::vector<CSize> stepped;
+    for (int cell = 0; cell < cells; ++cell)
+        stepped.push_back(pane.Bitmap(cell));
     pane.DeliverAll();
     int i = 0;
     for (auto _ : state) {
-        if (!pane.RenderAlone(i)) {
-            state.SkipWithError("the frame was not shown");
+        const int cell = i % cells;
+        if (!pane.RenderAlone(i, cell) || pane.Bitmap(cell) != stepped[static_cast<size_t>(cell)]) {
+            state.SkipWithError("the frame was not shown in the bitmap a step shows");
             break;
         }
         i = (i + 1) % kImages;
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_RenderFrame_1x1_Plimsor(benchmark::State& state)
+{
+    RenderFrames(state, 1, 1);
+}
+
+void BM_RenderFrame_2x2_Plimsor(benchmark::State& state)
+{
+    RenderFrames(state, 2, 2);
 }
 
 // DCMTK windows a frame and scales it to the pane, as the view shows it (fitted, square).
@@ -373,16 +400,18 @@ void BM_WindowAndScale_Dcmtk(benchmark::State& state)
 }
 
 BENCHMARK(BM_WheelStep_1x1_Plimsor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame_1x1_Plimsor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelStep_2x2_Plimsor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderFrame_Plimsor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame_2x2_Plimsor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowAndScale_Dcmtk)->Unit(benchmark::kMillisecond);
 
 // Steps a second, images a second, the step less its pause and that over the renderer's time
 // for the images of a page.
-void PrintSteps(const benchkit::RatioReporter& reporter, const char* layout, const char* name, int images)
+void PrintSteps(const benchkit::RatioReporter& reporter, const char* layout, const char* name, const char* peer,
+                int images)
 {
     const std::optional<double> step = reporter.time(name);
-    const std::optional<double> frame = reporter.time("BM_RenderFrame_Plimsor");
+    const std::optional<double> frame = reporter.time(peer);
     if (!step || *step <= 0.0)
         return;
     const double own = *step - kPauseMs;
@@ -406,10 +435,10 @@ int main(int argc, char** argv)
     benchkit::RatioReporter reporter(benchkit::RatioReporter::Clock::Real);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     wheelscrollbench::PaneSlot().reset();
-    wheelscrollbench::PrintSteps(reporter, "1 x 1", "BM_WheelStep_1x1_Plimsor", 1);
-    wheelscrollbench::PrintSteps(reporter, "2 x 2", "BM_WheelStep_2x2_Plimsor", 4);
-    reporter.printRatio("the renderer against DCMTK windowing and scaling one frame", "Plimsor / DCMTK",
-                        "BM_RenderFrame_Plimsor", "BM_WindowAndScale_Dcmtk");
+    wheelscrollbench::PrintSteps(reporter, "1 x 1", "BM_WheelStep_1x1_Plimsor", "BM_RenderFrame_1x1_Plimsor", 1);
+    wheelscrollbench::PrintSteps(reporter, "2 x 2", "BM_WheelStep_2x2_Plimsor", "BM_RenderFrame_2x2_Plimsor", 4);
+    reporter.printRatio("the renderer against DCMTK windowing and scaling one frame to the 1 x 1 bitmap",
+                        "Plimsor / DCMTK", "BM_RenderFrame_1x1_Plimsor", "BM_WindowAndScale_Dcmtk");
     benchmark::Shutdown();
     return 0;
 }
