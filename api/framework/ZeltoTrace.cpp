@@ -102,7 +102,8 @@ void AppendLine(TraceSettings& settings, const CString& line)
 
 void ZeltoTraceEx(LPCWSTR format, ...)
 {
-    if (format == nullptr)
+    // Lines nobody reads are not formatted: the render and scroll paths trace on every frame.
+    if (format == nullptr || !IsDebugOutputEnabled())
         return;
     va_list args;
     va_start(args, format);

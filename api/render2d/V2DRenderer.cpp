@@ -370,8 +370,9 @@ void CV2DRenderer::FreeBuffers()
     if (m_rawLocked)
         ReleaseRaw(0);
     m_shutterMask.clear();
+    // The mapping buffer keeps its memory for the next frame: a new one of this size each
+    // frame is fresh pages the system zeroes and maps again.
     m_output.clear();
-    m_output.shrink_to_fit();
     m_suppPal.clear();
     m_suppPal.shrink_to_fit();
 }
@@ -778,6 +779,56 @@ void CV2DRenderer::TurnPicture(std::vector<unsigned char>& pixels, int& width, i
     height = h;
 }
 
+bool CV2DRenderer::ScaleMapped(const unsigned char* mapped, int columns, int rows, int width, int height, int channels,
+                               unsigned char* out, int outStride)
+{
+    // The mapped rows are bottom-up, and so are the display rectangle's: its top is the first
+    // mapped row of the region counted from the image's bottom edge.
+    const unsigned char* region =
+        mapped + (static_cast<size_t>(std::max<LONG>(m_display.top, 0)) * m_rawWidthPx + m_display.left) * channels;
+    // Scaled by the zoom itself; the bitmap's width, a multiple of 4, then cuts the last
+    // columns instead of squeezing the picture.
+    const int fullWidth = std::max(width, static_cast<int>(columns * m_zoom + 0.5));
+    // Super-sampling when the picture shrinks on both axes, unless sharpening asks for linear.
+    const bool shrink =
+        static_cast<double>(fullWidth) / (columns + 1) < 1.0 && static_cast<double>(height) / (rows + 1) < 1.0;
+    const bool super = shrink && !(m_filterType == 5 && m_filterStrength != 0);
+    auto resize = [&](unsigned char* target, int targetStride) {
+        return super ? imaging::ResizeSuper8u(region, columns, rows, m_rawWidthPx * channels, target, fullWidth, height,
+                                              targetStride, channels)
+                     : imaging::ResizeLinear8u(region, columns, rows, m_rawWidthPx * channels, target, fullWidth, height,
+                                               targetStride, channels);
+    };
+    if (fullWidth == width)
+        return resize(out, outStride);
+    const int fullStride = fullWidth * channels;
+    std::vector<unsigned char> full(static_cast<size_t>(fullWidth) * height * channels);
+    if (!resize(full.data(), fullStride))
+        return false;
+    const size_t rowBytes = static_cast<size_t>(width) * channels;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(out + static_cast<size_t>(y) * outStride, full.data() + static_cast<size_t>(y) * fullStride, rowBytes);
+    return true;
+}
+
+void CV2DRenderer::FilterPicture(std::vector<unsigned char>& scaled, int width, int height, int channels)
+{
+    std::vector<unsigned char> filtered(scaled.size(), 0);
+    unsigned char* out = filtered.data();
+    int filterChannels = channels;
+    CVImageFilter filter;
+    if (filter.ApplyImageFilter(scaled.data(), filterChannels, CSize(width, height), out, m_filterType,
+                                m_filterStrength) != 1 || out != filtered.data())
+        return;
+    if (filterChannels == channels) {
+        scaled.swap(filtered);
+        return;
+    }
+    // A one-channel result in a colour bitmap: the grey spread over the three.
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i)
+        scaled[3 * i] = scaled[3 * i + 1] = scaled[3 * i + 2] = filtered[i];
+}
+
 int CV2DRenderer::ArrangeRendering()
 {
     if (m_rawLocked) {
@@ -801,64 +852,44 @@ int CV2DRenderer::ArrangeRendering()
     if (columns <= 0 || rows <= 0 || width <= 0 || height <= 0)
         return 0;
     const int channels = m_outputBytes;
-    std::vector<unsigned char> scaled(static_cast<size_t>(width) * height * channels);
-    if (m_calibrated) {
-        // The converter scaled the picture already.
-        if (width != m_calibratedWidth || height != m_calibratedHeight || m_output.size() != scaled.size())
+    // A picture neither turned, filtered nor calibrated is scaled straight into the bitmap,
+    // whose rows are the scaled rows (width is a multiple of 4, so no row padding).
+    const bool direct = !m_calibrated && m_flip == 0 && m_filterStrength == 0 && m_rotation != 90 &&
+                        m_rotation != 180 && m_rotation != 270;
+    std::unique_ptr<CVDib> dib;
+    if (direct) {
+        dib = std::make_unique<CVDib>(CSize(width, height), channels == 3 ? 24 : 8);
+        if (dib->GetBitCount() < 0 || dib->GetBMPImage() == nullptr) {
+            ZeltoTraceEx(L"[CV2DRenderer::ArrangeRender] DIB Create Failed. Exception!!!");
             return 0;
-        scaled = m_output;
-    } else {
-        // The mapped rows are bottom-up, and so are the display rectangle's: its top is the
-        // first mapped row of the region counted from the image's bottom edge.
-        const unsigned char* region =
-            mapped + (static_cast<size_t>(std::max<LONG>(m_display.top, 0)) * m_rawWidthPx + m_display.left) * channels;
-        // Scaled by the zoom itself; the bitmap's width, a multiple of 4, then cuts the last
-        // columns instead of squeezing the picture.
-        const int fullWidth = std::max(width, static_cast<int>(columns * m_zoom + 0.5));
-        std::vector<unsigned char> full(static_cast<size_t>(fullWidth) * height * channels);
-        // Super-sampling when the picture shrinks on both axes, unless sharpening asks for linear.
-        const bool shrink =
-            static_cast<double>(fullWidth) / (columns + 1) < 1.0 && static_cast<double>(height) / (rows + 1) < 1.0;
-        const bool super = shrink && !(m_filterType == 5 && m_filterStrength != 0);
-        const int fullStride = fullWidth * channels;
-        const bool scaledOk = super ? imaging::ResizeSuper8u(region, columns, rows, m_rawWidthPx * channels,
-                                                             full.data(), fullWidth, height, fullStride, channels)
-                                    : imaging::ResizeLinear8u(region, columns, rows, m_rawWidthPx * channels,
-                                                              full.data(), fullWidth, height, fullStride, channels);
-        if (!scaledOk)
-            return 0;
-        const size_t rowBytes = static_cast<size_t>(width) * channels;
-        for (int y = 0; y < height; ++y)
-            std::memcpy(scaled.data() + y * rowBytes, full.data() + static_cast<size_t>(y) * fullStride, rowBytes);
-    }
-    TurnPicture(scaled, width, height, channels, m_flip, m_rotation);
-    if (width <= 0 || height <= 0)
-        return 0;
-    if (m_filterStrength != 0) {
-        std::vector<unsigned char> filtered(scaled.size(), 0);
-        unsigned char* out = filtered.data();
-        int filterChannels = channels;
-        CVImageFilter filter;
-        if (filter.ApplyImageFilter(scaled.data(), filterChannels, CSize(width, height), out, m_filterType,
-                                    m_filterStrength) == 1 && out == filtered.data()) {
-            if (filterChannels == channels) {
-                scaled.swap(filtered);
-            } else {
-                // A one-channel result in a colour bitmap: the grey spread over the three.
-                for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i)
-                    scaled[3 * i] = scaled[3 * i + 1] = scaled[3 * i + 2] = filtered[i];
-            }
         }
+        if (!ScaleMapped(mapped, columns, rows, width, height, channels, dib->GetBMPImage(), dib->Bpl()))
+            return 0;
+    } else {
+        std::vector<unsigned char> scaled(static_cast<size_t>(width) * height * channels);
+        if (m_calibrated) {
+            // The converter scaled the picture already.
+            if (width != m_calibratedWidth || height != m_calibratedHeight || m_output.size() != scaled.size())
+                return 0;
+            scaled = m_output;
+        } else if (!ScaleMapped(mapped, columns, rows, width, height, channels, scaled.data(), width * channels)) {
+            return 0;
+        }
+        TurnPicture(scaled, width, height, channels, m_flip, m_rotation);
+        if (width <= 0 || height <= 0)
+            return 0;
+        if (m_filterStrength != 0)
+            FilterPicture(scaled, width, height, channels);
+        dib = std::make_unique<CVDib>(CSize(width, height), channels == 3 ? 24 : 8);
+        if (dib->GetBitCount() < 0) {
+            ZeltoTraceEx(L"[CV2DRenderer::ArrangeRender] DIB Create Failed. Exception!!!");
+            return 0;
+        }
+        const int stride = dib->Bpl();
+        for (int y = 0; y < height; ++y)
+            std::memcpy(dib->GetBMPImage() + static_cast<size_t>(y) * stride,
+                        scaled.data() + static_cast<size_t>(y) * width * channels, static_cast<size_t>(width) * channels);
     }
-    auto dib = std::make_unique<CVDib>(CSize(width, height), channels == 3 ? 24 : 8);
-    if (dib->GetBitCount() < 0) {
-        ZeltoTraceEx(L"[CV2DRenderer::ArrangeRender] DIB Create Failed. Exception!!!");
-        return 0;
-    }
-    const int stride = dib->Bpl();
-    for (int y = 0; y < height; ++y)
-        std::memcpy(dib->GetBMPImage() + static_cast<size_t>(y) * stride, scaled.data() + static_cast<size_t>(y) * width * channels,
-                    static_cast<size_t>(width) * channels);
     const bool turned = m_rotation == 90 || m_rotation == 270;
     int shownW = turned ? static_cast<int>(m_rawHeightPx * m_aspect[1] + 0.5) : m_rawWidthPx;
     int shownH = turned ? m_rawWidthPx : static_cast<int>(m_aspect[1] * m_rawHeightPx + 0.5);
@@ -913,6 +944,8 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
     // user-interface thread.
     PostToUiThread([view, viewParam, info, shared, pane, index, clock, frame]() mutable {
         info.dib = shared.get();
+        // The view keeps this bitmap: nothing else holds it once this has run.
+        info.owner = std::move(shared);
         if (view != nullptr)
             view->SetDibInfo(pane, info);
         if (viewParam != nullptr) {

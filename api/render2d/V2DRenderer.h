@@ -115,6 +115,12 @@ private:
     // Overlay kind 2: the grey output with the palette colours over it, 3 bytes a pixel.
     bool RenderSuppPal();
     int ArrangeRendering();
+    // Scales the display rectangle of the mapped rows to width x height into out, whose rows are
+    // outStride bytes apart.
+    bool ScaleMapped(const unsigned char* mapped, int columns, int rows, int width, int height, int channels,
+                     unsigned char* out, int outStride);
+    // The image filter of the image over the scaled picture, in place.
+    void FilterPicture(std::vector<unsigned char>& scaled, int width, int height, int channels);
     // Flips about the vertical axis, then turns by 90, 180 or 270 degrees; a turned width is
     // rounded down to a multiple of 4.
     static void TurnPicture(std::vector<unsigned char>& pixels, int& width, int& height, int channels, int flip,

@@ -16,7 +16,10 @@ int CV2DUIDisplayImage::SetDibInfo(const _DISPLAY_INFO& info)
         m_dib.reset();
         return 2;
     }
-    m_dib = std::make_unique<CVDib>(*info.dib);
+    if (info.owner.get() == info.dib)
+        m_dib = info.owner;
+    else
+        m_dib = std::make_shared<CVDib>(*info.dib);
     m_panX = info.panX;
     m_panY = info.panY;
     m_shownWidth = info.width;

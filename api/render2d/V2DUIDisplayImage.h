@@ -18,7 +18,8 @@ public:
     ~CV2DUIDisplayImage() override;
 
     int Draw(CDC* dc) override;
-    // Keeps a copy of the bitmap (none for an empty record).
+    // Keeps the bitmap: the record's own when it gives it away, else a copy (none for an empty
+    // record).
     int SetDibInfo(const _DISPLAY_INFO& info);
     // The kept bitmap, null without one.
     CVDib* GetDib() { return m_dib.get(); }
@@ -27,7 +28,7 @@ public:
 
 private:
     int m_kind = -1;
-    std::unique_ptr<CVDib> m_dib;
+    std::shared_ptr<CVDib> m_dib;
     int m_panX = 0;
     int m_panY = 0;
     // The size of the whole image on the screen; the bitmap is smaller when the view cuts it.

@@ -12,6 +12,7 @@
 #include "base/CriticalSection.h"
 
 #include <cstdint>
+#include <memory>
 
 class CCmdUI;
 class CPtrArray;
@@ -33,6 +34,9 @@ struct CORBANT_EXPORT _DISPLAY_INFO {
     double zoom = 0.0;
     double spacingX = 0.0;
     double spacingY = 0.0;
+    // The owner of dib when the sender gives the bitmap away: a receiver keeps it instead of a
+    // copy. Empty when dib stays the sender's.
+    std::shared_ptr<CVDib> owner;
 };
 
 class CORBANT_EXPORT CVView : public IVRelationEntity, public CVUIComponent, public IVObserver {

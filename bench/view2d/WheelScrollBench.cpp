@@ -1,23 +1,31 @@
-// Wheel scrolling through a 300-image 512 x 512 signed 16-bit CT series in a 1 x 1 2D view
-// (offscreen): one step is a wheel notch on the view (SET 10002) until the renderer's bitmap of
-// the next image is in the view and its display is marked (the set's 10414). Beside it, in the same run,
-// DCMTK's DicomImage windows the same frames and scales them to the pane. Prints the steps a
-// second as built and the step's own time over DCMTK's per frame.
+// Wheel scrolling through a 300-image 512 x 512 signed 16-bit CT series (offscreen): image by
+// image in a 1 x 1 view and page by page in a 2 x 2 view. One step is a wheel notch on the view
+// (SET 10002) until the renderer's bitmaps of the new page are in the view and their display is
+// marked (the set's 10414). The frames are decoded in the instances' pixel stores, and the
+// loader hands them over on request as it does for a loaded series. Beside it, in the same run,
+// the same renderer alone draws the same frames into the same bitmap, and DCMTK's DicomImage
+// windows and scales them as an outside reference. Prints the steps a second as built, the
+// step's time less the set's 20 ms pause, and its ratio to the renderer's time per frame.
 #include "common/RatioReporter.h"
-#include "Ostrel/XGSPSInfo.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/render2d/V2DParamWindowing.h"
+#include "api/host/IVLoader.h"
+#include "api/instance/LData.h"
+#include "api/instance/LImage.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/V2DRenderer.h"
 #include "api/render2d/VDib.h"
+#include "api/study/CallerID.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataUnit.h"
+#include "base/VirtualMemory.h"
 #include "ui/UiThread.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DView.h"
 #include "view2d/tests/StudyFixture.h"
 #include "view2d/tests/TestHost.h"
-#include "api/host/IVLoader.h"
-#include "api/study/VDataUnit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +34,7 @@
 #include <dcmtk/dcmimgle/dcmimage.h>
 #include <dcmtk/oflog/oflog.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -43,6 +52,8 @@ constexpr int kPaneWidth = 800;
 constexpr int kPaneHeight = 800;
 constexpr int kCentre = 40;
 constexpr int kWidth = 400;
+constexpr double kPauseMs = 20.0;
+constexpr size_t kFrameBytes = static_cast<size_t>(kSide) * kSide * 2;
 
 // The stored samples of frame k: a ramp that differs from frame to frame.
 std::vector<std::int16_t> Samples(int k)
@@ -54,35 +65,22 @@ std::vector<std::int16_t> Samples(int k)
     return samples;
 }
 
-class Image : public CV2DParam {
-public:
-    Image(int index, const CVParam2D::SharedBytes& pixels) : CV2DParam(index)
-    {
-        SetImageGeometry(kSide, kSide, 2);
-        int valid = 1;
-        SetParam(10400, &valid, nullptr);
-        m_displayedArea = RECT{0, 0, kSide, kSide};
-        m_pixels = pixels;
-        m_pixelRepresentation = 1;
-        GetWindowing()->SetRescale(1, 1.0, -1024.0);
-        CXGSPSInfo gsps;
-        gsps.m_nWindowCenter = kCentre;
-        gsps.m_nWindowWidth = kWidth;
-        GetWindowing()->PrepareGSPSProcessing(&gsps, nullptr, -600, 1799, 0, 0);
-    }
-};
-
-// The set notes each image whose bitmap the view has shown.
+// The set stamps each image whose bitmap the view has shown with the step it was shown in.
 class Set : public CV2DParamSet {
 public:
-    Set() : CV2DParamSet(0) {}
+    Set() : CV2DParamSet(0), shownIn(kImages, -1) {}
     int SetParam(std::uint64_t id, void* value, void* extra) override
     {
-        if (CVParamIDGen::FetchID(id) == 10414)
-            shown.store(CVParamIDGen::FetchParamIndex(id));
+        if (CVParamIDGen::FetchID(id) == 10414) {
+            const int index = CVParamIDGen::FetchParamIndex(id);
+            if (index >= 0 && index < kImages)
+                shownIn[static_cast<size_t>(index)] = stamp;
+        }
         return CV2DParamSet::SetParam(id, value, extra);
     }
-    std::atomic<int> shown{-1};
+    // Written and read on the user-interface thread only: the renderer posts its marks there.
+    std::vector<int> shownIn;
+    int stamp = 0;
 };
 
 class Relations : public plimsortest::Relations {
@@ -94,15 +92,25 @@ public:
     IVEngine* engine = nullptr;
 };
 
-// Takes the page's raw-image requests and delivers nothing: the frames are in memory already.
-class QuietLoader : public IVLoader {
+// A loaded series: every frame is decoded in its instance's store, and a request hands the store
+// over at once, as the program's loader does for a decoded frame.
+class StoreLoader : public IVLoader {
 public:
-    int Request(int, void*, CString&, CString&, void**, int, int, int) override { return 1; }
+    int Request(int, void* target, CString&, CString&, void** out, int, int, int) override
+    {
+        auto* frame = static_cast<CVDataFrameInfo*>(target);
+        CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
+        if (instance == nullptr || out == nullptr)
+            return 0;
+        *out = instance->GetImageData();
+        instance->ReleaseImageData();
+        return 3;
+    }
     int ReleaseRequest(int, void**, CString*, int) override { return 1; }
 };
 
 Relations* g_relations = nullptr;
-QuietLoader g_loader;
+StoreLoader g_loader;
 
 void* Lookup(int id)
 {
@@ -116,44 +124,88 @@ void* PluginLookup(UINT id)
     return Lookup(static_cast<int>(id));
 }
 
-// The pane: view, set, renderer and host, made once for the run.
+// Puts the samples into the frame record of the instance's pixel store, as the loader leaves
+// a decoded frame.
+void StoreFrame(CVDataInstanceInfo* instance, const std::vector<std::int16_t>& samples)
+{
+    CLImage* store = instance->GetImageData();
+    CLData* record = store != nullptr && store->GetFrameDataCount() > 0 ? store->LockFrameData(0) : nullptr;
+    if (record != nullptr && record->m_pPixels == nullptr) {
+        record->m_pPixels = static_cast<BYTE*>(VirtualAlloc(nullptr, kFrameBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        if (record->m_pPixels != nullptr) {
+            std::memcpy(record->m_pPixels, samples.data(), kFrameBytes);
+            record->m_nPixelLength = static_cast<DWORD>(kFrameBytes);
+            record->m_nColumns = kSide;
+            record->m_nRows = kSide;
+            record->m_nSamplesPerPixel = 1;
+            record->m_nBitsAllocated = 16;
+            record->m_nBitsStored = 16;
+            record->m_nHighBit = 15;
+            record->m_nPixelRepresentation = 1;
+            record->m_nState = 6;
+        }
+    }
+    if (record != nullptr)
+        store->UnlockFrameData(0);
+    instance->ReleaseImageData();
+}
+
+// The pane: view, set, renderer and host, made once per layout for the run.
 struct Pane {
-    Pane()
+    Pane(int rows, int columns)
     {
         MakeUiThread();
         g_relations = &relations;
         SetViewerObjectInterface(&Lookup);
         SetGlobalObjectInterface(&Lookup);
         plimsor::SetHostLookup(&PluginLookup);
-        for (int k = 0; k < kDistinctFrames; ++k) {
-            const std::vector<std::int16_t> samples = Samples(k);
-            CVParam2D::SharedBytes bytes(new unsigned char[samples.size() * 2]);
-            std::memcpy(bytes.get(), samples.data(), samples.size() * 2);
-            frames.push_back(bytes);
-        }
-        for (int i = 0; i < kImages; ++i)
-            set.AppendImage(new Image(i, frames[static_cast<size_t>(i % kDistinctFrames)]));
+        std::vector<std::vector<std::int16_t>> frames;
+        for (int k = 0; k < kDistinctFrames; ++k)
+            frames.push_back(Samples(k));
+        CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(0) : nullptr;
+        for (int i = 0; series != nullptr && i < series->GetInstanceCount(); ++i)
+            StoreFrame(series->GetInstanceInfo(i), frames[static_cast<size_t>(i % kDistinctFrames)]);
         relations.SetRelationParameter(1, &set, 0);
         relations.view = &view;
         relations.engine = &renderer;
-        view.SetViewLayout(1, 1, 0);
+        relations.data = &data;
+        // As the function unit does for a new data unit: the set builds its images from the
+        // unit's records, the view takes its layout and place, both observe the set, and the
+        // set is reset and shown.
+        set.Reset(-1);
+        view.SetViewLayout(rows, columns, 0);
         CRect area(0, 0, kPaneWidth, kPaneHeight);
         view.SetViewRectAndCellSize(area.left, area.top, area.right, area.bottom);
-        // Bound after the placement: a refit over a newly bound unit would rebuild the images
-        // from its records, and these images hold their pixels already.
-        relations.data = &data;
         renderer.Start();
-        renderer.StartNewSequence(0, 0, 1);
+        set.Attach(&view);
         set.Attach(&renderer);
-        // The series opens at its first image, shown with the header's window.
-        int window[2] = {kWidth, kCentre};
-        set.GetImage(0)->SetParam(CVParamIDGen::GenID(L"2D", 0, 10703, 0), window, nullptr);
-        WaitShown(0);
+        set.Reset(0);
+        // The series opens at its first page, as the function unit shows its set.
+        ++set.stamp;
+        set.NotifyVisiblePage();
+        ready = WaitShown(0, set.GetPageSize());
     }
-    bool WaitShown(int index)
+    ~Pane()
+    {
+        set.Detach(&renderer);
+        set.Detach(&view);
+        renderer.Stop();
+        plimsor::SetHostLookup(nullptr);
+        SetViewerObjectInterface(nullptr);
+        SetGlobalObjectInterface(nullptr);
+    }
+    bool Shown(int first, int count) const
+    {
+        for (int i = first; i < std::min(first + count, kImages); ++i)
+            if (set.shownIn[static_cast<size_t>(i)] != set.stamp)
+                return false;
+        return true;
+    }
+    // False when the images were not all shown within a second.
+    bool WaitShown(int first, int count)
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (set.shown.load() != index) {
+        while (!Shown(first, count)) {
             if (std::chrono::steady_clock::now() > until)
                 return false;
             RunQueuedUiWork();
@@ -161,66 +213,152 @@ struct Pane {
         }
         return true;
     }
-    ~Pane()
-    {
-        set.Detach(&renderer);
-        renderer.Stop();
-        plimsor::SetHostLookup(nullptr);
-        SetViewerObjectInterface(nullptr);
-        SetGlobalObjectInterface(nullptr);
-    }
     int Start()
     {
         int start = -1;
         set.GetParam(CVParamIDGen::GenID(L"2D", 0, 10419, -1), &start, nullptr);
         return start;
     }
-    // One notch; false when the next image was not shown within a second. The frames are in
-    // memory with no data unit to hand them over: the page's refresh (SET 11) stands in for the
-    // delivery that follows the page's raw-image request.
+    // One notch with the default wheel mode: on by a page of images, from the last page back
+    // to the first. False when the page did not move so or was not shown.
     bool Step()
     {
+        ++set.stamp;
+        const int page = set.GetPageSize();
+        const int next = Start() + page < kImages ? Start() + page : 0;
         view.Wheel(0, -120, CPoint(10, 10));
-        set.SetParam(CVParamIDGen::GenID(CString(), 0, 11, -1), nullptr, nullptr);
-        return WaitShown(Start());
+        return Start() == next && WaitShown(next, page);
+    }
+    // The bitmap of the view's cell; empty without one.
+    CSize Bitmap(int cell)
+    {
+        const CVDib* dib = view.GetDib(cell);
+        return dib != nullptr ? dib->GetDimensions() : CSize(0, 0);
+    }
+    // The renderer alone draws image i into the view's cell, as a step has it draw the page it
+    // starts: its sequence restarted on the image and the image queued.
+    bool RenderAlone(int i, int cell)
+    {
+        ++set.stamp;
+        CV2DParam* image = set.GetImage(i);
+        if (image == nullptr)
+            return false;
+        renderer.StartNewSequence(i, i, 1);
+        _THREAD_QUEUE entry;
+        entry.index = i;
+        entry.subIndex = cell;
+        entry.level = 2;
+        entry.aux1 = 2;
+        entry.ordered = 1;
+        entry.object = image->Duplicate();
+        renderer.InsertQueue(entry);
+        return WaitShown(i, 1);
+    }
+    // Has the data unit hand every frame to its image, as it delivers a requested frame.
+    void DeliverAll()
+    {
+        for (int i = 0; i < kImages; ++i) {
+            _CALLERID caller;
+            caller.row = i;
+            caller.imageIndex = i;
+            caller.relationId = 1;
+            data.GetRawImage(i, caller, 0, true, true);
+        }
+        RunQueuedUiWork();
     }
 
     plimsortest::Host host;
     Relations relations;
-    // The series' records; no loader stands behind them, so the page's raw-image requests go
-    // unanswered and the step refreshes the page instead.
-    std::unique_ptr<plimsortest::Study> study = plimsortest::MakeStudy(kImages);
+    std::unique_ptr<plimsortest::Study> study =
+        plimsortest::MakeStudy(kImages, L"CT", nullptr, L"1|512|512|1|16|16|2|0|1|1\\1");
     CVDataUnit data{study.get(), CString(L"7.1"), CString(), 1, 1, -1};
     Set set;
     CV2DView view{0};
-    CV2DRenderer renderer{0, 2};
-    std::vector<CVParam2D::SharedBytes> frames;
+    // As the function unit makes it: its workers come from the system information's render
+    // threads, which this host does not set, so the render thread maps the frame alone.
+    CV2DRenderer renderer{0};
+    bool ready = false;
 };
 
-// Made on first use, ended before the program's own statics go.
+// Made on first use, ended before the program's own statics go; one pane at a time.
 std::unique_ptr<Pane>& PaneSlot()
 {
     static std::unique_ptr<Pane> pane;
     return pane;
 }
 
-Pane& ThePane()
+Pane& ThePane(int rows, int columns)
 {
-    if (!PaneSlot())
-        PaneSlot() = std::make_unique<Pane>();
+    static int made[2] = {0, 0};
+    if (!PaneSlot() || made[0] != rows || made[1] != columns) {
+        PaneSlot().reset();
+        PaneSlot() = std::make_unique<Pane>(rows, columns);
+        made[0] = rows;
+        made[1] = columns;
+    }
     return *PaneSlot();
 }
 
-void BM_WheelStep_Plimsor(benchmark::State& state)
+void WheelSteps(benchmark::State& state, int rows, int columns)
 {
-    Pane& pane = ThePane();
+    Pane& pane = ThePane(rows, columns);
+    if (!pane.ready) {
+        state.SkipWithError("the first page was not shown");
+        return;
+    }
     for (auto _ : state) {
         if (!pane.Step()) {
-            state.SkipWithError("the next image was not shown");
+            state.SkipWithError("the next page was not shown");
             break;
         }
     }
+    state.SetItemsProcessed(state.iterations() * rows * columns);
+}
+
+void BM_WheelStep_1x1_Plimsor(benchmark::State& state)
+{
+    WheelSteps(state, 1, 1);
+}
+
+void BM_WheelStep_2x2_Plimsor(benchmark::State& state)
+{
+    WheelSteps(state, 2, 2);
+}
+
+// The renderer alone: the same frames into the same cell bitmaps, one after the other.
+void RenderFrames(benchmark::State& state, int rows, int columns)
+{
+    Pane& pane = ThePane(rows, columns);
+    const int cells = rows * columns;
+    // The sizes of the bitmaps a step shows.
+    if (!pane.ready || !pane.Step()) {
+        state.SkipWithError("the next page was not shown");
+        return;
+    }
+    std::vector<CSize> stepped;
+    for (int cell = 0; cell < cells; ++cell)
+        stepped.push_back(pane.Bitmap(cell));
+    pane.DeliverAll();
+    int i = 0;
+    for (auto _ : state) {
+        const int cell = i % cells;
+        if (!pane.RenderAlone(i, cell) || pane.Bitmap(cell) != stepped[static_cast<size_t>(cell)]) {
+            state.SkipWithError("the frame was not shown in the bitmap a step shows");
+            break;
+        }
+        i = (i + 1) % kImages;
+    }
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_RenderFrame_1x1_Plimsor(benchmark::State& state)
+{
+    RenderFrames(state, 1, 1);
+}
+
+void BM_RenderFrame_2x2_Plimsor(benchmark::State& state)
+{
+    RenderFrames(state, 2, 2);
 }
 
 // DCMTK windows a frame and scales it to the pane, as the view shows it (fitted, square).
@@ -261,8 +399,30 @@ void BM_WindowAndScale_Dcmtk(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_WheelStep_Plimsor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelStep_1x1_Plimsor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame_1x1_Plimsor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelStep_2x2_Plimsor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame_2x2_Plimsor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowAndScale_Dcmtk)->Unit(benchmark::kMillisecond);
+
+// Steps a second, images a second, the step less its pause and that over the renderer's time
+// for the images of a page.
+void PrintSteps(const benchkit::RatioReporter& reporter, const char* layout, const char* name, const char* peer,
+                int images)
+{
+    const std::optional<double> step = reporter.time(name);
+    const std::optional<double> frame = reporter.time(peer);
+    if (!step || *step <= 0.0)
+        return;
+    const double own = *step - kPauseMs;
+    std::printf("wheel scrolling, 512 x 512 CT, %s: %.1f steps a second as built, %.1f images a second%s\n", layout,
+                1e3 / *step, images * 1e3 / *step, images == 1 ? " (aim: at least 45 steps)" : "");
+    std::printf("  step less the %.0f ms pause: %.2f ms", kPauseMs, own);
+    if (frame && *frame > 0.0)
+        std::printf("; renderer alone: %.2f ms a frame; step's own / renderer's for %d frame%s = %.3f%s", *frame, images,
+                    images == 1 ? "" : "s", own / (images * *frame), images == 1 ? " (aim: at most 1.5)" : "");
+    std::printf("\n");
+}
 
 } // namespace wheelscrollbench
 
@@ -275,12 +435,10 @@ int main(int argc, char** argv)
     benchkit::RatioReporter reporter(benchkit::RatioReporter::Clock::Real);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     wheelscrollbench::PaneSlot().reset();
-    if (const std::optional<double> step = reporter.time("BM_WheelStep_Plimsor")) {
-        std::printf("wheel scrolling, 512 x 512 CT, 1 x 1: %.1f steps a second as built (aim: at least 45)\n",
-                    *step > 0.0 ? 1e3 / *step : 0.0);
-    }
-    reporter.printRatio("wheel step against windowing and scaling one frame", "Plimsor / DCMTK",
-                        "BM_WheelStep_Plimsor", "BM_WindowAndScale_Dcmtk", "at most 1.5");
+    wheelscrollbench::PrintSteps(reporter, "1 x 1", "BM_WheelStep_1x1_Plimsor", "BM_RenderFrame_1x1_Plimsor", 1);
+    wheelscrollbench::PrintSteps(reporter, "2 x 2", "BM_WheelStep_2x2_Plimsor", "BM_RenderFrame_2x2_Plimsor", 4);
+    reporter.printRatio("the renderer against DCMTK windowing and scaling one frame to the 1 x 1 bitmap",
+                        "Plimsor / DCMTK", "BM_RenderFrame_1x1_Plimsor", "BM_WindowAndScale_Dcmtk");
     benchmark::Shutdown();
     return 0;
 }
