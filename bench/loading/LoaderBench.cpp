@@ -43,6 +43,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -294,6 +295,15 @@ constexpr int kPipelineImages = 500;
 
 int PipelineThreads() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 
+// User and system time of the waited-for child processes so far.
+double ChildrenCpuMs()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // Runs job(first, step) on every core and waits for all.
 template <class Job>
 void OnAllCores(const Job& job)
@@ -365,17 +375,22 @@ void BM_PipelineAllCores(benchmark::State& state)
     info.texts[10000] = CString(fs::temp_directory_path().wstring().c_str()) + L"/";
     info.texts[10005] = info.texts[10000];
     const bool jpeg = state.range(0) != 0;
+    double childrenCpu = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<CVDataStudyInfo> study = MakeStudy(kPipelineImages, jpeg, false);
         state.ResumeTiming();
+        const double before = ChildrenCpuMs();
         const bool ok = ProcessOnAllCores(study->GetSeriesInfo(0));
+        childrenCpu += ChildrenCpuMs() - before;
         state.PauseTiming();
         if (!ok)
             state.SkipWithError("a frame did not end decoded");
         study.reset();
         state.ResumeTiming();
     }
+    // The shares run in child processes, whose time the CPU column leaves out.
+    state.counters["children_cpu_ms"] = benchmark::Counter(childrenCpu, benchmark::Counter::kAvgIterations);
 }
 
 void BM_ReadFilesAllCores(benchmark::State& state)
