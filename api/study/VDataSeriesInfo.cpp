@@ -66,24 +66,27 @@ CVDataSeriesInfo::CVDataSeriesInfo()
 
 CVDataSeriesInfo::~CVDataSeriesInfo()
 {
+    // The lists are taken under the lock and their records deleted outside it: an instance
+    // locks its pixel store as it goes, and the loader takes this lock under that store's.
+    std::vector<CVDataInstanceInfo*> instances;
+    std::vector<CVDataSeriesInfo*> combined;
     {
         Lock lock(m_lock);
-        for (CVDataInstanceInfo* instance : m_instances) {
-            if (instance == nullptr || instance->GetParentSeries() != this)
-                continue;
-            try {
-                delete instance;
-            } catch (...) {
-                ZeltoTraceEx(L"[ CVDataSeriesInfo::~CVDataSeriesInfo ] Exception occured when removing InstanceInfo. !!!\n");
-            }
-        }
-        m_instances.clear();
-        for (CVDataSeriesInfo* series : m_combinedSeries)
-            if (std::find(m_combinedReferences.begin(), m_combinedReferences.end(), series) ==
-                m_combinedReferences.end())
-                delete series;
-        m_combinedSeries.clear();
+        instances.swap(m_instances);
+        combined.swap(m_combinedSeries);
     }
+    for (CVDataInstanceInfo* instance : instances) {
+        if (instance == nullptr || instance->GetParentSeries() != this)
+            continue;
+        try {
+            delete instance;
+        } catch (...) {
+            ZeltoTraceEx(L"[ CVDataSeriesInfo::~CVDataSeriesInfo ] Exception occured when removing InstanceInfo. !!!\n");
+        }
+    }
+    for (CVDataSeriesInfo* series : combined)
+        if (std::find(m_combinedReferences.begin(), m_combinedReferences.end(), series) == m_combinedReferences.end())
+            delete series;
     dataseriesinfo::DestroyHalfVolume(m_strSeriesUID);
     m_pSOPIndex.reset();
     RemoveSequenceInfo();

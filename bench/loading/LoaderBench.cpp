@@ -4,7 +4,8 @@
 // The pipeline on all cores: 500 CT images, native and JPEG lossless, each header read and its
 // frame order processed in place of the worker (no pause), one loader per core, beside reading
 // the same files on as many threads and the toolkit decoding them in-process. Aim: the native
-// frame stage within 1.5 times the reads.
+// frame stage within 1.5 times the reads. A further peer fills, per image, as many fresh
+// blocks from the system as the native frame stage does: what first touches of memory cost.
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
 
@@ -20,6 +21,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "base/VirtualMemory.h"
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -43,6 +46,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -294,6 +298,15 @@ constexpr int kPipelineImages = 500;
 
 int PipelineThreads() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 
+// User and system time of the waited-for child processes so far.
+double ChildrenCpuMs()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // Runs job(first, step) on every core and waits for all.
 template <class Job>
 void OnAllCores(const Job& job)
@@ -332,19 +345,17 @@ int ProcessShare(CVLoader& loader, CVDataSeriesInfo* series, int first, int step
     return 0;
 }
 
-// The loader and its notifier are one per process, so each core's share runs in a process of
-// its own, forked with the study records already made; true when every share decoded.
-bool ProcessOnAllCores(CVDataSeriesInfo* series)
+// Runs share(first, step) in a child process per core, each ending at once with the share's
+// result as its exit code: its threads and memory go with it. True when every share gave 0.
+template <class Share>
+bool InChildProcesses(const Share& share)
 {
     const int processes = PipelineThreads();
     std::vector<pid_t> children;
     for (int p = 0; p < processes; ++p) {
         const pid_t child = ::fork();
-        if (child == 0) {
-            // The process ends at once with its share: the loader's threads and memory go with it.
-            auto* loader = new CVLoader;
-            ::_exit(ProcessShare(*loader, series, p, processes));
-        }
+        if (child == 0)
+            ::_exit(share(p, processes));
         if (child > 0)
             children.push_back(child);
     }
@@ -356,6 +367,50 @@ bool ProcessOnAllCores(CVDataSeriesInfo* series)
     return ok;
 }
 
+// The loader and its notifier are one per process, so each core's share runs in a process of
+// its own, forked with the study records already made; true when every share decoded.
+bool ProcessOnAllCores(CVDataSeriesInfo* series)
+{
+    return InChildProcesses([series](int first, int step) {
+        auto* loader = new CVLoader;
+        return ProcessShare(*loader, series, first, step);
+    });
+}
+
+// The fresh memory the native frame stage fills per image, in processes as the pipeline runs:
+// the parser's copy of the whole file (released), the raw buffer (released once decoded) and
+// the pixel store's decoded buffer (kept), each a block of its own from the system.
+int FillFreshBlocks(int first, int step)
+{
+    const Fixture& fixture = Fixture::Get();
+    const auto fileSize = static_cast<SIZE_T>(fs::file_size(fixture.Files().front()));
+    const SIZE_T frameSize = fixture.Size();
+    std::vector<void*> kept;
+    for (int i = first; i < kPipelineImages; i += step) {
+        void* file = VirtualAlloc(nullptr, fileSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        void* raw = VirtualAlloc(nullptr, frameSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        void* decoded = VirtualAlloc(nullptr, frameSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        if (file == nullptr || raw == nullptr || decoded == nullptr)
+            return 1;
+        std::memset(file, 1, fileSize);
+        std::memset(raw, 2, frameSize);
+        std::memcpy(decoded, raw, frameSize);
+        VirtualFree(file, 0, MEM_RELEASE);
+        VirtualFree(raw, 0, MEM_RELEASE);
+        kept.push_back(decoded);
+    }
+    benchmark::DoNotOptimize(kept.data());
+    return 0;
+}
+
+void BM_FreshMemoryAllCores(benchmark::State& state)
+{
+    Fixture::Get();
+    for (auto _ : state)
+        if (!InChildProcesses(FillFreshBlocks))
+            state.SkipWithError("a block could not be had");
+}
+
 void BM_PipelineAllCores(benchmark::State& state)
 {
     static BenchSystemInfo info;
@@ -365,17 +420,22 @@ void BM_PipelineAllCores(benchmark::State& state)
     info.texts[10000] = CString(fs::temp_directory_path().wstring().c_str()) + L"/";
     info.texts[10005] = info.texts[10000];
     const bool jpeg = state.range(0) != 0;
+    double childrenCpu = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<CVDataStudyInfo> study = MakeStudy(kPipelineImages, jpeg, false);
         state.ResumeTiming();
+        const double before = ChildrenCpuMs();
         const bool ok = ProcessOnAllCores(study->GetSeriesInfo(0));
+        childrenCpu += ChildrenCpuMs() - before;
         state.PauseTiming();
         if (!ok)
             state.SkipWithError("a frame did not end decoded");
         study.reset();
         state.ResumeTiming();
     }
+    // The shares run in child processes, whose time the CPU column leaves out.
+    state.counters["children_cpu_ms"] = benchmark::Counter(childrenCpu, benchmark::Counter::kAvgIterations);
 }
 
 void BM_ReadFilesAllCores(benchmark::State& state)
@@ -415,6 +475,7 @@ void BM_ToolkitDecodeAllCores(benchmark::State& state)
 
 BENCHMARK(BM_PipelineAllCores)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadFilesAllCores)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FreshMemoryAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ToolkitDecodeAllCores)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadThroughWorker)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadBytes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -444,6 +505,9 @@ int main(int argc, char** argv)
                             kind[0] == '0' ? "<= 1.5" : "");
         reporter.printRatio(what, "pipeline / toolkit decoding", "BM_PipelineAllCores" + suffix,
                             "BM_ToolkitDecodeAllCores" + suffix);
+        if (kind[0] == '0')
+            reporter.printRatio(what, "pipeline / filling its fresh blocks", "BM_PipelineAllCores" + suffix,
+                                "BM_FreshMemoryAllCores/real_time");
     }
     DJDecoderRegistration::cleanup();
     benchmark::Shutdown();

@@ -442,7 +442,11 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
     BYTE* received = nullptr;
     DWORD receivedSize = 0;
     int result = LRS_ERROR;
+    // A local read lands in the raw buffer where the next bytes go: no buffer of its own to
+    // fault in and copy from. The store below takes the bytes in place.
+    BYTE* const inPlace = data->m_pSecondBuffer != nullptr ? data->m_pSecondBuffer + data->m_nRawFilled : nullptr;
     if (type == kLocalFile || type == kLocalPath) {
+        received = inPlace;
         ZeltoTraceEx(L"[ CVLoader ] @@@ Get Local File URL[%s] step[%d] LocationID[%d] Range[%d-%d] Size[%d] uid[%s] key[%s] id[%s]",
                      path.GetString(), step, location, static_cast<int>(from), static_cast<int>(to),
                      static_cast<int>(chunk), uid.GetString(), key.GetString(), L"");
@@ -508,7 +512,8 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
     }
     const int stored = HandleRetrieveResult(result, order, frame, image, data, received, receivedSize, step, steps,
                                             host + path);
-    loaderframe::ReleaseBuffer(received);
+    if (received != inPlace)
+        loaderframe::ReleaseBuffer(received);
     return stored;
 }
 
@@ -632,7 +637,8 @@ int CVLoader::HandleRetrieveResult(int result, CVLoadOrder* order, CVDataFrameIn
                      static_cast<int>(frame->GetDownloadedOffset()), data->m_pSecondBuffer);
         return 0;
     }
-    std::memcpy(data->m_pSecondBuffer + data->m_nRawFilled, received, receivedSize);
+    if (received != data->m_pSecondBuffer + data->m_nRawFilled)
+        std::memcpy(data->m_pSecondBuffer + data->m_nRawFilled, received, receivedSize);
     data->m_nRawFilled = static_cast<DWORD>(after);
     frame->SetDownloadedOffset(frame->GetDownloadedOffset() + receivedSize);
 

@@ -498,6 +498,24 @@ TEST_F(LoaderRulesTest, WorkerServesQueuesInPriorityAndRotatesSteps)
     EXPECT_EQ(Count(3), background - 1);
 }
 
+TEST_F(LoaderRulesTest, StepwiseLocalReadsAssembleTheFrameDcmtkDecodes)
+{
+    // Each step's bytes go after those of the steps before, at boundaries of no round size.
+    const std::string oracle = OraclePixels(File("a.dcm"), host.folder);
+    const size_t frameSize = 64 * 64 * 2;
+    ASSERT_EQ(oracle.size(), frameSize * 3);
+    const double steps[] = {0.13, 0.57, 0.9, 1.0, -1.0};
+    for (const int f : {1, 2}) {
+        EXPECT_EQ(RequestFrame(a->GetFrameInfo(f), L"view1", nullptr, LTT_IMAGE, steps), 3) << f;
+        for (int turn = 0; turn < 20 && Count(0) > 0; ++turn)
+            ASSERT_EQ(loader->ProcessOneOrder(), 1) << f;
+        std::string pixels;
+        EXPECT_EQ(records.Status(a, f, &pixels), FDS_DECODED) << f;
+        EXPECT_EQ(pixels, oracle.substr(frameSize * static_cast<size_t>(f), frameSize)) << f;
+        EXPECT_EQ(a->GetFrameInfo(f)->GetDownloadedOffset(), frameSize) << f;
+    }
+}
+
 TEST_F(LoaderRulesTest, FrameWithoutHeaderReadsTheHeaderAlong)
 {
     // Where the frame lies is known from the server, the header not yet.
