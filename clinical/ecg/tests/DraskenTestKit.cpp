@@ -85,4 +85,18 @@ std::map<std::string, std::vector<double>> KeyedNumbers(const std::string& outpu
     return values;
 }
 
+std::map<std::string, std::vector<double>> MeasurePicture(const fs::path& picture, const std::string& body)
+{
+    const std::string script = "import numpy as np\nfrom PIL import Image\n"
+                               "a = np.asarray(Image.open('" + picture.string() + "').convert('RGB')).astype(int)\n"
+                               "def colour(r, g, b): return (a[:,:,0]==r)&(a[:,:,1]==g)&(a[:,:,2]==b)\n"
+                               "def out(k, v): print(k, ' '.join(str(float(x)) for x in np.atleast_1d(v)))\n"
+                               "def centres(idx):\n"
+                               "    if len(idx) == 0: return np.array([])\n"
+                               "    runs = np.split(idx, np.where(np.diff(idx) > 2)[0] + 1)\n"
+                               "    return np.array([r.mean() for r in runs])\n" +
+                               body;
+    return KeyedNumbers(Python(picture.parent_path(), script));
+}
+
 } // namespace draskentest

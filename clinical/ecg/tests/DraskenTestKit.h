@@ -27,5 +27,10 @@ std::string Python(const std::filesystem::path& folder, const std::string& scrip
 void FillTwelveLeads(VyxREFile& file, int seconds, short level);
 // The numbered lines of a tool's output, "key value ..." each, as numbers by key.
 std::map<std::string, std::vector<double>> KeyedNumbers(const std::string& output);
+// numpy's answers about a picture: the body runs with the picture's RGB pixels as `a` (ints)
+// and colour(r, g, b) (a mask), out(key, values) (one answer line) and centres(indices) (the
+// middles of runs of indices) at hand.
+std::map<std::string, std::vector<double>> MeasurePicture(const std::filesystem::path& picture,
+                                                          const std::string& body);
 
 } // namespace draskentest

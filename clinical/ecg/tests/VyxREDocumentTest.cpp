@@ -329,7 +329,7 @@ RightEdges MeasureRightEdges(int seconds)
     for (int i = 0; i < page->GetObjectCount(); ++i) {
         Tolvask_Object* object = page->GetObjectAt(i);
         const Gdiplus::RectF r = object->GetObjectRect(Gdiplus::UnitMillimeter, 100, 1);
-        if (auto* line = DYNAMIC_DOWNCAST(TolvaskOBJ_Line, object))
+        if (DYNAMIC_DOWNCAST(TolvaskOBJ_Line, object) != nullptr)
             edges.lineEnd = r.X + r.Width;
         else if (object->GetValueID() == 10021)
             edges.severityWidth = r.Width;

@@ -53,19 +53,6 @@ std::unique_ptr<HouseReport> MakeHouseReport(unsigned design, int diagnoses, int
     return report;
 }
 
-std::map<std::string, std::vector<double>> MeasurePicture(const fs::path& png, const std::string& body)
-{
-    const std::string script = "import numpy as np\nfrom PIL import Image\n"
-                               "a = np.asarray(Image.open('" + png.string() + "').convert('RGB')).astype(int)\n"
-                               "def out(k, v): print(k, ' '.join(str(float(x)) for x in np.atleast_1d(v)))\n"
-                               "def centres(idx):\n"
-                               "    if len(idx) == 0: return np.array([])\n"
-                               "    runs = np.split(idx, np.where(np.diff(idx) > 2)[0] + 1)\n"
-                               "    return np.array([r.mean() for r in runs])\n" +
-                               body;
-    return draskentest::KeyedNumbers(draskentest::Python(png.parent_path(), script));
-}
-
 // The grid's extent by the paper's colours; the footer's red values; the trace rows (dark pixels along most
 // of the leads' width) with the longest unbroken dark run of each and where it starts; the
 // separators between segments in the separator pen's colour.
@@ -115,7 +102,7 @@ TEST(VyxREHouseLayoutTest, GridLeadsAndFooterWhereTheDesignPutsThem)
         auto report = MakeHouseReport(e.design, 0, 0);
         const fs::path png = dir / ("design" + std::to_string(e.design) + ".png");
         ASSERT_EQ(report->document.MakeImagePage(0, Wide(png), TOLVASK_IMAGEFORMAT_PNG, 100, nullptr), 1);
-        auto m = MeasurePicture(png, kHouseScript);
+        auto m = draskentest::MeasurePicture(png, kHouseScript);
         EXPECT_EQ(m["size"], (std::vector<double>{297 * 4, e.pageHeight * 4}));
         // 65 mm down, 140 mm high (206 on the 12-channel page).
         ASSERT_EQ(m["grid"].size(), 2u);
@@ -162,7 +149,7 @@ TEST(VyxREHouseLayoutTest, LeaderLinesOnlyBesideComments)
     const fs::path dir = draskentest::Scratch("house_ties");
     const fs::path png = dir / "ties.png";
     ASSERT_EQ(report->document.MakeImagePage(0, Wide(png), TOLVASK_IMAGEFORMAT_PNG, 100, nullptr), 1);
-    auto m = MeasurePicture(png, kTiesScript);
+    auto m = draskentest::MeasurePicture(png, kTiesScript);
     ASSERT_EQ(m["ties"].size(), 10u);
     for (int i = 0; i < 10; ++i) {
         if (i < 3)

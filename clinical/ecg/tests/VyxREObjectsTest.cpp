@@ -106,8 +106,9 @@ TEST(VyxREOBJ_WaveTest, WindowAndRectangle)
         Lead lead(VYX_ECG_LEAD_II, c.samples);
         VyxREOBJ_Wave wave(Gdiplus::UnitMillimeter, 20, 60, 0, 0);
         wave.SetWave(&lead.wave, c.type, c.position, c.start, c.end);
-        if (c.type == 6 && c.end < 0)
+        if (c.type == 6 && c.end < 0) {
             EXPECT_EQ(wave.GetEndSample(), c.samples) << c.name;
+        }
         wave.SetLeftGainStyle(static_cast<VYX_ECG_GAIN_STYLE>(c.leftGain));
         wave.SetRightGainStyle(static_cast<VYX_ECG_GAIN_STYLE>(c.rightGain));
         wave.EnableTenSecondMode(c.tenSecond);

@@ -22,7 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using draskentest::Python;
 using draskentest::Scratch;
 using draskentest::Wide;
 
@@ -63,26 +62,6 @@ std::unique_ptr<Sheet> MakeSheet(VyxREWave* lead, VYX_ECG_SPEED speed, VYX_ECG_G
     return sheet;
 }
 
-// numpy's answers about a picture, one "key value ..." line each.
-std::map<std::string, std::vector<double>> Measure(const fs::path& png, const std::string& body)
-{
-    const std::string script = "import numpy as np\nfrom PIL import Image\n"
-                               "a = np.asarray(Image.open('" + png.string() + "').convert('RGB')).astype(int)\n"
-                               "def colour(r, g, b): return (a[:,:,0]==r)&(a[:,:,1]==g)&(a[:,:,2]==b)\n"
-                               "def out(k, v): print(k, ' '.join(str(float(x)) for x in np.atleast_1d(v)))\n" +
-                               body;
-    std::map<std::string, std::vector<double>> values;
-    std::istringstream lines(Python(png.parent_path(), script));
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string key;
-        fields >> key;
-        for (double v; fields >> v;)
-            values[key].push_back(v);
-    }
-    return values;
-}
-
 // Columns and rows where a colour runs along most of a line: the grid lines.
 const char* kGridScript = R"(
 minor = colour(255, 205, 205); major = colour(255, 160, 160)
@@ -103,7 +82,7 @@ TEST(VyxREPageDrawTest, GridLinesEveryMillimetreInTheirColours)
     auto sheet = MakeSheet(nullptr, VYX_ECG_SPEED_25, VYX_ECG_GAIN_10);
     const fs::path png = dir / "grid.png";
     ASSERT_TRUE(sheet->page.MakeImage(Wide(png), TOLVASK_IMAGEFORMAT_PNG, 1, 100, nullptr, nullptr));
-    auto m = Measure(png, kGridScript);
+    auto m = draskentest::MeasurePicture(png, kGridScript);
     // 250 x 100 mm: 249 and 99 minor lines inside (every fifth hidden under a major one),
     // 51 and 21 major lines from edge to edge.
     EXPECT_EQ(m["cols_minor"], std::vector<double>{249 - 49});
@@ -137,7 +116,7 @@ TEST(VyxREPageDrawTest, TraceFollowsSpeedAndGain)
         const fs::path png = dir / "trace.png";
         ASSERT_TRUE(sheet->page.MakeImage(Wide(png), TOLVASK_IMAGEFORMAT_PNG, 1, 100, nullptr, nullptr));
         // The trace is dark; its horizontal runs are the levels, its vertical runs the edges.
-        auto m = Measure(png, R"(
+        auto m = draskentest::MeasurePicture(png, R"(
 dark = (a.sum(axis=2) < 500)
 rows = np.where(dark.sum(axis=1) > 60)[0]
 cols = np.where(dark.sum(axis=0) > 20)[0]
@@ -180,7 +159,7 @@ TEST(VyxREPageDrawTest, CalibrationMarksAndZoom)
         ASSERT_TRUE(Tolvask_Util::GetEncoderClsid(TOLVASK_IMAGEFORMAT_PNG, &png_id));
         ASSERT_EQ(bitmap.Save(Wide(png), &png_id), Gdiplus::Ok);
         // The gain pen's colour: the pulses' upright strokes and tops.
-        auto m = Measure(png, R"(
+        auto m = draskentest::MeasurePicture(png, R"(
 mark = (abs(a[:,:,0]-0x40) < 40) & (abs(a[:,:,1]-0x40) < 40) & (a[:,:,2] > 200)
 ys, xs = np.nonzero(mark)
 out('height', ys.max() - ys.min())
@@ -268,7 +247,7 @@ TEST(VyxREPageDrawTest, SplitGainMarkStepsLimbThenChest)
         sheet->wave->SetLeftGainStyle(VYX_ECG_GAIN_STYLE_PULSE);
         sheet->wave->SetRightGainStyle(VYX_ECG_GAIN_STYLE_PULSE);  // the page shows the left one only
         const fs::path png = DrawWhite(sheet->page, dir / "split.png");
-        auto m = Measure(png, R"(
+        auto m = draskentest::MeasurePicture(png, R"(
 mark = (abs(a[:,:,0]-0x40) < 40) & (abs(a[:,:,1]-0x40) < 40) & (a[:,:,2] > 200)
 ys, xs = np.nonzero(mark)
 rows = np.where(mark.sum(axis=1) >= 8)[0]
@@ -312,7 +291,7 @@ TEST(VyxREPageDrawTest, OverlayDrawsOnlyTheWavesInOneColour)
     sheet->page.SetBackgroundColor(0xFF808080);
     sheet->page.EnableOverlayMode(1, Gdiplus::Color(0xFFFF0000));
     const fs::path png = DrawWhite(sheet->page, dir / "overlay.png");
-    auto m = Measure(png, R"(
+    auto m = draskentest::MeasurePicture(png, R"(
 white = colour(255, 255, 255)
 red = (a[:,:,0] > 200) & (a[:,:,0] - a[:,:,1] > 30) & (abs(a[:,:,1] - a[:,:,2]) < 8)
 # Below the trace the grid would be; everywhere the grey background would be.

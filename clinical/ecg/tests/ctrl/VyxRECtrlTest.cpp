@@ -35,7 +35,6 @@
 namespace vyx_re_ctrl_test {
 
 namespace fs = std::filesystem;
-using draskentest::Python;
 using draskentest::Scratch;
 using draskentest::Wide;
 
@@ -103,26 +102,6 @@ fs::path GrabClient(CWnd& window, const CRect& part, const fs::path& file)
     return file;
 }
 
-// numpy's answers about a picture, one "key value ..." line each.
-std::map<std::string, std::vector<double>> Measure(const fs::path& picture, const std::string& body)
-{
-    const std::string script = "import numpy as np\nfrom PIL import Image\n"
-                               "a = np.asarray(Image.open('" + picture.string() + "').convert('RGB')).astype(int)\n"
-                               "def colour(r, g, b): return (a[:,:,0]==r)&(a[:,:,1]==g)&(a[:,:,2]==b)\n"
-                               "def out(k, v): print(k, ' '.join(str(float(x)) for x in np.atleast_1d(v)))\n" +
-                               body;
-    std::map<std::string, std::vector<double>> values;
-    std::istringstream lines(Python(picture.parent_path(), script));
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string key;
-        fields >> key;
-        for (double v; fields >> v;)
-            values[key].push_back(v);
-    }
-    return values;
-}
-
 // The box of the pixels that are not the control's back colour (128, 128, 128).
 constexpr const char* kPageBox = R"(
 ys, xs = np.nonzero(~colour(128, 128, 128))
@@ -181,7 +160,7 @@ TEST_F(ReportCtrl, PageSitsCentredInTheClient)
     EXPECT_EQ(Client(), CRect(0, 0, 1200, 900));
     EXPECT_EQ(ctrl.GetZoom(), 100);
     EXPECT_EQ(ctrl.GetPageOffset(), CPoint(100, 100));
-    auto m = Measure(GrabClient(ctrl, Client(), dir / "centred.ppm"), kPageBox);
+    auto m = draskentest::MeasurePicture(GrabClient(ctrl, Client(), dir / "centred.ppm"), kPageBox);
     EXPECT_EQ(m["box"], (std::vector<double>{100, 100, 1100, 800}));
     // Only the page strip is captured.
     CBitmap page;
@@ -208,7 +187,7 @@ TEST_F(ReportCtrl, FittingAndZoomStepsKeepTheirBounds)
     EXPECT_EQ(ctrl.GetFreezeZoom(), ctrl.GetZoom());
     EXPECT_NEAR(ctrl.GetScrollSize().cx, 1230, 1);
     EXPECT_NEAR(ctrl.GetScrollSize().cy, 861, 1);
-    auto m = Measure(GrabClient(ctrl, Client(), dir / "fit.ppm"), kPageBox);
+    auto m = draskentest::MeasurePicture(GrabClient(ctrl, Client(), dir / "fit.ppm"), kPageBox);
     EXPECT_EQ(m["box"], LaidOutBox(ctrl));
     // Fit by height: the strip at the height's ratio is wider than the window, so the
     // vertical bar's width comes off the height before the ratio is taken again.
@@ -258,7 +237,7 @@ TEST_F(ReportCtrl, FittingAndZoomStepsKeepTheirBounds)
     EXPECT_EQ(ctrl.GetZoom(), 120);
     EXPECT_EQ(ctrl.GetFreezeZoom(), 120);
     EXPECT_EQ(ctrl.GetDocument().GetPixelPerMM(), 4);
-    m = Measure(GrabClient(ctrl, Client(), dir / "after.ppm"), kPageBox);
+    m = draskentest::MeasurePicture(GrabClient(ctrl, Client(), dir / "after.ppm"), kPageBox);
     EXPECT_EQ(m["box"], LaidOutBox(ctrl));
     EXPECT_NEAR(m["box"].at(1), 30, 1);
 }
@@ -354,7 +333,7 @@ out('wave', colour(200, 0, 200).sum())
 
 TEST_F(ReportCtrl, PageSettingRecoloursGridAndTrace)
 {
-    auto before = Measure(GrabClient(ctrl, Client(), dir / "before.ppm"), kSettingColours);
+    auto before = draskentest::MeasurePicture(GrabClient(ctrl, Client(), dir / "before.ppm"), kSettingColours);
     EXPECT_EQ(before["outer"], (std::vector<double>{0}));
     EXPECT_EQ(before["wave"], (std::vector<double>{0}));
     VyxREPage_Setting setting;
@@ -365,13 +344,13 @@ TEST_F(ReportCtrl, PageSettingRecoloursGridAndTrace)
     setting.m_nWaveColor = 0xFFC800C8;
     setting.m_fWaveWidth = 0.5f;
     ctrl.SetPageSetting(setting, 1);
-    auto after = Measure(GrabClient(ctrl, Client(), dir / "after.ppm"), kSettingColours);
+    auto after = draskentest::MeasurePicture(GrabClient(ctrl, Client(), dir / "after.ppm"), kSettingColours);
     EXPECT_GT(after["outer"].at(0), 1000);
     EXPECT_GT(after["inner"].at(0), 1000);
     EXPECT_GT(after["wave"].at(0), 500);
     // Kept for the next design.
     ASSERT_TRUE(ctrl.ImportDesign(Wide(dir / "design.xml")));
-    auto again = Measure(GrabClient(ctrl, Client(), dir / "again.ppm"), kSettingColours);
+    auto again = draskentest::MeasurePicture(GrabClient(ctrl, Client(), dir / "again.ppm"), kSettingColours);
     EXPECT_EQ(again["outer"], after["outer"]);
     EXPECT_EQ(again["wave"], after["wave"]);
 }
@@ -389,7 +368,8 @@ TEST_F(ReportCtrl, BadDesignsAndFilesLeaveTheReportShown)
     EXPECT_EQ(ctrl.Open(Wide(junk)), 0);
     ctrl.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
     Pump();
-    auto m = Measure(GrabClient(ctrl, Client(), dir / "shown.ppm"), "out('drawn', (~colour(128, 128, 128)).sum())\n");
+    auto m = draskentest::MeasurePicture(GrabClient(ctrl, Client(), dir / "shown.ppm"),
+                                         "out('drawn', (~colour(128, 128, 128)).sum())\n");
     EXPECT_GE(m["drawn"].at(0), 0);
 }
 
@@ -418,7 +398,7 @@ TEST_F(ReportCtrl, OpenedReportShowsAHouseDesignWithItsDiagnosesPaged)
     EXPECT_EQ(ctrl.GetDocument().GetExtraPageCount(), 2u);
     // All three pages side by side in the window: three runs of page along the middle row.
     ctrl.FitToControl(2, 1, 1);
-    const auto m = Measure(GrabClient(ctrl, Client(), dir / "pages.ppm"), R"(
+    const auto m = draskentest::MeasurePicture(GrabClient(ctrl, Client(), dir / "pages.ppm"), R"(
 row = ~colour(128, 128, 128)[a.shape[0] // 2]
 edges = np.diff(np.concatenate(([0], row.astype(int), [0])))
 starts, ends = np.nonzero(edges == 1)[0], np.nonzero(edges == -1)[0]
@@ -478,7 +458,7 @@ TEST_F(ReportCtrl, AccessoriesAndOptionSetsTakeCheckedValues)
     setting.m_fGridOutWidth = 0.5f;
     ctrl.SetPageSetting(setting, 0);
     ASSERT_TRUE(ctrl.ImportDesign(Wide(dir / "design.xml")));
-    auto m = Measure(GrabClient(ctrl, Client(), dir / "once.ppm"), kSettingColours);
+    auto m = draskentest::MeasurePicture(GrabClient(ctrl, Client(), dir / "once.ppm"), kSettingColours);
     EXPECT_EQ(m["outer"], (std::vector<double>{0}));
 
     // A whole option set: cell size, speed, the first house design and a fit of all pages.
@@ -496,7 +476,7 @@ TEST_F(ReportCtrl, AccessoriesAndOptionSetsTakeCheckedValues)
     const Gdiplus::SizeF natural = ctrl.GetDocument().GetSize(Gdiplus::UnitPixel, 100, 0, 10);
     EXPECT_EQ(ctrl.GetZoom(), static_cast<int>(std::min(1200.0f / natural.Width, 900.0f / natural.Height) * 100));
     EXPECT_EQ(ctrl.GetFreezeZoom(), ctrl.GetZoom());
-    m = Measure(GrabClient(ctrl, Client(), dir / "option.ppm"), kPageBox);
+    m = draskentest::MeasurePicture(GrabClient(ctrl, Client(), dir / "option.ppm"), kPageBox);
     EXPECT_EQ(m["box"], LaidOutBox(ctrl));
     // A design file that does not open, and an unknown fit mode: nothing breaks.
     option.nDesignID = -1;
