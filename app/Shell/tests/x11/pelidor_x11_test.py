@@ -9,30 +9,16 @@ import sys
 import tempfile
 import unittest
 
-from x11kit import wait_for
+from x11kit import ProgramHome, XDisplay, wait_for
 
 PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 FILESET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../../worklist/Marnoc/tests/make_fileset.py")
-DISPLAY = ":%d" % (70 + os.getpid() % 200)
-
-
-def tool(*args):
-    return subprocess.run(args, env=dict(os.environ, DISPLAY=DISPLAY), capture_output=True, text=True, timeout=20)
-
-
 
 
 class PelidorX11Test(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        if not shutil.which("Xvfb") or not shutil.which("xdotool") or not shutil.which("xwininfo"):
-            raise unittest.SkipTest("Xvfb, xdotool or xwininfo missing")
-        cls.xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not wait_for(lambda: tool("xdpyinfo").returncode == 0 if shutil.which("xdpyinfo") else
-                        tool("xwininfo", "-root").returncode == 0):
-            cls.xvfb.kill()
-            raise unittest.SkipTest("Xvfb did not start")
+        cls.display = XDisplay()
         # A medium with a DICOMDIR, made once for the class.
         cls.fileset = tempfile.mkdtemp(prefix="pelidor-x11-set-")
         subprocess.run(["/usr/bin/python3", FILESET, cls.fileset], check=True, stdout=subprocess.DEVNULL)
@@ -40,46 +26,24 @@ class PelidorX11Test(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.xvfb.terminate()
-        cls.xvfb.wait()
+        cls.display.close()
         shutil.rmtree(cls.fileset, ignore_errors=True)
 
     def setUp(self):
-        self.home = tempfile.mkdtemp(prefix="pelidor-x11-")
-        for sub in ("config/pelidor", "cache", "data", "runtime", "medium"):
-            os.makedirs(os.path.join(self.home, sub), mode=0o700)
-        with open(os.path.join(self.home, "config/pelidor/merge.ini"), "w") as f:
-            f.write("[Parameters]\nTCPIP_LISTEN_PORT = 104\n")
-        self.env = dict(os.environ, DISPLAY=DISPLAY, QT_QPA_PLATFORM="xcb", PELIDOR_DEBUG_OUTPUT="1",
-                        XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                        XDG_CACHE_HOME=os.path.join(self.home, "cache"),
-                        XDG_DATA_HOME=os.path.join(self.home, "data"),
-                        XDG_RUNTIME_DIR=os.path.join(self.home, "runtime"))
-        self.running = []
+        self.kit = ProgramHome(self.display)
+        self.home = self.kit.root
 
     def tearDown(self):
-        for p in self.running:
-            if p.poll() is None:
-                p.kill()
-                p.wait()
-            p.log.close()
-        shutil.rmtree(self.home, ignore_errors=True)
+        self.kit.close()
 
     def start(self, *args, program=None):
-        log = open(os.path.join(self.home, "log-%d.txt" % len(self.running)), "w+")
-        p = subprocess.Popen([program or PROGRAM, *args], env=self.env, stdout=log, stderr=subprocess.STDOUT)
-        p.log = log
-        self.running.append(p)
-        return p
+        return self.kit.start(program or PROGRAM, *args)
 
     def output(self, p):
-        p.log.flush()
-        with open(p.log.name) as f:
-            return f.read()
+        return self.kit.output(p)
 
     def windows(self, name, pid=None):
-        args = ["xdotool", "search", "--all"] + (["--pid", str(pid)] if pid else []) + ["--name", name]
-        return [w for w in tool(*args).stdout.split()]
+        return self.display.windows(name, pid)
 
     def main_window(self, process):
         # A search that meets a window going away finds nothing: ask again.
@@ -88,7 +52,7 @@ class PelidorX11Test(unittest.TestCase):
         return found[0]
 
     def geometry(self, window):
-        info = tool("xwininfo", "-id", window).stdout
+        info = self.display.tool("xwininfo", "-id", window).stdout
         values = {}
         for line in info.splitlines():
             line = line.strip()
@@ -103,7 +67,7 @@ class PelidorX11Test(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.windows("^CD Publisher$", first.pid)), self.output(first))
         frames = wait_for(lambda: self.windows("^Tessarin PACS$", first.pid))
         self.assertTrue(frames, self.output(first))
-        visible = [w for w in frames if "IsViewable" in tool("xwininfo", "-id", w).stdout]
+        visible = [w for w in frames if "IsViewable" in self.display.tool("xwininfo", "-id", w).stdout]
         self.assertEqual(len(visible), 1)
         self.assertEqual(self.geometry(visible[0]), (0, 0, 1280, 1024))
         self.assertTrue(self.windows("^Tessarin Pelidor$", first.pid))
@@ -126,15 +90,15 @@ class PelidorX11Test(unittest.TestCase):
 
         # Alt+F4 on the main window: viewer module, study list, window; exit code 0.
         main = self.main_window(first)
-        tool("xdotool", "windowfocus", "--sync", main)
-        tool("xdotool", "key", "--clearmodifiers", "alt+F4")
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
         self.assertEqual(first.wait(timeout=20), 0)
         out = self.output(first)
         self.assertLess(out.index("Start Close main window"), out.index("End Close main window"))
 
     def pixel(self, x, y):
         shot = os.path.join(self.home, "shot.png")
-        tool("import", "-window", "root", shot)
+        self.display.tool("import", "-window", "root", shot)
         text = subprocess.run(["convert", shot, "-format", "%%[pixel:p{%d,%d}]" % (x, y), "info:"],
                               capture_output=True, text=True).stdout
         values = [int(v) for v in text[text.index("(") + 1:text.index(")")].split(",")[:3]]
@@ -148,31 +112,31 @@ class PelidorX11Test(unittest.TestCase):
         # The study list's empty rows are light; behind it, once the study is open, the gap
         # between the first two panes' images is black.
         self.assertTrue(wait_for(lambda: self.pixel(730, 400) > 200), self.output(p))
-        tool("xdotool", "mousemove", "200", "110", "click", "--repeat", "2", "--delay", "80", "1")
+        self.display.tool("xdotool", "mousemove", "200", "110", "click", "--repeat", "2", "--delay", "80", "1")
         self.assertTrue(wait_for(lambda: self.pixel(730, 400) < 30), self.output(p))
         main = self.main_window(p)
-        tool("xdotool", "windowfocus", "--sync", main)
-        tool("xdotool", "key", "--clearmodifiers", "alt+v")
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
         self.assertTrue(wait_for(lambda: self.pixel(730, 400) > 200), self.output(p))
-        tool("xdotool", "windowfocus", "--sync", main)
-        tool("xdotool", "key", "--clearmodifiers", "alt+F4")
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
         # The double click opened the study, so closing asks first; OK closes the exams.
         boxes = wait_for(lambda: self.windows("^Information$", p.pid))
         self.assertTrue(boxes, self.output(p))
-        tool("xdotool", "windowfocus", "--sync", boxes[0])
-        tool("xdotool", "key", "Return")
+        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
+        self.display.tool("xdotool", "key", "Return")
         self.assertEqual(p.wait(timeout=20), 0)
 
     def test_folder_without_dicomdir_says_so_and_still_closes(self):
         p = self.start(os.path.join(self.home, "medium"))
         boxes = wait_for(lambda: self.windows("^Information$", p.pid))
         self.assertTrue(boxes, self.output(p))
-        tool("xdotool", "windowfocus", "--sync", boxes[0])
-        tool("xdotool", "key", "Return")
+        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
+        self.display.tool("xdotool", "key", "Return")
         self.assertTrue(wait_for(lambda: self.windows("^CD Publisher$", p.pid)), self.output(p))
         main = self.main_window(p)
-        tool("xdotool", "windowfocus", "--sync", main)
-        tool("xdotool", "key", "--clearmodifiers", "alt+F4")
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
         self.assertEqual(p.wait(timeout=20), 0)
 
     def test_lock_of_a_killed_copy_does_not_block(self):
@@ -193,8 +157,8 @@ class PelidorX11Test(unittest.TestCase):
         boxes = wait_for(lambda: self.windows("^Pelidor$", p.pid))
         self.assertTrue(boxes, self.output(p))
         self.assertFalse(self.windows("^Tessarin Pelidor$", p.pid))
-        tool("xdotool", "windowfocus", "--sync", boxes[0])
-        tool("xdotool", "key", "Return")
+        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
+        self.display.tool("xdotool", "key", "Return")
         self.assertIsNotNone(wait_for(lambda: p.poll() is not None))
 
         self.assertEqual(p.wait(timeout=20), 0)
@@ -207,8 +171,8 @@ class PelidorX11Test(unittest.TestCase):
         boxes = wait_for(lambda: self.windows("^Pelidor$", p.pid))
         self.assertTrue(boxes, self.output(p))
         self.assertFalse(self.windows("^Tessarin Pelidor$", p.pid))
-        tool("xdotool", "windowfocus", "--sync", boxes[0])
-        tool("xdotool", "key", "Return")
+        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
+        self.display.tool("xdotool", "key", "Return")
         self.assertEqual(p.wait(timeout=20), 0)
         self.assertIn("LocalAETitle setting failed.", self.output(p))
 

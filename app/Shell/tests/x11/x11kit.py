@@ -1,6 +1,7 @@
 """What the program's tests under Xvfb share: the display, the tools run on it, waits, a home of
 the test's own (config, cache, data and runtime folders) and the program started there."""
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -21,24 +22,25 @@ def wait_for(predicate, seconds=10.0):
 class XDisplay:
     """An Xvfb server of the given screens; SkipTest when Xvfb or the tools asked for are missing."""
 
-    def __init__(self, number=None, screens=("1280x1024x24",), tools=("xdotool", "xwininfo"), extra=()):
+    def __init__(self, screens=("1280x1024x24",), tools=("xdotool", "xwininfo"), extra=()):
         for name in ("Xvfb",) + tuple(tools):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
-        if number is None:
-            # A display no other server holds: tests of several programs may run side by side.
-            number = 300 + os.getpid() % 300
-            while os.path.exists("/tmp/.X%d-lock" % number):
-                number += 1
-        self.name = ":%d" % number
-        args = ["Xvfb", self.name]
+        # The server takes a free display number itself and writes it once it accepts clients:
+        # a number chosen here could be taken by another test's server meanwhile.
+        ready, written = os.pipe()
+        args = ["Xvfb", "-displayfd", str(written)]
         for index, screen in enumerate(screens):
             args += ["-screen", str(index), screen]
         self.server = subprocess.Popen(args + ["-nolisten", "tcp", *extra], stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
-        if not wait_for(lambda: self.tool("xwininfo", "-root").returncode == 0):
+                                       stderr=subprocess.DEVNULL, pass_fds=(written,))
+        os.close(written)
+        with os.fdopen(ready) as number:
+            line = number.readline().strip() if select.select([number], [], [], 20)[0] else ""
+        if not line.isdigit():
             self.close()
             raise unittest.SkipTest("Xvfb did not start")
+        self.name = ":" + line
 
     def tool(self, *args):
         return subprocess.run(args, env=dict(os.environ, DISPLAY=self.name), capture_output=True, text=True,
