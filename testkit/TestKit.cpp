@@ -32,6 +32,11 @@ std::string Quote(const std::filesystem::path& path)
     return out + "'";
 }
 
+std::string OnOwnXServer(const std::string& serverArguments)
+{
+    return Quote(PELIDOR_XVFB_RUN) + " -s " + Quote(serverArguments) + " ";
+}
+
 bool MakeDicom(const std::filesystem::path& file, const std::vector<std::string>& lines)
 {
     const std::filesystem::path dump = file.string() + ".dump";

@@ -15,6 +15,11 @@ int RunTool(const std::string& command, std::string* output = nullptr);
 // A path quoted for such a command line (single quotes inside it escaped).
 std::string Quote(const std::filesystem::path& path);
 
+// The start of a command line that runs the rest on an X server of its own with these
+// server arguments ("-screen 0 1024x768x24"); the line's status is 125 when the server could
+// not start or died while the command ran.
+std::string OnOwnXServer(const std::string& serverArguments);
+
 // Writes the dump lines (dump2dcm's form) beside the file and makes a Part 10 file of them;
 // false when dump2dcm refuses.
 bool MakeDicom(const std::filesystem::path& file, const std::vector<std::string>& lines);

@@ -17,13 +17,13 @@ TEST(KestrinProgramTest, ShowsThePageAndTakesOverLaterStarts)
     const std::filesystem::path work = std::filesystem::path(PELIDOR_TEST_TMP) / "program";
     std::string output;
     const int status = testkit::RunTool(
-        "xvfb-run -a -s '-screen 0 1400x900x24' /usr/bin/python3 " +
+        testkit::OnOwnXServer("-screen 0 1400x900x24") + "/usr/bin/python3 " +
             testkit::Quote(std::string(PELIDOR_TEST_DATA) + "/run_program.py") + " " +
             testkit::Quote(KESTRIN_PROGRAM) + " " + testkit::Quote(kestrintest::FixtureFolder()) + " " +
             testkit::Quote(work),
         &output);
     EXPECT_EQ(status, 0) << output;
-    // xvfb-run may add its own lines; the driver's verdict is the last one.
+    // The X server's wrapper may add its own lines; the driver's verdict is the last one.
     const size_t end = output.find_last_not_of('\n');
     const size_t start = output.rfind('\n', end);
     EXPECT_EQ(output.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start == std::string::npos ? 0 : start + 1)),

@@ -1,4 +1,4 @@
-"""Starts the waveform viewer on an X display (run under xvfb-run) as the shell starts it: a
+"""Starts the waveform viewer on an X display (run on an X server of its own) as the shell starts it: a
 first start with a file and a placement block, a screenshot of its page, then a second start
 with another file, whose path has blanks, that must end at once while the first shows that
 file. Prints "ok" or what went wrong.

@@ -285,7 +285,11 @@ TEST_F(Assoc, SlavesBeyondTheLimitAreRefusedAsALocalLimit)
     std::vector<std::string> argv = {"storescu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)};
     argv.insert(argv.end(), files.begin(), files.end());
     Process busy(argv, folder + "/busy.log");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The echo must come while the store is served, however slowly the store got there.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (served.requests == 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(served.requests.load(), 0) << "the store never reached the listener";
     EXPECT_NE(RunScu({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)}, "refused.log"), 0);
     EXPECT_EQ(busy.wait(60), 0);
     master.StopListen();

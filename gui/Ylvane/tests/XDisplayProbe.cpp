@@ -21,26 +21,16 @@ bool UnderXvfb()
 
 void RunCurrentTestUnderXvfb()
 {
-#ifndef XVFB_RUN_PATH
-    GTEST_SKIP() << "xvfb-run is not installed";
-#else
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = std::string(XVFB_RUN_PATH) + " -a -s '-screen 0 1024x768x24' env YLVANE_TEST_XVFB=1 " +
+    const std::string command = testkit::OnOwnXServer("-screen 0 1024x768x24") + "env YLVANE_TEST_XVFB=1 " +
                                 "QT_QPA_PLATFORM=xcb " + testkit::Quote(self) + " --gtest_filter=" + filter;
     std::string output;
-    // Xvfb can lose a race for its display number to a server starting at the same moment:
-    // a child that never ran the test is tried again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int status = testkit::RunTool(command, &output);
-        if (output.find("[ RUN      ] " + filter) == std::string::npos)
-            continue;
-        EXPECT_EQ(status, 0) << output;
-        return;
-    }
-    FAIL() << "the test did not start under Xvfb:\n" << output;
-#endif
+    const int status = testkit::RunTool(command, &output);
+    ASSERT_NE(output.find("[ RUN      ] " + filter), std::string::npos) << "the test did not start under Xvfb:\n"
+                                                                       << output;
+    EXPECT_EQ(status, 0) << output;
 }
 
 struct XDisplayProbe::Impl {

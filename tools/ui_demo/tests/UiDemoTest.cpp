@@ -4,6 +4,7 @@
 #include "DemoThemeBitmaps.h"
 #include "ThemedPanel.h"
 #include "WindowsDemo.h"
+#include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -22,33 +23,27 @@ struct Shot {
     std::uint32_t At(int x, int y) const { return image.At(clientX + x, clientY + y); }
 };
 
-bool TakeShotOnce(const std::string& platform, Shot* shot, const std::string& args)
+// The demo's screenshot; a failure says what the demo (or its X server) printed.
+::testing::AssertionResult TakeShot(const std::string& platform, Shot* shot, const std::string& args = std::string())
 {
     std::filesystem::create_directories(PELIDOR_TEST_TMP);
     const std::string file = std::string(PELIDOR_TEST_TMP) + "/demo-" + platform + (args.empty() ? std::string() : "-" + args.substr(2)) + ".bmp";
     std::filesystem::remove(file);
     std::string cmd = "QT_QPA_PLATFORM=" + platform + " ";
-    if (platform == "xcb") cmd += std::string(XVFB_RUN_PATH) + " -a -s '-screen 0 800x600x24' ";
-    cmd += std::string(UI_DEMO_PATH) + " " + args + " --screenshot '" + file + "' 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return false;
+    if (platform == "xcb") cmd += testkit::OnOwnXServer("-screen 0 800x600x24");
+    cmd += std::string(UI_DEMO_PATH) + " " + args + " --screenshot " + testkit::Quote(file);
+    std::string output;
+    const int rc = testkit::RunTool(cmd, &output);
     long cx = 0, cy = 0, wx = 0, wy = 0;
-    const int got = std::fscanf(p, "client %ld %ld window %ld %ld", &cx, &cy, &wx, &wy);
-    const int rc = pclose(p);
-    if (got != 4 || rc != 0) return false;
+    const size_t line = output.find("client ");
+    const int got = line == std::string::npos ? 0 : std::sscanf(output.c_str() + line, "client %ld %ld window %ld %ld", &cx, &cy, &wx, &wy);
+    if (got != 4 || rc != 0)
+        return ::testing::AssertionFailure() << "the demo failed (status " << rc << "):\n" << output;
     shot->clientX = static_cast<int>(cx);
     shot->clientY = static_cast<int>(cy);
-    return ReadBmp(file, &shot->image);
-}
-
-// Xvfb's start-up can lose a race for its display number when other servers start at the
-// same moment; such a run says nothing about the drawing, so it is tried again.
-bool TakeShot(const std::string& platform, Shot* shot, const std::string& args = std::string())
-{
-    for (int attempt = 0; attempt < 3; ++attempt)
-        if (TakeShotOnce(platform, shot, args))
-            return true;
-    return false;
+    if (!ReadBmp(file, &shot->image))
+        return ::testing::AssertionFailure() << "no screenshot in " << file;
+    return ::testing::AssertionSuccess();
 }
 
 void CheckDrawnElements(const Shot& s)

@@ -1,7 +1,8 @@
 """The viewer frame demo under Xvfb: screenshots of the bars around a 2 x 3 view drawn
 through the back buffer, the loading bar, a message and the layout picker, checked by pixel
 probes; xdotool clicks, drags, wheel turns and keys that must reach the cell under the pointer.
-Skips when Xvfb, xdotool or ImageMagick's import cannot be used."""
+Runs on the X server of testkit/xvfb-run (DISPLAY); skips when xdotool or ImageMagick's import
+cannot be used."""
 import os
 import shutil
 import subprocess
@@ -11,7 +12,7 @@ import time
 import unittest
 
 PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
-DISPLAY = ":%d" % (300 + os.getpid() % 200)
+DISPLAY = os.environ.get("DISPLAY", "")
 WIDTH, HEIGHT = 1280, 1024
 
 
@@ -19,7 +20,7 @@ def tool(*args):
     return subprocess.run(args, env=dict(os.environ, DISPLAY=DISPLAY), capture_output=True, timeout=20)
 
 
-def wait_for(predicate, seconds=10.0):
+def wait_for(predicate, seconds=60.0):
     end = time.time() + seconds
     while time.time() < end:
         value = predicate()
@@ -59,21 +60,13 @@ def colour_of_cell(cell):
 class ViewerFrameX11Test(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        for name in ("Xvfb", "xdotool", "import"):
+        for name in ("xdotool", "import"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         if not PROGRAM or not os.path.exists(PROGRAM):
             raise unittest.SkipTest("no demo program")
-        cls.xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT), "-nolisten",
-                                     "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not wait_for(lambda: tool("xdotool", "getmouselocation").returncode == 0):
-            cls.xvfb.kill()
-            raise unittest.SkipTest("Xvfb did not start")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.xvfb.terminate()
-        cls.xvfb.wait()
+        if not DISPLAY:
+            raise AssertionError("no DISPLAY: run the test through testkit/xvfb-run")
 
     def setUp(self):
         self.home = tempfile.mkdtemp(prefix="viewer-frame-x11-")
@@ -113,7 +106,7 @@ class ViewerFrameX11Test(unittest.TestCase):
         """The last events once at least count have been printed."""
         got = wait_for(lambda: [l.split() for l in self.output().splitlines() if l.startswith("event")]
                        if len([l for l in self.output().splitlines() if l.startswith("event")]) >= count
-                       else None, 5)
+                       else None, 30)
         self.assertIsNotNone(got, "fewer than %d events: %s" % (count, self.output()))
         return got
 

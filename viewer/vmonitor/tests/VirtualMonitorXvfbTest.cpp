@@ -112,22 +112,18 @@ TEST_F(VirtualMonitorXvfbTest, TwoScreensShowEveryToolbarBarAndViewWhereTheTable
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
         const std::string self = fs::read_symlink("/proc/self/exe").string();
-        if (std::system("command -v xvfb-run >/dev/null && command -v import >/dev/null") != 0)
-            GTEST_SKIP() << "xvfb-run or import is not installed";
-        const std::string command =
-            "xvfb-run -a -s '-screen 0 3200x1080x24 +xinerama' "
-            "env VMONITOR_TEST_XVFB=1 QT_QPA_PLATFORM=xcb " +
-            testkit::Quote(self) + " --gtest_filter=" + filter;
+        if (std::system("command -v import >/dev/null") != 0)
+            GTEST_SKIP() << "ImageMagick's import is not installed";
+        const std::string command = testkit::OnOwnXServer("-screen 0 3200x1080x24 +xinerama") +
+                                    "env VMONITOR_TEST_XVFB=1 QT_QPA_PLATFORM=xcb " + testkit::Quote(self) +
+                                    " --gtest_filter=" + filter;
         std::string output;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const int status = testkit::RunTool(command, &output);
-            if (output.find("[ RUN      ] " + filter) == std::string::npos)
-                continue;
-            EXPECT_EQ(status, 0) << output;
-            EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
-            return;
-        }
-        FAIL() << "the test did not start under Xvfb:\n" << output;
+        const int status = testkit::RunTool(command, &output);
+        ASSERT_NE(output.find("[ RUN      ] " + filter), std::string::npos) << "the test did not start under Xvfb:\n"
+                                                                           << output;
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+        return;
     }
 
     AddFrame(RECT{0, 0, 1280, 1024}, 100);

@@ -136,9 +136,9 @@ class ScreenCase(unittest.TestCase):
 
     def open_study(self):
         p = self.home.start(PROGRAM, self.medium)
-        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 20), self.home.output(p))
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
         # The study list's first row is the CT study; a double click opens it and hides the list.
-        wait_for(lambda: self.screenshot(False)[110, 200] > 200, 10)
+        wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60)
         self.open_row(p, 110)
         return p
 
@@ -160,7 +160,7 @@ class ScreenCase(unittest.TestCase):
         self.assertGreaterEqual(len(lines), 2, column)
         return 110 + (lines[1] - lines[0])
 
-    def wait_for_image(self, pane, series, number, window=None, seconds=8):
+    def wait_for_image(self, pane, series, number, window=None, seconds=60):
         """The screenshot once the pane shows that image; None when it never did."""
         def shows():
             shot = self.screenshot()
@@ -213,7 +213,7 @@ class ScreenCase(unittest.TestCase):
             self.display.tool("xdotool", "mouseup", "3", "mouseup", "1")
             left, top = left + move[0], top + move[1]
             moved = (left, top, width, height)
-            if not wait_for(lambda: self.mismatch_clipped(self.screenshot(), moved, pane, 1, 1) <= TOLERANCE, 5):
+            if not wait_for(lambda: self.mismatch_clipped(self.screenshot(), moved, pane, 1, 1) <= TOLERANCE, 60):
                 wrong.append(move)
         self.close(p)
         return wrong
@@ -316,7 +316,7 @@ class MouseTest(ScreenCase):
             zoom += 0.10
             size = ct_medium.SIZE * zoom
             rect = (cell[0] + (cell[2] - size) / 2, cell[1] + (cell[3] - size) / 2, size, size)
-            shown = wait_for(lambda: self.mismatch_clipped(self.screenshot(), rect, pane, 1, 1) <= TOLERANCE, 5)
+            shown = wait_for(lambda: self.mismatch_clipped(self.screenshot(), rect, pane, 1, 1) <= TOLERANCE, 60)
             self.assertTrue(shown, "zoom %.3f" % zoom)
         self.close(p)
 
@@ -350,7 +350,7 @@ class CellLayoutTest(ScreenCase):
             shot = self.screenshot()
             return [k for k, rect in enumerate(rects)
                     if first + k <= SERIES_COUNTS[0] and self.mismatch(shot, rect, 1, first + k) > TOLERANCE]
-        wait_for(lambda: not mismatched(), 10)
+        wait_for(lambda: not mismatched(), 60)
         return mismatched()
 
     def test_the_pane_shows_its_cells_and_pages_by_wheel(self):

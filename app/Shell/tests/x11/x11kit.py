@@ -9,7 +9,9 @@ import time
 import unittest
 
 
-def wait_for(predicate, seconds=10.0):
+def wait_for(predicate, seconds=60.0):
+    """The predicate's first true value within the bound (generous: a loaded machine with a
+    sanitizer is slow, and a state that comes returns at once), else None."""
     end = time.time() + seconds
     while time.time() < end:
         value = predicate()
@@ -43,6 +45,9 @@ class XDisplay:
         self.name = ":" + line
 
     def tool(self, *args):
+        # A server that died makes every later wait fail for what it is, not as a missing window.
+        if self.server.poll() is not None:
+            raise AssertionError("the X server %s died (status %s)" % (self.name, self.server.returncode))
         return subprocess.run(args, env=dict(os.environ, DISPLAY=self.name), capture_output=True, text=True,
                               timeout=20)
 
