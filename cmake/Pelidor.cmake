@@ -42,12 +42,32 @@ function(pelidor_unity target)
   endif()
 endfunction()
 
-# pelidor_add_library(NAME [STATIC|SHARED] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [INCLUDE_DIRS ...])
+option(PELIDOR_PCH "Precompile the standard headers once for the libraries and once for the tests" ON)
+
+# The libraries' precompiled header, made once and reused by every library whose sources it
+# fits (the same flags as theirs: position-independent, hidden symbols).
+function(pelidor_library_pch target)
+  if(NOT PELIDOR_PCH)
+    return()
+  endif()
+  if(NOT TARGET pelidor_library_pch)
+    add_library(pelidor_library_pch STATIC EXCLUDE_FROM_ALL ${PELIDOR_CMAKE_DIR}/LibraryPch.cpp)
+    target_compile_options(pelidor_library_pch PRIVATE ${PELIDOR_WARNINGS})
+    set_target_properties(pelidor_library_pch PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    target_precompile_headers(pelidor_library_pch PRIVATE ${PELIDOR_CMAKE_DIR}/LibraryPch.h)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM pelidor_library_pch)
+endfunction()
+
+# pelidor_add_library(NAME [STATIC|SHARED] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [INCLUDE_DIRS ...]
+#                     [PCH header ...])
 # The parent of the library's folder is its public include directory, so that includes
 # name the library: "base/CString.h", "Ambrel/DcmObject.h". A shared library exports only
-# what its export macro marks (<Lib>Export.h).
+# what its export macro marks (<Lib>Export.h). PCH gives the library a precompiled header of
+# its own (the shared one's headers and these), for a library over an outside library whose
+# headers are heavy.
 function(pelidor_add_library name)
-  cmake_parse_arguments(ARG "STATIC;SHARED" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS;INCLUDE_DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC;SHARED" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS;INCLUDE_DIRS;PCH" ${ARGN})
   set(kind SHARED)
   if(ARG_STATIC)
     set(kind STATIC)
@@ -64,23 +84,38 @@ function(pelidor_add_library name)
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
   pelidor_unity(${name})
+  if(ARG_PCH AND PELIDOR_PCH)
+    target_precompile_headers(${name} PRIVATE ${PELIDOR_CMAKE_DIR}/LibraryPch.h ${ARG_PCH})
+  else()
+    pelidor_library_pch(${name})
+  endif()
 endfunction()
 
 # The precompiled header of every test program: GoogleTest and the standard library, parsed
 # once for the whole tree.
 function(pelidor_test_pch)
-  if(TARGET pelidor_test_pch OR NOT PELIDOR_TEST_PCH)
+  if(TARGET pelidor_test_pch OR NOT PELIDOR_PCH)
     return()
   endif()
   add_executable(pelidor_test_pch EXCLUDE_FROM_ALL ${PELIDOR_CMAKE_DIR}/TestPch.cpp)
   target_link_libraries(pelidor_test_pch PRIVATE GTest::gtest)
   # -fPIC as Qt's targets ask of their users: one precompiled header serves every test program.
-  target_compile_options(pelidor_test_pch PRIVATE ${PELIDOR_WARNINGS} -fPIC)
+  target_compile_options(pelidor_test_pch PRIVATE ${PELIDOR_WARNINGS} -fPIC ${PELIDOR_TEST_FLAGS})
   target_precompile_headers(pelidor_test_pch PRIVATE ${PELIDOR_CMAKE_DIR}/TestPch.h)
 endfunction()
 
-option(PELIDOR_TEST_PCH "Share one precompiled header among the test programs" ON)
 set(PELIDOR_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# Flags of the programs that only check (tests, benchmarks, fuzz drivers) after the build type's
+# own. The CI build compiles them at -O0: with the sanitizers, optimising a test's own code
+# costs three times its compile time and buys nothing, while the libraries they exercise keep
+# the build type's optimisation.
+set(PELIDOR_TEST_FLAGS "" CACHE STRING "Compile flags of tests, benchmarks and fuzz drivers, after the build type's")
+separate_arguments(PELIDOR_TEST_FLAGS)
+
+function(pelidor_checking_program target)
+  target_compile_options(${target} PRIVATE ${PELIDOR_TEST_FLAGS})
+endfunction()
 
 # pelidor_add_test(NAME SOURCES ... DEPS ... [DATA_DIR dir])
 # One GoogleTest program per library; CTest runs it as one test. Tests find their
@@ -96,6 +131,7 @@ function(pelidor_add_test name)
   # g++ 12 sees std::string concatenations of the tests' paths as out of bounds (a false
   # positive of its inlining at -O2).
   target_compile_options(${name} PRIVATE ${PELIDOR_WARNINGS} -Wno-array-bounds -Wno-stringop-overflow)
+  pelidor_checking_program(${name})
   if(NOT ARG_DATA_DIR)
     set(ARG_DATA_DIR ${CMAKE_CURRENT_SOURCE_DIR}/data)
   endif()

@@ -1,0 +1,1 @@
+// Compiles the libraries' precompiled header; never linked into anything.
