@@ -3,6 +3,7 @@ study list as a list view's keys do, the series list follows the study that the 
 Tab reaches "View study", which opens the study chosen by keys. Skips as the screen tests do."""
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -15,6 +16,19 @@ from x11kit import XDisplay, wait_for
 PROBE_X = 1000
 SERIES_COUNTS = (3, 2)
 MR_COUNT = 2
+# Studies enough that the study list scrolls.
+MANY_STUDIES = 40
+
+
+def many_studies_medium(root):
+    """A medium of MANY_STUDIES studies of one image each, one patient each."""
+    medium = os.path.join(root, "many")
+    for study in range(2, MANY_STUDIES + 2):
+        folder = os.path.join(medium, "DICOM", "P%d" % study)
+        os.makedirs(folder)
+        ct_medium.write_image(os.path.join(folder, "I1"), 1, 1, study)
+    subprocess.run(["dcmmkdir", "-q", "+r", "+D", "DICOMDIR", "DICOM"], cwd=medium, check=True)
+    return medium
 
 
 class ListKeysTest(screen.ScreenCase):
@@ -72,13 +86,25 @@ class ListKeysTest(screen.ScreenCase):
         return sum(1 for row in range(6)
                    if (grey[top + row * height + 2:top + (row + 1) * height - 1, 30:PROBE_X] < 150).sum() > 20)
 
-    def start_on_first_row(self):
-        p = self.home.start(screen.PROGRAM, self.medium)
+    def selected_band(self, shot):
+        """Where the study list shows the selected row: (its top, its bottom) from the top of
+        the list's first row, the list's height in sight and a row's; the band is None when
+        no selected row is in sight."""
+        (top, height), _ = self.lists(shot)
+        column = shot[:, PROBE_X]
+        bottom = top
+        while bottom < len(column) and column[bottom].min() >= 190:
+            bottom += 1
+        white = [y - top for y in range(top, bottom) if column[y].min() > 250]
+        return (white[0], white[-1]) if white else None, bottom - top, height
+
+    def start_on_first_row(self, medium=None, series=2):
+        p = self.home.start(screen.PROGRAM, medium or self.medium)
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 20), self.home.output(p))
         self.assertTrue(wait_for(lambda: len(self.lists(self.colour_shot())) == 2, 10), self.home.output(p)[-3000:])
         (top, height), _ = self.lists(self.colour_shot())
         self.display.tool("xdotool", "mousemove", "200", str(top + height // 2), "click", "1")
-        self.assertTrue(wait_for(lambda: self.shows({0}, 2), 10), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.shows({0}, series), 10), self.home.output(p)[-3000:])
         return p
 
     def wait_opened(self, p):
@@ -117,6 +143,28 @@ class ListKeysTest(screen.ScreenCase):
         self.colour_shot("opened-by-keys")
         self.close(p)
         self.assertIsNotNone(shown, "pane 0 does not show image 1 of the MR study")
+
+    def test_keys_scroll_the_selected_row_into_sight(self):
+        p = self.start_on_first_row(many_studies_medium(self.home.root), 1)
+        _, shown, height = self.selected_band(self.colour_shot())
+        self.assertLess(shown, height * MANY_STUDIES)  # the list scrolls
+
+        def at(where):
+            band, shown, _ = self.selected_band(self.colour_shot())
+            if band is None:
+                return False
+            return band[0] <= 1 if where == "top" else band[1] >= shown - height - 1 if where == "bottom" \
+                else abs(band[0] - where * height) <= 1
+        # The last row, scrolled to the bottom of the list; the first, scrolled back; the page
+        # keys: the last row in sight, a page on (the list scrolls), back to the first in sight.
+        wrong = []
+        for index, (key, where) in enumerate((("End", "bottom"), ("Home", "top"), ("Next", "bottom"),
+                                              ("Next", "bottom"), ("Prior", "top"), ("Down", 1))):
+            self.display.tool("xdotool", "key", key)
+            if not wait_for(lambda: at(where), 5):
+                wrong.append((index, key, self.selected_band(self.colour_shot("scroll-%d" % index))))
+        self.colour_shot("scrolled")
+        self.assertEqual(wrong, [], self.home.output(p)[-2000:] if wrong else "")
 
     def test_view_study_opens_the_study_down_chose(self):
         p = self.start_on_first_row()
