@@ -255,6 +255,10 @@ TEST_F(ListKeys, ProgramChangesAreToldAsKeysAreAndEmptyListsIgnoreKeys)
     PressListKey('A', "c");
     EXPECT_TRUE(parent.notices.empty());
     list.InsertItem(0, L"again");
+    list.InsertItem(1, L"and again");
+    parent.SetFocus();
+    list.SetFocus();  // an emptied list gives no row the focus when it gets the keyboard back
+    EXPECT_EQ(Focused(), -1);
     PressListKey(VK_DOWN);
     EXPECT_EQ(Focused(), 0);
 }
