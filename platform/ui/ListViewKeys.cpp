@@ -100,7 +100,7 @@ int MoveTarget(QTreeWidget* v, UINT vk, int focus)
     case VK_END: return last;
     // A page key goes to the page's edge first, then a page on: the old row stays in sight.
     case VK_PRIOR: return focus > top ? top : std::max((focus < 0 ? top : focus) - step, 0);
-    case VK_NEXT: return (focus >= 0 && focus < bottom) || focus < 0 ? bottom : std::min(focus + step, last);
+    case VK_NEXT: return focus < bottom ? bottom : std::min(focus + step, last);
     default: return focus;
     }
 }
