@@ -124,6 +124,9 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
         v->setHeaderHidden((s & LVS_NOCOLUMNHEADER) || (s & 3) != LVS_REPORT);
         v->setSelectionMode((s & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
         v->setColumnCount(1);
+        // No row has the focus until a key, a click or the program gives it one; the view would
+        // give it to its first row when it gets the keyboard.
+        v->setCurrentIndex(QModelIndex());
         return v;
     }
     case WidgetKind::TreeView: {
@@ -261,15 +264,10 @@ void ConnectControl(WindowObj& w)
         }));
     } else if (auto* tv = qobject_cast<QTreeWidget*>(q)) {
         if (w.cls->kind == WidgetKind::ListView) {
-            QObject::connect(tv, &QTreeWidget::itemSelectionChanged, with([](WindowObj& x) {
-                auto* v = qobject_cast<QTreeWidget*>(x.widget.data());
-                NMLISTVIEW nm{};
-                nm.hdr.code = LVN_ITEMCHANGED;
-                nm.iItem = v->currentItem() ? v->indexOfTopLevelItem(v->currentItem()) : -1;
-                nm.uChanged = LVIF_STATE;
-                nm.uNewState = LVIS_SELECTED;
-                NotifyParentNm(x, &nm.hdr);
-            }));
+            // The mouse changes rows in the widget itself; the parent hears of each row after.
+            QObject::connect(tv, &QTreeWidget::itemSelectionChanged, with([](WindowObj& x) { TellListRowStates(x.hwnd); }));
+            QObject::connect(tv, &QTreeWidget::currentItemChanged,
+                             with([](WindowObj& x, QTreeWidgetItem*, QTreeWidgetItem*) { TellListRowStates(x.hwnd); }));
             QObject::connect(tv, &QTreeWidget::itemClicked, with([](WindowObj& x, QTreeWidgetItem*, int) {
                 NMHDR hdr{nullptr, 0, NM_CLICK};
                 NotifyParentNm(x, &hdr);

@@ -153,6 +153,14 @@ ListViewExtra& Extra(WindowObj& w)
     return *s.listView;
 }
 
+int ListTopIndex(QTreeWidget* v)
+{
+    QTreeWidgetItem* top = v->itemAt(QPoint(0, 0));
+    return top ? v->indexOfTopLevelItem(top) : 0;
+}
+
+int ListCountPerPage(QTreeWidget* v) { return std::max(0, v->viewport()->height() / std::max(1, RowHeight(v))); }
+
 QTreeWidget* TreeOf(WindowObj& w) { return w.widget ? qobject_cast<QTreeWidget*>(w.widget.data()) : nullptr; }
 
 void ListViewColumnInserted(WindowObj& w, int at, const LVCOLUMNW* column)
@@ -195,11 +203,8 @@ std::optional<LRESULT> ListViewExtraMessage(WindowObj& w, UINT msg, WPARAM wPara
         *r = ToRect(*cell);
         return TRUE;
     }
-    case LVM_GETTOPINDEX: {
-        QTreeWidgetItem* top = v->itemAt(QPoint(0, 0));
-        return top ? v->indexOfTopLevelItem(top) : 0;
-    }
-    case LVM_GETCOUNTPERPAGE: return std::max(0, v->viewport()->height() / std::max(1, RowHeight(v)));
+    case LVM_GETTOPINDEX: return ListTopIndex(v);
+    case LVM_GETCOUNTPERPAGE: return ListCountPerPage(v);
     case LVM_ENSUREVISIBLE:
         if (index < 0 || index >= v->topLevelItemCount()) return FALSE;
         v->scrollToItem(v->topLevelItem(index));

@@ -7,11 +7,39 @@
 
 namespace ui::detail {
 
+namespace list_view_proc {
+
+// The rows' states after LVM_SETITEMSTATE of `index` (-1: every row): one row at most has the
+// focus, and a single-selection list at most one selected row.
+std::vector<UINT> WantedRowStates(WindowObj& w, QTreeWidget* v, int index, UINT state, UINT mask)
+{
+    std::vector<UINT> wanted = ListRowStates(v);
+    const bool single = (w.style & LVS_SINGLESEL) != 0;
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        const bool target = index == -1 || static_cast<int>(k) == index;
+        UINT& s = wanted[k];
+        if (mask & LVIS_SELECTED) {
+            if (target) s = (s & ~LVIS_SELECTED) | (state & LVIS_SELECTED);
+            else if (single && index != -1 && (state & LVIS_SELECTED)) s &= ~LVIS_SELECTED;
+        }
+        if (mask & LVIS_FOCUSED) {
+            if (!(state & LVIS_FOCUSED)) { if (target) s &= ~LVIS_FOCUSED; }
+            else if (index != -1) s = target ? (s | LVIS_FOCUSED) : (s & ~LVIS_FOCUSED);
+        }
+    }
+    return wanted;
+}
+
+} // namespace list_view_proc
+
+using namespace list_view_proc;
+
 LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     WindowObj* w = FindWindowObj(hwnd);
     if (!w || !w->widget) return DefWindowProcW(hwnd, msg, wParam, lParam);
     if (const auto extra = ListViewExtraMessage(*w, msg, wParam, lParam)) return *extra;
+    if (const auto keys = ListViewKeyMessage(*w, msg, wParam, lParam)) return *keys;
     if (const auto common = CommonControlMessage(*w, msg, wParam, lParam)) return *common;
     QWidget* q = w->widget;
     State& s = St(*w);
@@ -43,6 +71,7 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (v->property("pelidorExStyle").toUInt() & LVS_EX_CHECKBOXES) it->setCheckState(0, Qt::Unchecked);
         const int at = std::clamp(item->iItem, 0, count);
         v->insertTopLevelItem(at, it);
+        ListRowInserted(*w, at);
         return at;
     }
     case LVM_SETITEMTEXTW:
@@ -72,9 +101,20 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case LVM_GETITEMCOUNT: return count;
     case LVM_DELETEITEM:
         if (index < 0 || index >= count) return FALSE;
-        { Silent quiet(s); delete v->takeTopLevelItem(index); }
+        {
+            Silent quiet(s);
+            ListRowsRemoved(*w, index, v->topLevelItem(index));
+            delete v->takeTopLevelItem(index);
+        }
         return TRUE;
-    case LVM_DELETEALLITEMS: { Silent quiet(s); v->clear(); return TRUE; }
+    case LVM_DELETEALLITEMS: {
+        Silent quiet(s);
+        ListRowsRemoved(*w, -1, nullptr);
+        v->clear();
+        // An emptied view would give its first row the focus when it next gets the keyboard.
+        v->setCurrentIndex(QModelIndex());
+        return TRUE;
+    }
     case LVM_GETNEXTITEM:
         for (int k = index + 1; k < count; ++k) {
             if (!(lParam & LVNI_SELECTED) || v->topLevelItem(k)->isSelected()) return k;
@@ -83,15 +123,14 @@ LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case LVM_GETSELECTEDCOUNT: return static_cast<LRESULT>(v->selectedItems().size());
     case LVM_SETITEMSTATE: {
         const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
-        if (!item) return FALSE;
-        for (int k = 0; k < count; ++k) {
-            if (index != -1 && k != index) continue;
-            if (item->stateMask & LVIS_SELECTED) v->topLevelItem(k)->setSelected((item->state & LVIS_SELECTED) != 0);
-            if ((item->stateMask & LVIS_FOCUSED) && (item->state & LVIS_FOCUSED))
-                v->setCurrentItem(v->topLevelItem(k), 0, QItemSelectionModel::NoUpdate);  // focus alone
-            if ((item->stateMask & LVIS_STATEIMAGEMASK) && (v->property("pelidorExStyle").toUInt() & LVS_EX_CHECKBOXES))
-                v->topLevelItem(k)->setCheckState(0, ((item->state & LVIS_STATEIMAGEMASK) >> 12) == 2 ? Qt::Checked : Qt::Unchecked);
-        }
+        if (!item || index < -1 || index >= count) return FALSE;
+        if ((item->stateMask & LVIS_STATEIMAGEMASK) && (v->property("pelidorExStyle").toUInt() & LVS_EX_CHECKBOXES))
+            for (int k = 0; k < count; ++k)
+                if (index == -1 || k == index)
+                    v->topLevelItem(k)->setCheckState(0, ((item->state & LVIS_STATEIMAGEMASK) >> 12) == 2 ? Qt::Checked : Qt::Unchecked);
+        if (!(item->stateMask & (LVIS_SELECTED | LVIS_FOCUSED))) return TRUE;
+        if (!(w = FindWindowObj(hwnd)) || !(v = TreeOf(*w)) || v->topLevelItemCount() != count) return TRUE;
+        ChangeListRowStates(hwnd, WantedRowStates(*w, v, index, item->state, item->stateMask));
         return TRUE;
     }
     case LVM_GETITEMSTATE: {

@@ -6,12 +6,14 @@
 
 #include <QAbstractScrollArea>
 
+#include <map>
 #include <optional>
 #include <vector>
 
 class QHeaderView;
 class QPaintEvent;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace ui::detail {
 
@@ -23,6 +25,10 @@ struct ListViewExtra {
     COLORREF text = 0;
     COLORREF textBk = 0x00FFFFFF;
     HIMAGELIST images[3] = {nullptr, nullptr, nullptr};
+    int anchor = -1; // where Shift extends the selection from
+    int nativeInput = 0; // the widget handles a mouse message: its changes are told once, after
+    // The LVIS_SELECTED | LVIS_FOCUSED state each row's parent was last told of.
+    std::map<const QTreeWidgetItem*, UINT> told;
 };
 
 ListViewExtra& Extra(WindowObj& w);
@@ -32,6 +38,23 @@ QTreeWidget* TreeOf(WindowObj& w);
 std::optional<LRESULT> ListViewExtraMessage(WindowObj& w, UINT msg, WPARAM wParam, LPARAM lParam);
 // Keeps format and image of a column the basic procedure inserted at `at`.
 void ListViewColumnInserted(WindowObj& w, int at, const LVCOLUMNW* column);
+
+// Keys of the list: moving the focus and the selection as a list view does.
+std::optional<LRESULT> ListViewKeyMessage(WindowObj& w, UINT msg, WPARAM wParam, LPARAM lParam);
+// The LVIS_SELECTED | LVIS_FOCUSED state of each row.
+std::vector<UINT> ListRowStates(QTreeWidget* v);
+// Brings the rows to the wanted states one by one: the parent hears LVN_ITEMCHANGING of each row
+// that changes (and may refuse it), then LVN_ITEMCHANGED.
+void ChangeListRowStates(HWND list, const std::vector<UINT>& wanted);
+// After the widget changed selection or focus itself (the mouse): the parent hears of each row
+// whose state differs from what it was told; a refused change is taken back.
+void TellListRowStates(HWND list);
+// A row goes away or every row does: forget what was told of it and move the anchor.
+void ListRowsRemoved(WindowObj& w, int row, const QTreeWidgetItem* item);
+void ListRowInserted(WindowObj& w, int row);
+// Rows visible in the viewport, whole ones, and the first one shown.
+int ListCountPerPage(QTreeWidget* v);
+int ListTopIndex(QTreeWidget* v);
 
 // Rows drawn by the parent for lists with LVS_OWNERDRAWFIXED.
 void UseOwnerDrawnRows(QTreeWidget* v, HWND list);
