@@ -8,13 +8,15 @@ medium is made in a sibling folder and renamed to FOLDER once complete, so that 
 never leaves a medium that looks whole; the leftovers of such a run are removed by the next.
 Pixels are drawn by numpy from a fixed seed (phantoms.py), written by pydicom, compressed by
 DCMTK's dcmcjpeg and dcmcrle and GDCM's gdcmconv, and catalogued by dcmmkdir."""
+import ctypes
 import datetime
+import multiprocessing
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
-import multiprocessing
 from concurrent.futures import ProcessPoolExecutor
 
 import numpy as np
@@ -24,6 +26,7 @@ from pydicom.filebase import DicomBytesIO
 from pydicom.filewriter import write_dataset
 from pydicom.uid import ExplicitVRLittleEndian
 
+sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import phantoms  # noqa: E402
 
@@ -178,6 +181,15 @@ def write_image(job):
     return relative
 
 
+def end_with_parent():
+    """A drawing process ends when the run that started it ends, however it ended, so that
+    nothing writes into a part-made medium that the next run removes."""
+    try:
+        ctypes.CDLL(None).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+    except (AttributeError, OSError):
+        pass
+
+
 def make(folder):
     """Every study's files and the DICOMDIR, in folder."""
     for program in ("dcmcjpeg", "dcmcrle", "gdcmconv", "dcmmkdir"):
@@ -189,7 +201,8 @@ def make(folder):
             os.makedirs(os.path.join(folder, "DICOM", "ST%d" % study[1], "SE%d" % series[0]))
             jobs += [(PATIENTS[study[0]], study, series, n) for n in range(1, series[3] + 1)]
     # The drawing is numpy-bound: one process per core.
-    processes = ProcessPoolExecutor(os.cpu_count() or 2, mp_context=multiprocessing.get_context("fork"))
+    processes = ProcessPoolExecutor(os.cpu_count() or 2, mp_context=multiprocessing.get_context("fork"),
+                                    initializer=end_with_parent)
     with tempfile.TemporaryDirectory(dir=folder) as work, processes as pool:
         # The long ones first, so that no core waits for them at the end; the DICOMDIR still
         # lists the files in the studies' order.
@@ -256,9 +269,10 @@ def ensure_medium(target):
         return False
     if os.path.isdir(target) and os.listdir(target):
         raise MediumError("%s holds files but no DICOMDIR; remove it to have the demo medium made again" % target)
-    if os.path.exists(target) and not os.path.isdir(target):
-        raise MediumError("%s is not a folder" % target)
     parent, base = os.path.split(target)
+    for folder in (target, parent):
+        if os.path.exists(folder) and not os.path.isdir(folder):
+            raise MediumError("cannot write the demo medium into %s: %s is not a folder" % (parent, folder))
     try:
         os.makedirs(parent, exist_ok=True)
         remove_leftovers(parent, base)
