@@ -307,19 +307,24 @@ class DemoMediumTest(screen.ScreenCase):
 
     def wrong_panes(self, layout, images):
         """The images (study, series, number) that their panes do not show, once they all do or
-        the time is out."""
-        panes = self.panes(self.screenshot(False), *layout)
-        wanted = []
-        for pane, (study, series, number) in zip(panes, images):
-            columns, rows, window = self.image_geometry((study, series))
-            rect = fitted_rect(screen.cells(pane, 1, 1)[0], columns, rows)
-            wanted.append(((study, series, number), rect, window))
+        the time is out. The panes are found anew each time: the study shown before may still
+        stand when the list has gone."""
+        geometry = {image[:2]: self.image_geometry(image[:2]) for image in images}
 
         def wrong():
+            try:
+                panes = self.panes(self.screenshot(False), *layout)
+            except IndexError:
+                return list(images)
             shot = self.screenshot()
-            return [image for image, rect, window in wanted
-                    if (lambda worst: worst is None or worst > screen.TOLERANCE)(
-                        self.mismatch_flat(shot, rect, image[:2], image[2], window))]
+            missed = []
+            for pane, (study, series, number) in zip(panes, images):
+                columns, rows, window = geometry[(study, series)]
+                rect = fitted_rect(screen.cells(pane, 1, 1)[0], columns, rows)
+                worst = self.mismatch_flat(shot, rect, (study, series), number, window)
+                if worst is None or worst > screen.TOLERANCE:
+                    missed.append((study, series, number))
+            return missed
         wait_for(lambda: not wrong(), 15)
         return wrong()
 
@@ -358,8 +363,14 @@ class DemoMediumTest(screen.ScreenCase):
         self.open_row(p, FIRST_ROW)
         self.assertEqual(self.wrong_panes(*OPENED[0]), [])
         self.show_list(p)
+        pitch = self.row_pitch(self.screenshot(False), self.list_left(self.screenshot(False)) + 1000)
+        # A selected row is white, the others light blue: each step waits for the row it selects.
+        def selected(row):
+            return wait_for(lambda: self.screenshot(False)[FIRST_ROW + row * pitch, 1030] > 245, 10)
         self.display.tool("xdotool", "mousemove", "200", str(FIRST_ROW), "click", "1")
+        self.assertTrue(selected(0), "the click did not select the first row")
         self.display.tool("xdotool", "key", "Down", "Down")
+        self.assertTrue(selected(2), "Down, Down did not select the third row")
         self.display.tool("xdotool", "mousemove", *map(str, VIEW_STUDY), "click", "1")
         hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 20)
         self.assertTrue(hidden, self.home.output(p)[-3000:])
