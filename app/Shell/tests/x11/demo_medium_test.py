@@ -142,7 +142,10 @@ class DemoMediumTest(screen.ScreenCase):
         cut = subprocess.Popen(["/usr/bin/python3", GENERATOR, cls.medium], stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, start_new_session=True)
         cls.part_seen = wait_for(lambda: any(files for _, _, files in os.walk(parent)) and leftovers(parent), 60)
-        os.killpg(cut.pid, signal.SIGKILL)
+        try:
+            os.killpg(cut.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass  # it ended by itself: part_seen says whether it was caught half-way
         cut.wait()
         cls.after_cut = os.path.exists(cls.medium)
         cls.made = generate(cls.medium)
