@@ -37,6 +37,7 @@ const char kProfileCiphers[] = "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-G
 struct SecureContext {
     SSL_CTX* ctx = nullptr;
     SSL* ssl = nullptr;
+    CString peer; // kept: a peer that has gone has no address any more
 };
 
 // What the verification callback needs, attached to the connection.
@@ -219,6 +220,28 @@ CString FailureReason(int error, bool* refused = nullptr)
     return Wide(text.c_str());
 }
 
+// Whether the peer has sent an alert that ends the connection: one in the error queue,
+// or one still waiting on the socket, which a look at the incoming bytes brings in.
+bool PeerRefused(SSL* ssl, int socket, CString& reason)
+{
+    const auto alertQueued = [] {
+        const unsigned long code = ERR_peek_error();
+        return code != 0 && ERR_GET_LIB(code) == ERR_LIB_SSL && ERR_GET_REASON(code) >= SSL_AD_REASON_OFFSET;
+    };
+    if (!alertQueued()) {
+        pollfd fd{socket, POLLIN, 0};
+        if (::poll(&fd, 1, 0) != 1)
+            return false;
+        ERR_clear_error();
+        char byte;
+        SSL_peek(ssl, &byte, 1);
+        if (!alertQueued())
+            return false;
+    }
+    reason = FailureReason(SSL_ERROR_SSL);
+    return true;
+}
+
 Wait WaitForOutput(int socket, long seconds, long microseconds, bool& writable)
 {
     pollfd fd{socket, POLLOUT, 0};
@@ -282,7 +305,7 @@ void CDcmTLS::Error(int socket, const CString& alert, LPCTSTR format, ...)
 // Runs the handshake within one deadline from its start: the one the association layer
 // gives an accepted connection, else the handshake time-out. A failure is logged once,
 // with the TLS library's reason and the peer's address, and announced once.
-bool CDcmTLS::Handshake(SSL* ssl, int socket, bool server, const CString& role)
+bool CDcmTLS::Handshake(SSL* ssl, int socket, bool server, const CString& role, const CString& peer)
 {
     const LPCTSTR r = role.GetString();
     int budget = 0;
@@ -303,13 +326,13 @@ bool CDcmTLS::Handshake(SSL* ssl, int socket, bool server, const CString& role)
             if (waited == Wait::TimedOut) {
                 Error(socket, L"open: handshake timed out",
                       L"dcmtls: open[%s]: handshake timed out after %d seconds (peer %s)", r, (budget + 999) / 1000,
-                      PeerAddressText(socket).GetString());
+                      peer.GetString());
                 return false;
             }
             if (waited == Wait::Failed) {
                 const CString reason = Wide(std::strerror(errno));
                 Error(socket, L"open: wait for the peer failed", L"dcmtls: open[%s]: wait for the peer failed: %s (peer %s)",
-                      r, reason.GetString(), PeerAddressText(socket).GetString());
+                      r, reason.GetString(), peer.GetString());
                 return false;
             }
         }
@@ -324,7 +347,6 @@ bool CDcmTLS::Handshake(SSL* ssl, int socket, bool server, const CString& role)
             continue;
         }
         const CString reason = FailureReason(error);
-        const CString peer = PeerAddressText(socket);
         if (server)
             Error(socket, L"open: SSL_accept failed", L"dcmtls: open[%s]: SSL_accept failed (status=%d,error=%d): %s (peer %s)",
                   r, rc, error, reason.GetString(), peer.GetString());
@@ -456,7 +478,9 @@ int CDcmTLS::OnOpen(int socket, int connectionType, void** secureContext)
               L"dcmtls: open[%s]: self certificate subject: <ERROR>", r);
 
     SSL_set_fd(ssl, socket);
-    if (!Handshake(ssl, socket, server, role))
+    // Taken now: a peer that has gone has no address any more.
+    const CString peer = PeerAddressText(socket);
+    if (!Handshake(ssl, socket, server, role, peer))
         return fail();
 
     if (m_bVerify && SSL_get_verify_result(ssl) == X509_V_OK) {
@@ -485,7 +509,7 @@ int CDcmTLS::OnOpen(int socket, int connectionType, void** secureContext)
           Wide(SSL_get_cipher_name(ssl)).GetString());
     SSL_set_ex_data(ssl, RecordIndex(), nullptr);
     delete record;
-    auto* context = new SecureContext{ctx, ssl};
+    auto* context = new SecureContext{ctx, ssl, peer};
     *secureContext = context;
     JqLog(m_pLogger, JQLOG_LEVEL_DEBUG, JQLOG_KIND_DEBUG, L"dcmtls: open[%s]: TLS context created (0x%08X)", r,
           static_cast<unsigned>(reinterpret_cast<uintptr_t>(context)));
@@ -537,7 +561,7 @@ int CDcmTLS::OnRead(void* secureContext, char* buffer, unsigned long count, unsi
                     // checked its certificate: a refusal arrives here, as the peer's alert.
                     bool refused = false;
                     const CString reason = FailureReason(SSL_ERROR_SSL, &refused);
-                    const CString peer = PeerAddressText(socket);
+                    const CString& peer = context->peer;
                     if (refused)
                         Error(socket, L"read: the peer refused the connection",
                               L"dcmtls: read: the peer refused the connection: %s (peer %s)", reason.GetString(),
@@ -600,7 +624,14 @@ int CDcmTLS::OnWrite(void* secureContext, char* buffer, unsigned long count, uns
         } else {
             const int error = SSL_get_error(context->ssl, n);
             if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) {
-                JqLog(m_pLogger, JQLOG_LEVEL_ERROR, JQLOG_KIND_ERROR, L"dcmtls: write: SSL_write failed");
+                // A refusal of our certificate may have come before our first write.
+                CString reason;
+                if (PeerRefused(context->ssl, socket, reason))
+                    Error(socket, L"write: the peer refused the connection",
+                          L"dcmtls: write: the peer refused the connection: %s (peer %s)", reason.GetString(),
+                          context->peer.GetString());
+                else
+                    JqLog(m_pLogger, JQLOG_LEVEL_ERROR, JQLOG_KIND_ERROR, L"dcmtls: write: SSL_write failed");
                 return SS_ERROR;
             }
         }

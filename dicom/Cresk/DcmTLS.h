@@ -58,7 +58,7 @@ public:
 
 private:
     void Error(int socket, const CString& alert, LPCTSTR format, ...);
-    bool Handshake(ssl_st* ssl, int socket, bool server, const CString& role);
+    bool Handshake(ssl_st* ssl, int socket, bool server, const CString& role, const CString& peer);
 
     CJqLogger* m_pLogger;
     CString m_strSelfCertificate;

@@ -139,11 +139,11 @@ void IncomingConnections::accept(int listenSocket, const WaitKind& kind, const R
     std::unique_lock<std::mutex> lock(m_mutex);
     if (static_cast<int>(m_pending.size()) >= bound) {
         lock.unlock();
-        ::close(socket);
         KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer + " refused: "
                                                     + std::to_string(bound)
                                                     + " connections are still sending their association request"
                                                       " (MAX_PENDING_CONNECTIONS)");
+        ::close(socket);
         return;
     }
     Pending pending;
@@ -160,8 +160,8 @@ void IncomingConnections::accept(int listenSocket, const WaitKind& kind, const R
     try {
         std::thread(&IncomingConnections::receive, this, id, socket, kind, check, pending.deadline).detach();
     } catch (const std::system_error&) {
-        ::close(socket);
         KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer + " refused: no thread to receive it");
+        ::close(socket);
         finish(id, kind, IncomingOutcome{});
     }
 }
