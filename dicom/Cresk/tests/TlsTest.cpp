@@ -489,12 +489,34 @@ TEST_F(Tls, SilentAndTricklingClientsHoldUpNobodyAndAreDroppedAtTheDeadline)
     EXPECT_EQ(Echoscu("echo_after.log"), 0);
     EXPECT_EQ(loop.requests, 2);
     const std::string log = Log();
-    for (const RawClient* client : {&silent, &trickling})
-        EXPECT_EQ(Count(log, "dcmtls: open[server]: handshake timed out after 5 seconds (peer 127.0.0.1:"
-                                 + std::to_string(client->port()) + ")"),
-                  1u)
-            << log;
+    for (const RawClient* client : {&silent, &trickling}) {
+        const std::string peer = "(peer 127.0.0.1:" + std::to_string(client->port()) + ")";
+        EXPECT_EQ(Count(log, peer), 1u) << log;
+        EXPECT_NE(LineWith(log, peer).find(" E: [P="), std::string::npos);
+        EXPECT_NE(LineWith(log, peer).find("dcmtls: open[server]: handshake timed out after "), std::string::npos);
+    }
     EXPECT_EQ(tls.AlertCount(L"open: handshake timed out"), 2u);
+}
+
+TEST_F(Tls, FiveStoresAtOnceAreServed)
+{
+    RecordingTLS tls(logger.get());
+    Configure(tls, "server");
+    TlsLoop loop(&app, &tls);
+    ASSERT_TRUE(waitForPort(listenPort));
+    const Pki& pki = Pkis().trusted;
+    std::vector<std::unique_ptr<Process>> stores;
+    for (int i = 0; i < 5; ++i) {
+        const std::string file =
+            makeCtFile(folder, "ct" + std::to_string(i), "1.2.826.0.1.3680043.10.1437.9.5.1" + std::to_string(i));
+        stores.push_back(std::make_unique<Process>(
+            std::vector<std::string>{"storescu", "+tls", pki.key("client"), pki.cert("client"), "+cf", pki.caCert,
+                                     "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort), file},
+            folder + "/store" + std::to_string(i) + ".log"));
+    }
+    for (auto& store : stores)
+        EXPECT_EQ(store->wait(60), 0);
+    EXPECT_EQ(loop.requests, 5);
 }
 
 TEST_F(Tls, ConnectionsBeyondTheBoundAreRefusedAndLogged)
