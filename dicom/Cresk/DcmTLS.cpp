@@ -10,10 +10,10 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fcntl.h>
 #include <cstdarg>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <set>
@@ -147,23 +147,23 @@ Wait WaitForHandshakeStep(int socket, SSL* ssl, bool output, HandshakeClock::tim
     }
 }
 
-// The socket does not block while the handshake runs, so that no read or write waits
-// inside the TLS library (or for a receive time-out of the network library) beyond the
-// handshake's own deadline; its mode is given back afterwards.
-class NonBlockingDuringHandshake {
+// The socket does not block while this lives (a handshake, a look at incoming bytes), so
+// that no read or write waits inside the TLS library, or for a receive time-out of the
+// network library, beyond the caller's own deadline; its mode is given back afterwards.
+class NonBlockingSocket {
 public:
-    explicit NonBlockingDuringHandshake(int socket) : m_socket(socket), m_flags(::fcntl(socket, F_GETFL))
+    explicit NonBlockingSocket(int socket) : m_socket(socket), m_flags(::fcntl(socket, F_GETFL))
     {
         if (m_flags >= 0 && !(m_flags & O_NONBLOCK))
             ::fcntl(m_socket, F_SETFL, m_flags | O_NONBLOCK);
     }
-    ~NonBlockingDuringHandshake()
+    ~NonBlockingSocket()
     {
         if (m_flags >= 0 && !(m_flags & O_NONBLOCK))
             ::fcntl(m_socket, F_SETFL, m_flags);
     }
-    NonBlockingDuringHandshake(const NonBlockingDuringHandshake&) = delete;
-    NonBlockingDuringHandshake& operator=(const NonBlockingDuringHandshake&) = delete;
+    NonBlockingSocket(const NonBlockingSocket&) = delete;
+    NonBlockingSocket& operator=(const NonBlockingSocket&) = delete;
 
 private:
     int m_socket;
@@ -233,6 +233,7 @@ bool PeerRefused(SSL* ssl, int socket, CString& reason)
         if (::poll(&fd, 1, 0) != 1)
             return false;
         ERR_clear_error();
+        const NonBlockingSocket nonBlocking(socket);
         char byte;
         SSL_peek(ssl, &byte, 1);
         if (!alertQueued())
@@ -312,7 +313,7 @@ bool CDcmTLS::Handshake(SSL* ssl, int socket, bool server, const CString& role, 
     if (!server || !CDcmSecureSocket::GetHandshakeTimeLeft(socket, budget))
         budget = m_nHandshakeTimeout * 1000;
     const HandshakeClock::time_point deadline = HandshakeClock::now() + std::chrono::milliseconds(budget);
-    const NonBlockingDuringHandshake nonBlocking(socket);
+    const NonBlockingSocket nonBlocking(socket);
     if (server)
         SSL_set_accept_state(ssl);
     else
@@ -331,8 +332,9 @@ bool CDcmTLS::Handshake(SSL* ssl, int socket, bool server, const CString& role, 
             }
             if (waited == Wait::Failed) {
                 const CString reason = Wide(std::strerror(errno));
-                Error(socket, L"open: wait for the peer failed", L"dcmtls: open[%s]: wait for the peer failed: %s (peer %s)",
-                      r, reason.GetString(), peer.GetString());
+                Error(socket, L"open: wait for the peer failed",
+                      L"dcmtls: open[%s]: wait for the peer failed: %s (peer %s)", r, reason.GetString(),
+                      peer.GetString());
                 return false;
             }
         }
@@ -348,11 +350,13 @@ bool CDcmTLS::Handshake(SSL* ssl, int socket, bool server, const CString& role, 
         }
         const CString reason = FailureReason(error);
         if (server)
-            Error(socket, L"open: SSL_accept failed", L"dcmtls: open[%s]: SSL_accept failed (status=%d,error=%d): %s (peer %s)",
-                  r, rc, error, reason.GetString(), peer.GetString());
+            Error(socket, L"open: SSL_accept failed",
+                  L"dcmtls: open[%s]: SSL_accept failed (status=%d,error=%d): %s (peer %s)", r, rc, error,
+                  reason.GetString(), peer.GetString());
         else
-            Error(socket, L"open: TLS connection failed", L"dcmtls: open[%s]: TLS connection failed (error=%d): %s (peer %s)",
-                  r, error, reason.GetString(), peer.GetString());
+            Error(socket, L"open: TLS connection failed",
+                  L"dcmtls: open[%s]: TLS connection failed (error=%d): %s (peer %s)", r, error, reason.GetString(),
+                  peer.GetString());
         return false;
     }
 }
