@@ -120,6 +120,8 @@ MC_STATUS IncomingConnections::wait(int listenSocket, int timeout, const WaitKin
             uint64_t count = 0;
             [[maybe_unused]] const ssize_t n = ::read(m_wakeSocket, &count, sizeof count);
         }
+        if (rc > 0 && (fds[0].revents & (POLLERR | POLLNVAL)))
+            return MC_LISTEN_FAILED;
         if (rc > 0 && (fds[0].revents & POLLIN))
             accept(listenSocket, kind, check);
         if (timeout >= 0 && Clock::now() >= end)
