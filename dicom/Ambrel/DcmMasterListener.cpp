@@ -1,6 +1,8 @@
 #include "Ambrel/DcmMasterListener.h"
 
+#include "Ambrel/DcmSecureSocket.h"
 #include "Ambrel/DcmSlaveListener.h"
+#include "dicomkit/McAssociation.h"
 
 #include <chrono>
 #include <memory>
@@ -90,6 +92,9 @@ DCMRESULT CDcmMasterListener::StartListen(void* userData, const CString& service
             break;
         }
     }
+    // Connections accepted for this loop that are still receiving their request end here,
+    // so that no thread refers to the secure socket once the loop has returned.
+    MC_End_Pending_Associations(secure);
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(m_lock);

@@ -16,7 +16,8 @@ public:
 
     // Runs the loop on this thread until StopListen (success) or a wait failure other
     // than a refused negotiation, a time-out or a connection lost during negotiation
-    // (failure); returns only after every slave thread has finished.
+    // (failure); returns only after every slave thread has finished and the connections
+    // still sending their request have been cut, so that `secure` may then go.
     DCMRESULT StartListen(void* userData, const CString& serviceList, int timeout, CDcmSecureSocket* secure);
     void StopListen() { m_bListening = 0; }
     int IsListening() const { return m_bListening; }

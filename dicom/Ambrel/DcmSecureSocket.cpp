@@ -49,3 +49,8 @@ BOOL CDcmSecureSocket::GetConnectedHost(int socket, CString& host)
     host = ambrel::FromToolkit(buffer);
     return TRUE;
 }
+
+BOOL CDcmSecureSocket::GetHandshakeTimeLeft(int socket, int& milliseconds)
+{
+    return MC_Get_Secure_Handshake_Time(socket, &milliseconds) == MC_NORMAL_COMPLETION ? TRUE : FALSE;
+}

@@ -30,6 +30,9 @@ public:
     // The host that a requesting connection on this socket was opened to, while its
     // handshake runs; FALSE on the accepting side.
     static BOOL GetConnectedHost(int socket, CString& host);
+    // Milliseconds left before the association request of a connection accepted on this
+    // socket is due; FALSE on the requesting side.
+    static BOOL GetHandshakeTimeLeft(int socket, int& milliseconds);
 
 protected:
     // Not deleted through this class: its owners know the concrete type.

@@ -9,12 +9,16 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <set>
 #include <string>
+#include <sys/socket.h>
 
 namespace {
 
@@ -33,6 +37,7 @@ const char kProfileCiphers[] = "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-G
 struct SecureContext {
     SSL_CTX* ctx = nullptr;
     SSL* ssl = nullptr;
+    CString peer; // kept: a peer that has gone has no address any more
 };
 
 // What the verification callback needs, attached to the connection.
@@ -116,6 +121,128 @@ Wait WaitForInput(int socket, SSL* ssl, long seconds, long microseconds)
     }
 }
 
+using HandshakeClock = std::chrono::steady_clock;
+
+// One wait of a handshake step, bounded by the handshake's deadline: for input (bytes
+// held already count) or, when the step asked to write, for room to write.
+Wait WaitForHandshakeStep(int socket, SSL* ssl, bool output, HandshakeClock::time_point deadline)
+{
+    for (;;) {
+        if (!output && SSL_pending(ssl) > 0)
+            return Wait::Ready;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - HandshakeClock::now()).count();
+        if (left <= 0)
+            return Wait::TimedOut;
+        pollfd fd{socket, static_cast<short>(output ? POLLOUT : POLLIN), 0};
+        const int rc = ::poll(&fd, 1, left > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(left));
+        if (rc < 0 && errno == EINTR)
+            continue;
+        if (rc < 0)
+            return Wait::Failed;
+        if (rc == 0)
+            return Wait::TimedOut;
+        if (fd.revents & (POLLIN | POLLOUT | POLLHUP | POLLERR))
+            return Wait::Ready;
+    }
+}
+
+// The socket does not block while this lives (a handshake, a look at incoming bytes), so
+// that no read or write waits inside the TLS library, or for a receive time-out of the
+// network library, beyond the caller's own deadline; its mode is given back afterwards.
+class NonBlockingSocket {
+public:
+    explicit NonBlockingSocket(int socket) : m_socket(socket), m_flags(::fcntl(socket, F_GETFL))
+    {
+        if (m_flags >= 0 && !(m_flags & O_NONBLOCK))
+            ::fcntl(m_socket, F_SETFL, m_flags | O_NONBLOCK);
+    }
+    ~NonBlockingSocket()
+    {
+        if (m_flags >= 0 && !(m_flags & O_NONBLOCK))
+            ::fcntl(m_socket, F_SETFL, m_flags);
+    }
+    NonBlockingSocket(const NonBlockingSocket&) = delete;
+    NonBlockingSocket& operator=(const NonBlockingSocket&) = delete;
+
+private:
+    int m_socket;
+    int m_flags;
+};
+
+// "address:port" of the peer connected on the socket.
+CString PeerAddressText(int socket)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    char host[INET6_ADDRSTRLEN] = "?";
+    if (::getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return L"unknown";
+    int port = 0;
+    if (address.ss_family == AF_INET) {
+        const auto* in4 = reinterpret_cast<const sockaddr_in*>(&address);
+        inet_ntop(AF_INET, &in4->sin_addr, host, sizeof host);
+        port = ntohs(in4->sin_port);
+        return Wide((std::string(host) + ":" + std::to_string(port)).c_str());
+    }
+    if (address.ss_family == AF_INET6) {
+        const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&address);
+        inet_ntop(AF_INET6, &in6->sin6_addr, host, sizeof host);
+        port = ntohs(in6->sin6_port);
+        return Wide(("[" + std::string(host) + "]:" + std::to_string(port)).c_str());
+    }
+    return L"unknown";
+}
+
+// Everything the TLS library's error queue holds (it is emptied), else what the kind of
+// error says; `refused` tells whether the first entry is an alert that the peer sent.
+CString FailureReason(int error, bool* refused = nullptr)
+{
+    std::string text;
+    bool first = true;
+    unsigned long code;
+    while ((code = ERR_get_error()) != 0) {
+        if (first && refused)
+            *refused = ERR_GET_LIB(code) == ERR_LIB_SSL && ERR_GET_REASON(code) >= SSL_AD_REASON_OFFSET;
+        first = false;
+        char entry[256];
+        ERR_error_string_n(code, entry, sizeof entry);
+        text += (text.empty() ? "" : "; ") + std::string(entry);
+    }
+    if (text.empty()) {
+        if (error == SSL_ERROR_SYSCALL && errno != 0)
+            text = std::strerror(errno);
+        else if (error == SSL_ERROR_SYSCALL || error == SSL_ERROR_ZERO_RETURN)
+            text = "the peer closed the connection";
+        else
+            text = "no reason given by the TLS library";
+    }
+    return Wide(text.c_str());
+}
+
+// Whether the peer has sent an alert that ends the connection: one in the error queue,
+// or one still waiting on the socket, which a look at the incoming bytes brings in.
+bool PeerRefused(SSL* ssl, int socket, CString& reason)
+{
+    const auto alertQueued = [] {
+        const unsigned long code = ERR_peek_error();
+        return code != 0 && ERR_GET_LIB(code) == ERR_LIB_SSL && ERR_GET_REASON(code) >= SSL_AD_REASON_OFFSET;
+    };
+    if (!alertQueued()) {
+        pollfd fd{socket, POLLIN, 0};
+        if (::poll(&fd, 1, 0) != 1)
+            return false;
+        ERR_clear_error();
+        const NonBlockingSocket nonBlocking(socket);
+        char byte;
+        SSL_peek(ssl, &byte, 1);
+        if (!alertQueued())
+            return false;
+    }
+    reason = FailureReason(SSL_ERROR_SSL);
+    return true;
+}
+
 Wait WaitForOutput(int socket, long seconds, long microseconds, bool& writable)
 {
     pollfd fd{socket, POLLOUT, 0};
@@ -161,18 +288,6 @@ bool SetProfileCiphers(SSL_CTX* ctx, const CString& list)
     return !kept.empty() && SSL_CTX_set_cipher_list(ctx, kept.c_str()) == 1;
 }
 
-void LogErrorQueue(CJqLogger* logger, const CString& role, CDcmTLS& tls, int socket)
-{
-    unsigned long code;
-    while ((code = ERR_get_error()) != 0) {
-        char text[256];
-        ERR_error_string_n(code, text, sizeof text);
-        JqLog(logger, JQLOG_LEVEL_ERROR, JQLOG_KIND_ERROR, L"dcmtls: open[%s]: error: %s", role.GetString(),
-              Wide(text).GetString());
-        tls.OnLogSecurityAlert(socket, L"open: error");
-    }
-}
-
 } // namespace
 
 CDcmTLS::CDcmTLS(CJqLogger* logger) : m_pLogger(logger) {}
@@ -186,6 +301,64 @@ void CDcmTLS::Error(int socket, const CString& alert, LPCTSTR format, ...)
     JqLogV(m_pLogger, JQLOG_LEVEL_ERROR, JQLOG_KIND_ERROR, format, args);
     va_end(args);
     OnLogSecurityAlert(socket, alert);
+}
+
+// Runs the handshake within one deadline from its start: the one the association layer
+// gives an accepted connection, else the handshake time-out. A failure is logged once,
+// with the TLS library's reason and the peer's address, and announced once.
+bool CDcmTLS::Handshake(SSL* ssl, int socket, bool server, const CString& role, const CString& peer)
+{
+    const LPCTSTR r = role.GetString();
+    int budget = 0;
+    if (!server || !CDcmSecureSocket::GetHandshakeTimeLeft(socket, budget))
+        budget = m_nHandshakeTimeout * 1000;
+    const HandshakeClock::time_point deadline = HandshakeClock::now() + std::chrono::milliseconds(budget);
+    const NonBlockingSocket nonBlocking(socket);
+    if (server)
+        SSL_set_accept_state(ssl);
+    else
+        SSL_set_connect_state(ssl);
+    bool output = false;
+    // The accepting side waits for the peer before each step, the requesting side
+    // speaks first.
+    for (bool wait = server;; wait = true) {
+        if (wait) {
+            const Wait waited = WaitForHandshakeStep(socket, ssl, output, deadline);
+            if (waited == Wait::TimedOut) {
+                Error(socket, L"open: handshake timed out",
+                      L"dcmtls: open[%s]: handshake timed out after %d seconds (peer %s)", r, (budget + 999) / 1000,
+                      peer.GetString());
+                return false;
+            }
+            if (waited == Wait::Failed) {
+                const CString reason = Wide(std::strerror(errno));
+                Error(socket, L"open: wait for the peer failed",
+                      L"dcmtls: open[%s]: wait for the peer failed: %s (peer %s)", r, reason.GetString(),
+                      peer.GetString());
+                return false;
+            }
+        }
+        ERR_clear_error();
+        errno = 0;
+        const int rc = server ? SSL_accept(ssl) : SSL_connect(ssl);
+        if (rc == 1)
+            return true;
+        const int error = SSL_get_error(ssl, rc);
+        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
+            output = error == SSL_ERROR_WANT_WRITE;
+            continue;
+        }
+        const CString reason = FailureReason(error);
+        if (server)
+            Error(socket, L"open: SSL_accept failed",
+                  L"dcmtls: open[%s]: SSL_accept failed (status=%d,error=%d): %s (peer %s)", r, rc, error,
+                  reason.GetString(), peer.GetString());
+        else
+            Error(socket, L"open: TLS connection failed",
+                  L"dcmtls: open[%s]: TLS connection failed (error=%d): %s (peer %s)", r, error, reason.GetString(),
+                  peer.GetString());
+        return false;
+    }
 }
 
 int CDcmTLS::OnOpen(int socket, int connectionType, void** secureContext)
@@ -309,46 +482,10 @@ int CDcmTLS::OnOpen(int socket, int connectionType, void** secureContext)
               L"dcmtls: open[%s]: self certificate subject: <ERROR>", r);
 
     SSL_set_fd(ssl, socket);
-    ERR_clear_error();
-    if (server) {
-        SSL_set_accept_state(ssl);
-        for (;;) {
-            if (WaitForInput(socket, ssl, 100, 100) != Wait::Ready)
-                return fail();
-            const int rc = SSL_accept(ssl);
-            if (rc == 1)
-                break;
-            const int error = SSL_get_error(ssl, rc);
-            if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE)
-                continue;
-            const long verify = SSL_get_verify_result(ssl);
-            if (m_bVerify && verify != X509_V_OK) {
-                Error(socket, L"open: verification failed", L"dcmtls: open[%s]: verification failed: %s", r,
-                      Wide(X509_verify_cert_error_string(verify)).GetString());
-            } else {
-                if (error == SSL_ERROR_SYSCALL)
-                    LogErrorQueue(m_pLogger, role, *this, socket);
-                Error(socket, L"open: SSL_accept failed", L"dcmtls: open[%s]: SSL_accept failed (status=%d,error=%d)", r,
-                      rc, error);
-            }
-            return fail();
-        }
-    } else {
-        SSL_set_connect_state(ssl);
-        for (;;) {
-            const int rc = SSL_connect(ssl);
-            if (rc == 1)
-                break;
-            const int error = SSL_get_error(ssl, rc);
-            if (error == SSL_ERROR_WANT_READ && WaitForInput(socket, ssl, 100, 100) == Wait::Ready)
-                continue;
-            if (error == SSL_ERROR_SYSCALL)
-                LogErrorQueue(m_pLogger, role, *this, socket);
-            Error(socket, L"open: TLS connection failed", L"dcmtls: open[%s]: TLS connection failed (error=%d)", r,
-                  error);
-            return fail();
-        }
-    }
+    // Taken now: a peer that has gone has no address any more.
+    const CString peer = PeerAddressText(socket);
+    if (!Handshake(ssl, socket, server, role, peer))
+        return fail();
 
     if (m_bVerify && SSL_get_verify_result(ssl) == X509_V_OK) {
         X509* peer = SSL_get1_peer_certificate(ssl);
@@ -376,7 +513,7 @@ int CDcmTLS::OnOpen(int socket, int connectionType, void** secureContext)
           Wide(SSL_get_cipher_name(ssl)).GetString());
     SSL_set_ex_data(ssl, RecordIndex(), nullptr);
     delete record;
-    auto* context = new SecureContext{ctx, ssl};
+    auto* context = new SecureContext{ctx, ssl, peer};
     *secureContext = context;
     JqLog(m_pLogger, JQLOG_LEVEL_DEBUG, JQLOG_KIND_DEBUG, L"dcmtls: open[%s]: TLS context created (0x%08X)", r,
           static_cast<unsigned>(reinterpret_cast<uintptr_t>(context)));
@@ -422,9 +559,22 @@ int CDcmTLS::OnRead(void* secureContext, char* buffer, unsigned long count, unsi
                 case SSL_ERROR_WANT_WRITE:
                 case SSL_ERROR_WANT_X509_LOOKUP:
                     break;
-                case SSL_ERROR_SSL:
+                case SSL_ERROR_SSL: {
                     JqLog(m_pLogger, JQLOG_LEVEL_DEBUG, JQLOG_KIND_DEBUG, L"dcmtls: read: SSL Error Occurred");
+                    // With TLS 1.3 the requester's handshake ends before the acceptor has
+                    // checked its certificate: a refusal arrives here, as the peer's alert.
+                    bool refused = false;
+                    const CString reason = FailureReason(SSL_ERROR_SSL, &refused);
+                    const CString& peer = context->peer;
+                    if (refused)
+                        Error(socket, L"read: the peer refused the connection",
+                              L"dcmtls: read: the peer refused the connection: %s (peer %s)", reason.GetString(),
+                              peer.GetString());
+                    else
+                        Error(socket, L"read: TLS error", L"dcmtls: read: TLS error: %s (peer %s)", reason.GetString(),
+                              peer.GetString());
                     return SS_ERROR;
+                }
                 case SSL_ERROR_ZERO_RETURN:
                     JqLog(m_pLogger, JQLOG_LEVEL_DEBUG, JQLOG_KIND_DEBUG, L"dcmtls: read: error zero");
                     return SS_ERROR;
@@ -478,7 +628,14 @@ int CDcmTLS::OnWrite(void* secureContext, char* buffer, unsigned long count, uns
         } else {
             const int error = SSL_get_error(context->ssl, n);
             if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) {
-                JqLog(m_pLogger, JQLOG_LEVEL_ERROR, JQLOG_KIND_ERROR, L"dcmtls: write: SSL_write failed");
+                // A refusal of our certificate may have come before our first write.
+                CString reason;
+                if (PeerRefused(context->ssl, socket, reason))
+                    Error(socket, L"write: the peer refused the connection",
+                          L"dcmtls: write: the peer refused the connection: %s (peer %s)", reason.GetString(),
+                          context->peer.GetString());
+                else
+                    JqLog(m_pLogger, JQLOG_LEVEL_ERROR, JQLOG_KIND_ERROR, L"dcmtls: write: SSL_write failed");
                 return SS_ERROR;
             }
         }

@@ -9,6 +9,7 @@
 #include "base/CString.h"
 
 class CJqLogger;
+struct ssl_st;
 
 class CRESK_EXPORT CDcmTLS : public CDcmSecureSocket {
 public:
@@ -36,6 +37,12 @@ public:
         m_bIgnore = ignore;
     }
 
+    // Seconds a handshake may take where the association layer sets no deadline (the
+    // requesting side); an accepted connection's handshake ends when its association
+    // request is due. 100 after construction.
+    void SetHandshakeTimeout(int seconds) { m_nHandshakeTimeout = seconds < 1 ? 1 : seconds; }
+    int GetHandshakeTimeout() const { return m_nHandshakeTimeout; }
+
     int OnOpen(int socket, int connectionType, void** secureContext) override;
     int OnRead(void* secureContext, char* buffer, unsigned long count, unsigned long* countRead,
                int timeout) override;
@@ -51,6 +58,7 @@ public:
 
 private:
     void Error(int socket, const CString& alert, LPCTSTR format, ...);
+    bool Handshake(ssl_st* ssl, int socket, bool server, const CString& role, const CString& peer);
 
     CJqLogger* m_pLogger;
     CString m_strSelfCertificate;
@@ -61,4 +69,5 @@ private:
     int m_bVerify = 1;
     int m_nVerifyDepth = 9;
     int m_bIgnore = 0;
+    int m_nHandshakeTimeout = 100;
 };

@@ -3,6 +3,7 @@
 
 #include "dicomkit/internal/Applications.h"
 #include "dicomkit/internal/Associations.h"
+#include "dicomkit/internal/IncomingConnections.h"
 #include "dicomkit/internal/KitConfig.h"
 #include "dicomkit/internal/NetConfig.h"
 #include "dicomkit/internal/SecureTransport.h"
@@ -301,6 +302,53 @@ void negotiateContexts(Association& a, const std::vector<ServiceDef>& services)
     }
 }
 
+// Checks a request received on a connection's own thread: the called title must be
+// registered and some proposed context must be in the wait's service list.
+IncomingOutcome checkRequest(T_ASC_Association* incoming, const WaitKind& kind)
+{
+    IncomingOutcome outcome;
+    applySocketOptions(incoming);
+    std::vector<ServiceDef> services;
+    if (NetConfig::instance().serviceList(kind.serviceList, services) != MC_NORMAL_COMPLETION) {
+        dropIncoming(incoming);
+        return outcome;
+    }
+    Application application;
+    const std::string called = trimmed(incoming->params->DULparams.calledAPTitle);
+    if (Applications::instance().findByTitle(called, configuredBool(ACCEPT_ANY_APPLICATION_TITLE), application)
+        != MC_NORMAL_COMPLETION) {
+        KitConfig::instance().log(MC_LOG_WARNING, "Association to unknown AE title \"" + called + "\" rejected");
+        reject(incoming, ASC_RESULT_REJECTEDPERMANENT, ASC_REASON_SU_CALLEDAETITLENOTRECOGNIZED);
+        dropIncoming(incoming);
+        outcome.status = MC_ASSOCIATION_REJECTED;
+        return outcome;
+    }
+    auto a = std::make_shared<Association>();
+    a->assoc = incoming;
+    a->applicationId = application.id;
+    a->secure = kind.secure;
+    a->serviceList = kind.serviceList;
+    a->remoteHost = incoming->params->DULparams.callingPresentationAddress;
+    int port = 0;
+    KitConfig::instance().getInt(TCPIP_LISTEN_PORT, &port);
+    a->remotePort = port;
+    negotiateContexts(*a, services);
+    if (a->accepted.empty()) {
+        KitConfig::instance().log(MC_LOG_WARNING,
+                                  "Association proposing no service of list \"" + kind.serviceList + "\" rejected");
+        reject(a->assoc, ASC_RESULT_REJECTEDPERMANENT, ASC_REASON_SU_NOREASON);
+        outcome.status = MC_ASSOCIATION_REJECTED;
+        return outcome; // the association object drops it
+    }
+    SOPClassExtendedNegotiationSubItemList* received = nullptr;
+    ASC_getRequestedExtNegList(a->assoc->params, &received);
+    keepNegotiation(*a, received, services);
+    outcome.status = MC_NORMAL_COMPLETION;
+    outcome.applicationId = application.id;
+    outcome.association = std::move(a);
+    return outcome;
+}
+
 MC_STATUS waitForAssociation(const char* serviceListName, int timeout, int* applicationId, int* associationId,
                              SecureSocketFunctions* functions, void* context)
 {
@@ -317,55 +365,25 @@ MC_STATUS waitForAssociation(const char* serviceListName, int timeout, int* appl
     status = Associations::instance().listenNetwork(network, layer);
     if (status != MC_NORMAL_COMPLETION)
         return status;
+    unsigned int listenSocket = 0;
+    status = Associations::instance().listenSocket(&listenSocket);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
+    WaitKind kind;
+    kind.serviceList = serviceListName;
+    kind.secure = functions != nullptr;
     if (functions)
-        layer->setSecure(*functions, context, std::string());
-    T_ASC_Association* incoming = nullptr;
-    const bool block = timeout < 0;
-    const OFCondition cond = ASC_receiveAssociation(network, &incoming, configured(PDU_MAXIMUM_LENGTH, 28672),
-                                                    nullptr, nullptr, functions ? OFTrue : OFFalse,
-                                                    block ? DUL_BLOCK : DUL_NOBLOCK, block ? 0 : timeout);
+        kind.functions = *functions;
+    kind.context = context;
+    IncomingOutcome outcome;
+    status = IncomingConnections::instance().wait(static_cast<int>(listenSocket), timeout, kind, checkRequest,
+                                                  outcome);
     listening.unlock();
-    applySocketOptions(incoming);
-    // A peer that closes before its request arrives leaves an empty request behind.
-    if (cond.bad() || !incoming
-        || (ASC_countPresentationContexts(incoming->params) == 0
-            && trimmed(incoming->params->DULparams.calledAPTitle).empty())) {
-        dropIncoming(incoming);
-        return (cond.module() == OFM_dcmnet && cond.code() == DULC_NOASSOCIATIONREQUEST) ? MC_TIMEOUT
-                                                                                          : MC_NEGOTIATION_ABORTED;
-    }
-
-    Application application;
-    const std::string called = trimmed(incoming->params->DULparams.calledAPTitle);
-    if (Applications::instance().findByTitle(called, configuredBool(ACCEPT_ANY_APPLICATION_TITLE), application)
-        != MC_NORMAL_COMPLETION) {
-        KitConfig::instance().log(MC_LOG_WARNING, "Association to unknown AE title \"" + called + "\" rejected");
-        reject(incoming, ASC_RESULT_REJECTEDPERMANENT, ASC_REASON_SU_CALLEDAETITLENOTRECOGNIZED);
-        dropIncoming(incoming);
-        return MC_ASSOCIATION_REJECTED;
-    }
-    auto a = std::make_shared<Association>();
-    a->assoc = incoming;
-    a->applicationId = application.id;
-    a->secure = functions != nullptr;
-    a->serviceList = serviceListName;
-    a->remoteHost = incoming->params->DULparams.callingPresentationAddress;
-    int port = 0;
-    KitConfig::instance().getInt(TCPIP_LISTEN_PORT, &port);
-    a->remotePort = port;
-    negotiateContexts(*a, services);
-    if (a->accepted.empty()) {
-        KitConfig::instance().log(MC_LOG_WARNING, "Association proposing no service of list \""
-                                                      + std::string(serviceListName) + "\" rejected");
-        reject(a->assoc, ASC_RESULT_REJECTEDPERMANENT, ASC_REASON_SU_NOREASON);
-        return MC_ASSOCIATION_REJECTED; // the association object drops it
-    }
-    SOPClassExtendedNegotiationSubItemList* received = nullptr;
-    ASC_getRequestedExtNegList(a->assoc->params, &received);
-    keepNegotiation(*a, received, services);
+    if (status != MC_NORMAL_COMPLETION)
+        return status;
     if (applicationId)
-        *applicationId = application.id;
-    *associationId = Associations::instance().add(a);
+        *applicationId = outcome.applicationId;
+    *associationId = Associations::instance().add(std::move(outcome.association));
     return MC_NORMAL_COMPLETION;
 }
 
@@ -653,6 +671,27 @@ MC_STATUS MC_Get_Secure_Peer_Host(int socket, char* buffer, int bufferSize)
         if (static_cast<int>(host.size()) >= bufferSize)
             return MC_BUFFER_TOO_SMALL;
         std::memcpy(buffer, host.c_str(), host.size() + 1);
+        return MC_NORMAL_COMPLETION;
+    });
+}
+
+MC_STATUS MC_Get_Secure_Handshake_Time(int socket, int* milliseconds)
+{
+    return guarded([&]() -> MC_STATUS {
+        if (!milliseconds)
+            return MC_NULL_POINTER_PARM;
+        long left = 0;
+        if (!IncomingConnections::instance().timeLeft(socket, left))
+            return MC_INVALID_PARAMETER;
+        *milliseconds = static_cast<int>(std::min<long>(left, 0x7FFFFFFF));
+        return MC_NORMAL_COMPLETION;
+    });
+}
+
+MC_STATUS MC_End_Pending_Associations(void* applicationContext)
+{
+    return guarded([&]() -> MC_STATUS {
+        IncomingConnections::instance().drop(applicationContext);
         return MC_NORMAL_COMPLETION;
     });
 }

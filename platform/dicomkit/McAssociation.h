@@ -26,6 +26,11 @@ MC_STATUS MC_Open_Secure_Association(int applicationId, int* associationId, cons
 // Requests to unknown titles, or proposing nothing of the list, are rejected here and
 // give MC_ASSOCIATION_REJECTED; a connection lost before negotiation ends gives
 // MC_NEGOTIATION_ABORTED; no request in time gives MC_TIMEOUT.
+// The wait only accepts: each connection's secure handshake and request are received
+// on a thread of its own, due within ARTIM_TIMEOUT of the accept (100 s when not
+// configured); at most MAX_PENDING_CONNECTIONS connections receive at once, and one
+// beyond is closed and logged. What a connection gives goes to the next wait with the
+// same service list and application context, also after the wait that accepted it ended.
 MC_STATUS MC_Wait_For_Association(const char* serviceListName, int timeout, int* applicationId,
                                   int* associationId);
 MC_STATUS MC_Wait_For_Secure_Association(const char* serviceListName, int timeout, int* applicationId,
@@ -53,5 +58,12 @@ MC_STATUS MC_Get_Negotiation_Info(int associationId, const char* serviceName, vo
 // The host name that a requesting connection on this socket was opened to, while its
 // secure handshake runs; MC_INVALID_PARAMETER for any other socket.
 MC_STATUS MC_Get_Secure_Peer_Host(int socket, char* buffer, int bufferSize);
+// Milliseconds left for the secure handshake of a connection accepted on this socket
+// before its association request is due; MC_INVALID_PARAMETER for any other socket.
+MC_STATUS MC_Get_Secure_Handshake_Time(int socket, int* milliseconds);
+// Ends the connections still receiving for waits with this application context (null:
+// plain waits) and frees what they gave that no wait took; returns when none runs, so
+// that the context may then go away.
+MC_STATUS MC_End_Pending_Associations(void* applicationContext);
 
 PLATFORM_DICOMKIT_EXPORT_END

@@ -1,5 +1,6 @@
 #include "dicomkit/internal/Associations.h"
 
+#include "dicomkit/internal/IncomingConnections.h"
 #include "dicomkit/internal/KitConfig.h"
 #include "dicomkit/internal/SecureTransport.h"
 
@@ -54,6 +55,7 @@ std::shared_ptr<Association> Associations::remove(int id)
 
 void Associations::clear()
 {
+    IncomingConnections::instance().clear();
     std::map<int, std::shared_ptr<Association>> gone;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -80,6 +82,7 @@ MC_STATUS Associations::listenNetwork(T_ASC_Network*& network, SecureTransportLa
         KitConfig::instance().getInt(ARTIM_TIMEOUT, &artim);
         // A peer that goes away must not end the process with SIGPIPE.
         std::signal(SIGPIPE, SIG_IGN);
+        std::lock_guard<std::mutex> accepting(acceptingNetworkMutex());
         if (ASC_initializeNetwork(NET_ACCEPTOR, port, artim, &m_listenNetwork).bad()) {
             m_listenNetwork = nullptr;
             return MC_LISTEN_FAILED;

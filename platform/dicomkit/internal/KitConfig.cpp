@@ -32,7 +32,7 @@ constexpr ParmInfo<int> kIntParms[INT_PARM_COUNT] = {
     {"INACTIVITY_TIMEOUT", 15},
     {"TCPIP_LISTEN_PORT", 104},
     {"CONNECT_TIMEOUT", 15},
-    {"MAX_PENDING_CONNECTIONS", 5},
+    {"MAX_PENDING_CONNECTIONS", 32},
     {"PDU_MAXIMUM_LENGTH", 28672},
 };
 
@@ -162,8 +162,10 @@ void KitConfig::setDefaults()
 {
     for (int i = 0; i < BOOL_PARM_COUNT; ++i)
         m_bool[i] = kBoolParms[i].defaultValue;
-    for (int i = 0; i < INT_PARM_COUNT; ++i)
+    for (int i = 0; i < INT_PARM_COUNT; ++i) {
         m_int[i] = kIntParms[i].defaultValue;
+        m_intSet[i] = false;
+    }
     for (int i = 0; i < LONG_PARM_COUNT; ++i)
         m_long[i] = kLongParms[i].defaultValue;
     for (int i = 0; i < STRING_PARM_COUNT; ++i)
@@ -207,9 +209,10 @@ MC_STATUS KitConfig::readFile(std::string& errorText)
     for (int i = 0; i < INT_PARM_COUNT; ++i)
         if (const std::string* v = m_ini.find(kParameterSection, kIntParms[i].name)) {
             long value = 0;
-            if (parseLong(*v, value) && value >= INT32_MIN && value <= INT32_MAX)
+            if (parseLong(*v, value) && value >= INT32_MIN && value <= INT32_MAX) {
                 m_int[i] = static_cast<int>(value);
-            else
+                m_intSet[i] = true;
+            } else
                 bad += std::string(kIntParms[i].name) + " ";
         }
     for (int i = 0; i < LONG_PARM_COUNT; ++i)
@@ -310,7 +313,14 @@ MC_STATUS KitConfig::setInt(IntParm parm, int value)
     std::lock_guard<std::mutex> lock(m_mutex);
     KIT_CHECK(parm, INT_PARM_COUNT)
     m_int[parm] = value;
+    m_intSet[parm] = true;
     return MC_NORMAL_COMPLETION;
+}
+
+bool KitConfig::isIntSet(IntParm parm) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return parm >= 0 && parm < INT_PARM_COUNT && m_intSet[parm];
 }
 
 MC_STATUS KitConfig::getInt(IntParm parm, int* value) const

@@ -40,6 +40,8 @@ public:
     MC_STATUS getBool(BoolParm parm, int* value) const;
     MC_STATUS setInt(IntParm parm, int value);
     MC_STATUS getInt(IntParm parm, int* value) const;
+    // Whether the file or a call set the value (not only its default).
+    bool isIntSet(IntParm parm) const;
     MC_STATUS setLong(LongParm parm, long value);
     MC_STATUS getLong(LongParm parm, long* value) const;
     MC_STATUS setString(StringParm parm, const char* value);
@@ -66,6 +68,7 @@ private:
     IniData m_ini;
     int m_bool[BOOL_PARM_COUNT];
     int m_int[INT_PARM_COUNT];
+    bool m_intSet[INT_PARM_COUNT] = {};
     long m_long[LONG_PARM_COUNT];
     std::string m_string[STRING_PARM_COUNT];
     int m_logDestination[LOG_PARM_COUNT];

@@ -42,6 +42,11 @@ bool secureHandshakeHost(int socket, std::string& host)
 DcmTransportConnection* SecureTransportLayer::createConnection(DcmNativeSocketType openSocket,
                                                                OFBool useSecureLayer)
 {
+    if (m_onConnection) {
+        const std::function<void()> once = std::move(m_onConnection);
+        m_onConnection = nullptr;
+        once();
+    }
     if (!useSecureLayer)
         return new DcmTCPConnection(openSocket);
     return new SecureConnection(openSocket, m_functions, m_context, m_host);

@@ -9,6 +9,7 @@
 #include <dcmtk/dcmnet/cond.h>
 #include <dcmtk/dcmnet/dcmtrans.h>
 
+#include <functional>
 #include <string>
 
 namespace dicomkit {
@@ -22,9 +23,12 @@ public:
         m_context = context;
         m_host = requestedHost;
     }
+    // Called once, on the receiving thread, when the network hands over the connection.
+    void setOnConnection(std::function<void()> onConnection) { m_onConnection = std::move(onConnection); }
     DcmTransportConnection* createConnection(DcmNativeSocketType openSocket, OFBool useSecureLayer) override;
 
 private:
+    std::function<void()> m_onConnection;
     SecureSocketFunctions m_functions{};
     void* m_context = nullptr;
     std::string m_host; // the host a requester connects to; empty on the accepting side

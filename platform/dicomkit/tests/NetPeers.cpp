@@ -173,7 +173,9 @@ bool Pki::make(const std::string& where)
 {
     folder = where;
     caCert = folder + "/ca.pem";
-    return runProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", folder + "/ca.key",
+    // P-256 keys: made at once, where RSA keys cost the tests seconds each on a loaded machine.
+    return runProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                       "-nodes", "-keyout", folder + "/ca.key",
                        "-out", caCert, "-days", "2", "-subj", "/CN=Pelidor Test CA"})
            == 0;
 }
@@ -182,7 +184,8 @@ bool Pki::issue(const std::string& name, const std::string& san, const std::stri
 {
     const std::string ca = otherCaFolder.empty() ? folder : otherCaFolder;
     const std::string ext = writeText(folder + "/" + name + ".ext", "subjectAltName=" + san + "\n");
-    if (runProgram({"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-keyout", key(name), "-out",
+    if (runProgram({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                    "-keyout", key(name), "-out",
                     folder + "/" + name + ".csr", "-subj", "/CN=" + name})
         != 0)
         return false;

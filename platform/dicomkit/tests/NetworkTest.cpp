@@ -8,7 +8,11 @@
 
 #include <dcmtk/dcmdata/dcfilefo.h>
 
+#include <arpa/inet.h>
 #include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <filesystem>
 #include <thread>
 
@@ -227,6 +231,34 @@ TEST_F(Network, ListenerRejectsUnknownTitlesAndUnsupportedServices)
     server = std::thread([&] { serveOne("Storage", 1, &waitStatus); });
     server.join();
     EXPECT_EQ(waitStatus, MC_TIMEOUT);
+}
+
+TEST_F(Network, ASilentClientHoldsUpNoOtherAssociation)
+{
+    MC_STATUS waitStatus = MC_NORMAL_COMPLETION;
+    std::thread server([&] { serveOne("Storage", 20, &waitStatus); });
+    ASSERT_TRUE(waitForPort(listenPort));
+    server.join(); // the probe of waitForPort
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(listenPort));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // The wait that accepted the silent client takes the echo that comes after it.
+    MC_STATUS end = MC_NORMAL_COMPLETION;
+    server = std::thread([&] { end = serveOne("Storage", 20, &waitStatus); });
+    EXPECT_EQ(runProgram({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)},
+                         folder + "/echoscu.log"),
+              0);
+    server.join();
+    EXPECT_EQ(waitStatus, MC_NORMAL_COMPLETION);
+    EXPECT_EQ(end, MC_ASSOCIATION_CLOSED);
+    // Its request is due within ARTIM_TIMEOUT (5 s): the next wait reports it as lost.
+    server = std::thread([&] { serveOne("Storage", 30, &waitStatus); });
+    server.join();
+    EXPECT_EQ(waitStatus, MC_NEGOTIATION_ABORTED);
+    ::close(silent);
 }
 
 } // namespace

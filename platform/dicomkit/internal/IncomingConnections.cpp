@@ -1,0 +1,346 @@
+#include "dicomkit/internal/IncomingConnections.h"
+
+#include "dicomkit/internal/Associations.h"
+#include "dicomkit/internal/KitConfig.h"
+#include "dicomkit/internal/SecureTransport.h"
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmnet/assoc.h>
+#include <dcmtk/dcmnet/dul.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace dicomkit {
+
+namespace {
+
+// A connection still receiving is cut this long after its deadline, so that the secure
+// handshake's own wait, which ends at the deadline, reports the time-out first.
+constexpr auto kCutGrace = std::chrono::seconds(2);
+
+int configuredValue(IntParm parm, int fallback)
+{
+    int value = fallback;
+    KitConfig::instance().getInt(parm, &value);
+    return value;
+}
+
+// The upper layer's rule: the request is due within the ARTIM time-out of the accept.
+int requestSeconds()
+{
+    if (KitConfig::instance().isIntSet(ARTIM_TIMEOUT)) {
+        const int seconds = configuredValue(ARTIM_TIMEOUT, kDefaultRequestSeconds);
+        if (seconds > 0)
+            return seconds;
+    }
+    return kDefaultRequestSeconds;
+}
+
+std::string peerAddressText(const sockaddr_storage& from)
+{
+    char host[INET6_ADDRSTRLEN] = "?";
+    if (from.ss_family == AF_INET) {
+        const auto* address = reinterpret_cast<const sockaddr_in*>(&from);
+        inet_ntop(AF_INET, &address->sin_addr, host, sizeof host);
+        return std::string(host) + ":" + std::to_string(ntohs(address->sin_port));
+    }
+    if (from.ss_family == AF_INET6) {
+        const auto* address = reinterpret_cast<const sockaddr_in6*>(&from);
+        inet_ntop(AF_INET6, &address->sin6_addr, host, sizeof host);
+        return "[" + std::string(host) + "]:" + std::to_string(ntohs(address->sin6_port));
+    }
+    return host;
+}
+
+ino_t socketIdentity(int socket)
+{
+    struct stat status {};
+    return ::fstat(socket, &status) == 0 ? status.st_ino : 0;
+}
+
+void dropReceived(T_ASC_Association*& incoming)
+{
+    if (!incoming)
+        return;
+    ASC_dropSCPAssociation(incoming);
+    ASC_destroyAssociation(&incoming);
+}
+
+} // namespace
+
+std::mutex& acceptingNetworkMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+IncomingConnections& IncomingConnections::instance()
+{
+    static IncomingConnections connections;
+    return connections;
+}
+
+MC_STATUS IncomingConnections::wait(int listenSocket, int timeout, const WaitKind& kind, const RequestCheck& check,
+                                    IncomingOutcome& outcome)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_wakeSocket < 0)
+            m_wakeSocket = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    }
+    // Accepting must never block: another process may take the connection first.
+    const int flags = ::fcntl(listenSocket, F_GETFL);
+    if (flags >= 0 && !(flags & O_NONBLOCK))
+        ::fcntl(listenSocket, F_SETFL, flags | O_NONBLOCK);
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(timeout < 0 ? 0 : timeout);
+    for (;;) {
+        if (take(kind, outcome))
+            return outcome.status;
+        int ms = -1;
+        if (timeout >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            ms = left < 0 ? 0 : static_cast<int>(left);
+        }
+        pollfd fds[2] = {{listenSocket, POLLIN, 0}, {m_wakeSocket, POLLIN, 0}};
+        const int rc = ::poll(fds, m_wakeSocket < 0 ? 1 : 2, ms);
+        if (rc < 0 && errno != EINTR)
+            return MC_SYSTEM_ERROR;
+        if (rc > 0 && m_wakeSocket >= 0 && (fds[1].revents & POLLIN)) {
+            uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = ::read(m_wakeSocket, &count, sizeof count);
+        }
+        if (rc > 0 && (fds[0].revents & (POLLERR | POLLNVAL)))
+            return MC_LISTEN_FAILED;
+        if (rc > 0 && (fds[0].revents & POLLIN))
+            accept(listenSocket, kind, check);
+        if (timeout >= 0 && Clock::now() >= end)
+            return take(kind, outcome) ? outcome.status : MC_TIMEOUT;
+    }
+}
+
+void IncomingConnections::accept(int listenSocket, const WaitKind& kind, const RequestCheck& check)
+{
+    sockaddr_storage from{};
+    socklen_t length = sizeof from;
+    const int socket = ::accept4(listenSocket, reinterpret_cast<sockaddr*>(&from), &length, SOCK_CLOEXEC);
+    if (socket < 0)
+        return;
+    const std::string peer = peerAddressText(from);
+    const int bound = std::max(1, configuredValue(MAX_PENDING_CONNECTIONS, 32));
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (static_cast<int>(m_pending.size()) >= bound) {
+        lock.unlock();
+        KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer + " refused: "
+                                                    + std::to_string(bound)
+                                                    + " connections are still sending their association request"
+                                                      " (MAX_PENDING_CONNECTIONS)");
+        ::close(socket);
+        return;
+    }
+    Pending pending;
+    pending.watchSocket = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
+    pending.identity = socketIdentity(socket);
+    pending.context = kind.context;
+    pending.deadline = Clock::now() + std::chrono::seconds(requestSeconds());
+    const uint64_t id = m_nextId++;
+    m_pending[id] = pending;
+    if (!m_watcher.joinable())
+        m_watcher = std::thread(&IncomingConnections::watch, this);
+    m_changed.notify_all();
+    lock.unlock();
+    try {
+        std::thread(&IncomingConnections::receive, this, id, socket, kind, check, pending.deadline).detach();
+    } catch (const std::system_error&) {
+        KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer + " refused: no thread to receive it");
+        ::close(socket);
+        finish(id, kind, IncomingOutcome{});
+    }
+}
+
+// The connection's own thread: DCMTK takes the accepted socket as handed over, runs the
+// secure handshake and reads the association request within the deadline.
+void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, RequestCheck check,
+                                  Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - Clock::now()).count();
+    const int seconds = left < 1 ? 1 : static_cast<int>(left);
+    T_ASC_Network* network = nullptr;
+    T_ASC_Association* incoming = nullptr;
+    bool handedOver = false;
+    std::unique_lock<std::mutex> handOver(acceptingNetworkMutex());
+    dcmExternalSocketHandle.set(socket);
+    OFCondition cond = ASC_initializeNetwork(NET_ACCEPTOR, 0, seconds, &network);
+    if (cond.good()) {
+        auto* layer = new SecureTransportLayer;
+        if (kind.secure)
+            layer->setSecure(kind.functions, kind.context, std::string());
+        layer->setOnConnection([&] {
+            handedOver = true;
+            dcmExternalSocketHandle.set(-1);
+            handOver.unlock();
+        });
+        ASC_setTransportLayer(network, layer, 1);
+        cond = ASC_receiveAssociation(network, &incoming, configuredValue(PDU_MAXIMUM_LENGTH, 28672), nullptr,
+                                      nullptr, kind.secure ? OFTrue : OFFalse, DUL_NOBLOCK, seconds);
+    }
+    if (handOver.owns_lock()) {
+        dcmExternalSocketHandle.set(-1);
+        handOver.unlock();
+    }
+    if (!handedOver)
+        ::close(socket);
+    IncomingOutcome outcome;
+    // A peer that closes before its request arrives leaves an empty request behind.
+    if (cond.bad() || !incoming
+        || (ASC_countPresentationContexts(incoming->params) == 0
+            && std::string(incoming->params->DULparams.calledAPTitle).find_first_not_of(' ') == std::string::npos)) {
+        dropReceived(incoming);
+    } else {
+        outcome = check(incoming, kind);
+        incoming = nullptr;
+    }
+    if (outcome.association)
+        outcome.association->ownNetwork = network;
+    else if (network)
+        ASC_dropNetwork(&network);
+    finish(id, kind, std::move(outcome));
+}
+
+void IncomingConnections::finish(uint64_t id, const WaitKind& kind, IncomingOutcome outcome)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const auto it = m_pending.find(id);
+    const bool dropped = it != m_pending.end() && it->second.dropped;
+    if (!dropped)
+        m_outcomes.emplace_back(kind, std::move(outcome));
+    lock.unlock();
+    // A dropped wait's context may go once this returns: nothing of it is kept.
+    outcome.association.reset();
+    lock.lock();
+    if (it != m_pending.end()) {
+        if (it->second.watchSocket >= 0)
+            ::close(it->second.watchSocket);
+        m_pending.erase(it);
+    }
+    m_changed.notify_all();
+    wake();
+}
+
+bool IncomingConnections::take(const WaitKind& kind, IncomingOutcome& outcome)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_outcomes.begin(); it != m_outcomes.end(); ++it)
+        if (it->first.sameAs(kind)) {
+            outcome = std::move(it->second);
+            m_outcomes.erase(it);
+            return true;
+        }
+    return false;
+}
+
+bool IncomingConnections::timeLeft(int socket, long& milliseconds) const
+{
+    const ino_t identity = socketIdentity(socket);
+    if (identity == 0)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [id, pending] : m_pending)
+        if (pending.identity == identity) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(pending.deadline - Clock::now()).count();
+            milliseconds = left < 0 ? 0 : static_cast<long>(left);
+            return true;
+        }
+    return false;
+}
+
+// Cuts each connection whose request is overdue: its reads end at once.
+void IncomingConnections::watch()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stopWatcher) {
+        Clock::time_point next = Clock::time_point::max();
+        const Clock::time_point now = Clock::now();
+        for (auto& [id, pending] : m_pending) {
+            if (pending.cut)
+                continue;
+            if (pending.deadline + kCutGrace <= now) {
+                ::shutdown(pending.watchSocket, SHUT_RDWR);
+                pending.cut = true;
+            } else {
+                next = std::min(next, pending.deadline + kCutGrace);
+            }
+        }
+        if (next == Clock::time_point::max())
+            m_changed.wait(lock);
+        else
+            m_changed.wait_until(lock, next);
+    }
+}
+
+void IncomingConnections::cut(bool all, void* context)
+{
+    std::deque<std::pair<WaitKind, IncomingOutcome>> gone;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const auto matches = [&](void* other) { return all || other == context; };
+    for (auto& [id, pending] : m_pending)
+        if (matches(pending.context)) {
+            pending.dropped = true;
+            if (!pending.cut && pending.watchSocket >= 0)
+                ::shutdown(pending.watchSocket, SHUT_RDWR);
+            pending.cut = true;
+        }
+    for (auto it = m_outcomes.begin(); it != m_outcomes.end();) {
+        if (matches(it->first.context)) {
+            gone.push_back(std::move(*it));
+            it = m_outcomes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_changed.wait(lock, [&] {
+        for (const auto& [id, pending] : m_pending)
+            if (matches(pending.context))
+                return false;
+        return true;
+    });
+    lock.unlock();
+    gone.clear();
+}
+
+void IncomingConnections::drop(void* context) { cut(false, context); }
+
+void IncomingConnections::clear()
+{
+    cut(true, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopWatcher = true;
+        m_changed.notify_all();
+    }
+    if (m_watcher.joinable())
+        m_watcher.join();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopWatcher = false;
+}
+
+void IncomingConnections::wake()
+{
+    if (m_wakeSocket < 0)
+        return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(m_wakeSocket, &one, sizeof one);
+}
+
+} // namespace dicomkit
