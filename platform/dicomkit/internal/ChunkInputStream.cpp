@@ -1,6 +1,7 @@
 #include "dicomkit/internal/ChunkInputStream.h"
 
 #include <dcmtk/dcmdata/dcerror.h>
+#include <dcmtk/dcmdata/dcistrmb.h>
 
 #include <algorithm>
 #include <cstring>
@@ -118,9 +119,58 @@ ChunkInputStream::~ChunkInputStream() = default;
 
 DcmInputStreamFactory* ChunkInputStream::newFactory() const
 {
-    if (!m_factoryMaker || compressed())
+    if (m_captureLongValues || compressed()) {
+        m_capture = std::make_shared<std::vector<unsigned char>>();
+        m_capturePosition = tell();
+        ++m_capturedValues;
+        return new CapturedValueFactory(m_capture);
+    }
+    if (!m_factoryMaker)
         return nullptr;
     return m_factoryMaker(tell());
+}
+
+offile_off_t ChunkInputStream::skip(offile_off_t skiplen)
+{
+    std::shared_ptr<std::vector<unsigned char>> into = std::move(m_capture);
+    if (!into || m_capturePosition != tell())
+        return DcmInputStream::skip(skiplen);
+    // The buffer grows with what arrives, never to the length the value claims.
+    offile_off_t done = 0;
+    while (done < skiplen) {
+        const size_t step = static_cast<size_t>(std::min<offile_off_t>(skiplen - done, kReadAhead));
+        const size_t before = into->size();
+        into->resize(before + step);
+        const offile_off_t got = DcmInputStream::read(into->data() + before, static_cast<offile_off_t>(step));
+        into->resize(before + static_cast<size_t>(std::max<offile_off_t>(got, 0)));
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+namespace {
+
+// Reads a captured value from memory and keeps the bytes alive as long as it is open.
+class CapturedValueStream : public DcmInputBufferStream {
+public:
+    explicit CapturedValueStream(std::shared_ptr<std::vector<unsigned char>> bytes) : m_bytes(std::move(bytes))
+    {
+        if (!m_bytes->empty())
+            setBuffer(m_bytes->data(), static_cast<offile_off_t>(m_bytes->size()));
+        setEos();
+    }
+
+private:
+    std::shared_ptr<std::vector<unsigned char>> m_bytes;
+};
+
+} // namespace
+
+DcmInputStream* CapturedValueFactory::create() const
+{
+    return new CapturedValueStream(m_bytes);
 }
 
 void ChunkInputStream::mark()

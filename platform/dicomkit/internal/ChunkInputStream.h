@@ -64,7 +64,14 @@ public:
     // is skipped, whatever its size.
     using FactoryMaker = std::function<DcmInputStreamFactory*(offile_off_t position)>;
     void setFactoryMaker(FactoryMaker maker) { m_factoryMaker = std::move(maker); }
+    // Values longer than the read's maximum length are kept from the bytes that actually
+    // arrive rather than allocated at the length they claim: for a source whose size is not
+    // known. A deflated stream always keeps them so, as its inflated size is never known.
+    void setCaptureLongValues(bool on) { m_captureLongValues = on; }
     DcmInputStreamFactory* newFactory() const override;
+    offile_off_t skip(offile_off_t skiplen) override;
+    // The number of values kept so: they are read into their elements by loading the data.
+    int capturedValues() const { return m_capturedValues; }
 
     void mark() override;
     // Stream position of the last element header that the parser started to read.
@@ -77,6 +84,11 @@ private:
     PieceProducer m_producer;
     FactoryMaker m_factoryMaker;
     offile_off_t m_lastMark = 0;
+    bool m_captureLongValues = false;
+    // The value that the next skip at its position reads into memory instead of skipping.
+    mutable std::shared_ptr<std::vector<unsigned char>> m_capture;
+    mutable offile_off_t m_capturePosition = 0;
+    mutable int m_capturedValues = 0;
 };
 
 // A factory whose streams cannot be opened: values skipped with it stay unloaded.
@@ -85,6 +97,18 @@ public:
     DcmInputStream* create() const override { return nullptr; }
     DcmInputStreamFactory* clone() const override { return new UnloadableFactory; }
     DcmInputStreamFactoryType ident() const override { return DFT_DcmInputFileStreamFactory; }
+};
+
+// A factory over the bytes a skipped value really had: its streams read them from memory.
+class CapturedValueFactory : public DcmInputStreamFactory {
+public:
+    explicit CapturedValueFactory(std::shared_ptr<std::vector<unsigned char>> bytes) : m_bytes(std::move(bytes)) {}
+    DcmInputStream* create() const override;
+    DcmInputStreamFactory* clone() const override { return new CapturedValueFactory(m_bytes); }
+    DcmInputStreamFactoryType ident() const override { return DFT_DcmInputFileStreamFactory; }
+
+private:
+    std::shared_ptr<std::vector<unsigned char>> m_bytes;
 };
 
 } // namespace dicomkit
