@@ -120,7 +120,7 @@ ChunkInputStream::~ChunkInputStream() = default;
 DcmInputStreamFactory* ChunkInputStream::newFactory() const
 {
     if (m_captureLongValues || compressed()) {
-        m_capture = std::make_shared<std::vector<unsigned char>>();
+        m_capture = std::make_shared<CapturedValue>();
         m_capturePosition = tell();
         ++m_capturedValues;
         return new CapturedValueFactory(m_capture);
@@ -132,9 +132,11 @@ DcmInputStreamFactory* ChunkInputStream::newFactory() const
 
 offile_off_t ChunkInputStream::skip(offile_off_t skiplen)
 {
-    std::shared_ptr<std::vector<unsigned char>> into = std::move(m_capture);
-    if (!into || m_capturePosition != tell())
+    std::shared_ptr<CapturedValue> value = std::move(m_capture);
+    if (!value || m_capturePosition != tell())
         return DcmInputStream::skip(skiplen);
+    value->claimed = skiplen;
+    std::vector<unsigned char>* into = &value->bytes;
     // The buffer grows with what arrives, never to the length the value claims.
     offile_off_t done = 0;
     while (done < skiplen) {
@@ -155,22 +157,24 @@ namespace {
 // Reads a captured value from memory and keeps the bytes alive as long as it is open.
 class CapturedValueStream : public DcmInputBufferStream {
 public:
-    explicit CapturedValueStream(std::shared_ptr<std::vector<unsigned char>> bytes) : m_bytes(std::move(bytes))
+    explicit CapturedValueStream(std::shared_ptr<CapturedValue> value) : m_value(std::move(value))
     {
-        if (!m_bytes->empty())
-            setBuffer(m_bytes->data(), static_cast<offile_off_t>(m_bytes->size()));
+        setBuffer(m_value->bytes.data(), static_cast<offile_off_t>(m_value->bytes.size()));
         setEos();
     }
 
 private:
-    std::shared_ptr<std::vector<unsigned char>> m_bytes;
+    std::shared_ptr<CapturedValue> m_value;
 };
 
 } // namespace
 
 DcmInputStream* CapturedValueFactory::create() const
 {
-    return new CapturedValueStream(m_bytes);
+    const auto held = static_cast<offile_off_t>(m_value->bytes.size());
+    if (held == 0 || held < m_value->claimed)
+        return nullptr;
+    return new CapturedValueStream(m_value);
 }
 
 void ChunkInputStream::mark()

@@ -54,6 +54,12 @@ private:
     OFCondition m_status = EC_Normal;
 };
 
+// The bytes of a value that DCMTK skipped, and the length it claimed.
+struct CapturedValue {
+    std::vector<unsigned char> bytes;
+    offile_off_t claimed = 0;
+};
+
 class ChunkInputStream : public DcmInputStream {
 public:
     explicit ChunkInputStream(PieceSource source);
@@ -86,7 +92,7 @@ private:
     offile_off_t m_lastMark = 0;
     bool m_captureLongValues = false;
     // The value that the next skip at its position reads into memory instead of skipping.
-    mutable std::shared_ptr<std::vector<unsigned char>> m_capture;
+    mutable std::shared_ptr<CapturedValue> m_capture;
     mutable offile_off_t m_capturePosition = 0;
     mutable int m_capturedValues = 0;
 };
@@ -99,16 +105,17 @@ public:
     DcmInputStreamFactoryType ident() const override { return DFT_DcmInputFileStreamFactory; }
 };
 
-// A factory over the bytes a skipped value really had: its streams read them from memory.
+// A factory over the bytes a skipped value really had: its streams read them from memory. A
+// value cut short has no stream, so that loading it fails before anything is allocated.
 class CapturedValueFactory : public DcmInputStreamFactory {
 public:
-    explicit CapturedValueFactory(std::shared_ptr<std::vector<unsigned char>> bytes) : m_bytes(std::move(bytes)) {}
+    explicit CapturedValueFactory(std::shared_ptr<CapturedValue> value) : m_value(std::move(value)) {}
     DcmInputStream* create() const override;
-    DcmInputStreamFactory* clone() const override { return new CapturedValueFactory(m_bytes); }
+    DcmInputStreamFactory* clone() const override { return new CapturedValueFactory(m_value); }
     DcmInputStreamFactoryType ident() const override { return DFT_DcmInputFileStreamFactory; }
 
 private:
-    std::shared_ptr<std::vector<unsigned char>> m_bytes;
+    std::shared_ptr<CapturedValue> m_value;
 };
 
 } // namespace dicomkit
