@@ -38,8 +38,9 @@ enum class Edit {
     NameJpegLs,
     // Preamble and file meta cut off, as with dd: a bare data set.
     StripMeta,
-    // 16-bit Pixel Data written with the VR OB.
+    // 16-bit Pixel Data written with the VR OB; Photometric Interpretation with the VR LO.
     PixelDataAsOB,
+    PhotometricAsLO,
 };
 
 // How the reference frames are brought to the parser's layout.
@@ -269,12 +270,14 @@ void StripMeta(const std::string& path)
     std::filesystem::rename(path + ".bare", path);
 }
 
-void PixelDataAsOB(const std::string& path)
+// The VR of an element in explicit VR set to another of the same header size.
+void RenameVr(const std::string& path, const Bytes& tagAndVr, const char* vr)
 {
     Bytes file = ostrel_test::ReadBytes(path);
-    const std::size_t at = FindLast(file, Bytes{0xE0, 0x7F, 0x10, 0x00, 'O', 'W'});
+    const std::size_t at = FindLast(file, tagAndVr);
     ASSERT_LT(at, file.size());
-    file[at + 5] = 'B';
+    file[at + 4] = BYTE(vr[0]);
+    file[at + 5] = BYTE(vr[1]);
     ostrel_test::WriteBytes(path, file);
 }
 
@@ -353,7 +356,9 @@ TEST_P(OtherSystems, DecodesAsOutsideDecodersOrRefusesClearly)
     else if (k.edit == Edit::StripMeta)
         StripMeta(file);
     else if (k.edit == Edit::PixelDataAsOB)
-        PixelDataAsOB(file);
+        RenameVr(file, Bytes{0xE0, 0x7F, 0x10, 0x00, 'O', 'W'}, "OB");
+    else if (k.edit == Edit::PhotometricAsLO)
+        RenameVr(file, Bytes{0x28, 0x00, 0x04, 0x00, 'C', 'S'}, "LO");
 
     // Read from the file with and without the whole flag, and from the whole object handed in
     // alone (the frames then come from the object layer).
@@ -435,6 +440,7 @@ const Kind kKinds[] = {
     {"stripped-implicit-16-multi", 10, 9, 2, 16, 12, 1, false, "MONOCHROME2", 0, "dcmconv +ti %in %out", Edit::StripMeta, kDconv, Layout::Samples, kOk, 0},
     // A value of a VR that the dictionary does not give it: DCMTK reads it all the same.
     {"pixel-data-ob-16", 10, 9, 1, 16, 16, 1, false, "MONOCHROME2", 0, nullptr, Edit::PixelDataAsOB, nullptr, Layout::Samples, kOk, 0},
+    {"photometric-lo-rgb", 6, 7, 1, 8, 8, 3, false, "RGB", 0, nullptr, Edit::PhotometricAsLO, nullptr, Layout::Samples, kOk, 0},
 };
 
 std::string KindName(const ::testing::TestParamInfo<Kind>& info) { return codectest::TestName(info.param.name); }

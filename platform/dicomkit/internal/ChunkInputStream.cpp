@@ -154,6 +154,19 @@ offile_off_t ChunkInputStream::skip(offile_off_t skiplen)
 
 namespace {
 
+constexpr size_t kShortHeader = 8;     // tag, VR, 16-bit length
+constexpr size_t kCodeStringMax = 16;  // characters of one value of a code string
+
+// The code strings of a directory record that the toolkit checks and corrects when it reads
+// the record: a last value longer than a code string holds makes the correction throw, after
+// the toolkit has built the record and before it is kept anywhere.
+bool isCheckedRecordCode(const unsigned char* header)
+{
+    const unsigned group = header[0] | (header[1] << 8);
+    const unsigned element = header[2] | (header[3] << 8);
+    return group == 0x0004 && (element == 0x1430 || element == 0x1500) && header[4] == 'C' && header[5] == 'S';
+}
+
 // Reads a captured value from memory and keeps the bytes alive as long as it is open.
 class CapturedValueStream : public DcmInputBufferStream {
 public:
@@ -175,6 +188,33 @@ DcmInputStream* CapturedValueFactory::create() const
     if (held == 0 || held < m_value->claimed)
         return nullptr;
     return new CapturedValueStream(m_value);
+}
+
+bool ChunkInputStream::refusesValueAt() const
+{
+    if (compressed() || tell() - m_lastMark != static_cast<offile_off_t>(kShortHeader))
+        return false;
+    auto& producer = const_cast<PieceProducer&>(m_producer);
+    const unsigned char* header = producer.history(kShortHeader);
+    if (header == nullptr || !isCheckedRecordCode(header))
+        return false;
+    const size_t length = header[6] | (header[7] << 8);
+    if (length <= kCodeStringMax || !producer.ensure(length))
+        return false;
+    const unsigned char* value = producer.history(0);
+    size_t last = 0;
+    for (size_t i = 0; i < length; ++i)
+        last = value[i] == '\\' ? 0 : last + 1;
+    return last > kCodeStringMax;
+}
+
+offile_off_t ChunkInputStream::read(void* buf, offile_off_t buflen)
+{
+    if (refusesValueAt()) {
+        m_producer.fail(EC_CorruptedData);
+        return 0;
+    }
+    return DcmInputStream::read(buf, buflen);
 }
 
 void ChunkInputStream::mark()

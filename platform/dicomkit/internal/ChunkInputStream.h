@@ -22,6 +22,8 @@ public:
     explicit PieceProducer(PieceSource source);
 
     OFBool good() const override { return m_status.good(); }
+    // Ends the stream with an error: what is read from now on fails.
+    void fail(OFCondition status) { m_status = status; }
     OFCondition status() const override { return m_status; }
     OFBool eos() override;
     offile_off_t avail() override;
@@ -76,6 +78,7 @@ public:
     void setCaptureLongValues(bool on) { m_captureLongValues = on; }
     DcmInputStreamFactory* newFactory() const override;
     offile_off_t skip(offile_off_t skiplen) override;
+    offile_off_t read(void* buf, offile_off_t buflen) override;
     // The number of values kept so: they are read into their elements by loading the data.
     int capturedValues() const { return m_capturedValues; }
 
@@ -87,6 +90,8 @@ public:
     bool compressed() const { return currentProducer() != &m_producer; }
 
 private:
+    bool refusesValueAt() const;
+
     PieceProducer m_producer;
     FactoryMaker m_factoryMaker;
     offile_off_t m_lastMark = 0;
