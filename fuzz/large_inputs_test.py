@@ -10,6 +10,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import warnings
 
 import numpy
 import pydicom
@@ -20,6 +21,9 @@ from pydicom.uid import ExplicitVRLittleEndian, ImplicitVRLittleEndian, JPEGBase
 # dictionary, its own buffers, a decoded frame of the small images made here).
 MARGIN = 32 << 20
 HUGE = 0xF0000000
+
+# pydicom warns of the damage these inputs carry on purpose.
+warnings.simplefilter("ignore", UserWarning)
 
 
 def image_dataset(rows=48, columns=64, samples=1):

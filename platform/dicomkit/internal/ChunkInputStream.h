@@ -73,8 +73,8 @@ public:
     using FactoryMaker = std::function<DcmInputStreamFactory*(offile_off_t position)>;
     void setFactoryMaker(FactoryMaker maker) { m_factoryMaker = std::move(maker); }
     // Values longer than the read's maximum length are kept from the bytes that actually
-    // arrive rather than allocated at the length they claim: for a source whose size is not
-    // known. A deflated stream always keeps them so, as its inflated size is never known.
+    // arrive rather than allocated at the length they claim. A deflated stream always keeps
+    // them so, as its inflated size is never known.
     void setCaptureLongValues(bool on) { m_captureLongValues = on; }
     DcmInputStreamFactory* newFactory() const override;
     offile_off_t skip(offile_off_t skiplen) override;
