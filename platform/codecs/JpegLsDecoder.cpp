@@ -15,13 +15,13 @@
 namespace codecs {
 namespace {
 
-constexpr std::uint8_t kMarker = 0xFF;
-constexpr std::uint8_t kSoi = 0xD8;
-constexpr std::uint8_t kSof55 = 0xF7;
+constexpr std::uint8_t kJpegLsMarker = 0xFF;
+constexpr std::uint8_t kJpegLsSoi = 0xD8;
+constexpr std::uint8_t kJpegLsSof55 = 0xF7;
 
-int ReadWordBE(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
+int JpegLsWord(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
 
-bool IsOtherFrameHeader(std::uint8_t marker)
+bool IsOtherJpegFrameHeader(std::uint8_t marker)
 {
     // SOF0..SOF15 less DHT (C4), JPG (C8) and DAC (CC).
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
@@ -31,29 +31,29 @@ bool IsOtherFrameHeader(std::uint8_t marker)
 // the position of its length field when it is the JPEG-LS one.
 bool FindJpegLsFrame(const std::uint8_t* data, std::size_t length, std::size_t& at)
 {
-    if (data == nullptr || length < 4 || data[0] != kMarker || data[1] != kSoi)
+    if (data == nullptr || length < 4 || data[0] != kJpegLsMarker || data[1] != kJpegLsSoi)
         return false;
     std::size_t pos = 2;
     while (pos + 4 <= length) {
-        if (data[pos] != kMarker)
+        if (data[pos] != kJpegLsMarker)
             return false;
         const std::uint8_t marker = data[pos + 1];
-        if (marker == kMarker) {  // fill byte
+        if (marker == kJpegLsMarker) {  // fill byte
             ++pos;
             continue;
         }
-        if (marker == kSof55) {
+        if (marker == kJpegLsSof55) {
             at = pos + 2;
             return true;
         }
-        if (IsOtherFrameHeader(marker) || marker == 0xDA || marker == 0xD9)
+        if (IsOtherJpegFrameHeader(marker) || marker == 0xDA || marker == 0xD9)
             return false;
-        pos += 2 + static_cast<std::size_t>(ReadWordBE(data + pos + 2));
+        pos += 2 + static_cast<std::size_t>(JpegLsWord(data + pos + 2));
     }
     return false;
 }
 
-void SilenceToolkitOnce()
+void SilenceJpegLsLogOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { OFLog::getLogger("dcmtk.dcmjpls").setLogLevel(OFLogger::OFF_LOG_LEVEL); });
@@ -61,7 +61,7 @@ void SilenceToolkitOnce()
 
 // The toolkit's decoder reads the image's description from a data set: one that says what
 // the stream's header says, colour by pixel.
-void DescribeImage(DcmItem& image, const JpegLsHeader& header, int bytesPerSample)
+void DescribeJpegLsImage(DcmItem& image, const JpegLsHeader& header, int bytesPerSample)
 {
     image.putAndInsertUint16(DCM_Rows, static_cast<Uint16>(header.height));
     image.putAndInsertUint16(DCM_Columns, static_cast<Uint16>(header.width));
@@ -97,8 +97,8 @@ CodecStatus JpegLsDecoder::Open(const std::uint8_t* data, std::size_t length)
         return CodecStatus::HeaderError;
     JpegLsHeader header;
     header.precision = data[at + 2];
-    header.height = ReadWordBE(data + at + 3);
-    header.width = ReadWordBE(data + at + 5);
+    header.height = JpegLsWord(data + at + 3);
+    header.width = JpegLsWord(data + at + 5);
     header.components = data[at + 7];
     if (header.precision < 2 || header.precision > 16 || header.width == 0 || header.height == 0)
         return CodecStatus::HeaderError;
@@ -125,10 +125,10 @@ CodecStatus JpegLsDecoder::Decode(std::uint8_t* out, std::size_t outLength, int 
     if (out == nullptr || outLength != OutputLength(bytesPerSample) || outLength > 0xFFFFFFFFu ||
         m_length > 0xFFFFFFFEu)
         return CodecStatus::SizeMismatch;
-    SilenceToolkitOnce();
+    SilenceJpegLsLogOnce();
 
     DcmItem image;
-    DescribeImage(image, m_header, bytesPerSample);
+    DescribeJpegLsImage(image, m_header, bytesPerSample);
     // One frame in one fragment (padded to even length) after an empty offset table.
     DcmPixelSequence sequence(DcmTag(DCM_PixelData, EVR_OB));
     sequence.insert(new DcmPixelItem(DcmTag(DCM_Item, EVR_OB)));

@@ -13,20 +13,20 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using JpegLsBytes = std::vector<std::uint8_t>;
 
-constexpr int kWidth = 23;
-constexpr int kHeight = 17;
+constexpr int kJpegLsWidth = 23;
+constexpr int kJpegLsHeight = 17;
 
-Bytes ReadAll(const std::filesystem::path& path)
+JpegLsBytes ReadJpegLsFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return JpegLsBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A 12-bit image written by pydicom and compressed by dcmcjpls (near-lossless with a deviation
 // of 2 when lossless is false): its stream, and the samples that dcmdjpls decodes from it.
-bool MakeStream(const std::filesystem::path& dir, bool lossless, Bytes& stream, Bytes& samples)
+bool MakeJpegLsStream(const std::filesystem::path& dir, bool lossless, JpegLsBytes& stream, JpegLsBytes& samples)
 {
     std::filesystem::create_directories(dir);
     const std::string script =
@@ -58,14 +58,14 @@ bool MakeStream(const std::filesystem::path& dir, bool lossless, Bytes& stream, 
                               q;
     if (std::system(steps.c_str()) != 0)
         return false;
-    stream = ReadAll(dir / "stream.jls");
-    samples = ReadAll(dir / "reference.raw");
-    if (lossless && samples != ReadAll(dir / "samples.raw"))
+    stream = ReadJpegLsFile(dir / "stream.jls");
+    samples = ReadJpegLsFile(dir / "reference.raw");
+    if (lossless && samples != ReadJpegLsFile(dir / "samples.raw"))
         return false;
-    return !stream.empty() && samples.size() == std::size_t(kWidth) * kHeight * 2;
+    return !stream.empty() && samples.size() == std::size_t(kJpegLsWidth) * kJpegLsHeight * 2;
 }
 
-std::filesystem::path Scratch(const std::string& name)
+std::filesystem::path JpegLsScratch(const std::string& name)
 {
     return std::filesystem::path(PELIDOR_TEST_TMP) / ("jpegls-" + name);
 }
@@ -76,16 +76,16 @@ TEST(JpegLs, StreamsOfDcmtkDecodeToTheirSamples)
 {
     for (bool lossless : {true, false}) {
         SCOPED_TRACE(lossless ? "lossless" : "near-lossless");
-        Bytes stream, samples;
-        ASSERT_TRUE(MakeStream(Scratch(lossless ? "lossless" : "near"), lossless, stream, samples));
+        JpegLsBytes stream, samples;
+        ASSERT_TRUE(MakeJpegLsStream(JpegLsScratch(lossless ? "lossless" : "near"), lossless, stream, samples));
         ASSERT_TRUE(codecs::IsJpegLsStream(stream.data(), stream.size()));
         codecs::JpegLsDecoder decoder;
         ASSERT_EQ(decoder.Open(stream.data(), stream.size()), codecs::CodecStatus::Ok);
-        EXPECT_EQ(decoder.Header().width, kWidth);
-        EXPECT_EQ(decoder.Header().height, kHeight);
+        EXPECT_EQ(decoder.Header().width, kJpegLsWidth);
+        EXPECT_EQ(decoder.Header().height, kJpegLsHeight);
         EXPECT_EQ(decoder.Header().components, 1);
         EXPECT_GE(decoder.Header().precision, 12);
-        Bytes out(decoder.OutputLength(2));
+        JpegLsBytes out(decoder.OutputLength(2));
         ASSERT_EQ(decoder.Decode(out.data(), out.size(), 2), codecs::CodecStatus::Ok);
         EXPECT_EQ(out, samples);
     }
@@ -93,21 +93,21 @@ TEST(JpegLs, StreamsOfDcmtkDecodeToTheirSamples)
 
 TEST(JpegLs, DamagedAndMismatchedStreamsEndWithTheirStatus)
 {
-    Bytes stream, samples;
-    ASSERT_TRUE(MakeStream(Scratch("damaged"), true, stream, samples));
-    const Bytes baseline{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x11, 0x00, 0x17, 0x01, 0x01, 0x11, 0x00};
-    Bytes twoComponents = stream;
+    JpegLsBytes stream, samples;
+    ASSERT_TRUE(MakeJpegLsStream(JpegLsScratch("damaged"), true, stream, samples));
+    const JpegLsBytes baseline{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x11, 0x00, 0x17, 0x01, 0x01, 0x11, 0x00};
+    JpegLsBytes twoComponents = stream;
     for (std::size_t i = 2; i + 9 < twoComponents.size(); ++i)
         if (twoComponents[i] == 0xFF && twoComponents[i + 1] == 0xF7) {
             twoComponents[i + 9] = 2;
             break;
         }
-    const Bytes cut(stream.begin(), stream.begin() + std::ptrdiff_t(stream.size() / 2));
-    const Bytes soiOnly{0xFF, 0xD8};
-    const Bytes empty;
+    const JpegLsBytes cut(stream.begin(), stream.begin() + std::ptrdiff_t(stream.size() / 2));
+    const JpegLsBytes soiOnly{0xFF, 0xD8};
+    const JpegLsBytes empty;
     struct Case {
         const char* name;
-        const Bytes& bytes;
+        const JpegLsBytes& bytes;
         codecs::CodecStatus open;
         std::size_t outLength;  // 0: the right one
         int bytesPerSample;
@@ -125,7 +125,7 @@ TEST(JpegLs, DamagedAndMismatchedStreamsEndWithTheirStatus)
         SCOPED_TRACE(c.name);
         codecs::JpegLsDecoder decoder;
         EXPECT_EQ(decoder.Open(c.bytes.data(), c.bytes.size()), c.open);
-        Bytes out(c.outLength != 0 ? c.outLength : samples.size());
+        JpegLsBytes out(c.outLength != 0 ? c.outLength : samples.size());
         EXPECT_EQ(decoder.Decode(out.data(), out.size(), c.bytesPerSample), c.decode);
     }
     EXPECT_FALSE(codecs::IsJpegLsStream(baseline.data(), baseline.size()));
