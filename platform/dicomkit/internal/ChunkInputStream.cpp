@@ -76,6 +76,14 @@ offile_off_t PieceProducer::avail()
     return static_cast<offile_off_t>(std::max(buffered, remaining));
 }
 
+bool PieceProducer::remaining(uint64_t& left) const
+{
+    if (m_totalSize == 0)
+        return false;
+    left = m_totalSize > consumed() ? m_totalSize - consumed() : 0;
+    return true;
+}
+
 offile_off_t PieceProducer::read(void* buf, offile_off_t buflen)
 {
     if (buflen <= 0)
@@ -136,6 +144,10 @@ offile_off_t ChunkInputStream::skip(offile_off_t skiplen)
     if (!value || m_capturePosition != tell())
         return DcmInputStream::skip(skiplen);
     value->claimed = skiplen;
+    // A value longer than what is known to be left fails without its bytes being kept.
+    uint64_t left = 0;
+    if (!compressed() && m_producer.remaining(left) && static_cast<uint64_t>(skiplen) > left)
+        return DcmInputStream::skip(skiplen);
     std::vector<unsigned char>* into = &value->bytes;
     // The buffer grows with what arrives, never to the length the value claims.
     offile_off_t done = 0;

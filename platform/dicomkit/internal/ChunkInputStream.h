@@ -42,6 +42,8 @@ public:
     // longer than the rest of the data before it allocates it.
     void setTotalSize(uint64_t size) { m_totalSize = size; }
     uint64_t consumed() const { return m_consumedBase + m_pos; }
+    // True with the bytes left when the total size is known.
+    bool remaining(uint64_t& left) const;
 
 private:
     bool pull();
