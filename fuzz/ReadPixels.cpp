@@ -1,5 +1,6 @@
-// Part 10 files and headerless data sets: the object layer's read and the pixel parser, every
-// frame with both read modes.
+// Part 10 files and headerless data sets: the object layer's read (from the file, and from a
+// function that does not tell the size, as a file and as a raw stream) and the pixel parser,
+// every frame with both read modes.
 #include "FuzzMain.h"
 
 #include "Ambrel/DcmApp.h"
@@ -7,8 +8,61 @@
 #include "Ostrel/xDcmParser.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace fuzz {
+namespace {
+
+// Hands out the bytes in pieces of 4 KiB, never saying how many there are in all.
+struct Pieces {
+    std::vector<char> bytes;
+    size_t position = 0;
+
+    void Next(int isFirst, int* size, void** buffer, int* isLast)
+    {
+        if (isFirst != 0) {
+            position = 0;
+        }
+        const size_t n = std::min<size_t>(4096, bytes.size() - position);
+        *buffer = bytes.data() + position;
+        *size = static_cast<int>(n);
+        position += n;
+        *isLast = position >= bytes.size() ? 1 : 0;
+    }
+};
+
+MC_STATUS FilePieces(char*, void* user, int* size, void** buffer, int isFirst, int* isLast)
+{
+    static_cast<Pieces*>(user)->Next(isFirst, size, buffer, isLast);
+    return MC_NORMAL_COMPLETION;
+}
+
+MC_STATUS StreamPieces(int, void* user, int isFirst, int* size, void** buffer, int* isLast)
+{
+    static_cast<Pieces*>(user)->Next(isFirst, size, buffer, isLast);
+    return MC_NORMAL_COMPLETION;
+}
+
+std::string ReadWithoutSize(CDcmApp& app, const std::string& path)
+{
+    Pieces pieces;
+    std::ifstream in(path, std::ios::binary);
+    pieces.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    CDcmObject file;
+    file.Open(CString(L"pieces.dcm"));
+    std::string status = ", pieces " + std::to_string(file.ReadFile(app, &pieces, FilePieces));
+    CDcmObject stream;
+    stream.Create();
+    unsigned long errorTag = 0;
+    long offset = 0;
+    status += ", stream " + std::to_string(stream.ReadStream2(0, 0xFFFFFFFF, IMPLICIT_LITTLE_ENDIAN, &errorTag, &offset,
+                                                              &pieces, StreamPieces));
+    return status;
+}
+
+}  // namespace
 
 std::string ReadOne(const std::string& path)
 {
@@ -21,6 +75,7 @@ std::string ReadOne(const std::string& path)
         CDcmObject object;
         object.Open(name);
         status = "object " + std::to_string(object.ReadFile(app, nullptr, nullptr));
+        status += ReadWithoutSize(app, path);
         for (int whole = 0; whole <= 1; ++whole) {
             CxDcmParser parser;
             const DCM_TOOLS_MESSAGE opened = parser.Initialize(&app, name, whole);

@@ -75,6 +75,8 @@ enum : int {
     DTS_JPEG_LOSSLESS_14_SV1 = 123,       // 1.2.840.10008.1.2.4.70
     DTS_JPEG2000_LOSSLESS = 124,          // 1.2.840.10008.1.2.4.90
     DTS_JPEG2000 = 125,                   // 1.2.840.10008.1.2.4.91
+    DTS_JPEG_LS_LOSSLESS = 126,           // 1.2.840.10008.1.2.4.80
+    DTS_JPEG_LS_LOSSY = 127,              // 1.2.840.10008.1.2.4.81
 };
 
 // True for the transfer syntaxes whose Pixel Data is stored native (not encapsulated).

@@ -4,6 +4,7 @@
 #include "base/DebugOutput.h"
 #include "base/VirtualMemory.h"
 #include "codecs/J2kDecoder.h"
+#include "codecs/JpegLsDecoder.h"
 #include "dicomkit/McTransferSyntax.h"
 #include "imaging/Mirror.h"
 
@@ -25,10 +26,31 @@ bool IsCompressed(int ts)
     case DTS_JPEG_LOSSLESS_14_SV1:
     case DTS_JPEG2000_LOSSLESS:
     case DTS_JPEG2000:
+    case DTS_JPEG_LS_LOSSLESS:
+    case DTS_JPEG_LS_LOSSY:
         return true;
     default:
         return false;
     }
+}
+
+// The code stream decides between the JPEG, JPEG-LS and JPEG 2000 decoders: other systems
+// write files whose transfer syntax names one of them over a stream of another.
+int SyntaxOfStream(int ts, const BYTE* data, DWORD length)
+{
+    if (ts == DTS_RLE_LOSSLESS || length < 4)
+        return ts;
+    const bool jpegFamily = data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+    const bool j2kCodestream = data[0] == 0xFF && data[1] == 0x4F && data[2] == 0xFF && data[3] == 0x51;
+    const bool isJ2k = ts == DTS_JPEG2000 || ts == DTS_JPEG2000_LOSSLESS;
+    const bool isLs = ts == DTS_JPEG_LS_LOSSLESS || ts == DTS_JPEG_LS_LOSSY;
+    if (jpegFamily && codecs::IsJpegLsStream(data, length))
+        return isLs ? ts : DTS_JPEG_LS_LOSSLESS;
+    if (jpegFamily)
+        return isJ2k || isLs ? DTS_JPEG_LOSSLESS_14 : ts;
+    if (j2kCodestream && !isJ2k)
+        return DTS_JPEG2000;
+    return ts;
 }
 
 // Bytes a colour source of this photometric interpretation holds: the 4:2:2 forms carry
@@ -103,11 +125,12 @@ DCM_TOOLS_MESSAGE CxImageProcessor::DecompressFrameData(_IMAGE_PROCESS_PARAM* pa
     if (!param)
         return DTM_ERROR_NO_DATA;
     m_param = *param;
-    const int ts = m_param.nTransferSyntax;
-    if (ts == DTS_NONE)
+    if (m_param.nTransferSyntax == DTS_NONE)
         return DTM_ERROR_UNSUPPORTED_TRANSFER_SYNTAX;
     if (!data)
         return DTM_ERROR_NO_DATA;
+    const int ts = IsCompressed(m_param.nTransferSyntax) ? SyntaxOfStream(m_param.nTransferSyntax, data, length)
+                                                         : m_param.nTransferSyntax;
     // A code stream of a syntax without a decoder here must never pass for native pixels.
     if (!DtsIsNative(ts) && !IsCompressed(ts)) {
         TraceUndecodedSyntax(ts);
@@ -155,6 +178,10 @@ DCM_TOOLS_MESSAGE CxImageProcessor::DecompressFrameData(_IMAGE_PROCESS_PARAM* pa
             std::vector<BYTE> copy(output, output + size);
             ConvertYBRToRGB(&m_param, copy.data(), output, 1);
         }
+        break;
+    case DTS_JPEG_LS_LOSSLESS:
+    case DTS_JPEG_LS_LOSSY:
+        decoded = DecompressJpegLsData(data, length, output, size);
         break;
     default:
         decoded = DecompressJ2KData(data, length, output, size, unsignedFlag);

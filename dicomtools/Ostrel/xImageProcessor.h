@@ -50,6 +50,7 @@ private:
     int DecompressJpegData(const BYTE* data, DWORD length, BYTE* output, DWORD outputLength);
     int DecompressJpegData(int transferSyntax, const BYTE* data, DWORD length, BYTE* output,
                            DWORD outputLength);
+    int DecompressJpegLsData(const BYTE* data, DWORD length, BYTE* output, DWORD outputLength);
     int DecompressJ2KData(const BYTE* data, DWORD length, BYTE* output, DWORD outputLength,
                           int unsignedFlag);
     int CompressRawData2Jpeg_50_70(BYTE* data, DWORD length, BYTE*& output,

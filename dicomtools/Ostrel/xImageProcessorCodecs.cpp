@@ -5,6 +5,7 @@
 #include "codecs/J2kDecoder.h"
 #include "codecs/J2kEncoder.h"
 #include "codecs/JpegDecoder.h"
+#include "codecs/JpegLsDecoder.h"
 #include "codecs/JpegEncoder.h"
 
 #include <algorithm>
@@ -83,6 +84,23 @@ int CxImageProcessor::DecompressJpegData(const BYTE* data, DWORD length, BYTE* o
     const int bytes = m_param.nBitsAllocated > 8 ? 2 : 1;
     std::size_t written = 0;
     return decoder.Decode(output, outputLength, bytes, written) == codecs::CodecStatus::Ok ? 1 : 0;
+}
+
+int CxImageProcessor::DecompressJpegLsData(const BYTE* data, DWORD length, BYTE* output, DWORD outputLength)
+{
+    // The decoder writes interleaved samples, with colour as coded.
+    m_param.nPlanarConfiguration = 0;
+    codecs::JpegLsDecoder decoder;
+    if (decoder.Open(data, length) != codecs::CodecStatus::Ok)
+        return 0;
+    // The output was sized from the attributes; a stream of another size must not be decoded
+    // into it.
+    const codecs::JpegLsHeader& header = decoder.Header();
+    if (header.width != m_param.nColumns || header.height != m_param.nRows ||
+        header.components != m_param.nSamplesPerPixel)
+        return 0;
+    const int bytes = m_param.nBitsAllocated > 8 ? 2 : 1;
+    return decoder.Decode(output, outputLength, bytes) == codecs::CodecStatus::Ok ? 1 : 0;
 }
 
 int CxImageProcessor::DecompressJ2KData(const BYTE* data, DWORD length, BYTE* output,

@@ -356,6 +356,94 @@ TEST_F(LargeFileTest, BypassedValuesStayInTheFile)
     EXPECT_EQ(ValueBytes(bypassed, 0x7FE00010), ValueBytes(whole, 0x7FE00010));
 }
 
+namespace {
+
+// Hands out a file's bytes in pieces of 5000 bytes without telling how many there are.
+struct UnsizedPieces {
+    std::vector<unsigned char> bytes;
+    size_t position = 0;
+
+    void Next(int isFirst, int* size, void** buffer, int* isLast)
+    {
+        if (isFirst)
+            position = 0;
+        const size_t n = std::min<size_t>(5000, bytes.size() - position);
+        *buffer = bytes.data() + position;
+        *size = static_cast<int>(n);
+        position += n;
+        *isLast = position >= bytes.size();
+    }
+};
+
+MC_STATUS UnsizedFile(char*, void* user, int* size, void** buffer, int isFirst, int* isLast)
+{
+    static_cast<UnsizedPieces*>(user)->Next(isFirst, size, buffer, isLast);
+    return MC_NORMAL_COMPLETION;
+}
+
+MC_STATUS UnsizedStream(int, void* user, int isFirst, int* size, void** buffer, int* isLast)
+{
+    static_cast<UnsizedPieces*>(user)->Next(isFirst, size, buffer, isLast);
+    return MC_NORMAL_COMPLETION;
+}
+
+} // namespace
+
+// A value longer than what a read allocates at its word: the same value whether the read
+// knows the size of its data or not, from a file, a deflated file and a raw stream; the same
+// value with a length far beyond the data fails alike every way.
+TEST_F(LargeFileTest, LongValuesReadAlikeWhateverTheReadKnowsOfTheSize)
+{
+    const std::string path = MakeLargeFile("long.dcm");
+    CDcmObject whole;
+    ASSERT_TRUE(Read(whole, path));
+    const std::vector<unsigned char> pixels = ValueBytes(whole, 0x7FE00010);
+    ASSERT_EQ(pixels.size(), 512u * 256u);
+
+    for (const char* kind : {"file", "deflated"}) {
+        SCOPED_TRACE(kind);
+        const std::string file = kind == std::string("file") ? path : Convert("dcmconv +td", path, "long-deflated.dcm");
+        UnsizedPieces pieces{ReadBytes(file)};
+        CDcmObject object;
+        ASSERT_EQ(object.Open(Wide(file)), DCM_SUCCESS);
+        ASSERT_EQ(object.ReadFile(m_app, &pieces, UnsizedFile), DCM_SUCCESS);
+        EXPECT_EQ(ValueBytes(object, 0x7FE00010), pixels);
+    }
+    const std::string raw = tmpPath("long.raw");
+    ASSERT_EQ(std::system(("dcmconv -q +ti -F '" + path + "' '" + raw + "'").c_str()), 0);
+    for (bool sized : {false, true}) {
+        SCOPED_TRACE(sized ? "stream of known size" : "stream");
+        UnsizedPieces pieces{ReadBytes(raw)};
+        CDcmObject message;
+        ASSERT_EQ(message.Create(), DCM_SUCCESS);
+        if (sized)
+            message.SetReadSize(pieces.bytes.size());
+        unsigned long errorTag = 0;
+        long offset = 0;
+        ASSERT_EQ(message.ReadStream2(0, 0xFFFFFFFF, IMPLICIT_LITTLE_ENDIAN, &errorTag, &offset, &pieces, UnsizedStream),
+                  DCM_SUCCESS);
+        EXPECT_EQ(ValueBytes(message, 0x7FE00010), pixels);
+    }
+
+    // The pixel data's length claims almost 4 GiB of a file of 130 KiB.
+    std::vector<unsigned char> damaged = ReadBytes(path);
+    const unsigned char pixel[] = {0xE0, 0x7F, 0x10, 0x00, 'O', 'B'};
+    auto at = std::search(damaged.begin(), damaged.end(), pixel, pixel + 6);
+    ASSERT_NE(at, damaged.end());
+    at[8] = 0xF0, at[9] = 0xFF, at[10] = 0xFF, at[11] = 0xFF;
+    const std::string broken = tmpPath("long-broken.dcm");
+    WriteBytes(broken, damaged);
+    CDcmObject fromDisk;
+    ASSERT_EQ(fromDisk.Open(Wide(broken)), DCM_SUCCESS);
+    EXPECT_EQ(fromDisk.ReadFile(m_app), DCM_FAILURE);
+    UnsizedPieces pieces{damaged};
+    CDcmObject unsized;
+    ASSERT_EQ(unsized.Open(Wide(broken)), DCM_SUCCESS);
+    EXPECT_EQ(unsized.ReadFile(m_app, &pieces, UnsizedFile), DCM_FAILURE);
+    EXPECT_EQ(unsized.GetStatus(), fromDisk.GetStatus());
+    EXPECT_EQ(fromDisk.GetStatus(), MC_UNEXPECTED_EOD);
+}
+
 TEST_F(FileTest, ReaderSuppliesAFileOf64KiBInTwoPieces)
 {
     // A file of exactly 65,536 bytes: the reader's second piece is empty with the last flag.

@@ -30,6 +30,17 @@ enum class Edit {
     // implicit VR, with the compressed pixel data: the meta names an encoding that the data
     // set is not in.
     MetaOverImplicit,
+    // The first frame's stream cut to half its length.
+    CutStream,
+    // The transfer syntax relabelled: a JPEG-LS stream named JPEG lossless, a JPEG stream
+    // named JPEG-LS; the stream decides which decoder reads it.
+    NameJpegLossless,
+    NameJpegLs,
+    // Preamble and file meta cut off, as with dd: a bare data set.
+    StripMeta,
+    // 16-bit Pixel Data written with the VR OB; Photometric Interpretation with the VR LO.
+    PixelDataAsOB,
+    PhotometricAsLO,
 };
 
 // How the reference frames are brought to the parser's layout.
@@ -241,6 +252,35 @@ void MetaOverImplicit(const std::string& path, const std::string& source)
     ostrel_test::WriteBytes(path, out);
 }
 
+void RewriteFrames(const std::string& path, const std::string& transferSyntax, bool cutFirst)
+{
+    codectest::Image image = codectest::ReadDicom(path);
+    std::vector<Bytes> frames = image.frameBytes;
+    if (cutFirst)
+        frames.front().resize(frames.front().size() / 2);
+    codectest::WriteEncapsulated(path, image, frames, transferSyntax.empty() ? image.transferSyntax : transferSyntax);
+}
+
+void StripMeta(const std::string& path)
+{
+    const Bytes file = ostrel_test::ReadBytes(path);
+    const std::size_t metaEnd = 144 + (file[140] | file[141] << 8 | file[142] << 16 | std::size_t(file[143]) << 24);
+    ASSERT_TRUE(ostrel_test::RunTool("dd status=none bs=1 skip=" + std::to_string(metaEnd) + " if=" +
+                                     ostrel_test::Quote(path) + " of=" + ostrel_test::Quote(path + ".bare")));
+    std::filesystem::rename(path + ".bare", path);
+}
+
+// The VR of an element in explicit VR set to another of the same header size.
+void RenameVr(const std::string& path, const Bytes& tagAndVr, const char* vr)
+{
+    Bytes file = ostrel_test::ReadBytes(path);
+    const std::size_t at = FindLast(file, tagAndVr);
+    ASSERT_LT(at, file.size());
+    file[at + 4] = BYTE(vr[0]);
+    file[at + 5] = BYTE(vr[1]);
+    ostrel_test::WriteBytes(path, file);
+}
+
 std::string MakeSource(const std::string& dir, const Kind& k, const Bytes& samples)
 {
     ostrel_test::WriteBytes(dir + "/source.raw", samples);
@@ -307,6 +347,18 @@ TEST_P(OtherSystems, DecodesAsOutsideDecodersOrRefusesClearly)
     }
     else if (k.edit == Edit::MetaOverImplicit)
         MetaOverImplicit(file, source);
+    else if (k.edit == Edit::CutStream)
+        RewriteFrames(file, "", true);
+    else if (k.edit == Edit::NameJpegLossless)
+        RewriteFrames(file, "1.2.840.10008.1.2.4.70", false);
+    else if (k.edit == Edit::NameJpegLs)
+        RewriteFrames(file, "1.2.840.10008.1.2.4.80", false);
+    else if (k.edit == Edit::StripMeta)
+        StripMeta(file);
+    else if (k.edit == Edit::PixelDataAsOB)
+        RenameVr(file, Bytes{0xE0, 0x7F, 0x10, 0x00, 'O', 'W'}, "OB");
+    else if (k.edit == Edit::PhotometricAsLO)
+        RenameVr(file, Bytes{0x28, 0x00, 0x04, 0x00, 'C', 'S'}, "LO");
 
     // Read from the file with and without the whole flag, and from the whole object handed in
     // alone (the frames then come from the object layer).
@@ -340,6 +392,7 @@ TEST_P(OtherSystems, DecodesAsOutsideDecodersOrRefusesClearly)
 
 constexpr const char* kDrle = "dcmdrle %in %out";
 constexpr const char* kDjpeg = "dcmdjpeg %in %out";
+constexpr const char* kDjpls = "dcmdjpls %in %out";
 // DCMTK's own reading, written out as explicit VR little endian Part 10.
 constexpr const char* kDconv = "dcmconv +F +te %in %out";
 constexpr DCM_TOOLS_MESSAGE kOk = DTM_SUCCESS;
@@ -355,9 +408,19 @@ const Kind kKinds[] = {
     // 1-bit samples: segmentations; frames of 35 bits do not start on a byte.
     {"bits-1-multi", 5, 7, 3, 1, 1, 1, false, "MONOCHROME2", 0, "dcmconv +tb %in %out", Edit::None, kDconv, Layout::BitsUnpacked, kOk, 0},
     {"bits-1", 16, 8, 1, 1, 1, 1, false, "MONOCHROME2", 0, nullptr, Edit::None, nullptr, Layout::BitsUnpacked, kOk, 0},
-    // Compressed syntaxes without a decoder here.
-    {"jpegls-lossless", 12, 10, 1, 16, 12, 1, false, "MONOCHROME2", 0, "dcmcjpls %in %out", Edit::None, nullptr, Layout::Samples, DTM_ERROR_UNSUPPORTED_TRANSFER_SYNTAX, 0},
-    {"jpegls-near-multi", 12, 10, 2, 8, 8, 1, false, "MONOCHROME2", 0, "dcmcjpls +en %in %out", Edit::None, nullptr, Layout::Samples, DTM_ERROR_UNSUPPORTED_TRANSFER_SYNTAX, 0},
+    // JPEG-LS, lossless and near-lossless, decoded as DCMTK's decoder does; a stream cut
+    // short is an error for its image.
+    {"jpegls-lossless", 12, 10, 1, 16, 12, 1, false, "MONOCHROME2", 0, "dcmcjpls %in %out", Edit::None, kDjpls, Layout::Samples, kOk, 0},
+    {"jpegls-lossless-16-multi", 12, 10, 2, 16, 16, 1, false, "MONOCHROME2", 0, "dcmcjpls %in %out", Edit::None, kDjpls, Layout::Samples, kOk, 0},
+    {"jpegls-near-multi", 12, 10, 2, 8, 8, 1, false, "MONOCHROME2", 0, "dcmcjpls +en +md 3 %in %out", Edit::None, kDjpls, Layout::Samples, kOk, 0},
+    {"jpegls-near-16", 12, 10, 1, 16, 14, 1, false, "MONOCHROME2", 0, "dcmcjpls +en +md 5 %in %out", Edit::None, kDjpls, Layout::Samples, kOk, 0},
+    {"jpegls-rgb", 9, 14, 1, 8, 8, 3, false, "RGB", 0, "dcmcjpls %in %out", Edit::None, kDjpls, Layout::Samples, kOk, 0},
+    {"jpegls-rgb-near", 9, 14, 1, 8, 8, 3, false, "RGB", 0, "dcmcjpls +en %in %out", Edit::None, kDjpls, Layout::Samples, kOk, 0},
+    {"jpegls-cut-short", 12, 10, 1, 16, 12, 1, false, "MONOCHROME2", 0, "dcmcjpls %in %out", Edit::CutStream, kDjpls, Layout::Samples, DTM_ERROR_FAILED_TO_DECOMPRESS, 0},
+    // A transfer syntax that names another decoder than the stream needs.
+    {"jpegls-named-jpeg", 12, 10, 1, 16, 12, 1, false, "MONOCHROME2", 0, "dcmcjpls %in %out", Edit::NameJpegLossless, kDjpls, Layout::Samples, kOk, 0},
+    {"jpeg-lossless-named-jpegls", 12, 10, 1, 16, 12, 1, false, "MONOCHROME2", 0, "dcmcjpeg +el %in %out", Edit::NameJpegLs, kDjpeg, Layout::Samples, kOk, 0},
+    {"jpeg-baseline-named-jpegls", 16, 24, 1, 8, 8, 3, false, "RGB", 0, "dcmcjpeg +eb %in %out", Edit::NameJpegLs, kDjpeg, Layout::Samples, kOk, 1},
     // A meta that names RLE over an implicit VR data set holding the RLE fragments.
     {"meta-not-the-encoding", 10, 12, 1, 16, 16, 1, false, "MONOCHROME2", 0, "dcmcrle %in %out", Edit::MetaOverImplicit, nullptr, Layout::Samples, DTM_ERROR_FAILED_TO_GET_FRAME, 0},
     // JPEG colour without markers follows the label, unless the chroma is subsampled.
@@ -373,6 +436,11 @@ const Kind kKinds[] = {
     {"bare-explicit-little-multi", 10, 9, 2, 8, 8, 1, false, "MONOCHROME2", 0, "dcmconv -F +te %in %out", Edit::None, kDconv, Layout::Samples, kOk, 0},
     {"bare-explicit-big-16", 10, 9, 2, 16, 12, 1, false, "MONOCHROME2", 0, "dcmconv -F +tb %in %out", Edit::None, kDconv, Layout::Samples, kOk, 0},
     {"bare-implicit-16-signed", 10, 9, 1, 16, 16, 1, true, "MONOCHROME2", 0, "dcmconv -F +ti %in %out", Edit::None, kDconv, Layout::Samples, kOk, 0},
+    {"stripped-implicit-rgb", 7, 9, 1, 8, 8, 3, false, "RGB", 0, "dcmconv +ti %in %out", Edit::StripMeta, kDconv, Layout::Samples, kOk, 0},
+    {"stripped-implicit-16-multi", 10, 9, 2, 16, 12, 1, false, "MONOCHROME2", 0, "dcmconv +ti %in %out", Edit::StripMeta, kDconv, Layout::Samples, kOk, 0},
+    // A value of a VR that the dictionary does not give it: DCMTK reads it all the same.
+    {"pixel-data-ob-16", 10, 9, 1, 16, 16, 1, false, "MONOCHROME2", 0, nullptr, Edit::PixelDataAsOB, nullptr, Layout::Samples, kOk, 0},
+    {"photometric-lo-rgb", 6, 7, 1, 8, 8, 3, false, "RGB", 0, nullptr, Edit::PhotometricAsLO, nullptr, Layout::Samples, kOk, 0},
 };
 
 std::string KindName(const ::testing::TestParamInfo<Kind>& info) { return codectest::TestName(info.param.name); }

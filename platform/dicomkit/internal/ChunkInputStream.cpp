@@ -1,6 +1,7 @@
 #include "dicomkit/internal/ChunkInputStream.h"
 
 #include <dcmtk/dcmdata/dcerror.h>
+#include <dcmtk/dcmdata/dcistrmb.h>
 
 #include <algorithm>
 #include <cstring>
@@ -75,6 +76,14 @@ offile_off_t PieceProducer::avail()
     return static_cast<offile_off_t>(std::max(buffered, remaining));
 }
 
+bool PieceProducer::remaining(uint64_t& left) const
+{
+    if (m_totalSize == 0)
+        return false;
+    left = m_totalSize > consumed() ? m_totalSize - consumed() : 0;
+    return true;
+}
+
 offile_off_t PieceProducer::read(void* buf, offile_off_t buflen)
 {
     if (buflen <= 0)
@@ -118,9 +127,106 @@ ChunkInputStream::~ChunkInputStream() = default;
 
 DcmInputStreamFactory* ChunkInputStream::newFactory() const
 {
-    if (!m_factoryMaker || compressed())
+    if (m_captureLongValues || compressed()) {
+        m_capture = std::make_shared<CapturedValue>();
+        m_capturePosition = tell();
+        ++m_capturedValues;
+        return new CapturedValueFactory(m_capture);
+    }
+    if (!m_factoryMaker)
         return nullptr;
     return m_factoryMaker(tell());
+}
+
+offile_off_t ChunkInputStream::skip(offile_off_t skiplen)
+{
+    std::shared_ptr<CapturedValue> value = std::move(m_capture);
+    if (!value || m_capturePosition != tell())
+        return DcmInputStream::skip(skiplen);
+    value->claimed = skiplen;
+    // A value longer than what is known to be left fails without its bytes being kept.
+    uint64_t left = 0;
+    if (!compressed() && m_producer.remaining(left) && static_cast<uint64_t>(skiplen) > left)
+        return DcmInputStream::skip(skiplen);
+    std::vector<unsigned char>* into = &value->bytes;
+    // The buffer grows with what arrives, never to the length the value claims.
+    offile_off_t done = 0;
+    while (done < skiplen) {
+        const size_t step = static_cast<size_t>(std::min<offile_off_t>(skiplen - done, kReadAhead));
+        const size_t before = into->size();
+        into->resize(before + step);
+        const offile_off_t got = DcmInputStream::read(into->data() + before, static_cast<offile_off_t>(step));
+        into->resize(before + static_cast<size_t>(std::max<offile_off_t>(got, 0)));
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+namespace {
+
+constexpr size_t kShortHeader = 8;     // tag, VR, 16-bit length
+constexpr size_t kCodeStringMax = 16;  // characters of one value of a code string
+
+// The code strings of a directory record that the toolkit checks and corrects when it reads
+// the record: a last value longer than a code string holds makes the correction throw, after
+// the toolkit has built the record and before it is kept anywhere.
+bool isCheckedRecordCode(const unsigned char* header)
+{
+    const unsigned group = header[0] | (header[1] << 8);
+    const unsigned element = header[2] | (header[3] << 8);
+    return group == 0x0004 && (element == 0x1430 || element == 0x1500) && header[4] == 'C' && header[5] == 'S';
+}
+
+// Reads a captured value from memory and keeps the bytes alive as long as it is open.
+class CapturedValueStream : public DcmInputBufferStream {
+public:
+    explicit CapturedValueStream(std::shared_ptr<CapturedValue> value) : m_value(std::move(value))
+    {
+        setBuffer(m_value->bytes.data(), static_cast<offile_off_t>(m_value->bytes.size()));
+        setEos();
+    }
+
+private:
+    std::shared_ptr<CapturedValue> m_value;
+};
+
+} // namespace
+
+DcmInputStream* CapturedValueFactory::create() const
+{
+    const auto held = static_cast<offile_off_t>(m_value->bytes.size());
+    if (held == 0 || held < m_value->claimed)
+        return nullptr;
+    return new CapturedValueStream(m_value);
+}
+
+bool ChunkInputStream::refusesValueAt() const
+{
+    if (compressed() || tell() - m_lastMark != static_cast<offile_off_t>(kShortHeader))
+        return false;
+    auto& producer = const_cast<PieceProducer&>(m_producer);
+    const unsigned char* header = producer.history(kShortHeader);
+    if (header == nullptr || !isCheckedRecordCode(header))
+        return false;
+    const size_t length = header[6] | (header[7] << 8);
+    if (length <= kCodeStringMax || !producer.ensure(length))
+        return false;
+    const unsigned char* value = producer.history(0);
+    size_t last = 0;
+    for (size_t i = 0; i < length; ++i)
+        last = value[i] == '\\' ? 0 : last + 1;
+    return last > kCodeStringMax;
+}
+
+offile_off_t ChunkInputStream::read(void* buf, offile_off_t buflen)
+{
+    if (refusesValueAt()) {
+        m_producer.fail(EC_CorruptedData);
+        return 0;
+    }
+    return DcmInputStream::read(buf, buflen);
 }
 
 void ChunkInputStream::mark()

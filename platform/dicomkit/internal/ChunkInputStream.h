@@ -22,6 +22,8 @@ public:
     explicit PieceProducer(PieceSource source);
 
     OFBool good() const override { return m_status.good(); }
+    // Ends the stream with an error: what is read from now on fails.
+    void fail(OFCondition status) { m_status = status; }
     OFCondition status() const override { return m_status; }
     OFBool eos() override;
     offile_off_t avail() override;
@@ -40,6 +42,8 @@ public:
     // longer than the rest of the data before it allocates it.
     void setTotalSize(uint64_t size) { m_totalSize = size; }
     uint64_t consumed() const { return m_consumedBase + m_pos; }
+    // True with the bytes left when the total size is known.
+    bool remaining(uint64_t& left) const;
 
 private:
     bool pull();
@@ -54,6 +58,12 @@ private:
     OFCondition m_status = EC_Normal;
 };
 
+// The bytes of a value that DCMTK skipped, and the length it claimed.
+struct CapturedValue {
+    std::vector<unsigned char> bytes;
+    offile_off_t claimed = 0;
+};
+
 class ChunkInputStream : public DcmInputStream {
 public:
     explicit ChunkInputStream(PieceSource source);
@@ -64,7 +74,15 @@ public:
     // is skipped, whatever its size.
     using FactoryMaker = std::function<DcmInputStreamFactory*(offile_off_t position)>;
     void setFactoryMaker(FactoryMaker maker) { m_factoryMaker = std::move(maker); }
+    // Values longer than the read's maximum length are kept from the bytes that actually
+    // arrive rather than allocated at the length they claim. A deflated stream always keeps
+    // them so, as its inflated size is never known.
+    void setCaptureLongValues(bool on) { m_captureLongValues = on; }
     DcmInputStreamFactory* newFactory() const override;
+    offile_off_t skip(offile_off_t skiplen) override;
+    offile_off_t read(void* buf, offile_off_t buflen) override;
+    // The number of values kept so: they are read into their elements by loading the data.
+    int capturedValues() const { return m_capturedValues; }
 
     void mark() override;
     // Stream position of the last element header that the parser started to read.
@@ -74,9 +92,16 @@ public:
     bool compressed() const { return currentProducer() != &m_producer; }
 
 private:
+    bool refusesValueAt() const;
+
     PieceProducer m_producer;
     FactoryMaker m_factoryMaker;
     offile_off_t m_lastMark = 0;
+    bool m_captureLongValues = false;
+    // The value that the next skip at its position reads into memory instead of skipping.
+    mutable std::shared_ptr<CapturedValue> m_capture;
+    mutable offile_off_t m_capturePosition = 0;
+    mutable int m_capturedValues = 0;
 };
 
 // A factory whose streams cannot be opened: values skipped with it stay unloaded.
@@ -85,6 +110,19 @@ public:
     DcmInputStream* create() const override { return nullptr; }
     DcmInputStreamFactory* clone() const override { return new UnloadableFactory; }
     DcmInputStreamFactoryType ident() const override { return DFT_DcmInputFileStreamFactory; }
+};
+
+// A factory over the bytes a skipped value really had: its streams read them from memory. A
+// value cut short has no stream, so that loading it fails before anything is allocated.
+class CapturedValueFactory : public DcmInputStreamFactory {
+public:
+    explicit CapturedValueFactory(std::shared_ptr<CapturedValue> value) : m_value(std::move(value)) {}
+    DcmInputStream* create() const override;
+    DcmInputStreamFactory* clone() const override { return new CapturedValueFactory(m_value); }
+    DcmInputStreamFactoryType ident() const override { return DFT_DcmInputFileStreamFactory; }
+
+private:
+    std::shared_ptr<CapturedValue> m_value;
 };
 
 } // namespace dicomkit

@@ -10,6 +10,7 @@
 #include <dcmtk/dcmdata/dcpixseq.h>
 #include <dcmtk/dcmdata/dcvrobow.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -89,9 +90,30 @@ void errorTagOf(ChunkInputStream& in, E_ByteOrder order, ReadResult& result)
         result.errorTag = tag;
 }
 
+// Values up to this length are allocated as they are declared when the size of the data is
+// not known.
+constexpr Uint32 kUnknownSizeReadLength = 65536;
+
+// No value can be longer than the data that holds it: one longer than the data's size (or,
+// with the size unknown, than a small bound) is read into memory only as far as its bytes
+// arrive, never allocated at the length it claims, and a value cut short fails the read.
+Uint32 guardLengths(ChunkInputStream& in, uint64_t knownSize)
+{
+    in.setCaptureLongValues(true);
+    if (knownSize == 0)
+        return kUnknownSizeReadLength;
+    return static_cast<Uint32>(std::min<uint64_t>(knownSize, DCM_UndefinedLength - 1));
+}
+
+// Values kept in memory while the data was parsed go into their elements now.
+void loadCapturedValues(ChunkInputStream& in, DcmItem& data)
+{
+    if (in.capturedValues() > 0)
+        data.loadAllDataIntoMemory();
+}
+
 void setupFactory(ChunkInputStream& in, const FileReadOptions& options, Uint32& maxReadLength)
 {
-    maxReadLength = DCM_MaxReadLength;
     if (options.mode == FileReadMode::BypassOBOW) {
         maxReadLength = kBypassThreshold;
         if (!options.diskPath.empty()) {
@@ -102,11 +124,8 @@ void setupFactory(ChunkInputStream& in, const FileReadOptions& options, Uint32& 
         } else {
             in.setFactoryMaker([](offile_off_t) -> DcmInputStreamFactory* { return new UnloadableFactory; });
         }
-    } else if (options.knownSize > 0 && options.knownSize < DCM_MaxReadLength) {
-        // No value can be longer than the file: a longer length is skipped instead of
-        // allocated, and the skip then fails at the end of the data.
-        maxReadLength = static_cast<Uint32>(options.knownSize);
-        in.setFactoryMaker([](offile_off_t) -> DcmInputStreamFactory* { return new UnloadableFactory; });
+    } else {
+        maxReadLength = guardLengths(in, options.knownSize);
     }
 }
 
@@ -157,6 +176,10 @@ ReadResult readPart10(const PieceSource& source, const FileReadOptions& options,
     into.transferInit();
     const OFCondition cond = into.readUntilTag(in, EXS_Unknown, EGL_noChange, maxReadLength, stopKey);
     into.transferEnd();
+    if (options.mode != FileReadMode::BypassOBOW) {
+        loadCapturedValues(in, *into.getMetaInfo());
+        loadCapturedValues(in, *into.getDataset());
+    }
 
     const E_ByteOrder order = DcmXfer(into.getDataset()->getOriginalXfer()).getByteOrder();
     result.status = statusOfRead(cond, in);
@@ -185,11 +208,7 @@ ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint
     }
     ChunkInputStream in(source);
     in.producer().setTotalSize(knownSize);
-    // No value is longer than the data: a longer length fails instead of being allocated.
-    const Uint32 maxReadLength = knownSize > 0 && knownSize < DCM_MaxReadLength ? static_cast<Uint32>(knownSize)
-                                                                                 : DCM_MaxReadLength;
-    if (maxReadLength != DCM_MaxReadLength)
-        in.setFactoryMaker([](offile_off_t) -> DcmInputStreamFactory* { return new UnloadableFactory; });
+    const Uint32 maxReadLength = guardLengths(in, knownSize);
     DcmDataset parsed;
     parsed.transferInit();
     const DcmTagKey stopKey = stopTag != 0 && stopTag != 0xFFFFFFFF ? keyOf(stopTag) : DCM_UndefinedTagKey;
@@ -197,6 +216,7 @@ ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint
     if (!in.eos())
         cond = parsed.readUntilTag(in, xfer, EGL_noChange, maxReadLength, stopKey);
     parsed.transferEnd();
+    loadCapturedValues(in, parsed);
 
     const E_ByteOrder order = DcmXfer(xfer).getByteOrder();
     result.status = statusOfRead(cond, in);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -129,6 +130,40 @@ TEST_F(DecompressTest, BrokenFrameFailsWithItsOffset)
     EXPECT_EQ(Decode(instance, FDS_DOWNLOADED), -1);
     EXPECT_EQ(lastState, FDS_ERROR_RETRY_GET_HEADER);
     EXPECT_STREQ(frame->GetLoaderErrorMsg().GetString(), L"Err:Decompress failure - FrameOffset:1234");
+}
+
+// The last fragment of an encapsulated file cut to half its length, the file kept well formed.
+bool CutLastFragment(const fs::path& path)
+{
+    std::string bytes = ReadBytes(path);
+    const std::string item("\xFE\xFF\x00\xE0", 4);
+    const size_t at = bytes.rfind(item);
+    if (at == std::string::npos || at + 8 > bytes.size())
+        return false;
+    uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + at + 4, 4);
+    const uint32_t kept = (length / 2) & ~1u;
+    std::memcpy(bytes.data() + at + 4, &kept, 4);
+    bytes.erase(at + 8 + kept, length - kept);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return true;
+}
+
+TEST_F(DecompressTest, JpegLsFrameCutShortFailsAloneAndTheSoundOneDecodes)
+{
+    for (const char* name : {"sound", "cut"}) {
+        const std::string src = std::string(name) + ".src";
+        ASSERT_TRUE(MakeImage(File(src), std::string("1.2.826.0.1.3680043.2.1125.8.9.") + (name[0] == 's' ? "1" : "2"), 32, 32, 1, 12, 5));
+        ASSERT_EQ(testkit::RunTool("dcmcjpls " + testkit::Quote(File(src)) + " " + testkit::Quote(File(std::string(name) + ".dcm"))), 0);
+    }
+    ASSERT_TRUE(CutLastFragment(File("cut.dcm")));
+    CVDataInstanceInfo* sound = Load("sound.dcm", "1.2.826.0.1.3680043.2.1125.8.9.1", L"1.2.840.10008.1.2.4.80");
+    CVDataInstanceInfo* cut = Load("cut.dcm", "1.2.826.0.1.3680043.2.1125.8.9.2", L"1.2.840.10008.1.2.4.80");
+    EXPECT_EQ(Decode(cut, FDS_DOWNLOADED), -1);
+    EXPECT_NE(lastState, FDS_DECODED);
+    EXPECT_TRUE(cut->GetFrameInfo(0)->GetLoaderErrorMsg().Find(L"Decompress failure") >= 0);
+    EXPECT_EQ(Decode(sound, FDS_DOWNLOADED), 1);
+    EXPECT_EQ(lastState, FDS_DECODED);
 }
 
 int DenyEveryPrivilege(int)
