@@ -1,0 +1,138 @@
+"""The EKG viewer under Xvfb: its frame over the work area with its minimum size, the menu
+band's buttons where they belong (pixel probes) with their tooltips, the start with a file-info
+document without the band, and the failure box of a start without a loadable document.
+Skips when Xvfb or xdotool cannot be used."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../app/Shell/tests/x11"))
+from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
+
+PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
+SCREEN = (1280, 1024)
+TITLE = "^Tessarin EKG Viewer$"
+# The plates of the band's icons (normal state) and the band's top colour.
+OPEN, CLOSE, CLOSE_ALL = (40, 120, 200), (200, 60, 60), (150, 40, 90)
+BAND_TOP = (70, 74, 96)
+
+
+class CorvethX11Test(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # No reset when the last client goes: the next start must find the server.
+        cls.display = XDisplay(screens=("%dx%dx24" % SCREEN,), tools=("xdotool", "xwininfo", "xprop", "import"),
+                               extra=("-noreset",))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def setUp(self):
+        self.kit = ProgramHome(self.display)
+        self.kit.env["TMPDIR"] = os.path.join(self.kit.root, "tmp")
+        os.makedirs(self.kit.env["TMPDIR"])
+        self.kit.env["PELIDOR_REGISTRY"] = os.path.join(self.kit.root, "registry")
+
+    def tearDown(self):
+        self.kit.close()
+
+    def main_window(self, process):
+        found = wait_for(lambda: self.display.windows(TITLE, process.pid, visible_only=True), 60)
+        self.assertTrue(found, self.kit.output(process))
+        return found[0]
+
+    def screenshot(self):
+        path = os.path.join(self.kit.root, "shot-%d.ppm" % time.monotonic_ns())
+        self.display.tool("import", "-window", "root", "-depth", "8", path)
+        with open(path, "rb") as f:
+            data = f.read()
+        parts = data.split(maxsplit=4)
+        width, height = int(parts[1]), int(parts[2])
+        return np.frombuffer(parts[4][: width * height * 3], dtype=np.uint8).reshape(height, width, 3)
+
+    @staticmethod
+    def box_of(image, colour):
+        ys, xs = np.nonzero(np.all(image == colour, axis=2))
+        if len(xs) == 0:
+            return None
+        return xs.min(), ys.min(), xs.max(), ys.max()
+
+    def wait_for_band(self):
+        found = wait_for(lambda: (lambda image: [image] if self.box_of(image, CLOSE_ALL) else None)(self.screenshot()),
+                         30)
+        return found[0] if found else None
+
+    def test_interactive_start_fills_the_work_area_with_the_band(self):
+        p = self.kit.start(PROGRAM)
+        window = self.main_window(p)
+        geometry = self.display.tool("xdotool", "getwindowgeometry", window).stdout
+        self.assertIn("Position: 0,0", geometry)
+        self.assertIn("Geometry: %dx%d" % SCREEN, geometry)
+        hints = self.display.tool("xprop", "-id", window, "WM_NORMAL_HINTS").stdout
+        self.assertIn("minimum size: 1024 by 768", hints)
+
+        image = self.wait_for_band()
+        self.assertIsNotNone(image, "the band's buttons never showed")
+        boxes = [self.box_of(image, c) for c in (OPEN, CLOSE, CLOSE_ALL)]
+        self.assertTrue(all(boxes), boxes)
+        centres = [((b[0] + b[2]) / 2, (b[1] + b[3]) / 2) for b in boxes]
+        # Side by side, 36 pixels apart, on one row.
+        self.assertAlmostEqual(centres[1][0] - centres[0][0], 36, delta=0.5)
+        self.assertAlmostEqual(centres[2][0] - centres[1][0], 36, delta=0.5)
+        self.assertEqual(len({c[1] for c in centres}), 1)
+        # The band's top edge and its right end, where the screen frame's border begins.
+        x = int(centres[1][0]) - 60
+        column = image[:, x]
+        top = next(y for y in range(image.shape[0]) if tuple(column[y]) == BAND_TOP)
+        row = image[top + 5]
+        right = max(i for i in range(image.shape[1]) if tuple(row[i]) == tuple(image[top + 5, x]))
+        # A 36-pixel button at y 14 holds the 30-pixel icon at its centre.
+        self.assertAlmostEqual(centres[2][1] - top, 14 + 18, delta=1)
+        self.assertAlmostEqual(right + 1 - (centres[2][0] + 18), 16, delta=1)
+
+        # Hovering a button shows its tooltip: a new window at the pointer.
+        before = set(self.display.tool("xdotool", "search", "--onlyvisible", "--name", "").stdout.split())
+        self.display.tool("xdotool", "mousemove", str(int(centres[1][0])), str(int(centres[1][1])))
+        tip = wait_for(lambda: set(self.display.tool("xdotool", "search", "--onlyvisible", "--name", "")
+                                   .stdout.split()) - before, 15)
+        self.assertTrue(tip, "no tooltip window")
+
+    def test_file_info_start_has_no_band(self):
+        folder = tempfile.mkdtemp(dir=self.kit.root, prefix="info with blank ")
+        info = os.path.join(folder, "file info.xml")
+        with open(info, "w") as f:
+            f.write("<fileinfo></fileinfo>")
+        p = self.kit.start(PROGRAM, "-f", info)
+        self.main_window(p)
+        time.sleep(1.0)
+        image = self.screenshot()
+        for colour in (OPEN, CLOSE, CLOSE_ALL):
+            self.assertIsNone(self.box_of(image, colour))
+
+    def test_starts_without_a_loadable_document_show_the_failure_box(self):
+        missing = os.path.join(self.kit.root, "missing.xml")
+        not_xml = os.path.join(self.kit.root, "broken.xml")
+        with open(not_xml, "w") as f:
+            f.write("<fileinfo><filepath>")
+        for args in (["-f", missing], [not_xml], [not_xml, "-f"], ["-f", not_xml]):
+            with self.subTest(args=args):
+                p = self.kit.start(PROGRAM, *args)
+                box = wait_for(lambda: self.display.windows("^Kestrin$", p.pid, visible_only=True), 60)
+                self.assertTrue(box, self.kit.output(p))
+                self.assertFalse(self.display.windows(TITLE, p.pid))
+                if args == ["-f", missing]:
+                    self.display.tool("import", "-window", "root", os.path.join(self.kit.root, "box.png"))
+                self.display.tool("xdotool", "windowfocus", "--sync", box[0])
+                self.display.tool("xdotool", "key", "Return")
+                self.assertEqual(p.wait(timeout=30), 0)
+                self.assertFalse(self.display.windows(TITLE, p.pid))
+
+
+if __name__ == "__main__":
+    unittest.main()
