@@ -6,8 +6,8 @@
                                      and file-info documents
   records.py check REPORT CASE       the report file against what the case's document holds:
                                      xmllint --noout, then xmllint --xpath of its fields
+  records.py bench FOLDER            a 12-lead 10-second record (record.mwf, record.xml)
   records.py timestamps              lines "text|Y M D h m s" or "text|-" by Python's datetime
-  records.py age BIRTH               the age by dateutil: "N years|months|days"
 Prints "ok" or what differs."""
 import datetime
 import struct
@@ -146,6 +146,16 @@ def make(folder):
     print("ok")
 
 
+def bench(folder):
+    folder = Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    maker = mfer_oracle.Maker(str(folder / "record.mwf"))
+    maker.frame(0, 1, [1, 2, 61, 62, 63, 64, 3, 4, 5, 6, 7, 8], 500, 10, np.random.default_rng(3))
+    maker.write(1)
+    (folder / "record.xml").write_bytes(observation("full"))
+    print("ok")
+
+
 def xpath(report, path):
     found = subprocess.run(["xmllint", "--xpath", f"string({path})", report], capture_output=True, text=True)
     return found.stdout.strip()
@@ -232,6 +242,8 @@ def main():
     elif sys.argv[1] == "check":
         problems = check(sys.argv[2], sys.argv[3])
         print("ok" if not problems else "\n".join(problems))
+    elif sys.argv[1] == "bench":
+        bench(sys.argv[2])
     elif sys.argv[1] == "timestamps":
         timestamps()
 
