@@ -38,6 +38,8 @@ int CKestrinView::OnCreate(LPCREATESTRUCT cs)
     const CKestrinApp* app = GetKestrinApp();
     if (app != nullptr && !app->IsFileInfoMode())
         m_wndMenu.Create(this, corveth::IDC_ECG_MENU);
+    if (!m_wndScreen.Create(this, corveth::IDC_ECG_SCREEN))
+        return -1;
     const CEXResMngr* own = CKestrinApp::ResourceManager(2);
     m_imgFrame.SetResource(own != nullptr ? own->GetResModuleNm() : CString(), corveth::IDB_SCREEN_FRAME, 1, 1, 0, 0,
                            MASK_MODE_COLOR, RGB(255, 0, 255));
@@ -63,22 +65,29 @@ void CKestrinView::RecalcLayout()
         return;
     if (m_wndMenu.GetSafeHwnd() != nullptr)
         m_wndMenu.PlaceBand(rect);
+    if (m_wndScreen.GetSafeHwnd() != nullptr)
+        m_wndScreen.MoveWindow(rect.left + 2, rect.top + 2, rect.Width() - 6, rect.Height() - 8, TRUE);
 }
 
 void CKestrinView::OnDraw(CDC* dc)
 {
-    CRect client;
-    GetClientRect(&client);
-    if (const ZeltoECGMenu* menu = GetMenuBand()) {
-        CRect band;
-        const_cast<ZeltoECGMenu*>(menu)->GetWindowRect(&band);
-        client.top += band.Height();
-    }
-    if (!client.IsRectEmpty())
-        m_imgFrame.Draw(dc, client, 0, 0);
+    if (GetDocument() == nullptr || m_wndScreen.GetSafeHwnd() == nullptr)
+        return;
+    CRect frame;
+    m_wndScreen.GetWindowRect(&frame);
+    ScreenToClient(&frame);
+    frame.InflateRect(2, 2);
+    frame.right += 2;
+    frame.bottom += 4;
+    m_imgFrame.Draw(dc, frame, 0, 0);
 }
 
 LRESULT CKestrinView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == corveth::WM_ECG_LOAD_LIST && m_wndScreen.GetSafeHwnd() != nullptr)
+        m_wndScreen.LoadAll();
+    else if (message >= corveth::WM_ECG_OPEN_FILES && message <= corveth::WM_ECG_SELECT_THUMBNAIL &&
+             m_wndScreen.GetSafeHwnd() != nullptr)
+        m_wndScreen.SendMessage(message, 0, message == corveth::WM_ECG_TOOL ? lParam : 0);
     return CView::WindowProc(message, wParam, lParam);
 }

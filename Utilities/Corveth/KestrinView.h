@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Corveth/ZeltoECGMenu.h"
+#include "Corveth/ZeltoECGScreen.h"
 
 #include "Wendril/RImageMap.h"
 
@@ -22,6 +23,7 @@ public:
 
     // Null in file-info mode.
     ZeltoECGMenu* GetMenuBand() { return m_wndMenu.GetSafeHwnd() != nullptr ? &m_wndMenu : nullptr; }
+    ZeltoECGScreen& GetScreen() { return m_wndScreen; }
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -33,5 +35,6 @@ protected:
 
 private:
     ZeltoECGMenu m_wndMenu;
+    ZeltoECGScreen m_wndScreen;
     CRImageMap m_imgFrame;
 };
