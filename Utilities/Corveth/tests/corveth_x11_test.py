@@ -1,7 +1,9 @@
 """The EKG viewer under Xvfb: its frame over the work area with its minimum size, the menu
 band's buttons where they belong (pixel probes) with their tooltips, the start with a file-info
-document without the band, and the failure box of a start without a loadable document.
+document without the band, the failure box of a start without a loadable document, and a run
+of three records (the middle one not convertible) shown in tabs with their thumbnails.
 Skips when Xvfb or xdotool cannot be used."""
+import glob
 import os
 import subprocess
 import sys
@@ -15,11 +17,13 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
+RECORDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "records.py")
 SCREEN = (1280, 1024)
 TITLE = "^Tessarin EKG Viewer$"
 # The plates of the band's icons (normal state) and the band's top colour.
 OPEN, CLOSE, CLOSE_ALL = (40, 120, 200), (200, 60, 60), (150, 40, 90)
 BAND_TOP = (70, 74, 96)
+GREEN = (0, 255, 0)
 
 
 class CorvethX11Test(unittest.TestCase):
@@ -67,6 +71,80 @@ class CorvethX11Test(unittest.TestCase):
         found = wait_for(lambda: (lambda image: [image] if self.box_of(image, CLOSE_ALL) else None)(self.screenshot()),
                          30)
         return found[0] if found else None
+
+    def picture_folders(self):
+        return sorted(glob.glob(os.path.join(self.kit.env["TMPDIR"], "pelidor-%d" % os.getuid(), "corveth-*")))
+
+    def start_three_records(self):
+        records = os.path.join(self.kit.root, "records")
+        subprocess.run(["/usr/bin/python3", RECORDS, "make", records], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "40x30", "xc:red", os.path.join(records, "twelve.jpg")], check=True)
+        info = os.path.join(self.kit.root, "info.xml")
+        with open(info, "w") as f:
+            f.write("<fileinfo>")
+            for mfer, xml in (("twelve.mwf", "full.xml"), ("eight.MWF", "noid.xml"), ("norate.mwf", "zone.xml")):
+                f.write("<filepath><mferpath>%s</mferpath><xmlpath>%s</xmlpath><jpegpath>%s</jpegpath></filepath>"
+                        % (os.path.join(records, mfer), os.path.join(records, xml),
+                           os.path.join(records, "twelve.jpg")))
+            f.write("</fileinfo>")
+        p = self.kit.start(PROGRAM, "-f", info)
+        main = self.main_window(p)
+        # The middle record does not convert: its box comes, answered by Return.
+        box = wait_for(lambda: [w for w in self.display.windows("^Kestrin$", p.pid, visible_only=True)
+                                if w != main], 60)
+        self.assertTrue(box, self.kit.output(p))
+        self.display.tool("xdotool", "windowfocus", "--sync", box[0])
+        self.display.tool("xdotool", "key", "Return")
+        return p, main
+
+    def frames(self):
+        """The green frames of the strip: (left, top, right, bottom) of each run of frame rows."""
+        image = self.screenshot()
+        box = self.box_of(image, GREEN)
+        return image, box
+
+    def test_three_records_show_in_tabs_with_thumbnails(self):
+        p, main = self.start_three_records()
+        found = wait_for(lambda: (lambda shot: [shot] if shot[1] and shot[1][1] > 60 else None)(self.frames()), 60)
+        self.assertTrue(found, "the second thumbnail never showed framed")
+        image, frame = found[0]
+        left, top, right, bottom = frame
+        # One frame, 2 pixels wide, 2 pixels out of a cell 80 high, round the second cell.
+        self.assertEqual((right - left + 1, bottom - top + 1), (104, 88))
+        first_cell = image[top + 4 - 85: top + 4 - 85 + 80, left + 4: right - 3]
+        self.assertGreater(np.count_nonzero(first_cell.max(axis=2) > 200), 1000, "no first picture")
+        self.assertEqual(np.count_nonzero(image[top + 4 + 85: top + 4 + 165, left + 4: right - 3]), 0,
+                         "a third thumbnail")
+        pictures = sorted(os.path.basename(f) for f in glob.glob(os.path.join(self.picture_folders()[0], "*"))
+                          + glob.glob(os.path.join(self.picture_folders()[1], "*")))
+        self.assertEqual(pictures, ["norate.jpg", "norate_Vyx.xml", "twelve.jpg", "twelve_Vyx.xml"])
+        for picture in glob.glob(os.path.join(self.kit.env["TMPDIR"], "pelidor-*", "corveth-*", "*.jpg")):
+            identify = subprocess.run(["identify", "-format", "%w %h %Q", picture], capture_output=True, text=True)
+            self.assertEqual(identify.stdout, "1188 840 80")  # A4 across at 4 pixels a millimetre
+
+        # A double-click on the first thumbnail frames it instead.
+        self.display.tool("xdotool", "mousemove", str((left + right) // 2), str(top - 85 + 44), "click",
+                          "--repeat", "2", "--delay", "80", "1")
+        moved = wait_for(lambda: (lambda shot: [shot] if shot[1] and shot[1][1] < top - 40 else None)(self.frames()),
+                         20)
+        self.assertTrue(moved, "the frame did not move to the first thumbnail")
+
+        # A second running copy keeps its pictures when the first ends.
+        second = self.kit.start(PROGRAM, "-f", os.path.join(self.kit.root, "info.xml"))
+        self.assertTrue(wait_for(lambda: len(self.picture_folders()) == 4, 60))
+        own = self.picture_folders()
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
+        self.assertEqual(p.wait(timeout=60), 0)
+        left_over = self.picture_folders()
+        self.assertEqual(len(left_over), 2)
+        self.assertTrue(set(left_over) < set(own))
+        settings = os.path.join(self.kit.root, "config", "pelidor", "EcgSetting.xml")
+        self.assertEqual(subprocess.run(["xmllint", "--noout", settings]).returncode, 0)
+        shape = subprocess.run(["xmllint", "--xpath", "string(//Control/Glass/Shape)", settings],
+                               capture_output=True, text=True).stdout.strip()
+        self.assertEqual(shape, "1")
+        second.kill()
 
     def test_interactive_start_fills_the_work_area_with_the_band(self):
         p = self.kit.start(PROGRAM)
