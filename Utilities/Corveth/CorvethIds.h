@@ -24,6 +24,9 @@ constexpr UINT WM_ECG_CLOSE_ALL = WM_USER + 104;
 constexpr UINT WM_ECG_TOOL = WM_USER + 105;
 constexpr UINT WM_ECG_SELECT_THUMBNAIL = WM_USER + 106;
 
+// The tool column's buttons, top to bottom, with their tool codes.
+constexpr UINT IDC_TOOL_SELECT = 1007;
+
 // Framework resources.
 constexpr UINT IDR_MAINFRAME = 128;
 constexpr UINT IDD_ABOUTBOX = 100;
@@ -36,5 +39,7 @@ constexpr UINT IDB_MENU_BK_RIGHT = 351;
 constexpr UINT IDB_MENU_BUTTON_BK = 352;
 constexpr UINT IDB_SCREEN_FRAME = 353;
 constexpr UINT IDB_MENU_BK_LEFT = 356;
+constexpr UINT IDB_TOOL_BK = 354;
+constexpr UINT IDB_TOOL_BUTTON_BK = 355;
 
 } // namespace corveth

@@ -38,6 +38,9 @@ int CKestrinView::OnCreate(LPCREATESTRUCT cs)
     const CKestrinApp* app = GetKestrinApp();
     if (app != nullptr && !app->IsFileInfoMode())
         m_wndMenu.Create(this, corveth::IDC_ECG_MENU);
+    m_pToolBar = std::make_unique<ZeltoECGToolBar>();
+    if (!m_pToolBar->Create(this, corveth::IDC_ECG_TOOLBAR))
+        return -1;
     if (!m_wndScreen.Create(this, corveth::IDC_ECG_SCREEN))
         return -1;
     const CEXResMngr* own = CKestrinApp::ResourceManager(2);
@@ -65,6 +68,8 @@ void CKestrinView::RecalcLayout()
         return;
     if (m_wndMenu.GetSafeHwnd() != nullptr)
         m_wndMenu.PlaceBand(rect);
+    if (m_pToolBar)
+        m_pToolBar->PlaceInRect(rect);
     if (m_wndScreen.GetSafeHwnd() != nullptr)
         m_wndScreen.MoveWindow(rect.left + 2, rect.top + 2, rect.Width() - 6, rect.Height() - 8, TRUE);
 }

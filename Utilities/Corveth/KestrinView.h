@@ -5,10 +5,13 @@
 
 #include "Corveth/ZeltoECGMenu.h"
 #include "Corveth/ZeltoECGScreen.h"
+#include "Corveth/ZeltoECGToolBar.h"
 
 #include "Wendril/RImageMap.h"
 
 #include "ui/View.h"
+
+#include <memory>
 
 class CKestrinView : public CView {
     DECLARE_DYNCREATE(CKestrinView)
@@ -24,6 +27,7 @@ public:
     // Null in file-info mode.
     ZeltoECGMenu* GetMenuBand() { return m_wndMenu.GetSafeHwnd() != nullptr ? &m_wndMenu : nullptr; }
     ZeltoECGScreen& GetScreen() { return m_wndScreen; }
+    ZeltoECGToolBar* GetToolBar() { return m_pToolBar.get(); }
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -35,6 +39,7 @@ protected:
 
 private:
     ZeltoECGMenu m_wndMenu;
+    std::unique_ptr<ZeltoECGToolBar> m_pToolBar;
     ZeltoECGScreen m_wndScreen;
     CRImageMap m_imgFrame;
 };

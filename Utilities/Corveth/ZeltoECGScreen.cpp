@@ -346,6 +346,39 @@ void ZeltoECGScreen::SelectThumbnailRecord()
     }
 }
 
+void ZeltoECGScreen::RunTool(int code)
+{
+    switch (code) {
+    case 1: m_ctrl.SetDragMode(VYX_RE_DRAG_NONE); break;
+    case 2: m_ctrl.SetDragMode(2); break;
+    case 3: m_ctrl.SetDragMode(VYX_RE_DRAG_GLASS); break;
+    case 4: m_ctrl.ZoomIn(10); break;
+    case 5: m_ctrl.ZoomOut(10); break;
+    case 6: m_ctrl.FitToControl(2, 1, TRUE); break;
+    case 7:
+        m_ctrl.ShowTick(0);
+        m_ctrl.SetDragMode(VYX_RE_DRAG_HORZ_MEASURE);
+        break;
+    case 8: m_ctrl.SetDragMode(VYX_RE_DRAG_VERT_MEASURE); break;
+    case 9: m_ctrl.SetDragMode(VYX_RE_DRAG_SMART_MEASURE); break;
+    case 10:
+        m_ctrl.SetDragMode(VYX_RE_DRAG_HORZ_MEASURE);
+        m_ctrl.ShowTick(1);
+        break;
+    case 11: m_ctrl.ClearMeasure(1); break;
+    case 12:
+    case 13:
+        // Either switch turns compare off again, whichever arrangement turned it on. The
+        // other records join as compare items once the control holds them.
+        m_bCompare = m_bCompare ? 0 : 1;
+        if (m_bCompare)
+            m_ctrl.SetCompareMode(code == 12 ? 2 : 1);
+        m_ctrl.Refresh();
+        break;
+    default: break;
+    }
+}
+
 LRESULT ZeltoECGScreen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -355,6 +388,7 @@ LRESULT ZeltoECGScreen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         CloseAll();
         SelectionChanged();
         break;
+    case corveth::WM_ECG_TOOL: RunTool(static_cast<int>(lParam)); break;
     case corveth::WM_ECG_SELECT_THUMBNAIL: SelectThumbnailRecord(); break;
     default: break;
     }

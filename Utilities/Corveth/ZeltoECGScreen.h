@@ -38,6 +38,9 @@ public:
     void CloseAll();
     void ShowCurrent();
     void SelectThumbnailRecord();
+    // One tool of the tool column on the report control; other codes do nothing.
+    void RunTool(int code);
+    int IsCompareOn() const { return m_bCompare; }
     void RecalcLayout();
     void SaveSettings();
 

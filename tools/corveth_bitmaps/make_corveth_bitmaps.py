@@ -66,19 +66,22 @@ def face(pixels, x0, y0, state, checked, size=15):
             pixels[y0 + y][x0 + x] = colour
 
 
-def glyph_icon(plate, strokes):
-    """A 30 x 30 icon per state: a round plate in the state's shade with white strokes, each
-    a line ((x0, y0), (x1, y1)) three pixels thick."""
+def glyph_icon(plate, strokes, size=30):
+    """An icon per state: a round plate in the state's shade with white strokes, each a line
+    ((x0, y0), (x1, y1)) three pixels thick, drawn on a 30-pixel design grid."""
+    scale = size / 30
 
     def draw(pixels, x0, y0, state, checked):
         colour = shade(plate, STATE_FACTORS[state] * (0.8 if checked else 1.0))
-        for y in range(30):
-            for x in range(30):
-                if (x - 14.5) ** 2 + (y - 14.5) ** 2 <= 13.5 ** 2:
+        centre, radius = (size - 1) / 2, size / 2 - 1
+        for y in range(size):
+            for x in range(size):
+                if (x - centre) ** 2 + (y - centre) ** 2 <= radius ** 2:
                     pixels[y0 + y][x0 + x] = colour
         ink = shade((255, 255, 255), 0.6 if state == 3 else 1.0)
         for (ax, ay), (bx, by) in strokes:
-            steps = max(abs(bx - ax), abs(by - ay)) * 2 + 1
+            ax, ay, bx, by = ax * scale, ay * scale, bx * scale, by * scale
+            steps = int(max(abs(bx - ax), abs(by - ay)) * 2) + 1
             for i in range(steps + 1):
                 px = ax + (bx - ax) * i / steps
                 py = ay + (by - ay) * i / steps
@@ -86,7 +89,35 @@ def glyph_icon(plate, strokes):
                     for dx in (-1, 0, 1):
                         pixels[y0 + int(round(py)) + dy][x0 + int(round(px)) + dx] = ink
 
-    return grid(30, 30, draw)
+    return grid(size, size, draw)
+
+
+def column_background():
+    """The tool column's background: a dark vertical strip with a light right edge."""
+    pixels = canvas(56, 30, (50, 52, 68))
+    for y in range(30):
+        pixels[y][55] = (120, 123, 146)
+    return pixels
+
+
+# The tool column's icons (36 x 36 cells on a 44-pixel button): id: (plate, strokes).
+TOOL_PLATE, MEASURE_PLATE, COMPARE_PLATE = (70, 110, 170), (60, 140, 90), (150, 110, 50)
+TOOL_ICONS = {
+    345: (TOOL_PLATE, [((10, 7), (10, 22)), ((10, 7), (21, 18)), ((10, 22), (14, 18)), ((14, 18), (21, 18))]),
+    341: (TOOL_PLATE, [((15, 6), (15, 24)), ((6, 15), (24, 15)), ((15, 6), (12, 9)), ((15, 6), (18, 9))]),
+    346: (TOOL_PLATE, [((8, 15), (22, 15)), ((15, 8), (15, 22))]),
+    347: (TOOL_PLATE, [((8, 15), (22, 15))]),
+    337: (TOOL_PLATE, [((7, 7), (23, 7)), ((23, 7), (23, 23)), ((23, 23), (7, 23)), ((7, 23), (7, 7))]),
+    330: (MEASURE_PLATE, [((6, 15), (24, 15)), ((6, 11), (6, 19)), ((24, 11), (24, 19))]),
+    333: (MEASURE_PLATE, [((15, 6), (15, 24)), ((11, 6), (19, 6)), ((11, 24), (19, 24))]),
+    332: (MEASURE_PLATE, [((7, 22), (22, 7)), ((7, 22), (7, 16)), ((22, 7), (22, 13))]),
+    331: (MEASURE_PLATE, [((6, 15), (24, 15)), ((10, 12), (10, 18)), ((15, 12), (15, 18)), ((20, 12), (20, 18))]),
+    343: (TOOL_PLATE, [((9, 9), (21, 21)), ((21, 9), (9, 21))]),
+    338: (TOOL_PLATE, [((8, 8), (17, 8)), ((17, 8), (17, 17)), ((17, 17), (8, 17)), ((8, 17), (8, 8)),
+                       ((17, 17), (23, 23))]),
+    334: (COMPARE_PLATE, [((6, 10), (24, 10)), ((6, 20), (24, 20))]),
+    335: (COMPARE_PLATE, [((10, 6), (10, 24)), ((20, 6), (20, 24))]),
+}
 
 
 def frame_picture():
@@ -110,8 +141,12 @@ BITMAPS = {
     351: lambda: band(30, False),
     352: lambda: grid(15, 15, face),
     353: frame_picture,
+    354: column_background,
+    355: lambda: grid(15, 15, face),
     356: lambda: band(307, True),
 }
+for _number, (_plate, _strokes) in TOOL_ICONS.items():
+    BITMAPS[_number] = (lambda plate, strokes: lambda: glyph_icon(plate, strokes, 36))(_plate, _strokes)
 
 
 def main():
