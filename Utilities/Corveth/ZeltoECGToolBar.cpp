@@ -138,8 +138,14 @@ int ZeltoECGToolBar::ToolOfClick()
 
 BOOL ZeltoECGToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (HIWORD(wParam) == 0)
+    if (HIWORD(wParam) == 0) {
+        // One group of radio buttons: the clicked one is checked and the others not.
+        const HWND sender = reinterpret_cast<HWND>(lParam);
+        for (CEXButton& button : m_buttons)
+            if (sender != nullptr && button.GetSafeHwnd() != nullptr)
+                button.SetCheck(button.GetSafeHwnd() == sender ? BST_CHECKED : BST_UNCHECKED);
         PostToActiveView(corveth::WM_ECG_TOOL, ToolOfClick());
+    }
     return CWnd::OnCommand(wParam, lParam);
 }
 

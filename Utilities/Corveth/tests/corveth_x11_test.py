@@ -24,6 +24,9 @@ TITLE = "^Tessarin EKG Viewer$"
 OPEN, CLOSE, CLOSE_ALL = (40, 120, 200), (200, 60, 60), (150, 40, 90)
 BAND_TOP = (70, 74, 96)
 GREEN = (0, 255, 0)
+COLUMN = (50, 52, 68)
+UNCHECKED, CHECKED = (88, 92, 118), (52, 120, 170)
+ZOOM_IN, HORZ_CALIPER, HORZ_COMPARE = 2, 5, 11
 
 
 class CorvethX11Test(unittest.TestCase):
@@ -145,6 +148,39 @@ class CorvethX11Test(unittest.TestCase):
                                capture_output=True, text=True).stdout.strip()
         self.assertEqual(shape, "1")
         second.kill()
+
+    def column_faces(self, origin):
+        """The face colour of each of the 13 buttons, taken beside its icon."""
+        image = self.screenshot()
+        return [tuple(int(c) for c in image[origin[1] + 48 * i + 3, origin[0] + 8 + 3]) for i in range(13)]
+
+    def click_tool(self, origin, index):
+        self.display.tool("xdotool", "mousemove", str(origin[0] + 30), str(origin[1] + 22 + 48 * index), "click", "1")
+
+    def test_tool_column_keeps_the_mouse_tool_checked(self):
+        p = self.kit.start(PROGRAM)
+        self.main_window(p)
+        found = wait_for(lambda: self.box_of(self.screenshot(), COLUMN), 30)
+        self.assertTrue(found, "no tool column")
+        origin = (int(found[0]), int(found[1]))
+        faces = self.column_faces(origin)
+        self.assertEqual(faces[0], CHECKED)
+        self.assertEqual(faces[1:], [UNCHECKED] * 12)
+        # Zoom In while the horizontal caliper is the tool leaves the caliper checked.
+        self.click_tool(origin, HORZ_CALIPER)
+        self.click_tool(origin, ZOOM_IN)
+        checked = wait_for(lambda: (lambda f: f if f[HORZ_CALIPER] == CHECKED and f[0] == UNCHECKED else None)(
+            self.column_faces(origin)), 10)
+        self.assertTrue(checked, self.column_faces(origin))
+        self.assertNotEqual(checked[ZOOM_IN], CHECKED)
+        # A compare switch leaves none checked; the next one-shot checks the switch again.
+        self.click_tool(origin, HORZ_COMPARE)
+        none = wait_for(lambda: (lambda f: f if CHECKED not in f else None)(self.column_faces(origin)), 10)
+        self.assertTrue(none, self.column_faces(origin))
+        self.click_tool(origin, ZOOM_IN)
+        again = wait_for(lambda: (lambda f: f if f[HORZ_COMPARE] == CHECKED else None)(self.column_faces(origin)), 10)
+        self.assertTrue(again)
+        self.assertEqual([i for i, f in enumerate(again) if f == CHECKED], [HORZ_COMPARE])
 
     def test_interactive_start_fills_the_work_area_with_the_band(self):
         p = self.kit.start(PROGRAM)
