@@ -132,9 +132,16 @@ class CorvethX11Test(unittest.TestCase):
                          20)
         self.assertTrue(moved, "the frame did not move to the first thumbnail")
 
-        # A second running copy keeps its pictures when the first ends.
-        second = self.kit.start(PROGRAM, "-f", os.path.join(self.kit.root, "info.xml"))
+        # A second running copy keeps its pictures when the first ends (one record: no box).
+        single = os.path.join(self.kit.root, "single.xml")
+        with open(single, "w") as f:
+            f.write("<fileinfo><filepath><mferpath>%s</mferpath><xmlpath>%s</xmlpath></filepath></fileinfo>"
+                    % (os.path.join(self.kit.root, "records", "twelve.mwf"),
+                       os.path.join(self.kit.root, "records", "full.xml")))
+        second = self.kit.start(PROGRAM, "-f", single)
+        self.main_window(second)
         self.assertTrue(wait_for(lambda: len(self.picture_folders()) == 4, 60))
+        self.assertTrue(wait_for(lambda: len(self.reports()) == 3, 60), self.reports())
         own = self.picture_folders()
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
@@ -181,6 +188,51 @@ class CorvethX11Test(unittest.TestCase):
         again = wait_for(lambda: (lambda f: f if f[HORZ_COMPARE] == CHECKED else None)(self.column_faces(origin)), 10)
         self.assertTrue(again)
         self.assertEqual([i for i, f in enumerate(again) if f == CHECKED], [HORZ_COMPARE])
+
+    def reports(self):
+        return sorted(os.path.basename(f) for f in glob.glob(os.path.join(self.kit.env["TMPDIR"], "pelidor-*",
+                                                                          "corveth-*", "*_Vyx*.xml")))
+
+    def open_file(self, p, main, button, path):
+        before = set(self.display.windows("", p.pid, visible_only=True))
+        self.display.tool("xdotool", "mousemove", str(button[0]), str(button[1]), "click", "1")
+        dialog = wait_for(lambda: [w for w in self.display.windows("", p.pid, visible_only=True)
+                                   if w not in before and w != main], 30)
+        self.assertTrue(dialog, "no open dialog")
+        self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
+        self.display.tool("xdotool", "type", "--delay", "20", path)
+        self.display.tool("xdotool", "key", "Return")
+
+    def test_interactive_open_close_and_close_all(self):
+        records = os.path.join(self.kit.root, "records")
+        subprocess.run(["/usr/bin/python3", RECORDS, "make", records], check=True, stdout=subprocess.DEVNULL)
+        other = os.path.join(self.kit.root, "other")
+        os.makedirs(other)
+        for name in ("twelve.mwf", "full.xml"):
+            subprocess.run(["cp", os.path.join(records, name), os.path.join(other, name.replace("full", "twelve"))],
+                           check=True)
+        os.rename(os.path.join(records, "full.xml"), os.path.join(records, "twelve.xml"))
+        p = self.kit.start(PROGRAM)
+        main = self.main_window(p)
+        image = self.wait_for_band()
+        self.assertIsNotNone(image)
+        centre = lambda b: ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2)  # noqa: E731
+        open_button, close_button, close_all = (centre(self.box_of(image, c)) for c in (OPEN, CLOSE, CLOSE_ALL))
+        self.open_file(p, main, open_button, os.path.join(records, "twelve.mwf"))
+        first = wait_for(lambda: self.frames()[1], 30)
+        self.assertTrue(first, "the first record shows no thumbnail")
+        # The same file name from another folder is another record: a second tab and thumbnail.
+        self.open_file(p, main, open_button, os.path.join(other, "twelve.mwf"))
+        second = wait_for(lambda: (lambda f: f if f and f[1] > first[1] + 40 else None)(self.frames()[1]), 30)
+        self.assertTrue(second, "the second record of that name shows no thumbnail")
+        self.assertEqual(self.reports(), ["twelve_Vyx.xml", "twelve_Vyx_2.xml"])
+        # Close removes the current record's report alone; Close All the rest.
+        self.display.tool("xdotool", "mousemove", str(close_button[0]), str(close_button[1]), "click", "1")
+        self.assertTrue(wait_for(lambda: self.reports() == ["twelve_Vyx.xml"], 20), self.reports())
+        self.assertTrue(wait_for(lambda: (lambda f: f and f[1] == first[1])(self.frames()[1]), 20))
+        self.display.tool("xdotool", "mousemove", str(close_all[0]), str(close_all[1]), "click", "1")
+        self.assertTrue(wait_for(lambda: self.reports() == [], 20), self.reports())
+        self.assertTrue(wait_for(lambda: self.frames()[1] is None, 20))
 
     def test_interactive_start_fills_the_work_area_with_the_band(self):
         p = self.kit.start(PROGRAM)
