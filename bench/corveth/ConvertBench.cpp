@@ -1,5 +1,6 @@
 // One 12-lead 10-second ECG record (MFER file and observation document) converted into a
-// report file, beside xmllint reformatting the observation document and the written report.
+// report file, beside xmllint reformatting the observation document and the written report;
+// the report's JPEG page (PictureBench.cpp) beside cjpeg. The program's ratios are printed here.
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
 
@@ -94,6 +95,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("12-lead 10 s record", "conversion / xmllint --format of both documents", "BM_Convert_Record",
                         "BM_Convert_XmllintFormat", "within 2");
+    reporter.printRatio("12-lead report page as JPEG", "MakeImage / cjpeg -quality 80", "BM_Picture_MakeImage",
+                        "BM_Picture_Cjpeg", "within 1.5");
     benchmark::Shutdown();
     return 0;
 }
