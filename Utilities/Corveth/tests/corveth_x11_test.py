@@ -25,6 +25,7 @@ OPEN, CLOSE, CLOSE_ALL = (40, 120, 200), (200, 60, 60), (150, 40, 90)
 BAND_TOP = (70, 74, 96)
 GREEN = (0, 255, 0)
 COLUMN = (50, 52, 68)
+GRID = (255, 205, 205)
 UNCHECKED, CHECKED = (88, 92, 118), (52, 120, 170)
 ZOOM_IN, HORZ_CALIPER, HORZ_COMPARE = 2, 5, 11
 
@@ -155,6 +156,35 @@ class CorvethX11Test(unittest.TestCase):
                                capture_output=True, text=True).stdout.strip()
         self.assertEqual(shape, "1")
         second.kill()
+
+    def test_a_sinus_record_fills_the_page_with_its_four_rows(self):
+        records = os.path.join(self.kit.root, "records")
+        subprocess.run(["/usr/bin/python3", RECORDS, "make", records], check=True, stdout=subprocess.DEVNULL)
+        info = os.path.join(self.kit.root, "info.xml")
+        with open(info, "w") as f:
+            f.write("<fileinfo><filepath><mferpath>%s</mferpath><xmlpath>%s</xmlpath></filepath></fileinfo>"
+                    % (os.path.join(records, "sinus.mwf"), os.path.join(records, "full.xml")))
+        p = self.kit.start(PROGRAM, "-f", info)
+        self.main_window(p)
+        # The page's grid, right of the thumbnail strip.
+        found = wait_for(lambda: (lambda image: [image] if np.count_nonzero(
+            np.all(image[:, 200:] == GRID, axis=2)) > 50000 else None)(self.screenshot()), 60)
+        self.assertTrue(found, "no page grid")
+        time.sleep(1.0)
+        image = self.screenshot()[:, 200:]
+        # Rows and columns mostly of grid colour (a lone pixel of a text's edge may share it).
+        grid = np.all(image == GRID, axis=2)
+        rows, columns = np.nonzero(grid.sum(axis=1) > 200)[0], np.nonzero(grid.sum(axis=0) > 100)[0]
+        left, top, right, bottom = columns.min(), rows.min(), columns.max(), rows.max()
+        dark = image.max(axis=2) < 100
+        width = right - left + 1
+        for row in range(4):
+            ys, xs = np.nonzero(dark[top + (bottom - top) * row // 4: top + (bottom - top) * (row + 1) // 4,
+                                     left: right + 1])
+            self.assertGreater(len(xs), 300, "row %d has no wave" % row)
+            # Ten seconds of waves run across most of the page's width.
+            self.assertGreater(xs.max() - xs.min(), width * 3 // 4, "row %d" % row)
+        p.kill()
 
     def column_faces(self, origin):
         """The face colour of each of the 13 buttons, taken beside its icon."""

@@ -2,7 +2,7 @@
 """The EKG viewer's records made at test time and the reports made of them checked.
 
   records.py make FOLDER             MFER files (through the project's independent MFER codec)
-                                     with their .expect readings, observation documents (lxml)
+                                     with their .expect readings, a 10-second sinus record, observation documents (lxml)
                                      and file-info documents
   records.py check REPORT CASE       the report file against what the case's document holds:
                                      xmllint --noout, then xmllint --xpath of its fields
@@ -129,11 +129,36 @@ def mfer_without_rate(path, channels, samples, codes):
     Path(path + ".expect").write_text("\n".join(lines) + "\n")
 
 
+def sinus(path):
+    """A 12-lead 10-second record at 500 Hz and 5 uV a step: one P-QRS-T beat every 0.8 s,
+    a millivolt or so high, each lead a scaled copy."""
+    t = (np.arange(5000) / 500.0) % 0.8
+
+    def wave(centre, width, height):
+        return height * np.exp(-((t - centre) / width) ** 2)
+
+    beat = wave(0.2, 0.025, 30) + wave(0.33, 0.008, -25) + wave(0.36, 0.01, 220) + wave(0.39, 0.01, -40) \
+        + wave(0.6, 0.05, 50)
+    gains = [1.0, 1.3, 0.4, -0.9, 0.5, 0.8, -0.6, 0.3, 0.9, 1.4, 1.2, 0.9]
+    leads = [(beat * g).astype(np.int16) for g in gains]
+    data = mfer_oracle.encode_item(mfer_oracle.BLE, bytes([1]))
+    data += mfer_oracle.encode_item(mfer_oracle.BLK, mfer_oracle.num(5000, 4, 1))
+    data += mfer_oracle.encode_item(mfer_oracle.CHN, mfer_oracle.num(12, 4, 1))
+    data += mfer_oracle.encode_item(mfer_oracle.SEQ, mfer_oracle.num(1, 4, 1))
+    data += mfer_oracle.encode_item(mfer_oracle.IVL, mfer_oracle.scaled(1, -3, 2, 1))
+    data += mfer_oracle.encode_item(mfer_oracle.SEN, mfer_oracle.scaled(0, -6, 5, 1))
+    for j, code in enumerate([1, 2, 61, 62, 63, 64, 3, 4, 5, 6, 7, 8]):
+        data += mfer_oracle.encode_item(mfer_oracle.ATT, mfer_oracle.lead_code(code, 1), j)
+    data += mfer_oracle.encode_item(mfer_oracle.WAV, mfer_oracle.samples_bytes(leads, 1, 1, 5000))
+    Path(path).write_bytes(data)
+
+
 def make(folder):
     folder = Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
     mfer_oracle.make("le12", str(folder / "twelve.mwf"))
     mfer_oracle.make("le8", str(folder / "eight.MWF"))
+    sinus(str(folder / "sinus.mwf"))
     mfer_without_rate(str(folder / "waves30.mwf"), 30, 200, None)
     mfer_without_rate(str(folder / "norate.mwf"), 12, 300, [1, 2, 61, 62, 63, 64, 3, 4, 5, 6, 7, 8])
     data = (folder / "twelve.mwf").read_bytes()
