@@ -27,7 +27,7 @@ GREEN = (0, 255, 0)
 COLUMN = (50, 52, 68)
 GRID = (255, 205, 205)
 UNCHECKED, CHECKED = (88, 92, 118), (52, 120, 170)
-ZOOM_IN, HORZ_CALIPER, HORZ_COMPARE = 2, 5, 11
+ZOOM_IN, ZOOM_OUT, HORZ_CALIPER, SMART_CALIPER, HORZ_COMPARE = 2, 3, 5, 7, 11
 
 
 class CorvethX11Test(unittest.TestCase):
@@ -157,7 +157,8 @@ class CorvethX11Test(unittest.TestCase):
         self.assertEqual(shape, "1")
         second.kill()
 
-    def test_a_sinus_record_fills_the_page_with_its_four_rows(self):
+    def start_sinus_record(self):
+        """The program on the sinus record alone, once its page's grid shows."""
         records = os.path.join(self.kit.root, "records")
         subprocess.run(["/usr/bin/python3", RECORDS, "make", records], check=True, stdout=subprocess.DEVNULL)
         info = os.path.join(self.kit.root, "info.xml")
@@ -171,6 +172,10 @@ class CorvethX11Test(unittest.TestCase):
             np.all(image[:, 200:] == GRID, axis=2)) > 50000 else None)(self.screenshot()), 60)
         self.assertTrue(found, "no page grid")
         time.sleep(1.0)
+        return p
+
+    def test_a_sinus_record_fills_the_page_with_its_four_rows(self):
+        p = self.start_sinus_record()
         image = self.screenshot()[:, 200:]
         # Rows and columns mostly of grid colour (a lone pixel of a text's edge may share it).
         grid = np.all(image == GRID, axis=2)
@@ -193,6 +198,51 @@ class CorvethX11Test(unittest.TestCase):
 
     def click_tool(self, origin, index):
         self.display.tool("xdotool", "mousemove", str(origin[0] + 30), str(origin[1] + 22 + 48 * index), "click", "1")
+
+    def page_box(self):
+        """The page's grid right of the thumbnail strip: (left, top, right, bottom)."""
+        grid = np.all(self.screenshot()[:, 200:] == GRID, axis=2)
+        rows, columns = np.nonzero(grid.sum(axis=1) > 10)[0], np.nonzero(grid.sum(axis=0) > 10)[0]
+        return columns.min(), rows.min(), columns.max(), rows.max()
+
+    def test_tool_column_names_its_tools_and_zoom_out_stops(self):
+        p = self.start_sinus_record()
+        origin = self.box_of(self.screenshot(), COLUMN)
+        origin = (int(origin[0]), int(origin[1]))
+        # Hovering the smart caliper shows its name in the tooltip window beside it.
+        before = set(self.display.tool("xdotool", "search", "--onlyvisible", "--name", "").stdout.split())
+        self.display.tool("xdotool", "mousemove", str(origin[0] + 30), str(origin[1] + 22 + 48 * SMART_CALIPER))
+        tip = wait_for(lambda: set(self.display.tool("xdotool", "search", "--onlyvisible", "--name", "")
+                                   .stdout.split()) - before, 15)
+        self.assertTrue(tip, "no tooltip window")
+        geometry = self.display.tool("xdotool", "getwindowgeometry", "--shell", tip.pop()).stdout
+        g = dict(line.split("=") for line in geometry.split())
+        x, y, w, h = (int(g[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        picture = os.path.join(self.kit.root, "tip.png")
+        self.display.tool("import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "-resize", "400%",
+                          picture)
+        text = subprocess.run(["tesseract", picture, "-", "--psm", "7"], capture_output=True, text=True).stdout
+        self.assertEqual(text.strip(), "Smart Caliper")
+
+        # The zoom of the fitted page: its grid beside the grid of the written page at zoom 100.
+        picture = glob.glob(os.path.join(self.kit.env["TMPDIR"], "pelidor-*", "corveth-*", "sinus.jpg"))
+        self.assertEqual(len(picture), 1)
+        page = subprocess.run(["convert", picture[0], "-depth", "8", "rgb:-"], capture_output=True).stdout
+        page = np.frombuffer(page, dtype=np.uint8).reshape(840, 1188, 3).astype(int)
+        near_grid = np.all(np.abs(page - GRID) < 24, axis=2)
+        columns = np.nonzero(near_grid.sum(axis=0) > 10)[0]
+        written = columns.max() - columns.min()
+        box = self.page_box()
+        fitted = 100.0 * (box[2] - box[0]) / written
+        # Zoom Out takes a tenth of the fitted zoom a click while the zoom stays at 10 % or more.
+        floor = fitted - (fitted - 10) // (fitted / 10) * (fitted / 10)
+        for _ in range(2 * 10):
+            self.click_tool(origin, ZOOM_OUT)
+        time.sleep(1.0)
+        box = self.page_box()
+        self.assertAlmostEqual(100.0 * (box[2] - box[0]) / written, floor, delta=1.5)
+        self.assertGreaterEqual(floor, 10)
+        p.kill()
 
     def test_tool_column_keeps_the_mouse_tool_checked(self):
         p = self.kit.start(PROGRAM)
