@@ -31,6 +31,23 @@ long long ReadSample(const unsigned char* at, int width, int swap)
     }
 }
 
+// The value as "%lld" writes it; a report's samples are many, a formatted print each is slow.
+void AppendDecimal(std::wstring& text, long long value)
+{
+    wchar_t digits[24];
+    int n = 0;
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    do {
+        digits[n++] = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        text += L'-';
+    while (n > 0)
+        text += digits[--n];
+}
+
 void StoreSample(unsigned char* at, int width, long value)
 {
     switch (width) {
@@ -179,14 +196,12 @@ int VyxXMLBinary::EncodeSeparateValue(CString& out, const wchar_t* separator, co
     const CString sep(separator ? separator : L"");
     std::wstring text;
     text.reserve(static_cast<size_t>(count) * 7);
-    wchar_t number[16];
     for (int i = 0; i < count; ++i) {
         const long long value =
             vyxxmlbinary::ReadSample(samples + static_cast<size_t>(i) * bytesPerSample, bytesPerSample, swap);
-        std::swprintf(number, 16, L"%lld", value);
         if (i > 0)
             text += sep.GetString();
-        text += number;
+        vyxxmlbinary::AppendDecimal(text, value);
     }
     out = text.c_str();
     return 1;

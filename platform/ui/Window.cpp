@@ -177,6 +177,17 @@ void DestroyTree(HWND hwnd)
     }
 }
 
+// The window system's own resizing keeps to the smallest size the window answers, as the
+// layer's does; windows that answer none are left free.
+void TellMinimumSize(HWND hwnd)
+{
+    MINMAXINFO info{};
+    SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    WindowObj* w = FindWindowObj(hwnd);
+    if (w && w->widget && (info.ptMinTrackSize.x > 0 || info.ptMinTrackSize.y > 0))
+        w->widget->setMinimumSize(std::max<int>(0, info.ptMinTrackSize.x), std::max<int>(0, info.ptMinTrackSize.y));
+}
+
 }  // namespace
 
 namespace ui::detail {
@@ -732,6 +743,10 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         if (!(w = FindWindowObj(hwnd))) return was;
     }
     if (show) {
+        if (!was && !w->parent && (w->style & WS_THICKFRAME)) {
+            TellMinimumSize(hwnd);
+            if (!(w = FindWindowObj(hwnd))) return was;
+        }
         w->style |= WS_VISIBLE;
         if (w->widget && !(w->style & WS_MINIMIZE)) {
             if (w->widget->isMinimized()) w->widget->showNormal();

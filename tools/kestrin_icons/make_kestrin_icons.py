@@ -5,11 +5,12 @@ C++ source whose RegisterKestrinIcons() adds them to the program's own module.
 usage: make_kestrin_icons.py OUT.cpp
 Magenta (255, 0, 255) marks transparent pixels. Each icon is a glyph on a round plate."""
 
-import struct
 import sys
-import zlib
+from pathlib import Path
 
-MAGENTA = (255, 0, 255)
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "bitmap_source"))
+from bitmap_source import MAGENTA, png  # noqa: E402
+
 SIZE = 32
 
 # 5 x 7 glyphs of the characters the icons use.
@@ -43,17 +44,6 @@ ICONS = {
     188: ((170, 40, 40), "E"),     # exit
     191: ((90, 90, 160), "P"),     # print
 }
-
-
-def png(pixels):
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def icon(plate, text):

@@ -1,0 +1,5 @@
+#include "Corveth/AboutDlg.h"
+
+#include "Corveth/CorvethIds.h"
+
+CAboutDlg::CAboutDlg() : CDialog(corveth::IDD_ABOUTBOX) {}

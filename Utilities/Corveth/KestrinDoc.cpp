@@ -1,0 +1,5 @@
+#include "Corveth/KestrinDoc.h"
+
+IMPLEMENT_DYNCREATE(CKestrinDoc, CDocument)
+
+CKestrinDoc::~CKestrinDoc() = default;

@@ -1,0 +1,158 @@
+#include "Corveth/ZeltoECGThumbnail.h"
+
+#include "Corveth/CorvethIds.h"
+#include "Corveth/KestrinApp.h"
+
+#include "gdi/Tolvask_Image.h"
+
+#include "base/FileSystem.h"
+#include "ui/Bitmap.h"
+#include "ui/PaintDC.h"
+#include "ui/User.h"
+#include "ui/WinStyles.h"
+
+BEGIN_MESSAGE_MAP(ZeltoECGThumbnail, CWnd)
+    ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+ZeltoECGThumbnail::ZeltoECGThumbnail()
+{
+    if (m_folder.Path().IsEmpty())
+        ::MessageBoxW(nullptr, L"Fail to create a thumbnail folder.", L"Kestrin", MB_OK);
+}
+
+// The folder goes with its member: every picture, later pages' too, and the folder itself.
+ZeltoECGThumbnail::~ZeltoECGThumbnail() = default;
+
+BOOL ZeltoECGThumbnail::Create(CWnd* parent, UINT id)
+{
+    return CWnd::Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(), parent, id);
+}
+
+void ZeltoECGThumbnail::PlaceInRect(const CRect& rect)
+{
+    MoveWindow(rect.left, rect.top, kWidth, rect.Height(), TRUE);
+}
+
+void ZeltoECGThumbnail::AddThumbnail(const CString& picture, const CString& name, const tagECG_RECORD* record,
+                                     int position, int selected)
+{
+    auto thumbnail = std::make_unique<tagTHUMB_IMG>();
+    thumbnail->picture = picture;
+    thumbnail->name = name;
+    thumbnail->record = record;
+    thumbnail->position = position;
+    thumbnail->selected = selected;
+    m_thumbnails.push_back(std::move(thumbnail));
+}
+
+int ZeltoECGThumbnail::ClearSelection()
+{
+    for (auto& thumbnail : m_thumbnails)
+        thumbnail->selected = 0;
+    return GetCount();
+}
+
+void ZeltoECGThumbnail::SelectByRecord(const tagECG_RECORD* record)
+{
+    for (auto& thumbnail : m_thumbnails)
+        if (thumbnail->record == record) {
+            thumbnail->selected = 1;
+            return;
+        }
+}
+
+void ZeltoECGThumbnail::RemoveAt(size_t index)
+{
+    ::DeleteFile(m_thumbnails[index]->picture);
+    if (m_pSelected == m_thumbnails[index]->record)
+        m_pSelected = nullptr;
+    m_thumbnails.erase(m_thumbnails.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void ZeltoECGThumbnail::RemoveByRecord(const tagECG_RECORD* record)
+{
+    for (size_t i = m_thumbnails.size(); i-- > 0;)
+        if (m_thumbnails[i]->record == record)
+            RemoveAt(i);
+}
+
+void ZeltoECGThumbnail::RemoveAll()
+{
+    for (size_t i = m_thumbnails.size(); i-- > 0;)
+        RemoveAt(i);
+}
+
+void ZeltoECGThumbnail::OnDestroy()
+{
+    RemoveAll();
+    CWnd::OnDestroy();
+}
+
+BOOL ZeltoECGThumbnail::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void ZeltoECGThumbnail::Draw(CDC& dc, const CRect& client)
+{
+    CRect area = client;
+    dc.FillSolidRect(&area, kBackground);
+    area.DeflateRect(2, 2);
+    dc.FillSolidRect(&area, RGB(0, 0, 0));
+    area.DeflateRect(10, 10);
+    CRect cell(area.left, area.top, area.right, area.top + kCellHeight);
+    int index = 0;
+    for (auto& thumbnail : m_thumbnails) {
+        if (thumbnail->selected) {
+            CRect frame = cell;
+            frame.InflateRect(4, 4);
+            dc.FillSolidRect(&frame, kFrame);
+            frame.DeflateRect(2, 2);
+            dc.FillSolidRect(&frame, RGB(0, 0, 0));
+        }
+        thumbnail->position = index++;
+        thumbnail->cell = cell;
+        Tolvask_Image picture;
+        picture.FromFile(thumbnail->picture, 0);
+        if (picture.IsLoaded())
+            picture.DrawImageEx2(&dc, cell.left, cell.top, cell.Width(), cell.Height(), 0, 0, picture.GetWidth(),
+                                 picture.GetHeight());
+        cell.OffsetRect(0, kCellStep);
+    }
+}
+
+void ZeltoECGThumbnail::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    if (client.IsRectEmpty())
+        return;
+    CDC memory;
+    CBitmap canvas;
+    if (!memory.CreateCompatibleDC(&dc) || !canvas.CreateCompatibleBitmap(&dc, client.Width(), client.Height()))
+        return;
+    CBitmap* previous = memory.SelectObject(&canvas);
+    Draw(memory, client);
+    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(previous);
+}
+
+void ZeltoECGThumbnail::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    for (auto& thumbnail : m_thumbnails)
+        if (thumbnail->cell.PtInRect(point)) {
+            const tagECG_RECORD* record = thumbnail->record;
+            ClearSelection();
+            SelectByRecord(record);
+            m_pSelected = record;
+            PostToActiveView(corveth::WM_ECG_SELECT_THUMBNAIL, 0);
+            InvalidateRect(nullptr, FALSE);
+            break;
+        }
+    CWnd::OnLButtonDblClk(flags, point);
+}

@@ -1,0 +1,384 @@
+"""The EKG viewer under Xvfb: its frame over the work area with its minimum size, the menu
+band's buttons where they belong (pixel probes) with their tooltips, the start with a file-info
+document without the band, the failure box of a start without a loadable document, and a run
+of three records (the middle one not convertible) shown in tabs with their thumbnails.
+Skips when Xvfb or xdotool cannot be used."""
+import glob
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../app/Shell/tests/x11"))
+from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
+
+PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
+RECORDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "records.py")
+SCREEN = (1280, 1024)
+TITLE = "^Tessarin EKG Viewer$"
+# The plates of the band's icons (normal state) and the band's top colour.
+OPEN, CLOSE, CLOSE_ALL = (40, 120, 200), (200, 60, 60), (150, 40, 90)
+BAND_TOP = (70, 74, 96)
+GREEN = (0, 255, 0)
+COLUMN = (50, 52, 68)
+GRID = (255, 205, 205)
+UNCHECKED, CHECKED = (88, 92, 118), (52, 120, 170)
+ZOOM_IN, ZOOM_OUT, HORZ_CALIPER, SMART_CALIPER, HORZ_COMPARE = 2, 3, 5, 7, 11
+
+
+class CorvethX11Test(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # No reset when the last client goes: the next start must find the server.
+        cls.display = XDisplay(screens=("%dx%dx24" % SCREEN,), tools=("xdotool", "xwininfo", "xprop", "import"),
+                               extra=("-noreset",))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def setUp(self):
+        self.kit = ProgramHome(self.display)
+        self.kit.env["TMPDIR"] = os.path.join(self.kit.root, "tmp")
+        os.makedirs(self.kit.env["TMPDIR"])
+        self.kit.env["PELIDOR_REGISTRY"] = os.path.join(self.kit.root, "registry")
+
+    def tearDown(self):
+        self.kit.close()
+
+    def main_window(self, process):
+        found = wait_for(lambda: self.display.windows(TITLE, process.pid, visible_only=True), 60)
+        self.assertTrue(found, self.kit.output(process))
+        return found[0]
+
+    def screenshot(self):
+        path = os.path.join(self.kit.root, "shot-%d.ppm" % time.monotonic_ns())
+        self.display.tool("import", "-window", "root", "-depth", "8", path)
+        with open(path, "rb") as f:
+            data = f.read()
+        parts = data.split(maxsplit=4)
+        width, height = int(parts[1]), int(parts[2])
+        return np.frombuffer(parts[4][: width * height * 3], dtype=np.uint8).reshape(height, width, 3)
+
+    @staticmethod
+    def box_of(image, colour):
+        ys, xs = np.nonzero(np.all(image == colour, axis=2))
+        if len(xs) == 0:
+            return None
+        return xs.min(), ys.min(), xs.max(), ys.max()
+
+    def wait_for_band(self):
+        found = wait_for(lambda: (lambda image: [image] if self.box_of(image, CLOSE_ALL) else None)(self.screenshot()),
+                         30)
+        return found[0] if found else None
+
+    def picture_folders(self):
+        return sorted(glob.glob(os.path.join(self.kit.env["TMPDIR"], "pelidor-%d" % os.getuid(), "corveth-*")))
+
+    def start_three_records(self):
+        records = os.path.join(self.kit.root, "records")
+        subprocess.run(["/usr/bin/python3", RECORDS, "make", records], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "40x30", "xc:red", os.path.join(records, "twelve.jpg")], check=True)
+        info = os.path.join(self.kit.root, "info.xml")
+        with open(info, "w") as f:
+            f.write("<fileinfo>")
+            for mfer, xml in (("twelve.mwf", "full.xml"), ("eight.MWF", "noid.xml"), ("norate.mwf", "zone.xml")):
+                f.write("<filepath><mferpath>%s</mferpath><xmlpath>%s</xmlpath><jpegpath>%s</jpegpath></filepath>"
+                        % (os.path.join(records, mfer), os.path.join(records, xml),
+                           os.path.join(records, "twelve.jpg")))
+            f.write("</fileinfo>")
+        p = self.kit.start(PROGRAM, "-f", info)
+        main = self.main_window(p)
+        # The middle record does not convert: its box comes, answered by Return.
+        box = wait_for(lambda: [w for w in self.display.windows("^Kestrin$", p.pid, visible_only=True)
+                                if w != main], 60)
+        self.assertTrue(box, self.kit.output(p))
+        self.display.tool("xdotool", "windowfocus", "--sync", box[0])
+        self.display.tool("xdotool", "key", "Return")
+        return p, main
+
+    def frames(self):
+        """The green frames of the strip: (left, top, right, bottom) of each run of frame rows."""
+        image = self.screenshot()
+        box = self.box_of(image, GREEN)
+        return image, box
+
+    def test_three_records_show_in_tabs_with_thumbnails(self):
+        p, main = self.start_three_records()
+        found = wait_for(lambda: (lambda shot: [shot] if shot[1] and shot[1][1] > 60 else None)(self.frames()), 60)
+        self.assertTrue(found, "the second thumbnail never showed framed")
+        image, frame = found[0]
+        left, top, right, bottom = frame
+        # One frame, 2 pixels wide, 2 pixels out of a cell 80 high, round the second cell.
+        self.assertEqual((right - left + 1, bottom - top + 1), (104, 88))
+        first_cell = image[top + 4 - 85: top + 4 - 85 + 80, left + 4: right - 3]
+        self.assertGreater(np.count_nonzero(first_cell.max(axis=2) > 200), 1000, "no first picture")
+        self.assertEqual(np.count_nonzero(image[top + 4 + 85: top + 4 + 165, left + 4: right - 3]), 0,
+                         "a third thumbnail")
+        pictures = sorted(os.path.basename(f) for f in glob.glob(os.path.join(self.picture_folders()[0], "*"))
+                          + glob.glob(os.path.join(self.picture_folders()[1], "*")))
+        self.assertEqual(pictures, ["norate.jpg", "norate_Vyx.xml", "twelve.jpg", "twelve_Vyx.xml"])
+        for picture in glob.glob(os.path.join(self.kit.env["TMPDIR"], "pelidor-*", "corveth-*", "*.jpg")):
+            identify = subprocess.run(["identify", "-format", "%w %h %Q", picture], capture_output=True, text=True)
+            self.assertEqual(identify.stdout, "1188 840 80")  # A4 across at 4 pixels a millimetre
+
+        # A double-click on the first thumbnail frames it instead.
+        self.display.tool("xdotool", "mousemove", str((left + right) // 2), str(top - 85 + 44), "click",
+                          "--repeat", "2", "--delay", "80", "1")
+        moved = wait_for(lambda: (lambda shot: [shot] if shot[1] and shot[1][1] < top - 40 else None)(self.frames()),
+                         20)
+        self.assertTrue(moved, "the frame did not move to the first thumbnail")
+
+        # A second running copy keeps its pictures when the first ends (one record: no box).
+        single = os.path.join(self.kit.root, "single.xml")
+        with open(single, "w") as f:
+            f.write("<fileinfo><filepath><mferpath>%s</mferpath><xmlpath>%s</xmlpath></filepath></fileinfo>"
+                    % (os.path.join(self.kit.root, "records", "twelve.mwf"),
+                       os.path.join(self.kit.root, "records", "full.xml")))
+        second = self.kit.start(PROGRAM, "-f", single)
+        self.main_window(second)
+        self.assertTrue(wait_for(lambda: len(self.picture_folders()) == 4, 60))
+        self.assertTrue(wait_for(lambda: len(self.reports()) == 3, 60), self.reports())
+        own = self.picture_folders()
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
+        self.assertEqual(p.wait(timeout=60), 0)
+        left_over = self.picture_folders()
+        self.assertEqual(len(left_over), 2)
+        self.assertTrue(set(left_over) < set(own))
+        settings = os.path.join(self.kit.root, "config", "pelidor", "EcgSetting.xml")
+        self.assertEqual(subprocess.run(["xmllint", "--noout", settings]).returncode, 0)
+        shape = subprocess.run(["xmllint", "--xpath", "string(//Control/Glass/Shape)", settings],
+                               capture_output=True, text=True).stdout.strip()
+        self.assertEqual(shape, "1")
+        second.kill()
+
+    def start_sinus_record(self):
+        """The program on the sinus record alone, once its page's grid shows."""
+        records = os.path.join(self.kit.root, "records")
+        subprocess.run(["/usr/bin/python3", RECORDS, "make", records], check=True, stdout=subprocess.DEVNULL)
+        info = os.path.join(self.kit.root, "info.xml")
+        with open(info, "w") as f:
+            f.write("<fileinfo><filepath><mferpath>%s</mferpath><xmlpath>%s</xmlpath></filepath></fileinfo>"
+                    % (os.path.join(records, "sinus.mwf"), os.path.join(records, "full.xml")))
+        p = self.kit.start(PROGRAM, "-f", info)
+        self.main_window(p)
+        # The page's grid, right of the thumbnail strip.
+        found = wait_for(lambda: (lambda image: [image] if np.count_nonzero(
+            np.all(image[:, 200:] == GRID, axis=2)) > 50000 else None)(self.screenshot()), 60)
+        self.assertTrue(found, "no page grid")
+        time.sleep(1.0)
+        return p
+
+    def test_a_sinus_record_fills_the_page_with_its_four_rows(self):
+        p = self.start_sinus_record()
+        image = self.screenshot()[:, 200:]
+        # Rows and columns mostly of grid colour (a lone pixel of a text's edge may share it).
+        grid = np.all(image == GRID, axis=2)
+        rows, columns = np.nonzero(grid.sum(axis=1) > 200)[0], np.nonzero(grid.sum(axis=0) > 100)[0]
+        left, top, right, bottom = columns.min(), rows.min(), columns.max(), rows.max()
+        dark = image.max(axis=2) < 100
+        width = right - left + 1
+        for row in range(4):
+            ys, xs = np.nonzero(dark[top + (bottom - top) * row // 4: top + (bottom - top) * (row + 1) // 4,
+                                     left: right + 1])
+            self.assertGreater(len(xs), 300, "row %d has no wave" % row)
+            # Ten seconds of waves run across most of the page's width.
+            self.assertGreater(xs.max() - xs.min(), width * 3 // 4, "row %d" % row)
+        p.kill()
+
+    def column_faces(self, origin):
+        """The face colour of each of the 13 buttons, taken beside its icon."""
+        image = self.screenshot()
+        return [tuple(int(c) for c in image[origin[1] + 48 * i + 3, origin[0] + 8 + 3]) for i in range(13)]
+
+    def click_tool(self, origin, index):
+        self.display.tool("xdotool", "mousemove", str(origin[0] + 30), str(origin[1] + 22 + 48 * index), "click", "1")
+
+    def page_box(self):
+        """The page's grid right of the thumbnail strip: (left, top, right, bottom)."""
+        grid = np.all(self.screenshot()[:, 200:] == GRID, axis=2)
+        rows, columns = np.nonzero(grid.sum(axis=1) > 10)[0], np.nonzero(grid.sum(axis=0) > 10)[0]
+        return columns.min(), rows.min(), columns.max(), rows.max()
+
+    def test_tool_column_names_its_tools_and_zoom_out_stops(self):
+        p = self.start_sinus_record()
+        origin = self.box_of(self.screenshot(), COLUMN)
+        origin = (int(origin[0]), int(origin[1]))
+        # Hovering the smart caliper shows its name in the tooltip window beside it.
+        before = set(self.display.tool("xdotool", "search", "--onlyvisible", "--name", "").stdout.split())
+        self.display.tool("xdotool", "mousemove", str(origin[0] + 30), str(origin[1] + 22 + 48 * SMART_CALIPER))
+        tip = wait_for(lambda: set(self.display.tool("xdotool", "search", "--onlyvisible", "--name", "")
+                                   .stdout.split()) - before, 15)
+        self.assertTrue(tip, "no tooltip window")
+        geometry = self.display.tool("xdotool", "getwindowgeometry", "--shell", tip.pop()).stdout
+        g = dict(line.split("=") for line in geometry.split())
+        x, y, w, h = (int(g[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        picture = os.path.join(self.kit.root, "tip.png")
+        self.display.tool("import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "-resize", "400%",
+                          picture)
+        text = subprocess.run(["tesseract", picture, "-", "--psm", "7"], capture_output=True, text=True).stdout
+        self.assertEqual(text.strip(), "Smart Caliper")
+
+        # The zoom of the fitted page: its grid beside the grid of the written page at zoom 100.
+        picture = glob.glob(os.path.join(self.kit.env["TMPDIR"], "pelidor-*", "corveth-*", "sinus.jpg"))
+        self.assertEqual(len(picture), 1)
+        page = subprocess.run(["convert", picture[0], "-depth", "8", "rgb:-"], capture_output=True).stdout
+        page = np.frombuffer(page, dtype=np.uint8).reshape(840, 1188, 3).astype(int)
+        near_grid = np.all(np.abs(page - GRID) < 24, axis=2)
+        columns = np.nonzero(near_grid.sum(axis=0) > 10)[0]
+        written = columns.max() - columns.min()
+        box = self.page_box()
+        fitted = 100.0 * (box[2] - box[0]) / written
+        # Zoom Out takes a tenth of the fitted zoom a click while the zoom stays at 10 % or more.
+        floor = fitted - (fitted - 10) // (fitted / 10) * (fitted / 10)
+        for _ in range(2 * 10):
+            self.click_tool(origin, ZOOM_OUT)
+        time.sleep(1.0)
+        box = self.page_box()
+        self.assertAlmostEqual(100.0 * (box[2] - box[0]) / written, floor, delta=1.5)
+        self.assertGreaterEqual(floor, 10)
+        p.kill()
+
+    def test_tool_column_keeps_the_mouse_tool_checked(self):
+        p = self.kit.start(PROGRAM)
+        self.main_window(p)
+        found = wait_for(lambda: self.box_of(self.screenshot(), COLUMN), 30)
+        self.assertTrue(found, "no tool column")
+        origin = (int(found[0]), int(found[1]))
+        faces = self.column_faces(origin)
+        self.assertEqual(faces[0], CHECKED)
+        self.assertEqual(faces[1:], [UNCHECKED] * 12)
+        # Zoom In while the horizontal caliper is the tool leaves the caliper checked.
+        self.click_tool(origin, HORZ_CALIPER)
+        self.click_tool(origin, ZOOM_IN)
+        checked = wait_for(lambda: (lambda f: f if f[HORZ_CALIPER] == CHECKED and f[0] == UNCHECKED else None)(
+            self.column_faces(origin)), 10)
+        self.assertTrue(checked, self.column_faces(origin))
+        self.assertNotEqual(checked[ZOOM_IN], CHECKED)
+        # A compare switch leaves none checked; the next one-shot checks the switch again.
+        self.click_tool(origin, HORZ_COMPARE)
+        none = wait_for(lambda: (lambda f: f if CHECKED not in f else None)(self.column_faces(origin)), 10)
+        self.assertTrue(none, self.column_faces(origin))
+        self.click_tool(origin, ZOOM_IN)
+        again = wait_for(lambda: (lambda f: f if f[HORZ_COMPARE] == CHECKED else None)(self.column_faces(origin)), 10)
+        self.assertTrue(again)
+        self.assertEqual([i for i, f in enumerate(again) if f == CHECKED], [HORZ_COMPARE])
+
+    def reports(self):
+        return sorted(os.path.basename(f) for f in glob.glob(os.path.join(self.kit.env["TMPDIR"], "pelidor-*",
+                                                                          "corveth-*", "*_Vyx*.xml")))
+
+    def open_file(self, p, main, button, path):
+        before = set(self.display.windows("", p.pid, visible_only=True))
+        self.display.tool("xdotool", "mousemove", str(button[0]), str(button[1]), "click", "1")
+        dialog = wait_for(lambda: [w for w in self.display.windows("", p.pid, visible_only=True)
+                                   if w not in before and w != main], 30)
+        self.assertTrue(dialog, "no open dialog")
+        self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
+        self.display.tool("xdotool", "type", "--delay", "20", path)
+        self.display.tool("xdotool", "key", "Return")
+
+    def test_interactive_open_close_and_close_all(self):
+        records = os.path.join(self.kit.root, "records")
+        subprocess.run(["/usr/bin/python3", RECORDS, "make", records], check=True, stdout=subprocess.DEVNULL)
+        other = os.path.join(self.kit.root, "other")
+        os.makedirs(other)
+        for name in ("twelve.mwf", "full.xml"):
+            subprocess.run(["cp", os.path.join(records, name), os.path.join(other, name.replace("full", "twelve"))],
+                           check=True)
+        os.rename(os.path.join(records, "full.xml"), os.path.join(records, "twelve.xml"))
+        p = self.kit.start(PROGRAM)
+        main = self.main_window(p)
+        image = self.wait_for_band()
+        self.assertIsNotNone(image)
+        centre = lambda b: ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2)  # noqa: E731
+        open_button, close_button, close_all = (centre(self.box_of(image, c)) for c in (OPEN, CLOSE, CLOSE_ALL))
+        self.open_file(p, main, open_button, os.path.join(records, "twelve.mwf"))
+        first = wait_for(lambda: self.frames()[1], 30)
+        self.assertTrue(first, "the first record shows no thumbnail")
+        # The same file name from another folder is another record: a second tab and thumbnail.
+        self.open_file(p, main, open_button, os.path.join(other, "twelve.mwf"))
+        second = wait_for(lambda: (lambda f: f if f and f[1] > first[1] + 40 else None)(self.frames()[1]), 30)
+        self.assertTrue(second, "the second record of that name shows no thumbnail")
+        self.assertEqual(self.reports(), ["twelve_Vyx.xml", "twelve_Vyx_2.xml"])
+        # Close removes the current record's report alone; Close All the rest.
+        self.display.tool("xdotool", "mousemove", str(close_button[0]), str(close_button[1]), "click", "1")
+        self.assertTrue(wait_for(lambda: self.reports() == ["twelve_Vyx.xml"], 20), self.reports())
+        self.assertTrue(wait_for(lambda: (lambda f: f and f[1] == first[1])(self.frames()[1]), 20))
+        self.display.tool("xdotool", "mousemove", str(close_all[0]), str(close_all[1]), "click", "1")
+        self.assertTrue(wait_for(lambda: self.reports() == [], 20), self.reports())
+        self.assertTrue(wait_for(lambda: self.frames()[1] is None, 20))
+
+    def test_interactive_start_fills_the_work_area_with_the_band(self):
+        p = self.kit.start(PROGRAM)
+        window = self.main_window(p)
+        geometry = self.display.tool("xdotool", "getwindowgeometry", window).stdout
+        self.assertIn("Position: 0,0", geometry)
+        self.assertIn("Geometry: %dx%d" % SCREEN, geometry)
+        hints = self.display.tool("xprop", "-id", window, "WM_NORMAL_HINTS").stdout
+        self.assertIn("minimum size: 1024 by 768", hints)
+
+        image = self.wait_for_band()
+        self.assertIsNotNone(image, "the band's buttons never showed")
+        boxes = [self.box_of(image, c) for c in (OPEN, CLOSE, CLOSE_ALL)]
+        self.assertTrue(all(boxes), boxes)
+        centres = [((b[0] + b[2]) / 2, (b[1] + b[3]) / 2) for b in boxes]
+        # Side by side, 36 pixels apart, on one row.
+        self.assertAlmostEqual(centres[1][0] - centres[0][0], 36, delta=0.5)
+        self.assertAlmostEqual(centres[2][0] - centres[1][0], 36, delta=0.5)
+        self.assertEqual(len({c[1] for c in centres}), 1)
+        # The band's top edge and its right end, where the screen frame's border begins.
+        x = int(centres[1][0]) - 60
+        column = image[:, x]
+        top = next(y for y in range(image.shape[0]) if tuple(column[y]) == BAND_TOP)
+        row = image[top + 5]
+        right = max(i for i in range(image.shape[1]) if tuple(row[i]) == tuple(image[top + 5, x]))
+        # A 36-pixel button at y 14 holds the 30-pixel icon at its centre.
+        self.assertAlmostEqual(centres[2][1] - top, 14 + 18, delta=1)
+        self.assertAlmostEqual(right + 1 - (centres[2][0] + 18), 16, delta=1)
+
+        # Hovering a button shows its tooltip: a new window at the pointer.
+        before = set(self.display.tool("xdotool", "search", "--onlyvisible", "--name", "").stdout.split())
+        self.display.tool("xdotool", "mousemove", str(int(centres[1][0])), str(int(centres[1][1])))
+        tip = wait_for(lambda: set(self.display.tool("xdotool", "search", "--onlyvisible", "--name", "")
+                                   .stdout.split()) - before, 15)
+        self.assertTrue(tip, "no tooltip window")
+
+    def test_file_info_start_has_no_band(self):
+        folder = tempfile.mkdtemp(dir=self.kit.root, prefix="info with blank ")
+        info = os.path.join(folder, "file info.xml")
+        with open(info, "w") as f:
+            f.write("<fileinfo></fileinfo>")
+        p = self.kit.start(PROGRAM, "-f", info)
+        self.main_window(p)
+        time.sleep(1.0)
+        image = self.screenshot()
+        for colour in (OPEN, CLOSE, CLOSE_ALL):
+            self.assertIsNone(self.box_of(image, colour))
+
+    def test_starts_without_a_loadable_document_show_the_failure_box(self):
+        missing = os.path.join(self.kit.root, "missing.xml")
+        not_xml = os.path.join(self.kit.root, "broken.xml")
+        with open(not_xml, "w") as f:
+            f.write("<fileinfo><filepath>")
+        for args in (["-f", missing], [not_xml], [not_xml, "-f"], ["-f", not_xml]):
+            with self.subTest(args=args):
+                p = self.kit.start(PROGRAM, *args)
+                box = wait_for(lambda: self.display.windows("^Kestrin$", p.pid, visible_only=True), 60)
+                self.assertTrue(box, self.kit.output(p))
+                self.assertFalse(self.display.windows(TITLE, p.pid))
+                if args == ["-f", missing]:
+                    self.display.tool("import", "-window", "root", os.path.join(self.kit.root, "box.png"))
+                self.display.tool("xdotool", "windowfocus", "--sync", box[0])
+                self.display.tool("xdotool", "key", "Return")
+                self.assertEqual(p.wait(timeout=30), 0)
+                self.assertFalse(self.display.windows(TITLE, p.pid))
+
+
+if __name__ == "__main__":
+    unittest.main()
