@@ -112,6 +112,9 @@ INT_PTR CFileDialog::DoModal()
     }
     if (!m_path.IsEmpty())
         dialog.selectFile(filedialog_detail::ToQt(m_path));
+    // The dialog takes the mouse as a disabled owner would give it up: a hovered button that kept
+    // its capture would swallow the first click after the dialog.
+    if (::GetCapture()) ::ReleaseCapture();
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return IDCANCEL;
     m_path = filedialog_detail::FromQt(dialog.selectedFiles().first());

@@ -775,6 +775,13 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
     // Top-level windows keep their widget enabled: disabling it in Qt would disable owned dialogs.
     if (w->parent && w->widget) w->widget->setEnabled(enable != FALSE);
     if (!enable && (GetFocus() == hwnd || IsChild(hwnd, GetFocus()))) SetFocus(nullptr);
+    // A disabled window takes no mouse input, so it cannot keep the capture either: a button
+    // hovered when its frame is disabled for a modal dialog would otherwise swallow the first
+    // click after the dialog.
+    if (!enable) {
+        const HWND capture = GetCapture();
+        if (capture && (capture == hwnd || IsChild(hwnd, capture))) ReleaseCapture();
+    }
     SendMessageW(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled;
 }

@@ -228,6 +228,24 @@ TEST(Window, CaptureKeepsTheMouseUntilReleased)
     EXPECT_EQ(b.leaves, 0);
 }
 
+TEST(Window, DisablingAWindowReleasesTheCaptureOfItAndItsChildren)
+{
+    Recorder top, child, other;
+    ASSERT_TRUE(top.CreateTop(100, 100, 200, 150, WS_POPUP | WS_VISIBLE));
+    ASSERT_TRUE(child.CreateEx(0, nullptr, L"child", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top.m_hWnd, nullptr));
+    ASSERT_TRUE(other.CreateTop(400, 100, 200, 150, WS_POPUP | WS_VISIBLE));
+    Pump();
+    child.SetCapture();
+    ASSERT_EQ(GetCapture(), child.m_hWnd);
+    other.EnableWindow(FALSE);  // another window's state leaves the capture alone
+    EXPECT_EQ(GetCapture(), child.m_hWnd);
+    top.EnableWindow(FALSE);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(child.captureChanges, 1);
+    top.EnableWindow(TRUE);
+    other.EnableWindow(TRUE);
+}
+
 TEST(Window, NonClientAreaAndHitTests)
 {
     Recorder w;
