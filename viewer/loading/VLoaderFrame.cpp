@@ -207,7 +207,7 @@ int CVLoader::Process2DOrder(const OrderPtr& orderPtr, int notify)
 
     if (data->m_pPixels == nullptr && data->m_bSwappedOut == 0 && data->m_nState != FDS_ERROR &&
         data->m_nState != FDS_DECODED) {
-        if (m_pMemoryManager->AllocFrameData(data, frame, 0) != nullptr) {
+        if (AllocateFrame(data, frame, image, 0) != nullptr) {
             ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] BK ORDER = Alloc in thread.");
         } else {
             if (kind == LTT_BACKGROUND)
@@ -709,10 +709,19 @@ void CVLoader::MoveFrameToLocation(CVDataFrameInfo* frame, CLImage* image, CLDat
         data->m_nSecondBufferLength = size;
         data->m_nRawFilled = 0;
         frame->SetDownloadedOffset(0);
-        m_pMemoryManager->AllocFrameData(data, frame, 1);
+        AllocateFrame(data, frame, image, 1);
     }
     if (image->GetDcmObject() != nullptr && instance->IsInfoUpdatedFromHeader() == 0)
         image->SetHeaderData(nullptr);
+}
+
+BYTE* CVLoader::AllocateFrame(CLData* data, CVDataFrameInfo* frame, CLImage* image, int foreground)
+{
+    // Native pixels are read once, straight into the block the views get.
+    const bool asStored = frame != nullptr && data->m_pPixels == nullptr && data->m_pSecondBuffer == nullptr &&
+                          CVDecompress::PixelsAsStored(frame->GetParentInstance(), image, data->m_nPixelLength);
+    data->m_bRawInPixels = asStored ? 1 : 0;
+    return m_pMemoryManager->AllocFrameData(data, frame, foreground);
 }
 
 CString CVLoader::WholeFilePath(CLData* data) const

@@ -178,6 +178,12 @@ TEST_F(LoaderTest, StudyOnDiscLoadsThroughTheWorkerWithDcmtkPixels)
             records.Status(instances[i], f, &pixels);
             EXPECT_EQ(pixels, oracle.substr(frameBytes * static_cast<size_t>(f), frameBytes)) << images[i].file << " " << f;
         }
+        // Native frames were read straight into the pixels' block; coded ones through a raw one.
+        CLImage* store = instances[i]->GetImageData();
+        const int inPlace = store->LockFrameData(0)->m_bRawInPixels;
+        store->UnlockFrameData(0);
+        instances[i]->ReleaseImageData();
+        EXPECT_EQ(inPlace, images[i].syntax == kExplicit ? 1 : 0) << images[i].file;
     }
     EXPECT_EQ(WaitSettled(missing, 0), FDS_ERROR);
     EXPECT_STREQ(missing->GetFrameInfo(0)->GetLoaderErrorMsg().GetString(), L"Err:File not found");
