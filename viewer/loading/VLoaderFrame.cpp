@@ -456,12 +456,13 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
             result = retriever->GetLocalFileRange(path, from, to, &received, &receivedSize);
             UseSharedHeader(instance, image);
         } else if (image->GetDcmObject() == nullptr && from > 0) {
-            // The header comes with the frame's bytes in one read of the file.
-            BYTE* header = nullptr;
+            // The header comes with the frame's bytes in one read of the file, into a heap
+            // buffer: a mapping of its own per frame costs more than the header's parse.
+            std::vector<BYTE> headerBytes(from);
+            BYTE* header = headerBytes.data();
             result = retriever->GetLocalFileWithHeader(path, from, to, &received, &receivedSize, &header);
             if (result == LRS_SUCCESS)
                 TakeHeaderFromBuffer(instance, image, header, from, enhanced);
-            loaderframe::ReleaseBuffer(header);
         } else {
             result = retriever->GetLocalFileRange(path, from, to, &received, &receivedSize);
         }
