@@ -268,8 +268,8 @@ bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString
     const int bits = loaderheader::ReadNumber(header.get(), 0x00280100);
     const DWORD frameSize = loaderheader::DecodedSize(header.get());
     const int frames = std::max(1, loaderheader::ReadNumber(header.get(), 0x00280008));
-    // Bit-packed samples and odd layouts are the parser's.
-    if (frameSize == 0 || (bits != 8 && bits != 16 && bits != 32))
+    // Bit-packed, 32-bit samples and odd layouts are the parser's.
+    if (frameSize == 0 || (bits != 8 && bits != 16))
         return false;
     ULONGLONG value = 0;
     ULONGLONG length = 0;

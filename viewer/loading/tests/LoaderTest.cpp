@@ -228,6 +228,10 @@ TEST_F(LoaderTest, SignedColourBaselineAndBareFilesDecodeAsDcmtkDoes)
                                          "(0028,0011) US 40", "(0028,0100) US 16", "(0028,0101) US 16",
                                          "(0028,0102) US 15", "(0028,0103) US 1"};
     ASSERT_TRUE(MakeRaw(File("ct.dcm"), "1.2.826.0.1.3680043.2.1125.7.3.1", ct, signedPixels));
+    // The same pixels in an implicit-VR file, whose pixel data element is laid out differently.
+    std::vector<std::string> implicitCt = ct;
+    implicitCt[0] = "(0002,0010) UI =LittleEndianImplicit";
+    ASSERT_TRUE(MakeRaw(File("cti.dcm"), "1.2.826.0.1.3680043.2.1125.7.3.4", implicitCt, signedPixels, "+ti"));
     std::string rgb;
     for (int i = 0; i < 32 * 24 * 3; ++i)
         rgb += static_cast<char>((i * 7 + (i / 96) * 13) & 0xFF);
@@ -255,6 +259,7 @@ TEST_F(LoaderTest, SignedColourBaselineAndBareFilesDecodeAsDcmtkDoes)
         {"rgb.dcm", "1.2.826.0.1.3680043.2.1125.7.3.2", kExplicit, 0},
         {"rgbj.dcm", "1.2.826.0.1.3680043.2.1125.7.3.2", L"1.2.840.10008.1.2.4.50", 1},
         {"bare.dcm", "1.2.826.0.1.3680043.2.1125.7.3.3", L"1.2.840.10008.1.2", 0},
+        {"cti.dcm", "1.2.826.0.1.3680043.2.1125.7.3.4", L"1.2.840.10008.1.2", 0},
     };
     for (const auto& image : images) {
         CVDataInstanceInfo* instance = records.Add(File(image.file), image.uid, image.syntax);
