@@ -137,8 +137,9 @@ private:
 
     int LoadLocalHeader(CVDataInstanceInfo* instance, int kind, int type, CDcmObject** out, CLImage* image);
     int LoadRemoteHeader(CVDataInstanceInfo* instance, int kind, int type, CDcmObject** out, CLImage* image);
-    // The header of a local file of native pixels, read up to its pixel data, with the frames
-    // laid out after it; false for any other file, which the pixel parser reads.
+    // The header of a local file read up to its pixel data, with its frames laid out after it:
+    // native pixels, or one compressed frame in one fragment; false for any other file, which
+    // the pixel parser reads.
     bool LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString& path, CLImage* image);
     // The header of a received buffer, stored in the image (kinds 15 and 16 fill the frames).
     CDcmObject* StoreHeaderFromBuffer(CVDataInstanceInfo* instance, int kind, const BYTE* buffer, DWORD length,

@@ -135,6 +135,38 @@ bool LocatePixelValue(CFile& file, ULONGLONG position, bool explicitVr, ULONGLON
     return size != 0xFFFFFFFF;
 }
 
+// Where the one fragment of an encapsulated pixel data element that begins at position lies:
+// false unless the element holds an offset table item, one fragment and its end.
+bool LocateSingleFragment(CFile& file, ULONGLONG position, ULONGLONG& value, ULONGLONG& length)
+{
+    auto read = [&file](ULONGLONG at, BYTE* bytes, UINT count) {
+        file.Seek(static_cast<LONGLONG>(at), CFile::begin);
+        return file.Read(bytes, count) == count;
+    };
+    auto word = [](const BYTE* at) {
+        return static_cast<DWORD>(at[0]) | static_cast<DWORD>(at[1]) << 8 | static_cast<DWORD>(at[2]) << 16 |
+               static_cast<DWORD>(at[3]) << 24;
+    };
+    auto isTag = [](const BYTE* at, BYTE element) {
+        return at[0] == 0xFE && at[1] == 0xFF && at[2] == element && at[3] == 0xE0;
+    };
+    BYTE element[12] = {};
+    if (!read(position, element, sizeof element) || element[0] != 0xE0 || element[1] != 0x7F || element[2] != 0x10 ||
+        element[3] != 0x00 || element[4] != 'O' || element[5] != 'B' || word(element + 8) != 0xFFFFFFFF)
+        return false;
+    BYTE item[8] = {};
+    ULONGLONG at = position + 12;
+    if (!read(at, item, sizeof item) || !isTag(item, 0x00) || word(item + 4) == 0xFFFFFFFF)
+        return false;
+    at += 8 + word(item + 4);  // the offset table
+    if (!read(at, item, sizeof item) || !isTag(item, 0x00) || word(item + 4) == 0xFFFFFFFF)
+        return false;
+    value = at + 8;
+    length = word(item + 4);
+    BYTE end[8] = {};
+    return length > 0 && read(value + length, end, sizeof end) && isTag(end, 0xDD);
+}
+
 // A record may hold fewer frame records than its header counts frames: one for each frame the
 // file holds, added after the first.
 void EnsureFrameRecords(CVDataInstanceInfo* instance, int frames)
@@ -263,13 +295,17 @@ bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString
         header->ReadFileUptoTag(*app, loaderheader::kBeforePixelData, &stop) != DCM_SUCCESS || stop <= 0)
         return false;
     CString syntax;
-    if (header->GetValue(0x00020010, syntax) != DCM_SUCCESS || !loaderheader::IsNativeLittleEndian(syntax.Trim()))
+    if (header->GetValue(0x00020010, syntax) != DCM_SUCCESS)
         return false;
+    syntax.Trim();
+    const bool native = loaderheader::IsNativeLittleEndian(syntax);
     const int bits = loaderheader::ReadNumber(header.get(), 0x00280100);
-    const DWORD frameSize = loaderheader::DecodedSize(header.get());
+    DWORD frameSize = loaderheader::DecodedSize(header.get());
     const int frames = std::max(1, loaderheader::ReadNumber(header.get(), 0x00280008));
-    // Bit-packed, 32-bit samples and odd layouts are the parser's.
-    if (frameSize == 0 || (bits != 8 && bits != 16))
+    // Bit-packed, 32-bit samples, several compressed frames and odd layouts are the parser's.
+    const bool compressed = !native && frames == 1 && syntax != L"1.2.840.10008.1.2.2" &&
+                            syntax.Find(L"1.2.840.10008.1.2.") == 0 && syntax != L"1.2.840.10008.1.2.1.99";
+    if ((native && (frameSize == 0 || (bits != 8 && bits != 16))) || (!native && !compressed))
         return false;
     ULONGLONG value = 0;
     ULONGLONG length = 0;
@@ -277,10 +313,13 @@ bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString
         CFile file;
         if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
             return false;
+        const bool located = native ? loaderheader::LocatePixelValue(file, static_cast<ULONGLONG>(stop),
+                                                                     syntax == L"1.2.840.10008.1.2.1", value, length)
+                                    : loaderheader::LocateSingleFragment(file, static_cast<ULONGLONG>(stop), value, length);
+        if (compressed)
+            frameSize = static_cast<DWORD>(std::min<ULONGLONG>(length, 0xFFFFFFFFull));
         // A value that the file does not hold whole is the parser's to judge.
-        if (!loaderheader::LocatePixelValue(file, static_cast<ULONGLONG>(stop), syntax == L"1.2.840.10008.1.2.1", value,
-                                            length) ||
-            value + length > file.GetLength() || static_cast<ULONGLONG>(frames) * frameSize > length ||
+        if (!located || value + length > file.GetLength() || static_cast<ULONGLONG>(frames) * frameSize > length ||
             value + length > 0xFFFFFFFFull)
             return false;
     } catch (...) {
@@ -306,7 +345,8 @@ int CVLoader::LoadLocalHeader(CVDataInstanceInfo* instance, int kind, int type, 
     const CString path = type == kLocalFile ? instance->GetFileLocation(location) : instance->GetLocalPath();
     ZeltoTraceEx(L"[ CVLoader ] HEADER Retrieving... [Path:%s][uid:%s]", path.GetString(),
                  instance->GetSOPInstanceUID().GetString());
-    // Native pixels need no frame table: the header alone is read, not the whole file.
+    // Native pixels and a frame in one fragment need no frame table: the header alone is read,
+    // not the whole file.
     if (LoadLocalNativeHeader(instance, path, image)) {
         if (out != nullptr)
             *out = image->GetDcmObject();
