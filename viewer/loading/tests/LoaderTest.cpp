@@ -615,6 +615,28 @@ TEST_F(LoaderRulesTest, TruncatedFilesFailTheirFrames)
     }
 }
 
+TEST_F(LoaderRulesTest, FileGoneAfterItsHeaderFailsOnlyItsFrame)
+{
+    const std::string uid = "1.2.826.0.1.3680043.2.1125.7.5.";
+    ASSERT_TRUE(MakeImage(File("gone.dcm"), uid + "1", 32, 32, 1, 12, 21));
+    ASSERT_TRUE(MakeImage(File("kept.dcm"), uid + "2", 32, 32, 1, 12, 22));
+    CVDataInstanceInfo* gone = records.Add(File("gone.dcm"), uid + "1", kExplicit);
+    CVDataInstanceInfo* kept = records.Add(File("kept.dcm"), uid + "2", kExplicit);
+    ASSERT_EQ(RequestHeader(gone), 3);
+    ASSERT_EQ(RequestHeader(kept), 3);
+    // The header was read; the file goes before its frame is.
+    fs::remove(File("gone.dcm"));
+    RequestFrame(gone->GetFrameInfo(0), L"view1");
+    RequestFrame(kept->GetFrameInfo(0), L"view1");
+    for (int turn = 0; turn < 20 && Count(0) > 0; ++turn)
+        loader->ProcessOneOrder();
+    EXPECT_EQ(records.Status(gone, 0), FDS_ERROR);
+    EXPECT_STREQ(gone->GetFrameInfo(0)->GetLoaderErrorMsg().GetString(), L"Err:File not found");
+    std::string pixels;
+    ASSERT_EQ(records.Status(kept, 0, &pixels), FDS_DECODED);
+    EXPECT_EQ(pixels, OraclePixels(File("kept.dcm"), host.folder));
+}
+
 TEST_F(LoaderRulesTest, PartlyDecodedFrameMovesToThePendingStage)
 {
     host.info.shiftDelay = 1;
