@@ -88,6 +88,9 @@ public:
     DWORD m_nRawFilled = 0;
     DWORD m_nRawSize = 0;
     DWORD m_nFrameOffset = 0;
+    // 1 when the frame's bytes in the file are its pixels as they stand: the loader reads them
+    // straight into m_pPixels, and m_pSecondBuffer, while set, is that same block.
+    int m_bRawInPixels = 0;
     // Geometry of the decoded frame: row then column direction cosines, and the position.
     double m_dOrientation[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     double m_dPosition[3] = {0.0, 0.0, 0.0};

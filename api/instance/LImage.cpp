@@ -140,6 +140,8 @@ void CLImage::DeleteRecord(std::unique_ptr<CLData> record)
                 memory = loader->GetFrameMemoryManager();
         if (memory != nullptr)
             memory->ReleaseImageMemory(record.get());
+        if (record->m_pSecondBuffer == record->m_pPixels)
+            record->m_pSecondBuffer = nullptr;
         limage::FreeBlock(record->m_pPixels, record->m_nPixelLength);
         limage::FreeBlock(record->m_pSecondBuffer, record->m_nSecondBufferLength);
         limage::FreeBlock(record->m_pOverlayBits, record->m_nOverlayBitsLength);

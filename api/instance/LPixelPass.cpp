@@ -6,8 +6,13 @@
 #include "dicomkit/McTypes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lpixelpass {
 
@@ -36,6 +41,57 @@ std::uint64_t OverlayMask(const CLData& frame, int bytesPerPixel)
         mask = std::uint64_t{1} << frame.m_nOverlayBitPosition;
     }
     return mask;
+}
+
+// 16-bit samples masked to their stored bits (and sign-extended from the high bit when signed)
+// in place, eight at a time where the processor allows; widens [minimum, maximum] by them.
+void MaskSamples16(std::uint16_t* pixels, std::size_t count, std::uint16_t mask, std::uint16_t sign, bool isSigned,
+                   int& minimum, int& maximum)
+{
+    // The range is kept in signed lanes: unsigned samples are compared with their top bit flipped.
+    const std::uint16_t flip = isSigned ? 0 : 0x8000;
+    auto toInt = [isSigned](std::uint16_t bits) {
+        return isSigned ? static_cast<int>(static_cast<std::int16_t>(bits)) : static_cast<int>(bits);
+    };
+    auto one = [&](std::uint16_t raw) {
+        std::uint16_t u = raw & mask;
+        if (isSigned)
+            u = static_cast<std::uint16_t>((u ^ sign) - sign);
+        return u;
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (count >= 8) {
+        const __m128i vMask = _mm_set1_epi16(static_cast<short>(mask));
+        const __m128i vSign = _mm_set1_epi16(static_cast<short>(isSigned ? sign : 0));
+        const __m128i vFlip = _mm_set1_epi16(static_cast<short>(flip));
+        __m128i low = _mm_set1_epi16(std::numeric_limits<short>::max());
+        __m128i high = _mm_set1_epi16(std::numeric_limits<short>::min());
+        for (; i + 8 <= count; i += 8) {
+            auto* at = reinterpret_cast<__m128i*>(pixels + i);
+            __m128i x = _mm_and_si128(_mm_loadu_si128(at), vMask);
+            x = _mm_sub_epi16(_mm_xor_si128(x, vSign), vSign);
+            _mm_storeu_si128(at, x);
+            const __m128i c = _mm_xor_si128(x, vFlip);
+            low = _mm_min_epi16(low, c);
+            high = _mm_max_epi16(high, c);
+        }
+        alignas(16) std::int16_t lows[8];
+        alignas(16) std::int16_t highs[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
+        _mm_store_si128(reinterpret_cast<__m128i*>(highs), high);
+        for (int lane = 0; lane < 8; ++lane) {
+            minimum = std::min(minimum, toInt(static_cast<std::uint16_t>(lows[lane] ^ flip)));
+            maximum = std::max(maximum, toInt(static_cast<std::uint16_t>(highs[lane] ^ flip)));
+        }
+    }
+#endif
+    for (; i < count; ++i) {
+        const std::uint16_t u = one(pixels[i]);
+        pixels[i] = u;
+        minimum = std::min(minimum, toInt(u));
+        maximum = std::max(maximum, toInt(u));
+    }
 }
 
 } // namespace lpixelpass
@@ -158,6 +214,14 @@ void CLPixelPass::FastLoop(T* pixels)
     const int paddingHigh = signedPadding ? static_cast<short>(m_nPaddingLimit) : m_nPaddingLimit;
     int minimum = m_nMinimum;
     int maximum = m_nMaximum;
+    if constexpr (!kTable && !kPadding && sizeof(T) == 2) {
+        // The common case of CT and MR frames, read as they are stored.
+        lpixelpass::MaskSamples16(reinterpret_cast<std::uint16_t*>(pixels), m_nCount, static_cast<std::uint16_t>(mask),
+                                  static_cast<std::uint16_t>(sign), kSigned, minimum, maximum);
+        m_nMinimum = minimum;
+        m_nMaximum = maximum;
+        return;
+    }
     for (std::size_t i = 0; i < m_nCount; ++i) {
         const std::uint32_t u = static_cast<Unsigned>(pixels[i]) & mask;
         const std::int32_t v = kSigned ? static_cast<std::int32_t>(u ^ sign) - static_cast<std::int32_t>(sign)

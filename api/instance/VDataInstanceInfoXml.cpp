@@ -15,6 +15,8 @@
 #include "api/study/VDataStudyInfo.h"
 
 #include <cwchar>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace instancexml {
@@ -72,24 +74,39 @@ public:
         const IXMLDOMNodeListPtr list = node ? node->GetchildNodes() : IXMLDOMNodeListPtr();
         const long count = list ? list->Getlength() : 0;
         m_nodes.reserve(static_cast<size_t>(count));
+        std::unordered_set<std::wstring_view> seen;
         for (long i = 0; i < count; ++i) {
             IXMLDOMNodePtr child = list->Getitem(i);
-            if (child && child->GetnodeType() == NODE_ELEMENT)
-                m_nodes.emplace_back(child->GetnodeName(), child);
+            if (!child || child->GetnodeType() != NODE_ELEMENT)
+                continue;
+            CString name = child->GetnodeName();
+            // Only the first child of a name is ever found, as a query by the name selects it.
+            if (seen.count(std::wstring_view(name.GetString(), static_cast<size_t>(name.GetLength()))) != 0)
+                continue;
+            m_nodes.emplace_back(std::move(name), child);
+            const CString& kept = m_nodes.back().first;
+            seen.insert(std::wstring_view(kept.GetString(), static_cast<size_t>(kept.GetLength())));
         }
     }
-    // The first child of that name, as a query by the name would select it.
+    // The child of that name. The fields are asked for in about the order an answer holds
+    // them, so the search starts after the last one found: a lookup mostly costs one comparison.
     IXMLDOMNodePtr Find(LPCWSTR name) const
     {
-        for (const auto& entry : m_nodes) {
-            if (entry.first == name)
-                return entry.second;
+        const size_t count = m_nodes.size();
+        for (size_t step = 0; step < count; ++step) {
+            const size_t at = (m_next + step) % count;
+            if (m_nodes[at].first == name) {
+                m_next = at + 1;
+                return m_nodes[at].second;
+            }
         }
         return IXMLDOMNodePtr();
     }
 
 private:
+    // Reserved up front: the names' views in the constructor stay valid while it fills.
     std::vector<std::pair<CString, IXMLDOMNodePtr>> m_nodes;
+    mutable size_t m_next = 0;
 };
 
 CString ChildText(const Children& children, LPCWSTR name, bool* found = nullptr)

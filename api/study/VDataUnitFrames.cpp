@@ -7,6 +7,7 @@
 #include "api/study/VDataUnit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 
 namespace dataunitframes {
@@ -148,6 +149,56 @@ int CompareKeys(int sortType, const RowKey& a, const RowKey& b)
     default:
         return 0;
     }
+}
+
+// The key of the number and position sorts, precomputed once per row and compared as plain
+// values: these are the sorts of every series shown.
+struct NumberKey {
+    int absent = 1;  // skipped slots last
+    int axis = 0;
+    double location = 0.0;
+    double component = 0.0;
+    int number = 0;
+    std::uint32_t row = 0;
+};
+
+NumberKey NumberKeyOf(int sortType, CVDataFrameInfo* frame, std::uint32_t row)
+{
+    NumberKey key;
+    key.row = row;
+    CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
+    if (frame == nullptr)
+        return key;
+    key.absent = 0;
+    if (instance == nullptr)
+        return key;
+    key.number = instance->GetInstanceNo();
+    if (sortType == 3 || sortType == 4) {
+        key.axis = frame->GetMainAxis();
+        key.location = instance->GetSliceLocation();
+        const CVPoint3D<double> position = frame->Get3DPosition();
+        key.component = key.axis == 0 ? position.x : (key.axis == 1 ? position.y : position.z);
+    }
+    return key;
+}
+
+// The same order as CompareKeys gives for sort types 1 to 4.
+bool NumberKeyBefore(int sortType, const NumberKey& a, const NumberKey& b)
+{
+    if (a.absent != b.absent)
+        return a.absent < b.absent;
+    const bool descending = sortType == 2 || sortType == 4;
+    const NumberKey& x = descending ? b : a;
+    const NumberKey& y = descending ? a : b;
+    if (sortType == 3 || sortType == 4) {
+        if (x.axis != y.axis)
+            return x.axis < y.axis;
+        if (const int order = Sign(x.location - y.location); order != 0)
+            return order < 0;
+        if (const int order = Sign(x.component - y.component); order != 0)
+            return order < 0;
+    }
+    return x.number < y.number;
 }
 
 } // namespace dataunitframes
@@ -418,6 +469,25 @@ int CVDataUnit::SortInstance(int sortType)
         using namespace dataunitframes;
         const size_t count = std::min(m_rows.size(), static_cast<size_t>(std::max(0, m_nFolded != 0 ? m_nRows
                                                                                                    : m_nTotalFrames)));
+        if (sortType >= 1 && sortType <= 4) {
+            std::vector<NumberKey> keys(count);
+            for (size_t i = 0; i < count; ++i) {
+                const Row* row = m_rows[i].get();
+                keys[i] = NumberKeyOf(sortType, row != nullptr && !row->empty() ? row->front() : nullptr,
+                                      static_cast<std::uint32_t>(i));
+            }
+            std::sort(keys.begin(), keys.end(),
+                      [sortType](const NumberKey& a, const NumberKey& b) { return NumberKeyBefore(sortType, a, b); });
+            std::vector<std::unique_ptr<Row>> sorted;
+            sorted.reserve(m_rows.size());
+            for (const NumberKey& key : keys)
+                sorted.push_back(std::move(m_rows[key.row]));
+            for (size_t i = count; i < m_rows.size(); ++i)
+                sorted.push_back(std::move(m_rows[i]));
+            m_rows.swap(sorted);
+            m_nAppliedSortType = given;
+            return 2;
+        }
         std::vector<RowKey> keys(count);
         std::vector<size_t> order(count);
         for (size_t i = 0; i < count; ++i) {

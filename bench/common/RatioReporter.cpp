@@ -1,6 +1,8 @@
 #include "common/RatioReporter.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 namespace benchkit {
 
@@ -27,6 +29,8 @@ std::optional<double> RatioReporter::time(const std::string& name) const
 
 std::optional<double> RatioReporter::ratio(const std::string& ours, const std::string& peer) const
 {
+    if (const char* peers = std::getenv("PELIDOR_BENCH_PEERS"); peers != nullptr && *peers != '\0')
+        std::ofstream(peers, std::ios::app) << ours << '\t' << peer << '\n';
     const std::optional<double> a = time(ours);
     const std::optional<double> b = time(peer);
     if (!a || !b || *b <= 0)

@@ -21,6 +21,8 @@ public:
 
     // Empty when a benchmark was filtered out or failed.
     std::optional<double> time(const std::string& name) const;
+    // Also names peer as the peer of ours for bench/run, which prints every figure beside its
+    // peer: one "ours<TAB>peer" line per pair in the file PELIDOR_BENCH_PEERS names.
     std::optional<double> ratio(const std::string& ours, const std::string& peer) const;
 
     // Prints "<what>: <names> = <ratio>" and the aim in brackets when one is given.

@@ -6,14 +6,20 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv)
 {
-    if (argc < 3)
+    // Started by hand or by a runner that takes it for a benchmark, it says what it needs
+    // rather than aborting on a switch where the view size goes.
+    char* end = nullptr;
+    const long view = argc == 3 ? std::strtol(argv[2], &end, 10) : 0;
+    if (argc != 3 || end == argv[2] || *end != '\0' || view < 16 || view > 16384) {
+        std::fprintf(stderr, "usage: first_image_probe <file> <view size in pixels, 16 to 16384>\n");
         return 2;
+    }
     const std::string path = argv[1];
-    const int view = std::stoi(argv[2]);
     if (CDcmApp::DcmInit() != DCM_SUCCESS)
         return 1;
     int result = 1;
@@ -23,7 +29,7 @@ int main(int argc, char** argv)
         CXDIPP pipeline;
         const auto start = std::chrono::steady_clock::now();
         const bool opened =
-            pipeline.Initialize(&app, CString(std::wstring(path.begin(), path.end()).c_str()), CSize(view, view), 0) == DTM_SUCCESS;
+            pipeline.Initialize(&app, CString(std::wstring(path.begin(), path.end()).c_str()), CSize(static_cast<int>(view), static_cast<int>(view)), 0) == DTM_SUCCESS;
         const auto read = std::chrono::steady_clock::now();
         const bool rendered = opened && pipeline.Render() == DTM_SUCCESS;
         const auto end = std::chrono::steady_clock::now();

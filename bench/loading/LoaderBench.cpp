@@ -4,8 +4,8 @@
 // The pipeline on all cores: 500 CT images, native and JPEG lossless, each header read and its
 // frame order processed in place of the worker (no pause), one loader per core, beside reading
 // the same files on as many threads and the toolkit decoding them in-process. Aim: the native
-// frame stage within 1.5 times the reads. A further peer fills, per image, as many fresh
-// blocks from the system as the native frame stage does: what first touches of memory cost.
+// frame stage within 1.5 times the reads. A further peer reads each frame into a fresh block
+// of its own from the system, as a frame kept in memory must be: the stage's floor.
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
 
@@ -377,27 +377,24 @@ bool ProcessOnAllCores(CVDataSeriesInfo* series)
     });
 }
 
-// The fresh memory the native frame stage fills per image, in processes as the pipeline runs:
-// the parser's copy of the whole file (released), the raw buffer (released once decoded) and
-// the pixel store's decoded buffer (kept), each a block of its own from the system.
+// The floor of the native frame stage, in processes as the pipeline runs: per image one
+// fresh block of exactly the frame's bytes from the system, filled by reading the file.
 int FillFreshBlocks(int first, int step)
 {
     const Fixture& fixture = Fixture::Get();
-    const auto fileSize = static_cast<SIZE_T>(fs::file_size(fixture.Files().front()));
     const SIZE_T frameSize = fixture.Size();
     std::vector<void*> kept;
     for (int i = first; i < kPipelineImages; i += step) {
-        void* file = VirtualAlloc(nullptr, fileSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-        void* raw = VirtualAlloc(nullptr, frameSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-        void* decoded = VirtualAlloc(nullptr, frameSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-        if (file == nullptr || raw == nullptr || decoded == nullptr)
+        void* pixels = VirtualAlloc(nullptr, frameSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        std::FILE* file = std::fopen(fixture.Files()[static_cast<size_t>(i)].c_str(), "rb");
+        if (pixels == nullptr || file == nullptr)
             return 1;
-        std::memset(file, 1, fileSize);
-        std::memset(raw, 2, frameSize);
-        std::memcpy(decoded, raw, frameSize);
-        VirtualFree(file, 0, MEM_RELEASE);
-        VirtualFree(raw, 0, MEM_RELEASE);
-        kept.push_back(decoded);
+        std::fseek(file, static_cast<long>(fixture.Offset()), SEEK_SET);
+        const size_t read = std::fread(pixels, 1, frameSize, file);
+        std::fclose(file);
+        if (read != frameSize)
+            return 1;
+        kept.push_back(pixels);
     }
     benchmark::DoNotOptimize(kept.data());
     return 0;
@@ -506,7 +503,7 @@ int main(int argc, char** argv)
         reporter.printRatio(what, "pipeline / toolkit decoding", "BM_PipelineAllCores" + suffix,
                             "BM_ToolkitDecodeAllCores" + suffix);
         if (kind[0] == '0')
-            reporter.printRatio(what, "pipeline / filling its fresh blocks", "BM_PipelineAllCores" + suffix,
+            reporter.printRatio(what, "pipeline / reading each frame into a fresh block", "BM_PipelineAllCores" + suffix,
                                 "BM_FreshMemoryAllCores/real_time");
     }
     DJDecoderRegistration::cleanup();

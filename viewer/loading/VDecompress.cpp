@@ -14,6 +14,7 @@
 #include "viewer/loading/LoaderTypes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -73,7 +74,77 @@ void HideSamples(CLData* data, int minimum)
     }
 }
 
+// Gives a frame read into its data buffer a raw buffer of its own holding the same bytes.
+bool SplitRawBlock(CLData* data)
+{
+    auto* raw = static_cast<BYTE*>(VirtualAlloc(nullptr, std::max<DWORD>(data->m_nSecondBufferLength, 1),
+                                                MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    if (raw == nullptr)
+        return false;
+    std::memcpy(raw, data->m_pPixels, std::min(data->m_nRawFilled, data->m_nSecondBufferLength));
+    data->m_pSecondBuffer = raw;
+    data->m_bRawInPixels = 0;
+    return true;
+}
+
+// The raw buffer decoded into the data buffer.
+DCM_TOOLS_MESSAGE RunDecoder(_IMAGE_PROCESS_PARAM& param, CLData* data, int colourFlip)
+{
+    try {
+        CxImageProcessor processor;
+        processor.SetAllocMode(2);
+        BYTE* output = data->m_pPixels;
+        DWORD outputLength = data->m_nPixelLength;
+        const DCM_TOOLS_MESSAGE result = processor.DecompressFrameData(&param, data->m_pSecondBuffer, data->m_nRawFilled,
+                                                                       output, outputLength, colourFlip);
+        if (output != data->m_pPixels)
+            CxImageProcessor::FreeBuffer(output, 2);
+        return result;
+    } catch (...) {
+        return DTM_ERROR_FAILED_TO_DECOMPRESS;
+    }
+}
+
+// The decode parameters of the instance's frames: the instance's values, else the header's.
+void FillParam(_IMAGE_PROCESS_PARAM& param, CVDataInstanceInfo* instance, CDcmObject* header)
+{
+    const SIZE size = instance->GetImageSize();
+    param.nRows = static_cast<WORD>(Attribute(size.cy, header, 0x00280010, 0));
+    param.nColumns = static_cast<WORD>(Attribute(size.cx, header, 0x00280011, 0));
+    param.nSamplesPerPixel = static_cast<short>(Attribute(instance->GetSamplePerPixel(), header, 0x00280002, 1));
+    param.nBitsAllocated = static_cast<short>(Attribute(instance->GetBitsAllocated(), header, 0x00280100, 0));
+    // 0 is a real value of both: take the instance's only when it came from the header.
+    param.nPixelRepresentation = static_cast<short>(Attribute(instance->GetPixelRepresentation(), header, 0x00280103, 0));
+    param.nPlanarConfiguration = static_cast<short>(Attribute(instance->GetPlanarConfig(), header, 0x00280006, 0));
+    param.strPhotometric = TextAttribute(instance->GetPhotometric(), header, 0x00280004);
+    param.nTransferSyntax = TransferSyntaxCode(instance->GetTransferSyntax(instance->GetLocationID()));
+    param.nCompressionKind = 1;
+}
+
+DWORD DecodedLength(const _IMAGE_PROCESS_PARAM& param)
+{
+    return static_cast<DWORD>(std::max(DtsSampleBytes(param.nBitsAllocated), 1)) * param.nRows * param.nColumns *
+           static_cast<DWORD>(std::max<short>(param.nSamplesPerPixel, 1));
+}
+
+bool StoredAsDecoded(const _IMAGE_PROCESS_PARAM& param, DWORD decodedSize)
+{
+    const int ts = param.nTransferSyntax;
+    const int bits = param.nBitsAllocated;
+    return (ts == DTS_IMPLICIT_VR_LITTLE_ENDIAN || ts == DTS_EXPLICIT_VR_LITTLE_ENDIAN) && param.nSamplesPerPixel == 1 &&
+           (bits == 8 || bits == 16 || bits == 32) && decodedSize != 0 && DecodedLength(param) == decodedSize;
+}
+
 } // namespace decompressagent
+
+bool CVDecompress::PixelsAsStored(CVDataInstanceInfo* instance, CLImage* image, DWORD decodedSize)
+{
+    if (instance == nullptr)
+        return false;
+    _IMAGE_PROCESS_PARAM param;
+    decompressagent::FillParam(param, instance, image != nullptr ? image->GetDcmObject() : nullptr);
+    return decompressagent::StoredAsDecoded(param, decodedSize);
+}
 
 CVDecompress* GetDecompressAgent()
 {
@@ -153,40 +224,28 @@ int CVDecompress::DecompressFrame(const DECOMPRESS_REQUEST& request)
     if (instance == nullptr || data->m_pSecondBuffer == nullptr || data->m_pPixels == nullptr)
         return fail();
 
-    using decompressagent::Attribute;
-    const SIZE size = instance->GetImageSize();
     _IMAGE_PROCESS_PARAM param;
-    param.nRows = static_cast<WORD>(Attribute(size.cy, header, 0x00280010, 0));
-    param.nColumns = static_cast<WORD>(Attribute(size.cx, header, 0x00280011, 0));
-    param.nSamplesPerPixel = static_cast<short>(Attribute(instance->GetSamplePerPixel(), header, 0x00280002, 1));
-    param.nBitsAllocated = static_cast<short>(Attribute(instance->GetBitsAllocated(), header, 0x00280100, 0));
-    // 0 is a real value of both: take the instance's only when it came from the header.
-    param.nPixelRepresentation = static_cast<short>(Attribute(instance->GetPixelRepresentation(), header, 0x00280103, 0));
-    param.nPlanarConfiguration = static_cast<short>(Attribute(instance->GetPlanarConfig(), header, 0x00280006, 0));
-    param.strPhotometric = decompressagent::TextAttribute(instance->GetPhotometric(), header, 0x00280004);
-    param.nTransferSyntax = decompressagent::TransferSyntaxCode(instance->GetTransferSyntax(location));
-    param.nCompressionKind = 1;
+    decompressagent::FillParam(param, instance, header);
+    using decompressagent::Attribute;
 
     // The decoded size the buffer was made for must hold the frame; anything else would be
     // written past it.
-    const DWORD needed = static_cast<DWORD>(std::max(DtsSampleBytes(param.nBitsAllocated), 1)) * param.nRows *
-                         param.nColumns * static_cast<DWORD>(std::max<short>(param.nSamplesPerPixel, 1));
+    const DWORD needed = decompressagent::DecodedLength(param);
     if (needed == 0 || needed > data->m_nPixelLength)
         return fail();
 
     DCM_TOOLS_MESSAGE result = DTM_ERROR_FAILED_TO_DECOMPRESS;
-    try {
-        CxImageProcessor processor;
-        processor.SetAllocMode(2);
-        BYTE* output = data->m_pPixels;
-        DWORD outputLength = data->m_nPixelLength;
-        result = processor.DecompressFrameData(&param, data->m_pSecondBuffer, data->m_nRawFilled, output, outputLength,
-                                               instance->IsColorFilp());
-        if (output != data->m_pPixels)
-            CxImageProcessor::FreeBuffer(output, 2);
-    } catch (...) {
-        result = DTM_ERROR_FAILED_TO_DECOMPRESS;
+    const bool inPlace = data->m_pSecondBuffer == data->m_pPixels;
+    if (inPlace && decompressagent::StoredAsDecoded(param, data->m_nPixelLength)) {
+        // Read into the data buffer as they stand: nothing to convert.
+        result = DTM_NOT_COMPRESSED;
+    } else if (inPlace) {
+        // The header read since says the bytes need converting: from a raw block of their own.
+        if (!decompressagent::SplitRawBlock(data))
+            return fail();
     }
+    if (result != DTM_NOT_COMPRESSED)
+        result = decompressagent::RunDecoder(param, data, instance->IsColorFilp());
     if (result != DTM_SUCCESS && result != DTM_NOT_COMPRESSED)
         return fail();
 
@@ -252,7 +311,9 @@ int CVDecompress::DecompressFrame(const DECOMPRESS_REQUEST& request)
         data->m_nState = FDS_PARTIAL_DECODED;
     } else if (state == FDS_DOWNLOADED || state == FDS_DOWNLOADED_AFTER_PARTIAL) {
         data->m_nState = FDS_DECODED;
-        VirtualFree(data->m_pSecondBuffer, 0, MEM_RELEASE);
+        // The bytes read in place are the pixels now: only the raw buffer of its own goes.
+        if (data->m_pSecondBuffer != data->m_pPixels)
+            VirtualFree(data->m_pSecondBuffer, 0, MEM_RELEASE);
         data->m_pSecondBuffer = nullptr;
         data->m_nRawFilled = 0;
     }

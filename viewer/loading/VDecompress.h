@@ -14,6 +14,7 @@
 class CLData;
 class CLImage;
 class CVDataFrameInfo;
+class CVDataInstanceInfo;
 
 struct DECOMPRESS_REQUEST {
     CVDataFrameInfo* pFrame = nullptr;
@@ -38,6 +39,10 @@ public:
     // 1 decoded (or already), 0 nothing to do, -1 failure (state 9 and the loader's text).
     // The caller holds the frame's instance and frame locks.
     int DecompressFrame(const DECOMPRESS_REQUEST& request);
+    // Whether a frame of the instance, decoded as DecompressFrame decodes it, is its file
+    // bytes as they stand (native little endian, one sample of 8, 16 or 32 bits), so that
+    // they may be read straight into a data buffer of decodedSize bytes.
+    static bool PixelsAsStored(CVDataInstanceInfo* instance, CLImage* image, DWORD decodedSize);
 
     // Where the agent learns whether the user holds a privilege (the imaging library's
     // answer unless another source is set; null restores it).

@@ -396,7 +396,7 @@ int CVLoader::Request(int kind, void* target, CString& callerId, CString& imageT
 }
 
 int CVLoader::IssueOrder(int kind, CVDataFrameInfo* frame, const CString& callerId, const CString& imageType,
-                         CLImage* /*image*/, CLData* data, const double* table, int signal)
+                         CLImage* image, CLData* data, const double* table, int signal)
 {
     CVDataInstanceInfo* instance = frame->GetParentInstance();
     OrderPtr order(new CVLoadOrder);
@@ -424,7 +424,7 @@ int CVLoader::IssueOrder(int kind, CVDataFrameInfo* frame, const CString& caller
                          data->m_bSwappedOut, static_cast<long long>(frame->GetDownloadedOffset()));
             frame->SetDownloadedOffset(0);
             const int foreground = imageType == L"1" ? 2 : 1;
-            if (m_pMemoryManager->AllocFrameData(data, frame, foreground) == nullptr) {
+            if (AllocateFrame(data, frame, image, foreground) == nullptr) {
                 ZeltoTraceEx(L"Alloc @ Request : Alloc Failure - uid[%s]", instance->GetSOPInstanceUID().GetString());
                 frame->SetLoaderErrorMsg(L"Err:Insufficient Memory");
                 return 0;
@@ -659,7 +659,7 @@ void CVLoader::RequestPre(void** frames, int count)
                     ZeltoTraceEx(L"Alloc @ RequestPre : [uid:%s] [DataSize:%d] [RawSize:%d]",
                                  instance->GetSOPInstanceUID().GetString(), static_cast<int>(data->m_nPixelLength),
                                  static_cast<int>(data->m_nSecondBufferLength));
-                    if (m_pMemoryManager->AllocFrameData(data, frame, 0) == nullptr) {
+                    if (AllocateFrame(data, frame, image, 0) == nullptr) {
                         ZeltoTraceEx(L"Alloc @ RequestPre : Alloc Failure [uid:%s]",
                                      instance->GetSOPInstanceUID().GetString());
                         failed = true;

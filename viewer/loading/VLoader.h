@@ -137,6 +137,10 @@ private:
 
     int LoadLocalHeader(CVDataInstanceInfo* instance, int kind, int type, CDcmObject** out, CLImage* image);
     int LoadRemoteHeader(CVDataInstanceInfo* instance, int kind, int type, CDcmObject** out, CLImage* image);
+    // The header of a local file read up to its pixel data, with its frames laid out after it:
+    // native pixels, or one compressed frame in one fragment; false for any other file, which
+    // the pixel parser reads.
+    bool LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString& path, CLImage* image);
     // The header of a received buffer, stored in the image (kinds 15 and 16 fill the frames).
     CDcmObject* StoreHeaderFromBuffer(CVDataInstanceInfo* instance, int kind, const BYTE* buffer, DWORD length,
                                       CLImage* image);
@@ -152,6 +156,8 @@ private:
     // A later frame of an enhanced file takes the header its first frame read.
     void UseSharedHeader(CVDataInstanceInfo* instance, CLImage* image);
     void MoveFrameToLocation(CVDataFrameInfo* frame, CLImage* image, CLData* data, bool afterError);
+    // The frame's buffers from the memory manager: one block when its file bytes are its pixels.
+    BYTE* AllocateFrame(CLData* data, CVDataFrameInfo* frame, CLImage* image, int foreground);
     CString WholeFilePath(CLData* data) const;
     void PostFileOpenError();
     CString Notice() const;

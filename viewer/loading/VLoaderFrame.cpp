@@ -207,7 +207,7 @@ int CVLoader::Process2DOrder(const OrderPtr& orderPtr, int notify)
 
     if (data->m_pPixels == nullptr && data->m_bSwappedOut == 0 && data->m_nState != FDS_ERROR &&
         data->m_nState != FDS_DECODED) {
-        if (m_pMemoryManager->AllocFrameData(data, frame, 0) != nullptr) {
+        if (AllocateFrame(data, frame, image, 0) != nullptr) {
             ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] BK ORDER = Alloc in thread.");
         } else {
             if (kind == LTT_BACKGROUND)
@@ -456,12 +456,13 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
             result = retriever->GetLocalFileRange(path, from, to, &received, &receivedSize);
             UseSharedHeader(instance, image);
         } else if (image->GetDcmObject() == nullptr && from > 0) {
-            // The header comes with the frame's bytes in one read of the file.
-            BYTE* header = nullptr;
+            // The header comes with the frame's bytes in one read of the file, into a heap
+            // buffer: a mapping of its own per frame costs more than the header's parse.
+            std::vector<BYTE> headerBytes(from);
+            BYTE* header = headerBytes.data();
             result = retriever->GetLocalFileWithHeader(path, from, to, &received, &receivedSize, &header);
             if (result == LRS_SUCCESS)
                 TakeHeaderFromBuffer(instance, image, header, from, enhanced);
-            loaderframe::ReleaseBuffer(header);
         } else {
             result = retriever->GetLocalFileRange(path, from, to, &received, &receivedSize);
         }
@@ -709,10 +710,19 @@ void CVLoader::MoveFrameToLocation(CVDataFrameInfo* frame, CLImage* image, CLDat
         data->m_nSecondBufferLength = size;
         data->m_nRawFilled = 0;
         frame->SetDownloadedOffset(0);
-        m_pMemoryManager->AllocFrameData(data, frame, 1);
+        AllocateFrame(data, frame, image, 1);
     }
     if (image->GetDcmObject() != nullptr && instance->IsInfoUpdatedFromHeader() == 0)
         image->SetHeaderData(nullptr);
+}
+
+BYTE* CVLoader::AllocateFrame(CLData* data, CVDataFrameInfo* frame, CLImage* image, int foreground)
+{
+    // Native pixels are read once, straight into the block the views get.
+    const bool asStored = frame != nullptr && data->m_pPixels == nullptr && data->m_pSecondBuffer == nullptr &&
+                          CVDecompress::PixelsAsStored(frame->GetParentInstance(), image, data->m_nPixelLength);
+    data->m_bRawInPixels = asStored ? 1 : 0;
+    return m_pMemoryManager->AllocFrameData(data, frame, foreground);
 }
 
 CString CVLoader::WholeFilePath(CLData* data) const

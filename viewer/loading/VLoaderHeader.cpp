@@ -12,6 +12,7 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "base/File.h"
 #include "base/VirtualMemory.h"
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/VLoaderRetriever.h"
@@ -99,6 +100,71 @@ DWORD DecodedSize(CDcmObject* header)
     const LONGLONG size = static_cast<LONGLONG>(bits < 9 ? 1 : 2) * ReadNumber(header, 0x00280010) *
                           ReadNumber(header, 0x00280011) * std::max(1, ReadNumber(header, 0x00280002));
     return size > 0 && size <= 0x7FFFFFFF ? static_cast<DWORD>(size) : 0;
+}
+
+bool IsNativeLittleEndian(const CString& syntax)
+{
+    return syntax == L"1.2.840.10008.1.2" || syntax == L"1.2.840.10008.1.2.1";
+}
+
+// Where the pixel data element that begins at position holds its value, and how long the value
+// is; false unless it is a pixel data element of defined length.
+bool LocatePixelValue(CFile& file, ULONGLONG position, bool explicitVr, ULONGLONG& value, ULONGLONG& length)
+{
+    BYTE element[12] = {};
+    file.Seek(static_cast<LONGLONG>(position), CFile::begin);
+    const UINT read = file.Read(element, sizeof element);
+    if (read < 8 || element[0] != 0xE0 || element[1] != 0x7F || element[2] != 0x10 || element[3] != 0x00)
+        return false;
+    auto word = [&](int at) {
+        return static_cast<DWORD>(element[at]) | static_cast<DWORD>(element[at + 1]) << 8 |
+               static_cast<DWORD>(element[at + 2]) << 16 | static_cast<DWORD>(element[at + 3]) << 24;
+    };
+    DWORD size = 0;
+    if (explicitVr) {
+        const bool wordVr = (element[4] == 'O' && (element[5] == 'W' || element[5] == 'B'));
+        if (read < 12 || !wordVr)
+            return false;
+        size = word(8);
+        value = position + 12;
+    } else {
+        size = word(4);
+        value = position + 8;
+    }
+    length = size;
+    return size != 0xFFFFFFFF;
+}
+
+// Where the one fragment of an encapsulated pixel data element that begins at position lies:
+// false unless the element holds an offset table item, one fragment and its end.
+bool LocateSingleFragment(CFile& file, ULONGLONG position, ULONGLONG& value, ULONGLONG& length)
+{
+    auto read = [&file](ULONGLONG at, BYTE* bytes, UINT count) {
+        file.Seek(static_cast<LONGLONG>(at), CFile::begin);
+        return file.Read(bytes, count) == count;
+    };
+    auto word = [](const BYTE* at) {
+        return static_cast<DWORD>(at[0]) | static_cast<DWORD>(at[1]) << 8 | static_cast<DWORD>(at[2]) << 16 |
+               static_cast<DWORD>(at[3]) << 24;
+    };
+    auto isTag = [](const BYTE* at, BYTE element) {
+        return at[0] == 0xFE && at[1] == 0xFF && at[2] == element && at[3] == 0xE0;
+    };
+    BYTE element[12] = {};
+    if (!read(position, element, sizeof element) || element[0] != 0xE0 || element[1] != 0x7F || element[2] != 0x10 ||
+        element[3] != 0x00 || element[4] != 'O' || element[5] != 'B' || word(element + 8) != 0xFFFFFFFF)
+        return false;
+    BYTE item[8] = {};
+    ULONGLONG at = position + 12;
+    if (!read(at, item, sizeof item) || !isTag(item, 0x00) || word(item + 4) == 0xFFFFFFFF)
+        return false;
+    at += 8 + word(item + 4);  // the offset table
+    if (!read(at, item, sizeof item) || !isTag(item, 0x00) || word(item + 4) == 0xFFFFFFFF)
+        return false;
+    value = at + 8;
+    length = word(item + 4);
+    BYTE end[8] = {};
+    return length > 0 && read(value + length, end, sizeof end) && isTag(end, 0xDD);
 }
 
 // A record may hold fewer frame records than its header counts frames: one for each frame the
@@ -218,12 +284,75 @@ int CVLoader::LoadHeader(CVDataInstanceInfo* instance, int kind, CDcmObject** ou
     return LoadLocalHeader(instance, kind, type, out, image);
 }
 
+bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString& path, CLImage* image)
+{
+    CDcmApp* app = loaderheader::DcmApp();
+    if (app == nullptr || path.IsEmpty())
+        return false;
+    auto header = std::make_unique<CDcmObject>();
+    long stop = 0;
+    if (header->Open(path) != DCM_SUCCESS ||
+        header->ReadFileUptoTag(*app, loaderheader::kBeforePixelData, &stop) != DCM_SUCCESS || stop <= 0)
+        return false;
+    CString syntax;
+    if (header->GetValue(0x00020010, syntax) != DCM_SUCCESS)
+        return false;
+    syntax.Trim();
+    const bool native = loaderheader::IsNativeLittleEndian(syntax);
+    const int bits = loaderheader::ReadNumber(header.get(), 0x00280100);
+    DWORD frameSize = loaderheader::DecodedSize(header.get());
+    const int frames = std::max(1, loaderheader::ReadNumber(header.get(), 0x00280008));
+    // Bit-packed, 32-bit samples, several compressed frames and odd layouts are the parser's.
+    const bool compressed = !native && frames == 1 && syntax != L"1.2.840.10008.1.2.2" &&
+                            syntax.Find(L"1.2.840.10008.1.2.") == 0 && syntax != L"1.2.840.10008.1.2.1.99";
+    if ((native && (frameSize == 0 || (bits != 8 && bits != 16))) || (!native && !compressed))
+        return false;
+    ULONGLONG value = 0;
+    ULONGLONG length = 0;
+    try {
+        CFile file;
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+            return false;
+        const bool located = native ? loaderheader::LocatePixelValue(file, static_cast<ULONGLONG>(stop),
+                                                                     syntax == L"1.2.840.10008.1.2.1", value, length)
+                                    : loaderheader::LocateSingleFragment(file, static_cast<ULONGLONG>(stop), value, length);
+        if (compressed)
+            frameSize = static_cast<DWORD>(std::min<ULONGLONG>(length, 0xFFFFFFFFull));
+        // A value that the file does not hold whole is the parser's to judge.
+        if (!located || value + length > file.GetLength() || static_cast<ULONGLONG>(frames) * frameSize > length ||
+            value + length > 0xFFFFFFFFull)
+            return false;
+    } catch (...) {
+        return false;
+    }
+    const int location = instance->GetLocationID();
+    loaderheader::EnsureFrameRecords(instance, frames);
+    for (int f = 0; f < instance->GetFrameCount() && f < frames; ++f) {
+        CVDataFrameInfo* frame = instance->GetFrameInfo(f);
+        if (frame == nullptr)
+            continue;
+        frame->SetFrameOffset(static_cast<DWORD>(value + static_cast<ULONGLONG>(f) * frameSize), location);
+        frame->SetFrameSize(frameSize, location);
+    }
+    StoreHeader(image, std::move(header));
+    EnsureFrameData(instance, image);
+    return true;
+}
+
 int CVLoader::LoadLocalHeader(CVDataInstanceInfo* instance, int kind, int type, CDcmObject** out, CLImage* image)
 {
     const int location = instance->GetLocationID();
     const CString path = type == kLocalFile ? instance->GetFileLocation(location) : instance->GetLocalPath();
     ZeltoTraceEx(L"[ CVLoader ] HEADER Retrieving... [Path:%s][uid:%s]", path.GetString(),
                  instance->GetSOPInstanceUID().GetString());
+    // Native pixels and a frame in one fragment need no frame table: the header alone is read,
+    // not the whole file.
+    if (LoadLocalNativeHeader(instance, path, image)) {
+        if (out != nullptr)
+            *out = image->GetDcmObject();
+        ZeltoTraceEx(L"[ CVLoader ] HEADER retrieve Success!");
+        return 1;
+    }
     CDcmApp* app = loaderheader::DcmApp();
     CxDcmParser parser;
     if (app == nullptr || path.IsEmpty() || parser.Initialize(app, path, 0) != DTM_SUCCESS || parser.GetHeader() == nullptr) {
@@ -470,7 +599,7 @@ int CVLoader::FillFrameInfo(CDcmObject* header, CVDataInstanceInfo* instance, co
         data->m_nPixelLength = decoded;
         data->m_nRawFilled = 0;
         if (hadBuffer)
-            m_pMemoryManager->AllocFrameData(data, frame, 1);
+            AllocateFrame(data, frame, image, 1);
         image->UnlockFrameData(f);
     }
     return 1;

@@ -58,16 +58,36 @@ LPCWSTR Mark(const void* pointer)
     return pointer != nullptr ? L"SUCCESS" : L"FAIL";
 }
 
+// Whether the frame's raw bytes share its data block.
+bool RawShared(const CLData* data)
+{
+    return data->m_pSecondBuffer != nullptr && data->m_pSecondBuffer == data->m_pPixels;
+}
+
+// The bytes a frame's raw buffer takes beside its data buffer.
+DWORD RawCapacity(const CLData* data)
+{
+    return data->m_bRawInPixels != 0 ? 0 : data->m_nSecondBufferLength;
+}
+
+// Both buffers released, a shared block once.
+void ReleaseBuffers(CLData* data)
+{
+    if (RawShared(data))
+        data->m_pSecondBuffer = nullptr;
+    Release(data->m_pPixels);
+    Release(data->m_pSecondBuffer);
+}
+
 // Both buffers released; the sizes stay, so the loader can allocate the frame again.
 LONGLONG ReleaseBoth(CLData* data)
 {
     LONGLONG freed = 0;
     if (data->m_pPixels != nullptr)
         freed += data->m_nPixelLength;
-    if (data->m_pSecondBuffer != nullptr)
+    if (data->m_pSecondBuffer != nullptr && !RawShared(data))
         freed += data->m_nSecondBufferLength;
-    Release(data->m_pPixels);
-    Release(data->m_pSecondBuffer);
+    ReleaseBuffers(data);
     return freed;
 }
 
@@ -214,7 +234,7 @@ LONGLONG CVMemoryManager::GetMemoryInfo(int kind, int /*reserved*/)
                     continue;
                 if (data->m_pPixels != nullptr)
                     held += data->m_nPixelLength;
-                if (data->m_pSecondBuffer != nullptr)
+                if (data->m_pSecondBuffer != nullptr && !vmemorymanager::RawShared(data))
                     held += data->m_nSecondBufferLength;
                 image->UnlockFrameData(f);
             }
@@ -278,7 +298,10 @@ BYTE* CVMemoryManager::AllocFrameData(CLData* data, CVDataFrameInfo* frame, int 
 {
     if (data == nullptr || data->m_nPixelLength == 0 || data->m_nSecondBufferLength == 0)
         return nullptr;
-    const LONGLONG size = static_cast<LONGLONG>(data->m_nPixelLength) + data->m_nSecondBufferLength;
+    // A frame whose file bytes are its pixels takes one block: the bytes are read into it.
+    const bool shared = data->m_bRawInPixels != 0 && data->m_nSecondBufferLength <= data->m_nPixelLength;
+    data->m_bRawInPixels = shared ? 1 : 0;
+    const LONGLONG size = static_cast<LONGLONG>(data->m_nPixelLength) + vmemorymanager::RawCapacity(data);
     const LONGLONG bound = m_i64SafeFreeBound + (foreground == 0 ? vmemorymanager::kBackgroundMargin : 0);
     BYTE* pixels = data->m_pPixels;
     BYTE* raw = data->m_pSecondBuffer;
@@ -289,7 +312,9 @@ BYTE* CVMemoryManager::AllocFrameData(CLData* data, CVDataFrameInfo* frame, int 
             if (pixels == nullptr && foreground == 1)
                 pixels = TrySweepOut(data->m_nPixelLength, data);
         }
-        if (raw == nullptr) {
+        if (shared && raw == nullptr) {
+            raw = pixels;
+        } else if (raw == nullptr) {
             raw = vmemorymanager::Allocate(data->m_nSecondBufferLength);
             if (raw == nullptr && foreground == 1)
                 raw = TrySweepOut(data->m_nSecondBufferLength, data);
@@ -301,7 +326,9 @@ BYTE* CVMemoryManager::AllocFrameData(CLData* data, CVDataFrameInfo* frame, int 
         ZeltoTraceEx(L"[ CVMemoryManager ] Sweep out in progress...\n");
         if (pixels == nullptr)
             pixels = TrySweepOut(data->m_nPixelLength, data);
-        if (raw == nullptr) {
+        if (shared && raw == nullptr) {
+            raw = pixels;
+        } else if (raw == nullptr) {
             raw = vmemorymanager::Allocate(data->m_nSecondBufferLength);
             if (raw == nullptr)
                 raw = TrySweepOut(data->m_nSecondBufferLength, data);
@@ -335,12 +362,13 @@ BYTE* CVMemoryManager::AllocFrameData(CLData* data, CVDataFrameInfo* frame, int 
     ZeltoTraceEx(L"[ CVMemoryManager ] Alloc failure [Data/Frame:%d/%d][MinBound:%lld][SafeBound:%lld][Avail:%lld][Size:%d]\n",
                  pixels != nullptr ? 1 : 0, raw != nullptr ? 1 : 0, m_i64MinBound, m_i64SafeFreeBound, AvailableMemory(),
                  static_cast<int>(size));
+    if (raw == pixels)
+        raw = nullptr;
     if (pixels != data->m_pPixels)
         vmemorymanager::Release(pixels);
     if (raw != data->m_pSecondBuffer)
         vmemorymanager::Release(raw);
-    vmemorymanager::Release(data->m_pPixels);
-    vmemorymanager::Release(data->m_pSecondBuffer);
+    vmemorymanager::ReleaseBuffers(data);
     if (foreground == 1)
         ReportShortage();
     return nullptr;
@@ -365,8 +393,7 @@ int CVMemoryManager::FreeFrameData(CLData* data)
 {
     if (data == nullptr)
         return 0;
-    vmemorymanager::Release(data->m_pPixels);
-    vmemorymanager::Release(data->m_pSecondBuffer);
+    vmemorymanager::ReleaseBuffers(data);
     const unsigned int id = static_cast<unsigned int>(data->m_nMemoryKey);
     CSingleLock lock(&m_lock, TRUE);
     if (data->m_bSwappedOut != 0) {
@@ -627,9 +654,8 @@ bool CVMemoryManager::StoreOneData(int openType, CLData* data, LONGLONG& freed, 
         auto writeAndRelease = [&](const BYTE* bytes, DWORD length, int newState) {
             if (!WriteSwapFile(data, bytes, length))
                 throw CFileException();
-            freed = static_cast<LONGLONG>(data->m_nPixelLength) + data->m_nRawFilled;
-            vmemorymanager::Release(data->m_pPixels);
-            vmemorymanager::Release(data->m_pSecondBuffer);
+            freed = static_cast<LONGLONG>(data->m_nPixelLength) + (vmemorymanager::RawShared(data) ? 0 : data->m_nRawFilled);
+            vmemorymanager::ReleaseBuffers(data);
             data->m_bSwappedOut = 1;
             data->m_nState = newState;
             return true;
@@ -645,9 +671,9 @@ bool CVMemoryManager::StoreOneData(int openType, CLData* data, LONGLONG& freed, 
             if (data->m_pPixels != nullptr) {
                 if (!WriteSwapFile(data, data->m_pPixels, data->m_nPixelLength))
                     throw CFileException();
-                freed = data->m_nPixelLength + (data->m_pSecondBuffer != nullptr ? data->m_nSecondBufferLength : 0);
-                vmemorymanager::Release(data->m_pPixels);
-                vmemorymanager::Release(data->m_pSecondBuffer);
+                const bool raw = data->m_pSecondBuffer != nullptr && !vmemorymanager::RawShared(data);
+                freed = data->m_nPixelLength + (raw ? data->m_nSecondBufferLength : 0);
+                vmemorymanager::ReleaseBuffers(data);
                 data->m_bSwappedOut = 1;
                 return true;
             }
@@ -686,20 +712,26 @@ BYTE* CVMemoryManager::Restore(CLData* data)
         ZeltoTraceEx(L"[ CVMemoryManager ] @ Restore - Not Swept!!\n");
         return nullptr;
     }
-    const LONGLONG size = static_cast<LONGLONG>(data->m_nPixelLength) + data->m_nSecondBufferLength;
+    const bool shared = data->m_bRawInPixels != 0 && data->m_nPixelLength != 0;
+    const LONGLONG size = static_cast<LONGLONG>(data->m_nPixelLength) + (shared ? 0 : data->m_nSecondBufferLength);
     if (size == 0) {
         ZeltoTraceEx(L"[ CVMemoryManager ] @ Restore - Invalid size!!\n");
         return nullptr;
     }
+    // One block for a frame whose file bytes are its pixels.
+    auto allocateRaw = [&](BYTE* pixels) -> BYTE* {
+        if (shared)
+            return pixels;
+        BYTE* raw = vmemorymanager::Allocate(data->m_nSecondBufferLength);
+        return raw != nullptr ? raw : TrySweepOut(data->m_nSecondBufferLength, data);
+    };
     ZeltoTraceEx(L"[ CVMemoryManager ] @ Restore - i64AvailableMemory[%lld] m_i64SafeFreeBound[%lld] iSize[%d]\n",
                  AvailableMemory(), m_i64SafeFreeBound, static_cast<int>(size));
     BYTE* pixels = nullptr;
     BYTE* raw = nullptr;
     if (!Fits(size, m_i64SafeFreeBound)) {
         pixels = TrySweepOut(data->m_nPixelLength, data);
-        raw = vmemorymanager::Allocate(data->m_nSecondBufferLength);
-        if (raw == nullptr)
-            raw = TrySweepOut(data->m_nSecondBufferLength, data);
+        raw = allocateRaw(pixels);
         ZeltoTraceEx(L"[ CVMemoryManager ] @ Restore - SweepOut Alloc Data[%s]Size[%d] Raw[%s]Size[%d]\n",
                      vmemorymanager::Mark(pixels), static_cast<int>(data->m_nPixelLength), vmemorymanager::Mark(raw),
                      static_cast<int>(data->m_nSecondBufferLength));
@@ -707,14 +739,14 @@ BYTE* CVMemoryManager::Restore(CLData* data)
         pixels = vmemorymanager::Allocate(data->m_nPixelLength);
         if (pixels == nullptr)
             pixels = TrySweepOut(data->m_nPixelLength, data);
-        raw = vmemorymanager::Allocate(data->m_nSecondBufferLength);
-        if (raw == nullptr)
-            raw = TrySweepOut(data->m_nSecondBufferLength, data);
+        raw = allocateRaw(pixels);
         ZeltoTraceEx(L"[ CVMemoryManager ] @ Restore - Internall Alloc Data[%s]Size[%d] Raw[%s]Size[%d]\n",
                      vmemorymanager::Mark(pixels), static_cast<int>(data->m_nPixelLength), vmemorymanager::Mark(raw),
                      static_cast<int>(data->m_nSecondBufferLength));
     }
     if (pixels == nullptr || raw == nullptr) {
+        if (raw == pixels)
+            raw = nullptr;
         vmemorymanager::Release(pixels);
         vmemorymanager::Release(raw);
         ZeltoTraceEx(L"[ CVMemoryManager ] @ Restore - Alloc Failure!!\n");
@@ -756,8 +788,7 @@ BYTE* CVMemoryManager::Restore(CLData* data)
     if (data->m_nState == 0)
         ZeltoTraceEx(L"[ CVMemoryManager ] @ Restore - case Retrieved [OK] ReadSize[0]\n");
     if (failed) {
-        vmemorymanager::Release(data->m_pPixels);
-        vmemorymanager::Release(data->m_pSecondBuffer);
+        vmemorymanager::ReleaseBuffers(data);
         data->m_nState = 0;
         data->m_nRawFilled = 0;
     }

@@ -127,6 +127,7 @@ bool CWLVtqDirManager::OpenDicomdir()
     const CString path = DicomdirPath();
     WLTrace(L"dirmanager : filename = %s\n", path.GetString());
     const CString ansiPath(base::ToWide(base::ToNarrow(path.str(), CP_THREAD_ACP), CP_THREAD_ACP));
+    m_bDirRead = false;
     if (m_pApp == nullptr || m_pDir->Open(ansiPath) != DCM_SUCCESS)
         return false;
     if (m_pDir->ReadFile(*m_pApp) != DCM_SUCCESS) {
@@ -134,18 +135,23 @@ bool CWLVtqDirManager::OpenDicomdir()
         m_pDir->Close();
         return false;
     }
+    m_bDirRead = true;
     return true;
 }
 
 void CWLVtqDirManager::CloseDicomdir()
 {
+    m_bDirRead = false;
     m_pDir->Close();
 }
 
 bool CWLVtqDirManager::StartAnswer()
 {
-    if (m_pDir->ReadFile(*m_pApp) == DCM_SUCCESS)
+    // The file was read when it was opened; reading it again would parse every record twice.
+    if (m_bDirRead || (m_pApp != nullptr && m_pDir->ReadFile(*m_pApp) == DCM_SUCCESS)) {
+        m_bDirRead = true;
         return true;
+    }
     m_pDir->GetStatus();
     m_pDir->Close();
     return false;

@@ -98,6 +98,8 @@ private:
 
     CDcmApp* m_pApp = nullptr;
     std::unique_ptr<CDcmDir> m_pDir;
+    // Set while the open DICOMDIR has been read: an answer starts on it without a second read.
+    bool m_bDirRead = false;
     CWLVtqDcmDir* m_pOwner = nullptr;
 
     CString m_strPatientId;

@@ -178,6 +178,12 @@ TEST_F(LoaderTest, StudyOnDiscLoadsThroughTheWorkerWithDcmtkPixels)
             records.Status(instances[i], f, &pixels);
             EXPECT_EQ(pixels, oracle.substr(frameBytes * static_cast<size_t>(f), frameBytes)) << images[i].file << " " << f;
         }
+        // Native frames were read straight into the pixels' block; coded ones through a raw one.
+        CLImage* store = instances[i]->GetImageData();
+        const int inPlace = store->LockFrameData(0)->m_bRawInPixels;
+        store->UnlockFrameData(0);
+        instances[i]->ReleaseImageData();
+        EXPECT_EQ(inPlace, images[i].syntax == kExplicit ? 1 : 0) << images[i].file;
     }
     EXPECT_EQ(WaitSettled(missing, 0), FDS_ERROR);
     EXPECT_STREQ(missing->GetFrameInfo(0)->GetLoaderErrorMsg().GetString(), L"Err:File not found");
@@ -222,6 +228,10 @@ TEST_F(LoaderTest, SignedColourBaselineAndBareFilesDecodeAsDcmtkDoes)
                                          "(0028,0011) US 40", "(0028,0100) US 16", "(0028,0101) US 16",
                                          "(0028,0102) US 15", "(0028,0103) US 1"};
     ASSERT_TRUE(MakeRaw(File("ct.dcm"), "1.2.826.0.1.3680043.2.1125.7.3.1", ct, signedPixels));
+    // The same pixels in an implicit-VR file, whose pixel data element is laid out differently.
+    std::vector<std::string> implicitCt = ct;
+    implicitCt[0] = "(0002,0010) UI =LittleEndianImplicit";
+    ASSERT_TRUE(MakeRaw(File("cti.dcm"), "1.2.826.0.1.3680043.2.1125.7.3.4", implicitCt, signedPixels, "+ti"));
     std::string rgb;
     for (int i = 0; i < 32 * 24 * 3; ++i)
         rgb += static_cast<char>((i * 7 + (i / 96) * 13) & 0xFF);
@@ -249,6 +259,7 @@ TEST_F(LoaderTest, SignedColourBaselineAndBareFilesDecodeAsDcmtkDoes)
         {"rgb.dcm", "1.2.826.0.1.3680043.2.1125.7.3.2", kExplicit, 0},
         {"rgbj.dcm", "1.2.826.0.1.3680043.2.1125.7.3.2", L"1.2.840.10008.1.2.4.50", 1},
         {"bare.dcm", "1.2.826.0.1.3680043.2.1125.7.3.3", L"1.2.840.10008.1.2", 0},
+        {"cti.dcm", "1.2.826.0.1.3680043.2.1125.7.3.4", L"1.2.840.10008.1.2", 0},
     };
     for (const auto& image : images) {
         CVDataInstanceInfo* instance = records.Add(File(image.file), image.uid, image.syntax);
@@ -602,6 +613,28 @@ TEST_F(LoaderRulesTest, TruncatedFilesFailTheirFrames)
         const int status = records.Status(instance, 0);
         EXPECT_TRUE(status == FDS_ERROR || status == -1) << name << " " << status;
     }
+}
+
+TEST_F(LoaderRulesTest, FileGoneAfterItsHeaderFailsOnlyItsFrame)
+{
+    const std::string uid = "1.2.826.0.1.3680043.2.1125.7.5.";
+    ASSERT_TRUE(MakeImage(File("gone.dcm"), uid + "1", 32, 32, 1, 12, 21));
+    ASSERT_TRUE(MakeImage(File("kept.dcm"), uid + "2", 32, 32, 1, 12, 22));
+    CVDataInstanceInfo* gone = records.Add(File("gone.dcm"), uid + "1", kExplicit);
+    CVDataInstanceInfo* kept = records.Add(File("kept.dcm"), uid + "2", kExplicit);
+    ASSERT_EQ(RequestHeader(gone), 3);
+    ASSERT_EQ(RequestHeader(kept), 3);
+    // The header was read; the file goes before its frame is.
+    fs::remove(File("gone.dcm"));
+    RequestFrame(gone->GetFrameInfo(0), L"view1");
+    RequestFrame(kept->GetFrameInfo(0), L"view1");
+    for (int turn = 0; turn < 20 && Count(0) > 0; ++turn)
+        loader->ProcessOneOrder();
+    EXPECT_EQ(records.Status(gone, 0), FDS_ERROR);
+    EXPECT_STREQ(gone->GetFrameInfo(0)->GetLoaderErrorMsg().GetString(), L"Err:File not found");
+    std::string pixels;
+    ASSERT_EQ(records.Status(kept, 0, &pixels), FDS_DECODED);
+    EXPECT_EQ(pixels, OraclePixels(File("kept.dcm"), host.folder));
 }
 
 TEST_F(LoaderRulesTest, PartlyDecodedFrameMovesToThePendingStage)

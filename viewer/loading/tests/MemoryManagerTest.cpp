@@ -289,6 +289,45 @@ TEST_F(SwapTest, PartialFrameComesBackAsStateOneWithItsRawBytes)
     manager.FreeFrameData(data);
 }
 
+TEST_F(SwapTest, FrameReadInPlaceTakesOneBlockAndSwapsBackInEveryState)
+{
+    CVMemoryManager manager;
+    TestFrame frame(60000, 60000);
+    frame.Data()->m_bRawInPixels = 1;
+    ASSERT_NE(manager.AllocFrameData(frame.Data(), frame.Frame(), 1), nullptr);
+    CLData* data = frame.Data();
+    ASSERT_EQ(data->m_pSecondBuffer, data->m_pPixels);
+    for (DWORD i = 0; i < 60000; ++i)
+        data->m_pPixels[i] = static_cast<BYTE>(i * 11 + 5);
+    const std::vector<BYTE> bytes(data->m_pPixels, data->m_pPixels + 60000);
+    data->m_nRawFilled = 60000;
+    // Read but not decoded (both pointers on the one block), then decoded (the raw one gone).
+    CVDataSeriesInfo series;
+    series.AddInstanceUID(L"1.2.3.5");
+    series.AddInstance(frame.instance.get());
+    for (const int state : {4, 6}) {
+        data->m_nState = state;
+        if (state == 6) {
+            data->m_pSecondBuffer = nullptr;
+            data->m_nRawFilled = 0;
+        }
+        ASSERT_EQ(manager.UpdateSeries(&series), 1);
+        ASSERT_EQ(manager.CloseSeries(&series, 0), 1);
+        ASSERT_EQ(manager.SweepOutUnusedData(), 1) << state;
+        ASSERT_EQ(data->m_bSwappedOut, 1) << state;
+        EXPECT_EQ(data->m_pPixels, nullptr);
+        EXPECT_EQ(data->m_pSecondBuffer, nullptr);
+        ASSERT_NE(manager.Restore(data), nullptr) << state;
+        EXPECT_EQ(data->m_nState, state);
+        EXPECT_EQ(data->m_pSecondBuffer, data->m_pPixels);
+        EXPECT_EQ(std::memcmp(data->m_pPixels, bytes.data(), bytes.size()), 0) << state;
+    }
+    // The one block is released once.
+    EXPECT_EQ(manager.FreeFrameData(data), 1);
+    EXPECT_EQ(data->m_pPixels, nullptr);
+    EXPECT_EQ(data->m_pSecondBuffer, nullptr);
+}
+
 TEST_F(SwapTest, DeletedSwapFileGivesAnEmptyResidentFrame)
 {
     CVMemoryManager manager;
