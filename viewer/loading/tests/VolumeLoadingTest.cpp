@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -106,12 +108,10 @@ protected:
         folder = host.folder / kind;
         EXPECT_TRUE(volumeseries::MakeSeries(folder, kind));
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path().extension() == ".dcm")
-                names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) {
-            const std::string uid = testkit::DcmdumpValue(folder / name, "0008,0018");
+        std::ifstream uids(folder / "uids.txt");
+        std::string name;
+        for (std::string uid; uids >> name >> uid;) {
+            names.push_back(name);
             CVDataInstanceInfo* instance = records.Add(folder / name, uid, syntax);
             CString caller(L"header");
             CString type;
@@ -121,12 +121,12 @@ protected:
         }
         return names;
     }
-    int Request3D(CLVolume** out, const wchar_t* volumeId = L"VOL1")
+    int Request3D(CLVolume** out, const wchar_t* volumeId = L"VOL1", CVDataSeriesInfo* series = nullptr)
     {
         CString caller(L"MPR_1");
         CString id(volumeId);
         void* volume = nullptr;
-        const int result = loader->Request3D(records.series, caller, id, &volume, L"", L"");
+        const int result = loader->Request3D(series != nullptr ? series : records.series, caller, id, &volume, L"", L"");
         *out = static_cast<CLVolume*>(volume);
         return result;
     }
@@ -251,6 +251,148 @@ TEST_F(VolumeLoadingTest, ATiltedGantryStacksAlongItsSliceNormal)
     std::unique_ptr<CLVolume> volume(VolumeOf(document));
     ASSERT_NE(volume, nullptr);
     ExpectNumpyStack(*volume);
+}
+
+TEST_F(VolumeLoadingTest, CandidatesErrorsAndRepairs)
+{
+    enum Damage { kNone, kFrameBytesWrong, kFileBroken };
+    struct Case {
+        const char* name;
+        const char* kind;
+        Damage damage;
+        INT_PTR answer;  // of the sub-series dialog
+        std::vector<int> chosen;
+        int result;
+        std::vector<size_t> offered;  // frames of each candidate shown; empty: no dialog
+        const char* error;            // of the volume notification; null: no notification
+        int slices;
+    };
+    const std::vector<Case> cases = {
+        {"a 5 to 10 mm gap", "gap", kNone, 2, {}, 0, {10, 5}, nullptr, 0},
+        {"the gap's second run chosen", "gap", kNone, 1, {1}, 1, {10, 5}, "No error", 5},
+        {"two interleaved orientations", "interleaved", kNone, 1, {1}, 1, {6, 6}, "No error", 6},
+        {"two image sizes", "mixed", kNone, 1, {0}, 1, {6, 6}, "No error", 6},
+        {"no positions, cancelled", "unplaced", kNone, 2, {}, 0, {6}, nullptr, 0},
+        {"no positions, taken: one place", "unplaced", kNone, 1, {0}, 1, {6}, "No error", 6},
+        {"a multi-frame instance", "multiframe", kNone, 1, {0}, 0, {}, nullptr, 0},
+        {"two slices", "pair", kNone, 1, {0}, 1, {}, "Color Data", 0},
+        {"a frame read wrong once", "small", kFrameBytesWrong, 1, {}, 1, {}, "No error", 6},
+        {"a frame broken in its file", "small", kFileBroken, 1, {}, 1, {}, "Decompress Failure", 0},
+    };
+    ASSERT_EQ(loader->StartLoader(), 1);
+    int run = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        // A fresh series for every case.
+        TestStudy local;
+        local.series->SetModality(L"CT");
+        manager.current = &local.study;
+        const std::string kind = test.kind;
+        const fs::path made = host.folder / (kind + std::to_string(run++));
+        ASSERT_TRUE(volumeseries::MakeSeries(made, kind));
+        const bool compressed = test.damage != kNone;
+        if (compressed) {
+            for (const auto& entry : fs::directory_iterator(made))
+                if (entry.path().extension() == ".dcm")
+                    ASSERT_EQ(testkit::RunTool("dcmcjpeg +e1 " + testkit::Quote(entry.path()) + " " +
+                                               testkit::Quote(entry.path())),
+                              0);
+        }
+        std::ifstream uids(made / "uids.txt");
+        std::string name;
+        std::vector<CVDataInstanceInfo*> instances;
+        for (std::string uid; uids >> name >> uid;) {
+            const fs::path file = made / name;
+            if (test.damage == kFileBroken && instances.size() == 2) {
+                // The JPEG stream's start marker is gone: no read of this file ever decodes.
+                std::string bytes = ReadBytes(file);
+                const size_t soi = bytes.find("\xFF\xD8\xFF", 300);
+                ASSERT_NE(soi, std::string::npos);
+                bytes[soi] = bytes[soi + 1] = 0;
+                std::ofstream(file, std::ios::binary) << bytes;
+            }
+            CVDataInstanceInfo* instance =
+                local.Add(file, uid, compressed ? L"1.2.840.10008.1.2.4.70" : L"1.2.840.10008.1.2.1");
+            CString caller(L"header");
+            CString type;
+            void* header = nullptr;
+            EXPECT_EQ(loader->Request(LTT_LUMEQ_HEADER, instance, caller, type, &header, 0, 0, 1), 3) << name;
+            instances.push_back(instance);
+        }
+        if (test.damage == kFrameBytesWrong) {
+            // The archive names the wrong bytes of one frame; its whole file is sound.
+            instances[3]->GetFrameInfo(0)->SetFrameOffset(0, 0);
+        }
+        windows.shown = 0;
+        windows.offered.clear();
+        windows.answer = test.answer;
+        windows.chosen = test.chosen;
+        sink.documents.clear();
+        CLVolume* immediate = nullptr;
+        EXPECT_EQ(Request3D(&immediate, L"VOL1", local.series), test.result);
+        EXPECT_EQ(immediate, nullptr);
+        std::vector<size_t> offered;
+        for (const SUBSERIES_CANDIDATE& candidate : windows.offered)
+            offered.push_back(candidate.frames.size());
+        EXPECT_EQ(offered, test.offered);
+        if (kind == "gap" && windows.offered.size() == 2) {
+            EXPECT_NEAR(windows.offered[0].interval, 5.0, 1e-9);
+            EXPECT_NEAR(windows.offered[1].interval, 10.0, 1e-9);
+        }
+        if (test.error == nullptr) {
+            AfxPumpPendingMessages();
+            EXPECT_TRUE(sink.documents.empty());
+            manager.current = &records.study;
+            continue;
+        }
+        const IXMLDOMDocumentPtr document = WaitForVolume();
+        ASSERT_TRUE(document);
+        const std::string error = TextAt(document, L"//error_desc");
+        std::unique_ptr<CLVolume> volume(VolumeOf(document));
+        EXPECT_EQ(error.empty() ? std::string("No error") : error, test.error);
+        EXPECT_EQ(volume ? volume->GetSliceCount() : 0, test.slices);
+        if (volume && kind == "interleaved")
+            EXPECT_DOUBLE_EQ(volume->GetOrientation()[5], -1.0);
+        if (volume && kind == "unplaced")
+            EXPECT_DOUBLE_EQ(volume->GetSliceSpacing(), 0.75);
+        if (volume && test.damage == kFrameBytesWrong) {
+            // The repaired frame holds its file's values like every other.
+            for (int i = 0; i < volume->GetSliceCount(); ++i) {
+                const CLVolume::_SLICE_INFO* slice = volume->GetSlice(i);
+                const auto owner = std::find_if(instances.begin(), instances.end(), [slice](CVDataInstanceInfo* each) {
+                    return each->GetInstanceNo() == slice->nOrder;
+                });
+                ASSERT_NE(owner, instances.end());
+                const std::string file = CStringA((*owner)->GetFilePathList()[0]).GetString();
+                const std::string pixels = ReadBytes(file + ".hu");
+                ASSERT_EQ(pixels.size(), static_cast<size_t>(volume->GetSliceSize()));
+                EXPECT_EQ(std::memcmp(slice->pData, pixels.data(), pixels.size()), 0) << file;
+            }
+        }
+        // The 3D unit gives its frames back before the series goes.
+        for (CVDataInstanceInfo* instance : instances)
+            loader->GetMemoryManager()->ReleaseFrameUse(instance->GetFrameInfo(0)->GetMemoryKey());
+        manager.current = &records.study;
+    }
+}
+
+TEST_F(VolumeLoadingTest, MemoryBelowTheEstimateRefusesTheVolume)
+{
+    AddSeries("small");
+    // The memory manager is 2 GiB over its budget: a deficit, which must not read as plenty.
+    host.info.budget = 4.0;
+    SetMachineMemory(16ull << 30, 8ull << 30, 1ull << 46, 6ull << 30);
+    CLVolume* volume = nullptr;
+    EXPECT_EQ(Request3D(&volume), 3);
+    EXPECT_EQ(volume, nullptr);
+    // Without a series, or with its study in hierarchical storage: nothing.
+    SetMachineMemory(16ull << 30, 8ull << 30);
+    CString caller(L"MPR_1");
+    CString id(L"VOL1");
+    void* none = nullptr;
+    EXPECT_EQ(loader->Request3D(nullptr, caller, id, &none, L"", L""), 0);
+    records.study.SetHSMStatus(1);
+    EXPECT_EQ(Request3D(&volume), 0);
 }
 
 } // namespace
