@@ -166,6 +166,8 @@ int CVDecompress::DecompressFrame(const DECOMPRESS_REQUEST& request)
     param.strPhotometric = decompressagent::TextAttribute(instance->GetPhotometric(), header, 0x00280004);
     param.nTransferSyntax = decompressagent::TransferSyntaxCode(instance->GetTransferSyntax(location));
     param.nCompressionKind = 1;
+    // A progressive step's bytes end inside the code stream.
+    param.bPartialData = state == FDS_PARTIAL || state == FDS_PARTIAL_MORE ? 1 : 0;
 
     // The decoded size the buffer was made for must hold the frame; anything else would be
     // written past it.

@@ -1,12 +1,16 @@
 // The load settings: the defaults written into an empty configuration (read back by xmllint),
 // the steps a frame of each kind is fetched in per network type and modality, and settings
 // edited by hand into shapes the loader must survive.
+#include "LoaderStudy.h"
 #include "LoaderTestHost.h"
+#include "RangeServer.h"
 #include "ViewerTestHost.h"
 
 #include "viewer/loading/VLoadOrder.h"
 #include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
+
+#include "viewer/loading/LoaderTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +168,84 @@ TEST_F(LoadSettingTest, HandEditedValuesThatAreNoFractionsOrCounts)
     // Without a setting manager nothing is read.
     host.SetGlobal(1010, nullptr);
     EXPECT_EQ(loader->ReadLoadSetting(), 0);
+}
+
+// The byte ranges a web server is asked for: a JPEG 2000 frame of about a megabyte in the
+// selected type's steps, other frames and a modality switched off in one.
+TEST_F(LoadSettingTest, WebFramesComeInTheStepsOfTheSelectedType)
+{
+    SetMachineMemory(16ull << 30, 8ull << 30);
+    ASSERT_TRUE(host.StartDicom());
+    rangeserver::RangeServer server(host.folder / "web", false);
+    ASSERT_TRUE(server.Running());
+    const std::string uid = "1.2.826.0.1.3680043.2.1125.9.5";
+    const fs::path source = host.folder / "ct.src.dcm";
+    ASSERT_TRUE(loaderstudy::MakeImage(source, uid, 1000, 1000, 1, 8, 21));
+    ASSERT_EQ(testkit::RunTool("gdcmconv --j2k " + testkit::Quote(source) + " " + testkit::Quote(server.Root() / "j2k.dcm")), 0);
+    ASSERT_EQ(testkit::RunTool("dcmcjpeg +eb " + testkit::Quote(source) + " " + testkit::Quote(server.Root() / "jpeg.dcm")), 0);
+
+    struct Case {
+        const char* name;
+        const wchar_t* type;
+        const wchar_t* ctSwitch;
+        const char* file;
+        const wchar_t* syntax;
+        std::vector<double> fractions;
+    };
+    const std::vector<Case> cases = {
+        {"office", L"OFFICE", L"1", "j2k.dcm", kJpeg2000, {0.10, 1.0}},
+        {"home", L"HOME", L"1", "j2k.dcm", kJpeg2000, {0.05, 0.10, 0.20, 0.50, 1.0}},
+        {"baseline", L"HOME", L"1", "jpeg.dcm", kJpegBaseline, {1.0}},
+        {"switched off", L"HOME", L"0", "j2k.dcm", kJpeg2000, {1.0}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        CString text;
+        text.Format(LR"(<viewer_config><General><Load_Setting Type="%s" Pipelined_download="1">
+            <Type Name="HOME" IS_High_Speed_Network="0">
+              <Modality Name="DEFAULT" ProgressTable="0.05/0.10/0.20/0.50/1.00/" Level="5" On_Off="1"/>
+              <Modality Name="CT" ProgressTable="0.05/0.10/0.20/0.50/1.00/" Level="5" On_Off="%s"/>
+            </Type>
+            <Type Name="OFFICE" IS_High_Speed_Network="1">
+              <Modality Name="CT" ProgressTable="0.10/1.00/" Level="2" On_Off="1"/>
+            </Type></Load_Setting></General></viewer_config>)",
+                    test.type, test.ctSwitch);
+        ASSERT_TRUE(settings.Load(text));
+        auto web = std::make_unique<CVLoader>();
+        ASSERT_EQ(web->ReadLoadSetting(), 1);
+        loaderstudy::TestStudy records;
+        records.series->SetModality(L"CT");
+        CVDataInstanceInfo* instance = records.Add(server.Root() / test.file, uid, test.syntax);
+        instance->GetFilePathList()[0] = loaderstudy::Wide(server.Url(std::string("/") + test.file));
+        instance->GetShareNames()[0] = L"web";
+        CString id(L"header");
+        CString type;
+        void* header = nullptr;
+        ASSERT_EQ(web->Request(LTT_LUMEQ_HEADER, instance, id, type, &header, 0, 0, 1), 3);
+        CVDataFrameInfo* frame = instance->GetFrameInfo(0);
+        const DWORD offset = frame->GetFrameOffset(0);
+        const DWORD size = frame->GetFrameSize(0);
+        ASSERT_GT(size, 500000u);
+        server.ClearLog();
+        CString caller(L"view");
+        CString imageType(L"0");
+        void* out = nullptr;
+        ASSERT_EQ(web->Request(LTT_IMAGE, frame, caller, imageType, &out, 0, 0, 0), 3);
+        for (int turn = 0; turn < 50 && web->OrderQueueOf(0).GetCount() > 0; ++turn)
+            ASSERT_EQ(web->ProcessOneOrder(), 1);
+        std::vector<std::string> expected;
+        DWORD from = 0;
+        for (const double fraction : test.fractions) {
+            const DWORD to = CVLoadOrder::StepBytes(size, fraction);
+            expected.push_back("/" + std::string(test.file) + "|bytes=" + std::to_string(offset + from) + "-" +
+                               std::to_string(offset + to - 1) + "|0");
+            from = to;
+        }
+        EXPECT_EQ(server.Log(), expected);
+        EXPECT_EQ(records.Status(instance, 0), FDS_DECODED);
+        web.reset();
+        delete CVLoaderNotifier::GetNotifier();
+    }
 }
 
 } // namespace
