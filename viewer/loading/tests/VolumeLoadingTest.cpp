@@ -3,6 +3,7 @@
 // per percent, and the same series, now decoded, is built at once with the same values; the
 // cases that give candidates to choose from, errors or a repair.
 #include "LoaderStudy.h"
+#include "RangeServer.h"
 #include "VolumeSeries.h"
 
 #include "api/framework/IWindowSystem.h"
@@ -103,9 +104,11 @@ protected:
         sink.DestroyWindow();
     }
     // The series of that kind on disc and in the records, headers read as a shown series has them.
-    std::vector<std::string> AddSeries(const std::string& kind, const wchar_t* syntax = L"1.2.840.10008.1.2.1")
+    // With a server, the files are its own and the records name them by their web address.
+    std::vector<std::string> AddSeries(const std::string& kind, const wchar_t* syntax = L"1.2.840.10008.1.2.1",
+                                       const rangeserver::RangeServer* server = nullptr, bool tls = false)
     {
-        folder = host.folder / kind;
+        folder = server != nullptr ? server->Root() : host.folder / kind;
         EXPECT_TRUE(volumeseries::MakeSeries(folder, kind));
         std::vector<std::string> names;
         std::ifstream uids(folder / "uids.txt");
@@ -113,6 +116,10 @@ protected:
         for (std::string uid; uids >> name >> uid;) {
             names.push_back(name);
             CVDataInstanceInfo* instance = records.Add(folder / name, uid, syntax);
+            if (server != nullptr) {
+                instance->GetFilePathList()[0] = Wide(server->Url("/" + name, tls));
+                instance->GetShareNames()[0] = L"web";
+            }
             CString caller(L"header");
             CString type;
             void* header = nullptr;
@@ -238,6 +245,32 @@ TEST_F(VolumeLoadingTest, AShuffledCtSeriesStacksAsNumpyDoesInBothBuilds)
     EXPECT_LT(synchronous->GetMinValue(), synchronous->GetMaxValue());
     AfxPumpPendingMessages();
     EXPECT_TRUE(sink.documents.empty());
+}
+
+TEST_F(VolumeLoadingTest, TheSameSeriesFromAnHttpsServer)
+{
+    rangeserver::RangeServer server(host.folder / "https", true);
+    ASSERT_TRUE(server.Running());
+    loader->SetRetrieverSettings(Wide(server.CAFile().string()), 445);
+    AddSeries("tilted", L"1.2.840.10008.1.2.1", &server, true);
+    ASSERT_EQ(loader->StartLoader(), 1);
+    server.ClearLog();
+    CLVolume* immediate = nullptr;
+    ASSERT_EQ(Request3D(&immediate), 1);
+    const IXMLDOMDocumentPtr document = WaitForVolume();
+    ASSERT_TRUE(document);
+    std::unique_ptr<CLVolume> volume(VolumeOf(document));
+    ASSERT_NE(volume, nullptr);
+    ExpectNumpyStack(*volume);
+    // Twelve slices: each one a step of whole percent.
+    const std::vector<int> progress = {8, 16, 25, 33, 41, 50, 58, 66, 75, 83, 91, 100};
+    EXPECT_EQ(Progress("NMT_ORD_VOLUME_PROGRESS_INFO"), progress);
+    // One range per slice: the frame's bytes and no more.
+    size_t ranged = 0;
+    for (const std::string& line : server.Log())
+        if (line.find("|bytes=") != std::string::npos)
+            ++ranged;
+    EXPECT_EQ(ranged, 12u);
 }
 
 TEST_F(VolumeLoadingTest, ATiltedGantryStacksAlongItsSliceNormal)
