@@ -9,6 +9,8 @@
 #include "viewer/loading/VLoaderRetriever.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
+#include <cerrno>
+#include <climits>
 #include <cwchar>
 #include <cwctype>
 
