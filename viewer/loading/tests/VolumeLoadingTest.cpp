@@ -402,6 +402,16 @@ TEST_F(VolumeLoadingTest, CandidatesErrorsAndRepairs)
                 EXPECT_EQ(std::memcmp(slice->pData, pixels.data(), pixels.size()), 0) << file;
             }
         }
+        if (kind == "pair") {
+            // Decoded now, the two slices fail at once in the synchronous build.
+            sink.documents.clear();
+            CLVolume* again = nullptr;
+            EXPECT_EQ(Request3D(&again, L"VOL1", local.series), 1);
+            EXPECT_EQ(again, nullptr);
+            const IXMLDOMDocumentPtr failed = WaitForVolume();
+            ASSERT_TRUE(failed);
+            EXPECT_EQ(TextAt(failed, L"//error_desc"), "Can't create volume");
+        }
         // The 3D unit gives its frames back before the series goes.
         for (CVDataInstanceInfo* instance : instances)
             loader->GetMemoryManager()->ReleaseFrameUse(instance->GetFrameInfo(0)->GetMemoryKey());
