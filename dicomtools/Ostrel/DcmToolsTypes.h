@@ -116,5 +116,7 @@ struct OSTREL_EXPORT _IMAGE_PROCESS_PARAM {
     short nQuality = 0;  // JPEG baseline quality; compression ratio for JPEG 2000
     short nPixelRepresentation = -1;
     int nCompressionKind = DTX_NONE;  // DCM_TOOLS_XFERSYNTAX number
+    // 1: the data are the first part of a JPEG 2000 code stream that loads in steps.
+    int bPartialData = 0;
 };
 using IMAGE_PROCESS_PARAM = _IMAGE_PROCESS_PARAM;

@@ -116,6 +116,7 @@ int CxImageProcessor::DecompressJ2KData(const BYTE* data, DWORD length, BYTE* ou
     else
         return 0;
     codecs::J2kDecoder decoder;
+    decoder.SetPartial(m_param.bPartialData != 0);
     if (decoder.Open(data, length) != codecs::CodecStatus::Ok)
         return 0;
     const codecs::J2kInfo& info = decoder.Info();

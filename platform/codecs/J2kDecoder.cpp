@@ -109,8 +109,9 @@ CodecStatus J2kDecoder::Open(const std::uint8_t* data, std::size_t length)
     opj_set_default_decoder_parameters(&parameters);
     if (!opj_setup_decoder(s.codec, &parameters))
         return CodecStatus::HeaderError;
-    // A code stream cut short is an error, not an image with missing detail.
-    opj_decoder_set_strict_mode(s.codec, OPJ_TRUE);
+    // A code stream cut short is an error, not an image with missing detail, unless it is
+    // known to be the first part of one.
+    opj_decoder_set_strict_mode(s.codec, m_partial ? OPJ_FALSE : OPJ_TRUE);
     if (opj_has_thread_support())
         opj_codec_set_threads(s.codec, m_threads > 0 ? m_threads : ThreadShare());
     if (!opj_read_header(s.stream, s.codec, &s.image) || !s.image || s.image->numcomps == 0)

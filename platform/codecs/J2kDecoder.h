@@ -28,6 +28,9 @@ public:
 
     // Decoding spreads over this many threads (0: every core).
     void SetThreads(int threads) { m_threads = threads; }
+    // The bytes are the first part of a code stream that arrives in steps: what is missing
+    // decodes as lost detail instead of failing. Set before Open.
+    void SetPartial(bool partial) { m_partial = partial; }
 
     // Reads the main header. The bytes must stay valid until Decode has returned.
     CodecStatus Open(const std::uint8_t* data, std::size_t length);
@@ -45,6 +48,7 @@ private:
     std::unique_ptr<State> m_state;
     J2kInfo m_info;
     int m_threads = 0;
+    bool m_partial = false;
 };
 
 // True when the JPEG 2000 codec can be used in this process; checked once, safely from any

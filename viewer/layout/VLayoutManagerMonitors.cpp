@@ -8,6 +8,7 @@
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/layout/WindowPaneInfo.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerFrm.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/vmonitor/VWindowPane.h"

@@ -227,6 +227,8 @@ int CVDecompress::DecompressFrame(const DECOMPRESS_REQUEST& request)
     _IMAGE_PROCESS_PARAM param;
     decompressagent::FillParam(param, instance, header);
     using decompressagent::Attribute;
+    // A progressive step's bytes end inside the code stream.
+    param.bPartialData = state == FDS_PARTIAL || state == FDS_PARTIAL_MORE ? 1 : 0;
 
     // The decoded size the buffer was made for must hold the frame; anything else would be
     // written past it.

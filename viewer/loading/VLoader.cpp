@@ -17,6 +17,7 @@
 #include "base/WorkerThread.h"
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/VDecompress.h"
+#include "viewer/loading/VFrameLock.h"
 #include "viewer/loading/VLoaderNotifier.h"
 #include "viewer/loading/VLoaderRetriever.h"
 #include "viewer/loading/VMemoryManager.h"
@@ -79,42 +80,12 @@ void ForEachFrame(CVDataSeriesInfo* series, Visit visit)
     }
 }
 
-// The frame's data under the instance and frame locks, released on leaving.
-class FrameLock {
-public:
-    FrameLock(CVDataInstanceInfo* instance, int index, bool tryOnly) : m_instance(instance), m_index(index)
-    {
-        m_image = tryOnly ? instance->TryGetImageData() : instance->GetImageData();
-        if (m_image == nullptr) {
-            if (!tryOnly)
-                instance->ReleaseImageData();
-            m_instance = nullptr;
-            return;
-        }
-        if (index < m_image->GetFrameDataCount())
-            m_data = tryOnly ? m_image->TryLockFrameData(index) : m_image->LockFrameData(index);
-    }
-    ~FrameLock()
-    {
-        if (m_data != nullptr)
-            m_image->UnlockFrameData(m_index);
-        if (m_instance != nullptr)
-            m_instance->ReleaseImageData();
-    }
-    FrameLock(const FrameLock&) = delete;
-    FrameLock& operator=(const FrameLock&) = delete;
-    CLData* Data() const { return m_data; }
-
-private:
-    CVDataInstanceInfo* m_instance;
-    int m_index;
-    CLImage* m_image = nullptr;
-    CLData* m_data = nullptr;
-};
-
 } // namespace vloader
 
-CVLoader::CVLoader() : m_pMemoryManager(std::make_unique<CVMemoryManager>(this)) {}
+CVLoader::CVLoader() : m_pMemoryManager(std::make_unique<CVMemoryManager>(this))
+{
+    AddProgressTable(L"DEFAULT:0.0/0.1/0.2/0.5/1.0/", 5);
+}
 
 CVLoader::~CVLoader()
 {
@@ -129,12 +100,6 @@ CVLoader::~CVLoader()
 IVMemoryManager* CVLoader::GetFrameMemoryManager()
 {
     return m_pMemoryManager.get();
-}
-
-int CVLoader::ReadLoadSetting()
-{
-    NoteStandInCall("CVLoader::ReadLoadSetting");
-    return 1;
 }
 
 CVLoader::OrderQueue& CVLoader::OrderQueueOf(int index)
@@ -176,14 +141,6 @@ CString CVLoader::Notice() const
 {
     IXInfoFromServer* profile = vloader::SiteProfile();
     return profile != nullptr ? profile->GetNoticeText() : CString();
-}
-
-std::vector<double> CVLoader::GetProgressTable(const CString& /*modality*/, const CString& /*transferSyntax*/,
-                                               int* progressive)
-{
-    if (progressive != nullptr)
-        *progressive = 0;
-    return {1.0, CVLoadOrder::kStepEnd};
 }
 
 void CVLoader::BuildSteps(CVLoadOrder* order, CVDataFrameInfo* frame, const double* table)
@@ -606,21 +563,6 @@ int CVLoader::CancelOrders(int kind, void* first, void* second, void* third)
     }
     SignalToThread();
     return 1;
-}
-
-int CVLoader::Request3D(void* /*series*/, CString& /*callerId*/, CString& /*volumeId*/, void** volume,
-                        CString /*type*/, CString /*sequence*/)
-{
-    if (volume != nullptr)
-        *volume = nullptr;
-    ZeltoTraceEx(L"[ CVLoader ] Request3D - Can't create volume");
-    return 0;
-}
-
-int CVLoader::Process3DOrder(const OrderPtr& /*order*/)
-{
-    ZeltoTraceEx(L"[ CVLoader ] Process3DOrder - Can't create volume");
-    return kFailed;
 }
 
 void CVLoader::RequestPre(void** frames, int count)

@@ -16,6 +16,9 @@
 #include "viewer/module/HalvexExport.h"
 
 #include <atomic>
+#include <chrono>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -26,8 +29,10 @@ class CVDataFrameInfo;
 class CVDataInstanceInfo;
 class CVDataSeriesInfo;
 class CVDataStudyInfo;
+class CLVolume;
 class CVMemoryManager;
 class CWorkerThread;
+class VOLUME_ORDER_PARAM;
 
 class HALVEX_EXPORT CVLoader : public IVLoader {
 public:
@@ -67,12 +72,18 @@ public:
 
     int StartTempLoading();
     int StopTempLoading();
-    // The load settings of the viewer configuration; their reading is still to come, so the
-    // progress tables keep their one step.
+    // Reads the load settings of the viewer configuration, writes the defaults it misses back
+    // and applies them; 0 without a setting manager.
     int ReadLoadSetting();
+    // "name:fraction/fraction/.../" with at most count fractions kept; replaces that name's table.
+    void AddProgressTable(const CString& text, int count);
+    void SetProgressiveFlag(const CString& modality, int value);
+    void SetHighSpeedNetwork(int value);
+    int IsHighSpeedNetwork() const;
+    int GetPipelinedDownload() const;
 
-    // The progress table of a modality and transfer syntax, and whether it loads in steps.
-    // Until load settings are read, every frame loads in one step.
+    // The progress table of a modality (else DEFAULT's), ending with kStepEnd, and whether
+    // the frame loads in those steps: only JPEG 2000 frames of a modality switched on do.
     std::vector<double> GetProgressTable(const CString& modality, const CString& transferSyntax, int* progressive);
 
     // The worker thread.
@@ -122,6 +133,18 @@ public:
 
 private:
     int RequestHeader(int kind, CVDataInstanceInfo* instance, void** out);
+    // Volumes: the frames of a series that make one (1 ready, -10 not enough memory, 0 none),
+    // the worker's download and post-processing turns, the build and the notifications.
+    int Prepare3DLoading(CVDataSeriesInfo* series, std::vector<CVDataFrameInfo*>& frames, const CString& sequence);
+    void CollectVolumeFrames(const CString& sequence, CVDataSeriesInfo* series, std::vector<CVDataFrameInfo*>& frames);
+    void SelectVolumeFrames(std::vector<CVDataFrameInfo*>& frames);
+    int Request3DBuffers(const VOLUME_ORDER_PARAM& param, bool* allDecoded);
+    std::unique_ptr<CLVolume> BuildVolume(const VOLUME_ORDER_PARAM& param, bool setRescale);
+    void DownloadVolumeFrames(CVLoadOrder* order, VOLUME_ORDER_PARAM* param);
+    void DownloadVolumeFrame(CVDataFrameInfo* frame, VOLUME_ORDER_PARAM* param, bool* fetched, bool* done);
+    void PostProcessImage(CVLoadOrder* order, VOLUME_ORDER_PARAM* param);
+    void NotifyVolume(CVLoadOrder* order, CLVolume* volume, int kind, const CString& error);
+    void NotifyVolumeProgress(CVLoadOrder* order, int percent, int kind);
     int IssueOrder(int kind, CVDataFrameInfo* frame, const CString& callerId, const CString& imageType, CLImage* image,
                    CLData* data, const double* table, int signal);
     int CancelBGLoading();
@@ -181,6 +204,15 @@ private:
     int m_bPipelinedDownload = 1;
     std::unique_ptr<CVMemoryManager> m_pMemoryManager;
     std::atomic<ULONGLONG> m_nDownloadedBytes{0};
+    // Volume statistics, reset by each volume request: seconds spent downloading and
+    // post-processing, and when the request came.
+    double m_dVolumeDownloadTime = 0.0;
+    double m_dVolumePostProcessTime = 0.0;
+    std::chrono::steady_clock::time_point m_volumeStart;
     CString m_strCAFile;
     int m_nSharePort = 445;
+    // Progress tables (fractions ending with kStepEnd) and progressive flags by modality,
+    // under m_lock.
+    std::map<std::wstring, std::vector<float>> m_progressTables;
+    std::map<std::wstring, int> m_progressiveFlags;
 };

@@ -175,6 +175,7 @@ int CXQuenrrAdarov::InitProfile(void* data)
         monitors->SelectMonitor();
     objects.HPManager().SetWataObject(record->originator);
     objects.UIMapManager().BuildKeyMap();
+    objects.Loader().ReadLoadSetting();
     objects.PropertyManager().InitAllProperties();
     objects.GUIControllerManager().Initialize();
     objects.MammoHPSequences().LoadSequences();

@@ -326,6 +326,7 @@ int CXQuenrrAdarov::SetLoadType(void* data)
     SetAttribute(loadSetting, L"Type", data != nullptr ? *static_cast<CString*>(data) : CString());
     settings->SetSettingNode(L"General", L"Load_Setting", loadSetting);
     settings->SaveSetting();
+    quenrr_adarov_send::Objects().Loader().ReadLoadSetting();
     return quenrr_adarov_send::kHandled;
 }
 

@@ -206,6 +206,11 @@ TEST(J2k, DamagedStreamsFailCleanly)
         J2kDecoder decoder;
         ASSERT_EQ(decoder.Open(cut.data(), cut.size()), CodecStatus::Ok);
         EXPECT_EQ(decoder.Decode(out.data(), out.size(), 1, 2), CodecStatus::DataError);
+        // Known to be the first part of a stream arriving in steps, the same bytes decode.
+        J2kDecoder partial;
+        partial.SetPartial(true);
+        ASSERT_EQ(partial.Open(cut.data(), cut.size()), CodecStatus::Ok);
+        EXPECT_EQ(partial.Decode(out.data(), out.size(), 1, 2), CodecStatus::Ok);
     }
     {
         J2kDecoder decoder;

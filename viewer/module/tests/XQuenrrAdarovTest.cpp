@@ -170,6 +170,9 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
         "host SelectMonitor",
         "CVHPManager::SetWataObject",
         "CVUIMapManager::BuildKeyMap",
+        // The loader writes its default load settings.
+        "host SetSettingNode General Load_Setting",
+        "host SaveSetting",
         "CVGUIControllerManager::Initialize",
         // The mammography sequences complete the configuration with their default.
         "host SetSettingNode General Mammo",
@@ -199,6 +202,11 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
     testkit::RunTool("xmllint --xpath 'count(/viewer_config/General)' " + testkit::Quote(Narrow(host->settings.file)),
                      &out);
     EXPECT_EQ(out.substr(0, 1), "1");
+    testkit::RunTool("xmllint --xpath 'concat(count(//General/Load_Setting/Type/Modality), \" \", "
+                     "//Load_Setting/@Type, \" \", //Load_Setting/@Pipelined_download)' " +
+                         testkit::Quote(Narrow(host->settings.file)),
+                     &out);
+    EXPECT_EQ(out.substr(0, 11), "14 OFFICE 1");
 
     // With the group there, nothing is stored.
     EXPECT_EQ(module->Send(1401, nullptr, &record), 0);
@@ -533,7 +541,9 @@ TEST_F(ModuleTest, LoadSettingNamesAndType)
     CString newType = L"Progressive";
     TakeStandInCalls();
     EXPECT_EQ(module->Send(1532, nullptr, &newType), 2);
-    const Journal expected = {"host SetSettingNode General Load_Setting", "host SaveSetting"};
+    // The type is stored, then the loader reads the settings again and completes them.
+    const Journal expected = {"host SetSettingNode General Load_Setting", "host SaveSetting",
+                              "host SetSettingNode General Load_Setting", "host SaveSetting"};
     EXPECT_EQ(TakeStandInCalls(), expected);
     std::string out;
     testkit::RunTool("xmllint --xpath 'string(/viewer_config/General/Load_Setting/@Type)' " +
@@ -543,6 +553,16 @@ TEST_F(ModuleTest, LoadSettingNamesAndType)
     testkit::RunTool("xmllint --xpath 'count(//Load_Setting/Item)' " + testkit::Quote(Narrow(host->settings.file)),
                      &out);
     EXPECT_EQ(out.substr(0, 1), "2");
+    testkit::RunTool("xmllint --xpath 'count(//Load_Setting/Type)' " + testkit::Quote(Narrow(host->settings.file)),
+                     &out);
+    EXPECT_EQ(out.substr(0, 1), "2");
+    // The home type's five steps reach the loader at once.
+    CString home = L"HOME";
+    EXPECT_EQ(module->Send(1532, nullptr, &home), 2);
+    int progressive = 0;
+    EXPECT_EQ(CVViewerObjectSet::Get().Loader().GetProgressTable(L"CT", L"1.2.840.10008.1.2.4.90", &progressive).size(),
+              6u);
+    EXPECT_EQ(progressive, 1);
 
     host->settings.Use(L"<viewer_config><General/></viewer_config>");
     EXPECT_EQ(module->Request(1531, nullptr, &names, &type), -1);
