@@ -173,6 +173,8 @@ public:
     void ResetView();
     void HideView() { Hide(); }
     void StopCineControl() { PrepareCineControl(0, 0); }
+    // The tool window's cine button shows or hides the control.
+    void ShowCineControl(int show, int mode) { PrepareCineControl(show, mode); }
     void RefreshCine() { RefreshCineControl(1); }
     // Operations that need the study list, the teaching file or the data layout of the pane,
     // which this view does not reach yet: each answers 0.
