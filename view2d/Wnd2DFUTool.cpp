@@ -41,6 +41,15 @@ int ReadInt(CV2DParamSet* set, UINT param, int fallback)
     return set != nullptr && set->GetParam(Id2D(param), &value, nullptr) == 2 ? value : fallback;
 }
 
+// The row factor of the layout, the first of the pair 31103 (1 when not positive).
+int RowFactor(CV2DParamSet* set)
+{
+    int pair[2] = {1, 1};
+    if (set == nullptr || set->GetParam(Id2D(31103), pair, nullptr) != 2 || pair[0] <= 0)
+        return 1;
+    return pair[0];
+}
+
 bool IsBoxWindow(const CEXComboBox* box)
 {
     return box != nullptr && ::IsWindow(box->GetSafeHwnd());
@@ -111,8 +120,7 @@ CVDataUnit* CVWnd2DFUTool::DataUnit() const
 
 int CVWnd2DFUTool::PageSize() const
 {
-    const int factor = wnd2dfutool::ReadInt(ParamSet(), 31103, 1);
-    return m_rows * m_cols * (factor > 0 ? factor : 1);
+    return m_rows * m_cols * wnd2dfutool::RowFactor(ParamSet());
 }
 
 int CVWnd2DFUTool::CreateBoxes()
@@ -351,8 +359,8 @@ int CVWnd2DFUTool::Process(int command, void* value, void* extra)
         CV2DParamSet* set = ParamSet();
         int layout[2] = {m_rows, m_cols};
         if (set != nullptr && set->GetParam(wnd2dfutool::Id2D(10423), layout, nullptr) == 2) {
-            const int factor = wnd2dfutool::ReadInt(set, 31103, 1);
-            m_rows = factor > 0 && layout[0] / factor > 0 ? layout[0] / factor : 1;
+            const int factor = wnd2dfutool::RowFactor(set);
+            m_rows = layout[0] / factor > 0 ? layout[0] / factor : 1;
             m_cols = layout[1] > 0 ? layout[1] : 1;
         }
         Invalidate();

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace popupmenutest {
 
 class MenuRelations : public plimsortest::Relations {
 public:
@@ -262,4 +262,4 @@ TEST_F(PopupMenuTest, ZoomStepsOfTheSettingsAndTheChoiceReachTheDispatcher)
     EXPECT_EQ(view.operations.back().first, 0);
 }
 
-} // namespace
+} // namespace popupmenutest
