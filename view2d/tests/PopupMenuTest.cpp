@@ -5,6 +5,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/host/IXInfoFromServer.h"
 #include "api/render2d/VWnd.h"
 #include "api/study/VDataUnit.h"
 #include "ui/Menu.h"
@@ -48,6 +49,21 @@ public:
         int first;
     };
     std::vector<Call> operations;
+};
+
+// The site profile: the menu only needs it to be there.
+class Server : public IXInfoFromServer {
+public:
+    int GetUserID() override { return 1; }
+    int IsMainDBCheck() override { return 0; }
+    int IsCombineSeriesByDescription() override { return 0; }
+    int GetJobOpenType() override { return 0; }
+    int GetLocalJobFolder(CString& folder) override
+    {
+        folder.Empty();
+        return 0;
+    }
+    int IsFrameOfReferenceCompared() override { return 0; }
 };
 
 MenuRelations* g_relations = nullptr;
@@ -133,7 +149,7 @@ protected:
         SetViewerObjectInterface(&MenuLookup);
         SetGlobalObjectInterface(&MenuLookup);
         plimsor::SetHostLookup(&MenuHostLookup);
-        host.objects[corbant::kGlobalInfoFromServer] = &host;
+        host.objects[corbant::kGlobalInfoFromServer] = static_cast<IXInfoFromServer*>(&server);
         settings.InitDefaultProperties();
         host.properties.AddProperties(L"2D", &settings);
         study = plimsortest::MakeStudy(4);
@@ -171,6 +187,7 @@ protected:
     }
 
     plimsortest::Host host;
+    Server server;
     MenuRelations relations;
     CV2DProperties settings;
     std::unique_ptr<plimsortest::Study> study;
