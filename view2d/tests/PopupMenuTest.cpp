@@ -66,6 +66,20 @@ public:
     int IsFrameOfReferenceCompared() override { return 0; }
 };
 
+// The zoom factors sent to the images as change notices (10004 aimed at 10106).
+class ZoomSet : public CV2DParamSet {
+public:
+    ZoomSet() : CV2DParamSet(0) {}
+    int SetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        if (CVParamIDGen::FetchID(id) == 10004 && value != nullptr && extra != nullptr &&
+            *static_cast<UINT*>(extra) == 10106)
+            zooms.push_back(*static_cast<double*>(value));
+        return CV2DParamSet::SetParam(id, value, extra);
+    }
+    std::vector<double> zooms;
+};
+
 MenuRelations* g_relations = nullptr;
 
 void* MenuHostLookup(UINT id)
@@ -192,7 +206,7 @@ protected:
     CV2DProperties settings;
     std::unique_ptr<plimsortest::Study> study;
     std::unique_ptr<CVDataUnit> unit;
-    CV2DParamSet set{0};
+    ZoomSet set;
     MenuView view;
     CWnd parent;
     CVWnd window;
@@ -277,6 +291,24 @@ TEST_F(PopupMenuTest, ZoomStepsOfTheSettingsAndTheChoiceReachTheDispatcher)
     ASSERT_FALSE(view.operations.empty());
     EXPECT_EQ(view.operations.back().operation, V2DOperation::SetDemographicDisplay);
     EXPECT_EQ(view.operations.back().first, 0);
+}
+
+} // namespace popupmenutest
+
+namespace popupmenutest {
+
+TEST_F(PopupMenuTest, ZoomStepKeepsTheFactorItIsStoredWith)
+{
+    _ZOOM_TO half;
+    half.name = L"Half";
+    half.zoom = 0.5F;
+    int flag = 0;
+    settings.SetProperty(12112, &half, &flag);
+    shown.choose = 1201;
+    view.ShowPopupMenu(CPoint(10, 10));
+    for (int i = 0; i < 3; ++i)
+        AfxPumpPendingMessages();
+    EXPECT_EQ(set.zooms, (std::vector<double>{0.5}));
 }
 
 } // namespace popupmenutest
