@@ -47,6 +47,7 @@ CV2DFunctionUnit::CV2DFunctionUnit(CVDisplay* display) : CVFunctionUnit(display)
     m_renderer = new CV2DRenderer(0);
     AddEngine(m_renderer);
     m_tool = new CVWnd2DFUTool();
+    m_tool->SetRelatedFU(this);
     plimsor::RegisterUnit(this);
 }
 

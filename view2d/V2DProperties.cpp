@@ -160,6 +160,7 @@ int CV2DProperties::InitDefaultProperties()
     CVProperties::InitDefaultProperties();
     for (const wchar_t* group : v2dproperties::kGroups)
         SetGroupDefaults(group);
+    SetDefaultLists();
     return 2;
 }
 
@@ -225,6 +226,7 @@ int CV2DProperties::ReceivePropertyXML(IXMLDOMNodePtr node)
     ReadGroup(node, L"lrbutton");
     ReadGroup(node, L"reset");
     ReadOption(node);
+    ReadLists(node);
     ReadGroup(node, L"save_option");
     return 2;
 }
@@ -261,6 +263,8 @@ int CV2DProperties::WritePropertyXML(IXMLDOMNodePtr node)
 
 int CV2DProperties::SetProperty(UINT id, void* in, void* extra)
 {
+    if (SetListProperty(id, in, extra) == 2)
+        return 2;
     const int base = CVProperties::SetProperty(id, in, extra);
     if (base == 2 || in == nullptr || id == v2dproperties::kSyncAllChanged)
         return base;
@@ -281,6 +285,8 @@ int CV2DProperties::SetProperty(UINT id, void* in, void* extra)
 
 int CV2DProperties::GetProperty(UINT id, void* out, void* in)
 {
+    if (GetListProperty(id, out, in) == 2)
+        return 2;
     const int base = CVProperties::GetProperty(id, out, in);
     if (base == 2 || out == nullptr)
         return base;

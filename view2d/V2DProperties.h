@@ -6,6 +6,14 @@
 #include "api/config/VProperties.h"
 
 #include <map>
+#include <utility>
+#include <vector>
+
+// A named zoom step of the view's menu; zoom is a factor (0.5 shows an image at half size).
+struct _ZOOM_TO {
+    CString name;
+    float zoom = 0.0F;
+};
 
 class CV2DProperties : public CVProperties {
 public:
@@ -27,6 +35,14 @@ private:
     void ReadDisplay(IXMLDOMNodePtr section);
     void ReadOption(IXMLDOMNodePtr section);
     void WriteGroup(IXMLDOMNodePtr section, const wchar_t* group);
+    // The layout presets and zoom steps (V2DPropertiesLists.cpp); 2 when the id is theirs.
+    void ReadLists(IXMLDOMNodePtr section);
+    void SetDefaultLists();
+    int GetListProperty(UINT id, void* out, void* in) const;
+    int SetListProperty(UINT id, void* in, void* extra);
+
+    std::vector<std::pair<int, int>> m_layoutPresets;
+    std::vector<_ZOOM_TO> m_zoomSteps;
 
     std::map<UINT, int> m_values;
     CString m_pageMiddle;

@@ -173,6 +173,8 @@ public:
     void ResetView();
     void HideView() { Hide(); }
     void StopCineControl() { PrepareCineControl(0, 0); }
+    // The tool window's cine button shows or hides the control.
+    void ShowCineControl(int show, int mode) { PrepareCineControl(show, mode); }
     void RefreshCine() { RefreshCineControl(1); }
     // Operations that need the study list, the teaching file or the data layout of the pane,
     // which this view does not reach yet: each answers 0.
@@ -183,6 +185,11 @@ public:
     int CmdExcute(int command);
     // One operation of the dispatcher with its values; 2 when it acted.
     virtual int RunOperation(V2DOperation operation, int first, int second);
+    // 170-173 zoom 0.5, 1, 2, 3 of the current image; 174-177 the pan, zoom, windowing or pointer tool.
+    int ZoomOrTool(int id);
+    // Zoom step n of the 2D settings.
+    int ApplyCustomZoom(int n);
+    int SendZoomNotice(double zoom);
 
     // The parameter set of the view's relation (the unit's when no relation manager answers).
     CV2DParamSet* GetRelatedParamSet();

@@ -23,6 +23,7 @@
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
+#include "view2d/V2DProperties.h"
 #include "view2d/V2DUICapture.h"
 
 #include "Ylvane/XTimeMsg.h"
@@ -150,10 +151,49 @@ int CV2DView::RunOperation(V2DOperation operation, int first, int second)
         return set != nullptr ? set->SetParam(v2dviewcommands::Own(static_cast<UINT>(first)), nullptr, nullptr) : 0;
     case V2DOperation::Capture:
         return m_pCapture->Capture(first);
+    case V2DOperation::ZoomOrTool:
+        return ZoomOrTool(first);
+    case V2DOperation::ApplyCustomZoom:
+        return ApplyCustomZoom(first);
     default:
         // The operations of the later handler parts answer 0 until they are built.
         return 0;
     }
+}
+
+int CV2DView::SendZoomNotice(double zoom)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    const UINT notice = IsShowCineControl() != 0 ? 10008 : 10004;
+    UINT target = 10106;
+    return set->SetParam(v2dviewcommands::Id2D(notice, CurrentImageIndex()), &zoom, &target);
+}
+
+int CV2DView::ZoomOrTool(int id)
+{
+    static constexpr double kZooms[] = {0.5, 1.0, 2.0, 3.0};
+    static constexpr UINT kTools[] = {10103, 10102, 10104, 10101};
+    if (id >= 170 && id <= 173)
+        return SendZoomNotice(kZooms[id - 170]);
+    if (id >= 174 && id <= 177)
+        return SelectTool(10100, kTools[id - 174], 0);
+    // 250 opens the zoom-step dialog, which is not here yet.
+    return 0;
+}
+
+int CV2DView::ApplyCustomZoom(int n)
+{
+    auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
+    CVProperties* settings = manager != nullptr ? manager->GetProperties(L"2D") : nullptr;
+    int count = 0;
+    if (settings == nullptr || settings->GetProperty(12110, &count, nullptr) != 2 || n < 0 || n >= count)
+        return 0;
+    _ZOOM_TO step;
+    settings->GetProperty(12111, &step, &n);
+    // A step keeps the factor it is stored with: "Half" of 0.5 shows at half size.
+    return step.zoom > 0.0F ? SendZoomNotice(step.zoom) : 0;
 }
 
 // Runs the work after the capture delay on the user-interface thread, unless the view is gone.

@@ -94,12 +94,6 @@ int WheelZoomStep(short delta)
 
 } // namespace v2dviewmouse
 
-int CV2DView::ShowPopupMenu(CPoint point)
-{
-    (void)point;
-    return 0;
-}
-
 bool CV2DView::IsAltDown()
 {
     return ((::GetKeyState(VK_MENU) | ::GetKeyState(VK_LMENU) | ::GetKeyState(VK_RMENU)) & 0x8000) != 0;

@@ -1,24 +1,426 @@
 #include "view2d/Wnd2DFUTool.h"
 
+#include "Wendril/EXComboBox.h"
+#include "Wendril/EXResMngr.h"
+#include "api/config/VProperties.h"
+#include "api/framework/ApiHelpers.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/host/IVPropertyManager.h"
+#include "api/study/VDataUnit.h"
+#include "ui/PaintDC.h"
+#include "ui/User.h"
+#include "ui/WinStyles.h"
+#include "view2d/MLSupport/V2DMLSupport.h"
+#include "view2d/PlimsorEntry.h"
+#include "view2d/V2DParamSet.h"
+#include "view2d/V2DView.h"
+
+#include <cwchar>
+
+namespace wnd2dfutool {
+
+constexpr UINT kComboTheme = 902000402;
+constexpr COLORREF kFill = RGB(108, 110, 133);
+
+CVProperties* Settings2D()
+{
+    auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
+    return manager != nullptr ? manager->GetProperties(L"2D") : nullptr;
+}
+
+std::uint64_t Id2D(UINT param)
+{
+    return CVParamIDGen::GenID(L"2D", 0, param, -1);
+}
+
+int ReadInt(CV2DParamSet* set, UINT param, int fallback)
+{
+    int value = fallback;
+    return set != nullptr && set->GetParam(Id2D(param), &value, nullptr) == 2 ? value : fallback;
+}
+
+// The row factor of the layout, the first of the pair 31103 (1 when not positive).
+int RowFactor(CV2DParamSet* set)
+{
+    int pair[2] = {1, 1};
+    if (set == nullptr || set->GetParam(Id2D(31103), pair, nullptr) != 2 || pair[0] <= 0)
+        return 1;
+    return pair[0];
+}
+
+bool IsBoxWindow(const CEXComboBox* box)
+{
+    return box != nullptr && ::IsWindow(box->GetSafeHwnd());
+}
+
+// The resource manager of the window's monitor ratio (percent).
+CEXResMngr* Resources(int percent)
+{
+    const UINT object = percent < 120   ? corbant::kGlobalResMngrOrdinary
+                        : percent < 160 ? corbant::kGlobalResMngrHigh
+                                        : corbant::kGlobalResMngrVeryHigh;
+    return static_cast<CEXResMngr*>(GetHostObject(object));
+}
+
+} // namespace wnd2dfutool
+
+CVWnd2DFUTool::CVWnd2DFUTool()
+{
+    int sync = 1;
+    if (CVProperties* settings = wnd2dfutool::Settings2D(); settings == nullptr ||
+                                                             settings->GetProperty(12122, &sync, nullptr) != 2)
+        sync = 1;
+    m_syncAll = sync;
+}
+
+CVWnd2DFUTool::~CVWnd2DFUTool()
+{
+    for (auto* box : {m_layoutBox.get(), m_pageBox.get(), m_presetBox.get()})
+        if (wnd2dfutool::IsBoxWindow(box))
+            box->DestroyWindow();
+}
+
+CString CVWnd2DFUTool::LayoutText(int rows, int cols)
+{
+    CString text;
+    text.Format(L"%2d X %-2d", rows, cols);
+    text.Trim();
+    return text;
+}
+
+void CVWnd2DFUTool::ParseLayoutText(const CString& text, int& rows, int& cols)
+{
+    rows = 0;
+    cols = 0;
+    if (text.GetLength() < 2)
+        return;
+    rows = static_cast<int>(std::wcstol(static_cast<LPCWSTR>(text.Left(2)), nullptr, 10));
+    cols = static_cast<int>(std::wcstol(static_cast<LPCWSTR>(text.Right(2)), nullptr, 10));
+}
+
+CV2DParamSet* CVWnd2DFUTool::ParamSet() const
+{
+    CVFunctionUnit* unit = GetRelatedFU();
+    return unit != nullptr ? dynamic_cast<CV2DParamSet*>(unit->GetParameter(0)) : nullptr;
+}
+
+CV2DView* CVWnd2DFUTool::RootView() const
+{
+    CVFunctionUnit* unit = GetRelatedFU();
+    return unit != nullptr ? dynamic_cast<CV2DView*>(unit->GetView(0)) : nullptr;
+}
+
+CVDataUnit* CVWnd2DFUTool::DataUnit() const
+{
+    CV2DParamSet* set = ParamSet();
+    return set != nullptr ? set->GetBoundDataUnit() : nullptr;
+}
+
+int CVWnd2DFUTool::PageSize() const
+{
+    return m_rows * m_cols * wnd2dfutool::RowFactor(ParamSet());
+}
+
+int CVWnd2DFUTool::CreateBoxes()
+{
+    m_layoutBox.reset();
+    CEXResMngr* resources = wnd2dfutool::Resources(100);
+    const struct {
+        std::unique_ptr<CEXComboBox>& box;
+        UINT id;
+        int left;
+        int right;
+    } boxes[] = {{m_layoutBox, kLayoutBox, 0, 70}, {m_pageBox, kPageBox, 75, 145}, {m_presetBox, kPresetBox, 150, 230}};
+    for (const auto& spec : boxes) {
+        spec.box = std::make_unique<CEXComboBox>();
+        if (!spec.box->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, RECT{spec.left, 0, spec.right, 100},
+                              this, spec.id))
+            return -1;
+        if (resources != nullptr)
+            spec.box->SetTheme(resources->GetTheme(wnd2dfutool::kComboTheme));
+        spec.box->UseMouseWheelAtEdit(FALSE);
+    }
+    return 0;
+}
+
+void CVWnd2DFUTool::SizeBoxes(int height)
+{
+    if (height <= 6)
+        return;
+    for (auto* box : {m_layoutBox.get(), m_pageBox.get(), m_presetBox.get()})
+        if (wnd2dfutool::IsBoxWindow(box)) {
+            box->SetItemHeight(-1, static_cast<UINT>(height - 6));
+            box->SetItemHeight(0, static_cast<UINT>(height - 6));
+        }
+}
+
+void CVWnd2DFUTool::Paint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, wnd2dfutool::kFill);
+}
+
+void CVWnd2DFUTool::FillLayoutBox()
+{
+    if (!wnd2dfutool::IsBoxWindow(m_layoutBox.get()))
+        return;
+    m_layoutBox->ResetContent();
+    if (CVProperties* settings = wnd2dfutool::Settings2D()) {
+        int count = 0;
+        settings->GetProperty(10252, &count, nullptr);
+        for (int i = 0; i < count; ++i) {
+            int pair[2] = {0, 0};
+            settings->GetProperty(10253, pair, &i);
+            m_layoutBox->AddString(LayoutText(pair[0], pair[1]));
+        }
+    } else {
+        for (int n : {1, 2, 3, 5, 9})
+            m_layoutBox->AddString(LayoutText(n, n));
+    }
+    if (m_layoutBox->FindStringExact(-1, LayoutText(m_rows, m_cols)) < 0)
+        m_layoutBox->AddString(LayoutText(m_rows, m_cols));
+    m_layoutBox->AddString(L"Config...");
+    SelectLayoutItem();
+}
+
+void CVWnd2DFUTool::SelectLayoutItem()
+{
+    if (wnd2dfutool::IsBoxWindow(m_layoutBox.get()))
+        m_layoutBox->SetCurSel(m_layoutBox->FindStringExact(-1, LayoutText(m_rows, m_cols)));
+}
+
+void CVWnd2DFUTool::FillPageBox()
+{
+    if (!wnd2dfutool::IsBoxWindow(m_pageBox.get()))
+        return;
+    CVDataUnit* unit = DataUnit();
+    const int size = PageSize();
+    const int pages = unit != nullptr && size > 0 && unit->GetNumOfInstance() > 0
+                          ? (unit->GetNumOfInstance() - 1) / size + 1
+                          : 0;
+    if (pages == m_pageBox->GetCount())
+        return;
+    m_pageBox->ResetContent();
+    for (int page = 1; page <= pages; ++page) {
+        CString text;
+        text.Format(L"%d", page);
+        m_pageBox->AddString(text);
+    }
+    m_pageBox->SetCurSel(pages > 0 ? 0 : -1);
+}
+
+void CVWnd2DFUTool::FillPresetBox()
+{
+    if (!wnd2dfutool::IsBoxWindow(m_presetBox.get()) || DataUnit() == nullptr)
+        return;
+    m_presetBox->ResetContent();
+    // The modality's own presets come with the preset tools; the three standing items follow.
+    for (UINT text : {1301U, 1097U, 1130U})
+        m_presetBox->AddString(CV2DMLSupport::GetString(text));
+    m_presetBox->SetCurSel(m_presetBox->GetCount() - 2);
+}
+
+void CVWnd2DFUTool::SelectCurrentPage()
+{
+    const int size = PageSize();
+    if (size > 0 && wnd2dfutool::IsBoxWindow(m_pageBox.get()))
+        m_pageBox->SetCurSel(wnd2dfutool::ReadInt(ParamSet(), 10419, 0) / size);
+}
+
+void CVWnd2DFUTool::JumpToPage(int page)
+{
+    CV2DParamSet* set = ParamSet();
+    if (set == nullptr || page < 0)
+        return;
+    int pair[2] = {1, 1};
+    set->GetParam(wnd2dfutool::Id2D(10423), pair, nullptr);
+    int delta = pair[0] * pair[1] * page - wnd2dfutool::ReadInt(set, 10419, 0);
+    set->SetParam(wnd2dfutool::Id2D(10002), &delta, nullptr);
+}
+
+void CVWnd2DFUTool::RunPreset(int item)
+{
+    CV2DView* view = RootView();
+    const int count = wnd2dfutool::IsBoxWindow(m_presetBox.get()) ? m_presetBox->GetCount() : 0;
+    if (view == nullptr || item < 0 || item >= count)
+        return;
+    view->CmdExcute(item < count - 3 ? 150 + item : item == count - 3 ? 164 : item == count - 2 ? 162 : 163);
+}
+
+void CVWnd2DFUTool::SelectPageQuietly(int page)
+{
+    if (wnd2dfutool::IsBoxWindow(m_pageBox.get()) && m_pageBox->GetCount() > 0) {
+        m_pageBox->SetCurSel(page);
+        m_pageBox->Invalidate();
+    }
+}
+
+void CVWnd2DFUTool::ChooseLayout(int preset)
+{
+    if (!wnd2dfutool::IsBoxWindow(m_layoutBox.get()))
+        return;
+    const int configItem = m_layoutBox->GetCount() - 1;
+    if (preset != 0) {
+        const int item = preset - 1;
+        if (item != m_layoutBox->GetCurSel() && (item < 0 || item >= configItem))
+            return;
+        m_layoutBox->SetCurSel(item);
+    }
+    const int selected = m_layoutBox->GetCurSel();
+    if (selected < 0 || selected >= configItem) {
+        // The layout dialog is not here yet: the box keeps the current layout.
+        SelectLayoutItem();
+        return;
+    }
+    CString text;
+    m_layoutBox->GetLBText(selected, text);
+    int rows = 0;
+    int cols = 0;
+    ParseLayoutText(text, rows, cols);
+    if (rows <= 0 || cols <= 0) {
+        SelectLayoutItem();
+        return;
+    }
+    m_rows = rows;
+    m_cols = cols;
+    int pair[2] = {rows, cols};
+    if (CVFunctionUnit* unit = GetRelatedFU())
+        unit->SetValue(5501, pair, nullptr);
+    if (DataUnit() != nullptr) {
+        FillPageBox();
+        FillPresetBox();
+        if (CV2DParamSet* set = ParamSet()) {
+            const int size = PageSize();
+            const int page = wnd2dfutool::ReadInt(set, 10419, 0) / size;
+            int start = size * page;
+            set->SetParam(wnd2dfutool::Id2D(10419), &start, nullptr);
+            if (wnd2dfutool::IsBoxWindow(m_pageBox.get()))
+                m_pageBox->SetCurSel(page);
+        }
+    }
+    if (CV2DView* view = RootView()) {
+        view->SetViewLayout(rows, cols, 1);
+        view->SetSavedLayout(rows, cols);
+    }
+}
+
+void CVWnd2DFUTool::ApplyCine()
+{
+    Invalidate();
+    CV2DParamSet* set = ParamSet();
+    if (m_frameMode == 1) {
+        if (set != nullptr) {
+            int flag = m_cine;
+            set->SetParam(wnd2dfutool::Id2D(m_cine != 0 ? 10350 : 10351), &flag, nullptr);
+        }
+    } else if (CV2DView* view = RootView()) {
+        view->ShowCineControl(m_cine, 1);
+    }
+}
+
+void CVWnd2DFUTool::ResetTool()
+{
+    m_cine = 0;
+    m_layoutLock = 0;
+    if (wnd2dfutool::IsBoxWindow(m_layoutBox.get()))
+        m_layoutBox->EnableWindow(TRUE);
+    if (ParamSet() == nullptr)
+        return;
+    int zero = 0;
+    ParamSet()->SetParam(wnd2dfutool::Id2D(10351), &zero, nullptr);
+    SelectCurrentPage();
+}
+
 int CVWnd2DFUTool::Process(int command, void* value, void* extra)
 {
     const int* pair = static_cast<const int*>(value);
     switch (command) {
     case 1001:
-        if (pair == nullptr || m_singleCell != 0)
+        if (pair == nullptr || m_layoutLock != 0)
             return 0;
         m_rows = pair[0];
         m_cols = pair[1];
+        SelectLayoutItem();
+        if (DataUnit() != nullptr) {
+            FillPageBox();
+            FillPresetBox();
+            SelectCurrentPage();
+        }
+        if (CVFunctionUnit* unit = GetRelatedFU()) {
+            int values[2] = {m_rows, m_cols};
+            unit->SetValue(5501, values, nullptr);
+        }
         return 2;
+    case 1006: {
+        CV2DParamSet* set = ParamSet();
+        int layout[2] = {m_rows, m_cols};
+        if (set != nullptr && set->GetParam(wnd2dfutool::Id2D(10423), layout, nullptr) == 2) {
+            const int factor = wnd2dfutool::RowFactor(set);
+            m_rows = layout[0] / factor > 0 ? layout[0] / factor : 1;
+            m_cols = layout[1] > 0 ? layout[1] : 1;
+        }
+        Invalidate();
+        FillPageBox();
+        FillPresetBox();
+        FillLayoutBox();
+        return 2;
+    }
     case 1008:
         if (pair == nullptr)
             return 0;
         m_rows = pair[0];
         m_cols = pair[1];
-        m_singleCell = extra != nullptr ? *static_cast<const int*>(extra) : 0;
+        m_layoutLock = extra != nullptr ? *static_cast<const int*>(extra) : 0;
+        if (DataUnit() != nullptr) {
+            FillPageBox();
+            FillPresetBox();
+            SelectCurrentPage();
+        }
+        SelectLayoutItem();
+        if (wnd2dfutool::IsBoxWindow(m_layoutBox.get()))
+            m_layoutBox->EnableWindow(m_layoutLock == 0 ? TRUE : FALSE);
+        return 2;
+    case 1010: {
+        const int* layout = static_cast<const int*>(extra);
+        if (pair == nullptr || layout == nullptr || layout[0] * layout[1] <= 0)
+            return 0;
+        const int page = pair[0] / (layout[0] * layout[1]);
+        if (page >= 0 && ::IsWindow(GetSafeHwnd()))
+            PostMessage(kSelectPageQuietly, static_cast<WPARAM>(page), 0);
+        return 2;
+    }
+    case 1013:
+        if (pair == nullptr)
+            FillPresetBox();
+        else if (wnd2dfutool::IsBoxWindow(m_presetBox.get()))
+            m_presetBox->SetCurSel(pair[0]);
+        return 2;
+    case 1014:
+        if (value != nullptr && wnd2dfutool::IsBoxWindow(m_presetBox.get()) && m_presetBox->GetCount() >= 2)
+            m_presetBox->InsertString(m_presetBox->GetCount() - 2, *static_cast<const CString*>(value));
+        return 2;
+    case 1015:
+        if (pair != nullptr && wnd2dfutool::IsBoxWindow(m_presetBox.get()))
+            m_presetBox->DeleteString(static_cast<UINT>(pair[0]));
+        ResetTool();
         return 2;
     case 1016:
-        m_display = m_display != 0 ? 0 : 1;
+        m_syncAll = m_syncAll != 0 ? 0 : 1;
+        Invalidate();
+        if (CV2DView* view = RootView())
+            view->SetSyncAllFlag(m_syncAll);
+        if (CVProperties* settings = wnd2dfutool::Settings2D())
+            settings->SetProperty(12122, &m_syncAll, nullptr);
+        return 2;
+    case 1017:
+        if (value == nullptr)
+            return 0;
+        m_cine = *static_cast<const unsigned char*>(value);
+        ApplyCine();
         return 2;
     default:
         return 0;
@@ -31,14 +433,57 @@ void CVWnd2DFUTool::GetLayout(int& rows, int& cols) const
     cols = m_cols;
 }
 
+BOOL CVWnd2DFUTool::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) != CBN_SELCHANGE)
+        return CVWndFUToolBase::OnCommand(wParam, lParam);
+    switch (LOWORD(wParam)) {
+    case kLayoutBox:
+        PostMessage(kChangeCellLayout, 0, 0);
+        return TRUE;
+    case kPageBox:
+        JumpToPage(m_pageBox->GetCurSel());
+        return TRUE;
+    case kPresetBox:
+        RunPreset(m_presetBox->GetCurSel());
+        return TRUE;
+    default:
+        return CVWndFUToolBase::OnCommand(wParam, lParam);
+    }
+}
+
 BOOL CVWnd2DFUTool::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message == kChangeCellLayout) {
-        if (lParam >= 1 && lParam <= 10)
-            m_chosenLayout = static_cast<int>(lParam);
-        if (result != nullptr)
-            *result = 0;
-        return TRUE;
+    LRESULT answer = 0;
+    switch (message) {
+    case WM_CREATE:
+        CVWndFUToolBase::OnWndMsg(message, wParam, lParam, &answer);
+        if (answer != -1)
+            answer = CreateBoxes();
+        if (answer == 0)
+            FillLayoutBox();
+        break;
+    case WM_SIZE:
+        CVWndFUToolBase::OnWndMsg(message, wParam, lParam, &answer);
+        SizeBoxes(HIWORD(lParam));
+        break;
+    case WM_ERASEBKGND:
+        answer = 1;
+        break;
+    case WM_PAINT:
+        Paint();
+        break;
+    case kChangeCellLayout:
+        // The actions name the preset in lParam and leave wParam 0.
+        ChooseLayout(wParam != 0 ? static_cast<int>(wParam) : static_cast<int>(lParam));
+        break;
+    case kSelectPageQuietly:
+        SelectPageQuietly(static_cast<int>(wParam));
+        break;
+    default:
+        return CVWndFUToolBase::OnWndMsg(message, wParam, lParam, result);
     }
-    return CVWndFUToolBase::OnWndMsg(message, wParam, lParam, result);
+    if (result != nullptr)
+        *result = answer;
+    return TRUE;
 }

@@ -1,0 +1,89 @@
+"""The 2D pane's right-click menu and its tool window's layout box on screen: the CT study of the
+main screen test opened from the study list, a right click on the image opening the menu at the
+pointer, its "200%" entry zooming the image, and "2 X 2" chosen in the layout box showing images
+1 to 4 in four cells. Probes are compared with dcmj2pnm's renders. PELIDOR_SHOTS=<folder> keeps
+the screenshots to look at."""
+import os
+import shutil
+import sys
+import unittest
+
+import numpy as np
+
+import pelidor_screen_test as screen
+import ct_medium
+from x11kit import wait_for
+
+SHOTS = os.environ.get("PELIDOR_SHOTS", "")
+
+
+class MenuScreenCase(screen.ScreenCase):
+    def keep(self, name):
+        if SHOTS:
+            os.makedirs(SHOTS, exist_ok=True)
+            self.display.tool("import", "-window", "root", os.path.join(SHOTS, name + ".png"))
+
+    def opened_pane(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        return p, pane
+
+    def key(self, *names):
+        for name in names:
+            self.display.tool("xdotool", "key", name)
+
+
+class PopupMenuTest(MenuScreenCase):
+    def test_right_click_opens_the_menu_and_200_percent_zooms_the_image(self):
+        p, pane = self.opened_pane()
+        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        before = self.screenshot(False)
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "3", "mouseup", "3")
+        # The menu opens at the pointer: right of and below it the image gives way to the menu.
+        def menu_shown():
+            shot = self.screenshot(False)
+            area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
+            return np.abs(shot[area] - before[area]).mean() > 20
+        self.assertTrue(wait_for(menu_shown, 10), self.home.output(p)[-3000:])
+        self.keep("menu")
+        # From the bottom up, the entries that always stand there: "Zoom Factor" is the 17th;
+        # its popup opens on its steps dialog, then 50%, 100%, 200%.
+        self.key(*(["Up"] * 17), "Right")
+        self.keep("zoom-popup")
+        self.key("Down", "Down", "Down", "Return")
+        cell = screen.cells(pane, 1, 1)[0]
+        size = ct_medium.SIZE * 2.0
+        rect = (cell[0] + (cell[2] - size) / 2, cell[1] + (cell[3] - size) / 2, size, size)
+        zoomed = wait_for(lambda: self.mismatch_clipped(self.screenshot(), rect, pane, 1, 1) <= screen.TOLERANCE, 10)
+        self.keep("zoom-200")
+        self.close(p)
+        self.assertTrue(zoomed, "the image is not shown at 200%")
+
+
+class ToolWindowLayoutTest(MenuScreenCase):
+    def test_two_by_two_from_the_layout_box_shows_four_cells(self):
+        p, pane = self.opened_pane()
+        self.keep("bar")
+        # The layout box is the first control of the pane's bar, 24 pixels above the view.
+        bx, by = pane[0] + 35, pane[1] - 12
+        self.display.tool("xdotool", "mousemove", str(bx), str(by), "click", "1")
+        self.keep("layout-box-open")
+        # Its list drops just below it, one item of the box's height each: "2 X 2" is the second.
+        self.display.tool("xdotool", "mousemove", str(pane[0] + 20), str(pane[1] + 27), "click", "1")
+        rects = [screen.fitted(cell) for cell in screen.cells(pane, 2, 2)]
+
+        def wrong():
+            shot = self.screenshot()
+            return [k for k, rect in enumerate(rects) if self.mismatch(shot, rect, 1, 1 + k) > screen.TOLERANCE]
+        wait_for(lambda: not wrong(), 10)
+        self.keep("layout-2x2")
+        cells_wrong = wrong()
+        self.close(p)
+        self.assertEqual(cells_wrong, [], "cells that do not show images 1 to 4")
+
+
+if __name__ == "__main__":
+    if not screen.PROGRAM:
+        sys.exit("usage: pelidor_menu_screen_test.py <Pelidor> [test]")
+    unittest.main()

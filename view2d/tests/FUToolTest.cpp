@@ -1,0 +1,183 @@
+// The tool window of a 2D function unit as a real window: the items of its layout and page
+// boxes and what choosing a layout does to the unit and its view.
+#include "StudyFixture.h"
+#include "TestHost.h"
+
+#include "Wendril/EXComboBox.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/study/VDataUnit.h"
+#include "ui/UiThread.h"
+#include "view2d/V2DFunctionUnit.h"
+#include "view2d/V2DParam.h"
+#include "view2d/V2DParamSet.h"
+#include "view2d/V2DProperties.h"
+#include "view2d/V2DView.h"
+#include "view2d/Wnd2DFUTool.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace futooltest {
+
+std::vector<std::wstring> Items(CEXComboBox* box)
+{
+    std::vector<std::wstring> items;
+    for (int i = 0; box != nullptr && i < box->GetCount(); ++i) {
+        CString text;
+        box->GetLBText(i, text);
+        items.emplace_back(static_cast<LPCWSTR>(text));
+    }
+    return items;
+}
+
+std::wstring Selected(CEXComboBox* box)
+{
+    CString text;
+    if (box->GetCurSel() >= 0)
+        box->GetLBText(box->GetCurSel(), text);
+    return std::wstring(static_cast<LPCWSTR>(text));
+}
+
+void Pump()
+{
+    for (int i = 0; i < 3; ++i)
+        AfxPumpPendingMessages();
+}
+
+class FUToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MakeUiThread();
+        settings.InitDefaultProperties();
+        host.properties.AddProperties(L"2D", &settings);
+        parent.CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_POPUP | WS_VISIBLE, 0, 0, 400, 24, nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        host.relations.data = nullptr;
+        unit.reset();
+        parent.DestroyWindow();
+        host.properties.RemoveProperties(&settings);
+    }
+    CVWnd2DFUTool* Open()
+    {
+        unit = std::make_unique<CV2DFunctionUnit>(&display);
+        unit->SetRelation(1, 0);
+        auto* tool = static_cast<CVWnd2DFUTool*>(unit->GetToolWindow(&parent));
+        tool->MoveWindow(0, 0, 400, 24);
+        return tool;
+    }
+    void Bind(int images)
+    {
+        study = plimsortest::MakeStudy(images);
+        data = std::make_unique<CVDataUnit>(study.get(), CString(L"7.1"), CString(), 1, 1, -1);
+        host.relations.data = data.get();
+    }
+
+    plimsortest::Host host;
+    plimsortest::Display display;
+    CV2DProperties settings;
+    CWnd parent;
+    std::unique_ptr<plimsortest::Study> study;
+    std::unique_ptr<CVDataUnit> data;
+    std::unique_ptr<CV2DFunctionUnit> unit;
+};
+
+TEST(FUToolText, LayoutItemsAndTheirNumbers)
+{
+    EXPECT_EQ(std::wstring(static_cast<LPCWSTR>(CVWnd2DFUTool::LayoutText(3, 3))), L"3 X 3");
+    EXPECT_EQ(std::wstring(static_cast<LPCWSTR>(CVWnd2DFUTool::LayoutText(10, 2))), L"10 X 2");
+    const struct {
+        const wchar_t* text;
+        int rows, cols;
+    } cases[] = {{L"3 X 3", 3, 3}, {L"10 X 12", 10, 12}, {L"Config...", 0, 0}, {L"X", 0, 0}, {L"", 0, 0}, {L"2 X", 2, 0}};
+    for (const auto& c : cases) {
+        int rows = -1;
+        int cols = -1;
+        CVWnd2DFUTool::ParseLayoutText(c.text, rows, cols);
+        EXPECT_EQ(rows, c.rows) << std::string(c.text, c.text + wcslen(c.text)).c_str();
+        EXPECT_EQ(cols, c.cols);
+    }
+}
+
+TEST_F(FUToolTest, LayoutBoxOffersThePresetsAndFindsTheCurrentLayout)
+{
+    const std::vector<std::wstring> presets = {L"1 X 1", L"2 X 2", L"3 X 3", L"5 X 5", L"9 X 9", L"Config..."};
+    CVWnd2DFUTool* tool = Open();
+    EXPECT_EQ(Items(tool->GetLayoutBox()), presets);
+    EXPECT_EQ(Selected(tool->GetLayoutBox()), L"1 X 1");
+    // A layout the presets lack gets an item of its own; a known one is selected by its text.
+    int layout[2] = {2, 2};
+    tool->Process(1001, layout, nullptr);
+    EXPECT_EQ(Selected(tool->GetLayoutBox()), L"2 X 2");
+
+    // Without the settings object the built-in items read the same, so they are found too.
+    host.properties.RemoveProperties(&settings);
+    tool->Process(1006, nullptr, nullptr);
+    EXPECT_EQ(Items(tool->GetLayoutBox()), presets);
+    tool->Process(1001, layout, nullptr);
+    EXPECT_EQ(Selected(tool->GetLayoutBox()), L"2 X 2");
+    host.properties.AddProperties(L"2D", &settings);
+}
+
+TEST_F(FUToolTest, ChoosingALayoutLaysOutTheViewAndPagesFollow)
+{
+    Bind(25);
+    CVWnd2DFUTool* tool = Open();
+    tool->GetLayoutBox()->SetCurSel(1);
+    tool->PostMessage(CVWnd2DFUTool::kChangeCellLayout, 0, 0);
+    Pump();
+    EXPECT_EQ(unit->GetRows(), 2);
+    EXPECT_EQ(unit->GetCols(), 2);
+    int rows = 0;
+    int cols = 0;
+    unit->Get2DView()->GetSavedLayout(rows, cols);
+    EXPECT_EQ(rows * 10 + cols, 22);
+    // 25 images in pages of four.
+    EXPECT_EQ(Items(tool->GetPageBox()).size(), 7U);
+
+    // The actions name the preset in lParam.
+    tool->PostMessage(CVWnd2DFUTool::kChangeCellLayout, 0, 3);
+    Pump();
+    EXPECT_EQ(unit->GetRows(), 3);
+    EXPECT_EQ(Items(tool->GetPageBox()).size(), 3U);
+
+    // "Config..." (no dialog yet) and numbers beyond the presets keep the layout and its item.
+    for (LPARAM preset : {LPARAM(6), LPARAM(42), LPARAM(-1)}) {
+        tool->PostMessage(CVWnd2DFUTool::kChangeCellLayout, 0, preset);
+        Pump();
+        EXPECT_EQ(unit->GetRows(), 3) << preset;
+        EXPECT_EQ(Selected(tool->GetLayoutBox()), L"3 X 3") << preset;
+    }
+    // The layout lock disables the box and keeps out 1001.
+    int layout[2] = {1, 1};
+    int lock = 1;
+    tool->Process(1008, layout, &lock);
+    EXPECT_FALSE(tool->GetLayoutBox()->IsWindowEnabled());
+    int other[2] = {2, 2};
+    EXPECT_EQ(tool->Process(1001, other, nullptr), 0);
+    tool->ResetTool();
+    EXPECT_TRUE(tool->GetLayoutBox()->IsWindowEnabled());
+}
+
+TEST_F(FUToolTest, PresetBoxEndsWithItsStandingItems)
+{
+    Bind(4);
+    CVWnd2DFUTool* tool = Open();
+    tool->Process(1006, nullptr, nullptr);
+    ASSERT_EQ(Items(tool->GetPresetBox()).size(), 3U);
+    EXPECT_EQ(tool->GetPresetBox()->GetCurSel(), 1);
+    CString extra(L"[F1] : Lung");
+    tool->Process(1014, &extra, nullptr);
+    // Before the last two standing items.
+    EXPECT_EQ(Items(tool->GetPresetBox())[1], L"[F1] : Lung");
+    int item = 1;
+    tool->Process(1015, &item, nullptr);
+    EXPECT_EQ(Items(tool->GetPresetBox()).size(), 3U);
+}
+
+} // namespace futooltest

@@ -1,0 +1,314 @@
+// The right-click menu of a 2D view in a real pane window: which entries it holds for the image
+// under the mouse, and that a choice reaches the view's dispatcher through the pane.
+#include "StudyFixture.h"
+#include "TestHost.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/host/IXInfoFromServer.h"
+#include "api/render2d/VWnd.h"
+#include "api/study/VDataUnit.h"
+#include "ui/Menu.h"
+#include "ui/PopupMenu.h"
+#include "ui/UiThread.h"
+#include "view2d/MLSupport/V2DMLSupport.h"
+#include "view2d/V2DParam.h"
+#include "view2d/V2DParamSet.h"
+#include "view2d/V2DProperties.h"
+#include "view2d/V2DView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace popupmenutest {
+
+class MenuRelations : public plimsortest::Relations {
+public:
+    CVWnd* GetRelatedWnd(IVRelationEntity*, int index) override { return index == 0 ? window : nullptr; }
+    CVView* GetRelatedView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
+    CVView* GetRelationView(int, int index) override { return index == 0 ? view : nullptr; }
+    IVParameter* GetRelatedParameter(IVRelationEntity*, int index) override { return index == 0 ? parameter : nullptr; }
+    CVWnd* window = nullptr;
+    CVView* view = nullptr;
+};
+
+class MenuView : public CV2DView {
+public:
+    MenuView() : CV2DView(0) {}
+    int RunOperation(V2DOperation operation, int first, int second) override
+    {
+        operations.push_back({operation, first});
+        return CV2DView::RunOperation(operation, first, second);
+    }
+    int CheckViewPrivilege(int) override { return 1; }
+    struct Call {
+        V2DOperation operation;
+        int first;
+    };
+    std::vector<Call> operations;
+};
+
+// The site profile: the menu only needs it to be there.
+class Server : public IXInfoFromServer {
+public:
+    int GetUserID() override { return 1; }
+    int IsMainDBCheck() override { return 0; }
+    int IsCombineSeriesByDescription() override { return 0; }
+    int GetJobOpenType() override { return 0; }
+    int GetLocalJobFolder(CString& folder) override
+    {
+        folder.Empty();
+        return 0;
+    }
+    int IsFrameOfReferenceCompared() override { return 0; }
+};
+
+// The zoom factors sent to the images as change notices (10004 aimed at 10106).
+class ZoomSet : public CV2DParamSet {
+public:
+    ZoomSet() : CV2DParamSet(0) {}
+    int SetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        if (CVParamIDGen::FetchID(id) == 10004 && value != nullptr && extra != nullptr &&
+            *static_cast<UINT*>(extra) == 10106)
+            zooms.push_back(*static_cast<double*>(value));
+        return CV2DParamSet::SetParam(id, value, extra);
+    }
+    std::vector<double> zooms;
+};
+
+MenuRelations* g_relations = nullptr;
+
+void* MenuHostLookup(UINT id)
+{
+    return id == 5002 ? g_relations : plimsortest::Host::Lookup(id);
+}
+
+void* MenuLookup(int id)
+{
+    return MenuHostLookup(static_cast<UINT>(id));
+}
+
+// One entry of a shown menu: its text, id (0 for a popup or separator), state and children.
+struct Entry {
+    std::wstring text;
+    UINT id = 0;
+    UINT state = 0;
+    std::vector<Entry> items;
+};
+
+std::vector<Entry> ReadMenu(HMENU menu)
+{
+    std::vector<Entry> entries;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        Entry entry;
+        wchar_t text[256] = {};
+        ::GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+        entry.text = text;
+        entry.state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        if (HMENU sub = ::GetSubMenu(menu, i))
+            entry.items = ReadMenu(sub);
+        else
+            entry.id = ::GetMenuItemID(menu, i);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+struct Shown {
+    int calls = 0;
+    std::vector<Entry> entries;
+    UINT choose = 0;
+};
+
+UINT RecordMenu(HMENU menu, UINT, int, int, HWND, void* user)
+{
+    auto* shown = static_cast<Shown*>(user);
+    ++shown->calls;
+    shown->entries = ReadMenu(menu);
+    return shown->choose;
+}
+
+const Entry* Find(const std::vector<Entry>& entries, const std::wstring& text)
+{
+    for (const Entry& e : entries)
+        if (e.text == text)
+            return &e;
+    return nullptr;
+}
+
+bool HasId(const std::vector<Entry>& entries, UINT id)
+{
+    for (const Entry& e : entries)
+        if (e.id == id || HasId(e.items, id))
+            return true;
+    return false;
+}
+
+std::wstring Text(UINT id)
+{
+    return std::wstring(static_cast<LPCWSTR>(CV2DMLSupport::GetString(id)));
+}
+
+class PopupMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MakeUiThread();
+        CV2DMLSupport::LoadStringTable();
+        g_relations = &relations;
+        SetViewerObjectInterface(&MenuLookup);
+        SetGlobalObjectInterface(&MenuLookup);
+        plimsor::SetHostLookup(&MenuHostLookup);
+        host.objects[corbant::kGlobalInfoFromServer] = static_cast<IXInfoFromServer*>(&server);
+        settings.InitDefaultProperties();
+        host.properties.AddProperties(L"2D", &settings);
+        study = plimsortest::MakeStudy(4);
+        unit = std::make_unique<CVDataUnit>(study.get(), CString(L"7.1"), CString(), 1, 1, -1);
+        for (int i = 0; i < 4; ++i) {
+            auto* image = new CV2DParam(i);
+            int valid = 1;
+            image->SetParam(CVParamIDGen::GenID(L"2D", 0, 10400, i), &valid, nullptr);
+            set.AppendImage(image);
+        }
+        relations.SetRelationParameter(1, &set, 0);
+        relations.data = unit.get();
+        relations.view = &view;
+        relations.window = &window;
+        parent.CreateEx(0, AfxRegisterWndClass(0), L"host", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr);
+        window.Create(nullptr, L"view", WS_VISIBLE, CRect(0, 0, 200, 200), &parent, 77);
+        SetPopupMenuHook(&RecordMenu, &shown);
+    }
+    void TearDown() override
+    {
+        SetPopupMenuHook(nullptr, nullptr);
+        window.DestroyWindow();
+        parent.DestroyWindow();
+        set.RemoveAllComponent();
+        relations.parameter = nullptr;
+        relations.data = nullptr;
+        host.properties.RemoveProperties(&settings);
+        SetViewerObjectInterface(nullptr);
+        SetGlobalObjectInterface(nullptr);
+        g_relations = nullptr;
+    }
+    void SetImage(UINT param, int index, int value)
+    {
+        set.SetParam(CVParamIDGen::GenID(L"2D", 0, param, index), &value, nullptr);
+    }
+
+    plimsortest::Host host;
+    Server server;
+    MenuRelations relations;
+    CV2DProperties settings;
+    std::unique_ptr<plimsortest::Study> study;
+    std::unique_ptr<CVDataUnit> unit;
+    ZoomSet set;
+    MenuView view;
+    CWnd parent;
+    CVWnd window;
+    Shown shown;
+};
+
+TEST_F(PopupMenuTest, MenuHoldsTheViewEntriesAndMarksTheDisplayFlags)
+{
+    int on = 1;
+    int off = 0;
+    set.SetParam(CVParamIDGen::GenID(CString(), 0, 31078, -1), &on, nullptr);
+    set.SetParam(CVParamIDGen::GenID(CString(), 0, 31080, -1), &off, nullptr);
+    EXPECT_EQ(view.ShowPopupMenu(CPoint(10, 10)), 2);
+    ASSERT_EQ(shown.calls, 1);
+    const auto& menu = shown.entries;
+
+    const Entry* zoom = Find(menu, Text(1065));
+    ASSERT_NE(zoom, nullptr);
+    std::vector<UINT> zoomIds;
+    for (const Entry& e : zoom->items)
+        if (e.id != 0)
+            zoomIds.push_back(e.id);
+    EXPECT_EQ(zoomIds, (std::vector<UINT>{250, 170, 171, 172, 173}));
+    EXPECT_EQ(zoom->items.back().text, L"300%");
+
+    const Entry* demographic = Find(menu, Text(1094));
+    ASSERT_NE(demographic, nullptr);
+    ASSERT_EQ(demographic->items.size(), 2U);
+    EXPECT_EQ(demographic->items[0].id, 132U);
+    EXPECT_NE(demographic->items[0].state & MF_CHECKED, 0U);
+    EXPECT_EQ(demographic->items[1].state & MF_CHECKED, 0U);
+    const Entry* overlay = Find(menu, Text(1103));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_NE(overlay->items[1].state & MF_CHECKED, 0U);
+
+    // The key-object entry is there but greyed for a CT series.
+    const Entry* keys = Find(menu, Text(1074));
+    ASSERT_NE(keys, nullptr);
+    EXPECT_NE(keys->items[0].state & MF_GRAYED, 0U);
+    // No structured report or ECG in the study, no study-list answers: their entries stay out.
+    EXPECT_EQ(Find(menu, Text(1126)), nullptr);
+    EXPECT_EQ(Find(menu, Text(1129)), nullptr);
+    EXPECT_FALSE(HasId(menu, 405));
+    EXPECT_FALSE(HasId(menu, 204));
+    EXPECT_FALSE(HasId(menu, 199));
+    EXPECT_TRUE(HasId(menu, 101));
+    EXPECT_TRUE(HasId(menu, 50303));
+    for (const Entry& e : menu)
+        EXPECT_FALSE(e.text.empty() && e.id != 0 && e.id != static_cast<UINT>(-1)) << "an entry without text: " << e.id;
+}
+
+TEST_F(PopupMenuTest, NoMenuOnDeletedImagesOrWithoutData)
+{
+    SetImage(10492, 0, 1);
+    EXPECT_EQ(view.ShowPopupMenu(CPoint(10, 10)), 2);
+    EXPECT_EQ(shown.calls, 0);
+    SetImage(10492, 0, 0);
+    relations.data = nullptr;
+    EXPECT_EQ(view.ShowPopupMenu(CPoint(10, 10)), 0);
+    EXPECT_EQ(shown.calls, 0);
+    relations.data = unit.get();
+    EXPECT_EQ(view.ShowPopupMenu(CPoint(10, 10)), 2);
+    EXPECT_EQ(shown.calls, 1);
+}
+
+TEST_F(PopupMenuTest, ZoomStepsOfTheSettingsAndTheChoiceReachTheDispatcher)
+{
+    _ZOOM_TO half;
+    half.name = L"Half";
+    half.zoom = 0.5F;
+    int flag = 0;
+    settings.SetProperty(12112, &half, &flag);
+    shown.choose = 133;
+    view.ShowPopupMenu(CPoint(10, 10));
+    const Entry* zoom = Find(shown.entries, Text(1065));
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->items[0].text, L"Half");
+    EXPECT_EQ(zoom->items[0].id, 1201U);
+    // The choice is posted to the pane window, which hands it to the dispatcher.
+    for (int i = 0; i < 3; ++i)
+        AfxPumpPendingMessages();
+    ASSERT_FALSE(view.operations.empty());
+    EXPECT_EQ(view.operations.back().operation, V2DOperation::SetDemographicDisplay);
+    EXPECT_EQ(view.operations.back().first, 0);
+}
+
+} // namespace popupmenutest
+
+namespace popupmenutest {
+
+TEST_F(PopupMenuTest, ZoomStepKeepsTheFactorItIsStoredWith)
+{
+    _ZOOM_TO half;
+    half.name = L"Half";
+    half.zoom = 0.5F;
+    int flag = 0;
+    settings.SetProperty(12112, &half, &flag);
+    shown.choose = 1201;
+    view.ShowPopupMenu(CPoint(10, 10));
+    for (int i = 0; i < 3; ++i)
+        AfxPumpPendingMessages();
+    EXPECT_EQ(set.zooms, (std::vector<double>{0.5}));
+}
+
+} // namespace popupmenutest
