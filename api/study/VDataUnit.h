@@ -235,10 +235,22 @@ public:
     int ChangeSequence(CString sequenceUID);
     // One row per frame of the dimension's instances, in dimension index order; 2.
     int ChangeDimension(CString dimensionUID);
+    // The rows of the study's series of those UIDs, in that order (UIDs the study does not
+    // hold are passed over); 0 without a study or UIDs. The unit's study becomes study.
+    int MakeCombineSelectedSeries(CVDataStudyInfo* study, const std::vector<CString>* seriesUIDs);
+    // "key|" per selected series the study still holds, in selection order.
+    CString GenerateSelecteCombineUID();
+    // One row per frame listed, with the dimension's UID and counts; 0 without a study or
+    // frames (the rows stay as they were).
+    int CreateDimension(CVDataStudyInfo* study, const std::vector<CVDataFrameInfo*>* frames, CString dimensionUID,
+                        int dimensions, int currentDimension);
+    int CreateDimensionThumbnail(CVDataStudyInfo* study, const std::vector<CVDataFrameInfo*>* frames,
+                                 CString dimensionUID);
 
 protected:
     int SortDimension();
     // Negative when a's dimension index values come first, positive when b's, else 0.
     static int OrderingByDimension(CVDataFrameInfo* a, CVDataFrameInfo* b);
     void AppendSelectedSeriesRows();
+    int MakeFrameRows(CVDataStudyInfo* study, const std::vector<CVDataFrameInfo*>* frames, const CString& uid);
 };

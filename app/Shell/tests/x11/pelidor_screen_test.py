@@ -29,11 +29,12 @@ def fitted(cell, size=ct_medium.SIZE):
     return (left + (width - shown) / 2, top + (height - shown) / 2, shown, shown)
 
 
-def write_profile(medium, general="", scale_bar=False):
-    """The medium's viewer settings: the 2D views' scale bar (off unless asked for, so that the
-    image probes see images only; the overlay texts are coloured and count as black), and the
-    General settings given."""
-    two_d = "" if scale_bar else "<_2D><display><scalebar>0</scalebar></display></_2D>"
+def write_profile(medium, general="", overlay=False):
+    """The medium's viewer settings: the 2D views' texts and scale bar over the images (off unless
+    asked for, so that the image probes see images only), and the General settings given."""
+    switches = "".join("<%s>0</%s>" % (key, key)
+                       for key in ("windowing", "zoom", "scalebar", "annotation", "demographic"))
+    two_d = "" if overlay else "<_2D><display>%s</display></_2D>" % switches
     profile = f"""<root><response section="VIEWER" entry="VIEWER_SETTING"><value><worklist><response>
 <component><viewer_config>{general}{two_d}</viewer_config>
 </component></response></worklist></value></response></root>"""
@@ -52,7 +53,7 @@ def cells(view, rows, cols):
 class ScreenCase(unittest.TestCase):
     """A display, the medium and the program's runs; the tests are in the classes below."""
     MR_COUNT = 0
-    SCALE_BAR = False
+    OVERLAY = False
 
     @classmethod
     def setUpClass(cls):
@@ -62,7 +63,7 @@ class ScreenCase(unittest.TestCase):
         cls.display = XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-screen-")
         cls.medium, cls.files = ct_medium.make_medium(cls.folder, SERIES_COUNTS, cls.MR_COUNT)
-        write_profile(cls.medium, scale_bar=cls.SCALE_BAR)
+        write_profile(cls.medium, overlay=cls.OVERLAY)
         cls.renders = {}
 
     @classmethod
@@ -389,7 +390,7 @@ def squeezed(text):
 class OverlayTest(ScreenCase):
     """The text over the images: the corners, the window and zoom lines read back by tesseract,
     the orientation letters and the scale bar, and the window lines after a windowing drag."""
-    SCALE_BAR = True
+    OVERLAY = True
     TEXT = (128, 128, 64)  # the overlay's colour while no option set gives one
 
     def setUp(self):
