@@ -65,8 +65,7 @@ int CVDataUnit::ChangeSequence(CString sequenceUID)
     m_rowFrameCounts.clear();
     m_nTotalFrames = 0;
     int count = 0;
-    const CString* references =
-        m_pSeries != nullptr && !sequenceUID.IsEmpty() ? m_pSeries->GetSequenceRefArr(sequenceUID, count) : nullptr;
+    const CString* references = !sequenceUID.IsEmpty() ? GetSequenceRefArr(sequenceUID, count) : nullptr;
     if (references != nullptr && count > 0) {
         m_strSequenceUID = sequenceUID;
         for (int r = 0; r < count; ++r) {
@@ -160,6 +159,9 @@ int CVDataUnit::MakeCombineSelectedSeries(CVDataStudyInfo* study, const std::vec
     m_rowFrameCounts.clear();
     AppendSelectedSeriesRows();
     m_nCombinedSelected = 1;
+    m_pCurrentSequenceSet = nullptr;
+    RemoveSequenceInfo();
+    MakeSequenceData();
     m_nNoSequence = m_strSequenceUID.IsEmpty() ? 1 : 0;
     return 2;
 }
