@@ -178,7 +178,6 @@ float CV2DUIDisplayDICOM::ResourceZoom()
 // min(trunc((F - 1) x size x zoom / 15), F + 30), the quotient in single precision.
 int CV2DUIDisplayDICOM::FontHeightFor(int size, float zoom) const
 {
-    (void)zoom;
     const CRect cell = m_position;
     const int unit = std::min(static_cast<int>(cell.Width() / 40.0 + 1), cell.Height() / 20 + 1);
     const float quotient = static_cast<float>((unit - 1) * size) * zoom / 15.0F;
@@ -293,7 +292,7 @@ bool CV2DUIDisplayDICOM::PrepareBaseFont(v2duidisplaydicom::DrawState& s)
     s.baseFont->CreateFont(s.baseHeight, 0, 0, 0, m_bold == 1 ? 700 : 400, m_italic == 1 ? TRUE : FALSE, FALSE,
                            FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, 0,
                            m_fontFace);
-    s.dc->SelectObject(s.baseFont);
+    s.oldFont = s.dc->SelectObject(s.baseFont);
     s.margin = PropertyOrDefault(s.properties, kPropOutlineWidth, 0) + 4;
     s.lineHeight = static_cast<int>(s.dc->GetTextExtent(CString(L"X")).cy) + 2;
     s.textColour = m_fontColour == 0 ? 0xFFFFFF : m_fontColour;
@@ -319,19 +318,21 @@ int CV2DUIDisplayDICOM::Draw(CDC* dc)
     const int saved = dc->SaveDC();
     CFont baseFont;
     s.baseFont = &baseFont;
-    CFont* oldFont = nullptr;
     const COLORREF oldColour = dc->GetTextColor();
     if (!PrepareBaseFont(s)) {
+        if (s.oldFont != nullptr)
+            dc->SelectObject(s.oldFont);
         dc->RestoreDC(saved);
         return 0;
     }
-    (void)oldFont;
     if (s.annotation != 0 || s.demographic != 0)
         DrawCorners(s);
     DrawViewState(s);
     DrawOrientation(s);
     DrawNotices(s);
     DrawLayoutMessage(s);
+    if (s.oldFont != nullptr)
+        dc->SelectObject(s.oldFont);
     dc->SetTextColor(oldColour);
     dc->RestoreDC(saved);
     return 2;
