@@ -5,6 +5,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
+#include "api/instance/VDataFrameInfo.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "view2d/PlimsorEntry.h"
@@ -213,9 +214,13 @@ int CV2DParam::GetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
     case 10452:
         As<CString>(value) = m_text2;
         return 2;
-    case 10485:
-        As<int>(value) = 0;
+    case 10485: {
+        // 100 (nothing left to load) unless the frame is still loading progressively.
+        const CVDataFrameInfo* frame = GetFrameRecord(GetDataUnit());
+        const int loaded = frame != nullptr ? frame->GetProgressiveLoadingValue() : -1;
+        As<int>(value) = loaded >= 0 && loaded < 100 ? loaded : 100;
         return 2;
+    }
     case 10490:
         As<int>(value) = m_pixelKind;
         return 2;

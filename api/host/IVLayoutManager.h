@@ -91,6 +91,14 @@ public:
     virtual void SuspendMonitorCine(CVView* view, int flag) { (void)view; (void)flag; }
     // The window pane (layout record) that shows the entity, null when none.
     virtual CVWindowPane* GetWindowPane(void* entity) { (void)entity; return nullptr; }
+    // The UID of the study the layout holding the entity (a view's parameter object) was built
+    // for; empty when no layout holds it.
+    virtual CString GetMainStudyUID(void* entity) { (void)entity; return CString(); }
+    // The message the layout asks the views to show over their images.
+    virtual int IsMessageShown() { return 0; }
+    virtual CString GetMessageText() { return CString(); }
+    // Whether a cine runs in the view.
+    virtual int IsCinePlaying(CVView* view) { (void)view; return 0; }
 };
 
 // The name under which the viewer's parts know the same interface.

@@ -4,6 +4,7 @@
 #include "base/CString.h"
 
 class CVDataInstanceInfo;
+class CVPlane;
 
 namespace corbant {
 constexpr int kViewerScoutManager = 5022;
@@ -21,4 +22,11 @@ public:
     virtual void RemoveStudyScouts(CString /*studyUID*/) {}
     // Non-zero while scout lines are shown.
     virtual int GetState() { return 0; }
+    // Whether spine labels of the study were placed on a series other than this one.
+    virtual int HasSpineLabel(CString /*studyUID*/, CString /*seriesUID*/, const CVPlane& /*plane*/) { return 0; }
+    // The label of the labelled point nearest to the plane; empty without one.
+    virtual CString GetSpineLabel(const CVPlane& /*plane*/, CString /*studyUID*/, CString /*seriesUID*/)
+    {
+        return CString();
+    }
 };

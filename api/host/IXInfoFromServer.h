@@ -52,6 +52,12 @@ public:
     // The longest image comment shown (0: no limit); the study list sets it from the medium.
     virtual int GetImageCommentLength() { return 0; }
     virtual void SetImageCommentLength(int /*length*/) {}
+    // The longest image comment the overlay shows before it cuts (0: no limit).
+    virtual int GetCommentLengthLimit() { return GetImageCommentLength(); }
+    // The site's notices over images away from the main location and over breast
+    // tomosynthesis images; "~" breaks a line.
+    virtual CString GetLocationNotice() { return CString(); }
+    virtual CString GetTomosynthesisNotice() { return CString(); }
     // Non-zero when the program started a companion program with the viewer (its path is
     // system-information key 10056).
     virtual int IsCompanionStarted() { return 0; }

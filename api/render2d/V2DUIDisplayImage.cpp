@@ -14,6 +14,7 @@ int CV2DUIDisplayImage::SetDibInfo(const _DISPLAY_INFO& info)
 {
     if (info.dib == nullptr || info.dib->GetDimensions().cx <= 0) {
         m_dib.reset();
+        m_panX = m_panY = m_shownWidth = m_shownHeight = 0;
         return 2;
     }
     if (info.owner.get() == info.dib)
@@ -38,12 +39,12 @@ CPoint CV2DUIDisplayImage::GetImageOrigin() const
 
 int CV2DUIDisplayImage::Draw(CDC* dc)
 {
-    if (dc == nullptr || m_visible == 0)
+    if (dc == nullptr || m_visible == 0 || m_enabled == 0)
         return 0;
     dc->FillSolidRect(&m_position, RGB(0, 0, 0));
-    if (!m_dib)
-        return 1;
+    if (!m_dib || m_dib->GetDimensions().cx <= 0 || m_dib->GetDimensions().cy == 0)
+        return 0;
     const CSize size = m_dib->GetDimensions();
     m_dib->Draw(dc, GetImageOrigin(), CSize(size.cx, std::abs(size.cy)));
-    return 1;
+    return 2;
 }

@@ -11,6 +11,7 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/CallerID.h"
+#include "api/study/SequenceGrouping.h"
 #include "api/study/VDataStudyInfo.h"
 
 #include <algorithm>
@@ -18,42 +19,14 @@
 
 namespace dataseriessequences {
 
-constexpr double kSamePosition = 1e-6;
-constexpr double kNoGap = 10000000.0;
-constexpr int kFirstCSequenceNumber = 1000;
+using sequencegrouping::AppendMember;
+using sequencegrouping::FirstFramePosition;
+using sequencegrouping::kFirstCSequenceNumber;
+using sequencegrouping::kNoGap;
+using sequencegrouping::NumberedUID;
+
 constexpr unsigned int kParamImage = 10412;
 constexpr unsigned int kParamNoImage = 10424;
-
-double L1(const CVPoint3D<double>& a, const CVPoint3D<double>& b)
-{
-    return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z);
-}
-
-// The frame-0 position; false when the instance has no frame 0.
-bool FirstFramePosition(CVDataInstanceInfo* instance, CVPoint3D<double>* position)
-{
-    CVDataFrameInfo* frame = instance != nullptr ? instance->GetFrameInfo(0) : nullptr;
-    if (frame == nullptr)
-        return false;
-    frame->Get3DPosition(position);
-    return true;
-}
-
-CString NumberedUID(const CString& seriesUID, int number)
-{
-    CString uid;
-    uid.Format(L"%s.%d", seriesUID.GetString(), number);
-    return uid;
-}
-
-void AppendMember(_SEQUENCE_INFO& entry, const CString& instanceUID, const CString& seriesUID,
-                  const CVPoint3D<double>& position)
-{
-    entry.instanceUIDs.push_back(instanceUID);
-    entry.seriesUIDs.push_back(seriesUID);
-    entry.positions.push_back(position);
-    entry.nCount = static_cast<int>(entry.instanceUIDs.size());
-}
 
 // Tells the caller's parameter of a thumbnail image, or of none.
 void DeliverThumbnail(const _CALLERID& caller, void* image, int frameIndex)
@@ -73,43 +46,14 @@ void DeliverThumbnail(const _CALLERID& caller, void* image, int frameIndex)
 
 int CVDataSeriesInfo::FindSliceGap(std::vector<CVDataInstanceInfo*>& instances, double* gap)
 {
-    using namespace dataseriessequences;
-    double smallest = kNoGap;
-    for (size_t i = 1; i < instances.size(); ++i) {
-        CVPoint3D<double> a;
-        CVPoint3D<double> b;
-        if (!FirstFramePosition(instances[i - 1], &a) || !FirstFramePosition(instances[i], &b))
-            continue;
-        const double distance = L1(a, b);
-        if (distance > kSamePosition && distance < smallest)
-            smallest = distance;
-    }
     if (gap != nullptr)
-        *gap = smallest;
+        *gap = sequencegrouping::SliceGap(instances);
     return 2;
 }
 
 void CVDataSeriesInfo::CollectCandidates(std::vector<CVDataInstanceInfo*>& candidates, bool* multiFrame)
 {
-    *multiFrame = false;
-    for (CVDataInstanceInfo* instance : m_instances) {
-        if (instance == nullptr)
-            continue;
-        if (instance->GetFrameCount() >= 2) {
-            *multiFrame = true;
-            continue;
-        }
-        CVPoint3D<double> position;
-        if (!dataseriessequences::FirstFramePosition(instance, &position) ||
-            (position.x == 0.0 && position.y == 0.0 && position.z == 0.0))
-            continue;
-        // Ordered by instance number; equal numbers keep list order.
-        const auto after = std::upper_bound(candidates.begin(), candidates.end(), instance,
-                                            [](CVDataInstanceInfo* a, CVDataInstanceInfo* b) {
-                                                return a->GetInstanceNo() < b->GetInstanceNo();
-                                            });
-        candidates.insert(after, instance);
-    }
+    sequencegrouping::CollectCandidates(m_instances, candidates, multiFrame);
 }
 
 void CVDataSeriesInfo::MakeSequenceData()
@@ -128,30 +72,12 @@ void CVDataSeriesInfo::MakeSequenceData()
     if (candidates.size() >= 2) {
         double gap = kNoGap;
         FindSliceGap(candidates, &gap);
-        for (size_t k = 0; k < positions.size(); ++k) {
-            if (k == 0 || L1(positions[k], positions[0]) <= kSamePosition ||
-                L1(positions[k], positions[k - 1]) > 1.5 * gap)
-                ++starts;
-        }
-        const int n = static_cast<int>(candidates.size());
-        if (starts >= n / starts)
-            starts = n / starts;
-        if (starts > 1 && gap != 0.0) {
-            std::vector<std::pair<CVPoint3D<double>, int>> seen;
-            const CString seriesUID = GetSeriesUID(0, -1);
-            for (size_t k = 0; k < candidates.size(); ++k) {
-                const auto same = std::find_if(seen.begin(), seen.end(), [&](const auto& entry) {
-                    return L1(entry.first, positions[k]) <= kSamePosition;
-                });
-                int pass = 0;
-                if (same != seen.end())
-                    pass = same->second++;
-                else
-                    seen.emplace_back(positions[k], 1);
-                AddSequenceInfo(&m_sequences, NumberedUID(seriesUID, pass),
-                                candidates[k]->GetSOPInstanceUIDForEnhance(), positions[k], gap);
-                ++assigned;
-            }
+        const std::vector<int> passes = sequencegrouping::PassNumbers(positions, gap, &starts);
+        const CString seriesUID = GetSeriesUID(0, -1);
+        for (size_t k = 0; k < passes.size(); ++k) {
+            AddSequenceInfo(&m_sequences, NumberedUID(seriesUID, passes[k]), candidates[k]->GetSOPInstanceUIDForEnhance(),
+                            positions[k], gap);
+            ++assigned;
         }
     }
     if (assigned == static_cast<int>(m_sequences.size()) || multiFrame || starts < 2) {
@@ -216,36 +142,7 @@ int CVDataSeriesInfo::AddSequenceInfo(SequenceSet* set, CString sequenceUID, CSt
 
 bool CVDataSeriesInfo::MakeCSequenceDataFromSequenceData(SequenceSet* sequences, SequenceSet* cSequences)
 {
-    using namespace dataseriessequences;
-    if (sequences->empty())
-        return true;
-    int counter = kFirstCSequenceNumber;
-    const CString seriesUID = GetSeriesUID(0, -1);
-    const auto openCSequence = [&](const _SEQUENCE_INFO& from, size_t member) {
-        _SEQUENCE_INFO entry;
-        entry.strSequenceUID = NumberedUID(seriesUID, counter++);
-        entry.dSpacing = from.dSpacing;
-        AppendMember(entry, from.instanceUIDs[member], from.seriesUIDs[member], from.positions[member]);
-        cSequences->push_back(std::move(entry));
-    };
-    const _SEQUENCE_INFO& first = sequences->front();
-    for (size_t m = 0; m < first.instanceUIDs.size(); ++m)
-        openCSequence(first, m);
-    for (size_t k = 1; k < sequences->size(); ++k) {
-        const _SEQUENCE_INFO& sequence = (*sequences)[k];
-        const _SEQUENCE_INFO& previous = (*sequences)[k - 1];
-        if (sequence.positions.empty() || previous.positions.empty() ||
-            L1(sequence.positions.front(), previous.positions.front()) > sequence.dSpacing / 2.0)
-            return false;
-        for (size_t m = 0; m < sequence.instanceUIDs.size(); ++m) {
-            if (m < cSequences->size())
-                AppendMember((*cSequences)[m], sequence.instanceUIDs[m], sequence.seriesUIDs[m],
-                             sequence.positions[m]);
-            else
-                openCSequence(sequence, m);
-        }
-    }
-    return true;
+    return sequencegrouping::DeriveCSequences(*sequences, *cSequences, GetSeriesUID(0, -1));
 }
 
 int CVDataSeriesInfo::GetSequenceCount()
@@ -295,39 +192,25 @@ const _SEQUENCE_INFO* CVDataSeriesInfo::FindCSequenceByIndex(int index) const
     return nullptr;
 }
 
-namespace dataseriessequences {
-
-// The array's start for a caller that reads count entries; null and 0 without an entry.
-CString* HandOut(const _SEQUENCE_INFO* entry, const std::vector<CString> _SEQUENCE_INFO::*array, int& count)
-{
-    if (entry == nullptr || (entry->*array).empty()) {
-        count = 0;
-        return nullptr;
-    }
-    count = entry->nCount;
-    return const_cast<CString*>((entry->*array).data());
-}
-
-} // namespace dataseriessequences
 
 CString* CVDataSeriesInfo::GetSequenceRefArr(CString uid, int& count)
 {
-    return dataseriessequences::HandOut(FindCurrentEntry(uid), &_SEQUENCE_INFO::instanceUIDs, count);
+    return sequencegrouping::HandOut(FindCurrentEntry(uid), &_SEQUENCE_INFO::instanceUIDs, count);
 }
 
 CString* CVDataSeriesInfo::GetSequenceRefSeriesArr(CString uid, int& count)
 {
-    return dataseriessequences::HandOut(FindCurrentEntry(uid), &_SEQUENCE_INFO::seriesUIDs, count);
+    return sequencegrouping::HandOut(FindCurrentEntry(uid), &_SEQUENCE_INFO::seriesUIDs, count);
 }
 
 CString* CVDataSeriesInfo::GetCSequenceRefArrBySequencIndex(int index, int& count)
 {
-    return dataseriessequences::HandOut(FindCSequenceByIndex(index), &_SEQUENCE_INFO::instanceUIDs, count);
+    return sequencegrouping::HandOut(FindCSequenceByIndex(index), &_SEQUENCE_INFO::instanceUIDs, count);
 }
 
 CString* CVDataSeriesInfo::GetCSequenceRefSeriesArrBySequencIndex(int index, int& count)
 {
-    return dataseriessequences::HandOut(FindCSequenceByIndex(index), &_SEQUENCE_INFO::seriesUIDs, count);
+    return sequencegrouping::HandOut(FindCSequenceByIndex(index), &_SEQUENCE_INFO::seriesUIDs, count);
 }
 
 int CVDataSeriesInfo::GetCSequenceIndex(CVDataInstanceInfo* instance)

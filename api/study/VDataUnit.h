@@ -7,6 +7,7 @@
 #include "api/framework/CorbantExport.h"
 #include "api/framework/VSubject.h"
 #include "api/study/IVData.h"
+#include "api/study/SequenceInfo.h"
 #include "base/CString.h"
 
 #include <map>
@@ -235,10 +236,61 @@ public:
     int ChangeSequence(CString sequenceUID);
     // One row per frame of the dimension's instances, in dimension index order; 2.
     int ChangeDimension(CString dimensionUID);
+    // The rows of the study's series of those UIDs, in that order (UIDs the study does not
+    // hold are passed over); 0 without a study or UIDs. The unit's study becomes study.
+    int MakeCombineSelectedSeries(CVDataStudyInfo* study, const std::vector<CString>* seriesUIDs);
+    // "key|" per selected series the study still holds, in selection order.
+    CString GenerateSelecteCombineUID();
+    // One row per frame listed, with the dimension's UID and counts; 0 without a study or
+    // frames (the rows stay as they were).
+    int CreateDimension(CVDataStudyInfo* study, const std::vector<CVDataFrameInfo*>* frames, CString dimensionUID,
+                        int dimensions, int currentDimension);
+    int CreateDimensionThumbnail(CVDataStudyInfo* study, const std::vector<CVDataFrameInfo*>* frames,
+                                 CString dimensionUID);
+
+    // Sequences (passes) and C-sequences (positions across the passes): the series' own while
+    // the unit shows one series, else those the unit found in its combined selection.
+    int GetSequenceCount();
+    int IsCSequence();
+    // 1 after switching between the two lists; 0 without a current list.
+    int ChangeSequenceMode();
+    // Empty outside the current list.
+    CString GetSequenceUID(int index);
+    // -1 for an empty UID or no match; letter case ignored.
+    int GetSequenceIndex(CString uid);
+    // The members of a record of the current list (exact UID); null and 0 without one. The
+    // arrays stay valid while the unit lives.
+    CString* GetSequenceRefArr(CString uid, int& count);
+    CString* GetSequenceRefSeriesArr(CString uid, int& count);
+    // The C-sequence numbered 1000 + index.
+    CString* GetCSequenceRefArrBySequencIndex(int index, int& count);
+    CString* GetCSequenceRefSeriesArrBySequencIndex(int index, int& count);
+    // The C-sequence that holds the row's instance; -1 without one.
+    int GetCSequenceIndex(int row);
+    // The record of the other list that holds the instance and its place there; empty and -1
+    // without a current list.
+    CString FindAlternateSequenceWithInstance(CString instanceUID, int* position);
 
 protected:
     int SortDimension();
     // Negative when a's dimension index values come first, positive when b's, else 0.
     static int OrderingByDimension(CVDataFrameInfo* a, CVDataFrameInfo* b);
     void AppendSelectedSeriesRows();
+    bool ShowsOneSeries() const { return m_pSeries != nullptr && m_nCombinedSelected == 0; }
+    int AddSequenceInfo(std::vector<_SEQUENCE_INFO>* list, CString sequenceUID, CString instanceUID,
+                        CString seriesUID, CVPoint3D<double> position, double spacing);
+    void RemoveSequenceInfo();
+    void RemoveCSequenceInfo();
+    void MakeSequenceData();
+    int MakeCSequenceDataFromSequenceData(std::vector<_SEQUENCE_INFO>* sequences,
+                                          std::vector<_SEQUENCE_INFO>* cSequences);
+    const _SEQUENCE_INFO* FindCurrentSequence(const CString& uid) const;
+    const _SEQUENCE_INFO* FindCSequenceByIndex(int index) const;
+
+    std::vector<_SEQUENCE_INFO> m_sequences;
+    std::vector<_SEQUENCE_INFO> m_cSequences;
+    std::vector<_SEQUENCE_INFO>* m_pCurrentSequenceSet = nullptr;
+    // Lists given up by RemoveSequenceInfo: callers may still read their arrays.
+    std::vector<std::vector<_SEQUENCE_INFO>> m_retiredSequenceSets;
+    int MakeFrameRows(CVDataStudyInfo* study, const std::vector<CVDataFrameInfo*>* frames, const CString& uid);
 };

@@ -65,8 +65,7 @@ int CVDataUnit::ChangeSequence(CString sequenceUID)
     m_rowFrameCounts.clear();
     m_nTotalFrames = 0;
     int count = 0;
-    const CString* references =
-        m_pSeries != nullptr && !sequenceUID.IsEmpty() ? m_pSeries->GetSequenceRefArr(sequenceUID, count) : nullptr;
+    const CString* references = !sequenceUID.IsEmpty() ? GetSequenceRefArr(sequenceUID, count) : nullptr;
     if (references != nullptr && count > 0) {
         m_strSequenceUID = sequenceUID;
         for (int r = 0; r < count; ++r) {
@@ -93,6 +92,7 @@ int CVDataUnit::ChangeDimension(CString dimensionUID)
     Lock lock(m_lock);
     m_nFolded = 0;
     DeleteFrameArray();
+    m_nTotalFrames = 0;
     m_rowFrameCounts.clear();
     int count = 0;
     const CString* references = m_pStudy != nullptr ? m_pStudy->GetDimensionRefArr(dimensionUID, count) : nullptr;
@@ -120,19 +120,93 @@ int CVDataUnit::SortDimension()
     return 2;
 }
 
+// A frame without an index entry for its dimension goes after every frame with one (treating it
+// as equal to all would be no ordering a sort can keep); values compare over the common length,
+// then the shorter list first.
 int CVDataUnit::OrderingByDimension(CVDataFrameInfo* a, CVDataFrameInfo* b)
 {
-    if (a == nullptr || b == nullptr || a->GetParentInstance() == nullptr)
-        return 0;
-    const CString dimension = a->GetParentInstance()->GetCurDimUID();
-    const _DIMENSION_SORT* first = vdataunitdimension::FindSort(a, dimension);
-    const _DIMENSION_SORT* second = vdataunitdimension::FindSort(b, dimension);
+    const auto entryOf = [](CVDataFrameInfo* frame) -> const _DIMENSION_SORT* {
+        if (frame == nullptr || frame->GetParentInstance() == nullptr)
+            return nullptr;
+        return vdataunitdimension::FindSort(frame, frame->GetParentInstance()->GetCurDimUID());
+    };
+    const _DIMENSION_SORT* first = entryOf(a);
+    const _DIMENSION_SORT* second = entryOf(b);
     if (first == nullptr || second == nullptr)
-        return 0;
+        return first != nullptr ? -1 : second != nullptr ? 1 : 0;
     const size_t shorter = std::min(first->values.size(), second->values.size());
     for (size_t i = 0; i < shorter; ++i) {
         if (first->values[i] != second->values[i])
             return first->values[i] > second->values[i] ? 1 : -1;
     }
+    if (first->values.size() != second->values.size())
+        return first->values.size() < second->values.size() ? -1 : 1;
     return 0;
+}
+
+int CVDataUnit::MakeCombineSelectedSeries(CVDataStudyInfo* study, const std::vector<CString>* seriesUIDs)
+{
+    m_pStudy = study;
+    if (study == nullptr || seriesUIDs == nullptr || seriesUIDs->empty())
+        return 0;
+    Lock lock(m_lock);
+    m_selectedSeriesUIDs.clear();
+    for (const CString& uid : *seriesUIDs)
+        if (CVDataSeriesInfo* series = study->GetSeriesInfo(uid, 0))
+            m_selectedSeriesUIDs.push_back(series->GetSeriesUID(0, -1));
+    DeleteFrameArray();
+    m_nTotalFrames = 0;
+    m_rowFrameCounts.clear();
+    AppendSelectedSeriesRows();
+    m_nCombinedSelected = 1;
+    m_pCurrentSequenceSet = nullptr;
+    RemoveSequenceInfo();
+    MakeSequenceData();
+    m_nNoSequence = m_strSequenceUID.IsEmpty() ? 1 : 0;
+    return 2;
+}
+
+CString CVDataUnit::GenerateSelecteCombineUID()
+{
+    CString key;
+    if (m_pStudy == nullptr)
+        return key;
+    for (const CString& uid : m_selectedSeriesUIDs)
+        if (CVDataSeriesInfo* series = m_pStudy->GetSeriesInfo(uid, 0))
+            key += series->GetSeriesKey() + L"|";
+    return key;
+}
+
+int CVDataUnit::MakeFrameRows(CVDataStudyInfo* study, const std::vector<CVDataFrameInfo*>* frames,
+                              const CString& uid)
+{
+    m_pStudy = study;
+    if (study == nullptr || frames == nullptr || frames->empty())
+        return 0;
+    Lock lock(m_lock);
+    m_strDimensionUID = uid;
+    std::vector<std::unique_ptr<Row>> rows;
+    for (CVDataFrameInfo* frame : *frames)
+        rows.push_back(std::make_unique<Row>(Row{frame}));
+    m_rowFrameCounts.clear();
+    m_nTotalFrames = static_cast<int>(rows.size());
+    SetRows(std::move(rows));
+    return 2;
+}
+
+int CVDataUnit::CreateDimension(CVDataStudyInfo* study, const std::vector<CVDataFrameInfo*>* frames,
+                                CString dimensionUID, int dimensions, int currentDimension)
+{
+    const int result = MakeFrameRows(study, frames, dimensionUID);
+    if (result == 2) {
+        m_nDimensions = dimensions;
+        m_nDimensionIndex = currentDimension;
+    }
+    return result;
+}
+
+int CVDataUnit::CreateDimensionThumbnail(CVDataStudyInfo* study, const std::vector<CVDataFrameInfo*>* frames,
+                                         CString dimensionUID)
+{
+    return MakeFrameRows(study, frames, dimensionUID);
 }

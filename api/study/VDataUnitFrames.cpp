@@ -211,9 +211,11 @@ int CVDataUnit::CompareRows(int sortType, CVDataFrameInfo* a, CVDataFrameInfo* b
 
 int CVDataUnit::DeleteFrameArray()
 {
+    // The counts go with the rows: a view must never read rows that are gone.
     Lock lock(m_lock);
     m_rows.clear();
     m_nRows = 0;
+    m_nTotalFrames = 0;
     return 2;
 }
 

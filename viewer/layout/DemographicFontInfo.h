@@ -1,13 +1,4 @@
-// The demographic overlay's font as the start-up hands it to the "OPTION" properties (value
-// 12120): face, bold, italic, GDI colour (0x00BBGGRR) and point size.
+// The demographic font record lives with the overlay that draws with it.
 #pragma once
 
-#include "base/CString.h"
-
-struct _DEMOGRAPHIC_FONTINFO {
-    CString Face = L"Tahoma Bold";
-    int Bold = 0;
-    int Italic = 0;
-    int Colour = 4227200;
-    int Size = 16;
-};
+#include "api/config/DemographicFontInfo.h"

@@ -8,6 +8,8 @@
 #include "api/host/IXSettingManager.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
+#include "api/render2d/VView.h"
 #include "base/Exception.h"
 #include "ui/User.h"
 #include "viewer/loading/VDataManager.h"
@@ -367,6 +369,29 @@ BOOL CVLayoutManager::IsCinePlayingOfEntity(void* entity)
 {
     CVViewerFrm* frame = FindViewerFrameOfEntity(entity);
     return frame != nullptr && frame->IsCinePlaying() != 0;
+}
+
+CString CVLayoutManager::GetMainStudyUID(void* entity)
+{
+    CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity);
+    if (monitor == nullptr)
+        return CString();
+    const CString key = GetMonitorStudyKey(monitor->GetFirstMonitor());
+    CVDataManager* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    const CVDataStudyInfo* study = nullptr;
+    if (data != nullptr && !key.IsEmpty()) {
+        study = data->FindStudyByUID(key);
+        if (study == nullptr)
+            study = data->FindStudyByKey(key);
+    }
+    if (study == nullptr && monitor->GetDataUnit() != nullptr)
+        study = monitor->GetDataUnit()->GetBaseStudy();
+    return study != nullptr ? study->GetStudyUID() : CString();
+}
+
+int CVLayoutManager::IsCinePlaying(CVView* view)
+{
+    return view != nullptr && IsCinePlayingOfEntity(static_cast<IVRelationEntity*>(view)) != FALSE ? 1 : 0;
 }
 
 void CVLayoutManager::SetCineDirectionOfEntity(void* entity, int direction)

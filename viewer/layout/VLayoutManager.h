@@ -75,6 +75,10 @@ public:
     CVISCommonParam* GetActiveISParam(HINSTANCE module) override;
     CVISCommonParam* GetISParamOfEntity(HINSTANCE module, void* entity) override;
     BOOL IsCinePlayingOfEntity(void* entity) override;
+    // The study the virtual monitor holding the entity was laid out for: its monitor's study,
+    // else the base study of the data it shows.
+    CString GetMainStudyUID(void* entity) override;
+    int IsCinePlaying(CVView* view) override;
     void SetCineDirectionOfEntity(void* entity, int direction) override;
     int GetMonitorSyncInfo(int number, int type, double* value, int* values) override;
     void SetMonitorSyncInfo(int number, int type, int mode, double first, double second) override;

@@ -114,12 +114,73 @@ TEST(DataUnitDimensionTest, ASequenceSwitchRebuildsTheRowsOfTheSeries)
     EXPECT_EQ(unit.ChangeSequence(L"7.5"), 2);
     EXPECT_EQ(unit.GetSequenceUID(), L"7.5");
     EXPECT_EQ(unit.GetNumOfInstance(), 0);
+    EXPECT_EQ(unit.GetNumOfTotalFrames(), 0);
 
     // A unit without a study ignores the call.
     CVDataUnit empty;
     EXPECT_EQ(empty.ChangeSequence(L""), 0);
     EXPECT_EQ(empty.ChangeDimension(L"D1"), 2);
     EXPECT_EQ(empty.GetNumOfInstance(), 0);
+}
+
+TEST(DataUnitDimensionTest, FramesWithoutIndexValuesGoLastAndShorterListsFirst)
+{
+    auto study = MultiFrameStudy();
+    study->AddDimensionInfo(L"D4", L"7.2.0"); // no index values
+    study->AddDimensionInfo(L"D4", L"7.1.1");
+    study->AddDimensionInfo(L"D4", L"7.1.0");
+    Index(Instance(*study, 0, 1), L"D4", 5);
+    CVDataInstanceInfo* shortOne = Instance(*study, 0, 0);
+    for (int f = 0; f < shortOne->GetFrameCount(); ++f)
+        shortOne->GetFrameInfo(f)->GetDimensionSorts().push_back({L"D4", {5}});
+    CVDataUnit unit(study.get(), CString(L"7.1"), CString(), 1, 0, -1);
+    ASSERT_EQ(unit.ChangeDimension(L"D4"), 2);
+    ASSERT_EQ(unit.GetNumOfInstance(), 9);
+    // {5} before {5, n}; the frames of 7.1.1 by n; the unindexed frames last in their order.
+    const struct {
+        int series, instance, frame;
+    } expected[] = {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 2}, {0, 1, 1}, {0, 1, 0}, {1, 0, 0}, {1, 0, 1}, {1, 0, 2}};
+    for (int row = 0; row < 9; ++row) {
+        const auto& e = expected[row];
+        EXPECT_EQ(unit.GetFrameInfo(static_cast<unsigned int>(row)),
+                  Instance(*study, e.series, e.instance)->GetFrameInfo(e.frame))
+            << "row " << row;
+    }
+}
+
+TEST(DataUnitDimensionTest, ACombinedSelectionAndDimensionUnitsMakeTheirRows)
+{
+    auto study = MultiFrameStudy();
+    CVDataUnit unit;
+    const std::vector<CString> none;
+    EXPECT_EQ(unit.MakeCombineSelectedSeries(study.get(), &none), 0);
+    EXPECT_EQ(unit.MakeCombineSelectedSeries(nullptr, &none), 0);
+    EXPECT_EQ(unit.GenerateSelecteCombineUID(), L"");
+    const std::vector<CString> chosen = {L"7.2", L"7.9", L"7.1"};
+    ASSERT_EQ(unit.MakeCombineSelectedSeries(study.get(), &chosen), 2);
+    EXPECT_EQ(unit.IsCombinedSelectedSeries(), 1);
+    ASSERT_EQ(unit.GetNumOfInstance(), 4);
+    EXPECT_EQ(unit.GetNumOfTotalFrames(), 12);
+    EXPECT_EQ(unit.GetFrameInfo(0, 0), Instance(*study, 1, 0)->GetFrameInfo(0));
+    EXPECT_EQ(unit.GetFrameInfo(2, 0), Instance(*study, 0, 0)->GetFrameInfo(0));
+    EXPECT_EQ(unit.GenerateSelecteCombineUID(), study->GetSeriesInfo(1)->GetSeriesKey() + L"|" +
+                                                    study->GetSeriesInfo(0)->GetSeriesKey() + L"|");
+
+    // Dimension units: an empty list leaves the rows, a list makes one row per frame.
+    const std::vector<CVDataFrameInfo*> empty;
+    EXPECT_EQ(unit.CreateDimension(study.get(), &empty, L"D9", 2, 1), 0);
+    EXPECT_EQ(unit.GetNumOfInstance(), 4);
+    const std::vector<CVDataFrameInfo*> frames = {Instance(*study, 0, 1)->GetFrameInfo(2),
+                                                  Instance(*study, 1, 0)->GetFrameInfo(0)};
+    ASSERT_EQ(unit.CreateDimension(study.get(), &frames, L"D9", 2, 1), 2);
+    EXPECT_EQ(unit.GetNumOfInstance(), 2);
+    EXPECT_EQ(unit.GetNumOfTotalFrames(), 2);
+    EXPECT_EQ(unit.GetFrameInfo(1u), frames[1]);
+    EXPECT_EQ(unit.GetDimensionUID(), L"D9");
+    EXPECT_EQ(unit.GetNumOfDimension(), 2);
+    EXPECT_EQ(unit.GetCurDimensionIndex(), 1);
+    ASSERT_EQ(unit.CreateDimensionThumbnail(study.get(), &frames, L"D8"), 2);
+    EXPECT_EQ(unit.GetDimensionUID(), L"D8");
 }
 
 } // namespace dataunitdimensiontest

@@ -5,6 +5,7 @@ inside each shown image are compared with dcmj2pnm's renders of the expected ima
 rectangle the image should fill. Skips when Xvfb, xdotool, imagemagick or DCMTK are missing."""
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -28,6 +29,19 @@ def fitted(cell, size=ct_medium.SIZE):
     return (left + (width - shown) / 2, top + (height - shown) / 2, shown, shown)
 
 
+def write_profile(medium, general="", overlay=False):
+    """The medium's viewer settings: the 2D views' texts and scale bar over the images (off unless
+    asked for, so that the image probes see images only), and the General settings given."""
+    switches = "".join("<%s>0</%s>" % (key, key)
+                       for key in ("windowing", "zoom", "scalebar", "annotation", "demographic"))
+    two_d = "" if overlay else "<_2D><display>%s</display></_2D>" % switches
+    profile = f"""<root><response section="VIEWER" entry="VIEWER_SETTING"><value><worklist><response>
+<component><viewer_config>{general}{two_d}</viewer_config>
+</component></response></worklist></value></response></root>"""
+    with open(os.path.join(medium, "SYSTEM_PROFILE.xml"), "w") as f:
+        f.write(profile)
+
+
 def cells(view, rows, cols):
     """The cells of a view (left, top, width, height): 2 pixels of border per cell plus 2."""
     left, top, width, height = view
@@ -39,6 +53,8 @@ def cells(view, rows, cols):
 class ScreenCase(unittest.TestCase):
     """A display, the medium and the program's runs; the tests are in the classes below."""
     MR_COUNT = 0
+    OVERLAY = False
+
     @classmethod
     def setUpClass(cls):
         for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm"):
@@ -47,6 +63,7 @@ class ScreenCase(unittest.TestCase):
         cls.display = XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-screen-")
         cls.medium, cls.files = ct_medium.make_medium(cls.folder, SERIES_COUNTS, cls.MR_COUNT)
+        write_profile(cls.medium, overlay=cls.OVERLAY)
         cls.renders = {}
 
     @classmethod
@@ -116,11 +133,11 @@ class ScreenCase(unittest.TestCase):
             return None
         return (left + xs.min(), top + ys.min(), xs.max() - xs.min() + 1, ys.max() - ys.min() + 1)
 
-    def panes(self, shot, rows=2, cols=2):
+    def panes(self, shot, rows=2, cols=2, margin=20):
         """The panes of the first monitor's rows x cols virtual monitors (2 x 2 by default): the
         black runs under the toolbar, from the frame's left bar to the screen's right edge, split
         evenly across."""
-        column = shot.shape[1] - 20
+        column = shot.shape[1] - margin
         ys = np.nonzero(shot[:, column] < 4)[0]
         runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)[:rows]
         row = shot[int(runs[-1][len(runs[-1]) // 4])]
@@ -332,15 +349,12 @@ class CellLayoutTest(ScreenCase):
     give CT: image n in cell n - 1, every cell by the border formula, a wheel notch a page on."""
 
     def use_cell_layout(self, rows, cols):
-        profile = f"""<root><response section="VIEWER" entry="VIEWER_SETTING"><value><worklist><response>
-<component><viewer_config><General><Layout_Setting><Default_Layout Default_layout="Default">
+        general = f"""<General><Layout_Setting><Default_Layout Default_layout="Default">
 <Modality_sequence Name="CT" Combine_series="0" Cell_layout="{rows:02d}{cols:02d}" Use_sequence="0"
  Select_all_sequences="0" Use_Hangingprotocol="0" Multiframe_unfold="0">
 <Monitor_sequence Matching_Type="1" Monitor_Count="1"><Monitor Index="0" Imageset_Layout_Name="1 X 1"/>
-</Monitor_sequence></Modality_sequence></Default_Layout></Layout_Setting></General></viewer_config>
-</component></response></worklist></value></response></root>"""
-        with open(os.path.join(self.medium, "SYSTEM_PROFILE.xml"), "w") as f:
-            f.write(profile)
+</Monitor_sequence></Modality_sequence></Default_Layout></Layout_Setting></General>"""
+        write_profile(self.medium, general)
 
     def wrong_cells(self, pane, rows, cols, first):
         """The cells (from 0) that do not show image first + cell fitted, once they all do or
@@ -364,6 +378,93 @@ class CellLayoutTest(ScreenCase):
                 self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "5")
                 self.assertEqual(self.wrong_cells(pane, rows, cols, 1 + rows * cols), [], "after a wheel notch")
                 self.close(p)
+
+
+def squeezed(text):
+    text = text.upper().replace(" ", "").replace(";", ":")
+    for dash in "\u2010\u2012\u2013\u2014\u2212":
+        text = text.replace(dash, "-")
+    return text
+
+
+class OverlayTest(ScreenCase):
+    """The text over the images: the corners, the window and zoom lines read back by tesseract,
+    the orientation letters and the scale bar, and the window lines after a windowing drag."""
+    OVERLAY = True
+    TEXT = (128, 128, 64)  # the overlay's colour while no option set gives one
+
+    def setUp(self):
+        super().setUp()
+        if not shutil.which("tesseract"):
+            self.skipTest("tesseract missing")
+
+    def colour_shot(self):
+        shot = os.path.join(self.home.root, "shot.ppm")
+        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + shot)
+        return ct_medium.read_pnm(shot, colour=True)
+
+    def text_pixels(self, pixels, area):
+        """Pixels of the overlay's colour (within what smoothed glyph edges leave) in an area."""
+        left, top, width, height = area
+        part = pixels[top:top + height, left:left + width].astype(int)
+        return int((np.abs(part - np.array(self.TEXT)).max(axis=2) <= 24).sum())
+
+    def read_text(self, pixels, area):
+        """What tesseract reads in an area: the pixels of the overlay's hue (red and green equal,
+        blue about half, which no grey image pixel is) black on white, enlarged three times."""
+        left, top, width, height = area
+        part = pixels[top:top + height, left:left + width].astype(int)
+        r, g, b = part[..., 0], part[..., 1], part[..., 2]
+        ink = (np.abs(r - g) <= 12) & (b < 0.75 * r) & (r > 40)
+        crop = os.path.join(self.home.root, "crop.pgm")
+        with open(crop, "wb") as f:
+            f.write(b"P5 %d %d 255\n" % (width, height))
+            f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
+        big = os.path.join(self.home.root, "crop.png")
+        subprocess.run(["convert", crop, "-resize", "300%", big], check=True)
+        # One thread: its parallel start costs seconds on a busy machine.
+        out = subprocess.run(["tesseract", big, "-", "--psm", "6"], capture_output=True, text=True,
+                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+        return out.stdout
+
+    def corner(self, pane, where, size=(210, 70)):
+        left, top, width, height = pane
+        w, h = size
+        x = left + 4 if where[1] == "l" else left + width - w - 4
+        y = top + 4 if where[0] == "t" else top + height - h - 4
+        return (x, y, w, h)
+
+    def test_corner_texts_letters_and_scale_bar_show_on_the_image(self):
+        p = self.open_study()
+        # The scale bar's label crosses the column the panes are found by otherwise.
+        pane = self.panes(self.screenshot(False), margin=3)[0]
+        centre, width = ct_medium.WINDOW
+        right_bottom = self.corner(pane, "br")
+        shown = wait_for(lambda: self.text_pixels(self.colour_shot(), right_bottom) > 50, 10)
+        self.assertTrue(shown, "the right-bottom corner stays without text")
+        pixels = self.colour_shot()
+        self.assertGreater(self.text_pixels(pixels, self.corner(pane, "tl")), 50)
+        # tesseract reads the small glyphs well but not always their blanks, case and colons.
+        text = squeezed(self.read_text(pixels, right_bottom))
+        self.assertIn("WW:%d" % width, text)
+        self.assertIn("WL:%d" % centre, text)
+        self.assertIn("ZOOM:", text)
+        # The axial image: [L] at the right edge's middle, [P] at the bottom's middle.
+        left, top, w, h = pane
+        right_edge = self.read_text(pixels, (left + w - 60, top + h // 2 - 15, 56, 30))
+        bottom_edge = self.read_text(pixels, (left + w // 2 - 40, top + h - 34, 80, 30))
+        self.assertIn("[L]", squeezed(right_edge))
+        self.assertIn("[P]", squeezed(bottom_edge))
+        # The ruler: a white line a few pixels inside the right edge, around the middle.
+        column = pixels[top + h // 2 - 20:top + h // 2 + 20, left + w - 12:left + w - 2].min(axis=2)
+        self.assertTrue((column >= 250).any(), "no scale bar")
+        # A vertical windowing drag lowers the centre: the window lines follow.
+        middle = (left + w // 2, top + h // 2)
+        self.drag("3", middle, [(0, 10)] * 6)
+        def lowered():
+            return "WL:%d" % (centre - 120) in squeezed(self.read_text(self.colour_shot(), right_bottom))
+        self.assertTrue(wait_for(lowered, 10), repr(self.read_text(self.colour_shot(), right_bottom)))
+        self.close(p)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,231 @@
+// The DICOM text overlay drawn into a bitmap over a study made with dump2dcm: the corner texts
+// as the layouts give them, the view-state column, the orientation letters against pydicom and
+// numpy, and the cases where nothing may be drawn.
+#include "OverlayFixture.h"
+
+#include "api/render3d/VVect4D.h"
+
+#include <sstream>
+
+namespace display_dicom_test {
+
+using overlay_fixture::DrawnText;
+using overlay_fixture::Overlay;
+
+constexpr COLORREF kTextColour = 0x408080;
+const std::string kAxial = "1\\0\\0\\0\\1\\0";
+
+TEST_F(Overlay, CornersAndViewStateAreDrawnInTheTextColourWhereThePartsPlaceThem)
+{
+    Build("corners", {kAxial});
+    ASSERT_EQ(DrawCell(), 2);
+    // 400 x 300: F = 11, base height trunc(10 x 16 / 15) = 10.
+    EXPECT_EQ(overlay->GetFontHeight(), 10);
+    ASSERT_FALSE(overlay->drawn.empty());
+    const DrawnText& first = overlay->drawn.front();
+    EXPECT_EQ(first.text.rfind(L"[*]", 0), 0u) << first.text;
+    EXPECT_NE(first.text.find(L"OVERLAY"), std::wstring::npos) << first.text;
+    EXPECT_EQ(first.rect.left, 4);
+    EXPECT_EQ(first.rect.top, 4);
+    // Patient's sex follows the name with a separator though the age between is empty.
+    EXPECT_NE(overlay->Find(L"|F"), nullptr);
+    EXPECT_NE(overlay->Find(L"P123"), nullptr);
+    EXPECT_GT(CountColour(first.rect, kTextColour), 10);
+
+    const DrawnText* ww = overlay->Find(L"WW : 400");
+    const DrawnText* wl = overlay->Find(L"WL : 40");
+    const DrawnText* zoom = overlay->Find(L"Zoom : 100.00%");
+    ASSERT_NE(ww, nullptr);
+    ASSERT_NE(wl, nullptr);
+    ASSERT_NE(zoom, nullptr);
+    const int line = ww->rect.Height();
+    EXPECT_EQ(ww->rect.bottom, 300 - 4);
+    EXPECT_EQ(ww->rect.right, 400 - 4);
+    EXPECT_EQ(wl->rect.bottom, ww->rect.bottom - line);
+    EXPECT_EQ(zoom->rect.bottom, wl->rect.bottom - line);
+    EXPECT_GT(CountColour(ww->rect, kTextColour), 10);
+    // No progressive loading left: no "P :" line and nothing to click.
+    EXPECT_TRUE(overlay->GetHotRect().IsRectNull());
+
+    const DrawnText* right = overlay->Find(L"[L]");
+    const DrawnText* bottom = overlay->Find(L"[P]");
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(right->rect.right, 400 - 4 - 10);
+    EXPECT_EQ(bottom->rect.bottom, 300 - 4);
+    EXPECT_GT(CountColour(right->rect, kTextColour), 1);
+    EXPECT_GT(CountColour(bottom->rect, kTextColour), 1);
+}
+
+TEST_F(Overlay, ViewStateLinesFollowTheirParameters)
+{
+    Build("state", {kAxial});
+    struct Case {
+        int width;
+        double zoom;
+        int progressive;
+        int slab0, slab1;
+        int cine;
+        std::vector<std::wstring> shown;
+        std::vector<std::wstring> absent;
+    };
+    const Case cases[] = {
+        {400, 1.5, 100, 0, 0, 0, {L"WW : 400", L"Zoom : 150.00%"}, {L"P : 100 %"}},
+        {-1, 1.0, 100, 0, 0, 0, {L"WW :", L"WL :"}, {L"WW : -1"}},
+        {0, 0.0, 100, 0, 0, 0, {L"WW :"}, {L"Zoom : 0.00%"}},
+        {400, 1.0, 40, 3, 7, 0, {L"P : 40 %", L"Slab : 3 ~ 7"}, {}},
+        {400, 1.0, 100, 0, 0, 1, {L"FPS:1.0"}, {}},
+    };
+    for (const Case& c : cases) {
+        params.ints[{10701, 0}] = c.width;
+        params.zoom = c.zoom;
+        params.ints[{10485, 0}] = c.progressive;
+        params.slab[0] = c.slab0;
+        params.slab[1] = c.slab1;
+        layout.cine = c.cine;
+        ASSERT_EQ(DrawCell(), 2);
+        for (const std::wstring& text : c.shown)
+            EXPECT_NE(overlay->Find(text), nullptr) << std::string(text.begin(), text.end());
+        for (const std::wstring& text : c.absent)
+            EXPECT_EQ(overlay->Find(text), nullptr) << std::string(text.begin(), text.end());
+        bool zoomLine = false;
+        for (const DrawnText& d : overlay->drawn)
+            zoomLine = zoomLine || d.text.rfind(L"Zoom", 0) == 0;
+        EXPECT_EQ(zoomLine, c.zoom > 0.0);
+        EXPECT_EQ(overlay->GetHotRect().IsRectNull(), c.progressive == 100);
+    }
+    // A VOI LUT that is present but not in use is not announced.
+    params.ints[{31110, 0}] = 1;
+    DrawCell();
+    EXPECT_EQ(overlay->Find(L"VOI LUT applied"), nullptr);
+    params.ints[{31112, 0}] = 1;
+    DrawCell();
+    EXPECT_NE(overlay->Find(L"VOI LUT applied"), nullptr);
+}
+
+TEST_F(Overlay, FieldsTakeTheirDressingAndLongCommentsAreCut)
+{
+    Build("fields", {kAxial});
+    EXPECT_EQ(overlay->GetDisplayInfo(0x00100020, 0, 0, 0, L"", L"ID ", L"!", L"-"), L"ID P123!");
+    EXPECT_EQ(overlay->GetDisplayInfo(0x00181030, 0, 0, 0, L"", L"ID ", L"!", L"none"), L"ID none!");
+    // A row without a frame gives no text at all: the default alone.
+    EXPECT_EQ(overlay->GetDisplayInfo(0x00100020, 0, 5, 0, L"", L"ID ", L"!", L"none"), L"none");
+    site.limit = 10;
+    EXPECT_EQ(overlay->GetDisplayInfo(0x00204000, 0, 0, 0, L"", L"", L"", L""), L"A comment ...");
+    site.limit = 0;
+    EXPECT_EQ(overlay->GetDisplayInfo(0x00204000, 0, 0, 0, L"", L"", L"", L""), L"A comment of twenty-five");
+    // Without a data unit the dressing stays round the default.
+    relations.data = nullptr;
+    EXPECT_EQ(overlay->GetDisplayInfo(0x00100020, 0, 0, 0, L"", L"<", L">", L"-"), L"<->");
+}
+
+TEST_F(Overlay, ShownFlagsDecideWhatStaysWhileDemographicsAreOff)
+{
+    Build("shown", {kAxial});
+    CDcmFieldInfoArray corner(27);
+    CString key = L"CT/DEFAULT";
+    properties.GetProperty(corbant::kPropDicomDisplayLT, &corner, &key);
+    corner[3].m_alwaysShow = 1; // Patient ID
+    properties.SetProperty(corbant::kPropDicomDisplayLT, &corner, &key);
+    params.ints[{31078, -1}] = 0;
+    ASSERT_EQ(DrawCell(), 2);
+    EXPECT_NE(overlay->Find(L"P123"), nullptr);
+    for (const DrawnText& d : overlay->drawn)
+        EXPECT_EQ(d.text.find(L"OVERLAY"), std::wstring::npos);
+    // No orientation letters without demographics, the view state still drawn.
+    EXPECT_EQ(overlay->Find(L"[L]"), nullptr);
+    EXPECT_NE(overlay->Find(L"WW : 400"), nullptr);
+}
+
+TEST_F(Overlay, NothingIsDrawnWithoutWhatTheOverlayNeeds)
+{
+    Build("missing", {kAxial}, 39, 300);
+    EXPECT_EQ(DrawCell(), 0); // F = 1, base height 0
+    EXPECT_TRUE(overlay->drawn.empty());
+    EXPECT_EQ(CountColour(CRect(0, 0, 39, 300), RGB(0, 0, 0)), 39 * 300);
+
+    width = 400;
+    RECT cell{0, 0, 400, 300};
+    view.SetPosition(&cell);
+    ASSERT_EQ(DrawCell(), 2);
+    layout.mainStudy.Empty();
+    EXPECT_EQ(DrawCell(), 0);
+    layout.mainStudy = study.GetStudyUID();
+    sets.twoD = nullptr;
+    EXPECT_EQ(DrawCell(), 0);
+    sets.twoD = &properties;
+    relations.data = nullptr;
+    EXPECT_EQ(DrawCell(), 0);
+    EXPECT_EQ(CountColour(CRect(0, 0, 400, 300), RGB(0, 0, 0)), 400 * 300);
+}
+
+TEST_F(Overlay, BaseHeightsFollowTheCellSize)
+{
+    Build("large", {kAxial}, 1000, 1000);
+    ASSERT_EQ(DrawCell(), 2);
+    EXPECT_EQ(overlay->GetFontHeight(), 26);
+}
+
+TEST_F(Overlay, OrientationLettersMatchTheClosedFormOverPydicomsOrientation)
+{
+    const std::vector<std::string> orientations = {kAxial, "1\\0\\0\\0\\0\\-1", "0.7071\\0.7071\\0\\0\\0\\-1",
+                                                   "0\\1\\0\\0\\0\\-1", "0.1\\0\\0.995\\0\\1\\0"};
+    Build("orientation", orientations);
+    std::string arguments;
+    struct Turn {
+        int rotation, flip;
+    };
+    const Turn turns[] = {{0, 0}, {90, 0}, {180, 0}, {270, 0}, {0, 1}, {90, 1}};
+    for (const auto& file : files)
+        for (const Turn& t : turns)
+            arguments += " " + testkit::Quote(file.string() + ":" + std::to_string(t.rotation) + ":" +
+                                              std::to_string(t.flip));
+    std::string output;
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " +
+                                   testkit::Quote(std::string(PELIDOR_TEST_DATA) + "/orientation_letters.py") +
+                                   arguments,
+                               &output),
+              0)
+        << output;
+    std::istringstream expected(output);
+    for (size_t i = 0; i < files.size(); ++i)
+        for (const Turn& t : turns) {
+            params.ints[{10419, -1}] = static_cast<int>(i);
+            params.ints[{10421, static_cast<int>(i)}] = t.rotation;
+            params.ints[{10420, static_cast<int>(i)}] = t.flip;
+            CString bottom;
+            CString right;
+            ASSERT_EQ(overlay->GetDirectionInfo(&bottom, &right), 2);
+            std::string wantBottom;
+            std::string wantRight;
+            expected >> wantBottom >> wantRight;
+            const std::string where = orientations[i] + " " + std::to_string(t.rotation) + "/" + std::to_string(t.flip);
+            EXPECT_EQ(std::string(CStringA(bottom).GetString()), wantBottom) << where;
+            EXPECT_EQ(std::string(CStringA(right).GetString()), wantRight) << where;
+        }
+    // The Part's own cases: axial L/P, turned 90 A/L, coronal L/F, the oblique row P and L.
+    params.ints[{10419, -1}] = 0;
+    params.ints[{10421, 0}] = 90;
+    params.ints[{10420, 0}] = 0;
+    CString bottom;
+    CString right;
+    overlay->GetDirectionInfo(&bottom, &right);
+    EXPECT_EQ(right, L"[A]");
+    EXPECT_EQ(bottom, L"[L]");
+    EXPECT_EQ(CV2DUIDisplayDICOM::GetDirectionText(CVVect4D(0.7071, 0.7071, 0)), L"[PL]");
+    EXPECT_EQ(CV2DUIDisplayDICOM::GetDirectionText(CVVect4D(0.1, -0.1, 0.1)), L"[]");
+}
+
+TEST_F(Overlay, AnAllZeroOrientationGivesNoLetters)
+{
+    Build("zero", {"0\\0\\0\\0\\0\\0"});
+    CString bottom = L"kept";
+    CString right = L"kept";
+    EXPECT_EQ(overlay->GetDirectionInfo(&bottom, &right), 0);
+    EXPECT_EQ(bottom, L"kept");
+    ASSERT_EQ(DrawCell(), 2);
+    for (const DrawnText& d : overlay->drawn)
+        EXPECT_TRUE(d.text.front() != L'[' || d.text.rfind(L"[*]", 0) == 0) << std::string(d.text.begin(), d.text.end());
+}
+
+} // namespace display_dicom_test
