@@ -69,6 +69,19 @@ class KeysTest(ScreenCase):
         self.assertIsNotNone(self.wait_for_image(pane, 1, 2), "still image 2")
         self.close(p)
 
+    def test_bad_bindings_leave_the_defaults_and_the_program_closes(self):
+        bad = user_key_map([("2D", 4294967296, 40000), ("2D", -40, 40002), ("Nobody", 40, 1)])
+        bad = bad.replace("<ui_map>", "<ui_map><key_map/><key_map>text</key_map>"
+                          + '<key_map module_id="2D" key_code="0x28" action_id="40018"/>' * 500)
+        with open(os.path.join(self.medium, "SYSTEM_PROFILE.xml"), "w") as f:
+            f.write(bad)
+        p, pane = self.opened_pane()
+        # Unreadable codes read as no key: Down and Up lost their keys, End keeps its own.
+        self.display.tool("xdotool", "key", "Down")
+        self.assertIsNone(self.wait_for_image(pane, 1, 2, seconds=2), "Down still pages")
+        self.assertIsNotNone(self.press(pane, "End", LAST), self.home.output(p)[-2000:])
+        self.close(p)
+
     def test_an_unbound_key_reaches_the_processor_unless_a_dialog_has_it(self):
         p = self.home.start(screens.PROGRAM, self.medium)
         lists = wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 20)
