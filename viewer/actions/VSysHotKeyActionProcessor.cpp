@@ -77,6 +77,9 @@ int CVSysHotKeyActionProcessor::ActionCloseExamAfterReading(int, CString)
 
 void CVSysHotKeyActionProcessor::RemoveStudyKey(CString studyKey)
 {
+    const std::wstring key(studyKey.GetString(), static_cast<size_t>(studyKey.GetLength()));
+    m_knownModified.erase(key);
+    m_reportedModified.erase(key);
     CString note = L"CVSysHotKeyActionProcessor::RemoveStudyKey ";
     note += studyKey;
     std::string narrow;
