@@ -132,7 +132,7 @@ int RegisterActionTable()
     std::vector<UINT> keys;
     BuildActionTable(actions, keys);
     if (auto* map = static_cast<IVUIMapManager*>(GetHostViewerObject(corbant::kViewerUIMapManager)))
-        map->RegisterActionTable(actions.data(), kActionCount, L"2D", keys.data());
+        map->AddActions(actions.data(), kActionCount, L"2D", keys.data());
     return 1;
 }
 

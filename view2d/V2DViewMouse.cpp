@@ -555,17 +555,19 @@ int CV2DView::KeyDown(unsigned int key, unsigned int repeat, unsigned int flags,
         return 0;
     }
     auto* keys = static_cast<IVUIMapManager*>(GetHostViewerObject(corbant::kViewerUIMapManager));
+    const UINT keyCode = keys != nullptr ? keys->GetKeyCode(key, repeat, flags) : 0;
     if (keys != nullptr) {
-        const UINT action = keys->GetKeyAction(key, repeat, flags);
-        const _ACTIONINFO* info = action != 0 ? keys->GetActionHandler(L"2D", action) : nullptr;
-        if (info != nullptr && info->handler != nullptr) {
+        const _ACTIONHANDLER handler = keys->GetActionHandler(keyCode, L"2D");
+        if (handler.view != nullptr) {
             auto* parent = dynamic_cast<CVView*>(GetParent());
             CVView& owner = parent != nullptr ? *parent : *this;
             const CSize cells = owner.GetViewLayout();
-            return (this->*(info->handler))(static_cast<UINT>(cells.cx * cells.cy), 0);
+            return (this->*(handler.view))(static_cast<UINT>(cells.cx * cells.cy), 0);
         }
     }
-    if (code >= 112 && code <= 123 && (keys == nullptr || keys->HasModuleAction(L"SYSTEM", code + 45009) == 0))
+    // A function key is a windowing preset unless the viewer binds its own action to it.
+    const int systemAction = static_cast<int>(code) + 45009;
+    if (code >= 112 && code <= 123 && (keys == nullptr || keys->GetActionKeyCode(systemAction, L"SYSTEM") == 0))
         return RunOperation(V2DOperation::ApplyWindowingPreset, static_cast<int>(code) - 112, 0);
     return result;
 }

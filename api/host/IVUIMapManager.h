@@ -1,36 +1,29 @@
-// What plug-ins ask of the viewer's UI map manager (viewer object 5018).
+// The viewer's key map (viewer object 5018) as the viewer and its plug-ins reach it. A key
+// code holds the virtual key in the low 16 bits and one modifier (0x10 Shift, 0x11 Ctrl,
+// 0x12 Alt) in the high 16 bits; 0 is no key.
 #pragma once
 
 #include "base/CString.h"
 #include "base/Types.h"
 
 struct _ACTIONINFO;
+struct _ACTIONHANDLER;
 
 class IVUIMapManager {
 public:
     virtual ~IVUIMapManager() = default;
-    // Copies what it keeps of the count records and the count default keys.
-    virtual int RegisterActionTable(_ACTIONINFO* actions, int count, CString module, UINT* keys) = 0;
-    // The action bound to the key (its code, repeat count and flags); 0 for none.
-    virtual UINT GetKeyAction(UINT key, UINT repeat, UINT flags)
-    {
-        (void)key;
-        (void)repeat;
-        (void)flags;
-        return 0;
-    }
-    // Whether the module has the action.
-    virtual int HasModuleAction(CString module, UINT action)
-    {
-        (void)module;
-        (void)action;
-        return 0;
-    }
-    // The record of an action in a module, whose handler runs it; null when none.
-    virtual const _ACTIONINFO* GetActionHandler(CString module, UINT action)
-    {
-        (void)module;
-        (void)action;
-        return nullptr;
-    }
+    // The key code of a key message under the live state of Shift, Ctrl and Alt.
+    virtual UINT GetKeyCode(UINT key, UINT repeat, UINT flags) = 0;
+    // The key bound to the action of the module; 0 when none.
+    virtual UINT GetActionKeyCode(int actionId, CString module) = 0;
+    // The display text of that key; empty when none.
+    virtual void GetActionKeyText(CString& text, int actionId, CString module) = 0;
+    // What runs the key in the module; an empty handler when nothing is bound.
+    virtual _ACTIONHANDLER GetActionHandler(UINT keyCode, CString module) = 0;
+    virtual int LoadKeyMap() = 0;
+    virtual int ClearKeyMap() = 0;
+    // Copies what it keeps of the count declarations and the count default key words.
+    virtual int AddActions(_ACTIONINFO* actions, int count, CString module, UINT* keys) = 0;
+    virtual int AddFallbackActions(_ACTIONINFO* actions, int count, CString module, UINT* keys) = 0;
+    virtual _ACTIONHANDLER GetFallbackActionHandler(UINT keyCode, CString module) = 0;
 };

@@ -234,12 +234,6 @@ int CVelornaApp::AddPluginFolderToPath()
     return 1;
 }
 
-int CVelornaApp::ProcessAutoLogOut()
-{
-    // The automatic log-out comes with the key routing; nothing to do before it.
-    return 0;
-}
-
 int CVelornaApp::SetMergeIniVariable()
 {
     // The toolkit's configuration: the user's copy, else the one beside the program. Without

@@ -20,6 +20,10 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
 
+    // Offers key presses to the viewer unless they go to a text field or into a dialog, or
+    // the viewer keys are off; TRUE when the viewer consumed the key.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // Cancels the open dialogs and closes the main window without asking the viewer.
     virtual int ProcessAutoLogOut();
     virtual int InitializeDICOMEnv();
     virtual void FinalizeDICOMEnv();

@@ -562,6 +562,7 @@ SHORT GetKeyState(int vk)
 {
     if (vk < 0 || vk > 255) return 0;
     bool down = g_keys[static_cast<std::size_t>(vk)];
+    EnsureApplication();
     const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
     if (vk == VK_SHIFT) down = down || (m & Qt::ShiftModifier);
     if (vk == VK_CONTROL) down = down || (m & Qt::ControlModifier);

@@ -20,6 +20,9 @@ public:
     virtual int ExitInstance() { return m_exitCode; }
     // Runs the message loop until the program posts its quit message.
     virtual int Run();
+    // Sees every message of the thread before it is dispatched; nonzero consumes it. The
+    // default offers it to the target window's chain.
+    virtual BOOL PreTranslateMessage(MSG* msg);
 
     CWnd* m_pMainWnd = nullptr;
     CString m_strAppName;

@@ -2,6 +2,7 @@
 
 #include "ui/DataExchange.h"
 #include "ui/Font.h"
+#include "ui/WinApp.h"
 #include "ui/detail/WindowState.h"
 
 #include <QEventLoop>
@@ -59,9 +60,16 @@ bool PreTranslateChain(MSG* msg)
     return false;
 }
 
+// The program object sees every message first, as the class library's thread does.
+bool PreTranslateThroughApp(MSG* msg)
+{
+    if (CWinApp* app = AfxGetApp()) return app->PreTranslateMessage(msg) != FALSE;
+    return PreTranslateChain(msg);
+}
+
 bool IsCtlColor(UINT m) { return m >= WM_CTLCOLORMSGBOX && m <= WM_CTLCOLORSTATIC; }
 
-const bool g_hooked = (ui::detail::SetPreTranslateHook(&PreTranslateChain), true);
+const bool g_hooked = (ui::detail::SetPreTranslateHook(&PreTranslateThroughApp), true);
 
 }  // namespace
 
@@ -220,7 +228,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     if (!PreCreateWindow(cs)) return FALSE;
     t_creating = this;
     ui::detail::SetCreationHook(&AttachCreating);
-    ui::detail::SetPreTranslateHook(&PreTranslateChain);
+    ui::detail::SetPreTranslateHook(&PreTranslateThroughApp);
     HWND hwnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
                                   cs.cx, cs.cy, cs.hwndParent, cs.hMenu, nullptr, cs.lpCreateParams);
     t_creating = nullptr;
@@ -375,6 +383,8 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+BOOL CWnd::WalkPreTranslateTree(MSG* msg) { return msg != nullptr && PreTranslateChain(msg) ? TRUE : FALSE; }
 
 void CWnd::SendMessageToDescendants(UINT m, WPARAM w, LPARAM l, BOOL deep)
 {

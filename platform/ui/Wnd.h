@@ -55,6 +55,8 @@ public:
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual BOOL PreTranslateMessage(MSG* msg);
+    // Offers the message to the target window and its parents up to the top-level window.
+    static BOOL WalkPreTranslateTree(MSG* msg);
     static BOOL ReflectChildNotify(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Hands the message being handled back to the control it is about (owner drawing, colours,
     // scrolling); TRUE when the control took it.

@@ -129,18 +129,14 @@ public:
 
 class KeyMap : public plimsortest::UIMap {
 public:
-    UINT GetKeyAction(UINT key, UINT, UINT) override
+    UINT GetActionKeyCode(int action, CString module) override
     {
-        const auto it = bound.find(key & 0xFFFF);
-        return it != bound.end() ? it->second : 0;
+        return module == L"SYSTEM" && systemActions.count(static_cast<UINT>(action)) != 0 ? 1 : 0;
     }
-    int HasModuleAction(CString module, UINT action) override
+    _ACTIONHANDLER GetActionHandler(UINT keyCode, CString module) override
     {
-        return module == L"SYSTEM" && systemActions.count(action) != 0 ? 1 : 0;
-    }
-    const _ACTIONINFO* GetActionHandler(CString module, UINT action) override
-    {
-        return module == L"2D" && action == 40007 ? &handler : nullptr;
+        const auto it = bound.find(keyCode);
+        return module == L"2D" && it != bound.end() && it->second == 40007 ? handler.Handler() : _ACTIONHANDLER{};
     }
     std::map<UINT, UINT> bound;
     std::map<UINT, int> systemActions;

@@ -48,13 +48,21 @@ public:
 
 class UIMap : public IVUIMapManager {
 public:
-    int RegisterActionTable(_ACTIONINFO* actions, int count, CString module, UINT* keys) override
+    int AddActions(_ACTIONINFO* actions, int count, CString module, UINT* keys) override
     {
         records.assign(actions, actions + count);
         defaultKeys.assign(keys, keys + count);
         registeredModule = module;
         return 1;
     }
+    UINT GetKeyCode(UINT key, UINT, UINT) override { return key & 0xFFFF; }
+    UINT GetActionKeyCode(int, CString) override { return 0; }
+    void GetActionKeyText(CString& text, int, CString) override { text.Empty(); }
+    _ACTIONHANDLER GetActionHandler(UINT, CString) override { return {}; }
+    int LoadKeyMap() override { return 1; }
+    int ClearKeyMap() override { return 0; }
+    int AddFallbackActions(_ACTIONINFO*, int, CString, UINT*) override { return 1; }
+    _ACTIONHANDLER GetFallbackActionHandler(UINT, CString) override { return {}; }
     std::vector<_ACTIONINFO> records;
     std::vector<UINT> defaultKeys;
     CString registeredModule;

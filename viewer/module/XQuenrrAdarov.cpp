@@ -36,7 +36,7 @@
 #include "viewer/options/VViewOptionSettingMonitor.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/toolbox/VFUManager.h"
-#include "viewer/toolbox/VUIMapManager.h"
+#include "viewer/actions/VUIMapManager.h"
 #include "viewer/viewmodel/VScoutManager.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"
 
@@ -174,7 +174,9 @@ int CXQuenrrAdarov::InitProfile(void* data)
     if (monitors != nullptr)
         monitors->SelectMonitor();
     objects.HPManager().SetWataObject(record->originator);
-    objects.UIMapManager().BuildKeyMap();
+    // A later profile rebuilds the key map from scratch.
+    objects.UIMapManager().ClearKeyMap();
+    objects.UIMapManager().LoadKeyMap();
     objects.Loader().ReadLoadSetting();
     objects.PropertyManager().InitAllProperties();
     objects.GUIControllerManager().Initialize();
@@ -203,7 +205,7 @@ int CXQuenrrAdarov::Destroy()
     objects.HPManager().UnInitialize();
     objects.PropertyManager().RemoveAllProperties();
     objects.FUManager().UnloadPlugins();
-    objects.UIMapManager().Shutdown();
+    objects.UIMapManager().ClearKeyMap();
     objects.GPUManager().Uninitialize();
     // COM needs no uninitialisation here.
     return 1;

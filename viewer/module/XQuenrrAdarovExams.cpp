@@ -12,7 +12,7 @@
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/XQuenrrAdarovOpenRun.h"
 #include "viewer/module/xmlhelpers/XmlHelpers.h"
-#include "viewer/toolbox/VSysHotKeyActionProcessor.h"
+#include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 
 namespace quenrr_adarov_exams {

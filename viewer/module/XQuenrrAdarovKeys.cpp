@@ -1,15 +1,16 @@
 // The viewer module's hot-key dispatch (module message 1527): a key press that the main
-// frame's message filter saw, with a result of at least 1 when the viewer consumed it.
+// program's message filter saw, with a result of at least 1 when the viewer consumed it.
 #include "viewer/module/XQuenrrAdarov.h"
 
 #include "api/framework/VFunctionUnit.h"
+#include "api/host/ActionInfo.h"
 #include "base/CString.h"
 #include "ui/User.h"
 #include "ui/WinUserConst.h"
+#include "viewer/actions/VSysHotKeyActionProcessor.h"
+#include "viewer/actions/VUIMapManager.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/VViewerObjectSet.h"
-#include "viewer/toolbox/VSysHotKeyActionProcessor.h"
-#include "viewer/toolbox/VUIMapManager.h"
 
 namespace quenrr_adarov_keys {
 
@@ -29,14 +30,17 @@ int Modifiers()
            (down(VK_LMENU, VK_RMENU) ? 1 : 0);
 }
 
-// Keys whose first handler runs at once under these modifiers.
-bool RunsDirectly(int modifiers, UINT key)
+// A plug-in module's action runs on the active unit's handler object; without one the key is
+// left to the unit's view.
+int RunOnActiveUnit(CVLayoutManager& layout, PFN_VIEW_ACTION action)
 {
-    if (modifiers == 7)
-        return (key >= 35 && key <= 40) || (key >= 120 && key <= 123);
-    if (modifiers == 5)
-        return key == 'K' || key == 'L';
-    return false;
+    CVFunctionUnit* unit = nullptr;
+    layout.GetValue(kActiveFunctionUnit, &unit, nullptr);
+    void* handler = nullptr;
+    if (unit != nullptr)
+        unit->GetValue(kKeyHandlerObject, &handler, nullptr);
+    auto* view = static_cast<CVView*>(handler);
+    return view != nullptr ? (view->*action)(0, 0) : 0;
 }
 
 } // namespace quenrr_adarov_keys
@@ -53,36 +57,30 @@ int CXQuenrrAdarov::OnKeyMessage(void* data)
     CVSysHotKeyActionProcessor& processor = objects.HotKeyActions();
     const UINT key = static_cast<UINT>(message->wParam);
     if (key == VK_ESCAPE)
-        return processor.ActionSelectDefaultTool(nullptr, nullptr);
+        return processor.ActionSelectDefaultTool(0, 0);
 
-    POINT cursor{0, 0};
-    ::GetCursorPos(&cursor);
-    ::ScreenToClient(message->hwnd, &cursor);
     CVLayoutManager& layout = objects.LayoutManager();
     const bool dedicated = modifiers == 3 || modifiers == 5 || modifiers == 7;
-    CString section = quenrr_adarov_keys::kDedicatedSection;
+    CString module = quenrr_adarov_keys::kDedicatedSection;
     if (!dedicated) {
-        section.Empty();
-        layout.GetValue(quenrr_adarov_keys::kKeyMapSection, &section, const_cast<MSG*>(message));
+        module.Empty();
+        layout.GetValue(quenrr_adarov_keys::kKeyMapSection, &module, const_cast<MSG*>(message));
     }
     CVUIMapManager& keyMap = objects.UIMapManager();
     const UINT keyData = static_cast<UINT>(message->lParam);
-    const UINT action = keyMap.GetAction(key | (static_cast<UINT>(modifiers) << 16), keyData);
-    const CVUIMapManager::PFN_KEY_HANDLER first = keyMap.GetHandler(action, section);
-    if (first != nullptr && quenrr_adarov_keys::RunsDirectly(modifiers, key))
-        return first(&processor, nullptr, nullptr);
-    if (first == nullptr && !dedicated)
-        return processor.KeyDown(key | (static_cast<UINT>(modifiers) << 16), LOWORD(keyData), HIWORD(keyData), cursor);
-
-    const CVUIMapManager::PFN_KEY_HANDLER second = keyMap.GetSecondHandler(action, section);
-    if (second == nullptr)
-        return 0;
+    const UINT keyWord = (key & 0xFFFF) | (static_cast<UINT>(modifiers) << 16);
+    const UINT code = keyMap.GetKeyCode(key, LOWORD(keyData), HIWORD(keyData));
+    _ACTIONHANDLER handler = keyMap.GetActionHandler(code, module);
+    if (!handler.IsSet() && dedicated)
+        handler = keyMap.GetFallbackActionHandler(code, module);
+    if (handler.system != nullptr)
+        return (processor.*handler.system)(keyWord, keyData);
+    if (handler.view != nullptr)
+        return quenrr_adarov_keys::RunOnActiveUnit(layout, handler.view);
     if (dedicated)
-        return second(&processor, nullptr, nullptr);
-    CVFunctionUnit* unit = nullptr;
-    layout.GetValue(quenrr_adarov_keys::kActiveFunctionUnit, &unit, nullptr);
-    void* handler = nullptr;
-    if (unit != nullptr)
-        unit->GetValue(quenrr_adarov_keys::kKeyHandlerObject, &handler, nullptr);
-    return handler != nullptr ? second(handler, nullptr, nullptr) : 0;
+        return 0;
+    POINT cursor{0, 0};
+    ::GetCursorPos(&cursor);
+    ::ScreenToClient(message->hwnd, &cursor);
+    return processor.KeyDown(keyWord, LOWORD(keyData), HIWORD(keyData), &cursor);
 }

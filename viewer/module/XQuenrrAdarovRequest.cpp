@@ -9,7 +9,7 @@
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/module/xmlhelpers/XmlHelpers.h"
-#include "viewer/toolbox/VSysHotKeyActionProcessor.h"
+#include "viewer/actions/VSysHotKeyActionProcessor.h"
 
 namespace quenrr_adarov_request {
 
@@ -49,9 +49,9 @@ int CXQuenrrAdarov::Request(UINT id, IXCommonModule* sender, void* in, void* out
         return 0;
     case 1552:
         if (in != nullptr && *static_cast<int*>(in) != 0)
-            objects.HotKeyActions().ActionMammoHPSeqNext(nullptr, nullptr);
+            objects.HotKeyActions().ActionMammoHPSeqNext(0, 0);
         else if (in != nullptr)
-            objects.HotKeyActions().ActionMammoHPSeqPrev(nullptr, nullptr);
+            objects.HotKeyActions().ActionMammoHPSeqPrev(0, 0);
         return 0;
     case 1553:
         halvex::SetViewerObjectSlot(quenrr_adarov_request::kRegisteredObject, in);

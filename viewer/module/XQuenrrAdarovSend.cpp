@@ -24,7 +24,7 @@
 #include "viewer/module/xmlhelpers/XmlHelpers.h"
 #include "viewer/options/VPropertyManager.h"
 #include "viewer/protocol/VHPDlg.h"
-#include "viewer/toolbox/VSysHotKeyActionProcessor.h"
+#include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/viewmodel/VScoutManager.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"
 #include "viewer/workflow/DlgExportDcm.h"
@@ -53,7 +53,7 @@ CVViewerObjectSet& Objects()
     return CVViewerObjectSet::Get();
 }
 
-using HotKeyAction = int (CVSysHotKeyActionProcessor::*)(void*, void*);
+using HotKeyAction = int (CVSysHotKeyActionProcessor::*)(UINT, UINT);
 
 struct HotKeyEntry {
     UINT id;
@@ -98,7 +98,7 @@ constexpr HotKeyEntry kHotKeys[] = {
     {1936, &CVSysHotKeyActionProcessor::ActionApplyHP8},
     {1937, &CVSysHotKeyActionProcessor::ActionCapture},
     {1938, &CVSysHotKeyActionProcessor::ActionKEYImage},
-    {1940, &CVSysHotKeyActionProcessor::ActionMeasureFreehand},
+    {1940, &CVSysHotKeyActionProcessor::ActionToggleCrosslink},
     {1941, &CVSysHotKeyActionProcessor::ActionAutoScroll},
     {1942, &CVSysHotKeyActionProcessor::ActionSelectAll},
     {1943, &CVSysHotKeyActionProcessor::ActionRefreshExamInfo},
@@ -106,7 +106,7 @@ constexpr HotKeyEntry kHotKeys[] = {
     {1945, &CVSysHotKeyActionProcessor::ActionReset},
     {1979, &CVSysHotKeyActionProcessor::ActionAutoLoading},
     {1999, &CVSysHotKeyActionProcessor::ActionAdditionalImage},
-    {2002, &CVSysHotKeyActionProcessor::ActionOption},
+    {2002, &CVSysHotKeyActionProcessor::ActionResizeModeDialog},
 };
 
 // The study keys are equal, or the key is one of the study's related exams.
@@ -233,7 +233,7 @@ int CXQuenrrAdarov::SendHotKeyAction(UINT id)
     for (const quenrr_adarov_send::HotKeyEntry& entry : quenrr_adarov_send::kHotKeys) {
         if (entry.id != id)
             continue;
-        (objects.HotKeyActions().*entry.action)(nullptr, nullptr);
+        (objects.HotKeyActions().*entry.action)(0, 0);
         if (id == 1979)
             ZeltoTraceEx(L"CXQuenrrAdarov::Send( CX_MSG_AUTO_LOADING");
         else if (id == 1999)

@@ -222,7 +222,8 @@ TEST_F(MainFrameTest, HotKeysReachTheViewer)
         keybd_event(c.key, 0, KEYEVENTF_KEYUP, 0);
         keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
         AfxPumpPendingMessages();
-        EXPECT_EQ(journal, std::vector<std::string>{c.expected}) << c.key;
+        // The key map sees the key first; the fake viewer leaves it to the frame's hot keys.
+        EXPECT_EQ(journal, (std::vector<std::string>{"viewer send 1527", c.expected})) << c.key;
     }
 }
 

@@ -20,7 +20,7 @@
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/module/XQuenrrAdarov.h"
-#include "viewer/toolbox/VUIMapManager.h"
+#include "viewer/actions/VUIMapManager.h"
 #include "viewer/viewmodel/VScoutManager.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +93,7 @@ protected:
         objects.LayoutManager().SetDisplayMode(0);
         objects.LayoutManager().SetAutoCloseExam(5, 0);
         objects.LayoutManager().SetOpenRelatedExamFlag(0);
-        objects.UIMapManager().ClearKeyBindings();
+        objects.UIMapManager().ClearKeyMap();
         module = new CXQuenrrAdarov;
         host->viewer = module;
         TakeStandInCalls();
@@ -169,7 +169,9 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
         "CVViewerGUIController::SetHighResolution",
         "host SelectMonitor",
         "CVHPManager::SetWataObject",
-        "CVUIMapManager::BuildKeyMap",
+        // The key map writes the user's bindings, all defaults here.
+        "study list Request 1556",
+        "host SetSettingNode General ui_map",
         // The loader writes its default load settings.
         "host SetSettingNode General Load_Setting",
         "host SaveSetting",
@@ -208,9 +210,9 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
                      &out);
     EXPECT_EQ(out.substr(0, 11), "14 OFFICE 1");
 
-    // With the group there, nothing is stored.
+    // With the group there, it is not stored again.
     EXPECT_EQ(module->Send(1401, nullptr, &record), 0);
-    EXPECT_FALSE(Has(TakeStandInCalls(), "host SaveSetting"));
+    EXPECT_FALSE(Has(TakeStandInCalls(), "host SetSettingNode viewer_config General"));
 }
 
 TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
@@ -227,7 +229,6 @@ TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
         "CVGUIControllerManager::UnInitialize",
         "CVGUIDataManager::UnInitialize",
         "CVHPManager::UnInitialize",
-        "CVUIMapManager::Shutdown",
         "CVGPUManager::Uninitialize",
     };
     EXPECT_EQ(TakeStandInCalls(), expected);
@@ -335,7 +336,7 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
         {1936, nullptr, 0, "CVSysHotKeyActionProcessor::ActionApplyHP8"},
         {1979, nullptr, 0, "CVSysHotKeyActionProcessor::ActionAutoLoading"},
         {1999, nullptr, 0, "CVSysHotKeyActionProcessor::ActionAdditionalImage"},
-        {2002, nullptr, 0, "CVSysHotKeyActionProcessor::ActionOption"},
+        {2002, nullptr, 0, "CVSysHotKeyActionProcessor::ActionResizeModeDialog"},
         {1733, nullptr, 0, "host SetReservedFlag 1"},
         {1707, nullptr, 0, "CVHPDlg::CalcDialogRect"},
         // Not handled: answered 0, nothing reached.
@@ -466,23 +467,6 @@ TEST_F(ModuleTest, CloseRequestAsksOnlyWithOpenExamsAndEndsOnlyTheStartedCompani
     waitpid(other, &status, 0);
 }
 
-int g_firstRuns = 0;
-int g_secondRuns = 0;
-void* g_secondObject = nullptr;
-
-int FirstKeyHandler(void*, void*, void*)
-{
-    ++g_firstRuns;
-    return 7;
-}
-
-int SecondKeyHandler(void* object, void*, void*)
-{
-    ++g_secondRuns;
-    g_secondObject = object;
-    return 9;
-}
-
 void Press(std::initializer_list<BYTE> keys, bool down)
 {
     for (BYTE key : keys)
@@ -493,9 +477,8 @@ TEST_F(ModuleTest, HotKeysGoToTheirHandlers)
 {
     Init();
     CVUIMapManager& keyMap = CVViewerObjectSet::Get().UIMapManager();
-    const UINT altShift = 5u << 16;
-    keyMap.SetKeyBinding('K' | altShift, 101, L"DEDICATED_HOTKEY", &FirstKeyHandler, &SecondKeyHandler);
-    keyMap.SetKeyBinding('J' | altShift, 102, L"DEDICATED_HOTKEY", &FirstKeyHandler, &SecondKeyHandler);
+    keyMap.ClearKeyMap();
+    keyMap.LoadKeyMap();
     MSG message{};
     message.message = WM_KEYDOWN;
     message.lParam = 1;
@@ -505,26 +488,38 @@ TEST_F(ModuleTest, HotKeysGoToTheirHandlers)
     EXPECT_EQ(module->Send(1527, nullptr, &message), 0);
     EXPECT_EQ(TakeStandInCalls(), Journal{"CVSysHotKeyActionProcessor::ActionSelectDefaultTool"});
 
-    Press({VK_LMENU, VK_LSHIFT}, true);
-    message.wParam = 'K';
-    EXPECT_EQ(module->Send(1527, nullptr, &message), 7);
-    EXPECT_EQ(g_firstRuns, 1);
-    message.wParam = 'J';
-    EXPECT_EQ(module->Send(1527, nullptr, &message), 9);
-    EXPECT_EQ(g_firstRuns, 1);
-    EXPECT_EQ(g_secondRuns, 1);
-    EXPECT_EQ(g_secondObject, &CVViewerObjectSet::Get().HotKeyActions());
-    // A dedicated key without handlers is nobody's.
-    message.wParam = 'Q';
-    EXPECT_EQ(module->Send(1527, nullptr, &message), 0);
-    Press({VK_LSHIFT, VK_LMENU}, false);
-    TakeStandInCalls();
+    // Shift+Alt: the dedicated keypad's keys, then its fall-back pair; the rest is nobody's.
+    struct Case {
+        UINT key;
+        Journal calls;
+    };
+    const Case dedicated[] = {
+        {'K', {"CVSysHotKeyActionProcessor::ActionAdvancedThumbnail"}},
+        {'J', {"CVSysHotKeyActionProcessor::ActionDedicatedMovePatientPrev"}},
+        {'Q', {}},
+    };
+    Press({VK_LMENU, VK_MENU, VK_LSHIFT, VK_SHIFT}, true);
+    for (const Case& c : dedicated) {
+        message.wParam = c.key;
+        EXPECT_EQ(module->Send(1527, nullptr, &message), 0);
+        EXPECT_EQ(TakeStandInCalls(), c.calls) << static_cast<char>(c.key);
+    }
+    Press({VK_SHIFT, VK_LSHIFT, VK_MENU, VK_LMENU}, false);
 
-    // Outside the dedicated keys a key without handler goes to the processor's key press.
-    message.wParam = 'K';
-    EXPECT_EQ(module->Send(1527, nullptr, &message), 0);
-    EXPECT_TRUE(Has(TakeStandInCalls(), "CVSysHotKeyActionProcessor::KeyDown"));
+    // Outside the dedicated keys a key the active module does not bind goes to the processor,
+    // which looks it up among the system actions.
+    const Case plain[] = {
+        {'C', {"CVSysHotKeyActionProcessor::ActionCloseExam"}},
+        {'0', {"CVSysHotKeyActionProcessor::ActionSelectThumbnail"}},
+        {'Q', {}},
+    };
+    for (const Case& c : plain) {
+        message.wParam = c.key;
+        EXPECT_EQ(module->Send(1527, nullptr, &message), 0);
+        EXPECT_EQ(TakeStandInCalls(), c.calls) << static_cast<char>(c.key);
+    }
     EXPECT_EQ(module->Send(1527, nullptr, nullptr), 0);
+    keyMap.ClearKeyMap();
 }
 
 TEST_F(ModuleTest, LoadSettingNamesAndType)

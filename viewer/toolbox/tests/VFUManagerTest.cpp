@@ -36,7 +36,15 @@ using FakeProperties = hostfakes::PropertyManager;
 
 class FakeUIMap : public IVUIMapManager {
 public:
-    int RegisterActionTable(_ACTIONINFO* actions, int count, CString module, UINT* keys) override
+    UINT GetKeyCode(UINT key, UINT, UINT) override { return key & 0xFFFF; }
+    UINT GetActionKeyCode(int, CString) override { return 0; }
+    void GetActionKeyText(CString& text, int, CString) override { text.Empty(); }
+    _ACTIONHANDLER GetActionHandler(UINT, CString) override { return {}; }
+    int LoadKeyMap() override { return 1; }
+    int ClearKeyMap() override { return 0; }
+    int AddFallbackActions(_ACTIONINFO*, int, CString, UINT*) override { return 1; }
+    _ACTIONHANDLER GetFallbackActionHandler(UINT, CString) override { return {}; }
+    int AddActions(_ACTIONINFO* actions, int count, CString module, UINT* keys) override
     {
         for (int i = 0; i < count; ++i) {
             ids.push_back(actions[i].actionId);

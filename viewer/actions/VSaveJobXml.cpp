@@ -1,0 +1,9 @@
+#include "viewer/actions/VSaveJobXml.h"
+
+#include "viewer/module/xmlhelpers/XmlHelpers.h"
+
+CVSaveJobXml::CVSaveJobXml()
+{
+    if (IXMLDOMNodePtr root = CreateXMLDocument(L"savejob", TRUE))
+        m_pDocument = GetOwnerDocument(root);
+}

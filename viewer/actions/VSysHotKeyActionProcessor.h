@@ -1,0 +1,49 @@
+// The hot-key action processor: the library's one object that carries out the viewer's own
+// actions, reached by keys (KeyDown and the viewer module's key dispatch), module messages,
+// GUI commands and the toolbox. Every action takes the key word (virtual key low, the
+// viewer's modifier bits high; 0 from a command) and the key information (the key message's
+// lParam; 0 or a data value from other callers) and answers 2 done, 1 done by a mammography
+// sequence step, 0 not applicable (the key passes on) or -1 when a service is missing.
+#pragma once
+
+#include "api/render2d/VUIComponent.h"
+#include "base/CString.h"
+#include "base/Types.h"
+#include "ui/WinDef.h"
+#include "viewer/actions/VSysHotKeyActionList.h"
+#include "viewer/module/HalvexExport.h"
+
+#include <map>
+#include <string>
+
+class HALVEX_EXPORT CVSysHotKeyActionProcessor : public CVUIComponent {
+public:
+    CVSysHotKeyActionProcessor();
+    ~CVSysHotKeyActionProcessor() override;
+    CVSysHotKeyActionProcessor(const CVSysHotKeyActionProcessor&) = delete;
+    CVSysHotKeyActionProcessor& operator=(const CVSysHotKeyActionProcessor&) = delete;
+
+    using CVUIComponent::KeyDown;
+    // A key that nothing more specific took: looked up in the module "SYSTEM"; the action's
+    // result, 0 when no action is bound. The point is the cursor in client coordinates.
+    virtual int KeyDown(UINT key, UINT repeat, UINT flags, POINT* point);
+
+#define PELIDOR_DECLARE_HOTKEY_ACTION(name) int name(UINT key = 0, UINT info = 0);
+    PELIDOR_PENDING_HOTKEY_ACTIONS(PELIDOR_DECLARE_HOTKEY_ACTION)
+#undef PELIDOR_DECLARE_HOTKEY_ACTION
+
+    // Module message 1537: dictation with the message's data; module message 1539: the close
+    // option and study key it carries.
+    int ActionDictate(HWND window);
+    int ActionCloseExamAfterReading(int closeOption, CString studyKey);
+    // Forgets what the actions keep of a closed study.
+    void RemoveStudyKey(CString studyKey);
+
+    UINT GetUploadJobMessage() const { return m_uploadJobMessage; }
+
+private:
+    UINT m_uploadJobMessage = 0;
+    int m_refreshBusy = 0;
+    std::map<std::wstring, std::wstring> m_knownModified;
+    std::map<std::wstring, std::wstring> m_reportedModified;
+};
