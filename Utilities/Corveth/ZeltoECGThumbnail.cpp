@@ -4,6 +4,7 @@
 #include "Corveth/KestrinApp.h"
 
 #include "gdi/Tolvask_Image.h"
+#include "Ylvane/XBufferDC.h"
 
 #include "base/FileSystem.h"
 #include "ui/Bitmap.h"
@@ -132,14 +133,8 @@ void ZeltoECGThumbnail::OnPaint()
     GetClientRect(&client);
     if (client.IsRectEmpty())
         return;
-    CDC memory;
-    CBitmap canvas;
-    if (!memory.CreateCompatibleDC(&dc) || !canvas.CreateCompatibleBitmap(&dc, client.Width(), client.Height()))
-        return;
-    CBitmap* previous = memory.SelectObject(&canvas);
+    CXBufferDC memory(dc.GetSafeHdc(), client);
     Draw(memory, client);
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(previous);
 }
 
 void ZeltoECGThumbnail::OnLButtonDblClk(UINT flags, CPoint point)

@@ -4,6 +4,7 @@
 #include "Corveth/KestrinApp.h"
 
 #include "Wendril/EXResMngr.h"
+#include "Ylvane/XBufferDC.h"
 #include "ui/Bitmap.h"
 #include "ui/PaintDC.h"
 #include "ui/ToolTipCtrl.h"
@@ -168,12 +169,6 @@ void ZeltoECGToolBar::OnPaint()
     GetClientRect(&client);
     if (client.IsRectEmpty())
         return;
-    CDC memory;
-    CBitmap canvas;
-    if (!memory.CreateCompatibleDC(&dc) || !canvas.CreateCompatibleBitmap(&dc, client.Width(), client.Height()))
-        return;
-    CBitmap* previous = memory.SelectObject(&canvas);
+    CXBufferDC memory(dc.GetSafeHdc(), client);
     m_mapBk.Draw(&memory, client, 0, 0);
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(previous);
 }
