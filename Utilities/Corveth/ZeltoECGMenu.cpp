@@ -2,9 +2,9 @@
 
 #include "Corveth/CorvethIds.h"
 #include "Corveth/KestrinApp.h"
+#include "Corveth/PaintBuffer.h"
 
 #include "Wendril/EXResMngr.h"
-#include "Ylvane/XBufferDC.h"
 #include "ui/Bitmap.h"
 #include "ui/PaintDC.h"
 #include "ui/ToolTipCtrl.h"
@@ -128,14 +128,14 @@ void ZeltoECGMenu::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    if (client.IsRectEmpty())
+    CPaintBuffer buffer(dc, client);
+    if (!buffer.IsReady())
         return;
-    CXBufferDC memory(dc.GetSafeHdc(), client);
-    m_imgBkLeft.Draw(&memory, client, 0, 0);
+    m_imgBkLeft.Draw(&buffer.dc(), client, 0, 0);
     CRect right = client;
     right.left += m_imgBkLeft.GetSize().cx;
     if (!right.IsRectEmpty())
-        m_imgBkRight.Draw(&memory, right, 0, 0);
+        m_imgBkRight.Draw(&buffer.dc(), right, 0, 0);
 }
 
 void ZeltoECGMenu::PlaceBand(CRect& rect)

@@ -2,9 +2,9 @@
 
 #include "Corveth/CorvethIds.h"
 #include "Corveth/KestrinApp.h"
+#include "Corveth/PaintBuffer.h"
 
 #include "gdi/Tolvask_Image.h"
-#include "Ylvane/XBufferDC.h"
 
 #include "base/FileSystem.h"
 #include "ui/Bitmap.h"
@@ -131,10 +131,10 @@ void ZeltoECGThumbnail::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    if (client.IsRectEmpty())
+    CPaintBuffer buffer(dc, client);
+    if (!buffer.IsReady())
         return;
-    CXBufferDC memory(dc.GetSafeHdc(), client);
-    Draw(memory, client);
+    Draw(buffer.dc(), client);
 }
 
 void ZeltoECGThumbnail::OnLButtonDblClk(UINT flags, CPoint point)

@@ -2,9 +2,9 @@
 
 #include "Corveth/CorvethIds.h"
 #include "Corveth/KestrinApp.h"
+#include "Corveth/PaintBuffer.h"
 
 #include "Wendril/EXResMngr.h"
-#include "Ylvane/XBufferDC.h"
 #include "ui/Bitmap.h"
 #include "ui/PaintDC.h"
 #include "ui/ToolTipCtrl.h"
@@ -167,8 +167,8 @@ void ZeltoECGToolBar::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    if (client.IsRectEmpty())
+    CPaintBuffer buffer(dc, client);
+    if (!buffer.IsReady())
         return;
-    CXBufferDC memory(dc.GetSafeHdc(), client);
-    m_mapBk.Draw(&memory, client, 0, 0);
+    m_mapBk.Draw(&buffer.dc(), client, 0, 0);
 }
