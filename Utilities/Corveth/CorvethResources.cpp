@@ -1,8 +1,8 @@
 #include "Corveth/CorvethResources.h"
 
 #include "Corveth/CorvethIds.h"
+#include "Res/UtilStandardKeys.h"
 
-#include "ui/Accelerator.h"
 #include "ui/DialogTemplate.h"
 #include "ui/FrameworkIds.h"
 #include "ui/ResourceModule.h"
@@ -12,8 +12,6 @@
 #include <mutex>
 
 namespace corveth_resources {
-
-constexpr UINT kF6 = 0x75;
 
 CDialogTemplate AboutBox()
 {
@@ -29,23 +27,7 @@ void Register(const CString& programPath)
 {
     AfxRegisterDialogTemplate(corveth::IDD_ABOUTBOX, AboutBox());
     // The application wizard's keys; only New, Open and Print have handlers.
-    const ACCEL keys[] = {
-        {FVIRTKEY | FCONTROL, 'N', static_cast<WORD>(ID_FILE_NEW)},
-        {FVIRTKEY | FCONTROL, 'O', static_cast<WORD>(ID_FILE_OPEN)},
-        {FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(ID_FILE_SAVE)},
-        {FVIRTKEY | FCONTROL, 'P', static_cast<WORD>(ID_FILE_PRINT)},
-        {FVIRTKEY | FCONTROL, 'Z', static_cast<WORD>(ID_EDIT_UNDO)},
-        {FVIRTKEY | FCONTROL, 'X', static_cast<WORD>(ID_EDIT_CUT)},
-        {FVIRTKEY | FCONTROL, 'C', static_cast<WORD>(ID_EDIT_COPY)},
-        {FVIRTKEY | FCONTROL, 'V', static_cast<WORD>(ID_EDIT_PASTE)},
-        {FVIRTKEY | FALT, VK_BACK, static_cast<WORD>(ID_EDIT_UNDO)},
-        {FVIRTKEY | FSHIFT, VK_DELETE, static_cast<WORD>(ID_EDIT_CUT)},
-        {FVIRTKEY | FCONTROL, VK_INSERT, static_cast<WORD>(ID_EDIT_COPY)},
-        {FVIRTKEY | FSHIFT, VK_INSERT, static_cast<WORD>(ID_EDIT_PASTE)},
-        {FVIRTKEY, kF6, static_cast<WORD>(ID_NEXT_PANE)},
-        {FVIRTKEY | FSHIFT, kF6, static_cast<WORD>(ID_PREV_PANE)},
-    };
-    AfxRegisterAccelerators(corveth::IDR_MAINFRAME, keys, static_cast<int>(sizeof(keys) / sizeof(keys[0])));
+    RegisterStandardAccelerators(corveth::IDR_MAINFRAME);
     std::size_t count = 0;
     const ResourceBitmap* bitmaps = CorvethBitmaps(count);
     AfxRegisterResourceModule(programPath, bitmaps, count);

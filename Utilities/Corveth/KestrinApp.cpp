@@ -9,7 +9,6 @@
 #include "Res/UtilResRegistration.h"
 
 #include "Wendril/EXResMngr.h"
-#include "base/Library.h"
 #include "ui/CommandLineInfo.h"
 #include "ui/FrameworkIds.h"
 #include "ui/SingleDocTemplate.h"
@@ -50,12 +49,7 @@ CEXResMngr* CKestrinApp::ResourceManager(int which)
 
 void CKestrinApp::InitResMngr()
 {
-    CString program = m_strProgramPath;
-    if (program.IsEmpty()) {
-        wchar_t path[4096] = {};
-        GetModuleFileNameW(nullptr, path, 4096);
-        program = path;
-    }
+    const CString program = CUtilResRegistration::ProgramPath(m_strProgramPath);
     CUtilResRegistration registration(CUtilResRegistration::Selection::Corveth);
     registration.InitResMngr(ResourceManager(1), ResourceManager(2), program);
     RegisterCorvethResources(program);

@@ -2,6 +2,7 @@
 
 #include "Corveth/CorvethIds.h"
 #include "Corveth/KestrinApp.h"
+#include "Corveth/PaintBuffer.h"
 
 #include "Wendril/EXResMngr.h"
 #include "ui/Bitmap.h"
@@ -127,20 +128,14 @@ void ZeltoECGMenu::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    if (client.IsRectEmpty())
+    CPaintBuffer buffer(dc, client);
+    if (!buffer.IsReady())
         return;
-    CDC memory;
-    CBitmap canvas;
-    if (!memory.CreateCompatibleDC(&dc) || !canvas.CreateCompatibleBitmap(&dc, client.Width(), client.Height()))
-        return;
-    CBitmap* previous = memory.SelectObject(&canvas);
-    m_imgBkLeft.Draw(&memory, client, 0, 0);
+    m_imgBkLeft.Draw(&buffer.dc(), client, 0, 0);
     CRect right = client;
     right.left += m_imgBkLeft.GetSize().cx;
     if (!right.IsRectEmpty())
-        m_imgBkRight.Draw(&memory, right, 0, 0);
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(previous);
+        m_imgBkRight.Draw(&buffer.dc(), right, 0, 0);
 }
 
 void ZeltoECGMenu::PlaceBand(CRect& rect)

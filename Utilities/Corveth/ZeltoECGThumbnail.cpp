@@ -2,6 +2,7 @@
 
 #include "Corveth/CorvethIds.h"
 #include "Corveth/KestrinApp.h"
+#include "Corveth/PaintBuffer.h"
 
 #include "gdi/Tolvask_Image.h"
 
@@ -130,16 +131,10 @@ void ZeltoECGThumbnail::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    if (client.IsRectEmpty())
+    CPaintBuffer buffer(dc, client);
+    if (!buffer.IsReady())
         return;
-    CDC memory;
-    CBitmap canvas;
-    if (!memory.CreateCompatibleDC(&dc) || !canvas.CreateCompatibleBitmap(&dc, client.Width(), client.Height()))
-        return;
-    CBitmap* previous = memory.SelectObject(&canvas);
-    Draw(memory, client);
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(previous);
+    Draw(buffer.dc(), client);
 }
 
 void ZeltoECGThumbnail::OnLButtonDblClk(UINT flags, CPoint point)

@@ -2,6 +2,7 @@
 
 #include "Corveth/CorvethIds.h"
 #include "Corveth/KestrinApp.h"
+#include "Corveth/PaintBuffer.h"
 
 #include "Wendril/EXResMngr.h"
 #include "ui/Bitmap.h"
@@ -166,14 +167,8 @@ void ZeltoECGToolBar::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    if (client.IsRectEmpty())
+    CPaintBuffer buffer(dc, client);
+    if (!buffer.IsReady())
         return;
-    CDC memory;
-    CBitmap canvas;
-    if (!memory.CreateCompatibleDC(&dc) || !canvas.CreateCompatibleBitmap(&dc, client.Width(), client.Height()))
-        return;
-    CBitmap* previous = memory.SelectObject(&canvas);
-    m_mapBk.Draw(&memory, client, 0, 0);
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(previous);
+    m_mapBk.Draw(&buffer.dc(), client, 0, 0);
 }

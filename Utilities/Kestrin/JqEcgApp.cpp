@@ -8,7 +8,6 @@
 
 #include "Wendril/EXResMngr.h"
 #include "base/DebugOutput.h"
-#include "base/Library.h"
 #include "base/NamedMutex.h"
 #include "base/Process.h"
 #include "ui/Atom.h"
@@ -80,14 +79,8 @@ BOOL CJqEcgApp::HandOver() const
 
 BOOL CJqEcgApp::RegisterResources()
 {
-    CString program = m_strProgramPath;
-    if (program.IsEmpty()) {
-        wchar_t path[1024] = {};
-        GetModuleFileNameW(nullptr, path, 1024);
-        program = path;
-    }
     CUtilResRegistration registration;
-    return registration.InitResMngr(ResourceManager(), program) != 0;
+    return registration.InitResMngr(ResourceManager(), CUtilResRegistration::ProgramPath(m_strProgramPath)) != 0;
 }
 
 BOOL CJqEcgApp::InitInstance()

@@ -1,8 +1,8 @@
 #include "Kestrin/KestrinResources.h"
 
 #include "Kestrin/KestrinIds.h"
+#include "Res/UtilStandardKeys.h"
 
-#include "ui/Accelerator.h"
 #include "ui/DialogTemplate.h"
 #include "ui/FrameworkIds.h"
 #include "ui/SpinButtonCtrl.h"
@@ -15,7 +15,6 @@ namespace kestrin_resources {
 
 using namespace kestrin;
 
-constexpr UINT kF6 = 0x75;
 constexpr DWORD kBarStyle = WS_CHILD | DS_CONTROL;
 constexpr DWORD kIconButton = BS_OWNERDRAW | WS_TABSTOP;
 
@@ -103,23 +102,7 @@ void Register()
     AfxRegisterDialogTemplate(IDD_USER_SELECT, UserSelect());
     AfxRegisterDialogTemplate(IDD_DUMP, Dump());
     // Undo, cut, copy, paste and the pane keys are in the table but have no handler.
-    const ACCEL keys[] = {
-        {FVIRTKEY | FCONTROL, 'N', static_cast<WORD>(ID_FILE_NEW)},
-        {FVIRTKEY | FCONTROL, 'O', static_cast<WORD>(ID_FILE_OPEN)},
-        {FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(ID_FILE_SAVE)},
-        {FVIRTKEY | FCONTROL, 'P', static_cast<WORD>(ID_FILE_PRINT)},
-        {FVIRTKEY | FCONTROL, 'Z', static_cast<WORD>(ID_EDIT_UNDO)},
-        {FVIRTKEY | FCONTROL, 'X', static_cast<WORD>(ID_EDIT_CUT)},
-        {FVIRTKEY | FCONTROL, 'C', static_cast<WORD>(ID_EDIT_COPY)},
-        {FVIRTKEY | FCONTROL, 'V', static_cast<WORD>(ID_EDIT_PASTE)},
-        {FVIRTKEY | FALT, VK_BACK, static_cast<WORD>(ID_EDIT_UNDO)},
-        {FVIRTKEY | FSHIFT, VK_DELETE, static_cast<WORD>(ID_EDIT_CUT)},
-        {FVIRTKEY | FCONTROL, VK_INSERT, static_cast<WORD>(ID_EDIT_COPY)},
-        {FVIRTKEY | FSHIFT, VK_INSERT, static_cast<WORD>(ID_EDIT_PASTE)},
-        {FVIRTKEY, kF6, static_cast<WORD>(ID_NEXT_PANE)},
-        {FVIRTKEY | FSHIFT, kF6, static_cast<WORD>(ID_PREV_PANE)},
-    };
-    AfxRegisterAccelerators(IDR_MAINFRAME, keys, static_cast<int>(sizeof(keys) / sizeof(keys[0])));
+    RegisterStandardAccelerators(IDR_MAINFRAME);
     RegisterKestrinIcons();
 }
 

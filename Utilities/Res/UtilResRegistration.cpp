@@ -4,6 +4,7 @@
 
 #include "Wendril/EXResMngr.h"
 #include "Wendril/RFontSet.h"
+#include "base/Library.h"
 #include "ui/User.h"
 
 #include <algorithm>
@@ -32,6 +33,15 @@ CString CUtilResRegistration::ModulePath(const CString& programPath)
     if (slash < 0)
         return programPath;
     return programPath.Left(slash + 1) + L"Relvane.dll";
+}
+
+CString CUtilResRegistration::ProgramPath(const CString& given)
+{
+    if (!given.IsEmpty())
+        return given;
+    wchar_t path[4096] = {};
+    GetModuleFileNameW(nullptr, path, 4096);
+    return CString(path);
 }
 
 int CUtilResRegistration::InitResMngr(CEXResMngr* resMngr, const CString& programPath)

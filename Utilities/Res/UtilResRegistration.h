@@ -25,6 +25,8 @@ public:
     // The library path: up to the last separator of the program path, then "Relvane.dll";
     // a path without a separator is used unchanged.
     static CString ModulePath(const CString& programPath);
+    // The given program path, or the running program's when it is empty.
+    static CString ProgramPath(const CString& given);
 
     // Each registration step does nothing for a null manager.
     void RegColorToResMngr(CEXResMngr* resMngr) const;

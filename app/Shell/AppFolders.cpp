@@ -2,6 +2,7 @@
 
 #include "base/CodePage.h"
 #include "base/Library.h"
+#include "base/PrivateFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -67,17 +68,7 @@ CString ConfigFolder() { return app_folders::XdgFolder("XDG_CONFIG_HOME", "/.con
 CString CacheFolder() { return app_folders::XdgFolder("XDG_CACHE_HOME", "/.cache"); }
 CString DataFolder() { return app_folders::XdgFolder("XDG_DATA_HOME", "/.local/share"); }
 
-CString TempFolder()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string base = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
-    const std::string folder = base + "/pelidor-" + std::to_string(::getuid());
-    ::mkdir(folder.c_str(), 0700);
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return CString();
-    return CString(base::ToWide(folder + "/", CP_UTF8).c_str());
-}
+CString TempFolder() { return UserTempFolder(); }
 
 CString FindReadOnlyFile(const CString& name)
 {

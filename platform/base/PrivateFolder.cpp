@@ -3,6 +3,7 @@
 #include "base/CodePage.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -21,4 +22,16 @@ CString CreatePrivateFolder(const CString& parent, LPCWSTR prefix)
     // mkdtemp makes it 0700 already; the mode is set again in case a umask was odd.
     chmod(pattern.c_str(), S_IRWXU);
     return CString(base::ToWide(pattern, CP_UTF8).c_str()) + L"/";
+}
+
+CString UserTempFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string base = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
+    const std::string folder = base + "/pelidor-" + std::to_string(::getuid());
+    ::mkdir(folder.c_str(), 0700);
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return CString();
+    return CString(base::ToWide(folder + "/", CP_UTF8).c_str());
 }

@@ -7,3 +7,6 @@
 
 // Makes parent/prefixXXXXXX; the new folder's path with a trailing "/", or empty on failure.
 PLATFORM_BASE_EXPORT CString CreatePrivateFolder(const CString& parent, LPCWSTR prefix);
+// ($TMPDIR, else /tmp)/pelidor-<uid>/, made mode 0700 when missing; empty when that name is
+// not a folder or is another user's, so that no one can plant files where the programs look.
+PLATFORM_BASE_EXPORT CString UserTempFolder();
