@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
@@ -98,6 +99,39 @@ void StartHover(WindowObj& w)
     w.hoverTimer->start(static_cast<int>(w.hoverTime));
 }
 
+// The widget that got a press the X server had routed elsewhere; its release follows it.
+QPointer<QWidget> g_reroutedPress;
+
+void SendMouseTo(QWidget* widget, QMouseEvent* me)
+{
+    QMouseEvent moved(me->type(), widget->mapFromGlobal(me->globalPosition()), me->globalPosition(), me->button(),
+                      me->buttons(), me->modifiers());
+    QCoreApplication::sendEvent(widget, &moved);
+}
+
+// A press that the X server routed to a window for a grab it has since given up (the capture
+// was released while the press waited in the queue) belongs, as on Windows, to the window
+// under the pointer, and so does its release: sends them there and says whether it did.
+bool RoutedByStaleGrab(HWND hwnd, QMouseEvent* me, const QPoint& screen)
+{
+    const QEvent::Type type = me->type();
+    if (type == QEvent::MouseButtonRelease && g_reroutedPress) {
+        QWidget* widget = g_reroutedPress.data();
+        g_reroutedPress.clear();
+        SendMouseTo(widget, me);
+        return true;
+    }
+    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) || g_capture != nullptr) return false;
+    RECT own{};
+    if (!GetWindowRect(hwnd, &own) || PtInRect(&own, POINT{screen.x(), screen.y()})) return false;
+    const HWND under = WindowFromPoint(POINT{screen.x(), screen.y()});
+    WindowObj* target = under && under != hwnd ? FindWindowObj(under) : nullptr;
+    if (!target || !target->widget) return false;
+    g_reroutedPress = target->widget.data();
+    SendMouseTo(g_reroutedPress.data(), me);
+    return true;
+}
+
 bool MouseEvent(HWND hwnd, WindowObj& w, QMouseEvent* me, const std::function<bool()>& base, bool* result)
 {
     const QPoint screen = me->globalPosition().toPoint();
@@ -106,6 +140,7 @@ bool MouseEvent(HWND hwnd, WindowObj& w, QMouseEvent* me, const std::function<bo
         *result = true;
         return true;
     }
+    if (RoutedByStaleGrab(hwnd, me, screen)) return *result = true;
     const QPoint local = me->position().toPoint();
     const bool captured = g_capture == hwnd;
     LRESULT hit = HTCLIENT;

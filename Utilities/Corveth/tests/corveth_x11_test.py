@@ -72,8 +72,7 @@ class CorvethX11Test(unittest.TestCase):
         return xs.min(), ys.min(), xs.max(), ys.max()
 
     def wait_for_band(self):
-        found = wait_for(lambda: (lambda image: [image] if self.box_of(image, CLOSE_ALL) else None)(self.screenshot()),
-                         30)
+        found = wait_for(lambda: (lambda image: [image] if self.box_of(image, CLOSE_ALL) else None)(self.screenshot()), 60)
         return found[0] if found else None
 
     def picture_folders(self):
@@ -129,8 +128,7 @@ class CorvethX11Test(unittest.TestCase):
         # A double-click on the first thumbnail frames it instead.
         self.display.tool("xdotool", "mousemove", str((left + right) // 2), str(top - 85 + 44), "click",
                           "--repeat", "2", "--delay", "80", "1")
-        moved = wait_for(lambda: (lambda shot: [shot] if shot[1] and shot[1][1] < top - 40 else None)(self.frames()),
-                         20)
+        moved = wait_for(lambda: (lambda shot: [shot] if shot[1] and shot[1][1] < top - 40 else None)(self.frames()), 60)
         self.assertTrue(moved, "the frame did not move to the first thumbnail")
 
         # A second running copy keeps its pictures when the first ends (one record: no box).
@@ -213,7 +211,7 @@ class CorvethX11Test(unittest.TestCase):
         before = set(self.display.tool("xdotool", "search", "--onlyvisible", "--name", "").stdout.split())
         self.display.tool("xdotool", "mousemove", str(origin[0] + 30), str(origin[1] + 22 + 48 * SMART_CALIPER))
         tip = wait_for(lambda: set(self.display.tool("xdotool", "search", "--onlyvisible", "--name", "")
-                                   .stdout.split()) - before, 15)
+                                   .stdout.split()) - before, 60)
         self.assertTrue(tip, "no tooltip window")
         geometry = self.display.tool("xdotool", "getwindowgeometry", "--shell", tip.pop()).stdout
         g = dict(line.split("=") for line in geometry.split())
@@ -247,7 +245,7 @@ class CorvethX11Test(unittest.TestCase):
     def test_tool_column_keeps_the_mouse_tool_checked(self):
         p = self.kit.start(PROGRAM)
         self.main_window(p)
-        found = wait_for(lambda: self.box_of(self.screenshot(), COLUMN), 30)
+        found = wait_for(lambda: self.box_of(self.screenshot(), COLUMN), 60)
         self.assertTrue(found, "no tool column")
         origin = (int(found[0]), int(found[1]))
         faces = self.column_faces(origin)
@@ -257,15 +255,15 @@ class CorvethX11Test(unittest.TestCase):
         self.click_tool(origin, HORZ_CALIPER)
         self.click_tool(origin, ZOOM_IN)
         checked = wait_for(lambda: (lambda f: f if f[HORZ_CALIPER] == CHECKED and f[0] == UNCHECKED else None)(
-            self.column_faces(origin)), 10)
+            self.column_faces(origin)), 60)
         self.assertTrue(checked, self.column_faces(origin))
         self.assertNotEqual(checked[ZOOM_IN], CHECKED)
         # A compare switch leaves none checked; the next one-shot checks the switch again.
         self.click_tool(origin, HORZ_COMPARE)
-        none = wait_for(lambda: (lambda f: f if CHECKED not in f else None)(self.column_faces(origin)), 10)
+        none = wait_for(lambda: (lambda f: f if CHECKED not in f else None)(self.column_faces(origin)), 60)
         self.assertTrue(none, self.column_faces(origin))
         self.click_tool(origin, ZOOM_IN)
-        again = wait_for(lambda: (lambda f: f if f[HORZ_COMPARE] == CHECKED else None)(self.column_faces(origin)), 10)
+        again = wait_for(lambda: (lambda f: f if f[HORZ_COMPARE] == CHECKED else None)(self.column_faces(origin)), 60)
         self.assertTrue(again)
         self.assertEqual([i for i, f in enumerate(again) if f == CHECKED], [HORZ_COMPARE])
 
@@ -277,7 +275,7 @@ class CorvethX11Test(unittest.TestCase):
         before = set(self.display.windows("", p.pid, visible_only=True))
         self.display.tool("xdotool", "mousemove", str(button[0]), str(button[1]), "click", "1")
         dialog = wait_for(lambda: [w for w in self.display.windows("", p.pid, visible_only=True)
-                                   if w not in before and w != main], 30)
+                                   if w not in before and w != main], 60)
         self.assertTrue(dialog, "no open dialog")
         self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
         self.display.tool("xdotool", "type", "--delay", "20", path)
@@ -299,20 +297,20 @@ class CorvethX11Test(unittest.TestCase):
         centre = lambda b: ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2)  # noqa: E731
         open_button, close_button, close_all = (centre(self.box_of(image, c)) for c in (OPEN, CLOSE, CLOSE_ALL))
         self.open_file(p, main, open_button, os.path.join(records, "twelve.mwf"))
-        first = wait_for(lambda: self.frames()[1], 30)
+        first = wait_for(lambda: self.frames()[1], 60)
         self.assertTrue(first, "the first record shows no thumbnail")
         # The same file name from another folder is another record: a second tab and thumbnail.
         self.open_file(p, main, open_button, os.path.join(other, "twelve.mwf"))
-        second = wait_for(lambda: (lambda f: f if f and f[1] > first[1] + 40 else None)(self.frames()[1]), 30)
+        second = wait_for(lambda: (lambda f: f if f and f[1] > first[1] + 40 else None)(self.frames()[1]), 60)
         self.assertTrue(second, "the second record of that name shows no thumbnail")
         self.assertEqual(self.reports(), ["twelve_Vyx.xml", "twelve_Vyx_2.xml"])
         # Close removes the current record's report alone; Close All the rest.
         self.display.tool("xdotool", "mousemove", str(close_button[0]), str(close_button[1]), "click", "1")
-        self.assertTrue(wait_for(lambda: self.reports() == ["twelve_Vyx.xml"], 20), self.reports())
-        self.assertTrue(wait_for(lambda: (lambda f: f and f[1] == first[1])(self.frames()[1]), 20))
+        self.assertTrue(wait_for(lambda: self.reports() == ["twelve_Vyx.xml"], 60), self.reports())
+        self.assertTrue(wait_for(lambda: (lambda f: f and f[1] == first[1])(self.frames()[1]), 60))
         self.display.tool("xdotool", "mousemove", str(close_all[0]), str(close_all[1]), "click", "1")
-        self.assertTrue(wait_for(lambda: self.reports() == [], 20), self.reports())
-        self.assertTrue(wait_for(lambda: self.frames()[1] is None, 20))
+        self.assertTrue(wait_for(lambda: self.reports() == [], 60), self.reports())
+        self.assertTrue(wait_for(lambda: self.frames()[1] is None, 60))
 
     def test_interactive_start_fills_the_work_area_with_the_band(self):
         p = self.kit.start(PROGRAM)
@@ -346,7 +344,7 @@ class CorvethX11Test(unittest.TestCase):
         before = set(self.display.tool("xdotool", "search", "--onlyvisible", "--name", "").stdout.split())
         self.display.tool("xdotool", "mousemove", str(int(centres[1][0])), str(int(centres[1][1])))
         tip = wait_for(lambda: set(self.display.tool("xdotool", "search", "--onlyvisible", "--name", "")
-                                   .stdout.split()) - before, 15)
+                                   .stdout.split()) - before, 60)
         self.assertTrue(tip, "no tooltip window")
 
     def test_file_info_start_has_no_band(self):

@@ -319,6 +319,13 @@ void IncomingConnections::cut(bool all, void* context)
     gone.clear();
 }
 
+IncomingConnections::~IncomingConnections()
+{
+    clear();
+    if (m_wakeSocket >= 0)
+        ::close(m_wakeSocket);
+}
+
 void IncomingConnections::drop(void* context) { cut(false, context); }
 
 void IncomingConnections::clear()

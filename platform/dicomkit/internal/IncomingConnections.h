@@ -80,6 +80,9 @@ private:
     };
 
     IncomingConnections() = default;
+    // A program that ends without releasing the library still ends its connections' threads
+    // and the watcher, instead of destroying a running thread.
+    ~IncomingConnections();
     void accept(int listenSocket, const WaitKind& kind, const RequestCheck& check);
     void receive(uint64_t id, int socket, WaitKind kind, RequestCheck check, Clock::time_point deadline);
     void finish(uint64_t id, const WaitKind& kind, IncomingOutcome outcome);

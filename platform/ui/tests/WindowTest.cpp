@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QWidget>
 #include <QThread>
 
 #include <atomic>
@@ -244,6 +247,30 @@ TEST(Window, DisablingAWindowReleasesTheCaptureOfItAndItsChildren)
     EXPECT_EQ(child.captureChanges, 1);
     top.EnableWindow(TRUE);
     other.EnableWindow(TRUE);
+}
+
+// A press the X server still routed to a window whose grab it gave up while the press waited
+// (a hovered button released its capture on the move before the click) reaches the window
+// under the pointer, and so does its release.
+TEST(Window, APressRoutedByAnEndedGrabGoesToTheWindowUnderThePointer)
+{
+    Recorder a, b;
+    ASSERT_TRUE(a.CreateTop(100, 100, 200, 150, WS_POPUP | WS_VISIBLE));
+    ASSERT_TRUE(b.CreateTop(400, 100, 200, 150, WS_POPUP | WS_VISIBLE));
+    Pump();
+    QWidget* widgetOfA = QApplication::widgetAt(QPoint(150, 130));
+    ASSERT_NE(widgetOfA, nullptr);
+    ASSERT_EQ(GetCapture(), nullptr);
+    const QPointF overB(450, 130);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, widgetOfA->mapFromGlobal(overB), overB, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widgetOfA, &event);
+    }
+    EXPECT_EQ(b.lastDown, CPoint(50, 30));
+    EXPECT_NE(std::find(b.log.begin(), b.log.end(), "up"), b.log.end()) << ::testing::PrintToString(b.log);
+    EXPECT_EQ(std::find(a.log.begin(), a.log.end(), "down"), a.log.end()) << ::testing::PrintToString(a.log);
+    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST(Window, NonClientAreaAndHitTests)

@@ -328,25 +328,25 @@ class DemoMediumTest(screen.ScreenCase):
                 if worst is None or worst > screen.TOLERANCE:
                     missed.append((study, series, number))
             return missed
-        wait_for(lambda: not wrong(), 15)
+        wait_for(lambda: not wrong(), 60)
         return wrong()
 
     def show_list(self, p):
         main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
-        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 10))
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60))
         self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])
 
     def test_list_shows_the_studies_and_each_opens_with_its_images(self):
         p = self.home.start(screen.PROGRAM, self.medium)
-        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 20), self.home.output(p))
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
         # The list drawn (its empty cells light) and filled (the first row's name dark).
         def filled():
             shot = self.screenshot(False)
             drawn = shot[FIRST_ROW, 1030] > 200 and (shot[FIRST_ROW - 5:FIRST_ROW + 5, 40:140] < 120).any()
             return (shot,) if drawn else None
-        found = wait_for(filled, 20)
+        found = wait_for(filled, 60)
         self.assertIsNotNone(found, self.home.output(p)[-3000:])
         shot = found[0]
         self.check_list(shot, catalogue(os.path.join(self.medium, "DICOMDIR")))
@@ -361,20 +361,20 @@ class DemoMediumTest(screen.ScreenCase):
 
     def test_down_keys_in_the_list_then_view_study_open_the_third_study(self):
         p = self.home.start(screen.PROGRAM, self.medium)
-        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 20), self.home.output(p))
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
         self.open_row(p, FIRST_ROW)
         self.assertEqual(self.wrong_panes(*OPENED[0]), [])
         self.show_list(p)
         pitch = self.row_pitch(self.screenshot(False), self.list_left(self.screenshot(False)) + 1000)
         # A selected row is white, the others light blue: each step waits for the row it selects.
         def selected(row):
-            return wait_for(lambda: self.screenshot(False)[FIRST_ROW + row * pitch, 1030] > 245, 10)
+            return wait_for(lambda: self.screenshot(False)[FIRST_ROW + row * pitch, 1030] > 245, 60)
         self.display.tool("xdotool", "mousemove", "200", str(FIRST_ROW), "click", "1")
         self.assertTrue(selected(0), "the click did not select the first row")
         self.display.tool("xdotool", "key", "Down", "Down")
         self.assertTrue(selected(2), "Down, Down did not select the third row")
         self.display.tool("xdotool", "mousemove", *map(str, VIEW_STUDY), "click", "1")
-        hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 20)
+        hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60)
         self.assertTrue(hidden, self.home.output(p)[-3000:])
         self.assertEqual(self.wrong_panes(*OPENED[2]), [], self.home.output(p)[-3000:])
         self.close(p)

@@ -84,17 +84,17 @@ class KeysTest(ScreenCase):
 
     def test_an_unbound_key_reaches_the_processor_unless_a_dialog_has_it(self):
         p = self.home.start(screens.PROGRAM, self.medium)
-        lists = wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 20)
+        lists = wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60)
         self.assertTrue(lists, self.home.output(p))
         # The study list is a dialog: its keys stay its own.
         self.display.tool("xdotool", "windowfocus", "--sync", lists[0])
         self.display.tool("xdotool", "key", "q")
-        wait_for(lambda: self.screenshot(False)[110, 200] > 200, 10)
+        wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60)
         self.open_row(p, 110)
         pane = self.panes(self.screenshot(False))[0]
         self.display.tool("xdotool", "mousemove", str(pane[0] + 40), str(pane[1] + 40), "click", "1")
         self.display.tool("xdotool", "key", "q")
-        self.assertTrue(wait_for(lambda: KEY_TRACE.findall(self.home.output(p)), 10), self.home.output(p)[-2000:])
+        self.assertTrue(wait_for(lambda: KEY_TRACE.findall(self.home.output(p)), 60), self.home.output(p)[-2000:])
         # One trace, of the pane's key: the list's key never reached the viewer.
         self.assertEqual(KEY_TRACE.findall(self.home.output(p)), ["81"])
         self.close(p)

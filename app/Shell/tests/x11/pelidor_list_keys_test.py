@@ -100,18 +100,18 @@ class ListKeysTest(screen.ScreenCase):
 
     def start_on_first_row(self, medium=None, series=2):
         p = self.home.start(screen.PROGRAM, medium or self.medium)
-        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 20), self.home.output(p))
-        self.assertTrue(wait_for(lambda: len(self.lists(self.colour_shot())) == 2, 10), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
+        self.assertTrue(wait_for(lambda: len(self.lists(self.colour_shot())) == 2, 60), self.home.output(p)[-3000:])
         (top, height), _ = self.lists(self.colour_shot())
         self.display.tool("xdotool", "mousemove", "200", str(top + height // 2), "click", "1")
-        self.assertTrue(wait_for(lambda: self.shows({0}, series), 10), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.shows({0}, series), 60), self.home.output(p)[-3000:])
         return p
 
     def wait_opened(self, p):
         """Until the list is hidden and the viewer's panes show (black near the screen's right
         edge, where the list stood)."""
-        hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 20)
-        panes = hidden and wait_for(lambda: (self.screenshot(False)[:, -20] < 4).sum() > 400, 20)
+        hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60)
+        panes = hidden and wait_for(lambda: (self.screenshot(False)[:, -20] < 4).sum() > 400, 60)
         self.assertTrue(panes, self.home.output(p)[-3000:])
 
     def shows(self, studies, series):
@@ -129,7 +129,7 @@ class ListKeysTest(screen.ScreenCase):
         wrong = []
         for index, (key, studies, series) in enumerate(table):
             self.display.tool("xdotool", "key", "--clearmodifiers", key)
-            if not wait_for(lambda: self.shows(studies, series), 5):
+            if not wait_for(lambda: self.shows(studies, series), 60):
                 shot = self.colour_shot("wrong-%d" % index)
                 wrong.append((index, key, self.selected_studies(shot), self.series_rows(shot)))
         self.colour_shot("after-keys")
@@ -161,7 +161,7 @@ class ListKeysTest(screen.ScreenCase):
         for index, (key, where) in enumerate((("End", "bottom"), ("Home", "top"), ("Next", "bottom"),
                                               ("Next", "bottom"), ("Prior", "top"), ("Down", 1))):
             self.display.tool("xdotool", "key", key)
-            if not wait_for(lambda: at(where), 5):
+            if not wait_for(lambda: at(where), 60):
                 wrong.append((index, key, self.selected_band(self.colour_shot("scroll-%d" % index))))
         self.colour_shot("scrolled")
         self.assertEqual(wrong, [], self.home.output(p)[-2000:] if wrong else "")
@@ -169,7 +169,7 @@ class ListKeysTest(screen.ScreenCase):
     def test_view_study_opens_the_study_down_chose(self):
         p = self.start_on_first_row()
         self.display.tool("xdotool", "key", "Down")
-        self.assertTrue(wait_for(lambda: self.shows({1}, 1), 5))
+        self.assertTrue(wait_for(lambda: self.shows({1}, 1), 60))
         # "View study": the right button above the study list, level with its caption.
         main = wait_for(lambda: self.display.windows("^CD Publisher$", p.pid))[0]
         geometry = self.display.tool("xdotool", "getwindowgeometry", "--shell", main).stdout

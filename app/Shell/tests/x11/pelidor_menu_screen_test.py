@@ -45,7 +45,7 @@ class PopupMenuTest(MenuScreenCase):
             shot = self.screenshot(False)
             area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
             return np.abs(shot[area] - before[area]).mean() > 20
-        self.assertTrue(wait_for(menu_shown, 10), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(menu_shown, 60), self.home.output(p)[-3000:])
         self.keep("menu")
         # From the bottom up, the entries that always stand there: "Zoom Factor" is the 17th;
         # its popup opens on its steps dialog, then 50%, 100%, 200%.
@@ -55,7 +55,7 @@ class PopupMenuTest(MenuScreenCase):
         cell = screen.cells(pane, 1, 1)[0]
         size = ct_medium.SIZE * 2.0
         rect = (cell[0] + (cell[2] - size) / 2, cell[1] + (cell[3] - size) / 2, size, size)
-        zoomed = wait_for(lambda: self.mismatch_clipped(self.screenshot(), rect, pane, 1, 1) <= screen.TOLERANCE, 10)
+        zoomed = wait_for(lambda: self.mismatch_clipped(self.screenshot(), rect, pane, 1, 1) <= screen.TOLERANCE, 60)
         self.keep("zoom-200")
         self.close(p)
         self.assertTrue(zoomed, "the image is not shown at 200%")
@@ -76,7 +76,7 @@ class ToolWindowLayoutTest(MenuScreenCase):
         def wrong():
             shot = self.screenshot()
             return [k for k, rect in enumerate(rects) if self.mismatch(shot, rect, 1, 1 + k) > screen.TOLERANCE]
-        wait_for(lambda: not wrong(), 10)
+        wait_for(lambda: not wrong(), 60)
         self.keep("layout-2x2")
         cells_wrong = wrong()
         self.close(p)

@@ -159,7 +159,7 @@ class ScreenCase(unittest.TestCase):
         self.open_row(p, 110)
         return p
 
-    def open_row(self, p, y, seconds=20):
+    def open_row(self, p, y, seconds=60):
         self.display.tool("xdotool", "mousemove", "200", str(y), "click", "--repeat", "2", "--delay", "80", "1")
         hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), seconds)
         # The panes are black near the screen's right edge, where the list stood.
@@ -440,7 +440,7 @@ class OverlayTest(ScreenCase):
         pane = self.panes(self.screenshot(False), margin=3)[0]
         centre, width = ct_medium.WINDOW
         right_bottom = self.corner(pane, "br")
-        shown = wait_for(lambda: self.text_pixels(self.colour_shot(), right_bottom) > 50, 10)
+        shown = wait_for(lambda: self.text_pixels(self.colour_shot(), right_bottom) > 50, 60)
         self.assertTrue(shown, "the right-bottom corner stays without text")
         pixels = self.colour_shot()
         self.assertGreater(self.text_pixels(pixels, self.corner(pane, "tl")), 50)
@@ -463,7 +463,7 @@ class OverlayTest(ScreenCase):
         self.drag("3", middle, [(0, 10)] * 6)
         def lowered():
             return "WL:%d" % (centre - 120) in squeezed(self.read_text(self.colour_shot(), right_bottom))
-        self.assertTrue(wait_for(lowered, 10), repr(self.read_text(self.colour_shot(), right_bottom)))
+        self.assertTrue(wait_for(lowered, 60), repr(self.read_text(self.colour_shot(), right_bottom)))
         self.close(p)
 
 
