@@ -172,6 +172,7 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
         // The key map writes the user's bindings, all defaults here.
         "study list Request 1556",
         "host SetSettingNode General ui_map",
+        "host SaveSetting",
         // The loader writes its default load settings.
         "host SetSettingNode General Load_Setting",
         "host SaveSetting",

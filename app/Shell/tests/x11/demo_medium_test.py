@@ -152,6 +152,8 @@ class DemoMediumTest(screen.ScreenCase):
         cls.after_made = leftovers(parent)
         if cls.made.returncode != 0:
             raise AssertionError("the generator failed: " + cls.made.stderr)
+        # The probes look at the images alone: the texts over them are another test's.
+        screen.write_profile(cls.medium)
         cls.files = {}
         for study in range(1, 5):
             for series in range(1, 3):

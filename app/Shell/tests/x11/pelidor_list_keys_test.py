@@ -41,6 +41,7 @@ class ListKeysTest(screen.ScreenCase):
         cls.display = XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-list-keys-")
         cls.medium, cls.files = ct_medium.make_medium(cls.folder, SERIES_COUNTS, MR_COUNT)
+        screen.write_profile(cls.medium)
         cls.renders = {}
 
     def colour_shot(self, name=None):

@@ -456,8 +456,9 @@ class OverlayTest(ScreenCase):
         self.assertIn("[L]", squeezed(right_edge))
         self.assertIn("[P]", squeezed(bottom_edge))
         # The ruler: a white line a few pixels inside the right edge, around the middle.
-        column = pixels[top + h // 2 - 20:top + h // 2 + 20, left + w - 12:left + w - 2].min(axis=2)
-        self.assertTrue((column >= 250).any(), "no scale bar")
+        def ruler(shot):
+            return (shot[top + h // 2 - 20:top + h // 2 + 20, left + w - 12:left + w - 2].min(axis=2) >= 250).any()
+        self.assertTrue(ruler(pixels) or wait_for(lambda: ruler(self.colour_shot()), 60), "no scale bar")
         # A vertical windowing drag lowers the centre: the window lines follow.
         middle = (left + w // 2, top + h // 2)
         self.drag("3", middle, [(0, 10)] * 6)
