@@ -16,19 +16,16 @@ KEY_TRACE = re.compile(r"CVSysHotKeyActionProcessor::KeyDown Start : nChar\((\d+
 
 
 def user_key_map(bindings):
-    """A medium's viewer settings whose General section holds only the user key map."""
+    """A General section of the viewer settings that holds only the user key map."""
     maps = "".join('<key_map module_id="%s" key_code="%d" action_id="%d"/>' % b for b in bindings)
-    return ('<root><response section="VIEWER" entry="VIEWER_SETTING"><value><worklist><response>'
-            '<component><viewer_config><General><ui_map>%s</ui_map></General></viewer_config>'
-            '</component></response></worklist></value></response></root>' % maps)
+    return "<General><ui_map>%s</ui_map></General>" % maps
 
 
 class KeysTest(ScreenCase):
     def setUp(self):
         super().setUp()
-        profile = os.path.join(self.medium, "SYSTEM_PROFILE.xml")
-        if os.path.exists(profile):
-            os.remove(profile)
+        # The default keys, and no texts over the images the probes look at.
+        screens.write_profile(self.medium)
 
     def opened_pane(self):
         p = self.open_study()
@@ -57,8 +54,7 @@ class KeysTest(ScreenCase):
         self.close(p)
 
     def test_the_mediums_key_map_rebinds_the_2d_actions(self):
-        with open(os.path.join(self.medium, "SYSTEM_PROFILE.xml"), "w") as f:
-            f.write(user_key_map([("2D", 74, 40000), ("2D", 0, 40019)]))
+        screens.write_profile(self.medium, general=user_key_map([("2D", 74, 40000), ("2D", 0, 40019)]))
         p, pane = self.opened_pane()
         self.assertIsNotNone(self.press(pane, "j", 2), "J pages on\n" + self.home.output(p)[-2000:])
         # Down lost its action to J and End was unbound: the pane stays on image 2.
@@ -73,8 +69,7 @@ class KeysTest(ScreenCase):
         bad = user_key_map([("2D", 4294967296, 40000), ("2D", -40, 40002), ("Nobody", 40, 1)])
         bad = bad.replace("<ui_map>", "<ui_map><key_map/><key_map>text</key_map>"
                           + '<key_map module_id="2D" key_code="0x28" action_id="40018"/>' * 500)
-        with open(os.path.join(self.medium, "SYSTEM_PROFILE.xml"), "w") as f:
-            f.write(bad)
+        screens.write_profile(self.medium, general=bad)
         p, pane = self.opened_pane()
         # Unreadable codes read as no key: Down and Up lost their keys, End keeps its own.
         self.display.tool("xdotool", "key", "Down")
