@@ -133,14 +133,14 @@ int CVWnd2DFUTool::CreateBoxes()
         int left;
         int right;
     } boxes[] = {{m_layoutBox, kLayoutBox, 0, 70}, {m_pageBox, kPageBox, 75, 145}, {m_presetBox, kPresetBox, 150, 230}};
-    for (const auto& spec : boxes) {
-        spec.box = std::make_unique<CEXComboBox>();
-        if (!spec.box->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, RECT{spec.left, 0, spec.right, 100},
-                              this, spec.id))
+    for (const auto& entry : boxes) {
+        entry.box = std::make_unique<CEXComboBox>();
+        if (!entry.box->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, RECT{entry.left, 0, entry.right, 100},
+                               this, entry.id))
             return -1;
         if (resources != nullptr)
-            spec.box->SetTheme(resources->GetTheme(wnd2dfutool::kComboTheme));
-        spec.box->UseMouseWheelAtEdit(FALSE);
+            entry.box->SetTheme(resources->GetTheme(wnd2dfutool::kComboTheme));
+        entry.box->UseMouseWheelAtEdit(FALSE);
     }
     return 0;
 }
