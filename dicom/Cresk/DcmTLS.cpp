@@ -50,7 +50,10 @@ std::string Utf8Of(const CString& text)
 // handshake goes on and the lines are warnings.
 class VerifyFailureLog final : public crypto::ITlsVerifyObserver {
 public:
-    VerifyFailureLog(CJqLogger* logger, int ignore, const CString& role) : m_pLogger(logger), m_bIgnore(ignore), m_strRole(role) {}
+    VerifyFailureLog(CJqLogger* logger, int ignore, const CString& role)
+        : m_pLogger(logger), m_bIgnore(ignore), m_strRole(role)
+    {
+    }
 
     bool OnVerifyFailure(const std::string& issuer, const std::string& subject, const std::string& reason) override
     {
@@ -306,8 +309,8 @@ bool CDcmTLS::Configure(crypto::CTlsContext& context, int socket, LPCTSTR r)
         return false;
     }
     if (!context.UseCertificateFile(Utf8Of(m_strSelfCertificate))) {
-        Error(socket, L"open: unable to load certificate file", L"dcmtls: open[%s]: unable to load certificate file: %s",
-              r, m_strSelfCertificate.GetString());
+        Error(socket, L"open: unable to load certificate file",
+              L"dcmtls: open[%s]: unable to load certificate file: %s", r, m_strSelfCertificate.GetString());
         return false;
     }
     if (m_strSelfPrivateKey.IsEmpty()) {
@@ -382,7 +385,8 @@ int CDcmTLS::OnOpen(int socket, int connectionType, void** secureContext)
     VerifyFailureLog verifyLog(m_pLogger, m_bIgnore, role);
     auto session = std::make_unique<crypto::CTlsSession>(context);
     if (!session->IsValid()) {
-        Error(socket, L"open: unable to create new SSL object", L"dcmtls: open[%s]: unable to create new SSL object", r);
+        Error(socket, L"open: unable to create new SSL object",
+              L"dcmtls: open[%s]: unable to create new SSL object", r);
         return SS_ERROR;
     }
     CString host;

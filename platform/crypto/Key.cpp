@@ -110,12 +110,12 @@ CStatus CKey::Verify(SignScheme scheme, DigestKind kind, const std::vector<unsig
 size_t CKey::DsaSignatureLength(const unsigned char* bytes, size_t count)
 {
     const unsigned char* cursor = bytes;
-    DSA_SIG* pair = bytes && count <= LONG_MAX ? d2i_DSA_SIG(nullptr, &cursor, static_cast<long>(count)) : nullptr;
+    const std::unique_ptr<DSA_SIG, decltype(&DSA_SIG_free)> pair(
+        bytes && count <= LONG_MAX ? d2i_DSA_SIG(nullptr, &cursor, static_cast<long>(count)) : nullptr, DSA_SIG_free);
     if (!pair) {
         internal::ClearErrorQueue();
         return 0;
     }
-    DSA_SIG_free(pair);
     return static_cast<size_t>(cursor - bytes);
 }
 

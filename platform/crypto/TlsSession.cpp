@@ -63,7 +63,8 @@ void CTlsSession::Free::operator()(SSL* ssl) const
     SSL_free(ssl);
 }
 
-CTlsSession::CTlsSession(const CTlsContext& context) : m_pSsl(context.IsValid() ? SSL_new(context.m_pContext.get()) : nullptr)
+CTlsSession::CTlsSession(const CTlsContext& context)
+    : m_pSsl(context.IsValid() ? SSL_new(context.m_pContext.get()) : nullptr)
 {
 }
 
@@ -144,7 +145,10 @@ bool CTlsSession::PeekForPeerAlert(std::string& reason)
 
 bool CTlsSession::PeerVerified() const { return SSL_get_verify_result(m_pSsl.get()) == X509_V_OK; }
 
-CX509Certificate CTlsSession::PeerCertificate() const { return CX509Certificate(SSL_get1_peer_certificate(m_pSsl.get())); }
+CX509Certificate CTlsSession::PeerCertificate() const
+{
+    return CX509Certificate(SSL_get1_peer_certificate(m_pSsl.get()));
+}
 
 std::string CTlsSession::CipherName() const
 {
@@ -169,7 +173,7 @@ int CTlsSession::Verify(int ok, X509_STORE_CTX* store) const
     }
     if (ok)
         return 1;
-    // get0 of the chain's certificate: a copy of our own, since the holder frees its own.
+    // The chain keeps its certificate: the holder takes a reference of its own.
     X509* current = X509_STORE_CTX_get_current_cert(store);
     const CX509Certificate certificate(current && X509_up_ref(current) == 1 ? current : nullptr);
     std::string issuer, subject;

@@ -62,11 +62,15 @@ CStatus CX509Certificate::EncodeDer(std::vector<unsigned char>& der) const
 }
 
 // get0: the key takes its own reference.
-CKey CX509Certificate::PublicKey() const { return CKey(m_pCertificate ? X509_get0_pubkey(m_pCertificate.get()) : nullptr); }
+CKey CX509Certificate::PublicKey() const
+{
+    return CKey(m_pCertificate ? X509_get0_pubkey(m_pCertificate.get()) : nullptr);
+}
 
 bool CX509Certificate::MatchesPrivateKey(const CKey& key) const
 {
-    const bool match = m_pCertificate && !key.IsEmpty() && X509_check_private_key(m_pCertificate.get(), key.m_pKey.get()) == 1;
+    const bool match =
+        m_pCertificate && !key.IsEmpty() && X509_check_private_key(m_pCertificate.get(), key.m_pKey.get()) == 1;
     internal::ClearErrorQueue();
     return match;
 }

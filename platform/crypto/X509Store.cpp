@@ -34,8 +34,8 @@ bool CX509Store::Verify(const CX509Certificate& certificate, std::string& reason
     }
     const std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> context(X509_STORE_CTX_new(),
                                                                                  X509_STORE_CTX_free);
-    const bool trusted = context
-                         && X509_STORE_CTX_init(context.get(), m_pStore.get(), certificate.m_pCertificate.get(), nullptr) == 1
+    X509* const subject = certificate.m_pCertificate.get();
+    const bool trusted = context && X509_STORE_CTX_init(context.get(), m_pStore.get(), subject, nullptr) == 1
                          && X509_verify_cert(context.get()) == 1;
     if (!trusted)
         reason = context ? X509_verify_cert_error_string(X509_STORE_CTX_get_error(context.get())) : "out of memory";

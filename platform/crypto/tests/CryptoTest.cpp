@@ -65,8 +65,9 @@ std::filesystem::path Scratch()
 void MakeSelfSigned(const std::filesystem::path& folder, const std::string& name)
 {
     const std::filesystem::path key = folder / (name + ".key"), certificate = folder / (name + ".crt");
-    ASSERT_EQ(testkit::RunTool("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj " + Quote("/CN=" + name + "/O=Pelidor")
-                               + " -keyout " + Quote(key) + " -out " + Quote(certificate)),
+    ASSERT_EQ(testkit::RunTool("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "
+                               + Quote("/CN=" + name + "/O=Pelidor") + " -keyout " + Quote(key) + " -out "
+                               + Quote(certificate)),
               0);
 }
 
@@ -188,24 +189,22 @@ TEST(CryptoKey, Pkcs1SignaturesVerifyWithOpensslAndTheOtherWay)
     ASSERT_TRUE(key.Sign(crypto::SignScheme::Pkcs1, crypto::DigestKind::Sha1, digest, signature));
     EXPECT_EQ(signature.size(), 256u);
     WriteFile(folder / "ours.sig", signature);
+    const std::string pkeyutl = "openssl pkeyutl -inkey " + Quote(folder / "signer.key")
+                                + " -pkeyopt digest:sha1 -in " + Quote(folder / "digest.bin");
     std::string output;
-    EXPECT_EQ(testkit::RunTool("openssl pkeyutl -verify -inkey " + Quote(folder / "signer.key") + " -pkeyopt digest:sha1 -in "
-                                   + Quote(folder / "digest.bin") + " -sigfile " + Quote(folder / "ours.sig"),
-                               &output),
-              0)
-        << output;
+    EXPECT_EQ(testkit::RunTool(pkeyutl + " -verify -sigfile " + Quote(folder / "ours.sig"), &output), 0) << output;
 
-    ASSERT_EQ(testkit::RunTool("openssl pkeyutl -sign -inkey " + Quote(folder / "signer.key") + " -pkeyopt digest:sha1 -in "
-                               + Quote(folder / "digest.bin") + " -out " + Quote(folder / "theirs.sig")),
-              0);
+    ASSERT_EQ(testkit::RunTool(pkeyutl + " -sign -out " + Quote(folder / "theirs.sig")), 0);
     crypto::CX509Certificate certificate;
     ASSERT_TRUE(certificate.ReadFile((folder / "signer.crt").string()));
     const crypto::CKey publicKey = certificate.PublicKey();
     const Bytes theirs = ReadFileBytes(folder / "theirs.sig");
-    EXPECT_TRUE(publicKey.Verify(crypto::SignScheme::Pkcs1, crypto::DigestKind::Sha1, digest, theirs.data(), theirs.size()));
+    const auto verify = [&](crypto::DigestKind kind) {
+        return publicKey.Verify(crypto::SignScheme::Pkcs1, kind, digest, theirs.data(), theirs.size());
+    };
+    EXPECT_TRUE(verify(crypto::DigestKind::Sha1));
     // The DigestInfo names the digest: the same bytes signed as another kind do not verify.
-    const crypto::CStatus wrongKind =
-        publicKey.Verify(crypto::SignScheme::Pkcs1, crypto::DigestKind::Ripemd160, digest, theirs.data(), theirs.size());
+    const crypto::CStatus wrongKind = verify(crypto::DigestKind::Ripemd160);
     EXPECT_FALSE(wrongKind);
     EXPECT_FALSE(wrongKind.Reason().empty());
     EXPECT_EQ(LeftInQueue(), "");
