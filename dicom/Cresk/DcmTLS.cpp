@@ -161,13 +161,13 @@ CString PeerAddressText(int socket)
         const auto* in4 = reinterpret_cast<const sockaddr_in*>(&address);
         inet_ntop(AF_INET, &in4->sin_addr, host, sizeof host);
         port = ntohs(in4->sin_port);
-        return WideFromUtf8((std::string(host) + ":" + std::to_string(port)).c_str());
+        return WideFromUtf8(std::string(host) + ":" + std::to_string(port));
     }
     if (address.ss_family == AF_INET6) {
         const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&address);
         inet_ntop(AF_INET6, &in6->sin6_addr, host, sizeof host);
         port = ntohs(in6->sin6_port);
-        return WideFromUtf8(("[" + std::string(host) + "]:" + std::to_string(port)).c_str());
+        return WideFromUtf8("[" + std::string(host) + "]:" + std::to_string(port));
     }
     return L"unknown";
 }
