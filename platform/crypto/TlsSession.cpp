@@ -33,7 +33,6 @@ bool IsIpAddressText(const std::string& host)
 TlsResult TlsResultOfError(int error)
 {
     switch (error) {
-    case SSL_ERROR_NONE: return TlsResult::Done;
     case SSL_ERROR_WANT_READ: return TlsResult::WantRead;
     case SSL_ERROR_WANT_WRITE: return TlsResult::WantWrite;
     case SSL_ERROR_WANT_X509_LOOKUP: return TlsResult::WantLookup;
@@ -100,7 +99,8 @@ void CTlsSession::StartHandshake(bool server)
 }
 
 // The status of a call that returned `rc`, taken at once: the kind of error and the
-// error queue belong to the last call on this thread.
+// error queue belong to the last call on this thread. A call that moved nothing and
+// names no error has failed all the same.
 TlsStatus CTlsSession::Outcome(int rc)
 {
     TlsStatus status;

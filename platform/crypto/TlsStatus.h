@@ -21,17 +21,11 @@ struct TlsStatus {
     int bytes = 0;      // moved by a read or write that is Done
     int status = 0;     // the library's return value, for a log
     int error = 0;      // the library's number of the kind of error, for a log
-    // Neither Done nor WantRead nor WantWrite: every entry of the error queue (which is emptied), else what
-    // the kind of error says.
+    // Unless Done, WantRead or WantWrite: every entry of the error queue (which is
+    // emptied), else what the kind of error says.
     std::string reason;
     // The first entry is an alert that the peer sent.
     bool peerAlert = false;
-
-    bool Failed() const
-    {
-        return result != TlsResult::Done && result != TlsResult::WantRead && result != TlsResult::WantWrite
-               && result != TlsResult::WantLookup;
-    }
 };
 
 } // namespace crypto
