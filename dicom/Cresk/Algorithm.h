@@ -1,15 +1,12 @@
-// Public-key signing of a MAC value with one key of the crypto library (private for
-// signing, public for checking). The kind of key decides the subclass.
+// Public-key signing of a MAC value with one key (private for signing, public for
+// checking). The kind of key decides the subclass.
 #pragma once
 
 #include "Cresk/CreskExport.h"
+#include "crypto/Key.h"
 
-#include <cstddef>
 #include <memory>
 #include <vector>
-
-struct evp_pkey_st;
-struct evp_pkey_ctx_st;
 
 class CRESK_EXPORT CAlgorithm {
 public:
@@ -26,22 +23,13 @@ public:
     virtual int GetSize() const;
 
     // A CRsa for an RSA key, a CDsa for a DSA key, none for any other kind or none.
-    static std::unique_ptr<CAlgorithm> ForKey(evp_pkey_st* key);
+    static std::unique_ptr<CAlgorithm> ForKey(const crypto::CKey& key);
     // Loads the library's algorithms and error texts (once per process).
     static void RegisterLibrary();
 
 protected:
-    // Takes a reference of its own to `key`.
-    explicit CAlgorithm(evp_pkey_st* key);
+    // Shares `key`.
+    explicit CAlgorithm(const crypto::CKey& key);
 
-    // Prepares the library's key context once the operation has started.
-    using Setup = bool (*)(evp_pkey_ctx_st* context, int typeId);
-    // Sign and check through the library; a failure's error text is fetched and dropped.
-    bool SignWith(Setup setup, int typeId, const std::vector<unsigned char>& digest,
-                       std::vector<unsigned char>& signature);
-    bool VerifyWith(Setup setup, int typeId, const std::vector<unsigned char>& digest,
-                         const unsigned char* signature, size_t length);
-    static bool DropError();
-
-    evp_pkey_st* m_pKey;
+    crypto::CKey m_key;
 };

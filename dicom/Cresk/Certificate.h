@@ -3,19 +3,17 @@
 
 #include "Cresk/CreskExport.h"
 #include "base/CString.h"
+#include "crypto/X509Certificate.h"
 
 #include <cstddef>
 #include <memory>
 #include <vector>
-
-struct x509_st;
 
 class CAlgorithm;
 
 class CRESK_EXPORT CCertificate {
 public:
     CCertificate() = default;
-    ~CCertificate();
     CCertificate(const CCertificate&) = delete;
     CCertificate& operator=(const CCertificate&) = delete;
 
@@ -27,11 +25,9 @@ public:
     // The signature algorithm of the certificate's public key (RSA or DSA), else none.
     std::unique_ptr<CAlgorithm> MakeAlgorithm() const;
 
-    bool IsEmpty() const { return m_pCertificate == nullptr; }
-    x509_st* Get() const { return m_pCertificate; }
+    bool IsEmpty() const { return m_certificate.IsEmpty(); }
+    const crypto::CX509Certificate& Get() const { return m_certificate; }
 
 private:
-    void Drop();
-
-    x509_st* m_pCertificate = nullptr;
+    crypto::CX509Certificate m_certificate;
 };

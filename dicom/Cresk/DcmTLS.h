@@ -1,4 +1,4 @@
-// DICOM over TLS: the secure socket of the association classes over OpenSSL. Loads the
+// DICOM over TLS: the secure socket of the association classes. Loads the
 // own certificate and key, verifies the peer's chain (and, as a requester, that the
 // certificate names the host connected to), runs the handshake and moves bytes with
 // time-outs. Only TLS 1.2 and newer with the suites of the DICOM secure profile.
@@ -9,7 +9,11 @@
 #include "base/CString.h"
 
 class CJqLogger;
-struct ssl_st;
+namespace crypto {
+class CTlsContext;
+class CTlsSession;
+class CX509Certificate;
+} // namespace crypto
 
 class CRESK_EXPORT CDcmTLS : public CDcmSecureSocket {
 public:
@@ -58,7 +62,9 @@ public:
 
 private:
     void Error(int socket, const CString& alert, LPCTSTR format, ...);
-    bool Handshake(ssl_st* ssl, int socket, bool server, const CString& role, const CString& peer);
+    bool Configure(crypto::CTlsContext& context, int socket, LPCTSTR r);
+    void LogNames(const crypto::CX509Certificate& certificate, int socket, LPCTSTR r, bool self);
+    bool Handshake(crypto::CTlsSession& session, int socket, bool server, const CString& role, const CString& peer);
 
     CJqLogger* m_pLogger;
     CString m_strSelfCertificate;

@@ -7,7 +7,7 @@
 
 class CRESK_EXPORT CDsa : public CAlgorithm {
 public:
-    explicit CDsa(evp_pkey_st* key);
+    explicit CDsa(const crypto::CKey& key);
     bool Sign(int typeId, const std::vector<unsigned char>& digest,
                    std::vector<unsigned char>& signature) override;
     bool Verify(int typeId, const std::vector<unsigned char>& digest,

@@ -4,12 +4,11 @@
 #pragma once
 
 #include "Cresk/CreskExport.h"
+#include "crypto/Digest.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
-
-struct evp_md_st;
-struct evp_md_ctx_st;
 
 class CRESK_EXPORT CMacAlgorithm {
 public:
@@ -26,9 +25,9 @@ public:
     virtual int GetDigestSize() const = 0;
 
 protected:
-    explicit CMacAlgorithm(const evp_md_st* digest);
+    // None: the subclass computes its own.
+    explicit CMacAlgorithm(std::unique_ptr<crypto::CDigest> digest);
 
 private:
-    const evp_md_st* m_pDigest;
-    evp_md_ctx_st* m_pContext;
+    std::unique_ptr<crypto::CDigest> m_pDigest;
 };

@@ -7,6 +7,6 @@
 class CRESK_EXPORT CMacMd5 : public CMacAlgorithm {
 public:
     CMacMd5();
-    int GetTypeId() const override { return 4; }
+    int GetTypeId() const override { return static_cast<int>(crypto::DigestKind::Md5); }
     int GetDigestSize() const override { return 16; }
 };

@@ -7,6 +7,6 @@
 class CRESK_EXPORT CMacRipemd160 : public CMacAlgorithm {
 public:
     CMacRipemd160();
-    int GetTypeId() const override { return 117; }
+    int GetTypeId() const override { return static_cast<int>(crypto::DigestKind::Ripemd160); }
     int GetDigestSize() const override { return 20; }
 };

@@ -7,6 +7,6 @@
 class CRESK_EXPORT CMacSha1 : public CMacAlgorithm {
 public:
     CMacSha1();
-    int GetTypeId() const override { return 64; }
+    int GetTypeId() const override { return static_cast<int>(crypto::DigestKind::Sha1); }
     int GetDigestSize() const override { return 20; }
 };

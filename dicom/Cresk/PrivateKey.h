@@ -4,10 +4,9 @@
 #include "Cresk/CreskExport.h"
 #include "Cresk/PasswordProc.h"
 #include "base/CString.h"
+#include "crypto/Key.h"
 
 #include <memory>
-
-struct evp_pkey_st;
 
 class CAlgorithm;
 class CCertificate;
@@ -15,7 +14,6 @@ class CCertificate;
 class CRESK_EXPORT CPrivateKey {
 public:
     CPrivateKey() = default;
-    ~CPrivateKey();
     CPrivateKey(const CPrivateKey&) = delete;
     CPrivateKey& operator=(const CPrivateKey&) = delete;
 
@@ -26,10 +24,8 @@ public:
     bool Matches(const CCertificate& certificate) const;
     std::unique_ptr<CAlgorithm> MakeAlgorithm() const;
 
-    bool IsEmpty() const { return m_pKey == nullptr; }
+    bool IsEmpty() const { return m_key.IsEmpty(); }
 
 private:
-    void Drop();
-
-    evp_pkey_st* m_pKey = nullptr;
+    crypto::CKey m_key;
 };

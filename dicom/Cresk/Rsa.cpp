@@ -1,24 +1,10 @@
 #include "Cresk/Rsa.h"
 
-#include <openssl/evp.h>
-#include <openssl/rsa.h>
-
-namespace {
-
-bool Pkcs1(EVP_PKEY_CTX* context, int typeId)
-{
-    const EVP_MD* md = EVP_get_digestbynid(typeId);
-    return md && EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_PADDING) == 1
-           && EVP_PKEY_CTX_set_signature_md(context, md) == 1;
-}
-
-} // namespace
-
-CRsa::CRsa(EVP_PKEY* key) : CAlgorithm(key) {}
+CRsa::CRsa(const crypto::CKey& key) : CAlgorithm(key) {}
 
 bool CRsa::Sign(int typeId, const std::vector<unsigned char>& digest, std::vector<unsigned char>& signature)
 {
-    return SignWith(Pkcs1, typeId, digest, signature);
+    return m_key.Sign(crypto::SignScheme::Pkcs1, static_cast<crypto::DigestKind>(typeId), digest, signature).IsOk();
 }
 
 bool CRsa::Verify(int typeId, const std::vector<unsigned char>& digest,
@@ -29,5 +15,7 @@ bool CRsa::Verify(int typeId, const std::vector<unsigned char>& digest,
     const int size = GetSize();
     if (size > 0 && length == static_cast<size_t>(size) + 1 && signature.back() == 0)
         --length;
-    return VerifyWith(Pkcs1, typeId, digest, signature.data(), length);
+    return m_key.Verify(crypto::SignScheme::Pkcs1, static_cast<crypto::DigestKind>(typeId), digest, signature.data(),
+                        length)
+        .IsOk();
 }

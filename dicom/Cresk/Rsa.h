@@ -6,7 +6,7 @@
 
 class CRESK_EXPORT CRsa : public CAlgorithm {
 public:
-    explicit CRsa(evp_pkey_st* key);
+    explicit CRsa(const crypto::CKey& key);
     bool Sign(int typeId, const std::vector<unsigned char>& digest,
                    std::vector<unsigned char>& signature) override;
     bool Verify(int typeId, const std::vector<unsigned char>& digest,
