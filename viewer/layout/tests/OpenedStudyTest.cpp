@@ -12,6 +12,7 @@
 #include "ui/User.h"
 #include "viewer/module/StandInJournal.h"
 #include "viewer/protocol/VHP.h"
+#include "viewer/protocol/VHPEnvironmentModule.h"
 #include "viewer/protocol/VHPManager.h"
 
 #include <algorithm>
@@ -75,9 +76,12 @@ protected:
     }
     void AddProtocol()
     {
-        auto protocol = std::make_unique<CVHP>(L"P");
-        protocol->SetValue(1101, 1);
-        protocol->SetValue(1104, L"1 X 1", 0);
+        auto protocol = std::make_unique<CVHP>();
+        protocol->SetHPKey(12);
+        protocol->GetEnvironmentModule()->SetNumberOfScreens(1);
+        _HPSCREENDEFINITION screen;
+        screen.VirtualMonitorLayout = L"1 X 1";
+        protocol->GetEnvironmentModule()->SetScreenDefinition(0, screen);
         protocols.AddHP(std::move(protocol));
     }
     static bool Has(const std::vector<std::string>& calls, const std::string& call)
@@ -212,10 +216,12 @@ protected:
     {
         OpenedStudyTest::SetUp();
         study = Open(L"1.2", {L"CT"});
-        auto protocol = std::make_unique<CVHP>(L"A");
-        protocol->SetValue(1041, 1);
+        auto protocol = std::make_unique<CVHP>();
+        protocol->SetHPKey(11);
+        int automatic = 1;
+        protocol->SetValue(1041, &automatic, nullptr);
         protocols.AddHP(std::move(protocol));
-        protocols.SetCurrentHPinMonitor(0, L"A", 1);
+        protocols.SetCurrentHPinMonitor(0, 11, 1);
         combined = new LoadingMonitorFake(0, 0);
         combined->SetImageSetKeys(L"1.2", L"1.2", L"", L"");
         single = new LoadingMonitorFake(1, 1);
@@ -276,7 +282,7 @@ TEST_F(AutoLoadingTest, AnAnswerReachesTheDataAndReloadsTheMonitorsThatShowIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (std::string(c.name) == "no automatic loading and no check")
-            protocols.SetCurrentHPinMonitor(0, L"-1", 1);
+            protocols.SetCurrentHPinMonitor(0, -1, 1);
         layout->SetAdditionalImageCheck(c.check ? 1 : 0, 10);
         combined->calls.clear();
         single->calls.clear();
@@ -291,7 +297,7 @@ TEST_F(AutoLoadingTest, AnAnswerReachesTheDataAndReloadsTheMonitorsThatShowIt)
         EXPECT_EQ(static_cast<int>(frames[0]->bar.opened.size()), c.rebuilt);
         EXPECT_EQ(combined->Count(8102), 1u);
         combined->commands.clear();
-        protocols.SetCurrentHPinMonitor(0, L"A", 1);
+        protocols.SetCurrentHPinMonitor(0, 11, 1);
     }
     EXPECT_EQ(study->GetSeriesInfo(L"1.2.0", 0)->GetInstanceCount(), 2) << "the new image joined its series";
 }
