@@ -67,7 +67,7 @@ public:
 
 private:
     int GetDefinitionText(int code, void* a, void* b) const;
-    int GetImageSetValue(int code, void* a, void* b) const;
+    int GetItemValue(int code, void* a, void* b) const;
     int SetImageSetValue(int code, void* a, void* b);
     int SetDefinitionItemValue(int code, void* a, void* b);
     void MakeDefaultDefinition(int monitorCount);

@@ -44,10 +44,7 @@ void WriteDefinitionItem(CVHPXmlWriter& writer, const IXMLDOMNodePtr& parent, in
 
 void WriteSelectorChildren(CVHPXmlWriter& writer, const IXMLDOMNodePtr& item, const _HPSELECTOR& selector)
 {
-    writer.Element(item, L"Selector_Attribute", selector.Attribute);
-    writer.Element(item, L"Selector_Attribute_VR", selector.VR);
-    writer.Element(item, L"Selector_Attribute_Value", selector.Value);
-    writer.Element(item, L"Selector_Value_Number", selector.ValueNumber);
+    writer.Selector(item, selector.Attribute, selector.VR, selector.Value, selector.ValueNumber);
 }
 
 void WriteTimeBasedSet(CVHPXmlWriter& writer, const IXMLDOMNodePtr& parent, int key, const _HPTIMEBASEDIMAGESET& set)
@@ -127,16 +124,6 @@ _HPDEFINITION ReadDefinitionItem(CVHPXmlReader& reader, const IXMLDOMNodePtr& it
     return definition;
 }
 
-_HPSELECTOR ReadSelector(CVHPXmlReader& reader, const IXMLDOMNodePtr& item)
-{
-    _HPSELECTOR selector;
-    selector.Attribute = CVHPXmlReader::Text(item, L"Selector_Attribute");
-    selector.VR = CVHPXmlReader::Text(item, L"Selector_Attribute_VR");
-    selector.Value = CVHPXmlReader::Text(item, L"Selector_Attribute_Value");
-    selector.ValueNumber = reader.Number(item, L"Selector_Value_Number");
-    return selector;
-}
-
 // "S:first\:second" as written; a plain "first\second" reads as well.
 void ReadRelativeTime(CVHPXmlReader& reader, CString text, int (&values)[2])
 {
@@ -159,7 +146,7 @@ _HPTIMEBASEDIMAGESET ReadTimeBasedSet(CVHPXmlReader& reader, const IXMLDOMNodePt
     set.RelativeTimeUnits = units >= 0 ? units : 0;
     reader.NumberPair(CVHPXmlReader::Text(item, L"Abstract_Prior_Value"), set.AbstractPrior);
     ReadItems(reader, CVHPXmlReader::Child(item, L"Abstract_Prior_Code_Sequence"), false, set.AbstractPriorCodes,
-              [&reader](const IXMLDOMNodePtr& code) { return ReadSelector(reader, code); });
+              [&reader](const IXMLDOMNodePtr& code) { return reader.Selector(code); });
     set.Label = CVHPXmlReader::Text(item, L"Image_Set_Label");
     return set;
 }
@@ -182,7 +169,7 @@ _HPIMAGESET ReadImageSet(CVHPXmlReader& reader, const IXMLDOMNodePtr& item)
                   _HPIMAGESETSELECTOR selector;
                   const CString usage = CVHPXmlReader::Text(entry, L"Image_Set_Selector_Usage_Flag");
                   selector.UsageFlag = usage.CompareNoCase(L"MATCH") == 0 ? 0 : 1;
-                  selector.Selector = ReadSelector(reader, entry);
+                  selector.Selector = reader.Selector(entry);
                   return selector;
               });
     ReadItems(reader, CVHPXmlReader::Child(item, L"Time_Based_Image_Sets_Sequence"), false, imageSet.TimeBasedSets,
@@ -315,7 +302,7 @@ bool CVHPDefinitionModule::ReadSequences(CVHPXmlReader& reader, const IXMLDOMNod
         return false;
     ReadItems(reader, users, false, m_userCodes, [&reader](const IXMLDOMNodePtr& item) {
         _HPUSERIDENTIFICATIONCODE code;
-        static_cast<_HPSELECTOR&>(code) = ReadSelector(reader, item);
+        static_cast<_HPSELECTOR&>(code) = reader.Selector(item);
         return code;
     });
     m_strUserGroup = CVHPXmlReader::Text(module, L"Hanging_Protocol_User_Group_Name");

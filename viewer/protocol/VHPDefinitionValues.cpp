@@ -64,7 +64,7 @@ int CVHP::GetDefinitionValue(int code, void* a, void* b) const
     case 1033: *NumberAt(a) = module.GetRelatedUse(); break;
     case 1041: *NumberAt(a) = module.GetAutomaticLoading(); break;
     case 1042: *NumberAt(a) = module.GetSkipFlag(); break;
-    default: GetImageSetValue(code, a, b); break;
+    default: GetItemValue(code, a, b); break;
     }
     return 1;
 }
@@ -95,7 +95,7 @@ int CVHP::GetDefinitionText(int code, void* a, void* /*b*/) const
 }
 
 // The codes of one definition item, related-exam item or image set: `a` the index.
-int CVHP::GetImageSetValue(int code, void* a, void* b) const
+int CVHP::GetItemValue(int code, void* a, void* b) const
 {
     using namespace vhpdefinitionvalues;
     CVHPDefinitionModule& module = *m_pDefinition;

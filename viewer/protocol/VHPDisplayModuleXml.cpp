@@ -59,10 +59,7 @@ void WriteFilter(CVHPXmlWriter& writer, const IXMLDOMNodePtr& sequence, int key,
     IXMLDOMNodePtr item = writer.Item(sequence, key);
     writer.Element(item, L"Filter_By_Category", filter.Category);
     writer.Element(item, L"Filter_By_Attribute_Presence", WordOf(kPresence, filter.AttributePresence));
-    writer.Element(item, L"Selector_Attribute", filter.Attribute);
-    writer.Element(item, L"Selector_Attribute_VR", filter.VR);
-    writer.Element(item, L"Selector_Attribute_Value", filter.Value);
-    writer.Element(item, L"Selector_Value_Number", filter.ValueNumber);
+    writer.Selector(item, filter.Attribute, filter.VR, filter.Value, filter.ValueNumber);
     writer.Element(item, L"Filter_By_Operationrator", WordOf(kOperators, filter.Operator));
 }
 
@@ -138,10 +135,11 @@ _HPFILTEROPERATION ReadFilter(CVHPXmlReader& reader, const IXMLDOMNodePtr& item)
     _HPFILTEROPERATION filter;
     filter.Category = CVHPXmlReader::Text(item, L"Filter_By_Category");
     ReadWord(item, L"Filter_By_Attribute_Presence", kPresence, filter.AttributePresence);
-    filter.Attribute = CVHPXmlReader::Text(item, L"Selector_Attribute");
-    filter.VR = CVHPXmlReader::Text(item, L"Selector_Attribute_VR");
-    filter.Value = CVHPXmlReader::Text(item, L"Selector_Attribute_Value");
-    filter.ValueNumber = reader.Number(item, L"Selector_Value_Number");
+    const _HPSELECTOR selector = reader.Selector(item);
+    filter.Attribute = selector.Attribute;
+    filter.VR = selector.VR;
+    filter.Value = selector.Value;
+    filter.ValueNumber = selector.ValueNumber;
     ReadWord(item, L"Filter_By_Operationrator", kOperators, filter.Operator);
     return filter;
 }

@@ -35,6 +35,11 @@ void CVHPManager::SetDefaultLayout()
     m_monitorProtocols.clear();
 }
 
+void CVHPManager::SetNewHP(std::unique_ptr<CVHP> protocol)
+{
+    m_pNewHP = std::move(protocol);
+}
+
 void CVHPManager::AddHP(std::unique_ptr<CVHP> protocol)
 {
     if (protocol != nullptr)

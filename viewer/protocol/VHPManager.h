@@ -50,6 +50,10 @@ public:
         return 1;
     }
 
+    // The protocol being created and not yet stored (null when none); the manager owns it.
+    CVHP* GetNewHP() const { return m_pNewHP.get(); }
+    void SetNewHP(std::unique_ptr<CVHP> protocol);
+
     // The protocols the manager holds, in the order they were added; it owns them.
     void AddHP(std::unique_ptr<CVHP> protocol);
     void RemoveAllHP();
@@ -78,6 +82,7 @@ private:
     int m_nHPKeys = 0;
     int m_nDefaultLayouts = 0;
     std::vector<std::unique_ptr<CVHP>> m_protocols;
+    std::unique_ptr<CVHP> m_pNewHP;
     CVHP* m_pCurrent = nullptr;
     std::map<int, CVHP*> m_monitorProtocols;
 };

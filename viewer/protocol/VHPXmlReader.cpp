@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cwctype>
 
 namespace vhpxmlreader {
 
@@ -141,6 +140,16 @@ int CVHPXmlReader::NumberMinusOne(const IXMLDOMNodePtr& parent, const wchar_t* n
         return 0;
     }
     return value - 1;
+}
+
+_HPSELECTOR CVHPXmlReader::Selector(const IXMLDOMNodePtr& item)
+{
+    _HPSELECTOR selector;
+    selector.Attribute = Text(item, L"Selector_Attribute");
+    selector.VR = Text(item, L"Selector_Attribute_VR");
+    selector.Value = Text(item, L"Selector_Attribute_Value");
+    selector.ValueNumber = Number(item, L"Selector_Value_Number");
+    return selector;
 }
 
 int CVHPXmlReader::Index(const IXMLDOMNodePtr& item, int& key)

@@ -6,6 +6,7 @@
 #include "base/CString.h"
 #include "base/Types.h"
 #include "viewer/module/HalvexExport.h"
+#include "viewer/protocol/HPDefinitionRecords.h"
 #include "xml/XMLDOMNode.h"
 
 #include <cstddef>
@@ -48,6 +49,9 @@ public:
     // 0-100. A text that is not of that form reads as no text: 0, 100, 0, 100; that and a
     // value held to the range fault the read.
     RECT Rect(const CString& text);
+
+    // The four selector children of an entry.
+    _HPSELECTOR Selector(const IXMLDOMNodePtr& item);
 
     bool IsFaulted() const { return m_faulted; }
     void Fault() { m_faulted = true; }

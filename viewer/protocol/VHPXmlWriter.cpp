@@ -33,6 +33,15 @@ IXMLDOMNodePtr CVHPXmlWriter::Element(const IXMLDOMNodePtr& parent, const wchar_
     return Checked(AppendChildElement(parent, name, text, 2, attribute, value.GetString()));
 }
 
+void CVHPXmlWriter::Selector(const IXMLDOMNodePtr& item, const CString& attribute, const CString& vr,
+                             const CString& value, int number)
+{
+    Element(item, L"Selector_Attribute", attribute);
+    Element(item, L"Selector_Attribute_VR", vr);
+    Element(item, L"Selector_Attribute_Value", value);
+    Element(item, L"Selector_Value_Number", number);
+}
+
 IXMLDOMNodePtr CVHPXmlWriter::Item(const IXMLDOMNodePtr& parent, int key)
 {
     CString index;

@@ -16,6 +16,8 @@ public:
     IXMLDOMNodePtr ElementPlusOne(const IXMLDOMNodePtr& parent, const wchar_t* name, int value);
     IXMLDOMNodePtr Element(const IXMLDOMNodePtr& parent, const wchar_t* name, const CString& text,
                            const wchar_t* attribute, const CString& value);
+    // The four selector children: "Selector_Attribute", "_VR", "_Value", "Selector_Value_Number".
+    void Selector(const IXMLDOMNodePtr& item, const CString& attribute, const CString& vr, const CString& value, int number);
     // An "Item" whose attribute "Index" holds the key.
     IXMLDOMNodePtr Item(const IXMLDOMNodePtr& parent, int key);
     // "(%.2f,%.2f),(%.2f,%.2f)" of left/100, (100-top)/100, right/100, (100-bottom)/100.

@@ -10,7 +10,6 @@
 #include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/module/StandInJournal.h"
 #include "viewer/protocol/VHP.h"
-#include "viewer/protocol/VHPEnvironmentModule.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 
@@ -184,13 +183,7 @@ TEST_F(LayoutManipulatorTest, TheMonitorsProtocolIsChosenWhenItsRuleAsksForOne)
     EXPECT_EQ(manipulator.ApplyDataLayoutToMonitorForMP(1, 0, 0), 2);
     EXPECT_TRUE(TakeStandInCalls().empty());
 
-    auto protocol = std::make_unique<CVHP>();
-    protocol->SetHPKey(12);
-    protocol->GetEnvironmentModule()->SetNumberOfScreens(1);
-    _HPSCREENDEFINITION screen;
-    screen.VirtualMonitorLayout = L"1 X 1";
-    protocol->GetEnvironmentModule()->SetScreenDefinition(0, screen);
-    protocols.AddHP(std::move(protocol));
+    protocols.AddHP(OneScreenProtocol(12));
     EXPECT_EQ(manipulator.ApplyLayoutToMonitorForMP(1, 0, 0), 2);
     EXPECT_NE(protocols.GetCurrentHPinMonitor(1), nullptr);
     EXPECT_EQ(manipulator.ApplyDataLayoutToMonitorForMP(1, 0, 0), 2);

@@ -12,7 +12,6 @@
 #include "ui/User.h"
 #include "viewer/module/StandInJournal.h"
 #include "viewer/protocol/VHP.h"
-#include "viewer/protocol/VHPEnvironmentModule.h"
 #include "viewer/protocol/VHPManager.h"
 
 #include <algorithm>
@@ -76,13 +75,7 @@ protected:
     }
     void AddProtocol()
     {
-        auto protocol = std::make_unique<CVHP>();
-        protocol->SetHPKey(12);
-        protocol->GetEnvironmentModule()->SetNumberOfScreens(1);
-        _HPSCREENDEFINITION screen;
-        screen.VirtualMonitorLayout = L"1 X 1";
-        protocol->GetEnvironmentModule()->SetScreenDefinition(0, screen);
-        protocols.AddHP(std::move(protocol));
+        protocols.AddHP(OneScreenProtocol(12));
     }
     static bool Has(const std::vector<std::string>& calls, const std::string& call)
     {

@@ -322,6 +322,12 @@ TEST(HPManagerTest, TheManagerHandsCodesToTheCurrentProtocol)
     EXPECT_EQ(automatic, 0);
     EXPECT_EQ(manager.SetCurrentHPinMonitor(2, -1, 1), 1);
     EXPECT_EQ(manager.GetHP(2, 1041, &automatic, nullptr), 0);
+    EXPECT_EQ(manager.GetNewHP(), nullptr);
+    auto created = std::make_unique<CVHP>();
+    created->MakeDefaultHP(0);
+    manager.SetNewHP(std::move(created));
+    ASSERT_NE(manager.GetNewHP(), nullptr);
+    EXPECT_EQ(manager.GetNewHP()->IsDefault(), 1);
 }
 
 } // namespace hpmodulestest
