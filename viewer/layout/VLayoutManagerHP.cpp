@@ -50,26 +50,68 @@ IVMammoController* MammoController()
     return GetViewerObject<IVMammoController>(corbant::kViewerMammoController);
 }
 
-CString Text(const CVHP* protocol, int code, int index = 0)
+// A protocol-wide value of the protocol.
+CString Text(const CVHP* protocol, int code)
 {
     CString value;
-    protocol->GetValue(code, &value, index);
+    protocol->GetValue(code, &value, nullptr);
     return value;
 }
 
-int Number(const CVHP* protocol, int code, int index = 0)
+int Number(const CVHP* protocol, int code)
 {
     int value = 0;
-    protocol->GetValue(code, &value, index);
+    protocol->GetValue(code, &value, nullptr);
+    return value;
+}
+
+// A value of one screen, virtual monitor, image set, display set or box of the protocol.
+CString Text(const CVHP* protocol, int code, int index)
+{
+    CString value;
+    protocol->GetValue(code, &index, &value);
+    return value;
+}
+
+int Number(const CVHP* protocol, int code, int index)
+{
+    int value = 0;
+    protocol->GetValue(code, &index, &value);
     return value;
 }
 
 // A count of the protocol's screens, virtual monitors, display sets or boxes; far more than
 // any screen holds is bad data, which must not hold the viewer in a loop.
-int Count(const CVHP* protocol, int code, int index = 0)
+constexpr int kMostOfAnything = 1024;
+
+int Count(const CVHP* protocol, int code)
 {
-    constexpr int kMostOfAnything = 1024;
+    return std::clamp(Number(protocol, code), 0, kMostOfAnything);
+}
+
+int Count(const CVHP* protocol, int code, int index)
+{
     return std::clamp(Number(protocol, code, index), 0, kMostOfAnything);
+}
+
+// The box's place on its screen in per cent; a place far beyond any screen is bad data, held
+// where the callers' arithmetic stays inside int.
+constexpr LONG kFarBeyond = 1000000;
+
+RECT BoxInScreen(const CVHP* protocol, int box)
+{
+    RECT area{0, 0, 0, 0};
+    protocol->GetValue(1209, &box, &area);
+    const auto held = [](LONG value) { return std::clamp(value, -kFarBeyond, kFarBeyond); };
+    return RECT{held(area.left), held(area.top), held(area.right), held(area.bottom)};
+}
+
+// The protocol's key as the toolbars name it.
+CString KeyText(const CVHP* protocol)
+{
+    CString key;
+    key.Format(L"%d", protocol->GetHPKey());
+    return key;
 }
 
 // The hundredths of a box relative to its virtual monitor's bounding box, rounded; a bounding
@@ -237,7 +279,7 @@ int CVLayoutManager::ApplyHP(int a, void* p)
             monitor->ResetParamForChangingHP();
         SyncVirtualMonitors();
         if (CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr) {
-            container->ApplyHP(protocol->GetID());
+            container->ApplyHP(KeyText(protocol));
             container->ChangeToolbarToDedicatedFunction(BookHasValue(function) ? function : CString());
             container->RefreshButton(103, 0);
             container->RefreshButton(182, 0);
@@ -341,8 +383,7 @@ void CVLayoutManager::BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups,
             const int boxCount = Count(protocol, 1208, displaySet);
             CString lastUnit;
             for (int j = 0; j < boxCount && box < kMostOfAll; ++j, ++box) {
-                RECT area{0, 0, 0, 0};
-                protocol->GetValue(1209, &area, box);
+                const RECT area = BoxInScreen(protocol, box);
                 CString unit = Text(protocol, 1214, box);
                 if (unit.IsEmpty())
                     unit = L"2D";
@@ -449,8 +490,8 @@ int CVLayoutManager::FindHangingProtocolForStudy(CVDataStudyInfo* study, int /*m
         return 0;
     // Until protocols are matched against the study, the first one the manager holds is taken.
     if (monitor >= 0)
-        return protocols->SetCurrentHPinMonitor(monitor, first->GetID(), 1);
-    return protocols->SetCurrentHP(first->GetID(), 1);
+        return protocols->SetCurrentHPinMonitor(monitor, first->GetHPKey(), 1);
+    return protocols->SetCurrentHP(first->GetHPKey(), 1);
 }
 
 CString CVLayoutManager::GetCurrentHPName()
@@ -458,7 +499,7 @@ CString CVLayoutManager::GetCurrentHPName()
     CVHPManager* protocols = vlayoutmanagerhp::Protocols();
     CString name;
     if (protocols != nullptr)
-        protocols->GetHP(1106, &name, 0);
+        protocols->GetHP(1106, &name, nullptr);
     if (!name.IsEmpty())
         return name;
     if (auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager))
@@ -481,9 +522,10 @@ int CVLayoutManager::GetSingleMonitorHPValue()
         }
     }
     int value = 0;
+    int imageSet = 0;
     if (single)
         if (CVHPManager* protocols = vlayoutmanagerhp::Protocols())
-            protocols->GetHP(1023, &value, 0);
+            protocols->GetHP(1023, &imageSet, &value);
     return value;
 }
 

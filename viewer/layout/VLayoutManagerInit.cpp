@@ -17,13 +17,13 @@
 #include "viewer/layout/WindowPaneInfo.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerFrm.h"
-#include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/vmonitor/VWindowPane.h"
 #include "xml/XMLDOMNodeList.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <vector>
 
@@ -84,6 +84,33 @@ void SendToStudyList(UINT message, void* data)
 {
     if (auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule))
         studyList->Send(message, nullptr, data);
+}
+
+// A preset cell's ratio: four comma-separated integers (left, top, right, bottom); false when
+// the text holds fewer.
+bool ParsePresetRatio(const CString& text, RECT& box)
+{
+    long parts[4] = {0, 0, 0, 0};
+    const wchar_t* cursor = text.GetString();
+    for (int i = 0; i < 4; ++i) {
+        wchar_t* end = nullptr;
+        parts[i] = std::wcstol(cursor, &end, 10);
+        if (end == cursor)
+            return false;
+        // Far beyond any screen; keeps the callers' arithmetic inside int.
+        parts[i] = std::clamp(parts[i], -1000000L, 1000000L);
+        cursor = end;
+        while (*cursor == L' ')
+            ++cursor;
+        if (i < 3) {
+            if (*cursor != L',')
+                return false;
+            ++cursor;
+        }
+    }
+    box = RECT{static_cast<LONG>(parts[0]), static_cast<LONG>(parts[1]), static_cast<LONG>(parts[2]),
+               static_cast<LONG>(parts[3])};
+    return true;
 }
 
 } // namespace vlayoutmanagerinit
@@ -253,7 +280,7 @@ void CVLayoutManager::ReadDSPresets(IXMLDOMNodePtr layoutSetting, bool& dirty)
             IXMLDOMNodePtr cell = cells->Getitem(c);
             CString ratio;
             RECT box{};
-            if (!vlayoutmanagerinit::ChildText(cell, L"Preset_Ratio", ratio) || !CVHP::ParseBox(ratio, box))
+            if (!vlayoutmanagerinit::ChildText(cell, L"Preset_Ratio", ratio) || !vlayoutmanagerinit::ParsePresetRatio(ratio, box))
                 continue;
             // A cell of no area adds neither a rectangle nor a name, so names stay with their cells.
             if (box.right <= box.left || box.bottom <= box.top)

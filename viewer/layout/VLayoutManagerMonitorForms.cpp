@@ -111,7 +111,7 @@ int CVLayoutManager::RelayMonitor(int monitor, const CString& studyUID, const Mo
         if (form.notifyHost) {
             int automatic = 0;
             if (protocol != nullptr)
-                protocol->GetValue(kAutomaticLoading, &automatic, 0);
+                protocol->GetValue(kAutomaticLoading, &automatic, nullptr);
             NotifyHostLayoutChanged(automatic != 0 ? automatic : HasHPInAnyMonitor());
         }
         if (protocol != nullptr)

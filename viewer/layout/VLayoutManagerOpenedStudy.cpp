@@ -236,7 +236,7 @@ int CVLayoutManager::ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer)
             continue;
         int automatic = 0;
         if (protocols != nullptr)
-            protocols->GetHP(monitor->GetFirstMonitor(), 1041, &automatic, 0);
+            protocols->GetHP(monitor->GetFirstMonitor(), 1041, &automatic, nullptr);
         if (automatic == 0 && m_nAddImageCheck == 0)
             continue;
         CString study;

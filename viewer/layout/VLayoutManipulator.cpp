@@ -151,7 +151,7 @@ int CVLayoutManipulator::ApplyLayoutToMonitorForMP(int monitor, int, int)
         layout->FindHangingProtocolForStudy(study, layout->GetViewerFrameCount(), monitor) != 0)
         return ApplyHPToMonitor(monitor, 0, 0);
     if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager))
-        protocols->SetCurrentHPinMonitor(monitor, L"-1", 1);
+        protocols->SetCurrentHPinMonitor(monitor, -1, 1);
     return ApplyLayoutToMonitor(monitor, 0, 0);
 }
 

@@ -1,69 +1,85 @@
 #include "viewer/protocol/VHP.h"
 
-#include <algorithm>
-#include <cwchar>
+#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "viewer/protocol/VHPDefinitionModule.h"
+#include "viewer/protocol/VHPDisplayModule.h"
+#include "viewer/protocol/VHPEnvironmentModule.h"
+#include "viewer/protocol/VHPSpecifiedFunctionModule.h"
+#include "viewer/protocol/VHPViewingPresetModule.h"
+#include "viewer/protocol/VHPXmlReader.h"
 
-bool CVHP::ParseBox(const CString& text, RECT& box)
+CVHP::CVHP()
+    : m_pDefinition(std::make_unique<CVHPDefinitionModule>()),
+      m_pEnvironment(std::make_unique<CVHPEnvironmentModule>()),
+      m_pDisplay(std::make_unique<CVHPDisplayModule>()),
+      m_pSpecifiedFunction(std::make_unique<CVHPSpecifiedFunctionModule>()),
+      m_pViewingPreset(std::make_unique<CVHPViewingPresetModule>())
 {
-    long parts[4] = {0, 0, 0, 0};
-    const wchar_t* cursor = text.GetString();
-    for (int i = 0; i < 4; ++i) {
-        wchar_t* end = nullptr;
-        parts[i] = std::wcstol(cursor, &end, 10);
-        if (end == cursor)
-            return false;
-        // Far beyond any screen; keeps the callers' arithmetic inside int.
-        parts[i] = std::clamp(parts[i], -1000000L, 1000000L);
-        cursor = end;
-        while (*cursor == L' ')
-            ++cursor;
-        if (i < 3) {
-            if (*cursor != L',')
-                return false;
-            ++cursor;
-        }
-    }
-    box = RECT{static_cast<LONG>(parts[0]), static_cast<LONG>(parts[1]), static_cast<LONG>(parts[2]),
-               static_cast<LONG>(parts[3])};
-    return true;
 }
 
-bool CVHP::IsNumberCode(int code)
-{
-    switch (code) {
-    case 1018: case 1023: case 1041: case 1042: case 1101: case 1108:
-    case 1204: case 1208: case 1211: case 1212: case 1213:
-        return true;
-    default:
-        return false;
-    }
-}
+CVHP::~CVHP() = default;
 
-void CVHP::SetValue(int code, int number, int index)
+int CVHP::WriteXML(IXMLDOMNodePtr element)
 {
-    CString text;
-    text.Format(L"%d", number);
-    SetValue(code, text, index);
-}
-
-int CVHP::GetValue(int code, void* value, int index) const
-{
-    if (value == nullptr)
+    if (!element)
         return 0;
-    const auto found = m_values.find({code, index});
-    if (found == m_values.end())
+    CString key;
+    key.Format(L"%d", m_nHPKey);
+    int result = SetAttribute(element, L"UID", key) != FALSE && SetAttribute(element, L"UpdateDate", m_strUpdateDate) != FALSE;
+    // Every module writes, so that a failed one still leaves the others in the document.
+    result &= m_pDefinition->WriteXML(element) == 1 ? 1 : 0;
+    result &= m_pEnvironment->WriteXML(element) == 1 ? 1 : 0;
+    result &= m_pDisplay->WriteXML(element) == 1 ? 1 : 0;
+    return result;
+}
+
+int CVHP::ReadXML(IXMLDOMNodePtr element)
+{
+    if (!element)
         return 0;
-    if (code == 1209) {
-        RECT box{};
-        if (!ParseBox(found->second, box))
-            return 0;
-        *static_cast<RECT*>(value) = box;
-        return 1;
-    }
-    if (IsNumberCode(code)) {
-        *static_cast<int*>(value) = static_cast<int>(std::wcstol(found->second.GetString(), nullptr, 10));
-        return 1;
-    }
-    *static_cast<CString*>(value) = found->second;
-    return 1;
+    CVHPXmlReader reader;
+    m_nHPKey = reader.Number(GetAttributeText(element, L"UID"));
+    m_strUpdateDate = GetAttributeText(element, L"UpdateDate");
+    int result = reader.IsFaulted() ? 0 : 1;
+    // A stored protocol always holds the three modules; one that lacks one is incomplete.
+    for (const wchar_t* module : {L"Definitioninition_Module_Attribute", L"Environment_Module_Attributes",
+                                  L"Display_Module_Attributes"})
+        result &= CVHPXmlReader::Child(element, module) ? 1 : 0;
+    result &= m_pDefinition->ReadXML(element) == 1 ? 1 : 0;
+    result &= m_pEnvironment->ReadXML(element) == 1 ? 1 : 0;
+    result &= m_pDisplay->ReadXML(element) == 1 ? 1 : 0;
+    return result;
+}
+
+namespace vhprouting {
+
+bool IsDefinitionGetCode(int code) { return code >= 1001 && code <= 1042 && code != 1005 && code != 1008; }
+bool IsDefinitionCode(int code) { return code >= 1001 && code <= 1042; }
+bool IsEnvironmentCode(int code) { return code >= 1101 && code <= 1108; }
+bool IsDisplayCode(int code) { return code >= 1201 && code <= 1218; }
+
+} // namespace vhprouting
+
+int CVHP::GetValue(int code, void* a, void* b) const
+{
+    using namespace vhprouting;
+    if (IsDefinitionGetCode(code))
+        return GetDefinitionValue(code, a, b);
+    if (IsEnvironmentCode(code))
+        return GetEnvironmentValue(code, a, b);
+    if (IsDisplayCode(code))
+        return GetDisplayValue(code, a, b);
+    return 0;
+}
+
+int CVHP::SetValue(int code, void* a, void* b)
+{
+    using namespace vhprouting;
+    if (IsDefinitionCode(code))
+        return SetDefinitionValue(code, a, b);
+    if (IsEnvironmentCode(code))
+        return SetEnvironmentValue(code, a, b);
+    if (IsDisplayCode(code))
+        return SetDisplayValue(code, a, b);
+    return 0;
 }

@@ -1,35 +1,87 @@
-// One hanging protocol as the layout reads it: its definition, environment and display values
-// by type code (1001-1042, 1101-1108, 1201-1218) and index, with its identifier.
+// One hanging protocol: its definition, environment and display modules (and two modules
+// that hold nothing), its archive keys, its update date and the presentation group that the
+// display codes address. Everything else in the viewer reads and sets it by type code:
+// definition 1001-1042, environment 1101-1108, display 1201-1218.
 #pragma once
 
 #include "base/CString.h"
-#include "base/Types.h"
 #include "viewer/module/HalvexExport.h"
+#include "xml/XMLDOMNode.h"
 
-#include <map>
-#include <utility>
+#include <memory>
+
+class CVHPDefinitionModule;
+class CVHPDisplayModule;
+class CVHPEnvironmentModule;
+class CVHPSpecifiedFunctionModule;
+class CVHPViewingPresetModule;
 
 class HALVEX_EXPORT CVHP {
 public:
-    explicit CVHP(CString id = CString()) : m_strID(std::move(id)) {}
-    virtual ~CVHP() = default;
+    CVHP();
+    virtual ~CVHP();
+    CVHP(const CVHP&) = delete;
+    CVHP& operator=(const CVHP&) = delete;
 
-    CString GetID() const { return m_strID; }
+    // Sets "UID" and "UpdateDate" on the element and appends the three modules' elements;
+    // 0 when the element is null or a module could not be written.
+    int WriteXML(IXMLDOMNodePtr element);
+    // Reads the same from a "Hanging_Protocol" element; 0 for a null element, a missing
+    // module or one that answers 0, with what was read kept.
+    int ReadXML(IXMLDOMNodePtr element);
+    // The default protocol of that many monitors (one screen, display set, image box and
+    // image set each) into a freshly constructed protocol.
+    int MakeDefaultHP(int monitorCount);
+
+    // What the two pointers carry depends on the code: `a` points to the index (an int) of
+    // the per-item codes and holds the value of the protocol-wide ones, `b` holds the value
+    // of the per-item ones. Texts are CString, numbers int, positions RECT (1103, 1209),
+    // pixel counts two ints (1102) and virtual-monitor rectangles a std::vector<RECT> (1105).
+    // Each routes the code by its range; 1 when a module took it, 0 for any other code.
+    int GetValue(int code, void* a, void* b) const;
+    int SetValue(int code, void* a, void* b);
+    int GetDefinitionValue(int code, void* a, void* b) const;
+    int SetDefinitionValue(int code, void* a, void* b);
+    int GetEnvironmentValue(int code, void* a, void* b) const;
+    int SetEnvironmentValue(int code, void* a, void* b);
+    int GetDisplayValue(int code, void* a, void* b) const;
+    int SetDisplayValue(int code, void* a, void* b);
+
+    int GetHPKey() const { return m_nHPKey; }
+    void SetHPKey(int key) { m_nHPKey = key; }
+    int GetGroupKey() const { return m_nGroupKey; }
+    void SetGroupKey(int key) { m_nGroupKey = key; }
+    int GetUserKey() const { return m_nUserKey; }
+    void SetUserKey(int key) { m_nUserKey = key; }
+    CString GetUpdateDate() const { return m_strUpdateDate; }
+    void SetUpdateDate(const CString& date) { m_strUpdateDate = date; }
     int GetPresentationGroup() const { return m_nPresentationGroup; }
     void SetPresentationGroup(int group) { m_nPresentationGroup = group; }
+    int IsDefault() const { return m_nDefault; }
 
-    // The code decides the type behind the pointer: an int for the numeric codes, a RECT of
-    // four hundredths for 1209, a CString for every other code. 1 when the value is stored;
-    // 0 leaves the target as it was (a number then reads as 0 to callers that preset it).
-    int GetValue(int code, void* value, int index) const;
-    void SetValue(int code, const CString& text, int index = 0) { m_values[{code, index}] = text; }
-    void SetValue(int code, int number, int index = 0);
-    static bool IsNumberCode(int code);
-    // Four comma-separated integers (left, top, right, bottom); false when the text holds fewer.
-    static bool ParseBox(const CString& text, RECT& box);
+    CVHPDefinitionModule* GetDefinitionModule() const { return m_pDefinition.get(); }
+    CVHPEnvironmentModule* GetEnvironmentModule() const { return m_pEnvironment.get(); }
+    CVHPDisplayModule* GetDisplayModule() const { return m_pDisplay.get(); }
+    CVHPSpecifiedFunctionModule* GetSpecifiedFunctionModule() const { return m_pSpecifiedFunction.get(); }
+    CVHPViewingPresetModule* GetViewingPresetModule() const { return m_pViewingPreset.get(); }
 
 private:
-    CString m_strID;
+    int GetDefinitionText(int code, void* a, void* b) const;
+    int GetItemValue(int code, void* a, void* b) const;
+    int SetImageSetValue(int code, void* a, void* b);
+    int SetDefinitionItemValue(int code, void* a, void* b);
+    void MakeDefaultDefinition(int monitorCount);
+    void MakeDefaultScreens(int monitorCount);
+
+    std::unique_ptr<CVHPDefinitionModule> m_pDefinition;
+    std::unique_ptr<CVHPEnvironmentModule> m_pEnvironment;
+    std::unique_ptr<CVHPDisplayModule> m_pDisplay;
+    std::unique_ptr<CVHPSpecifiedFunctionModule> m_pSpecifiedFunction;
+    std::unique_ptr<CVHPViewingPresetModule> m_pViewingPreset;
     int m_nPresentationGroup = 0;
-    std::map<std::pair<int, int>, CString> m_values;
+    int m_nHPKey = -1;
+    int m_nGroupKey = -1;
+    int m_nUserKey = -1;
+    CString m_strUpdateDate;
+    int m_nDefault = 0;
 };

@@ -35,6 +35,11 @@ void CVHPManager::SetDefaultLayout()
     m_monitorProtocols.clear();
 }
 
+void CVHPManager::SetNewHP(std::unique_ptr<CVHP> protocol)
+{
+    m_pNewHP = std::move(protocol);
+}
+
 void CVHPManager::AddHP(std::unique_ptr<CVHP> protocol)
 {
     if (protocol != nullptr)
@@ -53,55 +58,68 @@ CVHP* CVHPManager::GetHPAt(int index) const
     return index >= 0 && index < GetHPCount() ? m_protocols[static_cast<size_t>(index)].get() : nullptr;
 }
 
-CVHP* CVHPManager::FindHP(const CString& id) const
+CVHP* CVHPManager::FindHP(int key) const
 {
     for (const auto& protocol : m_protocols)
-        if (protocol->GetID() == id)
+        if (protocol->GetHPKey() == key)
             return protocol.get();
     return nullptr;
 }
 
-int CVHPManager::SetCurrentHP(const CString& id, int /*notify*/)
+int CVHPManager::SetCurrentHP(int key, int /*notify*/)
 {
-    CVHP* protocol = FindHP(id);
+    CVHP* protocol = FindHP(key);
     if (protocol == nullptr)
         return 0;
     m_pCurrent = protocol;
     return 1;
 }
 
-int CVHPManager::SetCurrentHPinMonitor(int monitor, const CString& id, int /*notify*/)
+int CVHPManager::SetCurrentHPinMonitor(int monitor, int key, int /*notify*/)
 {
     if (monitor < 0)
         return 0;
-    CVHP* protocol = id == L"-1" ? nullptr : FindHP(id);
+    CVHP* protocol = key == -1 ? nullptr : FindHP(key);
     if (protocol == nullptr) {
         m_monitorProtocols.erase(monitor);
-        return id == L"-1" ? 1 : 0;
+        return key == -1 ? 1 : 0;
     }
     m_monitorProtocols[monitor] = protocol;
     return 1;
 }
 
-namespace vhpmanager {
-
-int ReadFrom(const CVHP* protocol, int code, void* value, int index)
+// The codes the manager hands on: the definition codes but 1005 and 1008, the environment
+// codes but the grid flag 1107, and the display codes.
+int CVHPManager::Forward(CVHP* protocol, int code, void* a, void* b)
 {
-    if (protocol != nullptr)
-        return protocol->GetValue(code, value, index);
-    if (value != nullptr && code != 1209 && !CVHP::IsNumberCode(code))
-        static_cast<CString*>(value)->Empty();
-    return 0;
+    if (protocol == nullptr)
+        return 0;
+    const bool definition = code >= 1001 && code <= 1042 && code != 1005 && code != 1008;
+    const bool environment = code >= 1101 && code <= 1108 && code != 1107;
+    const bool display = code >= 1201 && code <= 1218;
+    if (definition || environment || display)
+        protocol->GetValue(code, a, b);
+    return 1;
 }
 
-} // namespace vhpmanager
-
-int CVHPManager::GetHP(int code, void* value, int index)
+int CVHPManager::GetHP(int code, void* a, void* b)
 {
-    return vhpmanager::ReadFrom(m_pCurrent, code, value, index);
+    return Forward(m_pCurrent, code, a, b);
 }
 
-int CVHPManager::GetHP(int monitor, int code, void* value, int index)
+int CVHPManager::GetHP(int monitor, int code, void* a, void* b)
 {
-    return vhpmanager::ReadFrom(GetCurrentHPinMonitor(monitor), code, value, index);
+    return Forward(GetCurrentHPinMonitor(monitor), code, a, b);
+}
+
+int CVHPManager::SetHP(int code, void* a, void* b)
+{
+    if (m_pCurrent == nullptr)
+        return 0;
+    const bool definition = code >= 1001 && code <= 1042 && code != 1005 && code != 1008 && code != 1015;
+    const bool environment = code >= 1101 && code <= 1106;
+    const bool display = code >= 1202 && code <= 1218;
+    if (definition || environment || display)
+        m_pCurrent->SetValue(code, a, b);
+    return 1;
 }

@@ -50,24 +50,31 @@ public:
         return 1;
     }
 
+    // The protocol being created and not yet stored (null when none); the manager owns it.
+    CVHP* GetNewHP() const { return m_pNewHP.get(); }
+    void SetNewHP(std::unique_ptr<CVHP> protocol);
+
     // The protocols the manager holds, in the order they were added; it owns them.
     void AddHP(std::unique_ptr<CVHP> protocol);
     void RemoveAllHP();
     int GetHPCount() const { return static_cast<int>(m_protocols.size()); }
     CVHP* GetHPAt(int index) const;
-    CVHP* FindHP(const CString& id) const;
-    // Makes the protocol of that identifier current; 0 (nothing changed) when none has it.
-    int SetCurrentHP(const CString& id, int notify);
-    // That protocol current on one monitor; -1 (or an unknown identifier) clears it. 0 for a
-    // negative monitor or an unknown identifier.
-    int SetCurrentHPinMonitor(int monitor, const CString& id, int notify);
-    // A value of the current protocol, or of the protocol of a monitor; 0 when there is none
-    // (texts are then emptied).
-    int GetHP(int code, void* value, int index);
-    int GetHP(int monitor, int code, void* value, int index);
+    // The protocol of that key (its "UID"), or null.
+    CVHP* FindHP(int key) const;
+    // Makes the protocol of that key current; 0 (nothing changed) when none has it.
+    int SetCurrentHP(int key, int notify);
+    // That protocol current on one monitor; the key -1 clears it. 0 for a negative monitor
+    // or an unknown key.
+    int SetCurrentHPinMonitor(int monitor, int key, int notify);
+    // A value of the current protocol, or of the protocol of a monitor, by type code (`a`
+    // and `b` as CVHP::GetValue takes them); 0 and nothing changed when there is none.
+    int GetHP(int code, void* a, void* b);
+    int GetHP(int monitor, int code, void* a, void* b);
+    int SetHP(int code, void* a, void* b);
 
 private:
     static int Walk(const std::map<int, CString>& entries, int position, int* id, CString* text);
+    static int Forward(CVHP* protocol, int code, void* a, void* b);
 
     std::map<int, CString> m_aeTitles;
     std::map<int, CString> m_modalities;
@@ -75,6 +82,7 @@ private:
     int m_nHPKeys = 0;
     int m_nDefaultLayouts = 0;
     std::vector<std::unique_ptr<CVHP>> m_protocols;
+    std::unique_ptr<CVHP> m_pNewHP;
     CVHP* m_pCurrent = nullptr;
     std::map<int, CVHP*> m_monitorProtocols;
 };

@@ -12,10 +12,13 @@
 #include "viewer/layout/VMammoHPSeqManager.h"
 #include "viewer/module/StandInJournal.h"
 #include "viewer/protocol/VHP.h"
+#include "viewer/protocol/VHPDisplayModule.h"
+#include "viewer/protocol/VHPEnvironmentModule.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace applyhptest {
 
@@ -70,7 +73,7 @@ public:
 struct Box {
     int monitor;  // the protocol's virtual monitor
     int screen;
-    const wchar_t* rect;
+    RECT rect;    // per cent of the display environment
 };
 
 class ApplyHPTest : public LayoutTest {
@@ -92,45 +95,62 @@ protected:
         data->SetCurrentStudyUID(L"1.9");
         TakeStandInCalls();
     }
-    // A protocol with one display set per virtual monitor unless told otherwise.
+    // A protocol with one display set per virtual monitor unless told otherwise; every screen
+    // covers the whole display environment, so that the boxes keep their per cent.
     CVHP& Protocol(const wchar_t* screenLayout, std::vector<const wchar_t*> screenLayouts, std::vector<Box> boxes,
                    int displaySetsPerMonitor = 1, const wchar_t* preset = L"")
     {
-        auto protocol = std::make_unique<CVHP>(L"HP1");
-        protocol->SetValue(1106, screenLayout);
-        protocol->SetValue(1101, static_cast<int>(screenLayouts.size()));
-        for (size_t s = 0; s < screenLayouts.size(); ++s)
-            protocol->SetValue(1104, screenLayouts[s], static_cast<int>(s));
+        auto protocol = std::make_unique<CVHP>();
+        protocol->SetHPKey(1);
+        CVHPEnvironmentModule& environment = *protocol->GetEnvironmentModule();
+        environment.SetScreenLayout(screenLayout);
+        environment.SetNumberOfScreens(static_cast<int>(screenLayouts.size()));
+        for (size_t s = 0; s < screenLayouts.size(); ++s) {
+            _HPSCREENDEFINITION screen;
+            screen.SpatialPosition = RECT{0, 0, 100, 100};
+            screen.VirtualMonitorLayout = screenLayouts[s];
+            environment.SetScreenDefinition(static_cast<int>(s), screen);
+        }
         int monitors = 0;
         for (const Box& box : boxes)
             monitors = std::max(monitors, box.monitor + 1);
-        protocol->SetValue(1211, monitors);
         int displaySet = 0;
-        int index = 0;
         for (int v = 0; v < monitors; ++v) {
-            protocol->SetValue(1204, displaySetsPerMonitor, v);
             std::vector<Box> mine;
             for (const Box& box : boxes)
                 if (box.monitor == v)
                     mine.push_back(box);
-            const size_t perSet = displaySetsPerMonitor == 1 ? mine.size() : 1;
             for (int d = 0; d < displaySetsPerMonitor; ++d, ++displaySet) {
-                protocol->SetValue(1208, static_cast<int>(perSet), displaySet);
-                protocol->SetValue(1215, preset, displaySet);
-            }
-            for (const Box& box : mine) {
-                protocol->SetValue(1209, box.rect, index);
-                protocol->SetValue(1212, box.monitor, index);
-                protocol->SetValue(1213, box.screen, index);
-                ++index;
+                _HPDISPLAYSET set;
+                set.DisplaySetNumber = displaySet;
+                set.ImageSetNumber = v;
+                set.VirtualMonitor = v;
+                set.PresetLayout = preset;
+                for (size_t k = 0; k < mine.size(); ++k) {
+                    if (displaySetsPerMonitor > 1 && static_cast<int>(k) != d)
+                        continue;
+                    RECT at = mine[k].rect;
+                    _HPIMAGEBOX& box = set.ImageBoxes[static_cast<int>(set.ImageBoxes.size())];
+                    box.Left = at.left;
+                    box.Top = at.top;
+                    box.Right = at.right;
+                    box.Bottom = at.bottom;
+                }
+                protocol->GetDisplayModule()->SetDisplaySet(displaySet, set);
             }
         }
         CVHP& kept = *protocol;
         protocols.RemoveAllHP();
         protocols.AddHP(std::move(protocol));
-        protocols.SetCurrentHP(L"HP1", 1);
+        protocols.SetCurrentHP(1, 1);
         return kept;
     }
+    static void SetText(CVHP& protocol, int code, const wchar_t* text)
+    {
+        CString value(text);
+        protocol.SetValue(code, &value, nullptr);
+    }
+    static void SetNumber(CVHP& protocol, int code, int number) { protocol.SetValue(code, &number, nullptr); }
     std::vector<CRect> Cells(int imageSet)
     {
         _DSPRESETINFO preset;
@@ -166,7 +186,7 @@ TEST_F(ApplyHPTest, ScreenLayoutMergesTheScreensOfEachGroup)
                           Case{L"x1", 2, {}, 2}}) {
         SCOPED_TRACE(CStringA(c.screenLayout).GetString());
         std::vector<const wchar_t*> names(static_cast<size_t>(c.screens), L"1 X 1");
-        Protocol(c.screenLayout, names, {{0, 0, L"0,0,100,100"}});
+        Protocol(c.screenLayout, names, {{0, 0, {0, 0, 100, 100}}});
         screens.merges.clear();
         EXPECT_EQ(layout->ApplyHP(0, nullptr), 2);
         EXPECT_EQ(screens.merges, c.merges);
@@ -180,14 +200,14 @@ TEST_F(ApplyHPTest, AWorklistScreenTakesTheStudyListAndWithoutOneAShownListIsHid
     CWnd list;
     list.CreateEx(0, AfxRegisterWndClass(0), L"List", WS_POPUP | WS_VISIBLE, RECT{10, 10, 300, 300}, nullptr, 0);
     screens.worklist = list.GetSafeHwnd();
-    Protocol(L"", {L"1 X 1", L"Worklist"}, {{0, 0, L"0,0,100,100"}});
+    Protocol(L"", {L"1 X 1", L"Worklist"}, {{0, 0, {0, 0, 100, 100}}});
     EXPECT_EQ(layout->ApplyHP(0, nullptr), 2);
     EXPECT_EQ(screens.worklistShownOn, 1);
     EXPECT_EQ(screens.worklistHidden, 0);
     EXPECT_EQ(frames[1]->toolboxCount, 1);
 
     screens.worklistShownOn = -1;
-    Protocol(L"", {L"1 X 1", L"2 X 1"}, {{0, 0, L"0,0,100,100"}});
+    Protocol(L"", {L"1 X 1", L"2 X 1"}, {{0, 0, {0, 0, 100, 100}}});
     EXPECT_EQ(layout->ApplyHP(0, nullptr), 2);
     EXPECT_EQ(screens.worklistShownOn, -1);
     EXPECT_EQ(screens.worklistHidden, 1);
@@ -204,15 +224,15 @@ TEST_F(ApplyHPTest, DisplaySetCellsComeFromThePresetOrFromTheBoxes)
         std::vector<CRect> cells;
     };
     const Case cases[] = {
-        {"two halves", {{0, 0, L"0,0,50,100"}, {0, 0, L"50,0,100,100"}}, 1, L"", {{0, 0, 50, 100}, {50, 0, 100, 100}}},
-        {"small boxes fill the cell", {{0, 0, L"20,20,40,40"}, {0, 0, L"40,20,60,40"}}, 1, L"",
+        {"two halves", {{0, 0, {0, 0, 50, 100}}, {0, 0, {50, 0, 100, 100}}}, 1, L"", {{0, 0, 50, 100}, {50, 0, 100, 100}}},
+        {"small boxes fill the cell", {{0, 0, {20, 20, 40, 40}}, {0, 0, {40, 20, 60, 40}}}, 1, L"",
          {{0, 0, 50, 100}, {50, 0, 100, 100}}},
-        {"thirds round to the nearest", {{0, 0, L"0,0,33,100"}, {0, 0, L"33,0,100,100"}}, 1, L"",
+        {"thirds round to the nearest", {{0, 0, {0, 0, 33, 100}}, {0, 0, {33, 0, 100, 100}}}, 1, L"",
          {{0, 0, 33, 100}, {33, 0, 100, 100}}},
-        {"a box of no width", {{0, 0, L"30,0,30,100"}}, 1, L"", {{0, 0, 100, 100}}},
-        {"a box of no height", {{0, 0, L"0,40,100,40"}, {0, 0, L"10,40,20,40"}}, 1, L"",
+        {"a box of no width", {{0, 0, {30, 0, 30, 100}}}, 1, L"", {{0, 0, 100, 100}}},
+        {"a box of no height", {{0, 0, {0, 40, 100, 40}}, {0, 0, {10, 40, 20, 40}}}, 1, L"",
          {{0, 0, 100, 100}, {0, 0, 100, 100}}},
-        {"one by one with more display sets than cells", {{0, 0, L"0,0,50,100"}, {0, 0, L"50,0,100,100"}}, 2, L"1 X 1",
+        {"one by one with more display sets than cells", {{0, 0, {0, 0, 50, 100}}, {0, 0, {50, 0, 100, 100}}}, 2, L"1 X 1",
          {{0, 0, 100, 100}, {0, 0, 100, 100}}},
     };
     for (const Case& c : cases) {
@@ -249,8 +269,8 @@ TEST_F(ApplyHPTest, ADedicatedFunctionNeedsTheStudyListsWord)
             CVLayoutManager::NormalizeDefaultLayout(rules, 2);
             settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
         }
-        CVHP& protocol = Protocol(L"", {L"1 X 1", L"1 X 1"}, {{0, 0, L"0,0,100,100"}});
-        protocol.SetValue(1027, L"MAMMO");
+        CVHP& protocol = Protocol(L"", {L"1 X 1", L"1 X 1"}, {{0, 0, {0, 0, 100, 100}}});
+        SetText(protocol, 1027, L"MAMMO");
         module.answers = c.answers;
         module.answer = c.answer;
         module.requests.clear();
@@ -260,7 +280,7 @@ TEST_F(ApplyHPTest, ADedicatedFunctionNeedsTheStudyListsWord)
         EXPECT_EQ(Has(TakeStandInCalls(), "CVLayoutManager::ApplyHPData 0 0"), c.booked);
     }
     // Only the agreed protocol reached the toolbars (the default layout has its own steps).
-    EXPECT_EQ(toolbox.container.protocols, (std::vector<CString>{L"HP1"}));
+    EXPECT_EQ(toolbox.container.protocols, (std::vector<CString>{L"1"})) << "named by the protocol key";
     ASSERT_FALSE(toolbox.container.functions.empty());
     EXPECT_EQ(toolbox.container.functions.back(), CString(L"MAMMO"));
     const std::vector<unsigned int> last(toolbox.container.buttons.end() - std::min<size_t>(2, toolbox.container.buttons.size()),
@@ -275,9 +295,9 @@ TEST_F(ApplyHPTest, ADedicatedFunctionNeedsTheStudyListsWord)
 
 TEST_F(ApplyHPTest, TheMammographyPresetTakesOverAPlainApplicationThatSkipsTheProtocol)
 {
-    CVHP& protocol = Protocol(L"", {L"1 X 1", L"1 X 1"}, {{0, 0, L"0,0,100,100"}});
-    protocol.SetValue(1027, L"Mammo");
-    protocol.SetValue(1042, 1);
+    CVHP& protocol = Protocol(L"", {L"1 X 1", L"1 X 1"}, {{0, 0, {0, 0, 100, 100}}});
+    SetText(protocol, 1027, L"Mammo");
+    SetNumber(protocol, 1042, 1);
     EXPECT_EQ(layout->ApplyHP(0, nullptr), 2);
     EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CVLayoutManager::ApplyFirstMammoPreset"}));
     EXPECT_EQ(layout->GetParamLayout()->GetMonitorCount(), 0) << "no layout of its own";
@@ -289,19 +309,16 @@ TEST_F(ApplyHPTest, TheMammographyPresetTakesOverAPlainApplicationThatSkipsThePr
 
 TEST_F(ApplyHPTest, AnEmptyOrAbsurdProtocolEndsWithoutLoopingOrCrashing)
 {
-    auto empty = std::make_unique<CVHP>(L"E");
+    auto empty = std::make_unique<CVHP>();
+    empty->SetHPKey(7);
     protocols.AddHP(std::move(empty));
-    protocols.SetCurrentHP(L"E", 1);
+    protocols.SetCurrentHP(7, 1);
     EXPECT_EQ(layout->ApplyHP(0, nullptr), 2);
     EXPECT_EQ(layout->GetVirtualMonitorCount(), 0);
 
-    CVHP& absurd = Protocol(L"", {L"1 X 1"}, {{0, 0, L"0,0,100,100"}});
-    absurd.SetValue(1101, 2000000000);
-    absurd.SetValue(1211, 3);
-    for (int v = 0; v < 3; ++v)
-        absurd.SetValue(1204, 2000000000, v);
-    absurd.SetValue(1208, -5, 0);
-    absurd.SetValue(1209, L"999999999999,-99999999999,5", 0);
+    CVHP& absurd = Protocol(L"", {L"1 X 1"}, {{0, 0, {999999999, -999999999, 5, 0}}, {1, 0, {0, 0, 100, 100}},
+                                              {2, 0, {0, 0, 100, 100}}});
+    absurd.GetEnvironmentModule()->SetNumberOfScreens(2000000000);
     EXPECT_EQ(layout->ApplyHP(0, nullptr), 2);
     EXPECT_EQ(layout->GetVirtualMonitorCount(), 3);
     EXPECT_LE(layout->GetParamLayout()->GetMonitorCount(), 1024);
@@ -310,7 +327,7 @@ TEST_F(ApplyHPTest, AnEmptyOrAbsurdProtocolEndsWithoutLoopingOrCrashing)
 TEST_F(ApplyHPTest, WithoutStudyOrProtocolNothingChanges)
 {
     EXPECT_EQ(layout->ApplyHP(0, nullptr), -1) << "no protocol";
-    Protocol(L"", {L"1 X 1"}, {{0, 0, L"0,0,100,100"}});
+    Protocol(L"", {L"1 X 1"}, {{0, 0, {0, 0, 100, 100}}});
     data->SetCurrentStudyUID(L"");
     EXPECT_EQ(layout->ApplyHP(0, nullptr), -1) << "no study";
     EXPECT_TRUE(TakeStandInCalls().empty());
@@ -377,7 +394,7 @@ TEST_F(ApplyHPTest, ALoneDisplaySetsPanesLieOnTheirScreensCells)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Protocol(L"", {c.screen, L"1 X 1"}, {{0, 0, L"10,10,45,45"}, {0, 0, L"55,55,90,90"}}, c.displaySets);
+        Protocol(L"", {c.screen, L"1 X 1"}, {{0, 0, {10, 10, 45, 45}}, {0, 0, {55, 55, 90, 90}}}, c.displaySets);
         ASSERT_EQ(layout->ApplyHP(0, nullptr), 2);
         CArrayWindowPane panes;
         int monitor = 0;
@@ -399,8 +416,8 @@ TEST_F(ApplyHPTest, AMammographyProtocolResetsAndChoosesTheSequence)
     CVMammoHPSeqManager sequences;
     ASSERT_EQ(sequences.LoadSequences(), 2);
     layout->SetMammoSequences(&sequences);
-    CVHP& protocol = Protocol(L"", {L"1 X 1", L"1 X 1"}, {{0, 0, L"0,0,100,100"}});
-    protocol.SetValue(1027, L"MAMMO");
+    CVHP& protocol = Protocol(L"", {L"1 X 1", L"1 X 1"}, {{0, 0, {0, 0, 100, 100}}});
+    SetText(protocol, 1027, L"MAMMO");
     // The study "1.9" has no description: no pattern matches and the first sequence is chosen.
     sequences.SetDefaultSequence(1, 0);
     EXPECT_EQ(layout->ApplyHP(0, nullptr), 2);
@@ -410,10 +427,86 @@ TEST_F(ApplyHPTest, AMammographyProtocolResetsAndChoosesTheSequence)
     int opened = 4;
     EXPECT_EQ(layout->ApplyHP(1, &opened), 2);
     EXPECT_EQ(sequences.GetDefaultSequenceIndex(), 1) << "an opened study's application leaves the sequence";
-    protocol.SetValue(1027, L"");
+    SetText(protocol, 1027, L"");
     EXPECT_EQ(layout->ApplyHP(0, nullptr), 2);
     EXPECT_EQ(sequences.GetDefaultSequenceIndex(), 1) << "no dedicated function, no choice";
     layout->SetMammoSequences(nullptr);
+}
+
+// The protocol as its file holds it: two screens side by side, two boxes over the left one
+// and one over the top half of the right one.
+std::filesystem::path WriteTwoScreenProtocol()
+{
+    CVHP protocol;
+    CVHPEnvironmentModule& environment = *protocol.GetEnvironmentModule();
+    environment.SetNumberOfScreens(2);
+    for (int s = 0; s < 2; ++s) {
+        _HPSCREENDEFINITION screen;
+        screen.SpatialPosition = RECT{50 * s, 0, 50 * s + 50, 100};
+        screen.VirtualMonitorLayout = L"2 X 2";
+        environment.SetScreenDefinition(s, screen);
+    }
+    const RECT boxes[][2] = {{{0, 0, 25, 100}, {25, 0, 50, 100}}, {{50, 0, 100, 50}, {0, 0, 0, 0}}};
+    for (int v = 0; v < 2; ++v) {
+        _HPDISPLAYSET set;
+        set.DisplaySetNumber = v;
+        set.ImageSetNumber = v;
+        set.VirtualMonitor = v;
+        for (int k = 0; k < 2 - v; ++k) {
+            const RECT& at = boxes[v][k];
+            set.ImageBoxes[k] = _HPIMAGEBOX{k, k, at.left, at.top, at.right, at.bottom, L"2D"};
+        }
+        protocol.GetDisplayModule()->SetDisplaySet(v, set);
+    }
+    IXMLDOMNodePtr root = CreateXMLDocument(L"Hanging_Protocol", TRUE);
+    EXPECT_EQ(protocol.WriteXML(root), 1);
+    const std::filesystem::path file = Scratch("two-screens-hp.xml");
+    EXPECT_TRUE(SaveOwnerDocument(root, CString(file.c_str())));
+    return file;
+}
+
+TEST_F(ApplyHPTest, AProtocolReadFromItsFileLaysTheVirtualMonitorsOnItsBoxes)
+{
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    ASSERT_TRUE(LoadXMLFile(document, CString(WriteTwoScreenProtocol().c_str())));
+    auto read = std::make_unique<CVHP>();
+    ASSERT_EQ(read->ReadXML(SelectSingleNode(document, L"Hanging_Protocol")), 1);
+    read->SetHPKey(9);
+    CVHP* protocol = read.get();
+    protocols.AddHP(std::move(read));
+    ASSERT_EQ(protocols.SetCurrentHP(9, 1), 1);
+    ASSERT_EQ(layout->ApplyHP(0, nullptr), 2);
+    ASSERT_EQ(layout->GetVirtualMonitorCount(), 2);
+    int box = 0;
+    for (int v = 0; v < 2; ++v) {
+        SCOPED_TRACE(v);
+        // The union of the virtual monitor's boxes on its screen, in per cent.
+        int boxes = 0;
+        protocol->GetValue(1207, &v, &boxes);
+        RECT share{100, 100, 0, 0};
+        int screen = -1;
+        for (int k = 0; k < boxes; ++k, ++box) {
+            RECT at{};
+            protocol->GetValue(1209, &box, &at);
+            protocol->GetValue(1213, &box, &screen);
+            ::UnionRect(&share, k == 0 ? &at : &share, &at);
+        }
+        ASSERT_EQ(screen, v);
+        CVVirtualMonitor* monitor = layout->GetVirtualMonitor(v);
+        ASSERT_EQ(monitor->BuildPaneLayout(nullptr), 1);
+        RECT frame{};
+        layout->GetParamLayout()->GetParam(CVParamLayout::kMonitorRect, &frame, &screen);
+        ASSERT_GT(frame.right, frame.left);
+        const LONG width = frame.right - frame.left;
+        const LONG height = frame.bottom - frame.top;
+        const CRect expected(frame.left + width * share.left / 100, frame.top + height * share.top / 100,
+                             frame.left + width * share.right / 100, frame.top + height * share.bottom / 100);
+        RECT shown = monitor->GetInfo().GetPaneRect(0);
+        const RECT toolbar = monitor->GetInfo().GetToolbarRect(0);
+        if (toolbar.bottom > toolbar.top)
+            ::UnionRect(&shown, &shown, &toolbar);
+        EXPECT_EQ(CRect(shown), expected);
+    }
 }
 
 } // namespace applyhptest

@@ -5,6 +5,8 @@
 #include "ui/UiThread.h"
 #include "ui/User.h"
 #include "viewer/module/ViewerMLSupport.h"
+#include "viewer/protocol/VHP.h"
+#include "viewer/protocol/VHPEnvironmentModule.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -66,6 +68,17 @@ VirtualMonitorFake* LayoutTest::AddMonitor(int monitor)
     auto* created = new VirtualMonitorFake(layout->GetVirtualMonitorCount(), monitor);
     layout->AddVirtualMonitor(created);
     return created;
+}
+
+std::unique_ptr<CVHP> OneScreenProtocol(int key)
+{
+    auto protocol = std::make_unique<CVHP>();
+    protocol->SetHPKey(key);
+    protocol->GetEnvironmentModule()->SetNumberOfScreens(1);
+    _HPSCREENDEFINITION screen;
+    screen.VirtualMonitorLayout = L"1 X 1";
+    protocol->GetEnvironmentModule()->SetScreenDefinition(0, screen);
+    return protocol;
 }
 
 CVDataStudyInfo* MakeStudy(const CString& uid, const CString& group, const std::vector<CString>& modalities,

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+class CVHP;
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -417,6 +419,9 @@ public:
     CVDataUnit unit;
     std::vector<CString> calls;
 };
+
+// A protocol of that key with one screen of the layout "1 X 1".
+std::unique_ptr<CVHP> OneScreenProtocol(int key);
 
 // The record of a study with the given series modalities.
 CVDataStudyInfo* MakeStudy(const CString& uid, const CString& group, const std::vector<CString>& modalities,

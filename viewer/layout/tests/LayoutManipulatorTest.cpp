@@ -183,10 +183,7 @@ TEST_F(LayoutManipulatorTest, TheMonitorsProtocolIsChosenWhenItsRuleAsksForOne)
     EXPECT_EQ(manipulator.ApplyDataLayoutToMonitorForMP(1, 0, 0), 2);
     EXPECT_TRUE(TakeStandInCalls().empty());
 
-    auto protocol = std::make_unique<CVHP>(L"P");
-    protocol->SetValue(1101, 1);
-    protocol->SetValue(1104, L"1 X 1", 0);
-    protocols.AddHP(std::move(protocol));
+    protocols.AddHP(OneScreenProtocol(12));
     EXPECT_EQ(manipulator.ApplyLayoutToMonitorForMP(1, 0, 0), 2);
     EXPECT_NE(protocols.GetCurrentHPinMonitor(1), nullptr);
     EXPECT_EQ(manipulator.ApplyDataLayoutToMonitorForMP(1, 0, 0), 2);

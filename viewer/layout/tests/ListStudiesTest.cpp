@@ -240,11 +240,13 @@ TEST_F(ListStudiesTest, TheCellSpanReadsTheProtocolsScreenLayoutAndIsOnePastIt)
         int span;
     };
     for (const Case& c : {Case{L"12", 2}, Case{L"2", 1}, Case{L"1", 1}, Case{L"1x", 1}}) {
-        auto protocol = std::make_unique<CVHP>(L"S");
-        protocol->SetValue(1106, c.screenLayout);
+        auto protocol = std::make_unique<CVHP>();
+        protocol->SetHPKey(3);
+        CString screenLayout(c.screenLayout);
+        protocol->SetValue(1106, &screenLayout, nullptr);
         protocols.RemoveAllHP();
         protocols.AddHP(std::move(protocol));
-        protocols.SetCurrentHP(L"S", 1);
+        protocols.SetCurrentHP(3, 1);
         shown[1]->finished = 0;
         shown[1]->combined.clear();
         CVDataStudyInfo* study = MakeStudy(L"1.2", L"G", {L"CT"});

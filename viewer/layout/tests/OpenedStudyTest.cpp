@@ -75,10 +75,7 @@ protected:
     }
     void AddProtocol()
     {
-        auto protocol = std::make_unique<CVHP>(L"P");
-        protocol->SetValue(1101, 1);
-        protocol->SetValue(1104, L"1 X 1", 0);
-        protocols.AddHP(std::move(protocol));
+        protocols.AddHP(OneScreenProtocol(12));
     }
     static bool Has(const std::vector<std::string>& calls, const std::string& call)
     {
@@ -212,10 +209,12 @@ protected:
     {
         OpenedStudyTest::SetUp();
         study = Open(L"1.2", {L"CT"});
-        auto protocol = std::make_unique<CVHP>(L"A");
-        protocol->SetValue(1041, 1);
+        auto protocol = std::make_unique<CVHP>();
+        protocol->SetHPKey(11);
+        int automatic = 1;
+        protocol->SetValue(1041, &automatic, nullptr);
         protocols.AddHP(std::move(protocol));
-        protocols.SetCurrentHPinMonitor(0, L"A", 1);
+        protocols.SetCurrentHPinMonitor(0, 11, 1);
         combined = new LoadingMonitorFake(0, 0);
         combined->SetImageSetKeys(L"1.2", L"1.2", L"", L"");
         single = new LoadingMonitorFake(1, 1);
@@ -276,7 +275,7 @@ TEST_F(AutoLoadingTest, AnAnswerReachesTheDataAndReloadsTheMonitorsThatShowIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (std::string(c.name) == "no automatic loading and no check")
-            protocols.SetCurrentHPinMonitor(0, L"-1", 1);
+            protocols.SetCurrentHPinMonitor(0, -1, 1);
         layout->SetAdditionalImageCheck(c.check ? 1 : 0, 10);
         combined->calls.clear();
         single->calls.clear();
@@ -291,7 +290,7 @@ TEST_F(AutoLoadingTest, AnAnswerReachesTheDataAndReloadsTheMonitorsThatShowIt)
         EXPECT_EQ(static_cast<int>(frames[0]->bar.opened.size()), c.rebuilt);
         EXPECT_EQ(combined->Count(8102), 1u);
         combined->commands.clear();
-        protocols.SetCurrentHPinMonitor(0, L"A", 1);
+        protocols.SetCurrentHPinMonitor(0, 11, 1);
     }
     EXPECT_EQ(study->GetSeriesInfo(L"1.2.0", 0)->GetInstanceCount(), 2) << "the new image joined its series";
 }
