@@ -240,7 +240,7 @@ private:
     void UpdateQTcText();
     void DrawMeasure(Gdiplus::Graphics* graphics);
     void DrawMeasureItem(Gdiplus::Graphics* graphics, __VYXRE_MEASURE& measure);
-    void StoreMeasureRects(__VYXRE_MEASURE& measure);
+    void StoreMeasureRects(__VYXRE_MEASURE& measure, float x, float y, float length);
     void AdjustMeasure(Gdiplus::Graphics* graphics, Gdiplus::Point start, Gdiplus::Point end);
     void DrawTick(Gdiplus::Graphics* graphics, Gdiplus::Rect rect);
     void DrawQTc(Gdiplus::Graphics* graphics, Gdiplus::Rect rect);

@@ -403,14 +403,12 @@ void VyxRECtrl::OnDragFinished(CPoint start, CPoint end)
     } else {
         if (start.x > end.x)
             std::swap(start.x, end.x);
-        // A click without a drag measures nothing; an edited measure shrunk to nothing goes.
-        if (horizontal && end.x != start.x)
+        if (horizontal)
             FinishHorizontal(start, end, edited);
         if (vertical) {
             if (start.y > end.y)
                 std::swap(start.y, end.y);
-            if (end.y != start.y)
-                FinishVertical(start, end, edited);
+            FinishVertical(start, end, edited);
         }
     }
     Refresh();

@@ -13,17 +13,20 @@ constexpr float kLabelGapMM = 2;
 
 RECT InflatedRect(const Gdiplus::RectF& r, float dx, float dy)
 {
-    return RECT{static_cast<LONG>(std::floor(r.X + dx)) - kHitInflate, static_cast<LONG>(std::floor(r.Y + dy)) - kHitInflate,
-                static_cast<LONG>(std::ceil(r.X + dx + r.Width)) + kHitInflate,
-                static_cast<LONG>(std::ceil(r.Y + dy + r.Height)) + kHitInflate};
+    // Rounded, so that a line of no length is exactly the inflation wide.
+    return RECT{std::lround(r.X + dx) - kHitInflate, std::lround(r.Y + dy) - kHitInflate,
+                std::lround(r.X + dx + r.Width) + kHitInflate, std::lround(r.Y + dy + r.Height) + kHitInflate};
 }
 
 }  // namespace vyx_re_ctrl_measure_draw
 
-void VyxRECtrl::StoreMeasureRects(__VYXRE_MEASURE& measure)
+void VyxRECtrl::StoreMeasureRects(__VYXRE_MEASURE& measure, float x, float y, float length)
 {
     using namespace vyx_re_ctrl_measure_draw;
-    const Gdiplus::RectF line = m_MeasureLine.GetLineRectEx(Gdiplus::UnitPixel, m_nZoom, 1);
+    // The line's own extent, without its pen and caps: a line of no length cannot be grabbed.
+    const float px = MMToPixels(x, m_nZoom), py = MMToPixels(y, m_nZoom), extent = MMToPixels(length, m_nZoom);
+    const Gdiplus::RectF line = measure.type == MEASURE_AMPLITUDE ? Gdiplus::RectF(px, py, 0, extent)
+                                                                  : Gdiplus::RectF(px, py, extent, 0);
     Gdiplus::RectF label = m_MeasureLine.GetValueRectEx(Gdiplus::UnitPixel, m_nZoom, 1);
     const float gap = MMToPixels(kLabelGapMM, m_nZoom);
     if (measure.type == MEASURE_AMPLITUDE) {
@@ -44,9 +47,11 @@ void VyxRECtrl::DrawMeasureItem(Gdiplus::Graphics* graphics, __VYXRE_MEASURE& me
     if (measure.type == MEASURE_AMPLITUDE) {
         const auto length = static_cast<float>(DraskenUtil::AmplitudeToMM(measure.value, info.nLimbGain));
         m_MeasureLine.SetLine(measure.x, measure.y, measure.x, measure.y + length);
+        measure.length = length;
     } else {
         const auto length = static_cast<float>(DraskenUtil::DurationToMM(measure.value, info.nSpeed));
         m_MeasureLine.SetLine(measure.x, measure.y, measure.x + length, measure.y);
+        measure.length = length;
     }
     measure.text = GetMeasureString(measure.type, measure.value, info.nSpeed, info.nLimbGain);
     m_MeasureLine.GetValueBox().SetText2(measure.text);
@@ -60,7 +65,7 @@ void VyxRECtrl::DrawMeasure(Gdiplus::Graphics* graphics)
     m_MeasureLine.SetPixelPerMM(m_Document.GetPixelPerMM());
     for (const std::unique_ptr<__VYXRE_MEASURE>& measure : m_Measures) {
         DrawMeasureItem(graphics, *measure);
-        StoreMeasureRects(*measure);
+        StoreMeasureRects(*measure, measure->x, measure->y, measure->length);
     }
 }
 
@@ -80,7 +85,7 @@ void VyxRECtrl::AdjustMeasure(Gdiplus::Graphics* graphics, Gdiplus::Point start,
     m_MeasureLine.GetValueBox().SetModify(1);
     m_MeasureLine.SetModify(1);
     m_MeasureLine.Draw(graphics, static_cast<float>(m_nPageOffsetX), static_cast<float>(m_nPageOffsetY), m_nZoom);
-    StoreMeasureRects(m_EditMeasure);
+    StoreMeasureRects(m_EditMeasure, x, y, m_EditMeasure.length);
 }
 
 void VyxRECtrl::DrawTick(Gdiplus::Graphics* graphics, Gdiplus::Rect rect)
