@@ -57,7 +57,9 @@ void VyxRECtrl::DrawMeasureItem(Gdiplus::Graphics* graphics, __VYXRE_MEASURE& me
     m_MeasureLine.GetValueBox().SetText2(measure.text);
     m_MeasureLine.GetValueBox().SetModify(1);
     m_MeasureLine.SetModify(1);
-    m_MeasureLine.Draw(graphics, static_cast<float>(m_nPageOffsetX), static_cast<float>(m_nPageOffsetY), m_nZoom);
+    // Moved by the page offset from the measure's own place on the page.
+    m_MeasureLine.DrawObject(graphics, static_cast<float>(m_nPageOffsetX), static_cast<float>(m_nPageOffsetY),
+                             m_nZoom);
 }
 
 void VyxRECtrl::DrawMeasure(Gdiplus::Graphics* graphics)
@@ -84,7 +86,9 @@ void VyxRECtrl::AdjustMeasure(Gdiplus::Graphics* graphics, Gdiplus::Point start,
         GetMeasureString(m_EditMeasure.type, m_EditMeasure.value, info.nSpeed, info.nLimbGain));
     m_MeasureLine.GetValueBox().SetModify(1);
     m_MeasureLine.SetModify(1);
-    m_MeasureLine.Draw(graphics, static_cast<float>(m_nPageOffsetX), static_cast<float>(m_nPageOffsetY), m_nZoom);
+    // Moved by the page offset from the measure's own place on the page.
+    m_MeasureLine.DrawObject(graphics, static_cast<float>(m_nPageOffsetX), static_cast<float>(m_nPageOffsetY),
+                             m_nZoom);
     StoreMeasureRects(m_EditMeasure, x, y, m_EditMeasure.length);
 }
 

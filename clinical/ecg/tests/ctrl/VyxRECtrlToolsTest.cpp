@@ -92,6 +92,16 @@ protected:
     }
 };
 
+// The measure line's half-transparent blue (the darker blue of the value text is left out): its first and last
+// column and its middle row.
+constexpr const char* kMeasureLine = R"(
+r, g, b = a[:,:,0], a[:,:,1], a[:,:,2]
+blue = (b > 200) & (b - r > 70) & (b - g > 70)
+rows = np.where(blue.sum(axis=1) > 50)[0]
+ys, xs = np.nonzero(blue[rows.min():rows.max() + 1] if len(rows) else blue[:0])
+out('line', [xs.min(), xs.max() + 1, round(rows.mean())] if len(xs) else [])
+)";
+
 // At 25 mm/s, 10 mm/mV, zoom 100 and 4 pixels per millimetre; the page starts at (100, 100).
 TEST_F(ToolCtrl, MeasuresTakeTheirValuesFromTheDragAndFollowSpeedAndGain)
 {
@@ -101,6 +111,9 @@ TEST_F(ToolCtrl, MeasuresTakeTheirValuesFromTheDragAndFollowSpeedAndGain)
     EXPECT_EQ(Text(0), "25.00 mm / 1.00 sec");
     EXPECT_FLOAT_EQ(ctrl.GetMeasure(0)->x, 50);
     EXPECT_FLOAT_EQ(ctrl.GetMeasure(0)->y, 75);
+    // The line lies where the mouse drew it.
+    auto m = draskentest::MeasurePicture(GrabClient(ctrl, CRect(0, 0, 1200, 900), dir / "measure.ppm"), kMeasureLine);
+    EXPECT_EQ(m["line"], (std::vector<double>{300, 400, 400}));
     // The value stays; the line is drawn again at the new speed.
     SetSpeedAndGain(VYX_ECG_SPEED_50, VYX_ECG_GAIN_10);
     EXPECT_EQ(Text(0), "50.00 mm / 1.00 sec");
