@@ -234,6 +234,7 @@ private:
 
     // Measuring.
     void StartMeasureEdit(int index, CPoint point);
+    std::unique_ptr<__VYXRE_MEASURE> NewMeasure(MEASURE_TYPE type, CPoint start, int extent) const;
     void FinishHorizontal(CPoint start, CPoint end, int edited);
     void FinishVertical(CPoint start, CPoint end, int edited);
     void PlaceMeasure(std::unique_ptr<__VYXRE_MEASURE> measure, int edited);

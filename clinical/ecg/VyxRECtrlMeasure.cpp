@@ -331,15 +331,22 @@ void VyxRECtrl::UpdateQTcText()
     m_QTcBox.SetModify(1);
 }
 
+std::unique_ptr<VyxRECtrl::__VYXRE_MEASURE> VyxRECtrl::NewMeasure(MEASURE_TYPE type, CPoint start, int extent) const
+{
+    // Pixels of the drag back to millimetres of the page at zoom 100.
+    const float zf = static_cast<float>(m_nZoom) / 100.0f, ppm = static_cast<float>(m_Document.GetPixelPerMM());
+    auto m = std::make_unique<__VYXRE_MEASURE>();
+    m->type = type;
+    m->x = static_cast<float>(start.x - m_nPageOffsetX) / zf / ppm;
+    m->y = static_cast<float>(start.y - m_nPageOffsetY) / zf / ppm;
+    m->length = static_cast<float>(std::abs(extent)) / zf / ppm;
+    return m;
+}
+
 void VyxRECtrl::FinishHorizontal(CPoint start, CPoint end, int edited)
 {
     const __VYX_RE_DISPLAY_INFO& info = m_Document.GetDisplayInfo();
-    const float zf = static_cast<float>(m_nZoom) / 100.0f, ppm = static_cast<float>(m_Document.GetPixelPerMM());
-    auto m = std::make_unique<__VYXRE_MEASURE>();
-    m->type = MEASURE_DURATION;
-    m->x = static_cast<float>(start.x - m_nPageOffsetX) / zf / ppm;
-    m->y = static_cast<float>(start.y - m_nPageOffsetY) / zf / ppm;
-    m->length = static_cast<float>(std::abs(end.x - start.x)) / zf / ppm;
+    auto m = NewMeasure(MEASURE_DURATION, start, end.x - start.x);
     m->value = m->length / static_cast<float>(DraskenUtil::GetSpeedMM(info.nSpeed));
     m_fTickOrigin = m->x;
     m_fTickInterval = m->length;
@@ -364,12 +371,7 @@ void VyxRECtrl::FinishHorizontal(CPoint start, CPoint end, int edited)
 void VyxRECtrl::FinishVertical(CPoint start, CPoint end, int edited)
 {
     const __VYX_RE_DISPLAY_INFO& info = m_Document.GetDisplayInfo();
-    const float zf = static_cast<float>(m_nZoom) / 100.0f, ppm = static_cast<float>(m_Document.GetPixelPerMM());
-    auto m = std::make_unique<__VYXRE_MEASURE>();
-    m->type = MEASURE_AMPLITUDE;
-    m->x = static_cast<float>(start.x - m_nPageOffsetX) / zf / ppm;
-    m->y = static_cast<float>(start.y - m_nPageOffsetY) / zf / ppm;
-    m->length = static_cast<float>(std::abs(end.y - start.y)) / zf / ppm;
+    auto m = NewMeasure(MEASURE_AMPLITUDE, start, end.y - start.y);
     m->value = m->length / static_cast<float>(DraskenUtil::GetGainMM(info.nLimbGain));
     m->text = GetMeasureString(MEASURE_AMPLITUDE, m->value, info.nSpeed, info.nLimbGain);
     PlaceMeasure(std::move(m), edited);
