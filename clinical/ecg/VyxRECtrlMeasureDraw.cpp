@@ -11,11 +11,13 @@ namespace vyx_re_ctrl_measure_draw {
 constexpr int kHitInflate = 10;
 constexpr float kLabelGapMM = 2;
 
+LONG Rounded(float v) { return static_cast<LONG>(std::lround(v)); }
+
 RECT InflatedRect(const Gdiplus::RectF& r, float dx, float dy)
 {
     // Rounded, so that a line of no length is exactly the inflation wide.
-    return RECT{std::lround(r.X + dx) - kHitInflate, std::lround(r.Y + dy) - kHitInflate,
-                std::lround(r.X + dx + r.Width) + kHitInflate, std::lround(r.Y + dy + r.Height) + kHitInflate};
+    return RECT{Rounded(r.X + dx) - kHitInflate, Rounded(r.Y + dy) - kHitInflate,
+                Rounded(r.X + dx + r.Width) + kHitInflate, Rounded(r.Y + dy + r.Height) + kHitInflate};
 }
 
 }  // namespace vyx_re_ctrl_measure_draw

@@ -202,7 +202,7 @@ class CorvethX11Test(unittest.TestCase):
         left, right = left + 200, right + 200
         # A horizontal caliper across a fifth of the page: its half-transparent blue line and
         # the label with the duration in seconds under it.
-        self.click_tool(origin, HORZ_CALIPER)
+        self.choose_tool(origin, HORZ_CALIPER)
         y = top + (bottom - top) // 3
         start, end = (left + (right - left) * 2 // 5, y), (left + (right - left) * 3 // 5, y)
         self.drag(start, end)
@@ -232,7 +232,7 @@ class CorvethX11Test(unittest.TestCase):
         text = self.ocr((start[0] - 20, y + 2, end[0] + 20, y + 28))
         self.assertRegex(text, r"mm */ *\d+\.\d\d [Ss]e")
         # The magnifier while the button is held: a red ring of the glass's size about the point.
-        self.click_tool(origin, MAGNIFIER)
+        self.choose_tool(origin, MAGNIFIER)
         centre = ((left + right) // 2, (top + bottom) // 2)
         self.display.tool("xdotool", "mousemove", str(centre[0]), str(centre[1]), "mousedown", "1")
 
@@ -319,6 +319,14 @@ class CorvethX11Test(unittest.TestCase):
 
     def click_tool(self, origin, index):
         self.display.tool("xdotool", "mousemove", str(origin[0] + 30), str(origin[1] + 22 + 48 * index), "click", "1")
+
+    def choose_tool(self, origin, index):
+        """A click on a mouse tool, and the wait until its button shows it chosen."""
+        self.click_tool(origin, index)
+        # Off the buttons, whose face under the mouse is another.
+        self.display.tool("xdotool", "mousemove", str(origin[0] + 30), str(origin[1] + 48 * 13 + 40))
+        chosen = wait_for(lambda: True if self.column_faces(origin)[index] == CHECKED else None, 60)
+        self.assertTrue(chosen, "tool %d not chosen" % index)
 
     def page_box(self):
         """The page's grid right of the thumbnail strip: (left, top, right, bottom)."""
