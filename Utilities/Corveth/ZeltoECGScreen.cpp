@@ -270,8 +270,29 @@ void ZeltoECGScreen::OpenFiles()
 void ZeltoECGScreen::ShowCurrent()
 {
     m_ctrl.ShowWindow(SW_SHOW);
-    if (const tagECG_RECORD* record = RecordOfTab(m_tab.GetCurSel()))
+    if (const tagECG_RECORD* record = RecordOfTab(m_tab.GetCurSel())) {
         static_cast<VyxREFile&>(m_ctrl).Open(record->reportpath);
+        if (m_bCompare)
+            AddCompares();
+    }
+}
+
+void ZeltoECGScreen::AddCompares()
+{
+    CKestrinApp* app = GetKestrinApp();
+    ECG_RECORD_LIST* list = app != nullptr ? app->GetRecordList() : nullptr;
+    if (list == nullptr)
+        return;
+    const tagECG_RECORD* current = RecordOfTab(m_tab.GetCurSel());
+    UINT id = 0;
+    const size_t count = list->size();
+    for (size_t i = 0; i < count; ++i) {
+        const tagECG_RECORD* record = (*list)[i].get();
+        if (record == current || record->reportpath.IsEmpty())
+            continue;
+        if (m_ctrl.AddCompare(record->reportpath, Gdiplus::Color(0xFF808080), id))
+            m_ctrl.SetCurrentCompare(id);
+    }
 }
 
 void ZeltoECGScreen::SelectionChanged()
@@ -368,11 +389,14 @@ void ZeltoECGScreen::RunTool(int code)
     case 11: m_ctrl.ClearMeasure(1); break;
     case 12:
     case 13:
-        // Either switch turns compare off again, whichever arrangement turned it on. The
-        // other records join as compare items once the control holds them.
+        // Either switch turns compare off again, whichever arrangement turned it on.
         m_bCompare = m_bCompare ? 0 : 1;
-        if (m_bCompare)
+        if (m_bCompare) {
             m_ctrl.SetCompareMode(code == 12 ? 2 : 1);
+            AddCompares();
+        } else {
+            m_ctrl.RemoveCompareAll(1);
+        }
         m_ctrl.Refresh();
         break;
     default: break;

@@ -37,6 +37,8 @@ public:
     void CloseCurrent();
     void CloseAll();
     void ShowCurrent();
+    // Every other record of the list joins the report as a compared report.
+    void AddCompares();
     void SelectThumbnailRecord();
     // One tool of the tool column on the report control; other codes do nothing.
     void RunTool(int code);

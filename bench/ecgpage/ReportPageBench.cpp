@@ -85,6 +85,10 @@ BENCHMARK(BM_TwelvePolylines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+namespace benchglass {
+void Release();  // GlassMoveBench.cpp
+}  // namespace benchglass
+
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -92,8 +96,11 @@ int main(int argc, char** argv)
         return 1;
     benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchglass::Release();
     reporter.printRatio("12-lead report page", "page / twelve polylines", "BM_ReportPage", "BM_TwelvePolylines",
                         "under 20 ms a page");
+    reporter.printRatio("magnifier glass, 500 x 500 at 4 times", "glass move / pdftoppm of the region",
+                        "BM_Glass_Move", "BM_Glass_PdftoppmRegion", "under 16 ms a move and below 1");
     benchmark::Shutdown();
     return 0;
 }

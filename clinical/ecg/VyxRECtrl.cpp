@@ -30,15 +30,28 @@ VyxRECtrl::VyxRECtrl(VyxLog* log, int inheritPrefix, const wchar_t* name)
     m_MeasureLine.GetLinePen().SetPenWidth(Gdiplus::UnitMillimeter, 1.0f);
     SetCompareMode(1);
     m_nOverlayAlpha = 204;
-    m_SplitLinePen.SetPenColor(0xFF000000ul);
-    m_SplitLinePen.SetPenWidth(Gdiplus::UnitMillimeter, 0.5f);
-    m_OverlayFont.SetFontSize(16, Gdiplus::UnitPoint);
-    m_OverlayFont.SetFontStyle(Gdiplus::FontStyleBold);
+    m_SplitLine.SetPenColor(0xFF000000ul);
+    m_SplitLine.SetPenWidth(Gdiplus::UnitMillimeter, 0.5f);
+    m_OverlayText.SetFontSize(16, Gdiplus::UnitPoint);
+    m_OverlayText.SetFontStyle(Gdiplus::FontStyleBold);
+    m_OverlayText.SetTextAlignHorizontal(Gdiplus::StringAlignmentNear);
+    m_OverlayText.SetTextAlignVertical(Gdiplus::StringAlignmentNear);
+    m_OverlayText.TextOutline(1);
     SetGlassInfo(500, 500, 4, 1, 1);
     for (Tolvask_Pen* pen : {&m_GlassOutlinePen, &m_GlassCenterPen}) {
         pen->SetPenColor(0xFFFF0000ul);
         pen->SetPenWidth(Gdiplus::UnitPixel, 1.0f);
     }
+    m_QTcBox.SetDesignRect(0, 0, 360, 26);
+    m_QTcBox.EnableFill(1);
+    m_QTcBox.SetFillColor(0xFFFF0000ul);
+    m_QTcBox.SetPenNull(1);
+    m_QTcBox.SetTextColor(0xFFFFFFFFul);
+    m_QTcBox.TextOutline(1);
+    m_QTcBox.SetFontStyle(Gdiplus::FontStyleBold);
+    m_QTcBox.SetFontSize(14, Gdiplus::UnitPoint);
+    m_QTcBox.SetTextAlign(Gdiplus::StringAlignmentNear, Gdiplus::StringAlignmentNear);
+    ClearMeasure(0);
     SelectDefaultDesign();
 }
 
@@ -50,6 +63,7 @@ VyxRECtrl::~VyxRECtrl()
     m_pGlassDocument.reset();
     m_pOverlayDocument.reset();
     ClearMeasure(0);
+    RemoveCompareAll(0);
 }
 
 void VyxRECtrl::SetZoom(int zoom, int recalc)
@@ -151,11 +165,12 @@ CSize VyxRECtrl::OnRecalcLayout(int cx, int cy)
     const Gdiplus::SizeF size = m_Document.GetSize(Gdiplus::UnitPixel, m_nZoom, m_nPageArrangement, m_fPageGap);
     const int width = static_cast<int>(size.Width), height = static_cast<int>(size.Height);
     int columns = 1, rows = 1;
-    if (m_nCompareItems > 0 && m_nCompareMode == 1) {
-        rows = m_nCompareItems + 1;
+    const int items = GetCompareCount();
+    if (items > 0 && m_nCompareMode == 1) {
+        rows = items + 1;
         cy /= rows;
-    } else if (m_nCompareItems > 0 && m_nCompareMode == 2) {
-        columns = m_nCompareItems + 1;
+    } else if (items > 0 && m_nCompareMode == 2) {
+        columns = items + 1;
         cx /= columns;
     }
     SetPaneGrid(columns, rows);
@@ -177,10 +192,23 @@ BOOL VyxRECtrl::OnDrawPrepareEx(Gdiplus::Graphics*, Gdiplus::Rect) { return TRUE
 void VyxRECtrl::OnDrawEx(Gdiplus::Graphics* graphics, Gdiplus::Rect rect)
 {
     graphics->SetPageUnit(Gdiplus::UnitPixel);
-    const Gdiplus::RectF clip(static_cast<Gdiplus::REAL>(rect.X), static_cast<Gdiplus::REAL>(rect.Y),
-                              static_cast<Gdiplus::REAL>(rect.Width), static_cast<Gdiplus::REAL>(rect.Height));
-    m_Document.Draw(graphics, clip, static_cast<float>(m_nPageOffsetX), static_cast<float>(m_nPageOffsetY), m_nZoom,
-                    m_nPageArrangement, m_fPageGap);
+    if (m_nCompareMode == 0)
+        DrawOverlay(graphics, rect);
+    else
+        DrawPanes(graphics, rect);
+    DrawMeasure(graphics);
+    DrawTick(graphics, rect);
+    DrawQTc(graphics, rect);
+}
+
+float VyxRECtrl::PixelsToMM(float pixels, int zoom) const
+{
+    return pixels * 100.0f / static_cast<float>(zoom) / static_cast<float>(m_Document.GetPixelPerMM());
+}
+
+float VyxRECtrl::MMToPixels(float mm, int zoom) const
+{
+    return mm * static_cast<float>(m_Document.GetPixelPerMM()) * static_cast<float>(zoom) / 100.0f;
 }
 
 void VyxRECtrl::ApplyWaveAccessory(VyxREDocument& document) const
@@ -211,24 +239,7 @@ void VyxRECtrl::RefreshData(int refresh)
         Refresh();
 }
 
-void VyxRECtrl::SetCompareMode(int mode)
-{
-    m_nCompareMode = VyxGF::ValidValue(mode, 0, 2, 0);
-    RecalcLayout(1);
-}
 
-void VyxRECtrl::ShowTick(int show)
-{
-    m_bShowTick = show;
-    Refresh();
-}
-
-void VyxRECtrl::ClearMeasure(int refresh)
-{
-    // No measure is kept yet: measuring arrives with the measuring tools.
-    if (refresh)
-        Refresh();
-}
 
 void VyxRECtrl::SetGlassInfo(UINT width, UINT height, UINT magnification, UINT shape, UINT mode)
 {
@@ -256,6 +267,7 @@ void VyxRECtrl::OnFileClose()
 {
     VyxREFile::OnFileClose();
     ClearMeasure(0);
+    RemoveCompareAll(0);
     RefreshData(0);
     RecalcLayout(1);
 }

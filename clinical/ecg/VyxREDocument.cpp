@@ -2,6 +2,12 @@
 
 #include "ecg/VyxREDataSource.h"
 #include "ecg/VyxREPage.h"
+#include "ecg/VyxREPage_FS.h"
+#include "ecg/VyxREPage_Fukuda.h"
+#include "ecg/VyxREPage_Fukuda_Viewer.h"
+#include "ecg/VyxREPage_GE.h"
+#include "ecg/VyxREPage_Muse.h"
+#include "ecg/VyxREPage_Philips.h"
 #include "ecg/VyxREPage_Vyx.h"
 
 #include <algorithm>
@@ -12,16 +18,24 @@ namespace vyx_re_document {
 
 using PageMaker = VyxREPage* (*)(unsigned pageNumber, Tolvask_Document* document);
 
-VyxREPage* MakeVyxPage(unsigned pageNumber, Tolvask_Document* document)
+template <typename Layout>
+VyxREPage* MakeLayoutPage(unsigned pageNumber, Tolvask_Document* document)
 {
-    return new VyxREPage_Vyx(pageNumber, document);
+    return new Layout(pageNumber, document);
 }
+
+constexpr PageMaker MakeVyxPage = MakeLayoutPage<VyxREPage_Vyx>;
+constexpr PageMaker MakeFSPage = MakeLayoutPage<VyxREPage_FS>;
+constexpr PageMaker MakeFukudaPage = MakeLayoutPage<VyxREPage_Fukuda>;
+constexpr PageMaker MakeFukudaViewerPage = MakeLayoutPage<VyxREPage_Fukuda_Viewer>;
+constexpr PageMaker MakeGEPage = MakeLayoutPage<VyxREPage_GE>;
+constexpr PageMaker MakeMusePage = MakeLayoutPage<VyxREPage_Muse>;
+constexpr PageMaker MakePhilipsPage = MakeLayoutPage<VyxREPage_Philips>;
 
 constexpr int kNoExtraPage = -1;
 constexpr int kMaxDesignPages = 4;
 
-// One stock design: its name, the maker of its layout class (null while the library has no
-// such layout), the layout types of its ordinary pages and of its extra page.
+// One stock design: its name, the maker of its layout class, the layout types of its ordinary pages and of its extra page.
 struct VyxStockDesign {
     const wchar_t* name;
     PageMaker make;
@@ -36,32 +50,32 @@ const VyxStockDesign kStockDesigns[] = {
     {L"Vyx 3Ch", MakeVyxPage, 1, {2}, 2},
     {L"Vyx 3Ch+1Rh", MakeVyxPage, 1, {3}, 3},
     {L"Vyx 3Ch+3Rh", MakeVyxPage, 1, {4}, 4},
-    {L"FreeStyle 12Ch", nullptr, 1, {0}, kNoExtraPage},
-    {L"FreeStyle 12Ch 2Pg", nullptr, 2, {1, 2}, kNoExtraPage},
-    {L"FreeStyle 12Ch 4Pg", nullptr, 4, {3, 4, 5, 6}, kNoExtraPage},
-    {L"FreeSytle 6Ch", nullptr, 1, {7}, kNoExtraPage},
-    {L"FreeSytle 6Ch+1Rh", nullptr, 1, {8}, kNoExtraPage},
-    {L"FreeSytle 3Ch+1Rh", nullptr, 1, {9}, kNoExtraPage},
-    {L"FreeSytle 3Ch+3Rh", nullptr, 1, {10}, kNoExtraPage},
-    {L"Fukuda 2 by helf", nullptr, 1, {0}, kNoExtraPage},
-    {L"Fukuda 2 by half[Viewer]", nullptr, 1, {0}, 0},
-    {L"GE 2by 10s", nullptr, 2, {0, 1}, 6},
-    {L"GE 4by 10s", nullptr, 4, {2, 3, 4, 5}, 6},
-    {L"GE 2by 5s", nullptr, 1, {6}, 6},
-    {L"GE 2by 5s 1Rh", nullptr, 1, {7}, 7},
-    {L"GE 4by 2.5s 1Rh", nullptr, 1, {8}, 8},
-    {L"GE 4by 2.5s 3Rh", nullptr, 1, {9}, 9},
-    {L"GE Muse 2by 10s", nullptr, 2, {0, 1}, 6},
-    {L"GE Muse 4by 10s", nullptr, 4, {2, 3, 4, 5}, 6},
-    {L"GE Muse 2by 5s", nullptr, 1, {6}, 6},
-    {L"GE Muse 2by 5s 1Rh", nullptr, 1, {7}, 7},
-    {L"GE Muse 4by 2.5s 1Rh", nullptr, 1, {8}, 8},
-    {L"GE Muse 4by 2.5s 3Rh", nullptr, 1, {9}, 9},
-    {L"Philips 12X1", nullptr, 1, {0}, 1},
-    {L"Philips 6X2", nullptr, 1, {1}, 1},
-    {L"Philips 3X4", nullptr, 1, {2}, 2},
-    {L"Philips 3X4+1Rh", nullptr, 1, {3}, 3},
-    {L"Philips 3X4+3Rh", nullptr, 1, {4}, 4},
+    {L"FreeStyle 12Ch", MakeFSPage, 1, {0}, kNoExtraPage},
+    {L"FreeStyle 12Ch 2Pg", MakeFSPage, 2, {1, 2}, kNoExtraPage},
+    {L"FreeStyle 12Ch 4Pg", MakeFSPage, 4, {3, 4, 5, 6}, kNoExtraPage},
+    {L"FreeSytle 6Ch", MakeFSPage, 1, {7}, kNoExtraPage},
+    {L"FreeSytle 6Ch+1Rh", MakeFSPage, 1, {8}, kNoExtraPage},
+    {L"FreeSytle 3Ch+1Rh", MakeFSPage, 1, {9}, kNoExtraPage},
+    {L"FreeSytle 3Ch+3Rh", MakeFSPage, 1, {10}, kNoExtraPage},
+    {L"Fukuda 2 by helf", MakeFukudaPage, 1, {0}, kNoExtraPage},
+    {L"Fukuda 2 by half[Viewer]", MakeFukudaViewerPage, 1, {0}, 0},
+    {L"GE 2by 10s", MakeGEPage, 2, {0, 1}, 6},
+    {L"GE 4by 10s", MakeGEPage, 4, {2, 3, 4, 5}, 6},
+    {L"GE 2by 5s", MakeGEPage, 1, {6}, 6},
+    {L"GE 2by 5s 1Rh", MakeGEPage, 1, {7}, 7},
+    {L"GE 4by 2.5s 1Rh", MakeGEPage, 1, {8}, 8},
+    {L"GE 4by 2.5s 3Rh", MakeGEPage, 1, {9}, 9},
+    {L"GE Muse 2by 10s", MakeMusePage, 2, {0, 1}, 6},
+    {L"GE Muse 4by 10s", MakeMusePage, 4, {2, 3, 4, 5}, 6},
+    {L"GE Muse 2by 5s", MakeMusePage, 1, {6}, 6},
+    {L"GE Muse 2by 5s 1Rh", MakeMusePage, 1, {7}, 7},
+    {L"GE Muse 4by 2.5s 1Rh", MakeMusePage, 1, {8}, 8},
+    {L"GE Muse 4by 2.5s 3Rh", MakeMusePage, 1, {9}, 9},
+    {L"Philips 12X1", MakePhilipsPage, 1, {0}, 1},
+    {L"Philips 6X2", MakePhilipsPage, 1, {1}, 1},
+    {L"Philips 3X4", MakePhilipsPage, 1, {2}, 2},
+    {L"Philips 3X4+1Rh", MakePhilipsPage, 1, {3}, 3},
+    {L"Philips 3X4+3Rh", MakePhilipsPage, 1, {4}, 4},
 };
 
 constexpr unsigned kStockDesignCount = sizeof(kStockDesigns) / sizeof(kStockDesigns[0]);
@@ -105,7 +119,7 @@ int VyxREDocument::SelectStockDesign(unsigned id)
 {
     using namespace vyx_re_document;
     // Checked before the pages go: a refused id leaves the shown design as it was.
-    if (!isValidDesignID(id) || !kStockDesigns[id].make)
+    if (!isValidDesignID(id))
         return 0;
     const VyxStockDesign& design = kStockDesigns[id];
     Close();

@@ -1,5 +1,6 @@
 #include "ecg/VyxREFile.h"
 
+#include "ecg/DraskenLibrary.h"
 #include "ecg/DraskenUtil.h"
 #include "ecg/VyxRECompatible.h"
 
@@ -9,7 +10,6 @@
 #include "common/VyxResult.h"
 #include "utility/VyxXml.h"
 
-#include "base/Module.h"
 
 namespace vyxrefile {
 
@@ -25,11 +25,6 @@ CString Str(const _bstr_t& text)
 IXMLDOMNodePtr FindNode(VyxXml& xml, const wchar_t* path)
 {
     return xml.GetNodeCount2(nullptr, path) > 0 ? xml.GetNode2(path, 0) : IXMLDOMNodePtr();
-}
-
-HINSTANCE OwnModule()
-{
-    return base::GetModuleOfAddress(reinterpret_cast<const void*>(&OwnModule));
 }
 
 }  // namespace vyxrefile
@@ -176,7 +171,7 @@ int VyxREFile::OnWriteNonStandard(VyxXml& xml)
 
 int VyxREFile::OnCopyXMLTemplate(LPCTSTR path)
 {
-    return CopyXMLTemplate(vyxrefile::OwnModule(), vyxrefile::kTemplateId, path);
+    return CopyXMLTemplate(DraskenLibrary::GetResourceModule(), vyxrefile::kTemplateId, path);
 }
 
 int VyxREFile::OnWriteModification(VyxXml& xml)

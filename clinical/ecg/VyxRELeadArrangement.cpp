@@ -11,6 +11,17 @@ constexpr float kWavePenPixels = 1;
 constexpr float kMarkPenPixels = 2;
 }  // namespace vyx_re_lead_arrangement
 
+void VyxRELeadArrangement::ApplyRows(__VYX_RE_LEAD_GEOMETRY& geometry, const __VYX_RE_LEAD_ROWS& rows)
+{
+    geometry.nRows = rows.nRows;
+    geometry.nColumns = rows.nColumns;
+    geometry.nSegmentType = rows.nSegmentType;
+    geometry.nRhythmCount = rows.nRhythmCount;
+    geometry.fFirstRowY = rows.fFirstRowY;
+    geometry.fRowPitch = rows.fRowPitch;
+    geometry.nLeadOffset = rows.nLeadOffset;
+}
+
 void VyxRELeadArrangement::Build(VyxREPage& page, const __VYX_RE_LEAD_GEOMETRY& geometry,
                                  const __VYX_RE_LEAD_STYLE& style)
 {

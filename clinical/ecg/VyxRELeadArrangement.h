@@ -41,8 +41,22 @@ struct __VYX_RE_LEAD_STYLE {
     float fRulerOuter = 0;
 };
 
+// One row of a layout's type table: the lead matrix, its rhythm strips, the first row's y on
+// the page and the pitch, and the first lead of the page.
+struct __VYX_RE_LEAD_ROWS {
+    int nRows;
+    int nColumns;
+    int nSegmentType;
+    int nRhythmCount;
+    float fFirstRowY;
+    float fRowPitch;
+    int nLeadOffset;
+};
+
 class DRASKEN_EXPORT VyxRELeadArrangement {
 public:
+    // The row's matrix into the geometry; grid and extra page flag stay.
+    static void ApplyRows(__VYX_RE_LEAD_GEOMETRY& geometry, const __VYX_RE_LEAD_ROWS& rows);
     // Adds the grid and, unless the page is a continuation page, the leads and rhythm strips.
     static void Build(VyxREPage& page, const __VYX_RE_LEAD_GEOMETRY& geometry, const __VYX_RE_LEAD_STYLE& style);
 

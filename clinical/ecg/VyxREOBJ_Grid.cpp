@@ -99,15 +99,23 @@ void VyxREOBJ_Grid::OnDraw(Gdiplus::Graphics* graphics, Gdiplus::RectF clip, Gdi
     const float y1 = r.Y + r.Height - m_InnerCalc[3];
     const float xr = std::min(x1, clip.X + clip.Width);
     const float yb = std::min(y1, clip.Y + clip.Height);
+    // Lines left of or above the clip are stepped over but not drawn, and each line is cut a
+    // ruler square beyond the clip: what the clip shows is the same, and a small clip on a page
+    // drawn large (the magnifier) costs only its own lines.
+    const float xl = clip.X - major, yt = clip.Y - major;
+    const float top = std::max(y0, yt), bottom = std::min(y1, yb + major);
+    const float left = std::max(x0, xl), right = std::min(x1, xr + major);
     if (!m_InnerPen.IsPenNull() && m_InnerPen.CreatePen(unit, pixelsPerMM, zoom)) {
         Gdiplus::Pen* pen = m_InnerPen.GetPen();
         for (float x = x0; x < xr - m;) {
             x += m;
-            graphics->DrawLine(pen, x, y0, x, y1);
+            if (x >= xl)
+                graphics->DrawLine(pen, x, top, x, bottom);
         }
         for (float y = y0; y < yb - m;) {
             y += m;
-            graphics->DrawLine(pen, x0, y, x1, y);
+            if (y >= yt)
+                graphics->DrawLine(pen, left, y, right, y);
         }
         m_InnerPen.ReleasePen();
     }
@@ -116,13 +124,17 @@ void VyxREOBJ_Grid::OnDraw(Gdiplus::Graphics* graphics, Gdiplus::RectF clip, Gdi
         float e1 = 0, e2 = 0;
         int k = 0;
         for (float x = x0; x <= xr + m / 2; x += major, ++k) {
+            if (x < xl)
+                continue;
             RulerEnds(k, 1, 3, e1, e2);
-            graphics->DrawLine(pen, x, y0 - e1, x, y1 + e2);
+            graphics->DrawLine(pen, x, std::max(y0 - e1, yt), x, std::min(y1 + e2, yb + major));
         }
         k = 0;
         for (float y = y0; y <= yb + m / 2; y += major, ++k) {
+            if (y < yt)
+                continue;
             RulerEnds(k, 0, 2, e1, e2);
-            graphics->DrawLine(pen, x0 - e1, y, x1 + e2, y);
+            graphics->DrawLine(pen, std::max(x0 - e1, xl), y, std::min(x1 + e2, xr + major), y);
         }
         m_GridPen.ReleasePen();
     }

@@ -414,7 +414,7 @@ void VyxREOBJ_Wave::BuildTrace(const Frame& f, Gdiplus::Unit unit)
         m_Trace.emplace_back(static_cast<float>(f.x0 + k * f.rx), yOf(samples[m_nStart + k]));
 }
 
-void VyxREOBJ_Wave::OnDraw(Gdiplus::Graphics* graphics, Gdiplus::RectF, Gdiplus::RectF r, int zoom,
+void VyxREOBJ_Wave::OnDraw(Gdiplus::Graphics* graphics, Gdiplus::RectF clip, Gdiplus::RectF r, int zoom,
                            int pixelsPerMM)
 {
     m_Trace.clear();
@@ -445,15 +445,31 @@ void VyxREOBJ_Wave::OnDraw(Gdiplus::Graphics* graphics, Gdiplus::RectF, Gdiplus:
     graphics->SetSmoothingMode(saved);
 
     BuildTrace(f, unit);
-    if (m_Trace.size() >= 2) {
+    // Only the stretch of the trace about the clip is stroked (its points run left to right),
+    // reaching 5 mm beyond it so that its ends and joins stay out of sight: a small clip on a
+    // page drawn large (the magnifier) costs only what it shows.
+    const Gdiplus::PointF* first = m_Trace.data();
+    INT count = static_cast<INT>(m_Trace.size());
+    if (count >= 2 && clip.Width > 0 && clip.Height > 0) {
+        const float pad = 5 * f.u;
+        const auto begin = std::lower_bound(m_Trace.begin(), m_Trace.end(), clip.X - pad,
+                                            [](const Gdiplus::PointF& p, float x) { return p.X < x; });
+        const auto end = std::upper_bound(m_Trace.begin(), m_Trace.end(), clip.X + clip.Width + pad,
+                                          [](float x, const Gdiplus::PointF& p) { return x < p.X; });
+        const auto from = begin == m_Trace.begin() ? begin : begin - 1;
+        const auto to = end == m_Trace.end() ? end : end + 1;
+        first = &*from;
+        count = static_cast<INT>(to - from);
+    }
+    if (count >= 2) {
         if (m_bOverlay) {
             Tolvask_Pen overlay(m_WavePen);
             overlay.SetPenColor(Gdiplus::Color(m_nOverlayColor));
             if (overlay.CreatePen(unit, pixelsPerMM, zoom))
-                graphics->DrawLines(overlay.GetPen(), m_Trace.data(), static_cast<INT>(m_Trace.size()));
+                graphics->DrawLines(overlay.GetPen(), first, count);
             overlay.ReleasePen();
         } else if (m_WavePen.GetPen()) {
-            graphics->DrawLines(m_WavePen.GetPen(), m_Trace.data(), static_cast<INT>(m_Trace.size()));
+            graphics->DrawLines(m_WavePen.GetPen(), first, count);
         }
     }
     // Without a whole thinning group there is no point: the marks close where the trace would.

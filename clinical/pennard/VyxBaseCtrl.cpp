@@ -217,12 +217,36 @@ void VyxBaseCtrl::SetDragMode(int mode)
 
 void VyxBaseCtrl::SetCurrentCursor(HCURSOR cursor)
 {
+    m_bCursorHidden = false;
     m_hCursor = cursor;
     if (m_hWnd)
         OnResetCursor();
 }
 
-void VyxBaseCtrl::OnResetCursor() { ::SetCursor(m_hCursor ? m_hCursor : ::LoadCursorW(nullptr, IDC_ARROW)); }
+void VyxBaseCtrl::SetCurrentCursorType(int type)
+{
+    m_bCursorHidden = type == VYX_CURSOR_HIDDEN;
+    const wchar_t* shape = IDC_ARROW;
+    switch (type) {
+    case VYX_CURSOR_CROSS: shape = IDC_CROSS; break;
+    case VYX_CURSOR_SIZE_WE: shape = IDC_SIZEWE; break;
+    case VYX_CURSOR_SIZE_NS: shape = IDC_SIZENS; break;
+    case VYX_CURSOR_SIZE_ALL: shape = IDC_SIZEALL; break;
+    default: break;
+    }
+    m_hCursor = ::LoadCursorW(nullptr, shape);
+    if (m_hWnd)
+        OnResetCursor();
+}
+
+void VyxBaseCtrl::OnResetCursor()
+{
+    if (m_bCursorHidden) {
+        ::SetCursor(nullptr);
+        return;
+    }
+    ::SetCursor(m_hCursor ? m_hCursor : ::LoadCursorW(nullptr, IDC_ARROW));
+}
 
 void VyxBaseCtrl::OnUpdatePan(POINT, int, int) {}
 
@@ -342,7 +366,15 @@ BOOL VyxBaseCtrl::OnDragAccept(int mode, int, CPoint, CPoint, int) { return mode
 
 void VyxBaseCtrl::OnDragStarted(CPoint) {}
 
-void VyxBaseCtrl::OnDragAdjust(int, int, CPoint, CPoint&, int&) {}
+void VyxBaseCtrl::OnDragAdjust(int mode, int finishing, CPoint start, CPoint& end, int&)
+{
+    if (mode != 1)
+        return;
+    if (finishing == 1)
+        end.y = start.y;
+    else if (finishing == 2)
+        end.x = start.x;
+}
 
 void VyxBaseCtrl::OnDragPrepare(CPoint oldStart, CPoint oldEnd, CPoint start, CPoint end, CRect& erase,
                                 CRect& draw)
@@ -389,6 +421,21 @@ void VyxBaseCtrl::UpdatePan(CPoint point)
     SetScrollPosEx(m_ptPanScroll - (point - m_ptPanStart));
     if (m_ptScroll != before)
         OnUpdatePan(m_ptScroll, m_ptScroll.x - before.x, m_ptScroll.y - before.y);
+}
+
+int VyxBaseCtrl::DrawCapturedBitmapEx(CDC* dc, int x, int y, int width, int height, int srcX, int srcY)
+{
+    if (!m_hWnd || !dc || width <= 0 || height <= 0)
+        return 0;
+    CRect client;
+    GetClientRect(&client);
+    CClientDC reference(this);
+    if (!EnsureCache(&reference, client.Size()))
+        return 0;
+    pennard_base::SelectedBitmapDC cache(&reference, m_bmpCache);
+    if (!cache.Ok())
+        return 0;
+    return dc->BitBlt(x, y, width, height, cache.Get(), srcX, srcY, SRCCOPY) ? 1 : 0;
 }
 
 int VyxBaseCtrl::Capture(CBitmap& bitmap, int x, int y, int width, int height)

@@ -15,7 +15,18 @@
 enum VYX_DRAG_SHAPE : int {
     VYX_DRAG_SHAPE_NONE = 0,
     VYX_DRAG_SHAPE_LINE = 1,
-    VYX_DRAG_SHAPE_FRAME = 2,  // higher values are drawn by OnDragDrawCustom
+    VYX_DRAG_SHAPE_FRAME = 2,
+    VYX_DRAG_SHAPE_CORNER = 4,  // a leg along the row and one along the column of the start
+};
+
+// The cursors a derived window asks for by number.
+enum VYX_CURSOR_TYPE : int {
+    VYX_CURSOR_HIDDEN = -1,
+    VYX_CURSOR_ARROW = 0,
+    VYX_CURSOR_CROSS = 4,
+    VYX_CURSOR_SIZE_WE = 8,
+    VYX_CURSOR_SIZE_NS = 11,
+    VYX_CURSOR_SIZE_ALL = 16,
 };
 
 class PENNARD_EXPORT VyxBaseCtrl : public CWnd {
@@ -51,6 +62,10 @@ public:
     // outside rectangle or without a window.
     int Capture(CBitmap& bitmap, int x, int y, int width, int height);
 
+    // The cached content's client pixels from (srcX, srcY), w by h, copied to (x, y) of the
+    // context; 0 when no content is cached.
+    int DrawCapturedBitmapEx(CDC* dc, int x, int y, int width, int height, int srcX, int srcY);
+
     CPoint GetScrollPosEx() const { return m_ptScroll; }
     // Clamped to the scroll size less the pane; the content is drawn again.
     void SetScrollPosEx(CPoint position);
@@ -68,6 +83,8 @@ public:
     void SetBackColor(COLORREF color);
     // A null cursor takes the arrow.
     void SetCurrentCursor(HCURSOR cursor);
+    // One of VYX_CURSOR_TYPE; -1 hides the cursor over the window, an unknown type is the arrow.
+    void SetCurrentCursorType(int type);
     HCURSOR GetCurrentCursor() const { return m_hCursor; }
     void EnablePopup(int enable) { m_bPopup = enable != 0; }
     int IsPopupEnabled() const { return m_bPopup ? 1 : 0; }
@@ -101,7 +118,8 @@ protected:
     // A left button press in a drag mode: nonzero starts the drag. `hit` is HitTest's answer.
     virtual BOOL OnDragAccept(int mode, int shape, CPoint start, CPoint point, int hit);
     virtual void OnDragStarted(CPoint start);
-    // May move the end and change the shape before the drag is shown again.
+    // May move the end and change the shape before the drag is shown again. The base keeps a
+    // drag of mode 1 straight: `finishing` 1 on the start's row, 2 on its column.
     virtual void OnDragAdjust(int mode, int finishing, CPoint start, CPoint& end, int& shape);
     // The parts to show again (scrolled client pixels): where the old drag was, where the new is.
     virtual void OnDragPrepare(CPoint oldStart, CPoint oldEnd, CPoint start, CPoint end, CRect& erase,
@@ -159,6 +177,7 @@ private:
     int m_nPaneRows = 1;
     COLORREF m_crBack = RGB(128, 128, 128);
     HCURSOR m_hCursor = nullptr;
+    bool m_bCursorHidden = false;
     bool m_bPopup = false;
     int m_nDragMode = 0;
     int m_nDragShape = VYX_DRAG_SHAPE_LINE;

@@ -31,6 +31,21 @@ void VyxBaseCtrlEx::SetDragPenWidth(int width)
 
 void VyxBaseCtrlEx::SetDragPenWidthEx(float width) { m_fDragPenWidth = width > 0 ? width : 1.0f; }
 
+void VyxBaseCtrlEx::SetDragPenWidthEx(Gdiplus::Unit unit, float width, int pixelsPerMM, int zoom)
+{
+    // Millimetres per unit; the pixel and display units are pixels already.
+    float mm = 0;
+    switch (unit) {
+    case Gdiplus::UnitPoint: mm = 25.4f / 72.0f; break;
+    case Gdiplus::UnitInch: mm = 25.4f; break;
+    case Gdiplus::UnitDocument: mm = 25.4f / 300.0f; break;
+    case Gdiplus::UnitMillimeter: mm = 1.0f; break;
+    default: break;
+    }
+    const float pixels = mm > 0 ? width * mm * static_cast<float>(pixelsPerMM) : width;
+    SetDragPenWidthEx(pixels * static_cast<float>(zoom) / 100.0f);
+}
+
 void VyxBaseCtrlEx::SetDragPenColorEx(BYTE red, BYTE green, BYTE blue, BYTE alpha)
 {
     m_crDragPen = Gdiplus::Color(alpha, red, green, blue);
@@ -95,9 +110,10 @@ void VyxBaseCtrlEx::RenderDrag(CDC* dc, CRect rect)
     OnDragEraseEx(graphics.get(), shown, Gdiplus::Point(scroll.x, scroll.y));
     if (IsDragging()) {
         const CPoint start = GetDragStart(), end = GetDragEnd();
-        OnDragDrawEx(GetDragShape(), graphics.get(), shown, Gdiplus::Point(start.x, start.y),
-                     Gdiplus::Point(end.x, end.y));
+        OnDragDrawCustomEx(GetDragMode(), graphics.get(), shown, Gdiplus::Point(start.x, start.y),
+                           Gdiplus::Point(end.x, end.y));
     }
+    OnDrawNoneCapturedEx(graphics.get(), shown);
 }
 
 void VyxBaseCtrlEx::OnDrawNoneCaptured(CDC* dc, CRect rect)
@@ -124,22 +140,30 @@ void VyxBaseCtrlEx::OnDrawNoneCapturedEx(Gdiplus::Graphics*, Gdiplus::Rect) {}
 
 void VyxBaseCtrlEx::OnDragEraseEx(Gdiplus::Graphics*, Gdiplus::Rect, Gdiplus::Point) {}
 
-void VyxBaseCtrlEx::OnDragDrawEx(int shape, Gdiplus::Graphics* graphics, Gdiplus::Rect rect, Gdiplus::Point start,
+void VyxBaseCtrlEx::OnDragDrawEx(int shape, Gdiplus::Graphics* graphics, Gdiplus::Rect, Gdiplus::Point start,
                                  Gdiplus::Point end)
 {
-    if (shape == VYX_DRAG_SHAPE_NONE)
-        return;
-    if (shape > VYX_DRAG_SHAPE_FRAME) {
-        OnDragDrawCustomEx(shape, graphics, rect, start, end);
-        return;
-    }
     const std::unique_ptr<Gdiplus::Pen> pen = MakeDragPen(m_fDragPenWidth);
     const auto x1 = static_cast<Gdiplus::REAL>(start.X), y1 = static_cast<Gdiplus::REAL>(start.Y);
     const auto x2 = static_cast<Gdiplus::REAL>(end.X), y2 = static_cast<Gdiplus::REAL>(end.Y);
-    if (shape == VYX_DRAG_SHAPE_LINE)
-        graphics->DrawLine(pen.get(), x1, y1, x2, y2);
-    else
+    switch (shape) {
+    case VYX_DRAG_SHAPE_LINE: graphics->DrawLine(pen.get(), x1, y1, x2, y2); break;
+    case VYX_DRAG_SHAPE_FRAME:
         graphics->DrawRectangle(pen.get(), std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
+        break;
+    case VYX_DRAG_SHAPE_CORNER: {
+        // Both legs start at the left end, as a measure made from the drag does.
+        const Gdiplus::REAL left = std::min(x1, x2);
+        graphics->DrawLine(pen.get(), left, y1, std::max(x1, x2), y1);
+        graphics->DrawLine(pen.get(), left, y1, left, y2);
+        break;
+    }
+    default: break;
+    }
 }
 
-void VyxBaseCtrlEx::OnDragDrawCustomEx(int, Gdiplus::Graphics*, Gdiplus::Rect, Gdiplus::Point, Gdiplus::Point) {}
+void VyxBaseCtrlEx::OnDragDrawCustomEx(int, Gdiplus::Graphics* graphics, Gdiplus::Rect rect, Gdiplus::Point start,
+                                       Gdiplus::Point end)
+{
+    OnDragDrawEx(GetDragShape(), graphics, rect, start, end);
+}

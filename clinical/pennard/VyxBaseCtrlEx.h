@@ -18,6 +18,8 @@ public:
     // Also the GDI+ pen's width, in pixels.
     void SetDragPenWidth(int width) override;
     void SetDragPenWidthEx(float width);
+    // A width in the unit, as pixels at the cell size (pixels per millimetre) and zoom.
+    void SetDragPenWidthEx(Gdiplus::Unit unit, float width, int pixelsPerMM, int zoom);
     float GetDragPenWidthEx() const { return m_fDragPenWidth; }
     void SetDragPenColorEx(BYTE red, BYTE green, BYTE blue, BYTE alpha);
     Gdiplus::Color GetDragPenColorEx() const { return m_crDragPen; }
@@ -36,12 +38,16 @@ protected:
     virtual void OnDrawBackgroundEx(Gdiplus::Graphics* graphics, Gdiplus::Rect rect);
     virtual void OnDrawEx(Gdiplus::Graphics* graphics, Gdiplus::Rect rect);
     virtual void OnDrawNothingEx(Gdiplus::Graphics* graphics, Gdiplus::Rect rect);
+    // What is not in the cached content: drawn over it on every paint, after the drag, and
+    // alone when no cached content could be made.
     virtual void OnDrawNoneCapturedEx(Gdiplus::Graphics* graphics, Gdiplus::Rect rect);
     // Over the cached content put back under the drag.
     virtual void OnDragEraseEx(Gdiplus::Graphics* graphics, Gdiplus::Rect rect, Gdiplus::Point scroll);
+    // The line, frame or corner of the shape; other shapes draw nothing.
     virtual void OnDragDrawEx(int shape, Gdiplus::Graphics* graphics, Gdiplus::Rect rect, Gdiplus::Point start,
                               Gdiplus::Point end);
-    virtual void OnDragDrawCustomEx(int shape, Gdiplus::Graphics* graphics, Gdiplus::Rect rect,
+    // The drag of the drag mode; the base draws the drag shape.
+    virtual void OnDragDrawCustomEx(int mode, Gdiplus::Graphics* graphics, Gdiplus::Rect rect,
                                     Gdiplus::Point start, Gdiplus::Point end);
 
     void RenderContent(CDC* dc, CRect rect) override;

@@ -5,6 +5,7 @@ of three records (the middle one not convertible) shown in tabs with their thumb
 Skips when Xvfb or xdotool cannot be used."""
 import glob
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -27,7 +28,13 @@ GREEN = (0, 255, 0)
 COLUMN = (50, 52, 68)
 GRID = (255, 205, 205)
 UNCHECKED, CHECKED = (88, 92, 118), (52, 120, 170)
-ZOOM_IN, ZOOM_OUT, HORZ_CALIPER, SMART_CALIPER, HORZ_COMPARE = 2, 3, 5, 7, 11
+ZOOM_IN, ZOOM_OUT, HORZ_CALIPER, SMART_CALIPER, MAGNIFIER, HORZ_COMPARE = 2, 3, 5, 7, 10, 11
+
+
+def tesseract(picture, mode):
+    # One thread: its parallel start costs tens of seconds on a machine held to a few cores.
+    return subprocess.run(["tesseract", picture, "-", "--psm", mode], capture_output=True, text=True,
+                          env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout
 
 
 class CorvethX11Test(unittest.TestCase):
@@ -172,6 +179,122 @@ class CorvethX11Test(unittest.TestCase):
         time.sleep(1.0)
         return p
 
+    def drag(self, start, end, steps=5):
+        self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+        for k in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * k // steps
+            y = start[1] + (end[1] - start[1]) * k // steps
+            self.display.tool("xdotool", "mousemove", str(x), str(y))
+        self.display.tool("xdotool", "mouseup", "1")
+
+    def ocr(self, box, scale=400, mode="7"):
+        picture = os.path.join(self.kit.root, "ocr-%d.png" % time.monotonic_ns())
+        left, top, right, bottom = box
+        self.display.tool("import", "-window", "root", "-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top),
+                          "-resize", "%d%%" % scale, picture)
+        return tesseract(picture, mode)
+
+    def test_calipers_and_the_glass_show_on_the_page(self):
+        p = self.start_sinus_record()
+        origin = self.box_of(self.screenshot(), COLUMN)
+        origin = (int(origin[0]), int(origin[1]))
+        left, top, right, bottom = self.page_box()
+        left, right = left + 200, right + 200
+        # A horizontal caliper across a fifth of the page: its half-transparent blue line and
+        # the label with the duration in seconds under it.
+        self.choose_tool(origin, HORZ_CALIPER)
+        y = top + (bottom - top) // 3
+        start, end = (left + (right - left) * 2 // 5, y), (left + (right - left) * 3 // 5, y)
+        self.drag(start, end)
+
+        def blue_line():
+            image = self.screenshot().astype(int)
+            r, g, b = image[:, :, 0], image[:, :, 1], image[:, :, 2]
+            mask = (b > 200) & (b - r > 70) & (b - g > 70)
+            # The longest blue run in the rows about the drag: the calibration pulses and the lead
+            # marks are blue too, but short.
+            best = (0, 0, 0)
+            for row in mask[y - 10: y + 10, left: right]:
+                xs = np.nonzero(row)[0]
+                if len(xs) == 0:
+                    continue
+                breaks = np.nonzero(np.diff(xs) > 1)[0]
+                starts = np.concatenate(([0], breaks + 1))
+                ends = np.concatenate((breaks, [len(xs) - 1]))
+                k = int(np.argmax(ends - starts))
+                if ends[k] - starts[k] > best[0]:
+                    best = (ends[k] - starts[k], xs[starts[k]] + left, xs[ends[k]] + left)
+            return best[1:] if best[0] > 100 else None
+        line = wait_for(blue_line, 60)
+        self.assertTrue(line, "no caliper line")
+        self.assertAlmostEqual(line[0], start[0], delta=6)
+        self.assertAlmostEqual(line[1], end[0], delta=6)
+        text = self.ocr((start[0] - 20, y + 2, end[0] + 20, y + 28))
+        self.assertRegex(text, r"mm */ *\d+\.\d\d [Ss]e")
+        # The magnifier while the button is held: a red ring of the glass's size about the point.
+        self.choose_tool(origin, MAGNIFIER)
+        centre = ((left + right) // 2, (top + bottom) // 2)
+        self.display.tool("xdotool", "mousemove", str(centre[0]), str(centre[1]), "mousedown", "1")
+
+        def ring():
+            # Its outermost red along the row and the column through the point (the speed and gain
+            # numbers under the page are red too, and the glass's cross lies between).
+            red = np.all(self.screenshot() == (255, 0, 0), axis=2)
+            xs = np.nonzero(red[centre[1], centre[0] - 300: centre[0] + 300])[0] + centre[0] - 300
+            ys = np.nonzero(red[centre[1] - 300: centre[1] + 300, centre[0]])[0] + centre[1] - 300
+            if len(xs) < 4 or len(ys) < 4 or xs.max() - xs.min() < 100:
+                return None
+            return (xs.min(), ys.min(), xs.max(), ys.max())
+        found = wait_for(ring, 60)
+        self.display.tool("xdotool", "mouseup", "1")
+        self.assertTrue(found, "no glass")
+        self.assertAlmostEqual((found[0] + found[2]) / 2, centre[0], delta=4)
+        self.assertAlmostEqual((found[1] + found[3]) / 2, centre[1], delta=4)
+        self.assertAlmostEqual(found[2] - found[0], 500, delta=8)
+        self.assertAlmostEqual(found[3] - found[1], 500, delta=8)
+        gone = wait_for(lambda: True if ring() is None else None, 60)
+        self.assertTrue(gone, "the glass stayed after the button went up")
+        p.kill()
+
+    def test_compare_shows_the_other_record_beside_the_report(self):
+        records = os.path.join(self.kit.root, "records")
+        subprocess.run(["/usr/bin/python3", RECORDS, "make", records], check=True, stdout=subprocess.DEVNULL)
+        shutil.copy(os.path.join(records, "sinus.mwf"), os.path.join(records, "again.mwf"))
+        info = os.path.join(self.kit.root, "info.xml")
+        with open(info, "w") as f:
+            f.write("<fileinfo>")
+            # The last one listed is the one shown; the other is compared with it.
+            for mfer in ("again.mwf", "sinus.mwf"):
+                f.write("<filepath><mferpath>%s</mferpath><xmlpath>%s</xmlpath></filepath>"
+                        % (os.path.join(records, mfer), os.path.join(records, "full.xml")))
+            f.write("</fileinfo>")
+        p = self.kit.start(PROGRAM, "-f", info)
+        self.main_window(p)
+        found = wait_for(lambda: self.box_of(self.screenshot(), COLUMN), 60)
+        self.assertTrue(found, "no tool column")
+        origin = (int(found[0]), int(found[1]))
+        wait_for(lambda: True if np.count_nonzero(np.all(self.screenshot()[:, 200:] == GRID, axis=2)) > 50000
+                 else None, 60)
+        self.click_tool(origin, HORZ_COMPARE)
+
+        def separator():
+            black = self.screenshot().max(axis=2) < 40
+            columns = np.nonzero(black[:, 200:].sum(axis=0) > 600)[0]
+            return list(columns + 200) if len(columns) else None
+        columns = wait_for(separator, 60)
+        self.assertIsNotNone(columns, "no pane separator")
+        self.assertLessEqual(columns[-1] - columns[0], 3, "more than one separator")
+        x = columns[0]
+        # Two panes of the same width, each with a page of traces.
+        image = self.screenshot()
+        for pane in (image[:, 200: x], image[:, x + 3: x + 3 + (x - 200)]):
+            self.assertGreater(np.count_nonzero(np.all(pane == GRID, axis=2)), 20000)
+            self.assertGreater(np.count_nonzero(pane.max(axis=2) < 60), 1000)
+        # The brackets and the 1 of the outlined labels read loosely.
+        self.assertRegex(self.ocr((x + 15, 72, x + 200, 104)), r"[\[(]Compare [1Iil|]")
+        self.assertRegex(self.ocr((200, 72, 400, 104)), r"[\[(]Original[\])]")
+        p.kill()
+
     def test_a_sinus_record_fills_the_page_with_its_four_rows(self):
         p = self.start_sinus_record()
         image = self.screenshot()[:, 200:]
@@ -197,6 +320,14 @@ class CorvethX11Test(unittest.TestCase):
     def click_tool(self, origin, index):
         self.display.tool("xdotool", "mousemove", str(origin[0] + 30), str(origin[1] + 22 + 48 * index), "click", "1")
 
+    def choose_tool(self, origin, index):
+        """A click on a mouse tool, and the wait until its button shows it chosen."""
+        self.click_tool(origin, index)
+        # Off the buttons, whose face under the mouse is another.
+        self.display.tool("xdotool", "mousemove", str(origin[0] + 30), str(origin[1] + 48 * 13 + 40))
+        chosen = wait_for(lambda: True if self.column_faces(origin)[index] == CHECKED else None, 60)
+        self.assertTrue(chosen, "tool %d not chosen" % index)
+
     def page_box(self):
         """The page's grid right of the thumbnail strip: (left, top, right, bottom)."""
         grid = np.all(self.screenshot()[:, 200:] == GRID, axis=2)
@@ -219,8 +350,7 @@ class CorvethX11Test(unittest.TestCase):
         picture = os.path.join(self.kit.root, "tip.png")
         self.display.tool("import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "-resize", "400%",
                           picture)
-        text = subprocess.run(["tesseract", picture, "-", "--psm", "7"], capture_output=True, text=True).stdout
-        self.assertEqual(text.strip(), "Smart Caliper")
+        self.assertEqual(tesseract(picture, "7").strip(), "Smart Caliper")
 
         # The zoom of the fitted page: its grid beside the grid of the written page at zoom 100.
         picture = glob.glob(os.path.join(self.kit.env["TMPDIR"], "pelidor-*", "corveth-*", "sinus.jpg"))

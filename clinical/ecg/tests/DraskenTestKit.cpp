@@ -1,12 +1,18 @@
 #include "DraskenTestKit.h"
 
 #include "ecg/VyxREFile.h"
+#include "ecg/VyxREPage.h"
 #include "ecg/VyxREWave.h"
 
+#include "gdi/Tolvask_PrintThread.h"
+
 #include "testkit/TestKit.h"
+#include "ui/PrinterDC.h"
 
 #include "base/CodePage.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -97,6 +103,91 @@ std::map<std::string, std::vector<double>> MeasurePicture(const fs::path& pictur
                                "    return np.array([r.mean() for r in runs])\n" +
                                body;
     return KeyedNumbers(Python(picture.parent_path(), script));
+}
+
+} // namespace draskentest
+
+namespace draskentest {
+
+std::unique_ptr<Report> MakeReport(unsigned design, int diagnoses, int commented)
+{
+    auto report = std::make_unique<Report>();
+    FillTwelveLeads(report->file, 10, 0);
+    for (int i = 1; i <= diagnoses; ++i) {
+        CString statement, comment;
+        statement.Format(L"Dx-%02d", i);
+        if (i <= commented)
+            comment.Format(L"note %02d", i);
+        report->file.m_Examination.AddDiagnosis(_bstr_t(statement.GetString()), _bstr_t(comment.GetString()));
+    }
+    report->file.m_WaveInfo.FilterInfo.AC = L"50";
+    report->file.m_WaveInfo.FilterInfo.HighPass = L"0.05";
+    report->file.m_WaveInfo.FilterInfo.LowPass = L"150";
+    report->source.SetREFile(&report->file);
+    if (!report->document.SelectStockDesign(design))
+        return nullptr;
+    report->document.RefreshData(&report->source);
+    return report;
+}
+
+bool PrintToPdf(VyxREDocument& document, const fs::path& pdf)
+{
+    if (document.Print(CreatePdfPrinterDC(Wide(pdf), nullptr), -1, 0, 1, 1, nullptr) != 1)
+        return false;
+    document.GetPrintThread()->WaitForEnd(INFINITE);
+    return !document.GetPrintThread()->IsFailed();
+}
+
+int PdfPageCount(const fs::path& pdf)
+{
+    std::string info;
+    testkit::RunTool("pdfinfo " + testkit::Quote(pdf) + " 2>&1", &info);
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+}
+
+std::string PdfPageText(const fs::path& pdf, int page)
+{
+    std::string out;
+    testkit::RunTool("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
+                         testkit::Quote(pdf) + " - 2>&1",
+                     &out);
+    return out;
+}
+
+std::vector<PdfWord> PdfWords(const fs::path& pdf, int page, double pageWidth, double pageHeight)
+{
+    std::string info, out;
+    testkit::RunTool("pdfinfo " + testkit::Quote(pdf) + " 2>&1", &info);
+    double paperWidth = 0, paperHeight = 0;
+    const size_t at = info.find("Page size:");
+    if (at == std::string::npos ||
+        std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &paperWidth, &paperHeight) != 2)
+        return {};
+    testkit::RunTool("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
+                         testkit::Quote(pdf) + " - 2>&1",
+                     &out);
+    std::vector<PdfWord> words;
+    const double kMMPerPoint =
+        25.4 / 72.0 / std::min(paperWidth * 25.4 / 72.0 / pageWidth, paperHeight * 25.4 / 72.0 / pageHeight);
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        PdfWord word{};
+        char text[256] = {};
+        const size_t at = line.find("<word");
+        if (at == std::string::npos ||
+            std::sscanf(line.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]", &word.x,
+                        &word.y, &word.right, &word.bottom, text) != 5)
+            continue;
+        word.text = text;
+        word.x *= kMMPerPoint;
+        word.y *= kMMPerPoint;
+        word.right *= kMMPerPoint;
+        word.bottom *= kMMPerPoint;
+        words.push_back(word);
+    }
+    return words;
 }
 
 } // namespace draskentest

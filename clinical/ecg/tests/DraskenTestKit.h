@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
-class VyxREFile;
+#include "ecg/VyxREDataSource.h"
+#include "ecg/VyxREDocument.h"
+#include "ecg/VyxREFile.h"
+
+#include <memory>
 
 namespace draskentest {
 
@@ -32,5 +36,29 @@ std::map<std::string, std::vector<double>> KeyedNumbers(const std::string& outpu
 // middles of runs of indices) at hand.
 std::map<std::string, std::vector<double>> MeasurePicture(const std::filesystem::path& picture,
                                                           const std::string& body);
+
+// A report file, a data source over it and a document in one of the stock designs.
+struct Report {
+    VyxREFile file;
+    VyxREDataSource source;
+    VyxREDocument document;
+};
+// A flat ten-second recording with filter texts and `diagnoses` statements, of which the first
+// `commented` carry a comment, in the design, its data refreshed.
+std::unique_ptr<Report> MakeReport(unsigned design, int diagnoses, int commented);
+
+// Every page of the document printed to a PDF file; false when printing failed.
+bool PrintToPdf(VyxREDocument& document, const std::filesystem::path& pdf);
+// pdfinfo's page count; -1 when it has none.
+int PdfPageCount(const std::filesystem::path& pdf);
+// pdftotext's text of one page (from 1).
+std::string PdfPageText(const std::filesystem::path& pdf, int page);
+// The words of one page with their boxes (pdftotext -bbox) in millimetres of a report page of
+// the size given, which printing fitted into the paper from its top-left corner.
+struct PdfWord {
+    std::string text;
+    double x, y, right, bottom;
+};
+std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf, int page, double pageWidth, double pageHeight);
 
 } // namespace draskentest

@@ -120,8 +120,8 @@ TEST(VyxREDocumentTest, RefusedDesignLeavesTheDocumentAsItWas)
     Tolvask_Page* page = document.GetPage(0);
     Tolvask_Page* extra = document.GetExtraPage();
     const int objects = page->GetObjectCount();
-    // Above the table, and designs whose layouts this library does not hold.
-    for (unsigned id : {31u, 32u, UINT_MAX, 5u, 14u, 30u}) {
+    // Above the table.
+    for (unsigned id : {31u, 32u, UINT_MAX}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(document.SelectStockDesign(id), 0);
         EXPECT_EQ(document.GetPageCount(1), 1u);

@@ -25,34 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using draskentest::Wide;
 
-struct HouseReport {
-    VyxREFile file;
-    VyxREDataSource source;
-    VyxREDocument document;
-};
-
-// A flat ten-second recording, `diagnoses` statements of which the first `commented` carry a
-// comment, in the design.
-std::unique_ptr<HouseReport> MakeHouseReport(unsigned design, int diagnoses, int commented)
-{
-    auto report = std::make_unique<HouseReport>();
-    draskentest::FillTwelveLeads(report->file, 10, 0);
-    for (int i = 1; i <= diagnoses; ++i) {
-        CString statement, comment;
-        statement.Format(L"Dx-%02d", i);
-        if (i <= commented)
-            comment.Format(L"note %02d", i);
-        report->file.m_Examination.AddDiagnosis(_bstr_t(statement.GetString()), _bstr_t(comment.GetString()));
-    }
-    report->file.m_WaveInfo.FilterInfo.AC = L"50";
-    report->file.m_WaveInfo.FilterInfo.HighPass = L"0.05";
-    report->file.m_WaveInfo.FilterInfo.LowPass = L"150";
-    report->source.SetREFile(&report->file);
-    EXPECT_EQ(report->document.SelectStockDesign(design), 1);
-    report->document.RefreshData(&report->source);
-    return report;
-}
-
 // The grid's extent by the paper's colours; the footer's red values; the trace rows (dark pixels along most
 // of the leads' width) with the longest unbroken dark run of each and where it starts; the
 // separators between segments in the separator pen's colour.
@@ -99,7 +71,7 @@ TEST(VyxREHouseLayoutTest, GridLeadsAndFooterWhereTheDesignPutsThem)
     const fs::path dir = draskentest::Scratch("house_layouts");
     for (const Expected& e : table) {
         SCOPED_TRACE(e.design);
-        auto report = MakeHouseReport(e.design, 0, 0);
+        auto report = draskentest::MakeReport(e.design, 0, 0);
         const fs::path png = dir / ("design" + std::to_string(e.design) + ".png");
         ASSERT_EQ(report->document.MakeImagePage(0, Wide(png), TOLVASK_IMAGEFORMAT_PNG, 100, nullptr), 1);
         auto m = draskentest::MeasurePicture(png, kHouseScript);
@@ -145,7 +117,7 @@ out('ties', counts)
 
 TEST(VyxREHouseLayoutTest, LeaderLinesOnlyBesideComments)
 {
-    auto report = MakeHouseReport(2, 6, 3);
+    auto report = draskentest::MakeReport(2, 6, 3);
     const fs::path dir = draskentest::Scratch("house_ties");
     const fs::path png = dir / "ties.png";
     ASSERT_EQ(report->document.MakeImagePage(0, Wide(png), TOLVASK_IMAGEFORMAT_PNG, 100, nullptr), 1);
@@ -159,31 +131,16 @@ TEST(VyxREHouseLayoutTest, LeaderLinesOnlyBesideComments)
     }
 }
 
-std::string PdfPageText(const fs::path& pdf, int page)
-{
-    std::string out;
-    testkit::RunTool("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
-                         testkit::Quote(pdf) + " - 2>&1",
-                     &out);
-    return out;
-}
-
 TEST(VyxREHouseLayoutTest, DiagnosesPrintedOverThreePages)
 {
-    auto report = MakeHouseReport(2, 25, 0);
+    auto report = draskentest::MakeReport(2, 25, 0);
     const fs::path dir = draskentest::Scratch("house_print");
     const fs::path pdf = dir / "report.pdf";
-    ASSERT_EQ(report->document.Print(CreatePdfPrinterDC(Wide(pdf), nullptr), -1, 0, 1, 1, nullptr), 1);
-    report->document.GetPrintThread()->WaitForEnd(INFINITE);
-    ASSERT_FALSE(report->document.GetPrintThread()->IsFailed());
-    std::string info;
-    testkit::RunTool("pdfinfo " + testkit::Quote(pdf) + " 2>&1", &info);
-    const size_t at = info.find("Pages:");
-    ASSERT_NE(at, std::string::npos) << info;
-    EXPECT_EQ(std::stoi(info.substr(at + 6)), 3) << info;
+    ASSERT_TRUE(draskentest::PrintToPdf(report->document, pdf));
+    EXPECT_EQ(draskentest::PdfPageCount(pdf), 3);
     for (int page = 1; page <= 3; ++page) {
         SCOPED_TRACE(page);
-        const std::string text = PdfPageText(pdf, page);
+        const std::string text = draskentest::PdfPageText(pdf, page);
         for (int i = 1; i <= 25; ++i) {
             char line[8];
             std::snprintf(line, sizeof line, "Dx-%02d", i);
@@ -192,7 +149,7 @@ TEST(VyxREHouseLayoutTest, DiagnosesPrintedOverThreePages)
         }
     }
     // The continuation pages are numbered.
-    EXPECT_NE(PdfPageText(pdf, 3).find("Page 3"), std::string::npos);
+    EXPECT_NE(draskentest::PdfPageText(pdf, 3).find("Page 3"), std::string::npos);
 }
 
 }  // namespace

@@ -106,7 +106,6 @@ std::string ReadAll(const fs::path& file)
 
 TEST(VyxREOBJ_DiagnosisTableTest, StoredAsATableUnderItsOwnName)
 {
-    Tolvask_Util::RegisterObject(L"VyxREOBJ_DiagnosisTable", RUNTIME_CLASS(VyxREOBJ_DiagnosisTable));
     const fs::path dir = draskentest::Scratch("diagnosis_table_xml");
     const auto save = [&](auto* tag, const fs::path& path) {
         using Table = std::remove_pointer_t<decltype(tag)>;

@@ -11,6 +11,8 @@
 #include "gdi/TolvaskOBJ_Text.h"
 #include "gdi/Tolvask_Util.h"
 
+#include "testkit/TestKit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -307,3 +309,40 @@ out('text', int((~white[590:640, 40:440]).sum()))
 }
 
 }  // namespace
+
+// A page drawn large with a small clip (as the magnifier draws it) shows inside the clip the
+// very pixels of the whole page drawn at that scale: the grid lines and the trace outside the
+// clip may be left out, but nothing within it changes.
+TEST(VyxREPageDrawTest, ASmallClipShowsWhatTheWholePageShowsThere)
+{
+    const fs::path dir = Scratch("ASmallClipShowsWhatTheWholePageShowsThere");
+    auto lead = StepLead(VYX_ECG_LEAD_II, 10);
+    auto sheet = MakeSheet(lead.get(), VYX_ECG_SPEED_25, VYX_ECG_GAIN_10);
+    const Gdiplus::RectF whole(0, 0, 2376, 1680), clip(601, 395, 230, 170);
+    CLSID id{};
+    ASSERT_TRUE(Tolvask_Util::GetEncoderClsid(TOLVASK_IMAGEFORMAT_PNG, &id));
+    const auto draw = [&](const Gdiplus::RectF& area, const fs::path& png) {
+        Gdiplus::Bitmap bitmap(2376, 1680, Gdiplus::PixelFormat24bppRGB);
+        {
+            Gdiplus::Graphics g(&bitmap);
+            g.Clear(Gdiplus::Color(0xFFFFFFFF));
+            g.SetPageUnit(Gdiplus::UnitPixel);
+            sheet->page.Draw(&g, area, whole, 200, 1);
+        }
+        EXPECT_EQ(bitmap.Save(Wide(png), &id), Gdiplus::Ok);
+        return png;
+    };
+    const fs::path full = draw(whole, dir / "full.png");
+    const fs::path part = draw(clip, dir / "part.png");
+    auto m = draskentest::MeasurePicture(part, "REF = " + testkit::Quote(full) + R"(
+ref = np.asarray(Image.open(REF).convert('RGB')).astype(int)
+inside = (slice(395, 565), slice(601, 831))
+out('differ', [(np.abs(a[inside] - ref[inside]).sum(axis=2) > 0).sum()])
+out('trace', [(ref[inside].max(axis=2) < 100).sum()])
+out('outside', [(a[:, :590].min(axis=2) < 255).sum()])
+)");
+    // The clip holds grid lines and a stretch of the trace, drawn alike.
+    EXPECT_EQ(m["differ"], std::vector<double>{0});
+    EXPECT_GT(m["trace"][0], 100);
+    EXPECT_EQ(m["outside"], std::vector<double>{0});
+}

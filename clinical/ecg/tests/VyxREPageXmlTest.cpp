@@ -28,12 +28,6 @@ using draskentest::Scratch;
 using draskentest::Wide;
 using draskentest::XPath;
 
-void RegisterReportObjects()
-{
-    Tolvask_Util::RegisterObject(L"VyxREOBJ_Grid", RUNTIME_CLASS(VyxREOBJ_Grid));
-    Tolvask_Util::RegisterObject(L"VyxREOBJ_Wave", RUNTIME_CLASS(VyxREOBJ_Wave));
-}
-
 void FillPage(Tolvask_Page& page)
 {
     auto* grid = new VyxREOBJ_Grid(Gdiplus::UnitMillimeter, 10, 20, 250, 100, &page);
@@ -70,7 +64,6 @@ void FillPage(Tolvask_Page& page)
 
 TEST(VyxREPageXmlTest, EveryObjectReadsBackByteIdentical)
 {
-    RegisterReportObjects();
     const fs::path dir = Scratch("page_xml");
     Tolvask_Document document;
     auto* page = new Tolvask_Page(1, Gdiplus::UnitMillimeter, 297, 210);
@@ -110,7 +103,6 @@ TEST(VyxREPageXmlTest, EveryObjectReadsBackByteIdentical)
 
 TEST(VyxREPageXmlTest, OversizedTableIsRefusedAndThePageReadsOn)
 {
-    RegisterReportObjects();
     const fs::path dir = Scratch("page_table_limit");
     Tolvask_Document document;
     auto* page = new Tolvask_Page(1, Gdiplus::UnitMillimeter, 297, 210);

@@ -4,6 +4,7 @@
 // printed through the print dialog), a page setting recolouring grid and trace, and a report
 // file opened into the control with its diagnoses paged over the extra pages and its gains.
 #include "../DraskenTestKit.h"
+#include "CtrlTestKit.h"
 
 #include "ecg/VyxRECtrl.h"
 #include "ecg/VyxRECtrlOption.h"
@@ -34,6 +35,11 @@
 
 namespace vyx_re_ctrl_test {
 
+using ctrltest::FillLeadII;
+using ctrltest::GrabClient;
+using ctrltest::Pump;
+using ctrltest::WriteDesign;
+
 namespace fs = std::filesystem;
 using draskentest::Scratch;
 using draskentest::Wide;
@@ -48,59 +54,6 @@ const bool g_screens = [] {
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file).c_str(), 1);
     return true;
 }();
-
-void Pump()
-{
-    for (int i = 0; i < 4; ++i)
-        AfxPumpPendingMessages();
-}
-
-// Lead II of four seconds whose level steps between 0 and 1 mV every second.
-void FillLeadII(VyxREFile& file)
-{
-    file.m_WaveInfo.nSamplingRate = 500;
-    VyxREWave* wave = file.GetWave(VYX_ECG_LEAD_II);
-    ASSERT_TRUE(wave->AllocWaveEx(VYX_ECG_LEAD_II, 500, 5, 4));
-    for (int i = 0; i < wave->GetSampleCount(); ++i)
-        wave->pWave[i] = static_cast<short>((i / 500) % 2 ? 200 : 0);
-}
-
-// A design of one report page 250 x 175 mm (1000 x 700 pixels at 4 pixels per millimetre)
-// with a grid and lead II over it.
-fs::path WriteDesign(const fs::path& dir, VyxREFile& leads)
-{
-    Tolvask_Util::RegisterObject(L"VyxREOBJ_Grid", RUNTIME_CLASS(VyxREOBJ_Grid));
-    Tolvask_Util::RegisterObject(L"VyxREOBJ_Wave", RUNTIME_CLASS(VyxREOBJ_Wave));
-    Tolvask_Document design;
-    auto* page = new VyxREPage(1, Gdiplus::UnitMillimeter, 250, 175);
-    page->AddObject(new VyxREOBJ_Grid(Gdiplus::UnitMillimeter, 10, 10, 230, 150, page));
-    auto* wave = new VyxREOBJ_Wave(Gdiplus::UnitMillimeter, 20, 90, 0, 0, page);
-    wave->SetValueID(VYX_RE_VALUE_LEAD_WAVE);
-    wave->SetWave(leads.GetWave(VYX_ECG_LEAD_II), 0, 0, 0, 0);
-    wave->ShowLabel(0);
-    page->AddObject(wave);
-    design.AddPage(page);
-    const fs::path path = dir / "design.xml";
-    EXPECT_EQ(design.SaveAs(Wide(path)), 1);
-    return path;
-}
-
-// The pixels of a client rectangle as the screen shows them, written as a PPM picture.
-fs::path GrabClient(CWnd& window, const CRect& part, const fs::path& file)
-{
-    window.UpdateWindow();
-    Pump();
-    CRect screen = part;
-    window.ClientToScreen(&screen);
-    std::vector<unsigned char> bgra;
-    int w = 0, h = 0;
-    EXPECT_TRUE(GrabScreenArea(screen, bgra, w, h));
-    std::ofstream out(file, std::ios::binary);
-    out << "P6\n" << w << " " << h << "\n255\n";
-    for (size_t i = 0; i + 3 < bgra.size(); i += 4)
-        out << bgra[i + 2] << bgra[i + 1] << bgra[i];
-    return file;
-}
 
 // The box of the pixels that are not the control's back colour (128, 128, 128).
 constexpr const char* kPageBox = R"(
