@@ -98,6 +98,19 @@ CString PlainModuleName(const CString& stored)
     return v9 >= 0 ? stored.Left(v9) + L".dll" : stored;
 }
 
+// Only a number that is 0 marks generated presets: a damaged mark keeps the user's presets.
+bool IsGeneratedMark(CString text)
+{
+    text.Trim();
+    const int first = !text.IsEmpty() && (text[0] == L'-' || text[0] == L'+') ? 1 : 0;
+    if (first >= text.GetLength())
+        return false;
+    for (int i = first; i < text.GetLength(); ++i)
+        if (text[i] < L'0' || text[i] > L'9')
+            return false;
+    return ConfigNumber(text) == 0;
+}
+
 int ColumnCount(IXMLDOMNodePtr typeNode, const wchar_t* name)
 {
     const CString text = GetAttributeText(typeNode, name);
@@ -189,10 +202,8 @@ int CVGUIControllerManager::Initialize()
     bool rebuild = !preset;
     if (!preset)
         preset = AppendChildElement(general, L"Toolbar_Preset", L"", 2, L"be_updated", L"0");
-    else {
-        const CString updated = GetAttributeText(preset, L"be_updated");
-        rebuild = !updated.IsEmpty() && ConfigNumber(updated) == 0;
-    }
+    else
+        rebuild = IsGeneratedMark(GetAttributeText(preset, L"be_updated"));
     bool stored = false;
     if (rebuild)
         RebuildPresets(preset);

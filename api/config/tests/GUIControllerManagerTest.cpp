@@ -379,3 +379,19 @@ TEST_F(GUIControllerManagerTest, ToolsOfOtherFunctionUnits)
     Register(L"ZeltoVR.dll", 7075);
     EXPECT_EQ(controllers.ExistSameTools(L"ZeltoMIP.dll", 1023), 0) << "not among the checked tools";
 }
+
+// A damaged generated mark is no licence to throw the user's presets away.
+TEST_F(GUIControllerManagerTest, DamagedMarkKeepsTheUsersPresets)
+{
+    for (const char* mark : {"yes", "0x1", "-", " 1 ", "00"}) {
+        SCOPED_TRACE(mark);
+        LoadPython(std::string("tp.set('be_updated', '") + mark + "')\n"
+                   "s = ET.SubElement(tp, 'Simple_Toolbar', Simple_Default='Mine')\n"
+                   "seq(s, 'Mine', [('Box', [(6003, 'libCorbant.so')])])\n");
+        EXPECT_EQ(controllers.Initialize(), 1);
+        const auto file = settings.Write("presets_mark.xml");
+        const bool generated = std::string(mark) == "00";
+        EXPECT_EQ(configtest::XPath(file, "count(//Toolbox_Sequence[@Name='Mine'])"), generated ? "0" : "1");
+        EXPECT_EQ(configtest::XPath(file, "string(//Toolbar_Preset/@be_updated)"), mark);
+    }
+}

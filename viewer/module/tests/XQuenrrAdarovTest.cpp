@@ -290,20 +290,33 @@ TEST_F(ModuleTest, TheProfileMessageGeneratesTheToolbarPresetsFromTheModulesPres
     EXPECT_EQ(toolbox.GetToolboxData(1, 2)->GetToolboxItemCount(), 8);
     EXPECT_EQ(toolbox.GetToolboxData(1, 3)->GetToolboxItem(3)->id, 29027u);
 
-    // A second start regenerates them; once the user changed them they are kept.
-    IXMLDOMNodePtr presets = host->settings.GetSettingNode(L"//Toolbar_Preset");
-    RemoveNode(SelectSingleNode(presets, L"Simple_Toolbar/Toolbox_Sequence[@Name='Simple_Default']/Toolbox"));
-    host->settings.SetSettingNode(L"General", L"Toolbar_Preset", presets);
-    ASSERT_EQ(module->Send(1401, nullptr, &record), 0);
+    // The next start reads the written file after an edit: generated presets are rebuilt,
+    // the user's (be_updated "1") are kept and repaired.
+    auto restartAfter = [&](const wchar_t* mark) {
+        IXMLDOMNodePtr presets = host->settings.GetSettingNode(L"//Toolbar_Preset");
+        SetAttribute(presets, L"be_updated", mark);
+        SetAttribute(SelectSingleNode(presets, L"Simple_Toolbar"), L"Simple_Default", L"");
+        RemoveNode(SelectSingleNode(presets, L"Simple_Toolbar/Toolbox_Sequence[@Name='Simple_Default']/Toolbox"));
+        host->settings.SetSettingNode(L"General", L"Toolbar_Preset", presets);
+        host->settings.SaveSetting();
+        module->Destroy();
+        delete module;
+        std::ifstream in(fs::path(Narrow(file)));
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        host->settings.Use(CString(text.c_str()));
+        module = new CXQuenrrAdarov;
+        host->viewer = module;
+        ASSERT_EQ(module->Init(&HostLookup), 1);
+        ASSERT_EQ(module->Send(1401, nullptr, &record), 0);
+    };
+    restartAfter(L"0");
     EXPECT_EQ(ConfigXPath(file, "count(//Toolbox_Sequence[@Name='Simple_Default']/Toolbox)"), "4");
-    presets = host->settings.GetSettingNode(L"//Toolbar_Preset");
-    SetAttribute(presets, L"be_updated", L"1");
-    RemoveNode(SelectSingleNode(presets, L"Simple_Toolbar/Toolbox_Sequence[@Name='Simple_Default']/Toolbox"));
-    host->settings.SetSettingNode(L"General", L"Toolbar_Preset", presets);
-    ASSERT_EQ(module->Send(1401, nullptr, &record), 0);
-    host->settings.SaveSetting();
+    EXPECT_EQ(ConfigXPath(file, "string(//Simple_Toolbar/@Simple_Default)"), "Simple_Default");
+    restartAfter(L"1");
     EXPECT_EQ(ConfigXPath(file, "count(//Toolbox_Sequence[@Name='Simple_Default']/Toolbox)"), "3");
+    EXPECT_EQ(ConfigXPath(file, "string(//Simple_Toolbar/@Simple_Default)"), "Simple_Default");
     EXPECT_EQ(ConfigXPath(file, "count(//Simple_Toolbar/Toolbox_Sequence)"), "2");
+    EXPECT_EQ(ConfigXPath(file, "string(//Toolbar_Preset/@be_updated)"), "1");
     EXPECT_EQ(CVViewerObjectSet::Get().ToolboxDataManager().GetExamInfoCount(), 8);
 }
 
