@@ -283,20 +283,20 @@ void CV2DGUIController::AddButtons(CVGUIDataManager& gui, const CString& module,
     };
     auto add = [&](const Group& group, const v2dguicontroller::Button& button, std::pair<void*, void*> images) {
         _BUTTON_INFO info;
-        info.groupName = group.name;
-        info.buttonId = button.id;
-        info.normalBitmap = images.first;
-        info.largeBitmap = images.second;
-        info.imageIndex = button.image;
-        info.style = group.style;
-        info.reserved = 0xFFFF;
-        info.flag = group.flag;
+        info.Group = group.name;
+        info.CommandID = button.id;
+        info.Bitmap = images.first;
+        info.BitmapLarge = images.second;
+        info.ImageIndex = button.image;
+        info.Style = group.style;
+        info.ImageMask = 0xFFFF;
+        info.State = group.flag;
         if (button.caption != 0)
-            info.caption = v2dguicontroller::Text(button.caption);
+            info.Caption = v2dguicontroller::Text(button.caption);
         else
-            info.caption.Format(L"%d", button.image);
+            info.Caption.Format(L"%d", button.image);
         info.moduleFileName = module;
-        GetState(button.id, &info.stateId);
+        info.ActionID = GetActionOfCommand(button.id);
         gui.AddBtnInfo(info);
     };
     auto addGroup = [&](const Group& group) {
@@ -331,7 +331,7 @@ void CV2DGUIController::RegisterToolsInfo()
         CVToolsInfoData record(Get2DModuleInstance());
         record.SetToolsInfoCaption(caption);
         if (CString(caption) == L"Object")
-            record.SetToolID(30000);
+            record.SetToolsInfoID(30000);
         toolbox->AddToolsInfoData(record);
     }
 }
@@ -343,13 +343,13 @@ int CV2DGUIController::MakeToolboxData(CVToolboxDataManager* manager, int value)
         return 1;
     const CString module = v2dguicontroller::ModuleFileName();
     if (CVToolboxData* box = manager->FindToolboxData(1, L"Default3", 2))
-        box->AddToolboxItem(_TOOLBOXITEM{29018, module}, 6);
+        box->AddToolboxItem(_TOOLBOXITEM{29018, 6, module}, 6);
     if (CVToolboxData* box = manager->FindToolboxData(1, L"Default4", 3))
-        box->AddToolboxItem(_TOOLBOXITEM{29027, module}, 3);
+        box->AddToolboxItem(_TOOLBOXITEM{29027, 3, module}, 3);
     return 1;
 }
 
-CWnd* CV2DGUIController::CreateToolsInfoBox(HWND parent, int kind, int value)
+CWnd* CV2DGUIController::CreateToolsInfoWnd(HWND parent, int kind, int value)
 {
     if (kind != 0)
         return nullptr;
@@ -377,8 +377,7 @@ int CV2DGUIController::OnCmd(HWND window, HINSTANCE module, UINT command)
 {
     if (module != Get2DModuleInstance())
         return 0;
-    UINT state = 0;
-    GetState(command, &state);
+    const UINT state = GetActionOfCommand(command);
     auto* toolbox = v2dguicontroller::Viewer<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
     const Command c{window,
                     command,
@@ -457,7 +456,7 @@ int CV2DGUIController::AfterPreset(const Command& c)
     if (c.states != nullptr)
         c.states->SetParam(CVParamIDGen::GenID(L"BASIC", v2dguicontroller::kSegmentGroup), &packedState, nullptr);
     if (c.record != nullptr)
-        c.record->RefreshToolsInfo(c.state);
+        c.record->Notify(c.state);
     return 1;
 }
 
@@ -638,7 +637,7 @@ int CV2DGUIController::SingleEditToSlider(const Command& c)
     if (c.states != nullptr)
         c.states->SetParam(CVStateVariablesManager::kValueState, &packedState, &value);
     if (c.record != nullptr)
-        c.record->RefreshToolsInfo(c.state);
+        c.record->Notify(c.state);
     return 1;
 }
 

@@ -21,7 +21,7 @@ public:
 
     int MakeGUIData(int flag) override;
     int MakeToolboxData(CVToolboxDataManager* manager, int value) override;
-    CWnd* CreateToolsInfoBox(HWND parent, int kind, int value) override;
+    CWnd* CreateToolsInfoWnd(HWND parent, int kind, int value) override;
     int OnCmd(HWND window, HINSTANCE module, UINT command) override;
 
     // Shows the panel's controls (children of window) for the variant S25; -1 without window.

@@ -37,16 +37,16 @@ CVToolsInfoBoxSegment::CVToolsInfoBoxSegment(int value) : m_ratio(value > 0 ? va
 CVToolsInfoBoxSegment::~CVToolsInfoBoxSegment()
 {
     if (m_record != nullptr)
-        m_record->RemoveObserver(this);
+        m_record->Detach(this);
 }
 
 void CVToolsInfoBoxSegment::Observe(CVToolsInfoData* record)
 {
     if (m_record != nullptr)
-        m_record->RemoveObserver(this);
+        m_record->Detach(this);
     m_record = record;
     if (record != nullptr)
-        record->AddObserver(this);
+        record->Attach(this);
 }
 
 BOOL CVToolsInfoBoxSegment::CreatePanel(const CString& caption, DWORD style, const RECT& rect, CWnd* parent, UINT id)

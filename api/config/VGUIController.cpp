@@ -1,15 +1,36 @@
 #include "api/config/VGUIController.h"
 
-CVGUIController::CVGUIController(int priority) : m_priority(priority) {}
+CVGUIController::CVGUIController(int highPriority) : m_highPriority(highPriority) {}
 
-CVGUIController::~CVGUIController() = default;
-
-int CVGUIController::GetState(UINT buttonId, UINT* stateId) const
+CVGUIController::~CVGUIController()
 {
-    const auto it = m_toolMap.find(buttonId);
-    if (it == m_toolMap.end())
+    m_actions.clear();
+}
+
+int CVGUIController::GetRSMapCount()
+{
+    return static_cast<int>(m_actions.size());
+}
+
+UINT CVGUIController::GetState(int n)
+{
+    if (n <= 0 || m_actions.empty())
         return 0;
-    if (stateId != nullptr)
-        *stateId = it->second;
-    return 1;
+    if (n >= static_cast<int>(m_actions.size()))
+        return m_actions.rbegin()->second;
+    auto it = m_actions.begin();
+    std::advance(it, n - 1);
+    return it->second;
+}
+
+int CVGUIController::RegisterDefaultToolbar(CVToolbarPresetMap* presets)
+{
+    (void)presets;
+    return 0;
+}
+
+UINT CVGUIController::GetActionOfCommand(UINT command) const
+{
+    const auto it = m_actions.find(command);
+    return it == m_actions.end() ? 0 : it->second;
 }

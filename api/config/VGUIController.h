@@ -1,9 +1,11 @@
-// The base of a plug-in's GUI controller: its priority and its tool map (button id to the
-// state id the button selects). The GUI controller manager (viewer object 5004) keeps one per
-// plug-in module.
+// The base of a module's GUI controller: it registers the module's tool buttons, adds its
+// default toolboxes and presets, and runs its tool commands for the GUI controller manager
+// (viewer object 5004). The base keeps the priority flag and the map from command id to
+// key-map action.
 #pragma once
 
 #include "api/framework/CorbantExport.h"
+#include "base/CString.h"
 #include "base/Module.h"
 #include "base/Types.h"
 #include "ui/WinDef.h"
@@ -13,50 +15,39 @@
 class CVToolboxDataManager;
 class CWnd;
 
+// Default presets by name, each a toolbox data manager that a controller allocated.
+using CVToolbarPresetMap = std::map<CString, CVToolboxDataManager*>;
+
 class CORBANT_EXPORT CVGUIController {
 public:
-    explicit CVGUIController(int priority);
+    explicit CVGUIController(int highPriority = 0);
     CVGUIController(const CVGUIController&) = delete;
     CVGUIController& operator=(const CVGUIController&) = delete;
     virtual ~CVGUIController();
 
-    // The flag asks for the large button images as well; 1.
-    virtual int MakeGUIData(int flag) { (void)flag; return 0; }
-    // Adds the controller's items to the toolboxes of the manager; 1.
-    virtual int MakeToolboxData(CVToolboxDataManager* manager, int value)
-    {
-        (void)manager;
-        (void)value;
-        return 0;
-    }
-    // The tool-information panel as a child of parent; null when the controller has none.
-    virtual CWnd* CreateToolsInfoBox(HWND parent, int kind, int value)
-    {
-        (void)parent;
-        (void)kind;
-        (void)value;
-        return nullptr;
-    }
-    // A command of a button or panel (window) of a module: 1 handled, 0 not the
-    // controller's, -1 when a control it reads is missing.
-    virtual int OnCmd(HWND window, HINSTANCE module, UINT command)
-    {
-        (void)window;
-        (void)module;
-        (void)command;
-        return 0;
-    }
-    virtual int RegisterDefaultToolbar() { return 0; }
+    // Registers the module's buttons; the flag asks for the large strips as well.
+    virtual int MakeGUIData(int largeImages) = 0;
+    // Adds the module's default toolboxes (and may set a default per-monitor layout).
+    virtual int MakeToolboxData(CVToolboxDataManager* manager, int value) = 0;
+    // The module's tool-information window as a child of parent, or null.
+    virtual CWnd* CreateToolsInfoWnd(HWND parent, int kind, int value) = 0;
+    // 1 when the command was handled.
+    virtual int OnCmd(HWND window, HINSTANCE module, UINT command) = 0;
+    virtual int GetRSMapCount();
+    // The action of the n-th map entry counting from 1; 0 for n = 0 or an empty map, the
+    // last entry's past the count.
+    virtual UINT GetState(int n);
+    // Adds the module's default presets to the map (managers it allocates); 0 when none.
+    virtual int RegisterDefaultToolbar(CVToolbarPresetMap* presets);
 
-    int GetPriority() const { return m_priority; }
-    int GetRSMapCount() const { return static_cast<int>(m_toolMap.size()); }
-    // 1 and the state of the button, 0 when the map has no such button.
-    int GetState(UINT buttonId, UINT* stateId) const;
+    int IsHighPriority() const { return m_highPriority; }
+    // The key-map action bound to the command; 0 for none.
+    UINT GetActionOfCommand(UINT command) const;
 
 protected:
-    void MapTool(UINT buttonId, UINT stateId) { m_toolMap[buttonId] = stateId; }
+    void MapTool(UINT command, UINT action) { m_actions[command] = action; }
 
 private:
-    int m_priority;
-    std::map<UINT, UINT> m_toolMap;
+    int m_highPriority;
+    std::map<UINT, UINT> m_actions;
 };

@@ -1,82 +1,80 @@
-// The GUI controller manager (viewer object 5004): the GUI controllers by module, owned from
-// their registration; building the GUI data waits for the configuration work.
+// The GUI controller manager (viewer object 5004): the GUI controller of every module, keyed
+// by module handle and owned from its registration, and the keeper of the toolbar presets of
+// viewer_config/General/Toolbar_Preset (type 1 Simple_Toolbar, type 2 Advanced_Toolbar).
 #pragma once
 
 #include "api/config/VGUIController.h"
+#include "api/framework/CorbantExport.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "base/CString.h"
-#include "viewer/module/StandInJournal.h"
+#include "xml/XMLDOMNode.h"
 
 #include <memory>
 #include <utility>
 #include <vector>
 
+class CVToolboxData;
 class CVToolboxDataManager;
+class CStringArray;
 
-class CVGUIControllerManager : public IVGUIControllerManager {
+class CORBANT_EXPORT CVGUIControllerManager : public IVGUIControllerManager {
 public:
-    int MakeGUIData(int highResolution)
-    {
-        NoteStandInCall("CVGUIControllerManager::MakeGUIData");
-        return 1;
-    }
-    int Initialize()
-    {
-        NoteStandInCall("CVGUIControllerManager::Initialize");
-        return 1;
-    }
-    int AddGUIController(HINSTANCE module, CVGUIController* controller) override
-    {
-        NoteStandInCall("CVGUIControllerManager::AddGUIController");
-        if (controller == nullptr)
-            return 0;
-        m_controllers.emplace_back(module, std::unique_ptr<CVGUIController>(controller));
-        return 1;
-    }
-    CVGUIController* GetGUIController(HINSTANCE module) override
-    {
-        for (auto& entry : m_controllers)
-            if (entry.first == module)
-                return entry.second.get();
-        return nullptr;
-    }
-    CVGUIController* RemoveGUIController(HINSTANCE module) override
-    {
-        for (auto it = m_controllers.begin(); it != m_controllers.end(); ++it) {
-            if (it->first == module) {
-                CVGUIController* controller = it->second.release();
-                m_controllers.erase(it);
-                return controller;
-            }
-        }
-        return nullptr;
-    }
-    // Ends and deletes every controller.
-    int UnInitialize()
-    {
-        NoteStandInCall("CVGUIControllerManager::UnInitialize");
-        m_controllers.clear();
-        return 1;
-    }
+    CVGUIControllerManager();
+    CVGUIControllerManager(const CVGUIControllerManager&) = delete;
+    CVGUIControllerManager& operator=(const CVGUIControllerManager&) = delete;
+    virtual ~CVGUIControllerManager();
 
-    int GetControllerCount() const { return static_cast<int>(m_controllers.size()); }
-    CVGUIController* GetControllerAt(int index) const
-    {
-        return index >= 0 && index < GetControllerCount() ? m_controllers[static_cast<size_t>(index)].second.get()
-                                                          : nullptr;
-    }
-    // Puts the tools of the named preset into the toolbox data for toolbar 1 or 2; the presets
-    // come with the toolbar configuration, until then the request is noted.
-    void GetToolbarPreset(CVToolboxDataManager* toolbox, CString name, int toolbar, int flag)
-    {
-        (void)toolbox;
-        (void)flag;
-        NoteStandInCall("CVGUIControllerManager::GetToolbarPreset");
-        m_presetRequests.emplace_back(name, toolbar);
-    }
-    const std::vector<std::pair<CString, int>>& GetPresetRequests() const { return m_presetRequests; }
+    // 0, the controller neither kept nor freed, when the module already has one.
+    int AddGUIController(HINSTANCE module, CVGUIController* controller) override;
+    CVGUIController* GetGUIController(HINSTANCE module) override;
+    // Hands the module's controller back (a plug-in takes its own before it is unloaded).
+    CVGUIController* RemoveGUIController(HINSTANCE module) override;
+    int GetGUIControllerSize() const { return static_cast<int>(m_controllers.size()); }
+    // Null for an empty map; the last one at or past the count.
+    CVGUIController* GetGUIController(int index);
+    // The earlier names, kept for the layout manager: null past the count.
+    int GetControllerCount() const { return GetGUIControllerSize(); }
+    CVGUIController* GetControllerAt(int index);
+
+    // High-priority controllers first.
+    int MakeGUIData(int largeImages);
+    int MakeToolboxData(CVToolboxDataManager* manager);
+    int OnCmd(HWND window, HINSTANCE module, UINT command);
+    int UnInitialize();
+
+    // Generates the default presets (be_updated "0") or keeps and repairs the user's;
+    // 0 without viewer_config/General.
+    int Initialize();
+    // The controllers' default presets that the simple toolbar lacks; 1 when one was added.
+    int RegisterDefaultToolbar();
+
+    // Loads the preset's toolboxes into the manager (the type's default with useDefault when
+    // the name is not found); 0 without the type element.
+    int GetToolbarPreset(CVToolboxDataManager* data, CString name, int type, int useDefault);
+    int GetToolbarPresetInfo(int type, CStringArray& names);
+    int GetNumOfToolbarPreset(int type);
+    CString GetDefaultToolbarPreset(int type);
+    CString GetContextToolbarPreset(const CString& kind);
+    void ShowContextToolbar(int value, int kind);
+    int IsContextToolbar(const CString& kind);
+    int IsShowDisplayListPreset(const CString& name, int type);
+    int IsShowOnlyMatcheHPlistPreset(const CString& name, int type);
+
+    // Tools offered by more than one function unit, or moved between them. Names are module
+    // file names ("ZeltoMPR.dll", or the platform's own "libZeltoMPR.so").
+    void GetToolsFromOtherFU(CString& module, UINT& id);
+    int IsSameTools(const CString& module1, UINT id1, const CString& module2, UINT id2);
+    int ExistSameTools(const CString& module, UINT id);
+    // Whether a loaded module of that name registered the button; the registry's own name of
+    // the module in name when it did. Modules are never loaded here.
+    int ProbeTool(CString& module, UINT id);
 
 private:
+    int CorrectionFUToolbox(const CString& module, UINT id, IXMLDOMNodePtr item);
+    bool ResolveTool(IXMLDOMNodePtr item, CString& module, UINT& id, bool& corrected);
+    void LoadToolbox(IXMLDOMNodePtr toolbox, CVToolboxData& loaded, bool& corrected);
+    void KeepPresets(IXMLDOMNodePtr preset, bool& stored);
+    void RebuildPresets(IXMLDOMNodePtr preset);
+
     std::vector<std::pair<HINSTANCE, std::unique_ptr<CVGUIController>>> m_controllers;
-    std::vector<std::pair<CString, int>> m_presetRequests;
 };

@@ -1,29 +1,53 @@
-// The GUI data manager (viewer object 5005): the button records of every toolbar.
+// The tool button registry (viewer object 5005): every module's tool buttons by group
+// caption, the bitmaps of their image strips and the ordered captions of the groups.
 #pragma once
 
+#include "api/config/ButtonInfo.h"
 #include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Module.h"
 
-struct _BUTTON_INFO;
+#include <map>
+#include <memory>
+#include <vector>
+
+class CBitmap;
 
 class CORBANT_EXPORT CVGUIDataManager {
 public:
-    virtual ~CVGUIDataManager() = default;
-    // The record whose state id equals stateId over every toolbar's buttons, or null.
-    virtual _BUTTON_INFO* GetBtnInfo(unsigned int stateId) = 0;
-    // Disables the buttons of every tool whose command id is that one.
+    CVGUIDataManager();
+    CVGUIDataManager(const CVGUIDataManager&) = delete;
+    CVGUIDataManager& operator=(const CVGUIDataManager&) = delete;
+    virtual ~CVGUIDataManager();
+
+    // Replaces the record's group by its caption, in the caller's record too; 1.
+    virtual int AddBtnInfo(_BUTTON_INFO& info);
+    // The bitmap resource of the module, kept until UnInitialize; null when it did not load.
+    virtual void* AddBtnBitmap(HINSTANCE module, unsigned int bitmapId);
+    // The first record bound to the key-map action; null when none.
+    virtual _BUTTON_INFO* GetBtnInfo(unsigned int actionId);
+    // The first record of the command whose module is loaded with that handle.
+    _BUTTON_INFO* GetBtnInfo(HINSTANCE module, unsigned int commandId);
+    // The record at the position of the group, the group taken as given.
+    _BUTTON_INFO* GetBtnInfo(const CString& group, int* index);
+    // Replaces the caller's group by its caption; the group's record count.
+    int GetBtnCount(CString& group);
+    int ChangeBtnString(const CString& group, unsigned int commandId, const CString& caption);
+    // Keeps the captions in ascending order; the first caption of an order wins.
+    virtual void SetToolsCaption(int order, const CString& group);
+    CString GetToolsCaption(int index) const;
+    int GetToolsCount() const { return static_cast<int>(m_captions.size()); }
+    // A tool's buttons greyed on every bar; the bars keep their own enable states.
     virtual void DisableButtons(unsigned int /*commandId*/) {}
-    // The caption of a tool group (10: the 2D plug-in's).
-    virtual void SetToolsCaption(int group, const CString& caption) { (void)group; (void)caption; }
-    // Loads a button strip of the module's bitmaps and keeps it; the bitmap, null when the
-    // module has no such bitmap.
-    virtual void* AddBtnBitmap(HINSTANCE module, unsigned int bitmapId)
-    {
-        (void)module;
-        (void)bitmapId;
-        return nullptr;
-    }
-    // Keeps a copy of the record; 1.
-    virtual int AddBtnInfo(const _BUTTON_INFO& info) { (void)info; return 0; }
+    int UnInitialize();
+
+    // The display caption of an internal group name; other names stay as they are.
+    static CString GroupCaption(const CString& group);
+
+private:
+    using Buttons = std::vector<std::unique_ptr<_BUTTON_INFO>>;
+
+    std::map<CString, std::unique_ptr<Buttons>> m_groups;
+    std::vector<std::unique_ptr<CBitmap>> m_bitmaps;
+    std::vector<_TOOLSCAPTION> m_captions;
 };

@@ -1,26 +1,142 @@
 #include "api/config/VToolsInfoData.h"
 
-#include "api/framework/IVObserver.h"
-
 #include <algorithm>
 
-int CVToolsInfoData::RefreshToolsInfo(unsigned int stateId)
+CVToolsInfoData::CVToolsInfoData(HINSTANCE module) : m_module(module) {}
+
+CVToolsInfoData::CVToolsInfoData(const CVToolsInfoData& other) : CVSubject()
 {
-    // A copy: a panel may stop watching from inside its update.
-    const std::vector<IVObserver*> observers = m_observers;
-    for (IVObserver* observer : observers)
-        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
-            observer->Update(nullptr, stateId);
+    *this = other;
+}
+
+CVToolsInfoData::~CVToolsInfoData()
+{
+    UnInitialize();
+}
+
+CVToolsInfoData& CVToolsInfoData::operator=(const CVToolsInfoData& other)
+{
+    if (&other == this)
+        return *this;
+    const std::lock_guard<std::mutex> guard(m_lock);
+    m_caption = other.m_caption;
+    m_module = other.m_module;
+    m_type = other.m_type;
+    m_toolId = other.m_toolId;
+    for (unsigned int item : other.m_items) {
+        if (item == 0)
+            break;
+        m_items.push_back(item);
+    }
+    return *this;
+}
+
+int CVToolsInfoData::AddToolsInfoItem(unsigned int id)
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    m_items.push_back(id);
+    return 2;
+}
+
+int CVToolsInfoData::GetToolsInfoItemCount() const
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    return static_cast<int>(m_items.size());
+}
+
+unsigned int CVToolsInfoData::GetToolsInfoItem(int position) const
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    return position >= 0 && position < static_cast<int>(m_items.size()) ? m_items[static_cast<size_t>(position)] : 0;
+}
+
+int CVToolsInfoData::UnInitialize()
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    m_items.clear();
+    return 2;
+}
+
+bool CVToolsInfoData::IsReference(unsigned int parameter)
+{
+    return (parameter >= 180 && parameter <= 187) || (parameter >= 45021 && parameter <= 45026);
+}
+
+// A held tool is not switched off without force (a non-zero extra).
+int CVToolsInfoData::SetState(void* value, void* extra)
+{
+    const int state = *static_cast<const int*>(value);
+    const int force = extra != nullptr ? *static_cast<const int*>(extra) : 0;
+    if ((force == 0 && state == 0 && m_holdCount > 0) || state == m_state)
+        return 0;
+    m_state = state;
     return 1;
 }
 
-void CVToolsInfoData::AddObserver(IVObserver* observer)
+int CVToolsInfoData::SetParamInfo(std::uint64_t id, void* value, void* extra)
 {
-    if (observer != nullptr && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
-        m_observers.push_back(observer);
+    const unsigned int parameter = static_cast<unsigned int>(id & 0xFFFF);
+    if (IsReference(parameter)) {
+        m_reference = value;
+        if (extra != nullptr)
+            m_referenceInt = *static_cast<const int*>(extra);
+        Notify(id);
+        return 2;
+    }
+    const bool needsValue = parameter == 100 || parameter == 102 || parameter == 103 || parameter == 51020 ||
+                            parameter == 51050 || parameter == 51060;
+    if (needsValue && value == nullptr)
+        return 0;
+    const int number = needsValue ? *static_cast<const int*>(value) : 0;
+    switch (parameter) {
+    case 100:
+        if (SetState(value, extra) != 0)
+            Notify(id);
+        return 2;
+    case 102:
+        m_pair[0] = number;
+        m_pair[1] = extra != nullptr ? *static_cast<const int*>(extra) : m_pair[1];
+        break;
+    case 103:
+        if (number != 0)
+            ++m_holdCount;
+        else if (m_holdCount > 0)
+            --m_holdCount;
+        return 2;
+    case 51020: m_valueB = number; break;
+    case 51050: m_valueA = number; break;
+    case 51060: m_level = std::clamp(number, 1, 5); break;
+    case 10417:
+    case 51021:
+    case 52009: break;
+    default: return 0;
+    }
+    Notify(id);
+    return 2;
 }
 
-void CVToolsInfoData::RemoveObserver(IVObserver* observer)
+int CVToolsInfoData::GetParamInfo(std::uint64_t id, void* out, void* out2)
 {
-    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+    if ((id >> 32) != 0 || out == nullptr)
+        return 0;
+    const unsigned int parameter = static_cast<unsigned int>(id);
+    auto put = [out](int value) { *static_cast<int*>(out) = value; };
+    if (IsReference(parameter)) {
+        *static_cast<void**>(out) = m_reference;
+        if (out2 != nullptr)
+            *static_cast<int*>(out2) = m_referenceInt;
+        return 2;
+    }
+    switch (parameter) {
+    case 100: put(m_state); return 2;
+    case 102:
+        put(m_pair[0]);
+        if (out2 != nullptr)
+            *static_cast<int*>(out2) = m_pair[1];
+        return 2;
+    case 51020: put(m_valueB); return 2;
+    case 51050: put(m_valueA); return 2;
+    case 51060: put(m_level); return 2;
+    default: return 0;
+    }
 }

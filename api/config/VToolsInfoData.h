@@ -1,46 +1,66 @@
-// One tools-information record of the toolbox data manager: the module whose tool panel it
-// describes, its caption and tool id, and the panels that watch it.
+// The information record of one tool panel: caption, owning module, type, id and item list,
+// with a few parameters that function units set and read by packed parameter id; the panels
+// that show it observe it.
 #pragma once
 
 #include "api/framework/CorbantExport.h"
+#include "api/framework/VSubject.h"
 #include "base/CString.h"
 #include "base/Module.h"
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
-class IVObserver;
+using TOOLSINFOTYPE = int;
 
-class CORBANT_EXPORT CVToolsInfoData {
+class CORBANT_EXPORT CVToolsInfoData : public CVSubject {
 public:
-    static constexpr std::uint64_t kSelectedTool = 102; // value: HINSTANCE*, extra: command id*
+    static constexpr std::uint64_t kSelectedTool = 102; // the pair: value and extra
 
-    CVToolsInfoData() = default;
-    explicit CVToolsInfoData(HINSTANCE module) : m_module(module) {}
-    virtual ~CVToolsInfoData() = default;
-    virtual int SetParamInfo(std::uint64_t id, void* value, void* extra)
-    {
-        (void)id;
-        (void)value;
-        (void)extra;
-        return 0;
-    }
-    // Tells every watching panel the state now shown (the observers' packed id); 1.
-    virtual int RefreshToolsInfo(unsigned int stateId);
+    explicit CVToolsInfoData(HINSTANCE module = nullptr);
+    // Takes what assignment takes; the parameters start at their defaults.
+    CVToolsInfoData(const CVToolsInfoData& other);
+    ~CVToolsInfoData() override;
+    // Caption, module, type, id and the items up to the first 0; the parameters stay.
+    CVToolsInfoData& operator=(const CVToolsInfoData& other);
 
-    HINSTANCE GetModule() const { return m_module; }
+    void SetToolsInfoID(unsigned int id) { m_toolId = id; }
+    unsigned int GetToolsInfoID() const { return m_toolId; }
+    void SetToolsInfoType(TOOLSINFOTYPE type) { m_type = type; }
+    TOOLSINFOTYPE GetToolsInfoType() const { return m_type; }
     void SetToolsInfoCaption(const CString& caption) { m_caption = caption; }
     CString GetToolsInfoCaption() const { return m_caption; }
-    void SetToolID(unsigned int id) { m_toolId = id; }
-    unsigned int GetToolID() const { return m_toolId; }
-    // The panel is told until it is removed; it must be removed before it goes.
-    void AddObserver(IVObserver* observer);
-    void RemoveObserver(IVObserver* observer);
-    int GetObserverCount() const { return static_cast<int>(m_observers.size()); }
+    void SetToolsInfoModule(HINSTANCE module) { m_module = module; }
+    HINSTANCE GetToolsInfoModule() const { return m_module; }
+
+    int AddToolsInfoItem(unsigned int id);
+    int GetToolsInfoItemCount() const;
+    unsigned int GetToolsInfoItem(int position) const;
+    int UnInitialize();
+
+    // The parameter number is the low 16 bits of the packed id; 2 when it was one of the
+    // record's, 0 otherwise.
+    virtual int SetParamInfo(std::uint64_t id, void* value, void* extra);
+    // Answers only bare parameter numbers (upper 32 bits 0); 2 when answered.
+    virtual int GetParamInfo(std::uint64_t id, void* out, void* out2);
 
 private:
-    HINSTANCE m_module = nullptr;
-    CString m_caption;
+    static bool IsReference(unsigned int parameter);
+    int SetState(void* value, void* extra);
+
+    mutable std::mutex m_lock;
     unsigned int m_toolId = 0;
-    std::vector<IVObserver*> m_observers;
+    TOOLSINFOTYPE m_type = 0;
+    CString m_caption;
+    HINSTANCE m_module = nullptr;
+    int m_state = 0;
+    int m_holdCount = 0;
+    std::vector<unsigned int> m_items;
+    int m_valueA = 0;
+    int m_level = 1;
+    int m_pair[2] = {0, -1};
+    void* m_reference = nullptr;
+    int m_referenceInt = 0;
+    int m_valueB = 0;
 };

@@ -75,7 +75,7 @@ public:
         bitmaps[bitmap] = id;
         return bitmap;
     }
-    int AddBtnInfo(const _BUTTON_INFO& info) override
+    int AddBtnInfo(_BUTTON_INFO& info) override
     {
         buttons.push_back(info);
         return 1;
@@ -108,7 +108,7 @@ public:
     CVToolsInfoData* GetToolsInfoData(HINSTANCE module, int type) override
     {
         for (auto& record : records)
-            if (record->GetModule() == module && type == 0)
+            if (record->GetToolsInfoModule() == module && type == 0)
                 return record.get();
         return nullptr;
     }
@@ -400,12 +400,9 @@ TEST(GUIControllerTest, MakeGUIDataMapsTheToolsAndAddsTheButtonsOfEveryGroup)
         CV2DGUIController controller(1);
         EXPECT_EQ(controller.MakeGUIData(c.flag), 1);
         EXPECT_EQ(controller.GetRSMapCount(), 72);
-        UINT state = 0;
-        EXPECT_EQ(controller.GetState(29027, &state), 1);
-        EXPECT_EQ(state, 12301u);
-        EXPECT_EQ(controller.GetState(30174, &state), 1);
-        EXPECT_EQ(state, 30141u);
-        EXPECT_EQ(controller.GetState(30128, &state), 0);
+        EXPECT_EQ(controller.GetActionOfCommand(29027), 12301u);
+        EXPECT_EQ(controller.GetActionOfCommand(30174), 30141u);
+        EXPECT_EQ(controller.GetActionOfCommand(30128), 0u);
         EXPECT_EQ(guicontrollertest::Narrow(host.gui.captions[10]), "2D");
 
         // The strips load, the large ones only with the flag, each of as many 16- (24-) pixel
@@ -420,15 +417,13 @@ TEST(GUIControllerTest, MakeGUIDataMapsTheToolsAndAddsTheButtonsOfEveryGroup)
 
         std::vector<std::string> order;
         for (const _BUTTON_INFO& b : host.gui.buttons) {
-            order.push_back(std::to_string(b.buttonId));
-            EXPECT_EQ(b.reserved, 0xFFFFu);
-            UINT mapped = 0;
-            controller.GetState(b.buttonId, &mapped);
-            EXPECT_EQ(b.stateId, mapped) << b.buttonId;
-            EXPECT_EQ(b.largeBitmap == nullptr, c.flag == 0) << b.buttonId;
+            order.push_back(std::to_string(b.CommandID));
+            EXPECT_EQ(b.ImageMask, 0xFFFFu);
+            EXPECT_EQ(b.ActionID, controller.GetActionOfCommand(b.CommandID)) << b.CommandID;
+            EXPECT_EQ(b.BitmapLarge == nullptr, c.flag == 0) << b.CommandID;
             EXPECT_FALSE(b.moduleFileName.IsEmpty());
             EXPECT_EQ(b.moduleFileName.Find(L'/'), -1);
-            EXPECT_FALSE(b.caption.IsEmpty()) << b.buttonId;
+            EXPECT_FALSE(b.Caption.IsEmpty()) << b.CommandID;
         }
         std::vector<std::string> expected = {"29001", "29002", "29039", "29040", "29041", "29042", "29043",
                                              "29044", "29045", "29011", "29012", "29013", "29014", "29015",
@@ -483,15 +478,15 @@ TEST(GUIControllerTest, ButtonRecordsCarryTheirGroupImageStyleFlagAndCaption)
         SCOPED_TRACE(row.id);
         const _BUTTON_INFO* found = nullptr;
         for (const _BUTTON_INFO& b : host.gui.buttons)
-            if (b.buttonId == row.id)
+            if (b.CommandID == row.id)
                 found = &b;
         ASSERT_NE(found, nullptr);
-        EXPECT_EQ(guicontrollertest::Narrow(found->groupName), row.group);
-        EXPECT_EQ(host.gui.bitmaps[found->normalBitmap], row.strip);
-        EXPECT_EQ(found->imageIndex, row.image);
-        EXPECT_EQ(found->style, row.style);
-        EXPECT_EQ(found->flag, row.flag);
-        EXPECT_EQ(guicontrollertest::Narrow(found->caption), row.caption);
+        EXPECT_EQ(guicontrollertest::Narrow(found->Group), row.group);
+        EXPECT_EQ(host.gui.bitmaps[found->Bitmap], row.strip);
+        EXPECT_EQ(found->ImageIndex, row.image);
+        EXPECT_EQ(found->Style, row.style);
+        EXPECT_EQ(found->State, row.flag);
+        EXPECT_EQ(guicontrollertest::Narrow(found->Caption), row.caption);
         // The strip holds the image the record points at.
         EXPECT_GE(host.gui.sizes[row.strip].first, 16 * (row.image + 1));
     }
@@ -500,8 +495,8 @@ TEST(GUIControllerTest, ButtonRecordsCarryTheirGroupImageStyleFlagAndCaption)
     const char* captions[] = {"Object", "Batch", "Slab", "Path"};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(guicontrollertest::Narrow(host.toolbox.records[i]->GetToolsInfoCaption()), captions[i]);
-        EXPECT_EQ(host.toolbox.records[i]->GetModule(), Get2DModuleInstance());
-        EXPECT_EQ(host.toolbox.records[i]->GetToolID(), i == 0 ? 30000u : 0u);
+        EXPECT_EQ(host.toolbox.records[i]->GetToolsInfoModule(), Get2DModuleInstance());
+        EXPECT_EQ(host.toolbox.records[i]->GetToolsInfoID(), i == 0 ? 30000u : 0u);
     }
 }
 
@@ -525,14 +520,14 @@ TEST(GUIControllerTest, MakeToolboxDataAddsItsItemsToTheToolboxesThatExist)
         if (c.default3) {
             const auto& items = host.toolbox.boxes[{"Default3", 2}]->items;
             ASSERT_EQ(items.size(), 1u);
-            EXPECT_EQ(items[0].first.buttonId, 29018u);
+            EXPECT_EQ(items[0].first.id, 29018u);
             EXPECT_EQ(items[0].second, 6);
-            EXPECT_FALSE(items[0].first.moduleFileName.IsEmpty());
+            EXPECT_FALSE(items[0].first.module.IsEmpty());
         }
         if (c.default4) {
             const auto& items = host.toolbox.boxes[{"Default4", 3}]->items;
             ASSERT_EQ(items.size(), 1u);
-            EXPECT_EQ(items[0].first.buttonId, 29027u);
+            EXPECT_EQ(items[0].first.id, 29027u);
             EXPECT_EQ(items[0].second, 3);
         }
         EXPECT_TRUE((host.toolbox.boxes[{"Default3", 3}]->items.empty()));
@@ -547,12 +542,12 @@ TEST(GUIControllerTest, TheToolsInfoBoxIsMadeOnlyForKindZeroWithTheModulesRecord
     CWnd parent;
     parent.CreateEx(0, nullptr, L"toolbar", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0);
 
-    EXPECT_EQ(controller->CreateToolsInfoBox(parent.m_hWnd, 0, 100), nullptr);  // no record yet
+    EXPECT_EQ(controller->CreateToolsInfoWnd(parent.m_hWnd, 0, 100), nullptr);  // no record yet
     controller->MakeGUIData(0);
-    EXPECT_EQ(controller->CreateToolsInfoBox(parent.m_hWnd, 1, 100), nullptr);
+    EXPECT_EQ(controller->CreateToolsInfoWnd(parent.m_hWnd, 1, 100), nullptr);
     EXPECT_EQ(::GetDlgItem(parent.m_hWnd, 30000), nullptr);
 
-    CWnd* box = controller->CreateToolsInfoBox(parent.m_hWnd, 0, 120);
+    CWnd* box = controller->CreateToolsInfoWnd(parent.m_hWnd, 0, 120);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(::GetDlgItem(parent.m_hWnd, 30000), box->m_hWnd);
     EXPECT_EQ(box->GetStyle() & 0x50000000u, 0x50000000u);
@@ -560,7 +555,7 @@ TEST(GUIControllerTest, TheToolsInfoBoxIsMadeOnlyForKindZeroWithTheModulesRecord
     box->GetWindowText(caption);
     EXPECT_EQ(guicontrollertest::Narrow(caption), "Object");
     CVToolsInfoData* record = host.toolbox.GetToolsInfoData(Get2DModuleInstance(), 0);
-    EXPECT_EQ(record->GetObserverCount(), 1);
+    EXPECT_EQ(record->GetAttachedObserverCount(), 1);
     EXPECT_EQ(static_cast<CVToolsInfoBoxSegment*>(box)->GetRatio(), 120);
 
     // The panel shows preset A's variant 0: the range slider with the two edits, no single edit.
@@ -581,7 +576,7 @@ TEST(GUIControllerTest, TheToolsInfoBoxIsMadeOnlyForKindZeroWithTheModulesRecord
     EXPECT_TRUE(box->IsWindowEnabled());
 
     parent.DestroyWindow();  // the panel goes with its parent and stops watching
-    EXPECT_EQ(record->GetObserverCount(), 0);
+    EXPECT_EQ(record->GetAttachedObserverCount(), 0);
     host.controllers.RemoveGUIController(Get2DModuleInstance());
     delete controller;
 }

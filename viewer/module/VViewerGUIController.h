@@ -1,15 +1,17 @@
-// The viewer's own GUI controller; its toolbars wait for the viewer frame's work.
+// The viewer's own GUI controller: its tool buttons in the groups "Common", "Annotation" and
+// "Etc", its default toolboxes of both toolbar types and the preset "Mammo_Default".
 #pragma once
 
 #include "api/config/VGUIController.h"
-#include "viewer/module/StandInJournal.h"
 
 class CVViewerGUIController : public CVGUIController {
 public:
-    virtual int SetHighResolution(int highResolution)
-    {
-        NoteStandInCall("CVViewerGUIController::SetHighResolution");
-        return 1;
-    }
-    explicit CVViewerGUIController(int priority = 0) : CVGUIController(priority) {}
+    explicit CVViewerGUIController(int highPriority = 0);
+
+    int MakeGUIData(int largeImages) override;
+    int MakeToolboxData(CVToolboxDataManager* manager, int value) override;
+    // The viewer has no tool-information window.
+    CWnd* CreateToolsInfoWnd(HWND parent, int kind, int value) override;
+    int OnCmd(HWND window, HINSTANCE module, UINT command) override;
+    int RegisterDefaultToolbar(CVToolbarPresetMap* presets) override;
 };

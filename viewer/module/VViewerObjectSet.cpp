@@ -41,30 +41,6 @@ struct Mark {
     const wchar_t* name;
 };
 
-// The GUI data of the toolbars, empty until the configuration work lands.
-class GUIData final : public CVGUIDataManager {
-public:
-    _BUTTON_INFO* GetBtnInfo(unsigned int) override { return nullptr; }
-    int UnInitialize()
-    {
-        NoteStandInCall("CVGUIDataManager::UnInitialize");
-        return 1;
-    }
-};
-
-// The toolbox data, empty until the configuration work lands.
-class ToolboxData final : public CVToolboxDataManager {
-public:
-    CVTBContainerData* GetTBContainerData() override { return nullptr; }
-    int GetToolsInfoCount() override { return 0; }
-    CVToolsInfoData* GetToolsInfoDataByIndex(int) override { return nullptr; }
-    int Initialize()
-    {
-        NoteStandInCall("CVToolboxDataManager::Initialize");
-        return 1;
-    }
-};
-
 } // namespace viewer_object_set
 
 // Members in the order the library builds them; each followed by its mark.
@@ -87,9 +63,9 @@ struct CVViewerObjectSet::Objects {
     Mark layoutManagerMark{L"CVLayoutManager"};
     CVGUIControllerManager guiControllerManager;
     Mark guiControllerManagerMark{L"CVGUIControllerManager"};
-    viewer_object_set::GUIData guiDataManager;
+    CVGUIDataManager guiDataManager;
     Mark guiDataManagerMark{L"CVGUIDataManager"};
-    viewer_object_set::ToolboxData toolboxDataManager;
+    CVToolboxDataManager toolboxDataManager;
     Mark toolboxDataManagerMark{L"CVToolboxDataManager"};
     // The plug-in manager is its own singleton; it is first reached here.
     CVFUManager& fuManager = CVFUManager::Instance();
@@ -144,8 +120,8 @@ struct CVViewerObjectSet::Objects {
             {5002, static_cast<IVRelationManager*>(&relationManager)},
             {5001, static_cast<IVLayoutManager*>(&layoutManager)},
             {5004, &guiControllerManager},
-            {5005, static_cast<CVGUIDataManager*>(&guiDataManager)},
-            {5006, static_cast<CVToolboxDataManager*>(&toolboxDataManager)},
+            {5005, &guiDataManager},
+            {5006, &toolboxDataManager},
             {5003, static_cast<IVFUManager*>(&fuManager)},
             {5011, &hpManager},
             {5012, static_cast<IVDataManager*>(&dataManager)},

@@ -167,9 +167,13 @@ int CXQuenrrAdarov::InitProfile(void* data)
     auto* monitors = quenrr_adarov::Host<IXMonitorManager>(quenrr_adarov::kMonitorManager);
     const int highResolution = quenrr_adarov::IsHighResolution(monitors);
     objects.GUIControllerManager().MakeGUIData(highResolution);
-    auto* controller = new CVViewerGUIController(0);
-    objects.GUIControllerManager().AddGUIController(GetViewerModuleInstance(), controller);
-    controller->SetHighResolution(highResolution);
+    // A later profile keeps the viewer's controller.
+    CVGUIController* controller = objects.GUIControllerManager().GetGUIController(GetViewerModuleInstance());
+    if (controller == nullptr) {
+        controller = new CVViewerGUIController(0);
+        objects.GUIControllerManager().AddGUIController(GetViewerModuleInstance(), controller);
+    }
+    controller->MakeGUIData(highResolution);
     objects.PropertyManager().AddProperties(L"OPTION", new CVOptionProperties);
     if (monitors != nullptr)
         monitors->SelectMonitor();

@@ -268,7 +268,11 @@ public:
     int GetToolsInfoCount() override { return 0; }
     CVToolsInfoData* GetToolsInfoDataByIndex(int) override { return nullptr; }
     CVSubject* GetChangeSubject() override { return &changes; }
-    void AddRecentBtn(HINSTANCE module, unsigned int id) override { recent.push_back({module, id}); }
+    int AddRecentBtn(HINSTANCE module, unsigned int id) override
+    {
+        recent.push_back({module, id});
+        return 1;
+    }
     ContainerFake container;
     ChangesFake changes;
     std::vector<std::pair<HINSTANCE, unsigned int>> recent;
@@ -303,6 +307,10 @@ public:
         if (maps)
             MapTool(10103, 10103);
     }
+    int MakeGUIData(int) override { return 1; }
+    int MakeToolboxData(CVToolboxDataManager*, int) override { return 1; }
+    CWnd* CreateToolsInfoWnd(HWND, int, int) override { return nullptr; }
+    int OnCmd(HWND, HINSTANCE, UINT) override { return 0; }
 };
 
 TEST_F(DefaultLayoutApplyTest, ToolbarPresetContainerAndRecentToolFollowTheRule)
@@ -311,6 +319,11 @@ TEST_F(DefaultLayoutApplyTest, ToolbarPresetContainerAndRecentToolFollowTheRule)
     IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
     SetAttribute(SelectSingleNode(rules, L"Modality_sequence[@Name='CT']"), L"Toolbar_preset", L"Reading");
     settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
+    IXMLDOMNodePtr general = settings->GetSettingNode(L"//viewer_config/General");
+    IXMLDOMNodePtr presets = AppendChildElement(general, L"Toolbar_Preset", L"", 2, L"be_updated", L"1");
+    for (const wchar_t* type : {L"Simple_Toolbar", L"Advanced_Toolbar"})
+        AppendChildElement(AppendChildElement(presets, type, L"", 0), L"Toolbox_Sequence", L"", 2, L"Name", L"Reading");
+    settings->SetSettingNode(L"General", L"Toolbar_Preset", presets);
     Open(L"1.2", {L"CT"});
     data->SetCurrentStudyUID(L"1.2");
     CVGUIControllerManager controllers;
@@ -331,8 +344,8 @@ TEST_F(DefaultLayoutApplyTest, ToolbarPresetContainerAndRecentToolFollowTheRule)
     host.Viewer(corbant::kViewerStateVariablesManager, &states);
 
     ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
-    EXPECT_EQ(controllers.GetPresetRequests(),
-              (std::vector<std::pair<CString, int>>{{L"Reading", 1}, {L"Reading", 2}}));
+    EXPECT_EQ(toolbox.GetTBPresetName(1), CString(L"Reading"));
+    EXPECT_EQ(toolbox.GetTBPresetName(2), CString(L"Reading"));
     EXPECT_EQ(toolbox.container.calls, (std::vector<CString>{L"layout CT", L"function "}));
     EXPECT_NE(std::find(toolbox.changes.codes.begin(), toolbox.changes.codes.end(), 182u), toolbox.changes.codes.end());
     ASSERT_EQ(toolbox.recent.size(), 1u) << "only the controller that maps tools";
@@ -357,6 +370,11 @@ TEST_F(DefaultLayoutApplyTest, PanesCarryTheRulesCellLayout)
     IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
     SetAttribute(SelectSingleNode(rules, L"Modality_sequence[@Name='CT']"), L"Cell_layout", L"02X03");
     settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
+    IXMLDOMNodePtr general = settings->GetSettingNode(L"//viewer_config/General");
+    IXMLDOMNodePtr presets = AppendChildElement(general, L"Toolbar_Preset", L"", 2, L"be_updated", L"1");
+    for (const wchar_t* type : {L"Simple_Toolbar", L"Advanced_Toolbar"})
+        AppendChildElement(AppendChildElement(presets, type, L"", 0), L"Toolbox_Sequence", L"", 2, L"Name", L"Reading");
+    settings->SetSettingNode(L"General", L"Toolbar_Preset", presets);
     Open(L"1.2", {L"CT"});
     data->SetCurrentStudyUID(L"1.2");
     ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);

@@ -255,7 +255,10 @@ TEST_F(LayoutMonitorsTest, FramesStartFromTheToolboxSettingsOfTheirMonitor)
     host.Viewer(corbant::kViewerGUIControllerManager, &controllers);
     ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout Default_layout='Default'>"
                                L"<Modality_sequence Name='Default'/><Modality_sequence Name='MR' Toolbar_preset='Reading'/>"
-                               L"</Default_Layout></Layout_Setting></General></viewer_config>"));
+                               L"</Default_Layout></Layout_Setting><Toolbar_Preset><Simple_Toolbar Simple_Default='Basic'>"
+                               L"<Toolbox_Sequence Name='Reading'/></Simple_Toolbar><Advanced_Toolbar>"
+                               L"<Toolbox_Sequence Name='Reading'/></Advanced_Toolbar></Toolbar_Preset>"
+                               L"</General></viewer_config>"));
     data->AddLoadedStudy(MakeStudy(L"1.2.4", L"G", {L"MR"}));
     layout->DisplayStudyInMonitor(0, L"1.2.4");
     layout->DisplayStudyInMonitor(1, L"1.2.4");
@@ -270,8 +273,8 @@ TEST_F(LayoutMonitorsTest, FramesStartFromTheToolboxSettingsOfTheirMonitor)
     EXPECT_EQ(frames[1]->toolbox.type, 2);
     EXPECT_EQ(frames[1]->bar.tnPos, 2);
     EXPECT_EQ(frames[1]->bar.shown, 5);
-    const std::vector<std::pair<CString, int>> presets = {{L"Reading", 1}, {L"Reading", 2}, {L"Reading", 1}, {L"Reading", 2}};
-    EXPECT_EQ(controllers.GetPresetRequests(), presets);
+    EXPECT_EQ(toolbox.GetTBPresetName(1), CString(L"Reading"));
+    EXPECT_EQ(toolbox.GetTBPresetName(2), CString(L"Reading"));
 }
 
 TEST_F(LayoutMonitorsTest, FramesArePlacedAndSetUpForTheMultiPatientMode)

@@ -4,6 +4,9 @@
 #include "ModuleTestHost.h"
 
 #include "Ylvane/XMsgBox.h"
+#include "api/config/VGUIControllerManager.h"
+#include "api/config/VToolboxData.h"
+#include "api/config/VToolboxDataManager.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/ModulePayloads.h"
 #include "base/StartedProcess.h"
@@ -164,9 +167,6 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
         "host SetSettingNode viewer_config General",
         "host SaveSetting",
         "host LoadSetting",
-        "CVGUIControllerManager::MakeGUIData",
-        "CVGUIControllerManager::AddGUIController",
-        "CVViewerGUIController::SetHighResolution",
         "host SelectMonitor",
         "CVHPManager::SetWataObject",
         // The key map writes the user's bindings, all defaults here.
@@ -176,10 +176,22 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
         // The loader writes its default load settings.
         "host SetSettingNode General Load_Setting",
         "host SaveSetting",
-        "CVGUIControllerManager::Initialize",
+        // The toolbar presets are generated from the modules present.
+        "host SetSettingNode General Toolbar_Preset",
+        "host SetSettingNode Toolbar_Preset Simple_Toolbar",
+        "host SaveSetting",
         // The mammography sequences complete the configuration with their default.
         "host SetSettingNode General Mammo",
-        "CVToolboxDataManager::Initialize",
+        // The general options gain their defaults.
+        "host SetSettingNode General Exam_close_option",
+        "host SetSettingNode General Simple_dicated_option",
+        "host SetSettingNode General tb_opt",
+        "host SetSettingNode General Exam_Information",
+        "host SetSettingNode Exam_Information Opened_Exam",
+        "host SetSettingNode Exam_Information Related_Exam",
+        "host SetSettingNode Exam_Information IS_Titlebar",
+        "host SetSettingNode Exam_Information PatientTab_Info",
+        "host SaveSetting",
         // The layout manager completes the configuration and puts a frame on every monitor.
         "host SetSettingNode General GUI_Option",
         "host SetSettingNode GUI_Option OpenMode",
@@ -216,6 +228,98 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
     EXPECT_FALSE(Has(TakeStandInCalls(), "host SetSettingNode viewer_config General"));
 }
 
+// xmllint's answer over the configuration file the host wrote.
+std::string ConfigXPath(const CString& file, const std::string& xpath)
+{
+    std::string out;
+    testkit::RunTool("xmllint --xpath " + testkit::Quote(xpath) + " " + testkit::Quote(Narrow(file)), &out);
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+// The items of a generated toolbox as "id@position" in document order.
+std::string PresetItems(const CString& file, const std::string& preset, const std::string& caption)
+{
+    std::string items;
+    for (int i = 1; i <= 12; ++i) {
+        const std::string id = ConfigXPath(file, "string(//Toolbox_Sequence[@Name='" + preset + "']/Toolbox[@Caption='" +
+                                                     caption + "']/Item[" + std::to_string(i) + "]/@ID)");
+        if (id.empty())
+            break;
+        items += (items.empty() ? "" : " ") + id;
+    }
+    return items;
+}
+
+TEST_F(ModuleTest, TheProfileMessageGeneratesTheToolbarPresetsFromTheModulesPresent)
+{
+    host->systemInfo.texts[10000] = CString(PELIDOR_PROGRAM_DIR) + L"/";
+    host->settings.Use(L"<viewer_config><General/></viewer_config>");
+    host->settings.file = CString((fs::path(PELIDOR_TEST_TMP) / "presets_config.xml").wstring().c_str());
+    fs::create_directories(PELIDOR_TEST_TMP);
+    Init();
+    IXMLDOMNodePtr profile = CreateXMLDocument(L"user_profile", TRUE);
+    ModuleMessageRecord record;
+    record.second = profile;
+    ASSERT_EQ(module->Send(1401, nullptr, &record), 0);
+    const CString& file = host->settings.file;
+    EXPECT_EQ(ConfigXPath(file, "concat(//Exam_close_option/Next_operation, '/', //Exam_close_option/Close_mode, '/', "
+                                "//Exam_close_option/Save_change_images)"),
+              "1/0/0");
+    EXPECT_EQ(ConfigXPath(file, "concat(//tb_opt/@series_desc, //tb_opt/@series_order)"), "00");
+    EXPECT_EQ(ConfigXPath(file, "string(//Exam_Information/Opened_Exam)"), "0/9/2/1/5/11/16/17/");
+    EXPECT_EQ(ConfigXPath(file, "string(//Exam_Information/Related_Exam)"), "0/9/5/11/16/17/");
+    EXPECT_EQ(ConfigXPath(file, "string(//Exam_Information/IS_Titlebar)"), "0/9/5/14/16/17/");
+    EXPECT_EQ(ConfigXPath(file, "string(//Exam_Information/PatientTab_Info)"), "5/6/|9/|11/|");
+    EXPECT_EQ(ConfigXPath(file, "string(//Toolbar_Preset/@be_updated)"), "0");
+    EXPECT_EQ(PresetItems(file, "Simple_Default", "Default1"), "6002 6004 6006 6007 6600 6005 1203 6003");
+    EXPECT_EQ(PresetItems(file, "Simple_Default", "Default2"), "6009 6010 6011 6012 6015 6024");
+    EXPECT_EQ(PresetItems(file, "Simple_Default", "Default3"), "6032 6041 6511 6047 6033 6510 29018 6036");
+    EXPECT_EQ(PresetItems(file, "Simple_Default", "Default4"), "6029 6523 6026 29027 6800 6019 32807");
+    EXPECT_EQ(ConfigXPath(file, "string(//Item[@ID='29018']/@Module_Name)"), "libplimsor.so");
+    EXPECT_EQ(ConfigXPath(file, "string(//Item[@ID='6002']/@Module_Name)"), "libHalvex.so");
+    EXPECT_EQ(PresetItems(file, "Advanced_Default", "Default1"), "6002 6003 6004 6008 6007 6005 6028 6024");
+    EXPECT_EQ(PresetItems(file, "Advanced_Default", "Default4"), "6019 6020 6021 6022 6026");
+    EXPECT_EQ(PresetItems(file, "Mammo_Default", "Mammo"), "6032 6033 6015 6041");
+
+    // The presets load into the toolbox data: every generated tool resolves.
+    CVToolboxDataManager toolbox;
+    ASSERT_EQ(CVViewerObjectSet::Get().GUIControllerManager().GetToolbarPreset(&toolbox, L"", 1, 1), 1);
+    ASSERT_EQ(toolbox.GetToolboxDataCount(1), 4);
+    EXPECT_EQ(toolbox.GetToolboxData(1, 2)->GetToolboxItemCount(), 8);
+    EXPECT_EQ(toolbox.GetToolboxData(1, 3)->GetToolboxItem(3)->id, 29027u);
+
+    // The next start reads the written file after an edit: generated presets are rebuilt,
+    // the user's (be_updated "1") are kept and repaired.
+    auto restartAfter = [&](const wchar_t* mark) {
+        IXMLDOMNodePtr presets = host->settings.GetSettingNode(L"//Toolbar_Preset");
+        SetAttribute(presets, L"be_updated", mark);
+        SetAttribute(SelectSingleNode(presets, L"Simple_Toolbar"), L"Simple_Default", L"");
+        RemoveNode(SelectSingleNode(presets, L"Simple_Toolbar/Toolbox_Sequence[@Name='Simple_Default']/Toolbox"));
+        host->settings.SetSettingNode(L"General", L"Toolbar_Preset", presets);
+        host->settings.SaveSetting();
+        module->Destroy();
+        delete module;
+        std::ifstream in(fs::path(Narrow(file)));
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        host->settings.Use(CString(text.c_str()));
+        module = new CXQuenrrAdarov;
+        host->viewer = module;
+        ASSERT_EQ(module->Init(&HostLookup), 1);
+        ASSERT_EQ(module->Send(1401, nullptr, &record), 0);
+    };
+    restartAfter(L"0");
+    EXPECT_EQ(ConfigXPath(file, "count(//Toolbox_Sequence[@Name='Simple_Default']/Toolbox)"), "4");
+    EXPECT_EQ(ConfigXPath(file, "string(//Simple_Toolbar/@Simple_Default)"), "Simple_Default");
+    restartAfter(L"1");
+    EXPECT_EQ(ConfigXPath(file, "count(//Toolbox_Sequence[@Name='Simple_Default']/Toolbox)"), "3");
+    EXPECT_EQ(ConfigXPath(file, "string(//Simple_Toolbar/@Simple_Default)"), "Simple_Default");
+    EXPECT_EQ(ConfigXPath(file, "count(//Simple_Toolbar/Toolbox_Sequence)"), "2");
+    EXPECT_EQ(ConfigXPath(file, "string(//Toolbar_Preset/@be_updated)"), "1");
+    EXPECT_EQ(CVViewerObjectSet::Get().ToolboxDataManager().GetExamInfoCount(), 8);
+}
+
 TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
 {
     Init();
@@ -227,13 +331,12 @@ TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
     const Journal expected = {
         "CVLayoutManager::CloseExam -1",
         "CVSimpleViewManager::ClosePreviews",
-        "CVGUIControllerManager::UnInitialize",
-        "CVGUIDataManager::UnInitialize",
         "CVHPManager::UnInitialize",
         "CVGPUManager::Uninitialize",
     };
     EXPECT_EQ(TakeStandInCalls(), expected);
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetOpenedStudyCount(), 0);
+    EXPECT_EQ(CVViewerObjectSet::Get().GUIControllerManager().GetGUIControllerSize(), 0);
 }
 
 namespace module_test_progress {
