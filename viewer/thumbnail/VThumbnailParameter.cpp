@@ -311,6 +311,7 @@ int CVThumbnailParameter::SetOwnValue(std::uint64_t id, void* value, void* extra
         if (number != nullptr)
             m_hidden = *number;
         return 0;
+    case CVThumbnailParamWindowing::kInvert:
     case CVThumbnailParamWindowing::kWidth:
     case CVThumbnailParamWindowing::kCentre:
     case CVThumbnailParamWindowing::kWindow:

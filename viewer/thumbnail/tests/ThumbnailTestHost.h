@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,6 +101,17 @@ inline std::vector<int> NumpyColour(const std::string& mode, const std::string& 
     for (int v = 0; numbers >> v;)
         values.push_back(v);
     return values;
+}
+
+// The largest difference between two buffers of one size; -1 for sizes that differ.
+inline int Largest(const std::vector<int>& a, const std::vector<int>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return -1;
+    int largest = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        largest = std::max(largest, std::abs(a[i] - b[i]));
+    return largest;
 }
 
 inline CString Wide(const std::string& text)

@@ -32,17 +32,6 @@ int Step(int width)
     return std::max(width / 64, 1);
 }
 
-// The largest difference between two buffers of one size; -1 for sizes that differ.
-int Largest(const std::vector<int>& a, const std::vector<int>& b)
-{
-    if (a.size() != b.size() || a.empty())
-        return -1;
-    int largest = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        largest = std::max(largest, std::abs(a[i] - b[i]));
-    return largest;
-}
-
 } // namespace thumbnailwindowtest
 
 using namespace thumbnailwindowtest;
@@ -64,7 +53,7 @@ TEST(ThumbnailWindow, LargeCtIsDecimatedAndWindowedAsNumpyDoes)
     const std::vector<int> mine = host.Window(0);
     const std::vector<int> numpy = thumbnailhost::NumpyWindow("ct1000", 15, w.centre, w.width, w.minimum, w.maximum, 0);
     ASSERT_EQ(mine.size(), 67u * 54u);
-    EXPECT_EQ(Largest(mine, numpy), 0);
+    EXPECT_EQ(thumbnailhost::Largest(mine, numpy), 0);
 }
 
 TEST(ThumbnailWindow, GreyCasesMatchNumpyExactly)
@@ -86,7 +75,7 @@ TEST(ThumbnailWindow, GreyCasesMatchNumpyExactly)
         const SIZE full = host.unit->GetInstanceInfo(0u)->GetImageSize();
         const std::vector<int> numpy =
             thumbnailhost::NumpyWindow(name, Step(full.cx), w.centre, w.width, w.minimum, w.maximum, invert);
-        EXPECT_EQ(Largest(mine, numpy), 0) << name;
+        EXPECT_EQ(thumbnailhost::Largest(mine, numpy), 0) << name;
     }
 }
 
@@ -143,7 +132,7 @@ TEST(ThumbnailWindow, VoiLutIsWindowedOverItsOutput)
     const std::vector<int> mine = host.Window(0);
     const std::vector<int> numpy =
         thumbnailhost::NumpyWindow("voi", Step(160), w.centre, w.width, w.minimum, w.maximum, 0, 1.0, 0.0, "--voi");
-    EXPECT_LE(Largest(mine, numpy), 1);
+    EXPECT_LE(thumbnailhost::Largest(mine, numpy), 1);
 }
 
 TEST(ThumbnailWindow, FlatVoiLutLeavesTheVoiOff)
@@ -173,6 +162,6 @@ TEST(ThumbnailWindow, ColourFramesKeepTheirSamples)
         // window of 256 around 128, which takes most of them one lower.
         for (size_t i = 0; i + 2 < numpy.size(); i += 3)
             std::swap(numpy[i], numpy[i + 2]);
-        EXPECT_LE(Largest(mine, numpy), 1) << name << " " << mine.size() << " " << numpy.size();
+        EXPECT_LE(thumbnailhost::Largest(mine, numpy), 1) << name << " " << mine.size() << " " << numpy.size();
     }
 }

@@ -14,7 +14,8 @@ import numpy as np
 SIZES = {"ct512": (512, 512), "ct1000": (800, 1000), "mr12": (200, 240), "mono1": (160, 128), "mono8": (150, 120),
          "rgb": (90, 130), "pal256": (100, 140), "pal16": (100, 140), "voi": (128, 160), "voiflat": (128, 160),
          "padded": (96, 128), "mammo": (200, 160), "badlut": (64, 64), "shortlut": (64, 64), "zerolut": (64, 64),
-         "deeplut": (64, 64), "nopalette": (64, 64), "sc": (64, 64)}
+         "deeplut": (64, 64), "nopalette": (64, 64), "sc": (64, 64), "negslope": (120, 150), "mammor": (200, 160),
+         "zerorows": (0, 64)}
 
 
 def write_case(case, folder):
@@ -105,6 +106,14 @@ def write_case(case, folder):
             lut_item("DEEP", 4096, 0, np.arange(4096), bits=32)
         if case != "mr12":
             lines.append("(fffe,e0dd) na (SequenceDelimitationItem)")
+    elif case in ("negslope", "zerorows"):
+        image("MONOCHROME2", 16, 12)
+        pixels = rng.integers(0, 4096, (rows, columns)).astype("<u2")
+        if case == "negslope":
+            element("0028,1050", "DS", "[1000]")
+            element("0028,1051", "DS", "[3000]")
+            element("0028,1052", "DS", "[4095]")
+            element("0028,1053", "DS", "[-1]")
     elif case == "mono1":
         image("MONOCHROME1", 16, 12)
         pixels = rng.integers(0, 4096, (rows, columns)).astype("<u2")
@@ -129,20 +138,21 @@ def write_case(case, folder):
         pixels = rng.integers(100, 4000, (frames, rows, columns)).astype("<u2")
         pixels[:, :8, :] = 0
         element("0028,0120", "US", "0")
-    elif case == "mammo":
+    elif case in ("mammo", "mammor"):
         image("MONOCHROME2", 16, 12)
         pixels = rng.integers(0, 4096, (rows, columns)).astype("<u2")
-        element("0020,0062", "CS", "[L ]")
+        right = case == "mammor"
+        element("0020,0062", "CS", "[R]" if right else "[L ]")
         element("0028,1050", "DS", "[2048]")
         element("0028,1051", "DS", "[4096]")
         lines.append("(0054,0220) SQ (Sequence with undefined length #=1)")
         lines.append("(fffe,e000) na (Item with undefined length #=3)")
-        element("0008,0100", "SH", "[R-10226]")
+        element("0008,0100", "SH", "[r-10242]" if right else "[R-10226]")
         element("0008,0102", "SH", "[SRT]")
         element("0008,0104", "LO", "[medio-lateral oblique]")
         lines.append("(0054,0222) SQ (Sequence with undefined length #=1)")
         lines.append("(fffe,e000) na (Item with undefined length #=3)")
-        element("0008,0100", "SH", "[R-102D6]")
+        element("0008,0100", "SH", "[R-102D2]" if right else "[R-102D6]")
         element("0008,0102", "SH", "[SRT]")
         element("0008,0104", "LO", "[magnification]")
         lines.append("(fffe,e00d) na (ItemDelimitationItem)")
@@ -151,6 +161,10 @@ def write_case(case, folder):
         lines.append("(fffe,e0dd) na (SequenceDelimitationItem)")
     raw = "%s/%s.raw" % (folder, case)
     pixels.tofile(raw)
+    if pixels.size == 0:
+        # No rows, yet a few pixel bytes, which no image size covers.
+        pixels = np.zeros(64, dtype="<u2")
+        pixels.tofile(raw)
     element("7fe0,0010", "OB" if pixels.dtype.itemsize == 1 else "OW", "=" + raw)
     with open("%s/%s.txt" % (folder, case), "w") as out:
         out.write("\n".join(lines) + "\n")
@@ -160,6 +174,9 @@ def window_table(v, centre, width, minimum, maximum, invert, slope, intercept):
     w, z = float(width), float(centre)
     if slope > 0 and (slope != 1 or intercept != 0):
         z, w = (centre - intercept) / slope, width / slope
+    elif slope < 0:
+        z, w = (centre - intercept) / slope, -(width / slope)
+        invert = 1 - invert
     if w <= 0:
         out = np.where(v.astype(np.float64) < z, 0, 255).astype(np.int64)
         return 255 - out if invert else out
