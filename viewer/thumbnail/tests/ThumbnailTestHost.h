@@ -126,6 +126,7 @@ struct Image {
     std::vector<unsigned char> pixels;
     CLImage store;
     int frames = 1;
+    CVDataInstanceInfo* instance = nullptr;
 };
 
 // The study, its series of images, the data unit over it and the thumbnails bound to it.
@@ -175,6 +176,7 @@ public:
         instance->GetVolumeCodes().push_back(CString());
         instance->GetTransferSyntaxes().push_back(L"1.2.840.10008.1.2.1");
         series->AddInstance(instance);
+        image->instance = instance;
         auto copy = std::make_unique<CDcmObject>();
         copy->Open(Wide(image->file.string()));
         copy->ReadFile(*App());
@@ -208,12 +210,24 @@ public:
         set->SetParam(CVParamIDGen::GenID(L"THUMBNAIL", 0, CVThumbnailParamSet::kGrid, 0), grid, nullptr);
     }
 
-    // Hands frame f of image i to its thumbnail; the thumbnail's answer.
-    int Show(int i, int frame = 0)
+    // The image of thumbnail i: the data unit keeps the series in its own order.
+    Image* ImageOf(int i)
+    {
+        CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(i));
+        for (auto& image : images)
+            if (image->instance == instance)
+                return image.get();
+        return images.empty() ? nullptr : images.front().get();
+    }
+
+    // Hands frame f of thumbnail i's image to it (from cell when given); the thumbnail's answer.
+    int Show(int i, int frame = 0, int cell = -1)
     {
         int extra[2] = {0, frame};
-        return set->GetThumbnail(i)->SetParam(CVParamIDGen::GenID(L"THUMBNAIL", 0, CVThumbnailParameter::kNewImage, i),
-                                              &images[static_cast<size_t>(i)]->store, extra);
+        std::uint64_t id = CVParamIDGen::GenID(L"THUMBNAIL", 0, CVThumbnailParameter::kNewImage, i);
+        if (cell >= 0)
+            CVParamIDGen::SetViewID(id, cell);
+        return set->GetThumbnail(i)->SetParam(id, &ImageOf(i)->store, extra);
     }
 
     CVThumbnailParameter* Thumb(int i) { return set->GetThumbnail(i); }
