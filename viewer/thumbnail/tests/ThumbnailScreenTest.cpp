@@ -5,6 +5,7 @@
 #include "viewer/thumbnail/tests/ThumbnailTestHost.h"
 
 #include "api/render2d/V2DUIDisplayImage.h"
+#include "api/instance/VDataFrameInfo.h"
 #include "api/render2d/VDib.h"
 #include "ui/UiThread.h"
 #include "ui/WinApp.h"
@@ -207,6 +208,39 @@ TEST(ThumbnailScreen, TwentyFiveImagesInTwoByFiveCellsShowTheirBitmaps)
     };
     EXPECT_GT(discPixels(strip.marker.left, strip.marker.right), 100);
     EXPECT_EQ(discPixels(strip.track.right - strip.marker.Width(), strip.track.right), 0);
+
+    // The viewed-frames bar of a series thumbnail: one box while some frames of the series are
+    // viewed, two once all are.
+    auto boxes = [&](const char* name) {
+        window.Invalidate();
+        window.RedrawWnd(-1, CRect());
+        Pump(300);
+        const fs::path picture = thumbnailhost::Folder() / (std::string(name) + ".ppm");
+        testkit::RunTool("import -window root -depth 8 " + testkit::Quote(picture));
+        testkit::RunTool("convert " + testkit::Quote(picture) + " " +
+                         testkit::Quote(thumbnailhost::Folder() / (std::string(name) + ".png")));
+        Shot viewedShot;
+        EXPECT_TRUE(ReadPpm(picture, viewedShot));
+        const CRect place = view.GetCellRectInView(0);
+        const int o = place.Height();
+        const int b = o / 10;
+        const int y = o - b;
+        int filled = 0;
+        for (const CRect box : {CRect(4, y, 4 + b - 2, y + b - 4), CRect(b + 4, y, b + 4 + b - 2, y + b - 4)}) {
+            const CPoint middle = box.CenterPoint();
+            const unsigned char* seen = viewedShot.At(origin.x + view.GetPosition().left + place.left + middle.x,
+                                                      origin.y + view.GetPosition().top + place.top + middle.y);
+            filled += seen[0] == 192 && seen[1] == 192 && seen[2] == 192 ? 1 : 0;
+        }
+        return filled;
+    };
+    EXPECT_EQ(boxes("none-viewed"), 0);
+    for (int i = 0; i < 10; ++i)
+        host.images[static_cast<size_t>(i)]->instance->GetFrameInfo(0)->Viewed();
+    EXPECT_EQ(boxes("some-viewed"), 1);
+    for (auto& image : host.images)
+        image->instance->GetFrameInfo(0)->Viewed();
+    EXPECT_EQ(boxes("all-viewed"), 2);
 
     host.renderer.Stop();
     host.set->Detach(&host.renderer);

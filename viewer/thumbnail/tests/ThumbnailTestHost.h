@@ -9,7 +9,9 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 #include "api/framework/ObjectIds.h"
+#include "api/config/VProperties.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/host/IVPropertyManager.h"
 #include "api/instance/LData.h"
 #include "api/instance/LHeaderData.h"
 #include "api/instance/LImage.h"
@@ -119,6 +121,19 @@ inline CString Wide(const std::string& text)
     return CString(std::wstring(text.begin(), text.end()).c_str());
 }
 
+// The option sets the marks read their fonts from: every font keeps the marks' defaults.
+class OptionProperties : public CVProperties {
+public:
+    OptionProperties() : CVProperties(L"OPTION") {}
+    int GetProperty(UINT, void*, void*) override { return 0; }
+};
+
+class Properties : public IVPropertyManager {
+public:
+    CVProperties* GetProperties(CString name) override { return name == L"OPTION" ? &options : nullptr; }
+    OptionProperties options;
+};
+
 // One image of the series: its file, header, written pixels and the store handed on.
 struct Image {
     fs::path file;
@@ -137,6 +152,7 @@ public:
     Host()
     {
         m_session.Lookups().SetViewer(corbant::kViewerRelationManager, &relations);
+        m_session.Lookups().SetViewer(corbant::kViewerPropertyManager, static_cast<IVPropertyManager*>(&properties));
         series = new CVDataSeriesInfo;
         series->AddInstanceUID(L"1.2.826.0.1.3680043.2.1143.9.1.1");
         series->SetModality(L"OT");
@@ -246,6 +262,7 @@ public:
     }
 
     CVRelationManager relations;
+    Properties properties;
     int relation = 0;
     CVDataStudyInfo study;
     CVDataSeriesInfo* series = nullptr;
