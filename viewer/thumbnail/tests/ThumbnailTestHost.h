@@ -171,6 +171,7 @@ public:
     }
 
     bool Started() { return m_session.Started(); }
+    ScopedLookups& Lookups() { return m_session.Lookups(); }
     CDcmApp* App() { return static_cast<CDcmApp*>(GetGlobalObjectAPI(corbant::kGlobalDcmApp)); }
 
     // Adds an image of a case (missingPixels: the frame record holds none).
