@@ -2,33 +2,19 @@
 // mark of a series shown on a monitor and the two-box bar of viewed frames.
 #pragma once
 
-#include "api/render2d/VUIComponent.h"
 #include "viewer/module/HalvexExport.h"
+#include "viewer/thumbnail/VThumbnailMark.h"
 
 class CVThumbnailMarkContext;
 
-class HALVEX_EXPORT CVThumbnailUIOpen : public CVUIComponent {
+class HALVEX_EXPORT CVThumbnailUIOpen : public CVThumbnailMark {
 public:
     static constexpr COLORREF kOtherMonitorColour = RGB(255, 128, 0);
 
-    explicit CVThumbnailUIOpen(int componentId) : CVUIComponent(componentId) {}
+    explicit CVThumbnailUIOpen(int componentId) : CVThumbnailMark(componentId, 0) {}
     ~CVThumbnailUIOpen() override = default;
 
     int Draw(CDC* dc) override;
-    int StartDragging(unsigned int, POINT*) override { return 0; }
-    int EndDragging(unsigned int, POINT*) override { return 0; }
-    int Enable(int enable) override
-    {
-        m_enabled = enable;
-        return 0;
-    }
-    int Reset() override { return 0; }
-    int SetPosition(RECT* rect) override
-    {
-        if (rect != nullptr)
-            m_position = *rect;
-        return 0;
-    }
 
     // Total and viewed frames of the cell's thumbnail (over its series in series mode).
     static void CountFrames(CVThumbnailMarkContext& context, int& total, int& viewed);

@@ -226,14 +226,22 @@ void CVThumbnaillist4Capture::PlaceBeforePage(int index)
         CPoint(static_cast<int>(-1000 * m_resRatio), static_cast<int>(-1000 * m_resRatio));
 }
 
-void CVThumbnaillist4Capture::LayoutRow()
+int CVThumbnaillist4Capture::BeginLayout()
 {
     if (m_firstVisible < 0)
-        return;
+        return -1;
     const int count = static_cast<int>(m_positions.size());
     if (m_firstVisible >= count)
         m_firstVisible = 0;
     std::fill(m_positions.begin(), m_positions.end(), CPoint(-2000, -2000));
+    return count;
+}
+
+void CVThumbnaillist4Capture::LayoutRow()
+{
+    const int count = BeginLayout();
+    if (count < 0)
+        return;
     if (m_displayMode != 0)
         UpdateGridPageSize();
     CRect client;
@@ -256,12 +264,9 @@ void CVThumbnaillist4Capture::LayoutRow()
 
 void CVThumbnaillist4Capture::LayoutColumn()
 {
-    if (m_firstVisible < 0)
+    const int count = BeginLayout();
+    if (count < 0)
         return;
-    const int count = static_cast<int>(m_positions.size());
-    if (m_firstVisible >= count)
-        m_firstVisible = 0;
-    std::fill(m_positions.begin(), m_positions.end(), CPoint(-2000, -2000));
     CRect client;
     GetClientRect(&client);
     const int rows = m_itemHeight > 0 ? client.Height() / m_itemHeight : 0;

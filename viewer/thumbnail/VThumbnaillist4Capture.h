@@ -99,6 +99,9 @@ private:
     IXCaptureManager* Manager() const;
     IXCaptureSet* CaptureSet() const;
     void RebuildItems(IXCaptureSet* set);
+    // Every position off the list and the first visible capture inside it; the count of
+    // captures, -1 while nothing is to be laid out.
+    int BeginLayout();
     void LayoutRow();
     void LayoutColumn();
     void UpdateGridPageSize();
