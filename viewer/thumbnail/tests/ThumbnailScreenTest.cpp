@@ -11,6 +11,7 @@
 #include "ui/WinApp.h"
 #include "ui/WinStyles.h"
 #include "viewer/module/ViewerMLSupport.h"
+#include "viewer/thumbnail/VThumbnailUIKO.h"
 #include "viewer/thumbnail/VThumbnailView.h"
 #include "viewer/thumbnail/VThumbnailWnd.h"
 
@@ -208,6 +209,19 @@ TEST(ThumbnailScreen, TwentyFiveImagesInTwoByFiveCellsShowTheirBitmaps)
     };
     EXPECT_GT(discPixels(strip.marker.left, strip.marker.right), 100);
     EXPECT_EQ(discPixels(strip.track.right - strip.marker.Width(), strip.track.right), 0);
+
+    // A thumbnail of a key-object series says "KEY"; the others their series text.
+    int keyObject = 1;
+    host.Thumb(3)->SetParam(CVParamIDGen::GenID(CString(), 0, CVThumbnailParameter::kKeyObject, 3), &keyObject, nullptr);
+    auto textOf = [&](int c) {
+        CVThumbnailView* cell = view.GetCellView(c);
+        for (int i = 0; i < cell->GetComponentCount(); ++i)
+            if (auto* text = dynamic_cast<CVThumbnailUIKO*>(cell->GetUIComponent(i)))
+                return text->MakeTexts().label;
+        return CString(L"(none)");
+    };
+    EXPECT_EQ(textOf(3), CString(L"KEY"));
+    EXPECT_EQ(textOf(2), CString(L"/25"));
 
     // The viewed-frames bar of a series thumbnail: one box while some frames of the series are
     // viewed, two once all are.
