@@ -131,13 +131,15 @@ void CVThumbnailParamWindowing::BuildPaletteTable(CVThumbnailGSPSInfo* info)
     };
     m_paletteTable.assign(256, BYTE{0});
     const int start = std::max(0, p0);
-    const int end = std::min(p0 + e, 255);
+    // A palette of fewer than 256 entries spreads over all 256 positions, so that every entry
+    // of it is reached; a longer one covers as many positions as it has entries.
+    const int end = std::min(p0 + std::max(e, 256), 255);
     for (int p = 0; p < 256; ++p) {
         int value = 0;
         if (p < start) {
             value = palette.data[0] >> shift;
         } else if (p < end) {
-            // Entry p x e / 256: every entry of a small palette is reached.
+            // Entry p x e / 256, not p x (e / 256), which is 0 for a palette of under 256.
             const int i = static_cast<int>(static_cast<long long>(p) * e / 256);
             value = bits == 8 ? byteAt(2 * (i / 2)) : palette.data[static_cast<size_t>(i)] >> shift;
         } else {

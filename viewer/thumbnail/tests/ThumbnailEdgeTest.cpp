@@ -1,17 +1,20 @@
 // Edge cases of thumbnails as one table: window drags and their steps, the narrowest window,
 // inversion, a negative rescale slope, mammography labels, and bad input (oversized, short,
 // empty and too deep LUTs, no rows, missing frame data, a palette without data), each on a
-// test-time image; then the scaled bitmaps of the renderer and their turns.
+// test-time image; then the scaled bitmaps of the renderer and their turns, and palettes of the
+// presentation information.
 #include "viewer/thumbnail/tests/ThumbnailTestHost.h"
 
 #include "api/render2d/VDib.h"
 #include "viewer/module/ViewerMLSupport.h"
+#include "viewer/thumbnail/VThumbnailGSPSInfo.h"
 #include "viewer/thumbnail/VThumbnailParamWindowing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 using thumbnailhost::Host;
 
@@ -217,5 +220,35 @@ TEST(ThumbnailEdges, ScaledAndTurnedBitmapsKeepTheMeanGrey)
                 mean += bits[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x * channels)];
         mean /= static_cast<double>(size.cx) * size.cy;
         EXPECT_NEAR(mean, windowMean, 1.0);
+    }
+}
+
+// A palette in the presentation information: every entry of a palette of 16 or 100 entries
+// is reached from the 256 window levels, and one whose data is short draws as plain grey.
+TEST(ThumbnailEdges, PalettesOfFewerThan256EntriesReachEveryEntry)
+{
+    struct Row {
+        int entries;
+        int words;
+        size_t distinct;
+    };
+    for (const Row row : {Row{16, 16, 16}, Row{100, 100, 100}, Row{16, 8, 255}}) {
+        SCOPED_TRACE(row.entries);
+        CVThumbnailParamWindowing windowing;
+        CVThumbnailGSPSInfo info;
+        info.m_nBitDepth = 8;
+        info.m_nWindowCenter = 128;
+        info.m_nWindowWidth = 256;
+        info.m_nPresentationShape = 0;
+        info.m_palette.entries = row.entries;
+        info.m_palette.bits = 16;
+        for (int k = 0; k < row.words; ++k)
+            info.m_palette.data.push_back(static_cast<WORD>(k << 8));
+        ASSERT_EQ(windowing.PrepareGrayProcessing(&info, 1, nullptr, 0, 0, 0, 255, 0), 2);
+        const std::vector<BYTE> table = windowing.GetTable();
+        ASSERT_EQ(table.size(), 256u);
+        const std::set<BYTE> values(table.begin(), table.end());
+        EXPECT_EQ(values.size(), row.distinct);
+        EXPECT_EQ(*values.rbegin(), row.words == row.entries ? row.entries - 1 : 254);
     }
 }

@@ -147,7 +147,7 @@ TEST(ThumbnailWindow, FlatVoiLutLeavesTheVoiOff)
 
 TEST(ThumbnailWindow, ColourFramesKeepTheirSamples)
 {
-    for (const char* name : {"rgb", "pal256"}) {
+    for (const char* name : {"rgb", "pal256", "pal16"}) {
         Host host;
         ASSERT_TRUE(host.Started());
         ASSERT_NE(host.Add(name), nullptr) << name;
