@@ -4,6 +4,8 @@
 #include "base/CString.h"
 
 class CDcmObject;
+class CImageList;
+class CWnd;
 
 // The pixel description of an image handed to a capture set.
 struct _CAPTURE_IMAGE_HEADER {
@@ -25,6 +27,27 @@ public:
     // description and the pixels, rows from the top, samples interleaved; 0 when not added.
     virtual int AddImage(CString label, CDcmObject* attributes, const _CAPTURE_IMAGE_HEADER& header,
                          const unsigned char* pixels) = 0;
+
+    // The captures of the set: each a secondary-capture file with thumbnails of 100, 120 and
+    // 160 pixels. Indexes outside the set read as empty values (0 frames).
+    virtual int GetCount() { return 0; }
+    // The 120- or 160-pixel list for those sizes, the 100-pixel list for any other; image i is
+    // capture i. The set keeps the list.
+    virtual CImageList* GetImageList(int /*size*/) { return nullptr; }
+    virtual CString GetFilePath(int /*index*/) { return CString(); }
+    virtual CString GetInstanceUID(int /*index*/) { return CString(); }
+    virtual int GetFrameCount(int /*index*/) { return 0; }
+    virtual void GetPatientInfo(int /*index*/, CString& /*patientID*/, CString& /*patientName*/,
+                                CString& /*modality*/, CString& /*studyDate*/)
+    {
+    }
+    // A value kept with a capture (the data unit of a presentation capture); 0 outside the set.
+    virtual int SetItemData(int /*index*/, void* /*value*/) { return 0; }
+    virtual void* GetItemData(int /*index*/) { return nullptr; }
+    // Deletes the capture's file and thumbnails and repaints the registered windows; 1.
+    virtual int RemoveCapture(int /*index*/) { return 0; }
+    // Every capture, the last first; the registered windows repaint.
+    virtual void RemoveAll() {}
 };
 
 class IXCaptureManager {
@@ -41,4 +64,18 @@ public:
     virtual IXCaptureSet* GetCurrentSet() { return nullptr; }
     virtual IXCaptureSet* GetSet(CString /*name*/) { return nullptr; }
     virtual int SetCurrentSet(CString /*name*/) { return 0; }
+
+    // The set of exactly that name, or null.
+    virtual IXCaptureSet* GetCaptureSet(CString name) { return GetSet(name); }
+    // The index of the named set; "Presentation" (any case) is made when missing; -1 otherwise.
+    virtual int FindCaptureSet(CString /*name*/) { return -1; }
+    // 1 when the set was removed with its captures, 0 when there is none.
+    virtual int RemoveCaptureSet(CString /*name*/) { return 0; }
+    // Every set but "Presentation", with their captures; the count of presentation captures
+    // left (the capture folder's files are deleted when there are none).
+    virtual int RemoveAllCaptureSets() { return 0; }
+    // Windows repainted when captures change; 0 for null or a window registered already.
+    virtual int RegisterWindow(CWnd* /*window*/) { return 0; }
+    virtual void UnregisterWindow(CWnd* /*window*/) {}
+    virtual void RedrawWindows() {}
 };

@@ -1,0 +1,40 @@
+#include "viewer/thumbnail/VThumbnailRelation.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/IVParameter.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IVRelationManager.h"
+#include "api/study/VDataUnit.h"
+
+IVRelationManager* CVThumbnailRelation::Manager()
+{
+    return GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+}
+
+CVDataUnit* CVThumbnailRelation::DataUnitOf(IVRelationEntity* entity)
+{
+    IVRelationManager* relations = Manager();
+    return relations != nullptr && entity != nullptr
+               ? dynamic_cast<CVDataUnit*>(relations->GetRelationData(entity->GetRelationID(), 0))
+               : nullptr;
+}
+
+IVParameter* CVThumbnailRelation::ParamSetOf(IVRelationEntity* entity)
+{
+    IVRelationManager* relations = Manager();
+    return relations != nullptr && entity != nullptr ? relations->GetRelationParameter(entity->GetRelationID(), 0)
+                                                     : nullptr;
+}
+
+CVView* CVThumbnailRelation::ViewOf(IVRelationEntity* entity)
+{
+    IVRelationManager* relations = Manager();
+    return relations != nullptr && entity != nullptr ? relations->GetRelationView(entity->GetRelationID(), 0)
+                                                     : nullptr;
+}
+
+CVWnd* CVThumbnailRelation::WndOf(IVRelationEntity* entity)
+{
+    IVRelationManager* relations = Manager();
+    return relations != nullptr ? relations->GetRelatedWnd(entity, 0) : nullptr;
+}

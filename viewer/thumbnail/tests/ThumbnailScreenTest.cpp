@@ -1,0 +1,266 @@
+// A thumbnail window on an X server of its own: a series of 25 test-time images in 2 x 5
+// cells, the renderer's threads making each cell's bitmap, and a screenshot (ImageMagick's
+// import) whose cells are probed against those bitmaps; the page strip shows three pages
+// with the marker at the start of its track.
+#include "viewer/thumbnail/tests/ThumbnailTestHost.h"
+
+#include "api/render2d/V2DUIDisplayImage.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/render2d/VDib.h"
+#include "ui/UiThread.h"
+#include "ui/WinApp.h"
+#include "ui/WinStyles.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/thumbnail/VThumbnailUIKO.h"
+#include "viewer/thumbnail/VThumbnailView.h"
+#include "viewer/thumbnail/VThumbnailWnd.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+using thumbnailhost::Host;
+
+namespace thumbnailscreentest {
+
+namespace fs = std::filesystem;
+
+bool UnderXvfb()
+{
+    const char* flag = std::getenv("THUMBNAIL_TEST_XVFB");
+    return flag != nullptr && std::string(flag) == "1";
+}
+
+void Pump(int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        AfxPumpPendingMessages();
+        RunQueuedUiWork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* At(int x, int y) const
+    {
+        return rgb.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+    }
+};
+
+bool ReadPpm(const fs::path& file, Shot& shot)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> shot.width >> shot.height >> maxval;
+    in.get();
+    if (magic != "P6" || maxval != 255 || shot.width <= 0 || shot.height <= 0)
+        return false;
+    shot.rgb.resize(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 3);
+    in.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
+    return static_cast<bool>(in);
+}
+
+// The grey level of a bitmap's pixel (x, y from the top), 8-bit grey or 24-bit colour.
+int DibGrey(CVDib& dib, int x, int y, int channel)
+{
+    const CSize size = dib.GetDimensions();
+    const int bytes = dib.GetBitCount() / 8;
+    const unsigned char* row = dib.GetBMPImage() + static_cast<size_t>(size.cy - 1 - y) * static_cast<size_t>(dib.Bpl());
+    return bytes == 1 ? row[x] : row[x * bytes + (2 - channel)];
+}
+
+} // namespace thumbnailscreentest
+
+TEST(ThumbnailScreen, TwentyFiveImagesInTwoByFiveCellsShowTheirBitmaps)
+{
+    using namespace thumbnailscreentest;
+    if (!UnderXvfb()) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        if (std::system("command -v import >/dev/null") != 0)
+            GTEST_SKIP() << "ImageMagick's import is not installed";
+        const std::string command = testkit::OnOwnXServer("-screen 0 1024x768x24") +
+                                    "env THUMBNAIL_TEST_XVFB=1 QT_QPA_PLATFORM=xcb " + testkit::Quote(self) +
+                                    " --gtest_filter=" + filter;
+        std::string output;
+        const int status = testkit::RunTool(command, &output);
+        ASSERT_NE(output.find("[ RUN      ] " + filter), std::string::npos) << output;
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+        return;
+    }
+    ASSERT_TRUE(MakeUiThread());
+    CVViewerMLSupport::LoadStringTable();
+    Host host;
+    ASSERT_TRUE(host.Started());
+    const char* cases[] = {"ct512", "mr12", "mono8", "mono1", "rgb"};
+    for (int i = 0; i < 25; ++i)
+        ASSERT_NE(host.Add(cases[i % 5]), nullptr);
+    host.Bind(2, 5);
+    ASSERT_EQ(host.set->GetThumbnailCount(), 25);
+
+    // The view with the page strip of 20 pixels, its window and the renderer, all on the relation.
+    CVThumbnailView view(0, 20);
+    host.relations.SetRelationView(host.relation, &view, 0);
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 440, nullptr, nullptr));
+    CVThumbnailWnd window;
+    ASSERT_TRUE(window.Create(nullptr, L"Thumbnails", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 440), &parent, 77));
+    host.relations.SetRelatedWnd(host.relation, &window, 0);
+    view.SetViewLayout(2, 5, 1);
+    window.SetWindowPos(nullptr, 0, 0, 1000, 441, SWP_NOZORDER);
+    window.SetWindowPos(nullptr, 0, 0, 1000, 440, SWP_NOZORDER);
+    Pump(100);
+    ASSERT_EQ(view.GetCellCount(), 10);
+    host.set->Attach(&host.renderer);
+    ASSERT_EQ(host.renderer.Start(), 2);
+    for (int i = 0; i < 10; ++i)
+        host.Show(i, 0, i);
+    // Every cell gets its bitmap from the renderer's threads through the user-interface thread.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto drawn = [&]() {
+        for (int c = 0; c < 10; ++c) {
+            CVDib* dib = view.GetDib(c);
+            if (dib == nullptr || dib->GetDimensions().cx <= 0)
+                return false;
+        }
+        return true;
+    };
+    while (!drawn() && std::chrono::steady_clock::now() < deadline)
+        Pump(20);
+    ASSERT_TRUE(drawn());
+    window.Invalidate();
+    window.RedrawWnd(-1, CRect());
+    Pump(300);
+
+    const fs::path file = thumbnailhost::Folder() / "screen.ppm";
+    ASSERT_EQ(testkit::RunTool("import -window root -depth 8 " + testkit::Quote(file)), 0);
+    testkit::RunTool("convert " + testkit::Quote(file) + " " + testkit::Quote(thumbnailhost::Folder() / "screen.png"));
+    Shot shot;
+    ASSERT_TRUE(ReadPpm(file, shot));
+    CRect client;
+    window.GetWindowRect(&client);
+    const CPoint origin = client.TopLeft();
+    int probes = 0;
+    int mismatches = 0;
+    for (int c = 0; c < 10; ++c) {
+        CVThumbnailView* cell = view.GetCellView(c);
+        ASSERT_NE(cell, nullptr);
+        CVDib* dib = cell->GetDib(0);
+        ASSERT_NE(dib, nullptr);
+        const CRect place = view.GetCellRectInView(c);
+        // The cell holds what the renderer makes of the thumbnail's window buffer now.
+        CVThumbnailRenderer::Job job;
+        ASSERT_FALSE(host.Window(c, &job).empty());
+        int shownWidth = 0;
+        int shownHeight = 0;
+        std::unique_ptr<CVDib> fresh = host.renderer.MakeBitmap(job, shownWidth, shownHeight);
+        ASSERT_NE(fresh, nullptr);
+        ASSERT_EQ(fresh->GetDimensions(), dib->GetDimensions());
+        EXPECT_EQ(std::memcmp(fresh->GetBMPImage(), dib->GetBMPImage(), static_cast<size_t>(dib->GetImageBitSize())), 0)
+            << c;
+        const CPoint image = cell->GetPicture()->GetImageOrigin();
+        const CSize size = dib->GetDimensions();
+        for (int py = 1; py < 8; ++py)
+            for (int px = 1; px < 8; ++px) {
+                const int x = size.cx * px / 8;
+                const int y = size.cy * py / 8;
+                const int sx = origin.x + view.GetPosition().left + place.left + image.x + x;
+                const int sy = origin.y + view.GetPosition().top + place.top + image.y + y;
+                if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height)
+                    continue;
+                const unsigned char* seen = shot.At(sx, sy);
+                ++probes;
+                for (int ch = 0; ch < 3; ++ch)
+                    if (std::abs(seen[ch] - DibGrey(*dib, x, y, ch)) > 1) {
+                        ++mismatches;
+                        break;
+                    }
+            }
+    }
+    EXPECT_EQ(probes, 10 * 49);
+    EXPECT_EQ(mismatches, 0);
+
+    // Three pages; on the first the marker sits at the start of the track.
+    const CVThumbnailView::PageStrip strip = view.CalcPageStrip();
+    EXPECT_EQ(strip.pages, 3);
+    EXPECT_LT(std::abs(strip.marker.CenterPoint().x - strip.track.left), 2);
+    // The marker is a disc of the track's colour, wider than the track: above and below the
+    // track it shows at the marker and not at the other end of the track.
+    auto discPixels = [&](int left, int right) {
+        int count = 0;
+        for (int y = strip.marker.top; y < strip.marker.bottom; ++y) {
+            if (y >= strip.track.top && y < strip.track.bottom)
+                continue;
+            for (int x = left; x < right; ++x) {
+                const unsigned char* seen = shot.At(origin.x + x, origin.y + y);
+                if (seen[0] == 108 && seen[1] == 111 && seen[2] == 133)
+                    ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(discPixels(strip.marker.left, strip.marker.right), 100);
+    EXPECT_EQ(discPixels(strip.track.right - strip.marker.Width(), strip.track.right), 0);
+
+    // A thumbnail of a key-object series says "KEY"; the others their series text.
+    int keyObject = 1;
+    host.Thumb(3)->SetParam(CVParamIDGen::GenID(CString(), 0, CVThumbnailParameter::kKeyObject, 3), &keyObject, nullptr);
+    auto textOf = [&](int c) {
+        CVThumbnailView* cell = view.GetCellView(c);
+        for (int i = 0; i < cell->GetComponentCount(); ++i)
+            if (auto* text = dynamic_cast<CVThumbnailUIKO*>(cell->GetUIComponent(i)))
+                return text->MakeTexts().label;
+        return CString(L"(none)");
+    };
+    EXPECT_EQ(textOf(3), CString(L"KEY"));
+    EXPECT_EQ(textOf(2), CString(L"/25"));
+
+    // The viewed-frames bar of a series thumbnail: one box while some frames of the series are
+    // viewed, two once all are.
+    auto boxes = [&](const char* name) {
+        window.Invalidate();
+        window.RedrawWnd(-1, CRect());
+        Pump(300);
+        const fs::path picture = thumbnailhost::Folder() / (std::string(name) + ".ppm");
+        testkit::RunTool("import -window root -depth 8 " + testkit::Quote(picture));
+        testkit::RunTool("convert " + testkit::Quote(picture) + " " +
+                         testkit::Quote(thumbnailhost::Folder() / (std::string(name) + ".png")));
+        Shot viewedShot;
+        EXPECT_TRUE(ReadPpm(picture, viewedShot));
+        const CRect place = view.GetCellRectInView(0);
+        const int o = place.Height();
+        const int b = o / 10;
+        const int y = o - b;
+        int filled = 0;
+        for (const CRect box : {CRect(4, y, 4 + b - 2, y + b - 4), CRect(b + 4, y, b + 4 + b - 2, y + b - 4)}) {
+            const CPoint middle = box.CenterPoint();
+            const unsigned char* seen = viewedShot.At(origin.x + view.GetPosition().left + place.left + middle.x,
+                                                      origin.y + view.GetPosition().top + place.top + middle.y);
+            filled += seen[0] == 192 && seen[1] == 192 && seen[2] == 192 ? 1 : 0;
+        }
+        return filled;
+    };
+    EXPECT_EQ(boxes("none-viewed"), 0);
+    for (int i = 0; i < 10; ++i)
+        host.images[static_cast<size_t>(i)]->instance->GetFrameInfo(0)->Viewed();
+    EXPECT_EQ(boxes("some-viewed"), 1);
+    for (auto& image : host.images)
+        image->instance->GetFrameInfo(0)->Viewed();
+    EXPECT_EQ(boxes("all-viewed"), 2);
+
+    host.renderer.Stop();
+    host.set->Detach(&host.renderer);
+    host.relations.RemoveWnd(&window);
+    window.DestroyWindow();
+    parent.DestroyWindow();
+    host.relations.SetRelationView(host.relation, nullptr, 0);
+    CVViewerMLSupport::UnloadStringTable();
+}
