@@ -38,7 +38,7 @@ function(pelidor_unity target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PELIDOR_UNITY_BATCH})
     # In a batch every source is an included file, and g++ then warns of each class that
     # derives from a type of an anonymous namespace.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
@@ -79,8 +79,9 @@ function(pelidor_add_library name)
   target_compile_options(${name} PRIVATE ${PELIDOR_WARNINGS})
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
                                            VISIBILITY_INLINES_HIDDEN ON)
-  if(kind STREQUAL "SHARED")
-    # A symbol a library needs but does not find fails its own link, not its users'.
+  # A symbol a library needs but does not find fails its own link, not its users'. Clang's
+  # sanitizer runtimes live in the programs alone, so its sanitized libraries leave them open.
+  if(kind STREQUAL "SHARED" AND NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND PELIDOR_SANITIZE))
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
   pelidor_unity(${name})
@@ -117,12 +118,13 @@ function(pelidor_checking_program target)
   target_compile_options(${target} PRIVATE ${PELIDOR_TEST_FLAGS})
 endfunction()
 
-# pelidor_add_test(NAME SOURCES ... DEPS ... [DATA_DIR dir])
+# pelidor_add_test(NAME SOURCES ... DEPS ... [DATA_DIR dir] [SHARDS n])
 # One GoogleTest program per library; CTest runs it as one test. Tests find their
 # fixtures through PELIDOR_TEST_DATA and write scratch files below PELIDOR_TEST_TMP. A program
-# that grows long is split (see dicomtools/Ostrel), so that none sets the pace of a parallel run.
+# that grows long is split (see dicomtools/Ostrel), so that none sets the pace of a parallel run;
+# SHARDS runs one program as that many tests, each a GoogleTest shard of its cases.
 function(pelidor_add_test name)
-  cmake_parse_arguments(ARG "" "DATA_DIR" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DATA_DIR;SHARDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   if(TARGET pelidor_testkit)
@@ -130,7 +132,7 @@ function(pelidor_add_test name)
   endif()
   # g++ 12 sees std::string concatenations of the tests' paths as out of bounds (a false
   # positive of its inlining at -O2).
-  target_compile_options(${name} PRIVATE ${PELIDOR_WARNINGS} -Wno-array-bounds -Wno-stringop-overflow)
+  target_compile_options(${name} PRIVATE ${PELIDOR_WARNINGS} "$<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds;-Wno-stringop-overflow>")
   pelidor_checking_program(${name})
   if(NOT ARG_DATA_DIR)
     set(ARG_DATA_DIR ${CMAKE_CURRENT_SOURCE_DIR}/data)
@@ -144,6 +146,15 @@ function(pelidor_add_test name)
     target_precompile_headers(${name} REUSE_FROM pelidor_test_pch)
     target_compile_options(${name} PRIVATE -fPIC)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}_${shard} COMMAND ${name})
+    set_tests_properties(${name}_${shard} PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()

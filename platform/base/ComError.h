@@ -43,4 +43,4 @@ private:
 };
 
 // Throws _com_error for a failing result; the wrappers' _com_issue_error.
-PLATFORM_BASE_EXPORT [[noreturn]] void _com_issue_error(HRESULT hr, const CString& description = CString());
+[[noreturn]] PLATFORM_BASE_EXPORT void _com_issue_error(HRESULT hr, const CString& description = CString());

@@ -54,8 +54,8 @@ BOOL CPrintPreviewDlg::RenderPage()
     if (m_pageDC.m_hDC == nullptr) {
         m_pageDC.CreateCompatibleDC(nullptr);
         const double perTenth = m_pageDC.GetDeviceCaps(LOGPIXELSX) / 254.0;
-        m_pageSize = SIZE{std::max(1L, std::lround(m_paper.cx * perTenth)),
-                          std::max(1L, std::lround(m_paper.cy * perTenth))};
+        m_pageSize = SIZE{static_cast<LONG>(std::max(1L, std::lround(m_paper.cx * perTenth))),
+                          static_cast<LONG>(std::max(1L, std::lround(m_paper.cy * perTenth)))};
         m_page.CreateBitmap(m_pageSize.cx, m_pageSize.cy, 1, 32, nullptr);
         m_oldPage = ::SelectObject(m_pageDC.m_hDC, m_page.m_hObject);
     }

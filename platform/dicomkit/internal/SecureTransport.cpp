@@ -18,7 +18,7 @@ namespace {
 std::mutex g_hostsMutex;
 std::map<int, std::string> g_handshakeHosts;
 
-const OFConditionConst kHandshakeFailed(OFM_dcmnet, 0xF01, OF_error, "Secure handshake failed");
+const OFConditionConst kHandshakeFailed{OFM_dcmnet, 0xF01, OF_error, "Secure handshake failed"};
 
 int configured(IntParm parm, int fallback)
 {
