@@ -5,7 +5,7 @@
 #include "api/config/VGUIController.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "base/CString.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 #include <memory>
 #include <utility>

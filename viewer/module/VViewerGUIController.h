@@ -2,7 +2,7 @@
 #pragma once
 
 #include "api/config/VGUIController.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 class CVViewerGUIController : public CVGUIController {
 public:
