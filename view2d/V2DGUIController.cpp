@@ -14,7 +14,7 @@
 #include "api/framework/VStateVariablesManager.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IXCommonModule.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/segmentation/VBasicSegmentExManager.h"
 #include "base/Library.h"
 #include "ui/ComboBox.h"

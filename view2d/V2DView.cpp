@@ -307,7 +307,7 @@ int CV2DView::SetViewLayout(int rows, int cols, int flag)
     cols = std::max(cols, 1);
     const bool single = rows == 1 && cols == 1;
     CVWnd* window = PaneWindow();
-    const bool keepIgnore = !single && m_bLayoutByManager == 0 && m_nSavedRows != rows && m_nSavedCols != rows &&
+    const bool keepIgnore = !single && m_bLayoutByManager == 0 && m_nSavedRows != rows && m_nSavedCols != cols &&
                             window != nullptr;
     const int ignore = window != nullptr ? window->GetIgnoreDrawFlag() : 0;
     if (keepIgnore)

@@ -1,6 +1,6 @@
 #include "Corveth/EcgRecord.h"
 
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 
 #include "base/CodePage.h"
 #include "xml/XMLDOMNodeList.h"

@@ -2,8 +2,6 @@
 // land.
 #pragma once
 
-#include "viewer/module/StandInJournal.h"
-
 class CVAnnotateClipboard {
 public:
 };

@@ -2,8 +2,6 @@
 // lands.
 #pragma once
 
-#include "viewer/module/StandInJournal.h"
-
 class CVMeasureCalculator {
 public:
 };

@@ -7,7 +7,7 @@
 #include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 #include <memory>
 #include <mutex>

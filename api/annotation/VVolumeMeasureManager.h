@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/CString.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 class CVVolumeMeasureManager {
 public:

@@ -2,7 +2,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "base/SystemError.h"
 
 namespace {

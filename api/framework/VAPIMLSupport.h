@@ -2,13 +2,9 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
-#include "base/CString.h"
+#include "base/TextTable.h"
 
-class CORBANT_EXPORT CVAPIMLSupport {
+class CORBANT_EXPORT CVAPIMLSupport : public CLanguageTexts<CVAPIMLSupport> {
 public:
-    static int LoadStringTable();
-    static void UnloadStringTable();
-    static int IsStringTableLoaded();
-    // The text of that id; empty for an id without text or while the table is not loaded.
-    static CString GetString(unsigned int id);
+    static CTextTable& Texts();
 };

@@ -9,7 +9,7 @@
 #include "api/host/IVRelationManager.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "ui/Wnd.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "api/host/IVLoader.h"
 #include "api/host/IVMemoryManager.h"
 #include "api/host/IVPropertyManager.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"

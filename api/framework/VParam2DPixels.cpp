@@ -10,7 +10,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVMemoryManager.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"

@@ -2,11 +2,11 @@
 // key map: its caption, id, the operation that runs it and the module that registered it.
 #pragma once
 
-#include "api/render2d/VView.h"
 #include "base/CString.h"
 #include "base/Types.h"
 
 class CVSysHotKeyActionProcessor;
+class CVView;
 
 // A view's action operation (count, value); a derived view's operation is cast to it.
 using PFN_VIEW_ACTION = int (CVView::*)(UINT count, int value);

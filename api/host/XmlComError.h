@@ -1,5 +1,5 @@
-// The XML helpers' error reporter lives with them in the viewer module; this name stays for
-// its callers.
+// The XML helpers' error reporter lives with them in api/xmlhelpers; this name stays for its
+// callers.
 #pragma once
 
-#include "viewer/module/xmlhelpers/XmlComError.h"
+#include "api/xmlhelpers/XmlComError.h"

@@ -1,4 +1,5 @@
-// The shared XML helper set lives with the viewer module; this name stays for its callers.
+// The shared XML helper set has a library of its own (api/xmlhelpers); this name stays for its
+// callers.
 #pragma once
 
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "api/framework/CorbantExport.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IVMemoryManager.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LLutCopy.h"
 #include "api/instance/LMlutManager.h"
 #include "api/instance/LMlutTable.h"

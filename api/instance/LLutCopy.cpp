@@ -1,6 +1,6 @@
 #include "api/instance/LLutCopy.h"
 
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LMlutTable.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "api/instance/LMlutManager.h"
 
 #include "Ambrel/DcmItem.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LMlutTable.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "api/instance/LPixelPass.h"
 
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LMlutManager.h"
 #include "api/instance/LMlutTable.h"
 #include "dicomkit/McTypes.h"

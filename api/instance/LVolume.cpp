@@ -1,6 +1,6 @@
 #include "api/instance/LVolume.h"
 
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // copied from another record, and the destructor with the store's shared ownership.
 #include "api/framework/CorbantEntry.h"
 #include "api/host/IVMemoryManager.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"

@@ -7,7 +7,7 @@
 #include "api/host/IVLoader.h"
 #include "api/host/IVScoutManager.h"
 #include "api/host/XmlHelpers.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"

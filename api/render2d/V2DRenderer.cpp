@@ -10,7 +10,7 @@
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXLogManager.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"

@@ -10,7 +10,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/CallerID.h"

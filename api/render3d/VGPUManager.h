@@ -2,7 +2,7 @@
 #pragma once
 
 #include "api/render3d/IVGPUManager.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 class CVGPUManager : public IVGPUManager {
 public:

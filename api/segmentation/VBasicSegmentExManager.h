@@ -3,8 +3,6 @@
 // as a failed operation does.
 #pragma once
 
-#include "viewer/module/StandInJournal.h"
-
 class CVBasicSegmentExManager {
 public:
     virtual ~CVBasicSegmentExManager() = default;

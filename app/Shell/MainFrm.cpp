@@ -10,7 +10,7 @@
 #include "Ylvane/XTimeMsg.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXLogManager.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "Shell/CommandLine.h"
 #include "ui/Atom.h"
 #include "ui/Dialog.h"

@@ -2,7 +2,7 @@
 // number, and its frame and lock windows.
 #pragma once
 
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "ui/DisplaySettings.h"
 #include "ui/WinDef.h"
 

@@ -109,7 +109,7 @@ int CXMonitorManager::InitMonitors()
         parent = monitor->GetFrame();
     }
     if (result == 0) {
-        CString text = CString(monitor_manager::kProduct) + L"Doesn't support monitor resolution lower than 1024 x 768.";
+        CString text = CString(monitor_manager::kProduct) + L" Doesn't support monitor resolution lower than 1024 x 768.";
         MessageBoxW(nullptr, text, monitor_manager::kProduct, MB_OK);
     }
     return result;

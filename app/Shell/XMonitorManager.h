@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Shell/XMonitor.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "base/StringArray.h"
 
 #include <vector>

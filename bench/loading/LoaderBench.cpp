@@ -15,7 +15,7 @@
 #include "api/host/IVDataManager.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSystemInfo.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"

@@ -5,7 +5,7 @@
 #include "Ambrel/DcmObject.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LHeaderData.h"
 #include "api/instance/LImage.h"
 

@@ -9,7 +9,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LHeaderData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"

@@ -10,7 +10,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVLoader.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"

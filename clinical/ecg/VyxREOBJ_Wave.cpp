@@ -91,7 +91,7 @@ void VyxREOBJ_Wave::CopyRowTemplate(const VyxREOBJ_Wave& t)
     m_bInvert = t.m_bInvert;
     m_bDataSkip = t.m_bDataSkip;
     m_nLeftGain = t.m_nLeftGain;
-    m_nRightGain = t.m_nLeftGain;
+    m_nRightGain = t.m_nRightGain;
     m_bShowLabel = t.m_bShowLabel;
     m_nLabelAlign = t.m_nLabelAlign;
     m_fLabelOffsetX = t.m_fLabelOffsetX;

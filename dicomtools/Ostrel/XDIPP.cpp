@@ -8,7 +8,7 @@
 #include "XWindowing.h"
 #include "xDcmParser.h"
 
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
 

@@ -5,7 +5,7 @@
 #include "DcmTags.h"
 
 #include "Ambrel/DcmObjectCommon.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "base/DebugOutput.h"
 
 #include <algorithm>

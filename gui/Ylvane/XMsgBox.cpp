@@ -7,7 +7,7 @@
 #include "Wendril/RFontSet.h"
 #include "Ylvane/YlvaneEntry.h"
 #include "Ylvane/YlvaneMonitors.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "ui/ClientDC.h"
 #include "ui/DataExchange.h"
 #include "ui/MessageBoxAnswers.h"

@@ -2,7 +2,7 @@
 
 #include "Ylvane/YlvaneEntry.h"
 #include "Ylvane/YlvaneMonitors.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 
 IMPLEMENT_DYNAMIC(CXPropertySheetBase, CEXPropertySheet)
 

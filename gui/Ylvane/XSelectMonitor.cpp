@@ -4,7 +4,7 @@
 #include "Ylvane/XBufferDC.h"
 #include "Ylvane/YlvaneEntry.h"
 #include "Ylvane/YlvaneMonitors.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "ui/DataExchange.h"
 #include "ui/Font.h"
 #include "ui/PaintDC.h"

@@ -3,7 +3,7 @@
 #include "Ylvane/YlvaneMonitors.h"
 #include "Wendril/EXResMngr.h"
 #include "Wendril/RFont.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "ui/ClientDC.h"
 #include "ui/PaintDC.h"
 

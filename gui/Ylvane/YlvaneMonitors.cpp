@@ -2,7 +2,7 @@
 
 #include "Ylvane/XWindowRect.h"
 #include "Ylvane/YlvaneEntry.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "ui/Wnd.h"
 
 namespace ylvane {

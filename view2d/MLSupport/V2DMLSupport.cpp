@@ -1,13 +1,8 @@
 #include "view2d/MLSupport/V2DMLSupport.h"
 
-#include <atomic>
-#include <map>
-
-namespace v2dmlsupport {
-
-const std::map<unsigned int, const wchar_t*>& Table()
+CTextTable& CV2DMLSupport::Texts()
 {
-    static const std::map<unsigned int, const wchar_t*> table = {
+    static CTextTable texts = {
         {1000, L"Auto Windowing"},
         {1001, L"Auto Windowing of a Region"},
         {1002, L"Line"},
@@ -176,34 +171,5 @@ const std::map<unsigned int, const wchar_t*>& Table()
         {1383, L"Capture Screen Region"},
         {1384, L"Capture Presentation"},
     };
-    return table;
-}
-
-std::atomic<int> g_tableLoaded{0};
-
-} // namespace v2dmlsupport
-
-int CV2DMLSupport::LoadStringTable()
-{
-    v2dmlsupport::g_tableLoaded = 1;
-    return 1;
-}
-
-void CV2DMLSupport::UnloadStringTable()
-{
-    v2dmlsupport::g_tableLoaded = 0;
-}
-
-int CV2DMLSupport::IsStringTableLoaded()
-{
-    return v2dmlsupport::g_tableLoaded;
-}
-
-CString CV2DMLSupport::GetString(unsigned int id)
-{
-    if (v2dmlsupport::g_tableLoaded == 0)
-        return CString();
-    const auto& table = v2dmlsupport::Table();
-    const auto it = table.find(id);
-    return it == table.end() ? CString() : CString(it->second);
+    return texts;
 }

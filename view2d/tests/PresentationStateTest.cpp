@@ -11,7 +11,7 @@
 #include "api/framework/tests/NumpyOracle.h"
 #include "api/host/IXSettingManager.h"
 #include "api/instance/VDataFrameInfo.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataUnit.h"

@@ -84,6 +84,7 @@ public:
     }
     void SetRelationToolWindow(int relationID, CWnd* tool, int index) override { toolWindow = tool; }
     CWnd* GetRelationToolWindow(int relationID, int index) override { return toolWindow; }
+    CVWnd* GetRelatedWnd(IVRelationEntity* entity, int index) override { return paneWindow; }
 
     int key = -1;
     IVParameter* parameter = nullptr;
@@ -91,6 +92,8 @@ public:
     CWnd* toolWindow = nullptr;
     // The window of every view, when a test gives one.
     CWnd* viewWindow = nullptr;
+    // The pane window of every view, when a test gives one.
+    CVWnd* paneWindow = nullptr;
 };
 
 class StudyList : public IXCommonModule {

@@ -7,6 +7,7 @@
 #include "api/render2d/V2DUIDisplayImage.h"
 #include "api/render2d/VUICineControl.h"
 #include "api/render2d/VUIMpegControl.h"
+#include "api/render2d/VWnd.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DUICapture.h"
@@ -180,6 +181,48 @@ TEST_F(ViewTest, SavedLayoutFollowsTheSingleCellSwitches)
         EXPECT_EQ(rows, c.wantRows) << c.fromRows << " to " << c.toRows;
         EXPECT_EQ(cols, c.wantCols) << c.fromRows << " to " << c.toRows;
     }
+}
+
+// Notes the pane window's ignore-draw flag when the view is first repositioned.
+class IgnoreFlagWatchingView : public CV2DView {
+public:
+    using CV2DView::CV2DView;
+    using CV2DView::SetPosition;
+    int SetPosition(RECT* rect, int flag) override
+    {
+        if (window != nullptr && seen < 0)
+            seen = window->GetIgnoreDrawFlag();
+        return CV2DView::SetPosition(rect, flag);
+    }
+    CVWnd* window = nullptr;
+    int seen = -1;
+};
+
+TEST_F(ViewTest, IgnoreDrawFlagIsClearedWhileRepositioningOnlyWhenNeitherSavedValueMatches)
+{
+    AddImages(20);
+    CVWnd window;
+    host.relations.paneWindow = &window;
+    // From 2 x 2 the saved layout becomes 1 x 1; each saved value is compared with its own
+    // side of the new layout.
+    const struct {
+        int toRows, toCols, seen;
+    } cases[] = {
+        {3, 3, 0},
+        {2, 1, 1},
+        {1, 3, 1},
+        {1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        IgnoreFlagWatchingView view(0);
+        view.SetViewLayout(2, 2, 0);
+        window.SetIgnoreDrawFlag(1);
+        view.window = &window;
+        view.SetViewLayout(c.toRows, c.toCols, 0);
+        EXPECT_EQ(view.seen, c.seen) << c.toRows << "x" << c.toCols;
+        EXPECT_EQ(window.GetIgnoreDrawFlag(), 1) << c.toRows << "x" << c.toCols;
+    }
+    host.relations.paneWindow = nullptr;
 }
 
 TEST_F(ViewTest, MaximisingACellAndBack)

@@ -1,6 +1,6 @@
 #include "viewer/actions/VSaveJobXml.h"
 
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 
 CVSaveJobXml::CVSaveJobXml()
 {

@@ -6,7 +6,7 @@
 #include "api/host/IVUIMapManager.h"
 #include "api/host/IXLogManager.h"
 #include "ui/User.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 #include "viewer/module/ViewerObject.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXSettingManager.h"
 #include "viewer/module/ViewerObject.h"
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 #include "xml/XMLDOMNodeList.h"
 
 #include <cerrno>

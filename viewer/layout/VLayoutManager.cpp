@@ -4,7 +4,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/host/IVDataManager.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataStudyInfo.h"

@@ -8,7 +8,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXCaptureManager.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataUnit.h"

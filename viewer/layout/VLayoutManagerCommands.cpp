@@ -8,7 +8,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVScoutManager.h"
 #include "api/host/IXCommonModule.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataStudyInfo.h"

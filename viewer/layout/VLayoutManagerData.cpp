@@ -7,7 +7,7 @@
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVScoutManager.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerFrm.h"

@@ -6,7 +6,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/host/IXCaptureManager.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/loading/VDataManager.h"

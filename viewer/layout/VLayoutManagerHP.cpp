@@ -13,7 +13,7 @@
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVMammoController.h"
 #include "api/host/IXCommonModule.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"

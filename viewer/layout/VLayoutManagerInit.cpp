@@ -9,7 +9,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IXCommonModule.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/host/XmlHelpers.h"

@@ -7,7 +7,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"
 #include "viewer/loading/VDataManager.h"

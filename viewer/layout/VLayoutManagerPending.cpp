@@ -2,7 +2,7 @@
 // call, so that the steps that reach them can be followed.
 #include "viewer/layout/VLayoutManager.h"
 
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/host/IXSettingManager.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/ZeltoTrace.h"

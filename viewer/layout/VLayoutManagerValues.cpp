@@ -3,7 +3,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "base/StringArray.h"
 #include "ui/ComboBox.h"
 #include "ui/User.h"

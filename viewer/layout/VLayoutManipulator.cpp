@@ -10,7 +10,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 #include "viewer/protocol/VHPManager.h"
 #include "xml/XMLDOMNodeList.h"
 

@@ -14,7 +14,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/CodePage.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 #include "viewer/workflow/VExtCallBroker.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "viewer/loading/VDataManager.h"
 
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 int CVDataManager::CheckSaveStatus(int scope, CString& text)
 {

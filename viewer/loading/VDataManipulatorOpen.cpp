@@ -3,7 +3,7 @@
 // then each call is noted and answers 0.
 #include "viewer/loading/VDataManipulator.h"
 
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 int CVDataManipulator::OpenParentAndRelatedStudies(void*)
 {

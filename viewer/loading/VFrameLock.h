@@ -2,7 +2,7 @@
 // on leaving: the instance first, then the frame, as every loader path takes them.
 #pragma once
 
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
 

@@ -7,7 +7,7 @@
 #include "api/host/IVDataManager.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSystemInfo.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/LMlutManager.h"
 #include "api/instance/VDataFrameInfo.h"
@@ -21,7 +21,6 @@
 #include "viewer/loading/VLoaderNotifier.h"
 #include "viewer/loading/VLoaderRetriever.h"
 #include "viewer/loading/VMemoryManager.h"
-#include "viewer/module/StandInJournal.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
 #include <chrono>

@@ -8,7 +8,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSystemInfo.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LHeaderData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"

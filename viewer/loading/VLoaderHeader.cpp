@@ -6,7 +6,7 @@
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/xDcmParser.h"
 #include "api/framework/ZeltoTrace.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LHeaderData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"

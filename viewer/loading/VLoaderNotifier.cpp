@@ -2,7 +2,7 @@
 
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXCommonModule.h"
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 #include "base/ComError.h"
 #include "base/WorkerThread.h"
 #include "ui/User.h"

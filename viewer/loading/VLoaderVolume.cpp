@@ -5,7 +5,7 @@
 
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/LVolume.h"
 #include "api/instance/VDataFrameInfo.h"

@@ -4,7 +4,7 @@
 #include "viewer/loading/VLoader.h"
 
 #include "api/framework/ZeltoTrace.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/LVolume.h"
 #include "api/instance/VDataFrameInfo.h"

@@ -4,7 +4,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IXSystemInfo.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"

@@ -1,6 +1,6 @@
 #include "viewer/loading/VNotifyOrder.h"
 
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "base/Exception.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "api/host/IVUlvant.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 class CVUlvant : public IVUlvant {
 public:

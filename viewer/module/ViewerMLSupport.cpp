@@ -1,14 +1,9 @@
 #include "viewer/module/ViewerMLSupport.h"
 
-#include <atomic>
-#include <map>
-
-namespace viewer_ml_support {
-
 // The library's texts by id, added with the parts that show them.
-const std::map<unsigned int, const wchar_t*>& Table()
+CTextTable& CVViewerMLSupport::Texts()
 {
-    static const std::map<unsigned int, const wchar_t*> table = {
+    static CTextTable texts = {
         {1002, L"Pan"},
         {1003, L"Windowing"},
         {1005, L"Fit to window"},
@@ -154,34 +149,5 @@ const std::map<unsigned int, const wchar_t*>& Table()
         {1479, L"Send host command"},
         {1481, L"Toggle frame size"},
     };
-    return table;
-}
-
-std::atomic<int> g_loaded{0};
-
-} // namespace viewer_ml_support
-
-int CVViewerMLSupport::LoadStringTable()
-{
-    viewer_ml_support::g_loaded = 1;
-    return 1;
-}
-
-void CVViewerMLSupport::UnloadStringTable()
-{
-    viewer_ml_support::g_loaded = 0;
-}
-
-int CVViewerMLSupport::IsStringTableLoaded()
-{
-    return viewer_ml_support::g_loaded;
-}
-
-CString CVViewerMLSupport::GetString(unsigned int id)
-{
-    if (viewer_ml_support::g_loaded == 0)
-        return CString();
-    const auto& table = viewer_ml_support::Table();
-    const auto found = table.find(id);
-    return found != table.end() ? CString(found->second) : CString();
+    return texts;
 }

@@ -1,7 +1,7 @@
 #include "viewer/module/ViewerObject.h"
 
 #include "api/framework/ZeltoTrace.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/ResourceModule.h"

@@ -8,10 +8,10 @@
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/VDataManipulator.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/XQuenrrAdarovOpenRun.h"
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 

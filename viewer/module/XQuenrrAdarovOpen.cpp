@@ -19,7 +19,7 @@
 #include "viewer/loading/VDataManipulator.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/XQuenrrAdarovOpenRun.h"
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"
 

@@ -8,7 +8,7 @@
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerObject.h"
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 
 namespace quenrr_adarov_request {

@@ -1,7 +1,7 @@
 // The viewer module's hand-over of structured reports to the report viewer.
 #include "viewer/module/XQuenrrAdarov.h"
 
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 int CXQuenrrAdarov::SetMultiSRParse(CVDataStudyInfo* study, int count, CString& path)
 {

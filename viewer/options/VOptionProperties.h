@@ -2,7 +2,6 @@
 #pragma once
 
 #include "api/config/VProperties.h"
-#include "viewer/module/StandInJournal.h"
 
 class CVOptionProperties : public CVProperties {
 public:

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "ui/PropertySheet.h"
-#include "viewer/module/StandInJournal.h"
 
 class CVViewOptionDLayoutSetting : public CPropertyPage {
 public:

@@ -1,6 +1,6 @@
 #include "viewer/protocol/VHP.h"
 
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/protocol/VHPDefinitionModule.h"
 #include "viewer/protocol/VHPDisplayModule.h"
 #include "viewer/protocol/VHPEnvironmentModule.h"

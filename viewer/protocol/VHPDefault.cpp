@@ -5,7 +5,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXInfoFromServer.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "base/OleDateTime.h"
 #include "ui/DisplaySettings.h"
 #include "viewer/module/ViewerMLSupport.h"

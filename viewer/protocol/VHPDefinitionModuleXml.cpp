@@ -4,7 +4,7 @@
 
 #include "viewer/protocol/VHPXmlReader.h"
 #include "viewer/protocol/VHPXmlWriter.h"
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 
 namespace vhpdefinitionmodulexml {
 

@@ -3,7 +3,7 @@
 #include "viewer/protocol/VHPDisplayModule.h"
 
 #include "base/ComError.h"
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/protocol/VHPXmlReader.h"
 #include "viewer/protocol/VHPXmlWriter.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ui/WinDef.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 class CVHPDlg {
 public:

@@ -1,6 +1,6 @@
 #include "viewer/protocol/VHPXmlReader.h"
 
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "api/host/IVDataManager.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVPropertyManager.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VWnd.h"
 #include "api/study/VDataSeriesInfo.h"

@@ -8,7 +8,7 @@
 #include "Ostrel/XDIPP.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLoader.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataUnit.h"

@@ -12,7 +12,7 @@
 #include "ui/ImageList.h"
 #include "ui/PaintDC.h"
 #include "viewer/loading/VDataManager.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 #include <algorithm>
 #include <cstring>

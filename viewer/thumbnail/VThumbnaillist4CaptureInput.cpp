@@ -10,7 +10,7 @@
 #include "ui/PopupMenu.h"
 #include "Ylvane/XMsgBox.h"
 #include "viewer/loading/VDataManager.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "Ylvane/XMsgBox.h"
 

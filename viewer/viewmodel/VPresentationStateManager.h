@@ -5,7 +5,7 @@
 
 #include "base/CString.h"
 #include "base/CodePage.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 #include "viewer/module/HalvexExport.h"
 
 #include <map>

@@ -4,7 +4,7 @@
 
 #include "api/host/IVRelationManager.h"
 #include "viewer/module/HalvexExport.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 #include <map>
 #include <utility>

@@ -4,7 +4,7 @@
 
 #include "api/host/IVScoutManager.h"
 #include "base/CString.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 class CVDataUnit;
 class CWnd;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ui/WinDef.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 #include "xml/XMLDOMNode.h"
 
 class CVDataStudyInfo;

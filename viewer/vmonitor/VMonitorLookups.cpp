@@ -6,7 +6,7 @@
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVLoader.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "ui/Wnd.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/toolbox/VFUManager.h"

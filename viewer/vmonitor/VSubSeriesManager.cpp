@@ -1,6 +1,6 @@
 #include "viewer/vmonitor/VSubSeriesManager.h"
 
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 CVSubSeriesManager::CVSubSeriesManager() : CDialog(kTemplateId, nullptr)
 {

@@ -4,7 +4,7 @@
 
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/study/VDataUnit.h"
 #include "ui/UiThread.h"
 #include "viewer/layout/ArrayWindowPane.h"

@@ -6,7 +6,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/IVGUIControllerManager.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 #include "api/render3d/VStateVariables.h"

@@ -2,7 +2,7 @@
 // lands it is left at once, as a cancel.
 #pragma once
 
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 class CVDlgCapturePresentation {
 public:

@@ -4,7 +4,7 @@
 
 #include "api/study/VDataStudyInfo.h"
 #include "base/CodePage.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 class CVExtCallBroker {
 public:

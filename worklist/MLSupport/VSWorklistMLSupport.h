@@ -2,15 +2,10 @@
 // a text bring its entry with them.
 #pragma once
 
+#include "base/TextTable.h"
 #include "MLSupport/MLSupportExport.h"
-#include "base/CString.h"
 
-class MARNOC_MLSUPPORT_EXPORT CVSWorklistMLSupport {
+class MARNOC_MLSUPPORT_EXPORT CVSWorklistMLSupport : public CLanguageTexts<CVSWorklistMLSupport> {
 public:
-    static int LoadStringTable();
-    // Tolerates a call while nothing is loaded.
-    static int UnloadStringTable();
-    static int IsStringTableLoaded();
-    // Empty for an id without text or while the table is not loaded.
-    static CString GetString(UINT id);
+    static CTextTable& Texts();
 };

@@ -8,7 +8,7 @@
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XMsgBox.h"
 #include "Ylvane/XTime.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/host/XmlHelpers.h"
 #include "ui/CommonControls.h"

@@ -6,7 +6,7 @@
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLTrace.h"
 #include "api/host/IXCommonModule.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
 #include "ui/CommonControls.h"

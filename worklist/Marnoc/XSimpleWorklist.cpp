@@ -7,7 +7,7 @@
 #include "Marnoc/WLMediumFolder.h"
 #include "Marnoc/WLTrace.h"
 #include "Ylvane/XSelectMonitor.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
 #include "base/CurrentDirectory.h"

@@ -7,7 +7,7 @@
 #include "api/framework/XEvalTime.h"
 #include "api/framework/XRefObject.h"
 #include "api/framework/ZeltoTrace.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "base/CodePage.h"
 #include "base/SystemError.h"
 

@@ -1,7 +1,7 @@
 // Monitors side by side, 1000 pixels wide each, as the monitor manager answers them.
 #pragma once
 
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 
 #include <vector>
 

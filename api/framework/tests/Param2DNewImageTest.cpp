@@ -13,7 +13,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/host/IVLoader.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LHeaderData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"

@@ -4,7 +4,7 @@
 
 #include "api/host/IVMemoryManager.h"
 #include "api/host/XmlHelpers.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "base/Exception.h"

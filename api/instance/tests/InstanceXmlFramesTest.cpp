@@ -5,7 +5,7 @@
 #include "Ambrel/DcmObject.h"
 #include "api/host/IVLoader.h"
 #include "api/host/XmlHelpers.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/study/VDataSeriesInfo.h"

@@ -7,7 +7,7 @@
 #include "Ambrel/DcmObject.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVMemoryManager.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LHeaderData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/LMlutManager.h"

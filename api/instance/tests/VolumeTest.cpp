@@ -1,7 +1,7 @@
 // The volume's slice table: sorting along the stacking axis, the spacing classes and the
 // stacking direction for axial, sagittal and tilted stacks (the tilted one against numpy's
 // projection on the slice normal), and the tables' bounds.
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LVolume.h"
 #include "testkit/TestKit.h"
 

@@ -3,7 +3,7 @@
 #include "ViewFixture.h"
 
 #include "api/host/IVLayoutManager.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "base/Module.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/V2DRenderer.h"

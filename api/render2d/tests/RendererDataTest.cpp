@@ -12,7 +12,7 @@
 #include "api/host/IVLoader.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXSystemInfo.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LHeaderData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "OwnSurroundings.h"
 
 #include "base/CodePage.h"
 
@@ -13,23 +14,12 @@ namespace {
 // Before main: the platform reads the screen file when the application starts, the
 // folders are read at each call.
 const bool g_environment = [] {
-    const std::string tmp = PELIDOR_TEST_TMP;
-    std::filesystem::remove_all(tmp);
-    for (const char* sub : {"config", "cache", "data", "runtime", "tmp"})
-        std::filesystem::create_directories(tmp + "/" + sub);
-    std::filesystem::permissions(tmp + "/runtime", std::filesystem::perms::owner_all);
-    setenv("XDG_CONFIG_HOME", (tmp + "/config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (tmp + "/cache").c_str(), 1);
-    setenv("XDG_DATA_HOME", (tmp + "/data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (tmp + "/runtime").c_str(), 1);
-    setenv("TMPDIR", (tmp + "/tmp").c_str(), 1);
-    const std::string file = tmp + "/screens.json";
-    std::ofstream(file) << R"({"screens": [
+    UseOwnFolders(PELIDOR_TEST_TMP);
+    UseScreens(PELIDOR_TEST_TMP, R"({"screens": [
         {"name": "C", "x": 3968, "y": 0, "width": 2560, "height": 2048, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
         {"name": "B", "x": 1920, "y": 0, "width": 2048, "height": 1536, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
         {"name": "A", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
-    ]})";
-    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file).c_str(), 1);
+    ]})");
     return true;
 }();
 } // namespace

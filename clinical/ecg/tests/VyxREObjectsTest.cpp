@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -119,6 +120,25 @@ TEST(VyxREOBJ_WaveTest, WindowAndRectangle)
     }
     VyxREOBJ_Wave unbound(Gdiplus::UnitMillimeter, 20, 60, 0, 0);
     ExpectRect(unbound.GetObjectRect(Gdiplus::UnitMillimeter, 100, 1), 0, 0, 0, 0, "unbound");
+}
+
+TEST(VyxREOBJ_WaveTest, RowsTakeEachGainMarkOfTheirTemplateFromItsOwnSide)
+{
+    const struct {
+        int leftGain, rightGain;
+        float x, width;
+    } cases[] = {{0, 1, 20, 262}, {1, 0, 8, 262}, {1, 1, 8, 274}};
+    for (const auto& c : cases) {
+        Lead lead(VYX_ECG_LEAD_II, 5000);
+        VyxREOBJ_Wave templ(Gdiplus::UnitMillimeter, 20, 60, 0, 0);
+        templ.SetWave(&lead.wave, 0, 0, 0, 0);
+        templ.SetLeftGainStyle(static_cast<VYX_ECG_GAIN_STYLE>(c.leftGain));
+        templ.SetRightGainStyle(static_cast<VYX_ECG_GAIN_STYLE>(c.rightGain));
+        VyxREOBJ_Wave row(Gdiplus::UnitMillimeter, 20, 60, 0, 0);
+        row.CopyRowTemplate(templ);
+        const std::string what = std::to_string(c.leftGain) + " " + std::to_string(c.rightGain);
+        ExpectRect(row.GetObjectRect(Gdiplus::UnitMillimeter, 100, 1), c.x, 10, c.width, 100, what.c_str());
+    }
 }
 
 TEST(VyxREOBJ_WaveTest, GainPositionLabelsAndBinding)

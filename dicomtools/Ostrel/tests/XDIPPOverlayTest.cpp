@@ -6,7 +6,7 @@
 #include "DcmFileObject.h"
 #include "PixelToolsTestUtil.h"
 
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "DcmFileObject.h"
 #include "PixelToolsTestUtil.h"
 
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 

@@ -7,7 +7,7 @@
 #include "Ylvane/YlvaneEntry.h"
 #include "Ylvane/YlvaneMonitors.h"
 #include "Wendril/EXResMngr.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 
 #include <gtest/gtest.h>
 

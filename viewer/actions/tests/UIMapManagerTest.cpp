@@ -3,7 +3,7 @@
 #include "../../loading/tests/ViewerTestHost.h"
 #include "api/host/IXLogManager.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"

@@ -10,7 +10,7 @@
 #include "ui/User.h"
 #include "viewer/layout/ArrayWindowPane.h"
 #include "viewer/layout/VMammoHPSeqManager.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPDisplayModule.h"
 #include "viewer/protocol/VHPEnvironmentModule.h"

@@ -7,7 +7,7 @@
 #include "ui/Bitmap.h"
 #include "ui/Gdi.h"
 #include "ui/User.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 #include "viewer/viewmodel/VParamLayout.h"
 
 #include <algorithm>

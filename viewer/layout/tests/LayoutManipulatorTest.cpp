@@ -8,7 +8,7 @@
 #include "api/host/IVLoader.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/VLayoutManipulator.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"

@@ -5,7 +5,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VSubject.h"
 #include "api/host/IVLoader.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 #include "viewer/protocol/VHPManager.h"
 
 #include <string>

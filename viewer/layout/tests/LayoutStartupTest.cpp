@@ -9,7 +9,7 @@
 #include "api/host/IXSystemInfo.h"
 #include "ui/User.h"
 #include "ui/Wnd.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 

@@ -10,7 +10,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPManager.h"
 

@@ -8,7 +8,7 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 #include "api/host/IVDataManager.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"

@@ -5,7 +5,7 @@
 #include "viewer/loading/VMemoryManager.h"
 
 #include "Ambrel/DcmObject.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"

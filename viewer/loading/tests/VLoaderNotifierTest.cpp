@@ -1,8 +1,8 @@
 // The loader notifier: the documents of each kind (checked with xmllint), who gets them and
 // how, stopping and dropping, many producers, and the frames of dropped orders.
 #include "api/host/IXCommonModule.h"
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
-#include "api/instance/LData.h"
+#include "api/xmlhelpers/XmlHelpers.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "testkit/TestKit.h"
 #include "ui/User.h"

@@ -5,7 +5,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/host/IXCaptureManager.h"
 #include "api/host/IXCommonModule.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/WorklistMsg.h"

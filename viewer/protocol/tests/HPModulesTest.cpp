@@ -3,7 +3,7 @@
 #include "viewer/protocol/tests/ProtocolFiles.h"
 
 #include "viewer/module/ViewerMLSupport.h"
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPDefinitionModule.h"
 #include "viewer/protocol/VHPDisplayModule.h"

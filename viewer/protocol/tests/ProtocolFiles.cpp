@@ -1,7 +1,7 @@
 #include "viewer/protocol/tests/ProtocolFiles.h"
 
 #include "testkit/TestKit.h"
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/protocol/VHP.h"
 
 #include <fstream>

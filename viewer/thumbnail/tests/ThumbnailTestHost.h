@@ -12,7 +12,7 @@
 #include "api/config/VProperties.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVPropertyManager.h"
-#include "api/instance/LData.h"
+#include "Ostrel/LData.h"
 #include "api/instance/LHeaderData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"

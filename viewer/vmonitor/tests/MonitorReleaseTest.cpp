@@ -6,7 +6,7 @@
 #include "api/annotation/VVolumeMeasureManager.h"
 #include "api/host/IXCommonModule.h"
 #include "viewer/layout/VLayoutManager.h"
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 #include <algorithm>
 

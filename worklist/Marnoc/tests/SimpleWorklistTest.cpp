@@ -5,7 +5,7 @@
 #include "Ylvane/XMsgBox.h"
 #include "Ylvane/XSelectMonitor.h"
 #include "Ylvane/YlvaneEntry.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
 

@@ -12,7 +12,7 @@
 #include "Ylvane/XTime.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXInfoFromServer.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"

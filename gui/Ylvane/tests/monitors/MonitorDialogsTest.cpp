@@ -9,7 +9,7 @@
 #include "Ylvane/XMsgBox.h"
 #include "Ylvane/XSelectMonitor.h"
 #include "Ylvane/YlvaneEntry.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "ui/MessageBoxAnswers.h"
 #include "ui/User.h"
 

@@ -3,6 +3,7 @@
 #include "api/host/ActionInfo.h"
 #include "api/host/FUInfo.h"
 #include "api/host/IVUIMapManager.h"
+#include "api/render2d/VView.h"
 
 namespace {
 

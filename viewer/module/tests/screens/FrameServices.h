@@ -6,7 +6,7 @@
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/VSubject.h"
 #include "api/host/IVLayoutManager.h"
-#include "api/host/IXMonitorManager.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "ui/Rect.h"
 #include "ui/User.h"
 #include "viewer/module/ViewerObject.h"

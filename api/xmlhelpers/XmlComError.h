@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/CString.h"
-#include "viewer/module/xmlhelpers/XmlHelpersExport.h"
+#include "api/xmlhelpers/XmlHelpersExport.h"
 
 class _com_error;
 

@@ -1,8 +1,9 @@
 // The main program's monitor manager (global object 1002) and its monitors, in slot order.
 // Bodies answer "nothing there", so that a stand-in names only what it answers.
+// It lives with the GUI library, the lowest layer whose windows are placed on monitors.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "Ylvane/YlvaneExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 #include "ui/WinDef.h"
@@ -10,7 +11,7 @@
 class CWnd;
 struct _devicemodeW;
 
-class CORBANT_EXPORT IXMonitor {
+class YLVANE_EXPORT IXMonitor {
 public:
     virtual ~IXMonitor() = default;
     virtual CWnd* GetFrame() = 0;
@@ -43,7 +44,7 @@ public:
     virtual int GetZoomPercent() { return 100; }
 };
 
-class CORBANT_EXPORT IXMonitorManager {
+class YLVANE_EXPORT IXMonitorManager {
 public:
     virtual ~IXMonitorManager() = default;
     virtual int GetWorklistMonitor() { return -1; }

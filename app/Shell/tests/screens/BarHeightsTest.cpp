@@ -1,5 +1,6 @@
 // Toolbar and pane-bar heights on three offscreen screens of 1920 x 1080, 2048 x 1536 and
 // 2560 x 2048, whose zoom the program's own monitor manager derives from their sizes.
+#include "app/Shell/tests/OwnSurroundings.h"
 #include "Shell/HostGlobals.h"
 #include "Shell/XMonitorManager.h"
 #include "Shell/XSystemInfo.h"
@@ -31,21 +32,12 @@ namespace barheightstest {
 // Before main: the platform reads its screen file when the application starts; what the
 // program's services keep goes into the test's own folders.
 const bool g_screens = [] {
-    const std::string tmp = PELIDOR_TEST_TMP;
-    for (const char* sub : {"config", "cache", "data", "runtime"})
-        std::filesystem::create_directories(tmp + "/" + sub);
-    std::filesystem::permissions(tmp + "/runtime", std::filesystem::perms::owner_all);
-    setenv("XDG_CONFIG_HOME", (tmp + "/config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (tmp + "/cache").c_str(), 1);
-    setenv("XDG_DATA_HOME", (tmp + "/data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (tmp + "/runtime").c_str(), 1);
-    const std::string file = std::string(PELIDOR_TEST_TMP) + "/screens.json";
-    std::ofstream(file) << R"({"screens": [
+    shelltest::UseOwnFolders(PELIDOR_TEST_TMP);
+    shelltest::UseScreens(PELIDOR_TEST_TMP, R"({"screens": [
         {"name": "A", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
         {"name": "B", "x": 1920, "y": 0, "width": 2048, "height": 1536, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
         {"name": "C", "x": 3968, "y": 0, "width": 2560, "height": 2048, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
-    ]})";
-    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file).c_str(), 1);
+    ]})");
     return true;
 }();
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/CString.h"
-#include "viewer/module/xmlhelpers/XmlHelpersExport.h"
+#include "api/xmlhelpers/XmlHelpersExport.h"
 #include "xml/XMLDOMDocument.h"
 
 class _com_error;

@@ -1,6 +1,6 @@
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 
-#include "viewer/module/xmlhelpers/XmlComError.h"
+#include "api/xmlhelpers/XmlComError.h"
 #include "base/CodePage.h"
 #include "base/FileSystem.h"
 #include "xml/MsXml.h"

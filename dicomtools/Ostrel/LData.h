@@ -1,7 +1,7 @@
 // The decoded data of one frame as the loaded-data model keeps it. The pixel tools read it
 // (display pipeline, overlay conversion) and never free it; the pixel store that holds the
 // record releases its buffers (through the loader's memory manager when it allocated them).
-// Header-only so that the pixel tools need no link to the imaging library.
+// It lives with the pixel tools, the lowest layer that reads it.
 #pragma once
 
 #include "base/CString.h"

@@ -1,4 +1,4 @@
-#include "viewer/module/StandInJournal.h"
+#include "api/framework/StandInJournal.h"
 
 #include <mutex>
 

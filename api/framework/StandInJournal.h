@@ -2,11 +2,11 @@
 // the calls it gets here, so that the module's wiring can be followed before they exist.
 #pragma once
 
-#include "viewer/module/HalvexExport.h"
+#include "api/framework/CorbantExport.h"
 
 #include <string>
 #include <vector>
 
-HALVEX_EXPORT void NoteStandInCall(const std::string& call);
+CORBANT_EXPORT void NoteStandInCall(const std::string& call);
 // The calls noted since the last take, in the order they came; the journal is emptied.
-HALVEX_EXPORT std::vector<std::string> TakeStandInCalls();
+CORBANT_EXPORT std::vector<std::string> TakeStandInCalls();

@@ -1,4 +1,4 @@
-#include "viewer/module/xmlhelpers/XmlComError.h"
+#include "api/xmlhelpers/XmlComError.h"
 
 #include "base/ComError.h"
 
