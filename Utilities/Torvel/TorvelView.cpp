@@ -157,8 +157,9 @@ void CTorvelView::OnSize(UINT type, int cx, int cy)
         browser.top += kComboBand;
         browser = WithOwnBorders(browser);
         m_explorer.MoveWindow(&browser);
-        m_cboReport.MoveWindow(browser.left, client.top, browser.Width(),
-                               browser.top - client.top + kListRowHeight * records);
+        // The layer's combo box draws its face over the whole window and sizes its dropped
+        // list itself: the window is the band above the browser, not the band and the list.
+        m_cboReport.MoveWindow(browser.left, client.top, browser.Width(), browser.top - client.top);
     } else {
         m_cboReport.ShowWindow(SW_HIDE);
         m_cboReport.EnableWindow(FALSE);

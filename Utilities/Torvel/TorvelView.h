@@ -14,7 +14,6 @@ class CTorvelView : public CView {
     DECLARE_DYNCREATE(CTorvelView)
 public:
     static constexpr int kComboBand = 30;
-    static constexpr int kListRowHeight = 20;
 
     CTorvelView();
     ~CTorvelView() override;

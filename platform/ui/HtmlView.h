@@ -10,7 +10,8 @@
 // lParam: the page's path (LPCWSTR). TRUE when the page was read and is shown; otherwise the
 // view is emptied and FALSE returned.
 constexpr UINT HVM_NAVIGATE = WM_USER + 101;
-// lParam: an HTML text (LPCWSTR) shown in place of a page; the location becomes empty.
+// lParam: an HTML text (LPCWSTR) shown in place of the page; the location stays, so a notice
+// can stand for a page that could not be read.
 constexpr UINT HVM_SETHTML = WM_USER + 102;
 // wParam: the buffer's size in characters, lParam: the buffer (LPWSTR). The path of the page
 // shown, whether or not it could be read; the result is its length.

@@ -43,7 +43,6 @@ public:
 
     void ShowText(const QString& html)
     {
-        m_location.clear();
         document()->setBaseUrl(QUrl());
         setHtml(html);
     }

@@ -7,12 +7,16 @@
 
 #include "viewer/module/xmlhelpers/XmlHelpers.h"
 
+#include "testkit/TestKit.h"
+#include "ui/ScreenGrab.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
 #include "ui/WinStyles.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -144,8 +148,7 @@ TEST_F(TorvelViewTest, AListOfThreeFillsTheComboOverTheFirstReportsPage)
     CRect client;
     view->GetClientRect(&client);
     EXPECT_EQ(RectOf(view->m_explorer), CRect(0, CTorvelView::kComboBand, client.right, client.bottom));
-    EXPECT_EQ(RectOf(view->m_cboReport).left, 0);
-    EXPECT_EQ(RectOf(view->m_cboReport).top, 0);
+    EXPECT_EQ(RectOf(view->m_cboReport), CRect(0, 0, client.right, CTorvelView::kComboBand));
 
     // The second item opens the second report; the list stays with its choice.
     Choose(1);
@@ -195,6 +198,62 @@ TEST_F(TorvelViewTest, AnIndexThatIsNoNumberChoosesTheFirstRecordReadAsNought)
     EXPECT_EQ(view->m_cboReport.GetItemData(2), 0u);
     Choose(2);
     EXPECT_EQ(TheApp().opened, (std::vector<CString>{CString(b.c_str())}));
+}
+
+// The form on a real X server: the combo box reads the first report's line at the top and the
+// browser below shows that report's page with its picture.
+TEST_F(TorvelViewTest, OnTheScreenTheListIsOverThePageWithItsPicture)
+{
+    if (std::getenv("TORVEL_TEST_XVFB") == nullptr) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        std::string output;
+        const int status = testkit::RunTool(testkit::OnOwnXServer("-screen 0 800x600x24") +
+                                                "env TORVEL_TEST_XVFB=1 QT_QPA_PLATFORM=xcb " + testkit::Quote(self) +
+                                                " --gtest_filter=" + filter,
+                                            &output);
+        if (status == 125)
+            GTEST_SKIP() << "no X server: " << output;
+        EXPECT_EQ(status, 0) << output;
+        return;
+    }
+    ASSERT_EQ(testkit::RunTool("convert -size 160x90 xc:'#0000FF' " + testkit::Quote(folder / "mark.png")), 0);
+    const std::string a = Path("a"), b = Report("b"), c = Report("c");
+    std::ofstream(a + ".htm") << "<html><body bgcolor='#FFFFFF'><h2>Chest findings</h2><img src='mark.png'>"
+                                 "</body></html>";
+    ShowList(List("study.dat", {{"1", "1999", "C", "V", "T", a}, {"2", "2001", "P", "U", "X", b},
+                                {"3", "2003", "C", "U", "Y", c}}));
+    // The picture's rows on the screen: below the combo box's band, none in it.
+    int top = -1, bottom = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (top < 0 && std::chrono::steady_clock::now() < deadline) {
+        AfxPumpPendingMessages();
+        std::vector<unsigned char> pixels;
+        int width = 0, height = 0;
+        if (!GrabScreenArea(RECT{0, 0, 600, 400}, pixels, width, height))
+            continue;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* p = &pixels[static_cast<size_t>(y * width + x) * 4];
+                if (p[0] == 255 && p[1] == 0 && p[2] == 0) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            }
+    }
+    ASSERT_GE(top, CTorvelView::kComboBand) << "the page's picture is not shown below the list";
+    EXPECT_EQ(bottom - top + 1, 90) << "the picture is cut";
+    const fs::path shot = fs::path(PELIDOR_TEST_TMP) / "torvel-form.png";
+    ASSERT_EQ(testkit::RunTool("import -window root " + testkit::Quote(shot)), 0);
+    std::string text;
+    testkit::RunTool("convert " + testkit::Quote(shot) + " -crop 600x30+0+0 -scale 300% -colorspace Gray " +
+                         testkit::Quote(folder / "band.png") + " && OMP_THREAD_LIMIT=1 tesseract " +
+                         testkit::Quote(folder / "band.png") + " - --psm 7",
+                     &text);
+    // Tesseract reads "][" as "II" in this face: the two statuses are read around it.
+    EXPECT_NE(text.find("1999 : [C"), std::string::npos) << text;
+    EXPECT_NE(text.find("V] T"), std::string::npos) << text;
 }
 
 TEST(TorvelDocTest, TheListGivesItsEntriesAndTheFirstPathThatIsThere)

@@ -79,7 +79,7 @@ TEST_F(HtmlViewTest, AMissingPageLeavesTheViewEmptyAndATextTakesItsPlace)
     EXPECT_FALSE(view.Navigate(folder.wstring().c_str())) << "a folder is no page";
     view.SetHtml(L"<p>Nothing to show.</p>");
     EXPECT_EQ(view.GetPlainText(), CString(L"Nothing to show."));
-    EXPECT_TRUE(view.GetLocation().IsEmpty());
+    EXPECT_EQ(view.GetLocation(), CString(folder.wstring().c_str()));
 }
 
 } // namespace
