@@ -14,11 +14,10 @@ constexpr UINT HVM_NAVIGATE = WM_USER + 101;
 // can stand for a page that could not be read.
 constexpr UINT HVM_SETHTML = WM_USER + 102;
 // wParam: the buffer's size in characters, lParam: the buffer (LPWSTR). The path of the page
-// shown, whether or not it could be read; the result is its length.
+// shown, whether or not it could be read; the result is its length (a null buffer takes none).
 constexpr UINT HVM_GETLOCATION = WM_USER + 103;
-// The plain text that the view shows, as for WM_GETTEXT: wParam the size, lParam the buffer.
+// The plain text that the view shows, given the same way.
 constexpr UINT HVM_GETPLAINTEXT = WM_USER + 104;
-constexpr UINT HVM_GETPLAINTEXTLENGTH = WM_USER + 105;
 
 class PLATFORM_UI_EXPORT CHtmlViewCtrl : public CWnd {
     DECLARE_DYNAMIC(CHtmlViewCtrl)

@@ -103,7 +103,6 @@ LRESULT HtmlViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case HVM_SETHTML: view->ShowText(text()); return 0;
     case HVM_GETLOCATION: return CopyOut(view->Location(), wParam, lParam);
     case HVM_GETPLAINTEXT: return CopyOut(view->toPlainText(), wParam, lParam);
-    case HVM_GETPLAINTEXTLENGTH: return static_cast<LRESULT>(view->toPlainText().toStdWString().size());
     default: break;
     }
     if (const auto common = CommonControlMessage(*w, msg, wParam, lParam))
@@ -113,20 +112,26 @@ LRESULT HtmlViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 } // namespace ui::detail
 
-CString CHtmlViewCtrl::GetLocation() const
+namespace html_view_ctrl {
+
+// A text the view gives as its length first, then into a buffer of that size.
+CString ReadViewText(const CHtmlViewCtrl& view, UINT message)
 {
-    const auto length = static_cast<int>(SendMessage(HVM_GETLOCATION, 0, 0));
+    const auto length = static_cast<int>(view.SendMessage(message, 0, 0));
     CString out;
-    SendMessage(HVM_GETLOCATION, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(out.GetBuffer(length + 1)));
+    view.SendMessage(message, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(out.GetBuffer(length + 1)));
     out.ReleaseBuffer(length);
     return out;
 }
 
+} // namespace html_view_ctrl
+
+CString CHtmlViewCtrl::GetLocation() const
+{
+    return html_view_ctrl::ReadViewText(*this, HVM_GETLOCATION);
+}
+
 CString CHtmlViewCtrl::GetPlainText() const
 {
-    const auto length = static_cast<int>(SendMessage(HVM_GETPLAINTEXTLENGTH, 0, 0));
-    CString out;
-    SendMessage(HVM_GETPLAINTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(out.GetBuffer(length + 1)));
-    out.ReleaseBuffer(length);
-    return out;
+    return html_view_ctrl::ReadViewText(*this, HVM_GETPLAINTEXT);
 }
