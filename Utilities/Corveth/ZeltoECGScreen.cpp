@@ -263,7 +263,8 @@ void ZeltoECGScreen::OpenFiles()
     CKestrinApp* app = GetKestrinApp();
     if (dialog.DoModal() != IDOK || app == nullptr || app->GetRecordList() == nullptr)
         return;
-    AddMferFile(dialog.GetPathName(), *app->GetRecordList());
+    for (POSITION at = dialog.GetStartPosition(); at != nullptr;)
+        AddMferFile(dialog.GetNextPathName(at), *app->GetRecordList());
     LoadAll();
 }
 

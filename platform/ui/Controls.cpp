@@ -135,6 +135,7 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
         v->setRootIsDecorated((s & TVS_LINESATROOT) != 0);
         return v;
     }
+    case WidgetKind::HtmlView: return MakeHtmlViewWidget(h, parent);
     case WidgetKind::Plain:
     default: return new Host<QWidget>(h, parent);
     }

@@ -51,6 +51,7 @@ struct ClassTable {
         add(L"SysListView32", WidgetKind::ListView, CS_DBLCLKS, -1, ListViewProc);
         add(L"SysTreeView32", WidgetKind::TreeView, CS_DBLCLKS, -1, TreeViewProc);
         add(L"SysHeader32", WidgetKind::Plain, CS_DBLCLKS, -1, HeaderProc);
+        add(L"PelidorHtmlView", WidgetKind::HtmlView, CS_DBLCLKS, -1, HtmlViewProc);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <cstdint>
 #include <mutex>
 
 namespace filedialog_detail {
@@ -55,6 +56,8 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCWSTR defaultExt, LPCWSTR fileNa
                          CWnd* parent, DWORD, BOOL)
     : m_open(openFileDialog), m_defaultExt(defaultExt), m_path(fileName), m_filter(filter)
 {
+    if (!m_path.IsEmpty())
+        m_paths.assign(1, m_path);
     m_ofn.Flags = flags;
     m_pParentWnd = parent;
 }
@@ -93,8 +96,10 @@ INT_PTR CFileDialog::DoModal()
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(m_open ? ((m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile)
-                              : QFileDialog::AnyFile);
+    const bool several = m_open && (m_ofn.Flags & OFN_ALLOWMULTISELECT) != 0;
+    dialog.setFileMode(several ? QFileDialog::ExistingFiles
+                       : m_open ? ((m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile)
+                                : QFileDialog::AnyFile);
     if (!m_open && !(m_ofn.Flags & OFN_OVERWRITEPROMPT))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!m_defaultExt.IsEmpty())
@@ -117,8 +122,33 @@ INT_PTR CFileDialog::DoModal()
     if (::GetCapture()) ::ReleaseCapture();
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return IDCANCEL;
-    m_path = filedialog_detail::FromQt(dialog.selectedFiles().first());
+    std::vector<CString> chosen;
+    for (const QString& file : dialog.selectedFiles())
+        chosen.push_back(filedialog_detail::FromQt(file));
+    SetPathNames(chosen);
     return IDOK;
+}
+
+void CFileDialog::SetPathNames(const std::vector<CString>& paths)
+{
+    m_paths = paths;
+    m_path = paths.empty() ? CString() : paths.front();
+}
+
+POSITION CFileDialog::GetStartPosition() const
+{
+    return m_paths.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<uintptr_t>(1));
+}
+
+CString CFileDialog::GetNextPathName(POSITION& position) const
+{
+    const auto index = reinterpret_cast<uintptr_t>(position);
+    if (index == 0 || index > m_paths.size()) {
+        position = nullptr;
+        return CString();
+    }
+    position = index < m_paths.size() ? reinterpret_cast<POSITION>(index + 1) : nullptr;
+    return m_paths[index - 1];
 }
 
 CString CFileDialog::GetFileName() const

@@ -5,6 +5,10 @@
 #include "ui/Dialog.h"
 #include "ui/UiExport.h"
 
+#include <vector>
+
+typedef struct __POSITION* POSITION;
+
 constexpr DWORD OFN_READONLY = 0x00000001;
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
@@ -43,7 +47,16 @@ public:
     CString GetFileExt() const;
     CString GetFileTitle() const;
     CString GetFolderPath() const;
-    void SetPathName(const CString& path) { m_path = path; }
+    void SetPathName(const CString& path)
+    {
+        m_path = path;
+        m_paths.assign(1, path);
+    }
+    // Every chosen path, in the dialog's order: several with OFN_ALLOWMULTISELECT.
+    void SetPathNames(const std::vector<CString>& paths);
+    POSITION GetStartPosition() const;
+    // The path at the position; the position moves on, to null after the last.
+    CString GetNextPathName(POSITION& position) const;
 
     BOOL IsOpenDialog() const { return m_open; }
     const CString& GetDefaultExt() const { return m_defaultExt; }
@@ -57,5 +70,6 @@ private:
     BOOL m_open;
     CString m_defaultExt;
     CString m_path;
+    std::vector<CString> m_paths;
     CString m_filter;
 };

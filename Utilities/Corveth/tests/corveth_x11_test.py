@@ -414,7 +414,7 @@ class CorvethX11Test(unittest.TestCase):
         self.display.tool("xdotool", "type", "--delay", "20", path)
         self.display.tool("xdotool", "key", "Return")
 
-    @unittest.skip("on a loaded machine the first click after the Open dialog can still be lost (issue 104)")
+    @unittest.skip("beside other screen tests the first click after the Open dialog can still be lost (issue 104)")
     def test_interactive_open_close_and_close_all(self):
         records = os.path.join(self.kit.root, "records")
         subprocess.run(["/usr/bin/python3", RECORDS, "make", records], check=True, stdout=subprocess.DEVNULL)
@@ -445,6 +445,26 @@ class CorvethX11Test(unittest.TestCase):
         self.display.tool("xdotool", "mousemove", str(close_all[0]), str(close_all[1]), "click", "1")
         self.assertTrue(wait_for(lambda: self.reports() == [], 60), self.reports())
         self.assertTrue(wait_for(lambda: self.frames()[1] is None, 60))
+
+    def test_open_takes_several_files_at_once(self):
+        records = os.path.join(self.kit.root, "records")
+        subprocess.run(["/usr/bin/python3", RECORDS, "make", records], check=True, stdout=subprocess.DEVNULL)
+        os.rename(os.path.join(records, "full.xml"), os.path.join(records, "twelve.xml"))
+        os.rename(os.path.join(records, "zone.xml"), os.path.join(records, "norate.xml"))
+        p = self.kit.start(PROGRAM)
+        main = self.main_window(p)
+        image = self.wait_for_band()
+        self.assertIsNotNone(image)
+        box = self.box_of(image, OPEN)
+        # The folder first, then both names in one line as the dialog takes several.
+        self.open_file(p, main, ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2), records + "/")
+        self.display.tool("xdotool", "type", "--delay", "20", '"twelve.mwf" "norate.mwf"')
+        self.display.tool("xdotool", "key", "Return")
+        self.assertTrue(wait_for(lambda: self.reports() == ["norate_Vyx.xml", "twelve_Vyx.xml"], 60), self.reports())
+        # Two thumbnails, the frame round the last one opened.
+        framed = wait_for(lambda: self.frames()[1], 60)
+        self.assertTrue(framed)
+        self.assertGreater(framed[1], 40)
 
     def test_interactive_start_fills_the_work_area_with_the_band(self):
         p = self.kit.start(PROGRAM)

@@ -91,5 +91,8 @@ LRESULT ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT HtmlViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The widget of a local-page HTML view.
+QWidget* MakeHtmlViewWidget(HWND hwnd, QWidget* parent);
 
 }  // namespace ui::detail

@@ -21,7 +21,7 @@ class QEventLoop;
 
 namespace ui::detail {
 
-enum class WidgetKind { Plain, Button, Static, Edit, ListBox, ComboBox, ScrollBar, Slider, Progress, Tab, ListView, TreeView };
+enum class WidgetKind { Plain, Button, Static, Edit, ListBox, ComboBox, ScrollBar, Slider, Progress, Tab, ListView, TreeView, HtmlView };
 
 struct ClassInfo {
     std::wstring name;

@@ -60,3 +60,27 @@ TEST(FileDialogTest, HookAnswersAndThePathSplits)
     EXPECT_EQ(dialog.GetFileTitle(), CString(L"template.v2"));
     EXPECT_EQ(dialog.GetFolderPath(), CString(L"/media/cd/reports"));
 }
+
+TEST(FileDialogTest, SeveralChosenPathsWalkInOrder)
+{
+    SetFileDialogHook(
+        [](CFileDialog& dialog, void*) {
+            dialog.SetPathNames({CString(L"/r/b.mwf"), CString(L"/r/a.mwf"), CString(L"/s/a.mwf")});
+            return IDOK;
+        },
+        nullptr);
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT, L"*.mwf|*.mwf|");
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    SetFileDialogHook(nullptr, nullptr);
+    std::vector<CString> walked;
+    for (POSITION at = dialog.GetStartPosition(); at != nullptr;)
+        walked.push_back(dialog.GetNextPathName(at));
+    EXPECT_EQ(walked, (std::vector<CString>{L"/r/b.mwf", L"/r/a.mwf", L"/s/a.mwf"}));
+    EXPECT_EQ(dialog.GetPathName(), CString(L"/r/b.mwf"));
+    // A single path is one step; nothing chosen is none.
+    CFileDialog one(TRUE, nullptr, L"/r/c.mwf");
+    POSITION at = one.GetStartPosition();
+    EXPECT_EQ(one.GetNextPathName(at), CString(L"/r/c.mwf"));
+    EXPECT_EQ(at, nullptr);
+    EXPECT_EQ(CFileDialog(TRUE).GetStartPosition(), nullptr);
+}

@@ -1,0 +1,14 @@
+// The browser of the report form: shows the page the document wrote, or a notice when the
+// page cannot be read.
+#pragma once
+
+#include "ui/HtmlView.h"
+
+class CWebBrowser2 : public CHtmlViewCtrl {
+public:
+    static constexpr LPCWSTR kMissingPage = L"The report could not be shown.";
+
+    // The page's path, as the browser takes a local address.
+    void Navigate(LPCWSTR url);
+    CString GetLocationURL() const { return GetLocation(); }
+};
