@@ -1,6 +1,6 @@
 #include "Torvel/TorvelDoc.h"
 
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 
 IMPLEMENT_DYNCREATE(CTorvelDoc, CDocument)
 

@@ -5,7 +5,7 @@
 #include "Torvel/TorvelIds.h"
 #include "Torvel/TorvelView.h"
 
-#include "viewer/module/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 
 #include "testkit/TestKit.h"
 #include "ui/ScreenGrab.h"
