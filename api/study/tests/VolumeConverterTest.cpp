@@ -1,12 +1,11 @@
 // A volume's patient coordinates from a CT series that pydicom wrote: voxel (i, j, k) lies at
 // slice k's position plus i pixel spacings along the row and j along the column, for an
 // upright and for a tilted gantry, and the way back gives the voxel again.
+#include "SliceStudy.h"
 #include "StudyTestKit.h"
 #include "api/framework/VCoordinateConverter.h"
-#include "api/host/XmlHelpers.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/render3d/VVolumeData.h"
-#include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "testkit/TestKit.h"
 
@@ -16,33 +15,9 @@
 #include <sstream>
 #include <string>
 
-namespace volumeconvertertest {
-
-class SliceStudy : public CVDataStudyInfo {
-public:
-    void SetUID(const CString& uid) { m_strStudyUID = uid; }
-};
-
-std::unique_ptr<SliceStudy> SlicesOfOneSeries(int count)
-{
-    std::wstring xml = L"<series><series_instance_uid>9.9</series_instance_uid><modality>CT</modality>";
-    for (int i = 0; i < count; ++i)
-        xml += L"<instance><sop_instance_uid>9.9." + std::to_wstring(i) + L"</sop_instance_uid><image_no>" +
-               std::to_wstring(i + 1) + L"</image_no><frame_info>1</frame_info></instance>";
-    xml += L"</series>";
-    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
-    EXPECT_TRUE(document->loadXML(CString(xml.c_str())));
-    auto study = std::make_unique<SliceStudy>();
-    study->SetUID(L"9");
-    study->CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0);
-    return study;
-}
-
-} // namespace volumeconvertertest
 
 TEST(VolumeConverterTest, VoxelsLieWherePydicomsSlicesSay)
 {
-    using namespace volumeconvertertest;
     const int slices = 6;
     for (const double tilt : {0.0, 15.0}) {
         SCOPED_TRACE(tilt);
@@ -64,7 +39,7 @@ TEST(VolumeConverterTest, VoxelsLieWherePydicomsSlicesSay)
         for (CVVect4D& p : positions)
             in >> p.x >> p.y >> p.z;
 
-        auto study = SlicesOfOneSeries(slices);
+        auto study = SliceStudy::OneSeries(slices);
         CVDataUnit unit(study.get(), CString(L"9.9"), CString(), 3, 1, -1);
         ASSERT_EQ(unit.GetNumOfInstance(), slices);
         for (int k = 0; k < slices; ++k)

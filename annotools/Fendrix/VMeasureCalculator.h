@@ -1,9 +1,0 @@
-// The measure calculator (viewer object 5013); it computes nothing until the measurement work
-// lands.
-#pragma once
-
-#include "viewer/module/StandInJournal.h"
-
-class CVMeasureCalculator {
-public:
-};
