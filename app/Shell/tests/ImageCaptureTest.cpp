@@ -22,9 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace imagecapturetest {
 
@@ -48,9 +50,18 @@ class CaptureScene {
 public:
     CaptureScene()
     {
+        // Earlier tests of the program point MERGE_INI at files they remove: the toolkit starts
+        // here on its built-in defaults.
+        if (const char* value = std::getenv("MERGE_INI"))
+            m_mergeIni = value;
+        ::unsetenv("MERGE_INI");
+        CDcmApp::SetMergeINI(L"");
         m_started = CDcmApp::DcmInit() == DCM_SUCCESS;
         app = static_cast<CDcmApp*>(GetHostGlobalObjectFn(pelidor::kDcmApp));
+        // Earlier tests of the program may leave the host's application registered.
+        app->Release();
         m_started = m_started && app->Register(L"CAPTURE_TEST") == DCM_SUCCESS;
+        EXPECT_TRUE(m_started) << "the DICOM toolkit did not start";
         captures = static_cast<IXCaptureManager*>(GetHostGlobalObjectFn(pelidor::kCaptureManager));
         lookups.SetGlobal(corbant::kGlobalDcmApp, app);
         lookups.SetGlobal(corbant::kGlobalCaptureManager, captures);
@@ -58,8 +69,10 @@ public:
         source = CaptureFolder() / "source.dcm";
         RunCaptureScript("make " + testkit::Quote(source));
         auto header = std::make_unique<CDcmObject>();
-        if (header->Open(CString(source.wstring().c_str())) != DCM_SUCCESS || header->ReadFile(*app) != DCM_SUCCESS)
+        if (header->Open(CString(source.wstring().c_str())) != DCM_SUCCESS || header->ReadFile(*app) != DCM_SUCCESS) {
+            ADD_FAILURE() << "the source image could not be read";
             return;
+        }
         std::ifstream in(source, std::ios::binary);
         const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         pixels.assign(file.end() - 40 * 30 * 2, file.end());
@@ -79,8 +92,10 @@ public:
         unit.reset();
         if (m_started) {
             app->Release();
-            CDcmApp::DcmExit();
         }
+        CDcmApp::DcmExit();
+        if (!m_mergeIni.empty())
+            ::setenv("MERGE_INI", m_mergeIni.c_str(), 1);
     }
     bool Ready() const { return m_started && m_ready; }
     IXCaptureSet* StudySet() { return captures->GetCaptureSet(study->GetStudyUID()); }
@@ -110,6 +125,7 @@ public:
 private:
     bool m_started = false;
     bool m_ready = false;
+    std::string m_mergeIni;
 };
 
 } // namespace imagecapturetest
