@@ -22,6 +22,7 @@
 #include "ui/User.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
 #include "view2d/V2DUICapture.h"
@@ -155,6 +156,10 @@ int CV2DView::RunOperation(V2DOperation operation, int first, int second)
         return ZoomOrTool(first);
     case V2DOperation::ApplyCustomZoom:
         return ApplyCustomZoom(first);
+    case V2DOperation::CaptureImageOnly: {
+        CV2DParam* image = set != nullptr ? set->GetImage(first) : nullptr;
+        return image != nullptr && image->CaptureImageOnly(CString(), 0) == 1 ? 2 : 0;
+    }
     default:
         // The operations of the later handler parts answer 0 until they are built.
         return 0;

@@ -33,6 +33,8 @@ class CVDataUnit;
 class CVParamAnnotate2D;
 class CVParamShutter;
 class CXGSPSInfo;
+class IXCaptureSet;
+struct _FRAME_INFO;
 
 class CORBANT_EXPORT CVParam2D : public CVParameter {
 public:
@@ -130,6 +132,17 @@ public:
     int ReadVOIFromHeader(CDcmObject* header);
     // Subtracts the mask from the pixels in place, where size and form match.
     virtual void SubtractMask(CLImage* image);
+
+    // Captures of the image on show alone, without overlays or annotations: into the capture
+    // set of the study (or of "Presentation"), 1 when added; as a JPEG file, 1 when written;
+    // as a bitmap, 1 when made. 0 otherwise, with nothing left in the capture set.
+    int CaptureImageOnly(CString label, int presentation);
+    int CaptureImageOnlyJPG(CString label, int presentation, CString jpegPath);
+    int CaptureImageOnlyDIB(CString label, CVDib* out, int presentation, int value);
+    // The image at index of the current capture set as a JPEG file, or as raw pixels of the
+    // size (width aligned to 4): 2 written, -1 when it could not be decoded, 0 without a set.
+    int MakeJPGFromCapture(int index, CSize size, CString jpegPath);
+    int MakeRawImageFromCapture(int index, CSize size, unsigned char* out, CSize* outSize);
 
     CV2DParamWindowing* GetWindowing() const { return m_windowing.get(); }
     CVParamAnnotate2D* GetAnnotate() const { return m_annotate.get(); }
@@ -244,6 +257,23 @@ protected:
     float m_held10 = -1.0F;
 
 private:
+    enum class CaptureKind { Set, Jpeg, Bitmap };
+    // Where one capture went: the set and the image's index in it.
+    struct CaptureTarget {
+        IXCaptureSet* set = nullptr;
+        int index = -1;
+    };
+    // Adds the frame on show to the capture set of its kind: from the frame's pixels when
+    // they are in memory, else from the instance file fetched. 1 and where it went, or 0.
+    int CaptureFrame(const CString& label, int presentation, CaptureKind kind, int value, CaptureTarget& target);
+    int CaptureFramePixels(const CString& label, int presentation, CaptureKind kind, int value, CLImage* image,
+                           CLData* data, CVDataFrameInfo* record, IXCaptureSet* set);
+    int CaptureFetchedFile(const CString& label, CaptureKind kind, CVDataInstanceInfo* instance, IXCaptureSet* set);
+    void FillCaptureRecord(_FRAME_INFO& record, CaptureKind kind, CLImage* image, CVDataFrameInfo* record2,
+                           bool palette);
+    static int MakeJPGFromSet(IXCaptureSet* set, int index, const CString& jpegPath);
+    static int MakeRawFromSet(IXCaptureSet* set, int index, CSize size, unsigned char* out, CSize* outSize);
+
     void AssignFrom(const CVParam2D& source);
     // Width and height of the shown image at the current zoom, before any turn.
     void ShownSize(double& dw, double& dh) const;

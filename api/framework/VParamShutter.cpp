@@ -2,12 +2,11 @@
 
 #include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/instance/VDataInstanceInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <cwchar>
-#include <mutex>
+#include <limits>
 
 namespace vparamshutter {
 
@@ -23,17 +22,47 @@ private:
     CVParameter& m_param;
 };
 
-// The number in count characters of the record from position at; 0 outside the record.
-int RecordNumber(const CString& record, int at, int count)
+// Image coordinates of a polyline point, truncated toward zero within the int range.
+int ShutterImageCoordinate(double value)
 {
-    if (at < 0 || at >= record.GetLength())
+    if (!std::isfinite(value))
         return 0;
-    return static_cast<int>(std::wcstol(record.Mid(at, count).GetString(), nullptr, 10));
+    return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
 }
 
-constexpr wchar_t kShapeTail[] = L"       0|   0   0   0|   0   0   0|   0   0   0|0|0|0|0|0|0||0|0|||\\";
-
 } // namespace vparamshutter
+
+CVParamShutter::CVParamShutter(const CVParamShutter& other) : CVParameter(), m_owner(other.m_owner)
+{
+    CopyFrom(other);
+}
+
+CVParamShutter& CVParamShutter::operator=(const CVParamShutter& other)
+{
+    if (this != &other) {
+        const vparamshutter::ShutterLock lock(*this);
+        m_owner = other.m_owner;
+        CopyFrom(other);
+    }
+    return *this;
+}
+
+CVParamShutter::~CVParamShutter()
+{
+    m_polyline.Reset();
+}
+
+void CVParamShutter::CopyFrom(const CVParamShutter& other)
+{
+    m_ellipseOn = other.m_ellipseOn;
+    m_rectangleOn = other.m_rectangleOn;
+    m_polylineOn = other.m_polylineOn;
+    std::copy(std::begin(other.m_ellipse), std::end(other.m_ellipse), m_ellipse);
+    std::copy(std::begin(other.m_rectangle), std::end(other.m_rectangle), m_rectangle);
+    m_polyline = other.m_polyline;
+    m_bounds = other.m_bounds;
+}
 
 int CVParamShutter::GetParam(std::uint64_t id, void* value, void* extra)
 {
@@ -45,6 +74,8 @@ int CVParamShutter::GetParam(std::uint64_t id, void* value, void* extra)
         *static_cast<RECT*>(value) = m_bounds;
         return 2;
     }
+    if (param == 31094)
+        return GetPolyline(static_cast<CVFreehandLine*>(value), static_cast<int*>(extra));
     if (param != 31090 && param != 31092)
         return 0;
     const int on = param == 31090 ? m_ellipseOn : m_rectangleOn;
@@ -59,6 +90,21 @@ int CVParamShutter::GetParam(std::uint64_t id, void* value, void* extra)
     return 2;
 }
 
+int CVParamShutter::GetPolyline(CVFreehandLine* viewLine, int* flag)
+{
+    const int count = m_polyline.GetNumPoint();
+    if (count == 0)
+        return 2;
+    if (viewLine != nullptr && m_owner != nullptr) {
+        viewLine->Reset();
+        for (int i = 0; i < count; ++i)
+            viewLine->AddPoint(m_owner->ConvertImage2View(m_polyline.GetPointAt(i)));
+    }
+    if (flag != nullptr)
+        *flag = m_polylineOn;
+    return 2;
+}
+
 int CVParamShutter::SetParam(std::uint64_t id, void* value, void* extra)
 {
     const vparamshutter::ShutterLock lock(*this);
@@ -67,6 +113,8 @@ int CVParamShutter::SetParam(std::uint64_t id, void* value, void* extra)
     case 31090:
     case 31092:
         return SetShape(param, static_cast<const RECT*>(value));
+    case 31094:
+        return SetPolyline(static_cast<const CVFreehandLine*>(value));
     case 31091:
         m_ellipseOn = 0;
         m_bounds = RECT{0, 0, 0, 0};
@@ -90,7 +138,7 @@ int CVParamShutter::SetShape(unsigned int id, const RECT* viewRect)
         return 0;
     const CPoint first = m_owner->ConvertView2Image(CPoint(viewRect->left, viewRect->top));
     const CPoint second = m_owner->ConvertView2Image(CPoint(viewRect->right, viewRect->bottom));
-    if (std::abs(second.x - first.x) < 3 || std::abs(second.y - first.y) < 3)
+    if (std::abs(static_cast<long long>(second.x) - first.x) < 3 || std::abs(static_cast<long long>(second.y) - first.y) < 3)
         return 0;
     int* corners = id == 31090 ? m_ellipse : m_rectangle;
     corners[0] = first.x;
@@ -104,6 +152,37 @@ int CVParamShutter::SetShape(unsigned int id, const RECT* viewRect)
     return 2;
 }
 
+int CVParamShutter::SetPolyline(const CVFreehandLine* viewLine)
+{
+    if (viewLine == nullptr || m_owner == nullptr)
+        return 0;
+    m_polyline.Reset();
+    const int count = viewLine->GetNumPoint();
+    if (count < 2)
+        return 2;
+    RECT box = {std::numeric_limits<LONG>::max(), std::numeric_limits<LONG>::max(), std::numeric_limits<LONG>::min(),
+                std::numeric_limits<LONG>::min()};
+    for (int i = 0; i < count; ++i) {
+        const CVPoint3D<double> image = m_owner->ConvertView2Image(viewLine->GetPointAt(i));
+        m_polyline.AddPoint(image.x, image.y, 0.0);
+        const int x = vparamshutter::ShutterImageCoordinate(image.x);
+        const int y = vparamshutter::ShutterImageCoordinate(image.y);
+        box.left = std::min<LONG>(box.left, x);
+        box.top = std::min<LONG>(box.top, y);
+        box.right = std::max<LONG>(box.right, x);
+        box.bottom = std::max<LONG>(box.bottom, y);
+    }
+    if (static_cast<long long>(box.right) - box.left < 3 || static_cast<long long>(box.bottom) - box.top < 3) {
+        m_bounds = RECT{0, 0, 0, 0};
+        m_polyline.Reset();
+        return 0;
+    }
+    m_bounds = box;
+    m_polylineOn = 1;
+    m_ellipseOn = m_rectangleOn = 0;
+    return 2;
+}
+
 int CVParamShutter::Reset(int flag)
 {
     const vparamshutter::ShutterLock lock(*this);
@@ -114,94 +193,15 @@ int CVParamShutter::Reset(int flag)
     return 2;
 }
 
+int CVParamShutter::Refresh()
+{
+    const vparamshutter::ShutterLock lock(*this);
+    return 2;
+}
+
 IVParameter* CVParamShutter::Duplicate()
 {
     auto* copy = new CVParamShutter(m_owner);
     copy->m_bounds = m_bounds;
     return copy;
-}
-
-// Four fields of four characters from position 2; a field that starts with "-" is five wide.
-void CVParamShutter::ReadCorners(const CString& record, int corners[4]) const
-{
-    int at = 2;
-    for (int i = 0; i < 4; ++i) {
-        const bool negative = at < record.GetLength() && record.GetAt(at) == L'-';
-        if (negative) {
-            corners[i] = -vparamshutter::RecordNumber(record, at + 1, 4);
-            at += 5;
-        } else {
-            corners[i] = vparamshutter::RecordNumber(record, at, 4);
-            at += 4;
-        }
-    }
-}
-
-int CVParamShutter::PrepareCLOBDataProcessing(const CString& text)
-{
-    m_bounds = RECT{0, 0, 0, 0};
-    if (text.GetLength() < 28)
-        return 2;
-    const int marker = text.Find(L"\\SD");
-    if (marker < 0)
-        return 0;
-    const int start = marker + 1;
-    const int next = text.Find(L'\\', start);
-    const CString record = next < 0 ? text.Mid(start) : text.Mid(start, next - start);
-    const bool polyline = text.Find(L'|', start) < 0 && record.GetLength() > 19 && record.GetAt(19) == L'2';
-    int corners[4] = {0, 0, 0, 0};
-    ReadCorners(record, corners);
-    const int type = polyline ? vparamshutter::RecordNumber(record, 19, 2) : vparamshutter::RecordNumber(record, 18, 2);
-    const int count = polyline ? vparamshutter::RecordNumber(record, 28, 8) : vparamshutter::RecordNumber(record, 20, 8);
-    if (type == 0 || type == 1) {
-        int* shape = type == 0 ? m_rectangle : m_ellipse;
-        std::copy(corners, corners + 4, shape);
-        m_bounds = RECT{corners[0], corners[1], corners[2], corners[3]};
-        m_rectangleOn = type == 0 ? 1 : 0;
-        m_ellipseOn = type == 1 ? 1 : 0;
-        m_polylineOn = 0;
-    } else if (type == 2) {
-        m_polyline.clear();
-        m_bounds = RECT{9999999, 9999999, 0, 0};
-        for (int i = 0; i < count && 36 + 8 * i + 8 <= record.GetLength(); ++i) {
-            const int x = vparamshutter::RecordNumber(record, 36 + 8 * i, 4);
-            const int y = vparamshutter::RecordNumber(record, 40 + 8 * i, 4);
-            m_polyline.push_back(CVPoint3D<double>(x, y, 0));
-            m_bounds.left = std::min<LONG>(m_bounds.left, x);
-            m_bounds.top = std::min<LONG>(m_bounds.top, y);
-            m_bounds.right = std::max<LONG>(m_bounds.right, x);
-            m_bounds.bottom = std::max<LONG>(m_bounds.bottom, y);
-        }
-        m_polylineOn = 1;
-        m_ellipseOn = m_rectangleOn = 0;
-    }
-    return 2;
-}
-
-CString CVParamShutter::FormatRecord() const
-{
-    CString record;
-    if (m_ellipseOn != 0 || m_rectangleOn != 0) {
-        const int* c = m_ellipseOn != 0 ? m_ellipse : m_rectangle;
-        record.Format(L"SD%4d%4d%4d%4d %d", c[0], c[1], c[2], c[3], m_ellipseOn != 0 ? 1 : 0);
-        return record + vparamshutter::kShapeTail;
-    }
-    if (m_polylineOn != 0) {
-        record.Format(L"SD   0   0   0   0 2        %8d", static_cast<int>(m_polyline.size()));
-        for (const CVPoint3D<double>& point : m_polyline) {
-            CString pair;
-            pair.Format(L"%4d%4d", static_cast<int>(point.x), static_cast<int>(point.y));
-            record += pair;
-        }
-        return record + L"\\";
-    }
-    return CString(L"SDREMOVE");
-}
-
-int CVParamShutter::UpdatePSToData(CVDataInstanceInfo* instance, CVDataFrameInfo* frame)
-{
-    if (instance == nullptr)
-        return 0;
-    instance->AddOldAnnotation(FormatRecord());
-    return 2;
 }

@@ -6,6 +6,7 @@
 class CDcmObject;
 class CImageList;
 class CWnd;
+struct _FRAME_INFO;
 
 // The pixel description of an image handed to a capture set.
 struct _CAPTURE_IMAGE_HEADER {
@@ -48,6 +49,28 @@ public:
     virtual int RemoveCapture(int /*index*/) { return 0; }
     // Every capture, the last first; the registered windows repaint.
     virtual void RemoveAll() {}
+    // A secondary capture made from pixels that the record describes (rows from the top,
+    // samples interleaved) and the attributes of header; 1 when kept, 0 otherwise.
+    virtual int AddCapturedImage(CString /*label*/, CDcmObject* /*header*/, void* /*settings*/,
+                                 _FRAME_INFO* /*record*/, unsigned char* /*pixels*/, int /*shown*/, int /*unused*/,
+                                 int /*totalFrames*/, int /*frameIndex*/, int /*cineRate*/, int /*applyLut*/)
+    {
+        return 0;
+    }
+    // A secondary capture of a DICOM object as it stands; 1 when kept, 0 otherwise.
+    virtual int AddCapturedDicom(CString /*label*/, CDcmObject* /*object*/, void* /*settings*/,
+                                 _FRAME_INFO* /*record*/, int /*unused*/, int /*shown*/, int /*unused2*/,
+                                 int /*totalFrames*/, int /*frameIndex*/, int /*cineRate*/)
+    {
+        return 0;
+    }
+    // The file of the image at index; empty outside the set.
+    virtual CString GetImageFilePath(int /*index*/) { return CString(); }
+    virtual int GetImageCount() { return 0; }
+    // Deletes the image's file and its entry; 0 outside the set.
+    virtual int RemoveImage(int /*index*/) { return 0; }
+    // The two values the set keeps with an image; 0 outside the set.
+    virtual int SetImageValues(int /*index*/, void* /*first*/, int /*second*/) { return 0; }
 };
 
 class IXCaptureManager {
@@ -78,4 +101,9 @@ public:
     virtual int RegisterWindow(CWnd* /*window*/) { return 0; }
     virtual void UnregisterWindow(CWnd* /*window*/) {}
     virtual void RedrawWindows() {}
+    // The capture set of the key (a study UID, or "Presentation"), made when missing; null for
+    // an empty key.
+    virtual IXCaptureSet* GetCaptureSet(CString /*key*/) { return nullptr; }
+    // The current capture set; null when there is none.
+    virtual IXCaptureSet* GetCurrentCaptureSet() { return GetCurrentSet(); }
 };

@@ -13,6 +13,7 @@ class CFont;
 class CVDataUnit;
 class CVPlane;
 class CVProperties;
+class CVView;
 class CVVect4D;
 class IVParameter;
 struct _DEMOGRAPHIC_FONTINFO;

@@ -1,9 +1,13 @@
 #include "api/render3d/VVolumeData.h"
 
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataUnit.h"
+
 #include <cstddef>
 
 CVVolumeData::CVVolumeData(CVDataUnit* unit, CVDataSeriesInfo* series, unsigned int volumeId)
-    : m_pUnit(unit), m_pSeries(series), m_nVolumeID(volumeId)
+    : m_pUnit(unit), m_pSeries(series), m_nVolumeID(volumeId), m_converter(this)
 {
 }
 
@@ -16,10 +20,63 @@ int CVVolumeData::GetInstanceIndex(int image) const
                : -1;
 }
 
-int CVVolumeData::SetRawVolume(unsigned int /*width*/, unsigned int /*height*/, unsigned int depth, CLVolume* volume,
+int CVVolumeData::SetRawVolume(unsigned int width, unsigned int height, unsigned int depth, CLVolume* volume,
                                int /*flag*/)
 {
     m_pRawVolume = volume;
     m_sliceCount = volume != nullptr ? static_cast<int>(depth) : 0;
+    m_volX = volume != nullptr ? static_cast<int>(width) : -1;
+    m_volY = volume != nullptr ? static_cast<int>(height) : -1;
+    m_converter.RefreshConverter();
     return 2;
+}
+
+void CVVolumeData::GetVolumeDimension(int& cx, int& cy, int& cz) const
+{
+    cx = m_volX;
+    cy = m_volY;
+    cz = m_sliceCount > 0 ? static_cast<int>(m_ratioZ * (m_sliceCount - 1)) + 1 : -1;
+}
+
+int CVVolumeData::GetOrientationVector(CVVect4D* dirs) const
+{
+    dirs[0] = m_rowDir;
+    dirs[1] = m_colDir;
+    return 1;
+}
+
+int CVVolumeData::GetVolumeOrientation(CVVect4D& dir) const
+{
+    dir = m_orientation;
+    return 2;
+}
+
+int CVVolumeData::GetPatientBoundingBox(CVVect4D* pos) const
+{
+    if (m_pUnit == nullptr)
+        return -1;
+    const int count = m_pUnit->GetNumOfInstance();
+    const CVDataInstanceInfo* first = count > 0 ? m_pUnit->GetInstanceInfo(0u) : nullptr;
+    const CVDataInstanceInfo* last = count > 0 ? m_pUnit->GetInstanceInfo(static_cast<unsigned int>(count - 1)) : nullptr;
+    const CVDataFrameInfo* firstFrame = first != nullptr ? first->GetFrameInfo(0) : nullptr;
+    const CVDataFrameInfo* lastFrame = last != nullptr ? last->GetFrameInfo(last->GetFrameCount() - 1) : nullptr;
+    if (firstFrame == nullptr || lastFrame == nullptr)
+        return -1;
+    const CVPoint3D<double> a = firstFrame->Get3DPosition();
+    const CVPoint3D<double> b = lastFrame->Get3DPosition();
+    pos[1] = CVVect4D(a.x, a.y, a.z, 1.0);
+    pos[0] = CVVect4D(b.x, b.y, b.z, 1.0);
+    return 2;
+}
+
+void CVVolumeData::SetVolumeGeometry(double pixelSpacing, double sliceInterval, CVVect4D rowDir, CVVect4D colDir,
+                                     CVVect4D orientation)
+{
+    m_pixelSpacing = pixelSpacing;
+    m_sliceInterval = sliceInterval;
+    m_ratioZ = pixelSpacing > 0.0 ? sliceInterval / pixelSpacing : 1.0;
+    m_rowDir = CVVect4D(rowDir.x, rowDir.y, rowDir.z, 1.0);
+    m_colDir = CVVect4D(colDir.x, colDir.y, colDir.z, 1.0);
+    m_orientation = CVVect4D(orientation.x, orientation.y, orientation.z, 1.0);
+    m_converter.RefreshConverter();
 }

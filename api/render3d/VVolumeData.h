@@ -5,6 +5,7 @@
 
 #include "api/framework/CorbantExport.h"
 #include "api/framework/VCoordinateConverter.h"
+#include "api/render3d/VVect4D.h"
 #include "base/CString.h"
 
 #include <vector>
@@ -15,7 +16,7 @@ class CVDataUnit;
 
 class CORBANT_EXPORT CVVolumeData {
 public:
-    CVVolumeData() = default;
+    CVVolumeData() : m_converter(this) {}
     CVVolumeData(CVDataUnit* unit, CVDataSeriesInfo* series, unsigned int volumeId);
     CVVolumeData(const CVVolumeData&) = delete;
     CVVolumeData& operator=(const CVVolumeData&) = delete;
@@ -35,6 +36,24 @@ public:
     // Takes the loader's volume (not owned) of that many slices; 2.
     virtual int SetRawVolume(unsigned int width, unsigned int height, unsigned int depth, CLVolume* volume, int flag);
     CVCoordinateConverter* GetCoordinateConverter() { return &m_converter; }
+
+    // Geometry. X and Y are the voxels of a row and a column; Z the planes of the volume
+    // corrected for the slice interval, (int)(z ratio x (slices - 1)) + 1.
+    void GetVolumeDimension(int& cx, int& cy, int& cz) const;
+    // The row and the column direction of the slices; 1.
+    int GetOrientationVector(CVVect4D* dirs) const;
+    // The direction in which the slices follow each other; 2.
+    int GetVolumeOrientation(CVVect4D& dir) const;
+    // pos[1] the patient position of the first frame of the first instance, pos[0] that of
+    // the last frame of the last instance; 2, or -1 (pos unchanged) without them.
+    int GetPatientBoundingBox(CVVect4D* pos) const;
+    // Slice interval over pixel spacing.
+    double GetRatioZ() const { return m_ratioZ; }
+    double GetPixelSpace() const { return m_pixelSpacing; }
+    double GetSliceInterval() const { return m_sliceInterval; }
+    // Takes the geometry of the slices the loader stacked, and refreshes the converter.
+    void SetVolumeGeometry(double pixelSpacing, double sliceInterval, CVVect4D rowDir, CVVect4D colDir,
+                           CVVect4D orientation);
     CVDataUnit* GetDataUnit() const { return m_pUnit; }
     CVDataSeriesInfo* GetSeries() const { return m_pSeries; }
     unsigned int GetVolumeID() const { return m_nVolumeID; }
@@ -50,6 +69,14 @@ private:
     int m_frameCount = 0;
     std::vector<int> m_instanceIndices;
     CLVolume* m_pRawVolume = nullptr;
+    int m_volX = -1;
+    int m_volY = -1;
+    double m_ratioZ = 1.0;
+    double m_pixelSpacing = 1.0;
+    double m_sliceInterval = 1.0;
+    CVVect4D m_rowDir{1.0, 0.0, 0.0};
+    CVVect4D m_colDir{0.0, 1.0, 0.0};
+    CVVect4D m_orientation{0.0, 0.0, 1.0};
     CVCoordinateConverter m_converter;
 
 public:

@@ -215,11 +215,10 @@ int CVDataUnit::GetFrameIndexFromVolumeIndex(unsigned int slice)
         static_cast<int>(slice) >= m_pVolumeData->GetSliceNum())
         return -1;
     const CVCoordinateConverter* converter = m_pVolumeData->GetCoordinateConverter();
-    CVPoint3D<double> point;
-    converter->ConvertRVStoPCS(CVPoint3D<double>(0.0, 0.0, static_cast<double>(slice)), point);
+    const CVVect4D point = converter->ConvertRVStoPCS(CVVect4D(0.0, 0.0, static_cast<double>(slice), 1.0));
     // Positions come from rounded texts: the nearest row counts when it lies within half a
     // slice gap of the slice.
-    const double tolerance = std::max(converter->GetSliceGap() / 2.0, 1e-6);
+    const double tolerance = std::max(m_pVolumeData->GetSliceInterval() / 2.0, 1e-6);
     int best = -1;
     double bestDistance = std::numeric_limits<double>::max();
     for (int row = 0; row < m_nRows; ++row) {

@@ -369,6 +369,34 @@ TEST_F(CommandTest, CapturesWaitWithoutBlockingTheLoop)
     }
 }
 
+TEST_F(CommandTest, ImageOnlyCaptureOfSelectedImages)
+{
+    // Each selected image is captured on its own; a hidden one only with the privilege. The
+    // images here hold no data, so no capture is made and each answers 0.
+    Select(1);
+    Select(3);
+    Select(5);
+    int hidden = 1;
+    set->CV2DParamSet::SetParam(CVParamIDGen::GenID(L"2D", 0, 10495, 3), &hidden, nullptr);
+    for (const bool privileged : {true, false}) {
+        for (int id : {120, 409}) {
+            RecordingView view;
+            view.privileged = privileged;
+            EXPECT_EQ(view.CmdExcute(id), 2) << id;
+            std::vector<int> indexes;
+            for (const auto& call : view.calls)
+                if (call.operation == V2DOperation::CaptureImageOnly)
+                    indexes.push_back(call.first);
+            EXPECT_EQ(indexes, privileged ? std::vector<int>({1, 3, 5}) : std::vector<int>({1, 5})) << id;
+            for (int index : indexes)
+                EXPECT_EQ(view.CV2DView::RunOperation(V2DOperation::CaptureImageOnly, index, 0), 0) << index;
+        }
+    }
+    RecordingView view;
+    EXPECT_EQ(view.CV2DView::RunOperation(V2DOperation::CaptureImageOnly, 8, 0), 0);
+    EXPECT_EQ(view.CV2DView::RunOperation(V2DOperation::CaptureImageOnly, -1, 0), 0);
+}
+
 TEST_F(CommandTest, WithoutParameterOrStudyEveryIdStillAnswers)
 {
     host.withRelations = false;

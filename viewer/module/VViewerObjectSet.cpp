@@ -1,7 +1,7 @@
 #include "viewer/module/VViewerObjectSet.h"
 
 #include "Fendrix/VAnnotateClipboard.h"
-#include "Fendrix/VMeasureCalculator.h"
+#include "api/framework/VMeasureCalculator.h"
 #include "api/annotation/VTICManager.h"
 #include "api/annotation/VVolumeMeasureManager.h"
 #include "api/config/VGUIControllerManager.h"

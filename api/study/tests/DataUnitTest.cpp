@@ -504,8 +504,7 @@ TEST(DataUnitTest, TheRowOfAVolumeSliceIsTheNearestWithinHalfAGap)
         unit.GetFrameInfo(static_cast<unsigned int>(i))->Set3DPosition(CVPoint3D<double>(0.0, 0.0, i * 2.5 + 0.001));
     int voxels = 0;
     unit.SetRawVolume(4, 4, 20, reinterpret_cast<CLVolume*>(&voxels), 0);
-    volume->GetCoordinateConverter()->SetGeometry(CVPoint3D<double>(0.0, 0.0, 0.0), CVVect4D(1.0, 0.0, 0.0),
-                                                  CVVect4D(0.0, 1.0, 0.0), CVVect4D(0.0, 0.0, 2.5));
+    volume->SetVolumeGeometry(1.0, 2.5, CVVect4D(1.0, 0.0, 0.0), CVVect4D(0.0, 1.0, 0.0), CVVect4D(0.0, 0.0, 1.0));
     EXPECT_EQ(unit.GetFrameIndexFromVolumeIndex(7), 7);
     EXPECT_EQ(unit.GetFrameIndexFromVolumeIndex(20), -1);
     unit.GetFrameInfo(7u)->Set3DPosition(CVPoint3D<double>(0.0, 0.0, 40.0));

@@ -1,7 +1,0 @@
-// The measure calculator (viewer object 5013); it computes nothing until the measurement work
-// lands.
-#pragma once
-
-class CVMeasureCalculator {
-public:
-};

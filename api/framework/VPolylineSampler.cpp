@@ -1,0 +1,99 @@
+#include "api/framework/VPolylineSampler.h"
+
+#include "base/PtrArray.h"
+
+#include <cmath>
+
+namespace {
+
+double PolylineSegmentLength(const CVPoint3D<double>& s, const CVPoint3D<double>& e)
+{
+    const double dx = e.x - s.x;
+    const double dy = e.y - s.y;
+    const double dz = e.z - s.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+} // namespace
+
+int CVPolylineSampler::Walk(const std::vector<CVPoint3D<double>>& points, double step, const Visit& visit,
+                            const SegmentStart& segmentStart)
+{
+    if (!(step > 0.0))
+        return 0;
+    double total = 0.0;
+    for (size_t i = 1; i < points.size(); ++i)
+        total += PolylineSegmentLength(points[i - 1], points[i]);
+    if (!std::isfinite(total) || total / step > kMaxSamples)
+        return 0;
+    if (points.size() < 2)
+        return 1;
+    double carry = 0.0;
+    const int segments = static_cast<int>(points.size()) - 1;
+    for (int k = 0; k < segments; ++k) {
+        if (segmentStart)
+            segmentStart(k);
+        const CVPoint3D<double>& s = points[static_cast<size_t>(k)];
+        const CVPoint3D<double>& e = points[static_cast<size_t>(k) + 1];
+        const double len = PolylineSegmentLength(s, e);
+        if (len > carry) {
+            const double vx = (e.x - s.x) / len;
+            const double vy = (e.y - s.y) / len;
+            const double vz = (e.z - s.z) / len;
+            do {
+                if (!visit(k, CVPoint3D<double>(s.x + vx * carry, s.y + vy * carry, s.z + vz * carry)))
+                    return 1;
+                carry += step;
+            } while (carry < len);
+        }
+        carry -= len;
+    }
+    if (carry == 0.0)
+        visit(segments - 1, points.back());
+    return 1;
+}
+
+int CVPolylineSampler::FindSegment(const std::vector<CVPoint3D<double>>& points, double step,
+                                   const CVPoint3D<double>& position)
+{
+    int found = -1;
+    Walk(points, step, [&](int segment, const CVPoint3D<double>& p) {
+        if (p.x == position.x && p.y == position.y && p.z == position.z) {
+            found = segment;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+void CVPolylineSampler::FreePointArray(CPtrArray* array)
+{
+    if (array == nullptr)
+        return;
+    for (INT_PTR i = 0; i < array->GetSize(); ++i)
+        delete static_cast<CVPoint3D<double>*>(array->GetAt(i));
+    array->RemoveAll();
+}
+
+int CVPolylineSampler::CopyToPointArray(const std::vector<CVPoint3D<double>>& points, CPtrArray* array)
+{
+    if (array == nullptr)
+        return 0;
+    FreePointArray(array);
+    for (const CVPoint3D<double>& point : points)
+        array->Add(new CVPoint3D<double>(point));
+    return static_cast<int>(points.size());
+}
+
+std::vector<CVPoint3D<double>> CVPolylineSampler::ReadPointArray(const CPtrArray* array)
+{
+    std::vector<CVPoint3D<double>> points;
+    if (array == nullptr)
+        return points;
+    for (INT_PTR i = 0; i < array->GetSize(); ++i) {
+        if (const auto* point = static_cast<const CVPoint3D<double>*>(array->GetAt(i)))
+            points.push_back(*point);
+    }
+    return points;
+}

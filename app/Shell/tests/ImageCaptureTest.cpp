@@ -1,0 +1,210 @@
+// Image-only captures of a 2D view's frame into the shell's capture sets: the secondary
+// capture passes dciodvfy and keeps the source's size, spacing, window and pixels (pydicom),
+// the JPEG form is the image's size (identify), and failures leave nothing in the set.
+#include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmObject.h"
+#include "Shell/HostGlobals.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/tests/OneRelation.h"
+#include "api/framework/tests/Param2DFixture.h"
+#include "api/framework/tests/TestLookups.h"
+#include "api/host/IXCaptureManager.h"
+#include "Ostrel/LData.h"
+#include "api/instance/LHeaderData.h"
+#include "api/instance/LImage.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/V2DParamWindowing.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataUnit.h"
+#include "api/study/tests/SliceStudy.h"
+#include "testkit/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace imagecapturetest {
+
+std::filesystem::path CaptureFolder()
+{
+    const std::filesystem::path folder = std::filesystem::path(PELIDOR_TEST_TMP) / "image_capture";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::string RunCaptureScript(const std::string& arguments)
+{
+    std::string output;
+    const std::filesystem::path script = std::filesystem::path(PELIDOR_TEST_DATA) / "capture_source.py";
+    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + arguments, &output);
+    return output;
+}
+
+// The source image on show in a 2D view parameter of relation 1, its pixels in memory.
+class CaptureScene {
+public:
+    CaptureScene()
+    {
+        // Earlier tests of the program point MERGE_INI at files they remove: the toolkit starts
+        // here on its built-in defaults.
+        if (const char* value = std::getenv("MERGE_INI"))
+            m_mergeIni = value;
+        ::unsetenv("MERGE_INI");
+        CDcmApp::SetMergeINI(L"");
+        m_started = CDcmApp::DcmInit() == DCM_SUCCESS;
+        app = static_cast<CDcmApp*>(GetHostGlobalObjectFn(pelidor::kDcmApp));
+        // Earlier tests of the program may leave the host's application registered.
+        app->Release();
+        m_started = m_started && app->Register(L"CAPTURE_TEST") == DCM_SUCCESS;
+        EXPECT_TRUE(m_started) << "the DICOM toolkit did not start";
+        captures = static_cast<IXCaptureManager*>(GetHostGlobalObjectFn(pelidor::kCaptureManager));
+        lookups.SetGlobal(corbant::kGlobalDcmApp, app);
+        lookups.SetGlobal(corbant::kGlobalCaptureManager, captures);
+        lookups.SetViewer(corbant::kViewerRelationManager, &relations);
+        source = CaptureFolder() / "source.dcm";
+        RunCaptureScript("make " + testkit::Quote(source));
+        auto header = std::make_unique<CDcmObject>();
+        if (header->Open(CString(source.wstring().c_str())) != DCM_SUCCESS || header->ReadFile(*app) != DCM_SUCCESS) {
+            ADD_FAILURE() << "the source image could not be read";
+            return;
+        }
+        std::ifstream in(source, std::ios::binary);
+        const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        pixels.assign(file.end() - 40 * 30 * 2, file.end());
+        study = SliceStudy::OneSeries(1);
+        instance = std::make_unique<CVDataInstanceInfo>(0, header.get(), nullptr, 0, 0, study->GetSeriesInfo(0), 0);
+        CLImage* store = instance->GetImageData();
+        store->SetHeaderData(std::make_unique<CLHeaderData>(L"CVLOADER", std::move(header)));
+        instance->ReleaseImageData();
+        SetPixelsInMemory(true);
+        unit = std::make_unique<CVDataUnit>(instance.get());
+        relations.root = dynamic_cast<void*>(static_cast<CVComposite*>(&param));
+        relations.data = unit.get();
+        m_ready = true;
+    }
+    ~CaptureScene()
+    {
+        unit.reset();
+        if (m_started) {
+            app->Release();
+        }
+        CDcmApp::DcmExit();
+        if (!m_mergeIni.empty())
+            ::setenv("MERGE_INI", m_mergeIni.c_str(), 1);
+    }
+    bool Ready() const { return m_started && m_ready; }
+    IXCaptureSet* StudySet() { return captures->GetCaptureSet(study->GetStudyUID()); }
+    void SetPixelsInMemory(bool inMemory)
+    {
+        CLImage* store = instance->GetImageData();
+        CLData* data = store->LockFrameData(0);
+        data->m_bMemoryManaged = 0;
+        data->m_pPixels = inMemory ? pixels.data() : nullptr;
+        data->m_nPixelLength = inMemory ? static_cast<DWORD>(pixels.size()) : 0;
+        data->m_nState = inMemory ? 6 : 0;
+        store->UnlockFrameData(0);
+        instance->ReleaseImageData();
+    }
+
+    ScopedLookups lookups;
+    OneRelation relations;
+    CDcmApp* app = nullptr;
+    IXCaptureManager* captures = nullptr;
+    std::filesystem::path source;
+    std::vector<unsigned char> pixels;
+    std::unique_ptr<SliceStudy> study;
+    std::unique_ptr<CVDataInstanceInfo> instance;
+    std::unique_ptr<CVDataUnit> unit;
+    TestParam2D param{0};
+
+private:
+    bool m_started = false;
+    bool m_ready = false;
+    std::string m_mergeIni;
+};
+
+} // namespace imagecapturetest
+
+TEST(ImageCaptureTest, TheSecondaryCaptureKeepsTheSourceImage)
+{
+    using namespace imagecapturetest;
+    CaptureScene scene;
+    ASSERT_TRUE(scene.Ready());
+    IXCaptureSet* set = scene.StudySet();
+    ASSERT_NE(set, nullptr);
+    const int before = set->GetImageCount();
+    for (const int invert : {0, 1}) {
+        SCOPED_TRACE(invert);
+        scene.param.GetWindowing()->SetParam(CVParamIDGen::GenID(L"2D", 0, 10422u, 0), const_cast<int*>(&invert), nullptr);
+        ASSERT_EQ(scene.param.CaptureImageOnly(L"Image", 0), 1);
+        ASSERT_EQ(set->GetImageCount(), before + 1 + invert);
+        const std::filesystem::path file(set->GetImageFilePath(set->GetImageCount() - 1).GetString());
+        ASSERT_TRUE(std::filesystem::exists(file));
+        std::string report;
+        testkit::RunTool("dciodvfy " + testkit::Quote(file), &report);
+        EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+        EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,0010"), "30");
+        EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,0011"), "40");
+        EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,0030"), "0.600000\\0.400000");
+        EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,1050"), "1000");
+        EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,1051"), "2000");
+        EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,0004"), invert != 0 ? "MONOCHROME1" : "MONOCHROME2");
+        EXPECT_EQ(RunCaptureScript("same " + testkit::Quote(scene.source) + " " + testkit::Quote(file)), "1\n");
+    }
+}
+
+TEST(ImageCaptureTest, JpegAndBitmapFormsLeaveNothingInTheSet)
+{
+    using namespace imagecapturetest;
+    CaptureScene scene;
+    ASSERT_TRUE(scene.Ready());
+    IXCaptureSet* set = scene.StudySet();
+    const int before = set->GetImageCount();
+    const std::filesystem::path jpeg = CaptureFolder() / "image.jpg";
+    std::filesystem::remove(jpeg);
+    ASSERT_EQ(scene.param.CaptureImageOnlyJPG(L"Image", 0, CString(jpeg.wstring().c_str())), 1);
+    EXPECT_EQ(set->GetImageCount(), before);
+    std::string format;
+    testkit::RunTool("identify -format '%m %w %h' " + testkit::Quote(jpeg), &format);
+    EXPECT_EQ(format, "JPEG 40 30");
+
+    CVDib bitmap;
+    ASSERT_EQ(scene.param.CaptureImageOnlyDIB(L"Image", &bitmap, 0, 7), 1);
+    EXPECT_EQ(set->GetImageCount(), before);
+    EXPECT_EQ(bitmap.GetDimensions().cx, 40);
+    EXPECT_EQ(bitmap.GetDimensions().cy, 45) << "rows stretched by the spacing";
+
+    // A JPEG that cannot be written answers 0 and leaves the set as it was.
+    EXPECT_EQ(scene.param.CaptureImageOnlyJPG(L"Image", 0, CString(L"/nonexistent-folder/x.jpg")), 0);
+    EXPECT_EQ(set->GetImageCount(), before);
+}
+
+TEST(ImageCaptureTest, FailuresAddNothing)
+{
+    using namespace imagecapturetest;
+    CaptureScene scene;
+    ASSERT_TRUE(scene.Ready());
+    IXCaptureSet* set = scene.StudySet();
+    const int before = set->GetImageCount();
+    // Pixels not in memory and a file location no volume answers.
+    scene.SetPixelsInMemory(false);
+    EXPECT_EQ(scene.param.CaptureImageOnly(L"Image", 0), 0);
+    EXPECT_EQ(scene.param.CaptureImageOnlyJPG(L"Image", 0, CString((CaptureFolder() / "none.jpg").wstring().c_str())), 0);
+    EXPECT_EQ(set->GetImageCount(), before);
+    scene.SetPixelsInMemory(true);
+    // No capture manager, no relation.
+    scene.lookups.SetGlobal(corbant::kGlobalCaptureManager, nullptr);
+    EXPECT_EQ(scene.param.CaptureImageOnly(L"Image", 0), 0);
+    scene.lookups.SetGlobal(corbant::kGlobalCaptureManager, scene.captures);
+    scene.relations.data = nullptr;
+    EXPECT_EQ(scene.param.CaptureImageOnly(L"Image", 0), 0);
+    EXPECT_EQ(set->GetImageCount(), before);
+    EXPECT_EQ(scene.captures->GetCaptureSet(CString()), nullptr);
+    EXPECT_EQ(set->RemoveImage(before), 0);
+    EXPECT_EQ(set->GetImageFilePath(-1), CString());
+}
