@@ -8,6 +8,7 @@
 #include "base/TickCount.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <system_error>
 #include <thread>
@@ -23,7 +24,33 @@ struct VyxThread::Control {
     std::atomic<int> priority{0};
     CSyncEvent terminate{false};
     CSyncEvent idle{false};
-    CSyncEvent ended{false};
+
+    // The end is told under its own lock, so that a thread that has told it touches no shared
+    // object afterwards (the program may be closing by then).
+    std::mutex endLock;
+    std::condition_variable endChanged;
+    bool ended = false;
+
+    void SetEnded()
+    {
+        std::lock_guard<std::mutex> lock(endLock);
+        ended = true;
+        endChanged.notify_all();
+    }
+    bool IsEnded()
+    {
+        std::lock_guard<std::mutex> lock(endLock);
+        return ended;
+    }
+    bool WaitEnded(DWORD timeout)
+    {
+        std::unique_lock<std::mutex> lock(endLock);
+        if (timeout == INFINITE) {
+            endChanged.wait(lock, [this] { return ended; });
+            return true;
+        }
+        return endChanged.wait_for(lock, std::chrono::milliseconds(timeout), [this] { return ended; });
+    }
 
     void HoldWhileSuspended()
     {
@@ -41,10 +68,10 @@ VyxThread::VyxThread(VyxLog* parent, int inheritPrefix, LPCTSTR prefix) : VyxLog
 VyxThread::~VyxThread()
 {
     std::shared_ptr<Control> control = GetControl();
-    if (control && !control->ended.IsSet()) {
+    if (control && !control->IsEnded()) {
         // Still running (a stop that timed out, or no stop at all): its body uses this object.
         PostTerminate();
-        control->ended.Wait(INFINITE);
+        control->WaitEnded(INFINITE);
     }
     {
         std::lock_guard<std::mutex> lock(m_handleLock);
@@ -95,7 +122,7 @@ void VyxThread::ThreadProcedure(const std::shared_ptr<Control>& control)
         *m_ppCleanback = nullptr;
     Delete();
     // Nothing of the object is touched after this: its owner may destroy it at once.
-    control->ended.Set();
+    control->SetEnded();
 }
 
 VyxThread* VyxThread::Create(const CRuntimeClass* runtimeClass, VyxLog* parent, int inheritPrefix, LPCTSTR prefix)
@@ -128,20 +155,24 @@ DWORD VyxThread::ResumeThread(int all)
     {
         std::lock_guard<std::mutex> lock(control->gateLock);
         previous = control->suspendCount;
-        if (all && previous > 1)
-            previous = 1;  // what the last of the repeated resumes reports
-        control->suspendCount = all ? 0 : (previous > 0 ? previous - 1 : 0);
     }
-    if (previous == 1)
+    // Repeated resumes report 1 last; the hook runs before the thread goes on, so that the
+    // body sees what it prepared.
+    const DWORD reported = all && previous > 1 ? 1 : previous;
+    if (reported == 1)
         InstanceResumed();
+    {
+        std::lock_guard<std::mutex> lock(control->gateLock);
+        control->suspendCount = all || previous == 0 ? 0 : previous - 1;
+    }
     control->gate.notify_all();
-    return previous;
+    return reported;
 }
 
 DWORD VyxThread::SuspendThread()
 {
     std::shared_ptr<Control> control = GetControl();
-    if (!control || control->ended.IsSet())
+    if (!control || control->IsEnded())
         return 0xFFFFFFFFu;
     DWORD previous = 0;
     {
@@ -202,7 +233,7 @@ BOOL VyxThread::TerminateThread(DWORD timeout, int force)
     const int enabled = IsCallbackEnabled();
     EnableCallback(0);
     PostTerminate();
-    const BOOL ended = control->ended.Wait(timeout) == syncobject::kWaitObject0;
+    const BOOL ended = control->WaitEnded(timeout);
     return FinishStop(ended, timeout, force, enabled);
 }
 
@@ -221,7 +252,7 @@ BOOL VyxThread::TerminateThreadWithPeekMsg(DWORD timeout, int force)
     BOOL ended = FALSE;
     for (;;) {
         VyxGF::PeekMsg(message);
-        if (control->ended.IsSet()) {
+        if (control->IsEnded()) {
             ended = TRUE;
             break;
         }
@@ -247,7 +278,7 @@ BOOL VyxThread::IsRunning() const
 int VyxThread::WaitForEnd(DWORD timeout)
 {
     std::shared_ptr<Control> control = GetControl();
-    return !control || control->ended.Wait(timeout) == syncobject::kWaitObject0 ? 1 : 0;
+    return !control || control->WaitEnded(timeout) ? 1 : 0;
 }
 
 void VyxThread::SetCleanbackAddress(VyxThread** address) { m_ppCleanback = address; }

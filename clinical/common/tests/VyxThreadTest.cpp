@@ -95,7 +95,7 @@ TEST(VyxThreadTest, CreatedByClassRecordAndHeldUntilResumed)
     EXPECT_EQ(thread->Steps(), "");
     EXPECT_THROW(thread->CreateThread(0, 0, nullptr), CInvalidArgException);
     EXPECT_EQ(thread->ResumeThread(1), 1u);  // twice suspended, resumed completely, one hook
-    EXPECT_EQ(thread->Steps(), "resumed ");
+    EXPECT_EQ(thread->Steps().rfind("resumed ", 0), 0u);  // before the body's first step
     ASSERT_TRUE(WaitUntil([&] { return thread->passes > 0; }));
     EXPECT_EQ(thread->SuspendThread(), 0u);
     EXPECT_EQ(thread->SuspendThread(), 1u);
