@@ -41,8 +41,6 @@ public:
     void EnablePeekMessage(int enable) { m_bPeekMessage = enable; }
 
 private:
-    void Debug(int category, const CString& text);
-
     DWORD m_dwGripTime = 0xFFFFFFFFu;
     std::atomic<GRIPPER_STATUS> m_Status{0};
     int m_bPeekMessage = 1;

@@ -164,8 +164,8 @@ DWORD VyxThread::ResumeThread(int all)
     {
         std::lock_guard<std::mutex> lock(control->gateLock);
         control->suspendCount = all || previous == 0 ? 0 : previous - 1;
+        control->gate.notify_all();
     }
-    control->gate.notify_all();
     return reported;
 }
 
@@ -223,44 +223,45 @@ BOOL VyxThread::FinishStop(BOOL ended, DWORD timeout, int force, int enabled)
     return ended;
 }
 
-BOOL VyxThread::TerminateThread(DWORD timeout, int force)
+std::shared_ptr<VyxThread::Control> VyxThread::BeginStop(int& enabled)
 {
     std::shared_ptr<Control> control = GetControl();
     if (!control) {
         Delete();
-        return TRUE;
+        return nullptr;
     }
-    const int enabled = IsCallbackEnabled();
+    // No notification while the thread is being stopped.
+    enabled = IsCallbackEnabled();
     EnableCallback(0);
     PostTerminate();
-    const BOOL ended = control->WaitEnded(timeout);
-    return FinishStop(ended, timeout, force, enabled);
+    return control;
+}
+
+BOOL VyxThread::TerminateThread(DWORD timeout, int force)
+{
+    int enabled = 1;
+    const std::shared_ptr<Control> control = BeginStop(enabled);
+    if (!control)
+        return TRUE;
+    return FinishStop(control->WaitEnded(timeout), timeout, force, enabled);
 }
 
 BOOL VyxThread::TerminateThreadWithPeekMsg(DWORD timeout, int force)
 {
-    std::shared_ptr<Control> control = GetControl();
-    if (!control) {
-        Delete();
+    int enabled = 1;
+    const std::shared_ptr<Control> control = BeginStop(enabled);
+    if (!control)
         return TRUE;
-    }
-    const int enabled = IsCallbackEnabled();
-    EnableCallback(0);
-    PostTerminate();
     const DWORD start = GetTickCount();
     MSG message{};
-    BOOL ended = FALSE;
     for (;;) {
         VyxGF::PeekMsg(message);
-        if (control->IsEnded()) {
-            ended = TRUE;
-            break;
-        }
+        if (control->IsEnded())
+            return FinishStop(TRUE, timeout, force, enabled);
         if (static_cast<DWORD>(GetTickCount() - start) > timeout)
-            break;
+            return FinishStop(FALSE, timeout, force, enabled);
         Sleep(10);
     }
-    return FinishStop(ended, timeout, force, enabled);
 }
 
 BOOL VyxThread::IsTerminate() const

@@ -83,6 +83,8 @@ private:
     struct Control;
     std::shared_ptr<Control> GetControl() const;
     void ThreadProcedure(const std::shared_ptr<Control>& control);
+    // The thread's handle after the stop request, or null (and Delete) without a thread.
+    std::shared_ptr<Control> BeginStop(int& enabled);
     BOOL FinishStop(BOOL ended, DWORD timeout, int force, int enabled);
 
     mutable std::mutex m_handleLock;  // the handle and events, released by the worker itself

@@ -128,9 +128,6 @@ LONG VyxThreadCallBack::CallBack(DWORD code, LONG long1, LONG long2, DWORD_PTR p
     if (!m_Current.enabled)
         return 0;
     VyxThreadNotify record;
-    record.Generate(code);
-    record.AddParam_long(long1, long2);
-    record.AddParam_DWORD_PTR(pointer1, pointer2);
-    record.AddParam_CString(text1, text2);
+    record.GenerateAll(code, long1, long2, pointer1, pointer2, text1, text2);
     return CallBack(&record);
 }

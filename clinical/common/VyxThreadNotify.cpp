@@ -52,6 +52,16 @@ BOOL VyxThreadNotify::AddParam_CString(LPCTSTR text1, LPCTSTR text2)
     return TRUE;
 }
 
+BOOL VyxThreadNotify::GenerateAll(DWORD code, LONG long1, LONG long2, DWORD_PTR pointer1, DWORD_PTR pointer2,
+                                  LPCTSTR text1, LPCTSTR text2)
+{
+    Generate(code);
+    AddParam_long(long1, long2);
+    AddParam_DWORD_PTR(pointer1, pointer2);
+    AddParam_CString(text1, text2);
+    return TRUE;
+}
+
 BOOL VyxThreadNotify::Copy(const VyxThreadNotify* source, LRESULT result)
 {
     if (m_nState == VyxTHREADNOTIFY_GENERATING || !source || source->m_nState == VyxTHREADNOTIFY_EMPTY)

@@ -26,6 +26,9 @@ public:
     BOOL AddParam_long(LONG value1, LONG value2);
     BOOL AddParam_DWORD_PTR(DWORD_PTR value1, DWORD_PTR value2);
     BOOL AddParam_CString(LPCTSTR text1, LPCTSTR text2);
+    // Generate and the three AddParam_ steps in one, as the seven-value senders build records.
+    BOOL GenerateAll(DWORD code, LONG long1, LONG long2, DWORD_PTR pointer1, DWORD_PTR pointer2, LPCTSTR text1,
+                     LPCTSTR text2);
     // Takes a copy of a record being generated or copied, and replies to a sender of the
     // current message with the result.
     BOOL Copy(const VyxThreadNotify* source, LRESULT result);

@@ -2,20 +2,16 @@
 
 #include "common/VyxGripWait.h"
 
-#include "base/TickCount.h"
 
 VyxThreadNotifyGripper::VyxThreadNotifyGripper(VyxLog* parent, int inheritPrefix, LPCTSTR prefix)
-    : VyxLog(parent, inheritPrefix, prefix), m_pWait(std::make_unique<VyxGripWait>())
+    : VyxLog(parent, inheritPrefix, prefix), m_pWait(std::make_unique<VyxGripWait>(*this, m_dwStatus))
 {
 }
 
 VyxThreadNotifyGripper::~VyxThreadNotifyGripper()
 {
-    m_pWait->Release();
     ClearNotifyMap();
 }
-
-void VyxThreadNotifyGripper::Debug(int category, const CString& text) { SetLog_DebugInfo(category, text, 1); }
 
 void VyxThreadNotifyGripper::AddNotifyMap(DWORD code, VyxTHREAD_CALLBACK function, DWORD_PTR user)
 {
@@ -43,44 +39,11 @@ void VyxThreadNotifyGripper::SetDefaultNotifyProc(VyxTHREAD_CALLBACK function, D
     m_dwDefaultUser = user;
 }
 
-BOOL VyxThreadNotifyGripper::GripEx(DWORD timeout)
-{
-    if (m_pWait->IsArmed()) {
-        Debug(0, L"ASSERT GripEx : m_bGripped == TRUE");
-        return FALSE;
-    }
-    m_dwStatus = STATUS_GRIPPED;
-    m_pWait->Arm(timeout);
-    CString text;
-    text.Format(L"GripEx : %d", static_cast<int>(timeout));
-    Debug(0, text);
-    return TRUE;
-}
+BOOL VyxThreadNotifyGripper::GripEx(DWORD timeout) { return m_pWait->Grip(timeout, STATUS_GRIPPED, 0); }
 
-DWORD VyxThreadNotifyGripper::Wait()
-{
-    if (!m_pWait->IsArmed()) {
-        Debug(1, L"Wait Ignore : m_bGripped == FALSE");
-        return GetStatus();
-    }
-    CString text;
-    text.Format(L"Wait Start : %d", static_cast<int>(GetTickCount()));
-    Debug(0, text);
-    if (m_pWait->Wait(m_bPeekMessage))
-        m_dwStatus = STATUS_TIMEOUT;
-    text.Format(L"Wait End : %d, STATUS = %d", static_cast<int>(GetTickCount()), static_cast<int>(GetStatus()));
-    Debug(0, text);
-    return GetStatus();
-}
+DWORD VyxThreadNotifyGripper::Wait() { return m_pWait->Wait(m_bPeekMessage, STATUS_TIMEOUT); }
 
-void VyxThreadNotifyGripper::Release()
-{
-    CString text;
-    text.Format(L"Release [%08d] : %d [%s]", static_cast<int>(GetTickCount()), static_cast<int>(GetStatus()),
-                IsCompleted() ? L"COMPLETED" : L"");
-    Debug(0, text);
-    m_pWait->Release();
-}
+void VyxThreadNotifyGripper::Release() { m_pWait->Release(STATUS_COMPLETED, L""); }
 
 void VyxThreadNotifyGripper::ReleaseEx(DWORD status)
 {

@@ -74,7 +74,6 @@ public:
     static LONG _ThreadCallBackEntry(VyxThreadNotify* record, DWORD_PTR waiter);
 
 private:
-    void Debug(int category, const CString& text);
     void ApplyStatusEntry(const __VyxTHREAD_NOTIFYMAP& entry, VyxThreadNotify* record);
 
     std::atomic<DWORD> m_dwStatus{STATUS_IDLE};

@@ -37,10 +37,7 @@ LONG VyxThreadNotifyPumper::PushNotify(DWORD code, LONG long1, LONG long2, DWORD
     if (!IsCallbackEnabled())
         return PUMP_DISABLED;
     VyxThreadNotify record;
-    record.Generate(code);
-    record.AddParam_long(long1, long2);
-    record.AddParam_DWORD_PTR(pointer1, pointer2);
-    record.AddParam_CString(text1, text2);
+    record.GenerateAll(code, long1, long2, pointer1, pointer2, text1, text2);
     return PushNotify(&record, result);
 }
 

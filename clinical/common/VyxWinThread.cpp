@@ -192,10 +192,7 @@ LONG VyxWinThread::SendThreadNotify(DWORD code, LONG long1, LONG long2, DWORD_PT
     if (!m_bNotifyEnabled)
         return 0;
     VyxWinThreadNotify record;
-    record.Generate(code);
-    record.AddParam_long(long1, long2);
-    record.AddParam_DWORD_PTR(pointer1, pointer2);
-    record.AddParam_CString(text1, text2);
+    record.GenerateAll(code, long1, long2, pointer1, pointer2, text1, text2);
     return SendThreadNotify(&record);
 }
 

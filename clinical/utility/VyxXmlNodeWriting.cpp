@@ -235,26 +235,22 @@ void VyxXml::RemoveNode(const IXMLDOMNodePtr& node)
 
 void VyxXml::RemoveNode(const _bstr_t& query, long index)
 {
-    IXMLDOMNodePtr found = GetNode(query, index);
-    RemoveNode(found);
+    RemoveNode(GetNode(query, index));
 }
 
 void VyxXml::RemoveNode2(const wchar_t* query, long index)
 {
-    IXMLDOMNodePtr found = GetNode2(query, index);
-    RemoveNode(found);
+    RemoveNode(GetNode2(query, index));
 }
 
 void VyxXml::RemoveChildNode(const IXMLDOMNodePtr& node, const _bstr_t& query, long index)
 {
-    IXMLDOMNodePtr found = GetChildNode(node, query, index);
-    RemoveNode(found);
+    RemoveNode(GetChildNode(node, query, index));
 }
 
 void VyxXml::RemoveChildNode2(const IXMLDOMNodePtr& node, const wchar_t* query, long index)
 {
-    IXMLDOMNodePtr found = GetChildNode2(node, query, index);
-    RemoveNode(found);
+    RemoveNode(GetChildNode2(node, query, index));
 }
 
 void VyxXml::RemoveChildNodeAll(const IXMLDOMNodePtr& node)

@@ -191,88 +191,53 @@ void VyxXml::GetNodeAttribute2(const IXMLDOMNodePtr& node, const wchar_t* name, 
         out.Empty();
 }
 
-void VyxXml::GetNodeXML(const _bstr_t& query, _bstr_t& out, long index)
-{
-    IXMLDOMNodePtr found = GetNode(query, index);
-    GetNodeXML(found, out);
-    SafeRelease(found);
-}
+// Found and read in one call: the found node goes with the temporary, only the text stays.
+void VyxXml::GetNodeXML(const _bstr_t& query, _bstr_t& out, long index) { GetNodeXML(GetNode(query, index), out); }
 
-void VyxXml::GetNodeXML2(const wchar_t* query, CString& out, long index)
-{
-    IXMLDOMNodePtr found = GetNode2(query, index);
-    GetNodeXML2(found, out);
-    SafeRelease(found);
-}
+void VyxXml::GetNodeXML2(const wchar_t* query, CString& out, long index) { GetNodeXML2(GetNode2(query, index), out); }
 
-void VyxXml::GetNodeText(const _bstr_t& query, _bstr_t& out, long index)
-{
-    IXMLDOMNodePtr found = GetNode(query, index);
-    GetNodeText(found, out);
-    SafeRelease(found);
-}
+void VyxXml::GetNodeText(const _bstr_t& query, _bstr_t& out, long index) { GetNodeText(GetNode(query, index), out); }
 
-void VyxXml::GetNodeText2(const wchar_t* query, CString& out, long index)
-{
-    IXMLDOMNodePtr found = GetNode2(query, index);
-    GetNodeText2(found, out);
-    SafeRelease(found);
-}
+void VyxXml::GetNodeText2(const wchar_t* query, CString& out, long index) { GetNodeText2(GetNode2(query, index), out); }
 
 void VyxXml::GetNodeAttribute(const _bstr_t& query, const _bstr_t& name, _bstr_t& out, long index)
 {
-    IXMLDOMNodePtr found = GetNode(query, index);
-    GetNodeAttribute(found, name, out);
-    SafeRelease(found);
+    GetNodeAttribute(GetNode(query, index), name, out);
 }
 
 void VyxXml::GetNodeAttribute2(const wchar_t* query, const wchar_t* name, CString& out, long index)
 {
-    IXMLDOMNodePtr found = GetNode2(query, index);
-    GetNodeAttribute2(found, name, out);
-    SafeRelease(found);
+    GetNodeAttribute2(GetNode2(query, index), name, out);
 }
 
 void VyxXml::GetChildNodeXML(const IXMLDOMNodePtr& node, const _bstr_t& query, _bstr_t& out, long index)
 {
-    IXMLDOMNodePtr found = GetChildNode(node, query, index);
-    GetNodeXML(found, out);
-    SafeRelease(found);
+    GetNodeXML(GetChildNode(node, query, index), out);
 }
 
 void VyxXml::GetChildNodeXML2(const IXMLDOMNodePtr& node, const wchar_t* query, CString& out, long index)
 {
-    IXMLDOMNodePtr found = GetChildNode2(node, query, index);
-    GetNodeXML2(found, out);
-    SafeRelease(found);
+    GetNodeXML2(GetChildNode2(node, query, index), out);
 }
 
 void VyxXml::GetChildNodeText(const IXMLDOMNodePtr& node, const _bstr_t& query, _bstr_t& out, long index)
 {
-    IXMLDOMNodePtr found = GetChildNode(node, query, index);
-    GetNodeText(found, out);
-    SafeRelease(found);
+    GetNodeText(GetChildNode(node, query, index), out);
 }
 
 void VyxXml::GetChildNodeText2(const IXMLDOMNodePtr& node, const wchar_t* query, CString& out, long index)
 {
-    IXMLDOMNodePtr found = GetChildNode2(node, query, index);
-    GetNodeText2(found, out);
-    SafeRelease(found);
+    GetNodeText2(GetChildNode2(node, query, index), out);
 }
 
 void VyxXml::GetChildNodeAttribute(const IXMLDOMNodePtr& node, const _bstr_t& query, const _bstr_t& attribute,
                                    _bstr_t& out, long index)
 {
-    IXMLDOMNodePtr found = GetChildNode(node, query, index);
-    GetNodeAttribute(found, attribute, out);
-    SafeRelease(found);
+    GetNodeAttribute(GetChildNode(node, query, index), attribute, out);
 }
 
 void VyxXml::GetChildNodeAttribute2(const IXMLDOMNodePtr& node, const wchar_t* query, const wchar_t* attribute,
                                     CString& out, long index)
 {
-    IXMLDOMNodePtr found = GetChildNode2(node, query, index);
-    GetNodeAttribute2(found, attribute, out);
-    SafeRelease(found);
+    GetNodeAttribute2(GetChildNode2(node, query, index), attribute, out);
 }

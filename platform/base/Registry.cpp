@@ -340,6 +340,14 @@ LONG Encode(DWORD type, const BYTE* data, DWORD size, std::wstring& text)
 }
 
 // The opened key's place, under the handles lock; false with the status for a bad handle.
+// A new handle on the path (the caller holds the handles lock).
+HKEY NewHandle(const std::vector<std::wstring>& path)
+{
+    auto* opened = new OpenedKey{path};
+    TheHandles().open.insert(opened);
+    return reinterpret_cast<HKEY>(opened);
+}
+
 bool OpenedPlace(HKEY key, Place& place, LONG& status)
 {
     std::vector<std::wstring> path;
@@ -384,9 +392,7 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, HKEY* result)
         return status;
     if (!registry_store::Exists(registry_store::Locate(path)))
         return ERROR_FILE_NOT_FOUND;
-    auto* opened = new registry_store::OpenedKey{path};
-    registry_store::TheHandles().open.insert(opened);
-    *result = reinterpret_cast<HKEY>(opened);
+    *result = registry_store::NewHandle(path);
     return ERROR_SUCCESS;
 }
 
@@ -405,9 +411,7 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, voi
         return status;
     if (disposition)
         *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
-    auto* opened = new registry_store::OpenedKey{path};
-    registry_store::TheHandles().open.insert(opened);
-    *result = reinterpret_cast<HKEY>(opened);
+    *result = registry_store::NewHandle(path);
     return ERROR_SUCCESS;
 }
 

@@ -235,11 +235,12 @@ TEST(VyxThreadNotifyPumperTest, HandsTenThousandNotificationsOnInOrder)
         pusher.pump = &pump;
         pusher.count = kCount;
         ASSERT_EQ(pusher.CreateThread(0, 0, nullptr), TRUE);
+        // Thread checkers slow the hand-over a hundredfold: a longer bound than elsewhere.
         ASSERT_TRUE(WaitUntil([&] {
             MSG message{};
             VyxGF::PeekMsg(message);
             return g_arrivals.Count() == kCount;
-        })) << receiver << ": " << g_arrivals.Count();
+        }, std::chrono::seconds(180))) << receiver << ": " << g_arrivals.Count();
         EXPECT_EQ(pusher.TerminateThread(INFINITE, 0), TRUE);
         EXPECT_EQ(pump.TerminateThreadWithPeekMsg(60000, 0), TRUE);
         std::lock_guard hold(g_arrivals.lock);
