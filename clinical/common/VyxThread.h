@@ -64,6 +64,8 @@ public:
     int WaitForEnd(DWORD timeout);
     void SetCleanbackAddress(VyxThread** address);
     DWORD GetThreadId() const { return m_dwThreadId; }
+    // The thread handle; null while no thread exists.
+    operator HANDLE() const { return GetControl().get(); }
 
 protected:
     // Waits on the idle event up to the time-out (after a suspension has been let go), then

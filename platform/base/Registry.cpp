@@ -357,6 +357,27 @@ bool OpenedPlace(HKEY key, Place& place, LONG& status)
     return true;
 }
 
+LONG OpenOrCreate(HKEY key, LPCWSTR subKey, bool create, HKEY* result, DWORD* disposition)
+{
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    std::lock_guard<std::mutex> lock(TheHandles().mutex);
+    std::vector<std::wstring> path;
+    LONG status = ERROR_SUCCESS;
+    if (!Resolve(key, subKey, path, status))
+        return status;
+    const bool existed = Exists(Locate(path));
+    if (!existed && !create)
+        return ERROR_FILE_NOT_FOUND;
+    if (!existed && (status = Create(path)) != ERROR_SUCCESS)
+        return status;
+    if (disposition)
+        *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+    *result = NewHandle(path);
+    return ERROR_SUCCESS;
+}
+
 } // namespace registry_store
 
 CString AfxGetRegistryFolder()
@@ -379,40 +400,14 @@ CString AfxRegistryFileName(LPCWSTR name)
     return safe;
 }
 
-
 LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, HKEY* result)
 {
-    if (!result)
-        return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    std::lock_guard<std::mutex> lock(registry_store::TheHandles().mutex);
-    std::vector<std::wstring> path;
-    LONG status = ERROR_SUCCESS;
-    if (!registry_store::Resolve(key, subKey, path, status))
-        return status;
-    if (!registry_store::Exists(registry_store::Locate(path)))
-        return ERROR_FILE_NOT_FOUND;
-    *result = registry_store::NewHandle(path);
-    return ERROR_SUCCESS;
+    return registry_store::OpenOrCreate(key, subKey, false, result, nullptr);
 }
 
 LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, void*, HKEY* result, DWORD* disposition)
 {
-    if (!result)
-        return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    std::lock_guard<std::mutex> lock(registry_store::TheHandles().mutex);
-    std::vector<std::wstring> path;
-    LONG status = ERROR_SUCCESS;
-    if (!registry_store::Resolve(key, subKey, path, status))
-        return status;
-    const bool existed = registry_store::Exists(registry_store::Locate(path));
-    if (!existed && (status = registry_store::Create(path)) != ERROR_SUCCESS)
-        return status;
-    if (disposition)
-        *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
-    *result = registry_store::NewHandle(path);
-    return ERROR_SUCCESS;
+    return registry_store::OpenOrCreate(key, subKey, true, result, disposition);
 }
 
 LONG RegCloseKey(HKEY key)

@@ -90,6 +90,7 @@ TEST(VyxThreadTest, CreatedByClassRecordAndHeldUntilResumed)
     auto* thread = static_cast<StepThread*>(created);
     EXPECT_TRUE(thread->IsRunning());
     EXPECT_FALSE(thread->IsTerminate());
+    EXPECT_NE(static_cast<HANDLE>(*thread), nullptr);
     EXPECT_EQ(thread->GetLogPrefix(), CString(L"Step"));
     EXPECT_EQ(thread->SuspendThread(), 1u);  // still held: no hook
     EXPECT_EQ(thread->Steps(), "");
@@ -128,6 +129,7 @@ TEST(VyxThreadTest, EndsByItselfAndClearsItsCleanback)
     EXPECT_EQ(watch, nullptr);
     EXPECT_FALSE(thread.IsRunning());
     EXPECT_EQ(thread.Steps(), "init run exit delete ");
+    EXPECT_EQ(static_cast<HANDLE>(thread), nullptr);  // released by the thread itself
     EXPECT_EQ(thread.TerminateThread(10, 1), TRUE);  // nothing left to stop
 }
 
