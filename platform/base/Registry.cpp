@@ -378,6 +378,18 @@ LONG OpenOrCreate(HKEY key, LPCWSTR subKey, bool create, HKEY* result, DWORD* di
     return ERROR_SUCCESS;
 }
 
+// Runs the work on the opened key's place under the handles lock; a bad handle's status else.
+template <typename Work>
+LONG WithOpenedKey(HKEY key, Work&& work)
+{
+    std::lock_guard<std::mutex> lock(TheHandles().mutex);
+    Place place;
+    LONG status = ERROR_SUCCESS;
+    if (!OpenedPlace(key, place, status))
+        return status;
+    return work(place);
+}
+
 } // namespace registry_store
 
 CString AfxGetRegistryFolder()
@@ -426,66 +438,58 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, DWORD*, DWORD* type, BYTE* data, D
 {
     if (data && !size)
         return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lock(registry_store::TheHandles().mutex);
-    registry_store::Place place;
-    LONG status = ERROR_SUCCESS;
-    if (!registry_store::OpenedPlace(key, place, status))
-        return status;
-    std::wstring text;
-    if (!registry_store::IsStorableValueName(name ? name : L"") || !registry_store::ReadText(place, name ? name : L"", text))
-        return ERROR_FILE_NOT_FOUND;
-    std::vector<BYTE> bytes;
-    const DWORD kind = registry_store::Decode(text, bytes);
-    if (type)
-        *type = kind;
-    const auto needed = static_cast<DWORD>(bytes.size());
-    if (data && *size < needed) {
-        *size = needed;
-        return ERROR_MORE_DATA;
-    }
-    if (data && needed)
-        std::memcpy(data, bytes.data(), needed);
-    if (size)
-        *size = needed;
-    return ERROR_SUCCESS;
+    return registry_store::WithOpenedKey(key, [&](const registry_store::Place& place) -> LONG {
+        std::wstring text;
+        if (!registry_store::IsStorableValueName(name ? name : L"") || !registry_store::ReadText(place, name ? name : L"", text))
+            return ERROR_FILE_NOT_FOUND;
+        std::vector<BYTE> bytes;
+        const DWORD kind = registry_store::Decode(text, bytes);
+        if (type)
+            *type = kind;
+        const auto needed = static_cast<DWORD>(bytes.size());
+        if (data && *size < needed) {
+            *size = needed;
+            return ERROR_MORE_DATA;
+        }
+        if (data && needed)
+            std::memcpy(data, bytes.data(), needed);
+        if (size)
+            *size = needed;
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD size)
 {
-    std::lock_guard<std::mutex> lock(registry_store::TheHandles().mutex);
-    registry_store::Place place;
-    LONG status = ERROR_SUCCESS;
-    if (!registry_store::OpenedPlace(key, place, status))
-        return status;
-    const std::wstring valueName = name ? name : L"";
-    if (!registry_store::IsStorableValueName(valueName))
-        return ERROR_INVALID_PARAMETER;
-    if (place.level < 3)
-        return ERROR_ACCESS_DENIED;
-    std::wstring text;
-    if ((status = registry_store::Encode(type, data, size, text)) != ERROR_SUCCESS)
-        return status;
-    return WritePrivateProfileStringW(place.section.c_str(), valueName.c_str(), text.c_str(),
-                                      place.file.wstring().c_str())
-               ? ERROR_SUCCESS
-               : ERROR_ACCESS_DENIED;
+    return registry_store::WithOpenedKey(key, [&](const registry_store::Place& place) -> LONG {
+        LONG status = ERROR_SUCCESS;
+        const std::wstring valueName = name ? name : L"";
+        if (!registry_store::IsStorableValueName(valueName))
+            return ERROR_INVALID_PARAMETER;
+        if (place.level < 3)
+            return ERROR_ACCESS_DENIED;
+        std::wstring text;
+        if ((status = registry_store::Encode(type, data, size, text)) != ERROR_SUCCESS)
+            return status;
+        return WritePrivateProfileStringW(place.section.c_str(), valueName.c_str(), text.c_str(),
+                                          place.file.wstring().c_str())
+                   ? ERROR_SUCCESS
+                   : ERROR_ACCESS_DENIED;
+    });
 }
 
 LONG RegDeleteValueW(HKEY key, LPCWSTR name)
 {
-    std::lock_guard<std::mutex> lock(registry_store::TheHandles().mutex);
-    registry_store::Place place;
-    LONG status = ERROR_SUCCESS;
-    if (!registry_store::OpenedPlace(key, place, status))
-        return status;
-    std::wstring text;
-    const std::wstring valueName = name ? name : L"";
-    if (!registry_store::IsStorableValueName(valueName) || !registry_store::ReadText(place, valueName, text))
-        return ERROR_FILE_NOT_FOUND;
-    return WritePrivateProfileStringW(place.section.c_str(), valueName.c_str(), nullptr,
-                                      place.file.wstring().c_str())
-               ? ERROR_SUCCESS
-               : ERROR_ACCESS_DENIED;
+    return registry_store::WithOpenedKey(key, [&](const registry_store::Place& place) -> LONG {
+        std::wstring text;
+        const std::wstring valueName = name ? name : L"";
+        if (!registry_store::IsStorableValueName(valueName) || !registry_store::ReadText(place, valueName, text))
+            return ERROR_FILE_NOT_FOUND;
+        return WritePrivateProfileStringW(place.section.c_str(), valueName.c_str(), nullptr,
+                                          place.file.wstring().c_str())
+                   ? ERROR_SUCCESS
+                   : ERROR_ACCESS_DENIED;
+    });
 }
 
 LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey)
@@ -502,47 +506,44 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, DWORD* classLength, DWORD*, DWO
                       DWORD* maxClassLength, DWORD* values, DWORD* maxValueNameLength, DWORD* maxValueLength,
                       DWORD* securityDescriptor, FILETIME* lastWrite)
 {
-    std::lock_guard<std::mutex> lock(registry_store::TheHandles().mutex);
-    registry_store::Place place;
-    LONG status = ERROR_SUCCESS;
-    if (!registry_store::OpenedPlace(key, place, status))
-        return status;
-    if (!registry_store::Exists(place))
-        return ERROR_FILE_NOT_FOUND;
-    const std::vector<std::wstring> keys = registry_store::SubKeys(place);
-    const std::vector<std::wstring> names = registry_store::ValueNames(place);
-    DWORD longestKey = 0, longestName = 0, longestValue = 0;
-    for (const std::wstring& k : keys)
-        longestKey = std::max(longestKey, static_cast<DWORD>(k.size()));
-    for (const std::wstring& n : names) {
-        longestName = std::max(longestName, static_cast<DWORD>(n.size()));
-        std::wstring text;
-        std::vector<BYTE> bytes;
-        if (registry_store::ReadText(place, n, text))
-            registry_store::Decode(text, bytes);
-        longestValue = std::max(longestValue, static_cast<DWORD>(bytes.size()));
-    }
-    if (keyClass && classLength && *classLength)
-        keyClass[0] = 0;
-    if (classLength)
-        *classLength = 0;
-    if (subKeys)
-        *subKeys = static_cast<DWORD>(keys.size());
-    if (maxSubKeyLength)
-        *maxSubKeyLength = longestKey;
-    if (maxClassLength)
-        *maxClassLength = 0;
-    if (values)
-        *values = static_cast<DWORD>(names.size());
-    if (maxValueNameLength)
-        *maxValueNameLength = longestName;
-    if (maxValueLength)
-        *maxValueLength = longestValue;
-    if (securityDescriptor)
-        *securityDescriptor = 0;
-    if (lastWrite)
-        *lastWrite = FILETIME{0, 0};
-    return ERROR_SUCCESS;
+    return registry_store::WithOpenedKey(key, [&](const registry_store::Place& place) -> LONG {
+        if (!registry_store::Exists(place))
+            return ERROR_FILE_NOT_FOUND;
+        const std::vector<std::wstring> keys = registry_store::SubKeys(place);
+        const std::vector<std::wstring> names = registry_store::ValueNames(place);
+        DWORD longestKey = 0, longestName = 0, longestValue = 0;
+        for (const std::wstring& k : keys)
+            longestKey = std::max(longestKey, static_cast<DWORD>(k.size()));
+        for (const std::wstring& n : names) {
+            longestName = std::max(longestName, static_cast<DWORD>(n.size()));
+            std::wstring text;
+            std::vector<BYTE> bytes;
+            if (registry_store::ReadText(place, n, text))
+                registry_store::Decode(text, bytes);
+            longestValue = std::max(longestValue, static_cast<DWORD>(bytes.size()));
+        }
+        if (keyClass && classLength && *classLength)
+            keyClass[0] = 0;
+        if (classLength)
+            *classLength = 0;
+        if (subKeys)
+            *subKeys = static_cast<DWORD>(keys.size());
+        if (maxSubKeyLength)
+            *maxSubKeyLength = longestKey;
+        if (maxClassLength)
+            *maxClassLength = 0;
+        if (values)
+            *values = static_cast<DWORD>(names.size());
+        if (maxValueNameLength)
+            *maxValueNameLength = longestName;
+        if (maxValueLength)
+            *maxValueLength = longestValue;
+        if (securityDescriptor)
+            *securityDescriptor = 0;
+        if (lastWrite)
+            *lastWrite = FILETIME{0, 0};
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD*, LPWSTR, DWORD* classLength,
@@ -550,23 +551,20 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD*
 {
     if (!name || !nameLength)
         return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> lock(registry_store::TheHandles().mutex);
-    registry_store::Place place;
-    LONG status = ERROR_SUCCESS;
-    if (!registry_store::OpenedPlace(key, place, status))
-        return status;
-    const std::vector<std::wstring> keys = registry_store::SubKeys(place);
-    if (index >= keys.size())
-        return ERROR_NO_MORE_ITEMS;
-    const std::wstring& found = keys[index];
-    if (*nameLength <= found.size())
-        return ERROR_MORE_DATA;
-    std::copy(found.begin(), found.end(), name);
-    name[found.size()] = 0;
-    *nameLength = static_cast<DWORD>(found.size());
-    if (classLength)
-        *classLength = 0;
-    if (lastWrite)
-        *lastWrite = FILETIME{0, 0};
-    return ERROR_SUCCESS;
+    return registry_store::WithOpenedKey(key, [&](const registry_store::Place& place) -> LONG {
+        const std::vector<std::wstring> keys = registry_store::SubKeys(place);
+        if (index >= keys.size())
+            return ERROR_NO_MORE_ITEMS;
+        const std::wstring& found = keys[index];
+        if (*nameLength <= found.size())
+            return ERROR_MORE_DATA;
+        std::copy(found.begin(), found.end(), name);
+        name[found.size()] = 0;
+        *nameLength = static_cast<DWORD>(found.size());
+        if (classLength)
+            *classLength = 0;
+        if (lastWrite)
+            *lastWrite = FILETIME{0, 0};
+        return ERROR_SUCCESS;
+    });
 }
