@@ -30,11 +30,14 @@ int HasMark(LPCTSTR path)
     return mark[0] == 0xFF && mark[1] == 0xFE;
 }
 
+// Makes the file (and its folders) holding only the mark.
 bool CreateMarked(LPCTSTR path)
 {
+    if (VyxGF::CreateFileW(path, 1, 0) < 0)
+        return false;
     CFile file;
     CFileException error;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite, &error))
+    if (!file.Open(path, CFile::modeWrite, &error))
         return false;
     try {
         file.Write("\xFF\xFE", 2);
@@ -47,29 +50,48 @@ bool CreateMarked(LPCTSTR path)
 
 } // namespace vyxini
 
+VyxIni::VyxIni(LPCTSTR path) { SetIni(path, 1); }
+
+VyxIni::VyxIni(LPCTSTR folder, LPCTSTR name) { SetIni(folder, name, 1); }
+
 VyxIni::~VyxIni() = default;
 
-int VyxIni::SetIni(LPCTSTR path, int create)
+int VyxIni::SetIni(LPCTSTR path, int)
 {
-    m_strPath.Empty();
-    if (VyxGF::IsEmpty(path))
+    // Both flag values behave alike: a missing file is always made.
+    if (!path)
         return 0;
     const int mark = vyxini::HasMark(path);
     if (mark == 0)
         return 0;
-    if (mark < 0) {
-        if (!create && !VyxGF::IsValidPathName(path))
-            return 0;
-        if (!vyxini::CreateMarked(path))
-            return 0;
-    }
+    if (mark < 0 && !vyxini::CreateMarked(path))
+        return 0;
     m_strPath = path;
     return 1;
 }
 
+int VyxIni::SetIni(LPCTSTR folder, LPCTSTR name, int)
+{
+    return SetIni(VyxGF::MakePath(folder, name), 1);
+}
+
+int VyxIni::IsAvailable() const { return !m_strPath.IsEmpty() && VyxGF::IsFile(m_strPath) ? 1 : 0; }
+
+void VyxIni::DeleteSection(LPCTSTR section)
+{
+    if (IsAvailable() && !VyxGF::IsEmpty(section))
+        WritePrivateProfileStringW(section, nullptr, nullptr, m_strPath);
+}
+
+void VyxIni::DeleteEntry(LPCTSTR section, LPCTSTR key)
+{
+    if (CanAccess(section, key))
+        WritePrivateProfileStringW(section, key, nullptr, m_strPath);
+}
+
 int VyxIni::CanAccess(LPCTSTR section, LPCTSTR key) const
 {
-    return !m_strPath.IsEmpty() && section && *section && key && *key;
+    return IsAvailable() && !VyxGF::IsEmpty(section) && !VyxGF::IsEmpty(key);
 }
 
 CString VyxIni::ReadString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue)
@@ -95,12 +117,26 @@ int VyxIni::WriteString(LPCTSTR section, LPCTSTR key, LPCTSTR value)
 {
     if (!CanAccess(section, key))
         return 0;
-    return WritePrivateProfileStringW(section, key, value ? value : L"", m_strPath) ? 1 : 0;
+    return WritePrivateProfileStringW(section, key, value, m_strPath) ? 1 : 0;
 }
 
 int VyxIni::WriteInt(LPCTSTR section, LPCTSTR key, int value)
 {
     CString text;
     text.Format(L"%d", value);
+    return WriteString(section, key, text);
+}
+
+double VyxIni::ReadDouble(LPCTSTR section, LPCTSTR key, double defaultValue)
+{
+    CString fallback;
+    fallback.Format(L"%f", defaultValue);
+    return VyxGF::StringToDouble(ReadString(section, key, fallback));
+}
+
+int VyxIni::WriteDouble(LPCTSTR section, LPCTSTR key, double value)
+{
+    CString text;
+    text.Format(L"%f", value);
     return WriteString(section, key, text);
 }

@@ -1,110 +1,313 @@
 #include "common/VyxThread.h"
 
-#include "base/SyncObject.h"
-#include "base/WorkerThread.h"
+#include "common/VyxGF.h"
 
-VyxThread::VyxThread(VyxLog* parent, int inheritPrefix, const wchar_t* name) : VyxLog(parent, inheritPrefix, name) {}
+#include "base/Exception.h"
+#include "base/Sleep.h"
+#include "base/SyncObject.h"
+#include "base/TickCount.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <system_error>
+#include <thread>
+
+IMPLEMENT_DYNCREATE(VyxThread, CObject)
+
+// The thread handle: the suspension gate and the events, shared by the object and its thread
+// so that a wait on it stays valid after the thread released the object's hold.
+struct VyxThread::Control {
+    std::mutex gateLock;
+    std::condition_variable gate;
+    DWORD suspendCount = 0;
+    std::atomic<int> priority{0};
+    CSyncEvent terminate{false};
+    CSyncEvent idle{false};
+
+    // The end is told under its own lock, so that a thread that has told it touches no shared
+    // object afterwards (the program may be closing by then).
+    std::mutex endLock;
+    std::condition_variable endChanged;
+    bool ended = false;
+
+    void SetEnded()
+    {
+        std::lock_guard<std::mutex> lock(endLock);
+        ended = true;
+        endChanged.notify_all();
+    }
+    bool IsEnded()
+    {
+        std::lock_guard<std::mutex> lock(endLock);
+        return ended;
+    }
+    bool WaitEnded(DWORD timeout)
+    {
+        std::unique_lock<std::mutex> lock(endLock);
+        if (timeout == INFINITE) {
+            endChanged.wait(lock, [this] { return ended; });
+            return true;
+        }
+        return endChanged.wait_for(lock, std::chrono::milliseconds(timeout), [this] { return ended; });
+    }
+
+    void HoldWhileSuspended()
+    {
+        std::unique_lock<std::mutex> lock(gateLock);
+        gate.wait(lock, [this] { return suspendCount == 0; });
+    }
+};
+
+namespace vyxthread {
+std::atomic<DWORD> g_nextThreadId{1};
+} // namespace vyxthread
+
+VyxThread::VyxThread(VyxLog* parent, int inheritPrefix, LPCTSTR prefix) : VyxLog(parent, inheritPrefix, prefix) {}
 
 VyxThread::~VyxThread()
 {
-    // A derived body must already have ended: its overrides are gone by now.
-    if (m_thread)
-        TerminateThread(INFINITE, 0);
+    std::shared_ptr<Control> control = GetControl();
+    if (control && !control->IsEnded()) {
+        // Still running (a stop that timed out, or no stop at all): its body uses this object.
+        PostTerminate();
+        control->WaitEnded(INFINITE);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_handleLock);
+        m_hThread.reset();
+    }
+    if (m_ppCleanback)
+        *m_ppCleanback = nullptr;
 }
 
-void VyxThread::Release()
+std::shared_ptr<VyxThread::Control> VyxThread::GetControl() const
 {
-    m_thread.reset();
-    m_evStop.reset();
-    m_evRunning.reset();
-    m_nSuspendCount = 0;
+    std::lock_guard<std::mutex> lock(m_handleLock);
+    return m_hThread;
 }
 
-int VyxThread::CreateThread(DWORD flags, unsigned, void*)
+BOOL VyxThread::CreateThread(DWORD flags, unsigned, void*)
 {
-    if (m_thread) {
-        if (IsRunning())
-            return 0;
-        m_thread->Join();
-        Release();
+    if (GetControl())
+        throw CInvalidArgException();
+    auto control = std::make_shared<Control>();
+    control->suspendCount = (flags & CREATE_SUSPENDED) ? 1 : 0;
+    {
+        std::lock_guard<std::mutex> lock(m_handleLock);
+        m_hThread = control;
+        m_dwThreadId = vyxthread::g_nextThreadId++;
     }
-    m_evStop = std::make_unique<CSyncEvent>(false);
-    m_evRunning = std::make_unique<CSyncEvent>(false);
-    m_thread = std::make_unique<CWorkerThread>();
-    if (!m_thread->Create([this]() { return Body(); })) {
-        Release();
-        return 0;
+    try {
+        std::thread([this, control]() { ThreadProcedure(control); }).detach();
+    } catch (const std::system_error&) {
+        std::lock_guard<std::mutex> lock(m_handleLock);
+        m_hThread.reset();
+        m_dwThreadId = 0;
+        return FALSE;
     }
-    m_nSuspendCount = 1;
-    if (!(flags & CREATE_SUSPENDED))
-        ResumeThread(0);
-    return 1;
+    return TRUE;
 }
 
-DWORD VyxThread::ResumeThread(int)
+void VyxThread::ThreadProcedure(const std::shared_ptr<Control>& control)
 {
-    if (!m_thread)
-        return static_cast<DWORD>(-1);
-    const DWORD previous = static_cast<DWORD>(m_nSuspendCount);
-    if (m_nSuspendCount > 0) {
-        m_nSuspendCount = 0;
-        InstanceResumed();  // before the body can start, so that it sees what this prepared
-        m_thread->Resume();
+    control->HoldWhileSuspended();
+    int exitCode = EXIT_CODE_DEAD;
+    if (InitInstance())
+        exitCode = ExitInstance(TRUE, RunInstance());
+    else
+        exitCode = ExitInstance(FALSE, EXIT_CODE_DEAD);
+    (void)exitCode;
+    if (m_ppCleanback)
+        *m_ppCleanback = nullptr;
+    Delete();
+    // Nothing of the object is touched after this: its owner may destroy it at once.
+    control->SetEnded();
+}
+
+VyxThread* VyxThread::Create(const CRuntimeClass* runtimeClass, VyxLog* parent, int inheritPrefix, LPCTSTR prefix)
+{
+    return CreateEx(runtimeClass, CREATE_SUSPENDED, 0, nullptr, parent, inheritPrefix, prefix);
+}
+
+VyxThread* VyxThread::CreateEx(const CRuntimeClass* runtimeClass, DWORD flags, unsigned stackSize, void* security,
+                               VyxLog* parent, int inheritPrefix, LPCTSTR prefix)
+{
+    if (!runtimeClass || !runtimeClass->IsDerivedFrom(RUNTIME_CLASS(VyxThread)))
+        return nullptr;
+    auto* thread = static_cast<VyxThread*>(runtimeClass->CreateObject());
+    if (!thread)
+        return nullptr;
+    thread->InheritanceLog(parent, inheritPrefix, prefix);
+    if (!thread->CreateThread(flags, stackSize, security)) {
+        delete thread;
+        return nullptr;
     }
+    return thread;
+}
+
+DWORD VyxThread::ResumeThread(int all)
+{
+    std::shared_ptr<Control> control = GetControl();
+    if (!control)
+        return 0xFFFFFFFFu;
+    DWORD previous = 0;
+    {
+        std::lock_guard<std::mutex> lock(control->gateLock);
+        previous = control->suspendCount;
+    }
+    // Repeated resumes report 1 last; the hook runs before the thread goes on, so that the
+    // body sees what it prepared.
+    const DWORD reported = all && previous > 1 ? 1 : previous;
+    if (reported == 1)
+        InstanceResumed();
+    {
+        std::lock_guard<std::mutex> lock(control->gateLock);
+        control->suspendCount = all || previous == 0 ? 0 : previous - 1;
+        control->gate.notify_all();
+    }
+    return reported;
+}
+
+DWORD VyxThread::SuspendThread()
+{
+    std::shared_ptr<Control> control = GetControl();
+    if (!control || control->IsEnded())
+        return 0xFFFFFFFFu;
+    DWORD previous = 0;
+    {
+        std::lock_guard<std::mutex> lock(control->gateLock);
+        previous = control->suspendCount++;
+    }
+    if (previous == 0)
+        InstanceSuspended();
     return previous;
 }
 
-int VyxThread::TerminateThread(DWORD timeout, int force)
+BOOL VyxThread::SetThreadPriority(int priority)
 {
-    if (!m_thread) {
+    std::shared_ptr<Control> control = GetControl();
+    if (!control)
+        return FALSE;
+    // Kept for GetThreadPriority: an unprivileged process cannot raise a thread here.
+    control->priority = priority;
+    return TRUE;
+}
+
+int VyxThread::GetThreadPriority() const
+{
+    std::shared_ptr<Control> control = GetControl();
+    return control ? control->priority.load() : 0x7FFFFFFF;
+}
+
+void VyxThread::PostTerminate()
+{
+    std::shared_ptr<Control> control = GetControl();
+    if (!control)
+        return;
+    control->terminate.Set();
+    control->idle.Set();
+    ResumeThread(1);
+}
+
+BOOL VyxThread::FinishStop(BOOL ended, DWORD timeout, int force, int enabled)
+{
+    if (!ended && force) {
+        // Killing could leave the logger's or the heap's lock held: the thread is left to end.
+        CString detail;
+        detail.Format(L"not ended after %u ms; left running with the stop request", timeout);
+        SetLog(Vyx_LOG_WARNING, Vyx_LOGCAT_VYX, 0, L"The thread did not stop in time", detail, CString(__FILE__),
+               L"VyxThread::TerminateThread", __LINE__, 1);
+    }
+    EnableCallback(enabled);
+    return ended;
+}
+
+std::shared_ptr<VyxThread::Control> VyxThread::BeginStop(int& enabled)
+{
+    std::shared_ptr<Control> control = GetControl();
+    if (!control) {
         Delete();
-        return 1;
+        return nullptr;
     }
-    m_evStop->Set();
-    if (m_nSuspendCount > 0) {
-        // Never ran: nothing to wait for.
-        Release();
-        return 1;
+    // No notification while the thread is being stopped.
+    enabled = IsCallbackEnabled();
+    EnableCallback(0);
+    PostTerminate();
+    return control;
+}
+
+BOOL VyxThread::TerminateThread(DWORD timeout, int force)
+{
+    int enabled = 1;
+    const std::shared_ptr<Control> control = BeginStop(enabled);
+    if (!control)
+        return TRUE;
+    return FinishStop(control->WaitEnded(timeout), timeout, force, enabled);
+}
+
+BOOL VyxThread::TerminateThreadWithPeekMsg(DWORD timeout, int force)
+{
+    int enabled = 1;
+    const std::shared_ptr<Control> control = BeginStop(enabled);
+    if (!control)
+        return TRUE;
+    const DWORD start = GetTickCount();
+    MSG message{};
+    for (;;) {
+        VyxGF::PeekMsg(message);
+        if (control->IsEnded())
+            return FinishStop(TRUE, timeout, force, enabled);
+        if (static_cast<DWORD>(GetTickCount() - start) > timeout)
+            return FinishStop(FALSE, timeout, force, enabled);
+        Sleep(10);
     }
-    if (m_thread->GetEndedEvent()->Wait(timeout) != syncobject::kWaitObject0) {
-        if (force)
-            SetLog(Vyx_LOG_WARNING, Vyx_LOGCAT_APP, 0, L"The thread did not stop in time", L"left running",
-                   CString(__FILE__), L"VyxThread::TerminateThread", __LINE__, 1);
-        return 0;
-    }
-    m_thread->Join();
-    Release();
-    return 1;
+}
+
+BOOL VyxThread::IsTerminate() const
+{
+    std::shared_ptr<Control> control = GetControl();
+    return !control || control->terminate.IsSet() ? TRUE : FALSE;
+}
+
+BOOL VyxThread::IsRunning() const
+{
+    std::shared_ptr<Control> control = GetControl();
+    return control && !control->terminate.IsSet() ? TRUE : FALSE;
 }
 
 int VyxThread::WaitForEnd(DWORD timeout)
 {
-    if (!m_thread || m_nSuspendCount > 0)
-        return m_thread ? 0 : 1;
-    return m_thread->GetEndedEvent()->Wait(timeout) == syncobject::kWaitObject0 ? 1 : 0;
+    std::shared_ptr<Control> control = GetControl();
+    return !control || control->WaitEnded(timeout) ? 1 : 0;
 }
 
-int VyxThread::IsRunning() const
+void VyxThread::SetCleanbackAddress(VyxThread** address) { m_ppCleanback = address; }
+
+void VyxThread::EnterIdle(DWORD timeout)
 {
-    if (!m_thread)
-        return 0;
-    CSyncEvent* ended = m_thread->GetEndedEvent();
-    return ended && !ended->IsSet() ? 1 : 0;
+    std::shared_ptr<Control> control = GetControl();
+    if (!control)
+        return;
+    control->HoldWhileSuspended();
+    control->idle.Wait(timeout);
+    control->idle.Reset();
+    control->HoldWhileSuspended();
 }
 
-int VyxThread::IsStopRequested() const { return m_evStop && m_evStop->IsSet() ? 1 : 0; }
-
-DWORD VyxThread::Body()
+void VyxThread::LeaveIdle()
 {
-    m_evRunning->Set();
-    const int initialized = InitInstance();
-    const int code = initialized ? RunInstance() : 0;
-    return static_cast<DWORD>(ExitInstance(initialized, static_cast<unsigned>(code)));
+    if (std::shared_ptr<Control> control = GetControl())
+        control->idle.Set();
 }
 
-void VyxThread::Delete() {}
+void VyxThread::Delete()
+{
+    std::lock_guard<std::mutex> lock(m_handleLock);
+    m_hThread.reset();
+}
 
-int VyxThread::InitInstance() { return 1; }
+BOOL VyxThread::InitInstance() { return TRUE; }
 
 int VyxThread::RunInstance() { return 0; }
 
@@ -112,4 +315,4 @@ void VyxThread::InstanceSuspended() {}
 
 void VyxThread::InstanceResumed() {}
 
-int VyxThread::ExitInstance(int, unsigned exitCode) { return static_cast<int>(exitCode); }
+int VyxThread::ExitInstance(BOOL, int exitCode) { return exitCode; }

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNCREATE(Tolvask_PrintThread, CObject)
+IMPLEMENT_DYNCREATE(Tolvask_PrintThread, VyxThread)
 
 Tolvask_PrintThread::Tolvask_PrintThread(VyxLog* parent, int inheritPrefix, const wchar_t* name)
     : VyxThread(parent, inheritPrefix, name)

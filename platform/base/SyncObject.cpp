@@ -72,10 +72,10 @@ CSyncEvent::CSyncEvent(bool initiallySet) : m_set(initiallySet) {}
 void CSyncEvent::Set()
 {
     auto& dispatcher = CSyncDispatcher::Instance();
-    {
-        std::lock_guard<std::mutex> lock(dispatcher.m_lock);
-        m_set = true;
-    }
+    // Told under the lock: a waiter returns only once this thread is done with the dispatcher,
+    // even when setting the event is the last thing the thread does.
+    std::lock_guard<std::mutex> lock(dispatcher.m_lock);
+    m_set = true;
     dispatcher.m_changed.notify_all();
 }
 
@@ -106,13 +106,11 @@ DWORD CSyncMutex::Lock(DWORD timeoutMs)
 bool CSyncMutex::Unlock()
 {
     auto& dispatcher = CSyncDispatcher::Instance();
-    {
-        std::lock_guard<std::mutex> lock(dispatcher.m_lock);
-        if (m_count == 0 || m_owner != std::this_thread::get_id())
-            return false;
-        if (--m_count == 0)
-            m_owner = std::thread::id();
-    }
+    std::lock_guard<std::mutex> lock(dispatcher.m_lock);
+    if (m_count == 0 || m_owner != std::this_thread::get_id())
+        return false;
+    if (--m_count == 0)
+        m_owner = std::thread::id();
     dispatcher.m_changed.notify_all();
     return true;
 }

@@ -2,6 +2,7 @@
 #include "ui/detail/Application.h"
 #include "ui/detail/WindowState.h"
 #include "ui/MessageBus.h"
+#include "ui/UiThread.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -12,7 +13,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <condition_variable>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -79,6 +83,48 @@ void EnsureDispatcher()
 namespace {
 thread_local std::vector<NativeFrame*> t_frames;
 thread_local int t_sendDepthFromOther = 0;
+
+// The answer a worker's sent message waits for; the first answer counts.
+class SentReply {
+public:
+    void Answer(LRESULT result)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_done) return;
+        m_done = true;
+        m_result = result;
+        m_answered.notify_all();
+    }
+    bool IsAnswered()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_done;
+    }
+    LRESULT Wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_answered.wait(lock, [this] { return m_done; });
+        return m_result;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_answered;
+    bool m_done = false;
+    LRESULT m_result = 0;
+};
+thread_local SentReply* t_currentSend = nullptr;
+
+// A posted message whose parameters something owns: released when the event goes.
+class OwningPostedMessage : public PostedMessage {
+public:
+    OwningPostedMessage(HWND h, UINT m, WPARAM w, LPARAM l, std::function<void()> release)
+        : PostedMessage(h, m, w, l), m_release(std::move(release)) {}
+    ~OwningPostedMessage() override { if (m_release) m_release(); }
+
+private:
+    std::function<void()> m_release;
+};
 }  // namespace
 
 void PushNativeFrame(NativeFrame* f) { t_frames.push_back(f); }
@@ -115,18 +161,23 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (!OnUiThread()) {
-        // A worker waits until the user-interface thread has handled the message.
+        // A worker waits until the user-interface thread has handled the message, or until
+        // the handler replied early (ReplyMessage).
         QObject* d = Dispatcher();
         if (!d || !IsWindow(hwnd)) return 0;
-        LRESULT r = 0;
+        auto reply = std::make_shared<SentReply>();
         QMetaObject::invokeMethod(
-            d, [&] {
+            d, [reply, hwnd, msg, wParam, lParam] {
+                SentReply* outer = t_currentSend;
+                t_currentSend = reply.get();
                 ++t_sendDepthFromOther;
-                r = SendMessageW(hwnd, msg, wParam, lParam);
+                const LRESULT r = SendMessageW(hwnd, msg, wParam, lParam);
                 --t_sendDepthFromOther;
+                t_currentSend = outer;
+                reply->Answer(r);
             },
-            Qt::BlockingQueuedConnection);
-        return r;
+            Qt::QueuedConnection);
+        return reply->Wait();
     }
     WindowObj* w = FindWindowObj(hwnd);
     if (!w) return 0;
@@ -134,6 +185,24 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 BOOL InSendMessage() { return t_sendDepthFromOther > 0 ? TRUE : FALSE; }
+
+BOOL ReplyMessage(LRESULT result)
+{
+    if (!t_currentSend || t_currentSend->IsAnswered()) return FALSE;
+    t_currentSend->Answer(result);
+    return TRUE;
+}
+
+BOOL AfxPostMessageOwning(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::function<void()> release)
+{
+    QObject* d = Dispatcher();
+    if (!d || !hwnd || !IsWindow(hwnd)) {
+        if (release) release();
+        return FALSE;
+    }
+    QCoreApplication::postEvent(d, new OwningPostedMessage(hwnd, msg, wParam, lParam, std::move(release)));
+    return TRUE;
+}
 
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {

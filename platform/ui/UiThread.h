@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/UiExport.h"
+#include "ui/WinDef.h"
 
 #include <functional>
 
@@ -14,3 +15,7 @@ PLATFORM_UI_EXPORT void RunQueuedUiWork();
 // Runs the task on the user-interface thread once delay milliseconds have passed, while the
 // message loop goes on (windows repaint meanwhile); at once where no user interface exists.
 PLATFORM_UI_EXPORT void RunOnUiThreadAfter(unsigned int delay, std::function<void()> task);
+// Posts a message whose parameters point at something the message owns: release runs when
+// the message has been handled or dropped (also at once when the window is gone: FALSE).
+PLATFORM_UI_EXPORT BOOL AfxPostMessageOwning(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                             std::function<void()> release);

@@ -35,6 +35,9 @@ BOOL GetMessageW(MSG* msg, HWND hwnd, UINT first, UINT last);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageW(const MSG* msg);
 BOOL InSendMessage();
+// Answers the message that another thread sent to this one, releasing that thread at once;
+// FALSE when the current message was not sent by another thread (or was answered already).
+BOOL ReplyMessage(LRESULT result);
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
 // Runs the user-interface event loop until PostQuitMessage; returns its exit code.
 int AfxRunMessageLoop();

@@ -2,6 +2,7 @@
 #include "ui/WinApp.h"
 
 #include "base/Profile.h"
+#include "base/Registry.h"
 #include "ui/CommandLineInfo.h"
 #include "ui/DocTemplate.h"
 #include "ui/Document.h"
@@ -10,7 +11,6 @@
 #include "ui/User.h"
 #include "ui/View.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -18,27 +18,6 @@
 namespace winapp_documents {
 
 constexpr LPCWSTR kRecentSection = L"Recent File List";
-
-CString RegistryRoot()
-{
-    if (const char* root = std::getenv("PELIDOR_REGISTRY"); root != nullptr && *root != 0)
-        return CString(root);
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != 0)
-        return CString(config) + L"/Pelidor/Registry";
-    const char* home = std::getenv("HOME");
-    return CString(home != nullptr ? home : "/tmp") + L"/.config/Pelidor/Registry";
-}
-
-// Keeps a name to one folder level: no separators, no "." or "..".
-CString SafeName(const CString& name)
-{
-    CString safe = name;
-    safe.Replace(L'/', L'_');
-    safe.Replace(L'\\', L'_');
-    if (safe.IsEmpty() || safe == L"." || safe == L"..")
-        safe = L"_";
-    return safe;
-}
 
 CString RecentKey(int index)
 {
@@ -154,8 +133,8 @@ void CWinApp::SetRegistryKey(LPCWSTR key)
 CString CWinApp::GetProfileFilePath() const
 {
     const CString profile = m_strProfileName.IsEmpty() ? m_strAppName : m_strProfileName;
-    return winapp_documents::RegistryRoot() + L"/" + winapp_documents::SafeName(m_strRegistryKey) + L"/" +
-           winapp_documents::SafeName(profile) + L".ini";
+    return AfxGetRegistryFolder() + L"/" + AfxRegistryFileName(m_strRegistryKey) + L"/" +
+           AfxRegistryFileName(profile) + L".ini";
 }
 
 UINT CWinApp::GetProfileInt(LPCWSTR section, LPCWSTR entry, int defaultValue) const

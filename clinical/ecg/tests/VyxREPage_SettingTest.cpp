@@ -139,7 +139,9 @@ TEST(VyxREPage_SettingTest, FileWithoutTheMarkIsRefused)
     ExpectSameSetting(setting, before);
     EXPECT_EQ(setting.Save(Wide(path)), 0);
     EXPECT_EQ(SettingBytes(path), ansi);
-    EXPECT_EQ(setting.Save(Wide(dir / "no" / "such" / "folder.ini")), 0);
+    // A missing file is made with its folders, holding the mark.
+    EXPECT_EQ(setting.Save(Wide(dir / "no" / "such" / "folder.ini")), 1);
+    EXPECT_EQ(SettingBytes(dir / "no" / "such" / "folder.ini").substr(0, 2), "\xFF\xFE");
 }
 
 TEST(VyxREPage_SettingTest, ValuesReadByTheirRules)

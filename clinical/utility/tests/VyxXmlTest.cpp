@@ -1,5 +1,7 @@
 #include "utility/VyxXml.h"
 
+#include "SaltrekTestSupport.h"
+
 #include "common/VyxLogger.h"
 #include "common/VyxResult.h"
 
@@ -23,35 +25,11 @@ public:
     using VyxXml::m_pDoc;
 };
 
-fs::path Scratch(const std::string& name)
-{
-    const fs::path dir = fs::path(PELIDOR_TEST_TMP) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-CString Wide(const fs::path& p) { return CString(base::ToWide(p.string(), CP_UTF8).c_str()); }
-std::string Narrow(const CString& s) { return base::ToNarrow(s.GetString(), CP_UTF8); }
-
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string XPath(const fs::path& file, const std::string& expression, int* status = nullptr)
-{
-    std::string out;
-    const int rc = testkit::RunTool("xmllint --xpath '" + expression + "' " + testkit::Quote(file), &out);
-    if (status)
-        *status = rc;
-    if (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
-}
+using saltrektest::Narrow;
+using saltrektest::ReadAll;
+using saltrektest::Scratch;
+using saltrektest::Wide;
+using saltrektest::XPath;
 
 } // namespace
 
