@@ -8,6 +8,19 @@ CTextTable& CVAPIMLSupport::Texts()
         {3, L"The images could not be loaded."},
         {4, L"No image to display."},
         {11, L"The key image document could not be stored on the server."},
+        // Captions of the tool groups on the toolbars; they key the group map, so each differs.
+        {31, L"Common"},
+        {32, L"Annotation"},
+        {33, L"Segmentation"},
+        {34, L"2D"},
+        {35, L"Object"},
+        {36, L"3D Object"},
+        {37, L"VA"},
+        {38, L"ICS"},
+        {39, L"Other"},
+        {40, L"Sculpt"},
+        {41, L"MPR & Endoscopy"},
+        {42, L"Colon"},
         {117, L"No series matches this pane."},
     };
     return texts;
