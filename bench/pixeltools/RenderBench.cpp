@@ -5,7 +5,9 @@
 // Counters: frames per second, and the time DCMTK's dcmj2pnm takes for the same window and
 // output size in the same run (its whole process: it reads the file and writes a PGM besides).
 // FirstImage opens and renders in a new process each time, as a reader's first image is
-// (the toolkit started, nothing warm), beside a plain read of the same file.
+// (the toolkit started, nothing warm), beside dcmj2pnm and gdcmconv --raw of the same file run
+// in turn with it (their whole processes; ours is timed from the open, its whole process is
+// the process_ms counter) and a plain read of the file.
 #include "Ostrel/XDIPP.h"
 
 #include "Ambrel/DcmApp.h"
@@ -16,6 +18,7 @@
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcuid.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -121,15 +124,28 @@ void Report(benchmark::State& state, const CXDIPP& pipeline, const RenderFixture
     state.counters["dcmj2pnm_ms"] = f.dcmj2pnmMs;
 }
 
-// Open and render times (ms) of the probe's run over the file; false when it failed.
-bool ProbeFirstImage(const std::string& file, double& openMs, double& renderMs)
+// Open and render times (ms) of the probe's run over the file, and the probe's whole process;
+// false when it failed.
+bool ProbeFirstImage(const std::string& file, double& openMs, double& renderMs, double& processMs)
 {
     const std::string command = std::string(PELIDOR_FIRST_IMAGE_PROBE) + " " + file + " " + std::to_string(kView);
+    const auto start = std::chrono::steady_clock::now();
     std::FILE* probe = popen(command.c_str(), "r");
     if (probe == nullptr)
         return false;
     const int read = std::fscanf(probe, "%lf %lf", &openMs, &renderMs);
-    return pclose(probe) == 0 && read == 2;
+    const bool done = pclose(probe) == 0 && read == 2;
+    processMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return done;
+}
+
+// A peer's whole process over the file, in ms; negative when it failed.
+double PeerProcessMs(const std::string& command)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
+        return -1.0;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 double PlainReadMs(const std::string& file)
@@ -141,26 +157,48 @@ double PlainReadMs(const std::string& file)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Each iteration runs the probe, then dcmj2pnm rendering the same window and size, then
+// gdcmconv --raw writing the decoded file: on a loaded machine the three meet the same load,
+// and the counters are the medians of the peers' runs beside ours.
 void BM_FirstImage(benchmark::State& state)
 {
     const RenderFixture& f = Fixture(static_cast<int>(state.range(0)));
-    double open = 0, render = 0, openSum = 0, renderSum = 0;
+    const std::string out = (f.dir / "out").string();
+    const std::string dcmj2pnm = "dcmj2pnm +Wi 1 +Sxv " + std::to_string(kView) + " " + f.file + " " + out + ".pgm";
+    const std::string gdcmconv = "gdcmconv --raw " + f.file + " " + out + ".dcm";
+    double open = 0, render = 0, process = 0, openSum = 0, renderSum = 0;
+    std::vector<double> ours, processes, dcmj2pnmRuns, gdcmconvRuns;
     for (auto _ : state) {
-        if (!ProbeFirstImage(f.file, open, render)) {
+        if (!ProbeFirstImage(f.file, open, render, process)) {
             state.SkipWithError("the probe could not open the file");
             return;
         }
         state.SetIterationTime((open + render) / 1000.0);
         openSum += open;
         renderSum += render;
+        ours.push_back(open + render);
+        processes.push_back(process);
+        dcmj2pnmRuns.push_back(PeerProcessMs(dcmj2pnm));
+        gdcmconvRuns.push_back(PeerProcessMs(gdcmconv));
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["open_ms"] = openSum / n;
     state.counters["render_ms"] = renderSum / n;
+    state.counters["median_ms"] = Median(ours);
+    state.counters["process_ms"] = Median(processes);
     state.counters["plain_read_ms"] = PlainReadMs(f.file);
-    state.counters["dcmj2pnm_ms"] = f.dcmj2pnmMs;
+    state.counters["dcmj2pnm_ms"] = Median(dcmj2pnmRuns);
+    state.counters["gdcmconv_ms"] = Median(gdcmconvRuns);
 }
-BENCHMARK(BM_FirstImage)->Arg(512)->Arg(3000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstImage)->Arg(512)->Arg(3000)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 void BM_DisplayPipelineFromFile(benchmark::State& state)
 {
