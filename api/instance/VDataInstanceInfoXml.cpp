@@ -34,22 +34,31 @@ double ToDouble(const CString& text)
     return std::wcstod(text.GetString(), nullptr);
 }
 
+// The count characters of text from first, copied into the field's own buffer: the parsers
+// take many fields in turn into one string, which then needs no new block per field.
+void AssignPart(CString& field, const CString& text, int first, int count)
+{
+    wchar_t* buffer = field.GetBufferSetLength(count);
+    std::wmemcpy(buffer, text.GetString() + first, static_cast<size_t>(count));
+    field.ReleaseBuffer(count);
+}
+
 // The field from position up to the next separator, the position moved past it. Without a
 // separator the field runs to the end only when toEnd is set; otherwise nothing is read and
 // the text counts as used up.
 bool Take(const CString& text, int& position, wchar_t separator, bool toEnd, CString& field)
 {
-    if (position > text.GetLength())
+    if (position < 0 || position > text.GetLength())
         return false;
     const int next = text.Find(separator, position);
     if (next < 0) {
         const bool read = toEnd;
         if (read)
-            field = text.Mid(position);
+            AssignPart(field, text, position, text.GetLength() - position);
         position = text.GetLength() + 1;
         return read;
     }
-    field = text.Mid(position, next - position);
+    AssignPart(field, text, position, next - position);
     position = next + 1;
     return true;
 }
@@ -140,18 +149,16 @@ CString MatrixDisplayText(const CString& text)
     CString value;
     while (tokenizer.GetNext(&value) != 0)
         values.push_back(value);
-    CString display;
-    if (values.size() == 1) {
-        if (values[0] != L"0")
-            display.Format(L"%s ", values[0].GetString());
-    } else if (values.size() == 2) {
-        display.Format(L"%s x %s", values[0].GetString(), values[1].GetString());
-    } else if (values.size() >= 3) {
+    if (values.size() == 1)
+        return values[0] != L"0" ? values[0] + L" " : CString();
+    if (values.size() == 2)
+        return values[0] + L" x " + values[1];
+    if (values.size() >= 3) {
         const CString& first = values[0] == L"0" ? values[1] : values[0];
         const CString& second = values[2] == L"0" && values.size() > 3 ? values[3] : values[2];
-        display.Format(L"%s x %s", first.GetString(), second.GetString());
+        return first + L" x " + second;
     }
-    return display;
+    return CString();
 }
 
 int CountOf(const CString& text, wchar_t c)
