@@ -539,9 +539,10 @@ int CVDataInstanceInfo::ParseImageInfoEx(IXMLDOMNodePtr element)
         return 2;
     }
     // The overlay group is the last eleven fields; what comes before them holds the rest.
+    // Searched back from the end without copying the text before each colon; at least 37 are there.
     int split = text.GetLength();
     for (int found = 0; found < 11; ++found)
-        split = text.Left(split).ReverseFind(L':');
+        split = static_cast<int>(std::wstring_view(text.GetString(), static_cast<size_t>(split)).rfind(L':'));
     ReadOverlayFields(text.Mid(split + 1));
     ReadAcquisitionFields(text.Left(split), colons - 37);
     return 2;
