@@ -151,8 +151,11 @@ double PeerProcessMs(const std::string& command)
 double PlainReadMs(const std::string& file)
 {
     const auto start = std::chrono::steady_clock::now();
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file, as a reader of it would, not a byte at a time.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::vector<char> bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     benchmark::DoNotOptimize(bytes.data());
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
