@@ -7,7 +7,8 @@
 // FirstImage opens and renders in a new process each time, as a reader's first image is
 // (the toolkit started, nothing warm), beside dcmj2pnm and gdcmconv --raw of the same file run
 // in turn with it (their whole processes; ours is timed from the open, its whole process is
-// the process_ms counter) and a plain read of the file.
+// the process_ms counter) and a plain read of the file; FirstImageJpegRestarts does the same
+// for the large picture as a JPEG stream with restart markers.
 #include "Ostrel/XDIPP.h"
 
 #include "Ambrel/DcmApp.h"
@@ -171,16 +172,15 @@ double Median(std::vector<double> values)
 // Each iteration runs the probe, then dcmj2pnm rendering the same window and size, then
 // gdcmconv --raw writing the decoded file: on a loaded machine the three meet the same load,
 // and the counters are the medians of the peers' runs beside ours.
-void BM_FirstImage(benchmark::State& state)
+void RunFirstImage(benchmark::State& state, const std::string& file, const std::string& window)
 {
-    const RenderFixture& f = Fixture(static_cast<int>(state.range(0)));
-    const std::string out = (f.dir / "out").string();
-    const std::string dcmj2pnm = "dcmj2pnm +Wi 1 +Sxv " + std::to_string(kView) + " " + f.file + " " + out + ".pgm";
-    const std::string gdcmconv = "gdcmconv --raw " + f.file + " " + out + ".dcm";
+    const std::string out = file + ".out";
+    const std::string dcmj2pnm = "dcmj2pnm " + window + " +Sxv " + std::to_string(kView) + " " + file + " " + out + ".pgm";
+    const std::string gdcmconv = "gdcmconv --raw " + file + " " + out + ".dcm";
     double open = 0, render = 0, process = 0, openSum = 0, renderSum = 0;
     std::vector<double> ours, processes, dcmj2pnmRuns, gdcmconvRuns;
     for (auto _ : state) {
-        if (!ProbeFirstImage(f.file, open, render, process)) {
+        if (!ProbeFirstImage(file, open, render, process)) {
             state.SkipWithError("the probe could not open the file");
             return;
         }
@@ -197,11 +197,35 @@ void BM_FirstImage(benchmark::State& state)
     state.counters["render_ms"] = renderSum / n;
     state.counters["median_ms"] = Median(ours);
     state.counters["process_ms"] = Median(processes);
-    state.counters["plain_read_ms"] = PlainReadMs(f.file);
+    state.counters["plain_read_ms"] = PlainReadMs(file);
     state.counters["dcmj2pnm_ms"] = Median(dcmj2pnmRuns);
     state.counters["gdcmconv_ms"] = Median(gdcmconvRuns);
 }
+
+void BM_FirstImage(benchmark::State& state)
+{
+    RunFirstImage(state, Fixture(static_cast<int>(state.range(0))).file, "+Wi 1");
+}
 BENCHMARK(BM_FirstImage)->Arg(512)->Arg(3000)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+// The 3000 x 3000 picture as 8-bit baseline JPEG with a restart marker every row of blocks
+// (cjpeg's stream wrapped by img2dcm), which the decoder cuts into stripes for the cores.
+void BM_FirstImageJpegRestarts(benchmark::State& state)
+{
+    static const std::string file = [] {
+        const RenderFixture& f = Fixture(3000);
+        const std::string base = (f.dir / "restarts").string();
+        const std::string make = "dcmj2pnm +Wm --write-raw-pnm " + f.file + " " + base + ".pgm && cjpeg -grayscale -restart 1 -outfile "
+                                 + base + ".jpg " + base + ".pgm && img2dcm " + base + ".jpg " + base + ".dcm";
+        return std::system((make + " >/dev/null 2>&1").c_str()) == 0 ? base + ".dcm" : std::string();
+    }();
+    if (file.empty()) {
+        state.SkipWithError("cjpeg or img2dcm could not make the fixture");
+        return;
+    }
+    RunFirstImage(state, file, "+Wm");
+}
+BENCHMARK(BM_FirstImageJpegRestarts)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 void BM_DisplayPipelineFromFile(benchmark::State& state)
 {
