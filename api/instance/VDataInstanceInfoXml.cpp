@@ -14,9 +14,10 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string_view>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace instancexml {
@@ -33,22 +34,31 @@ double ToDouble(const CString& text)
     return std::wcstod(text.GetString(), nullptr);
 }
 
+// The count characters of text from first, copied into the field's own buffer: the parsers
+// take many fields in turn into one string, which then needs no new block per field.
+void AssignPart(CString& field, const CString& text, int first, int count)
+{
+    wchar_t* buffer = field.GetBufferSetLength(count);
+    std::wmemcpy(buffer, text.GetString() + first, static_cast<size_t>(count));
+    field.ReleaseBuffer(count);
+}
+
 // The field from position up to the next separator, the position moved past it. Without a
 // separator the field runs to the end only when toEnd is set; otherwise nothing is read and
 // the text counts as used up.
 bool Take(const CString& text, int& position, wchar_t separator, bool toEnd, CString& field)
 {
-    if (position > text.GetLength())
+    if (position < 0 || position > text.GetLength())
         return false;
     const int next = text.Find(separator, position);
     if (next < 0) {
         const bool read = toEnd;
         if (read)
-            field = text.Mid(position);
+            AssignPart(field, text, position, text.GetLength() - position);
         position = text.GetLength() + 1;
         return read;
     }
-    field = text.Mid(position, next - position);
+    AssignPart(field, text, position, next - position);
     position = next + 1;
     return true;
 }
@@ -65,27 +75,34 @@ void StoreInt(const CString& field, int& target)
         target = ToInt(field);
 }
 
+// An element name as the document holds it (UTF-8) against a name of the code (ASCII).
+bool IsElementName(std::string_view held, LPCWSTR name)
+{
+    size_t i = 0;
+    for (; i < held.size(); ++i) {
+        if (name[i] == L'\0' || static_cast<wchar_t>(static_cast<unsigned char>(held[i])) != name[i])
+            return false;
+    }
+    return name[i] == L'\0';
+}
+
 // The element children of an instance element by name, walked once: an element has some
 // thirty of them, each looked up by name, and a DOM query per lookup dominated the build.
+// The names are compared where the document holds them, never copied.
 class Children {
 public:
     explicit Children(const IXMLDOMNodePtr& node)
     {
-        const IXMLDOMNodeListPtr list = node ? node->GetchildNodes() : IXMLDOMNodeListPtr();
-        const long count = list ? list->Getlength() : 0;
-        m_nodes.reserve(static_cast<size_t>(count));
-        std::unordered_set<std::wstring_view> seen;
-        for (long i = 0; i < count; ++i) {
-            IXMLDOMNodePtr child = list->Getitem(i);
-            if (!child || child->GetnodeType() != NODE_ELEMENT)
-                continue;
-            CString name = child->GetnodeName();
+        if (!node)
+            return;
+        std::vector<std::pair<std::string_view, IXMLDOMNodePtr>> all = node->GetchildElements();
+        m_nodes.reserve(all.size());
+        for (auto& child : all) {
             // Only the first child of a name is ever found, as a query by the name selects it.
-            if (seen.count(std::wstring_view(name.GetString(), static_cast<size_t>(name.GetLength()))) != 0)
-                continue;
-            m_nodes.emplace_back(std::move(name), child);
-            const CString& kept = m_nodes.back().first;
-            seen.insert(std::wstring_view(kept.GetString(), static_cast<size_t>(kept.GetLength())));
+            const bool seen = std::any_of(m_nodes.begin(), m_nodes.end(),
+                                          [&](const auto& kept) { return kept.first == child.first; });
+            if (!seen)
+                m_nodes.push_back(std::move(child));
         }
     }
     // The child of that name. The fields are asked for in about the order an answer holds
@@ -95,7 +112,7 @@ public:
         const size_t count = m_nodes.size();
         for (size_t step = 0; step < count; ++step) {
             const size_t at = (m_next + step) % count;
-            if (m_nodes[at].first == name) {
+            if (IsElementName(m_nodes[at].first, name)) {
                 m_next = at + 1;
                 return m_nodes[at].second;
             }
@@ -104,8 +121,7 @@ public:
     }
 
 private:
-    // Reserved up front: the names' views in the constructor stay valid while it fills.
-    std::vector<std::pair<CString, IXMLDOMNodePtr>> m_nodes;
+    std::vector<std::pair<std::string_view, IXMLDOMNodePtr>> m_nodes;
     mutable size_t m_next = 0;
 };
 
@@ -133,18 +149,16 @@ CString MatrixDisplayText(const CString& text)
     CString value;
     while (tokenizer.GetNext(&value) != 0)
         values.push_back(value);
-    CString display;
-    if (values.size() == 1) {
-        if (values[0] != L"0")
-            display.Format(L"%s ", values[0].GetString());
-    } else if (values.size() == 2) {
-        display.Format(L"%s x %s", values[0].GetString(), values[1].GetString());
-    } else if (values.size() >= 3) {
+    if (values.size() == 1)
+        return values[0] != L"0" ? values[0] + L" " : CString();
+    if (values.size() == 2)
+        return values[0] + L" x " + values[1];
+    if (values.size() >= 3) {
         const CString& first = values[0] == L"0" ? values[1] : values[0];
         const CString& second = values[2] == L"0" && values.size() > 3 ? values[3] : values[2];
-        display.Format(L"%s x %s", first.GetString(), second.GetString());
+        return first + L" x " + second;
     }
-    return display;
+    return CString();
 }
 
 int CountOf(const CString& text, wchar_t c)
@@ -304,8 +318,8 @@ void CVDataInstanceInfo::BuildFramesFromXml(const IXMLDOMNodePtr& node)
                               true, 1);
         return;
     }
-    const IXMLDOMNodeListPtr texts = SelectNodes(node, L"./frame_info");
-    const IXMLDOMNodeListPtr extended = SelectNodes(node, L"./frame_info_ex");
+    const IXMLDOMNodeListPtr texts = node->selectChildren("frame_info");
+    const IXMLDOMNodeListPtr extended = node->selectChildren("frame_info_ex");
     const long listed = texts ? texts->Getlength() : 0;
     const bool burn = m_pParentStudy != nullptr && m_pParentStudy->ExistBurnXml() != 0;
     if (m_nOpenType == 1) {
@@ -525,9 +539,10 @@ int CVDataInstanceInfo::ParseImageInfoEx(IXMLDOMNodePtr element)
         return 2;
     }
     // The overlay group is the last eleven fields; what comes before them holds the rest.
+    // Searched back from the end without copying the text before each colon; at least 37 are there.
     int split = text.GetLength();
     for (int found = 0; found < 11; ++found)
-        split = text.Left(split).ReverseFind(L':');
+        split = static_cast<int>(std::wstring_view(text.GetString(), static_cast<size_t>(split)).rfind(L':'));
     ReadOverlayFields(text.Mid(split + 1));
     ReadAcquisitionFields(text.Left(split), colons - 37);
     return 2;

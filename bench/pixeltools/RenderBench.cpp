@@ -5,7 +5,10 @@
 // Counters: frames per second, and the time DCMTK's dcmj2pnm takes for the same window and
 // output size in the same run (its whole process: it reads the file and writes a PGM besides).
 // FirstImage opens and renders in a new process each time, as a reader's first image is
-// (the toolkit started, nothing warm), beside a plain read of the same file.
+// (the toolkit started, nothing warm), beside dcmj2pnm and gdcmconv --raw of the same file run
+// in turn with it (their whole processes; ours is timed from the open, its whole process is
+// the process_ms counter) and a plain read of the file; FirstImageJpegRestarts does the same
+// for the large picture as a JPEG stream with restart markers.
 #include "Ostrel/XDIPP.h"
 
 #include "Ambrel/DcmApp.h"
@@ -16,6 +19,7 @@
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcuid.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -121,46 +125,107 @@ void Report(benchmark::State& state, const CXDIPP& pipeline, const RenderFixture
     state.counters["dcmj2pnm_ms"] = f.dcmj2pnmMs;
 }
 
-// Open and render times (ms) of the probe's run over the file; false when it failed.
-bool ProbeFirstImage(const std::string& file, double& openMs, double& renderMs)
+// Open and render times (ms) of the probe's run over the file, and the probe's whole process;
+// false when it failed.
+bool ProbeFirstImage(const std::string& file, double& openMs, double& renderMs, double& processMs)
 {
     const std::string command = std::string(PELIDOR_FIRST_IMAGE_PROBE) + " " + file + " " + std::to_string(kView);
+    const auto start = std::chrono::steady_clock::now();
     std::FILE* probe = popen(command.c_str(), "r");
     if (probe == nullptr)
         return false;
     const int read = std::fscanf(probe, "%lf %lf", &openMs, &renderMs);
-    return pclose(probe) == 0 && read == 2;
+    const bool done = pclose(probe) == 0 && read == 2;
+    processMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return done;
+}
+
+// A peer's whole process over the file, in ms; negative when it failed.
+double PeerProcessMs(const std::string& command)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
+        return -1.0;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 double PlainReadMs(const std::string& file)
 {
     const auto start = std::chrono::steady_clock::now();
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file, as a reader of it would, not a byte at a time.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::vector<char> bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     benchmark::DoNotOptimize(bytes.data());
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_FirstImage(benchmark::State& state)
+double Median(std::vector<double> values)
 {
-    const RenderFixture& f = Fixture(static_cast<int>(state.range(0)));
-    double open = 0, render = 0, openSum = 0, renderSum = 0;
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Each iteration runs the probe, then dcmj2pnm rendering the same window and size, then
+// gdcmconv --raw writing the decoded file: on a loaded machine the three meet the same load,
+// and the counters are the medians of the peers' runs beside ours.
+void RunFirstImage(benchmark::State& state, const std::string& file, const std::string& window)
+{
+    const std::string out = file + ".out";
+    const std::string dcmj2pnm = "dcmj2pnm " + window + " +Sxv " + std::to_string(kView) + " " + file + " " + out + ".pgm";
+    const std::string gdcmconv = "gdcmconv --raw " + file + " " + out + ".dcm";
+    double open = 0, render = 0, process = 0, openSum = 0, renderSum = 0;
+    std::vector<double> ours, processes, dcmj2pnmRuns, gdcmconvRuns;
     for (auto _ : state) {
-        if (!ProbeFirstImage(f.file, open, render)) {
+        if (!ProbeFirstImage(file, open, render, process)) {
             state.SkipWithError("the probe could not open the file");
             return;
         }
         state.SetIterationTime((open + render) / 1000.0);
         openSum += open;
         renderSum += render;
+        ours.push_back(open + render);
+        processes.push_back(process);
+        dcmj2pnmRuns.push_back(PeerProcessMs(dcmj2pnm));
+        gdcmconvRuns.push_back(PeerProcessMs(gdcmconv));
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["open_ms"] = openSum / n;
     state.counters["render_ms"] = renderSum / n;
-    state.counters["plain_read_ms"] = PlainReadMs(f.file);
-    state.counters["dcmj2pnm_ms"] = f.dcmj2pnmMs;
+    state.counters["median_ms"] = Median(ours);
+    state.counters["process_ms"] = Median(processes);
+    state.counters["plain_read_ms"] = PlainReadMs(file);
+    state.counters["dcmj2pnm_ms"] = Median(dcmj2pnmRuns);
+    state.counters["gdcmconv_ms"] = Median(gdcmconvRuns);
 }
-BENCHMARK(BM_FirstImage)->Arg(512)->Arg(3000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_FirstImage(benchmark::State& state)
+{
+    RunFirstImage(state, Fixture(static_cast<int>(state.range(0))).file, "+Wi 1");
+}
+BENCHMARK(BM_FirstImage)->Arg(512)->Arg(3000)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+// The 3000 x 3000 picture as 8-bit baseline JPEG with a restart marker every row of blocks
+// (cjpeg's stream wrapped by img2dcm), which the decoder cuts into stripes for the cores.
+void BM_FirstImageJpegRestarts(benchmark::State& state)
+{
+    static const std::string file = [] {
+        const RenderFixture& f = Fixture(3000);
+        const std::string base = (f.dir / "restarts").string();
+        const std::string make = "dcmj2pnm +Wm --write-raw-pnm " + f.file + " " + base + ".pgm && cjpeg -grayscale -restart 1 -outfile "
+                                 + base + ".jpg " + base + ".pgm && img2dcm " + base + ".jpg " + base + ".dcm";
+        return std::system((make + " >/dev/null 2>&1").c_str()) == 0 ? base + ".dcm" : std::string();
+    }();
+    if (file.empty()) {
+        state.SkipWithError("cjpeg or img2dcm could not make the fixture");
+        return;
+    }
+    RunFirstImage(state, file, "+Wm");
+}
+BENCHMARK(BM_FirstImageJpegRestarts)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 void BM_DisplayPipelineFromFile(benchmark::State& state)
 {

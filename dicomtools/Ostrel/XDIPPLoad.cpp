@@ -187,20 +187,26 @@ int CXDIPP::LoadFrame(CSize view, int frame, bool newSource)
     if (!dataSet) {
         return DTM_ERROR_INVALID_DCMAPP;
     }
-    BYTE* fetched = nullptr;
+    // A native frame is read where it lies in the file's bytes; others are decoded first.
     DWORD length = 0;
-    const int got = m_pParser->GetAFrame(frame, fetched, length, 0);
-    if (got != DTM_SUCCESS) {
-        return got;
+    const BYTE* source = m_pParser->GetAFrameInPlace(frame, length);
+    std::unique_ptr<BYTE[]> fetched;
+    if (source == nullptr) {
+        BYTE* decoded = nullptr;
+        const int got = m_pParser->GetAFrame(frame, decoded, length, 0);
+        if (got != DTM_SUCCESS) {
+            return got;
+        }
+        fetched.reset(decoded);
+        source = decoded;
     }
-    const std::unique_ptr<BYTE[]> pixels(fetched);
     ImageAttributes image;
     const int read = ReadImageAttributes(dataSet, image);
     if (read != DTM_SUCCESS) {
         return read;
     }
     const size_t bytes = image.Pixels() * static_cast<size_t>(image.BytesPerPixel());
-    if (!pixels || length < bytes) {
+    if (!source || length < bytes) {
         return DTM_ERROR_INVALID_SIZE;
     }
     std::unique_ptr<BYTE[]> stored = NewBuffer(bytes);
@@ -213,14 +219,14 @@ int CXDIPP::LoadFrame(CSize view, int frame, bool newSource)
     std::unique_ptr<CXGSPSInfo> record = ReadPresentation(dataSet, image, CString());
     ResetRange();
     if (image.samplesPerPixel == 1) {
-        ApplyModalityLUT(image, *record, MakeModalityTable(image, *record), pixels.get(), stored.get());
+        ApplyModalityLUT(image, *record, MakeModalityTable(image, *record), source, stored.get());
         if (m_nMinimum > m_nMaximum) {
             // Every pixel was padding: the range of the representation.
             m_nMinimum = 0;
             m_nMaximum = (1 << image.bitsStored) - 1;
         }
     } else {
-        std::memcpy(stored.get(), pixels.get(), bytes);
+        std::memcpy(stored.get(), source, bytes);
         m_nMinimum = 0;
         m_nMaximum = 255;
     }

@@ -5,9 +5,15 @@
 
 #include "XGSPSInfo.h"
 
+#include "XBands.h"
+
 #include <algorithm>
+#include <mutex>
 
 namespace {
+
+// Below this many samples a band is not worth its thread.
+constexpr size_t kSamplesPerBand = 1 << 19;
 
 // How one stored value of the frame becomes the index of the modality table: the Bits
 // Stored bits (bits above the high bit are no pixel data), sign-extended from the sign bit
@@ -62,19 +68,26 @@ void Convert(const Word* in, Word* out, size_t count, StoredValue value, const i
     range = local;
 }
 
+// The pass in bands over the cores, each band measuring its own range from the range before
+// the frame; the bands' ranges are merged when all are done.
 template <typename Word, typename Narrowing>
 void ConvertFrame(const BYTE* frame, BYTE* stored, size_t count, StoredValue value, const int* entry, bool padding,
                   RangeUpdate& range)
 {
     const auto* in = reinterpret_cast<const Word*>(frame);
     auto* out = reinterpret_cast<Word*>(stored);
-    if (entry) {
-        (padding ? Convert<Word, Narrowing, true, true> : Convert<Word, Narrowing, true, false>)(in, out, count, value,
-                                                                                                 entry, range);
-    } else {
-        (padding ? Convert<Word, Narrowing, false, true> : Convert<Word, Narrowing, false, false>)(in, out, count, value,
-                                                                                                   entry, range);
-    }
+    const auto pass = entry ? (padding ? Convert<Word, Narrowing, true, true> : Convert<Word, Narrowing, true, false>)
+                            : (padding ? Convert<Word, Narrowing, false, true> : Convert<Word, Narrowing, false, false>);
+    std::mutex merging;
+    RangeUpdate merged = range;
+    ostrel::RunInBands(count, kSamplesPerBand, [&](size_t first, size_t end) {
+        RangeUpdate band = range;
+        pass(in + first, out + first, end - first, value, entry, band);
+        const std::lock_guard<std::mutex> lock(merging);
+        merged.minimum = std::min(merged.minimum, band.minimum);
+        merged.maximum = std::max(merged.maximum, band.maximum);
+    });
+    range = merged;
 }
 
 }  // namespace

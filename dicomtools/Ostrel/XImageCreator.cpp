@@ -1,5 +1,6 @@
 #include "XImageCreator.h"
 
+#include "XBands.h"
 #include "XWindowing.h"
 
 #include "imaging/Mirror.h"
@@ -21,6 +22,12 @@ int RoundSize(double v)
     if (std::isnan(v))
         return 0;
     return static_cast<int>(std::clamp(v + 0.5, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+// Rows of the given width that make a band worth its thread (about half a million pixels).
+size_t RowsPerPixelBand(size_t width)
+{
+    return std::max<size_t>(1, (size_t{1} << 19) / std::max<size_t>(width, 1));
 }
 
 int LowerToFour(int v)
@@ -144,7 +151,12 @@ int CXImageCreator::PrepareRender(_IMAGE_INFO& info)
         m_nTableLength = 256;  // a colour table is indexed by the byte itself
     }
     m_nImageBytes = pixels * static_cast<size_t>(m_nChannels);
-    m_pImage = new BYTE[m_nImageBytes]();
+    m_pImage = new BYTE[m_nImageBytes];
+    // Grey values are written for the displayed area only, colour values for every pixel.
+    const bool wholeArea = info.nLeft == 0 && info.nTop == 0 && info.nRight == info.nWidth && info.nBottom == info.nHeight;
+    if (m_nChannels == 1 && !wholeArea) {
+        std::memset(m_pImage, 0, m_nImageBytes);
+    }
     if (m_nChannels == 1 && !info.pTable) {
         if (!info.pWindowing || m_nTableLength <= 0) {
             return XIC_NO_TABLE;
@@ -185,7 +197,9 @@ int CXImageCreator::Render(_IMAGE_INFO& info)
 }
 
 // One grey value per source pixel of the displayed area; source rows are top row first,
-// intermediate rows bottom row first.
+// intermediate rows bottom row first. Every value the samples can hold is mapped once into a
+// table (padding and the clamp to the window table included), so that a pixel costs one
+// lookup; the rows are mapped in bands over the cores.
 template <typename T>
 void CXImageCreator::MapGrey(const _IMAGE_INFO& info, bool lowByte)
 {
@@ -197,30 +211,40 @@ void CXImageCreator::MapGrey(const _IMAGE_INFO& info, bool lowByte)
     const bool padding = m_nPaddingPresent != 0;
     const int padLow = signedValues ? static_cast<short>(m_nPaddingValue) : m_nPaddingValue;
     const int padHigh = signedValues ? static_cast<short>(m_nPaddingLimit) : m_nPaddingLimit;
+    const bool byteValues = sizeof(T) == 1 || lowByte;
+    std::vector<BYTE> grey(byteValues ? 0x100 : 0x10000);
+    for (size_t raw = 0; raw < grey.size(); ++raw) {
+        int v;
+        if (byteValues) {
+            v = signedValues ? static_cast<signed char>(raw) : static_cast<int>(raw);
+        } else {
+            v = signedValues ? static_cast<short>(raw) : static_cast<int>(raw);
+        }
+        const bool padded = padding && v >= padLow && v <= padHigh;
+        grey[raw] = padded ? 0 : table[std::clamp(v - minimum, 0, last)];
+    }
+    const unsigned index = byteValues ? 0xFFU : 0xFFFFU;
     const size_t width = static_cast<size_t>(info.nWidth);
-    // Index into the table for every possible value of T when that is cheaper than a clamp.
-    for (int s = info.nTop; s < info.nBottom; ++s) {
-        const T* src = reinterpret_cast<const T*>(info.pSource) + static_cast<size_t>(s) * width;
-        BYTE* dst = m_pImage + static_cast<size_t>(info.nHeight - 1 - s) * width;
-        const BYTE* mask = info.pShutterMask ? info.pShutterMask + static_cast<size_t>(s) * width : nullptr;
-        for (int j = info.nLeft; j < info.nRight; ++j) {
-            int v;
-            if constexpr (sizeof(T) == 1) {
-                v = signedValues ? static_cast<signed char>(src[j]) : src[j];
-            } else if (lowByte) {
-                v = signedValues ? static_cast<signed char>(src[j] & 0xFF) : (src[j] & 0xFF);
+    const size_t left = static_cast<size_t>(info.nLeft);
+    const size_t right = static_cast<size_t>(info.nRight);
+    const BYTE* lookup = grey.data();
+    ostrel::RunInBands(static_cast<size_t>(info.nBottom - info.nTop), RowsPerPixelBand(width), [&](size_t first, size_t end) {
+        for (size_t row = first; row < end; ++row) {
+            const size_t s = static_cast<size_t>(info.nTop) + row;
+            const T* src = reinterpret_cast<const T*>(info.pSource) + s * width;
+            BYTE* dst = m_pImage + (static_cast<size_t>(info.nHeight) - 1 - s) * width;
+            const BYTE* mask = info.pShutterMask ? info.pShutterMask + s * width : nullptr;
+            if (mask) {
+                for (size_t j = left; j < right; ++j) {
+                    dst[j] = mask[j] != 0 ? shutterValue : lookup[src[j] & index];
+                }
             } else {
-                v = signedValues ? static_cast<short>(src[j]) : static_cast<WORD>(src[j]);
-            }
-            if (mask && mask[j] != 0) {
-                dst[j] = shutterValue;
-            } else if (padding && v >= padLow && v <= padHigh) {
-                dst[j] = 0;
-            } else {
-                dst[j] = table[std::clamp(v - minimum, 0, last)];
+                for (size_t j = left; j < right; ++j) {
+                    dst[j] = lookup[src[j] & index];
+                }
             }
         }
-    }
+    });
 }
 
 void CXImageCreator::RawImg2PValue(const _IMAGE_INFO& info)

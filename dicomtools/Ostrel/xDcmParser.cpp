@@ -870,14 +870,15 @@ DCM_TOOLS_MESSAGE CxDcmParser::CollectFrameFromObject(int frame, const ImageAttr
     return DTM_SUCCESS;
 }
 
-DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(int frame, BYTE*& pixels, DWORD& length, DWORD compressedLength)
+DCM_TOOLS_MESSAGE CxDcmParser::ReadFrameAttributes(int frame, int& syntax, ImageAttributes& image,
+                                                   ULONGLONG& decodedBytes) const
 {
-    TRANSFER_SYNTAX syntax{};
-    const DCM_TOOLS_MESSAGE checked = FrameSyntax(m_pObject, GetFrameCount(), frame, syntax);
+    TRANSFER_SYNTAX named{};
+    const DCM_TOOLS_MESSAGE checked = FrameSyntax(m_pObject, GetFrameCount(), frame, named);
     if (checked != DTM_SUCCESS) {
         return checked;
     }
-    ImageAttributes image;
+    syntax = static_cast<int>(named);
     if (!ReadIntTo(m_pObject, tag::Rows, image.rows) || !ReadIntTo(m_pObject, tag::Columns, image.columns) ||
         !ReadIntTo(m_pObject, tag::BitsAllocated, image.bitsAllocated) || image.rows <= 0 || image.columns <= 0 ||
         image.rows > 0xFFFF || image.columns > 0xFFFF || image.bitsAllocated <= 0) {
@@ -889,15 +890,53 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(int frame, BYTE*& pixels, DWORD& length
         Trace(L"GetAFrame: samples of this Bits Allocated are not handed out\n");
         return DTM_ERROR_INVALID_BITS_ALLOCATED;
     }
-    const ULONGLONG decodedBytes = static_cast<ULONGLONG>(image.rows) * static_cast<ULONGLONG>(image.columns) *
-                                   static_cast<ULONGLONG>(std::max(image.samplesPerPixel, 1)) *
-                                   static_cast<ULONGLONG>(sampleBytes);
+    decodedBytes = static_cast<ULONGLONG>(image.rows) * static_cast<ULONGLONG>(image.columns) *
+                   static_cast<ULONGLONG>(std::max(image.samplesPerPixel, 1)) * static_cast<ULONGLONG>(sampleBytes);
     if (decodedBytes > kMaxDecodedFrameBytes || image.samplesPerPixel > 4) {
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
     image.pixelRepresentation = ostrel::ReadInt(*m_pObject, tag::PixelRepresentation, 0);
     image.planarConfiguration = ostrel::ReadInt(*m_pObject, tag::PlanarConfiguration, 0);
     m_pObject->GetValue(tag::PhotometricInterpretation, image.photometric);
+    return DTM_SUCCESS;
+}
+
+const BYTE* CxDcmParser::GetAFrameInPlace(int frame, DWORD& length) const
+{
+    int ts = 0;
+    ImageAttributes image;
+    ULONGLONG decodedBytes = 0;
+    if (m_pBuffer == nullptr || ReadFrameAttributes(frame, ts, image, decodedBytes) != DTM_SUCCESS) {
+        return nullptr;
+    }
+    const bool swapped = DtsIsBigEndian(ts) && DtsSampleBytes(image.bitsAllocated) > 1;
+    DWORD valueStart = 0;
+    if (!IsNativeSyntax(ts) || swapped || image.samplesPerPixel != 1 || image.bitsAllocated == 1 ||
+        !PixelDataValueStart(ts, valueStart) || IsEncapsulated(valueStart)) {
+        return nullptr;
+    }
+    ULONGLONG first = 0;
+    ULONGLONG frameSize = 0;
+    int shift = 0;
+    image.NativeFrameBytes(frame, first, frameSize, shift);
+    const ULONGLONG start = valueStart + first;
+    if (shift != 0 || frameSize != decodedBytes || start + frameSize > m_nBufferSize) {
+        return nullptr;
+    }
+    length = static_cast<DWORD>(frameSize);
+    return m_pBuffer + start;
+}
+
+DCM_TOOLS_MESSAGE CxDcmParser::GetAFrame(int frame, BYTE*& pixels, DWORD& length, DWORD compressedLength)
+{
+    int syntax = 0;
+    ImageAttributes image;
+    ULONGLONG decodedBytes = 0;
+    const DCM_TOOLS_MESSAGE attributes = ReadFrameAttributes(frame, syntax, image, decodedBytes);
+    if (attributes != DTM_SUCCESS) {
+        return attributes;
+    }
+    const int sampleBytes = DtsSampleBytes(image.bitsAllocated);
 
     BYTE* collected = nullptr;
     DWORD collectedLength = 0;

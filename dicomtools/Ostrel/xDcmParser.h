@@ -45,6 +45,10 @@ public:
     // The decoded pixels of one frame, a new buffer that the caller frees with delete[]. A
     // nonzero compressedLength is handed to the decoder in place of the collected length.
     DCM_TOOLS_MESSAGE GetAFrame(int frame, BYTE*& pixels, DWORD& length, DWORD compressedLength);
+    // The frame as GetAFrame would hand it out, where it already lies in the file buffer (a
+    // native grey frame in host byte order), valid while the parser holds the file; null
+    // when the frame needs a copy or a decoder.
+    const BYTE* GetAFrameInPlace(int frame, DWORD& length) const;
     // A new buffer (delete[]) with length bytes of the file buffer from offset.
     DCM_TOOLS_MESSAGE GetAFrame(DWORD offset, DWORD length, BYTE*& bytes);
 
@@ -93,6 +97,7 @@ public:
 private:
     struct ThumbnailSource;
 
+    DCM_TOOLS_MESSAGE ReadFrameAttributes(int frame, int& syntax, ImageAttributes& image, ULONGLONG& decodedBytes) const;
     void ReleaseBuffer();
     void ReleaseObject();
     DCM_TOOLS_MESSAGE ReadDicomFileToBuffer(const CString& path);

@@ -1,9 +1,9 @@
 #include "codecs/J2kDecoder.h"
 
+#include "codecs/DecoderThreads.h"
 #include "codecs/J2kStream.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -33,23 +33,14 @@ void Interleave(const opj_image_t* image, int components, std::size_t pixels, st
     }
 }
 
-// Decoders open at the same time share the cores: one image alone gets all of them, frames
-// decoded side by side by several workers get one each instead of oversubscribing.
-std::atomic<int> g_openDecoders{0};
-
-int ThreadShare()
-{
-    const int cores = std::max(1, opj_get_num_cpus());
-    return std::max(1, cores / std::max(1, g_openDecoders.load()));
-}
-
 }  // namespace
 
 struct J2kDecoder::State {
-    State() { ++g_openDecoders; }
+    State() = default;
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
+    DecoderThreadShare share;
     J2kMemorySource source;
     opj_codec_t* codec = nullptr;
     opj_stream_t* stream = nullptr;
@@ -63,7 +54,6 @@ struct J2kDecoder::State {
             opj_stream_destroy(stream);
         if (codec)
             opj_destroy_codec(codec);
-        --g_openDecoders;
     }
 };
 
@@ -113,7 +103,7 @@ CodecStatus J2kDecoder::Open(const std::uint8_t* data, std::size_t length)
     // known to be the first part of one.
     opj_decoder_set_strict_mode(s.codec, m_partial ? OPJ_FALSE : OPJ_TRUE);
     if (opj_has_thread_support())
-        opj_codec_set_threads(s.codec, m_threads > 0 ? m_threads : ThreadShare());
+        opj_codec_set_threads(s.codec, m_threads > 0 ? m_threads : s.share.Threads());
     if (!opj_read_header(s.stream, s.codec, &s.image) || !s.image || s.image->numcomps == 0)
         return CodecStatus::HeaderError;
 

@@ -1,10 +1,14 @@
 #include "codecs/JpegDecoder.h"
 
+#include "codecs/DecoderThreads.h"
 #include "codecs/IjgCodec.h"
+#include "codecs/JpegStripes.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <jerror.h>
@@ -154,33 +158,61 @@ CodecStatus JpegDecoder::Decode(std::uint8_t* out, std::size_t outLength, int by
     const std::size_t needed = OutputLength(bytesPerSample);
     if (!out || outLength < needed)
         return CodecStatus::SizeMismatch;
-    const CodecStatus status = (m_header.IsDct() && m_header.precision == 8)
-                                   ? DecodeDct8(out, bytesPerSample)
-                                   : DecodeIjg(out, outLength, bytesPerSample);
+    const CodecStatus status =
+        DecodeStripes(out, bytesPerSample) ? CodecStatus::Ok : DecodeStream(m_data, m_length, m_header, out, bytesPerSample);
     if (status == CodecStatus::Ok)
         written = needed;
     return status;
 }
 
-CodecStatus JpegDecoder::DecodeDct8(std::uint8_t* out, int bytesPerSample) const
+bool JpegDecoder::DecodeStripes(std::uint8_t* out, int bytesPerSample) const
 {
-    const std::size_t rowBytes = static_cast<std::size_t>(m_header.width) * m_header.components;
-    if (bytesPerSample == 1)
-        return RunDct8(m_data, m_length, out, rowBytes, m_header.height, m_label);
-    std::vector<std::uint8_t> narrow(rowBytes * m_header.height);
-    const CodecStatus status = RunDct8(m_data, m_length, narrow.data(), rowBytes, m_header.height, m_label);
-    Widen(narrow.data(), narrow.size(), out);
-    return status;
+    // Below about a million pixels a decode is over before threads would pay.
+    constexpr long long kStripedPixels = 1 << 20;
+    if (static_cast<long long>(m_header.width) * m_header.height < kStripedPixels)
+        return false;
+    const DecoderThreadShare share;
+    const std::vector<JpegStripe> stripes = CutJpegStripes(m_data, m_length, m_header, share.Threads());
+    if (stripes.empty())
+        return false;
+    const std::size_t rowBytes =
+        static_cast<std::size_t>(m_header.width) * static_cast<std::size_t>(m_header.components * bytesPerSample);
+    std::vector<CodecStatus> results(stripes.size(), CodecStatus::DataError);
+    const auto decode = [&](std::size_t i) {
+        const JpegStripe& stripe = stripes[i];
+        results[i] = DecodeStream(stripe.stream.data(), stripe.stream.size(), stripe.header,
+                                  out + static_cast<std::size_t>(stripe.firstRow) * rowBytes, bytesPerSample);
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < stripes.size(); ++i) {
+        try {
+            threads.emplace_back(decode, i);
+        } catch (const std::system_error&) {
+            decode(i);
+        }
+    }
+    decode(0);
+    for (std::thread& thread : threads)
+        thread.join();
+    return std::all_of(results.begin(), results.end(), [](CodecStatus r) { return r == CodecStatus::Ok; });
 }
 
-CodecStatus JpegDecoder::DecodeIjg(std::uint8_t* out, std::size_t outLength,
-                                   int bytesPerSample) const
+CodecStatus JpegDecoder::DecodeStream(const std::uint8_t* data, std::size_t length, const JpegHeader& header,
+                                      std::uint8_t* out, int bytesPerSample) const
 {
-    const int decoderBytes = m_header.precision > 8 ? 2 : 1;
+    const std::size_t samples = static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height) *
+                                static_cast<std::size_t>(header.components);
+    const bool dct8 = header.IsDct() && header.precision == 8;
+    const int decoderBytes = header.precision > 8 ? 2 : 1;
+    const auto run = [&](std::uint8_t* target) {
+        return dct8 ? RunDct8(data, length, target, static_cast<std::size_t>(header.width) * header.components,
+                              header.height, m_label)
+                    : IjgDecode(data, length, header, target, samples * static_cast<std::size_t>(decoderBytes));
+    };
     if (decoderBytes == bytesPerSample)
-        return IjgDecode(m_data, m_length, m_header, out, OutputLength(bytesPerSample));
-    std::vector<std::uint8_t> narrow(OutputLength(1));
-    const CodecStatus status = IjgDecode(m_data, m_length, m_header, narrow.data(), narrow.size());
+        return run(out);
+    std::vector<std::uint8_t> narrow(samples);
+    const CodecStatus status = run(narrow.data());
     Widen(narrow.data(), narrow.size(), out);
     return status;
 }

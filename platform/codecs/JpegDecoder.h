@@ -43,8 +43,12 @@ public:
                        std::size_t& written) const;
 
 private:
-    CodecStatus DecodeDct8(std::uint8_t* out, int bytesPerSample) const;
-    CodecStatus DecodeIjg(std::uint8_t* out, std::size_t outLength, int bytesPerSample) const;
+    // One stream (the whole, or a stripe of it with its own header) into out.
+    CodecStatus DecodeStream(const std::uint8_t* data, std::size_t length, const JpegHeader& header,
+                             std::uint8_t* out, int bytesPerSample) const;
+    // The stream's stripes decoded side by side; false when it has none or one failed (the
+    // whole stream then says why).
+    bool DecodeStripes(std::uint8_t* out, int bytesPerSample) const;
 
     const std::uint8_t* m_data = nullptr;
     std::size_t m_length = 0;

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <iterator>
 
 using xml::detail::DocumentData;
 
@@ -180,6 +181,13 @@ CString IXMLDOMNodePtr::Gettext() const
     pugi::xml_node node = DocumentData::NodeOf(*this);
     if (DocumentData::AttributeOf(*this) || !CanHaveChildren(node))
         return GetnodeValue();
+    // Mostly one text child: its text is converted where it lies, without gathering it first.
+    const pugi::xml_node first = node.first_child();
+    if (!first)
+        return CString();
+    const bool oneText = (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata) && !first.next_sibling();
+    if (oneText)
+        return xml::detail::FromUtf8(first.value());
     std::string text;
     CollectText(node, text);
     return xml::detail::FromUtf8(text.c_str());
@@ -278,6 +286,31 @@ IXMLDOMNodeListPtr IXMLDOMNodePtr::GetchildNodes() const
     if (!DocumentData::AttributeOf(*this))
         for (pugi::xml_node child : DocumentData::NodeOf(*this).children())
             if (!m_doc->IsStaging(child))
+                nodes.push_back(DocumentData::Wrap(m_doc, child));
+    return IXMLDOMNodeListPtr(std::move(nodes));
+}
+
+std::vector<std::pair<std::string_view, IXMLDOMNodePtr>> IXMLDOMNodePtr::GetchildElements() const
+{
+    CheckNotNull();
+    std::vector<std::pair<std::string_view, IXMLDOMNodePtr>> elements;
+    if (DocumentData::AttributeOf(*this))
+        return elements;
+    const pugi::xml_node node = DocumentData::NodeOf(*this);
+    elements.reserve(static_cast<size_t>(std::distance(node.begin(), node.end())));
+    for (pugi::xml_node child : node.children())
+        if (child.type() == pugi::node_element && !m_doc->IsStaging(child))
+            elements.emplace_back(child.name(), DocumentData::Wrap(m_doc, child));
+    return elements;
+}
+
+IXMLDOMNodeListPtr IXMLDOMNodePtr::selectChildren(std::string_view name) const
+{
+    CheckNotNull();
+    std::vector<IXMLDOMNodePtr> nodes;
+    if (!DocumentData::AttributeOf(*this))
+        for (pugi::xml_node child : DocumentData::NodeOf(*this).children())
+            if (child.type() == pugi::node_element && child.name() == name && !m_doc->IsStaging(child))
                 nodes.push_back(DocumentData::Wrap(m_doc, child));
     return IXMLDOMNodeListPtr(std::move(nodes));
 }

@@ -10,6 +10,9 @@
 #include "xml/XmlExport.h"
 
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace xml::detail {
 struct DocumentData;
@@ -69,6 +72,13 @@ public:
     IXMLDOMNodePtr GetpreviousSibling() const;
     IXMLDOMNodePtr GetnextSibling() const;
     IXMLDOMNodeListPtr GetchildNodes() const;
+    // The element children in document order, each with its name as the document holds it
+    // (UTF-8, valid until the document changes): a walk by name without the copies and
+    // conversions of GetchildNodes and GetnodeName.
+    std::vector<std::pair<std::string_view, IXMLDOMNodePtr>> GetchildElements() const;
+    // The element children named name (UTF-8), as selectNodes of the bare name lists them,
+    // without the XPath machinery.
+    IXMLDOMNodeListPtr selectChildren(std::string_view name) const;
     VARIANT_BOOL hasChildNodes() const;
     IXMLDOMDocumentPtr GetownerDocument() const;
 

@@ -388,7 +388,13 @@ TEST_F(ParserTest, TruncatedFilesAndBadOffsetsFailCleanly)
                     ASSERT_LE(static_cast<ULONGLONG>(offset) + size, parser.GetBufferSize());
                 }
                 DCM_TOOLS_MESSAGE result = DTM_SUCCESS;
-                Decode(parser, f, &result);  // succeeds or fails, never reads past the file
+                const Bytes decoded = Decode(parser, f, &result);  // succeeds or fails, never reads past the file
+                // A frame read in place is one that decodes to the same bytes; coded frames never are.
+                DWORD length = 0;
+                if (const BYTE* inPlace = parser.GetAFrameInPlace(f, length)) {
+                    EXPECT_EQ(source, native);
+                    EXPECT_EQ(Bytes(inPlace, inPlace + length), decoded);
+                }
             }
         }
     }
@@ -406,6 +412,11 @@ TEST_F(ParserTest, TruncatedFilesAndBadOffsetsFailCleanly)
         Decode(parser, 2, &result);
         EXPECT_EQ(result, DTM_ERROR_FAILED_TO_GET_FRAME);
         EXPECT_EQ(Decode(parser, 1), Slice(pixels, 1, FrameBytes(sample)));
+        DWORD length = 0;
+        EXPECT_EQ(parser.GetAFrameInPlace(2, length), nullptr);
+        const BYTE* inPlace = parser.GetAFrameInPlace(1, length);
+        ASSERT_NE(inPlace, nullptr);
+        EXPECT_EQ(Bytes(inPlace, inPlace + length), Slice(pixels, 1, FrameBytes(sample)));
     }
 
     {

@@ -101,7 +101,17 @@ std::string ToUtf8(const CString& text)
 
 CString FromUtf8(const char* text)
 {
-    return CString(pugi::as_wide(text != nullptr ? text : ""));
+    if (text == nullptr)
+        return CString();
+    // ASCII, as most texts are, widens byte by byte without the decoder.
+    std::wstring wide(std::char_traits<char>::length(text), L'\0');
+    for (size_t i = 0; i < wide.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80)
+            return CString(pugi::as_wide(text));
+        wide[i] = static_cast<wchar_t>(c);
+    }
+    return CString(std::move(wide));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -234,4 +235,35 @@ TEST(XmlDom, TextOfMixedContentAndAdjacentTextNodes)
     CString text = back->GetdocumentElement()->Gettext();
     text.Remove(L'\r');
     EXPECT_EQ(text, CString(L"\nQUJD\n"));
+}
+
+TEST(XmlDom, ChildElementWalksAgreeWithTheXPathQueries)
+{
+    IXMLDOMDocumentPtr doc = IXMLDOMDocumentPtr::Create();
+    ASSERT_EQ(doc->loadXML(L"<i>t<frame_info>a</frame_info><!--c--><x:frame_info xmlns:x='u'>n</x:frame_info>"
+                           L"<frame_info_ex/><frame_info>\u00e9\u4e2d</frame_info><frame_info>b<![CDATA[<c>]]></frame_info></i>"),
+              VARIANT_TRUE);
+    IXMLDOMNodePtr root = doc->GetdocumentElement();
+    const auto elements = root->GetchildElements();
+    ASSERT_EQ(elements.size(), 5u);
+    EXPECT_EQ(elements[1].first, "x:frame_info");
+    EXPECT_EQ(elements[2].first, "frame_info_ex");
+    const std::pair<const char*, const wchar_t*> names[] = {
+        {"frame_info", L"frame_info"}, {"frame_info_ex", L"frame_info_ex"}, {"none", L"none"}};
+    for (const auto& [narrow, wide] : names) {
+        const IXMLDOMNodeListPtr walked = root->selectChildren(narrow);
+        const IXMLDOMNodeListPtr queried = root->selectNodes(CString(L"./") + wide);
+        ASSERT_EQ(walked->Getlength(), queried->Getlength()) << narrow;
+        for (long i = 0; i < walked->Getlength(); ++i) {
+            EXPECT_TRUE(walked->Getitem(i) == queried->Getitem(i));
+            EXPECT_EQ(walked->Getitem(i)->Gettext(), queried->Getitem(i)->Gettext());
+        }
+    }
+    // One text child, non-ASCII text, text and CDATA together, no text at all.
+    const IXMLDOMNodeListPtr frames = root->selectChildren("frame_info");
+    EXPECT_EQ(frames->Getitem(0)->Gettext(), CString(L"a"));
+    EXPECT_EQ(frames->Getitem(1)->Gettext(), CString(L"\u00e9\u4e2d"));
+    EXPECT_EQ(frames->Getitem(2)->Gettext(), CString(L"b<c>"));
+    EXPECT_EQ(elements[2].second->Gettext(), CString());
+    EXPECT_EQ(root->Gettext(), CString(L"tan\u00e9\u4e2db<c>"));
 }
