@@ -5,6 +5,7 @@
 #include "Ambrel/DcmItem.h"
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/XGSPSInfo.h"
+#include "api/framework/DicomTextValues.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
@@ -22,27 +23,6 @@ constexpr unsigned long kWindowExplanation = 0x00281055;
 constexpr unsigned long kVOILUTSequence = 0x00283010;
 constexpr unsigned long kFrameVOILUTSequence = 0x00289132;
 
-// Every value of the element, whether the toolkit hands them one at a time or as one text
-// with its separators.
-std::vector<CString> ValuesOf(CDcmObjectCommon* header, unsigned long tag)
-{
-    std::vector<CString> values;
-    CString text;
-    for (DCMRESULT read = header->GetValue(tag, text); read == DCM_SUCCESS; read = header->GetNextValue(tag, text)) {
-        int start = 0;
-        for (int bar = text.Find(L'\\'); ; bar = text.Find(L'\\', start)) {
-            CString value = bar < 0 ? text.Mid(start) : text.Mid(start, bar - start);
-            value.Trim();
-            values.push_back(value);
-            if (bar < 0)
-                break;
-            start = bar + 1;
-        }
-        text.Empty();
-    }
-    return values;
-}
-
 struct Triple {
     CString explanation;
     int centre;
@@ -52,9 +32,9 @@ struct Triple {
 // Explanation, centre and width taken in step, up to the first missing value.
 std::vector<Triple> TriplesOf(CDcmObjectCommon* header)
 {
-    const std::vector<CString> explanations = ValuesOf(header, kWindowExplanation);
-    const std::vector<CString> centres = ValuesOf(header, kWindowCenter);
-    const std::vector<CString> widths = ValuesOf(header, kWindowWidth);
+    const std::vector<CString> explanations = DicomTextValues(header, kWindowExplanation);
+    const std::vector<CString> centres = DicomTextValues(header, kWindowCenter);
+    const std::vector<CString> widths = DicomTextValues(header, kWindowWidth);
     std::vector<Triple> triples;
     for (size_t i = 0; i < explanations.size() && i < centres.size() && i < widths.size(); ++i) {
         if (centres[i].IsEmpty() || widths[i].IsEmpty())

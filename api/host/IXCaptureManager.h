@@ -88,8 +88,6 @@ public:
     virtual IXCaptureSet* GetSet(CString /*name*/) { return nullptr; }
     virtual int SetCurrentSet(CString /*name*/) { return 0; }
 
-    // The set of exactly that name, or null.
-    virtual IXCaptureSet* GetCaptureSet(CString name) { return GetSet(name); }
     // The index of the named set; "Presentation" (any case) is made when missing; -1 otherwise.
     virtual int FindCaptureSet(CString /*name*/) { return -1; }
     // 1 when the set was removed with its captures, 0 when there is none.

@@ -3,6 +3,7 @@
 
 #include "Ambrel/DcmItem.h"
 #include "Ambrel/DcmObject.h"
+#include "api/framework/DicomTextValues.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "Ostrel/LData.h"
@@ -24,26 +25,6 @@ constexpr unsigned long kWindowCenter = 0x00281050;
 constexpr unsigned long kWindowWidth = 0x00281051;
 constexpr unsigned long kWindowExplanation = 0x00281055;
 constexpr unsigned long kVOILUTSequence = 0x00283010;
-
-// Every value of a multi-valued text element, one by one.
-std::vector<CString> TextValuesOf(CDcmObject* header, unsigned long tag)
-{
-    std::vector<CString> values;
-    CString text;
-    for (DCMRESULT read = header->GetValue(tag, text); read == DCM_SUCCESS; read = header->GetNextValue(tag, text)) {
-        int start = 0;
-        for (int bar = text.Find(L'\\');; bar = text.Find(L'\\', start)) {
-            CString value = bar < 0 ? text.Mid(start) : text.Mid(start, bar - start);
-            value.Trim();
-            values.push_back(value);
-            if (bar < 0)
-                break;
-            start = bar + 1;
-        }
-        text.Empty();
-    }
-    return values;
-}
 
 int RoundedNumber(const CString& text)
 {
@@ -98,9 +79,9 @@ void CVThumbnailParameter::CollectVOIWindows(CDcmObject* header, CLImage* image,
         return;
     std::vector<GSPS_VOILUT>& list = m_gsps->m_voiLuts;
     list.clear();
-    const std::vector<CString> explanations = TextValuesOf(header, kWindowExplanation);
-    const std::vector<CString> centres = TextValuesOf(header, kWindowCenter);
-    const std::vector<CString> widths = TextValuesOf(header, kWindowWidth);
+    const std::vector<CString> explanations = DicomTextValues(header, kWindowExplanation);
+    const std::vector<CString> centres = DicomTextValues(header, kWindowCenter);
+    const std::vector<CString> widths = DicomTextValues(header, kWindowWidth);
     CDcmItem item(1);
     bool sequence = false;
     for (DCMRESULT read = header->GetValue(kVOILUTSequence, &item); read == DCM_SUCCESS;
