@@ -31,11 +31,11 @@ public:
 
     // The captures of the set: each a secondary-capture file with thumbnails of 100, 120 and
     // 160 pixels. Indexes outside the set read as empty values (0 frames).
-    virtual int GetCount() { return 0; }
+    virtual int GetCount() { return GetImageCount(); }
     // The 120- or 160-pixel list for those sizes, the 100-pixel list for any other; image i is
     // capture i. The set keeps the list.
     virtual CImageList* GetImageList(int /*size*/) { return nullptr; }
-    virtual CString GetFilePath(int /*index*/) { return CString(); }
+    virtual CString GetFilePath(int index) { return GetImageFilePath(index); }
     virtual CString GetInstanceUID(int /*index*/) { return CString(); }
     virtual int GetFrameCount(int /*index*/) { return 0; }
     virtual void GetPatientInfo(int /*index*/, CString& /*patientID*/, CString& /*patientName*/,
@@ -46,7 +46,7 @@ public:
     virtual int SetItemData(int /*index*/, void* /*value*/) { return 0; }
     virtual void* GetItemData(int /*index*/) { return nullptr; }
     // Deletes the capture's file and thumbnails and repaints the registered windows; 1.
-    virtual int RemoveCapture(int /*index*/) { return 0; }
+    virtual int RemoveCapture(int index) { return RemoveImage(index); }
     // Every capture, the last first; the registered windows repaint.
     virtual void RemoveAll() {}
     // A secondary capture made from pixels that the record describes (rows from the top,
