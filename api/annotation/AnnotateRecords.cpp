@@ -1,3 +1,0 @@
-#include "api/annotation/AnnotateRecords.h"
-
-ANNOTATE_BASIC::~ANNOTATE_BASIC() = default;
