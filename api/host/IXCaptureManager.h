@@ -101,7 +101,7 @@ public:
     virtual void RedrawWindows() {}
     // The capture set of the key (a study UID, or "Presentation"), made when missing; null for
     // an empty key.
-    virtual IXCaptureSet* GetCaptureSet(CString /*key*/) { return nullptr; }
+    virtual IXCaptureSet* GetCaptureSet(CString key) { return key.IsEmpty() ? nullptr : GetSet(key); }
     // The current capture set; null when there is none.
     virtual IXCaptureSet* GetCurrentCaptureSet() { return GetCurrentSet(); }
 };

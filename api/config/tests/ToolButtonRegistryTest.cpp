@@ -43,7 +43,7 @@ TEST(ToolButtonRegistry, GroupsAreFiledUnderTheirCaptions)
     const CString caption = text.IsEmpty() ? CString(L"Annotation") : text;
     EXPECT_EQ(info.Group, caption) << "the caller's record is translated too";
     int first = 0;
-    EXPECT_EQ(registry.GetBtnInfo(CString(L"Annotation"), &first) != nullptr, text.IsEmpty());
+    EXPECT_EQ(registry.GetBtnInfo(CString(L"Annotation"), &first) != nullptr, caption == CString(L"Annotation"));
     CString group = L"Annotation";
     EXPECT_EQ(registry.GetBtnCount(group), 1);
     ASSERT_NE(registry.GetBtnInfo(group, &first), nullptr);
