@@ -4,7 +4,7 @@
 #include "viewer/protocol/VHPDefinitionModule.h"
 #include "viewer/protocol/VHPDisplayModule.h"
 #include "viewer/protocol/VHPEnvironmentModule.h"
-#include "viewer/protocol/VHPSpecifiedFunctionModule.h"
+#include "viewer/protocol/VHPFunctionModule.h"
 #include "viewer/protocol/VHPViewingPresetModule.h"
 #include "viewer/protocol/VHPXmlReader.h"
 
