@@ -152,7 +152,7 @@ private:
 public:
     // Open answers: the worklist side's study, series and instance descriptions made into
     // records. A null record reads as an empty answer. The out lists get the study records
-    // the Part names; they stay the manager's.
+    // made from the answer; they stay the manager's.
     int AddStudiesFromResponse(_WORKLIST_MSG* record);
     int AddDemoStudiesFromResponse(_WORKLIST_MSG* record);
     int OpenLocalFolderCases(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>* out);

@@ -203,7 +203,7 @@ TEST_F(Overlay, OrientationLettersMatchTheClosedFormOverPydicomsOrientation)
             EXPECT_EQ(std::string(CStringA(bottom).GetString()), wantBottom) << where;
             EXPECT_EQ(std::string(CStringA(right).GetString()), wantRight) << where;
         }
-    // The Part's own cases: axial L/P, turned 90 A/L, coronal L/F, the oblique row P and L.
+    // The classic cases: axial L/P, turned 90 A/L, coronal L/F, the oblique row P and L.
     params.ints[{10419, -1}] = 0;
     params.ints[{10421, 0}] = 90;
     params.ints[{10420, 0}] = 0;

@@ -1,5 +1,5 @@
 // The scale bar and image components drawn into a bitmap: tick spacing from the pixel spacing
-// and display scale, the ruler lengths for the heights the Parts list, and what stays undrawn.
+// and display scale, the ruler lengths for each listed view height, and what stays undrawn.
 #include "OverlayFixture.h"
 
 #include "api/render2d/V2DUIDisplayImage.h"
