@@ -3,7 +3,7 @@
      attribute with its Value children): the patient, study and document texts, and the
      content tree with each item's concept and value. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-  <xsl:output method="xml" encoding="utf-8" indent="yes"/>
+  <xsl:output method="xml" encoding="utf-8" indent="no"/>
 
   <!-- The first value of the attribute with the tag under the context. -->
   <xsl:template name="value">
