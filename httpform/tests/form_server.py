@@ -33,11 +33,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             n = COUNT[0]
         head = self.requestline + "\r\n" + str(self.headers)
         length = int(self.headers.get("Content-Length", "0") or 0)
-        body = b""
+        body = bytearray()
         self.connection.settimeout(20)
         try:
             while len(body) < length:
-                chunk = self.rfile.read(min(65536, length - len(body)))
+                chunk = self.rfile.read(min(1 << 20, length - len(body)))
                 if not chunk:
                     break
                 body += chunk

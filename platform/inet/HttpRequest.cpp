@@ -101,8 +101,10 @@ struct CHttpRequest::State {
     static size_t OnHeader(char* bytes, size_t size, size_t count, void* user);
 
     bool Attach();
-    // One round of the transfer: waits for the socket a little, then moves what can move.
+    // One round of the transfer: moves what can move without waiting.
     void Step();
+    // Waits a little for the socket.
+    void Wait();
     template <typename Until> bool DriveUntil(Until until);
 };
 
@@ -184,10 +186,14 @@ bool CHttpRequest::State::Attach()
     return true;
 }
 
+void CHttpRequest::State::Wait()
+{
+    curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+}
+
 void CHttpRequest::State::Step()
 {
     int running = 0;
-    curl_multi_poll(multi, nullptr, 0, 50, nullptr);
     curl_multi_perform(multi, &running);
     int queued = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
@@ -205,10 +211,13 @@ void CHttpRequest::State::Step()
 
 template <typename Until> bool CHttpRequest::State::DriveUntil(Until until)
 {
+    // What can move moves first; only then is the socket waited for.
     while (!failed && !until()) {
         if (done)
             return until();
         Step();
+        if (!failed && !done && !until())
+            Wait();
     }
     return !failed;
 }
@@ -301,6 +310,8 @@ bool CHttpRequest::SendRequestEx(long long totalLength)
     curl_easy_setopt(s.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(totalLength));
     curl_easy_setopt(s.easy, CURLOPT_READFUNCTION, State::OnSend);
     curl_easy_setopt(s.easy, CURLOPT_READDATA, &s);
+    // Large bodies go in large writes.
+    curl_easy_setopt(s.easy, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024L);
     if (!s.Attach())
         return false;
     // Started once the connection stands and libcurl asks for the body.
@@ -403,6 +414,8 @@ size_t CHttpRequest::Read(void* buffer, size_t count)
         if (s.done || s.failed)
             return 0;
         s.Step();
+        if (s.incoming.size() == s.incomingTaken && !s.done && !s.failed && !s.receivePaused)
+            s.Wait();
     }
 }
 
