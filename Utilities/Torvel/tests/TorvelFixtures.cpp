@@ -88,10 +88,12 @@ fs::path MakeList(const fs::path& file, const std::vector<std::string>& paths)
     std::ofstream list(file);
     list << "<?xml version='1.0' encoding='utf-8'?>\n<viewer>\n";
     int index = 0;
-    for (const std::string& path : paths)
-        list << "<srinfo index='" << ++index << "'><report_dttm>2024010" << index
+    for (const std::string& path : paths) {
+        ++index;
+        list << "<srinfo index='" << index << "'><report_dttm>2024010" << index
              << "</report_dttm><complete_stat>C</complete_stat><verify_stat>V</verify_stat><title_codes>T" << index
              << "</title_codes><file_path>" << path << "</file_path></srinfo>\n";
+    }
     list << "</viewer>\n";
     return file;
 }

@@ -105,7 +105,6 @@ def main():
         if not (run / "~T1.htm").exists():
             problems.append("no ~T1.htm")
 
-        started = time.monotonic()
         second = subprocess.run([program, str(own_b)], env=env, timeout=60, capture_output=True)
         if second.returncode != 0:
             problems.append("the second start ended with %d" % second.returncode)
@@ -116,16 +115,25 @@ def main():
         subprocess.run([program, str(copy_c)], env=env, timeout=60, capture_output=True)
         if not wait_for(lambda: (run / "~T3.htm").exists()):
             problems.append("the third report did not open")
-        time.sleep(0.5)
-        if not own_b.exists() or sha256(own_b) != own_b_digest:
-            problems.append("the user's own report was deleted or changed")
-
         c_digest = sha256(copy_c)
         subprocess.run(["xdotool", "windowfocus", "--sync", frame], check=False)
         subprocess.run(["xdotool", "key", "ctrl+s"], check=False)
         time.sleep(0.5)
         if sha256(copy_c) != c_digest:
             problems.append("Ctrl+S changed the report")
+        # A link in the temporary folder to the user's own report: the link may go, the
+        # report may not.
+        link = temp / "link.dcm"
+        link.symlink_to(own_b)
+        subprocess.run([program, str(link)], env=env, timeout=60, capture_output=True)
+        if not wait_for(lambda: (run / "~T4.htm").exists()):
+            problems.append("the linked report did not open")
+        if not wait_for(lambda: not copy_c.exists()):
+            problems.append("the third report's copy stayed")
+        time.sleep(0.5)
+        if not own_b.exists() or sha256(own_b) != own_b_digest:
+            problems.append("the user's own report was deleted or changed")
+
         # No DICOM: a box says so; the copy shown before goes, as for any unrelated file.
         subprocess.run([program, str(not_dicom)], env=env, timeout=60, capture_output=True)
         boxes = wait_for(lambda: [w for w in windows("^Torvel$") if w != frame], 30.0)
@@ -148,7 +156,7 @@ def main():
         if first.returncode is not None:
             if run.exists():
                 problems.append("the run's folder stayed after the exit")
-            if copy_c.exists() or not_dicom.exists():
+            if os.path.lexists(link) or not_dicom.exists():
                 problems.append("handed-over copies stayed after the exit")
             if not own_b.exists():
                 problems.append("the user's own report went at the exit")
