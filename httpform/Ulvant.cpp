@@ -41,6 +41,21 @@ BOOL AddNumberedFiles(CHtmlForm& form, const CStringList& files, LPCWSTR nameFor
     return all;
 }
 
+// The name format and content type of the file parts for file types 1 and 2.
+struct FilePartKinds {
+    LPCWSTR firstNames, firstType, secondNames, secondType;
+};
+
+// Adds the listed files as the record's file type says; other types add none.
+BOOL AddFilesOfType(CHtmlForm& form, const CStringList& files, int fileType, const FilePartKinds& kinds)
+{
+    if (fileType == 1)
+        return AddNumberedFiles(form, files, kinds.firstNames, kinds.firstType);
+    if (fileType == 2)
+        return AddNumberedFiles(form, files, kinds.secondNames, kinds.secondType);
+    return TRUE;
+}
+
 // The response's id as a signed 32-bit number; FALSE when it is missing or not a number.
 bool ResponseId(const IXMLDOMElementPtr& element, int& id)
 {
@@ -172,11 +187,8 @@ WASTAT CUlvant::DcmStore(CString server, unsigned short port, BOOL secure, CStri
     };
     for (const auto& [name, value] : optional)
         form.AddParam(name, *value, FALSE);
-    BOOL complete = TRUE;
-    if (info.m_nFileType == 1)
-        complete = ulvant_agent::AddNumberedFiles(form, info.m_listFiles, L"dicom%02d", L"application/dicom");
-    else if (info.m_nFileType == 2)
-        complete = ulvant_agent::AddNumberedFiles(form, info.m_listFiles, L"jpeg%02d", L"image/jpeg");
+    const BOOL complete = ulvant_agent::AddFilesOfType(
+        form, info.m_listFiles, info.m_nFileType, {L"dicom%02d", L"application/dicom", L"jpeg%02d", L"image/jpeg"});
     return PostForm(PostKind::kDcmStore, server, port, secure, path, form, complete, user);
 }
 
@@ -199,12 +211,9 @@ WASTAT CUlvant::FileUp(CString server, unsigned short port, BOOL secure, CString
     form.AddParam(L"file_path", info.m_strFilePath, TRUE);
     form.AddParam(L"file_name", info.m_strFileName, TRUE);
     form.AddParam(L"study_instance_uid", info.m_strStudyInstanceUID, FALSE);
-    BOOL complete = TRUE;
     // "file/osv", so spelled, is what the server expects of OVS uploads.
-    if (info.m_nFileType == 1)
-        complete = ulvant_agent::AddNumberedFiles(form, info.m_listFiles, L"ovs%02d", L"file/osv");
-    else if (info.m_nFileType == 2)
-        complete = ulvant_agent::AddNumberedFiles(form, info.m_listFiles, L"xml%02d", L"file/xml");
+    const BOOL complete = ulvant_agent::AddFilesOfType(form, info.m_listFiles, info.m_nFileType,
+                                                       {L"ovs%02d", L"file/osv", L"xml%02d", L"file/xml"});
     return PostForm(PostKind::kFileUp, server, port, secure, path, form, complete, user);
 }
 

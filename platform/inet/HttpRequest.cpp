@@ -106,6 +106,8 @@ struct CHttpRequest::State {
     // Waits a little for the socket.
     void Wait();
     template <typename Until> bool DriveUntil(Until until);
+    // Until the final status line and headers are in; false when they do not come.
+    bool WaitForReplyHeaders();
 };
 
 size_t CHttpRequest::State::OnSend(char* buffer, size_t size, size_t count, void* user)
@@ -207,6 +209,15 @@ void CHttpRequest::State::Step()
     // A paused transfer waits for the caller, not for the server.
     if (!done && !sendPaused && !receivePaused && quiet.count() > stallTimeoutMs)
         Fail(L"The server stopped answering");
+}
+
+bool CHttpRequest::State::WaitForReplyHeaders()
+{
+    if (!DriveUntil([this] { return headersDone; }))
+        return false;
+    if (!headersDone)
+        Fail(L"The server sent no answer");
+    return !failed;
 }
 
 template <typename Until> bool CHttpRequest::State::DriveUntil(Until until)
@@ -354,11 +365,7 @@ bool CHttpRequest::EndRequest()
         s.Fail(L"The body is shorter than announced");
         return false;
     }
-    if (!s.DriveUntil([&s] { return s.headersDone; }))
-        return false;
-    if (!s.headersDone)
-        s.Fail(L"The server sent no answer");
-    return !s.failed;
+    return s.WaitForReplyHeaders();
 }
 
 bool CHttpRequest::SendRequest()
@@ -366,11 +373,7 @@ bool CHttpRequest::SendRequest()
     State& s = *m_state;
     if (s.failed || s.attached || !s.Attach())
         return false;
-    if (!s.DriveUntil([&s] { return s.headersDone; }))
-        return false;
-    if (!s.headersDone)
-        s.Fail(L"The server sent no answer");
-    return !s.failed;
+    return s.WaitForReplyHeaders();
 }
 
 long CHttpRequest::GetStatusCode() const
