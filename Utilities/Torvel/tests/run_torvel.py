@@ -177,6 +177,11 @@ def main():
             first.terminate()
             first.wait(timeout=30)
         log.close()
+    # A sanitized build reports what it found on the program's output.
+    output = (work / "first.log").read_text(errors="replace")
+    for mark in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+        if mark in output:
+            problems.append("the program's output holds %r:\n%s" % (mark, output[-3000:]))
     print("ok" if not problems else "\n".join(problems))
 
 
