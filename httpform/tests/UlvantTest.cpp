@@ -220,6 +220,8 @@ TEST(UlvantAgent, RepliesGiveTheirStatus)
         RecordingAgent scanner;
         EXPECT_EQ(scanner.DocScan(L"127.0.0.1", server.port, FALSE, L"/DocScan", scan, nullptr), c.scan) << c.what;
     }
+    // An empty record still names the patient: its id and name go as empty fields, nothing else.
+    EXPECT_EQ(server.CheckForm(1, "[" + TextPart("patient_id", "") + "," + TextPart("patient_name", "") + "]", false), "ok");
     // The redirect was not followed: every request reached the first address.
     for (int n = 1; n <= server.Requests(); ++n)
         EXPECT_EQ(server.Head(n).find("/elsewhere"), std::string::npos);
@@ -328,6 +330,18 @@ TEST(UlvantAgent, TlsServersMustBeTrusted)
     EXPECT_EQ(agent.calls, (std::vector<std::string>{"PixQuery 0   ", "PixQuery 1 P 1&x \xc3\x85rhus ",
                                                      "PixQuery 2 P2 I2 two", "PixQuery 3   "}));
     EXPECT_EQ(server.QueryValues(1), "pid=P 1&x\nissuer=\xc3\x85rhus\n");
+}
+
+TEST(UlvantAgent, PixQueryOfAServerThatDoesNotAnswerTheProbeSendsNothing)
+{
+    FormServer server("silent");
+    RecordingAgent agent;
+    PixQueryInfo query;
+    query.m_strPatientID = L"P1";
+    query.m_strIssuer = L"I1";
+    EXPECT_EQ(agent.PixQuery(L"no-such-host.invalid", server.port, FALSE, L"/PixQuery", query, nullptr), WA_ABORTED);
+    EXPECT_EQ(agent.calls, (std::vector<std::string>{"PixQuery 0   ", "PixQuery 1 P1 I1 ", "PixQuery 3   "}));
+    EXPECT_EQ(server.Requests(), 0);
 }
 
 TEST(UlvantPing, AnswersForLoopbackAndFailsForUnknownNames)
