@@ -82,7 +82,7 @@ FormBenchFixture& TheFormFixture()
 
 double TimeCurl(FormBenchFixture& f)
 {
-    std::string command = "curl -s -o /dev/null -H 'Expect:' --form-string patient_id=P1 --form-string "
+    std::string command = "curl -s --noproxy '*' -o /dev/null -H 'Expect:' --form-string patient_id=P1 --form-string "
                           "patient_name=DOE^JOHN";
     for (int i = 0; i < kFiles; ++i) {
         char name[16];

@@ -43,7 +43,7 @@ def parse(content_type, body):
 
 
 def curl_body(url, expected, folder):
-    args = ["curl", "-s", "-o", "/dev/null", "-H", "Expect:", url]
+    args = ["curl", "-s", "--noproxy", "*", "-o", "/dev/null", "-H", "Expect:", url]
     for part in expected:
         name = part["name"].encode(ANSI)
         if "file" in part:

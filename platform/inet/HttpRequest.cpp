@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ struct CHttpRequest::State {
     CURLM* multi = nullptr;
     curl_slist* headers = nullptr;
     bool attached = false;
-    std::string url, agent, caFile;
+    std::string url, agent, caFile, noProxy;
     std::vector<std::string> headerNames;
     long stallTimeoutMs = 60000;
     httprequest::Clock::time_point lastActivity = httprequest::Clock::now();
@@ -268,6 +269,12 @@ bool CHttpRequest::Open(const CString& server, unsigned short port, bool secure,
     if (!s.caFile.empty())
         curl_easy_setopt(c, CURLOPT_CAINFO, s.caFile.c_str());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // The system's proxy settings hold, but this machine itself is never reached through one.
+    s.noProxy = "localhost,127.0.0.1,::1";
+    for (const char* name : {"no_proxy", "NO_PROXY"})
+        if (const char* more = std::getenv(name); more != nullptr && *more != '\0')
+            s.noProxy += std::string(",") + more;
+    curl_easy_setopt(c, CURLOPT_NOPROXY, s.noProxy.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, s.message);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, State::OnHeader);
