@@ -149,6 +149,40 @@ TEST_F(TorvelDocOpenTest, BadInputSaysFileOpenFailed)
     EXPECT_FALSE(doc.HasConvertedReport());
 }
 
+// Moves a file of the program's folder away for the length of a case.
+class MovedAway {
+public:
+    explicit MovedAway(const fs::path& file) : m_file(file), m_aside(fs::path(file).concat(".aside"))
+    {
+        fs::rename(m_file, m_aside);
+    }
+    ~MovedAway()
+    {
+        std::error_code ignored;
+        fs::rename(m_aside, m_file, ignored);
+    }
+    MovedAway(const MovedAway&) = delete;
+    MovedAway& operator=(const MovedAway&) = delete;
+
+private:
+    fs::path m_file, m_aside;
+};
+
+TEST_F(TorvelDocOpenTest, MissingStyleSheetsLeaveThePageUnwrittenButTheReportOpen)
+{
+    const fs::path dir = torveltest::Scratch("nosheets");
+    const fs::path report = torveltest::MakeReport(dir / "r.dcm", torveltest::ReportTexts());
+    ASSERT_FALSE(report.empty());
+    const fs::path programFolder = fs::read_symlink("/proc/self/exe").parent_path();
+    for (const char* sheet : {"JqDCMSR.xsl", "SRReader.xsl"}) {
+        const MovedAway away(programFolder / sheet);
+        CTorvelDoc doc;
+        EXPECT_TRUE(doc.OnOpenDocument(WidePath(report))) << sheet;
+        EXPECT_FALSE(fs::exists(Narrow(doc.GetPagePath()))) << sheet;
+        EXPECT_TRUE(Boxes().empty());
+    }
+}
+
 TEST_F(TorvelDocOpenTest, AListShowsItsFirstReportWithAPath)
 {
     const fs::path dir = torveltest::Scratch("list");
