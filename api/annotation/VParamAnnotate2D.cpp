@@ -1,5 +1,6 @@
 #include "api/annotation/VParamAnnotate2D.h"
 
+#include "api/annotation/AnnotationText.h"
 #include "api/annotation/VTICManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/VParam2D.h"
@@ -9,6 +10,7 @@
 #include "api/study/VDataUnit.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "Florvant/VConvertAnnotation.h"
 
 #include <algorithm>
 #include <memory>
@@ -321,6 +323,7 @@ int CVParamAnnotate2D::Reset(int /*flag*/)
 {
     std::lock_guard<CVParamAnnotate2D> lock(*this);
     DestoryArray();
+    m_keptRecords.clear();
     m_record = nullptr;
     m_prepared = false;
     return 2;
@@ -363,22 +366,71 @@ int CVParamAnnotate2D::UpdatePSToData(CVDataInstanceInfo* instance, CVDataFrameI
 {
     if (instance == nullptr)
         return 0;
+    const int burning = Option(12023);
+    const int current = GetMultiFrameIndex();
+    const int perFrame = IsMultiAnnoMode(instance);
     std::lock_guard<CVParamAnnotate2D> lock(*this);
     // Before it holds the instance's annotations, writing would empty the instance's text.
     if (!m_prepared)
         return 2;
     const CString old = instance->GetAnnotation();
     CString text;
-    ConvertAnnotation2CLOBData(text, 0);
-    instance->SetOldAnnotation(text);
-    // The elements other writers keep in the same text.
-    if (old.GetLength() > 27)
-        if (const CString shutter = vparamannotate2d::RecordOf(old, L"\\SD"); !shutter.IsEmpty())
+    ConvertAnnotation2CLOBData(text, burning);
+    const CString shutter = old.GetLength() > 27 ? vparamannotate2d::RecordOf(old, L"\\SD") : CString();
+    if (perFrame == 0) {
+        if (burning != 0)
+            CVConvertAnnotation().ConvertCLOBDataforBurning(text);
+        instance->SetOldAnnotation(text);
+        AddKeptRecords(instance, text, false);
+        if (!shutter.IsEmpty())
             instance->AddOldAnnotation(shutter);
-    for (LPCWSTR marker : {L"\\SL", L"\\VM"})
-        if (const CString kept = vparamannotate2d::RecordOf(old, marker); !kept.IsEmpty() && text.Find(marker) < 0)
-            instance->AddOldAnnotation(kept);
+        return 2;
+    }
+    CVDataFrameInfo* shown = instance->GetFrameInfo(current);
+    if (shown == nullptr)
+        return 0;
+    shown->SetFrameAnnotation(text);
+    instance->SetOldAnnotation(CString());
+    CVConvertAnnotation converter;
+    CString frameList;
+    for (int index = 0; index < instance->GetFrameCount(); ++index) {
+        CVDataFrameInfo* frame = instance->GetFrameInfo(index);
+        CString copy = frame != nullptr ? frame->GetFrameAnnotation() : CString();
+        if (burning != 0)
+            converter.ConvertCLOBDataforBurning(copy);
+        if (copy.IsEmpty())
+            continue;
+        if (instance->GetAnnotation().IsEmpty())
+            instance->SetOldAnnotation(copy);
+        else
+            instance->AddOldAnnotation3(copy);
+        if (burning != 0)
+            for (int entry = CVAnnotationText::ReadInt(copy.Left(std::max(0, copy.Find(L'\\')))); entry > 0; --entry)
+                frameList.AppendFormat(L"%4d", index);
+    }
+    // The frames' texts still hold the kept records of the other frames: only those no frame
+    // holds go back, once, with the whole image.
+    AddKeptRecords(instance, instance->GetAnnotation(), true);
+    if (!shutter.IsEmpty()) {
+        instance->AddOldAnnotation(shutter);
+        if (burning != 0)
+            frameList += L"   0";
+    }
+    if (burning != 0 && !frameList.IsEmpty())
+        instance->AddOldAnnotation2(frameList + L"\\");
     return 2;
+}
+
+void CVParamAnnotate2D::AddKeptRecords(CVDataInstanceInfo* instance, const CString& written, bool missingOnly) const
+{
+    for (const CString& kept : m_keptRecords) {
+        // A palette only while the view writes none of its own.
+        if (kept.Left(2) == L"PS" && written.Find(L"\\PS") >= 0)
+            continue;
+        if (missingOnly && instance->GetAnnotation().Find(L"\\" + kept) >= 0)
+            continue;
+        instance->AddOldAnnotation(kept);
+    }
 }
 
 void CVParamAnnotate2D::AddTICInfo(const ANNOTATE_INFO* element)

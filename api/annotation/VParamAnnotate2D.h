@@ -94,7 +94,12 @@ public:
     void AddTICInfo(const ANNOTATE_INFO* element);
 
 private:
+    // A value of the option store; 0 without the store.
+    static int Option(UINT id);
     int LastNumber() const;
+    // The kept records of the text read, after what the writer wrote (only those the
+    // instance's text lacks when missingOnly is set).
+    void AddKeptRecords(CVDataInstanceInfo* instance, const CString& written, bool missingOnly) const;
     int OwnerInt(unsigned int id, int fallback);
     CVDataInstanceInfo* ShownInstance();
     int ReadRecord(const CString& code, CString body, int count, bool plain, int position, std::vector<int>& frames,
@@ -109,4 +114,7 @@ private:
     CXGSPSInfo* m_record = nullptr;
     // Set while it holds the instance's annotations.
     bool m_prepared = false;
+    // Records of the text read that made no element (other writers' elements, codes it does
+    // not know, heads it refused), each with its closing backslash: the write-back keeps them.
+    std::vector<CString> m_keptRecords;
 };

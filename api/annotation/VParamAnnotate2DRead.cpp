@@ -3,13 +3,11 @@
 #include "api/annotation/AnnotationText.h"
 #include "api/annotation/VParamAnnotate2D.h"
 
-#include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
-#include "api/host/IVPropertyManager.h"
 
 #include <cmath>
 #include <memory>
@@ -25,16 +23,6 @@ bool HasCountPrefix(const CString& code)
         if (code == counted)
             return true;
     return false;
-}
-
-int ReadOption12026()
-{
-    auto* manager = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
-    CVProperties* option = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
-    int value = 0;
-    if (option != nullptr)
-        option->GetProperty(12026, &value, nullptr);
-    return value;
 }
 
 // The head length a fixed-width kind needs: exactly (exact) or at least that many characters.

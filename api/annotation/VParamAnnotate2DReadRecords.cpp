@@ -11,7 +11,6 @@
 namespace vparamannotate2dread {
 bool HasCountPrefix(const CString& code);
 bool HeadFits(const CString& code, const CString& head, int count, bool plain);
-int ReadOption12026();
 } // namespace vparamannotate2dread
 
 namespace vparamannotate2drecords {
@@ -176,7 +175,7 @@ ANNOTATE_INFO* CVParamAnnotate2D::ReadFullRecord(const CString& rawCode, const C
         FillAt(r, code == L"LL" ? ReadInts(h, 12) : ReadDecimals(h, 12), {0, 1, 2, 4, 6, 8}), Feet(r), statusOf(r);
         made.Groups(1, 0, 1, 1);
     } else if (code == L"OV" || code == L"RE" || code == L"RT") {
-        if (vparamannotate2dread::ReadOption12026() != 0) {
+        if (Option(12026) != 0) {
             auto* r = code == L"RT" ? Make<ANNOTATE_MEASURE_AREA_RECTANGLE>(made, kAreaRectangle)
                                     : Make<ANNOTATE_MEASURE_AREA_ELLIPSE>(made, kAreaEllipse);
             const Pts read = ReadInts(h, 4);
@@ -444,13 +443,15 @@ int CVParamAnnotate2D::PrepareCLOBDataProcessing(CString text)
         plain = bars <= limit;
     }
     m_prepared = true;
-    CString rest = text.Mid(firstSlash);
+    const CString rest = text.Mid(firstSlash);
     // More counted elements than the text could hold do not make a longer frame table.
     std::vector<int> frames(static_cast<size_t>(std::min(count, rest.GetLength())), 0);
     bool useFrameTable = false;
+    bool frameListRead = false;
     int position = 0;
-    for (int end = rest.Find(L'\\', 1); end > 0; end = rest.Find(L'\\', 1)) {
-        const CString record = rest.Mid(1, end - 1);
+    // Walked by position, not by cutting the rest: a long text stays one pass.
+    for (int at = 0, end = rest.Find(L'\\', 1); end > at; at = end, end = rest.Find(L'\\', end + 1)) {
+        const CString record = rest.Mid(at + 1, end - at - 1);
         const CString code = record.Left(2);
         CString body = record.Mid(2);
         int n = 0;
@@ -458,8 +459,13 @@ int CVParamAnnotate2D::PrepareCLOBDataProcessing(CString text)
             n = CVAnnotationText::ReadInt(body.Left(8));
             body = body.Mid(8);
         }
-        ReadRecord(code, body, n, plain, position, frames, useFrameTable, number, rest);
-        rest = rest.Mid(end);
+        const int made = ReadRecord(code, body, n, plain, position, frames, useFrameTable, number, rest);
+        frameListRead = frameListRead || (position == 0 && useFrameTable);
+        // The frame list of the older form is rewritten with the elements; the shutter record
+        // is added back from the image's own text.
+        const bool frameList = frameListRead && position == count;
+        if (made == 0 && !frameList && code != L"SD")
+            m_keptRecords.push_back(record + L"\\");
         ++position;
     }
     return 2;

@@ -17,16 +17,6 @@
 
 namespace vparamannotate2dwrite {
 
-int OptionValue(UINT id)
-{
-    auto* manager = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
-    CVProperties* option = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
-    int value = 0;
-    if (option != nullptr)
-        option->GetProperty(id, &value, nullptr);
-    return value;
-}
-
 CString ColourText(int colour)
 {
     CString text;
@@ -380,6 +370,16 @@ CString CVParamAnnotate2D::ElementBody(const ANNOTATE_INFO* element, int byteMod
     return head + L"|" + style + extra;
 }
 
+int CVParamAnnotate2D::Option(UINT id)
+{
+    auto* manager = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
+    CVProperties* option = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
+    int value = 0;
+    if (option != nullptr)
+        option->GetProperty(id, &value, nullptr);
+    return value;
+}
+
 int CVParamAnnotate2D::GetMultiFrameIndex()
 {
     return OwnerInt(10406, 0);
@@ -394,7 +394,7 @@ int CVParamAnnotate2D::IsMultiAnnoMode(CVDataInstanceInfo* instance)
 {
     if (instance == nullptr)
         return 0;
-    return instance->GetFrameCount() > 1 && vparamannotate2dwrite::OptionValue(12029) == 0 ? 1 : 0;
+    return instance->GetFrameCount() > 1 && Option(12029) == 0 ? 1 : 0;
 }
 
 CString CVParamAnnotate2D::ConvertPseudoColor2String()
