@@ -87,8 +87,10 @@ public:
     static void ParseXYValueforAnnotationCurve(const CString& head, int count, int& headStyle, AnnotatePoint* points);
     static void ParseXYValueforMultipleCobbAngle(const CString& head, ANNOTATE_MEASURE_MULTIPLE_COBB_ANGLE* record);
 
-    // The 3D form of the slice views of volume data.
+    // The 3D form of the slice views of volume data: 1 written, 0 without elements (output
+    // untouched); the reader appends and always answers 2.
     int ConvertAnnotation2CLOBDatafor3D(CString& out);
+    int PrepareCLOBDataProcessingfor3D(CString text);
 
     // Registers an area measurement read from stored annotations with the curve manager.
     void AddTICInfo(const ANNOTATE_INFO* element);
@@ -105,6 +107,7 @@ private:
     int ReadRecord(const CString& code, CString body, int count, bool plain, int position, std::vector<int>& frames,
                    bool& useFrameTable, int& number, const CString& whole);
     ANNOTATE_INFO* ReadFullRecord(const CString& code, const CLOB_INFO& split, int count, int extra);
+    ANNOTATE_INFO* ReadRecord3D(const CString& code, const CLOB_INFO& split, int count, int extra);
     ANNOTATE_INFO* ReadPlainRecord(const CString& code, const CString& body, int count);
     static std::vector<int> FrameTableOf(const CString& rest, int count);
     CString ElementBody3D(const ANNOTATE_INFO* element, CString& code);

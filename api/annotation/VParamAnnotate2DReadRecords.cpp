@@ -1,4 +1,5 @@
 // One record of the annotation text made into an element, by code.
+#include "api/annotation/AnnotateRecordMaking.h"
 #include "api/annotation/AnnotationText.h"
 #include "api/annotation/VParamAnnotate2D.h"
 
@@ -12,100 +13,6 @@ namespace vparamannotate2dread {
 bool HasCountPrefix(const CString& code);
 bool HeadFits(const CString& code, const CString& head, int count, bool plain);
 } // namespace vparamannotate2dread
-
-namespace vparamannotate2drecords {
-
-using Pts = std::vector<AnnotatePoint>;
-
-Pts ReadInts(const CString& head, int values)
-{
-    Pts points(static_cast<size_t>(values / 2 + 1));
-    CVAnnotationText::ParseXYValue(head, values, points.data());
-    return points;
-}
-
-Pts ReadDecimals(const CString& head, int values)
-{
-    Pts points(static_cast<size_t>(values / 2 + 1));
-    CVAnnotationText::ParseXYValue3(head, values, points.data());
-    return points;
-}
-
-template <typename Record>
-void FillAt(Record* r, const Pts& read, std::initializer_list<int> targets)
-{
-    size_t k = 0;
-    for (int target : targets)
-        r->p[target] = read[k++];
-}
-
-template <typename Record>
-void FillFirst(Record* r, const Pts& read, int count)
-{
-    for (int i = 0; i < count; ++i)
-        r->p[i] = read[static_cast<size_t>(i)];
-}
-
-template <typename Record>
-void Feet(Record* r)
-{
-    const double dx = r->p[1].x - r->p[0].x;
-    for (int from : {2, 4}) {
-        AnnotatePoint& foot = r->p[from + 1];
-        if (std::fabs(dx) < 0.0001) {
-            foot = {r->p[0].x, r->p[from].y, 0};
-            continue;
-        }
-        const double m = (r->p[1].y - r->p[0].y) / dx;
-        const double x = (r->p[0].x * m * m + r->p[from].x - m * (r->p[0].y - r->p[from].y)) / (m * m + 1);
-        foot = {x, r->p[0].y + m * (x - r->p[0].x), 0};
-    }
-}
-
-void Curve(CVCurve& curve, const Pts& points, int count)
-{
-    for (int i = 0; i < count && i < static_cast<int>(points.size()); ++i)
-        curve.AddPoint(points[static_cast<size_t>(i)]);
-    curve.MakeSamplePoint(1.0);
-}
-
-// n segments of a start and an end point: the first start, then every end.
-void SegmentsToLine(CVFreehandLine& line, const Pts& read, int count)
-{
-    if (count < 1)
-        return;
-    line.AddPoint(read[0]);
-    for (int i = 0; i < count; ++i)
-        line.AddPoint(read[static_cast<size_t>(2 * i + 1)]);
-}
-
-// Element and record under construction; the groups decide SetProperties.
-struct Made {
-    std::unique_ptr<ANNOTATE_INFO> element = std::make_unique<ANNOTATE_INFO>();
-    int line = 0, fill = 0, font = 0, box = 0;
-    const wchar_t* forced7 = nullptr;
-    const wchar_t* forced8 = nullptr;
-    void Groups(int l, int f, int t, int b) { line = l, fill = f, font = t, box = b; }
-};
-
-template <typename T>
-T* Make(Made& made, int kind)
-{
-    auto* record = new T;
-    made.element->kind = kind;
-    made.element->record = record;
-    return record;
-}
-
-ANNOTATE_GRAPHIC_OBJECT* MakeGraphic(Made& made, int type, ANNOTATE_BASIC* shape)
-{
-    auto* g = Make<ANNOTATE_GRAPHIC_OBJECT>(made, annotatekind::kGraphic);
-    g->graphicType = type;
-    g->shape = shape;
-    return g;
-}
-
-} // namespace vparamannotate2drecords
 
 ANNOTATE_INFO* CVParamAnnotate2D::ReadFullRecord(const CString& rawCode, const CLOB_INFO& split, int count, int extra)
 {
@@ -405,20 +312,24 @@ std::vector<int> CVParamAnnotate2D::FrameTableOf(const CString& rest, int count)
     if (text.IsEmpty() || text[text.GetLength() - 1] != L'\\')
         text += L"\\";
     CString piece;
-    int at = 0;
-    for (int i = 0; i <= count && at <= text.GetLength(); ++i) {
+    // The rest begins with the backslash before the first element; the list is the piece
+    // after the counted elements, none when the text holds fewer.
+    int at = text.GetLength() > 0 && text[0] == L'\\' ? 1 : 0;
+    int cuts = 0;
+    for (; cuts <= count; ++cuts) {
         const int next = text.Find(L'\\', at);
         if (next < 0)
             break;
         piece = text.Mid(at, next - at);
         at = next + 1;
     }
+    if (cuts <= count)
+        piece.Empty();
     std::vector<int> table(static_cast<size_t>(count), 0);
-    for (int i = 0; i < count && !piece.IsEmpty(); ++i) {
-        CString entry = piece.Left(4);
+    for (int i = 0; i < count && 4 * i < piece.GetLength(); ++i) {
+        CString entry = piece.Mid(4 * i, 4);
         const int value = CVAnnotationText::ReadInt(entry.TrimLeft());
         table[static_cast<size_t>(i)] = value == -1 ? 0 : value;
-        piece = piece.Mid(4);
     }
     return table;
 }

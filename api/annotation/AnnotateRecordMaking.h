@@ -1,0 +1,105 @@
+// Pieces the annotation text readers build elements with: points read in the text's fixed
+// widths, records filled from them, and the element under construction with its style groups.
+#pragma once
+
+#include "api/annotation/AnnotateRecords.h"
+#include "api/annotation/AnnotationText.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace vparamannotate2drecords {
+
+using Pts = std::vector<AnnotatePoint>;
+
+inline Pts ReadInts(const CString& head, int values)
+{
+    Pts points(static_cast<size_t>(values / 2 + 1));
+    CVAnnotationText::ParseXYValue(head, values, points.data());
+    return points;
+}
+
+inline Pts ReadDecimals(const CString& head, int values)
+{
+    Pts points(static_cast<size_t>(values / 2 + 1));
+    CVAnnotationText::ParseXYValue3(head, values, points.data());
+    return points;
+}
+
+template <typename Record>
+inline void FillAt(Record* r, const Pts& read, std::initializer_list<int> targets)
+{
+    size_t k = 0;
+    for (int target : targets)
+        r->p[target] = read[k++];
+}
+
+template <typename Record>
+inline void FillFirst(Record* r, const Pts& read, int count)
+{
+    for (int i = 0; i < count; ++i)
+        r->p[i] = read[static_cast<size_t>(i)];
+}
+
+template <typename Record>
+inline void Feet(Record* r)
+{
+    const double dx = r->p[1].x - r->p[0].x;
+    for (int from : {2, 4}) {
+        AnnotatePoint& foot = r->p[from + 1];
+        if (std::fabs(dx) < 0.0001) {
+            foot = {r->p[0].x, r->p[from].y, 0};
+            continue;
+        }
+        const double m = (r->p[1].y - r->p[0].y) / dx;
+        const double x = (r->p[0].x * m * m + r->p[from].x - m * (r->p[0].y - r->p[from].y)) / (m * m + 1);
+        foot = {x, r->p[0].y + m * (x - r->p[0].x), 0};
+    }
+}
+
+inline void Curve(CVCurve& curve, const Pts& points, int count)
+{
+    for (int i = 0; i < count && i < static_cast<int>(points.size()); ++i)
+        curve.AddPoint(points[static_cast<size_t>(i)]);
+    curve.MakeSamplePoint(1.0);
+}
+
+// n segments of a start and an end point: the first start, then every end.
+inline void SegmentsToLine(CVFreehandLine& line, const Pts& read, int count)
+{
+    if (count < 1)
+        return;
+    line.AddPoint(read[0]);
+    for (int i = 0; i < count; ++i)
+        line.AddPoint(read[static_cast<size_t>(2 * i + 1)]);
+}
+
+// Element and record under construction; the groups decide SetProperties.
+struct Made {
+    std::unique_ptr<ANNOTATE_INFO> element = std::make_unique<ANNOTATE_INFO>();
+    int line = 0, fill = 0, font = 0, box = 0;
+    const wchar_t* forced7 = nullptr;
+    const wchar_t* forced8 = nullptr;
+    void Groups(int l, int f, int t, int b) { line = l, fill = f, font = t, box = b; }
+};
+
+template <typename T>
+T* Make(Made& made, int kind)
+{
+    auto* record = new T;
+    made.element->kind = kind;
+    made.element->record = record;
+    return record;
+}
+
+inline ANNOTATE_GRAPHIC_OBJECT* MakeGraphic(Made& made, int type, ANNOTATE_BASIC* shape)
+{
+    auto* g = Make<ANNOTATE_GRAPHIC_OBJECT>(made, annotatekind::kGraphic);
+    g->graphicType = type;
+    g->shape = shape;
+    return g;
+}
+
+} // namespace vparamannotate2drecords
