@@ -103,3 +103,33 @@ inline ANNOTATE_GRAPHIC_OBJECT* MakeGraphic(Made& made, int type, ANNOTATE_BASIC
 }
 
 } // namespace vparamannotate2drecords
+
+namespace annotaterecordwalk {
+
+// Calls visit(record) for every record of an annotation text: the text between a backslash
+// and the next one, from the first backslash on. Walked by position: a long text stays one
+// pass; text after the last backslash is no record.
+template <typename Visit>
+void ForEachRecord(const CString& text, Visit visit)
+{
+    const int first = text.Find(L'\\');
+    if (first < 0)
+        return;
+    for (int at = first, end = text.Find(L'\\', first + 1); end > at; at = end, end = text.Find(L'\\', end + 1))
+        visit(text.Mid(at + 1, end - at - 1));
+}
+
+// The body of a 3D-form record cut into its head and style fields 1 to 14 (left-trimmed) and,
+// when more follows, 15 to 20; body keeps what remains after them.
+inline void SplitBody3D(CString& body, CLOB_INFO& split)
+{
+    CVAnnotationText::ParseCommonElement(body, split.head, 0);
+    for (int i = 0; i < 14; ++i)
+        CVAnnotationText::ParseCommonElement(body, split.fields[i], 1);
+    if (body.IsEmpty())
+        return;
+    for (int i = 14; i < 20; ++i)
+        CVAnnotationText::ParseCommonElement(body, split.fields[i], 0);
+}
+
+} // namespace annotaterecordwalk

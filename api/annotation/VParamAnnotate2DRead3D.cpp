@@ -216,12 +216,7 @@ int CVParamAnnotate2D::PrepareCLOBDataProcessingfor3D(CString text)
 {
     std::lock_guard<CVParamAnnotate2D> lock(*this);
     int number = LastNumber();
-    const int firstSlash = text.Find(L'\\');
-    if (firstSlash < 0)
-        return 2;
-    const CString rest = text.Mid(firstSlash);
-    for (int at = 0, end = rest.Find(L'\\', 1); end > at; at = end, end = rest.Find(L'\\', end + 1)) {
-        const CString record = rest.Mid(at + 1, end - at - 1);
+    annotaterecordwalk::ForEachRecord(text, [&](const CString& record) {
         const CString code = record.Left(2);
         CString body = record.Mid(2);
         int count = 0;
@@ -231,26 +226,21 @@ int CVParamAnnotate2D::PrepareCLOBDataProcessingfor3D(CString text)
             body = body.Mid(8);
         }
         CLOB_INFO split;
-        CVAnnotationText::ParseCommonElement(body, split.head, 0);
-        for (int i = 0; i < 14; ++i)
-            CVAnnotationText::ParseCommonElement(body, split.fields[i], 1);
-        int extra = 0;
+        annotaterecordwalk::SplitBody3D(body, split);
         const CString upper = CString(code).MakeUpper();
-        if (!body.IsEmpty()) {
-            for (int i = 14; i < 20; ++i)
-                CVAnnotationText::ParseCommonElement(body, split.fields[i], 0);
-            if (upper == L"PL" || upper == L"FL") {
-                CString field;
-                CVAnnotationText::ParseCommonElement(body, field, 0);
-                CVAnnotationText::ParseCommonElement(body, field, 0);
-                extra = CVAnnotationText::ReadInt(field);
-            }
+        int extra = 0;
+        if (upper == L"PL" || upper == L"FL") {
+            // The frame index, which this form does not use, then the fill flag.
+            CString field;
+            CVAnnotationText::ParseCommonElement(body, field, 0);
+            CVAnnotationText::ParseCommonElement(body, field, 0);
+            extra = CVAnnotationText::ReadInt(field);
         }
         ANNOTATE_INFO* element = ReadRecord3D(upper, split, count, extra);
         if (element == nullptr)
-            continue;
+            return;
         element->id = ++number;
         m_elements.push_back(element);
-    }
+    });
     return 2;
 }

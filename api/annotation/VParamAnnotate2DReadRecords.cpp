@@ -360,9 +360,7 @@ int CVParamAnnotate2D::PrepareCLOBDataProcessing(CString text)
     bool useFrameTable = false;
     bool frameListRead = false;
     int position = 0;
-    // Walked by position, not by cutting the rest: a long text stays one pass.
-    for (int at = 0, end = rest.Find(L'\\', 1); end > at; at = end, end = rest.Find(L'\\', end + 1)) {
-        const CString record = rest.Mid(at + 1, end - at - 1);
+    annotaterecordwalk::ForEachRecord(rest, [&](const CString& record) {
         const CString code = record.Left(2);
         CString body = record.Mid(2);
         int n = 0;
@@ -378,6 +376,6 @@ int CVParamAnnotate2D::PrepareCLOBDataProcessing(CString text)
         if (made == 0 && !frameList && code != L"SD")
             m_keptRecords.push_back(record + L"\\");
         ++position;
-    }
+    });
     return 2;
 }

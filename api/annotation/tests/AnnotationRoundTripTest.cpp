@@ -2,6 +2,7 @@
 // an image's text keeping what the reader made no element of; broken texts read without a
 // crash, their good elements kept.
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/annotation/VParamAnnotate3D.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVRelationManager.h"
@@ -359,5 +360,77 @@ TEST(AnnotationRoundTripTest, BrokenTextsKeepTheirGoodElementsAndNeverCrash)
         EXPECT_EQ(param.GetCount(), c.elements);
         CVParamAnnotate2D slices(nullptr);
         EXPECT_EQ(slices.PrepareCLOBDataProcessingfor3D(c.text), 2);
+        CVParamAnnotate3D volume;
+        EXPECT_EQ(volume.PrepareCLOBDataProcessingfor3D(c.text), 2);
     }
+}
+
+TEST(AnnotationRoundTripTest, TheSliceViewFormOfAnArrowKeepsItsDepth)
+{
+    using namespace annotationroundtriptest;
+    CVParamAnnotate2D param(nullptr);
+    auto* arrow = new ANNOTATE_ANNOTATION_ARROW;
+    arrow->p[0] = {10, 20, 30}, arrow->p[1] = {40, 50, 60};
+    param.AddElement(Element(annotatekind::kArrow, arrow, 0));
+    const CString text = Written3D(param);
+    EXPECT_EQ(Narrow(text), "1\\AR  10.000000  20.000000  30.000000  40.000000  50.000000  60.000000"
+                            "|255  0  0|||0|0|1|0|0|0||0|1|n1||0|0||0||0|0|\\");
+    CVParamAnnotate2D back(nullptr);
+    back.PrepareCLOBDataProcessingfor3D(text);
+    ASSERT_EQ(back.GetCount(), 1);
+    const auto* read = static_cast<const ANNOTATE_ANNOTATION_ARROW*>(back.GetAt(0)->record);
+    EXPECT_EQ(back.GetAt(0)->kind, annotatekind::kArrow);
+    EXPECT_EQ(read->p[0].z, 30);
+    EXPECT_EQ(read->p[1].x, 40);
+    EXPECT_EQ(read->status, 4);
+}
+
+TEST(AnnotationRoundTripTest, TheVolumesOwnFormWrittenReadBackAndWrittenAgainGivesTheSameText)
+{
+    using namespace annotationroundtriptest;
+    using namespace annotatekind;
+    CVParamAnnotate3D param;
+    auto* text = new ANNOTATE_ANNOTATION;
+    text->p[0] = {1, 2, 3}, text->p[1] = {4, 5, 6}, text->p[2] = {7, 8, 9}, text->text = L"a|b";
+    param.AddElement(Element(kText3D, text, 0));
+    auto* arrow = new ANNOTATE_ANNOTATION_ARROW;
+    arrow->p[0] = {10, 20, 30}, arrow->p[1] = {40, 50, 60};
+    ANNOTATE_INFO* arrowElement = Element(kArrow3D, arrow, 0);
+    arrowElement->property.line.colour = 255 | (255 << 8) | (80 << 16);
+    param.AddElement(arrowElement);
+    auto* distance = new ANNOTATE_MEASURE_LINE;
+    for (int i = 0; i < 4; ++i)
+        distance->p[i] = {1.5 * i, 2.5 * i, -3.25 * i};
+    distance->text = L"12.5 mm";
+    param.AddElement(Element(kMeasureLine3D, distance, 0));
+    auto* curve = new ANNOTATE_MEASURE_CURVE;
+    WithLine(&curve->curve, 3);
+    param.AddElement(Element(kCurve3D, curve, 0));
+    param.AddElement(Element(kArrow, new ANNOTATE_ANNOTATION_ARROW, 0));
+    CString written;
+    ASSERT_EQ(param.ConvertAnnotation2CLOBDatafor3D(written), 1);
+    // The arrow's style, as the volume's form writes it.
+    EXPECT_NE(written.Find(L"|255255 80|||0|0|1|0|0|0||0|0|||0|0||0||0|\\"), -1) << Narrow(written);
+    // A 2D kind has an empty body and still counts.
+    EXPECT_EQ(Narrow(written.Left(2)), "5\\");
+    EXPECT_EQ(Narrow(written.Right(2)), "\\\\");
+    CVParamAnnotate3D back;
+    EXPECT_EQ(back.PrepareCLOBDataProcessingfor3D(written), 2);
+    ASSERT_EQ(back.GetCount(), 4);
+    EXPECT_EQ(back.GetAt(0)->kind, kText3D);
+    EXPECT_EQ(static_cast<const ANNOTATE_ANNOTATION*>(back.GetAt(0)->record)->text, L"a\uFF5Cb");
+    EXPECT_EQ(back.GetAt(2)->kind, kMeasureLine3D);
+    EXPECT_EQ(static_cast<const ANNOTATE_MEASURE_LINE*>(back.GetAt(2)->record)->p[3].z, -9.75);
+    EXPECT_EQ(static_cast<const ANNOTATE_MEASURE_LINE*>(back.GetAt(2)->record)->text, L"12.5 mm");
+    EXPECT_EQ(back.GetAt(3)->id, 3);
+    EXPECT_EQ(back.GetAt(1)->property.valid, 1);
+    // The empty body of the 2D kind reads as nothing; the rest is written as it was.
+    back.AddElement(Element(kArrow, new ANNOTATE_ANNOTATION_ARROW, 0));
+    CString again;
+    back.ConvertAnnotation2CLOBDatafor3D(again);
+    EXPECT_EQ(Narrow(again), Narrow(written));
+    CString untouched = L"kept";
+    CVParamAnnotate3D empty;
+    EXPECT_EQ(empty.ConvertAnnotation2CLOBDatafor3D(untouched), 0);
+    EXPECT_EQ(untouched, L"kept");
 }
