@@ -1,9 +1,11 @@
-// Pieces the annotation text readers build elements with: points read in the text's fixed
-// widths, records filled from them, and the element under construction with its style groups.
+// Pieces the annotation text readers and writers share: points read in the text's fixed
+// widths, records filled from them, the element under construction with its style groups, the
+// walk over a text's records and the joining of written bodies.
 #pragma once
 
 #include "api/annotation/AnnotateRecords.h"
 #include "api/annotation/AnnotationText.h"
+#include "api/framework/ZeltoTrace.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -130,6 +132,32 @@ inline void SplitBody3D(CString& body, CLOB_INFO& split)
         return;
     for (int i = 14; i < 20; ++i)
         CVAnnotationText::ParseCommonElement(body, split.fields[i], 0);
+}
+
+// A 3D-form head of exactly that many points of 33 characters, or of at least those and a
+// text's length when texted; a head of another length is refused with a trace line.
+inline bool HeadFits3D(const CString& code, const CString& head, int points, bool texted)
+{
+    const int need = 33 * points + (texted ? 8 : 0);
+    const bool fits = points >= 0 && points <= 1000000 && (texted ? head.GetLength() >= need : head.GetLength() == need);
+    if (!fits)
+        ZeltoTraceEx(L"Annotation text: the %s element's head has %d characters where its kind needs %d; skipped\n",
+                     code.GetString(), head.GetLength(), need);
+    return fits;
+}
+
+// The count, a backslash and each element's code and body, and the closing backslash.
+template <typename Body>
+CString JoinedText(const std::vector<ANNOTATE_INFO*>& elements, Body body)
+{
+    CString text;
+    text.Format(L"%d", static_cast<int>(elements.size()));
+    for (const ANNOTATE_INFO* element : elements) {
+        CString code;
+        const CString written = body(element, code);
+        text += L"\\" + code + written;
+    }
+    return text + L"\\";
 }
 
 } // namespace annotaterecordwalk

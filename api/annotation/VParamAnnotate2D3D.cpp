@@ -1,5 +1,6 @@
 // The 2D parameter's 3D form of the annotation text, for the slice views of volume data:
 // every point with x, y and z in the 11-character decimal form.
+#include "api/annotation/AnnotateRecordMaking.h"
 #include "api/annotation/AnnotationText.h"
 #include "api/annotation/VParamAnnotate2D.h"
 
@@ -125,13 +126,7 @@ int CVParamAnnotate2D::ConvertAnnotation2CLOBDatafor3D(CString& out)
 {
     if (m_elements.empty())
         return 0;
-    CString text;
-    text.Format(L"%d", GetCount());
-    for (const ANNOTATE_INFO* element : m_elements) {
-        CString code;
-        const CString body = ElementBody3D(element, code);
-        text += L"\\" + code + body;
-    }
-    out = text + L"\\";
+    out = annotaterecordwalk::JoinedText(
+        m_elements, [this](const ANNOTATE_INFO* element, CString& code) { return ElementBody3D(element, code); });
     return 1;
 }

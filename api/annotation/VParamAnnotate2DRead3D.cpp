@@ -4,15 +4,11 @@
 #include "api/annotation/AnnotationText.h"
 #include "api/annotation/VParamAnnotate2D.h"
 
-#include "api/framework/ZeltoTrace.h"
-
 #include <mutex>
 
 namespace vparamannotate2dread3d {
 
 using vparamannotate2drecords::Pts;
-
-constexpr int kPointWidth = 33;
 
 Pts ReadPoints3D(const CString& head, int points)
 {
@@ -27,17 +23,6 @@ Pts ReadPointsAndText3D(const CString& code, const CString& head, int points, CS
     Pts read(static_cast<size_t>(points + 1));
     CVAnnotationText::ParseXYValue2for3D(code, head, 3 * points, read.data(), first, second);
     return read;
-}
-
-// A head of exactly that many points, or of at least those and a text's length when texted.
-bool HeadFits3D(const CString& code, const CString& head, int points, bool texted)
-{
-    const int need = kPointWidth * points + (texted ? 8 : 0);
-    const bool fits = points >= 0 && (texted ? head.GetLength() >= need : head.GetLength() == need);
-    if (!fits)
-        ZeltoTraceEx(L"Annotation text: the %s element's head has %d characters where its kind needs %d; skipped\n",
-                     code.GetString(), head.GetLength(), need);
-    return fits;
 }
 
 struct Shape3D {
@@ -90,7 +75,8 @@ ANNOTATE_INFO* CVParamAnnotate2D::ReadRecord3D(const CString& code, const CLOB_I
         Shape3D need{nullptr, 0, false};
         // The spine Cobb angle's head begins with its one-digit mode.
         const CString points = code == L"SC" ? h.Mid(1) : h;
-        if (!NeedOf3D(code, count, need) || count > 1000000 || !HeadFits3D(code, points, need.points, need.texted))
+        if (!NeedOf3D(code, count, need) || count > 1000000 ||
+            !annotaterecordwalk::HeadFits3D(code, points, need.points, need.texted))
             return nullptr;
         const int n = need.points;
         if (code == L"AR" || code == L"AS") {

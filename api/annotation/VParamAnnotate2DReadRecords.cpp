@@ -14,6 +14,20 @@ bool HasCountPrefix(const CString& code);
 bool HeadFits(const CString& code, const CString& head, int count, bool plain);
 } // namespace vparamannotate2dread
 
+namespace vparamannotate2dreadtext {
+
+// A presentation-state text object: its box corners and its text, in either form.
+void ReadTextObject(vparamannotate2drecords::Made& made, const CString& code, const CString& head)
+{
+    auto* r = vparamannotate2drecords::Make<ANNOTATE_TEXT_OBJECT>(made, annotatekind::kTextObject);
+    AnnotatePoint pts[2];
+    CString unused;
+    CVParamAnnotate2D::ParseXYValue2(code, head, 4, pts, r->text, unused);
+    r->p0 = pts[0], r->p1 = pts[1], r->hasBox = 1, made.Groups(0, 0, 1, 0);
+}
+
+} // namespace vparamannotate2dreadtext
+
 ANNOTATE_INFO* CVParamAnnotate2D::ReadFullRecord(const CString& rawCode, const CLOB_INFO& split, int count, int extra)
 {
     using namespace vparamannotate2drecords;
@@ -101,10 +115,7 @@ ANNOTATE_INFO* CVParamAnnotate2D::ReadFullRecord(const CString& rawCode, const C
             MakeGraphic(made, 5, shape), made.Groups(1, 1, 0, 0);
         }
     } else if (code == L"TX") {
-        auto* r = Make<ANNOTATE_TEXT_OBJECT>(made, kTextObject);
-        AnnotatePoint pts[2];
-        ParseXYValue2(code, h, 4, pts, r->text, unused);
-        r->p0 = pts[0], r->p1 = pts[1], r->hasBox = 1, made.Groups(0, 0, 1, 0);
+        vparamannotate2dreadtext::ReadTextObject(made, code, h);
     } else if (code == L"MK") {
         auto* r = Make<ANNOTATE_MARKING>(made, kMarking);
         ParseXYValue2(code, h, 4, r->p, r->text, unused), statusOf(r), made.Groups(0, 1, 1, 0);
@@ -225,10 +236,7 @@ ANNOTATE_INFO* CVParamAnnotate2D::ReadPlainRecord(const CString& code, const CSt
         auto* r = Make<ANNOTATE_MEASURE_LINE>(made, kMeasureLine);
         FillFirst(r, ReadInts(body, 4), 2), r->p[2] = r->p[1], r->status = 4, made.Groups(1, 0, 1, 1);
     } else if (code == L"TX") {
-        auto* r = Make<ANNOTATE_TEXT_OBJECT>(made, kTextObject);
-        AnnotatePoint pts[2];
-        ParseXYValue2(code, body, 4, pts, r->text, unused);
-        r->p0 = pts[0], r->p1 = pts[1], r->hasBox = 1, made.Groups(0, 0, 1, 0);
+        vparamannotate2dreadtext::ReadTextObject(made, code, body);
     } else if (code == L"MM") {
         auto* r = Make<ANNOTATE_MEMO>(made, kMemo);
         AnnotatePoint pts[2];

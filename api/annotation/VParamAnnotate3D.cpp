@@ -3,7 +3,6 @@
 #include "api/annotation/AnnotateRecordMaking.h"
 #include "api/annotation/AnnotationText.h"
 #include "api/annotation/VParamAnnotate2D.h"
-#include "api/framework/ZeltoTrace.h"
 
 #include <mutex>
 
@@ -15,17 +14,6 @@ CString ColourOrNothing(int written, int colour)
     if (written != 0)
         CVAnnotationText::ConvertColor2strValue(colour, text);
     return text;
-}
-
-// Exactly that many 3D points, or at least those and a text's length when texted.
-bool HeadFits(const CString& code, const CString& head, int points, bool texted)
-{
-    const int need = 33 * points + (texted ? 8 : 0);
-    const bool fits = points >= 0 && points <= 1000000 && (texted ? head.GetLength() >= need : head.GetLength() == need);
-    if (!fits)
-        ZeltoTraceEx(L"Annotation text: the 3D %s element's head has %d characters where its kind needs %d; skipped\n",
-                     code.GetString(), head.GetLength(), need);
-    return fits;
 }
 
 } // namespace vparamannotate3d
@@ -162,14 +150,7 @@ int CVParamAnnotate3D::ConvertAnnotation2CLOBDatafor3D(CString& out)
     std::lock_guard<CVParamAnnotate3D> lock(*this);
     if (m_elements.empty())
         return 0;
-    CString text;
-    text.Format(L"%d", GetCount());
-    for (const ANNOTATE_INFO* element : m_elements) {
-        CString code;
-        const CString body = ElementBody(element, code);
-        text += L"\\" + code + body;
-    }
-    out = text + L"\\";
+    out = annotaterecordwalk::JoinedText(m_elements, &CVParamAnnotate3D::ElementBody);
     return 1;
 }
 
@@ -181,7 +162,7 @@ ANNOTATE_INFO* CVParamAnnotate3D::ReadRecord(const CString& code, const CLOB_INF
     Made made;
     CString unused;
     if (code == L"AR") {
-        if (!vparamannotate3d::HeadFits(code, h, 2, false))
+        if (!annotaterecordwalk::HeadFits3D(code, h, 2, false))
             return nullptr;
         auto* r = Make<ANNOTATE_ANNOTATION_ARROW>(made, kArrow3D);
         Pts read(3);
@@ -189,7 +170,7 @@ ANNOTATE_INFO* CVParamAnnotate3D::ReadRecord(const CString& code, const CLOB_INF
         FillFirst(r, read, 2), r->status = 4, made.Groups(1, 0, 0, 0);
     } else if (code == L"L2" || code == L"BX") {
         const int points = code == L"L2" ? 4 : 3;
-        if (!vparamannotate3d::HeadFits(code, h, points, true))
+        if (!annotaterecordwalk::HeadFits3D(code, h, points, true))
             return nullptr;
         Pts read(static_cast<size_t>(points));
         if (code == L"L2") {
@@ -203,7 +184,7 @@ ANNOTATE_INFO* CVParamAnnotate3D::ReadRecord(const CString& code, const CLOB_INF
         }
         made.Groups(1, 0, 1, 1);
     } else if (code == L"MC") {
-        if (!vparamannotate3d::HeadFits(code, h, count, false))
+        if (!annotaterecordwalk::HeadFits3D(code, h, count, false))
             return nullptr;
         auto* r = Make<ANNOTATE_MEASURE_CURVE>(made, kCurve3D);
         Pts read(static_cast<size_t>(count + 1));

@@ -3,11 +3,9 @@
 // crash, their good elements kept.
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/annotation/VParamAnnotate3D.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/tests/TestLookups.h"
-#include "api/host/IVRelationManager.h"
-#include "api/host/IVScoutManager.h"
 #include "api/instance/VDataInstanceInfo.h"
+
+#include "AnnotationServices.h"
 
 #include <gtest/gtest.h>
 
@@ -17,31 +15,7 @@
 
 namespace annotationroundtriptest {
 
-class NoRelations : public IVRelationManager {
-public:
-    IVParameter* GetRelationParameter(int, int) override { return nullptr; }
-    IVData* GetRelationData(int, int) override { return nullptr; }
-    void SetRelationData(int, IVData*, int) override {}
-    int FindFirstRelationOf(void*) override { return -1; }
-    int FindNextRelationOf(void*) override { return -1; }
-    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
-};
-
-class NoScouts : public IVScoutManager {
-public:
-    int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
-};
-
-struct Services {
-    Services()
-    {
-        lookups.SetViewer(corbant::kViewerRelationManager, &relations);
-        lookups.SetViewer(corbant::kViewerScoutManager, &scouts);
-    }
-    ScopedLookups lookups;
-    NoRelations relations;
-    NoScouts scouts;
-};
+using annotationtestservices::Services;
 
 std::string Narrow(const CString& text)
 {

@@ -2,10 +2,8 @@
 // mended faults (texts with separators, coordinates beyond the fixed widths, short heads).
 #include "api/annotation/AnnotationText.h"
 #include "api/annotation/VParamAnnotate2D.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/tests/TestLookups.h"
-#include "api/host/IVRelationManager.h"
-#include "api/host/IVScoutManager.h"
+
+#include "AnnotationServices.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +12,7 @@
 
 namespace annotationtexttest {
 
-class NoRelations : public IVRelationManager {
-public:
-    IVParameter* GetRelationParameter(int, int) override { return nullptr; }
-    IVData* GetRelationData(int, int) override { return nullptr; }
-    void SetRelationData(int, IVData*, int) override {}
-    int FindFirstRelationOf(void*) override { return -1; }
-    int FindNextRelationOf(void*) override { return -1; }
-    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
-};
-
-class NoScouts : public IVScoutManager {
-public:
-    int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
-};
-
-struct Services {
-    Services()
-    {
-        lookups.SetViewer(corbant::kViewerRelationManager, &relations);
-        lookups.SetViewer(corbant::kViewerScoutManager, &scouts);
-    }
-    ScopedLookups lookups;
-    NoRelations relations;
-    NoScouts scouts;
-};
+using annotationtestservices::Services;
 
 ANNOTATE_INFO* Arrow(double x0, double y0, double x1, double y1)
 {
