@@ -138,8 +138,10 @@ inline void SplitBody3D(CString& body, CLOB_INFO& split)
 // text's length when texted; a head of another length is refused with a trace line.
 inline bool HeadFits3D(const CString& code, const CString& head, int points, bool texted)
 {
-    const int need = 33 * points + (texted ? 8 : 0);
-    const bool fits = points >= 0 && points <= 1000000 && (texted ? head.GetLength() >= need : head.GetLength() == need);
+    // A count beyond what any text holds is refused before it is multiplied.
+    const bool counted = points >= 0 && points <= 1000000;
+    const int need = counted ? 33 * points + (texted ? 8 : 0) : -1;
+    const bool fits = counted && (texted ? head.GetLength() >= need : head.GetLength() == need);
     if (!fits)
         ZeltoTraceEx(L"Annotation text: the %s element's head has %d characters where its kind needs %d; skipped\n",
                      code.GetString(), head.GetLength(), need);
