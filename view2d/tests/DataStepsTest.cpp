@@ -4,11 +4,13 @@
 #include "StudyFixture.h"
 #include "TestHost.h"
 
+#include "api/annotation/VParamAnnotate2D.h"
 #include "api/annotation/VTICManager.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVMemoryManager.h"
+#include "api/host/IVScoutManager.h"
 #include "api/host/XmlHelpers.h"
 #include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
@@ -270,6 +272,95 @@ TEST_F(DataSteps, TheStoredAnnotationsAndShutterAreWrittenBackAndTheImagesCurves
     ASSERT_EQ(probe.UpdatePSToData(), 2);
     EXPECT_EQ(plimsortest::Narrow(Instance(0)->GetAnnotation()), "1\\AR   1   2   3   4 0       0|   0   0   0|\\");
     host.objects.erase(5030);
+}
+
+namespace datastepsannotations {
+
+// A scout manager without scout lines: the annotation writer needs one to write.
+class NoScouts : public IVScoutManager {
+public:
+    int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
+};
+
+ANNOTATE_INFO* ArrowElement(int id, double x, double y)
+{
+    auto* element = new ANNOTATE_INFO;
+    CVParamAnnotate2D::InitPropertyValue(element);
+    element->kind = annotatekind::kArrow;
+    element->id = id;
+    element->property.valid = 1;
+    element->property.line.lineParam1 = 1;
+    auto* arrow = new ANNOTATE_ANNOTATION_ARROW;
+    arrow->p[0] = {x, y, 0};
+    arrow->p[1] = {x + 10, y + 20, 0};
+    element->record = arrow;
+    return element;
+}
+
+} // namespace datastepsannotations
+
+TEST_F(DataSteps, AnImagesAnnotationsComeBackWhenItIsShownAgain)
+{
+    Show(1);
+    Probe& probe = *probes[0];
+    ASSERT_EQ(probe.Reset(6, 0), 2);
+    datastepsannotations::NoScouts scouts;
+    lookups.SetViewer(corbant::kViewerScoutManager, &scouts);
+    CVParamAnnotate2D* annotations = probe.GetAnnotate();
+    for (int id : {0, 1}) {
+        std::unique_ptr<ANNOTATE_INFO> element(datastepsannotations::ArrowElement(id, 100 + id, 200));
+        ASSERT_EQ(annotations->SetParam(CVParamIDGen::GenID(L"2D", 0, 11101, 0), element.get(), nullptr), 2);
+        CVParamAnnotate2D::ReleaseElement(element.release());
+    }
+    ASSERT_EQ(probe.UpdatePSToData(), 2);
+    const std::string written = plimsortest::Narrow(Instance(0)->GetAnnotation());
+    EXPECT_EQ(written.substr(0, 7), "2\\AR 10");
+    // Shown again, the image's text gives the same elements, and writing them changes nothing.
+    annotations->Reset(0);
+    probe.UpdateAnnotation();
+    ASSERT_EQ(annotations->GetCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const ANNOTATE_INFO* element = annotations->GetAt(i);
+        EXPECT_EQ(element->kind, annotatekind::kArrow);
+        EXPECT_EQ(static_cast<const ANNOTATE_ANNOTATION_ARROW*>(element->record)->p[0].x, 100 + i);
+        EXPECT_EQ(static_cast<const ANNOTATE_ANNOTATION_ARROW*>(element->record)->p[1].y, 220);
+    }
+    ASSERT_EQ(probe.UpdatePSToData(), 2);
+    EXPECT_EQ(plimsortest::Narrow(Instance(0)->GetAnnotation()), written);
+}
+
+TEST_F(DataSteps, APseudoColourViewWritesItsPaletteAndTheBurningFormItsOlderElements)
+{
+    Show(1);
+    Probe& probe = *probes[0];
+    ASSERT_EQ(probe.Reset(6, 0), 2);
+    datastepsannotations::NoScouts scouts;
+    lookups.SetViewer(corbant::kViewerScoutManager, &scouts);
+    unsigned char palette[256 * 4] = {};
+    for (int i = 0; i < 256; ++i)
+        palette[i * 4] = palette[i * 4 + 1] = palette[i * 4 + 2] = static_cast<unsigned char>(i);
+    probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10450, 0), palette, nullptr);
+    CVParamAnnotate2D* annotations = probe.GetAnnotate();
+    CString text;
+    ASSERT_EQ(annotations->ConvertAnnotation2CLOBData(text, 0), 1);
+    ASSERT_EQ(text.GetLength(), 2 + 2 + 2304 + 1);
+    EXPECT_EQ(plimsortest::Narrow(text.Left(14)), "1\\PS  0  0  0 ");
+    EXPECT_EQ(plimsortest::Narrow(text.Right(10)), "255255255\\");
+    // The burning form writes no palette: with nothing else there is nothing to write.
+    CString burnt;
+    EXPECT_EQ(annotations->ConvertAnnotation2CLOBData(burnt, 1), 0);
+    EXPECT_TRUE(burnt.IsEmpty());
+    // Option 12023 writes the image's text in the older element form.
+    std::unique_ptr<ANNOTATE_INFO> element(datastepsannotations::ArrowElement(0, 100, 200));
+    annotations->SetParam(CVParamIDGen::GenID(L"2D", 0, 11101, 0), element.get(), nullptr);
+    Settings options;
+    options.values[12023] = 1;
+    host.properties.AddProperties(L"OPTION", &options);
+    lookups.SetViewer(corbant::kViewerPropertyManager, &host.properties);
+    ASSERT_EQ(probe.UpdatePSToData(), 2);
+    EXPECT_EQ(plimsortest::Narrow(Instance(0)->GetAnnotation()),
+              "1\\AR 100 200 110 220|  0255255|  0  0  0|  0  0  0|0|1|0|1|0|0||0|0|||\\");
+    host.properties.RemoveProperties(&options);
 }
 
 TEST_F(DataSteps, TheStoredWindowTakesThePresetOfTheStudysAETitle)
