@@ -97,6 +97,7 @@ public:
         m_spacingY = y;
     }
     void SetHidden(int hidden) { m_hidden = hidden; }
+    void ShowFrame(int frame) { SetParam(CVParamIDGen::GenID(L"2D", 0, 31061, 0), &frame, nullptr); }
     const unsigned char* Pixels() const { return m_pixels.get(); }
     int Width() const { return m_width; }
 };
@@ -104,9 +105,9 @@ public:
 // A set of probes over a data unit, related through the host's relation manager.
 class DataSteps : public ::testing::Test {
 protected:
-    void Show(int images, const wchar_t* modality = L"CT", const wchar_t* annotation = nullptr)
+    void Show(int images, const wchar_t* modality = L"CT", const wchar_t* annotation = nullptr, int frames = 1)
     {
-        study = MakeStudy(images, modality, annotation);
+        study = MakeStudy(images, modality, annotation, L"1|4|3|1|16|12|2|0|1|1\\1", frames);
         unit = std::make_unique<CVDataUnit>(study.get(), CString(L"7.1"), CString(), 1, 1, -1);
         ASSERT_EQ(unit->GetNumOfInstance(), images);
         lookups.SetViewer(corbant::kViewerRelationManager, &host.relations);
@@ -360,6 +361,50 @@ TEST_F(DataSteps, APseudoColourViewWritesItsPaletteAndTheBurningFormItsOlderElem
     ASSERT_EQ(probe.UpdatePSToData(), 2);
     EXPECT_EQ(plimsortest::Narrow(Instance(0)->GetAnnotation()),
               "1\\AR 100 200 110 220|  0255255|  0  0  0|  0  0  0|0|1|0|1|0|0||0|0|||\\");
+    host.properties.RemoveProperties(&options);
+}
+
+TEST_F(DataSteps, AMultiFrameImageKeepsItsAnnotationsPerFrameUnlessAllFramesShareThem)
+{
+    Show(1, L"CT", nullptr, 3);
+    ASSERT_EQ(Instance(0)->GetFrameCount(), 3);
+    Probe& probe = *probes[0];
+    ASSERT_EQ(probe.Reset(6, 0), 2);
+    datastepsannotations::NoScouts scouts;
+    lookups.SetViewer(corbant::kViewerScoutManager, &scouts);
+    Settings options;
+    host.properties.AddProperties(L"OPTION", &options);
+    lookups.SetViewer(corbant::kViewerPropertyManager, &host.properties);
+    CVParamAnnotate2D* annotations = probe.GetAnnotate();
+    // Two arrows on frame 0, one on frame 2.
+    for (const int frame : {0, 0, 2}) {
+        std::unique_ptr<ANNOTATE_INFO> element(datastepsannotations::ArrowElement(annotations->GetCount(), 10, 20));
+        element->frameIndex = frame;
+        annotations->SetParam(CVParamIDGen::GenID(L"2D", 0, 11101, 0), element.get(), nullptr);
+        CVParamAnnotate2D::ReleaseElement(element.release());
+    }
+    probe.ShowFrame(2);
+    for (const int shared : {0, 1}) {
+        SCOPED_TRACE(shared);
+        options.values[12029] = shared;
+        CString text;
+        ASSERT_EQ(annotations->ConvertAnnotation2CLOBData(text, 0), 1);
+        const std::string written = plimsortest::Narrow(text);
+        EXPECT_EQ(written.substr(0, 2), shared != 0 ? "3\\" : "1\\");
+        EXPECT_NE(written.find("|0|2|\\"), std::string::npos);
+        EXPECT_EQ(written.find("|0|0|\\") != std::string::npos, shared != 0);
+    }
+    // Per frame, each frame's text is written as its frame is shown; the image's text joins
+    // them, and the burning form names each element's frame in a list after them.
+    options.values[12029] = 0;
+    options.values[12023] = 1;
+    for (const int frame : {0, 1, 2}) {
+        probe.ShowFrame(frame);
+        ASSERT_EQ(probe.UpdatePSToData(), 2);
+    }
+    const std::string image = plimsortest::Narrow(Instance(0)->GetAnnotation());
+    EXPECT_EQ(image.substr(0, 2), "3\\");
+    EXPECT_EQ(image.substr(image.size() - 15), "|\\   0   0   2\\");
     host.properties.RemoveProperties(&options);
 }
 
