@@ -7,6 +7,8 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -351,7 +353,7 @@ int CVParamAnnotate2D::OwnerInt(unsigned int id, int fallback)
     return value;
 }
 
-CVDataInstanceInfo* CVParamAnnotate2D::ShownInstance()
+CVDataInstanceInfo* CVParamAnnotate2D::ShownInstance(CVDataUnit** unitOut)
 {
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
     CVComposite* root = m_owner != nullptr ? m_owner->GetRoot() : nullptr;
@@ -359,6 +361,8 @@ CVDataInstanceInfo* CVParamAnnotate2D::ShownInstance()
         return nullptr;
     const int relation = relations->FindFirstRelationOf(dynamic_cast<void*>(root));
     auto* unit = relation != -1 ? dynamic_cast<CVDataUnit*>(relations->GetRelationData(relation, 0)) : nullptr;
+    if (unitOut != nullptr)
+        *unitOut = unit;
     return unit != nullptr ? unit->GetInstanceInfo(static_cast<unsigned int>(m_owner->GetComponentID())) : nullptr;
 }
 
@@ -441,8 +445,17 @@ void CVParamAnnotate2D::AddTICInfo(const ANNOTATE_INFO* element)
     auto entry = std::make_unique<_TIME_INTENSITY_CURVE>();
     entry->regionKind = element->kind;
     entry->regionNumber = element->id;
-    if (CVDataInstanceInfo* instance = ShownInstance())
-        entry->instanceKey = instance->GetSOPInstanceUID();
+    CVDataUnit* unit = nullptr;
+    if (CVDataInstanceInfo* instance = ShownInstance(&unit)) {
+        // The keys the curve manager groups and deletes its entries by.
+        entry->instanceKey = instance->GetInstanceKey();
+        if (const CVDataSeriesInfo* series = instance->GetParentSeries())
+            entry->seriesKey = series->GetSeriesKey();
+        if (const CVDataStudyInfo* study = instance->GetParentStudy())
+            entry->studyKey = study->GetStudyKey();
+        const CString combination = unit != nullptr ? unit->GenerateSelecteCombineUID() : CString();
+        entry->ticKey = combination.IsEmpty() ? entry->studyKey : combination;
+    }
     if (element->kind == annotatekind::kAreaRectangle || element->kind == annotatekind::kAreaEllipse) {
         const auto* area = static_cast<const ANNOTATE_MEASURE_AREA_RECTANGLE*>(element->record);
         entry->firstCorner = {area->c0.x, area->c0.y, area->c0.z, area->c0.w};

@@ -13,6 +13,7 @@
 
 class CVDataFrameInfo;
 class CVDataInstanceInfo;
+class CVDataUnit;
 class CVParam2D;
 class CXGSPSInfo;
 
@@ -103,7 +104,8 @@ private:
     // instance's text lacks when missingOnly is set).
     void AddKeptRecords(CVDataInstanceInfo* instance, const CString& written, bool missingOnly) const;
     int OwnerInt(unsigned int id, int fallback);
-    CVDataInstanceInfo* ShownInstance();
+    // The instance the owner shows, and its data unit when asked for.
+    CVDataInstanceInfo* ShownInstance(CVDataUnit** unit = nullptr);
     int ReadRecord(const CString& code, CString body, int count, bool plain, int position, std::vector<int>& frames,
                    bool& useFrameTable, int& number, const CString& whole);
     ANNOTATE_INFO* ReadFullRecord(const CString& code, const CLOB_INFO& split, int count, int extra);

@@ -408,6 +408,26 @@ TEST_F(DataSteps, AMultiFrameImageKeepsItsAnnotationsPerFrameUnlessAllFramesShar
     host.properties.RemoveProperties(&options);
 }
 
+TEST_F(DataSteps, AStoredAreaMeasurementReachesTheCurveManagerUnderItsImagesKeys)
+{
+    CVTICManager curves;
+    lookups.SetViewer(5030, &curves);
+    Show(1, L"CT", L"1\\MR  10  20  30  40  50  60       4Area|255255 80|||0|0|1|0|0|0||0|1|||0|0||0||0|0|\\");
+    Probe& probe = *probes[0];
+    ASSERT_EQ(probe.Reset(6, 0), 2);
+    ASSERT_EQ(probe.GetAnnotate()->GetCount(), 1);
+    const std::vector<_TIME_INTENSITY_CURVE*> held =
+        curves.GetTICArrayforSeriesKey(Instance(0)->GetParentSeries()->GetSeriesKey());
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0]->instanceKey, Instance(0)->GetInstanceKey());
+    EXPECT_EQ(held[0]->regionKind, 16);
+    EXPECT_EQ(held[0]->secondCorner[1], 40);
+    // A view of one series has no combination: the curve key is the study's.
+    EXPECT_EQ(held[0]->studyKey, Instance(0)->GetParentStudy()->GetStudyKey());
+    EXPECT_EQ(held[0]->ticKey, held[0]->studyKey);
+    lookups.SetViewer(5030, nullptr);
+}
+
 TEST_F(DataSteps, TheStoredWindowTakesThePresetOfTheStudysAETitle)
 {
     Show(1);
