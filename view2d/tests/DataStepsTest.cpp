@@ -77,6 +77,30 @@ public:
 
 using Memory = plimsortest::FrameUses;
 
+// A scout manager without scout lines: the annotation writer needs one to write.
+class NoScouts : public IVScoutManager {
+public:
+    int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
+};
+
+// Stores an arrow of that id on that frame in the image's annotations, as its tool does.
+void AddArrow(CVParamAnnotate2D* annotations, int id, double x, double y, int frame = 0)
+{
+    auto* element = new ANNOTATE_INFO;
+    CVParamAnnotate2D::InitPropertyValue(element);
+    element->kind = annotatekind::kArrow;
+    element->id = id;
+    element->property.valid = 1;
+    element->property.line.lineParam1 = 1;
+    auto* arrow = new ANNOTATE_ANNOTATION_ARROW;
+    arrow->p[0] = {x, y, 0};
+    arrow->p[1] = {x + 10, y + 20, 0};
+    element->record = arrow;
+    element->frameIndex = frame;
+    annotations->SetParam(CVParamIDGen::GenID(L"2D", 0, 11101, 0), element, nullptr);
+    CVParamAnnotate2D::ReleaseElement(element);
+}
+
 // An image parameter whose display state the test reads.
 class Probe : public CV2DParam {
 public:
@@ -119,6 +143,15 @@ protected:
             set.AppendImage(probes.back());
         }
     }
+    // One image of that many frames whose annotations the writer can write: it needs a
+    // scout manager.
+    Probe& ShowForAnnotations(int frames = 1)
+    {
+        Show(1, L"CT", nullptr, frames);
+        lookups.SetViewer(corbant::kViewerScoutManager, &scouts);
+        probes[0]->Reset(6, 0);
+        return *probes[0];
+    }
     void TearDown() override
     {
         set.RemoveAllComponent();
@@ -135,6 +168,7 @@ protected:
     std::unique_ptr<CVDataUnit> unit;
     CV2DParamSet set{0};
     std::vector<Probe*> probes;
+    NoScouts scouts;
 };
 
 TEST_F(DataSteps, ANewImageTakesItsRecordsAndMissingRecordsAnswerAsTheyShould)
@@ -275,44 +309,13 @@ TEST_F(DataSteps, TheStoredAnnotationsAndShutterAreWrittenBackAndTheImagesCurves
     host.objects.erase(5030);
 }
 
-namespace datastepsannotations {
-
-// A scout manager without scout lines: the annotation writer needs one to write.
-class NoScouts : public IVScoutManager {
-public:
-    int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
-};
-
-ANNOTATE_INFO* ArrowElement(int id, double x, double y)
-{
-    auto* element = new ANNOTATE_INFO;
-    CVParamAnnotate2D::InitPropertyValue(element);
-    element->kind = annotatekind::kArrow;
-    element->id = id;
-    element->property.valid = 1;
-    element->property.line.lineParam1 = 1;
-    auto* arrow = new ANNOTATE_ANNOTATION_ARROW;
-    arrow->p[0] = {x, y, 0};
-    arrow->p[1] = {x + 10, y + 20, 0};
-    element->record = arrow;
-    return element;
-}
-
-} // namespace datastepsannotations
 
 TEST_F(DataSteps, AnImagesAnnotationsComeBackWhenItIsShownAgain)
 {
-    Show(1);
-    Probe& probe = *probes[0];
-    ASSERT_EQ(probe.Reset(6, 0), 2);
-    datastepsannotations::NoScouts scouts;
-    lookups.SetViewer(corbant::kViewerScoutManager, &scouts);
+    Probe& probe = ShowForAnnotations();
     CVParamAnnotate2D* annotations = probe.GetAnnotate();
-    for (int id : {0, 1}) {
-        std::unique_ptr<ANNOTATE_INFO> element(datastepsannotations::ArrowElement(id, 100 + id, 200));
-        ASSERT_EQ(annotations->SetParam(CVParamIDGen::GenID(L"2D", 0, 11101, 0), element.get(), nullptr), 2);
-        CVParamAnnotate2D::ReleaseElement(element.release());
-    }
+    for (int id : {0, 1})
+        AddArrow(annotations, id, 100 + id, 200);
     ASSERT_EQ(probe.UpdatePSToData(), 2);
     const std::string written = plimsortest::Narrow(Instance(0)->GetAnnotation());
     EXPECT_EQ(written.substr(0, 7), "2\\AR 10");
@@ -332,11 +335,7 @@ TEST_F(DataSteps, AnImagesAnnotationsComeBackWhenItIsShownAgain)
 
 TEST_F(DataSteps, APseudoColourViewWritesItsPaletteAndTheBurningFormItsOlderElements)
 {
-    Show(1);
-    Probe& probe = *probes[0];
-    ASSERT_EQ(probe.Reset(6, 0), 2);
-    datastepsannotations::NoScouts scouts;
-    lookups.SetViewer(corbant::kViewerScoutManager, &scouts);
+    Probe& probe = ShowForAnnotations();
     unsigned char palette[256 * 4] = {};
     for (int i = 0; i < 256; ++i)
         palette[i * 4] = palette[i * 4 + 1] = palette[i * 4 + 2] = static_cast<unsigned char>(i);
@@ -352,8 +351,7 @@ TEST_F(DataSteps, APseudoColourViewWritesItsPaletteAndTheBurningFormItsOlderElem
     EXPECT_EQ(annotations->ConvertAnnotation2CLOBData(burnt, 1), 0);
     EXPECT_TRUE(burnt.IsEmpty());
     // Option 12023 writes the image's text in the older element form.
-    std::unique_ptr<ANNOTATE_INFO> element(datastepsannotations::ArrowElement(0, 100, 200));
-    annotations->SetParam(CVParamIDGen::GenID(L"2D", 0, 11101, 0), element.get(), nullptr);
+    AddArrow(annotations, 0, 100, 200);
     Settings options;
     options.values[12023] = 1;
     host.properties.AddProperties(L"OPTION", &options);
@@ -366,23 +364,15 @@ TEST_F(DataSteps, APseudoColourViewWritesItsPaletteAndTheBurningFormItsOlderElem
 
 TEST_F(DataSteps, AMultiFrameImageKeepsItsAnnotationsPerFrameUnlessAllFramesShareThem)
 {
-    Show(1, L"CT", nullptr, 3);
+    Probe& probe = ShowForAnnotations(3);
     ASSERT_EQ(Instance(0)->GetFrameCount(), 3);
-    Probe& probe = *probes[0];
-    ASSERT_EQ(probe.Reset(6, 0), 2);
-    datastepsannotations::NoScouts scouts;
-    lookups.SetViewer(corbant::kViewerScoutManager, &scouts);
     Settings options;
     host.properties.AddProperties(L"OPTION", &options);
     lookups.SetViewer(corbant::kViewerPropertyManager, &host.properties);
     CVParamAnnotate2D* annotations = probe.GetAnnotate();
     // Two arrows on frame 0, one on frame 2.
-    for (const int frame : {0, 0, 2}) {
-        std::unique_ptr<ANNOTATE_INFO> element(datastepsannotations::ArrowElement(annotations->GetCount(), 10, 20));
-        element->frameIndex = frame;
-        annotations->SetParam(CVParamIDGen::GenID(L"2D", 0, 11101, 0), element.get(), nullptr);
-        CVParamAnnotate2D::ReleaseElement(element.release());
-    }
+    for (const int frame : {0, 0, 2})
+        AddArrow(annotations, annotations->GetCount(), 10, 20, frame);
     probe.ShowFrame(2);
     for (const int shared : {0, 1}) {
         SCOPED_TRACE(shared);
