@@ -27,6 +27,30 @@ void CV2DSyncManager::RemoveParamSet(CV2DParamSet* set)
                  m_sets.end());
 }
 
+bool CV2DSyncManager::HasParamSet(const CV2DParamSet* set) const
+{
+    return std::any_of(m_sets.begin(), m_sets.end(), [set](const Entry& e) { return e.set == set; });
+}
+
+void CV2DSyncManager::BroadcastValue(int value, CV2DParamSet* only, int redraw)
+{
+    std::vector<CV2DParamSet*> sets;
+    if (only != nullptr)
+        sets.push_back(only);
+    else
+        for (const Entry& entry : m_sets)
+            sets.push_back(entry.set);
+    for (CV2DParamSet* set : sets) {
+        if (set == nullptr)
+            continue;
+        int v = value;
+        set->SetParam(CVParamIDGen::GenID(CString(), 0, 31078, -1), &v, nullptr);
+        CV2DView* view = redraw != 0 ? ViewOf(set) : nullptr;
+        if (view != nullptr)
+            view->ReDrawView(-1);
+    }
+}
+
 CV2DView* CV2DSyncManager::ViewOf(CV2DParamSet* set)
 {
     CVFunctionUnit* unit = set->GetParentFU();

@@ -16,6 +16,7 @@ public:
     void AddParamSet(int relationKey, CV2DParamSet* set);
     void RemoveParamSet(CV2DParamSet* set);
     int GetCount() const { return static_cast<int>(m_sets.size()); }
+    bool HasParamSet(const CV2DParamSet* set) const;
     int IsSyncOn() const { return m_on; }
     // On only when at least two registered units take part; redraws those that do.
     int ToggleSync();
@@ -25,6 +26,9 @@ public:
     // views that take part; each is redrawn.
     void SetDemographic(int demographic, int annotation);
     void AlignAll();
+    // Value 31078 (demographic texts) into every registered set, or only into the given one;
+    // their views are redrawn when redraw is set.
+    void BroadcastValue(int value, CV2DParamSet* only, int redraw);
     // A scroll of one view passed on to the other views that take part.
     void PassScroll(std::uint64_t id, int quiet, int distance, CV2DParamSet* source);
     // A change that a synchronised view applied to its images, passed on to every other view

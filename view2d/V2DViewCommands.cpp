@@ -135,13 +135,12 @@ int CV2DView::RunOperation(V2DOperation operation, int first, int second)
     CV2DParamSet* set = GetRelatedParamSet();
     switch (operation) {
     case V2DOperation::ApplyPresentationState:
-        return SetCurrentImageParam(31002, &first);
-    case V2DOperation::SetOverlayDisplay:
+        return ApplyPresentationState(first);
     case V2DOperation::SetDemographicDisplay:
+        return SetDemographicDisplay(first);
+    case V2DOperation::SetOverlayDisplay:
     case V2DOperation::SetAnnotationDisplay: {
-        const UINT param = operation == V2DOperation::SetOverlayDisplay       ? 31080
-                           : operation == V2DOperation::SetDemographicDisplay ? 31078
-                                                                              : 31082;
+        const UINT param = operation == V2DOperation::SetOverlayDisplay ? 31080 : 31082;
         if (set == nullptr)
             return 0;
         set->SetParam(v2dviewcommands::Own(param), &first, nullptr);
@@ -160,6 +159,27 @@ int CV2DView::RunOperation(V2DOperation operation, int first, int second)
         CV2DParam* image = set != nullptr ? set->GetImage(first) : nullptr;
         return image != nullptr && image->CaptureImageOnly(CString(), 0) == 1 ? 2 : 0;
     }
+    default:
+        return RunListedOperation(operation, first);
+    }
+}
+
+int CV2DView::RunListedOperation(V2DOperation operation, int first)
+{
+    using Op = V2DOperation;
+    switch (operation) {
+    case Op::SelectImages: return SelectImages(first);
+    case Op::ChangeSorting: return ChangeSorting(first);
+    case Op::ApplyWindowingPreset: return ApplyWindowingPreset(first);
+    case Op::CopySelectedImagesToClipboard: return CopySelectedImagesToClipboard();
+    case Op::SendStudyUIDToViewer: return SendStudyUIDToViewer();
+    case Op::SendStudyStatus: return SendStudyStatus(first);
+    case Op::SendStudyKey1969: return SendStudyKey1969();
+    case Op::MoveSelectedImagesFirst: return MoveSelectedImagesFirst();
+    case Op::MoveSelectedImagesLast: return MoveSelectedImagesLast();
+    case Op::KeepSelectedImages: return KeepSelectedImages();
+    case Op::MoveKeptImagesHere: return MoveKeptImagesHere();
+    case Op::ShareImage: return ShareImage();
     default:
         // The operations of the later handler parts answer 0 until they are built.
         return 0;
