@@ -87,12 +87,29 @@ void CV2DSyncManager::SetSyncFlagAll(int flag)
             unit->SetValue(5530, &flag, nullptr);
 }
 
-void CV2DSyncManager::SetDemographic(int demographic, int annotation)
+void CV2DSyncManager::BroadcastSyncValues(int demographic, int annotation, CV2DParamSet* only)
 {
-    for (CV2DParamSet* set : Participants()) {
-        set->SetParam(CVParamIDGen::GenID(L"2D", 0, 31082, -1), &demographic, nullptr);
-        for (unsigned int id : {31078u, 31079u, 31081u, 31083u})
-            set->SetParam(CVParamIDGen::GenID(L"2D", 0, id, -1), &annotation, nullptr);
+    std::vector<CV2DParamSet*> sets;
+    if (only != nullptr) {
+        sets.push_back(only);
+    } else {
+        sets = Participants();
+        // Fewer than two linked views: the cycle reaches every open 2D view.
+        if (sets.size() < 2) {
+            sets.clear();
+            for (const Entry& entry : m_sets)
+                sets.push_back(entry.set);
+        }
+    }
+    for (CV2DParamSet* set : sets) {
+        if (set == nullptr)
+            continue;
+        int q = annotation;
+        set->SetParam(CVParamIDGen::GenID(CString(), 0, 31082, -1), &q, nullptr);
+        for (unsigned int id : {31078u, 31079u, 31081u, 31083u}) {
+            int p = demographic;
+            set->SetParam(CVParamIDGen::GenID(CString(), 0, id, -1), &p, nullptr);
+        }
         if (CV2DView* view = ViewOf(set))
             view->ReDrawView(-1);
     }

@@ -22,9 +22,10 @@ public:
     int ToggleSync();
     // Value 5530 of the parent unit of every registered set.
     void SetSyncFlagAll(int flag);
-    // The demographic flag (31082) and the annotation flag (31078, 31079, 31081, 31083) into the
-    // views that take part; each is redrawn.
-    void SetDemographic(int demographic, int annotation);
+    // The annotation flag (31082) and the demographic flag (31078, 31079, 31081, 31083) into the
+    // linked views (every registered view while fewer than two are linked), or only into the
+    // given set; each is redrawn.
+    void BroadcastSyncValues(int demographic, int annotation, CV2DParamSet* only);
     void AlignAll();
     // Value 31078 (demographic texts) into every registered set, or only into the given one;
     // their views are redrawn when redraw is set.

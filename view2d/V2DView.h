@@ -251,6 +251,8 @@ public:
     int ActionLastImage(UINT count, int value);
     int ActionScrollTool(UINT count, int value);
     int ActionToggleDemographic(UINT count, int value);
+    // The display cycle of demographic texts and annotations over the open 2D views.
+    int ToggleDemographicAndAnnotation();
     int ActionSharpenMore(UINT count, int value);
     int ActionSharpenLess(UINT count, int value);
     int ActionSmoothMore(UINT count, int value);
