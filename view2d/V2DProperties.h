@@ -4,17 +4,13 @@
 #pragma once
 
 #include "api/config/VProperties.h"
+#include "api/config/ZoomTo.h"
 
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
-// A named zoom step of the view's menu; zoom is a factor (0.5 shows an image at half size).
-struct _ZOOM_TO {
-    CString name;
-    float zoom = 0.0F;
-};
 
 // The mammography intensity of one AE title; -1 (-1.0) where the configuration gives none.
 // function: 0 linear, 1 sigmoid, 2 logarithmic, 3 exponential; windowing: 0 normal, 1 harder,

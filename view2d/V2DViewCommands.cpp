@@ -7,10 +7,12 @@
 #include "Fendrix/VUIShutterRectangle.h"
 #include "Fendrix/VUISpineLabel.h"
 #include "Fendrix/VUIVolumeMeasure.h"
+#include "api/config/VDlgZoomConfig.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVPropertyManager.h"
@@ -204,7 +206,11 @@ int CV2DView::ZoomOrTool(int id)
         return SendZoomNotice(kZooms[id - 170]);
     if (id >= 174 && id <= 177)
         return SelectTool(10100, kTools[id - 174], 0);
-    // 250 opens the zoom-step dialog, which is not here yet.
+    if (id == 250) {
+        CVDlgZoomConfig dialog(this, nullptr);
+        DOMODAL(&dialog);
+        return 2;
+    }
     return 0;
 }
 

@@ -69,6 +69,9 @@ public:
     int RunOperation(V2DOperation operation, int first, int second) override
     {
         calls.push_back({operation, first, second});
+        // The zoom configuration is a modal dialog of its own tests.
+        if (operation == V2DOperation::ZoomOrTool && first == 250)
+            return 2;
         return CV2DView::RunOperation(operation, first, second);
     }
     int CheckViewPrivilege(int code) override { return privileged && code == 302 ? 1 : 0; }
