@@ -39,14 +39,14 @@ CVDlgZoomInput::~CVDlgZoomInput() = default;
 
 CDialogTemplate CVDlgZoomInput::MakeTemplate()
 {
-    CDialogTemplate dialog(L"Zoom Configuration", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 180, 70);
+    CDialogTemplate dialog(L"Zoom Configuration", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 200, 70);
     dialog.LText(L"Description", -1, 7, 9, 50, 8)
-        .EditText(kDescriptionEdit, 60, 7, 113, 12, ES_AUTOHSCROLL)
-        .LText(L"Zoom Value 1% - 3000%", -1, 7, 27, 80, 8)
-        .EditText(kZoomEdit, 90, 25, 75, 12, ES_RIGHT | ES_AUTOHSCROLL)
-        .LText(L"%", -1, 167, 27, 8, 8)
-        .DefPushButton(L"OK", IDOK, 66, 48, 50, 14)
-        .PushButton(L"Cancel", IDCANCEL, 123, 48, 50, 14);
+        .EditText(kDescriptionEdit, 100, 7, 85, 12, ES_AUTOHSCROLL)
+        .LText(L"Zoom Value 1% - 3000%", -1, 7, 27, 90, 8)
+        .EditText(kZoomEdit, 100, 25, 75, 12, ES_RIGHT | ES_AUTOHSCROLL)
+        .LText(L"%", -1, 178, 27, 8, 8)
+        .DefPushButton(L"OK", IDOK, 86, 48, 50, 14)
+        .PushButton(L"Cancel", IDCANCEL, 143, 48, 50, 14);
     return dialog;
 }
 
