@@ -2,10 +2,18 @@
 
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IVRelationManager.h"
+#include "api/host/IXSettingManager.h"
+#include "api/host/XmlHelpers.h"
+#include "api/render2d/VWnd.h"
+#include "ui/User.h"
+#include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DView.h"
 
 #include <algorithm>
+#include <cwchar>
 
 CV2DSyncManager& CV2DSyncManager::Instance()
 {
@@ -115,11 +123,91 @@ void CV2DSyncManager::BroadcastSyncValues(int demographic, int annotation, CV2DP
     }
 }
 
-void CV2DSyncManager::AlignAll()
+namespace v2dsyncmanager {
+
+IVRelationManager* SyncRelations()
 {
-    for (const Entry& entry : m_sets)
-        if (CV2DView* view = ViewOf(entry.set))
-            view->ReDrawView(-1);
+    return static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
+}
+
+// The window of the set's view, or null.
+CVWnd* SyncWindowOf(IVRelationManager& relations, CV2DView* view)
+{
+    return view != nullptr ? relations.GetRelatedWnd(view, 0) : nullptr;
+}
+
+} // namespace v2dsyncmanager
+
+int CV2DSyncManager::FitToCommonScale()
+{
+    namespace sync = v2dsyncmanager;
+    IVRelationManager* relations = sync::SyncRelations();
+    if (relations == nullptr)
+        return 0;
+    double smallest = 999999999.0;
+    double referenceZoom = 0.0;
+    bool found = false;
+    const std::vector<Entry> entries = m_sets;
+    for (const Entry& entry : entries) {
+        if (entry.set == nullptr)
+            continue;
+        CVWnd* window = sync::SyncWindowOf(*relations, ViewOf(entry.set));
+        if (window != nullptr && window->GetSafeHwnd() != nullptr)
+            window->SetIgnoreDrawFlag(1);
+        int start = 0;
+        entry.set->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &start, nullptr);
+        entry.set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10460, start), nullptr, nullptr);
+        double fieldOfView = 0.0;
+        double zoom = 0.0;
+        entry.set->FindSmallestFieldOfView(smallest, fieldOfView, zoom);
+        if (fieldOfView != 0.0 && fieldOfView < smallest) {
+            smallest = fieldOfView;
+            referenceZoom = zoom;
+            found = true;
+        }
+    }
+    const bool apply = found && smallest > 0.0;
+    for (const Entry& entry : entries) {
+        if (entry.set == nullptr)
+            continue;
+        if (apply)
+            entry.set->ZoomByFieldOfView(smallest, referenceZoom);
+        CVWnd* window = sync::SyncWindowOf(*relations, ViewOf(entry.set));
+        if (window == nullptr || window->GetSafeHwnd() == nullptr)
+            continue;
+        window->SetIgnoreDrawFlag(0);
+        window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    return apply ? 1 : 0;
+}
+
+int CV2DSyncManager::HasSyncedPair() const
+{
+    return Participants().size() >= 2 ? 1 : 0;
+}
+
+int CV2DSyncManager::GetSyncedKeys(std::vector<int>& keys) const
+{
+    if (v2dsyncmanager::SyncRelations() == nullptr)
+        return 0;
+    for (const Entry& entry : m_sets) {
+        CVFunctionUnit* unit = entry.set != nullptr ? entry.set->GetParentFU() : nullptr;
+        int flag = 0;
+        if (unit != nullptr && unit->GetValue(5530, &flag, nullptr) == 2 && flag == 1)
+            keys.push_back(entry.relationKey);
+    }
+    return 1;
+}
+
+int CV2DSyncManager::ReadClickOrWheelOption()
+{
+    auto* settings = static_cast<IXSettingManager*>(GetHostObject(corbant::kGlobalSettingManager));
+    IXMLDOMNodePtr node = settings != nullptr ? settings->GetSettingNode(L"//viewer_config/_2D/display/click_or_wheel_sync")
+                                              : IXMLDOMNodePtr();
+    const CString text = node ? GetNodeText(node) : CString();
+    if (!text.IsEmpty())
+        m_clickOrWheel = static_cast<int>(std::wcstol(static_cast<LPCWSTR>(text), nullptr, 10));
+    return m_clickOrWheel;
 }
 
 void CV2DSyncManager::PassScroll(std::uint64_t id, int quiet, int distance, CV2DParamSet* source)

@@ -26,7 +26,17 @@ public:
     // linked views (every registered view while fewer than two are linked), or only into the
     // given set; each is redrawn.
     void BroadcastSyncValues(int demographic, int annotation, CV2DParamSet* only);
-    void AlignAll();
+    // Every open 2D view fitted, then zoomed to the physical scale of the smallest field of view
+    // among them; their windows draw only once the scale is set. 1 when a common scale was
+    // applied, 0 otherwise (also without the relation manager).
+    int FitToCommonScale();
+    // 1 when at least two registered views take part.
+    int HasSyncedPair() const;
+    // The keys of the registered views that take part, appended; 0 without the relation manager.
+    int GetSyncedKeys(std::vector<int>& keys) const;
+    // The click-or-wheel option of the 2D display settings; a missing or empty one keeps the
+    // value read before (0 at first).
+    int ReadClickOrWheelOption();
     // Value 31078 (demographic texts) into every registered set, or only into the given one;
     // their views are redrawn when redraw is set.
     void BroadcastValue(int value, CV2DParamSet* only, int redraw);
@@ -47,4 +57,5 @@ private:
 
     std::vector<Entry> m_sets;
     int m_on = 0;
+    int m_clickOrWheel = 0;
 };

@@ -321,7 +321,7 @@ int CV2DView::ActionAlignSync(UINT count, int value)
 {
     if (GetRelatedParamSet() == nullptr)
         return 0;
-    CV2DSyncManager::Instance().AlignAll();
+    CV2DSyncManager::Instance().FitToCommonScale();
     return 2;
 }
 
