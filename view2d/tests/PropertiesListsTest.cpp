@@ -2,12 +2,12 @@
 // read with xmllint, typed names never reach an XPath, and the intensity table and the
 // CD-burning file are read as the configuration gives them.
 #include "TestHost.h"
+#include "api/config/tests/ConfigTestHost.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/XmlHelpers.h"
 #include "api/host/tests/SystemInfoFake.h"
-#include "testkit/TestKit.h"
 #include "view2d/V2DProperties.h"
 
 #include <gtest/gtest.h>
@@ -19,61 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The setting manager's contract over one document: copies out, sections replaced in.
-class LiveSettings : public IXSettingManager {
+// The configuration tests' setting manager over one document, asked with xmllint.
+class LiveSettings : public configtest::Settings {
 public:
-    explicit LiveSettings(const wchar_t* xml)
-    {
-        config = CreateEmptyXMLDocument(FALSE);
-        config->loadXML(CString(xml));
-    }
-    CPropertyPage* GetFirstPage(IXMLDOMNodePtr) override { return nullptr; }
-    int AddPage(CPropertyPage*, int, HINSTANCE, CString, int, CPropertyPage*, int) override { return 1; }
-    int GetPageCount() override { return 0; }
-    _PROPERTYPAGEINFO* GetPageInfo(int) override { return nullptr; }
-    IXMLDOMNodePtr GetSettingNode(CString xpath) override
-    {
-        IXMLDOMDocumentPtr copy = CreateEmptyXMLDocument(FALSE);
-        copy->loadXML(config->Getxml());
-        return SelectSingleNode(copy, xpath);
-    }
-    int SetSettingNode(CString group, CString child, IXMLDOMNodePtr node) override
-    {
-        IXMLDOMNodePtr parent = SelectSingleNode(config, L"//" + group);
-        if (!parent)
-            return 0;
-        if (IXMLDOMNodePtr old = SelectSingleNode(parent, child))
-            RemoveNode(old);
-        if (node)
-            parent->appendChild(config->importNode(node, VARIANT_TRUE));
-        ++replaced;
-        return 1;
-    }
-    int SaveSetting() override { return ++commits; }
-    int LoadSetting() override { return 1; }
-    int CloseSetting() override { return 1; }
-    int SetUserProfile(void*, IXMLDOMNodePtr) override { return 0; }
-    void* GetProfileOwner() override { return nullptr; }
-    int ReloadViewerSetting() override { return 0; }
-    IXMLDOMNodePtr RequestUserProfile(CString, CString, CString) override { return nullptr; }
-
-    // xmllint's answer for the XPath over the configuration as it stands.
-    std::string Query(const std::string& xpath)
-    {
-        const fs::path file = fs::path(PELIDOR_TEST_TMP) / "live_viewer_config.xml";
-        fs::create_directories(file.parent_path());
-        std::ofstream(file) << plimsortest::Narrow(config->Getxml());
-        std::string output;
-        testkit::RunTool("xmllint --xpath " + testkit::Quote(xpath) + " " + testkit::Quote(file), &output);
-        if (!output.empty() && output.back() == '\n')
-            output.pop_back();
-        return output;
-    }
+    explicit LiveSettings(const wchar_t* xml) { Load(plimsortest::Narrow(xml)); }
+    std::string Query(const std::string& xpath) { return configtest::XPath(Write("live_viewer_config.xml"), xpath); }
     IXMLDOMNodePtr Section() { return GetSettingNode(L"//viewer_config/_2D"); }
-
-    IXMLDOMDocumentPtr config;
-    int replaced = 0;
-    int commits = 0;
 };
 
 class PropertiesLists : public ::testing::Test {
