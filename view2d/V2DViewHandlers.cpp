@@ -5,6 +5,7 @@
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/WindowHelpers.h"
 #include "api/host/IXCommonModule.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VDib.h"
@@ -12,7 +13,6 @@
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "api/video/VClipBoard.h"
-#include "ui/User.h"
 #include "view2d/V2DParam.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
@@ -48,13 +48,6 @@ IXCommonModule* HandlerModule(int object)
 {
     return static_cast<IXCommonModule*>(GetHostObject(object));
 }
-
-struct HandlerWaitCursor {
-    HandlerWaitCursor() { AfxPushOverrideCursor(::LoadCursorW(nullptr, IDC_WAIT)); }
-    ~HandlerWaitCursor() { AfxPopOverrideCursor(); }
-    HandlerWaitCursor(const HandlerWaitCursor&) = delete;
-    HandlerWaitCursor& operator=(const HandlerWaitCursor&) = delete;
-};
 
 } // namespace v2dviewhandlers
 
@@ -111,9 +104,11 @@ int CV2DView::ApplyPresentationState(int n)
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
         return 0;
-    h::HandlerWaitCursor wait;
     int chosen = CurrentImageIndex();
-    return set->SetParam(h::HandlerId2D(31002, -1), &n, &chosen);
+    BEGINWAITCURSOR();
+    const int result = set->SetParam(h::HandlerId2D(31002, -1), &n, &chosen);
+    ENDWAITCURSOR();
+    return result;
 }
 
 int CV2DView::ApplyWindowingPreset(int n)
