@@ -59,6 +59,7 @@ class ImageOrder : public ::testing::Test {
 protected:
     void Show(int images, const wchar_t* studyKey = L"ST1", const wchar_t* instanceKeys = L"K")
     {
+        unit.reset(); // the unit refers to the study it replaces
         study = std::make_unique<KeyedStudy>(studyKey);
         study->CreateSeries(SeriesNode(images, instanceKeys), 0, 0, 0, 0);
         unit = std::make_unique<CVDataUnit>(study.get(), CString(L"7.1"), CString(), 1, 1, -1);
