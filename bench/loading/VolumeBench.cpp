@@ -181,13 +181,17 @@ std::unique_ptr<VolumeRun> PrepareRun(VolumeFixture& fixture, Source source, int
     return run->loader->StartLoader() == 1 ? std::move(run) : nullptr;
 }
 
-// The volume through Request3D and the worker; its slice count, or -1.
-int LoadVolume(VolumeFixture& fixture, VolumeRun& run)
+// The volume through Request3D and the worker; its slice count, or -1. The time Request3D
+// itself takes (selection, memory check, buffers) is added to requestMs.
+int LoadVolume(VolumeFixture& fixture, VolumeRun& run, double& requestMs)
 {
     CString caller(L"MPR_1");
     CString id(L"VOL1");
     void* immediate = nullptr;
-    if (run.loader->Request3D(run.records.series, caller, id, &immediate, L"", L"") != 1)
+    const auto start = std::chrono::steady_clock::now();
+    const int requested = run.loader->Request3D(run.records.series, caller, id, &immediate, L"", L"");
+    requestMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (requested != 1)
         return -1;
     std::unique_ptr<CLVolume> volume(static_cast<CLVolume*>(immediate));
     if (!volume) {
@@ -226,6 +230,7 @@ void BM_VolumeThroughWorker(benchmark::State& state)
         state.SkipWithError(why);
         return;
     }
+    double requestMs = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<VolumeRun> run = PrepareRun(fixture, source, kind);
@@ -234,7 +239,7 @@ void BM_VolumeThroughWorker(benchmark::State& state)
             break;
         }
         state.ResumeTiming();
-        const int slices = LoadVolume(fixture, *run);
+        const int slices = LoadVolume(fixture, *run, requestMs);
         state.PauseTiming();
         EndRun(fixture, run);
         if (slices != kSlices) {
@@ -243,6 +248,7 @@ void BM_VolumeThroughWorker(benchmark::State& state)
         }
         state.ResumeTiming();
     }
+    state.counters["request3d_ms"] = benchmark::Counter(requestMs, benchmark::Counter::kAvgIterations);
 }
 
 // The frames' byte ranges as the headers give them, "first-last" per file.
