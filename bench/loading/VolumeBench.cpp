@@ -210,26 +210,32 @@ void EndRun(VolumeFixture& fixture, std::unique_ptr<VolumeRun>& run)
     fixture.sink.documents.clear();
 }
 
-const char* Unready(VolumeFixture& fixture, Source source, int kind)
+// The fixture when the series and the source's server are there; else null, the benchmark
+// skipped with the reason.
+VolumeFixture* ReadyFixture(benchmark::State& state, Source source, int kind)
 {
+    VolumeFixture& fixture = VolumeFixture::Get();
+    const char* why = nullptr;
     if (!fixture.Made(kind))
-        return "the series could not be made (pydicom, dcmcjpeg)";
-    if (source == kShare && !fixture.share.Ready())
-        return "no Samba server could be started here (smbd, smbpasswd and root are needed)";
-    if (source == kWeb && !fixture.Web(kind)->Running())
-        return "the https server did not start";
+        why = "the series could not be made (pydicom, dcmcjpeg)";
+    else if (source == kShare && !fixture.share.Ready())
+        why = "no Samba server could be started here (smbd, smbpasswd and root are needed)";
+    else if (source == kWeb && !fixture.Web(kind)->Running())
+        why = "the https server did not start";
+    if (why == nullptr)
+        return &fixture;
+    state.SkipWithError(why);
     return nullptr;
 }
 
 void BM_VolumeThroughWorker(benchmark::State& state)
 {
-    VolumeFixture& fixture = VolumeFixture::Get();
     const auto source = static_cast<Source>(state.range(0));
     const int kind = static_cast<int>(state.range(1));
-    if (const char* why = Unready(fixture, source, kind)) {
-        state.SkipWithError(why);
+    VolumeFixture* ready = ReadyFixture(state, source, kind);
+    if (ready == nullptr)
         return;
-    }
+    VolumeFixture& fixture = *ready;
     double requestMs = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -269,12 +275,11 @@ std::vector<std::string> FrameRanges(VolumeFixture& fixture, int kind)
 
 void BM_VolumeReadFiles(benchmark::State& state)
 {
-    VolumeFixture& fixture = VolumeFixture::Get();
     const int kind = static_cast<int>(state.range(0));
-    if (const char* why = Unready(fixture, kLocal, kind)) {
-        state.SkipWithError(why);
+    VolumeFixture* ready = ReadyFixture(state, kLocal, kind);
+    if (ready == nullptr)
         return;
-    }
+    VolumeFixture& fixture = *ready;
     std::vector<void*> kept;
     for (auto _ : state) {
         for (const std::string& name : fixture.Names(kind)) {
@@ -298,12 +303,11 @@ void BM_VolumeReadFiles(benchmark::State& state)
 
 void BM_VolumeCurlRanges(benchmark::State& state)
 {
-    VolumeFixture& fixture = VolumeFixture::Get();
     const int kind = static_cast<int>(state.range(0));
-    if (const char* why = Unready(fixture, kWeb, kind)) {
-        state.SkipWithError(why);
+    VolumeFixture* ready = ReadyFixture(state, kWeb, kind);
+    if (ready == nullptr)
         return;
-    }
+    VolumeFixture& fixture = *ready;
     // One curl, one transfer per frame in turn: they share its connection.
     const std::vector<std::string> ranges = FrameRanges(fixture, kind);
     const fs::path config = fixture.host.folder / (std::string("curl-") + kKindNames[kind] + ".txt");
@@ -322,12 +326,11 @@ void BM_VolumeCurlRanges(benchmark::State& state)
 
 void BM_VolumeSmbclientGet(benchmark::State& state)
 {
-    VolumeFixture& fixture = VolumeFixture::Get();
     const int kind = static_cast<int>(state.range(0));
-    if (const char* why = Unready(fixture, kShare, kind)) {
-        state.SkipWithError(why);
+    VolumeFixture* ready = ReadyFixture(state, kShare, kind);
+    if (ready == nullptr)
         return;
-    }
+    VolumeFixture& fixture = *ready;
     if (testkit::RunTool("command -v smbclient > /dev/null") != 0) {
         state.SkipWithError("smbclient is not installed");
         return;

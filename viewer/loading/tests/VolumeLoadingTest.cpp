@@ -140,6 +140,22 @@ protected:
         return result;
     }
     IXMLDOMDocumentPtr WaitForVolume() { return sink.WaitForVolume(); }
+    // The series' volume through the worker: nothing at once, then the document that announces
+    // it (kept in announced when asked); null when none came.
+    std::unique_ptr<CLVolume> LoadThroughWorker(IXMLDOMDocumentPtr* announced = nullptr)
+    {
+        EXPECT_EQ(loader->StartLoader(), 1);
+        CLVolume* immediate = nullptr;
+        EXPECT_EQ(Request3D(&immediate), 1);
+        EXPECT_EQ(immediate, nullptr);
+        const IXMLDOMDocumentPtr document = WaitForVolume();
+        if (announced != nullptr)
+            *announced = document;
+        if (!document)
+            return nullptr;
+        EXPECT_EQ(TextAt(document, L"//notification_message_type"), "NMT_ORD_VOLUME_LOAD_INFO");
+        return std::unique_ptr<CLVolume>(VolumeOf(document));
+    }
     std::vector<int> Progress(const char* kind)
     {
         std::vector<int> values;
@@ -193,17 +209,11 @@ protected:
 TEST_F(VolumeLoadingTest, AShuffledCtSeriesStacksAsNumpyDoesInBothBuilds)
 {
     AddSeries("uniform");
-    ASSERT_EQ(loader->StartLoader(), 1);
-    CLVolume* immediate = nullptr;
-    ASSERT_EQ(Request3D(&immediate), 1);
-    EXPECT_EQ(immediate, nullptr);
-    const IXMLDOMDocumentPtr document = WaitForVolume();
-    ASSERT_TRUE(document);
-    EXPECT_EQ(TextAt(document, L"//notification_message_type"), "NMT_ORD_VOLUME_LOAD_INFO");
+    IXMLDOMDocumentPtr document;
+    std::unique_ptr<CLVolume> worker = LoadThroughWorker(&document);
+    ASSERT_NE(worker, nullptr);
     EXPECT_EQ(TextAt(document, L"//volume_id"), "VOL1");
     EXPECT_EQ(TextAt(document, L"//caller_id"), "MPR_1");
-    std::unique_ptr<CLVolume> worker(VolumeOf(document));
-    ASSERT_NE(worker, nullptr);
     EXPECT_EQ(windows.shown, 0);
     ExpectNumpyStack(*worker);
     EXPECT_EQ(Progress("NMT_ORD_VOLUME_PROGRESS_INFO"), OneToHundred());
@@ -235,13 +245,8 @@ TEST_F(VolumeLoadingTest, TheSameSeriesFromAnHttpsServer)
     ASSERT_TRUE(server.Running());
     loader->SetRetrieverSettings(Wide(server.CAFile().string()), 445);
     AddSeries("tilted", L"1.2.840.10008.1.2.1", &server, true);
-    ASSERT_EQ(loader->StartLoader(), 1);
     server.ClearLog();
-    CLVolume* immediate = nullptr;
-    ASSERT_EQ(Request3D(&immediate), 1);
-    const IXMLDOMDocumentPtr document = WaitForVolume();
-    ASSERT_TRUE(document);
-    std::unique_ptr<CLVolume> volume(VolumeOf(document));
+    std::unique_ptr<CLVolume> volume = LoadThroughWorker();
     ASSERT_NE(volume, nullptr);
     ExpectNumpyStack(*volume);
     // Twelve slices: each one a step of whole percent.
@@ -261,14 +266,7 @@ TEST_F(VolumeLoadingTest, TheSameSeriesFromASambaShare)
     if (!server.Ready())
         GTEST_SKIP() << "no Samba server could be started here (smbd, smbpasswd and root are needed)";
     AddShareSeries("uniform", server);
-    ASSERT_EQ(loader->StartLoader(), 1);
-    CLVolume* immediate = nullptr;
-    ASSERT_EQ(Request3D(&immediate), 1);
-    EXPECT_EQ(immediate, nullptr);
-    const IXMLDOMDocumentPtr document = WaitForVolume();
-    ASSERT_TRUE(document);
-    EXPECT_EQ(TextAt(document, L"//notification_message_type"), "NMT_ORD_VOLUME_LOAD_INFO");
-    std::unique_ptr<CLVolume> volume(VolumeOf(document));
+    std::unique_ptr<CLVolume> volume = LoadThroughWorker();
     ASSERT_NE(volume, nullptr);
     ExpectNumpyStack(*volume);
     EXPECT_EQ(Progress("NMT_ORD_VOLUME_PROGRESS_INFO"), OneToHundred());
@@ -279,12 +277,7 @@ TEST_F(VolumeLoadingTest, TheSameSeriesFromASambaShare)
 TEST_F(VolumeLoadingTest, ATiltedGantryStacksAlongItsSliceNormal)
 {
     AddSeries("tilted");
-    ASSERT_EQ(loader->StartLoader(), 1);
-    CLVolume* immediate = nullptr;
-    ASSERT_EQ(Request3D(&immediate), 1);
-    const IXMLDOMDocumentPtr document = WaitForVolume();
-    ASSERT_TRUE(document);
-    std::unique_ptr<CLVolume> volume(VolumeOf(document));
+    std::unique_ptr<CLVolume> volume = LoadThroughWorker();
     ASSERT_NE(volume, nullptr);
     ExpectNumpyStack(*volume);
 }
