@@ -155,7 +155,8 @@ void PlaceInstance(VolumeFixture& fixture, Source source, int kind, CVDataInstan
     }
 }
 
-// Null when a header could not be read.
+// Null when a header could not be read. The headers are read from the local files, which
+// keeps the untimed part short; the records then name the source, which serves every frame.
 std::unique_ptr<VolumeRun> PrepareRun(VolumeFixture& fixture, Source source, int kind)
 {
     using loaderstudy::Wide;
@@ -170,12 +171,12 @@ std::unique_ptr<VolumeRun> PrepareRun(VolumeFixture& fixture, Source source, int
     for (size_t i = 0; i < fixture.Names(kind).size(); ++i) {
         const std::string& name = fixture.Names(kind)[i];
         CVDataInstanceInfo* instance = run->records.Add(fixture.Folder(kind) / name, fixture.Uids(kind)[i], syntax);
-        PlaceInstance(fixture, source, kind, instance, name);
         CString caller(L"header");
         CString type;
         void* header = nullptr;
         if (run->loader->Request(LTT_LUMEQ_HEADER, instance, caller, type, &header, 0, 0, 1) != 3)
             return nullptr;
+        PlaceInstance(fixture, source, kind, instance, name);
         run->instances.push_back(instance);
     }
     return run->loader->StartLoader() == 1 ? std::move(run) : nullptr;
