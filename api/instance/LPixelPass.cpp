@@ -6,6 +6,7 @@
 #include "dicomkit/McTypes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -45,8 +46,10 @@ std::uint64_t OverlayMask(const CLData& frame, int bytesPerPixel)
 
 // 16-bit samples masked to their stored bits (and sign-extended from the high bit when signed)
 // in place, eight at a time where the processor allows; widens [minimum, maximum] by them.
+// Signed samples may also be shifted by an integer rescale, saturated to 16 bits as the
+// modality table's results are: the same values without a lookup per sample.
 void MaskSamples16(std::uint16_t* pixels, std::size_t count, std::uint16_t mask, std::uint16_t sign, bool isSigned,
-                   int& minimum, int& maximum)
+                   std::int16_t shift, int& minimum, int& maximum)
 {
     // The range is kept in signed lanes: unsigned samples are compared with their top bit flipped.
     const std::uint16_t flip = isSigned ? 0 : 0x8000;
@@ -57,6 +60,8 @@ void MaskSamples16(std::uint16_t* pixels, std::size_t count, std::uint16_t mask,
         std::uint16_t u = raw & mask;
         if (isSigned)
             u = static_cast<std::uint16_t>((u ^ sign) - sign);
+        if (shift != 0)
+            u = static_cast<std::uint16_t>(std::clamp(static_cast<int>(static_cast<std::int16_t>(u)) + shift, -32768, 32767));
         return u;
     };
     std::size_t i = 0;
@@ -65,12 +70,14 @@ void MaskSamples16(std::uint16_t* pixels, std::size_t count, std::uint16_t mask,
         const __m128i vMask = _mm_set1_epi16(static_cast<short>(mask));
         const __m128i vSign = _mm_set1_epi16(static_cast<short>(isSigned ? sign : 0));
         const __m128i vFlip = _mm_set1_epi16(static_cast<short>(flip));
+        const __m128i vShift = _mm_set1_epi16(shift);
         __m128i low = _mm_set1_epi16(std::numeric_limits<short>::max());
         __m128i high = _mm_set1_epi16(std::numeric_limits<short>::min());
         for (; i + 8 <= count; i += 8) {
             auto* at = reinterpret_cast<__m128i*>(pixels + i);
             __m128i x = _mm_and_si128(_mm_loadu_si128(at), vMask);
             x = _mm_sub_epi16(_mm_xor_si128(x, vSign), vSign);
+            x = _mm_adds_epi16(x, vShift);
             _mm_storeu_si128(at, x);
             const __m128i c = _mm_xor_si128(x, vFlip);
             low = _mm_min_epi16(low, c);
@@ -120,6 +127,18 @@ bool CLPixelPass::Prepare(const CLData& frame, const CLMlutTable* table)
                  frame.m_bRescaleOutsideTable == 0 && m_dSlope != 0.0 &&
                  !(m_dSlope == 1.0 && m_dIntercept == 0.0);
     m_bClampInt16 = table != nullptr && m_nBytesPerPixel == 2 && m_bSigned;
+    m_bShift = false;
+    m_nShift = 0;
+    if (m_bClampInt16 && table->key.m_lutData.empty()) {
+        // A table of slope 1 and a whole intercept adds that intercept to every value.
+        const bool outside = table->key.m_bRescaleOutsideTable != 0;
+        const double slope = outside ? 1.0 : table->key.m_dRescaleSlope;
+        const double intercept = outside ? 0.0 : table->key.m_dRescaleIntercept;
+        if (slope == 1.0 && intercept == std::trunc(intercept) && std::fabs(intercept) <= 32767.0) {
+            m_bShift = true;
+            m_nShift = static_cast<std::int16_t>(intercept);
+        }
+    }
     // A plane shorter than the frame is left alone rather than written past.
     m_bPlane = frame.m_pOverlayBits != nullptr && frame.m_nOverlayBitsLength >= (m_nCount + 7) / 8;
     m_nOverlayMask = m_bPlane ? lpixelpass::OverlayMask(frame, m_nBytesPerPixel) : 0;
@@ -214,13 +233,16 @@ void CLPixelPass::FastLoop(T* pixels)
     const int paddingHigh = signedPadding ? static_cast<short>(m_nPaddingLimit) : m_nPaddingLimit;
     int minimum = m_nMinimum;
     int maximum = m_nMaximum;
-    if constexpr (!kTable && !kPadding && sizeof(T) == 2) {
-        // The common case of CT and MR frames, read as they are stored.
-        lpixelpass::MaskSamples16(reinterpret_cast<std::uint16_t*>(pixels), m_nCount, static_cast<std::uint16_t>(mask),
-                                  static_cast<std::uint16_t>(sign), kSigned, minimum, maximum);
-        m_nMinimum = minimum;
-        m_nMaximum = maximum;
-        return;
+    if constexpr (!kPadding && sizeof(T) == 2) {
+        // The common case of CT and MR frames, read as they are stored or shifted by their rescale.
+        if (!kTable || m_bShift) {
+            lpixelpass::MaskSamples16(reinterpret_cast<std::uint16_t*>(pixels), m_nCount,
+                                      static_cast<std::uint16_t>(mask), static_cast<std::uint16_t>(sign), kSigned,
+                                      kTable ? m_nShift : std::int16_t{0}, minimum, maximum);
+            m_nMinimum = minimum;
+            m_nMaximum = maximum;
+            return;
+        }
     }
     for (std::size_t i = 0; i < m_nCount; ++i) {
         const std::uint32_t u = static_cast<Unsigned>(pixels[i]) & mask;

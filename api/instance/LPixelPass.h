@@ -48,6 +48,8 @@ private:
     double m_dSlope = 1.0;
     double m_dIntercept = 0.0;
     bool m_bClampInt16 = false;  // signed 16-bit results through a table
+    bool m_bShift = false;       // that table adds m_nShift to every value
+    std::int16_t m_nShift = 0;
     double m_dPostIntercept = 0.0;
     bool m_bPlane = false;
     std::uint64_t m_nOverlayMask = 0;

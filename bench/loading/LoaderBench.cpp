@@ -6,6 +6,8 @@
 // the same files on as many threads and the toolkit decoding them in-process. Aim: the native
 // frame stage within 1.5 times the reads. A further peer reads each frame into a fresh block
 // of its own from the system, as a frame kept in memory must be: the stage's floor.
+#include "VolumeBench.h"
+
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
 
@@ -482,6 +484,8 @@ BENCHMARK(BM_ReadBytesWithPauses)->Arg(100)->Arg(1000)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
+    // The volume benchmarks' notifications reach a window of their own.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -506,6 +510,8 @@ int main(int argc, char** argv)
             reporter.printRatio(what, "pipeline / reading each frame into a fresh block", "BM_PipelineAllCores" + suffix,
                                 "BM_FreshMemoryAllCores/real_time");
     }
+    volumebench::PrintVolumeRatios(reporter);
+    volumebench::Teardown();
     DJDecoderRegistration::cleanup();
     benchmark::Shutdown();
     return 0;

@@ -53,6 +53,22 @@ bool RangeAnswers(const CString& contentRange, DWORD from, DWORD to)
     return first == from && last == to;
 }
 
+// The share to log on to: a frame's location splits after its server (\\host, then
+// \share\file), so a share path that names no share takes the path's first segment.
+CString ShareToConnect(const CString& sharePath, const CString& path)
+{
+    CString share = sharePath;
+    share.Replace(L"/", L"\\");
+    share.TrimRight(L'\\');
+    if (share.Left(2) != L"\\\\" || share.Find(L'\\', 2) > 0)
+        return sharePath;
+    CString rest = path;
+    rest.Replace(L"/", L"\\");
+    rest.TrimLeft(L'\\');
+    const int end = rest.Find(L'\\');
+    return end > 0 ? share + L"\\" + rest.Left(end) : sharePath;
+}
+
 int StatusClass(long status)
 {
     return static_cast<int>(status / 100);
@@ -179,7 +195,7 @@ int CVLoaderRetriever::GetNFSFile(const CString& sharePath, const CString& path,
     *size = 0;
     const ShareLogin login{user, password, CString()};
     int error = 0;
-    if (!CShareFile::Connect(sharePath, login, m_nSharePort, &error)) {
+    if (!CShareFile::Connect(loaderretriever::ShareToConnect(sharePath, path), login, m_nSharePort, &error)) {
         ZeltoTraceEx(L"NFS Connection : Failed (%d). [%s]\n", error, sharePath.GetString());
         return LRS_ERROR;
     }

@@ -16,7 +16,6 @@
 #include "api/study/VDataStudyInfo.h"
 #include "testkit/TestKit.h"
 
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>

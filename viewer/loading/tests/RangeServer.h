@@ -29,6 +29,9 @@ cert = sys.argv[4] if len(sys.argv) > 4 else None
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = 'HTTP/1.1'
+    # Headers and body go out in separate writes: without this a kept-alive client waits on
+    # its delayed acknowledgement for the body of every request.
+    disable_nagle_algorithm = True
     def log_message(self, *args):
         pass
     def do_GET(self):

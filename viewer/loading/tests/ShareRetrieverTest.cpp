@@ -1,6 +1,7 @@
 // The retriever's share reads against a Samba server that the test starts on loopback with a
 // configuration, a login and a port of its own, and stops by its process id.
 #include "LoaderTestHost.h"
+#include "ShareServer.h"
 
 #include "api/video/VFileDownloader.h"
 #include "base/VirtualMemory.h"
@@ -23,59 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ShareServer {
-public:
-    explicit ShareServer(const fs::path& folder) : m_port(40000 + static_cast<int>(getpid() % 20000))
-    {
-        for (const char* sub : {"share", "private", "lock", "state", "cache", "log", "run"})
-            fs::create_directories(folder / sub);
-        m_share = folder / "share";
-        const std::string f = folder.string();
-        std::ofstream(folder / "smb.conf") << "[global]\n  netbios name = LOADTEST\n  security = user\n"
-                                           << "  map to guest = never\n  smb ports = " << m_port << "\n"
-                                           << "  interfaces = 127.0.0.1\n  bind interfaces only = yes\n"
-                                           << "  private dir = " << f << "/private\n  lock directory = " << f << "/lock\n"
-                                           << "  state directory = " << f << "/state\n  cache directory = " << f << "/cache\n"
-                                           << "  pid directory = " << f << "/run\n  log file = " << f << "/log/log.%m\n"
-                                           << "  passdb backend = tdbsam:" << f << "/private/passdb.tdb\n"
-                                           << "  load printers = no\n  disable spoolss = yes\n"
-                                           << "  server role = standalone server\n  server min protocol = SMB2\n"
-                                           << "[images]\n  path = " << f << "/share\n  read only = yes\n"
-                                           << "  valid users = " << User() << "\n";
-        const std::string conf = testkit::Quote(folder / "smb.conf");
-        if (testkit::RunTool("command -v smbd > /dev/null && command -v smbpasswd > /dev/null") != 0 || geteuid() != 0)
-            return;
-        if (testkit::RunTool("printf 'secret\\nsecret\\n' | smbpasswd -c " + conf + " -s -a " + User() + " > /dev/null") != 0)
-            return;
-        std::string pid;
-        testkit::RunTool("setsid smbd --foreground --no-process-group --debug-stdout -s " + conf + " > " + testkit::Quote(folder / "smbd.out") +
-                             " 2>&1 & echo $!",
-                         &pid);
-        m_pid = std::atoi(pid.c_str());
-        for (int i = 0; i < 300 && !m_ready; ++i) {
-            m_ready = testkit::RunTool("ss -ltn | grep -q ':" + std::to_string(m_port) + " '") == 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    ~ShareServer()
-    {
-        if (m_pid > 0)
-            kill(m_pid, SIGTERM);
-    }
-    ShareServer(const ShareServer&) = delete;
-    ShareServer& operator=(const ShareServer&) = delete;
-
-    static std::string User() { return "root"; }
-    bool Ready() const { return m_ready; }
-    int Port() const { return m_port; }
-    fs::path Share() const { return m_share; }
-
-private:
-    int m_port;
-    int m_pid = 0;
-    bool m_ready = false;
-    fs::path m_share;
-};
+using shareserver::ShareServer;
 
 struct ShareReceived {
     ~ShareReceived()
@@ -133,6 +82,13 @@ TEST_F(ShareRetrieverTest, ChunkedRangesWholeFilesAndLogins)
     ShareReceived large;
     ASSERT_EQ(Read(100, 200099, 2, large), LRS_SUCCESS);
     EXPECT_EQ(retriever.GetChunkSize(0), CVLoaderRetriever::kLargeChunk);
+
+    // A frame's location as the loader splits it: the server, then share and file.
+    ShareReceived split;
+    ASSERT_EQ(retriever.GetNFSFile(L"\\\\127.0.0.1", L"\\images\\image.dcm", 10, 109, 0, &split.bytes, &split.size,
+                                   CString(L"root"), CString(L"secret")),
+              LRS_SUCCESS);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(split.bytes), split.size), data.substr(10, 100));
 
     ShareReceived refused;
     EXPECT_EQ(Read(0, 99, 0, refused, L"wrong"), LRS_ERROR);

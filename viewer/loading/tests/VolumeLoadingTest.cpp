@@ -4,7 +4,9 @@
 // cases that give candidates to choose from, errors or a repair.
 #include "LoaderStudy.h"
 #include "RangeServer.h"
+#include "ShareServer.h"
 #include "VolumeSeries.h"
+#include "VolumeSink.h"
 
 #include "api/framework/IWindowSystem.h"
 #include "api/instance/LVolume.h"
@@ -29,21 +31,8 @@ namespace {
 
 using namespace loaderstudy;
 
-// The main frame's side: the loader posts volume and progress documents to it.
-class VolumeSink : public CWnd {
-public:
-    std::vector<IXMLDOMDocumentPtr> documents;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != CVLoaderNotifier::kMsgLoaderNotify)
-            return CWnd::WindowProc(message, wParam, lParam);
-        std::unique_ptr<IXMLDOMDocumentPtr> posted(reinterpret_cast<IXMLDOMDocumentPtr*>(lParam));
-        documents.push_back(*posted);
-        return 0;
-    }
-};
+using volumesink::TextAt;
+using volumesink::VolumeSink;
 
 // The window services a modal dialog needs: the sub-series dialog answers as the test says.
 class AnsweringWindows : public corbant::IWindowSystem {
@@ -74,13 +63,6 @@ public:
     std::vector<SUBSERIES_CANDIDATE> offered;
 };
 
-std::string TextAt(const IXMLDOMDocumentPtr& document, const wchar_t* xpath)
-{
-    CString text;
-    GetNodeTextByXPath(document, xpath, text);
-    return std::string(CStringA(text));
-}
-
 class VolumeLoadingTest : public ::testing::Test {
 protected:
     VolumeLoadingTest() : host(::testing::UnitTest::GetInstance()->current_test_info()->name())
@@ -108,7 +90,30 @@ protected:
     std::vector<std::string> AddSeries(const std::string& kind, const wchar_t* syntax = L"1.2.840.10008.1.2.1",
                                        const rangeserver::RangeServer* server = nullptr, bool tls = false)
     {
-        folder = server != nullptr ? server->Root() : host.folder / kind;
+        if (server == nullptr)
+            return AddSeriesAt(host.folder / kind, kind, syntax, [](CVDataInstanceInfo*, const std::string&) {});
+        return AddSeriesAt(server->Root(), kind, syntax, [server, tls](CVDataInstanceInfo* instance, const std::string& name) {
+            instance->GetFilePathList()[0] = Wide(server->Url("/" + name, tls));
+            instance->GetShareNames()[0] = L"web";
+        });
+    }
+    // The series in the share of a Samba server, named as an archive volume on a share names it.
+    std::vector<std::string> AddShareSeries(const std::string& kind, const shareserver::ShareServer& server)
+    {
+        host.profile.shareAccess = 1;
+        host.profile.volumes[L"S1"] = {L"images", L"\\\\127.0.0.1\\images\\", Wide(server.User()), L"secret"};
+        loader->SetRetrieverSettings(CString(), server.Port());
+        return AddSeriesAt(server.Share(), kind, L"1.2.840.10008.1.2.1", [](CVDataInstanceInfo* instance, const std::string& name) {
+            instance->GetFilePathList()[0] = Wide(name);
+            instance->GetShareNames()[0] = L"images";
+            instance->GetVolumeCodes()[0] = L"S1";
+        });
+    }
+    template <class Place>
+    std::vector<std::string> AddSeriesAt(const fs::path& at, const std::string& kind, const wchar_t* syntax,
+                                         const Place& place)
+    {
+        folder = at;
         EXPECT_TRUE(volumeseries::MakeSeries(folder, kind));
         std::vector<std::string> names;
         std::ifstream uids(folder / "uids.txt");
@@ -116,10 +121,7 @@ protected:
         for (std::string uid; uids >> name >> uid;) {
             names.push_back(name);
             CVDataInstanceInfo* instance = records.Add(folder / name, uid, syntax);
-            if (server != nullptr) {
-                instance->GetFilePathList()[0] = Wide(server->Url("/" + name, tls));
-                instance->GetShareNames()[0] = L"web";
-            }
+            place(instance, name);
             CString caller(L"header");
             CString type;
             void* header = nullptr;
@@ -137,20 +139,22 @@ protected:
         *out = static_cast<CLVolume*>(volume);
         return result;
     }
-    // Pumps the posted documents until the volume's own arrives (or 60 s pass).
-    IXMLDOMDocumentPtr WaitForVolume()
+    IXMLDOMDocumentPtr WaitForVolume() { return sink.WaitForVolume(); }
+    // The series' volume through the worker: nothing at once, then the document that announces
+    // it (kept in announced when asked); null when none came.
+    std::unique_ptr<CLVolume> LoadThroughWorker(IXMLDOMDocumentPtr* announced = nullptr)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < until) {
-            AfxPumpPendingMessages();
-            for (const IXMLDOMDocumentPtr& document : sink.documents) {
-                const std::string type = TextAt(document, L"//notification_message_type");
-                if (type == "NMT_ORD_VOLUME_LOAD_INFO" || type == "NMT_ORD_VOLUME_ERROR_INFO")
-                    return document;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return nullptr;
+        EXPECT_EQ(loader->StartLoader(), 1);
+        CLVolume* immediate = nullptr;
+        EXPECT_EQ(Request3D(&immediate), 1);
+        EXPECT_EQ(immediate, nullptr);
+        const IXMLDOMDocumentPtr document = WaitForVolume();
+        if (announced != nullptr)
+            *announced = document;
+        if (!document)
+            return nullptr;
+        EXPECT_EQ(TextAt(document, L"//notification_message_type"), "NMT_ORD_VOLUME_LOAD_INFO");
+        return std::unique_ptr<CLVolume>(VolumeOf(document));
     }
     std::vector<int> Progress(const char* kind)
     {
@@ -160,13 +164,7 @@ protected:
                 values.push_back(std::stoi(TextAt(document, L"//current_index")));
         return values;
     }
-    static CLVolume* VolumeOf(const IXMLDOMDocumentPtr& document)
-    {
-        UINT_PTR address = 0;
-        CString text;
-        GetNodeTextByXPath(document, L"//volume_addr", text);
-        return CVLoaderNotifier::ParseAddress(text, &address) ? reinterpret_cast<CLVolume*>(address) : nullptr;
-    }
+    static CLVolume* VolumeOf(const IXMLDOMDocumentPtr& document) { return VolumeSink::VolumeOf(document); }
     // numpy's order and spacing, and every slice buffer equal to pydicom's array of its file
     // through its modality transform, which the pixel store applies to every decoded frame.
     void ExpectNumpyStack(const CLVolume& volume)
@@ -211,17 +209,11 @@ protected:
 TEST_F(VolumeLoadingTest, AShuffledCtSeriesStacksAsNumpyDoesInBothBuilds)
 {
     AddSeries("uniform");
-    ASSERT_EQ(loader->StartLoader(), 1);
-    CLVolume* immediate = nullptr;
-    ASSERT_EQ(Request3D(&immediate), 1);
-    EXPECT_EQ(immediate, nullptr);
-    const IXMLDOMDocumentPtr document = WaitForVolume();
-    ASSERT_TRUE(document);
-    EXPECT_EQ(TextAt(document, L"//notification_message_type"), "NMT_ORD_VOLUME_LOAD_INFO");
+    IXMLDOMDocumentPtr document;
+    std::unique_ptr<CLVolume> worker = LoadThroughWorker(&document);
+    ASSERT_NE(worker, nullptr);
     EXPECT_EQ(TextAt(document, L"//volume_id"), "VOL1");
     EXPECT_EQ(TextAt(document, L"//caller_id"), "MPR_1");
-    std::unique_ptr<CLVolume> worker(VolumeOf(document));
-    ASSERT_NE(worker, nullptr);
     EXPECT_EQ(windows.shown, 0);
     ExpectNumpyStack(*worker);
     EXPECT_EQ(Progress("NMT_ORD_VOLUME_PROGRESS_INFO"), OneToHundred());
@@ -253,13 +245,8 @@ TEST_F(VolumeLoadingTest, TheSameSeriesFromAnHttpsServer)
     ASSERT_TRUE(server.Running());
     loader->SetRetrieverSettings(Wide(server.CAFile().string()), 445);
     AddSeries("tilted", L"1.2.840.10008.1.2.1", &server, true);
-    ASSERT_EQ(loader->StartLoader(), 1);
     server.ClearLog();
-    CLVolume* immediate = nullptr;
-    ASSERT_EQ(Request3D(&immediate), 1);
-    const IXMLDOMDocumentPtr document = WaitForVolume();
-    ASSERT_TRUE(document);
-    std::unique_ptr<CLVolume> volume(VolumeOf(document));
+    std::unique_ptr<CLVolume> volume = LoadThroughWorker();
     ASSERT_NE(volume, nullptr);
     ExpectNumpyStack(*volume);
     // Twelve slices: each one a step of whole percent.
@@ -273,15 +260,24 @@ TEST_F(VolumeLoadingTest, TheSameSeriesFromAnHttpsServer)
     EXPECT_EQ(ranged, 12u);
 }
 
+TEST_F(VolumeLoadingTest, TheSameSeriesFromASambaShare)
+{
+    shareserver::ShareServer server(host.folder / "samba");
+    if (!server.Ready())
+        GTEST_SKIP() << "no Samba server could be started here (smbd, smbpasswd and root are needed)";
+    AddShareSeries("uniform", server);
+    std::unique_ptr<CLVolume> volume = LoadThroughWorker();
+    ASSERT_NE(volume, nullptr);
+    ExpectNumpyStack(*volume);
+    EXPECT_EQ(Progress("NMT_ORD_VOLUME_PROGRESS_INFO"), OneToHundred());
+    EXPECT_EQ(Progress("NMT_ORD_VOLUME_PROGRESS_INFO2"), OneToHundred());
+    EXPECT_DOUBLE_EQ(volume->GetRescaleIntercept(), -1024.0);
+}
+
 TEST_F(VolumeLoadingTest, ATiltedGantryStacksAlongItsSliceNormal)
 {
     AddSeries("tilted");
-    ASSERT_EQ(loader->StartLoader(), 1);
-    CLVolume* immediate = nullptr;
-    ASSERT_EQ(Request3D(&immediate), 1);
-    const IXMLDOMDocumentPtr document = WaitForVolume();
-    ASSERT_TRUE(document);
-    std::unique_ptr<CLVolume> volume(VolumeOf(document));
+    std::unique_ptr<CLVolume> volume = LoadThroughWorker();
     ASSERT_NE(volume, nullptr);
     ExpectNumpyStack(*volume);
 }

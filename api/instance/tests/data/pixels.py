@@ -143,6 +143,11 @@ def main():
         case("s32_rescale", 32, 32, 1, 1, slope=2.0, intercept=3.0, values=around(0, 100000)),
         case("s16_padding_frames", 16, 16, 1, 2, slope=2.0, intercept=-1024.0, padding=-2000,
              values=around(0, 1000, -2000)),
+        # Slope 1 and a whole intercept: a shift, saturated to 16 bits at either end.
+        case("s16_ct_shift", 16, 16, 1, 1, slope=1.0, intercept=-1024.0, values=around(0, 3000)),
+        case("s12_ct_shift", 16, 12, 1, 1, slope=1.0, intercept=-1024.0),
+        case("s16_shift_high", 16, 16, 1, 1, slope=1.0, intercept=30000.0, values=around(0, 20000)),
+        case("s16_shift_low", 16, 16, 1, 1, slope=1.0, intercept=-30000.0, values=around(0, 20000)),
     ]
     for c in cases:
         where = os.path.join(folder, c["name"])
