@@ -31,6 +31,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -44,9 +45,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSlices = 300;
+// The tests' short pass of the benchmark loads a thin volume: making and loading 300 slices
+// under the sanitizers takes minutes.
+const int kSlices = std::getenv("PELIDOR_BENCH_SMOKE") != nullptr ? 12 : 300;
 // Two worker turns per slice (download, decode) and the one that builds the volume.
-constexpr int kWorkerTurns = 2 * kSlices + 1;
+const int kWorkerTurns = 2 * kSlices + 1;
 enum Source { kLocal = 0, kWeb = 1, kShare = 2 };
 const char* const kKindNames[2] = {"native", "jpeg"};
 const char* const kSourceNames[3] = {"local files", "https", "Samba share"};
@@ -93,7 +96,7 @@ private:
         host.StartDicom();
         sink.CreateEx(0, nullptr, L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
         LoadingTestApp()->m_pMainWnd = &sink;
-        m_made[0] = volumeseries::MakeSeries(Folder(0), "ct300");
+        m_made[0] = volumeseries::MakeSeries(Folder(0), "ct" + std::to_string(kSlices));
         fs::create_directories(Folder(1));
         m_made[1] = m_made[0] && testkit::RunTool("cd " + testkit::Quote(Folder(0)) +
                                                   " && ls *.dcm | xargs -P 4 -I{} dcmcjpeg +e1 {} ../jpeg/{}") == 0;
@@ -376,7 +379,7 @@ void PrintVolumeRatios(const benchkit::RatioReporter& reporter)
             const std::string ours =
                 "BM_VolumeThroughWorker/" + std::to_string(source) + "/" + std::to_string(kind) + "/real_time";
             const std::string peer = std::string(peers[source]) + "/" + std::to_string(kind) + "/real_time";
-            const std::string what = std::string("300-slice CT volume, ") + (kind == 0 ? "native" : "JPEG lossless") +
+            const std::string what = std::to_string(kSlices) + "-slice CT volume, " + (kind == 0 ? "native" : "JPEG lossless") +
                                      ", " + kSourceNames[source];
             reporter.printRatio(what, std::string("worker / ") + peerNames[source], ours, peer,
                                 kind == 0 ? "<= 1.5" : "");

@@ -3,7 +3,7 @@
 // script leaves its pixel array through pydicom's modality transform (name.hu); per series it writes numpy's slice order
 // (positions on the slice normal, ascending) and spacing (the largest 10 % class of np.diff)
 // to expect.txt: "spacing" then one file name per line; uids.txt names each file's SOP instance.
-// The benchmarks' kind "ct300" (300 slices of 512 x 512) leaves no pixel arrays beside its files.
+// The benchmarks' kinds "ctN" (N slices of 512 x 512, as "ct300") leave no pixel arrays beside their files.
 #pragma once
 
 #include "testkit/TestKit.h"
@@ -49,8 +49,8 @@ def slices():
                 for k in range(12)]
     if kind == 'mixed':
         return [(AXIAL, [0.0, 0.0, 3.0 * k], 32 if k < 6 else 24, 32 if k < 6 else 24) for k in range(12)]
-    if kind == 'ct300':
-        return [(AXIAL, [-192.0, -192.0, 1.25 * k - 200.0], 512, 512) for k in range(300)]
+    if kind.startswith('ct') and kind[2:].isdigit():
+        return [(AXIAL, [-192.0, -192.0, 1.25 * k - 200.0], 512, 512) for k in range(int(kind[2:]))]
     if kind in ('small', 'pair'):
         return [(AXIAL, [0.0, 0.0, 2.0 * k], 32, 32) for k in range(6 if kind == 'small' else 2)]
     if kind in ('unplaced', 'multiframe'):
@@ -92,7 +92,7 @@ for k, (orientation, position, rows, columns) in enumerate(todo):
     ds.save_as(os.path.join(out, names[k]), write_like_original=False)
     with open(os.path.join(out, 'uids.txt'), 'a') as f:
         f.write('%s %s\n' % (names[k], ds.SOPInstanceUID))
-    if kind == 'ct300':
+    if kind.startswith('ct') and kind[2:].isdigit():
         continue
     back = pydicom.dcmread(os.path.join(out, names[k]))
     apply_modality_lut(back.pixel_array, back).astype('<i2').tofile(os.path.join(out, names[k] + '.hu'))
