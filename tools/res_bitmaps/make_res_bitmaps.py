@@ -49,9 +49,9 @@ def shade(colour, factor):
     return tuple(max(0, min(255, int(c * factor))) for c in colour)
 
 
-def cell(width, height, face, state):
+def cell(width, height, face, state, keyed=True):
     """One state picture: a face with a lighter top edge and a darker bottom edge, the
-    corners keyed out. States: 0 normal, 1 hover, 2 pressed, 3 disabled."""
+    corners keyed out unless keyed is false. States: 0 normal, 1 hover, 2 pressed, 3 disabled."""
     factor = (1.0, 1.15, 0.8, 0.6)[state % 4]
     body = shade(face, factor)
     light, dark = shade(body, 1.25), shade(body, 0.7)
@@ -60,7 +60,7 @@ def cell(width, height, face, state):
         row = []
         for x in range(width):
             corner = (x in (0, width - 1)) and (y in (0, height - 1))
-            if corner and width > 2 and height > 2:
+            if keyed and corner and width > 2 and height > 2:
                 row.append(MAGENTA)
             elif y == 0 or x == 0:
                 row.append(dark if state == 2 else light)
@@ -96,6 +96,7 @@ PLIMSOR_SMALL, PLIMSOR_LARGE = 16, 24
 
 # The tools stand side by side and their five state pictures (normal, highlighted, down,
 # pressed, disabled) one below the other, as the toolbar button theme cuts a stacked strip.
+# The theme stretches a cell onto a larger button without its mask, so no corner is keyed out.
 PLIMSOR_STATES = 5
 
 
@@ -103,7 +104,7 @@ def plimsor_strip(count, side, face):
     pixels = [[MAGENTA] * (count * side) for _ in range(PLIMSOR_STATES * side)]
     for state in range(PLIMSOR_STATES):
         for tool in range(count):
-            picture = cell(side, side, shade(face, 1.0 + 0.12 * (tool % 4)), (0, 1, 2, 2, 3)[state])
+            picture = cell(side, side, shade(face, 1.0 + 0.12 * (tool % 4)), (0, 1, 2, 2, 3)[state], False)
             for y in range(side):
                 pixels[state * side + y][tool * side:(tool + 1) * side] = picture[y]
             mark(pixels, tool * side, state * side, side, side, ("square", "left", "right", "dots")[tool % 4])
