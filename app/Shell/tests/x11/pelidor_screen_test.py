@@ -141,7 +141,11 @@ class ScreenCase(unittest.TestCase):
         ys = np.nonzero(shot[:, column] < 4)[0]
         runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)[:rows]
         row = shot[int(runs[-1][len(runs[-1]) // 4])]
-        left = int(np.nonzero(row < 4)[0][0])
+        # The panes start where the row turns black for good: the bars before them may have
+        # black lines of a pixel or two (the toolbox's edges).
+        dark = np.nonzero(row < 4)[0]
+        starts = [int(x) for x in dark if x + 50 <= len(row) and np.all(row[x:x + 50] < 4)]
+        left = starts[0] if starts else int(dark[0])
         width = (shot.shape[1] - left) // cols
         rects = []
         for run in runs:
