@@ -144,7 +144,7 @@ class ScreenCase(unittest.TestCase):
         # The panes start where the row turns black for good: the bars before them may have
         # black lines of a pixel or two (the toolbox's edges).
         dark = np.nonzero(row < 4)[0]
-        starts = [int(x) for x in dark if x + 50 <= len(row) and np.all(row[x:x + 50] < 4)]
+        starts = [int(x) for x in dark if x + 8 <= len(row) and np.all(row[x:x + 8] < 4)]
         left = starts[0] if starts else int(dark[0])
         width = (shot.shape[1] - left) // cols
         rects = []
@@ -169,6 +169,15 @@ class ScreenCase(unittest.TestCase):
         # The panes are black near the screen's right edge, where the list stood.
         panes = hidden and wait_for(lambda: (self.screenshot(False)[:, -20] < 4).sum() > 400, seconds)
         self.assertTrue(panes, self.home.output(p)[-3000:])
+        # The frame's bars paint after the panes turn black: wait until two screenshots agree.
+        previous = [None]
+
+        def settled():
+            shot = self.screenshot(False)
+            same = previous[0] is not None and np.array_equal(shot, previous[0])
+            previous[0] = shot
+            return same
+        wait_for(settled, seconds)
 
     def second_row(self, shot):
         """The middle of the study list's second row: one row height below the first row's

@@ -60,6 +60,12 @@ public:
 // Runs every tool of its module: mode tools (radio) answer 1.
 class Controller : public CVGUIController {
 public:
+    // The toolbox destroys the information windows it was given; their objects are the maker's.
+    ~Controller() override
+    {
+        for (CWnd* window : made)
+            delete window;
+    }
     int MakeGUIData(int) override { return 1; }
     int MakeToolboxData(CVToolboxDataManager*, int) override { return 1; }
     CWnd* CreateToolsInfoWnd(HWND parent, int kind, int) override
