@@ -133,7 +133,7 @@ class ScreenCase(unittest.TestCase):
             return None
         return (left + xs.min(), top + ys.min(), xs.max() - xs.min() + 1, ys.max() - ys.min() + 1)
 
-    def panes(self, shot, rows=2, cols=2, margin=20):
+    def panes(self, shot, rows=2, cols=2, margin=8):
         """The panes of the first monitor's rows x cols virtual monitors (2 x 2 by default): the
         black runs under the toolbar, from the frame's left bar to the screen's right edge, split
         evenly across."""
@@ -166,8 +166,9 @@ class ScreenCase(unittest.TestCase):
     def open_row(self, p, y, seconds=60):
         self.display.tool("xdotool", "mousemove", "200", str(y), "click", "--repeat", "2", "--delay", "80", "1")
         hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), seconds)
-        # The panes are black near the screen's right edge, where the list stood.
-        panes = hidden and wait_for(lambda: (self.screenshot(False)[:, -20] < 4).sum() > 400, seconds)
+        # The panes are black near the screen's right edge, where the list stood (8 pixels in: a
+        # narrow pane's cells leave no wider margin).
+        panes = hidden and wait_for(lambda: (self.screenshot(False)[:, -8] < 4).sum() > 400, seconds)
         self.assertTrue(panes, self.home.output(p)[-3000:])
         # The frame's bars paint after the panes turn black: wait until two screenshots agree.
         previous = [None]
