@@ -1,5 +1,6 @@
 #include "ui/ResourceModule.h"
 
+#include "base/Module.h"
 #include "ui/detail/GdiState.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@ namespace {
 
 struct Module {
     QString name;    // lower-case file name without folder and extension
+    std::wstring fileName;  // the name it was registered under ("libplimsor.so")
     QString folder;  // folder on disk, or empty for built-in bitmaps
     std::map<UINT, ResourceBitmap> bitmaps;
     int loads = 0;
@@ -38,7 +40,14 @@ Module* FindModule(HINSTANCE h)
 {
     const auto v = reinterpret_cast<std::uintptr_t>(h) >> 4;
     auto& list = AllModules().list;
-    return v >= 1 && v <= list.size() ? list[v - 1].get() : nullptr;
+    if (v >= 1 && v <= list.size()) return list[v - 1].get();
+    // A loaded library's own handle finds the bitmaps registered under its file name, as a
+    // module's instance handle names its resources on Windows.
+    if (!h) return nullptr;
+    for (const auto& m : list)
+        if (!m->fileName.empty() && m->folder.isEmpty() && ::GetModuleHandleW(m->fileName.c_str()) == h)
+            return m.get();
+    return nullptr;
 }
 
 QString KeyOf(LPCWSTR name)
@@ -78,6 +87,7 @@ HINSTANCE AfxRegisterResourceModule(LPCWSTR name, const ResourceBitmap* bitmaps,
     std::lock_guard lock(AllModules().mutex);
     const std::size_t index = FindOrAdd(KeyOf(name));
     Module& m = *AllModules().list[index];
+    if (m.fileName.empty() && name) m.fileName = QFileInfo(QString::fromWCharArray(name)).fileName().toStdWString();
     for (std::size_t i = 0; i < count; ++i) m.bitmaps[bitmaps[i].id] = bitmaps[i];
     return ModuleHandleOf(index);
 }

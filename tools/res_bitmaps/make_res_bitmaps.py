@@ -5,7 +5,7 @@ that registers them as the module MODULE.dll when its library loads.
 usage: make_res_bitmaps.py MODULE OUT.cpp
 MODULE is Relvane (zoom 1.0), Relvane3M (1.2) or Relvane5M (1.6). Plimsor writes the 2D plug-in's
 button strips instead, as a function that answers them (the plug-in registers them under its own
-file name). Each bitmap is a grid of
+file name); Halvex writes the viewer's toolbox bitmaps and icons the same way. Each bitmap is a grid of
 equal cells; magenta (255, 0, 255) marks transparent pixels. The numbers and grids are those
 the registration cuts its images, image maps and grips from."""
 
@@ -49,9 +49,9 @@ def shade(colour, factor):
     return tuple(max(0, min(255, int(c * factor))) for c in colour)
 
 
-def cell(width, height, face, state):
+def cell(width, height, face, state, keyed=True):
     """One state picture: a face with a lighter top edge and a darker bottom edge, the
-    corners keyed out. States: 0 normal, 1 hover, 2 pressed, 3 disabled."""
+    corners keyed out unless keyed is false. States: 0 normal, 1 hover, 2 pressed, 3 disabled."""
     factor = (1.0, 1.15, 0.8, 0.6)[state % 4]
     body = shade(face, factor)
     light, dark = shade(body, 1.25), shade(body, 0.7)
@@ -60,7 +60,7 @@ def cell(width, height, face, state):
         row = []
         for x in range(width):
             corner = (x in (0, width - 1)) and (y in (0, height - 1))
-            if corner and width > 2 and height > 2:
+            if keyed and corner and width > 2 and height > 2:
                 row.append(MAGENTA)
             elif y == 0 or x == 0:
                 row.append(dark if state == 2 else light)
@@ -94,11 +94,84 @@ PLIMSOR_STRIPS = ((3000, 3010, 9), (3001, 3011, 10), (3002, 3012, 7), (30210, 30
 PLIMSOR_SMALL, PLIMSOR_LARGE = 16, 24
 
 
+# The tools stand side by side and their five state pictures (normal, highlighted, down,
+# pressed, disabled) one below the other, as the toolbar button theme cuts a stacked strip.
+# The theme stretches a cell onto a larger button without its mask, so no corner is keyed out.
+PLIMSOR_STATES = 5
+
+
+def plimsor_strip(count, side, face):
+    pixels = [[MAGENTA] * (count * side) for _ in range(PLIMSOR_STATES * side)]
+    for state in range(PLIMSOR_STATES):
+        for tool in range(count):
+            picture = cell(side, side, shade(face, 1.0 + 0.12 * (tool % 4)), (0, 1, 2, 2, 3)[state], False)
+            for y in range(side):
+                pixels[state * side + y][tool * side:(tool + 1) * side] = picture[y]
+            mark(pixels, tool * side, state * side, side, side, ("square", "left", "right", "dots")[tool % 4])
+    return pixels
+
+
 def plimsor_bitmaps():
     out = {}
     for small, large, count in PLIMSOR_STRIPS:
-        out[small] = grid(count, 1, PLIMSOR_SMALL, PLIMSOR_SMALL, face_of(small))
-        out[large] = grid(count, 1, PLIMSOR_LARGE, PLIMSOR_LARGE, face_of(large))
+        out[small] = plimsor_strip(count, PLIMSOR_SMALL, face_of(small))
+        out[large] = plimsor_strip(count, PLIMSOR_LARGE, face_of(large))
+    return out
+
+
+# The viewer's toolbox images per zoom band (1.0, 1.2, 1.6): the exam navigation buttons, the
+# more button, the button icons (4 states by 1 or 2 rows) and the toolbox cursor.
+HALVEX_ZOOMS = (1.0, 1.2, 1.6)
+HALVEX_NAV_FACE = (77, 78, 98)
+HALVEX_NAVIGATION = (("left", (6056, 6303, 6059)), ("right", (6057, 6302, 6060)))
+HALVEX_MORE = (6058, 6304, 6061)
+HALVEX_ICONS = (((1033, 6305, 1035), 1), ((6050, 6313, 6051), 1), ((6317, 6316, 6097), 2),
+                ((6042, 6311, 6043), 2), ((6378, 6379, 6380), 2), ((6538, 6539, 6540), 2),
+                ((1034, 6306, 1036), 2))
+HALVEX_CURSOR = 6053
+
+
+def mark(pixels, x0, y0, width, height, kind, colour=(235, 235, 240)):
+    """A white glyph inside a cell: a left or right triangle, three dots, or a square."""
+    for y in range(height):
+        for x in range(width):
+            u, v = (x + 0.5) / width, (y + 0.5) / height
+            if kind == "left":
+                inside = 0.3 <= u <= 0.7 and abs(v - 0.5) <= (u - 0.3) * 0.75
+            elif kind == "right":
+                inside = 0.3 <= u <= 0.7 and abs(v - 0.5) <= (0.7 - u) * 0.75
+            elif kind == "dots":
+                inside = 0.3 <= u <= 0.7 and any(abs(v - c) <= 0.05 for c in (0.35, 0.5, 0.65))
+            else:
+                inside = 0.3 <= u <= 0.7 and 0.3 <= v <= 0.7
+            if inside:
+                pixels[y0 + y][x0 + x] = colour
+
+
+def marked_grid(cols, rows, width, height, face, kind, background=None):
+    pixels = grid(cols, rows, width, height, face)
+    for r in range(rows):
+        for c in range(cols):
+            if background is not None:
+                for y in range(height):
+                    for x in range(width):
+                        if pixels[r * height + y][c * width + x] == MAGENTA:
+                            pixels[r * height + y][c * width + x] = background
+            mark(pixels, c * width, r * height, width, height, kind)
+    return pixels
+
+
+def halvex_bitmaps():
+    out = {}
+    for band, zoom in enumerate(HALVEX_ZOOMS):
+        nav = int(24 * zoom)
+        for kind, numbers in HALVEX_NAVIGATION:
+            out[numbers[band]] = marked_grid(4, 1, nav, nav, HALVEX_NAV_FACE, kind, HALVEX_NAV_FACE)
+        out[HALVEX_MORE[band]] = marked_grid(4, 1, int(12 * zoom), int(40 * zoom), face_of(HALVEX_MORE[0]), "dots")
+        icon = int(16 * zoom)
+        for numbers, rows in HALVEX_ICONS:
+            out[numbers[band]] = marked_grid(4, rows, icon, icon, face_of(numbers[0]), "square")
+    out[HALVEX_CURSOR] = marked_grid(1, 1, 32, 32, (0, 0, 0), "right", MAGENTA)
     return out
 
 
@@ -124,18 +197,21 @@ def bitmaps(zoom):
 
 def main():
     module, target = sys.argv[1], sys.argv[2]
-    drawn = plimsor_bitmaps() if module == "Plimsor" else bitmaps(ZOOMS[module])
+    own = {"Plimsor": plimsor_bitmaps, "Halvex": halvex_bitmaps}
+    drawn = own[module]() if module in own else bitmaps(ZOOMS[module])
     arrays, entries = [], []
     for n, (number, pixels) in enumerate(sorted(drawn.items())):
         data = png(pixels)
         arrays.append(f"const unsigned char b{n}[] = {{{','.join(str(b) for b in data)}}};")
         entries.append(f"    {{{number}u, b{n}, sizeof(b{n})}},")
-    if module == "Plimsor":
+    if module in own:
+        what = "button strips of the 2D plug-in" if module == "Plimsor" else "toolbox images of the viewer"
         source = "\n".join([
-            "// The button strips of the 2D plug-in; drawn by make_res_bitmaps.py.",
+            f"// The {what}; drawn by make_res_bitmaps.py.",
             '#include "ui/ResourceModule.h"', "", "namespace {", *arrays, "",
             "const ResourceBitmap kBitmaps[] = {", *entries, "};", "} // namespace", "",
-            "const ResourceBitmap* PlimsorButtonBitmaps(std::size_t* count)", "{",
+            f"const ResourceBitmap* {module}{'ButtonBitmaps' if module == 'Plimsor' else 'ToolboxBitmaps'}"
+            "(std::size_t* count)", "{",
             "    *count = sizeof(kBitmaps) / sizeof(kBitmaps[0]);", "    return kBitmaps;", "}", ""])
         with open(target, "w") as out:
             out.write(source)

@@ -405,12 +405,12 @@ TEST(GUIControllerTest, MakeGUIDataMapsTheToolsAndAddsTheButtonsOfEveryGroup)
         EXPECT_EQ(controller.GetActionOfCommand(30128), 0u);
         EXPECT_EQ(guicontrollertest::Narrow(host.gui.captions[10]), "2D");
 
-        // The strips load, the large ones only with the flag, each of as many 16- (24-) pixel
-        // images as its group uses.
+        // The strips load, the large ones only with the flag, each of five state rows of as many
+        // 16- (24-) pixel images as its group uses.
         for (const auto& [id, size] : host.gui.sizes) {
             const bool large = id == 3010 || id == 3011 || id == 3012 || id == 30209 || id == 30152 ||
                                id == 3015 || id == 3018 || id == 3014 || id == 30156 || id == 30169;
-            EXPECT_EQ(size.second, large ? 24 : 16) << id;
+            EXPECT_EQ(size.second, 5 * (large ? 24 : 16)) << id;
             EXPECT_TRUE(c.flag != 0 || !large) << id;
         }
         EXPECT_EQ(host.gui.sizes.size(), static_cast<size_t>((c.flag != 0 ? 2 : 1) * (c.hostInitialised ? 10 : 9)));

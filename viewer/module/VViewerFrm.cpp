@@ -138,10 +138,10 @@ int CVViewerFrm::CopyToolboxSettings(CVToolboxDataManager* manager)
 CVToolboxContainer* CVViewerFrm::AddToolboxContainer(int monitorIndex)
 {
     auto* container = new CVToolboxContainer;
-    container->CreateStrip(this, 1005);
+    container->CreateContainer(this, 1005);
     viewer_frm::Attach(container);
     CVToolboxDataManager* toolbox = viewer_frm::Toolbox();
-    container->SetShowState(toolbox != nullptr ? toolbox->GetToolboxVisible(monitorIndex) : 5);
+    container->ShowToolbox(toolbox != nullptr ? toolbox->GetToolboxVisible(monitorIndex) : 5);
     return container;
 }
 
@@ -268,14 +268,15 @@ void CVViewerFrm::GetMonitorArea(CRect* rect)
     GetClientRect(rect);
     const float ratio = GetZoomRatio();
     CVToolboxContainer* first = m_toolboxes.empty() ? nullptr : m_toolboxes[0];
-    const bool side = first != nullptr && (first->GetPosition() == 0 || first->GetPosition() == 2);
+    const bool side = first != nullptr && (first->GetToolboxPos() == 0 || first->GetToolboxPos() == 2);
     auto tab = [&] {
         if (m_patientTab != nullptr && m_patientTab->IsInUse())
             m_patientTab->CutStrip(*rect, ratio);
     };
     auto toolbox = [&] {
-        if (first != nullptr && first->GetShowState() == 5)
-            first->CutStrip(*rect, ratio);
+        CRect taken;
+        if (first != nullptr && first->GetToolboxVisible() == 5)
+            first->CalcToolboxRect(taken, *rect, -1);
     };
     if (side) {
         toolbox();
@@ -293,7 +294,7 @@ void CVViewerFrm::GetMonitorArea(CRect* rect)
 int CVViewerFrm::RefreshToolboxes()
 {
     for (CVToolboxContainer* container : m_toolboxes)
-        container->RefreshButtons();
+        container->SyncToolboxes(nullptr, 1);
     return 1;
 }
 
@@ -311,14 +312,17 @@ void CVViewerFrm::SetToolbarMode(int showState)
 
 void CVViewerFrm::ToggleBar(int bar)
 {
-    CVStripWnd* window = nullptr;
-    if (bar == 0 && !m_toolboxes.empty())
+    CWnd* window = nullptr;
+    int state = 0;
+    if (bar == 0 && !m_toolboxes.empty()) {
         window = m_toolboxes[0];
-    else if (bar == 1)
+        state = m_toolboxes[0]->GetToolboxVisible();
+    } else if (bar == 1 && m_thumbnail != nullptr) {
         window = m_thumbnail;
+        state = m_thumbnail->GetShowState();
+    }
     if (window != nullptr && window->GetSafeHwnd() != nullptr) {
         const bool visible = window->IsWindowVisible() != FALSE;
-        const int state = window->GetShowState();
         if ((visible && state == 5) || (!visible && state == 0)) {
             auto* layout = static_cast<IVLayoutManager*>(GetViewerObject(5001));
             CVToolboxDataManager* toolbox = viewer_frm::Toolbox();
@@ -331,10 +335,10 @@ void CVViewerFrm::ToggleBar(int bar)
                     toolbox->SetTNVisible(opposite, monitor);
             }
             if (bar == 0) {
-                if (m_toolboxes[0]->GetPosition() == -1)
-                    m_toolboxes[0]->SetPosition(DefaultPosition());
-                if (m_toolboxes[0]->GetType() == -1)
-                    m_toolboxes[0]->SetType(1);
+                if (m_toolboxes[0]->GetToolboxPos() == -1)
+                    m_toolboxes[0]->SetToolboxPos(DefaultPosition());
+                if (m_toolboxes[0]->GetToolboxType() == -1)
+                    m_toolboxes[0]->SetToolboxType(1);
             }
         }
     }
@@ -355,11 +359,11 @@ void CVViewerFrm::SetToolboxCount(int count)
             CVToolboxContainer* added = AddToolboxContainer(monitor);
             if (!m_toolboxes.empty()) {
                 CVToolboxContainer* first = m_toolboxes[0];
-                if (first->GetPosition() == 0 || first->GetPosition() == 2)
-                    first->SetPosition(1);
+                if (first->GetToolboxPos() == 0 || first->GetToolboxPos() == 2)
+                    first->SetToolboxPos(1);
                 if (m_thumbnail != nullptr && (m_thumbnail->GetPosition() == 0 || m_thumbnail->GetPosition() == 2))
                     m_thumbnail->SetPosition(1);
-                added->SetPosition(first->GetPosition());
+                added->SetToolboxPos(first->GetToolboxPos());
             }
             m_toolboxes.push_back(added);
         }

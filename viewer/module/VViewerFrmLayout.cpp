@@ -32,6 +32,16 @@ CRect ClientRectOf(CWnd* window, CWnd* parent)
     return rect;
 }
 
+// Moves the window to rect unless it is there already; false when it did not move.
+bool MoveChild(CWnd* window, const CRect& rect)
+{
+    CRect current = ClientRectOf(window, window->GetParent());
+    if (window->GetSafeHwnd() == nullptr || current == rect)
+        return false;
+    window->MoveWindow(&rect, FALSE);
+    return true;
+}
+
 } // namespace viewer_frm_layout
 
 int CVViewerFrm::RecalcLayout(int repaintMask, int informTheme, int value)
@@ -66,16 +76,16 @@ int CVViewerFrm::Layout(CRect work, bool sizeChanged, int repaintMask, int infor
     int toolboxShow = 5;
     int thumbnailShow = 5;
     if (layout != nullptr && layout->GetMode() == 1) {
-        toolboxShow = first->GetShowState();
+        toolboxShow = first->GetToolboxVisible();
         thumbnailShow = m_thumbnail != nullptr ? m_thumbnail->GetShowState() : 5;
     } else if (toolbox != nullptr) {
         toolboxShow = toolbox->GetToolboxVisible(monitor);
         thumbnailShow = toolbox->GetTNVisible(monitor);
     }
-    if (toolboxShow == 5 && first->GetPosition() == -1)
-        first->SetPosition(client.Height() >= client.Width() ? 1 : 0);
-    if (first->GetType() == -1)
-        first->SetType(1);
+    if (toolboxShow == 5 && first->GetToolboxPos() == -1)
+        first->SetToolboxPos(client.Height() >= client.Width() ? 1 : 0);
+    if (first->GetToolboxType() == -1)
+        first->SetToolboxType(1);
 
     // Toolbox and patient tab: the side toolbox cuts first, a top or bottom one after the tab.
     CRect toolboxRect;
@@ -83,7 +93,7 @@ int CVViewerFrm::Layout(CRect work, bool sizeChanged, int repaintMask, int infor
     bool tabMoved = false;
     auto cutToolbox = [&] {
         if (toolboxShow == 5)
-            toolboxRect = first->CutStrip(work, ratio);
+            first->CalcToolboxRect(toolboxRect, work, -1);
     };
     auto cutTab = [&] {
         if (m_patientTab == nullptr || !m_patientTab->IsInUse())
@@ -99,7 +109,7 @@ int CVViewerFrm::Layout(CRect work, bool sizeChanged, int repaintMask, int infor
                     subject->Notify(173);
         }
     };
-    if (first->GetPosition() == 0 || first->GetPosition() == 2) {
+    if (first->GetToolboxPos() == 0 || first->GetToolboxPos() == 2) {
         cutToolbox();
         cutTab();
     } else {
@@ -125,15 +135,15 @@ int CVViewerFrm::Layout(CRect work, bool sizeChanged, int repaintMask, int infor
     int x = toolboxRect.left;
     for (int i = 0; i < count; ++i) {
         CVToolboxContainer* container = m_toolboxes[static_cast<std::size_t>(i)];
-        container->SetShowState(toolboxShow);
+        container->ShowToolbox(toolboxShow);
         if (toolboxShow != 5)
             continue;
         const int width = (count >= 2 && i > 0 && i < count - 1) ? innerWidth : edgeWidth;
         const CRect rect(x, toolboxRect.top, x + width, toolboxRect.bottom);
-        if (container->MoveTo(rect, FALSE))
+        if (viewer_frm_layout::MoveChild(container, rect))
             toolboxMoved = true;
         else
-            container->RelayButtons();
+            container->RecalcLayout();
         x += width;
     }
 
@@ -209,7 +219,7 @@ int CVViewerFrm::Layout(CRect work, bool sizeChanged, int repaintMask, int infor
     const bool tabInUse = m_patientTab != nullptr && m_patientTab->IsInUse();
     if (repaintMask == kFullRepaint && tabInUse) {
         repaint.top = tabRect.bottom;
-        if (first->GetPosition() == 0)
+        if (first->GetToolboxPos() == 0)
             repaint.left = tabRect.left;
         else
             repaint.right = tabRect.right;

@@ -1,15 +1,545 @@
 #include "viewer/toolbox/VToolboxContainer.h"
 
-void CVToolboxContainer::UpdateState(int code, int value, int flag)
+#include "Wendril/EXButton.h"
+#include "Wendril/EXComboBox.h"
+#include "Wendril/EXComboBoxTheme.h"
+#include "Wendril/EXResMngr.h"
+#include "Wendril/RFont.h"
+#include "Wendril/RFontSet.h"
+#include "Wendril/RImage.h"
+#include "Ylvane/IXMonitorManager.h"
+#include "Ylvane/XButtonBmp.h"
+#include "Ylvane/XButtonTheme.h"
+#include "Ylvane/XTooltipWnd.h"
+#include "Ylvane/XWindowRect.h"
+#include "api/config/VGUIControllerManager.h"
+#include "api/config/VToolboxData.h"
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/WindowHelpers.h"
+#include "api/host/IVLayoutManager.h"
+#include "ui/User.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/module/ViewerObject.h"
+#include "viewer/module/VWndMammoHPSeq.h"
+#include "viewer/module/VWndPatienInfo.h"
+#include "viewer/toolbox/ToolboxResources.h"
+#include "viewer/toolbox/VToolbox.h"
+#include "viewer/toolbox/VToolboxMore.h"
+#include "viewer/toolbox/VToolsInfoDlg.h"
+#include "viewer/toolbox/VToolsInfoWnd.h"
+#include "viewer/workflow/VDlgExamInfoContainer.h"
+
+namespace vtoolboxcontainer {
+
+constexpr COLORREF kNavigationBand = RGB(77, 78, 98);
+constexpr DWORD kIconButton = WS_CHILD | WS_VISIBLE | BS_ICON | BS_VCENTER;
+
+template <typename T>
+void DestroyChild(std::unique_ptr<T>& child)
 {
-    (void)value;
-    if (code == 112)
-        m_stateFlag = flag;
+    if (child != nullptr && child->GetSafeHwnd() != nullptr)
+        child->DestroyWindow();
+    child.reset();
 }
 
-int CVToolboxContainer::Update(CVSubject* subject, std::uint64_t code)
+void DestroyGroups(std::vector<CVToolbox*>& groups)
 {
-    (void)subject;
-    (void)code;
+    for (CVToolbox* group : groups) {
+        if (group->GetSafeHwnd() != nullptr)
+            group->DestroyWindow();
+        delete group;
+    }
+    groups.clear();
+}
+
+std::unique_ptr<CEXButton> MakeThemedButton(CWnd* parent, UINT id, const CString& caption, DWORD style)
+{
+    auto button = std::make_unique<CEXButton>();
+    button->Create(caption, style, CRect(), parent, id);
+    return button;
+}
+
+CString SpacedText(UINT id)
+{
+    CString text;
+    text.Format(L" %s", static_cast<LPCWSTR>(CVViewerMLSupport::GetString(id)));
+    return text;
+}
+
+} // namespace vtoolboxcontainer
+
+BEGIN_MESSAGE_MAP(CVToolboxContainer, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
+CVToolboxContainer::CVToolboxContainer() = default;
+
+CVToolboxContainer::~CVToolboxContainer()
+{
+    if (GetSafeHwnd() != nullptr)
+        DestroyWindow();
+    vtoolboxcontainer::DestroyGroups(m_groups1);
+    vtoolboxcontainer::DestroyGroups(m_groups2);
+}
+
+BOOL CVToolboxContainer::CreateContainer(CWnd* parent, UINT id)
+{
+    return CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(), parent, id);
+}
+
+int CVToolboxContainer::MonitorIndex(int shownOnly)
+{
+    return GetSafeHwnd() != nullptr ? GetMonitorIndexOfWindow(this, shownOnly) : 0;
+}
+
+int CVToolboxContainer::LayoutMode()
+{
+    auto* layout = static_cast<IVLayoutManager*>(GetViewerObject(5001));
+    return layout != nullptr ? layout->GetMode() : 0;
+}
+
+CVToolboxDataManager* CVToolboxContainer::GlobalToolboxData()
+{
+    return static_cast<CVToolboxDataManager*>(GetViewerObject(5006));
+}
+
+void CVToolboxContainer::ReadZoomPercent()
+{
+    auto* monitors = static_cast<IXMonitorManager*>(GetViewerObject(1002));
+    if (IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitor(MonitorIndex(0)) : nullptr)
+        m_zoomPercent = monitor->GetDpiRatio();
+}
+
+int CVToolboxContainer::OnCreate(LPCREATESTRUCT cs)
+{
+    (void)cs;
+    if (static_cast<int>(Default()) == -1)
+        return -1;
+    m_tooltip = std::make_unique<CXTooltipWnd>();
+    if (m_tooltip->Create(this, 0))
+        m_tooltip->SetDelayTime(500, 1500);
+    ReadZoomPercent();
+    CreateNavigation();
+    CreateToolboxes();
+    m_more = std::make_unique<CVToolboxMore>(1, GetToolboxPos(), m_zoomPercent);
+    m_more->CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(), this, CVToolboxMore::kStripId);
+    CreateEndButtons();
+    ThemeButtons();
+    MakeIcons();
+    MakeLayoutListTheme();
+    m_infoDlg = std::make_unique<CVToolsInfoDlg>(m_zoomPercent, this);
+    if (m_infoDlg->Create(CVToolsInfoDlg::kTemplate, this))
+        m_infoDlg->ShowWindow(SW_HIDE);
+    m_infoWnd = std::make_unique<CVToolsInfoWnd>(m_zoomPercent);
+    m_infoWnd->CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(), this, CVToolsInfoWnd::kWindowId);
     return 0;
+}
+
+void CVToolboxContainer::CreateNavigation()
+{
+    using namespace vtoolboxcontainer;
+    const HINSTANCE resources = toolbox::ViewerResources();
+    const int side = toolbox::Scaled(24, m_zoomPercent);
+    auto navigation = [&](UINT id, UINT b1, UINT b2, UINT b3) {
+        auto button = std::make_unique<CXButtonBmp>(-1);
+        button->Create(L"", kIconButton, CRect(), this, id);
+        button->LoadBitmaps(resources, toolbox::BandImage(m_zoomPercent, b1, b2, b3), CSize(side, side),
+                            kNavigationBand, 0xFFFD);
+        auto* theme = new CXButtonTheme;
+        theme->SetBkColor(kNavigationBand);
+        button->SetTheme(theme);
+        return button;
+    };
+    m_prevExam = navigation(kPrevExam, 6056, 6303, 6059);
+    m_nextExam = navigation(kNextExam, 6057, 6302, 6060);
+    m_patientInfo = std::make_unique<CVWndPatienInfo>(GetToolboxType(), m_zoomPercent);
+    m_patientInfo->CreateInfo(this, kPatientInfo);
+    m_mammo = std::make_unique<CVWndMammoHPSeq>(GetToolboxType(), m_zoomPercent);
+    m_mammo->CreateSequence(this, kMammoSequence);
+    m_layoutList = std::make_unique<CEXComboBox>();
+    m_layoutList->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(), this, kLayoutList);
+    m_layoutList->UseMouseWheelAtEdit(FALSE);
+    m_worklist = MakeThemedButton(this, kWorklist, CString(), kIconButton);
+    m_report = MakeThemedButton(this, kReport, CString(), kIconButton);
+    m_hpSwitch = MakeThemedButton(this, kHPSwitch, CVViewerMLSupport::GetString(1261),
+                                  kIconButton | BS_AUTOCHECKBOX | BS_PUSHLIKE);
+    if (m_tooltip->GetSafeHwnd() != nullptr) {
+        m_tooltip->AddTool(m_worklist.get(), L"Worklist");
+        m_tooltip->AddTool(m_report.get(), L"Report");
+    }
+}
+
+void CVToolboxContainer::CreateEndButtons()
+{
+    using namespace vtoolboxcontainer;
+    const DWORD style = kIconButton | BS_LEFT;
+    m_closeExam = MakeThemedButton(this, kCloseExam, SpacedText(1134), style);
+    m_minimise = MakeThemedButton(this, kMinimise, SpacedText(1135), style);
+    m_resizeMode = MakeThemedButton(this, kResizeMode, SpacedText(1480), style);
+    m_exit = MakeThemedButton(this, kExit, SpacedText(1136), style);
+    if (m_tooltip->GetSafeHwnd() == nullptr)
+        return;
+    m_tooltip->AddTool(m_closeExam.get(), CVViewerMLSupport::GetString(1134));
+    m_tooltip->AddTool(m_minimise.get(), CVViewerMLSupport::GetString(1135));
+    m_tooltip->AddTool(m_resizeMode.get(), CVViewerMLSupport::GetString(1480));
+    m_tooltip->AddTool(m_exit.get(), CVViewerMLSupport::GetString(1136));
+}
+
+void CVToolboxContainer::ThemeButtons()
+{
+    CEXResMngr* resources = toolbox::BandResManager(m_zoomPercent);
+    CEXButton* plain[] = {m_worklist.get(), m_report.get(), m_closeExam.get(),
+                          m_minimise.get(), m_resizeMode.get(), m_exit.get()};
+    for (CEXButton* button : plain) {
+        if (resources != nullptr)
+            button->SetTheme(resources->GetTheme(901000022));
+        button->SetMargin(5, button->GetMargin().cy);
+    }
+    if (resources != nullptr)
+        m_hpSwitch->SetTheme(resources->GetTheme(901000600));
+    m_hpSwitch->SetMargin(5, m_hpSwitch->GetMargin().cy);
+}
+
+void CVToolboxContainer::MakeIcons()
+{
+    const CString file = toolbox::ViewerLibraryFileName();
+    if (file.IsEmpty())
+        return;
+    toolbox::ViewerResources();
+    struct Icon {
+        CEXButton* button;
+        UINT ids[3];
+        int rows;
+    };
+    const Icon icons[] = {{m_worklist.get(), {1033, 6305, 1035}, 1},   {m_report.get(), {6050, 6313, 6051}, 1},
+                          {m_hpSwitch.get(), {6317, 6316, 6097}, 2},   {m_closeExam.get(), {6042, 6311, 6043}, 2},
+                          {m_minimise.get(), {6378, 6379, 6380}, 2},   {m_resizeMode.get(), {6538, 6539, 6540}, 2},
+                          {m_exit.get(), {1034, 6306, 1036}, 2}};
+    for (const Icon& icon : icons) {
+        auto image = std::make_unique<CRImage>();
+        image->SetResource(file, toolbox::BandImage(m_zoomPercent, icon.ids[0], icon.ids[1], icon.ids[2]), 4,
+                           icon.rows, 0, 0, MASK_MODE_COLOR, toolbox::kToolMask);
+        icon.button->SetIcon(image.get());
+        m_icons.push_back(std::move(image));
+    }
+}
+
+void CVToolboxContainer::MakeLayoutListTheme()
+{
+    CEXResMngr* resources = toolbox::BandResManager(m_zoomPercent);
+    auto* source = resources != nullptr ? dynamic_cast<CEXComboBoxTheme*>(resources->GetTheme(902000112)) : nullptr;
+    if (source == nullptr)
+        return;
+    m_layoutTheme = std::make_unique<CEXComboBoxTheme>(*source);
+    m_layoutFontSet = std::make_unique<CRFontSet>();
+    CRFontSet* fonts = resources->GetFontSet(302010102);
+    CRFont* font = fonts != nullptr ? fonts->GetFont(0) : nullptr;
+    m_layoutFont = font != nullptr ? std::make_unique<CRFont>(*font) : std::make_unique<CRFont>();
+    m_layoutFont->SetSize(m_layoutFont->GetSize() + 4);
+    for (int state = 0; state < 4; ++state)
+        m_layoutFontSet->SetFont(state, m_layoutFont.get());
+    m_layoutTheme->m_pFontSet = m_layoutFontSet.get();
+    m_layoutList->SetTheme(m_layoutTheme.get());
+}
+
+void CVToolboxContainer::DestroyChildControls()
+{
+    using vtoolboxcontainer::DestroyChild;
+    DestroyChild(m_infoDlg);
+    DestroyChild(m_infoWnd);
+    vtoolboxcontainer::DestroyGroups(m_groups1);
+    vtoolboxcontainer::DestroyGroups(m_groups2);
+    if (m_layoutList != nullptr && m_layoutList->GetSafeHwnd() != nullptr)
+        m_layoutList->ResetContent();
+    DestroyChild(m_prevExam);
+    DestroyChild(m_nextExam);
+    DestroyChild(m_patientInfo);
+    DestroyChild(m_worklist);
+    DestroyChild(m_report);
+    DestroyChild(m_hpSwitch);
+    DestroyChild(m_mammo);
+    DestroyChild(m_layoutList);
+    m_layoutTheme.reset();
+    m_layoutFontSet.reset();
+    m_layoutFont.reset();
+    DestroyChild(m_more);
+    DestroyChild(m_closeExam);
+    DestroyChild(m_exit);
+    DestroyChild(m_resizeMode);
+    DestroyChild(m_minimise);
+    m_icons.clear();
+}
+
+void CVToolboxContainer::OnDestroy()
+{
+    DestroyChildControls();
+    vtoolboxcontainer::DestroyChild(m_tooltip);
+    Default();
+}
+
+int CVToolboxContainer::GetToolboxType()
+{
+    if (m_floating != 0)
+        return 1;
+    CVToolboxDataManager* data = GlobalToolboxData();
+    return LayoutMode() == 1 || data == nullptr ? m_localType : data->GetToolboxType(MonitorIndex(0));
+}
+
+int CVToolboxContainer::GetToolboxPos()
+{
+    if (m_floating != 0)
+        return 1;
+    CVToolboxDataManager* data = GlobalToolboxData();
+    return LayoutMode() == 1 || data == nullptr ? m_localPos : data->GetToolboxPos(MonitorIndex(0));
+}
+
+int CVToolboxContainer::GetToolboxVisible()
+{
+    CVToolboxDataManager* data = GlobalToolboxData();
+    return LayoutMode() == 1 || data == nullptr ? m_localShow : data->GetToolboxVisible(MonitorIndex(0));
+}
+
+void CVToolboxContainer::ShowToolbox(int state)
+{
+    m_localShow = state;
+    if (GetSafeHwnd() != nullptr)
+        ShowWindow(state);
+}
+
+void CVToolboxContainer::StorePlacement(int value, bool position)
+{
+    const bool hidden = GetSafeHwnd() == nullptr || !IsWindowVisible();
+    CVToolboxDataManager* data = GlobalToolboxData();
+    if (LayoutMode() == 1 || data == nullptr) {
+        (position ? m_localPos : m_localType) = value;
+        if (hidden)
+            ShowToolbox(5);
+        return;
+    }
+    const int monitor = MonitorIndex(0);
+    if (hidden) {
+        if (GetSafeHwnd() != nullptr)
+            ShowWindow(SW_SHOW);
+        data->SetToolboxVisible(5, monitor);
+    }
+    if (position)
+        data->SetToolboxPos(value, monitor);
+    else
+        data->SetToolboxType(value, monitor);
+}
+
+int CVToolboxContainer::SetToolboxType(int type)
+{
+    if (m_floating != 0 || type == -1)
+        return 0;
+    StorePlacement(type, false);
+    const int current = GetToolboxType();
+    if (m_more != nullptr)
+        m_more->SetToolboxType(current);
+    if (m_patientInfo != nullptr)
+        m_patientInfo->SetType(current);
+    return 2;
+}
+
+int CVToolboxContainer::SetToolboxPos(int position)
+{
+    if (m_floating != 0 || position == -1)
+        return 0;
+    StorePlacement(position, true);
+    const int current = GetToolboxPos();
+    if (m_more != nullptr)
+        m_more->SetToolboxPos(current);
+    if (m_patientInfo != nullptr)
+        m_patientInfo->SetDropDirection(current != 2 ? 1 : 0);
+    for (std::vector<CVToolbox*>* groups : {&m_groups1, &m_groups2})
+        for (CVToolbox* group : *groups)
+            group->SetArrangement(current);
+    return 2;
+}
+
+int CVToolboxContainer::GetColumnCount()
+{
+    return GetToolboxType() == 2 ? 4 : 2;
+}
+
+std::vector<CVToolbox*>* CVToolboxContainer::GetToolboxList(int type)
+{
+    return type == 1 ? &m_groups1 : (type == 2 ? &m_groups2 : nullptr);
+}
+
+CWnd* CVToolboxContainer::GetChild(UINT id)
+{
+    CWnd* children[] = {m_prevExam.get(), m_nextExam.get(),  m_patientInfo.get(), m_layoutList.get(),
+                        m_worklist.get(), m_exit.get(),      m_hpSwitch.get(),    m_minimise.get(),
+                        m_mammo.get(),    m_report.get(),    m_closeExam.get(),   m_resizeMode.get(),
+                        m_more.get(),     m_infoWnd.get()};
+    for (CWnd* child : children)
+        if (child != nullptr && child->GetSafeHwnd() != nullptr && static_cast<UINT>(child->GetDlgCtrlID()) == id)
+            return child;
+    return nullptr;
+}
+
+void CVToolboxContainer::FillGroup(CVToolbox* group, int type, int index, CVToolboxDataManager* manager)
+{
+    const CVToolboxData* data = manager->GetToolboxData(type, index);
+    if (data == nullptr)
+        return;
+    group->SetWindowText(data->GetCaption());
+    for (int i = 0; i < data->GetToolboxItemCount(); ++i)
+        if (const _TOOLBOXITEM* item = data->GetToolboxItem(i))
+            group->AddButton(toolbox::ModuleOfToolFile(item->module), item->id);
+}
+
+CVToolbox* CVToolboxContainer::MakeGroup(int type, int index, UINT id, CVToolboxDataManager* manager)
+{
+    const CVToolboxData* data = manager->GetToolboxData(type, index);
+    auto* group = new CVToolbox(type, GetToolboxPos(), m_zoomPercent, 1);
+    if (!group->CreateEx(0, AfxRegisterWndClass(0), data != nullptr ? data->GetCaption() : CString(),
+                         WS_CHILD | WS_VISIBLE, CRect(), this, id)) {
+        delete group;
+        return nullptr;
+    }
+    FillGroup(group, type, index, manager);
+    return group;
+}
+
+void CVToolboxContainer::CreateToolboxes()
+{
+    CVToolboxDataManager* manager = GlobalToolboxData();
+    if (manager == nullptr)
+        return;
+    for (int type = 1; type <= 2; ++type) {
+        std::vector<CVToolbox*>& groups = *GetToolboxList(type);
+        for (int j = 0; j < manager->GetToolboxDataCount(type); ++j) {
+            const CVToolboxData* data = manager->GetToolboxData(type, j);
+            if (data == nullptr)
+                break;
+            if (data->GetToolboxItemCount() == 0)
+                continue;
+            if (CVToolbox* group = MakeGroup(type, j, 1000 + static_cast<UINT>(j), manager))
+                groups.push_back(group);
+        }
+    }
+}
+
+int CVToolboxContainer::SyncToolboxes(CVToolboxDataManager* manager, int redraw)
+{
+    if (manager == nullptr)
+        manager = GlobalToolboxData();
+    if (manager == nullptr)
+        return 2;
+    const int type = GetToolboxType();
+    if (auto* controllers = static_cast<CVGUIControllerManager*>(GetViewerObject(5004))) {
+        const CString preset = manager->GetTBPresetName(type);
+        m_displayList = controllers->IsShowDisplayListPreset(preset, type);
+        m_onlyMatched = controllers->IsShowOnlyMatcheHPlistPreset(preset, type);
+    }
+    bool visited = false;
+    for (int t = 1; t <= 2; ++t) {
+        std::vector<CVToolbox*>& groups = *GetToolboxList(t);
+        const int n = manager->GetToolboxDataCount(t);
+        for (int j = 0; j < n; ++j) {
+            if (manager->GetToolboxData(t, j) == nullptr)
+                continue;
+            visited = true;
+            if (j < static_cast<int>(groups.size()) && groups[static_cast<std::size_t>(j)]->GetSafeHwnd() != nullptr) {
+                CVToolbox* group = groups[static_cast<std::size_t>(j)];
+                group->RemoveAllButtons();
+                FillGroup(group, t, j, manager);
+            } else if (CVToolbox* group = MakeGroup(t, j, 500 + static_cast<UINT>(j), manager)) {
+                groups.push_back(group);
+            }
+        }
+        while (static_cast<int>(groups.size()) > std::max(0, n)) {
+            CVToolbox* last = groups.back();
+            if (last->GetSafeHwnd() != nullptr)
+                last->DestroyWindow();
+            delete last;
+            groups.pop_back();
+        }
+    }
+    if (visited && GetSafeHwnd() != nullptr) {
+        RecalcLayout();
+        if (redraw != 0)
+            RedrawAll();
+    }
+    return 2;
+}
+
+void CVToolboxContainer::RedrawAll()
+{
+    if (GetSafeHwnd() != nullptr)
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void CVToolboxContainer::HidePopups()
+{
+    if (m_infoDlg != nullptr && m_infoDlg->GetSafeHwnd() != nullptr)
+        m_infoDlg->ShowWindow(SW_HIDE);
+    if (m_more != nullptr) {
+        m_more->CloseMoreDialog();
+        m_more->CloseRecentPopup();
+    }
+}
+
+void CVToolboxContainer::OnSize(UINT type, int cx, int cy)
+{
+    (void)type;
+    Default();
+    if (cx > 0 && cy > 0)
+        RecalcLayout();
+}
+
+void CVToolboxContainer::OnMouseMove(UINT flags, CPoint point)
+{
+    (void)flags;
+    (void)point;
+    CHANGECURSOR(CXWindowRect(this).CenterPoint(), toolbox::kToolboxCursor, toolbox::ViewerResources());
+    Default();
+}
+
+BOOL CVToolboxContainer::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
+{
+    (void)window;
+    (void)hitTest;
+    (void)message;
+    return TRUE;
+}
+
+void CVToolboxContainer::ShowExamInfo(CPoint point)
+{
+    CWnd* parent = GetParent();
+    CRect bounds;
+    if (parent != nullptr)
+        parent->GetWindowRect(&bounds);
+    CVDlgExamInfoContainer dialog(point, bounds, 2, this);
+    DOMODAL(&dialog);
+}
+
+BOOL CVToolboxContainer::PreTranslateMessage(MSG* msg)
+{
+    if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr)
+        m_tooltip->RelayEvent(msg);
+    if (std::vector<CVToolbox*>* groups = GetToolboxList(GetToolboxType()))
+        for (CVToolbox* group : *groups)
+            group->RelayTooltipEvent(msg);
+    if (msg->message == WM_MOUSEMOVE)
+        CHANGECURSOR(CXWindowRect(this).CenterPoint(), toolbox::kToolboxCursor, toolbox::ViewerResources());
+    if (msg->message == WM_RBUTTONDOWN)
+        m_pressed = CPoint(GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam));
+    if (msg->message == WM_RBUTTONUP && m_floating == 0 && m_patientInfo != nullptr &&
+        msg->hwnd == m_patientInfo->GetSafeHwnd() &&
+        m_pressed == CPoint(GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam))) {
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        ShowExamInfo(CPoint(cursor));
+        return TRUE;
+    }
+    return CWnd::PreTranslateMessage(msg);
 }

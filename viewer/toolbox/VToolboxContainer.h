@@ -1,47 +1,177 @@
-// A toolbox container of a viewer frame (control id 1005), one per physical monitor of the
-// frame: its position, type and show state, the change codes it follows, and the protocol
-// choice the layout manager sets in it.
+// The toolbox window of a viewer frame: exam navigation, the hanging-protocol switch and
+// layout list, the worklist, report and close-exam buttons, one button group per toolbox of
+// the current type, the more-tools strip and the minimise, resize-mode and exit buttons. Its
+// position (0 left, 1 top, 2 right, 3 bottom) and type (1 simple, 2 advanced) are kept per
+// monitor by the toolbox data manager, or by the window itself in layout-manager mode 1.
 #pragma once
 
 #include "api/framework/IVObserver.h"
-#include "viewer/module/VStripWnd.h"
+#include "base/CString.h"
+#include "base/Module.h"
+#include "ui/Wnd.h"
+#include "viewer/module/HalvexExport.h"
 
-class HALVEX_EXPORT CVToolboxContainer : public CVStripWnd, public IVObserver {
+#include <memory>
+#include <vector>
+
+class CEXButton;
+class CEXComboBox;
+class CEXComboBoxTheme;
+class CRFont;
+class CRFontSet;
+class CRImage;
+class CVToolbox;
+class CVToolboxDataManager;
+class CVToolboxMore;
+class CVToolsInfoDlg;
+class CVToolsInfoWnd;
+class CVWndMammoHPSeq;
+class CVWndPatienInfo;
+class CXButtonBmp;
+class CXTooltipWnd;
+
+class HALVEX_EXPORT CVToolboxContainer : public CWnd, public IVObserver {
 public:
-    static constexpr int kDesignSize = 64;
+    enum : UINT {
+        kPrevExam = 1101,
+        kNextExam = 1102,
+        kPatientInfo = 1103,
+        kLayoutList = 1105,
+        kWorklist = 1106,
+        kExit = 1111,
+        kHPSwitch = 1112,
+        kMinimise = 1113,
+        kMammoSequence = 1114,
+        kReport = 6524,
+        kCloseExam = 6525,
+        kResizeMode = 7629,
+    };
 
-    CVToolboxContainer() : CVStripWnd(kDesignSize, -1, RGB(70, 70, 92)) {}
-    int GetType() const { return m_type; }
-    void SetType(int type) { m_type = type; }
-    // A state change handed down by the frame (112 with the monitor toolbar's state).
-    virtual void UpdateState(int code, int value, int flag);
-    void RefreshButtons() { ++m_refreshes; }
-    void RelayButtons() { ++m_relays; }
-    int Update(CVSubject* subject, std::uint64_t code) override;
-    int GetRefreshCount() const { return m_refreshes; }
-    int GetRelayCount() const { return m_relays; }
-    int GetLastStateFlag() const { return m_stateFlag; }
+    CVToolboxContainer();
+    ~CVToolboxContainer() override;
 
+    // A child of the frame with its control id; the rectangle comes from the layout.
+    BOOL CreateContainer(CWnd* parent, UINT id);
     virtual bool IsWindow() { return GetSafeHwnd() != nullptr; }
-    // 0 the default layout, 1 to 8 the protocol shortcuts.
-    virtual void SelectComboItemByIndex(int /*index*/) {}
-    virtual void SelectComboItemByData(int /*protocol*/, int /*step*/) {}
-    virtual void SetToolboxPos(int position) { SetPosition(position); }
-    virtual void SetToolboxType(int type) { SetType(type); }
-    virtual void ShowToolbox(int show) { SetShowState(show); }
 
-private:
-    int m_type = -1;
-    int m_refreshes = 0;
-    int m_relays = 0;
-    int m_stateFlag = 0;
+    int GetToolboxType();
+    int GetToolboxPos();
+    int GetToolboxVisible();
+    virtual void ShowToolbox(int state);
+    // 0 for -1 or a floating toolbox; else 2.
+    virtual int SetToolboxType(int type);
+    virtual int SetToolboxPos(int position);
+    int GetColumnCount();
+    std::vector<CVToolbox*>* GetToolboxList(int type);
+    // The toolbox's rectangle out of the frame rectangle, which keeps the rest; position -1
+    // is the current one, a position outside 0 to 3 changes neither.
+    void CalcToolboxRect(CRect& toolboxRect, CRect& frameRect, int position);
+    int RecalcLayout();
+    void CreateToolboxes();
+    // With the global manager when null; 2.
+    int SyncToolboxes(CVToolboxDataManager* manager, int redraw);
+    void HidePopups();
+    BOOL PreTranslateMessage(MSG* msg) override;
 
-public:
-    // The layout box: "1 X 1" while a virtual monitor of the frame's monitor is maximised,
-    // empty otherwise.
+    // The state codes of the frame and the layout manager; 2 (flag non-zero: nothing done).
+    virtual int UpdateState(int code, int flag, int value);
+    int Update(CVSubject* subject, std::uint64_t code) override;
+    int Update(CVSubject* subject, int code, int flag);
+    // The layout list's selection; "1 X 1" while a virtual monitor of the monitor is maximised.
     virtual void SetSingleLayout(CString name) { m_singleLayout = name; }
     CString GetSingleLayout() const { return m_singleLayout; }
+    // The hanging-protocol list is not shown: stepping through it does nothing.
+    virtual void SelectComboItemByIndex(int index) { (void)index; }
+    virtual void SelectComboItemByData(int protocol, int step)
+    {
+        (void)protocol;
+        (void)step;
+    }
+
+    void SetFloating(int floating) { m_floating = floating; }
+    int GetZoomPercent() const { return m_zoomPercent; }
+    CString GetDedicatedFunction() const { return m_dedicatedFunction; }
+    void SetDedicatedFunction(const CString& name) { m_dedicatedFunction = name; }
+    void SetDisplayListFlag(int flag) { m_displayList = flag; }
+    CWnd* GetChild(UINT id);
+    CVToolboxMore* GetMoreStrip() const { return m_more.get(); }
+    CVToolsInfoDlg* GetToolsInfoDlg() const { return m_infoDlg.get(); }
+    CVToolsInfoWnd* GetToolsInfoWnd() const { return m_infoWnd.get(); }
+    CVWndPatienInfo* GetPatientInfo() const { return m_patientInfo.get(); }
+    CVWndMammoHPSeq* GetMammoSequence() const { return m_mammo.get(); }
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnDestroy();
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+    DECLARE_MESSAGE_MAP()
 
 private:
+    struct Geometry;
+    int MonitorIndex(int shownOnly);
+    int LayoutMode();
+    CVToolboxDataManager* GlobalToolboxData();
+    void ReadZoomPercent();
+    void CreateNavigation();
+    void CreateEndButtons();
+    void ThemeButtons();
+    void MakeIcons();
+    void MakeLayoutListTheme();
+    CVToolbox* MakeGroup(int type, int index, UINT id, CVToolboxDataManager* manager);
+    void FillGroup(CVToolbox* group, int type, int index, CVToolboxDataManager* manager);
+    // Notifications 104 (add), 105 (remove) and 106 (refresh) for the group at the index.
+    void ChangeGroup(int code, int type, int index);
+    void RedrawAll();
+    void StorePlacement(int value, bool position);
+    void LayoutHorizontal(int width, int height);
+    void LayoutVertical(int width, int height);
+    void PlaceGroupsHorizontal(int x0, int limit);
+    void PlaceGroupsVertical(int y0, int limit, int width);
+    void HideGroupsOfOtherType();
+    void PlaceGroup(CVToolbox* group, const CRect& rect);
+    void PaintArea(CDC& target, CRect area, bool vertical);
+    void PaintDecorations(CDC& dc, const CRect& area, bool vertical);
+    void PaintGripRow(CDC& dc, CRect area, int along, bool horizontalRow);
+    void DestroyChildControls();
+    void ShowExamInfo(CPoint point);
+    void ApplyProtocolRemoved(int redraw);
+
+    std::vector<CVToolbox*> m_groups1;
+    std::vector<CVToolbox*> m_groups2;
+    std::unique_ptr<CXButtonBmp> m_prevExam;
+    std::unique_ptr<CXButtonBmp> m_nextExam;
+    std::unique_ptr<CVWndPatienInfo> m_patientInfo;
+    std::unique_ptr<CEXButton> m_worklist;
+    std::unique_ptr<CEXButton> m_report;
+    std::unique_ptr<CEXButton> m_hpSwitch;
+    std::vector<std::unique_ptr<CRImage>> m_icons;
+    std::unique_ptr<CEXComboBox> m_layoutList;
+    std::unique_ptr<CVToolboxMore> m_more;
+    std::unique_ptr<CEXButton> m_closeExam;
+    std::unique_ptr<CEXButton> m_minimise;
+    std::unique_ptr<CEXButton> m_resizeMode;
+    std::unique_ptr<CEXButton> m_exit;
+    std::unique_ptr<CVToolsInfoDlg> m_infoDlg;
+    std::unique_ptr<CVToolsInfoWnd> m_infoWnd;
+    int m_zoomPercent = 100;
+    std::unique_ptr<CXTooltipWnd> m_tooltip;
+    CPoint m_pressed;
+    std::unique_ptr<CEXComboBoxTheme> m_layoutTheme;
+    std::unique_ptr<CRFontSet> m_layoutFontSet;
+    std::unique_ptr<CRFont> m_layoutFont;
+    CString m_dedicatedFunction;
+    std::unique_ptr<CVWndMammoHPSeq> m_mammo;
+    int m_floating = 0;
+    CString m_currentLayout;
+    int m_localPos = 0;
+    int m_localType = 1;
+    int m_localShow = 5;
+    int m_displayList = 0;
+    int m_onlyMatched = 0;
     CString m_singleLayout;
 };

@@ -3,6 +3,9 @@
 #include "ui/Gdi.h"
 #include "ui/ResourceModule.h"
 #include "ui/WorldTransform.h"
+#include "base/Module.h"
+
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
@@ -80,4 +83,28 @@ TEST(CustomResource, BytesByExactTypeAndIdOfTheirModule)
     AfxUnregisterCustomResources(module);
     EXPECT_EQ(FindResourceW(module, MAKEINTRESOURCEW(77), L"JPG"), nullptr);
     EXPECT_EQ(LockResource(LoadResource(module, nullptr)), nullptr);
+}
+
+TEST(ResourceModule, ALibrarysOwnHandleFindsTheBitmapsRegisteredUnderItsFileName)
+{
+    // A 1 x 1 PNG; the library is one this test program has loaded.
+    static const unsigned char png[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00,
+        0x0C, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0x60, 0x64, 0x62, 0x06, 0x00, 0x00, 0x0E, 0x00, 0x07, 0xE9,
+        0x92, 0x37, 0xD4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    const ResourceBitmap bitmap{4242, png, sizeof(png)};
+    const HINSTANCE resources = AfxRegisterResourceModule(L"libplatform_ui.so", &bitmap, 1);
+    const HMODULE library = ::GetModuleHandleW(L"libplatform_ui.so");
+    ASSERT_NE(library, nullptr);
+    ASSERT_NE(library, resources);
+    for (HINSTANCE handle : {resources, static_cast<HINSTANCE>(library)}) {
+        HBITMAP loaded = LoadBitmapW(handle, MAKEINTRESOURCEW(4242));
+        EXPECT_NE(loaded, nullptr);
+        if (loaded != nullptr)
+            DeleteObject(loaded);
+    }
+    EXPECT_EQ(LoadBitmapW(library, MAKEINTRESOURCEW(4243)), nullptr);
+    EXPECT_EQ(LoadBitmapW(reinterpret_cast<HINSTANCE>(std::uintptr_t{0x7fff0000}), MAKEINTRESOURCEW(4242)), nullptr)
+        << "an unknown handle is never taken for a library";
 }

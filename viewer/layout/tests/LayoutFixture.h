@@ -115,10 +115,22 @@ class ToolboxFake : public CVToolboxContainer {
 public:
     void SelectComboItemByIndex(int index) override { byIndex.push_back(index); }
     void SelectComboItemByData(int data, int step) override { byData.push_back({data, step}); }
-    void SetToolboxPos(int position) override { pos = position; }
-    void SetToolboxType(int value) override { type = value; }
+    int SetToolboxPos(int position) override
+    {
+        pos = position;
+        return 2;
+    }
+    int SetToolboxType(int value) override
+    {
+        type = value;
+        return 2;
+    }
     void ShowToolbox(int show) override { shown = show; }
-    void UpdateState(int code, int, int) override { state = code; }
+    int UpdateState(int code, int, int) override
+    {
+        state = code;
+        return 2;
+    }
     int pos = -1;
     int type = -1;
     int shown = -1;

@@ -133,7 +133,7 @@ class ScreenCase(unittest.TestCase):
             return None
         return (left + xs.min(), top + ys.min(), xs.max() - xs.min() + 1, ys.max() - ys.min() + 1)
 
-    def panes(self, shot, rows=2, cols=2, margin=20):
+    def panes(self, shot, rows=2, cols=2, margin=8):
         """The panes of the first monitor's rows x cols virtual monitors (2 x 2 by default): the
         black runs under the toolbar, from the frame's left bar to the screen's right edge, split
         evenly across."""
@@ -141,7 +141,11 @@ class ScreenCase(unittest.TestCase):
         ys = np.nonzero(shot[:, column] < 4)[0]
         runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)[:rows]
         row = shot[int(runs[-1][len(runs[-1]) // 4])]
-        left = int(np.nonzero(row < 4)[0][0])
+        # The panes start where the row turns black for good: the bars before them may have
+        # black lines of a pixel or two (the toolbox's edges).
+        dark = np.nonzero(row < 4)[0]
+        starts = [int(x) for x in dark if x + 8 <= len(row) and np.all(row[x:x + 8] < 4)]
+        left = starts[0] if starts else int(dark[0])
         width = (shot.shape[1] - left) // cols
         rects = []
         for run in runs:
@@ -162,9 +166,19 @@ class ScreenCase(unittest.TestCase):
     def open_row(self, p, y, seconds=60):
         self.display.tool("xdotool", "mousemove", "200", str(y), "click", "--repeat", "2", "--delay", "80", "1")
         hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), seconds)
-        # The panes are black near the screen's right edge, where the list stood.
-        panes = hidden and wait_for(lambda: (self.screenshot(False)[:, -20] < 4).sum() > 400, seconds)
+        # The panes are black near the screen's right edge, where the list stood (8 pixels in: a
+        # narrow pane's cells leave no wider margin).
+        panes = hidden and wait_for(lambda: (self.screenshot(False)[:, -8] < 4).sum() > 400, seconds)
         self.assertTrue(panes, self.home.output(p)[-3000:])
+        # The frame's bars paint after the panes turn black: wait until two screenshots agree.
+        previous = [None]
+
+        def settled():
+            shot = self.screenshot(False)
+            same = previous[0] is not None and np.array_equal(shot, previous[0])
+            previous[0] = shot
+            return same
+        wait_for(settled, seconds)
 
     def second_row(self, shot):
         """The middle of the study list's second row: one row height below the first row's

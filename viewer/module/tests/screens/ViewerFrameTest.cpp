@@ -75,17 +75,17 @@ TEST_F(Frames, TallerFramesPutTheBarsOnTopWiderOnesOnTheLeft)
         frame->RecalcLayout(0, 0, 0);
         CVToolboxContainer* toolbox = frame->GetToolboxContainer(0);
         ASSERT_NE(toolbox, nullptr);
-        EXPECT_EQ(toolbox->GetPosition(), c.position);
-        EXPECT_EQ(toolbox->GetType(), 1);
+        EXPECT_EQ(toolbox->GetToolboxPos(), c.position);
+        EXPECT_EQ(toolbox->GetToolboxType(), 1);
         EXPECT_EQ(frame->GetThumbnailContainer()->GetPosition(), c.position == 1 ? 1 : 0);
         const CRect tb = RectIn(toolbox, frame.get());
         const CRect area = frame->GetLastMonitorArea();
         if (c.position == 1) {
-            EXPECT_EQ(tb, CRect(0, 0, c.rect.Width(), 64));
-            EXPECT_EQ(area.top, 64 + 128);
+            EXPECT_EQ(tb, CRect(0, 0, c.rect.Width(), 91));
+            EXPECT_EQ(area.top, 91 + 128);
         } else {
-            EXPECT_EQ(tb, CRect(0, 0, 64, c.rect.Height()));
-            EXPECT_EQ(area.left, 64 + 128);
+            EXPECT_EQ(tb, CRect(0, 0, 100, c.rect.Height()));
+            EXPECT_EQ(area.left, 100 + 128);
         }
         CRect predicted;
         frame->GetMonitorArea(&predicted);
@@ -105,7 +105,7 @@ TEST_F(Frames, ThreeContainersShareAFrameOverThreeMonitors)
         auto frame = Make(CRect(0, 0, c.width, 1080));
         frame->SetToolboxCount(3);
         ASSERT_EQ(frame->GetToolboxCount(), 3);
-        EXPECT_EQ(frame->GetToolboxContainer(0)->GetPosition(), 1); // moved off the side
+        EXPECT_EQ(frame->GetToolboxContainer(0)->GetToolboxPos(), 1); // moved off the side
         frame->RecalcLayout(0, 0, 0);
         const CRect a = RectIn(frame->GetToolboxContainer(0), frame.get());
         const CRect b = RectIn(frame->GetToolboxContainer(1), frame.get());
@@ -193,12 +193,12 @@ TEST_F(Frames, SpecialStudiesGetTheEnhancedToolbarAndTheScrollBarItsFlag)
     frame->SetScrollBarFlag(1);
     frame->RecalcLayout(0, 0, 0);
     const CRect area = frame->GetLastMonitorArea();
-    EXPECT_EQ(area.top, 64 + 128 + 30);
+    EXPECT_EQ(area.top, 91 + 128 + 30);
     EXPECT_EQ(area.right, 800 - 18);
     // The prediction leaves both out.
     CRect predicted;
     frame->GetMonitorArea(&predicted);
-    EXPECT_EQ(predicted.top, 64 + 128);
+    EXPECT_EQ(predicted.top, 91 + 128);
     EXPECT_EQ(predicted.right, 800);
 }
 

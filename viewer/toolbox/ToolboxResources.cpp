@@ -1,0 +1,142 @@
+#include "viewer/toolbox/ToolboxResources.h"
+
+#include "Wendril/EXResMngr.h"
+#include "Ylvane/XButtonBmp.h"
+#include "api/config/ButtonInfo.h"
+#include "api/config/LoadedModule.h"
+#include "api/config/VButtonThemeTB.h"
+#include "api/config/VGUIControllerManager.h"
+#include "api/config/VGUIDataManager.h"
+#include "api/config/VTBContainerData.h"
+#include "api/config/VToolboxDataManager.h"
+#include "ui/DialogTemplate.h"
+#include "ui/ResourceModule.h"
+#include "ui/Wnd.h"
+#include "viewer/module/ViewerObject.h"
+
+#include <mutex>
+
+const ResourceBitmap* HalvexToolboxBitmaps(std::size_t* count);
+
+namespace toolbox {
+
+int ZoomBand(int percent)
+{
+    return percent < 120 ? 1 : (percent < 160 ? 2 : 3);
+}
+
+UINT BandImage(int percent, UINT band1, UINT band2, UINT band3)
+{
+    const int band = ZoomBand(percent);
+    return band == 1 ? band1 : (band == 2 ? band2 : band3);
+}
+
+CEXResMngr* BandResManager(int percent)
+{
+    return static_cast<CEXResMngr*>(GetViewerObject(BandImage(percent, 1008, 1012, 1011)));
+}
+
+CString ViewerLibraryFileName()
+{
+    static const CString name = [] {
+        CString own = GetModuleOwnFileName(base::GetModuleOfAddress(reinterpret_cast<const void*>(&ViewerLibraryFileName)));
+        return own.IsEmpty() ? CString(L"Halvex.dll") : own;
+    }();
+    return name;
+}
+
+HINSTANCE ViewerResources()
+{
+    static const HINSTANCE module = [] {
+        std::size_t count = 0;
+        const ResourceBitmap* bitmaps = HalvexToolboxBitmaps(&count);
+        return AfxRegisterResourceModule(ViewerLibraryFileName(), bitmaps, count);
+    }();
+    return module;
+}
+
+void RegisterToolboxTemplates()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const DWORD popup = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        CDialogTemplate more(L"", popup, 0, 0, 295, 122, L"Tahoma", 10);
+        more.Control(L"", 1002, L"SysTabControl32", WS_VISIBLE | WS_TABSTOP, 0, 0, 295, 122);
+        AfxRegisterDialogTemplate(1000, more);
+        AfxRegisterDialogTemplate(1001, CDialogTemplate(L"", WS_CHILD, 0, 0, 187, 98, L"Tahoma", 9));
+        AfxRegisterDialogTemplate(1003, CDialogTemplate(L"", WS_POPUP, 0, 0, 40, 60, L"Tahoma", 9));
+        CDialogTemplate info(L"", popup, 0, 0, 107, 239, L"Tahoma", 9);
+        info.Control(L"", 1011, L"SysTabControl32", WS_VISIBLE | WS_TABSTOP, 0, 0, 107, 239);
+        AfxRegisterDialogTemplate(1010, info);
+    });
+}
+
+namespace {
+
+template <typename T>
+T* ToolboxViewerObject(UINT id)
+{
+    return static_cast<T*>(GetViewerObject(id));
+}
+
+} // namespace
+
+CXButtonBmp* MakeToolButton(CWnd* parent, HINSTANCE module, UINT toolId, int percent, bool mask)
+{
+    auto* registry = ToolboxViewerObject<CVGUIDataManager>(5005);
+    _BUTTON_INFO* info = registry != nullptr ? registry->GetBtnInfo(module, toolId) : nullptr;
+    if (info == nullptr || parent == nullptr)
+        return nullptr;
+    auto* button = new CXButtonBmp(-1);
+    // A tool's button is always a shown child of its bar, whatever else its style says.
+    if (!button->Create(info->Caption, info->Style | WS_CHILD | WS_VISIBLE, CRect(), parent, toolId)) {
+        delete button;
+        return nullptr;
+    }
+    auto* theme = new CVButtonThemeTB(percent);
+    theme->SetBkColor(kBackground);
+    button->SetTheme(theme);
+    if (mask)
+        button->SetMask(kToolMask);
+    button->SetHInstance(module);
+    button->SetBtnState(info->ImageMask);
+    button->SetImgOrder(1);
+    if (toolId == kRefreshTool) {
+        auto* data = ToolboxViewerObject<CVToolboxDataManager>(5006);
+        button->EnableWindow(data != nullptr && data->GetEnalbeRefreshBtn() != 0 ? TRUE : FALSE);
+    }
+    return button;
+}
+
+bool IsRadioToolButton(const CXButtonBase* button)
+{
+    return button != nullptr && (button->GetBtnStyle() & 4) != 0;
+}
+
+int RunToolboxTool(CWnd* window, HINSTANCE module, UINT toolId, bool radio)
+{
+    auto* controllers = ToolboxViewerObject<CVGUIControllerManager>(5004);
+    CVGUIController* controller = controllers != nullptr ? controllers->GetGUIController(module) : nullptr;
+    if (controller == nullptr)
+        return 0;
+    const int answer = controller->OnCmd(window != nullptr ? window->GetSafeHwnd() : nullptr, module, toolId);
+    if (answer == 1 && radio) {
+        auto* data = ToolboxViewerObject<CVToolboxDataManager>(5006);
+        if (CVTBContainerData* container = data != nullptr ? data->GetTBContainerData() : nullptr)
+            container->SelectRadioBtn(module, toolId);
+    }
+    return answer;
+}
+
+void RecordRecentTool(HINSTANCE module, UINT toolId)
+{
+    if (auto* data = ToolboxViewerObject<CVToolboxDataManager>(5006))
+        data->AddRecentBtn(module, toolId);
+}
+
+HINSTANCE ModuleOfToolFile(const CString& fileName)
+{
+    return FindLoadedModule(fileName);
+}
+
+} // namespace toolbox

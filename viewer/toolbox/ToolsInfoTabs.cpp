@@ -1,0 +1,98 @@
+#include "viewer/toolbox/ToolsInfoTabs.h"
+
+#include "Ylvane/XTabCtrl.h"
+#include "api/config/VGUIControllerManager.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/module/ViewerObject.h"
+#include "viewer/toolbox/VToolsInfoPage.h"
+
+namespace toolsinfo {
+
+namespace {
+
+constexpr const wchar_t* kProtocolTab = L"Protocol";
+
+CVGUIControllerManager* ToolsInfoControllers()
+{
+    return static_cast<CVGUIControllerManager*>(GetViewerObject(5004));
+}
+
+} // namespace
+
+void AddGeneralTab(CXTabCtrl& tabs, int zoomPercent, bool disabled)
+{
+    auto* page = new CVToolsInfoPage;
+    if (!page->CreatePage(&tabs)) {
+        delete page;
+        return;
+    }
+    if (tabs.AddItem(CVViewerMLSupport::GetString(1266), page) < 0) {
+        delete page;
+        return;
+    }
+    CVGUIControllerManager* controllers = ToolsInfoControllers();
+    for (int i = 0; controllers != nullptr && i < controllers->GetGUIControllerSize(); ++i) {
+        CVGUIController* controller = controllers->GetGUIController(i);
+        CWnd* window = controller != nullptr ? controller->CreateToolsInfoWnd(page->GetSafeHwnd(), 0, zoomPercent)
+                                             : nullptr;
+        if (window == nullptr)
+            continue;
+        if (disabled && window->GetSafeHwnd() != nullptr)
+            window->EnableWindow(FALSE);
+        page->AddWindow(window);
+    }
+}
+
+int AddProtocolTab(CXTabCtrl& tabs, HINSTANCE module, int zoomPercent)
+{
+    CVGUIControllerManager* controllers = ToolsInfoControllers();
+    CVGUIController* controller =
+        module != nullptr && controllers != nullptr ? controllers->GetGUIController(module) : nullptr;
+    if (controller == nullptr)
+        return 0;
+    auto* page = new CVToolsInfoPage;
+    if (!page->CreatePage(&tabs)) {
+        delete page;
+        return 0;
+    }
+    CWnd* window = controller->CreateToolsInfoWnd(page->GetSafeHwnd(), 1, zoomPercent);
+    if (window == nullptr) {
+        page->DestroyWindow();
+        delete page;
+        return 0;
+    }
+    RemoveProtocolTab(tabs);
+    const int index = tabs.AddItem(kProtocolTab, page);
+    if (index < 0) {
+        page->AddWindow(window);
+        page->DestroyWindow();
+        delete page;
+        return 0;
+    }
+    page->AddWindow(window);
+    tabs.Reposition(index);
+    tabs.SetCurItem(index);
+    return 1;
+}
+
+int RemoveProtocolTab(CXTabCtrl& tabs)
+{
+    if (tabs.GetItemWnd(CString(kProtocolTab)) != nullptr)
+        tabs.RemoveItem(kProtocolTab);
+    return 1;
+}
+
+int EnableTabTools(CXTabCtrl& tabs, int enable)
+{
+    for (int i = 0; i < tabs.GetPageCount(); ++i) {
+        auto* page = dynamic_cast<CVToolsInfoPage*>(tabs.GetItemWnd(i));
+        if (page == nullptr || page->GetSafeHwnd() == nullptr)
+            continue;
+        for (int w = 0; w < page->GetWindowCount(); ++w)
+            if (CWnd* window = page->GetWindowAt(w); window != nullptr && window->GetSafeHwnd() != nullptr)
+                window->EnableWindow(enable != 0 ? TRUE : FALSE);
+    }
+    return 1;
+}
+
+} // namespace toolsinfo

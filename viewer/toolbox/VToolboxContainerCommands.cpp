@@ -1,0 +1,192 @@
+// What the toolbox window does on its buttons, on the state codes of the frame and the layout
+// manager, and on the notifications of the toolbar-container data it observes.
+#include "viewer/toolbox/VToolboxContainer.h"
+
+#include "Wendril/EXButton.h"
+#include "api/config/VTBContainerData.h"
+#include "api/config/VToolboxData.h"
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/ZeltoTrace.h"
+#include "ui/WinApp.h"
+#include "viewer/module/VWndMammoHPSeq.h"
+#include "viewer/module/VWndPatienInfo.h"
+#include "viewer/toolbox/ToolboxResources.h"
+#include "viewer/toolbox/VToolbox.h"
+#include "viewer/toolbox/VToolboxMore.h"
+#include "viewer/toolbox/VToolsInfoDlg.h"
+#include "viewer/toolbox/VToolsInfoWnd.h"
+
+namespace vtoolboxcontainercommands {
+
+void CheckSwitch(CEXButton* button, int value)
+{
+    if (button == nullptr || button->GetSafeHwnd() == nullptr)
+        return;
+    const int checked = button->GetCheck() == BST_CHECKED ? 1 : 0;
+    if ((value != 0) != (checked != 0))
+        button->SetCheck(value != 0 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+} // namespace vtoolboxcontainercommands
+
+BOOL CVToolboxContainer::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) == kExit) {
+        ZeltoTraceEx(L"SC_CLOSE in CVToolboxContainer::OnCommand\n");
+        if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->GetSafeHwnd() != nullptr)
+            main->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+        return TRUE;
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+int CVToolboxContainer::UpdateState(int code, int flag, int value)
+{
+    if (flag != 0)
+        return 2;
+    switch (code) {
+    case 112: vtoolboxcontainercommands::CheckSwitch(m_hpSwitch.get(), value); break;
+    case 181: ApplyProtocolRemoved(value); break;
+    default: break;
+    }
+    return 2;
+}
+
+void CVToolboxContainer::ApplyProtocolRemoved(int redraw)
+{
+    m_dedicatedFunction.Empty();
+    for (CVToolsInfoDlg* dialog : {m_infoDlg.get()})
+        if (dialog != nullptr && dialog->GetSafeHwnd() != nullptr) {
+            dialog->RemoveProtocolTab();
+            dialog->GetTabCtrl().SetCurItem(0);
+        }
+    if (m_infoWnd != nullptr && m_infoWnd->GetSafeHwnd() != nullptr) {
+        m_infoWnd->RemoveProtocolTab();
+        m_infoWnd->GetTabCtrl().SetCurItem(0);
+    }
+    SyncToolboxes(nullptr, redraw);
+}
+
+int CVToolboxContainer::Update(CVSubject* subject, std::uint64_t code)
+{
+    return Update(subject, static_cast<int>(code), 0);
+}
+
+int CVToolboxContainer::Update(CVSubject* subject, int code, int flag)
+{
+    (void)subject;
+    CVToolboxDataManager* data = GlobalToolboxData();
+    CVTBContainerData* container = data != nullptr ? data->GetTBContainerData() : nullptr;
+    if (flag != 0 || GetSafeHwnd() == nullptr)
+        return 1;
+    const auto eachGroup = [this](auto&& action) {
+        for (std::vector<CVToolbox*>* groups : {&m_groups1, &m_groups2})
+            for (CVToolbox* group : *groups)
+                action(group);
+    };
+    switch (code) {
+    case 100:
+        if (m_patientInfo != nullptr)
+            m_patientInfo->Refresh();
+        break;
+    case 104:
+    case 105:
+    case 106:
+        if (container != nullptr)
+            ChangeGroup(code, container->GetTBType(), container->GetTBIndex());
+        break;
+    case 107: {
+        HINSTANCE module = nullptr;
+        unsigned int id = 0;
+        if (container != nullptr)
+            container->GetSelectRadioBtn(&module, &id);
+        eachGroup([&](CVToolbox* group) { group->CheckRadioTool(module, id); });
+        if (m_more != nullptr)
+            m_more->CheckRadioTool(module, id);
+        break;
+    }
+    case 108:
+        if (m_more != nullptr)
+            m_more->RebuildRecentButtons();
+        break;
+    case 109: SyncToolboxes(nullptr, 1); break;
+    case 110: {
+        HINSTANCE module = nullptr;
+        unsigned int id = 0;
+        int enable = 0;
+        if (container != nullptr)
+            container->GetEnableBtn(&module, &id, &enable);
+        eachGroup([&](CVToolbox* group) { group->EnableTool(module, id, enable); });
+        if (m_more != nullptr)
+            m_more->EnableTool(module, id, enable);
+        break;
+    }
+    case 111:
+        eachGroup([](CVToolbox* group) { group->EnableAllTools(0); });
+        if (m_more != nullptr)
+            m_more->EnableAllTools(0);
+        break;
+    case 150:
+        if (m_more != nullptr)
+            m_more->CloseMoreDialog();
+        break;
+    case 151:
+        if (m_more != nullptr)
+            m_more->CloseRecentPopup();
+        break;
+    case 160:
+        if (container != nullptr && container->GetShowTBInfoIndex() != MonitorIndex(0) && m_infoDlg != nullptr &&
+            m_infoDlg->GetSafeHwnd() != nullptr)
+            m_infoDlg->ShowWindow(SW_HIDE);
+        break;
+    case 170:
+        if (container != nullptr)
+            EnableWindow(container->IsEnable() != 0 ? TRUE : FALSE);
+        break;
+    case 171:
+        if (container != nullptr)
+            m_dedicatedFunction = container->GetDedicatedFunction();
+        break;
+    case 172:
+        if (m_mammo != nullptr)
+            m_mammo->Refresh();
+        break;
+    case 182: SyncToolboxes(nullptr, 0); break;
+    default: break;
+    }
+    return 1;
+}
+
+void CVToolboxContainer::ChangeGroup(int code, int type, int index)
+{
+    CVToolboxDataManager* data = GlobalToolboxData();
+    std::vector<CVToolbox*>* groups = GetToolboxList(type);
+    if (data == nullptr || groups == nullptr || index < 0)
+        return;
+    const CVToolboxData* record = data->GetToolboxData(type, index);
+    const auto at = static_cast<std::size_t>(index);
+    if (code == 104) {
+        if (record == nullptr || index != static_cast<int>(groups->size()))
+            return;
+        for (CVToolbox* group : *groups)
+            if (group->IsShowingToolbox(record) != 0)
+                return;
+        if (CVToolbox* group = MakeGroup(type, index, 1000 + static_cast<UINT>(index), data))
+            groups->push_back(group);
+    } else if (code == 105) {
+        if (at >= groups->size())
+            return;
+        CVToolbox* group = (*groups)[at];
+        if (group->GetSafeHwnd() != nullptr)
+            group->DestroyWindow();
+        delete group;
+        groups->erase(groups->begin() + static_cast<std::ptrdiff_t>(at));
+    } else {
+        if (at >= groups->size() || record == nullptr)
+            return;
+        (*groups)[at]->RemoveAllButtons();
+        FillGroup((*groups)[at], type, index, data);
+    }
+    RecalcLayout();
+    RedrawAll();
+}

@@ -1,0 +1,154 @@
+#include "viewer/toolbox/VToolboxMoreDlg.h"
+
+#include "Wendril/EXResMngr.h"
+#include "api/config/ButtonInfo.h"
+#include "api/config/VGUIDataManager.h"
+#include "viewer/module/ViewerObject.h"
+#include "viewer/toolbox/ToolboxResources.h"
+#include "viewer/toolbox/VToolboxMorePage.h"
+
+namespace vtoolboxmoredlg {
+
+CVGUIDataManager* ToolRegistry()
+{
+    return static_cast<CVGUIDataManager*>(GetViewerObject(5005));
+}
+
+} // namespace vtoolboxmoredlg
+
+BEGIN_MESSAGE_MAP(CVToolboxMoreDlg, CEXDialog)
+    ON_WM_SIZE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CVToolboxMoreDlg::CVToolboxMoreDlg(int zoomPercent, int commandMode, CWnd* parent)
+    : CEXDialog(kTemplate, parent), m_zoomPercent(zoomPercent), m_commandMode(commandMode), m_parent(parent),
+      m_resources(toolbox::ViewerResources())
+{
+    toolbox::RegisterToolboxTemplates();
+}
+
+CVToolboxMoreDlg::~CVToolboxMoreDlg()
+{
+    if (GetSafeHwnd() != nullptr)
+        DestroyWindow();
+}
+
+BOOL CVToolboxMoreDlg::Create(UINT templateId, CWnd* parent)
+{
+    toolbox::RegisterToolboxTemplates();
+    m_parent = parent;
+    return CEXDialog::Create(templateId, parent);
+}
+
+BOOL CVToolboxMoreDlg::OnInitDialog()
+{
+    CEXDialog::OnInitDialog();
+    m_tab.SubclassDlgItem(kTabControl, this);
+    if (CEXResMngr* resources = toolbox::BandResManager(m_zoomPercent)) {
+        SetTheme(resources->GetTheme(903000022));
+        if (m_tab.GetSafeHwnd() != nullptr)
+            m_tab.SetTheme(resources->GetTheme(914000021));
+    }
+    return TRUE;
+}
+
+void CVToolboxMoreDlg::BuildPages()
+{
+    CVGUIDataManager* registry = vtoolboxmoredlg::ToolRegistry();
+    if (registry == nullptr)
+        return;
+    CRect window;
+    GetWindowRect(&window);
+    for (int g = 0; g < registry->GetToolsCount(); ++g) {
+        CString caption = registry->GetToolsCaption(g);
+        if (caption.IsEmpty())
+            continue;
+        auto* page = new CVToolboxMorePage(m_zoomPercent, m_commandMode, &m_tab);
+        if (!page->CreatePage(&m_tab)) {
+            delete page;
+            continue;
+        }
+        page->SetColumns(window.Width() / 40);
+        CString group = caption;
+        const int count = registry->GetBtnCount(group);
+        for (int i = 0; i < count; ++i) {
+            int index = i;
+            if (_BUTTON_INFO* info = registry->GetBtnInfo(group, &index))
+                page->AddButton(toolbox::ModuleOfToolFile(info->moduleFileName), info->CommandID);
+        }
+        CString name;
+        name.Format(L" %s ", static_cast<LPCWSTR>(caption));
+        if (m_tab.AddItem(name, page) < 0)
+            delete page;
+    }
+    m_pagesBuilt = 1;
+}
+
+void CVToolboxMoreDlg::OnSize(UINT type, int cx, int cy)
+{
+    (void)type;
+    Default();
+    if (cx <= 0 || cy <= 0 || m_tab.GetSafeHwnd() == nullptr)
+        return;
+    if (m_pagesBuilt == 0)
+        BuildPages();
+    CRect client;
+    GetClientRect(&client);
+    m_tab.MoveWindow(&client, FALSE);
+    m_tab.Reposition(-1);
+    m_tab.SetCurItem(0);
+}
+
+void CVToolboxMoreDlg::OnDestroy()
+{
+    if (m_tab.GetSafeHwnd() != nullptr)
+        m_tab.DestroyWindow();
+    CEXDialog::OnDestroy();
+}
+
+CVToolboxMorePage* CVToolboxMoreDlg::GetPage(const CString& group) const
+{
+    return m_tab.GetSafeHwnd() != nullptr ? dynamic_cast<CVToolboxMorePage*>(m_tab.GetItemWnd(group)) : nullptr;
+}
+
+int CVToolboxMoreDlg::CheckRadioTool(HINSTANCE module, UINT toolId)
+{
+    CVGUIDataManager* registry = vtoolboxmoredlg::ToolRegistry();
+    if (registry == nullptr || registry->GetBtnInfo(module, toolId) == nullptr)
+        return 1;
+    for (int g = 0; g < registry->GetToolsCount(); ++g) {
+        const CString caption = registry->GetToolsCaption(g);
+        if (CVToolboxMorePage* page = caption.IsEmpty() ? nullptr : GetPage(caption);
+            page != nullptr && page->GetSafeHwnd() != nullptr)
+            page->CheckRadioTool(module, toolId);
+    }
+    return 1;
+}
+
+int CVToolboxMoreDlg::EnableTool(HINSTANCE module, UINT toolId, int enable)
+{
+    CVGUIDataManager* registry = vtoolboxmoredlg::ToolRegistry();
+    _BUTTON_INFO* info = registry != nullptr ? registry->GetBtnInfo(module, toolId) : nullptr;
+    if (info == nullptr)
+        return 1;
+    if (CVToolboxMorePage* page = GetPage(info->Group); page != nullptr && page->GetSafeHwnd() != nullptr)
+        page->EnableTool(module, toolId, enable);
+    return 1;
+}
+
+void CVToolboxMoreDlg::EndWithParent(int result)
+{
+    EndDialog(result);
+    if (result == IDOK)
+        if (auto* dialog = dynamic_cast<CDialog*>(m_parent); dialog != nullptr && dialog->GetSafeHwnd() != nullptr)
+            dialog->EndDialog(result);
+}
+
+BOOL CVToolboxMoreDlg::PreTranslateMessage(MSG* msg)
+{
+    // A palette of tools: Escape and Return do not end it.
+    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN))
+        return TRUE;
+    return CEXDialog::PreTranslateMessage(msg);
+}

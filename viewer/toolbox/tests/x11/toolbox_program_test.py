@@ -1,0 +1,163 @@
+"""The toolbox of the program's viewer frame under Xvfb (1280 x 1024), on the study opened as the
+program's screen tests open it: on the left, 100 pixels wide, a header of 40 rows, the first
+group at y 153, the more-tools strip at y 929 and the bottom row at y 999, the thumbnail bar from
+x 100. A click on a tool of the 2D plug-in puts it on the recent pop-up beside the more button;
+the more-tools dialog stays open on Escape and ends on a page's tool; the exit button ends the
+program with code 0. Skips where the screen tests skip."""
+import os
+import sys
+import time
+import unittest
+
+import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..",
+                                "app", "Shell", "tests", "x11"))
+
+import pelidor_screen_test as screen  # takes the program from the command line
+import ct_medium
+from x11kit import wait_for
+
+BACKGROUND = (108, 111, 133)
+HEADER = (77, 78, 98)
+GROUP_FRAME = (76, 77, 97)
+PAGE = BACKGROUND
+MORE_BUTTON = (92, 950)
+MORE_TOOLS = (50, 983)
+EXIT = (80, 1010)
+POPUP = (98, 900, 154, 970)
+
+
+class ToolboxTest(screen.ScreenCase):
+
+    def colour(self):
+        shot = os.path.join(self.home.root, "colour.ppm")
+        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + shot)
+        return ct_medium.read_pnm(shot, colour=True).astype(int)
+
+    def click(self, x, y):
+        self.display.tool("xdotool", "mousemove", "--sync", str(x), str(y))
+        self.display.tool("xdotool", "click", "1")
+
+    @staticmethod
+    def holds(shot, area, picture):
+        left, top, right, bottom = area
+        part = shot[top:bottom, left:right]
+        h, w = picture.shape[:2]
+        for py in range(0, part.shape[0] - h + 1):
+            for px in range(0, part.shape[1] - w + 1):
+                if np.array_equal(part[py:py + h, px:px + w], picture):
+                    return True
+        return False
+
+    @staticmethod
+    def is_colour(pixel, colour):
+        return tuple(int(v) for v in pixel) == colour
+
+    def tool_buttons(self, shot):
+        """The middles of the buttons in the groups' area: runs of pixels that are neither the
+        band's, the frames' nor black, 30 or more wide, on rows 160 to 920."""
+        found = []
+        for y in range(160, 920, 4):
+            row = shot[y, 4:96]
+            plain = np.all(row == BACKGROUND, axis=1) | np.all(row == GROUP_FRAME, axis=1) | np.all(row == 0, axis=1)
+            xs = np.nonzero(~plain)[0]
+            if len(xs) >= 30:
+                runs = np.split(xs, np.nonzero(np.diff(xs) > 1)[0] + 1)
+                for run in runs:
+                    if len(run) >= 30:
+                        x = 4 + int(run[len(run) // 2])
+                        bottom = y
+                        while bottom < 920 and not (self.is_colour(shot[bottom, x], BACKGROUND) or
+                                                    self.is_colour(shot[bottom, x], GROUP_FRAME)):
+                            bottom += 1
+                        middle = (x, (y + bottom) // 2)
+                        if not any(abs(middle[0] - fx) < 20 and abs(middle[1] - fy) < 44 for fx, fy in found):
+                            found.append(middle)
+        return found
+
+    def test_the_toolbox_stands_on_the_left_and_its_buttons_run_their_tools(self):
+        p = self.open_study()
+        self.assertTrue(wait_for(lambda: self.tool_buttons(self.colour()), 60), self.home.output(p)[-3000:])
+        shot = self.colour()
+        # The header: rows 1 to 40 in the header colour at both edges, the band's colour below.
+        for x in (1, 98):
+            self.assertTrue(all(self.is_colour(shot[y, x], HEADER) for y in range(1, 41)), shot[1:42, x])
+            self.assertTrue(self.is_colour(shot[41, x], BACKGROUND), shot[41, x])
+        # The band is 100 pixels wide: its edge is black, the thumbnail bar starts at x 100.
+        self.assertTrue(self.is_colour(shot[500, 99], (0, 0, 0)), shot[500, 99])
+        self.assertFalse(self.is_colour(shot[500, 100], BACKGROUND))
+        # The first group's window from y 153: its inner frame two pixels in.
+        frames = [y for y in range(140, 400) if all(self.is_colour(shot[y, x], GROUP_FRAME) for x in range(2, 98))]
+        self.assertEqual(frames[0], 155, frames)
+        # The strip from y 929: the more button one pixel in; the bottom row's buttons at y 999.
+        below = [y for y in range(900, 1000) if not self.is_colour(shot[y, MORE_BUTTON[0]], BACKGROUND)]
+        self.assertEqual(below[0], 930, below)
+        self.assertFalse(self.is_colour(shot[999, 10], BACKGROUND))
+        self.assertTrue(self.is_colour(shot[998, 10], BACKGROUND))
+
+        # A tool of the 2D plug-in: once clicked, the recent pop-up shows its picture.
+        buttons = self.tool_buttons(shot)
+        self.assertTrue(buttons)
+        x, y = buttons[0]
+        self.click(x, y)
+        # The recent strip left of the more button shows it as its group does (a mode tool
+        # clicked shows pressed in both).
+        self.display.tool("xdotool", "mousemove", "--sync", "50", "45")
+
+        def recent():
+            now = self.colour()
+            picture = now[y - 10:y + 10, x - 10:x + 10]
+            return (picture,) if self.holds(now, (1, 929, 88, 970), picture) else None
+        found = wait_for(recent, 30)
+        self.assertTrue(found, self.home.output(p)[-3000:])
+        picture = found[0]
+        self.click(*MORE_BUTTON)
+        self.assertTrue(wait_for(lambda: self.holds(self.colour(), POPUP, picture), 30), self.home.output(p)[-3000:])
+        self.click(*MORE_BUTTON)
+
+        # The more-tools dialog right of the band; Escape leaves it open, a page's tool ends it.
+        before = self.colour()
+        self.click(*MORE_TOOLS)
+
+        def changed():
+            now = self.colour()
+            ys, xs = np.nonzero(np.any(now[:, 100:] != before[:, 100:], axis=2))
+            return (now, (100 + xs.min(), ys.min(), 100 + xs.max() + 1, ys.max() + 1)) if len(xs) > 1000 else None
+        opened = wait_for(changed, 30)
+        self.assertTrue(opened, self.home.output(p)[-3000:])
+        shot, (left, top, right, bottom) = opened
+        self.assertEqual(left, 100)
+        self.display.tool("xdotool", "key", "Escape")
+        time.sleep(1.5)
+        self.assertTrue(np.array_equal(self.colour()[top:bottom, left:right], shot[top:bottom, left:right]))
+        # The tabs across the dialog's top: the first page that shows a tool (a button that
+        # is not in the page's colour) has it clicked, which ends the dialog.
+
+        def page_tool():
+            now = self.colour()
+            area = now[top + 50:bottom - 10, left + 10:right - 10]
+            ys, xs = np.nonzero(np.any(area != BACKGROUND, axis=2) & np.any(area != 0, axis=2))
+            return (left + 10 + int(np.median(xs[ys == ys.min()])), top + 50 + int(ys.min()) + 15) if len(xs) > 200 \
+                else None
+        spot = None
+        for tab in range(left + 50, right - 20, 60):
+            self.click(tab, top + 30)
+            spot = wait_for(page_tool, 3)
+            if spot:
+                break
+        self.assertTrue(spot, (left, top, right, bottom))
+        self.click(*spot)
+        # The dialog's title and tab rows are gone (the tool may change the views below them).
+        self.assertTrue(wait_for(lambda: np.array_equal(self.colour()[top:top + 45, left:right],
+                                                         before[top:top + 45, left:right]), 30))
+        self.click(*EXIT)
+        boxes = wait_for(lambda: self.display.windows("^Information$", p.pid))
+        self.assertTrue(boxes, self.home.output(p)[-3000:])
+        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
+        self.display.tool("xdotool", "key", "Return")
+        self.assertEqual(p.wait(timeout=30), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
