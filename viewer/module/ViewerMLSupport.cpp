@@ -29,6 +29,9 @@ CTextTable& CVViewerMLSupport::Texts()
         {1165, L"Loading"},
         {1174, L"Clipboard"},
         {1180, L"Delete the selected captured images?"},
+        {1194, L"Series"},
+        {1195, L"Captures"},
+        {1196, L"Images"},
         {1209, L"Thumbnail 1"},
         {1210, L"Thumbnail 2"},
         {1211, L"Thumbnail 3"},
@@ -146,6 +149,7 @@ CTextTable& CVViewerMLSupport::Texts()
         {1427, L"Cine: faster"},
         {1428, L"Cine: slower"},
         {1468, L"Save job to server"},
+        {1476, L"New images have arrived at the archive since this exam was opened. Close it anyway?"},
         {1479, L"Send host command"},
         {1481, L"Toggle frame size"},
     };
