@@ -30,6 +30,7 @@
 #include "viewer/viewmodel/VRelationManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace thumbnailcontainerstudy {
 
@@ -524,18 +525,19 @@ void CVThumbnailContainer::MarkThumbnails(const std::vector<int>& targets, int r
     if (reset != 0) {
         for (int i = 0; i < m_paramSet->GetThumbnailCount(); ++i)
             if (CVThumbnailParameter* thumbnail = m_paramSet->GetThumbnail(i)) {
-                int none = 0;
+                std::intptr_t none = 0;
                 thumbnail->SetParam(MarkId(kLoadingMark, i), &none, nullptr);
             }
         if (m_view)
             m_view->ReDrawView(-1);
     }
-    int value = complete != 0 ? 1 : 2;
+    // The loading mark is pointer-sized.
+    std::intptr_t value = complete != 0 ? 1 : 2;
     for (int target : targets) {
         CVThumbnailParameter* thumbnail = m_paramSet->GetThumbnail(target);
         if (thumbnail == nullptr)
             continue;
-        int current = 0;
+        std::intptr_t current = 0;
         thumbnail->GetParam(MarkId(kLoadingMark, target), &current, nullptr);
         if (!(value == 2 && current == 1))
             thumbnail->SetParam(MarkId(kLoadingMark, target), &value, nullptr);
