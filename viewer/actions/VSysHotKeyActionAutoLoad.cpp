@@ -58,7 +58,7 @@ void SetFlag(UINT key, int flag)
 IXMLDOMNodePtr MakeRequest(const wchar_t* object, const wchar_t* action, IXMLDOMNodePtr& request)
 {
     IXMLDOMNodePtr root = CreateXMLDocument(L"worklist", TRUE);
-    request = AppendChildElement(root, L"request", CString(), 3, L"object", object, L"action", action, L"type", L"");
+    request = AppendChildElement(root, L"request", CString(), 6, L"object", object, L"action", action, L"type", L"");
     return root;
 }
 
@@ -112,6 +112,55 @@ void CVSysHotKeyActionProcessor::SetAdditionalImageEnable(int flag)
     sys_hotkey_autoload::SetFlag(sys_hotkey_autoload::kAdditionalImageFlag, flag);
 }
 
+// Adds to the add document what the answer brings that the loaded studies lack; refreshed
+// keeps the studies with a changed series, changed those series.
+void CVSysHotKeyActionProcessor::CompareRefreshAnswer(IXMLDOMNodePtr answer, int multiframe, IXMLDOMNodePtr add,
+                                                      std::vector<CString>& refreshed, CStringList& changed)
+{
+    using namespace sys_hotkey_autoload;
+    CVDataManager* data = Data();
+    if (data == nullptr || !answer)
+        return;
+    IXMLDOMNodeListPtr studies = SelectNodes(answer, L"//study");
+    for (long i = 0; studies && i < studies->Getlength(); ++i) {
+        IXMLDOMNodePtr node = studies->Getitem(i);
+        const CString studyUID = GetChildText(node, L"study_instance_uid");
+        CVDataStudyInfo* study = data->FindStudyByUID(studyUID);
+        IXMLDOMNodePtr studyElement;
+        if (study != nullptr) {
+            study->RefreshStudyInfo(node);
+            refreshed.push_back(studyUID);
+            studyElement = AppendChildElement(add, L"study_null", CString(), 0);
+        } else {
+            studyElement = AddCopy(add, L"study", node, studyUID, CString());
+        }
+        int studyChanged = 0;
+        IXMLDOMNodeListPtr seriesList = SelectNodes(node, L"series");
+        for (long j = 0; seriesList && j < seriesList->Getlength(); ++j) {
+            IXMLDOMNodePtr seriesNode = seriesList->Getitem(j);
+            const CString seriesUID = GetChildText(seriesNode, L"series_instance_uid");
+            CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(seriesUID, 0) : nullptr;
+            if (series != nullptr) {
+                const bool differs = series->GetVerifyTime() != study->GetVerifyTime();
+                SetAttribute(seriesNode, L"need_update", differs ? L"1" : L"0");
+                series->RefreshSeriesInfo(seriesNode);
+                if (differs) {
+                    changed.AddTail(seriesUID);
+                    studyChanged = 1;
+                }
+                IXMLDOMNodePtr seriesNull = AppendChildElement(studyElement, L"series_null", CString(), 0);
+                AddNewInstances(study, seriesNode, seriesNull, studyElement, studyUID, seriesUID, multiframe);
+            } else {
+                AddCopy(studyElement, L"series", seriesNode, studyUID, seriesUID);
+            }
+        }
+        // A study whose series are all unchanged leaves the refreshed list; the studies
+        // refreshed before it keep their places.
+        if (study != nullptr && studyChanged == 0)
+            refreshed.erase(std::remove(refreshed.begin(), refreshed.end(), studyUID), refreshed.end());
+    }
+}
+
 int CVSysHotKeyActionProcessor::ActionAutoLoading(UINT, UINT)
 {
     using namespace sys_hotkey_autoload;
@@ -140,44 +189,7 @@ int CVSysHotKeyActionProcessor::ActionAutoLoading(UINT, UINT)
     if (studyList != nullptr && studyList->Send(kRefreshRequest, nullptr, &record) == 1) {
         int multiframe = 0;
         studyList->Request(kMultiframeRequest, nullptr, nullptr, &multiframe);
-        IXMLDOMNodeListPtr studies = SelectNodes(record.second, L"//study");
-        for (long i = 0; studies && i < studies->Getlength(); ++i) {
-            IXMLDOMNodePtr node = studies->Getitem(i);
-            const CString studyUID = GetChildText(node, L"study_instance_uid");
-            CVDataStudyInfo* study = data->FindStudyByUID(studyUID);
-            IXMLDOMNodePtr studyElement;
-            if (study != nullptr) {
-                study->RefreshStudyInfo(node);
-                refreshed.push_back(studyUID);
-                studyElement = AppendChildElement(add, L"study_null", CString(), 0);
-            } else {
-                studyElement = AddCopy(add, L"study", node, studyUID, CString());
-            }
-            int studyChanged = 0;
-            IXMLDOMNodeListPtr seriesList = SelectNodes(node, L"series");
-            for (long j = 0; seriesList && j < seriesList->Getlength(); ++j) {
-                IXMLDOMNodePtr seriesNode = seriesList->Getitem(j);
-                const CString seriesUID = GetChildText(seriesNode, L"series_instance_uid");
-                CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(seriesUID, 0) : nullptr;
-                if (series != nullptr) {
-                    const bool differs = series->GetVerifyTime() != study->GetVerifyTime();
-                    SetAttribute(seriesNode, L"need_update", differs ? L"1" : L"0");
-                    series->RefreshSeriesInfo(seriesNode);
-                    if (differs) {
-                        changed.AddTail(seriesUID);
-                        studyChanged = 1;
-                    }
-                    IXMLDOMNodePtr seriesNull = AppendChildElement(studyElement, L"series_null", CString(), 0);
-                    AddNewInstances(study, seriesNode, seriesNull, studyElement, studyUID, seriesUID, multiframe);
-                } else {
-                    AddCopy(studyElement, L"series", seriesNode, studyUID, seriesUID);
-                }
-            }
-            // A study whose series are all unchanged leaves the refreshed list; the studies
-            // refreshed before it keep their places.
-            if (study != nullptr && studyChanged == 0)
-                refreshed.erase(std::remove(refreshed.begin(), refreshed.end(), studyUID), refreshed.end());
-        }
+        CompareRefreshAnswer(record.second, multiframe, add, refreshed, changed);
         ZeltoTraceEx(L"CVSysHotKeyActionProcessor::ActionAutoLoading 2\n");
         if (layout != nullptr)
             layout->ResetImageSetDataAfterAutoLoading(add);

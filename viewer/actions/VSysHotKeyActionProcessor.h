@@ -14,8 +14,11 @@
 #include "viewer/module/HalvexExport.h"
 #include "xml/XMLDOMNode.h"
 
+class CStringList;
+
 #include <map>
 #include <string>
+#include <vector>
 
 class HALVEX_EXPORT CVSysHotKeyActionProcessor : public CVUIComponent {
 public:
@@ -53,6 +56,9 @@ public:
     void ForgetModifyTime(CString studyUID);
     void SetAutoLoadingEnable(int flag);
     void SetAdditionalImageEnable(int flag);
+    // One refresh answer of automatic loading against the loaded studies.
+    void CompareRefreshAnswer(IXMLDOMNodePtr answer, int multiframe, IXMLDOMNodePtr add,
+                              std::vector<CString>& refreshed, CStringList& changed);
 
     // The next-exam request (module message 1731) after the last exam closed.
     struct NextExamRecord {
