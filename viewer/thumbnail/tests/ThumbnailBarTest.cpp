@@ -12,19 +12,28 @@
 #include "testkit/TestKit.h"
 #include "ui/UiThread.h"
 #include "ui/WinApp.h"
+#include "Wendril/EXButton.h"
 #include "Wendril/EXTabCtrl.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/thumbnail/VThumbnailParamSet.h"
 #include "viewer/thumbnail/VThumbnailParameter.h"
+#include "viewer/thumbnail/VThumbnailView.h"
 #include "viewer/thumbnail/VThumbnailWnd.h"
 #include "viewer/viewmodel/VRelationManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <thread>
 
 namespace thumbnailbartest {
 
@@ -243,4 +252,149 @@ TEST_F(ThumbnailBarTest, NearLinePollEndsWhenTheStudyIsReadyOrGone)
     CVDataManager::Instance().ReleaseAll();
     bar.SendMessage(WM_TIMER, CVThumbnailContainer::kHsmTimer, 0);
     EXPECT_EQ(bar.IsHsmTimerRunning(), 0);
+}
+
+namespace thumbnailbartest {
+
+bool UnderXvfb()
+{
+    const char* flag = std::getenv("THUMBNAIL_BAR_XVFB");
+    return flag != nullptr && std::string(flag) == "1";
+}
+
+void Pump(int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        AfxPumpPendingMessages();
+        RunQueuedUiWork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+// The screen as RGB rows (ImageMagick's import of the root window).
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+    COLORREF At(int x, int y) const
+    {
+        const unsigned char* p =
+            rgb.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return RGB(p[0], p[1], p[2]);
+    }
+    // The pixels of the rectangle (screen coordinates) that differ from the colour.
+    int Differing(const CRect& rect, COLORREF colour) const
+    {
+        int count = 0;
+        for (int y = std::max(0, static_cast<int>(rect.top)); y < std::min(height, static_cast<int>(rect.bottom)); ++y)
+            for (int x = std::max(0, static_cast<int>(rect.left)); x < std::min(width, static_cast<int>(rect.right)); ++x)
+                count += At(x, y) != colour ? 1 : 0;
+        return count;
+    }
+};
+
+bool TakeShot(const std::string& name, Shot& shot)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("thumbnail-bar-" + name + ".ppm");
+    if (testkit::RunTool("import -window root -depth 8 " + testkit::Quote(file)) != 0)
+        return false;
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> shot.width >> shot.height >> maxval;
+    in.get();
+    if (magic != "P6" || maxval != 255 || shot.width <= 0 || shot.height <= 0)
+        return false;
+    shot.rgb.resize(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 3);
+    in.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
+    return static_cast<bool>(in);
+}
+
+CRect ScreenRect(CWnd* window)
+{
+    CRect rect;
+    if (window != nullptr && window->GetSafeHwnd() != nullptr)
+        window->GetWindowRect(&rect);
+    return rect;
+}
+
+} // namespace thumbnailbartest
+
+// On an X server of its own: the bar of a study of twelve series shows its background, the
+// four shift buttons, the tab strip and ten cells; clicks posted to the next button step on
+// until the last thumbnail shows, where the button goes disabled.
+TEST_F(ThumbnailBarTest, OnScreenTheBarShowsButtonsTabsAndCellsAndTheNextButtonTurnsThePages)
+{
+    using namespace thumbnailbartest;
+    if (!UnderXvfb()) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        if (std::system("command -v import >/dev/null") != 0)
+            GTEST_SKIP() << "ImageMagick's import is not installed";
+        const std::string command = testkit::OnOwnXServer("-screen 0 1024x768x24") +
+                                    "env THUMBNAIL_BAR_XVFB=1 QT_QPA_PLATFORM=xcb " + testkit::Quote(self) +
+                                    " --gtest_filter=" + filter;
+        std::string output;
+        const int status = testkit::RunTool(command, &output);
+        ASSERT_NE(output.find("[ RUN      ] " + filter), std::string::npos) << output;
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+        return;
+    }
+    const COLORREF background = RGB(108, 111, 133);
+    std::vector<int> twelve(12, 1);
+    Load(L"4.4", twelve);
+    ASSERT_EQ(bar.OpenThumbnail(L"4.4", 0, 0, nullptr), 2);
+    bar.Invalidate();
+    Pump(400);
+    CVThumbnailWnd* window = bar.GetThumbnailWnd();
+    window->RedrawWnd(-1, CRect());
+    Pump(300);
+    Shot before;
+    ASSERT_TRUE(TakeShot("before", before));
+
+    // The bar's own background beside its children: sampled just inside its right edge,
+    // between the top buttons and the thumbnail window.
+    const CRect strip = ScreenRect(&bar);
+    ASSERT_EQ(strip.Width(), 100);
+    const CRect cells = ScreenRect(window);
+    ASSERT_FALSE(cells.IsRectEmpty());
+    const CRect tab = ScreenRect(bar.GetTabCtrl());
+    ASSERT_FALSE(tab.IsRectEmpty());
+    EXPECT_GE(tab.top, cells.bottom);
+    EXPECT_EQ(before.At(strip.right - 1, (strip.top + cells.top) / 2), background);
+    // Each shift button is drawn over the bar: pixels of another colour than the bar's.
+    for (UINT id : {CVThumbnailContainer::kOneBackId, CVThumbnailContainer::kPageBackId,
+                    CVThumbnailContainer::kOneForwardId, CVThumbnailContainer::kPageForwardId}) {
+        const CRect button = ScreenRect(bar.GetButton(id));
+        ASSERT_FALSE(button.IsRectEmpty()) << id;
+        EXPECT_GT(before.Differing(button, background), 20) << id;
+    }
+    // The tab strip is drawn (its caption and edges); each of the ten cells shows its
+    // thumbnail (here the mark of an image that cannot be read) on the black window.
+    EXPECT_GT(before.Differing(tab, background), 50);
+    CVThumbnailView* view = bar.GetThumbnailView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetCellCount(), 10);
+    for (int c = 0; c < 10; ++c) {
+        const CRect cell = view->GetCellRectInView(c) + view->GetPosition().TopLeft() + cells.TopLeft();
+        EXPECT_GT(before.Differing(cell, RGB(0, 0, 0)), 20) << c;
+    }
+
+    // A click posted to the next button steps one thumbnail on; the steps end ten before the
+    // last thumbnail, where the button goes disabled.
+    CEXButton* next = bar.GetButton(CVThumbnailContainer::kNextId);
+    ASSERT_NE(next, nullptr);
+    ASSERT_FALSE(ScreenRect(next).IsRectEmpty());
+    ASSERT_TRUE(next->IsWindowEnabled());
+    next->PostMessage(BM_CLICK, 0, 0);
+    Pump(300);
+    EXPECT_EQ(window->GetFirstIndex(), 1);
+    for (int i = 0; i < 3; ++i)
+        next->PostMessage(BM_CLICK, 0, 0);
+    Pump(300);
+    EXPECT_EQ(window->GetFirstIndex(), 2);
+    EXPECT_FALSE(next->IsWindowEnabled());
 }
