@@ -135,13 +135,17 @@ class ScreenCase(unittest.TestCase):
 
     def panes(self, shot, rows=2, cols=2, margin=20):
         """The panes of the first monitor's rows x cols virtual monitors (2 x 2 by default): the
-        black runs under the toolbar, from the frame's left bar to the screen's right edge, split
+        black runs under the toolbar, from the frame's left bars to the screen's right edge, split
         evenly across."""
         column = shot.shape[1] - margin
         ys = np.nonzero(shot[:, column] < 4)[0]
         runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)[:rows]
+        # The left edge: the first column black all down the last run (the thumbnail bar's
+        # empty space is black too, but its cells and buttons are not); else the first black
+        # pixel a quarter down it.
+        down = (shot[int(runs[-1][0]):int(runs[-1][-1]) + 1, :column] < 4).all(axis=0)
         row = shot[int(runs[-1][len(runs[-1]) // 4])]
-        left = int(np.nonzero(row < 4)[0][0])
+        left = int(np.nonzero(down)[0][0]) if down.any() else int(np.nonzero(row < 4)[0][0])
         width = (shot.shape[1] - left) // cols
         rects = []
         for run in runs:
