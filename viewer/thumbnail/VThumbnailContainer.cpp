@@ -95,14 +95,22 @@ float RatioOf(CWnd* window)
     return GetResRatio(rect.CenterPoint());
 }
 
+// The frame's services come from the library's own slots, as the frame takes them.
 CVToolboxDataManager* Toolbox()
 {
-    return GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
+    return static_cast<CVToolboxDataManager*>(::GetViewerObject(corbant::kViewerToolboxDataManager));
+}
+
+// The slot holds the layout manager as its interface; the manager's own operations are
+// reached only when the object is the manager (test stand-ins answer the interface alone).
+IVLayoutManager* LayoutInterface()
+{
+    return static_cast<IVLayoutManager*>(::GetViewerObject(corbant::kViewerLayoutManager));
 }
 
 CVLayoutManager* Layout()
 {
-    return GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    return dynamic_cast<CVLayoutManager*>(LayoutInterface());
 }
 
 IXCaptureManager* Captures()
@@ -329,7 +337,7 @@ int CVThumbnailContainer::FrameIndex()
     CWnd* parent = GetSafeHwnd() != nullptr ? GetParent() : m_frame;
     if (parent == nullptr)
         parent = m_frame;
-    CVLayoutManager* layout = thumbnailcontainer::Layout();
+    IVLayoutManager* layout = thumbnailcontainer::LayoutInterface();
     int index = -1;
     if (parent != nullptr && layout != nullptr)
         layout->GetValue(thumbnailcontainer::kLayoutFrameIndex, &index, parent);
@@ -542,7 +550,7 @@ void CVThumbnailContainer::ShiftSeries(UINT command)
 CString CVThumbnailContainer::FrameDimension(int frameIndex)
 {
     CString dimension;
-    if (CVLayoutManager* layout = thumbnailcontainer::Layout(); layout != nullptr && frameIndex >= 0)
+    if (IVLayoutManager* layout = thumbnailcontainer::LayoutInterface(); layout != nullptr && frameIndex >= 0)
         layout->GetLayoutParam(thumbnailcontainer::kLayoutDimension, frameIndex, &dimension, nullptr);
     return dimension;
 }
