@@ -21,19 +21,15 @@
 #include "viewer/thumbnail/VThumbnailParameter.h"
 #include "viewer/thumbnail/VThumbnailView.h"
 #include "viewer/thumbnail/VThumbnailWnd.h"
+#include "viewer/thumbnail/tests/ScreenProbe.h"
 #include "viewer/viewmodel/VRelationManager.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace thumbnailbartest {
 
@@ -256,61 +252,6 @@ TEST_F(ThumbnailBarTest, NearLinePollEndsWhenTheStudyIsReadyOrGone)
 
 namespace thumbnailbartest {
 
-bool UnderXvfb()
-{
-    const char* flag = std::getenv("THUMBNAIL_BAR_XVFB");
-    return flag != nullptr && std::string(flag) == "1";
-}
-
-void Pump(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        AfxPumpPendingMessages();
-        RunQueuedUiWork();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
-}
-
-// The screen as RGB rows (ImageMagick's import of the root window).
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-    COLORREF At(int x, int y) const
-    {
-        const unsigned char* p =
-            rgb.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-        return RGB(p[0], p[1], p[2]);
-    }
-    // The pixels of the rectangle (screen coordinates) that differ from the colour.
-    int Differing(const CRect& rect, COLORREF colour) const
-    {
-        int count = 0;
-        for (int y = std::max(0, static_cast<int>(rect.top)); y < std::min(height, static_cast<int>(rect.bottom)); ++y)
-            for (int x = std::max(0, static_cast<int>(rect.left)); x < std::min(width, static_cast<int>(rect.right)); ++x)
-                count += At(x, y) != colour ? 1 : 0;
-        return count;
-    }
-};
-
-bool TakeShot(const std::string& name, Shot& shot)
-{
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("thumbnail-bar-" + name + ".ppm");
-    if (testkit::RunTool("import -window root -depth 8 " + testkit::Quote(file)) != 0)
-        return false;
-    std::ifstream in(file, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> shot.width >> shot.height >> maxval;
-    in.get();
-    if (magic != "P6" || maxval != 255 || shot.width <= 0 || shot.height <= 0)
-        return false;
-    shot.rgb.resize(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 3);
-    in.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
-    return static_cast<bool>(in);
-}
-
 CRect ScreenRect(CWnd* window)
 {
     CRect rect;
@@ -327,22 +268,16 @@ CRect ScreenRect(CWnd* window)
 TEST_F(ThumbnailBarTest, OnScreenTheBarShowsButtonsTabsAndCellsAndTheNextButtonTurnsThePages)
 {
     using namespace thumbnailbartest;
-    if (!UnderXvfb()) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
-        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        if (std::system("command -v import >/dev/null") != 0)
-            GTEST_SKIP() << "ImageMagick's import is not installed";
-        const std::string command = testkit::OnOwnXServer("-screen 0 1024x768x24") +
-                                    "env THUMBNAIL_BAR_XVFB=1 QT_QPA_PLATFORM=xcb " + testkit::Quote(self) +
-                                    " --gtest_filter=" + filter;
-        std::string output;
-        const int status = testkit::RunTool(command, &output);
-        ASSERT_NE(output.find("[ RUN      ] " + filter), std::string::npos) << output;
-        EXPECT_EQ(status, 0) << output;
-        EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+    if (!screenprobe::OnOwnServer("THUMBNAIL_BAR_XVFB")) {
+        screenprobe::RunOnOwnServer("THUMBNAIL_BAR_XVFB");
         return;
     }
+    using screenprobe::Pump;
+    using screenprobe::Shot;
+    auto take = [](const char* name, Shot& shot) {
+        return screenprobe::TakeShot(std::filesystem::temp_directory_path() / (std::string("thumbnail-bar-") + name + ".ppm"),
+                                     shot);
+    };
     const COLORREF background = RGB(108, 111, 133);
     std::vector<int> twelve(12, 1);
     Load(L"4.4", twelve);
@@ -353,7 +288,7 @@ TEST_F(ThumbnailBarTest, OnScreenTheBarShowsButtonsTabsAndCellsAndTheNextButtonT
     window->RedrawWnd(-1, CRect());
     Pump(300);
     Shot before;
-    ASSERT_TRUE(TakeShot("before", before));
+    ASSERT_TRUE(take("before", before));
 
     // The bar's own background beside its children: sampled just inside its right edge,
     // between the top buttons and the thumbnail window.
@@ -364,7 +299,7 @@ TEST_F(ThumbnailBarTest, OnScreenTheBarShowsButtonsTabsAndCellsAndTheNextButtonT
     const CRect tab = ScreenRect(bar.GetTabCtrl());
     ASSERT_FALSE(tab.IsRectEmpty());
     EXPECT_GE(tab.top, cells.bottom);
-    EXPECT_EQ(before.At(strip.right - 1, (strip.top + cells.top) / 2), background);
+    EXPECT_EQ(before.Colour(strip.right - 1, (strip.top + cells.top) / 2), background);
     // Each shift button is drawn over the bar: pixels of another colour than the bar's.
     for (UINT id : {CVThumbnailContainer::kOneBackId, CVThumbnailContainer::kPageBackId,
                     CVThumbnailContainer::kOneForwardId, CVThumbnailContainer::kPageForwardId}) {
