@@ -128,6 +128,9 @@ TEST_F(VirtualMonitorXvfbTest, TwoScreensShowEveryToolbarBarAndViewWhereTheTable
 
     AddFrame(RECT{0, 0, 1280, 1024}, 100);
     AddFrame(RECT{1280, 0, 3200, 1080}, 100);
+    // The monitors take the whole frame here: the frames' thumbnail bars stay hidden.
+    for (CVViewerFrm* frame : frames)
+        frame->ShowThumbnailWindow(0);
     const LPCWSTR presets[2] = {L"2 X 2", L"1 X 2"};
     int set = 0;
     std::vector<std::pair<int, RECT>> cellsOfSets;
