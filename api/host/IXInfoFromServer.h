@@ -38,6 +38,8 @@ public:
         return 0;
     }
     virtual CString GetHSMShareName() { return CString(); }
+    // The near-line storage profile of the site; empty when the site has none.
+    virtual CString GetHSMVolumeProfile() { return CString(); }
     virtual int IsVolumePriorityEnabled() { return 0; }
     // Lower ranks are tried first; the largest int for an unknown site or code.
     virtual int GetVolumeAccessRank(CString /*volumeCode*/) { return 0x7fffffff; }

@@ -3,15 +3,15 @@
 #pragma once
 
 #define PELIDOR_PENDING_HOTKEY_ACTIONS(X)                                                                              \
-    X(Action3DCursor) X(ActionActivateOtherApplication) X(ActionAdditionalImage) X(ActionAdvancedThumbnail)            \
+    X(Action3DCursor) X(ActionActivateOtherApplication) X(ActionAdvancedThumbnail)            \
     X(ActionApplyDefaultLayout) X(ActionApplyHP1) X(ActionApplyHP2) X(ActionApplyHP3) X(ActionApplyHP4)                \
     X(ActionApplyHP5) X(ActionApplyHP6) X(ActionApplyHP7) X(ActionApplyHP8) X(ActionApplyIS1) X(ActionApplyIS2)        \
     X(ActionApplyIS3) X(ActionApplyIS4) X(ActionApplyIS5) X(ActionApplyIS6) X(ActionApplyIS7) X(ActionApplyIS8)        \
     X(ActionApplyIS9) X(ActionApplyIS10) X(ActionApplyMeasureRatio) X(ActionApplyNextHP) X(ActionApplyPrevHP)          \
-    X(ActionArrow) X(ActionAutoLoading) X(ActionAutoScroll) X(ActionCaliper) X(ActionCapture) X(ActionCaptureAsShown)  \
+    X(ActionArrow) X(ActionAutoScroll) X(ActionCaliper) X(ActionCapture) X(ActionCaptureAsShown)  \
     X(ActionCaptureImage) X(ActionCaptureMonitor) X(ActionCineCommand0) X(ActionCineCommand1) X(ActionCineCommand3)    \
     X(ActionCineCommand4) X(ActionCineCommand5) X(ActionCineCommand6) X(ActionCineCommand7) X(ActionCineCommand8)      \
-    X(ActionCloseCurrentExam) X(ActionCloseCurrentPatient) X(ActionCloseExam) X(ActionCobbAngle)                       \
+    X(ActionCloseCurrentExam) X(ActionCloseCurrentPatient) X(ActionCobbAngle)                       \
     X(ActionCriticalResult) X(ActionDedicatedMovePatientNext) X(ActionDedicatedMovePatientPrev) X(ActionDemoJob1)      \
     X(ActionDemoJob2) X(ActionDemoJob3) X(ActionDemoJob4) X(ActionDemoJob5) X(ActionDictate) X(ActionDictate2)         \
     X(ActionDisplayImageOnly) X(ActionDynamicScoutNavigator) X(ActionExternalLink1) X(ActionExternalLink2)             \

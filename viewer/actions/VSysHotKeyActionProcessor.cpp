@@ -70,11 +70,6 @@ int CVSysHotKeyActionProcessor::ActionDictate(HWND)
     return sys_hotkey_processor::PendingAction("ActionDictate");
 }
 
-int CVSysHotKeyActionProcessor::ActionCloseExamAfterReading(int, CString)
-{
-    return sys_hotkey_processor::PendingAction("ActionCloseExamAfterReading");
-}
-
 void CVSysHotKeyActionProcessor::RemoveStudyKey(CString studyKey)
 {
     const std::wstring key(studyKey.GetString(), static_cast<size_t>(studyKey.GetLength()));

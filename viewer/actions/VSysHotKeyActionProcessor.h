@@ -12,9 +12,13 @@
 #include "ui/WinDef.h"
 #include "viewer/actions/VSysHotKeyActionList.h"
 #include "viewer/module/HalvexExport.h"
+#include "xml/XMLDOMNode.h"
+
+class CStringList;
 
 #include <map>
 #include <string>
+#include <vector>
 
 class HALVEX_EXPORT CVSysHotKeyActionProcessor : public CVUIComponent {
 public:
@@ -39,9 +43,44 @@ public:
     // Forgets what the actions keep of a closed study.
     void RemoveStudyKey(CString studyKey);
 
+    // Closing exams (key C, module message 1925): 0 when the user kept them at the question
+    // about new images, else 2.
+    int ActionCloseExam(UINT key = 0, UINT info = 0);
+    // The periodic checks of module messages 1979 and 1999.
+    int ActionAutoLoading(UINT key = 0, UINT info = 0);
+    int ActionAdditionalImage(UINT key = 0, UINT info = 0);
+    // 1 when the archive reports a modification time of the study (empty: of any loaded
+    // study) other than the one first seen, else 0.
+    int ChkAdditionalImage(CString studyKey);
+    void ResetAdditionalImage();
+    void ForgetModifyTime(CString studyUID);
+    void SetAutoLoadingEnable(int flag);
+    void SetAdditionalImageEnable(int flag);
+    // One refresh answer of automatic loading against the loaded studies.
+    void CompareRefreshAnswer(IXMLDOMNodePtr answer, int multiframe, IXMLDOMNodePtr add,
+                              std::vector<CString>& refreshed, CStringList& changed);
+
+    // The next-exam request (module message 1731) after the last exam closed.
+    struct NextExamRecord {
+        int setting = 0;
+        CString key;
+        int flag = 1;
+        int reserved = 0;
+    };
+
     UINT GetUploadJobMessage() const { return m_uploadJobMessage; }
 
 private:
+    int AskAdditionalImages(const CString& studyKey);
+    bool CloseByOption(int option, const CString& activeKey, const CString& currentKey);
+    void CloseWithOptions(int option, int next);
+    void ReportClose(int option, const CString& accession);
+    void RunNextOperation(int next, const CString& currentKey);
+    void EndViewerWhenEmpty();
+    void RecordKnownTime(const CString& key, const CString& time);
+    int ReadModifyTimes(IXMLDOMNodePtr answer);
+    void EnableRefreshTools();
+
     UINT m_uploadJobMessage = 0;
     int m_refreshBusy = 0;
     std::map<std::wstring, std::wstring> m_knownModified;

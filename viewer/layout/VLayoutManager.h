@@ -98,6 +98,16 @@ public:
     int DestroyLayout();
     int PrepareMonitors();
     void RollbackMergedMonitor();
+    // What closing exams asks: the two closing settings, the study of the active display
+    // (null when none), the cine of every frame and a state for every window pane.
+    int GetConfirmBeforeClose() const { return m_nConfirmBeforeClose; }
+    int IsChkAddImgBeforeClosing() const { return m_nCheckBeforeClosing == 1 ? 1 : 0; }
+    CVDataStudyInfo* GetActiveStudyInfo();
+    void ToggleCineInAllFrames();
+    void SetPaneState(int value);
+    // Series whose records automatic loading refreshed: the thumbnail bars of those studies
+    // are built again and the marks redrawn.
+    int UpdateLayoutFromDataToPS(CStringList* studies, CStringList* series);
     int ApplyHP(int a, void* p);
     int ApplyHPInMonitor(int flag, int monitor);
     int IsAutoLoadingInAnyMonitor();

@@ -97,6 +97,12 @@ int CVLayoutManager::DisplayStudyInMonitor(int index, CString key)
     using namespace vlayoutmanagerdisplay;
     if (index < 0)
         return 0;
+    // A monitor left without a study lets go of its thumbnails, whose data unit leans on the
+    // study's records.
+    if (key.IsEmpty())
+        if (CVViewerFrm* frame = GetViewerFrame(index))
+            if (CVThumbnailContainer* bar = frame->GetThumbnailContainer())
+                bar->ClearThumbnails();
     const int inUse = GetMonitorsInUse();
     if (m_nOpenRelatedExam == 0) {
         AddHPKeyForMonitors(inUse);

@@ -7,6 +7,8 @@
 #include "viewer/module/HalvexExport.h"
 #include "xml/XMLDOMNode.h"
 
+#include <vector>
+
 class CVDataSeriesInfo;
 class CVDataStudyInfo;
 class CVLayoutManager;
@@ -19,6 +21,14 @@ public:
 
     // Removes the study from every layout; noted until the closing of exams lands.
     int CloseStudy(CString studyKey);
+
+    // Closing exams on screen: the frame index of the active monitor (-1 when none); one exam,
+    // every exam of a study's patient, or the exams whose keys the text lists between
+    // separators. Each answers the number of exams closed.
+    int GetActiveMonitorIndex();
+    int ActionCloseCurrentExam(CString studyKey);
+    int ActionCloseCurrentPatient(CString studyKey);
+    int CloseExamList(CString keys, CString separator);
 
     // The default-layout rule of the study shown on the monitor builds its image sets and
     // panes; 2 done, 0 without a viewer frame, -1 when the rules do not answer.
@@ -53,4 +63,5 @@ private:
     static void AssignDefaultData(CVLayoutManager& layout, CVVirtualMonitor* target, CVDataStudyInfo* study,
                                   CVDataSeriesInfo* series, int matching);
     static int NoteStep(const char* step, int monitor);
+    static int CloseExams(CVLayoutManager& layout, const std::vector<CString>& keys);
 };

@@ -17,6 +17,7 @@
 #include "api/framework/StandInJournal.h"
 #include "viewer/workflow/VExtCallBroker.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace vdatamanageraddexam {
@@ -226,11 +227,21 @@ int CVDataManager::SendExamClose(CString studyUID)
     return 0;
 }
 
+// The exam leaves the opened exams; releasing its records and telling the study list come
+// with the closing of exams in the data manager and are noted until then.
 int CVDataManager::RemoveExam(CString studyUID, int notify)
 {
     NoteStandInCall("CVDataManager::RemoveExam " + vdatamanageraddexam::Narrow(studyUID) + " " +
                     std::to_string(notify));
-    return 0;
+    CVDataStudyInfo* study = FindLoaded(studyUID);
+    const auto before = m_openedKeys.size();
+    m_openedKeys.erase(std::remove_if(m_openedKeys.begin(), m_openedKeys.end(),
+                                      [&](const CString& key) {
+                                          return key.CompareNoCase(studyUID) == 0 ||
+                                                 (study != nullptr && key.CompareNoCase(study->GetStudyUID()) == 0);
+                                      }),
+                       m_openedKeys.end());
+    return m_openedKeys.size() != before ? 1 : 0;
 }
 
 int CVDataManager::ChangeOpenedStudy(CString studyKey)

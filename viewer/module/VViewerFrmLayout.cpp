@@ -152,9 +152,7 @@ int CVViewerFrm::Layout(CRect work, bool sizeChanged, int repaintMask, int infor
     if (m_thumbnail != nullptr) {
         m_thumbnail->SetShowState(thumbnailShow);
         if (thumbnailShow == 5) {
-            if (m_thumbnail->GetPosition() == -1)
-                m_thumbnail->SetPosition(client.Width() > client.Height() ? 0 : 1);
-            thumbnailRect = m_thumbnail->CutStrip(work, ratio);
+            m_thumbnail->CalcThumbnailRect(&thumbnailRect, &work, -1);
             thumbnailMoved = m_thumbnail->MoveTo(thumbnailRect, FALSE);
         }
     }

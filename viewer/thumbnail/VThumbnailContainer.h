@@ -1,81 +1,219 @@
-// The thumbnail container of a viewer frame (control id 1006): its position and show state,
-// the strip it takes, how many thumbnails it lays out, and what the layout manager asks of it.
+// The thumbnail bar of a viewer frame (control id 1006): a tab strip with the series or image
+// thumbnails of the frame's study (tab 0) and its capture list (tab 1), two paging buttons and
+// four buttons that shift the series through the frame's panes. The bar keeps a thumbnail mode
+// per study, follows the layout manager's marks and, for a study still fetched from near-line
+// storage, polls once a second until the study is ready.
 #pragma once
 
 #include "api/framework/IVObserver.h"
 #include "base/CString.h"
+#include "base/StringArray.h"
 #include "viewer/module/VStripWnd.h"
 
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CEXButton;
+class CEXTabCtrl;
+class CRImage;
 class CStringList;
+class CVDataSeriesInfo;
 class CVDataStudyInfo;
+class CVDataUnit;
+class CVThumbnailParamSet;
+class CVThumbnailRenderer;
+class CVThumbnailView;
+class CVThumbnailWnd;
+class CVThumbnaillist4Capture;
+class CXTooltipWnd;
 
 class HALVEX_EXPORT CVThumbnailContainer : public CVStripWnd, public IVObserver {
 public:
-    static constexpr int kDesignSize = 128;
+    static constexpr int kDesignSize = 100;
+    static constexpr UINT kTabId = 6200;
+    static constexpr UINT kPreviousId = 6201;
+    static constexpr UINT kNextId = 6202;
+    static constexpr UINT kCaptureListId = 6203;
+    static constexpr UINT kThumbnailWndId = 2100;
+    static constexpr UINT kOneBackId = 32791;
+    static constexpr UINT kPageBackId = 32792;
+    static constexpr UINT kOneForwardId = 32793;
+    static constexpr UINT kPageForwardId = 32794;
+    static constexpr UINT_PTR kHsmTimer = 30030;
+    static constexpr UINT kSeriesModeText = 1194;
+    static constexpr UINT kCaptureText = 1195;
+    static constexpr UINT kImageModeText = 1196;
 
-    CVThumbnailContainer() : CVStripWnd(kDesignSize, -1, RGB(52, 82, 62)) {}
+    CVThumbnailContainer();
+    ~CVThumbnailContainer() override;
+    CVThumbnailContainer(const CVThumbnailContainer&) = delete;
+    CVThumbnailContainer& operator=(const CVThumbnailContainer&) = delete;
+
+    // Set before Create: the bar of the advanced thumbnail dialog, without tab pages.
+    void SetEmbedded(int embedded) { m_embedded = embedded; }
+    int IsEmbedded() const { return m_embedded; }
     void SetOwnerFrame(CWnd* frame) { m_frame = frame; }
     CWnd* GetOwnerFrame() const { return m_frame; }
-    // The rectangle the container takes of a frame client area at a zoom ratio.
+    // The rectangle the bar takes of a frame client area at a zoom ratio.
     CRect CalcRect(CRect client, float ratio) const { return CutStrip(client, ratio); }
-    void SetThumbnailCount(int count) { m_thumbnails = count; }
-    int GetThumbnailCount() const { return m_thumbnails; }
+    // Takes the bar's rectangle out of the frame rectangle (position -1: GetTNPos).
+    CRect CalcThumbnailRect(CRect* bar, CRect* frame, int position);
+    // The frame's thumbnails per row or column.
+    void SetThumbnailCount(int count) { SetPageCount(count); }
+    int GetThumbnailCount() const { return m_pageCount; }
+    void SetPageCount(int count);
     int Update(CVSubject* subject, std::uint64_t code) override;
 
-    // The study the bar marks current, null when none, and its UID (empty when none).
-    virtual CVDataStudyInfo* GetCurrentStudy() { return nullptr; }
-    virtual CString GetCurrentStudyUID() { return CString(); }
+    // Position and visibility of the bar on its frame.
+    int GetTNPos();
+    int GetTNVisible();
+    virtual void SetTNPos(int position);
+    virtual void ShowContainer(int show);
+    void SetVisibleAndStore(int show);
+    void ApplyBarOrientation(int horizontal);
+
+    // Pages and buttons.
+    void ShowTab(int tab);
+    void SelectTab(int tab);
+    int GetSelectedTab() const;
+    void UpdateScrollButtons();
+    void ShiftSeries(UINT command);
+    void SetDrawSuspended(int flag);
+    int IsDragging();
+    void HideTooltip();
+    void ShowCaptureList(int show);
+    void ShowThumbnailPane(int show);
+    int OnContextCommand(UINT command);
+    // 0 off tab 0; else 1 on a thumbnail, 2 beside them.
+    int HitTestThumbnail(CPoint point);
+
+    // The study mode table.
+    void SetStudyThumbnailMode(CString studyUID, int mode);
+    void RemoveStudyMode(CString studyUID);
+    void RemovePatientModes(CString patientID);
+    void ClearStudyMap();
+    // -1 when the table has no mode for the study.
+    int GetStoredMode(const CString& studyUID) const;
+
+    // The study the bar shows, null when none, and its UID (empty when none).
+    virtual CVDataStudyInfo* GetCurrentStudy();
+    virtual CString GetCurrentStudyUID() { return m_currentStudyUID; }
+    CVDataSeriesInfo* GetCurrentSeries();
     // 1 image thumbnails, otherwise series thumbnails.
-    virtual int GetThumbnailMode() { return m_mode; }
-    virtual void SetThumbnailMode(int mode) { m_mode = mode; }
-    virtual int OpenThumbnail(CString /*studyUID*/, int /*imageMode*/, int /*keptState*/, CStringList* /*keys*/)
-    {
-        return 0;
-    }
-    virtual void SelectStudyTab(int /*tab*/) {}
-    virtual void RedrawIfChanged(int /*series*/, int /*instance*/) {}
+    virtual int GetThumbnailMode();
+    virtual void SetThumbnailMode(int mode);
+    // The study's thumbnails in the mode (open option: the layout manager's third value);
+    // 0 when they are shown already, 2 when they were built.
+    virtual int OpenThumbnail(CString studyUID, int imageMode, int openOption, CStringList* keys);
+    virtual void SelectStudyTab(int tab) { SelectTab(tab); }
+    virtual void RedrawIfChanged(int series, int instance);
     virtual void SaveSeriesAsAvi(void* /*value*/) {}
     virtual void ExportSeriesToVideo(void* /*first*/, void* /*second*/) {}
-    virtual void UpdateStudyTab(CString /*studyUID*/, int /*imageMode*/) {}
-    virtual void SetTNPos(int position) { SetPosition(position); }
-    virtual void ShowContainer(int show) { SetShowState(show); }
-    virtual void CloseThumbnails() {}
-    virtual void ClearThumbnails() {}
-    virtual void ApplyStudyThumbnails(CString /*key*/, int /*value*/) {}
+    virtual void UpdateStudyTab(CString studyUID, int imageMode);
+    virtual void CloseThumbnails();
+    virtual void ClearThumbnails();
+    // Viewed marks: the series given by key (a series UID) are marked viewed.
+    virtual void ApplyStudyThumbnails(CString key, int value);
+    void SelectSeries(CString seriesUID);
+    int OpenThumbnailInstance(int number);
+    int CloseStudy(CString studyUID);
+    int ClearCaptureList();
 
-    // Marks of the shown series: first starts a new pass, here says whether the virtual
-    // monitor lies on the bar's own monitor.
-    virtual void UpdateSeriesThumbnailAndRedraw(CString /*studyUID*/, CString /*seriesUID*/, int /*first*/,
-                                                int /*here*/)
-    {
-    }
-    virtual void UpdateSeriesThumbnail(CString /*studyUID*/, CString /*seriesUID*/, int /*first*/, int /*here*/,
-                                       int /*firstImage*/, int /*secondImage*/)
-    {
-    }
+    // Loading marks of a series; reset clears every mark first, complete marks 1 (else 2).
+    virtual void UpdateSeriesThumbnailAndRedraw(CString studyUID, CString seriesUID, int reset, int complete);
+    virtual void UpdateSeriesThumbnail(CString studyUID, CString seriesUID, int reset, int complete, int firstImage,
+                                       int secondImage);
+    virtual void UpdateDimensionThumbnail(CString studyUID, CString dimensionKey, int dimensionIndex, int reset,
+                                          int complete);
+    virtual void UpdateMammoSeriesThumbnail(CString studyUID, CString seriesUID, int reset, int complete,
+                                            unsigned int viewType);
+    virtual void UpdateMammoInstanceThumbnail(CString studyUID, CString seriesUID, int reset, int complete,
+                                              int firstImage, int secondImage, unsigned int viewType);
+    // The study again in the mode (-1: the mode it has).
+    virtual void OpenStudy(CString studyUID, int tab);
+    virtual void SetSelectMode(int mode) { m_selectMode = mode; }
+
+    CVThumbnailWnd* GetThumbnailWnd() const { return m_wnd.get(); }
+    CVThumbnailView* GetThumbnailView() const { return m_view.get(); }
+    CVThumbnailParamSet* GetParamSet() const { return m_paramSet.get(); }
+    CVThumbnailRenderer* GetRenderer() const { return m_renderer.get(); }
+    CVDataUnit* GetThumbnailDataUnit() const { return m_dataUnit.get(); }
+    CEXTabCtrl* GetTabCtrl() const { return m_tab.get(); }
+    CEXButton* GetButton(UINT id) const;
+    CVThumbnaillist4Capture* GetCaptureList() const { return m_captures.get(); }
+    int IsHsmTimerRunning() const { return m_hsmTimer; }
+    CString GetPendingStudyUID() const { return m_pendingStudyUID; }
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnDestroy();
+    afx_msg void OnPaint();
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+    afx_msg void OnTabChange(NMHDR* header, LRESULT* result);
+    afx_msg void OnPrevious();
+    afx_msg void OnNext();
+    afx_msg void OnShiftCommand(UINT id);
+    DECLARE_MESSAGE_MAP()
 
 private:
-    CWnd* m_frame = nullptr;
-    int m_thumbnails = 10;
-    int m_mode = 0;
+    void CreateSeries();
+    void CreateButtons(float ratio);
+    void LoadShiftImages(float ratio);
+    void LayoutButtons(CRect frame, int side);
+    void SetTabCaption(int imageMode);
+    int FrameIndex();
+    int DisplayMode();
+    CString FrameDimension(int frameIndex);
+    int AskCombineAnswer();
+    int ExpectedThumbnails(CVDataStudyInfo* study, int mode, int combine) const;
+    void BuildDataUnit(CVDataStudyInfo* study, int mode, int combine, const CString& dimension, int frameIndex);
+    void ShowStudyThumbnails(CVDataStudyInfo* study, int mode, int combine);
+    void PlaceView();
+    void RequestFirstPage(int mode, int combine);
+    void SetTooltips(CVDataStudyInfo* study, int mode);
+    void RemoveTooltips();
+    void StopHsmTimer();
+    void MarkThumbnails(const std::vector<int>& targets, int reset, int complete, bool single);
+    std::vector<int> SeriesTargets(const CString& seriesUID, unsigned int viewType, bool mammo);
+    CString ThumbnailLabel(int index);
 
-public:
-    // Marks of a dimension view and of the mammography series a unit shows.
-    virtual void UpdateDimensionThumbnail(CString /*studyUID*/, CString /*dimensionKey*/, int /*dimensionIndex*/,
-                                          int /*first*/, int /*here*/)
-    {
-    }
-    virtual void UpdateMammoSeriesThumbnail(CString /*studyUID*/, CString /*seriesUID*/, int /*first*/, int /*here*/,
-                                            unsigned int /*viewType*/)
-    {
-    }
-    virtual void UpdateMammoInstanceThumbnail(CString /*studyUID*/, CString /*seriesUID*/, int /*first*/,
-                                              int /*here*/, int /*firstImage*/, int /*secondImage*/,
-                                              unsigned int /*viewType*/)
-    {
-    }
-    // The study the bar shows from now (-1: by its own choice of tab), and whether a click
-    // selects thumbnails (1) rather than opening them (0).
-    virtual void OpenStudy(CString /*studyUID*/, int /*tab*/) {}
-    virtual void SetSelectMode(int /*mode*/) {}
+    std::unique_ptr<CEXTabCtrl> m_tab;
+    std::unique_ptr<CEXButton> m_previous;
+    std::unique_ptr<CEXButton> m_next;
+    std::unique_ptr<CEXButton> m_shift[4];            // one-back, page-back, one-forward, page-forward
+    std::unique_ptr<CRImage> m_shiftImages[2][4];     // [vertical, horizontal][button]
+    CRImage* m_previousImages[2] = {nullptr, nullptr}; // the resource manager's
+    CRImage* m_nextImages[2] = {nullptr, nullptr};
+    std::unique_ptr<CVThumbnailWnd> m_wnd;
+    std::unique_ptr<CVThumbnailRenderer> m_renderer;
+    std::unique_ptr<CVThumbnailView> m_view;
+    std::unique_ptr<CVThumbnailParamSet> m_paramSet;
+    std::unique_ptr<CVThumbnaillist4Capture> m_captures;
+    int m_relation = 0;
+    CString m_currentStudyUID;
+    int m_hitIndex = -1;
+    int m_pageCount = 10;
+    std::unique_ptr<CXTooltipWnd> m_tooltip;
+    std::unique_ptr<CVDataUnit> m_dataUnit;
+    CStringArray m_modeKeys;
+    std::map<std::wstring, int> m_modes;
+    int m_embedded = 0;
+    ULONG_PTR m_gdiplusToken = 0;
+    CString m_shownDimension;
+    int m_openOption = 0;
+    int m_storedPosition = 1;
+    int m_storedVisibility = 5;
+    int m_pendingMode = 0;
+    CString m_pendingStudyUID;
+    int m_hidden = 0;
+    int m_hsmTimer = 0;
+    int m_selectMode = 0;
+    CWnd* m_frame = nullptr;
 };

@@ -48,6 +48,7 @@ public:
     // The cell's rectangle in the view's coordinates.
     CRect GetCellRectInView(int cell) const;
     int GetPageIndicatorBase() const { return m_pageBase; }
+    void SetPageIndicatorBase(int base) { m_pageBase = base >= 0 ? base : 0; }
     void SetTopMarginFlags(int first, int second) { m_topMarginFlag[0] = first; m_topMarginFlag[1] = second; }
     CV2DUIDisplayImage* GetPicture() const { return m_picture; }
     CVThumbnailErrorImage* GetErrorImage() const { return m_errorImage; }

@@ -11,6 +11,10 @@ BEGIN_MESSAGE_MAP(CVThumbnailWnd, CVWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_DESTROY()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CVThumbnailWnd::CVThumbnailWnd() = default;

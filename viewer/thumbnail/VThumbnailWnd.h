@@ -25,14 +25,48 @@ public:
     CWnd* GetOwnerBar() const { return m_bar; }
     CListCtrl* GetDragList() const { return m_dragList.get(); }
 
+    // What the thumbnail bar asks: the thumbnails it opened (a negative count is 0; setting it
+    // starts at the first), the set's first index, paging by one thumbnail and the series
+    // scrolled to the front.
+    void SetThumbnailCount(int count);
+    int GetThumbnailCount() const { return m_count; }
+    int GetFirstIndex();
+    // forward 1: whether PageForward would move; 0: PageBack.
+    int CanPage(int forward);
+    void PageBack();
+    void PageForward();
+    void SelectSeries(CString seriesUID);
+    // Opens the instance of thumbnail number + first index on the monitor under the window.
+    int OpenThumbnailInstance(int number);
+    // Frees the drawing buffers and the drag list, blanks every cell, forgets the count.
+    void Reset();
+    // The cell under a point of the window, -1 outside the cells.
+    int CellAt(CPoint point);
+    int IsDragging() const { return m_dragging; }
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnDestroy();
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnRButtonDown(UINT flags, CPoint point);
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
     std::unique_ptr<CImageList> m_dragImages;
     std::unique_ptr<CListCtrl> m_dragList;
     CWnd* m_bar = nullptr;
+
+private:
+    void ScrollBy(int delta);
+    void OpenAtPressedCell();
+
+    int m_pressed = 0;
+    int m_dragging = 0;
+    int m_pressedCell = -1;
+    int m_count = 0;
+    int m_currentIndex = 0;
+    CPoint m_rightClick;
 };

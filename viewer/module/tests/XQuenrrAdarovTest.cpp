@@ -438,8 +438,10 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
         {1900, nullptr, 0, "CVSysHotKeyActionProcessor::ActionReport"},
         {1907, nullptr, 0, "CVSysHotKeyActionProcessor::ActionPrint"},
         {1936, nullptr, 0, "CVSysHotKeyActionProcessor::ActionApplyHP8"},
-        {1979, nullptr, 0, "CVSysHotKeyActionProcessor::ActionAutoLoading"},
-        {1999, nullptr, 0, "CVSysHotKeyActionProcessor::ActionAdditionalImage"},
+        // The periodic checks first clear their pass-on flags; without a current study they
+        // end there.
+        {1979, nullptr, 0, "host SetInfo 10080 0"},
+        {1999, nullptr, 0, "host SetInfo 10085 0"},
         {2002, nullptr, 0, "CVSysHotKeyActionProcessor::ActionResizeModeDialog"},
         {1733, nullptr, 0, "host SetReservedFlag 1"},
         {1707, nullptr, 0, "CVHPDlg::CalcDialogRect"},
@@ -613,7 +615,7 @@ TEST_F(ModuleTest, HotKeysGoToTheirHandlers)
     // Outside the dedicated keys a key the active module does not bind goes to the processor,
     // which looks it up among the system actions.
     const Case plain[] = {
-        {'C', {"CVSysHotKeyActionProcessor::ActionCloseExam"}},
+        {'R', {"CVSysHotKeyActionProcessor::ActionReport"}},
         {'0', {"CVSysHotKeyActionProcessor::ActionSelectThumbnail"}},
         {'Q', {}},
     };

@@ -3,6 +3,7 @@
 // import) whose cells are probed against those bitmaps; the page strip shows three pages
 // with the marker at the start of its track.
 #include "viewer/thumbnail/tests/ThumbnailTestHost.h"
+#include "viewer/thumbnail/tests/ScreenProbe.h"
 
 #include "api/render2d/V2DUIDisplayImage.h"
 #include "api/instance/VDataFrameInfo.h"
@@ -26,45 +27,9 @@ namespace thumbnailscreentest {
 
 namespace fs = std::filesystem;
 
-bool UnderXvfb()
-{
-    const char* flag = std::getenv("THUMBNAIL_TEST_XVFB");
-    return flag != nullptr && std::string(flag) == "1";
-}
-
-void Pump(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        AfxPumpPendingMessages();
-        RunQueuedUiWork();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
-}
-
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-    const unsigned char* At(int x, int y) const
-    {
-        return rgb.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-    }
-};
-
-bool ReadPpm(const fs::path& file, Shot& shot)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> shot.width >> shot.height >> maxval;
-    in.get();
-    if (magic != "P6" || maxval != 255 || shot.width <= 0 || shot.height <= 0)
-        return false;
-    shot.rgb.resize(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 3);
-    in.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
-    return static_cast<bool>(in);
-}
+using screenprobe::Pump;
+using screenprobe::ReadPpm;
+using screenprobe::Shot;
 
 // The grey level of a bitmap's pixel (x, y from the top), 8-bit grey or 24-bit colour.
 int DibGrey(CVDib& dib, int x, int y, int channel)
@@ -80,20 +45,8 @@ int DibGrey(CVDib& dib, int x, int y, int channel)
 TEST(ThumbnailScreen, TwentyFiveImagesInTwoByFiveCellsShowTheirBitmaps)
 {
     using namespace thumbnailscreentest;
-    if (!UnderXvfb()) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
-        const std::string self = fs::read_symlink("/proc/self/exe").string();
-        if (std::system("command -v import >/dev/null") != 0)
-            GTEST_SKIP() << "ImageMagick's import is not installed";
-        const std::string command = testkit::OnOwnXServer("-screen 0 1024x768x24") +
-                                    "env THUMBNAIL_TEST_XVFB=1 QT_QPA_PLATFORM=xcb " + testkit::Quote(self) +
-                                    " --gtest_filter=" + filter;
-        std::string output;
-        const int status = testkit::RunTool(command, &output);
-        ASSERT_NE(output.find("[ RUN      ] " + filter), std::string::npos) << output;
-        EXPECT_EQ(status, 0) << output;
-        EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+    if (!screenprobe::OnOwnServer("THUMBNAIL_TEST_XVFB")) {
+        screenprobe::RunOnOwnServer("THUMBNAIL_TEST_XVFB");
         return;
     }
     ASSERT_TRUE(MakeUiThread());

@@ -128,12 +128,14 @@ TEST_F(VirtualMonitorXvfbTest, TwoScreensShowEveryToolbarBarAndViewWhereTheTable
         return;
     }
 
-    // The monitors take each frame's whole client area here, so the frames' toolboxes, which
-    // the frame's own layout would set beside them, are hidden.
-    for (CVViewerFrm* frame : {AddFrame(RECT{0, 0, 1280, 1024}, 100), AddFrame(RECT{1280, 0, 3200, 1080}, 100)})
+    // The monitors take each frame's whole client area here, so the frames' toolboxes and
+    // thumbnail bars, which the frame's own layout would set beside them, are hidden.
+    for (CVViewerFrm* frame : {AddFrame(RECT{0, 0, 1280, 1024}, 100), AddFrame(RECT{1280, 0, 3200, 1080}, 100)}) {
         for (int i = 0; i < frame->GetToolboxCount(); ++i)
             if (CVToolboxContainer* toolbox = frame->GetToolboxContainer(i); toolbox != nullptr)
                 toolbox->ShowWindow(SW_HIDE);
+        frame->ShowThumbnailWindow(0);
+    }
     const LPCWSTR presets[2] = {L"2 X 2", L"1 X 2"};
     int set = 0;
     std::vector<std::pair<int, RECT>> cellsOfSets;

@@ -135,17 +135,21 @@ class ScreenCase(unittest.TestCase):
 
     def panes(self, shot, rows=2, cols=2, margin=8):
         """The panes of the first monitor's rows x cols virtual monitors (2 x 2 by default): the
-        black runs under the toolbar, from the frame's left bar to the screen's right edge, split
+        black runs under the toolbar, from the frame's left bars to the screen's right edge, split
         evenly across."""
         column = shot.shape[1] - margin
         ys = np.nonzero(shot[:, column] < 4)[0]
         runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)[:rows]
+        down = (shot[int(runs[-1][0]):int(runs[-1][-1]) + 1, :column] < 4).all(axis=0)
         row = shot[int(runs[-1][len(runs[-1]) // 4])]
-        # The panes start where the row turns black for good: the bars before them may have
-        # black lines of a pixel or two (the toolbox's edges).
+        # The panes start where the columns turn black all down the last run, for good: the bars
+        # before them may have black lines of a pixel or two (the toolbox's edges) and black
+        # empty space (the thumbnail bar's, between its cells and buttons). Else the row a
+        # quarter down the run tells.
+        steady = [int(x) for x in np.nonzero(down)[0] if x + 8 <= len(down) and down[x:x + 8].all()]
         dark = np.nonzero(row < 4)[0]
         starts = [int(x) for x in dark if x + 8 <= len(row) and np.all(row[x:x + 8] < 4)]
-        left = starts[0] if starts else int(dark[0])
+        left = steady[0] if steady else (starts[0] if starts else int(dark[0]))
         width = (shot.shape[1] - left) // cols
         rects = []
         for run in runs:

@@ -9,6 +9,7 @@
 #include "Ylvane/IXMonitorManager.h"
 #include "ui/Rect.h"
 #include "ui/User.h"
+#include "viewer/module/VViewerFrm.h"
 #include "viewer/module/ViewerObject.h"
 
 #include <map>
@@ -110,6 +111,14 @@ public:
         return 1;
     }
     int GetMode() override { return mode; }
+    // A frame's index, as the layout manager answers it for the bars of the frame.
+    int GetValue(UINT id, void* first, void* second) override
+    {
+        if (id == 9000 && first != nullptr)
+            if (auto* frame = dynamic_cast<CVViewerFrm*>(static_cast<CWnd*>(second)))
+                *static_cast<int*>(first) = frame->GetFrameIndex();
+        return 0;
+    }
     int GetLayoutParam(int id, int, void* value, void*) override
     {
         if (id == 1062)

@@ -82,10 +82,10 @@ TEST_F(Frames, TallerFramesPutTheBarsOnTopWiderOnesOnTheLeft)
         const CRect area = frame->GetLastMonitorArea();
         if (c.position == 1) {
             EXPECT_EQ(tb, CRect(0, 0, c.rect.Width(), 91));
-            EXPECT_EQ(area.top, 91 + 128);
+            EXPECT_EQ(area.top, 91 + 100);
         } else {
             EXPECT_EQ(tb, CRect(0, 0, 100, c.rect.Height()));
-            EXPECT_EQ(area.left, 100 + 128);
+            EXPECT_EQ(area.left, 100 + 100);
         }
         CRect predicted;
         frame->GetMonitorArea(&predicted);
@@ -167,7 +167,7 @@ TEST_F(Frames, TogglesStoreTheOppositeStateAndAlwaysLayOutAgain)
     frame->ToggleBar(0);
     EXPECT_EQ(services.toolbox.entries[0].visible, 0);
     EXPECT_FALSE(frame->GetToolboxContainer(0)->IsWindowVisible());
-    EXPECT_EQ(frame->GetLastMonitorArea().top, 128);
+    EXPECT_EQ(frame->GetLastMonitorArea().top, 100);
     frame->ToggleBar(1);
     EXPECT_EQ(services.toolbox.entries[0].tnVisible, 0);
     EXPECT_EQ(frame->GetLastMonitorArea().top, 0);
@@ -193,12 +193,12 @@ TEST_F(Frames, SpecialStudiesGetTheEnhancedToolbarAndTheScrollBarItsFlag)
     frame->SetScrollBarFlag(1);
     frame->RecalcLayout(0, 0, 0);
     const CRect area = frame->GetLastMonitorArea();
-    EXPECT_EQ(area.top, 91 + 128 + 30);
+    EXPECT_EQ(area.top, 91 + 100 + 30);
     EXPECT_EQ(area.right, 800 - 18);
     // The prediction leaves both out.
     CRect predicted;
     frame->GetMonitorArea(&predicted);
-    EXPECT_EQ(predicted.top, 91 + 128);
+    EXPECT_EQ(predicted.top, 91 + 100);
     EXPECT_EQ(predicted.right, 800);
 }
 

@@ -1,0 +1,208 @@
+// What the thumbnail bar asks of its window: paging one thumbnail at a time, the series
+// scrolled to the front, the cell under a point, and a click that shows the thumbnail's series
+// (or image) in the current pane.
+#include "viewer/thumbnail/VThumbnailWnd.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/IVParameter.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/thumbnail/VThumbnailParamSet.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/thumbnail/VThumbnailRelation.h"
+#include "viewer/thumbnail/VThumbnailView.h"
+#include "base/SystemError.h"
+#include "ui/ListCtrl.h"
+
+namespace thumbnailwndinput {
+
+// A page of the bar: PageForward stops when this many thumbnails remain.
+constexpr int kPage = 10;
+constexpr UINT kOpenSeries = 1002;
+constexpr UINT kOpenInstance = 1007;
+constexpr UINT kApplyLayout = 1000;
+constexpr int kLayoutName = 1005;
+constexpr int kLayoutDimension = 1062;
+constexpr UINT kPreparedLayoutText = 1329;
+
+} // namespace thumbnailwndinput
+
+void CVThumbnailWnd::SetThumbnailCount(int count)
+{
+    m_count = count < 0 ? 0 : count;
+    m_currentIndex = 0;
+}
+
+int CVThumbnailWnd::GetFirstIndex()
+{
+    auto* set = dynamic_cast<CVThumbnailParamSet*>(CVThumbnailRelation::ParamSetOf(this));
+    return set != nullptr ? set->GetFirstIndex() : 0;
+}
+
+int CVThumbnailWnd::CanPage(int forward)
+{
+    const int first = GetFirstIndex();
+    return forward != 0 ? (first < m_count - thumbnailwndinput::kPage ? 1 : 0) : (first >= 1 ? 1 : 0);
+}
+
+void CVThumbnailWnd::ScrollBy(int delta)
+{
+    if (IVParameter* set = CVThumbnailRelation::ParamSetOf(this))
+        set->SetParam(CVParamIDGen::GenID(L"THUMBNAIL", 0, CVThumbnailParamSet::kScroll, -1), &delta, nullptr);
+}
+
+void CVThumbnailWnd::PageBack()
+{
+    m_currentIndex = GetFirstIndex();
+    if (m_currentIndex < 1)
+        return;
+    --m_currentIndex;
+    ScrollBy(-1);
+}
+
+void CVThumbnailWnd::PageForward()
+{
+    m_currentIndex = GetFirstIndex();
+    if (m_currentIndex >= m_count - thumbnailwndinput::kPage)
+        return;
+    ++m_currentIndex;
+    ScrollBy(1);
+}
+
+void CVThumbnailWnd::SelectSeries(CString seriesUID)
+{
+    CVDataUnit* unit = CVThumbnailRelation::DataUnitOf(this);
+    if (unit == nullptr)
+        return;
+    for (int i = 0; i < unit->GetNumOfInstance(); ++i) {
+        CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(i));
+        CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
+        if (series == nullptr || series->GetSeriesUID(0, -1).CompareNoCase(seriesUID) != 0)
+            continue;
+        m_currentIndex = i;
+        ScrollBy(i - GetFirstIndex());
+        return;
+    }
+}
+
+int CVThumbnailWnd::CellAt(CPoint point)
+{
+    auto* view = dynamic_cast<CVThumbnailView*>(GetView());
+    if (view == nullptr)
+        return -1;
+    const CRect position = view->GetPosition();
+    const CSize layout = view->GetViewLayout();
+    if (layout.cx < 1 || layout.cy < 1 || !position.PtInRect(point))
+        return -1;
+    const int x = point.x - position.left;
+    const int y = point.y - position.top;
+    const int column = x / (position.Width() / layout.cy + 1);
+    const int row = y / (position.Height() / layout.cx + 1);
+    return static_cast<int>(layout.cy) * row + column;
+}
+
+int CVThumbnailWnd::OpenThumbnailInstance(int number)
+{
+    CVDataUnit* unit = CVThumbnailRelation::DataUnitOf(this);
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    CVDataInstanceInfo* instance =
+        unit != nullptr && GetView() != nullptr
+            ? unit->GetInstanceInfo(static_cast<unsigned int>(number + GetFirstIndex()))
+            : nullptr;
+    if (instance == nullptr || layout == nullptr)
+        return 0;
+    CRect rect;
+    GetWindowRect(&rect);
+    POINT centre = rect.CenterPoint();
+    layout->ApplyDataLayout(thumbnailwndinput::kOpenInstance, instance, &centre, nullptr);
+    layout->ApplyDataLayout(thumbnailwndinput::kApplyLayout, nullptr, nullptr, nullptr);
+    return 1;
+}
+
+void CVThumbnailWnd::Reset()
+{
+    try {
+        m_dragImages.reset();
+        if (m_dragList && m_dragList->GetSafeHwnd() != nullptr)
+            m_dragList->DeleteAllItems();
+        if (auto* view = dynamic_cast<CVThumbnailView*>(GetView()))
+            for (int cell = 0; cell < view->GetCellCount(); ++cell)
+                view->SetCellBlank(cell, 1);
+        if (GetSafeHwnd() != nullptr)
+            RedrawWnd(-1, CRect());
+        m_pressedCell = -1;
+        m_count = 0;
+        m_currentIndex = 0;
+    } catch (...) {
+        ZeltoTraceEx(L"\r\nCVThumbnailWnd::Reset Failed, Error : %d", static_cast<int>(GetLastError()));
+    }
+}
+
+void CVThumbnailWnd::OnLButtonDown(UINT flags, CPoint point)
+{
+    m_pressed = 1;
+    m_pressedCell = CellAt(point);
+    CVWnd::OnLButtonDown(flags, point);
+}
+
+void CVThumbnailWnd::OnRButtonDown(UINT flags, CPoint point)
+{
+    m_rightClick = point;
+    CVWnd::OnRButtonDown(flags, point);
+}
+
+void CVThumbnailWnd::OnLButtonUp(UINT flags, CPoint point)
+{
+    CVWnd::OnLButtonUp(flags, point);
+    if (m_pressed != 0 && m_pressedCell >= 0 && m_pressedCell == CellAt(point))
+        OpenAtPressedCell();
+    m_pressed = 0;
+}
+
+// A click shows the thumbnail in the current pane unless the monitor is laid out by a
+// dimension or a prepared layout.
+void CVThumbnailWnd::OpenAtPressedCell()
+{
+    using namespace thumbnailwndinput;
+    CVDataUnit* unit = CVThumbnailRelation::DataUnitOf(this);
+    auto* set = dynamic_cast<CVThumbnailParamSet*>(CVThumbnailRelation::ParamSetOf(this));
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    if (unit == nullptr || set == nullptr || layout == nullptr)
+        return;
+    const int index = m_pressedCell + set->GetFirstIndex();
+    if (index >= set->GetThumbnailCount())
+        return;
+    int frame = -1;
+    layout->GetValue(9000, &frame, m_bar != nullptr ? m_bar->GetParent() : nullptr);
+    CString name;
+    CString dimension;
+    layout->GetLayoutParam(kLayoutName, frame, &name, nullptr);
+    layout->GetLayoutParam(kLayoutDimension, frame, &dimension, nullptr);
+    if (name == CVViewerMLSupport::GetString(kPreparedLayoutText) || !dimension.IsEmpty())
+        return;
+    CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(index));
+    if (instance == nullptr)
+        return;
+    if (set->GetMode() == 1) {
+        layout->ApplyDataLayout(kOpenInstance, instance, nullptr, nullptr);
+    } else {
+        CVDataSeriesInfo* series = instance->GetParentSeries();
+        CString uid = series != nullptr ? series->GetSeriesUID(0, -1) : CString();
+        layout->ApplyDataLayout(kOpenSeries, &uid, nullptr, nullptr);
+    }
+    layout->ApplyDataLayout(kApplyLayout, nullptr, nullptr, nullptr);
+}
+
+BOOL CVThumbnailWnd::OnMouseWheel(UINT flags, short delta, CPoint point)
+{
+    const BOOL handled = CVWnd::OnMouseWheel(flags, delta, point);
+    if (auto* bar = dynamic_cast<CVThumbnailContainer*>(m_bar))
+        bar->UpdateScrollButtons();
+    return handled;
+}
