@@ -2,6 +2,7 @@
 
 #include "ui/detail/Application.h"
 #include "ui/detail/ClipboardMime.h"
+#include "ui/detail/GdiState.h"
 
 #include <QByteArray>
 #include <QClipboard>
@@ -34,6 +35,7 @@ struct Session {
     bool open = false;
     std::unique_ptr<QMimeData> pending;
     std::vector<HGLOBAL> handedOut;
+    std::vector<HBITMAP> bitmapsHandedOut;
 };
 
 Session& Current()
@@ -46,6 +48,36 @@ void FreeHandedOut(Session& s)
 {
     for (HGLOBAL h : s.handedOut) GlobalFree(h);
     s.handedOut.clear();
+    for (HBITMAP b : s.bitmapsHandedOut) DeleteObject(b);
+    s.bitmapsHandedOut.clear();
+}
+
+// The clipboard owns a bitmap put on it, as the system does: its picture is copied out and the
+// object deleted.
+HANDLE TakeClipboardBitmap(Session& s, HANDLE block)
+{
+    ui::detail::BitmapObj* bitmap = ui::detail::FindBitmap(block);
+    if (bitmap == nullptr || bitmap->selectedIn != nullptr) return nullptr;
+    s.pending->setImageData(bitmap->Logical().convertToFormat(QImage::Format_RGB32));
+    DeleteObject(block);
+    return block;
+}
+
+// A new bitmap of the clipboard's picture, kept with the session until the clipboard is next
+// opened; null when the clipboard holds no picture.
+HANDLE HandOutClipboardBitmap(Session& s, const QMimeData& data)
+{
+    if (!data.hasImage()) return nullptr;
+    const QImage picture = qvariant_cast<QImage>(data.imageData()).convertToFormat(QImage::Format_RGB32);
+    if (picture.isNull()) return nullptr;
+    HBITMAP bitmap = CreateBitmap(picture.width(), picture.height(), 1, 32, nullptr);
+    ui::detail::BitmapObj* target = ui::detail::FindBitmap(bitmap);
+    if (target == nullptr) return nullptr;
+    for (int y = 0; y < picture.height(); ++y)
+        std::memcpy(target->Bits() + static_cast<std::ptrdiff_t>(y) * target->stride, picture.constScanLine(y),
+                    static_cast<std::size_t>(picture.width()) * 4);
+    s.bitmapsHandedOut.push_back(bitmap);
+    return bitmap;
 }
 
 } // namespace clipboard
@@ -111,6 +143,7 @@ HANDLE SetClipboardData(UINT format, HANDLE block)
     const auto h = static_cast<HGLOBAL>(block);
     if (!s.open || !h) return nullptr;
     if (!s.pending) s.pending = std::make_unique<QMimeData>();
+    if (format == CF_BITMAP) return clipboard::TakeClipboardBitmap(s, block);
     const SIZE_T size = GlobalSize(h);
     const void* bytes = GlobalLock(h);
     QByteArray data(static_cast<const char*>(bytes), static_cast<qsizetype>(bytes ? size : 0));
@@ -135,6 +168,7 @@ BOOL IsClipboardFormatAvailable(UINT format)
 {
     ui::detail::EnsureApplication();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (format == CF_BITMAP) return data && data->hasImage() ? TRUE : FALSE;
     return data && data->hasFormat(ui::detail::MimeOfFormat(format)) ? TRUE : FALSE;
 }
 
@@ -144,6 +178,7 @@ HANDLE GetClipboardData(UINT format)
     if (!s.open) return nullptr;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data) return nullptr;
+    if (format == CF_BITMAP) return clipboard::HandOutClipboardBitmap(s, *data);
     QByteArray bytes;
     if (format == CF_UNICODETEXT || format == CF_TEXT) {
         if (!data->hasText()) return nullptr;

@@ -11,6 +11,8 @@
 using CLIPFORMAT = unsigned short;
 
 constexpr UINT CF_TEXT = 1;
+// A device bitmap (HBITMAP); it travels as image/png.
+constexpr UINT CF_BITMAP = 2;
 constexpr UINT CF_UNICODETEXT = 13;
 
 // The same name gives the same format (0xC000 and above); 0 for an empty name.
@@ -20,9 +22,11 @@ PLATFORM_UI_EXPORT BOOL OpenClipboard(HWND owner);
 // Puts what was set since opening onto the clipboard.
 PLATFORM_UI_EXPORT BOOL CloseClipboard();
 PLATFORM_UI_EXPORT BOOL EmptyClipboard();
-// The clipboard takes the block (it is freed); the handle given is returned.
+// The clipboard takes the block (it is freed; a CF_BITMAP bitmap is deleted, and one still
+// selected into a device context is refused); the handle given is returned.
 PLATFORM_UI_EXPORT HANDLE SetClipboardData(UINT format, HANDLE block);
-// A block the clipboard keeps until it is next opened; null when the format is not there.
+// A block (for CF_BITMAP a bitmap) the clipboard keeps until it is next opened; null when the
+// format is not there.
 PLATFORM_UI_EXPORT HANDLE GetClipboardData(UINT format);
 PLATFORM_UI_EXPORT BOOL IsClipboardFormatAvailable(UINT format);
 
