@@ -28,7 +28,8 @@ CDcmObject* CVVolumeData::GetCommonDcmObject()
         if (source->Duplicate(copy.get(), app != nullptr ? *app : local) == DCM_SUCCESS)
             m_commonObject = std::move(copy);
     }
-    if (image != nullptr)
+    // The image lock is taken even when the instance holds no image yet.
+    if (instance != nullptr)
         instance->ReleaseImageData();
     return m_commonObject.get();
 }
