@@ -182,7 +182,8 @@ public:
                    "(0020,000d) UI [9]", "(0020,0037) DS [1\\0\\0\\0\\1\\0]", "(0020,0032) DS [0\\0\\0]"});
         EXPECT_TRUE(made);
         EXPECT_TRUE(started);
-        EXPECT_EQ(app.Register(L"PELIDOR_CINE"), DCM_SUCCESS);
+        static int registered = 0;
+        EXPECT_EQ(app.Register(CString(L"PELIDOR_CINE_") + CString(std::to_wstring(++registered).c_str())), DCM_SUCCESS);
         auto header = std::make_unique<CDcmObject>();
         EXPECT_EQ(header->Open(CString(file.wstring().c_str())), DCM_SUCCESS);
         EXPECT_EQ(header->ReadFile(app), DCM_SUCCESS);
