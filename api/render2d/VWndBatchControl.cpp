@@ -335,7 +335,8 @@ void CVWndBatchControl::RecalcSimpleLayout(const CRect& client, int h)
         PlaceLabel(m_intervalLabel.get(), 3, p, client.top + 5, h, last);
     }
     Place(m_numberBox.get(), p - 38, top, 30, h);
-    EnableIf(m_numberBox.get(), !endoscopy);
+    if (endoscopy)
+        EnableIf(m_numberBox.get(), false);
     p -= m_labelSizes[1].cx + 40;
     PlaceLabel(m_numberLabel.get(), 1, p, client.top + 5, h, last);
     p -= 78;
@@ -580,7 +581,14 @@ void CVWndBatchControl::OnCancel()
 
 BOOL CVWndBatchControl::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    switch (LOWORD(wParam)) {
+    // The edits commit with code 0 (their text changes come as EN_CHANGE first); the boxes act
+    // on a new selection.
+    const UINT code = HIWORD(wParam);
+    const UINT id = LOWORD(wParam);
+    const bool box = id == kTypeBox || id == kModeBox;
+    if ((box && code != CBN_SELCHANGE) || (!box && code != 0 && id >= kTypeLabel && id <= kThicknessBox))
+        return TRUE;
+    switch (id) {
     case kTypeBox: OnTypeChange(); return TRUE;
     case kNumberBox: OnNumberChange(); return TRUE;
     case kAngleBox: OnAngleChange(); return TRUE;
