@@ -147,13 +147,19 @@ void CVWndCineControl::SetSizesByRatio()
     m_wideButtonHeight = large ? 28 : 18;
 }
 
-CRect CVWndCineControl::ButtonRect(int index) const
+CPoint CVWndCineControl::LayoutOrigin() const
 {
     CRect client;
     if (GetSafeHwnd() != nullptr)
         GetClientRect(&client);
-    const int middle = (client.left + client.right) / 2;
-    const int top = client.top + 2;
+    return CPoint((client.left + client.right) / 2, client.top + 2);
+}
+
+CRect CVWndCineControl::ButtonRect(int index) const
+{
+    const CPoint origin = LayoutOrigin();
+    const int middle = origin.x;
+    const int top = origin.y;
     if (index <= 7) {
         const int left = middle - (HalfButtons() - index) * m_buttonWidth;
         return CRect(left, top, left + m_buttonWidth, top + m_buttonHeight);
@@ -164,11 +170,9 @@ CRect CVWndCineControl::ButtonRect(int index) const
 
 CRect CVWndCineControl::FrameSliderRect() const
 {
-    CRect client;
-    if (GetSafeHwnd() != nullptr)
-        GetClientRect(&client);
-    const int middle = (client.left + client.right) / 2;
-    const int top = client.top + 2;
+    const CPoint origin = LayoutOrigin();
+    const int middle = origin.x;
+    const int top = origin.y;
     const int width = static_cast<int>(m_resRatio * 100.0f);
     int x = middle + (HalfButtons() - 1) * m_buttonWidth;
     if (IsRecordingVariant())
@@ -178,11 +182,9 @@ CRect CVWndCineControl::FrameSliderRect() const
 
 CRect CVWndCineControl::SpeedSliderRect() const
 {
-    CRect client;
-    if (GetSafeHwnd() != nullptr)
-        GetClientRect(&client);
-    const int middle = (client.left + client.right) / 2;
-    const int top = client.top + 2;
+    const CPoint origin = LayoutOrigin();
+    const int middle = origin.x;
+    const int top = origin.y;
     const int width = static_cast<int>(m_resRatio * 100.0f);
     const int x = middle - HalfButtons() * m_buttonWidth - width;
     return CRect(x, top, x + width, top + m_buttonHeight);

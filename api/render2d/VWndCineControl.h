@@ -90,6 +90,8 @@ private:
     void OnTimer(UINT_PTR id);
     LRESULT OnGripMove(WPARAM wParam, LPARAM lParam);
     void SetSizesByRatio();
+    // The middle of the client area and the top of the buttons.
+    CPoint LayoutOrigin() const;
     void RecalcLayout();
     void SetupSliders();
     void ReadSpeedAndFrames();

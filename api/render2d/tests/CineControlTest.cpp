@@ -50,8 +50,9 @@ TEST(CineControl, ButtonsAndSlidersSitWhereTheRatioPutsThem)
         EXPECT_EQ(bar.GetButtonWidth(), c.button);
         EXPECT_EQ(bar.ButtonRect(0), CRect(c.first, 2, c.first + c.button, 2 + c.button));
         EXPECT_EQ(bar.ButtonRect(6).left, c.first + 6 * c.button);
-        if (c.mode != 0)
+        if (c.mode != 0) {
             EXPECT_EQ(bar.ButtonRect(8), CRect(c.eighth, 2, c.eighth + c.wide, 2 + c.button));
+        }
         CRect frame;
         bar.GetFrameSlider()->GetWindowRect(&frame);
         bed.window.ScreenToClient(&frame);
@@ -178,8 +179,9 @@ TEST(CineControl, PlayIntervalFollowsTheSpeed)
         EXPECT_EQ(bar.GetFrameSpeed(), u.position + 1);
         EXPECT_EQ(bar.GetSpeedSlider()->GetRangeMax(), u.rangeMax);
         // A 3D unit starts at its last frame and tells the view so.
-        if (CString(u.unit) != L"2D")
+        if (CString(u.unit) != L"2D") {
             EXPECT_EQ(bed.services.params.Value(10419), 11);
+        }
     }
 }
 
@@ -342,8 +344,9 @@ TEST(CineRecording, PicturesThatCannotBeConvertedAddNothing)
         bar.SetHoverIndex(7);
         bar.ProcessButton();
         ASSERT_TRUE(PumpUntil([&] { return bar.GetRecordingFlag() == 0; }));
-        if (!convertible)
+        if (!convertible) {
             EXPECT_TRUE(bed.captures.set.frames.empty());
+        }
     }
 }
 
