@@ -31,7 +31,10 @@ function(pelidor_setup_linker)
   endforeach()
 endfunction()
 
-set(PELIDOR_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# The window classes hide their bases' Create overloads on purpose, as the classes they stand in
+# for do; Clang's -Wall would name each of them.
+set(PELIDOR_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+    $<$<CXX_COMPILER_ID:Clang>:-Wno-overloaded-virtual>)
 
 function(pelidor_unity target)
   if(PELIDOR_UNITY_BUILD)

@@ -155,11 +155,17 @@ void CV2DProperties::SetGroupDefaults(const wchar_t* group)
     }
 }
 
+void CV2DProperties::SetIgnorePadding(int value)
+{
+    m_values[v2dproperties::kIgnorePadding] = value;
+}
+
 int CV2DProperties::InitDefaultProperties()
 {
     CVProperties::InitDefaultProperties();
     for (const wchar_t* group : v2dproperties::kGroups)
         SetGroupDefaults(group);
+    LoadBurnProperty();
     SetDefaultLists();
     return 2;
 }
@@ -187,6 +193,7 @@ void CV2DProperties::ReadDisplay(IXMLDOMNodePtr section)
     if (!display) {
         SetGroupDefaults(L"display");
         SetGroupDefaults(L"capture_option");
+        LoadBurnProperty();
         return;
     }
     ReadGroup(section, L"display");
@@ -228,6 +235,7 @@ int CV2DProperties::ReceivePropertyXML(IXMLDOMNodePtr node)
     ReadOption(node);
     ReadLists(node);
     ReadGroup(node, L"save_option");
+    ReadIntensityTable();
     return 2;
 }
 
@@ -257,6 +265,8 @@ int CV2DProperties::WritePropertyXML(IXMLDOMNodePtr node)
         return 0;
     for (const wchar_t* group : v2dproperties::kGroups)
         WriteGroup(node, group);
+    // The lists go with the section: a rewritten section would otherwise lose them.
+    WriteLists(node);
     m_syncAllMark = m_values[v2dproperties::kSyncAll];
     return 2;
 }

@@ -2,10 +2,18 @@
 
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IVRelationManager.h"
+#include "api/host/IXSettingManager.h"
+#include "api/host/XmlHelpers.h"
+#include "api/render2d/VWnd.h"
+#include "ui/User.h"
+#include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DView.h"
 
 #include <algorithm>
+#include <cwchar>
 
 CV2DSyncManager& CV2DSyncManager::Instance()
 {
@@ -25,6 +33,30 @@ void CV2DSyncManager::RemoveParamSet(CV2DParamSet* set)
 {
     m_sets.erase(std::remove_if(m_sets.begin(), m_sets.end(), [set](const Entry& e) { return e.set == set; }),
                  m_sets.end());
+}
+
+bool CV2DSyncManager::HasParamSet(const CV2DParamSet* set) const
+{
+    return std::any_of(m_sets.begin(), m_sets.end(), [set](const Entry& e) { return e.set == set; });
+}
+
+void CV2DSyncManager::BroadcastValue(int value, CV2DParamSet* only, int redraw)
+{
+    std::vector<CV2DParamSet*> sets;
+    if (only != nullptr)
+        sets.push_back(only);
+    else
+        for (const Entry& entry : m_sets)
+            sets.push_back(entry.set);
+    for (CV2DParamSet* set : sets) {
+        if (set == nullptr)
+            continue;
+        int v = value;
+        set->SetParam(CVParamIDGen::GenID(CString(), 0, 31078, -1), &v, nullptr);
+        CV2DView* view = redraw != 0 ? ViewOf(set) : nullptr;
+        if (view != nullptr)
+            view->ReDrawView(-1);
+    }
 }
 
 CV2DView* CV2DSyncManager::ViewOf(CV2DParamSet* set)
@@ -63,22 +95,119 @@ void CV2DSyncManager::SetSyncFlagAll(int flag)
             unit->SetValue(5530, &flag, nullptr);
 }
 
-void CV2DSyncManager::SetDemographic(int demographic, int annotation)
+void CV2DSyncManager::BroadcastSyncValues(int demographic, int annotation, CV2DParamSet* only)
 {
-    for (CV2DParamSet* set : Participants()) {
-        set->SetParam(CVParamIDGen::GenID(L"2D", 0, 31082, -1), &demographic, nullptr);
-        for (unsigned int id : {31078u, 31079u, 31081u, 31083u})
-            set->SetParam(CVParamIDGen::GenID(L"2D", 0, id, -1), &annotation, nullptr);
+    std::vector<CV2DParamSet*> sets;
+    if (only != nullptr) {
+        sets.push_back(only);
+    } else {
+        sets = Participants();
+        // Fewer than two linked views: the cycle reaches every open 2D view.
+        if (sets.size() < 2) {
+            sets.clear();
+            for (const Entry& entry : m_sets)
+                sets.push_back(entry.set);
+        }
+    }
+    for (CV2DParamSet* set : sets) {
+        if (set == nullptr)
+            continue;
+        int q = annotation;
+        set->SetParam(CVParamIDGen::GenID(CString(), 0, 31082, -1), &q, nullptr);
+        for (unsigned int id : {31078u, 31079u, 31081u, 31083u}) {
+            int p = demographic;
+            set->SetParam(CVParamIDGen::GenID(CString(), 0, id, -1), &p, nullptr);
+        }
         if (CV2DView* view = ViewOf(set))
             view->ReDrawView(-1);
     }
 }
 
-void CV2DSyncManager::AlignAll()
+namespace v2dsyncmanager {
+
+IVRelationManager* SyncRelations()
 {
-    for (const Entry& entry : m_sets)
-        if (CV2DView* view = ViewOf(entry.set))
-            view->ReDrawView(-1);
+    return static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
+}
+
+// The window of the set's view, or null.
+CVWnd* SyncWindowOf(IVRelationManager& relations, CV2DView* view)
+{
+    return view != nullptr ? relations.GetRelatedWnd(view, 0) : nullptr;
+}
+
+} // namespace v2dsyncmanager
+
+int CV2DSyncManager::FitToCommonScale()
+{
+    namespace sync = v2dsyncmanager;
+    IVRelationManager* relations = sync::SyncRelations();
+    if (relations == nullptr)
+        return 0;
+    double smallest = 999999999.0;
+    double referenceZoom = 0.0;
+    bool found = false;
+    const std::vector<Entry> entries = m_sets;
+    for (const Entry& entry : entries) {
+        if (entry.set == nullptr)
+            continue;
+        CVWnd* window = sync::SyncWindowOf(*relations, ViewOf(entry.set));
+        if (window != nullptr && window->GetSafeHwnd() != nullptr)
+            window->SetIgnoreDrawFlag(1);
+        int start = 0;
+        entry.set->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &start, nullptr);
+        entry.set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10460, start), nullptr, nullptr);
+        double fieldOfView = 0.0;
+        double zoom = 0.0;
+        entry.set->FindSmallestFieldOfView(smallest, fieldOfView, zoom);
+        if (fieldOfView != 0.0 && fieldOfView < smallest) {
+            smallest = fieldOfView;
+            referenceZoom = zoom;
+            found = true;
+        }
+    }
+    const bool apply = found && smallest > 0.0;
+    for (const Entry& entry : entries) {
+        if (entry.set == nullptr)
+            continue;
+        if (apply)
+            entry.set->ZoomByFieldOfView(smallest, referenceZoom);
+        CVWnd* window = sync::SyncWindowOf(*relations, ViewOf(entry.set));
+        if (window == nullptr || window->GetSafeHwnd() == nullptr)
+            continue;
+        window->SetIgnoreDrawFlag(0);
+        window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    return apply ? 1 : 0;
+}
+
+int CV2DSyncManager::HasSyncedPair() const
+{
+    return Participants().size() >= 2 ? 1 : 0;
+}
+
+int CV2DSyncManager::GetSyncedKeys(std::vector<int>& keys) const
+{
+    if (v2dsyncmanager::SyncRelations() == nullptr)
+        return 0;
+    for (const Entry& entry : m_sets) {
+        CVFunctionUnit* unit = entry.set != nullptr ? entry.set->GetParentFU() : nullptr;
+        int flag = 0;
+        if (unit != nullptr && unit->GetValue(5530, &flag, nullptr) == 2 && flag == 1)
+            keys.push_back(entry.relationKey);
+    }
+    return 1;
+}
+
+int CV2DSyncManager::ReadClickOrWheelOption()
+{
+    auto* settings = static_cast<IXSettingManager*>(GetHostObject(corbant::kGlobalSettingManager));
+    IXMLDOMNodePtr node = settings != nullptr ? settings->GetSettingNode(L"//viewer_config/_2D/display/click_or_wheel_sync")
+                                              : IXMLDOMNodePtr();
+    const CString text = node ? GetNodeText(node) : CString();
+    if (!text.IsEmpty())
+        m_clickOrWheel = static_cast<int>(std::wcstol(static_cast<LPCWSTR>(text), nullptr, 10));
+    return m_clickOrWheel;
 }
 
 void CV2DSyncManager::PassScroll(std::uint64_t id, int quiet, int distance, CV2DParamSet* source)

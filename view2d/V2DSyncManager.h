@@ -16,15 +16,30 @@ public:
     void AddParamSet(int relationKey, CV2DParamSet* set);
     void RemoveParamSet(CV2DParamSet* set);
     int GetCount() const { return static_cast<int>(m_sets.size()); }
+    bool HasParamSet(const CV2DParamSet* set) const;
     int IsSyncOn() const { return m_on; }
     // On only when at least two registered units take part; redraws those that do.
     int ToggleSync();
     // Value 5530 of the parent unit of every registered set.
     void SetSyncFlagAll(int flag);
-    // The demographic flag (31082) and the annotation flag (31078, 31079, 31081, 31083) into the
-    // views that take part; each is redrawn.
-    void SetDemographic(int demographic, int annotation);
-    void AlignAll();
+    // The annotation flag (31082) and the demographic flag (31078, 31079, 31081, 31083) into the
+    // linked views (every registered view while fewer than two are linked), or only into the
+    // given set; each is redrawn.
+    void BroadcastSyncValues(int demographic, int annotation, CV2DParamSet* only);
+    // Every open 2D view fitted, then zoomed to the physical scale of the smallest field of view
+    // among them; their windows draw only once the scale is set. 1 when a common scale was
+    // applied, 0 otherwise (also without the relation manager).
+    int FitToCommonScale();
+    // 1 when at least two registered views take part.
+    int HasSyncedPair() const;
+    // The keys of the registered views that take part, appended; 0 without the relation manager.
+    int GetSyncedKeys(std::vector<int>& keys) const;
+    // The click-or-wheel option of the 2D display settings; a missing or empty one keeps the
+    // value read before (0 at first).
+    int ReadClickOrWheelOption();
+    // Value 31078 (demographic texts) into every registered set, or only into the given one;
+    // their views are redrawn when redraw is set.
+    void BroadcastValue(int value, CV2DParamSet* only, int redraw);
     // A scroll of one view passed on to the other views that take part.
     void PassScroll(std::uint64_t id, int quiet, int distance, CV2DParamSet* source);
     // A change that a synchronised view applied to its images, passed on to every other view
@@ -42,4 +57,5 @@ private:
 
     std::vector<Entry> m_sets;
     int m_on = 0;
+    int m_clickOrWheel = 0;
 };

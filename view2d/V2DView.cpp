@@ -673,7 +673,12 @@ CVDataStudyInfo* CV2DView::GetViewStudy()
     if (auto* study = dynamic_cast<CVDataStudyInfo*>(relations->GetRelatedDataUnit(dynamic_cast<CVView*>(GetRoot()), 0)))
         return study;
     const int relation = v2dview::RootRelation(*relations, GetRoot());
-    return relation >= 0 ? dynamic_cast<CVDataStudyInfo*>(relations->GetRelationData(relation, 0)) : nullptr;
+    IVData* data = relation >= 0 ? relations->GetRelationData(relation, 0) : nullptr;
+    if (auto* study = dynamic_cast<CVDataStudyInfo*>(data))
+        return study;
+    // A pane's view shows a data unit: its study is the unit's.
+    auto* unit = dynamic_cast<CVDataUnit*>(data);
+    return unit != nullptr ? unit->GetBaseStudy() : nullptr;
 }
 
 CWnd* CV2DView::GetRelatedToolWindow()

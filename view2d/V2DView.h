@@ -20,6 +20,7 @@ class CV2DUIDisplayDICOM;
 class CV2DUIDisplayImage;
 class CV2DUIDisplayScaleBar;
 class CVDataStudyInfo;
+class CVDataUnit;
 class CVProperties;
 class CVUIAnnotateTIC;
 class CVUICineControl;
@@ -189,6 +190,38 @@ public:
     int ApplyCustomZoom(int n);
     int SendZoomNotice(double zoom);
 
+    // Handlers of the dispatcher's commands (V2DViewHandlers.cpp).
+    // 105 selects the page's images; 106 and 107 switch the view's selection mark.
+    int SelectImages(int id);
+    // The sorting commands 135-142, 147, 360 and 361.
+    int ChangeSorting(int id);
+    // Presentation state n (0 none) of the image under the popup.
+    int ApplyPresentationState(int n);
+    // Preset n of the modality, -1 the default windowing.
+    int ApplyWindowingPreset(int n);
+    int CopySelectedImagesToClipboard();
+    // Demographic texts on or off in every open 2D view.
+    int SetDemographicDisplay(int on);
+    int SendStudyUIDToViewer();
+    int SendStudyStatus(int code);
+    int SendStudyKey1969();
+
+    // Image order and sharing (V2DViewImageOrder.cpp).
+    int MoveSelectedImagesFirst() { return MoveSelectedImages(true); }
+    int MoveSelectedImagesLast() { return MoveSelectedImages(false); }
+    int KeepSelectedImages();
+    int MoveKeptImagesHere();
+    // 1 when the data unit is a study's image set (a study, no series) with an image at the page start.
+    int IsStudyLevelUnit();
+    // The data manipulator's key of the view's kept set.
+    CString KeptSetKey();
+    // The selected images as JPEG files for the desktop's sharing program; 2, or the server's 0.
+    int ShareImage();
+    // The shared file of an image; empty when a key could lead outside the temporary folder.
+    CString SharedImagePath(int index);
+    // Dots-per-inch densities into a JFIF buffer: 1 done or not JFIF-started, 0 refused.
+    static int SetJpegDensity(unsigned char* buffer, int length, int xDensity, int yDensity);
+
     // The parameter set of the view's relation (the unit's when no relation manager answers).
     CV2DParamSet* GetRelatedParamSet();
     // The study of the view's data; null without one.
@@ -216,6 +249,8 @@ public:
     int ActionLastImage(UINT count, int value);
     int ActionScrollTool(UINT count, int value);
     int ActionToggleDemographic(UINT count, int value);
+    // The display cycle of demographic texts and annotations over the open 2D views.
+    int ToggleDemographicAndAnnotation();
     int ActionSharpenMore(UINT count, int value);
     int ActionSharpenLess(UINT count, int value);
     int ActionSmoothMore(UINT count, int value);
@@ -273,7 +308,8 @@ public:
     int Wheel(unsigned int flags, short delta, CPoint point) override;
     int DClick(unsigned int flags, CPoint point) override;
     int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point) override;
-    // The popup menu's handler comes with its own part: nothing is shown yet.
+    // The right-click menu at the cursor, built for the image under it; 0 without the view's
+    // parameter, data unit or server information.
     virtual int ShowPopupMenu(CPoint point);
     // Whether an Alt key is down (a test may stand in for the keyboard).
     virtual bool IsAltDown();
@@ -332,6 +368,7 @@ private:
     int SendStudyMessage(UINT message, void* data);
     int SendStudyKeyMessage(UINT message);
     int SetCurrentImageParam(UINT param, void* value);
+    int RunListedOperation(V2DOperation operation, int first);
     void AfterCaptureDelay(std::function<void(CV2DView&)> work);
     void DelayedCapture(int mode);
     int CaptureSelectedCells(int mode);
@@ -343,6 +380,9 @@ private:
     int RunArchiveOnly(int id);
     void PostToPaneParent();
     int RenderCapture(WORD kind, bool navigation, CVDib* out);
+    int MoveSelectedImages(bool first);
+    int SortByOrdinal(CVDataUnit& unit);
+    int ShareCell(CV2DView& cell, int index);
 
     int m_dragRows = 1;
     int m_dragCols = 1;

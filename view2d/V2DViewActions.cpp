@@ -192,21 +192,28 @@ int CV2DView::ActionScrollTool(UINT count, int value)
 
 int CV2DView::ActionToggleDemographic(UINT count, int value)
 {
+    return ToggleDemographicAndAnnotation();
+}
+
+int CV2DView::ToggleDemographicAndAnnotation()
+{
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
         return 0;
-    const int demographic = v2dviewactions::ReadInt(set, 31082, -1, 1);
-    bool annotations = false;
+    const bool annotations = v2dviewactions::ReadInt(set, 31082, -1, 1) != 0;
+    bool demographic = false;
     for (UINT id : {31078u, 31079u, 31081u, 31083u})
-        annotations = annotations || v2dviewactions::ReadInt(set, id, -1, 1) != 0;
-    LPCWSTR message = annotations ? (demographic != 0 ? L"Hide Demographic Info. Show Annotations."
-                                                      : L"Show Demographic Info. and Annotation.")
-                                  : (demographic != 0 ? L"Hide Demographic Info. and Annotation."
-                                                      : L"Show Demographic Info. Hide Annotation.");
-    const int newDemographic = demographic != 0 ? 0 : 1;
-    const int annotationFlag = annotations ? 1 : 0;
-    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 31082, -1), const_cast<int*>(&newDemographic), nullptr);
-    CV2DSyncManager::Instance().SetDemographic(newDemographic, annotationFlag);
+        demographic = demographic || v2dviewactions::ReadInt(set, id, -1, 1) != 0;
+    // The cycle: both shown, annotations only, neither, demographic texts only.
+    const bool nextDemographic = demographic == annotations ? !demographic : demographic;
+    const bool nextAnnotations = demographic == annotations ? annotations : !annotations;
+    LPCWSTR message = nextDemographic ? (nextAnnotations ? L"Show Demographic Info. and Annotation."
+                                                         : L"Show Demographic Info. Hide Annotation.")
+                                      : (nextAnnotations ? L"Hide Demographic Info. Show Annotations."
+                                                         : L"Hide Demographic Info. and Annotation.");
+    CV2DSyncManager& sync = CV2DSyncManager::Instance();
+    // A view whose set is not registered (no function unit) still takes the state itself.
+    sync.BroadcastSyncValues(nextDemographic ? 1 : 0, nextAnnotations ? 1 : 0, sync.HasParamSet(set) ? nullptr : set);
     ReDrawView(-1);
     v2dviewactions::ShowTimedMessage(message);
     return 2;
@@ -314,7 +321,7 @@ int CV2DView::ActionAlignSync(UINT count, int value)
 {
     if (GetRelatedParamSet() == nullptr)
         return 0;
-    CV2DSyncManager::Instance().AlignAll();
+    CV2DSyncManager::Instance().FitToCommonScale();
     return 2;
 }
 

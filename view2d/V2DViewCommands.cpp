@@ -7,10 +7,12 @@
 #include "Fendrix/VUIShutterRectangle.h"
 #include "Fendrix/VUISpineLabel.h"
 #include "Fendrix/VUIVolumeMeasure.h"
+#include "api/config/VDlgZoomConfig.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVPropertyManager.h"
@@ -135,13 +137,12 @@ int CV2DView::RunOperation(V2DOperation operation, int first, int second)
     CV2DParamSet* set = GetRelatedParamSet();
     switch (operation) {
     case V2DOperation::ApplyPresentationState:
-        return SetCurrentImageParam(31002, &first);
-    case V2DOperation::SetOverlayDisplay:
+        return ApplyPresentationState(first);
     case V2DOperation::SetDemographicDisplay:
+        return SetDemographicDisplay(first);
+    case V2DOperation::SetOverlayDisplay:
     case V2DOperation::SetAnnotationDisplay: {
-        const UINT param = operation == V2DOperation::SetOverlayDisplay       ? 31080
-                           : operation == V2DOperation::SetDemographicDisplay ? 31078
-                                                                              : 31082;
+        const UINT param = operation == V2DOperation::SetOverlayDisplay ? 31080 : 31082;
         if (set == nullptr)
             return 0;
         set->SetParam(v2dviewcommands::Own(param), &first, nullptr);
@@ -160,6 +161,27 @@ int CV2DView::RunOperation(V2DOperation operation, int first, int second)
         CV2DParam* image = set != nullptr ? set->GetImage(first) : nullptr;
         return image != nullptr && image->CaptureImageOnly(CString(), 0) == 1 ? 2 : 0;
     }
+    default:
+        return RunListedOperation(operation, first);
+    }
+}
+
+int CV2DView::RunListedOperation(V2DOperation operation, int first)
+{
+    using Op = V2DOperation;
+    switch (operation) {
+    case Op::SelectImages: return SelectImages(first);
+    case Op::ChangeSorting: return ChangeSorting(first);
+    case Op::ApplyWindowingPreset: return ApplyWindowingPreset(first);
+    case Op::CopySelectedImagesToClipboard: return CopySelectedImagesToClipboard();
+    case Op::SendStudyUIDToViewer: return SendStudyUIDToViewer();
+    case Op::SendStudyStatus: return SendStudyStatus(first);
+    case Op::SendStudyKey1969: return SendStudyKey1969();
+    case Op::MoveSelectedImagesFirst: return MoveSelectedImagesFirst();
+    case Op::MoveSelectedImagesLast: return MoveSelectedImagesLast();
+    case Op::KeepSelectedImages: return KeepSelectedImages();
+    case Op::MoveKeptImagesHere: return MoveKeptImagesHere();
+    case Op::ShareImage: return ShareImage();
     default:
         // The operations of the later handler parts answer 0 until they are built.
         return 0;
@@ -184,7 +206,11 @@ int CV2DView::ZoomOrTool(int id)
         return SendZoomNotice(kZooms[id - 170]);
     if (id >= 174 && id <= 177)
         return SelectTool(10100, kTools[id - 174], 0);
-    // 250 opens the zoom-step dialog, which is not here yet.
+    if (id == 250) {
+        CVDlgZoomConfig dialog(this, nullptr);
+        DOMODAL(&dialog);
+        return 2;
+    }
     return 0;
 }
 

@@ -62,11 +62,13 @@ IXCommonModule* StudyList()
     return static_cast<IXCommonModule*>(GetHostObject(corbant::kGlobalStudyListModule));
 }
 
-// A study-list answer; 0 when there is no study list.
+// A study-list answer; 0 when there is no study list or it does not handle the message (-1),
+// so that an unanswered message leaves its entries out.
 int Ask(UINT message, void* data)
 {
     IXCommonModule* list = StudyList();
-    return list != nullptr ? list->Send(message, nullptr, data) : 0;
+    const int answer = list != nullptr ? list->Send(message, nullptr, data) : 0;
+    return answer > 0 ? answer : 0;
 }
 
 int AskStudyKey(UINT message, CVDataStudyInfo* study)
@@ -97,6 +99,11 @@ int ReadInt(CV2DParamSet& set, std::uint64_t id, int fallback)
 std::uint64_t Image(UINT param, int index)
 {
     return CVParamIDGen::GenID(L"2D", 0, param, index);
+}
+
+std::uint64_t Own10401(int index)
+{
+    return CVParamIDGen::GenID(CString(), 0, 10401, index);
 }
 
 std::uint64_t Own(UINT param)
@@ -259,6 +266,20 @@ void AddTopEntries(OwnedMenu& menu, CV2DView& view, CVDataInstanceInfo* image, C
     }
 }
 
+// The menu's commands act on the selected images: a right click on an image that is not selected
+// selects it alone, as a left click does.
+void SelectOnlyUnlessSelected(CV2DParamSet& set, int index)
+{
+    if (ReadInt(set, Own10401(index), 0) != 0)
+        return;
+    int off = 0;
+    for (int i = 0; i < set.GetImageCount(); ++i)
+        if (ReadInt(set, Own10401(i), 0) != 0)
+            set.SetParam(Own10401(i), &off, nullptr);
+    int on = 1;
+    set.SetParam(Own10401(index), &on, nullptr);
+}
+
 // The series of the data unit, else the parent series of the image under the menu.
 CVDataSeriesInfo* MenuSeries(CVDataUnit& unit, CVDataInstanceInfo* image)
 {
@@ -299,6 +320,7 @@ int CV2DView::ShowPopupMenu(CPoint point)
                                     : nullptr;
     if (image == nullptr || image->IsMPEG2DICOM() != 0 || pm::ReadInt(*set, pm::Image(10492, index), 0) != 0)
         return 2;
+    pm::SelectOnlyUnlessSelected(*set, index);
     CVDataSeriesInfo* series = pm::MenuSeries(*unit, image);
     CVDataStudyInfo* study = series != nullptr ? series->GetParentStudy() : GetViewStudy();
 

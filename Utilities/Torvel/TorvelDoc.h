@@ -1,5 +1,8 @@
 // The report manager's document: the converted report with the page that shows it, and the
-// entries of the report list the report came from.
+// entries of the report list the report came from. Opening a report turns its DICOM object
+// into XML, that into the report's own XML form ("JqDCMSR.xsl") and that into the page
+// ("SRReader.xsl"), all written into a folder of this run's own, removed when the document
+// goes.
 #pragma once
 
 #include "Torvel/TorvelReportRecord.h"
@@ -16,12 +19,23 @@ public:
     CTorvelDoc();
     ~CTorvelDoc() override;
 
+    BOOL OnOpenDocument(LPCWSTR path) override;
+    // The title "name (id)" from the converted report's patient.
+    void SetPatientTitle();
+    BOOL SaveConvertedXml(const CString& path) const;
+    // The folder of the run's files (mode 0700, with a trailing "/"), made when first asked;
+    // empty when it cannot be made.
+    const CString& GetRunFolder();
+
     // Appends one record per "srinfo" entry of the list file; the first non-empty file path
     // among them, or empty when the list does not load.
     CString ReadReportList(const CString& listPath);
 
     BOOL HasConvertedReport() const { return m_convertedReport != nullptr; }
     const CString& GetPagePath() const { return m_pagePath; }
+    const CString& GetReportPath() const { return m_reportPath; }
+    const CString& GetXmlPath() const { return m_xmlPath; }
+    IXMLDOMDocumentPtr GetConvertedReport() const { return m_convertedReport; }
     const CString& GetListPath() const { return m_listPath; }
     int GetRecordCount() const { return static_cast<int>(m_records.size()); }
     const TorvelReportRecord& GetRecord(int i) const { return *m_records[static_cast<size_t>(i)]; }
@@ -35,8 +49,17 @@ public:
     void DropRecords() { m_records.clear(); }
 
 private:
+    // Reads the report as a Part 10 file, else as a bare data set in implicit VR little
+    // endian, and exports it; an empty handle when it is neither.
+    IXMLDOMDocumentPtr ExportReport() const;
+    // Style sheets, page and pictures; a step that fails leaves the later ones undone.
+    void WriteConversion(const IXMLDOMDocumentPtr& exported);
+
     IXMLDOMDocumentPtr m_convertedReport;
+    CString m_reportPath;
+    CString m_xmlPath;
     CString m_pagePath;
+    CString m_runFolder;
     CString m_listPath;
     std::vector<std::unique_ptr<TorvelReportRecord>> m_records;
     BOOL m_bKeepList = FALSE;

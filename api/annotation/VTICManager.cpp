@@ -139,9 +139,29 @@ int CVTICManager::DeleteAllTICInfo()
     return 1;
 }
 
-void CVTICManager::CalculateTICCursor(POINT point, void* rootView, void* view)
+void CVTICManager::SetTICInfo(_TIME_INTENSITY_CURVE* /*entry*/) {}
+
+void CVTICManager::PopupUIGraph(void* /*view*/, void* /*secondView*/)
+{
+    NoteStandInCall("CVTICManager::PopupUIGraph");
+}
+
+void CVTICManager::ReDrawafterDeletion()
+{
+    // No graph window can be open yet: there is nothing to redraw.
+}
+
+void CVTICManager::CalculateTICCursor(POINT /*point*/, void* /*rootView*/, void* /*view*/)
 {
     // No graph window can be open yet: there is no cursor to move.
+}
+
+int CVTICManager::RemoveStudy(CString studyKey)
+{
+    // The module's close order is followed through the journal of its calls.
+    NoteStandInCall("CVTICManager::RemoveStudy");
+    DeleteTICInfoforStudyKey(studyKey);
+    return 1;
 }
 
 void CVTICManager::CloseUIGraph()

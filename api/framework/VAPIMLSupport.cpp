@@ -8,6 +8,12 @@ CTextTable& CVAPIMLSupport::Texts()
         {3, L"The images could not be loaded."},
         {4, L"No image to display."},
         {11, L"The key image document could not be stored on the server."},
+        // The zoom configuration and its input.
+        {15, L"Select an entry first."},
+        {16, L"Delete the selected entry?"},
+        {17, L"The description may have at most 25 characters."},
+        {18, L"An entry with this description exists. Replace it?"},
+        {19, L"Enter a description and a zoom value from 1 to 3000."},
         // Captions of the tool groups on the toolbars; they key the group map, so each differs.
         {31, L"Common"},
         {32, L"Annotation"},
@@ -21,6 +27,7 @@ CTextTable& CVAPIMLSupport::Texts()
         {40, L"Sculpt"},
         {41, L"MPR & Endoscopy"},
         {42, L"Colon"},
+        {79, L"Zoom Configuration"},
         {96, L"Recording needs a single image in the cell. Change the layout to 1 x 1 and try again."},
         {115, L"A recording is running. The image can be captured when it has finished."},
         {117, L"No series matches this pane."},

@@ -23,4 +23,8 @@ public:
     // Takes ownership; a list registered under the name before is destroyed. 1.
     virtual int SetStringList(CString /*name*/, CStringList* /*list*/) { return 0; }
     virtual int RemoveStringList(CString /*name*/) { return 0; }
+    // The kept image sets of the 2D views: instance keys by set key, held as the string lists.
+    CStringList* GetKeyList(CString key) { return GetStringList(key); }
+    int SetKeyList(CString key, CStringList* list) { return SetStringList(key, list); }
+    int RemoveKeyList(CString key) { return RemoveStringList(key); }
 };

@@ -61,6 +61,8 @@ public:
     // Non-zero when the program started a companion program with the viewer (its path is
     // system-information key 10056).
     virtual int IsCompanionStarted() { return 0; }
+    // Whether images are handed to the desktop's sharing program (main window message 4025).
+    virtual int IsImageSharingOn() { return 0; }
     // The volume list of an open answer (its "vol" element) for the locations that follow.
     virtual void SetVolumeInfo(IXMLDOMNodePtr /*volumes*/) {}
     // Studies older than this many days are asked about before they open; 0 for no limit.

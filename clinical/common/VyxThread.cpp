@@ -77,8 +77,7 @@ VyxThread::~VyxThread()
         std::lock_guard<std::mutex> lock(m_handleLock);
         m_hThread.reset();
     }
-    if (m_ppCleanback)
-        *m_ppCleanback = nullptr;
+    ClearCleanback();
 }
 
 std::shared_ptr<VyxThread::Control> VyxThread::GetControl() const
@@ -118,8 +117,7 @@ void VyxThread::ThreadProcedure(const std::shared_ptr<Control>& control)
     else
         exitCode = ExitInstance(FALSE, EXIT_CODE_DEAD);
     (void)exitCode;
-    if (m_ppCleanback)
-        *m_ppCleanback = nullptr;
+    ClearCleanback();
     Delete();
     // Nothing of the object is touched after this: its owner may destroy it at once.
     control->SetEnded();
@@ -283,6 +281,15 @@ int VyxThread::WaitForEnd(DWORD timeout)
 }
 
 void VyxThread::SetCleanbackAddress(VyxThread** address) { m_ppCleanback = address; }
+
+void VyxThread::ClearCleanback()
+{
+    // Once only: the caller's pointer may be gone by the time the object is destroyed.
+    if (m_ppCleanback) {
+        *m_ppCleanback = nullptr;
+        m_ppCleanback = nullptr;
+    }
+}
 
 void VyxThread::EnterIdle(DWORD timeout)
 {

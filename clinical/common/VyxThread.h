@@ -82,6 +82,7 @@ protected:
     virtual int ExitInstance(BOOL initialized, int exitCode);
 
 private:
+    void ClearCleanback();
     struct Control;
     std::shared_ptr<Control> GetControl() const;
     void ThreadProcedure(const std::shared_ptr<Control>& control);

@@ -21,6 +21,9 @@ public:
 
     constexpr bool operator==(POINT p) const noexcept { return x == p.x && y == p.y; }
     constexpr bool operator!=(POINT p) const noexcept { return !(*this == p); }
+    // Exact overloads, so that C++20's reversed candidates never tie with the POINT ones.
+    constexpr bool operator==(const CPoint& p) const noexcept { return x == p.x && y == p.y; }
+    constexpr bool operator!=(const CPoint& p) const noexcept { return !(*this == p); }
     constexpr void operator+=(SIZE s) noexcept { Offset(s); }
     constexpr void operator-=(SIZE s) noexcept { Offset(-s.cx, -s.cy); }
     constexpr void operator+=(POINT p) noexcept { Offset(p); }

@@ -119,6 +119,9 @@ public:
 
     constexpr bool operator==(const RECT& r) const noexcept { return EqualRect(&r); }
     constexpr bool operator!=(const RECT& r) const noexcept { return !EqualRect(&r); }
+    // Exact overloads, so that C++20's reversed candidates never tie with the RECT ones.
+    constexpr bool operator==(const CRect& r) const noexcept { return EqualRect(&r); }
+    constexpr bool operator!=(const CRect& r) const noexcept { return !EqualRect(&r); }
     constexpr void operator+=(POINT p) noexcept { OffsetRect(p); }
     constexpr void operator-=(POINT p) noexcept { OffsetRect(-p.x, -p.y); }
     constexpr void operator&=(const RECT& r) noexcept { IntersectRect(this, &r); }

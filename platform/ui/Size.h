@@ -13,6 +13,9 @@ public:
 
     constexpr bool operator==(SIZE s) const noexcept { return cx == s.cx && cy == s.cy; }
     constexpr bool operator!=(SIZE s) const noexcept { return !(*this == s); }
+    // Exact overloads, so that C++20's reversed candidates never tie with the SIZE ones.
+    constexpr bool operator==(const CSize& s) const noexcept { return cx == s.cx && cy == s.cy; }
+    constexpr bool operator!=(const CSize& s) const noexcept { return !(*this == s); }
     constexpr void operator+=(SIZE s) noexcept { cx += s.cx; cy += s.cy; }
     constexpr void operator-=(SIZE s) noexcept { cx -= s.cx; cy -= s.cy; }
     constexpr void SetSize(int x, int y) noexcept { cx = x; cy = y; }

@@ -142,37 +142,48 @@ TEST_F(ActionTest, AnUnhandledCriticalResultIsToldAndAnswersZero)
     delete option;
 }
 
-TEST_F(ActionTest, TheDemographicToggleInvertsTheFlagAndSaysWhatFollows)
+TEST_F(ActionTest, TheDisplayCycleWalksTheFourStatesAndSaysWhatFollows)
 {
     auto* option = new plimsortest::OptionProperties();
     option->seconds = 1.0F;
     host.properties.AddProperties(L"OPTION", option);
+    CV2DParamSet* set = unit.GetParamSet();
+    auto write = [set](UINT id, int value) { set->SetParam(CVParamIDGen::GenID(CString(), 0, id, -1), &value, nullptr); };
+    auto read = [set](UINT id) {
+        int value = -1;
+        set->GetParam(CVParamIDGen::GenID(CString(), 0, id, -1), &value, nullptr);
+        return value;
+    };
+    for (UINT id : {31078u, 31079u, 31081u, 31082u, 31083u})
+        write(id, 1);
     const struct {
         int demographic;
         int annotation;
         const wchar_t* message;
-    } cases[] = {
-        {1, 1, L"Hide Demographic Info. Show Annotations."},
-        {0, 1, L"Show Demographic Info. and Annotation."},
-        {1, 0, L"Hide Demographic Info. and Annotation."},
-        {0, 0, L"Show Demographic Info. Hide Annotation."},
+    } steps[] = {
+        {0, 1, L"Hide Demographic Info. Show Annotations."},
+        {0, 0, L"Hide Demographic Info. and Annotation."},
+        {1, 0, L"Show Demographic Info. Hide Annotation."},
+        {1, 1, L"Show Demographic Info. and Annotation."},
     };
-    for (const auto& c : cases) {
-        CV2DParamSet* set = unit.GetParamSet();
-        int demographic = c.demographic;
-        set->SetParam(CVParamIDGen::GenID(L"2D", 0, 31082, -1), &demographic, nullptr);
-        for (UINT id : {31078u, 31079u, 31081u, 31083u}) {
-            int annotation = c.annotation;
-            set->SetParam(CVParamIDGen::GenID(L"2D", 0, id, -1), &annotation, nullptr);
-        }
+    for (const auto& step : steps) {
         EXPECT_EQ(Run(40022), 2);
-        int after = -1;
-        set->GetParam(CVParamIDGen::GenID(L"2D", 0, 31082, -1), &after, nullptr);
-        EXPECT_EQ(after, c.demographic != 0 ? 0 : 1);
+        EXPECT_EQ(read(31082), step.annotation) << static_cast<const char*>(CStringA(step.message));
+        for (UINT id : {31078u, 31079u, 31081u, 31083u})
+            EXPECT_EQ(read(id), step.demographic) << id;
         ASSERT_NE(CXTimeMsg::g_pThis, nullptr);
-        EXPECT_EQ(CXTimeMsg::g_pThis->GetText(), c.message);
+        EXPECT_EQ(CXTimeMsg::g_pThis->GetText(), step.message);
         CXTimeMsg::Release();
     }
+    // The scale bar alone counts as the demographic group shown.
+    for (UINT id : {31078u, 31081u, 31083u})
+        write(id, 0);
+    write(31079, 1);
+    write(31082, 0);
+    Run(40022);
+    EXPECT_EQ(read(31082), 1);
+    EXPECT_EQ(read(31078), 1);
+    CXTimeMsg::Release();
     host.properties.RemoveProperties(option);
     delete option;
 }

@@ -69,6 +69,9 @@ public:
     int RunOperation(V2DOperation operation, int first, int second) override
     {
         calls.push_back({operation, first, second});
+        // The zoom configuration is a modal dialog of its own tests.
+        if (operation == V2DOperation::ZoomOrTool && first == 250)
+            return 2;
         return CV2DView::RunOperation(operation, first, second);
     }
     int CheckViewPrivilege(int code) override { return privileged && code == 302 ? 1 : 0; }
@@ -189,7 +192,7 @@ TEST_F(CommandTest, ParametersOfTheCurrentImage)
         UINT param;
         std::optional<int> value;
     } cases[] = {
-        {100, 31002, 0},        {1000, 31002, 1},       {1004, 31002, 5},       {40000, 11118, {}},
+        {40000, 11118, {}},
         {40003, 11125, {}},     {40005, 11136, 40005},  {40007, 11116, 40007},  {50300, 11146, 50300},
         {50302, 11141, 50302},  {51001, 11116, 51001},  {51006, 11142, 51006},  {183, 10492, 0},
     };
@@ -203,6 +206,22 @@ TEST_F(CommandTest, ParametersOfTheCurrentImage)
         ASSERT_TRUE(write.has_value()) << c.id;
         EXPECT_EQ(write->index, 5) << c.id;
         EXPECT_EQ(write->value, c.value) << c.id;
+    }
+    // A presentation state goes to every image, the one under the popup marked by the extra value.
+    const struct {
+        int id;
+        int number;
+    } states[] = {{100, 0}, {1000, 1}, {1004, 5}};
+    for (const auto& c : states) {
+        set->writes.clear();
+        RecordingView view;
+        StartAt(4);
+        view.SetPopupComponentID(1);
+        view.CmdExcute(c.id);
+        const auto write = set->Last(31002);
+        ASSERT_TRUE(write.has_value()) << c.id;
+        EXPECT_EQ(write->index, -1) << c.id;
+        EXPECT_EQ(write->value, c.number) << c.id;
     }
     StartAt(0);
     set->writes.clear();

@@ -4,11 +4,13 @@
 #include "StudyFixture.h"
 #include "TestHost.h"
 
+#include "api/annotation/VParamAnnotate2D.h"
 #include "api/annotation/VTICManager.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVMemoryManager.h"
+#include "api/host/IVScoutManager.h"
 #include "api/host/XmlHelpers.h"
 #include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
@@ -75,6 +77,30 @@ public:
 
 using Memory = plimsortest::FrameUses;
 
+// A scout manager without scout lines: the annotation writer needs one to write.
+class NoScouts : public IVScoutManager {
+public:
+    int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
+};
+
+// Stores an arrow of that id on that frame in the image's annotations, as its tool does.
+void AddArrow(CVParamAnnotate2D* annotations, int id, double x, double y, int frame = 0)
+{
+    auto* element = new ANNOTATE_INFO;
+    CVParamAnnotate2D::InitPropertyValue(element);
+    element->kind = annotatekind::kArrow;
+    element->id = id;
+    element->property.valid = 1;
+    element->property.line.lineParam1 = 1;
+    auto* arrow = new ANNOTATE_ANNOTATION_ARROW;
+    arrow->p[0] = {x, y, 0};
+    arrow->p[1] = {x + 10, y + 20, 0};
+    element->record = arrow;
+    element->frameIndex = frame;
+    annotations->SetParam(CVParamIDGen::GenID(L"2D", 0, 11101, 0), element, nullptr);
+    CVParamAnnotate2D::ReleaseElement(element);
+}
+
 // An image parameter whose display state the test reads.
 class Probe : public CV2DParam {
 public:
@@ -95,6 +121,7 @@ public:
         m_spacingY = y;
     }
     void SetHidden(int hidden) { m_hidden = hidden; }
+    void ShowFrame(int frame) { SetParam(CVParamIDGen::GenID(L"2D", 0, 31061, 0), &frame, nullptr); }
     const unsigned char* Pixels() const { return m_pixels.get(); }
     int Width() const { return m_width; }
 };
@@ -102,9 +129,9 @@ public:
 // A set of probes over a data unit, related through the host's relation manager.
 class DataSteps : public ::testing::Test {
 protected:
-    void Show(int images, const wchar_t* modality = L"CT", const wchar_t* annotation = nullptr)
+    void Show(int images, const wchar_t* modality = L"CT", const wchar_t* annotation = nullptr, int frames = 1)
     {
-        study = MakeStudy(images, modality, annotation);
+        study = MakeStudy(images, modality, annotation, L"1|4|3|1|16|12|2|0|1|1\\1", frames);
         unit = std::make_unique<CVDataUnit>(study.get(), CString(L"7.1"), CString(), 1, 1, -1);
         ASSERT_EQ(unit->GetNumOfInstance(), images);
         lookups.SetViewer(corbant::kViewerRelationManager, &host.relations);
@@ -115,6 +142,15 @@ protected:
             probes.push_back(new Probe(i));
             set.AppendImage(probes.back());
         }
+    }
+    // One image of that many frames whose annotations the writer can write: it needs a
+    // scout manager.
+    Probe& ShowForAnnotations(int frames = 1)
+    {
+        Show(1, L"CT", nullptr, frames);
+        lookups.SetViewer(corbant::kViewerScoutManager, &scouts);
+        probes[0]->Reset(6, 0);
+        return *probes[0];
     }
     void TearDown() override
     {
@@ -132,6 +168,7 @@ protected:
     std::unique_ptr<CVDataUnit> unit;
     CV2DParamSet set{0};
     std::vector<Probe*> probes;
+    NoScouts scouts;
 };
 
 TEST_F(DataSteps, ANewImageTakesItsRecordsAndMissingRecordsAnswerAsTheyShould)
@@ -270,6 +307,115 @@ TEST_F(DataSteps, TheStoredAnnotationsAndShutterAreWrittenBackAndTheImagesCurves
     ASSERT_EQ(probe.UpdatePSToData(), 2);
     EXPECT_EQ(plimsortest::Narrow(Instance(0)->GetAnnotation()), "1\\AR   1   2   3   4 0       0|   0   0   0|\\");
     host.objects.erase(5030);
+}
+
+
+TEST_F(DataSteps, AnImagesAnnotationsComeBackWhenItIsShownAgain)
+{
+    Probe& probe = ShowForAnnotations();
+    CVParamAnnotate2D* annotations = probe.GetAnnotate();
+    for (int id : {0, 1})
+        AddArrow(annotations, id, 100 + id, 200);
+    ASSERT_EQ(probe.UpdatePSToData(), 2);
+    const std::string written = plimsortest::Narrow(Instance(0)->GetAnnotation());
+    EXPECT_EQ(written.substr(0, 7), "2\\AR 10");
+    // Shown again, the image's text gives the same elements, and writing them changes nothing.
+    annotations->Reset(0);
+    probe.UpdateAnnotation();
+    ASSERT_EQ(annotations->GetCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const ANNOTATE_INFO* element = annotations->GetAt(i);
+        EXPECT_EQ(element->kind, annotatekind::kArrow);
+        EXPECT_EQ(static_cast<const ANNOTATE_ANNOTATION_ARROW*>(element->record)->p[0].x, 100 + i);
+        EXPECT_EQ(static_cast<const ANNOTATE_ANNOTATION_ARROW*>(element->record)->p[1].y, 220);
+    }
+    ASSERT_EQ(probe.UpdatePSToData(), 2);
+    EXPECT_EQ(plimsortest::Narrow(Instance(0)->GetAnnotation()), written);
+}
+
+TEST_F(DataSteps, APseudoColourViewWritesItsPaletteAndTheBurningFormItsOlderElements)
+{
+    Probe& probe = ShowForAnnotations();
+    unsigned char palette[256 * 4] = {};
+    for (int i = 0; i < 256; ++i)
+        palette[i * 4] = palette[i * 4 + 1] = palette[i * 4 + 2] = static_cast<unsigned char>(i);
+    probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 10450, 0), palette, nullptr);
+    CVParamAnnotate2D* annotations = probe.GetAnnotate();
+    CString text;
+    ASSERT_EQ(annotations->ConvertAnnotation2CLOBData(text, 0), 1);
+    ASSERT_EQ(text.GetLength(), 2 + 2 + 2304 + 1);
+    EXPECT_EQ(plimsortest::Narrow(text.Left(14)), "1\\PS  0  0  0 ");
+    EXPECT_EQ(plimsortest::Narrow(text.Right(10)), "255255255\\");
+    // The burning form writes no palette: with nothing else there is nothing to write.
+    CString burnt;
+    EXPECT_EQ(annotations->ConvertAnnotation2CLOBData(burnt, 1), 0);
+    EXPECT_TRUE(burnt.IsEmpty());
+    // Option 12023 writes the image's text in the older element form.
+    AddArrow(annotations, 0, 100, 200);
+    Settings options;
+    options.values[12023] = 1;
+    host.properties.AddProperties(L"OPTION", &options);
+    lookups.SetViewer(corbant::kViewerPropertyManager, &host.properties);
+    ASSERT_EQ(probe.UpdatePSToData(), 2);
+    EXPECT_EQ(plimsortest::Narrow(Instance(0)->GetAnnotation()),
+              "1\\AR 100 200 110 220|  0255255|  0  0  0|  0  0  0|0|1|0|1|0|0||0|0|||\\");
+    host.properties.RemoveProperties(&options);
+}
+
+TEST_F(DataSteps, AMultiFrameImageKeepsItsAnnotationsPerFrameUnlessAllFramesShareThem)
+{
+    Probe& probe = ShowForAnnotations(3);
+    ASSERT_EQ(Instance(0)->GetFrameCount(), 3);
+    Settings options;
+    host.properties.AddProperties(L"OPTION", &options);
+    lookups.SetViewer(corbant::kViewerPropertyManager, &host.properties);
+    CVParamAnnotate2D* annotations = probe.GetAnnotate();
+    // Two arrows on frame 0, one on frame 2.
+    for (const int frame : {0, 0, 2})
+        AddArrow(annotations, annotations->GetCount(), 10, 20, frame);
+    probe.ShowFrame(2);
+    for (const int shared : {0, 1}) {
+        SCOPED_TRACE(shared);
+        options.values[12029] = shared;
+        CString text;
+        ASSERT_EQ(annotations->ConvertAnnotation2CLOBData(text, 0), 1);
+        const std::string written = plimsortest::Narrow(text);
+        EXPECT_EQ(written.substr(0, 2), shared != 0 ? "3\\" : "1\\");
+        EXPECT_NE(written.find("|0|2|\\"), std::string::npos);
+        EXPECT_EQ(written.find("|0|0|\\") != std::string::npos, shared != 0);
+    }
+    // Per frame, each frame's text is written as its frame is shown; the image's text joins
+    // them, and the burning form names each element's frame in a list after them.
+    options.values[12029] = 0;
+    options.values[12023] = 1;
+    for (const int frame : {0, 1, 2}) {
+        probe.ShowFrame(frame);
+        ASSERT_EQ(probe.UpdatePSToData(), 2);
+    }
+    const std::string image = plimsortest::Narrow(Instance(0)->GetAnnotation());
+    EXPECT_EQ(image.substr(0, 2), "3\\");
+    EXPECT_EQ(image.substr(image.size() - 15), "|\\   0   0   2\\");
+    host.properties.RemoveProperties(&options);
+}
+
+TEST_F(DataSteps, AStoredAreaMeasurementReachesTheCurveManagerUnderItsImagesKeys)
+{
+    CVTICManager curves;
+    lookups.SetViewer(5030, &curves);
+    Show(1, L"CT", L"1\\MR  10  20  30  40  50  60       4Area|255255 80|||0|0|1|0|0|0||0|1|||0|0||0||0|0|\\");
+    Probe& probe = *probes[0];
+    ASSERT_EQ(probe.Reset(6, 0), 2);
+    ASSERT_EQ(probe.GetAnnotate()->GetCount(), 1);
+    const std::vector<_TIME_INTENSITY_CURVE*> held =
+        curves.GetTICArrayforSeriesKey(Instance(0)->GetParentSeries()->GetSeriesKey());
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0]->instanceKey, Instance(0)->GetInstanceKey());
+    EXPECT_EQ(held[0]->regionKind, 16);
+    EXPECT_EQ(held[0]->secondCorner[1], 40);
+    // A view of one series has no combination: the curve key is the study's.
+    EXPECT_EQ(held[0]->studyKey, Instance(0)->GetParentStudy()->GetStudyKey());
+    EXPECT_EQ(held[0]->ticKey, held[0]->studyKey);
+    lookups.SetViewer(5030, nullptr);
 }
 
 TEST_F(DataSteps, TheStoredWindowTakesThePresetOfTheStudysAETitle)

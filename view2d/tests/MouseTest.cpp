@@ -4,6 +4,7 @@
 
 #include "api/framework/VParamIDGen.h"
 #include "api/host/ActionInfo.h"
+#include "ui/WinUserConst.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DView.h"

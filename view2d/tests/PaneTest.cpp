@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -451,55 +452,67 @@ std::vector<unsigned char> ReadPgm(const std::filesystem::path& path, int& width
     return bytes;
 }
 
-} // namespace
-
-TEST_F(PaneTest, ARightDragWindowsTheShownImageAsDcmj2pnmRendersIt)
-{
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::path(PELIDOR_TEST_TMP) / "windowing_drag";
-    fs::create_directories(dir);
-    const int width = 64;
-    const int height = 48;
-    std::string output;
-    const fs::path script = fs::path(PELIDOR_TEST_DATA) / ".." / ".." / ".." / "api" / "render2d" / "tests" / "data" /
-                            "make_ct.py";
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + testkit::Quote(dir / "ct.dcm") +
-                                   " " + testkit::Quote(dir / "ct.raw") + " 64 48",
-                               &output),
-              0)
-        << output;
-    std::vector<std::int16_t> samples(static_cast<size_t>(width) * height);
-    std::ifstream(dir / "ct.raw", std::ios::binary)
-        .read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
-
-    // One image of the CT in the pane, windowed at (400, 40) like the header's window.
-    settings.values = {{10200, 2}, {10206, 1}, {10202, 0}};
-    set = std::make_unique<CV2DParamSet>(0);
-    auto* image = new SampledImage(0, samples, width, height);
-    image->GetWindowing()->SetRescale(1, 1.0, -1024.0);
-    CXGSPSInfo gsps;
-    gsps.m_nWindowCenter = 40;
-    gsps.m_nWindowWidth = 400;
-    image->GetWindowing()->PrepareGSPSProcessing(&gsps, nullptr, -600, 1799, 0, 0);
-    set->AppendImage(image);
-    relations.SetRelationParameter(1, set.get(), 0);
-    PlainData data;
-    relations.data = &data;
-    CV2DView view(0);
-    Show(view, 424, 304);
-    view.SetViewLayout(1, 1, 0);
-    CRect area(0, 0, 424, 304);
-    view.SetPosition(&area, 0);
-    double one = 1.0;
-    image->SetParam(CVParamIDGen::GenID(L"2D", 0, 10106, 0), &one, nullptr);
-    CV2DRenderer renderer(0, 2);
-    ASSERT_EQ(renderer.Start(), 2);
-    renderer.StartNewSequence(0, 0, 1);
-    set->Attach(&renderer);
-
-    std::vector<unsigned char> lastShown;
-    auto renderedAt = [&](int centre, int windowWidth) {
-        const fs::path pgm = dir / ("ct_" + std::to_string(centre) + ".pgm");
+// One CT image of make_ct.py (64 x 48, windowed like its header at (400, 40)) alone in a
+// 424 x 304 pane, with a renderer drawing it.
+class CtPaneTest : public PaneTest {
+protected:
+    static constexpr int kWidth = 64;
+    static constexpr int kHeight = 48;
+    void SetUp() override
+    {
+        PaneTest::SetUp();
+        dir = std::filesystem::path(PELIDOR_TEST_TMP) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(dir);
+        const std::filesystem::path script = std::filesystem::path(PELIDOR_TEST_DATA) / ".." / ".." / ".." / "api" /
+                                             "render2d" / "tests" / "data" / "make_ct.py";
+        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + testkit::Quote(dir / "ct.dcm") +
+                                       " " + testkit::Quote(dir / "ct.raw") + " 64 48",
+                                   &output),
+                  0)
+            << output;
+        std::vector<std::int16_t> samples(static_cast<size_t>(kWidth) * kHeight);
+        std::ifstream(dir / "ct.raw", std::ios::binary)
+            .read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+        settings.values = {{10200, 2}, {10206, 1}, {10202, 0}};
+        set = std::make_unique<CV2DParamSet>(0);
+        image = new SampledImage(0, samples, kWidth, kHeight);
+        image->GetWindowing()->SetRescale(1, 1.0, -1024.0);
+        CXGSPSInfo gsps;
+        gsps.m_nWindowCenter = 40;
+        gsps.m_nWindowWidth = 400;
+        image->GetWindowing()->PrepareGSPSProcessing(&gsps, nullptr, -600, 1799, 0, 0);
+        set->AppendImage(image);
+        relations.SetRelationParameter(1, set.get(), 0);
+        relations.data = &data;
+        view = std::make_unique<CV2DView>(0);
+        Show(*view, 424, 304);
+        view->SetViewLayout(1, 1, 0);
+        CRect area(0, 0, 424, 304);
+        view->SetPosition(&area, 0);
+        double one = 1.0;
+        image->SetParam(CVParamIDGen::GenID(L"2D", 0, 10106, 0), &one, nullptr);
+        renderer = std::make_unique<CV2DRenderer>(0, 2);
+        ASSERT_EQ(renderer->Start(), 2);
+        renderer->StartNewSequence(0, 0, 1);
+        set->Attach(renderer.get());
+        int shown[2] = {400, 40};
+        image->SetParam(CVParamIDGen::GenID(L"2D", 0, 10703, 0), shown, nullptr);
+    }
+    void TearDown() override
+    {
+        if (renderer != nullptr) {
+            set->Detach(renderer.get());
+            renderer->Stop();
+            renderer.reset();
+        }
+        view.reset();
+        relations.data = nullptr;
+        PaneTest::TearDown();
+    }
+    // dcmj2pnm's picture of the CT at that window.
+    std::vector<unsigned char> Theirs(int centre, int windowWidth)
+    {
+        const std::filesystem::path pgm = dir / ("ct_" + std::to_string(centre) + ".pgm");
         EXPECT_EQ(testkit::RunTool("dcmj2pnm +Ww " + std::to_string(centre) + " " + std::to_string(windowWidth) + " " +
                                        testkit::Quote(dir / "ct.dcm") + " " + testkit::Quote(pgm),
                                    &output),
@@ -508,10 +521,16 @@ TEST_F(PaneTest, ARightDragWindowsTheShownImageAsDcmj2pnmRendersIt)
         int w = 0;
         int h = 0;
         std::vector<unsigned char> theirs = ReadPgm(pgm, w, h);
-        // The renderer's new bitmap reaches the view on this thread; then the pane is drawn.
+        EXPECT_EQ(w, kWidth);
+        return theirs;
+    }
+    // Waits for a new bitmap of the renderer to reach the view on this thread, then draws the
+    // pane (and keeps a picture of it when PLIMSOR_PANE_SHOT names a file stem).
+    void AwaitNewPicture(const char* name)
+    {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        auto bytes = [&view]() {
-            CVDib* dib = view.GetDib(-1);
+        auto bytes = [this]() {
+            CVDib* dib = view->GetDib(-1);
             if (dib == nullptr || dib->GetBMPImage() == nullptr)
                 return std::vector<unsigned char>();
             const unsigned char* first = dib->GetBMPImage();
@@ -529,21 +548,52 @@ TEST_F(PaneTest, ARightDragWindowsTheShownImageAsDcmj2pnmRendersIt)
             CVDib grab(dc, CSize(424, 304), 0, 0);
             window.ReleaseDC(dc);
             CString path;
-            path.Format(L"%S_window_%d.jpg", shot, centre);
+            path.Format(L"%S_%S.jpg", shot, name);
             grab.Write(path, 2);
         }
-        const int left = (424 - width) / 2;
-        const int top = (304 - height) / 2;
+    }
+    // The largest distance of the pane from their picture over the probes, each image pixel
+    // covering zoom x zoom pane pixels in the middle of the pane: from the probe's value at
+    // zoom 1, from the range of it and its neighbours when zoomed (the renderer interpolates
+    // between them).
+    int WorstDifference(const std::vector<unsigned char>& theirs, int zoom)
+    {
+        const int left = (424 - kWidth * zoom) / 2;
+        const int top = (304 - kHeight * zoom) / 2;
+        const int reach = zoom > 1 ? 1 : 0;
         int worst = 0;
         for (const POINT probe : {POINT{5, 5}, POINT{20, 9}, POINT{33, 30}, POINT{50, 12}, POINT{58, 40}}) {
-            const int ours = GetRValue(Pixel(left + probe.x, top + probe.y));
-            worst = std::max(worst, std::abs(ours - theirs[static_cast<size_t>(probe.y) * w + probe.x]));
+            int low = 255;
+            int high = 0;
+            for (int y = probe.y - reach; y <= probe.y + reach; ++y)
+                for (int x = probe.x - reach; x <= probe.x + reach; ++x) {
+                    low = std::min(low, static_cast<int>(theirs[static_cast<size_t>(y) * kWidth + x]));
+                    high = std::max(high, static_cast<int>(theirs[static_cast<size_t>(y) * kWidth + x]));
+                }
+            for (int dy = 0; dy < zoom; ++dy)
+                for (int dx = 0; dx < zoom; ++dx) {
+                    const int ours = GetRValue(Pixel(left + probe.x * zoom + dx, top + probe.y * zoom + dy));
+                    worst = std::max({worst, low - ours, ours - high});
+                }
         }
         return worst;
-    };
-    int shown[2] = {400, 40};
-    image->SetParam(CVParamIDGen::GenID(L"2D", 0, 10703, 0), shown, nullptr);
-    EXPECT_LE(renderedAt(40, 400), 2);
+    }
+
+    std::filesystem::path dir;
+    std::string output;
+    SampledImage* image = nullptr;
+    PlainData data;
+    std::unique_ptr<CV2DView> view;
+    std::unique_ptr<CV2DRenderer> renderer;
+    std::vector<unsigned char> lastShown;
+};
+
+} // namespace
+
+TEST_F(CtPaneTest, ARightDragWindowsTheShownImageAsDcmj2pnmRendersIt)
+{
+    AwaitNewPicture("window_40");
+    EXPECT_LE(WorstDifference(Theirs(40, 400), 1), 2);
 
     // A right drag down by 50 pixels in two moves lowers the centre by two levels a pixel, the
     // step of a range of 12 bits (2400 values): 40 - 2 x 2 x 25.
@@ -551,8 +601,25 @@ TEST_F(PaneTest, ARightDragWindowsTheShownImageAsDcmj2pnmRendersIt)
     int centre = 0;
     set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10702, 0), &centre, nullptr);
     EXPECT_EQ(centre, 40 - 2 * 2 * 25);
-    EXPECT_LE(renderedAt(centre, 400), 2);
-    set->Detach(&renderer);
-    renderer.Stop();
-    relations.data = nullptr;
+    AwaitNewPicture("window_moved");
+    EXPECT_LE(WorstDifference(Theirs(centre, 400), 1), 2);
+}
+
+TEST_F(CtPaneTest, TheMenusTwoHundredPercentShowsEachImagePixelOverTwoByTwo)
+{
+    AwaitNewPicture("zoom_100");
+    const std::vector<unsigned char> theirs = Theirs(40, 400);
+    ASSERT_LE(WorstDifference(theirs, 1), 2);
+    EXPECT_GT(WorstDifference(theirs, 2), 2) << "the picture at 100% passes for a doubled one";
+
+    // The menu posts the chosen entry to the pane as a command; 200% zooms the selected image.
+    image->SetSelected(1);
+    ::PostMessageW(window.m_hWnd, WM_COMMAND, 172, 0);
+    for (int i = 0; i < 3; ++i)
+        AfxPumpPendingMessages();
+    double zoom = 0;
+    image->GetParam(CVParamIDGen::GenID(L"2D", 0, 10101, 0), &zoom, nullptr);
+    EXPECT_DOUBLE_EQ(zoom, 2.0);
+    AwaitNewPicture("zoom_200");
+    EXPECT_LE(WorstDifference(theirs, 2), 2);
 }

@@ -372,6 +372,33 @@ TEST_F(ParamSetCommands, TheZoomFollowsTheFieldOfView)
     EXPECT_EQ(set.GetSequenceSharedValue(1, &zoom, nullptr), 0);
 }
 
+TEST_F(ParamSetCommands, OpenViewsTakeTheScaleOfTheSmallestFieldOfView)
+{
+    Show(1);
+    set.RemoveAllComponent();
+    // Fields of view 5 here and 2.5 in the other view.
+    AddImage(set, new paramsetcommandstest::SpacedImage(0, 1.0));
+    paramsetcommandstest::CommandedSet other;
+    AddImage(other, new paramsetcommandstest::SpacedImage(0, 0.5));
+    double zoom = 0.8;
+    other.GetImage(0)->SetParam(CVParamIDGen::GenID(L"2D", 0, 10106, 0), &zoom, nullptr);
+    CV2DSyncManager& sync = CV2DSyncManager::Instance();
+    sync.AddParamSet(1, &set);
+    sync.AddParamSet(2, &other);
+    EXPECT_EQ(sync.FitToCommonScale(), 1);
+    EXPECT_DOUBLE_EQ(ImageValue<double>(set, 0, 10101), 1.6) << "twice the field of view, twice the zoom";
+    EXPECT_DOUBLE_EQ(ImageValue<double>(other, 0, 10101), 0.8);
+    EXPECT_EQ(sync.HasSyncedPair(), 0) << "no function unit links them";
+    std::vector<int> keys;
+    EXPECT_EQ(sync.GetSyncedKeys(keys), 1);
+    EXPECT_TRUE(keys.empty());
+    sync.RemoveParamSet(&set);
+    sync.RemoveParamSet(&other);
+    other.RemoveAllComponent();
+    // With no field of view known nothing is rescaled.
+    EXPECT_EQ(sync.FitToCommonScale(), 0);
+}
+
 TEST_F(ParamSetCommands, ASequencesSharedPanAndZoomReachANewImage)
 {
     Show(2);

@@ -312,3 +312,42 @@ TEST_F(PopupMenuTest, ZoomStepKeepsTheFactorItIsStoredWith)
 }
 
 } // namespace popupmenutest
+
+namespace popupmenutest {
+
+TEST_F(PopupMenuTest, MessagesTheStudyListDoesNotHandleLeaveTheirEntriesOut)
+{
+    // The study list of a medium answers -1 to every message it does not handle.
+    host.studyList.sendAnswer = -1;
+    view.ShowPopupMenu(CPoint(10, 10));
+    ASSERT_EQ(shown.calls, 1);
+    for (UINT id : {405U, 204U, 205U, 206U, 207U, 403U, 416U})
+        EXPECT_FALSE(HasId(shown.entries, id)) << id;
+    EXPECT_EQ(Find(shown.entries, L"Assign Review Doctor"), nullptr);
+    host.studyList.sendAnswer = 1;
+    view.ShowPopupMenu(CPoint(10, 10));
+    EXPECT_TRUE(HasId(shown.entries, 207U)) << "an answer of 1 still shows its entry";
+}
+
+} // namespace popupmenutest
+
+namespace popupmenutest {
+
+TEST_F(PopupMenuTest, ARightClickSelectsTheImageUnderItAlone)
+{
+    SetImage(10401, 2, 1);
+    view.ShowPopupMenu(CPoint(10, 10));
+    int first = -1;
+    int other = -1;
+    set.GetParam(CVParamIDGen::GenID(CString(), 0, 10401, 0), &first, nullptr);
+    set.GetParam(CVParamIDGen::GenID(CString(), 0, 10401, 2), &other, nullptr);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(other, 0);
+    // An image already selected keeps the selection it belongs to.
+    SetImage(10401, 2, 1);
+    view.ShowPopupMenu(CPoint(10, 10));
+    set.GetParam(CVParamIDGen::GenID(CString(), 0, 10401, 2), &other, nullptr);
+    EXPECT_EQ(other, 1);
+}
+
+} // namespace popupmenutest

@@ -74,7 +74,7 @@ TEST(PropertiesTest, AWrittenSectionHoldsEveryKeyWithItsValue)
     for (const auto& e : expected)
         EXPECT_EQ(Written(file, e.path), e.value) << e.path;
     std::string count;
-    testkit::RunTool("xmllint --xpath 'count(/_2D/*[not(self::dicom_display_v1)]/*)' " + testkit::Quote(file), &count);
+    testkit::RunTool("xmllint --xpath 'count(/_2D/*[not(self::dicom_display_v1 or self::layout_preset_seq or self::custom_zoom_seq)]/*)' " + testkit::Quote(file), &count);
     EXPECT_EQ(count, "52\n");
 }
 
@@ -208,7 +208,7 @@ TEST(PropertiesTest, CommandsThatChangeSettingsWriteTheSectionBack)
         EXPECT_EQ(Written(file, "display/scroll_zoom_rate"), "3") << c.id;
         EXPECT_EQ(Written(file, "rbutton/rbutton_mode"), "2") << c.id;
         std::string count;
-        testkit::RunTool("xmllint --xpath 'count(/_2D/*[not(self::dicom_display_v1)]/*)' " + testkit::Quote(file), &count);
+        testkit::RunTool("xmllint --xpath 'count(/_2D/*[not(self::dicom_display_v1 or self::layout_preset_seq or self::custom_zoom_seq)]/*)' " + testkit::Quote(file), &count);
         EXPECT_EQ(count, "52\n") << c.id;
     }
     host.properties.RemoveProperties(&properties);

@@ -46,17 +46,21 @@ public:
 };
 
 // Images of 4 x 3 samples, 16 bits unless the image record says otherwise; the instance list as
-// the study list hands it over. Each instance may carry the archive's annotation text.
+// the study list hands it over. Each instance may carry the archive's annotation text and
+// several frames.
 inline std::unique_ptr<Study> MakeStudy(int images, const wchar_t* modality = L"CT", const wchar_t* annotation = nullptr,
-                                        const wchar_t* imageInfo = L"1|4|3|1|16|12|2|0|1|1\\1")
+                                        const wchar_t* imageInfo = L"1|4|3|1|16|12|2|0|1|1\\1", int frames = 1)
 {
+    std::wstring frameInfo;
+    for (int f = 0; f < frames; ++f)
+        frameInfo += L"<frame_info>1</frame_info>";
     std::wstring xml = L"<series><series_instance_uid>7.1</series_instance_uid><modality>";
     xml += modality;
     xml += L"</modality>";
     for (int i = 0; i < images; ++i)
         xml += L"<instance><sop_instance_uid>7.1." + std::to_wstring(i) + L"</sop_instance_uid><image_no>" +
                std::to_wstring(i + 1) + L"</image_no><image_info>" + imageInfo +
-               L"</image_info><frame_info>1</frame_info>" +
+               L"</image_info>" + frameInfo +
                (annotation != nullptr ? L"<annotation_lob>" + std::wstring(annotation) + L"</annotation_lob>" : L"") +
                L"</instance>";
     xml += L"</series>";

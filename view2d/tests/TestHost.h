@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <string>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace plimsortest {
@@ -101,6 +102,8 @@ public:
     int Send(UINT id, IXCommonModule* sender, void* data) override
     {
         sent.push_back(id);
+        if (textMessages.count(id) != 0 && data != nullptr)
+            texts.push_back(*static_cast<const CString*>(data));
         return sendAnswer;
     }
     int Request(UINT id, IXCommonModule* sender, void* in, void* out) override
@@ -113,6 +116,9 @@ public:
     int Init(PFN_GLOBAL_OBJECT lookup) override { return 1; }
     std::vector<UINT> sent;
     std::vector<UINT> requests;
+    // The messages whose data is a text the test reads back, and those texts in order.
+    std::set<UINT> textMessages;
+    std::vector<CString> texts;
     int sendAnswer = 0;
     bool answer1556 = false;
 };

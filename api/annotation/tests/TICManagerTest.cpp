@@ -105,14 +105,27 @@ TEST(TICManagerTest, DeletionsTakeEveryEntryOfTheirKeyOrTheFirstOfARegion)
 
 TEST(TICManagerTest, CurveColoursWrapOnceAndTheGraphOperationsNeedAGraph)
 {
-    EXPECT_EQ(CVTICManager::GetColormap(0), 0x0000FFu);
-    EXPECT_EQ(CVTICManager::GetColormap(25), 0x00E1E1u);
-    EXPECT_EQ(CVTICManager::GetColormap(47), 0x000087u);
-    EXPECT_EQ(CVTICManager::GetColormap(48), 0u);
-    EXPECT_EQ(CVTICManager::GetColormap(-1), 0u);
     CVTICManager manager;
-    manager.SetTICMode(1);
-    manager.CloseUIGraph();
-    manager.CalculateTICCursor(POINT{1, 1}, nullptr, nullptr);
-    EXPECT_EQ(manager.IsTICMode(), 1);
+    IVTICManager& curves = manager;
+    EXPECT_EQ(curves.GetColormap(0), 0x0000FFu);
+    EXPECT_EQ(curves.GetColormap(25), 0x00E1E1u);
+    EXPECT_EQ(curves.GetColormap(47), 0x000087u);
+    EXPECT_EQ(curves.GetColormap(48), 0u);
+    EXPECT_EQ(curves.GetColormap(-1), 0u);
+    curves.SetTICMode(1);
+    curves.CloseUIGraph();
+    curves.ReDrawafterDeletion();
+    curves.CalculateTICCursor(POINT{1, 1}, nullptr, nullptr);
+    EXPECT_EQ(curves.IsTICMode(), 1);
+}
+
+TEST(TICManagerTest, AClosedStudyTakesItsEntriesAlong)
+{
+    CVTICManager manager;
+    manager.AddTICInfo(ticmanagertest::Region(1, L"i1", L"se1", L"S1"), 1);
+    manager.AddTICInfo(ticmanagertest::Region(2, L"i2", L"se2", L"S2"), 1);
+    manager.AddTICInfo(ticmanagertest::Region(3, L"i3", L"se1", L"S1"), 1);
+    EXPECT_EQ(manager.RemoveStudy(L"S1"), 1);
+    EXPECT_EQ(manager.GetNumofTICwSameStudy(L"S1"), 0);
+    EXPECT_EQ(manager.GetNumofTICwSameStudy(L"S2"), 1);
 }

@@ -7,6 +7,7 @@
 #include "api/render2d/V2DRenderer.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
+#include "ViewFixture.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "ui/UiThread.h"
 
@@ -160,8 +161,9 @@ public:
 struct Relations : IVRelationManager {
     IVParameter* viewParam = nullptr;
     CVView* view = nullptr;
+    view_fixture::Data data;  // the renderer only needs a data object to exist
     IVParameter* GetRelationParameter(int, int) override { return viewParam; }
-    IVData* GetRelationData(int, int) override { return reinterpret_cast<IVData*>(this); }
+    IVData* GetRelationData(int, int) override { return &data; }
     void SetRelationData(int, IVData*, int) override {}
     int FindFirstRelationOf(void*) override { return -1; }
     int FindNextRelationOf(void*) override { return -1; }

@@ -140,15 +140,18 @@ TEST(VyxGFDate, BirthRangesOfAnAge)
     EXPECT_EQ(to, COleDateTime(now.GetYear() - 39, 12, 31, 1, 1, 1));
     VyxGF::CalcBirth(40, from, to, 1);
     // Whoever was born in the range is 40 today by completed years; a day either side is not.
+    // The range's ends carry the time 01:01:01, so ages are taken at noon: shortly after
+    // midnight the first and last days of the range are not yet whole.
+    const COleDateTime noon(now.GetYear(), now.GetMonth(), now.GetDay(), 12, 0, 0);
     int age = 0;
     Vyx_AGEUNIT unit = Vyx_AGE_DAY;
-    VyxGF::CalcAgeEx(from, now, age, unit, 1);
+    VyxGF::CalcAgeEx(from, noon, age, unit, 1);
     EXPECT_EQ(age, 40);
-    VyxGF::CalcAgeEx(to, now, age, unit, 1);
+    VyxGF::CalcAgeEx(to, noon, age, unit, 1);
     EXPECT_EQ(age, 40);
-    VyxGF::CalcAgeEx(VyxGF::CalcDate_Day(from, -1), now, age, unit, 1);
+    VyxGF::CalcAgeEx(VyxGF::CalcDate_Day(from, -1), noon, age, unit, 1);
     EXPECT_EQ(age, 41);
-    VyxGF::CalcAgeEx(VyxGF::CalcDate_Day(to, 1), now, age, unit, 1);
+    VyxGF::CalcAgeEx(VyxGF::CalcDate_Day(to, 1), noon, age, unit, 1);
     EXPECT_EQ(age, 39);
     EXPECT_EQ(VyxGF::CalcAge(VyxGF::CalcDate_Year(now, -12), 1), 12);
 }

@@ -133,7 +133,7 @@ TEST(Tolvask_Cell, BordersDefaultsAndXml)
     EXPECT_EQ(cell.IsPenNull(TOLVASK_BORDER_TOP), 0);
     EXPECT_EQ(cell.GetBorderPen(TOLVASK_BORDER_RIGHT)->GetPenStyle(), Gdiplus::DashStyleDash);
     EXPECT_EQ(cell.GetBorderPen(static_cast<TOLVASK_BORDER_TYPE>(6)), nullptr);
-    EXPECT_EQ(cell.CreatePen(static_cast<TOLVASK_BORDER_TYPE>(-1), Gdiplus::UnitPixel, 4, 100), 0);
+    EXPECT_EQ(cell.CreatePen(static_cast<TOLVASK_BORDER_TYPE>(7), Gdiplus::UnitPixel, 4, 100), 0);
     ASSERT_EQ(cell.CreatePen(TOLVASK_BORDER_LEFT, Gdiplus::UnitPixel, 4, 100), 1);
     EXPECT_TRUE(cell.GetPen(TOLVASK_BORDER_LEFT));
     cell.SetPenColor(TOLVASK_BORDER_BOTTOM, 0x11, 0x22, 0x33, 0x44);

@@ -489,8 +489,8 @@ TEST_F(FileSet, BadInputIsRefusedWithoutQueueing)
     EXPECT_EQ(set.InsertFile(Wide(text)), DCM_FAILURE);
     EXPECT_EQ(set.DeleteFileW(Wide(m_root / "in" / "missing")), DCM_FAILURE);
     EXPECT_EQ(set.GetFileCount(FSSIZT_PENDING), 0u);
-    EXPECT_EQ(set.GetFileCount(static_cast<FSSIZT>(7)), ~std::uint64_t{0});
-    EXPECT_EQ(set.GetFileSetSize(static_cast<FSSIZT>(7)), ~std::uint64_t{0});
+    EXPECT_EQ(set.GetFileCount(static_cast<FSSIZT>(3)), ~std::uint64_t{0});
+    EXPECT_EQ(set.GetFileSetSize(static_cast<FSSIZT>(3)), ~std::uint64_t{0});
     EXPECT_EQ(set.Commit(nullptr, nullptr), DCM_SUCCESS);
     EXPECT_FALSE(fs::exists(Set() / "DICOMDIR"));  // an empty queue writes nothing
 }

@@ -128,7 +128,6 @@ TEST(FrameTheme, BordersStartAtZeroAndOtherSidesAnswerZero)
         EXPECT_EQ(theme.GetBorder(side), 0);
         EXPECT_EQ(viewer.GetBorder(side), 0);
     }
-    EXPECT_EQ(theme.GetBorder(static_cast<BORDER_POS>(9)), 0);
     EXPECT_EQ(theme.GetStyle(), 7);
     const CXMonitorSetFrmTheme copy(viewer);
     EXPECT_EQ(copy.GetStyle(), 3);

@@ -748,6 +748,10 @@ std::string SanitizerPreload()
                 std::find(runtimes.begin(), runtimes.end(), path) == runtimes.end())
                 runtimes.push_back(path);
     }
+#ifdef PELIDOR_SHARED_ASAN_RUNTIME
+    if (runtimes.empty())
+        runtimes.push_back(PELIDOR_SHARED_ASAN_RUNTIME);
+#endif
     if (runtimes.empty())
         return std::string();
     // The address sanitizer's runtime must come first of all.

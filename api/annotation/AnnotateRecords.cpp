@@ -1,0 +1,3 @@
+#include "api/annotation/AnnotateRecords.h"
+
+ANNOTATE_BASIC::~ANNOTATE_BASIC() = default;

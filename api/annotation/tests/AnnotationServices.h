@@ -1,0 +1,39 @@
+// Stand-ins for the relation and scout managers the annotation writer asks for: present,
+// with no views and no scout lines.
+#pragma once
+
+#include "api/framework/ObjectIds.h"
+#include "api/framework/tests/TestLookups.h"
+#include "api/host/IVRelationManager.h"
+#include "api/host/IVScoutManager.h"
+
+namespace annotationtestservices {
+
+class NoRelations : public IVRelationManager {
+public:
+    IVParameter* GetRelationParameter(int, int) override { return nullptr; }
+    IVData* GetRelationData(int, int) override { return nullptr; }
+    void SetRelationData(int, IVData*, int) override {}
+    int FindFirstRelationOf(void*) override { return -1; }
+    int FindNextRelationOf(void*) override { return -1; }
+    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
+};
+
+class NoScouts : public IVScoutManager {
+public:
+    int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
+};
+
+// Registered for the life of the object.
+struct Services {
+    Services()
+    {
+        lookups.SetViewer(corbant::kViewerRelationManager, &relations);
+        lookups.SetViewer(corbant::kViewerScoutManager, &scouts);
+    }
+    ScopedLookups lookups;
+    NoRelations relations;
+    NoScouts scouts;
+};
+
+} // namespace annotationtestservices

@@ -1,0 +1,99 @@
+#include "xml/XSLTransform.h"
+
+#include "base/CodePage.h"
+
+#include <libxml/parser.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include <memory>
+#include <string>
+
+namespace xslt_transform {
+
+struct LibxmlDocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+struct StylesheetFree {
+    void operator()(xsltStylesheet* style) const { xsltFreeStylesheet(style); }
+};
+struct TransformContextFree {
+    void operator()(xsltTransformContext* context) const { xsltFreeTransformContext(context); }
+};
+struct SecurityPrefsFree {
+    void operator()(xsltSecurityPrefs* prefs) const { xsltFreeSecurityPrefs(prefs); }
+};
+using DocHandle = std::unique_ptr<xmlDoc, LibxmlDocFree>;
+
+void DropTransformMessage(void*, const char*, ...) {}
+
+// The node's whole document (a style sheet works on the document of the node, as in MSXML),
+// parsed again by libxml2 without network access or entity expansion.
+DocHandle ParseDocumentOf(const IXMLDOMNodePtr& node)
+{
+    if (node == nullptr)
+        throw _com_error(E_POINTER);
+    const IXMLDOMNodePtr document = node->GetnodeType() == NODE_DOCUMENT ? node : IXMLDOMNodePtr(node->GetownerDocument());
+    const CString text = document->Getxml();
+    std::string utf8 = base::ToNarrow(std::wstring_view(text.GetString(), static_cast<size_t>(text.GetLength())), CP_UTF8);
+    // The text is UTF-8 now, whatever its declaration said.
+    if (utf8.rfind("<?xml", 0) == 0)
+        utf8.erase(0, utf8.find("?>") + 2);
+    DocHandle doc(xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", XML_PARSE_NONET));
+    if (!doc)
+        throw _com_error(E_FAIL, L"The document is not well-formed XML");
+    return doc;
+}
+
+std::string ApplyStylesheet(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& stylesheet)
+{
+    DocHandle source = ParseDocumentOf(node);
+    DocHandle sheet = ParseDocumentOf(stylesheet);
+    std::unique_ptr<xsltStylesheet, StylesheetFree> style(xsltParseStylesheetDoc(sheet.get()));
+    if (!style)
+        throw _com_error(E_FAIL, L"The style sheet does not parse");
+    // The style sheet owns its document now.
+    sheet.release();
+    // A style sheet reads what it is given: it writes no file and reaches no network.
+    std::unique_ptr<xsltSecurityPrefs, SecurityPrefsFree> prefs(xsltNewSecurityPrefs());
+    std::unique_ptr<xsltTransformContext, TransformContextFree> context(xsltNewTransformContext(style.get(), source.get()));
+    if (!prefs || !context)
+        throw _com_error(E_OUTOFMEMORY);
+    for (const xsltSecurityOption option : {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+                                            XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
+        xsltSetSecurityPrefs(prefs.get(), option, xsltSecurityForbid);
+    xsltSetCtxtSecurityPrefs(prefs.get(), context.get());
+    // Failures reach the caller as the exception, not as lines on standard error.
+    xsltSetTransformErrorFunc(context.get(), nullptr, DropTransformMessage);
+    DocHandle result(xsltApplyStylesheetUser(style.get(), source.get(), nullptr, nullptr, nullptr, context.get()));
+    if (!result || context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED)
+        throw _com_error(E_FAIL, L"The transformation failed");
+    xmlChar* bytes = nullptr;
+    int length = 0;
+    if (xsltSaveResultToString(&bytes, &length, result.get(), style.get()) != 0)
+        throw _com_error(E_FAIL, L"The result cannot be written");
+    std::string out(bytes != nullptr ? reinterpret_cast<const char*>(bytes) : "", static_cast<size_t>(length));
+    xmlFree(bytes);
+    return out;
+}
+
+} // namespace xslt_transform
+
+CString transformNode(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& stylesheet)
+{
+    // Our style sheets write UTF-8, libxslt's default.
+    return CString(base::ToWide(xslt_transform::ApplyStylesheet(node, stylesheet), CP_UTF8).c_str());
+}
+
+void transformNodeToObject(const IXMLDOMNodePtr& node, const IXMLDOMNodePtr& stylesheet, IXMLDOMDocumentPtr& output)
+{
+    std::string result = xslt_transform::ApplyStylesheet(node, stylesheet);
+    if (result.rfind("<?xml", 0) == 0)
+        result.erase(0, result.find("?>") + 2);
+    if (output == nullptr)
+        output = IXMLDOMDocumentPtr::Create();
+    if (output->loadXML(CString(base::ToWide(result, CP_UTF8).c_str())) == VARIANT_FALSE)
+        throw _com_error(E_FAIL, L"The result is not XML");
+}

@@ -1,0 +1,188 @@
+// The small handlers behind the dispatcher's display, selection, sorting, preset, clipboard and
+// study-notice commands.
+#include "view2d/V2DView.h"
+
+#include "api/framework/ApiHelpers.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/WindowHelpers.h"
+#include "api/host/IXCommonModule.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/VDib.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
+#include "api/video/VClipBoard.h"
+#include "view2d/V2DParam.h"
+#include "view2d/PlimsorEntry.h"
+#include "view2d/V2DParamSet.h"
+#include "view2d/V2DSyncManager.h"
+
+namespace v2dviewhandlers {
+
+std::uint64_t HandlerId2D(UINT param, int index)
+{
+    return CVParamIDGen::GenID(L"2D", 0, param, index);
+}
+
+std::uint64_t HandlerOwnId(UINT param, int index)
+{
+    return CVParamIDGen::GenID(CString(), 0, param, index);
+}
+
+int HandlerReadInt(CV2DParamSet& set, std::uint64_t id, int fallback)
+{
+    int value = fallback;
+    return set.GetParam(id, &value, nullptr) == 2 ? value : fallback;
+}
+
+// The sorting order of the data unit for a sorting command; 0 for another id.
+int SortingOrderOfCommand(int id)
+{
+    if (id >= 135 && id <= 142)
+        return id - 134;
+    return id == 147 ? 10 : id == 360 ? 13 : id == 361 ? 14 : 0;
+}
+
+IXCommonModule* HandlerModule(int object)
+{
+    return static_cast<IXCommonModule*>(GetHostObject(object));
+}
+
+} // namespace v2dviewhandlers
+
+int CV2DView::SelectImages(int id)
+{
+    namespace h = v2dviewhandlers;
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    if (id == 105) {
+        const int start = PageStart(set);
+        const int end = std::min(start + PerPage(set), set->GetImageCount());
+        int on = 1;
+        for (int i = start; i < end; ++i)
+            set->SetParam(h::HandlerOwnId(10401, i), &on, nullptr);
+    } else if (id == 106 || id == 107) {
+        int on = id == 106 ? 1 : 0;
+        set->SetParam(h::HandlerOwnId(10006, -1), &on, nullptr);
+    } else {
+        return 0;
+    }
+    ReDrawView(-1);
+    return 2;
+}
+
+int CV2DView::ChangeSorting(int id)
+{
+    namespace h = v2dviewhandlers;
+    CV2DParamSet* set = GetRelatedParamSet();
+    CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
+    const int order = h::SortingOrderOfCommand(id);
+    if (unit == nullptr || order == 0)
+        return 0;
+    unit->ChangeSortingOrder(order);
+    set->SetParam(h::HandlerId2D(10005, -1), nullptr, nullptr);
+    bool renumbered = false;
+    for (int i = 0; i < unit->GetNumOfInstance(); ++i) {
+        CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(i));
+        CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
+        if (series == nullptr)
+            continue;
+        if (!renumbered) {
+            unit->UpdateOrdinal();
+            renumbered = true;
+        }
+        series->SetOrdinalUpdatedFlag(1);
+    }
+    return 2;
+}
+
+int CV2DView::ApplyPresentationState(int n)
+{
+    namespace h = v2dviewhandlers;
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    int chosen = CurrentImageIndex();
+    BEGINWAITCURSOR();
+    const int result = set->SetParam(h::HandlerId2D(31002, -1), &n, &chosen);
+    ENDWAITCURSOR();
+    return result;
+}
+
+int CV2DView::ApplyWindowingPreset(int n)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr || n < -1 || n > 11)
+        return 0;
+    if (n == -1) {
+        int value = 1;
+        UINT target = 10715;
+        const UINT notice = IsShowCineControl() != 0 ? 10008 : 10004;
+        return set->SetParam(v2dviewhandlers::HandlerId2D(notice, CurrentImageIndex()), &value, &target);
+    }
+    // The presets of a modality are answered by the windowing-preset parameter (10757), which
+    // does not hold them yet: a numbered preset changes nothing.
+    return 0;
+}
+
+int CV2DView::CopySelectedImagesToClipboard()
+{
+    namespace h = v2dviewhandlers;
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr || CVClipBoard::CanClipBoardCopy() == 0)
+        return 0;
+    int copied = 0;
+    for (int i = 0; i < set->GetImageCount(); ++i) {
+        if (h::HandlerReadInt(*set, h::HandlerOwnId(10401, i), 0) == 0 ||
+            h::HandlerReadInt(*set, h::HandlerOwnId(10495, i), 0) != 0)
+            continue;
+        int frame = 0;
+        if (h::HandlerReadInt(*set, h::HandlerOwnId(10407, i), 0) > 0)
+            frame = h::HandlerReadInt(*set, h::HandlerId2D(10406, i), 0);
+        CV2DParam* image = set->GetImage(i);
+        CVDib bitmap;
+        if (image != nullptr && image->CaptureImageOnlyDIB(L"2D", &bitmap, 0, frame) == 1)
+            copied += CVClipBoard::AddDIB(&bitmap);
+    }
+    return copied > 0 ? 2 : 0;
+}
+
+int CV2DView::SetDemographicDisplay(int on)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    CV2DSyncManager& sync = CV2DSyncManager::Instance();
+    // A view whose set is not registered (no function unit) still takes the value itself.
+    sync.BroadcastValue(on, sync.HasParamSet(set) ? nullptr : set, 1);
+    ReDrawView(-1);
+    return 2;
+}
+
+int CV2DView::SendStudyUIDToViewer()
+{
+    CVDataStudyInfo* study = GetViewStudy();
+    IXCommonModule* viewer = v2dviewhandlers::HandlerModule(corbant::kGlobalViewerModule);
+    if (study == nullptr)
+        return -1;
+    CString uid = study->GetStudyUID();
+    return viewer != nullptr ? viewer->Send(1956, nullptr, &uid) : 0;
+}
+
+int CV2DView::SendStudyStatus(int code)
+{
+    CVDataStudyInfo* study = GetViewStudy();
+    IXCommonModule* list = v2dviewhandlers::HandlerModule(corbant::kGlobalStudyListModule);
+    if (study == nullptr || list == nullptr)
+        return 0;
+    CString text;
+    text.Format(L"%s|%d", static_cast<LPCWSTR>(study->GetStudyKey()), code);
+    return list->Send(1799, nullptr, &text);
+}
+
+int CV2DView::SendStudyKey1969()
+{
+    return SendStudyKeyMessage(1969);
+}
