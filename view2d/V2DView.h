@@ -168,8 +168,6 @@ public:
     void SetFirstVisibleIndex(int index) { m_firstVisible = index; }
     int GetAlternateFlag() const { return m_alternate; }
     void SetAlternateFlag(int flag) { m_alternate = flag; }
-    // The cursor of a tool belongs to the view's tools, which are not here yet.
-    void ChangeCursor(UINT group, UINT state) {}
 
     void ResetView();
     void HideView() { Hide(); }
@@ -259,12 +257,6 @@ public:
     int ActionSmoothLess(UINT count, int value);
     int ActionToggleSingleCell(UINT count, int value);
     int ActionEmpty(UINT count, int value);
-    int ActionCopyToClipboardImageOnly(UINT count, int value) { return 0; }
-    int ActionCopyToClipboardImageSet(UINT count, int value) { return 0; }
-    int ActionCopyToClipboardAsShown(UINT count, int value) { return 0; }
-    int ActionCopyToClipboardMonitor(UINT count, int value) { return 0; }
-    int ActionCopyToClipboardAllScreen(UINT count, int value) { return 0; }
-    int ActionCopyToClipboardRegion(UINT count, int value) { return 0; }
     int ActionCalibrationTool(UINT count, int value);
     int ActionCalibrationMode(UINT count, int value);
     int ActionPrevSequence(UINT count, int value) { return -1; }

@@ -28,6 +28,8 @@ CTextTable& CVAPIMLSupport::Texts()
         {41, L"MPR & Endoscopy"},
         {42, L"Colon"},
         {79, L"Zoom Configuration"},
+        {96, L"Recording needs a single image in the cell. Change the layout to 1 x 1 and try again."},
+        {115, L"A recording is running. The image can be captured when it has finished."},
         {117, L"No series matches this pane."},
     };
     return texts;

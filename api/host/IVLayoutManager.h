@@ -9,6 +9,7 @@
 
 class CVDataStudyInfo;
 class CVDataUnit;
+class CVDisplay;
 class CVFunctionUnit;
 class CVISCommonParam;
 class CVView;
@@ -89,6 +90,9 @@ public:
     virtual int IsMonitorCinePlaying(CVView* view) { (void)view; return 0; }
     // 1 holds the cine of the virtual monitor that shows the view, 0 lets it run again.
     virtual void SuspendMonitorCine(CVView* view, int flag) { (void)view; (void)flag; }
+    // The display of the first window pane, over the virtual monitors, that holds the view;
+    // null when none does.
+    virtual CVDisplay* FindPaneOf(CVView* view) { (void)view; return nullptr; }
     // The window pane (layout record) that shows the entity, null when none.
     virtual CVWindowPane* GetWindowPane(void* entity) { (void)entity; return nullptr; }
     // The UID of the study the layout holding the entity (a view's parameter object) was built

@@ -57,6 +57,29 @@ public:
     {
         return 0;
     }
+    // One frame of a capture made from the source object's attributes: frame index -1 a
+    // single-frame capture, else frame index of total frames, the capture written after the
+    // last one; cineRate goes into the finished object, restart begins a new capture at any
+    // frame. The pixels stay the caller's. 1 when the frame was taken, 0 otherwise. The
+    // default takes single frames only, as AddCapturedImage.
+    virtual int AddCaptureFrame(CString name, CDcmObject* source, void* settings, _FRAME_INFO* frame,
+                                unsigned char* pixels, int shown, int /*ignored*/, int totalFrames, int frameIndex,
+                                int cineRate, int /*restart*/)
+    {
+        return frameIndex == -1 ? AddCapturedImage(name, source, settings, frame, pixels, shown, 0, totalFrames,
+                                                   frameIndex, cineRate, 1)
+                                : 0;
+    }
+    // The same with a capture tag kept with the capture in place of the cine rate, and the
+    // identity rescale written only when identityRescale is set.
+    virtual int AddTaggedCaptureFrame(CString name, CDcmObject* source, void* settings, _FRAME_INFO* frame,
+                                      unsigned char* pixels, int shown, int /*ignored*/, int totalFrames,
+                                      int frameIndex, void* /*tag*/, int /*identityRescale*/)
+    {
+        return frameIndex == -1 ? AddCapturedImage(name, source, settings, frame, pixels, shown, 0, totalFrames,
+                                                   frameIndex, 0, 1)
+                                : 0;
+    }
     // A secondary capture of a DICOM object as it stands; 1 when kept, 0 otherwise.
     virtual int AddCapturedDicom(CString /*label*/, CDcmObject* /*object*/, void* /*settings*/,
                                  _FRAME_INFO* /*record*/, int /*unused*/, int /*shown*/, int /*unused2*/,

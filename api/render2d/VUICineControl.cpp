@@ -1,5 +1,7 @@
 #include "api/render2d/VUICineControl.h"
 
+#include "Wendril/EXMultiSliderCtrl.h"
+
 CVUICineControl::CVUICineControl() : CVUIComponent(0) {}
 
 CVUICineControl::~CVUICineControl() = default;
@@ -15,4 +17,11 @@ int CVUICineControl::SetDibInfo()
 {
     m_stale = 1;
     return 2;
+}
+
+CString CVUICineControl::MakeTickTextForSpeed(SGripInfo grip)
+{
+    CString text;
+    text.Format(L"%.0ffps", grip.dValue + 1.0);
+    return text;
 }

@@ -3,6 +3,10 @@
 
 #include "api/framework/CorbantExport.h"
 #include "api/render2d/VUIComponent.h"
+#include "ui/WinDef.h"
+#include "base/CString.h"
+
+struct SGripInfo;
 
 class CORBANT_EXPORT CVUICineControl : public CVUIComponent {
 public:
@@ -16,6 +20,11 @@ public:
     int IsPlaying() const { return m_playing; }
     void SetPlaying(int playing) { m_playing = playing; }
     int GetErasedCount() const { return m_erased; }
+    // A slider window of the component reports its rounded grip value; 0 until the in-view bar
+    // has sliders of its own.
+    virtual int ProcessSliderAction(HWND slider, int value) { (void)slider; (void)value; return 0; }
+    // The speed slider's tick text: "%.0ffps" of the value + 1.
+    static CString MakeTickTextForSpeed(SGripInfo grip);
 
 private:
     int m_playing = 0;

@@ -108,15 +108,6 @@ int CVView::GetCursorFlag()
     return root != nullptr ? root->m_cursorFlag : m_cursorFlag;
 }
 
-int CVView::PrepareCineControl(int show, int mode)
-{
-    (void)mode;
-    m_cineShown = show != 0 ? 1 : 0;
-    if (m_cineBar != nullptr && m_cineBar->GetSafeHwnd() != nullptr)
-        m_cineBar->ShowWindow(show != 0 ? SW_SHOW : SW_HIDE);
-    return 2;
-}
-
 // ---- layout and numbering ----
 
 int CVView::SetPosition(RECT* rect, int flag)

@@ -131,6 +131,32 @@ public:
     // Also the observer's update: under the view's lock.
     int Update(CVSubject* subject, std::uint64_t packedId) override;
 
+    // The cursor of a tool (group, tool) on the root view's window; 1 after a change.
+    int ChangeCursor(UINT group, UINT tool);
+    // The cine bar in a strip at the top of the view: shown or hidden (the view shortened or
+    // lengthened by the strip), made anew, resynchronised, and its MPR save; 2, or 0 without a
+    // view window.
+    virtual int PrepareCineControl(int show, int mode);
+    virtual int ShowCineControl(int mode);
+    virtual int RefreshCineControl(int mode = 1);
+    virtual int SaveCineImage();
+    // The batch bar of the batch component: the commands 45009 to 45020 show (odd) or hide it.
+    virtual int PrepareBatchControl(CVUIBatch* batch, UINT command);
+    virtual int UpdateBatchValue();
+    // Types 1 image only, 2 image set, 3 as shown, 4 monitor, 5 all screens.
+    virtual int Copy2ClipBoard(int type);
+    virtual int DrawImageOnly(CDC* dc);
+    virtual int DrawAsShown(CDC* dc);
+    virtual int CopyRegion2ClipBoard(CRect rect);
+    int ActionCopyToClipboardImageOnly(UINT action, int argument);
+    int ActionCopyToClipboardImageSet(UINT action, int argument);
+    int ActionCopyToClipboardAsShown(UINT action, int argument);
+    int ActionCopyToClipboardMonitor(UINT action, int argument);
+    int ActionCopyToClipboardAllScreen(UINT action, int argument);
+    // Selects the region-copy tool (state 10200 becomes 10237); 2.
+    int ActionCopyToClipboardRegion(UINT action, int argument);
+    CWnd* GetWndCineControl() const { return m_cineBar; }
+
     // The cursor flag lives in the root view.
     void SetCursorFlag(int flag);
     int GetCursorFlag();
@@ -174,9 +200,6 @@ protected:
     // Reads an int parameter; -1 on a failed read or without a parameter set.
     int ReadParam(unsigned int id, int index, int* value);
     int WriteParam(unsigned int id, int index, int value);
-    // Hides the cine bar (mode as the bar's refresh takes it).
-    virtual int PrepareCineControl(int show, int mode);
-    virtual int RefreshCineControl(int mode) { (void)mode; return 0; }
 
     int m_suppressDraw = 0;
     int m_cineShown = 0;

@@ -8,8 +8,11 @@
 #include "api/render3d/VVect4D.h"
 #include "base/CString.h"
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
+class CDcmObject;
 class CLVolume;
 class CVDataSeriesInfo;
 class CVDataUnit;
@@ -57,6 +60,9 @@ public:
     CVDataUnit* GetDataUnit() const { return m_pUnit; }
     CVDataSeriesInfo* GetSeries() const { return m_pSeries; }
     unsigned int GetVolumeID() const { return m_nVolumeID; }
+    // A copy of the first instance's DICOM object that stands for the whole volume, made on
+    // first use and kept; null without a data unit or an image. Callers must not change it.
+    CDcmObject* GetCommonDcmObject();
 
 protected:
     int m_sliceCount = 0;
@@ -78,6 +84,8 @@ private:
     CVVect4D m_colDir{0.0, 1.0, 0.0};
     CVVect4D m_orientation{0.0, 0.0, 1.0};
     CVCoordinateConverter m_converter;
+    std::mutex m_commonLock;
+    std::shared_ptr<CDcmObject> m_commonObject;
 
 public:
     // The request of the volume from the loader on behalf of a view and the stop of its

@@ -1,6 +1,10 @@
 #include "api/video/VClipBoard.h"
 
+#include "api/framework/CorbantEntry.h"
+#include "api/host/IVLayoutManager.h"
 #include "api/render2d/VDib.h"
+#include "base/CString.h"
+#include "ui/Bitmap.h"
 #include "ui/Clipboard.h"
 #include "ui/Gdi.h"
 
@@ -45,4 +49,35 @@ int CVClipBoard::AddDIB(CVDib* dib)
     if (!taken)
         ::DeleteObject(bitmap);
     return taken ? 1 : 0;
+}
+
+int CVClipBoard::AddDDB(CBitmap* bitmap)
+{
+    if (bitmap == nullptr || bitmap->GetSafeHandle() == nullptr)
+        return 0;
+    BITMAP info{};
+    if (bitmap->GetBitmap(&info) == 0 || info.bmWidth <= 0 || info.bmHeight <= 0 || !::OpenClipboard(nullptr))
+        return 0;
+    ::EmptyClipboard();
+    HGDIOBJ handle = bitmap->GetSafeHandle();
+    const bool taken = ::SetClipboardData(CF_BITMAP, handle) != nullptr;
+    ::CloseClipboard();
+    // The clipboard deletes what it takes; the CBitmap must not delete it again.
+    if (taken)
+        bitmap->Detach();
+    return taken ? 1 : 0;
+}
+
+int CVClipBoard::Capture(int type, CVDisplay* display)
+{
+    const int tool = type == 2 ? 10141 : type == 4 ? 10142 : type == 5 ? 10143 : 0;
+    auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager);
+    if (tool == 0 || display == nullptr || layout == nullptr)
+        return 0;
+    int kind = tool;
+    CString name;
+    CBitmap picture;
+    layout->DoCommand(corbant::kLayoutCapture, &kind, &name, &picture);
+    AddDDB(&picture);
+    return 1;
 }

@@ -4,7 +4,9 @@
 
 #include "api/framework/CorbantExport.h"
 
+class CBitmap;
 class CVDib;
+class CVDisplay;
 
 class CORBANT_EXPORT CVClipBoard {
 public:
@@ -15,4 +17,10 @@ public:
     // Replaces the clipboard's content by a device copy of the bitmap; 1, or 0 for a null,
     // empty or compressed bitmap or when the clipboard cannot be opened.
     static int AddDIB(CVDib* dib);
+    // Replaces the clipboard's content by the bitmap, which the clipboard takes over (the
+    // CBitmap is left empty); 1, or 0 for a null or empty bitmap or when it was not taken.
+    static int AddDDB(CBitmap* bitmap);
+    // Has the layout manager capture the image set (2), the monitor (4) or all screens (5) and
+    // puts the picture on the clipboard; 1, or 0 for another type or without a display.
+    static int Capture(int type, CVDisplay* display);
 };

@@ -5,9 +5,10 @@ that registers them as the module MODULE.dll when its library loads.
 usage: make_res_bitmaps.py MODULE OUT.cpp
 MODULE is Relvane (zoom 1.0), Relvane3M (1.2) or Relvane5M (1.6). Plimsor writes the 2D plug-in's
 button strips instead, as a function that answers them (the plug-in registers them under its own
-file name); Halvex writes the viewer's toolbox bitmaps and icons the same way. Each bitmap is a grid of
-equal cells; magenta (255, 0, 255) marks transparent pixels. The numbers and grids are those
-the registration cuts its images, image maps and grips from."""
+file name); Halvex writes the viewer's toolbox bitmaps and icons and Corbant the imaging
+library's cine buttons the same way. Each bitmap is a grid of equal cells; magenta (255, 0, 255)
+marks transparent pixels. The numbers and grids are those the registration cuts its images, image
+maps and grips from."""
 
 import struct
 import sys
@@ -175,6 +176,85 @@ def halvex_bitmaps():
     return out
 
 
+# The imaging library's cine buttons: strips of eight glyphs (first, previous, play backward,
+# stop, play forward, next, last, record) in three states, and one wide picture of two halves
+# (DICOM save, DICOM capture); (normal, pressed, hover) for small and large ratios.
+CINE_STRIPS = (((30003, 30006, 30000), 20, 20), ((30049, 30052, 30047), 32, 32))
+CINE_WIDE = (((30010, 30008, 30009), 45, 18), ((30041, 30044, 30038), 57, 28))
+CINE_GLYPH = {0: (230, 230, 235), 1: (255, 255, 255), 2: (255, 220, 120)}
+
+
+def cine_glyph(kind, x, y, size):
+    """Whether (x, y) of a size x size cell is ink of glyph kind."""
+    u, v = (x + 0.5) / size, (y + 0.5) / size
+    if not (0.25 <= v <= 0.75):
+        return False
+    t = abs(v - 0.5) * 2  # 0 in the middle row, 1 at the top and bottom of the glyph
+    left = lambda a: a <= u <= a + 0.5 * (1 - t) * 0.5 + 0.001  # triangle pointing left, tip at a
+    right = lambda b: b - 0.5 * (1 - t) * 0.5 - 0.001 <= u <= b  # pointing right, tip at b
+    bar = lambda a: a <= u <= a + 0.08
+    if kind == 0:
+        return bar(0.25) or (0.36 + 0.25 * t <= u <= 0.72)
+    if kind == 1:
+        return (0.3 + 0.3 * t <= u <= 0.62) or bar(0.64)
+    if kind == 2:
+        return 0.28 + 0.42 * t <= u <= 0.72
+    if kind == 3:
+        return 0.3 <= u <= 0.7 and 0.3 <= v <= 0.7
+    if kind == 4:
+        return 0.28 <= u <= 0.72 - 0.42 * t
+    if kind == 5:
+        return bar(0.28) or (0.38 <= u <= 0.7 - 0.3 * t)
+    if kind == 6:
+        return (0.28 <= u <= 0.64 - 0.25 * t) or bar(0.67)
+    return (u - 0.5) ** 2 + (v - 0.5) ** 2 <= 0.05
+
+
+def cine_strip(width, height, state):
+    ink = CINE_GLYPH[state] if state else (210, 210, 215)
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(8 * width):
+            kind, cx = divmod(x, width)
+            on = cine_glyph(kind, cx, y * width // height, width)
+            row.append(((220, 40, 40) if kind == 7 and on else ink) if on else MAGENTA)
+        rows.append(row)
+    return rows
+
+
+def cine_wide(width, height, state):
+    """Left half a disc-and-arrow save mark, right half a camera."""
+    ink = CINE_GLYPH[state] if state else (210, 210, 215)
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(2 * width):
+            half, cx = divmod(x, width)
+            u, v = (cx + 0.5) / width, (y + 0.5) / height
+            if half == 0:
+                on = (0.3 <= u <= 0.7 and 0.15 <= v <= 0.85) and not (0.4 <= u <= 0.6 and 0.2 <= v <= 0.45)
+            else:
+                body = 0.3 <= u <= 0.7 and 0.3 <= v <= 0.85
+                lens = ((u - 0.5) * width) ** 2 + ((v - 0.58) * height) ** 2 <= (0.22 * height) ** 2
+                top = 0.42 <= u <= 0.58 and 0.15 <= v < 0.3
+                on = (body and not lens) or top
+            row.append(ink if on else MAGENTA)
+        rows.append(row)
+    return rows
+
+
+def corbant_bitmaps():
+    out = {}
+    for numbers, width, height in CINE_STRIPS:
+        for state, number in zip((0, 2, 1), numbers):
+            out[number] = cine_strip(width, height, state)
+    for numbers, width, height in CINE_WIDE:
+        for state, number in zip((0, 2, 1), numbers):
+            out[number] = cine_wide(width, height, state)
+    return out
+
+
 def bitmaps(zoom):
     def z(n):
         return max(1, int(n * zoom))
@@ -197,7 +277,7 @@ def bitmaps(zoom):
 
 def main():
     module, target = sys.argv[1], sys.argv[2]
-    own = {"Plimsor": plimsor_bitmaps, "Halvex": halvex_bitmaps}
+    own = {"Plimsor": plimsor_bitmaps, "Halvex": halvex_bitmaps, "Corbant": corbant_bitmaps}
     drawn = own[module]() if module in own else bitmaps(ZOOMS[module])
     arrays, entries = [], []
     for n, (number, pixels) in enumerate(sorted(drawn.items())):
@@ -205,13 +285,14 @@ def main():
         arrays.append(f"const unsigned char b{n}[] = {{{','.join(str(b) for b in data)}}};")
         entries.append(f"    {{{number}u, b{n}, sizeof(b{n})}},")
     if module in own:
-        what = "button strips of the 2D plug-in" if module == "Plimsor" else "toolbox images of the viewer"
+        what, function = {"Plimsor": ("button strips of the 2D plug-in", "PlimsorButtonBitmaps"),
+                          "Halvex": ("toolbox images of the viewer", "HalvexToolboxBitmaps"),
+                          "Corbant": ("cine buttons of the imaging library", "CorbantCineBitmaps")}[module]
         source = "\n".join([
             f"// The {what}; drawn by make_res_bitmaps.py.",
             '#include "ui/ResourceModule.h"', "", "namespace {", *arrays, "",
             "const ResourceBitmap kBitmaps[] = {", *entries, "};", "} // namespace", "",
-            f"const ResourceBitmap* {module}{'ButtonBitmaps' if module == 'Plimsor' else 'ToolboxBitmaps'}"
-            "(std::size_t* count)", "{",
+            f"const ResourceBitmap* {function}(std::size_t* count)", "{",
             "    *count = sizeof(kBitmaps) / sizeof(kBitmaps[0]);", "    return kBitmaps;", "}", ""])
         with open(target, "w") as out:
             out.write(source)

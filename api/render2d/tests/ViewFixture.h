@@ -223,6 +223,8 @@ public:
     void* layout = nullptr;
     void* captures = nullptr;
     void* monitors = nullptr;
+    void* properties = nullptr;
+    void* dcmApp = nullptr;
 
     Services()
     {
@@ -253,6 +255,7 @@ private:
         case corbant::kViewerStateVariablesManager: return &g_current->states;
         case corbant::kViewerToolboxDataManager: return g_current->toolbox;
         case 5001: return g_current->layout;
+        case corbant::kViewerPropertyManager: return g_current->properties;
         default: return nullptr;
         }
     }
@@ -264,6 +267,8 @@ private:
             return g_current->captures;
         if (id == corbant::kGlobalMonitorManager)
             return g_current->monitors;
+        if (id == corbant::kGlobalDcmApp)
+            return g_current->dcmApp;
         return id == corbant::kGlobalLogManager ? &g_current->log : nullptr;
     }
 };

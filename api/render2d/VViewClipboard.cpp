@@ -1,0 +1,195 @@
+// The view's copies to the clipboard: the image alone, the view as shown, a region of the image,
+// and the screen captures of its image set, monitor or all screens.
+#include "api/render2d/VView.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/IVParameter.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VStateVariablesManager.h"
+#include "api/host/IVLayoutManager.h"
+#include "api/host/IVRelationManager.h"
+#include "api/render2d/VDib.h"
+#include "api/render2d/VWnd.h"
+#include "api/video/VClipBoard.h"
+#include "ui/Bitmap.h"
+#include "ui/DC.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vviewclipboard {
+
+constexpr unsigned int kImageOffset = 10419;
+constexpr unsigned int kImageBitmap = 10410;
+
+// The "2D" settings an as-shown copy takes from their capture counterparts (source, target).
+constexpr unsigned int kCaptureSettings[][2] = {
+    {31085, 31082}, {31084, 31078}, {31088, 31083}, {31087, 31081}, {31076, 31079}};
+
+CVWnd* ClipboardRootWindow(CVView* view)
+{
+    auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+    auto* root = dynamic_cast<CVView*>(view->GetRoot());
+    return relations != nullptr && root != nullptr ? relations->GetRelatedWnd(root, 0) : nullptr;
+}
+
+// A memory bitmap of the size, compatible with the window, and a context drawing into it.
+struct MemoryPicture {
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* before = nullptr;
+    bool made = false;
+
+    MemoryPicture(CWnd* window, int width, int height)
+    {
+        if (window == nullptr || width <= 0 || height <= 0)
+            return;
+        CDC* windowDC = window->GetDC();
+        made = dc.CreateCompatibleDC(windowDC) && bitmap.CreateCompatibleBitmap(windowDC, width, height);
+        window->ReleaseDC(windowDC);
+        if (!made)
+            return;
+        bitmap.SetBitmapDimension(width, height);
+        before = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, width, height, RGB(0, 0, 0));
+    }
+    ~MemoryPicture() { Release(); }
+    void Release()
+    {
+        if (before != nullptr)
+            dc.SelectObject(before);
+        before = nullptr;
+    }
+    MemoryPicture(const MemoryPicture&) = delete;
+    MemoryPicture& operator=(const MemoryPicture&) = delete;
+};
+
+} // namespace vviewclipboard
+
+int CVView::Copy2ClipBoard(int type)
+{
+    if (CVClipBoard::CanClipBoardCopy() == 0)
+        return 0;
+    if (type == 2 || type == 4 || type == 5) {
+        auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager);
+        CVDisplay* pane = layout != nullptr ? layout->FindPaneOf(this) : nullptr;
+        if (pane == nullptr)
+            return 0;
+        CVClipBoard::Capture(type, pane);
+        return 1;
+    }
+    if (type != 1 && type != 3)
+        return 0;
+    vviewclipboard::MemoryPicture picture(vviewclipboard::ClipboardRootWindow(this), m_position.Width(),
+                                          m_position.Height());
+    if (!picture.made)
+        return 0;
+    if (type == 1) {
+        DrawImageOnly(&picture.dc);
+    } else {
+        auto* root = dynamic_cast<CVView*>(GetRoot());
+        if (root != nullptr)
+            root->SetCaptureFlag(1);
+        DrawAsShown(&picture.dc);
+        if (root != nullptr)
+            root->SetCaptureFlag(0);
+    }
+    picture.Release();
+    CVClipBoard::AddDDB(&picture.bitmap);
+    return 0;
+}
+
+int CVView::CopyRegion2ClipBoard(CRect rect)
+{
+    CVWnd* window = vviewclipboard::ClipboardRootWindow(this);
+    vviewclipboard::MemoryPicture whole(window, m_position.Width(), m_position.Height());
+    if (!whole.made)
+        return 0;
+    DrawImageOnly(&whole.dc);
+    const int left = std::min(rect.left, rect.right);
+    const int top = std::min(rect.top, rect.bottom);
+    const int width = std::abs(rect.right - rect.left);
+    const int height = std::abs(rect.bottom - rect.top);
+    vviewclipboard::MemoryPicture region(window, width, height);
+    if (!region.made)
+        return 0;
+    region.dc.StretchBlt(0, 0, width, height, &whole.dc, left, top, width, height, SRCCOPY);
+    region.Release();
+    CVClipBoard::AddDDB(&region.bitmap);
+    return 0;
+}
+
+int CVView::DrawImageOnly(CDC* dc)
+{
+    IVParameter* params = GetParameterSet();
+    if (dc == nullptr || params == nullptr)
+        return 0;
+    int offset = 0;
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, vviewclipboard::kImageOffset, -1), &offset, nullptr);
+    CVDib dib;
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, vviewclipboard::kImageBitmap, GetComponentID() + offset), &dib,
+                         nullptr) != 2)
+        return 0;
+    dib.Draw(dc, CPoint(0, 0), dib.GetDimensions());
+    dib.FlushData();
+    return 2;
+}
+
+int CVView::DrawAsShown(CDC* dc)
+{
+    auto* root = dynamic_cast<CVView*>(GetRoot());
+    IVParameter* params = root != nullptr ? root->GetParameterSet() : nullptr;
+    if (dc == nullptr)
+        return 0;
+    if (params == nullptr)
+        return Draw(dc);
+    int kept[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        const auto& pair = vviewclipboard::kCaptureSettings[i];
+        int source = 0;
+        params->GetParam(CVParamIDGen::GenID(L"2D", 0, pair[0], -1), &source, nullptr);
+        params->GetParam(CVParamIDGen::GenID(L"2D", 0, pair[1], -1), &kept[i], nullptr);
+        params->SetParam(CVParamIDGen::GenID(L"2D", 0, pair[1], -1), &source, nullptr);
+    }
+    const int result = Draw(dc);
+    for (int i = 0; i < 5; ++i)
+        params->SetParam(CVParamIDGen::GenID(L"2D", 0, vviewclipboard::kCaptureSettings[i][1], -1), &kept[i], nullptr);
+    return result;
+}
+
+int CVView::ActionCopyToClipboardImageOnly(UINT, int)
+{
+    return Copy2ClipBoard(1);
+}
+
+int CVView::ActionCopyToClipboardImageSet(UINT, int)
+{
+    return Copy2ClipBoard(2);
+}
+
+int CVView::ActionCopyToClipboardAsShown(UINT, int)
+{
+    return Copy2ClipBoard(3);
+}
+
+int CVView::ActionCopyToClipboardMonitor(UINT, int)
+{
+    return Copy2ClipBoard(4);
+}
+
+int CVView::ActionCopyToClipboardAllScreen(UINT, int)
+{
+    return Copy2ClipBoard(5);
+}
+
+int CVView::ActionCopyToClipboardRegion(UINT, int)
+{
+    auto* manager = GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager);
+    if (manager == nullptr)
+        return 0;
+    std::uint64_t state = CVParamIDGen::GenID(L"BASIC", 10237u);
+    int value = 1;
+    manager->SetParam(CVParamIDGen::GenID(L"BASIC", 10200u), &state, &value);
+    return 2;
+}
