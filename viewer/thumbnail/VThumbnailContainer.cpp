@@ -13,6 +13,7 @@
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXCaptureManager.h"
+#include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "base/SystemError.h"
