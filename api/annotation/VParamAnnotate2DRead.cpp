@@ -143,41 +143,42 @@ void CVParamAnnotate2D::SetProperties(ANNOTATE_INFO* element, const CLOB_INFO& s
                                       int box)
 {
     const auto ReadInt = [](const CString& text) { return CVAnnotationText::ReadInt(text); };
-    const CString* f = split.fields - 1; // 1-based, as the fields are numbered
+    // 1-based, as the fields are numbered
+    const auto f = [&split](int number) -> const CString& { return split.fields[number - 1]; };
     InitPropertyValue(element);
     _ANNOTATE_PROPERTY& p = element->property;
     p.line.applicable = line, p.fill.applicable = fill, p.font.applicable = font, p.textBox.applicable = box;
     if (line != 0) {
-        p.line.colour = CVAnnotationText::ParseColour(f[1]);
-        p.line.style = ReadInt(f[4]);
-        p.line.width = ReadInt(f[6]) == 0 ? 1 : ReadInt(f[6]);
-        p.line.lineParam1 = ReadInt(f[7]);
-        p.line.lineParam2 = ReadInt(f[8]);
+        p.line.colour = CVAnnotationText::ParseColour(f(1));
+        p.line.style = ReadInt(f(4));
+        p.line.width = ReadInt(f(6)) == 0 ? 1 : ReadInt(f(6));
+        p.line.lineParam1 = ReadInt(f(7));
+        p.line.lineParam2 = ReadInt(f(8));
     }
     if (fill != 0) {
-        p.fill.colour = CVAnnotationText::ParseColour(f[2]);
-        p.fill.noFill = ReadInt(f[9]) == 0 ? 1 : 0;
+        p.fill.colour = CVAnnotationText::ParseColour(f(2));
+        p.fill.noFill = ReadInt(f(9)) == 0 ? 1 : 0;
     }
     if (font != 0) {
-        const int colour = CVAnnotationText::ParseColour(f[3]);
+        const int colour = CVAnnotationText::ParseColour(f(3));
         p.font.colour = colour != 0 ? colour : (line != 0 ? p.line.colour : 0xFFFFFF);
-        p.font.faceName = f[10];
-        const int size = ReadInt(f[11]);
+        p.font.faceName = f(10);
+        const int size = ReadInt(f(11));
         p.font.size = size >= 50 ? static_cast<int>(size * 0.25) : size;
-        p.font.bold = ReadInt(f[15]);
-        p.font.italic = ReadInt(f[16]);
+        p.font.bold = ReadInt(f(15));
+        p.font.italic = ReadInt(f(16));
     }
     if (box != 0) {
-        if (!f[17].IsEmpty())
-            p.textBox.borderColour = CVAnnotationText::ParseColour(f[17]);
-        p.textBox.boxShown = ReadInt(f[18]);
-        if (!f[19].IsEmpty())
-            p.textBox.backgroundColour = CVAnnotationText::ParseColour(f[19]);
-        p.textBox.noFill = ReadInt(f[20]);
+        if (!f(17).IsEmpty())
+            p.textBox.borderColour = CVAnnotationText::ParseColour(f(17));
+        p.textBox.boxShown = ReadInt(f(18));
+        if (!f(19).IsEmpty())
+            p.textBox.backgroundColour = CVAnnotationText::ParseColour(f(19));
+        p.textBox.noFill = ReadInt(f(20));
     }
-    p.valid = ReadInt(f[12]);
-    element->note1 = f[13];
-    element->note2 = f[14];
+    p.valid = ReadInt(f(12));
+    element->note1 = f(13);
+    element->note2 = f(14);
 }
 
 int CVParamAnnotate2D::SetPseudoColor(const CString& text)

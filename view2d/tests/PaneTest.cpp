@@ -556,6 +556,20 @@ protected:
     // covering zoom x zoom pane pixels in the middle of the pane: from the probe's value at
     // zoom 1, from the range of it and its neighbours when zoomed (the renderer interpolates
     // between them).
+    // A drag renders at each of its moves, so a new picture may still be one of an earlier
+    // state: waits for the one within two grey levels of theirs, or answers the last one's
+    // worst difference after a minute.
+    int AwaitPictureLike(const std::vector<unsigned char>& theirs, const char* name)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int worst = 0;
+        do {
+            AwaitNewPicture(name);
+            worst = WorstDifference(theirs, 1);
+        } while (worst > 2 && std::chrono::steady_clock::now() < until);
+        return worst;
+    }
+
     int WorstDifference(const std::vector<unsigned char>& theirs, int zoom)
     {
         const int left = (424 - kWidth * zoom) / 2;
@@ -601,8 +615,7 @@ TEST_F(CtPaneTest, ARightDragWindowsTheShownImageAsDcmj2pnmRendersIt)
     int centre = 0;
     set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10702, 0), &centre, nullptr);
     EXPECT_EQ(centre, 40 - 2 * 2 * 25);
-    AwaitNewPicture("window_moved");
-    EXPECT_LE(WorstDifference(Theirs(centre, 400), 1), 2);
+    EXPECT_LE(AwaitPictureLike(Theirs(centre, 400), "window_moved"), 2);
 }
 
 TEST_F(CtPaneTest, TheMenusTwoHundredPercentShowsEachImagePixelOverTwoByTwo)

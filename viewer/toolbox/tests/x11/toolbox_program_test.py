@@ -84,9 +84,10 @@ class ToolboxTest(screen.ScreenCase):
         for x in (1, 98):
             self.assertTrue(all(self.is_colour(shot[y, x], HEADER) for y in range(1, 41)), shot[1:42, x])
             self.assertTrue(self.is_colour(shot[41, x], BACKGROUND), shot[41, x])
-        # The band is 100 pixels wide: its edge is black, the thumbnail bar starts at x 100.
+        # The band is 100 pixels wide: its edge is black at x 99, and the thumbnail bar (in the
+        # band's own colour) starts at x 100.
         self.assertTrue(self.is_colour(shot[500, 99], (0, 0, 0)), shot[500, 99])
-        self.assertFalse(self.is_colour(shot[500, 100], BACKGROUND))
+        self.assertFalse(self.is_colour(shot[500, 100], (0, 0, 0)), shot[500, 100])
         # The first group's window from y 153: its inner frame two pixels in.
         frames = [y for y in range(140, 400) if all(self.is_colour(shot[y, x], GROUP_FRAME) for x in range(2, 98))]
         self.assertEqual(frames[0], 155, frames)
