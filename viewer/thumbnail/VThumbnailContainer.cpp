@@ -154,7 +154,7 @@ CVThumbnailContainer::~CVThumbnailContainer()
         if (m_renderer)
             m_paramSet->Detach(m_renderer.get());
     }
-    if (auto* relations = GetViewerObject<CVRelationManager>(corbant::kViewerRelationManager);
+    if (auto* relations = dynamic_cast<CVRelationManager*>(GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager));
         relations != nullptr && m_relation != 0) {
         relations->SetRelationEngine(m_relation, nullptr, 0);
         relations->SetRelationParameter(m_relation, nullptr, 0);
@@ -251,7 +251,7 @@ void CVThumbnailContainer::LoadShiftImages(float ratio)
 void CVThumbnailContainer::CreateSeries()
 {
     try {
-        auto* relations = GetViewerObject<CVRelationManager>(corbant::kViewerRelationManager);
+        auto* relations = dynamic_cast<CVRelationManager*>(GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager));
         m_wnd = std::make_unique<CVThumbnailWnd>();
         m_renderer = std::make_unique<CVThumbnailRenderer>();
         m_view = std::make_unique<CVThumbnailView>();

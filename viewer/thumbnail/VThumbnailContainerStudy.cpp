@@ -53,7 +53,7 @@ CVDataManager* Data()
 
 CVRelationManager* Relations()
 {
-    return GetViewerObject<CVRelationManager>(corbant::kViewerRelationManager);
+    return dynamic_cast<CVRelationManager*>(GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager));
 }
 
 // The study by UID, or by key as the layout manager sometimes names it.
