@@ -124,10 +124,13 @@ class ViewerFrameX11Test(unittest.TestCase):
             self.assertEqual(at(cx - 1, cy), (0, 0, 0), cell)       # the 2-pixel gap left of it
             self.assertEqual(at(cx, cy - 1), (0, 0, 0), cell)       # and above it
             self.assertEqual(at(cx + self.cell[0] - 1, cy + self.cell[1] - 1), colour_of_cell(cell), cell)
-        # The bars: toolbox and thumbnail bar on the left of a wide frame, the monitor toolbar
-        # on top of the monitor area, the cine bar under it.
-        self.assertEqual(at(10, 500), (70, 70, 92))
-        self.assertEqual(at(64 + 10, 500), (52, 82, 62))
+        # The bars: the toolbox (its header, its band, its black edge at x 99) and the thumbnail
+        # bar from x 100 on the left of a wide frame, the monitor toolbar on top of the monitor
+        # area, the cine bar under it.
+        self.assertEqual(at(10, 20), (77, 78, 98))
+        self.assertEqual(at(10, 500), (108, 111, 133))
+        self.assertEqual(at(99, 500), (0, 0, 0))
+        self.assertEqual(at(100, 500), (108, 111, 133))
         self.assertEqual(at(x + 10, y - 5), (92, 64, 64))
         self.assertEqual(at(x + 10, y + h + 5), (108, 111, 133))
         self.assertEqual(y, 20)
