@@ -18,6 +18,8 @@ from x11kit import ProgramHome, XDisplay, wait_for
 PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 SERIES_COUNTS = (20, 10)
 TOLERANCE = 2
+# The toolbox and the thumbnail bar on the left of a viewer frame on a 1280 x 1024 screen.
+FRAME_BARS_WIDTH = 200
 
 
 def fitted(cell, size=ct_medium.SIZE):
@@ -140,16 +142,10 @@ class ScreenCase(unittest.TestCase):
         column = shot.shape[1] - margin
         ys = np.nonzero(shot[:, column] < 4)[0]
         runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)[:rows]
-        down = (shot[int(runs[-1][0]):int(runs[-1][-1]) + 1, :column] < 4).all(axis=0)
-        row = shot[int(runs[-1][len(runs[-1]) // 4])]
-        # The panes start where the columns turn black all down the last run, for good: the bars
-        # before them may have black lines of a pixel or two (the toolbox's edges) and black
-        # empty space (the thumbnail bar's, between its cells and buttons). Else the row a
-        # quarter down the run tells.
-        steady = [int(x) for x in np.nonzero(down)[0] if x + 8 <= len(down) and down[x:x + 8].all()]
-        dark = np.nonzero(row < 4)[0]
-        starts = [int(x) for x in dark if x + 8 <= len(row) and np.all(row[x:x + 8] < 4)]
-        left = steady[0] if steady else (starts[0] if starts else int(dark[0]))
+        # The panes start where the frame's left bars end: the toolbox and the thumbnail bar,
+        # 100 pixels each on this screen. (Found from the picture, the edge moved with whatever
+        # stood over the panes for a moment, such as the loading message.)
+        left = FRAME_BARS_WIDTH
         width = (shot.shape[1] - left) // cols
         rects = []
         for run in runs:
