@@ -12,7 +12,7 @@
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/V2DRenderer.h"
 #include "api/render2d/VView.h"
-#include "api/study/IVData.h"
+#include "api/render2d/tests/ViewFixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,18 +90,10 @@ public:
     }
 };
 
-// The renderer only needs a data object to exist; this one carries no instance records.
-struct BenchData : IVData {
-    int ProcessRelation(unsigned int, void*) override { return 0; }
-    int CleanUp() override { return 0; }
-    int TransferData(const _CALLERID&, void*, unsigned int, int, int) override { return 0; }
-    CString GetType() override { return L"data"; }
-};
-
 struct BenchRelations : IVRelationManager {
     IVParameter* viewParam = nullptr;
     CVView* view = nullptr;
-    BenchData data;
+    view_fixture::Data data;  // the renderer only needs a data object to exist
     IVParameter* GetRelationParameter(int, int) override { return viewParam; }
     IVData* GetRelationData(int, int) override { return &data; }
     void SetRelationData(int, IVData*, int) override {}

@@ -31,6 +31,7 @@
 #include "viewer/thumbnail/VThumbnailWnd.h"
 #include "viewer/thumbnail/VThumbnaillist4Capture.h"
 #include "viewer/viewmodel/VRelationManager.h"
+#include "viewer/vmonitor/VMonitorLookups.h"
 
 #include <algorithm>
 
@@ -154,7 +155,7 @@ CVThumbnailContainer::~CVThumbnailContainer()
         if (m_renderer)
             m_paramSet->Detach(m_renderer.get());
     }
-    if (auto* relations = dynamic_cast<CVRelationManager*>(GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager));
+    if (auto* relations = vmonitorlookups::RelationManager();
         relations != nullptr && m_relation != 0) {
         relations->SetRelationEngine(m_relation, nullptr, 0);
         relations->SetRelationParameter(m_relation, nullptr, 0);
@@ -251,7 +252,7 @@ void CVThumbnailContainer::LoadShiftImages(float ratio)
 void CVThumbnailContainer::CreateSeries()
 {
     try {
-        auto* relations = dynamic_cast<CVRelationManager*>(GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager));
+        auto* relations = vmonitorlookups::RelationManager();
         m_wnd = std::make_unique<CVThumbnailWnd>();
         m_renderer = std::make_unique<CVThumbnailRenderer>();
         m_view = std::make_unique<CVThumbnailView>();

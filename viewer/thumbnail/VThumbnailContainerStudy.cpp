@@ -28,6 +28,7 @@
 #include "viewer/thumbnail/VThumbnailWnd.h"
 #include "viewer/thumbnail/VThumbnaillist4Capture.h"
 #include "viewer/viewmodel/VRelationManager.h"
+#include "viewer/vmonitor/VMonitorLookups.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -49,11 +50,6 @@ std::wstring KeyOf(const CString& uid)
 CVDataManager* Data()
 {
     return GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
-}
-
-CVRelationManager* Relations()
-{
-    return dynamic_cast<CVRelationManager*>(GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager));
 }
 
 // The study by UID, or by key as the layout manager sometimes names it.
@@ -309,7 +305,7 @@ void CVThumbnailContainer::BuildDataUnit(CVDataStudyInfo* study, int mode, int c
                                               combine != 0 && m_openOption == 1 ? 1 : 0);
     m_shownDimension = dimension;
     ZeltoTraceEx(L"OpenStudy in thumbnail: SetData #################\n");
-    if (CVRelationManager* relations = thumbnailcontainerstudy::Relations(); relations != nullptr && m_relation != 0)
+    if (CVRelationManager* relations = vmonitorlookups::RelationManager(); relations != nullptr && m_relation != 0)
         relations->SetDataUnit(m_relation, m_dataUnit.get(), 0);
 }
 
@@ -448,7 +444,7 @@ void CVThumbnailContainer::ClearThumbnails()
     RemoveTooltips();
     if (m_wnd)
         m_wnd->Reset();
-    if (CVRelationManager* relations = thumbnailcontainerstudy::Relations(); relations != nullptr && m_relation != 0)
+    if (CVRelationManager* relations = vmonitorlookups::RelationManager(); relations != nullptr && m_relation != 0)
         relations->SetDataUnit(m_relation, nullptr, 0);
     if (m_paramSet)
         m_paramSet->Reset(-1);
