@@ -12,7 +12,6 @@
 #include <vector>
 
 class CPoint;
-class CPtrArray;
 class CVDataFrameInfo;
 class CVDataInstanceInfo;
 class CVDataUnit;

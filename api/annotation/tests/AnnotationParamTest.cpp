@@ -3,6 +3,7 @@
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/annotation/VParamAnnotate3D.h"
 #include "api/framework/VPresentationStateAgent.h"
+#include "api/instance/VDataInstanceInfo.h"
 #include "api/host/XmlHelpers.h"
 #include "base/MemFile.h"
 #include "base/PtrArray.h"
@@ -22,6 +23,7 @@
 namespace annotationparamtest {
 
 using namespace annotationviewfixture;
+using annotationtestservices::Services;
 using Bytes = std::vector<unsigned char>;
 
 std::uint64_t Id(unsigned int param)
@@ -423,4 +425,24 @@ TEST(AnnotationParamTest, TorsiometerTemplateGivesPointsAboutTheCentre)
     EXPECT_EQ(param.LoadTorsiometerXML(CString(file.wstring().c_str())), 0);
     EXPECT_EQ(param.LoadTorsiometerXML(L"/nonexistent/template.xml"), 0);
     EXPECT_EQ(param.GetTemplatePoints().size(), 2U);
+}
+
+TEST(AnnotationParamTest, WriteBackWithoutTheWritersServicesKeepsTheImageText)
+{
+    using namespace annotationparamtest;
+    const CString stored = L"1\\AR   1   2   3   4|  0255255|||0|0|1|1|0|0||0|0|||0|0||0||0|0|\\";
+    CVDataInstanceInfo instance;
+    instance.SetOldAnnotation(stored);
+    CVParamAnnotate2D param(nullptr);
+    {
+        ScopedLookups none;
+        param.PrepareCLOBDataProcessing(stored);
+        ASSERT_EQ(param.GetCount(), 1);
+        EXPECT_EQ(Set(param, 11101, Arrow(5, 50)), 2);
+        EXPECT_EQ(param.UpdatePSToData(&instance, nullptr), 0);
+        EXPECT_EQ(instance.GetAnnotation(), stored);
+    }
+    Services services;
+    EXPECT_EQ(param.UpdatePSToData(&instance, nullptr), 2);
+    EXPECT_EQ(instance.GetAnnotation().Left(2), L"2\\");
 }
