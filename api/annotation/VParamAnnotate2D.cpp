@@ -287,13 +287,13 @@ ANNOTATE_INFO* CVParamAnnotate2D::FindElement(int id, int kind, int frame, bool 
     return it != m_elements.end() ? *it : nullptr;
 }
 
-int CVParamAnnotate2D::RemoveFirst(int id)
+int CVParamAnnotate2D::RemoveFirstOf(std::vector<ANNOTATE_INFO*>& elements, int id)
 {
-    const auto it = std::find_if(m_elements.begin(), m_elements.end(), [&](const ANNOTATE_INFO* e) { return e->id == id; });
-    if (it == m_elements.end())
+    const auto it = std::find_if(elements.begin(), elements.end(), [&](const ANNOTATE_INFO* e) { return e->id == id; });
+    if (it == elements.end())
         return 0;
     ReleaseElement(*it);
-    m_elements.erase(it);
+    elements.erase(it);
     return 1;
 }
 
@@ -363,7 +363,7 @@ int CVParamAnnotate2D::SetParam(std::uint64_t id, void* value, void* extra)
             break;
         }
         case 11105:
-            if (value != nullptr && RemoveFirst(*static_cast<const int*>(value)) != 0)
+            if (value != nullptr && RemoveFirstOf(m_elements, *static_cast<const int*>(value)) != 0)
                 m_prepared = true;
             return 0;
         case 11108:
@@ -379,7 +379,8 @@ int CVParamAnnotate2D::SetParam(std::uint64_t id, void* value, void* extra)
         case 11123: {
             const auto* ids = static_cast<const CPtrArray*>(value);
             for (INT_PTR i = 0; ids != nullptr && i < ids->GetSize(); ++i)
-                if (const auto* number = static_cast<const int*>(ids->GetAt(i)); number != nullptr && RemoveFirst(*number) != 0)
+                if (const auto* number = static_cast<const int*>(ids->GetAt(i));
+                    number != nullptr && RemoveFirstOf(m_elements, *number) != 0)
                     m_prepared = true;
             return 0;
         }

@@ -116,6 +116,8 @@ public:
     static void ReleaseElement(ANNOTATE_INFO* element);
     // Frees the element's record (and shape) only.
     static void ReleaseRecord(ANNOTATE_INFO* element);
+    // Removes and frees the first element of the id; 1 when there was one.
+    static int RemoveFirstOf(std::vector<ANNOTATE_INFO*>& elements, int id);
     void DestoryArray();
     int GetCount() const { return static_cast<int>(m_elements.size()); }
     // Null outside the list.
@@ -180,7 +182,6 @@ private:
     void ReadForm(const CString& text, bool form2D);
     // The first element of the id (and kind unless -1) at the frame, or at any frame.
     ANNOTATE_INFO* FindElement(int id, int kind, int frame, bool anyFrame) const;
-    int RemoveFirst(int id);
     void ConvertElementToGSPS(ANNOTATE_INFO* element, CXGSPSInfo* record);
     // The instance the owner shows, and its data unit when asked for.
     CVDataInstanceInfo* ShownInstance(CVDataUnit** unit = nullptr);

@@ -121,16 +121,6 @@ void CVParamAnnotate3D::InitPropertyValue(ANNOTATE_INFO* element)
     element->property.line.lineParam2 = kept.lineParam2;
 }
 
-int CVParamAnnotate3D::RemoveFirst(int id)
-{
-    const auto it = std::find_if(m_elements.begin(), m_elements.end(), [&](const ANNOTATE_INFO* e) { return e->id == id; });
-    if (it == m_elements.end())
-        return 0;
-    CVParamAnnotate2D::ReleaseElement(*it);
-    m_elements.erase(it);
-    return 1;
-}
-
 int CVParamAnnotate3D::GetParam(std::uint64_t id, void* value, void* extra)
 {
     std::lock_guard<CVParamAnnotate3D> lock(*this);
@@ -189,7 +179,7 @@ int CVParamAnnotate3D::SetParam(std::uint64_t id, void* value, void* extra)
             if (value == nullptr)
                 return 0;
             m_lastRemovedId = *static_cast<const int*>(value);
-            RemoveFirst(m_lastRemovedId);
+            CVParamAnnotate2D::RemoveFirstOf(m_elements, m_lastRemovedId);
             break;
         case 11109:
         case 11120:
@@ -199,7 +189,7 @@ int CVParamAnnotate3D::SetParam(std::uint64_t id, void* value, void* extra)
             const auto* ids = static_cast<const CPtrArray*>(value);
             for (INT_PTR i = 0; ids != nullptr && i < ids->GetSize(); ++i)
                 if (const auto* number = static_cast<const int*>(ids->GetAt(i)))
-                    RemoveFirst(*number);
+                    CVParamAnnotate2D::RemoveFirstOf(m_elements, *number);
             break;
         }
         default:

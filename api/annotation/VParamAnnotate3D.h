@@ -62,8 +62,6 @@ private:
     static CString ElementBody(const ANNOTATE_INFO* element, CString& code);
     static ANNOTATE_INFO* ReadRecord(const CString& code, const CLOB_INFO& split, int count);
 
-    int RemoveFirst(int id);
-
     std::vector<ANNOTATE_INFO*> m_elements;
     int m_lastId = -1;
     int m_lastRemovedId = -1;
