@@ -14,16 +14,35 @@ constexpr int kFastBits = 12;
 struct LosslessHuffman {
     bool defined = false;
     std::array<std::uint16_t, 1 << kFastBits> fast{};  // length << 8 | symbol; 0: longer code
+    // Code and extra bits together, where both fit: difference * 256 + their length; 0: not so.
+    std::array<std::int32_t, 1 << kFastBits> whole{};
     std::array<int, 18> maxCode{};
     std::array<int, 17> valueIndex{};
     std::array<int, 17> minCode{};
     std::array<std::uint8_t, 256> values{};
+
+    void FillFast(int code, int length, int symbol)
+    {
+        const int shift = kFastBits - length;
+        for (int fill = 0; fill < (1 << shift); ++fill) {
+            const auto at = static_cast<size_t>((code << shift) | fill);
+            fast[at] = static_cast<std::uint16_t>(length << 8 | symbol);
+            if (symbol == 0) {
+                whole[at] = length;
+            } else if (symbol < 16 && length + symbol <= kFastBits) {
+                const int extra = (fill >> (shift - symbol)) & ((1 << symbol) - 1);
+                const int difference = extra < (1 << (symbol - 1)) ? extra - (1 << symbol) + 1 : extra;
+                whole[at] = difference * 256 + length + symbol;
+            }
+        }
+    }
 
     bool Build(const std::uint8_t* counts, const std::uint8_t* symbols, int total)
     {
         if (total > 256)
             return false;
         fast.fill(0);
+        whole.fill(0);
         int code = 0;
         int k = 0;
         for (int length = 1; length <= 16; ++length) {
@@ -34,12 +53,8 @@ struct LosslessHuffman {
                 if (code >= (1 << length))
                     return false;
                 values[k] = symbols[k];
-                if (length <= kFastBits) {
-                    const int shift = kFastBits - length;
-                    for (int fill = 0; fill < (1 << shift); ++fill)
-                        fast[static_cast<size_t>((code << shift) | fill)] =
-                            static_cast<std::uint16_t>(length << 8 | symbols[k]);
-                }
+                if (length <= kFastBits)
+                    FillFast(code, length, symbols[k]);
             }
             maxCode[length] = count > 0 ? code - 1 : -1;
             code <<= 1;
@@ -195,9 +210,16 @@ CodecStatus ReadLosslessScan(const std::uint8_t* data, std::size_t length, std::
 __attribute__((always_inline)) inline bool ReadDifference(LosslessBits& bits, const LosslessHuffman& table, int& difference)
 {
     bits.Ensure32();
+    const std::uint32_t look = bits.Peek(kFastBits);
+    const std::int32_t whole = table.whole[look];
+    if (whole != 0) {
+        bits.Skip(whole & 0xFF);
+        difference = whole >> 8;
+        return true;
+    }
     int length = 0;
     int symbol = 0;
-    const std::uint16_t entry = table.fast[bits.Peek(kFastBits)];
+    const std::uint16_t entry = table.fast[look];
     if (entry != 0) {
         length = entry >> 8;
         symbol = entry & 0xFF;
