@@ -90,11 +90,14 @@ CodecStatus IjgEncodeExtended12(const std::uint16_t* pixels, int width, int heig
 
 CodecStatus IjgEncodeLossless(const std::uint8_t* pixels, int width, int height,
                               int components, int bytesPerSample,
-                              std::vector<std::uint8_t>& stream)
+                              std::vector<std::uint8_t>& stream, int predictor,
+                              int pointTransform)
 {
     if (!pixels || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
         return CodecStatus::EncodeError;
     if ((components != 1 && components != 3) || (bytesPerSample != 1 && bytesPerSample != 2))
+        return CodecStatus::EncodeError;
+    if (predictor < 1 || predictor > 7 || pointTransform < 0 || pointTransform >= bytesPerSample * 8)
         return CodecStatus::EncodeError;
     SilenceToolkitOnce();
     const DJCodecParameter parameters = MakeParameters();
@@ -103,7 +106,7 @@ CodecStatus IjgEncodeLossless(const std::uint8_t* pixels, int width, int height,
     Uint32 length = 0;
     OFCondition result;
     if (bytesPerSample == 1) {
-        DJCompressIJG8Bit encoder(parameters, EJM_lossless, 1, 0);
+        DJCompressIJG8Bit encoder(parameters, EJM_lossless, predictor, pointTransform);
         result = encoder.encode(static_cast<Uint16>(width), static_cast<Uint16>(height), colour,
                                 static_cast<Uint16>(components), const_cast<Uint8*>(pixels),
                                 bytes, length);
@@ -112,7 +115,7 @@ CodecStatus IjgEncodeLossless(const std::uint8_t* pixels, int width, int height,
         const std::size_t samples = static_cast<std::size_t>(width) * height * components;
         std::vector<Uint16> words(samples);
         std::memcpy(words.data(), pixels, samples * 2);
-        DJCompressIJG16Bit encoder(parameters, EJM_lossless, 1, 0);
+        DJCompressIJG16Bit encoder(parameters, EJM_lossless, predictor, pointTransform);
         result = encoder.encode(static_cast<Uint16>(width), static_cast<Uint16>(height), colour,
                                 static_cast<Uint16>(components), words.data(), bytes, length);
     }

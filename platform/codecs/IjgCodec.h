@@ -20,9 +20,11 @@ CodecStatus IjgDecode(const std::uint8_t* data, std::size_t length, const JpegHe
 CodecStatus IjgEncodeExtended12(const std::uint16_t* pixels, int width, int height,
                                 int quality, std::vector<std::uint8_t>& stream);
 
-// Lossless, selection value 1, point transform 0: precision 8 from bytes, or 16 from words.
+// Lossless (selection value 1 to 7 and point transform as given): precision 8 from bytes, or 16
+// from words.
 CodecStatus IjgEncodeLossless(const std::uint8_t* pixels, int width, int height,
                               int components, int bytesPerSample,
-                              std::vector<std::uint8_t>& stream);
+                              std::vector<std::uint8_t>& stream, int predictor = 1,
+                              int pointTransform = 0);
 
 }  // namespace codecs

@@ -2,6 +2,7 @@
 
 #include "codecs/DecoderThreads.h"
 #include "codecs/IjgCodec.h"
+#include "codecs/JpegLosslessGrey.h"
 #include "codecs/JpegStripes.h"
 
 #include <algorithm>
@@ -205,9 +206,16 @@ CodecStatus JpegDecoder::DecodeStream(const std::uint8_t* data, std::size_t leng
     const bool dct8 = header.IsDct() && header.precision == 8;
     const int decoderBytes = header.precision > 8 ? 2 : 1;
     const auto run = [&](std::uint8_t* target) {
-        return dct8 ? RunDct8(data, length, target, static_cast<std::size_t>(header.width) * header.components,
-                              header.height, m_label)
-                    : IjgDecode(data, length, header, target, samples * static_cast<std::size_t>(decoderBytes));
+        if (dct8)
+            return RunDct8(data, length, target, static_cast<std::size_t>(header.width) * header.components,
+                           header.height, m_label);
+        const std::size_t bytes = samples * static_cast<std::size_t>(decoderBytes);
+        if (header.process == JpegProcess::Lossless && header.components == 1) {
+            const CodecStatus fast = DecodeLosslessGrey(data, length, target, bytes);
+            if (fast != CodecStatus::Unsupported)
+                return fast;
+        }
+        return IjgDecode(data, length, header, target, bytes);
     };
     if (decoderBytes == bytesPerSample)
         return run(out);

@@ -1,4 +1,5 @@
 #include "inet/HttpGet.h"
+#include "inet/HttpGetOn.h"
 
 #include "base/CodePage.h"
 
@@ -20,13 +21,6 @@ CString Wide(const std::string& text)
 {
     return CString(base::ToWide(text, CP_UTF8).c_str());
 }
-
-struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-struct HeaderListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 
 bool CurlReady()
 {
@@ -101,14 +95,14 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 } // namespace httpget
 
-HttpGetResult HttpGet(const CString& url, long long from, long long to, const HttpGetOptions& options,
-                      const std::function<bool(const void*, size_t)>& sink)
+HttpGetResult httpget::HttpGetOn(CURL* c, const CString& url, long long from, long long to, const HttpGetOptions& options,
+                                 const std::function<bool(const void*, size_t)>& sink)
 {
     HttpGetResult result;
     const std::string target = httpget::Utf8(url);
     std::string scheme = target.substr(0, target.find(':'));
-    for (char& c : scheme)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& letter : scheme)
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
     const bool secure = scheme == "https";
     if (!secure && scheme != "http") {
         result.error = L"Only http and https addresses are used";
@@ -120,16 +114,9 @@ HttpGetResult HttpGet(const CString& url, long long from, long long to, const Ht
         result.error = L"A login is sent only over https";
         return result;
     }
-    if (!httpget::CurlReady()) {
-        result.error = L"The HTTP client cannot start";
-        return result;
-    }
-    std::unique_ptr<CURL, httpget::CurlDeleter> curl(curl_easy_init());
-    if (!curl) {
-        result.error = L"The HTTP client cannot start";
-        return result;
-    }
-    CURL* c = curl.get();
+    // A handle used before keeps its connections and TLS sessions through the reset, and
+    // nothing of the last transfer's options.
+    curl_easy_reset(c);
     httpget::Transfer transfer;
     transfer.options = &options;
     transfer.sink = &sink;
@@ -175,10 +162,29 @@ HttpGetResult HttpGet(const CString& url, long long from, long long to, const Ht
     result.answered = status > 0;
     result.contentLength = static_cast<long long>(length);
     result.contentRange = httpget::Wide(transfer.contentRange);
+    // The options point into this frame: none may outlive it on a handle that is kept.
+    curl_easy_reset(c);
     if (done == CURLE_OK || (done == CURLE_WRITE_ERROR && (transfer.stoppedBySink || transfer.stoppedAfterHeaders)))
         return result;
     result.timedOut = done == CURLE_OPERATION_TIMEDOUT || transfer.stalled;
     result.cancelled = done == CURLE_ABORTED_BY_CALLBACK && !transfer.stalled;
     result.error = httpget::Wide(message[0] ? message : curl_easy_strerror(done));
     return result;
+}
+
+HttpGetResult HttpGet(const CString& url, long long from, long long to, const HttpGetOptions& options,
+                      const std::function<bool(const void*, size_t)>& sink)
+{
+    if (!httpget::CurlReady()) {
+        HttpGetResult result;
+        result.error = L"The HTTP client cannot start";
+        return result;
+    }
+    std::unique_ptr<CURL, httpget::CurlDeleter> curl(curl_easy_init());
+    if (!curl) {
+        HttpGetResult result;
+        result.error = L"The HTTP client cannot start";
+        return result;
+    }
+    return httpget::HttpGetOn(curl.get(), url, from, to, options, sink);
 }

@@ -1,8 +1,8 @@
 #include "share/ShareFile.h"
 
-#include "base/CodePage.h"
+#include "share/ShareSessionContext.h"
 
-#include <libsmbclient.h>
+#include "base/CodePage.h"
 
 #include <cerrno>
 #include <cstring>
@@ -54,16 +54,6 @@ std::vector<std::string> Segments(const std::string& path)
     return parts;
 }
 
-// Copies text into the client's fixed buffer, cut to fit with its terminator.
-void CopyOut(char* target, int size, const std::string& text)
-{
-    if (target == nullptr || size <= 0)
-        return;
-    const size_t length = std::min(text.size(), static_cast<size_t>(size - 1));
-    std::memcpy(target, text.data(), length);
-    target[length] = '\0';
-}
-
 } // namespace sharefile
 
 CString ShareUrlFromPath(const CString& sharePath)
@@ -80,141 +70,101 @@ CString ShareUrlFromPath(const CString& sharePath)
     return CString(base::ToWide(url, CP_UTF8).c_str());
 }
 
-struct CShareFile::Session {
-    SMBCCTX* context = nullptr;
+struct CShareFile::OpenFile {
+    CShareSession::Context* session = nullptr;
     SMBCFILE* file = nullptr;
-    std::string user;
-    std::string password;
-    std::string workgroup;
     LONGLONG length = -1;
 
-    static void Authenticate(SMBCCTX* context, const char*, const char*, char* workgroup, int workgroupLength,
-                             char* user, int userLength, char* password, int passwordLength)
+    ~OpenFile()
     {
-        auto* session = static_cast<Session*>(smbc_getOptionUserData(context));
-        if (session == nullptr)
-            return;
-        if (!session->workgroup.empty())
-            sharefile::CopyOut(workgroup, workgroupLength, session->workgroup);
-        sharefile::CopyOut(user, userLength, session->user);
-        sharefile::CopyOut(password, passwordLength, session->password);
-    }
-
-    bool Start(const ShareLogin& login, int port)
-    {
-        user = sharefile::Utf8(login.user);
-        password = sharefile::Utf8(login.password);
-        workgroup = sharefile::Utf8(login.workgroup);
-        context = smbc_new_context();
-        if (context == nullptr)
-            return false;
-        smbc_setOptionUserData(context, this);
-        smbc_setFunctionAuthDataWithContext(context, &Session::Authenticate);
-        smbc_setOptionNoAutoAnonymousLogin(context, 1);
-        smbc_setOptionUseKerberos(context, 0);
-        smbc_setOptionFallbackAfterKerberos(context, 1);
-        smbc_setPort(context, static_cast<uint16_t>(port > 0 && port < 65536 ? port : kDefaultPort));
-        smbc_setDebug(context, 0);
-        if (smbc_init_context(context) == nullptr) {
-            smbc_free_context(context, 1);
-            context = nullptr;
-            return false;
-        }
-        return true;
-    }
-
-    ~Session()
-    {
-        if (context != nullptr && file != nullptr)
-            smbc_getFunctionClose(context)(context, file);
-        if (context != nullptr)
-            smbc_free_context(context, 1);
-        std::fill(password.begin(), password.end(), '\0');
+        if (file != nullptr)
+            smbc_getFunctionClose(session->context)(session->context, file);
     }
 };
 
 CShareFile::CShareFile() = default;
 
-CShareFile::~CShareFile() = default;
+CShareFile::~CShareFile()
+{
+    Close();
+}
 
 BOOL CShareFile::Open(const CString& sharePath, const ShareLogin& login, int port, int* error)
 {
     Close();
-    const std::string url = sharefile::Utf8(ShareUrlFromPath(sharePath));
-    if (url.empty()) {
-        if (error != nullptr)
-            *error = EINVAL;
-        return FALSE;
-    }
-    auto session = std::make_unique<Session>();
-    if (!session->Start(login, port)) {
+    auto session = std::make_unique<CShareSession>(login, port);
+    if (!session->IsStarted()) {
         if (error != nullptr)
             *error = errno != 0 ? errno : EIO;
         return FALSE;
     }
+    if (!Open(*session, sharePath, error))
+        return FALSE;
+    m_ownSession = std::move(session);
+    return TRUE;
+}
+
+BOOL CShareFile::Open(CShareSession& session, const CString& sharePath, int* error)
+{
+    Close();
+    const std::string url = sharefile::Utf8(ShareUrlFromPath(sharePath));
+    CShareSession::Context* context = session.GetContext();
+    if (url.empty() || context == nullptr) {
+        if (error != nullptr)
+            *error = url.empty() ? EINVAL : EIO;
+        return FALSE;
+    }
+    auto open = std::make_unique<OpenFile>();
+    open->session = context;
     errno = 0;
-    session->file = smbc_getFunctionOpen(session->context)(session->context, url.c_str(), O_RDONLY, 0);
-    if (session->file == nullptr) {
+    open->file = smbc_getFunctionOpen(context->context)(context->context, url.c_str(), O_RDONLY, 0);
+    if (open->file == nullptr) {
         if (error != nullptr)
             *error = errno != 0 ? errno : EIO;
         return FALSE;
     }
     struct stat info {};
-    if (smbc_getFunctionFstat(session->context)(session->context, session->file, &info) == 0)
-        session->length = static_cast<LONGLONG>(info.st_size);
-    m_session = std::move(session);
+    if (smbc_getFunctionFstat(context->context)(context->context, open->file, &info) == 0)
+        open->length = static_cast<LONGLONG>(info.st_size);
+    m_file = std::move(open);
     return TRUE;
 }
 
 BOOL CShareFile::Connect(const CString& sharePath, const ShareLogin& login, int port, int* error)
 {
-    const std::vector<std::string> parts = sharefile::Segments(sharefile::Utf8(sharePath));
-    if (parts.size() < 2) {
-        if (error != nullptr)
-            *error = EINVAL;
-        return FALSE;
-    }
-    const std::string url = "smb://" + sharefile::PercentEncode(parts[0]) + "/" + sharefile::PercentEncode(parts[1]);
-    Session session;
-    if (!session.Start(login, port)) {
+    CShareSession session(login, port);
+    if (!session.IsStarted()) {
         if (error != nullptr)
             *error = errno != 0 ? errno : EIO;
         return FALSE;
     }
-    errno = 0;
-    SMBCFILE* folder = smbc_getFunctionOpendir(session.context)(session.context, url.c_str());
-    if (folder == nullptr) {
-        if (error != nullptr)
-            *error = errno != 0 ? errno : EIO;
-        return FALSE;
-    }
-    smbc_getFunctionClosedir(session.context)(session.context, folder);
-    return TRUE;
+    return session.Connect(sharePath, error);
 }
 
 LONGLONG CShareFile::GetLength() const
 {
-    return m_session != nullptr ? m_session->length : -1;
+    return m_file != nullptr ? m_file->length : -1;
 }
 
 BOOL CShareFile::Seek(LONGLONG offset)
 {
-    if (m_session == nullptr || offset < 0)
+    if (m_file == nullptr || offset < 0)
         return FALSE;
-    const off_t at = smbc_getFunctionLseek(m_session->context)(m_session->context, m_session->file, offset, SEEK_SET);
+    SMBCCTX* context = m_file->session->context;
+    const off_t at = smbc_getFunctionLseek(context)(context, m_file->file, offset, SEEK_SET);
     return at == offset ? TRUE : FALSE;
 }
 
 LONGLONG CShareFile::Read(void* buffer, size_t count)
 {
-    if (m_session == nullptr || buffer == nullptr)
+    if (m_file == nullptr || buffer == nullptr)
         return -1;
+    SMBCCTX* context = m_file->session->context;
     size_t total = 0;
     auto* bytes = static_cast<char*>(buffer);
     // The client may answer less than asked; read on to the count or the end.
     while (total < count) {
-        const ssize_t read =
-            smbc_getFunctionRead(m_session->context)(m_session->context, m_session->file, bytes + total, count - total);
+        const ssize_t read = smbc_getFunctionRead(context)(context, m_file->file, bytes + total, count - total);
         if (read < 0)
             return -1;
         if (read == 0)
@@ -226,10 +176,12 @@ LONGLONG CShareFile::Read(void* buffer, size_t count)
 
 void CShareFile::Close()
 {
-    m_session.reset();
+    // The file before the session it was opened in.
+    m_file.reset();
+    m_ownSession.reset();
 }
 
 BOOL CShareFile::IsOpen() const
 {
-    return m_session != nullptr ? TRUE : FALSE;
+    return m_file != nullptr ? TRUE : FALSE;
 }

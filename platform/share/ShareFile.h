@@ -5,16 +5,12 @@
 
 #include "share/ShareExport.h"
 
+#include "share/ShareSession.h"
+
 #include "base/CString.h"
 #include "base/Types.h"
 
 #include <memory>
-
-struct ShareLogin {
-    CString user;
-    CString password;
-    CString workgroup;
-};
 
 // The smb:// address of a share path ("\\host\share\path" or with "/"); empty when the text
 // names no host and share. Every path segment is percent-encoded.
@@ -23,7 +19,7 @@ PLATFORM_SHARE_EXPORT CString ShareUrlFromPath(const CString& sharePath);
 class PLATFORM_SHARE_EXPORT CShareFile {
 public:
     // 445 unless a setting names another port.
-    static constexpr int kDefaultPort = 445;
+    static constexpr int kDefaultPort = CShareSession::kDefaultPort;
 
     CShareFile();
     ~CShareFile();
@@ -33,6 +29,8 @@ public:
     // Opens the file for reading; FALSE with an errno value (ENOENT, EACCES, EPERM, ...) in
     // error when it cannot be opened or the server refuses the login.
     BOOL Open(const CString& sharePath, const ShareLogin& login, int port, int* error);
+    // The same in a session the caller keeps, which must outlive the open file.
+    BOOL Open(CShareSession& session, const CString& sharePath, int* error);
     // Lists the share's root to check that the share answers the login; FALSE and the error.
     static BOOL Connect(const CString& sharePath, const ShareLogin& login, int port, int* error);
     // -1 when unknown.
@@ -44,6 +42,7 @@ public:
     BOOL IsOpen() const;
 
 private:
-    struct Session;
-    std::unique_ptr<Session> m_session;
+    struct OpenFile;
+    std::unique_ptr<CShareSession> m_ownSession;
+    std::unique_ptr<OpenFile> m_file;
 };

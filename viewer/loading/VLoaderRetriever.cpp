@@ -4,9 +4,12 @@
 #include "base/DebugOutput.h"
 #include "base/File.h"
 #include "base/VirtualMemory.h"
+#include "inet/HttpConnectionPool.h"
 #include "inet/HttpGet.h"
 #include "share/ShareFile.h"
+#include "share/ShareSession.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <cwchar>
@@ -76,7 +79,7 @@ int StatusClass(long status)
 
 } // namespace loaderretriever
 
-CVLoaderRetriever::CVLoaderRetriever() = default;
+CVLoaderRetriever::CVLoaderRetriever() : m_http(std::make_unique<CHttpConnectionPool>()) {}
 
 CVLoaderRetriever::~CVLoaderRetriever() = default;
 
@@ -193,9 +196,9 @@ int CVLoaderRetriever::GetNFSFile(const CString& sharePath, const CString& path,
         m_chunkSize[profile] = kLargeChunk;
     ResetCancel();
     *size = 0;
-    const ShareLogin login{user, password, CString()};
     int error = 0;
-    if (!CShareFile::Connect(loaderretriever::ShareToConnect(sharePath, path), login, m_nSharePort, &error)) {
+    CShareSession* session = ShareSessionFor(loaderretriever::ShareToConnect(sharePath, path), user, password, &error);
+    if (session == nullptr) {
         ZeltoTraceEx(L"NFS Connection : Failed (%d). [%s]\n", error, sharePath.GetString());
         return LRS_ERROR;
     }
@@ -206,7 +209,7 @@ int CVLoaderRetriever::GetNFSFile(const CString& sharePath, const CString& path,
         full += L"\\";
     full += path;
     CShareFile file;
-    if (!file.Open(full, login, m_nSharePort, &error)) {
+    if (!file.Open(*session, full, &error)) {
         ZeltoTraceEx(L"[ CVLoaderRetriever ] GetNFSFile Error (%d)\n", error);
         return LRS_NOT_FOUND;
     }
@@ -227,6 +230,33 @@ int CVLoaderRetriever::GetNFSFile(const CString& sharePath, const CString& path,
     if (*buffer == nullptr && (*buffer = loaderretriever::Allocate(to - from + 1)) == nullptr)
         return LRS_NO_MEMORY;
     return ReadShareChunks(&file, from, to, flags, *buffer, size);
+}
+
+CShareSession* CVLoaderRetriever::ShareSessionFor(const CString& share, const CString& user, const CString& password,
+                                                  int* error)
+{
+    const ShareLogin login{user, password, CString()};
+    if (!m_shareSession || !m_shareSession->Serves(login, m_nSharePort)) {
+        m_shareSession.reset();
+        m_connectedShares.clear();
+        auto session = std::make_unique<CShareSession>(login, m_nSharePort);
+        if (!session->IsStarted()) {
+            *error = EIO;
+            return nullptr;
+        }
+        m_shareSession = std::move(session);
+    }
+    for (const CString& connected : m_connectedShares)
+        if (connected.CompareNoCase(share) == 0)
+            return m_shareSession.get();
+    if (!m_shareSession->Connect(share, error)) {
+        // A refused logon keeps nothing of the session.
+        m_shareSession.reset();
+        m_connectedShares.clear();
+        return nullptr;
+    }
+    m_connectedShares.push_back(share);
+    return m_shareSession.get();
 }
 
 int CVLoaderRetriever::ReadShareChunks(void* handle, DWORD from, DWORD to, int flags, BYTE* buffer, DWORD* size)
@@ -326,11 +356,13 @@ int CVLoaderRetriever::HttpGetInto(const CString& url, DWORD from, DWORD to, BYT
         const size_t take = std::min(room, length);
         std::memcpy(target + received, bytes, take);
         received += static_cast<DWORD>(take);
+        // Broken off only when the server sends more than asked: a transfer read to its end
+        // leaves the connection open for the next range.
         if (take < length)
             overflow = true;
-        return received < capacity;
+        return !overflow;
     };
-    const HttpGetResult answer = HttpGet(url, from, whole ? -1 : static_cast<long long>(to), options, sink);
+    const HttpGetResult answer = m_http->Get(url, from, whole ? -1 : static_cast<long long>(to), options, sink);
     int result = LRS_SUCCESS;
     if (answer.refusedLogin) {
         ZeltoTraceEx(L"[ CVLoaderRetriever ] A login is sent only over https: no request made\n");
@@ -394,7 +426,7 @@ int CVLoaderRetriever::GetFileSizeWinHTTP(const CString& url, DWORD* size, const
     HttpGetOptions options = HttpOptions(user, password);
     options.headersOnly = true;
     options.cancel = &m_cancel;
-    const HttpGetResult answer = HttpGet(url, 0, -1, options, [](const void*, size_t) { return false; });
+    const HttpGetResult answer = m_http->Get(url, 0, -1, options, [](const void*, size_t) { return false; });
     if (!answer.answered)
         return answer.timedOut ? LRS_TIMEOUT : LRS_ERROR;
     if (loaderretriever::StatusClass(answer.status) == 4)

@@ -10,8 +10,11 @@
 #include "viewer/module/HalvexExport.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
+class CHttpConnectionPool;
+class CShareSession;
 struct HttpGetOptions;
 
 // Retrieval results.
@@ -74,6 +77,9 @@ public:
     int GetTimeoutMs() const;
 
 private:
+    // A session logged on to the share with the login, kept from the last read when login and
+    // port are the same; null (and the error) when the share refuses it.
+    CShareSession* ShareSessionFor(const CString& share, const CString& user, const CString& password, int* error);
     int ReadShareChunks(void* file, DWORD from, DWORD to, int flags, BYTE* buffer, DWORD* size);
     // The settings every request to the web server takes, with the caller's login.
     HttpGetOptions HttpOptions(const CString& user, const CString& password);
@@ -89,4 +95,9 @@ private:
     CString m_strCAFile;
     int m_nSharePort = 445;
     std::vector<DWORD> m_lastChunks;
+    // Web requests keep their connections between frames.
+    std::unique_ptr<CHttpConnectionPool> m_http;
+    // Share reads keep their session, and with it the server's connection and logon.
+    std::unique_ptr<CShareSession> m_shareSession;
+    std::vector<CString> m_connectedShares;
 };

@@ -209,9 +209,11 @@ void CVLoader::PostProcessImage(CVLoadOrder* order, VOLUME_ORDER_PARAM* param)
     const int total = loadervolumeorder::SliceCountOf(*param);
     const int step = std::max(param->m_nSliceStep, 1);
     const int frames = static_cast<int>(param->m_arrFrames.size());
-    int visited = 0;
+    // Frames before the next index all carry the final-decoded flag: the scan would pass them
+    // over, so it starts after them (one lock per frame and volume, not one per frame and turn).
+    int visited = param->m_nNextIndex / step;
     bool acted = false;
-    for (int i = 0; i < frames && !acted; i += step) {
+    for (int i = param->m_nNextIndex; i < frames && !acted; i += step) {
         ++visited;
         CVDataFrameInfo* frame = param->m_arrFrames[static_cast<size_t>(i)];
         vloader::FrameLock lock(frame->GetParentInstance(), frame->GetFrameIndex(), false);
@@ -220,6 +222,8 @@ void CVLoader::PostProcessImage(CVLoadOrder* order, VOLUME_ORDER_PARAM* param)
             param->m_nState = VOLUME_ORDER_PARAM::kStateFailed;
             acted = true;
         } else if ((data->m_nLoadFlags & FDF_FINAL_DECODED) != 0) {
+            if (i == param->m_nNextIndex)
+                param->m_nNextIndex = i + step;
             continue;
         } else if (data->m_nState == FDS_DOWNLOADED || data->m_nState == FDS_DOWNLOADED_AFTER_PARTIAL) {
             ZeltoTraceEx(L"[ ### ] Call PostProcessImage @ Worker");

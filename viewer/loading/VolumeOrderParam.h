@@ -27,7 +27,7 @@ public:
     // The frames belong to their instances; the array only refers to them.
     std::vector<CVDataFrameInfo*> m_arrFrames;
     int m_nSliceStep = 0;
-    int m_nNextIndex = 0;  // where the download step resumes
+    int m_nNextIndex = 0;  // where the download step resumes, and then the post-processing scan
     int m_nDoneCount = 0;
     int m_nFailedDecodeCount = 0;  // failed in post-processing, not yet repaired
     int m_nRepairCount = 0;

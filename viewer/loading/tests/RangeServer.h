@@ -1,7 +1,7 @@
 // A loopback web server for the retrieval tests: Python's http.server given byte ranges,
 // optionally over TLS with a certificate that openssl makes at test time. Paths under
 // /norange/ ignore Range, /stall/ stops sending, /auth/ wants the login test:secret; every
-// request is logged as "path|range|login-ok" lines.
+// request is logged as "path|range|login-ok" lines, and every accepted connection counted.
 #pragma once
 
 #include "testkit/TestKit.h"
@@ -34,6 +34,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
     disable_nagle_algorithm = True
     def log_message(self, *args):
         pass
+    # Once per accepted connection, so that tests can see connections being kept.
+    def setup(self):
+        super().setup()
+        with open(logfile + '.connections', 'a') as log:
+            log.write('accepted\n')
     def do_GET(self):
         path = self.path
         rng = self.headers.get('Range', '')
@@ -123,7 +128,20 @@ public:
             lines.push_back(line);
         return lines;
     }
-    void ClearLog() const { std::ofstream(LogPath(), std::ios::trunc); }
+    void ClearLog() const
+    {
+        std::ofstream(LogPath(), std::ios::trunc);
+        std::ofstream(LogPath().string() + ".connections", std::ios::trunc);
+    }
+    // Connections the server has accepted since it started or the log was cleared.
+    int Connections() const
+    {
+        std::ifstream in(LogPath().string() + ".connections");
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+            ++count;
+        return count;
+    }
 
 private:
     fs::path m_folder;

@@ -255,6 +255,49 @@ TEST_F(SecureRetrieverTest, LoginReachesAVerifiedServerOnly)
     EXPECT_EQ(log[1], "/auth/file.bin|bytes=0-99|0");
 }
 
+// Frames of one server come over one kept connection and TLS session, whatever the answer;
+// a new login or a broken-off transfer does not put wrong bytes into the next one.
+TEST_F(SecureRetrieverTest, RequestsToOneServerShareOneConnection)
+{
+    ASSERT_TRUE(server.Running());
+    retriever.SetCAFile(Wide(server.CAFile().string()));
+    const std::string data = Bytes(5000, 9);
+    const CString url = Wide(server.Url("/file.bin", true));
+    for (DWORD from = 0; from < 5000; from += 250) {
+        Received got;
+        ASSERT_EQ(retriever.GetHttpFile(url, from, from + 249, 0, &got.bytes, &got.size, CString(), CString()),
+                  LRS_SUCCESS);
+        EXPECT_EQ(got.Text(), data.substr(from, 250));
+    }
+    Received whole;
+    ASSERT_EQ(retriever.GetHttpFile(url, 0, 0, 0, &whole.bytes, &whole.size, CString(), CString()), LRS_SUCCESS);
+    EXPECT_EQ(whole.Text(), data);
+    Received missing;
+    EXPECT_EQ(retriever.GetHttpFile(Wide(server.Url("/none.bin", true)), 0, 99, 0, &missing.bytes, &missing.size,
+                                    CString(), CString()),
+              LRS_NOT_FOUND);
+    Received refused;
+    EXPECT_EQ(retriever.GetHttpFile(Wide(server.Url("/auth/file.bin", true)), 0, 99, 0, &refused.bytes, &refused.size,
+                                    L"test", L"wrong"),
+              LRS_NOT_FOUND);
+    Received login;
+    ASSERT_EQ(retriever.GetHttpFile(Wide(server.Url("/auth/file.bin", true)), 100, 199, 0, &login.bytes, &login.size,
+                                    L"test", L"secret"),
+              LRS_SUCCESS);
+    EXPECT_EQ(login.Text(), data.substr(100, 100));
+    EXPECT_EQ(server.Log().size(), 24u);
+    EXPECT_EQ(server.Connections(), 1);
+
+    // A size asked from the headers breaks its transfer off, and the connection with it.
+    DWORD size = 0;
+    EXPECT_EQ(retriever.GetFileSizeWinHTTP(url, &size, CString(), CString()), LRS_SUCCESS);
+    EXPECT_EQ(size, 5000u);
+    Received after;
+    ASSERT_EQ(retriever.GetHttpFile(url, 4000, 4999, 0, &after.bytes, &after.size, CString(), CString()), LRS_SUCCESS);
+    EXPECT_EQ(after.Text(), data.substr(4000));
+    EXPECT_EQ(server.Connections(), 2);
+}
+
 // The loader reading a study from the web server.
 class WebLoaderTest : public ::testing::Test {
 protected:

@@ -98,6 +98,34 @@ TEST_F(ShareRetrieverTest, ChunkedRangesWholeFilesAndLogins)
               LRS_NOT_FOUND);
 }
 
+// Reads of one share with one login go through one logon; another login gets its own session,
+// and a refused one leaves nothing behind that the next read would use.
+TEST_F(ShareRetrieverTest, ReadsOfOneShareKeepTheirSession)
+{
+    for (DWORD from = 0; from < 20000; from += 1000) {
+        ShareReceived got;
+        ASSERT_EQ(Read(from, from + 999, 0, got), LRS_SUCCESS);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(got.bytes), got.size), data.substr(from, 1000));
+    }
+    ShareReceived split;
+    ASSERT_EQ(retriever.GetNFSFile(L"\\\\127.0.0.1", L"\\images\\image.dcm", 10, 109, 0, &split.bytes, &split.size,
+                                   CString(L"root"), CString(L"secret")),
+              LRS_SUCCESS);
+    ShareReceived whole;
+    ASSERT_EQ(Read(0, 0, 0, whole), LRS_SUCCESS);
+    EXPECT_EQ(whole.size, data.size());
+    EXPECT_EQ(server.Logons(), 1);
+
+    ShareReceived refused;
+    EXPECT_EQ(Read(0, 99, 0, refused, L"wrong"), LRS_ERROR);
+    ShareReceived again;
+    ASSERT_EQ(Read(500, 599, 0, again), LRS_SUCCESS);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(again.bytes), again.size), data.substr(500, 100));
+    ShareReceived more;
+    ASSERT_EQ(Read(600, 699, 0, more), LRS_SUCCESS);
+    EXPECT_EQ(server.Logons(), 2);
+}
+
 TEST_F(ShareRetrieverTest, CancelStopsBetweenChunks)
 {
     retriever.SetChunkSize(1, 4096);

@@ -1,5 +1,5 @@
 // A Samba server on loopback for the share tests and benchmarks, with a configuration, a login
-// (root, "secret") and a port of its own; stopped by its process id. Not ready where smbd,
+// (root, "secret") and a port of its own, counting its logons; stopped by its process id. Not ready where smbd,
 // smbpasswd or root are missing.
 #pragma once
 
@@ -36,6 +36,8 @@ public:
                                            << "  passdb backend = tdbsam:" << f << "/private/passdb.tdb\n"
                                            << "  load printers = no\n  disable spoolss = yes\n"
                                            << "  server role = standalone server\n  server min protocol = SMB2\n"
+                                           // One line per logon, which the tests count.
+                                           << "  log level = 0 auth_audit:3\n"
                                            << "[images]\n  path = " << f << "/share\n  read only = yes\n"
                                            << "  valid users = " << User() << "\n";
         const std::string conf = testkit::Quote(folder / "smb.conf");
@@ -68,6 +70,16 @@ public:
     bool Ready() const { return m_ready; }
     int Port() const { return m_port; }
     fs::path Share() const { return m_share; }
+    // Logons the server has granted since it started.
+    int Logons() const
+    {
+        std::ifstream in(m_share.parent_path() / "smbd.out");
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("Auth: [", 0) == 0 && line.find("status [NT_STATUS_OK]") != std::string::npos)
+                ++count;
+        return count;
+    }
 
 private:
     // A port of its own for every server of the process: one that has just stopped may

@@ -32,12 +32,14 @@ public:
     IXMLDOMDocumentPtr WaitForVolume(std::chrono::seconds bound = std::chrono::seconds(60))
     {
         const auto until = std::chrono::steady_clock::now() + bound;
+        // Each document is looked at once: a volume posts a progress document per percent.
+        size_t seen = 0;
         while (std::chrono::steady_clock::now() < until) {
             AfxPumpPendingMessages();
-            for (const IXMLDOMDocumentPtr& document : documents) {
-                const std::string type = TextAt(document, L"//notification_message_type");
+            for (; seen < documents.size(); ++seen) {
+                const std::string type = TextAt(documents[seen], L"//notification_message_type");
                 if (type == "NMT_ORD_VOLUME_LOAD_INFO" || type == "NMT_ORD_VOLUME_ERROR_INFO")
-                    return document;
+                    return documents[seen];
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
