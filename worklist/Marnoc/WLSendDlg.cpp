@@ -59,6 +59,12 @@ CDialogTemplate MakeSendTemplate()
     return t;
 }
 
+CWLSendDlg::ModalHook& Hook()
+{
+    static CWLSendDlg::ModalHook hook;
+    return hook;
+}
+
 CEXResMngr* Resources() { return static_cast<CEXResMngr*>(GetWLGlobalObject(kResMngr)); }
 
 } // namespace wl_send_dlg
@@ -82,6 +88,17 @@ CWLSendDlg::~CWLSendDlg()
     JoinWorker();
     m_pSender.reset();
 }
+
+void CWLSendDlg::SetModalHook(ModalHook hook) { wl_send_dlg::Hook() = std::move(hook); }
+
+INT_PTR CWLSendDlg::DoModal()
+{
+    if (wl_send_dlg::Hook())
+        return wl_send_dlg::Hook()(*this);
+    return CEXDialog::DoModal();
+}
+
+int CWLSendDlg::GetFileCount() const { return m_pFiles != nullptr ? static_cast<int>(m_pFiles->GetCount()) : 0; }
 
 void CWLSendDlg::DoDataExchange(CDataExchange* dx)
 {
@@ -151,7 +168,7 @@ BOOL CWLSendDlg::OnInitDialog()
 
 void CWLSendDlg::ShowFileCount()
 {
-    const int count = m_pFiles != nullptr ? static_cast<int>(m_pFiles->GetCount()) : 0;
+    const int count = GetFileCount();
     if (count >= 2)
         m_strStatus.Format(CVSWorklistMLSupport::GetString(1001), count);
     else

@@ -14,6 +14,7 @@
 #include "base/CString.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -40,6 +41,7 @@ public:
     explicit CWLSendDlg(CStringList* files, CWnd* parent = nullptr);
     ~CWLSendDlg() override;
 
+    INT_PTR DoModal() override;
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -47,6 +49,12 @@ public:
     bool IsSending() const { return !m_bWorkerDone; }
     int GetFilesSent() const { return m_nFilesSent.load(); }
     const CString& GetStatusText() const { return m_strStatus; }
+    int GetFileCount() const;
+
+    // Tests run the modal loop in place of the user: the hook gets the dialog instead of its
+    // window and returns the result; an empty hook shows the dialog again.
+    using ModalHook = std::function<INT_PTR(CWLSendDlg& dialog)>;
+    static void SetModalHook(ModalHook hook);
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
