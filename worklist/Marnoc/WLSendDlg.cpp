@@ -10,6 +10,7 @@
 #include "ui/DialogTemplate.h"
 #include "ui/MessagePump.h"
 #include "ui/User.h"
+#include "ui/WinUserConst.h"
 #include "ui/WinStyles.h"
 
 #include <chrono>
@@ -51,7 +52,7 @@ CDialogTemplate MakeSendTemplate()
     t.AutoCheckBox(L"Change Patient ID", CWLSendDlg::kIdChangeId, 15, 89, 84, 10, WS_TABSTOP);
     t.EditText(CWLSendDlg::kIdNewId, 102, 87, 145, 12, ES_AUTOHSCROLL | WS_TABSTOP);
     t.LText(L"Compression option", CWLSendDlg::kIdCompressionLabel, 15, 107, 84, 10);
-    t.ComboBox(CWLSendDlg::kIdCompression, 102, 105, 145, 90, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
+    t.ComboBox(CWLSendDlg::kIdCompression, 102, 105, 145, 12, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
     t.LText(L"status", CWLSendDlg::kIdStatus, 7, 133, 248, 10);
     t.Control(L"", CWLSendDlg::kIdProgress, L"msctls_progress32", WS_VISIBLE, 7, 146, 248, 10);
     t.DefPushButton(L"&Send", IDOK, 147, 168, 50, 14, WS_TABSTOP);
@@ -125,6 +126,9 @@ void CWLSendDlg::BindControls()
     for (const auto& [control, id] : controls)
         if (control->GetSafeHwnd() == nullptr)
             control->SubclassDlgItem(id, this);
+    // The group boxes paint their whole rectangle: they stay beneath the fields they frame.
+    for (CWnd* box : {&m_grpServer, &m_grpOptions})
+        box->SetWindowPos(reinterpret_cast<const CWnd*>(HWND_BOTTOM), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CWLSendDlg::ApplyThemes()
