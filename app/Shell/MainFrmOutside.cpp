@@ -80,6 +80,7 @@ LRESULT CMainFrame::OnOpenImage(WPARAM wParam, LPARAM lParam)
     CString line = main_frame_outside::TakeAtom(wParam);
     if (line.GetLength() > 499)
         line = line.Left(499);
+    ZeltoTrace(L"Command line from another start : %s\n", line.GetString());
     m_strHandedOverCommandLine = line;
     const pelidor::CommandLine parsed = pelidor::ParseCommandLine(line);
     ZeltoTrace(L"OpenFromRIS : Now try to open op(%s)\n", parsed.openParameter.GetString());

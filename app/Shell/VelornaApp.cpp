@@ -170,6 +170,8 @@ int CVelornaApp::ExitInstance()
     FinalizeDICOMEnv();
     m_arrProgressText.RemoveAll();
     BusStopListening();
+    // A start-up cut short leaves the splash window: it goes while the window system still runs.
+    m_wndSplash.CloseSplash();
     return CWinApp::ExitInstance();
 }
 
