@@ -6,59 +6,18 @@
 #include "Shell/SplashWnd.h"
 #include "Shell/VCustomProgress.h"
 #include "testkit/TestKit.h"
-#include "ui/MessagePump.h"
+#include "viewer/thumbnail/tests/ScreenProbe.h"
 #include "ui/User.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 namespace splash_test {
 
 namespace fs = std::filesystem;
-
-bool UnderXvfb()
-{
-    const char* flag = std::getenv("SPLASH_TEST_XVFB");
-    return flag != nullptr && std::string(flag) == "1";
-}
-
-void Settle(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        AfxPumpPendingMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
-}
-
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-    bool Read(const fs::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::string magic;
-        int maxval = 0;
-        in >> magic >> width >> height >> maxval;
-        in.get();
-        if (magic != "P6" || maxval != 255 || width <= 0 || height <= 0)
-            return false;
-        rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-        in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-        return static_cast<bool>(in);
-    }
-    COLORREF At(int x, int y) const
-    {
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-        return RGB(rgb[i], rgb[i + 1], rgb[i + 2]);
-    }
-};
 
 bool Near(COLORREF a, COLORREF b, int tolerance)
 {
@@ -106,19 +65,8 @@ TEST(SplashWindow, WithoutThePictureNothingIsShown)
 
 TEST(SplashWindow, ShowsThePictureCentredWithItsBar)
 {
-    if (!UnderXvfb()) {
-        if (std::system("command -v import >/dev/null && command -v convert >/dev/null") != 0)
-            GTEST_SKIP() << "ImageMagick is not installed";
-        const std::string self = fs::read_symlink("/proc/self/exe").string();
-        std::string output;
-        const int status = testkit::RunTool(testkit::OnOwnXServer("-screen 0 1024x768x24") +
-                                                "env SPLASH_TEST_XVFB=1 QT_QPA_PLATFORM=xcb " + testkit::Quote(self) +
-                                                " --gtest_filter=SplashWindow.ShowsThePictureCentredWithItsBar",
-                                            &output);
-        ASSERT_NE(output.find("[ RUN      ] SplashWindow.ShowsThePictureCentredWithItsBar"), std::string::npos)
-            << output;
-        EXPECT_EQ(status, 0) << output;
-        EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+    if (!screenprobe::OnOwnServer("SPLASH_TEST_XVFB")) {
+        screenprobe::RunOnOwnServer("SPLASH_TEST_XVFB");
         return;
     }
     const std::string folder = shelltest::TmpDir() + "/splash_shown";
@@ -131,7 +79,7 @@ TEST(SplashWindow, ShowsThePictureCentredWithItsBar)
     for (int step : {0, 10, 20, 10, 10})
         splash.UpdateProgress(step, L"Initializing the DICOM environment...");
     EXPECT_EQ(splash.GetProgress(), 50);
-    Settle(500);
+    screenprobe::Pump(500);
     RECT rect{};
     splash.GetWindowRect(&rect);
     EXPECT_EQ(rect.right - rect.left, 400);
@@ -144,10 +92,8 @@ TEST(SplashWindow, ShowsThePictureCentredWithItsBar)
     EXPECT_EQ(bar.top, rect.top + 300);
     EXPECT_EQ(bar.bottom - bar.top, 40);
 
-    const fs::path file = folder + "/shot.ppm";
-    ASSERT_EQ(testkit::RunTool("import -window root -depth 8 " + testkit::Quote(file)), 0);
-    Shot shot;
-    ASSERT_TRUE(shot.Read(file));
+    screenprobe::Shot shot;
+    ASSERT_TRUE(screenprobe::TakeShot(folder + "/shot.ppm", shot));
     const int x0 = rect.left, y0 = rect.top + 300;
     struct Probe {
         int x, y;
@@ -167,13 +113,13 @@ TEST(SplashWindow, ShowsThePictureCentredWithItsBar)
         {x0 + 390, y0 + 30, RGB(108, 111, 134), 0},
     };
     for (const Probe& p : probes)
-        EXPECT_TRUE(Near(shot.At(p.x, p.y), p.colour, p.tolerance))
-            << p.x - x0 << "," << p.y - rect.top << ": " << Hex(shot.At(p.x, p.y)) << " against " << Hex(p.colour);
+        EXPECT_TRUE(Near(shot.Colour(p.x, p.y), p.colour, p.tolerance))
+            << p.x - x0 << "," << p.y - rect.top << ": " << Hex(shot.Colour(p.x, p.y)) << " against " << Hex(p.colour);
     // The step's text in white on the bar's bottom.
     int white = 0;
     for (int y = y0 + 22; y < y0 + 40; ++y)
         for (int x = x0 + 5; x < x0 + 250; ++x)
-            white += Near(shot.At(x, y), RGB(255, 255, 255), 40) ? 1 : 0;
+            white += Near(shot.Colour(x, y), RGB(255, 255, 255), 40) ? 1 : 0;
     EXPECT_GT(white, 50);
     EXPECT_TRUE(splash.CloseSplash());
     EXPECT_EQ(splash.GetSafeHwnd(), nullptr);

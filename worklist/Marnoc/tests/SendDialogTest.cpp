@@ -235,40 +235,40 @@ TEST_F(SendDialogTest, ChangedPatientIdToAnImplicitOnlyServer)
     dialog.DestroyWindow();
 }
 
-TEST_F(SendDialogTest, JpegLosslessArrivesWithTheSourcePixels)
-{
-    DefineServiceList({static_cast<TRANSFER_SYNTAX>(123), EXPLICIT_LITTLE_ENDIAN});  // JPEG Lossless SV1
-    MakeStudy(2);
-    ListFiles();
-    StartServer("+xa");
-    CWLSendDlg dialog(&files);
-    Open(dialog);
-    ::SendMessageW(::GetDlgItem(dialog.GetSafeHwnd(), CWLSendDlg::kIdCompression), CB_SETCURSEL, 3, 0);
-    Press(dialog, IDOK);
-    ASSERT_TRUE(WaitIdle(dialog));
-    EXPECT_EQ(dialog.GetFilesSent(), 2) << marnoctest::Utf8(dialog.GetStatusText());
-    for (const auto& entry : fs::directory_iterator(received))
-        EXPECT_EQ(SyntaxOf(entry.path()), "1.2.840.10008.1.2.4.70");
-    EXPECT_EQ(Compare(), "equal 2\n");
-    dialog.DestroyWindow();
-}
-
-TEST_F(SendDialogTest, RefusedSyntaxNamesIt)
+// "DICOM JPEG Lossless compression" to a server that takes it, and to one that takes only
+// uncompressed data.
+TEST_F(SendDialogTest, JpegLosslessArrivesWithTheSourcePixelsOrIsRefusedByName)
 {
     MakeStudy(2);
     ListFiles();
     StartServer("+xa");
-    CWLSendDlg dialog(&files);
-    Open(dialog);
-    ::SendMessageW(::GetDlgItem(dialog.GetSafeHwnd(), CWLSendDlg::kIdCompression), CB_SETCURSEL, 3, 0);
-    Press(dialog, IDOK);
-    ASSERT_TRUE(WaitIdle(dialog));
-    EXPECT_EQ(dialog.GetFilesSent(), 0);
-    EXPECT_EQ(dialog.GetStatusText(),
-              Formatted(1005, Formatted(1011, L"JPEG_LOSSLESS_HIER_14").GetString()));
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(ReceivedCount(), 0u);
-    dialog.DestroyWindow();
+    for (const bool accepted : {true, false}) {
+        fs::remove_all(received);
+        fs::create_directories(received);
+        if (accepted)
+            DefineServiceList({static_cast<TRANSFER_SYNTAX>(123), EXPLICIT_LITTLE_ENDIAN});  // JPEG Lossless SV1
+        else
+            DefineServiceList({EXPLICIT_LITTLE_ENDIAN, IMPLICIT_LITTLE_ENDIAN});
+        CWLSendDlg dialog(&files);
+        Open(dialog);
+        ::SendMessageW(::GetDlgItem(dialog.GetSafeHwnd(), CWLSendDlg::kIdCompression), CB_SETCURSEL, 3, 0);
+        Press(dialog, IDOK);
+        ASSERT_TRUE(WaitIdle(dialog));
+        if (accepted) {
+            EXPECT_EQ(dialog.GetFilesSent(), 2) << marnoctest::Utf8(dialog.GetStatusText());
+            for (const auto& entry : fs::directory_iterator(received))
+                EXPECT_EQ(SyntaxOf(entry.path()), "1.2.840.10008.1.2.4.70");
+            EXPECT_EQ(Compare(), "equal 2\n");
+            EXPECT_EQ(boxes, std::vector<CString>{Formatted(1007, 2)});
+        } else {
+            EXPECT_EQ(dialog.GetFilesSent(), 0);
+            EXPECT_EQ(dialog.GetStatusText(),
+                      Formatted(1005, Formatted(1011, L"JPEG_LOSSLESS_HIER_14").GetString()));
+            EXPECT_EQ(ReceivedCount(), 0u);
+        }
+        boxes.clear();
+        dialog.DestroyWindow();
+    }
 }
 
 TEST_F(SendDialogTest, BadFileEndsTheRunAndKeepsTheEarlierOnes)
