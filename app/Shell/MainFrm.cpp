@@ -41,6 +41,15 @@ ON_MESSAGE(CMainFrame::kMsgAutoLogOut, OnAutoLogOut)
 ON_MESSAGE(CMainFrame::kMsgReleaseMutex, OnReleaseMutex)
 ON_MESSAGE(CMainFrame::kMsgAutoLogOutDone, OnNothing)
 ON_REGISTERED_MESSAGE(CVelornaApp::s_msgOpenImage, OnOpenImage)
+ON_REGISTERED_MESSAGE(CVelornaApp::s_msgOpenPacsWorklist, OnOpenPacsWorklist)
+ON_REGISTERED_MESSAGE(CVelornaApp::s_msgReqStudyStatusRefresh, OnStudyStatusRefresh)
+ON_REGISTERED_MESSAGE(CVelornaApp::s_msgReqPacsOperation, OnPacsOperation)
+ON_MESSAGE(CMainFrame::kMsgShareImage, OnShareImage)
+ON_MESSAGE(CMainFrame::kMsgOutsideCallStudy, OnNothing)
+ON_MESSAGE(CMainFrame::kMsgOutsideCallRelated, OnNothing)
+ON_MESSAGE(CMainFrame::kMsgOutsideCallPatient, OnNothing)
+ON_MESSAGE(CMainFrame::kMsgMonitorSetupDrop, OnNothing)
+ON_MESSAGE(CMainFrame::kMsgIgnored, OnNothing)
 END_MESSAGE_MAP()
 
 namespace main_frame {
@@ -295,30 +304,6 @@ LRESULT CMainFrame::OnReleaseMutex(WPARAM, LPARAM)
 }
 
 LRESULT CMainFrame::OnNothing(WPARAM, LPARAM) { return 0; }
-
-LRESULT CMainFrame::OnOpenImage(WPARAM wParam, LPARAM lParam)
-{
-    if (static_cast<pid_t>(lParam) == ::getpid())
-        return 0;
-    const ATOM atom = static_cast<ATOM>(wParam);
-    CString line;
-    const BOOL read = GlobalGetAtomText(atom, line);
-    GlobalDeleteAtom(atom);
-    if (!read)
-        return 0;
-    ZeltoTrace(L"Command line from another start : %s\n", line.GetString());
-    m_strHandedOverCommandLine = line;
-    const pelidor::CommandLine parsed = pelidor::ParseCommandLine(line);
-    if (CXSystemInfo* info = main_frame::SystemInfo()) {
-        CString user = parsed.user;
-        CString open = parsed.openParameter;
-        if (!user.IsEmpty())
-            info->SetInfo(10004, &user, nullptr);
-        if (!open.IsEmpty())
-            info->SetInfo(10016, &open, nullptr);
-    }
-    return 0;
-}
 
 void CMainFrame::CancelForegroundDialogs()
 {

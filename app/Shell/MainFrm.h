@@ -36,6 +36,12 @@ public:
         kMsgMemoryWarning = 1624,
         kMsgFileOpenError = 1625,
         kMsgAutoLogOut = 3029,
+        kMsgShareImage = 4025,
+        kMsgOutsideCallStudy = 1724,
+        kMsgOutsideCallRelated = 1725,
+        kMsgOutsideCallPatient = 1726,
+        kMsgMonitorSetupDrop = 5025,
+        kMsgIgnored = 10524,
         kMsgReleaseMutex = 10624,
         kMsgAutoLogOutDone = 10625,
         kMsgAutoLoadingTick = 10628,
@@ -68,6 +74,10 @@ protected:
     LRESULT OnReleaseMutex(WPARAM wParam, LPARAM lParam);
     LRESULT OnNothing(WPARAM wParam, LPARAM lParam);
     LRESULT OnOpenImage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOpenPacsWorklist(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStudyStatusRefresh(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPacsOperation(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShareImage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -79,4 +89,8 @@ private:
     void CloseWindowHandling();
     void ToggleWorklist();
     static void SendToViewer(UINT id, void* data = nullptr);
+    // Starts the job loader beside the program when setting.ini asks for it and none runs.
+    static void StartJobLoader();
+    // Restores the frame and brings it in front of every other window.
+    void BringToFront();
 };

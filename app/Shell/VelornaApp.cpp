@@ -41,12 +41,6 @@ constexpr LPCWSTR kProduct = L"Tessarin Pelidor";
 constexpr LPCWSTR kAlreadyRunning = L"Tessarin Pelidor is already running on this machine. The Application may "
                                     L"have been minimized. Please check taskbar below.";
 
-CSplashWnd& Splash()
-{
-    static CSplashWnd splash;
-    return splash;
-}
-
 template <typename T>
 T* Host(UINT id)
 {
@@ -98,8 +92,9 @@ void CVelornaApp::RegisterMessages()
 
 BOOL CVelornaApp::InitInstance()
 {
-    CSplashWnd& splash = velorna_app::Splash();
-    splash.Create();
+    CSplashWnd& splash = m_wndSplash;
+    splash.Create(nullptr);
+    // Rich-edit fields come with their dialogs; nothing needs loading for them here.
     FillProgressTexts();
     splash.UpdateProgress(0, m_arrProgressText[0]);
     const CString programFolder = pelidor::ProgramFolder();
@@ -131,6 +126,7 @@ BOOL CVelornaApp::InitInstance()
     if (auto* capture = velorna_app::Host<CXCaptureManager>(pelidor::kCaptureManager))
         capture->ResetCaptureSets();
 
+    SetRegistryKey(velorna_app::kProduct);
     auto* frame = new CMainFrame;
     m_pMainWnd = frame;
     frame->LoadFrame(128, 0x800A0020u);
@@ -174,6 +170,8 @@ int CVelornaApp::ExitInstance()
     FinalizeDICOMEnv();
     m_arrProgressText.RemoveAll();
     BusStopListening();
+    // A start-up cut short leaves the splash window: it goes while the window system still runs.
+    m_wndSplash.CloseSplash();
     return CWinApp::ExitInstance();
 }
 
@@ -304,7 +302,7 @@ int CVelornaApp::CreateModules()
     if (m_pViewerModule != nullptr)
         m_pViewerModule->Init(&GetHostGlobalObjectFn);
     ZeltoTrace(L"CXQuenrrAdarov::Init() : %d ms ", static_cast<int>(velorna_app::NowMs() - start));
-    velorna_app::Splash().UpdateProgress(5, m_arrProgressText.GetSize() > 9 ? m_arrProgressText[9] : CString());
+    m_wndSplash.UpdateProgress(5, m_arrProgressText.GetSize() > 9 ? m_arrProgressText[9] : CString());
     start = velorna_app::NowMs();
     m_pWorklistModule = m_makeWorklist ? m_makeWorklist() : nullptr;
     if (m_pWorklistModule != nullptr)

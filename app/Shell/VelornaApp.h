@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/CString.h"
+#include "Shell/SplashWnd.h"
 #include "base/StringArray.h"
 #include "ui/WinApp.h"
 
@@ -51,6 +52,7 @@ public:
     using ModuleFactory = std::function<IXCommonModule*()>;
     void SetModuleFactories(ModuleFactory viewer, ModuleFactory worklist);
 
+    CSplashWnd m_wndSplash;
     CStringArray m_arrProgressText;
     IXCommonModule* m_pViewerModule = nullptr;
     IXCommonModule* m_pWorklistModule = nullptr;

@@ -5,15 +5,22 @@
 #include "api/host/IXCaptureManager.h"
 #include "base/CString.h"
 
+#include <map>
+#include <memory>
 #include <vector>
+
+class CxDcmMaker;
 
 class CXCaptureSet : public IXCaptureSet {
 public:
-    CXCaptureSet(CString name, CString folder, int seriesNumber)
-        : m_name(std::move(name)), m_folder(std::move(folder)), m_seriesNumber(seriesNumber)
-    {
-    }
+    CXCaptureSet(CString name, CString folder, int seriesNumber);
     ~CXCaptureSet() override;
+    // Frames of a multi-frame capture collect until the last; a frame count of 1 (index -1)
+    // is a single capture. Rows times columns odd: the last row is left out.
+    int AddCaptureFrame(CString name, CDcmObject* source, void* settings, _FRAME_INFO* frame, unsigned char* pixels,
+                        int shown, int ignored, int totalFrames, int frameIndex, int cineRate, int restart) override;
+    CString GetInstanceUID(int index) override;
+    int GetFrameCount(int index) override;
     CXCaptureSet(const CXCaptureSet&) = delete;
     CXCaptureSet& operator=(const CXCaptureSet&) = delete;
 
@@ -32,14 +39,22 @@ private:
     struct Image {
         CString label;
         CString path;
+        CString instanceUid;
+        int frames = 1;
         void* first = nullptr;
         int second = 0;
     };
     // Writes the object as the set's next file; 1 when written.
-    int Keep(const CString& label, CDcmObject& object);
+    int Keep(const CString& label, CDcmObject& object, int frames = 1);
+    // Every capture of one study in this set shares one series: the first capture's UID.
+    void ShareSeries(CDcmObject& object);
+    int FinishMultiFrame(const CString& name, int totalFrames, int cineRate);
 
     CString m_name;
     CString m_folder;
     int m_seriesNumber;
     std::vector<Image> m_images;
+    std::map<CString, CString> m_seriesByStudy;
+    std::unique_ptr<CxDcmMaker> m_pMaker;
+    size_t m_nFrameBytes = 0;
 };

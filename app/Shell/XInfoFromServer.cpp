@@ -1,5 +1,12 @@
 #include "Shell/XInfoFromServer.h"
 
+#include "Shell/AppFolders.h"
+#include "base/CodePage.h"
+#include "base/Profile.h"
+
+#include <filesystem>
+#include <system_error>
+
 // The profile arrives on the user-interface thread while library threads read the identity.
 
 CString CXInfoFromServer::GetUserName()
@@ -46,8 +53,32 @@ int CXInfoFromServer::IsInsideClient()
 
 void CXInfoFromServer::SetUserId(const CString& id)
 {
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        m_strUserId = id;
+    }
+    // The last user goes to the user's own settings, never beside the program on the medium.
+    const CString folder = pelidor::ConfigFolder();
+    if (folder.IsEmpty())
+        return;
+    std::error_code ignored;
+    std::filesystem::create_directories(
+        base::ToNarrow(std::wstring_view(folder.GetString(), folder.GetLength()), CP_UTF8), ignored);
+    WritePrivateProfileStringW(L"LOGIN", L"USERID", id, folder + L"clui.dat");
+}
+
+CString CXInfoFromServer::GetUserDataFile() { return pelidor::ConfigFolder() + L"clui.dat"; }
+
+void CXInfoFromServer::SetSaveImageOption(int option)
+{
     CSingleLock lock(&m_lock, TRUE);
-    m_strUserId = id;
+    m_nSaveImageOption = option;
+}
+
+int CXInfoFromServer::GetSaveImageOption()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_nSaveImageOption;
 }
 
 CString CXInfoFromServer::GetUserId()

@@ -30,6 +30,11 @@ public:
     void SetUserId(const CString& id);
     CString GetUserId();
     void SetUserName(const CString& name);
+    // The file that keeps the last user's id ("LOGIN", "USERID").
+    static CString GetUserDataFile();
+    // The key-image save option of the site (0 until the server sets it).
+    void SetSaveImageOption(int option);
+    int GetSaveImageOption();
 
     void SetImageCommentLength(int length) override;
     int GetImageCommentLength() override;
@@ -45,4 +50,5 @@ private:
     int m_bAdmin = 0;
     int m_bInsideClient = 0;
     int m_nImageCommentLength = 0;
+    int m_nSaveImageOption = 0;
 };

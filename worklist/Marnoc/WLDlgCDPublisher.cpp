@@ -4,6 +4,8 @@
 #include "Marnoc/ResultStudyItem.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLMediumFolder.h"
+#include "Marnoc/WLSendDlg.h"
+#include "base/StringList.h"
 #include "Marnoc/WLTrace.h"
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XMsgBox.h"
@@ -443,8 +445,12 @@ std::vector<CString> CWLDlgCDPublisher::CollectSeriesFiles(bool* recordMissing) 
 
 void CWLDlgCDPublisher::RunSendDialog(const std::vector<CString>& files)
 {
-    // The DICOM send dialog takes the list from here once it exists.
     WLTrace(L"CWLDlgCDPublisher::Send %d files to send\n", static_cast<int>(files.size()));
+    CStringList list;
+    for (const CString& file : files)
+        list.AddTail(file);
+    CWLSendDlg dialog(&list);
+    dialog.DoModal();
 }
 
 void CWLDlgCDPublisher::OnSendStudy() { RunSendDialog(CollectStudyFiles()); }

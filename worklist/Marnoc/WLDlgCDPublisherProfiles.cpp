@@ -8,6 +8,7 @@
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
+#include "base/File.h"
 #include "base/FileStatus.h"
 
 #include <cwchar>

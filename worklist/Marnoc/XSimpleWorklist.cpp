@@ -5,6 +5,7 @@
 #include "Marnoc/WLDlgCDPublisher.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLMediumFolder.h"
+#include "Marnoc/WLSendDlg.h"
 #include "Marnoc/WLTrace.h"
 #include "Ylvane/XSelectMonitor.h"
 #include "Ylvane/IXMonitorManager.h"
@@ -128,7 +129,8 @@ int CXSimpleWorklist::SendFiles(void* data)
             files.AddTail(location);
     }
     WLTrace(L"CXSimpleWorklist::Send %d files to send\n", static_cast<int>(files.GetCount()));
-    files.RemoveAll();
+    CWLSendDlg dialog(&files);
+    dialog.DoModal();
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IXCaptureManager.h"
 #include "Ostrel/LData.h"
+#include "Ostrel/xDcmMaker.h"
 #include "api/instance/LHeaderData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -207,4 +209,87 @@ TEST(ImageCaptureTest, FailuresAddNothing)
     EXPECT_EQ(scene.captures->GetCaptureSet(CString()), nullptr);
     EXPECT_EQ(set->RemoveImage(before), 0);
     EXPECT_EQ(set->GetImageFilePath(-1), CString());
+}
+
+namespace imagecapturetest {
+
+// A series UID as DICOM allows it: at most 64 characters, digits and dots, no empty part and no
+// part that starts with 0 unless it is 0.
+bool IsValidUid(const std::string& uid)
+{
+    if (uid.empty() || uid.size() > 64)
+        return false;
+    size_t start = 0;
+    while (start <= uid.size()) {
+        const size_t dot = std::min(uid.find('.', start), uid.size());
+        const std::string part = uid.substr(start, dot - start);
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos ||
+            (part.size() > 1 && part[0] == '0'))
+            return false;
+        start = dot + 1;
+    }
+    return true;
+}
+
+} // namespace imagecapturetest
+
+TEST(ImageCaptureTest, MultiFrameCineCaptureWritesOneFileAfterTheLastFrame)
+{
+    using namespace imagecapturetest;
+    CaptureScene scene;
+    ASSERT_TRUE(scene.Ready());
+    CDcmObject header;
+    ASSERT_EQ(header.Open(CString(scene.source.wstring().c_str())), DCM_SUCCESS);
+    ASSERT_EQ(header.ReadFile(*scene.app), DCM_SUCCESS);
+    IXCaptureSet* set = scene.captures->GetCaptureSet(L"cine capture");
+    ASSERT_NE(set, nullptr);
+    _FRAME_INFO frame;
+    frame.nColumns = 10;
+    frame.nRows = 8;
+    frame.strPhotometric = L"MONOCHROME2";
+    frame.strPixelSpacingRow = L"0.7";
+    frame.strPixelSpacingColumn = L"0.8";
+    std::vector<std::vector<unsigned char>> frames;
+    for (int f = 0; f < 5; ++f) {
+        frames.emplace_back(80);
+        for (size_t i = 0; i < 80; ++i)
+            frames.back()[i] = static_cast<unsigned char>(f * 40 + i);
+        EXPECT_EQ(set->AddCaptureFrame(L"Cine", &header, nullptr, &frame, frames.back().data(), 1, 0, 5, f, 12, f == 0),
+                  1);
+        EXPECT_EQ(set->GetImageCount(), f < 4 ? 0 : 1) << f;
+    }
+    ASSERT_EQ(set->GetImageCount(), 1);
+    EXPECT_EQ(set->GetFrameCount(0), 5);
+    const std::filesystem::path file(set->GetImageFilePath(0).GetString());
+    {
+        std::ofstream raw(CaptureFolder() / "frames.raw", std::ios::binary);
+        for (const auto& f : frames)
+            raw.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+    }
+    std::string output;
+    testkit::RunTool("/usr/bin/python3 -c " +
+                         testkit::Quote("import sys, numpy, pydicom\n"
+                                        "d = pydicom.dcmread(sys.argv[1])\n"
+                                        "raw = numpy.fromfile(sys.argv[2], dtype=numpy.uint8).reshape(5, 8, 10)\n"
+                                        "print(d.NumberOfFrames, d.SeriesDescription, list(map(float, d.PixelSpacing)),"
+                                        " d.CineRate, numpy.array_equal(d.pixel_array, raw))\n") +
+                         " " + testkit::Quote(file) + " " + testkit::Quote(CaptureFolder() / "frames.raw") + " 2>&1",
+                     &output);
+    EXPECT_EQ(output, "5 Captured Image [0.7, 0.8] 12 True\n");
+
+    // A single capture of the same study joins the same series; an odd 11 x 9 frame loses a row.
+    _FRAME_INFO odd = frame;
+    odd.nColumns = 11;
+    odd.nRows = 9;
+    std::vector<unsigned char> oddPixels(99, 7);
+    ASSERT_EQ(set->AddCaptureFrame(L"Single", &header, nullptr, &odd, oddPixels.data(), 1, 0, 1, -1, 0, 0), 1);
+    ASSERT_EQ(set->GetImageCount(), 2);
+    const std::filesystem::path single(set->GetImageFilePath(1).GetString());
+    EXPECT_EQ(testkit::DcmdumpAnyValue(single, "0028,0010"), "8");
+    EXPECT_EQ(testkit::DcmdumpAnyValue(single, "0028,0011"), "11");
+    const std::string series = testkit::DcmdumpValue(file, "0020,000e");
+    EXPECT_TRUE(IsValidUid(series)) << series;
+    EXPECT_EQ(testkit::DcmdumpValue(single, "0020,000e"), series);
+    // Frames after the last start nothing until a first frame comes again.
+    EXPECT_EQ(set->AddCaptureFrame(L"Cine", &header, nullptr, &frame, frames[0].data(), 1, 0, 5, 2, 12, 0), 0);
 }

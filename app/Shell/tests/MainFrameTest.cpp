@@ -5,7 +5,11 @@
 #include "Shell/HostGlobals.h"
 #include "Shell/MainFrm.h"
 #include "Shell/VelornaApp.h"
+#include "Shell/XInfoFromServer.h"
 #include "Shell/XSystemInfo.h"
+#include "api/host/ModulePayloads.h"
+#include "base/Profile.h"
+#include "ui/Atom.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/host/XmlHelpers.h"
 #include "base/NamedMutex.h"
@@ -15,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include <sys/wait.h>
@@ -232,6 +237,132 @@ TEST_F(MainFrameTest, CloseWithParameterOneNeverAsks)
     frame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 1);
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(journal.front(), "viewer destroy");
+}
+
+// The registered messages as the start-up registers them.
+void RegisterOutsideMessages()
+{
+    CVelornaApp::s_msgOpenImage = RegisterWindowMessageW(L"OZV_OPEN_IMAGE");
+    CVelornaApp::s_msgOpenPacsWorklist = RegisterWindowMessageW(L"OZV_OPEN_PACS_WORKLIST");
+    CVelornaApp::s_msgReqStudyStatusRefresh = RegisterWindowMessageW(L"OZV_REQ_STUDY_STATUS_REFRESH");
+    CVelornaApp::s_msgReqPacsOperation = RegisterWindowMessageW(L"OZV_REQ_PACS_OPERATION");
+    CVelornaApp::s_msgShareImageFromPacs = RegisterWindowMessageW(L"OZV_SHARE_IMAGE_FROM_PACS");
+}
+
+CString TextKey(IXSystemInfo* info, UINT key)
+{
+    CString text;
+    info->GetInfo(key, &text, nullptr);
+    return text;
+}
+
+TEST_F(MainFrameTest, LaterStartsCommandLineSetsTheUserAndTheOpenParameter)
+{
+    RegisterOutsideMessages();
+    struct Case {
+        const wchar_t* line;
+        const wchar_t* user;  // key 10004, which an empty user leaves alone
+        const wchar_t* open;  // key 10016, always written
+    } cases[] = {
+        {L"/us:u1 /OP:1234", L"u1", L"1234"},
+        {L"/us: u2 /op:77", L"u1", L"77"},
+        {L"/us:u3", L"u3", L""},
+    };
+    for (const Case& c : cases) {
+        const ATOM atom = GlobalAddAtomW(c.line);
+        frame->SendMessage(CVelornaApp::s_msgOpenImage, atom, static_cast<LPARAM>(::getpid()) + 1);
+        EXPECT_EQ(TextKey(Info(), 10004), CString(c.user)) << shelltest::Narrow(c.line);
+        EXPECT_EQ(TextKey(Info(), 10016), CString(c.open)) << shelltest::Narrow(c.line);
+        CString left;
+        EXPECT_FALSE(GlobalGetAtomText(atom, left));  // read once: deleted
+    }
+    // The broadcast also reaches the sender's own windows: its own process id is ignored.
+    frame->SendMessage(CVelornaApp::s_msgOpenImage, GlobalAddAtomW(L"/us:self /op:1"), static_cast<LPARAM>(::getpid()));
+    EXPECT_EQ(TextKey(Info(), 10004), CString(L"u3"));
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(MainFrameTest, ExamOperationReachesTheViewerAsRecord1539)
+{
+    RegisterOutsideMessages();
+    struct Sent {
+        int close, open;
+        std::string key;
+    };
+    std::vector<Sent> sent;
+    viewer->onSend = [&sent](UINT id, void* data) {
+        if (id == 1539) {
+            const auto* record = static_cast<OPEN_OPTION_RECORD*>(data);
+            sent.push_back({record->nCloseOption, record->nOpenOption, shelltest::Narrow(record->strStudyKey)});
+        }
+        return 1;
+    };
+    auto* server = static_cast<CXInfoFromServer*>(static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(1014)));
+    ASSERT_NE(server, nullptr);
+    struct Case {
+        int saveChoiceKey, saveImageOption, closeWord, open;
+        bool reaches;
+        int close, openSent, requestKey;
+    } cases[] = {
+        {0, 0, 5, 1, false, 0, 0, 0},  // the whole word is the option: 5 is none of them
+        {1, 0, 5, 1, true, 1, 1, 0},   // bits 0 and 1 only; bit 2 is the save-image choice
+        {1, 0, 2, 2, true, 2, 2, 1},   // open option 2 with the choice on asks for the save
+        {0, 1, 3, 2, true, 3, 3, 0},   // the site's save option turns open option 2 into 3
+        {0, 0, 0, 0, true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        sent.clear();
+        int zero = 0;
+        Info()->SetInfo(10063, &zero, nullptr);
+        int choice = c.saveChoiceKey;
+        Info()->SetInfo(10062, &choice, nullptr);
+        server->SetSaveImageOption(c.saveImageOption);
+        const ATOM atom = GlobalAddAtomW(L"SK42");
+        frame->SendMessage(CVelornaApp::s_msgReqPacsOperation, atom, MAKELPARAM(c.closeWord, c.open));
+        ASSERT_EQ(sent.size(), c.reaches ? 1u : 0u) << c.closeWord;
+        if (c.reaches) {
+            EXPECT_EQ(sent[0].close, c.close);
+            EXPECT_EQ(sent[0].open, c.openSent);
+            EXPECT_EQ(sent[0].key, "SK42");
+        }
+        int request = -1;
+        Info()->GetInfo(10063, &request, nullptr);
+        EXPECT_EQ(request, c.requestKey) << c.closeWord;
+        CString left;
+        EXPECT_FALSE(GlobalGetAtomText(atom, left));
+    }
+    server->SetSaveImageOption(0);
+    int zero = 0;
+    Info()->SetInfo(10062, &zero, nullptr);
+}
+
+TEST_F(MainFrameTest, StatusRefreshShareAndTheQuietMessagesTouchNothing)
+{
+    RegisterOutsideMessages();
+    const ATOM key = GlobalAddAtomW(L"SK1"), status = GlobalAddAtomW(L"READ");
+    EXPECT_EQ(frame->SendMessage(CVelornaApp::s_msgReqStudyStatusRefresh, key, status), 0);
+    CString left;
+    EXPECT_FALSE(GlobalGetAtomText(key, left));
+    EXPECT_FALSE(GlobalGetAtomText(status, left));
+    CString path = L"/tmp/shared.jpg", empty;
+    EXPECT_EQ(frame->SendMessage(CMainFrame::kMsgShareImage, 0, reinterpret_cast<LPARAM>(&path)), 0);
+    EXPECT_EQ(frame->SendMessage(CMainFrame::kMsgShareImage, 0, reinterpret_cast<LPARAM>(&empty)), 0);
+    for (UINT quiet : {1724u, 1725u, 1726u, 5025u, 10524u})
+        EXPECT_EQ(frame->SendMessage(quiet, reinterpret_cast<WPARAM>(&path), reinterpret_cast<LPARAM>(&path)), 0);
+    EXPECT_EQ(frame->SendMessage(CVelornaApp::s_msgOpenPacsWorklist, 0, 0), 0);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST(InfoFromServer, TheUserIdIsKeptInTheUsersSettingsNotBesideTheProgram)
+{
+    CXInfoFromServer info;
+    info.SetUserId(L"doctor7");
+    EXPECT_EQ(info.GetUserId(), CString(L"doctor7"));
+    wchar_t value[64] = L"";
+    GetPrivateProfileStringW(L"LOGIN", L"USERID", L"", value, 64, CXInfoFromServer::GetUserDataFile());
+    EXPECT_EQ(CString(value), CString(L"doctor7"));
+    EXPECT_EQ(shelltest::Narrow(CXInfoFromServer::GetUserDataFile()).rfind(shelltest::TmpDir() + "/config/", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "clui.dat"));
 }
 
 } // namespace

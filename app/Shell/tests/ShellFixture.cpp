@@ -14,6 +14,11 @@ namespace {
 // Before main: the platform reads the screen file when the application starts, the
 // folders are read at each call.
 const bool g_environment = [] {
+    // A test that runs itself again on an X server of its own keeps that server and the
+    // folders of the run that started it.
+    const char* onX = std::getenv("SPLASH_TEST_XVFB");
+    if (onX != nullptr && std::string(onX) == "1")
+        return true;
     UseOwnFolders(PELIDOR_TEST_TMP);
     UseScreens(PELIDOR_TEST_TMP, R"({"screens": [
         {"name": "C", "x": 3968, "y": 0, "width": 2560, "height": 2048, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},

@@ -1,6 +1,7 @@
 // The study-list module entry: the monitor choice at Init, the messages it answers, and a
 // Destroy that tolerates a second call.
 #include "Marnoc/WLMediumFolder.h"
+#include "Marnoc/WLSendDlg.h"
 #include "Marnoc/XSimpleWorklist.h"
 #include "Ylvane/XMsgBox.h"
 #include "Ylvane/XSelectMonitor.h"
@@ -106,6 +107,11 @@ TEST(SimpleWorklist, MessagesAndTheirAnswers)
         {1000, L"<q/>", -1, true},
         {1526, L"<q/>", -1, true},
     };
+    std::vector<int> sendDialogs;
+    CWLSendDlg::SetModalHook([&sendDialogs](CWLSendDlg& dialog) {
+        sendDialogs.push_back(dialog.GetFileCount());
+        return INT_PTR(IDCANCEL);
+    });
     for (const Case& c : cases) {
         ModuleMessageRecord record = Record(c.xml);
         EXPECT_EQ(module.Send(c.id, nullptr, &record), c.expected) << c.id;
@@ -114,6 +120,9 @@ TEST(SimpleWorklist, MessagesAndTheirAnswers)
     ModuleMessageRecord empty;
     for (UINT id : {1509u, 1603u, 1708u})
         EXPECT_EQ(module.Send(id, nullptr, &empty), 0) << id;
+    CWLSendDlg::SetModalHook({});
+    // The empty location is not listed; the dialog opens with no file.
+    EXPECT_EQ(sendDialogs, std::vector<int>{0});
     EXPECT_EQ(module.Request(1234, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(module.Destroy(), 1);
     EXPECT_EQ(module.Destroy(), 1);

@@ -1,0 +1,311 @@
+#include "Marnoc/WLDicomSender.h"
+
+#include "MLSupport/VSWorklistMLSupport.h"
+#include "Marnoc/WLTrace.h"
+#include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmAssocRequestor.h"
+#include "Ambrel/DcmObject.h"
+#include "Ostrel/xDcmMaker.h"
+#include "Ostrel/xDcmParser.h"
+
+#include <mutex>
+
+namespace wl_dicom_sender {
+
+constexpr wchar_t kServiceList[] = L"Storage_SCU_Service_List";
+constexpr wchar_t kVerificationClass[] = L"1.2.840.10008.1.1";
+constexpr unsigned long kTransferSyntaxUid = 0x00020010;
+constexpr unsigned long kSopClassUid = 0x00080016;
+constexpr unsigned long kSopInstanceUid = 0x00080018;
+constexpr unsigned long kPatientId = 0x00100020;
+constexpr unsigned long kBitsAllocated = 0x00280100;
+constexpr unsigned long kBitsStored = 0x00280101;
+constexpr unsigned long kAffectedSopClass = 0x00000002;
+constexpr unsigned long kAffectedSopInstance = 0x00001000;
+constexpr unsigned long kStatus = 0x00000900;
+constexpr unsigned short kStoreResponse = 0x8001;
+constexpr int kNoTarget = 0;
+constexpr int kMaxAeTitle = 16;
+constexpr int kMaxHost = 255;
+
+// The toolkit reads its connect time-out when an association is requested; the value is the
+// process's, so the change, the request and the restore go together under one lock.
+std::mutex& ConnectTimeoutLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+DCMRESULT ConnectWithTimeout(CDcmAssocRequestor& assoc, const WLSendPeer& peer, int seconds)
+{
+    std::lock_guard<std::mutex> hold(ConnectTimeoutLock());
+    int previous = 0;
+    const bool known = CDcmApp::GetConfig(CONNECT_TIMEOUT, &previous) == DCM_SUCCESS;
+    CDcmApp::SetConfig(CONNECT_TIMEOUT, seconds);
+    const DCMRESULT result = assoc.Connect(peer.aeTitle, peer.host, peer.port, kServiceList, nullptr);
+    if (known)
+        CDcmApp::SetConfig(CONNECT_TIMEOUT, previous);
+    return result;
+}
+
+CString Text(CDcmObject& object, unsigned long tag)
+{
+    CString value;
+    object.GetValue(tag, value);
+    return value;
+}
+
+int Number(CDcmObject& object, unsigned long tag)
+{
+    int value = 0;
+    return object.GetValue(tag, &value) == DCM_SUCCESS ? value : 0;
+}
+
+bool IsUncompressed(int syntax)
+{
+    return syntax == IMPLICIT_LITTLE_ENDIAN || syntax == EXPLICIT_LITTLE_ENDIAN || syntax == EXPLICIT_BIG_ENDIAN;
+}
+
+bool HasControlOrBlank(const CString& text, bool blankAllowed)
+{
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const wchar_t c = text[i];
+        if (c < 0x20 || c == 0x7F || (!blankAllowed && c == L' '))
+            return true;
+    }
+    return false;
+}
+
+// Runs the conversion; an exception out of it counts as a failed conversion, never as one that
+// worked, so that a half-made object is not sent.
+bool Convert(CDcmApp* app, CDcmObject& object, int target, int forced)
+{
+    _USER_SETTING_INFO settings;
+    settings.nCompressionKind = target;
+    CxDcmMaker maker;
+    try {
+        return maker.MakeDcmObject(app, &object, &settings, forced) == DTM_SUCCESS;
+    } catch (...) {
+        WLTrace(L"storage: crashed in DcmMaker.MakeDcmObject (by ostrel)\n");
+        return false;
+    }
+}
+
+} // namespace wl_dicom_sender
+
+
+CWLDicomSender::CWLDicomSender(CDcmApp* app) : m_pApp(app), m_pAssoc(std::make_unique<CDcmAssocRequestor>(app)) {}
+
+CWLDicomSender::~CWLDicomSender() { Close(); }
+
+UINT CWLDicomSender::CheckPeer(const CString& aeTitle, const CString& host, const CString& portText,
+                               WLSendPeer& peer)
+{
+    CString title = aeTitle;
+    title.Trim();
+    if (title.IsEmpty() || title.GetLength() > wl_dicom_sender::kMaxAeTitle || title.Find(L'\\') >= 0 ||
+        wl_dicom_sender::HasControlOrBlank(title, true))
+        return 1031;
+    for (int i = 0; i < title.GetLength(); ++i)
+        if (title[i] > 0x7E)
+            return 1031;
+    CString name = host;
+    name.Trim();
+    if (name.IsEmpty() || name.GetLength() > wl_dicom_sender::kMaxHost || wl_dicom_sender::HasControlOrBlank(name, false))
+        return 1032;
+    CString digits = portText;
+    digits.Trim();
+    if (digits.IsEmpty() || digits.GetLength() > 5 || digits.SpanIncluding(L"0123456789") != digits)
+        return 1033;
+    int port = 0;
+    for (int i = 0; i < digits.GetLength(); ++i)
+        port = port * 10 + (digits[i] - L'0');
+    if (port < 1 || port > 65535)
+        return 1033;
+    peer.aeTitle = title;
+    peer.host = name;
+    peer.port = port;
+    return 0;
+}
+
+CString CWLDicomSender::SyntaxName(int code)
+{
+    static const wchar_t* const kNames[] = {
+        L"IMPLICIT_LITTLE_ENDIAN", L"EXPLICIT_LITTLE_ENDIAN", L"EXPLICIT_BIG_ENDIAN", L"IMPLICIT_BIG_ENDIAN",
+        L"DEFLATED_EXPLICIT_LITTLE_ENDIAN", L"RLE", L"JPEG_BASELINE", L"JPEG_EXTENDED_2_4", L"JPEG_EXTENDED_3_5",
+        L"JPEG_SPEC_NON_HIER_6_8", L"JPEG_SPEC_NON_HIER_7_9", L"JPEG_FULL_PROG_NON_HIER_10_12",
+        L"JPEG_FULL_PROG_NON_HIER_11_13", L"JPEG_LOSSLESS_NON_HIER_14", L"JPEG_LOSSLESS_NON_HIER_15",
+        L"JPEG_EXTENDED_HIER_16_18", L"JPEG_EXTENDED_HIER_17_19", L"JPEG_SPEC_HIER_20_22", L"JPEG_SPEC_HIER_21_23",
+        L"JPEG_FULL_PROG_HIER_24_26", L"JPEG_FULL_PROG_HIER_25_27", L"JPEG_LOSSLESS_HIER_28",
+        L"JPEG_LOSSLESS_HIER_29", L"JPEG_LOSSLESS_HIER_14", L"JPEG_2000_LOSSLESS_ONLY", L"JPEG_2000",
+        L"PRIVATE_SYNTAX_1", L"PRIVATE_SYNTAX_2",
+    };
+    if (code == 0)
+        return L"INVALID_TRANSFER_SYNTAX";
+    const int index = code - 100;
+    if (index < 0 || index >= static_cast<int>(sizeof(kNames) / sizeof(kNames[0])))
+        return CString();
+    return kNames[index];
+}
+
+bool CWLDicomSender::Open(const WLSendPeer& peer)
+{
+    Close();
+    m_pAssoc = std::make_unique<CDcmAssocRequestor>(m_pApp);
+    m_bOpen = wl_dicom_sender::ConnectWithTimeout(*m_pAssoc, peer, kConnectTimeout) == DCM_SUCCESS;
+    return m_bOpen;
+}
+
+void CWLDicomSender::Close()
+{
+    if (m_bOpen && m_pAssoc)
+        m_pAssoc->Close();
+    m_bOpen = false;
+}
+
+bool CWLDicomSender::IsOpen() const { return m_bOpen; }
+
+bool CWLDicomSender::Fail(CString& detail, const CString& text)
+{
+    detail = text;
+    Close();
+    return false;
+}
+
+bool CWLDicomSender::SendFile(const CString& path, const WLSendOptions& options, CString& detail)
+{
+    detail.Empty();
+    WLTrace(L"Start Sending (filename=%s)\n", path.GetString());
+    CxDcmParser parser;
+    if (parser.Initialize(m_pApp, path, 1) != DTM_SUCCESS || parser.GetHeader() == nullptr) {
+        WLTrace(L"storage: initialize failed (by ostrel)\n");
+        return Fail(detail, CVSWorklistMLSupport::GetString(1009));
+    }
+    WLTrace(L"Loading (filename=%s)\n", path.GetString());
+    CDcmObject& object = *parser.GetHeader();
+    if (!Prepare(object, path, options, detail))
+        return Fail(detail, detail);
+    return Store(object, path, detail);
+}
+
+bool CWLDicomSender::Prepare(CDcmObject& object, const CString& path, const WLSendOptions& options,
+                             CString& detail) const
+{
+    TRANSFER_SYNTAX syntax = INVALID_TRANSFER_SYNTAX;
+    object.GetTransferSyntax(&syntax);
+    if (options.compression == 1) {
+        if (object.IsJP2Header()) {
+            const CString uid = wl_dicom_sender::Text(object, wl_dicom_sender::kTransferSyntaxUid);
+            const int target = uid == L"1.2.840.10008.1.2.4.90"   ? DTX_JPEG2000_LOSSLESS
+                               : uid == L"1.2.840.10008.1.2.4.91" ? DTX_JPEG2000
+                                                                  : wl_dicom_sender::kNoTarget;
+            // A JP2 file header under any other syntax has no re-encoding of its own: sent as it is.
+            if (target != wl_dicom_sender::kNoTarget && !wl_dicom_sender::Convert(m_pApp, object, target, 1)) {
+                WLTrace(L"storage: compression failed (by ostrel)\n");
+                return false;
+            }
+        }
+    } else {
+        WLTrace(L"Recompression (filename=%s)\n", path.GetString());
+        int target = wl_dicom_sender::kNoTarget;
+        switch (options.compression) {
+        case 0: target = wl_dicom_sender::IsUncompressed(syntax) ? DTX_JPEG_LOSSLESS : wl_dicom_sender::kNoTarget; break;
+        case 2: target = DTX_EXPLICIT_VR_LITTLE_ENDIAN; break;
+        case 3: target = DTX_JPEG_LOSSLESS; break;
+        case 4: {
+            const int allocated = wl_dicom_sender::Number(object, wl_dicom_sender::kBitsAllocated);
+            const int stored = wl_dicom_sender::Number(object, wl_dicom_sender::kBitsStored);
+            if (allocated <= 8 && stored <= 8)
+                target = DTX_JPEG_BASELINE;
+            else if (allocated > 8 && stored >= 9 && stored <= 12)
+                target = DTX_JPEG_EXTENDED;
+            if (target == wl_dicom_sender::kNoTarget) {
+                WLTrace(L"storage: compression impossible (bitstored= %d bit, bitallocated= %d bit)\n", stored,
+                        allocated);
+                return false;
+            }
+            break;
+        }
+        case 5: target = DTX_JPEG2000_LOSSLESS; break;
+        default: break;
+        }
+        if (target == wl_dicom_sender::kNoTarget) {
+            WLTrace(L"storage: already compressed\n");
+        } else if (!wl_dicom_sender::Convert(m_pApp, object, target, 0)) {
+            WLTrace(L"storage: compression failed (by ostrel)\n");
+            detail = CVSWorklistMLSupport::GetString(1010);
+            return false;
+        }
+    }
+    WLTrace(L"Compression Over (filename=%s)\n", path.GetString());
+    if (options.changePatientId != 0 && !options.newPatientId.IsEmpty())
+        object.SetValue(wl_dicom_sender::kPatientId, options.newPatientId.GetString());
+    return true;
+}
+
+bool CWLDicomSender::Store(CDcmObject& object, const CString& path, CString& detail)
+{
+    if (!m_bOpen)
+        return Fail(detail, CString());
+    const CString sopClass = wl_dicom_sender::Text(object, wl_dicom_sender::kSopClassUid);
+    const CString sopInstance = wl_dicom_sender::Text(object, wl_dicom_sender::kSopInstanceUid);
+    CString service;
+    CDcmObject::GetServiceName(sopClass, service);
+    if (object.ToMessage() != DCM_SUCCESS)
+        return Fail(detail, CString());
+    WLTrace(L"GetServiceName : %s (filename=%s)\n", sopClass.GetString(), path.GetString());
+    object.SetValue(wl_dicom_sender::kAffectedSopClass, sopClass.GetString());
+    object.SetValue(wl_dicom_sender::kAffectedSopInstance, sopInstance.GetString());
+    if (service.IsEmpty() || object.SetServiceCommand(service, C_STORE_RQ) != DCM_SUCCESS)
+        return Fail(detail, CString());
+    WLTrace(L"VerifyTransferSyntax (filename=%s)\n", path.GetString());
+    TRANSFER_SYNTAX own = INVALID_TRANSFER_SYNTAX;
+    object.GetTransferSyntax(&own);
+    if (object.VerifyTransferSyntax(*m_pAssoc) != DCM_SUCCESS) {
+        const CString name = SyntaxName(static_cast<int>(own));
+        WLTrace(L"dcmRet != DCMSUCCESS (filename=%s)\n", path.GetString());
+        WLTrace(L"mcSyntaxCode = %s (filename=%s)\n", name.GetString(), path.GetString());
+        WLTrace(L"verify_transfersyntax failed (service_name=%s, %s is not supported)\n", service.GetString(),
+                name.GetString());
+        CString text;
+        text.Format(CVSWorklistMLSupport::GetString(1011), name.GetString());
+        return Fail(detail, text);
+    }
+    WLTrace(L"Call (filename=%s)\n", path.GetString());
+    if (m_pAssoc->SendRequest(object, L"") != DCM_SUCCESS)
+        return Fail(detail, CString());
+    CDcmObject response;
+    CString answered;
+    unsigned short command = 0;
+    const bool received = m_pAssoc->ReceiveResponse(response, answered, &command, kResponseWait) == DCM_SUCCESS;
+    WLTrace(L"Results = %d (filename=%s)\n", received ? 1 : 0, path.GetString());
+    int status = -1;
+    if (received && response.GetValue(wl_dicom_sender::kStatus, &status) != DCM_SUCCESS)
+        status = -1;
+    WLTrace(L"Result Status = %d (filename=%s)\n", status, path.GetString());
+    if (!received || status != 0 || command != wl_dicom_sender::kStoreResponse)
+        return Fail(detail, CString());
+    WLTrace(L"storage: dcm_sent successful (filename=%s)\n", path.GetString());
+    return true;
+}
+
+bool CWLDicomSender::Echo(const WLSendPeer& peer) const
+{
+    CDcmAssocRequestor assoc(m_pApp);
+    if (wl_dicom_sender::ConnectWithTimeout(assoc, peer, kEchoConnectTimeout) != DCM_SUCCESS)
+        return false;
+    CString service;
+    CDcmObject request;
+    bool passed = false;
+    if (CDcmObject::GetServiceName(wl_dicom_sender::kVerificationClass, service) == DCM_SUCCESS &&
+        request.Create(service, C_ECHO_RQ) == DCM_SUCCESS && assoc.SendRequest(request, L"") == DCM_SUCCESS) {
+        CDcmObject response;
+        CString answered;
+        unsigned short command = 0;
+        int status = -1;
+        passed = assoc.ReceiveResponse(response, answered, &command, kResponseWait) == DCM_SUCCESS &&
+                 response.GetValue(wl_dicom_sender::kStatus, &status) == DCM_SUCCESS && status == 0;
+    }
+    assoc.Close();
+    return passed;
+}

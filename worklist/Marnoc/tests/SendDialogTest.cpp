@@ -1,0 +1,420 @@
+// The send dialog against DCMTK's storescp on a free port: files made by pydicom arrive equal
+// (checked by pydicom, compressed ones after dcmdjpeg), the network test, a refused transfer
+// syntax, bad files in the list, a dead port, Stop and Escape while sending, and peer fields
+// that name no usable server.
+#include "MediumFixture.h"
+#include "NetPeers.h"
+
+#include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmAssoc.h"
+#include "MLSupport/VSWorklistMLSupport.h"
+#include "Marnoc/WLDicomSender.h"
+#include "Marnoc/WLGlobalObject.h"
+#include "Marnoc/WLSendDlg.h"
+#include "Ylvane/XMsgBox.h"
+#include "base/StringList.h"
+#include "testkit/TestKit.h"
+#include "ui/CommonControls.h"
+#include "ui/MessagePump.h"
+#include "ui/User.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace send_dialog_test {
+
+namespace fs = std::filesystem;
+
+CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
+
+void* HostObjects(UINT id) { return id == 1000 ? marnoctest::MediumTest::DcmApp() : nullptr; }
+
+// The proposed storage services: the CT class with the syntaxes given, and verification.
+void DefineServiceList(std::vector<TRANSFER_SYNTAX> syntaxes)
+{
+    CDcmAssoc::DcmDeleteServiceList("Storage_SCU_Service_List");
+    CDcmAssoc::DcmDeleteService("CTImageStorage");
+    CDcmAssoc::DcmDeleteSyntaxList("SendTestSyntaxes");
+    syntaxes.push_back(INVALID_TRANSFER_SYNTAX);
+    ASSERT_EQ(CDcmAssoc::DcmCreateSyntaxList("SendTestSyntaxes", syntaxes.data()), DCM_SUCCESS);
+    ASSERT_EQ(CDcmAssoc::DcmCreateServiceFromUID("CTImageStorage", "1.2.840.10008.5.1.4.1.1.2", "SendTestSyntaxes", 0,
+                                                 0),
+              DCM_SUCCESS);
+    const char* services[] = {"VerificationSOPClass", "CTImageStorage", nullptr};
+    ASSERT_EQ(CDcmAssoc::DcmCreateServiceList("Storage_SCU_Service_List", services), DCM_SUCCESS);
+}
+
+class SendDialogTest : public marnoctest::MediumTest {
+protected:
+    void SetUp() override
+    {
+        SetWLGlobalObjectFunction(HostObjects);
+        CVSWorklistMLSupport::LoadStringTable();
+        folder = netpeers::scratch(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        source = folder + "/src";
+        received = folder + "/in";
+        fs::create_directories(received);
+        DefineServiceList({EXPLICIT_LITTLE_ENDIAN, IMPLICIT_LITTLE_ENDIAN});
+        CXMsgBox::SetAnswerHook([this](const CString& text, int) {
+            boxes.push_back(text);
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        CXMsgBox::SetAnswerHook({});
+        CVSWorklistMLSupport::UnloadStringTable();
+        SetWLGlobalObjectFunction(nullptr);
+    }
+
+    void MakeStudy(int count)
+    {
+        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(std::string(PELIDOR_TEST_DATA) + "/send_study.py") +
+                                   " make " + testkit::Quote(source) + " " + std::to_string(count)),
+                  0);
+        for (const auto& entry : fs::directory_iterator(source))
+            paths.push_back(entry.path().string());
+        std::sort(paths.begin(), paths.end());
+    }
+    void ListFiles()
+    {
+        for (const std::string& path : paths)
+            files.AddTail(Wide(path));
+    }
+    // storescp with the transfer-syntax option given ("+xa" all, "+xi" implicit only).
+    void StartServer(const std::string& syntaxOption)
+    {
+        port = netpeers::freePort();
+        server = std::make_unique<netpeers::Process>(
+            std::vector<std::string>{"storescp", syntaxOption, "-aet", "STORESCP", "-od", received, std::to_string(port)},
+            folder + "/storescp.log");
+        ASSERT_TRUE(netpeers::waitForPort(port));
+    }
+    std::string Compare(const std::string& patientId = "")
+    {
+        std::string output;
+        testkit::RunTool("/usr/bin/python3 " + testkit::Quote(std::string(PELIDOR_TEST_DATA) + "/send_study.py") +
+                             " compare " + testkit::Quote(source) + " " + testkit::Quote(received) +
+                             (patientId.empty() ? "" : " " + patientId) + " 2>&1",
+                         &output);
+        return output;
+    }
+
+    void Open(CWLSendDlg& dialog, const std::string& host = "127.0.0.1")
+    {
+        ASSERT_TRUE(dialog.Create(CWLSendDlg::IDD, nullptr));
+        dialog.SetDlgItemText(CWLSendDlg::kIdAeTitle, L"STORESCP");
+        dialog.SetDlgItemText(CWLSendDlg::kIdHost, Wide(host));
+        dialog.SetDlgItemText(CWLSendDlg::kIdPort, Wide(std::to_string(port)));
+    }
+    static void Press(CWLSendDlg& dialog, int id)
+    {
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(dialog.GetSafeHwnd(), id)));
+    }
+    // Pumps until the worker has ended (at most 60 s).
+    static bool WaitIdle(CWLSendDlg& dialog)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (dialog.IsSending() && std::chrono::steady_clock::now() < end) {
+            AfxPumpPendingMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        AfxPumpPendingMessages();
+        return !dialog.IsSending();
+    }
+    static CString Caption(CWLSendDlg& dialog, int id)
+    {
+        CString text;
+        dialog.GetDlgItemText(id, text);
+        return text;
+    }
+    static int Progress(CWLSendDlg& dialog)
+    {
+        return static_cast<int>(::SendMessageW(::GetDlgItem(dialog.GetSafeHwnd(), CWLSendDlg::kIdProgress), PBM_GETPOS, 0, 0));
+    }
+    static CString Text(UINT id) { return CVSWorklistMLSupport::GetString(id); }
+    static CString Formatted(UINT id, int value)
+    {
+        CString text;
+        text.Format(Text(id), value);
+        return text;
+    }
+    static CString Formatted(UINT id, LPCWSTR value)
+    {
+        CString text;
+        text.Format(Text(id), value);
+        return text;
+    }
+    // The Transfer Syntax UID of a received file, as dcmdump reads it.
+    static std::string SyntaxOf(const fs::path& file)
+    {
+        std::string output;
+        testkit::RunTool("dcmdump -q -Un +P 0002,0010 " + testkit::Quote(file), &output);
+        const size_t open = output.find('['), close = output.find(']');
+        return open != std::string::npos && close > open ? output.substr(open + 1, close - open - 1) : output;
+    }
+    size_t ReceivedCount() const
+    {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(received), fs::directory_iterator()));
+    }
+
+    std::string folder, source, received;
+    std::vector<std::string> paths;
+    CStringList files;
+    int port = 0;
+    std::unique_ptr<netpeers::Process> server;
+    std::vector<CString> boxes;
+};
+
+TEST_F(SendDialogTest, OpensWithTheDefaultsAndTheFileCount)
+{
+    struct Case {
+        int count;
+        CString status;
+        BOOL sendEnabled;
+    } cases[] = {{0, Text(1003), FALSE}, {1, Text(1002), TRUE}, {3, Formatted(1001, 3), TRUE}};
+    for (const Case& c : cases) {
+        CStringList list;
+        for (int i = 0; i < c.count; ++i)
+            list.AddTail(L"/nowhere.dcm");
+        CWLSendDlg dialog(&list);
+        ASSERT_TRUE(dialog.Create(CWLSendDlg::IDD, nullptr));
+        EXPECT_EQ(Caption(dialog, CWLSendDlg::kIdStatus), c.status) << c.count;
+        EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(dialog.GetSafeHwnd(), IDOK)), c.sendEnabled) << c.count;
+        EXPECT_EQ(Caption(dialog, CWLSendDlg::kIdAeTitle), CString(L"KORRIN"));
+        EXPECT_EQ(Caption(dialog, CWLSendDlg::kIdPort), CString(L"104"));
+        EXPECT_EQ(Caption(dialog, IDOK), Text(1012));
+        EXPECT_EQ(::SendMessageW(::GetDlgItem(dialog.GetSafeHwnd(), CWLSendDlg::kIdCompression), CB_GETCURSEL, 0, 0), 1);
+        EXPECT_EQ(::SendMessageW(::GetDlgItem(dialog.GetSafeHwnd(), CWLSendDlg::kIdCompression), CB_GETCOUNT, 0, 0), 6);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog.GetSafeHwnd(), CWLSendDlg::kIdNewId)));
+        dialog.CheckDlgButton(CWLSendDlg::kIdChangeId, BST_CHECKED);
+        Press(dialog, CWLSendDlg::kIdChangeId);
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog.GetSafeHwnd(), CWLSendDlg::kIdNewId)));
+        dialog.DestroyWindow();
+    }
+}
+
+TEST_F(SendDialogTest, SendsEveryFileAndTheyArriveEqual)
+{
+    MakeStudy(3);
+    ListFiles();
+    StartServer("+xa");
+    CWLSendDlg dialog(&files);
+    Open(dialog);
+    Press(dialog, IDOK);
+    ASSERT_TRUE(WaitIdle(dialog));
+    EXPECT_EQ(dialog.GetFilesSent(), 3);
+    EXPECT_EQ(dialog.GetStatusText(), Text(1013));
+    EXPECT_EQ(Progress(dialog), 100);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], Formatted(1007, 3));
+    EXPECT_EQ(Caption(dialog, IDOK), Text(1012));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog.GetSafeHwnd(), IDCANCEL)));
+    EXPECT_EQ(Compare(), "equal 3\n");
+    dialog.DestroyWindow();
+}
+
+TEST_F(SendDialogTest, ChangedPatientIdToAnImplicitOnlyServer)
+{
+    MakeStudy(2);
+    ListFiles();
+    StartServer("+xi");
+    CWLSendDlg dialog(&files);
+    Open(dialog);
+    dialog.CheckDlgButton(CWLSendDlg::kIdChangeId, BST_CHECKED);
+    dialog.SetDlgItemText(CWLSendDlg::kIdNewId, L"NEWPID");
+    Press(dialog, IDOK);
+    ASSERT_TRUE(WaitIdle(dialog));
+    EXPECT_EQ(dialog.GetFilesSent(), 2);
+    EXPECT_EQ(Compare("NEWPID"), "equal 2\n");
+    for (const auto& entry : fs::directory_iterator(received))
+        EXPECT_EQ(SyntaxOf(entry.path()), "1.2.840.10008.1.2");
+    dialog.DestroyWindow();
+}
+
+// "DICOM JPEG Lossless compression" to a server that takes it, and to one that takes only
+// uncompressed data.
+TEST_F(SendDialogTest, JpegLosslessArrivesWithTheSourcePixelsOrIsRefusedByName)
+{
+    MakeStudy(2);
+    ListFiles();
+    StartServer("+xa");
+    for (const bool accepted : {true, false}) {
+        fs::remove_all(received);
+        fs::create_directories(received);
+        if (accepted)
+            DefineServiceList({static_cast<TRANSFER_SYNTAX>(123), EXPLICIT_LITTLE_ENDIAN});  // JPEG Lossless SV1
+        else
+            DefineServiceList({EXPLICIT_LITTLE_ENDIAN, IMPLICIT_LITTLE_ENDIAN});
+        CWLSendDlg dialog(&files);
+        Open(dialog);
+        ::SendMessageW(::GetDlgItem(dialog.GetSafeHwnd(), CWLSendDlg::kIdCompression), CB_SETCURSEL, 3, 0);
+        Press(dialog, IDOK);
+        ASSERT_TRUE(WaitIdle(dialog));
+        if (accepted) {
+            EXPECT_EQ(dialog.GetFilesSent(), 2) << marnoctest::Utf8(dialog.GetStatusText());
+            for (const auto& entry : fs::directory_iterator(received))
+                EXPECT_EQ(SyntaxOf(entry.path()), "1.2.840.10008.1.2.4.70");
+            EXPECT_EQ(Compare(), "equal 2\n");
+            EXPECT_EQ(boxes, std::vector<CString>{Formatted(1007, 2)});
+        } else {
+            EXPECT_EQ(dialog.GetFilesSent(), 0);
+            EXPECT_EQ(dialog.GetStatusText(),
+                      Formatted(1005, Formatted(1011, L"JPEG_LOSSLESS_HIER_14").GetString()));
+            EXPECT_EQ(ReceivedCount(), 0u);
+        }
+        boxes.clear();
+        dialog.DestroyWindow();
+    }
+}
+
+TEST_F(SendDialogTest, BadFileEndsTheRunAndKeepsTheEarlierOnes)
+{
+    MakeStudy(2);
+    std::ofstream(folder + "/text.dcm") << "not a DICOM file";
+    {
+        std::ifstream in(paths[1], std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(folder + "/truncated.dcm", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    StartServer("+xa");
+    for (const std::string& bad : {folder + "/missing.dcm", folder + "/text.dcm", folder + "/truncated.dcm"}) {
+        fs::remove_all(received);
+        fs::create_directories(received);
+        CStringList list;
+        for (const std::string& path : {paths[0], bad, paths[1]})
+            list.AddTail(Wide(path));
+        CWLSendDlg dialog(&list);
+        Open(dialog);
+        Press(dialog, IDOK);
+        ASSERT_TRUE(WaitIdle(dialog));
+        EXPECT_EQ(dialog.GetFilesSent(), 1) << bad;
+        EXPECT_EQ(dialog.GetStatusText(), Formatted(1005, Text(1009).GetString())) << bad;
+        EXPECT_EQ(Progress(dialog), 33) << bad;
+        EXPECT_EQ(ReceivedCount(), 1u) << bad;
+        dialog.DestroyWindow();
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SendDialogTest, DeadPortAndNetworkTest)
+{
+    MakeStudy(1);
+    ListFiles();
+    StartServer("+xa");
+    CWLSendDlg dialog(&files);
+    Open(dialog);
+    Press(dialog, CWLSendDlg::kIdNetworkTest);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], Text(1014));
+
+    server.reset();
+    const auto start = std::chrono::steady_clock::now();
+    Press(dialog, CWLSendDlg::kIdNetworkTest);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], Text(1015));
+
+    Press(dialog, IDOK);
+    ASSERT_TRUE(WaitIdle(dialog));
+    EXPECT_EQ(dialog.GetStatusText(), Text(1008));
+    EXPECT_EQ(Progress(dialog), 0);
+    EXPECT_EQ(Caption(dialog, IDOK), Text(1012));
+    EXPECT_EQ(boxes.size(), 2u);
+    dialog.DestroyWindow();
+}
+
+TEST_F(SendDialogTest, FieldsThatNameNoServerAreRefused)
+{
+    struct Case {
+        const wchar_t* title;
+        const wchar_t* host;
+        const wchar_t* port;
+        UINT text;
+    } cases[] = {
+        {L"STORESCP", L"127.0.0.1", L"abc", 1033},  {L"STORESCP", L"127.0.0.1", L"0", 1033},
+        {L"STORESCP", L"127.0.0.1", L"65536", 1033}, {L"STORESCP", L"127.0.0.1", L"-5", 1033},
+        {L"STORESCP", L"127.0.0.1", L"", 1033},     {L"SEVENTEEN_LETTERS", L"127.0.0.1", L"104", 1031},
+        {L"", L"127.0.0.1", L"104", 1031},          {L"A\\B", L"127.0.0.1", L"104", 1031},
+        {L"A\tB", L"127.0.0.1", L"104", 1031},      {L"STORESCP", L"", L"104", 1032},
+        {L"STORESCP", L"a host", L"104", 1032},     {L" STORESCP ", L"localhost", L"65535", 0},
+    };
+    for (const Case& c : cases) {
+        WLSendPeer peer;
+        EXPECT_EQ(CWLDicomSender::CheckPeer(c.title, c.host, c.port, peer), c.text) << marnoctest::Utf8(c.title) << marnoctest::Utf8(c.port);
+    }
+    WLSendPeer peer;
+    ASSERT_EQ(CWLDicomSender::CheckPeer(L" STORESCP ", L"localhost", L"65535", peer), 0u);
+    EXPECT_EQ(peer.aeTitle, CString(L"STORESCP"));
+    EXPECT_EQ(peer.port, 65535);
+
+    files.AddTail(L"/nowhere.dcm");
+    CWLSendDlg dialog(&files);
+    Open(dialog);
+    dialog.SetDlgItemText(CWLSendDlg::kIdPort, L"abc");
+    Press(dialog, IDOK);
+    Press(dialog, CWLSendDlg::kIdNetworkTest);
+    EXPECT_FALSE(dialog.IsSending());
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], Text(1033));
+    EXPECT_EQ(boxes[1], Text(1033));
+    EXPECT_EQ(Caption(dialog, IDOK), Text(1012));
+    dialog.DestroyWindow();
+}
+
+TEST_F(SendDialogTest, StopHaltsAndSendStartsAfresh)
+{
+    MakeStudy(120);
+    ListFiles();
+    StartServer("+xa");
+    CWLSendDlg dialog(&files);
+    Open(dialog);
+    Press(dialog, IDOK);
+    EXPECT_EQ(Caption(dialog, IDOK), Text(1004));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog.GetSafeHwnd(), IDCANCEL)));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (dialog.GetFilesSent() < 3 && std::chrono::steady_clock::now() < end)
+        AfxPumpPendingMessages();
+    Press(dialog, IDOK);
+    EXPECT_FALSE(dialog.IsSending());
+    const int sent = dialog.GetFilesSent();
+    EXPECT_GE(sent, 3);
+    EXPECT_LT(sent, 120);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], Formatted(1007, sent));
+    EXPECT_EQ(Caption(dialog, IDOK), Text(1012));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog.GetSafeHwnd(), IDCANCEL)));
+    EXPECT_EQ(ReceivedCount(), static_cast<size_t>(sent));
+
+    Press(dialog, IDOK);
+    ASSERT_TRUE(WaitIdle(dialog));
+    EXPECT_EQ(dialog.GetFilesSent(), 120);
+    EXPECT_EQ(Compare(), "equal 120\n");
+    dialog.DestroyWindow();
+}
+
+TEST_F(SendDialogTest, EscapeWhileSendingEndsTheDialogWithWholeFiles)
+{
+    MakeStudy(120);
+    ListFiles();
+    StartServer("+xa");
+    auto dialog = std::make_unique<CWLSendDlg>(&files);
+    Open(*dialog);
+    Press(*dialog, IDOK);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (dialog->GetFilesSent() < 2 && std::chrono::steady_clock::now() < end)
+        AfxPumpPendingMessages();
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(dialog->IsSending());
+    const int sent = dialog->GetFilesSent();
+    dialog.reset();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(ReceivedCount(), static_cast<size_t>(sent));
+    for (const auto& entry : fs::directory_iterator(received))
+        EXPECT_EQ(testkit::RunTool("dcmdump -q " + testkit::Quote(entry.path()) + " >/dev/null"), 0) << entry.path();
+}
+
+} // namespace send_dialog_test
