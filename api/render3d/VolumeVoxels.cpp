@@ -6,24 +6,61 @@
 #include <algorithm>
 #include <cstring>
 
-bool CVVolumeVoxels::Build(CVVolumeData* volume)
+namespace {
+
+// The loaded volume's slices when they are 16-bit single-sample slices of one size.
+CLVolume* UniformSlices(CVVolumeData* volume)
 {
-    m_voxels.clear();
-    m_width = m_height = m_slices = 0;
-    CLVolume* raw = volume != nullptr && volume->IsVolumeLoaded() ? volume->GetRawVolume(0, 0, 0) : nullptr;
+    CLVolume* raw = volume != nullptr && volume->GetRawVolume(0, 0, 0) != nullptr ? volume->GetRawVolume(0, 0, 0) : nullptr;
     const int count = raw != nullptr ? raw->GetSliceCount() : 0;
     const CLVolume::_SLICE_INFO* first = count > 0 ? raw->GetSlice(0) : nullptr;
     if (first == nullptr || first->nColumns < 1 || first->nRows < 1 || first->nColumns > 10000 || first->nRows > 10000 ||
         count > 10000)
-        return false;
-    const int width = first->nColumns;
-    const int height = first->nRows;
+        return nullptr;
     for (int k = 0; k < count; ++k) {
         const CLVolume::_SLICE_INFO* slice = raw->GetSlice(k);
-        if (slice == nullptr || slice->pData == nullptr || slice->nColumns != width || slice->nRows != height ||
-            slice->nBitsAllocated != 16 || slice->nSamplesPerPixel > 1)
-            return false;
+        if (slice == nullptr || slice->pData == nullptr || slice->nColumns != first->nColumns ||
+            slice->nRows != first->nRows || slice->nBitsAllocated != 16 || slice->nSamplesPerPixel > 1)
+            return nullptr;
     }
+    return raw;
+}
+
+} // namespace
+
+int CVVolumeVoxels::AttachSamples(CVVolumeData* volume)
+{
+    CLVolume* raw = UniformSlices(volume);
+    if (raw == nullptr)
+        return 0;
+    const int count = raw->GetSliceCount();
+    const CLVolume::_SLICE_INFO* first = raw->GetSlice(0);
+    const auto* base = static_cast<const unsigned char*>(first->pData);
+    const size_t voxels = static_cast<size_t>(first->nColumns) * first->nRows;
+    std::vector<long long> offsets(static_cast<size_t>(count));
+    int lowest = 32767;
+    int highest = -32768;
+    for (int k = 0; k < count; ++k) {
+        const auto* slice = static_cast<const unsigned char*>(raw->GetSlice(k)->pData);
+        offsets[static_cast<size_t>(k)] = slice - base;
+        const auto* values = reinterpret_cast<const short*>(slice);
+        const auto [lo, hi] = std::minmax_element(values, values + voxels);
+        lowest = std::min<int>(lowest, *lo);
+        highest = std::max<int>(highest, *hi);
+    }
+    return volume->SetSamples(base, first->nColumns, first->nRows, 2, lowest, highest, std::move(offsets));
+}
+
+bool CVVolumeVoxels::Build(CVVolumeData* volume)
+{
+    m_voxels.clear();
+    m_width = m_height = m_slices = 0;
+    CLVolume* raw = UniformSlices(volume);
+    if (raw == nullptr)
+        return false;
+    const int count = raw->GetSliceCount();
+    const int width = raw->GetSlice(0)->nColumns;
+    const int height = raw->GetSlice(0)->nRows;
     m_width = width;
     m_height = height;
     m_slices = count;

@@ -31,6 +31,7 @@ public:
     CVView* GetRelationView(int relation, int index) override { return relation == 1 && index == 0 ? view : nullptr; }
     IVParameter* GetRelatedParameter(IVRelationEntity*, int index) override { return index == 0 ? parameter : nullptr; }
     IVData* GetRelatedDataUnit(IVRelationEntity*, int index) override { return index == 0 ? data : nullptr; }
+    CVView* GetRelatedView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
 
     void* root = nullptr;
     IVData* data = nullptr;
