@@ -9,6 +9,7 @@
 #include "api/framework/VMatrix4D.h"
 #include "api/render2d/VMultiThreadedRenderer.h"
 #include "api/render3d/VGPURenderer.h"
+#include "api/render3d/VolumeSampler.h"
 #include "base/CString.h"
 #include "ui/Size.h"
 
@@ -87,14 +88,7 @@ protected:
     const _THREAD_QUEUE& CurrentEntry() const { return m_current; }
 
 private:
-    struct Samples {
-        const unsigned char* base = nullptr;
-        const long long* x = nullptr;
-        const long long* y = nullptr;
-        const long long* z = nullptr;
-        int nx = 0;
-        int ny = 0;
-        int nz = 0;
+    struct Samples : VOLUME_SAMPLES {
         int minValue = 0;
         int maxValue = 0;
     };

@@ -4,6 +4,7 @@
 #include "api/render3d/V3DPerspectiveRenderer.h"
 
 #include "api/render2d/VDib.h"
+#include "api/render3d/VolumeSampler.h"
 #include "api/render3d/VolumeVoxels.h"
 #include "imaging/Mirror.h"
 #include "imaging/Resize.h"
@@ -16,12 +17,6 @@
 namespace {
 
 constexpr int kFixedOne = 32767;
-
-int FixedLerp(int a, int b, int f)
-{
-    const int v = (a * (kFixedOne - f) + b * f) >> 15;
-    return std::clamp(v, -32768, 32767);
-}
 
 // The same weights without the 16-bit saturation, for gradients that may reach twice the range.
 long long WideLerp(long long a, long long b, int f)
@@ -78,24 +73,7 @@ void CV3DPerspectiveRenderer::MakeBlocks()
 
 int CV3DPerspectiveRenderer::GetTLSample(const double p[3]) const
 {
-    const Samples& s = m_samples;
-    if (!(p[0] >= 0.0 && p[1] >= 0.0 && p[2] >= 0.0))
-        return CVVolumeVoxels::kOutside;
-    const int ix = static_cast<int>(p[0]);
-    const int iy = static_cast<int>(p[1]);
-    const int iz = static_cast<int>(p[2]);
-    if (ix + 1 >= s.nx || iy + 1 >= s.ny || iz + 1 >= s.nz)
-        return CVVolumeVoxels::kOutside;
-    const int fx = FixedWeight(p[0], ix);
-    const int fy = FixedWeight(p[1], iy);
-    const int fz = FixedWeight(p[2], iz);
-    int alongX[4];
-    for (int c = 0; c < 4; ++c) {
-        const int y = iy + (c & 1);
-        const int z = iz + (c >> 1);
-        alongX[c] = FixedLerp(Voxel(ix, y, z), Voxel(ix + 1, y, z), fx);
-    }
-    return FixedLerp(FixedLerp(alongX[0], alongX[1], fy), FixedLerp(alongX[2], alongX[3], fy), fz);
+    return FixedPointTrilinearSample(m_samples, p);
 }
 
 void CV3DPerspectiveRenderer::GetGradient(const double p[3], int g[3]) const
