@@ -25,13 +25,10 @@ bool BindGpuSymbol(void* library, const char* name, F& slot)
 
 } // namespace
 
-GpuLibrary::~GpuLibrary()
-{
-    if (m_gl != nullptr)
-        dlclose(m_gl);
-    if (m_x11 != nullptr)
-        dlclose(m_x11);
-}
+// The GL and X libraries stay loaded for the life of the process once opened: Mesa's drivers
+// keep process-wide state (their extension strings, the compiler) that an unload would leave
+// behind unnamed.
+GpuLibrary::~GpuLibrary() = default;
 
 bool GpuLibrary::Open(const std::string& glLibrary, std::string* error)
 {
