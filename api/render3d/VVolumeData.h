@@ -31,7 +31,7 @@ public:
     int GetImageCount() const { return m_imageCount; }
     void SetFrameCount(int count) { m_frameCount = count; }
     int GetFrameCount() const { return m_frameCount; }
-    virtual int IsVolumeLoaded() { return m_pRawVolume != nullptr ? 1 : 0; }
+    virtual int IsVolumeLoaded() { return m_pRawVolume != nullptr || m_pSamples != nullptr ? 1 : 0; }
     // The data unit's row of image i: i itself until the loader gives its own table.
     virtual int GetInstanceIndex(int image) const;
     void SetInstanceIndices(std::vector<int> rows) { m_instanceIndices = std::move(rows); }
@@ -97,7 +97,33 @@ public:
     const std::vector<int>& GetRequestViews() const { return m_requestViews; }
     int GetStopCount() const { return m_nStops; }
 
+    // The samples of the loaded volume, read in place: the sample of voxel (x, y, k) lies at
+    // the raw samples plus X[x] + Y[y] + Z[k] bytes (k counts slices). The tables hold the
+    // whole axis; null before samples are set.
+    const unsigned char* GetRawSamples() const { return m_pSamples; }
+    const long long* GetXIndexTable64() const { return m_xTable.empty() ? nullptr : m_xTable.data(); }
+    const long long* GetYIndexTable64() const { return m_yTable.empty() ? nullptr : m_yTable.data(); }
+    const long long* GetZIndexTable64() const { return m_zTable.empty() ? nullptr : m_zTable.data(); }
+    // 1 for unsigned 8-bit samples; otherwise samples are signed 16-bit values.
+    int GetBytePerVoxel() const { return m_bytesPerVoxel; }
+    int GetMinValue() const { return m_minValue; }
+    int GetMaxValue() const { return m_maxValue; }
+    // The series' modality code, empty without a series.
+    CString GetModality() const;
+    // Takes samples kept by their owner (not copied, not freed): slices of columns x rows,
+    // each starting sliceOffsets[k] bytes after the first; the value range is the caller's.
+    // 2, or 0 (nothing changed) for sizes that do not describe a volume.
+    int SetSamples(const unsigned char* first, int columns, int rows, int bytesPerVoxel, int minValue, int maxValue,
+                   std::vector<long long> sliceOffsets);
+
 private:
+    const unsigned char* m_pSamples = nullptr;
+    int m_bytesPerVoxel = -1;
+    int m_minValue = 0;
+    int m_maxValue = 1;
+    std::vector<long long> m_xTable;
+    std::vector<long long> m_yTable;
+    std::vector<long long> m_zTable;
     bool m_bRequested = false;
     std::vector<int> m_requestViews;
     int m_nStops = 0;

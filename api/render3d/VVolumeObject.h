@@ -1,29 +1,35 @@
-// The renderable object of a data unit's volume (transfer function, material, crop). Its
-// state comes with the volume rendering; until then it resets, saves and loads nothing.
+// The renderable object of a data unit's volume. It owns the volume's set of eleven transfer
+// functions as its only child component, so that ids it does not handle reach the set and the
+// transfer functions find the volume through the root of their tree. Its segmented objects and
+// their stored form come with the segmentation; until then it saves and loads nothing.
 #pragma once
 
 #include "api/framework/CorbantExport.h"
-
-#include <cstdint>
+#include "api/framework/VParameter.h"
 
 class CVDataUnit;
-class CVPresentationStateAgent;
+class CVOTFParamSet;
+class CVVolumeData;
 
-class CORBANT_EXPORT CVVolumeObject {
+class CORBANT_EXPORT CVVolumeObject : public CVParameter {
 public:
-    explicit CVVolumeObject(CVDataUnit* unit) : m_pUnit(unit) {}
-    CVVolumeObject(const CVVolumeObject&) = delete;
-    CVVolumeObject& operator=(const CVVolumeObject&) = delete;
-    virtual ~CVVolumeObject() = default;
+    static constexpr int kTransferFunctionCount = 11;
 
-    virtual int Reset(unsigned int /*id*/) { return 2; }
-    virtual int SetParam(std::uint64_t /*id*/, void* /*value*/, void* /*extra*/) { return 2; }
-    virtual int SaveParam(CVPresentationStateAgent* /*agent*/) { return 2; }
-    virtual int LoadParam(CVPresentationStateAgent* /*agent*/) { return 2; }
-    virtual int SaveParam(void* /*node*/) { return 2; }
-    virtual int LoadParam(void* /*node*/) { return 2; }
+    explicit CVVolumeObject(CVDataUnit* unit);
+    ~CVVolumeObject() override;
+
+    int Reset(int flag) override;
+    int SaveParam(CVPresentationStateAgent* agent) override;
+    int LoadParam(CVPresentationStateAgent* agent) override;
+    int SaveParam(void* node) override;
+    int LoadParam(void* node) override;
+
     CVDataUnit* GetDataUnit() const { return m_pUnit; }
+    // The data unit's volume; null without a data unit.
+    virtual CVVolumeData* GetVolumeData() const;
+    CVOTFParamSet* GetOTFParamSet() const { return m_pOTFSet; }
 
 private:
     CVDataUnit* m_pUnit;
+    CVOTFParamSet* m_pOTFSet; // the child component, owned through the composite
 };

@@ -126,7 +126,6 @@ TEST_F(ModuleTest, InitStartsTheServicesInOrderAndRegistersTheOptionPages)
 {
     Init();
     const Journal expected = {
-        "CVGPUManager::Initialize",
         "host AddPage 1100 Viewer 0 2",
         "host AddPage 6419 Study information 1 0 under first",
         "host AddPage 6368 Monitors 1 1 under first",
@@ -332,7 +331,6 @@ TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
         "CVLayoutManager::CloseExam -1",
         "CVSimpleViewManager::ClosePreviews",
         "CVHPManager::UnInitialize",
-        "CVGPUManager::Uninitialize",
     };
     EXPECT_EQ(TakeStandInCalls(), expected);
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetOpenedStudyCount(), 0);

@@ -1,0 +1,324 @@
+#include "api/render3d/V3DPerspectiveRenderer.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VOTFParam.h"
+#include "api/framework/VOTFParamSet.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/host/IVRelationManager.h"
+#include "api/host/IXLogManager.h"
+#include "api/render2d/VDib.h"
+#include "api/render2d/VView.h"
+#include "api/render3d/VGPUManager.h"
+#include "api/render3d/VVolumeData.h"
+#include "api/render3d/VVolumeObject.h"
+#include "api/render3d/VolumeVoxels.h"
+#include "api/study/VDataUnit.h"
+#include "imaging/Mirror.h"
+#include "imaging/Resize.h"
+
+#include <xmmintrin.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+IVRelationManager* CasterRelations()
+{
+    return GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+}
+
+} // namespace
+
+CV3DPerspectiveRenderer::CV3DPerspectiveRenderer(unsigned int fuIndex, int threads)
+    : CVMultiThreadedRenderer(fuIndex, threads)
+{
+    // Denormals in long runs of tiny opacities would slow the inner loop.
+    _mm_setcsr(_mm_getcsr() | 0x8000);
+}
+
+CV3DPerspectiveRenderer::~CV3DPerspectiveRenderer()
+{
+    Stop();
+}
+
+CVDataUnit* CV3DPerspectiveRenderer::RelatedDataUnit()
+{
+    IVRelationManager* relations = CasterRelations();
+    return relations != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetRelatedDataUnit(this, 0)) : nullptr;
+}
+
+IVParameter* CV3DPerspectiveRenderer::RelatedParameter()
+{
+    IVRelationManager* relations = CasterRelations();
+    return relations != nullptr ? relations->GetRelatedParameter(this, 0) : nullptr;
+}
+
+CSize CV3DPerspectiveRenderer::GetViewSize()
+{
+    IVRelationManager* relations = CasterRelations();
+    CVView* view = relations != nullptr ? relations->GetRelatedView(this, 0) : nullptr;
+    if (view == nullptr)
+        return CSize(0, 0);
+    const CRect rect = view->GetPosition();
+    return CSize(rect.right - rect.left, rect.bottom - rect.top);
+}
+
+int CV3DPerspectiveRenderer::InitVolume()
+{
+    CVDataUnit* unit = RelatedDataUnit();
+    CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
+    if (volume == nullptr || volume->IsVolumeLoaded() == 0)
+        return 0;
+    if (volume->GetRawSamples() == nullptr && CVVolumeVoxels::AttachSamples(volume) == 0)
+        return 0;
+    if (volume->GetBytePerVoxel() != 2)
+        return 0;
+    m_samples.base = volume->GetRawSamples();
+    m_samples.x = volume->GetXIndexTable64();
+    m_samples.y = volume->GetYIndexTable64();
+    m_samples.z = volume->GetZIndexTable64();
+    int planes = 0;
+    volume->GetVolumeDimension(m_samples.nx, m_samples.ny, planes);
+    m_samples.nz = volume->GetSliceNum();
+    m_samples.minValue = volume->GetMinValue();
+    m_samples.maxValue = volume->GetMaxValue();
+    MakeBlocks();
+    const CVMatrix4D toGcs = volume->GetCoordinateConverter()->GetMatrixRVStoGCS();
+    CVVect4D a = toGcs * CVVect4D(0.0001, 0.0001, 0.0001, 1.0);
+    CVVect4D b = toGcs * CVVect4D(m_samples.nx - 1 - 0.0001, m_samples.ny - 1 - 0.0001, m_samples.nz - 1 - 0.0001, 1.0);
+    if (a.x > b.x)
+        std::swap(a.x, b.x);
+    if (a.y > b.y)
+        std::swap(a.y, b.y);
+    if (a.z > b.z)
+        std::swap(a.z, b.z);
+    m_boxMin = a;
+    m_boxMax = b;
+    if (m_fuName == L"Colon")
+        m_specular = 0.15f;
+    auto* gpu = dynamic_cast<CVGPUManager*>(GetViewerObject<IVGPUManager>(corbant::kViewerGPUManager));
+    if (gpu == nullptr || gpu->IsGPUAvailable() == 0 || PrepareGPUState() == 0 || SetGPUShaderParameters() == 0)
+        m_gpuMode = 0;
+    m_initialised = 1;
+    return 2;
+}
+
+void CV3DPerspectiveRenderer::InsertQueueToRender(IVParameter* snapshot, int index, int final, int async)
+{
+    if (m_initialised == 0) {
+        delete snapshot;
+        return;
+    }
+    _THREAD_QUEUE entry;
+    entry.index = index;
+    entry.level = final == 0 || m_gpuMode != 0 ? 1 : 2;
+    entry.cancelable = 0;
+    entry.keep = final != 0 ? 1 : 0;
+    entry.ordered = 1;
+    entry.async = async;
+    entry.noRefine = 0;
+    entry.object = snapshot;
+    InsertQueue(entry);
+}
+
+int CV3DPerspectiveRenderer::ValidateParameters() const
+{
+    const int dims[3] = {m_samples.nx, m_samples.ny, m_samples.nz};
+    for (int d : dims)
+        if (d < 1 || d > 10000)
+            return 0;
+    return 1;
+}
+
+int CV3DPerspectiveRenderer::AllocOutputDib(CSize size)
+{
+    if (m_outputImage != nullptr && m_outputImage->GetDimensions() == size && m_outputImage->GetBitCount() == 32)
+        return 1;
+    m_outputImage.reset();
+    auto dib = std::make_unique<CVDib>(size, 32);
+    if (dib->GetBMPImage() == nullptr)
+        return 0;
+    m_outputImage = std::move(dib);
+    m_outputWidth = size.cx;
+    m_outputHeight = size.cy;
+    return 1;
+}
+
+int CV3DPerspectiveRenderer::SendToParameter(unsigned int id, void* value, void* extra)
+{
+    IVParameter* param = RelatedParameter();
+    if (param == nullptr)
+        return 0;
+    return param->SetParam(CVParamIDGen::GenID(m_fuName, 0, id, m_current.index), value, extra);
+}
+
+bool CV3DPerspectiveRenderer::FetchColorTable(CVDataUnit* unit, float* table, int count)
+{
+    CVVolumeObject* object = unit->GetVolumeObject();
+    CVOTFParamSet* set = object != nullptr ? object->GetOTFParamSet() : nullptr;
+    auto* otf = set != nullptr ? dynamic_cast<CVOTFParam*>(set->GetChildParam(m_otfIndex)) : nullptr;
+    if (otf == nullptr || otf->GetTableLength() != count)
+        return false;
+    return otf->GetParam(CVParamIDGen::GenID(m_fuName, 0, 10201, m_otfIndex), table, nullptr) == 2;
+}
+
+bool CV3DPerspectiveRenderer::PrepareTables(CVDataUnit* unit)
+{
+    const int count = m_samples.maxValue - m_samples.minValue + 1;
+    if (count < 1 || count > 65536)
+        return false;
+    std::vector<float> table(4 * static_cast<size_t>(count), 0.0f);
+    if (!FetchColorTable(unit, table.data(), count))
+        return false;
+    m_runningSum.assign(static_cast<size_t>(count) + 1, Colour{0, 0, 0, 0});
+    Colour sum{0, 0, 0, 0};
+    for (int i = 0; i < count; ++i) {
+        const float* e = &table[4 * static_cast<size_t>(i)];
+        sum.a += e[0] * m_preIntegrationFactor;
+        sum.b += e[1] * m_preIntegrationFactor;
+        sum.g += e[2] * m_preIntegrationFactor;
+        sum.r += e[3] * m_preIntegrationFactor;
+        m_runningSum[static_cast<size_t>(i) + 1] = sum;
+    }
+    return true;
+}
+
+double CV3DPerspectiveRenderer::NextScale(int level, int keep) const
+{
+    double limit = GetTimeLimit(level);
+    double lower = level == 1 ? 0.15 : 0.5;
+    double upper = level == 1 ? 0.7 : 1.0;
+    if (keep != 0) {
+        limit *= 0.5;
+        if (level == 2)
+            upper = 0.4;
+    }
+    double scale = m_lastDuration > 0.0 ? std::sqrt(m_lastScale * m_lastScale * limit / m_lastDuration) : upper;
+    if (!(scale > lower))
+        scale = lower;
+    if (!(scale < upper))
+        scale = upper;
+    return scale;
+}
+
+int CV3DPerspectiveRenderer::PrepareRendering()
+{
+    CVDataUnit* unit = RelatedDataUnit();
+    CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
+    IVParameter* snapshot = m_current.object;
+    const int level = m_current.level;
+    if (volume == nullptr || snapshot == nullptr || (level != 1 && level != 2) || volume->IsVolumeLoaded() == 0 ||
+        m_samples.base == nullptr || ValidateParameters() == 0)
+        return 0;
+    const CSize view = GetViewSize();
+    if (view.cx <= 0 || view.cy <= 0 || AllocOutputDib(view) == 0)
+        return 0;
+    const int index = m_current.index;
+    int enabled = 0;
+    snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, 34020, index), &enabled, nullptr);
+    if (enabled == 0) {
+        std::memset(m_outputImage->GetBMPImage(), 0, static_cast<size_t>(m_outputImage->GetImageBitSize()));
+        SendToParameter(10410, m_outputImage.get(), nullptr);
+        return 0;
+    }
+    CVMatrix4D viewing;
+    snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, 10051, index), &viewing, nullptr);
+    if (std::isnan(viewing.GetDet())) {
+        if (auto* log = GetGlobalObject<IXLogManager>(corbant::kGlobalLogManager))
+            log->WriteLog(2, 2, L"Velorna_API", L"CV3DPerspectiveRenderer", m_fuName + L" : Invalid viewing matrix");
+        return 0;
+    }
+    const CVCoordinateConverter* converter = volume->GetCoordinateConverter();
+    m_viewTransform = viewing * converter->GetMatrixRVStoNVS();
+    m_viewToGcs = (viewing * converter->GetMatrixGCStoNVS()).Inverse();
+    m_gcsToRvs = converter->GetMatrixGCStoRVS();
+    m_nvsToGcs = converter->GetMatrixNVStoGCS();
+    double camera[3] = {0, 0, 0};
+    snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, 34000, index), camera, nullptr);
+    {
+        const std::lock_guard<std::mutex> lock(m_lockA);
+        m_cameraGcs = CVVect4D(camera[0], camera[1], camera[2], 1.0);
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_lockB);
+        m_cameraRvs = m_gcsToRvs * CVVect4D(camera[0], camera[1], camera[2], 1.0);
+    }
+    if (!PrepareTables(unit))
+        return 0;
+    m_scale = NextScale(level, m_current.keep);
+    m_bufferWidth = static_cast<int>(std::ceil(view.cx * m_scale));
+    m_bufferHeight = static_cast<int>(std::ceil(view.cy * m_scale));
+    m_buffer.assign(static_cast<size_t>(m_bufferWidth) * m_bufferHeight, 0u);
+    m_depth.assign(m_buffer.size(), 0.0f);
+    m_depthSize[0] = m_bufferWidth;
+    m_depthSize[1] = m_bufferHeight;
+    CalcRayEquation();
+    return 1;
+}
+
+void CV3DPerspectiveRenderer::CalcRayEquation()
+{
+    IVParameter* param = RelatedParameter();
+    if (param == nullptr)
+        return;
+    const std::uint64_t id = CVParamIDGen::GenID(L"", 0, 10073, m_current.index);
+    CVVect4D image[3] = {CVVect4D(0, 0, 0), CVVect4D(1.0 / m_scale, 0, 0), CVVect4D(0, 1.0 / m_scale, 0)};
+    CVVect4D point[3];
+    for (int i = 0; i < 3; ++i) {
+        param->GetParam(id, &image[i], &point[i]);
+        point[i] = m_nvsToGcs * point[i];
+    }
+    m_columnStep = point[1] - point[0];
+    m_rowStep = point[2] - point[0];
+    m_origin = point[0];
+}
+
+CVVect4D CV3DPerspectiveRenderer::GetRayEquation(int column, int row) const
+{
+    const CVVect4D p = m_origin + m_columnStep * column + m_rowStep * row;
+    CVVect4D d(p.x - m_cameraGcs.x, p.y - m_cameraGcs.y, p.z - m_cameraGcs.z, 0.0);
+    const double length = d.Magnitude();
+    if (length > 0.0)
+        d = CVVect4D(d.x / length, d.y / length, d.z / length, 0.0);
+    return d;
+}
+
+int CV3DPerspectiveRenderer::GetEntryExitPoints(CVVect4D direction, float* entry, float* exit) const
+{
+    double tNear = 0.01;
+    double tFar = 10000.0;
+    const double camera[3] = {m_cameraGcs.x, m_cameraGcs.y, m_cameraGcs.z};
+    const double lo[3] = {m_boxMin.x, m_boxMin.y, m_boxMin.z};
+    const double hi[3] = {m_boxMax.x, m_boxMax.y, m_boxMax.z};
+    const double d[3] = {direction.x, direction.y, direction.z};
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(d[k]) <= 0.0001) {
+            if (!(lo[k] < camera[k] && camera[k] < hi[k]))
+                return 0;
+            continue;
+        }
+        double t1 = (lo[k] - camera[k]) / d[k];
+        double t2 = (hi[k] - camera[k] - 0.1) / d[k];
+        if (t1 > t2)
+            std::swap(t1, t2);
+        tNear = std::max(tNear, t1);
+        tFar = std::min(tFar, t2);
+    }
+    tNear += 0.001;
+    tFar -= 0.001;
+    if (!(tNear < tFar))
+        return 0;
+    *entry = static_cast<float>(tNear);
+    *exit = static_cast<float>(tFar);
+    return 1;
+}
+
+CVVect4D CV3DPerspectiveRenderer::GetVolumeBoundary(CVVect4D origin, CVVect4D direction) const
+{
+    auto lane = [](double o, double d) { return d == 0.0 ? 0.0 : -o / d; };
+    return CVVect4D(lane(origin.x, direction.x), lane(origin.y, direction.y), lane(origin.z, direction.z), 0.0);
+}

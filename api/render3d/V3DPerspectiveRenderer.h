@@ -1,0 +1,150 @@
+// Volume rendering through a perspective camera on the processor: one ray per pixel of a
+// private buffer whose scale follows a time budget, front-to-back compositing of pre-integrated
+// colours with a two-sided headlight, empty blocks skipped by their value range; the buffer is
+// mirrored and stretched into the output picture, and the first-hit depth of every pixel goes
+// to the related parameter. Abstract: a subclass answers the observer's Update, calls InitVolume
+// and InsertQueueToRender, and may take the graphics-card operations.
+#pragma once
+
+#include "api/framework/VMatrix4D.h"
+#include "api/render2d/VMultiThreadedRenderer.h"
+#include "api/render3d/VGPURenderer.h"
+#include "api/render3d/VolumeSampler.h"
+#include "base/CString.h"
+#include "ui/Size.h"
+
+#include <array>
+#include <mutex>
+#include <vector>
+
+class CVDataUnit;
+class CVVolumeData;
+
+namespace gpu {
+class GpuVolumeTexture;
+}
+
+class CORBANT_EXPORT CV3DPerspectiveRenderer : public CVMultiThreadedRenderer, public CVGPURenderer {
+public:
+    CV3DPerspectiveRenderer(unsigned int fuIndex, int threads);
+    ~CV3DPerspectiveRenderer() override;
+
+    // 2 when the related volume and its samples are at hand, else 0.
+    virtual int InitVolume();
+    // Takes the camera snapshot (owned from now on); final renders once at the refinement level.
+    void InsertQueueToRender(IVParameter* snapshot, int index, int final, int async);
+    int ValidateParameters() const;
+    int AllocOutputDib(CSize size);
+
+    virtual int PrepareRendering();
+    int RenderOneSegment(int segment, int count) override;
+    virtual int ArrangeRendering();
+    virtual int CleanUPRendering() { return 0; }
+
+    virtual int RenderGPUImage(unsigned char* bits, int width, int height) = 0;
+    virtual int RenderGPUColonImage(unsigned char* bits, int width, int height) = 0;
+    virtual int PrepareGPUState() { return 1; }
+    virtual int SetGPUShaderParameters() { return 2; }
+    virtual int CheckUnseen(gpu::GpuVolumeTexture* texture, int flag) { return 1; }
+
+    void SetFUName(const CString& name) { m_fuName = name; }
+    void SetOTFParamIndex(int index) { m_otfIndex = index; }
+
+    // Ray set-up, public for the tools and tests that check it.
+    void CalcRayEquation();
+    CVVect4D GetRayEquation(int column, int row) const;
+    int GetEntryExitPoints(CVVect4D direction, float* entry, float* exit) const;
+    CVVect4D GetVolumeBoundary(CVVect4D origin, CVVect4D direction) const;
+    CVVect4D GCS2RVS(CVVect4D v) const { return m_gcsToRvs * v; }
+    int TraceRay(float entry, float exit, CVVect4D direction, float* depth) const;
+
+    // The pass state a subclass and tests read.
+    double GetCurrentScale() const { return m_scale; }
+    CSize GetRenderBufferSize() const { return CSize(m_bufferWidth, m_bufferHeight); }
+    const std::vector<unsigned int>& GetRenderBuffer() const { return m_buffer; }
+    const std::vector<float>& GetDepthMap() const { return m_depth; }
+    void GetLastInteractivePass(double& seconds, double& scale) const
+    {
+        seconds = m_lastDuration;
+        scale = m_lastScale;
+    }
+    void SetLastInteractivePass(double seconds, double scale)
+    {
+        m_lastDuration = seconds;
+        m_lastScale = scale;
+    }
+    // The budget of a pass level: 0.1 s interactive, 1.0 s refinement.
+    static double GetTimeLimit(int level) { return level == 1 ? 0.1 : 1.0; }
+
+protected:
+    int Render() override;
+    // The colour table of the pass: count entries of (opacity, blue, green, red) for the values
+    // from the volume's minimum on, from the data unit's transfer function; false without one.
+    virtual bool FetchColorTable(CVDataUnit* unit, float* table, int count);
+    // The size of the view the renderer draws into; (0, 0) without one.
+    virtual CSize GetViewSize();
+    CVDataUnit* RelatedDataUnit();
+    IVParameter* RelatedParameter();
+    const _THREAD_QUEUE& CurrentEntry() const { return m_current; }
+
+private:
+    struct Samples : VOLUME_SAMPLES {
+        int minValue = 0;
+        int maxValue = 0;
+    };
+    struct Colour {
+        float a, b, g, r;
+    };
+    bool PrepareTables(CVDataUnit* unit);
+    void MakeBlocks();
+    short Voxel(int x, int y, int z) const;
+    int GetTLSample(const double p[3]) const;
+    void GetGradient(const double p[3], int g[3]) const;
+    int Sampling(const double p[3], const double step[3], Colour& colour) const;
+    Colour Shading(const double p[3], Colour colour, const double view[3]) const;
+    int IsEmptyBlock(const double p[3]) const;
+    float EmptyBlockSkipping(const double boundary[3], const double inverseQuarter[3], const double quarter[3],
+                             const int forward[3], float t) const;
+    static unsigned int GetDIBColorFrom(const Colour& colour);
+    Colour GetColorEngel1D(int a, int b) const;
+    double NextScale(int level, int keep) const;
+    int SendToParameter(unsigned int id, void* value, void* extra);
+
+    CString m_fuName;
+    int m_otfIndex = 0;
+    float m_preIntegrationFactor = 1.0f;
+    float m_specular = 0.5f;
+    int m_gpuMode = 0;
+    int m_colonGPU = 0;
+    int m_colonSelector = 0;
+    int m_initialised = 0;
+    Samples m_samples;
+    CVVect4D m_boxMin;
+    CVVect4D m_boxMax;
+    CVMatrix4D m_viewToGcs;
+    CVMatrix4D m_gcsToRvs;
+    CVMatrix4D m_nvsToGcs;
+    CVMatrix4D m_viewTransform;
+    CVVect4D m_columnStep;
+    CVVect4D m_rowStep;
+    CVVect4D m_origin;
+    CVVect4D m_cameraGcs;
+    CVVect4D m_cameraRvs;
+    mutable std::mutex m_lockA;
+    mutable std::mutex m_lockB;
+    std::vector<unsigned int> m_buffer;
+    int m_bufferWidth = 0;
+    int m_bufferHeight = 0;
+    std::vector<float> m_depth;
+    int m_depthSize[2] = {0, 0};
+    // Running sums of the colour table over the value range, one entry before the minimum.
+    std::vector<Colour> m_runningSum;
+    // Block value ranges (4 voxels a side, each folding the 5 voxels it touches).
+    std::vector<std::array<short, 2>> m_blocks;
+    std::vector<int> m_blockX;
+    std::vector<int> m_blockY;
+    std::vector<int> m_blockZ;
+    double m_scale = 0.15;
+    double m_lastDuration = 0.2;
+    double m_lastScale = 0.15;
+};

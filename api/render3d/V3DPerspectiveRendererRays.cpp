@@ -1,0 +1,315 @@
+// The inner work of the perspective caster: trilinear samples in 15-bit fixed point, gradients,
+// the headlight, pre-integrated colours, empty-block skipping, one ray, the segments of a pass
+// and the delivery of its picture and depth map.
+#include "api/render3d/V3DPerspectiveRenderer.h"
+
+#include "api/render2d/VDib.h"
+#include "api/render3d/VolumeSampler.h"
+#include "api/render3d/VolumeVoxels.h"
+#include "imaging/Mirror.h"
+#include "imaging/Resize.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int kFixedOne = 32767;
+
+// The same weights without the 16-bit saturation, for gradients that may reach twice the range.
+long long WideLerp(long long a, long long b, int f)
+{
+    return (a * (kFixedOne - f) + b * f) >> 15;
+}
+
+int FixedWeight(double coordinate, int whole)
+{
+    return static_cast<int>(std::lround((coordinate - whole) * kFixedOne));
+}
+
+} // namespace
+
+short CV3DPerspectiveRenderer::Voxel(int x, int y, int z) const
+{
+    const Samples& s = m_samples;
+    return *reinterpret_cast<const short*>(s.base + s.x[x] + s.y[y] + s.z[z]);
+}
+
+void CV3DPerspectiveRenderer::MakeBlocks()
+{
+    const Samples& s = m_samples;
+    const int bx = (s.nx + 3) / 4;
+    const int by = (s.ny + 3) / 4;
+    const int bz = (s.nz + 3) / 4;
+    m_blocks.assign(static_cast<size_t>(bx) * by * bz, {32767, -32768});
+    m_blockX.resize(static_cast<size_t>(s.nx));
+    m_blockY.resize(static_cast<size_t>(s.ny));
+    m_blockZ.resize(static_cast<size_t>(s.nz));
+    for (int x = 0; x < s.nx; ++x)
+        m_blockX[static_cast<size_t>(x)] = x / 4;
+    for (int y = 0; y < s.ny; ++y)
+        m_blockY[static_cast<size_t>(y)] = (y / 4) * bx;
+    for (int z = 0; z < s.nz; ++z)
+        m_blockZ[static_cast<size_t>(z)] = (z / 4) * bx * by;
+    // A block of 4 voxels a side folds the 5 it touches, so that a sample between two blocks
+    // finds its values in either.
+    for (int z = 0; z < s.nz; ++z)
+        for (int y = 0; y < s.ny; ++y)
+            for (int x = 0; x < s.nx; ++x) {
+                const short v = Voxel(x, y, z);
+                for (int cz = std::max(0, (z - 1) / 4); cz <= z / 4; ++cz)
+                    for (int cy = std::max(0, (y - 1) / 4); cy <= y / 4; ++cy)
+                        for (int cx = std::max(0, (x - 1) / 4); cx <= x / 4; ++cx) {
+                            if (cx >= bx || cy >= by || cz >= bz || x > 4 * cx + 4 || y > 4 * cy + 4 || z > 4 * cz + 4)
+                                continue;
+                            auto& range = m_blocks[static_cast<size_t>(cx + cy * bx + cz * bx * by)];
+                            range[0] = std::min(range[0], v);
+                            range[1] = std::max(range[1], v);
+                        }
+            }
+}
+
+int CV3DPerspectiveRenderer::GetTLSample(const double p[3]) const
+{
+    return FixedPointTrilinearSample(m_samples, p);
+}
+
+void CV3DPerspectiveRenderer::GetGradient(const double p[3], int g[3]) const
+{
+    const Samples& s = m_samples;
+    const int i[3] = {static_cast<int>(p[0]), static_cast<int>(p[1]), static_cast<int>(p[2])};
+    const int f[3] = {FixedWeight(p[0], i[0]), FixedWeight(p[1], i[1]), FixedWeight(p[2], i[2])};
+    const int n[3] = {s.nx, s.ny, s.nz};
+    auto clampAxis = [&n](int v, int axis) { return std::clamp(v, 0, n[axis] - 1); };
+    for (int axis = 0; axis < 3; ++axis) {
+        long long corner[8];
+        for (int c = 0; c < 8; ++c) {
+            int at[3] = {i[0] + (c & 1), i[1] + ((c >> 1) & 1), i[2] + (c >> 2)};
+            int back[3] = {at[0], at[1], at[2]};
+            int ahead[3] = {at[0], at[1], at[2]};
+            back[axis] -= 1;
+            ahead[axis] += 1;
+            for (int k = 0; k < 3; ++k) {
+                back[k] = clampAxis(back[k], k);
+                ahead[k] = clampAxis(ahead[k], k);
+            }
+            corner[c] = static_cast<long long>(Voxel(back[0], back[1], back[2])) - Voxel(ahead[0], ahead[1], ahead[2]);
+        }
+        const long long y0 = WideLerp(WideLerp(corner[0], corner[1], f[0]), WideLerp(corner[2], corner[3], f[0]), f[1]);
+        const long long y1 = WideLerp(WideLerp(corner[4], corner[5], f[0]), WideLerp(corner[6], corner[7], f[0]), f[1]);
+        g[axis] = static_cast<int>(WideLerp(y0, y1, f[2]));
+    }
+}
+
+CV3DPerspectiveRenderer::Colour CV3DPerspectiveRenderer::GetColorEngel1D(int a, int b) const
+{
+    const int lo = std::clamp(std::min(a, b), m_samples.minValue, m_samples.maxValue) - m_samples.minValue;
+    const int hi = std::clamp(std::max(a, b), m_samples.minValue, m_samples.maxValue) - m_samples.minValue;
+    const float inverse = 1.0f / static_cast<float>(hi - lo + 1);
+    const Colour& top = m_runningSum[static_cast<size_t>(hi) + 1];
+    const Colour& bottom = m_runningSum[static_cast<size_t>(lo)];
+    Colour d{(top.a - bottom.a) * inverse, (top.b - bottom.b) * inverse, (top.g - bottom.g) * inverse,
+             (top.r - bottom.r) * inverse};
+    d.a = 1.0f - std::exp(-d.a);
+    return d;
+}
+
+int CV3DPerspectiveRenderer::Sampling(const double p[3], const double step[3], Colour& colour) const
+{
+    colour = Colour{0, 0, 0, 0};
+    const double next[3] = {p[0] + step[0], p[1] + step[1], p[2] + step[2]};
+    const int s0 = GetTLSample(p);
+    const int s1 = GetTLSample(next);
+    if (s0 == CVVolumeVoxels::kOutside || s1 == CVVolumeVoxels::kOutside)
+        return 0;
+    const Colour c = GetColorEngel1D(s0, s1);
+    if (c.a == 0.0f)
+        return 0;
+    colour = c;
+    return 1;
+}
+
+CV3DPerspectiveRenderer::Colour CV3DPerspectiveRenderer::Shading(const double p[3], Colour colour,
+                                                                 const double view[3]) const
+{
+    int g[3];
+    GetGradient(p, g);
+    const double length = std::sqrt(static_cast<double>(g[0]) * g[0] + static_cast<double>(g[1]) * g[1] +
+                                    static_cast<double>(g[2]) * g[2]);
+    // A flat neighbourhood has no surface to light: it gets the ambient part alone.
+    const float a = length > 0.0 ? static_cast<float>(std::fabs((g[0] * view[0] + g[1] * view[1] + g[2] * view[2]) / length))
+                                 : 0.0f;
+    const float diffuse = 0.2f + 0.65f * a;
+    float specular = a;
+    for (int i = 0; i < 7; ++i)
+        specular *= specular;
+    specular *= m_specular;
+    auto lane = [&](float c) { return std::min(c * diffuse + specular * colour.a, colour.a); };
+    return Colour{colour.a, lane(colour.b), lane(colour.g), lane(colour.r)};
+}
+
+int CV3DPerspectiveRenderer::IsEmptyBlock(const double p[3]) const
+{
+    const Samples& s = m_samples;
+    if (!(p[0] >= 0.0 && p[1] >= 0.0 && p[2] >= 0.0))
+        return 4;
+    const int ix = static_cast<int>(p[0]);
+    const int iy = static_cast<int>(p[1]);
+    const int iz = static_cast<int>(p[2]);
+    if (ix >= s.nx || iy >= s.ny || iz >= s.nz)
+        return 4;
+    const auto& range = m_blocks[static_cast<size_t>(m_blockX[static_cast<size_t>(ix)] + m_blockY[static_cast<size_t>(iy)] +
+                                                     m_blockZ[static_cast<size_t>(iz)])];
+    const int lo = std::clamp<int>(range[0], s.minValue, s.maxValue) - s.minValue;
+    const int hi = std::clamp<int>(range[1], s.minValue, s.maxValue) - s.minValue;
+    return m_runningSum[static_cast<size_t>(lo)].a == m_runningSum[static_cast<size_t>(hi) + 1].a ? 4 : 0;
+}
+
+float CV3DPerspectiveRenderer::EmptyBlockSkipping(const double boundary[3], const double inverseQuarter[3],
+                                                  const double quarter[3], const int forward[3], float t) const
+{
+    double smallest = 1e30;
+    for (int k = 0; k < 3; ++k) {
+        const double value = (t - boundary[k]) * quarter[k];
+        const double face = std::trunc(value) + forward[k];
+        smallest = std::min(smallest, (face - value) * inverseQuarter[k]);
+    }
+    return static_cast<float>(smallest + 0.1);
+}
+
+unsigned int CV3DPerspectiveRenderer::GetDIBColorFrom(const Colour& colour)
+{
+    auto byte = [](float lane) { return static_cast<unsigned int>(std::min(lane, 1.0f) * 255.0f); };
+    return byte(colour.r) * 65536u + byte(colour.g) * 256u + byte(colour.b);
+}
+
+int CV3DPerspectiveRenderer::TraceRay(float entry, float exit, CVVect4D direction, float* depth) const
+{
+    *depth = 0.0f;
+    Colour sum{0, 0, 0, 0};
+    CVVect4D eye;
+    {
+        const std::lock_guard<std::mutex> lock(m_lockB);
+        eye = m_cameraRvs;
+    }
+    const CVVect4D d = m_gcsToRvs * CVVect4D(direction.x, direction.y, direction.z, 0.0);
+    const double step[3] = {d.x, d.y, d.z};
+    const double length = std::sqrt(step[0] * step[0] + step[1] * step[1] + step[2] * step[2]);
+    const double view[3] = {step[0] / length, step[1] / length, step[2] / length};
+    double p[3] = {eye.x + entry * step[0], eye.y + entry * step[1], eye.z + entry * step[2]};
+    const CVVect4D b = GetVolumeBoundary(eye, d);
+    const double boundary[3] = {b.x, b.y, b.z};
+    double quarter[3];
+    double inverseQuarter[3];
+    int forward[3];
+    for (int k = 0; k < 3; ++k) {
+        quarter[k] = step[k] / 4.0 == 0.0 ? 0.0001 : step[k] / 4.0;
+        inverseQuarter[k] = 1.0 / quarter[k];
+        forward[k] = step[k] > 0.0 ? 1 : 0;
+    }
+    bool hit = false;
+    float t = entry;
+    const float end = exit - 1.0f;
+    while (t < end) {
+        if (IsEmptyBlock(p) != 0) {
+            const float k = EmptyBlockSkipping(boundary, inverseQuarter, quarter, forward, t);
+            for (int a = 0; a < 3; ++a)
+                p[a] += k * step[a];
+            t += k;
+            continue;
+        }
+        Colour colour;
+        if (Sampling(p, step, colour) == 1) {
+            colour = Shading(p, colour, view);
+            const float left = 1.0f - sum.a;
+            sum = Colour{sum.a + left * colour.a, sum.b + left * colour.b, sum.g + left * colour.g, sum.r + left * colour.r};
+            if (!hit) {
+                hit = true;
+                *depth = t;
+            }
+            if (sum.a > 0.99f)
+                break;
+        }
+        for (int a = 0; a < 3; ++a)
+            p[a] += step[a];
+        t += 1.0f;
+    }
+    return static_cast<int>(GetDIBColorFrom(sum));
+}
+
+int CV3DPerspectiveRenderer::RenderOneSegment(int segment, int count)
+{
+    if (m_gpuMode != 0 && m_current.level == 1) {
+        if (segment != 0)
+            return 1;
+        const bool colon = m_colonGPU != 0 && m_fuName == L"Colon" && m_colonSelector == 0;
+        unsigned char* bits = m_outputImage->GetBMPImage();
+        if (colon)
+            RenderGPUColonImage(bits, m_outputWidth, m_outputHeight);
+        else
+            RenderGPUImage(bits, m_outputWidth, m_outputHeight);
+        return 1;
+    }
+    if (m_gpuMode != 0 && m_current.level == 2 && m_colonGPU != 0)
+        return 0;
+    int first = 0;
+    int last = 0;
+    CalcRenderingScope(segment, m_bufferHeight, count, first, last, false);
+    for (int row = first; row < last; ++row) {
+        if (IsCanceled() != 0)
+            return 0;
+        for (int x = 0; x < m_bufferWidth; ++x) {
+            const CVVect4D direction = GetRayEquation(x, row);
+            float entry = 0.0f;
+            float exit = 0.0f;
+            float depth = 0.0f;
+            unsigned int pixel = 0;
+            if (GetEntryExitPoints(direction, &entry, &exit) != 0)
+                pixel = static_cast<unsigned int>(TraceRay(entry, exit, direction, &depth));
+            const size_t at = static_cast<size_t>(row) * m_bufferWidth + x;
+            m_buffer[at] = pixel;
+            m_depth[at] = depth;
+        }
+    }
+    return 1;
+}
+
+int CV3DPerspectiveRenderer::ArrangeRendering()
+{
+    const bool gpuPass = m_gpuMode != 0 && m_current.level == 1;
+    if (!gpuPass) {
+        auto* bytes = reinterpret_cast<std::uint8_t*>(m_buffer.data());
+        const size_t row = static_cast<size_t>(m_bufferWidth) * 4;
+        imaging::MirrorRows(bytes, m_bufferHeight, row, row);
+        imaging::ResizeLinear8u(bytes, m_bufferWidth, m_bufferHeight, static_cast<int>(row), m_outputImage->GetBMPImage(),
+                                m_outputWidth, m_outputHeight, m_outputWidth * 4, 4);
+        // The map stays in the rows of the view (top first), as the camera's pixels count.
+        imaging::MirrorRows(bytes, m_bufferHeight, row, row);
+        if (!m_depth.empty())
+            SendToParameter(10074, m_depth.data(), m_depthSize);
+    }
+    int finished = m_current.level - 1;
+    SendToParameter(10410, m_outputImage.get(), &finished);
+    return 1;
+}
+
+int CV3DPerspectiveRenderer::Render()
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (PrepareRendering() != 1) {
+        CleanUPRendering();
+        return 0;
+    }
+    if (CVMultiThreadedRenderer::Render() == 0) {
+        CleanUPRendering();
+        return 0;
+    }
+    ArrangeRendering();
+    if (m_current.level == 1) {
+        m_lastDuration = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        m_lastScale = m_scale;
+    }
+    return 1;
+}

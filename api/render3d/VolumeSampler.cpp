@@ -1,0 +1,44 @@
+#include "api/render3d/VolumeSampler.h"
+
+#include "api/render3d/VolumeVoxels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kSamplerOne = 32767;
+
+int SamplerLerp(int a, int b, int f)
+{
+    return std::clamp((a * (kSamplerOne - f) + b * f) >> 15, -32768, 32767);
+}
+
+short SamplerVoxel(const VOLUME_SAMPLES& s, int x, int y, int z)
+{
+    return *reinterpret_cast<const short*>(s.base + s.x[x] + s.y[y] + s.z[z]);
+}
+
+} // namespace
+
+int FixedPointTrilinearSample(const VOLUME_SAMPLES& s, const double p[3])
+{
+    if (!(p[0] >= 0.0 && p[1] >= 0.0 && p[2] >= 0.0))
+        return CVVolumeVoxels::kOutside;
+    const int ix = static_cast<int>(p[0]);
+    const int iy = static_cast<int>(p[1]);
+    const int iz = static_cast<int>(p[2]);
+    if (ix + 1 >= s.nx || iy + 1 >= s.ny || iz + 1 >= s.nz)
+        return CVVolumeVoxels::kOutside;
+    // Weights of 32767 parts, rounded, as the 16-bit multiplies take them.
+    const int fx = static_cast<int>(std::lround((p[0] - ix) * kSamplerOne));
+    const int fy = static_cast<int>(std::lround((p[1] - iy) * kSamplerOne));
+    const int fz = static_cast<int>(std::lround((p[2] - iz) * kSamplerOne));
+    int alongX[4];
+    for (int c = 0; c < 4; ++c) {
+        const int y = iy + (c & 1);
+        const int z = iz + (c >> 1);
+        alongX[c] = SamplerLerp(SamplerVoxel(s, ix, y, z), SamplerVoxel(s, ix + 1, y, z), fx);
+    }
+    return SamplerLerp(SamplerLerp(alongX[0], alongX[1], fy), SamplerLerp(alongX[2], alongX[3], fy), fz);
+}

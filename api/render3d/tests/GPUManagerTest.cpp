@@ -1,0 +1,237 @@
+// The graphics-card manager on Mesa's llvmpipe under Xvfb: without a vendor list the adapter is
+// not accepted; with a list holding glxinfo's ids (in the "0x%08x" form, exactly) it is, and a
+// 512 x 512 x 300 volume fills one slot of 256-cubed textures whose read-back equals numpy's
+// reduction of the kept slices, object textures holding 255; the screen saver setting is left
+// alone; a missing GL library gives the processor path; copies of a set keep their own
+// references.
+#include "gpu/tests/UnderXvfb.h"
+
+#include "api/framework/ObjectIds.h"
+#include "api/framework/tests/TestLookups.h"
+#include "api/host/IXLogManager.h"
+#include "api/host/tests/SystemInfoFake.h"
+#include "api/instance/LVolume.h"
+#include "api/render3d/VGPUManager.h"
+#include "api/render3d/VGPURenderer.h"
+#include "api/render3d/VHalfVolume.h"
+#include "api/render3d/VVolumeData.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataUnit.h"
+#include "api/study/tests/SliceStudy.h"
+#include "Ostrel/LData.h"
+#include "base/CodePage.h"
+#include "gpu/GpuDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingLog : public IXLogManager {
+public:
+    int WriteLog(int level, int, LPCWSTR, LPCWSTR where, LPCWSTR message) override
+    {
+        entries.push_back(std::to_string(level) + " " + base::ToNarrow(where) + " " + base::ToNarrow(message));
+        return 1;
+    }
+    bool Has(const std::string& text) const
+    {
+        for (const std::string& e : entries)
+            if (e.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::vector<std::string> entries;
+};
+
+// A loaded volume whose voxel (x, y, k) is (7x + 13y + 31k) mod 2000 - 1024.
+class FormulaVolume {
+public:
+    FormulaVolume(int nx, int ny, int nz)
+        : study(SliceStudy::OneSeries(nz)), unit(study.get(), CString(L"9.9"), CString(), 1, 1, -1), raw(nz)
+    {
+        pixels.resize(static_cast<size_t>(nz));
+        slices.resize(static_cast<size_t>(nz));
+        for (int k = 0; k < nz; ++k) {
+            std::vector<short>& p = pixels[static_cast<size_t>(k)];
+            p.resize(static_cast<size_t>(nx) * ny);
+            for (int y = 0; y < ny; ++y)
+                for (int x = 0; x < nx; ++x)
+                    p[static_cast<size_t>(y) * nx + x] = static_cast<short>((x * 7 + y * 13 + k * 31) % 2000 - 1024);
+            auto slice = std::make_unique<CLData>();
+            slice->m_pPixels = reinterpret_cast<BYTE*>(p.data());
+            slice->m_nColumns = nx;
+            slice->m_nRows = ny;
+            slice->m_nBitsAllocated = 16;
+            slice->m_nSamplesPerPixel = 1;
+            slice->m_dOrientation[0] = slice->m_dOrientation[4] = 1.0;
+            slice->m_dPosition[2] = k;
+            raw.AddSlice(slice.get(), k + 1);
+            slices[static_cast<size_t>(k)] = std::move(slice);
+        }
+        unit.SetRawVolume(static_cast<unsigned int>(nx), static_cast<unsigned int>(ny), static_cast<unsigned int>(nz), &raw, 0);
+    }
+    ~FormulaVolume() { unit.SetRawVolume(0, 0, 0, nullptr, 0); }
+    CVVolumeData* Volume() { return unit.GetVolumeData(); }
+
+    std::unique_ptr<SliceStudy> study;
+    CVDataUnit unit;
+    CLVolume raw;
+    std::vector<std::vector<short>> pixels;
+    std::vector<std::unique_ptr<CLData>> slices;
+};
+
+class GPUManagerTest : public ::testing::Test {
+protected:
+    GPUManagerTest()
+    {
+        folder = fs::path(PELIDOR_TEST_TMP) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        system.texts[corbant::kSystemInfoProgramFolder] = CString((folder.wstring() + L"/").c_str());
+        lookups.SetGlobal(corbant::kGlobalLogManager, static_cast<IXLogManager*>(&log));
+        lookups.SetGlobal(corbant::kGlobalSystemInfo, static_cast<IXSystemInfo*>(&system));
+        lookups.SetViewer(corbant::kViewerGPUManager, static_cast<IVGPUManager*>(&manager));
+    }
+    // The vendor list with the adapter's ids as glxinfo gives them, in the form asked.
+    void WriteVendorList(const char* form)
+    {
+        std::string report;
+        ASSERT_EQ(testkit::RunTool("glxinfo -B", &report), 0);
+        char vendor[32];
+        char device[32];
+        std::snprintf(vendor, sizeof vendor, form, gputest::GlxinfoId(report, "Vendor"));
+        std::snprintf(device, sizeof device, form, gputest::GlxinfoId(report, "Device"));
+        std::ofstream(folder / "VendorListForGPU.xml")
+            << "<VendorListForGPU><vendor id='0x10de'><device id='0x00000191'/></vendor><vendor id='" << vendor
+            << "'><device id='" << device << "'/></vendor></VendorListForGPU>";
+    }
+
+    fs::path folder;
+    ScopedLookups lookups;
+    RecordingLog log;
+    SystemInfoFake system;
+    CVGPUManager manager;
+};
+
+std::string ScreenSaverState()
+{
+    std::string state;
+    testkit::RunTool("xset q | grep -A2 'Screen Saver'", &state);
+    return state;
+}
+
+} // namespace
+
+TEST_F(GPUManagerTest, WithoutAVendorListTheSoftwareAdapterIsNotAccepted)
+{
+    if (!gputest::InsideXvfb())
+        return gputest::RerunUnderXvfb();
+    const std::string saver = ScreenSaverState();
+    EXPECT_EQ(manager.Initialize(), 0);
+    EXPECT_TRUE(log.Has("3 CVGPUManager GPU is not available"));
+    EXPECT_EQ(manager.IsGPUAvailable(), 0);
+    FormulaVolume volume(16, 16, 8);
+    EXPECT_EQ(manager.CreateHalfVolume(volume.Volume(), 1), 0);
+    EXPECT_EQ(manager.SetRawVolume(volume.Volume()), 0);
+    EXPECT_TRUE(log.Has("1 CVGPUManager Set GPU Volume Fail:9.9"));
+    // Upper-case digits do not match the adapter either (llvmpipe's ids have no leading zeros
+    // to leave out).
+    WriteVendorList("0x%08X");
+    EXPECT_EQ(manager.Initialize(), 0);
+    std::ofstream(folder / "VendorListForGPU.xml") << "<VendorListForGPU><vendor id=";
+    EXPECT_EQ(manager.Initialize(), 0);
+    EXPECT_EQ(ScreenSaverState(), saver);
+    EXPECT_EQ(manager.Uninitialize(), 1);
+}
+
+TEST_F(GPUManagerTest, ListedAdapterHoldsTheVolumeInOneSlot)
+{
+    if (!gputest::InsideXvfb())
+        return gputest::RerunUnderXvfb();
+    const std::string saver = ScreenSaverState();
+    WriteVendorList("0x%08x");
+    ASSERT_EQ(manager.Initialize(), 1);
+    EXPECT_TRUE(log.Has("GPU is available"));
+    EXPECT_EQ(manager.IsNVidiaGPU(), 0);
+    EXPECT_EQ(CVGPURenderer().IsDeviceLost(), 0);
+
+    FormulaVolume volume(512, 512, 300);
+    ASSERT_EQ(manager.CreateHalfVolume(volume.Volume(), 1), 1);
+    EXPECT_TRUE(log.Has("3 CVGPUManager Create GPU Data:9.9"));
+    EXPECT_EQ(manager.CreateHalfVolume(volume.Volume(), 1), 1);
+    ASSERT_EQ(manager.FindHalfVolume(L"9.9"), 0);
+    CVHalfVolume* set = manager.GetSubVolumeInfo(L"9.9");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetSlotCount(), 1);
+    EXPECT_EQ(set->GetZLengthInRVSForSlot(), 506);
+    std::vector<std::uint8_t> object;
+    ASSERT_TRUE(set->GetObjectTexture(0)->ReadBack(object));
+    EXPECT_EQ(object.size(), 256u * 256 * 256);
+    EXPECT_EQ(std::count(object.begin(), object.end(), 255), static_cast<std::ptrdiff_t>(object.size()));
+
+    ASSERT_EQ(manager.SetRawVolume(volume.Volume()), 1);
+    std::vector<std::uint8_t> slot;
+    ASSERT_TRUE(set->GetVolumeTexture(0)->ReadBack(slot));
+    const fs::path expected = folder / "slot0.u16";
+    std::string output;
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "half_volume_expect.py") +
+                                   " " + testkit::Quote(expected) + " 512 512 300",
+                               &output),
+              0)
+        << output;
+    std::ifstream in(expected, std::ios::binary);
+    const std::vector<std::uint8_t> numpy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(numpy.size(), slot.size());
+    EXPECT_TRUE(numpy == slot);
+
+    // A copy holds its own references: the manager's set still reads back after the copy goes.
+    {
+        CVHalfVolume copy(*set);
+        EXPECT_EQ(copy.GetVolumeTexture(0), set->GetVolumeTexture(0));
+    }
+    std::vector<std::uint8_t> again;
+    ASSERT_TRUE(set->GetVolumeTexture(0)->ReadBack(again));
+    EXPECT_TRUE(again == slot);
+
+    manager.DestroyHalfVolume(L"9.9");
+    EXPECT_EQ(manager.FindHalfVolume(L"9.9"), -1);
+    EXPECT_TRUE(log.Has("3 CVGPUManager Delete GPU Data:9.9"));
+    EXPECT_EQ(ScreenSaverState(), saver);
+    EXPECT_EQ(manager.Uninitialize(), 1);
+    EXPECT_EQ(CVGPURenderer().IsDeviceLost(), 1);
+}
+
+TEST_F(GPUManagerTest, MissingLibraryLeavesTheProcessor)
+{
+    if (!gputest::InsideXvfb())
+        return gputest::RerunUnderXvfb();
+    WriteVendorList("0x%08x");
+    manager.SetGLLibraryName("libGL-missing.so.1");
+    EXPECT_EQ(manager.Initialize(), 0);
+    EXPECT_TRUE(log.Has("3 CVGPUManager Can't find DirectX"));
+    EXPECT_TRUE(log.Has("GPU is not available"));
+    EXPECT_EQ(manager.GetD3DDevice(), nullptr);
+    EXPECT_EQ(CVGPURenderer().IsDeviceLost(), 1);
+}
+
+TEST(HalfVolumeTest, SlotArithmetic)
+{
+    struct Case {
+        int nx, ny, nz, factor;
+    };
+    for (const Case& c : {Case{512, 512, 300, 2}, Case{200, 200, 100, 1}, Case{600, 300, 254, 3}, Case{256, 256, 253, 1}})
+        EXPECT_EQ(CVHalfVolume::ReductionFactor(c.nx, c.ny, c.nz, 256, 256, 256), c.factor) << c.nx << " " << c.nz;
+    CVHalfVolume set(nullptr);
+    EXPECT_EQ(set.CreateHalfVolume(nullptr, 1, 256, 256, 256), 0);
+    EXPECT_EQ(set.LoadVolume(nullptr), 0);
+}

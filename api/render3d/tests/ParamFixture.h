@@ -1,0 +1,73 @@
+// A relation of one root parameter with a CT-like data unit whose volume has the given size,
+// and a view of the given size, as the 3D parameters find them through the relation manager.
+#pragma once
+
+#include "api/framework/tests/TestLookups.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IVRelationManager.h"
+#include "api/render2d/VView.h"
+#include "api/render3d/VVolumeData.h"
+#include "api/study/VDataUnit.h"
+#include "api/study/tests/SliceStudy.h"
+
+#include <memory>
+
+class SizedTestView : public CVView {
+public:
+    int ProcessCommand(UINT) override { return 0; }
+    int ProcessCommandUI(CCmdUI*) override { return 0; }
+    int BuildContextMenu() override { return 0; }
+    int Update(CVSubject*, std::uint64_t) override { return 0; }
+};
+
+class ParamRelation : public IVRelationManager {
+public:
+    IVParameter* GetRelationParameter(int, int) override { return nullptr; }
+    IVData* GetRelationData(int relation, int index) override { return relation == 1 && index == 0 ? data : nullptr; }
+    void SetRelationData(int, IVData*, int) override {}
+    int FindFirstRelationOf(void* entity) override { return entity != nullptr && entity == root ? 1 : -1; }
+    int FindNextRelationOf(void*) override { return -1; }
+    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
+    CVView* GetRelationView(int relation, int index) override { return relation == 1 && index == 0 ? view : nullptr; }
+    IVParameter* GetRelatedParameter(IVRelationEntity*, int index) override { return index == 0 ? parameter : nullptr; }
+    IVData* GetRelatedDataUnit(IVRelationEntity*, int index) override { return index == 0 ? data : nullptr; }
+    CVView* GetRelatedView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
+
+    void* root = nullptr;
+    IVData* data = nullptr;
+    CVView* view = nullptr;
+    IVParameter* parameter = nullptr;
+};
+
+// The volume of slices slices of x by y voxels, 0.7 mm pixels and 1 mm slices unless told.
+class VolumeRelation {
+public:
+    VolumeRelation(int x, int y, int slices, double pixel = 0.7, double interval = 1.0)
+        : study(SliceStudy::OneSeries(slices)),
+          unit(std::make_unique<CVDataUnit>(study.get(), CString(L"9.9"), CString(), 1, 1, -1))
+    {
+        lookups.SetViewer(corbant::kViewerRelationManager, &relations);
+        relations.data = unit.get();
+        unit->SetRawVolume(static_cast<unsigned int>(x), static_cast<unsigned int>(y), static_cast<unsigned int>(slices),
+                           reinterpret_cast<CLVolume*>(&marker), 0);
+        unit->GetVolumeData()->SetVolumeGeometry(pixel, interval, CVVect4D(1, 0, 0), CVVect4D(0, 1, 0), CVVect4D(0, 0, 1));
+    }
+    ~VolumeRelation() { unit->SetRawVolume(0, 0, 0, nullptr, 0); }
+    void Relate(void* root, int width = 0, int height = 0)
+    {
+        relations.root = root;
+        if (width > 0) {
+            RECT rect{0, 0, width, height};
+            view.SetPosition(&rect, 0);
+            relations.view = &view;
+        }
+    }
+    CVVolumeData* Volume() { return unit->GetVolumeData(); }
+
+    ScopedLookups lookups;
+    ParamRelation relations;
+    std::unique_ptr<SliceStudy> study;
+    std::unique_ptr<CVDataUnit> unit;
+    SizedTestView view;
+    int marker = 0;
+};

@@ -1,0 +1,262 @@
+// The perspective caster on a 64-cubed sphere phantom: first hits lie on the sphere where the
+// rays meet it, the picture is lit in its middle and black around it; the budget's scales and
+// the buffer sizes; a transparent function gives black and no depth; a disabled camera delivers
+// a black picture; a matrix that is no number is logged and leaves the last picture.
+#include "ParamFixture.h"
+
+#include "api/framework/VParamIDGen.h"
+#include "api/host/IXLogManager.h"
+#include "api/render2d/VDib.h"
+#include "api/render2d/VMultiThreadedRenderer.h"
+#include "api/render3d/V3DPerspectiveRenderer.h"
+#include "api/render3d/V3DPerspectiveViewingParam.h"
+#include "base/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CasterLog : public IXLogManager {
+public:
+    int WriteLog(int level, int, LPCWSTR, LPCWSTR where, LPCWSTR message) override
+    {
+        entries.push_back(std::to_string(level) + " " + base::ToNarrow(where) + " " + base::ToNarrow(message));
+        return 1;
+    }
+    std::vector<std::string> entries;
+};
+
+// The camera parameter that also keeps the pictures and maps the caster hands it.
+class ReceivingCamera : public CV3DPerspectiveViewingParam {
+public:
+    int SetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        if (CVParamIDGen::FetchID(id) == 10410) {
+            ++pictures;
+            finished = extra != nullptr ? *static_cast<int*>(extra) : -1;
+            auto* dib = static_cast<CVDib*>(value);
+            const auto* bits = reinterpret_cast<const unsigned int*>(dib->GetBMPImage());
+            lastPicture.assign(bits, bits + dib->GetImageBitSize() / 4);
+            return 2;
+        }
+        return CV3DPerspectiveViewingParam::SetParam(id, value, extra);
+    }
+    int pictures = 0;
+    int finished = -2;
+    std::vector<unsigned int> lastPicture;
+};
+
+// The caster with a transfer function of the test's own: nothing below the threshold, a flat
+// white of the given opacity from it on.
+class TestCaster : public CV3DPerspectiveRenderer {
+public:
+    TestCaster() : CV3DPerspectiveRenderer(0, 0) {}
+    int Update(CVSubject*, std::uint64_t) override { return 0; }
+    int RenderGPUImage(unsigned char*, int, int) override { return 0; }
+    int RenderGPUColonImage(unsigned char*, int, int) override { return 0; }
+
+    // One pass at a level, on this thread, with a copy of the camera.
+    int Pass(CV3DPerspectiveViewingParam& camera, int level, int keep)
+    {
+        DropObject(m_current);
+        m_current = _THREAD_QUEUE{};
+        m_current.level = level;
+        m_current.keep = keep;
+        m_current.object = camera.Duplicate();
+        return Render();
+    }
+    int threshold = 1000;
+    float opacity = 0.2f;
+
+protected:
+    bool FetchColorTable(CVDataUnit*, float* table, int count) override
+    {
+        for (int i = 0; i < count; ++i) {
+            const bool on = i >= threshold && opacity > 0.0f;
+            float* e = table + 4 * i;
+            e[0] = on ? opacity : 0.0f;
+            e[1] = e[2] = e[3] = on ? opacity : 0.0f;
+        }
+        return true;
+    }
+};
+
+// A sphere of radius 20 voxels round the volume's centre, value 2000 inside, 0 outside.
+struct SpherePhantom {
+    static constexpr int kSize = 64;
+    std::vector<short> voxels = std::vector<short>(kSize * kSize * kSize, 0);
+    SpherePhantom()
+    {
+        const double c = (kSize - 1) / 2.0;
+        for (int z = 0; z < kSize; ++z)
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x) {
+                    const double r = std::sqrt((x - c) * (x - c) + (y - c) * (y - c) + (z - c) * (z - c));
+                    voxels[static_cast<size_t>((z * kSize + y) * kSize + x)] = r <= 20.0 ? 2000 : 0;
+                }
+    }
+};
+
+class PerspectiveRendererTest : public ::testing::Test {
+protected:
+    PerspectiveRendererTest() : relation(SpherePhantom::kSize, SpherePhantom::kSize, SpherePhantom::kSize, 1.0, 1.0)
+    {
+        std::vector<long long> offsets;
+        for (int k = 0; k < SpherePhantom::kSize; ++k)
+            offsets.push_back(2LL * k * SpherePhantom::kSize * SpherePhantom::kSize);
+        relation.Volume()->SetSamples(reinterpret_cast<const unsigned char*>(sphere.voxels.data()), SpherePhantom::kSize,
+                                      SpherePhantom::kSize, 2, 0, 2000, offsets);
+        relation.lookups.SetGlobal(corbant::kGlobalLogManager, static_cast<IXLogManager*>(&log));
+        relation.relations.parameter = &camera;
+        relation.Relate(&camera, 80, 60);
+        double place[9] = {0, 0, 120, 0, 0, -1, 0, 1, 0};
+        camera.SetParam(34003, place, nullptr);
+    }
+    SpherePhantom sphere;
+    VolumeRelation relation;
+    CasterLog log;
+    ReceivingCamera camera;
+    TestCaster caster;
+};
+
+} // namespace
+
+TEST_F(PerspectiveRendererTest, FirstHitsLieOnTheSphere)
+{
+    ASSERT_EQ(caster.InitVolume(), 2);
+    caster.SetLastInteractivePass(0.001, 1.0);
+    ASSERT_EQ(caster.Pass(camera, 2, 0), 1);
+    EXPECT_EQ(caster.GetCurrentScale(), 1.0);
+    const CSize size = caster.GetRenderBufferSize();
+    ASSERT_EQ(size.cx, 80);
+    ASSERT_EQ(size.cy, 60);
+    const std::vector<float>& depth = caster.GetDepthMap();
+    const std::vector<unsigned int>& buffer = caster.GetRenderBuffer();
+    // The surface lies where the samples cross the function's threshold, half way between the
+    // last voxel inside (radius 20) and the first outside: radius 20.5. A first hit lies within
+    // a voxel of it; a ray that passes closer than 19.5 to the centre must hit, one that stays
+    // beyond 21.5 must not.
+    int hits = 0;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) {
+            const CVVect4D d = caster.GetRayEquation(x, y);
+            const CVVect4D camera(0, 0, 120);
+            const double along = -camera.DotProduct(d);
+            const double closest = (camera + d * along).Magnitude();
+            const size_t at = static_cast<size_t>(y) * size.cx + x;
+            if (closest > 21.5) {
+                EXPECT_EQ(depth[at], 0.0f) << x << "," << y;
+                EXPECT_EQ(buffer[at], 0u) << x << "," << y;
+            } else if (closest < 19.5) {
+                ASSERT_GT(depth[at], 0.0f) << x << "," << y;
+                const double radius = (camera + d * depth[at]).Magnitude();
+                EXPECT_NEAR(radius, 20.5, 1.0) << x << "," << y;
+                EXPECT_NE(buffer[at], 0u);
+                ++hits;
+            }
+        }
+    EXPECT_GT(hits, 50);
+    // Through the middle the headlight meets the surface head on: bright grey, red = green = blue.
+    const unsigned int middle = buffer[static_cast<size_t>(30 * size.cx + 40)];
+    EXPECT_EQ(middle & 0xFF, (middle >> 8) & 0xFF);
+    EXPECT_GT(middle & 0xFF, 80u);
+    EXPECT_EQ(camera.pictures, 1);
+    EXPECT_EQ(camera.finished, 1);
+    int mapSize[2] = {};
+    camera.GetParam(10075, mapSize, nullptr);
+    EXPECT_EQ(mapSize[0], 80);
+    EXPECT_EQ(mapSize[1], 60);
+}
+
+TEST_F(PerspectiveRendererTest, BudgetScalesAndBufferSizes)
+{
+    ASSERT_EQ(caster.InitVolume(), 2);
+    caster.SetLastInteractivePass(0.2, 0.15);
+    ASSERT_EQ(caster.Pass(camera, 1, 0), 1);
+    EXPECT_DOUBLE_EQ(caster.GetCurrentScale(), 0.15); // sqrt(0.0225 x 0.1 / 0.2) = 0.106, raised
+    EXPECT_EQ(camera.finished, 0);
+    caster.SetLastInteractivePass(0.001, 0.15);
+    ASSERT_EQ(caster.Pass(camera, 1, 0), 1);
+    EXPECT_DOUBLE_EQ(caster.GetCurrentScale(), 0.7);
+    ASSERT_EQ(caster.Pass(camera, 2, 1), 1);
+    EXPECT_DOUBLE_EQ(caster.GetCurrentScale(), 0.4); // a final request
+    EXPECT_EQ(caster.Pass(camera, 3, 0), 0);
+
+    RECT odd{0, 0, 101, 57};
+    relation.view.SetPosition(&odd, 0);
+    caster.SetLastInteractivePass(0.2, 0.15);
+    ASSERT_EQ(caster.Pass(camera, 1, 0), 1);
+    EXPECT_EQ(caster.GetRenderBufferSize().cx, 16);
+    EXPECT_EQ(caster.GetRenderBufferSize().cy, 9);
+    const int rows[4][2] = {{0, 2}, {2, 4}, {4, 6}, {6, 9}};
+    for (int s = 0; s < 4; ++s) {
+        int first = 0;
+        int last = 0;
+        CVMultiThreadedRenderer::CalcRenderingScope(s, 9, 4, first, last, false);
+        EXPECT_EQ(first, rows[s][0]);
+        EXPECT_EQ(last, rows[s][1]);
+    }
+}
+
+TEST_F(PerspectiveRendererTest, TransparentFunctionDisabledCameraAndBadMatrices)
+{
+    ASSERT_EQ(caster.InitVolume(), 2);
+    caster.opacity = 0.0f;
+    ASSERT_EQ(caster.Pass(camera, 2, 0), 1);
+    for (unsigned int p : caster.GetRenderBuffer())
+        ASSERT_EQ(p, 0u);
+    for (float d : caster.GetDepthMap())
+        ASSERT_EQ(d, 0.0f);
+
+    caster.opacity = 0.2f;
+    ASSERT_EQ(caster.Pass(camera, 2, 0), 1);
+    const std::vector<unsigned int> last = camera.lastPicture;
+    ASSERT_FALSE(last.empty());
+    // A camera inside the volume looks out through the sphere's centre: no crash, a picture.
+    double inside[9] = {0, 0, 5, 0, 0, -1, 0, 1, 0};
+    camera.SetParam(34003, inside, nullptr);
+    EXPECT_EQ(caster.Pass(camera, 2, 0), 1);
+    double outside[9] = {0, 0, 120, 0, 0, -1, 0, 1, 0};
+    camera.SetParam(34003, outside, nullptr);
+    caster.Pass(camera, 2, 0);
+
+    // A matrix that is no number: logged, no picture, the last one stays.
+    ReceivingCamera broken;
+    broken.Reset(0);
+    int on = 1;
+    broken.SetParam(34020, &on, nullptr);
+    const int before = camera.pictures;
+    relation.Relate(&broken, 80, 60);
+    double nan[9] = {std::nan(""), 0, 0, 0, 0, -1, 0, 1, 0};
+    broken.SetParam(34003, nan, nullptr);
+    EXPECT_EQ(caster.Pass(broken, 2, 0), 0);
+    ASSERT_FALSE(log.entries.empty());
+    EXPECT_EQ(log.entries.back(), "2 CV3DPerspectiveRenderer  : Invalid viewing matrix");
+    EXPECT_EQ(camera.pictures, before);
+    EXPECT_EQ(camera.lastPicture, last);
+
+    // A camera never placed: a black picture, and the pass fails.
+    relation.Relate(&camera, 80, 60);
+    CV3DPerspectiveViewingParam off;
+    EXPECT_EQ(caster.Pass(off, 2, 0), 0);
+    EXPECT_EQ(camera.pictures, before + 1);
+    for (unsigned int p : camera.lastPicture)
+        ASSERT_EQ(p, 0u);
+}
+
+TEST(PerspectiveRendererAloneTest, WithoutAVolumeNothingStarts)
+{
+    ScopedLookups lookups;
+    TestCaster caster;
+    EXPECT_EQ(caster.InitVolume(), 0);
+    EXPECT_EQ(caster.ValidateParameters(), 0);
+    CV3DPerspectiveViewingParam camera;
+    // Requests before the volume are dropped with their snapshot.
+    caster.InsertQueueToRender(camera.Duplicate(), 0, 0, 0);
+    EXPECT_EQ(caster.Pass(camera, 1, 0), 0);
+}

@@ -1,0 +1,455 @@
+// A CT series on screen in four cells: volume rendering by the perspective caster (top left)
+// and axial, coronal and sagittal reslices through the volume's centre at window 40/400. The
+// series is read with the data model and its volume built by the loader's volume order. A left
+// drag in the rendering orbits the camera about the centre, the wheel steps it forward; the
+// wheel in a reslice moves its plane by one voxel; "q" ends the program.
+//   volume_view_demo <series folder> [<folder for each cell's viewing parameter>]
+// The folder holds the series' files and uids.txt ("file sop-uid" a line). Printed:
+//   ready <x> <y> <cell size>          the window's client origin on the screen
+//   picture vr <0 interactive | 1 refined>
+//   slice <cell> <plane depth>
+#include "viewer/loading/tests/LoaderStudy.h"
+#include "viewer/loading/tests/VolumeSink.h"
+
+#include "api/framework/VOTFParam.h"
+#include "api/framework/VOTFParamSet.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/host/IVRelationManager.h"
+#include "api/host/XmlHelpers.h"
+#include "api/instance/LVolume.h"
+#include "api/render2d/VDib.h"
+#include "api/render2d/VView.h"
+#include "api/render3d/V3DPerspectiveRenderer.h"
+#include "api/render3d/V3DPerspectiveViewingParam.h"
+#include "api/render3d/V3DViewingParam.h"
+#include "api/render3d/VVolumeData.h"
+#include "api/render3d/VVolumeObject.h"
+#include "api/render3d/VolumeSampler.h"
+#include "api/study/VDataUnit.h"
+#include "viewer/loading/LoaderTypes.h"
+#include "viewer/loading/VLoader.h"
+#include "viewer/loading/VLoaderNotifier.h"
+
+#include "ui/PaintDC.h"
+#include "ui/User.h"
+#include "ui/WinApp.h"
+#include "ui/Wnd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace volume_view_demo {
+
+namespace fs = std::filesystem;
+
+constexpr int kCell = 512;
+constexpr UINT kPictureMessage = WM_APP + 70;
+
+class CellView : public CVView {
+public:
+    int ProcessCommand(UINT) override { return 0; }
+    int ProcessCommandUI(CCmdUI*) override { return 0; }
+    int BuildContextMenu() override { return 0; }
+    int Update(CVSubject*, std::uint64_t) override { return 0; }
+};
+
+// The camera of the rendering cell; it keeps the pictures the caster hands it (on the render
+// thread) and tells the window.
+class ViewCamera : public CV3DPerspectiveViewingParam {
+public:
+    int SetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        if (CVParamIDGen::FetchID(id) != 10410)
+            return CV3DPerspectiveViewingParam::SetParam(id, value, extra);
+        const auto* dib = static_cast<CVDib*>(value);
+        {
+            const std::lock_guard<std::mutex> lock(pictureLock);
+            picture = std::make_unique<CVDib>(*dib);
+        }
+        std::printf("picture vr %d\n", extra != nullptr ? *static_cast<int*>(extra) : -1);
+        std::fflush(stdout);
+        if (window != nullptr)
+            ::PostMessage(window, kPictureMessage, 0, 0);
+        return 2;
+    }
+    std::mutex pictureLock;
+    std::unique_ptr<CVDib> picture;
+    HWND window = nullptr;
+};
+
+class ViewCaster : public CV3DPerspectiveRenderer {
+public:
+    ViewCaster() : CV3DPerspectiveRenderer(0, static_cast<int>(std::max(2u, std::thread::hardware_concurrency()))) {}
+    int Update(CVSubject*, std::uint64_t) override { return 0; }
+    int RenderGPUImage(unsigned char*, int, int) override { return 0; }
+    int RenderGPUColonImage(unsigned char*, int, int) override { return 0; }
+};
+
+// Relation 1: the camera, the rendering cell and the caster; 2 to 4: the reslice parameters.
+class Relations : public IVRelationManager {
+public:
+    IVParameter* GetRelationParameter(int relation, int index) override { return relation == 1 && index == 0 ? camera : nullptr; }
+    IVData* GetRelationData(int, int index) override { return index == 0 ? unit : nullptr; }
+    void SetRelationData(int, IVData*, int) override {}
+    int FindFirstRelationOf(void* entity) override
+    {
+        if (entity == camera)
+            return 1;
+        for (int i = 0; i < 3; ++i)
+            if (entity == reslices[i])
+                return 2 + i;
+        return -1;
+    }
+    int FindNextRelationOf(void*) override { return -1; }
+    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
+    CVView* GetRelationView(int relation, int index) override { return relation == 1 && index == 0 ? view : nullptr; }
+    CVView* GetRelatedView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
+    IVParameter* GetRelatedParameter(IVRelationEntity*, int index) override { return index == 0 ? camera : nullptr; }
+    IVData* GetRelatedDataUnit(IVRelationEntity*, int index) override { return index == 0 ? unit : nullptr; }
+
+    IVParameter* camera = nullptr;
+    void* reslices[3] = {nullptr, nullptr, nullptr};
+    CVView* view = nullptr;
+    IVData* unit = nullptr;
+};
+
+// The series' volume through the loader's volume order; null with the reason printed.
+std::unique_ptr<CLVolume> LoadSeriesVolume(const fs::path& folder, loaderstudy::TestStudy& records, CVLoader& loader,
+                                           volumesink::VolumeSink& sink)
+{
+    std::ifstream uids(folder / "uids.txt");
+    std::string name;
+    int count = 0;
+    for (std::string uid; uids >> name >> uid; ++count) {
+        CVDataInstanceInfo* instance = records.Add(folder / name, uid, L"1.2.840.10008.1.2.1");
+        CString caller(L"header");
+        CString type;
+        void* header = nullptr;
+        if (loader.Request(LTT_LUMEQ_HEADER, instance, caller, type, &header, 0, 0, 1) != 3) {
+            std::printf("error header %s\n", name.c_str());
+            return nullptr;
+        }
+    }
+    if (count < 4 || loader.StartLoader() != 1) {
+        std::printf("error no series in %s\n", folder.string().c_str());
+        return nullptr;
+    }
+    CString caller(L"VR_1");
+    CString id(L"VOL1");
+    void* immediate = nullptr;
+    if (loader.Request3D(records.series, caller, id, &immediate, L"", L"") != 1) {
+        std::printf("error volume order refused\n");
+        return nullptr;
+    }
+    std::unique_ptr<CLVolume> volume(static_cast<CLVolume*>(immediate));
+    if (!volume) {
+        const IXMLDOMDocumentPtr document = sink.WaitForVolume(std::chrono::seconds(120));
+        volume.reset(document ? volumesink::VolumeSink::VolumeOf(document) : nullptr);
+    }
+    return volume;
+}
+
+class VolumeViewWnd : public CWnd {
+public:
+    VolumeViewWnd(ViewCamera& camera, ViewCaster& caster, CV3DViewingParam* reslices, const VOLUME_SAMPLES& samples,
+                  double intercept)
+        : m_camera(camera), m_caster(caster), m_reslices(reslices), m_samples(samples), m_intercept(intercept)
+    {
+        for (auto& dib : m_cells)
+            dib = std::make_unique<CVDib>(CSize(kCell, kCell), 32);
+    }
+
+    // The plane depth of each reslice (view depth of the volume's centre) and the first pictures.
+    void Start(const fs::path& saveFolder)
+    {
+        for (int i = 0; i < 3; ++i) {
+            CVPoint2D<double> w;
+            m_reslices[i].GetParam(32007, &w, nullptr);
+            m_depth[i] = (w.x + w.y) / 2.0;
+            Reslice(i);
+            if (!saveFolder.empty())
+                SaveReslice(i, saveFolder);
+        }
+        RequestRendering(0);
+    }
+
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        {
+            const std::lock_guard<std::mutex> lock(m_camera.pictureLock);
+            if (m_camera.picture)
+                m_camera.picture->DrawStretched(&dc, CPoint(0, 0), CSize(kCell, kCell));
+        }
+        const CPoint places[3] = {CPoint(kCell, 0), CPoint(0, kCell), CPoint(kCell, kCell)};
+        for (int i = 0; i < 3; ++i)
+            m_cells[static_cast<size_t>(i)]->Draw(&dc, places[i], CSize(kCell, kCell));
+    }
+    afx_msg void OnLButtonDown(UINT, CPoint point)
+    {
+        if (point.x < kCell && point.y < kCell) {
+            m_dragging = true;
+            m_last = point;
+            SetCapture();
+        }
+    }
+    afx_msg void OnMouseMove(UINT, CPoint point)
+    {
+        if (!m_dragging || point == m_last)
+            return;
+        Orbit(point.x - m_last.x, point.y - m_last.y);
+        m_last = point;
+        RequestRendering(0);
+    }
+    afx_msg void OnLButtonUp(UINT, CPoint)
+    {
+        if (m_dragging)
+            ReleaseCapture();
+        m_dragging = false;
+    }
+    afx_msg BOOL OnMouseWheel(UINT, short delta, CPoint point)
+    {
+        ScreenToClient(&point);
+        const int step = delta > 0 ? 1 : -1;
+        if (point.x < kCell && point.y < kCell) {
+            short forward = static_cast<short>(10 * step);
+            m_camera.SetParam(34010, &forward, nullptr);
+            RequestRendering(0);
+            return TRUE;
+        }
+        const int cell = point.y < kCell ? 0 : (point.x < kCell ? 1 : 2);
+        int move[3] = {0, 0, step};
+        m_reslices[cell].SetParam(10108, move, nullptr);
+        Reslice(cell);
+        Invalidate(FALSE);
+        return TRUE;
+    }
+    afx_msg void OnKeyDown(UINT key, UINT, UINT)
+    {
+        if (key == 'Q')
+            DestroyWindow();
+    }
+    afx_msg void OnDestroy() { ::PostQuitMessage(0); }
+    LRESULT OnPicture(WPARAM, LPARAM)
+    {
+        Invalidate(FALSE);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Turns the camera about the volume's centre: across by dx, up and down by dy, half a
+    // degree a pixel.
+    void Orbit(int dx, int dy)
+    {
+        double now[9];
+        m_camera.GetParam(34003, now, nullptr);
+        CVVect4D position(now[0], now[1], now[2]);
+        CVVect4D up(now[6], now[7], now[8]);
+        CVMatrix4D turn;
+        turn.Rotate(up, -dx * 0.5 * 3.14159265358979 / 180.0);
+        CVVect4D right = CVVect4D(now[3], now[4], now[5]).CrossProduct(up);
+        right.Normalize();
+        turn = [&] {
+            CVMatrix4D tilt;
+            tilt.Rotate(CVVect4D(right.x, right.y, right.z, 0.0), -dy * 0.5 * 3.14159265358979 / 180.0);
+            return tilt * turn;
+        }();
+        position = turn.TransformVect3D(position);
+        up = turn.TransformVect3D(up);
+        const double length = position.Magnitude();
+        double next[9] = {position.x, position.y, position.z, -position.x / length, -position.y / length,
+                          -position.z / length, up.x, up.y, up.z};
+        m_camera.SetParam(34003, next, nullptr);
+    }
+    void RequestRendering(int final) { m_caster.InsertQueueToRender(m_camera.Duplicate(), 0, final, 1); }
+    void Reslice(int cell)
+    {
+        CVMatrix4D inverse;
+        m_reslices[cell].GetParam(10052, &inverse, nullptr);
+        const CVMatrix4D toVoxel = m_nvsToRvs * inverse;
+        auto* bits = reinterpret_cast<unsigned int*>(m_cells[static_cast<size_t>(cell)]->GetBMPImage());
+        for (int v = 0; v < kCell; ++v) {
+            unsigned int* row = bits + static_cast<size_t>(kCell - 1 - v) * kCell;
+            for (int u = 0; u < kCell; ++u) {
+                const CVVect4D p = toVoxel * CVVect4D(u, v, m_depth[cell], 1.0);
+                const double at[3] = {p.x, p.y, p.z};
+                const int value = FixedPointTrilinearSample(m_samples, at);
+                unsigned int grey = 0;
+                if (value != -30000) {
+                    // Window 40/400 over the Hounsfield value.
+                    const double hu = value + m_intercept;
+                    grey = static_cast<unsigned int>(std::clamp((hu - (40.0 - 200.0)) / 400.0 * 255.0, 0.0, 255.0));
+                }
+                row[u] = grey * 0x010101u;
+            }
+        }
+        std::printf("slice %d %.3f\n", cell, m_depth[cell]);
+        std::fflush(stdout);
+    }
+    void SaveReslice(int cell, const fs::path& folder)
+    {
+        IXMLDOMNodePtr root = CreateXMLDocument(L"Viewing3D", FALSE);
+        m_reslices[cell].SaveParam(&root);
+        SaveOwnerDocument(root, CString((folder / ("cell" + std::to_string(cell) + ".xml")).wstring().c_str()));
+        std::ofstream out(folder / ("cell" + std::to_string(cell) + ".txt"));
+        out.precision(17);
+        out << m_depth[cell] << "\n";
+        for (const auto& r : m_nvsToRvs.m)
+            out << r[0] << " " << r[1] << " " << r[2] << " " << r[3] << "\n";
+    }
+
+public:
+    CVMatrix4D m_nvsToRvs;
+
+private:
+    ViewCamera& m_camera;
+    ViewCaster& m_caster;
+    CV3DViewingParam* m_reslices;
+    VOLUME_SAMPLES m_samples;
+    double m_intercept;
+    double m_depth[3] = {0, 0, 0};
+    std::unique_ptr<CVDib> m_cells[3];
+    bool m_dragging = false;
+    CPoint m_last;
+};
+
+BEGIN_MESSAGE_MAP(VolumeViewWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_KEYDOWN()
+    ON_WM_DESTROY()
+    ON_MESSAGE(kPictureMessage, OnPicture)
+END_MESSAGE_MAP()
+
+} // namespace volume_view_demo
+
+namespace volume_view_demo {
+
+// The volume's voxels, slice after slice, handed to the volume as its samples; the loader's
+// slices hold Hounsfield units already. The block stays the caller's.
+std::vector<short> HounsfieldSamples(const CLVolume& volume, CVVolumeData* data)
+{
+    const int w = volume.GetWidth();
+    const int h = volume.GetHeight();
+    const int n = volume.GetSliceCount();
+    std::vector<short> hu(static_cast<size_t>(w) * h * n);
+    std::vector<long long> offsets;
+    for (int k = 0; k < n; ++k) {
+        const auto* stored = static_cast<const short*>(volume.GetSlice(k)->pData);
+        short* out = hu.data() + static_cast<size_t>(k) * w * h;
+        for (int i = 0; i < w * h; ++i)
+            out[i] = std::max<short>(stored[i], -29999);
+        offsets.push_back(2LL * k * w * h);
+    }
+    const auto [lo, hi] = std::minmax_element(hu.begin(), hu.end());
+    data->SetSamples(reinterpret_cast<const unsigned char*>(hu.data()), w, h, 2, *lo, *hi, std::move(offsets));
+    return hu;
+}
+
+} // namespace volume_view_demo
+
+int main(int argc, char** argv)
+{
+    using namespace volume_view_demo;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: volume_view_demo <series folder> [<folder for the cells' parameters>]\n");
+        return 2;
+    }
+    const fs::path folder = argv[1];
+    const fs::path save = argc > 2 ? fs::path(argv[2]) : fs::path();
+
+    // The windows' application first, on this thread, before the DICOM toolkit starts its own.
+    volumesink::VolumeSink sink;
+    sink.CreateEx(0, nullptr, L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+    LoaderTestHost host("volume-view-demo");
+    if (!host.StartDicom()) {
+        std::printf("error the DICOM toolkit did not start\n");
+        return 1;
+    }
+    LoadingTestApp()->m_pMainWnd = &sink;
+    loaderstudy::TestStudy records;
+    records.series->SetModality(L"CT");
+    auto loader = std::make_unique<CVLoader>();
+    std::unique_ptr<CLVolume> volume = LoadSeriesVolume(folder, records, *loader, sink);
+    if (!volume) {
+        loader->StopLoader();
+        return 1;
+    }
+
+    CVDataUnit unit(&records.study, records.series->GetSeriesUID(0, -1), CString(), 1, 1, -1);
+    unit.SetRawVolume(static_cast<unsigned int>(volume->GetWidth()), static_cast<unsigned int>(volume->GetHeight()),
+                      static_cast<unsigned int>(volume->GetSliceCount()), volume.get(), 0);
+    CVVolumeData* data = unit.GetVolumeData();
+    const double* iop = volume->GetOrientation();
+    const double* stack = volume->GetStackingDirection();
+    data->SetVolumeGeometry(volume->GetPixelSpacing(), volume->GetSliceSpacing(), CVVect4D(iop[0], iop[1], iop[2]),
+                            CVVect4D(iop[3], iop[4], iop[5]), CVVect4D(stack[0], stack[1], stack[2]));
+    const std::vector<short> hu = HounsfieldSamples(*volume, data);
+    auto* otf = dynamic_cast<CVOTFParam*>(unit.GetVolumeObject()->GetOTFParamSet()->GetChildParam(0));
+    if (otf == nullptr || otf->Reset(0) != 2) {
+        std::printf("error no transfer function for the volume\n");
+        return 1;
+    }
+
+    Relations relations;
+    host.lookups.SetViewer(corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&relations));
+    relations.unit = &unit;
+    ViewCamera camera;
+    CellView view;
+    RECT cell{0, 0, kCell, kCell};
+    view.SetPosition(&cell, 0);
+    relations.camera = &camera;
+    relations.view = &view;
+    CV3DViewingParam reslices[3];
+    const int presets[3] = {5, 0, 2};
+    for (int i = 0; i < 3; ++i) {
+        relations.reslices[i] = &reslices[i];
+        int preset = presets[i];
+        reslices[i].SetParam(10057, &preset, nullptr);
+        int size[2] = {kCell, kCell};
+        reslices[i].SetParam(10104, size, nullptr);
+        reslices[i].SetParam(10460, nullptr, nullptr);
+    }
+    // Outside the volume, in front of it, looking at its centre with the head up.
+    CString field(L"80");
+    camera.SetParam(34033, &field, nullptr);
+    double place[9] = {0, -450, 0, 0, 1, 0, 0, 0, 1};
+    camera.SetParam(34003, place, nullptr);
+
+    ViewCaster caster;
+    if (caster.InitVolume() != 2) {
+        std::printf("error the caster took no volume\n");
+        return 1;
+    }
+    VOLUME_SAMPLES samples{data->GetRawSamples(), data->GetXIndexTable64(), data->GetYIndexTable64(),
+                           data->GetZIndexTable64(), volume->GetWidth(), volume->GetHeight(), volume->GetSliceCount()};
+    VolumeViewWnd window(camera, caster, reslices, samples, 0.0);
+    window.m_nvsToRvs = data->GetCoordinateConverter()->GetMatrixNVStoRVS();
+    window.CreateEx(0, AfxRegisterWndClass(0), L"Volume view", WS_POPUP | WS_VISIBLE, 0, 0, 2 * kCell, 2 * kCell, nullptr,
+                    nullptr);
+    camera.window = window.GetSafeHwnd();
+    caster.Start();
+    window.Start(save);
+    window.Invalidate(FALSE);
+    window.UpdateWindow();
+    CPoint origin(0, 0);
+    window.ClientToScreen(&origin);
+    std::printf("ready %ld %ld %d\n", static_cast<long>(origin.x), static_cast<long>(origin.y), kCell);
+    std::fflush(stdout);
+    const int result = AfxRunMessageLoop();
+    caster.Stop();
+    loader->StopLoader();
+    return result;
+}
