@@ -73,7 +73,7 @@ public:
     GlassOptions options;
 };
 
-std::vector<unsigned char> Bytes(CMemFile& file)
+std::vector<unsigned char> MprStreamBytes(CMemFile& file)
 {
     std::vector<unsigned char> bytes(static_cast<size_t>(file.GetLength()));
     file.SeekToBegin();
@@ -219,7 +219,7 @@ TEST(VolumeToolParamsTest, MprStreamAsStructReadsItAndRoundTrips)
     CVPresentationStateAgent agent;
     agent.SetTarget(&file);
     ASSERT_EQ(fresh.SaveParam(&agent), 2);
-    const std::vector<unsigned char> bytes = Bytes(file);
+    const std::vector<unsigned char> bytes = MprStreamBytes(file);
     EXPECT_EQ(bytes.size(), 54u);
     EXPECT_EQ(StructElements(bytes), "5841:0 32012:24 32049:4 32054:4 5842:0");
 
@@ -238,7 +238,7 @@ TEST(VolumeToolParamsTest, MprStreamAsStructReadsItAndRoundTrips)
     agent.SetTarget(&second);
     mpr.SaveParam(&agent);
     agent.SaveElement(99, 0, nullptr);
-    EXPECT_EQ(StructElements(Bytes(second)).substr(0, 30), "5841:0 32057:4 32010:72 32012:");
+    EXPECT_EQ(StructElements(MprStreamBytes(second)).substr(0, 30), "5841:0 32057:4 32010:72 32012:");
     CVParam3DMPR back;
     agent.SetTarget(&second);
     EXPECT_EQ(back.LoadParam(&agent), 99);
