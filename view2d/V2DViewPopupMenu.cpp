@@ -325,6 +325,10 @@ void AddWindowingPresets(OwnedMenu& menu, CV2DView& view, CVDataSeriesInfo* seri
         CString text = PresetKeyLabel(n) + preset->strTitle;
         text.AppendFormat(L"    W:%s   L:%s    ", static_cast<LPCWSTR>(preset->strWidth),
                           static_cast<LPCWSTR>(preset->strLevel));
+        // The filter mark: "S:" or "A:" for the filter kind, then "L", "M" or "H" for its strength.
+        const int strength = preset->nFilterValue;
+        if ((preset->nFilter == 1 || preset->nFilter == 2) && strength >= 1 && strength <= 3)
+            text.AppendFormat(L"%s%c", preset->nFilter == 1 ? L"S:" : L"A:", L"LMH"[strength - 1]);
         presets.Item(static_cast<UINT>(150 + n), text);
     }
     presets.Text(164, 1301);
