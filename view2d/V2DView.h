@@ -199,6 +199,9 @@ public:
     int ApplyPresentationState(int n);
     // Preset n of the modality, -1 the default windowing.
     int ApplyWindowingPreset(int n);
+    // Asks the windowing presets (10755-10757) of the view's parameter, else of its data unit's
+    // own parameters, which hold them.
+    int AskWindowingPresets(unsigned int id, void* value, void* extra);
     int CopySelectedImagesToClipboard();
     // Demographic texts on or off in every open 2D view.
     int SetDemographicDisplay(int on);

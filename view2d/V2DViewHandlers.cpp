@@ -5,6 +5,7 @@
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParamWindowingPreset.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/host/IXCommonModule.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -17,6 +18,9 @@
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DSyncManager.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace v2dviewhandlers {
 
@@ -42,6 +46,26 @@ int SortingOrderOfCommand(int id)
     if (id >= 135 && id <= 142)
         return id - 134;
     return id == 147 ? 10 : id == 360 ? 13 : id == 361 ? 14 : 0;
+}
+
+// The modality whose presets apply: the data unit's series, else its study's first series;
+// "CT" when neither names one.
+CString PresetModality(CVDataUnit* unit)
+{
+    CVDataSeriesInfo* series = unit != nullptr ? unit->GetVolumeSeriesInfo() : nullptr;
+    if (series == nullptr && unit != nullptr && unit->GetBaseStudy() != nullptr)
+        series = unit->GetBaseStudy()->GetSeriesInfo(0);
+    const CString modality = series != nullptr ? series->GetModality() : CString();
+    return modality.IsEmpty() ? CString(L"CT") : modality;
+}
+
+// A preset's number text as the window takes it: narrowed to at most 255 characters.
+int PresetNumber(const CString& text)
+{
+    std::string narrow;
+    for (int i = 0; i < text.GetLength() && i < 255; ++i)
+        narrow.push_back(static_cast<char>(text[i] < 128 ? text[i] : '?'));
+    return std::atoi(narrow.c_str());
 }
 
 IXCommonModule* HandlerModule(int object)
@@ -113,18 +137,47 @@ int CV2DView::ApplyPresentationState(int n)
 
 int CV2DView::ApplyWindowingPreset(int n)
 {
+    namespace h = v2dviewhandlers;
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr || n < -1 || n > 11)
         return 0;
+    const UINT notice = IsShowCineControl() != 0 ? 10008 : 10004;
+    const std::uint64_t current = h::HandlerId2D(notice, CurrentImageIndex());
     if (n == -1) {
         int value = 1;
         UINT target = 10715;
-        const UINT notice = IsShowCineControl() != 0 ? 10008 : 10004;
-        return set->SetParam(v2dviewhandlers::HandlerId2D(notice, CurrentImageIndex()), &value, &target);
+        return set->SetParam(current, &value, &target);
     }
-    // The presets of a modality are answered by the windowing-preset parameter (10757), which
-    // does not hold them yet: a numbered preset changes nothing.
-    return 0;
+    _WINDOWING_PRESET_INFO preset;
+    preset.strModality = h::PresetModality(set->GetBoundDataUnit());
+    if (AskWindowingPresets(10757, &preset, &n) < 2)
+        return 0;
+    const int filterType = preset.nFilter == 1 ? 5 : preset.nFilter == 2 ? 1 : 0;
+    if (filterType != 0) {
+        int type = filterType;
+        UINT target = 31025;
+        set->SetParam(current, &type, &target);
+        int strength = preset.nFilterValue;
+        target = 31029;
+        set->SetParam(current, &strength, &target);
+    }
+    int window[2] = {h::PresetNumber(preset.strWidth), h::PresetNumber(preset.strLevel)};
+    UINT target = 10703;
+    set->SetParam(current, window, &target);
+    return 2;
+}
+
+int CV2DView::AskWindowingPresets(unsigned int id, void* value, void* extra)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    const std::uint64_t packed = CVParamIDGen::GenID(CString(), id, 0);
+    const int answer = set->GetParam(packed, value, extra);
+    CVDataUnit* unit = set->GetBoundDataUnit();
+    if (answer >= 2 || unit == nullptr || unit->GetRootParameter() == nullptr)
+        return answer;
+    return unit->GetRootParameter()->GetParam(packed, value, extra);
 }
 
 int CV2DView::CopySelectedImagesToClipboard()

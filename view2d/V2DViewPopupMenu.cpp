@@ -7,8 +7,10 @@
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParamWindowingPreset.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/IVUIMapManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -23,6 +25,9 @@
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
+#include "base/PtrArray.h"
+
+#include <memory>
 
 namespace v2dviewpopupmenu {
 
@@ -288,16 +293,46 @@ CVDataSeriesInfo* MenuSeries(CVDataUnit& unit, CVDataInstanceInfo* image)
     return unit.GetBaseStudy() != nullptr && image != nullptr ? image->GetParentSeries() : nullptr;
 }
 
-void AddWindowingPresets(OwnedMenu& menu, CV2DParamSet& set, CVDataSeriesInfo* series)
+// "[F%d] : " with the preset's function key, or the name of the key bound to its action.
+CString PresetKeyLabel(int n)
+{
+    auto* keys = static_cast<IVUIMapManager*>(GetHostViewerObject(corbant::kViewerUIMapManager));
+    CString label;
+    if (keys != nullptr && keys->GetActionKeyCode(45121 + n, L"SYSTEM") != 0) {
+        CString name;
+        keys->GetActionKeyText(name, 45121 + n, L"SYSTEM");
+        label.Format(L"[%s] : ", static_cast<LPCWSTR>(name));
+    } else {
+        label.Format(L"[F%d] : ", n + 1);
+    }
+    return label;
+}
+
+void AddWindowingPresets(OwnedMenu& menu, CV2DView& view, CVDataSeriesInfo* series)
 {
     if (series == nullptr)
         return;
     OwnedMenu presets;
-    // The presets of the modality (10756) come with the preset tools; until they answer, the
-    // popup offers the preset dialog and the default entry only.
+    CPtrArray list;
+    CString modality = series->GetModality();
+    view.AskWindowingPresets(10756, &list, &modality);
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        std::unique_ptr<_WINDOWING_PRESET_INFO> preset(static_cast<_WINDOWING_PRESET_INFO*>(list.GetAt(i)));
+        // Twelve commands (150-161) carry presets; further ones have no command to send.
+        if (i >= 12)
+            continue;
+        const int n = static_cast<int>(i);
+        CString text = PresetKeyLabel(n) + preset->strTitle;
+        text.AppendFormat(L"    W:%s   L:%s    ", static_cast<LPCWSTR>(preset->strWidth),
+                          static_cast<LPCWSTR>(preset->strLevel));
+        // The filter mark: "S:" or "A:" for the filter kind, then "L", "M" or "H" for its strength.
+        const int strength = preset->nFilterValue;
+        if ((preset->nFilter == 1 || preset->nFilter == 2) && strength >= 1 && strength <= 3)
+            text.AppendFormat(L"%s%c", preset->nFilter == 1 ? L"S:" : L"A:", L"LMH"[strength - 1]);
+        presets.Item(static_cast<UINT>(150 + n), text);
+    }
     presets.Text(164, 1301);
     presets.Text(162, 1097);
-    (void)set;
     menu.Popup(presets, CV2DMLSupport::GetString(1098));
 }
 
@@ -388,7 +423,7 @@ int CV2DView::ShowPopupMenu(CPoint point)
     pm::AddOnOffPair(menu, *set, 1094, 31078, 132, 133);
     pm::AddOnOffPair(menu, *set, 1103, 31080, 127, 128);
     pm::AddOnOffPair(menu, *set, 1095, 31082, 145, 146);
-    pm::AddWindowingPresets(menu, *set, series);
+    pm::AddWindowingPresets(menu, *this, series);
     menu.Separator();
     menu.Text(187, 1128);
     menu.Separator();

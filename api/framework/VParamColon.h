@@ -1,5 +1,4 @@
-// The colon fly-through state of a data unit; its values come with the colon tools.
-// Until then it resets, saves and loads nothing, so that a data unit's saved state stays whole.
+// One switch of a data unit's colon views, kept for the colon tools.
 #pragma once
 
 #include "api/framework/CorbantExport.h"
@@ -7,12 +6,17 @@
 
 class CORBANT_EXPORT CVParamColon : public CVParameter {
 public:
+    static constexpr unsigned int kColonValue = 37051;
+
     CVParamColon();
     ~CVParamColon() override;
 
+    int GetParam(std::uint64_t id, void* value, void* extra) override;
+    int SetParam(std::uint64_t id, void* value, void* extra) override;
     int Reset(int flag) override;
-    int SaveParam(void* node) override;
-    int SaveParam(CVPresentationStateAgent* agent) override;
-    int LoadParam(void* node) override;
-    int LoadParam(CVPresentationStateAgent* agent) override;
+    // A fresh parameter: nothing is copied.
+    IVParameter* Duplicate() override;
+
+private:
+    int m_value = 0;
 };

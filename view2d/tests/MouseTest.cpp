@@ -3,6 +3,7 @@
 #include "TestHost.h"
 
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParamWindowingPreset.h"
 #include "api/host/ActionInfo.h"
 #include "ui/WinUserConst.h"
 #include "view2d/V2DParam.h"
@@ -45,6 +46,21 @@ std::string Pair(const void* value)
 class RecordingSet : public CV2DParamSet {
 public:
     RecordingSet() : CV2DParamSet(0) {}
+    // Answers the windowing presets (10757) from the test's table, by modality and index.
+    int GetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        if (CVParamIDGen::FetchID(id) != 10757)
+            return CV2DParamSet::GetParam(id, value, extra);
+        auto* record = static_cast<_WINDOWING_PRESET_INFO*>(value);
+        asked.push_back(record->strModality);
+        const int n = *static_cast<int*>(extra);
+        if (n < 0 || n >= static_cast<int>(presets.size()) || record->strModality != L"CT")
+            return 0;
+        *record = presets[static_cast<size_t>(n)];
+        return 2;
+    }
+    std::vector<_WINDOWING_PRESET_INFO> presets;
+    std::vector<CString> asked;
     int SetParam(std::uint64_t id, void* value, void* extra) override
     {
         const unsigned int param = CVParamIDGen::FetchID(id);
@@ -429,3 +445,48 @@ TEST_F(MouseTest, ADoubleClickMaximisesTheCellAndASecondRestoresThePage)
 }
 
 } // namespace
+
+TEST_F(MouseTest, WindowingPresetsSendFilterThenWindowToTheCurrentImage)
+{
+    auto preset = [](const wchar_t* title, const wchar_t* level, const wchar_t* width, int filter, int strength) {
+        _WINDOWING_PRESET_INFO info;
+        info.strModality = L"CT";
+        info.strTitle = title;
+        info.strLevel = level;
+        info.strWidth = width;
+        info.nFilter = filter;
+        info.nFilterValue = strength;
+        return info;
+    };
+    set.presets = {preset(L"Brain", L"40", L"70", 0, 0), preset(L"Abdomen", L"50", L"250", 2, 3),
+                   preset(L"Lung", L"-750", L"1500", 1, 2), preset(L"Odd", L"x", L"", 7, 9)};
+    struct Case {
+        int n;
+        int answer;
+        mousetest::Calls calls;
+    };
+    const Case cases[] = {
+        {0, 2, {"notice 10004@4 10703 70,40"}},
+        {1, 2, {"notice 10004@4 31025 1", "notice 10004@4 31029 3", "notice 10004@4 10703 250,50"}},
+        {2, 2, {"notice 10004@4 31025 5", "notice 10004@4 31029 2", "notice 10004@4 10703 1500,-750"}},
+        {3, 2, {"notice 10004@4 10703 0,0"}},
+        {4, 0, {}},
+        {-1, 2, {"notice 10004@4 10715 1"}},
+        {12, 0, {}},
+        {-2, 0, {}},
+    };
+    CV2DView view(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        set.calls.clear();
+        EXPECT_EQ(view.ApplyWindowingPreset(c.n), c.answer);
+        mousetest::Calls calls;
+        for (const std::string& call : set.calls)
+            if (call.rfind("notice", 0) == 0)
+                calls.push_back(call);
+        EXPECT_EQ(calls, c.calls);
+    }
+    // Without a series the presets of CT are asked.
+    ASSERT_FALSE(set.asked.empty());
+    EXPECT_EQ(set.asked.front(), CString(L"CT"));
+}

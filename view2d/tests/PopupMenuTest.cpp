@@ -5,6 +5,8 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParamWindowingPreset.h"
+#include "base/PtrArray.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/render2d/VWnd.h"
 #include "api/study/VDataUnit.h"
@@ -77,7 +79,27 @@ public:
             zooms.push_back(*static_cast<double*>(value));
         return CV2DParamSet::SetParam(id, value, extra);
     }
+    // The windowing presets (10756) of whatever modality is asked: Brain, and Bone with a filter.
+    int GetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        if (CVParamIDGen::FetchID(id) != 10756 || value == nullptr || extra == nullptr)
+            return CV2DParamSet::GetParam(id, value, extra);
+        askedModality = *static_cast<CString*>(extra);
+        const wchar_t* rows[][3] = {{L"Brain", L"40", L"70"}, {L"Bone", L"500", L"2000"}};
+        for (int i = 0; i < 2; ++i) {
+            auto* preset = new _WINDOWING_PRESET_INFO;
+            preset->strModality = askedModality;
+            preset->strTitle = rows[i][0];
+            preset->strLevel = rows[i][1];
+            preset->strWidth = rows[i][2];
+            preset->nFilter = i == 1 ? 2 : 0;
+            preset->nFilterValue = i == 1 ? 2 : 0;
+            static_cast<CPtrArray*>(value)->Add(preset);
+        }
+        return 2;
+    }
     std::vector<double> zooms;
+    CString askedModality;
 };
 
 MenuRelations* g_relations = nullptr;
@@ -348,6 +370,27 @@ TEST_F(PopupMenuTest, ARightClickSelectsTheImageUnderItAlone)
     view.ShowPopupMenu(CPoint(10, 10));
     set.GetParam(CVParamIDGen::GenID(CString(), 0, 10401, 2), &other, nullptr);
     EXPECT_EQ(other, 1);
+}
+
+} // namespace popupmenutest
+
+namespace popupmenutest {
+
+TEST_F(PopupMenuTest, WindowingPresetsListTheirKeysWindowsAndFilters)
+{
+    EXPECT_EQ(view.ShowPopupMenu(CPoint(10, 10)), 2);
+    ASSERT_EQ(shown.calls, 1);
+    const Entry* presets = Find(shown.entries, Text(1098));
+    ASSERT_NE(presets, nullptr);
+    std::vector<std::pair<UINT, std::wstring>> items;
+    for (const Entry& e : presets->items)
+        items.emplace_back(e.id, e.text);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0], std::make_pair(150u, std::wstring(L"[F1] : Brain    W:70   L:40    ")));
+    EXPECT_EQ(items[1], std::make_pair(151u, std::wstring(L"[F2] : Bone    W:2000   L:500    A:M")));
+    EXPECT_EQ(items[2].first, 164u);
+    EXPECT_EQ(items[3].first, 162u);
+    EXPECT_FALSE(set.askedModality.IsEmpty());
 }
 
 } // namespace popupmenutest
