@@ -354,7 +354,8 @@ int CVDataUnit::ProcessRelation(unsigned int type, void* data)
     }
     if (type != 1 && type != 2)
         return 1;
-    IVObserver* observer = dynamic_cast<CVRenderer*>(static_cast<IVEngine*>(data));
+    // The relation manager hands over the engine's observer base.
+    auto* observer = static_cast<IVObserver*>(data);
     if (type == 1)
         CVSubject::Attach(observer);
     else
