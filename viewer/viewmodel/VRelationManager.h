@@ -63,7 +63,7 @@ public:
 
     IVImageReceiver* GetEntity(int id, int index) override;
     // Stores a data unit at the index without wiring it: the saved state that follows wires it.
-    void AttachDataUnit(int id, CVDataUnit* unit, int index);
+    virtual void AttachDataUnit(int id, CVDataUnit* unit, int index);
 
 private:
     CVRelation* Find(int id) const;

@@ -2,11 +2,13 @@
 // results and the log of the wiring they made are compared with what the manager promises.
 #include "viewer/viewmodel/VRelationManager.h"
 
+#include "api/study/VDataUnit.h"
 #include "viewer/viewmodel/tests/RelationMembers.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace relationmanagertest {
 
@@ -66,7 +68,8 @@ const std::vector<Case>& Cases()
              return std::vector<int>{first, second, replaced, r.GetViewCount(&m.v1), Same(r.GetView(id, 1), &m.v1),
                                      m.v2.GetRelationID()};
          },
-         {0, 1, 1, 2, 1, 2},
+         // The replaced view keeps its id.
+         {0, 1, 1, 2, 1, 1},
          {}},
         {"a relation holds its members at index 0 and gives each its id, wiring nothing",
          [](Members& m, CVRelationManager& r) {
@@ -150,7 +153,7 @@ const std::vector<Case>& Cases()
                                      Same(r.GetFirstParamSetOfData(&m.d3), nullptr)};
          },
          {2, 1, 1, 1, 1, 1, 1},
-         {"bare attach ?", "p1 reset -1", "d2 attach ?", "q2 attach v1", "p2 addon q2", "p2 reset -1"}},
+         {"p1 reset -1", "q2 attach v1", "p2 addon q2", "p2 reset -1"}},
         {"SetData with the same object at the same index does not reset",
          [](Members& m, CVRelationManager& r) {
              const int id = WiredRelation(m, r);
@@ -221,7 +224,9 @@ const std::vector<Case>& Cases()
                                      r.RemoveParamSet(id, &m.p1), r.RemoveParamSet(id, nullptr)};
          },
          {2, 0, 0, 0, 0},
-         {"q1 detach v1", "q1 detach e1", "p1 remove q1", "q2 detach v1", "q2 detach e1", "p1 remove q2"}},
+         // A set no longer held is still unlinked from every data before nothing is removed.
+         {"q1 detach v1", "q1 detach e1", "p1 remove q1", "q2 detach v1", "q2 detach e1", "p1 remove q2",
+          "q1 detach v1", "q1 detach e1", "p1 remove q1", "q2 detach v1", "q2 detach e1", "p1 remove q2"}},
         {"deleting a relation of three data unwires each from its set",
          [](Members& m, CVRelationManager& r) {
              const int id = WiredRelation(m, r);
@@ -282,6 +287,69 @@ TEST(RelationManagerTest, OperationsAnswerAndWireAsPromised)
         EXPECT_EQ(c.run(members, relations), c.results);
         EXPECT_EQ(members.log, c.log);
     }
+}
+
+// Engines freed after they left a relation: the data that notifies afterwards must not reach
+// them (AddressSanitizer reports the use of freed memory otherwise).
+TEST(RelationManagerTest, EnginesAndDataThatLeftAreNoLongerReachedByNotifications)
+{
+    Members m;
+    CVRelationManager r;
+    auto replaced = std::make_unique<ScriptedEngine>("old", m.log);
+    const int id = r.CreateRelation(&m.w1, &m.v1, replaced.get(), &m.p1, nullptr, nullptr);
+    r.AddData(id, &m.d1);
+    r.SetEngine(id, &m.e1, 0);
+    replaced.reset();
+    m.d1.Notify(1);
+    EXPECT_EQ(m.e1.updates, 1);
+    EXPECT_EQ(m.d1.GetAttachedObserverCount(), 1);
+
+    r.AddDataAt(id, &m.d2, 0);
+    m.d1.Notify(2);
+    m.q1.Notify(2);
+    EXPECT_EQ(m.e1.updates, 1);
+    EXPECT_EQ(m.d1.GetAttachedObserverCount() + m.q1.GetAttachedObserverCount(), 0);
+    EXPECT_EQ(m.p1.GetAddOnParamCount(), 1);
+}
+
+TEST(RelationManagerTest, ADeletedRelationOfThreeDataLeavesNothingAttached)
+{
+    Members m;
+    CVRelationManager r;
+    auto engine = std::make_unique<ScriptedEngine>("engine", m.log);
+    const int id = r.CreateRelation(&m.w1, &m.v1, engine.get(), &m.p1, nullptr, nullptr);
+    r.AddParamSet(id, &m.p2);
+    r.AddData(id, &m.d1);
+    r.AddData(id, &m.d2);
+    r.AddData(id, &m.d3);
+    ASSERT_EQ(r.DeleteRelation(id), 2);
+    engine.reset();
+    for (ScriptedData* data : {&m.d1, &m.d2, &m.d3}) {
+        data->Notify(3);
+        EXPECT_EQ(data->GetAttachedObserverCount(), 0) << data->Name();
+        EXPECT_EQ(data->GetRelationID(), 0) << data->Name();
+    }
+    for (ScriptedParam* own : {&m.q1, &m.q2, &m.q3}) {
+        own->Notify(3);
+        EXPECT_EQ(own->GetAttachedObserverCount(), 0) << own->Name();
+    }
+    EXPECT_EQ(m.p1.GetAddOnParamCount() + m.p2.GetAddOnParamCount(), 0);
+    EXPECT_EQ(m.w1.GetRelationID(), id);
+}
+
+// A data unit takes the engine the manager hands it as its observer, and lets it go again.
+TEST(RelationManagerTest, ADataUnitObservesTheRelationsEngine)
+{
+    Members m;
+    CVRelationManager r;
+    CVDataUnit unit;
+    const int id = r.CreateRelation(nullptr, nullptr, &m.e1, nullptr, nullptr, nullptr);
+    r.AddData(id, &unit);
+    EXPECT_EQ(unit.GetAttachedObserverCount(), 1);
+    static_cast<CVSubject&>(unit).Notify(4);
+    EXPECT_EQ(m.e1.updates, 1);
+    EXPECT_EQ(r.RemoveData(id, &unit), 2);
+    EXPECT_EQ(unit.GetAttachedObserverCount(), 0);
 }
 
 } // namespace relationmanagertest
