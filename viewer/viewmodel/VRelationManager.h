@@ -75,6 +75,7 @@ private:
     // relation's first view and first engine as its observers; unlinking undoes that.
     void LinkData(const CVRelation& relation, IVData* data, CVParameter* paramSet) const;
     void UnlinkData(const CVRelation& relation, IVData* data, CVParameter* paramSet) const;
+    void DetachEngine(const CVRelation& relation, CVRenderer* engine) const;
 
     std::unordered_map<int, std::unique_ptr<CVRelation>> m_relations;
     unsigned int m_lastID = 0;

@@ -68,22 +68,35 @@ void CVRelationManager::UnlinkData(const CVRelation& relation, IVData* data, CVP
     paramSet->RemoveAddOnParam(own);
 }
 
+// The engine that leaves must stop observing every data and every data's own parameter it was
+// wired to: once its owner frees it, their next notification would reach freed memory.
+void CVRelationManager::DetachEngine(const CVRelation& relation, CVRenderer* engine) const
+{
+    for (int i = 0; i < relation.GetDataCount(); ++i) {
+        IVData* data = relation.GetDataAt(i);
+        if (data == nullptr)
+            continue;
+        TellDataOfEngine(data, engine, vrelationmanagerwiring::kDetachEngine);
+        CVParameter* own = nullptr;
+        data->ProcessRelation(vrelationmanagerwiring::kOwnParameter, &own);
+        if (own != nullptr)
+            own->Detach(engine);
+    }
+}
+
 int CVRelationManager::SetEngine(int id, CVRenderer* engine, int index)
 {
     CVRelation* relation = Find(id);
     if (relation == nullptr)
         return 0;
-    // The engine that leaves must stop observing the data: once its owner frees it, the data
-    // would notify freed memory.
     CVRenderer* replaced = relation->GetEngineAt(index);
     if (engine != nullptr)
         engine->SetRelationID(id);
     const int used = relation->SetEngineAt(engine, index);
-    if (IVData* data = relation->GetDataAt(0)) {
-        if (replaced != engine)
-            TellDataOfEngine(data, replaced, vrelationmanagerwiring::kDetachEngine);
+    if (replaced != nullptr && replaced != engine)
+        DetachEngine(*relation, replaced);
+    if (IVData* data = relation->GetDataAt(0))
         TellDataOfEngine(data, engine, vrelationmanagerwiring::kAttachEngine);
-    }
     return used;
 }
 

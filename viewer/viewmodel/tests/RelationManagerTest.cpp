@@ -180,14 +180,15 @@ const std::vector<Case>& Cases()
          {0, 1, 1, 1},
          {"d1 detach e1", "q1 detach v1", "q1 detach e1", "p1 remove q1", "p1 reset -1", "d2 attach e1",
           "q2 attach v1", "q2 attach e1", "p1 addon q2", "p1 reset -1"}},
-        {"SetEngine moves the data's observer from the replaced engine to the new one",
+        {"SetEngine unwires the replaced engine and attaches the new one to the first data",
          [](Members& m, CVRelationManager& r) {
              const int id = WiredRelation(m, r);
              return std::vector<int>{r.SetEngine(id, &m.e2, 0), m.e2.GetRelationID(), m.d1.GetAttachedObserverCount(),
-                                     r.SetEngine(id, &m.e2, 0), r.SetEngine(id, &m.e1, 3)};
+                                     m.q1.GetAttachedObserverCount(), r.SetEngine(id, &m.e2, 0),
+                                     r.SetEngine(id, &m.e1, 3)};
          },
-         {0, 1, 1, 0, 1},
-         {"d1 detach e1", "d1 attach e2", "d1 attach e2", "d1 attach e1"}},
+         {0, 1, 1, 1, 0, 1},
+         {"d1 detach e1", "q1 detach e1", "d1 attach e2", "d1 attach e2", "d1 attach e1"}},
         {"AddData wires the data to the parameter set of its index only",
          [](Members& m, CVRelationManager& r) {
              const int id = WiredRelation(m, r);
