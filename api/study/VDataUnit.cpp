@@ -369,9 +369,9 @@ int CVDataUnit::CleanUp()
     if (relations == nullptr)
         return 2;
     IVData* self = this;
-    for (int relation = relations->FindFirstRelationOf(self); relation != -1;
-         relation = relations->FindNextRelationOf(self))
-        relations->SetRelationData(relation, nullptr, 0);
+    for (int relation = relations->GetFirstRelationID(self); relation != -1;
+         relation = relations->GetNextRelationID(self))
+        relations->SetData(relation, nullptr, 0);
     return 2;
 }
 
