@@ -257,7 +257,7 @@ TEST_F(PaneBindingTest, ShownUnitsStartSaveAndSwitchSequences)
     EXPECT_EQ(log, (Log{"2D stop", "bind 61 none", "bind 61 data", "2D start", "2D reset", "VR stop",
                         "bind 62 none"}));
     EXPECT_EQ(monitor.GetDataUnit()->GetNumOfInstance(), 3);
-    EXPECT_EQ(relations.GetRelationData(61, 0), static_cast<IVData*>(monitor.GetDataUnit()));
+    EXPECT_EQ(relations.GetData(61, 0), static_cast<IVData*>(monitor.GetDataUnit()));
 
     // A monitor without data, keys or units goes through every entry cleanly.
     Monitor empty(1);
