@@ -197,7 +197,7 @@ int CV2DParamSet::SequenceMonitor()
     auto* layout = static_cast<IVLayoutManager*>(GetHostViewerObject(v2dparamsetcommands::kLayoutManagerObject));
     auto* relations = static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
     CV2DView* view = v2dparamsetcommands::CommandViewOf(*this);
-    CWnd* window = relations != nullptr && view != nullptr ? relations->GetRelationViewOf(view, 0) : nullptr;
+    CWnd* window = relations != nullptr && view != nullptr ? relations->GetWnd(view, 0) : nullptr;
     if (layout == nullptr || window == nullptr)
         return -1;
     HWND handle = window->GetSafeHwnd();
