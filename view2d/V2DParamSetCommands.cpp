@@ -15,6 +15,7 @@
 #include "api/host/IVRelationManager.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/VWnd.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"

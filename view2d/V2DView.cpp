@@ -41,6 +41,7 @@
 #include "api/render2d/VUIKO.h"
 #include "api/render2d/VUIMpegControl.h"
 #include "api/render2d/VWnd.h"
+#include "api/render2d/VWndFUToolBase.h"
 #include "api/render3d/IVEngine.h"
 #include "api/render3d/VStateVariables.h"
 #include "api/instance/VDataInstanceInfo.h"
