@@ -415,10 +415,10 @@ int CV2DFunctionUnit::SetSyncFlag(void* value)
 int CV2DFunctionUnit::SetRelation(int relationKey, int reserved)
 {
     if (IVRelationManager* relations = v2dfunctionunit::RelationManager()) {
-        relations->SetRelationParameter(relationKey, m_paramSet, 0);
-        relations->SetRelationView(relationKey, m_view, 0);
-        relations->SetRelationEngine(relationKey, m_renderer, 0);
-        relations->SetRelationToolWindow(relationKey, m_tool, 0);
+        relations->SetParamSet(relationKey, m_paramSet, 0);
+        relations->SetView(relationKey, m_view, 0);
+        relations->SetEngine(relationKey, m_renderer, 0);
+        relations->SetToolWnd(relationKey, m_tool, 0);
     }
     m_relationKey = relationKey;
     return 2;

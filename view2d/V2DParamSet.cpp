@@ -36,7 +36,7 @@ IVRelationManager* Relations()
 int RelationOf(CV2DParamSet* set)
 {
     IVRelationManager* relations = Relations();
-    return relations != nullptr ? relations->FindFirstRelationOf(set) : -1;
+    return relations != nullptr ? relations->GetFirstRelationID(set) : -1;
 }
 
 CVProperties* Properties2D()
@@ -158,14 +158,14 @@ CVDataUnit* CV2DParamSet::GetBoundDataUnit()
 {
     IVRelationManager* relations = v2dparamset::Relations();
     const int relation = v2dparamset::RelationOf(this);
-    return relation >= 0 ? dynamic_cast<CVDataUnit*>(relations->GetRelationData(relation, 0)) : nullptr;
+    return relation >= 0 ? dynamic_cast<CVDataUnit*>(relations->GetData(relation, 0)) : nullptr;
 }
 
 void CV2DParamSet::StartRenderSequence()
 {
     IVRelationManager* relations = v2dparamset::Relations();
     const int relation = v2dparamset::RelationOf(this);
-    IVEngine* engine = relation >= 0 ? relations->GetRelatedEngine(relation, 0) : nullptr;
+    IVEngine* engine = relation >= 0 ? relations->GetEngine(relation, 0) : nullptr;
     if (auto* renderer = dynamic_cast<CVSequenceRenderer*>(engine))
         renderer->StartNewSequence(m_startIndex, m_startIndex + GetPageSize() - 1, 1);
 }
@@ -174,7 +174,7 @@ void CV2DParamSet::TellToolWindow(int command, void* value, void* extra)
 {
     IVRelationManager* relations = v2dparamset::Relations();
     const int relation = v2dparamset::RelationOf(this);
-    CWnd* window = relation >= 0 ? relations->GetRelationToolWindow(relation, 0) : nullptr;
+    CWnd* window = relation >= 0 ? relations->GetToolWnd(relation, 0) : nullptr;
     if (auto* tool = dynamic_cast<CVWndFUToolBase*>(window))
         tool->Process(command, value, extra);
 }
@@ -337,7 +337,7 @@ int CV2DParamSet::Refresh()
 {
     IVRelationManager* relations = v2dparamset::Relations();
     const int relation = v2dparamset::RelationOf(this);
-    if (auto* view = dynamic_cast<CV2DView*>(relation >= 0 ? relations->GetRelationView(relation, 0) : nullptr)) {
+    if (auto* view = dynamic_cast<CV2DView*>(relation >= 0 ? relations->GetView(relation, 0) : nullptr)) {
         view->InvalidateCells(-1, 0);
         view->ReDrawView(-1);
     }

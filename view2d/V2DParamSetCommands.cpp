@@ -15,6 +15,7 @@
 #include "api/host/IVRelationManager.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/VWnd.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -199,7 +200,7 @@ int CV2DParamSet::SequenceMonitor()
     auto* layout = static_cast<IVLayoutManager*>(GetHostViewerObject(v2dparamsetcommands::kLayoutManagerObject));
     auto* relations = static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
     CV2DView* view = v2dparamsetcommands::CommandViewOf(*this);
-    CWnd* window = relations != nullptr && view != nullptr ? relations->GetRelationViewOf(view, 0) : nullptr;
+    CWnd* window = relations != nullptr && view != nullptr ? relations->GetWnd(view, 0) : nullptr;
     if (layout == nullptr || window == nullptr)
         return -1;
     HWND handle = window->GetSafeHwnd();

@@ -133,7 +133,7 @@ IVRelationManager* SyncRelations()
 // The window of the set's view, or null.
 CVWnd* SyncWindowOf(IVRelationManager& relations, CV2DView* view)
 {
-    return view != nullptr ? relations.GetRelatedWnd(view, 0) : nullptr;
+    return view != nullptr ? relations.GetWnd(view, 0) : nullptr;
 }
 
 } // namespace v2dsyncmanager

@@ -21,6 +21,7 @@
 #include "Fendrix/VUIVolumeMeasure.h"
 #include "Fendrix/VUIWholeAnnotateManager.h"
 #include "api/config/VProperties.h"
+#include "api/framework/IVRelationEntity.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
@@ -40,6 +41,7 @@
 #include "api/render2d/VUIKO.h"
 #include "api/render2d/VUIMpegControl.h"
 #include "api/render2d/VWnd.h"
+#include "api/render2d/VWndFUToolBase.h"
 #include "api/render3d/IVEngine.h"
 #include "api/render3d/VStateVariables.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -98,7 +100,7 @@ int CellExtent(int length, int count)
 // whole object, not as its composite base, so it is named that way.
 int RootRelation(IVRelationManager& relations, CVComposite* root)
 {
-    return root != nullptr ? relations.FindFirstRelationOf(dynamic_cast<void*>(root)) : -1;
+    return root != nullptr ? relations.GetFirstRelationID(dynamic_cast<IVRelationEntity*>(root)) : -1;
 }
 
 } // namespace v2dview
@@ -190,7 +192,7 @@ CVWnd* CV2DView::PaneWindow()
 {
     IVRelationManager* relations = v2dview::Relations();
     auto* root = dynamic_cast<CVView*>(GetRoot());
-    return relations != nullptr && root != nullptr ? relations->GetRelatedWnd(root, 0) : nullptr;
+    return relations != nullptr && root != nullptr ? relations->GetWnd(root, 0) : nullptr;
 }
 
 float CV2DView::PaneRatio()
@@ -511,7 +513,7 @@ int CV2DView::UpdateCommandState(CCmdUI* cmdUI)
     if (relations == nullptr)
         return 0;
     const int relation = v2dview::RootRelation(*relations, GetRoot());
-    IVData* data = relation >= 0 ? relations->GetRelationData(relation, 0) : nullptr;
+    IVData* data = relation >= 0 ? relations->GetData(relation, 0) : nullptr;
     if (data == nullptr)
         return 0;
     auto* unit = dynamic_cast<CVDataUnit*>(data);
@@ -653,11 +655,11 @@ CV2DParamSet* CV2DView::GetRelatedParamSet()
     if (relations != nullptr) {
         // A cell's parameter is its root view's.
         auto* root = dynamic_cast<CVView*>(GetRoot());
-        if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetRelatedParameter(root, 0)))
+        if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetParamSet(root, 0)))
             return set;
         const int relation = v2dview::RootRelation(*relations, GetRoot());
         if (relation >= 0)
-            if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetRelationParameter(relation, 0)))
+            if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetParamSet(relation, 0)))
                 return set;
     }
     auto* root = dynamic_cast<CVView*>(GetRoot());
@@ -670,10 +672,10 @@ CVDataStudyInfo* CV2DView::GetViewStudy()
     IVRelationManager* relations = v2dview::Relations();
     if (relations == nullptr)
         return nullptr;
-    if (auto* study = dynamic_cast<CVDataStudyInfo*>(relations->GetRelatedDataUnit(dynamic_cast<CVView*>(GetRoot()), 0)))
+    if (auto* study = dynamic_cast<CVDataStudyInfo*>(relations->GetData(dynamic_cast<CVView*>(GetRoot()), 0)))
         return study;
     const int relation = v2dview::RootRelation(*relations, GetRoot());
-    IVData* data = relation >= 0 ? relations->GetRelationData(relation, 0) : nullptr;
+    IVData* data = relation >= 0 ? relations->GetData(relation, 0) : nullptr;
     if (auto* study = dynamic_cast<CVDataStudyInfo*>(data))
         return study;
     // A pane's view shows a data unit: its study is the unit's.
@@ -687,5 +689,5 @@ CWnd* CV2DView::GetRelatedToolWindow()
     if (relations == nullptr)
         return nullptr;
     const int relation = v2dview::RootRelation(*relations, GetRoot());
-    return relation >= 0 ? relations->GetRelationToolWindow(relation, 0) : nullptr;
+    return relation >= 0 ? relations->GetToolWnd(relation, 0) : nullptr;
 }

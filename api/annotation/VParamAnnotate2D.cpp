@@ -3,6 +3,7 @@
 #include "api/annotation/AnnotationText.h"
 #include "api/annotation/VTICManager.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/IVRelationEntity.h"
 #include "api/framework/VParam2D.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
@@ -433,8 +434,8 @@ CVDataInstanceInfo* CVParamAnnotate2D::ShownInstance(CVDataUnit** unitOut)
     CVComposite* root = m_owner != nullptr ? m_owner->GetRoot() : nullptr;
     if (relations == nullptr || root == nullptr || m_owner->GetComponentID() < 0)
         return nullptr;
-    const int relation = relations->FindFirstRelationOf(dynamic_cast<void*>(root));
-    auto* unit = relation != -1 ? dynamic_cast<CVDataUnit*>(relations->GetRelationData(relation, 0)) : nullptr;
+    const int relation = relations->GetFirstRelationID(dynamic_cast<IVRelationEntity*>(root));
+    auto* unit = relation != -1 ? dynamic_cast<CVDataUnit*>(relations->GetData(relation, 0)) : nullptr;
     if (unitOut != nullptr)
         *unitOut = unit;
     return unit != nullptr ? unit->GetInstanceInfo(static_cast<unsigned int>(m_owner->GetComponentID())) : nullptr;

@@ -31,11 +31,13 @@ CVView* CVParamAnnotate2D::ShownView()
     CVComposite* root = m_owner != nullptr ? m_owner->GetRoot() : nullptr;
     if (relations == nullptr || root == nullptr)
         return nullptr;
-    if (auto* entity = dynamic_cast<IVRelationEntity*>(root))
-        if (CVView* view = relations->GetRelatedView(entity, 0))
-            return view;
-    const int relation = relations->FindFirstRelationOf(dynamic_cast<void*>(root));
-    return relation != -1 ? relations->GetRelationView(relation, 0) : nullptr;
+    auto* entity = dynamic_cast<IVRelationEntity*>(root);
+    if (entity == nullptr)
+        return nullptr;
+    if (CVView* view = relations->GetView(entity, 0))
+        return view;
+    const int relation = relations->GetFirstRelationID(entity);
+    return relation != -1 ? relations->GetView(relation, 0) : nullptr;
 }
 
 int CVParamAnnotate2D::Uses2DForm()

@@ -7,6 +7,7 @@
 #include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VCurve.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/framework/VPolylineSampler.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
@@ -31,7 +32,7 @@ IVRelationManager* RelationManager()
 CVVolumeData* VolumeOfRelation(unsigned int relation)
 {
     IVRelationManager* relations = RelationManager();
-    auto* unit = relations != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetRelationData(static_cast<int>(relation), 0))
+    auto* unit = relations != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(static_cast<int>(relation), 0))
                                       : nullptr;
     return unit != nullptr ? unit->GetVolumeData() : nullptr;
 }
@@ -97,7 +98,7 @@ void WalkCurveLengths(CVCurve* curve, double* lengths, const Map& map, const Sam
 int CVMeasureCalculator::Is2DView(unsigned int relation)
 {
     IVRelationManager* relations = vmeasurecalculator::RelationManager();
-    CVView* view = relations != nullptr ? relations->GetRelationView(static_cast<int>(relation), 0) : nullptr;
+    CVView* view = relations != nullptr ? relations->GetView(static_cast<int>(relation), 0) : nullptr;
     if (view == nullptr)
         return 0;
     CString name;
@@ -109,7 +110,7 @@ int CVMeasureCalculator::Get2DInfo(unsigned int relation, int image, CVPoint2D<d
                                    CVPoint2D<double>& aspect, int unitSpacing)
 {
     IVRelationManager* relations = vmeasurecalculator::RelationManager();
-    IVParameter* param = relations != nullptr ? relations->GetRelationParameter(static_cast<int>(relation), 0) : nullptr;
+    IVParameter* param = relations != nullptr ? relations->GetParamSet(static_cast<int>(relation), 0) : nullptr;
     if (param == nullptr)
         return 0;
     int current = 0;

@@ -1,6 +1,7 @@
 // The 2D view parameter's local-coordinate converter and field of view, from the data unit
 // its relation shows.
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/IVRelationEntity.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParam2D.h"
 #include "api/host/IVRelationManager.h"
@@ -21,8 +22,8 @@ CVDataUnit* DataUnitOf(CVComposite* root)
     if (relations == nullptr)
         return nullptr;
     // The relation holds the root as its parameter: name it by its whole object, not this base.
-    const int relation = root != nullptr ? relations->FindFirstRelationOf(dynamic_cast<void*>(root)) : -1;
-    return relation != -1 ? dynamic_cast<CVDataUnit*>(relations->GetRelationData(relation, 0)) : nullptr;
+    const int relation = root != nullptr ? relations->GetFirstRelationID(dynamic_cast<IVRelationEntity*>(root)) : -1;
+    return relation != -1 ? dynamic_cast<CVDataUnit*>(relations->GetData(relation, 0)) : nullptr;
 }
 
 } // namespace param2dconverter

@@ -3,6 +3,7 @@
 
 #include "Ostrel/XGSPSInfo.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/IVRelationEntity.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
@@ -10,6 +11,7 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "Ylvane/IXMonitorManager.h"
+#include "api/render2d/VWnd.h"
 #include "ui/Wnd.h"
 
 #include <algorithm>
@@ -360,7 +362,7 @@ int CVParam2D::DoTrueSize()
 {
     RECT screen = {0, 0, 0, 0};
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
-    if (CWnd* view = relations != nullptr ? relations->GetRelationViewOf(GetRoot(), 0) : nullptr)
+    if (CWnd* view = relations != nullptr ? relations->GetWnd(dynamic_cast<IVRelationEntity*>(GetRoot()), 0) : nullptr)
         view->GetWindowRect(&screen);
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitorAtPoint((screen.left + screen.right) / 2,

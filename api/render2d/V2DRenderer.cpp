@@ -171,7 +171,7 @@ float CV2DRenderer::TimeToFSP(unsigned long milliseconds)
 void CV2DRenderer::InitThread()
 {
     auto* relations = v2drenderer::Relations();
-    if (relations != nullptr && relations->GetRelationData(GetRelationID(), 0) != nullptr)
+    if (relations != nullptr && relations->GetData(GetRelationID(), 0) != nullptr)
         CVMultiThreadedRenderer::InitThread();
 }
 
@@ -185,13 +185,13 @@ int CV2DRenderer::InsertQueue(_THREAD_QUEUE entry)
 IVParameter* CV2DRenderer::ViewParam()
 {
     auto* relations = v2drenderer::Relations();
-    return relations != nullptr ? relations->GetRelationParameter(GetRelationID(), 0) : nullptr;
+    return relations != nullptr ? relations->GetParamSet(GetRelationID(), 0) : nullptr;
 }
 
 CVView* CV2DRenderer::View()
 {
     auto* relations = v2drenderer::Relations();
-    return relations != nullptr ? relations->GetRelationView(GetRelationID(), 0) : nullptr;
+    return relations != nullptr ? relations->GetView(GetRelationID(), 0) : nullptr;
 }
 
 int CV2DRenderer::ImageParam(unsigned int id, void* value, void* extra)
@@ -416,7 +416,7 @@ void CV2DRenderer::ReleaseRaw(int number)
 bool CV2DRenderer::PrepareRender()
 {
     auto* relations = v2drenderer::Relations();
-    IVData* data = relations != nullptr ? relations->GetRelationData(GetRelationID(), 0) : nullptr;
+    IVData* data = relations != nullptr ? relations->GetData(GetRelationID(), 0) : nullptr;
     if (data == nullptr || m_current.object == nullptr)
         return false;
     // A data unit must know the image; other data objects carry no instance records.

@@ -34,7 +34,7 @@ constexpr int kMaxGSPS = 64;
 CVDataUnit* CV2DRenderer::DataUnit()
 {
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
-    return relations != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetRelationData(GetRelationID(), 0)) : nullptr;
+    return relations != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(GetRelationID(), 0)) : nullptr;
 }
 
 int CV2DRenderer::CurrentFrame(bool* multiFrame)

@@ -3,6 +3,7 @@
 #include "api/config/DemographicFontInfo.h"
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/IVRelationEntity.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
@@ -53,7 +54,7 @@ int PropertyOrDefault(CVProperties* properties, unsigned int id, int fallback)
 // The relation the view's root belongs to, for hosts that register the root, not the view.
 int RelationOfView(IVRelationManager& relations, CVView* view)
 {
-    return view != nullptr ? relations.FindFirstRelationOf(dynamic_cast<void*>(view)) : -1;
+    return view != nullptr ? relations.GetFirstRelationID(dynamic_cast<IVRelationEntity*>(view)) : -1;
 }
 
 } // namespace v2duidisplaydicom
@@ -100,10 +101,10 @@ IVParameter* CV2DUIDisplayDICOM::HostParameter()
     CVView* view = HostView();
     if (relations == nullptr || view == nullptr)
         return nullptr;
-    if (IVParameter* params = relations->GetRelatedParameter(view, 0))
+    if (IVParameter* params = relations->GetParamSet(view, 0))
         return params;
     const int relation = v2duidisplaydicom::RelationOfView(*relations, view);
-    return relation >= 0 ? relations->GetRelationParameter(relation, 0) : nullptr;
+    return relation >= 0 ? relations->GetParamSet(relation, 0) : nullptr;
 }
 
 CVDataUnit* CV2DUIDisplayDICOM::HostDataUnit()
@@ -112,10 +113,10 @@ CVDataUnit* CV2DUIDisplayDICOM::HostDataUnit()
     CVView* view = HostView();
     if (relations == nullptr || view == nullptr)
         return nullptr;
-    if (auto* unit = dynamic_cast<CVDataUnit*>(relations->GetRelatedDataUnit(view, 0)))
+    if (auto* unit = dynamic_cast<CVDataUnit*>(relations->GetData(view, 0)))
         return unit;
     const int relation = v2duidisplaydicom::RelationOfView(*relations, view);
-    return relation >= 0 ? dynamic_cast<CVDataUnit*>(relations->GetRelationData(relation, 0)) : nullptr;
+    return relation >= 0 ? dynamic_cast<CVDataUnit*>(relations->GetData(relation, 0)) : nullptr;
 }
 
 int CV2DUIDisplayDICOM::ReadInt(IVParameter* params, const wchar_t* fu, unsigned int id, int index, int fallback)
@@ -170,7 +171,7 @@ float CV2DUIDisplayDICOM::ResourceZoom()
 {
     IVRelationManager* relations = v2duidisplaydicom::RelationsOfOverlay();
     CVView* view = HostView();
-    CVWnd* window = relations != nullptr && view != nullptr ? relations->GetRelatedWnd(view, 0) : nullptr;
+    CVWnd* window = relations != nullptr && view != nullptr ? relations->GetWnd(view, 0) : nullptr;
     const float ratio = window != nullptr ? window->GetResRatioOfWnd() : 1.0F;
     return ratio > 0.0F ? ratio : 1.0F;
 }
@@ -356,7 +357,7 @@ int CV2DUIDisplayDICOM::HitTest(POINT* point)
             m_hover = 0;
         } else {
             view->SetCursorFlag(1);
-            if (CVWnd* window = relations->GetRelatedWnd(view, 0))
+            if (CVWnd* window = relations->GetWnd(view, 0))
                 window->ChangeMouseCursor(v2duidisplaydicom::kPercentCursor, GetLibraryInstance());
         }
     }

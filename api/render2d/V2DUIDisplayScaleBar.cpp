@@ -2,6 +2,7 @@
 
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/IVRelationEntity.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
@@ -73,10 +74,10 @@ IVParameter* CV2DUIDisplayScaleBar::HostParameter()
     auto* view = dynamic_cast<CVView*>(GetRoot());
     if (relations == nullptr || view == nullptr)
         return nullptr;
-    if (IVParameter* params = relations->GetRelatedParameter(view, 0))
+    if (IVParameter* params = relations->GetParamSet(view, 0))
         return params;
-    const int relation = relations->FindFirstRelationOf(dynamic_cast<void*>(view));
-    return relation >= 0 ? relations->GetRelationParameter(relation, 0) : nullptr;
+    const int relation = relations->GetFirstRelationID(dynamic_cast<IVRelationEntity*>(view));
+    return relation >= 0 ? relations->GetParamSet(relation, 0) : nullptr;
 }
 
 // The magnification of the cell's image (mammograms), 1 when anything is missing.
@@ -86,10 +87,10 @@ double CV2DUIDisplayScaleBar::Magnification(IVParameter* params)
     auto* view = dynamic_cast<CVView*>(GetRoot());
     if (relations == nullptr || view == nullptr || params == nullptr)
         return 1.0;
-    auto* unit = dynamic_cast<CVDataUnit*>(relations->GetRelatedDataUnit(view, 0));
+    auto* unit = dynamic_cast<CVDataUnit*>(relations->GetData(view, 0));
     if (unit == nullptr) {
-        const int relation = relations->FindFirstRelationOf(dynamic_cast<void*>(view));
-        unit = relation >= 0 ? dynamic_cast<CVDataUnit*>(relations->GetRelationData(relation, 0)) : nullptr;
+        const int relation = relations->GetFirstRelationID(dynamic_cast<IVRelationEntity*>(view));
+        unit = relation >= 0 ? dynamic_cast<CVDataUnit*>(relations->GetData(relation, 0)) : nullptr;
     }
     CString fuName;
     view->GetFUName(fuName);

@@ -5,6 +5,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
@@ -76,7 +77,7 @@ CVView* CVView::GetSubView(int cell)
 IVParameter* CVView::GetParameterSet()
 {
     IVRelationManager* relations = vview::Relations();
-    return relations != nullptr ? relations->GetRelatedParameter(this, 0) : nullptr;
+    return relations != nullptr ? relations->GetParamSet(this, 0) : nullptr;
 }
 
 int CVView::ReadParam(unsigned int id, int index, int* value)
@@ -115,7 +116,7 @@ int CVView::SetPosition(RECT* rect, int flag)
     if (rect == nullptr)
         return 0;
     if (IVRelationManager* relations = vview::Relations()) {
-        if (CVWnd* window = relations->GetRelatedWnd(dynamic_cast<CVView*>(GetRoot()), 0)) {
+        if (CVWnd* window = relations->GetWnd(dynamic_cast<CVView*>(GetRoot()), 0)) {
             const int space = static_cast<int>(window->GetResRatioOfWnd() * 24.0);
             m_cineSpace = space;
             m_batchSpace = space;
@@ -329,9 +330,9 @@ int CVView::ReDrawView(int index)
     auto* root = dynamic_cast<CVView*>(GetRoot());
     if (relations == nullptr || root == nullptr)
         return 2;
-    const int count = relations->GetRelatedWndCount(root);
+    const int count = relations->GetWndCount(root);
     for (int i = 0; i < count; ++i) {
-        CVWnd* window = relations->GetRelatedWnd(root, i);
+        CVWnd* window = relations->GetWnd(root, i);
         if (window == nullptr)
             continue;
         if (index >= m_rows * m_columns)

@@ -50,7 +50,7 @@ CVWnd* RootWindow(CVView* view)
 {
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
     auto* root = dynamic_cast<CVView*>(view->GetRoot());
-    return relations != nullptr && root != nullptr ? relations->GetRelatedWnd(root, 0) : nullptr;
+    return relations != nullptr && root != nullptr ? relations->GetWnd(root, 0) : nullptr;
 }
 
 void DestroyBar(CWnd*& bar)

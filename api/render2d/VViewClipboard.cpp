@@ -31,7 +31,7 @@ CVWnd* ClipboardRootWindow(CVView* view)
 {
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
     auto* root = dynamic_cast<CVView*>(view->GetRoot());
-    return relations != nullptr && root != nullptr ? relations->GetRelatedWnd(root, 0) : nullptr;
+    return relations != nullptr && root != nullptr ? relations->GetWnd(root, 0) : nullptr;
 }
 
 // A memory bitmap of the size, compatible with the window, and a context drawing into it.

@@ -4,6 +4,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VAPIMLSupport.h"
+#include "api/framework/VParameter.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
@@ -133,13 +134,13 @@ BOOL CVWnd::PreCreateWindow(CREATESTRUCT& cs)
 CVView* CVWnd::GetView()
 {
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
-    return relations != nullptr ? relations->GetRelatedView(this, 0) : nullptr;
+    return relations != nullptr ? relations->GetView(this, 0) : nullptr;
 }
 
 IVParameter* CVWnd::GetParameterSet()
 {
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
-    return relations != nullptr ? relations->GetRelatedParameter(this, 0) : nullptr;
+    return relations != nullptr ? relations->GetParamSet(this, 0) : nullptr;
 }
 
 void CVWnd::SetPositionInfo(CRect viewArea, CRect monitorArea)

@@ -11,6 +11,7 @@
 #include "api/framework/VComposite.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/VParameter.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VCineBitmaps.h"
@@ -110,7 +111,7 @@ CString CVWndCineControl::FUName() const
 IVParameter* CVWndCineControl::ParameterSet() const
 {
     IVRelationManager* relations = vwndcinecontrol::CineRelations();
-    return relations != nullptr && m_view != nullptr ? relations->GetRelatedParameter(m_view, 0) : nullptr;
+    return relations != nullptr && m_view != nullptr ? relations->GetParamSet(m_view, 0) : nullptr;
 }
 
 int CVWndCineControl::ReadCineMode() const
@@ -223,7 +224,7 @@ void CVWndCineControl::ResizeWindow(CSize size)
 int CVWndCineControl::OnCreate()
 {
     IVRelationManager* relations = vwndcinecontrol::CineRelations();
-    if (CVWnd* window = relations != nullptr && m_view != nullptr ? relations->GetRelatedWnd(m_view, 0) : nullptr)
+    if (CVWnd* window = relations != nullptr && m_view != nullptr ? relations->GetWnd(m_view, 0) : nullptr)
         m_resRatio = window->GetResRatioOfWnd();
     SetSizesByRatio();
     m_frameSlider = std::make_unique<CEXMultiSliderCtrl>();

@@ -15,6 +15,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLayoutManager.h"
@@ -67,8 +68,8 @@ bool FindCaptureTarget(CVView* view, CaptureTarget& target)
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
     if (captures == nullptr || relations == nullptr || view == nullptr)
         return false;
-    target.params = relations->GetRelatedParameter(view, 0);
-    target.unit = dynamic_cast<CVDataUnit*>(relations->GetRelatedDataUnit(view, 0));
+    target.params = relations->GetParamSet(view, 0);
+    target.unit = dynamic_cast<CVDataUnit*>(relations->GetData(view, 0));
     if (target.params == nullptr || target.params->GetParentFU() == nullptr || target.unit == nullptr)
         return false;
     CVVolumeData* volume = target.unit->GetVolumeData();

@@ -9,6 +9,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLayoutManager.h"
@@ -116,7 +117,7 @@ void CVWnd::OnLButtonUp(UINT flags, CPoint point)
             auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
             auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
             auto* captures = GetGlobalObject<IXCaptureManager>(corbant::kGlobalCaptureManager);
-            IVData* data = relations != nullptr ? relations->GetRelatedDataUnit(this, 0) : nullptr;
+            IVData* data = relations != nullptr ? relations->GetData(this, 0) : nullptr;
             CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr;
             const CString function = container != nullptr ? container->GetDedicatedFunction() : CString();
             if (data == nullptr || container == nullptr || captures == nullptr ||
@@ -294,7 +295,7 @@ LRESULT CVWnd::OnReceiveSyncProcess(WPARAM wParam, LPARAM lParam)
         ZeltoTraceEx(L"[ WND ] Receive Sync Process Error : Can't connect to RelationManager!\n");
         return 0;
     }
-    IVParameter* params = relations->GetRelatedParameter(this, 0);
+    IVParameter* params = relations->GetParamSet(this, 0);
     if (params == nullptr) {
         ZeltoTraceEx(L"[ WND ] Receive Sync Process Error : Can't get ParamSet! RelationID[%d]\n", GetRelationID());
         return 0;
@@ -314,7 +315,7 @@ LRESULT CVWnd::OnReceiveSyncProcess(WPARAM wParam, LPARAM lParam)
 LRESULT CVWnd::OnReceiveFrameSyncProcess(WPARAM wParam, LPARAM lParam)
 {
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
-    IVParameter* params = relations != nullptr ? relations->GetRelatedParameter(this, 0) : nullptr;
+    IVParameter* params = relations != nullptr ? relations->GetParamSet(this, 0) : nullptr;
     if (params == nullptr)
         return 0;
     vwnd_input::PauseForOrder();

@@ -4,6 +4,7 @@
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
 #include "ui/Bitmap.h"
@@ -21,7 +22,7 @@ constexpr COLORREF kFill = RGB(89, 91, 111);
 IVParameter* ScrollParameters(CVView* view)
 {
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
-    return relations != nullptr && view != nullptr ? relations->GetRelatedParameter(view, 0) : nullptr;
+    return relations != nullptr && view != nullptr ? relations->GetParamSet(view, 0) : nullptr;
 }
 
 } // namespace vwndscrollbar

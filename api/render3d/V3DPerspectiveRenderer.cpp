@@ -48,19 +48,19 @@ CV3DPerspectiveRenderer::~CV3DPerspectiveRenderer()
 CVDataUnit* CV3DPerspectiveRenderer::RelatedDataUnit()
 {
     IVRelationManager* relations = CasterRelations();
-    return relations != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetRelatedDataUnit(this, 0)) : nullptr;
+    return relations != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(this, 0)) : nullptr;
 }
 
 IVParameter* CV3DPerspectiveRenderer::RelatedParameter()
 {
     IVRelationManager* relations = CasterRelations();
-    return relations != nullptr ? relations->GetRelatedParameter(this, 0) : nullptr;
+    return relations != nullptr ? relations->GetParamSet(this, 0) : nullptr;
 }
 
 CSize CV3DPerspectiveRenderer::GetViewSize()
 {
     IVRelationManager* relations = CasterRelations();
-    CVView* view = relations != nullptr ? relations->GetRelatedView(this, 0) : nullptr;
+    CVView* view = relations != nullptr ? relations->GetView(this, 0) : nullptr;
     if (view == nullptr)
         return CSize(0, 0);
     const CRect rect = view->GetPosition();

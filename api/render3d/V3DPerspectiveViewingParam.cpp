@@ -141,10 +141,10 @@ bool CV3DPerspectiveViewingParam::RelatedFrame(Frame& frame, bool needVolume)
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
     CVComposite* root = GetRoot();
     const int relation =
-        relations != nullptr && root != nullptr ? relations->FindFirstRelationOf(dynamic_cast<void*>(root)) : -1;
+        relations != nullptr && root != nullptr ? relations->GetFirstRelationID(dynamic_cast<IVRelationEntity*>(root)) : -1;
     if (relation == -1)
         return false;
-    CVView* view = relations->GetRelationView(relation, 0);
+    CVView* view = relations->GetView(relation, 0);
     if (view == nullptr)
         return false;
     const CRect rect = view->GetPosition();
@@ -152,7 +152,7 @@ bool CV3DPerspectiveViewingParam::RelatedFrame(Frame& frame, bool needVolume)
     frame.height = rect.bottom - rect.top;
     if (frame.width <= 0 || frame.height <= 0)
         return false;
-    auto* unit = dynamic_cast<CVDataUnit*>(relations->GetRelationData(relation, 0));
+    auto* unit = dynamic_cast<CVDataUnit*>(relations->GetData(relation, 0));
     frame.volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
     return !needVolume || frame.volume != nullptr;
 }

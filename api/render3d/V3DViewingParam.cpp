@@ -165,12 +165,12 @@ CVVolumeData* CV3DViewingParam::RelatedVolume(unsigned int volumeId)
     if (relations == nullptr)
         return nullptr;
     CVComposite* root = GetRoot();
-    const int relation = root != nullptr ? relations->FindFirstRelationOf(dynamic_cast<void*>(root)) : -1;
+    const int relation = root != nullptr ? relations->GetFirstRelationID(dynamic_cast<IVRelationEntity*>(root)) : -1;
     CVDataUnit* unit = nullptr;
     if (relation != -1)
-        unit = dynamic_cast<CVDataUnit*>(relations->GetRelationData(relation, 0));
+        unit = dynamic_cast<CVDataUnit*>(relations->GetData(relation, 0));
     else if (volumeId != static_cast<unsigned int>(-1))
-        unit = dynamic_cast<CVDataUnit*>(relations->GetRelationData(static_cast<int>(volumeId), 0));
+        unit = dynamic_cast<CVDataUnit*>(relations->GetData(static_cast<int>(volumeId), 0));
     return unit != nullptr ? unit->GetVolumeData() : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VDib.h"
@@ -152,7 +153,7 @@ CPoint CVRenderer::GetDrawOffset()
 {
     CPoint offset(0, 0);
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
-    IVParameter* param = relations != nullptr ? relations->GetRelationParameter(GetRelationID(), 0) : nullptr;
+    IVParameter* param = relations != nullptr ? relations->GetParamSet(GetRelationID(), 0) : nullptr;
     if (param == nullptr)
         return offset;
     const std::uint64_t id = CVParamIDGen::GenID(CString(), static_cast<int>(m_fuIndex),

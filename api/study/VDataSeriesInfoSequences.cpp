@@ -5,6 +5,7 @@
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/XmlHelpers.h"
@@ -32,7 +33,7 @@ constexpr unsigned int kParamNoImage = 10424;
 void DeliverThumbnail(const _CALLERID& caller, void* image, int frameIndex)
 {
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
-    IVParameter* parameter = relations != nullptr ? relations->GetRelationParameter(caller.relationId, 0) : nullptr;
+    IVParameter* parameter = relations != nullptr ? relations->GetParamSet(caller.relationId, 0) : nullptr;
     if (parameter == nullptr)
         return;
     std::uint64_t id = CVParamIDGen::GenID(CString(), 0, image != nullptr ? kParamImage : kParamNoImage,

@@ -5,6 +5,7 @@
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXInfoFromServer.h"
@@ -94,10 +95,10 @@ int CVDataStudyInfo::CleanUp()
     IVData* self = this;
     // Collected first: clearing an entry must not disturb the manager's search.
     std::vector<int> ids;
-    for (int id = relations->FindFirstRelationOf(self); id != -1; id = relations->FindNextRelationOf(self))
+    for (int id = relations->GetFirstRelationID(self); id != -1; id = relations->GetNextRelationID(self))
         ids.push_back(id);
     for (int id : ids)
-        relations->SetRelationData(id, nullptr, 0);
+        relations->SetData(id, nullptr, 0);
     return 2;
 }
 
@@ -106,7 +107,7 @@ int CVDataStudyInfo::TransferData(const _CALLERID& caller, void* data, unsigned 
     if (caller.volumeId != m_nDataUID)
         return 0;
     IVRelationManager* relations = datastudyinfo::RelationManager();
-    IVParameter* parameter = relations != nullptr ? relations->GetRelationParameter(caller.relationId, 0) : nullptr;
+    IVParameter* parameter = relations != nullptr ? relations->GetParamSet(caller.relationId, 0) : nullptr;
     std::uint64_t id = CVParamIDGen::GenID(CString(), 0,
                                            data != nullptr ? datastudyinfo::kParamImage : datastudyinfo::kParamNoImage,
                                            caller.imageIndex);

@@ -354,7 +354,8 @@ int CVDataUnit::ProcessRelation(unsigned int type, void* data)
     }
     if (type != 1 && type != 2)
         return 1;
-    IVObserver* observer = dynamic_cast<CVRenderer*>(static_cast<IVEngine*>(data));
+    // The relation manager hands over the engine's observer base.
+    auto* observer = static_cast<IVObserver*>(data);
     if (type == 1)
         CVSubject::Attach(observer);
     else
@@ -368,9 +369,9 @@ int CVDataUnit::CleanUp()
     if (relations == nullptr)
         return 2;
     IVData* self = this;
-    for (int relation = relations->FindFirstRelationOf(self); relation != -1;
-         relation = relations->FindNextRelationOf(self))
-        relations->SetRelationData(relation, nullptr, 0);
+    for (int relation = relations->GetFirstRelationID(self); relation != -1;
+         relation = relations->GetNextRelationID(self))
+        relations->SetData(relation, nullptr, 0);
     return 2;
 }
 

@@ -41,7 +41,7 @@ CString CVDataUnit::GetCallerIDString(unsigned int volumeId, const _CALLERID& ca
 IVParameter* CVDataUnit::CallerParameter(const _CALLERID& caller)
 {
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
-    return relations != nullptr ? relations->GetRelationParameter(caller.relationId, 0) : nullptr;
+    return relations != nullptr ? relations->GetParamSet(caller.relationId, 0) : nullptr;
 }
 
 void CVDataUnit::Notify(const _CALLERID& caller, unsigned int paramId, void* image, int instanceIndex, int frameIndex)

@@ -146,13 +146,11 @@ struct Fixture {
         data->m_nState = 6;
         data->m_nLoadFlags = 0x22;
         store.AddFrameData(std::move(data), 1);
-        relation = relations.NewRelation();
         unit = std::make_unique<CVDataUnit>(&study, series->GetSeriesUID(1, -1), CString(), 0u, 0, -1);
         set = std::make_unique<CVThumbnailParamSet>();
-        set->SetRelationID(relation);
-        relations.SetRelationParameter(relation, set.get(), 0);
-        relations.SetDataUnit(relation, unit.get(), 0);
-        relations.SetRelationEngine(relation, &renderer, 0);
+        relation = relations.CreateRelation(nullptr, nullptr, nullptr, set.get(), nullptr, nullptr);
+        relations.SetData(relation, unit.get(), 0);
+        relations.SetEngine(relation, &renderer, 0);
         set->Reset(-1);
         int grid[2] = {1, 1};
         set->SetParam(CVParamIDGen::GenID(L"THUMBNAIL", 0, CVThumbnailParamSet::kGrid, 0), grid, nullptr);
@@ -160,9 +158,7 @@ struct Fixture {
     }
     ~Fixture()
     {
-        relations.SetRelationEngine(relation, nullptr, 0);
-        relations.SetRelationParameter(relation, nullptr, 0);
-        relations.SetDataUnit(relation, nullptr, 0);
+        relations.DeleteRelation(relation);
         set.reset();
         unit.reset();
         SetGlobalObjectInterface(nullptr);

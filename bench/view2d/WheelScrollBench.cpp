@@ -85,11 +85,11 @@ public:
 
 class Relations : public plimsortest::Relations {
 public:
-    CVView* GetRelationView(int, int index) override { return index == 0 ? view : nullptr; }
-    IVParameter* GetRelatedParameter(IVRelationEntity*, int index) override { return index == 0 ? parameter : nullptr; }
-    IVEngine* GetRelatedEngine(int, int index) override { return index == 0 ? engine : nullptr; }
+    CVView* GetView(int, int index) override { return index == 0 ? view : nullptr; }
+    CVParameter* GetParamSet(IVRelationEntity*, int index) override { return index == 0 ? parameter : nullptr; }
+    CVRenderer* GetEngine(int, int index) override { return index == 0 ? engine : nullptr; }
     CVView* view = nullptr;
-    IVEngine* engine = nullptr;
+    CVRenderer* engine = nullptr;
 };
 
 // A loaded series: every frame is decoded in its instance's store, and a request hands the store
@@ -165,7 +165,7 @@ struct Pane {
         CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(0) : nullptr;
         for (int i = 0; series != nullptr && i < series->GetInstanceCount(); ++i)
             StoreFrame(series->GetInstanceInfo(i), frames[static_cast<size_t>(i % kDistinctFrames)]);
-        relations.SetRelationParameter(1, &set, 0);
+        relations.SetParamSet(1, &set, 0);
         relations.view = &view;
         relations.engine = &renderer;
         relations.data = &data;

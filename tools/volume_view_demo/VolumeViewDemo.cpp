@@ -95,26 +95,24 @@ public:
 // Relation 1: the camera, the rendering cell and the caster; 2 to 4: the reslice parameters.
 class Relations : public IVRelationManager {
 public:
-    IVParameter* GetRelationParameter(int relation, int index) override { return relation == 1 && index == 0 ? camera : nullptr; }
-    IVData* GetRelationData(int, int index) override { return index == 0 ? unit : nullptr; }
-    void SetRelationData(int, IVData*, int) override {}
-    int FindFirstRelationOf(void* entity) override
+    CVParameter* GetParamSet(int relation, int index) override { return relation == 1 && index == 0 ? camera : nullptr; }
+    IVData* GetData(int, int index) override { return index == 0 ? unit : nullptr; }
+    int GetFirstRelationID(IVRelationEntity* entity) override
     {
-        if (entity == camera)
+        void* const whole = dynamic_cast<void*>(entity);
+        if (whole != nullptr && whole == dynamic_cast<void*>(camera))
             return 1;
         for (int i = 0; i < 3; ++i)
-            if (entity == reslices[i])
+            if (whole != nullptr && whole == reslices[i])
                 return 2 + i;
         return -1;
     }
-    int FindNextRelationOf(void*) override { return -1; }
-    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
-    CVView* GetRelationView(int relation, int index) override { return relation == 1 && index == 0 ? view : nullptr; }
-    CVView* GetRelatedView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
-    IVParameter* GetRelatedParameter(IVRelationEntity*, int index) override { return index == 0 ? camera : nullptr; }
-    IVData* GetRelatedDataUnit(IVRelationEntity*, int index) override { return index == 0 ? unit : nullptr; }
+    CVView* GetView(int relation, int index) override { return relation == 1 && index == 0 ? view : nullptr; }
+    CVView* GetView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
+    CVParameter* GetParamSet(IVRelationEntity*, int index) override { return index == 0 ? camera : nullptr; }
+    IVData* GetData(IVRelationEntity*, int index) override { return index == 0 ? unit : nullptr; }
 
-    IVParameter* camera = nullptr;
+    CVParameter* camera = nullptr;
     void* reslices[3] = {nullptr, nullptr, nullptr};
     CVView* view = nullptr;
     IVData* unit = nullptr;

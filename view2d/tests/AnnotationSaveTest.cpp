@@ -123,7 +123,7 @@ protected:
         unit = std::make_unique<CVDataUnit>(study.get(), CString(L"7.1"), CString(), 1, 1, -1);
         ASSERT_EQ(unit->GetNumOfInstance(), 1);
         set = std::make_unique<CV2DParamSet>(0);
-        host.relations.SetRelationParameter(1, set.get(), 0);
+        host.relations.SetParamSet(1, set.get(), 0);
         host.relations.data = unit.get();
         image0 = new CV2DParam(0);
         set->AppendImage(image0);

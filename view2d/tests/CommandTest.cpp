@@ -95,7 +95,7 @@ protected:
             image->SetParam(10400, &valid, nullptr);
             set->AppendImage(image);
         }
-        host.relations.SetRelationParameter(1, set.get(), 0);
+        host.relations.SetParamSet(1, set.get(), 0);
         host.relations.data = &study;
         host.properties.AddProperties(L"2D", &settings);
     }

@@ -136,7 +136,7 @@ protected:
         ASSERT_EQ(unit->GetNumOfInstance(), images);
         lookups.SetViewer(corbant::kViewerRelationManager, &host.relations);
         lookups.SetViewer(corbant::kViewerMemoryManager, &memory);
-        host.relations.SetRelationParameter(1, &set, 0);
+        host.relations.SetParamSet(1, &set, 0);
         host.relations.data = unit.get();
         for (int i = 0; i < images; ++i) {
             probes.push_back(new Probe(i));

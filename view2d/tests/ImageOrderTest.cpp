@@ -64,7 +64,7 @@ protected:
         study->CreateSeries(SeriesNode(images, instanceKeys), 0, 0, 0, 0);
         unit = std::make_unique<CVDataUnit>(study.get(), CString(L"7.1"), CString(), 1, 1, -1);
         ASSERT_EQ(unit->GetNumOfInstance(), images);
-        host.relations.SetRelationParameter(1, &set, 0);
+        host.relations.SetParamSet(1, &set, 0);
         host.relations.data = unit.get();
         host.objects[corbant::kViewerDataManipulator] = static_cast<IVDataManipulator*>(&kept);
         for (int i = 0; i < images; ++i) {

@@ -209,7 +209,7 @@ protected:
             image->SetParam(10400, &valid, nullptr);
             set.AppendImage(image);
         }
-        host.relations.SetRelationParameter(1, &set, 0);
+        host.relations.SetParamSet(1, &set, 0);
         int page[2] = {1, 1};
         set.CV2DParamSet::SetParam(CVParamIDGen::GenID(L"2D", 0, 10000, -1), page, nullptr);
         int start = 4;

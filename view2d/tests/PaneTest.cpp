@@ -35,11 +35,11 @@ namespace {
 
 class PaneRelations : public plimsortest::Relations {
 public:
-    int GetRelatedWndCount(IVRelationEntity*) override { return window != nullptr ? 1 : 0; }
-    CVWnd* GetRelatedWnd(IVRelationEntity*, int index) override { return index == 0 ? window : nullptr; }
-    CVView* GetRelatedView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
-    CVView* GetRelationView(int, int index) override { return index == 0 ? view : nullptr; }
-    IVParameter* GetRelatedParameter(IVRelationEntity*, int index) override { return index == 0 ? parameter : nullptr; }
+    int GetWndCount(IVRelationEntity*) override { return window != nullptr ? 1 : 0; }
+    CVWnd* GetWnd(IVRelationEntity*, int index) override { return index == 0 ? window : nullptr; }
+    CVView* GetView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
+    CVView* GetView(int, int index) override { return index == 0 ? view : nullptr; }
+    CVParameter* GetParamSet(IVRelationEntity*, int index) override { return index == 0 ? parameter : nullptr; }
     CVWnd* window = nullptr;
     CVView* view = nullptr;
 };
@@ -110,7 +110,7 @@ protected:
             image->SetParam(10400, &valid, nullptr);
             set->AppendImage(image);
         }
-        relations.SetRelationParameter(1, set.get(), 0);
+        relations.SetParamSet(1, set.get(), 0);
     }
     void TearDown() override
     {
@@ -482,7 +482,7 @@ protected:
         gsps.m_nWindowWidth = 400;
         image->GetWindowing()->PrepareGSPSProcessing(&gsps, nullptr, -600, 1799, 0, 0);
         set->AppendImage(image);
-        relations.SetRelationParameter(1, set.get(), 0);
+        relations.SetParamSet(1, set.get(), 0);
         relations.data = &data;
         view = std::make_unique<CV2DView>(0);
         Show(*view, 424, 304);

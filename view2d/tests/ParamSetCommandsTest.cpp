@@ -11,6 +11,7 @@
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/VWnd.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
 #include "view2d/V2DParam.h"
@@ -117,7 +118,7 @@ protected:
         unit = std::make_unique<CVDataUnit>(study.get(), CString(L"7.1"), CString(), 1, 1, -1);
         ASSERT_EQ(unit->GetNumOfInstance(), images);
         lookups.SetViewer(corbant::kViewerRelationManager, &host.relations);
-        host.relations.SetRelationParameter(1, &set, 0);
+        host.relations.SetParamSet(1, &set, 0);
         host.relations.data = unit.get();
         for (int i = 0; i < images; ++i)
             AddImage(set, new CV2DParam(i));
@@ -412,8 +413,8 @@ TEST_F(ParamSetCommands, ASequencesSharedPanAndZoomReachANewImage)
     CV2DView view(0);
     pane.AddView(&view);
     set.SetParentFU(&pane);
-    CWnd window;
-    host.relations.viewWindow = &window;
+    CVWnd window;
+    host.relations.paneWindow = &window;
 
     // Outside sequence mode no record is kept.
     set.FetchSequenceSharedValues();
@@ -440,6 +441,6 @@ TEST_F(ParamSetCommands, ASequencesSharedPanAndZoomReachANewImage)
     EXPECT_EQ(pan[1], -3);
 
     set.SetParentFU(nullptr);
-    host.relations.viewWindow = nullptr;
+    host.relations.paneWindow = nullptr;
     host.objects.erase(corbant::kViewerLayoutManager);
 }

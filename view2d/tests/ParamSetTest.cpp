@@ -129,7 +129,7 @@ TEST_F(ParamSetTest, APageChangeTellsOnlyTheImagesOfTheNewPageAndGivesTheOldOneB
     ReleasingLoader loader;
     ScopedLookups lookups;
     lookups.SetViewer(corbant::kViewerLoader, &loader);
-    host.relations.SetRelationParameter(1, set.get(), 0);
+    host.relations.SetParamSet(1, set.get(), 0);
     host.relations.data = &unit;
     AddImages(12);
     Page(2, 3);

@@ -29,10 +29,10 @@ namespace popupmenutest {
 
 class MenuRelations : public plimsortest::Relations {
 public:
-    CVWnd* GetRelatedWnd(IVRelationEntity*, int index) override { return index == 0 ? window : nullptr; }
-    CVView* GetRelatedView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
-    CVView* GetRelationView(int, int index) override { return index == 0 ? view : nullptr; }
-    IVParameter* GetRelatedParameter(IVRelationEntity*, int index) override { return index == 0 ? parameter : nullptr; }
+    CVWnd* GetWnd(IVRelationEntity*, int index) override { return index == 0 ? window : nullptr; }
+    CVView* GetView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
+    CVView* GetView(int, int index) override { return index == 0 ? view : nullptr; }
+    CVParameter* GetParamSet(IVRelationEntity*, int index) override { return index == 0 ? parameter : nullptr; }
     CVWnd* window = nullptr;
     CVView* view = nullptr;
 };
@@ -196,7 +196,7 @@ protected:
             image->SetParam(CVParamIDGen::GenID(L"2D", 0, 10400, i), &valid, nullptr);
             set.AppendImage(image);
         }
-        relations.SetRelationParameter(1, &set, 0);
+        relations.SetParamSet(1, &set, 0);
         relations.data = unit.get();
         relations.view = &view;
         relations.window = &window;

@@ -121,7 +121,7 @@ protected:
         session.Lookups().SetViewer(corbant::kViewerMemoryManager, &frameUses);
         set = std::make_unique<CV2DParamSet>(0);
         ASSERT_EQ(set->IsPresentationStateAutoApply(), 1);
-        host.relations.SetRelationParameter(1, set.get(), 0);
+        host.relations.SetParamSet(1, set.get(), 0);
         host.relations.data = unit.get();
         image0 = new CV2DParam(0);
         set->AppendImage(image0);

@@ -72,29 +72,34 @@ public:
 // One relation: the parameter, view, tool window and data the function unit registered.
 class Relations : public IVRelationManager {
 public:
-    IVParameter* GetRelationParameter(int relationID, int index) override { return parameter; }
-    IVData* GetRelationData(int relationID, int index) override { return data; }
-    void SetRelationData(int relationID, IVData* d, int index) override { data = d; }
-    int FindFirstRelationOf(void* entity) override { return parameter != nullptr ? key : -1; }
-    int FindNextRelationOf(void* entity) override { return -1; }
-    CWnd* GetRelationViewOf(void* entity, int index) override { return viewWindow; }
-    void SetRelationParameter(int relationID, IVParameter* p, int index) override
+    CVParameter* GetParamSet(int, int) override { return parameter; }
+    IVData* GetData(int, int) override { return data; }
+    int SetData(int, IVData* d, int index) override
+    {
+        data = d;
+        return index;
+    }
+    int GetFirstRelationID(IVRelationEntity*) override { return parameter != nullptr ? key : -1; }
+    int SetParamSet(int relationID, CVParameter* p, int index) override
     {
         key = relationID;
         parameter = p;
+        return index;
     }
-    void SetRelationToolWindow(int relationID, CWnd* tool, int index) override { toolWindow = tool; }
-    CWnd* GetRelationToolWindow(int relationID, int index) override { return toolWindow; }
-    CVWnd* GetRelatedWnd(IVRelationEntity* entity, int index) override { return paneWindow; }
-    CVView* GetRelationView(int relationID, int index) override { return index == 0 ? view : nullptr; }
-    CVView* GetRelatedView(IVRelationEntity* entity, int index) override { return index == 0 ? view : nullptr; }
+    int SetToolWnd(int, CVWndFUToolBase* tool, int index) override
+    {
+        toolWindow = tool;
+        return index;
+    }
+    CVWndFUToolBase* GetToolWnd(int, int) override { return toolWindow; }
+    CVWnd* GetWnd(IVRelationEntity*, int) override { return paneWindow; }
+    CVView* GetView(int, int index) override { return index == 0 ? view : nullptr; }
+    CVView* GetView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
 
     int key = -1;
-    IVParameter* parameter = nullptr;
+    CVParameter* parameter = nullptr;
     IVData* data = nullptr;
-    CWnd* toolWindow = nullptr;
-    // The window of every view, when a test gives one.
-    CWnd* viewWindow = nullptr;
+    CVWndFUToolBase* toolWindow = nullptr;
     // The pane window of every view, when a test gives one.
     CVWnd* paneWindow = nullptr;
     // The view object of every relation, when a test gives one.

@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         set = std::make_unique<CV2DParamSet>(0);
-        host.relations.SetRelationParameter(1, set.get(), 0);
+        host.relations.SetParamSet(1, set.get(), 0);
     }
     void TearDown() override { host.properties.RemoveProperties(&settings); }
     void AddImages(int count)
@@ -253,7 +253,7 @@ TEST_F(ViewTest, PageArithmetic)
     };
     for (const auto& c : cases) {
         set = std::make_unique<CV2DParamSet>(0);
-        host.relations.SetRelationParameter(1, set.get(), 0);
+        host.relations.SetParamSet(1, set.get(), 0);
         AddImages(c.images);
         Page(c.rows, c.cols);
         StartAt(c.start);
@@ -265,11 +265,11 @@ TEST_F(ViewTest, PageArithmetic)
         EXPECT_EQ(remainder, c.pageRemainder) << c.images;
     }
     CV2DParamSet empty(0);
-    host.relations.SetRelationParameter(1, &empty, 0);
+    host.relations.SetParamSet(1, &empty, 0);
     CV2DView view(0);
     EXPECT_EQ(view.GetPageCount(), 0); // a data unit without images
     EXPECT_EQ(view.GetPageIndicatorWidth(), 0);
-    host.relations.SetRelationParameter(1, set.get(), 0);
+    host.relations.SetParamSet(1, set.get(), 0);
 }
 
 TEST_F(ViewTest, GoToPageScrollsByTheDistance)

@@ -65,13 +65,14 @@ std::vector<int> CArrayWindowPane::GetViewerFrames() const
     return frames;
 }
 
-void CArrayWindowPane::ParkPane(_WINDOWPANE_INFO pane)
+int CArrayWindowPane::ParkPane(_WINDOWPANE_INFO pane)
 {
     for (const _WINDOWPANE_INFO& parked : m_further)
         if (parked.FUName.CompareNoCase(pane.FUName) == 0)
-            return;
+            return 0;
     pane.Index = -1;
     m_further.push_back(pane);
+    return GetFurtherSize() - 1;
 }
 
 void CArrayWindowPane::SetPane(const _WINDOWPANE_INFO& pane)

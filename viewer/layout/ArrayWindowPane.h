@@ -27,8 +27,9 @@ public:
     // The frames of the shown panes, in order of first appearance.
     std::vector<int> GetViewerFrames() const;
     // Keeps one parked pane per function-unit name (any case), so that a returning unit gets
-    // its property and shown flag back.
-    void ParkPane(_WINDOWPANE_INFO pane);
+    // its property and shown flag back. The position in the parked panes, 0 when one of the
+    // unit was parked already.
+    int ParkPane(_WINDOWPANE_INFO pane);
     // Index -1 parks; otherwise replaces the shown pane at Index or appends, and the unit's
     // parked pane goes.
     void SetPane(const _WINDOWPANE_INFO& pane);

@@ -227,7 +227,7 @@ void CVDataManager::DeliverInstanceNotice(const InstanceNotice& notice)
     void* delivered = notice.failed ? nullptr : store;
     if (entity != nullptr) {
         entity->OnImageReady(notice.caller, delivered, notice.imageType, notice.instanceIndex, notice.frameIndex);
-    } else if (IVData* data = relations != nullptr ? relations->GetRelationData(notice.relationID, 0) : nullptr) {
+    } else if (IVData* data = relations != nullptr ? relations->GetData(notice.relationID, 0) : nullptr) {
         // Without a receiver of its own, the relation's data unit hands the image to the view
         // parameter that asked for it, as it does for an image that was ready at once.
         data->TransferData(notice.caller, delivered, static_cast<unsigned int>(notice.imageType), notice.instanceIndex,

@@ -157,13 +157,7 @@ CVThumbnailContainer::~CVThumbnailContainer()
     }
     if (auto* relations = vmonitorlookups::RelationManager();
         relations != nullptr && m_relation != 0) {
-        relations->SetRelationEngine(m_relation, nullptr, 0);
-        relations->SetRelationParameter(m_relation, nullptr, 0);
-        relations->SetDataUnit(m_relation, nullptr, 0);
-        relations->SetRelationView(m_relation, nullptr, 0);
-        if (m_wnd)
-            relations->RemoveWnd(m_wnd.get());
-        relations->UnregisterID(m_relation);
+        relations->DeleteRelation(m_relation);
     }
     m_paramSet.reset();
     m_renderer.reset();
@@ -262,13 +256,8 @@ void CVThumbnailContainer::CreateSeries()
         m_wnd->SetOwnerBar(this);
         if (relations == nullptr)
             return;
-        m_relation = relations->NewRelation();
-        m_paramSet->SetRelationID(m_relation);
-        m_renderer->SetRelationID(m_relation);
-        relations->SetRelationParameter(m_relation, m_paramSet.get(), 0);
-        relations->SetRelationView(m_relation, m_view.get(), 0);
-        relations->SetRelationEngine(m_relation, m_renderer.get(), 0);
-        relations->SetRelatedWnd(m_relation, m_wnd.get(), 0);
+        m_relation = relations->CreateRelation(m_wnd.get(), m_view.get(), m_renderer.get(), m_paramSet.get(), nullptr,
+                                               nullptr);
         m_paramSet->Attach(m_view.get());
         m_paramSet->Attach(m_renderer.get());
     } catch (...) {

@@ -306,7 +306,7 @@ void CVThumbnailContainer::BuildDataUnit(CVDataStudyInfo* study, int mode, int c
     m_shownDimension = dimension;
     ZeltoTraceEx(L"OpenStudy in thumbnail: SetData #################\n");
     if (CVRelationManager* relations = vmonitorlookups::RelationManager(); relations != nullptr && m_relation != 0)
-        relations->SetDataUnit(m_relation, m_dataUnit.get(), 0);
+        relations->SetData(m_relation, m_dataUnit.get(), 0);
 }
 
 // Steps after the new data unit is bound: the parameters, the renderer, the view's place and
@@ -445,7 +445,7 @@ void CVThumbnailContainer::ClearThumbnails()
     if (m_wnd)
         m_wnd->Reset();
     if (CVRelationManager* relations = vmonitorlookups::RelationManager(); relations != nullptr && m_relation != 0)
-        relations->SetDataUnit(m_relation, nullptr, 0);
+        relations->SetData(m_relation, nullptr, 0);
     if (m_paramSet)
         m_paramSet->Reset(-1);
     if (m_wnd && m_wnd->GetSafeHwnd() != nullptr)

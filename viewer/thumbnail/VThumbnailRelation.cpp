@@ -15,26 +15,26 @@ CVDataUnit* CVThumbnailRelation::DataUnitOf(IVRelationEntity* entity)
 {
     IVRelationManager* relations = Manager();
     return relations != nullptr && entity != nullptr
-               ? dynamic_cast<CVDataUnit*>(relations->GetRelationData(entity->GetRelationID(), 0))
+               ? dynamic_cast<CVDataUnit*>(relations->GetData(entity->GetRelationID(), 0))
                : nullptr;
 }
 
 IVParameter* CVThumbnailRelation::ParamSetOf(IVRelationEntity* entity)
 {
     IVRelationManager* relations = Manager();
-    return relations != nullptr && entity != nullptr ? relations->GetRelationParameter(entity->GetRelationID(), 0)
+    return relations != nullptr && entity != nullptr ? relations->GetParamSet(entity->GetRelationID(), 0)
                                                      : nullptr;
 }
 
 CVView* CVThumbnailRelation::ViewOf(IVRelationEntity* entity)
 {
     IVRelationManager* relations = Manager();
-    return relations != nullptr && entity != nullptr ? relations->GetRelationView(entity->GetRelationID(), 0)
+    return relations != nullptr && entity != nullptr ? relations->GetView(entity->GetRelationID(), 0)
                                                      : nullptr;
 }
 
 CVWnd* CVThumbnailRelation::WndOf(IVRelationEntity* entity)
 {
     IVRelationManager* relations = Manager();
-    return relations != nullptr ? relations->GetRelatedWnd(entity, 0) : nullptr;
+    return relations != nullptr ? relations->GetWnd(entity, 0) : nullptr;
 }

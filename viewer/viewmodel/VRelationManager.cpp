@@ -1,85 +1,255 @@
 #include "viewer/viewmodel/VRelationManager.h"
 
-#include "api/framework/IVRelationEntity.h"
+#include "api/framework/VParameter.h"
+#include "api/host/IVImageReceiver.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
+#include "api/render2d/VWndFUToolBase.h"
+#include "api/render3d/VRenderer.h"
+#include "api/study/IVData.h"
+#include "api/study/VDataUnit.h"
+#include "viewer/viewmodel/VRelation.h"
 
-int CVRelationManager::NewRelation()
+namespace vrelationmanagerstore {
+
+// Gives a member that is not null the relation's id before it is stored.
+void GiveRelationID(IVRelationEntity* member, int id)
 {
-    const int id = m_nextID++;
-    m_relations[id];
+    if (member != nullptr)
+        member->SetRelationID(id);
+}
+
+} // namespace vrelationmanagerstore
+
+using vrelationmanagerstore::GiveRelationID;
+
+CVRelationManager::CVRelationManager() = default;
+
+CVRelationManager::~CVRelationManager() = default;
+
+CVRelation* CVRelationManager::Find(int id) const
+{
+    const auto found = m_relations.find(id);
+    return found == m_relations.end() ? nullptr : found->second.get();
+}
+
+CVRelation* CVRelationManager::Find(IVRelationEntity* entity) const
+{
+    return entity != nullptr ? Find(entity->GetRelationID()) : nullptr;
+}
+
+CVWnd* CVRelationManager::GetWnd(int id, int index)
+{
+    const CVRelation* relation = Find(id);
+    return relation != nullptr ? relation->GetWndAt(index) : nullptr;
+}
+
+CVWnd* CVRelationManager::GetWnd(IVRelationEntity* entity, int index)
+{
+    return entity != nullptr ? GetWnd(entity->GetRelationID(), index) : nullptr;
+}
+
+CVView* CVRelationManager::GetView(int id, int index)
+{
+    const CVRelation* relation = Find(id);
+    return relation != nullptr ? relation->GetViewAt(index) : nullptr;
+}
+
+CVView* CVRelationManager::GetView(IVRelationEntity* entity, int index)
+{
+    return entity != nullptr ? GetView(entity->GetRelationID(), index) : nullptr;
+}
+
+CVRenderer* CVRelationManager::GetEngine(int id, int index)
+{
+    const CVRelation* relation = Find(id);
+    return relation != nullptr ? relation->GetEngineAt(index) : nullptr;
+}
+
+CVRenderer* CVRelationManager::GetEngine(IVRelationEntity* entity, int index)
+{
+    return entity != nullptr ? GetEngine(entity->GetRelationID(), index) : nullptr;
+}
+
+CVParameter* CVRelationManager::GetParamSet(int id, int index)
+{
+    const CVRelation* relation = Find(id);
+    return relation != nullptr ? relation->GetParamSetAt(index) : nullptr;
+}
+
+CVParameter* CVRelationManager::GetParamSet(IVRelationEntity* entity, int index)
+{
+    return entity != nullptr ? GetParamSet(entity->GetRelationID(), index) : nullptr;
+}
+
+IVData* CVRelationManager::GetData(int id, int index)
+{
+    const CVRelation* relation = Find(id);
+    return relation != nullptr ? relation->GetDataAt(index) : nullptr;
+}
+
+IVData* CVRelationManager::GetData(IVRelationEntity* entity, int index)
+{
+    return entity != nullptr ? GetData(entity->GetRelationID(), index) : nullptr;
+}
+
+CVWndFUToolBase* CVRelationManager::GetToolWnd(int id, int index)
+{
+    const CVRelation* relation = Find(id);
+    return relation != nullptr ? relation->GetToolWndAt(index) : nullptr;
+}
+
+CVWndFUToolBase* CVRelationManager::GetToolWnd(IVRelationEntity* entity, int index)
+{
+    return entity != nullptr ? GetToolWnd(entity->GetRelationID(), index) : nullptr;
+}
+
+int CVRelationManager::GetWndCount(IVRelationEntity* entity)
+{
+    const CVRelation* relation = Find(entity);
+    return relation != nullptr ? relation->GetWndCount() : 0;
+}
+
+int CVRelationManager::GetViewCount(IVRelationEntity* entity)
+{
+    const CVRelation* relation = Find(entity);
+    return relation != nullptr ? relation->GetViewCount() : 0;
+}
+
+int CVRelationManager::GetEngineCount(IVRelationEntity* entity)
+{
+    const CVRelation* relation = Find(entity);
+    return relation != nullptr ? relation->GetEngineCount() : 0;
+}
+
+int CVRelationManager::GetParamSetCount(IVRelationEntity* entity)
+{
+    const CVRelation* relation = Find(entity);
+    return relation != nullptr ? relation->GetParamSetCount() : 0;
+}
+
+int CVRelationManager::GetDataCount(IVRelationEntity* entity)
+{
+    const CVRelation* relation = Find(entity);
+    return relation != nullptr ? relation->GetDataCount() : 0;
+}
+
+int CVRelationManager::GetToolWndCount(IVRelationEntity* entity)
+{
+    const CVRelation* relation = Find(entity);
+    return relation != nullptr ? relation->GetToolWndCount() : 0;
+}
+
+int CVRelationManager::SetWnd(int id, CVWnd* window, int index)
+{
+    CVRelation* relation = Find(id);
+    if (relation == nullptr)
+        return 0;
+    GiveRelationID(window, id);
+    return relation->SetWndAt(window, index);
+}
+
+int CVRelationManager::SetView(int id, CVView* view, int index)
+{
+    CVRelation* relation = Find(id);
+    if (relation == nullptr)
+        return 0;
+    GiveRelationID(view, id);
+    return relation->SetViewAt(view, index);
+}
+
+int CVRelationManager::SetParamSet(int id, CVParameter* paramSet, int index)
+{
+    CVRelation* relation = Find(id);
+    if (relation == nullptr)
+        return 0;
+    GiveRelationID(paramSet, id);
+    return relation->SetParamSetAt(paramSet, index);
+}
+
+int CVRelationManager::SetToolWnd(int id, CVWndFUToolBase* toolWnd, int index)
+{
+    CVRelation* relation = Find(id);
+    if (relation == nullptr)
+        return 0;
+    GiveRelationID(toolWnd, id);
+    return relation->SetToolWndAt(toolWnd, index);
+}
+
+int CVRelationManager::AddParamSet(int id, CVParameter* paramSet)
+{
+    CVRelation* relation = Find(id);
+    if (relation == nullptr)
+        return 0;
+    GiveRelationID(paramSet, id);
+    return relation->SetParamSetAt(paramSet, relation->GetParamSetCount());
+}
+
+int CVRelationManager::GetDataIndex(IVRelationEntity* entity)
+{
+    const CVRelation* relation = Find(entity);
+    return relation != nullptr ? relation->IndexOfData(entity) : 0;
+}
+
+int CVRelationManager::GetParamSetIndex(IVRelationEntity* entity)
+{
+    const CVRelation* relation = Find(entity);
+    return relation != nullptr ? relation->IndexOfParamSet(entity) : 0;
+}
+
+int CVRelationManager::CreateRelation(CVWnd* window, CVView* view, CVRenderer* engine, CVParameter* paramSet,
+                                      IVData* data, CVWndFUToolBase* toolWnd)
+{
+    const int id = static_cast<int>(++m_lastID);
+    auto relation = std::make_unique<CVRelation>(id);
+    if (window != nullptr) {
+        GiveRelationID(window, id);
+        relation->SetWndAt(window, 0);
+    }
+    if (view != nullptr) {
+        GiveRelationID(view, id);
+        relation->SetViewAt(view, 0);
+    }
+    if (engine != nullptr) {
+        GiveRelationID(engine, id);
+        relation->SetEngineAt(engine, 0);
+    }
+    if (paramSet != nullptr) {
+        GiveRelationID(paramSet, id);
+        relation->SetParamSetAt(paramSet, 0);
+    }
+    if (data != nullptr) {
+        GiveRelationID(data, id);
+        relation->SetDataAt(data, 0);
+    }
+    if (toolWnd != nullptr) {
+        GiveRelationID(toolWnd, id);
+        relation->SetToolWndAt(toolWnd, 0);
+    }
+    m_relations[id] = std::move(relation);
     return id;
 }
 
-void CVRelationManager::UnregisterID(int relationID)
+void CVRelationManager::RemoveWndFromRelations(CVWnd* window)
 {
-    m_relations.erase(relationID);
-    DropLinks(relationID);
+    for (auto& entry : m_relations) {
+        CVRelation& relation = *entry.second;
+        for (int i = 0; i < relation.GetWndCount(); ++i)
+            if (relation.GetWndAt(i) == window)
+                relation.SetWndAt(nullptr, i);
+    }
 }
 
-void CVRelationManager::SetRelationView(int relationID, CVView* view, int index)
+IVImageReceiver* CVRelationManager::GetEntity(int id, int index)
 {
-    if (index != 0)
+    return dynamic_cast<IVImageReceiver*>(GetData(id, index));
+}
+
+void CVRelationManager::AttachDataUnit(int id, CVDataUnit* unit, int index)
+{
+    CVRelation* relation = Find(id);
+    if (relation == nullptr)
         return;
-    auto found = m_relations.find(relationID);
-    if (found == m_relations.end())
-        return;
-    found->second.view = view;
-    // The view answers for its relation from now on, as a window held for it does.
-    if (view != nullptr)
-        view->SetRelationID(relationID);
-}
-
-CVView* CVRelationManager::GetRelationView(int relationID, int index)
-{
-    auto found = m_relations.find(relationID);
-    return found != m_relations.end() && index == 0 ? found->second.view : nullptr;
-}
-
-void CVRelationManager::SetRelatedWnd(int relationID, CWnd* window, int index)
-{
-    auto found = m_relations.find(relationID);
-    if (found == m_relations.end() || window == nullptr)
-        return;
-    found->second.windows[index] = window;
-    if (auto* view = dynamic_cast<CVWnd*>(window))
-        view->SetRelationID(relationID);
-}
-
-CWnd* CVRelationManager::GetRelatedWnd(int relationID, int index) const
-{
-    auto found = m_relations.find(relationID);
-    if (found == m_relations.end())
-        return nullptr;
-    auto window = found->second.windows.find(index);
-    return window != found->second.windows.end() ? window->second : nullptr;
-}
-
-void CVRelationManager::RemoveWnd(CWnd* window)
-{
-    for (auto& relation : m_relations)
-        for (auto it = relation.second.windows.begin(); it != relation.second.windows.end();)
-            it = it->second == window ? relation.second.windows.erase(it) : std::next(it);
-    std::erase_if(m_toolWindows, [window](const auto& entry) { return entry.second == window; });
-}
-
-int CVRelationManager::GetRelatedWndCount(IVRelationEntity* entity)
-{
-    auto found = entity != nullptr ? m_relations.find(entity->GetRelationID()) : m_relations.end();
-    return found != m_relations.end() ? static_cast<int>(found->second.windows.size()) : 0;
-}
-
-CVWnd* CVRelationManager::GetRelatedWnd(IVRelationEntity* entity, int index)
-{
-    return entity != nullptr ? dynamic_cast<CVWnd*>(GetRelatedWnd(entity->GetRelationID(), index)) : nullptr;
-}
-
-CVView* CVRelationManager::GetRelatedView(IVRelationEntity* entity, int index)
-{
-    return entity != nullptr ? GetRelationView(entity->GetRelationID(), index) : nullptr;
-}
-
-IVParameter* CVRelationManager::GetRelatedParameter(IVRelationEntity* entity, int index)
-{
-    return entity != nullptr ? GetRelationParameter(entity->GetRelationID(), index) : nullptr;
+    GiveRelationID(unit, id);
+    relation->SetDataAt(unit, index);
 }

@@ -1,96 +1,84 @@
-// The relation manager (viewer object 5002): relations by id with their view, windows, data
-// units, parameters and engines by index.
+// The relation manager (viewer object 5002): the relations by id, and the observer links it
+// makes between their data, parameter sets, views and engines as data joins or leaves.
 #pragma once
 
 #include "api/host/IVRelationManager.h"
 #include "viewer/module/HalvexExport.h"
-#include "api/framework/StandInJournal.h"
 
-#include <map>
-#include <utility>
+#include <memory>
+#include <unordered_map>
 
 class CVDataUnit;
+class CVRelation;
 
 class HALVEX_EXPORT CVRelationManager : public IVRelationManager {
 public:
-    IVParameter* GetRelationParameter(int relationID, int index) override;
-    IVData* GetRelationData(int relationID, int index) override;
-    // The data that leaves gets ProcessRelation(2, engine), the one that enters (1, engine),
-    // for each engine of the relation.
-    void SetRelationData(int relationID, IVData* data, int index) override;
-    // Over the relations that hold the entity as data.
-    int FindFirstRelationOf(void* entity) override;
-    int FindNextRelationOf(void* entity) override;
-    CWnd* GetRelationViewOf(void* entity, int index) override
-    {
-        NoteStandInCall("CVRelationManager::GetRelationViewOf");
-        return nullptr;
-    }
+    CVRelationManager();
+    CVRelationManager(const CVRelationManager&) = delete;
+    CVRelationManager& operator=(const CVRelationManager&) = delete;
+    // Deletes every relation; the members keep their ids.
+    ~CVRelationManager() override;
 
-    // Relations by id, each with its view and the windows held for it.
-    using IVRelationManager::GetRelatedWnd;
-    // A new, empty relation; ids start at 1.
-    int NewRelation();
-    void UnregisterID(int relationID);
-    int HasRelation(int relationID) const { return m_relations.count(relationID) != 0 ? 1 : 0; }
-    void SetRelationView(int relationID, CVView* view, int index) override;
-    CVView* GetRelationView(int relationID, int index) override;
-    // Gives the window the id and holds it at the index.
-    void SetRelatedWnd(int relationID, CWnd* window, int index);
-    CWnd* GetRelatedWnd(int relationID, int index) const;
-    // Drops the window from every relation.
-    void RemoveWnd(CWnd* window);
-    // The relation of an entity as views, windows, parameter sets and data see it: by the
-    // relation id the entity was given when it joined.
-    int GetRelatedWndCount(IVRelationEntity* entity) override;
-    CVWnd* GetRelatedWnd(IVRelationEntity* entity, int index) override;
-    CVView* GetRelatedView(IVRelationEntity* entity, int index) override;
-    IVParameter* GetRelatedParameter(IVRelationEntity* entity, int index) override;
+    unsigned int GetNewRelationID() override { return m_lastID + 1; }
+    CVWnd* GetWnd(int id, int index) override;
+    CVWnd* GetWnd(IVRelationEntity* entity, int index) override;
+    CVView* GetView(int id, int index) override;
+    CVView* GetView(IVRelationEntity* entity, int index) override;
+    CVRenderer* GetEngine(int id, int index) override;
+    CVRenderer* GetEngine(IVRelationEntity* entity, int index) override;
+    CVParameter* GetParamSet(int id, int index) override;
+    CVParameter* GetParamSet(IVRelationEntity* entity, int index) override;
+    IVData* GetData(int id, int index) override;
+    IVData* GetData(IVRelationEntity* entity, int index) override;
+    CVWndFUToolBase* GetToolWnd(int id, int index) override;
+    CVWndFUToolBase* GetToolWnd(IVRelationEntity* entity, int index) override;
+    int GetWndCount(IVRelationEntity* entity) override;
+    int GetViewCount(IVRelationEntity* entity) override;
+    int GetEngineCount(IVRelationEntity* entity) override;
+    int GetParamSetCount(IVRelationEntity* entity) override;
+    int GetDataCount(IVRelationEntity* entity) override;
+    int GetToolWndCount(IVRelationEntity* entity) override;
+    int SetWnd(int id, CVWnd* window, int index) override;
+    int SetView(int id, CVView* view, int index) override;
+    int SetEngine(int id, CVRenderer* engine, int index) override;
+    int SetParamSet(int id, CVParameter* paramSet, int index) override;
+    int SetData(int id, IVData* data, int index) override;
+    int SetToolWnd(int id, CVWndFUToolBase* toolWnd, int index) override;
+    int GetDataIndex(IVRelationEntity* entity) override;
+    int GetParamSetIndex(IVRelationEntity* entity) override;
+    int AddData(int id, IVData* data) override;
+    int AddParamSet(int id, CVParameter* paramSet) override;
+    int RemoveData(int id, IVData* data) override;
+    int RemoveParamSet(int id, CVParameter* paramSet) override;
+    int CreateRelation(CVWnd* window, CVView* view, CVRenderer* engine, CVParameter* paramSet, IVData* data,
+                       CVWndFUToolBase* toolWnd) override;
+    int DeleteRelation(int id) override;
+    CVParameter* GetFirstParamSetOfData(IVRelationEntity* entity) override;
+    CVParameter* GetNextParamSetOfData(IVRelationEntity* entity) override;
+    int GetFirstRelationID(IVRelationEntity* entity) override;
+    int GetNextRelationID(IVRelationEntity* entity) override;
+    int AddDataAt(int id, IVData* data, int index) override;
+    // Every entry of the window in any relation becomes null; ids and list lengths stay.
+    void RemoveWndFromRelations(CVWnd* window);
 
-private:
-    struct Relation {
-        CVView* view = nullptr;
-        std::map<int, CWnd*> windows;
-    };
-    std::map<int, Relation> m_relations;
-    int m_nextID = 1;
-
-public:
-    void SetRelationParameter(int relationID, IVParameter* parameter, int index) override;
-    void SetRelationEngine(int relationID, IVEngine* engine, int index) override;
-    IVEngine* GetRelatedEngine(int relationID, int index) override;
-    void SetRelationToolWindow(int relationID, CWnd* toolWindow, int index) override;
-    CWnd* GetRelationToolWindow(int relationID, int index) override;
-    IVData* GetRelatedDataUnit(IVRelationEntity* entity, int index) override;
-    // Replaces the relation's data unit and wires the relation's engines to it; null unbinds.
-    virtual void SetDataUnit(int relationID, CVDataUnit* unit, int index);
-    // Stores the data unit without the wiring (a saved state follows).
-    virtual void AttachDataUnit(int relationID, CVDataUnit* unit, int index);
-    // The data unit held for the entity's relation id; null when none.
-    virtual CVDataUnit* GetDataUnit(IVRelationEntity* entity, int index);
+    IVImageReceiver* GetEntity(int id, int index) override;
+    // Stores a data unit at the index without wiring it: the saved state that follows wires it.
+    virtual void AttachDataUnit(int id, CVDataUnit* unit, int index);
 
 private:
-    using LinkKey = std::pair<int, int>;
-    void WireData(int relationID, IVData* data, unsigned int type);
-    void DropLinks(int relationID);
+    CVRelation* Find(int id) const;
+    CVRelation* Find(IVRelationEntity* entity) const;
+    // Ids from startId up to the last issued: the first whose relation holds the entity, or -1.
+    int FindRelationOf(IVRelationEntity* entity, int startId) const;
+    CVParameter* ParamSetOfDataIn(int id, IVRelationEntity* entity) const;
+    // Asks the data for its own parameter and ties it to the parameter set, with the
+    // relation's first view and first engine as its observers; unlinking undoes that.
+    void LinkData(const CVRelation& relation, IVData* data, CVParameter* paramSet) const;
+    void UnlinkData(const CVRelation& relation, IVData* data, CVParameter* paramSet) const;
+    void DetachEngine(const CVRelation& relation, CVRenderer* engine) const;
 
-    std::map<LinkKey, IVData*> m_data;
-    std::map<LinkKey, IVParameter*> m_parameters;
-    std::map<LinkKey, IVEngine*> m_engines;
-    std::map<LinkKey, CWnd*> m_toolWindows;
-    void* m_searchEntity = nullptr;
-    int m_lastFound = -1;
-
-public:
-    // The image receivers by relation id, as views register them; a receiver is not owned.
-    IVImageReceiver* GetEntity(int relationID, int index) override
-    {
-        const auto found = m_entities.find(relationID);
-        return index == 0 && found != m_entities.end() ? found->second : nullptr;
-    }
-    void RegisterEntity(int relationID, IVImageReceiver* entity) { m_entities[relationID] = entity; }
-    void UnregisterEntity(int relationID) { m_entities.erase(relationID); }
-
-private:
-    std::map<int, IVImageReceiver*> m_entities;
+    std::unordered_map<int, std::unique_ptr<CVRelation>> m_relations;
+    unsigned int m_lastID = 0;
+    int m_paramSetCursor = -1;
+    int m_relationCursor = -1;
 };

@@ -1,148 +1,215 @@
-// What a relation links besides its view and windows: data units, parameters and engines.
+// The wiring of a relation's data: the first engine observes each data object, and the data's
+// own parameter is an add-on of a parameter set, observed by the first view and engine.
 #include "viewer/viewmodel/VRelationManager.h"
 
+#include "api/framework/VParameter.h"
 #include "api/render2d/VView.h"
-#include "api/render3d/IVEngine.h"
-#include "api/framework/IVParameter.h"
-#include "api/framework/IVRelationEntity.h"
-#include "api/study/VDataUnit.h"
+#include "api/render2d/VWndFUToolBase.h"
+#include "api/render3d/VRenderer.h"
+#include "api/study/IVData.h"
+#include "viewer/viewmodel/VRelation.h"
 
-namespace vrelationmanagerdata {
+namespace vrelationmanagerwiring {
 
+constexpr unsigned int kAttachEngine = 1;
+constexpr unsigned int kDetachEngine = 2;
+constexpr unsigned int kOwnParameter = 3;
+
+// The data is given the engine as the observer it attaches or detaches.
+void TellDataOfEngine(IVData* data, CVRenderer* engine, unsigned int kind)
+{
+    if (data != nullptr && engine != nullptr)
+        data->ProcessRelation(kind, static_cast<IVObserver*>(engine));
+}
+
+// Each member of one list leaves with id 0 and a null in its place.
 template <typename T>
-T* Lookup(const std::map<std::pair<int, int>, T*>& table, int relationID, int index)
+void ClearEntries(CVRelation& relation, int count, T* (CVRelation::*get)(int) const, int (CVRelation::*set)(T*, int))
 {
-    const auto found = table.find({relationID, index});
-    return found == table.end() ? nullptr : found->second;
-}
-
-template <typename T>
-void Store(std::map<std::pair<int, int>, T*>& table, int relationID, T* value, int index)
-{
-    if (value == nullptr)
-        table.erase({relationID, index});
-    else
-        table[{relationID, index}] = value;
-}
-
-} // namespace vrelationmanagerdata
-
-IVParameter* CVRelationManager::GetRelationParameter(int relationID, int index)
-{
-    return vrelationmanagerdata::Lookup(m_parameters, relationID, index);
-}
-
-IVData* CVRelationManager::GetRelationData(int relationID, int index)
-{
-    return vrelationmanagerdata::Lookup(m_data, relationID, index);
-}
-
-void CVRelationManager::WireData(int relationID, IVData* data, unsigned int type)
-{
-    if (data == nullptr)
-        return;
-    for (const auto& [key, engine] : m_engines) {
-        if (key.first == relationID)
-            data->ProcessRelation(type, engine);
+    for (int i = 0; i < count; ++i) {
+        if (T* member = (relation.*get)(i)) {
+            member->SetRelationID(0);
+            (relation.*set)(nullptr, i);
+        }
     }
 }
 
-void CVRelationManager::SetRelationData(int relationID, IVData* data, int index)
+} // namespace vrelationmanagerwiring
+
+using vrelationmanagerwiring::TellDataOfEngine;
+
+void CVRelationManager::LinkData(const CVRelation& relation, IVData* data, CVParameter* paramSet) const
 {
-    IVData* leaving = GetRelationData(relationID, index);
-    if (leaving == data)
+    if (data == nullptr || paramSet == nullptr)
         return;
-    WireData(relationID, leaving, 2);
-    vrelationmanagerdata::Store(m_data, relationID, data, index);
-    WireData(relationID, data, 1);
+    CVParameter* own = nullptr;
+    data->ProcessRelation(vrelationmanagerwiring::kOwnParameter, &own);
+    if (own == nullptr)
+        return;
+    if (CVView* view = relation.GetViewAt(0))
+        own->Attach(view);
+    if (CVRenderer* engine = relation.GetEngineAt(0))
+        own->Attach(engine);
+    paramSet->AddOnParam(own);
 }
 
-int CVRelationManager::FindFirstRelationOf(void* entity)
+void CVRelationManager::UnlinkData(const CVRelation& relation, IVData* data, CVParameter* paramSet) const
 {
-    m_searchEntity = entity;
-    m_lastFound = -1;
-    return FindNextRelationOf(entity);
+    if (data == nullptr || paramSet == nullptr)
+        return;
+    CVParameter* own = nullptr;
+    data->ProcessRelation(vrelationmanagerwiring::kOwnParameter, &own);
+    if (own == nullptr)
+        return;
+    if (CVView* view = relation.GetViewAt(0))
+        own->Detach(view);
+    if (CVRenderer* engine = relation.GetEngineAt(0))
+        own->Detach(engine);
+    paramSet->RemoveAddOnParam(own);
 }
 
-int CVRelationManager::FindNextRelationOf(void* entity)
+// The engine that leaves must stop observing every data and every data's own parameter it was
+// wired to: once its owner frees it, their next notification would reach freed memory.
+void CVRelationManager::DetachEngine(const CVRelation& relation, CVRenderer* engine) const
 {
-    if (entity == nullptr || entity != m_searchEntity)
-        return -1;
-    // A relation contains the entity as its data, a parameter, an engine or its view; the
-    // caller may name it by any of its bases, so both addresses count.
-    auto same = [entity](auto* held) {
-        return held != nullptr && (static_cast<void*>(held) == entity || dynamic_cast<void*>(held) == entity);
-    };
-    int next = -1;
-    auto consider = [&](int relationID, bool holds) {
-        if (holds && relationID > m_lastFound && (next == -1 || relationID < next))
-            next = relationID;
-    };
-    for (const auto& [key, data] : m_data)
-        consider(key.first, same(data));
-    for (const auto& [key, parameter] : m_parameters)
-        consider(key.first, same(parameter));
-    for (const auto& [key, engine] : m_engines)
-        consider(key.first, same(engine));
-    for (const auto& [relationID, relation] : m_relations)
-        consider(relationID, same(relation.view));
-    if (next != -1)
-        m_lastFound = next;
-    return next;
+    for (int i = 0; i < relation.GetDataCount(); ++i) {
+        IVData* data = relation.GetDataAt(i);
+        if (data == nullptr)
+            continue;
+        TellDataOfEngine(data, engine, vrelationmanagerwiring::kDetachEngine);
+        CVParameter* own = nullptr;
+        data->ProcessRelation(vrelationmanagerwiring::kOwnParameter, &own);
+        if (own != nullptr)
+            own->Detach(engine);
+    }
 }
 
-void CVRelationManager::SetRelationParameter(int relationID, IVParameter* parameter, int index)
+int CVRelationManager::SetEngine(int id, CVRenderer* engine, int index)
 {
-    vrelationmanagerdata::Store(m_parameters, relationID, parameter, index);
-}
-
-void CVRelationManager::SetRelationEngine(int relationID, IVEngine* engine, int index)
-{
-    vrelationmanagerdata::Store(m_engines, relationID, engine, index);
-    // An engine that looks up its data by relation answers for this one.
+    CVRelation* relation = Find(id);
+    if (relation == nullptr)
+        return 0;
+    CVRenderer* replaced = relation->GetEngineAt(index);
     if (engine != nullptr)
-        engine->SetRelationID(relationID);
+        engine->SetRelationID(id);
+    const int used = relation->SetEngineAt(engine, index);
+    if (replaced != nullptr && replaced != engine)
+        DetachEngine(*relation, replaced);
+    if (IVData* data = relation->GetDataAt(0))
+        TellDataOfEngine(data, engine, vrelationmanagerwiring::kAttachEngine);
+    return used;
 }
 
-IVEngine* CVRelationManager::GetRelatedEngine(int relationID, int index)
+int CVRelationManager::SetData(int id, IVData* data, int index)
 {
-    return vrelationmanagerdata::Lookup(m_engines, relationID, index);
+    CVRelation* relation = Find(id);
+    if (relation == nullptr)
+        return 0;
+    IVData* replaced = relation->GetDataAt(index);
+    if (data != nullptr)
+        data->SetRelationID(id);
+    const int used = relation->SetDataAt(data, index);
+    CVRenderer* engine = relation->GetEngineAt(0);
+    TellDataOfEngine(replaced, engine, vrelationmanagerwiring::kDetachEngine);
+    TellDataOfEngine(data, engine, vrelationmanagerwiring::kAttachEngine);
+    CVParameter* paramSet = relation->GetParamSetAt(0);
+    if (paramSet == nullptr)
+        return used;
+    UnlinkData(*relation, replaced, paramSet);
+    LinkData(*relation, data, paramSet);
+    if (replaced == nullptr || replaced != data)
+        paramSet->Reset(-1);
+    return used;
 }
 
-void CVRelationManager::SetRelationToolWindow(int relationID, CWnd* toolWindow, int index)
+int CVRelationManager::AddData(int id, IVData* data)
 {
-    vrelationmanagerdata::Store(m_toolWindows, relationID, toolWindow, index);
+    CVRelation* relation = Find(id);
+    if (relation == nullptr)
+        return 0;
+    // A null entry is kept in place and wires nothing.
+    if (data == nullptr)
+        return relation->SetDataAt(nullptr, relation->GetDataCount());
+    return AddDataAt(id, data, relation->GetDataCount());
 }
 
-CWnd* CVRelationManager::GetRelationToolWindow(int relationID, int index)
+int CVRelationManager::AddDataAt(int id, IVData* data, int index)
 {
-    return vrelationmanagerdata::Lookup(m_toolWindows, relationID, index);
+    CVRelation* relation = Find(id);
+    if (relation == nullptr)
+        return 0;
+    CVRenderer* engine = relation->GetEngineAt(0);
+    IVData* replaced = relation->GetDataAt(index);
+    CVParameter* paramSet = relation->GetParamSetAt(index);
+    // What is replaced leaves as SetData lets it leave: without the engine as observer and
+    // without its parameter as an add-on of the set of that index.
+    if (replaced != data) {
+        TellDataOfEngine(replaced, engine, vrelationmanagerwiring::kDetachEngine);
+        UnlinkData(*relation, replaced, paramSet);
+    }
+    if (data != nullptr)
+        data->SetRelationID(id);
+    const int used = relation->SetDataAt(data, index);
+    paramSet = relation->GetParamSetAt(used);
+    TellDataOfEngine(data, engine, vrelationmanagerwiring::kAttachEngine);
+    if (paramSet != nullptr) {
+        LinkData(*relation, data, paramSet);
+        paramSet->Reset(-1);
+    }
+    return used;
 }
 
-IVData* CVRelationManager::GetRelatedDataUnit(IVRelationEntity* entity, int index)
+int CVRelationManager::RemoveData(int id, IVData* data)
 {
-    return entity != nullptr ? GetRelationData(entity->GetRelationID(), index) : nullptr;
+    CVRelation* relation = Find(id);
+    if (relation == nullptr)
+        return 0;
+    if (data != nullptr) {
+        TellDataOfEngine(data, relation->GetEngineAt(0), vrelationmanagerwiring::kDetachEngine);
+        UnlinkData(*relation, data, relation->GetParamSetAt(0));
+        data->SetRelationID(0);
+    }
+    return relation->RemoveData(data);
 }
 
-void CVRelationManager::SetDataUnit(int relationID, CVDataUnit* unit, int index)
+int CVRelationManager::RemoveParamSet(int id, CVParameter* paramSet)
 {
-    SetRelationData(relationID, unit, index);
+    CVRelation* relation = Find(id);
+    if (relation == nullptr)
+        return 0;
+    if (paramSet != nullptr) {
+        for (int i = 0; i < relation->GetDataCount(); ++i)
+            UnlinkData(*relation, GetData(id, i), paramSet);
+        paramSet->SetRelationID(0);
+    }
+    return relation->RemoveParamSet(paramSet);
 }
 
-void CVRelationManager::AttachDataUnit(int relationID, CVDataUnit* unit, int index)
+int CVRelationManager::DeleteRelation(int id)
 {
-    vrelationmanagerdata::Store<IVData>(m_data, relationID, unit, index);
-}
-
-CVDataUnit* CVRelationManager::GetDataUnit(IVRelationEntity* entity, int index)
-{
-    return dynamic_cast<CVDataUnit*>(GetRelatedDataUnit(entity, index));
-}
-
-void CVRelationManager::DropLinks(int relationID)
-{
-    std::erase_if(m_data, [relationID](const auto& entry) { return entry.first.first == relationID; });
-    std::erase_if(m_parameters, [relationID](const auto& entry) { return entry.first.first == relationID; });
-    std::erase_if(m_engines, [relationID](const auto& entry) { return entry.first.first == relationID; });
-    std::erase_if(m_toolWindows, [relationID](const auto& entry) { return entry.first.first == relationID; });
+    const auto found = m_relations.find(id);
+    if (found == m_relations.end())
+        return 0;
+    CVRelation& relation = *found->second;
+    // Every data of the relation was wired, not only the first: each leaves the first engine
+    // and the parameter set it was linked to (that of its index, or the first).
+    CVRenderer* engine = relation.GetEngineAt(0);
+    CVParameter* first = relation.GetParamSetAt(0);
+    for (int i = 0; i < relation.GetDataCount(); ++i) {
+        IVData* data = relation.GetDataAt(i);
+        TellDataOfEngine(data, engine, vrelationmanagerwiring::kDetachEngine);
+        CVParameter* own = relation.GetParamSetAt(i);
+        UnlinkData(relation, data, own);
+        if (own != first)
+            UnlinkData(relation, data, first);
+    }
+    // The window list is left alone: its windows keep the deleted id.
+    using vrelationmanagerwiring::ClearEntries;
+    ClearEntries(relation, relation.GetViewCount(), &CVRelation::GetViewAt, &CVRelation::SetViewAt);
+    ClearEntries(relation, relation.GetEngineCount(), &CVRelation::GetEngineAt, &CVRelation::SetEngineAt);
+    ClearEntries(relation, relation.GetParamSetCount(), &CVRelation::GetParamSetAt, &CVRelation::SetParamSetAt);
+    ClearEntries(relation, relation.GetDataCount(), &CVRelation::GetDataAt, &CVRelation::SetDataAt);
+    ClearEntries(relation, relation.GetToolWndCount(), &CVRelation::GetToolWndAt, &CVRelation::SetToolWndAt);
+    m_relations.erase(found);
+    return 2;
 }

@@ -167,7 +167,7 @@ CVFunctionUnit* CVVirtualMonitor::AddFU(const CString& name)
     if (unit == nullptr)
         return nullptr;
     CVRelationManager* relations = vmonitorlookups::RelationManager();
-    unit->SetRelation(relations != nullptr ? relations->NewRelation() : 0, 0);
+    unit->SetRelation(relations != nullptr ? relations->CreateRelation(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) : 0, 0);
     m_arrFU.push_back(unit);
     for (CVFunctionUnit* each : m_arrFU) {
         each->LinkFU(unit, 0);
@@ -243,7 +243,7 @@ int CVVirtualMonitor::Destroy()
     if (CVRelationManager* relations = vmonitorlookups::RelationManager())
         for (CVFunctionUnit* unit : m_arrFU)
             if (CVView* view = unit->GetView(0))
-                relations->UnregisterID(view->GetRelationID());
+                relations->DeleteRelation(view->GetRelationID());
     if (m_pDataUnit != nullptr) {
         if (IVDataManager* data = vmonitorlookups::DataManager())
             data->RemoveDataUnit(m_pDataUnit);

@@ -144,7 +144,7 @@ void CVVirtualMonitor::SetLoadingStatus(int status)
     if (CVRelationManager* relations = vmonitorlookups::RelationManager())
         for (CVFunctionUnit* unit : m_arrFU)
             if (CVView* view = unit->GetView(0))
-                relations->SetRelationData(view->GetRelationID(), nullptr, 0);
+                relations->SetData(view->GetRelationID(), nullptr, 0);
     if (IVDataManager* data = vmonitorlookups::DataManager())
         data->RemoveDataUnit(m_pDataUnit);
     m_pDataUnit = nullptr;
@@ -436,7 +436,7 @@ void CVVirtualMonitor::SetCurrentTool(int tool, int setSelected, int extra)
         return;
     for (CVWindowPane* pane : m_arrPane) {
         CVWnd* window = pane->GetWnd();
-        CVView* view = window != nullptr ? relations->GetRelationView(window->GetRelationID(), 0) : nullptr;
+        CVView* view = window != nullptr ? relations->GetView(window->GetRelationID(), 0) : nullptr;
         CVStateVariables* group = view != nullptr ? states->GetStateVariable(view->GetStateName()) : nullptr;
         if (group == nullptr)
             continue;

@@ -66,7 +66,7 @@ int CVVirtualMonitor::GetFUViewID(CVFunctionUnit* unit)
 void CVVirtualMonitor::BindFUData(CVFunctionUnit* unit, CVDataUnit* data)
 {
     if (CVRelationManager* relations = vvirtualmonitorfu::Relations())
-        relations->SetDataUnit(GetFUViewID(unit), data, 0);
+        relations->SetData(GetFUViewID(unit), data, 0);
 }
 
 void CVVirtualMonitor::RestoreFUState(CVFunctionUnit* unit, const CString& key, int noLoad)

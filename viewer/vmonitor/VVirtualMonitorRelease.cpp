@@ -112,7 +112,7 @@ int CVVirtualMonitor::ReleaseData()
     if (CVRelationManager* relations = vmonitorlookups::RelationManager())
         for (CVFunctionUnit* unit : m_arrFU)
             if (CVView* view = unit->GetView(0))
-                relations->UnregisterID(view->GetRelationID());
+                relations->DeleteRelation(view->GetRelationID());
     for (CVWndVMToolBar* toolbar : m_arrToolBar) {
         toolbar->ClearStudyText();
         if (toolbar->GetSafeHwnd() != nullptr)

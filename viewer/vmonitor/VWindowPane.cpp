@@ -121,10 +121,10 @@ void CVWindowPane::ReleaseViewWindow(bool releaseID)
         return;
     const int id = m_pWnd->GetRelationID();
     // A window that the relation keeps beside the view window outlives the pane.
-    CWnd* held = relations->GetRelatedWnd(id, 0);
+    CWnd* held = relations->GetWnd(id, 0);
     if (held != nullptr && held != m_pWnd && vwindowpane::IsWindowOf(held) && AfxGetMainWnd() != nullptr)
         held->SetParent(AfxGetMainWnd());
-    relations->RemoveWnd(m_pWnd);
+    relations->RemoveWndFromRelations(m_pWnd);
     if (releaseID)
         m_pWnd->SetRelationID(0);
 }
@@ -507,7 +507,7 @@ int CVWindowPane::SetPaneState(int state)
         }
         RedrawAll();
         if (CVRelationManager* relations = vmonitorlookups::RelationManager(); relations != nullptr && m_pWnd != nullptr)
-            if (auto* held = dynamic_cast<CVWnd*>(relations->GetRelatedWnd(m_pWnd->GetRelationID(), 0));
+            if (auto* held = dynamic_cast<CVWnd*>(relations->GetWnd(m_pWnd->GetRelationID(), 0));
                 held != nullptr && vwindowpane::IsWindowOf(held))
                 held->DrawWindow(0, CRect());
         SetValue(8300, nullptr, &flag);
@@ -648,7 +648,7 @@ void CVWindowPane::AttachToolWindow(bool wholeBinding)
     if (m_pWnd != nullptr) {
         m_pWnd->SetRelationID(id);
         if (CVRelationManager* relations = vmonitorlookups::RelationManager())
-            relations->SetRelatedWnd(id, m_pWnd, 0);
+            relations->SetWnd(id, m_pWnd, 0);
     }
     if (m_pFU->IsShowFU() == 0)
         m_pFU->ShowFU();

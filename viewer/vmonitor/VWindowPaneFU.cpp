@@ -140,7 +140,7 @@ void CVWindowPane::BindUnitToPane(const _WINDOWPANE_INFO& record, int applyLayou
     }
     m_pFU->Stop();
     CVRelationManager* relations = vmonitorlookups::RelationManager();
-    data = relations != nullptr && m_pWnd != nullptr ? relations->GetDataUnit(m_pWnd, 0) : nullptr;
+    data = relations != nullptr && m_pWnd != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(m_pWnd, 0)) : nullptr;
     AttachToolWindow(true);
     if (applyLayout != 0) {
         int pair[2] = {1, 1};
@@ -195,7 +195,7 @@ int CVWindowPane::ChangeFU(const _WINDOWPANE_INFO& record, int applyLayout)
         const bool attached = vwindowpanefu::SharesVolumeParameter(unit, data);
         if (!attached)
             if (CVRelationManager* relations = vmonitorlookups::RelationManager())
-                relations->SetDataUnit(GetFUViewID(), data, 0);
+                relations->SetData(GetFUViewID(), data, 0);
         ShowVolumeStatus(data, true);
         unit->Start();
         if (attached) {
@@ -236,7 +236,7 @@ int CVWindowPane::AttachFUWithData(const _WINDOWPANE_INFO& record, CVDataUnit* d
     CVDataUnit* data = dataUnit;
     CVRelationManager* relations = vmonitorlookups::RelationManager();
     if (data == nullptr && relations != nullptr && m_pWnd != nullptr)
-        data = relations->GetDataUnit(m_pWnd, 0);
+        data = dynamic_cast<CVDataUnit*>(relations->GetData(m_pWnd, 0));
     if (data == nullptr) {
         // The monitor's unit serves as it does for a changed unit; a pane without any still
         // gets its tool window, relation and place.
@@ -274,7 +274,7 @@ int CVWindowPane::LoadFUPS(const _WINDOWPANE_INFO& record, CVDataUnit* dataUnit)
         m_pFU->RefreshFU();
     } else {
         if (CVRelationManager* relations = vmonitorlookups::RelationManager())
-            relations->SetDataUnit(GetFUViewID(), dataUnit, 0);
+            relations->SetData(GetFUViewID(), dataUnit, 0);
         ShowVolumeStatus(dataUnit, false);
         m_pFU->Start();
         m_pFU->ResetFU();

@@ -11,12 +11,6 @@ namespace annotationtestservices {
 
 class NoRelations : public IVRelationManager {
 public:
-    IVParameter* GetRelationParameter(int, int) override { return nullptr; }
-    IVData* GetRelationData(int, int) override { return nullptr; }
-    void SetRelationData(int, IVData*, int) override {}
-    int FindFirstRelationOf(void*) override { return -1; }
-    int FindNextRelationOf(void*) override { return -1; }
-    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
 };
 
 class NoScouts : public IVScoutManager {

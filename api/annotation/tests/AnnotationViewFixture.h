@@ -25,7 +25,7 @@ public:
 
 class ViewRelations : public annotationtestservices::NoRelations {
 public:
-    CVView* GetRelatedView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
+    CVView* GetView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
     CVView* view = nullptr;
 };
 

@@ -59,17 +59,13 @@ public:
 
 class Relations : public IVRelationManager {
 public:
-    IVParameter* GetRelationParameter(int relation, int index) override
+    CVParameter* GetParamSet(int relation, int index) override
     {
         return relation == 4 && index == 0 ? param : nullptr;
     }
-    IVData* GetRelationData(int relation, int index) override { return relation == 4 && index == 0 ? data : nullptr; }
-    void SetRelationData(int, IVData*, int) override {}
-    int FindFirstRelationOf(void*) override { return -1; }
-    int FindNextRelationOf(void*) override { return -1; }
-    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
-    CVView* GetRelationView(int relation, int index) override { return relation == 4 && index == 0 ? view : nullptr; }
-    IVParameter* param = nullptr;
+    IVData* GetData(int relation, int index) override { return relation == 4 && index == 0 ? data : nullptr; }
+    CVView* GetView(int relation, int index) override { return relation == 4 && index == 0 ? view : nullptr; }
+    CVParameter* param = nullptr;
     IVData* data = nullptr;
     CVView* view = nullptr;
 };

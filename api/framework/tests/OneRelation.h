@@ -5,12 +5,8 @@
 
 class OneRelation : public IVRelationManager {
 public:
-    IVParameter* GetRelationParameter(int, int) override { return nullptr; }
-    IVData* GetRelationData(int relation, int index) override { return relation == 1 && index == 0 ? data : nullptr; }
-    void SetRelationData(int, IVData*, int) override {}
-    int FindFirstRelationOf(void* entity) override { return entity == root ? 1 : -1; }
-    int FindNextRelationOf(void*) override { return -1; }
-    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
+    IVData* GetData(int relation, int index) override { return relation == 1 && index == 0 ? data : nullptr; }
+    int GetFirstRelationID(IVRelationEntity* entity) override { return entity == root ? 1 : -1; }
     void* root = nullptr;
     IVData* data = nullptr;
 };

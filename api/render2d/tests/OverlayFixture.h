@@ -84,16 +84,12 @@ public:
 
 class CellRelations : public IVRelationManager {
 public:
-    IVParameter* params = nullptr;
+    CVParameter* params = nullptr;
     IVData* data = nullptr;
-    IVParameter* GetRelationParameter(int, int) override { return params; }
-    IVData* GetRelationData(int, int) override { return data; }
-    void SetRelationData(int, IVData*, int) override {}
-    int FindFirstRelationOf(void*) override { return -1; }
-    int FindNextRelationOf(void*) override { return -1; }
-    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
-    IVParameter* GetRelatedParameter(IVRelationEntity*, int index) override { return index == 0 ? params : nullptr; }
-    IVData* GetRelatedDataUnit(IVRelationEntity*, int index) override { return index == 0 ? data : nullptr; }
+    CVParameter* GetParamSet(int, int) override { return params; }
+    IVData* GetData(int, int) override { return data; }
+    CVParameter* GetParamSet(IVRelationEntity*, int index) override { return index == 0 ? params : nullptr; }
+    IVData* GetData(IVRelationEntity*, int index) override { return index == 0 ? data : nullptr; }
 };
 
 class Properties2D : public CVProperties {

@@ -193,16 +193,12 @@ public:
 };
 
 struct Relations : IVRelationManager {
-    IVParameter* viewParam = nullptr;
+    CVParameter* viewParam = nullptr;
     CVView* view = nullptr;
     IVData* data = nullptr;
-    IVParameter* GetRelationParameter(int, int) override { return viewParam; }
-    IVData* GetRelationData(int, int) override { return data; }
-    void SetRelationData(int, IVData*, int) override {}
-    int FindFirstRelationOf(void*) override { return -1; }
-    int FindNextRelationOf(void*) override { return -1; }
-    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
-    CVView* GetRelationView(int, int) override { return view; }
+    CVParameter* GetParamSet(int, int) override { return viewParam; }
+    IVData* GetData(int, int) override { return data; }
+    CVView* GetView(int, int) override { return view; }
 };
 
 class SystemInfo : public IXSystemInfo {

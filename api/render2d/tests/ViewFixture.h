@@ -74,21 +74,17 @@ public:
     Params* params = nullptr;
     IVData* data = nullptr;
 
-    IVParameter* GetRelationParameter(int, int) override { return params; }
-    IVData* GetRelationData(int, int) override { return data; }
-    void SetRelationData(int, IVData*, int) override {}
-    int FindFirstRelationOf(void*) override { return -1; }
-    int FindNextRelationOf(void*) override { return -1; }
-    CWnd* GetRelationViewOf(void*, int index) override { return index == 0 && !windows.empty() ? windows[0] : nullptr; }
-    CVView* GetRelationView(int, int) override { return view; }
-    int GetRelatedWndCount(IVRelationEntity*) override { return static_cast<int>(windows.size()); }
-    CVWnd* GetRelatedWnd(IVRelationEntity*, int index) override
+    CVParameter* GetParamSet(int, int) override { return params; }
+    IVData* GetData(int, int) override { return data; }
+    CVView* GetView(int, int) override { return view; }
+    int GetWndCount(IVRelationEntity*) override { return static_cast<int>(windows.size()); }
+    CVWnd* GetWnd(IVRelationEntity*, int index) override
     {
         return index >= 0 && index < static_cast<int>(windows.size()) ? windows[static_cast<std::size_t>(index)] : nullptr;
     }
-    CVView* GetRelatedView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
-    IVParameter* GetRelatedParameter(IVRelationEntity*, int index) override { return index == 0 ? params : nullptr; }
-    IVData* GetRelatedDataUnit(IVRelationEntity*, int) override { return data; }
+    CVView* GetView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
+    CVParameter* GetParamSet(IVRelationEntity*, int index) override { return index == 0 ? params : nullptr; }
+    IVData* GetData(IVRelationEntity*, int) override { return data; }
 };
 
 // The tool group: state 1 answers the group and tool words.

@@ -22,21 +22,20 @@ public:
 
 class ParamRelation : public IVRelationManager {
 public:
-    IVParameter* GetRelationParameter(int, int) override { return nullptr; }
-    IVData* GetRelationData(int relation, int index) override { return relation == 1 && index == 0 ? data : nullptr; }
-    void SetRelationData(int, IVData*, int) override {}
-    int FindFirstRelationOf(void* entity) override { return entity != nullptr && entity == root ? 1 : -1; }
-    int FindNextRelationOf(void*) override { return -1; }
-    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
-    CVView* GetRelationView(int relation, int index) override { return relation == 1 && index == 0 ? view : nullptr; }
-    IVParameter* GetRelatedParameter(IVRelationEntity*, int index) override { return index == 0 ? parameter : nullptr; }
-    IVData* GetRelatedDataUnit(IVRelationEntity*, int index) override { return index == 0 ? data : nullptr; }
-    CVView* GetRelatedView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
+    IVData* GetData(int relation, int index) override { return relation == 1 && index == 0 ? data : nullptr; }
+    int GetFirstRelationID(IVRelationEntity* entity) override
+    {
+        return entity != nullptr && dynamic_cast<void*>(entity) == root ? 1 : -1;
+    }
+    CVView* GetView(int relation, int index) override { return relation == 1 && index == 0 ? view : nullptr; }
+    CVParameter* GetParamSet(IVRelationEntity*, int index) override { return index == 0 ? parameter : nullptr; }
+    IVData* GetData(IVRelationEntity*, int index) override { return index == 0 ? data : nullptr; }
+    CVView* GetView(IVRelationEntity*, int index) override { return index == 0 ? view : nullptr; }
 
     void* root = nullptr;
     IVData* data = nullptr;
     CVView* view = nullptr;
-    IVParameter* parameter = nullptr;
+    CVParameter* parameter = nullptr;
 };
 
 // The volume of slices slices of x by y voxels, 0.7 mm pixels and 1 mm slices unless told.

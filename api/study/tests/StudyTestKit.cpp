@@ -63,31 +63,32 @@ int FakeParameter::SetParam(std::uint64_t id, void* value, void* extra)
     return 1;
 }
 
-IVParameter* FakeRelations::GetRelationParameter(int relationID, int index)
+CVParameter* FakeRelations::GetParamSet(int relationID, int index)
 {
     const auto it = parameters.find(relationID);
     return index == 0 && it != parameters.end() ? it->second : nullptr;
 }
 
-IVData* FakeRelations::GetRelationData(int relationID, int index)
+IVData* FakeRelations::GetData(int relationID, int index)
 {
     const auto it = data.find(relationID);
     return index == 0 && it != data.end() ? it->second : nullptr;
 }
 
-void FakeRelations::SetRelationData(int relationID, IVData* entry, int index)
+int FakeRelations::SetData(int relationID, IVData* entry, int index)
 {
     if (index == 0)
         data[relationID] = entry;
+    return 0;
 }
 
-int FakeRelations::FindFirstRelationOf(void* entity)
+int FakeRelations::GetFirstRelationID(IVRelationEntity* entity)
 {
     m_search = data.begin();
-    return FindNextRelationOf(entity);
+    return GetNextRelationID(entity);
 }
 
-int FakeRelations::FindNextRelationOf(void* entity)
+int FakeRelations::GetNextRelationID(IVRelationEntity* entity)
 {
     for (; m_search != data.end(); ++m_search) {
         if (m_search->second == entity)

@@ -3,7 +3,7 @@
 // the loader, the relation manager and the site profile.
 #pragma once
 
-#include "api/framework/IVParameter.h"
+#include "api/framework/VParameter.h"
 #include "api/framework/tests/DcmTestSession.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IVRelationManager.h"
@@ -54,7 +54,7 @@ public:
     int frameAnswer = 1;
 };
 
-class FakeParameter : public IVParameter {
+class FakeParameter : public CVParameter {
 public:
     struct Set {
         std::uint64_t id;
@@ -79,14 +79,13 @@ public:
 
 class FakeRelations : public IVRelationManager {
 public:
-    IVParameter* GetRelationParameter(int relationID, int index) override;
-    IVData* GetRelationData(int relationID, int index) override;
-    void SetRelationData(int relationID, IVData* data, int index) override;
-    int FindFirstRelationOf(void* entity) override;
-    int FindNextRelationOf(void* entity) override;
-    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
+    CVParameter* GetParamSet(int relationID, int index) override;
+    IVData* GetData(int relationID, int index) override;
+    int SetData(int relationID, IVData* data, int index) override;
+    int GetFirstRelationID(IVRelationEntity* entity) override;
+    int GetNextRelationID(IVRelationEntity* entity) override;
 
-    std::map<int, IVParameter*> parameters;  // entry 0 per relation
+    std::map<int, CVParameter*> parameters;  // entry 0 per relation
     std::map<int, IVData*> data;             // entry 0 per relation
 
 private:

@@ -64,12 +64,6 @@ public:
 
 class RelationsFake : public IVRelationManager {
 public:
-    IVParameter* GetRelationParameter(int, int) override { return nullptr; }
-    IVData* GetRelationData(int, int) override { return nullptr; }
-    void SetRelationData(int, IVData*, int) override {}
-    int FindFirstRelationOf(void*) override { return -1; }
-    int FindNextRelationOf(void*) override { return -1; }
-    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
     IVImageReceiver* GetEntity(int relation, int index) override
     {
         asked = relation;

@@ -45,7 +45,6 @@ namespace open_end_to_end {
 
 namespace fs = std::filesystem;
 
-constexpr int kRelation = 44;
 
 std::string Narrow(const CString& text)
 {
@@ -81,8 +80,12 @@ void* EndToEndLookup(UINT id)
 
 // The data unit of the test: it asks the loader for frames under its caller key and keeps
 // what reaches it, at once or through the loader's notification.
-class TestDataUnit : public IVImageReceiver {
+class TestDataUnit : public IVData, public IVImageReceiver {
 public:
+    int ProcessRelation(unsigned int, void*) override { return 1; }
+    int CleanUp() override { return 2; }
+    int TransferData(const _CALLERID&, void*, unsigned int, int, int) override { return 0; }
+    CString GetType() override { return CString(L"DATA_TEST"); }
     struct Arrival {
         bool done = false;
         bool failed = false;
@@ -98,7 +101,7 @@ public:
     void Ask(CVLoader& loader, CVDataInstanceInfo* instance, int i, int f)
     {
         CString caller;
-        caller.Format(L"0/11/%d/%d/%d/%d", kRelation, i * 10 + f, i, f);
+        caller.Format(L"0/11/%d/%d/%d/%d", GetRelationID(), i * 10 + f, i, f);
         CString type(L"0");
         void* image = nullptr;
         const int result = loader.Request(LTT_IMAGE, instance->GetFrameInfo(f), caller, type, &image, 0, 0, 1);
@@ -220,13 +223,13 @@ protected:
         objects.LayoutManager().SetOpenRelatedExamFlag(0);
         ASSERT_EQ(module->Init(&EndToEndLookup), 1);
         ASSERT_EQ(module_test::SendProfile(*module, this), 0);
-        objects.RelationManager().RegisterEntity(kRelation, &unit);
+        objects.RelationManager().CreateRelation(nullptr, nullptr, nullptr, nullptr, &unit, nullptr);
         TakeStandInCalls();
     }
     void TearDown() override
     {
         CVViewerObjectSet& objects = CVViewerObjectSet::Get();
-        objects.RelationManager().UnregisterEntity(kRelation);
+        objects.RelationManager().DeleteRelation(unit.GetRelationID());
         module->Destroy();
         RunQueuedUiWork();
         objects.DataManager().ReleaseAll();

@@ -61,12 +61,12 @@ TEST(ThumbnailScreen, TwentyFiveImagesInTwoByFiveCellsShowTheirBitmaps)
 
     // The view with the page strip of 20 pixels, its window and the renderer, all on the relation.
     CVThumbnailView view(0, 20);
-    host.relations.SetRelationView(host.relation, &view, 0);
+    host.relations.SetView(host.relation, &view, 0);
     CWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 440, nullptr, nullptr));
     CVThumbnailWnd window;
     ASSERT_TRUE(window.Create(nullptr, L"Thumbnails", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 440), &parent, 77));
-    host.relations.SetRelatedWnd(host.relation, &window, 0);
+    host.relations.SetWnd(host.relation, &window, 0);
     view.SetViewLayout(2, 5, 1);
     window.SetWindowPos(nullptr, 0, 0, 1000, 441, SWP_NOZORDER);
     window.SetWindowPos(nullptr, 0, 0, 1000, 440, SWP_NOZORDER);
@@ -211,9 +211,9 @@ TEST(ThumbnailScreen, TwentyFiveImagesInTwoByFiveCellsShowTheirBitmaps)
 
     host.renderer.Stop();
     host.set->Detach(&host.renderer);
-    host.relations.RemoveWnd(&window);
+    host.relations.RemoveWndFromRelations(&window);
     window.DestroyWindow();
     parent.DestroyWindow();
-    host.relations.SetRelationView(host.relation, nullptr, 0);
+    host.relations.SetView(host.relation, nullptr, 0);
     CVViewerMLSupport::UnloadStringTable();
 }

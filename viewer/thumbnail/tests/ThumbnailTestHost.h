@@ -158,14 +158,12 @@ public:
         series->SetModality(L"OT");
         series->SetParentStudy(&study);
         study.AddSeries(series, 0);
-        relation = relations.NewRelation();
+        relation = relations.CreateRelation(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
     ~Host()
     {
         renderer.Stop();
-        relations.SetRelationEngine(relation, nullptr, 0);
-        relations.SetRelationParameter(relation, nullptr, 0);
-        relations.SetDataUnit(relation, nullptr, 0);
+        relations.DeleteRelation(relation);
         set.reset();
         unit.reset();
     }
@@ -217,11 +215,9 @@ public:
     {
         unit = std::make_unique<CVDataUnit>(&study, series->GetSeriesUID(1, -1), CString(), 0u, 0, -1);
         set = std::make_unique<CVThumbnailParamSet>();
-        set->SetRelationID(relation);
-        renderer.SetRelationID(relation);
-        relations.SetRelationParameter(relation, set.get(), 0);
-        relations.SetDataUnit(relation, unit.get(), 0);
-        relations.SetRelationEngine(relation, &renderer, 0);
+        relations.SetParamSet(relation, set.get(), 0);
+        relations.SetData(relation, unit.get(), 0);
+        relations.SetEngine(relation, &renderer, 0);
         set->Reset(-1);
         int grid[2] = {rows, columns};
         set->SetParam(CVParamIDGen::GenID(L"THUMBNAIL", 0, CVThumbnailParamSet::kGrid, 0), grid, nullptr);

@@ -123,11 +123,11 @@ CVDataUnit* DataFake::CreateDataUnitForDimension(CString, CString, CString, CStr
     return forDimension;
 }
 
-void Relations::SetDataUnit(int id, CVDataUnit* unit, int index)
+int Relations::SetData(int id, IVData* data, int index)
 {
     if (log != nullptr)
-        log->push_back("bind " + std::to_string(id) + (unit != nullptr ? " data" : " none"));
-    CVRelationManager::SetDataUnit(id, unit, index);
+        log->push_back("bind " + std::to_string(id) + (data != nullptr ? " data" : " none"));
+    return CVRelationManager::SetData(id, data, index);
 }
 
 void Relations::AttachDataUnit(int id, CVDataUnit* unit, int index)

@@ -95,7 +95,7 @@ public:
 
 class Relations : public CVRelationManager {
 public:
-    void SetDataUnit(int id, CVDataUnit* unit, int index) override;
+    int SetData(int id, IVData* data, int index) override;
     void AttachDataUnit(int id, CVDataUnit* unit, int index) override;
     Log* log = nullptr;
 };

@@ -238,8 +238,10 @@ TEST_F(PaneBindingTest, ShownUnitsStartSaveAndSwitchSequences)
 {
     AddStudy(L"9.5", {{L"9.5.1", 3}});
     Monitor monitor(0);
-    UnitFake shown(L"2D", log, 61);
-    UnitFake hidden(L"VR", log, 62);
+    const int shownID = relations.CreateRelation(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const int hiddenID = relations.CreateRelation(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    UnitFake shown(L"2D", log, shownID);
+    UnitFake hidden(L"VR", log, hiddenID);
     shown.ShowFU();
     monitor.AddUnit(&shown);
     monitor.AddUnit(&hidden);
@@ -254,10 +256,12 @@ TEST_F(PaneBindingTest, ShownUnitsStartSaveAndSwitchSequences)
     monitor.CreateData(L"9.5", L"9.5.1", L"", L"", 1, 0, nullptr, nullptr, -1, 0);
     log.clear();
     EXPECT_EQ(monitor.ChangeSequence(L""), 2);
-    EXPECT_EQ(log, (Log{"2D stop", "bind 61 none", "bind 61 data", "2D start", "2D reset", "VR stop",
-                        "bind 62 none"}));
+    const std::string bindShown = "bind " + std::to_string(shownID);
+    const std::string bindHidden = "bind " + std::to_string(hiddenID);
+    EXPECT_EQ(log, (Log{"2D stop", bindShown + " none", bindShown + " data", "2D start", "2D reset", "VR stop",
+                        bindHidden + " none"}));
     EXPECT_EQ(monitor.GetDataUnit()->GetNumOfInstance(), 3);
-    EXPECT_EQ(relations.GetRelationData(61, 0), static_cast<IVData*>(monitor.GetDataUnit()));
+    EXPECT_EQ(relations.GetData(shownID, 0), static_cast<IVData*>(monitor.GetDataUnit()));
 
     // A monitor without data, keys or units goes through every entry cleanly.
     Monitor empty(1);

@@ -163,7 +163,7 @@ TEST_F(TwoDUnitDataTest, EachMonitorsViewHoldsItsOwnSeries)
         ASSERT_NE(unit->GetView(0), nullptr);
         CVDataUnit* shown = monitor[m]->GetDataUnit();
         ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(relations.GetRelationData(unit->GetView(0)->GetRelationID(), 0), static_cast<IVData*>(shown));
+        EXPECT_EQ(relations.GetData(unit->GetView(0)->GetRelationID(), 0), static_cast<IVData*>(shown));
         std::vector<std::string> rows;
         for (int r = 0; r < shown->GetNumOfInstance(); ++r)
             rows.push_back(Narrow(shown->GetInstanceInfo(static_cast<unsigned int>(r))->GetSOPInstanceUID()));
@@ -178,7 +178,7 @@ TEST_F(TwoDUnitDataTest, EachMonitorsViewHoldsItsOwnSeries)
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->GetVolumeSeriesInfo(), study->GetSeriesInfo(1));
     CVFunctionUnit* unit = monitor[0]->FindFUByName(L"2D");
-    EXPECT_EQ(relations.GetRelationData(unit->GetView(0)->GetRelationID(), 0), static_cast<IVData*>(now));
+    EXPECT_EQ(relations.GetData(unit->GetView(0)->GetRelationID(), 0), static_cast<IVData*>(now));
     EXPECT_EQ(data.GetDataUnitCount(), 2);
     layout->UnInitialize();
     EXPECT_EQ(data.GetDataUnitCount(), 0) << "every unit released once";
