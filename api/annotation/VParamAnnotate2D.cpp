@@ -263,9 +263,12 @@ int CVParamAnnotate2D::GetParam(std::uint64_t id, void* value, void* extra)
         *static_cast<int*>(value) = GetCount();
         return 2;
     case 11112: {
-        const ANNOTATE_INFO* element = GetAt(extra != nullptr ? *static_cast<const int*>(extra) : -1);
         auto* out = static_cast<ANNOTATE_INFO*>(value);
-        if (element == nullptr || out == nullptr)
+        const ANNOTATE_INFO* element = out != nullptr ? GetAt(out->id) : nullptr;
+        if (element == nullptr)
+            return 0;
+        // Elements of other frames stay hidden unless every frame shows all of them.
+        if (extra != nullptr && element->frameIndex != *static_cast<const int*>(extra) && Option(12029) == 0)
             return 0;
         return AssignAnnotateInfo(element, out, 1, out->record == nullptr ? 1 : 0);
     }
@@ -305,6 +308,21 @@ int CVParamAnnotate2D::SetParam(std::uint64_t id, void* value, void* extra)
                 return 0;
             ReleaseElement(*it);
             m_elements.erase(it);
+            m_prepared = true;
+            break;
+        }
+        case 11123: {
+            const auto* ids = static_cast<const std::vector<int*>*>(value);
+            if (ids == nullptr)
+                return 0;
+            for (const int* number : *ids) {
+                const auto it = std::find_if(m_elements.begin(), m_elements.end(),
+                                             [&](const ANNOTATE_INFO* e) { return number != nullptr && e->id == *number; });
+                if (it == m_elements.end())
+                    continue;
+                ReleaseElement(*it);
+                m_elements.erase(it);
+            }
             m_prepared = true;
             break;
         }

@@ -25,10 +25,11 @@ public:
     CVParamAnnotate2D& operator=(const CVParamAnnotate2D&) = delete;
 
     // 11101 the element of an id (value: its id in, the element out), 11110 the count,
-    // 11112 the element at a list position (extra: the position).
+    // 11112 the element at the list position the value's id carries (extra, when given: the
+    // frame shown; an element of another frame is not answered unless option 12029 is set).
     int GetParam(std::uint64_t id, void* value, void* extra) override;
     // 11101 adds or replaces the element of the same id and frame, 11105 removes one by id,
-    // 11108 and 11119 remove all.
+    // 11123 those of a list of ids (value: std::vector<int*>), 11108 and 11119 remove all.
     int SetParam(std::uint64_t id, void* value, void* extra) override;
     int Reset(int flag) override;
     // The presentation state's graphics for an image of that size.
