@@ -80,7 +80,8 @@ TEST(UIAnnotateTest, DifferencesOfASelectionAreMarked)
     EXPECT_EQ(line.colourSet, 0);
     EXPECT_EQ(line.width, -1);
     EXPECT_EQ(line.style, 0);
-    EXPECT_EQ(font.size, 15);
+    // Equal fields stay as they are.
+    EXPECT_EQ(font.size, property.font.size);
 }
 
 TEST(UIAnnotateTest, FontHeightAndStatus)

@@ -18,8 +18,8 @@ from x11kit import wait_for  # noqa: E402
 
 # The toolbox buttons on a 1280 x 1024 screen: the selection tool of "Default1" and the arrow of
 # "Default3".
-SELECT_TOOL = None
-ARROW_TOOL = None
+SELECT_TOOL = (30, 160)
+ARROW_TOOL = (30, 462)
 
 
 def arrow_pixels(shot):
@@ -29,11 +29,30 @@ def arrow_pixels(shot):
 
 
 class ArrowScreenTest(screen.ScreenCase):
+    # The views' overlay shown: with it off no annotation is drawn or made.
+    OVERLAY = True
 
     def colour_shot(self):
         path = os.path.join(self.home.root, "colour.ppm")
         self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + path)
         return ct_medium.read_pnm(path, colour=True)
+
+    def tooltip_shown(self, tool):
+        """The button's tooltip (pale yellow) beside the mouse."""
+        shot = self.colour_shot()[tool[1] - 10:tool[1] + 40, tool[0]:tool[0] + 120]
+        pale = (shot[..., 0] > 240) & (shot[..., 1] > 240) & (shot[..., 2] > 190) & (shot[..., 2] < 235)
+        return pale.sum() > 100
+
+    def image_shown(self, pane):
+        """The pane's middle shows an image (not black)."""
+        left, top, width, height = pane
+        return wait_for(lambda: self.screenshot(False)[top + height // 3:top + 2 * height // 3,
+                                                        left + width // 3:left + 2 * width // 3].mean() > 20, 60)
+
+    def choose(self, tool):
+        """A toolbox button clicked once the mouse rests on it."""
+        self.display.tool("xdotool", "mousemove", "600", "600")
+        self.display.tool("xdotool", "mousemove", str(tool[0]), str(tool[1]), "sleep", "2", "click", "1", "sleep", "1")
 
     def click(self, point, button="1"):
         self.display.tool("xdotool", "mousemove", str(point[0]), str(point[1]), "click", button)
@@ -71,11 +90,11 @@ class ArrowScreenTest(screen.ScreenCase):
     def test_arrow_drawn_selected_moved_and_deleted(self):
         p = self.open_study()
         pane = self.panes(self.screenshot(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        self.assertTrue(self.image_shown(pane), self.home.output(p)[-3000:])
         left, top, width, height = pane
         start = (left + width // 3, top + height // 3)
         end = (left + width // 2 + 40, top + height // 2 + 25)
-        self.click(ARROW_TOOL)
+        self.choose(ARROW_TOOL)
         self.press_drag(start, end)
         self.assertTrue(self.line_shown(start, end), "no arrow along the drag\n" + self.home.output(p)[-3000:])
         self.assertTrue(self.head_filled(start, end), "no filled head at the press point")
@@ -89,7 +108,7 @@ class ArrowScreenTest(screen.ScreenCase):
         self.assertTrue(wait_for(lambda: abs(int(arrow_pixels(self.colour_shot()).sum()) - int(before)) < 10, 30))
 
         # The selection tool: a click on the body selects (handles at both ends), a drag moves.
-        self.click(SELECT_TOOL)
+        self.choose(SELECT_TOOL)
         middle = ((start[0] + end[0]) // 2, (start[1] + end[1]) // 2)
         self.display.tool("xdotool", "mousemove", str(middle[0]), str(middle[1] + 1))
         self.press_drag(middle, (middle[0] + 30, middle[1] + 40))
@@ -100,6 +119,41 @@ class ArrowScreenTest(screen.ScreenCase):
         self.display.tool("xdotool", "mousemove", str(middle[0] + 30), str(middle[1] + 41))
         self.display.tool("xdotool", "key", "Delete")
         self.assertTrue(self.line_shown(*moved, present=False), "Delete left the arrow")
+
+        # Drawn again; a right click on it opens its menu, whose second item empties the image.
+        self.choose(ARROW_TOOL)
+        self.press_drag(start, end)
+        self.assertTrue(self.line_shown(start, end))
+        self.choose(SELECT_TOOL)
+        self.display.tool("xdotool", "mousemove", str(middle[0]), str(middle[1] + 1))
+        self.display.tool("xdotool", "mousemove", str(middle[0]), str(middle[1]))
+        self.click(middle, "3")
+        self.assertTrue(wait_for(lambda: self.menu_open(middle), 30), "no menu at the arrow")
+        self.display.tool("xdotool", "key", "Down", "Down", "Return")
+        self.assertTrue(self.line_shown(start, end, present=False), "the image still shows the arrow")
+        self.close(p)
+
+    def menu_open(self, corner):
+        """A light popup below and right of the point (the menu's background)."""
+        shot = self.colour_shot()
+        area = shot[corner[1] + 4:corner[1] + 100, corner[0] + 4:corner[0] + 150].mean(axis=2)
+        return (area > 200).mean() > 0.6
+
+    def test_paging_away_and_back_shows_the_arrow_again(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[1]
+        self.assertTrue(self.image_shown(pane), self.home.output(p)[-3000:])
+        left, top, width, height = pane
+        start = (left + width // 3, top + height // 3)
+        end = (left + width // 2, top + height // 2)
+        self.choose(ARROW_TOOL)
+        self.press_drag(start, end)
+        self.assertTrue(self.line_shown(start, end), self.home.output(p)[-3000:])
+        centre = (left + width // 2, top + 2 * height // 3)
+        self.click(centre, "5")
+        self.assertTrue(self.line_shown(start, end, present=False), "another image shows the arrow")
+        self.click(centre, "4")
+        self.assertTrue(self.line_shown(start, end), "the arrow did not come back")
         self.close(p)
 
 
