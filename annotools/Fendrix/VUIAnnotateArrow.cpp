@@ -406,7 +406,12 @@ int CVUIAnnotateArrow::Dragging(unsigned int flags, POINT* point)
     }
     if (m_status != kSelected)
         return 0;
-    ReshapeMove(*point);
+    return ReshapeDrag(*point);
+}
+
+int CVUIAnnotateArrow::ReshapeDrag(const POINT& point)
+{
+    ReshapeMove(point);
     UpdateVolData();
     return 2;
 }

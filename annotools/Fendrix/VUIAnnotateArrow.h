@@ -68,6 +68,8 @@ protected:
     // The drawing end point for a mouse point while drawing.
     virtual CVPoint3D<double> DrawingEnd(const POINT& point);
     virtual int ReshapeMove(const POINT& point);
+    // A selected arrow's drag step: the hit part follows the mouse.
+    virtual int ReshapeDrag(const POINT& point);
     virtual void FinishReshape();
     virtual void ReadRecord(ANNOTATE_ANNOTATION_ARROW& record);
     void ReadLineOption(UINT option);

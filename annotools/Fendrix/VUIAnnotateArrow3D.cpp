@@ -98,30 +98,16 @@ int CVUIAnnotateArrow3D::StartDragging(unsigned int flags, POINT* point)
     return 0;
 }
 
-int CVUIAnnotateArrow3D::Dragging(unsigned int flags, POINT* point)
+int CVUIAnnotateArrow3D::ReshapeDrag(const POINT& point)
 {
-    if (point == nullptr || m_manager == nullptr)
-        return 0;
-    if ((flags & (MK_LBUTTON | MK_RBUTTON)) == 0) {
-        m_hitPart = m_manager->IsSelectStatus() != 0 ? HitTest(point) : kNone;
-        return 0;
-    }
-    if ((flags & MK_LBUTTON) == 0)
-        return 0;
-    if (m_status == kDrawing) {
-        m_end = m_dragEnd = vuiannotatearrow3d::Flat(*point);
-        return 2;
-    }
-    if (m_status != kSelected)
-        return 0;
     if (m_hitPart == kStart) {
-        m_dragStart.x = point->x;
-        m_dragStart.y = point->y;
+        m_dragStart.x = point.x;
+        m_dragStart.y = point.y;
     } else if (m_hitPart == kEnd) {
-        m_dragEnd.x = point->x;
-        m_dragEnd.y = point->y;
+        m_dragEnd.x = point.x;
+        m_dragEnd.y = point.y;
     } else if (m_hitPart == kLine) {
-        ReshapeMove(*point);
+        ReshapeMove(point);
     }
     return 2;
 }

@@ -12,7 +12,6 @@ public:
     int HitTest(POINT* point) override;
     int Draw(CDC* dc) override;
     int StartDragging(unsigned int flags, POINT* point) override;
-    int Dragging(unsigned int flags, POINT* point) override;
     int EndDragging(unsigned int flags, POINT* point) override;
     int UpdateImgData(int force) override;
     int UpdateVolData() override;
@@ -24,6 +23,7 @@ protected:
     CVUIAnnotateArrow* MakeSibling(int id) override;
     int HeadBase() const override;
     int LineTolerance() const override;
+    int ReshapeDrag(const POINT& point) override;
     void ReadRecord(ANNOTATE_ANNOTATION_ARROW& record) override;
 
 private:

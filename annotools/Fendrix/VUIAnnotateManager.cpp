@@ -246,6 +246,23 @@ int CVUIAnnotateManager::Select(POINT* point)
     return result;
 }
 
+int CVUIAnnotateManager::RouteToChildren(int (CVUIComponent::*call)(unsigned int, POINT*), unsigned int flags,
+                                         POINT* point)
+{
+    bool some = false;
+    int result = 0;
+    for (int i = 0; i < GetComponentCount(); ++i) {
+        CVUIComponent* child = GetUIComponent(i);
+        if (child == nullptr)
+            continue;
+        result = (child->*call)(flags, point);
+        if (result > 1)
+            return result;
+        some = some || result == 1;
+    }
+    return some ? 1 : result;
+}
+
 int CVUIAnnotateManager::StartDragging(unsigned int flags, POINT* point)
 {
     if (EntryTest() == 0 || point == nullptr || !InPosition(*point))
@@ -255,18 +272,7 @@ int CVUIAnnotateManager::StartDragging(unsigned int flags, POINT* point)
         m_pressY = point->y;
     }
     m_popupFlag = 0;
-    bool some = false;
-    int result = 0;
-    for (int i = 0; i < GetComponentCount(); ++i) {
-        CVUIComponent* child = GetUIComponent(i);
-        if (child == nullptr)
-            continue;
-        result = child->StartDragging(flags, point);
-        if (result > 1)
-            return result;
-        some = some || result == 1;
-    }
-    return some ? 1 : result;
+    return RouteToChildren(&CVUIComponent::StartDragging, flags, point);
 }
 
 int CVUIAnnotateManager::Dragging(unsigned int flags, POINT* point)
@@ -280,20 +286,10 @@ int CVUIAnnotateManager::Dragging(unsigned int flags, POINT* point)
     if ((flags & (MK_LBUTTON | MK_RBUTTON)) == 0)
         UpdateMouseCursor();
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    bool some = false;
-    int result = 0;
-    for (int i = 0; i < GetComponentCount(); ++i) {
-        CVUIComponent* child = GetUIComponent(i);
-        if (child == nullptr)
-            continue;
-        result = child->Dragging(flags, point);
-        if (result > 1) {
-            UpdateMouseCursor();
-            return result;
-        }
-        some = some || result == 1;
-    }
-    return some ? 1 : result;
+    const int result = RouteToChildren(&CVUIComponent::Dragging, flags, point);
+    if (result > 1)
+        UpdateMouseCursor();
+    return result;
 }
 
 int CVUIAnnotateManager::EndDragging(unsigned int flags, POINT* point)

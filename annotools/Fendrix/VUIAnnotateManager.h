@@ -146,6 +146,8 @@ public:
     void OwnerId(int& low, int& high) const;
 
 private:
+    // The children asked in turn: the first answer above 1 wins, else 1 when any answered 1.
+    int RouteToChildren(int (CVUIComponent::*call)(unsigned int, POINT*), unsigned int flags, POINT* point);
     int IsValidToolAttribute();
     int IsEnableFromProperty();
     int EntryTest();

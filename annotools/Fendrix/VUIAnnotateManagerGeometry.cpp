@@ -40,6 +40,16 @@ bool NameIn(const CString& unit, std::initializer_list<LPCWSTR> names)
     return false;
 }
 
+// A point converted by the flat view's own answer to the given id; the origin when it has none.
+Point FlatConvert(IVParameter* params, unsigned int id, int index, const Point& point)
+{
+    double in[3] = {point.x, point.y, point.z};
+    double out[3] = {0, 0, 0};
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, id, index), out, in) <= 0)
+        return Point(0, 0, 0);
+    return Point(out[0], out[1], out[2]);
+}
+
 } // namespace vuiannotatemanagergeometry
 
 CVPoint3D<double> CVUIAnnotateManager::IP2VP(CVPoint3D<double> point)
@@ -51,11 +61,7 @@ CVPoint3D<double> CVUIAnnotateManager::IP2VP(CVPoint3D<double> point)
     const int index = ImageIndex();
     const CString unit = UnitName();
     if (vuiannotatemanagergeometry::IsFlat(unit)) {
-        double in[3] = {point.x, point.y, point.z};
-        double out[3] = {0, 0, 0};
-        if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11114, index), out, in) <= 0)
-            return Point(0, 0, 0);
-        return Point(out[0], out[1], out[2]);
+        return vuiannotatemanagergeometry::FlatConvert(params, 11114, index, point);
     }
     if (unit == L"Endo")
         return Point(0, 0, 0);
@@ -73,11 +79,7 @@ CVPoint3D<double> CVUIAnnotateManager::VP2IP(CVPoint3D<double> point)
     const int index = ImageIndex();
     const CString unit = UnitName();
     if (vuiannotatemanagergeometry::IsFlat(unit)) {
-        double in[3] = {point.x, point.y, point.z};
-        double out[3] = {0, 0, 0};
-        if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11115, index), out, in) <= 0)
-            return Point(0, 0, 0);
-        return Point(out[0], out[1], out[2]);
+        return vuiannotatemanagergeometry::FlatConvert(params, 11115, index, point);
     }
     if (unit == L"Endo") {
         double in[3] = {point.x, point.y, point.z};
