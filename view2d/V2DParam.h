@@ -12,6 +12,7 @@
 
 class CDcmObject;
 class CV2DParamSet;
+class CXGSPSInfo;
 class CVDataUnit;
 
 class CV2DParam : public CVParam2D {
@@ -41,6 +42,10 @@ public:
     int UpdateFromData();
     // 2, 0 for a state without a toggle, -1 without records.
     int ToggleKOSelection(int flag);
+    // Fills a presentation-state record of the image as shown with its annotations; 2, -1
+    // without a data unit or the user's id.
+    int SaveAsGSPS(CXGSPSInfo* record);
+    int HasAnnotations() const;
     void UpdateElapsedTime();
     void SetSelected(int flag) { m_selected = flag; }
     void SetImageKey(const CString& sopInstanceUID, int frame)

@@ -182,8 +182,15 @@ private:
     int StoreElapsedTime(std::uint64_t id);
     int CommitKeyImageStates(int commit, int allSeries);
     int HideImages(int hide, bool selectedOnly);
+    // 31006: the annotations of all (0) or the selected (1) images as one presentation state
+    // stored on the server; 2 when everything was kept, 0 when some annotation was not, -1
+    // when the state could not be written or stored. refused: the study's check said no.
+    int SaveAnnotationsAsGSPS(int selectedOnly, bool& refused);
+    // The save with its closing box; a result other than 2 or 0 goes on to the image.
+    int SaveAnnotationsCommand(const void* value, bool& handled);
     void NotifyVisibleValid(unsigned int paramId);
     std::unique_ptr<SharedPan> m_sharedPan;
     std::unique_ptr<SharedZoom> m_sharedZoom;
     std::unique_ptr<SharedWindow> m_sharedWindow;
+    int m_allAnnotationsSaved = 1;
 };

@@ -158,6 +158,8 @@ int CV2DParamSet::SetCommand(std::uint64_t id, void* value, void* extra, bool& h
     case 31104:
     case 31105:
         return HideImages(FirstIntOr(value, 0), param == 31105);
+    case 31006:
+        return SaveAnnotationsCommand(value, handled);
     default:
         handled = false;
         return 0;

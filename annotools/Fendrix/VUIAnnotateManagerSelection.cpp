@@ -200,9 +200,9 @@ int CVUIAnnotateManager::RemoveSelectedAnnotateList()
     }
     if (ids.empty())
         return 0;
-    std::vector<int*> pointers;
+    CPtrArray pointers;
     for (auto& id : ids)
-        pointers.push_back(id.get());
+        pointers.Add(id.get());
     params->SetParam(CVParamIDGen::GenID(CString(), 0, m_mode == 0 ? 11123 : 11124, ImageIndex()), &pointers, nullptr);
     if (m_view != nullptr)
         m_view->ReDrawView(-1);

@@ -7,15 +7,19 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
+#include "api/render2d/VView.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "Florvant/VConvertAnnotation.h"
+#include "Wendril/EXResMngr.h"
+#include "base/PtrArray.h"
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 
 namespace vparamannotate2d {
 
@@ -133,9 +137,33 @@ ANNOTATE_BASIC* CopyShape(int type, const ANNOTATE_BASIC* s, ANNOTATE_BASIC* t, 
     }
 }
 
+// Copies a stored element out into the caller's; a caller's record of another kind is
+// replaced rather than written over as the wrong type.
+int CopyOut(const ANNOTATE_INFO* from, ANNOTATE_INFO* to, int deep)
+{
+    auto sameType = [](const ANNOTATE_BASIC* a, const ANNOTATE_BASIC* b) {
+        return a != nullptr && b != nullptr && typeid(*a) == typeid(*b);
+    };
+    if (to->record != nullptr && !sameType(to->record, from->record))
+        CVParamAnnotate2D::ReleaseRecord(to);
+    const auto* shapeFrom = dynamic_cast<const ANNOTATE_GRAPHIC_OBJECT*>(from->record);
+    if (auto* shapeTo = dynamic_cast<ANNOTATE_GRAPHIC_OBJECT*>(to->record);
+        shapeTo != nullptr && shapeTo->shape != nullptr && !sameType(shapeTo->shape, shapeFrom->shape)) {
+        delete shapeTo->shape;
+        shapeTo->shape = nullptr;
+    }
+    return CVParamAnnotate2D::AssignAnnotateInfo(from, to, deep, to->record == nullptr ? 1 : 0);
+}
+
 } // namespace vparamannotate2d
 
-CVParamAnnotate2D::CVParamAnnotate2D(CVParam2D* owner) : m_owner(owner) {}
+CVParamAnnotate2D::CVParamAnnotate2D(CVParam2D* owner) : m_owner(owner)
+{
+    // Heads and ticks are drawn at the resource manager's zoom on ordinary monitors.
+    if (const auto* resources = GetGlobalObject<CEXResMngr>(corbant::kGlobalResMngrOrdinary))
+        if (resources->GetZoom() > 0.0F)
+            m_zoomRatio = resources->GetZoom();
+}
 
 CVParamAnnotate2D::~CVParamAnnotate2D()
 {
@@ -210,17 +238,21 @@ int CVParamAnnotate2D::AssignAnnotateInfo(const ANNOTATE_INFO* source, ANNOTATE_
     return 2;
 }
 
-void CVParamAnnotate2D::ReleaseElement(ANNOTATE_INFO* element)
+void CVParamAnnotate2D::ReleaseRecord(ANNOTATE_INFO* element)
 {
     if (element == nullptr)
         return;
-    if (element->kind == annotatekind::kGraphic && element->record != nullptr) {
-        auto* graphic = static_cast<ANNOTATE_GRAPHIC_OBJECT*>(element->record);
+    if (auto* graphic = dynamic_cast<ANNOTATE_GRAPHIC_OBJECT*>(element->record)) {
         delete graphic->shape;
         graphic->shape = nullptr;
     }
     delete element->record;
     element->record = nullptr;
+}
+
+void CVParamAnnotate2D::ReleaseElement(ANNOTATE_INFO* element)
+{
+    ReleaseRecord(element);
     delete element;
 }
 
@@ -247,31 +279,56 @@ int CVParamAnnotate2D::LastNumber() const
     return m_elements.empty() ? -1 : m_elements.back()->id;
 }
 
+ANNOTATE_INFO* CVParamAnnotate2D::FindElement(int id, int kind, int frame, bool anyFrame) const
+{
+    const auto it = std::find_if(m_elements.begin(), m_elements.end(), [&](const ANNOTATE_INFO* e) {
+        return e->id == id && (kind == -1 || e->kind == kind) && (anyFrame || e->frameIndex == frame);
+    });
+    return it != m_elements.end() ? *it : nullptr;
+}
+
+int CVParamAnnotate2D::RemoveFirstOf(std::vector<ANNOTATE_INFO*>& elements, int id)
+{
+    const auto it = std::find_if(elements.begin(), elements.end(), [&](const ANNOTATE_INFO* e) { return e->id == id; });
+    if (it == elements.end())
+        return 0;
+    ReleaseElement(*it);
+    elements.erase(it);
+    return 1;
+}
+
 int CVParamAnnotate2D::GetParam(std::uint64_t id, void* value, void* extra)
 {
     std::lock_guard<CVParamAnnotate2D> lock(*this);
-    switch (CVParamIDGen::FetchID(id)) {
+    const unsigned int param = CVParamIDGen::FetchID(id);
+    if (value == nullptr)
+        return 0;
+    const int frame = extra != nullptr ? *static_cast<const int*>(extra) : 0;
+    switch (param) {
     case 11101: {
         auto* asked = static_cast<ANNOTATE_INFO*>(value);
-        const auto it = std::find_if(m_elements.begin(), m_elements.end(),
-                                     [&](const ANNOTATE_INFO* e) { return asked != nullptr && e->id == asked->id; });
-        if (it == m_elements.end())
-            return 0;
-        return AssignAnnotateInfo(*it, asked, 1, asked->record == nullptr ? 1 : 0);
+        const ANNOTATE_INFO* found = FindElement(asked->id, asked->kind, frame, Option(12029) != 0);
+        return found != nullptr ? vparamannotate2d::CopyOut(found, asked, 1) : 0;
     }
+    case 11103:
+        *static_cast<int*>(value) = m_lastId;
+        return 2;
     case 11110:
         *static_cast<int*>(value) = GetCount();
         return 2;
     case 11112: {
         auto* out = static_cast<ANNOTATE_INFO*>(value);
-        const ANNOTATE_INFO* element = out != nullptr ? GetAt(out->id) : nullptr;
-        if (element == nullptr)
+        const ANNOTATE_INFO* element = GetAt(out->id);
+        if (element == nullptr || (element->frameIndex != frame && Option(12029) == 0))
             return 0;
-        // Elements of other frames stay hidden unless every frame shows all of them.
-        if (extra != nullptr && element->frameIndex != *static_cast<const int*>(extra) && Option(12029) == 0)
-            return 0;
-        return AssignAnnotateInfo(element, out, 1, out->record == nullptr ? 1 : 0);
+        return vparamannotate2d::CopyOut(element, out, 0);
     }
+    case 11116:
+        *static_cast<int*>(value) = m_toolValue;
+        return 2;
+    case 11117:
+        static_cast<void**>(value)[1] = &m_templatePoints;
+        return 2;
     default:
         return CVParameter::GetParam(id, value, extra);
     }
@@ -279,6 +336,7 @@ int CVParamAnnotate2D::GetParam(std::uint64_t id, void* value, void* extra)
 
 int CVParamAnnotate2D::SetParam(std::uint64_t id, void* value, void* extra)
 {
+    int answer = 2;
     {
         std::lock_guard<CVParamAnnotate2D> lock(*this);
         switch (CVParamIDGen::FetchID(id)) {
@@ -287,56 +345,53 @@ int CVParamAnnotate2D::SetParam(std::uint64_t id, void* value, void* extra)
             auto copy = std::make_unique<ANNOTATE_INFO>();
             if (given == nullptr || AssignAnnotateInfo(given, copy.get(), 1, 1) != 2)
                 return 0;
-            const auto it = std::find_if(m_elements.begin(), m_elements.end(), [&](const ANNOTATE_INFO* e) {
-                return e->id == given->id && e->frameIndex == given->frameIndex;
-            });
+            m_lastId = given->id;
+            const auto it = given->id == -1 ? m_elements.end()
+                                            : std::find_if(m_elements.begin(), m_elements.end(), [&](const ANNOTATE_INFO* e) {
+                                                  return e->id == given->id && e->frameIndex == given->frameIndex;
+                                              });
             if (it != m_elements.end()) {
                 ReleaseElement(*it);
                 *it = copy.release();
             } else {
+                if (copy->id == -1)
+                    copy->id = GetCount();
                 m_elements.push_back(copy.release());
             }
             // A drawn element is the instance's annotation from now on.
             m_prepared = true;
             break;
         }
-        case 11105: {
-            const int number = value != nullptr ? *static_cast<const int*>(value) : -1;
-            const auto it = std::find_if(m_elements.begin(), m_elements.end(),
-                                         [&](const ANNOTATE_INFO* e) { return e->id == number; });
-            if (it == m_elements.end())
-                return 0;
-            ReleaseElement(*it);
-            m_elements.erase(it);
-            m_prepared = true;
-            break;
-        }
-        case 11123: {
-            const auto* ids = static_cast<const std::vector<int*>*>(value);
-            if (ids == nullptr)
-                return 0;
-            for (const int* number : *ids) {
-                const auto it = std::find_if(m_elements.begin(), m_elements.end(),
-                                             [&](const ANNOTATE_INFO* e) { return number != nullptr && e->id == *number; });
-                if (it == m_elements.end())
-                    continue;
-                ReleaseElement(*it);
-                m_elements.erase(it);
-            }
-            m_prepared = true;
-            break;
-        }
+        case 11105:
+            if (value != nullptr && RemoveFirstOf(m_elements, *static_cast<const int*>(value)) != 0)
+                m_prepared = true;
+            return 0;
         case 11108:
         case 11119:
             DestoryArray();
             m_prepared = true;
+            break;
+        case 11116:
+            if (value == nullptr)
+                return 0;
+            m_toolValue = *static_cast<const int*>(value);
+            break;
+        case 11123: {
+            const auto* ids = static_cast<const CPtrArray*>(value);
+            for (INT_PTR i = 0; ids != nullptr && i < ids->GetSize(); ++i)
+                if (const auto* number = static_cast<const int*>(ids->GetAt(i));
+                    number != nullptr && RemoveFirstOf(m_elements, *number) != 0)
+                    m_prepared = true;
+            return 0;
+        }
+        case 11118: case 11125: case 11126: case 11136: case 11139: case 11140: case 11141: case 11146:
             break;
         default:
             return CVParameter::SetParam(id, value, extra);
         }
     }
     Notify(id);
-    return 2;
+    return answer;
 }
 
 int CVParamAnnotate2D::Reset(int /*flag*/)
@@ -344,23 +399,24 @@ int CVParamAnnotate2D::Reset(int /*flag*/)
     std::lock_guard<CVParamAnnotate2D> lock(*this);
     DestoryArray();
     m_keptRecords.clear();
-    m_record = nullptr;
     m_prepared = false;
+    m_lastId = -1;
+    m_toolValue = 0;
+    m_imageWidth = 0;
+    m_imageHeight = 0;
     return 2;
 }
 
-int CVParamAnnotate2D::PrepareGSPSProcessing(CXGSPSInfo* record, int /*width*/, int /*height*/)
+int CVParamAnnotate2D::Refresh()
 {
-    m_record = record;
-    // The state's graphics are not held as elements: there is nothing to write back.
-    m_prepared = false;
+    std::lock_guard<CVParamAnnotate2D> lock(*this);
+    DestoryArray();
     return 2;
 }
 
-int CVParamAnnotate2D::RemoveGSPSData()
+IVParameter* CVParamAnnotate2D::Duplicate()
 {
-    m_record = nullptr;
-    return 2;
+    return new CVParamAnnotate2D(nullptr);
 }
 
 int CVParamAnnotate2D::OwnerInt(unsigned int id, int fallback)
@@ -397,7 +453,9 @@ int CVParamAnnotate2D::UpdatePSToData(CVDataInstanceInfo* instance, CVDataFrameI
         return 2;
     const CString old = instance->GetAnnotation();
     CString text;
-    ConvertAnnotation2CLOBData(text, burning);
+    // Without the writer's services the elements cannot be written: the old text stays.
+    if (ConvertAnnotation2CLOBData(text, burning) == 0 && !m_elements.empty())
+        return 0;
     const CString shutter = old.GetLength() > 27 ? vparamannotate2d::RecordOf(old, L"\\SD") : CString();
     if (perFrame == 0) {
         if (burning != 0)
@@ -455,23 +513,33 @@ void CVParamAnnotate2D::AddKeptRecords(CVDataInstanceInfo* instance, const CStri
     }
 }
 
-void CVParamAnnotate2D::AddTICInfo(const ANNOTATE_INFO* element)
+int CVParamAnnotate2D::AddTICInfo(const ANNOTATE_INFO* element)
 {
+    if (m_owner == nullptr)
+        return 1;
+    CVView* view = ShownView();
+    CVDataUnit* unit = nullptr;
+    CVDataInstanceInfo* instance = ShownInstance(&unit);
+    if (view == nullptr || unit == nullptr)
+        return 0;
+    CString name;
+    view->GetFUName(name);
+    // Only a 2D view's image has the keys the curve manager groups and deletes its entries by.
+    if (name == L"2D" && instance == nullptr)
+        return 0;
     auto* manager = GetViewerObject<CVTICManager>(5030);
     if (manager == nullptr || element == nullptr || element->record == nullptr)
-        return;
+        return 1;
     auto entry = std::make_unique<_TIME_INTENSITY_CURVE>();
     entry->regionKind = element->kind;
     entry->regionNumber = element->id;
-    CVDataUnit* unit = nullptr;
-    if (CVDataInstanceInfo* instance = ShownInstance(&unit)) {
-        // The keys the curve manager groups and deletes its entries by.
+    if (name == L"2D") {
         entry->instanceKey = instance->GetInstanceKey();
         if (const CVDataSeriesInfo* series = instance->GetParentSeries())
             entry->seriesKey = series->GetSeriesKey();
         if (const CVDataStudyInfo* study = instance->GetParentStudy())
             entry->studyKey = study->GetStudyKey();
-        const CString combination = unit != nullptr ? unit->GenerateSelecteCombineUID() : CString();
+        const CString combination = unit->GenerateSelecteCombineUID();
         entry->ticKey = combination.IsEmpty() ? entry->studyKey : combination;
     }
     if (element->kind == annotatekind::kAreaRectangle || element->kind == annotatekind::kAreaEllipse) {
@@ -486,4 +554,5 @@ void CVParamAnnotate2D::AddTICInfo(const ANNOTATE_INFO* element)
         }
     }
     manager->AddTICInfo(std::move(entry), 0);
+    return 1;
 }

@@ -4,7 +4,16 @@
 #include "api/annotation/AnnotationText.h"
 #include "api/annotation/VParamAnnotate2D.h"
 
+#include "api/annotation/AnnotationBlock.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VPresentationStateAgent.h"
+#include "api/host/XmlHelpers.h"
+#include "base/PtrArray.h"
+
+#include <algorithm>
+#include <memory>
 #include <mutex>
+#include <typeinfo>
 
 namespace vparamannotate3d {
 
@@ -14,6 +23,24 @@ CString ColourOrNothing(int written, int colour)
     if (written != 0)
         CVAnnotationText::ConvertColor2strValue(colour, text);
     return text;
+}
+
+constexpr CVAnnotationBlock::Tags kBlock3D{5835, 60000, 60001, 5836};
+
+template <typename Record>
+ANNOTATE_BASIC* CopyRecord(const ANNOTATE_BASIC* from, ANNOTATE_BASIC* to, int create)
+{
+    Record* target = create != 0 ? new Record : static_cast<Record*>(to);
+    *target = *static_cast<const Record*>(from);
+    return target;
+}
+
+// A caller's record of another kind is replaced rather than written over as the wrong type.
+int CopyOutSafely(const ANNOTATE_INFO* from, ANNOTATE_INFO* to)
+{
+    if (to->record != nullptr && (from->record == nullptr || typeid(*to->record) != typeid(*from->record)))
+        CVParamAnnotate2D::ReleaseRecord(to);
+    return CVParamAnnotate3D::AssignAnnotateInfo(from, to, to->record == nullptr ? 1 : 0);
 }
 
 } // namespace vparamannotate3d
@@ -29,29 +56,198 @@ int CVParamAnnotate3D::Reset(int /*flag*/)
 {
     std::lock_guard<CVParamAnnotate3D> lock(*this);
     DestoryArray();
+    m_resetFlag = 1;
     return 2;
 }
 
-// The saved view state's 3D block comes with the 3D views; until then nothing is saved or
-// loaded, so that a data unit's saved state stays whole.
-int CVParamAnnotate3D::SaveParam(void* /*node*/)
+int CVParamAnnotate3D::Refresh()
 {
+    std::lock_guard<CVParamAnnotate3D> lock(*this);
+    DestoryArray();
     return 2;
 }
 
-int CVParamAnnotate3D::SaveParam(CVPresentationStateAgent* /*agent*/)
+IVParameter* CVParamAnnotate3D::Duplicate()
 {
+    return new CVParamAnnotate3D();
+}
+
+int CVParamAnnotate3D::AssignAnnotateInfo(const ANNOTATE_INFO* source, ANNOTATE_INFO* target, int createRecord)
+{
+    using namespace annotatekind;
+    if (source == nullptr || target == nullptr)
+        return 0;
+    target->id = source->id;
+    target->kind = source->kind;
+    target->ownerIdLow = source->ownerIdLow;
+    target->ownerIdHigh = source->ownerIdHigh;
+    const ANNOTATE_BASIC* from = source->record;
+    if (from == nullptr || (createRecord == 0 && target->record == nullptr))
+        return 0;
+    switch (source->kind) {
+    case kText3D: target->record = vparamannotate3d::CopyRecord<ANNOTATE_ANNOTATION>(from, target->record, createRecord); break;
+    case kArrow3D:
+        target->record = vparamannotate3d::CopyRecord<ANNOTATE_ANNOTATION_ARROW>(from, target->record, createRecord);
+        break;
+    case kMeasureLine3D:
+        target->record = vparamannotate3d::CopyRecord<ANNOTATE_MEASURE_LINE>(from, target->record, createRecord);
+        break;
+    case kCurve3D: {
+        const auto* curve = static_cast<const ANNOTATE_MEASURE_CURVE*>(from);
+        auto* to = createRecord != 0 ? new ANNOTATE_MEASURE_CURVE : static_cast<ANNOTATE_MEASURE_CURVE*>(target->record);
+        // The label points are the 2D curve's; the 3D tool keeps none.
+        to->curve = curve->curve;
+        to->curveState = curve->curveState;
+        to->furtherValue = curve->furtherValue;
+        target->record = to;
+        break;
+    }
+    default:
+        return 0;
+    }
+    target->property = source->property;
+    target->note1 = source->note1;
+    target->note2 = source->note2;
     return 2;
 }
 
-int CVParamAnnotate3D::LoadParam(void* /*node*/)
+void CVParamAnnotate3D::InitPropertyValue(ANNOTATE_INFO* element)
 {
+    if (element == nullptr)
+        return;
+    const _ANNOTATE_PROPERTY_LINE kept = element->property.line;
+    CVParamAnnotate2D::InitPropertyValue(element);
+    element->property.line.lineParam1 = kept.lineParam1;
+    element->property.line.lineParam2 = kept.lineParam2;
+}
+
+int CVParamAnnotate3D::GetParam(std::uint64_t id, void* value, void* extra)
+{
+    std::lock_guard<CVParamAnnotate3D> lock(*this);
+    const unsigned int param = CVParamIDGen::FetchID(id);
+    if (value == nullptr)
+        return 0;
+    auto* asked = static_cast<ANNOTATE_INFO*>(value);
+    switch (param) {
+    case 11102: {
+        const auto it = std::find_if(m_elements.begin(), m_elements.end(),
+                                     [&](const ANNOTATE_INFO* e) { return e->id == asked->id; });
+        return it != m_elements.end() ? vparamannotate3d::CopyOutSafely(*it, asked) : 0;
+    }
+    case 11104:
+        *static_cast<int*>(value) = m_lastId;
+        return 2;
+    case 11106:
+        *static_cast<int*>(value) = m_lastRemovedId;
+        return 2;
+    case 11107:
+        return m_elements.empty() ? 0 : vparamannotate3d::CopyOutSafely(m_elements.back(), asked);
+    case 11111:
+        *static_cast<int*>(value) = GetCount();
+        return 2;
+    case 11113: {
+        const ANNOTATE_INFO* element = GetAt(asked->id);
+        return element != nullptr ? vparamannotate3d::CopyOutSafely(element, asked) : 0;
+    }
+    default:
+        return CVParameter::GetParam(id, value, extra);
+    }
+}
+
+int CVParamAnnotate3D::SetParam(std::uint64_t id, void* value, void* extra)
+{
+    {
+        std::lock_guard<CVParamAnnotate3D> lock(*this);
+        switch (CVParamIDGen::FetchID(id)) {
+        case 11102: {
+            const auto* given = static_cast<const ANNOTATE_INFO*>(value);
+            auto copy = std::make_unique<ANNOTATE_INFO>();
+            if (given == nullptr || AssignAnnotateInfo(given, copy.get(), 1) != 2)
+                return 0;
+            m_lastId = given->id;
+            const auto it = std::find_if(m_elements.begin(), m_elements.end(),
+                                         [&](const ANNOTATE_INFO* e) { return e->id == given->id; });
+            if (it != m_elements.end()) {
+                CVParamAnnotate2D::ReleaseElement(*it);
+                *it = copy.release();
+            } else {
+                m_elements.push_back(copy.release());
+            }
+            break;
+        }
+        case 11106:
+            if (value == nullptr)
+                return 0;
+            m_lastRemovedId = *static_cast<const int*>(value);
+            CVParamAnnotate2D::RemoveFirstOf(m_elements, m_lastRemovedId);
+            break;
+        case 11109:
+        case 11120:
+            DestoryArray();
+            break;
+        case 11124: {
+            const auto* ids = static_cast<const CPtrArray*>(value);
+            for (INT_PTR i = 0; ids != nullptr && i < ids->GetSize(); ++i)
+                if (const auto* number = static_cast<const int*>(ids->GetAt(i)))
+                    CVParamAnnotate2D::RemoveFirstOf(m_elements, *number);
+            break;
+        }
+        default:
+            return CVParameter::SetParam(id, value, extra);
+        }
+    }
+    Notify(id);
     return 2;
 }
 
-int CVParamAnnotate3D::LoadParam(CVPresentationStateAgent* /*agent*/)
+int CVParamAnnotate3D::SaveParam(void* node)
 {
+    auto* element = static_cast<IXMLDOMNodePtr*>(node);
+    if (element == nullptr || !*element)
+        return 0;
+    const IXMLDOMNodePtr parent = *element;
+    std::lock_guard<CVParamAnnotate3D> lock(*this);
+    CString text;
+    ConvertAnnotation2CLOBDatafor3D(text);
+    AppendChildElement(parent, L"Annotation3D", text, 0);
     return 2;
+}
+
+int CVParamAnnotate3D::SaveParam(CVPresentationStateAgent* agent)
+{
+    if (agent == nullptr)
+        return 0;
+    std::lock_guard<CVParamAnnotate3D> lock(*this);
+    CString text;
+    ConvertAnnotation2CLOBDatafor3D(text);
+    // The elements stay: they are the volume's, shared by all its views.
+    CVAnnotationBlock::Save(*agent, vparamannotate3d::kBlock3D, text);
+    return 2;
+}
+
+int CVParamAnnotate3D::LoadParam(void* node)
+{
+    auto* element = static_cast<IXMLDOMNodePtr*>(node);
+    if (element == nullptr || !*element)
+        return 0;
+    const IXMLDOMNodePtr found = SelectSingleNode(*element, L"Annotation3D");
+    const CString text = found ? GetNodeText(found) : CString();
+    if (!text.IsEmpty())
+        PrepareCLOBDataProcessingfor3D(text);
+    return 2;
+}
+
+int CVParamAnnotate3D::LoadParam(CVPresentationStateAgent* agent)
+{
+    if (agent == nullptr)
+        return 0;
+    std::lock_guard<CVParamAnnotate3D> lock(*this);
+    CString text;
+    int answer = 0;
+    if (CVAnnotationBlock::Load(*agent, vparamannotate3d::kBlock3D, text, answer) <= 0)
+        return answer;
+    PrepareCLOBDataProcessingfor3D(text);
+    return CVAnnotationBlock::Finish(*agent);
 }
 
 ANNOTATE_INFO* CVParamAnnotate3D::GetAt(int position) const

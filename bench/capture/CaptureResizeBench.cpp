@@ -4,6 +4,7 @@
 // the same frames in one Python process. A recording keeps pace at 20 fps below 25 ms a frame.
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
+#include "common/SmokePass.h"
 
 #include "Ostrel/xDcmMaker.h"
 #include "api/render2d/VCapturePixels.h"
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr int kSide = 1024;
-constexpr int kFrames = 200;
+const int kFrames = benchkit::SmokeOr(20, 200);
 // Distinct pictures cycled through the 200 frames, so that the fixture stays small.
 constexpr int kDistinct = 4;
 constexpr size_t kFrameBytes = static_cast<size_t>(kSide) * kSide * 4;
@@ -48,7 +49,7 @@ struct CaptureFixture {
         script = (folder.path() / "peer.py").string();
         std::ofstream(script) << "import sys, time\n"
                                  "from PIL import Image\n"
-                                 "side, distinct, count = 1024, 4, 200\n"
+                                 "side, distinct, count = 1024, 4, " << kFrames << "\n"
                                  "data = open(sys.argv[1], 'rb').read()\n"
                                  "frames = [data[i * side * side * 4:(i + 1) * side * side * 4] for i in range(distinct)]\n"
                                  "start = time.perf_counter()\n"
@@ -124,7 +125,7 @@ int main(int argc, char** argv)
         return 1;
     benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("200 frames 1024 x 1024 to 512 x 512 RGB", "Corbant / Pillow",
+    reporter.printRatio(std::to_string(kFrames) + " frames 1024 x 1024 to 512 x 512 RGB", "Corbant / Pillow",
                         "BM_CaptureFrames_Corbant/real_time", "BM_CaptureFrames_Pillow/manual_time",
                         "at most 0.67, and under 5000 ms (25 ms a frame)");
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 // DcmStore of 50 files of 1 MB to a local stand-in of the web server, against curl -F posting
 // the same parts to the same server in the same run.
 #include "httpform/Ulvant.h"
+#include "common/SmokePass.h"
 
 #include "base/CodePage.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFiles = 50;
+const int kFiles = benchkit::SmokeOr(5, 50);
 constexpr size_t kFileBytes = 1 << 20;
 
 std::string Quoted(const std::string& text)

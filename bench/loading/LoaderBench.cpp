@@ -10,6 +10,7 @@
 
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
+#include "common/SmokePass.h"
 
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
@@ -296,7 +297,7 @@ void BM_ReadBytesWithPauses(benchmark::State& state)
         ReadFrames(static_cast<int>(state.range(0)), true);
 }
 
-constexpr int kPipelineImages = 500;
+const int kPipelineImages = benchkit::SmokeOr(50, 500);
 
 int PipelineThreads() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 

@@ -7,6 +7,7 @@
 // each turn and a volume takes two turns per slice, so each figure is also given against its
 // peer plus those pauses, measured here too.
 #include "VolumeBench.h"
+#include "common/SmokePass.h"
 
 #include "common/RatioReporter.h"
 
@@ -45,9 +46,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The tests' short pass of the benchmark loads a thin volume: making and loading 300 slices
-// under the sanitizers takes minutes.
-const int kSlices = std::getenv("PELIDOR_BENCH_SMOKE") != nullptr ? 12 : 300;
+// Making and loading 300 slices under the sanitizers takes minutes.
+const int kSlices = benchkit::SmokeOr(12, 300);
 // Two worker turns per slice (download, decode) and the one that builds the volume.
 const int kWorkerTurns = 2 * kSlices + 1;
 enum Source { kLocal = 0, kWeb = 1, kShare = 2 };

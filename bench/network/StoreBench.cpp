@@ -3,6 +3,7 @@
 // The DCMTK programs get TCP_NODELAY=1, so that none of them waits for delayed
 // acknowledgements and the figures compare the implementations, not Nagle's algorithm.
 #include "NetPeers.h"
+#include "common/SmokePass.h"
 
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmAssocListener.h"
@@ -22,7 +23,7 @@ using namespace netpeers;
 
 namespace {
 
-constexpr int kImages = 200;
+const int kImages = benchkit::SmokeOr(20, 200);
 
 CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
 

@@ -7,6 +7,7 @@
 #include "Ostrel/xImageProcessor.h"
 
 #include "common/ScratchFolder.h"
+#include "common/SmokePass.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +35,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+const int kCtFrames = benchkit::SmokeOr(8, 100);
 
 struct Series {
     std::string path;          // the compressed file
@@ -177,9 +179,9 @@ Series MakeSeries(const std::string& name, const std::string& compress, const st
     return s;
 }
 
-const Series& Rle() { static const Series s = MakeSeries("ct-rle", "dcmcrle", "dcmdrle", DTS_RLE_LOSSLESS, 512, 100, 16); return s; }
-const Series& JpegLossless() { static const Series s = MakeSeries("ct-jpll", "dcmcjpeg +e1", "dcmdjpeg", DTS_JPEG_LOSSLESS_14_SV1, 512, 100, 16); return s; }
-const Series& J2kLossless() { static const Series s = MakeSeries("ct-j2k", "gdcmconv --j2k", "gdcmconv --raw", DTS_JPEG2000_LOSSLESS, 512, 100, 16); return s; }
+const Series& Rle() { static const Series s = MakeSeries("ct-rle", "dcmcrle", "dcmdrle", DTS_RLE_LOSSLESS, 512, kCtFrames, 16); return s; }
+const Series& JpegLossless() { static const Series s = MakeSeries("ct-jpll", "dcmcjpeg +e1", "dcmdjpeg", DTS_JPEG_LOSSLESS_14_SV1, 512, kCtFrames, 16); return s; }
+const Series& J2kLossless() { static const Series s = MakeSeries("ct-j2k", "gdcmconv --j2k", "gdcmconv --raw", DTS_JPEG2000_LOSSLESS, 512, kCtFrames, 16); return s; }
 const Series& Baseline() { static const Series s = MakeSeries("photo-baseline", "dcmcjpeg +eb", "dcmdjpeg", DTS_JPEG_BASELINE, 2048, 1, 8); return s; }
 
 // Decodes every frame with `workers` threads, one processor each, frames handed out in order.

@@ -82,8 +82,8 @@ struct OSTREL_EXPORT _GSPS_GRAPHIC_OBJECT {
 };
 using GSPS_GRAPHIC_OBJECT = _GSPS_GRAPHIC_OBJECT;
 
-// A plain record: every string empty, every number 0 and every list empty after
-// construction. The arrays belong to the record. The text and graphic objects do not: the
+// A plain record: every string empty, every number 0 (the conversion mark apart) and every
+// list empty after construction. The arrays belong to the record. The text and graphic objects do not: the
 // consumer of the annotations releases them.
 class OSTREL_EXPORT CXGSPSInfo {
 public:
@@ -179,6 +179,9 @@ public:
     // Annotations, not owned.
     std::vector<GSPS_TEXT_OBJECT*> m_textObjects;
     std::vector<GSPS_GRAPHIC_OBJECT*> m_graphicObjects;
+    // 1 while every annotation given to the record could be stored in it; the annotation
+    // conversion only ever clears it.
+    int m_nConversionMark = 1;
 
     bool HasModalityLUT() const { return !m_modalityLUT.empty(); }
     bool HasVOILUT() const { return !m_voiLUT.empty(); }

@@ -402,6 +402,15 @@ TEST_F(DataSteps, AStoredAreaMeasurementReachesTheCurveManagerUnderItsImagesKeys
 {
     CVTICManager curves;
     lookups.SetViewer(5030, &curves);
+    // The keys are those of a 2D view's image.
+    class View2D : public CVView {
+    public:
+        void GetFUName(CString& name) override { name = L"2D"; }
+        int ProcessCommand(UINT) override { return 0; }
+        int ProcessCommandUI(CCmdUI*) override { return 0; }
+        int BuildContextMenu() override { return 0; }
+    } view;
+    host.relations.view = &view;
     Show(1, L"CT", L"1\\MR  10  20  30  40  50  60       4Area|255255 80|||0|0|1|0|0|0||0|1|||0|0||0||0|0|\\");
     Probe& probe = *probes[0];
     ASSERT_EQ(probe.Reset(6, 0), 2);
@@ -416,6 +425,7 @@ TEST_F(DataSteps, AStoredAreaMeasurementReachesTheCurveManagerUnderItsImagesKeys
     EXPECT_EQ(held[0]->studyKey, Instance(0)->GetParentStudy()->GetStudyKey());
     EXPECT_EQ(held[0]->ticKey, held[0]->studyKey);
     lookups.SetViewer(5030, nullptr);
+    host.relations.view = nullptr;
 }
 
 TEST_F(DataSteps, TheStoredWindowTakesThePresetOfTheStudysAETitle)

@@ -86,6 +86,8 @@ public:
     void SetRelationToolWindow(int relationID, CWnd* tool, int index) override { toolWindow = tool; }
     CWnd* GetRelationToolWindow(int relationID, int index) override { return toolWindow; }
     CVWnd* GetRelatedWnd(IVRelationEntity* entity, int index) override { return paneWindow; }
+    CVView* GetRelationView(int relationID, int index) override { return index == 0 ? view : nullptr; }
+    CVView* GetRelatedView(IVRelationEntity* entity, int index) override { return index == 0 ? view : nullptr; }
 
     int key = -1;
     IVParameter* parameter = nullptr;
@@ -95,6 +97,8 @@ public:
     CWnd* viewWindow = nullptr;
     // The pane window of every view, when a test gives one.
     CVWnd* paneWindow = nullptr;
+    // The view object of every relation, when a test gives one.
+    CVView* view = nullptr;
 };
 
 class StudyList : public IXCommonModule {

@@ -17,6 +17,7 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/VWindowPane.h"
 
 #include <cwchar>
 
@@ -151,6 +152,18 @@ CVVirtualMonitor* CVLayoutManager::VirtualMonitorOfEntity(void* entity) const
     for (CVVirtualMonitor* monitor : m_virtualMonitors)
         if (monitor->FindFUByEntity(entity) != nullptr)
             return monitor;
+    return nullptr;
+}
+
+CVDisplay* CVLayoutManager::FindPaneOf(CVView* view)
+{
+    if (view == nullptr)
+        return nullptr;
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        for (int i = 0; i < monitor->GetPaneCount(); ++i)
+            if (CVWindowPane* pane = monitor->GetPane(i); pane != nullptr && pane->GetFU() != nullptr &&
+                                                         pane->GetFU()->IsExist(view) != 0)
+                return pane;
     return nullptr;
 }
 

@@ -207,6 +207,7 @@ public:
     CVParamLayout* GetParamLayout() const { return m_pParamLayout; }
     int GetVirtualMonitorCount() const { return static_cast<int>(m_virtualMonitors.size()); }
     CVVirtualMonitor* GetVirtualMonitor(int index) const;
+    CVDisplay* FindPaneOf(CVView* view) override;
     void AddVirtualMonitor(CVVirtualMonitor* monitor) { m_virtualMonitors.push_back(monitor); }
     int GetActiveIndex() const;
     void SetToolbarModeAll(int mode);

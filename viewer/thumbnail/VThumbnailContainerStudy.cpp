@@ -506,7 +506,7 @@ std::vector<int> CVThumbnailContainer::SeriesTargets(const CString& seriesUID, u
         CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
         if (series == nullptr || series->GetSeriesUID(0, -1).CompareNoCase(seriesUID) != 0)
             continue;
-        if (mammo && instance->GetMammoMGType() != viewType)
+        if (mammo && static_cast<unsigned int>(instance->GetMammoMGType()) != viewType)
             continue;
         targets.push_back(i);
     }

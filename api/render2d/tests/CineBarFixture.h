@@ -173,7 +173,7 @@ public:
     std::unique_ptr<SliceStudy> study = SliceStudy::OneSeries(1);
     CVDataUnit unit{study.get(), CString(L"9.9"), CString(), 3, 1, -1};
 
-    explicit StudyData(const std::filesystem::path& folder)
+    explicit StudyData(const std::filesystem::path& folder) : folder_(folder)
     {
         std::filesystem::create_directories(folder);
         const std::filesystem::path file = folder / "header.dcm";
@@ -191,9 +191,17 @@ public:
         instance->GetImageData()->SetHeaderData(std::make_unique<CLHeaderData>(L"CVLOADER", std::move(header)));
         instance->ReleaseImageData();
     }
-    ~StudyData() { app.Release(); }
+    ~StudyData()
+    {
+        app.Release();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
     StudyData(const StudyData&) = delete;
     StudyData& operator=(const StudyData&) = delete;
+
+private:
+    std::filesystem::path folder_;
 };
 
 // A view window of a monitor at the ratio, with a cine bar made for the view.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "api/host/IVLoader.h"
+#include "api/render2d/VView.h"
 #include "api/study/VDataUnit.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
@@ -181,6 +182,14 @@ public:
     int fullScreens = 0;
     std::vector<int> thumbnailShown;
     int autoHides = 0;
+};
+
+// A view that draws and handles nothing: what the layout manager looks up by.
+class PlainView : public CVView {
+public:
+    int ProcessCommand(UINT) override { return 0; }
+    int ProcessCommandUI(CCmdUI*) override { return 0; }
+    int BuildContextMenu() override { return 0; }
 };
 
 class PaneFake : public CVWindowPane {

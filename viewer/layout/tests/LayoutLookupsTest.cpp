@@ -87,6 +87,28 @@ TEST_F(LayoutTest, FunctionUnitsAndMonitorsOfAnEntity)
     EXPECT_EQ(layout->GetUserText(), L"t");
 }
 
+TEST_F(LayoutTest, ThePaneOfAViewIsTheFirstOverTheVirtualMonitorsWhoseUnitHoldsIt)
+{
+    PlainView view;
+    PlainView stranger;
+    UnitFake holder;
+    holder.AddView(&view);
+    UnitFake other;
+    VirtualMonitorFake* first = AddMonitor(1);
+    VirtualMonitorFake* second = AddMonitor(1);
+    first->countPane = second->countPane = true;
+    first->pane.SetFU(&other);
+    EXPECT_EQ(layout->FindPaneOf(&view), nullptr) << "no pane's unit holds the view";
+    second->pane.SetFU(&holder);
+    EXPECT_EQ(layout->FindPaneOf(&view), static_cast<CVDisplay*>(&second->pane));
+    first->pane.SetFU(&holder);
+    EXPECT_EQ(layout->FindPaneOf(&view), static_cast<CVDisplay*>(&first->pane)) << "the first monitor's pane wins";
+    EXPECT_EQ(layout->FindPaneOf(&stranger), nullptr);
+    EXPECT_EQ(layout->FindPaneOf(nullptr), nullptr);
+    first->pane.SetFU(nullptr);
+    second->pane.SetFU(nullptr);
+}
+
 TEST_F(LayoutTest, FramesAreFoundAmongTheMonitorsInUse)
 {
     MakeFrames(false);

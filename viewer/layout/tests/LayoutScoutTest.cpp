@@ -40,13 +40,6 @@ public:
     int frame = 0;
 };
 
-class PlainView : public CVView {
-public:
-    int ProcessCommand(UINT) override { return 0; }
-    int ProcessCommandUI(CCmdUI*) override { return 0; }
-    int BuildContextMenu() override { return 0; }
-};
-
 class UnitFake : public CVFunctionUnit {
 public:
     explicit UnitFake(bool withView) : CVFunctionUnit(nullptr)

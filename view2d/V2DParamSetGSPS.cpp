@@ -1,0 +1,181 @@
+// The view's annotations saved as one grayscale softcopy presentation state on the server.
+#include "view2d/V2DParamSet.h"
+
+#include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmObject.h"
+#include "Ostrel/XGSPSInfo.h"
+#include "Ostrel/XGSPSObject.h"
+#include "api/config/VProperties.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IVLoader.h"
+#include "api/host/IVPropertyManager.h"
+#include "api/host/IVUlvant.h"
+#include "api/host/IXInfoFromServer.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
+#include "Ylvane/XMsgBox.h"
+#include "Ylvane/XTimeMsg.h"
+#include "view2d/MLSupport/V2DMLSupport.h"
+#include "view2d/PlimsorEntry.h"
+#include "view2d/V2DParam.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace v2dparamsetgsps {
+
+constexpr UINT kTextUploadFailed = 1101;
+constexpr UINT kTextArchiveOnly = 1302;
+
+// A record with the annotation objects it lists, freed together.
+struct RecordDeleter {
+    void operator()(CXGSPSInfo* record) const
+    {
+        for (GSPS_TEXT_OBJECT* text : record->m_textObjects)
+            delete text;
+        for (GSPS_GRAPHIC_OBJECT* graphic : record->m_graphicObjects)
+            delete graphic;
+        delete record;
+    }
+};
+using Record = std::unique_ptr<CXGSPSInfo, RecordDeleter>;
+
+void ShowBox(const CString& text)
+{
+    CXMsgBox box(text, 2, nullptr);
+    box.DoModal();
+}
+
+// The study check of server operations: a study from elsewhere than the main database is
+// refused with a timed notice.
+bool RefusedStudy(CVDataUnit* unit)
+{
+    const CVDataStudyInfo* study = unit->GetBaseStudy();
+    if (study == nullptr || study->IsFromMainDB() != 0)
+        return false;
+    auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
+    CVProperties* option = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
+    float seconds = 1.0F;
+    if (option == nullptr || option->GetProperty(12038, &seconds, nullptr) != 2)
+        seconds = 1.0F;
+    if (seconds != 0.0F)
+        CXTimeMsg::ShowMessage(CV2DMLSupport::GetString(kTextArchiveOnly), static_cast<UINT>(seconds * 1000.0F),
+                               CXTimeMsg::TMSG_DEFAULT, nullptr);
+    return true;
+}
+
+CString FileFor(CVDataInstanceInfo* instance, CDcmObject& state)
+{
+    CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
+    CString folder = series != nullptr ? series->GetDICOMSavePath() : CString();
+    // "%s%s.dcm" wants the folder with its separator.
+    if (!folder.IsEmpty() && folder.Right(1) != L"/" && folder.Right(1) != L"\\")
+        folder += L"/";
+    CString uid;
+    state.GetValue(0x00080018, uid);
+    CString path;
+    path.Format(L"%s%s.dcm", folder.GetString(), uid.GetString());
+    return path;
+}
+
+// Makes and writes the state; the file's path, empty when it could not be written.
+CString WriteState(CDcmObject* reference, CVDataInstanceInfo* instance, std::vector<Record>& records)
+{
+    std::vector<CXGSPSInfo*> pointers;
+    for (const Record& record : records)
+        pointers.push_back(record.get());
+    CDcmObject* made = nullptr;
+    CXGSPSObject writer;
+    const int written = writer.MakeGSPSObject(reference, pointers.data(), static_cast<int>(pointers.size()), made);
+    const std::unique_ptr<CDcmObject> state(made);
+    auto* app = static_cast<CDcmApp*>(GetHostObject(corbant::kGlobalDcmApp));
+    if (written != 1 || !state || app == nullptr)
+        return CString();
+    const CString path = FileFor(instance, *state);
+    if (state->RenameFile(path) != DCM_SUCCESS || state->WriteFile(*app) != DCM_SUCCESS) {
+        ZeltoTraceEx(L"[CV2DParamSet] the presentation state could not be written to %s", path.GetString());
+        return CString();
+    }
+    return path;
+}
+
+} // namespace v2dparamsetgsps
+
+int CV2DParamSet::SaveAnnotationsAsGSPS(int selectedOnly, bool& refused)
+{
+    using namespace v2dparamsetgsps;
+    refused = false;
+    CVDataUnit* unit = GetBoundDataUnit();
+    if (unit == nullptr)
+        return -1;
+    if (RefusedStudy(unit)) {
+        refused = true;
+        return 0;
+    }
+    // Each save says whether it, not an earlier one, kept everything.
+    m_allAnnotationsSaved = 1;
+    std::vector<Record> records;
+    CDcmObject* reference = nullptr;
+    CVDataInstanceInfo* referenced = nullptr;
+    for (int i = 0; i < GetImageCount(); ++i) {
+        CV2DParam* image = GetImage(i);
+        if (image == nullptr || (selectedOnly != 0 && IsSelectedAt(i) == 0) || image->HasAnnotations() == 0)
+            continue;
+        Record record(new CXGSPSInfo);
+        if (image->SaveAsGSPS(record.get()) != 2)
+            continue;
+        CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(i));
+        if (CDcmObject* header = instance != nullptr ? instance->RequestHeaderFromLoader(corbant::kLoaderRequestHeader)
+                                                     : nullptr) {
+            reference = header;
+            referenced = instance;
+            // Records of the study list may lack the UIDs the header has.
+            for (const auto& [tag, value] : {std::pair{0x00080016UL, &record->m_strReferencedSOPClassUID},
+                                             std::pair{0x00080018UL, &record->m_strReferencedSOPInstanceUID},
+                                             std::pair{0x0020000EUL, &record->m_strReferencedSeriesInstanceUID}})
+                if (value->IsEmpty())
+                    header->GetValue(tag, *value);
+        }
+        records.push_back(std::move(record));
+    }
+    CString file;
+    if (!records.empty() && reference != nullptr) {
+        file = WriteState(reference, referenced, records);
+        auto* agent = static_cast<IVUlvant*>(GetHostViewerObject(corbant::kViewerUploadAgent));
+        // A file that could not be stored stays where it was written.
+        if (file.IsEmpty() || agent == nullptr || agent->StoreFiles({file}) == 0) {
+            ShowBox(CV2DMLSupport::GetString(kTextUploadFailed));
+            return -1;
+        }
+    }
+    for (const Record& record : records)
+        if ((record->m_textObjects.empty() && record->m_graphicObjects.empty()) || record->m_nConversionMark == 0)
+            m_allAnnotationsSaved = 0;
+    records.clear();
+    if (!file.IsEmpty()) {
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::path(file.GetString()), ignored);
+    }
+    return m_allAnnotationsSaved != 0 ? 2 : 0;
+}
+
+int CV2DParamSet::SaveAnnotationsCommand(const void* value, bool& handled)
+{
+    const int which = value != nullptr ? *static_cast<const int*>(value) : 0;
+    bool refused = false;
+    const int result = SaveAnnotationsAsGSPS(which, refused);
+    if (refused)
+        return 0;
+    if (result == 2)
+        v2dparamsetgsps::ShowBox(L"Success");
+    else if (result == 0)
+        v2dparamsetgsps::ShowBox(L"Success\nThe image may include the annotations that were not saved as GSPS");
+    else
+        handled = false;
+    return result;
+}
