@@ -13,6 +13,7 @@
 #include "api/render2d/VUIAnnotate.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
+#include "base/PtrArray.h"
 #include "ui/Menu.h"
 #include "ui/PopupMenu.h"
 #include "ui/User.h"
