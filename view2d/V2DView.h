@@ -220,6 +220,8 @@ public:
     CString KeptSetKey();
     // The selected images as JPEG files for the desktop's sharing program; 2, or the server's 0.
     int ShareImage();
+    // Pastes the annotation clipboard into the cells of the selected images (or the popup cell).
+    int PasteAnnotations();
     // The shared file of an image; empty when a key could lead outside the temporary folder.
     CString SharedImagePath(int index);
     // Dots-per-inch densities into a JFIF buffer: 1 done or not JFIF-started, 0 refused.

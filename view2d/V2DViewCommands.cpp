@@ -7,6 +7,8 @@
 #include "Fendrix/VUIShutterRectangle.h"
 #include "Fendrix/VUISpineLabel.h"
 #include "Fendrix/VUIVolumeMeasure.h"
+#include "Fendrix/VUIWholeAnnotateManager.h"
+#include "api/framework/VAnnotateClipboard.h"
 #include "api/config/VDlgZoomConfig.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
@@ -182,6 +184,7 @@ int CV2DView::RunListedOperation(V2DOperation operation, int first)
     case Op::KeepSelectedImages: return KeepSelectedImages();
     case Op::MoveKeptImagesHere: return MoveKeptImagesHere();
     case Op::ShareImage: return ShareImage();
+    case Op::PasteAnnotations: return PasteAnnotations();
     default:
         // The operations of the later handler parts answer 0 until they are built.
         return 0;
@@ -665,5 +668,43 @@ int CV2DView::CmdExcute(int command)
         if (CVProperties* properties = manager != nullptr ? manager->GetProperties(L"2D") : nullptr)
             properties->UpdatePropertyXML();
     }
+    return 2;
+}
+
+int CV2DView::PasteAnnotations()
+{
+    auto* clipboard = static_cast<CVAnnotateClipboard*>(GetHostViewerObject(5024));
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (clipboard == nullptr || clipboard->IsEmpty() != 0)
+        return 0;
+    int kind = 0;
+    int graphic = 0;
+    ANNOTATE_INFO* held = clipboard->GetClipboardData(kind, graphic);
+    const int cells = std::max(1, GetChildViewCount());
+    const int start = set != nullptr ? PageStart(set) : 0;
+    // Selected images beyond the page take the element directly.
+    if (set != nullptr && (IsRoot() || cells > 1))
+        for (int i = 0; i < set->GetImageCount(); ++i)
+            if ((i < start || i >= start + cells) && v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10401, i), 0) != 0)
+                set->SetParam(v2dviewcommands::Id2D(11101, i), held, nullptr);
+    if (cells <= 1) {
+        if (m_pWholeAnnotateManager != nullptr)
+            m_pWholeAnnotateManager->PasteClipBoardAnnotate();
+    } else {
+        bool pasted = false;
+        for (int cell = 0; cell < cells && set != nullptr; ++cell) {
+            auto* child = dynamic_cast<CV2DView*>(GetSubView(cell));
+            if (child == nullptr || v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10401, start + cell), 0) == 0)
+                continue;
+            SetPopupComponentID(cell);
+            child->PasteAnnotations();
+            pasted = true;
+        }
+        auto* popup = dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID()));
+        if (!pasted && popup != nullptr)
+            popup->PasteAnnotations();
+    }
+    if (IsRoot())
+        ReDrawView(-1);
     return 2;
 }

@@ -3,6 +3,8 @@
 // indicator, the popup menu, maximising a cell, the wheel and the keys.
 #include "view2d/V2DView.h"
 
+#include "Fendrix/VUIWholeAnnotateManager.h"
+
 #include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
@@ -134,8 +136,15 @@ int CV2DView::StartDragging(unsigned int flags, POINT* point)
         layout->SuspendMonitorCine(this, 1);
     m_bDragStarted = 1;
     const int result = CVView::StartDragging(flags, point);
-    // The annotation layer takes a press no component took once its tools are here.
-    const int annotation = 0;
+    // A press no component took starts a new annotation with the current tool.
+    POINT local = *point;
+    if (IsBarShown())
+        local.y -= GetCineSpace();
+    const int annotation = result < 2 && GetChildViewCount() <= 1 && m_pWholeAnnotateManager != nullptr
+                               ? m_pWholeAnnotateManager->CreateAnnotate(flags, &local)
+                               : 0;
+    if (annotation >= 2)
+        ReDrawView(-1);
     m_ptLast = *point;
     return annotation != 0 ? annotation : result;
 }

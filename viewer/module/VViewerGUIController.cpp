@@ -5,6 +5,8 @@
 #include "api/config/VGUIDataManager.h"
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VStateVariablesManager.h"
 #include "base/Module.h"
 #include "viewer/module/ViewerObject.h"
 
@@ -56,7 +58,12 @@ bool IsRegistered(CVGUIDataManager& registry, UINT id)
 
 } // namespace vviewerguicontroller
 
-CVViewerGUIController::CVViewerGUIController(int highPriority) : CVGUIController(highPriority) {}
+// The buttons whose action is a tool of the state-variable system: the pointer and the arrow.
+CVViewerGUIController::CVViewerGUIController(int highPriority) : CVGUIController(highPriority)
+{
+    MapTool(6002, 10101);
+    MapTool(6032, 10201);
+}
 
 // One button per command of the default toolboxes, so that the generated presets resolve.
 int CVViewerGUIController::MakeGUIData(int largeImages)
@@ -111,9 +118,22 @@ CWnd* CVViewerGUIController::CreateToolsInfoWnd(HWND parent, int kind, int value
 int CVViewerGUIController::OnCmd(HWND window, HINSTANCE module, UINT command)
 {
     (void)window;
-    (void)module;
-    (void)command;
-    return 0;
+    if (module != ButtonModule())
+        return 0;
+    const UINT action = GetActionOfCommand(command);
+    auto* states = static_cast<CVStateVariablesManager*>(GetViewerObject(5007));
+    if (action == 0 || states == nullptr)
+        return 1;
+    // The generic row: the action's group takes the action as its current state.
+    const UINT group = CVStateVariablesManager::MatchGroupID(action);
+    std::uint64_t state = CVParamIDGen::GenID(L"BASIC", action);
+    states->SetParam(CVParamIDGen::GenID(L"BASIC", group), &state, nullptr);
+    return 1;
+}
+
+HINSTANCE CVViewerGUIController::ButtonModule()
+{
+    return vviewerguicontroller::ShellModule();
 }
 
 int CVViewerGUIController::RegisterDefaultToolbar(CVToolbarPresetMap* presets)

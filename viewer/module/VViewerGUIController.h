@@ -14,4 +14,7 @@ public:
     CWnd* CreateToolsInfoWnd(HWND parent, int kind, int value) override;
     int OnCmd(HWND window, HINSTANCE module, UINT command) override;
     int RegisterDefaultToolbar(CVToolbarPresetMap* presets) override;
+    // The module the viewer's buttons carry, under which its controller is registered: the
+    // toolbox finds a button's controller by it.
+    static HINSTANCE ButtonModule();
 };

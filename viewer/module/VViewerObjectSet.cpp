@@ -1,6 +1,6 @@
 #include "viewer/module/VViewerObjectSet.h"
 
-#include "Fendrix/VAnnotateClipboard.h"
+#include "api/framework/VAnnotateClipboard.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/annotation/VTICManager.h"
 #include "api/annotation/VVolumeMeasureManager.h"

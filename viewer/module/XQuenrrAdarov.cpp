@@ -168,10 +168,10 @@ int CXQuenrrAdarov::InitProfile(void* data)
     const int highResolution = quenrr_adarov::IsHighResolution(monitors);
     objects.GUIControllerManager().MakeGUIData(highResolution);
     // A later profile keeps the viewer's controller.
-    CVGUIController* controller = objects.GUIControllerManager().GetGUIController(GetViewerModuleInstance());
+    CVGUIController* controller = objects.GUIControllerManager().GetGUIController(CVViewerGUIController::ButtonModule());
     if (controller == nullptr) {
         controller = new CVViewerGUIController(0);
-        objects.GUIControllerManager().AddGUIController(GetViewerModuleInstance(), controller);
+        objects.GUIControllerManager().AddGUIController(CVViewerGUIController::ButtonModule(), controller);
     }
     controller->MakeGUIData(highResolution);
     objects.PropertyManager().AddProperties(L"OPTION", new CVOptionProperties);

@@ -12,6 +12,7 @@
 #include "api/render3d/VStateVariables.h"
 #include "api/study/VDataUnit.h"
 #include "viewer/layout/ArrayWindowPane.h"
+#include "viewer/module/VViewerGUIController.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/module/VWndVMToolBar.h"
 #include "viewer/viewmodel/VParamLayout.h"
@@ -428,7 +429,7 @@ int CVVirtualMonitor::MoveImageInCombine(void* instance)
 void CVVirtualMonitor::SetCurrentTool(int tool, int setSelected, int extra)
 {
     IVGUIControllerManager* controllers = vmonitorlookups::GUIControllers();
-    if (controllers == nullptr || controllers->GetGUIController(GetViewerModuleInstance()) == nullptr)
+    if (controllers == nullptr || controllers->GetGUIController(CVViewerGUIController::ButtonModule()) == nullptr)
         return;
     CVRelationManager* relations = vmonitorlookups::RelationManager();
     CVStateVariablesManager* states = vmonitorlookups::StateVariables();

@@ -1,0 +1,189 @@
+// The annotation layer of one image cell for one tool family (mode 0 the 2D tools, mode 1 the
+// 3D tools): creates objects for the current tool, routes the view's events to them, keeps the
+// selection and the clipboard traffic, rebuilds the objects from the annotation parameter, and
+// gives the objects their point conversions, drawing aids and option reads.
+#pragma once
+
+#include "Fendrix/FendrixExport.h"
+#include "api/annotation/AnnotateRecords.h"
+#include "api/render2d/VUIComponent.h"
+#include "base/CString.h"
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+class CDC;
+class CVUIAnnotate;
+class CVUIWholeAnnotateManager;
+class CVView;
+class IVParameter;
+
+class FENDRIX_EXPORT CVUIAnnotateManager : public CVUIComponent {
+public:
+    CVUIAnnotateManager(CVView* view, CVUIWholeAnnotateManager* layer, int mode);
+    ~CVUIAnnotateManager() override;
+    CVUIAnnotateManager(const CVUIAnnotateManager&) = delete;
+    CVUIAnnotateManager& operator=(const CVUIAnnotateManager&) = delete;
+
+    int Draw(CDC* dc) override;
+    int HitTest(POINT* point) override;
+    int StartDragging(unsigned int flags, POINT* point) override;
+    int Dragging(unsigned int flags, POINT* point) override;
+    int EndDragging(unsigned int flags, POINT* point) override;
+    int Wheel(unsigned int flags, short delta, CPoint point) override;
+    int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags) override;
+    int DClick(unsigned int flags, CPoint point) override;
+    int IsSelected() override;
+    int Select(POINT* point) override;
+    int UnSelectAll() override;
+    int Reset() override;
+    int SetPosition(RECT* rect) override;
+    int Update(CVSubject* subject, std::uint64_t packedId) override;
+    // 1 while the view's selection tool is chosen.
+    virtual int IsSelectStatus();
+
+    CVView* GetParentView() const { return m_view; }
+    int GetMode() const { return m_mode; }
+    int GetCurrentTool() const { return m_currentTool; }
+    int GetSelectedIndex() const { return m_selectedIndex; }
+    int GetObjectCount() const { return static_cast<int>(m_objects.size()); }
+    // Null outside the list.
+    CVUIAnnotate* GetObjectAt(int index) const;
+    int GetPopupFlag() const { return m_popupFlag; }
+    int CreateNewAnnotate(unsigned int flags, POINT* point);
+    int AddNewAnnotateUI(int id, ANNOTATE_INFO* info, int fromOtherView);
+    int AddNewAnnotateGraphicObjUI(ANNOTATE_INFO* info);
+    // Throws the objects away and builds them again from the annotation parameter.
+    int SyncAnnotate();
+    int AddNewAnnotateByOtherView();
+    int GetSpineBackIsRight() const { return m_spineBackRight; }
+    void SetSpineBackIsRight(int right) { m_spineBackRight = right; }
+
+    // Selection.
+    void UnSelectWOThis(int index);
+    void ConfirmModifyStatus(int id);
+    void SetSelectedIndex(int id);
+    CVUIAnnotate* GetCurSelAnnotate() const;
+    int GetMultiSelectedCount() const { return m_multiSelectedCount; }
+    void IncreaseMultiSelectCount() { ++m_multiSelectedCount; }
+    void DecreaseMultiSelectCount() { --m_multiSelectedCount; }
+    int MultiSelectbyRect(CRect rect);
+    int HitTestMultiAnnotates(CPoint point, int& id);
+    int MoveSelectedAnnotates(int dx, int dy);
+    int ResizeSelectedAnnotates() { return 0; }
+    int ArrangeSelectedAnnotates();
+    // Removal.
+    int RemoveAnnotateAnnotateAt(int index);
+    int RemoveSelectedAnnotateOnly();
+    int RemoveLatestAnnotateOnly();
+    int RemoveViewAnnotate();
+    int RemoveSelectedAnnotateList();
+    int CancelAnnotateDrawing();
+    int RemoveAnnotateFromParam(unsigned int paramId);
+    // Clipboard.
+    int CopyClipBoardAnnotate();
+    int PasteClipBoardAnnotate();
+    int ClearClipBoard();
+    int CopyAnnotate();
+    int PasteAnnotate();
+    // Popup menu and properties.
+    void ShowPopupMenu();
+    void SetPopupMenuOwner() { m_popupFlag = 1; }
+    int GetPopupMenuOwner() const { return m_popupFlag; }
+    int SetInfoToParam(CVUIAnnotate* object);
+    int PopupProperty();
+    void GetProperties(_ANNOTATE_PROPERTY_LINE* line, _ANNOTATE_PROPERTY_FONT* font, _ANNOTATE_PROPERTY_FILL* fill,
+                       _ANNOTATE_PROPERTY_TEXTBOX* box);
+    void SetProperties(const _ANNOTATE_PROPERTY_LINE* line, const _ANNOTATE_PROPERTY_FONT* font,
+                       const _ANNOTATE_PROPERTY_FILL* fill, const _ANNOTATE_PROPERTY_TEXTBOX* box);
+    int GetMeasureEnableDiameter() const { return m_measureEnableDiameter; }
+    double GetMeasureDiameter() const { return m_measureDiameter; }
+    void SetMeasureDiameter(double value) { m_measureDiameter = value; }
+    void SetMeasureNewDiameter(double value) { m_measureNewDiameter = value; }
+    void ChangeSpineBackPosition(int side);
+
+    // Point conversions: window point to data point and back.
+    CVPoint3D<double> IP2VP(CVPoint3D<double> point);
+    CVPoint3D<double> VP2IP(CVPoint3D<double> point);
+    CVPoint3D<double> GetVolumePointOn2D(CVPoint3D<double>& point);
+    CVPoint3D<double> GetSurfacePoint(CVPoint3D<double>& point);
+    int IsVisibleVoxel(CVPoint3D<double> point);
+    // Drawing aids.
+    void DrawModifyPoint(CDC* dc, CVPoint3D<double> point);
+    void DrawCrossLine(CDC* dc, CVPoint3D<double> point, int half, COLORREF colour);
+    void DrawCircle(CDC* dc, CVPoint3D<double> point, int radius, COLORREF colour);
+    // Geometry: 2 on a hit or a move, else 0.
+    int HitTestLine(POINT mouse, const CVPoint3D<double>* ends);
+    int CalcBBPosition(CVPoint3D<double> anchor, int width, int height, CVPoint3D<double>* first,
+                       CVPoint3D<double>* second, int keepInside);
+    int AdjustBBPosition(CVPoint3D<double>* first, CVPoint3D<double>* second);
+    int AdjustPosition(CVPoint3D<double>* point);
+    int AdjustPositionCali(CVPoint3D<double>* point, CRect rect);
+    double GetZoomFactor();
+    double CalcZoomFactor();
+    float GetMoniterRatio();
+    void UpdateMouseCursor();
+    // Options of the "OPTION" set: 1 when read into out.
+    int GetOptionProperty(UINT id, void* out);
+    int GetSaveOption() { return OptionValue(12023); }
+    int GetShowCobbangleValue() { return OptionValue(12033); }
+    int GetShowSimpleCobbangle() { return OptionValue(12034); }
+    int GetShowROIHistogramAfterMeasure() { return OptionValue(12043); }
+    int GetCTR2DisplaySeparatedDiameter() { return OptionValue(12044); }
+    int GetShowSUVValue();
+    CString GetCobbangleMeasureUnit(double value, int length);
+    void ApplyMagFactor(double* length);
+    CString GetInstKey();
+
+    // The view's parameter set, null without one.
+    IVParameter* ViewParameter() const;
+    // The base position (10419) plus the component id.
+    int ImageIndex();
+    // The cursor resource of a tool on a function unit; 0 for no change.
+    static WORD ToolCursor(int tool, const CString& unit);
+    // The owner id of elements this manager's view writes (low and high words).
+    void OwnerId(int& low, int& high) const;
+
+private:
+    // The children asked in turn: the first answer above 1 wins, else 1 when any answered 1.
+    int RouteToChildren(int (CVUIComponent::*call)(unsigned int, POINT*), unsigned int flags, POINT* point);
+    int IsValidToolAttribute();
+    int IsEnableFromProperty();
+    int EntryTest();
+    int OptionValue(UINT id);
+    CString UnitName() const;
+    CString RootUnitName() const;
+    bool InPosition(const POINT& point);
+    CVUIAnnotate* CreateByTool(unsigned int flags, int id, bool& selectFirst);
+    CVUIAnnotate* CreateByKind(int kind, int id);
+    void Append(CVUIAnnotate* object);
+    // Deletes the object at index and its element; 0 without a view parameter.
+    int RemoveOne(int index, bool tellCurves);
+    int IndexOfObject(const CVUIAnnotate* object) const;
+    int RightClickSelect();
+    int ShowPopupMenuAt(bool extras);
+    int UpdateByMode(unsigned int id, bool matches);
+    int UpdateCommon(unsigned int id, bool matches, int fuIndex, bool& handled);
+    int UpdateAllImgData();
+    int DClickChild(int result, int option, int countBefore, int index, bool& done);
+    CVUIAnnotate* AnnotateOf(int childIndex);
+
+    int m_measureEnableDiameter = 0;
+    double m_measureDiameter = 0.0;
+    double m_measureNewDiameter = 0.0;
+    CVView* m_view = nullptr;
+    CVUIWholeAnnotateManager* m_layer = nullptr;
+    int m_pressX = 0;
+    int m_pressY = 0;
+    int m_popupFlag = 0;
+    int m_displayEnabled = 1;
+    std::vector<CVUIAnnotate*> m_objects;
+    int m_currentTool = 0;
+    int m_mode = 0;
+    int m_multiSelectedCount = 0;
+    int m_selectedIndex = -1;
+    std::vector<int> m_copyList;
+    std::recursive_mutex m_lock;
+    int m_spineBackRight = 1;
+};

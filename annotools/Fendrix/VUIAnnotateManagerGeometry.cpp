@@ -1,0 +1,478 @@
+// The services the manager gives its objects: point conversions, drawing aids, geometry,
+// ratios, the tool cursor, option reads and the units of lengths and areas.
+#include "Fendrix/VUIAnnotateManager.h"
+
+#include "Fendrix/FendrixEntry.h"
+#include "Fendrix/VUIWholeAnnotateManager.h"
+#include "Wendril/EXResMngr.h"
+#include "api/config/VProperties.h"
+#include "api/framework/IVParameter.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VMatrix4D.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/host/IVPropertyManager.h"
+#include "api/host/IVRelationManager.h"
+#include "api/host/IXCommonModule.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/VView.h"
+#include "api/render2d/VWnd.h"
+#include "api/study/VDataUnit.h"
+#include "ui/Brush.h"
+#include "ui/DC.h"
+#include "ui/Pen.h"
+
+#include <cmath>
+
+namespace vuiannotatemanagergeometry {
+
+using Point = CVPoint3D<double>;
+
+bool IsFlat(const CString& unit)
+{
+    return unit == L"2D" || unit == L"FMX" || unit == L"Mammo";
+}
+
+bool NameIn(const CString& unit, std::initializer_list<LPCWSTR> names)
+{
+    for (LPCWSTR name : names)
+        if (unit.CompareNoCase(name) == 0)
+            return true;
+    return false;
+}
+
+// A point converted by the flat view's own answer to the given id; the origin when it has none.
+Point FlatConvert(IVParameter* params, unsigned int id, int index, const Point& point)
+{
+    double in[3] = {point.x, point.y, point.z};
+    double out[3] = {0, 0, 0};
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, id, index), out, in) <= 0)
+        return Point(0, 0, 0);
+    return Point(out[0], out[1], out[2]);
+}
+
+} // namespace vuiannotatemanagergeometry
+
+CVPoint3D<double> CVUIAnnotateManager::IP2VP(CVPoint3D<double> point)
+{
+    using vuiannotatemanagergeometry::Point;
+    IVParameter* params = ViewParameter();
+    if (params == nullptr || m_view == nullptr)
+        return Point(0, 0, 0);
+    const int index = ImageIndex();
+    const CString unit = UnitName();
+    if (vuiannotatemanagergeometry::IsFlat(unit)) {
+        return vuiannotatemanagergeometry::FlatConvert(params, 11114, index, point);
+    }
+    if (unit == L"Endo")
+        return Point(0, 0, 0);
+    CVMatrix4D matrix;
+    params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), 10051, index), &matrix, nullptr);
+    return matrix.Inverse() * point;
+}
+
+CVPoint3D<double> CVUIAnnotateManager::VP2IP(CVPoint3D<double> point)
+{
+    using vuiannotatemanagergeometry::Point;
+    IVParameter* params = ViewParameter();
+    if (params == nullptr || m_view == nullptr)
+        return Point(0, 0, 0);
+    const int index = ImageIndex();
+    const CString unit = UnitName();
+    if (vuiannotatemanagergeometry::IsFlat(unit)) {
+        return vuiannotatemanagergeometry::FlatConvert(params, 11115, index, point);
+    }
+    if (unit == L"Endo") {
+        double in[3] = {point.x, point.y, point.z};
+        double out[4] = {0, 0, 0, 0};
+        params->GetParam(CVParamIDGen::GenID(CString(), 0, 10072, -1), out, in);
+        return Point(out[0], out[1], out[2]);
+    }
+    CVMatrix4D matrix;
+    params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), 10051, index), &matrix, nullptr);
+    return matrix * point;
+}
+
+CVPoint3D<double> CVUIAnnotateManager::GetVolumePointOn2D(CVPoint3D<double>& point)
+{
+    using vuiannotatemanagergeometry::Point;
+    IVParameter* params = ViewParameter();
+    auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr;
+    if (params == nullptr || root == nullptr)
+        return Point(0, 0, 0);
+    CVMatrix4D matrix;
+    double centre[3] = {0, 0, 0};
+    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), 10051, GetComponentID()), &matrix, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), 32013, GetComponentID()), centre, nullptr);
+    point.z = (matrix * Point(centre[0], centre[1], centre[2])).z;
+    return matrix.Inverse() * Point(point.x, point.y, point.z);
+}
+
+// On MPR views the point on the current plane; the renderers' surface picking comes with the
+// 3D views, until then the point on the view plane under the mouse.
+CVPoint3D<double> CVUIAnnotateManager::GetSurfacePoint(CVPoint3D<double>& point)
+{
+    using vuiannotatemanagergeometry::Point;
+    if (RootUnitName() == L"MPR")
+        return GetVolumePointOn2D(point);
+    IVParameter* params = ViewParameter();
+    auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr;
+    if (params == nullptr || root == nullptr)
+        return Point(0, 0, 0);
+    CVMatrix4D matrix;
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10051, GetComponentID()), &matrix, nullptr);
+    return matrix.Inverse() * Point(point.x, point.y, 0);
+}
+
+int CVUIAnnotateManager::IsVisibleVoxel(CVPoint3D<double> point)
+{
+    IVParameter* params = ViewParameter();
+    auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr;
+    if (params == nullptr || root == nullptr)
+        return 0;
+    if (RootUnitName() == L"MPR") {
+        double centre[3] = {0, 0, 0};
+        params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), 32013, GetComponentID()), centre, nullptr);
+        const double shown = VP2IP(CVPoint3D<double>(centre[0], centre[1], centre[2])).z;
+        return std::fabs(shown - VP2IP(point).z) < 0.5 ? 1 : 0;
+    }
+    return RootUnitName() == L"Endo" ? 0 : 1;
+}
+
+// ---- drawing aids ----
+
+void CVUIAnnotateManager::DrawModifyPoint(CDC* dc, CVPoint3D<double> point)
+{
+    if (dc == nullptr)
+        return;
+    const int h = static_cast<int>(GetMoniterRatio() * 8) / 2;
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CGdiObject* oldBrush = dc->SelectStockObject(WHITE_BRUSH);
+    CPen* oldPen = dc->SelectObject(&pen);
+    dc->Rectangle(static_cast<int>(point.x - h), static_cast<int>(point.y - h), static_cast<int>(point.x + h),
+                  static_cast<int>(point.y + h));
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+}
+
+void CVUIAnnotateManager::DrawCrossLine(CDC* dc, CVPoint3D<double> point, int half, COLORREF colour)
+{
+    if (dc == nullptr)
+        return;
+    CPen pen(PS_SOLID, 1, colour);
+    CPen* old = dc->SelectObject(&pen);
+    const int x = static_cast<int>(point.x);
+    const int y = static_cast<int>(point.y);
+    dc->MoveTo(x - half + 1, y);
+    dc->LineTo(x + half, y);
+    dc->MoveTo(x, y - half + 1);
+    dc->LineTo(x, y + half);
+    dc->SelectObject(old);
+}
+
+void CVUIAnnotateManager::DrawCircle(CDC* dc, CVPoint3D<double> point, int radius, COLORREF colour)
+{
+    if (dc == nullptr)
+        return;
+    CBrush brush(colour);
+    CPen pen(PS_SOLID, 1, colour);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    CPen* oldPen = dc->SelectObject(&pen);
+    const int x = static_cast<int>(point.x);
+    const int y = static_cast<int>(point.y);
+    dc->Ellipse(x - radius, y + radius, x + radius, y - radius);
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+}
+
+// ---- geometry ----
+
+int CVUIAnnotateManager::HitTestLine(POINT mouse, const CVPoint3D<double>* ends)
+{
+    if (ends == nullptr)
+        return 0;
+    const CVPoint3D<double>& a = ends[0];
+    const CVPoint3D<double>& b = ends[1];
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    double d = 0.0;
+    if (dx == 0 && dy == 0) {
+        d = std::hypot(mouse.x - a.x, mouse.y - a.y);
+    } else if (std::fabs(dy) < std::fabs(dx)) {
+        const double m = dy / dx;
+        d = std::fabs(a.y + m * (mouse.x - a.x) - mouse.y) / std::sqrt(m * m + 1);
+    } else {
+        const double m = dx / dy;
+        d = std::fabs(a.x + m * (mouse.y - a.y) - mouse.x) / std::sqrt(m * m + 1);
+    }
+    const int tolerance = static_cast<int>(GetMoniterRatio() * 5);
+    if (d > tolerance)
+        return 0;
+    // The box of a level or upright segment has no height or width: there the tolerance
+    // stands in for it, or such a segment could only be hit exactly on it.
+    const bool inX = std::fabs(dx) <= tolerance || (mouse.x >= std::min(a.x, b.x) && mouse.x <= std::max(a.x, b.x));
+    const bool inY = std::fabs(dy) <= tolerance || (mouse.y >= std::min(a.y, b.y) && mouse.y <= std::max(a.y, b.y));
+    if (dx == 0 && dy == 0)
+        return mouse.x == a.x && mouse.y == a.y ? 2 : 0;
+    return inX && inY ? 2 : 0;
+}
+
+int CVUIAnnotateManager::CalcBBPosition(CVPoint3D<double> anchor, int width, int height, CVPoint3D<double>* first,
+                                        CVPoint3D<double>* second, int keepInside)
+{
+    if (first == nullptr || second == nullptr)
+        return 0;
+    first->x = anchor.x + 3;
+    first->y = anchor.y + 3;
+    second->x = first->x + width;
+    second->y = first->y + height;
+    return keepInside != 0 ? AdjustBBPosition(first, second) : 0;
+}
+
+int CVUIAnnotateManager::AdjustBBPosition(CVPoint3D<double>* first, CVPoint3D<double>* second)
+{
+    if (first == nullptr || second == nullptr || m_view == nullptr)
+        return 0;
+    const CRect r = m_view->GetPosition();
+    bool moved = false;
+    auto shift = [&](double dx, double dy) {
+        first->x += dx;
+        second->x += dx;
+        first->y += dy;
+        second->y += dy;
+        moved = true;
+    };
+    if (first->x < r.left + 3)
+        shift(r.left + 3 - first->x, 0);
+    if (first->y < r.top + 3)
+        shift(0, r.top + 3 - first->y);
+    if (second->x > r.right - 3)
+        shift(r.right - 3 - second->x, 0);
+    if (second->y > r.bottom - 3)
+        shift(0, r.bottom - 3 - second->y);
+    return moved ? 2 : 0;
+}
+
+int CVUIAnnotateManager::AdjustPositionCali(CVPoint3D<double>* point, CRect r)
+{
+    if (point == nullptr)
+        return 0;
+    const CVPoint3D<double> before = *point;
+    if (point->x < r.left + 3)
+        point->x = r.left + 3;
+    if (point->y < r.top + 3)
+        point->y = r.top + 3;
+    if (point->x > r.right - 3)
+        point->x = r.right - 3;
+    if (point->y > r.bottom - 3)
+        point->y = r.bottom - 3;
+    return before.x != point->x || before.y != point->y ? 2 : 0;
+}
+
+int CVUIAnnotateManager::AdjustPosition(CVPoint3D<double>* point)
+{
+    return m_view != nullptr ? AdjustPositionCali(point, m_view->GetPosition()) : 0;
+}
+
+// ---- ratios ----
+
+double CVUIAnnotateManager::GetZoomFactor()
+{
+    IVParameter* params = ViewParameter();
+    if (params == nullptr)
+        return 0.0;
+    int base = 0;
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &base, nullptr);
+    double zoom = 0.0;
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10101, base + GetComponentID()), &zoom, nullptr);
+    return zoom;
+}
+
+double CVUIAnnotateManager::CalcZoomFactor()
+{
+    GetZoomFactor();
+    return 1.0;
+}
+
+float CVUIAnnotateManager::GetMoniterRatio()
+{
+    auto* resources = static_cast<CEXResMngr*>(GetGlobalObjectUI1(corbant::kGlobalResMngrOrdinary));
+    return resources != nullptr ? resources->GetZoom() : 1.0F;
+}
+
+// ---- cursor ----
+
+WORD CVUIAnnotateManager::ToolCursor(int tool, const CString& unit)
+{
+    using vuiannotatemanagergeometry::NameIn;
+    const bool flat2D = NameIn(unit, {L"2D", L"MPR"});
+    const bool flatAll = NameIn(unit, {L"2D", L"MPR", L"FMX", L"Mammo"});
+    switch (tool) {
+    case 10201: return 300;
+    case 10202: return 302;
+    case 10203: return 301;
+    case 10205: return NameIn(unit, {L"Endo", L"FMX", L"MIP", L"MPR", L"VR"}) ? 336 : 0;
+    case 10206: return NameIn(unit, {L"VR", L"MPR"}) ? 300 : 336;
+    case 10207: return NameIn(unit, {L"VR", L"MPR"}) ? 302 : 336;
+    case 10208: return 336;
+    case 10210: case 10211: case 10222: case 10232: return 16134;
+    case 10212: case 10221: return 16133;
+    case 10214: case 10220: case 10241: return 16127;
+    case 10215: return 321;
+    case 10216: return NameIn(unit, {L"VR"}) ? 323 : 336;
+    case 10217: return 324;
+    case 10218: return 320;
+    case 10219: return NameIn(unit, {L"VR"}) ? 322 : 336;
+    case 10223: return 1010;
+    case 10224: return flat2D ? 1011 : 336;
+    case 10225: return flat2D ? 1013 : 336;
+    case 10226: return flat2D ? 1009 : 336;
+    case 10227: return flatAll ? 1012 : 336;
+    case 10228: return flatAll ? 1016 : 336;
+    case 10229: return NameIn(unit, {L"2D", L"FMX"}) ? 1018 : 336;
+    case 10230: return NameIn(unit, {L"2D"}) ? 1008 : 336;
+    case 10231: return 1084;
+    case 10234: return flatAll ? 0 : 336;
+    case 10235: return NameIn(unit, {L"2D"}) ? 0 : 336;
+    case 10236: return 16135;
+    case 10237: return 30019;
+    case 10238: return 1101;
+    case 10239: return 1106;
+    case 10240: return 1105;
+    case 10242: return 1109;
+    case 10244: return 1119;
+    case 10245: return 1116;
+    case 10246: return 1115;
+    case 10247: return 1117;
+    case 10248: return 1118;
+    case 10249: return flat2D ? 1121 : 336;
+    case 12915: return NameIn(unit, {L"VR", L"MPR"}) ? 321 : 336;
+    default: return 0;
+    }
+}
+
+void CVUIAnnotateManager::UpdateMouseCursor()
+{
+    auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
+    auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr;
+    CVWnd* window = relations != nullptr && root != nullptr ? relations->GetRelatedWnd(root, 0) : nullptr;
+    if (window == nullptr || root->GetCursorFlag() != 0)
+        return;
+    const int hover = m_layer != nullptr ? m_layer->IsSelected() : IsSelected();
+    WORD cursor = 0;
+    if (hover != 0) {
+        static constexpr WORD kHover[] = {317, 319, 325, 1104};
+        if (hover < 3 || hover > 6)
+            return;
+        cursor = kHover[hover - 3];
+    } else {
+        static constexpr int kKnown[] = {10201, 10202, 10203, 10205, 10206, 10207, 10208, 10210, 10211, 10212,
+                                         10214, 10215, 10216, 10217, 10218, 10219, 10220, 10221, 10222, 10223,
+                                         10224, 10225, 10226, 10227, 10228, 10229, 10230, 10231, 10232, 10234,
+                                         10235, 10236, 10237, 10238, 10239, 10240, 10241, 10242, 10244, 10245,
+                                         10246, 10247, 10248, 10249, 12915};
+        bool known = false;
+        for (int tool : kKnown)
+            known = known || tool == m_currentTool;
+        if (!known)
+            return;
+        CString unit;
+        root->GetFUName(unit);
+        cursor = ToolCursor(m_currentTool, unit);
+    }
+    if (cursor != 0)
+        window->ChangeMouseCursor(cursor, GetFendrixInstance());
+    root->SetCursorFlag(1);
+}
+
+// ---- options and values ----
+
+int CVUIAnnotateManager::GetOptionProperty(UINT id, void* out)
+{
+    auto* properties = static_cast<IVPropertyManager*>(GetViewerObjectUI1(corbant::kViewerPropertyManager));
+    CVProperties* set = properties != nullptr ? properties->GetProperties(L"OPTION") : nullptr;
+    if (set == nullptr || out == nullptr)
+        return 0;
+    return set->GetProperty(id, out, nullptr) == 2 ? 1 : 0;
+}
+
+int CVUIAnnotateManager::OptionValue(UINT id)
+{
+    int value = 0;
+    return GetOptionProperty(id, &value) != 0 ? value : 0;
+}
+
+int CVUIAnnotateManager::GetShowSUVValue()
+{
+    auto* studyList = static_cast<IXCommonModule*>(GetGlobalObjectUI1(corbant::kGlobalStudyListModule));
+    int flag = 0;
+    if (studyList != nullptr)
+        studyList->Request(1558, nullptr, nullptr, &flag);
+    return flag;
+}
+
+CString CVUIAnnotateManager::GetCobbangleMeasureUnit(double value, int length)
+{
+    CString text;
+    switch (OptionValue(12035)) {
+    case 1:
+        text.Format(length != 0 ? L"%dmm" : L"%dmm2", static_cast<int>(value + 0.5));
+        break;
+    case 2:
+        text.Format(length != 0 ? L"%.2fcm" : L"%.2fcm2", length != 0 ? value * 0.1 : value * 0.01);
+        break;
+    case 3:
+        text.Format(length != 0 ? L"%.1fcm" : L"%.1fcm2", length != 0 ? value * 0.1 : value * 0.01);
+        break;
+    case 4:
+        text.Format(length != 0 ? L"%dcm" : L"%dcm2", static_cast<int>((length != 0 ? value * 0.1 : value * 0.01) + 0.5));
+        break;
+    case 0:
+        text.Format(length != 0 ? L"%.2fmm" : L"%.2fmm2", value);
+        break;
+    default:
+        text.Format(L"%.2fmm", value);
+        break;
+    }
+    return text;
+}
+
+namespace vuiannotatemanagergeometry {
+
+CVDataInstanceInfo* ShownInstance(CVUIAnnotateManager& manager, CVView* view)
+{
+    auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
+    auto* root = view != nullptr ? dynamic_cast<CVView*>(view->GetRoot()) : nullptr;
+    IVParameter* params = manager.ViewParameter();
+    if (relations == nullptr || root == nullptr || params == nullptr)
+        return nullptr;
+    auto* unit = dynamic_cast<CVDataUnit*>(relations->GetRelatedDataUnit(root, 0));
+    if (unit == nullptr)
+        return nullptr;
+    int base = 0;
+    params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), 10419, -1), &base, nullptr);
+    const int index = view->GetInstanceIndex() + base;
+    if (index < 0)
+        return nullptr;
+    CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(index));
+    if (instance == nullptr || (unit->GetVolumeSeriesInfo() == nullptr && instance->GetParentSeries() == nullptr))
+        return nullptr;
+    return instance;
+}
+
+} // namespace vuiannotatemanagergeometry
+
+void CVUIAnnotateManager::ApplyMagFactor(double* length)
+{
+    CVDataInstanceInfo* instance = vuiannotatemanagergeometry::ShownInstance(*this, m_view);
+    if (length == nullptr || instance == nullptr)
+        return;
+    const double factor = instance->GetMagFactor();
+    if (factor > 0)
+        *length /= factor;
+}
+
+CString CVUIAnnotateManager::GetInstKey()
+{
+    CVDataInstanceInfo* instance = vuiannotatemanagergeometry::ShownInstance(*this, m_view);
+    return instance != nullptr ? instance->GetInstanceKey() : CString();
+}

@@ -1,0 +1,284 @@
+// The manager's factory, the rebuild of its objects from the annotation parameter and its
+// reactions to parameter notifications.
+#include "Fendrix/VUIAnnotateManager.h"
+
+#include "Fendrix/FendrixEntry.h"
+#include "Fendrix/VUIAnnotateArrow.h"
+#include "Fendrix/VUIAnnotateArrow3D.h"
+#include "Fendrix/VUIAnnotateStraightArrow.h"
+#include "api/annotation/VParamAnnotate2D.h"
+#include "api/framework/IVParameter.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VStateVariablesManager.h"
+#include "api/framework/VSubject.h"
+#include "api/render2d/VView.h"
+#include "api/render3d/VStateVariables.h"
+#include "ui/User.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+
+namespace vuiannotatemanagerobjects {
+
+bool ShiftDown()
+{
+    return (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+
+bool OneOf(unsigned int id, std::initializer_list<unsigned int> ids)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool IsFlat(const CString& unit)
+{
+    return unit == L"2D" || unit == L"FMX" || unit == L"Mammo";
+}
+
+} // namespace vuiannotatemanagerobjects
+
+// Tools whose classes come later create nothing yet.
+CVUIAnnotate* CVUIAnnotateManager::CreateByTool(unsigned int /*flags*/, int id, bool& selectFirst)
+{
+    selectFirst = false;
+    if (m_mode == 1) {
+        if (m_currentTool == 10201)
+            return new CVUIAnnotateArrow(this, id);
+        if (m_currentTool == 10206)
+            return new CVUIAnnotateArrow3D(this, id);
+        return nullptr;
+    }
+    if (m_currentTool == 10201) {
+        if (vuiannotatemanagerobjects::ShiftDown())
+            return new CVUIAnnotateStraightArrow(this, id);
+        return new CVUIAnnotateArrow(this, id);
+    }
+    return nullptr;
+}
+
+CVUIAnnotate* CVUIAnnotateManager::CreateByKind(int kind, int id)
+{
+    switch (kind) {
+    case annotatekind::kArrow:
+        return new CVUIAnnotateArrow(this, id);
+    case annotatekind::kArrow3D:
+        return new CVUIAnnotateArrow3D(this, id);
+    case annotatekind::kStraightArrow:
+        return new CVUIAnnotateStraightArrow(this, id);
+    default:
+        return nullptr;
+    }
+}
+
+int CVUIAnnotateManager::CreateNewAnnotate(unsigned int flags, POINT* point)
+{
+    if (EntryTest() == 0 || point == nullptr)
+        return 0;
+    const int id = m_objects.empty() ? 0 : m_objects.back()->GetID() + 1;
+    bool selectFirst = false;
+    CVUIAnnotate* object = CreateByTool(flags, id, selectFirst);
+    auto* component = dynamic_cast<CVUIComponent*>(object);
+    if (component == nullptr) {
+        delete object;
+        return 0;
+    }
+    if (selectFirst)
+        component->Select(point);
+    Append(object);
+    component->StartDragging(flags, point);
+    return 2;
+}
+
+int CVUIAnnotateManager::AddNewAnnotateUI(int id, ANNOTATE_INFO* info, int fromOtherView)
+{
+    if (info == nullptr || info->record == nullptr)
+        return 0;
+    if (info->kind == annotatekind::kGraphic)
+        return AddNewAnnotateGraphicObjUI(info);
+    CVUIAnnotate* object = CreateByKind(info->kind, id);
+    if (object == nullptr)
+        return 0;
+    Append(object);
+    object->SetAnnotateInfo(info, fromOtherView);
+    return 2;
+}
+
+// The shape classes of graphic objects come later: nothing is built for them yet.
+int CVUIAnnotateManager::AddNewAnnotateGraphicObjUI(ANNOTATE_INFO* info)
+{
+    (void)info;
+    return 0;
+}
+
+int CVUIAnnotateManager::SyncAnnotate()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    const int before = GetComponentCount();
+    RemoveAllComponent();
+    m_objects.clear();
+    IVParameter* params = ViewParameter();
+    if (params == nullptr)
+        return 0;
+    const int index = ImageIndex();
+    int frame = 0;
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 10406, index), &frame, nullptr) <= 0)
+        frame = 0;
+    int count = 0;
+    const unsigned int countId = m_mode == 0 ? 11110 : 11111;
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, countId, index), &count, nullptr) <= 0)
+        count = 0;
+    const unsigned int elementId = m_mode == 0 ? 11112 : 11113;
+    for (int i = 0; i < count; ++i) {
+        auto* element = new ANNOTATE_INFO();
+        element->id = i;
+        element->kind = -1;
+        if (params->GetParam(CVParamIDGen::GenID(CString(), 0, elementId, index), element, &frame) > 0)
+            AddNewAnnotateUI(element->id, element, 0);
+        CVParamAnnotate2D::ReleaseElement(element);
+    }
+    return GetComponentCount() > 0 || GetComponentCount() != before ? 2 : 0;
+}
+
+int CVUIAnnotateManager::AddNewAnnotateByOtherView()
+{
+    IVParameter* params = ViewParameter();
+    if (params == nullptr)
+        return 0;
+    auto* element = new ANNOTATE_INFO();
+    int result = 0;
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11107, ImageIndex()), element, nullptr) > 0)
+        result = AddNewAnnotateUI(element->id, element, 1);
+    CVParamAnnotate2D::ReleaseElement(element);
+    return result;
+}
+
+// ---- notifications ----
+
+int CVUIAnnotateManager::UpdateAllImgData()
+{
+    int result = 0;
+    for (CVUIAnnotate* object : m_objects)
+        result |= object->UpdateImgData(1);
+    return vuiannotatemanagerobjects::IsFlat(UnitName()) ? 0 : result;
+}
+
+int CVUIAnnotateManager::UpdateCommon(unsigned int id, bool matches, int fuIndex, bool& handled)
+{
+    using vuiannotatemanagerobjects::OneOf;
+    handled = true;
+    switch (id) {
+    case 11118:
+    case 11119: {
+        if (m_popupFlag == 0)
+            return 0;
+        const int result = matches ? (id == 11118 ? RemoveSelectedAnnotateOnly() : RemoveViewAnnotate()) : 0;
+        m_popupFlag = 0;
+        return result;
+    }
+    case 11120:
+        return RemoveViewAnnotate();
+    case 11125:
+        return matches ? CopyClipBoardAnnotate() : 0;
+    case 11136:
+        if (CVUIAnnotate* selected = GetCurSelAnnotate()) {
+            m_measureEnableDiameter = selected->GetType() == annotatekind::kAreaCircle ? 1 : 0;
+            if (m_popupFlag != 0)
+                PopupProperty();
+        }
+        m_popupFlag = 0;
+        return 0;
+    case 11139: {
+        IVParameter* params = ViewParameter();
+        int flag = 0;
+        if (params != nullptr)
+            params->GetParam(CVParamIDGen::GenID(CString(), 0, 10401, ImageIndex()), &flag, nullptr);
+        return flag != 0 ? RemoveLatestAnnotateOnly() : 0;
+    }
+    case 10412: {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        if (matches)
+            SyncAnnotate();
+        return 0;
+    }
+    default:
+        break;
+    }
+    if (OneOf(id, {10051, 10057, 10103, 34008, 34009, 34010})) {
+        if (UnitName() == L"MPR" && m_view != nullptr && fuIndex != m_view->GetFUIndex())
+            return 0;
+        int result = 0;
+        for (CVUIAnnotate* object : m_objects)
+            result |= m_mode == 1 ? object->UpdateImgData(1) : object->UpdateVolData();
+        return vuiannotatemanagerobjects::IsFlat(UnitName()) ? 0 : result;
+    }
+    if (OneOf(id, {10101, 10102, 10106, 10107, 10116, 10420, 10421, 10460, 38063, 38080, 38097})) {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        return UpdateAllImgData();
+    }
+    handled = false;
+    return 0;
+}
+
+int CVUIAnnotateManager::UpdateByMode(unsigned int id, bool matches)
+{
+    using vuiannotatemanagerobjects::OneOf;
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (m_mode == 0) {
+        if (id == 11105)
+            return RemoveAnnotateFromParam(11105);
+        if (id == 11108)
+            return SyncAnnotate();
+        if (OneOf(id, {0, 1, 2, 11, 10002, 10005, 10416, 11126, 31002})) {
+            if (matches)
+                SyncAnnotate();
+            return 0;
+        }
+        return 0;
+    }
+    if (id == 11106)
+        return RemoveAnnotateFromParam(11106);
+    if (OneOf(id, {7, 11, 10416, 11109}))
+        return SyncAnnotate();
+    if (id == 11102 || id == 11107) {
+        IVParameter* params = ViewParameter();
+        int changed = -1;
+        if (params != nullptr)
+            params->GetParam(CVParamIDGen::GenID(CString(), 0, 11104, ImageIndex()), &changed, nullptr);
+        for (CVUIAnnotate* object : m_objects)
+            if (object->GetID() == changed)
+                return object->UpdateImgData(0);
+        AddNewAnnotateByOtherView();
+        return 2;
+    }
+    return 0;
+}
+
+int CVUIAnnotateManager::Update(CVSubject* subject, std::uint64_t packedId)
+{
+    if (ViewParameter() == nullptr)
+        return 0;
+    const bool matches = CVParamIDGen::FetchParamIndex(packedId) == ImageIndex();
+    const int fuIndex = CVParamIDGen::FetchFUIndex(packedId);
+    const unsigned int id = CVParamIDGen::FetchID(packedId);
+    if (subject != nullptr && subject->GetSubjectType() == 13 && id == 10200) {
+        IsValidToolAttribute();
+        if (m_currentTool == 10202 || m_currentTool == 10215) {
+            if (auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr)
+                root->SetCursorFlag(0);
+            UpdateMouseCursor();
+        }
+    }
+    bool handled = false;
+    const int common = UpdateCommon(id, matches, fuIndex, handled);
+    if (handled)
+        return common;
+    const bool known = m_mode == 0 ? vuiannotatemanagerobjects::OneOf(id, {11105, 11108, 0, 1, 2, 11, 10002, 10005,
+                                                                             10416, 11126, 31002})
+                                   : vuiannotatemanagerobjects::OneOf(id, {11106, 7, 11, 10416, 11109, 11102, 11107});
+    if (known)
+        return UpdateByMode(id, matches);
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return CVUIComponent::Update(subject, packedId);
+}

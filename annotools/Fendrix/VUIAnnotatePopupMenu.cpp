@@ -1,0 +1,84 @@
+#include "Fendrix/VUIAnnotatePopupMenu.h"
+
+#include "Fendrix/FendrixEntry.h"
+#include "Fendrix/VUIAnnotateManager.h"
+#include "Fendrix_MLSupport/VFendrixMLSupport.h"
+#include "api/render2d/VUIAnnotate.h"
+#include "api/render2d/VView.h"
+#include "ui/Menu.h"
+#include "ui/ResourceModule.h"
+
+namespace fendrixpopup {
+
+constexpr UINT kMenuId = 17100;
+
+OwnedMenu::~OwnedMenu()
+{
+    if (m_menu != nullptr)
+        ::DestroyMenu(m_menu);
+}
+
+// The library's menu resource; the built-in table stands in where no resource folder holds it.
+HMENU LoadAnnotateMenu()
+{
+    if (HMENU loaded = ::LoadMenuW(GetFendrixInstance(), MAKEINTRESOURCEW(kMenuId)))
+        return loaded;
+    HMENU bar = ::CreateMenu();
+    HMENU popup = ::CreatePopupMenu();
+    ::AppendMenuW(popup, MF_STRING, 40000, L"Delete");
+    ::AppendMenuW(popup, MF_STRING, 40001, L"Delete all in this image");
+    ::AppendMenuW(popup, MF_STRING, 40002, L"Delete all in this series");
+    ::AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(popup, MF_STRING, 40005, L"Properties..");
+    ::AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(popup, MF_STRING, 40003, L"Copy");
+    ::AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), L"");
+    return bar;
+}
+
+namespace {
+
+// Appends the items of source (texts, ids, separators) to target.
+void CopyItems(HMENU source, HMENU target)
+{
+    const int count = ::GetMenuItemCount(source);
+    for (int i = 0; i < count; ++i) {
+        const UINT state = ::GetMenuState(source, static_cast<UINT>(i), MF_BYPOSITION);
+        if ((state & MF_SEPARATOR) != 0) {
+            ::AppendMenuW(target, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        wchar_t text[128] = {};
+        ::GetMenuStringW(source, static_cast<UINT>(i), text, 127, MF_BYPOSITION);
+        ::AppendMenuW(target, MF_STRING, ::GetMenuItemID(source, i), text);
+    }
+}
+
+} // namespace
+
+HMENU AddExtras(CVUIAnnotateManager& manager, HMENU popup, CVUIAnnotate& selected, const CString& unit)
+{
+    if ((unit == L"2D" || unit == L"FMX") && selected.GetGraphicType() == 6) {
+        ::AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(popup, MF_STRING, 40009, CVFendrixMLSupport::GetString(1002));
+        manager.SetInfoToParam(&selected);
+        return nullptr;
+    }
+    const int kind = selected.GetType();
+    if (unit != L"2D" || (kind != 16 && kind != 17 && kind != 18 && kind != 33))
+        return nullptr;
+    selected.SetPopupMenuOwner();
+    if (auto* root = dynamic_cast<CVView*>(manager.GetParentView()->GetRoot()))
+        root->SetPopupComponentID(manager.GetComponentID());
+    manager.SetSelectedIndex(selected.GetID());
+    HMENU area = ::CreatePopupMenu();
+    ::AppendMenuW(area, MF_STRING, 50300, CVFendrixMLSupport::GetString(1009));
+    ::AppendMenuW(area, MF_STRING, 50301, CVFendrixMLSupport::GetString(1006));
+    ::AppendMenuW(area, MF_SEPARATOR, 0, nullptr);
+    CopyItems(popup, area);
+    ::AppendMenuW(area, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(area, MF_STRING, 50302, CVFendrixMLSupport::GetString(1007));
+    return area;
+}
+
+} // namespace fendrixpopup

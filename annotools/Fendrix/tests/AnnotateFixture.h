@@ -1,0 +1,220 @@
+// A cell view with its annotation layer over a parameter set that keeps real annotation
+// elements and converts points by a zoom and a pan, with the host objects the managers ask.
+#pragma once
+
+#include "Fendrix/FendrixEntry.h"
+#include "Fendrix/VUIAnnotateManager.h"
+#include "Fendrix/VUIWholeAnnotateManager.h"
+#include "api/annotation/VParamAnnotate2D.h"
+#include "api/config/VProperties.h"
+#include "api/framework/VAnnotateClipboard.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
+#include "api/framework/VStateVariablesManager.h"
+#include "api/host/IVPropertyManager.h"
+#include "api/host/IVRelationManager.h"
+#include "api/render2d/VView.h"
+#include "api/render3d/VStateVariables.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace annotatetest {
+
+// The current state of the 2D unit's group: the tool and its group.
+class Tools : public CVStateVariables {
+public:
+    int EnableState(int, int) override { return 0; }
+    int GetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        if (id != 1 || value == nullptr || extra == nullptr)
+            return 0;
+        *static_cast<unsigned int*>(value) = group;
+        *static_cast<unsigned int*>(extra) = tool;
+        return 2;
+    }
+    unsigned int group = 10200;
+    unsigned int tool = 10201;
+};
+
+// Image index -> its elements; window = image * zoom + pan.
+class ViewParam : public CVParameter {
+public:
+    int GetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        const unsigned int param = CVParamIDGen::FetchID(id);
+        const int index = CVParamIDGen::FetchParamIndex(id);
+        switch (param) {
+        case 10419:
+            *static_cast<int*>(value) = base;
+            return 2;
+        case 10406:
+            *static_cast<int*>(value) = 0;
+            return 2;
+        case 31082:
+            *static_cast<int*>(value) = shown;
+            return 2;
+        case 11114:
+        case 11115: {
+            const auto* in = static_cast<const double*>(extra);
+            auto* out = static_cast<double*>(value);
+            for (int k = 0; k < 2; ++k)
+                out[k] = param == 11115 ? in[k] * zoom + pan[k] : (in[k] - pan[k]) / zoom;
+            out[2] = in[2];
+            return 2;
+        }
+        default:
+            return Images(index).GetParam(id, value, extra);
+        }
+    }
+    int SetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        written.push_back(CVParamIDGen::FetchID(id));
+        return Images(CVParamIDGen::FetchParamIndex(id)).SetParam(id, value, extra);
+    }
+    CVParamAnnotate2D& Images(int index)
+    {
+        auto& slot = images[index];
+        if (!slot)
+            slot = std::make_unique<CVParamAnnotate2D>(nullptr);
+        return *slot;
+    }
+    int Count(int index) { return Images(index).GetCount(); }
+    ANNOTATE_ANNOTATION_ARROW* ArrowAt(int index, int position)
+    {
+        ANNOTATE_INFO* element = Images(index).GetAt(position);
+        return element != nullptr ? dynamic_cast<ANNOTATE_ANNOTATION_ARROW*>(element->record) : nullptr;
+    }
+
+    std::map<int, std::unique_ptr<CVParamAnnotate2D>> images;
+    std::vector<unsigned int> written;
+    int base = 0;
+    int shown = 1;
+    double zoom = 2.0;
+    double pan[2] = {10.0, 20.0};
+};
+
+class Relations : public IVRelationManager {
+public:
+    IVParameter* GetRelationParameter(int, int) override { return nullptr; }
+    IVData* GetRelationData(int, int) override { return nullptr; }
+    void SetRelationData(int, IVData*, int) override {}
+    int FindFirstRelationOf(void*) override { return -1; }
+    int FindNextRelationOf(void*) override { return -1; }
+    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
+    IVParameter* GetRelatedParameter(IVRelationEntity* entity, int) override
+    {
+        const auto it = params.find(entity);
+        return it != params.end() ? it->second : nullptr;
+    }
+    std::map<IVRelationEntity*, IVParameter*> params;
+};
+
+class Options : public CVProperties {
+public:
+    int GetProperty(UINT id, void* out, void*) override
+    {
+        const auto it = values.find(id);
+        if (it == values.end() || out == nullptr)
+            return 0;
+        *static_cast<int*>(out) = it->second;
+        return 2;
+    }
+    std::map<UINT, int> values;
+};
+
+class Properties : public IVPropertyManager {
+public:
+    CVProperties* GetProperties(CString name) override { return name == L"OPTION" ? &options : nullptr; }
+    Options options;
+};
+
+class CellView : public CVView {
+public:
+    explicit CellView(int cell = 0) : CVView(cell)
+    {
+        m_fuName = L"2D";
+        m_stateName = L"2D";
+        RECT rect{0, 0, 400, 300};
+        CVUIComponent::SetPosition(&rect);
+        layer = new CVUIWholeAnnotateManager(this, 0);
+        layer->SetPriority(0);
+        AddComponent(layer);
+    }
+    int ProcessCommand(UINT) override { return 0; }
+    int ProcessCommandUI(CCmdUI*) override { return 0; }
+    int BuildContextMenu() override { return 0; }
+    int ReDrawView(int) override { return 2; }
+    CVUIAnnotateManager& Manager() { return *layer->Get2DManager(); }
+    CVUIWholeAnnotateManager* layer = nullptr;
+};
+
+// The host objects, installed as the library's lookups for the life of the object.
+class Host {
+public:
+    Host()
+    {
+        Current() = this;
+        tools = new Tools();
+        states.AddStateVariable(tools, L"2D");
+        SetViewerObjectInterfaceUI1(&Lookup);
+        SetGlobalObjectInterfaceUI1(&NoGlobal);
+    }
+    ~Host()
+    {
+        SetViewerObjectInterfaceUI1(nullptr);
+        SetGlobalObjectInterfaceUI1(nullptr);
+        states.UnInitialize();
+        Current() = nullptr;
+    }
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    static void* NoGlobal(int) { return nullptr; }
+    static void* Lookup(int id)
+    {
+        Host* host = Current();
+        if (host == nullptr)
+            return nullptr;
+        switch (id) {
+        case 5002:
+            return &host->relations;
+        case 5007:
+            return &host->states;
+        case 5008:
+            return &host->properties;
+        case 5024:
+            return host->withClipboard ? &host->clipboard : nullptr;
+        default:
+            return nullptr;
+        }
+    }
+    static Host*& Current()
+    {
+        static Host* current = nullptr;
+        return current;
+    }
+    // A view whose parameter is param.
+    std::unique_ptr<CellView> View(ViewParam& param, int cell = 0)
+    {
+        auto view = std::make_unique<CellView>(cell);
+        relations.params[view.get()] = &param;
+        view->Manager().Reset();
+        return view;
+    }
+    void Choose(unsigned int group, unsigned int tool)
+    {
+        tools->group = group;
+        tools->tool = tool;
+    }
+
+    Relations relations;
+    CVStateVariablesManager states;
+    Tools* tools = nullptr;
+    Properties properties;
+    CVAnnotateClipboard clipboard;
+    bool withClipboard = true;
+};
+
+} // namespace annotatetest
