@@ -77,7 +77,7 @@ IVParameter* CVUIAnnotateManager::ViewParameter() const
 {
     auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
     auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr;
-    return relations != nullptr && root != nullptr ? relations->GetRelatedParameter(root, 0) : nullptr;
+    return relations != nullptr && root != nullptr ? relations->GetParamSet(root, 0) : nullptr;
 }
 
 int CVUIAnnotateManager::ImageIndex()

@@ -354,7 +354,7 @@ void CVUIAnnotateManager::UpdateMouseCursor()
 {
     auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
     auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr;
-    CVWnd* window = relations != nullptr && root != nullptr ? relations->GetRelatedWnd(root, 0) : nullptr;
+    CVWnd* window = relations != nullptr && root != nullptr ? relations->GetWnd(root, 0) : nullptr;
     if (window == nullptr || root->GetCursorFlag() != 0)
         return;
     const int hover = m_layer != nullptr ? m_layer->IsSelected() : IsSelected();
@@ -445,7 +445,7 @@ CVDataInstanceInfo* ShownInstance(CVUIAnnotateManager& manager, CVView* view)
     IVParameter* params = manager.ViewParameter();
     if (relations == nullptr || root == nullptr || params == nullptr)
         return nullptr;
-    auto* unit = dynamic_cast<CVDataUnit*>(relations->GetRelatedDataUnit(root, 0));
+    auto* unit = dynamic_cast<CVDataUnit*>(relations->GetData(root, 0));
     if (unit == nullptr)
         return nullptr;
     int base = 0;

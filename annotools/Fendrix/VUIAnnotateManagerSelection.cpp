@@ -359,7 +359,7 @@ int CVUIAnnotateManager::ShowPopupMenuAt(bool extras)
     if (root != nullptr)
         root->SetPopupComponentID(GetComponentID());
     auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
-    CVWnd* window = relations != nullptr && root != nullptr ? relations->GetRelatedWnd(root, 0) : nullptr;
+    CVWnd* window = relations != nullptr && root != nullptr ? relations->GetWnd(root, 0) : nullptr;
     POINT cursor{};
     ::GetCursorPos(&cursor);
     HMENU popup = ::GetSubMenu(menu.Get(), 0);

@@ -97,18 +97,12 @@ public:
 
 class Relations : public IVRelationManager {
 public:
-    IVParameter* GetRelationParameter(int, int) override { return nullptr; }
-    IVData* GetRelationData(int, int) override { return nullptr; }
-    void SetRelationData(int, IVData*, int) override {}
-    int FindFirstRelationOf(void*) override { return -1; }
-    int FindNextRelationOf(void*) override { return -1; }
-    CWnd* GetRelationViewOf(void*, int) override { return nullptr; }
-    IVParameter* GetRelatedParameter(IVRelationEntity* entity, int) override
+    CVParameter* GetParamSet(IVRelationEntity* entity, int) override
     {
         const auto it = params.find(entity);
         return it != params.end() ? it->second : nullptr;
     }
-    std::map<IVRelationEntity*, IVParameter*> params;
+    std::map<IVRelationEntity*, CVParameter*> params;
 };
 
 class Options : public CVProperties {
