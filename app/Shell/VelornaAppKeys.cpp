@@ -37,9 +37,10 @@ bool IsDialog(HWND window)
     return ClassOf(window) == L"#32770";
 }
 
+// The dialog itself counts: a message box with the focus on its own window keeps its Return.
 bool LiesInDialog(HWND window)
 {
-    for (HWND up = ::GetParent(window); up != nullptr; up = ::GetParent(up))
+    for (HWND up = window; up != nullptr; up = ::GetParent(up))
         if (IsDialog(up))
             return true;
     return false;

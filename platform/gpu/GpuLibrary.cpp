@@ -1,8 +1,10 @@
 #include "gpu/GpuLibrary.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <atomic>
+#include <cstring>
 
 namespace gpu {
 
@@ -21,6 +23,18 @@ bool BindGpuSymbol(void* library, const char* name, F& slot)
 {
     slot = reinterpret_cast<F>(dlsym(library, name));
     return slot != nullptr;
+}
+
+// The GL library loads the driver itself and unloads it with the last display; whatever the
+// driver keeps for the process would then be left unreachable, and the leak check of every
+// program that opened GL would fail at exit. A second reference that is never dropped keeps
+// each driver mapped, and its state reachable, to the end.
+int PinGlDriverModule(dl_phdr_info* info, size_t, void*)
+{
+    const char* path = info->dlpi_name;
+    if (path != nullptr && std::strstr(path, "_dri.so") != nullptr)
+        dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
 }
 
 } // namespace
@@ -78,6 +92,7 @@ void GpuLibrary::BindContextEntryPoints()
     glGetGraphicsResetStatusARB = reinterpret_cast<decltype(glGetGraphicsResetStatusARB)>(look("glGetGraphicsResetStatusARB"));
     glXQueryCurrentRendererIntegerMESA =
         reinterpret_cast<decltype(glXQueryCurrentRendererIntegerMESA)>(look("glXQueryCurrentRendererIntegerMESA"));
+    dl_iterate_phdr(&PinGlDriverModule, nullptr);
 }
 
 QuietXErrors::QuietXErrors(GpuLibrary& library, Display* display)

@@ -54,6 +54,7 @@ TEST(KeyRouting, KeysReachTheViewerOutsideTextFieldsAndDialogsWhileTheViewerKeys
         {edit.get(), 0, 2, true, false, false},
         {combo.get(), 0, 2, true, false, false},
         {inDialog.get(), 0, 2, true, false, false},
+        {dialog.get(), 0, 2, true, false, false},
         {pane.get(), 1, 2, true, false, false},  // viewer keys off
         {pane.get(), 0, 2, false, false, false}, // no viewer yet
     };
