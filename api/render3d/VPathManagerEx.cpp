@@ -116,9 +116,11 @@ int CVPathManagerEx::Update(unsigned int id)
         break;
     case 11007:
     case 11050: {
-        int current = m_currentSample;
-        if (params->GetParam(PackedID(11007), &current, nullptr) == 2)
+        int current = 0;
+        if (params->GetParam(PackedID(11007), &current, nullptr) == 2) {
+            CSingleLock lock(&m_sampleLock, TRUE);
             m_currentSample = current;
+        }
         break;
     }
     default:

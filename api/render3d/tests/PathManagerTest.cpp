@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -343,4 +345,26 @@ TEST(PathManagerTest, RotateVectorByAxis)
         EXPECT_NEAR(c.expected.z, r.z, 1e-9);
         EXPECT_EQ(1.0, r.w);
     }
+}
+
+TEST(PathManagerTest, ReadersNeverSeeAHalfBuiltSampleSet)
+{
+    PathScene scene;
+    scene.SelectGCSPath({CVVect4D(0, 0, 0), CVVect4D(0, 0, 30)});
+    CVPathManagerEx manager(&scene.view, 0);
+    manager.Update(11001);
+    std::atomic<bool> done{false};
+    std::thread rebuilder([&] {
+        for (int i = 0; i < 200; ++i)
+            manager.Update(i % 3 == 0 ? 11022 : 11001);
+        done = true;
+    });
+    while (!done) {
+        CVPoint3D<double> p, t, u;
+        if (manager.GetSample(p, t, u, 3, 0) == 1) {
+            ASSERT_NEAR(1.0, t.z, 1e-9);
+            ASSERT_NEAR(1.0, u.y, 1e-9);
+        }
+    }
+    rebuilder.join();
 }
