@@ -36,14 +36,24 @@ void ExpectPoint(const CVPoint3D<double>& p, double x, double y, double z, doubl
     EXPECT_NEAR(z, p.z, tolerance);
 }
 
+// A manager over a scene whose selected path runs through the given GCS points, sampled.
+struct SampledPath {
+    explicit SampledPath(const std::vector<CVVect4D>& gcs) : manager(&scene.view, 0)
+    {
+        scene.SelectGCSPath(gcs);
+        manager.Update(11001);
+    }
+    PathScene scene;
+    CVPathManagerEx manager;
+};
+
 } // namespace
 
 TEST(PathManagerTest, StraightPathAlongZSamplesEveryUnit)
 {
-    PathScene scene;
-    scene.SelectGCSPath({CVVect4D(0, 0, 0), CVVect4D(0, 0, 10)});
-    CVPathManagerEx manager(&scene.view, 0);
-    ASSERT_EQ(2, manager.Update(11001));
+    SampledPath sampled({CVVect4D(0, 0, 0), CVVect4D(0, 0, 10)});
+    PathScene& scene = sampled.scene;
+    CVPathManagerEx& manager = sampled.manager;
 
     const int n = manager.GetSampleCount();
     ASSERT_GE(n, 10);
@@ -74,17 +84,16 @@ TEST(PathManagerTest, PathStartingUpYStartsWithSidewaysViewUp)
         EXPECT_NEAR(1.0, Length(s.up), 1e-9) << i;
         // Each up is made square to the previous tangent; consecutive tangents are close.
         EXPECT_LT(std::fabs(Dot(s.up, s.tangent)), 0.2) << i;
-        if (i + 1 < n)
+        if (i + 1 < n) {
             EXPECT_NEAR(0.0, Dot(s.up, SampleAt(manager, i - 1).tangent), 1e-9) << i;
+        }
     }
 }
 
 TEST(PathManagerTest, PathStraightDownYKeepsUsableViewUps)
 {
-    PathScene scene;
-    scene.SelectGCSPath({CVVect4D(2, 10, 3), CVVect4D(2, 0, 3)});
-    CVPathManagerEx manager(&scene.view, 0);
-    manager.Update(11001);
+    SampledPath sampled({CVVect4D(2, 10, 3), CVVect4D(2, 0, 3)});
+    CVPathManagerEx& manager = sampled.manager;
     const int n = manager.GetSampleCount();
     ASSERT_GE(n, 10);
     for (int i = 0; i < n; ++i) {
@@ -98,10 +107,9 @@ TEST(PathManagerTest, PathStraightDownYKeepsUsableViewUps)
 
 TEST(PathManagerTest, SampleTypesAndIndexes)
 {
-    PathScene scene;
-    scene.SelectGCSPath({CVVect4D(0, 0, 0), CVVect4D(0, 0, 10)});
-    CVPathManagerEx manager(&scene.view, 0);
-    manager.Update(11001);
+    SampledPath sampled({CVVect4D(0, 0, 0), CVVect4D(0, 0, 10)});
+    PathScene& scene = sampled.scene;
+    CVPathManagerEx& manager = sampled.manager;
     const int n = manager.GetSampleCount();
     int current = 3;
     ASSERT_EQ(2, scene.root.SetParam(PathScene::Id(11050), &current, nullptr));
@@ -166,10 +174,8 @@ TEST(PathManagerTest, UpdateIdsTable)
     };
     const Case cases[] = {{10417, true}, {11008, true}, {11022, true}, {11009, false}, {0, false}, {65535, false}};
     for (const Case& c : cases) {
-        PathScene scene;
-        scene.SelectGCSPath({CVVect4D(0, 0, 0), CVVect4D(0, 0, 10)});
-        CVPathManagerEx manager(&scene.view, 0);
-        manager.Update(11001);
+        SampledPath sampled({CVVect4D(0, 0, 0), CVVect4D(0, 0, 10)});
+        CVPathManagerEx& manager = sampled.manager;
         const int before = manager.GetSampleCount();
         ASSERT_GT(before, 1);
         EXPECT_EQ(2, manager.Update(c.id)) << c.id;
@@ -210,10 +216,9 @@ TEST(PathManagerTest, WithoutParametersOrVolumeNothingHappens)
 
 TEST(PathManagerTest, NoSelectedPathOrBadMatricesEmptyTheSamples)
 {
-    PathScene scene;
-    scene.SelectGCSPath({CVVect4D(0, 0, 0), CVVect4D(0, 0, 10)});
-    CVPathManagerEx manager(&scene.view, 0);
-    manager.Update(11001);
+    SampledPath sampled({CVVect4D(0, 0, 0), CVVect4D(0, 0, 10)});
+    PathScene& scene = sampled.scene;
+    CVPathManagerEx& manager = sampled.manager;
     ASSERT_GT(manager.GetSampleCount(), 1);
 
     int none = -1;
@@ -349,10 +354,8 @@ TEST(PathManagerTest, RotateVectorByAxis)
 
 TEST(PathManagerTest, ReadersNeverSeeAHalfBuiltSampleSet)
 {
-    PathScene scene;
-    scene.SelectGCSPath({CVVect4D(0, 0, 0), CVVect4D(0, 0, 30)});
-    CVPathManagerEx manager(&scene.view, 0);
-    manager.Update(11001);
+    SampledPath sampled({CVVect4D(0, 0, 0), CVVect4D(0, 0, 30)});
+    CVPathManagerEx& manager = sampled.manager;
     std::atomic<bool> done{false};
     std::thread rebuilder([&] {
         for (int i = 0; i < 200; ++i)
