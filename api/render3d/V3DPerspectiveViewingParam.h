@@ -31,6 +31,9 @@ public:
     int CopyParam(CVParameter* source) override;
     CVParameter& operator=(const CVParameter& source) override;
 
+    // The rotation matrix (row-major, column vectors) of the quaternion q = (w, x, y, z).
+    static void Matrix4Quartenion(double m[4][4], const double q[4]);
+
 private:
     // What the conversions need: the related view's size and the volume; false without.
     struct Frame {
@@ -46,7 +49,6 @@ private:
     CVVect4D IP2FirstHitVP(CVVect4D i);
     int IsVisibleVoxel(CVVect4D* p);
     static void RotateVectorByAxis(CVVect4D axis, double degrees, CVVect4D* v);
-    static void Matrix4Quartenion(double m[4][4], const double q[4]);
     void CopyCamera(const CV3DPerspectiveViewingParam& from);
     void SetCamera(const double* nine);
     int GetCameraValue(unsigned int which, void* value, void* extra);
