@@ -2,6 +2,13 @@
 // its thickness and step, a rotation centre, a mode and an on/off switch, all in normalised
 // volume coordinates. From the slab it builds on request a bit mask over the whole volume
 // that renderers use to hide what lies outside.
+//
+// Locks: the parameter lock, then the mask lock. A rebuild runs under the parameter lock and
+// takes the mask lock for writing, so it waits until every reader handed a mask by GetParam
+// 30010 has given it back with SetParam 30010; that give-back takes no parameter lock, or the
+// waiting rebuild would keep the reader from leaving. Setters only mark the mask stale, so a
+// held mask's bytes never change under its reader. A thread must give its mask back before it
+// asks for another.
 #pragma once
 
 #include "api/framework/CorbantExport.h"
