@@ -109,6 +109,16 @@ public:
     }
     // Bits of the padding taken as data.
     bool RanPastTheData() const { return static_cast<long long>(m_padding) * 8 > m_bits; }
+    // Whether the scan's data is closed by the end-of-image marker. A stream cut after its last
+    // code still decodes every row, but the general decoder refuses it as cut short, and so
+    // must this one.
+    bool EndMarkerFollows() const
+    {
+        for (const std::uint8_t* q = m_p; q + 1 < m_end; ++q)
+            if (q[0] == 0xFF && q[1] != 0x00 && q[1] != 0xFF)
+                return q[1] == 0xD9;
+        return false;
+    }
 
 private:
     const std::uint8_t* m_p;
@@ -348,7 +358,7 @@ CodecStatus DecodeLosslessGrey(const std::uint8_t* data, std::size_t length, std
                        out + static_cast<std::size_t>(y) * width * static_cast<std::size_t>(bytes));
         std::swap(above, row);
     }
-    return CodecStatus::Ok;
+    return bits.EndMarkerFollows() ? CodecStatus::Ok : CodecStatus::DataError;
 }
 
 }  // namespace codecs

@@ -86,7 +86,7 @@ TEST(JpegLosslessGrey, CutAndDamagedStreamsFailWithoutHarm)
     EXPECT_EQ(DecodeLosslessGrey(stream.data(), stream.size(), out.data(), out.size() - 1), CodecStatus::SizeMismatch);
     // Cut inside the headers: left to the general decoder; inside the data: cut short.
     for (const std::size_t keep : {std::size_t{0}, std::size_t{3}, std::size_t{40}, stream.size() / 2,
-                                   stream.size() - 40}) {
+                                   stream.size() - 40, stream.size() - 2, stream.size() - 1}) {
         SCOPED_TRACE(keep);
         const std::vector<std::uint8_t> cut(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(keep));
         const CodecStatus status = DecodeLosslessGrey(cut.data(), cut.size(), out.data(), out.size());
