@@ -2,6 +2,7 @@
 // block that the viewing presets keep.
 #include "api/framework/VOTFParam.h"
 
+#include "api/framework/FormattedText.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
 
@@ -129,16 +130,6 @@ bool ChildNumbers(IXMLDOMNodePtr node, const CString& name, double* values, int 
 {
     IXMLDOMNodePtr child = SelectSingleNode(node, name);
     return !child || ParseNumbers(GetNodeText(child), values, count);
-}
-
-CString Formatted(const wchar_t* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    CString text;
-    text.FormatV(format, args);
-    va_end(args);
-    return text;
 }
 
 // Reads one line's elements by position, each tag checked; false when the section ends or
@@ -297,7 +288,6 @@ int CVOTFParam::SetBinaryInfo(const unsigned char* data, size_t length)
 
 int CVOTFParam::SaveParam(void* node)
 {
-    using votfparamforms::Formatted;
     auto* element = static_cast<IXMLDOMNodePtr*>(node);
     if (element == nullptr || !*element)
         return 0;
@@ -312,28 +302,28 @@ int CVOTFParam::SaveParam(void* node)
         AppendChildElement(parent, name, value, 0);
     for (int i = 0; i < GetLineCount(); ++i) {
         const _OTFLINEINFO& line = *m_lines[static_cast<size_t>(i)];
-        IXMLDOMNodePtr info = AppendChildElement(parent, Formatted(L"OTFInfo%d", i), L"", 0);
+        IXMLDOMNodePtr info = AppendChildElement(parent, FormattedText(L"OTFInfo%d", i), L"", 0);
         AppendChildElement(info, L"LineType", line.LineType, 0);
-        AppendChildElement(info, L"Bright", Formatted(L"%lf", line.Bright), 0);
-        AppendChildElement(info, L"LandScape", Formatted(L"%d %d", line.LandScape[0], line.LandScape[1]), 0);
+        AppendChildElement(info, L"Bright", FormattedText(L"%lf", line.Bright), 0);
+        AppendChildElement(info, L"LandScape", FormattedText(L"%d %d", line.LandScape[0], line.LandScape[1]), 0);
         AppendChildElement(info, L"Disable", line.Disable, 0);
-        AppendChildElement(info, L"ShadedOpacity", Formatted(L"%f", line.ShadedOpacity), 0);
-        AppendChildElement(info, L"UnShadedOpacity", Formatted(L"%f", line.UnShadedOpacity), 0);
+        AppendChildElement(info, L"ShadedOpacity", FormattedText(L"%f", line.ShadedOpacity), 0);
+        AppendChildElement(info, L"UnShadedOpacity", FormattedText(L"%f", line.UnShadedOpacity), 0);
         AppendChildElement(info, L"UnShadedWindowingLevel", line.UnShadedWindowingLevel, 0);
         AppendChildElement(info, L"UnShadedWindowingWidth", line.UnShadedWindowingWidth, 0);
         const int points = line.line.GetNumPoint();
         AppendChildElement(info, L"LinePointNum", points, 0);
         for (int p = 0; p < points; ++p) {
             const CVPoint3D<double> point = line.line.GetPointAt(p);
-            AppendChildElement(info, Formatted(L"LinePoint%d", p), Formatted(L"%lf %lf %lf", point.x, point.y, point.z),
+            AppendChildElement(info, FormattedText(L"LinePoint%d", p), FormattedText(L"%lf %lf %lf", point.x, point.y, point.z),
                                0);
         }
     }
     AppendChildElement(parent, L"OTFColorNum", GetColorCount(), 0);
     for (int i = 0; i < GetColorCount(); ++i) {
         const _OTFCOLORINFO& color = *m_colors[static_cast<size_t>(i)];
-        AppendChildElement(parent, Formatted(L"OTFColorInfo%d", i),
-                           Formatted(L"%f %f %f %f %d", color.first, color.blue, color.green, color.red,
+        AppendChildElement(parent, FormattedText(L"OTFColorInfo%d", i),
+                           FormattedText(L"%f %f %f %f %d", color.first, color.blue, color.green, color.red,
                                      color.position),
                            0);
     }
@@ -362,7 +352,7 @@ int CVOTFParam::LoadParam(void* node)
     const int children = GetNodeCountByName(parent, L"*");
     std::vector<std::unique_ptr<_OTFLINEINFO>> lines;
     for (int i = 0; i < std::min(scalars[7], children); ++i) {
-        IXMLDOMNodePtr info = SelectSingleNode(parent, Formatted(L"OTFInfo%d", i));
+        IXMLDOMNodePtr info = SelectSingleNode(parent, FormattedText(L"OTFInfo%d", i));
         if (!info)
             return 0;
         auto line = std::make_unique<_OTFLINEINFO>();
@@ -388,7 +378,7 @@ int CVOTFParam::LoadParam(void* node)
         const int held = GetNodeCountByName(info, L"*");
         for (int p = 0; p < std::min(points, held); ++p) {
             double point[3] = {0.0, 0.0, 0.0};
-            if (!ChildNumbers(info, Formatted(L"LinePoint%d", p), point, 3))
+            if (!ChildNumbers(info, FormattedText(L"LinePoint%d", p), point, 3))
                 return 0;
             line->line.AddPoint(point[0], point[1], point[2]);
         }
@@ -400,7 +390,7 @@ int CVOTFParam::LoadParam(void* node)
     std::vector<std::unique_ptr<_OTFCOLORINFO>> colors;
     for (int i = 0; i < std::min(colorCount, children); ++i) {
         double values[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
-        IXMLDOMNodePtr info = SelectSingleNode(parent, Formatted(L"OTFColorInfo%d", i));
+        IXMLDOMNodePtr info = SelectSingleNode(parent, FormattedText(L"OTFColorInfo%d", i));
         if (!info || !ParseNumbers(GetNodeText(info), values, 5))
             return 0;
         auto color = std::make_unique<_OTFCOLORINFO>();

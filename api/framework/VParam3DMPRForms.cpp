@@ -1,11 +1,11 @@
 // The stored forms of the reformatting state: the parameter stream and XML.
 #include "api/framework/VParam3DMPR.h"
 
+#include "api/framework/FormattedText.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cwchar>
 #include <tuple>
 #include <vector>
@@ -64,16 +64,6 @@ void ReplacePoints(Shape& shape, const std::vector<double>& values)
         shape.AddPoint(values[i], values[i + 1], values[i + 2]);
 }
 
-CString Formatted(const wchar_t* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    CString text;
-    text.FormatV(format, args);
-    va_end(args);
-    return text;
-}
-
 bool ReadTriple(IXMLDOMNodePtr node, const CString& name, double* values)
 {
     CString text;
@@ -106,7 +96,7 @@ void ReadShape(IXMLDOMNodePtr node, const wchar_t* sizeName, const wchar_t* pref
     shape.Reset();
     for (int i = 0; i < count; ++i) {
         double point[3] = {0.0, 0.0, 0.0};
-        if (ReadTriple(node, Formatted(L"%s%d", prefix, i), point))
+        if (ReadTriple(node, FormattedText(L"%s%d", prefix, i), point))
             shape.AddPoint(point[0], point[1], point[2]);
     }
 }
@@ -120,7 +110,7 @@ void WriteShape(IXMLDOMNodePtr node, const wchar_t* sizeName, const wchar_t* pre
     AppendChildElement(node, sizeName, count, 0);
     for (int i = 0; i < count; ++i) {
         const CVPoint3D<double> p = shape.GetPointAt(i);
-        AppendChildElement(node, Formatted(L"%s%d", prefix, i), Formatted(L"%lf %lf %lf", p.x, p.y, p.z), 0);
+        AppendChildElement(node, FormattedText(L"%s%d", prefix, i), FormattedText(L"%lf %lf %lf", p.x, p.y, p.z), 0);
     }
 }
 
@@ -213,7 +203,7 @@ int CVParam3DMPR::SaveParam(void* node)
     const MPRFormLock lock(*this);
     WriteShape(element, L"CurveSize", L"Curve", m_curve);
     WriteShape(element, L"FreehandSize", L"Freehand", m_freehand);
-    AppendChildElement(element, L"ObliqueCenter", Formatted(L"%lf %lf %lf", m_centre[0], m_centre[1], m_centre[2]),
+    AppendChildElement(element, L"ObliqueCenter", FormattedText(L"%lf %lf %lf", m_centre[0], m_centre[1], m_centre[2]),
                        0);
     const std::pair<const wchar_t*, const CString*> owners[] = {
         {L"CurveOwnerRID", &m_curveOwner}, {L"FreehandOwnerRID", &m_freehandOwner},

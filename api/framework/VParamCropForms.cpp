@@ -1,11 +1,11 @@
 // The stored forms of the volume of interest: the parameter stream and XML.
 #include "api/framework/VParamCrop.h"
 
+#include "api/framework/FormattedText.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstring>
 #include <cwchar>
 
@@ -66,16 +66,6 @@ template <typename T>
 bool LoadCropValue(CVPresentationStateAgent* agent, T& value)
 {
     return LoadCropElement(agent, &value, sizeof(T));
-}
-
-CString FormattedCropText(const wchar_t* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    CString text;
-    text.FormatV(format, args);
-    va_end(args);
-    return text;
 }
 
 // Reads count doubles of the element's text; false (values unchanged) when it holds fewer.
@@ -186,16 +176,16 @@ int CVParamCrop::SaveParam(void* node)
     const double* a = m_cropApex;
     AppendChildElement(element, L"VOIMode", m_mode, 0);
     AppendChildElement(element, L"CropApex",
-                       FormattedCropText(L"%lf %lf %lf %lf %lf %lf", a[0], a[1], a[2], a[3], a[4], a[5]), 0);
+                       FormattedText(L"%lf %lf %lf %lf %lf %lf", a[0], a[1], a[2], a[3], a[4], a[5]), 0);
     for (int k = 0; k < 2; ++k) {
-        IXMLDOMNodePtr plane = AppendChildElement(element, FormattedCropText(L"VOIPlane%d", k), L"", 0);
+        IXMLDOMNodePtr plane = AppendChildElement(element, FormattedText(L"VOIPlane%d", k), L"", 0);
         m_planes[k].SaveParam(&plane);
     }
     const CVVect4D& c = m_rotateCenter;
-    AppendChildElement(element, L"RotateCenter", FormattedCropText(L"%lf %lf %lf %lf", c.x, c.y, c.z, c.w), 0);
+    AppendChildElement(element, L"RotateCenter", FormattedText(L"%lf %lf %lf %lf", c.x, c.y, c.z, c.w), 0);
     AppendChildElement(element, L"VOIEnable", m_enable, 0);
-    AppendChildElement(element, L"VOIInterval", FormattedCropText(L"%lf", m_interval), 0);
-    AppendChildElement(element, L"VOIThickness", FormattedCropText(L"%lf", m_thickness), 0);
+    AppendChildElement(element, L"VOIInterval", FormattedText(L"%lf", m_interval), 0);
+    AppendChildElement(element, L"VOIThickness", FormattedText(L"%lf", m_thickness), 0);
     AppendChildElement(element, L"VOIMoveByInterval", m_moveByInterval, 0);
     return 2;
 }
@@ -213,7 +203,7 @@ int CVParamCrop::LoadParam(void* node)
     ReadCropInt(element, L"VOIMode", m_mode);
     ReadCropDoubles(element, L"CropApex", m_cropApex, 6);
     for (int k = 0; k < 2; ++k) {
-        IXMLDOMNodePtr plane = SelectSingleNode(element, FormattedCropText(L"VOIPlane%d", k));
+        IXMLDOMNodePtr plane = SelectSingleNode(element, FormattedText(L"VOIPlane%d", k));
         if (plane)
             m_planes[k].LoadParam(&plane);
     }

@@ -1,11 +1,11 @@
 // The stored forms of the paths: the parameter stream and XML.
 #include "api/framework/VParamPath.h"
 
+#include "api/framework/FormattedText.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cwchar>
 #include <vector>
 
@@ -24,16 +24,6 @@ public:
 private:
     CVParameter& m_param;
 };
-
-CString Formatted(const wchar_t* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    CString text;
-    text.FormatV(format, args);
-    va_end(args);
-    return text;
-}
 
 void ReadInt(IXMLDOMNodePtr node, const CString& name, int& value)
 {
@@ -152,14 +142,14 @@ int CVParamPath::SaveParam(void* node)
     AppendChildElement(element, L"PathNumber", GetPathCount(), 0);
     for (int i = 0; i < GetPathCount(); ++i) {
         const _PATH_INFO& path = *m_paths[static_cast<size_t>(i)];
-        IXMLDOMNodePtr info = AppendChildElement(element, Formatted(L"PathInfo%d", i), L"", 0);
+        IXMLDOMNodePtr info = AppendChildElement(element, FormattedText(L"PathInfo%d", i), L"", 0);
         AppendChildElement(info, L"PathInfoShow", path.nShow, 0);
         AppendChildElement(info, L"PathInfoID", path.nID, 0);
         AppendChildElement(info, L"PathInfoMode", path.nMode, 0);
         AppendChildElement(info, L"PathInfoCurveSize", path.curve.GetNumPoint(), 0);
         for (int j = 0; j < path.curve.GetNumPoint(); ++j) {
             const CVPoint3D<double> p = path.curve.GetPointAt(j);
-            AppendChildElement(info, Formatted(L"PathInfoCurve%d", j), Formatted(L"%lf %lf %lf", p.x, p.y, p.z), 0);
+            AppendChildElement(info, FormattedText(L"PathInfoCurve%d", j), FormattedText(L"%lf %lf %lf", p.x, p.y, p.z), 0);
         }
     }
     AppendChildElement(element, L"MPRPlaneAngle", m_planeAngle, 0);
@@ -184,7 +174,7 @@ int CVParamPath::LoadParam(void* node)
     // No more records than the element has children: a count cannot make a loop.
     count = std::min(count, GetNodeCountByName(element, L"*"));
     for (int i = 0; i < count; ++i) {
-        IXMLDOMNodePtr info = SelectSingleNode(element, Formatted(L"PathInfo%d", i));
+        IXMLDOMNodePtr info = SelectSingleNode(element, FormattedText(L"PathInfo%d", i));
         if (!info)
             continue;
         auto path = std::make_unique<_PATH_INFO>();
@@ -197,7 +187,7 @@ int CVParamPath::LoadParam(void* node)
         for (int j = 0; j < points; ++j) {
             CString text;
             double x = 0, y = 0, z = 0;
-            if (GetNodeTextByXPath(info, Formatted(L"PathInfoCurve%d", j), text) &&
+            if (GetNodeTextByXPath(info, FormattedText(L"PathInfoCurve%d", j), text) &&
                 std::swscanf(text.GetString(), L"%lf %lf %lf", &x, &y, &z) == 3)
                 path->curve.AddPoint(x, y, z);
         }
