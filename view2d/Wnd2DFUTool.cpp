@@ -9,7 +9,9 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/study/VDataUnit.h"
+#include "ui/Brush.h"
 #include "ui/PaintDC.h"
+#include "ui/Pen.h"
 #include "ui/User.h"
 #include "ui/WinStyles.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
@@ -17,12 +19,43 @@
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DView.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace wnd2dfutool {
 
 constexpr UINT kComboTheme = 902000402;
 constexpr COLORREF kFill = RGB(108, 110, 133);
+constexpr COLORREF kCineOn = RGB(236, 196, 60);
+constexpr COLORREF kCineOff = RGB(200, 202, 214);
+
+// Pixels at the monitor ratio (percent).
+int Scaled(int pixels, int percent)
+{
+    return pixels * percent / 100;
+}
+
+// The cine picture: a square at the right edge with a film-strip frame and a play triangle,
+// lit while the bar is on.
+void DrawCinePicture(CDC& dc, const CRect& client, int percent, bool on)
+{
+    const int side = Scaled(22, percent);
+    const CRect square(client.right - Scaled(21, percent), client.top, client.right - Scaled(21, percent) + side,
+                       client.top + side);
+    const COLORREF ink = on ? kCineOn : kCineOff;
+    dc.Draw3dRect(&square, ink, ink);
+    const int inset = std::max(2, side / 4);
+    const POINT play[] = {{square.left + inset, square.top + inset},
+                          {square.right - inset, (square.top + square.bottom) / 2},
+                          {square.left + inset, square.bottom - inset}};
+    CBrush brush(ink);
+    CPen pen(PS_SOLID, 1, ink);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    CPen* oldPen = dc.SelectObject(&pen);
+    dc.Polygon(play, 3);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+}
 
 CVProperties* Settings2D()
 {
@@ -162,6 +195,20 @@ void CVWnd2DFUTool::Paint()
     CRect client;
     GetClientRect(&client);
     dc.FillSolidRect(&client, wnd2dfutool::kFill);
+    wnd2dfutool::DrawCinePicture(dc, client, GetMonitorRatio(), m_cine != 0);
+}
+
+bool CVWnd2DFUTool::HitButton(CPoint point)
+{
+    CRect client;
+    GetClientRect(&client);
+    const int percent = GetMonitorRatio();
+    if (point.x < client.right - wnd2dfutool::Scaled(21, percent) ||
+        point.x > client.right - wnd2dfutool::Scaled(5, percent))
+        return false;
+    m_cine = m_cine != 0 ? 0 : 1;
+    ApplyCine();
+    return true;
 }
 
 void CVWnd2DFUTool::FillLayoutBox()
@@ -472,6 +519,13 @@ BOOL CVWnd2DFUTool::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         break;
     case WM_PAINT:
         Paint();
+        break;
+    case WM_LBUTTONDOWN:
+        HitButton(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        break;
+    case WM_LBUTTONDBLCLK:
+        if (!HitButton(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))))
+            return CVWndFUToolBase::OnWndMsg(message, wParam, lParam, result);
         break;
     case kChangeCellLayout:
         // The actions name the preset in lParam and leave wParam 0.

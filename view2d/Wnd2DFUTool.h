@@ -49,6 +49,8 @@ protected:
 private:
     int CreateBoxes();
     void Paint();
+    // The cine area at the right edge toggles the cine flag; true when the point hit it.
+    bool HitButton(CPoint point);
     void SizeBoxes(int height);
     void ChooseLayout(int preset);
     void FillLayoutBox();

@@ -21,6 +21,64 @@ constexpr unsigned long kRescaleType = 0x00281054;
 constexpr unsigned long kStudyInstanceUid = 0x0020000D;
 constexpr unsigned long kSeriesInstanceUid = 0x0020000E;
 constexpr unsigned long kCineRate = 0x00180040;
+constexpr unsigned long kFrameTime = 0x00181063;
+constexpr unsigned long kFrameIncrementPointer = 0x00280009;
+constexpr unsigned long kSopClassUid = 0x00080016;
+constexpr unsigned long kMediaSopClassUid = 0x00020002;
+constexpr unsigned long kInstanceNumber = 0x00200013;
+constexpr unsigned long kPatientOrientation = 0x00200020;
+constexpr unsigned long kReferringPhysician = 0x00080090;
+constexpr unsigned long kLaterality = 0x00200060;
+constexpr unsigned long kBurnedInAnnotation = 0x00280301;
+constexpr unsigned long kPresentationLutShape = 0x20500020;
+constexpr unsigned long kWindowCenter = 0x00281050;
+constexpr unsigned long kWindowWidth = 0x00281051;
+constexpr unsigned long kPhotometric = 0x00280004;
+constexpr wchar_t kMultiFrameGreyByteClass[] = L"1.2.840.10008.5.1.4.1.1.7.2";
+constexpr wchar_t kMultiFrameTrueColourClass[] = L"1.2.840.10008.5.1.4.1.1.7.4";
+
+// Sets an attribute to an empty value where the object has none: type 2 attributes the capture's
+// class asks for that a source may lack.
+void SetEmptyWhenMissing(CDcmObject& object, unsigned long tag)
+{
+    CString value;
+    if (object.GetValue(tag, value) != DCM_SUCCESS)
+        object.SetValue(tag, L"");
+}
+
+// A capture of many frames is a multi-frame secondary capture (the single-frame class allows
+// one), its frames timed by the cine rate.
+void MakeMultiFrameCapture(CDcmObject& object, int cineRate)
+{
+    CString photometric;
+    object.GetValue(kPhotometric, photometric);
+    const wchar_t* sopClass = photometric == L"RGB" ? kMultiFrameTrueColourClass : kMultiFrameGreyByteClass;
+    object.SetValue(kSopClassUid, sopClass);
+    object.SetValue(kMediaSopClassUid, sopClass);
+    // True colour frames are shown as stored: no rescale, no window.
+    if (photometric == L"RGB")
+        for (const unsigned long tag : {kRescaleIntercept, kRescaleSlope, kRescaleType, kWindowCenter, kWindowWidth})
+            object.DeleteAttribute(tag);
+    if (photometric == L"MONOCHROME2")
+        object.SetValue(kPresentationLutShape, L"IDENTITY");
+    CString rate;
+    rate.Format(L"%d", cineRate);
+    object.SetValue(kCineRate, rate.GetString());
+    if (cineRate > 0) {
+        CString interval;
+        interval.Format(L"%g", 1000.0 / cineRate);
+        object.SetValue(kFrameTime, interval.GetString());
+        object.SetValue(kFrameIncrementPointer, kFrameTime);
+    }
+    SetEmptyWhenMissing(object, kPatientOrientation);
+    SetEmptyWhenMissing(object, kReferringPhysician);
+    // Unknown for a source that names no side: empty, as the series module allows.
+    SetEmptyWhenMissing(object, kLaterality);
+    // The frames are the cell as shown, which may carry the overlay's patient texts.
+    CString burnedIn;
+    if (object.GetValue(kBurnedInAnnotation, burnedIn) != DCM_SUCCESS || burnedIn.IsEmpty())
+        object.SetValue(kBurnedInAnnotation, L"YES");
+}
 
 size_t FrameBytes(const _FRAME_INFO& record)
 {
@@ -192,9 +250,10 @@ int CXCaptureSet::FinishMultiFrame(const CString& name, int totalFrames, int cin
     object->SetValue(xcaptureset::kRescaleIntercept, L"0.0");
     object->SetValue(xcaptureset::kRescaleType, L"US");
     object->SetValue(xcaptureset::kSeriesDescription, L"Captured Image");
-    CString rate;
-    rate.Format(L"%d", cineRate);
-    object->SetValue(xcaptureset::kCineRate, rate.GetString());
+    CString number;
+    number.Format(L"%d", GetImageCount() + 1);
+    object->SetValue(xcaptureset::kInstanceNumber, number.GetString());
+    xcaptureset::MakeMultiFrameCapture(*object, cineRate);
     return Keep(name, *object, totalFrames);
 }
 

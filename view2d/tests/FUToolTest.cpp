@@ -180,4 +180,24 @@ TEST_F(FUToolTest, PresetBoxEndsWithItsStandingItems)
     EXPECT_EQ(Items(tool->GetPresetBox()).size(), 3U);
 }
 
+TEST_F(FUToolTest, CineAreaAtTheRightEdgeTogglesTheViewsCineBar)
+{
+    Bind(4);
+    CVWnd2DFUTool* tool = Open();
+    tool->Process(1006, nullptr, nullptr);
+    CV2DView* view = unit->Get2DView();
+    // The area runs from 21 to 5 pixels before the right edge of the 400-pixel strip at ratio 100.
+    const struct {
+        UINT message;
+        int x;
+        int cine;
+    } clicks[] = {{WM_LBUTTONDOWN, 379, 1}, {WM_LBUTTONDOWN, 395, 0}, {WM_LBUTTONDOWN, 378, 0},
+                  {WM_LBUTTONDOWN, 396, 0}, {WM_LBUTTONDBLCLK, 390, 1}, {WM_LBUTTONDOWN, 385, 0}};
+    for (const auto& click : clicks) {
+        tool->SendMessage(click.message, MK_LBUTTON, MAKELPARAM(click.x, 10));
+        EXPECT_EQ(tool->GetCineFlag(), click.cine) << click.x;
+        EXPECT_EQ(view->IsShowCineControl(), click.cine) << click.x;
+    }
+}
+
 } // namespace futooltest

@@ -276,6 +276,13 @@ TEST(ImageCaptureTest, MultiFrameCineCaptureWritesOneFileAfterTheLastFrame)
                          " " + testkit::Quote(file) + " " + testkit::Quote(CaptureFolder() / "frames.raw") + " 2>&1",
                      &output);
     EXPECT_EQ(output, "5 Captured Image [0.7, 0.8] 12 True\n");
+    // Many frames make a multi-frame capture whose frames the cine rate times.
+    std::string report;
+    testkit::RunTool("dciodvfy " + testkit::Quote(file), &report);
+    EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+    EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0008,0016"), "=MultiframeGrayscaleByteSecondaryCaptureImageStorage");
+    EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,0009"), "(0018,1063)");
+    EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0020,0013"), "1");
 
     // A single capture of the same study joins the same series; an odd 11 x 9 frame loses a row.
     _FRAME_INFO odd = frame;
