@@ -20,6 +20,8 @@ public:
     virtual int GetLocalJobFolder(CString& folder) = 0;
     // Non-zero when series compare their frames of reference.
     virtual int IsFrameOfReferenceCompared() = 0;
+    // Non-zero when the user information marks the current user as administrator ("isadmin").
+    virtual int IsAdmin() { return 0; }
     // Non-zero when the site takes the magnification of one maker's mammograms as written.
     virtual int GetGEMagnificationOption() { return 0; }
     // The user's unit of compression force: 1 pound-force, anything else kilogram-force.

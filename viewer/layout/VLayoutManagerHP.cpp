@@ -15,7 +15,9 @@
 #include "api/host/IXCommonModule.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "base/StringArray.h"
 #include "ui/User.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/layout/WindowPaneInfo.h"
@@ -482,16 +484,68 @@ void CVLayoutManager::ReopenAddedThumbnails()
     }
 }
 
-int CVLayoutManager::FindHangingProtocolForStudy(CVDataStudyInfo* study, int /*monitorCount*/, int monitor)
+namespace vlayoutmanagerhp {
+
+// The study's distinct modalities and body parts over its series (the study's modality when it
+// was opened as one), each cut at "\\" into trimmed pieces.
+void CollectModalitiesAndBodyParts(const CVDataStudyInfo& study, CStringArray& modalities, CStringArray& bodyParts)
 {
-    CVHPManager* protocols = vlayoutmanagerhp::Protocols();
-    CVHP* first = protocols != nullptr ? protocols->GetHPAt(0) : nullptr;
-    if (study == nullptr || first == nullptr)
+    const auto addPieces = [](const CString& text, CStringArray& list) {
+        for (int start = 0; start <= text.GetLength();) {
+            int cut = text.Find(L'\\', start);
+            if (cut < 0)
+                cut = text.GetLength();
+            CString piece = text.Mid(start, cut - start);
+            piece.Trim();
+            start = cut + 1;
+            bool held = piece.IsEmpty();
+            for (INT_PTR i = 0; !held && i < list.GetSize(); ++i)
+                held = list.GetAt(i) == piece;
+            if (!held)
+                list.Add(piece);
+        }
+    };
+    for (int s = 0; s < study.GetNumOfSeries(); ++s)
+        if (const CVDataSeriesInfo* series = study.GetSeriesInfoByIndex(s)) {
+            addPieces(study.GetOpenMode() == 1 ? study.GetModality() : series->GetModality(), modalities);
+            addPieces(series->GetBodyPart(), bodyParts);
+        }
+}
+
+CString Upper(CString text)
+{
+    text.MakeUpper();
+    return text;
+}
+
+} // namespace vlayoutmanagerhp
+
+// The protocol that fits the study without looking at its related exams: one try per body
+// part, the first that fits wins.
+int CVLayoutManager::FindHangingProtocolForStudy(CVDataStudyInfo* study, int monitorCount, int monitor)
+{
+    using namespace vlayoutmanagerhp;
+    CVHPManager* protocols = Protocols();
+    if (study == nullptr || protocols == nullptr)
         return 0;
-    // Until protocols are matched against the study, the first one the manager holds is taken.
-    if (monitor >= 0)
-        return protocols->SetCurrentHPinMonitor(monitor, first->GetHPKey(), 1);
-    return protocols->SetCurrentHP(first->GetHPKey(), 1);
+    CStringArray modalities;
+    CStringArray bodyParts;
+    CollectModalitiesAndBodyParts(*study, modalities, bodyParts);
+    CString modality;
+    for (INT_PTR i = 0; i < modalities.GetSize(); ++i)
+        modality += modalities.GetAt(i) + L"|";
+    modality.MakeUpper();
+    const CString description = Upper(study->GetStudyDescription());
+    const CString request = Upper(study->GetRequestName());
+    const CString aeTitle = Upper(study->GetAETitle());
+    // A study without body part is still matched by its modality, description and request.
+    if (bodyParts.GetSize() == 0)
+        return protocols->FindBestMatchingHP(monitorCount, monitor, modality, aeTitle, CString(), description, request);
+    for (INT_PTR i = 0; i < bodyParts.GetSize(); ++i)
+        if (protocols->FindBestMatchingHP(monitorCount, monitor, modality, aeTitle, Upper(bodyParts.GetAt(i)), description,
+                                          request) != 0)
+            return 1;
+    return 0;
 }
 
 CString CVLayoutManager::GetCurrentHPName()

@@ -165,9 +165,9 @@ bool CVHPEnvironmentModule::GetImageBoxPositionInScreen(const RECT& box, RECT& r
         if (screen == nullptr || !Contains(screen->SpatialPosition, box))
             continue;
         const RECT& area = screen->SpatialPosition;
-        // A screen of no extent holds no box it could be measured against.
+        // A screen of no extent gives no measure: the result stays as it was.
         if (area.right <= area.left || area.bottom <= area.top)
-            continue;
+            return false;
         const bool grid = screen->GridFlag != 0 && box.right > box.left && box.bottom > box.top;
         result = grid ? GridPosition(area, box) : PlainPosition(area, box);
         return true;

@@ -1,125 +1,194 @@
 #include "viewer/protocol/VHPManager.h"
 
+#include "Ylvane/IXMonitorManager.h"
+#include "api/config/VToolboxDataManager.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IXInfoFromServer.h"
 #include "viewer/protocol/VHP.h"
 
 #include <iterator>
 
-CVHPManager::CVHPManager() = default;
-CVHPManager::~CVHPManager() = default;
+namespace vhpmanager {
 
-int CVHPManager::Walk(const std::map<int, CString>& entries, int position, int* id, CString* text)
+// The multi-modality combinations the editor offers, one a "/".
+constexpr const wchar_t* kMultiModalities = L"DX, BD/CR, DX/MG, CR, DX/US, EC/CT, MR";
+
+} // namespace vhpmanager
+
+CVHPManager::CVHPManager() : m_pToolboxData(std::make_unique<CVToolboxDataManager>())
 {
-    if (position < 0 || position >= static_cast<int>(entries.size())) {
-        if (text != nullptr)
-            text->Empty();
-        return 0;
-    }
-    const auto entry = std::next(entries.begin(), position);
-    if (id != nullptr)
-        *id = entry->first;
-    if (text != nullptr)
-        *text = entry->second;
-    return position + 1 < static_cast<int>(entries.size()) ? 1 : 0;
+    m_pToolboxData->ResetToolboxDataAndToolProperty();
 }
 
-CVHP* CVHPManager::GetCurrentHPinMonitor(int monitor)
+CVHPManager::~CVHPManager() = default;
+
+void CVHPManager::Fill(CVHPTextMap& map, const std::map<int, CString>& entries)
 {
-    const auto found = m_monitorProtocols.find(monitor);
-    return found != m_monitorProtocols.end() ? found->second : nullptr;
+    map.RemoveAll();
+    for (const auto& [key, text] : entries)
+        map.Set(key, text);
+}
+
+void CVHPManager::ClearResponses()
+{
+    m_responses.clear();
+    m_savedOrder.clear();
+}
+
+int CVHPManager::UnInitialize()
+{
+    // No parsing thread runs before the server search of the background list exists.
+    CSingleLock held(&m_lock, TRUE);
+    m_cache.clear();
+    ClearResponses();
+    m_pNewProtocol.reset();
+    if (m_pToolboxData != nullptr) {
+        m_pToolboxData->UnInitialize();
+        m_pToolboxData.reset();
+    }
+    m_multiModalities.RemoveAll();
+    m_aeTitles.RemoveAll();
+    m_bodyParts.RemoveAll();
+    m_modalities.RemoveAll();
+    m_monitorKeys.clear();
+    m_aliases.clear();
+    return 1;
+}
+
+void CVHPManager::SetWataObject(void* server)
+{
+    if (server == m_pServerObject)
+        return;
+    InitHP();
+    m_pServerObject = server;
+}
+
+int CVHPManager::InitHP()
+{
+    ClearResponses();
+    InitProfile();
+    return 1;
+}
+
+void CVHPManager::InitProfile()
+{
+    m_multiModalities.RemoveAll();
+    const CString all = vhpmanager::kMultiModalities;
+    int key = 0;
+    for (int start = 0; start <= all.GetLength();) {
+        int end = all.Find(L'/', start);
+        if (end < 0)
+            end = all.GetLength();
+        CString piece = all.Mid(start, end - start);
+        piece.Trim();
+        m_multiModalities.Set(key++, piece);
+        start = end + 1;
+    }
+}
+
+int CVHPManager::NewHP(CVHP* protocol)
+{
+    m_pNewProtocol.reset(protocol);
+    ResetToolboxForMonitors();
+    return 1;
+}
+
+void CVHPManager::ResetToolboxForMonitors()
+{
+    if (m_pToolboxData == nullptr)
+        return;
+    m_pToolboxData->ResetToolboxDataAndToolProperty();
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    const int count = monitors != nullptr ? monitors->GetMonitorCount() : 0;
+    for (int m = 0; m < count; ++m) {
+        IXMonitor* monitor = monitors->GetMonitor(m);
+        RECT rect{0, 0, 0, 0};
+        if (monitor != nullptr)
+            monitor->GetMonitorRect(&rect);
+        // A square monitor counts as high.
+        const int position = rect.right - rect.left > rect.bottom - rect.top ? 0 : 1;
+        m_pToolboxData->SetToolboxPos(position, m);
+        m_pToolboxData->SetToolboxType(1, m);
+        m_pToolboxData->SetToolboxVisible(5, m);
+        m_pToolboxData->SetTNPos(position, m);
+        m_pToolboxData->SetTNVisible(5, m);
+        m_pToolboxData->SetTNMode(0, m);
+    }
+}
+
+CVHP* CVHPManager::FindHP(int key) const
+{
+    const auto found = m_cache.find(key);
+    return found != m_cache.end() ? found->second.get() : nullptr;
+}
+
+void CVHPManager::AddHP(std::unique_ptr<CVHP> protocol)
+{
+    if (protocol == nullptr)
+        return;
+    const int key = protocol->GetHPKey();
+    CString layout;
+    protocol->GetValue(1106, &layout, nullptr);
+    for (const auto& record : m_responses)
+        if (record->HPKey == key) {
+            record->ScreenLayout = layout;
+            record->Loaded = 1;
+        }
+    m_cache[key] = std::move(protocol);
+}
+
+void CVHPManager::RemoveAllHP()
+{
+    CSingleLock held(&m_lock, TRUE);
+    m_nSelectedKey = -1;
+    std::fill(m_monitorKeys.begin(), m_monitorKeys.end(), -1);
+    ClearResponses();
+    m_cache.clear();
+}
+
+int CVHPManager::SelectCurrentHP(int key)
+{
+    if (key == -1)
+        m_nSelectedKey = -1;
+    else if (FindHP(key) != nullptr)
+        m_nSelectedKey = key;
+    return 1;
+}
+
+CVHP* CVHPManager::GetCurrentHPinMonitor(int monitor) const
+{
+    return FindHP(GetHPKey(monitor));
+}
+
+int CVHPManager::GetHPKey(int monitor) const
+{
+    return monitor >= 0 && monitor < GetHPKeyCount() ? m_monitorKeys[static_cast<size_t>(monitor)] : -1;
+}
+
+void CVHPManager::SetHPKey(int monitor, int key)
+{
+    if (monitor == -1)
+        std::fill(m_monitorKeys.begin(), m_monitorKeys.end(), key);
+    else if (monitor >= 0 && monitor < GetHPKeyCount())
+        m_monitorKeys[static_cast<size_t>(monitor)] = key;
 }
 
 void CVHPManager::SetDefaultLayout()
 {
     ++m_nDefaultLayouts;
-    m_pCurrent = nullptr;
-    m_monitorProtocols.clear();
+    SetHPKey(-1, -1);
 }
 
-void CVHPManager::SetNewHP(std::unique_ptr<CVHP> protocol)
+_HPRESPONSEINFO* CVHPManager::GetHPResInfo(int position) const
 {
-    m_pNewHP = std::move(protocol);
+    if (position < 0 || position >= GetHPResInfoCount())
+        return nullptr;
+    return std::next(m_responses.begin(), position)->get();
 }
 
-void CVHPManager::AddHP(std::unique_ptr<CVHP> protocol)
+int CVHPManager::CurrentUserKey()
 {
-    if (protocol != nullptr)
-        m_protocols.push_back(std::move(protocol));
-}
-
-void CVHPManager::RemoveAllHP()
-{
-    m_pCurrent = nullptr;
-    m_monitorProtocols.clear();
-    m_protocols.clear();
-}
-
-CVHP* CVHPManager::GetHPAt(int index) const
-{
-    return index >= 0 && index < GetHPCount() ? m_protocols[static_cast<size_t>(index)].get() : nullptr;
-}
-
-CVHP* CVHPManager::FindHP(int key) const
-{
-    for (const auto& protocol : m_protocols)
-        if (protocol->GetHPKey() == key)
-            return protocol.get();
-    return nullptr;
-}
-
-int CVHPManager::SetCurrentHP(int key, int /*notify*/)
-{
-    CVHP* protocol = FindHP(key);
-    if (protocol == nullptr)
-        return 0;
-    m_pCurrent = protocol;
-    return 1;
-}
-
-int CVHPManager::SetCurrentHPinMonitor(int monitor, int key, int /*notify*/)
-{
-    if (monitor < 0)
-        return 0;
-    CVHP* protocol = key == -1 ? nullptr : FindHP(key);
-    if (protocol == nullptr) {
-        m_monitorProtocols.erase(monitor);
-        return key == -1 ? 1 : 0;
-    }
-    m_monitorProtocols[monitor] = protocol;
-    return 1;
-}
-
-// The codes the manager hands on: the definition codes but 1005 and 1008, the environment
-// codes but the grid flag 1107, and the display codes.
-int CVHPManager::Forward(CVHP* protocol, int code, void* a, void* b)
-{
-    if (protocol == nullptr)
-        return 0;
-    const bool definition = code >= 1001 && code <= 1042 && code != 1005 && code != 1008;
-    const bool environment = code >= 1101 && code <= 1108 && code != 1107;
-    const bool display = code >= 1201 && code <= 1218;
-    if (definition || environment || display)
-        protocol->GetValue(code, a, b);
-    return 1;
-}
-
-int CVHPManager::GetHP(int code, void* a, void* b)
-{
-    return Forward(m_pCurrent, code, a, b);
-}
-
-int CVHPManager::GetHP(int monitor, int code, void* a, void* b)
-{
-    return Forward(GetCurrentHPinMonitor(monitor), code, a, b);
-}
-
-int CVHPManager::SetHP(int code, void* a, void* b)
-{
-    if (m_pCurrent == nullptr)
-        return 0;
-    const bool definition = code >= 1001 && code <= 1042 && code != 1005 && code != 1008 && code != 1015;
-    const bool environment = code >= 1101 && code <= 1106;
-    const bool display = code >= 1202 && code <= 1218;
-    if (definition || environment || display)
-        m_pCurrent->SetValue(code, a, b);
-    return 1;
+    auto* profile = GetGlobalObject<IXInfoFromServer>(corbant::kGlobalInfoFromServer);
+    return profile != nullptr ? profile->GetUserID() : -1;
 }

@@ -1,17 +1,26 @@
-// The hanging-protocol manager (viewer object 5011), as far as the layout manager asks it:
-// the protocols it holds, the current one overall and per monitor, the per-monitor protocol keys and the lists of station AE titles, modalities and body parts
-// that the server gives, each a map from an id to a text.
+// The hanging-protocol manager (viewer object 5011): the protocols read so far by key, the
+// server's list of the current user's protocols in precedence order, the protocol current on
+// each monitor, the protocol the editor is making, the editor's vocabulary lists and the
+// toolbox data that receives the current protocol's toolbars. It chooses the protocol that
+// fits an exam and keeps the priorities the editor shows.
 #pragma once
 
 #include "base/CString.h"
+#include "base/CriticalSection.h"
+#include "base/StringArray.h"
+#include "base/StringList.h"
 #include "viewer/module/HalvexExport.h"
-#include "api/framework/StandInJournal.h"
+#include "viewer/protocol/HPManagerRecords.h"
+#include "viewer/protocol/HPTextMap.h"
+#include "xml/XMLDOMNode.h"
 
+#include <list>
 #include <map>
 #include <memory>
 #include <vector>
 
 class CVHP;
+class CVToolboxDataManager;
 
 namespace corbant {
 constexpr int kViewerHPManager = 5011;
@@ -19,70 +28,142 @@ constexpr int kViewerHPManager = 5011;
 
 class HALVEX_EXPORT CVHPManager {
 public:
+    using ResponseList = std::list<std::unique_ptr<_HPRESPONSEINFO>>;
+    using ProtocolList = std::vector<CVHP*>;
+
     CVHPManager();
     virtual ~CVHPManager();
     CVHPManager(const CVHPManager&) = delete;
     CVHPManager& operator=(const CVHPManager&) = delete;
 
-    // One entry per call from position 0 on; 0 when the walk ends, the last entry coming with
-    // that call (an empty text when the list is empty).
-    int GetAETitle(int position, int* id, CString* text) const { return Walk(m_aeTitles, position, id, text); }
-    int GetModality(int position, int* id, CString* text) const { return Walk(m_modalities, position, id, text); }
-    int GetBodypart(int position, int* id, CString* text) const { return Walk(m_bodyParts, position, id, text); }
-    void SetAETitles(std::map<int, CString> entries) { m_aeTitles = std::move(entries); }
-    void SetModalities(std::map<int, CString> entries) { m_modalities = std::move(entries); }
-    void SetBodyparts(std::map<int, CString> entries) { m_bodyParts = std::move(entries); }
+    int UnInitialize();
+    // A new server object first clears the protocol list.
+    void SetWataObject(void* server);
+    void* GetWataObject() const { return m_pServerObject; }
+    int InitHP();
+    void InitProfile();
 
-    // The protocol key of one more monitor.
-    virtual void CreateHPKey() { ++m_nHPKeys; }
-    int GetHPKeyCount() const { return m_nHPKeys; }
-    virtual CVHP* GetCurrentHP() { return m_pCurrent; }
-    virtual CVHP* GetCurrentHPinMonitor(int monitor);
-    // Drops the current protocol of every monitor in favour of the default layout.
-    virtual void SetDefaultLayout();
+    // The protocol being made in the editor; the manager owns it (null frees it).
+    int NewHP(CVHP* protocol);
+    CVHP* GetNewHP() const { return m_pNewProtocol.get(); }
+    CVHP* FindHP(int key) const;
+    // Puts a protocol read elsewhere into the store under its key (a protocol already there
+    // under the key is replaced); its list record, when there is one, takes its screen layout.
+    void AddHP(std::unique_ptr<CVHP> protocol);
+    // Every protocol read, the list and every monitor's choice.
+    void RemoveAllHP();
+    CVHP* GetCurSelHP() const { return FindHP(m_nSelectedKey); }
+    int SelectCurrentHP(int key);
+    int GetSelectedKey() const { return m_nSelectedKey; }
+
+    CVHP* GetCurrentHP() const { return GetCurrentHPinMonitor(0); }
+    CVHP* GetCurrentHPinMonitor(int monitor) const;
+    int SetCurrentHP(int key, int loadToolbar);
+    int SetCurrentHPinMonitor(int monitor, int key, int loadToolbar);
+    void CreateHPKey() { m_monitorKeys.push_back(-1); }
+    int GetHPKey(int monitor) const;
+    void SetHPKey(int monitor, int key);
+    void SetDefaultLayout();
+    int GetHPKeyCount() const { return static_cast<int>(m_monitorKeys.size()); }
+    // How often every monitor went back to the default layout.
     int GetDefaultLayoutCount() const { return m_nDefaultLayouts; }
 
-    // The protocol work itself comes later; the module's start and end are noted.
-    void SetWataObject(void* /*window*/) { NoteStandInCall("CVHPManager::SetWataObject"); }
-    int UnInitialize()
-    {
-        NoteStandInCall("CVHPManager::UnInitialize");
-        return 1;
-    }
-
-    // The protocol being created and not yet stored (null when none); the manager owns it.
-    CVHP* GetNewHP() const { return m_pNewHP.get(); }
-    void SetNewHP(std::unique_ptr<CVHP> protocol);
-
-    // The protocols the manager holds, in the order they were added; it owns them.
-    void AddHP(std::unique_ptr<CVHP> protocol);
-    void RemoveAllHP();
-    int GetHPCount() const { return static_cast<int>(m_protocols.size()); }
-    CVHP* GetHPAt(int index) const;
-    // The protocol of that key (its "UID"), or null.
-    CVHP* FindHP(int key) const;
-    // Makes the protocol of that key current; 0 (nothing changed) when none has it.
-    int SetCurrentHP(int key, int notify);
-    // That protocol current on one monitor; the key -1 clears it. 0 for a negative monitor
-    // or an unknown key.
-    int SetCurrentHPinMonitor(int monitor, int key, int notify);
-    // A value of the current protocol, or of the protocol of a monitor, by type code (`a`
-    // and `b` as CVHP::GetValue takes them); 0 and nothing changed when there is none.
     int GetHP(int code, void* a, void* b);
     int GetHP(int monitor, int code, void* a, void* b);
     int SetHP(int code, void* a, void* b);
 
-private:
-    static int Walk(const std::map<int, CString>& entries, int position, int* id, CString* text);
-    static int Forward(CVHP* protocol, int code, void* a, void* b);
+    _HPRESPONSEINFO* GetHPResInfo(int position) const;
+    int GetHPResInfoCount() const { return static_cast<int>(m_responses.size()); }
+    int GetHPCount() const { return static_cast<int>(m_cache.size()); }
+    const ResponseList& GetResponseList() const { return m_responses; }
 
-    std::map<int, CString> m_aeTitles;
-    std::map<int, CString> m_modalities;
-    std::map<int, CString> m_bodyParts;
-    int m_nHPKeys = 0;
+    int IsCanModify(int key) const;
+    int CheckSameHPName(int key, const CString& name) const;
+    int GetAlias(const CString& modality, CStringArray& names, int mode) const;
+    _HPALIASINFO* GetHPAliasInfo(const CString& name) const;
+    // Where the server's aliases arrive; a name already held is replaced.
+    void SetHPAliasInfo(const CString& name, std::unique_ptr<_HPALIASINFO> alias);
+
+    // Each call the next pair from a null position; 1 while a further pair follows.
+    int GetMultiModality(POSITION& position, int* key, CString* text) const { return m_multiModalities.GetNext(position, key, text); }
+    int GetModality(POSITION& position, int* key, CString* text) const { return m_modalities.GetNext(position, key, text); }
+    int GetAETitle(POSITION& position, int* key, CString* text) const { return m_aeTitles.GetNext(position, key, text); }
+    int GetBodypart(POSITION& position, int* key, CString* text) const { return m_bodyParts.GetNext(position, key, text); }
+    // The same walks by the pair's place from 0.
+    int GetModality(int place, int* key, CString* text) const { return m_modalities.GetAt(place, key, text); }
+    int GetAETitle(int place, int* key, CString* text) const { return m_aeTitles.GetAt(place, key, text); }
+    int GetBodypart(int place, int* key, CString* text) const { return m_bodyParts.GetAt(place, key, text); }
+    // Where the server's vocabulary lists arrive, each replacing the list before.
+    void SetAETitles(const std::map<int, CString>& entries) { Fill(m_aeTitles, entries); }
+    void SetModalities(const std::map<int, CString>& entries) { Fill(m_modalities, entries); }
+    void SetBodyparts(const std::map<int, CString>& entries) { Fill(m_bodyParts, entries); }
+
+    int CopyTBInfo(CVHP* protocol, CVToolboxDataManager* target);
+    CVToolboxDataManager* GetTBDataManager() const { return m_pToolboxData.get(); }
+    CString GetFUPropertyNode(CVHP* protocol, int index) const;
+    int IsEnableMatchingWithSpecialty() const;
+    int ErrorRoutine(const CString& action, IXMLDOMDocumentPtr answer) const;
+    // The local file of a protocol.
+    CString GetHPPath(int key, const CString& name) const;
+
+    // Matching (texts by reference, upper case as the layout manager passes them).
+    int FindBestMatchingHP(int monitorCount, int monitor, const CString& modality, const CString& aeTitle,
+                           const CString& bodyPart, const CString& studyDescription, const CString& requestName);
+    int AddBestMatchingHPStep(int monitorCount, const CString& modality, const CString& aeTitle, const CString& bodyPart,
+                              const CString& studyDescription, const CString& requestName, ProtocolList& output);
+    int FindBestMatchingHPWithRelatedExam(int monitorCount, const CString& modality, const CString& bodyParts,
+                                          const CString& studyDescription, const CString& requestName,
+                                          const ProtocolList& candidates, ProtocolList& output);
+    int DoBestMatchingHPWithRelatedExam(int monitor, const ProtocolList& candidates);
+    int AddBestMatchingHPStep2(const ProtocolList& candidates, ProtocolList& output, const CString& bodyPart,
+                               const CString& studyDescription, const CString& requestName, int related) const;
+    int FindBestMatchingHPStep2(const ProtocolList& candidates, const CString& bodyPart, const CString& studyDescription,
+                                const CString& requestName) const;
+    static int FindBestMatchingHPStep3(const CString& condition, const CString& value);
+    static int FindBestMatchingHPStep4(const CString& condition, const CString& value, const CString& separator);
+    static CString ParsingBodyPart(const CString& first, const CString& second);
+
+    // Priorities and the list's order.
+    int SortResInfoListByModalityAndPriority(ResponseList& list, std::unique_ptr<_HPRESPONSEINFO> record) const;
+    int SortResInfoListByMy(ResponseList& list, ResponseList::iterator start, std::unique_ptr<_HPRESPONSEINFO> record) const;
+    int SortResInfoListByOther(ResponseList& list, ResponseList::iterator start, ResponseList::iterator mine,
+                               std::unique_ptr<_HPRESPONSEINFO> record) const;
+    // Through the insertion above, as the search and the create request add records.
+    int AddHPResInfo(std::unique_ptr<_HPRESPONSEINFO> record);
+    int GetPriority(int key) const;
+    int GetLastPriority(const CString& userType, int monitorCount, const CString& modality) const;
+    int SwapPriority(int first, int second);
+    int SavePriority();
+    int RollbackPriority();
+    int SavePriorityHPToDB(CVHP* protocol, _HPRESPONSEINFO* record);
+
+private:
+    struct Exam;
+    ProtocolList MatchingCandidates(int monitorCount, const CString& modality, int related) const;
+    ProtocolList StationCandidates(const ProtocolList& candidates, const CString& aeTitle) const;
+    ProtocolList CatchAll(const ProtocolList& candidates, int related) const;
+    bool Fits(const CVHP* protocol, const Exam& exam, int related) const;
+    bool IsScreenLayoutAccepted(const _HPRESPONSEINFO& record, int monitorCount) const;
+    // The current user's key, -1 without a site profile.
+    static int CurrentUserKey();
+    int LoadToolbar(CVHP* protocol, CVToolboxDataManager* target) const;
+    void ClearResponses();
+    static void Fill(CVHPTextMap& map, const std::map<int, CString>& entries);
+    void ResetToolboxForMonitors();
+
+    std::map<int, std::unique_ptr<CVHP>> m_cache;
+    ResponseList m_responses;
+    std::vector<_HPRESPONSEINFO*> m_savedOrder;
+    int m_nSelectedKey = -1;
+    std::vector<int> m_monitorKeys;
+    void* m_pServerObject = nullptr;
+    std::unique_ptr<CVHP> m_pNewProtocol;
+    mutable CCriticalSection m_lock;
+    std::unique_ptr<CVToolboxDataManager> m_pToolboxData;
+    CVHPTextMap m_multiModalities;
+    CVHPTextMap m_aeTitles;
+    CVHPTextMap m_bodyParts;
+    CVHPTextMap m_modalities;
+    std::map<CString, std::unique_ptr<_HPALIASINFO>> m_aliases;
     int m_nDefaultLayouts = 0;
-    std::vector<std::unique_ptr<CVHP>> m_protocols;
-    std::unique_ptr<CVHP> m_pNewHP;
-    CVHP* m_pCurrent = nullptr;
-    std::map<int, CVHP*> m_monitorProtocols;
 };

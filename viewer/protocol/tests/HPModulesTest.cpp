@@ -299,11 +299,22 @@ TEST(HPEnvironmentModuleTest, LayoutMammographyAndPositionsInAScreen)
     EXPECT_EQ(CRect(result), CRect(25, 0, 50, 100)) << "column 1 of 4";
     EXPECT_EQ(environment.IsImageBoxInScreen(0, RECT{0, 0, 100, 100}), 1);
     EXPECT_EQ(environment.IsImageBoxInScreen(1, RECT{0, 0, 1, 1}), 0);
+
+    _HPSCREENDEFINITION flat;
+    flat.SpatialPosition = RECT{10, 20, 10, 60};
+    CVHPEnvironmentModule zero;
+    zero.SetScreenDefinition(0, flat);
+    zero.SetScreenDefinition(1, screen);
+    result = RECT{7, 7, 7, 7};
+    EXPECT_FALSE(zero.GetImageBoxPositionInScreen(RECT{10, 30, 10, 40}, result)) << "a screen of no width";
+    EXPECT_EQ(CRect(result), CRect(7, 7, 7, 7));
 }
 
 TEST(HPManagerTest, TheManagerHandsCodesToTheCurrentProtocol)
 {
     CVHPManager manager;
+    for (int m = 0; m < 3; ++m)
+        manager.CreateHPKey();
     CString name(L"none");
     EXPECT_EQ(manager.GetHP(1001, &name, nullptr), 0);
     EXPECT_EQ(Narrow(name), "none");
@@ -320,12 +331,12 @@ TEST(HPManagerTest, TheManagerHandsCodesToTheCurrentProtocol)
     int automatic = 5;
     EXPECT_EQ(manager.GetHP(2, 1041, &automatic, nullptr), 1);
     EXPECT_EQ(automatic, 0);
-    EXPECT_EQ(manager.SetCurrentHPinMonitor(2, -1, 1), 1);
+    EXPECT_EQ(manager.SetCurrentHPinMonitor(2, -1, 1), 0) << "the default layout has no protocol";
     EXPECT_EQ(manager.GetHP(2, 1041, &automatic, nullptr), 0);
     EXPECT_EQ(manager.GetNewHP(), nullptr);
     auto created = std::make_unique<CVHP>();
     created->MakeDefaultHP(0);
-    manager.SetNewHP(std::move(created));
+    manager.NewHP(created.release());
     ASSERT_NE(manager.GetNewHP(), nullptr);
     EXPECT_EQ(manager.GetNewHP()->IsDefault(), 1);
 }
