@@ -143,9 +143,9 @@ void CV2DUIDisplayDICOM::AddSpineLabelString(CString& text, int cellRow)
     const CString study = GetStudyUID();
     const CString series = GetModifiedSeriesUID();
     const CVPlane plane = GetThisPlaneInfo(cellRow);
-    if (scouts->HasSpineLabel(study, series, plane) == 0)
+    if (scouts->HasOtherSeriesSpineLabels(study, series, plane) == 0)
         return;
-    const CString label = scouts->GetSpineLabel(plane, study, series);
+    const CString label = scouts->GetNearestSpineLabelText(&plane, study, series);
     if (!label.IsEmpty())
         text += L" (" + label + L")";
 }

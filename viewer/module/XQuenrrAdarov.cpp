@@ -188,7 +188,7 @@ int CXQuenrrAdarov::InitProfile(void* data)
     objects.LayoutManager().SetMammoSequences(&objects.MammoHPSequences());
     objects.InitializeToolboxData();
     objects.LayoutManager().Initialize();
-    objects.ScoutManager().Initialize();
+    objects.ScoutManager().LoadSettings();
     objects.VolumeMeasureManager().Initialize();
     ZeltoTraceEx(L"End InitProfile\n");
     return 0;

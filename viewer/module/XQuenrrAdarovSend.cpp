@@ -170,7 +170,7 @@ int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
     case 1518: layout.DoCommand(8305, nullptr, nullptr, nullptr); return 0;
     case 1522: {
         CVScoutManager& scout = objects.ScoutManager();
-        scout.SetScoutState(scout.GetScoutState() != 0 ? 0 : 1);
+        scout.SetScoutMode(scout.GetScoutMode() == 0 ? 1 : 0);
         return 0;
     }
     case 1525: layout.ApplyDataLayout(1001, nullptr, nullptr, nullptr); return 0;

@@ -1,45 +1,121 @@
-// The scout manager (viewer object 5022): the on-off state of the scout lines; the rest waits
-// for the view-model work.
+// The scout manager (viewer object 5022): what each view must know of the images other views
+// show to draw scout lines. It follows the current data unit while the scout mode is on (or
+// the navigator dialog is attached), keeps the planes of every image set on the monitors, the
+// image each monitor shows and the user's scout settings, and tells the views through the
+// "BASIC" change notifications. It draws nothing itself.
 #pragma once
 
+#include "api/framework/VPoint3D.h"
 #include "api/host/IVScoutManager.h"
+#include "api/instance/VOPTScoutInfoRepository.h"
 #include "base/CString.h"
-#include "api/framework/StandInJournal.h"
+#include "viewer/module/HalvexExport.h"
 
-class CVDataUnit;
+class CVDataFrameInfo;
+class CVDataSeriesInfo;
+class CVLayoutManager;
 class CWnd;
 
-class CVScoutManager : public IVScoutManager {
+class HALVEX_EXPORT CVScoutManager : public IVScoutManager {
 public:
-    int RegisterScoutLineText(CString text, CVDataInstanceInfo* instance) override
-    {
-        NoteStandInCall("CVScoutManager::RegisterScoutLineText");
-        return 0;
-    }
-    int Initialize()
-    {
-        NoteStandInCall("CVScoutManager::Initialize");
-        return 1;
-    }
-    int GetScoutState() const { return m_nScoutState; }
-    void SetScoutState(int on) { m_nScoutState = on; }
+    CVScoutManager();
+    ~CVScoutManager() override;
+    CVScoutManager(const CVScoutManager&) = delete;
+    CVScoutManager& operator=(const CVScoutManager&) = delete;
 
-    // The data whose scout lines are shown, the preview window and the redraw of the lines.
-    void SetActiveData(CVDataUnit* unit)
-    {
-        NoteStandInCall("CVScoutManager::SetActiveData");
-        m_pActiveData = unit;
-    }
-    CVDataUnit* GetActiveData() const { return m_pActiveData; }
-    void SetPreviewWnd(CWnd* window)
-    {
-        NoteStandInCall("CVScoutManager::SetPreviewWnd");
-        m_pPreviewWnd = window;
-    }
-    void RefreshScoutLines() { NoteStandInCall("CVScoutManager::RefreshScoutLines"); }
+    void SetScoutMode(int mode) override;
+    int IsScoutActive() override { return m_nScoutActive; }
+    int GetScoutMode() override { return m_nScoutMode; }
+    int SetCurrentDataUnit(CVDataUnit* unit) override;
+    int RefreshCurrentDataUnit(CVDataUnit* unit) override;
+    int SetCurrentImage(int firstImageIndex, const CString& sopInstanceUID, int frameNo) override;
+    CVDataUnit* GetCurrentDataUnit(int* firstImageIndex) override;
+    void UpdateScoutInfo() override;
+    void ClearScoutInfo() override;
+    void SetScoutImageIndex(int monitorIndex, CString seriesUID, int value) override;
+    ScoutInfoArray* GetScoutInfoArray() override { return &m_scoutInfos; }
+    int GetAutoSync() override { return m_nAutoSync; }
+    int GetScoutLine() override { return m_nScoutLine; }
+    int GetAllLines() override { return m_nAllLines; }
+    int GetScoutSync() override { return m_nScoutSync; }
+    int GetFocusImage() override { return m_nFocusImage; }
+    int SetAutoSync(int value) override { return SetSetting(m_nAutoSync, value, L"auto_sync"); }
+    int SetScoutLine(int value) override { return SetSetting(m_nScoutLine, value, L"scout_line"); }
+    int SetAllLines(int value) override { return SetSetting(m_nAllLines, value, L"all_lines"); }
+    int SetScoutSync(int value) override;
+    int SetFocusImage(int value) override { return SetSetting(m_nFocusImage, value, L"focus_image"); }
+    int SetNavigatorDialog(CVDlgSimpleView* dialog) override;
+    int SetLocalizerPoint(CVPoint3D<double> point, CString key1, CString key2) override;
+    int GetLocalizerPoint(CVPoint3D<double>* out, CString key1, CString key2) override;
+    void SetColonSyncPosition(const _COLON_SYNC_POSITION* position) override;
+    _COLON_SYNC_POSITION* GetColonSyncPosition(_COLON_SYNC_POSITION* out) override;
+    void SetColonSyncInfo(const int* info) override;
+    int* GetColonSyncInfo(int* out) override;
+    void LoadSettings() override;
+    CString GetScoutSeriesUID() override { return m_strScoutSeriesUID; }
+    void UpdateScoutSeries(CVDataUnit* unit) override;
+    void ResetCurrentDataUnit() override;
+    CVDataUnit* GetCurrentDataUnitOnly() override { return m_pCurrentDataUnit; }
+    CVOPTScoutInfoRepository* GetOPTScoutInfo() override { return &m_currentOPT; }
+    CVOPTScoutInfoRepository* GetLayoutOPTScoutInfo() override { return &m_layoutOPT; }
+    FrameSelectionMap* GetFrameSelectionMap() override { return &m_frameSelections; }
+    int SetCurrentInstance(const _SCOUT_CURRENT_INSTANCE* instance, int notify) override;
+    void GetCurrentInstance(_SCOUT_CURRENT_INSTANCE* out) override;
+    void UpdateFrameSelection(const _VM_SCOUT_FRAME_SEL_INFO* selection, int notify) override;
+    int GetFrameSelection(int monitorIndex, _VM_SCOUT_FRAME_SEL_INFO* out) override;
+    int GetCurrentMonitorIndex() override { return m_nCurrentMonitorIndex; }
+    int GetChangedMonitorIndex() override { return m_nChangedMonitorIndex; }
+
+    int RegisterScoutLineText(CString text, CVDataInstanceInfo* instance) override;
+    void RemoveStudyScouts(CString studyUID) override;
+    // The layout's name for following a data unit when it closes data.
+    void SetActiveData(CVDataUnit* unit) { SetCurrentDataUnit(unit); }
+    // The preview window of the simple-view manager, which shows the scout lines of the
+    // current image; not owned.
+    void SetPreviewWnd(CWnd* window) { m_pPreviewWnd = window; }
+    CWnd* GetPreviewWnd() const { return m_pPreviewWnd; }
+
+    // The class (0, 1 or 2) of a plane normal; planes of one class count as parallel.
+    static int ClassifyNormal(const CVVect4D& normal);
+    // The frame the data unit's started 2D view shows, or null.
+    static CVDataFrameInfo* FindCurrentFrame(CVDataUnit* unit);
 
 private:
-    int m_nScoutState = 0;
-    CVDataUnit* m_pActiveData = nullptr;
+    int SetSetting(int& member, int value, const wchar_t* key);
+    void WriteScoutSetting(const wchar_t* key, int value);
+    void Notify(unsigned int parameter);
+    void FollowUnit(CVDataUnit* unit, bool refresh);
+    void ReadCurrentImage(CVDataUnit* unit, bool refresh);
+    void MarkThumbnails(CVDataUnit* unit);
+    void FeedNavigator(CVDataUnit* unit);
+    void BuildOPTScoutInfo(CVDataUnit* unit);
+    void AddOPTInstance(CVOPTScoutInfoRepository& target, CVDataInstanceInfo* instance);
+    void AddPlanes(_SCOUT_INFO_ARR& set, CVDataSeriesInfo* series);
+    void DropCurrentDataUnit();
+
+    ScoutInfoArray m_scoutInfos;
+    int m_nScoutActive = 0;
+    int m_nNavigatorAttached = 0;
+    int m_nScoutMode = 0;
+    int m_nFirstImageIndex = 0;
+    _SCOUT_CURRENT_INSTANCE m_currentInstance;
+    int m_nCurrentMonitorIndex = -1;
+    int m_nChangedMonitorIndex = -1;
+    CVDataUnit* m_pCurrentDataUnit = nullptr;
+    CVDlgSimpleView* m_pNavigator = nullptr;
+    int m_nAutoSync = 1;
+    int m_nScoutLine = 1;
+    int m_nAllLines = 0;
+    int m_nScoutSync = 0;
+    int m_nFocusImage = 1;
+    CVPoint3D<double> m_localizerPoint;
+    CString m_strLocalizerKey1;
+    CString m_strLocalizerKey2;
+    _COLON_SYNC_POSITION m_colonPosition;
+    int m_colonInfo[6] = {0, 0, 0, 0, 0, 0};
+    CString m_strScoutSeriesUID;
+    CVOPTScoutInfoRepository m_currentOPT;
+    CVOPTScoutInfoRepository m_layoutOPT;
+    FrameSelectionMap m_frameSelections;
     CWnd* m_pPreviewWnd = nullptr;
 };

@@ -325,8 +325,8 @@ void CVVirtualMonitor::ReplaceData(CVDataStudyInfo* study, const CString& studyU
     if (oldUnit != nullptr && oldUnit != m_pDataUnit) {
         if (data != nullptr)
             data->RemoveDataUnit(oldUnit);
-        if (auto* scouts = dynamic_cast<CVScoutManager*>(GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager)))
-            scouts->RefreshScoutLines();
+        if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager); scouts != nullptr && scouts->GetScoutMode() != 0)
+            scouts->UpdateScoutInfo();
     }
     ZeltoTraceEx(L"After Set FU\n");
     UpdateScoutData();

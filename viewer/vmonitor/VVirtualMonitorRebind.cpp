@@ -143,7 +143,7 @@ void CVVirtualMonitor::UpdateScoutData()
     if (layout != nullptr)
         layout->GetParam(1019, &number, &crossLink);
     if (crossLink != 0 && scouts != nullptr)
-        scouts->SetActiveData(m_pDataUnit);
+        scouts->SetCurrentDataUnit(m_pDataUnit);
     auto* previews = GetViewerObject<CVSimpleViewManager>(halvex::kViewerSimpleViewManager);
     if (scouts != nullptr && previews != nullptr && previews->IsShown() != 0)
         scouts->SetPreviewWnd(previews->GetPreviewWnd());

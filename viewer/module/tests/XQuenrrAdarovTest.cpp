@@ -167,7 +167,6 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
         "host SaveSetting",
         "host LoadSetting",
         "host SelectMonitor",
-        "CVHPManager::SetWataObject",
         // The key map writes the user's bindings, all defaults here.
         "study list Request 1556",
         "host SetSettingNode General ui_map",
@@ -204,7 +203,9 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
         "host SetSettingNode Layout_Setting Default_Layout",
         "host SaveSetting",
         "host SetSettingNode General Resize_Setting",
-        "CVScoutManager::Initialize",
+        // The scout settings gain their defaults.
+        "host SetSettingNode General Scout_Setting",
+        "host SaveSetting",
         "CVVolumeMeasureManager::Initialize",
     };
     EXPECT_EQ(TakeStandInCalls(), expected);
@@ -330,7 +331,6 @@ TEST_F(ModuleTest, DestroyStopsTheLoaderFirstAndRunsEveryStepWithoutExams)
     const Journal expected = {
         "CVLayoutManager::CloseExam -1",
         "CVSimpleViewManager::ClosePreviews",
-        "CVHPManager::UnInitialize",
     };
     EXPECT_EQ(TakeStandInCalls(), expected);
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetOpenedStudyCount(), 0);
@@ -472,11 +472,11 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
     module->Send(1907, nullptr, nullptr);
     EXPECT_EQ(TakeStandInCalls(), Journal{"CVSysHotKeyActionProcessor::ActionPrint"});
     // 1522 switches the scout lines.
-    const int scout = CVViewerObjectSet::Get().ScoutManager().GetScoutState();
+    const int scout = CVViewerObjectSet::Get().ScoutManager().GetScoutMode();
     module->Send(1522, nullptr, nullptr);
-    EXPECT_NE(CVViewerObjectSet::Get().ScoutManager().GetScoutState(), scout);
+    EXPECT_NE(CVViewerObjectSet::Get().ScoutManager().GetScoutMode(), scout);
     module->Send(1522, nullptr, nullptr);
-    EXPECT_EQ(CVViewerObjectSet::Get().ScoutManager().GetScoutState(), scout);
+    EXPECT_EQ(CVViewerObjectSet::Get().ScoutManager().GetScoutMode(), scout);
 }
 
 struct CloseCase {
@@ -509,9 +509,8 @@ TEST_F(ModuleTest, Message1050ClosesTheDisplayedExamsAtTheLimit)
             strings.Add(s);
         TakeStandInCalls();
         EXPECT_EQ(module->Send(1050, nullptr, &strings), c.result) << c.name;
-        // Deleting the data clears the scouts' active unit; the data manager's closing is noted.
-        const Journal closing = {"CVLayoutManager::CloseExam -1", "CVScoutManager::SetActiveData",
-                                 "CVDataManager::RemoveAllExam 1"};
+        // The data manager's closing is noted.
+        const Journal closing = {"CVLayoutManager::CloseExam -1", "CVDataManager::RemoveAllExam 1"};
         EXPECT_EQ(TakeStandInCalls(), c.closes ? closing : Journal{}) << c.name;
         EXPECT_EQ(CVViewerObjectSet::Get().DataManager().IsStopped(), c.closes ? 1 : 0) << c.name;
         if (c.closes)
@@ -560,7 +559,7 @@ TEST_F(ModuleTest, CloseRequestAsksOnlyWithOpenExamsAndEndsOnlyTheStartedCompani
     answer = IDOK;
     EXPECT_EQ(module->Send(1526, nullptr, nullptr), 2);
     EXPECT_EQ(asked, 2);
-    const Journal expected = {"host SetInfo 10079 0", "CVLayoutManager::CloseExam -1", "CVScoutManager::SetActiveData",
+    const Journal expected = {"host SetInfo 10079 0", "CVLayoutManager::CloseExam -1",
                               "CVDataManager::RemoveAllExam 1"};
     EXPECT_EQ(TakeStandInCalls(), expected);
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().IsStopped(), 1);

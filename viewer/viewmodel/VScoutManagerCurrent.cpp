@@ -1,0 +1,230 @@
+// The scout mode and the current data unit and image that scout lines follow: which monitor
+// shows it, the image its 2D view shows, the thumbnails' mark and the views' notifications.
+#include "viewer/viewmodel/VScoutManager.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
+#include "api/host/IVPropertyManager.h"
+#include "api/host/IVRelationManager.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataUnit.h"
+#include "api/config/VProperties.h"
+#include "api/render2d/VWnd.h"
+#include "viewer/layout/VLayoutManager.h"
+
+namespace vscoutmanagercurrent {
+
+constexpr unsigned kFirstImageValue = 5526;
+constexpr unsigned kLayoutThumbnailMark = 1006;
+
+CVLayoutManager* LayoutManager()
+{
+    return dynamic_cast<CVLayoutManager*>(GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager));
+}
+
+IVRelationManager* Relations() { return GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager); }
+
+int ParamValue(IVParameter* parameters, unsigned id, int index)
+{
+    int value = 0;
+    parameters->GetParam(CVParamIDGen::GenID(L"2D", 0, id, index), &value, nullptr);
+    return value;
+}
+
+// The monitor one of whose panes shows the unit's window; -1 when none does.
+int MonitorOf(CVLayoutManager* layout, CVDataUnit* unit)
+{
+    IVRelationManager* relations = Relations();
+    CVWnd* window = relations != nullptr ? relations->GetWnd(unit, 0) : nullptr;
+    HWND handle = window != nullptr ? window->GetSafeHwnd() : nullptr;
+    int monitor = -1;
+    layout->GetValue(9305, &monitor, &handle);
+    return monitor;
+}
+
+int FirstImageOf(CVFunctionUnit* unit)
+{
+    int first = 0;
+    unit->GetValue(kFirstImageValue, &first, nullptr);
+    return first;
+}
+
+} // namespace vscoutmanagercurrent
+
+CVDataFrameInfo* CVScoutManager::FindCurrentFrame(CVDataUnit* unit)
+{
+    using namespace vscoutmanagercurrent;
+    IVRelationManager* relations = Relations();
+    if (unit == nullptr || relations == nullptr)
+        return nullptr;
+    for (int k = 0; k < relations->GetParamSetCount(unit); ++k) {
+        CVParameter* parameters = relations->GetParamSet(unit, k);
+        CVFunctionUnit* owner = parameters != nullptr ? parameters->GetParentFU() : nullptr;
+        if (owner == nullptr || owner->GetFUName() != L"2D" || owner->IsShowFU() == 0)
+            continue;
+        const int image = ParamValue(parameters, 10419, -1);
+        if (image < 0)
+            return nullptr;
+        const int multiFrame = ParamValue(parameters, 10404, image);
+        return multiFrame == 0 ? unit->GetFrameInfo(static_cast<unsigned>(image))
+                               : unit->GetFrameInfo(image, ParamValue(parameters, 10406, image));
+    }
+    return nullptr;
+}
+
+void CVScoutManager::SetScoutMode(int mode)
+{
+    CVLayoutManager* layout = vscoutmanagercurrent::LayoutManager();
+    if (layout == nullptr)
+        return;
+    m_nScoutMode = mode;
+    DropCurrentDataUnit();
+    if (mode == 0) {
+        if (m_nNavigatorAttached == 0)
+            m_nScoutActive = 0;
+        ClearScoutInfo();
+        Notify(10135);
+        CString none;
+        layout->ApplyDataLayout(vscoutmanagercurrent::kLayoutThumbnailMark, &none, nullptr, nullptr);
+        return;
+    }
+    m_nScoutActive = mode;
+    CVDataUnit* unit = nullptr;
+    layout->GetValue(9101, &unit, nullptr);
+    if (unit != nullptr)
+        layout->DoCommand(8204, nullptr, nullptr, nullptr);
+    UpdateScoutInfo();
+    SetCurrentDataUnit(unit);
+}
+
+void CVScoutManager::ReadCurrentImage(CVDataUnit* unit, bool refresh)
+{
+    using namespace vscoutmanagercurrent;
+    CVLayoutManager* layout = LayoutManager();
+    CVFunctionUnit* view = nullptr;
+    if (layout != nullptr && refresh) {
+        view = unit != nullptr ? layout->FindFUOfData(unit, L"2D") : nullptr;
+    } else if (layout != nullptr) {
+        int monitor = m_nCurrentMonitorIndex;
+        layout->GetValue(9300, &monitor, &view);
+        if (view == nullptr)
+            view = layout->GetActiveFU(L"2D");
+    }
+    m_currentInstance = _SCOUT_CURRENT_INSTANCE{};
+    m_nFirstImageIndex = view != nullptr ? FirstImageOf(view) : -1;
+    if (refresh && m_nFirstImageIndex < 0)
+        m_nFirstImageIndex = 0;
+    if (view == nullptr && !refresh)
+        return;
+    const CVDataFrameInfo* frame = FindCurrentFrame(unit);
+    if (const CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr)
+        m_currentInstance = _SCOUT_CURRENT_INSTANCE{instance->GetSOPInstanceUID(), frame->GetFrameIndex() + 1};
+}
+
+void CVScoutManager::MarkThumbnails(CVDataUnit* unit)
+{
+    CVLayoutManager* layout = vscoutmanagercurrent::LayoutManager();
+    if (layout == nullptr)
+        return;
+    CString text;
+    if (m_pCurrentDataUnit != nullptr && m_pCurrentDataUnit->GetVolumeSeriesInfo() != nullptr)
+        text = m_pCurrentDataUnit->GetVolumeSeriesInfo()->GetSeriesUID(0, -1);
+    if (unit != nullptr) {
+        if (CVDataSeriesInfo* series = unit->GetVolumeSeriesInfo()) {
+            m_strScoutSeriesUID = series->GetSeriesUID(0, -1);
+        } else {
+            IVRelationManager* relations = vscoutmanagercurrent::Relations();
+            CVParameter* parameters = relations != nullptr ? relations->GetParamSet(unit, 0) : nullptr;
+            const int image = parameters != nullptr ? vscoutmanagercurrent::ParamValue(parameters, 10419, 0) : 0;
+            const CVDataFrameInfo* frame = image >= 0 ? unit->GetFrameInfo(image, 0) : nullptr;
+            if (const CVDataSeriesInfo* parent = frame != nullptr ? frame->GetParentSeries() : nullptr)
+                m_strScoutSeriesUID = const_cast<CVDataSeriesInfo*>(parent)->GetSeriesUID(0, -1);
+        }
+    }
+    // The layout's mark takes one series: a unit of several series marks the first.
+    CString mark = m_strScoutSeriesUID.IsEmpty() ? text : m_strScoutSeriesUID;
+    layout->ApplyDataLayout(vscoutmanagercurrent::kLayoutThumbnailMark, &mark, nullptr, nullptr);
+}
+
+void CVScoutManager::FeedNavigator(CVDataUnit* /*unit*/)
+{
+    // The navigator dialog is not built yet: nothing is attached that could be fed.
+}
+
+void CVScoutManager::FollowUnit(CVDataUnit* unit, bool refresh)
+{
+    CVLayoutManager* layout = vscoutmanagercurrent::LayoutManager();
+    m_pCurrentDataUnit = unit;
+    BuildOPTScoutInfo(unit);
+    m_nCurrentMonitorIndex = -1;
+    if (!refresh && unit != nullptr && layout != nullptr)
+        m_nCurrentMonitorIndex = vscoutmanagercurrent::MonitorOf(layout, unit);
+    ReadCurrentImage(unit, refresh);
+    if (refresh && unit == nullptr) {
+        m_nFirstImageIndex = -1;
+        m_currentInstance = _SCOUT_CURRENT_INSTANCE{};
+    }
+    if (refresh && unit != nullptr && layout != nullptr)
+        m_nCurrentMonitorIndex = vscoutmanagercurrent::MonitorOf(layout, unit);
+}
+
+int CVScoutManager::SetCurrentDataUnit(CVDataUnit* unit)
+{
+    if (m_nScoutActive == 0 || unit == m_pCurrentDataUnit)
+        return 2;
+    FollowUnit(unit, false);
+    if (m_nScoutMode != 0) {
+        if (GetViewerObject<void>(corbant::kViewerStateVariablesManager) == nullptr)
+            return 0;
+        Notify(10135);
+        if (vscoutmanagercurrent::LayoutManager() == nullptr)
+            return 0;
+        MarkThumbnails(unit);
+    }
+    if (m_nNavigatorAttached != 0 && m_pNavigator != nullptr)
+        FeedNavigator(unit);
+    return 2;
+}
+
+int CVScoutManager::RefreshCurrentDataUnit(CVDataUnit* unit)
+{
+    if (m_nScoutActive == 0)
+        return 2;
+    FollowUnit(unit, true);
+    if (m_nScoutMode != 0) {
+        if (GetViewerObject<void>(corbant::kViewerStateVariablesManager) == nullptr)
+            return 0;
+        UpdateScoutInfo();
+        Notify(10135);
+        if (vscoutmanagercurrent::LayoutManager() == nullptr)
+            return 0;
+        MarkThumbnails(unit);
+    }
+    if (m_nNavigatorAttached != 0 && m_pNavigator != nullptr)
+        FeedNavigator(unit);
+    int keepSync = 0;
+    auto* properties = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
+    if (CVProperties* twoD = properties != nullptr ? properties->GetProperties(L"2D") : nullptr)
+        twoD->GetProperty(12131, &keepSync, nullptr);
+    if (m_nScoutSync != 0 && keepSync == 0) {
+        m_nScoutSync = 0;
+        if (CVLayoutManager* layout = vscoutmanagercurrent::LayoutManager())
+            layout->DoCommand(8104, nullptr, nullptr, nullptr);
+    }
+    return 2;
+}
+
+void CVScoutManager::UpdateScoutSeries(CVDataUnit* unit)
+{
+    if (GetViewerObject<void>(corbant::kViewerStateVariablesManager) == nullptr || vscoutmanagercurrent::Relations() == nullptr ||
+        unit == nullptr || vscoutmanagercurrent::LayoutManager() == nullptr)
+        return;
+    BuildOPTScoutInfo(unit);
+    Notify(10135);
+    MarkThumbnails(unit);
+}
