@@ -87,6 +87,9 @@ protected:
             screens.monitors.push_back(monitor.get());
         host.Global(corbant::kGlobalViewerModule, &module);
         host.Viewer(corbant::kViewerHPManager, &protocols);
+        // One protocol entry per monitor, as the frames' creation makes them.
+        for (size_t m = 0; m < frames.size(); ++m)
+            protocols.CreateHPKey();
         host.Viewer(corbant::kViewerToolboxDataManager, &toolbox);
         layout->SetVirtualMonitorFactory([](int position) { return new VirtualMonitorFake(position, -1); });
         CVDataStudyInfo* study = MakeStudy(L"1.9", L"G", {L"CT"});

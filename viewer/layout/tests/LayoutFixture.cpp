@@ -7,6 +7,7 @@
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPEnvironmentModule.h"
+#include "viewer/protocol/VHPManager.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -79,6 +80,24 @@ std::unique_ptr<CVHP> OneScreenProtocol(int key)
     screen.VirtualMonitorLayout = L"1 X 1";
     protocol->GetEnvironmentModule()->SetScreenDefinition(0, screen);
     return protocol;
+}
+
+void ListProtocol(CVHPManager& manager, std::unique_ptr<CVHP> protocol, const std::vector<CString>& modalities,
+                  int monitors)
+{
+    CString layout(L'1', monitors);
+    protocol->SetValue(1106, &layout, nullptr);
+    const int key = protocol->GetHPKey();
+    manager.AddHP(std::move(protocol));
+    for (const CString& modality : modalities) {
+        auto record = std::make_unique<_HPRESPONSEINFO>();
+        record->HPKey = key;
+        record->UserType = L"SITE";
+        record->GroupKey = 1;
+        record->Modality = modality;
+        record->MonitorCount = monitors;
+        manager.AddHPResInfo(std::move(record));
+    }
 }
 
 CVDataStudyInfo* MakeStudy(const CString& uid, const CString& group, const std::vector<CString>& modalities,

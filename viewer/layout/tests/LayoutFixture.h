@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 class CVHP;
+class CVHPManager;
 
 #include <memory>
 #include <string>
@@ -443,6 +444,10 @@ public:
 
 // A protocol of that key with one screen of the layout "1 X 1".
 std::unique_ptr<CVHP> OneScreenProtocol(int key);
+// The protocol put into the manager and listed as the server lists it, once per modality
+// text, as a site protocol for that many monitors (one screen each).
+void ListProtocol(CVHPManager& manager, std::unique_ptr<CVHP> protocol, const std::vector<CString>& modalities,
+                  int monitors);
 
 // The record of a study with the given series modalities.
 CVDataStudyInfo* MakeStudy(const CString& uid, const CString& group, const std::vector<CString>& modalities,

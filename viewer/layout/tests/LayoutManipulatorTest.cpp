@@ -29,6 +29,9 @@ protected:
         LayoutTest::SetUp();
         MakeFrames(false);
         host.Viewer(corbant::kViewerHPManager, &protocols);
+        // One protocol entry per monitor, as the frames' creation makes them.
+        for (size_t m = 0; m < frames.size(); ++m)
+            protocols.CreateHPKey();
         host.Viewer(corbant::kViewerLoader, &loader);
         layout->SetVirtualMonitorFactory([](int position) { return new VirtualMonitorFake(position, -1); });
         // Monitor 0 shows a CT of one patient, monitor 1 is re-laid for an MR of another.
@@ -183,7 +186,7 @@ TEST_F(LayoutManipulatorTest, TheMonitorsProtocolIsChosenWhenItsRuleAsksForOne)
     EXPECT_EQ(manipulator.ApplyDataLayoutToMonitorForMP(1, 0, 0), 2);
     EXPECT_TRUE(TakeStandInCalls().empty());
 
-    protocols.AddHP(OneScreenProtocol(12));
+    ListProtocol(protocols, OneScreenProtocol(12), {L"MR"}, 2);
     EXPECT_EQ(manipulator.ApplyLayoutToMonitorForMP(1, 0, 0), 2);
     EXPECT_NE(protocols.GetCurrentHPinMonitor(1), nullptr);
     EXPECT_EQ(manipulator.ApplyDataLayoutToMonitorForMP(1, 0, 0), 2);

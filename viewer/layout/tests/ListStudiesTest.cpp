@@ -28,6 +28,9 @@ protected:
         LayoutTest::SetUp();
         MakeFrames(true);
         host.Viewer(corbant::kViewerHPManager, &protocols);
+        // One protocol entry per monitor, as the frames' creation makes them.
+        for (size_t m = 0; m < frames.size(); ++m)
+            protocols.CreateHPKey();
         for (int m = 0; m < 2; ++m) {
             auto* monitor = new LoadingMonitorFake(m, m);
             layout->AddVirtualMonitor(monitor);

@@ -42,6 +42,9 @@ protected:
         LayoutTest::SetUp();
         MakeFrames(false);
         host.Viewer(corbant::kViewerHPManager, &protocols);
+        // One protocol entry per monitor, as the frames' creation makes them.
+        for (size_t m = 0; m < frames.size(); ++m)
+            protocols.CreateHPKey();
         host.Viewer(corbant::kViewerToolboxDataManager, &toolbox);
         layout->SetVirtualMonitorFactory([](int position) { return new VirtualMonitorFake(position, -1); });
         TakeStandInCalls();
@@ -75,7 +78,7 @@ protected:
     }
     void AddProtocol()
     {
-        protocols.AddHP(OneScreenProtocol(12));
+        ListProtocol(protocols, OneScreenProtocol(12), {L"CT", L"CT|MR"}, 2);
     }
     static bool Has(const std::vector<std::string>& calls, const std::string& call)
     {

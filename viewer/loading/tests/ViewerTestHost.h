@@ -175,6 +175,20 @@ public:
         return outside;
     }
     int GetMonitorCount() override { return static_cast<int>(monitors.size()); }
+    // Mode 1: the text reads as 1. Otherwise a digit per group of merged monitors, the groups
+    // covering that many monitors ("11" and "2" for two).
+    int IsMergePatternAvailable(int mode, CString pattern) override
+    {
+        if (mode == 1)
+            return pattern == L"1" ? 1 : 0;
+        int covered = 0;
+        for (int i = 0; i < pattern.GetLength(); ++i) {
+            if (pattern[i] < L'1' || pattern[i] > L'9')
+                return 0;
+            covered += pattern[i] - L'0';
+        }
+        return !pattern.IsEmpty() && covered == mode ? 1 : 0;
+    }
     void EnableViewerKeys(int) override {}
     HWND GetWorklistWindow() override { return worklist; }
     CString GetMergePattern() override { return mergePattern; }
