@@ -13,8 +13,6 @@
 #include "viewer/protocol/HPManagerRecords.h"
 #include "viewer/protocol/HPTextMap.h"
 #include "xml/XMLDOMNode.h"
-// The layout's tests reach the stand-in journal through this header.
-#include "api/framework/StandInJournal.h"
 
 #include <list>
 #include <map>

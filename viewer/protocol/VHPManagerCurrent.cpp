@@ -4,6 +4,7 @@
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/ZeltoTrace.h"
 #include "api/host/IXCommonModule.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/protocol/VHP.h"
@@ -132,7 +133,7 @@ int CVHPManager::ErrorRoutine(const CString& action, IXMLDOMDocumentPtr answer) 
     message.Format(L"Vtq server failed to %s the hanging protocol. \r\n The error message from Vtq server : %s. Please ask "
                    L"administrator.",
                    action.GetString(), error.GetString());
-    // Shown nowhere: the request that failed reports 0 to its caller.
-    (void)message;
+    // Traced only; the request that failed reports 0 to its caller.
+    ZeltoTraceEx(L"%s\n", message.GetString());
     return 0;
 }

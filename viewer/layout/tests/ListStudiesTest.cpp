@@ -9,6 +9,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"
 #include "viewer/protocol/VHP.h"
+#include "api/framework/StandInJournal.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 
