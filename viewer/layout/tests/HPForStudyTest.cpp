@@ -3,8 +3,6 @@
 // display sets; a study no protocol fits gets the default rule.
 #include "viewer/layout/tests/LayoutFixture.h"
 
-#include "api/config/VTBContainerData.h"
-#include "api/config/VToolboxDataManager.h"
 #include "api/framework/ObjectIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "testkit/TestKit.h"
@@ -21,20 +19,6 @@
 namespace hpforstudytest {
 
 using namespace layouttest;
-
-class ContainerFake : public CVTBContainerData {
-public:
-    void SelectRadioBtn(HINSTANCE, unsigned int) override {}
-    void RefreshButton(unsigned int, int) override {}
-};
-
-class ToolboxFake : public CVToolboxDataManager {
-public:
-    CVTBContainerData* GetTBContainerData() override { return &container; }
-    int GetToolsInfoCount() override { return 0; }
-    CVToolsInfoData* GetToolsInfoDataByIndex(int) override { return nullptr; }
-    ContainerFake container;
-};
 
 constexpr const char* kStudyScript = R"(
 import sys
@@ -64,7 +48,6 @@ protected:
         LayoutTest::SetUp();
         MakeFrames(false);
         host.Viewer(corbant::kViewerHPManager, &protocols);
-        host.Viewer(corbant::kViewerToolboxDataManager, &toolbox);
         layout->SetVirtualMonitorFactory([](int position) { return new VirtualMonitorFake(position, -1); });
         for (int m = 0; m < 2; ++m)
             protocols.CreateHPKey();
@@ -156,7 +139,6 @@ protected:
     }
 
     CVHPManager protocols;
-    ToolboxFake toolbox;
 };
 
 TEST_F(HPForStudyTest, EachStudyIsLaidOutByTheProtocolOfItsBodyPart)

@@ -70,16 +70,6 @@ public:
     }
 };
 
-class ProfileFake : public IXInfoFromServer {
-public:
-    int GetUserID() override { return 77; }
-    int IsMainDBCheck() override { return 0; }
-    int IsCombineSeriesByDescription() override { return 0; }
-    int GetJobOpenType() override { return 0; }
-    int GetLocalJobFolder(CString&) override { return 0; }
-    int IsFrameOfReferenceCompared() override { return 0; }
-};
-
 BOOL CollectScreen(HMONITOR handle, HDC, LPRECT, LPARAM data)
 {
     MONITORINFOEXW info{};

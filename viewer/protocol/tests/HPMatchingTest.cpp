@@ -18,18 +18,7 @@
 namespace hpmatchingtest {
 
 using protocoltest::Narrow;
-
-class ProfileFake : public IXInfoFromServer {
-public:
-    int GetUserID() override { return 77; }
-    int IsMainDBCheck() override { return 0; }
-    int IsCombineSeriesByDescription() override { return 0; }
-    int GetJobOpenType() override { return 0; }
-    int GetLocalJobFolder(CString&) override { return 0; }
-    int IsFrameOfReferenceCompared() override { return 0; }
-    int IsAdmin() override { return admin; }
-    int admin = 0;
-};
+using protocoltest::ProfileFake;
 
 // One protocol with its list record.
 struct Made {

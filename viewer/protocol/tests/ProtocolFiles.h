@@ -2,6 +2,7 @@
 // back from files, and the outside tools that judge them (xmllint, Python's XML library).
 #pragma once
 
+#include "api/host/IXInfoFromServer.h"
 #include "base/CString.h"
 #include "xml/XMLDOMDocument.h"
 
@@ -11,6 +12,19 @@
 class CVHP;
 
 namespace protocoltest {
+
+// The site profile of user 77, an administrator when asked.
+class ProfileFake : public IXInfoFromServer {
+public:
+    int GetUserID() override { return 77; }
+    int IsMainDBCheck() override { return 0; }
+    int IsCombineSeriesByDescription() override { return 0; }
+    int GetJobOpenType() override { return 0; }
+    int GetLocalJobFolder(CString&) override { return 0; }
+    int IsFrameOfReferenceCompared() override { return 0; }
+    int IsAdmin() override { return admin; }
+    int admin = 0;
+};
 
 std::filesystem::path Scratch(const std::string& name);
 // A document whose root "Hanging_Protocol" holds what the protocol wrote; the result of
