@@ -85,6 +85,7 @@ private:
     void WriteScoutSetting(const wchar_t* key, int value);
     void Notify(unsigned int parameter);
     void FollowUnit(CVDataUnit* unit, bool refresh);
+    int Announce(CVDataUnit* unit, bool rebuild);
     void ReadCurrentImage(CVDataUnit* unit, bool refresh);
     void MarkThumbnails(CVDataUnit* unit);
     void FeedNavigator(CVDataUnit* unit);

@@ -178,9 +178,18 @@ int CVScoutManager::SetCurrentDataUnit(CVDataUnit* unit)
     if (m_nScoutActive == 0 || unit == m_pCurrentDataUnit)
         return 2;
     FollowUnit(unit, false);
+    return Announce(unit, false);
+}
+
+// In scout mode the views and the thumbnails hear of the unit (the planes first on a refresh);
+// 0 when the state-variable or the layout manager is missing.
+int CVScoutManager::Announce(CVDataUnit* unit, bool rebuild)
+{
     if (m_nScoutMode != 0) {
         if (GetViewerObject<void>(corbant::kViewerStateVariablesManager) == nullptr)
             return 0;
+        if (rebuild)
+            UpdateScoutInfo();
         Notify(10135);
         if (vscoutmanagercurrent::LayoutManager() == nullptr)
             return 0;
@@ -196,17 +205,8 @@ int CVScoutManager::RefreshCurrentDataUnit(CVDataUnit* unit)
     if (m_nScoutActive == 0)
         return 2;
     FollowUnit(unit, true);
-    if (m_nScoutMode != 0) {
-        if (GetViewerObject<void>(corbant::kViewerStateVariablesManager) == nullptr)
-            return 0;
-        UpdateScoutInfo();
-        Notify(10135);
-        if (vscoutmanagercurrent::LayoutManager() == nullptr)
-            return 0;
-        MarkThumbnails(unit);
-    }
-    if (m_nNavigatorAttached != 0 && m_pNavigator != nullptr)
-        FeedNavigator(unit);
+    if (Announce(unit, true) == 0)
+        return 0;
     int keepSync = 0;
     auto* properties = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
     if (CVProperties* twoD = properties != nullptr ? properties->GetProperties(L"2D") : nullptr)
