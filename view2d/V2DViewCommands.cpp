@@ -312,11 +312,6 @@ int CV2DView::RunArchiveOnly(int id)
         v2dviewcommands::ShowText(v2dviewcommands::kTextArchiveOnly, v2dviewcommands::MessageTime(1.0F));
         return 0;
     }
-    if (id == 110 || id == 111) {
-        int value = id == 110 ? 0 : 1;
-        CV2DParamSet* set = GetRelatedParamSet();
-        return set != nullptr ? set->SetParam(v2dviewcommands::Id2D(31006, -1), &value, nullptr) : 0;
-    }
     CString record[2];
     record[0].Format(L"%d", id - 2000);
     record[1] = study->GetStudyKey();
@@ -591,7 +586,7 @@ bool CV2DView::DispatchSecondPass(int id)
     else if (id >= 1600 && id <= 1700)
         RunOperation(Op::OpenECGDocument, id - 1600, 0);
     else if (id == 110 || id == 111)
-        RunArchiveOnly(id);
+        SaveAnnotations(id - 110);
     else if (id >= 105 && id <= 107)
         RunOperation(Op::SelectImages, id, 0);
     else if (id == 120 || id == 409) {

@@ -392,6 +392,11 @@ int CV2DView::ShowPopupMenu(CPoint point)
             text.Format(L"%d", n);
             states.Item(static_cast<UINT>(1000 + n), text);
         }
+        // The saves, as the host's menu enables them: with a series to file the state under.
+        const UINT save = series != nullptr ? MF_STRING : MF_GRAYED;
+        states.Separator();
+        states.Text(110, 1342, save);
+        states.Text(111, 1343, save);
         menu.Popup(states, CV2DMLSupport::GetString(1068));
     }
     menu.Separator();

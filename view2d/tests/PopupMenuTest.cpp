@@ -77,6 +77,11 @@ public:
         if (CVParamIDGen::FetchID(id) == 10004 && value != nullptr && extra != nullptr &&
             *static_cast<UINT*>(extra) == 10106)
             zooms.push_back(*static_cast<double*>(value));
+        // The saves of the annotations are the save's own tests: only which images is kept.
+        if (CVParamIDGen::FetchID(id) == 31006 && value != nullptr) {
+            saves.push_back(*static_cast<int*>(value));
+            return 2;
+        }
         return CV2DParamSet::SetParam(id, value, extra);
     }
     // The windowing presets (10756) of whatever modality is asked: Brain, and Bone with a filter.
@@ -99,6 +104,7 @@ public:
         return 2;
     }
     std::vector<double> zooms;
+    std::vector<int> saves;
     CString askedModality;
 };
 
@@ -391,6 +397,34 @@ TEST_F(PopupMenuTest, WindowingPresetsListTheirKeysWindowsAndFilters)
     EXPECT_EQ(items[2].first, 164u);
     EXPECT_EQ(items[3].first, 162u);
     EXPECT_FALSE(set.askedModality.IsEmpty());
+}
+
+} // namespace popupmenutest
+
+namespace popupmenutest {
+
+TEST_F(PopupMenuTest, PresentationStatesOfferTheSavesOfAllAndOfTheSelectedImages)
+{
+    shown.choose = 111;
+    view.ShowPopupMenu(CPoint(10, 10));
+    const Entry* states = Find(shown.entries, Text(1068));
+    ASSERT_NE(states, nullptr);
+    // Below the states to apply, a separator and the two saves, enabled for an image of a series.
+    std::vector<std::pair<UINT, std::wstring>> items;
+    for (const Entry& e : states->items)
+        if (!e.text.empty())
+            items.emplace_back(e.id, e.text);
+    const std::vector<std::pair<UINT, std::wstring>> expected = {
+        {100, Text(1067)}, {110, Text(1342)}, {111, Text(1343)}};
+    EXPECT_EQ(items, expected);
+    ASSERT_EQ(states->items.size(), 4U);
+    EXPECT_TRUE(states->items[1].text.empty());
+    EXPECT_EQ(states->items[2].state & MF_GRAYED, 0U);
+    EXPECT_EQ(states->items[3].state & MF_GRAYED, 0U);
+    // The choice goes through the pane to the dispatcher, which saves the selected images.
+    for (int i = 0; i < 3; ++i)
+        AfxPumpPendingMessages();
+    EXPECT_EQ(set.saves, std::vector<int>{1});
 }
 
 } // namespace popupmenutest
