@@ -319,6 +319,8 @@ public:
     // The right-click menu at the cursor, built for the image under it; 0 without the view's
     // parameter, data unit or server information.
     virtual int ShowPopupMenu(CPoint point);
+    // The function unit's context toolbar at the cursor, which the layout manager opens.
+    void OpenContextToolbar();
     // Whether an Alt key is down (a test may stand in for the keyboard).
     virtual bool IsAltDown();
     // The drag modes of the mouse-button settings.

@@ -303,6 +303,20 @@ int CV2DView::SendEmailOfSelection()
     return RunOperation(V2DOperation::SendEmail, count, 0);
 }
 
+void CV2DView::OpenContextToolbar()
+{
+    IVLayoutManager* layout = v2dviewcommands::LayoutManager();
+    if (layout == nullptr)
+        return;
+    CString name;
+    GetFUName(name);
+    // The layout manager takes the point as its third argument.
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    POINT point = cursor;
+    layout->DoCommand(8404, &name, nullptr, &point);
+}
+
 int CV2DView::RunArchiveOnly(int id)
 {
     CVDataStudyInfo* study = GetViewStudy();
@@ -490,13 +504,7 @@ bool CV2DView::DispatchMenuIds(int id)
         break;
     }
     case 200:
-        if (IVLayoutManager* layout = v2dviewcommands::LayoutManager()) {
-            CString name;
-            GetFUName(name);
-            CPoint cursor;
-            ::GetCursorPos(&cursor);
-            layout->DoCommand(8404, &name, &cursor, nullptr);
-        }
+        OpenContextToolbar();
         break;
     case 201: {
         CV2DParamSet* set = GetRelatedParamSet();

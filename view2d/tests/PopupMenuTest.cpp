@@ -3,11 +3,14 @@
 #include "StudyFixture.h"
 #include "TestHost.h"
 
+#include "api/config/VGUIControllerManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamWindowingPreset.h"
 #include "base/PtrArray.h"
+#include "api/host/IVLayoutManager.h"
 #include "api/host/IXInfoFromServer.h"
+#include "api/host/IXSettingManager.h"
 #include "api/render2d/VWnd.h"
 #include "api/study/VDataUnit.h"
 #include "ui/Menu.h"
@@ -46,6 +49,7 @@ public:
         return CV2DView::RunOperation(operation, first, second);
     }
     int CheckViewPrivilege(int) override { return 1; }
+    void GetFUName(CString& name) override { name = L"2D"; }
     struct Call {
         V2DOperation operation;
         int first;
@@ -108,10 +112,47 @@ public:
     CString askedModality;
 };
 
+// The viewer configuration's toolbar presets, as the setting manager hands them out.
+class ToolbarSettings : public IXSettingManager {
+public:
+    explicit ToolbarSettings(const wchar_t* xml) : m_document(CreateEmptyXMLDocument(FALSE)) { m_document->loadXML(xml); }
+    CPropertyPage* GetFirstPage(IXMLDOMNodePtr) override { return nullptr; }
+    int AddPage(CPropertyPage*, int, HINSTANCE, CString, int, CPropertyPage*, int) override { return 1; }
+    int GetPageCount() override { return 0; }
+    _PROPERTYPAGEINFO* GetPageInfo(int) override { return nullptr; }
+    IXMLDOMNodePtr GetSettingNode(CString xpath) override { return m_document->selectSingleNode(xpath); }
+    int SetSettingNode(CString, CString, IXMLDOMNodePtr) override { return 1; }
+    int SaveSetting() override { return 1; }
+    int LoadSetting() override { return 1; }
+    int CloseSetting() override { return 1; }
+    int SetUserProfile(void*, IXMLDOMNodePtr) override { return 0; }
+    void* GetProfileOwner() override { return nullptr; }
+    int ReloadViewerSetting() override { return 0; }
+    IXMLDOMNodePtr RequestUserProfile(CString, CString, CString) override { return nullptr; }
+
+private:
+    IXMLDOMDocumentPtr m_document;
+};
+
+// The layout manager's context-toolbar requests (8404: unit name, point as the third argument).
+class ToolbarLayout : public IVLayoutManager {
+public:
+    int DoCommand(UINT id, void* p1, void* p2, void* p3) override
+    {
+        if (id == 8404 && p1 != nullptr && p2 == nullptr && p3 != nullptr)
+            units.push_back(*static_cast<CString*>(p1));
+        return 1;
+    }
+    std::vector<CString> units;
+};
+
 MenuRelations* g_relations = nullptr;
+CVGUIControllerManager* g_controllers = nullptr;
 
 void* MenuHostLookup(UINT id)
 {
+    if (id == 5004 && g_controllers != nullptr)
+        return static_cast<IVGUIControllerManager*>(g_controllers);
     return id == 5002 ? g_relations : plimsortest::Host::Lookup(id);
 }
 
@@ -222,6 +263,7 @@ protected:
         SetViewerObjectInterface(nullptr);
         SetGlobalObjectInterface(nullptr);
         g_relations = nullptr;
+        g_controllers = nullptr;
     }
     void SetImage(UINT param, int index, int value)
     {
@@ -425,6 +467,50 @@ TEST_F(PopupMenuTest, PresentationStatesOfferTheSavesOfAllAndOfTheSelectedImages
     for (int i = 0; i < 3; ++i)
         AfxPumpPendingMessages();
     EXPECT_EQ(set.saves, std::vector<int>{1});
+}
+
+} // namespace popupmenutest
+
+namespace popupmenutest {
+
+TEST_F(PopupMenuTest, AContextToolbarPresetIsOfferedOrTakesTheMenusPlace)
+{
+    // A preset without the show switch: the menu offers it at its top, and the entry asks the
+    // layout manager for the toolbar at the cursor.
+    ToolbarSettings offered(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='-1'>"
+                            L"<Simple_Toolbar Context_Toolbar='Reading'/></Toolbar_Preset></General></viewer_config>");
+    CVGUIControllerManager controllers;
+    ToolbarLayout layout;
+    g_controllers = &controllers;
+    host.objects[corbant::kGlobalSettingManager] = static_cast<IXSettingManager*>(&offered);
+    host.objects[corbant::kViewerLayoutManager] = static_cast<IVLayoutManager*>(&layout);
+    shown.choose = 200;
+    EXPECT_EQ(view.ShowPopupMenu(CPoint(10, 10)), 2);
+    ASSERT_EQ(shown.calls, 1);
+    ASSERT_GE(shown.entries.size(), 2U);
+    EXPECT_EQ(shown.entries[0].id, 200U);
+    EXPECT_EQ(shown.entries[0].text, Text(1282));
+    for (int i = 0; i < 3; ++i)
+        AfxPumpPendingMessages();
+    EXPECT_EQ(layout.units, std::vector<CString>{L"2D"});
+
+    // Shown at the cursor: the toolbar opens in place of the menu.
+    ToolbarSettings shownAtCursor(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='1'>"
+                                  L"<Simple_Toolbar Context_Toolbar='Reading'/></Toolbar_Preset></General></viewer_config>");
+    host.objects[corbant::kGlobalSettingManager] = static_cast<IXSettingManager*>(&shownAtCursor);
+    EXPECT_EQ(view.ShowPopupMenu(CPoint(10, 10)), 2);
+    EXPECT_EQ(shown.calls, 1);
+    EXPECT_EQ(layout.units, (std::vector<CString>{L"2D", L"2D"}));
+
+    // No preset: neither.
+    ToolbarSettings none(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='1'/></General></viewer_config>");
+    host.objects[corbant::kGlobalSettingManager] = static_cast<IXSettingManager*>(&none);
+    shown.choose = 0;
+    view.ShowPopupMenu(CPoint(10, 10));
+    EXPECT_EQ(shown.calls, 2);
+    EXPECT_FALSE(HasId(shown.entries, 200));
+    host.objects.erase(corbant::kGlobalSettingManager);
+    host.objects.erase(corbant::kViewerLayoutManager);
 }
 
 } // namespace popupmenutest
