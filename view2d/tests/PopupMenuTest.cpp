@@ -10,7 +10,6 @@
 #include "base/PtrArray.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IXInfoFromServer.h"
-#include "api/host/IXSettingManager.h"
 #include "api/render2d/VWnd.h"
 #include "api/study/VDataUnit.h"
 #include "ui/Menu.h"
@@ -110,28 +109,6 @@ public:
     std::vector<double> zooms;
     std::vector<int> saves;
     CString askedModality;
-};
-
-// The viewer configuration's toolbar presets, as the setting manager hands them out.
-class ToolbarSettings : public IXSettingManager {
-public:
-    explicit ToolbarSettings(const wchar_t* xml) : m_document(CreateEmptyXMLDocument(FALSE)) { m_document->loadXML(xml); }
-    CPropertyPage* GetFirstPage(IXMLDOMNodePtr) override { return nullptr; }
-    int AddPage(CPropertyPage*, int, HINSTANCE, CString, int, CPropertyPage*, int) override { return 1; }
-    int GetPageCount() override { return 0; }
-    _PROPERTYPAGEINFO* GetPageInfo(int) override { return nullptr; }
-    IXMLDOMNodePtr GetSettingNode(CString xpath) override { return m_document->selectSingleNode(xpath); }
-    int SetSettingNode(CString, CString, IXMLDOMNodePtr) override { return 1; }
-    int SaveSetting() override { return 1; }
-    int LoadSetting() override { return 1; }
-    int CloseSetting() override { return 1; }
-    int SetUserProfile(void*, IXMLDOMNodePtr) override { return 0; }
-    void* GetProfileOwner() override { return nullptr; }
-    int ReloadViewerSetting() override { return 0; }
-    IXMLDOMNodePtr RequestUserProfile(CString, CString, CString) override { return nullptr; }
-
-private:
-    IXMLDOMDocumentPtr m_document;
 };
 
 // The layout manager's context-toolbar requests (8404: unit name, point as the third argument).
@@ -477,7 +454,7 @@ TEST_F(PopupMenuTest, AContextToolbarPresetIsOfferedOrTakesTheMenusPlace)
 {
     // A preset without the show switch: the menu offers it at its top, and the entry asks the
     // layout manager for the toolbar at the cursor.
-    ToolbarSettings offered(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='-1'>"
+    plimsortest::XmlSettings offered(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='-1'>"
                             L"<Simple_Toolbar Context_Toolbar='Reading'/></Toolbar_Preset></General></viewer_config>");
     CVGUIControllerManager controllers;
     ToolbarLayout layout;
@@ -495,7 +472,7 @@ TEST_F(PopupMenuTest, AContextToolbarPresetIsOfferedOrTakesTheMenusPlace)
     EXPECT_EQ(layout.units, std::vector<CString>{L"2D"});
 
     // Shown at the cursor: the toolbar opens in place of the menu.
-    ToolbarSettings shownAtCursor(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='1'>"
+    plimsortest::XmlSettings shownAtCursor(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='1'>"
                                   L"<Simple_Toolbar Context_Toolbar='Reading'/></Toolbar_Preset></General></viewer_config>");
     host.objects[corbant::kGlobalSettingManager] = static_cast<IXSettingManager*>(&shownAtCursor);
     EXPECT_EQ(view.ShowPopupMenu(CPoint(10, 10)), 2);
@@ -503,7 +480,7 @@ TEST_F(PopupMenuTest, AContextToolbarPresetIsOfferedOrTakesTheMenusPlace)
     EXPECT_EQ(layout.units, (std::vector<CString>{L"2D", L"2D"}));
 
     // No preset: neither.
-    ToolbarSettings none(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='1'/></General></viewer_config>");
+    plimsortest::XmlSettings none(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='1'/></General></viewer_config>");
     host.objects[corbant::kGlobalSettingManager] = static_cast<IXSettingManager*>(&none);
     shown.choose = 0;
     view.ShowPopupMenu(CPoint(10, 10));
