@@ -184,7 +184,8 @@ private:
     int HideImages(int hide, bool selectedOnly);
     // 31006: the annotations of all (0) or the selected (1) images as one presentation state
     // stored on the server; 2 when everything was kept, 0 when some annotation was not, -1
-    // when the state could not be written or stored. refused: the study's check said no.
+    // when the state could not be written or stored. refused: the save ended with its own
+    // notice (the study's check said no, or no image had annotations).
     int SaveAnnotationsAsGSPS(int selectedOnly, bool& refused);
     // The save with its closing box; a result other than 2 or 0 goes on to the image.
     int SaveAnnotationsCommand(const void* value, bool& handled);

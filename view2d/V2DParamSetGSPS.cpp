@@ -31,6 +31,7 @@ namespace v2dparamsetgsps {
 
 constexpr UINT kTextUploadFailed = 1101;
 constexpr UINT kTextArchiveOnly = 1302;
+constexpr const wchar_t* kTextNothingToSave = L"No image has annotations to save.";
 
 // A record with the annotation objects it lists, freed together.
 struct RecordDeleter {
@@ -94,13 +95,16 @@ CString WriteState(CDcmObject* reference, CVDataInstanceInfo* instance, std::vec
     const int written = writer.MakeGSPSObject(reference, pointers.data(), static_cast<int>(pointers.size()), made);
     const std::unique_ptr<CDcmObject> state(made);
     auto* app = static_cast<CDcmApp*>(GetHostObject(corbant::kGlobalDcmApp));
-    if (written != 1 || !state || app == nullptr)
+    if (written != 1 || !state || app == nullptr) {
+        ZeltoTraceEx(L"[CV2DParamSet] the presentation state could not be made (%d)", written);
         return CString();
+    }
     const CString path = FileFor(instance, *state);
     if (state->RenameFile(path) != DCM_SUCCESS || state->WriteFile(*app) != DCM_SUCCESS) {
         ZeltoTraceEx(L"[CV2DParamSet] the presentation state could not be written to %s", path.GetString());
         return CString();
     }
+    ZeltoTraceEx(L"[CV2DParamSet] presentation state written to %s", path.GetString());
     return path;
 }
 
@@ -143,24 +147,27 @@ int CV2DParamSet::SaveAnnotationsAsGSPS(int selectedOnly, bool& refused)
         }
         records.push_back(std::move(record));
     }
-    CString file;
-    if (!records.empty() && reference != nullptr) {
-        file = WriteState(reference, referenced, records);
-        auto* agent = static_cast<IVUlvant*>(GetHostViewerObject(corbant::kViewerUploadAgent));
-        // A file that could not be stored stays where it was written.
-        if (file.IsEmpty() || agent == nullptr || agent->StoreFiles({file}) == 0) {
-            ShowBox(CV2DMLSupport::GetString(kTextUploadFailed));
-            return -1;
-        }
+    // Nothing to save is no success: the user is told instead.
+    if (records.empty()) {
+        ShowBox(kTextNothingToSave);
+        refused = true;
+        return 0;
+    }
+    if (reference == nullptr)
+        ZeltoTraceEx(L"[CV2DParamSet] no image header to make the presentation state from");
+    const CString file = reference != nullptr ? WriteState(reference, referenced, records) : CString();
+    auto* agent = static_cast<IVUlvant*>(GetHostViewerObject(corbant::kViewerUploadAgent));
+    // A file that could not be stored stays where it was written.
+    if (file.IsEmpty() || agent == nullptr || agent->StoreFiles({file}) == 0) {
+        ShowBox(CV2DMLSupport::GetString(kTextUploadFailed));
+        return -1;
     }
     for (const Record& record : records)
         if ((record->m_textObjects.empty() && record->m_graphicObjects.empty()) || record->m_nConversionMark == 0)
             m_allAnnotationsSaved = 0;
     records.clear();
-    if (!file.IsEmpty()) {
-        std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path(file.GetString()), ignored);
-    }
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(file.GetString()), ignored);
     return m_allAnnotationsSaved != 0 ? 2 : 0;
 }
 

@@ -3,6 +3,7 @@
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ObjectIds.h"
+#include "api/host/IVLayoutManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/XmlHelpers.h"
@@ -229,4 +230,57 @@ int CV2DSyncManager::PassChange(std::uint64_t id, unsigned int inner, void* valu
         if (set != source)
             set->SetParam(id, value, &inner);
     return 2;
+}
+
+const CV2DSyncManager::Entry* CV2DSyncManager::EntryOf(const CVFunctionUnit* unit) const
+{
+    for (const Entry& entry : m_sets)
+        if (entry.set != nullptr && unit != nullptr && entry.set->GetParentFU() == unit)
+            return &entry;
+    return nullptr;
+}
+
+int CV2DSyncManager::OnPointerToolEvent(const POINT& point, int kind)
+{
+    if (m_on != 0)
+        return 0;
+    const int previous = m_lastEventKind;
+    m_lastEventKind = kind;
+    auto* layout = static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager));
+    if (layout == nullptr)
+        return 0;
+    POINT at = point;
+    int monitor = -1;
+    layout->GetValue(9100, &at, &monitor);
+    CVFunctionUnit* unit = nullptr;
+    layout->GetValue(9300, &monitor, &unit);
+    if (unit == nullptr)
+        return 0;
+    const Entry* under = EntryOf(unit);
+    const bool active = layout->GetActiveFU(L"2D") == unit;
+    if (kind == 3) {
+        // A click in place keeps only the view under it in the synchronisation.
+        int off = 0;
+        const std::vector<Entry> entries = m_sets;
+        for (const Entry& entry : entries)
+            if (entry.set != nullptr && (under == nullptr || entry.relationKey != under->relationKey))
+                if (CVFunctionUnit* other = entry.set->GetParentFU())
+                    other->SetValue(5530, &off, nullptr);
+        if (active)
+            layout->DoCommand(8209, nullptr, nullptr, nullptr);
+        return 0;
+    }
+    if (under == nullptr)
+        return 0;
+    if (kind != 1 && kind != 4 && !(kind == 2 && previous == 1))
+        return 0;
+    int on = 1;
+    unit->SetValue(5530, &on, nullptr);
+    if (kind == 1)
+        return 0;
+    if (active)
+        layout->DoCommand(8209, nullptr, nullptr, nullptr);
+    else
+        layout->DoCommand(8203, &monitor, nullptr, nullptr);
+    return 1;
 }

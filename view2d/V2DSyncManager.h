@@ -8,6 +8,8 @@
 
 class CV2DParamSet;
 class CV2DView;
+class CVFunctionUnit;
+struct POINT;
 
 class CV2DSyncManager {
 public:
@@ -40,6 +42,12 @@ public:
     // Value 31078 (demographic texts) into every registered set, or only into the given one;
     // their views are redrawn when redraw is set.
     void BroadcastValue(int value, CV2DParamSet* only, int redraw);
+    // The pointer tool at a screen point: kind 1 while the left button drags, 2 at a release
+    // after a move, 3 at a release in place, 4 at a Ctrl release in place. A click in place
+    // takes every other view out of the synchronisation; a drag over a view or a Ctrl click adds
+    // it and activates its monitor. 1 when a monitor was activated or updated; nothing while
+    // the common-scale mode is on.
+    int OnPointerToolEvent(const POINT& point, int kind);
     // A scroll of one view passed on to the other views that take part.
     void PassScroll(std::uint64_t id, int quiet, int distance, CV2DParamSet* source);
     // A change that a synchronised view applied to its images, passed on to every other view
@@ -53,9 +61,11 @@ private:
         CV2DParamSet* set;
     };
     std::vector<CV2DParamSet*> Participants() const;
+    const Entry* EntryOf(const CVFunctionUnit* unit) const;
     static CV2DView* ViewOf(CV2DParamSet* set);
 
     std::vector<Entry> m_sets;
     int m_on = 0;
     int m_clickOrWheel = 0;
+    int m_lastEventKind = 0;
 };

@@ -197,6 +197,9 @@ public:
     int ChangeSorting(int id);
     // Presentation state n (0 none) of the image under the popup.
     int ApplyPresentationState(int n);
+    // The annotations of all images (0) or of the selected ones (1) saved as one presentation
+    // state on the server; 0 for a study from elsewhere than the main database.
+    int SaveAnnotations(int selectedOnly);
     // Preset n of the modality, -1 the default windowing.
     int ApplyWindowingPreset(int n);
     // Asks the windowing presets (10755-10757) of the view's parameter, else of its data unit's
@@ -290,8 +293,8 @@ public:
     int ActionCellLayout9(UINT count, int value) { return ChangeCellLayout(9); }
     int ActionCellLayout10(UINT count, int value) { return ChangeCellLayout(10); }
     int ActionToggleSync(UINT count, int value);
-    int ActionArchivePresentation(UINT count, int value) { return SetPresentationSource(0); }
-    int ActionStudyPresentation(UINT count, int value) { return SetPresentationSource(1); }
+    int ActionArchivePresentation(UINT count, int value) { return SaveAnnotations(0); }
+    int ActionStudyPresentation(UINT count, int value) { return SaveAnnotations(1); }
     int ActionCopyPatientID(UINT count, int value);
     int ActionToggleOverlay(UINT count, int value);
     int ActionSaveMovie(UINT count, int value);
@@ -316,6 +319,8 @@ public:
     // The right-click menu at the cursor, built for the image under it; 0 without the view's
     // parameter, data unit or server information.
     virtual int ShowPopupMenu(CPoint point);
+    // The function unit's context toolbar at the cursor, which the layout manager opens.
+    void OpenContextToolbar();
     // Whether an Alt key is down (a test may stand in for the keyboard).
     virtual bool IsAltDown();
     // The drag modes of the mouse-button settings.
@@ -347,7 +352,6 @@ private:
     int Filter(int type, int strengthStep);
     int SelectTool(UINT group, UINT state, int value);
     int ChangeCellLayout(int n);
-    int SetPresentationSource(int value);
     int RunCommand(int command);
 
     void ReadMouseSettings(CVProperties* properties);

@@ -13,6 +13,7 @@
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
 #include "api/render2d/VWndFUToolBase.h"
 #include "ui/Clipboard.h"
 #include "ui/User.h"
@@ -392,18 +393,19 @@ int CV2DView::ActionToggleSync(UINT count, int value)
     return 2;
 }
 
-// Only for studies of the main database (or views without study information).
-int CV2DView::SetPresentationSource(int value)
+// Only for studies of the main database, or data without study information.
+int CV2DView::SaveAnnotations(int selectedOnly)
 {
     CV2DParamSet* set = GetRelatedParamSet();
-    if (set == nullptr)
+    CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
+    if (unit == nullptr)
         return 0;
-    CVDataStudyInfo* study = GetViewStudy();
+    const CVDataStudyInfo* study = unit->GetBaseStudy();
     if (study != nullptr && study->IsFromMainDB() == 0) {
         v2dviewactions::ShowTimedMessage(CV2DMLSupport::GetString(v2dviewactions::kTextArchiveOnly));
         return 0;
     }
-    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 31006, -1), &value, nullptr);
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 31006, -1), &selectedOnly, nullptr);
     return 2;
 }
 

@@ -176,6 +176,7 @@ int CV2DView::RunListedOperation(V2DOperation operation, int first)
     case Op::ChangeSorting: return ChangeSorting(first);
     case Op::ApplyWindowingPreset: return ApplyWindowingPreset(first);
     case Op::CopySelectedImagesToClipboard: return CopySelectedImagesToClipboard();
+    case Op::CopyToClipboard: return Copy2ClipBoard(first);
     case Op::SendStudyUIDToViewer: return SendStudyUIDToViewer();
     case Op::SendStudyStatus: return SendStudyStatus(first);
     case Op::SendStudyKey1969: return SendStudyKey1969();
@@ -303,6 +304,20 @@ int CV2DView::SendEmailOfSelection()
     return RunOperation(V2DOperation::SendEmail, count, 0);
 }
 
+void CV2DView::OpenContextToolbar()
+{
+    IVLayoutManager* layout = v2dviewcommands::LayoutManager();
+    if (layout == nullptr)
+        return;
+    CString name;
+    GetFUName(name);
+    // The layout manager takes the point as its third argument.
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    POINT point = cursor;
+    layout->DoCommand(8404, &name, nullptr, &point);
+}
+
 int CV2DView::RunArchiveOnly(int id)
 {
     CVDataStudyInfo* study = GetViewStudy();
@@ -311,11 +326,6 @@ int CV2DView::RunArchiveOnly(int id)
     if (study->IsFromMainDB() == 0) {
         v2dviewcommands::ShowText(v2dviewcommands::kTextArchiveOnly, v2dviewcommands::MessageTime(1.0F));
         return 0;
-    }
-    if (id == 110 || id == 111) {
-        int value = id == 110 ? 0 : 1;
-        CV2DParamSet* set = GetRelatedParamSet();
-        return set != nullptr ? set->SetParam(v2dviewcommands::Id2D(31006, -1), &value, nullptr) : 0;
     }
     CString record[2];
     record[0].Format(L"%d", id - 2000);
@@ -495,13 +505,7 @@ bool CV2DView::DispatchMenuIds(int id)
         break;
     }
     case 200:
-        if (IVLayoutManager* layout = v2dviewcommands::LayoutManager()) {
-            CString name;
-            GetFUName(name);
-            CPoint cursor;
-            ::GetCursorPos(&cursor);
-            layout->DoCommand(8404, &name, &cursor, nullptr);
-        }
+        OpenContextToolbar();
         break;
     case 201: {
         CV2DParamSet* set = GetRelatedParamSet();
@@ -591,7 +595,7 @@ bool CV2DView::DispatchSecondPass(int id)
     else if (id >= 1600 && id <= 1700)
         RunOperation(Op::OpenECGDocument, id - 1600, 0);
     else if (id == 110 || id == 111)
-        RunArchiveOnly(id);
+        SaveAnnotations(id - 110);
     else if (id >= 105 && id <= 107)
         RunOperation(Op::SelectImages, id, 0);
     else if (id == 120 || id == 409) {

@@ -18,6 +18,7 @@
 #include "ui/User.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
+#include "view2d/V2DSyncManager.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -227,9 +228,14 @@ void CV2DView::DragLeft(CV2DParamSet* set, unsigned int flags, DWORD tool, int d
         return;
     }
     default:
-        // The pointer's drag reaches the synchronised views once their manager is here.
         ZeltoTraceEx(L"No Action From 2D [%d][%d:%d]\n", static_cast<int>(flags & MK_LBUTTON), m_ptStart.x,
                      m_ptStart.y);
+        // Dragging the pointer across views gathers them into the synchronisation.
+        if (tool == v2dviewmouse::kPointer && (flags & MK_LBUTTON) != 0) {
+            CPoint cursor;
+            ::GetCursorPos(&cursor);
+            CV2DSyncManager::Instance().OnPointerToolEvent(cursor, 1);
+        }
         return;
     }
 }
@@ -396,10 +402,12 @@ void CV2DView::EndLeftDrag(CV2DParamSet* set, unsigned int flags, DWORD tool, CP
     default:
         ZeltoTraceEx(L"No Action From 2D\n");
         if (tool == v2dviewmouse::kPointer) {
-            // The release mode the synchronised views will be told of with their manager.
             const bool far = std::abs(point.x - m_ptStart.x) > 1 || std::abs(point.y - m_ptStart.y) > 1;
             const int mode = (flags & MK_CONTROL) == 0 ? (far ? 2 : 3) : (far ? 0 : 4);
-            ZeltoTraceEx(L"[CV2DView] pointer released, sync mode %d\n", mode);
+            CPoint cursor;
+            ::GetCursorPos(&cursor);
+            if (mode != 0 && CV2DSyncManager::Instance().OnPointerToolEvent(cursor, mode) != 0)
+                ReDrawView(-1);
         }
         return;
     }

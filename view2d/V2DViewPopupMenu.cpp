@@ -3,12 +3,14 @@
 // a command, which hands it to the dispatcher.
 #include "view2d/V2DView.h"
 
+#include "api/config/VGUIControllerManager.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamWindowingPreset.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVUIMapManager.h"
 #include "api/host/IXCommonModule.h"
@@ -252,6 +254,19 @@ void AddPeerReview(OwnedMenu& menu, CV2DView& view, CVDataStudyInfo* study)
     menu.Popup(doctors, L"Assign Review Doctor");
 }
 
+CVGUIControllerManager* Controllers()
+{
+    return dynamic_cast<CVGUIControllerManager*>(
+        static_cast<IVGUIControllerManager*>(GetHostViewerObject(corbant::kViewerGUIControllerManager)));
+}
+
+CString UnitName(CV2DView& view)
+{
+    CString name;
+    view.GetFUName(name);
+    return name;
+}
+
 // The entries that stand above the view menu's own, top first.
 void AddTopEntries(OwnedMenu& menu, CV2DView& view, CVDataInstanceInfo* image, CVDataSeriesInfo* series)
 {
@@ -262,8 +277,13 @@ void AddTopEntries(OwnedMenu& menu, CV2DView& view, CVDataInstanceInfo* image, C
         menu.Popup(validate, L"Validate Study");
         menu.Separator();
     }
-    // A context toolbar preset (200) and the site exports (190, 191) need the site profile's
-    // names, which the server information does not give yet: those entries stay out.
+    CVGUIControllerManager* controllers = Controllers();
+    if (controllers != nullptr && !controllers->GetContextToolbarPreset(UnitName(view)).IsEmpty()) {
+        menu.Text(200, 1282);
+        menu.Separator();
+    }
+    // The site exports (190, 191) need the site profile's names, which the server information
+    // does not give yet: those entries stay out.
     if (image != nullptr && image->GetFrameCount() > 1 && series != nullptr &&
         (series->GetModality() == L"XA" || series->GetModality() == L"RF")) {
         menu.Text(199, 1283);
@@ -342,6 +362,12 @@ int CV2DView::ShowPopupMenu(CPoint point)
 {
     (void)point;
     namespace pm = v2dviewpopupmenu;
+    // A unit that shows its context toolbar at the cursor has it in place of the menu.
+    CVGUIControllerManager* controllers = pm::Controllers();
+    if (controllers != nullptr && controllers->IsContextToolbar(pm::UnitName(*this)) != 0) {
+        OpenContextToolbar();
+        return 2;
+    }
     SelectTool(10100, 10101, 0);
     if (auto* root = dynamic_cast<CVView*>(GetRoot()))
         root->SetPopupComponentID(GetInstanceIndex());
@@ -392,6 +418,11 @@ int CV2DView::ShowPopupMenu(CPoint point)
             text.Format(L"%d", n);
             states.Item(static_cast<UINT>(1000 + n), text);
         }
+        // The saves, as the host's menu enables them: with a series to file the state under.
+        const UINT save = series != nullptr ? MF_STRING : MF_GRAYED;
+        states.Separator();
+        states.Text(110, 1342, save);
+        states.Text(111, 1343, save);
         menu.Popup(states, CV2DMLSupport::GetString(1068));
     }
     menu.Separator();

@@ -132,6 +132,28 @@ bool RoutedByStaleGrab(HWND hwnd, QMouseEvent* me, const QPoint& screen)
     return true;
 }
 
+// The focus moved by the user to hwnd: the layer's focus follows, with the messages of the move.
+void FollowUserFocus(HWND hwnd)
+{
+    if (g_focus == hwnd) return;
+    HWND old = CurrentFocus();
+    g_focus = hwnd;
+    if (old) SendMessageW(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    if (FindWindowObj(hwnd)) SendMessageW(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+}
+
+// A click gives the clicked control the focus, as on Windows. Qt tells at once only in the
+// active window; in one the window system has not yet reported active again (a dialog just
+// closed) it sends the focus-in on the late activation, which would be taken for Qt's own
+// move and turned back: a button losing the focus between its press and release never clicks.
+void FocusTakenByPress(HWND hwnd, const WindowObj& w, const QMouseEvent* me)
+{
+    if (me->type() != QEvent::MouseButtonPress && me->type() != QEvent::MouseButtonDblClick) return;
+    QWidget* widget = w.widget.data();
+    if (!widget || widget->isActiveWindow() || widget->window()->focusWidget() != widget) return;
+    FollowUserFocus(hwnd);
+}
+
 bool MouseEvent(HWND hwnd, WindowObj& w, QMouseEvent* me, const std::function<bool()>& base, bool* result)
 {
     const QPoint screen = me->globalPosition().toPoint();
@@ -141,6 +163,8 @@ bool MouseEvent(HWND hwnd, WindowObj& w, QMouseEvent* me, const std::function<bo
         return true;
     }
     if (RoutedByStaleGrab(hwnd, me, screen)) return *result = true;
+    FocusTakenByPress(hwnd, w, me);
+    if (!FindWindowObj(hwnd)) return *result = true;
     const QPoint local = me->position().toPoint();
     const bool captured = g_capture == hwnd;
     LRESULT hit = HTCLIENT;
@@ -361,12 +385,7 @@ bool DispatchQtEvent(HWND hwnd, QWidget* widget, QEvent* e, const std::function<
             if (f && f->hwnd != hwnd && f->widget && f->widget->window() == widget->window()) f->widget->setFocus(Qt::OtherFocusReason);
             return false;
         }
-        if (g_focus != hwnd) {
-            HWND old = CurrentFocus();
-            g_focus = hwnd;
-            if (old) SendMessageW(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-            if (FindWindowObj(hwnd)) SendMessageW(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
-        }
+        FollowUserFocus(hwnd);
         return false;
     }
     case QEvent::Resize:

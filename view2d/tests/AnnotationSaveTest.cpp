@@ -7,6 +7,7 @@
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "Ylvane/XMsgBox.h"
+#include "Ylvane/XTimeMsg.h"
 #include "api/annotation/AnnotateRecords.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
@@ -20,10 +21,12 @@
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
+#include "view2d/V2DView.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -51,11 +54,13 @@ public:
 class Server : public IXInfoFromServer {
 public:
     int GetUserID() override { return 42; }
-    int IsMainDBCheck() override { return 0; }
+    // With the check on, the fixture's study (no study key) is not from the main database.
+    int IsMainDBCheck() override { return mainDbCheck; }
     int IsCombineSeriesByDescription() override { return 0; }
     int GetJobOpenType() override { return 0; }
     int GetLocalJobFolder(CString&) override { return 0; }
     int IsFrameOfReferenceCompared() override { return 0; }
+    int mainDbCheck = 0;
 };
 
 // Hands the image's header over as the loader does.
@@ -135,6 +140,7 @@ protected:
     }
     void TearDown() override
     {
+        CXTimeMsg::Release();
         CXMsgBox::SetAnswerHook(nullptr);
         if (set)
             set->RemoveAllComponent();
@@ -287,3 +293,69 @@ TEST_F(Saving, AnUnwritableFolderFailsWithTheUploadText)
     Save(0);
     EXPECT_TRUE(boxes.empty());
 }
+
+namespace annotationsavetest {
+
+TEST_F(Saving, NothingToSaveIsToldAndNoImageWithoutItsHeaderCountsAsSaved)
+{
+    // No annotations anywhere, or only on images that are not selected: no state and no success.
+    const CString nothing = L"No image has annotations to save.";
+    EXPECT_EQ(Save(0), 0);
+    EXPECT_EQ(boxes, std::vector<CString>{nothing});
+    AnnotateArrow();
+    boxes.clear();
+    EXPECT_EQ(Save(1), 0);
+    EXPECT_EQ(boxes, std::vector<CString>{nothing});
+    EXPECT_TRUE(upload.stored.empty());
+
+    // Without the image's header there is nothing to make the state from.
+    loader.header = nullptr;
+    boxes.clear();
+    EXPECT_EQ(Save(0), -1);
+    EXPECT_EQ(boxes, std::vector<CString>{CV2DMLSupport::GetString(1101)});
+    EXPECT_TRUE(upload.stored.empty());
+    EXPECT_TRUE(Written().empty());
+}
+
+TEST_F(Saving, TheViewsCommandsAndActionsSaveAllOrTheSelectedImages)
+{
+    AnnotateArrow();
+    CV2DView view(0);
+    const CString success = L"Success";
+    const CString nothing = L"No image has annotations to save.";
+    struct Case {
+        const char* what;
+        std::function<int()> run;
+        int selected;
+        size_t stored;
+        CString box;
+    };
+    const Case cases[] = {
+        {"command 110", [&] { return view.CmdExcute(110); }, 0, 1, success},
+        {"command 111, nothing selected", [&] { return view.CmdExcute(111); }, 0, 1, nothing},
+        {"command 111", [&] { return view.CmdExcute(111); }, 1, 2, success},
+        {"action 40044", [&] { return view.ActionArchivePresentation(0, 0); }, 0, 3, success},
+        {"action 40045, nothing selected", [&] { return view.ActionStudyPresentation(0, 0); }, 0, 3, nothing},
+        {"action 40045", [&] { return view.ActionStudyPresentation(0, 0); }, 1, 4, success},
+    };
+    for (const Case& c : cases) {
+        int selected = c.selected;
+        set->SetParam(CVParamIDGen::GenID(CString(), 0, 10401, 0), &selected, nullptr);
+        boxes.clear();
+        EXPECT_EQ(c.run(), 2) << c.what;
+        EXPECT_EQ(upload.stored.size(), c.stored) << c.what;
+        EXPECT_EQ(boxes, std::vector<CString>{c.box}) << c.what;
+    }
+
+    // A study from elsewhere than the main database: the timed notice, and nothing saved.
+    server.mainDbCheck = 1;
+    boxes.clear();
+    EXPECT_EQ(view.ActionArchivePresentation(0, 0), 0);
+    EXPECT_EQ(view.CmdExcute(110), 2);
+    EXPECT_EQ(upload.stored.size(), 4U);
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_NE(CXTimeMsg::g_pThis, nullptr);
+    EXPECT_EQ(CXTimeMsg::g_pThis->GetText(), CV2DMLSupport::GetString(1302));
+}
+
+} // namespace annotationsavetest

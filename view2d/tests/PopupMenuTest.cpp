@@ -3,10 +3,12 @@
 #include "StudyFixture.h"
 #include "TestHost.h"
 
+#include "api/config/VGUIControllerManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamWindowingPreset.h"
 #include "base/PtrArray.h"
+#include "api/host/IVLayoutManager.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/render2d/VWnd.h"
 #include "api/study/VDataUnit.h"
@@ -46,6 +48,7 @@ public:
         return CV2DView::RunOperation(operation, first, second);
     }
     int CheckViewPrivilege(int) override { return 1; }
+    void GetFUName(CString& name) override { name = L"2D"; }
     struct Call {
         V2DOperation operation;
         int first;
@@ -77,6 +80,11 @@ public:
         if (CVParamIDGen::FetchID(id) == 10004 && value != nullptr && extra != nullptr &&
             *static_cast<UINT*>(extra) == 10106)
             zooms.push_back(*static_cast<double*>(value));
+        // The saves of the annotations are the save's own tests: only which images is kept.
+        if (CVParamIDGen::FetchID(id) == 31006 && value != nullptr) {
+            saves.push_back(*static_cast<int*>(value));
+            return 2;
+        }
         return CV2DParamSet::SetParam(id, value, extra);
     }
     // The windowing presets (10756) of whatever modality is asked: Brain, and Bone with a filter.
@@ -99,13 +107,29 @@ public:
         return 2;
     }
     std::vector<double> zooms;
+    std::vector<int> saves;
     CString askedModality;
 };
 
+// The layout manager's context-toolbar requests (8404: unit name, point as the third argument).
+class ToolbarLayout : public IVLayoutManager {
+public:
+    int DoCommand(UINT id, void* p1, void* p2, void* p3) override
+    {
+        if (id == 8404 && p1 != nullptr && p2 == nullptr && p3 != nullptr)
+            units.push_back(*static_cast<CString*>(p1));
+        return 1;
+    }
+    std::vector<CString> units;
+};
+
 MenuRelations* g_relations = nullptr;
+CVGUIControllerManager* g_controllers = nullptr;
 
 void* MenuHostLookup(UINT id)
 {
+    if (id == 5004 && g_controllers != nullptr)
+        return static_cast<IVGUIControllerManager*>(g_controllers);
     return id == 5002 ? g_relations : plimsortest::Host::Lookup(id);
 }
 
@@ -216,6 +240,7 @@ protected:
         SetViewerObjectInterface(nullptr);
         SetGlobalObjectInterface(nullptr);
         g_relations = nullptr;
+        g_controllers = nullptr;
     }
     void SetImage(UINT param, int index, int value)
     {
@@ -391,6 +416,78 @@ TEST_F(PopupMenuTest, WindowingPresetsListTheirKeysWindowsAndFilters)
     EXPECT_EQ(items[2].first, 164u);
     EXPECT_EQ(items[3].first, 162u);
     EXPECT_FALSE(set.askedModality.IsEmpty());
+}
+
+} // namespace popupmenutest
+
+namespace popupmenutest {
+
+TEST_F(PopupMenuTest, PresentationStatesOfferTheSavesOfAllAndOfTheSelectedImages)
+{
+    shown.choose = 111;
+    view.ShowPopupMenu(CPoint(10, 10));
+    const Entry* states = Find(shown.entries, Text(1068));
+    ASSERT_NE(states, nullptr);
+    // Below the states to apply, a separator and the two saves, enabled for an image of a series.
+    std::vector<std::pair<UINT, std::wstring>> items;
+    for (const Entry& e : states->items)
+        if (!e.text.empty())
+            items.emplace_back(e.id, e.text);
+    const std::vector<std::pair<UINT, std::wstring>> expected = {
+        {100, Text(1067)}, {110, Text(1342)}, {111, Text(1343)}};
+    EXPECT_EQ(items, expected);
+    ASSERT_EQ(states->items.size(), 4U);
+    EXPECT_TRUE(states->items[1].text.empty());
+    EXPECT_EQ(states->items[2].state & MF_GRAYED, 0U);
+    EXPECT_EQ(states->items[3].state & MF_GRAYED, 0U);
+    // The choice goes through the pane to the dispatcher, which saves the selected images.
+    for (int i = 0; i < 3; ++i)
+        AfxPumpPendingMessages();
+    EXPECT_EQ(set.saves, std::vector<int>{1});
+}
+
+} // namespace popupmenutest
+
+namespace popupmenutest {
+
+TEST_F(PopupMenuTest, AContextToolbarPresetIsOfferedOrTakesTheMenusPlace)
+{
+    // A preset without the show switch: the menu offers it at its top, and the entry asks the
+    // layout manager for the toolbar at the cursor.
+    plimsortest::XmlSettings offered(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='-1'>"
+                            L"<Simple_Toolbar Context_Toolbar='Reading'/></Toolbar_Preset></General></viewer_config>");
+    CVGUIControllerManager controllers;
+    ToolbarLayout layout;
+    g_controllers = &controllers;
+    host.objects[corbant::kGlobalSettingManager] = static_cast<IXSettingManager*>(&offered);
+    host.objects[corbant::kViewerLayoutManager] = static_cast<IVLayoutManager*>(&layout);
+    shown.choose = 200;
+    EXPECT_EQ(view.ShowPopupMenu(CPoint(10, 10)), 2);
+    ASSERT_EQ(shown.calls, 1);
+    ASSERT_GE(shown.entries.size(), 2U);
+    EXPECT_EQ(shown.entries[0].id, 200U);
+    EXPECT_EQ(shown.entries[0].text, Text(1282));
+    for (int i = 0; i < 3; ++i)
+        AfxPumpPendingMessages();
+    EXPECT_EQ(layout.units, std::vector<CString>{L"2D"});
+
+    // Shown at the cursor: the toolbar opens in place of the menu.
+    plimsortest::XmlSettings shownAtCursor(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='1'>"
+                                  L"<Simple_Toolbar Context_Toolbar='Reading'/></Toolbar_Preset></General></viewer_config>");
+    host.objects[corbant::kGlobalSettingManager] = static_cast<IXSettingManager*>(&shownAtCursor);
+    EXPECT_EQ(view.ShowPopupMenu(CPoint(10, 10)), 2);
+    EXPECT_EQ(shown.calls, 1);
+    EXPECT_EQ(layout.units, (std::vector<CString>{L"2D", L"2D"}));
+
+    // No preset: neither.
+    plimsortest::XmlSettings none(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='1'/></General></viewer_config>");
+    host.objects[corbant::kGlobalSettingManager] = static_cast<IXSettingManager*>(&none);
+    shown.choose = 0;
+    view.ShowPopupMenu(CPoint(10, 10));
+    EXPECT_EQ(shown.calls, 2);
+    EXPECT_FALSE(HasId(shown.entries, 200));
+    host.objects.erase(corbant::kGlobalSettingManager);
+    host.objects.erase(corbant::kViewerLayoutManager);
 }
 
 } // namespace popupmenutest

@@ -35,36 +35,6 @@ namespace presentationstatetest {
 
 namespace fs = std::filesystem;
 
-// The viewer configuration with "Auto_GSPS_apply" on.
-class AutoApplySettings : public IXSettingManager {
-public:
-    AutoApplySettings()
-    {
-        m_document = CreateEmptyXMLDocument(FALSE);
-        m_document->loadXML(CString(L"<GUI_Option><Auto_GSPS_apply>1</Auto_GSPS_apply></GUI_Option>"));
-    }
-    CPropertyPage* GetFirstPage(IXMLDOMNodePtr) override { return nullptr; }
-    int AddPage(CPropertyPage*, int, HINSTANCE, CString, int, CPropertyPage*, int) override { return 1; }
-    int GetPageCount() override { return 0; }
-    _PROPERTYPAGEINFO* GetPageInfo(int) override { return nullptr; }
-    IXMLDOMNodePtr GetSettingNode(CString xpath) override
-    {
-        return xpath == L"//viewer_config/General/GUI_Option" ? IXMLDOMNodePtr(m_document->GetdocumentElement())
-                                                              : IXMLDOMNodePtr();
-    }
-    int SetSettingNode(CString, CString, IXMLDOMNodePtr) override { return 1; }
-    int SaveSetting() override { return 1; }
-    int LoadSetting() override { return 1; }
-    int CloseSetting() override { return 1; }
-    int SetUserProfile(void*, IXMLDOMNodePtr) override { return 0; }
-    void* GetProfileOwner() override { return nullptr; }
-    int ReloadViewerSetting() override { return 0; }
-    IXMLDOMNodePtr RequestUserProfile(CString, CString, CString) override { return nullptr; }
-
-private:
-    IXMLDOMDocumentPtr m_document;
-};
-
 // "2D" settings with the four reset options.
 class ResetOptions : public CVProperties {
 public:
@@ -231,7 +201,9 @@ protected:
 
     DcmTestSession session{L"PSET_STATES"};
     plimsortest::Host host;
-    AutoApplySettings settings;
+    // The viewer configuration with "Auto_GSPS_apply" on.
+    plimsortest::XmlSettings settings{
+        L"<viewer_config><General><GUI_Option><Auto_GSPS_apply>1</Auto_GSPS_apply></GUI_Option></General></viewer_config>"};
     // Before the study: its image stores give their frames back to it as they go.
     plimsortest::FrameUses frameUses;
     fs::path dir;

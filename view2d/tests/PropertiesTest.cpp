@@ -150,12 +150,9 @@ TEST(PropertiesTest, TheChangeMarkOfSyncAll)
 namespace {
 
 // Keeps the sections the settings hand over, as the setting manager does.
-class SettingSink : public IXSettingManager {
+class SettingSink : public plimsortest::XmlSettings {
 public:
-    CPropertyPage* GetFirstPage(IXMLDOMNodePtr) override { return nullptr; }
-    int AddPage(CPropertyPage*, int, HINSTANCE, CString, int, CPropertyPage*, int) override { return 1; }
-    int GetPageCount() override { return 0; }
-    _PROPERTYPAGEINFO* GetPageInfo(int) override { return nullptr; }
+    SettingSink() : XmlSettings(L"<viewer_config/>") {}
     IXMLDOMNodePtr GetSettingNode(CString) override { return nullptr; }
     int SetSettingNode(CString group, CString child, IXMLDOMNodePtr node) override
     {
@@ -163,13 +160,6 @@ public:
                            node ? plimsortest::Narrow(node->Getxml()) : std::string()});
         return 1;
     }
-    int SaveSetting() override { return 1; }
-    int LoadSetting() override { return 1; }
-    int CloseSetting() override { return 1; }
-    int SetUserProfile(void*, IXMLDOMNodePtr) override { return 0; }
-    void* GetProfileOwner() override { return nullptr; }
-    int ReloadViewerSetting() override { return 0; }
-    IXMLDOMNodePtr RequestUserProfile(CString, CString, CString) override { return nullptr; }
     struct Section {
         std::string group, child, xml;
     };

@@ -12,6 +12,8 @@
 #include "api/host/IVRelationManager.h"
 #include "api/host/IVUIMapManager.h"
 #include "api/host/IXCommonModule.h"
+#include "api/host/IXSettingManager.h"
+#include "api/host/XmlHelpers.h"
 #include "view2d/PlimsorEntry.h"
 
 #include <algorithm>
@@ -189,6 +191,28 @@ private:
         static Host* host = nullptr;
         return host;
     }
+};
+
+// The viewer configuration as the setting manager hands its elements out, from one document.
+class XmlSettings : public IXSettingManager {
+public:
+    explicit XmlSettings(const wchar_t* xml) : m_document(CreateEmptyXMLDocument(FALSE)) { m_document->loadXML(xml); }
+    CPropertyPage* GetFirstPage(IXMLDOMNodePtr) override { return nullptr; }
+    int AddPage(CPropertyPage*, int, HINSTANCE, CString, int, CPropertyPage*, int) override { return 1; }
+    int GetPageCount() override { return 0; }
+    _PROPERTYPAGEINFO* GetPageInfo(int) override { return nullptr; }
+    IXMLDOMNodePtr GetSettingNode(CString xpath) override { return m_document->selectSingleNode(xpath); }
+    int SetSettingNode(CString, CString, IXMLDOMNodePtr) override { return 1; }
+    int SaveSetting() override { return 1; }
+    int LoadSetting() override { return 1; }
+    int CloseSetting() override { return 1; }
+    int SetUserProfile(void*, IXMLDOMNodePtr) override { return 0; }
+    void* GetProfileOwner() override { return nullptr; }
+    int ReloadViewerSetting() override { return 0; }
+    IXMLDOMNodePtr RequestUserProfile(CString, CString, CString) override { return nullptr; }
+
+private:
+    IXMLDOMDocumentPtr m_document;
 };
 
 } // namespace plimsortest

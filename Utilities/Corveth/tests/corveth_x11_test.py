@@ -414,7 +414,6 @@ class CorvethX11Test(unittest.TestCase):
         self.display.tool("xdotool", "type", "--delay", "20", path)
         self.display.tool("xdotool", "key", "Return")
 
-    @unittest.skip("beside other screen tests the first click after the Open dialog can still be lost (issue 104)")
     def test_interactive_open_close_and_close_all(self):
         records = os.path.join(self.kit.root, "records")
         subprocess.run(["/usr/bin/python3", RECORDS, "make", records], check=True, stdout=subprocess.DEVNULL)

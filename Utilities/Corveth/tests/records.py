@@ -6,7 +6,7 @@
                                      and file-info documents
   records.py check REPORT CASE       the report file against what the case's document holds:
                                      xmllint --noout, then xmllint --xpath of its fields
-  records.py bench FOLDER            a 12-lead 10-second record (record.mwf, record.xml)
+  records.py bench FOLDER            the 10-second sinus record and its document (record.mwf, record.xml)
   records.py timestamps              lines "text|Y M D h m s" or "text|-" by Python's datetime
 Prints "ok" or what differs."""
 import datetime
@@ -174,9 +174,9 @@ def make(folder):
 def bench(folder):
     folder = Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
-    maker = mfer_oracle.Maker(str(folder / "record.mwf"))
-    maker.frame(0, 1, [1, 2, 61, 62, 63, 64, 3, 4, 5, 6, 7, 8], 500, 10, np.random.default_rng(3))
-    maker.write(1)
+    # A heart's trace, as a report shows one: full-scale noise would paint every page black and
+    # measure the stroking of millions of pixels instead of the report.
+    sinus(str(folder / "record.mwf"))
     (folder / "record.xml").write_bytes(observation("full"))
     print("ok")
 

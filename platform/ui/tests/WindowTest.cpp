@@ -1,4 +1,5 @@
 // Windows and messages: routing, order, threads, timers, capture, non-client area, painting.
+#include "ui/Button.h"
 #include "ui/ClientDC.h"
 #include "ui/PaintDC.h"
 #include "ui/User.h"
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <QThread>
+#include <QtTest/qtestmouse.h>
 
 #include <atomic>
 #include <string>
@@ -271,6 +273,50 @@ TEST(Window, APressRoutedByAnEndedGrabGoesToTheWindowUnderThePointer)
     EXPECT_NE(std::find(b.log.begin(), b.log.end(), "up"), b.log.end()) << ::testing::PrintToString(b.log);
     EXPECT_EQ(std::find(a.log.begin(), a.log.end(), "down"), a.log.end()) << ::testing::PrintToString(a.log);
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// Keeps the buttons' clicks it is told of.
+class ClickLog : public Recorder {
+public:
+    std::vector<UINT> clicks;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (HIWORD(wParam) == BN_CLICKED) clicks.push_back(LOWORD(wParam));
+        return Recorder::OnCommand(wParam, lParam);
+    }
+};
+
+// A dialog has just closed and the window system reports its owner active again only after the
+// next click has begun: the pressed button keeps the focus the click gave it, and so clicks.
+TEST(Window, AClickOnAWindowNotYetActiveAgainKeepsItsFocusAndClicks)
+{
+    ClickLog top;
+    Recorder other;
+    CButton first, second;
+    ASSERT_TRUE(top.CreateTop(100, 100, 300, 150, WS_POPUP | WS_VISIBLE));
+    ASSERT_TRUE(first.Create(L"First", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 110, 40), &top, 11));
+    ASSERT_TRUE(second.Create(L"Second", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(150, 10, 250, 40), &top, 12));
+    ASSERT_TRUE(other.CreateTop(500, 100, 200, 150, WS_POPUP | WS_VISIBLE));
+    Pump();
+    QWidget* topWidget = QApplication::widgetAt(QPoint(105, 105));
+    QWidget* otherWidget = QApplication::widgetAt(QPoint(550, 130));
+    ASSERT_TRUE(topWidget && otherWidget && topWidget->windowHandle());
+    topWidget->activateWindow();
+    ASSERT_TRUE(PumpUntil([&] { return topWidget->isActiveWindow(); }, 60000));
+    first.SetFocus();
+    otherWidget->activateWindow();
+    ASSERT_TRUE(PumpUntil([&] { return otherWidget->isActiveWindow(); }, 60000));
+
+    // As the window system delivers them, so that Qt gives the focus by the click itself.
+    const QPoint onSecond(200, 25);
+    QTest::mousePress(topWidget->windowHandle(), Qt::LeftButton, {}, onSecond);
+    EXPECT_EQ(GetFocus(), second.m_hWnd);
+    topWidget->activateWindow();
+    ASSERT_TRUE(PumpUntil([&] { return topWidget->isActiveWindow(); }, 60000));
+    QTest::mouseRelease(topWidget->windowHandle(), Qt::LeftButton, {}, onSecond);
+    Pump();
+    EXPECT_EQ(GetFocus(), second.m_hWnd);
+    EXPECT_EQ(top.clicks, std::vector<UINT>{12});
 }
 
 TEST(Window, NonClientAreaAndHitTests)
