@@ -122,6 +122,9 @@ int CVVolumeObject::PickObject(const void* request, void* viewParam, unsigned in
             Record(slot).SetBoundingBox(found);
             int pair[2] = {SlotOf(GetFirstShowIndex()), SlotOf(m_pMapper->GetCount() - 1)};
             SetParam(CVParamIDGen::GenID(L"VR", 0, 10219, 0), pair, nullptr);
+        } else if (pick.kind == 2) {
+            // The temporary object's count is what was found, so that 30106 tells its volume.
+            Record(slot).m_nVolume = result;
         } else if (pick.kind == 3) {
             CVObjectInfo& r = Record(slot);
             r.m_nVolume += result;
