@@ -4,6 +4,8 @@
 
 #include "api/framework/VAPIMLSupport.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/WindowHelpers.h"
+#include "api/render3d/VDlgObjectRename.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/segmentation/VMapper.h"
@@ -351,6 +353,28 @@ void CVVolumeObject::UpdateObjectInfo(int shownOnly)
 
 int CVVolumeObject::ObjectRename()
 {
-    // The rename dialog of the imaging API dialogs is not built yet: no name changes.
-    return 0;
+    CVDlgObjectRename dialog;
+    CString started[CVDlgObjectRename::kFieldCount];
+    for (int p = 0; p < CVDlgObjectRename::kFieldCount; ++p) {
+        const int slot = SlotOf(p);
+        if (slot < 0 || Record(slot).m_nTemporary != 0) {
+            started[p] = L"!invalid!";
+        } else {
+            started[p] = Record(slot).GetName();
+            if (started[p] == L"!nameless!")
+                started[p] = L"";
+        }
+        dialog.m_names[p] = started[p];
+    }
+    if (DOMODAL(&dialog) != IDOK)
+        return 0;
+    int changed = 0;
+    for (int p = 0; p < CVDlgObjectRename::kFieldCount; ++p) {
+        const int slot = SlotOf(p);
+        if (slot < 0 || Record(slot).m_nTemporary != 0 || dialog.m_names[p] == started[p] || dialog.m_names[p].IsEmpty())
+            continue;
+        Record(slot).SetName(dialog.m_names[p]);
+        changed = 1;
+    }
+    return changed;
 }

@@ -4,6 +4,9 @@
 // one of two shown objects.
 #include "api/render3d/tests/ObjectVolumeFixture.h"
 
+#include "api/framework/IWindowSystem.h"
+#include "api/render3d/VDlgObjectRename.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -193,6 +196,62 @@ TEST_F(ObjectOpsTest, WithTheValidFlagOffAnAddAnswersZeroAndNotifiesNobody)
     EXPECT_EQ(scene.object->SetParam(30114, &slot, nullptr), 0);
     EXPECT_EQ(slot, 1);
     EXPECT_EQ(scene.Count(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Plays the user of the rename dialog: notes what it was given, types into rows 0 and 2 (and
+// the temporary object's row, which must not take it) and presses OK.
+class RenamingWindows : public corbant::IWindowSystem {
+public:
+    INT_PTR DoModal(CDialog* dialog) override
+    {
+        auto* rename = dynamic_cast<CVDlgObjectRename*>(dialog);
+        if (rename == nullptr)
+            return -1;
+        for (const CString& name : rename->m_names)
+            given.push_back(name);
+        rename->m_names[0] = L"Liver";
+        rename->m_names[2] = L"Spleen";
+        return IDOK;
+    }
+    HWND GetSafeHwnd(CWnd*) override { return nullptr; }
+    HCURSOR LoadCursorResource(HINSTANCE, WORD, int) override { return nullptr; }
+    void SetCursor(HCURSOR) override {}
+    void DestroyCursor(HCURSOR) override {}
+    void ShowArrowCursor() override {}
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    POINT GetCursorPos() override { return POINT{0, 0}; }
+    HINSTANCE GetAppInstance() override { return nullptr; }
+    std::vector<CString> given;
+};
+
+TEST_F(ObjectOpsTest, RenameShowsInvalidRowsAndSetsTheEditedNames)
+{
+    int slot = -1;
+    scene.object->SetParam(30114, &slot, nullptr);
+    CString name(L"Kidney");
+    int position = 1;
+    scene.object->SetParam(30156, &name, &position);
+    scene.object->SetParam(30131, nullptr, nullptr); // a temporary object at position 2
+    RenamingWindows windows;
+    corbant::IWindowSystem* previous = corbant::SetWindowSystem(&windows);
+    EXPECT_EQ(scene.object->SetParam(30157, nullptr, nullptr), 2);
+    corbant::SetWindowSystem(previous);
+    ASSERT_EQ(windows.given.size(), 6u);
+    EXPECT_EQ(windows.given[0], L"");
+    EXPECT_EQ(windows.given[1], L"Kidney");
+    for (int row = 2; row < 6; ++row)
+        EXPECT_EQ(windows.given[static_cast<size_t>(row)], L"!invalid!") << row;
+    const wchar_t* expected[] = {L"Liver", L"Kidney", L"Object3"};
+    for (int p = 0; p < 3; ++p) {
+        CString now;
+        scene.object->GetParam(30156, &now, &p);
+        EXPECT_EQ(now, expected[p]) << p;
+    }
 }
 
 } // namespace
