@@ -17,57 +17,57 @@
 
 namespace {
 
-// The nine shifted working copies of one slice: buffer (dy, dx) at (x, y) holds the copy at
-// (x - dx, y - dy), places outside the slice holding fill.
-void Translate2D3x3(std::vector<unsigned char>* buffers, const unsigned char* slice, int width, int height,
-                    unsigned char selected, bool dilate)
+// The 3 x 3 neighbourhood of one slice's working copy (dilation: the selected bits; erosion:
+// every other bit set, bits 6 and 7 too), OR (dilation) or AND (erosion) of each voxel's nine
+// neighbours, places outside the slice counting as 0 (dilation) or 0xFF (erosion). The cube
+// is separable, so the rows are combined first and then the columns of the row result.
+void Morph2D3x3(unsigned char* out, std::vector<unsigned char>& rows, const unsigned char* slice, int width, int height,
+                unsigned char selected, bool dilate)
 {
-    const unsigned char fill = dilate ? 0x00 : 0xFF;
     const unsigned char others = static_cast<unsigned char>(~selected | 0xC0);
-    const size_t bytes = static_cast<size_t>(width) * height;
-    std::vector<unsigned char> work(bytes);
-    for (size_t i = 0; i < bytes; ++i)
-        work[i] = dilate ? static_cast<unsigned char>(slice[i] & selected) : static_cast<unsigned char>(slice[i] | others);
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            std::vector<unsigned char>& out = buffers[(dy + 1) * 3 + dx + 1];
-            for (int y = 0; y < height; ++y) {
-                unsigned char* row = out.data() + static_cast<size_t>(y) * width;
-                const int sy = y - dy;
-                if (sy < 0 || sy >= height) {
-                    std::memset(row, fill, static_cast<size_t>(width));
-                    continue;
-                }
-                const unsigned char* src = work.data() + static_cast<size_t>(sy) * width;
-                const int x0 = std::max(0, dx), x1 = std::min(width, width + dx);
-                if (x0 > 0)
-                    row[0] = fill;
-                if (x1 < width)
-                    row[width - 1] = fill;
-                std::memcpy(row + x0, src + x0 - dx, static_cast<size_t>(std::max(0, x1 - x0)));
-            }
+    const unsigned char fill = dilate ? 0x00 : 0xFF;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* src = slice + static_cast<size_t>(y) * width;
+        unsigned char* row = rows.data() + static_cast<size_t>(y) * width;
+        auto work = [&](int x) {
+            if (x < 0 || x >= width)
+                return fill;
+            return dilate ? static_cast<unsigned char>(src[x] & selected) : static_cast<unsigned char>(src[x] | others);
+        };
+        if (dilate) {
+            for (int x = 0; x < width; ++x)
+                row[x] = static_cast<unsigned char>(work(x - 1) | work(x) | work(x + 1));
+        } else {
+            for (int x = 0; x < width; ++x)
+                row[x] = static_cast<unsigned char>(work(x - 1) & work(x) & work(x + 1));
+        }
+    }
+    const size_t w = static_cast<size_t>(width);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* mid = rows.data() + y * w;
+        const unsigned char* up = y > 0 ? mid - w : nullptr;
+        const unsigned char* down = y + 1 < height ? mid + w : nullptr;
+        unsigned char* dst = out + y * w;
+        for (size_t x = 0; x < w; ++x) {
+            unsigned char v = mid[x];
+            const unsigned char a = up != nullptr ? up[x] : fill, b = down != nullptr ? down[x] : fill;
+            v = dilate ? static_cast<unsigned char>(v | a | b) : static_cast<unsigned char>(v & a & b);
+            dst[x] = v;
         }
     }
 }
 
-// slice := slice AND (or OR) every buffer of the groups given, on the selected bits only.
-void CombineMorphSlice(unsigned char* slice, size_t bytes, const std::vector<unsigned char>* const* groups, int count,
+// slice := its other bits, with the selected bits of the three neighbourhoods combined.
+void CombineMorphSlice(unsigned char* slice, size_t bytes, const unsigned char* const* planes, int count,
                        unsigned char selected, bool dilate)
 {
-    std::vector<unsigned char> acc(bytes, dilate ? 0x00 : 0xFF);
-    for (int g = 0; g < count; ++g)
-        for (int b = 0; b < 9; ++b) {
-            const unsigned char* src = groups[g][b].data();
-            if (dilate)
-                for (size_t i = 0; i < bytes; ++i)
-                    acc[i] |= src[i];
-            else
-                for (size_t i = 0; i < bytes; ++i)
-                    acc[i] &= src[i];
-        }
     const unsigned char keep = static_cast<unsigned char>(~selected);
-    for (size_t i = 0; i < bytes; ++i)
-        slice[i] = static_cast<unsigned char>((slice[i] & keep) | (acc[i] & selected));
+    for (size_t i = 0; i < bytes; ++i) {
+        unsigned char acc = planes[0][i];
+        for (int p = 1; p < count; ++p)
+            acc = dilate ? static_cast<unsigned char>(acc | planes[p][i]) : static_cast<unsigned char>(acc & planes[p][i]);
+        slice[i] = static_cast<unsigned char>((slice[i] & keep) | (acc & selected));
+    }
 }
 
 } // namespace
@@ -109,23 +109,27 @@ int CVVolumeObject::Morphology(int position, int count, bool dilate)
     }
     const size_t bytes = static_cast<size_t>(width) * height;
     try {
-        std::vector<std::vector<unsigned char>> ring(27, std::vector<unsigned char>(bytes, dilate ? 0x00 : 0xFF));
+        // A ring of three slices' neighbourhoods: each output slice is made from the slices
+        // around it as they were before the operation.
+        std::vector<std::vector<unsigned char>> ring(3, std::vector<unsigned char>(bytes));
+        std::vector<unsigned char> rows(bytes);
         for (int step = 0; step < count; ++step) {
-            // groups[0] oldest (z - 2 when combining slice z - 1), groups[2] newest.
-            std::vector<unsigned char>* groups[3] = {&ring[0], &ring[9], &ring[18]};
-            for (int g = 0; g < 3; ++g)
-                for (int b = 0; b < 9; ++b)
-                    std::fill(groups[g][b].begin(), groups[g][b].end(), dilate ? 0x00 : 0xFF);
-            Translate2D3x3(groups[2], m_pMask->GetSlice(0), width, height, selected, dilate);
-            for (int z = 1; z < depth; ++z) {
-                std::vector<unsigned char>* oldest = groups[0];
-                groups[0] = groups[1];
-                groups[1] = groups[2];
-                groups[2] = oldest;
-                Translate2D3x3(groups[2], m_pMask->GetSlice(z), width, height, selected, dilate);
-                CombineMorphSlice(m_pMask->GetSlice(z - 1), bytes, groups, 3, selected, dilate);
+            unsigned char* planes[3] = {ring[0].data(), ring[1].data(), ring[2].data()};
+            Morph2D3x3(planes[1], rows, m_pMask->GetSlice(0), width, height, selected, dilate);
+            for (int z = 0; z < depth; ++z) {
+                const bool next = z + 1 < depth;
+                if (next)
+                    Morph2D3x3(planes[2], rows, m_pMask->GetSlice(z + 1), width, height, selected, dilate);
+                const unsigned char* around[3] = {planes[1], z > 0 ? planes[0] : nullptr, next ? planes[2] : nullptr};
+                const unsigned char* used[3];
+                int n = 0;
+                for (const unsigned char* p : around)
+                    if (p != nullptr)
+                        used[n++] = p;
+                CombineMorphSlice(m_pMask->GetSlice(z), bytes, used, n, selected, dilate);
+                std::swap(planes[0], planes[1]);
+                std::swap(planes[1], planes[2]);
             }
-            CombineMorphSlice(m_pMask->GetSlice(depth - 1), bytes, groups + 1, 2, selected, dilate);
         }
     } catch (const std::bad_alloc&) {
         return -1;

@@ -336,18 +336,26 @@ void CVVolumeObject::UpdateObjectInfo(int shownOnly)
     int width = 0, height = 0, depth = 0;
     if (m_pMask == nullptr || !Dimensions(width, height, depth))
         return;
-    int counts[8] = {};
+    long long counts[8] = {};
     const size_t bytes = m_pMask->GetSliceBytes();
+    constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
     for (int z = 0; z < depth; ++z) {
         const unsigned char* v = m_pMask->GetSlice(z);
-        for (size_t i = 0; i < bytes; ++i)
+        size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, v + i, 8);
+            for (int s = 0; s < kObjectCapacity; ++s)
+                counts[s] += __builtin_popcountll((w >> s) & kLowBits);
+        }
+        for (; i < bytes; ++i)
             for (int s = 0; s < kObjectCapacity; ++s)
                 counts[s] += (v[i] >> s) & 1;
     }
     for (int p = 0; p < m_pMapper->GetCount(); ++p) {
         CVObjectInfo& r = Record(SlotOf(p));
         if (shownOnly == 0 || r.m_nShow != 0)
-            r.m_nVolume = counts[SlotOf(p)];
+            r.m_nVolume = static_cast<int>(counts[SlotOf(p)]);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXLogManager.h"
+#include "api/host/XmlHelpers.h"
 #include "api/host/tests/SystemInfoFake.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
