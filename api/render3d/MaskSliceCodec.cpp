@@ -24,7 +24,6 @@ bool CompressMaskSlice(const std::uint8_t* slice, std::size_t bytes, std::vector
         return false;
     }
     out.resize(written);
-    out.shrink_to_fit();
     return true;
 }
 

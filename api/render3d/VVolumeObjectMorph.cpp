@@ -26,48 +26,57 @@ void Morph2D3x3(unsigned char* out, std::vector<unsigned char>& rows, const unsi
 {
     const unsigned char others = static_cast<unsigned char>(~selected | 0xC0);
     const unsigned char fill = dilate ? 0x00 : 0xFF;
+    // One row of the working copy between two places of fill, then three neighbours at once.
+    std::vector<unsigned char> padded(static_cast<size_t>(width) + 2, fill);
     for (int y = 0; y < height; ++y) {
         const unsigned char* src = slice + static_cast<size_t>(y) * width;
         unsigned char* row = rows.data() + static_cast<size_t>(y) * width;
-        auto work = [&](int x) {
-            if (x < 0 || x >= width)
-                return fill;
-            return dilate ? static_cast<unsigned char>(src[x] & selected) : static_cast<unsigned char>(src[x] | others);
-        };
+        unsigned char* p = padded.data() + 1;
         if (dilate) {
             for (int x = 0; x < width; ++x)
-                row[x] = static_cast<unsigned char>(work(x - 1) | work(x) | work(x + 1));
+                p[x] = static_cast<unsigned char>(src[x] & selected);
+            for (int x = 0; x < width; ++x)
+                row[x] = static_cast<unsigned char>(p[x - 1] | p[x] | p[x + 1]);
         } else {
             for (int x = 0; x < width; ++x)
-                row[x] = static_cast<unsigned char>(work(x - 1) & work(x) & work(x + 1));
+                p[x] = static_cast<unsigned char>(src[x] | others);
+            for (int x = 0; x < width; ++x)
+                row[x] = static_cast<unsigned char>(p[x - 1] & p[x] & p[x + 1]);
         }
     }
-    const size_t w = static_cast<size_t>(width);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* mid = rows.data() + y * w;
-        const unsigned char* up = y > 0 ? mid - w : nullptr;
-        const unsigned char* down = y + 1 < height ? mid + w : nullptr;
-        unsigned char* dst = out + y * w;
-        for (size_t x = 0; x < w; ++x) {
-            unsigned char v = mid[x];
-            const unsigned char a = up != nullptr ? up[x] : fill, b = down != nullptr ? down[x] : fill;
-            v = dilate ? static_cast<unsigned char>(v | a | b) : static_cast<unsigned char>(v & a & b);
-            dst[x] = v;
-        }
+    const size_t all = static_cast<size_t>(width) * height, w = static_cast<size_t>(width);
+    std::copy(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(all), out);
+    // Rows above and below; the first and last rows have fill (the neutral value) beyond them.
+    if (dilate) {
+        for (size_t i = w; i < all; ++i)
+            out[i] |= rows[i - w];
+        for (size_t i = 0; i + w < all; ++i)
+            out[i] |= rows[i + w];
+    } else {
+        for (size_t i = w; i < all; ++i)
+            out[i] &= rows[i - w];
+        for (size_t i = 0; i + w < all; ++i)
+            out[i] &= rows[i + w];
     }
 }
 
 // slice := its other bits, with the selected bits of the three neighbourhoods combined.
 void CombineMorphSlice(unsigned char* slice, size_t bytes, const unsigned char* const* planes, int count,
-                       unsigned char selected, bool dilate)
+                       unsigned char selected, bool dilate, std::vector<unsigned char>& acc)
 {
     const unsigned char keep = static_cast<unsigned char>(~selected);
-    for (size_t i = 0; i < bytes; ++i) {
-        unsigned char acc = planes[0][i];
-        for (int p = 1; p < count; ++p)
-            acc = dilate ? static_cast<unsigned char>(acc | planes[p][i]) : static_cast<unsigned char>(acc & planes[p][i]);
-        slice[i] = static_cast<unsigned char>((slice[i] & keep) | (acc & selected));
+    std::copy(planes[0], planes[0] + bytes, acc.begin());
+    for (int p = 1; p < count; ++p) {
+        const unsigned char* src = planes[p];
+        if (dilate)
+            for (size_t i = 0; i < bytes; ++i)
+                acc[i] |= src[i];
+        else
+            for (size_t i = 0; i < bytes; ++i)
+                acc[i] &= src[i];
     }
+    for (size_t i = 0; i < bytes; ++i)
+        slice[i] = static_cast<unsigned char>((slice[i] & keep) | (acc[i] & selected));
 }
 
 } // namespace
@@ -126,7 +135,7 @@ int CVVolumeObject::Morphology(int position, int count, bool dilate)
                 for (const unsigned char* p : around)
                     if (p != nullptr)
                         used[n++] = p;
-                CombineMorphSlice(m_pMask->GetSlice(z), bytes, used, n, selected, dilate);
+                CombineMorphSlice(m_pMask->GetSlice(z), bytes, used, n, selected, dilate, rows);
                 std::swap(planes[0], planes[1]);
                 std::swap(planes[1], planes[2]);
             }

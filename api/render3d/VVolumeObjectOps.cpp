@@ -346,7 +346,7 @@ void CVVolumeObject::UpdateObjectInfo(int shownOnly)
             std::uint64_t w;
             std::memcpy(&w, v + i, 8);
             for (int s = 0; s < kObjectCapacity; ++s)
-                counts[s] += __builtin_popcountll((w >> s) & kLowBits);
+                counts[s] += static_cast<long long>((((w >> s) & kLowBits) * kLowBits) >> 56); // the bytes' sum
         }
         for (; i < bytes; ++i)
             for (int s = 0; s < kObjectCapacity; ++s)

@@ -156,6 +156,8 @@ int CVObjectMaskManager::CompressVolume(const Mask* mask, Streams& streams, cons
         for (int z = 0; z < depth; ++z)
             if (!maskslice::CompressMaskSlice(mask->GetSlice(z), mask->GetSliceBytes(), streams[static_cast<size_t>(z)]))
                 throw std::bad_alloc();
+            else
+                streams[static_cast<size_t>(z)].shrink_to_fit(); // kept: only the stream's own bytes
         return 1;
     } catch (const std::bad_alloc&) {
         streams.clear();
