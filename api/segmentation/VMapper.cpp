@@ -2,6 +2,7 @@
 
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
+#include "api/segmentation/SegmentStream.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -94,31 +95,23 @@ int CVMapper::SaveParam(CVPresentationStateAgent* agent) const
 
 int CVMapper::LoadParam(CVPresentationStateAgent* agent)
 {
-    for (;;) {
-        const int tag = agent->GetNextTag();
+    return segmentstream::LoadBlock(agent, kTagEnd, [&](int tag) {
         if (tag == kTagMapperCapacity) {
             int capacity = 0;
             if (agent->LoadElement(capacity) && capacity >= 0 && capacity <= kMapperLoadLimit)
                 m_capacity = capacity;
-        } else if (tag == kTagMapperList) {
-            std::vector<int> list(static_cast<size_t>(m_capacity) + 1, -1);
-            const unsigned int length = agent->GetDataLength();
-            std::vector<unsigned char> data(length);
-            const unsigned int read = length > 0 ? agent->GetData(length, data.data()) : 0;
-            std::copy(data.begin(), data.begin() + std::min<size_t>(read, list.size() * 4),
-                      reinterpret_cast<unsigned char*>(list.data()));
-            m_ids.clear();
-            for (int i = 0; i < m_capacity; ++i)
-                if (list[static_cast<size_t>(i)] != -1)
-                    AppendLoaded(list[static_cast<size_t>(i)]);
-        } else if (tag == kTagEnd) {
-            return agent->GetNextTag();
-        } else if (tag < 0) {
-            return tag;
-        } else {
-            agent->SkipElement();
+            return true;
         }
-    }
+        if (tag != kTagMapperList)
+            return false;
+        std::vector<int> list(static_cast<size_t>(m_capacity) + 1, -1);
+        segmentstream::LoadBoundedField(agent, list.data(), static_cast<unsigned int>(list.size() * 4));
+        m_ids.clear();
+        for (int i = 0; i < m_capacity; ++i)
+            if (list[static_cast<size_t>(i)] != -1)
+                AppendLoaded(list[static_cast<size_t>(i)]);
+        return true;
+    });
 }
 
 int CVMapper::SaveParam(void* node) const

@@ -3,6 +3,7 @@
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/segmentation/SegmentStream.h"
 #include "api/study/VDataUnit.h"
 
 #include <algorithm>
@@ -16,16 +17,6 @@ namespace {
 constexpr wchar_t kNameless[] = L"!nameless!";
 
 enum : unsigned short { kTagBox = 40000, kTagProtected, kTagShow, kTagVolume, kTagTemporary, kTagName };
-
-// Reads the element's data into size bytes at field: a longer element is cut, a shorter one
-// fills what it holds.
-void LoadObjectInfoField(CVPresentationStateAgent* agent, void* field, unsigned int size)
-{
-    const unsigned int length = agent->GetDataLength();
-    std::vector<unsigned char> data(length);
-    const unsigned int read = length > 0 ? agent->GetData(length, data.data()) : 0;
-    std::memcpy(field, data.data(), std::min(read, size));
-}
 
 int ObjectInfoIntChild(IXMLDOMNodePtr node, const wchar_t* name, int* value)
 {
@@ -114,26 +105,22 @@ int CVObjectInfo::SaveParam(CVPresentationStateAgent* agent) const
 
 int CVObjectInfo::LoadParam(CVPresentationStateAgent* agent)
 {
-    for (;;) {
-        const int tag = agent->GetNextTag();
-        int* flags[4] = {&m_nProtected, &m_nShow, &m_nVolume, &m_nTemporary};
+    int* flags[4] = {&m_nProtected, &m_nShow, &m_nVolume, &m_nTemporary};
+    return segmentstream::LoadBlock(agent, kTagEnd, [&](int tag) {
         if (tag == kTagBox) {
-            LoadObjectInfoField(agent, m_box, sizeof m_box);
+            segmentstream::LoadBoundedField(agent, m_box, sizeof m_box);
         } else if (tag >= kTagProtected && tag <= kTagTemporary) {
-            LoadObjectInfoField(agent, flags[tag - kTagProtected], 4);
+            segmentstream::LoadBoundedField(agent, flags[tag - kTagProtected], 4);
         } else if (tag == kTagName) {
             std::uint16_t name[kNameLength + 1] = {};
-            LoadObjectInfoField(agent, name, kNameLength * 2);
+            segmentstream::LoadBoundedField(agent, name, kNameLength * 2);
             for (int i = 0; i <= kNameLength; ++i)
                 m_name[i] = static_cast<wchar_t>(name[i]);
-        } else if (tag == kTagEnd) {
-            return agent->GetNextTag();
-        } else if (tag < 0) {
-            return tag;
         } else {
-            agent->SkipElement();
+            return false;
         }
-    }
+        return true;
+    });
 }
 
 int CVObjectInfo::SaveParam(void* node) const
