@@ -214,3 +214,23 @@ TEST_F(SculptTest, OperationUndoRestoresADifferenceTarget)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SculptTest, ASearchBesideTheVolumeAnswersTheMiddleDepthUnderTheCursor)
+{
+    // The view is the voxel grid: the ray at x = -50 passes beside the volume.
+    double point[3] = {-50.0, 5.0, 0.0};
+    EXPECT_EQ(scene.object->GetParam(30121, point, &view), 0);
+    const CVVect4D expected = scene.Volume()->GetCoordinateConverter()->ConvertRVStoNVS(
+        CVVect4D(-50.0, 5.0, (kSculptD - 1) / 2.0, 1.0));
+    EXPECT_NEAR(point[0], expected.x, 1e-9);
+    EXPECT_NEAR(point[1], expected.y, 1e-9);
+    EXPECT_NEAR(point[2], expected.z, 1e-9);
+    // Without a view parameter nothing is searched.
+    double none[3] = {1.0, 2.0, 3.0};
+    EXPECT_EQ(scene.object->GetParam(30158, none, nullptr), 0);
+    EXPECT_EQ(none[0], 1.0);
+}
+
+} // namespace
