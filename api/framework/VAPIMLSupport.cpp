@@ -14,6 +14,8 @@ CTextTable& CVAPIMLSupport::Texts()
         {17, L"The description may have at most 25 characters."},
         {18, L"An entry with this description exists. Replace it?"},
         {19, L"Enter a description and a zoom value from 1 to 3000."},
+        // The segmented objects of a volume.
+        {23, L"More than one object is shown. Show only the object to duplicate."},
         // Captions of the tool groups on the toolbars; they key the group map, so each differs.
         {31, L"Common"},
         {32, L"Annotation"},
@@ -27,6 +29,7 @@ CTextTable& CVAPIMLSupport::Texts()
         {40, L"Sculpt"},
         {41, L"MPR & Endoscopy"},
         {42, L"Colon"},
+        {65, L"Rename Objects"},
         {79, L"Zoom Configuration"},
         {96, L"Recording needs a single image in the cell. Change the layout to 1 x 1 and try again."},
         {115, L"A recording is running. The image can be captured when it has finished."},

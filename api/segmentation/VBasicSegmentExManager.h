@@ -1,9 +1,18 @@
 // The segmentation manager (viewer object 5016): the operations the segmentation panel and
 // its tools start on the segmented objects. Until the segmentation work lands each answers 0,
-// as a failed operation does.
+// as a failed operation does. The volume objects ask it for undo points before an object
+// operation and tell it which tool owns the undo state.
 #pragma once
 
-class CVBasicSegmentExManager {
+#include "api/framework/CorbantExport.h"
+
+class IVParameter;
+
+namespace corbant {
+constexpr int kViewerBasicSegmentExManager = 5016;
+}
+
+class CORBANT_EXPORT CVBasicSegmentExManager {
 public:
     virtual ~CVBasicSegmentExManager() = default;
     virtual int ExecuteDilate() { return 0; }
@@ -23,4 +32,18 @@ public:
     virtual int ExecuteDifference(int first, int second, int third) { (void)first; (void)second; (void)third; return 0; }
     virtual int ExecuteExclusive(int first, int second, int third) { (void)first; (void)second; (void)third; return 0; }
     virtual int ExecuteIntersection(int first, int second, int third) { (void)first; (void)second; (void)third; return 0; }
+
+    // SetParam 30149 (value: the operation id, extra: the slot pointer) to the volume object
+    // of the active data unit, under the wait cursor; 0 without one.
+    virtual int UndoSave(int operation, int* slot);
+    // The tool whose undo state it is; null for none.
+    virtual void UndoNotify(void* tool) { m_undoTool = tool; }
+
+    // The volume object of the active data unit (not owned); null for none.
+    void SetActiveObject(IVParameter* object) { m_active = object; }
+    void* GetUndoTool() const { return m_undoTool; }
+
+private:
+    IVParameter* m_active = nullptr;
+    void* m_undoTool = nullptr;
 };

@@ -12,7 +12,7 @@
 #include "api/render3d/VGPUManager.h"
 #include "api/segmentation/VBasicSegmentExManager.h"
 #include "base/CString.h"
-#include "tools3d/Gorvane/VSculptManager.h"
+#include "api/render3d/VSculptManager.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/VMammoHPSeqManager.h"
 #include "viewer/loading/VDataManager.h"

@@ -1,0 +1,257 @@
+// Object operations on a numpy-made mask of three objects, each result checked by numpy's bit
+// arithmetic and scipy.ndimage (data/object_mask_oracle.py), with the volumes 30106 reports;
+// and the Parts' refusals: a seventh object, a protected or last shown object, a duplicate of
+// one of two shown objects.
+#include "api/render3d/tests/ObjectVolumeFixture.h"
+
+#include "api/framework/IWindowSystem.h"
+#include "api/render3d/VDlgObjectRename.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kOpsW = 64, kOpsH = 48, kOpsD = 40;
+
+std::string MaskOracle(const std::string& arguments, int* status = nullptr)
+{
+    std::string output;
+    const int code = testkit::RunTool("/usr/bin/python3 " +
+                                          testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "object_mask_oracle.py") + " " +
+                                          arguments,
+                                      &output);
+    if (status != nullptr)
+        *status = code;
+    return output;
+}
+
+class ObjectOpsTest : public ::testing::Test {
+protected:
+    ObjectOpsTest() : env(::testing::UnitTest::GetInstance()->current_test_info()->name()), scene(kOpsW, kOpsH, kOpsD) {}
+
+    // Positions 0, 1, 2 hold slots 0, 1, 2; the voxels come from the oracle.
+    void LoadThreeObjects()
+    {
+        int slot = -1;
+        ASSERT_EQ(scene.object->SetParam(30114, &slot, nullptr), 2);
+        ASSERT_EQ(scene.object->SetParam(30114, &slot, nullptr), 2);
+        ASSERT_EQ(slot, 2);
+        const fs::path made = env.folder / "made.bin";
+        int status = 0;
+        MaskOracle("make " + testkit::Quote(made) + " 64 48 40", &status);
+        ASSERT_EQ(status, 0);
+        scene.WriteMask(ReadBytes(made));
+        ObjectMaskSnapshot();
+    }
+    void ObjectMaskSnapshot() { before = scene.ReadMask(); }
+
+    // Runs the oracle's check of the step just done; answers the counts of bits 0 to 5.
+    std::vector<long> Check(const std::string& operation)
+    {
+        const std::vector<unsigned char> after = scene.ReadMask();
+        const std::vector<unsigned char> first(before.begin(), before.begin() + static_cast<long>(kOpsD * scene.SliceBytes()));
+        const std::vector<unsigned char> second(after.begin(), after.begin() + static_cast<long>(kOpsD * scene.SliceBytes()));
+        WriteBytes(env.folder / "before.bin", first);
+        WriteBytes(env.folder / "after.bin", second);
+        int status = 0;
+        const std::string out = MaskOracle("check " + operation.substr(0, operation.find(' ')) + " " +
+                                           testkit::Quote(env.folder / "before.bin") + " " +
+                                           testkit::Quote(env.folder / "after.bin") + " 64 48 40" +
+                                           operation.substr(operation.find(' ')),
+                                       &status);
+        EXPECT_EQ(status, 0) << operation << ": " << out;
+        // The two extra slices stay zero.
+        for (size_t i = kOpsD * scene.SliceBytes(); i < after.size(); ++i)
+            if (after[i] != 0) {
+                ADD_FAILURE() << "extra slice changed";
+                break;
+            }
+        before = after;
+        std::istringstream counts(out);
+        std::vector<long> result;
+        for (long n; counts >> n;)
+            result.push_back(n);
+        return result;
+    }
+    void ExpectVolume(int position, long count)
+    {
+        EXPECT_NEAR(scene.CubicCentimetres(position), count * 0.7 * 0.7 * 0.7 * 0.001, 1e-9) << "position " << position;
+    }
+
+    ObjectLookups env;
+    ObjectScene scene;
+    std::vector<unsigned char> before;
+};
+
+TEST_F(ObjectOpsTest, SetOperationsMorphologyAndInversionEqualNumpy)
+{
+    LoadThreeObjects();
+    struct Step {
+        unsigned int id;
+        int first, second, target;
+        std::string oracle;
+        int countedSlot;
+        int position;
+    };
+    // Position 3 (slot 3) is made by the first union and is the target of the others.
+    const Step steps[] = {
+        {30141, 0, 1, -1, "union 0 1 3", 3, 3},
+        {30142, 0, 2, 3, "intersection 0 2 3", 3, 3},
+        {30143, 1, 2, 3, "exclusive 1 2 3", 3, 3},
+        {30144, 2, 0, 3, "difference 2 0 3", 3, 3},
+    };
+    for (const Step& s : steps) {
+        int positions[4] = {s.first, s.second, s.target, 0};
+        ASSERT_EQ(scene.object->SetParam(s.id, positions, nullptr), 2) << s.oracle;
+        const std::vector<long> counts = Check(s.oracle);
+        ASSERT_EQ(counts.size(), 6u);
+        ExpectVolume(s.position, counts[static_cast<size_t>(s.countedSlot)]);
+    }
+    EXPECT_EQ(scene.Count(), 4);
+
+    int position = 1;
+    ASSERT_EQ(scene.object->SetParam(30146, &position, nullptr), 2);
+    ExpectVolume(1, Check("invert 1")[1]);
+    position = 0;
+    ASSERT_EQ(scene.object->SetParam(30116, &position, nullptr), 2);
+    ExpectVolume(0, Check("dilate 0")[0]);
+    position = 2;
+    ASSERT_EQ(scene.object->SetParam(30117, &position, nullptr), 2);
+    ExpectVolume(2, Check("erode 2")[2]);
+    int zero = 0;
+    EXPECT_EQ(scene.object->SetParam(30117, &position, &zero), -1);
+    EXPECT_EQ(scene.ReadMask(), before);
+
+    // Missing positions and a null request change nothing.
+    int missing[4] = {0, 9, 3, 0};
+    EXPECT_EQ(scene.object->SetParam(30141, missing, nullptr), 2);
+    EXPECT_EQ(scene.object->SetParam(30141, nullptr, nullptr), -1);
+    position = -1;
+    EXPECT_EQ(scene.object->SetParam(30146, &position, nullptr), -1);
+    position = 99;
+    EXPECT_EQ(scene.object->SetParam(30120, &position, nullptr), -1);
+    EXPECT_EQ(scene.ReadMask(), before);
+}
+
+TEST_F(ObjectOpsTest, RefusalsOfTheObjectTable)
+{
+    int slot = -1;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(scene.object->SetParam(30114, &slot, nullptr), 2);
+    EXPECT_EQ(scene.Count(), 6);
+    EXPECT_EQ(scene.object->SetParam(30114, &slot, nullptr), -1) << "a seventh object";
+    EXPECT_EQ(slot, -1);
+
+    // Only position 5 is shown after the adds: it cannot go, nor can a protected one.
+    int position = 5;
+    EXPECT_EQ(scene.object->SetParam(30115, &position, nullptr), -1);
+    int one = 1;
+    position = 0;
+    EXPECT_EQ(scene.object->SetParam(30101, &one, &position), 2);
+    EXPECT_EQ(scene.object->SetParam(30115, &position, nullptr), -1);
+    position = 1;
+    EXPECT_EQ(scene.object->SetParam(30115, &position, nullptr), 2);
+    EXPECT_EQ(scene.Count(), 5);
+    EXPECT_EQ(scene.object->SetParam(30114, &slot, nullptr), 2);
+    EXPECT_EQ(slot, 1) << "the freed slot comes back at the end of the list";
+    int at = 5;
+    EXPECT_EQ(scene.object->GetParam(30105, &slot, &at), 2);
+    EXPECT_EQ(slot, 1);
+
+    // Hiding the last shown object is refused; with two shown a duplicate of "the shown one"
+    // asks the user to choose.
+    int zero = 0;
+    EXPECT_NE(scene.object->SetParam(30103, &zero, &at), 2);
+    int shown = 0;
+    scene.object->GetParam(30103, &shown, &at);
+    EXPECT_EQ(shown, 1);
+    at = 2;
+    EXPECT_EQ(scene.object->SetParam(30103, &one, &at), 2);
+    position = 1;
+    scene.object->SetParam(30115, &position, nullptr);
+    const std::vector<unsigned char> mask = scene.ReadMask();
+    int minusOne = -1;
+    EXPECT_EQ(scene.object->SetParam(30112, &minusOne, nullptr), -1);
+    EXPECT_EQ(env.boxes.size(), 1u);
+    EXPECT_EQ(scene.ReadMask(), mask);
+
+    CString name;
+    at = 1;
+    scene.object->GetParam(30156, &name, &at);
+    EXPECT_EQ(name, L"Object2");
+    double volume = -1;
+    scene.object->GetParam(30107, &volume, nullptr);
+    EXPECT_EQ(volume, 0.0);
+}
+
+TEST_F(ObjectOpsTest, WithTheValidFlagOffAnAddAnswersZeroAndNotifiesNobody)
+{
+    int zero = 0;
+    // The switch itself is answered by the object that is now invalid: 0.
+    ASSERT_EQ(scene.object->SetParam(30110, &zero, nullptr), 0);
+    int slot = -1;
+    EXPECT_EQ(scene.object->SetParam(30114, &slot, nullptr), 0);
+    EXPECT_EQ(slot, 1);
+    EXPECT_EQ(scene.Count(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Plays the user of the rename dialog: notes what it was given, types into rows 0 and 2 (and
+// the temporary object's row, which must not take it) and presses OK.
+class RenamingWindows : public corbant::IWindowSystem {
+public:
+    INT_PTR DoModal(CDialog* dialog) override
+    {
+        auto* rename = dynamic_cast<CVDlgObjectRename*>(dialog);
+        if (rename == nullptr)
+            return -1;
+        for (const CString& name : rename->m_names)
+            given.push_back(name);
+        rename->m_names[0] = L"Liver";
+        rename->m_names[2] = L"Spleen";
+        return IDOK;
+    }
+    HWND GetSafeHwnd(CWnd*) override { return nullptr; }
+    HCURSOR LoadCursorResource(HINSTANCE, WORD, int) override { return nullptr; }
+    void SetCursor(HCURSOR) override {}
+    void DestroyCursor(HCURSOR) override {}
+    void ShowArrowCursor() override {}
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    POINT GetCursorPos() override { return POINT{0, 0}; }
+    HINSTANCE GetAppInstance() override { return nullptr; }
+    std::vector<CString> given;
+};
+
+TEST_F(ObjectOpsTest, RenameShowsInvalidRowsAndSetsTheEditedNames)
+{
+    int slot = -1;
+    scene.object->SetParam(30114, &slot, nullptr);
+    CString name(L"Kidney");
+    int position = 1;
+    scene.object->SetParam(30156, &name, &position);
+    scene.object->SetParam(30131, nullptr, nullptr); // a temporary object at position 2
+    RenamingWindows windows;
+    corbant::IWindowSystem* previous = corbant::SetWindowSystem(&windows);
+    EXPECT_EQ(scene.object->SetParam(30157, nullptr, nullptr), 2);
+    corbant::SetWindowSystem(previous);
+    ASSERT_EQ(windows.given.size(), 6u);
+    EXPECT_EQ(windows.given[0], L"");
+    EXPECT_EQ(windows.given[1], L"Kidney");
+    for (int row = 2; row < 6; ++row)
+        EXPECT_EQ(windows.given[static_cast<size_t>(row)], L"!invalid!") << row;
+    const wchar_t* expected[] = {L"Liver", L"Kidney", L"Object3"};
+    for (int p = 0; p < 3; ++p) {
+        CString now;
+        scene.object->GetParam(30156, &now, &p);
+        EXPECT_EQ(now, expected[p]) << p;
+    }
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Independent oracle of the object-mask operations: reads a mask of depth slices of
+height x width bytes before and after an operation and checks the result with numpy's bit
+arithmetic and scipy.ndimage. Prints the voxel counts of bits 0 to 5 of the result.
+    make  OUT W H D             a mask of three objects (bits 0, 1, 2) with noise in bits 3 and 6
+    check OP BEFORE AFTER W H D ARGS...   exit 1 with a reason when AFTER differs
+Operations: union|intersection|exclusive|difference A B T; invert S; dilate S; erode S.
+"""
+import sys
+
+import numpy as np
+from scipy import ndimage
+
+
+def load(path, w, h, d):
+    return np.fromfile(path, dtype=np.uint8).reshape(d, h, w)
+
+
+def make(out, w, h, d):
+    rng = np.random.default_rng(71)
+    z, y, x = np.mgrid[0:d, 0:h, 0:w]
+    m = np.zeros((d, h, w), np.uint8)
+    m |= (((x - 20) ** 2 + (y - 20) ** 2 + (z - 18) ** 2) < 12 ** 2).astype(np.uint8) << 0
+    m |= ((abs(x - 40) < 14) & (abs(y - 26) < 10) & (abs(z - 20) < 12)).astype(np.uint8) << 1
+    blob = ndimage.binary_opening(rng.random((d, h, w)) < 0.55, np.ones((2, 2, 2)))
+    m |= blob.astype(np.uint8) << 2
+    m[:, 0, :] |= 1  # object 0 touches the border
+    m |= (rng.random((d, h, w)) < 0.5).astype(np.uint8) << 3
+    m |= (rng.random((d, h, w)) < 0.5).astype(np.uint8) << 6
+    m.tofile(out)
+
+
+def bit(m, s):
+    return (m >> s) & 1 == 1
+
+
+def expect(op, m, args):
+    e = m.copy()
+    cube = np.ones((3, 3, 3), bool)
+    if op in ("union", "intersection", "exclusive", "difference"):
+        a, b, t = args
+        x, y = bit(m, a), bit(m, b)
+        r = {"union": x | y, "intersection": x & y, "exclusive": x ^ y, "difference": x & ~y}[op]
+        e = np.where(r, e | (1 << t), e & ~np.uint8(1 << t)).astype(np.uint8)
+        if op == "difference":
+            e[~r] &= np.uint8(~0x40 & 0xFF)
+    elif op == "invert":
+        e ^= np.uint8(1 << args[0])
+    elif op in ("dilate", "erode"):
+        s = args[0]
+        b = bit(m, s)
+        r = ndimage.binary_dilation(b, cube) if op == "dilate" else ndimage.binary_erosion(b, cube, border_value=1)
+        e = np.where(r, e | (1 << s), e & ~np.uint8(1 << s)).astype(np.uint8)
+    else:
+        raise SystemExit("unknown operation " + op)
+    return e
+
+
+def main():
+    if sys.argv[1] == "make":
+        make(sys.argv[2], *map(int, sys.argv[3:6]))
+        return 0
+    op, before, after = sys.argv[2:5]
+    w, h, d = map(int, sys.argv[5:8])
+    args = list(map(int, sys.argv[8:]))
+    e = expect(op, load(before, w, h, d), args)
+    got = load(after, w, h, d)
+    if not np.array_equal(e, got):
+        diff = np.argwhere(e != got)
+        print("differs at", len(diff), "voxels, first z,y,x", diff[0].tolist(), "expected", e[tuple(diff[0])],
+              "got", got[tuple(diff[0])])
+        return 1
+    print(" ".join(str(int(bit(got, s).sum())) for s in range(6)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

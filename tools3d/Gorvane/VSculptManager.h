@@ -1,6 +1,0 @@
-// The sculpt manager (viewer object 5014); sculpting waits for the 3D tools.
-#pragma once
-
-class CVSculptManager {
-public:
-};
