@@ -1,13 +1,18 @@
-// The volume-of-interest mask of an oblique slab through a 512 x 512 x 300 CT volume, built anew
-// after each move of the slab, beside numpy building the same bits (the row crossings of the
-// two planes, packed with packbits) in one Python process. Only the two loops are timed.
+// Two passes over a 512 x 512 x 300 CT volume that the 3D views make: the volume-of-interest mask
+// of an oblique slab, built anew after each move of the slab, beside numpy building the same bits
+// (the row crossings of the two planes, packed with packbits); and the histogram of the volume's
+// values behind the transfer-function editor, beside numpy.bincount of the same samples. numpy
+// runs in one Python process and only its loops are timed.
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
 #include "common/SmokePass.h"
 
+#include "api/framework/VOTFParamSet.h"
 #include "api/framework/VParamCrop.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/VVolumeObject.h"
+#include "api/study/VDataSeriesInfo.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -119,6 +125,84 @@ void BM_CropMask_Numpy(benchmark::State& state)
 }
 BENCHMARK(BM_CropMask_Numpy)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// A CT volume object over random Hounsfield values the benchmark holds.
+class SampledVolumeObject : public CVVolumeObject {
+public:
+    SampledVolumeObject() : CVVolumeObject(nullptr)
+    {
+        m_series.SetModality(L"CT");
+        m_volume = std::make_unique<CVVolumeData>(nullptr, &m_series, 0);
+        std::mt19937 random(11);
+        m_samples.resize(static_cast<size_t>(kColumns) * kRows * kSlices);
+        for (short& sample : m_samples)
+            sample = static_cast<short>(static_cast<int>(random() % 4096) - 1024);
+        m_samples[0] = -1024;
+        m_samples[1] = 3071;
+        std::vector<long long> offsets;
+        for (int k = 0; k < kSlices; ++k)
+            offsets.push_back(2LL * kColumns * kRows * k);
+        m_volume->SetSamples(reinterpret_cast<const unsigned char*>(m_samples.data()), kColumns, kRows, 2, -1024, 3071,
+                             std::move(offsets));
+    }
+    CVVolumeData* GetVolumeData() const override { return m_volume.get(); }
+    const std::vector<short>& Samples() const { return m_samples; }
+
+private:
+    CVDataSeriesInfo m_series;
+    std::unique_ptr<CVVolumeData> m_volume;
+    std::vector<short> m_samples;
+};
+
+SampledVolumeObject& SharedVolume()
+{
+    static SampledVolumeObject volume;
+    return volume;
+}
+
+void BM_Histogram_Corbant(benchmark::State& state)
+{
+    SampledVolumeObject& volume = SharedVolume();
+    if (volume.Reset(0) != 2 || volume.GetOTFParamSet() == nullptr) {
+        state.SkipWithError("the volume's functions were not made");
+        return;
+    }
+    CVOTFParamSet& set = *volume.GetOTFParamSet();
+    for (auto _ : state) {
+        set.MakeHistogram();
+        benchmark::DoNotOptimize(set.GetHistogram().data());
+    }
+    if (set.GetHistogram().size() != 4096 || set.GetHistogram()[0] < 1)
+        state.SkipWithError("the histogram does not count the volume");
+}
+BENCHMARK(BM_Histogram_Corbant)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Histogram_Numpy(benchmark::State& state)
+{
+    const benchkit::ScratchFolder folder("bench-histogram");
+    const std::string samples = (folder.path() / "volume.i16").string();
+    const std::vector<short>& values = SharedVolume().Samples();
+    std::ofstream(samples, std::ios::binary)
+        .write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(values.size() * sizeof(short)));
+    const std::string script = (folder.path() / "histogram_peer.py").string();
+    std::ofstream(script) << "import sys, time\n"
+                             "import numpy as np\n"
+                             "samples = np.fromfile(sys.argv[1], dtype='<i2')\n"
+                             "start = time.perf_counter()\n"
+                             "np.bincount(samples.astype(np.int32) + 1024, minlength=4096)\n"
+                             "print(time.perf_counter() - start)\n";
+    const std::string command = "/usr/bin/python3 '" + script + "' '" + samples + "'";
+    for (auto _ : state) {
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+        char line[64] = {};
+        if (!pipe || std::fgets(line, sizeof(line), pipe.get()) == nullptr) {
+            state.SkipWithError("numpy did not run");
+            return;
+        }
+        state.SetIterationTime(std::atof(line));
+    }
+}
+BENCHMARK(BM_Histogram_Numpy)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,7 +214,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio(std::to_string(kMoves) + " masks of " + std::to_string(kColumns) + " x " + std::to_string(kRows) +
                             " x " + std::to_string(kSlices),
-                        "Corbant / numpy", "BM_CropMask_Corbant/real_time", "BM_CropMask_Numpy/manual_time");
+                        "Corbant / numpy", "BM_CropMask_Corbant/real_time", "BM_CropMask_Numpy/manual_time",
+                        "at most 0.33");
+    reporter.printRatio("histogram of " + std::to_string(kColumns) + " x " + std::to_string(kRows) + " x " +
+                            std::to_string(kSlices) + " 16-bit values",
+                        "Corbant / numpy.bincount", "BM_Histogram_Corbant/real_time", "BM_Histogram_Numpy/manual_time",
+                        "at most 0.67");
     benchmark::Shutdown();
     return 0;
 }
