@@ -189,7 +189,9 @@ int CVLoader::Request3DBuffers(const VOLUME_ORDER_PARAM& param, bool* allDecoded
         } else if (data->m_pPixels == nullptr) {
             ZeltoTraceEx(L"Alloc @ Request3D : [uid:%s] [DataSize:%d] [RawSize:%d]", uid.GetString(),
                          static_cast<int>(data->m_nPixelLength), static_cast<int>(data->m_nSecondBufferLength));
-            if (m_pMemoryManager->AllocFrameData(data, frame, 1) == nullptr) {
+            // As for a single image: native slices are read straight into the block the
+            // volume keeps, not into a raw block of their own copied over at the decode.
+            if (AllocateFrame(data, frame, lock.Image(), 1) == nullptr) {
                 ZeltoTraceEx(L"Alloc @ Request3D : Alloc Failure [uid:%s]", uid.GetString());
                 return 0;
             }
