@@ -169,6 +169,8 @@ int CVLoader::Request3D(void* target, CString& callerId, CString& volumeId, void
 // Every volume frame gets its buffers back (from the swap file) or new ones; 0 when memory fails.
 int CVLoader::Request3DBuffers(const VOLUME_ORDER_PARAM& param, bool* allDecoded)
 {
+    // Hundreds of blocks in a row: one reading of the system's memory serves them.
+    const CVMemoryManager::AllocationRun run(*m_pMemoryManager);
     for (CVDataFrameInfo* frame : param.m_arrFrames) {
         CVDataInstanceInfo* instance = frame->GetParentInstance();
         vloader::FrameLock lock(instance, frame->GetFrameIndex(), false);
