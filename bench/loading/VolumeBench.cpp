@@ -40,6 +40,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace volumebench {
 
 namespace {
@@ -185,6 +187,16 @@ std::unique_ptr<VolumeRun> PrepareRun(VolumeFixture& fixture, Source source, int
     return run->loader->StartLoader() == 1 ? std::move(run) : nullptr;
 }
 
+// Processor time of the whole process (every thread: the worker's too), in ms. On a loaded
+// machine the wall times swing with the load; the processor times beside them hardly do.
+double ProcessCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // The volume through Request3D and the worker; its slice count, or -1. The time Request3D
 // itself takes (selection, memory check, buffers) is added to requestMs.
 int LoadVolume(VolumeFixture& fixture, VolumeRun& run, double& requestMs)
@@ -241,6 +253,7 @@ void BM_VolumeThroughWorker(benchmark::State& state)
         return;
     VolumeFixture& fixture = *ready;
     double requestMs = 0.0;
+    double cpuMs = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<VolumeRun> run = PrepareRun(fixture, source, kind);
@@ -249,7 +262,9 @@ void BM_VolumeThroughWorker(benchmark::State& state)
             break;
         }
         state.ResumeTiming();
+        const double cpuStart = ProcessCpuMs();
         const int slices = LoadVolume(fixture, *run, requestMs);
+        cpuMs += ProcessCpuMs() - cpuStart;
         state.PauseTiming();
         EndRun(fixture, run);
         if (slices != kSlices) {
@@ -259,6 +274,7 @@ void BM_VolumeThroughWorker(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["request3d_ms"] = benchmark::Counter(requestMs, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
 // The frames' byte ranges as the headers give them, "first-last" per file.
@@ -285,7 +301,9 @@ void BM_VolumeReadFiles(benchmark::State& state)
         return;
     VolumeFixture& fixture = *ready;
     std::vector<void*> kept;
+    double cpuMs = 0.0;
     for (auto _ : state) {
+        const double cpuStart = ProcessCpuMs();
         for (const std::string& name : fixture.Names(kind)) {
             const fs::path path = fixture.Folder(kind) / name;
             const auto size = static_cast<SIZE_T>(fs::file_size(path));
@@ -297,12 +315,14 @@ void BM_VolumeReadFiles(benchmark::State& state)
                 std::fclose(file);
             kept.push_back(block);
         }
+        cpuMs += ProcessCpuMs() - cpuStart;
         state.PauseTiming();
         for (void* block : kept)
             VirtualFree(block, 0, MEM_RELEASE);
         kept.clear();
         state.ResumeTiming();
     }
+    state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
 void BM_VolumeCurlRanges(benchmark::State& state)

@@ -3,6 +3,7 @@
 
 #include "dicomkit/internal/Applications.h"
 #include "dicomkit/internal/Associations.h"
+#include "dicomkit/internal/CompiledDictionary.h"
 #include "dicomkit/internal/KitConfig.h"
 #include "dicomkit/internal/Registry.h"
 
@@ -33,6 +34,7 @@ MC_STATUS MC_Set_MergeINI(const char* fileName)
 MC_STATUS MC_Library_Initialization(MC_CONFIG_PROVIDER, MC_CONFIG_PROVIDER, MC_CONFIG_PROVIDER)
 {
     return dicomkit::guarded([&]() -> MC_STATUS {
+        dicomkit::installCompiledDictionary();
         if (!dcmDataDict.isDictionaryLoaded()) {
             KitConfig::instance().log(MC_LOG_ERROR, "The DICOM data dictionary is not loaded");
             return MC_CONFIG_INFO_ERROR;

@@ -169,6 +169,8 @@ int CVLoader::Request3D(void* target, CString& callerId, CString& volumeId, void
 // Every volume frame gets its buffers back (from the swap file) or new ones; 0 when memory fails.
 int CVLoader::Request3DBuffers(const VOLUME_ORDER_PARAM& param, bool* allDecoded)
 {
+    // Hundreds of blocks in a row: one reading of the system's memory serves them.
+    const CVMemoryManager::AllocationRun run(*m_pMemoryManager);
     for (CVDataFrameInfo* frame : param.m_arrFrames) {
         CVDataInstanceInfo* instance = frame->GetParentInstance();
         vloader::FrameLock lock(instance, frame->GetFrameIndex(), false);
@@ -189,7 +191,9 @@ int CVLoader::Request3DBuffers(const VOLUME_ORDER_PARAM& param, bool* allDecoded
         } else if (data->m_pPixels == nullptr) {
             ZeltoTraceEx(L"Alloc @ Request3D : [uid:%s] [DataSize:%d] [RawSize:%d]", uid.GetString(),
                          static_cast<int>(data->m_nPixelLength), static_cast<int>(data->m_nSecondBufferLength));
-            if (m_pMemoryManager->AllocFrameData(data, frame, 1) == nullptr) {
+            // As for a single image: native slices are read straight into the block the
+            // volume keeps, not into a raw block of their own copied over at the decode.
+            if (AllocateFrame(data, frame, lock.Image(), 1) == nullptr) {
                 ZeltoTraceEx(L"Alloc @ Request3D : Alloc Failure [uid:%s]", uid.GetString());
                 return 0;
             }

@@ -202,7 +202,49 @@ LONGLONG CVMemoryManager::AvailableMemory()
 
 bool CVMemoryManager::Fits(LONGLONG size, LONGLONG bound)
 {
-    return AvailableMemory() - bound > vmemorymanager::Factor(size) * size;
+    const LONGLONG needed = vmemorymanager::Factor(size) * size;
+    LONGLONG estimate = 0;
+    if (RunEstimate(&estimate) && estimate - bound > needed)
+        return true;
+    const LONGLONG available = AvailableMemory();
+    {
+        std::lock_guard<std::mutex> guard(m_runLock);
+        if (m_bRunEstimated && m_runThread == std::this_thread::get_id())
+            m_i64RunAvailable = available;
+    }
+    return available - bound > needed;
+}
+
+CVMemoryManager::AllocationRun::AllocationRun(CVMemoryManager& manager) : m_manager(manager)
+{
+    const LONGLONG available = manager.AvailableMemory();
+    std::lock_guard<std::mutex> guard(manager.m_runLock);
+    manager.m_runThread = std::this_thread::get_id();
+    manager.m_bRunEstimated = true;
+    manager.m_i64RunAvailable = available;
+}
+
+CVMemoryManager::AllocationRun::~AllocationRun()
+{
+    std::lock_guard<std::mutex> guard(m_manager.m_runLock);
+    m_manager.m_bRunEstimated = false;
+    m_manager.m_runThread = std::thread::id();
+}
+
+bool CVMemoryManager::RunEstimate(LONGLONG* available)
+{
+    std::lock_guard<std::mutex> guard(m_runLock);
+    if (!m_bRunEstimated || m_runThread != std::this_thread::get_id())
+        return false;
+    *available = m_i64RunAvailable;
+    return true;
+}
+
+void CVMemoryManager::TakeFromRun(LONGLONG bytes)
+{
+    std::lock_guard<std::mutex> guard(m_runLock);
+    if (m_bRunEstimated && m_runThread == std::this_thread::get_id())
+        m_i64RunAvailable -= bytes;
 }
 
 LONGLONG CVMemoryManager::GetMemoryInfo(int kind, int /*reserved*/)
@@ -338,6 +380,7 @@ BYTE* CVMemoryManager::AllocFrameData(CLData* data, CVDataFrameInfo* frame, int 
     }
 
     if (tried && pixels != nullptr && raw != nullptr) {
+        TakeFromRun(size);
         data->m_pPixels = pixels;
         data->m_pSecondBuffer = raw;
         data->m_bSwappedOut = 0;
@@ -752,6 +795,7 @@ BYTE* CVMemoryManager::Restore(CLData* data)
         ZeltoTraceEx(L"[ CVMemoryManager ] @ Restore - Alloc Failure!!\n");
         return nullptr;
     }
+    TakeFromRun(size);
     data->m_pPixels = pixels;
     data->m_pSecondBuffer = raw;
 

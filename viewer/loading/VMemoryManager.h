@@ -9,7 +9,9 @@
 #include "viewer/module/HalvexExport.h"
 
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 class IVLoader;
@@ -44,6 +46,21 @@ public:
     LONGLONG GetReserve();
     // Whether size bytes fit above the bound (the room test of every allocation).
     bool Fits(LONGLONG size, LONGLONG bound);
+
+    // Allocations one after another on one thread, as a volume's slices are: the room test
+    // reads the system's memory once for the run and takes off what the run allocated since
+    // (reading it costs more than the allocation). Where that estimate says no, the memory
+    // is read again and the test decides as outside a run. Other threads are not affected.
+    class HALVEX_EXPORT AllocationRun {
+    public:
+        explicit AllocationRun(CVMemoryManager& manager);
+        ~AllocationRun();
+        AllocationRun(const AllocationRun&) = delete;
+        AllocationRun& operator=(const AllocationRun&) = delete;
+
+    private:
+        CVMemoryManager& m_manager;
+    };
     // The private folder of the swap files; empty until the first sweep made it.
     CString GetSwapFolder() const;
     // Makes the private folder now (the loader keeps whole-file copies there too).
@@ -72,6 +89,9 @@ private:
     enum class SweepKind { DataOrRawOnly, AnyBuffer };
 
     LONGLONG AvailableMemory();
+    // The run's estimate on the calling thread (false outside a run), and the bytes it took.
+    bool RunEstimate(LONGLONG* available);
+    void TakeFromRun(LONGLONG bytes);
     BYTE* TrySweepOut(DWORD size, CLData* exclude);
     LONGLONG SweepOutByFrame(LONGLONG need, CLData* exclude);
     LONGLONG SweepOutBySeries(LONGLONG need, CLData* exclude, bool firstOnly, LPCWSTR traceName);
@@ -98,5 +118,9 @@ private:
     int m_nSwapThreshold = 0;
     mutable CCriticalSection m_lock;
     IVLoader* m_pLoader = nullptr;
+    std::mutex m_runLock;
+    std::thread::id m_runThread;
+    bool m_bRunEstimated = false;
+    LONGLONG m_i64RunAvailable = 0;
     std::set<unsigned int> m_swapFiles;  // ids whose swap file this manager wrote
 };

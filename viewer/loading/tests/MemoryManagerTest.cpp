@@ -149,6 +149,38 @@ TEST_F(MemoryManagerTest, RoomTestForForegroundBackgroundAndLargeRequests)
     }
 }
 
+// A run of allocations reads the memory once, yet decides as single room tests do: a block
+// its estimate would refuse is tested on a fresh reading; other threads and the tests after
+// the run read the memory themselves.
+TEST_F(MemoryManagerTest, AnAllocationRunDecidesAsSingleRoomTests)
+{
+    SetMachineMemory(16 * kGiB, 120 * kMiB + 1);  // room for a 1 MiB block, none to spare
+    CVMemoryManager manager;
+    TestFrame victim(4096, 4096);
+    std::vector<std::unique_ptr<TestFrame>> frames;
+    {
+        const CVMemoryManager::AllocationRun run(manager);
+        ASSERT_NE(manager.AllocFrameData(victim.Data(), victim.Frame(), 1), nullptr);
+        victim.Data()->m_nState = 6;  // idle and decoded: what a sweep would take first
+        VirtualFree(victim.Data()->m_pSecondBuffer, 0, MEM_RELEASE);
+        victim.Data()->m_pSecondBuffer = nullptr;
+        for (int i = 0; i < 5; ++i) {
+            frames.push_back(std::make_unique<TestFrame>(DWORD(kMiB) - 4096, 4096));
+            EXPECT_NE(manager.AllocFrameData(frames.back()->Data(), frames.back()->Frame(), 1), nullptr) << i;
+        }
+        // Granted on fresh readings: nothing was swept for them.
+        EXPECT_EQ(victim.Data()->m_bSwappedOut, 0);
+        SetMachineMemory(16 * kGiB, 120 * kMiB);
+        bool otherThread = true;
+        std::thread([&] { otherThread = manager.Fits(kMiB, manager.GetSafeFreeBound()); }).join();
+        EXPECT_FALSE(otherThread);
+    }
+    EXPECT_FALSE(manager.Fits(kMiB, manager.GetSafeFreeBound()));
+    for (auto& frame : frames)
+        manager.FreeFrameData(frame->Data());
+    manager.FreeFrameData(victim.Data());
+}
+
 // Counts the shortage messages that reach the main window.
 class ShortageWindow : public CWnd {
 public:
