@@ -133,6 +133,12 @@ public:
     int GetCTR2DisplaySeparatedDiameter() { return OptionValue(12044); }
     int GetShowSUVValue();
     CString GetCobbangleMeasureUnit(double value, int length);
+    // Ultrasound calibration regions come with the region reader: until then no image has any.
+    int InitializeUSCalibration() { return 0; }
+    // The region under a window point; 0 (every out cleared) when there is none.
+    int GetCaliInfo(CPoint point, CString& unitX, CString& unitY, float& scaleX, float& scaleY, CRect& rect);
+    // The outline of a calibration region: dotted red, width 1, hollow.
+    void DrawRegionLine(CDC* dc, CRect rect);
     void ApplyMagFactor(double* length);
     CString GetInstKey();
 
