@@ -6,6 +6,8 @@
 #include "Fendrix/VUIAnnotateArrow.h"
 #include "Fendrix/VUIAnnotateArrow3D.h"
 #include "Fendrix/VUIAnnotateStraightArrow.h"
+#include "Fendrix/VUIMeasureAreaRectangle.h"
+#include "Fendrix/VUIMeasureCobbAngle.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
@@ -55,6 +57,10 @@ CVUIAnnotate* CVUIAnnotateManager::CreateByTool(unsigned int /*flags*/, int id, 
             return new CVUIAnnotateStraightArrow(this, id);
         return new CVUIAnnotateArrow(this, id);
     }
+    if (m_currentTool == 10220 || m_currentTool == 10241)
+        return new CVUIMeasureAreaRectangle(this, id, m_currentTool == 10241 ? 1 : 0);
+    if (m_currentTool == 10223)
+        return new CVUIMeasureCobbAngle(this, id);
     return nullptr;
 }
 
@@ -67,6 +73,10 @@ CVUIAnnotate* CVUIAnnotateManager::CreateByKind(int kind, int id)
         return new CVUIAnnotateArrow3D(this, id);
     case annotatekind::kStraightArrow:
         return new CVUIAnnotateStraightArrow(this, id);
+    case annotatekind::kAreaRectangle:
+        return new CVUIMeasureAreaRectangle(this, id, 0);
+    case annotatekind::kCobb:
+        return new CVUIMeasureCobbAngle(this, id);
     default:
         return nullptr;
     }

@@ -39,6 +39,13 @@ const DefaultToolbox kDefaults[] = {
     {2, L"Default4", 3, L"Etc", {{6019, 3}, {6020, 4}, {6021, 5}, {6022, 6}, {6026, 7}}},
 };
 
+// Tools of the more-tools dialog only, by group.
+struct MoreTool {
+    UINT id;
+    const wchar_t* group;
+};
+const MoreTool kMoreTools[] = {{6045, L"Annotation"}};
+
 // The loaded library of the viewer (its resource module handle is another one).
 HMODULE ShellModule()
 {
@@ -58,11 +65,14 @@ bool IsRegistered(CVGUIDataManager& registry, UINT id)
 
 } // namespace vviewerguicontroller
 
-// The buttons whose action is a tool of the state-variable system: the pointer and the arrow.
+// The buttons whose action is a tool of the state-variable system: the pointer, the arrow, the
+// rectangle region and the Cobb angle.
 CVViewerGUIController::CVViewerGUIController(int highPriority) : CVGUIController(highPriority)
 {
     MapTool(6002, 10101);
     MapTool(6032, 10201);
+    MapTool(6045, 10220);
+    MapTool(6047, 10223);
 }
 
 // One button per command of the default toolboxes, so that the generated presets resolve.
@@ -76,21 +86,24 @@ int CVViewerGUIController::MakeGUIData(int largeImages)
     registry->SetToolsCaption(20, L"Annotation");
     registry->SetToolsCaption(50, L"Etc");
     const CString module = vviewerguicontroller::ShellModuleName();
-    for (const auto& toolbox : vviewerguicontroller::kDefaults) {
-        for (const auto& tool : toolbox.tools) {
-            if (vviewerguicontroller::IsRegistered(*registry, tool.id))
-                continue;
-            _BUTTON_INFO info;
-            info.Group = toolbox.group;
-            info.CommandID = tool.id;
-            info.ImageMask = 0xFFFF;
-            info.State = 1;
-            info.Caption.Format(L"%u", tool.id);
-            info.moduleFileName = module;
-            info.ActionID = GetActionOfCommand(tool.id);
-            registry->AddBtnInfo(info);
-        }
-    }
+    auto add = [&](UINT id, const wchar_t* group) {
+        if (vviewerguicontroller::IsRegistered(*registry, id))
+            return;
+        _BUTTON_INFO info;
+        info.Group = group;
+        info.CommandID = id;
+        info.ImageMask = 0xFFFF;
+        info.State = 1;
+        info.Caption.Format(L"%u", id);
+        info.moduleFileName = module;
+        info.ActionID = GetActionOfCommand(id);
+        registry->AddBtnInfo(info);
+    };
+    for (const auto& toolbox : vviewerguicontroller::kDefaults)
+        for (const auto& tool : toolbox.tools)
+            add(tool.id, toolbox.group);
+    for (const auto& tool : vviewerguicontroller::kMoreTools)
+        add(tool.id, tool.group);
     return 1;
 }
 
