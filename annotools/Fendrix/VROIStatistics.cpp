@@ -221,7 +221,8 @@ int CVROIStatistics::SaveCSV(const CString& text, LPCWSTR className)
     auto* manager = static_cast<IVPropertyManager*>(GetViewerObjectUI1(corbant::kViewerPropertyManager));
     CVProperties* options = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
     const CString initial = vroistatistics::SaveInitialName(options);
-    CFileDialog dialog(FALSE, L"*.csv", initial, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    // The extension without its wildcard: a name typed without one gets ".csv", not ".*.csv".
+    CFileDialog dialog(FALSE, L"csv", initial, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        L"CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||");
     if (dialog.DoModal() != IDOK)
         return 0;

@@ -22,9 +22,10 @@ namespace vuimeasurearearectangle {
 
 constexpr int kCurveManager = 5030;
 
+// Either Shift key.
 bool ShiftHeld()
 {
-    return (::GetKeyState(VK_LSHIFT) & 0x8000) != 0 || (::GetKeyState(VK_RSHIFT) & 0x8000) != 0;
+    return (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
 }
 
 bool NearCorner(int cx, int cy, int x, int y, int t)

@@ -102,7 +102,19 @@ public:
         const auto it = params.find(entity);
         return it != params.end() ? it->second : nullptr;
     }
+    // By relation id, as the measurement calculator asks.
+    CVParameter* GetParamSet(int id, int index) override
+    {
+        const auto it = views.find(id);
+        return it != views.end() && index == 0 ? GetParamSet(it->second, 0) : nullptr;
+    }
+    CVView* GetView(int id, int index) override
+    {
+        const auto it = views.find(id);
+        return it != views.end() && index == 0 ? it->second : nullptr;
+    }
     std::map<IVRelationEntity*, CVParameter*> params;
+    std::map<int, CVView*> views;
 };
 
 class Options : public CVProperties {
@@ -180,6 +192,10 @@ public:
             return &host->properties;
         case 5024:
             return host->withClipboard ? &host->clipboard : nullptr;
+        case 5013:
+            return host->calculator;
+        case 5030:
+            return host->curves;
         default:
             return nullptr;
         }
@@ -194,6 +210,7 @@ public:
     {
         auto view = std::make_unique<CellView>(cell);
         relations.params[view.get()] = &param;
+        relations.views[view->GetRelationID()] = view.get();
         view->Manager().Reset();
         return view;
     }
@@ -209,6 +226,9 @@ public:
     Properties properties;
     CVAnnotateClipboard clipboard;
     bool withClipboard = true;
+    // The measurement calculator and the curve manager, when a test gives them.
+    void* calculator = nullptr;
+    void* curves = nullptr;
 };
 
 } // namespace annotatetest

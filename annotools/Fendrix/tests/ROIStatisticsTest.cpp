@@ -285,7 +285,7 @@ TEST(ROIStatistics, TheExportedTableReadsBackThroughPythonsCsvModule)
     host.Answer(path);
     ASSERT_EQ(Stats::SaveCSV(text, L"CVUIMeasureAreaRectangle"), 2);
     EXPECT_EQ(host.offered, CString(L"*.csv"));
-    EXPECT_EQ(host.extension, CString(L"*.csv"));
+    EXPECT_EQ(host.extension, CString(L"csv"));
     EXPECT_EQ(host.filter, CString(L"CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||"));
     EXPECT_EQ(host.properties.options.path, path);
     EXPECT_EQ(host.properties.options.saves, 1);
