@@ -69,6 +69,24 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// Whether the view's 16-bit samples are read signed. The loader keeps a frame's computed values
+// (rescaled through its modality table) as signed samples; a frame left as stored (rescaled at
+// display, or of the identity rescale) keeps the signedness of its Pixel Representation, so
+// unsigned values above 32767 stay what they are.
+int SamplesSigned(CVView* root, int index, CVDataInstanceInfo* instance)
+{
+    if (instance == nullptr || instance->GetPixelRepresentation() != 0)
+        return 1;
+    if (instance->GetPostProcessMLUTImage() != 0)
+        return 0;
+    auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
+    auto* data = relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
+    const CVDataFrameInfo* frame = data != nullptr ? data->GetFrameInfo(static_cast<unsigned int>(index)) : nullptr;
+    if (frame == nullptr)
+        return 1;
+    return frame->GetRescaleSlope() == 1.0 && frame->GetRescaleIntercept() == 0.0 ? 0 : 1;
+}
+
 } // namespace vuimeasurearearectanglestats
 
 CVDataInstanceInfo* CVUIMeasureAreaRectangle::CellInstance(int* index)
@@ -118,7 +136,7 @@ CString CVUIMeasureAreaRectangle::GetAnalyzeValue()
         LentPixels lent(params, index);
         if (!CVROIStatistics::HasValues(lent.pixels))
             return CString();
-        lent.pixels.isSigned = instance != nullptr ? instance->GetPixelRepresentation() : 1;
+        lent.pixels.isSigned = SamplesSigned(root, index, instance);
         inside = CVROIStatistics::InsideImage(box, lent.pixels.width, lent.pixels.height);
         stats.Count(lent.pixels, box, lent.table, nullptr, nullptr, true);
     }
@@ -209,7 +227,7 @@ int CVUIMeasureAreaRectangle::ExportCSV()
         int index = 0;
         CVDataInstanceInfo* instance = CellInstance(&index);
         LentPixels lent(params, index);
-        lent.pixels.isSigned = instance != nullptr ? instance->GetPixelRepresentation() : 1;
+        lent.pixels.isSigned = SamplesSigned(root, index, instance);
         // A region inside the image that holds no pixel has nothing to export.
         if (box.x1 >= box.x0 && box.y1 >= box.y0)
             text = CVROIStatistics::CSVText(m_text, lent.pixels, box, nullptr, nullptr);
