@@ -10,11 +10,6 @@ namespace vuimeasurecobbangle {
 
 using Point = CVPoint3D<double>;
 
-Point Shifted(const Point& p, double dx, double dy)
-{
-    return Point(p.x + dx, p.y + dy, p.z);
-}
-
 bool Inside(const Point& first, const Point& second, const POINT& p)
 {
     return first.x <= p.x && p.x <= second.x && first.y <= p.y && p.y <= second.y;
@@ -117,10 +112,7 @@ int CVUIMeasureCobbAngle::UpdateImgData(int /*force*/)
         m_boxes[k][1] = m_manager->VP2IP(m_imageBoxes[k][1]);
         if (m_texts[k].IsEmpty())
             continue;
-        const CSize size = GetTextSize(m_texts[k]);
-        m_boxes[k][1] = vuimeasurecobbangle::Shifted(m_boxes[k][0], size.cx, size.cy);
-        m_workBoxes[k][0] = m_boxes[k][0];
-        m_workBoxes[k][1] = m_boxes[k][1];
+        FitBoxToText(k);
         m_imageBoxes[k][1] = m_manager->IP2VP(m_boxes[k][1]);
     }
     return 2;
@@ -148,15 +140,18 @@ void CVUIMeasureCobbAngle::SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* line, 
                                            const _ANNOTATE_PROPERTY_FILL* fill, const _ANNOTATE_PROPERTY_TEXTBOX* box)
 {
     CVUIAnnotate::SetPropertyDiff(line, font, fill, box);
-    for (int k = 0; k < 3; ++k) {
-        if (m_texts[k].IsEmpty())
-            continue;
-        const CSize size = GetTextSize(m_texts[k]);
-        m_boxes[k][1] = vuimeasurecobbangle::Shifted(m_boxes[k][0], size.cx, size.cy);
-        m_workBoxes[k][0] = m_boxes[k][0];
-        m_workBoxes[k][1] = m_boxes[k][1];
-    }
+    for (int k = 0; k < 3; ++k)
+        if (!m_texts[k].IsEmpty())
+            FitBoxToText(k);
     SetParamAnnotate(0);
+}
+
+void CVUIMeasureCobbAngle::FitBoxToText(int k)
+{
+    const CSize size = GetTextSize(m_texts[k]);
+    m_boxes[k][1] = Shifted(m_boxes[k][0], size.cx, size.cy);
+    m_workBoxes[k][0] = m_boxes[k][0];
+    m_workBoxes[k][1] = m_boxes[k][1];
 }
 
 // ---- selection ----
@@ -218,10 +213,10 @@ int CVUIMeasureCobbAngle::MoveThis(CPoint offset)
     if (m_multiSelected == 0)
         return 0;
     for (Point& p : m_working)
-        p = vuimeasurecobbangle::Shifted(p, -offset.x, -offset.y);
+        p = Shifted(p, -offset.x, -offset.y);
     for (auto& box : m_workBoxes)
         for (Point& c : box)
-            c = vuimeasurecobbangle::Shifted(c, -offset.x, -offset.y);
+            c = Shifted(c, -offset.x, -offset.y);
     return 2;
 }
 
@@ -437,7 +432,6 @@ int CVUIMeasureCobbAngle::Dragging(unsigned int flags, POINT* point)
 
 void CVUIMeasureCobbAngle::MoveHandle(const POINT& point)
 {
-    using vuimeasurecobbangle::Shifted;
     const double dx = point.x - m_lastX;
     const double dy = point.y - m_lastY;
     const Point at(point.x, point.y, 0);
@@ -552,4 +546,9 @@ int CVUIMeasureCobbAngle::DClick(unsigned int /*flags*/, CPoint point)
     if (hit == kHitP3 && m_justCreated != 0)
         return 2;
     return 0;
+}
+
+CVUIMeasureCobbAngle::Point CVUIMeasureCobbAngle::Shifted(const Point& p, double dx, double dy)
+{
+    return Point(p.x + dx, p.y + dy, p.z);
 }

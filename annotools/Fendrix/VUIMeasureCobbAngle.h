@@ -74,6 +74,10 @@ private:
     void DrawLines(CDC* dc);
     void DrawSegment(CDC* dc, const Point& a, const Point& b, CPen* shadow, CPen* pen);
     void TakeWorkingBoxes();
+    // Box k (of a non-empty text) sized to its text from its top-left corner, working copy too.
+    void FitBoxToText(int k);
+    // p moved by (dx, dy) in its plane.
+    static Point Shifted(const Point& p, double dx, double dy);
     int PressPlaced(unsigned int flags);
     void SetAllPoints(int first, const Point& point);
     void RecomputeAndPlace(int k);

@@ -16,11 +16,6 @@ using Point = CVPoint3D<double>;
 
 constexpr int kCalculatorObject = 5013;
 
-Point Plus(const Point& p, double dx, double dy)
-{
-    return Point(p.x + dx, p.y + dy, 0);
-}
-
 bool SamePoint(const Point& a, const Point& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z;
@@ -39,32 +34,25 @@ CString CVUIMeasureCobbAngle::GetLineLengthText(const Point& a, const Point& b)
 {
     if (vuimeasurecobbangledraw::Calculator() == nullptr || m_manager == nullptr)
         return CString();
+    // Uncalibrated, a line reads as the frame's length text; calibrated, in the region's units.
+    if (m_caliFlag == 0)
+        return LengthText(a, b);
     const Point ia = m_manager->IP2VP(Point(a.x, a.y, 0));
     const Point ib = m_manager->IP2VP(Point(b.x, b.y, 0));
     CString text;
     double length = 0.0;
-    if (m_caliFlag != 0) {
-        if (m_unitY.IsEmpty() && m_scaleY == 0.0F) {
-            if (MeasureImageLine(ia, ib, length, m_caliFlag) == 0)
-                return CString();
-            text.Format(L"%.2f%s", m_scaleX * length, m_unitX.GetString());
-            return text;
-        }
-        double across = 0.0;
-        double down = 0.0;
-        if (MeasureImageLine(ia, Point(ib.x, ia.y, 0), across, m_caliFlag) == 0 ||
-            MeasureImageLine(ia, Point(ia.x, ib.y, 0), down, m_caliFlag) == 0)
+    if (m_unitY.IsEmpty() && m_scaleY == 0.0F) {
+        if (MeasureImageLine(ia, ib, length, m_caliFlag) == 0)
             return CString();
-        text.Format(L"%.2f%s, %.2f%s", m_scaleX * across, m_unitX.GetString(), m_scaleY * down, m_unitY.GetString());
+        text.Format(L"%.2f%s", m_scaleX * length, m_unitX.GetString());
         return text;
     }
-    const int result = MeasureImageLine(ia, ib, length, 0);
-    if (result == 0)
+    double across = 0.0;
+    double down = 0.0;
+    if (MeasureImageLine(ia, Point(ib.x, ia.y, 0), across, m_caliFlag) == 0 ||
+        MeasureImageLine(ia, Point(ia.x, ib.y, 0), down, m_caliFlag) == 0)
         return CString();
-    m_manager->ApplyMagFactor(&length);
-    if (result == 1)
-        return m_manager->GetCobbangleMeasureUnit(length, 1);
-    text.Format(L"%.2fpt", length);
+    text.Format(L"%.2f%s, %.2f%s", m_scaleX * across, m_unitX.GetString(), m_scaleY * down, m_unitY.GetString());
     return text;
 }
 
@@ -113,7 +101,6 @@ void CVUIMeasureCobbAngle::UpdateText(int which)
 
 void CVUIMeasureCobbAngle::PlaceLineText(int k)
 {
-    using vuimeasurecobbangledraw::Plus;
     const Point a = m_points[static_cast<size_t>(2 * k)];
     const Point b = m_points[static_cast<size_t>(2 * k + 1)];
     const CString text = GetLineLengthText(a, b);
@@ -128,13 +115,13 @@ void CVUIMeasureCobbAngle::PlaceLineText(int k)
         Point* box = m_boxes[k];
         if (a.x < b.x && b.x + w >= limit) {
             box[0] = Point(b.x + 5, b.y + 5, 0);
-            box[1] = Plus(box[0], w, h + 5);
+            box[1] = Shifted(box[0], w, h + 5);
         } else if (a.x > b.x) {
             box[1] = Point(b.x + 5, b.y - h / 2, 0);
-            box[0] = Plus(box[1], -w, -h);
+            box[0] = Shifted(box[1], -w, -h);
         } else {
             box[0] = Point(b.x + 5, b.y - h / 2, 0);
-            box[1] = Plus(box[0], w, h);
+            box[1] = Shifted(box[0], w, h);
         }
     }
     m_texts[k] = text;
@@ -142,7 +129,6 @@ void CVUIMeasureCobbAngle::PlaceLineText(int k)
 
 void CVUIMeasureCobbAngle::PlaceAngleText()
 {
-    using vuimeasurecobbangledraw::Plus;
     const CString text = GetAngleText(m_points[0], m_points[1], m_points[2], m_points[3]);
     if (text.IsEmpty())
         return;
@@ -160,29 +146,29 @@ void CVUIMeasureCobbAngle::PlaceAngleText()
         if (creating || m_byHand[1] != 0) {
             if (a.x <= b.x && b.x + w >= limit) {
                 box[0] = Point(a.x - w - 5, a.y, 0);
-                box[1] = Plus(box[0], w, h + 5);
+                box[1] = Shifted(box[0], w, h + 5);
             } else if (a.x >= b.x && b.x - w <= 3) {
                 box[0] = Point(a.x + 5, a.y, 0);
-                box[1] = Plus(box[0], w, h + 5);
+                box[1] = Shifted(box[0], w, h + 5);
             } else if (a.x > b.x) {
                 box[1] = Point(b.x + 5, b.y - h / 2, 0);
-                box[0] = Plus(box[1], -w, -h);
+                box[0] = Shifted(box[1], -w, -h);
             } else {
                 box[0] = Point(b.x + 5, b.y - h / 2, 0);
-                box[1] = Plus(box[0], w, h);
+                box[1] = Shifted(box[0], w, h);
             }
         } else if (a.x < b.x && b.x + w >= limit) {
             box[0] = Point(a.x - w - 5, a.y - 10, 0);
-            box[1] = Plus(box[0], w, h + 5);
+            box[1] = Shifted(box[0], w, h + 5);
         } else if (a.x >= b.x && b.x - w <= 3) {
             box[0] = Point(a.x + 5, a.y - 10, 0);
-            box[1] = Plus(box[0], w, h + 5);
+            box[1] = Shifted(box[0], w, h + 5);
         } else if (a.x > b.x) {
             box[0] = Point(line2[1].x - w - 15, line2[1].y + 5, 0);
-            box[1] = Plus(box[0], w, h + 5);
+            box[1] = Shifted(box[0], w, h + 5);
         } else {
             box[0] = Point(line2[0].x, line2[1].y + 5, 0);
-            box[1] = Plus(box[0], w, h);
+            box[1] = Shifted(box[0], w, h);
         }
     }
     m_texts[2] = text;
