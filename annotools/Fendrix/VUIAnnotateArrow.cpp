@@ -331,11 +331,7 @@ int CVUIAnnotateArrow::SelectionPress(unsigned int flags)
     if (m_hitPart == kNone)
         return 0;
     if ((flags & MK_CONTROL) != 0) {
-        m_multiSelected = m_multiSelected != 0 ? 0 : 1;
-        if (m_multiSelected != 0)
-            m_manager->IncreaseMultiSelectCount();
-        else
-            m_manager->DecreaseMultiSelectCount();
+        m_multiSelected = m_manager->ToggleMultiSelected(m_multiSelected);
         m_status = m_multiSelected != 0 ? kSelected : kDone;
         return 2;
     }

@@ -68,6 +68,8 @@ public:
     int GetMultiSelectedCount() const { return m_multiSelectedCount; }
     void IncreaseMultiSelectCount() { ++m_multiSelectedCount; }
     void DecreaseMultiSelectCount() { --m_multiSelectedCount; }
+    // The flag of an object whose multi-selection a Control press toggles, the count following.
+    int ToggleMultiSelected(int selected);
     int MultiSelectbyRect(CRect rect);
     int HitTestMultiAnnotates(CPoint point, int& id);
     int MoveSelectedAnnotates(int dx, int dy);

@@ -76,6 +76,16 @@ CVUIAnnotate* CVUIAnnotateManager::GetCurSelAnnotate() const
     return GetObjectAt(m_selectedIndex);
 }
 
+int CVUIAnnotateManager::ToggleMultiSelected(int selected)
+{
+    if (selected != 0) {
+        DecreaseMultiSelectCount();
+        return 0;
+    }
+    IncreaseMultiSelectCount();
+    return 1;
+}
+
 int CVUIAnnotateManager::MultiSelectbyRect(CRect rect)
 {
     m_multiSelectedCount = 0;

@@ -171,9 +171,7 @@ int CVUIMeasureAngle::UpdateImgData(int /*force*/)
     if (m_manager == nullptr)
         return 0;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    for (size_t i = 0; i < m_points.size(); ++i)
-        m_points[i] = m_working[i] = m_manager->VP2IP(m_image[i]);
-    m_box[0] = m_manager->VP2IP(m_imageBox[0]);
+    PointsFromImage();
     const CSize size = TextSize(m_text, vuimeasureangle::kAngleSample);
     m_box[1] = vuimeasureangle::Shifted(m_box[0], size.cx, size.cy);
     m_imageBox[1] = m_manager->IP2VP(m_box[1]);

@@ -224,9 +224,7 @@ int CVUIMeasureLine2D::EditDrag(const POINT& point)
 // The text was recomputed into the shown text while dragging.
 void CVUIMeasureLine2D::CommitEdit()
 {
-    m_points = m_working;
-    m_box[0] = m_workBox[0];
-    m_box[1] = m_workBox[1];
+    CommitWorkingCopies();
     m_workText = m_text;
 }
 
