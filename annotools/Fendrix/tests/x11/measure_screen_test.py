@@ -29,9 +29,10 @@ try:
 except ImportError:  # pragma: no cover - the check below skips
     pydicom = None
 
-# On a 1280 x 1024 screen: the distance (the second button of the toolbox "Default3"), the
+# On a 1280 x 1024 screen: the selection tool of "Default1", the distance (the second button of the toolbox "Default3"), the
 # more-tools button under the toolboxes, its "Annotation" tab and the angle's button there (the
 # 19th of the page: the 2D view's nine, then the viewer's group in its order), and the first pane.
+SELECT_TOOL = (30, 160)
 DISTANCE_TOOL = (70, 462)
 MORE_TOOLS = (49, 982)
 ANNOTATION_TAB = (472, 774)
@@ -256,6 +257,44 @@ class MeasureScreenTest(screen.ScreenCase):
         v, a, _, b = legs[0]
         degrees = angle_degrees(v, a, b, spacing)
         self.assertIn("@%.2f(%.2f)" % (degrees, 360 - degrees), texts)
+
+        # The selection tool drags the distance's second end; the text follows as numpy says.
+        self.choose(SELECT_TOOL)
+        self.move((end[0] + 1, end[1]))
+        self.move(end)
+        moved = (end[0] + 50, end[1] - 70)
+        self.press_drag(end, moved)
+        self.move((moved[0] + 120, moved[1] + 120))
+        self.assertTrue(wait_for(lambda: self.along(yellow(self.colour_shot()), start, moved,
+                                                    np.linspace(0.1, 0.9, 9)) >= 8, 30), "the end did not move")
+        texts, lines = self.texts_and_lines(self.save_state(p))
+        distance = [line for line in lines if len(line) == 2 and np.hypot(*(line[1] - line[0])) > 50]
+        dx, dy = distance[0][1] - distance[0][0]
+        self.assertAlmostEqual(dx, (moved[0] - start[0]) / zoom, delta=2)
+        self.assertIn("%.2fmm" % np.hypot(0.4 * dx, 0.5 * dy), texts)
+        self.close(p)
+
+    def test_shift_at_the_press_draws_a_level_distance(self):
+        p, picture = self.open_pane()
+        left, top, width, height = picture
+        start = (left + width // 4, top + height // 3)
+        end = (left + 3 * width // 4, top + height // 3 + 40)
+        self.choose(DISTANCE_TOOL)
+        self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "keydown", "shift",
+                          "mousedown", "1", "keyup", "shift")
+        for k in range(1, 9):
+            self.move((start[0] + (end[0] - start[0]) * k // 8, start[1] + (end[1] - start[1]) * k // 8))
+        self.display.tool("xdotool", "mouseup", "1")
+        self.move((end[0], end[1] + 100))
+        level = (end[0], start[1])
+        self.assertTrue(wait_for(lambda: self.along(yellow(self.colour_shot()), start, level,
+                                                    np.linspace(0.1, 0.9, 9)) >= 8, 30), "no level line")
+        texts, lines = self.texts_and_lines(self.save_state(p))
+        distance = [line for line in lines if len(line) == 2 and np.hypot(*(line[1] - line[0])) > 50]
+        self.assertEqual(len(distance), 1, lines)
+        dx, dy = distance[0][1] - distance[0][0]
+        self.assertEqual(dy, 0)
+        self.assertEqual(texts, ["%.2fmm" % (0.4 * abs(dx))])
         self.close(p)
 
     def test_images_without_usable_spacing_measure_in_pixels(self):
