@@ -461,6 +461,30 @@ TEST_F(MeasureTest, ControlPressTogglesTheMultiSelection)
     EXPECT_EQ(line->GetStatus(), 4);
 }
 
+TEST(MeasureGeometryTest, TolerancesFollowTheMonitorRatioAndSegmentsAreHitAlongTheirLength)
+{
+    EXPECT_EQ(CVUIMeasureTool::HandleTolerance(1.0F), 5.0F);
+    EXPECT_EQ(CVUIMeasureTool::HandleTolerance(1.6F), 8.0F);
+    EXPECT_EQ(CVUIMeasureTool::LineTolerance(1.6F), 8);
+    struct Case {
+        POINT point;
+        Point p;
+        Point q;
+        bool hit;
+    };
+    const Case cases[] = {
+        {{105, 150}, {100, 100, 0}, {100, 200, 0}, true},   // a vertical segment, 5 off
+        {{106, 150}, {100, 100, 0}, {100, 200, 0}, false},  // 6 off
+        {{100, 204}, {100, 100, 0}, {100, 200, 0}, false},  // past its end
+        {{150, 125}, {100, 100, 0}, {200, 150, 0}, true},   // on a sloped one
+        {{150, 131}, {100, 100, 0}, {200, 150, 0}, false},  // 6 / sqrt(1.25) = 5.4 off
+        {{104, 100}, {100, 100, 0}, {103, 100, 0}, true},   // a segment not longer than 5
+        {{100, 100}, {100, 100, 0}, {100, 100, 0}, true},   // no length at all
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CVUIMeasureTool::OnSegment(c.point, c.p, c.q, 5), c.hit) << c.point.x << "," << c.point.y;
+}
+
 TEST(WholeAnnotateManagerTest, WithThe3DFlagBothManagersTakeKeysAndPositions)
 {
     Host host;
