@@ -330,14 +330,7 @@ int CVUIAnnotateArrow::SelectionPress(unsigned int flags)
     m_status = kSelected;
     if (m_hitPart == kNone)
         return 0;
-    if ((flags & MK_CONTROL) != 0) {
-        m_multiSelected = m_manager->ToggleMultiSelected(m_multiSelected);
-        m_status = m_multiSelected != 0 ? kSelected : kDone;
-        return 2;
-    }
-    if (m_multiSelected == 0)
-        m_manager->ConfirmModifyStatus(m_id);
-    return 2;
+    return m_manager->SelectByPress(flags, m_id, m_multiSelected, m_status);
 }
 
 int CVUIAnnotateArrow::StartDragging(unsigned int flags, POINT* point)

@@ -68,8 +68,9 @@ public:
     int GetMultiSelectedCount() const { return m_multiSelectedCount; }
     void IncreaseMultiSelectCount() { ++m_multiSelectedCount; }
     void DecreaseMultiSelectCount() { --m_multiSelectedCount; }
-    // The flag of an object whose multi-selection a Control press toggles, the count following.
-    int ToggleMultiSelected(int selected);
+    // A press on a part of a placed object: Control toggles its multi-selection (the count and
+    // its status follow), else it becomes the one object being edited; 2.
+    int SelectByPress(unsigned int flags, int id, int& multiSelected, int& status);
     int MultiSelectbyRect(CRect rect);
     int HitTestMultiAnnotates(CPoint point, int& id);
     int MoveSelectedAnnotates(int dx, int dy);

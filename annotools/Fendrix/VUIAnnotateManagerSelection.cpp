@@ -76,14 +76,20 @@ CVUIAnnotate* CVUIAnnotateManager::GetCurSelAnnotate() const
     return GetObjectAt(m_selectedIndex);
 }
 
-int CVUIAnnotateManager::ToggleMultiSelected(int selected)
+int CVUIAnnotateManager::SelectByPress(unsigned int flags, int id, int& multiSelected, int& status)
 {
-    if (selected != 0) {
-        DecreaseMultiSelectCount();
-        return 0;
+    if ((flags & MK_CONTROL) != 0) {
+        if (multiSelected != 0)
+            DecreaseMultiSelectCount();
+        else
+            IncreaseMultiSelectCount();
+        multiSelected = multiSelected != 0 ? 0 : 1;
+        status = multiSelected != 0 ? 5 : 4;
+        return 2;
     }
-    IncreaseMultiSelectCount();
-    return 1;
+    if (multiSelected == 0)
+        ConfirmModifyStatus(id);
+    return 2;
 }
 
 int CVUIAnnotateManager::MultiSelectbyRect(CRect rect)

@@ -48,6 +48,17 @@ void Hover(CellView& view, POINT at)
     view.layer->Dragging(0, &at);
 }
 
+// An angle placed as a user does: a click at the vertex, then the mouse to each leg end and a
+// click there.
+void PlaceAngle(CellView& view, POINT vertex, POINT first, POINT second)
+{
+    Click(view, vertex);
+    Hover(view, first);
+    Click(view, first);
+    Hover(view, second);
+    Click(view, second);
+}
+
 // window = image * 2 + (10, 20) in the fixture.
 POINT Window(double x, double y)
 {
@@ -278,11 +289,7 @@ TEST_F(MeasureTest, ASpacingChangeRecomputesTheTexts)
 {
     Drag(*view, kLeft, Window(50, 50), Window(150, 100));
     host.Choose(10200, 10217);
-    Click(*view, Window(50, 50));
-    Hover(*view, Window(150, 50));
-    Click(*view, Window(150, 50));
-    Hover(*view, Window(50, 150));
-    Click(*view, Window(50, 150));
+    PlaceAngle(*view, Window(50, 50), Window(150, 50), Window(50, 150));
     auto* line = ObjectAt<CVUIMeasureLine2D>(*view, 0);
     auto* angle = ObjectAt<CVUIMeasureAngle>(*view, 1);
     ASSERT_NE(angle, nullptr);
@@ -348,11 +355,7 @@ TEST_F(MeasureTest, AngleClicksOnOnePointOrALegOfNoLength)
 TEST_F(MeasureTest, EditingAnAngleLegEndAndTheDoubleClick)
 {
     host.Choose(10200, 10217);
-    Click(*view, Window(100, 100));
-    Hover(*view, Window(150, 100));
-    Click(*view, Window(150, 100));
-    Hover(*view, Window(100, 130));
-    Click(*view, Window(100, 130));
+    PlaceAngle(*view, Window(100, 100), Window(150, 100), Window(100, 130));
     auto* angle = ObjectAt<CVUIMeasureAngle>(*view, 0);
     EXPECT_EQ(angle->DClick(kLeft, CPoint(Window(100, 130))), 2) << "the double click that ended it";
     host.Choose(10100, 10101);
@@ -382,11 +385,7 @@ TEST_F(MeasureTest, CopiesAndRebuildsKeepPointsAndTexts)
     view->Manager().RemoveComponent(copy);
     // Paging away and back rebuilds both kinds from their records.
     host.Choose(10200, 10217);
-    Click(*view, Window(100, 100));
-    Hover(*view, Window(150, 100));
-    Click(*view, Window(150, 100));
-    Hover(*view, Window(100, 150));
-    Click(*view, Window(100, 150));
+    PlaceAngle(*view, Window(100, 100), Window(150, 100), Window(100, 150));
     EXPECT_EQ(view->Manager().SyncAnnotate(), 2);
     ASSERT_EQ(view->Manager().GetObjectCount(), 3);
     auto* rebuilt = ObjectAt<CVUIMeasureLine2D>(*view, 0);
