@@ -243,17 +243,8 @@ int CVUIAnnotateArrow::SetParamAnnotate(int flag)
     if (params == nullptr)
         return 0;
     const int cell = flag != 0 ? view->GetPopupComponentID() : m_manager->GetComponentID();
-    int base = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), 10419, -1), &base, nullptr);
-    std::unique_ptr<ANNOTATE_INFO> info(
-        MakeInfo(m_storedStart, m_storedEnd, m_status == kSelected ? kDone : m_status));
-    m_manager->OwnerId(info->ownerIdLow, info->ownerIdHigh);
-    int frame = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 10406, base + cell), &frame, nullptr) > 0)
-        info->frameIndex = frame;
-    params->SetParam(CVParamIDGen::GenID(CString(), 0, 11101, base + cell), info.get(), nullptr);
-    CVParamAnnotate2D::ReleaseElement(info.release());
-    return 2;
+    return m_manager->StoreElement(view, cell,
+                                   MakeInfo(m_storedStart, m_storedEnd, m_status == kSelected ? kDone : m_status));
 }
 
 // ---- component side ----

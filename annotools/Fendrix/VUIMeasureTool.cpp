@@ -317,20 +317,12 @@ int CVUIMeasureTool::SetParamAnnotate(int flag)
     int cell = view->GetComponentID();
     if (vuimeasuretool::IsFlatUnit(unit))
         cell = flag != 0 ? view->GetPopupComponentID() : GetParent()->GetComponentID();
-    int base = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), 10419, -1), &base, nullptr);
-    std::unique_ptr<ANNOTATE_INFO> info;
+    ANNOTATE_INFO* info = nullptr;
     {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
-        info.reset(MakeInfo(true));
+        info = MakeInfo(true);
     }
-    m_manager->OwnerId(info->ownerIdLow, info->ownerIdHigh);
-    int frame = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 10406, base + cell), &frame, nullptr) > 0)
-        info->frameIndex = frame;
-    params->SetParam(CVParamIDGen::GenID(CString(), 0, 11101, base + cell), info.get(), nullptr);
-    CVParamAnnotate2D::ReleaseElement(info.release());
-    return 2;
+    return m_manager->StoreElement(view, cell, info);
 }
 
 int CVUIMeasureTool::Commit()
