@@ -176,6 +176,7 @@ int CV2DView::RunListedOperation(V2DOperation operation, int first)
     case Op::ChangeSorting: return ChangeSorting(first);
     case Op::ApplyWindowingPreset: return ApplyWindowingPreset(first);
     case Op::CopySelectedImagesToClipboard: return CopySelectedImagesToClipboard();
+    case Op::CopyToClipboard: return Copy2ClipBoard(first);
     case Op::SendStudyUIDToViewer: return SendStudyUIDToViewer();
     case Op::SendStudyStatus: return SendStudyStatus(first);
     case Op::SendStudyKey1969: return SendStudyKey1969();

@@ -10,6 +10,7 @@
 #include "api/host/IXCommonModule.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VDib.h"
+#include "api/render2d/VWndFUToolBase.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -164,6 +165,9 @@ int CV2DView::ApplyWindowingPreset(int n)
     int window[2] = {h::PresetNumber(preset.strWidth), h::PresetNumber(preset.strLevel)};
     UINT target = 10703;
     set->SetParam(current, window, &target);
+    // The pane's preset box follows the preset applied from a key or the menu.
+    if (auto* tool = dynamic_cast<CVWndFUToolBase*>(GetRelatedToolWindow()))
+        tool->Process(1013, &n, nullptr);
     return 2;
 }
 

@@ -274,9 +274,7 @@ int CVUIMeasureTool::UpdateImgData(int /*force*/)
     if (m_manager == nullptr)
         return 0;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    for (size_t i = 0; i < m_points.size(); ++i)
-        m_points[i] = m_working[i] = m_manager->VP2IP(m_image[i]);
-    m_box[0] = m_manager->VP2IP(m_imageBox[0]);
+    PointsFromImage();
     const CSize size = TextSize(m_text, vuimeasuretool::kDrawSample);
     if (size.cx > 0 || size.cy > 0) {
         m_box[1] = vuimeasuretool::Offset(m_box[0], size.cx, size.cy);
@@ -284,6 +282,14 @@ int CVUIMeasureTool::UpdateImgData(int /*force*/)
         TakeWorkingBox();
     }
     return 2;
+}
+
+void CVUIMeasureTool::PointsFromImage()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    for (size_t i = 0; i < m_points.size(); ++i)
+        m_points[i] = m_working[i] = m_manager->VP2IP(m_image[i]);
+    m_box[0] = m_manager->VP2IP(m_imageBox[0]);
 }
 
 int CVUIMeasureTool::UpdateVolData()
@@ -311,20 +317,12 @@ int CVUIMeasureTool::SetParamAnnotate(int flag)
     int cell = view->GetComponentID();
     if (vuimeasuretool::IsFlatUnit(unit))
         cell = flag != 0 ? view->GetPopupComponentID() : GetParent()->GetComponentID();
-    int base = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), 10419, -1), &base, nullptr);
-    std::unique_ptr<ANNOTATE_INFO> info;
+    ANNOTATE_INFO* info = nullptr;
     {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
-        info.reset(MakeInfo(true));
+        info = MakeInfo(true);
     }
-    m_manager->OwnerId(info->ownerIdLow, info->ownerIdHigh);
-    int frame = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 10406, base + cell), &frame, nullptr) > 0)
-        info->frameIndex = frame;
-    params->SetParam(CVParamIDGen::GenID(CString(), 0, 11101, base + cell), info.get(), nullptr);
-    CVParamAnnotate2D::ReleaseElement(info.release());
-    return 2;
+    return m_manager->StoreElement(view, cell, info);
 }
 
 int CVUIMeasureTool::Commit()
@@ -351,11 +349,16 @@ void CVUIMeasureTool::TakeWorkingBox()
     m_workBox[1] = m_box[1];
 }
 
-void CVUIMeasureTool::CommitEdit()
+void CVUIMeasureTool::CommitWorkingCopies()
 {
     m_points = m_working;
     m_box[0] = m_workBox[0];
     m_box[1] = m_workBox[1];
+}
+
+void CVUIMeasureTool::CommitEdit()
+{
+    CommitWorkingCopies();
     m_text = m_workText;
 }
 
@@ -411,18 +414,7 @@ int CVUIMeasureTool::SelectionPress(unsigned int flags)
     m_status = kSelected;
     if (m_hitCode == 0)
         return 0;
-    if ((flags & MK_CONTROL) != 0) {
-        m_multiSelected = m_multiSelected != 0 ? 0 : 1;
-        if (m_multiSelected != 0)
-            m_manager->IncreaseMultiSelectCount();
-        else
-            m_manager->DecreaseMultiSelectCount();
-        m_status = m_multiSelected != 0 ? kSelected : kDone;
-        return 2;
-    }
-    if (m_multiSelected == 0)
-        m_manager->ConfirmModifyStatus(m_id);
-    return 2;
+    return m_manager->SelectByPress(flags, m_id, m_multiSelected, m_status);
 }
 
 int CVUIMeasureTool::Dragging(unsigned int flags, POINT* point)
@@ -717,33 +709,30 @@ void CVUIMeasureTool::TickHalfVector(const Point& p, const Point& q, double& tx,
 
 void CVUIMeasureTool::DrawMeasureLine(CDC* dc, const Point& p, const Point& q, bool creating)
 {
-    double tx = 0.0;
-    double ty = 0.0;
-    TickHalfVector(p, q, tx, ty);
     CPen line(creating ? PS_DOT : m_line.style, creating ? 1 : static_cast<int>(m_line.width * m_ratio),
               static_cast<COLORREF>(creating ? m_drawingPen.colour : m_line.colour));
     CPen shadow(m_drawingPen.style, 1, RGB(0, 0, 0));
+    DrawTickedWithShadow(dc, p, q, &shadow, &line);
+}
+
+void CVUIMeasureTool::DrawTickedWithShadow(CDC* dc, const Point& p, const Point& q, CPen* shadow, CPen* pen)
+{
+    double tx = 0.0;
+    double ty = 0.0;
+    TickHalfVector(p, q, tx, ty);
     vuimeasuretool::DCState state(dc);
     dc->SetBkMode(TRANSPARENT);
-    dc->SelectObject(&shadow);
+    dc->SelectObject(shadow);
     vuimeasuretool::TickedSegment(dc, p, q, tx, ty, 1);
-    dc->SelectObject(&line);
+    dc->SelectObject(pen);
     vuimeasuretool::TickedSegment(dc, p, q, tx, ty, 0);
 }
 
 void CVUIMeasureTool::DrawMovingLine(CDC* dc, const Point& p, const Point& q)
 {
-    double tx = 0.0;
-    double ty = 0.0;
-    TickHalfVector(p, q, tx, ty);
     CPen shadow(m_drawingPen.style, 1, RGB(0, 0, 0));
     CPen pen(m_drawingPen.style, 1, static_cast<COLORREF>(m_drawingPen.colour));
-    vuimeasuretool::DCState state(dc);
-    dc->SetBkMode(TRANSPARENT);
-    dc->SelectObject(&shadow);
-    vuimeasuretool::TickedSegment(dc, p, q, tx, ty, 1);
-    dc->SelectObject(&pen);
-    vuimeasuretool::TickedSegment(dc, p, q, tx, ty, 0);
+    DrawTickedWithShadow(dc, p, q, &shadow, &pen);
 }
 
 void CVUIMeasureTool::DrawBoxFrame(CDC* dc, const Point& topLeft, const Point& bottomRight, int inflate)

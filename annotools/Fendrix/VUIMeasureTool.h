@@ -16,6 +16,7 @@
 
 class CDC;
 class CFont;
+class CPen;
 class CVUIAnnotateManager;
 class CVView;
 
@@ -113,6 +114,11 @@ protected:
     virtual int EditDrag(const POINT& point) = 0;
     // Left release in status 5: by default every working copy and the working text are committed.
     virtual void CommitEdit();
+    // The working copies of the points and the text box become the current ones.
+    void CommitWorkingCopies();
+    // Under the lock, the current points and their working copies from the image points, and the
+    // text box's top-left corner from its image point.
+    void PointsFromImage();
     // Press on a placed tool (status 4 or 5): selection, multi-selection and the start of an edit.
     virtual int SelectionPress(unsigned int flags);
 
@@ -156,6 +162,8 @@ protected:
     void DrawMeasureLine(CDC* dc, const Point& p, const Point& q, bool creating);
     // Half an end tick along the segment p..q (perpendicular when drawn): 10 x ratio, times ratio.
     void TickHalfVector(const Point& p, const Point& q, double& tx, double& ty);
+    // The ticked segment in the shadow pen one pixel right and down, then in the pen.
+    void DrawTickedWithShadow(CDC* dc, const Point& p, const Point& q, CPen* shadow, CPen* pen);
     // The moving copy of a segment: black dotted shadow, then dotted in the auxiliary colour.
     void DrawMovingLine(CDC* dc, const Point& p, const Point& q);
     // The text box at the current top-left with the shown text, framed when the box is shown.

@@ -77,7 +77,12 @@ UINT Show(HMENU menu, UINT flags, int x, int y)
     else if (flags & TPM_VCENTERALIGN)
         at.ry() -= size.height() / 2;
     QAction* chosen = popup.exec(at);
-    return chosen ? chosen->data().toUInt() : 0;
+    const UINT id = chosen ? chosen->data().toUInt() : 0;
+    // The command may grab the screen (a capture to the clipboard): the menu is taken off it
+    // and the windows it covered are shown again first, as they are on a composited desktop.
+    popup.hide();
+    QGuiApplication::sync();
+    return id;
 }
 
 } // namespace popupmenu_detail

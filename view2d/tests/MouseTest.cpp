@@ -4,6 +4,7 @@
 
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamWindowingPreset.h"
+#include "api/render2d/VWndFUToolBase.h"
 #include "api/host/ActionInfo.h"
 #include "ui/WinUserConst.h"
 #include "view2d/V2DParam.h"
@@ -475,17 +476,30 @@ TEST_F(MouseTest, WindowingPresetsSendFilterThenWindowToTheCurrentImage)
         {12, 0, {}},
         {-2, 0, {}},
     };
+    // The pane's tool window is told which preset now applies, so its preset box can follow.
+    struct PresetBoxTool : CVWndFUToolBase {
+        int Process(int command, void* value, void*) override
+        {
+            told.push_back(command == 1013 && value != nullptr ? *static_cast<int*>(value) : -100);
+            return 2;
+        }
+        std::vector<int> told;
+    } tool;
+    host.relations.SetToolWnd(1, &tool, 0);
     CV2DView view(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
         set.calls.clear();
+        tool.told.clear();
         EXPECT_EQ(view.ApplyWindowingPreset(c.n), c.answer);
         mousetest::Calls calls;
         for (const std::string& call : set.calls)
             if (call.rfind("notice", 0) == 0)
                 calls.push_back(call);
         EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(tool.told, c.answer == 2 && c.n >= 0 ? std::vector<int>{c.n} : std::vector<int>{});
     }
+    host.relations.SetToolWnd(1, nullptr, 0);
     // Without a series the presets of CT are asked.
     ASSERT_FALSE(set.asked.empty());
     EXPECT_EQ(set.asked.front(), CString(L"CT"));

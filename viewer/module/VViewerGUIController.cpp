@@ -39,12 +39,11 @@ const DefaultToolbox kDefaults[] = {
     {2, L"Default4", 3, L"Etc", {{6019, 3}, {6020, 4}, {6021, 5}, {6022, 6}, {6026, 7}}},
 };
 
-// Tools of the more-tools dialog only, by group.
-struct MoreTool {
-    UINT id;
-    const wchar_t* group;
-};
-const MoreTool kMoreTools[] = {{6045, L"Annotation"}};
+// The "Annotation" group in its list order (6035 and 6036 are not registered), so that the
+// more-tools dialog offers the tools that no default toolbox holds.
+constexpr UINT kAnnotationGroup[] = {6032, 6033, 6034, 6037, 6038, 6039, 6040, 6041, 6042, 6043, 6044,
+                                     6045, 6046, 6047, 6510, 6511, 7397, 6815, 32801, 32803, 32802, 6091,
+                                     32806, 32830, 32831, 32828, 32832, 32829};
 
 // The loaded library of the viewer (its resource module handle is another one).
 HMODULE ShellModule()
@@ -65,12 +64,14 @@ bool IsRegistered(CVGUIDataManager& registry, UINT id)
 
 } // namespace vviewerguicontroller
 
-// The buttons whose action is a tool of the state-variable system: the pointer, the arrow, the
-// rectangle region and the Cobb angle.
+// The buttons whose action is a tool of the state-variable system: the pointer, the arrow,
+// the distance, the angle, the rectangle region and the Cobb angle.
 CVViewerGUIController::CVViewerGUIController(int highPriority) : CVGUIController(highPriority)
 {
     MapTool(6002, 10101);
     MapTool(6032, 10201);
+    MapTool(6041, 10215);
+    MapTool(6043, 10217);
     MapTool(6045, 10220);
     MapTool(6047, 10223);
 }
@@ -86,7 +87,7 @@ int CVViewerGUIController::MakeGUIData(int largeImages)
     registry->SetToolsCaption(20, L"Annotation");
     registry->SetToolsCaption(50, L"Etc");
     const CString module = vviewerguicontroller::ShellModuleName();
-    auto add = [&](UINT id, const wchar_t* group) {
+    auto add = [&](const wchar_t* group, UINT id) {
         if (vviewerguicontroller::IsRegistered(*registry, id))
             return;
         _BUTTON_INFO info;
@@ -99,11 +100,12 @@ int CVViewerGUIController::MakeGUIData(int largeImages)
         info.ActionID = GetActionOfCommand(id);
         registry->AddBtnInfo(info);
     };
+    // The group's own order first: the more-tools page lists the buttons as registered.
+    for (UINT id : vviewerguicontroller::kAnnotationGroup)
+        add(L"Annotation", id);
     for (const auto& toolbox : vviewerguicontroller::kDefaults)
         for (const auto& tool : toolbox.tools)
-            add(tool.id, toolbox.group);
-    for (const auto& tool : vviewerguicontroller::kMoreTools)
-        add(tool.id, tool.group);
+            add(toolbox.group, tool.id);
     return 1;
 }
 

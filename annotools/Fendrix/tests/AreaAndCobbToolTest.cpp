@@ -31,7 +31,6 @@ class Tool : public ::testing::Test {
 protected:
     Tool()
     {
-        host.calculator = &calculator;
         host.curves = &curves;
         lookups.SetViewer(corbant::kViewerRelationManager, &host.relations);
         lookups.SetViewer(corbant::kViewerPropertyManager, &host.properties);
@@ -60,7 +59,6 @@ protected:
 
     Host host;
     ScopedLookups lookups;
-    CVMeasureCalculator calculator;
     CVTICManager curves;
     ViewParam param;
     std::vector<CString> messages;

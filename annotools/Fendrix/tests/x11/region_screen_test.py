@@ -27,7 +27,7 @@ from x11kit import XDisplay, wait_for  # noqa: E402
 # seventeenth button, 40 pixels apart in rows of 14), and the Cobb angle of "Default3".
 MORE_TOOLS = (49, 982)
 ANNOTATION_TAB = (471, 773)
-RECTANGLE_BUTTON = (213, 851)
+RECTANGLE_BUTTON = (373, 851)
 COBB_TOOL = (70, 500)
 FIRST_PANE = (200, 50, 500, 460)
 

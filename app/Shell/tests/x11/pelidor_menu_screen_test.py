@@ -83,6 +83,58 @@ class ToolWindowLayoutTest(MenuScreenCase):
         self.assertEqual(cells_wrong, [], "cells that do not show images 1 to 4")
 
 
+
+@unittest.skipUnless(shutil.which("xclip"), "xclip is not installed")
+class ClipboardTest(MenuScreenCase):
+    """The menu's "Share" entries read back from the X clipboard: "Copy to Clipboard" holds the
+    image alone at its own size, "Share Image" the pane with its bar as the screen shows it."""
+
+    def share(self, pane, entry):
+        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "3")
+        self.keep("share-menu")
+        # "Share" is the 8th entry from the bottom; its popup opens on its first entry.
+        self.key(*(["Up"] * 8), "Right", *(["Down"] * entry), "Return")
+
+    def clipboard_picture(self, previous=None):
+        """The clipboard's picture as rows x columns x RGB, once it differs from `previous`."""
+        png, ppm = (os.path.join(self.home.root, name) for name in ("clip.png", "clip.ppm"))
+
+        def read():
+            self.display.tool("sh", "-c", "xclip -selection clipboard -t image/png -o > '%s'" % png)
+            if os.path.getsize(png) == 0 or self.display.tool("convert", png, "ppm:" + ppm).returncode != 0:
+                return None
+            if SHOTS:
+                shutil.copy(png, os.path.join(SHOTS, "clipboard.png"))
+            picture = ct_medium.read_pnm(ppm, colour=True)
+            changed = previous is None or picture.shape != previous.shape or np.abs(picture - previous).mean() > 1
+            return [picture] if changed else None
+        found = wait_for(read, 60)
+        return found[0] if found else None
+
+    def test_copy_and_share_image_put_the_picture_on_the_clipboard(self):
+        p, pane = self.opened_pane()
+        self.share(pane, 0)
+        alone = self.clipboard_picture()
+        self.assertIsNotNone(alone, self.home.output(p)[-3000:])
+        self.assertEqual(alone.shape[:2], (ct_medium.SIZE, ct_medium.SIZE))
+        self.assertLessEqual(self.mismatch(alone.mean(axis=2), (0, 0, ct_medium.SIZE, ct_medium.SIZE), 1, 1),
+                             screen.TOLERANCE)
+
+        self.share(pane, 1)
+        shown = self.clipboard_picture(alone)
+        self.assertIsNotNone(shown, self.home.output(p)[-3000:])
+        height, width = shown.shape[:2]
+        # The pane and the bar above it, to the pane's bottom edge, as they stand on the screen.
+        self.assertEqual(width, pane[2])
+        self.assertGreater(height, pane[3])
+        top = pane[1] + pane[3] - height
+        screen_part = lambda: self.screenshot(False)[top:top + height, pane[0]:pane[0] + width]
+        same = wait_for(lambda: np.abs(screen_part() - shown.mean(axis=2)).mean() < 1, 60)
+        self.assertTrue(same, "pane %s, clipboard %d x %d, differing by %.1f on average" % (
+            pane, width, height, np.abs(screen_part() - shown.mean(axis=2)).mean()))
+        self.close(p)
+
 if __name__ == "__main__":
     if not screen.PROGRAM:
         sys.exit("usage: pelidor_menu_screen_test.py <Pelidor> [test]")
