@@ -243,17 +243,8 @@ int CVUIAnnotateArrow::SetParamAnnotate(int flag)
     if (params == nullptr)
         return 0;
     const int cell = flag != 0 ? view->GetPopupComponentID() : m_manager->GetComponentID();
-    int base = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), 10419, -1), &base, nullptr);
-    std::unique_ptr<ANNOTATE_INFO> info(
-        MakeInfo(m_storedStart, m_storedEnd, m_status == kSelected ? kDone : m_status));
-    m_manager->OwnerId(info->ownerIdLow, info->ownerIdHigh);
-    int frame = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 10406, base + cell), &frame, nullptr) > 0)
-        info->frameIndex = frame;
-    params->SetParam(CVParamIDGen::GenID(CString(), 0, 11101, base + cell), info.get(), nullptr);
-    CVParamAnnotate2D::ReleaseElement(info.release());
-    return 2;
+    return m_manager->StoreElement(view, cell,
+                                   MakeInfo(m_storedStart, m_storedEnd, m_status == kSelected ? kDone : m_status));
 }
 
 // ---- component side ----
@@ -330,18 +321,7 @@ int CVUIAnnotateArrow::SelectionPress(unsigned int flags)
     m_status = kSelected;
     if (m_hitPart == kNone)
         return 0;
-    if ((flags & MK_CONTROL) != 0) {
-        m_multiSelected = m_multiSelected != 0 ? 0 : 1;
-        if (m_multiSelected != 0)
-            m_manager->IncreaseMultiSelectCount();
-        else
-            m_manager->DecreaseMultiSelectCount();
-        m_status = m_multiSelected != 0 ? kSelected : kDone;
-        return 2;
-    }
-    if (m_multiSelected == 0)
-        m_manager->ConfirmModifyStatus(m_id);
-    return 2;
+    return m_manager->SelectByPress(flags, m_id, m_multiSelected, m_status);
 }
 
 int CVUIAnnotateArrow::StartDragging(unsigned int flags, POINT* point)

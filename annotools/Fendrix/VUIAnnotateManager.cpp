@@ -3,6 +3,7 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIWholeAnnotateManager.h"
+#include "api/annotation/VParamAnnotate2D.h"
 #include "api/config/VProperties.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
@@ -95,6 +96,22 @@ void CVUIAnnotateManager::OwnerId(int& low, int& high) const
         CVParamIDGen::GenID(UnitName(), m_view != nullptr ? m_view->GetFUIndex() : 0, 0, 0);
     low = static_cast<int>(id & 0xFFFFFFFFU);
     high = static_cast<int>(id >> 32);
+}
+
+int CVUIAnnotateManager::StoreElement(CVView* view, int cell, ANNOTATE_INFO* info)
+{
+    std::unique_ptr<ANNOTATE_INFO, void (*)(ANNOTATE_INFO*)> element(info, &CVParamAnnotate2D::ReleaseElement);
+    IVParameter* params = ViewParameter();
+    if (params == nullptr || view == nullptr || info == nullptr)
+        return 0;
+    int base = 0;
+    params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), 10419, -1), &base, nullptr);
+    OwnerId(info->ownerIdLow, info->ownerIdHigh);
+    int frame = 0;
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 10406, base + cell), &frame, nullptr) > 0)
+        info->frameIndex = frame;
+    params->SetParam(CVParamIDGen::GenID(CString(), 0, 11101, base + cell), info, nullptr);
+    return 2;
 }
 
 int CVUIAnnotateManager::IsValidToolAttribute()

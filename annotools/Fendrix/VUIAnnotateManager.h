@@ -68,6 +68,9 @@ public:
     int GetMultiSelectedCount() const { return m_multiSelectedCount; }
     void IncreaseMultiSelectCount() { ++m_multiSelectedCount; }
     void DecreaseMultiSelectCount() { --m_multiSelectedCount; }
+    // A press on a part of a placed object: Control toggles its multi-selection (the count and
+    // its status follow), else it becomes the one object being edited; 2.
+    int SelectByPress(unsigned int flags, int id, int& multiSelected, int& status);
     int MultiSelectbyRect(CRect rect);
     int HitTestMultiAnnotates(CPoint point, int& id);
     int MoveSelectedAnnotates(int dx, int dy);
@@ -133,6 +136,12 @@ public:
     int GetCTR2DisplaySeparatedDiameter() { return OptionValue(12044); }
     int GetShowSUVValue();
     CString GetCobbangleMeasureUnit(double value, int length);
+    // Ultrasound calibration regions come with the region reader: until then no image has any.
+    int InitializeUSCalibration() { return 0; }
+    // The region under a window point; 0 (every out cleared) when there is none.
+    int GetCaliInfo(CPoint point, CString& unitX, CString& unitY, float& scaleX, float& scaleY, CRect& rect);
+    // The outline of a calibration region: dotted red, width 1, hollow.
+    void DrawRegionLine(CDC* dc, CRect rect);
     void ApplyMagFactor(double* length);
     CString GetInstKey();
 
@@ -144,6 +153,9 @@ public:
     static WORD ToolCursor(int tool, const CString& unit);
     // The owner id of elements this manager's view writes (low and high words).
     void OwnerId(int& low, int& high) const;
+    // Hands an element to the annotation list of the image shown in a cell of the view (its
+    // owner and frame filled in) and releases it; 2, or 0 without a view parameter.
+    int StoreElement(CVView* view, int cell, ANNOTATE_INFO* info);
 
 private:
     // The children asked in turn: the first answer above 1 wins, else 1 when any answered 1.

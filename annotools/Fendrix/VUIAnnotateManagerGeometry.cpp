@@ -252,6 +252,31 @@ int CVUIAnnotateManager::AdjustBBPosition(CVPoint3D<double>* first, CVPoint3D<do
     return moved ? 2 : 0;
 }
 
+int CVUIAnnotateManager::GetCaliInfo(CPoint /*point*/, CString& unitX, CString& unitY, float& scaleX, float& scaleY,
+                                     CRect& rect)
+{
+    unitX.Empty();
+    unitY.Empty();
+    scaleX = 0.0F;
+    scaleY = 0.0F;
+    rect.SetRectEmpty();
+    return 0;
+}
+
+void CVUIAnnotateManager::DrawRegionLine(CDC* dc, CRect rect)
+{
+    if (dc == nullptr)
+        return;
+    CPen pen(PS_DOT, 1, RGB(255, 0, 0));
+    CPen* oldPen = dc->SelectObject(&pen);
+    CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    dc->Rectangle(&rect);
+    dc->SetBkMode(oldMode);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+}
+
 int CVUIAnnotateManager::AdjustPositionCali(CVPoint3D<double>* point, CRect r)
 {
     if (point == nullptr)

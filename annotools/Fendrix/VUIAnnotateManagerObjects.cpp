@@ -6,6 +6,11 @@
 #include "Fendrix/VUIAnnotateArrow.h"
 #include "Fendrix/VUIAnnotateArrow3D.h"
 #include "Fendrix/VUIAnnotateStraightArrow.h"
+#include "Fendrix/VUIMeasureAngle.h"
+#include "Fendrix/VUIMeasureAreaRectangle.h"
+#include "Fendrix/VUIMeasureCobbAngle.h"
+#include "Fendrix/VUIMeasureLine2D.h"
+#include "Fendrix/VUIMeasureStraightLine2D.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
@@ -50,12 +55,27 @@ CVUIAnnotate* CVUIAnnotateManager::CreateByTool(unsigned int /*flags*/, int id, 
             return new CVUIAnnotateArrow3D(this, id);
         return nullptr;
     }
-    if (m_currentTool == 10201) {
+    switch (m_currentTool) {
+    case 10201:
         if (vuiannotatemanagerobjects::ShiftDown())
             return new CVUIAnnotateStraightArrow(this, id);
         return new CVUIAnnotateArrow(this, id);
+    case 10215:
+        if (vuiannotatemanagerobjects::ShiftDown())
+            return new CVUIMeasureStraightLine2D(this, id);
+        return new CVUIMeasureLine2D(this, id);
+    case 12915:
+        return new CVUIMeasureLine2D(this, id);
+    case 10217:
+        return new CVUIMeasureAngle(this, id);
+    case 10220:
+    case 10241:
+        return new CVUIMeasureAreaRectangle(this, id, m_currentTool == 10241 ? 1 : 0);
+    case 10223:
+        return new CVUIMeasureCobbAngle(this, id);
+    default:
+        return nullptr;
     }
-    return nullptr;
 }
 
 CVUIAnnotate* CVUIAnnotateManager::CreateByKind(int kind, int id)
@@ -67,6 +87,16 @@ CVUIAnnotate* CVUIAnnotateManager::CreateByKind(int kind, int id)
         return new CVUIAnnotateArrow3D(this, id);
     case annotatekind::kStraightArrow:
         return new CVUIAnnotateStraightArrow(this, id);
+    case annotatekind::kMeasureLine:
+        return new CVUIMeasureLine2D(this, id);
+    case annotatekind::kMeasureLine2:
+        return new CVUIMeasureStraightLine2D(this, id);
+    case annotatekind::kAngle:
+        return new CVUIMeasureAngle(this, id);
+    case annotatekind::kAreaRectangle:
+        return new CVUIMeasureAreaRectangle(this, id, 0);
+    case annotatekind::kCobb:
+        return new CVUIMeasureCobbAngle(this, id);
     default:
         return nullptr;
     }

@@ -76,6 +76,22 @@ CVUIAnnotate* CVUIAnnotateManager::GetCurSelAnnotate() const
     return GetObjectAt(m_selectedIndex);
 }
 
+int CVUIAnnotateManager::SelectByPress(unsigned int flags, int id, int& multiSelected, int& status)
+{
+    if ((flags & MK_CONTROL) != 0) {
+        if (multiSelected != 0)
+            DecreaseMultiSelectCount();
+        else
+            IncreaseMultiSelectCount();
+        multiSelected = multiSelected != 0 ? 0 : 1;
+        status = multiSelected != 0 ? 5 : 4;
+        return 2;
+    }
+    if (multiSelected == 0)
+        ConfirmModifyStatus(id);
+    return 2;
+}
+
 int CVUIAnnotateManager::MultiSelectbyRect(CRect rect)
 {
     m_multiSelectedCount = 0;

@@ -1,6 +1,11 @@
 #include "Fendrix/VUIWholeAnnotateManager.h"
 
+#include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VStateVariablesManager.h"
+#include "api/render2d/VView.h"
+#include "api/render3d/VStateVariables.h"
 #include "ui/User.h"
 
 CVUIWholeAnnotateManager::CVUIWholeAnnotateManager(CVView* view, int with3D) : CVUIComponent(0), m_view(view)
@@ -189,4 +194,17 @@ int CVUIWholeAnnotateManager::SetPosition(RECT* rect)
     if (m_manager3D != nullptr)
         m_manager3D->SetPosition(rect);
     return 0;
+}
+
+int CVUIWholeAnnotateManager::GetToolAttribute()
+{
+    auto* states = static_cast<CVStateVariablesManager*>(GetViewerObjectUI1(corbant::kViewerStateVariablesManager));
+    CVStateVariables* group = states != nullptr && m_view != nullptr ? states->GetStateVariable(m_view->GetStateName())
+                                                                     : nullptr;
+    if (group == nullptr)
+        return 0;
+    unsigned int value = 0;
+    int result = -1;
+    group->GetParam(1, &value, &result);
+    return result;
 }

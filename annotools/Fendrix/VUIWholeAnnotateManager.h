@@ -33,6 +33,8 @@ public:
 
 private:
     int DoOperate(POINT* point);
+    // Parameter 1 of the view's state group (-1 when it answers nothing); 0 without the group.
+    int GetToolAttribute();
 
     CVView* m_view = nullptr;
     CVUIAnnotateManager* m_manager2D = nullptr;

@@ -39,6 +39,12 @@ const DefaultToolbox kDefaults[] = {
     {2, L"Default4", 3, L"Etc", {{6019, 3}, {6020, 4}, {6021, 5}, {6022, 6}, {6026, 7}}},
 };
 
+// The "Annotation" group in its list order (6035 and 6036 are not registered), so that the
+// more-tools dialog offers the tools that no default toolbox holds.
+constexpr UINT kAnnotationGroup[] = {6032, 6033, 6034, 6037, 6038, 6039, 6040, 6041, 6042, 6043, 6044,
+                                     6045, 6046, 6047, 6510, 6511, 7397, 6815, 32801, 32803, 32802, 6091,
+                                     32806, 32830, 32831, 32828, 32832, 32829};
+
 // The loaded library of the viewer (its resource module handle is another one).
 HMODULE ShellModule()
 {
@@ -58,11 +64,16 @@ bool IsRegistered(CVGUIDataManager& registry, UINT id)
 
 } // namespace vviewerguicontroller
 
-// The buttons whose action is a tool of the state-variable system: the pointer and the arrow.
+// The buttons whose action is a tool of the state-variable system: the pointer, the arrow,
+// the distance, the angle, the rectangle region and the Cobb angle.
 CVViewerGUIController::CVViewerGUIController(int highPriority) : CVGUIController(highPriority)
 {
     MapTool(6002, 10101);
     MapTool(6032, 10201);
+    MapTool(6041, 10215);
+    MapTool(6043, 10217);
+    MapTool(6045, 10220);
+    MapTool(6047, 10223);
 }
 
 // One button per command of the default toolboxes, so that the generated presets resolve.
@@ -76,21 +87,25 @@ int CVViewerGUIController::MakeGUIData(int largeImages)
     registry->SetToolsCaption(20, L"Annotation");
     registry->SetToolsCaption(50, L"Etc");
     const CString module = vviewerguicontroller::ShellModuleName();
-    for (const auto& toolbox : vviewerguicontroller::kDefaults) {
-        for (const auto& tool : toolbox.tools) {
-            if (vviewerguicontroller::IsRegistered(*registry, tool.id))
-                continue;
-            _BUTTON_INFO info;
-            info.Group = toolbox.group;
-            info.CommandID = tool.id;
-            info.ImageMask = 0xFFFF;
-            info.State = 1;
-            info.Caption.Format(L"%u", tool.id);
-            info.moduleFileName = module;
-            info.ActionID = GetActionOfCommand(tool.id);
-            registry->AddBtnInfo(info);
-        }
-    }
+    auto add = [&](const wchar_t* group, UINT id) {
+        if (vviewerguicontroller::IsRegistered(*registry, id))
+            return;
+        _BUTTON_INFO info;
+        info.Group = group;
+        info.CommandID = id;
+        info.ImageMask = 0xFFFF;
+        info.State = 1;
+        info.Caption.Format(L"%u", id);
+        info.moduleFileName = module;
+        info.ActionID = GetActionOfCommand(id);
+        registry->AddBtnInfo(info);
+    };
+    // The group's own order first: the more-tools page lists the buttons as registered.
+    for (UINT id : vviewerguicontroller::kAnnotationGroup)
+        add(L"Annotation", id);
+    for (const auto& toolbox : vviewerguicontroller::kDefaults)
+        for (const auto& tool : toolbox.tools)
+            add(toolbox.group, tool.id);
     return 1;
 }
 

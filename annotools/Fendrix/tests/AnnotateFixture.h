@@ -7,7 +7,9 @@
 #include "Fendrix/VUIWholeAnnotateManager.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/config/VProperties.h"
+#include "api/framework/CorbantEntry.h"
 #include "api/framework/VAnnotateClipboard.h"
+#include "api/framework/VMeasureCalculator.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/VStateVariablesManager.h"
@@ -55,6 +57,12 @@ public:
         case 31082:
             *static_cast<int*>(value) = shown;
             return 2;
+        case 10800:
+            *static_cast<CVPoint2D<double>*>(value) = spacing;
+            return 2;
+        case 10801:
+            *static_cast<CVPoint2D<double>*>(value) = aspect;
+            return 2;
         case 11114:
         case 11115: {
             const auto* in = static_cast<const double*>(extra);
@@ -93,6 +101,9 @@ public:
     int shown = 1;
     double zoom = 2.0;
     double pan[2] = {10.0, 20.0};
+    // Pixel spacing (x: between columns) and aspect of every image; 0 for none.
+    CVPoint2D<double> spacing{0.0, 0.0};
+    CVPoint2D<double> aspect{1.0, 1.0};
 };
 
 class Relations : public IVRelationManager {
@@ -102,7 +113,19 @@ public:
         const auto it = params.find(entity);
         return it != params.end() ? it->second : nullptr;
     }
+    CVParameter* GetParamSet(int id, int) override
+    {
+        const auto it = byId.find(id);
+        return it != byId.end() ? it->second.second : nullptr;
+    }
+    CVView* GetView(int id, int) override
+    {
+        const auto it = byId.find(id);
+        return it != byId.end() ? it->second.first : nullptr;
+    }
     std::map<IVRelationEntity*, CVParameter*> params;
+    // Relation id -> the view and its parameter, for lookups by the view's key.
+    std::map<int, std::pair<CVView*, CVParameter*>> byId;
 };
 
 class Options : public CVProperties {
@@ -154,11 +177,14 @@ public:
         states.AddStateVariable(tools, L"2D");
         SetViewerObjectInterfaceUI1(&Lookup);
         SetGlobalObjectInterfaceUI1(&NoGlobal);
+        // The measurement calculator finds the views through the imaging library's lookup.
+        SetViewerObjectInterface(&Lookup);
     }
     ~Host()
     {
         SetViewerObjectInterfaceUI1(nullptr);
         SetGlobalObjectInterfaceUI1(nullptr);
+        SetViewerObjectInterface(nullptr);
         states.UnInitialize();
         Current() = nullptr;
     }
@@ -180,6 +206,10 @@ public:
             return &host->properties;
         case 5024:
             return host->withClipboard ? &host->clipboard : nullptr;
+        case 5013:
+            return host->withCalculator ? &host->calculator : nullptr;
+        case 5030:
+            return host->curves;
         default:
             return nullptr;
         }
@@ -193,7 +223,10 @@ public:
     std::unique_ptr<CellView> View(ViewParam& param, int cell = 0)
     {
         auto view = std::make_unique<CellView>(cell);
+        const int relation = static_cast<int>(relations.byId.size()) + 1;
+        view->SetRelationID(relation);
         relations.params[view.get()] = &param;
+        relations.byId[relation] = {view.get(), &param};
         view->Manager().Reset();
         return view;
     }
@@ -209,6 +242,10 @@ public:
     Properties properties;
     CVAnnotateClipboard clipboard;
     bool withClipboard = true;
+    CVMeasureCalculator calculator;
+    bool withCalculator = true;
+    // The time-intensity curve manager, when a test gives one.
+    void* curves = nullptr;
 };
 
 } // namespace annotatetest

@@ -1,0 +1,121 @@
+// The rectangular region of interest (record kind 16): a rectangle dragged over an image whose
+// text box shows its area, the statistics of the image values inside it and the length of its
+// outline. Its corners are whole window pixels; the text box is a CVTextBox beside the
+// bottom-right corner. From its menu the pixel values are exported as CSV; it registers itself
+// with the time-intensity-curve manager.
+#pragma once
+
+#include "Fendrix/FendrixExport.h"
+#include "Fendrix/VROIStatistics.h"
+#include "Fendrix/VUIMeasureTool.h"
+
+#include <memory>
+
+class CVDataInstanceInfo;
+class CVTextBox;
+class IVTICManager;
+
+class FENDRIX_EXPORT CVUIMeasureAreaRectangle : public CVUIMeasureTool {
+public:
+    // Hit codes: the corners (x1, y1), (x1, y2), (x2, y1), (x2, y2); the outline (or, with
+    // Shift, any corner): the whole rectangle; the text box.
+    static constexpr int kHitCorner11 = 5, kHitCorner12 = 6, kHitCorner21 = 7, kHitCorner22 = 8, kHitBody = 9,
+                         kHitTextBox = 10;
+
+    CVUIMeasureAreaRectangle(CVUIAnnotateManager* manager, int id, int expand);
+    ~CVUIMeasureAreaRectangle() override;
+
+    // Annotation side.
+    int SetAnnotateInfo(ANNOTATE_INFO* info, int fromOtherView) override;
+    void GetAnnotateInfo(int& type, int& graphicType, ANNOTATE_INFO* info) override;
+    int IsRemovable() override;
+    int HitTestThis(CPoint point) override;
+    int SetMultiSelected(int flag) override;
+    int MoveThis(CPoint offset) override;
+    int ArrangeThis() override;
+    CVUIAnnotate* CopyThis(int id) override;
+    void UpdateAnnotateValue() override;
+    void SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* line, const _ANNOTATE_PROPERTY_FONT* font,
+                         const _ANNOTATE_PROPERTY_FILL* fill, const _ANNOTATE_PROPERTY_TEXTBOX* box) override;
+    int UpdateImgData(int force) override;
+    int UpdateVolData() override;
+
+    // Component side.
+    int Draw(CDC* dc) override;
+    int Show(int show) override;
+    int HitTest(POINT* point) override;
+    int StartDragging(unsigned int flags, POINT* point) override;
+    int Dragging(unsigned int flags, POINT* point) override;
+    int EndDragging(unsigned int flags, POINT* point) override;
+    int IsSelected() override;
+    int UnSelectAll() override;
+    int Reset() override;
+    int Update(CVSubject* subject, std::uint64_t packedId) override;
+
+    CRect GetCorners() const { return m_corner; }
+    CRect GetWorkingCorners() const { return m_workCorner; }
+    const CVTextBox* GetTextBox() const { return m_textBoxObject.get(); }
+    const CVROIStatistics& GetStatistics() const { return m_stats; }
+    double GetArea() const { return m_area; }
+    double GetLength() const { return m_length; }
+
+protected:
+    int SetParamAnnotate(int flag) override;
+    // The frame's hooks; this tool drives its drags itself.
+    CVUIMeasureTool* MakeSibling(int id) override;
+    ANNOTATE_BASIC* MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
+                               int status) override;
+    bool ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2], CString& text) override;
+    int SelectionCode(int hit) const override;
+    CString MeasureText() override { return GetMeasureValue(0); }
+    void DrawByStatus(CDC* dc) override;
+    int BeginCreate(const POINT& point) override;
+    int MoveWhileCreating(unsigned int flags, const POINT& point) override;
+    int ReleaseWhileCreating(const POINT& point) override;
+    int EditDrag(const POINT& point) override;
+
+private:
+    void DrawCurRect(CDC* dc, int offset);
+    void DrawNewRect(CDC* dc, int offset);
+    void DrawPoint(CDC* dc);
+    // The line pen's colour and width under the curve manager's rules; false: draw nothing.
+    bool TICPen(IVTICManager* curves, COLORREF& colour, int& width);
+    int CreateTextBox();
+    void ReCalculateMeasure(int flag);
+    void ExpandCorners();
+    int SelectPress(unsigned int flags);
+    int FinishCreate(const POINT& point);
+    int FinishEdit();
+    void SyncPointsFromCorners();
+    void SyncCornersFromPoints();
+
+    // Statistics, texts, export and the curve link.
+    CString GetAnalyzeValue();
+    CString GetMeasureValue(int flag);
+    int MeasureAreaAndLength(CString& areaLine, CString& lengthLine);
+    int ExportCSV();
+    int SetTICInfo();
+    void SetSelectedFlag();
+    CString GetStudyKey();
+    CString GetSeriesKey();
+    CString GetInstKey();
+    CString GetTICKey();
+    int IsCombine();
+    int IsSelectedCombine();
+    // The instance of the tool's cell and its per-image index; null without one.
+    CVDataInstanceInfo* CellInstance(int* index = nullptr);
+    CVROIStatistics::Box PixelBox() const;
+
+    int m_ticCurrent = 0;
+    CRect m_corner{0, 0, 0, 0};
+    CRect m_workCorner{0, 0, 0, 0};
+    CPoint m_press{0, 0};
+    std::unique_ptr<CVTextBox> m_textBoxObject;
+    CString m_areaText;
+    CString m_lengthText;
+    int m_expand = 0;
+    int m_histogramAfterMeasure = 0;
+    CVROIStatistics m_stats;
+    double m_area = 0.0;
+    double m_length = 0.0;
+};

@@ -1,0 +1,93 @@
+// The Cobb angle (record kind 21): the angle between two freely drawn lines, typically the end
+// plates of a spinal curve's end vertebrae, drawn with four clicks (line 1 P0 P1, line 2 P2
+// P3). Three text boxes: the length of each line (shown by option) and the angle (acute, or by
+// option with its explement).
+#pragma once
+
+#include "Fendrix/FendrixExport.h"
+#include "Fendrix/VUIMeasureClinical.h"
+
+class CPen;
+
+class FENDRIX_EXPORT CVUIMeasureCobbAngle : public CVUIMeasureClinical {
+public:
+    // Statuses while the four points are placed.
+    static constexpr int kFirstPressed = 6, kPlacingP1 = 7, kLineOneDone = 8, kPlacingP3 = 9;
+    // Hit codes: the points P0 to P3, the boxes 0 to 2, a line.
+    static constexpr int kHitP0 = 5, kHitP3 = 8, kHitBox0 = 9, kHitBox2 = 11, kHitLine = 12;
+
+    CVUIMeasureCobbAngle(CVUIAnnotateManager* manager, int id);
+    ~CVUIMeasureCobbAngle() override;
+
+    // Annotation side.
+    int SetAnnotateInfo(ANNOTATE_INFO* info, int fromOtherView) override;
+    int IsThisInRect(CRect rect) override;
+    int HitTestThis(CPoint point) override;
+    int SetMultiSelected(int flag) override;
+    int MoveThis(CPoint offset) override;
+    int ArrangeThis() override;
+    void UpdateAnnotateValue() override;
+    void SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* line, const _ANNOTATE_PROPERTY_FONT* font,
+                         const _ANNOTATE_PROPERTY_FILL* fill, const _ANNOTATE_PROPERTY_TEXTBOX* box) override;
+    int UpdateImgData(int force) override;
+    int UpdateVolData() override;
+
+    // Component side.
+    int HitTest(POINT* point) override;
+    int StartDragging(unsigned int flags, POINT* point) override;
+    int Dragging(unsigned int flags, POINT* point) override;
+    int EndDragging(unsigned int flags, POINT* point) override;
+    int DClick(unsigned int flags, CPoint point) override;
+    int IsSelected() override;
+    int Reset() override;
+    int Update(CVSubject* subject, std::uint64_t packedId) override;
+
+    const CString& GetBoxText(int k) const { return m_texts[k]; }
+    const Point& GetBoxCorner(int k, int corner) const { return m_boxes[k][corner]; }
+
+    // Shared with the other clinical tools of two lines and three boxes.
+    CString GetLineLengthText(const Point& a, const Point& b);
+    CString GetAngleText(const Point& p0, const Point& p1, const Point& p2, const Point& p3);
+    void DrawHandles(CDC* dc);
+    void DrawTexts(CDC* dc);
+    void DrawMovingLines(CDC* dc);
+
+protected:
+    CVUIMeasureTool* MakeSibling(int id) override;
+    ANNOTATE_BASIC* MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
+                               int status) override;
+    bool ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2], CString& text) override;
+    int SelectionCode(int hit) const override;
+    CString MeasureText() override { return m_texts[2]; }
+    void DrawByStatus(CDC* dc) override;
+    int BeginCreate(const POINT& point) override;
+    int MoveWhileCreating(unsigned int flags, const POINT& point) override;
+    int ReleaseWhileCreating(const POINT& point) override;
+    int EditDrag(const POINT& point) override;
+
+private:
+    // which: 0 line 1, 1 line 2, 2 the angle, -1 all three.
+    void UpdateText(int which);
+    void PlaceLineText(int k);
+    void PlaceAngleText();
+    void MoveHandle(const POINT& point);
+    void DrawLines(CDC* dc);
+    void DrawSegment(CDC* dc, const Point& a, const Point& b, CPen* shadow, CPen* pen);
+    void TakeWorkingBoxes();
+    // Box k (of a non-empty text) sized to its text from its top-left corner, working copy too.
+    void FitBoxToText(int k);
+    // p moved by (dx, dy) in its plane.
+    static Point Shifted(const Point& p, double dx, double dy);
+    int PressPlaced(unsigned int flags);
+    void SetAllPoints(int first, const Point& point);
+    void RecomputeAndPlace(int k);
+
+    Point m_boxes[3][2];
+    Point m_workBoxes[3][2];
+    Point m_imageBoxes[3][2];
+    CString m_texts[3];
+    CString m_workTexts[3];
+    int m_byHand[3] = {0, 0, 0};
+    int m_justCreated = 0;
+    int m_simpleAngle = 0;
+};

@@ -1,0 +1,135 @@
+"""The rectangle region and the Cobb angle on screen: a study made at test time (a signed CT ramp
+with a block of 1000s) opened from the study list; the rectangle chosen on the Annotation page of
+the more-tools dialog and drawn by a drag over the block on the first pane shows its yellow
+outline and a text box of seven lines (area, minimum, maximum, mean, standard deviation, sum and
+perimeter) below its far corner; the Cobb angle of the toolbox, placed by four clicks, shows its
+two lines and its angle text. Skips when Xvfb, xdotool, imagemagick, DCMTK or pydicom are
+missing."""
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "app", "Shell", "tests", "x11")))
+sys.path.insert(0, HERE)
+
+import ct_medium  # noqa: E402
+import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
+from x11kit import XDisplay, wait_for  # noqa: E402
+
+# On a 1280 x 1024 screen: the more-tools button, the dialog's Annotation tab and the rectangle's
+# button on that page (the viewer's own buttons carry no picture, so the place is counted: the
+# seventeenth button, 40 pixels apart in rows of 14), and the Cobb angle of "Default3".
+MORE_TOOLS = (49, 982)
+ANNOTATION_TAB = (471, 773)
+RECTANGLE_BUTTON = (373, 851)
+COBB_TOOL = (70, 500)
+FIRST_PANE = (200, 50, 500, 460)
+
+
+def yellow(shot):
+    r, g, b = (shot[..., k].astype(int) for k in range(3))
+    return (r > 200) & (g > 200) & (b < 100)
+
+
+def white(shot):
+    return (shot.min(axis=2) > 225)
+
+
+def text_lines(mask):
+    """The runs of rows holding text pixels, at least 6 rows high (one per text line)."""
+    rows = np.nonzero(mask.sum(axis=1) > 0)[0]
+    if rows.size == 0:
+        return 0
+    runs = np.split(rows, np.nonzero(np.diff(rows) > 1)[0] + 1)
+    return sum(1 for run in runs if run.size >= 6)
+
+
+class RegionScreenTest(screen.ScreenCase):
+    OVERLAY = True
+
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "dcmmkdir", "xdotool"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        try:
+            import roi_medium
+        except ImportError as missing:
+            raise unittest.SkipTest(str(missing))
+        cls.display = XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-region-")
+        cls.medium, cls.files = roi_medium.make_medium(cls.folder)
+        screen.write_profile(cls.medium, overlay=True)
+
+    def colour_shot(self):
+        path = os.path.join(self.home.root, "colour.ppm")
+        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + path)
+        return ct_medium.read_pnm(path, colour=True)
+
+    def press(self, point, rest="1"):
+        self.display.tool("xdotool", "mousemove", str(point[0]), str(point[1]), "sleep", rest,
+                          "mousedown", "1", "sleep", "0.2", "mouseup", "1", "sleep", "1")
+
+    def first_pane(self, p):
+        """The first pane, once it shows the CT: the panes are found by their black runs at the
+        screen's right edge elsewhere, but these images reach that edge, so the place is fixed."""
+        left, top, width, height = FIRST_PANE
+        shown = lambda: self.screenshot(False)[top:top + height, left:left + width].max() > 100  # noqa: E731
+        self.assertTrue(wait_for(shown, 60), self.home.output(p)[-3000:])
+        time.sleep(2)
+        return FIRST_PANE
+
+    def test_rectangle_shows_its_outline_and_seven_statistics_lines(self):
+        p = self.open_study()
+        left, top, width, height = self.first_pane(p)
+        self.display.tool("xdotool", "mousemove", str(MORE_TOOLS[0]), str(MORE_TOOLS[1]), "sleep", "1", "click", "1")
+        time.sleep(3)
+        self.press(ANNOTATION_TAB)
+        self.press(RECTANGLE_BUTTON)
+        start, end = (left + 230, top + 160), (left + 340, top + 260)
+        self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "sleep", "0.5", "mousedown", "1")
+        for k in range(1, 5):
+            self.display.tool("xdotool", "mousemove", str(start[0] + (end[0] - start[0]) * k // 4),
+                              str(start[1] + (end[1] - start[1]) * k // 4), "sleep", "0.2")
+        self.display.tool("xdotool", "mouseup", "1")
+
+        def outlined():
+            mask = yellow(self.colour_shot())
+            edges = [mask[start[1] - 2:start[1] + 3, start[0] + 10:end[0] - 10].any(axis=0).mean(),
+                     mask[end[1] - 2:end[1] + 3, start[0] + 10:end[0] - 10].any(axis=0).mean(),
+                     mask[start[1] + 10:end[1] - 10, start[0] - 2:start[0] + 3].any(axis=1).mean(),
+                     mask[start[1] + 10:end[1] - 10, end[0] - 2:end[0] + 3].any(axis=1).mean()]
+            return min(edges) > 0.9
+        self.assertTrue(wait_for(outlined, 30), "no outline along the drag\n" + self.home.output(p)[-3000:])
+
+        def box():
+            return white(self.colour_shot())[end[1]:end[1] + 140, end[0]:end[0] + 150]
+        self.assertTrue(wait_for(lambda: text_lines(box()) == 7, 30),
+                        "%d text lines beside the region" % text_lines(box()))
+        p.kill()
+
+    def test_cobb_angle_shows_its_lines_and_angle_text(self):
+        p = self.open_study()
+        left, top, width, height = self.first_pane(p)
+        self.press(COBB_TOOL, rest="2")
+        points = [(left + 60, top + 80), (left + 260, top + 120), (left + 80, top + 300), (left + 280, top + 240)]
+
+        def marks():
+            shot = self.colour_shot()[top:top + height, left:left + width]
+            return int((white(shot) | yellow(shot)).sum())
+        before = marks()
+        for x, y in points:
+            self.display.tool("xdotool", "mousemove", str(x), str(y), "sleep", "0.3", "click", "1", "sleep", "0.3")
+        self.assertTrue(wait_for(lambda: marks() > before + 400, 30),
+                        "no Cobb lines or text\n" + self.home.output(p)[-3000:])
+        p.kill()
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]])
