@@ -1,14 +1,11 @@
 // What the imaging library asks of the viewer's scout manager (viewer object 5022).
 #pragma once
 
+#include "api/framework/ObjectIds.h"
 #include "base/CString.h"
 
 class CVDataInstanceInfo;
 class CVPlane;
-
-namespace corbant {
-constexpr int kViewerScoutManager = 5022;
-}
 
 class IVScoutManager {
 public:
