@@ -19,14 +19,27 @@ enum GlobalObjectId : int {
 };
 
 enum ViewerObjectId : int {
+    kViewerLayoutManager = 5001,
     kViewerRelationManager = 5002,
     kViewerFUManager = 5003,
+    kViewerGUIControllerManager = 5004,
     kViewerGUIDataManager = 5005,
     kViewerToolboxDataManager = 5006,
     kViewerStateVariablesManager = 5007,
-    kViewerGUIControllerManager = 5004,
     kViewerPropertyManager = 5008,
+    kViewerDataManager = 5012,
+    kViewerMeasureCalculator = 5013,
+    kViewerSegmentManager = 5016,
+    kViewerUploadAgent = 5017,
     kViewerUIMapManager = 5018,
+    kViewerScoutManager = 5022,
+    kViewerLoader = 5023,
+    kViewerAnnotateClipboard = 5024,
+    kViewerMemoryManager = 5026,
+    kViewerVolumeMeasureManager = 5027,
+    kViewerDataManipulator = 5028,
+    kViewerMammoController = 5029,
+    kViewerTICManager = 5030,
 };
 
 } // namespace corbant

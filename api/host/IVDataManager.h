@@ -1,6 +1,7 @@
 // What the imaging library asks of the viewer shell's data manager (viewer object 5012).
 #pragma once
 
+#include "api/framework/ObjectIds.h"
 #include "base/CString.h"
 #include "base/Types.h"
 #include "xml/XMLDOMNode.h"
@@ -10,10 +11,6 @@ class CVDataSeriesInfo;
 class CVDataStudyInfo;
 class CStringList;
 class CVDataUnit;
-
-namespace corbant {
-constexpr int kViewerDataManager = 5012;
-}
 
 class IVDataManager {
 public:

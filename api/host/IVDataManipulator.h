@@ -1,13 +1,10 @@
 // What the imaging library asks of the loader's data manipulator (viewer object 5028).
 #pragma once
 
+#include "api/framework/ObjectIds.h"
 #include "base/CString.h"
 
 class CStringList;
-
-namespace corbant {
-constexpr int kViewerDataManipulator = 5028;
-}
 
 class IVDataManipulator {
 public:

@@ -3,9 +3,11 @@
 // names only what it answers.
 #pragma once
 
+#include "api/framework/ObjectIds.h"
 #include "base/CString.h"
 #include "base/Module.h"
 #include "base/Types.h"
+#include "api/host/ViewCommandIds.h"
 
 class CVDataStudyInfo;
 class CVDataUnit;
@@ -14,22 +16,6 @@ class CVFunctionUnit;
 class CVISCommonParam;
 class CVView;
 class CVWindowPane;
-
-namespace corbant {
-constexpr int kViewerLayoutManager = 5001;
-// A frame was viewed: first the address of the series' changed flag, then the instance's,
-// then the address of the study instance UID (a CString).
-constexpr int kLayoutViewedStateChanged = 8105;
-// The frame's monitor area changed: first the address of the frame's window handle, second
-// the frame's monitor index over shown monitors, third the layout pass's value (ints).
-constexpr int kLayoutMonitorAreaChanged = 8100;
-// A view window's capture tool was released: first a pointer to the tool id (DWORD), second
-// the address of the capture function's name (a CString).
-constexpr int kLayoutCapture = 8000;
-// The virtual monitor of a window becomes the active one: first the address of the window
-// handle, or second a pointer to a screen point (the monitor under it).
-constexpr int kLayoutActivateMonitor = 8208;
-} // namespace corbant
 
 class IVLayoutManager {
 public:

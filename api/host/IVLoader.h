@@ -1,12 +1,12 @@
 // What the imaging library asks of the viewer shell's loader (viewer object 5023).
 #pragma once
 
+#include "api/framework/ObjectIds.h"
 #include "base/CString.h"
 
 class IVMemoryManager;
 
 namespace corbant {
-constexpr int kViewerLoader = 5023;
 // Request codes.
 constexpr int kLoaderRequestFrame = 1;
 constexpr int kLoaderRequestHeader = 14;

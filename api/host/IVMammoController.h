@@ -2,9 +2,7 @@
 // tells it where a change of layout or protocol starts and ends. It may be absent.
 #pragma once
 
-namespace corbant {
-constexpr int kViewerMammoController = 5029;
-} // namespace corbant
+#include "api/framework/ObjectIds.h"
 
 class IVMammoController {
 public:

@@ -1,16 +1,13 @@
 // What the imaging library asks of the loader's memory manager (viewer object 5026).
 #pragma once
 
+#include "api/framework/ObjectIds.h"
 #include "base/Types.h"
 
 class CLData;
 class CVDataFrameInfo;
 class CVDataSeriesInfo;
 class CVDataStudyInfo;
-
-namespace corbant {
-constexpr int kViewerMemoryManager = 5026;
-} // namespace corbant
 
 class IVMemoryManager {
 public:

@@ -4,6 +4,7 @@
 // tools. Bodies answer "nothing there", so that a stand-in names only what it answers.
 #pragma once
 
+#include "api/framework/ObjectIds.h"
 #include "api/framework/VPoint3D.h"
 #include "api/host/ScoutRecords.h"
 #include "base/CString.h"
@@ -20,10 +21,6 @@ class CWnd;
 struct _ANNOTATE_PROPERTY_FONT;
 struct _ANNOTATE_PROPERTY_TEXTBOX;
 struct _SPINE_LABEL_INFO;
-
-namespace corbant {
-constexpr int kViewerScoutManager = 5022;
-}
 
 struct _SPINE_LABEL_SELECTION {
     int level = -1;

@@ -1,13 +1,10 @@
 // What the imaging library asks of the server upload agent (viewer object 5017).
 #pragma once
 
+#include "api/framework/ObjectIds.h"
 #include "base/CString.h"
 
 #include <vector>
-
-namespace corbant {
-constexpr int kViewerUploadAgent = 5017;
-}
 
 class IVUlvant {
 public:

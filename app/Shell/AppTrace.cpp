@@ -14,7 +14,7 @@ constexpr size_t kLimit = 259;
 
 int LogLevel()
 {
-    auto* log = static_cast<IXLogManager*>(GetHostGlobalObjectFn(pelidor::kLogManager));
+    auto* log = static_cast<IXLogManager*>(GetHostGlobalObjectFn(corbant::kGlobalLogManager));
     return log != nullptr ? log->GetLogLevel() : 2;
 }
 

@@ -30,18 +30,18 @@ void* GetHostGlobalObjectFn(UINT id)
 {
     using namespace host_globals;
     switch (id) {
-    case pelidor::kViewerModule:
-    case pelidor::kWorklistModule: return g_theApp.GetModuleObject(id);
-    case pelidor::kDcmApp: return &g_dcmApp;
-    case pelidor::kSystemInfo: return static_cast<IXSystemInfo*>(&g_systemInfo);
-    case pelidor::kMonitorManager: return static_cast<IXMonitorManager*>(&g_monitorManager);
-    case pelidor::kLogManager: return static_cast<IXLogManager*>(&g_logManager);
-    case pelidor::kCaptureManager: return &g_captureManager;
-    case pelidor::kResMngrOrdinary: return &g_resMngrOrdinary;
-    case pelidor::kSettingManager: return static_cast<IXSettingManager*>(&g_settingManager);
-    case pelidor::kResMngrVeryHigh: return &g_resMngrVeryHigh;
-    case pelidor::kResMngrHigh: return &g_resMngrHigh;
-    case pelidor::kInfoFromServer: return static_cast<IXInfoFromServer*>(&g_infoFromServer);
+    case corbant::kGlobalViewerModule:
+    case corbant::kGlobalStudyListModule: return g_theApp.GetModuleObject(id);
+    case corbant::kGlobalDcmApp: return &g_dcmApp;
+    case corbant::kGlobalSystemInfo: return static_cast<IXSystemInfo*>(&g_systemInfo);
+    case corbant::kGlobalMonitorManager: return static_cast<IXMonitorManager*>(&g_monitorManager);
+    case corbant::kGlobalLogManager: return static_cast<IXLogManager*>(&g_logManager);
+    case corbant::kGlobalCaptureManager: return &g_captureManager;
+    case corbant::kGlobalResMngrOrdinary: return &g_resMngrOrdinary;
+    case corbant::kGlobalSettingManager: return static_cast<IXSettingManager*>(&g_settingManager);
+    case corbant::kGlobalResMngrVeryHigh: return &g_resMngrVeryHigh;
+    case corbant::kGlobalResMngrHigh: return &g_resMngrHigh;
+    case corbant::kGlobalInfoFromServer: return static_cast<IXInfoFromServer*>(&g_infoFromServer);
     default: return nullptr;
     }
 }

@@ -65,14 +65,14 @@ constexpr HotKeyDef kHotKeys[] = {
     {339, MOD_ALT, 'D'}, {340, MOD_ALT, 'H'}, {341, MOD_WIN, 'A'},
 };
 
-IXCommonModule* Viewer() { return static_cast<IXCommonModule*>(GetHostGlobalObjectFn(pelidor::kViewerModule)); }
+IXCommonModule* Viewer() { return static_cast<IXCommonModule*>(GetHostGlobalObjectFn(corbant::kGlobalViewerModule)); }
 IXMonitorManager* Monitors()
 {
-    return static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(pelidor::kMonitorManager));
+    return static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(corbant::kGlobalMonitorManager));
 }
 CXSystemInfo* SystemInfo()
 {
-    return static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(pelidor::kSystemInfo)));
+    return static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(corbant::kGlobalSystemInfo)));
 }
 CVelornaApp* App() { return dynamic_cast<CVelornaApp*>(AfxGetApp()); }
 
@@ -233,7 +233,7 @@ LRESULT CMainFrame::OnHotKeyMain(WPARAM wParam, LPARAM)
     switch (static_cast<int>(wParam)) {
     case 330: {
         IXMonitorManager* monitors = main_frame::Monitors();
-        if (!IsIconic() && ForegroundIsOurs() && GetHostGlobalObjectFn(pelidor::kWorklistModule) != nullptr
+        if (!IsIconic() && ForegroundIsOurs() && GetHostGlobalObjectFn(corbant::kGlobalStudyListModule) != nullptr
             && monitors != nullptr && monitors->GetEnabledMonitor(0) != nullptr)
             monitors->LockMonitors(1, 0);
         break;
@@ -338,7 +338,7 @@ LRESULT CMainFrame::OnSysCommandMain(WPARAM wParam, LPARAM lParam)
     KillTimer_AutoLoading();
     KillTimer_AdditionalImage();
     if (CVelornaApp* app = main_frame::App())
-        app->DestroyModule(pelidor::kViewerModule);
+        app->DestroyModule(corbant::kGlobalViewerModule);
     CloseWindowHandling();
     ZeltoTrace(L"End Close main window\n");
     return 0;
@@ -346,8 +346,8 @@ LRESULT CMainFrame::OnSysCommandMain(WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::CloseWindowHandling()
 {
-    if (auto* log = static_cast<IXLogManager*>(GetHostGlobalObjectFn(pelidor::kLogManager))) {
-        if (auto* info = static_cast<CXInfoFromServer*>(static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(pelidor::kInfoFromServer))))
+    if (auto* log = static_cast<IXLogManager*>(GetHostGlobalObjectFn(corbant::kGlobalLogManager))) {
+        if (auto* info = static_cast<CXInfoFromServer*>(static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer))))
             log->WriteLog(0, 2, L"CMainFrame", L"Close", CString(L"User : ") + info->GetUserId());
         log->WriteLog(0, 2, L"CVelornaApp", L"InitLogManager", L"Velorna ended");
     }
@@ -366,6 +366,6 @@ LRESULT CMainFrame::OnCloseMain(WPARAM, LPARAM)
 BOOL CMainFrame::DestroyWindow()
 {
     if (CVelornaApp* app = main_frame::App())
-        app->DestroyModule(pelidor::kWorklistModule);
+        app->DestroyModule(corbant::kGlobalStudyListModule);
     return CFrameWnd::DestroyWindow();
 }

@@ -36,13 +36,13 @@ constexpr UINT kProgramFolderKey = 10000;
 
 CXSystemInfo* SystemInfo()
 {
-    return static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(pelidor::kSystemInfo)));
+    return static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(corbant::kGlobalSystemInfo)));
 }
 
 CXInfoFromServer* ServerInfo()
 {
     return static_cast<CXInfoFromServer*>(
-        static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(pelidor::kInfoFromServer)));
+        static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer)));
 }
 
 // The atom's text, the atom deleted; an atom that names nothing gives an empty text.
@@ -133,7 +133,7 @@ LRESULT CMainFrame::OnOpenPacsWorklist(WPARAM, LPARAM)
     if (::IsIconic(m_hWnd))
         SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
     ::SetForegroundWindow(m_hWnd);
-    if (IXMonitorManager* monitors = static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(pelidor::kMonitorManager)))
+    if (IXMonitorManager* monitors = static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(corbant::kGlobalMonitorManager)))
         monitors->ShowWorklist(0);
     return 0;
 }
@@ -160,7 +160,7 @@ LRESULT CMainFrame::OnPacsOperation(WPARAM wParam, LPARAM lParam)
     }
     if (closeOption >= 0 && closeOption <= 3) {
         ZeltoTrace(L"Close:%d\topen:%d", closeOption, openOption);
-        if (IXCommonModule* viewer = static_cast<IXCommonModule*>(GetHostGlobalObjectFn(pelidor::kViewerModule))) {
+        if (IXCommonModule* viewer = static_cast<IXCommonModule*>(GetHostGlobalObjectFn(corbant::kGlobalViewerModule))) {
             BEGINWAITCURSOR();
             OPEN_OPTION_RECORD record;
             record.nCloseOption = closeOption;

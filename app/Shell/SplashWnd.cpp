@@ -8,6 +8,7 @@
 #include "ui/DC.h"
 #include "ui/MessagePump.h"
 #include "ui/PaintDC.h"
+#include "ui/SelectedObject.h"
 #include "ui/User.h"
 #include "ui/WinMessages.h"
 
@@ -112,9 +113,8 @@ void CSplashWnd::DrawPicture(CDC& dc)
 {
     CDC memory;
     memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&m_bitmap);
+    const CSelectedObject bitmapScope(memory.GetSafeHdc(), m_bitmap.GetSafeHandle());
     dc.BitBlt(0, 0, m_nWidth, m_nHeight, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
 }
 
 void CSplashWnd::UpdateProgress(int step, const CString& text)

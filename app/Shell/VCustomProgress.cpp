@@ -1,10 +1,12 @@
 #include "Shell/VCustomProgress.h"
 
+#include "Ylvane/XFontDC.h"
 #include "ui/Bitmap.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
 #include "ui/PaintDC.h"
+#include "ui/SelectedObject.h"
 #include "ui/WinMessages.h"
 
 #include <algorithm>
@@ -76,31 +78,31 @@ void CVCustomProgress::DrawProgress(CDC* dc)
     memory.CreateCompatibleDC(target);
     CBitmap picture;
     picture.CreateCompatibleBitmap(target, width, height);
-    CBitmap* oldBitmap = memory.SelectObject(&picture);
-    const int filled = FilledWidth(width);
-    vcustom_progress::FillRow(memory, 0, width, 0, vcustom_progress::kFirstGradientRow, vcustom_progress::kTopRows);
-    for (int row = 0; row < 17; ++row) {
-        const int y = vcustom_progress::kFirstGradientRow + row;
-        vcustom_progress::FillRow(memory, 0, filled, y, y + 1, vcustom_progress::kGradient[row]);
-        vcustom_progress::FillRow(memory, filled, width, y, y + 1, vcustom_progress::kUnfilled);
+    {
+        const CSelectedObject pictureScope(memory.GetSafeHdc(), picture.GetSafeHandle());
+        const int filled = FilledWidth(width);
+        vcustom_progress::FillRow(memory, 0, width, 0, vcustom_progress::kFirstGradientRow, vcustom_progress::kTopRows);
+        for (int row = 0; row < 17; ++row) {
+            const int y = vcustom_progress::kFirstGradientRow + row;
+            vcustom_progress::FillRow(memory, 0, filled, y, y + 1, vcustom_progress::kGradient[row]);
+            vcustom_progress::FillRow(memory, filled, width, y, y + 1, vcustom_progress::kUnfilled);
+        }
+        vcustom_progress::FillRow(memory, 0, width, vcustom_progress::kSeparatorRow, vcustom_progress::kSeparatorRow + 1,
+                                  vcustom_progress::kSeparator);
+        vcustom_progress::FillRow(memory, 0, width, vcustom_progress::kSeparatorRow + 1, height, vcustom_progress::kBottom);
+        target->BitBlt(0, 0, width, height, &memory, 0, 0, SRCCOPY);
     }
-    vcustom_progress::FillRow(memory, 0, width, vcustom_progress::kSeparatorRow, vcustom_progress::kSeparatorRow + 1,
-                              vcustom_progress::kSeparator);
-    vcustom_progress::FillRow(memory, 0, width, vcustom_progress::kSeparatorRow + 1, height, vcustom_progress::kBottom);
-    target->BitBlt(0, 0, width, height, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(oldBitmap);
     if (!m_strText.IsEmpty()) {
         CFont font;
         font.CreateFont(15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
-        CFont* oldFont = target->SelectObject(&font);
+        const CXFontDC fontScope(target, &font);
         const int oldMode = target->SetBkMode(TRANSPARENT);
         const COLORREF oldColour = target->SetTextColor(RGB(255, 255, 255));
         CRect text(vcustom_progress::kTextLeft, vcustom_progress::kTextTop, width, vcustom_progress::kTextBottom);
         target->DrawText(m_strText, &text, DT_SINGLELINE | DT_LEFT | DT_TOP);
         target->SetTextColor(oldColour);
         target->SetBkMode(oldMode);
-        target->SelectObject(oldFont);
     }
     if (dc == nullptr)
         ReleaseDC(target);

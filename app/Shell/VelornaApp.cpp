@@ -47,7 +47,7 @@ T* Host(UINT id)
     return static_cast<T*>(GetHostGlobalObjectFn(id));
 }
 
-CXSystemInfo* SystemInfo() { return static_cast<CXSystemInfo*>(Host<IXSystemInfo>(pelidor::kSystemInfo)); }
+CXSystemInfo* SystemInfo() { return static_cast<CXSystemInfo*>(Host<IXSystemInfo>(corbant::kGlobalSystemInfo)); }
 
 long long NowMs()
 {
@@ -123,7 +123,7 @@ BOOL CVelornaApp::InitInstance()
     if (!InitializeDICOMEnv())
         return FALSE;
     splash.UpdateProgress(10, m_arrProgressText[4]);
-    if (auto* capture = velorna_app::Host<CXCaptureManager>(pelidor::kCaptureManager))
+    if (auto* capture = velorna_app::Host<CXCaptureManager>(corbant::kGlobalCaptureManager))
         capture->ResetCaptureSets();
 
     SetRegistryKey(velorna_app::kProduct);
@@ -135,7 +135,7 @@ BOOL CVelornaApp::InitInstance()
     frame->UpdateWindow();
 
     splash.UpdateProgress(10, m_arrProgressText[5]);
-    if (auto* log = velorna_app::Host<IXLogManager>(pelidor::kLogManager)) {
+    if (auto* log = velorna_app::Host<IXLogManager>(corbant::kGlobalLogManager)) {
         log->Initialize();
         log->WriteLog(0, 2, L"CVelornaApp", L"InitLogManager", L"Velorna started");
     }
@@ -144,11 +144,11 @@ BOOL CVelornaApp::InitInstance()
     splash.UpdateProgress(10, m_arrProgressText[6]);
     splash.UpdateProgress(10, m_arrProgressText[7]);
     CXResRegistration resources(&GetHostGlobalObjectFn, programFolder);
-    resources.InitResMngr(pelidor::kResMngrOrdinary, L"Relvane.dll", 1.0f);
-    resources.InitResMngr(pelidor::kResMngrHigh, L"Relvane3M.dll", 1.2f);
-    resources.InitResMngr(pelidor::kResMngrVeryHigh, L"Relvane5M.dll", 1.6f);
+    resources.InitResMngr(corbant::kGlobalResMngrOrdinary, L"Relvane.dll", 1.0f);
+    resources.InitResMngr(corbant::kGlobalResMngrHigh, L"Relvane3M.dll", 1.2f);
+    resources.InitResMngr(corbant::kGlobalResMngrVeryHigh, L"Relvane5M.dll", 1.6f);
     splash.UpdateProgress(10, m_arrProgressText[8]);
-    if (auto* settings = velorna_app::Host<IXSettingManager>(pelidor::kSettingManager))
+    if (auto* settings = velorna_app::Host<IXSettingManager>(corbant::kGlobalSettingManager))
         settings->LoadSetting();
     CreateModules();
     splash.CloseSplash();
@@ -157,14 +157,14 @@ BOOL CVelornaApp::InitInstance()
 
 int CVelornaApp::InitMonitorManager()
 {
-    auto* monitors = static_cast<CXMonitorManager*>(velorna_app::Host<IXMonitorManager>(pelidor::kMonitorManager));
+    auto* monitors = static_cast<CXMonitorManager*>(velorna_app::Host<IXMonitorManager>(corbant::kGlobalMonitorManager));
     return monitors != nullptr ? monitors->InitMonitors() : 0;
 }
 
 int CVelornaApp::ExitInstance()
 {
     ZeltoTrace(L"EXIT Viewer");
-    if (auto* monitors = static_cast<CXMonitorManager*>(velorna_app::Host<IXMonitorManager>(pelidor::kMonitorManager)))
+    if (auto* monitors = static_cast<CXMonitorManager*>(velorna_app::Host<IXMonitorManager>(corbant::kGlobalMonitorManager)))
         monitors->DestroyFrames();
     m_hRunningMutex.reset();
     FinalizeDICOMEnv();
@@ -254,7 +254,7 @@ void CVelornaApp::SetWorkingDirectory()
 int CVelornaApp::InitializeDICOMEnv()
 {
     SetWorkingDirectory();
-    auto* dcm = velorna_app::Host<CDcmApp>(pelidor::kDcmApp);
+    auto* dcm = velorna_app::Host<CDcmApp>(corbant::kGlobalDcmApp);
     const char* variable = ::getenv("MERGE_INI");
     const CString mergeIni(variable != nullptr ? base::ToWide(variable, CP_UTF8).c_str() : L"");
     if (dcm == nullptr || CDcmApp::SetMergeINI(mergeIni) != 1)
@@ -281,16 +281,16 @@ int CVelornaApp::InitializeDICOMEnv()
 
 void CVelornaApp::FinalizeDICOMEnv()
 {
-    if (auto* dcm = velorna_app::Host<CDcmApp>(pelidor::kDcmApp))
+    if (auto* dcm = velorna_app::Host<CDcmApp>(corbant::kGlobalDcmApp))
         dcm->Release();
     CDcmApp::DcmExit();
 }
 
 void* CVelornaApp::GetModuleObject(UINT id) const
 {
-    if (id == pelidor::kViewerModule)
+    if (id == corbant::kGlobalViewerModule)
         return m_pViewerModule;
-    if (id == pelidor::kWorklistModule)
+    if (id == corbant::kGlobalStudyListModule)
         return m_pWorklistModule;
     return nullptr;
 }
@@ -314,13 +314,13 @@ int CVelornaApp::CreateModules()
 
 int CVelornaApp::DestroyModule(UINT id)
 {
-    if (id == pelidor::kViewerModule && m_pViewerModule != nullptr) {
-        if (auto* settings = velorna_app::Host<IXSettingManager>(pelidor::kSettingManager))
+    if (id == corbant::kGlobalViewerModule && m_pViewerModule != nullptr) {
+        if (auto* settings = velorna_app::Host<IXSettingManager>(corbant::kGlobalSettingManager))
             settings->CloseSetting();
         m_pViewerModule->Destroy();
         delete m_pViewerModule;
         m_pViewerModule = nullptr;
-    } else if (id == pelidor::kWorklistModule && m_pWorklistModule != nullptr) {
+    } else if (id == corbant::kGlobalStudyListModule && m_pWorklistModule != nullptr) {
         m_pWorklistModule->Destroy();
         delete m_pWorklistModule;
         m_pWorklistModule = nullptr;

@@ -89,7 +89,7 @@ size_t FrameBytes(const _FRAME_INFO& record)
 
 CDcmApp* CaptureDcmApp()
 {
-    return static_cast<CDcmApp*>(GetHostGlobalObjectFn(pelidor::kDcmApp));
+    return static_cast<CDcmApp*>(GetHostGlobalObjectFn(corbant::kGlobalDcmApp));
 }
 
 } // namespace xcaptureset

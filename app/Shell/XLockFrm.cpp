@@ -5,6 +5,7 @@
 #include "ui/Bitmap.h"
 #include "ui/Brush.h"
 #include "ui/PaintDC.h"
+#include "ui/SelectedObject.h"
 
 IMPLEMENT_DYNCREATE(CXLockFrm, CFrameWnd)
 
@@ -28,13 +29,11 @@ LRESULT CXLockFrm::OnPaintLock(WPARAM, LPARAM)
     memory.CreateCompatibleDC(&dc);
     CBitmap bitmap;
     bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
-    CBitmap* old = memory.SelectObject(&bitmap);
+    const CSelectedObject bitmapScope(memory.GetSafeHdc(), bitmap.GetSafeHandle());
     CBrush black(RGB(0, 0, 0));
-    CBrush* oldBrush = memory.SelectObject(&black);
+    const CSelectedObject brushScope(memory.GetSafeHdc(), black.GetSafeHandle());
     memory.PatBlt(0, 0, client.Width(), client.Height(), PATCOPY);
     dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(oldBrush);
-    memory.SelectObject(old);
     return 0;
 }
 
@@ -42,7 +41,7 @@ LRESULT CXLockFrm::OnDestroyLock(WPARAM, LPARAM)
 {
     Default();
     auto* manager = static_cast<CXMonitorManager*>(
-        static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(pelidor::kMonitorManager)));
+        static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(corbant::kGlobalMonitorManager)));
     if (manager != nullptr)
         manager->ForgetWindow(this);
     return 0;

@@ -12,7 +12,7 @@ int CXLogManager::WriteLog(int, int, LPCWSTR, LPCWSTR, LPCWSTR) { return 1; }
 
 int CXLogManager::CurrentLevel()
 {
-    auto* log = static_cast<IXLogManager*>(GetHostGlobalObjectFn(pelidor::kLogManager));
+    auto* log = static_cast<IXLogManager*>(GetHostGlobalObjectFn(corbant::kGlobalLogManager));
     return log != nullptr ? log->GetLogLevel() : 0;
 }
 

@@ -24,7 +24,7 @@ constexpr LPCWSTR kProduct = L"Tessarin Pelidor";
 constexpr long long kRatio120Pixels = 3145728;
 constexpr long long kRatio160Pixels = 5242880;
 
-IXSystemInfo* SystemInfo() { return static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(pelidor::kSystemInfo)); }
+IXSystemInfo* SystemInfo() { return static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(corbant::kGlobalSystemInfo)); }
 
 BOOL EnumProc(HMONITOR monitor, HDC, LPRECT rect, LPARAM data)
 {

@@ -31,7 +31,7 @@ constexpr UINT kScHotKey = 0xF150;
 CXMonitorManager* Manager()
 {
     return static_cast<CXMonitorManager*>(
-        static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(pelidor::kMonitorManager)));
+        static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(corbant::kGlobalMonitorManager)));
 }
 
 } // namespace monitor_set_frm

@@ -15,11 +15,11 @@ namespace setting_manager {
 
 constexpr UINT kMsgUserProfile = 1514;
 
-IXCommonModule* Worklist() { return static_cast<IXCommonModule*>(GetHostGlobalObjectFn(pelidor::kWorklistModule)); }
+IXCommonModule* Worklist() { return static_cast<IXCommonModule*>(GetHostGlobalObjectFn(corbant::kGlobalStudyListModule)); }
 
 CXInfoFromServer* InfoFromServer()
 {
-    return static_cast<CXInfoFromServer*>(static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(pelidor::kInfoFromServer)));
+    return static_cast<CXInfoFromServer*>(static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer)));
 }
 
 CString TextOf(const IXMLDOMNodePtr& node, LPCWSTR xpath)

@@ -7,13 +7,19 @@
 #include "base/CString.h"
 
 #include <atomic>
+#include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <utility>
 
 class PLATFORM_BASE_EXPORT CTextTable {
 public:
-    CTextTable(std::initializer_list<std::pair<const unsigned int, const wchar_t*>> texts);
+    using Entry = std::pair<const unsigned int, const wchar_t*>;
+    CTextTable(std::initializer_list<Entry> texts);
+    // A table kept as an array of its own, for the libraries with long tables.
+    template <std::size_t N>
+    explicit CTextTable(const Entry (&texts)[N]) : m_texts(std::begin(texts), std::end(texts)) {}
     CTextTable(const CTextTable&) = delete;
     CTextTable& operator=(const CTextTable&) = delete;
 

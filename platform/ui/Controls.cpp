@@ -141,6 +141,113 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
     }
 }
 
+// A slot for a control's signal that runs only while the control lives and speaks.
+template <class Slot>
+auto ForLiveControl(HWND h, Slot f)
+{
+    return [h, f](auto&&... args) {
+        WindowObj* x = FindWindowObj(h);
+        if (x && !St(*x).silent) f(*x, args...);
+    };
+}
+
+void ConnectScrollBar(HWND h, QScrollBar* sb)
+{
+    auto with = [h](auto f) { return ForLiveControl(h, f); };
+    QObject::connect(sb, &QAbstractSlider::actionTriggered, with([](WindowObj& x, int action) {
+        auto* bar = qobject_cast<QScrollBar*>(x.widget.data());
+        int code = -1;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+        case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+        default: break;
+        }
+        if (code < 0 || !x.parent) return;
+        const int track = bar->sliderPosition();
+        St(x).si.nTrackPos = track;
+        const UINT msg = bar->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL;
+        SendMessageW(x.parent, msg, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(code == SB_THUMBTRACK ? track : 0)),
+                     reinterpret_cast<LPARAM>(x.hwnd));
+        // Like Windows, the bar moves only when its owner sets the position (the thumb follows a drag).
+        if (WindowObj* again = FindWindowObj(x.hwnd); again && code != SB_THUMBTRACK) {
+            Silent quiet(St(*again));
+            bar->setSliderPosition(St(*again).si.nPos);
+        }
+    }));
+    QObject::connect(sb, &QAbstractSlider::sliderReleased, with([](WindowObj& x) {
+        auto* bar = qobject_cast<QScrollBar*>(x.widget.data());
+        if (!x.parent) return;
+        const UINT msg = bar->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL;
+        const HWND parent = x.parent, self = x.hwnd;
+        SendMessageW(parent, msg, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(bar->sliderPosition())), reinterpret_cast<LPARAM>(self));
+        SendMessageW(parent, msg, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(self));
+    }));
+}
+
+void ConnectSlider(HWND h, QSlider* sl)
+{
+    auto with = [h](auto f) { return ForLiveControl(h, f); };
+    QObject::connect(sl, &QAbstractSlider::actionTriggered, with([](WindowObj& x, int action) {
+        auto* s = qobject_cast<QSlider*>(x.widget.data());
+        int code = -1;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: code = TB_LINEDOWN; break;
+        case QAbstractSlider::SliderSingleStepSub: code = TB_LINEUP; break;
+        case QAbstractSlider::SliderPageStepAdd: code = TB_PAGEDOWN; break;
+        case QAbstractSlider::SliderPageStepSub: code = TB_PAGEUP; break;
+        case QAbstractSlider::SliderMove: code = TB_THUMBTRACK; break;
+        default: break;
+        }
+        if (code < 0 || !x.parent) return;
+        const UINT msg = s->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL;
+        SendMessageW(x.parent, msg, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(s->sliderPosition())),
+                     reinterpret_cast<LPARAM>(x.hwnd));
+    }));
+    QObject::connect(sl, &QAbstractSlider::sliderReleased, with([](WindowObj& x) {
+        auto* s = qobject_cast<QSlider*>(x.widget.data());
+        if (!x.parent) return;
+        const UINT msg = s->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL;
+        SendMessageW(x.parent, msg, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(x.hwnd));
+    }));
+}
+
+// A list view's rows and clicks, or a tree view's selection, told to the parent.
+void ConnectTreeWidget(WindowObj& w, QTreeWidget* tv)
+{
+    const HWND h = w.hwnd;
+    auto with = [h](auto f) { return ForLiveControl(h, f); };
+    if (w.cls->kind == WidgetKind::ListView) {
+        // The mouse changes rows in the widget itself; the parent hears of each row after.
+        QObject::connect(tv, &QTreeWidget::itemSelectionChanged, with([](WindowObj& x) { TellListRowStates(x.hwnd); }));
+        QObject::connect(tv, &QTreeWidget::currentItemChanged,
+                         with([](WindowObj& x, QTreeWidgetItem*, QTreeWidgetItem*) { TellListRowStates(x.hwnd); }));
+        QObject::connect(tv, &QTreeWidget::itemClicked, with([](WindowObj& x, QTreeWidgetItem*, int) {
+            NMHDR hdr{nullptr, 0, NM_CLICK};
+            NotifyParentNm(x, &hdr);
+        }));
+        QObject::connect(tv, &QTreeWidget::itemDoubleClicked, with([](WindowObj& x, QTreeWidgetItem*, int) {
+            NMHDR hdr{nullptr, 0, NM_DBLCLK};
+            NotifyParentNm(x, &hdr);
+        }));
+    } else {
+        QObject::connect(tv, &QTreeWidget::currentItemChanged, with([](WindowObj& x, QTreeWidgetItem* now, QTreeWidgetItem* before) {
+            State& s = St(x);
+            NMTREEVIEWW nm{};
+            nm.hdr.code = TVN_SELCHANGEDW;
+            nm.itemNew.hItem = TreeHandle(s, now);
+            nm.itemOld.hItem = TreeHandle(s, before);
+            nm.itemNew.mask = nm.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
+            if (now) nm.itemNew.lParam = now->data(0, Qt::UserRole).value<qlonglong>();
+            NotifyParentNm(x, &nm.hdr);
+        }));
+    }
+}
+
 void ConnectControl(WindowObj& w)
 {
     const HWND h = w.hwnd;
@@ -150,12 +257,7 @@ void ConnectControl(WindowObj& w)
         Silent quiet(St(w));
         SetWidgetText(q, QString::fromStdWString(w.text));
     }
-    auto with = [h](auto f) {
-        return [h, f](auto&&... args) {
-            WindowObj* x = FindWindowObj(h);
-            if (x && !St(*x).silent) f(*x, args...);
-        };
-    };
+    auto with = [h](auto f) { return ForLiveControl(h, f); };
     if (auto* b = qobject_cast<QAbstractButton*>(q)) {
         auto repaint = [h] { InvalidateRect(h, nullptr, FALSE); };
         QObject::connect(b, &QAbstractButton::pressed, repaint);
@@ -202,93 +304,16 @@ void ConnectControl(WindowObj& w)
             NotifyParent(x, CBN_SELENDOK);
         }));
     } else if (auto* sb = qobject_cast<QScrollBar*>(q)) {
-        QObject::connect(sb, &QAbstractSlider::actionTriggered, with([](WindowObj& x, int action) {
-            auto* bar = qobject_cast<QScrollBar*>(x.widget.data());
-            int code = -1;
-            switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-            case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-            case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-            case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-            case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-            case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-            case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-            default: break;
-            }
-            if (code < 0 || !x.parent) return;
-            const int track = bar->sliderPosition();
-            St(x).si.nTrackPos = track;
-            const UINT msg = bar->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL;
-            SendMessageW(x.parent, msg, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(code == SB_THUMBTRACK ? track : 0)),
-                         reinterpret_cast<LPARAM>(x.hwnd));
-            // Like Windows, the bar moves only when its owner sets the position (the thumb follows a drag).
-            if (WindowObj* again = FindWindowObj(x.hwnd); again && code != SB_THUMBTRACK) {
-                Silent quiet(St(*again));
-                bar->setSliderPosition(St(*again).si.nPos);
-            }
-        }));
-        QObject::connect(sb, &QAbstractSlider::sliderReleased, with([](WindowObj& x) {
-            auto* bar = qobject_cast<QScrollBar*>(x.widget.data());
-            if (!x.parent) return;
-            const UINT msg = bar->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL;
-            const HWND parent = x.parent, self = x.hwnd;
-            SendMessageW(parent, msg, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(bar->sliderPosition())), reinterpret_cast<LPARAM>(self));
-            SendMessageW(parent, msg, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(self));
-        }));
+        ConnectScrollBar(h, sb);
     } else if (auto* sl = qobject_cast<QSlider*>(q)) {
-        QObject::connect(sl, &QAbstractSlider::actionTriggered, with([](WindowObj& x, int action) {
-            auto* s = qobject_cast<QSlider*>(x.widget.data());
-            int code = -1;
-            switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd: code = TB_LINEDOWN; break;
-            case QAbstractSlider::SliderSingleStepSub: code = TB_LINEUP; break;
-            case QAbstractSlider::SliderPageStepAdd: code = TB_PAGEDOWN; break;
-            case QAbstractSlider::SliderPageStepSub: code = TB_PAGEUP; break;
-            case QAbstractSlider::SliderMove: code = TB_THUMBTRACK; break;
-            default: break;
-            }
-            if (code < 0 || !x.parent) return;
-            const UINT msg = s->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL;
-            SendMessageW(x.parent, msg, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(s->sliderPosition())),
-                         reinterpret_cast<LPARAM>(x.hwnd));
-        }));
-        QObject::connect(sl, &QAbstractSlider::sliderReleased, with([](WindowObj& x) {
-            auto* s = qobject_cast<QSlider*>(x.widget.data());
-            if (!x.parent) return;
-            const UINT msg = s->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL;
-            SendMessageW(x.parent, msg, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(x.hwnd));
-        }));
+        ConnectSlider(h, sl);
     } else if (auto* t = qobject_cast<QTabBar*>(q)) {
         QObject::connect(t, &QTabBar::currentChanged, with([](WindowObj& x, int) {
             NMHDR hdr{nullptr, 0, TCN_SELCHANGE};
             NotifyParentNm(x, &hdr);
         }));
     } else if (auto* tv = qobject_cast<QTreeWidget*>(q)) {
-        if (w.cls->kind == WidgetKind::ListView) {
-            // The mouse changes rows in the widget itself; the parent hears of each row after.
-            QObject::connect(tv, &QTreeWidget::itemSelectionChanged, with([](WindowObj& x) { TellListRowStates(x.hwnd); }));
-            QObject::connect(tv, &QTreeWidget::currentItemChanged,
-                             with([](WindowObj& x, QTreeWidgetItem*, QTreeWidgetItem*) { TellListRowStates(x.hwnd); }));
-            QObject::connect(tv, &QTreeWidget::itemClicked, with([](WindowObj& x, QTreeWidgetItem*, int) {
-                NMHDR hdr{nullptr, 0, NM_CLICK};
-                NotifyParentNm(x, &hdr);
-            }));
-            QObject::connect(tv, &QTreeWidget::itemDoubleClicked, with([](WindowObj& x, QTreeWidgetItem*, int) {
-                NMHDR hdr{nullptr, 0, NM_DBLCLK};
-                NotifyParentNm(x, &hdr);
-            }));
-        } else {
-            QObject::connect(tv, &QTreeWidget::currentItemChanged, with([](WindowObj& x, QTreeWidgetItem* now, QTreeWidgetItem* before) {
-                State& s = St(x);
-                NMTREEVIEWW nm{};
-                nm.hdr.code = TVN_SELCHANGEDW;
-                nm.itemNew.hItem = TreeHandle(s, now);
-                nm.itemOld.hItem = TreeHandle(s, before);
-                nm.itemNew.mask = nm.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
-                if (now) nm.itemNew.lParam = now->data(0, Qt::UserRole).value<qlonglong>();
-                NotifyParentNm(x, &nm.hdr);
-            }));
-        }
+        ConnectTreeWidget(w, tv);
     }
     if (w.cls->kind == WidgetKind::ComboBox) CreateComboChildren(w);
 }

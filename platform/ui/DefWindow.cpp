@@ -14,7 +14,6 @@
 
 namespace ui::detail {
 
-
 namespace {
 
 constexpr int kCaption = 20;
@@ -280,6 +279,67 @@ void ClampToMinMaxInfo(HWND hwnd, const WindowObj& w, WINDOWPOS* wp)
     wp->cy = std::clamp<int>(wp->cy, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
 }
 
+void SysCommand(HWND hwnd, WPARAM command)
+{
+    switch (command & 0xFFF0) {
+    case SC_CLOSE: SendMessageW(hwnd, WM_CLOSE, 0, 0); break;
+    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+    case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+    default: break;
+    }
+}
+
+// A press on the frame: the caption moves the window, the borders resize it, the boxes post
+// their system commands.
+void NcButtonDown(HWND hwnd, const WindowObj& w, WPARAM hit, LPARAM lParam)
+{
+    QWindow* qw = w.widget && !w.parent ? w.widget->windowHandle() : nullptr;
+    switch (hit) {
+    case HTCAPTION: if (qw) qw->startSystemMove(); break;
+    case HTCLOSE: PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam); break;
+    case HTMINBUTTON: PostMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam); break;
+    case HTMAXBUTTON: PostMessageW(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam); break;
+    case HTLEFT: if (qw) qw->startSystemResize(Qt::LeftEdge); break;
+    case HTRIGHT: if (qw) qw->startSystemResize(Qt::RightEdge); break;
+    case HTTOP: if (qw) qw->startSystemResize(Qt::TopEdge); break;
+    case HTBOTTOM: if (qw) qw->startSystemResize(Qt::BottomEdge); break;
+    case HTTOPLEFT: if (qw) qw->startSystemResize(Qt::TopEdge | Qt::LeftEdge); break;
+    case HTTOPRIGHT: if (qw) qw->startSystemResize(Qt::TopEdge | Qt::RightEdge); break;
+    case HTBOTTOMLEFT: if (qw) qw->startSystemResize(Qt::BottomEdge | Qt::LeftEdge); break;
+    case HTBOTTOMRIGHT: if (qw) qw->startSystemResize(Qt::BottomEdge | Qt::RightEdge); break;
+    default: break;
+    }
+}
+
+void SetText(WindowObj& w, LPCWSTR text)
+{
+    w.text = text;
+    if ((w.style & WS_CAPTION) == WS_CAPTION) {
+        w.ncDirty = true;
+        if (w.widget) w.widget->update();
+    }
+    if (!w.parent && w.widget) w.widget->setWindowTitle(QString::fromStdWString(w.text));
+}
+
+LRESULT GetText(const WindowObj& w, LPWSTR out, int cap)
+{
+    if (!out || cap <= 0) return 0;
+    const int n = std::min<int>(cap - 1, static_cast<int>(w.text.size()));
+    std::wmemcpy(out, w.text.c_str(), static_cast<std::size_t>(n));
+    out[n] = 0;
+    return n;
+}
+
+// Controls and dialogs paint in the system's window or face colours.
+LRESULT ControlColours(UINT msg, HDC dc)
+{
+    const bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
+}
+
 } // namespace def_window
 
 LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -324,24 +384,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         FillRect(reinterpret_cast<HDC>(wParam), &r, w->cls->background);
         return 1;
     }
-    case WM_SETTEXT: {
-        w->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
-        if ((w->style & WS_CAPTION) == WS_CAPTION) {
-            w->ncDirty = true;
-            if (w->widget) w->widget->update();
-        }
-        if (!w->parent && w->widget) w->widget->setWindowTitle(QString::fromStdWString(w->text));
-        return TRUE;
-    }
-    case WM_GETTEXT: {
-        auto* out = reinterpret_cast<LPWSTR>(lParam);
-        const int cap = static_cast<int>(wParam);
-        if (!out || cap <= 0) return 0;
-        const int n = std::min<int>(cap - 1, static_cast<int>(w->text.size()));
-        std::wmemcpy(out, w->text.c_str(), static_cast<std::size_t>(n));
-        out[n] = 0;
-        return n;
-    }
+    case WM_SETTEXT: def_window::SetText(*w, lParam ? reinterpret_cast<LPCWSTR>(lParam) : L""); return TRUE;
+    case WM_GETTEXT: return def_window::GetText(*w, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_SETFONT:
         w->font = reinterpret_cast<HFONT>(wParam);
@@ -357,32 +401,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             PostMessageW(root ? root : hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         return 0;
-    case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
-        case SC_CLOSE: SendMessageW(hwnd, WM_CLOSE, 0, 0); return 0;
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
-        default: return 0;
-        }
-    case WM_NCLBUTTONDOWN: {
-        QWindow* qw = w->widget && !w->parent ? w->widget->windowHandle() : nullptr;
-        switch (wParam) {
-        case HTCAPTION: if (qw) qw->startSystemMove(); return 0;
-        case HTCLOSE: PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam); return 0;
-        case HTMINBUTTON: PostMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam); return 0;
-        case HTMAXBUTTON: PostMessageW(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam); return 0;
-        case HTLEFT: if (qw) qw->startSystemResize(Qt::LeftEdge); return 0;
-        case HTRIGHT: if (qw) qw->startSystemResize(Qt::RightEdge); return 0;
-        case HTTOP: if (qw) qw->startSystemResize(Qt::TopEdge); return 0;
-        case HTBOTTOM: if (qw) qw->startSystemResize(Qt::BottomEdge); return 0;
-        case HTTOPLEFT: if (qw) qw->startSystemResize(Qt::TopEdge | Qt::LeftEdge); return 0;
-        case HTTOPRIGHT: if (qw) qw->startSystemResize(Qt::TopEdge | Qt::RightEdge); return 0;
-        case HTBOTTOMLEFT: if (qw) qw->startSystemResize(Qt::BottomEdge | Qt::LeftEdge); return 0;
-        case HTBOTTOMRIGHT: if (qw) qw->startSystemResize(Qt::BottomEdge | Qt::RightEdge); return 0;
-        default: return 0;
-        }
-    }
+    case WM_SYSCOMMAND: def_window::SysCommand(hwnd, wParam); return 0;
+    case WM_NCLBUTTONDOWN: def_window::NcButtonDown(hwnd, *w, wParam, lParam); return 0;
     case WM_NCLBUTTONDBLCLK:
         if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
             PostMessageW(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
@@ -424,13 +444,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: {
-        const bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
-    }
+    case WM_CTLCOLORSTATIC: return def_window::ControlColours(msg, reinterpret_cast<HDC>(wParam));
     default:
         if (RunNativeDefault(hwnd, msg, &nativeResult)) return nativeResult ? 1 : 0;
         return 0;

@@ -2,6 +2,7 @@
 // keypad's, and the plug-ins' through their RegisterAction.
 #include "viewer/actions/VUIMapManager.h"
 
+#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "base/Library.h"
 #include "base/Module.h"
@@ -20,8 +21,6 @@ using Handler = PFN_SYSTEM_ACTION;
 constexpr UINT kShift = 0x10;
 constexpr UINT kShiftCtrlAlt = 0x33;
 constexpr UINT kShiftAlt = 0x22;
-constexpr UINT kFuManager = 5003;
-constexpr UINT kKeyMap = 5018;
 
 // One declaration: id, viewer text (0 with a fixed caption), handler, default key word.
 struct Row {
@@ -221,7 +220,7 @@ void CVUIMapManager::RegisterSystemActions()
 
 void RegisterDedicatedHotKeys()
 {
-    auto* keyMap = static_cast<IVUIMapManager*>(GetViewerObject(action_catalogue::kKeyMap));
+    auto* keyMap = static_cast<IVUIMapManager*>(GetViewerObject(corbant::kViewerUIMapManager));
     if (keyMap == nullptr)
         return;
     std::vector<_ACTIONINFO> actions;
@@ -236,7 +235,7 @@ void RegisterDedicatedHotKeys()
 
 void CVUIMapManager::RegisterPluginActions()
 {
-    auto* units = dynamic_cast<CVFUManager*>(static_cast<IVFUManager*>(GetViewerObject(action_catalogue::kFuManager)));
+    auto* units = dynamic_cast<CVFUManager*>(static_cast<IVFUManager*>(GetViewerObject(corbant::kViewerFUManager)));
     if (units == nullptr)
         return;
     using PFN_REGISTER_ACTION = int (*)();

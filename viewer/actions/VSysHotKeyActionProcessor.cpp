@@ -13,7 +13,6 @@
 
 namespace sys_hotkey_processor {
 
-constexpr UINT kKeyMap = 5018;
 constexpr int kKeyLogLevel = 3;
 constexpr int kKeyLogKind = 2;
 
@@ -44,7 +43,7 @@ int CVSysHotKeyActionProcessor::KeyDown(UINT key, UINT repeat, UINT flags, POINT
                  static_cast<int>(key), static_cast<int>(repeat), static_cast<int>(flags), static_cast<int>(cursor.x),
                  static_cast<int>(cursor.y));
     int result = 0;
-    if (auto* keyMap = static_cast<IVUIMapManager*>(GetViewerObject(sys_hotkey_processor::kKeyMap))) {
+    if (auto* keyMap = static_cast<IVUIMapManager*>(GetViewerObject(corbant::kViewerUIMapManager))) {
         const UINT code = keyMap->GetKeyCode(key, repeat, flags);
         const _ACTIONHANDLER handler = keyMap->GetActionHandler(code, L"SYSTEM");
         if (auto* log = static_cast<IXLogManager*>(GetViewerObject(corbant::kGlobalLogManager))) {

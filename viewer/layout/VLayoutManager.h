@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CArrayWindowPane;
@@ -204,7 +205,7 @@ public:
     // The thumbnail modes of the study's rule for the current monitor count, by entry order.
     void GetTNModeFromDefaultLayout(CVDataStudyInfo* study, CVToolboxDataManager* toolbox);
     CVDataStudyInfo* GetCurrentStudy() const;
-    CVParamLayout* GetParamLayout() const { return m_pParamLayout; }
+    CVParamLayout* GetParamLayout() const { return m_pParamLayout.get(); }
     int GetVirtualMonitorCount() const { return static_cast<int>(m_virtualMonitors.size()); }
     CVVirtualMonitor* GetVirtualMonitor(int index) const;
     CVDisplay* FindPaneOf(CVView* view) override;
@@ -226,6 +227,15 @@ private:
     struct Pass;
     int ForwardToAll(UINT id, void* p1, void* p2);
     int ForwardToActive(UINT id, void* p1, void* p2);
+    // The commands of one area; none when the id is not theirs.
+    std::optional<int> DoFrameCommand(UINT id, void* p1, void* p2, void* p3);
+    std::optional<int> DoMonitorCommand(UINT id, void* p1, void* p2, void* p3);
+    std::optional<int> DoPaneCommand(UINT id, void* p1, void* p2, void* p3);
+    int MonitorAreaChanged(void* p1, void* p2, void* p3);
+    void SelectStudyTab(void* p1, void* p2);
+    void RedrawViewedThumbnails(void* p1, void* p2, void* p3);
+    void ResetPane(void* p1, void* p2);
+    void SaveSeriesMovie(UINT id, void* p1, void* p2, const POINT* point);
     void ActivateVirtualMonitor(int index, int flag);
     void CrossLink(void* p1, void* p2);
     void Hover(void* p1, void* p2);
@@ -268,7 +278,7 @@ private:
     std::vector<CVViewerFrm*> m_frames;
     std::vector<CVVirtualMonitor*> m_virtualMonitors;
     CCriticalSection m_layoutLock;
-    CVParamLayout* m_pParamLayout = nullptr;
+    std::unique_ptr<CVParamLayout> m_pParamLayout;
     int m_nHoverIndex = -1;
     int m_nReservedFlag = 0;
     int m_nAutoCloseCount = 5;

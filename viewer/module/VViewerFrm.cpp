@@ -2,6 +2,7 @@
 
 #include "Ylvane/RUvorevFrmTheme.h"
 #include "api/config/VToolboxDataManager.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/VSubject.h"
 #include "api/host/IVLayoutManager.h"
 #include "Ylvane/IXMonitorManager.h"
@@ -23,7 +24,7 @@ namespace viewer_frm {
 
 CVToolboxDataManager* Toolbox()
 {
-    return static_cast<CVToolboxDataManager*>(GetViewerObject(5006));
+    return static_cast<CVToolboxDataManager*>(GetViewerObject(corbant::kViewerToolboxDataManager));
 }
 
 CVSubject* ChangeSubject()
@@ -74,18 +75,16 @@ CVViewerFrm::~CVViewerFrm()
 {
     if (GetSafeHwnd() != nullptr)
         DestroyWindow();
-    delete m_theme;
 }
 
 void CVViewerFrm::SetTheme(int style)
 {
-    delete m_theme;
-    m_theme = new CRUvorevFrmTheme(style);
+    m_theme = std::make_unique<CRUvorevFrmTheme>(style);
 }
 
 float CVViewerFrm::GetZoomRatio()
 {
-    auto* monitors = static_cast<IXMonitorManager*>(GetViewerObject(1002));
+    auto* monitors = static_cast<IXMonitorManager*>(GetViewerObject(corbant::kGlobalMonitorManager));
     if (monitors == nullptr || GetSafeHwnd() == nullptr)
         return 0.0f;
     CRect window;
@@ -197,8 +196,7 @@ int CVViewerFrm::OnCreate(LPCREATESTRUCT cs)
 void CVViewerFrm::OnDestroy()
 {
     Default();
-    delete m_theme;
-    m_theme = nullptr;
+    m_theme.reset();
     while (!m_toolboxes.empty())
         RemoveToolboxContainer(m_toolboxes.size() - 1);
     viewer_frm::Detach(m_patientTab);
@@ -324,7 +322,7 @@ void CVViewerFrm::ToggleBar(int bar)
     if (window != nullptr && window->GetSafeHwnd() != nullptr) {
         const bool visible = window->IsWindowVisible() != FALSE;
         if ((visible && state == 5) || (!visible && state == 0)) {
-            auto* layout = static_cast<IVLayoutManager*>(GetViewerObject(5001));
+            auto* layout = static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager));
             CVToolboxDataManager* toolbox = viewer_frm::Toolbox();
             if ((layout == nullptr || layout->GetMode() == 0) && toolbox != nullptr) {
                 const int monitor = GetMonitorIndexOfWindow(this, 0);

@@ -7,6 +7,7 @@
 #include "ui/Wnd.h"
 #include "viewer/module/HalvexExport.h"
 
+#include <memory>
 #include <vector>
 
 class CRUvorevFrmTheme;
@@ -90,7 +91,7 @@ public:
     CVWndScroll* GetScrollBar() const { return m_scroll; }
     CVWndCineControlSCR* GetCineBar() const { return m_cine; }
     CVDlgFloatToolbar* GetFloatToolbar() const { return m_floatToolbar; }
-    CRUvorevFrmTheme* GetTheme() const { return m_theme; }
+    CRUvorevFrmTheme* GetTheme() const { return m_theme.get(); }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -104,13 +105,21 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    struct LayoutPass;
     int Layout(CRect work, bool sizeChanged, int repaintMask, int informTheme, int value);
+    void ReadShowStates(LayoutPass& pass);
+    void CutToolboxAndTab(LayoutPass& pass);
+    void PlaceToolboxContainers(LayoutPass& pass);
+    void CutToolbarStrips(LayoutPass& pass);
+    void PlaceCineBar(LayoutPass& pass);
+    void RepaintAfterLayout(const LayoutPass& pass, int repaintMask);
     CVToolboxContainer* AddToolboxContainer(int monitorIndex);
     void RemoveToolboxContainer(std::size_t index);
     int DefaultPosition() const;
 
-    CRUvorevFrmTheme* m_theme = nullptr;
+    std::unique_ptr<CRUvorevFrmTheme> m_theme;
     POINT m_lastRightButton{0, 0};
+    // The bars below are child windows: OnDestroy destroys and deletes them with the frame.
     CVWndMonitorToolBar* m_monitorToolbar = nullptr;
     std::vector<CVToolboxContainer*> m_toolboxes;
     CVThumbnailContainer* m_thumbnail = nullptr;

@@ -4,6 +4,7 @@
 
 #include "Ylvane/RUvorevFrmTheme.h"
 #include "api/config/VToolboxDataManager.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/VSubject.h"
 #include "api/host/IVLayoutManager.h"
 #include "Ylvane/IXMonitorManager.h"
@@ -60,52 +61,100 @@ int CVViewerFrm::RecalcLayoutEx(int width, int height, int repaintMask, int info
     return Layout(work, true, repaintMask, informTheme, value);
 }
 
+// What one layout pass carries from step to step.
+struct CVViewerFrm::LayoutPass {
+    CRect work;
+    bool sizeChanged = false;
+    float ratio = 0.0f;
+    int monitor = 0;
+    IVLayoutManager* layout = nullptr;
+    CVToolboxDataManager* toolbox = nullptr;
+    int toolboxShow = 5;
+    int thumbnailShow = 5;
+    CRect toolboxRect;
+    CRect tabRect;
+    CRect thumbnailRect;
+    bool tabMoved = false;
+    bool toolboxMoved = false;
+    bool thumbnailMoved = false;
+};
+
 int CVViewerFrm::Layout(CRect work, bool sizeChanged, int repaintMask, int informTheme, int value)
 {
     if (GetSafeHwnd() == nullptr || m_toolboxes.empty())
         return 0;
-    const CRect client = work;
-    const CRect oldTab = viewer_frm_layout::ClientRectOf(m_patientTab, this);
-    const float ratio = GetZoomRatio();
-    const int monitor = GetMonitorIndexOfWindow(this, 0);
-    auto* layout = static_cast<IVLayoutManager*>(GetViewerObject(5001));
-    auto* toolbox = static_cast<CVToolboxDataManager*>(GetViewerObject(5006));
-    CVToolboxContainer* first = m_toolboxes[0];
+    LayoutPass pass;
+    pass.work = work;
+    pass.sizeChanged = sizeChanged;
+    pass.ratio = GetZoomRatio();
+    pass.monitor = GetMonitorIndexOfWindow(this, 0);
+    pass.layout = static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager));
+    pass.toolbox = static_cast<CVToolboxDataManager*>(GetViewerObject(corbant::kViewerToolboxDataManager));
 
-    // Show states: from the bars themselves in the layout manager's mode 1.
-    int toolboxShow = 5;
-    int thumbnailShow = 5;
-    if (layout != nullptr && layout->GetMode() == 1) {
-        toolboxShow = first->GetToolboxVisible();
-        thumbnailShow = m_thumbnail != nullptr ? m_thumbnail->GetShowState() : 5;
-    } else if (toolbox != nullptr) {
-        toolboxShow = toolbox->GetToolboxVisible(monitor);
-        thumbnailShow = toolbox->GetTNVisible(monitor);
+    ReadShowStates(pass);
+    CutToolboxAndTab(pass);
+    PlaceToolboxContainers(pass);
+    if (m_thumbnail != nullptr) {
+        m_thumbnail->SetShowState(pass.thumbnailShow);
+        if (pass.thumbnailShow == 5) {
+            m_thumbnail->CalcThumbnailRect(&pass.thumbnailRect, &pass.work, -1);
+            pass.thumbnailMoved = m_thumbnail->MoveTo(pass.thumbnailRect, FALSE);
+        }
     }
-    if (toolboxShow == 5 && first->GetToolboxPos() == -1)
-        first->SetToolboxPos(client.Height() >= client.Width() ? 1 : 0);
+    CutToolbarStrips(pass);
+    PlaceCineBar(pass);
+
+    m_monitorArea = pass.work;
+    if (pass.layout != nullptr) {
+        int values[2] = {GetMonitorIndexOfWindow(this, 1), value};
+        HWND window = m_hWnd;
+        pass.layout->DoCommand(corbant::kLayoutMonitorAreaChanged, &window, &values[0], &values[1]);
+        if (sizeChanged)
+            pass.layout->RefreshVirtualMonitors(values[0]);
+    }
+    if (informTheme != 0 && pass.toolboxMoved && pass.thumbnailMoved && pass.tabMoved && m_theme != nullptr)
+        m_theme->DrawFrame(this);
+    RepaintAfterLayout(pass, repaintMask);
+    return 1;
+}
+
+// Show states: from the bars themselves in the layout manager's mode 1.
+void CVViewerFrm::ReadShowStates(LayoutPass& pass)
+{
+    CVToolboxContainer* first = m_toolboxes[0];
+    if (pass.layout != nullptr && pass.layout->GetMode() == 1) {
+        pass.toolboxShow = first->GetToolboxVisible();
+        pass.thumbnailShow = m_thumbnail != nullptr ? m_thumbnail->GetShowState() : 5;
+    } else if (pass.toolbox != nullptr) {
+        pass.toolboxShow = pass.toolbox->GetToolboxVisible(pass.monitor);
+        pass.thumbnailShow = pass.toolbox->GetTNVisible(pass.monitor);
+    }
+    if (pass.toolboxShow == 5 && first->GetToolboxPos() == -1)
+        first->SetToolboxPos(pass.work.Height() >= pass.work.Width() ? 1 : 0);
     if (first->GetToolboxType() == -1)
         first->SetToolboxType(1);
+}
 
-    // Toolbox and patient tab: the side toolbox cuts first, a top or bottom one after the tab.
-    CRect toolboxRect;
-    CRect tabRect;
-    bool tabMoved = false;
+// Toolbox and patient tab: the side toolbox cuts first, a top or bottom one after the tab.
+void CVViewerFrm::CutToolboxAndTab(LayoutPass& pass)
+{
+    CVToolboxContainer* first = m_toolboxes[0];
+    const CRect oldTab = viewer_frm_layout::ClientRectOf(m_patientTab, this);
     auto cutToolbox = [&] {
-        if (toolboxShow == 5)
-            first->CalcToolboxRect(toolboxRect, work, -1);
+        if (pass.toolboxShow == 5)
+            first->CalcToolboxRect(pass.toolboxRect, pass.work, -1);
     };
     auto cutTab = [&] {
         if (m_patientTab == nullptr || !m_patientTab->IsInUse())
             return;
-        tabRect = m_patientTab->CutStrip(work, ratio);
-        if (tabRect != oldTab || sizeChanged) {
-            m_patientTab->MoveWindow(&tabRect, FALSE);
+        pass.tabRect = m_patientTab->CutStrip(pass.work, pass.ratio);
+        if (pass.tabRect != oldTab || pass.sizeChanged) {
+            m_patientTab->MoveWindow(&pass.tabRect, FALSE);
             if (m_thumbnail == nullptr || m_thumbnail->GetCurrentStudy() == nullptr)
                 m_patientTab->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            tabMoved = true;
-            if (toolbox != nullptr)
-                if (CVSubject* subject = toolbox->GetChangeSubject())
+            pass.tabMoved = true;
+            if (pass.toolbox != nullptr)
+                if (CVSubject* subject = pass.toolbox->GetChangeSubject())
                     subject->Notify(173);
         }
     };
@@ -116,16 +165,19 @@ int CVViewerFrm::Layout(CRect work, bool sizeChanged, int repaintMask, int infor
         cutTab();
         cutToolbox();
     }
+}
 
-    // Containers side by side: inner ones one physical monitor wide, the edges share the rest.
-    bool toolboxMoved = false;
+// Containers side by side: inner ones one physical monitor wide, the edges share the rest.
+void CVViewerFrm::PlaceToolboxContainers(LayoutPass& pass)
+{
+    const CRect& toolboxRect = pass.toolboxRect;
     const int count = static_cast<int>(m_toolboxes.size());
     int innerWidth = toolboxRect.Width();
     int edgeWidth = toolboxRect.Width();
     if (count >= 2 && !toolboxRect.IsRectEmpty()) {
         innerWidth = 0;
-        auto* monitors = static_cast<IXMonitorManager*>(GetViewerObject(1002));
-        if (IXMonitor* physical = monitors != nullptr ? monitors->GetMonitor(monitor) : nullptr) {
+        auto* monitors = static_cast<IXMonitorManager*>(GetViewerObject(corbant::kGlobalMonitorManager));
+        if (IXMonitor* physical = monitors != nullptr ? monitors->GetMonitor(pass.monitor) : nullptr) {
             RECT r{};
             if (physical->GetMonitorRect(&r) != nullptr)
                 innerWidth = r.right - r.left;
@@ -135,89 +187,82 @@ int CVViewerFrm::Layout(CRect work, bool sizeChanged, int repaintMask, int infor
     int x = toolboxRect.left;
     for (int i = 0; i < count; ++i) {
         CVToolboxContainer* container = m_toolboxes[static_cast<std::size_t>(i)];
-        container->ShowToolbox(toolboxShow);
-        if (toolboxShow != 5)
+        container->ShowToolbox(pass.toolboxShow);
+        if (pass.toolboxShow != 5)
             continue;
         const int width = (count >= 2 && i > 0 && i < count - 1) ? innerWidth : edgeWidth;
         const CRect rect(x, toolboxRect.top, x + width, toolboxRect.bottom);
         if (viewer_frm_layout::MoveChild(container, rect))
-            toolboxMoved = true;
+            pass.toolboxMoved = true;
         else
             container->RecalcLayout();
         x += width;
     }
+}
 
-    CRect thumbnailRect;
-    bool thumbnailMoved = false;
-    if (m_thumbnail != nullptr) {
-        m_thumbnail->SetShowState(thumbnailShow);
-        if (thumbnailShow == 5) {
-            m_thumbnail->CalcThumbnailRect(&thumbnailRect, &work, -1);
-            thumbnailMoved = m_thumbnail->MoveTo(thumbnailRect, FALSE);
-        }
-    }
-
+// The enhanced toolbar (only for a special study type), the scroll bar and the monitor toolbar.
+void CVViewerFrm::CutToolbarStrips(LayoutPass& pass)
+{
+    CRect& work = pass.work;
     if (m_enhancedToolbar != nullptr) {
         CString studyType;
-        if (layout != nullptr)
-            layout->GetLayoutParam(viewer_frm_layout::kSpecialStudyType, monitor, &studyType, nullptr);
-        const CRect rect = studyType.IsEmpty() ? CRect() : m_enhancedToolbar->CutStrip(work, ratio);
+        if (pass.layout != nullptr)
+            pass.layout->GetLayoutParam(viewer_frm_layout::kSpecialStudyType, pass.monitor, &studyType, nullptr);
+        const CRect rect = studyType.IsEmpty() ? CRect() : m_enhancedToolbar->CutStrip(work, pass.ratio);
         m_enhancedToolbar->MoveTo(rect, FALSE);
     }
     if (m_scroll != nullptr)
-        m_scroll->MoveTo(m_scrollBarFlag != 0 ? m_scroll->CutStrip(work, ratio) : CRect(), FALSE);
+        m_scroll->MoveTo(m_scrollBarFlag != 0 ? m_scroll->CutStrip(work, pass.ratio) : CRect(), FALSE);
 
     if (m_monitorToolbar != nullptr) {
-        const int height = static_cast<int>(ratio * CVWndMonitorToolBar::kDesignHeight);
+        const int height = static_cast<int>(pass.ratio * CVWndMonitorToolBar::kDesignHeight);
         m_monitorToolbar->MoveTo(CRect(work.left, work.top, work.right, work.top + height), TRUE);
         if (m_toolbarShowState == 5)
             work.top += height;
     }
+}
 
-    if (m_cine != nullptr) {
-        int shows = 0;
-        if (layout != nullptr)
-            layout->GetLayoutParam(viewer_frm_layout::kShowsCineBar, m_frameIndex, &shows, nullptr);
-        if (shows != 0) {
-            const int height = CVWndCineControlSCR::StripHeight(static_cast<int>(ratio * 100.0f + 0.5f));
-            CRect rect = work;
-            if (m_cine->GetBarPosition() == 0) {
-                rect.top = std::max(work.top, work.bottom - height);
-                work.bottom = rect.top;
-            } else if (m_cine->GetBarPosition() == 1) {
-                rect.bottom = std::min(work.bottom, work.top + height);
-                work.top = rect.bottom;
-            }
-            m_cine->MoveTo(rect, FALSE);
-            m_cine->ShowWindow(SW_SHOW);
-        } else {
-            m_cine->MoveTo(CRect(), FALSE);
-            m_cine->ShowWindow(SW_HIDE);
-        }
+void CVViewerFrm::PlaceCineBar(LayoutPass& pass)
+{
+    if (m_cine == nullptr)
+        return;
+    CRect& work = pass.work;
+    int shows = 0;
+    if (pass.layout != nullptr)
+        pass.layout->GetLayoutParam(viewer_frm_layout::kShowsCineBar, m_frameIndex, &shows, nullptr);
+    if (shows == 0) {
+        m_cine->MoveTo(CRect(), FALSE);
+        m_cine->ShowWindow(SW_HIDE);
+        return;
     }
-
-    m_monitorArea = work;
-    if (layout != nullptr) {
-        int values[2] = {GetMonitorIndexOfWindow(this, 1), value};
-        HWND window = m_hWnd;
-        layout->DoCommand(corbant::kLayoutMonitorAreaChanged, &window, &values[0], &values[1]);
-        if (sizeChanged)
-            layout->RefreshVirtualMonitors(values[0]);
+    const int height = CVWndCineControlSCR::StripHeight(static_cast<int>(pass.ratio * 100.0f + 0.5f));
+    CRect rect = work;
+    if (m_cine->GetBarPosition() == 0) {
+        rect.top = std::max(work.top, work.bottom - height);
+        work.bottom = rect.top;
+    } else if (m_cine->GetBarPosition() == 1) {
+        rect.bottom = std::min(work.bottom, work.top + height);
+        work.top = rect.bottom;
     }
-    if (informTheme != 0 && toolboxMoved && thumbnailMoved && tabMoved && m_theme != nullptr)
-        m_theme->DrawFrame(this);
+    m_cine->MoveTo(rect, FALSE);
+    m_cine->ShowWindow(SW_SHOW);
+}
 
+void CVViewerFrm::RepaintAfterLayout(const LayoutPass& pass, int repaintMask)
+{
+    const CRect& toolboxRect = pass.toolboxRect;
+    const CRect& tabRect = pass.tabRect;
     CRect repaint;
     if (repaintMask & 1)
         repaint.UnionRect(&repaint, &toolboxRect);
     if (repaintMask & 2)
-        repaint.UnionRect(&repaint, &thumbnailRect);
+        repaint.UnionRect(&repaint, &pass.thumbnailRect);
     if (repaintMask & 4)
         repaint.UnionRect(&repaint, &m_monitorArea);
     const bool tabInUse = m_patientTab != nullptr && m_patientTab->IsInUse();
     if (repaintMask == kFullRepaint && tabInUse) {
         repaint.top = tabRect.bottom;
-        if (first->GetToolboxPos() == 0)
+        if (m_toolboxes[0]->GetToolboxPos() == 0)
             repaint.left = tabRect.left;
         else
             repaint.right = tabRect.right;
@@ -232,5 +277,4 @@ int CVViewerFrm::Layout(CRect work, bool sizeChanged, int repaintMask, int infor
         if (tabInUse)
             m_patientTab->SetRedraw(TRUE);
     }
-    return 1;
 }

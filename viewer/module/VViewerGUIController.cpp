@@ -5,6 +5,7 @@
 #include "api/config/VGUIDataManager.h"
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "base/Module.h"
@@ -80,7 +81,7 @@ CVViewerGUIController::CVViewerGUIController(int highPriority) : CVGUIController
 int CVViewerGUIController::MakeGUIData(int largeImages)
 {
     (void)largeImages;
-    auto* registry = static_cast<CVGUIDataManager*>(GetViewerObject(5005));
+    auto* registry = static_cast<CVGUIDataManager*>(GetViewerObject(corbant::kViewerGUIDataManager));
     if (registry == nullptr)
         return 1;
     registry->SetToolsCaption(0, L"Common");
@@ -136,7 +137,7 @@ int CVViewerGUIController::OnCmd(HWND window, HINSTANCE module, UINT command)
     if (module != ButtonModule())
         return 0;
     const UINT action = GetActionOfCommand(command);
-    auto* states = static_cast<CVStateVariablesManager*>(GetViewerObject(5007));
+    auto* states = static_cast<CVStateVariablesManager*>(GetViewerObject(corbant::kViewerStateVariablesManager));
     if (action == 0 || states == nullptr)
         return 1;
     // The generic row: the action's group takes the action as its current state.

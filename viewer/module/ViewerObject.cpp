@@ -1,10 +1,12 @@
 #include "viewer/module/ViewerObject.h"
 
+#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/ResourceModule.h"
+#include "ui/SelectedObject.h"
 #include "ui/User.h"
 #include "ui/Wnd.h"
 
@@ -12,8 +14,6 @@
 #include <atomic>
 
 namespace viewer_object {
-
-constexpr UINT kMonitorManager = 1002;
 
 std::atomic<PFN_VIEWER_HOST_FUNCTION> g_host{nullptr};
 std::array<std::atomic<void*>, halvex::kLastViewerObject - halvex::kFirstViewerObject + 1> g_slots{};
@@ -47,7 +47,7 @@ const LibraryLifetime& g_loaded = Lifetime();
 
 int MonitorIndexAt(POINT point, int shownOnly)
 {
-    auto* monitors = static_cast<IXMonitorManager*>(GetViewerObject(kMonitorManager));
+    auto* monitors = static_cast<IXMonitorManager*>(GetViewerObject(corbant::kGlobalMonitorManager));
     return monitors != nullptr ? monitors->GetMonitorIndexAtPoint(point.x, point.y, shownOnly) : 0;
 }
 
@@ -85,23 +85,21 @@ int CopyStripCellToBitmap(HBITMAP strip, CBitmap* out, int column, int row, int 
         out->DeleteObject();
         out->CreateCompatibleBitmap(&screen, width, height);
     }
-    HGDIOBJ oldTarget = out != nullptr ? ::SelectObject(target.GetSafeHdc(), out->GetSafeHandle()) : nullptr;
-    HGDIOBJ oldSource = strip != nullptr ? ::SelectObject(source.GetSafeHdc(), strip) : nullptr;
-    int cell = 0;
-    if (count > 0)
-        cell = orientation == 0 ? info.bmWidth / count : orientation == 1 ? info.bmHeight / count : 0;
-    if (out != nullptr && strip != nullptr && (orientation == 0 || orientation == 1)) {
-        if (cell == width && cell == height) {
-            target.BitBlt(0, 0, width, height, &source, column * width, row * height, SRCCOPY);
-        } else {
-            target.SetStretchBltMode(HALFTONE);
-            target.StretchBlt(0, 0, width, height, &source, column * cell, row * cell, cell, cell, SRCCOPY);
+    {
+        const CSelectedObject targetScope(target.GetSafeHdc(), out != nullptr ? out->GetSafeHandle() : nullptr);
+        const CSelectedObject sourceScope(source.GetSafeHdc(), strip);
+        int cell = 0;
+        if (count > 0)
+            cell = orientation == 0 ? info.bmWidth / count : orientation == 1 ? info.bmHeight / count : 0;
+        if (out != nullptr && strip != nullptr && (orientation == 0 || orientation == 1)) {
+            if (cell == width && cell == height) {
+                target.BitBlt(0, 0, width, height, &source, column * width, row * height, SRCCOPY);
+            } else {
+                target.SetStretchBltMode(HALFTONE);
+                target.StretchBlt(0, 0, width, height, &source, column * cell, row * cell, cell, cell, SRCCOPY);
+            }
         }
     }
-    if (oldSource != nullptr)
-        ::SelectObject(source.GetSafeHdc(), oldSource);
-    if (oldTarget != nullptr)
-        ::SelectObject(target.GetSafeHdc(), oldTarget);
     source.DeleteDC();
     target.DeleteDC();
     ::ReleaseDC(nullptr, screen.Detach());

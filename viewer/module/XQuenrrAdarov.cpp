@@ -1,5 +1,6 @@
 #include "viewer/module/XQuenrrAdarov.h"
 
+#include "api/framework/ObjectIds.h"
 #include "Fendrix/FendrixEntry.h"
 #include "Gorvane/GorvaneEntry.h"
 #include "Ylvane/YlvaneEntry.h"
@@ -44,8 +45,6 @@
 
 namespace quenrr_adarov {
 
-constexpr UINT kMonitorManager = 1002;
-constexpr UINT kSettingManager = 1010;
 // Read by the loader's threads as well.
 std::atomic<PFN_GLOBAL_OBJECT> g_pfnGlobalFunctionPtr{nullptr};
 
@@ -133,7 +132,7 @@ int CXQuenrrAdarov::Init(PFN_GLOBAL_OBJECT lookup)
 
 void CXQuenrrAdarov::RegisterOptionPages()
 {
-    auto* settings = quenrr_adarov::Host<IXSettingManager>(quenrr_adarov::kSettingManager);
+    auto* settings = quenrr_adarov::Host<IXSettingManager>(corbant::kGlobalSettingManager);
     if (settings == nullptr)
         return;
     const HINSTANCE module = GetViewerModuleInstance();
@@ -158,13 +157,13 @@ int CXQuenrrAdarov::InitProfile(void* data)
     if (record == nullptr)
         return 0;
     CVViewerObjectSet& objects = quenrr_adarov::Objects();
-    auto* settings = quenrr_adarov::Host<IXSettingManager>(quenrr_adarov::kSettingManager);
+    auto* settings = quenrr_adarov::Host<IXSettingManager>(corbant::kGlobalSettingManager);
     if (settings != nullptr)
         settings->SetUserProfile(record->originator, record->second);
     objects.DataManager().SetOwner(record->originator);
     quenrr_adarov::EnsureGeneralGroup(settings);
     objects.FUManager().LoadPlugins();
-    auto* monitors = quenrr_adarov::Host<IXMonitorManager>(quenrr_adarov::kMonitorManager);
+    auto* monitors = quenrr_adarov::Host<IXMonitorManager>(corbant::kGlobalMonitorManager);
     const int highResolution = quenrr_adarov::IsHighResolution(monitors);
     objects.GUIControllerManager().MakeGUIData(highResolution);
     // A later profile keeps the viewer's controller.

@@ -3,6 +3,7 @@
 // opened again and the open for the multi-patient display.
 #include "viewer/module/XQuenrrAdarov.h"
 
+#include "api/framework/ObjectIds.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/annotation/VTICManager.h"
 #include "api/annotation/VVolumeMeasureManager.h"
@@ -29,9 +30,6 @@
 
 namespace quenrr_adarov_open {
 
-constexpr UINT kSystemInfo = 1001;
-constexpr UINT kInfoFromServer = 1014;
-constexpr UINT kStudyList = 103;
 constexpr UINT kRequestRefreshApplies = 2001;
 constexpr UINT kAutoLoadingTimer = 10079;
 constexpr UINT kRefreshValue = 10074;
@@ -174,14 +172,14 @@ int CXQuenrrAdarov::OpenInMode(OpenRun& run, int mode)
 
 void CXQuenrrAdarov::HandVolumesToServer(const IXMLDOMNodePtr& request)
 {
-    if (auto* server = quenrr_adarov_open::Host<IXInfoFromServer>(quenrr_adarov_open::kInfoFromServer))
+    if (auto* server = quenrr_adarov_open::Host<IXInfoFromServer>(corbant::kGlobalInfoFromServer))
         server->SetVolumeInfo(SelectSingleNode(request, L"//vol"));
 }
 
 int CXQuenrrAdarov::DeclinedPriorExam(const IXMLDOMNodePtr& request)
 {
     using namespace quenrr_adarov_open;
-    auto* server = Host<IXInfoFromServer>(kInfoFromServer);
+    auto* server = Host<IXInfoFromServer>(corbant::kGlobalInfoFromServer);
     const int limit = server != nullptr ? server->GetPriorExamLimit() : 0;
     if (limit == 0)
         return 0;
@@ -245,7 +243,7 @@ int CXQuenrrAdarov::ShowOpenedStudy(OpenRun& run, int refreshToolbox, const CStr
     CVLayoutManager& layout = objects.LayoutManager();
     if (states.HasPresentation(run.studies[0]->GetStudyUID()) != 0)
         return layout.DisplayStudy(run.studies.data(), 1, refreshToolbox);
-    if (auto* info = stopAutoLoading ? Host<IXSystemInfo>(kSystemInfo) : nullptr) {
+    if (auto* info = stopAutoLoading ? Host<IXSystemInfo>(corbant::kGlobalSystemInfo) : nullptr) {
         int off = 0;
         info->SetInfo(kAutoLoadingTimer, &off, nullptr);
     }
@@ -307,7 +305,7 @@ void CXQuenrrAdarov::CloseStudy(const IXMLDOMNodePtr& request)
     CVDataManager& data = objects.DataManager();
     if (!request || data.GetOpenedStudyCount() == 0)
         return;
-    auto* studyList = Host<IXCommonModule>(kStudyList);
+    auto* studyList = Host<IXCommonModule>(corbant::kGlobalStudyListModule);
     int applies = 0;
     IXMLDOMNodePtr in = request;
     if (studyList == nullptr)
@@ -323,8 +321,8 @@ void CXQuenrrAdarov::CloseStudy(const IXMLDOMNodePtr& request)
     layout.CloseExam(-1);
     layout.SetAutoLoadingTimer(0);
     data.StopLoading(0);
-    auto* info = Host<IXSystemInfo>(kSystemInfo);
-    if (info != nullptr && Host<IXInfoFromServer>(kInfoFromServer) != nullptr) {
+    auto* info = Host<IXSystemInfo>(corbant::kGlobalSystemInfo);
+    if (info != nullptr && Host<IXInfoFromServer>(corbant::kGlobalInfoFromServer) != nullptr) {
         int value = 0;
         info->GetInfo(kRefreshValue, &value, nullptr);
     }

@@ -2,6 +2,7 @@
 // questions, the opened study replaced by its parent, and a study added to a displayed one.
 #include "viewer/module/XQuenrrAdarov.h"
 
+#include "api/framework/ObjectIds.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/VSubject.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -16,7 +17,6 @@
 
 namespace quenrr_adarov_modes {
 
-constexpr UINT kStudyList = 103;
 constexpr UINT kRequestOpenRelated = 1557;
 
 CVViewerObjectSet& Objects()
@@ -110,7 +110,7 @@ int CXQuenrrAdarov::OpenParentStudy(OpenRun& run)
     if (!keys || keys->Getlength() == 0)
         return result;
     int openRelated = 0;
-    if (auto* studyList = static_cast<IXCommonModule*>(GetGlobalObject(kStudyList)))
+    if (auto* studyList = static_cast<IXCommonModule*>(GetGlobalObject(corbant::kGlobalStudyListModule)))
         studyList->Request(kRequestOpenRelated, this, nullptr, &openRelated);
     if (openRelated != 0 && layout.GetDisplayMode() == 0) {
         objects.DataManipulator().OpenListedRelatedExams(&run.message);

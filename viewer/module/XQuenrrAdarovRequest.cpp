@@ -1,6 +1,7 @@
 // The viewer module's requests: an input and an output pointer.
 #include "viewer/module/XQuenrrAdarov.h"
 
+#include "api/framework/ObjectIds.h"
 #include "api/host/IXSettingManager.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/CString.h"
@@ -12,10 +13,6 @@
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 
 namespace quenrr_adarov_request {
-
-constexpr UINT kStudyList = 103;
-constexpr UINT kSettingManager = 1010;
-constexpr UINT kRegisteredObject = 5029;
 
 // A current study that has not reached the states 2 to 4 (closed, being saved, saved).
 bool IsCurrentStudyOpen(CVDataManager& data)
@@ -44,7 +41,7 @@ int CXQuenrrAdarov::Request(UINT id, IXCommonModule* sender, void* in, void* out
     case 1531: return GetLoadSettingNames(in, out);
     case 1548:
     case 1549:
-        if (auto* studyList = static_cast<IXCommonModule*>(GetGlobalObject(quenrr_adarov_request::kStudyList)))
+        if (auto* studyList = static_cast<IXCommonModule*>(GetGlobalObject(corbant::kGlobalStudyListModule)))
             return studyList->Request(id, nullptr, in, out);
         return 0;
     case 1552:
@@ -54,7 +51,7 @@ int CXQuenrrAdarov::Request(UINT id, IXCommonModule* sender, void* in, void* out
             objects.HotKeyActions().ActionMammoHPSeqPrev(0, 0);
         return 0;
     case 1553:
-        halvex::SetViewerObjectSlot(quenrr_adarov_request::kRegisteredObject, in);
+        halvex::SetViewerObjectSlot(corbant::kViewerMammoController, in);
         return 0;
     case 1977:
         if (out != nullptr)
@@ -70,7 +67,7 @@ int CXQuenrrAdarov::Request(UINT id, IXCommonModule* sender, void* in, void* out
 
 int CXQuenrrAdarov::GetLoadSettingNames(void* in, void* out)
 {
-    auto* settings = static_cast<IXSettingManager*>(GetGlobalObject(quenrr_adarov_request::kSettingManager));
+    auto* settings = static_cast<IXSettingManager*>(GetGlobalObject(corbant::kGlobalSettingManager));
     if (settings == nullptr)
         return -1;
     CString xpath;

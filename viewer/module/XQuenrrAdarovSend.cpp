@@ -1,6 +1,7 @@
 // The viewer module's one-way messages.
 #include "viewer/module/XQuenrrAdarov.h"
 
+#include "api/framework/ObjectIds.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/config/VProperties.h"
 #include "api/framework/WindowHelpers.h"
@@ -34,12 +35,6 @@
 
 namespace quenrr_adarov_send {
 
-constexpr UINT kSystemInfo = 1001;
-constexpr UINT kMonitorManager = 1002;
-constexpr UINT kLogManager = 1004;
-constexpr UINT kSettingManager = 1010;
-constexpr UINT kInfoFromServer = 1014;
-constexpr UINT kStudyList = 103;
 constexpr int kHandled = 2;
 
 template <typename T>
@@ -149,7 +144,7 @@ int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
     CVDataManager& dataManager = objects.DataManager();
     switch (id) {
     case 1000: case 1007: case 1538:
-        if (auto* log = quenrr_adarov_send::Host<IXLogManager>(quenrr_adarov_send::kLogManager)) {
+        if (auto* log = quenrr_adarov_send::Host<IXLogManager>(corbant::kGlobalLogManager)) {
             log->CheckPerformance(L"First image view", TRUE, 0);
             log->CheckPerformance(L"Last image view", TRUE, 0);
         }
@@ -194,7 +189,7 @@ int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
         return 0;
     case 1707: return ShowHPDialog();
     case 1733:
-        if (auto* info = quenrr_adarov_send::Host<IXSystemInfo>(quenrr_adarov_send::kSystemInfo))
+        if (auto* info = quenrr_adarov_send::Host<IXSystemInfo>(corbant::kGlobalSystemInfo))
             info->SetReservedFlag(1);
         return 0;
     case 1749: dataManager.SetOwner(data); return 0;
@@ -278,7 +273,7 @@ int CXQuenrrAdarov::OnCloseRequest()
     if (objects.DataManager().GetOpenedStudyCount() > 0) {
         if (CXMsgBox(CVViewerMLSupport::GetString(1072), 0, nullptr).DoModal() != IDOK)
             return 0;
-        if (auto* info = quenrr_adarov_send::Host<IXSystemInfo>(quenrr_adarov_send::kSystemInfo)) {
+        if (auto* info = quenrr_adarov_send::Host<IXSystemInfo>(corbant::kGlobalSystemInfo)) {
             int off = 0;
             info->SetInfo(10079, &off, nullptr);
         }
@@ -298,8 +293,8 @@ int CXQuenrrAdarov::OnCloseRequest()
 // program that happens to have the same name keeps running.
 void CXQuenrrAdarov::EndCompanion()
 {
-    auto* server = quenrr_adarov_send::Host<IXInfoFromServer>(quenrr_adarov_send::kInfoFromServer);
-    auto* info = quenrr_adarov_send::Host<IXSystemInfo>(quenrr_adarov_send::kSystemInfo);
+    auto* server = quenrr_adarov_send::Host<IXInfoFromServer>(corbant::kGlobalInfoFromServer);
+    auto* info = quenrr_adarov_send::Host<IXSystemInfo>(corbant::kGlobalSystemInfo);
     if (server == nullptr || info == nullptr || server->IsCompanionStarted() == 0)
         return;
     CString path;
@@ -315,7 +310,7 @@ void CXQuenrrAdarov::EndCompanion()
 
 int CXQuenrrAdarov::SetLoadType(void* data)
 {
-    auto* settings = quenrr_adarov_send::Host<IXSettingManager>(quenrr_adarov_send::kSettingManager);
+    auto* settings = quenrr_adarov_send::Host<IXSettingManager>(corbant::kGlobalSettingManager);
     if (settings == nullptr)
         return -1;
     CString xpath;
@@ -337,9 +332,9 @@ int CXQuenrrAdarov::CloseAndOpenNext(void* data)
         return 0;
     CVViewerObjectSet& objects = quenrr_adarov_send::Objects();
     const int result = objects.HotKeyActions().ActionCloseExamAfterReading(record->nCloseOption, record->strStudyKey);
-    auto* monitors = quenrr_adarov_send::Host<IXMonitorManager>(quenrr_adarov_send::kMonitorManager);
-    auto* studyList = quenrr_adarov_send::Host<IXCommonModule>(quenrr_adarov_send::kStudyList);
-    auto* settings = quenrr_adarov_send::Host<IXSettingManager>(quenrr_adarov_send::kSettingManager);
+    auto* monitors = quenrr_adarov_send::Host<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    auto* studyList = quenrr_adarov_send::Host<IXCommonModule>(corbant::kGlobalStudyListModule);
+    auto* settings = quenrr_adarov_send::Host<IXSettingManager>(corbant::kGlobalSettingManager);
     if (monitors == nullptr || studyList == nullptr || settings == nullptr)
         return result;
     CVLayoutManager& layout = objects.LayoutManager();
@@ -388,7 +383,7 @@ int CXQuenrrAdarov::ShowHPDialog()
     try {
         CVHPDlg dialog;
         RECT rect{0, 0, 0, 0};
-        if (auto* monitors = quenrr_adarov_send::Host<IXMonitorManager>(quenrr_adarov_send::kMonitorManager))
+        if (auto* monitors = quenrr_adarov_send::Host<IXMonitorManager>(corbant::kGlobalMonitorManager))
             rect = monitors->GetMonitorsRect(0);
         dialog.CalcDialogRect(rect);
         if (dialog.DoModal() == IDOK) {

@@ -1,5 +1,6 @@
 #include "viewer/thumbnail/VThumbnailErrorImage.h"
 
+#include "Ylvane/XPenDC.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
 #include "ui/DC.h"
@@ -22,12 +23,10 @@ int CVThumbnailErrorImage::Draw(CDC* dc)
     // A cross over the middle half of the cell, as broken images are marked.
     const int side = std::min(cell.Width(), cell.Height()) / 2;
     const CPoint centre = cell.CenterPoint();
-    CPen pen(PS_SOLID, std::max(2, side / 12), kCrossColour);
-    CPen* old = dc->SelectObject(&pen);
+    const CXPenDC pen(dc->GetSafeHdc(), kCrossColour, std::max(2, side / 12));
     dc->MoveTo(centre.x - side / 2, centre.y - side / 2);
     dc->LineTo(centre.x + side / 2, centre.y + side / 2);
     dc->MoveTo(centre.x + side / 2, centre.y - side / 2);
     dc->LineTo(centre.x - side / 2, centre.y + side / 2);
-    dc->SelectObject(old);
     return 2;
 }

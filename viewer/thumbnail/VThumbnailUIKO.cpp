@@ -1,5 +1,6 @@
 #include "viewer/thumbnail/VThumbnailUIKO.h"
 
+#include "Ylvane/XFontDC.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -106,11 +107,10 @@ int CVThumbnailUIKO::Draw(CDC* dc)
         return 0;
     CFont font;
     c.MakeFont(font, static_cast<int>(15 * c.ratio));
-    CFont* old = dc->SelectObject(&font);
+    const CXFontDC fontScope(dc, &font);
     const CRect cell = c.rect;
     if (texts.keyOnly != 0) {
         CVThumbnailMarkContext::DrawOutlined(dc, texts.label, cell, DT_LEFT | DT_TOP | DT_SINGLELINE, c.colour);
-        dc->SelectObject(old);
         return 2;
     }
     CRect label(cell.left, cell.top + 5, cell.right, cell.bottom);
@@ -130,6 +130,5 @@ int CVThumbnailUIKO::Draw(CDC* dc)
         CVThumbnailMarkContext::DrawOutlined(dc, texts.sequences, sequences, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE,
                                              c.colour);
     }
-    dc->SelectObject(old);
     return 2;
 }

@@ -1,5 +1,6 @@
 #include "viewer/thumbnail/VThumbnailUIOpen.h"
 
+#include "Ylvane/XPenDC.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -59,13 +60,11 @@ void CVThumbnailUIOpen::DrawLoadingFrame(CDC* dc, CVThumbnailMarkContext& c, std
 void CVThumbnailUIOpen::DrawCheck(CDC* dc, const POINT* strokes, COLORREF outer, COLORREF inner)
 {
     for (const auto& [width, colour] : {std::pair<int, COLORREF>{5, outer}, std::pair<int, COLORREF>{3, inner}}) {
-        CPen pen(PS_SOLID, width, colour);
-        CPen* old = dc->SelectObject(&pen);
+        const CXPenDC pen(dc->GetSafeHdc(), colour, width);
         dc->MoveTo(strokes[0]);
         dc->LineTo(strokes[1]);
         dc->MoveTo(strokes[2]);
         dc->LineTo(strokes[3]);
-        dc->SelectObject(old);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "api/study/VDataUnit.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
+#include "ui/SelectedObject.h"
 #include "viewer/thumbnail/VThumbnailErrorImage.h"
 #include "viewer/thumbnail/VThumbnailParamSet.h"
 #include "viewer/thumbnail/VThumbnailRelation.h"
@@ -233,14 +234,13 @@ void CVThumbnailView::DrawInstanceMark(CDC* dc, int movie)
     memory.CreateCompatibleDC(dc);
     CBitmap mark;
     mark.CreateCompatibleBitmap(dc, width, height);
-    CBitmap* old = memory.SelectObject(&mark);
+    const CSelectedObject markScope(memory.GetSafeHdc(), mark.GetSafeHandle());
     PaintMark(&memory, movie);
     const CRect cell = m_position;
     if (movie != 0)
         dc->TransparentBlt(0, 0, cell.Width(), cell.Height(), &memory, 0, 0, width, height, kMagenta);
     else
         dc->BitBlt(cell.Width() / 2 - 30, cell.Height() / 2 - 30, width, height, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
 }
 
 int CVThumbnailView::DrawCell(CDC* dc)

@@ -2,6 +2,8 @@
 // page count lie, and how the strip is drawn beside the cells.
 #include "viewer/thumbnail/VThumbnailView.h"
 
+#include "Ylvane/XFontDC.h"
+#include "Ylvane/XPenDC.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/render2d/VWnd.h"
 #include "api/study/VDataUnit.h"
@@ -9,6 +11,7 @@
 #include "ui/DC.h"
 #include "ui/Font.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 #include "viewer/thumbnail/VThumbnailRelation.h"
 
 #include <algorithm>
@@ -113,13 +116,12 @@ int CVThumbnailView::DrawPageIndicator(CDC* dc)
         return 0;
     dc->FillSolidRect(&strip.strip, RGB(0, 0, 0));
     dc->FillSolidRect(&strip.track, kTrackColour);
-    CPen pen(PS_SOLID, 1, kTrackColour);
-    CBrush brush(kTrackColour);
-    CPen* oldPen = dc->SelectObject(&pen);
-    CBrush* oldBrush = dc->SelectObject(&brush);
-    dc->Ellipse(&strip.marker);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
+    {
+        const CXPenDC pen(dc->GetSafeHdc(), kTrackColour);
+        CBrush brush(kTrackColour);
+        const CSelectedObject brushScope(dc->GetSafeHdc(), brush.GetSafeHandle());
+        dc->Ellipse(&strip.marker);
+    }
     CString count;
     count.Format(L"%d", strip.pages);
     const bool wide = strip.strip.Width() > strip.strip.Height();
@@ -128,9 +130,8 @@ int CVThumbnailView::DrawPageIndicator(CDC* dc)
     CFont font;
     font.CreateFont(static_cast<int>(thickness * share), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, L"Tahoma");
-    CFont* oldFont = dc->SelectObject(&font);
+    const CXFontDC fontScope(dc, &font);
     thumbnailpages::OutlinedText(dc, strip.countArea, count);
-    dc->SelectObject(oldFont);
     return 2;
 }
 

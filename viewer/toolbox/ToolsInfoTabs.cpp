@@ -2,6 +2,7 @@
 
 #include "Ylvane/XTabCtrl.h"
 #include "api/config/VGUIControllerManager.h"
+#include "api/framework/ObjectIds.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/toolbox/VToolsInfoPage.h"
@@ -14,7 +15,7 @@ constexpr const wchar_t* kProtocolTab = L"Protocol";
 
 CVGUIControllerManager* ToolsInfoControllers()
 {
-    return static_cast<CVGUIControllerManager*>(GetViewerObject(5004));
+    return static_cast<CVGUIControllerManager*>(GetViewerObject(corbant::kViewerGUIControllerManager));
 }
 
 } // namespace

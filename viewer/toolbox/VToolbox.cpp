@@ -3,9 +3,11 @@
 #include "Ylvane/XBufferDC.h"
 #include "Ylvane/XButtonBmp.h"
 #include "Ylvane/XButtonGroup.h"
+#include "Ylvane/XPenDC.h"
 #include "Ylvane/XTooltipWnd.h"
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
+#include "api/framework/ObjectIds.h"
 #include "ui/Brush.h"
 #include "ui/PaintDC.h"
 #include "ui/Pen.h"
@@ -177,7 +179,7 @@ int CVToolbox::CheckRadioTool(HINSTANCE module, UINT toolId)
 int CVToolbox::EnableTool(HINSTANCE module, UINT toolId, int enable)
 {
     if (toolId == toolbox::kRefreshTool)
-        if (auto* data = static_cast<CVToolboxDataManager*>(GetViewerObject(5006)))
+        if (auto* data = static_cast<CVToolboxDataManager*>(GetViewerObject(corbant::kViewerToolboxDataManager)))
             data->SetEnableRefreshBtn(enable);
     for (int i = 0; i < GetButtonCount(); ++i) {
         CXButtonBase* button = m_buttons->GetButton(i);
@@ -317,16 +319,16 @@ void CVToolbox::OnPaint()
     GetClientRect(&client);
     CXBufferDC dc(paint.GetSafeHdc(), client);
     dc.FillSolidRect(&client, toolbox::kBackground);
-    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
-    CPen* old = dc.SelectObject(&black);
-    if (ParentNarrow()) {
-        vtoolbox::DrawGroupLine(dc, client.left, client.top, client.left, client.bottom);
-        vtoolbox::DrawGroupLine(dc, client.right - 1, client.top, client.right - 1, client.bottom);
-    } else {
-        vtoolbox::DrawGroupLine(dc, client.left, client.top, client.right + 1, client.top);
-        vtoolbox::DrawGroupLine(dc, client.left, client.bottom - 1, client.right + 1, client.bottom - 1);
+    {
+        const CXPenDC black(dc.GetSafeHdc(), RGB(0, 0, 0));
+        if (ParentNarrow()) {
+            vtoolbox::DrawGroupLine(dc, client.left, client.top, client.left, client.bottom);
+            vtoolbox::DrawGroupLine(dc, client.right - 1, client.top, client.right - 1, client.bottom);
+        } else {
+            vtoolbox::DrawGroupLine(dc, client.left, client.top, client.right + 1, client.top);
+            vtoolbox::DrawGroupLine(dc, client.left, client.bottom - 1, client.right + 1, client.bottom - 1);
+        }
     }
-    dc.SelectObject(old);
     CRect inner = client;
     inner.DeflateRect(2, 2);
     CBrush frame(vtoolbox::kInnerFrame);

@@ -15,6 +15,7 @@
 #include "api/config/VGUIControllerManager.h"
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/host/IVLayoutManager.h"
 #include "ui/User.h"
@@ -100,18 +101,18 @@ int CVToolboxContainer::MonitorIndex(int shownOnly)
 
 int CVToolboxContainer::LayoutMode()
 {
-    auto* layout = static_cast<IVLayoutManager*>(GetViewerObject(5001));
+    auto* layout = static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager));
     return layout != nullptr ? layout->GetMode() : 0;
 }
 
 CVToolboxDataManager* CVToolboxContainer::GlobalToolboxData()
 {
-    return static_cast<CVToolboxDataManager*>(GetViewerObject(5006));
+    return static_cast<CVToolboxDataManager*>(GetViewerObject(corbant::kViewerToolboxDataManager));
 }
 
 void CVToolboxContainer::ReadZoomPercent()
 {
-    auto* monitors = static_cast<IXMonitorManager*>(GetViewerObject(1002));
+    auto* monitors = static_cast<IXMonitorManager*>(GetViewerObject(corbant::kGlobalMonitorManager));
     if (IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitor(MonitorIndex(0)) : nullptr)
         m_zoomPercent = monitor->GetDpiRatio();
 }
@@ -435,7 +436,7 @@ int CVToolboxContainer::SyncToolboxes(CVToolboxDataManager* manager, int redraw)
     if (manager == nullptr)
         return 2;
     const int type = GetToolboxType();
-    if (auto* controllers = static_cast<CVGUIControllerManager*>(GetViewerObject(5004))) {
+    if (auto* controllers = static_cast<CVGUIControllerManager*>(GetViewerObject(corbant::kViewerGUIControllerManager))) {
         const CString preset = manager->GetTBPresetName(type);
         m_displayList = controllers->IsShowDisplayListPreset(preset, type);
         m_onlyMatched = controllers->IsShowOnlyMatcheHPlistPreset(preset, type);

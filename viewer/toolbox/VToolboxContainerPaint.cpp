@@ -3,6 +3,7 @@
 #include "viewer/toolbox/VToolboxContainer.h"
 
 #include "Ylvane/XBufferDC.h"
+#include "Ylvane/XPenDC.h"
 #include "ui/Brush.h"
 #include "ui/PaintDC.h"
 #include "ui/Pen.h"
@@ -75,16 +76,16 @@ void CVToolboxContainer::PaintArea(CDC& target, CRect area, bool vertical)
         return;
     CXBufferDC dc(target.GetSafeHdc(), area);
     dc.FillSolidRect(&area, toolbox::kBackground);
-    CPen black(PS_SOLID, 1, vtoolboxcontainerpaint::kBlack);
-    CPen* old = dc.SelectObject(&black);
-    if (vertical) {
-        vtoolboxcontainerpaint::Line(dc, area.left, area.top, area.left, area.bottom);
-        vtoolboxcontainerpaint::Line(dc, area.right - 1, area.top, area.right - 1, area.bottom);
-    } else {
-        vtoolboxcontainerpaint::Line(dc, area.left, area.top, area.right, area.top);
-        vtoolboxcontainerpaint::Line(dc, area.left, area.bottom - 1, area.right, area.bottom - 1);
+    {
+        const CXPenDC black(dc.GetSafeHdc(), vtoolboxcontainerpaint::kBlack);
+        if (vertical) {
+            vtoolboxcontainerpaint::Line(dc, area.left, area.top, area.left, area.bottom);
+            vtoolboxcontainerpaint::Line(dc, area.right - 1, area.top, area.right - 1, area.bottom);
+        } else {
+            vtoolboxcontainerpaint::Line(dc, area.left, area.top, area.right, area.top);
+            vtoolboxcontainerpaint::Line(dc, area.left, area.bottom - 1, area.right, area.bottom - 1);
+        }
     }
-    dc.SelectObject(old);
     const int u = static_cast<int>(static_cast<float>(m_zoomPercent) / 100.0f);
     area.DeflateRect(u, u);
     PaintDecorations(dc, area, vertical);

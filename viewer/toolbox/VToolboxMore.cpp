@@ -12,6 +12,7 @@
 #include "api/config/ToolboxItem.h"
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
+#include "api/framework/ObjectIds.h"
 #include "ui/PaintDC.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
@@ -23,7 +24,7 @@ namespace vtoolboxmore {
 
 CVToolboxDataManager* ToolboxData()
 {
-    return static_cast<CVToolboxDataManager*>(GetViewerObject(5006));
+    return static_cast<CVToolboxDataManager*>(GetViewerObject(corbant::kViewerToolboxDataManager));
 }
 
 void NotifyToolboxes(int code)
@@ -48,7 +49,7 @@ void SelectedRadioTool(HINSTANCE& module, UINT& toolId)
 // The window of the last monitor: the parent of the strip's pop-ups.
 CWnd* LastMonitorWindow()
 {
-    auto* monitors = static_cast<IXMonitorManager*>(GetViewerObject(1002));
+    auto* monitors = static_cast<IXMonitorManager*>(GetViewerObject(corbant::kGlobalMonitorManager));
     const int count = monitors != nullptr ? monitors->GetMonitorCount() : 0;
     IXMonitor* last = count > 0 ? monitors->GetMonitor(count - 1) : nullptr;
     return last != nullptr ? last->GetFrame() : nullptr;

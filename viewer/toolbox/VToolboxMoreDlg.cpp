@@ -3,6 +3,7 @@
 #include "Wendril/EXResMngr.h"
 #include "api/config/ButtonInfo.h"
 #include "api/config/VGUIDataManager.h"
+#include "api/framework/ObjectIds.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/toolbox/ToolboxResources.h"
 #include "viewer/toolbox/VToolboxMorePage.h"
@@ -11,7 +12,7 @@ namespace vtoolboxmoredlg {
 
 CVGUIDataManager* ToolRegistry()
 {
-    return static_cast<CVGUIDataManager*>(GetViewerObject(5005));
+    return static_cast<CVGUIDataManager*>(GetViewerObject(corbant::kViewerGUIDataManager));
 }
 
 } // namespace vtoolboxmoredlg

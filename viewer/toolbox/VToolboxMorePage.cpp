@@ -8,10 +8,12 @@
 #include "Ylvane/XWindowRect.h"
 #include "api/config/ButtonInfo.h"
 #include "api/config/VGUIDataManager.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/PaintDC.h"
+#include "ui/SelectedObject.h"
 #include "ui/User.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
@@ -297,7 +299,7 @@ BOOL CVToolboxMorePage::OnCommand(WPARAM wParam, LPARAM lParam)
 bool CVToolboxMorePage::PrepareDragImage(int index)
 {
     CXButtonBase* button = m_buttons != nullptr ? m_buttons->GetButton(index) : nullptr;
-    auto* registry = static_cast<CVGUIDataManager*>(GetViewerObject(5005));
+    auto* registry = static_cast<CVGUIDataManager*>(GetViewerObject(corbant::kViewerGUIDataManager));
     _BUTTON_INFO* info = button != nullptr && registry != nullptr
                              ? registry->GetBtnInfo(button->GetHInstance(), static_cast<UINT>(button->GetDlgCtrlID()))
                              : nullptr;
@@ -322,12 +324,13 @@ bool CVToolboxMorePage::PrepareDragImage(int index)
     target.CreateCompatibleDC(&screen);
     CBitmap picture;
     picture.CreateCompatibleBitmap(&screen, side, side);
-    CBitmap* oldSource = source.SelectObject(strip);
-    CBitmap* oldTarget = target.SelectObject(&picture);
-    target.SetStretchBltMode(HALFTONE);
-    target.StretchBlt(0, 0, side, side, &source, cell * info->ImageIndex, 0, cell, cell, SRCCOPY);
-    source.SelectObject(oldSource);
-    target.SelectObject(oldTarget);
+    {
+        // The picture leaves its context before the image list takes it.
+        const CSelectedObject sourceScope(source.GetSafeHdc(), strip->GetSafeHandle());
+        const CSelectedObject targetScope(target.GetSafeHdc(), picture.GetSafeHandle());
+        target.SetStretchBltMode(HALFTONE);
+        target.StretchBlt(0, 0, side, side, &source, cell * info->ImageIndex, 0, cell, cell, SRCCOPY);
+    }
     ::ReleaseDC(nullptr, screen.Detach());
     return m_images.Add(&picture, toolbox::kToolMask) >= 0;
 }

@@ -5,6 +5,8 @@
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
 #include "Ylvane/IXMonitorManager.h"
+#include "api/host/LayoutQueryIds.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/study/VDataUnit.h"
 #include "ui/UiThread.h"
 #include "viewer/layout/ArrayWindowPane.h"
@@ -39,7 +41,7 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
             toolbar->Update(IntOf(in, 0));
         return 2;
     case 1012:
-    case 8212:
+    case corbant::kLayoutScrollPane:
         for (CVWndVMToolBar* toolbar : m_arrToolBar)
             toolbar->StepSeriesList(id == 1012 ? IntOf(in, 0) : (IntOf(in, 0) == 1 ? 1 : 0));
         return 2;
@@ -47,12 +49,12 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
         for (CVWndVMToolBar* toolbar : m_arrToolBar)
             toolbar->StepSeriesBox(IntOf(in, 0));
         return 2;
-    case 8102:
+    case corbant::kLayoutStudyDataChanged:
         for (CVWndVMToolBar* toolbar : m_arrToolBar)
             toolbar->UpdateStudyItem(4, CString(), CString());
         return 2;
-    case 8200:
-    case 8201: {
+    case corbant::kLayoutProgress:
+    case corbant::kLayoutProgressUnlocked: {
         // Progress may come from a loading thread: the windows change on the user-interface
         // thread, and only while this monitor still exists.
         const int loadID = IntOf(in, 0);
@@ -65,17 +67,17 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
         });
         return 2;
     }
-    case 8203: {
+    case corbant::kLayoutActivateVirtualMonitor: {
         int value = IntOf(in, 0);
         int flag = IntOf(extra, 1);
         for (CVWindowPane* pane : m_arrPane)
             pane->SetValue(8203, &value, &flag);
         return 2;
     }
-    case 8204:
+    case corbant::kLayoutVirtualMonitorValue:
         m_csLock.Unlock();
         return 2;
-    case 8207: {
+    case corbant::kLayoutCrossLink: {
         int on = IntOf(in, 0);
         if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
             layout->SetParam(CVParamLayout::kVirtualMonitorValue, &m_nMonitorIndex, &on);
@@ -83,26 +85,26 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
             pane->SetValue(8207, &on, extra);
         return 2;
     }
-    case 8209: {
+    case corbant::kLayoutActiveDataChanged: {
         int one = 1;
         int value = IntOf(in, 0);
         for (CVWindowPane* pane : m_arrPane)
             pane->SetValue(8209, &one, &value);
         return 2;
     }
-    case 8211:
-    case 8213:
-        ReopenForKey(in != nullptr ? *static_cast<const CString*>(in) : CString(), extra, id == 8213);
+    case corbant::kLayoutShowSequence:
+    case corbant::kLayoutShowSequenceOnly:
+        ReopenForKey(in != nullptr ? *static_cast<const CString*>(in) : CString(), extra, id == corbant::kLayoutShowSequenceOnly);
         return 2;
-    case 8306:
+    case corbant::kLayoutRestoreDisplaySet:
         AdaptPanesToLayout();
         return 2;
-    case 8214:
+    case corbant::kLayoutForwardPair:
         if (in != nullptr)
             for (CVWndVMToolBar* toolbar : m_arrToolBar)
                 toolbar->ClosePopupsOutside(static_cast<int*>(in)[0], static_cast<int*>(in)[1]);
         return 2;
-    case 8302: {
+    case corbant::kLayoutPaneRecords: {
         if (in == nullptr || extra == nullptr)
             return 2;
         auto* a = static_cast<_WINDOWPANE_INFO*>(in);
@@ -117,10 +119,10 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
         paneOfB->SetValue(8302, a, nullptr);
         return 2;
     }
-    case 8303:
-    case 8312:
+    case corbant::kLayoutPaneValue:
+    case corbant::kLayoutPaneExpanded:
         if (in != nullptr)
-            SetExpandedPane(in, IntOf(extra, 0), id == 8303);
+            SetExpandedPane(in, IntOf(extra, 0), id == corbant::kLayoutPaneValue);
         return 2;
     default:
         for (CVWindowPane* pane : m_arrPane)
@@ -227,28 +229,28 @@ void CVVirtualMonitor::SetExpandedPane(const void* record, int expand, bool stor
 int CVVirtualMonitor::GetValue(UINT id, void* out, void* in)
 {
     switch (id) {
-    case 1018:
-    case 9200:
+    case corbant::kQueryUnitOfWindow:
+    case corbant::kQueryUnitNameOfWindow:
         for (CVWindowPane* pane : m_arrPane)
             if (pane->GetViewWindow() != nullptr && pane->GetViewWindow() == static_cast<HWND>(in)) {
                 pane->GetValue(id, out, nullptr);
                 break;
             }
         return 2;
-    case 1037:
+    case corbant::kQueryFirstUnitName:
         for (CVWindowPane* pane : m_arrPane)
             if (pane->GetViewWindow() != nullptr) {
-                pane->GetValue(9200, out, nullptr);
+                pane->GetValue(corbant::kQueryUnitNameOfWindow, out, nullptr);
                 break;
             }
         return 2;
-    case 9103:
+    case corbant::kQueryDataUnitValue:
         if (m_pDataUnit == nullptr || out == nullptr)
             return 0;
         m_csLock.Lock();
         *static_cast<CVDataUnit**>(out) = m_pDataUnit;
         return 2;
-    case 9106: {
+    case corbant::kQuerySingleOrExpanded: {
         if (out == nullptr)
             return 0;
         IXMonitorManager* monitors = vmonitorlookups::Monitors();

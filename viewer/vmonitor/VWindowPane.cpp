@@ -2,6 +2,8 @@
 
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/LayoutQueryIds.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 #include "api/render2d/VWndFUToolBase.h"
@@ -360,23 +362,23 @@ int CVWindowPane::SetValue(UINT id, void* first, void* second)
             AttachToolWindow(false);
         }
         return 2;
-    case 8200:
-    case 8201:
+    case corbant::kLayoutProgress:
+    case corbant::kLayoutProgressUnlocked:
         if (first != nullptr)
-            LoadingProgress(*static_cast<int*>(first), id == 8201 ? 1 : 0);
+            LoadingProgress(*static_cast<int*>(first), id == corbant::kLayoutProgressUnlocked ? 1 : 0);
         return 2;
-    case 8203: {
+    case corbant::kLayoutActivateVirtualMonitor: {
         int value = first != nullptr ? *static_cast<int*>(first) : 0;
         int flag = second != nullptr ? *static_cast<int*>(second) : 1;
         if (m_pFU != nullptr)
             m_pFU->SetValue(5521, &value, &flag);
         return 2;
     }
-    case 8207:
+    case corbant::kLayoutCrossLink:
         if (m_pFU != nullptr)
             m_pFU->SetValue(5524, first, second);
         return 2;
-    case 8300: {
+    case corbant::kLayoutResetPane: {
         int enable = second != nullptr ? *static_cast<int*>(second) : 0;
         if (m_pWnd != nullptr && vwindowpane::IsPercent(m_pWnd->GetLoadingStatus()))
             enable = 0;
@@ -384,14 +386,14 @@ int CVWindowPane::SetValue(UINT id, void* first, void* second)
         SendBar(1007, &enable, nullptr);
         return 2;
     }
-    case 8301:
-    case 8314:
+    case corbant::kLayoutShowNamedUnit:
+    case corbant::kLayoutShowNamedUnitWithProperty:
         return first != nullptr ? ShowNamedFU(id, first, second) : 2;
-    case 8302:
+    case corbant::kLayoutPaneRecords:
         if (first != nullptr)
             ChangeFU(*static_cast<_WINDOWPANE_INFO*>(first), 0);
         return 2;
-    case 8304:
+    case corbant::kLayoutPaneNothing:
         return 2;
     default:
         return 0;
@@ -409,7 +411,7 @@ int CVWindowPane::ShowNamedFU(UINT id, void* name, void* property)
     found.ImageSetIndex = record.ImageSetIndex;
     found.FUName = unitName;
     if (layout->GetParam(CVParamLayout::kPaneOfFU, &found, nullptr) == 2) {
-        if (id == 8314)
+        if (id == corbant::kLayoutShowNamedUnitWithProperty)
             return 2;
         if (CVLayoutManager* manager = vmonitorlookups::LayoutManager())
             manager->DoCommand(8302, &record, &found, nullptr);
@@ -424,7 +426,7 @@ int CVWindowPane::ShowNamedFU(UINT id, void* name, void* property)
     _WINDOWPANE_INFO changed = record;
     changed.ImageSetIndex = m_pOwner != nullptr ? m_pOwner->GetMonitorWnd() : record.ImageSetIndex;
     changed.FUName = unitName;
-    const CString text = id == 8314 && property != nullptr ? *static_cast<CString*>(property) : CString();
+    const CString text = id == corbant::kLayoutShowNamedUnitWithProperty && property != nullptr ? *static_cast<CString*>(property) : CString();
     if (text.IsEmpty())
         changed.FUProperty.Format(L"<%s/>", L"FU_Property");
     else
@@ -432,7 +434,7 @@ int CVWindowPane::ShowNamedFU(UINT id, void* name, void* property)
     int key = changed.Index;
     layout->SetParam(CVParamLayout::kReplacePaneRecord, &changed, &key);
     DetachFU();
-    if (id == 8301)
+    if (id == corbant::kLayoutShowNamedUnit)
         ChangeFU(changed, 1);
     else
         ChangeFUKeepData(changed, 1);
@@ -447,15 +449,15 @@ int CVWindowPane::GetValue(UINT id, void* out, void* arg)
 {
     (void)arg;
     switch (id) {
-    case 1018:
+    case corbant::kQueryUnitOfWindow:
         if (m_pFU != nullptr && out != nullptr)
             *static_cast<CVFunctionUnit**>(out) = m_pFU;
         return 2;
-    case 9200:
+    case corbant::kQueryUnitNameOfWindow:
         if (m_pFU != nullptr && out != nullptr)
             m_pFU->GetValue(5503, out, nullptr);
         return 2;
-    case 9201:
+    case corbant::kQueryPaneUnitLayout:
         if (m_pFU != nullptr && out != nullptr)
             m_pFU->GetValue(5520, out, nullptr);
         return 0;

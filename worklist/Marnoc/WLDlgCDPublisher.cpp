@@ -1,5 +1,6 @@
 #include "Marnoc/WLDlgCDPublisher.h"
 
+#include "api/framework/ObjectIds.h"
 #include "MLSupport/VSWorklistMLSupport.h"
 #include "Marnoc/ResultStudyItem.h"
 #include "Marnoc/WLGlobalObject.h"
@@ -34,9 +35,6 @@ END_MESSAGE_MAP()
 
 namespace cd_publisher {
 
-constexpr UINT kSystemInfo = 1001;
-constexpr UINT kMonitorManager = 1002;
-constexpr UINT kResMngr = 1008;
 constexpr UINT kDialogTheme = 903000022;
 constexpr UINT kButtonTheme = 901000022;
 constexpr UINT kListTheme = 907000022;
@@ -110,7 +108,7 @@ CWLDlgCDPublisher::~CWLDlgCDPublisher()
 
 void CWLDlgCDPublisher::ReadDateSettings()
 {
-    auto* info = static_cast<IXSystemInfo*>(GetWLGlobalObject(cd_publisher::kSystemInfo));
+    auto* info = static_cast<IXSystemInfo*>(GetWLGlobalObject(corbant::kGlobalSystemInfo));
     if (info == nullptr)
         return;
     int order = -1;
@@ -172,7 +170,7 @@ BOOL CWLDlgCDPublisher::OnInitDialog()
 
 void CWLDlgCDPublisher::ApplyThemes()
 {
-    auto* resources = static_cast<CEXResMngr*>(GetWLGlobalObject(cd_publisher::kResMngr));
+    auto* resources = static_cast<CEXResMngr*>(GetWLGlobalObject(corbant::kGlobalResMngrOrdinary));
     if (resources != nullptr)
         if (ITheme* theme = resources->GetTheme(cd_publisher::kDialogTheme))
             SetTheme(theme);
@@ -486,7 +484,7 @@ void CWLDlgCDPublisher::OnStudyItemChanged(NMHDR*, LRESULT* result)
 
 void CWLDlgCDPublisher::OnCloseList()
 {
-    if (auto* monitors = static_cast<IXMonitorManager*>(GetWLGlobalObject(cd_publisher::kMonitorManager)))
+    if (auto* monitors = static_cast<IXMonitorManager*>(GetWLGlobalObject(corbant::kGlobalMonitorManager)))
         monitors->HideWorklist(0);
 }
 

@@ -2,6 +2,7 @@
 // every study at start, and the answer to the viewer's search for a study.
 #include "Marnoc/WLDlgCDPublisher.h"
 
+#include "api/framework/ObjectIds.h"
 #include "Marnoc/ResultStudyItem.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLTrace.h"
@@ -13,18 +14,16 @@
 
 namespace cd_publisher_open {
 
-constexpr UINT kViewerModule = 102;
-constexpr UINT kMonitorManager = 1002;
 constexpr UINT kMsgOpenStudy = 1000;
 constexpr UINT kMsgOpenedBatch = 1307;
 constexpr UINT kMsgOpenSeries = 1538;
 constexpr UINT kMsgMediumCheck = 1993;
 
-IXCommonModule* Viewer() { return static_cast<IXCommonModule*>(GetWLGlobalObject(kViewerModule)); }
+IXCommonModule* Viewer() { return static_cast<IXCommonModule*>(GetWLGlobalObject(corbant::kGlobalViewerModule)); }
 
 void SwitchToViewer()
 {
-    if (auto* monitors = static_cast<IXMonitorManager*>(GetWLGlobalObject(kMonitorManager)))
+    if (auto* monitors = static_cast<IXMonitorManager*>(GetWLGlobalObject(corbant::kGlobalMonitorManager)))
         monitors->ShowWorklistOnMonitor(0, 0, 0);
 }
 

@@ -2,6 +2,7 @@
 // length and SYSTEM_PROFILE.xml's viewer settings for the viewer.
 #include "Marnoc/WLDlgCDPublisher.h"
 
+#include "api/framework/ObjectIds.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLTrace.h"
 #include "api/host/IXCommonModule.h"
@@ -15,8 +16,6 @@
 
 namespace cd_publisher_profiles {
 
-constexpr UINT kViewerModule = 102;
-constexpr UINT kInfoFromServer = 1014;
 constexpr UINT kMsgViewerSettings = 1401;
 
 bool FileExists(const CString& path)
@@ -66,7 +65,7 @@ void CWLDlgCDPublisher::ReadImageCommentLength()
     CString text;
     GetAttribute(comment, L"Length", text);
     const int length = static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-    if (auto* info = static_cast<IXInfoFromServer*>(GetWLGlobalObject(cd_publisher_profiles::kInfoFromServer)))
+    if (auto* info = static_cast<IXInfoFromServer*>(GetWLGlobalObject(corbant::kGlobalInfoFromServer)))
         info->SetImageCommentLength(length);
 }
 
@@ -89,7 +88,7 @@ void CWLDlgCDPublisher::SendViewerSettings()
         AppendChildElement(component, L"viewer_config", CString(), 0);
     AppendChildElement(AppendChildElement(component, L"user_info", CString(), 0), L"user_key", CString(L"1"), 0);
 
-    auto* viewer = static_cast<IXCommonModule*>(GetWLGlobalObject(cd_publisher_profiles::kViewerModule));
+    auto* viewer = static_cast<IXCommonModule*>(GetWLGlobalObject(corbant::kGlobalViewerModule));
     if (viewer == nullptr)
         return;
     ModuleMessageRecord record;

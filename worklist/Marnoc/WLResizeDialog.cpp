@@ -1,11 +1,11 @@
 #include "Marnoc/WLResizeDialog.h"
 
+#include "api/framework/ObjectIds.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "api/host/IXSystemInfo.h"
 #include "ui/User.h"
 
 namespace wl_resize_dialog {
-constexpr UINT kSystemInfo = 1001;
 constexpr UINT kTempFolderKey = 10005;
 } // namespace wl_resize_dialog
 
@@ -20,7 +20,7 @@ BOOL CWLResizeDialog::OnInitDialog()
 CString CWLResizeDialog::PlacementFile()
 {
     CString folder;
-    if (auto* info = static_cast<IXSystemInfo*>(GetWLGlobalObject(wl_resize_dialog::kSystemInfo)))
+    if (auto* info = static_cast<IXSystemInfo*>(GetWLGlobalObject(corbant::kGlobalSystemInfo)))
         info->GetInfo(wl_resize_dialog::kTempFolderKey, &folder, nullptr);
     folder.TrimRight(L'/');
     return folder + L"/Placement.ini";

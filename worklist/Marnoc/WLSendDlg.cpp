@@ -1,5 +1,6 @@
 #include "Marnoc/WLSendDlg.h"
 
+#include "api/framework/ObjectIds.h"
 #include "MLSupport/VSWorklistMLSupport.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLTrace.h"
@@ -19,8 +20,6 @@
 
 namespace wl_send_dlg {
 
-constexpr UINT kDcmApp = 1000;
-constexpr UINT kResMngr = 1008;
 constexpr UINT kDialogTheme = 903000022;
 constexpr UINT kButtonTheme = 901000022;
 constexpr UINT kDropDownTheme = 902000022;
@@ -66,7 +65,7 @@ CWLSendDlg::ModalHook& Hook()
     return hook;
 }
 
-CEXResMngr* Resources() { return static_cast<CEXResMngr*>(GetWLGlobalObject(kResMngr)); }
+CEXResMngr* Resources() { return static_cast<CEXResMngr*>(GetWLGlobalObject(corbant::kGlobalResMngrOrdinary)); }
 
 } // namespace wl_send_dlg
 
@@ -77,7 +76,7 @@ void CWLSendDlg::RegisterTemplate()
 }
 
 CWLSendDlg::CWLSendDlg(CStringList* files, CWnd* parent)
-    : CEXDialog(IDD, parent), m_pApp(static_cast<CDcmApp*>(GetWLGlobalObject(wl_send_dlg::kDcmApp))),
+    : CEXDialog(IDD, parent), m_pApp(static_cast<CDcmApp*>(GetWLGlobalObject(corbant::kGlobalDcmApp))),
       m_pSender(std::make_unique<CWLDicomSender>(m_pApp)), m_pFiles(files)
 {
     RegisterTemplate();

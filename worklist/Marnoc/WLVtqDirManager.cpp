@@ -1,5 +1,6 @@
 #include "Marnoc/WLVtqDirManager.h"
 
+#include "api/framework/ObjectIds.h"
 #include "Marnoc/WLAnswerXml.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLTrace.h"
@@ -20,7 +21,6 @@
 
 namespace wlvtqdirmanager {
 
-constexpr UINT kDicomAppObject = 1000;
 constexpr unsigned long kReferencedFileId = 0x00041500;
 constexpr int kFileIdValues = 9;
 constexpr int kDefaultFetchCount = 65000;
@@ -73,7 +73,7 @@ bool EndsWithSlash(const CString& drive)
 } // namespace wlvtqdirmanager
 
 CWLVtqDirManager::CWLVtqDirManager(CWLVtqDcmDir* owner)
-    : m_pApp(static_cast<CDcmApp*>(GetWLGlobalObject(wlvtqdirmanager::kDicomAppObject))),
+    : m_pApp(static_cast<CDcmApp*>(GetWLGlobalObject(corbant::kGlobalDcmApp))),
       m_pDir(std::make_unique<CDcmDir>()), m_pOwner(owner), m_strComponentId(L"4")
 {
 }

@@ -1,5 +1,6 @@
 #include "Marnoc/XSimpleWorklist.h"
 
+#include "api/framework/ObjectIds.h"
 #include "MLSupport/VSWorklistMLSupport.h"
 #include "Marnoc/ResultStudyItem.h"
 #include "Marnoc/WLDlgCDPublisher.h"
@@ -19,12 +20,11 @@
 
 namespace simple_worklist {
 
-constexpr UINT kMonitorManager = 1002;
 constexpr UINT kMsgWorklistSearch = 1509;
 constexpr UINT kMsgSendFiles = 1603;
 constexpr UINT kMsgShowReport = 1708;
 
-IXMonitorManager* Monitors() { return static_cast<IXMonitorManager*>(GetWLGlobalObject(kMonitorManager)); }
+IXMonitorManager* Monitors() { return static_cast<IXMonitorManager*>(GetWLGlobalObject(corbant::kGlobalMonitorManager)); }
 
 CString TextAt(const IXMLDOMNodePtr& node, LPCWSTR xpath)
 {

@@ -18,7 +18,7 @@ namespace {
 
 CXSystemInfo& GlobalInfo()
 {
-    return *static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(pelidor::kSystemInfo)));
+    return *static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(corbant::kGlobalSystemInfo)));
 }
 
 std::vector<std::wstring>& Boxes()

@@ -4,7 +4,6 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 #include "Shell/HostGlobals.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/tests/OneRelation.h"
 #include "api/framework/tests/Param2DFixture.h"
@@ -59,12 +58,12 @@ public:
         ::unsetenv("MERGE_INI");
         CDcmApp::SetMergeINI(L"");
         m_started = CDcmApp::DcmInit() == DCM_SUCCESS;
-        app = static_cast<CDcmApp*>(GetHostGlobalObjectFn(pelidor::kDcmApp));
+        app = static_cast<CDcmApp*>(GetHostGlobalObjectFn(corbant::kGlobalDcmApp));
         // Earlier tests of the program may leave the host's application registered.
         app->Release();
         m_started = m_started && app->Register(L"CAPTURE_TEST") == DCM_SUCCESS;
         EXPECT_TRUE(m_started) << "the DICOM toolkit did not start";
-        captures = static_cast<IXCaptureManager*>(GetHostGlobalObjectFn(pelidor::kCaptureManager));
+        captures = static_cast<IXCaptureManager*>(GetHostGlobalObjectFn(corbant::kGlobalCaptureManager));
         lookups.SetGlobal(corbant::kGlobalDcmApp, app);
         lookups.SetGlobal(corbant::kGlobalCaptureManager, captures);
         lookups.SetViewer(corbant::kViewerRelationManager, &relations);

@@ -35,7 +35,7 @@ IXMLDOMDocumentPtr Parse(const CString& text)
 
 CXInfoFromServer& ServerInfo()
 {
-    return *static_cast<CXInfoFromServer*>(static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(pelidor::kInfoFromServer)));
+    return *static_cast<CXInfoFromServer*>(static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer)));
 }
 
 // The shell's xmllint --xpath answer over the live configuration.
@@ -208,7 +208,7 @@ TEST(SettingManager, StudyListAnswersToProfileRequests)
     ASSERT_TRUE(part);
     EXPECT_TRUE(SelectSingleNode(part, L"//component/preset"));
 
-    app->DestroyModule(pelidor::kWorklistModule);
+    app->DestroyModule(corbant::kGlobalStudyListModule);
     app->SetModuleFactories(nullptr, nullptr);
     manager.CloseSetting();
 }

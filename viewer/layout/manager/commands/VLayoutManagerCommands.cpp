@@ -8,6 +8,8 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVScoutManager.h"
 #include "api/host/IXCommonModule.h"
+#include "api/host/LayoutDataCommandIds.h"
+#include "api/host/ViewCommandIds.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
@@ -56,176 +58,228 @@ int CVLayoutManager::ForwardToActive(UINT id, void* p1, void* p2)
 
 int CVLayoutManager::DoCommand(UINT id, void* p1, void* p2, void* p3)
 {
-    using namespace vlayoutmanagercommands;
     if (m_pParamLayout == nullptr)
         return 1;
+    if (const std::optional<int> done = DoFrameCommand(id, p1, p2, p3))
+        return *done;
+    if (const std::optional<int> done = DoMonitorCommand(id, p1, p2, p3))
+        return *done;
+    if (const std::optional<int> done = DoPaneCommand(id, p1, p2, p3))
+        return *done;
+    return ForwardToAll(id, p1, p2);
+}
+
+// The commands of the frames and their thumbnail bars.
+std::optional<int> CVLayoutManager::DoFrameCommand(UINT id, void* p1, void* p2, void* p3)
+{
+    using namespace corbant;
     switch (id) {
-    case 8100: {
-        if (m_virtualMonitors.empty())
-            return 0;
-        if (p1 == nullptr || p2 == nullptr)
-            return 1;
-        const HWND window = *static_cast<HWND*>(p1);
-        for (CVViewerFrm* frame : m_frames) {
-            if (frame == nullptr || frame->GetSafeHwnd() != window)
-                continue;
-            CRect area;
-            frame->GetMonitorArea(&area);
-            int monitor = *static_cast<int*>(p2);
-            m_pParamLayout->SetParam(CVParamLayout::kMonitorRect, 0, static_cast<RECT*>(&area), &monitor);
-            RelayoutMonitor(monitor, IntAt(p3, 0));
-            break;
-        }
-        return 1;
-    }
-    case 8101:
+    case kLayoutCapture:
+        return Capture(p1, p2, p3);
+    case kLayoutMonitorAreaChanged:
+        return MonitorAreaChanged(p1, p2, p3);
+    case kLayoutRefreshEnhancedToolbars:
         for (CVViewerFrm* frame : m_frames)
             if (frame != nullptr)
                 frame->GetEnhancedToolbarState();
         return 1;
-    case 8102:
+    case kLayoutStudyDataChanged:
         ReopenThumbnails(static_cast<CVDataStudyInfo*>(p1));
-        return ForwardToAll(8102, nullptr, nullptr);
-    case 8103: {
-        if (p1 == nullptr)
-            return 1;
-        const CString uid = p2 != nullptr ? *static_cast<CString*>(p2) : CString();
-        for (CVViewerFrm* frame : m_frames) {
-            CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
-            if (bar == nullptr)
-                continue;
-            if (!uid.IsEmpty()) {
-                if (bar->GetCurrentStudy() == nullptr)
-                    break;
-                if (bar->GetCurrentStudyUID() != uid)
-                    continue;
-            }
-            bar->SelectStudyTab(*static_cast<int*>(p1));
-        }
+        return ForwardToAll(kLayoutStudyDataChanged, nullptr, nullptr);
+    case kLayoutSelectStudyTab:
+        SelectStudyTab(p1, p2);
         return 1;
-    }
-    case 8104:
+    case kLayoutScoutSyncOff:
         SetScoutSync(nullptr);
         for (CVViewerFrm* frame : m_frames)
             if (frame != nullptr)
                 frame->UncheckMonitorToolbarSync();
         return 1;
-    case 8105: {
-        if (p1 == nullptr || p2 == nullptr || p3 == nullptr)
-            return 1;
-        const CString uid = *static_cast<CString*>(p3);
-        for (CVViewerFrm* frame : m_frames) {
-            CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
-            if (bar != nullptr && bar->GetCurrentStudyUID() == uid)
-                bar->RedrawIfChanged(*static_cast<int*>(p1), *static_cast<int*>(p2));
-        }
+    case kLayoutViewedStateChanged:
+        RedrawViewedThumbnails(p1, p2, p3);
         return 1;
-    }
-    case 8106:
+    case kLayoutReopenThumbnails:
         ReopenThumbnails(static_cast<CVDataStudyInfo*>(p1));
         return 1;
-    case 8200:
-    case 8201:
+    case kLayoutCapturePresentation:
+        ShowCapturePresentation(static_cast<const CString*>(p2));
+        return 1;
+    case kLayoutSaveSeriesAsAvi:
+    case kLayoutExportSeriesToVideo:
+        SaveSeriesMovie(id, p1, p2, static_cast<const POINT*>(p3));
+        return 1;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The commands of the virtual monitors and the monitors they lie on.
+std::optional<int> CVLayoutManager::DoMonitorCommand(UINT id, void* p1, void* p2, void* p3)
+{
+    using namespace corbant;
+    using namespace vlayoutmanagercommands;
+    switch (id) {
+    case kLayoutProgress:
+    case kLayoutProgressUnlocked:
         LoadingProgress(id, p1, p2);
         return 1;
-    case 8203:
+    case kLayoutSplitMonitor:
+        return SplitMonitor(static_cast<const POINT*>(p1), static_cast<const _SPLITPRESETINFO*>(p2));
+    case kLayoutActivateVirtualMonitor:
         if (p1 != nullptr)
             ActivateVirtualMonitor(*static_cast<int*>(p1), IntAt(p2, 1));
         return 1;
-    case 8204: {
-        CVVirtualMonitor* monitor = GetVirtualMonitor(IntAt(p1, GetActiveIndex()));
-        if (monitor != nullptr)
-            monitor->SetValue(8204, p2, nullptr);
+    case kLayoutVirtualMonitorValue:
+        if (CVVirtualMonitor* monitor = GetVirtualMonitor(IntAt(p1, GetActiveIndex())))
+            monitor->SetValue(kLayoutVirtualMonitorValue, p2, nullptr);
         return 1;
-    }
-    case 8206:
-        Toggle(m_pParamLayout, CVParamLayout::kVMTitlebars);
+    case kLayoutMaximiseVirtualMonitor:
+        if (p1 != nullptr)
+            MaximiseVirtualMonitor(*static_cast<int*>(p1), static_cast<const int*>(p2));
+        return 1;
+    case kLayoutToggleVMTitlebars:
+        Toggle(m_pParamLayout.get(), CVParamLayout::kVMTitlebars);
         RelayoutAllMonitors();
         return 1;
-    case 8207:
+    case kLayoutCrossLink:
         CrossLink(p1, p2);
         return 1;
-    case 8208:
+    case kLayoutActivateMonitor:
         Hover(p1, p2);
         return 1;
-    case 8209:
+    case kLayoutActiveDataChanged:
         ActiveDataChanged(p1, p2);
         return 1;
-    case 8214: {
+    case kLayoutMaximiseByPane:
+        MaximiseByPane(static_cast<CVWindowPane*>(p1), static_cast<const int*>(p2));
+        return 1;
+    case kLayoutForwardPair: {
         if (p1 == nullptr)
             return 1;
         int copy[2] = {static_cast<int*>(p1)[0], static_cast<int*>(p1)[1]};
-        return ForwardToAll(8214, copy, nullptr);
+        return ForwardToAll(kLayoutForwardPair, copy, nullptr);
     }
-    case 8300: {
-        if (p1 == nullptr || m_pParamLayout == nullptr)
-            return 1;
-        _WINDOWPANE_INFO pane;
-        int paneID = *static_cast<int*>(p1);
-        if (m_pParamLayout->GetParam(CVParamLayout::kPaneRecord, 0, &pane, &paneID) == 0)
-            return 1;
-        if (CVVirtualMonitor* monitor = GetVirtualMonitor(pane.ImageSetIndex))
-            if (CVWindowPane* target = monitor->FindPaneOf(paneID))
-                target->SetValue(8300, p1, p2);
+    case kLayoutRestoreDisplaySet:
+        if (p1 != nullptr)
+            RestoreDisplaySet(*static_cast<int*>(p1));
         return 1;
+    case kLayoutMammoPreset:
+    case kLayoutMammoStepPrior:
+    case kLayoutMammoLayout:
+    case kLayoutSwitchMonitorUnit:
+        return DoMammoCommand(id, p1, p2, p3);
+    case kLayoutRefreshThumbnailMarks:
+        ApplyDataLayout(corbant::kDataRefreshThumbnailMarks, nullptr, nullptr, nullptr);
+        return 1;
+    default:
+        return std::nullopt;
     }
-    case 8302:
-    case 8303:
-    case 8312:
+}
+
+// The commands of the window panes and the titles and boxes over them.
+std::optional<int> CVLayoutManager::DoPaneCommand(UINT id, void* p1, void* p2, void* /*p3*/)
+{
+    using namespace corbant;
+    using namespace vlayoutmanagercommands;
+    switch (id) {
+    case kLayoutResetPane:
+        ResetPane(p1, p2);
+        return 1;
+    case kLayoutPaneRecords:
+    case kLayoutPaneValue:
+    case kLayoutPaneExpanded:
         if (p1 != nullptr)
             if (CVVirtualMonitor* monitor = GetVirtualMonitor(static_cast<_WINDOWPANE_INFO*>(p1)->ImageSetIndex))
                 monitor->SetValue(id, p1, p2);
         return 1;
-    case 8305:
-        Toggle(m_pParamLayout, CVParamLayout::kViewTitlebars);
+    case kLayoutToggleViewTitlebars:
+        Toggle(m_pParamLayout.get(), CVParamLayout::kViewTitlebars);
         RelayoutAllMonitors();
         return 1;
-    case 8311:
-        Toggle(m_pParamLayout, CVParamLayout::kPresetBoxes);
+    case kLayoutTogglePresetBoxes:
+        Toggle(m_pParamLayout.get(), CVParamLayout::kPresetBoxes);
         for (CVVirtualMonitor* monitor : m_virtualMonitors)
             monitor->UpdateToolbars();
         return 1;
-    case 8313:
-    case 8315: {
-        CVViewerFrm* frame = FrameUnderPoint(static_cast<const POINT*>(p3));
-        CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
-        if (bar != nullptr) {
-            if (id == 8313)
-                bar->SaveSeriesAsAvi(p1);
-            else
-                bar->ExportSeriesToVideo(p1, p2);
-        }
-        return 1;
-    }
-    case 8405:
-        ApplyDataLayout(1000, nullptr, nullptr, nullptr);
-        return 1;
-    case 8000:
-        return Capture(p1, p2, p3);
-    case 8107:
-        ShowCapturePresentation(static_cast<const CString*>(p2));
-        return 1;
-    case 8202:
-        return SplitMonitor(static_cast<const POINT*>(p1), static_cast<const _SPLITPRESETINFO*>(p2));
-    case 8205:
-        if (p1 != nullptr)
-            MaximiseVirtualMonitor(*static_cast<int*>(p1), static_cast<const int*>(p2));
-        return 1;
-    case 8210:
-        MaximiseByPane(static_cast<CVWindowPane*>(p1), static_cast<const int*>(p2));
-        return 1;
-    case 8306:
-        if (p1 != nullptr)
-            RestoreDisplaySet(*static_cast<int*>(p1));
-        return 1;
-    case 8400:
-    case 8401:
-    case 8403:
-    case 8404:
-        return DoMammoCommand(id, p1, p2, p3);
     default:
-        return ForwardToAll(id, p1, p2);
+        return std::nullopt;
     }
+}
+
+int CVLayoutManager::MonitorAreaChanged(void* p1, void* p2, void* p3)
+{
+    if (m_virtualMonitors.empty())
+        return 0;
+    if (p1 == nullptr || p2 == nullptr)
+        return 1;
+    const HWND window = *static_cast<HWND*>(p1);
+    for (CVViewerFrm* frame : m_frames) {
+        if (frame == nullptr || frame->GetSafeHwnd() != window)
+            continue;
+        CRect area;
+        frame->GetMonitorArea(&area);
+        int monitor = *static_cast<int*>(p2);
+        m_pParamLayout->SetParam(CVParamLayout::kMonitorRect, 0, static_cast<RECT*>(&area), &monitor);
+        RelayoutMonitor(monitor, vlayoutmanagercommands::IntAt(p3, 0));
+        break;
+    }
+    return 1;
+}
+
+void CVLayoutManager::SelectStudyTab(void* p1, void* p2)
+{
+    if (p1 == nullptr)
+        return;
+    const CString uid = p2 != nullptr ? *static_cast<CString*>(p2) : CString();
+    for (CVViewerFrm* frame : m_frames) {
+        CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+        if (bar == nullptr)
+            continue;
+        if (!uid.IsEmpty()) {
+            if (bar->GetCurrentStudy() == nullptr)
+                break;
+            if (bar->GetCurrentStudyUID() != uid)
+                continue;
+        }
+        bar->SelectStudyTab(*static_cast<int*>(p1));
+    }
+}
+
+void CVLayoutManager::RedrawViewedThumbnails(void* p1, void* p2, void* p3)
+{
+    if (p1 == nullptr || p2 == nullptr || p3 == nullptr)
+        return;
+    const CString uid = *static_cast<CString*>(p3);
+    for (CVViewerFrm* frame : m_frames) {
+        CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+        if (bar != nullptr && bar->GetCurrentStudyUID() == uid)
+            bar->RedrawIfChanged(*static_cast<int*>(p1), *static_cast<int*>(p2));
+    }
+}
+
+void CVLayoutManager::ResetPane(void* p1, void* p2)
+{
+    if (p1 == nullptr || m_pParamLayout == nullptr)
+        return;
+    _WINDOWPANE_INFO pane;
+    int paneID = *static_cast<int*>(p1);
+    if (m_pParamLayout->GetParam(CVParamLayout::kPaneRecord, 0, &pane, &paneID) == 0)
+        return;
+    if (CVVirtualMonitor* monitor = GetVirtualMonitor(pane.ImageSetIndex))
+        if (CVWindowPane* target = monitor->FindPaneOf(paneID))
+            target->SetValue(corbant::kLayoutResetPane, p1, p2);
+}
+
+void CVLayoutManager::SaveSeriesMovie(UINT id, void* p1, void* p2, const POINT* point)
+{
+    CVViewerFrm* frame = FrameUnderPoint(point);
+    CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+    if (bar == nullptr)
+        return;
+    if (id == corbant::kLayoutSaveSeriesAsAvi)
+        bar->SaveSeriesAsAvi(p1);
+    else
+        bar->ExportSeriesToVideo(p1, p2);
 }
 
 CVViewerFrm* CVLayoutManager::FrameUnderPoint(const POINT* point) const
@@ -271,9 +325,9 @@ void CVLayoutManager::ActivateVirtualMonitor(int index, int flag)
         CVVirtualMonitor* monitor = GetVirtualMonitor(i);
         if (i == index) {
             monitor->SetCurrentTool(1, 1, 0);
-            monitor->SetValue(8203, &on, nullptr);
+            monitor->SetValue(corbant::kLayoutActivateVirtualMonitor, &on, nullptr);
         } else {
-            monitor->SetValue(8203, &off, &flag);
+            monitor->SetValue(corbant::kLayoutActivateVirtualMonitor, &off, &flag);
         }
         monitor->SetActive(i == index ? 1 : 0);
     }
@@ -283,7 +337,7 @@ void CVLayoutManager::ActivateVirtualMonitor(int index, int flag)
         previous->RedrawToolbars();
     ResetThumbnail(current);
     ReportActiveStudy(current);
-    ApplyDataLayout(1000, nullptr, nullptr, nullptr);
+    ApplyDataLayout(corbant::kDataRefreshThumbnailMarks, nullptr, nullptr, nullptr);
 }
 
 void CVLayoutManager::ReportActiveStudy(CVVirtualMonitor* monitor)
@@ -316,7 +370,7 @@ void CVLayoutManager::CrossLink(void* p1, void* p2)
         return;
     int value = *static_cast<int*>(p1);
     ZeltoTraceEx(L"----------------MV_DO_IS_CROSSLINK 1 ---------------\n");
-    ForwardToAll(8207, &value, p2);
+    ForwardToAll(corbant::kLayoutCrossLink, &value, p2);
     ZeltoTraceEx(L"----------------MV_DO_IS_CROSSLINK 2 ---------------\n");
     m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &value, nullptr);
     ZeltoTraceEx(L"----------------MV_DO_IS_CROSSLINK 3 ---------------\n");
@@ -346,7 +400,7 @@ void CVLayoutManager::Hover(void* p1, void* p2)
         }
         if (found >= 0 && found != m_nHoverIndex) {
             m_nHoverIndex = found;
-            GetVirtualMonitor(found)->SetValue(8208, nullptr, nullptr);
+            GetVirtualMonitor(found)->SetValue(corbant::kLayoutActivateMonitor, nullptr, nullptr);
         }
     }
     if (p2 != nullptr)
@@ -359,7 +413,7 @@ void CVLayoutManager::ActiveDataChanged(void* p1, void* p2)
     if (CVVirtualMonitor* monitor = GetVirtualMonitor(GetActiveIndex())) {
         ResetThumbnail(monitor);
         ReportActiveStudy(monitor);
-        monitor->SetValue(8209, p1, p2);
+        monitor->SetValue(corbant::kLayoutActiveDataChanged, p1, p2);
     }
-    ApplyDataLayout(1000, nullptr, nullptr, nullptr);
+    ApplyDataLayout(corbant::kDataRefreshThumbnailMarks, nullptr, nullptr, nullptr);
 }

@@ -8,6 +8,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVScoutManager.h"
 #include "Ylvane/IXMonitorManager.h"
+#include "api/host/LayoutDataCommandIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerFrm.h"
@@ -22,8 +23,18 @@ namespace vlayoutmanagerdata {
 bool IsHandledLater(UINT command)
 {
     switch (command) {
-    case 1002: case 1003: case 1005: case 1007: case 1008: case 1015:
-    case 1020: case 1021: case 1022: case 1023: case 1029: case 1032:
+    case corbant::kDataDropSeries:
+    case corbant::kDataDragSeriesToMonitor:
+    case corbant::kDataShowNthSeries:
+    case corbant::kDataDropImage:
+    case corbant::kDataDragImageToMonitor:
+    case corbant::kDataApplyImageSetPreset:
+    case corbant::kDataApplyImageSetPresetOnly:
+    case corbant::kDataShowSeriesOfImage:
+    case corbant::kDataShowSeriesFromImage:
+    case corbant::kDataShiftSeries:
+    case corbant::kDataMoveBetweenMonitors:
+    case corbant::kDataCellLayout:
         return true;
     default:
         return false;
@@ -48,23 +59,23 @@ int CVLayoutManager::ApplyDataLayout(UINT command, void* p1, void* p2, void* p3)
     if (m_pParamLayout == nullptr)
         return 0;
     switch (command) {
-    case 1000: RefreshThumbnailMarks(nullptr); break;
-    case 1006: ApplyStudyThumbnails(p1, p2); break;
-    case 1001: DataTogglePanel(0); break;
-    case 1028: DataTogglePanel(1); break;
-    case 1011: DataCrossLinkAll(p1, p2); break;
-    case 1012:
-    case 1013: ForwardToActive(command, p1, nullptr); break;
-    case 1014: DataToggleThumbnailBars(); break;
-    case 1016: DataRemoveRelatedExam(p1, p2, p3); break;
-    case 1017: DataToggleFullScreen(); break;
-    case 1019: DataSelectProtocol(p1, p2); break;
-    case 1030: DataStepAtCursor(p1); break;
-    case 1031: DataResetMonitor(p1); break;
-    case 1033: DataReopenChanged(p1); break;
-    case 1034: DataCrossLinkMonitor(p1, p2, p3); break;
-    case 1035: DataValueToShownUnits(p1); break;
-    case 1036: DataToggleThumbnailMode(); break;
+    case corbant::kDataRefreshThumbnailMarks: RefreshThumbnailMarks(nullptr); break;
+    case corbant::kDataThumbnailKeyValue: ApplyStudyThumbnails(p1, p2); break;
+    case corbant::kDataToggleToolPanel: DataTogglePanel(0); break;
+    case corbant::kDataToggleThumbnailPanel: DataTogglePanel(1); break;
+    case corbant::kDataCrossLinkAll: DataCrossLinkAll(p1, p2); break;
+    case corbant::kDataStepSeries:
+    case corbant::kDataStepStudy: ForwardToActive(command, p1, nullptr); break;
+    case corbant::kDataToggleThumbnailBars: DataToggleThumbnailBars(); break;
+    case corbant::kDataRemoveRelatedExam: DataRemoveRelatedExam(p1, p2, p3); break;
+    case corbant::kDataToggleFullScreen: DataToggleFullScreen(); break;
+    case corbant::kDataSelectProtocol: DataSelectProtocol(p1, p2); break;
+    case corbant::kDataStepSeriesAtCursor: DataStepAtCursor(p1); break;
+    case corbant::kDataResetMonitor: DataResetMonitor(p1); break;
+    case corbant::kDataReopenChanged: DataReopenChanged(p1); break;
+    case corbant::kDataCrossLinkMonitor: DataCrossLinkMonitor(p1, p2, p3); break;
+    case corbant::kDataValueToShownUnits: DataValueToShownUnits(p1); break;
+    case corbant::kDataToggleThumbnailMode: DataToggleThumbnailMode(); break;
     default:
         if (IsHandledLater(command))
             ZeltoTraceEx(L"CVLayoutManager::ApplyDataLayout %u not handled\n", command);
@@ -253,7 +264,7 @@ void CVLayoutManager::DataReopenChanged(void* p1)
     CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
     if (study != nullptr && bar != nullptr)
         bar->OpenThumbnail(study->GetStudyUID(), bar->GetThumbnailMode(), 2, monitor->GetKeptKeys());
-    ApplyDataLayout(1000, nullptr, nullptr, nullptr);
+    ApplyDataLayout(corbant::kDataRefreshThumbnailMarks, nullptr, nullptr, nullptr);
 }
 
 void CVLayoutManager::DataValueToShownUnits(void* p1)

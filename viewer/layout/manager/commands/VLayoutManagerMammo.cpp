@@ -8,6 +8,7 @@
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
 #include "Ylvane/IXMonitorManager.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"
 #include "viewer/loading/VDataManager.h"
@@ -31,21 +32,21 @@ bool Contains(const CString& modality, const CString& wanted)
 int CVLayoutManager::DoMammoCommand(UINT id, void* p1, void* p2, void* p3)
 {
     switch (id) {
-    case 8400:
+    case corbant::kLayoutMammoPreset:
         if (p1 != nullptr)
             ApplyMammoLayoutPreset(p1);
         return 1;
-    case 8401:
+    case corbant::kLayoutMammoStepPrior:
         if (p1 != nullptr && p2 != nullptr)
             StepMammoPriors(*static_cast<int*>(p1), *static_cast<CString*>(p2));
         return 1;
-    case 8403: {
+    case corbant::kLayoutMammoLayout: {
         const int* record = p1 != nullptr ? *static_cast<int**>(p1) : nullptr;
         if (record != nullptr && record[2] == 2 && p2 != nullptr)
             ApplyMammoLayout(record, p2);
         return 1;
     }
-    case 8404:
+    case corbant::kLayoutSwitchMonitorUnit:
         if (p1 != nullptr && p3 != nullptr)
             SwitchMonitorUnit(*static_cast<CString*>(p1), *static_cast<const POINT*>(p3));
         return 1;

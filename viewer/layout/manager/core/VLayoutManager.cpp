@@ -39,11 +39,10 @@ IXMonitorManager* Monitors()
 
 } // namespace vlayoutmanager
 
-CVLayoutManager::CVLayoutManager() : m_pParamLayout(new CVParamLayout) {}
+CVLayoutManager::CVLayoutManager() : m_pParamLayout(std::make_unique<CVParamLayout>()) {}
 
 CVLayoutManager::~CVLayoutManager()
 {
-    delete m_pParamLayout;
     m_dedicatedFunctions.clear();
     for (CVVirtualMonitor* monitor : m_virtualMonitors)
         delete monitor;
@@ -350,8 +349,7 @@ void CVLayoutManager::UnInitialize()
         delete frame;
     }
     m_frames.clear();
-    delete m_pParamLayout;
-    m_pParamLayout = nullptr;
+    m_pParamLayout.reset();
 }
 
 CVVirtualMonitor* CVLayoutManager::NewVirtualMonitor(int position)

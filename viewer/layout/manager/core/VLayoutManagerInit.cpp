@@ -124,7 +124,7 @@ void CVLayoutManager::Initialize()
         return;
     }
     if (m_pParamLayout == nullptr)
-        m_pParamLayout = new CVParamLayout;
+        m_pParamLayout = std::make_unique<CVParamLayout>();
     m_pParamLayout->ResetImageSets();
     m_pParamLayout->InitStudyTypeLayouts();
     bool dirty = false;

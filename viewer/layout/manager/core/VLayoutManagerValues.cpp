@@ -4,6 +4,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "Ylvane/IXMonitorManager.h"
+#include "api/host/LayoutQueryIds.h"
 #include "base/StringArray.h"
 #include "ui/ComboBox.h"
 #include "ui/User.h"
@@ -40,36 +41,36 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
     if (m_pParamLayout == nullptr)
         return 0;
     switch (id) {
-    case 1018:
-    case 9200:
+    case corbant::kQueryUnitOfWindow:
+    case corbant::kQueryUnitNameOfWindow:
         for (CVVirtualMonitor* monitor : m_virtualMonitors)
             if (monitor->GetValue(id, p1, p2) == 2)
                 break;
         return 0;
-    case 9000:
+    case corbant::kQueryFrameIndex:
         for (int i = 0; p1 != nullptr && i < GetViewerFrameCount(); ++i)
             if (m_frames[static_cast<size_t>(i)] == p2) {
                 *static_cast<int*>(p1) = i;
                 break;
             }
         return 0;
-    case 9100:
+    case corbant::kQueryVirtualMonitorAtPoint:
         if (p1 != nullptr && p2 != nullptr)
             AnswerHitTest(static_cast<const POINT*>(p1), static_cast<int*>(p2));
         return 0;
-    case 9101:
+    case corbant::kQueryActiveDataUnitValue:
         if (CVVirtualMonitor* monitor = GetVirtualMonitor(GetActiveIndex()))
-            monitor->GetValue(9103, p1, nullptr);
+            monitor->GetValue(corbant::kQueryDataUnitValue, p1, nullptr);
         return 0;
-    case 9102:
-    case 9305: {
+    case corbant::kQueryMonitorValueOfWindow:
+    case corbant::kQueryVirtualMonitorOfWindow: {
         if (p1 == nullptr || p2 == nullptr)
             return 0;
         const HWND window = *static_cast<HWND*>(p2);
         for (int i = 0; i < GetVirtualMonitorCount(); ++i) {
             if (!HasPaneWindow(GetVirtualMonitor(i), window))
                 continue;
-            if (id == 9305)
+            if (id == corbant::kQueryVirtualMonitorOfWindow)
                 *static_cast<int*>(p1) = i;
             else
                 m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorValue, 0, &i, p1);
@@ -77,24 +78,24 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
         }
         return 0;
     }
-    case 9103: {
+    case corbant::kQueryDataUnitValue: {
         if (p1 == nullptr || m_pParamLayout == nullptr)
             return 0;
         _WINDOWPANE_INFO pane;
         if (m_pParamLayout->GetParam(CVParamLayout::kPaneRecord, 0, &pane, p1) != 0)
             if (CVVirtualMonitor* monitor = GetVirtualMonitor(pane.ImageSetIndex))
-                monitor->GetValue(9103, p2, nullptr);
+                monitor->GetValue(corbant::kQueryDataUnitValue, p2, nullptr);
         return 0;
     }
-    case 9104:
+    case corbant::kQueryHoveredDataUnit:
         if (CVVirtualMonitor* monitor = GetVirtualMonitor(m_nHoverIndex); monitor != nullptr && p1 != nullptr)
             *static_cast<CVDataUnit**>(p1) = monitor->GetDataUnit();
         return 0;
-    case 9105:
+    case corbant::kQueryMonitorBesideStudyList:
         if (p1 != nullptr)
             *static_cast<int*>(p1) = AnswerSideMonitor();
         return 0;
-    case 9106: {
+    case corbant::kQuerySingleOrExpanded: {
         IXMonitorManager* monitors = Monitors();
         if (p1 == nullptr || p2 == nullptr || monitors == nullptr)
             return 0;
@@ -109,26 +110,26 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
         *static_cast<int*>(p2) = count == 1 ? 1 : (expanded >= 0 ? 1 : 0);
         return 0;
     }
-    case 9201:
+    case corbant::kQueryPaneUnitLayout:
         if (p2 != nullptr) {
             const auto* record = static_cast<const _WINDOWPANE_INFO*>(p2);
             if (CVVirtualMonitor* monitor = GetVirtualMonitor(record->ImageSetIndex))
                 if (CVWindowPane* pane = monitor->FindPaneOf(record->Index))
-                    pane->GetValue(9201, p1, nullptr);
+                    pane->GetValue(corbant::kQueryPaneUnitLayout, p1, nullptr);
         }
         return 0;
-    case 9300:
+    case corbant::kQuery2DUnitAt:
         if (p1 != nullptr && p2 != nullptr) {
             CVVirtualMonitor* monitor = GetVirtualMonitor(*static_cast<int*>(p1));
             *static_cast<CVFunctionUnit**>(p2) = monitor != nullptr ? monitor->FindFUByName(L"2D") : nullptr;
         }
         return 0;
-    case 9301:
-    case 9302:
-    case 9303:
+    case corbant::kQueryProtocolAETitles:
+    case corbant::kQueryProtocolModalities:
+    case corbant::kQueryProtocolBodyParts:
         CollectSorted(id, p1, p2);
         return 0;
-    case 9304: {
+    case corbant::kQueryScoutData: {
         if (p2 == nullptr)
             return 0;
         auto* records = m_virtualMonitors.empty() ? nullptr : new std::vector<_SCOUT_DATAINFO>();
@@ -143,7 +144,7 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
         *static_cast<std::vector<_SCOUT_DATAINFO>**>(p2) = records;
         return 0;
     }
-    case 9306:
+    case corbant::kQueryHoveredSeriesList:
         if (CVVirtualMonitor* monitor = GetVirtualMonitor(m_nHoverIndex); monitor != nullptr && p1 != nullptr) {
             CStringList* list = monitor->GetKeptKeyList();
             FillSeriesList(monitor, list);
@@ -152,9 +153,9 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
         else if (p1 != nullptr && m_nHoverIndex >= 0)
             *static_cast<CStringList**>(p1) = nullptr;
         return 0;
-    case 9307:
+    case corbant::kQueryActiveFirstUnitName:
         if (CVVirtualMonitor* monitor = GetVirtualMonitor(GetActiveIndex()))
-            monitor->GetValue(1037, p1, nullptr);
+            monitor->GetValue(corbant::kQueryFirstUnitName, p1, nullptr);
         return 0;
     default:
         return 0;
@@ -225,9 +226,9 @@ void CVLayoutManager::CollectSorted(UINT id, void* names, void* ids)
     for (int position = 0; more != 0; ++position) {
         int entryID = 0;
         CString text;
-        if (id == 9301)
+        if (id == corbant::kQueryProtocolAETitles)
             more = protocols->GetAETitle(position, &entryID, &text);
-        else if (id == 9302)
+        else if (id == corbant::kQueryProtocolModalities)
             more = protocols->GetModality(position, &entryID, &text);
         else
             more = protocols->GetBodypart(position, &entryID, &text);

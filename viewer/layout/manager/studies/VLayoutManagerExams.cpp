@@ -23,8 +23,6 @@
 
 namespace vlayoutmanagerexams {
 
-constexpr int kVolumeMeasureManager = 5027;
-constexpr int kTICManager = 5030;
 constexpr UINT kRequestFunctionEnd = 1549;
 
 } // namespace vlayoutmanagerexams
@@ -51,8 +49,8 @@ void CVLayoutManager::DeleteData()
     auto* scouts = dynamic_cast<CVScoutManager*>(GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager));
     if (scouts != nullptr)
         scouts->SetActiveData(nullptr);
-    if (GetViewerObject<CVVolumeMeasureManager>(vlayoutmanagerexams::kVolumeMeasureManager) == nullptr ||
-        GetViewerObject<CVTICManager>(vlayoutmanagerexams::kTICManager) == nullptr)
+    if (GetViewerObject<CVVolumeMeasureManager>(corbant::kViewerVolumeMeasureManager) == nullptr ||
+        GetViewerObject<CVTICManager>(corbant::kViewerTICManager) == nullptr)
         return;
     ZeltoTraceEx(L"----------------DeleteData lock ---------------\n");
     {
@@ -127,8 +125,7 @@ int CVLayoutManager::DestroyLayout()
         delete frame;
     }
     m_frames.clear();
-    delete m_pParamLayout;
-    m_pParamLayout = nullptr;
+    m_pParamLayout.reset();
     return 1;
 }
 
