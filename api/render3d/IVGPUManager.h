@@ -1,11 +1,8 @@
 // What the imaging library asks of the viewer shell's graphics-card manager (viewer object 5025).
 #pragma once
 
+#include "api/framework/ObjectIds.h"
 #include "base/CString.h"
-
-namespace corbant {
-constexpr int kViewerGPUManager = 5025;
-}
 
 class IVGPUManager {
 public:

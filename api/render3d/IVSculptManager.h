@@ -3,16 +3,13 @@
 // objects; and three settings the tools keep here.
 #pragma once
 
+#include "api/framework/ObjectIds.h"
 #include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
 #include "base/Types.h"
 #include "ui/Size.h"
 
 class CPtrArray;
-
-namespace corbant {
-constexpr int kViewerSculptManager = 5014;
-}
 
 class CORBANT_EXPORT IVSculptManager {
 public:

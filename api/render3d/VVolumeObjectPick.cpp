@@ -79,7 +79,7 @@ int CVVolumeObject::PickObject(const void* request, void* viewParam, unsigned in
     }
     if (pick.kind != 4 && slot < 0)
         return -1;
-    if (auto* segment = GetViewerObject<CVBasicSegmentExManager>(corbant::kViewerBasicSegmentExManager)) {
+    if (auto* segment = GetViewerObject<CVBasicSegmentExManager>(corbant::kViewerSegmentManager)) {
         int undoSlot = pick.kind == 4 ? -1 : slot;
         segment->UndoSave(id, &undoSlot);
         segment->UndoNotify(nullptr);

@@ -4,13 +4,10 @@
 // operation and tell it which tool owns the undo state.
 #pragma once
 
+#include "api/framework/ObjectIds.h"
 #include "api/framework/CorbantExport.h"
 
 class IVParameter;
-
-namespace corbant {
-constexpr int kViewerBasicSegmentExManager = 5016;
-}
 
 class CORBANT_EXPORT CVBasicSegmentExManager {
 public:

@@ -5,6 +5,7 @@
 // fits an exam and keeps the priorities the editor shows.
 #pragma once
 
+#include "api/framework/ObjectIds.h"
 #include "base/CString.h"
 #include "base/CriticalSection.h"
 #include "base/StringArray.h"
@@ -21,10 +22,6 @@
 
 class CVHP;
 class CVToolboxDataManager;
-
-namespace corbant {
-constexpr int kViewerHPManager = 5011;
-} // namespace corbant
 
 class HALVEX_EXPORT CVHPManager {
 public:

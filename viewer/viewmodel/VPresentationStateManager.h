@@ -3,6 +3,7 @@
 // layout presentation maps of the monitors by monitor position.
 #pragma once
 
+#include "api/framework/ObjectIds.h"
 #include "base/CString.h"
 #include "base/CodePage.h"
 #include "api/framework/StandInJournal.h"
@@ -15,10 +16,6 @@
 class CMemFile;
 class CVPresentationMap;
 class CVPresentationStateAgent;
-
-namespace halvex {
-constexpr int kViewerPresentationStateManager = 5021;
-}
 
 class HALVEX_EXPORT CVPresentationStateManager {
 public:

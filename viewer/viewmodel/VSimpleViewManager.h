@@ -2,16 +2,13 @@
 // view-model work lands.
 #pragma once
 
+#include "api/framework/ObjectIds.h"
 #include "ui/WinDef.h"
 #include "api/framework/StandInJournal.h"
 #include "xml/XMLDOMNode.h"
 
 class CVDataStudyInfo;
 class CWnd;
-
-namespace halvex {
-constexpr int kViewerSimpleViewManager = 5020;
-}
 
 class CVSimpleViewManager {
 public:

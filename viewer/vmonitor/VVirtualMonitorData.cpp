@@ -38,7 +38,7 @@ IVDataManager* Data()
 
 CVPresentationStateManager* States()
 {
-    return GetViewerObject<CVPresentationStateManager>(halvex::kViewerPresentationStateManager);
+    return GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
 }
 
 CString DataUnitKey(int monitor, const CString& seriesKey)

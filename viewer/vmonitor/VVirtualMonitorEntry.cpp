@@ -35,7 +35,7 @@ IVDataManager* Data()
 
 CVPresentationStateManager* States()
 {
-    return GetViewerObject<CVPresentationStateManager>(halvex::kViewerPresentationStateManager);
+    return GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
 }
 
 CVDataStudyInfo* FindStudy(const CString& studyUID)

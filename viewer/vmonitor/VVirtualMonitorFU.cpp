@@ -8,7 +8,7 @@
 void CVVirtualMonitor::ReleaseLayoutPS()
 {
     CVPresentationStateManager* states =
-        GetViewerObject<CVPresentationStateManager>(halvex::kViewerPresentationStateManager);
+        GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
     if (m_pLayoutPS != nullptr && (states == nullptr || !states->HoldsLayoutPresentation(m_pLayoutPS)))
         DeleteImageSetPS(1);
     m_pLayoutPS = nullptr;

@@ -37,7 +37,7 @@ CVRelationManager* Relations()
 
 CVPresentationStateManager* States()
 {
-    return GetViewerObject<CVPresentationStateManager>(halvex::kViewerPresentationStateManager);
+    return GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
 }
 
 // Value 5511 of a unit: whether it uses the volume; a unit that does not answer counts as one.
@@ -144,7 +144,7 @@ void CVVirtualMonitor::UpdateScoutData()
         layout->GetParam(1019, &number, &crossLink);
     if (crossLink != 0 && scouts != nullptr)
         scouts->SetCurrentDataUnit(m_pDataUnit);
-    auto* previews = GetViewerObject<CVSimpleViewManager>(halvex::kViewerSimpleViewManager);
+    auto* previews = GetViewerObject<CVSimpleViewManager>(corbant::kViewerSimpleViewManager);
     if (scouts != nullptr && previews != nullptr && previews->IsShown() != 0)
         scouts->SetPreviewWnd(previews->GetPreviewWnd());
 }

@@ -23,7 +23,7 @@ namespace vvirtualmonitorrelease {
 
 CVPresentationStateManager* StateManager()
 {
-    return GetViewerObject<CVPresentationStateManager>(halvex::kViewerPresentationStateManager);
+    return GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
 }
 
 bool ManagerHoldsMap(CVPresentationStateManager* states, int monitor, const CVPresentationMap* map)

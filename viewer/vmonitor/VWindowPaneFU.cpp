@@ -26,7 +26,7 @@ namespace vwindowpanefu {
 
 CVPresentationStateManager* States()
 {
-    return GetViewerObject<CVPresentationStateManager>(halvex::kViewerPresentationStateManager);
+    return GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
 }
 
 int UsesVolume(CVFunctionUnit* unit)

@@ -255,7 +255,7 @@ TEST_F(LayoutDisplayTest, StudiesWithoutSeriesAreReloadedWhenAMonitorTakesThem)
 TEST_F(LayoutDisplayTest, DroppedStudiesShowWhatTheyShowedOnThatMonitor)
 {
     CVPresentationStateManager presentations;
-    host.Viewer(halvex::kViewerPresentationStateManager, &presentations);
+    host.Viewer(corbant::kViewerPresentationStateManager, &presentations);
     Options(L"<OpenMode Open_Related_Exam='0'/>");
     auto* left = new DisplayMonitorFake(0, 0);
     layout->AddVirtualMonitor(left);

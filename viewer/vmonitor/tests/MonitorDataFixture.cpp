@@ -144,7 +144,7 @@ void MonitorDataTest::SetUp()
     host.Global(corbant::kGlobalMonitorManager, &monitors);
     host.Viewer(corbant::kViewerLayoutManager, layout.get());
     host.Viewer(corbant::kViewerDataManager, static_cast<IVDataManager*>(&data));
-    host.Viewer(halvex::kViewerPresentationStateManager, &states);
+    host.Viewer(corbant::kViewerPresentationStateManager, &states);
     host.Viewer(corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&relations));
     host.Viewer(corbant::kViewerScoutManager, static_cast<IVScoutManager*>(&scouts));
     host.Viewer(corbant::kViewerToolboxDataManager, static_cast<CVToolboxDataManager*>(&toolbox));

@@ -29,7 +29,7 @@ protected:
         MonitorTest::SetUp();
         host.Viewer(5007, &variables);
         host.Viewer(corbant::kViewerDataManager, static_cast<IVDataManager*>(&data));
-        host.Viewer(halvex::kViewerPresentationStateManager, &states);
+        host.Viewer(corbant::kViewerPresentationStateManager, &states);
     }
     void TearDown() override
     {

@@ -55,7 +55,7 @@ protected:
         PlugInLookups::Current() = &lookups;
         host.Viewer(5007, &lookups.states);
         host.Viewer(corbant::kViewerDataManager, static_cast<IVDataManager*>(&data));
-        host.Viewer(halvex::kViewerPresentationStateManager, &states);
+        host.Viewer(corbant::kViewerPresentationStateManager, &states);
     }
     void TearDown() override
     {

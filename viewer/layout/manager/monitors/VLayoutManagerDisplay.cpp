@@ -219,7 +219,7 @@ int CVLayoutManager::DisplayStudySeries(int x, int y, int openCheck, CVDataStudy
                                 span);
     }
     // What the study showed on that monitor before: the whole study, or one series by its key.
-    auto* presentations = GetViewerObject<CVPresentationStateManager>(halvex::kViewerPresentationStateManager);
+    auto* presentations = GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
     const CString shown = presentations != nullptr
                               ? presentations->LookupPresentationKey(study->GetStudyUID(), GetMonitorStudyKey(monitor))
                               : CString();

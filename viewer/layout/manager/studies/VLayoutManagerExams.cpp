@@ -77,7 +77,7 @@ void CVLayoutManager::DeleteData()
     // Closing the exams in the data manager comes with its own work.
     NoteStandInCall("CVDataManager::RemoveAllExam 1");
     ZeltoTraceEx(L"----------------DeleteAllPresentation ---------------\n");
-    if (auto* states = GetViewerObject<CVPresentationStateManager>(halvex::kViewerPresentationStateManager))
+    if (auto* states = GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager))
         states->RemoveAllPresentations();
     int off = 0;
     int flag = 1;
