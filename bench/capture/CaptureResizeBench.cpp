@@ -3,6 +3,7 @@
 // that drops them; beside Pillow doing the same (frombuffer as BGRA, RGB, resize BILINEAR) on
 // the same frames in one Python process. A recording keeps pace at 20 fps below 25 ms a frame.
 #include "common/RatioReporter.h"
+#include "common/TimedPeer.h"
 #include "common/ScratchFolder.h"
 #include "common/SmokePass.h"
 
@@ -12,8 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -103,16 +102,7 @@ void BM_CaptureFrames_Pillow(benchmark::State& state)
 {
     CaptureFixture& f = Shared();
     const std::string command = "/usr/bin/python3 '" + f.script + "' '" + f.framesFile + "'";
-    for (auto _ : state) {
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-        char line[64] = {};
-        if (!pipe || std::fgets(line, sizeof(line), pipe.get()) == nullptr) {
-            state.SkipWithError("Pillow did not run");
-            return;
-        }
-        // Only Pillow's loop counts, not the start of Python.
-        state.SetIterationTime(std::atof(line));
-    }
+    benchkit::RunTimedPeer(state, command, "Pillow did not run");
 }
 BENCHMARK(BM_CaptureFrames_Pillow)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -2,6 +2,7 @@
 // 3000 x 3000 box of a 4096 x 4096 signed 16-bit frame, beside numpy's min, max, mean, std and
 // sum of the same slice in one Python process (only numpy's work is timed).
 #include "common/RatioReporter.h"
+#include "common/TimedPeer.h"
 #include "common/ScratchFolder.h"
 #include "common/SmokePass.h"
 
@@ -10,8 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -74,15 +73,7 @@ void BM_RegionStatistics_Numpy(benchmark::State& state)
 {
     RegionFixture& f = Shared();
     const std::string command = "/usr/bin/python3 '" + f.script + "' '" + f.frameFile + "'";
-    for (auto _ : state) {
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-        char line[64] = {};
-        if (!pipe || std::fgets(line, sizeof(line), pipe.get()) == nullptr) {
-            state.SkipWithError("numpy did not run");
-            return;
-        }
-        state.SetIterationTime(std::atof(line));
-    }
+    benchkit::RunTimedPeer(state, command, "numpy did not run");
 }
 BENCHMARK(BM_RegionStatistics_Numpy)->Unit(benchmark::kMillisecond)->UseManualTime();
 

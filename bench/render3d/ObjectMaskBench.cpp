@@ -1,19 +1,27 @@
-// One dilation of a full 512 x 512 x 300 object against scipy.ndimage.binary_dilation with the
-// same cube, and the object's ".msk" save against Python's zlib.compress at level 1 of the same
-// slices, in one run. Only the peers' measured step counts, not the start of Python.
+// One dilation of a full 512 x 512 x 300 object (64 x 64 x 16 in the tests' short pass) against
+// scipy.ndimage.binary_dilation with the same cube, and the object's ".msk" save against Python's
+// zlib.compress at level 1 of the same slices, in one run. Only the peers' measured step counts,
+// not the start of Python.
 #include "api/render3d/tests/ObjectVolumeFixture.h"
 #include "common/RatioReporter.h"
+#include "common/SmokePass.h"
+#include "common/TimedPeer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBenchW = 512, kBenchH = 512, kBenchD = 300;
+const int kBenchW = benchkit::SmokeOr(64, 512), kBenchH = benchkit::SmokeOr(64, 512), kBenchD = benchkit::SmokeOr(16, 300);
+
+std::string BenchSize(int dimensions)
+{
+    std::string size = std::to_string(kBenchW) + " " + std::to_string(kBenchH);
+    return dimensions == 3 ? size + " " + std::to_string(kBenchD) : size;
+}
 
 struct MaskBenchScene {
     MaskBenchScene() : env("bench"), scene(kBenchW, kBenchH, kBenchD)
@@ -33,15 +41,6 @@ MaskBenchScene& Scene()
     return scene;
 }
 
-double PeerSeconds(const std::string& command)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    char line[64] = {};
-    if (!pipe || std::fgets(line, sizeof(line), pipe.get()) == nullptr)
-        return -1.0;
-    return std::atof(line);
-}
-
 void BM_Dilate_Corbant(benchmark::State& state)
 {
     MaskBenchScene& s = Scene();
@@ -54,15 +53,8 @@ BENCHMARK(BM_Dilate_Corbant)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 void BM_Dilate_Scipy(benchmark::State& state)
 {
-    const std::string command = "/usr/bin/python3 '" + Scene().script.string() + "' dilate 512 512 300";
-    for (auto _ : state) {
-        const double seconds = PeerSeconds(command);
-        if (seconds < 0) {
-            state.SkipWithError("scipy did not run");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+    const std::string command = "/usr/bin/python3 '" + Scene().script.string() + "' dilate " + BenchSize(3);
+    benchkit::RunTimedPeer(state, command, "scipy did not run");
 }
 BENCHMARK(BM_Dilate_Scipy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
@@ -87,15 +79,8 @@ void BM_SaveMask_PythonZlib(benchmark::State& state)
     MaskBenchScene& s = Scene();
     const fs::path raw = s.env.folder / "mask.raw";
     WriteBytes(raw, s.scene.ReadMask());
-    const std::string command = "/usr/bin/python3 '" + s.script.string() + "' compress '" + raw.string() + "' 512 512";
-    for (auto _ : state) {
-        const double seconds = PeerSeconds(command);
-        if (seconds < 0) {
-            state.SkipWithError("Python did not run");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+    const std::string command = "/usr/bin/python3 '" + s.script.string() + "' compress '" + raw.string() + "' " + BenchSize(2);
+    benchkit::RunTimedPeer(state, command, "Python did not run");
 }
 BENCHMARK(BM_SaveMask_PythonZlib)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -108,9 +93,10 @@ int main(int argc, char** argv)
         return 1;
     benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("one dilation of a full 512 x 512 x 300 object", "scipy / Corbant", "BM_Dilate_Scipy/iterations:2/manual_time",
-                        "BM_Dilate_Corbant/iterations:2/real_time", "at least 2");
-    reporter.printRatio("the object's mask file, 302 slices of 512 x 512", "Python zlib / Corbant",
+    const std::string size = std::to_string(kBenchW) + " x " + std::to_string(kBenchH);
+    reporter.printRatio("one dilation of a full " + size + " x " + std::to_string(kBenchD) + " object", "scipy / Corbant",
+                        "BM_Dilate_Scipy/iterations:2/manual_time", "BM_Dilate_Corbant/iterations:2/real_time", "at least 2");
+    reporter.printRatio("the object's mask file, " + std::to_string(kBenchD + 2) + " slices of " + size, "Python zlib / Corbant",
                         "BM_SaveMask_PythonZlib/iterations:3/manual_time", "BM_SaveMask_Corbant/iterations:3/real_time", "at least 1");
     benchmark::Shutdown();
     return 0;

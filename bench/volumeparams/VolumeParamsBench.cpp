@@ -4,6 +4,7 @@
 // values behind the transfer-function editor, beside numpy.bincount of the same samples. numpy
 // runs in one Python process and only its loops are timed.
 #include "common/RatioReporter.h"
+#include "common/TimedPeer.h"
 #include "common/ScratchFolder.h"
 #include "common/SmokePass.h"
 
@@ -16,8 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -112,16 +111,7 @@ void BM_CropMask_Numpy(benchmark::State& state)
 {
     const benchkit::ScratchFolder folder("bench-crop-mask");
     const std::string command = "/usr/bin/python3 '" + WriteNumpyPeer(folder) + "'";
-    for (auto _ : state) {
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-        char line[64] = {};
-        if (!pipe || std::fgets(line, sizeof(line), pipe.get()) == nullptr) {
-            state.SkipWithError("numpy did not run");
-            return;
-        }
-        // Only numpy's loop counts, not the start of Python.
-        state.SetIterationTime(std::atof(line));
-    }
+    benchkit::RunTimedPeer(state, command, "numpy did not run");
 }
 BENCHMARK(BM_CropMask_Numpy)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -191,15 +181,7 @@ void BM_Histogram_Numpy(benchmark::State& state)
                              "np.bincount(samples.astype(np.int32) + 1024, minlength=4096)\n"
                              "print(time.perf_counter() - start)\n";
     const std::string command = "/usr/bin/python3 '" + script + "' '" + samples + "'";
-    for (auto _ : state) {
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-        char line[64] = {};
-        if (!pipe || std::fgets(line, sizeof(line), pipe.get()) == nullptr) {
-            state.SkipWithError("numpy did not run");
-            return;
-        }
-        state.SetIterationTime(std::atof(line));
-    }
+    benchkit::RunTimedPeer(state, command, "numpy did not run");
 }
 BENCHMARK(BM_Histogram_Numpy)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace benchkit {
+
+// A peer process (a Python loop, mostly) that times its own work and prints the seconds on its
+// first line, so that the start of the interpreter is not counted. Negative when the command did
+// not run or printed nothing.
+double PeerSeconds(const std::string& command);
+
+// Runs the command once per iteration and takes its printed seconds as the manual time; the
+// benchmark ends with `failure` when the peer does not run.
+void RunTimedPeer(benchmark::State& state, const std::string& command, const char* failure);
+
+} // namespace benchkit
