@@ -118,7 +118,8 @@ TEST_F(LayoutCommandsTest, HandledCommandsActAsTheirTableSays)
                 }
                 if (c.id == 8214) {
                     EXPECT_NE(vm->commands[0].first, static_cast<void*>(pair));
-                    EXPECT_EQ(static_cast<int*>(vm->commands[0].first)[1], 4);
+                    EXPECT_EQ(vm->commands[0].firstValue, 3);
+                    EXPECT_EQ(vm->commands[0].firstPairSecond, 4);
                 }
             }
         }

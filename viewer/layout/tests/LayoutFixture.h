@@ -224,6 +224,9 @@ public:
         void* second;
         int firstValue;
         int secondValue;  // -1 for none
+        // The pair's second number of the commands that pass a pair (8214), read when they
+        // arrive: the pair need not outlive the call.
+        int firstPairSecond;
     };
     VirtualMonitorFake(int position, int monitor, std::vector<std::string>* log = nullptr)
         : CVVirtualMonitor(position), m_log(log)
@@ -238,7 +241,8 @@ public:
     int SetValue(UINT id, void* first, void* second) override
     {
         commands.push_back({id, first, second, first != nullptr && id >= 8000 ? *static_cast<int*>(first) : 0,
-                            second != nullptr && id >= 8000 ? *static_cast<int*>(second) : -1});
+                            second != nullptr && id >= 8000 ? *static_cast<int*>(second) : -1,
+                            first != nullptr && id == 8214 ? static_cast<int*>(first)[1] : 0});
         return 1;
     }
     int GetValue(UINT id, void* first, void*) override
