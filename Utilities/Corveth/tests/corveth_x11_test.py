@@ -40,9 +40,7 @@ def tesseract(picture, mode):
 class CorvethX11Test(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        # No reset when the last client goes: the next start must find the server.
-        cls.display = XDisplay(screens=("%dx%dx24" % SCREEN,), tools=("xdotool", "xwininfo", "xprop", "import"),
-                               extra=("-noreset",))
+        cls.display = XDisplay(screens=("%dx%dx24" % SCREEN,), tools=("xdotool", "xwininfo", "xprop", "import"))
 
     @classmethod
     def tearDownClass(cls):

@@ -34,7 +34,9 @@ class XDisplay:
         args = ["Xvfb", "-displayfd", str(written)]
         for index, screen in enumerate(screens):
             args += ["-screen", str(index), screen]
-        self.server = subprocess.Popen(args + ["-nolisten", "tcp", *extra], stdout=subprocess.DEVNULL,
+        # No reset when the last client leaves: a reset refuses clients while it runs, so a start
+        # right after another program or tool ended found no display on a loaded machine.
+        self.server = subprocess.Popen(args + ["-nolisten", "tcp", "-noreset", *extra], stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL, pass_fds=(written,))
         os.close(written)
         with os.fdopen(ready) as number:
