@@ -67,7 +67,15 @@ class ToolWindowLayoutTest(MenuScreenCase):
         self.keep("bar")
         # The layout box is the first control of the pane's bar, 24 pixels above the view.
         bx, by = pane[0] + 35, pane[1] - 12
+        before = self.screenshot(False)
         self.display.tool("xdotool", "mousemove", str(bx), str(by), "click", "1")
+
+        # The list must be open before its item is clicked: on a slow machine a click sent at
+        # once lands on the image under the list that is not there yet.
+        def list_open():
+            area = (slice(pane[1] + 2, pane[1] + 40), slice(pane[0] + 4, pane[0] + 60))
+            return np.abs(self.screenshot(False)[area] - before[area]).mean() > 20
+        self.assertTrue(wait_for(list_open, 60), "the layout box's list did not open")
         self.keep("layout-box-open")
         # Its list drops just below it, one item of the box's height each: "2 X 2" is the second.
         self.display.tool("xdotool", "mousemove", str(pane[0] + 20), str(pane[1] + 27), "click", "1")
