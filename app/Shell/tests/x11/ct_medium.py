@@ -110,9 +110,9 @@ def make_medium(root, counts, mr_count=0):
     return medium, files
 
 
-def read_pnm(path, colour=False):
-    """A binary PGM or PPM as a numpy array of grey levels (PPM: the mean of its channels, or
-    with `colour` its rows, columns and channels)."""
+def read_pnm_bytes(path):
+    """A binary PGM or PPM as its samples: rows by columns (PGM) or rows, columns and channels
+    (PPM), 8 bits each."""
     with open(path, "rb") as f:
         data = f.read()
     fields = []
@@ -131,9 +131,25 @@ def read_pnm(path, colour=False):
     kind, width, height = fields[0], int(fields[1]), int(fields[2])
     body = np.frombuffer(data, dtype=np.uint8, offset=pos + 1)
     if kind == b"P6":
-        pixels = body[:width * height * 3].reshape(height, width, 3).astype(float)
-        return pixels if colour else pixels.mean(axis=2)
-    return body[:width * height].reshape(height, width).astype(float)
+        return body[:width * height * 3].reshape(height, width, 3)
+    return body[:width * height].reshape(height, width)
+
+
+def grey_of(samples):
+    """The mean of an RGB picture's channels, and how far they spread (0 for a grey pixel).
+    Channel by channel: numpy reduces the short last axis of a whole screen many times slower."""
+    r, g, b = samples[..., 0], samples[..., 1], samples[..., 2]
+    spread = np.maximum(np.maximum(r, g), b) - np.minimum(np.minimum(r, g), b)
+    return (r.astype(np.uint16) + g + b) / 3.0, spread
+
+
+def read_pnm(path, colour=False):
+    """A binary PGM or PPM as a numpy array of grey levels (PPM: the mean of its channels, or
+    with `colour` its rows, columns and channels)."""
+    samples = read_pnm_bytes(path)
+    if samples.ndim == 2:
+        return samples.astype(float)
+    return samples.astype(float) if colour else grey_of(samples)[0]
 
 
 def render(path, out, window=None, width=None):

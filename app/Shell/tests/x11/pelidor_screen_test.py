@@ -84,11 +84,10 @@ class ScreenCase(unittest.TestCase):
     def screenshot(self, images_only=True):
         shot = os.path.join(self.home.root, "shot.ppm")
         self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + shot)
-        pixels = ct_medium.read_pnm(shot, colour=True)
-        grey = pixels.mean(axis=2)
+        grey, spread = ct_medium.grey_of(ct_medium.read_pnm_bytes(shot))
         if images_only:
             # Coloured pixels (the overlays' texts, the bars) count as black: only images are grey.
-            grey[pixels.max(axis=2) - pixels.min(axis=2) > 6] = 0
+            grey[spread > 6] = 0
         return grey
 
     def expected(self, series, number, width, window=None):
