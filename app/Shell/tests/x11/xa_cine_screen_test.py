@@ -5,9 +5,9 @@ and 30 as dcmj2pnm renders them; "play" runs until "stop"; a range of 5 to 8 set
 turns back at both ends when the settings ask for sweeping. Recording at 1 x 1 leaves one
 multi-frame capture that dciodvfy passes and dcmdump reads with 30 frames at 20 per second and no
 image orientation, each frame the one dcmj2pnm renders; the capture button during it shows why
-it waits, and after it adds one single-frame capture. In 2 x 2 cells recording only says why it
-cannot. The texts are read back with tesseract where it is installed. PELIDOR_SHOTS=<folder>
-keeps the screenshots. Skips when Xvfb, xdotool, imagemagick, DCMTK, dciodvfy or pydicom are
+it waits, and after it adds one single-frame capture. In 2 x 2 cells recording and capturing
+only say why they cannot. The texts are read back with tesseract where it is installed.
+PELIDOR_SHOTS=<folder> keeps the screenshots. Skips when Xvfb, xdotool, imagemagick, DCMTK, dciodvfy or pydicom are
 missing."""
 import glob
 import os
@@ -409,18 +409,20 @@ class CinePlayTest(CineCase):
         cells = screen.cells(pane, 2, 2)
         self.assertTrue(wait_for(lambda: all(self.shown_image(self.screenshot(), cell) for cell in cells), 60))
         self.show_bar(pane)
-        self.press(pane, RECORD)
-        boxes = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True), 60)
-        self.keep("two-by-two-record")
-        self.assertTrue(boxes, self.home.output(p)[-3000:])
-        picture = self.window_picture(boxes[0], "text-96")
-        self.assertTrue(picture)
-        said = self.picture_text(picture)
-        if said is not None:
-            self.assertIn("single image", said)
-        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
-        self.display.tool("xdotool", "key", "Return")
-        self.assertTrue(wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 60))
+        # Recording and the capture of the current image alike.
+        for button, name in ((RECORD, "record"), (CAPTURE, "capture")):
+            self.press(pane, button)
+            boxes = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True), 60)
+            self.keep("two-by-two-" + name)
+            self.assertTrue(boxes, self.home.output(p)[-3000:])
+            picture = self.window_picture(boxes[0], "text-96-" + name)
+            self.assertTrue(picture)
+            said = self.picture_text(picture)
+            if said is not None:
+                self.assertIn("single image", said)
+            self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
+            self.display.tool("xdotool", "key", "Return")
+            self.assertTrue(wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 60))
         captured = self.captures()
         self.close(p)
         self.assertEqual(captured, [])
