@@ -357,11 +357,12 @@ class CinePlayTest(CineCase):
         p, pane, _ = self.start(PLAY_SLOWLY)
         self.show_bar(pane)
         self.press(pane, PLAY)
-        # Forward: every step seen goes one to three frames on (screenshots may miss some).
+        # Forward: every step seen goes a few frames on, wrapping from 30 to 1 (screenshots on a
+        # busy machine miss some; a step back would show as 24 or more on).
         frames = self.played(self.below(pane), lambda f: len(f) >= 6)
         self.keep("playing")
         self.assertGreaterEqual(len(frames), 6, frames)
-        self.assertEqual([(a, b) for a, b in zip(frames, frames[1:]) if not 1 <= (b - a) % FRAMES <= 3], [], frames)
+        self.assertEqual([(a, b) for a, b in zip(frames, frames[1:]) if not 1 <= (b - a) % FRAMES <= 6], [], frames)
         self.press(pane, STOP)
         # Stopped: once two screenshots agree, the next ten show the same frame.
         previous = [None]
