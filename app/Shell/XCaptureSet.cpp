@@ -46,6 +46,27 @@ void SetEmptyWhenMissing(CDcmObject& object, unsigned long tag)
         object.SetValue(tag, L"");
 }
 
+// What every capture's modules ask for: the identity rescale of grey frames, named by its unit
+// (true colour frames are shown as stored: no rescale, no window), and the type 2 attributes
+// that a source may lack.
+void CompleteCapture(CDcmObject& object)
+{
+    CString photometric;
+    object.GetValue(kPhotometric, photometric);
+    if (photometric == L"RGB") {
+        for (const unsigned long tag : {kRescaleIntercept, kRescaleSlope, kRescaleType, kWindowCenter, kWindowWidth})
+            object.DeleteAttribute(tag);
+    } else {
+        object.SetValue(kRescaleSlope, L"1.0");
+        object.SetValue(kRescaleIntercept, L"0.0");
+        object.SetValue(kRescaleType, L"US");
+    }
+    SetEmptyWhenMissing(object, kPatientOrientation);
+    SetEmptyWhenMissing(object, kReferringPhysician);
+    // Unknown for a source that names no side: empty, as the series module allows.
+    SetEmptyWhenMissing(object, kLaterality);
+}
+
 // A capture of many frames is a multi-frame secondary capture (the single-frame class allows
 // one), its frames timed by the cine rate.
 void MakeMultiFrameCapture(CDcmObject& object, int cineRate)
@@ -55,10 +76,6 @@ void MakeMultiFrameCapture(CDcmObject& object, int cineRate)
     const wchar_t* sopClass = photometric == L"RGB" ? kMultiFrameTrueColourClass : kMultiFrameGreyByteClass;
     object.SetValue(kSopClassUid, sopClass);
     object.SetValue(kMediaSopClassUid, sopClass);
-    // True colour frames are shown as stored: no rescale, no window.
-    if (photometric == L"RGB")
-        for (const unsigned long tag : {kRescaleIntercept, kRescaleSlope, kRescaleType, kWindowCenter, kWindowWidth})
-            object.DeleteAttribute(tag);
     if (photometric == L"MONOCHROME2")
         object.SetValue(kPresentationLutShape, L"IDENTITY");
     CString rate;
@@ -70,10 +87,6 @@ void MakeMultiFrameCapture(CDcmObject& object, int cineRate)
         object.SetValue(kFrameTime, interval.GetString());
         object.SetValue(kFrameIncrementPointer, kFrameTime);
     }
-    SetEmptyWhenMissing(object, kPatientOrientation);
-    SetEmptyWhenMissing(object, kReferringPhysician);
-    // Unknown for a source that names no side: empty, as the series module allows.
-    SetEmptyWhenMissing(object, kLaterality);
     // The frames are the cell as shown, which may carry the overlay's patient texts.
     CString burnedIn;
     if (object.GetValue(kBurnedInAnnotation, burnedIn) != DCM_SUCCESS || burnedIn.IsEmpty())
@@ -162,10 +175,7 @@ int CXCaptureSet::AddCapturedImage(CString label, CDcmObject* header, void* sett
         return 0;
     }
     std::unique_ptr<CDcmObject> object(made);
-    object->SetValue(xcaptureset::kRescaleSlope, L"1.0");
-    object->SetValue(xcaptureset::kRescaleIntercept, L"0.0");
-    // The identity rescale of a secondary capture names its unit, as the image's module asks.
-    object->SetValue(xcaptureset::kRescaleType, L"US");
+    xcaptureset::CompleteCapture(*object);
     return Keep(label, *object);
 }
 
@@ -246,9 +256,7 @@ int CXCaptureSet::FinishMultiFrame(const CString& name, int totalFrames, int cin
     std::unique_ptr<CDcmObject> object(made);
     if (result != DTM_SUCCESS || object == nullptr)
         return 0;
-    object->SetValue(xcaptureset::kRescaleSlope, L"1.0");
-    object->SetValue(xcaptureset::kRescaleIntercept, L"0.0");
-    object->SetValue(xcaptureset::kRescaleType, L"US");
+    xcaptureset::CompleteCapture(*object);
     object->SetValue(xcaptureset::kSeriesDescription, L"Captured Image");
     CString number;
     number.Format(L"%d", GetImageCount() + 1);

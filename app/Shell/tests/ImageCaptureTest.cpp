@@ -99,6 +99,11 @@ public:
             ::setenv("MERGE_INI", m_mergeIni.c_str(), 1);
     }
     bool Ready() const { return m_started && m_ready; }
+    // A header of the source image of the captures' own.
+    bool ReadSource(CDcmObject& header) const
+    {
+        return header.Open(CString(source.wstring().c_str())) == DCM_SUCCESS && header.ReadFile(*app) == DCM_SUCCESS;
+    }
     IXCaptureSet* StudySet() { return captures->GetCaptureSet(study->GetStudyUID()); }
     void SetPixelsInMemory(bool inMemory)
     {
@@ -230,17 +235,20 @@ bool IsValidUid(const std::string& uid)
     return true;
 }
 
+// The named capture set of a ready scene, with the source's header read; null otherwise.
+IXCaptureSet* SetWithSource(const CaptureScene& scene, CDcmObject& header, const wchar_t* name)
+{
+    return scene.Ready() && scene.ReadSource(header) ? scene.captures->GetCaptureSet(name) : nullptr;
+}
+
 } // namespace imagecapturetest
 
 TEST(ImageCaptureTest, MultiFrameCineCaptureWritesOneFileAfterTheLastFrame)
 {
     using namespace imagecapturetest;
     CaptureScene scene;
-    ASSERT_TRUE(scene.Ready());
     CDcmObject header;
-    ASSERT_EQ(header.Open(CString(scene.source.wstring().c_str())), DCM_SUCCESS);
-    ASSERT_EQ(header.ReadFile(*scene.app), DCM_SUCCESS);
-    IXCaptureSet* set = scene.captures->GetCaptureSet(L"cine capture");
+    IXCaptureSet* set = SetWithSource(scene, header, L"cine capture");
     ASSERT_NE(set, nullptr);
     _FRAME_INFO frame;
     frame.nColumns = 10;
@@ -298,4 +306,33 @@ TEST(ImageCaptureTest, MultiFrameCineCaptureWritesOneFileAfterTheLastFrame)
     EXPECT_EQ(testkit::DcmdumpValue(single, "0020,000e"), series);
     // Frames after the last start nothing until a first frame comes again.
     EXPECT_EQ(set->AddCaptureFrame(L"Cine", &header, nullptr, &frame, frames[0].data(), 1, 0, 5, 2, 12, 0), 0);
+}
+
+TEST(ImageCaptureTest, ATrueColourSingleCaptureOfABareSourcePassesDciodvfy)
+{
+    using namespace imagecapturetest;
+    CaptureScene scene;
+    CDcmObject header;
+    IXCaptureSet* set = SetWithSource(scene, header, L"colour capture");
+    ASSERT_NE(set, nullptr);
+    // A source without the type 2 attributes an XA may leave out.
+    for (const unsigned long tag : {0x00080090ul, 0x00200020ul, 0x00200060ul})
+        header.DeleteAttribute(tag);
+    _FRAME_INFO frame;
+    frame.nColumns = 10;
+    frame.nRows = 8;
+    frame.nSamplesPerPixel = 3;
+    frame.strPhotometric = L"RGB";
+    std::vector<unsigned char> pixels(240);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<unsigned char>(i);
+    ASSERT_EQ(set->AddCaptureFrame(L"Single", &header, nullptr, &frame, pixels.data(), 1, 0, -1, -1, 0, 1), 1);
+    ASSERT_EQ(set->GetImageCount(), 1);
+    const std::filesystem::path file(set->GetImageFilePath(0).GetString());
+    std::string report;
+    testkit::RunTool("dciodvfy " + testkit::Quote(file), &report);
+    EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+    EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,0004"), "RGB");
+    for (const char* tag : {"0028,1052", "0028,1053", "0028,1050", "0028,1051"})
+        EXPECT_EQ(testkit::DcmdumpAnyValue(file, tag), "") << tag;
 }

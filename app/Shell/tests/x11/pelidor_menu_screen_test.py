@@ -33,6 +33,13 @@ class MenuScreenCase(screen.ScreenCase):
         for name in names:
             self.display.tool("xdotool", "key", name)
 
+    def share(self, pane, entry):
+        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "3")
+        self.keep("share-menu")
+        # "Share" is the 8th entry from the bottom; its popup opens on its first entry.
+        self.key(*(["Up"] * 8), "Right", *(["Down"] * entry), "Return")
+
 
 class PopupMenuTest(MenuScreenCase):
     def test_right_click_opens_the_menu_and_200_percent_zooms_the_image(self):
@@ -97,13 +104,6 @@ class ClipboardTest(MenuScreenCase):
     """The menu's "Share" entries read back from the X clipboard: "Copy to Clipboard" holds the
     image alone at its own size, "Share Image" the pane with its bar as the screen shows it."""
 
-    def share(self, pane, entry):
-        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
-        self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "3")
-        self.keep("share-menu")
-        # "Share" is the 8th entry from the bottom; its popup opens on its first entry.
-        self.key(*(["Up"] * 8), "Right", *(["Down"] * entry), "Return")
-
     def clipboard_picture(self, previous=None):
         """The clipboard's picture as rows x columns x RGB, once it differs from `previous`."""
         png, ppm = (os.path.join(self.home.root, name) for name in ("clip.png", "clip.ppm"))
@@ -142,6 +142,100 @@ class ClipboardTest(MenuScreenCase):
         self.assertTrue(same, "pane %s, clipboard %d x %d, differing by %.1f on average" % (
             pane, width, height, np.abs(screen_part() - shown.mean(axis=2)).mean()))
         self.close(p)
+
+@unittest.skipUnless(shutil.which("xclip"), "xclip is not installed")
+class ClipboardAsShownTest(MenuScreenCase):
+    """At the default settings (the texts over the image shown): "Copy Image as Shown" holds the
+    cell exactly as the screen shows it, "Copy Monitor" and "Copy All Screens" the screen's size."""
+    OVERLAY = True
+
+    def opened(self):
+        """The study opened, once the screen shows an image (its texts over it) that stays put."""
+        p = self.open_study()
+        previous = [None]
+
+        def settled():
+            shot = self.screenshot(False)
+            same = previous[0] is not None and np.array_equal(shot, previous[0]) and (shot > 40).sum() > 100000
+            previous[0] = shot
+            return same
+        self.assertTrue(wait_for(settled, 60), self.home.output(p)[-3000:])
+        return p
+
+    def where_shown(self, png):
+        """The top-left corner where the screen shows the picture pixel for pixel: found by its
+        middle 16 x 16 pixels near the first pane (the texts over the images leave the panes'
+        black edges no longer found)."""
+        ppm = png + ".ppm"
+        self.display.tool("convert", png, "ppm:" + ppm)
+        picture = ct_medium.read_pnm(ppm, colour=True)
+        shot = os.path.join(self.home.root, "colour.ppm")
+        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + shot)
+        pixels = ct_medium.read_pnm(shot, colour=True)
+        h, w = picture.shape[:2]
+        patch = picture[h // 2 - 8:h // 2 + 8, w // 2 - 8:w // 2 + 8]
+        for top in range(0, 120):
+            for left in range(screen.FRAME_BARS_WIDTH - 20, screen.FRAME_BARS_WIDTH + 40):
+                y, x = top + h // 2 - 8, left + w // 2 - 8
+                if np.array_equal(pixels[y:y + 16, x:x + 16], patch):
+                    return left, top
+        return None
+
+    def clipboard_file(self, previous_size=None):
+        """The clipboard's picture as a PNG file once one is there (of another size than
+        `previous_size` when given), with its size as identify reads it."""
+        png = os.path.join(self.home.root, "clip-%s.png" % (previous_size,))
+
+        def read():
+            self.display.tool("sh", "-c", "xclip -selection clipboard -t image/png -o > '%s'" % png)
+            if os.path.getsize(png) == 0:
+                return None
+            size = self.display.tool("identify", "-format", "%wx%h", png).stdout.strip()
+            return [size] if size and size != previous_size else None
+        found = wait_for(read, 60)
+        if found and SHOTS:
+            shutil.copy(png, os.path.join(SHOTS, "clipboard-%s.png" % found[0]))
+        return (png, found[0]) if found else (None, None)
+
+    def differing_pixels(self, png, left, top):
+        """compare's count of pixels that differ between the picture and the screen under it."""
+        width, height = (int(v) for v in self.display.tool("identify", "-format", "%w %h", png).stdout.split())
+        shot = os.path.join(self.home.root, "as-shown-screen.png")
+        self.display.tool("import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, left, top),
+                          "+repage", shot)
+        out = self.display.tool("compare", "-metric", "AE", png, shot, "null:")
+        try:
+            return int(float(out.stderr.split()[0]))
+        except (IndexError, ValueError):
+            return None
+
+    def test_copy_as_shown_is_the_cell_and_the_screen_copies_have_the_screen_size(self):
+        p = self.opened()
+        # The first pane: right of the frame's bars, under the toolbar and the pane's own bar.
+        first = (screen.FRAME_BARS_WIDTH, 48, (self.screenshot(False).shape[1] - screen.FRAME_BARS_WIDTH) // 2, 400)
+        self.share(first, 2)
+        png, size = self.clipboard_file()
+        self.assertIsNotNone(png, self.home.output(p)[-3000:])
+        self.keep("as-shown")
+        corner = self.where_shown(png)
+        self.assertIsNotNone(corner, "the copy (%s) is not on the screen" % size)
+        width = int(size.split("x")[0])
+        # The view's cell: inside the pane by its border, as wide less the borders.
+        self.assertLessEqual(abs(corner[0] - (first[0] + 2)), 2, corner)
+        self.assertLessEqual(abs(width - (first[2] - 4)), 4, (size, first))
+        self.assertEqual(self.differing_pixels(png, *corner), 0)
+
+        screen_size = "%dx%d" % self.screenshot(False).shape[::-1]
+        self.share(first, 3)
+        _, monitor = self.clipboard_file(size)
+        # The same size again: the clipboard is emptied first, so that the new picture shows.
+        # (xclip stays to serve the empty text until the program takes the clipboard back.)
+        self.display.tool("sh", "-c", "xclip -selection clipboard -i /dev/null >/dev/null 2>&1")
+        self.share(first, 4)
+        _, screens = self.clipboard_file("cleared")
+        self.close(p)
+        self.assertEqual((monitor, screens), (screen_size, screen_size))
+
 
 if __name__ == "__main__":
     if not screen.PROGRAM:

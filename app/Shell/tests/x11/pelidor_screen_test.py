@@ -31,12 +31,14 @@ def fitted(cell, size=ct_medium.SIZE):
     return (left + (width - shown) / 2, top + (height - shown) / 2, shown, shown)
 
 
-def write_profile(medium, general="", overlay=False):
+def write_profile(medium, general="", overlay=False, display=""):
     """The medium's viewer settings: the 2D views' texts and scale bar over the images (off unless
-    asked for, so that the image probes see images only), and the General settings given."""
+    asked for, so that the image probes see images only), further 2D display settings (elements
+    of `display`), and the General settings given."""
     switches = "".join("<%s>0</%s>" % (key, key)
                        for key in ("windowing", "zoom", "scalebar", "annotation", "demographic"))
-    two_d = "" if overlay else "<_2D><display>%s</display></_2D>" % switches
+    shown = ("" if overlay else switches) + display
+    two_d = "<_2D><display>%s</display></_2D>" % shown if shown else ""
     profile = f"""<root><response section="VIEWER" entry="VIEWER_SETTING"><value><worklist><response>
 <component><viewer_config>{general}{two_d}</viewer_config>
 </component></response></worklist></value></response></root>"""

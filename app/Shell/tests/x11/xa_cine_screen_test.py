@@ -1,9 +1,13 @@
 """The cine bar on screen: an XA study of one 30-frame 512 x 512 image made with pydicom (a soft
 disc moving across per frame) opened from the study list; the cine button at the right edge of
-the pane's tool strip shows the bar over the cell, its "next" and "last" buttons show frames 2
-and 30 as dcmj2pnm renders them, and recording at 1 x 1 leaves one multi-frame capture that
-dciodvfy passes and dcmdump reads with 30 frames and no image orientation. PELIDOR_SHOTS=<folder>
-keeps the screenshots. Skips when Xvfb, xdotool, imagemagick, DCMTK, dciodvfy or pydicom are
+the pane's tool strip shows the bar over the cell. Its "next" and "last" buttons show frames 2
+and 30 as dcmj2pnm renders them; "play" runs until "stop"; a range of 5 to 8 set with the grips
+turns back at both ends when the settings ask for sweeping. Recording at 1 x 1 leaves one
+multi-frame capture that dciodvfy passes and dcmdump reads with 30 frames at 20 per second and no
+image orientation, each frame the one dcmj2pnm renders; the capture button during it shows why
+it waits, and after it adds one single-frame capture. In 2 x 2 cells recording and capturing
+only say why they cannot. The texts are read back with tesseract where it is installed.
+PELIDOR_SHOTS=<folder> keeps the screenshots. Skips when Xvfb, xdotool, imagemagick, DCMTK, dciodvfy or pydicom are
 missing."""
 import glob
 import os
@@ -23,9 +27,19 @@ FRAMES = 30
 SIZE = 512
 UID = ct_medium.ROOT_UID + ".95"
 # The cine bar's buttons from the middle of its top edge (20 pixels each at ratio 1.0, ten
-# buttons): "next" and "last" just left and right of the middle, "record" one further right.
-NEXT, LAST, RECORD = -10, 10, 30
+# buttons): "next" and "last" just left and right of the middle, "record" one further right,
+# "play" and "stop" two and three left; outside "MPR" the first wide button (45 pixels) right of
+# "record" captures the current image.
+STOP, PLAY, NEXT, LAST, RECORD, CAPTURE = -50, -30, -10, 10, 30, 62
 BUTTON_Y = 12
+# The frame slider right of the wide button: 100 pixels, its channel 10 in from either end, the
+# grips 19 pixels below the bar's top edge.
+CHANNEL_LEFT, CHANNEL_WIDTH, GRIP_Y = 95, 80, 19
+BUTTON_FILL = (108, 111, 133)
+# Two frames a second in a loop, one a second sweeping: slow enough for screenshots to see the
+# steps.
+PLAY_SLOWLY = "<cine_speed>2</cine_speed>"
+SWEEP_SLOWLY = "<cine_speed>1</cine_speed><cineplay_mode>1</cineplay_mode>"
 # XA in one pane of one cell, its frames unfolded into images the cine bar steps through.
 UNFOLDED = """<General><Layout_Setting><Default_Layout Default_layout="Default">
 <Modality_sequence Name="XA" Combine_series="0" Cell_layout="0101" Use_sequence="0"
@@ -86,7 +100,7 @@ def make_medium(root):
     return medium, path
 
 
-class CineBarTest(screen.ScreenCase):
+class CineCase(screen.ScreenCase):
     @classmethod
     def setUpClass(cls):
         for name in ("import", "dcmmkdir", "dcmj2pnm", "dcmdump", "dciodvfy"):
@@ -101,7 +115,6 @@ class CineBarTest(screen.ScreenCase):
         cls.display = XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-cine-")
         cls.medium, cls.xa = make_medium(cls.folder)
-        screen.write_profile(cls.medium, UNFOLDED)
         cls.renders = {}
 
     def keep(self, name):
@@ -109,26 +122,48 @@ class CineBarTest(screen.ScreenCase):
             os.makedirs(SHOTS, exist_ok=True)
             self.display.tool("import", "-window", "root", os.path.join(SHOTS, name + ".png"))
 
-    def frame_render(self, number, width):
-        key = (number, width)
+    def render(self, path, number, width):
+        """dcmj2pnm's render of frame `number` of a file, `width` pixels across, as grey levels."""
+        key = (path, number, width)
         if key not in self.renders:
-            out = os.path.join(self.folder, "f-%d-%d.pgm" % key)
-            subprocess.run(["dcmj2pnm", "-q", "+F", str(number), "+Wi", "1", "+Sxv", str(width), "+i", "1",
-                            self.xa, out], check=True)
-            self.renders[key] = ct_medium.read_pnm(out)
+            out = os.path.join(self.folder, "f-%d-%d-%d.pnm" % (len(self.renders), number, width))
+            # The XA's own window; the captures are RGB, shown as they are.
+            windowing = ["+Wi", "1"] if path == self.xa else []
+            subprocess.run(["dcmj2pnm", "-q", "+F", str(number), *windowing, "+Sxv", str(width), "+i", "1",
+                            path, out], check=True)
+            picture = ct_medium.read_pnm(out, colour=True)
+            if picture.ndim == 3:
+                # As on the screen: coloured pixels (the texts a capture holds) count as black.
+                grey = picture.mean(axis=2)
+                grey[picture.max(axis=2) - picture.min(axis=2) > 6] = 0
+                picture = grey
+            self.renders[key] = picture
         return self.renders[key]
+
+    def frame_render(self, number, width):
+        return self.render(self.xa, number, width)
+
+    @staticmethod
+    def middle_probes(span):
+        return (np.linspace(0.25, 0.75, 9) * span).astype(int)
 
     def middle_mismatch(self, shot, rect, number):
         """The largest difference over a grid of probes in the middle half of the shown image."""
-        left, top, width, _ = rect
-        span = int(round(width))
-        reference = self.frame_render(number, span)
-        worst = 0.0
-        for fy in np.linspace(0.25, 0.75, 9):
-            for fx in np.linspace(0.25, 0.75, 9):
-                rx, ry = int(fx * span), int(fy * span)
-                worst = max(worst, abs(shot[int(round(top)) + ry, int(round(left)) + rx] - reference[ry, rx]))
-        return worst
+        left, top, width, _ = (int(round(v)) for v in rect)
+        probes = self.middle_probes(width)
+        shown = shot[top + probes[:, None], left + probes[None, :]]
+        return np.abs(shown - self.frame_render(number, width)[probes[:, None], probes[None, :]]).max()
+
+    def shown_frame(self, area):
+        """The frame the area shows: the one whose render its middle matches, else None."""
+        shot = self.screenshot()
+        rect = self.shown_image(shot, area)
+        if rect is None or rect[2] < 64:
+            return None
+        for number in range(1, FRAMES + 1):
+            if self.middle_mismatch(shot, rect, number) <= screen.TOLERANCE:
+                return number
+        return None
 
     def wait_for_frame(self, area, number, seconds=60):
         last = [None]
@@ -142,20 +177,52 @@ class CineBarTest(screen.ScreenCase):
             return last[0][1] <= screen.TOLERANCE
         return wait_for(shows, seconds), last[0]
 
+    def played(self, area, enough, seconds=60):
+        """The frames shown one after another (repeats dropped) until enough() of them."""
+        frames = []
+
+        def seen():
+            number = self.shown_frame(area)
+            if number is not None and (not frames or frames[-1] != number):
+                frames.append(number)
+            return enough(frames)
+        wait_for(seen, seconds)
+        return frames
+
     def captures(self):
         return sorted(glob.glob(os.path.join(self.home.root, "tmp", "pelidor-*", "captures*", "*.DCM")) +
-                      glob.glob(os.path.join(self.home.root, "tmp", "pelidor-*", "captures*", "*", "*.DCM")))
+                      glob.glob(os.path.join(self.home.root, "tmp", "pelidor-*", "captures*", "*", "*.DCM")),
+                      key=os.path.getmtime)
+
+    def click(self, x, y):
+        self.display.tool("xdotool", "mousemove", str(x), str(y))
+        self.display.tool("xdotool", "mousemove", str(x + 1), str(y), "click", "1")
 
     def press(self, pane, offset):
         """A click on the cine bar's button `offset` pixels from the pane's middle."""
-        x, y = pane[0] + pane[2] // 2 + offset, pane[1] + BUTTON_Y
-        self.display.tool("xdotool", "mousemove", str(x), str(y))
-        self.display.tool("xdotool", "mousemove", str(x + 1), str(y), "click", "1")
+        self.click(pane[0] + pane[2] // 2 + offset, pane[1] + BUTTON_Y)
+
+    def grip_x(self, pane, value):
+        """Where a grip of the frame slider stands at `value` (1 to 30)."""
+        return pane[0] + pane[2] // 2 + CHANNEL_LEFT + (CHANNEL_WIDTH * (value - 1)) // (FRAMES - 1)
+
+    def drag_grip(self, pane, value, to):
+        x, y = self.grip_x(pane, value), pane[1] + GRIP_Y
+        target = self.grip_x(pane, to) + 1  # a third of a frame past it: the grip's whole value
+        stops = [x + (target - x) * k // 4 for k in range(5)]
+        self.drag("1", (x, y), [(b - a, 0) for a, b in zip(stops, stops[1:])])
 
     def dump(self, path):
         return subprocess.run(["dcmdump", "-q", path], capture_output=True, text=True, check=True).stdout
 
-    def test_next_last_and_recording_at_one_by_one(self):
+    def verify(self, path):
+        verified = subprocess.run(["dciodvfy", path], capture_output=True, text=True)
+        print("dciodvfy on %s:\n%s" % (path, verified.stderr + verified.stdout), file=sys.stderr)
+        return verified.stderr + verified.stdout
+
+    def start(self, display=""):
+        """The program on the XA medium (cine settings in `display`), the study opened; the pane."""
+        screen.write_profile(self.medium, UNFOLDED, display=display)
         os.makedirs(os.path.join(self.home.root, "tmp"), mode=0o700)
         self.home.env["TMPDIR"] = os.path.join(self.home.root, "tmp")
         p = self.open_study()
@@ -163,10 +230,66 @@ class CineBarTest(screen.ScreenCase):
         shown, last = self.wait_for_frame(pane, 1)
         self.keep("frame-1")
         self.assertTrue(shown, "frame 1: %s\n%s" % (last, self.home.output(p)[-3000:]))
-        full = last[0]
-        # The cine button: 21 to 5 pixels before the right edge of the strip above the pane.
-        right = pane[0] + pane[2]
-        self.display.tool("xdotool", "mousemove", str(right - 13), str(pane[1] - 12), "click", "1")
+        return p, pane, last[0]
+
+    def bar_shown(self, pane):
+        """The buttons' fill at the left end of "stop", under the picture's transparent corner."""
+        shot = self.colour_shot()
+        x, y = pane[0] + pane[2] // 2 + STOP - 9, pane[1] + 3
+        return np.abs(shot[y, x].astype(int) - np.array(BUTTON_FILL)).max() <= 2
+
+    def show_bar(self, pane):
+        """The cine button: 21 to 5 pixels before the right edge of the strip above the pane."""
+        self.click(pane[0] + pane[2] - 14, pane[1] - 12)
+        self.assertTrue(wait_for(lambda: self.bar_shown(pane), 60), "no cine bar over %s" % (pane,))
+
+    def colour_shot(self):
+        shot = os.path.join(self.home.root, "colour.ppm")
+        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + shot)
+        return ct_medium.read_pnm(shot, colour=True)
+
+    def picture_text(self, picture):
+        """What tesseract reads in a picture file (None without tesseract)."""
+        if not shutil.which("tesseract"):
+            return None
+        big = picture + "-big.png"
+        subprocess.run(["convert", picture, "-resize", "300%", big], check=True)
+        out = subprocess.run(["tesseract", big, "-", "--psm", "6"], capture_output=True, text=True,
+                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+        return " ".join(out.stdout.split()).lower()
+
+    def window_picture(self, window, name):
+        """The window's pixels as a file (kept with the screenshots), or None once it is gone."""
+        picture = os.path.join(self.home.root, name + ".png")
+        if self.display.tool("import", "-window", window, picture).returncode != 0:
+            return None
+        if SHOTS:
+            os.makedirs(SHOTS, exist_ok=True)
+            shutil.copy(picture, os.path.join(SHOTS, name + ".png"))
+        return picture
+
+    def transient_message(self):
+        """The transient message window's picture, taken as soon as it shows: a top-level window
+        without caption (so it bears the program's own name) wider than 100 pixels; it stands for
+        a second."""
+        def shown():
+            for line in self.display.tool("xwininfo", "-root", "-children").stdout.splitlines():
+                fields = line.split()
+                if len(fields) < 4 or fields[1] != '"pelidor":' or "x" not in fields[-2]:
+                    continue
+                if int(fields[-2].split("x")[0]) > 100 and \
+                        "IsViewable" in self.display.tool("xwininfo", "-id", fields[0]).stdout:
+                    picture = self.window_picture(fields[0], "transient-message")
+                    if picture:
+                        return picture
+            return None
+        return wait_for(shown, 60)
+
+
+class CineBarTest(CineCase):
+    def test_next_last_and_recording_at_one_by_one(self):
+        p, pane, full = self.start()
+        self.show_bar(pane)
         # The bar takes the top of the cell: the image fits the shorter cell below it.
         below = (pane[0], pane[1] + 24, pane[2], pane[3] - 24)
         self.assertTrue(wait_for(lambda: (self.shown_image(self.screenshot(), below) or full)[1] >= pane[1] + 24
@@ -180,22 +303,134 @@ class CineBarTest(screen.ScreenCase):
             self.assertTrue(shown, "frame %d: %s" % (number, last))
 
         self.assertEqual(self.captures(), [])
+        # The recording starts a second after the click; the capture clicked meanwhile finds it
+        # running and only says so.
         self.press(pane, RECORD)
+        self.press(pane, CAPTURE)
+        message = self.transient_message()
+        self.assertTrue(message, "no message during the recording")
+        said = self.picture_text(message)
+        if said is not None:
+            self.assertIn("recording is running", said)
         self.assertTrue(wait_for(lambda: len(self.captures()) == 1, 60), self.home.output(p)[-3000:])
         self.keep("recorded")
         capture = self.captures()[0]
         # Written whole once it shows up under its final name; a moment for a slow disk.
         wait_for(lambda: "(0028,0008)" in self.dump(capture), 20)
         dumped = self.dump(capture)
-        verified = subprocess.run(["dciodvfy", capture], capture_output=True, text=True)
-        print("dciodvfy on the capture:\n" + verified.stderr + verified.stdout, file=sys.stderr)
-        self.close(p)
+        verified = self.verify(capture)
         self.assertIn("(0028,0008) IS [%d]" % FRAMES, dumped)
+        self.assertIn("(0018,0040) IS [20]", dumped)
         self.assertNotIn("(0020,0037)", dumped)
-        self.assertNotIn("Error", verified.stderr + verified.stdout)
+        self.assertNotIn("Error", verified)
+        wrong = {k: self.recorded_mismatch(capture, k) for k in (1, 2, 15, FRAMES)}
+        self.assertEqual({k: v for k, v in wrong.items() if v > screen.TOLERANCE}, {}, wrong)
+
+        # After the recording the same button adds one capture of the frame shown.
+        self.press(pane, CAPTURE)
+        self.assertTrue(wait_for(lambda: len(self.captures()) == 2, 60), self.home.output(p)[-3000:])
+        single = self.captures()[1]
+        wait_for(lambda: "(7fe0,0010)" in self.dump(single), 20)
+        dumped, verified = self.dump(single), self.verify(single)
+        self.close(p)
+        self.assertNotIn("(0028,0008)", dumped)
+        self.assertNotIn("(0020,0037)", dumped)
+        self.assertNotIn("Error", verified)
+
+    def recorded_mismatch(self, capture, number):
+        """Frame `number` of the recording against the XA's: probes in the middle of the image
+        it holds (the picture of the cell: black beside the image, white texts and scale over
+        it, so the image is where most of a column or row is grey)."""
+        picture = self.render(capture, number, 512)
+        columns = np.nonzero(np.median(picture, axis=0) > 8)[0]
+        rows = np.nonzero(np.median(picture, axis=1) > 8)[0]
+        if len(columns) < 64 or len(rows) == 0:
+            return 255
+        return self.middle_mismatch(picture, (columns[0], rows[0], len(columns), len(columns)), number)
+
+
+class CinePlayTest(CineCase):
+    def below(self, pane):
+        return (pane[0], pane[1] + 24, pane[2], pane[3] - 24)
+
+    def test_play_runs_until_stop(self):
+        p, pane, _ = self.start(PLAY_SLOWLY)
+        self.show_bar(pane)
+        self.press(pane, PLAY)
+        # Forward: every step seen goes a few frames on, wrapping from 30 to 1 (screenshots on a
+        # busy machine miss some; a step back would show as 24 or more on).
+        frames = self.played(self.below(pane), lambda f: len(f) >= 6)
+        self.keep("playing")
+        self.assertGreaterEqual(len(frames), 6, frames)
+        self.assertEqual([(a, b) for a, b in zip(frames, frames[1:]) if not 1 <= (b - a) % FRAMES <= 6], [], frames)
+        self.press(pane, STOP)
+        # Stopped: once two screenshots agree, the next ten show the same frame.
+        previous = [None]
+
+        def settled():
+            number = self.shown_frame(self.below(pane))
+            same = number is not None and number == previous[0]
+            previous[0] = number
+            return same
+        self.assertTrue(wait_for(settled, 60))
+        still = [self.shown_frame(self.below(pane)) for _ in range(10)]
+        self.keep("stopped")
+        self.close(p)
+        self.assertEqual(still, [previous[0]] * 10)
+
+    def test_a_range_of_5_to_8_sweeps_back_at_both_ends(self):
+        p, pane, _ = self.start(SWEEP_SLOWLY)
+        self.show_bar(pane)
+        for number in range(2, 8):
+            self.press(pane, NEXT)
+            self.assertTrue(self.wait_for_frame(self.below(pane), number)[0], "frame %d" % number)
+        # Frame 7 shown, its grip between: the start grip dragged from 1 to 5, the end grip from 30 to 8.
+        self.drag_grip(pane, 1, 5)
+        self.drag_grip(pane, FRAMES, 8)
+        self.keep("range-5-8")
+        self.press(pane, PLAY)
+
+        def turned(frames):
+            pairs = list(zip(frames, frames[1:]))
+            return (8, 7) in pairs and (5, 6) in pairs
+        frames = self.played(self.below(pane), turned)
+        self.keep("sweeping")
+        self.press(pane, STOP)
+        self.close(p)
+        self.assertTrue(turned(frames), frames)
+        # Only the range, and never a jump from one end to the other as a loop would make (a
+        # screenshot on a busy machine may miss one frame, not three).
+        self.assertEqual(sorted(set(frames)), [5, 6, 7, 8], frames)
+        self.assertEqual([pair for pair in zip(frames, frames[1:]) if abs(pair[0] - pair[1]) == 3], [], frames)
+
+    def test_recording_in_two_by_two_cells_only_says_why_it_cannot(self):
+        p, pane, _ = self.start()
+        # "2 X 2" from the layout box, the first control of the pane's bar; then the bar over it.
+        self.click(pane[0] + 35, pane[1] - 12)
+        self.click(pane[0] + 20, pane[1] + 27)
+        cells = screen.cells(pane, 2, 2)
+        self.assertTrue(wait_for(lambda: all(self.shown_image(self.screenshot(), cell) for cell in cells), 60))
+        self.show_bar(pane)
+        # Recording and the capture of the current image alike.
+        for button, name in ((RECORD, "record"), (CAPTURE, "capture")):
+            self.press(pane, button)
+            boxes = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True), 60)
+            self.keep("two-by-two-" + name)
+            self.assertTrue(boxes, self.home.output(p)[-3000:])
+            picture = self.window_picture(boxes[0], "text-96-" + name)
+            self.assertTrue(picture)
+            said = self.picture_text(picture)
+            if said is not None:
+                self.assertIn("single image", said)
+            self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
+            self.display.tool("xdotool", "key", "Return")
+            self.assertTrue(wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 60))
+        captured = self.captures()
+        self.close(p)
+        self.assertEqual(captured, [])
 
 
 if __name__ == "__main__":
     if not screen.PROGRAM:
-        sys.exit("usage: xa_cine_screen_test.py <Pelidor>")
+        sys.exit("usage: xa_cine_screen_test.py <Pelidor> [test]")
     unittest.main()
