@@ -111,9 +111,8 @@ endfunction()
 set(PELIDOR_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # Flags of the programs that only check (tests, benchmarks, fuzz drivers) after the build type's
-# own. The CI build compiles them at -O0: with the sanitizers, optimising a test's own code
-# costs three times its compile time and buys nothing, while the libraries they exercise keep
-# the build type's optimisation.
+# own (-O0 in a build whose libraries are optimised: with the sanitizers, optimising a test's own
+# code costs three times its compile time and buys nothing).
 set(PELIDOR_TEST_FLAGS "" CACHE STRING "Compile flags of tests, benchmarks and fuzz drivers, after the build type's")
 separate_arguments(PELIDOR_TEST_FLAGS)
 
