@@ -22,11 +22,11 @@
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
+#include "testkit/TestKit.h"
 #include "view2d/V2DView.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -178,16 +178,10 @@ public:
     std::vector<int> calls;
 };
 
-// The output of a command line.
 std::string Shell(const std::string& command)
 {
     std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-            out += buffer;
-        ::pclose(pipe);
-    }
+    testkit::RunTool(command, &out);
     return out;
 }
 

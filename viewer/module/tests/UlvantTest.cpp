@@ -4,6 +4,7 @@
 #include "ModuleTestHost.h"
 
 #include "Ambrel/DcmApp.h"
+#include "testkit/TestKit.h"
 #include "viewer/module/VUlvant.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
@@ -11,7 +12,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,12 +26,7 @@ namespace fs = std::filesystem;
 std::string Shell(const std::string& command)
 {
     std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-            out += buffer;
-        ::pclose(pipe);
-    }
+    testkit::RunTool(command, &out);
     return out;
 }
 
