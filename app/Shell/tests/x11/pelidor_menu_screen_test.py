@@ -99,7 +99,7 @@ class ScoutEntryTest(MenuScreenCase):
         self.closed = before
         return found[0]
 
-    def test_cross_link_adds_the_scout_entry_and_the_entry_is_checked_once_chosen(self):
+    def test_cross_link_adds_the_scout_entry_checked_once_chosen_and_takes_it_away_again(self):
         p, pane = self.opened_pane()
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
         _, plain = self.open_menu(x, y)
@@ -129,6 +129,10 @@ class ScoutEntryTest(MenuScreenCase):
             return [shot] if np.abs(shot[strip] - unchecked[strip]).max() > 100 else None
         checked = wait_for(marked, 60)
         self.assertTrue(checked, "the scout entry shows no check mark")
+        # Cross-link off again: the scout lines stop and the entry goes.
+        self.display.tool("xdotool", "mousemove", *map(str, self.SWITCH), "click", "1")
+        shrunk = wait_for(lambda: self.open_menu(x, y, "scout-entry-gone")[1] < height - 15, 60)
+        self.assertTrue(shrunk, "the scout entry stayed after the cross-link switch was turned off")
         self.close(p)
 
 
