@@ -34,6 +34,27 @@ class MenuScreenCase(screen.ScreenCase):
         for name in names:
             self.display.tool("xdotool", "key", name)
 
+    def right_click_until(self, x, y, done):
+        """Right clicks at (x, y) until done() answers. A click right after a menu closed can go
+        to the leaving menu: one that opens nothing within a few seconds is given again, as a
+        user would."""
+        clicked = [0.0]
+
+        def answered():
+            if time.monotonic() - clicked[0] > 5:
+                self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "3", "mouseup", "3")
+                clicked[0] = time.monotonic()
+            return done()
+        return wait_for(answered, 60)
+
+    def menu_opened_at(self, x, y):
+        """Right clicks at (x, y) until the menu stands there (the screen below and right of the
+        pointer changed)."""
+        area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
+        before = self.screenshot(False)
+        self.assertTrue(self.right_click_until(
+            x, y, lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 20), "no menu at %d, %d" % (x, y))
+
 
 class PopupMenuTest(MenuScreenCase):
     def test_right_click_opens_the_menu_and_200_percent_zooms_the_image(self):
@@ -65,19 +86,6 @@ class PopupMenuTest(MenuScreenCase):
 class ScoutEntryTest(MenuScreenCase):
     # The toolbox's cross-link switch, in the header above the tool groups.
     SWITCH = (56, 54)
-
-    def right_click_until(self, x, y, done):
-        """Right clicks at (x, y) until done() answers. A click right after a menu closed can go
-        to the leaving menu: one that opens nothing within a few seconds is given again, as a
-        user would."""
-        clicked = [0.0]
-
-        def answered():
-            if time.monotonic() - clicked[0] > 5:
-                self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "3", "mouseup", "3")
-                clicked[0] = time.monotonic()
-            return done()
-        return wait_for(answered, 60)
 
     def open_menu(self, x, y, shot_name="menu-open"):
         """The screen with the menu open at (x, y) and the menu's height: the run of light rows
@@ -166,7 +174,7 @@ class ClipboardTest(MenuScreenCase):
 
     def share(self, pane, entry):
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
-        self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "3")
+        self.menu_opened_at(x, y)
         self.keep("share-menu")
         # "Share" is the 8th entry from the bottom; its popup opens on its first entry.
         self.key(*(["Up"] * 8), "Right", *(["Down"] * entry), "Return")
