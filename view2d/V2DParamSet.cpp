@@ -840,7 +840,8 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
     }
     if (quiet == 0 && CVParamIDGen::FetchID(id) == 10002) {
         UnlockParam();
-        CV2DSyncManager::Instance().PassScroll(CVParamIDGen::GenID(L"2D", 0, 10021, -1), 0, distance, this);
+        int passed = distance;
+        CV2DSyncManager::Instance().SyncAction(CVParamIDGen::GenID(L"2D", 0, 10021, -1), 0, &passed, this);
         LockParam();
     }
     // Paces repeated scrolling.

@@ -189,7 +189,7 @@ int CV2DParamSet::ApplyToImagesAndShare(unsigned int command, std::uint64_t id, 
     }
     if (command == 10004 || command == 10008)
         // Addressed to the first image: the other views need not have as many images as this one.
-        CV2DSyncManager::Instance().PassChange(CVParamIDGen::GenID(CString(), 0, 10020, 0), inner, value, this);
+        CV2DSyncManager::Instance().SyncAction(CVParamIDGen::GenID(CString(), 0, 10020, 0), static_cast<int>(inner), value, this);
     if (command != 10023)
         ShareWithSequence(inner, value);
     return 2;

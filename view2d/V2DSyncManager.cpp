@@ -2,9 +2,14 @@
 
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/ZeltoTrace.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/IVScoutManager.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataUnit.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/XmlHelpers.h"
 #include "api/render2d/VWnd.h"
@@ -211,24 +216,77 @@ int CV2DSyncManager::ReadClickOrWheelOption()
     return m_clickOrWheel;
 }
 
-void CV2DSyncManager::PassScroll(std::uint64_t id, int quiet, int distance, CV2DParamSet* source)
+int CV2DSyncManager::IsLinked(CV2DParamSet* set)
 {
-    if (m_on == 0)
-        return;
-    unsigned char quietFlag = static_cast<unsigned char>(quiet);
-    for (CV2DParamSet* set : Participants())
-        if (set != source)
-            set->SetParam(id, &distance, &quietFlag);
+    CVFunctionUnit* unit = set != nullptr ? set->GetParentFU() : nullptr;
+    int flag = 0;
+    return unit != nullptr && unit->GetValue(5530, &flag, nullptr) == 2 && flag != 0 ? 1 : 0;
 }
 
-int CV2DSyncManager::PassChange(std::uint64_t id, unsigned int inner, void* value, CV2DParamSet* source)
+// The scout manager recomputes its lines for the current monitor's data unit when the page of
+// that unit now starts in another series than the lines were made for.
+void CV2DSyncManager::CrosslinkHandOver(int byClickOption)
 {
-    const std::vector<CV2DParamSet*> sets = Participants();
-    if (std::find(sets.begin(), sets.end(), source) == sets.end())
+    auto* scouts = static_cast<IVScoutManager*>(GetHostViewerObject(corbant::kViewerScoutManager));
+    auto* layout = static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager));
+    IVRelationManager* relations = v2dsyncmanager::SyncRelations();
+    if (scouts == nullptr || layout == nullptr || relations == nullptr)
+        return;
+    CVDataUnit* unit = nullptr;
+    layout->GetValue(9104, &unit, nullptr);
+    if (unit == nullptr)
+        return;
+    const CString reference = scouts->GetScoutSeriesUID();
+    if (reference.IsEmpty() && unit->GetVolumeSeriesInfo() != nullptr)
+        return;
+    CVParameter* set = relations->GetParamSet(unit, 0);
+    int start = 0;
+    if (set != nullptr)
+        set->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &start, nullptr);
+    CVDataFrameInfo* frame = start >= 0 ? unit->GetFrameInfo(static_cast<unsigned int>(start)) : nullptr;
+    CVDataSeriesInfo* series = frame != nullptr ? frame->GetParentSeries() : nullptr;
+    if (series == nullptr || series->GetSeriesUID(0, -1) == reference)
+        return;
+    if (byClickOption != 0 && ReadClickOrWheelOption() != 0)
+        scouts->SetCurrentDataUnit(unit);
+    else
+        scouts->RefreshCurrentDataUnit(unit);
+}
+
+int CV2DSyncManager::SyncAction(std::uint64_t id, int value, void* data, CV2DParamSet* source)
+{
+    IVRelationManager* relations = v2dsyncmanager::SyncRelations();
+    auto* scouts = static_cast<IVScoutManager*>(GetHostViewerObject(corbant::kViewerScoutManager));
+    if (scouts == nullptr)
+        ZeltoTraceEx(L"[ 2DSYNC ] EXCEPTION : Can't connect to SoutManager. \n");
+    if (relations == nullptr || scouts == nullptr)
+        return -1;
+    const unsigned int param = CVParamIDGen::FetchID(id);
+    const bool scroll = param == 10021 || param == 10002;
+    const bool crosslink = scouts->IsScoutActive() != 0;
+    if (IsLinked(source) == 0) {
+        if (scroll && crosslink && scouts->GetScoutMode() != 0)
+            CrosslinkHandOver(1);
         return 0;
-    for (CV2DParamSet* set : sets)
-        if (set != source)
-            set->SetParam(id, value, &inner);
+    }
+    if (scroll && crosslink) {
+        ZeltoTraceEx(L"[ 2DSYNC ] INFORMATION : Crosslink is on. Disable Manual Sync \n");
+        CrosslinkHandOver(0);
+        return 0;
+    }
+    for (CV2DParamSet* set : Participants()) {
+        if (set == source)
+            continue;
+        if (param == 10021) {
+            CVWnd* window = v2dsyncmanager::SyncWindowOf(*relations, ViewOf(set));
+            if (window != nullptr && window->GetSafeHwnd() != nullptr)
+                ::PostMessageW(window->GetSafeHwnd(), 4024, static_cast<WPARAM>(static_cast<std::uint32_t>(id)),
+                               data != nullptr ? static_cast<LPARAM>(*static_cast<const int*>(data)) : 0);
+        } else {
+            int v = value;
+            set->SetParam(id, data, &v);
+        }
+    }
     return 2;
 }
 

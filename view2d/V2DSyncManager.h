@@ -48,12 +48,12 @@ public:
     // it and activates its monitor. 1 when a monitor was activated or updated; nothing while
     // the common-scale mode is on.
     int OnPointerToolEvent(const POINT& point, int kind);
-    // A scroll of one view passed on to the other views that take part.
-    void PassScroll(std::uint64_t id, int quiet, int distance, CV2DParamSet* source);
-    // A change that a synchronised view applied to its images, passed on to every other view
-    // that takes part (SetParam with the id, the value and the inner id); 2 when passed on,
-    // 0 when the source does not take part.
-    int PassChange(std::uint64_t id, unsigned int inner, void* value, CV2DParamSet* source);
+    // An action of one view repeated in the other synchronised views (id 10021, a scroll, is
+    // posted to their windows as message 4024 with the distance data points to; any other id is
+    // set on their parameter sets with data and value). While crosslink is on, scrolling is left
+    // to the scout manager's reference lines instead. 2 after forwarding, 0 when the action was
+    // left to the scout manager or not forwarded, -1 without the relation or scout manager.
+    int SyncAction(std::uint64_t id, int value, void* data, CV2DParamSet* source);
 
 private:
     struct Entry {
@@ -63,6 +63,8 @@ private:
     std::vector<CV2DParamSet*> Participants() const;
     const Entry* EntryOf(const CVFunctionUnit* unit) const;
     static CV2DView* ViewOf(CV2DParamSet* set);
+    static int IsLinked(CV2DParamSet* set);
+    void CrosslinkHandOver(int byClickOption);
 
     std::vector<Entry> m_sets;
     int m_on = 0;

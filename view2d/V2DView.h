@@ -19,6 +19,7 @@ class CV2DUICapture;
 class CV2DUIDisplayDICOM;
 class CV2DUIDisplayImage;
 class CV2DUIDisplayScaleBar;
+class CVDataInstanceInfo;
 class CVDataStudyInfo;
 class CVDataUnit;
 class CVProperties;
@@ -129,6 +130,20 @@ public:
     void GetSavedLayout(int& rows, int& cols) const;
     int IsCinePlaying();
     int CanMaximizeCell();
+    // The view's images written for the site's outside system as its profile names it (flag 1
+    // from the function unit: a key-image site takes the layout's current data). -1 when a
+    // needed record or the site name is missing or a sequence is full, 0 when a cell has no
+    // view, 1 otherwise.
+    int ExportToSite(int flag);
+    // Creates every folder along the path ("/" separated, the part before each separator after
+    // the first); the last one made goes to last. Always 2.
+    static int CreateFolderPath(const CString& path, CString& last);
+    // The scout manager's answers for the menu: scout lines following the views (the scout mode
+    // and automatic synchronisation both on), and the synchronisation between monitors.
+    int IsScoutLineActive();
+    int GetScoutLineState();
+    // Scout synchronisation between monitors switched; 0 without the scout manager.
+    int ToggleScoutSync();
 
     // Values the function unit hands the view.
     void SetOperationMode(int mode) { m_bOperationMode = mode; }
@@ -364,6 +379,14 @@ private:
     void InvalidateLeaves();
     int PerPage(CV2DParamSet* set);
     int PageStart(CV2DParamSet* set);
+    static void ShowTimedText(const CString& text);
+    int ForEachExportCell(const std::function<int(CV2DView&, int)>& visit, int selectedOnly);
+    int ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CString& folder);
+    int ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study, CVDataInstanceInfo* instance,
+                            const CString& pathTemplate, LPCWSTR format, int first, int width, bool keyImage);
+    int ExportByTemplate(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, LPCWSTR format,
+                         int first, int width, bool keyImage);
+    int ExportKeyImages(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, int width, int flag);
     int CellRectParam(CV2DParamSet* set, int width, int height, int rows, int cols, int index);
     void CreateComponents();
     void DrawOutlinedNumber(CDC* dc, int number, CRect text, int unit);

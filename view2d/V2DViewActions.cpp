@@ -64,6 +64,11 @@ CVStateVariablesManager* StateManager()
 
 } // namespace v2dviewactions
 
+void CV2DView::ShowTimedText(const CString& text)
+{
+    v2dviewactions::ShowTimedMessage(text);
+}
+
 int CV2DView::CurrentImage(CV2DParamSet* set)
 {
     return m_firstVisible + v2dviewactions::ReadInt(set, 10419, -1, 0);

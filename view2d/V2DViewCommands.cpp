@@ -186,6 +186,11 @@ int CV2DView::RunListedOperation(V2DOperation operation, int first)
     case Op::MoveKeptImagesHere: return MoveKeptImagesHere();
     case Op::ShareImage: return ShareImage();
     case Op::PasteAnnotations: return PasteAnnotations();
+    case Op::ToggleScoutSync: return ToggleScoutSync();
+    case Op::ExportToSite: {
+        v2dviewcommands::WaitCursor wait;
+        return ExportToSite(0);
+    }
     default:
         // The operations of the later handler parts answer 0 until they are built.
         return 0;

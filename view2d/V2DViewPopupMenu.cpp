@@ -267,6 +267,22 @@ CString UnitName(CV2DView& view)
     return name;
 }
 
+// The site's export of images, for sites whose export place is known. The MIRKON export (a
+// DICOM file fetched into a folder the user chooses, 190 and 191) waits for the instance file
+// fetch and is not offered.
+void AddSiteExport(OwnedMenu& menu, CV2DView& view)
+{
+    auto* server = static_cast<IXInfoFromServer*>(GetHostObject(corbant::kGlobalInfoFromServer));
+    CString name;
+    if (server == nullptr || server->GetSiteName(name) == 0 || view.CheckViewPrivilege(402) == 0)
+        return;
+    if ((name == L"KORVALENS" && !server->GetSiteExportPath().IsEmpty()) ||
+        (name == L"VL_KEYIMAGE" && !server->GetSitePathTemplate().IsEmpty())) {
+        menu.Text(190, 1174);
+        menu.Separator();
+    }
+}
+
 // The entries that stand above the view menu's own, top first.
 void AddTopEntries(OwnedMenu& menu, CV2DView& view, CVDataInstanceInfo* image, CVDataSeriesInfo* series)
 {
@@ -282,13 +298,12 @@ void AddTopEntries(OwnedMenu& menu, CV2DView& view, CVDataInstanceInfo* image, C
         menu.Text(200, 1282);
         menu.Separator();
     }
-    // The site exports (190, 191) need the site profile's names, which the server information
-    // does not give yet: those entries stay out.
     if (image != nullptr && image->GetFrameCount() > 1 && series != nullptr &&
         (series->GetModality() == L"XA" || series->GetModality() == L"RF")) {
         menu.Text(199, 1283);
         menu.Separator();
     }
+    AddSiteExport(menu, view);
 }
 
 // The menu's commands act on the selected images: a right click on an image that is not selected
@@ -403,6 +418,10 @@ int CV2DView::ShowPopupMenu(CPoint point)
     if (study != nullptr && study->IsFromMainDB() != 0 && pm::Ask(1950, nullptr) == 1)
         menu.Item(204, L"Critical Result");
     pm::AddPeerReview(menu, *this, study);
+    if (IsScoutLineActive() != 0) {
+        menu.Text(400, 1329, GetScoutLineState() == 1 ? MF_STRING | MF_CHECKED : MF_STRING);
+        menu.Separator();
+    }
     menu.Text(177, 1136);
     menu.Text(174, 1063);
     menu.Text(175, 1064);

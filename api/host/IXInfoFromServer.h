@@ -69,6 +69,24 @@ public:
     virtual int IsImageSharingOn() { return 0; }
     // The volume list of an open answer (its "vol" element) for the locations that follow.
     virtual void SetVolumeInfo(IXMLDOMNodePtr /*volumes*/) {}
+    // The archive's web server (a URL) and the path its DICOM store takes; 0 and an empty text
+    // when the site names none.
+    virtual int GetWebServerURL(CString& url)
+    {
+        url.Empty();
+        return 0;
+    }
+    virtual CString GetStorePath() { return CString(); }
+    // The site's export of images: its name (0 and an empty text when the site has none), the
+    // export folder or path template, and the key-image size (a decimal text) and path template.
+    virtual int GetSiteName(CString& name)
+    {
+        name.Empty();
+        return 0;
+    }
+    virtual CString GetSiteExportPath() { return CString(); }
+    virtual CString GetSiteImageSize() { return CString(); }
+    virtual CString GetSitePathTemplate() { return CString(); }
     // Studies older than this many days are asked about before they open; 0 for no limit.
     virtual int GetPriorExamLimit() { return 0; }
 };

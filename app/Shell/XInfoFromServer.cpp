@@ -104,3 +104,38 @@ int CXInfoFromServer::GetImageCommentLength()
     CSingleLock lock(&m_lock, TRUE);
     return m_nImageCommentLength;
 }
+
+void CXInfoFromServer::SetSiteExport(const CString& name, const CString& exportPath, const CString& imageSize,
+                                     const CString& pathTemplate)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    m_strSiteName = name;
+    m_strSiteExportPath = exportPath;
+    m_strSiteImageSize = imageSize;
+    m_strSitePathTemplate = pathTemplate;
+}
+
+int CXInfoFromServer::GetSiteName(CString& name)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    name = m_strSiteName;
+    return name.IsEmpty() ? 0 : 1;
+}
+
+CString CXInfoFromServer::GetSiteExportPath()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_strSiteExportPath;
+}
+
+CString CXInfoFromServer::GetSiteImageSize()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_strSiteImageSize;
+}
+
+CString CXInfoFromServer::GetSitePathTemplate()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_strSitePathTemplate;
+}

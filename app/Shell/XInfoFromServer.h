@@ -39,6 +39,14 @@ public:
     void SetImageCommentLength(int length) override;
     int GetImageCommentLength() override;
 
+    // The site's export texts; the server sets them (empty until it does).
+    void SetSiteExport(const CString& name, const CString& exportPath, const CString& imageSize,
+                       const CString& pathTemplate);
+    int GetSiteName(CString& name) override;
+    CString GetSiteExportPath() override;
+    CString GetSiteImageSize() override;
+    CString GetSitePathTemplate() override;
+
     // The site's country code (empty: no dental conversion, the user's own date order).
     CString ToothNotation() { return CString(); }
 
@@ -51,4 +59,8 @@ private:
     int m_bInsideClient = 0;
     int m_nImageCommentLength = 0;
     int m_nSaveImageOption = 0;
+    CString m_strSiteName;
+    CString m_strSiteExportPath;
+    CString m_strSiteImageSize;
+    CString m_strSitePathTemplate;
 };

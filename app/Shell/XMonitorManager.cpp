@@ -3,6 +3,7 @@
 #include "Shell/AppFolders.h"
 #include "Shell/AppTrace.h"
 #include "Shell/HostGlobals.h"
+#include "Shell/MergePatterns.h"
 #include "Shell/VelornaApp.h"
 #include "Shell/XLockFrm.h"
 #include "Shell/XMonitorSetFrm.h"
@@ -198,6 +199,31 @@ void CXMonitorManager::SelectMonitor()
     for (CXMonitor* m : m_monitors)
         if (m->IsEnabled() && m->GetFrame() != nullptr)
             m->GetFrame()->ShowWindow(SW_SHOW);
+    BuildMergePatterns();
+}
+
+void CXMonitorManager::BuildMergePatterns()
+{
+    std::vector<std::pair<long, long>> sizes;
+    for (CXMonitor* m : m_monitors) {
+        if (m == nullptr)
+            continue;
+        RECT rect{0, 0, 0, 0};
+        m->GetMonitorRect(&rect);
+        sizes.emplace_back(rect.right - rect.left, rect.bottom - rect.top);
+    }
+    for (const CString& pattern : merge_patterns::ForMonitors(sizes))
+        m_mergePatterns.Add(pattern);
+}
+
+int CXMonitorManager::IsMergePatternAvailable(int mode, CString pattern)
+{
+    if (mode == 1)
+        return std::wcstol(pattern.GetString(), nullptr, 10) == 1 ? 1 : 0;
+    for (int i = 0; i < m_mergePatterns.GetSize(); ++i)
+        if (m_mergePatterns[i] == pattern)
+            return 1;
+    return 0;
 }
 
 bool CXMonitorManager::FrameContains(CXMonitor* monitor, int x, int y) const

@@ -52,6 +52,9 @@ public:
     int GetEnabledMonitorPositionAtPoint(POINT point) override;
     void SetSelectedMonitor(int position) override { m_nSelectedMonitor = position; }
     int GetMergeFlag() override { return 0; }
+    // Mode 1: the text reads as 1; any other mode: the text is one of the patterns the monitors
+    // allow, exactly.
+    int IsMergePatternAvailable(int mode, CString pattern) override;
     void MoveWorklistAndViewer(RECT rect, int repaint) override;
 
     // Finds the monitors and builds their frames; 0 (after telling the user) when none is usable.
@@ -75,6 +78,8 @@ public:
 private:
     bool FrameContains(CXMonitor* monitor, int x, int y) const;
     void WriteMonitorIni();
+    // Appends the patterns of the present monitors (the list only grows).
+    void BuildMergePatterns();
 
     std::vector<CXMonitor*> m_monitors;
     std::vector<CXMonitor*> m_hidden;

@@ -9,7 +9,10 @@
 #include "api/framework/VParamWindowingPreset.h"
 #include "base/PtrArray.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/IVScoutManager.h"
 #include "api/host/IXInfoFromServer.h"
+#include "api/host/tests/SystemInfoFake.h"
+#include "api/render2d/VDib.h"
 #include "api/render2d/VWnd.h"
 #include "api/study/VDataUnit.h"
 #include "ui/Menu.h"
@@ -19,13 +22,18 @@
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
+#include "testkit/TestKit.h"
 #include "view2d/V2DView.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace popupmenutest {
 
@@ -48,6 +56,12 @@ public:
         return CV2DView::RunOperation(operation, first, second);
     }
     int CheckViewPrivilege(int) override { return 1; }
+    // The image as shown: a small grey picture, as the renderer would give.
+    int GetCaptureImage(WORD, CVDib* dib) override
+    {
+        *dib = CVDib(CSize(8, 6), 32);
+        return 1;
+    }
     void GetFUName(CString& name) override { name = L"2D"; }
     struct Call {
         V2DOperation operation;
@@ -69,6 +83,18 @@ public:
         return 0;
     }
     int IsFrameOfReferenceCompared() override { return 0; }
+    int GetSiteName(CString& name) override
+    {
+        name = siteName;
+        return name.IsEmpty() ? 0 : 1;
+    }
+    CString GetSiteExportPath() override { return exportPath; }
+    CString GetSiteImageSize() override { return imageSize; }
+    CString GetSitePathTemplate() override { return pathTemplate; }
+    CString siteName;
+    CString exportPath;
+    CString imageSize;
+    CString pathTemplate;
 };
 
 // The zoom factors sent to the images as change notices (10004 aimed at 10106).
@@ -122,6 +148,42 @@ public:
     }
     std::vector<CString> units;
 };
+
+// The scout manager's switches the menu reads and the one its scout entry turns.
+class MenuScouts : public IVScoutManager {
+public:
+    int GetScoutMode() override { return mode; }
+    int GetAutoSync() override { return autoSync; }
+    int GetScoutSync() override { return sync; }
+    int SetScoutSync(int value) override
+    {
+        sync = value;
+        return 2;
+    }
+    int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
+    int mode = 0;
+    int autoSync = 1;
+    int sync = 0;
+};
+
+// The layout's scout synchronisation between monitors: 1 registered, 0 removed, in call order.
+class ScoutLayout : public IVLayoutManager {
+public:
+    int DoCommand(UINT, void*, void*, void*) override { return 1; }
+    int SetScoutSync(void* on) override
+    {
+        calls.push_back(on != nullptr ? 1 : 0);
+        return 2;
+    }
+    std::vector<int> calls;
+};
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    testkit::RunTool(command, &out);
+    return out;
+}
 
 MenuRelations* g_relations = nullptr;
 CVGUIControllerManager* g_controllers = nullptr;
@@ -338,6 +400,118 @@ TEST_F(PopupMenuTest, ZoomStepsOfTheSettingsAndTheChoiceReachTheDispatcher)
     ASSERT_FALSE(view.operations.empty());
     EXPECT_EQ(view.operations.back().operation, V2DOperation::SetDemographicDisplay);
     EXPECT_EQ(view.operations.back().first, 0);
+}
+
+TEST_F(PopupMenuTest, TheScoutEntryFollowsTheScoutModeAndSwitchesTheSynchronisationBetweenMonitors)
+{
+    MenuScouts scouts;
+    ScoutLayout layout;
+    host.objects[corbant::kViewerScoutManager] = static_cast<IVScoutManager*>(&scouts);
+    host.objects[corbant::kViewerLayoutManager] = static_cast<IVLayoutManager*>(&layout);
+    // Scout mode off, or automatic synchronisation off: no entry.
+    view.ShowPopupMenu(CPoint(10, 10));
+    EXPECT_FALSE(HasId(shown.entries, 400));
+    scouts.mode = 1;
+    scouts.autoSync = 0;
+    view.ShowPopupMenu(CPoint(10, 10));
+    EXPECT_FALSE(HasId(shown.entries, 400));
+
+    // Both on: the entry, checked while the monitors are synchronised; each choice turns it.
+    scouts.autoSync = 1;
+    shown.choose = 400;
+    for (int round = 0; round < 2; ++round) {
+        view.ShowPopupMenu(CPoint(10, 10));
+        const Entry* entry = Find(shown.entries, Text(1329));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->id, 400U);
+        EXPECT_EQ((entry->state & MF_CHECKED) != 0, round == 1);
+        for (int i = 0; i < 3; ++i)
+            AfxPumpPendingMessages();
+        EXPECT_EQ(scouts.sync, round == 0 ? 1 : 0);
+    }
+    EXPECT_EQ(layout.calls, (std::vector<int>{1, 0}));
+    // Without the scout manager the command does nothing.
+    host.objects.erase(corbant::kViewerScoutManager);
+    host.withScouts = false;
+    EXPECT_EQ(view.ToggleScoutSync(), 0);
+    EXPECT_EQ(layout.calls.size(), 2U);
+    host.objects.erase(corbant::kViewerLayoutManager);
+}
+
+TEST_F(PopupMenuTest, SiteExportsAreOfferedWhereTheirPlaceIsKnownAndWriteTheImages)
+{
+    const std::string root = ::testing::TempDir() + "site_export_" + std::to_string(::getpid());
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    const CString folder(std::wstring(root.begin(), root.end()).c_str());
+    // Without the system information nothing is written.
+    server.siteName = L"KORVALENS";
+    server.exportPath = folder;
+    EXPECT_EQ(view.ExportToSite(0), -1);
+    SystemInfoFake system;
+    host.objects[corbant::kGlobalSystemInfo] = static_cast<IXSystemInfo*>(&system);
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* path;
+        const wchar_t* pathTemplate;
+        bool offered;
+    };
+    const Case cases[] = {{L"", L"", L"", false},
+                          {L"KORVALENS", L"", L"", false},
+                          {L"KORVALENS", L"/x", L"", true},
+                          {L"VL_KEYIMAGE", L"/x", L"", false},
+                          {L"VL_KEYIMAGE", L"", L"/x/%seq.jpg", true},
+                          {L"MIRKON", L"/x", L"/x", false},
+                          {L"OTHER", L"/x", L"/x", false}};
+    for (const Case& c : cases) {
+        server.siteName = c.name;
+        server.exportPath = c.path;
+        server.pathTemplate = c.pathTemplate;
+        view.ShowPopupMenu(CPoint(10, 10));
+        EXPECT_EQ(HasId(shown.entries, 190), c.offered) << plimsortest::Narrow(c.name);
+    }
+
+    // KORVALENS: the study's folder under the export folder, the series number padded to four.
+    server.siteName = L"KORVALENS";
+    server.exportPath = folder;
+    shown.choose = 190;
+    view.ShowPopupMenu(CPoint(10, 10));
+    for (int i = 0; i < 3; ++i)
+        AfxPumpPendingMessages();
+    const std::string korvalens = root + "/7/FILE00000001.jpg";
+    ASSERT_TRUE(std::filesystem::exists(korvalens));
+    EXPECT_EQ(Shell("identify -format '%m %w %h' " + korvalens), "JPEG 8 6");
+
+    // PAVLEN: numbered from 1001, the first free number taken; texts of the records that hold a
+    // separator stay inside the folder.
+    server.siteName = L"PAVLEN";
+    server.exportPath = folder + L"/pavlen/%mo_%pi_%seq.jpg";
+    study->SetPatientID(L"A^B/C");
+    std::filesystem::create_directories(root + "/pavlen");
+    std::ofstream(root + "/pavlen/CT_AB_C_1001.jpg") << "taken";
+    EXPECT_EQ(view.ExportToSite(0), 1);
+    EXPECT_TRUE(std::filesystem::exists(root + "/pavlen/CT_AB_C_1002.jpg"));
+    EXPECT_EQ(Shell("identify -format '%m' " + root + "/pavlen/CT_AB_C_1002.jpg"), "JPEG");
+
+    // VL_KEYIMAGE: four digits from 0001; a size that reads as no number gives the plain capture.
+    server.siteName = L"VL_KEYIMAGE";
+    server.pathTemplate = folder + L"/key/%sd-%seq.jpg";
+    server.imageSize = L"abc";
+    EXPECT_EQ(view.ExportToSite(0), 1);
+    EXPECT_EQ(view.ExportToSite(0), 1);
+    EXPECT_TRUE(std::filesystem::exists(root + "/key/-0001.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(root + "/key/-0002.jpg"));
+
+    // A study UID that names another folder is refused.
+    server.siteName = L"KORVALENS";
+    study->SetStudyUID(L"../escape");
+    EXPECT_EQ(view.ExportToSite(0), -1);
+    EXPECT_FALSE(std::filesystem::exists(root + "/../escape"));
+    // No site name: nothing.
+    server.siteName.Empty();
+    EXPECT_EQ(view.ExportToSite(0), -1);
+    host.objects.erase(corbant::kGlobalSystemInfo);
+    std::filesystem::remove_all(root);
 }
 
 } // namespace popupmenutest

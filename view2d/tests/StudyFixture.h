@@ -21,6 +21,8 @@ public:
         m_nBurn = 1;
     }
     void SetAETitle(const CString& title) { m_strAETitle = title; }
+    void SetStudyUID(const CString& uid) { m_strStudyUID = uid; }
+    void SetPatientID(const CString& id) { m_strPatientID = id; }
     // The study keeps the presentation states its instances link to by index; not owned.
     void AddPresentationState(CDcmObject* state) { m_presentationStates.push_back(state); }
 };

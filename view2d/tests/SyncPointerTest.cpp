@@ -4,7 +4,9 @@
 #include "TestHost.h"
 
 #include "api/framework/VFunctionUnit.h"
+#include "api/framework/VParamIDGen.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/IVScoutManager.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DSyncManager.h"
 
@@ -33,6 +35,28 @@ public:
         return 2;
     }
     int synced = 0;
+};
+
+// A parameter set noting the ids set on it.
+class RecordingSet : public CV2DParamSet {
+public:
+    RecordingSet() : CV2DParamSet(0) {}
+    int SetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        ids.push_back(CVParamIDGen::FetchID(id));
+        return CV2DParamSet::SetParam(id, value, extra);
+    }
+    std::vector<unsigned int> ids;
+};
+
+// The scout manager's crosslink switches.
+class Scouts : public IVScoutManager {
+public:
+    int IsScoutActive() override { return active; }
+    int GetScoutMode() override { return mode; }
+    int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
+    int active = 0;
+    int mode = 0;
 };
 
 // Monitors side by side, 100 pixels wide each, with their 2D units; the active one, and the
@@ -72,7 +96,7 @@ protected:
         host.objects[corbant::kViewerLayoutManager] = static_cast<IVLayoutManager*>(&monitors);
         for (int i = 0; i < 3; ++i) {
             units.push_back(std::make_unique<SyncUnit>(&display));
-            sets.push_back(std::make_unique<CV2DParamSet>(0));
+            sets.push_back(std::make_unique<RecordingSet>());
             sets[i]->SetParentFU(units[i].get());
             sync.AddParamSet(10 + i, sets[i].get());
             monitors.units.push_back(units[i].get());
@@ -101,7 +125,7 @@ protected:
     hostfakes::Display display;
     Monitors monitors;
     std::vector<std::unique_ptr<SyncUnit>> units;
-    std::vector<std::unique_ptr<CV2DParamSet>> sets;
+    std::vector<std::unique_ptr<RecordingSet>> sets;
     CV2DSyncManager& sync = CV2DSyncManager::Instance();
 };
 
@@ -160,4 +184,42 @@ TEST_F(SyncPointer, AReleaseAfterAClickAndTheCommonScaleModeChangeNothing)
     EXPECT_EQ(At(50, 3), 0);
     EXPECT_EQ(Synced(), (std::vector<int>{1, 1, 0}));
     EXPECT_TRUE(monitors.commands.empty());
+}
+
+TEST_F(SyncPointer, ActionsReachTheOtherSynchronisedViewsUnlessCrosslinkTakesTheScroll)
+{
+    const std::uint64_t change = CVParamIDGen::GenID(CString(), 0, 10020, 0);
+    const std::uint64_t scroll = CVParamIDGen::GenID(L"2D", 0, 10021, -1);
+    int distance = 3;
+    // Without the scout manager nothing is passed on.
+    units[0]->synced = units[1]->synced = 1;
+    host.withScouts = false;
+    EXPECT_EQ(sync.SyncAction(change, 10106, &distance, sets[0].get()), -1);
+    host.withScouts = true;
+    syncpointertest::Scouts scouts;
+    host.objects[corbant::kViewerScoutManager] = static_cast<IVScoutManager*>(&scouts);
+    for (auto& set : sets)
+        set->ids.clear();
+
+    // A change goes to the other synchronised set only; a scroll is posted to their windows,
+    // never set on their parameter sets.
+    EXPECT_EQ(sync.SyncAction(change, 10106, &distance, sets[0].get()), 2);
+    EXPECT_EQ(sets[1]->ids, (std::vector<unsigned int>{10020}));
+    EXPECT_TRUE(sets[0]->ids.empty());
+    EXPECT_TRUE(sets[2]->ids.empty());
+    sets[1]->ids.clear();
+    EXPECT_EQ(sync.SyncAction(scroll, 0, &distance, sets[0].get()), 2);
+    EXPECT_TRUE(sets[1]->ids.empty());
+    // A view outside the synchronisation passes nothing on.
+    EXPECT_EQ(sync.SyncAction(change, 10106, &distance, sets[2].get()), 0);
+    EXPECT_TRUE(sets[0]->ids.empty() && sets[1]->ids.empty());
+
+    // With crosslink on, scrolls are the scout manager's; other changes still pass.
+    scouts.active = scouts.mode = 1;
+    EXPECT_EQ(sync.SyncAction(scroll, 0, &distance, sets[0].get()), 0);
+    EXPECT_EQ(sync.SyncAction(CVParamIDGen::GenID(L"2D", 0, 10002, -1), 0, &distance, sets[0].get()), 0);
+    EXPECT_TRUE(sets[1]->ids.empty());
+    EXPECT_EQ(sync.SyncAction(change, 10106, &distance, sets[0].get()), 2);
+    EXPECT_EQ(sets[1]->ids, (std::vector<unsigned int>{10020}));
+    host.objects.erase(corbant::kViewerScoutManager);
 }

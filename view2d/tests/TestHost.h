@@ -10,6 +10,7 @@
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/IVScoutManager.h"
 #include "api/host/IVUIMapManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXSettingManager.h"
@@ -108,6 +109,12 @@ public:
     CVView* view = nullptr;
 };
 
+// The viewer's scout manager with every switch off, as the plug-in always finds one.
+class QuietScouts : public IVScoutManager {
+public:
+    int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
+};
+
 class StudyList : public IXCommonModule {
 public:
     int Send(UINT id, IXCommonModule* sender, void* data) override
@@ -170,7 +177,10 @@ public:
             return &host->map;
         default: {
             const auto found = host->objects.find(id);
-            return found != host->objects.end() ? found->second : nullptr;
+            if (found != host->objects.end())
+                return found->second;
+            return id == corbant::kViewerScoutManager && host->withScouts ? static_cast<IVScoutManager*>(&host->scouts)
+                                                                          : nullptr;
         }
         }
     }
@@ -181,6 +191,8 @@ public:
     Relations relations;
     bool withRelations = true;
     StudyList studyList;
+    QuietScouts scouts;
+    bool withScouts = true;
     CVStateVariablesManager states;
     // Further host objects a test puts in, by id.
     std::map<UINT, void*> objects;

@@ -140,6 +140,9 @@ private:
     void DestroyChildControls();
     void ShowExamInfo(CPoint point);
     void ApplyProtocolRemoved(int redraw);
+    // The cross-link switch: scout lines on or off for every monitor, or for this one alone while
+    // each monitor shows its own patient.
+    void OnCrossLinkSwitch();
 
     std::vector<CVToolbox*> m_groups1;
     std::vector<CVToolbox*> m_groups2;

@@ -6,8 +6,11 @@
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/IVLayoutManager.h"
 #include "ui/WinApp.h"
+#include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/VWndMammoHPSeq.h"
 #include "viewer/module/VWndPatienInfo.h"
 #include "viewer/toolbox/ToolboxResources.h"
@@ -15,6 +18,7 @@
 #include "viewer/toolbox/VToolboxMore.h"
 #include "viewer/toolbox/VToolsInfoDlg.h"
 #include "viewer/toolbox/VToolsInfoWnd.h"
+#include "viewer/viewmodel/VParamLayout.h"
 
 namespace vtoolboxcontainercommands {
 
@@ -37,7 +41,34 @@ BOOL CVToolboxContainer::OnCommand(WPARAM wParam, LPARAM lParam)
             main->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
         return TRUE;
     }
+    if (LOWORD(wParam) == kHPSwitch && HIWORD(wParam) == BN_CLICKED) {
+        OnCrossLinkSwitch();
+        return TRUE;
+    }
     return CWnd::OnCommand(wParam, lParam);
+}
+
+void CVToolboxContainer::OnCrossLinkSwitch()
+{
+    auto* layout = dynamic_cast<CVLayoutManager*>(
+        static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+    CVParamLayout* parameters = layout != nullptr ? layout->GetParamLayout() : nullptr;
+    if (parameters == nullptr || m_hpSwitch == nullptr)
+        return;
+    int on = m_hpSwitch->GetCheck() == BST_CHECKED ? 1 : 0;
+    int monitor = MonitorIndex(1);
+    if (LayoutMode() == 0) {
+        int none = 0;
+        layout->DoCommand(8207, &on, &none, nullptr);
+        for (int i = 0; i < layout->GetViewerFrameCount(); ++i)
+            parameters->SetParam(CVParamLayout::kMonitorCrossLink, 0, &i, &on);
+        CVToolboxDataManager* data = GlobalToolboxData();
+        if (CVTBContainerData* container = data != nullptr ? data->GetTBContainerData() : nullptr)
+            container->Notify(112);
+        return;
+    }
+    layout->ApplyDataLayout(1034, &on, nullptr, &monitor);
+    parameters->SetParam(CVParamLayout::kMonitorCrossLink, 0, &monitor, &on);
 }
 
 int CVToolboxContainer::UpdateState(int code, int flag, int value)

@@ -2,6 +2,7 @@
 // measures, frames; Monitor.ini against Python's configparser; the calibration library.
 #include "ShellFixture.h"
 #include "Shell/HostGlobals.h"
+#include "Shell/MergePatterns.h"
 #include "Shell/XMonitorManager.h"
 #include "Shell/XMonitorSetFrm.h"
 #include "Shell/XSystemInfo.h"
@@ -238,6 +239,47 @@ TEST_F(MonitorManagerTest, DroppedFilesReachTheMainWindowOnce)
     EXPECT_EQ(main.dropped[0], (std::vector<CString>{L"/media/a.dcm", L"/media/b.dcm"}));
     AfxGetApp()->m_pMainWnd = oldMain;
     main.DestroyWindow();
+}
+
+TEST(MergePatterns, TheTableRowsAndTheGroupsOfEqualMonitorsSideBySide)
+{
+    const std::vector<CString> five = merge_patterns::Row(5);
+    const std::vector<CString> expected = {L"11111", L"1112", L"1121", L"1211", L"2111", L"113", L"131",
+                                           L"311",   L"122",  L"221",  L"212",  L"14",   L"41",  L"5"};
+    EXPECT_EQ(five, expected);
+    EXPECT_EQ(merge_patterns::Row(4), (std::vector<CString>{L"1111", L"112", L"121", L"211", L"13", L"31", L"22", L"4"}));
+    const size_t counts[] = {0, 1, 2, 4, 8, 14, 16, 22, 29, 37, 46, 0};
+    for (int g = 0; g <= 11; ++g)
+        EXPECT_EQ(merge_patterns::Row(g).size(), counts[g]) << g;
+    EXPECT_EQ(merge_patterns::Row(10).back(), CString(L"10"));
+    EXPECT_EQ(merge_patterns::Row(6)[10], CString(L"114"));
+
+    using Sizes = std::vector<std::pair<long, long>>;
+    const long w = 1920, h = 1080;
+    EXPECT_EQ(merge_patterns::ForMonitors(Sizes{{w, h}, {w, h}, {w, h}}), (std::vector<CString>{L"111", L"12", L"21", L"3"}));
+    EXPECT_EQ(merge_patterns::ForMonitors(Sizes{{w, h}, {w, h}, {1280, 1024}}), (std::vector<CString>{L"111", L"21"}));
+    // Equal monitors that do not stand side by side are not grouped.
+    EXPECT_EQ(merge_patterns::ForMonitors(Sizes{{1280, 1024}, {w, h}, {1280, 1024}}), (std::vector<CString>{L"111"}));
+    EXPECT_EQ(merge_patterns::ForMonitors(Sizes{{w, h}}), (std::vector<CString>{L"1"}));
+    EXPECT_TRUE(merge_patterns::ForMonitors(Sizes{}).empty());
+    // More than ten equal monitors have no row, so no pattern at all.
+    EXPECT_TRUE(merge_patterns::ForMonitors(Sizes(11, {w, h})).empty());
+}
+
+TEST_F(MonitorManagerTest, MergePatternsOfThePresentMonitorsAreAccepted)
+{
+    // The three monitors differ in size: each stands alone.
+    manager->SelectMonitor();
+    for (int i = 0; i < manager->GetMonitorCount(); ++i)
+        manager->GetMonitor(i)->GetFrame()->ShowWindow(SW_HIDE);
+    EXPECT_EQ(manager->IsMergePatternAvailable(3, L"111"), 1);
+    EXPECT_EQ(manager->IsMergePatternAvailable(3, L"21"), 0);
+    EXPECT_EQ(manager->IsMergePatternAvailable(3, L"1-1-1"), 0);
+    EXPECT_EQ(manager->IsMergePatternAvailable(3, L""), 0);
+    // One monitor: the text must read as 1.
+    EXPECT_EQ(manager->IsMergePatternAvailable(1, L"1"), 1);
+    EXPECT_EQ(manager->IsMergePatternAvailable(1, L"2"), 0);
+    EXPECT_EQ(manager->IsMergePatternAvailable(1, L"x"), 0);
 }
 
 } // namespace

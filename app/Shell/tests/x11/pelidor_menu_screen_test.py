@@ -6,6 +6,7 @@ the screenshots to look at."""
 import os
 import shutil
 import sys
+import time
 import unittest
 
 import numpy as np
@@ -33,9 +34,30 @@ class MenuScreenCase(screen.ScreenCase):
         for name in names:
             self.display.tool("xdotool", "key", name)
 
+    def right_click_until(self, x, y, done):
+        """Right clicks at (x, y) until done() answers. A click right after a menu closed can go
+        to the leaving menu: one that opens nothing within a few seconds is given again, as a
+        user would."""
+        clicked = [0.0]
+
+        def answered():
+            if time.monotonic() - clicked[0] > 5:
+                self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "3", "mouseup", "3")
+                clicked[0] = time.monotonic()
+            return done()
+        return wait_for(answered, 60)
+
+    def menu_opened_at(self, x, y):
+        """Right clicks at (x, y) until the menu stands there (the screen below and right of the
+        pointer changed)."""
+        area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
+        before = self.screenshot(False)
+        self.assertTrue(self.right_click_until(
+            x, y, lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 20), "no menu at %d, %d" % (x, y))
+
     def share(self, pane, entry):
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
-        self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "3")
+        self.menu_opened_at(x, y)
         self.keep("share-menu")
         # "Share" is the 8th entry from the bottom; its popup opens on its first entry.
         self.key(*(["Up"] * 8), "Right", *(["Down"] * entry), "Return")
@@ -66,6 +88,67 @@ class PopupMenuTest(MenuScreenCase):
         self.keep("zoom-200")
         self.close(p)
         self.assertTrue(zoomed, "the image is not shown at 200%")
+
+
+class ScoutEntryTest(MenuScreenCase):
+    # The toolbox's cross-link switch, in the header above the tool groups.
+    SWITCH = (56, 54)
+
+    def open_menu(self, x, y, shot_name="menu-open"):
+        """The screen with the menu open at (x, y) and the menu's height: the run of light rows
+        along its left edge down to the dark pane below it. The menu is closed again."""
+        area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
+        before = self.screenshot(False)
+
+        def opened():
+            shot = self.screenshot(False)
+            if np.abs(shot[area] - before[area]).mean() <= 20:
+                return None
+            dark = np.nonzero(shot[y + 2:, x + 3] < 80)[0]
+            return [(shot, int(dark[0]))] if dark.size else None
+        found = self.right_click_until(x, y, opened)
+        self.assertTrue(found, "no menu at %d, %d" % (x, y))
+        self.keep(shot_name)
+        self.display.tool("xdotool", "key", "Escape")
+        wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() <= 20, 60)
+        self.closed = before
+        return found[0]
+
+    def test_cross_link_adds_the_scout_entry_checked_once_chosen_and_takes_it_away_again(self):
+        p, pane = self.opened_pane()
+        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        _, plain = self.open_menu(x, y)
+        self.display.tool("xdotool", "mousemove", *map(str, self.SWITCH), "click", "1")
+        # Cross-link on: the scout lines follow the views and the menu grows by the entry and its
+        # separator.
+        def grown():
+            shot, height = self.open_menu(x, y, "scout-entry")
+            return [(shot, height)] if height > plain + 15 else None
+        found = wait_for(grown, 60)
+        self.assertTrue(found, "the menu did not grow after the cross-link switch")
+        unchecked, height = found[0]
+        self.assertLess(height - plain, 45)
+        # The entry stands second; choosing it turns the synchronisation between monitors on,
+        # which the entry then shows with its check mark.
+        area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
+        self.assertTrue(self.right_click_until(
+            x, y, lambda: np.abs(self.screenshot(False)[area] - unchecked[area]).mean() <= 20))
+        self.key("Down", "Down", "Return")
+        # The menu leaves before the next one is asked for.
+        closed = self.closed
+        self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - closed[area]).mean() <= 20, 60))
+        strip = (slice(y, y + height), slice(x + 1, x + 24))
+
+        def marked():
+            shot = self.open_menu(x, y, "scout-entry-checked")[0]
+            return [shot] if np.abs(shot[strip] - unchecked[strip]).max() > 100 else None
+        checked = wait_for(marked, 60)
+        self.assertTrue(checked, "the scout entry shows no check mark")
+        # Cross-link off again: the scout lines stop and the entry goes.
+        self.display.tool("xdotool", "mousemove", *map(str, self.SWITCH), "click", "1")
+        shrunk = wait_for(lambda: self.open_menu(x, y, "scout-entry-gone")[1] < height - 15, 60)
+        self.assertTrue(shrunk, "the scout entry stayed after the cross-link switch was turned off")
+        self.close(p)
 
 
 class ToolWindowLayoutTest(MenuScreenCase):

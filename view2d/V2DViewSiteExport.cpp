@@ -1,0 +1,275 @@
+// The export of the view's images for the site's outside system, in the form the site profile
+// names: JPEG files per study folder (KORVALENS), or named by a path template (PAVLEN, and
+// VL_KEYIMAGE optionally at a fixed width).
+#include "view2d/V2DView.h"
+
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IXInfoFromServer.h"
+#include "api/host/IXSystemInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/VDib.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
+#include "base/FileStatus.h"
+#include "base/FileSystem.h"
+#include "api/host/IVLayoutManager.h"
+#include "view2d/PlimsorEntry.h"
+#include "view2d/V2DParamSet.h"
+
+#include <cwchar>
+
+namespace v2dviewsiteexport {
+
+constexpr wchar_t kExported[] = L"Successfully exported.";
+constexpr wchar_t kNoStudyUID[] = L"No Study UID in this image.";
+constexpr wchar_t kSequenceFull[] = L"Failed to exported. (Sequence No is full.)";
+constexpr int kSequenceCount = 8999;
+
+bool IsSelected(CV2DParamSet& set, int index)
+{
+    int value = 0;
+    return set.GetParam(CVParamIDGen::GenID(CString(), 0, 10401, index), &value, nullptr) == 2 && value != 0;
+}
+
+CString WithSeparator(CString folder)
+{
+    if (!folder.IsEmpty() && folder.Right(1) != L"/")
+        folder += L"/";
+    return folder;
+}
+
+// A text of the image's records put into a file name: a separator or ".." in it could lead the
+// file out of the export folder.
+CString FileSafe(CString text)
+{
+    text.Replace(L"/", L"_");
+    text.Replace(L"\\", L"_");
+    text.Replace(L"..", L"_");
+    return text;
+}
+
+// The series number left-padded with "0" to four characters; "0" without a series.
+CString PaddedSeriesNumber(CVDataInstanceInfo* instance)
+{
+    CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
+    if (series == nullptr)
+        return L"0";
+    CString number = FileSafe(series->GetSeriesNO());
+    while (number.GetLength() < 4)
+        number = L"0" + number;
+    return number;
+}
+
+void ReplaceTraced(CString& text, LPCWSTR placeholder, const CString& value)
+{
+    text.Replace(placeholder, FileSafe(value));
+    ZeltoTraceEx(L"Replace %%%s\t to %s\n", placeholder + 1, static_cast<LPCWSTR>(text));
+}
+
+// The template with the image's texts in place of its placeholders; "%seq" is left.
+CString FillTemplate(CString text, CVDataStudyInfo& study, CVDataInstanceInfo* instance, bool patientName)
+{
+    CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
+    CString date = study.GetStudyDate();
+    for (LPCWSTR mark : {L"/", L"-", L":", L".", L" "})
+        date.Replace(mark, L"");
+    CString patientId = study.GetPatientID();
+    patientId.Replace(L"^", L"");
+    CString instanceNo = L"0";
+    if (instance != nullptr)
+        instanceNo.Format(L"%d", instance->GetInstanceNo());
+    ReplaceTraced(text, L"%an", study.GetAccessionNo());
+    ReplaceTraced(text, L"%sno", series != nullptr ? series->GetSeriesNO() : CString(L"0"));
+    ReplaceTraced(text, L"%ino", instanceNo);
+    ReplaceTraced(text, L"%sd", date);
+    ReplaceTraced(text, L"%pi", patientId);
+    ReplaceTraced(text, L"%mo", series != nullptr ? series->GetModality() : CString());
+    if (patientName)
+        ReplaceTraced(text, L"%pn", study.GetPatientName());
+    return text;
+}
+
+// The first free name of the filled template, the sequence written with the format from first
+// on; empty when every number is taken.
+CString FreeSequencePath(const CString& filled, LPCWSTR format, int first)
+{
+    for (int i = 0; i < kSequenceCount; ++i) {
+        CString sequence;
+        sequence.Format(format, first + i);
+        CString path = filled;
+        path.Replace(L"%seq", sequence);
+        if (!PathFileExists(path))
+            return path;
+    }
+    return CString();
+}
+
+} // namespace v2dviewsiteexport
+
+int CV2DView::CreateFolderPath(const CString& path, CString& last)
+{
+    for (int at = path.Find(L'/', 1); at > 0; at = path.Find(L'/', at + 1)) {
+        last = path.Left(at);
+        ::CreateDirectoryW(last, nullptr);
+    }
+    return 2;
+}
+
+// The cell views in order with the image index each shows; the view alone for a single cell.
+// A cell index without a component ends the walk with 0.
+int CV2DView::ForEachExportCell(const std::function<int(CV2DView&, int)>& visit, int selectedOnly)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    const int start = PageStart(set);
+    if (GetChildViewCount() < 2)
+        return visit(*this, start + GetComponentID());
+    for (int cell = 0; cell < GetChildViewCount(); ++cell) {
+        if (IsValidComponent(GetSubViewStart() + cell) == 0)
+            continue;
+        auto* child = dynamic_cast<CV2DView*>(GetSubView(cell));
+        if (child == nullptr)
+            return 0;
+        if (selectedOnly != 0 && !v2dviewsiteexport::IsSelected(*set, start + cell))
+            continue;
+        const int result = visit(*child, start + cell);
+        if (result != 1)
+            return result;
+    }
+    return 1;
+}
+
+int CV2DView::ExportToSite(int flag)
+{
+    namespace site = v2dviewsiteexport;
+    auto* server = static_cast<IXInfoFromServer*>(GetHostObject(corbant::kGlobalInfoFromServer));
+    auto* info = static_cast<IXSystemInfo*>(GetHostObject(corbant::kGlobalSystemInfo));
+    CV2DParamSet* set = GetRelatedParamSet();
+    CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
+    CVDataStudyInfo* study = unit != nullptr ? unit->GetBaseStudy() : nullptr;
+    if (server == nullptr || info == nullptr || study == nullptr || PaneWindow() == nullptr)
+        return -1;
+    CString name;
+    server->GetSiteName(name);
+    if (name.IsEmpty())
+        return -1;
+    if (name == L"KORVALENS")
+        return ExportKorvalens(*study, *unit, server->GetSiteExportPath());
+    if (name == L"PAVLEN")
+        return ExportByTemplate(*study, *unit, server->GetSiteExportPath(), L"%d", 1001, 0, false);
+    if (name == L"VL_KEYIMAGE") {
+        if (flag != 0) {
+            // From the function unit: the images of the layout's current data unit.
+            auto* layout = static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager));
+            if (layout != nullptr) {
+                layout->GetValue(9101, &unit, nullptr);
+                layout->DoCommand(8204, nullptr, nullptr, nullptr);
+            }
+            if (unit == nullptr)
+                return -1;
+        }
+        const int size = static_cast<int>(std::wcstol(server->GetSiteImageSize().GetString(), nullptr, 10));
+        return ExportKeyImages(*study, *unit, server->GetSitePathTemplate(), size, flag);
+    }
+    // The MIRKON export (a DICOM file fetched into a chosen folder) waits for the instance file
+    // fetch; any other site exports nothing.
+    return 1;
+}
+
+int CV2DView::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CString& folder)
+{
+    namespace site = v2dviewsiteexport;
+    const CString uid = study.GetStudyUID();
+    if (uid.IsEmpty() || site::FileSafe(uid) != uid) {
+        ShowTimedText(site::kNoStudyUID);
+        return -1;
+    }
+    const CString studyFolder = site::WithSeparator(folder) + uid;
+    CString last;
+    CreateFolderPath(studyFolder + L"/", last);
+    int number = 0;
+    const int single = GetChildViewCount() < 2 ? 1 : 0;
+    const int result = ForEachExportCell(
+        [&](CV2DView& cell, int index) {
+            CVDataInstanceInfo* instance = unit.GetInstanceInfo(static_cast<unsigned int>(index));
+            CString running = L"0001";
+            if (single == 0)
+                running.Format(L"%04d", ++number);
+            CString path;
+            path.Format(L"%s/FILE%s%s.jpg", static_cast<LPCWSTR>(studyFolder),
+                        static_cast<LPCWSTR>(site::PaddedSeriesNumber(instance)), static_cast<LPCWSTR>(running));
+            CVDib bitmap;
+            if (cell.GetCaptureImage(10117, &bitmap) != 0)
+                bitmap.Write(path, corbant::kDibJpeg);
+            bitmap.FlushData();
+            return 1;
+        },
+        single == 0 ? 1 : 0);
+    if (result != 1)
+        return result;
+    ShowTimedText(site::kExported);
+    return 1;
+}
+
+// One image into the next free name of the template; -1 when every sequence number is taken.
+int CV2DView::ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study, CVDataInstanceInfo* instance,
+                                  const CString& pathTemplate, LPCWSTR format, int first, int width,
+                                  bool keyImage)
+{
+    namespace site = v2dviewsiteexport;
+    ZeltoTraceEx(keyImage ? L"VL_KEYIMAGE Export-----\n" : L"PAVLEN Export-----\n");
+    const CString path = site::FreeSequencePath(site::FillTemplate(pathTemplate, study, instance, keyImage), format, first);
+    if (path.IsEmpty()) {
+        ShowTimedText(site::kSequenceFull);
+        return -1;
+    }
+    CVDib bitmap;
+    if (keyImage)
+        ZeltoTraceEx(L"VL_KEYIMAGE Exported - Image Size : %d\n", width);
+    const int captured = width < 1 ? cell.GetCaptureImage(10117, &bitmap)
+                                   : cell.GetScaledCaptureImage(10117, width, &bitmap);
+    if (captured != 0)
+        bitmap.Write(path, corbant::kDibJpeg);
+    bitmap.FlushData();
+    ZeltoTraceEx(keyImage ? L"VL_KEYIMAGE Exported : %s\n" : L"PAVLEN Exported : %s\n", static_cast<LPCWSTR>(path));
+    return 1;
+}
+
+int CV2DView::ExportByTemplate(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, LPCWSTR format,
+                               int first, int width, bool keyImage)
+{
+    CString last;
+    CreateFolderPath(pathTemplate, last);
+    const int result = ForEachExportCell(
+        [&](CV2DView& cell, int index) {
+            CVDataInstanceInfo* instance = unit.GetInstanceInfo(static_cast<unsigned int>(index));
+            return ExportOneByTemplate(cell, study, instance, pathTemplate, format, first, width, keyImage);
+        },
+        GetChildViewCount() < 2 ? 0 : 1);
+    if (result != 1)
+        return result;
+    ShowTimedText(v2dviewsiteexport::kExported);
+    return 1;
+}
+
+int CV2DView::ExportKeyImages(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, int width,
+                              int flag)
+{
+    if (flag == 0 || GetChildViewCount() < 2)
+        return ExportByTemplate(study, unit, pathTemplate, L"%04d", 1, width, true);
+    // From the function unit: only the first cell's image, selected or not.
+    CString last;
+    CreateFolderPath(pathTemplate, last);
+    auto* first = dynamic_cast<CV2DView*>(GetSubView(0));
+    if (first == nullptr)
+        return 0;
+    const int index = PageStart(GetRelatedParamSet());
+    const int result = ExportOneByTemplate(*first, study, unit.GetInstanceInfo(static_cast<unsigned int>(index)),
+                                           pathTemplate, L"%04d", 1, width, true);
+    if (result != 1)
+        return result;
+    ShowTimedText(v2dviewsiteexport::kExported);
+    return 1;
+}

@@ -1,0 +1,207 @@
+// The web agent against a stand-in web server (the form client's own, form_server.py): a DICOM
+// file made by pydicom stored with the texts the file holds, the address and share rules, and
+// downloads that may not leave their folder.
+#include "ModuleTestHost.h"
+
+#include "Ambrel/DcmApp.h"
+#include "testkit/TestKit.h"
+#include "viewer/module/VUlvant.h"
+#include "viewer/module/XQuenrrAdarov.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+namespace ulvant_test {
+
+namespace fs = std::filesystem;
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    testkit::RunTool(command, &out);
+    return out;
+}
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+CString Wide(const std::string& text)
+{
+    return CString(std::wstring(text.begin(), text.end()).c_str());
+}
+
+// The site's web server at the test server's address.
+class Site : public module_test::HostServerInfo {
+public:
+    int GetWebServerURL(CString& text) override
+    {
+        text = url;
+        return text.IsEmpty() ? 0 : 1;
+    }
+    CString GetStorePath() override { return L"/Quellar/Quellar.dll?DcmStore"; }
+    CString url;
+};
+
+struct Host {
+    CDcmApp app;
+    Site site;
+    void* Lookup(UINT id)
+    {
+        if (id == 1000)
+            return &app;
+        return id == 1014 ? static_cast<IXInfoFromServer*>(&site) : nullptr;
+    }
+};
+Host* g_host = nullptr;
+void* Lookup(UINT id) { return g_host != nullptr ? g_host->Lookup(id) : nullptr; }
+
+// form_server.py in a folder of its own, answering every request with the reply given.
+class FormServer {
+public:
+    FormServer(const std::string& body)
+        : dir(fs::path(::testing::TempDir()) / ("ulvant_" + std::to_string(::getpid())))
+    {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "reply.json") << "{\"status\": 200, \"type\": \"text/xml\", \"body\": \"" << body << "\"}";
+        const fs::path script = fs::path(__FILE__).parent_path() / "../../../httpform/tests/form_server.py";
+        pid = std::stol("0" + Shell("setsid /usr/bin/python3 '" + script.string() + "' '" + dir.string() +
+                                    "' > /dev/null 2>&1 & echo $!"));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(dir / "port") && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        port = std::stoi("0" + ReadBytes(dir / "port"));
+    }
+    ~FormServer()
+    {
+        if (pid > 0)
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    long pid = 0;
+    int port = 0;
+};
+
+// The module's own lookup of the main program's objects, set for a test.
+struct LookupAccess : CXQuenrrAdarov {
+    using CXQuenrrAdarov::SetGlobalObjectToAPI;
+};
+
+} // namespace ulvant_test
+
+namespace fs = std::filesystem;
+
+TEST(Ulvant, WebAddressesSplitIntoServicePortAndObject)
+{
+    struct Case {
+        const wchar_t* url;
+        bool ok;
+        const wchar_t* service;
+        const wchar_t* server;
+        const wchar_t* object;
+        unsigned short port;
+    };
+    const Case cases[] = {{L"http://archive/web", true, L"http", L"archive", L"/web", 80},
+                          {L"HTTPS://archive", true, L"https", L"archive", L"/", 443},
+                          {L"https://10.0.0.5:8443/a/b?x=1", true, L"https", L"10.0.0.5", L"/a/b?x=1", 8443},
+                          {L"ftp://archive/", false, L"", L"", L"", 0},
+                          {L"archive/web", false, L"", L"", L"", 0},
+                          {L"http://archive:port/", false, L"", L"", L"", 0},
+                          {L"http://archive:70000/", false, L"", L"", L"", 0},
+                          {L"http://:80/", false, L"", L"", L"", 0},
+                          {L"", false, L"", L"", L"", 0}};
+    for (const Case& c : cases) {
+        CString service, server, object;
+        unsigned short port = 0;
+        ASSERT_EQ(CVUlvant::SplitUrl(c.url, service, server, object, port), c.ok) << module_test::Narrow(c.url);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(service, CString(c.service));
+        EXPECT_EQ(server, CString(c.server));
+        EXPECT_EQ(object, CString(c.object));
+        EXPECT_EQ(port, c.port);
+    }
+}
+
+TEST(Ulvant, ThePortOfAShareFollowsTheProtocolAndClearEmptiesTheSettings)
+{
+    CVUlvant& agent = CVViewerObjectSet::Get().Ulvant();
+    agent.Clear();
+    for (const wchar_t* protocol : {L"", L"HTTP", L"http", L"Http"}) {
+        agent.SetProtocol(protocol);
+        EXPECT_EQ(agent.SharePort(), 80) << module_test::Narrow(protocol);
+    }
+    for (const wchar_t* protocol : {L"HTTPS", L"smb"}) {
+        agent.SetProtocol(protocol);
+        EXPECT_EQ(agent.SharePort(), 443) << module_test::Narrow(protocol);
+    }
+    agent.SetServer(L"srv");
+    agent.SetShare(L"vol1");
+    EXPECT_EQ(agent.SharePath(), CString(L"\\\\srv\\vol1"));
+    agent.Clear();
+    EXPECT_EQ(agent.SharePath(), CString(L"\\\\\\"));
+    EXPECT_EQ(agent.SharePort(), 80);
+    // A name from the server that would leave the folder is never written.
+    for (const wchar_t* name : {L"", L"../x", L"a/b", L"a\\b"})
+        EXPECT_EQ(agent.DownloadFile(name, L"/tmp"), 0) << module_test::Narrow(name);
+}
+
+TEST(Ulvant, StoredFilesCarryTheTextsOfTheFirstFile)
+{
+    ASSERT_EQ(CDcmApp::DcmInit(), DCM_SUCCESS);
+    ulvant_test::Host host;
+    ASSERT_EQ(host.app.Register(L"ULVANT_TEST"), DCM_SUCCESS);
+    ulvant_test::g_host = &host;
+    ulvant_test::LookupAccess::SetGlobalObjectToAPI(&ulvant_test::Lookup);
+    const ulvant_test::FormServer server("<DcmStore><response id='1' status='success'/></DcmStore>");
+    ASSERT_GT(server.port, 0);
+    const std::string file = (server.dir / "gsps.dcm").string();
+    ulvant_test::Shell("/usr/bin/python3 -c \"import pydicom; from pydicom.dataset import Dataset, FileMetaDataset; "
+                       "from pydicom.uid import ExplicitVRLittleEndian; m = FileMetaDataset(); "
+                       "m.MediaStorageSOPClassUID = '1.2.840.10008.5.1.4.1.1.11.1'; m.MediaStorageSOPInstanceUID = '1.2.3.9'; "
+                       "m.TransferSyntaxUID = ExplicitVRLittleEndian; d = Dataset(); d.file_meta = m; "
+                       "d.PatientName = 'Doe^Jane'; d.PatientID = 'P7'; d.StudyInstanceUID = '1.2.3'; "
+                       "d.SeriesInstanceUID = '1.2.3.4'; d.Modality = 'PR'; d.SeriesNumber = 12; "
+                       "d.StudyDate = '20240102'; d.SOPClassUID = m.MediaStorageSOPClassUID; "
+                       "d.SOPInstanceUID = '1.2.3.9'; d.is_little_endian = True; d.is_implicit_VR = False; d.save_as('" + file + "', write_like_original=False)\"");
+    ASSERT_TRUE(fs::exists(file));
+    CVUlvant& agent = CVViewerObjectSet::Get().Ulvant();
+    agent.Clear();
+    // No web server named: nothing is sent.
+    EXPECT_EQ(agent.StoreFiles({ulvant_test::Wide(file)}), 0);
+    EXPECT_FALSE(fs::exists(server.dir / "1.head"));
+
+    host.site.url = ulvant_test::Wide("http://127.0.0.1:" + std::to_string(server.port) + "/web");
+    EXPECT_EQ(agent.StoreFiles({ulvant_test::Wide(file)}), 1);
+    const std::string head = ulvant_test::ReadBytes(server.dir / "1.head");
+    const std::string body = ulvant_test::ReadBytes(server.dir / "1.body");
+    EXPECT_EQ(head.rfind("POST /Quellar/Quellar.dll?DcmStore", 0), 0u) << head;
+    // Each text as its own form field (the file itself holds them too).
+    const std::pair<const char*, const char*> fields[] = {{"patient_name", "Doe^Jane"}, {"patient_id", "P7"},
+                                                          {"study_date", "20240102"},   {"modality", "PR"},
+                                                          {"series_no", "12"}};
+    for (const auto& [field, value] : fields) {
+        const size_t at = body.find("name=\"" + std::string(field) + "\"");
+        ASSERT_NE(at, std::string::npos) << field;
+        EXPECT_EQ(body.substr(body.find("\r\n\r\n", at) + 4, std::string(value).size()), value) << field;
+    }
+    // The posted file is the one given, byte for byte.
+    EXPECT_NE(body.find(ulvant_test::ReadBytes(file)), std::string::npos);
+    EXPECT_EQ(agent.StoreFiles({}), 0);
+    ulvant_test::LookupAccess::SetGlobalObjectToAPI(nullptr);
+    ulvant_test::g_host = nullptr;
+    host.app.Release();
+    CDcmApp::DcmExit();
+}
