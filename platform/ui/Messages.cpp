@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -35,6 +36,15 @@ public:
     MSG msg;
 };
 
+const QEvent::Type kDueTimerType = static_cast<QEvent::Type>(QEvent::User + 0x58);
+
+// A timer that fell due, handled once the queue holds nothing posted before it.
+class DueTimer : public QEvent {
+public:
+    explicit DueTimer(std::function<void()> run) : QEvent(kDueTimerType), run(std::move(run)) {}
+    std::function<void()> run;
+};
+
 std::vector<QEventLoop*>& Loops()
 {
     static std::vector<QEventLoop*> loops;
@@ -47,6 +57,10 @@ class DispatcherObject : public QObject {
 public:
     bool event(QEvent* e) override
     {
+        if (e->type() == kDueTimerType) {
+            static_cast<DueTimer*>(e)->run();
+            return true;
+        }
         if (e->type() != kPostedType) return QObject::event(e);
         MSG& m = static_cast<PostedMessage*>(e)->msg;
         if (m.message == WM_QUIT && !m.hwnd) {
@@ -360,13 +374,29 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
     auto& table = w ? w->timers : threadTimers;
     auto timer = std::make_unique<QTimer>();
     timer->setInterval(static_cast<int>(std::clamp<UINT>(elapse, 10, 0x7FFFFFFF)));
-    QObject::connect(timer.get(), &QTimer::timeout, [hwnd, id, proc] {
+    auto deliver = [hwnd, id, proc] {
         if (hwnd && !IsWindow(hwnd)) return;
         static QElapsedTimer clock;
         if (!clock.isValid()) clock.start();
         const DWORD tick = static_cast<DWORD>(clock.elapsed());
         if (proc) proc(hwnd, WM_TIMER, id, tick);
         else SendMessageW(hwnd, WM_TIMER, id, 0);
+    };
+    // As on Windows, WM_TIMER comes after every posted message and paint already waiting, and
+    // a timer that fell due several times meanwhile comes once: a cine step must not run ahead
+    // of the view's update of the step before it on a slow machine.
+    auto due = std::make_shared<bool>(false);
+    QPointer<QTimer> alive(timer.get());
+    QObject::connect(timer.get(), &QTimer::timeout, [deliver, due, alive] {
+        if (*due) return;
+        QObject* dispatcher = Dispatcher();
+        if (!dispatcher) return deliver();
+        *due = true;
+        QCoreApplication::postEvent(dispatcher, new DueTimer([deliver, due, alive] {
+            *due = false;
+            // A timer killed or set anew meanwhile brings no late message.
+            if (alive && alive->isActive()) deliver();
+        }), Qt::LowEventPriority);
     });
     timer->start();
     table[id] = std::move(timer);
