@@ -153,14 +153,18 @@ class Viewer {
 public:
     static Viewer& Get()
     {
-        static Viewer viewer;
-        return viewer;
+        if (!g_started)
+            g_started.reset(new Viewer);
+        return *g_started;
     }
+    // Before the program's statics go: the module's windows still paint while they close.
+    static void End() { g_started.reset(); }
     bool Started() const { return m_started; }
 
     // Milliseconds from the open message to the first image painted in its view; negative when
-    // the study did not open or its image did not show within 30 s.
-    double OpenAndShow(const Study& study)
+    // the study did not open or its image did not show within 30 s. messageMs: the message's own
+    // handling (the records built and laid out), before the loader's work reaches the view.
+    double OpenAndShow(const Study& study, double& messageMs)
     {
         IXMLDOMDocumentPtr answer = CreateEmptyXMLDocument(FALSE);
         answer->load(CString(study.answer.wstring().c_str()));
@@ -171,6 +175,7 @@ public:
         const auto start = std::chrono::steady_clock::now();
         if (m_module.Send(1000, nullptr, &record) != 1)
             return -1.0;
+        messageMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         CVDataFrameInfo* first = FirstFrame(data, study.uid);
         if (first == nullptr)
             return -1.0;
@@ -228,8 +233,6 @@ private:
         m_app.Release();
         CDcmApp::DcmExit();
         g_viewer = nullptr;
-        std::error_code ignored;
-        fs::remove_all(Folder(), ignored);
     }
 
     static CVDataFrameInfo* FirstFrame(CVDataManager& data, const std::string& uid)
@@ -246,6 +249,10 @@ private:
         return id == 1000 ? static_cast<void*>(&g_viewer->m_app) : g_viewer->m_host.Lookup(id);
     }
 
+    struct Deleter {
+        void operator()(Viewer* viewer) const { delete viewer; }
+    };
+    static inline std::unique_ptr<Viewer, Deleter> g_started;
     static inline Viewer* g_viewer = nullptr;
     module_test::TestHost m_host;
     CDcmApp m_app;
@@ -262,9 +269,10 @@ void RunFirstImageOnScreen(benchmark::State& state, const Study& study, bool wit
     }
     const std::string file = testkit::Quote(study.files.front());
     const std::string out = (Folder() / "peer").string();
-    std::vector<double> ours, dcmj2pnm, gdcmconv;
+    std::vector<double> ours, messages, dcmj2pnm, gdcmconv;
     for (auto _ : state) {
-        const double shown = viewer.OpenAndShow(study);
+        double message = 0;
+        const double shown = viewer.OpenAndShow(study, message);
         viewer.CloseAll();
         if (shown < 0) {
             state.SkipWithError("the first image did not reach its view");
@@ -272,11 +280,13 @@ void RunFirstImageOnScreen(benchmark::State& state, const Study& study, bool wit
         }
         state.SetIterationTime(shown / 1000.0);
         ours.push_back(shown);
+        messages.push_back(message);
         if (withDcmj2pnm)
             dcmj2pnm.push_back(benchkit::PeerProcessMs("dcmj2pnm +Wi 1 " + file + " " + out + ".pgm"));
         gdcmconv.push_back(benchkit::PeerProcessMs("gdcmconv --raw " + file + " " + out + ".dcm"));
     }
     state.counters["median_ms"] = benchkit::Median(ours);
+    state.counters["open_message_ms"] = benchkit::Median(messages);
     if (withDcmj2pnm)
         state.counters["dcmj2pnm_ms"] = benchkit::Median(dcmj2pnm);
     state.counters["gdcmconv_ms"] = benchkit::Median(gdcmconv);
@@ -295,3 +305,16 @@ void BM_FirstImageOnScreenCr2500x3000(benchmark::State& state)
 BENCHMARK(BM_FirstImageOnScreenCr2500x3000)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 } // namespace firstimageonscreen
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    firstimageonscreen::Viewer::End();
+    std::error_code ignored;
+    std::filesystem::remove_all(firstimageonscreen::Folder(), ignored);
+    benchmark::Shutdown();
+    return 0;
+}
