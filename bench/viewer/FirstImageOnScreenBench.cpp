@@ -107,22 +107,32 @@ void WriteAnswer(const Study& study, const char* sopClass, const char* modality)
     out << "</series></study></response></worklist>\n";
 }
 
+// The study's image number n: written natively, then compressed by the encoder's command line
+// ("<encoder> in out").
+bool AddImage(Study& study, const char* sopClass, const char* modality, int n, int rows, int columns,
+              const std::string& encoder)
+{
+    const std::string stem = (Folder() / (std::string(modality) + std::to_string(n))).string();
+    const fs::path native = stem + ".native";
+    const fs::path file = stem + ".dcm";
+    if (!MakeImage(native, study.uid, study.uid + ".1." + std::to_string(n), sopClass, modality, n, rows, columns) ||
+        testkit::RunTool(encoder + " " + testkit::Quote(native) + " " + testkit::Quote(file)) != 0)
+        return false;
+    study.files.push_back(file);
+    return true;
+}
+
 // A series of 512 x 512 CT images, JPEG lossless (dcmcjpeg's first-order predictor).
 const Study& CtStudy()
 {
     static const Study study = [] {
+        constexpr const char* kCtImage = "1.2.840.10008.5.1.4.1.1.2";
         Study s{kCtStudy, {}, Folder() / "ct-answer.xml"};
         const int images = benchkit::SmokeOr(2, 100);
-        for (int n = 1; n <= images; ++n) {
-            const fs::path native = Folder() / ("ct" + std::to_string(n) + ".native");
-            const fs::path file = Folder() / ("ct" + std::to_string(n) + ".dcm");
-            if (!MakeImage(native, s.uid, s.uid + ".1." + std::to_string(n), "1.2.840.10008.5.1.4.1.1.2", "CT", n, 512,
-                           512) ||
-                testkit::RunTool("dcmcjpeg +e1 " + testkit::Quote(native) + " " + testkit::Quote(file)) != 0)
+        for (int n = 1; n <= images; ++n)
+            if (!AddImage(s, kCtImage, "CT", n, 512, 512, "dcmcjpeg +e1"))
                 return Study{};
-            s.files.push_back(file);
-        }
-        WriteAnswer(s, "1.2.840.10008.5.1.4.1.1.2", "CT");
+        WriteAnswer(s, kCtImage, "CT");
         return s;
     }();
     return study;
@@ -132,16 +142,11 @@ const Study& CtStudy()
 const Study& CrStudy()
 {
     static const Study study = [] {
+        constexpr const char* kCrImage = "1.2.840.10008.5.1.4.1.1.1";
         Study s{kCrStudy, {}, Folder() / "cr-answer.xml"};
-        const int rows = benchkit::SmokeOr(300, 3000);
-        const int columns = benchkit::SmokeOr(250, 2500);
-        const fs::path native = Folder() / "cr.native";
-        const fs::path file = Folder() / "cr.dcm";
-        if (!MakeImage(native, s.uid, s.uid + ".1.1", "1.2.840.10008.5.1.4.1.1.1", "CR", 1, rows, columns) ||
-            testkit::RunTool("gdcmconv --j2k " + testkit::Quote(native) + " " + testkit::Quote(file)) != 0)
+        if (!AddImage(s, kCrImage, "CR", 1, benchkit::SmokeOr(300, 3000), benchkit::SmokeOr(250, 2500), "gdcmconv --j2k"))
             return Study{};
-        s.files.push_back(file);
-        WriteAnswer(s, "1.2.840.10008.5.1.4.1.1.1", "CR");
+        WriteAnswer(s, kCrImage, "CR");
         return s;
     }();
     return study;
