@@ -182,6 +182,16 @@ NumberKey NumberKeyOf(int sortType, CVDataFrameInfo* frame, std::uint32_t row)
     return key;
 }
 
+// The image-number sorts' key as one integer: skipped slots last, then the number (turned over
+// for the descending sort), then the row, so that rows of one number keep their order and the
+// sort compares plain integers.
+std::uint64_t NumberOrderOf(int sortType, const NumberKey& key)
+{
+    const std::uint64_t number = static_cast<std::uint32_t>(key.number) ^ 0x80000000u;
+    const std::uint64_t ordered = sortType == 2 ? ~number & 0xFFFFFFFFu : number;
+    return (static_cast<std::uint64_t>(key.absent != 0) << 63) | (ordered << 31) | (key.row & 0x7FFFFFFFu);
+}
+
 // The same order as CompareKeys gives for sort types 1 to 4.
 bool NumberKeyBefore(int sortType, const NumberKey& a, const NumberKey& b)
 {
@@ -199,6 +209,20 @@ bool NumberKeyBefore(int sortType, const NumberKey& a, const NumberKey& b)
             return order < 0;
     }
     return x.number < y.number;
+}
+
+// The first count rows in the order of the sorted keys (rowOf gives a key's row); the others
+// stay after them as they were.
+template <typename Rows, typename Keys, typename RowOf>
+void Reorder(Rows& rows, size_t count, const Keys& keys, RowOf rowOf)
+{
+    Rows sorted;
+    sorted.reserve(rows.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(rows[rowOf(key)]));
+    for (size_t i = count; i < rows.size(); ++i)
+        sorted.push_back(std::move(rows[i]));
+    rows.swap(sorted);
 }
 
 } // namespace dataunitframes
@@ -471,6 +495,19 @@ int CVDataUnit::SortInstance(int sortType)
         using namespace dataunitframes;
         const size_t count = std::min(m_rows.size(), static_cast<size_t>(std::max(0, m_nFolded != 0 ? m_nRows
                                                                                                    : m_nTotalFrames)));
+        if ((sortType == 1 || sortType == 2) && count < 0x80000000u) {
+            std::vector<std::uint64_t> keys(count);
+            for (size_t i = 0; i < count; ++i) {
+                const Row* row = m_rows[i].get();
+                keys[i] = NumberOrderOf(sortType, NumberKeyOf(sortType, row != nullptr && !row->empty() ? row->front()
+                                                                                                    : nullptr,
+                                                              static_cast<std::uint32_t>(i)));
+            }
+            std::sort(keys.begin(), keys.end());
+            Reorder(m_rows, count, keys, [](std::uint64_t key) { return static_cast<size_t>(key & 0x7FFFFFFFu); });
+            m_nAppliedSortType = given;
+            return 2;
+        }
         if (sortType >= 1 && sortType <= 4) {
             std::vector<NumberKey> keys(count);
             for (size_t i = 0; i < count; ++i) {
@@ -480,13 +517,7 @@ int CVDataUnit::SortInstance(int sortType)
             }
             std::sort(keys.begin(), keys.end(),
                       [sortType](const NumberKey& a, const NumberKey& b) { return NumberKeyBefore(sortType, a, b); });
-            std::vector<std::unique_ptr<Row>> sorted;
-            sorted.reserve(m_rows.size());
-            for (const NumberKey& key : keys)
-                sorted.push_back(std::move(m_rows[key.row]));
-            for (size_t i = count; i < m_rows.size(); ++i)
-                sorted.push_back(std::move(m_rows[i]));
-            m_rows.swap(sorted);
+            Reorder(m_rows, count, keys, [](const NumberKey& key) { return static_cast<size_t>(key.row); });
             m_nAppliedSortType = given;
             return 2;
         }
@@ -499,13 +530,7 @@ int CVDataUnit::SortInstance(int sortType)
         }
         std::sort(order.begin(), order.end(),
                   [&keys, sortType](size_t a, size_t b) { return CompareKeys(sortType, keys[a], keys[b]) < 0; });
-        std::vector<std::unique_ptr<Row>> sorted;
-        sorted.reserve(m_rows.size());
-        for (const size_t i : order)
-            sorted.push_back(std::move(m_rows[i]));
-        for (size_t i = count; i < m_rows.size(); ++i)
-            sorted.push_back(std::move(m_rows[i]));
-        m_rows.swap(sorted);
+        Reorder(m_rows, count, order, [](size_t i) { return i; });
     }
     m_nAppliedSortType = given;
     return 2;

@@ -1,5 +1,7 @@
 #include "common/TimedPeer.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -25,6 +27,22 @@ void RunTimedPeer(benchmark::State& state, const std::string& command, const cha
         }
         state.SetIterationTime(seconds);
     }
+}
+
+double PeerProcessMs(const std::string& command)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
+        return -1.0;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 } // namespace benchkit

@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("records of a 2,000-instance answer", "Corbant / pugixml walk", "BM_Instances2000_Corbant",
-                        "BM_Instances2000_Pugixml", "aim: within 3");
+                        "BM_Instances2000_Pugixml", "aim: within 1.2");
     benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "Ostrel/XDIPP.h"
 
 #include "Ambrel/DcmApp.h"
+#include "common/TimedPeer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -140,15 +141,6 @@ bool ProbeFirstImage(const std::string& file, double& openMs, double& renderMs, 
     return done;
 }
 
-// A peer's whole process over the file, in ms; negative when it failed.
-double PeerProcessMs(const std::string& command)
-{
-    const auto start = std::chrono::steady_clock::now();
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
-        return -1.0;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 double PlainReadMs(const std::string& file)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -159,14 +151,6 @@ double PlainReadMs(const std::string& file)
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     benchmark::DoNotOptimize(bytes.data());
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Each iteration runs the probe, then dcmj2pnm rendering the same window and size, then
@@ -189,17 +173,17 @@ void RunFirstImage(benchmark::State& state, const std::string& file, const std::
         renderSum += render;
         ours.push_back(open + render);
         processes.push_back(process);
-        dcmj2pnmRuns.push_back(PeerProcessMs(dcmj2pnm));
-        gdcmconvRuns.push_back(PeerProcessMs(gdcmconv));
+        dcmj2pnmRuns.push_back(benchkit::PeerProcessMs(dcmj2pnm));
+        gdcmconvRuns.push_back(benchkit::PeerProcessMs(gdcmconv));
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["open_ms"] = openSum / n;
     state.counters["render_ms"] = renderSum / n;
-    state.counters["median_ms"] = Median(ours);
-    state.counters["process_ms"] = Median(processes);
+    state.counters["median_ms"] = benchkit::Median(ours);
+    state.counters["process_ms"] = benchkit::Median(processes);
     state.counters["plain_read_ms"] = PlainReadMs(file);
-    state.counters["dcmj2pnm_ms"] = Median(dcmj2pnmRuns);
-    state.counters["gdcmconv_ms"] = Median(gdcmconvRuns);
+    state.counters["dcmj2pnm_ms"] = benchkit::Median(dcmj2pnmRuns);
+    state.counters["gdcmconv_ms"] = benchkit::Median(gdcmconvRuns);
 }
 
 void BM_FirstImage(benchmark::State& state)

@@ -161,7 +161,7 @@ int main(int argc, char** argv)
     benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("PATIENT request over 3,000 instances", "Marnoc / dcmdump", "BM_PatientRequest3000_Marnoc",
-                        "BM_PatientRequest3000_Dcmdump", "aim: within 3");
+                        "BM_PatientRequest3000_Dcmdump", "aim: within 1");
     benchmark::Shutdown();
     return 0;
 }

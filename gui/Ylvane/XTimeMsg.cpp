@@ -6,6 +6,8 @@
 #include "ui/PaintDC.h"
 #include "ui/WinApp.h"
 
+#include <chrono>
+
 CXTimeMsg* CXTimeMsg::g_pThis = nullptr;
 
 namespace xtime_msg {
@@ -84,7 +86,16 @@ void CXTimeMsg::Replace(LPCTSTR text, UINT time, CWnd* focus)
     m_hFocusWnd = focus != nullptr ? focus->GetSafeHwnd() : nullptr;
     m_strMsg = text;
     m_nTime = time;
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    // A run of replacements (a progress count per record built on a busy thread) paints at
+    // most at the screen's pace; the next one or the message loop paints the latest text.
+    const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
+    constexpr long long kFramePaceMs = 16;
+    const bool paintNow = m_lastPaintMs < 0 || now - m_lastPaintMs >= kFramePaceMs;
+    if (paintNow)
+        m_lastPaintMs = now;
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | (paintNow ? RDW_UPDATENOW : 0u));
     // A time of 0 keeps the message until it is closed, as on a first show.
     if (m_nTime != 0)
         SetTimer(kCloseTimer, m_nTime);

@@ -48,5 +48,7 @@ private:
     CString m_strMsg;
     // Kept as a handle: the object behind it may be gone by the time the message closes.
     HWND m_hFocusWnd = nullptr;
+    // When a replacement last painted at once (steady clock, in ms).
+    long long m_lastPaintMs = -1;
     bool m_created = false;
 };

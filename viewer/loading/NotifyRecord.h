@@ -6,6 +6,8 @@
 #include "base/StringArray.h"
 #include "base/Types.h"
 
+#include <memory>
+
 class CLImage;
 
 // The message kinds; the names are the notification_message_type texts.
@@ -31,6 +33,9 @@ struct NOTIFY_INSTANCE_INFO {
     CString strImageType;
     int nFrameIndex = 0;
     CLImage* pImage = nullptr;  // null for kind 1
+    // The loader's share of pImage while the notice is out: a record closed meanwhile frees
+    // its store only once the notice has been given back.
+    std::shared_ptr<CLImage> share;
 };
 
 // Kinds 4, 7 and 8.

@@ -312,6 +312,8 @@ void CVLoader::NotifyImage(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* 
     payload.nFrameIndex = frame->GetFrameIndex();
     const bool failed = status == FDS_ERROR || status == FDS_ERROR_INSUFFICIENT_MEMORY;
     payload.pImage = failed ? nullptr : image;
+    if (!failed)
+        payload.share = instance->ShareImageData();
     NOTIFY_RECORD record;
     record.nKind = failed ? NMT_ORD_INSTANCE_ERROR_INFO : NMT_ORD_INSTANCE_LOAD_INFO;
     record.pPayload = &payload;

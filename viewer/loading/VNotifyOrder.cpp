@@ -54,6 +54,10 @@ void CVNotifyOrder::ReleaseFrame()
     } catch (const CInvalidArgException&) {
         // A frame the store does not hold carries no mark.
     }
-    if (image->GetKeepMark() != 0)
+    // The store's last share may go here, its record having closed meanwhile. A store held by
+    // no share belongs to whoever marked it for deletion.
+    if (m_instance->share != nullptr)
+        m_instance->share.reset();
+    else if (image->GetKeepMark() != 0)
         delete image;
 }

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 using ylvane_test::CButtonBench;
@@ -240,6 +241,35 @@ TEST(UnderXvfb, MessageWindowTakesANewTextAndClosesByItsTimer)
     CXTimeMsg::Release();
     EXPECT_FALSE(IsWindow(kept));
     EXPECT_EQ(CXTimeMsg::g_pThis, nullptr);
+    CXTimeMsg::Release();
+}
+
+// A progress count replaced many times in a row on a busy thread paints at the screen's pace,
+// not once per replacement; the last text is the one on screen once the message loop runs.
+TEST(UnderXvfb, MessageWindowReplacedInABurstShowsItsLastText)
+{
+    if (!ylvane_test::UnderXvfb())
+        return ylvane_test::RunCurrentTestUnderXvfb();
+    XDisplayProbe probe;
+    ASSERT_TRUE(probe.Ok());
+    CButtonBench focus(40, 40, 200, 100);
+    SettleUnderXvfb();
+    CXTimeMsg::ShowMessage(L"1", 0, CXTimeMsg::TMSG_DEFAULT, &focus);
+    ASSERT_NE(CXTimeMsg::g_pThis, nullptr);
+    const HWND shown = CXTimeMsg::g_pThis->GetSafeHwnd();
+    CRect rect;
+    ::GetWindowRect(shown, &rect);
+    SettleUnderXvfb(100);
+    const TextBox first = TextIn(probe, rect);
+    for (int i = 2; i < 200; ++i)
+        CXTimeMsg::ShowMessage(CString(std::to_wstring(i).c_str()), 0, CXTimeMsg::TMSG_DEFAULT, &focus);
+    CXTimeMsg::ShowMessage(L"Loading Progress 200 / 200 have loaded.", 0, CXTimeMsg::TMSG_DEFAULT, &focus);
+    EXPECT_EQ(CXTimeMsg::g_pThis->GetSafeHwnd(), shown);
+    EXPECT_EQ(CXTimeMsg::g_pThis->GetText(), L"Loading Progress 200 / 200 have loaded.");
+    SettleUnderXvfb(300);
+    const TextBox last = TextIn(probe, rect);
+    ASSERT_GT(last.pixels, 20);
+    EXPECT_GT(last.box.Width(), first.box.Width() + 60) << "the last text, not an earlier count, is on screen";
     CXTimeMsg::Release();
 }
 

@@ -62,10 +62,10 @@ MC_STATUS DirIndex::build(DcmDataset& data, std::unique_ptr<DirIndex>& index)
     }
     std::unique_ptr<DirIndex> result(new DirIndex(sequence));
     std::unordered_map<Uint32, DcmItem*> byOffset;
-    for (unsigned long i = 0; i < sequence->card(); ++i) {
-        DcmItem* item = sequence->getItem(i);
+    // The records in one walk (getItem(i) seeks from the first record each time).
+    for (DcmObject* item = sequence->nextInContainer(nullptr); item; item = sequence->nextInContainer(item)) {
         if (auto* record = dynamic_cast<DcmDirectoryRecord*>(item))
-            byOffset[record->getFileOffset()] = item;
+            byOffset[record->getFileOffset()] = record;
     }
 
     // Each entity: follow the next offsets from its first record. Lower levels are
@@ -298,9 +298,9 @@ MC_STATUS DirIndex::writeOffsets(DcmFileFormat& file, E_TransferSyntax xfer, E_E
     std::vector<DcmItem*> order;
     collect(kRootEntity, order);
     std::unordered_set<const DcmItem*> placed(order.begin(), order.end());
-    for (unsigned long i = 0; i < m_sequence->card(); ++i)
-        if (!placed.count(m_sequence->getItem(i)))
-            order.push_back(m_sequence->getItem(i));
+    for (DcmObject* item = m_sequence->nextInContainer(nullptr); item; item = m_sequence->nextInContainer(item))
+        if (!placed.count(static_cast<DcmItem*>(item)))
+            order.push_back(static_cast<DcmItem*>(item));
     while (m_sequence->card() > 0)
         m_sequence->remove(static_cast<unsigned long>(0));
     for (DcmItem* record : order)

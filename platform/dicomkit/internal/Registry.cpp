@@ -139,9 +139,11 @@ void Registry::forget(DcmObject* subtree)
         } else if (vr == EVR_SQ || vr == EVR_fileFormat) {
             if (vr == EVR_SQ)
                 m_noValue.erase(static_cast<const DcmElement*>(object));
+            // One walk: getItem(i) seeks from the first item, which made freeing a DICOMDIR of
+            // thousands of records quadratic in them.
             DcmSequenceOfItems* sequence = static_cast<DcmSequenceOfItems*>(object);
-            for (unsigned long i = 0; i < sequence->card(); ++i)
-                pending.push_back(sequence->getItem(i));
+            for (DcmObject* item = sequence->nextInContainer(nullptr); item; item = sequence->nextInContainer(item))
+                pending.push_back(item);
         } else if (object->isLeaf()) {
             m_noValue.erase(static_cast<const DcmElement*>(object));
         }

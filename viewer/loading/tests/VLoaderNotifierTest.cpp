@@ -4,6 +4,7 @@
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
+#include "api/instance/VDataInstanceInfo.h"
 #include "testkit/TestKit.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
@@ -287,6 +288,39 @@ TEST_F(NotifierTest, AHandedOverStoreStaysPendingUntilEveryDeliveryIsGivenBack)
     notifier->StopNotify();
     EXPECT_EQ(notifier->GetPendingCount(), 1);
     notifier->ReleasePending(reinterpret_cast<UINT_PTR>(doomed), 0);
+    EXPECT_EQ(notifier->GetPendingCount(), 0);
+}
+
+// A study closed while a loaded frame's notice is still on its way to the user-interface thread:
+// the record goes, its store stays until the notice is given back, then goes with it (before,
+// the give-back locked and deleted a store the record had already freed).
+TEST_F(NotifierTest, AStoreWhoseRecordClosesWhileItsNoticeIsOutLastsUntilTheNoticeIsGivenBack)
+{
+    notifier->HandOverTo(&data);
+    auto record = std::make_unique<CVDataInstanceInfo>();
+    CLImage* image = record->GetImageData();
+    ASSERT_EQ(image->GetFrameDataCount(), 1);
+    // The loader marks the frame it was asked for.
+    image->LockFrameData(0)->m_nRequestMark = 1;
+    image->UnlockFrameData(0);
+    record->ReleaseImageData();
+    const auto handle = static_cast<ULONGLONG>(reinterpret_cast<UINT_PTR>(image));
+    {
+        // The loader's record of the notice, on its stack while it hands it over.
+        NOTIFY_INSTANCE_INFO info = Instance({L"VIEW_1"}, image);
+        info.share = record->ShareImageData();
+        NOTIFY_RECORD loaded{NMT_ORD_INSTANCE_LOAD_INFO, &info};
+        notifier->Notify(&loaded, 0, 0);
+        ASSERT_TRUE(viewer.WaitForCount(1));
+        notifier->StopNotify();
+    }
+    const std::weak_ptr<CLImage> store = record->ShareImageData();
+    record.reset();
+    ASSERT_FALSE(store.expired()) << "the notice still holds the store";
+    EXPECT_EQ(notifier->FindImageStore(handle), image);
+    EXPECT_EQ(FrameMark(image), 1);
+    notifier->ReleasePending(handle, 0);
+    EXPECT_TRUE(store.expired()) << "the give-back frees the store of the closed record";
     EXPECT_EQ(notifier->GetPendingCount(), 0);
 }
 
