@@ -177,3 +177,51 @@ TEST(ButtonThemeTB, DrawsTheFrameOfTheStateFromTheRegisteredStrip)
     EXPECT_EQ(small.DrawButtonIcon(nullptr, 0, rect, &button), 0);
     registry.UnInitialize();
 }
+
+// A module's strip given as a file draws as the same strip loaded from its resources: the BMP
+// that ImageMagick wrote and a PNG that Pillow made of it.
+TEST(ButtonThemeTB, DrawsFromAStripLoadedFromItsFile)
+{
+    using namespace buttonthemetbtest;
+    configtest::Lookups lookups;
+    CVGUIDataManager registry;
+    lookups.Set(corbant::kViewerGUIDataManager, &registry);
+    const auto folder = std::filesystem::path(PELIDOR_TEST_TMP) / "strip_files";
+    const auto bmp = MakeStrip(folder, 6000, 5, 32, 180);
+    const auto png = folder / "6000.png";
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                               "Image.open(sys.argv[1]).save(sys.argv[2])\" " +
+                               testkit::Quote(bmp) + " " + testkit::Quote(png)),
+              0);
+    const HMODULE own = FindLoadedModule(L"libCorbant.so");
+    UINT command = 29101;
+    for (const auto& file : {bmp, png}) {
+        SCOPED_TRACE(file.string());
+        _BUTTON_INFO info;
+        info.Group = L"2D";
+        info.CommandID = command;
+        info.ImageIndex = 2;
+        info.Bitmap = registry.AddBtnBitmap(CString(file.wstring().c_str()));
+        info.moduleFileName = L"libCorbant.so";
+        ASSERT_NE(info.Bitmap, nullptr);
+        registry.AddBtnInfo(info);
+        for (int frame = 0; frame < 5; ++frame) {
+            Button button(static_cast<int>(command));
+            button.SetHInstance(own);
+            button.SetMask(kMask);
+            button.SetBtnState(0xFFFF);
+            // Frames 0 to 4: normal, highlighted, left button down, pressed, disabled.
+            button.Set(0, frame >= 1 ? 1 : 0, frame == 2 ? 1 : 0, 0);
+            const UINT itemState = frame == 3 ? 0x1u : (frame == 4 ? 0x4u : 0u);
+            CVButtonThemeTB theme(100);
+            const Drawn drawn = Draw(theme, button, itemState, 32);
+            EXPECT_EQ(drawn.centre, CropPixel(bmp, 32, 64, 32 * frame, 16, 16)) << "frame " << frame;
+            EXPECT_EQ(drawn.corner, kBackground) << "frame " << frame;
+        }
+        ++command;
+    }
+    // What is not a picture gives no bitmap; the empty object is kept all the same.
+    for (const auto& bad : {folder / "missing.bmp", folder})
+        EXPECT_EQ(registry.AddBtnBitmap(CString(bad.wstring().c_str())), nullptr) << bad;
+    EXPECT_EQ(registry.UnInitialize(), 1);
+}
