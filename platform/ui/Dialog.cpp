@@ -148,8 +148,17 @@ BOOL CDialog::CreateIndirect(const CDialogTemplate* t, CWnd* parent)
 void CDialog::EndDialog(int result)
 {
     m_nModalResult = result;
-    if (m_modal) EndModalLoop(result);
-    else ShowWindow(SW_HIDE);
+    if (m_modal) {
+        EndModalLoop(result);
+        return;
+    }
+    // As on Windows, the owner of the active dialog that hides becomes active, so that a box
+    // opened next without a parent holds that frame rather than no window at all.
+    const bool wasActive = ::GetActiveWindow() == m_hWnd;
+    ShowWindow(SW_HIDE);
+    const HWND owner = wasActive ? ::GetWindow(m_hWnd, GW_OWNER) : nullptr;
+    const HWND frame = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
+    if (frame && frame != m_hWnd && ::IsWindowVisible(frame) && ::IsWindowEnabled(frame)) ::SetActiveWindow(frame);
 }
 
 BOOL CDialog::OnInitDialog()

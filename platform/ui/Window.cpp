@@ -708,19 +708,6 @@ BOOL IsZoomed(HWND hwnd)
     return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
 }
 
-namespace {
-
-// The active window is being hidden: as on Windows its owner, when shown and enabled, becomes
-// the active window, so that a modal dialog opened next without a parent disables it.
-void ActivateOwnerOfHidden(const WindowObj& hidden)
-{
-    g_active = nullptr;
-    const HWND owner = hidden.owner ? GetAncestor(hidden.owner, GA_ROOT) : nullptr;
-    if (owner && owner != hidden.hwnd && IsWindowVisible(owner) && IsWindowEnabled(owner)) SetActiveWindow(owner);
-}
-
-}  // namespace
-
 BOOL ShowWindow(HWND hwnd, int cmd)
 {
     WindowObj* w = FindWindowObj(hwnd);
@@ -772,7 +759,7 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         w->style &= ~WS_VISIBLE;
         if (w->widget) w->widget->hide();
         if (GetFocus() == hwnd || IsChild(hwnd, GetFocus())) NoteFocus(nullptr);
-        if (g_active == hwnd) ActivateOwnerOfHidden(*w);
+        if (g_active == hwnd) g_active = nullptr;
     }
     return was;
 }

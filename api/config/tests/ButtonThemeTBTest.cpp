@@ -91,12 +91,17 @@ Drawn Draw(CVButtonThemeTB& theme, Button& button, UINT itemState, int size)
 
 } // namespace buttonthemetbtest
 
-TEST(ButtonThemeTB, DrawsTheFrameOfTheStateFromTheRegisteredStrip)
-{
-    using namespace buttonthemetbtest;
+// The viewer's tool button registry, reached by the theme through the viewer-object lookup.
+class ButtonThemeTB : public ::testing::Test {
+protected:
+    ButtonThemeTB() { lookups.Set(corbant::kViewerGUIDataManager, &registry); }
     configtest::Lookups lookups;
     CVGUIDataManager registry;
-    lookups.Set(corbant::kViewerGUIDataManager, &registry);
+};
+
+TEST_F(ButtonThemeTB, DrawsTheFrameOfTheStateFromTheRegisteredStrip)
+{
+    using namespace buttonthemetbtest;
     const auto folder = std::filesystem::path(PELIDOR_TEST_TMP) / "strips";
     const auto five = MakeStrip(folder, 5000, 5, 32, 200);
     const auto two = MakeStrip(folder, 5002, 2, 32, 100);
@@ -180,12 +185,9 @@ TEST(ButtonThemeTB, DrawsTheFrameOfTheStateFromTheRegisteredStrip)
 
 // A module's strip given as a file draws as the same strip loaded from its resources: the BMP
 // that ImageMagick wrote and a PNG that Pillow made of it.
-TEST(ButtonThemeTB, DrawsFromAStripLoadedFromItsFile)
+TEST_F(ButtonThemeTB, DrawsFromAStripLoadedFromItsFile)
 {
     using namespace buttonthemetbtest;
-    configtest::Lookups lookups;
-    CVGUIDataManager registry;
-    lookups.Set(corbant::kViewerGUIDataManager, &registry);
     const auto folder = std::filesystem::path(PELIDOR_TEST_TMP) / "strip_files";
     const auto bmp = MakeStrip(folder, 6000, 5, 32, 180);
     const auto png = folder / "6000.png";

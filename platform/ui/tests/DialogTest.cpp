@@ -125,10 +125,10 @@ TEST(Dialog, ModalDialogExchangesDataAndEndsWithOk)
     EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
-// A palette hidden while it was active hands the activation to its owner, so that a box
+// A palette ended while it was active hands the activation to its owner, so that a box
 // opened next without a parent holds that frame as on Windows: no click reaches the frame
 // under the box.
-TEST(Dialog, AModalDialogWithoutParentHoldsTheOwnerOfTheHiddenActivePalette)
+TEST(Dialog, AModalDialogWithoutParentHoldsTheOwnerOfTheEndedActivePalette)
 {
     CWnd frame;
     ASSERT_TRUE(frame.CreateEx(0, nullptr, L"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr, nullptr));
@@ -136,7 +136,8 @@ TEST(Dialog, AModalDialogWithoutParentHoldsTheOwnerOfTheHiddenActivePalette)
     ASSERT_TRUE(palette.Create(IDD_PERSON, &frame));
     palette.ShowWindow(SW_SHOW);
     ASSERT_EQ(::GetActiveWindow(), palette.m_hWnd);
-    palette.ShowWindow(SW_HIDE);
+    palette.EndDialog(IDOK);
+    EXPECT_FALSE(palette.IsWindowVisible());
     EXPECT_EQ(::GetActiveWindow(), frame.m_hWnd);
 
     PersonDlg box;
@@ -149,7 +150,7 @@ TEST(Dialog, AModalDialogWithoutParentHoldsTheOwnerOfTheHiddenActivePalette)
     // An owner that is itself hidden takes nothing over.
     palette.ShowWindow(SW_SHOW);
     frame.ShowWindow(SW_HIDE);
-    palette.ShowWindow(SW_HIDE);
+    palette.EndDialog(IDOK);
     EXPECT_EQ(::GetActiveWindow(), nullptr);
     palette.DestroyWindow();
 }
