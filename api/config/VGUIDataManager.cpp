@@ -52,6 +52,16 @@ void* CVGUIDataManager::AddBtnBitmap(HINSTANCE module, unsigned int bitmapId)
     return handle;
 }
 
+void* CVGUIDataManager::AddBtnBitmap(const CString& path)
+{
+    auto bitmap = std::make_unique<CBitmap>();
+    if (HANDLE loaded = LoadImageW(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION))
+        bitmap->Attach(loaded);
+    void* handle = bitmap->GetSafeHandle();
+    m_bitmaps.push_back(std::move(bitmap));
+    return handle;
+}
+
 _BUTTON_INFO* CVGUIDataManager::GetBtnInfo(unsigned int actionId)
 {
     for (const auto& group : m_groups)

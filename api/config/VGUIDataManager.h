@@ -24,6 +24,9 @@ public:
     virtual int AddBtnInfo(_BUTTON_INFO& info);
     // The bitmap resource of the module, kept until UnInitialize; null when it did not load.
     virtual void* AddBtnBitmap(HINSTANCE module, unsigned int bitmapId);
+    // A BMP or PNG file as a section at its own size, kept until UnInitialize; null when it
+    // did not load.
+    void* AddBtnBitmap(const CString& path);
     // The first record bound to the key-map action; null when none.
     virtual _BUTTON_INFO* GetBtnInfo(unsigned int actionId);
     // The first record of the command whose module is loaded with that handle.

@@ -1,6 +1,7 @@
 #include "ui/Dialog.h"
 
 #include "ui/Font.h"
+#include "ui/detail/WindowState.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -148,8 +149,20 @@ BOOL CDialog::CreateIndirect(const CDialogTemplate* t, CWnd* parent)
 void CDialog::EndDialog(int result)
 {
     m_nModalResult = result;
-    if (m_modal) EndModalLoop(result);
-    else ShowWindow(SW_HIDE);
+    if (m_modal) {
+        EndModalLoop(result);
+        return;
+    }
+    // As on Windows, the owner of the active dialog that hides becomes active, so that a box
+    // opened next without a parent holds that frame rather than no window at all. Only the
+    // layer's record moves: raising the frame in the window system could take the focus from
+    // the window that the user turns to next.
+    const bool wasActive = ::GetActiveWindow() == m_hWnd;
+    ShowWindow(SW_HIDE);
+    const HWND owner = wasActive ? ::GetWindow(m_hWnd, GW_OWNER) : nullptr;
+    const HWND frame = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
+    if (frame && frame != m_hWnd && ::IsWindowVisible(frame) && ::IsWindowEnabled(frame))
+        ui::detail::NoteActiveWindow(frame);
 }
 
 BOOL CDialog::OnInitDialog()

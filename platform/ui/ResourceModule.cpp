@@ -68,15 +68,15 @@ std::size_t FindOrAdd(const QString& key)
     return list.size() - 1;
 }
 
-HBITMAP BitmapFromImage(const QImage& source)
+HBITMAP BitmapFromImage(const QImage& source, bool section = false)
 {
     if (source.isNull()) return nullptr;
     const QImage img = source.convertToFormat(QImage::Format_RGB32);
-    std::unique_ptr<BitmapObj> b = MakeBitmap(img.width(), img.height(), 32, false, false);
+    std::unique_ptr<BitmapObj> b = MakeBitmap(img.width(), img.height(), 32, section, section);
     if (!b) return nullptr;
     QImage view = b->View();
     for (int y = 0; y < img.height(); ++y)
-        std::copy_n(img.constScanLine(y), img.width() * 4, view.scanLine(y));
+        std::copy_n(img.constScanLine(y), img.width() * 4, view.scanLine(section ? img.height() - 1 - y : y));
     return static_cast<HBITMAP>(AddGdi(std::move(b)));
 }
 
@@ -185,6 +185,18 @@ HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name)
         }
     }
     return BitmapFromImage(img);
+}
+
+HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags)
+{
+    if (type != IMAGE_BITMAP || !name || cx < 0 || cy < 0) return nullptr;
+    if (!(flags & LR_LOADFROMFILE)) return cx == 0 && cy == 0 ? LoadBitmapW(module, name) : nullptr;
+    QImage img;
+    if (IS_INTRESOURCE(name) || !img.load(QString::fromWCharArray(name))) return nullptr;
+    if (cx != 0 || cy != 0)
+        img = img.scaled(cx != 0 ? cx : img.width(), cy != 0 ? cy : img.height(), Qt::IgnoreAspectRatio,
+                         Qt::SmoothTransformation);
+    return BitmapFromImage(img, (flags & LR_CREATEDIBSECTION) != 0);
 }
 
 namespace ui::detail {

@@ -32,4 +32,14 @@ HINSTANCE AfxFindResourceHandle(LPCWSTR name, LPCWSTR type);
 HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
 #define LoadBitmap LoadBitmapW
 
+constexpr UINT IMAGE_BITMAP = 0;
+constexpr UINT LR_DEFAULTCOLOR = 0x0000;
+constexpr UINT LR_LOADFROMFILE = 0x0010;
+constexpr UINT LR_CREATEDIBSECTION = 0x2000;
+// A bitmap (IMAGE_BITMAP only): with LR_LOADFROMFILE the BMP or PNG file at the path name, a
+// size of 0 keeping the picture's own and another stretching it; else the module's bitmap
+// resource at its own size. LR_CREATEDIBSECTION makes a 32-bit bottom-up section, as a BMP
+// file's rows lie. Null when nothing loads.
+HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags);
+
 PLATFORM_UI_EXPORT_END

@@ -31,6 +31,8 @@ WindowObj::~WindowObj() = default;
 
 WindowObj* FindWindowObj(HWND hwnd) { return Windows().Find(hwnd); }
 
+void NoteActiveWindow(HWND hwnd) { g_active = hwnd; }
+
 std::vector<HWND> TopLevelWindows()
 {
     std::vector<HWND> out;

@@ -10,6 +10,7 @@
 #include "api/framework/VStateVariablesManager.h"
 #include "base/Module.h"
 #include "viewer/module/ViewerObject.h"
+#include "viewer/toolbox/ToolboxResources.h"
 
 #include <initializer_list>
 
@@ -46,6 +47,49 @@ constexpr UINT kAnnotationGroup[] = {6032, 6033, 6034, 6037, 6038, 6039, 6040, 6
                                      6045, 6046, 6047, 6510, 6511, 7397, 6815, 32801, 32803, 32802, 6091,
                                      32806, 32830, 32831, 32828, 32832, 32829};
 
+// The viewer's image strips (normal, large) and the tools they picture, a tool's column in
+// its strip being its place in the list.
+struct Strip {
+    UINT normal;
+    UINT large;
+    std::initializer_list<UINT> tools;
+};
+
+const Strip kStrips[] = {
+    {6000, 6001, {6002,  6003,  6004,  6005,  6006,  6007,  6008,  6014,  6019,  6020,  6021,
+                  6022,  6023,  6271,  6024,  6026,  6027,  6028,  6029,  6523,  32783, 32784,
+                  32790, 32798, 6817,  6816,  32807, 32808, 32826, 32827, 32833, 32834}},
+    {6319, 6318, {6009, 6010, 6011, 6012, 6013, 6015, 1200, 1201, 1202, 1203, 1204, 1205, 1206, 6016, 6017, 6018, 6600}},
+    {6030, 6031, {6032, 6033, 6034,  6035,  6036,  6037,  6038,  6039,  6040,  6041,  6042,  6043,  6044,  6045, 6046,
+                  6047, 6510, 6511,  7397,  6815,  32801, 32803, 32802, 6091,  32806, 32830, 32831, 32828, 32832, 32829}},
+    {6386, 6387, {6800, 6801, 6809, 6802, 6803, 6804, 6805, 6806, 6807, 6808}},
+    {6369, 6370, {6520, 6521, 6522, 6810, 6811, 6812, 6813, 6814, 7200, 7559, 7561}},
+    {6423, 6425, {6524, 6525}},
+};
+constexpr std::size_t kStripCount = sizeof(kStrips) / sizeof(kStrips[0]);
+
+struct StripImages {
+    void* normal = nullptr;
+    void* large = nullptr;
+};
+
+// Fills the record's images from the strip that pictures its tool; none when no strip does.
+void PlaceInStrip(_BUTTON_INFO& info, const StripImages (&images)[kStripCount])
+{
+    for (std::size_t s = 0; s < kStripCount; ++s) {
+        int column = 0;
+        for (UINT tool : kStrips[s].tools) {
+            if (tool == info.CommandID) {
+                info.Bitmap = images[s].normal;
+                info.BitmapLarge = images[s].large;
+                info.ImageIndex = column;
+                return;
+            }
+            ++column;
+        }
+    }
+}
+
 // The loaded library of the viewer (its resource module handle is another one).
 HMODULE ShellModule()
 {
@@ -80,7 +124,6 @@ CVViewerGUIController::CVViewerGUIController(int highPriority) : CVGUIController
 // One button per command of the default toolboxes, so that the generated presets resolve.
 int CVViewerGUIController::MakeGUIData(int largeImages)
 {
-    (void)largeImages;
     auto* registry = static_cast<CVGUIDataManager*>(GetViewerObject(corbant::kViewerGUIDataManager));
     if (registry == nullptr)
         return 1;
@@ -88,6 +131,13 @@ int CVViewerGUIController::MakeGUIData(int largeImages)
     registry->SetToolsCaption(20, L"Annotation");
     registry->SetToolsCaption(50, L"Etc");
     const CString module = vviewerguicontroller::ShellModuleName();
+    const HINSTANCE resources = toolbox::ViewerResources();
+    vviewerguicontroller::StripImages images[vviewerguicontroller::kStripCount];
+    for (std::size_t s = 0; s < vviewerguicontroller::kStripCount; ++s) {
+        images[s].normal = registry->AddBtnBitmap(resources, vviewerguicontroller::kStrips[s].normal);
+        if (largeImages != 0)
+            images[s].large = registry->AddBtnBitmap(resources, vviewerguicontroller::kStrips[s].large);
+    }
     auto add = [&](const wchar_t* group, UINT id) {
         if (vviewerguicontroller::IsRegistered(*registry, id))
             return;
@@ -99,6 +149,7 @@ int CVViewerGUIController::MakeGUIData(int largeImages)
         info.Caption.Format(L"%u", id);
         info.moduleFileName = module;
         info.ActionID = GetActionOfCommand(id);
+        vviewerguicontroller::PlaceInStrip(info, images);
         registry->AddBtnInfo(info);
     };
     // The group's own order first: the more-tools page lists the buttons as registered.

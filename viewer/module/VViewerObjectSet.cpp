@@ -25,6 +25,7 @@
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/toolbox/VActionHistoryManager.h"
 #include "viewer/toolbox/VFUManager.h"
+#include "viewer/toolbox/VViewerToolboxDataManager.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/actions/VUIMapManager.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
@@ -65,7 +66,7 @@ struct CVViewerObjectSet::Objects {
     Mark guiControllerManagerMark{L"CVGUIControllerManager"};
     CVGUIDataManager guiDataManager;
     Mark guiDataManagerMark{L"CVGUIDataManager"};
-    CVToolboxDataManager toolboxDataManager;
+    CVViewerToolboxDataManager toolboxDataManager;
     Mark toolboxDataManagerMark{L"CVToolboxDataManager"};
     // The plug-in manager is its own singleton; it is first reached here.
     CVFUManager& fuManager = CVFUManager::Instance();

@@ -91,12 +91,17 @@ Drawn Draw(CVButtonThemeTB& theme, Button& button, UINT itemState, int size)
 
 } // namespace buttonthemetbtest
 
-TEST(ButtonThemeTB, DrawsTheFrameOfTheStateFromTheRegisteredStrip)
-{
-    using namespace buttonthemetbtest;
+// The viewer's tool button registry, reached by the theme through the viewer-object lookup.
+class ButtonThemeTB : public ::testing::Test {
+protected:
+    ButtonThemeTB() { lookups.Set(corbant::kViewerGUIDataManager, &registry); }
     configtest::Lookups lookups;
     CVGUIDataManager registry;
-    lookups.Set(corbant::kViewerGUIDataManager, &registry);
+};
+
+TEST_F(ButtonThemeTB, DrawsTheFrameOfTheStateFromTheRegisteredStrip)
+{
+    using namespace buttonthemetbtest;
     const auto folder = std::filesystem::path(PELIDOR_TEST_TMP) / "strips";
     const auto five = MakeStrip(folder, 5000, 5, 32, 200);
     const auto two = MakeStrip(folder, 5002, 2, 32, 100);
@@ -176,4 +181,49 @@ TEST(ButtonThemeTB, DrawsTheFrameOfTheStateFromTheRegisteredStrip)
     CRect rect(0, 0, 32, 32);
     EXPECT_EQ(small.DrawButtonIcon(nullptr, 0, rect, &button), 0);
     registry.UnInitialize();
+}
+
+// A module's strip given as a file draws as the same strip loaded from its resources: the BMP
+// that ImageMagick wrote and a PNG that Pillow made of it.
+TEST_F(ButtonThemeTB, DrawsFromAStripLoadedFromItsFile)
+{
+    using namespace buttonthemetbtest;
+    const auto folder = std::filesystem::path(PELIDOR_TEST_TMP) / "strip_files";
+    const auto bmp = MakeStrip(folder, 6000, 5, 32, 180);
+    const auto png = folder / "6000.png";
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                               "Image.open(sys.argv[1]).save(sys.argv[2])\" " +
+                               testkit::Quote(bmp) + " " + testkit::Quote(png)),
+              0);
+    const HMODULE own = FindLoadedModule(L"libCorbant.so");
+    UINT command = 29101;
+    for (const auto& file : {bmp, png}) {
+        SCOPED_TRACE(file.string());
+        _BUTTON_INFO info;
+        info.Group = L"2D";
+        info.CommandID = command;
+        info.ImageIndex = 2;
+        info.Bitmap = registry.AddBtnBitmap(CString(file.wstring().c_str()));
+        info.moduleFileName = L"libCorbant.so";
+        ASSERT_NE(info.Bitmap, nullptr);
+        registry.AddBtnInfo(info);
+        for (int frame = 0; frame < 5; ++frame) {
+            Button button(static_cast<int>(command));
+            button.SetHInstance(own);
+            button.SetMask(kMask);
+            button.SetBtnState(0xFFFF);
+            // Frames 0 to 4: normal, highlighted, left button down, pressed, disabled.
+            button.Set(0, frame >= 1 ? 1 : 0, frame == 2 ? 1 : 0, 0);
+            const UINT itemState = frame == 3 ? 0x1u : (frame == 4 ? 0x4u : 0u);
+            CVButtonThemeTB theme(100);
+            const Drawn drawn = Draw(theme, button, itemState, 32);
+            EXPECT_EQ(drawn.centre, CropPixel(bmp, 32, 64, 32 * frame, 16, 16)) << "frame " << frame;
+            EXPECT_EQ(drawn.corner, kBackground) << "frame " << frame;
+        }
+        ++command;
+    }
+    // What is not a picture gives no bitmap; the empty object is kept all the same.
+    for (const auto& bad : {folder / "missing.bmp", folder})
+        EXPECT_EQ(registry.AddBtnBitmap(CString(bad.wstring().c_str())), nullptr) << bad;
+    EXPECT_EQ(registry.UnInitialize(), 1);
 }

@@ -130,6 +130,8 @@ bool PreTranslate(MSG* msg);
 QObject* Dispatcher();
 void EnsureDispatcher();
 
+// The active window as the layer records it, the window system left as it is.
+void NoteActiveWindow(HWND hwnd);
 // Focus bookkeeping (a widget took focus from the window system).
 void NoteFocus(HWND hwnd);
 HWND CurrentFocus();

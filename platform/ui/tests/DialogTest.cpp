@@ -125,6 +125,36 @@ TEST(Dialog, ModalDialogExchangesDataAndEndsWithOk)
     EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
+// A palette ended while it was active hands the activation to its owner, so that a box
+// opened next without a parent holds that frame as on Windows: no click reaches the frame
+// under the box.
+TEST(Dialog, AModalDialogWithoutParentHoldsTheOwnerOfTheEndedActivePalette)
+{
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, L"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr, nullptr));
+    PersonDlg palette(&frame);
+    ASSERT_TRUE(palette.Create(IDD_PERSON, &frame));
+    palette.ShowWindow(SW_SHOW);
+    ASSERT_EQ(::GetActiveWindow(), palette.m_hWnd);
+    palette.EndDialog(IDOK);
+    EXPECT_FALSE(palette.IsWindowVisible());
+    EXPECT_EQ(::GetActiveWindow(), frame.m_hWnd);
+
+    PersonDlg box;
+    box.owner = frame.m_hWnd;
+    box.steps.push_back([](PersonDlg& d) { static_cast<CButton*>(d.GetDlgItem(IDCANCEL))->Click(); });
+    EXPECT_EQ(box.DoModal(), IDCANCEL);
+    EXPECT_FALSE(box.ownerEnabledInside);
+    EXPECT_TRUE(::IsWindowEnabled(frame));
+
+    // An owner that is itself hidden takes nothing over.
+    palette.ShowWindow(SW_SHOW);
+    frame.ShowWindow(SW_HIDE);
+    palette.EndDialog(IDOK);
+    EXPECT_EQ(::GetActiveWindow(), nullptr);
+    palette.DestroyWindow();
+}
+
 TEST(Dialog, FailedValidationKeepsTheDialogOpenAndEscapeCancels)
 {
     PersonDlg dlg;

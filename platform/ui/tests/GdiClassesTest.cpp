@@ -3,6 +3,8 @@
 #include "ui/ImageList.h"
 #include "ui/ResourceModule.h"
 
+#include "testkit/TestKit.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -140,6 +142,62 @@ TEST(GdiClasses, FolderModuleServesBitmapsById)
     EXPECT_EQ(dc.GetPixel(1, 0), RGB(0, 255, 0));
     EXPECT_EQ(dc.GetPixel(3, 3), RGB(96, 96, 96));
     dc.SelectObject(old);
+}
+
+// Bitmap files as sections: a BMP written by Pillow and a PNG by ImageMagick, pixel (x, y)
+// of both being rgb(40x + 10, 60y + 20, 77).
+TEST(GdiClasses, BitmapFilesLoadAsBottomUpSections)
+{
+    const std::filesystem::path dir = std::filesystem::path(PELIDOR_TEST_TMP) / "imagefiles";
+    std::filesystem::create_directories(dir);
+    const auto bmp = dir / "pillow.bmp";
+    const auto png = dir / "magick.png";
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.new('RGB', (5, 3)); "
+                               "im.putdata([(40 * (i % 5) + 10, 60 * (i // 5) + 20, 77) for i in range(15)]); "
+                               "im.save(sys.argv[1])\" " + testkit::Quote(bmp)), 0);
+    ASSERT_EQ(testkit::RunTool("convert " + testkit::Quote(bmp) + " " + testkit::Quote(png)), 0);
+    for (const auto& file : {bmp, png}) {
+        SCOPED_TRACE(file.string());
+        const std::wstring path = file.wstring();
+        CBitmap loaded;
+        ASSERT_TRUE(loaded.Attach(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+        DIBSECTION ds{};
+        ASSERT_EQ(loaded.GetObject(sizeof(ds), &ds), static_cast<int>(sizeof(ds)));
+        EXPECT_EQ(ds.dsBm.bmWidth, 5);
+        EXPECT_EQ(ds.dsBmih.biHeight, 3) << "bottom-up, as a BMP file lies";
+        ASSERT_NE(ds.dsBm.bmBits, nullptr);
+        // The first row in memory is the picture's bottom row.
+        const auto* first = static_cast<const BYTE*>(ds.dsBm.bmBits);
+        EXPECT_EQ(first[2], 10);
+        EXPECT_EQ(first[1], 140);
+        EXPECT_EQ(first[0], 77);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap* old = dc.SelectObject(&loaded);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(dc.GetPixel(x, y), RGB(40 * x + 10, 60 * y + 20, 77)) << x << "," << y;
+        dc.SelectObject(old);
+
+        // A size of its own stretches; without the section flag it is a plain bitmap.
+        CBitmap stretched;
+        ASSERT_TRUE(stretched.Attach(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 10, 6, LR_LOADFROMFILE)));
+        BITMAP bm{};
+        EXPECT_EQ(stretched.GetObject(sizeof(DIBSECTION), nullptr), static_cast<int>(sizeof(BITMAP)));
+        ASSERT_TRUE(stretched.GetBitmap(&bm));
+        EXPECT_EQ(bm.bmWidth, 10);
+        EXPECT_EQ(bm.bmHeight, 6);
+    }
+
+    // Nothing loads from what is no picture, and no other image type is made.
+    std::FILE* text = std::fopen((dir / "notes.bmp").c_str(), "wb");
+    ASSERT_NE(text, nullptr);
+    std::fputs("BM not a bitmap", text);
+    std::fclose(text);
+    for (const auto& bad : {dir / "notes.bmp", dir / "missing.bmp", dir})
+        EXPECT_EQ(LoadImageW(nullptr, bad.wstring().c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr) << bad;
+    EXPECT_EQ(LoadImageW(nullptr, bmp.wstring().c_str(), 1, 0, 0, LR_LOADFROMFILE), nullptr);
+    EXPECT_EQ(LoadImageW(nullptr, MAKEINTRESOURCEW(7001), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
 }
 
 }  // namespace

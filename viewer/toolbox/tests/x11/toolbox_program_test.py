@@ -1,11 +1,13 @@
 """The toolbox of the program's viewer frame under Xvfb (1280 x 1024), on the study opened as the
 program's screen tests open it: on the left, 100 pixels wide, a header of 40 rows, the first
 group at y 153, the more-tools strip at y 929 and the bottom row at y 999, the thumbnail bar from
-x 100. A click on a tool of the 2D plug-in puts it on the recent pop-up beside the more button;
-the more-tools dialog stays open on Escape and ends on a page's tool; the exit button ends the
-program with code 0. Skips where the screen tests skip."""
+x 100. Every tool button shows its picture; a click on a tool puts it on the recent strip beside
+the more button and on its pop-up; the more-tools dialog stays open on Escape and ends on a
+page's tool. The 2D plug-in's tool that saves annotations tells that there are none in a box,
+which holds the frame: the exit button does nothing under it. Once it is answered, the exit
+button asks once whether to quit, and Return on that box ends the program with code 0. Skips
+where the screen tests skip."""
 import os
-import re
 import sys
 import time
 import unittest
@@ -57,25 +59,20 @@ class ToolboxTest(screen.ScreenCase):
         return tuple(int(v) for v in pixel) == colour
 
     def tool_buttons(self, shot):
-        """The middles of the buttons in the groups' area: runs of pixels that are neither the
-        band's, the frames' nor black, 30 or more wide, on rows 160 to 920."""
+        """The middles of the buttons in the groups' area, rows 160 to 920: a row whose runs of
+        pixels that are neither the band's, the frames' nor black are 30 or more wide is the
+        top of a row of 40-pixel buttons; the rows of a group touch."""
         found = []
-        for y in range(160, 920, 4):
+        y = 160
+        while y < 920:
             row = shot[y, 4:96]
             plain = np.all(row == BACKGROUND, axis=1) | np.all(row == GROUP_FRAME, axis=1) | np.all(row == 0, axis=1)
             xs = np.nonzero(~plain)[0]
-            if len(xs) >= 30:
-                runs = np.split(xs, np.nonzero(np.diff(xs) > 1)[0] + 1)
-                for run in runs:
-                    if len(run) >= 30:
-                        x = 4 + int(run[len(run) // 2])
-                        bottom = y
-                        while bottom < 920 and not (self.is_colour(shot[bottom, x], BACKGROUND) or
-                                                    self.is_colour(shot[bottom, x], GROUP_FRAME)):
-                            bottom += 1
-                        middle = (x, (y + bottom) // 2)
-                        if not any(abs(middle[0] - fx) < 20 and abs(middle[1] - fy) < 44 for fx, fy in found):
-                            found.append(middle)
+            runs = [run for run in np.split(xs, np.nonzero(np.diff(xs) > 1)[0] + 1) if len(run) >= 30] \
+                if len(xs) else []
+            for run in runs:
+                found.append((4 + int(run[len(run) // 2]), y + 20))
+            y += 40 if runs else 1
         return found
 
     def test_the_toolbox_stands_on_the_left_and_its_buttons_run_their_tools(self):
@@ -99,10 +96,18 @@ class ToolboxTest(screen.ScreenCase):
         self.assertFalse(self.is_colour(shot[999, 10], BACKGROUND))
         self.assertTrue(self.is_colour(shot[998, 10], BACKGROUND))
 
-        # A tool of the 2D plug-in: once clicked, the recent pop-up shows its picture.
+        # Every button shows a picture: none is plain in its middle.
         buttons = self.tool_buttons(shot)
-        self.assertTrue(buttons)
-        x, y = buttons[0]
+        self.assertGreaterEqual(len(buttons), 20, buttons)
+        for bx, by in buttons:
+            self.assertGreater(len(np.unique(shot[by - 12:by + 12, bx - 12:bx + 12].reshape(-1, 3), axis=0)), 1,
+                               (bx, by))
+        # A tool that the recent strip does not show yet: once clicked, the strip and the
+        # recent pop-up show its picture.
+        fresh = [(bx, by) for bx, by in buttons
+                 if not self.holds(shot, (1, 929, 88, 970), shot[by - 10:by + 10, bx - 10:bx + 10])]
+        self.assertTrue(fresh, buttons)
+        x, y = fresh[0]
         self.click(x, y)
         # The recent strip left of the more button shows it as its group does (a mode tool
         # clicked shows pressed in both).
@@ -134,8 +139,8 @@ class ToolboxTest(screen.ScreenCase):
         self.display.tool("xdotool", "key", "Escape")
         time.sleep(1.5)
         self.assertTrue(np.array_equal(self.colour()[top:bottom, left:right], shot[top:bottom, left:right]))
-        # The tabs across the dialog's top: the first page that shows a tool (a button that
-        # is not in the page's colour) has it clicked, which ends the dialog.
+        # The tabs across the dialog's top, four of equal width: the 2D plug-in's page (the
+        # second) has its first tool, the saving of annotations, clicked, which ends the dialog.
 
         def page_tool():
             now = self.colour()
@@ -143,28 +148,33 @@ class ToolboxTest(screen.ScreenCase):
             ys, xs = np.nonzero(np.any(area != BACKGROUND, axis=2) & np.any(area != 0, axis=2))
             return (left + 10 + int(np.median(xs[ys == ys.min()])), top + 50 + int(ys.min()) + 15) if len(xs) > 200 \
                 else None
-        spot = None
-        for tab in range(left + 50, right - 20, 60):
-            self.click(tab, top + 30)
-            spot = wait_for(page_tool, 3)
-            if spot:
-                break
+        self.click(left + (right - left) * 3 // 8, top + 30)
+        spot = wait_for(page_tool, 30)
         self.assertTrue(spot, (left, top, right, bottom))
         self.click(*spot)
-        # The dialog's title and tab rows are gone (the tool may change the views below them).
+        # The dialog's title and tab rows are gone, and the tool's box tells that no image has
+        # annotations to save.
         self.assertTrue(wait_for(lambda: np.array_equal(self.colour()[top:top + 45, left:right],
                                                          before[top:top + 45, left:right]), 30))
+        notices = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True))
+        self.assertEqual(len(notices or []), 1, self.home.output(p)[-3000:])
+        # The box holds the frame: a click on the exit button asks nothing.
         self.click(*EXIT)
-        boxes = wait_for(lambda: self.display.windows("^Information$", p.pid))
-        self.assertTrue(boxes, self.home.output(p)[-3000:])
-        # OK by the mouse: its place in the box, which stands centred on the screen. (Return on
-        # this box, and the exit code 0 after it, fail on this path since the shell's services
-        # grew; until that is found the program is only required to end.)
-        geometry = self.display.tool("xdotool", "getwindowgeometry", boxes[0]).stdout
-        left, top = map(int, re.search(r"Position: (\d+),(\d+)", geometry).groups())
-        width, height = map(int, re.search(r"Geometry: (\d+)x(\d+)", geometry).groups())
-        self.click(left + width * 70 // 239, top + height * 72 // 98)
-        p.wait(timeout=30)
+        self.assertFalse(wait_for(lambda: len(self.display.windows("^Information$", p.pid, visible_only=True)) > 1,
+                                  3))
+        self.answer(notices[0])
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True)))
+
+        # Now the exit button asks once; Return on that one box quits.
+        self.click(*EXIT)
+        boxes = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True))
+        self.assertEqual(len(boxes or []), 1, self.home.output(p)[-3000:])
+        self.answer(boxes[0])
+        self.assertEqual(p.wait(timeout=30), 0, self.home.output(p)[-3000:])
+
+    def answer(self, box):
+        self.display.tool("xdotool", "windowfocus", "--sync", box)
+        self.display.tool("xdotool", "key", "Return")
 
 
 if __name__ == "__main__":
