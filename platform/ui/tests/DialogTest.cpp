@@ -10,6 +10,8 @@
 #include "ui/TabCtrl.h"
 #include "ui/TreeCtrl.h"
 
+#include <QApplication>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -375,3 +377,47 @@ TEST(Dialog, InitialisationMaySubclassTheFirstTabStop)
 }
 
 }  // namespace
+
+// Radio buttons exclude each other within a WS_GROUP group only, in state and on screen.
+bool ShownChecked(const wchar_t* text)
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* radio = qobject_cast<QRadioButton*>(widget); radio && radio->text() == QString::fromWCharArray(text))
+            return radio->isChecked();
+    ADD_FAILURE() << "no radio button " << QString::fromWCharArray(text).toStdString();
+    return false;
+}
+
+TEST(Dialog, AutomaticRadioButtonsExcludeEachOtherWithinTheirGroupOnly)
+{
+    CDialogTemplate t(L"Groups", DS_MODALFRAME | WS_POPUP | WS_CAPTION, 0, 0, 200, 80);
+    t.AutoRadioButton(L"Exam", 2001, 7, 7, 60, 10, WS_GROUP)
+        .AutoRadioButton(L"All", 2002, 7, 20, 60, 10)
+        .AutoRadioButton(L"Patient", 2003, 7, 33, 60, 10)
+        .AutoRadioButton(L"List", 2004, 90, 7, 60, 10, WS_GROUP)
+        .AutoRadioButton(L"Next", 2005, 90, 20, 60, 10)
+        .DefPushButton(L"OK", IDOK, 90, 60, 50, 14);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    dlg.ShowWindow(SW_SHOW);
+    dlg.CheckRadioButton(2001, 2003, 2001);
+    dlg.CheckRadioButton(2004, 2005, 2004);
+    EXPECT_TRUE(ShownChecked(L"Exam"));
+    EXPECT_TRUE(ShownChecked(L"List"));
+
+    static_cast<CButton*>(dlg.GetDlgItem(2005))->Click();
+    EXPECT_EQ(dlg.GetCheckedRadioButton(2001, 2003), 2001);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(2004, 2005), 2005);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(2004), 0u);
+    EXPECT_TRUE(ShownChecked(L"Exam"));
+    EXPECT_FALSE(ShownChecked(L"List"));
+
+    static_cast<CButton*>(dlg.GetDlgItem(2003))->Click();
+    static_cast<CButton*>(dlg.GetDlgItem(2003))->Click();  // a second click keeps it checked
+    EXPECT_EQ(dlg.GetCheckedRadioButton(2001, 2003), 2003);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(2001), 0u);
+    EXPECT_FALSE(ShownChecked(L"Exam"));
+    EXPECT_TRUE(ShownChecked(L"Patient"));
+    EXPECT_EQ(dlg.GetCheckedRadioButton(2004, 2005), 2005);
+    dlg.DestroyWindow();
+}
