@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class CXCaptureSet;
 
@@ -26,6 +27,14 @@ public:
     void* AddCaptureSet(CString studyUID, int nextSeriesNumber) override;
     IXCaptureSet* GetCaptureSet(CString key) override;
     IXCaptureSet* GetCurrentCaptureSet() override;
+    // The set of that name, null when there is none (GetCaptureSet makes it).
+    IXCaptureSet* GetSet(CString name) override;
+    int RemoveCaptureSet(CString name) override;
+    int RemoveAllCaptureSets() override;
+    int RegisterWindow(CWnd* window) override;
+    void UnregisterWindow(CWnd* window) override;
+    // Every registered window that still exists repaints at once.
+    void RedrawWindows() override;
 
 private:
     // The program's own folder for capture files, made on first use; empty when it cannot be.
@@ -35,4 +44,5 @@ private:
     std::map<CString, int> m_seriesNumbers;
     CString m_current;
     CString m_folder;
+    std::vector<CWnd*> m_windows;
 };
