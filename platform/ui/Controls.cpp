@@ -129,6 +129,10 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
         v->setHeaderHidden((s & LVS_NOCOLUMNHEADER) || (s & 3) != LVS_REPORT);
         v->setSelectionMode((s & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
         v->setColumnCount(1);
+        if (s & LVS_NOSCROLL) {
+            v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
         // No row has the focus until a key, a click or the program gives it one; the view would
         // give it to its first row when it gets the keyboard.
         v->setCurrentIndex(QModelIndex());

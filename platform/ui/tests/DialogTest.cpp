@@ -1,6 +1,8 @@
 // Dialogs from templates in code: modal loops, data exchange, keys, routing of notifications.
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
+#include "ui/ListCtrl.h"
+#include "ui/WinApp.h"
 #include "ui/DataExchange.h"
 #include "ui/Dialog.h"
 #include "ui/Edit.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -420,4 +423,27 @@ TEST(Dialog, AutomaticRadioButtonsExcludeEachOtherWithinTheirGroupOnly)
     EXPECT_TRUE(ShownChecked(L"Patient"));
     EXPECT_EQ(dlg.GetCheckedRadioButton(2004, 2005), 2005);
     dlg.DestroyWindow();
+}
+
+// A list view made without scrolling shows no scroll bar however many items it holds.
+TEST(Dialog, ListViewWithoutScrollingShowsNoScrollBars)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, L"Host", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
+    for (const DWORD style : {DWORD(0), LVS_NOSCROLL}) {
+        SCOPED_TRACE(style);
+        CListCtrl list;
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | style, CRect(0, 0, 120, 60), &host, 3001));
+        list.InsertColumn(0, L"Name", LVCFMT_LEFT, 400);
+        for (int i = 0; i < 40; ++i)
+            list.InsertItem(i, L"an item with a long text");
+        AfxPumpPendingMessages();
+        bool shown = false;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* bar = qobject_cast<QScrollBar*>(widget); bar && bar->isVisible())
+                shown = true;
+        EXPECT_EQ(shown, style == 0);
+        list.DestroyWindow();
+    }
+    host.DestroyWindow();
 }
