@@ -262,6 +262,7 @@ private:
     void DataRemoveRelatedExam(void* p1, void* p2, void* p3);
     void DataSelectProtocol(void* p1, void* p2);
     void DataStepAtCursor(void* p1);
+    void DataShiftSeries(void* p1, void* p2);
     void DataResetMonitor(void* p1);
     void DataReopenChanged(void* p1);
     void DataValueToShownUnits(void* p1);

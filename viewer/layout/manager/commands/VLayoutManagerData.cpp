@@ -32,7 +32,6 @@ bool IsHandledLater(UINT command)
     case corbant::kDataApplyImageSetPresetOnly:
     case corbant::kDataShowSeriesOfImage:
     case corbant::kDataShowSeriesFromImage:
-    case corbant::kDataShiftSeries:
     case corbant::kDataMoveBetweenMonitors:
     case corbant::kDataCellLayout:
         return true;
@@ -71,6 +70,7 @@ int CVLayoutManager::ApplyDataLayout(UINT command, void* p1, void* p2, void* p3)
     case corbant::kDataToggleFullScreen: DataToggleFullScreen(); break;
     case corbant::kDataSelectProtocol: DataSelectProtocol(p1, p2); break;
     case corbant::kDataStepSeriesAtCursor: DataStepAtCursor(p1); break;
+    case corbant::kDataShiftSeries: DataShiftSeries(p1, p2); break;
     case corbant::kDataResetMonitor: DataResetMonitor(p1); break;
     case corbant::kDataReopenChanged: DataReopenChanged(p1); break;
     case corbant::kDataCrossLinkMonitor: DataCrossLinkMonitor(p1, p2, p3); break;
