@@ -16,6 +16,12 @@ CXCaptureManager::~CXCaptureManager()
         RemoveDirectoryW(m_folder);
 }
 
+void CXCaptureManager::ReleaseAll()
+{
+    m_windows.clear();
+    m_sets.clear();
+}
+
 CString CXCaptureManager::CaptureFolder()
 {
     if (m_folder.IsEmpty()) {

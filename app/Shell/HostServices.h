@@ -22,6 +22,9 @@ public:
     bool IsAcceptableFunction(const CString&) override { return false; }
     // The start-up reset of the capture sets.
     virtual int ResetCaptureSets() { return 1; }
+    // Every set with its captures and thumbnails, while the window system still runs: the
+    // program's end, before the statics go.
+    void ReleaseAll();
     int SelectCaptureSet(CString studyUID) override;
     // Notes the series number of the study's captures; the set is made when first used.
     void* AddCaptureSet(CString studyUID, int nextSeriesNumber) override;
