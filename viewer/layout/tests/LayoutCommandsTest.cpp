@@ -459,3 +459,52 @@ TEST_F(LayoutShiftTest, ShiftPagesEveryVirtualMonitorOfTheMonitorByOneOrByItsStu
     EXPECT_TRUE(series.IsEmpty());
     EXPECT_EQ(shown[2]->GetSeriesIndex(), 8);
 }
+
+TEST_F(LayoutShiftTest, ADroppedSeriesGoesIntoTheActiveVirtualMonitorUnlessItShowsThere)
+{
+    using namespace layouttest;
+    MakeFrames(false);
+    data->AddLoadedStudy(MakeStudy(L"1.5", L"H", std::vector<CString>(3, L"CT")));
+    frames[0]->bar.currentUID = L"1.5";
+    frames[1]->bar.currentUID = L"1.5";
+    VirtualMonitorFake* left = AddMonitor(0);
+    VirtualMonitorFake* right = AddMonitor(1);
+    VirtualMonitorFake* second = AddMonitor(1);
+    left->SetImageSetKeys(L"1.5", L"1.5.0", L"", L"");
+    right->SetImageSetKeys(L"1.5", L"1.5.1", L"", L"");
+    second->SetImageSetKeys(L"1.5", L"1.5.2", L"", L"");
+    auto series = [](VirtualMonitorFake* vm) {
+        CString study, shown, sequence, dimension;
+        vm->GetImageSetKeys(study, shown, sequence, dimension);
+        return std::string(CStringA(shown).GetString());
+    };
+    auto activate = [&](int index) {
+        layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &index, nullptr);
+    };
+    struct Case {
+        const char* what;
+        int active;
+        const wchar_t* series;
+        int monitor;
+        std::vector<std::string> shown;  // left, right, second
+    };
+    const Case cases[] = {
+        {"into the active one", 0, L"1.5.2", 0, {"1.5.2", "1.5.1", "1.5.2"}},
+        {"shown there already: nothing", 0, L"1.5.2", 0, {"1.5.2", "1.5.1", "1.5.2"}},
+        {"the active one lies elsewhere: the first one on the monitor", 0, L"1.5.0", 1, {"1.5.2", "1.5.0", "1.5.2"}},
+        {"the active one on the monitor takes it", 2, L"1.5.1", 1, {"1.5.2", "1.5.0", "1.5.1"}},
+        {"no active one", -1, L"1.5.2", 1, {"1.5.2", "1.5.2", "1.5.1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        activate(c.active);
+        CString uid = c.series;
+        int monitor = c.monitor;
+        layout->ApplyDataLayout(1002, &uid, &monitor, nullptr);
+        EXPECT_EQ((std::vector<std::string>{series(left), series(right), series(second)}), c.shown);
+    }
+    CString uid = L"1.5.0";
+    layout->ApplyDataLayout(1002, &uid, nullptr, nullptr);
+    layout->ApplyDataLayout(1002, nullptr, &uid, nullptr);
+    EXPECT_EQ(series(left), "1.5.2") << "null arguments do nothing";
+}

@@ -23,7 +23,6 @@ namespace vlayoutmanagerdata {
 bool IsHandledLater(UINT command)
 {
     switch (command) {
-    case corbant::kDataDropSeries:
     case corbant::kDataDragSeriesToMonitor:
     case corbant::kDataShowNthSeries:
     case corbant::kDataDropImage:
@@ -71,6 +70,7 @@ int CVLayoutManager::ApplyDataLayout(UINT command, void* p1, void* p2, void* p3)
     case corbant::kDataSelectProtocol: DataSelectProtocol(p1, p2); break;
     case corbant::kDataStepSeriesAtCursor: DataStepAtCursor(p1); break;
     case corbant::kDataShiftSeries: DataShiftSeries(p1, p2); break;
+    case corbant::kDataDropSeries: DataDropSeries(p1, p2); break;
     case corbant::kDataResetMonitor: DataResetMonitor(p1); break;
     case corbant::kDataReopenChanged: DataReopenChanged(p1); break;
     case corbant::kDataCrossLinkMonitor: DataCrossLinkMonitor(p1, p2, p3); break;
