@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class CXCaptureSet;
 
@@ -21,11 +22,22 @@ public:
     bool IsAcceptableFunction(const CString&) override { return false; }
     // The start-up reset of the capture sets.
     virtual int ResetCaptureSets() { return 1; }
+    // Every set with its captures and thumbnails, while the window system still runs: the
+    // program's end, before the statics go.
+    void ReleaseAll();
     int SelectCaptureSet(CString studyUID) override;
     // Notes the series number of the study's captures; the set is made when first used.
     void* AddCaptureSet(CString studyUID, int nextSeriesNumber) override;
     IXCaptureSet* GetCaptureSet(CString key) override;
     IXCaptureSet* GetCurrentCaptureSet() override;
+    // The set of that name, null when there is none (GetCaptureSet makes it).
+    IXCaptureSet* GetSet(CString name) override;
+    int RemoveCaptureSet(CString name) override;
+    int RemoveAllCaptureSets() override;
+    int RegisterWindow(CWnd* window) override;
+    void UnregisterWindow(CWnd* window) override;
+    // Every registered window that still exists repaints at once.
+    void RedrawWindows() override;
 
 private:
     // The program's own folder for capture files, made on first use; empty when it cannot be.
@@ -35,4 +47,5 @@ private:
     std::map<CString, int> m_seriesNumbers;
     CString m_current;
     CString m_folder;
+    std::vector<CWnd*> m_windows;
 };

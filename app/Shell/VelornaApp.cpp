@@ -166,6 +166,8 @@ int CVelornaApp::ExitInstance()
     ZeltoTrace(L"EXIT Viewer");
     if (auto* monitors = static_cast<CXMonitorManager*>(velorna_app::Host<IXMonitorManager>(corbant::kGlobalMonitorManager)))
         monitors->DestroyFrames();
+    if (auto* captures = velorna_app::Host<CXCaptureManager>(corbant::kGlobalCaptureManager))
+        captures->ReleaseAll();
     m_hRunningMutex.reset();
     FinalizeDICOMEnv();
     m_arrProgressText.RemoveAll();

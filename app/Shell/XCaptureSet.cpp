@@ -107,8 +107,8 @@ CDcmApp* CaptureDcmApp()
 
 } // namespace xcaptureset
 
-CXCaptureSet::CXCaptureSet(CString name, CString folder, int seriesNumber)
-    : m_name(std::move(name)), m_folder(std::move(folder)), m_seriesNumber(seriesNumber)
+CXCaptureSet::CXCaptureSet(CString name, CString folder, int seriesNumber, IXCaptureManager* manager)
+    : m_name(std::move(name)), m_folder(std::move(folder)), m_manager(manager), m_seriesNumber(seriesNumber)
 {
 }
 
@@ -117,6 +117,49 @@ CXCaptureSet::~CXCaptureSet()
     m_pMaker.reset();
     while (!m_images.empty())
         RemoveImage(static_cast<int>(m_images.size()) - 1);
+}
+
+void CXCaptureSet::Changed()
+{
+    if (m_manager != nullptr)
+        m_manager->RedrawWindows();
+}
+
+CImageList* CXCaptureSet::GetImageList(int size)
+{
+    std::vector<CString> files;
+    files.reserve(m_images.size());
+    for (const Image& image : m_images)
+        files.push_back(image.path);
+    return m_thumbnails.List(size, files);
+}
+
+int CXCaptureSet::SetItemData(int index, void* value)
+{
+    if (index < 0 || index >= GetImageCount())
+        return 0;
+    m_images[static_cast<size_t>(index)].first = value;
+    return 1;
+}
+
+void* CXCaptureSet::GetItemData(int index)
+{
+    return index >= 0 && index < GetImageCount() ? m_images[static_cast<size_t>(index)].first : nullptr;
+}
+
+int CXCaptureSet::RemoveCapture(int index)
+{
+    const int removed = RemoveImage(index);
+    if (removed != 0)
+        Changed();
+    return removed;
+}
+
+void CXCaptureSet::RemoveAll()
+{
+    while (!m_images.empty())
+        RemoveImage(static_cast<int>(m_images.size()) - 1);
+    Changed();
 }
 
 void CXCaptureSet::ShareSeries(CDcmObject& object)
@@ -148,6 +191,8 @@ int CXCaptureSet::Keep(const CString& label, CDcmObject& object, int frames)
         return 0;
     }
     m_images.push_back(Image{label, path, uid, frames, nullptr, 0});
+    m_thumbnails.Add(path);
+    Changed();
     return 1;
 }
 
@@ -198,6 +243,7 @@ int CXCaptureSet::RemoveImage(int index)
         return 0;
     DeleteFile(m_images[static_cast<size_t>(index)].path);
     m_images.erase(m_images.begin() + index);
+    m_thumbnails.Remove(index);
     return 1;
 }
 

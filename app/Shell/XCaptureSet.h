@@ -2,6 +2,7 @@
 // each image a secondary-capture file of the program's own in the capture folder.
 #pragma once
 
+#include "Shell/XCaptureThumbnails.h"
 #include "api/host/IXCaptureManager.h"
 #include "base/CString.h"
 
@@ -13,7 +14,8 @@ class CxDcmMaker;
 
 class CXCaptureSet : public IXCaptureSet {
 public:
-    CXCaptureSet(CString name, CString folder, int seriesNumber);
+    // The manager's registered windows repaint when captures come or go; it may be null.
+    CXCaptureSet(CString name, CString folder, int seriesNumber, IXCaptureManager* manager = nullptr);
     ~CXCaptureSet() override;
     // Frames of a multi-frame capture collect until the last; a frame count of 1 (index -1)
     // is a single capture. Rows times columns odd: the last row is left out.
@@ -34,6 +36,11 @@ public:
     int GetImageCount() override { return static_cast<int>(m_images.size()); }
     int RemoveImage(int index) override;
     int SetImageValues(int index, void* first, int second) override;
+    CImageList* GetImageList(int size) override;
+    int SetItemData(int index, void* value) override;
+    void* GetItemData(int index) override;
+    int RemoveCapture(int index) override;
+    void RemoveAll() override;
 
 private:
     struct Image {
@@ -50,8 +57,12 @@ private:
     void ShareSeries(CDcmObject& object);
     int FinishMultiFrame(const CString& name, int totalFrames, int cineRate);
 
+    void Changed();
+
     CString m_name;
     CString m_folder;
+    IXCaptureManager* m_manager;
+    CXCaptureThumbnails m_thumbnails;
     int m_seriesNumber;
     std::vector<Image> m_images;
     std::map<CString, CString> m_seriesByStudy;

@@ -35,3 +35,22 @@ CString UserTempFolder()
         return CString();
     return CString(base::ToWide(folder + "/", CP_UTF8).c_str());
 }
+
+CString UserDataFolder()
+{
+    std::string base;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/')
+        base = data;
+    else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
+        base = std::string(home) + "/.local/share";
+    else
+        return CString();
+    const std::string folder = base + "/pelidor";
+    for (size_t i = 1; i <= folder.size(); ++i)
+        if (i == folder.size() || folder[i] == '/')
+            ::mkdir(folder.substr(0, i).c_str(), 0700);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return CString();
+    return CString(base::ToWide(folder + "/", CP_UTF8).c_str());
+}

@@ -10,3 +10,6 @@ PLATFORM_BASE_EXPORT CString CreatePrivateFolder(const CString& parent, LPCWSTR 
 // ($TMPDIR, else /tmp)/pelidor-<uid>/, made mode 0700 when missing; empty when that name is
 // not a folder or is another user's, so that no one can plant files where the programs look.
 PLATFORM_BASE_EXPORT CString UserTempFolder();
+// ($XDG_DATA_HOME, else ~/.local/share)/pelidor/, where results and exports go, made when
+// missing; empty when it cannot be made.
+PLATFORM_BASE_EXPORT CString UserDataFolder();

@@ -48,7 +48,12 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
             c->setTristate(t == BS_3STATE || t == BS_AUTO3STATE);
             return c;
         }
-        if (IsRadio(t) && !(s & BS_PUSHLIKE)) return new Host<QRadioButton>(h, parent);
+        if (IsRadio(t) && !(s & BS_PUSHLIKE)) {
+            // Exclusion follows the WS_GROUP groups (below), not Qt's one group per parent.
+            auto* r = new Host<QRadioButton>(h, parent);
+            r->setAutoExclusive(false);
+            return r;
+        }
         auto* b = new Host<QPushButton>(h, parent);
         b->setCheckable(IsCheck(t) || IsRadio(t));
         b->setDefault(t == BS_DEFPUSHBUTTON);
@@ -124,6 +129,10 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
         v->setHeaderHidden((s & LVS_NOCOLUMNHEADER) || (s & 3) != LVS_REPORT);
         v->setSelectionMode((s & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
         v->setColumnCount(1);
+        if (s & LVS_NOSCROLL) {
+            v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
         // No row has the focus until a key, a click or the program gives it one; the view would
         // give it to its first row when it gets the keyboard.
         v->setCurrentIndex(QModelIndex());
@@ -248,6 +257,28 @@ void ConnectTreeWidget(WindowObj& w, QTreeWidget* tv)
     }
 }
 
+namespace {
+
+// A clicked automatic radio button clears the other radio buttons of its group: the siblings
+// from the nearest WS_GROUP control at or before it up to the next one.
+void ClearRadioGroup(HWND clicked)
+{
+    HWND start = clicked;
+    while (!(::GetWindowLongW(start, GWL_STYLE) & WS_GROUP)) {
+        HWND prev = ::GetWindow(start, GW_HWNDPREV);
+        if (!prev) break;
+        start = prev;
+    }
+    for (HWND c = start; c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if (c != start && (::GetWindowLongW(c, GWL_STYLE) & WS_GROUP)) break;
+        const WindowObj* o = FindWindowObj(c);
+        if (c != clicked && o && o->cls->kind == WidgetKind::Button && IsRadio(ButtonType(*o)))
+            SendMessageW(c, BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+}
+
+}  // namespace
+
 void ConnectControl(WindowObj& w)
 {
     const HWND h = w.hwnd;
@@ -268,7 +299,10 @@ void ConnectControl(WindowObj& w)
             auto* btn = qobject_cast<QAbstractButton*>(x.widget.data());
             if (t == BS_AUTOCHECKBOX) s.check = btn->isChecked() ? 1 : 0;
             else if (t == BS_AUTO3STATE) s.check = (s.check + 1) % 3;
-            else if (t == BS_AUTORADIOBUTTON) s.check = 1;
+            else if (t == BS_AUTORADIOBUTTON) {
+                s.check = 1;
+                ClearRadioGroup(x.hwnd);
+            }
             // Buttons that do not check themselves keep their state until the program sets it.
             Silent quiet(s);
             if (auto* cb = qobject_cast<QCheckBox*>(btn)) cb->setCheckState(QtCheck(s.check));

@@ -438,6 +438,17 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (RunNativeDefault(hwnd, msg, &nativeResult)) return 0;
         if (w->parent) return SendMessageW(w->parent, msg, wParam, lParam);
         return 0;
+    case WM_RBUTTONUP: {
+        // A right click that nobody took asks for the window's context menu, at the screen point.
+        RunNativeDefault(hwnd, msg, &nativeResult);
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hwnd, &at);
+        SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(at.x, at.y));
+        return 0;
+    }
+    case WM_CONTEXTMENU:
+        if (w->parent && (w->style & WS_CHILD)) return SendMessageW(w->parent, msg, wParam, lParam);
+        return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

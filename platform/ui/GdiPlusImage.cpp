@@ -4,6 +4,7 @@
 
 #include <QImageWriter>
 #include <QPainter>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -37,8 +38,12 @@ const Encoder* Encoders(UINT* count)
           {0xb96b3caf, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}},
           L"Built-in PNG Codec", nullptr, L"PNG", L"*.PNG", L"image/png", 0, 1, 0, 0, nullptr, nullptr},
          "PNG"},
+        {{{0x557cf405, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}},
+          {0xb96b3cb1, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}},
+          L"Built-in TIFF Codec", nullptr, L"TIFF", L"*.TIF;*.TIFF", L"image/tiff", 0, 1, 0, 0, nullptr, nullptr},
+         "TIFF"},
     };
-    *count = 3;
+    *count = 4;
     return encoders;
 }
 
@@ -51,6 +56,48 @@ Status NotificationHook(ULONG_PTR* token)
 }
 
 void NotificationUnhook(ULONG_PTR) {}
+
+// Qt reads TIFF only through a plug-in that need not be there: pictures are written here as
+// one uncompressed strip of 8-bit RGB, the baseline form every reader takes.
+bool WriteTiff(const QString& path, const QImage& picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    const quint32 width = static_cast<quint32>(rgb.width()), height = static_cast<quint32>(rgb.height());
+    const quint32 rowBytes = width * 3, dataBytes = rowBytes * height;
+    constexpr quint16 kEntries = 10;
+    const quint32 ifd = 8, bits = ifd + 2 + kEntries * 12 + 4, data = bits + 6;
+    QByteArray file;
+    auto put16 = [&file](quint16 v) { file.append(static_cast<char>(v & 0xFF)).append(static_cast<char>(v >> 8)); };
+    auto put32 = [&put16](quint32 v) { put16(static_cast<quint16>(v & 0xFFFF)); put16(static_cast<quint16>(v >> 16)); };
+    auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) {
+        put16(tag);
+        put16(type);
+        put32(count);
+        put32(type == 3 && count == 1 ? value & 0xFFFF : value);
+    };
+    file.append("II", 2);
+    put16(42);
+    put32(ifd);
+    put16(kEntries);
+    entry(256, 4, 1, width);      // ImageWidth
+    entry(257, 4, 1, height);     // ImageLength
+    entry(258, 3, 3, bits);       // BitsPerSample, 8 8 8 at bits
+    entry(259, 3, 1, 1);          // no compression
+    entry(262, 3, 1, 2);          // RGB
+    entry(273, 4, 1, data);       // StripOffsets
+    entry(277, 3, 1, 3);          // SamplesPerPixel
+    entry(278, 4, 1, height);     // RowsPerStrip
+    entry(279, 4, 1, dataBytes);  // StripByteCounts
+    entry(284, 3, 1, 1);          // chunky
+    put32(0);
+    put16(8);
+    put16(8);
+    put16(8);
+    for (int y = 0; y < rgb.height(); ++y)
+        file.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), static_cast<qsizetype>(rowBytes));
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(file) == file.size() && out.commit();
+}
 
 }  // namespace gdiplus_image
 
@@ -97,6 +144,10 @@ Status Image::Save(const WCHAR* path, const CLSID* encoder, const EncoderParamet
     for (UINT i = 0; i < n; ++i) {
         if (!(all[i].info.Clsid == *encoder))
             continue;
+        if (std::strcmp(all[i].qtFormat, "TIFF") == 0)
+            return !m_data->image.isNull() && gdiplus_image::WriteTiff(QString::fromWCharArray(path), m_data->image)
+                       ? Ok
+                       : Win32Error;
         QImageWriter writer(QString::fromWCharArray(path), all[i].qtFormat);
         for (UINT p = 0; parameters && p < parameters->Count; ++p) {
             const EncoderParameter& e = parameters->Parameter[p];

@@ -249,6 +249,8 @@ private:
     void ApplyStudyThumbnails(void* p1, void* p2);
     bool IsOptionSet(const CString& modalities, int option);
     void SetCellOfChoice(CVVirtualMonitor* monitor, CVDataStudyInfo* study, CVDataSeriesInfo* series);
+    // How many monitors the cell of the virtual monitor spans, by the protocol's screen layout.
+    int CellSpan(CVVirtualMonitor* monitor);
     void Unfold(CVDataSeriesInfo* series);
     CString SequenceOf(CVDataSeriesInfo* series);
     CString ModalityListOf(CVDataStudyInfo* study);
@@ -262,6 +264,12 @@ private:
     void DataRemoveRelatedExam(void* p1, void* p2, void* p3);
     void DataSelectProtocol(void* p1, void* p2);
     void DataStepAtCursor(void* p1);
+    void DataShiftSeries(void* p1, void* p2);
+    void DataDropSeries(void* p1, void* p2);
+    // 0 when the virtual monitor has no entry on the monitor, 1 when the series was placed,
+    // 2 when it shows the series already.
+    int DropSeriesOn(CVVirtualMonitor* monitor, int monitorIndex, const CString& seriesUID, bool active);
+    void PlaceSeries(CVVirtualMonitor* monitor, const CString& studyUID, const CString& seriesUID, bool active);
     void DataResetMonitor(void* p1);
     void DataReopenChanged(void* p1);
     void DataValueToShownUnits(void* p1);

@@ -194,7 +194,7 @@ void CVThumbnailWnd::OpenAtPressedCell()
     } else {
         CVDataSeriesInfo* series = instance->GetParentSeries();
         CString uid = series != nullptr ? series->GetSeriesUID(0, -1) : CString();
-        layout->ApplyDataLayout(kOpenSeries, &uid, nullptr, nullptr);
+        layout->ApplyDataLayout(kOpenSeries, &uid, &frame, nullptr);
     }
     layout->ApplyDataLayout(kApplyLayout, nullptr, nullptr, nullptr);
 }

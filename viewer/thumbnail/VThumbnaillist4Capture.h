@@ -14,6 +14,7 @@
 
 class CImageList;
 class CMenu;
+class CVDataStudyInfo;
 class IXCaptureManager;
 class IXCaptureSet;
 struct GUID;
@@ -69,6 +70,13 @@ public:
     virtual void SaveAllCaptures(int format);
     virtual void SendToRemoteHost();
     virtual void SendAllToRemoteHost();
+    // The folder the save-file dialog opens in ("Convert_Setting" save_path), the program's
+    // results folder when the configuration names none.
+    CString GetSavePath();
+    // The export report (module message 1732) for the set's study; 1 when it was sent.
+    int ReportExport(IXCaptureSet* set, int format, int success);
+    virtual void ShowError(const CString& text);
+    int GetJpegQuality() const { return m_jpegQuality; }
 
     CString m_strCaptureSetName;
     const std::vector<int>& GetSelection() const { return m_selection; }
@@ -84,6 +92,12 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    // The file of a single export, chosen in the save-file dialog; false when cancelled.
+    virtual bool ChooseExportFile(int format, CString& path);
+    // The folder and the file-name prefix of several exports, chosen in the image export
+    // dialog; false when cancelled.
+    virtual bool ChooseExportFolder(CVDataStudyInfo* study, int format, CString& folder, CString& prefix);
+
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
@@ -108,6 +122,10 @@ private:
     void PlaceBeforePage(int index);
     void ReleasePresentationData(IXCaptureSet* set, int index);
     void AppendSaveMenu(CMenu& menu, const std::vector<int>& captures, bool all, IXCaptureSet* set);
+    void Export(int format, bool all);
+    // Writes capture index of the set in the format at target or the first free name after it.
+    bool ExportCapture(IXCaptureSet* set, int index, int format, const CString& target);
+    void StoreConvertSetting(const CString& path);
 
     CString m_saveFolder = L"C:\\";
     CString m_exportFolder;

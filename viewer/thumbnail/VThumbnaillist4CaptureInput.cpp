@@ -198,16 +198,6 @@ void CVThumbnaillist4Capture::OnCaptureCommand(UINT id)
     }
 }
 
-void CVThumbnaillist4Capture::SaveCaptures(int /*format*/)
-{
-    NoteStandInCall("CVThumbnaillist4Capture::SaveCaptures");
-}
-
-void CVThumbnaillist4Capture::SaveAllCaptures(int /*format*/)
-{
-    NoteStandInCall("CVThumbnaillist4Capture::SaveAllCaptures");
-}
-
 void CVThumbnaillist4Capture::SendToRemoteHost()
 {
     NoteStandInCall("CVThumbnaillist4Capture::SendToRemoteHost");

@@ -19,6 +19,11 @@
 #include "api/study/VDataUnit.h"
 #include "api/study/tests/SliceStudy.h"
 #include "testkit/TestKit.h"
+#include "ui/Bitmap.h"
+#include "ui/DC.h"
+#include "ui/GdiConst.h"
+#include "ui/ImageList.h"
+#include "ui/Wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -335,4 +340,109 @@ TEST(ImageCaptureTest, ATrueColourSingleCaptureOfABareSourcePassesDciodvfy)
     EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,0004"), "RGB");
     for (const char* tag : {"0028,1052", "0028,1053", "0028,1050", "0028,1051"})
         EXPECT_EQ(testkit::DcmdumpAnyValue(file, tag), "") << tag;
+}
+
+namespace imagecapturetest {
+
+// The mean grey level of a binary PGM that dcmj2pnm wrote; -1 when it cannot be read.
+double PgmMean(const std::filesystem::path& file, int& width, int& height)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    if (!(in >> magic >> width >> height >> maximum) || magic != "P5" || maximum != 255)
+        return -1;
+    in.get();
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height);
+    if (!in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size())))
+        return -1;
+    double sum = 0;
+    for (const unsigned char p : pixels)
+        sum += p;
+    return sum / static_cast<double>(pixels.size());
+}
+
+// Picture i of the list drawn on white; the mean green level of the rectangle.
+double PictureMean(CImageList& list, int index, int size, const CRect& rect, CDC& memory)
+{
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CBitmap bitmap;
+    memory.CreateCompatibleDC(&screen);
+    bitmap.CreateCompatibleBitmap(&screen, size, size);
+    CBitmap* old = memory.SelectObject(&bitmap);
+    memory.FillSolidRect(0, 0, size, size, RGB(255, 255, 255));
+    list.Draw(&memory, index, CPoint(0, 0), ILD_NORMAL);
+    double sum = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            sum += GetGValue(memory.GetPixel(x, y));
+    memory.SelectObject(old);
+    memory.DeleteDC();
+    ::ReleaseDC(nullptr, screen.Detach());
+    return sum / static_cast<double>(rect.Width() * rect.Height());
+}
+
+} // namespace imagecapturetest
+
+TEST(ImageCaptureTest, EachCaptureShowsAsAThumbnailOfEachSizeAndRemovalsRepaint)
+{
+    using namespace imagecapturetest;
+    CaptureScene scene;
+    ASSERT_TRUE(scene.Ready());
+    IXCaptureSet* set = scene.StudySet();
+    set->RemoveAll();
+    ASSERT_EQ(scene.param.CaptureImageOnly(L"Image", 0), 1);
+    CImageList* small = set->GetImageList(100);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->GetImageCount(), 1);
+    ASSERT_EQ(scene.param.CaptureImageOnly(L"Image", 0), 1);
+    EXPECT_EQ(small->GetImageCount(), 2) << "a new capture joins the lists made";
+    CImageList* large = set->GetImageList(160);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->GetImageCount(), 2);
+    EXPECT_EQ(set->GetImageList(77), small);
+
+    // The 40 x 30 capture of spacing 0.6 \ 0.4 stands 45 high: it fills the height, 88 of the
+    // 100 columns in the middle. Its random pixels are windowed before the picture is scaled, so
+    // the picture keeps the mean of dcmj2pnm's unscaled render (dcmj2pnm scales before the
+    // window, which moves the mean of clipped noise).
+    const std::filesystem::path render = CaptureFolder() / "thumb.pgm";
+    ASSERT_EQ(testkit::RunTool("dcmj2pnm +Wi 1 " +
+                               testkit::Quote(std::filesystem::path(set->GetImageFilePath(0).GetString())) + " " +
+                               testkit::Quote(render)),
+              0);
+    int width = 0, height = 0;
+    const double expected = PgmMean(render, width, height);
+    ASSERT_EQ(height, 30);
+    ASSERT_EQ(width, 40);
+    CDC memory;
+    EXPECT_NEAR(PictureMean(*small, 0, 100, CRect(6, 0, 94, 100), memory), expected, 2.0);
+    EXPECT_NEAR(PictureMean(*small, 0, 100, CRect(0, 0, 6, 100), memory), 0.0, 0.5) << "black left";
+    EXPECT_NEAR(PictureMean(*small, 0, 100, CRect(94, 0, 100, 100), memory), 0.0, 0.5) << "black right";
+
+    // Registered windows repaint on a removal; a window that is gone is left alone.
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"Captures", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
+    EXPECT_EQ(scene.captures->RegisterWindow(&window), 1);
+    EXPECT_EQ(scene.captures->RegisterWindow(&window), 0);
+    ::ValidateRect(window.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(set->RemoveCapture(0), 1);
+    EXPECT_EQ(small->GetImageCount(), 1);
+    EXPECT_EQ(large->GetImageCount(), 1);
+    EXPECT_EQ(set->GetItemData(5), nullptr);
+    EXPECT_EQ(set->SetItemData(0, &window), 1);
+    EXPECT_EQ(set->GetItemData(0), &window);
+    window.DestroyWindow();
+    set->RemoveAll();
+    EXPECT_EQ(set->GetImageCount(), 0);
+    EXPECT_EQ(small->GetImageCount(), 0);
+    scene.captures->UnregisterWindow(&window);
+
+    // Removing every set but the presentation captures: the study's set is gone, not made.
+    scene.captures->GetCaptureSet(L"Presentation");
+    EXPECT_EQ(scene.captures->RemoveAllCaptureSets(), 0);
+    EXPECT_EQ(scene.captures->GetSet(scene.study->GetStudyUID()), nullptr);
+    EXPECT_NE(scene.captures->GetSet(L"Presentation"), nullptr);
+    EXPECT_EQ(scene.captures->RemoveCaptureSet(L"none"), 0);
 }

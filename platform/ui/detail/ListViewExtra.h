@@ -79,6 +79,18 @@ protected:
         if (e->type() == QEvent::Paint && this->Hwnd())
             return DispatchViewportPaint(this->Hwnd(), this, this->viewport(), static_cast<QPaintEvent*>(e),
                                          [this, e] { return Base::viewportEvent(e); });
+        const QEvent::Type t = e->type();
+        // The view's mouse is the window's: its messages come first, Qt's own handling is their
+        // default processing.
+        if (this->Hwnd() && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+                             t == QEvent::MouseButtonDblClick || t == QEvent::MouseMove)) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            const QPointF at = this->viewport()->mapTo(this, me->position().toPoint());
+            QMouseEvent mapped(t, at, at, me->globalPosition(), me->button(), me->buttons(), me->modifiers());
+            bool result = false;
+            if (DispatchQtEvent(this->Hwnd(), this, &mapped, [this, e] { return Base::viewportEvent(e); }, &result))
+                return result;
+        }
         return Base::viewportEvent(e);
     }
 };

@@ -1,6 +1,8 @@
 // Dialogs from templates in code: modal loops, data exchange, keys, routing of notifications.
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
+#include "ui/ListCtrl.h"
+#include "ui/WinApp.h"
 #include "ui/DataExchange.h"
 #include "ui/Dialog.h"
 #include "ui/Edit.h"
@@ -10,6 +12,11 @@
 #include "ui/TabCtrl.h"
 #include "ui/TreeCtrl.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QTest>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -405,3 +412,156 @@ TEST(Dialog, InitialisationMaySubclassTheFirstTabStop)
 }
 
 }  // namespace
+
+// Radio buttons exclude each other within a WS_GROUP group only, in state and on screen.
+bool ShownChecked(const wchar_t* text)
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* radio = qobject_cast<QRadioButton*>(widget); radio && radio->text() == QString::fromWCharArray(text))
+            return radio->isChecked();
+    ADD_FAILURE() << "no radio button " << QString::fromWCharArray(text).toStdString();
+    return false;
+}
+
+TEST(Dialog, AutomaticRadioButtonsExcludeEachOtherWithinTheirGroupOnly)
+{
+    CDialogTemplate t(L"Groups", DS_MODALFRAME | WS_POPUP | WS_CAPTION, 0, 0, 200, 80);
+    t.AutoRadioButton(L"Exam", 2001, 7, 7, 60, 10, WS_GROUP)
+        .AutoRadioButton(L"All", 2002, 7, 20, 60, 10)
+        .AutoRadioButton(L"Patient", 2003, 7, 33, 60, 10)
+        .AutoRadioButton(L"List", 2004, 90, 7, 60, 10, WS_GROUP)
+        .AutoRadioButton(L"Next", 2005, 90, 20, 60, 10)
+        .DefPushButton(L"OK", IDOK, 90, 60, 50, 14);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    dlg.ShowWindow(SW_SHOW);
+    dlg.CheckRadioButton(2001, 2003, 2001);
+    dlg.CheckRadioButton(2004, 2005, 2004);
+    EXPECT_TRUE(ShownChecked(L"Exam"));
+    EXPECT_TRUE(ShownChecked(L"List"));
+
+    static_cast<CButton*>(dlg.GetDlgItem(2005))->Click();
+    EXPECT_EQ(dlg.GetCheckedRadioButton(2001, 2003), 2001);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(2004, 2005), 2005);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(2004), 0u);
+    EXPECT_TRUE(ShownChecked(L"Exam"));
+    EXPECT_FALSE(ShownChecked(L"List"));
+
+    static_cast<CButton*>(dlg.GetDlgItem(2003))->Click();
+    static_cast<CButton*>(dlg.GetDlgItem(2003))->Click();  // a second click keeps it checked
+    EXPECT_EQ(dlg.GetCheckedRadioButton(2001, 2003), 2003);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(2001), 0u);
+    EXPECT_FALSE(ShownChecked(L"Exam"));
+    EXPECT_TRUE(ShownChecked(L"Patient"));
+    EXPECT_EQ(dlg.GetCheckedRadioButton(2004, 2005), 2005);
+    dlg.DestroyWindow();
+}
+
+// A list view made without scrolling shows no scroll bar however many items it holds.
+TEST(Dialog, ListViewWithoutScrollingShowsNoScrollBars)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, L"Host", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
+    for (const DWORD style : {DWORD(0), LVS_NOSCROLL}) {
+        SCOPED_TRACE(style);
+        CListCtrl list;
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | style, CRect(0, 0, 120, 60), &host, 3001));
+        list.InsertColumn(0, L"Name", LVCFMT_LEFT, 400);
+        for (int i = 0; i < 40; ++i)
+            list.InsertItem(i, L"an item with a long text");
+        AfxPumpPendingMessages();
+        bool shown = false;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* bar = qobject_cast<QScrollBar*>(widget); bar && bar->isVisible())
+                shown = true;
+        EXPECT_EQ(shown, style == 0);
+        list.DestroyWindow();
+    }
+    host.DestroyWindow();
+}
+
+// A right click that no window takes becomes WM_CONTEXTMENU at the screen point, handed from a
+// child to its parent.
+class MenuOwner : public CWnd {
+public:
+    std::vector<CPoint> asked;
+    HWND from = nullptr;
+
+protected:
+    afx_msg void OnContextMenu(CWnd* window, CPoint point)
+    {
+        from = window != nullptr ? window->GetSafeHwnd() : nullptr;
+        asked.push_back(point);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(MenuOwner, CWnd)
+    ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+TEST(Dialog, UnhandledRightClickAsksForTheContextMenu)
+{
+    MenuOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, 100, 50, 300, 200, nullptr, nullptr));
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, L"Child", WS_CHILD | WS_VISIBLE, CRect(20, 10, 120, 110), &owner, 7));
+    child.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(5, 6));
+    ASSERT_EQ(owner.asked.size(), 1u);
+    CPoint expected(5, 6);
+    child.ClientToScreen(&expected);
+    EXPECT_EQ(owner.asked[0], expected);
+    EXPECT_EQ(owner.from, child.GetSafeHwnd());
+    child.DestroyWindow();
+    owner.DestroyWindow();
+}
+
+// A click into a list view is the window's message first; the list's own handling, which
+// selects the row, is its default processing.
+class ClickedList : public CListCtrl {
+public:
+    std::vector<CPoint> pressed;
+
+protected:
+    afx_msg void OnLButtonDown(UINT flags, CPoint point)
+    {
+        pressed.push_back(point);
+        CListCtrl::OnLButtonDown(flags, point);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ClickedList, CListCtrl)
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+TEST(Dialog, ClicksIntoAListViewReachItsWindowAndSelect)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, L"Host", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
+    ClickedList list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER, CRect(10, 10, 210, 210), &host, 3002));
+    list.InsertColumn(0, L"Name", LVCFMT_LEFT, 180);
+    for (int i = 0; i < 5; ++i)
+        list.InsertItem(i, L"row");
+    AfxPumpPendingMessages();
+    CRect row;
+    ASSERT_TRUE(list.GetItemRect(2, &row, LVIR_BOUNDS));
+    QWidget* viewport = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget); area && area->isVisible())
+            viewport = area->viewport();
+    ASSERT_NE(viewport, nullptr);
+    const QPoint inRow = viewport->mapFromGlobal(QPoint(0, 0)) + [&] {
+        CPoint at = row.CenterPoint();
+        list.ClientToScreen(&at);
+        return QPoint(at.x, at.y);
+    }();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, inRow);
+    AfxPumpPendingMessages();
+    ASSERT_EQ(list.pressed.size(), 1u);
+    EXPECT_EQ(list.pressed[0], row.CenterPoint());
+    EXPECT_EQ(list.GetItemState(2, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
+    list.DestroyWindow();
+    host.DestroyWindow();
+}

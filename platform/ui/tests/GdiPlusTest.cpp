@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cwchar>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace {
 
 int CountColour(const Gdiplus::Bitmap& bitmap, Gdiplus::ARGB argb)
@@ -152,7 +158,7 @@ TEST(GdiPlus, PensBitmapsAndEncoders)
     EXPECT_EQ(none.FillRectangle(&brush, 0.0f, 0.0f, 1.0f, 1.0f), Gdiplus::Ok);  // lands nowhere
     UINT count = 0, size = 0;
     ASSERT_EQ(Gdiplus::GetImageEncodersSize(&count, &size), Gdiplus::Ok);
-    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(count, 4u);
     ULONG_PTR token = 0;
     Gdiplus::GdiplusStartupInput input;
     Gdiplus::GdiplusStartupOutput output;
@@ -209,4 +215,38 @@ TEST(GdiPlusArrowCaps, LinesEndInFilledHeads)
     bitmap.GetPixel(0, 1, &written);
     EXPECT_EQ(written.GetB(), 200);
     EXPECT_EQ(written.GetA(), 255);
+}
+
+// TIFF pictures are baseline RGB strips that an outside reader (Pillow) takes pixel for pixel.
+TEST(GdiPlus, TiffEncoderWritesWhatPillowReads)
+{
+    UINT count = 0, size = 0;
+    ASSERT_EQ(Gdiplus::GetImageEncodersSize(&count, &size), Gdiplus::Ok);
+    std::vector<unsigned char> buffer(size);
+    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    ASSERT_EQ(Gdiplus::GetImageEncoders(count, size, encoders), Gdiplus::Ok);
+    const Gdiplus::ImageCodecInfo* tiff = nullptr;
+    for (UINT i = 0; i < count; ++i)
+        if (std::wcscmp(encoders[i].MimeType, L"image/tiff") == 0)
+            tiff = &encoders[i];
+    ASSERT_NE(tiff, nullptr);
+    Gdiplus::Bitmap bitmap(5, 3, Gdiplus::PixelFormat24bppRGB);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            bitmap.SetPixel(x, y, Gdiplus::Color(255, static_cast<BYTE>(x * 50), static_cast<BYTE>(y * 100), 7));
+    const std::string path = std::string(PELIDOR_TEST_TMP) + "/picture.tif";
+    std::filesystem::create_directories(PELIDOR_TEST_TMP);
+    const std::wstring wide(path.begin(), path.end());
+    ASSERT_EQ(bitmap.Save(wide.c_str(), &tiff->Clsid), Gdiplus::Ok);
+    const std::string command = "/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + path +
+                                "'); print(im.format, im.mode, im.size, im.getpixel((4, 2)), im.getpixel((1, 0)))\"";
+    std::string read;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char chunk[256];
+        while (std::fgets(chunk, sizeof chunk, pipe) != nullptr)
+            read += chunk;
+        ::pclose(pipe);
+    }
+    EXPECT_EQ(read, "TIFF RGB (5, 3) (200, 200, 7) (50, 0, 7)\n");
+    EXPECT_NE(bitmap.Save(L"/nonexistent-folder/picture.tif", &tiff->Clsid), Gdiplus::Ok);
 }

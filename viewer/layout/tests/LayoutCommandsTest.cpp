@@ -381,3 +381,130 @@ TEST_F(LayoutCommandsTest, ProgressFromAWorkerWhileTheUserInterfaceLaysOut)
 }
 
 } // namespace layoutcommandstest
+
+namespace layoutcommandstest {
+
+// The series UID each virtual monitor was given last by a cell-layout load, "-" when none.
+std::vector<std::string> LastCellLoads(const std::vector<VirtualMonitorFake*>& monitors)
+{
+    std::vector<std::string> loads;
+    for (VirtualMonitorFake* vm : monitors) {
+        const CString last = vm->cellLoads.empty() ? CString(L"-") : vm->cellLoads.back();
+        loads.emplace_back(CStringA(last).GetString());
+        vm->cellLoads.clear();
+    }
+    return loads;
+}
+
+class LayoutShiftTest : public layouttest::LayoutTest {};
+
+} // namespace layoutcommandstest
+
+using layoutcommandstest::LayoutShiftTest;
+
+TEST_F(LayoutShiftTest, ShiftPagesEveryVirtualMonitorOfTheMonitorByOneOrByItsStudysPanes)
+{
+    using namespace layoutcommandstest;
+    MakeFrames(false);
+    data->AddLoadedStudy(MakeStudy(L"1.5", L"H", std::vector<CString>(8, L"CT")));
+    std::vector<VirtualMonitorFake*> shown;
+    for (int k = 0; k < 3; ++k) {
+        shown.push_back(AddMonitor(0));
+        CString series;
+        series.Format(L"1.5.%d", k);
+        shown.back()->SetImageSetKeys(L"1.5", series, L"", L"");
+    }
+    // Another monitor's, one of an unknown study and an empty one are left alone, and do not
+    // count in the page.
+    VirtualMonitorFake* other = AddMonitor(1);
+    other->SetImageSetKeys(L"1.5", L"1.5.6", L"", L"");
+    VirtualMonitorFake* unknown = AddMonitor(0);
+    unknown->SetImageSetKeys(L"9.9", L"9.9.1", L"", L"");
+    std::vector<VirtualMonitorFake*> all = shown;
+    all.push_back(other);
+    all.push_back(unknown);
+    using Loads = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        int code;
+        Loads loads;
+    };
+    const Case cases[] = {
+        {"a page forward: three series on", 1027, {"1.5/1.5.3", "1.5/1.5.4", "1.5/1.5.5", "-", "-"}},
+        {"one back", 1025, {"1.5/1.5.2", "1.5/1.5.3", "1.5/1.5.4", "-", "-"}},
+        {"one forward", 1026, {"1.5/1.5.3", "1.5/1.5.4", "1.5/1.5.5", "-", "-"}},
+        {"a page back to the start", 1024, {"1.5/1.5.0", "1.5/1.5.1", "1.5/1.5.2", "-", "-"}},
+        {"past the start: the first is emptied", 1025, {"-", "1.5/1.5.0", "1.5/1.5.1", "-", "-"}},
+        {"an empty one comes back", 1026, {"1.5/1.5.0", "1.5/1.5.1", "1.5/1.5.2", "-", "-"}},
+    };
+    int monitor = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int code = c.code;
+        layout->ApplyDataLayout(1023, &monitor, &code, nullptr);
+        EXPECT_EQ(LastCellLoads(all), c.loads);
+    }
+    CString study, series, sequence, dimension;
+    layout->ApplyDataLayout(1023, &monitor, nullptr, nullptr);
+    int page = 1027;
+    layout->ApplyDataLayout(1023, nullptr, &page, nullptr);
+    EXPECT_EQ(LastCellLoads(all), Loads(5, "-")) << "null arguments do nothing";
+    // Past the end: the keys keep the study, the series is gone and the pane shows nothing.
+    layout->ApplyDataLayout(1023, &monitor, &page, nullptr);
+    LastCellLoads(all);
+    layout->ApplyDataLayout(1023, &monitor, &page, nullptr);
+    EXPECT_EQ(LastCellLoads(all), Loads({"1.5/1.5.6", "1.5/1.5.7", "-", "-", "-"}));
+    shown[2]->GetImageSetKeys(study, series, sequence, dimension);
+    EXPECT_STREQ(study.GetString(), L"1.5");
+    EXPECT_TRUE(series.IsEmpty());
+    EXPECT_EQ(shown[2]->GetSeriesIndex(), 8);
+}
+
+TEST_F(LayoutShiftTest, ADroppedSeriesGoesIntoTheActiveVirtualMonitorUnlessItShowsThere)
+{
+    using namespace layouttest;
+    MakeFrames(false);
+    data->AddLoadedStudy(MakeStudy(L"1.5", L"H", std::vector<CString>(3, L"CT")));
+    frames[0]->bar.currentUID = L"1.5";
+    frames[1]->bar.currentUID = L"1.5";
+    VirtualMonitorFake* left = AddMonitor(0);
+    VirtualMonitorFake* right = AddMonitor(1);
+    VirtualMonitorFake* second = AddMonitor(1);
+    left->SetImageSetKeys(L"1.5", L"1.5.0", L"", L"");
+    right->SetImageSetKeys(L"1.5", L"1.5.1", L"", L"");
+    second->SetImageSetKeys(L"1.5", L"1.5.2", L"", L"");
+    auto series = [](VirtualMonitorFake* vm) {
+        CString study, shown, sequence, dimension;
+        vm->GetImageSetKeys(study, shown, sequence, dimension);
+        return std::string(CStringA(shown).GetString());
+    };
+    auto activate = [&](int index) {
+        layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &index, nullptr);
+    };
+    struct Case {
+        const char* what;
+        int active;
+        const wchar_t* series;
+        int monitor;
+        std::vector<std::string> shown;  // left, right, second
+    };
+    const Case cases[] = {
+        {"into the active one", 0, L"1.5.2", 0, {"1.5.2", "1.5.1", "1.5.2"}},
+        {"shown there already: nothing", 0, L"1.5.2", 0, {"1.5.2", "1.5.1", "1.5.2"}},
+        {"the active one lies elsewhere: the first one on the monitor", 0, L"1.5.0", 1, {"1.5.2", "1.5.0", "1.5.2"}},
+        {"the active one on the monitor takes it", 2, L"1.5.1", 1, {"1.5.2", "1.5.0", "1.5.1"}},
+        {"no active one", -1, L"1.5.2", 1, {"1.5.2", "1.5.2", "1.5.1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        activate(c.active);
+        CString uid = c.series;
+        int monitor = c.monitor;
+        layout->ApplyDataLayout(1002, &uid, &monitor, nullptr);
+        EXPECT_EQ((std::vector<std::string>{series(left), series(right), series(second)}), c.shown);
+    }
+    CString uid = L"1.5.0";
+    layout->ApplyDataLayout(1002, &uid, nullptr, nullptr);
+    layout->ApplyDataLayout(1002, nullptr, &uid, nullptr);
+    EXPECT_EQ(series(left), "1.5.2") << "null arguments do nothing";
+}

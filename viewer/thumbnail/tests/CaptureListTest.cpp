@@ -3,18 +3,26 @@
 // and deletes that leave the selection empty, as one table of steps.
 #include "viewer/thumbnail/tests/ThumbnailTestHost.h"
 
+#include "viewer/loading/tests/ViewerTestHost.h"
+
 #include "Ylvane/XMsgBox.h"
 #include "api/host/IXCaptureManager.h"
+#include "api/host/XmlHelpers.h"
+#include "api/study/VDataStudyInfo.h"
 #include "ui/Bitmap.h"
+#include "ui/FileDialog.h"
 #include "ui/ImageList.h"
 #include "ui/Menu.h"
 #include "ui/UiThread.h"
 #include "ui/WinApp.h"
 #include "ui/WinStyles.h"
 #include "viewer/module/ViewerMLSupport.h"
+#include "viewer/loading/VDataManager.h"
 #include "viewer/thumbnail/VThumbnaillist4Capture.h"
 
+#include <filesystem>
 #include <functional>
+#include <sstream>
 
 namespace capturelisttest {
 
@@ -261,4 +269,206 @@ TEST(CaptureList, TableOfSteps)
         step.check();
     }
     CVViewerMLSupport::UnloadStringTable();
+}
+
+namespace captureexporttest {
+
+constexpr wchar_t kStudyUid[] = L"1.2.826.0.1.3680043.2.1143.64.31";
+
+// A study's capture set over files made at test time.
+class StudySet : public capturelisttest::CaptureSet {
+public:
+    CString GetName() override { return kStudyUid; }
+};
+
+class Manager : public IXCaptureManager {
+public:
+    bool IsAcceptableFunction(const CString&) override { return true; }
+    IXCaptureSet* GetSet(CString name) override { return name == kStudyUid ? &set : nullptr; }
+    StudySet set;
+};
+
+// The list with the image export dialog and the message box answered by the test.
+class ExportList : public CVThumbnaillist4Capture {
+public:
+    bool ChooseExportFolder(CVDataStudyInfo*, int, CString& chosenFolder, CString& chosenPrefix) override
+    {
+        chosenFolder = folder;
+        chosenPrefix = prefix;
+        return !folder.IsEmpty();
+    }
+    void ShowError(const CString& text) override { errors.push_back(text); }
+    CString folder;
+    CString prefix;
+    std::vector<CString> errors;
+};
+
+struct Answer {
+    CString path;
+    int result = IDOK;
+    int asked = 0;
+};
+
+int AnswerFileDialog(CFileDialog& dialog, void* user)
+{
+    auto* answer = static_cast<Answer*>(user);
+    ++answer->asked;
+    dialog.SetPathName(answer->path);
+    return answer->result;
+}
+
+thumbnailhost::fs::path Script()
+{
+    return thumbnailhost::fs::path(PELIDOR_TEST_DATA) / "capture_export.py";
+}
+
+// "format width height largest mean" of a picture against dcmj2pnm's render of frame 2
+// (third) at the capture's shown size, 64 x 200.
+std::string Compare(const thumbnailhost::fs::path& picture, const thumbnailhost::fs::path& source)
+{
+    const thumbnailhost::fs::path reference = thumbnailhost::Folder() / "export_reference.pgm";
+    if (testkit::RunTool("dcmj2pnm +F 3 +Wi 1 --scale-x-size 64 --scale-y-size 200 " + testkit::Quote(source) + " " +
+                             testkit::Quote(reference),
+                         nullptr) != 0)
+        return "<no reference>";
+    std::string output;
+    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " compare " + testkit::Quote(picture) + " " +
+                         testkit::Quote(reference),
+                     &output);
+    return output;
+}
+
+} // namespace captureexporttest
+
+TEST(CaptureList, ExportWritesEachFormatUnderTheFirstFreeNameAndReports)
+{
+    using namespace capturelisttest;
+    using namespace captureexporttest;
+    using thumbnailhost::fs::path;
+    ASSERT_TRUE(MakeUiThread());
+    CVViewerMLSupport::LoadStringTable();
+    thumbnailhost::Host host;
+    ASSERT_TRUE(host.Started());
+    Manager manager;
+    viewertesthost::StudyListFake studyList;
+    viewertesthost::SettingManagerFake settings(thumbnailhost::Folder() / "export_config.xml");
+    host.Lookups().SetGlobal(corbant::kGlobalCaptureManager, &manager);
+    host.Lookups().SetGlobal(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&studyList));
+    host.Lookups().SetGlobal(corbant::kGlobalSettingManager, static_cast<IXSettingManager*>(&settings));
+    host.Lookups().SetViewer(corbant::kViewerDataManager, &CVDataManager::Instance());
+    CString studyText;
+    studyText.Format(L"<study><study_key>K31</study_key><study_instance_uid>%s</study_instance_uid></study>", kStudyUid);
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    document->loadXML(studyText);
+    CVDataManager::Instance().AddLoadedStudy(new CVDataStudyInfo(document->GetdocumentElement(), 0));
+
+    // Folders named with blanks, quotes, ";" and "$(...)" are only names.
+    const path out = thumbnailhost::Folder() / "export out; $(touch pwned) 'q'";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    const path source = thumbnailhost::Folder() / "capture5.dcm";
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " make " + testkit::Quote(source)), 0);
+    for (int i = 0; i < 3; ++i)
+        manager.set.Add(thumbnailhost::Wide(source.string()), 5);
+
+    CWnd parent;
+    parent.CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 110, nullptr, nullptr);
+    ExportList list;
+    list.m_strCaptureSetName = kStudyUid;
+    list.SetOrientation(0);
+    list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 110), &parent, 2004);
+    list.Invalidate();
+    list.UpdateWindow();
+    Pump();
+    const CPoint first = list.GetItemPosition(0) + CPoint(50, 50);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
+    ASSERT_EQ(list.GetSelection(), std::vector<int>({0}));
+
+    Answer answer;
+    SetFileDialogHook(&AnswerFileDialog, &answer);
+    struct Case {
+        int format;
+        const char* file;
+        const char* pillow;
+    };
+    for (const Case& c : {Case{3, "one.bmp", "BMP"}, Case{4, "one.jpg", "JPEG"}, Case{5, "one.tif", "TIFF"}}) {
+        SCOPED_TRACE(c.file);
+        answer.path = thumbnailhost::Wide((out / c.file).string());
+        list.SaveCaptures(c.format);
+        std::istringstream read(Compare(out / c.file, source));
+        std::string format;
+        int width = 0, height = 0, largest = -1;
+        double mean = -1;
+        read >> format >> width >> height >> largest >> mean;
+        EXPECT_EQ(format, c.pillow);
+        EXPECT_EQ(width, 64);
+        EXPECT_EQ(height, 200) << "rows stretched by the spacing 0.5 \\ 0.25";
+        EXPECT_GE(largest, 0);
+        if (c.format == 4)
+            EXPECT_LE(mean, 2.0);
+        else
+            EXPECT_LE(largest, 2);
+    }
+    // The BMP file header: "BM", the whole size, the data after the header block.
+    const std::vector<unsigned char> bmp = thumbnailhost::ReadBytes(out / "one.bmp");
+    ASSERT_GT(bmp.size(), 54u);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    const auto word = [&bmp](size_t at) { return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 | bmp[at + 3] << 24; };
+    EXPECT_EQ(static_cast<size_t>(word(2)), bmp.size());
+    EXPECT_EQ(word(10), 14 + word(14) + 256 * 4) << "the header block and its grey palette";
+
+    // The configuration keeps the folder of the chosen file; a second save of the same name
+    // takes the first free one and leaves the first file as it was.
+    EXPECT_EQ(viewertesthost::XPath(settings.Document(), "string(//Convert_Setting/@save_path)"), out.string());
+    EXPECT_EQ(viewertesthost::XPath(settings.Document(), "string(//Convert_Setting/@cvt_jpg_quality)"), "25");
+    answer.path = thumbnailhost::Wide((out / "copy.dcm").string());
+    list.SaveCaptures(1);
+    list.SaveCaptures(1);
+    EXPECT_EQ(testkit::RunTool("cmp " + testkit::Quote(source) + " " + testkit::Quote(out / "copy.dcm")), 0);
+    EXPECT_EQ(testkit::RunTool("cmp " + testkit::Quote(source) + " " + testkit::Quote(out / "copy_0.dcm")), 0);
+
+    // All three into the folder with the prefix: img0 to img2, then img0_0 to img2_0.
+    list.folder = thumbnailhost::Wide(out.string() + "/");
+    list.prefix = L"img";
+    list.SaveAllCaptures(1);
+    list.SaveAllCaptures(1);
+    for (const char* name : {"img0.dcm", "img1.dcm", "img2.dcm", "img0_0.dcm", "img1_0.dcm", "img2_0.dcm"})
+        EXPECT_EQ(testkit::RunTool("cmp " + testkit::Quote(source) + " " + testkit::Quote(out / name)), 0) << name;
+    EXPECT_FALSE(std::filesystem::exists(thumbnailhost::Folder() / "pwned"));
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_TRUE(list.errors.empty());
+    EXPECT_EQ(studyList.Count(1732), 7) << "one report for each finished export";
+
+    // A folder that cannot be written: the message, a failed report, nothing written; a
+    // cancelled dialog writes nothing, not even the configuration.
+    answer.path = L"/nonexistent-folder/x.dcm";
+    list.SaveCaptures(1);
+    EXPECT_EQ(list.errors.size(), 1u);
+    EXPECT_EQ(studyList.Count(1732), 8);
+    answer.path = L"/nonexistent-folder/x.bmp";
+    list.SaveCaptures(3);
+    EXPECT_EQ(list.errors.size(), 2u);
+    EXPECT_EQ(studyList.Count(1732), 8) << "failed pictures are not reported";
+    const int stores = settings.stores;
+    answer.result = IDCANCEL;
+    answer.path = thumbnailhost::Wide((out / "cancel.bmp").string());
+    list.SaveCaptures(3);
+    EXPECT_EQ(settings.stores, stores);
+    EXPECT_FALSE(std::filesystem::exists(out / "cancel.bmp"));
+    // A movie cannot be written here: the message and a failed report, no file.
+    answer.result = IDOK;
+    answer.path = thumbnailhost::Wide((out / "movie.avi").string());
+    list.SaveCaptures(2);
+    EXPECT_EQ(list.errors.size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(out / "movie.avi"));
+    // An unknown format asks for nothing.
+    const int asked = answer.asked;
+    list.SaveCaptures(9);
+    EXPECT_EQ(answer.asked, asked);
+
+    SetFileDialogHook(nullptr, nullptr);
+    list.DestroyWindow();
+    parent.DestroyWindow();
+    CVDataManager::Instance().ReleaseAll();
 }

@@ -23,7 +23,6 @@ namespace vlayoutmanagerdata {
 bool IsHandledLater(UINT command)
 {
     switch (command) {
-    case corbant::kDataDropSeries:
     case corbant::kDataDragSeriesToMonitor:
     case corbant::kDataShowNthSeries:
     case corbant::kDataDropImage:
@@ -32,7 +31,6 @@ bool IsHandledLater(UINT command)
     case corbant::kDataApplyImageSetPresetOnly:
     case corbant::kDataShowSeriesOfImage:
     case corbant::kDataShowSeriesFromImage:
-    case corbant::kDataShiftSeries:
     case corbant::kDataMoveBetweenMonitors:
     case corbant::kDataCellLayout:
         return true;
@@ -71,6 +69,8 @@ int CVLayoutManager::ApplyDataLayout(UINT command, void* p1, void* p2, void* p3)
     case corbant::kDataToggleFullScreen: DataToggleFullScreen(); break;
     case corbant::kDataSelectProtocol: DataSelectProtocol(p1, p2); break;
     case corbant::kDataStepSeriesAtCursor: DataStepAtCursor(p1); break;
+    case corbant::kDataShiftSeries: DataShiftSeries(p1, p2); break;
+    case corbant::kDataDropSeries: DataDropSeries(p1, p2); break;
     case corbant::kDataResetMonitor: DataResetMonitor(p1); break;
     case corbant::kDataReopenChanged: DataReopenChanged(p1); break;
     case corbant::kDataCrossLinkMonitor: DataCrossLinkMonitor(p1, p2, p3); break;

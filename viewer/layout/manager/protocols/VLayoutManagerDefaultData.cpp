@@ -92,14 +92,18 @@ void CVLayoutManager::SetCellOfChoice(CVVirtualMonitor* monitor, CVDataStudyInfo
     CVFunctionUnit* unit = monitor->FindFUByName(L"2D");
     if (unit == nullptr || unit->IsShowFU() == 0 || study == nullptr || series == nullptr)
         return;
+    monitor->SetCombinedData(L"2D", series->GetRealModality(), 1, CellSpan(monitor));
+}
+
+int CVLayoutManager::CellSpan(CVVirtualMonitor* monitor)
+{
     // Past the merge text (or on a character that is no digit) the cell spans one monitor.
     const CString spans = GetCurrentHPName();
-    int digit = 1;
     const int index = monitor->GetFirstMonitor();
     if (!spans.IsEmpty() && vlayoutmanagerdefaultdata::Number(spans) != 1 && index >= 0 && index < spans.GetLength() &&
         spans[index] >= L'0' && spans[index] <= L'9')
-        digit = spans[index] - L'0';
-    monitor->SetCombinedData(L"2D", series->GetRealModality(), 1, digit);
+        return spans[index] - L'0';
+    return 1;
 }
 
 void CVLayoutManager::Unfold(CVDataSeriesInfo* series)

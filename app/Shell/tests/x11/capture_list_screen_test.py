@@ -1,0 +1,87 @@
+"""The captures on screen: the CT study of the main screen test opened from the study list, its first
+image captured from the 2D pane's menu ("Capture List", "Current Image"), the thumbnail bar turning
+to its "Captures" tab with the capture in place of the two series, and the capture saved from the
+capture's own menu ("Save", "Jpg file") through the file dialog as a JPEG of the image's size
+(identify). PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+import os
+import subprocess
+import sys
+import unittest
+
+import numpy as np
+
+import pelidor_screen_test as screen
+import ct_medium
+from x11kit import wait_for
+
+SHOTS = os.environ.get("PELIDOR_SHOTS", "")
+# The thumbnail bar lies right of the toolbox, 100 pixels wide; its cells are 100 pixels high
+# below the buttons at its top.
+BAR = (100, 200)
+
+
+class CaptureListTest(screen.ScreenCase):
+    def keep(self, name):
+        if SHOTS:
+            os.makedirs(SHOTS, exist_ok=True)
+            self.display.tool("import", "-window", "root", os.path.join(SHOTS, name + ".png"))
+
+    def key(self, *names):
+        for name in names:
+            self.display.tool("xdotool", "key", name)
+
+    def bar_rows(self):
+        """The mean grey of each 10-pixel band of the bar's middle, from the top."""
+        shot = self.screenshot(False)
+        part = shot[:, BAR[0] + 10:BAR[1] - 10]
+        return [part[y:y + 10].mean() for y in range(0, 300, 10)]
+
+    def test_a_captured_image_shows_in_the_captures_tab_and_saves_as_jpeg(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        # Two series thumbnails, one under the other.
+        series_rows = self.bar_rows()
+        self.assertGreater(max(series_rows[14:22]), 20, series_rows)
+        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "3")
+        before = self.screenshot(False)
+        wait_for(lambda: np.abs(self.screenshot(False)[y + 4:y + 60, x + 4:x + 60] - before[y + 4:y + 60, x + 4:x + 60])
+                 .mean() > 20, 10)
+        # "Capture List" is the 11th entry from the bottom; its popup opens on "Current Image".
+        self.key(*(["Up"] * 11), "Right", "Return")
+
+        # The bar turns to its captures: one picture where the first series stood, black below.
+        def captures_shown():
+            rows = self.bar_rows()
+            return rows if max(rows[3:10]) > 20 and max(rows[14:22]) < 3 else None
+        shown = wait_for(captures_shown, 60)
+        self.keep("capture-tab")
+        self.assertIsNotNone(shown, "bar rows %s\n%s" % (self.bar_rows(), self.home.output(p)[-3000:]))
+
+        # Its own menu: "Save" is the second entry, "Jpg file" the first of its popup.
+        cx, cy = (BAR[0] + BAR[1]) // 2, 70
+        self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "1")
+        self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "3")
+        wait_for(lambda: abs(self.screenshot(False)[cy + 10:cy + 30, cx + 20:cx + 80].mean() -
+                             before[cy + 10:cy + 30, cx + 20:cx + 80].mean()) > 20, 10)
+        self.keep("capture-menu")
+        self.key("Down", "Down", "Right", "Return")
+        dialog = wait_for(lambda: self.display.windows("Save|save", p.pid, visible_only=True), 60)
+        self.assertTrue(dialog, self.home.output(p)[-3000:])
+        self.keep("save-dialog")
+        target = os.path.join(self.home.root, "exported capture")
+        self.display.tool("xdotool", "type", "--delay", "20", target)
+        self.key("Return")
+        jpeg = target + ".jpg"
+        self.assertTrue(wait_for(lambda: os.path.exists(jpeg) and os.path.getsize(jpeg) > 0, 60),
+                        self.home.output(p)[-3000:])
+        described = subprocess.run(["identify", "-format", "%m %w %h", jpeg], capture_output=True, text=True).stdout
+        self.assertEqual(described, "JPEG %d %d" % (ct_medium.SIZE, ct_medium.SIZE))
+        self.close(p)
+
+
+if __name__ == "__main__":
+    if not screen.PROGRAM:
+        sys.exit("usage: capture_list_screen_test.py <Pelidor>")
+    unittest.main()

@@ -1,0 +1,95 @@
+// A series dropped or clicked onto a monitor (data command 1002): it goes into the active virtual
+// monitor when that covers the monitor, else into the first one that does, unless it shows there.
+#include "viewer/layout/VLayoutManager.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/IVParameter.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/VVirtualMonitorInfo.h"
+
+namespace vlayoutmanagerdrop {
+
+constexpr int kActiveIndex = 1012;
+constexpr int kCrossLink = 1004;
+constexpr UINT kCombineReset = 10006;
+
+} // namespace vlayoutmanagerdrop
+
+void CVLayoutManager::DataDropSeries(void* p1, void* p2)
+{
+    if (p1 == nullptr || p2 == nullptr || m_pParamLayout == nullptr)
+        return;
+    const CString seriesUID = *static_cast<CString*>(p1);
+    const int monitorIndex = *static_cast<int*>(p2);
+    int active = -1;
+    m_pParamLayout->GetParam(vlayoutmanagerdrop::kActiveIndex, &active, nullptr);
+    if (active >= 0 && active < GetVirtualMonitorCount()) {
+        const int result = DropSeriesOn(GetVirtualMonitor(active), monitorIndex, seriesUID, true);
+        if (result != 0)
+            return;
+    }
+    for (int i = 0; i < GetVirtualMonitorCount(); ++i)
+        if (DropSeriesOn(GetVirtualMonitor(i), monitorIndex, seriesUID, i == active) != 0)
+            return;
+}
+
+int CVLayoutManager::DropSeriesOn(CVVirtualMonitor* monitor, int monitorIndex, const CString& seriesUID, bool active)
+{
+    if (monitor == nullptr)
+        return 0;
+    const CVVirtualMonitorInfo& info = monitor->GetInfo();
+    for (int entry = 0; entry < info.GetCount(); ++entry) {
+        if (info.GetPaneID(entry) != monitorIndex)
+            continue;
+        CVViewerFrm* frame = GetViewerFrame(monitorIndex);
+        CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+        const CString studyUID = bar != nullptr ? bar->GetCurrentStudyUID() : CString();
+        CString study, series, sequence, dimension;
+        monitor->GetImageSetKeys(study, series, sequence, dimension);
+        monitor->CheckKeptKey(seriesUID);
+        if (seriesUID == series && dimension.IsEmpty())
+            return 2;
+        PlaceSeries(monitor, studyUID, seriesUID, active);
+        return 1;
+    }
+    return 0;
+}
+
+void CVLayoutManager::PlaceSeries(CVVirtualMonitor* monitor, const CString& studyUID, const CString& seriesUID,
+                                  bool active)
+{
+    using namespace vlayoutmanagerdrop;
+    monitor->SetCurrentTool(0, 1, 0);
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByUID(studyUID) : nullptr;
+    CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(seriesUID, 0) : nullptr;
+    CVFunctionUnit* unit = monitor->FindFUByName(L"2D");
+    if (unit != nullptr && unit->IsShowFU() != 0) {
+        if (IVParameter* parameter = active ? unit->GetParameter(0) : nullptr) {
+            int zero = 0;
+            parameter->SetParam(CVParamIDGen::GenID(CString(), 0, kCombineReset, -1), &zero, nullptr);
+        }
+        if (study != nullptr && monitor->IsDataKept() != 0)
+            monitor->SetCombinedData(L"2D", L"COMBINE", 1, CellSpan(monitor));
+        else
+            SetCellOfChoice(monitor, study, series);
+    }
+    int crossLink = 0;
+    m_pParamLayout->GetParam(kCrossLink, &crossLink, nullptr);
+    if (monitor->IsDataKept() != 0 && crossLink == 0)
+        monitor->SetDataWithLayoutPSInCombine(studyUID, studyUID,
+                                              series != nullptr && series->GetInstanceCount() > 0 ? series->GetInstanceInfo(0)
+                                                                                                  : nullptr);
+    else
+        monitor->SetDataBySequence(studyUID, seriesUID, CString(), 0);
+    ResetThumbnail(monitor);
+}

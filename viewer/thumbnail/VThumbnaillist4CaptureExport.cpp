@@ -1,0 +1,442 @@
+// Saving captures as the DICOM file itself or as a BMP, JPEG or TIFF picture of the capture at
+// its own size: one capture to a chosen file, several to a chosen folder, never over a file
+// that exists already.
+#include "viewer/thumbnail/VThumbnaillist4Capture.h"
+
+#include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmObject.h"
+#include "Ostrel/xDcmParser.h"
+#include "Ylvane/XMsgBox.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/StandInJournal.h"
+#include "api/framework/WindowHelpers.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IXCaptureManager.h"
+#include "api/host/IXCommonModule.h"
+#include "api/host/IXSettingManager.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/host/XmlHelpers.h"
+#include "base/File.h"
+#include "base/FileException.h"
+#include "base/FileSystem.h"
+#include "base/NewFile.h"
+#include "base/PrivateFolder.h"
+#include "ui/FileDialog.h"
+#include "ui/GdiPlusImage.h"
+#include "ui/Size.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/module/ViewerTimedMessage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace captureexport {
+
+constexpr UINT kDoneText = 1154;
+constexpr UINT kFailedText = 1178;
+constexpr UINT kMovieFailedText = 1179;
+constexpr UINT kExportReport = 1732;
+constexpr unsigned long kRows = 0x00280010;
+constexpr unsigned long kColumns = 0x00280011;
+constexpr unsigned long kPixelSpacing = 0x00280030;
+constexpr int kMaxFreeNames = 10000;
+
+struct ExportFormat {
+    int code;
+    const wchar_t* extension;
+    const wchar_t* filter;
+};
+
+constexpr ExportFormat kFormats[] = {
+    {1, L"dcm", L"DICOM Files (*.dcm)|*.dcm|All Files (*.*)|*.*||"},
+    {2, L"avi", L"AVI Files (*.avi)|*.avi|All Files (*.*)|*.*||"},
+    {3, L"bmp", L"BMP Files (*.bmp)|*.bmp|All Files (*.*)|*.*||"},
+    {4, L"jpg", L"JPEG Files (*.jpg)|*.jpg|All Files (*.*)|*.*||"},
+    {5, L"tiff", L"TIFF Files (*.tif)|*.tif|All Files (*.*)|*.*||"},
+};
+
+const ExportFormat* FindFormat(int code)
+{
+    for (const ExportFormat& format : kFormats)
+        if (format.code == code)
+            return &format;
+    return nullptr;
+}
+
+// The record of module message 1732: study keys separated by "|", what was exported, an
+// empty text and how it ended.
+struct ExportReportRecord {
+    CString studyKeys;
+    CString action;
+    CString second;
+    CString result;
+};
+
+// Candidate n of a target: the path itself, then base_0.ext, base_1.ext ...
+CString NumberedName(const CString& path, int n)
+{
+    if (n < 0)
+        return path;
+    const int slash = std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\'));
+    const int dot = path.ReverseFind(L'.');
+    const bool extension = dot > slash;
+    CString name;
+    name.Format(L"%s_%d%s", (extension ? path.Left(dot) : path).GetString(), n,
+                (extension ? path.Mid(dot) : CString()).GetString());
+    return name;
+}
+
+// The first candidate that names nothing yet; empty when all are taken.
+CString FirstFreeName(const CString& path)
+{
+    for (int n = -1; n < kMaxFreeNames; ++n) {
+        const CString candidate = NumberedName(path, n);
+        if (!PathFileExists(candidate))
+            return candidate;
+    }
+    return CString();
+}
+
+// Writes the bytes under the first free name of the target; the name written, empty on failure
+// (nothing is left behind then).
+CString WriteFresh(const CString& target, const void* data, size_t length)
+{
+    for (int n = -1; n < kMaxFreeNames; ++n) {
+        const CString candidate = NumberedName(target, n);
+        if (PathFileExists(candidate))
+            continue;
+        return WriteNewFile(candidate, data, length, 0644) ? candidate : CString();
+    }
+    return CString();
+}
+
+bool ReadBytes(const CString& path, std::vector<BYTE>& bytes)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead))
+        return false;
+    try {
+        bytes.resize(static_cast<size_t>(file.GetLength()));
+        return file.Read(bytes.data(), static_cast<UINT>(bytes.size())) == bytes.size();
+    } catch (const CFileException&) {
+        return false;
+    }
+}
+
+// The picture size of a capture: its columns rounded up to a multiple of 4, its rows stretched
+// by the ratio of its row and column spacing.
+CSize PictureSize(CDcmObject& header)
+{
+    unsigned short columns = 0, rows = 0;
+    header.GetValue(kColumns, &columns);
+    header.GetValue(kRows, &rows);
+    double rowSpacing = 1.0, columnSpacing = 1.0;
+    if (header.GetValue(kPixelSpacing, &rowSpacing) == DCM_SUCCESS)
+        header.GetNextValue(kPixelSpacing, &columnSpacing);
+    long height = rows;
+    if (rowSpacing > 0.0 && columnSpacing > 0.0 && std::isfinite(rowSpacing / columnSpacing))
+        height = static_cast<long>(rowSpacing / columnSpacing * rows);
+    return CSize((columns + 3) & ~3, static_cast<int>(std::clamp<long>(height, 0, 65535)));
+}
+
+// One frame as MakeThumbNail gives it, freed with the record.
+struct Picture {
+    std::unique_ptr<BYTE[]> bits;
+    DWORD length = 0;
+    std::unique_ptr<BYTE[]> header;
+    DWORD headerLength = 0;
+};
+
+bool MakePicture(CxDcmParser& parser, CSize size, DCM_TOOLS_XFERSYNTAX kind, int quality, Picture& picture)
+{
+    if (size.cx < 4 || size.cy < 1)
+        return false;
+    const int frames = parser.GetFrameCount();
+    const int frame = frames <= 1 ? 0 : static_cast<int>(frames * 0.5);
+    BYTE* bits = nullptr;
+    BITMAPINFOHEADER* header = nullptr;
+    const DCM_TOOLS_MESSAGE made = parser.MakeThumbNail(frame, size, kind, 0, bits, picture.length, header,
+                                                        picture.headerLength, static_cast<WORD>(quality));
+    picture.bits.reset(bits);
+    picture.header.reset(reinterpret_cast<BYTE*>(header));
+    return made == DTM_SUCCESS && bits != nullptr && picture.length > 0;
+}
+
+void Put16(std::vector<BYTE>& out, unsigned value)
+{
+    out.push_back(static_cast<BYTE>(value & 0xFF));
+    out.push_back(static_cast<BYTE>((value >> 8) & 0xFF));
+}
+
+void Put32(std::vector<BYTE>& out, DWORD value)
+{
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+// The bottom-up BMP file of a picture: the 14-byte file header, the header block, the rows
+// from the last, three-byte pixels in blue, green, red order.
+std::vector<BYTE> BmpFile(const Picture& picture, CSize size)
+{
+    const size_t pixels = static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy);
+    const size_t samples = picture.length == pixels * 3 ? 3 : 1;
+    const size_t rowBytes = static_cast<size_t>(size.cx) * samples;
+    std::vector<BYTE> out;
+    out.reserve(14 + picture.headerLength + picture.length);
+    Put16(out, 19778);
+    Put32(out, picture.headerLength + picture.length + 14);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put32(out, picture.headerLength + 14);
+    out.insert(out.end(), picture.header.get(), picture.header.get() + picture.headerLength);
+    for (long y = size.cy - 1; y >= 0; --y) {
+        const BYTE* row = picture.bits.get() + static_cast<size_t>(y) * rowBytes;
+        if (samples == 1) {
+            out.insert(out.end(), row, row + rowBytes);
+            continue;
+        }
+        for (size_t x = 0; x < rowBytes; x += 3) {
+            out.push_back(row[x + 2]);
+            out.push_back(row[x + 1]);
+            out.push_back(row[x]);
+        }
+    }
+    return out;
+}
+
+// Saves the picture as a 24-bit TIFF under the first free name of the target.
+bool SaveTiff(const Picture& picture, CSize size, const CString& target)
+{
+    const size_t pixels = static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy);
+    const size_t samples = picture.length == pixels * 3 ? 3 : 1;
+    Gdiplus::Bitmap bitmap(size.cx, size.cy, Gdiplus::PixelFormat24bppRGB);
+    Gdiplus::BitmapData data{};
+    const Gdiplus::Rect all(0, 0, size.cx, size.cy);
+    if (bitmap.GetLastStatus() != Gdiplus::Ok ||
+        bitmap.LockBits(&all, Gdiplus::ImageLockModeWrite, Gdiplus::PixelFormat24bppRGB, &data) != Gdiplus::Ok)
+        return false;
+    // The lock takes blue, green, red; the picture gives red, green, blue or grey.
+    for (long y = 0; y < size.cy; ++y) {
+        const BYTE* from = picture.bits.get() + static_cast<size_t>(y) * size.cx * samples;
+        BYTE* to = static_cast<BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride;
+        for (long x = 0; x < size.cx; ++x, from += samples, to += 3) {
+            to[0] = from[samples == 3 ? 2 : 0];
+            to[1] = from[samples == 3 ? 1 : 0];
+            to[2] = from[0];
+        }
+    }
+    bitmap.UnlockBits(&data);
+    GUID encoder{};
+    const CString name = FirstFreeName(target);
+    if (name.IsEmpty() || CVThumbnaillist4Capture::GetEncoderClsid(L"image/tiff", &encoder) < 0)
+        return false;
+    ULONG quality = 100;
+    Gdiplus::EncoderParameters parameters{};
+    parameters.Count = 1;
+    parameters.Parameter[0].Guid = Gdiplus::EncoderQuality;
+    parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
+    parameters.Parameter[0].NumberOfValues = 1;
+    parameters.Parameter[0].Value = &quality;
+    if (bitmap.Save(name.GetString(), &encoder, &parameters) == Gdiplus::Ok)
+        return true;
+    DeleteFile(name);
+    return false;
+}
+
+IXSettingManager* Settings()
+{
+    return GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
+}
+
+IXMLDOMNodePtr ConvertSettingNode()
+{
+    IXSettingManager* settings = Settings();
+    CString xpath;
+    xpath.Format(L"//%s/%s/%s", L"viewer_config", L"General", L"Convert_Setting");
+    return settings != nullptr ? settings->GetSettingNode(xpath) : IXMLDOMNodePtr();
+}
+
+CString FolderOf(const CString& path)
+{
+    const int slash = std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\'));
+    return slash > 0 ? path.Left(slash) : CString();
+}
+
+} // namespace captureexport
+
+CString CVThumbnaillist4Capture::GetSavePath()
+{
+    IXMLDOMNodePtr node = captureexport::ConvertSettingNode();
+    const CString path = node ? GetAttributeText(node, L"save_path") : CString();
+    return path.IsEmpty() ? UserDataFolder() : path;
+}
+
+void CVThumbnaillist4Capture::StoreConvertSetting(const CString& path)
+{
+    IXSettingManager* settings = captureexport::Settings();
+    if (settings == nullptr)
+        return;
+    IXMLDOMNodePtr node = captureexport::ConvertSettingNode();
+    if (!node)
+        node = CreateXMLDocument(L"Convert_Setting", TRUE);
+    if (!node)
+        return;
+    SetAttribute(node, L"save_path", captureexport::FolderOf(path));
+    settings->SetSettingNode(L"General", L"Convert_Setting", node);
+    CString quality;
+    quality.Format(L"%d", m_jpegQuality);
+    SetAttribute(node, L"cvt_jpg_quality", quality);
+    settings->SetSettingNode(L"General", L"Convert_Setting", node);
+}
+
+bool CVThumbnaillist4Capture::ChooseExportFile(int format, CString& path)
+{
+    const captureexport::ExportFormat* kind = captureexport::FindFormat(format);
+    m_saveFolder = GetSavePath();
+    CFileDialog dialog(FALSE, kind->extension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kind->filter, this);
+    dialog.m_ofn.lpstrInitialDir = m_saveFolder.GetString();
+    if (DOMODAL(&dialog) != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    // The JPEG quality stays the configured one: the platform's file dialog takes no quality box.
+    if (format == 4) {
+        IXMLDOMNodePtr node = captureexport::ConvertSettingNode();
+        const CString quality = node ? GetAttributeText(node, L"cvt_jpg_quality") : CString();
+        if (!quality.IsEmpty() && static_cast<int>(std::wcstol(quality.GetString(), nullptr, 10)) > 0)
+            m_jpegQuality = static_cast<int>(std::wcstol(quality.GetString(), nullptr, 10));
+    }
+    m_targetPath = path;
+    StoreConvertSetting(path);
+    return true;
+}
+
+bool CVThumbnaillist4Capture::ChooseExportFolder(CVDataStudyInfo* /*study*/, int /*format*/, CString& /*folder*/,
+                                                 CString& /*prefix*/)
+{
+    // The image export dialog (CVDlgDCMConvert) of the export workflow takes the folder and prefix.
+    NoteStandInCall("CVDlgDCMConvert");
+    return false;
+}
+
+void CVThumbnaillist4Capture::ShowError(const CString& text)
+{
+    CXMsgBox box(text, 2, nullptr);
+    DOMODAL(&box);
+}
+
+int CVThumbnaillist4Capture::ReportExport(IXCaptureSet* set, int format, int success)
+{
+    if (set == nullptr || format == -1)
+        return 0;
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    CVDataStudyInfo* study = data != nullptr ? data->FindStudyByUID(set->GetName()) : nullptr;
+    auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule);
+    if (study == nullptr || study->GetOpenType() == 3 || study->GetOpenType() == 4 || studyList == nullptr)
+        return 0;
+    captureexport::ExportReportRecord record;
+    record.studyKeys = study->GetStudyKey();
+    record.action = format == 1 ? L"DICOM exported" : L"Image exported";
+    record.result = success != 0 ? L"Success" : L"Failed";
+    studyList->Send(captureexport::kExportReport, nullptr, &record);
+    return 1;
+}
+
+bool CVThumbnaillist4Capture::ExportCapture(IXCaptureSet* set, int index, int format, const CString& target)
+{
+    using namespace captureexport;
+    m_sourcePath = set->GetFilePath(index);
+    auto* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
+    CxDcmParser parser;
+    if (app == nullptr || m_sourcePath.IsEmpty() || parser.Initialize(app, m_sourcePath, 1) != DTM_SUCCESS ||
+        parser.GetHeader() == nullptr) {
+        ZeltoTraceEx(L"initialize failed (by ostrel)\n");
+        ReportExport(set, format, 0);
+        ShowError(CVViewerMLSupport::GetString(kFailedText));
+        return false;
+    }
+    if (format == 1) {
+        std::vector<BYTE> bytes;
+        if (ReadBytes(m_sourcePath, bytes) && !WriteFresh(target, bytes.data(), bytes.size()).IsEmpty())
+            return true;
+        ShowError(CVViewerMLSupport::GetString(kFailedText));
+        ReportExport(set, format, 0);
+        return false;
+    }
+    if (format == 2) {
+        // No movie writer here: the movie is reported as failed, nothing is written.
+        NoteStandInCall("CVAVIFile");
+        ShowError(CVViewerMLSupport::GetString(kMovieFailedText));
+        ReportExport(set, format, 0);
+        return false;
+    }
+    const CSize size = PictureSize(*parser.GetHeader());
+    Picture picture;
+    bool written = false;
+    if (format == 4) {
+        written = MakePicture(parser, size, DTX_JPEG_BASELINE, m_jpegQuality, picture) &&
+                  !WriteFresh(target, picture.bits.get(), picture.length).IsEmpty();
+    } else if (MakePicture(parser, size, DTX_RAW, 20, picture)) {
+        if (format == 3) {
+            const std::vector<BYTE> file = BmpFile(picture, size);
+            written = !WriteFresh(target, file.data(), file.size()).IsEmpty();
+        } else {
+            written = SaveTiff(picture, size, target);
+        }
+    }
+    if (!written)
+        ShowError(CVViewerMLSupport::GetString(kFailedText));
+    return written;
+}
+
+void CVThumbnaillist4Capture::Export(int format, bool all)
+{
+    const captureexport::ExportFormat* kind = captureexport::FindFormat(format);
+    IXCaptureSet* set = CaptureSet();
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    CVDataStudyInfo* study = data != nullptr ? data->FindStudyByUID(m_strCaptureSetName) : nullptr;
+    if (kind == nullptr || set == nullptr || study == nullptr)
+        return;
+    std::vector<int> captures;
+    if (all)
+        for (int i = 0; i < GetItemCount(); ++i)
+            captures.push_back(i);
+    else
+        captures = m_selection;
+    if (captures.empty())
+        return;
+    CString folder, prefix;
+    if (captures.size() < 2 ? !ChooseExportFile(format, m_targetPath)
+                            : !ChooseExportFolder(study, format, folder, prefix))
+        return;
+    if (folder.Right(1) == L"/" || folder.Right(1) == L"\\")
+        folder = folder.Left(folder.GetLength() - 1);
+    BEGINWAITCURSOR();
+    for (size_t p = 0; p < captures.size(); ++p) {
+        if (captures.size() > 1)
+            m_targetPath.Format(L"%s/%s%d.%s", folder.GetString(), prefix.GetString(), static_cast<int>(p),
+                                kind->extension);
+        if (!ExportCapture(set, captures[p], format, m_targetPath)) {
+            ENDWAITCURSOR();
+            return;
+        }
+    }
+    ReportExport(set, format, 1);
+    ENDWAITCURSOR();
+    ShowViewerTimedMessage(CVViewerMLSupport::GetString(captureexport::kDoneText));
+}
+
+void CVThumbnaillist4Capture::SaveCaptures(int format)
+{
+    Export(format, false);
+}
+
+void CVThumbnaillist4Capture::SaveAllCaptures(int format)
+{
+    Export(format, true);
+}
