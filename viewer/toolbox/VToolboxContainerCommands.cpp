@@ -11,6 +11,7 @@
 #include "api/host/IVLayoutManager.h"
 #include "ui/WinApp.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/module/ViewerObject.h"
 #include "viewer/module/VWndMammoHPSeq.h"
 #include "viewer/module/VWndPatienInfo.h"
 #include "viewer/toolbox/ToolboxResources.h"
