@@ -19,6 +19,9 @@
 
 class CVDataUnit;
 class CVVolumeData;
+class CVVolumeObject;
+template <typename T>
+class CVScatteredVolume;
 
 namespace gpu {
 class GpuVolumeTexture;
@@ -96,6 +99,11 @@ private:
         float a, b, g, r;
     };
     bool PrepareTables(CVDataUnit* unit);
+    // While the data unit holds objects, the pass reads their mask under its read lock: a
+    // sample counts only inside a shown object, so cut and hidden parts leave the picture.
+    void HoldObjectMask(CVDataUnit* unit);
+    void ReleaseObjectMask();
+    bool InShownObject(const double p[3]) const;
     void MakeBlocks();
     short Voxel(int x, int y, int z) const;
     int GetTLSample(const double p[3]) const;
@@ -144,6 +152,9 @@ private:
     std::vector<int> m_blockX;
     std::vector<int> m_blockY;
     std::vector<int> m_blockZ;
+    CVVolumeObject* m_maskObject = nullptr;
+    const CVScatteredVolume<unsigned char>* m_mask = nullptr;
+    unsigned char m_maskShown = 0;
     double m_scale = 0.15;
     double m_lastDuration = 0.2;
     double m_lastScale = 0.15;

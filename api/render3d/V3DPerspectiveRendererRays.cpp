@@ -116,6 +116,14 @@ CV3DPerspectiveRenderer::Colour CV3DPerspectiveRenderer::GetColorEngel1D(int a, 
     return d;
 }
 
+bool CV3DPerspectiveRenderer::InShownObject(const double p[3]) const
+{
+    const int x = std::clamp(static_cast<int>(p[0] + 0.5), 0, m_samples.nx - 1);
+    const int y = std::clamp(static_cast<int>(p[1] + 0.5), 0, m_samples.ny - 1);
+    const int z = std::clamp(static_cast<int>(p[2] + 0.5), 0, m_samples.nz - 1);
+    return (m_mask->GetSlice(z)[static_cast<size_t>(y) * m_samples.nx + x] & m_maskShown) != 0;
+}
+
 int CV3DPerspectiveRenderer::Sampling(const double p[3], const double step[3], Colour& colour) const
 {
     colour = Colour{0, 0, 0, 0};
@@ -123,6 +131,8 @@ int CV3DPerspectiveRenderer::Sampling(const double p[3], const double step[3], C
     const int s0 = GetTLSample(p);
     const int s1 = GetTLSample(next);
     if (s0 == CVVolumeVoxels::kOutside || s1 == CVVolumeVoxels::kOutside)
+        return 0;
+    if (m_mask != nullptr && !InShownObject(p))
         return 0;
     const Colour c = GetColorEngel1D(s0, s1);
     if (c.a == 0.0f)
@@ -298,6 +308,11 @@ int CV3DPerspectiveRenderer::ArrangeRendering()
 int CV3DPerspectiveRenderer::Render()
 {
     const auto start = std::chrono::steady_clock::now();
+    // The object mask a pass reads is given back however the pass ends.
+    struct MaskRelease {
+        CV3DPerspectiveRenderer& caster;
+        ~MaskRelease() { caster.ReleaseObjectMask(); }
+    } release{*this};
     if (PrepareRendering() != 1) {
         CleanUPRendering();
         return 0;

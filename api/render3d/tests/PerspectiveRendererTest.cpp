@@ -2,6 +2,7 @@
 // rays meet it, the picture is lit in its middle and black around it; the budget's scales and
 // the buffer sizes; a transparent function gives black and no depth; a disabled camera delivers
 // a black picture; a matrix that is no number is logged and leaves the last picture.
+#include "ObjectVolumeFixture.h"
 #include "ParamFixture.h"
 
 #include "api/framework/VParamIDGen.h"
@@ -10,10 +11,13 @@
 #include "api/render2d/VMultiThreadedRenderer.h"
 #include "api/render3d/V3DPerspectiveRenderer.h"
 #include "api/render3d/V3DPerspectiveViewingParam.h"
+#include "api/render3d/VScatteredVolume.h"
+#include "api/render3d/VVolumeObject.h"
 #include "base/CodePage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -247,6 +251,57 @@ TEST_F(PerspectiveRendererTest, TransparentFunctionDisabledCameraAndBadMatrices)
     EXPECT_EQ(camera.pictures, before + 1);
     for (unsigned int p : camera.lastPicture)
         ASSERT_EQ(p, 0u);
+}
+
+TEST_F(PerspectiveRendererTest, ObjectsMaskTheRendering)
+{
+    ASSERT_EQ(caster.InitVolume(), 2);
+    caster.SetLastInteractivePass(0.001, 1.0);
+    ASSERT_EQ(caster.Pass(camera, 2, 0), 1);
+    const std::vector<unsigned int> whole = caster.GetRenderBuffer();
+    ObjectLayout layout;
+    relation.lookups.SetViewer(corbant::kViewerLayoutManager, static_cast<IVLayoutManager*>(&layout));
+    CVVolumeObject* object = relation.unit->GetVolumeObject();
+    ASSERT_NE(object, nullptr);
+    object->Reset(1);
+    int objects = 0;
+    object->GetParam(30100, &objects, nullptr);
+    ASSERT_EQ(objects, 1);
+
+    // One object over the whole volume: the same picture.
+    ASSERT_EQ(caster.Pass(camera, 2, 0), 1);
+    EXPECT_EQ(caster.GetRenderBuffer(), whole);
+
+    // The object cut to the half below x = 32: a writer gets the mask once the pass has given
+    // it back, and the next pass finds its first hits on that half alone.
+    wchar_t writer[] = L"test";
+    CVScatteredVolume<unsigned char>* mask = nullptr;
+    object->GetParam(30140, &mask, writer);
+    ASSERT_NE(mask, nullptr);
+    for (int z = 0; z < SpherePhantom::kSize; ++z)
+        for (int y = 0; y < SpherePhantom::kSize; ++y)
+            std::fill_n(mask->GetSlice(z) + y * SpherePhantom::kSize + 32, SpherePhantom::kSize - 32, 0);
+    object->SetParam(30140, nullptr, writer);
+    ASSERT_EQ(caster.Pass(camera, 2, 0), 1);
+    const CSize size = caster.GetRenderBufferSize();
+    const std::vector<float>& depth = caster.GetDepthMap();
+    const CVVect4D eye(0, 0, 120, 1);
+    int kept = 0;
+    int cut = 0;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) {
+            const size_t at = static_cast<size_t>(y) * size.cx + x;
+            const CVVect4D d = caster.GetRayEquation(x, y);
+            if (depth[at] > 0.0f) {
+                const CVVect4D hit = caster.GCS2RVS(eye + d * depth[at]);
+                EXPECT_LT(hit.x, 32.0) << x << "," << y;
+                ++kept;
+            } else if (whole[at] != 0) {
+                ++cut;
+            }
+        }
+    EXPECT_GT(kept, 20);
+    EXPECT_GT(cut, 20);
 }
 
 TEST(PerspectiveRendererAloneTest, WithoutAVolumeNothingStarts)
