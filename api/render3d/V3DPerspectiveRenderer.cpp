@@ -176,6 +176,10 @@ void CV3DPerspectiveRenderer::HoldObjectMask(CVDataUnit* unit)
     int objects = 0;
     if (object == nullptr || object->GetParam(30100, &objects, nullptr) != 2 || objects < 1)
         return;
+    // The shown objects first: once the mask is held, no call may wait for the object's
+    // parameter lock, which a thread rebuilding the mask holds while it waits for the mask.
+    unsigned char shown = 0;
+    object->GetParam(30104, &shown, nullptr);
     CVScatteredVolume<unsigned char>* mask = nullptr;
     object->GetParam(30139, &mask, const_cast<wchar_t*>(kMaskReader));
     if (mask == nullptr)
@@ -187,7 +191,7 @@ void CV3DPerspectiveRenderer::HoldObjectMask(CVDataUnit* unit)
         return;
     }
     m_mask = mask;
-    object->GetParam(30104, &m_maskShown, nullptr);
+    m_maskShown = shown;
 }
 
 void CV3DPerspectiveRenderer::ReleaseObjectMask()
