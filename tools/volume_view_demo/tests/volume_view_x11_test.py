@@ -3,8 +3,10 @@
 pixels, 1 mm slices, rescale -1024: body, spine and lungs). Each reslice cell equals scipy's
 map_coordinates (order 1) at the pixel-to-voxel mapping numpy computes from the cell's stored
 InvViewing (read with xmllint), windowed 40/400, within two grey levels at 99 % of its pixels;
-the rendering cell is not empty, and a drag in it gives an interactive picture, then its
-refinement, and a changed cell; "q" ends the program with status 0."""
+the rendering cell is not empty; a right drag in it cuts the object away under the rectangle
+through the whole depth: the rays that stay inside the cut find nothing (black), those that never
+meet it show what they showed, and "u" brings the picture back; a drag gives an interactive
+picture, then its refinement, and a changed cell; "q" ends the program with status 0."""
 import os
 import select
 import shutil
@@ -18,7 +20,7 @@ import pydicom
 from PIL import Image
 from pydicom.dataset import FileDataset, FileMetaDataset
 from pydicom.uid import ExplicitVRLittleEndian, generate_uid
-from scipy.ndimage import map_coordinates
+from scipy.ndimage import binary_erosion, map_coordinates
 
 DEMO = sys.argv[1]
 SIZE, SLICES, PIXEL, STEP = 512, 300, 0.7, 1.0
@@ -121,6 +123,63 @@ def expected_cell(volume, save, cell):
     return grey.reshape(512, 512), inside.reshape(512, 512)
 
 
+def refined_picture(demo, work, name, seen_before, x0, y0, cell):
+    demo.wait_for("picture vr 1", 120, seen_before)
+    # The window draws the picture it was told of: wait for the cell to stop changing.
+    last = None
+    end = time.time() + 60
+    while time.time() < end:
+        now = shot(os.path.join(work, name))[y0:y0 + cell, x0:x0 + cell]
+        if last is not None and np.array_equal(now, last):
+            return now
+        last = now
+    raise AssertionError("the rendering cell did not settle")
+
+
+def check_cut(demo, work, x0, y0, cell, whole):
+    half = 60  # the rectangle's half side, in cell pixels, round the cell's centre (the camera's axis)
+    c = cell // 2
+    seen_before = len(demo.lines)
+    subprocess.run(["xdotool", "mousemove", str(x0 + c - half), str(y0 + c - half), "mousedown", "3",
+                    "mousemove", str(x0 + c), str(y0 + c), "mousemove", str(x0 + c + half - 1), str(y0 + c + half - 1),
+                    "mouseup", "3"], check=True)
+    line = demo.wait_for("sculpt", 60, seen_before)
+    assert line == "sculpt 1 %d %d %d %d" % (c - half, c - half, c + half, c + half), line
+    cut = refined_picture(demo, work, "cut.png", seen_before, x0, y0, cell)
+    v, u = np.mgrid[0:cell, 0:cell]
+    reach = np.maximum(np.abs(u - c + 0.5), np.abs(v - c + 0.5))
+    # The cut is a straight prism through the centre plane's rectangle; seen in perspective a ray
+    # within 0.7 of the half side stays in it to the back of the volume (630 of 450 mm away), one
+    # beyond 1.7 of it passes the front (270 mm away) outside it.
+    inner, outer = reach < 0.6 * half, reach > 1.8 * half
+    bright = whole.sum(axis=2) > 30
+    assert bright[inner].mean() > 0.9, "the rendering shows little where the cut goes"
+    dark = (cut.sum(axis=2) <= 30)[inner].mean()
+    assert dark > 0.98, "inside the cut %.4f of pixels are black" % dark
+    # The refinements' scales follow the time their passes took, so edges may move by a pixel:
+    # the pictures are compared by what is drawn and what is not.
+    same = agreement(bright, cut.sum(axis=2) > 30, outer)
+    assert same > 0.97, "away from the cut %.4f of pixels are as before" % same
+
+    seen_before = len(demo.lines)
+    subprocess.run(["xdotool", "key", "u"], check=True)
+    line = demo.wait_for("undo", 60, seen_before)
+    assert line == "undo 2", line
+    back = refined_picture(demo, work, "undone.png", seen_before, x0, y0, cell)
+    restored = agreement(bright, back.sum(axis=2) > 30, np.ones_like(bright))
+    assert restored > 0.97, "after the undo %.4f of pixels are as before" % restored
+    assert (back.sum(axis=2) > 30)[inner].mean() > 0.9, "the undo left the cut"
+
+
+def agreement(before, after, where):
+    """The smaller of the shares of drawn and of empty pixels that stay so, four pixels or more
+    from an edge (a refinement at a lower scale blurs its edges outwards)."""
+    kernel = np.ones((9, 9), bool)
+    drawn = binary_erosion(before, kernel) & where
+    empty = binary_erosion(~before, kernel, border_value=1) & where
+    return min((after[drawn]).mean() if drawn.any() else 1.0, (~after[empty]).mean() if empty.any() else 1.0)
+
+
 def main():
     work = tempfile.mkdtemp(prefix="volume-view-")
     series, save = os.path.join(work, "series"), os.path.join(work, "cells")
@@ -145,6 +204,8 @@ def main():
             assert inside.mean() > 0.3, "cell %d shows little of the volume" % index
         vr = first[y0:y0 + cell, x0:x0 + cell]
         assert (vr.sum(axis=2) > 30).mean() > 0.05, "the rendering cell is empty"
+
+        check_cut(demo, work, x0, y0, cell, vr)
 
         seen_before = len(demo.lines)
         cx, cy = x0 + cell // 2, y0 + cell // 2
