@@ -1,10 +1,12 @@
 // The graphics-card manager on Mesa's llvmpipe under Xvfb: without a vendor list the adapter is
 // not accepted; with a list holding glxinfo's ids (in the "0x%08x" form, exactly) it is, and a
 // 512 x 512 x 300 volume fills one slot of 256-cubed textures whose read-back equals numpy's
-// reduction of the kept slices, object textures holding 255; the screen saver setting is left
+// reduction of the kept slices, object textures holding 255 and then an object's mask as numpy
+// reduces it; the screen saver setting is left
 // alone; a missing GL library gives the processor path; copies of a set keep their own
 // references.
 #include "gpu/tests/UnderXvfb.h"
+#include "ObjectVolumeFixture.h"
 
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
@@ -193,6 +195,44 @@ TEST_F(GPUManagerTest, ListedAdapterHoldsTheVolumeInOneSlot)
     const std::vector<std::uint8_t> numpy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(numpy.size(), slot.size());
     EXPECT_TRUE(numpy == slot);
+
+    // An object's mask, written through the object's write lock, reaches the object textures.
+    ObjectLayout layout;
+    lookups.SetViewer(corbant::kViewerLayoutManager, static_cast<IVLayoutManager*>(&layout));
+    CVVolumeObject* segments = volume.unit.GetVolumeObject();
+    int position = -1;
+    ASSERT_EQ(segments->SetParam(30114, &position, nullptr), 2);
+    ObjectMask* mask = nullptr;
+    segments->GetParam(30140, &mask, nullptr);
+    ASSERT_NE(mask, nullptr);
+    std::vector<unsigned char> written;
+    for (int z = 0; z < 300; ++z)
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x) {
+                const auto bits = static_cast<unsigned char>((x * 3 + y * 5 + z * 7) & 0x3F);
+                mask->GetSlice(z)[static_cast<size_t>(y) * 512 + x] = bits;
+                written.push_back(bits);
+            }
+    segments->SetParam(30140, nullptr, nullptr);
+    EXPECT_EQ(manager.SetObjectVolume(segments), 1);
+    std::vector<std::uint8_t> objectSlot;
+    ASSERT_TRUE(set->GetObjectTexture(0)->ReadBack(objectSlot));
+    const fs::path maskFile = folder / "mask.raw";
+    const fs::path objectExpected = folder / "object0.u8";
+    WriteBytes(maskFile, written);
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "half_object_expect.py") +
+                                   " " + testkit::Quote(maskFile) + " " + testkit::Quote(objectExpected) + " 512 512 300",
+                               &output),
+              0)
+        << output;
+    std::ifstream objectIn(objectExpected, std::ios::binary);
+    const std::vector<std::uint8_t> numpyObject((std::istreambuf_iterator<char>(objectIn)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(numpyObject.size(), objectSlot.size());
+    EXPECT_TRUE(numpyObject == objectSlot);
+    // A mask given back lets the next writer in at once.
+    segments->GetParam(30140, &mask, nullptr);
+    EXPECT_NE(mask, nullptr);
+    segments->SetParam(30140, nullptr, nullptr);
 
     // A copy holds its own references: the manager's set still reads back after the copy goes.
     {
