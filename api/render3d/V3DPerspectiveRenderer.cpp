@@ -287,6 +287,7 @@ int CV3DPerspectiveRenderer::PrepareRendering()
     }
     if (!PrepareTables(unit))
         return 0;
+    MarkEmptyBlocks();
     HoldObjectMask(unit);
     m_scale = NextScale(level, m_current.keep);
     m_bufferWidth = static_cast<int>(std::ceil(view.cx * m_scale));

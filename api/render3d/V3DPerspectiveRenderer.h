@@ -105,6 +105,10 @@ private:
     void ReleaseObjectMask();
     bool InShownObject(const double p[3]) const;
     void MakeBlocks();
+    // Marks the blocks in which no value of the range has any opacity under the pass's table,
+    // and the groups of 4 x 4 x 4 blocks that are all empty.
+    void MarkEmptyBlocks();
+    bool IsEmptyGroup(const double p[3]) const;
     short Voxel(int x, int y, int z) const;
     int GetTLSample(const double p[3]) const;
     void GetGradient(const double p[3], int g[3]) const;
@@ -149,6 +153,10 @@ private:
     std::vector<Colour> m_runningSum;
     // Block value ranges (4 voxels a side, each folding the 5 voxels it touches).
     std::vector<std::array<short, 2>> m_blocks;
+    std::vector<unsigned char> m_emptyBlocks;
+    std::vector<unsigned char> m_emptyGroups;
+    int m_groupsX = 0;
+    int m_groupsY = 0;
     std::vector<int> m_blockX;
     std::vector<int> m_blockY;
     std::vector<int> m_blockZ;

@@ -160,6 +160,34 @@ CV3DPerspectiveRenderer::Colour CV3DPerspectiveRenderer::Shading(const double p[
     return Colour{colour.a, lane(colour.b), lane(colour.g), lane(colour.r)};
 }
 
+void CV3DPerspectiveRenderer::MarkEmptyBlocks()
+{
+    const Samples& s = m_samples;
+    m_emptyBlocks.resize(m_blocks.size());
+    for (size_t b = 0; b < m_blocks.size(); ++b) {
+        const int lo = std::clamp<int>(m_blocks[b][0], s.minValue, s.maxValue) - s.minValue;
+        const int hi = std::clamp<int>(m_blocks[b][1], s.minValue, s.maxValue) - s.minValue;
+        m_emptyBlocks[b] = m_runningSum[static_cast<size_t>(lo)].a == m_runningSum[static_cast<size_t>(hi) + 1].a ? 1 : 0;
+    }
+    const int bx = (s.nx + 3) / 4, by = (s.ny + 3) / 4, bz = (s.nz + 3) / 4;
+    m_groupsX = (bx + 3) / 4;
+    m_groupsY = (by + 3) / 4;
+    const int groupsZ = (bz + 3) / 4;
+    m_emptyGroups.assign(static_cast<size_t>(m_groupsX) * m_groupsY * groupsZ, 1);
+    for (int z = 0; z < bz; ++z)
+        for (int y = 0; y < by; ++y)
+            for (int x = 0; x < bx; ++x)
+                if (m_emptyBlocks[static_cast<size_t>(x + y * bx + z * bx * by)] == 0)
+                    m_emptyGroups[static_cast<size_t>(x / 4 + (y / 4) * m_groupsX + (z / 4) * m_groupsX * m_groupsY)] = 0;
+}
+
+bool CV3DPerspectiveRenderer::IsEmptyGroup(const double p[3]) const
+{
+    // Only asked where IsEmptyBlock found the position inside the volume.
+    const int gx = static_cast<int>(p[0]) / 16, gy = static_cast<int>(p[1]) / 16, gz = static_cast<int>(p[2]) / 16;
+    return m_emptyGroups[static_cast<size_t>(gx + gy * m_groupsX + gz * m_groupsX * m_groupsY)] != 0;
+}
+
 int CV3DPerspectiveRenderer::IsEmptyBlock(const double p[3]) const
 {
     const Samples& s = m_samples;
@@ -170,11 +198,9 @@ int CV3DPerspectiveRenderer::IsEmptyBlock(const double p[3]) const
     const int iz = static_cast<int>(p[2]);
     if (ix >= s.nx || iy >= s.ny || iz >= s.nz)
         return 4;
-    const auto& range = m_blocks[static_cast<size_t>(m_blockX[static_cast<size_t>(ix)] + m_blockY[static_cast<size_t>(iy)] +
-                                                     m_blockZ[static_cast<size_t>(iz)])];
-    const int lo = std::clamp<int>(range[0], s.minValue, s.maxValue) - s.minValue;
-    const int hi = std::clamp<int>(range[1], s.minValue, s.maxValue) - s.minValue;
-    return m_runningSum[static_cast<size_t>(lo)].a == m_runningSum[static_cast<size_t>(hi) + 1].a ? 4 : 0;
+    const size_t block = static_cast<size_t>(m_blockX[static_cast<size_t>(ix)] + m_blockY[static_cast<size_t>(iy)] +
+                                             m_blockZ[static_cast<size_t>(iz)]);
+    return m_emptyBlocks[block] != 0 ? 4 : 0;
 }
 
 float CV3DPerspectiveRenderer::EmptyBlockSkipping(const double boundary[3], const double inverseQuarter[3],
@@ -183,7 +209,8 @@ float CV3DPerspectiveRenderer::EmptyBlockSkipping(const double boundary[3], cons
     double smallest = 1e30;
     for (int k = 0; k < 3; ++k) {
         const double value = (t - boundary[k]) * quarter[k];
-        const double face = std::trunc(value) + forward[k];
+        // The whole part by conversion: std::trunc is a library call without SSE 4.1.
+        const double face = static_cast<double>(static_cast<long long>(value)) + forward[k];
         smallest = std::min(smallest, (face - value) * inverseQuarter[k]);
     }
     return static_cast<float>(smallest + 0.1);
@@ -213,10 +240,14 @@ int CV3DPerspectiveRenderer::TraceRay(float entry, float exit, CVVect4D directio
     const double boundary[3] = {b.x, b.y, b.z};
     double quarter[3];
     double inverseQuarter[3];
+    double sixteenth[3];
+    double inverseSixteenth[3];
     int forward[3];
     for (int k = 0; k < 3; ++k) {
         quarter[k] = step[k] / 4.0 == 0.0 ? 0.0001 : step[k] / 4.0;
         inverseQuarter[k] = 1.0 / quarter[k];
+        sixteenth[k] = quarter[k] / 4.0;
+        inverseSixteenth[k] = 1.0 / sixteenth[k];
         forward[k] = step[k] > 0.0 ? 1 : 0;
     }
     bool hit = false;
@@ -224,7 +255,12 @@ int CV3DPerspectiveRenderer::TraceRay(float entry, float exit, CVVect4D directio
     const float end = exit - 1.0f;
     while (t < end) {
         if (IsEmptyBlock(p) != 0) {
-            const float k = EmptyBlockSkipping(boundary, inverseQuarter, quarter, forward, t);
+            // Inside a group of empty blocks the skip goes to the group's face at once: the
+            // block skips would cross the same faces to the same landing just past it.
+            const bool inside = p[0] < m_samples.nx && p[1] < m_samples.ny && p[2] < m_samples.nz && p[0] >= 0.0 &&
+                                p[1] >= 0.0 && p[2] >= 0.0;
+            const float k = inside && IsEmptyGroup(p) ? EmptyBlockSkipping(boundary, inverseSixteenth, sixteenth, forward, t)
+                                                      : EmptyBlockSkipping(boundary, inverseQuarter, quarter, forward, t);
             for (int a = 0; a < 3; ++a)
                 p[a] += k * step[a];
             t += k;
