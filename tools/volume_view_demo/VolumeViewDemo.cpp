@@ -505,6 +505,29 @@ std::vector<short> HounsfieldSamples(const CLVolume& volume, CVVolumeData* data)
     return hu;
 }
 
+// What the test hands VTK to render the same scene: the voxel-to-GCS matrix, the camera
+// (position, direction, view-up, vertical field of view in degrees), the value of the colour
+// table's first entry, and the table itself (four float32 a value: opacity, blue, green, red).
+void SaveRendering(const fs::path& folder, CVOTFParam& otf, int minimum, const CVMatrix4D& rvsToGcs,
+                   CV3DPerspectiveViewingParam& camera)
+{
+    std::vector<float> table(4 * static_cast<size_t>(otf.GetTableLength()));
+    otf.GetParam(CVParamIDGen::GenID(CString(), 0, 10201, 0), table.data(), nullptr);
+    std::ofstream(folder / "vr_table.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size() * sizeof(float)));
+    double place[9];
+    camera.GetParam(34003, place, nullptr);
+    double fov = 0;
+    camera.GetParam(10071, &fov, nullptr);
+    std::ofstream out(folder / "vr.txt");
+    out.precision(17);
+    for (const auto& r : rvsToGcs.m)
+        out << r[0] << " " << r[1] << " " << r[2] << " " << r[3] << "\n";
+    for (double v : place)
+        out << v << " ";
+    out << "\n" << fov * 180.0 / 3.14159265358979323846 << "\n" << minimum << "\n";
+}
+
 } // namespace volume_view_demo
 
 int main(int argc, char** argv)
@@ -605,6 +628,8 @@ int main(int argc, char** argv)
     window.m_gcsToNvs = converter->GetMatrixGCStoNVS();
     window.m_volumeCentre =
         CVVect4D((volume->GetWidth() - 1) / 2.0, (volume->GetHeight() - 1) / 2.0, (volume->GetSliceCount() - 1) / 2.0, 1.0);
+    if (!save.empty())
+        SaveRendering(save, *otf, data->GetMinValue(), window.m_rvsToGcs, camera);
     window.CreateEx(0, AfxRegisterWndClass(0), L"Volume view", WS_POPUP | WS_VISIBLE, 0, 0, 2 * kCell, 2 * kCell, nullptr,
                     nullptr);
     camera.window = window.GetSafeHwnd();

@@ -3,7 +3,8 @@
 pixels, 1 mm slices, rescale -1024: body, spine and lungs). Each reslice cell equals scipy's
 map_coordinates (order 1) at the pixel-to-voxel mapping numpy computes from the cell's stored
 InvViewing (read with xmllint), windowed 40/400, within two grey levels at 99 % of its pixels;
-the rendering cell is not empty; a right drag in it cuts the object away under the rectangle
+the rendering cell's bone outline lies within 2 pixels of VTK's rendering of the same voxels,
+placement, camera and transfer function; a right drag in it cuts the object away under the rectangle
 through the whole depth: the rays that stay inside the cut find nothing (black), those that never
 meet it show what they showed, and "u" brings the picture back; a drag gives an interactive
 picture, then its refinement, and a changed cell; "q" ends the program with status 0."""
@@ -20,7 +21,7 @@ import pydicom
 from PIL import Image
 from pydicom.dataset import FileDataset, FileMetaDataset
 from pydicom.uid import ExplicitVRLittleEndian, generate_uid
-from scipy.ndimage import binary_erosion, map_coordinates
+from scipy.ndimage import binary_erosion, distance_transform_edt, map_coordinates
 
 DEMO = sys.argv[1]
 SIZE, SLICES, PIXEL, STEP = 512, 300, 0.7, 1.0
@@ -123,6 +124,82 @@ def expected_cell(volume, save, cell):
     return grey.reshape(512, 512), inside.reshape(512, 512)
 
 
+def vtk_rendering(volume, save, cell):
+    """VTK's processor ray caster on the same voxels placed by the demo's voxel-to-GCS matrix,
+    seen by the demo's camera through its transfer function; RGB rows top first."""
+    import vtk
+    from vtk.util import numpy_support
+    rows = open(os.path.join(save, "vr.txt")).read().split()
+    placement = np.array([float(v) for v in rows[0:16]]).reshape(4, 4)
+    camera_place = [float(v) for v in rows[16:25]]
+    fov, minimum = float(rows[25]), int(rows[26])
+    table = np.fromfile(os.path.join(save, "vr_table.bin"), np.float32).reshape(-1, 4)
+    nz, ny, nx = volume.shape
+    image = vtk.vtkImageData()
+    image.SetDimensions(nx, ny, nz)
+    image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(volume.astype(np.int16).ravel(), deep=True,
+                                                               array_type=vtk.VTK_SHORT))
+    opacity, colour = vtk.vtkPiecewiseFunction(), vtk.vtkColorTransferFunction()
+    changes = np.flatnonzero(np.any(np.diff(table, axis=0) != 0, axis=1))
+    for i in sorted(set([0, len(table) - 1] + list(changes) + list(changes + 1))):
+        a, b, g, r = (float(v) for v in table[i])
+        opacity.AddPoint(minimum + i, a)
+        colour.AddRGBPoint(minimum + i, *((r / a, g / a, b / a) if a > 0 else (0.0, 0.0, 0.0)))
+    prop = vtk.vtkVolumeProperty()
+    prop.SetScalarOpacity(opacity)
+    prop.SetColor(colour)
+    prop.SetInterpolationTypeToLinear()
+    prop.ShadeOn()
+    prop.SetAmbient(0.2)
+    prop.SetDiffuse(0.65)
+    prop.SetSpecular(0.5)
+    prop.SetSpecularPower(128)
+    mapper = vtk.vtkFixedPointVolumeRayCastMapper()
+    mapper.SetInputData(image)
+    mapper.SetAutoAdjustSampleDistances(0)
+    mapper.SetSampleDistance(0.5)
+    actor = vtk.vtkVolume()
+    actor.SetMapper(mapper)
+    actor.SetProperty(prop)
+    matrix = vtk.vtkMatrix4x4()
+    for r in range(4):
+        for c in range(4):
+            matrix.SetElement(r, c, placement[r, c])
+    actor.SetUserMatrix(matrix)
+    renderer = vtk.vtkRenderer()
+    renderer.AddVolume(actor)
+    window = vtk.vtkRenderWindow()
+    window.SetOffScreenRendering(1)
+    window.SetSize(cell, cell)
+    window.AddRenderer(renderer)
+    camera = renderer.GetActiveCamera()
+    position, direction, up = camera_place[0:3], camera_place[3:6], camera_place[6:9]
+    camera.SetPosition(*position)
+    camera.SetFocalPoint(*(p + 100.0 * d for p, d in zip(position, direction)))
+    camera.SetViewUp(*up)
+    camera.SetViewAngle(fov)
+    renderer.ResetCameraClippingRange()
+    window.Render()
+    grab = vtk.vtkWindowToImageFilter()
+    grab.SetInput(window)
+    grab.Update()
+    pixels = numpy_support.vtk_to_numpy(grab.GetOutput().GetPointData().GetScalars()).reshape(cell, cell, -1)
+    return pixels[::-1, :, :3].astype(np.int32)
+
+
+def check_outline(volume, save, work, vr, cell):
+    theirs = vtk_rendering(volume, save, cell)
+    Image.fromarray(theirs.astype(np.uint8)).save(os.path.join(work, "vtk.png"))
+    ours_mask, their_mask = vr.sum(axis=2) > 30, theirs.sum(axis=2) > 30
+    assert their_mask.mean() > 0.02, "VTK drew nothing"
+    ours_edge = ours_mask & ~binary_erosion(ours_mask)
+    their_edge = their_mask & ~binary_erosion(their_mask)
+    for a, b, name in ((ours_edge, their_edge, "ours to VTK's"), (their_edge, ours_edge, "VTK's to ours")):
+        distance = distance_transform_edt(~b)[a]
+        share = (distance <= 2.0).mean()
+        assert share >= 0.99, "bone outline %s: %.4f within 2 pixels (worst %.1f)" % (name, share, distance.max())
+
+
 def refined_picture(demo, work, name, seen_before, x0, y0, cell):
     demo.wait_for("picture vr 1", 120, seen_before)
     # The window draws the picture it was told of: wait for the cell to stop changing.
@@ -204,6 +281,7 @@ def main():
             assert inside.mean() > 0.3, "cell %d shows little of the volume" % index
         vr = first[y0:y0 + cell, x0:x0 + cell]
         assert (vr.sum(axis=2) > 30).mean() > 0.05, "the rendering cell is empty"
+        check_outline(volume, save, work, vr, cell)
 
         check_cut(demo, work, x0, y0, cell, vr)
 
