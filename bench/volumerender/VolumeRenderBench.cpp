@@ -1,5 +1,6 @@
 // Volume rendering of the CT phantom of the volume view test (512 x 512 x 300 at 512 x 512
-// pixels; 64 x 64 x 40 at 64 pixels in the tests' short pass): 20 frames, the camera turning 2
+// pixels; 64 x 64 x 40 at 64 pixels in the tests' short pass), placed in the caster's GCS (one
+// unit a pixel, centred) for VTK as well: 20 frames, the camera turning 2
 // degrees a frame, our refinement pass at scale 1.0 on every core against VTK 9 with the same
 // volume, transfer function, one-voxel sampling, shading and camera, in one run: the processor's
 // vtkFixedPointVolumeRayCastMapper on all threads and vtkGPUVolumeRayCastMapper on the X server's
@@ -34,8 +35,10 @@ namespace fs = std::filesystem;
 
 const int kSide = benchkit::SmokeOr(64, 512), kSlices = benchkit::SmokeOr(40, 300), kView = benchkit::SmokeOr(64, 512);
 const int kFrames = benchkit::SmokeOr(3, 20);
-// Each peer run starts an X server and Python: one run in the short pass.
+// Each peer run starts an X server and Python: one run in the short pass. llvmpipe takes
+// minutes for the twenty frames: one run of it.
 const int kRuns = benchkit::SmokeOr(1, 2);
+constexpr int kGpuRuns = 1;
 constexpr double kPi = 3.14159265358979323846;
 
 // The phantom of the volume view test, scaled to the side: body, two lungs and the spine.
@@ -181,7 +184,7 @@ void BM_Frames_VtkGpu(benchmark::State& state)
 {
     benchkit::RunTimedPeer(state, Scene().PeerCommand("gpu"), "VTK's OpenGL mapper did not run");
 }
-BENCHMARK(BM_Frames_VtkGpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
+BENCHMARK(BM_Frames_VtkGpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kGpuRuns);
 
 // Interactive passes while the camera turns, each scaled from the one before: the mean of the
 // last ten, after the scale has settled, is what a drag feels.
@@ -226,7 +229,8 @@ int main(int argc, char** argv)
     const std::string runs = "/iterations:" + std::to_string(kRuns);
     reporter.printRatio(what, "VTK fixed point / Corbant", "BM_Frames_VtkFixedPoint" + runs + "/manual_time",
                         "BM_Frames_Corbant" + runs + "/real_time", "at least 1.5");
-    reporter.printRatio(what, "VTK OpenGL (llvmpipe) / Corbant", "BM_Frames_VtkGpu" + runs + "/manual_time",
+    reporter.printRatio(what, "VTK OpenGL (llvmpipe) / Corbant",
+                        "BM_Frames_VtkGpu/iterations:" + std::to_string(kGpuRuns) + "/manual_time",
                         "BM_Frames_Corbant" + runs + "/real_time", "at least 1");
     if (const auto pass = reporter.time("BM_InteractivePass_Corbant/iterations:1/real_time"))
         std::printf("interactive pass: %.1f ms (budget 100 ms)\n", *pass / 10.0);

@@ -55,7 +55,9 @@ def main():
     voxels = phantom(w, h, d)
     image = vtk.vtkImageData()
     image.SetDimensions(w, h, d)
-    spacing = (0.7 * 512 / w, 0.7 * 512 / h, 300.0 / d)
+    # Placed as the benchmark's volume: one unit per pixel across the slices, centred.
+    pixel = 0.7 * 512 / w
+    spacing = (1.0, 1.0, 300.0 / d / pixel)
     image.SetSpacing(*spacing)
     image.SetOrigin(*(-(n - 1) * s / 2.0 for n, s in zip((w, h, d), spacing)))
     image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(voxels.ravel(), deep=True, array_type=vtk.VTK_SHORT))
