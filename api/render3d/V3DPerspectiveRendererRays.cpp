@@ -254,13 +254,14 @@ int CV3DPerspectiveRenderer::TraceRay(float entry, float exit, CVVect4D directio
     float t = entry;
     const float end = exit - 1.0f;
     while (t < end) {
-        if (IsEmptyBlock(p) != 0) {
-            // Inside a group of empty blocks the skip goes to the group's face at once: the
-            // block skips would cross the same faces to the same landing just past it.
-            const bool inside = p[0] < m_samples.nx && p[1] < m_samples.ny && p[2] < m_samples.nz && p[0] >= 0.0 &&
-                                p[1] >= 0.0 && p[2] >= 0.0;
-            const float k = inside && IsEmptyGroup(p) ? EmptyBlockSkipping(boundary, inverseSixteenth, sixteenth, forward, t)
-                                                      : EmptyBlockSkipping(boundary, inverseQuarter, quarter, forward, t);
+        // Inside a group of empty blocks the skip goes to the group's face at once: the block
+        // skips would cross the same faces to the same landing just past it.
+        const bool inside = p[0] >= 0.0 && p[1] >= 0.0 && p[2] >= 0.0 && p[0] < m_samples.nx && p[1] < m_samples.ny &&
+                            p[2] < m_samples.nz;
+        const bool group = inside && IsEmptyGroup(p);
+        if (group || IsEmptyBlock(p) != 0) {
+            const float k = group ? EmptyBlockSkipping(boundary, inverseSixteenth, sixteenth, forward, t)
+                                  : EmptyBlockSkipping(boundary, inverseQuarter, quarter, forward, t);
             for (int a = 0; a < 3; ++a)
                 p[a] += k * step[a];
             t += k;
