@@ -6,12 +6,16 @@ volume and builds the mapper's tables, is not counted), and the OpenGL renderer 
     volume_render_peer.py fixed|gpu TABLE MINIMUM W H D VIEW FRAMES
 TABLE holds the benchmark's colour table: per value from MINIMUM on, four float32 (opacity and
 blue, green, red premultiplied by it). The phantom is the one of the volume view test."""
+import os
 import sys
 import time
 
 import numpy as np
 import vtk
 from vtk.util import numpy_support
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "volume_view_demo", "tests"))
+from vtk_scene import caster_property  # noqa: E402
 
 
 def phantom(w, h, d):
@@ -32,21 +36,6 @@ def phantom(w, h, d):
         hu[spine] = 700.0 + 2.0 * (k % 7)
         volume[k] = hu
     return volume
-
-
-def transfer(table_path, minimum, volume_property):
-    table = np.fromfile(table_path, np.float32).reshape(-1, 4)
-    opacity, colour = vtk.vtkPiecewiseFunction(), vtk.vtkColorTransferFunction()
-    # Every change of the table is a point: the function is piecewise linear in the same values.
-    keep = np.ones(len(table), bool)
-    keep[1:-1] = np.any(np.abs(np.diff(table[:-1], axis=0)) + np.abs(np.diff(table[1:], axis=0)) > 1e-7, axis=1)
-    for i in np.flatnonzero(keep):
-        a, b, g, r = (float(v) for v in table[i])
-        value = float(minimum + i)
-        opacity.AddPoint(value, a)
-        colour.AddRGBPoint(value, *((r / a, g / a, b / a) if a > 0 else (0.0, 0.0, 0.0)))
-    volume_property.SetScalarOpacity(opacity)
-    volume_property.SetColor(colour)
 
 
 def main():
@@ -73,15 +62,7 @@ def main():
     mapper.SetAutoAdjustSampleDistances(0)
     mapper.SetSampleDistance(1.0)
 
-    volume_property = vtk.vtkVolumeProperty()
-    transfer(table_path, minimum, volume_property)
-    volume_property.SetInterpolationTypeToLinear()
-    volume_property.ShadeOn()
-    volume_property.SetAmbient(0.2)
-    volume_property.SetDiffuse(0.65)
-    volume_property.SetSpecular(0.5)
-    volume_property.SetSpecularPower(128)
-    volume_property.SetScalarOpacityUnitDistance(1.0)
+    volume_property = caster_property(np.fromfile(table_path, np.float32).reshape(-1, 4), minimum)
     actor = vtk.vtkVolume()
     actor.SetMapper(mapper)
     actor.SetProperty(volume_property)

@@ -8,7 +8,7 @@
 //   volume_view_demo <series folder> [<folder for each cell's viewing parameter>]
 // The folder holds the series' files and uids.txt ("file sop-uid" a line). Printed:
 //   ready <x> <y> <cell size>          the window's client origin on the screen
-//   picture vr <0 interactive | 1 refined>
+//   picture vr <0 interactive | 1 refined> <the caster's scale for it>
 //   slice <cell> <plane depth>
 //   sculpt <result> <left> <top> <right> <bottom>    a cut of the rectangle (cell pixels)
 //   undo <result>
@@ -80,7 +80,8 @@ public:
             const std::lock_guard<std::mutex> lock(pictureLock);
             picture = std::make_unique<CVDib>(*dib);
         }
-        std::printf("picture vr %d\n", extra != nullptr ? *static_cast<int*>(extra) : -1);
+        std::printf("picture vr %d %.3f\n", extra != nullptr ? *static_cast<int*>(extra) : -1,
+                    caster != nullptr ? caster->GetCurrentScale() : 0.0);
         std::fflush(stdout);
         if (window != nullptr)
             ::PostMessage(window, kPictureMessage, 0, 0);
@@ -89,6 +90,7 @@ public:
     std::mutex pictureLock;
     std::unique_ptr<CVDib> picture;
     HWND window = nullptr;
+    const CV3DPerspectiveRenderer* caster = nullptr;
 };
 
 class ViewCaster : public CV3DPerspectiveRenderer {
@@ -633,6 +635,7 @@ int main(int argc, char** argv)
     window.CreateEx(0, AfxRegisterWndClass(0), L"Volume view", WS_POPUP | WS_VISIBLE, 0, 0, 2 * kCell, 2 * kCell, nullptr,
                     nullptr);
     camera.window = window.GetSafeHwnd();
+    camera.caster = &caster;
     caster.Start();
     window.Start(save);
     window.Invalidate(FALSE);

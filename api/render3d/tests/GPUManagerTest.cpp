@@ -125,6 +125,19 @@ protected:
     CVGPUManager manager;
 };
 
+// The bytes a numpy script of the test data writes to out; empty (and a failure) when it fails.
+std::vector<std::uint8_t> NumpyBytes(const char* script, const std::string& arguments, const fs::path& out)
+{
+    std::string output;
+    const fs::path path = fs::path(PELIDOR_TEST_DATA) / script;
+    if (testkit::RunTool("/usr/bin/python3 " + testkit::Quote(path) + " " + arguments, &output) != 0) {
+        ADD_FAILURE() << output;
+        return {};
+    }
+    std::ifstream in(out, std::ios::binary);
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 std::string ScreenSaverState()
 {
     std::string state;
@@ -185,14 +198,7 @@ TEST_F(GPUManagerTest, ListedAdapterHoldsTheVolumeInOneSlot)
     std::vector<std::uint8_t> slot;
     ASSERT_TRUE(set->GetVolumeTexture(0)->ReadBack(slot));
     const fs::path expected = folder / "slot0.u16";
-    std::string output;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "half_volume_expect.py") +
-                                   " " + testkit::Quote(expected) + " 512 512 300",
-                               &output),
-              0)
-        << output;
-    std::ifstream in(expected, std::ios::binary);
-    const std::vector<std::uint8_t> numpy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> numpy = NumpyBytes("half_volume_expect.py", testkit::Quote(expected) + " 512 512 300", expected);
     ASSERT_EQ(numpy.size(), slot.size());
     EXPECT_TRUE(numpy == slot);
 
@@ -220,13 +226,8 @@ TEST_F(GPUManagerTest, ListedAdapterHoldsTheVolumeInOneSlot)
     const fs::path maskFile = folder / "mask.raw";
     const fs::path objectExpected = folder / "object0.u8";
     WriteBytes(maskFile, written);
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "half_object_expect.py") +
-                                   " " + testkit::Quote(maskFile) + " " + testkit::Quote(objectExpected) + " 512 512 300",
-                               &output),
-              0)
-        << output;
-    std::ifstream objectIn(objectExpected, std::ios::binary);
-    const std::vector<std::uint8_t> numpyObject((std::istreambuf_iterator<char>(objectIn)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> numpyObject = NumpyBytes(
+        "half_object_expect.py", testkit::Quote(maskFile) + " " + testkit::Quote(objectExpected) + " 512 512 300", objectExpected);
     ASSERT_EQ(numpyObject.size(), objectSlot.size());
     EXPECT_TRUE(numpyObject == objectSlot);
     // A mask given back lets the next writer in at once.

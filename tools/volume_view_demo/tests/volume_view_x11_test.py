@@ -129,6 +129,7 @@ def vtk_rendering(volume, save, cell):
     seen by the demo's camera through its transfer function; RGB rows top first."""
     import vtk
     from vtk.util import numpy_support
+    from vtk_scene import caster_property
     rows = open(os.path.join(save, "vr.txt")).read().split()
     placement = np.array([float(v) for v in rows[0:16]]).reshape(4, 4)
     camera_place = [float(v) for v in rows[16:25]]
@@ -139,21 +140,7 @@ def vtk_rendering(volume, save, cell):
     image.SetDimensions(nx, ny, nz)
     image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(volume.astype(np.int16).ravel(), deep=True,
                                                                array_type=vtk.VTK_SHORT))
-    opacity, colour = vtk.vtkPiecewiseFunction(), vtk.vtkColorTransferFunction()
-    changes = np.flatnonzero(np.any(np.diff(table, axis=0) != 0, axis=1))
-    for i in sorted(set([0, len(table) - 1] + list(changes) + list(changes + 1))):
-        a, b, g, r = (float(v) for v in table[i])
-        opacity.AddPoint(minimum + i, a)
-        colour.AddRGBPoint(minimum + i, *((r / a, g / a, b / a) if a > 0 else (0.0, 0.0, 0.0)))
-    prop = vtk.vtkVolumeProperty()
-    prop.SetScalarOpacity(opacity)
-    prop.SetColor(colour)
-    prop.SetInterpolationTypeToLinear()
-    prop.ShadeOn()
-    prop.SetAmbient(0.2)
-    prop.SetDiffuse(0.65)
-    prop.SetSpecular(0.5)
-    prop.SetSpecularPower(128)
+    prop = caster_property(table, minimum)
     mapper = vtk.vtkFixedPointVolumeRayCastMapper()
     mapper.SetInputData(image)
     mapper.SetAutoAdjustSampleDistances(0)
@@ -187,30 +174,39 @@ def vtk_rendering(volume, save, cell):
     return pixels[::-1, :, :3].astype(np.int32)
 
 
-def check_outline(volume, save, work, vr, cell):
+def check_outline(volume, save, work, vr, cell, scale):
     theirs = vtk_rendering(volume, save, cell)
     Image.fromarray(theirs.astype(np.uint8)).save(os.path.join(work, "vtk.png"))
     ours_mask, their_mask = vr.sum(axis=2) > 30, theirs.sum(axis=2) > 30
     assert their_mask.mean() > 0.02, "VTK drew nothing"
     ours_edge = ours_mask & ~binary_erosion(ours_mask)
     their_edge = their_mask & ~binary_erosion(their_mask)
+    # Two of the caster's pixels: a refinement at a lower scale (its time budget on a loaded
+    # machine) is stretched to the cell, each of its pixels covering 1 / scale of the cell's.
+    bound = 2.0 / scale
     for a, b, name in ((ours_edge, their_edge, "ours to VTK's"), (their_edge, ours_edge, "VTK's to ours")):
         distance = distance_transform_edt(~b)[a]
-        share = (distance <= 2.0).mean()
-        assert share >= 0.99, "bone outline %s: %.4f within 2 pixels (worst %.1f)" % (name, share, distance.max())
+        share = (distance <= bound).mean()
+        assert share >= 0.99, "bone outline %s at scale %.3f: %.4f within %.1f pixels (worst %.1f)" % (
+            name, scale, share, bound, distance.max())
+
+
+def settled_shot(path, x0, y0, cell):
+    """The screen once the rendering cell has stopped changing (the window draws the picture it
+    was told of)."""
+    last = None
+    end = time.time() + 60
+    while time.time() < end:
+        now = shot(path)
+        if last is not None and np.array_equal(now[y0:y0 + cell, x0:x0 + cell], last[y0:y0 + cell, x0:x0 + cell]):
+            return now
+        last = now
+    raise AssertionError("the rendering cell did not settle")
 
 
 def refined_picture(demo, work, name, seen_before, x0, y0, cell):
     demo.wait_for("picture vr 1", 120, seen_before)
-    # The window draws the picture it was told of: wait for the cell to stop changing.
-    last = None
-    end = time.time() + 60
-    while time.time() < end:
-        now = shot(os.path.join(work, name))[y0:y0 + cell, x0:x0 + cell]
-        if last is not None and np.array_equal(now, last):
-            return now
-        last = now
-    raise AssertionError("the rendering cell did not settle")
+    return settled_shot(os.path.join(work, name), x0, y0, cell)[y0:y0 + cell, x0:x0 + cell]
 
 
 def check_cut(demo, work, x0, y0, cell, whole):
@@ -267,8 +263,8 @@ def main():
     demo = Demo(series, save)
     try:
         x0, y0, cell = [int(v) for v in demo.wait_for("ready").split()[1:4]]
-        demo.wait_for("picture vr 1", 120)
-        first = shot(os.path.join(work, "first.png"))
+        scale = float(demo.wait_for("picture vr 1", 120).split()[3])
+        first = settled_shot(os.path.join(work, "first.png"), x0, y0, cell)
         places = [(cell, 0), (0, cell), (cell, cell)]
         for index, (cx, cy) in enumerate(places):
             grey, inside = expected_cell(volume, save, index)
@@ -281,7 +277,7 @@ def main():
             assert inside.mean() > 0.3, "cell %d shows little of the volume" % index
         vr = first[y0:y0 + cell, x0:x0 + cell]
         assert (vr.sum(axis=2) > 30).mean() > 0.05, "the rendering cell is empty"
-        check_outline(volume, save, work, vr, cell)
+        check_outline(volume, save, work, vr, cell, scale)
 
         check_cut(demo, work, x0, y0, cell, vr)
 
@@ -290,9 +286,7 @@ def main():
         subprocess.run(["xdotool", "mousemove", str(cx), str(cy), "mousedown", "1", "mousemove", str(cx + 40), str(cy + 10),
                         "mousemove", str(cx + 80), str(cy + 20), "mouseup", "1"], check=True)
         demo.wait_for("picture vr 0", 60, seen_before)
-        demo.wait_for("picture vr 1", 120, seen_before)
-        time.sleep(0.5)  # the window draws the picture it was told of
-        after = shot(os.path.join(work, "after.png"))[y0:y0 + cell, x0:x0 + cell]
+        after = refined_picture(demo, work, "after.png", seen_before, x0, y0, cell)
         changed = (np.abs(after - vr).sum(axis=2) > 30).mean()
         assert changed > 0.01, "the rendering did not change after the drag (%.4f)" % changed
 
