@@ -10,6 +10,7 @@
 #include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/VGPUManager.h"
+#include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
 #include "api/render3d/VolumeVoxels.h"
@@ -25,6 +26,8 @@
 #include <cstring>
 
 namespace {
+
+const wchar_t kMaskReader[] = L"CV3DPerspectiveRenderer";
 
 IVRelationManager* CasterRelations()
 {
@@ -166,6 +169,41 @@ bool CV3DPerspectiveRenderer::FetchColorTable(CVDataUnit* unit, float* table, in
     return otf->GetParam(CVParamIDGen::GenID(m_fuName, 0, 10201, m_otfIndex), table, nullptr) == 2;
 }
 
+void CV3DPerspectiveRenderer::HoldObjectMask(CVDataUnit* unit)
+{
+    ReleaseObjectMask();
+    CVVolumeObject* object = unit->GetVolumeObject();
+    int objects = 0;
+    if (object == nullptr || object->GetParam(30100, &objects, nullptr) != 2 || objects < 1)
+        return;
+    // The shown objects first: once the mask is held, no call may wait for the object's
+    // parameter lock, which a thread rebuilding the mask holds while it waits for the mask.
+    unsigned char shown = 0;
+    object->GetParam(30104, &shown, nullptr);
+    CVScatteredVolume<unsigned char>* mask = nullptr;
+    object->GetParam(30139, &mask, const_cast<wchar_t*>(kMaskReader));
+    if (mask == nullptr)
+        return;
+    m_maskObject = object;
+    // A mask of another size than the samples (a volume being replaced) is not read.
+    if (mask->GetWidth() != m_samples.nx || mask->GetHeight() != m_samples.ny || mask->GetSliceCount() < m_samples.nz) {
+        ReleaseObjectMask();
+        return;
+    }
+    m_mask = mask;
+    m_maskShown = shown;
+}
+
+void CV3DPerspectiveRenderer::ReleaseObjectMask()
+{
+    if (m_maskObject == nullptr)
+        return;
+    m_maskObject->SetParam(30139, nullptr, const_cast<wchar_t*>(kMaskReader));
+    m_maskObject = nullptr;
+    m_mask = nullptr;
+    m_maskShown = 0;
+}
+
 bool CV3DPerspectiveRenderer::PrepareTables(CVDataUnit* unit)
 {
     const int count = m_samples.maxValue - m_samples.minValue + 1;
@@ -249,6 +287,8 @@ int CV3DPerspectiveRenderer::PrepareRendering()
     }
     if (!PrepareTables(unit))
         return 0;
+    MarkEmptyBlocks();
+    HoldObjectMask(unit);
     m_scale = NextScale(level, m_current.keep);
     m_bufferWidth = static_cast<int>(std::ceil(view.cx * m_scale));
     m_bufferHeight = static_cast<int>(std::ceil(view.cy * m_scale));

@@ -19,6 +19,9 @@
 
 class CVDataUnit;
 class CVVolumeData;
+class CVVolumeObject;
+template <typename T>
+class CVScatteredVolume;
 
 namespace gpu {
 class GpuVolumeTexture;
@@ -96,7 +99,16 @@ private:
         float a, b, g, r;
     };
     bool PrepareTables(CVDataUnit* unit);
+    // While the data unit holds objects, the pass reads their mask under its read lock: a
+    // sample counts only inside a shown object, so cut and hidden parts leave the picture.
+    void HoldObjectMask(CVDataUnit* unit);
+    void ReleaseObjectMask();
+    bool InShownObject(const double p[3]) const;
     void MakeBlocks();
+    // Marks the blocks in which no value of the range has any opacity under the pass's table,
+    // and the groups of 4 x 4 x 4 blocks that are all empty.
+    void MarkEmptyBlocks();
+    bool IsEmptyGroup(const double p[3]) const;
     short Voxel(int x, int y, int z) const;
     int GetTLSample(const double p[3]) const;
     void GetGradient(const double p[3], int g[3]) const;
@@ -141,9 +153,16 @@ private:
     std::vector<Colour> m_runningSum;
     // Block value ranges (4 voxels a side, each folding the 5 voxels it touches).
     std::vector<std::array<short, 2>> m_blocks;
+    std::vector<unsigned char> m_emptyBlocks;
+    std::vector<unsigned char> m_emptyGroups;
+    int m_groupsX = 0;
+    int m_groupsY = 0;
     std::vector<int> m_blockX;
     std::vector<int> m_blockY;
     std::vector<int> m_blockZ;
+    CVVolumeObject* m_maskObject = nullptr;
+    const CVScatteredVolume<unsigned char>* m_mask = nullptr;
+    unsigned char m_maskShown = 0;
     double m_scale = 0.15;
     double m_lastDuration = 0.2;
     double m_lastScale = 0.15;

@@ -116,6 +116,14 @@ CV3DPerspectiveRenderer::Colour CV3DPerspectiveRenderer::GetColorEngel1D(int a, 
     return d;
 }
 
+bool CV3DPerspectiveRenderer::InShownObject(const double p[3]) const
+{
+    const int x = std::clamp(static_cast<int>(p[0] + 0.5), 0, m_samples.nx - 1);
+    const int y = std::clamp(static_cast<int>(p[1] + 0.5), 0, m_samples.ny - 1);
+    const int z = std::clamp(static_cast<int>(p[2] + 0.5), 0, m_samples.nz - 1);
+    return (m_mask->GetSlice(z)[static_cast<size_t>(y) * m_samples.nx + x] & m_maskShown) != 0;
+}
+
 int CV3DPerspectiveRenderer::Sampling(const double p[3], const double step[3], Colour& colour) const
 {
     colour = Colour{0, 0, 0, 0};
@@ -123,6 +131,8 @@ int CV3DPerspectiveRenderer::Sampling(const double p[3], const double step[3], C
     const int s0 = GetTLSample(p);
     const int s1 = GetTLSample(next);
     if (s0 == CVVolumeVoxels::kOutside || s1 == CVVolumeVoxels::kOutside)
+        return 0;
+    if (m_mask != nullptr && !InShownObject(p))
         return 0;
     const Colour c = GetColorEngel1D(s0, s1);
     if (c.a == 0.0f)
@@ -150,6 +160,34 @@ CV3DPerspectiveRenderer::Colour CV3DPerspectiveRenderer::Shading(const double p[
     return Colour{colour.a, lane(colour.b), lane(colour.g), lane(colour.r)};
 }
 
+void CV3DPerspectiveRenderer::MarkEmptyBlocks()
+{
+    const Samples& s = m_samples;
+    m_emptyBlocks.resize(m_blocks.size());
+    for (size_t b = 0; b < m_blocks.size(); ++b) {
+        const int lo = std::clamp<int>(m_blocks[b][0], s.minValue, s.maxValue) - s.minValue;
+        const int hi = std::clamp<int>(m_blocks[b][1], s.minValue, s.maxValue) - s.minValue;
+        m_emptyBlocks[b] = m_runningSum[static_cast<size_t>(lo)].a == m_runningSum[static_cast<size_t>(hi) + 1].a ? 1 : 0;
+    }
+    const int bx = (s.nx + 3) / 4, by = (s.ny + 3) / 4, bz = (s.nz + 3) / 4;
+    m_groupsX = (bx + 3) / 4;
+    m_groupsY = (by + 3) / 4;
+    const int groupsZ = (bz + 3) / 4;
+    m_emptyGroups.assign(static_cast<size_t>(m_groupsX) * m_groupsY * groupsZ, 1);
+    for (int z = 0; z < bz; ++z)
+        for (int y = 0; y < by; ++y)
+            for (int x = 0; x < bx; ++x)
+                if (m_emptyBlocks[static_cast<size_t>(x + y * bx + z * bx * by)] == 0)
+                    m_emptyGroups[static_cast<size_t>(x / 4 + (y / 4) * m_groupsX + (z / 4) * m_groupsX * m_groupsY)] = 0;
+}
+
+bool CV3DPerspectiveRenderer::IsEmptyGroup(const double p[3]) const
+{
+    // Only asked where IsEmptyBlock found the position inside the volume.
+    const int gx = static_cast<int>(p[0]) / 16, gy = static_cast<int>(p[1]) / 16, gz = static_cast<int>(p[2]) / 16;
+    return m_emptyGroups[static_cast<size_t>(gx + gy * m_groupsX + gz * m_groupsX * m_groupsY)] != 0;
+}
+
 int CV3DPerspectiveRenderer::IsEmptyBlock(const double p[3]) const
 {
     const Samples& s = m_samples;
@@ -160,11 +198,9 @@ int CV3DPerspectiveRenderer::IsEmptyBlock(const double p[3]) const
     const int iz = static_cast<int>(p[2]);
     if (ix >= s.nx || iy >= s.ny || iz >= s.nz)
         return 4;
-    const auto& range = m_blocks[static_cast<size_t>(m_blockX[static_cast<size_t>(ix)] + m_blockY[static_cast<size_t>(iy)] +
-                                                     m_blockZ[static_cast<size_t>(iz)])];
-    const int lo = std::clamp<int>(range[0], s.minValue, s.maxValue) - s.minValue;
-    const int hi = std::clamp<int>(range[1], s.minValue, s.maxValue) - s.minValue;
-    return m_runningSum[static_cast<size_t>(lo)].a == m_runningSum[static_cast<size_t>(hi) + 1].a ? 4 : 0;
+    const size_t block = static_cast<size_t>(m_blockX[static_cast<size_t>(ix)] + m_blockY[static_cast<size_t>(iy)] +
+                                             m_blockZ[static_cast<size_t>(iz)]);
+    return m_emptyBlocks[block] != 0 ? 4 : 0;
 }
 
 float CV3DPerspectiveRenderer::EmptyBlockSkipping(const double boundary[3], const double inverseQuarter[3],
@@ -173,7 +209,8 @@ float CV3DPerspectiveRenderer::EmptyBlockSkipping(const double boundary[3], cons
     double smallest = 1e30;
     for (int k = 0; k < 3; ++k) {
         const double value = (t - boundary[k]) * quarter[k];
-        const double face = std::trunc(value) + forward[k];
+        // The whole part by conversion: std::trunc is a library call without SSE 4.1.
+        const double face = static_cast<double>(static_cast<long long>(value)) + forward[k];
         smallest = std::min(smallest, (face - value) * inverseQuarter[k]);
     }
     return static_cast<float>(smallest + 0.1);
@@ -203,18 +240,28 @@ int CV3DPerspectiveRenderer::TraceRay(float entry, float exit, CVVect4D directio
     const double boundary[3] = {b.x, b.y, b.z};
     double quarter[3];
     double inverseQuarter[3];
+    double sixteenth[3];
+    double inverseSixteenth[3];
     int forward[3];
     for (int k = 0; k < 3; ++k) {
         quarter[k] = step[k] / 4.0 == 0.0 ? 0.0001 : step[k] / 4.0;
         inverseQuarter[k] = 1.0 / quarter[k];
+        sixteenth[k] = quarter[k] / 4.0;
+        inverseSixteenth[k] = 1.0 / sixteenth[k];
         forward[k] = step[k] > 0.0 ? 1 : 0;
     }
     bool hit = false;
     float t = entry;
     const float end = exit - 1.0f;
     while (t < end) {
-        if (IsEmptyBlock(p) != 0) {
-            const float k = EmptyBlockSkipping(boundary, inverseQuarter, quarter, forward, t);
+        // Inside a group of empty blocks the skip goes to the group's face at once: the block
+        // skips would cross the same faces to the same landing just past it.
+        const bool inside = p[0] >= 0.0 && p[1] >= 0.0 && p[2] >= 0.0 && p[0] < m_samples.nx && p[1] < m_samples.ny &&
+                            p[2] < m_samples.nz;
+        const bool group = inside && IsEmptyGroup(p);
+        if (group || IsEmptyBlock(p) != 0) {
+            const float k = group ? EmptyBlockSkipping(boundary, inverseSixteenth, sixteenth, forward, t)
+                                  : EmptyBlockSkipping(boundary, inverseQuarter, quarter, forward, t);
             for (int a = 0; a < 3; ++a)
                 p[a] += k * step[a];
             t += k;
@@ -298,6 +345,11 @@ int CV3DPerspectiveRenderer::ArrangeRendering()
 int CV3DPerspectiveRenderer::Render()
 {
     const auto start = std::chrono::steady_clock::now();
+    // The object mask a pass reads is given back however the pass ends.
+    struct MaskRelease {
+        CV3DPerspectiveRenderer& caster;
+        ~MaskRelease() { caster.ReleaseObjectMask(); }
+    } release{*this};
     if (PrepareRendering() != 1) {
         CleanUPRendering();
         return 0;

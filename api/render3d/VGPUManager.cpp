@@ -1,5 +1,7 @@
 #include "api/render3d/VGPUManager.h"
 
+#include "api/render3d/VVolumeObject.h"
+
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXLogManager.h"
@@ -7,6 +9,7 @@
 #include "api/host/XmlHelpers.h"
 #include "api/render3d/VHalfVolume.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/VVolumeObject.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "gpu/GpuDevice.h"
 
@@ -167,10 +170,16 @@ int CVGPUManager::SetRawVolume(CVVolumeData* volume)
 
 int CVGPUManager::SetObjectVolume(CVVolumeObject* object)
 {
-    // A volume object does not yet name its volume, so no set is found for it.
-    (void)object;
-    LogGPUManager(1, L"Set GPU Object Fail:");
-    return 0;
+    CVVolumeData* volume = object != nullptr ? object->GetVolumeData() : nullptr;
+    if (volume == nullptr)
+        return 0;
+    const CString uid = SeriesUIDOf(volume);
+    const int index = FindHalfVolume(uid);
+    if (index < 0) {
+        LogGPUManager(1, L"Set GPU Object Fail:" + uid);
+        return 0;
+    }
+    return m_sets[static_cast<size_t>(index)]->LoadObject(object);
 }
 
 void CVGPUManager::DestroyHalfVolume(CString seriesUID)

@@ -3,7 +3,9 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXLogManager.h"
+#include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/VVolumeObject.h"
 #include "api/render3d/VolumeVoxels.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "gpu/GpuDevice.h"
@@ -15,6 +17,8 @@
 
 namespace {
 
+const wchar_t kMaskReader[] = L"CVHalfVolume";
+
 void LogHalfVolume(int level, const wchar_t* text)
 {
     if (auto* log = GetGlobalObject<IXLogManager>(corbant::kGlobalLogManager))
@@ -23,13 +27,20 @@ void LogHalfVolume(int level, const wchar_t* text)
 
 // Nearest-neighbour reduction of one slice to the texture's size, each voxel shifted to
 // value - minimum + 1 as an unsigned 16-bit value (the top of a full 16-bit range stays 65535).
+// The source index of each of size texels: x * n / size, as for the voxels.
+std::vector<int> NearestTaps(int n, int size)
+{
+    std::vector<int> taps(static_cast<size_t>(size));
+    for (int x = 0; x < size; ++x)
+        taps[static_cast<size_t>(x)] = static_cast<int>(static_cast<long long>(x) * n / size);
+    return taps;
+}
+
 void ResizeShiftedSlice(const CVVolumeVoxels& voxels, int slice, int minimum, std::uint16_t* out, int width, int height)
 {
     const int nx = voxels.Width();
     const int ny = voxels.Height();
-    std::vector<int> columns(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x)
-        columns[static_cast<size_t>(x)] = static_cast<int>(static_cast<long long>(x) * nx / width);
+    const std::vector<int> columns = NearestTaps(nx, width);
     const short* base = voxels.Data() + slice * voxels.StepZ();
     for (int y = 0; y < height; ++y) {
         const short* row = base + static_cast<long long>(static_cast<long long>(y) * ny / height) * voxels.StepY();
@@ -245,7 +256,54 @@ int CVHalfVolume::LoadVolume(CVVolumeData* volume)
 
 int CVHalfVolume::LoadObject(CVVolumeObject* object)
 {
-    // The volume object keeps no mask yet: there is nothing to upload.
-    (void)object;
-    return 0;
+    if (object == nullptr || m_created == 0 || m_objectFlag == 0 ||
+        m_objectTextures.size() != static_cast<size_t>(m_slotCount) ||
+        std::find(m_objectTextures.begin(), m_objectTextures.end(), nullptr) != m_objectTextures.end())
+        return 0;
+    CVVolumeData* volume = object->GetVolumeData();
+    if (volume == nullptr)
+        return 0;
+    CVScatteredVolume<unsigned char>* mask = nullptr;
+    object->GetParam(30139, &mask, const_cast<wchar_t*>(kMaskReader));
+    if (mask == nullptr)
+        return 0;
+    const int nz = std::min(volume->GetSliceNum(), mask->GetSliceCount());
+    const int f = ReductionFactor(mask->GetWidth(), mask->GetHeight(), nz, m_width, m_height, m_depth);
+    int loaded = 1;
+    for (int slot = 0; slot < m_slotCount && loaded != 0; ++slot)
+        loaded = FillObjectSlot(m_objectTextures[static_cast<size_t>(slot)], *mask, nz, slot, f) ? 1 : 0;
+    object->SetParam(30139, nullptr, const_cast<wchar_t*>(kMaskReader));
+    return loaded;
+}
+
+bool CVHalfVolume::FillObjectSlot(gpu::GpuVolumeTexture* texture, const CVScatteredVolume<unsigned char>& mask, int nz,
+                                  int slot, int factor)
+{
+    gpu::GpuLockedBox box;
+    if (!texture->LockBox(box))
+        return false;
+    const int mw = mask.GetWidth();
+    const std::vector<int> columns = NearestTaps(mw, m_width);
+    const std::vector<int> rows = NearestTaps(mask.GetHeight(), m_height);
+    const int r = m_depth - 3;
+    auto* bits = static_cast<std::uint8_t*>(box.bits);
+    for (int k = slot * r - 1, t = 0; t < m_depth; ++k, ++t) {
+        std::uint8_t* target = bits + static_cast<size_t>(t) * box.slicePitch;
+        if (k < 0 || static_cast<long long>(k) * factor >= nz) {
+            std::memset(target, 0, static_cast<size_t>(m_width) * m_height);
+            continue;
+        }
+        const unsigned char* source = mask.GetSlice(k * factor);
+        for (int y = 0; y < m_height; ++y) {
+            const unsigned char* row = source + static_cast<size_t>(rows[static_cast<size_t>(y)]) * mw;
+            std::uint8_t* out = target + static_cast<size_t>(y) * m_width;
+            for (int x = 0; x < m_width; ++x)
+                out[x] = row[columns[static_cast<size_t>(x)]];
+        }
+    }
+    if (!texture->UnlockBox()) {
+        LogHalfVolume(1, L"Texture Lock Fail");
+        return false;
+    }
+    return true;
 }

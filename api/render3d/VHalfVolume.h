@@ -13,6 +13,8 @@
 class CVVolumeData;
 class CVVolumeObject;
 class CVVolumeVoxels;
+template <typename T>
+class CVScatteredVolume;
 
 namespace gpu {
 class GpuDevice;
@@ -54,6 +56,8 @@ private:
     static void ReleaseTextures(std::vector<gpu::GpuVolumeTexture*>& textures);
     static void TakeReferences(const std::vector<gpu::GpuVolumeTexture*>& textures);
     bool FillSlot(gpu::GpuVolumeTexture* texture, const CVVolumeVoxels& voxels, int slot, int factor);
+    bool FillObjectSlot(gpu::GpuVolumeTexture* texture, const CVScatteredVolume<unsigned char>& mask, int nz, int slot,
+                        int factor);
 
     gpu::GpuDevice* m_device;
     int m_slotCount = 0;

@@ -206,6 +206,7 @@ int CVVolumeObject::Reset(int flag)
     SetParam(10227, nullptr, nullptr);
     {
         std::lock_guard<std::recursive_mutex> hold(m_paramLock);
+        const std::lock_guard<std::mutex> count(m_holdLock);
         m_maskReadCount = 0;
         m_pMaskManager->RemoveAll();
         std::fill(m_display, m_display + 6, 0);
@@ -234,6 +235,13 @@ int CVVolumeObject::AutoRibCageRemoval()
 
 int CVVolumeObject::SetParam(std::uint64_t id, void* value, void* extra)
 {
+    const unsigned int own = CVParamIDGen::FetchID(id);
+    if (own == 30139 || own == 30140) {
+        GiveBackMaskLock(own);
+        if (m_objectValid != 0)
+            NotifyUnit(id);
+        return m_objectValid != 0 ? 2 : 0;
+    }
     Outcome out;
     {
         std::lock_guard<std::recursive_mutex> hold(m_paramLock);

@@ -68,7 +68,8 @@ private:
     bool HandleTemporarySet(unsigned int id, void* value, void* extra, Outcome& out);
     bool HandleMaskSet(unsigned int id, void* value, void* extra, Outcome& out);
     bool HandleRecordGet(unsigned int id, void* value, void* extra);
-    int HandleMaskGet(unsigned int id, void* value, void* extra);
+    int TakeMaskLock(unsigned int id, void* value, bool any);
+    void GiveBackMaskLock(unsigned int id);
     void NotifyUnit(std::uint64_t id);
     void RefreshGPU();
     // Every object texture of the volume's GPU set := 0xFF.
@@ -128,6 +129,8 @@ private:
     int m_ghost = 1;
     std::unique_ptr<Mask> m_pMask;
     CVRWLock m_maskLock;
+    // The holds granted through 30139 and 30140 and not yet given back.
+    std::mutex m_holdLock;
     int m_maskReadCount = 0;
     int m_maskWriteHeld = 0;
     int m_objectValid = 1;

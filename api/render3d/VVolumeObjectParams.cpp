@@ -221,18 +221,6 @@ bool CVVolumeObject::HandleMaskSet(unsigned int id, void* value, void* extra, Ou
             return false;
         out.gpu = true;
         return out.Done(2, id), true;
-    case 30139:
-        if (m_maskReadCount > 0) {
-            --m_maskReadCount;
-            m_maskLock.UnlockRead(INFINITE);
-        }
-        return out.Done(2, id), true;
-    case 30140:
-        if (m_maskWriteHeld > 0) {
-            --m_maskWriteHeld;
-            m_maskLock.UnlockWrite(INFINITE);
-        }
-        return out.Done(2, id), true;
     case 30148:
         return out.Done(RestoreUndoPoint(), id), true;
     case 30149:
@@ -249,8 +237,13 @@ int CVVolumeObject::GetParam(std::uint64_t id, void* value, void* extra)
     const unsigned int own = CVParamIDGen::FetchID(id);
     {
         std::unique_lock<std::recursive_mutex> hold(m_paramLock);
-        if (own == 30139 || own == 30140)
-            return HandleMaskGet(own, value, extra);
+        if (own == 30139 || own == 30140) {
+            if (own == 30140 && PrepareObjectMask(0, 0) != 0 && m_pMask != nullptr)
+                m_pMask->SetModified(1);
+            const bool any = m_pMask != nullptr;
+            hold.unlock();
+            return TakeMaskLock(own, value, any);
+        }
         if (own == 30121 || own == 30122 || own == 30123 || own == 30158) {
             const int found = FindPosition(own, static_cast<double*>(value), extra);
             if (found != 0)
@@ -262,28 +255,45 @@ int CVVolumeObject::GetParam(std::uint64_t id, void* value, void* extra)
     return CVParameter::GetParam(id, value, extra);
 }
 
-int CVVolumeObject::HandleMaskGet(unsigned int id, void* value, void* extra)
+// Taken without the parameter lock: the holder gives the mask back through SetParam while
+// another thread may hold the parameter lock waiting for the mask (a rebuild of the mask, an
+// undo), so neither the taking nor the giving back may wait for that lock once the mask is held.
+int CVVolumeObject::TakeMaskLock(unsigned int id, void* value, bool any)
 {
-    (void)extra;
-    if (id == 30140 && PrepareObjectMask(0, 0) != 0 && m_pMask != nullptr)
-        m_pMask->SetModified(1);
-    Mask* mask = m_pMask.get();
-    if (mask != nullptr) {
-        // The caller may wait on a sculpt that itself waits on this object's lock.
-        m_paramLock.unlock();
+    Mask* mask = nullptr;
+    if (any) {
         if (id == 30139)
             m_maskLock.LockRead(INFINITE);
         else
             m_maskLock.LockWrite(INFINITE);
-        m_paramLock.lock();
-        if (id == 30139)
-            ++m_maskReadCount;
-        else
-            ++m_maskWriteHeld;
+        // The mask is made and dropped only under its write lock: stable while it is held.
+        mask = m_pMask.get();
+        if (mask == nullptr) {
+            if (id == 30139)
+                m_maskLock.UnlockRead(INFINITE);
+            else
+                m_maskLock.UnlockWrite(INFINITE);
+        } else {
+            const std::lock_guard<std::mutex> count(m_holdLock);
+            ++(id == 30139 ? m_maskReadCount : m_maskWriteHeld);
+        }
     }
     if (value != nullptr)
         *static_cast<Mask**>(value) = mask;
     return 2;
+}
+
+void CVVolumeObject::GiveBackMaskLock(unsigned int id)
+{
+    const std::lock_guard<std::mutex> count(m_holdLock);
+    int& held = id == 30139 ? m_maskReadCount : m_maskWriteHeld;
+    if (held <= 0)
+        return;
+    --held;
+    if (id == 30139)
+        m_maskLock.UnlockRead(INFINITE);
+    else
+        m_maskLock.UnlockWrite(INFINITE);
 }
 
 bool CVVolumeObject::HandleRecordGet(unsigned int id, void* value, void* extra)

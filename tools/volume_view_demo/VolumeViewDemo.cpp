@@ -1,19 +1,24 @@
 // A CT series on screen in four cells: volume rendering by the perspective caster (top left)
 // and axial, coronal and sagittal reslices through the volume's centre at window 40/400. The
 // series is read with the data model and its volume built by the loader's volume order. A left
-// drag in the rendering orbits the camera about the centre, the wheel steps it forward; the
-// wheel in a reslice moves its plane by one voxel; "q" ends the program.
+// drag in the rendering orbits the camera about the centre, the wheel steps it forward; a right
+// drag in it cuts the volume's object away under the drawn rectangle through the whole depth
+// (the sculpt manager's region cut) and "u" undoes the last cut; the wheel in a reslice moves
+// its plane by one voxel; "q" ends the program.
 //   volume_view_demo <series folder> [<folder for each cell's viewing parameter>]
 // The folder holds the series' files and uids.txt ("file sop-uid" a line). Printed:
 //   ready <x> <y> <cell size>          the window's client origin on the screen
-//   picture vr <0 interactive | 1 refined>
+//   picture vr <0 interactive | 1 refined> <the caster's scale for it>
 //   slice <cell> <plane depth>
+//   sculpt <result> <left> <top> <right> <bottom>    a cut of the rectangle (cell pixels)
+//   undo <result>
 #include "viewer/loading/tests/LoaderStudy.h"
 #include "viewer/loading/tests/VolumeSink.h"
 
 #include "api/framework/VOTFParam.h"
 #include "api/framework/VOTFParamSet.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/host/IVLayoutManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/LVolume.h"
@@ -23,6 +28,7 @@
 #include "api/render3d/V3DPerspectiveViewingParam.h"
 #include "api/render3d/V3DViewingParam.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/VSculptManager.h"
 #include "api/render3d/VVolumeObject.h"
 #include "api/render3d/VolumeSampler.h"
 #include "api/study/VDataUnit.h"
@@ -30,6 +36,7 @@
 #include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
 
+#include "ui/DC.h"
 #include "ui/PaintDC.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
@@ -73,7 +80,8 @@ public:
             const std::lock_guard<std::mutex> lock(pictureLock);
             picture = std::make_unique<CVDib>(*dib);
         }
-        std::printf("picture vr %d\n", extra != nullptr ? *static_cast<int*>(extra) : -1);
+        std::printf("picture vr %d %.3f\n", extra != nullptr ? *static_cast<int*>(extra) : -1,
+                    caster != nullptr ? caster->GetCurrentScale() : 0.0);
         std::fflush(stdout);
         if (window != nullptr)
             ::PostMessage(window, kPictureMessage, 0, 0);
@@ -82,6 +90,7 @@ public:
     std::mutex pictureLock;
     std::unique_ptr<CVDib> picture;
     HWND window = nullptr;
+    const CV3DPerspectiveRenderer* caster = nullptr;
 };
 
 class ViewCaster : public CV3DPerspectiveRenderer {
@@ -92,10 +101,61 @@ public:
     int RenderGPUColonImage(unsigned char*, int, int) override { return 0; }
 };
 
-// Relation 1: the camera, the rendering cell and the caster; 2 to 4: the reslice parameters.
+// The rendering cell as the sculpt manager sees it: a parallel view along the camera's axis
+// that maps the plane through the volume's centre onto the cell's pixels as the camera does.
+// (The sculpt carries a drawn region straight along the view, so a cut's walls are parallel;
+// the camera's perspective widens them slightly in front of that plane and narrows them behind.)
+class SculptView : public CV3DViewingParam {
+public:
+    int GetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        const unsigned int which = CVParamIDGen::FetchID(id);
+        if (which == 10051 || which == 10052) {
+            *static_cast<CVMatrix4D*>(value) = which == 10051 ? viewing : viewing.Inverse();
+            return 2;
+        }
+        return CV3DViewingParam::GetParam(id, value, extra);
+    }
+    // The camera's pixel map linearised at the centre point c (NVS) on its axis.
+    void FollowCamera(CV3DPerspectiveViewingParam& camera, const CVVect4D& c, const CVVect4D& axis)
+    {
+        auto pixel = [&camera](CVVect4D p) {
+            CVVect4D out;
+            camera.GetParam(10072, &p, &out);
+            return out;
+        };
+        const CVVect4D at = pixel(c);
+        const double h = 1.0;
+        double rows[4][4] = {{0}};
+        for (int k = 0; k < 3; ++k) {
+            const CVVect4D e(k == 0 ? h : 0.0, k == 1 ? h : 0.0, k == 2 ? h : 0.0, 0.0);
+            const CVVect4D du = (pixel(c + e) - pixel(c - e)) / (2.0 * h);
+            rows[0][k] = du.x;
+            rows[1][k] = du.y;
+            rows[2][k] = axis[k];
+        }
+        for (int r = 0; r < 3; ++r) {
+            const double centre = r == 0 ? at.x : (r == 1 ? at.y : 0.0);
+            rows[r][3] = centre - (rows[r][0] * c.x + rows[r][1] * c.y + rows[r][2] * c.z);
+        }
+        rows[3][3] = 1.0;
+        viewing = CVMatrix4D(rows);
+    }
+    CVMatrix4D viewing;
+};
+
+// Relation 1: the camera, the rendering cell and the caster; 2 to 4: the reslice parameters;
+// 5: the rendering cell's view for the sculpt manager.
+constexpr int kSculptRelation = 5;
+
 class Relations : public IVRelationManager {
 public:
-    CVParameter* GetParamSet(int relation, int index) override { return relation == 1 && index == 0 ? camera : nullptr; }
+    CVParameter* GetParamSet(int relation, int index) override
+    {
+        if (index != 0)
+            return nullptr;
+        return relation == 1 ? camera : (relation == kSculptRelation ? sculptView : nullptr);
+    }
     IVData* GetData(int, int index) override { return index == 0 ? unit : nullptr; }
     int GetFirstRelationID(IVRelationEntity* entity) override
     {
@@ -113,9 +173,16 @@ public:
     IVData* GetData(IVRelationEntity*, int index) override { return index == 0 ? unit : nullptr; }
 
     CVParameter* camera = nullptr;
+    CVParameter* sculptView = nullptr;
     void* reslices[3] = {nullptr, nullptr, nullptr};
     CVView* view = nullptr;
     IVData* unit = nullptr;
+};
+
+// The layout as the volume object asks it for the renderers of its data: none of its own.
+class DemoLayout : public IVLayoutManager {
+public:
+    int DoCommand(UINT, void*, void*, void*) override { return 0; }
 };
 
 // The series' volume through the loader's volume order; null with the reason printed.
@@ -157,8 +224,9 @@ std::unique_ptr<CLVolume> LoadSeriesVolume(const fs::path& folder, loaderstudy::
 class VolumeViewWnd : public CWnd {
 public:
     VolumeViewWnd(ViewCamera& camera, ViewCaster& caster, CV3DViewingParam* reslices, const VOLUME_SAMPLES& samples,
-                  double intercept)
-        : m_camera(camera), m_caster(caster), m_reslices(reslices), m_samples(samples), m_intercept(intercept)
+                  double intercept, CVVolumeObject& object, SculptView& sculptView)
+        : m_camera(camera), m_caster(caster), m_reslices(reslices), m_samples(samples), m_intercept(intercept),
+          m_object(object), m_sculptView(sculptView)
     {
         for (auto& dib : m_cells)
             dib = std::make_unique<CVDib>(CSize(kCell, kCell), 32);
@@ -190,6 +258,32 @@ protected:
         const CPoint places[3] = {CPoint(kCell, 0), CPoint(0, kCell), CPoint(kCell, kCell)};
         for (int i = 0; i < 3; ++i)
             m_cells[static_cast<size_t>(i)]->Draw(&dc, places[i], CSize(kCell, kCell));
+        if (m_cutting) {
+            const CRect band = Band();
+            const COLORREF yellow = RGB(255, 220, 0);
+            dc.FillSolidRect(band.left, band.top, band.Width(), 1, yellow);
+            dc.FillSolidRect(band.left, band.bottom - 1, band.Width(), 1, yellow);
+            dc.FillSolidRect(band.left, band.top, 1, band.Height(), yellow);
+            dc.FillSolidRect(band.right - 1, band.top, 1, band.Height(), yellow);
+        }
+    }
+    afx_msg void OnRButtonDown(UINT, CPoint point)
+    {
+        if (point.x < kCell && point.y < kCell && !m_dragging) {
+            m_cutting = true;
+            m_cutFrom = m_cutTo = point;
+            SetCapture();
+        }
+    }
+    afx_msg void OnRButtonUp(UINT, CPoint point)
+    {
+        if (!m_cutting)
+            return;
+        m_cutTo = point;
+        m_cutting = false;
+        ReleaseCapture();
+        Cut(Band());
+        Invalidate(FALSE);
     }
     afx_msg void OnLButtonDown(UINT, CPoint point)
     {
@@ -201,6 +295,11 @@ protected:
     }
     afx_msg void OnMouseMove(UINT, CPoint point)
     {
+        if (m_cutting) {
+            m_cutTo = point;
+            Invalidate(FALSE);
+            return;
+        }
         if (!m_dragging || point == m_last)
             return;
         Orbit(point.x - m_last.x, point.y - m_last.y);
@@ -234,6 +333,12 @@ protected:
     {
         if (key == 'Q')
             DestroyWindow();
+        if (key == 'U') {
+            const int undone = m_object.SetParam(10913, nullptr, nullptr);
+            std::printf("undo %d\n", undone);
+            std::fflush(stdout);
+            RequestRendering(0);
+        }
     }
     afx_msg void OnDestroy() { ::PostQuitMessage(0); }
     LRESULT OnPicture(WPARAM, LPARAM)
@@ -244,6 +349,42 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The drawn rectangle, inside the rendering cell.
+    CRect Band() const
+    {
+        CRect band(std::min(m_cutFrom.x, m_cutTo.x), std::min(m_cutFrom.y, m_cutTo.y), std::max(m_cutFrom.x, m_cutTo.x) + 1,
+                   std::max(m_cutFrom.y, m_cutTo.y) + 1);
+        band.IntersectRect(&band, CRect(0, 0, kCell, kCell));
+        return band;
+    }
+    // Cuts the shown objects away under the rectangle, along the camera's axis through the
+    // whole volume, and renders again.
+    void Cut(const CRect& band)
+    {
+        if (band.IsRectEmpty())
+            return;
+        double now[9];
+        m_camera.GetParam(34003, now, nullptr);
+        const CVVect4D eye(now[0], now[1], now[2]);
+        const CVVect4D look(now[3], now[4], now[5], 0.0);
+        const CVVect4D middle = m_rvsToGcs * m_volumeCentre;
+        const CVVect4D centre = eye + look * (middle - eye).DotProduct(look);
+        CVVect4D axis = m_gcsToNvs * look;
+        axis.w = 0.0;
+        axis.Normalize();
+        m_sculptView.FollowCamera(m_camera, m_gcsToNvs * centre, axis);
+        std::vector<BYTE> region(static_cast<size_t>(kCell) * kCell, 255);
+        for (int y = band.top; y < band.bottom; ++y)
+            std::fill_n(region.begin() + static_cast<std::ptrdiff_t>(y) * kCell + band.left, band.Width(), 0);
+        auto* sculpt = GetViewerObject<IVSculptManager>(corbant::kViewerSculptManager);
+        const int result = sculpt != nullptr ? sculpt->DoSculpt(region.data(), CSize(kCell, kCell), kSculptRelation,
+                                                                CVPoint2D<int>{0, 0})
+                                             : 0;
+        std::printf("sculpt %d %ld %ld %ld %ld\n", result, static_cast<long>(band.left), static_cast<long>(band.top),
+                    static_cast<long>(band.right), static_cast<long>(band.bottom));
+        std::fflush(stdout);
+        RequestRendering(0);
+    }
     // Turns the camera about the volume's centre: across by dx, up and down by dy, half a
     // degree a pixel.
     void Orbit(int dx, int dy)
@@ -307,6 +448,9 @@ private:
 
 public:
     CVMatrix4D m_nvsToRvs;
+    CVMatrix4D m_rvsToGcs;
+    CVMatrix4D m_gcsToNvs;
+    CVVect4D m_volumeCentre;
 
 private:
     ViewCamera& m_camera;
@@ -315,9 +459,14 @@ private:
     VOLUME_SAMPLES m_samples;
     double m_intercept;
     double m_depth[3] = {0, 0, 0};
+    CVVolumeObject& m_object;
+    SculptView& m_sculptView;
     std::unique_ptr<CVDib> m_cells[3];
     bool m_dragging = false;
     CPoint m_last;
+    bool m_cutting = false;
+    CPoint m_cutFrom;
+    CPoint m_cutTo;
 };
 
 BEGIN_MESSAGE_MAP(VolumeViewWnd, CWnd)
@@ -325,6 +474,8 @@ BEGIN_MESSAGE_MAP(VolumeViewWnd, CWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
     ON_WM_MOUSEWHEEL()
     ON_WM_KEYDOWN()
     ON_WM_DESTROY()
@@ -356,6 +507,29 @@ std::vector<short> HounsfieldSamples(const CLVolume& volume, CVVolumeData* data)
     return hu;
 }
 
+// What the test hands VTK to render the same scene: the voxel-to-GCS matrix, the camera
+// (position, direction, view-up, vertical field of view in degrees), the value of the colour
+// table's first entry, and the table itself (four float32 a value: opacity, blue, green, red).
+void SaveRendering(const fs::path& folder, CVOTFParam& otf, int minimum, const CVMatrix4D& rvsToGcs,
+                   CV3DPerspectiveViewingParam& camera)
+{
+    std::vector<float> table(4 * static_cast<size_t>(otf.GetTableLength()));
+    otf.GetParam(CVParamIDGen::GenID(CString(), 0, 10201, 0), table.data(), nullptr);
+    std::ofstream(folder / "vr_table.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size() * sizeof(float)));
+    double place[9];
+    camera.GetParam(34003, place, nullptr);
+    double fov = 0;
+    camera.GetParam(10071, &fov, nullptr);
+    std::ofstream out(folder / "vr.txt");
+    out.precision(17);
+    for (const auto& r : rvsToGcs.m)
+        out << r[0] << " " << r[1] << " " << r[2] << " " << r[3] << "\n";
+    for (double v : place)
+        out << v << " ";
+    out << "\n" << fov * 180.0 / 3.14159265358979323846 << "\n" << minimum << "\n";
+}
+
 } // namespace volume_view_demo
 
 int main(int argc, char** argv)
@@ -377,6 +551,10 @@ int main(int argc, char** argv)
         return 1;
     }
     LoadingTestApp()->m_pMainWnd = &sink;
+    DemoLayout layout;
+    host.lookups.SetViewer(corbant::kViewerLayoutManager, static_cast<IVLayoutManager*>(&layout));
+    CVSculptManager sculpt;
+    host.lookups.SetViewer(corbant::kViewerSculptManager, static_cast<IVSculptManager*>(&sculpt));
     loaderstudy::TestStudy records;
     records.series->SetModality(L"CT");
     auto loader = std::make_unique<CVLoader>();
@@ -400,6 +578,16 @@ int main(int argc, char** argv)
         std::printf("error no transfer function for the volume\n");
         return 1;
     }
+    // One object over the whole volume, its mask made in full before any pass reads it, so
+    // that the rendering shows what the object keeps.
+    CVVolumeObject& object = *unit.GetVolumeObject();
+    int slot = -1;
+    CVScatteredVolume<unsigned char>* mask = nullptr;
+    if (object.SetParam(30114, &slot, nullptr) != 2 || object.GetParam(30140, &mask, nullptr) != 2 || mask == nullptr) {
+        std::printf("error no object for the volume\n");
+        return 1;
+    }
+    object.SetParam(30140, nullptr, nullptr);
 
     Relations relations;
     host.lookups.SetViewer(corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&relations));
@@ -410,6 +598,8 @@ int main(int argc, char** argv)
     view.SetPosition(&cell, 0);
     relations.camera = &camera;
     relations.view = &view;
+    SculptView sculptView;
+    relations.sculptView = &sculptView;
     CV3DViewingParam reslices[3];
     const int presets[3] = {5, 0, 2};
     for (int i = 0; i < 3; ++i) {
@@ -433,11 +623,19 @@ int main(int argc, char** argv)
     }
     VOLUME_SAMPLES samples{data->GetRawSamples(), data->GetXIndexTable64(), data->GetYIndexTable64(),
                            data->GetZIndexTable64(), volume->GetWidth(), volume->GetHeight(), volume->GetSliceCount()};
-    VolumeViewWnd window(camera, caster, reslices, samples, 0.0);
-    window.m_nvsToRvs = data->GetCoordinateConverter()->GetMatrixNVStoRVS();
+    VolumeViewWnd window(camera, caster, reslices, samples, 0.0, object, sculptView);
+    const CVCoordinateConverter* converter = data->GetCoordinateConverter();
+    window.m_nvsToRvs = converter->GetMatrixNVStoRVS();
+    window.m_rvsToGcs = converter->GetMatrixRVStoGCS();
+    window.m_gcsToNvs = converter->GetMatrixGCStoNVS();
+    window.m_volumeCentre =
+        CVVect4D((volume->GetWidth() - 1) / 2.0, (volume->GetHeight() - 1) / 2.0, (volume->GetSliceCount() - 1) / 2.0, 1.0);
+    if (!save.empty())
+        SaveRendering(save, *otf, data->GetMinValue(), window.m_rvsToGcs, camera);
     window.CreateEx(0, AfxRegisterWndClass(0), L"Volume view", WS_POPUP | WS_VISIBLE, 0, 0, 2 * kCell, 2 * kCell, nullptr,
                     nullptr);
     camera.window = window.GetSafeHwnd();
+    camera.caster = &caster;
     caster.Start();
     window.Start(save);
     window.Invalidate(FALSE);

@@ -1,10 +1,12 @@
 // The graphics-card manager on Mesa's llvmpipe under Xvfb: without a vendor list the adapter is
 // not accepted; with a list holding glxinfo's ids (in the "0x%08x" form, exactly) it is, and a
 // 512 x 512 x 300 volume fills one slot of 256-cubed textures whose read-back equals numpy's
-// reduction of the kept slices, object textures holding 255; the screen saver setting is left
+// reduction of the kept slices, object textures holding 255 and then an object's mask as numpy
+// reduces it; the screen saver setting is left
 // alone; a missing GL library gives the processor path; copies of a set keep their own
 // references.
 #include "gpu/tests/UnderXvfb.h"
+#include "ObjectVolumeFixture.h"
 
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
@@ -123,6 +125,19 @@ protected:
     CVGPUManager manager;
 };
 
+// The bytes a numpy script of the test data writes to out; empty (and a failure) when it fails.
+std::vector<std::uint8_t> NumpyBytes(const char* script, const std::string& arguments, const fs::path& out)
+{
+    std::string output;
+    const fs::path path = fs::path(PELIDOR_TEST_DATA) / script;
+    if (testkit::RunTool("/usr/bin/python3 " + testkit::Quote(path) + " " + arguments, &output) != 0) {
+        ADD_FAILURE() << output;
+        return {};
+    }
+    std::ifstream in(out, std::ios::binary);
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 std::string ScreenSaverState()
 {
     std::string state;
@@ -183,16 +198,42 @@ TEST_F(GPUManagerTest, ListedAdapterHoldsTheVolumeInOneSlot)
     std::vector<std::uint8_t> slot;
     ASSERT_TRUE(set->GetVolumeTexture(0)->ReadBack(slot));
     const fs::path expected = folder / "slot0.u16";
-    std::string output;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "half_volume_expect.py") +
-                                   " " + testkit::Quote(expected) + " 512 512 300",
-                               &output),
-              0)
-        << output;
-    std::ifstream in(expected, std::ios::binary);
-    const std::vector<std::uint8_t> numpy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> numpy = NumpyBytes("half_volume_expect.py", testkit::Quote(expected) + " 512 512 300", expected);
     ASSERT_EQ(numpy.size(), slot.size());
     EXPECT_TRUE(numpy == slot);
+
+    // An object's mask, written through the object's write lock, reaches the object textures.
+    ObjectLayout layout;
+    lookups.SetViewer(corbant::kViewerLayoutManager, static_cast<IVLayoutManager*>(&layout));
+    CVVolumeObject* segments = volume.unit.GetVolumeObject();
+    int position = -1;
+    ASSERT_EQ(segments->SetParam(30114, &position, nullptr), 2);
+    ObjectMask* mask = nullptr;
+    segments->GetParam(30140, &mask, nullptr);
+    ASSERT_NE(mask, nullptr);
+    std::vector<unsigned char> written;
+    for (int z = 0; z < 300; ++z)
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x) {
+                const auto bits = static_cast<unsigned char>((x * 3 + y * 5 + z * 7) & 0x3F);
+                mask->GetSlice(z)[static_cast<size_t>(y) * 512 + x] = bits;
+                written.push_back(bits);
+            }
+    segments->SetParam(30140, nullptr, nullptr);
+    EXPECT_EQ(manager.SetObjectVolume(segments), 1);
+    std::vector<std::uint8_t> objectSlot;
+    ASSERT_TRUE(set->GetObjectTexture(0)->ReadBack(objectSlot));
+    const fs::path maskFile = folder / "mask.raw";
+    const fs::path objectExpected = folder / "object0.u8";
+    WriteBytes(maskFile, written);
+    const std::vector<std::uint8_t> numpyObject = NumpyBytes(
+        "half_object_expect.py", testkit::Quote(maskFile) + " " + testkit::Quote(objectExpected) + " 512 512 300", objectExpected);
+    ASSERT_EQ(numpyObject.size(), objectSlot.size());
+    EXPECT_TRUE(numpyObject == objectSlot);
+    // A mask given back lets the next writer in at once.
+    segments->GetParam(30140, &mask, nullptr);
+    EXPECT_NE(mask, nullptr);
+    segments->SetParam(30140, nullptr, nullptr);
 
     // A copy holds its own references: the manager's set still reads back after the copy goes.
     {

@@ -1,7 +1,10 @@
 // The perspective caster on a 64-cubed sphere phantom: first hits lie on the sphere where the
 // rays meet it, the picture is lit in its middle and black around it; the budget's scales and
-// the buffer sizes; a transparent function gives black and no depth; a disabled camera delivers
-// a black picture; a matrix that is no number is logged and leaves the last picture.
+// the buffer sizes; a transparent function gives black and no depth; the picture and first hits
+// equal a numpy caster written from the description; the objects' mask keeps cut parts out; a
+// disabled camera delivers a black picture; a matrix that is no number is logged and leaves the
+// last picture.
+#include "ObjectVolumeFixture.h"
 #include "ParamFixture.h"
 
 #include "api/framework/VParamIDGen.h"
@@ -10,16 +13,24 @@
 #include "api/render2d/VMultiThreadedRenderer.h"
 #include "api/render3d/V3DPerspectiveRenderer.h"
 #include "api/render3d/V3DPerspectiveViewingParam.h"
+#include "api/render3d/VScatteredVolume.h"
+#include "api/render3d/VVolumeObject.h"
 #include "base/CodePage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class CasterLog : public IXLogManager {
 public:
@@ -247,6 +258,102 @@ TEST_F(PerspectiveRendererTest, TransparentFunctionDisabledCameraAndBadMatrices)
     EXPECT_EQ(camera.pictures, before + 1);
     for (unsigned int p : camera.lastPicture)
         ASSERT_EQ(p, 0u);
+}
+
+TEST_F(PerspectiveRendererTest, ObjectsMaskTheRendering)
+{
+    ASSERT_EQ(caster.InitVolume(), 2);
+    caster.SetLastInteractivePass(0.001, 1.0);
+    ASSERT_EQ(caster.Pass(camera, 2, 0), 1);
+    const std::vector<unsigned int> whole = caster.GetRenderBuffer();
+    ObjectLayout layout;
+    relation.lookups.SetViewer(corbant::kViewerLayoutManager, static_cast<IVLayoutManager*>(&layout));
+    CVVolumeObject* object = relation.unit->GetVolumeObject();
+    ASSERT_NE(object, nullptr);
+    object->Reset(1);
+    int objects = 0;
+    object->GetParam(30100, &objects, nullptr);
+    ASSERT_EQ(objects, 1);
+
+    // One object over the whole volume: the same picture.
+    ASSERT_EQ(caster.Pass(camera, 2, 0), 1);
+    EXPECT_EQ(caster.GetRenderBuffer(), whole);
+
+    // The object cut to the half below x = 32: a writer gets the mask once the pass has given
+    // it back, and the next pass finds its first hits on that half alone.
+    wchar_t writer[] = L"test";
+    CVScatteredVolume<unsigned char>* mask = nullptr;
+    object->GetParam(30140, &mask, writer);
+    ASSERT_NE(mask, nullptr);
+    for (int z = 0; z < SpherePhantom::kSize; ++z)
+        for (int y = 0; y < SpherePhantom::kSize; ++y)
+            std::fill_n(mask->GetSlice(z) + y * SpherePhantom::kSize + 32, SpherePhantom::kSize - 32, 0);
+    object->SetParam(30140, nullptr, writer);
+    ASSERT_EQ(caster.Pass(camera, 2, 0), 1);
+    const CSize size = caster.GetRenderBufferSize();
+    const std::vector<float>& depth = caster.GetDepthMap();
+    const CVVect4D eye(0, 0, 120, 1);
+    int kept = 0;
+    int cut = 0;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) {
+            const size_t at = static_cast<size_t>(y) * size.cx + x;
+            const CVVect4D d = caster.GetRayEquation(x, y);
+            if (depth[at] > 0.0f) {
+                const CVVect4D hit = caster.GCS2RVS(eye + d * depth[at]);
+                EXPECT_LT(hit.x, 32.0) << x << "," << y;
+                ++kept;
+            } else if (whole[at] != 0) {
+                ++cut;
+            }
+        }
+    EXPECT_GT(kept, 20);
+    EXPECT_GT(cut, 20);
+}
+
+TEST_F(PerspectiveRendererTest, PictureEqualsANumpyCaster)
+{
+    // Near enough for the sphere to fill much of the view, the box's corners still outside it.
+    double near[9] = {0, 0, 70, 0, 0, -1, 0, 1, 0};
+    camera.SetParam(34003, near, nullptr);
+    ASSERT_EQ(caster.InitVolume(), 2);
+    caster.SetLastInteractivePass(0.001, 1.0);
+    ASSERT_EQ(caster.Pass(camera, 2, 0), 1);
+    const CSize size = caster.GetRenderBufferSize();
+    const fs::path folder = fs::path(PELIDOR_TEST_TMP) / "caster_oracle";
+    fs::create_directories(folder);
+    std::ofstream setup(folder / "setup.txt");
+    setup.precision(17);
+    setup << size.cx << " " << size.cy << " 0 0 70\n";
+    const CVMatrix4D toVoxel = relation.Volume()->GetCoordinateConverter()->GetMatrixGCStoRVS();
+    for (const auto& r : toVoxel.m)
+        setup << r[0] << " " << r[1] << " " << r[2] << " " << r[3] << "\n";
+    setup << caster.threshold << " " << caster.opacity << " 0.5\n";
+    setup.close();
+    std::vector<double> rays;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) {
+            const CVVect4D d = caster.GetRayEquation(x, y);
+            rays.insert(rays.end(), {d.x, d.y, d.z});
+        }
+    auto write = [&folder](const char* name, const void* data, size_t bytes) {
+        std::ofstream(folder / name, std::ios::binary).write(static_cast<const char*>(data), static_cast<std::streamsize>(bytes));
+    };
+    write("rays.f64", rays.data(), rays.size() * sizeof(double));
+    write("picture.u32", caster.GetRenderBuffer().data(), caster.GetRenderBuffer().size() * 4);
+    write("depth.f32", caster.GetDepthMap().data(), caster.GetDepthMap().size() * 4);
+    std::string output;
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "caster_oracle.py") + " " +
+                                   testkit::Quote(folder),
+                               &output),
+              0)
+        << output;
+    double close = 0, along = 0;
+    int hits = 0;
+    std::istringstream(output) >> close >> along >> hits;
+    EXPECT_GE(close, 0.99) << output;
+    EXPECT_GE(along, 0.99) << output;
+    EXPECT_GT(hits, 200) << output;
 }
 
 TEST(PerspectiveRendererAloneTest, WithoutAVolumeNothingStarts)

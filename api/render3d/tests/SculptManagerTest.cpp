@@ -11,6 +11,9 @@
 
 #include <cmath>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <future>
 #include <thread>
 
 namespace {
@@ -196,6 +199,52 @@ TEST_F(SculptTest, AReaderHoldingTheMaskMakesASculptWait)
     sculptor.join();
     EXPECT_EQ(done.load(), 1);
     EXPECT_EQ(scene.ReadMask()[3 * kSculptW * kSculptH + 5], start[3 * kSculptW * kSculptH + 5] & ~0x03);
+}
+
+// The layout the object asks for its renderers just before it takes the mask for writing, while
+// it holds its parameter lock to make the full mask of a ghost.
+class RebuildingLayout : public ObjectLayout {
+public:
+    CVFunctionUnit* FindFUOfData(CVDataUnit*, CString) override
+    {
+        rebuilding = 1;
+        return nullptr;
+    }
+    std::atomic<int> rebuilding{0};
+};
+
+TEST(MaskHoldTest, AReaderGivesTheMaskBackWhileTheMaskIsRebuilt)
+{
+    ObjectLookups env("rebuild");
+    ObjectScene scene(16, 12, 6);
+    RebuildingLayout layout;
+    env.lookups.SetViewer(corbant::kViewerLayoutManager, static_cast<IVLayoutManager*>(&layout));
+    ASSERT_EQ(scene.object->Reset(1), 2);
+    ObjectMask* read = nullptr;
+    scene.object->GetParam(30139, &read, nullptr);
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->IsContiguous(), 0); // a ghost, so that a writer rebuilds it
+    std::atomic<ObjectMask*> written{nullptr};
+    std::thread writer([&] {
+        ObjectMask* mask = nullptr;
+        scene.object->GetParam(30140, &mask, nullptr);
+        written = mask;
+        scene.object->SetParam(30140, nullptr, nullptr);
+    });
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         layout.rebuilding == 0 && std::chrono::steady_clock::now() < end;)
+        std::this_thread::yield();
+    ASSERT_EQ(layout.rebuilding.load(), 1);
+    // Giving the read lock back must not wait for the writer's parameter lock.
+    auto release = std::async(std::launch::async, [&] { return scene.object->SetParam(30139, nullptr, nullptr); });
+    if (release.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ADD_FAILURE() << "the reader could not give the mask back";
+        std::_Exit(1);
+    }
+    EXPECT_EQ(release.get(), 2);
+    writer.join();
+    ASSERT_NE(written.load(), nullptr);
+    EXPECT_EQ(written.load()->IsContiguous(), 0);
 }
 
 TEST_F(SculptTest, OperationUndoRestoresADifferenceTarget)

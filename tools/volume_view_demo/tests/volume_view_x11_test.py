@@ -3,8 +3,11 @@
 pixels, 1 mm slices, rescale -1024: body, spine and lungs). Each reslice cell equals scipy's
 map_coordinates (order 1) at the pixel-to-voxel mapping numpy computes from the cell's stored
 InvViewing (read with xmllint), windowed 40/400, within two grey levels at 99 % of its pixels;
-the rendering cell is not empty, and a drag in it gives an interactive picture, then its
-refinement, and a changed cell; "q" ends the program with status 0."""
+the rendering cell's bone outline lies within 2 pixels of VTK's rendering of the same voxels,
+placement, camera and transfer function; a right drag in it cuts the object away under the rectangle
+through the whole depth: the rays that stay inside the cut find nothing (black), those that never
+meet it show what they showed, and "u" brings the picture back; a drag gives an interactive
+picture, then its refinement, and a changed cell; "q" ends the program with status 0."""
 import os
 import select
 import shutil
@@ -18,7 +21,7 @@ import pydicom
 from PIL import Image
 from pydicom.dataset import FileDataset, FileMetaDataset
 from pydicom.uid import ExplicitVRLittleEndian, generate_uid
-from scipy.ndimage import map_coordinates
+from scipy.ndimage import binary_erosion, distance_transform_edt, map_coordinates
 
 DEMO = sys.argv[1]
 SIZE, SLICES, PIXEL, STEP = 512, 300, 0.7, 1.0
@@ -121,6 +124,135 @@ def expected_cell(volume, save, cell):
     return grey.reshape(512, 512), inside.reshape(512, 512)
 
 
+def vtk_rendering(volume, save, cell):
+    """VTK's processor ray caster on the same voxels placed by the demo's voxel-to-GCS matrix,
+    seen by the demo's camera through its transfer function; RGB rows top first."""
+    import vtk
+    from vtk.util import numpy_support
+    from vtk_scene import caster_property
+    rows = open(os.path.join(save, "vr.txt")).read().split()
+    placement = np.array([float(v) for v in rows[0:16]]).reshape(4, 4)
+    camera_place = [float(v) for v in rows[16:25]]
+    fov, minimum = float(rows[25]), int(rows[26])
+    table = np.fromfile(os.path.join(save, "vr_table.bin"), np.float32).reshape(-1, 4)
+    nz, ny, nx = volume.shape
+    image = vtk.vtkImageData()
+    image.SetDimensions(nx, ny, nz)
+    image.GetPointData().SetScalars(numpy_support.numpy_to_vtk(volume.astype(np.int16).ravel(), deep=True,
+                                                               array_type=vtk.VTK_SHORT))
+    prop = caster_property(table, minimum)
+    mapper = vtk.vtkFixedPointVolumeRayCastMapper()
+    mapper.SetInputData(image)
+    mapper.SetAutoAdjustSampleDistances(0)
+    mapper.SetSampleDistance(0.5)
+    actor = vtk.vtkVolume()
+    actor.SetMapper(mapper)
+    actor.SetProperty(prop)
+    matrix = vtk.vtkMatrix4x4()
+    for r in range(4):
+        for c in range(4):
+            matrix.SetElement(r, c, placement[r, c])
+    actor.SetUserMatrix(matrix)
+    renderer = vtk.vtkRenderer()
+    renderer.AddVolume(actor)
+    window = vtk.vtkRenderWindow()
+    window.SetOffScreenRendering(1)
+    window.SetSize(cell, cell)
+    window.AddRenderer(renderer)
+    camera = renderer.GetActiveCamera()
+    position, direction, up = camera_place[0:3], camera_place[3:6], camera_place[6:9]
+    camera.SetPosition(*position)
+    camera.SetFocalPoint(*(p + 100.0 * d for p, d in zip(position, direction)))
+    camera.SetViewUp(*up)
+    camera.SetViewAngle(fov)
+    renderer.ResetCameraClippingRange()
+    window.Render()
+    grab = vtk.vtkWindowToImageFilter()
+    grab.SetInput(window)
+    grab.Update()
+    pixels = numpy_support.vtk_to_numpy(grab.GetOutput().GetPointData().GetScalars()).reshape(cell, cell, -1)
+    return pixels[::-1, :, :3].astype(np.int32)
+
+
+def check_outline(volume, save, work, vr, cell, scale):
+    theirs = vtk_rendering(volume, save, cell)
+    Image.fromarray(theirs.astype(np.uint8)).save(os.path.join(work, "vtk.png"))
+    ours_mask, their_mask = vr.sum(axis=2) > 30, theirs.sum(axis=2) > 30
+    assert their_mask.mean() > 0.02, "VTK drew nothing"
+    ours_edge = ours_mask & ~binary_erosion(ours_mask)
+    their_edge = their_mask & ~binary_erosion(their_mask)
+    # Two of the caster's pixels: a refinement at a lower scale (its time budget on a loaded
+    # machine) is stretched to the cell, each of its pixels covering 1 / scale of the cell's.
+    bound = 2.0 / scale
+    for a, b, name in ((ours_edge, their_edge, "ours to VTK's"), (their_edge, ours_edge, "VTK's to ours")):
+        distance = distance_transform_edt(~b)[a]
+        share = (distance <= bound).mean()
+        assert share >= 0.99, "bone outline %s at scale %.3f: %.4f within %.1f pixels (worst %.1f)" % (
+            name, scale, share, bound, distance.max())
+
+
+def settled_shot(path, x0, y0, cell):
+    """The screen once the rendering cell has stopped changing (the window draws the picture it
+    was told of)."""
+    last = None
+    end = time.time() + 60
+    while time.time() < end:
+        now = shot(path)
+        if last is not None and np.array_equal(now[y0:y0 + cell, x0:x0 + cell], last[y0:y0 + cell, x0:x0 + cell]):
+            return now
+        last = now
+    raise AssertionError("the rendering cell did not settle")
+
+
+def refined_picture(demo, work, name, seen_before, x0, y0, cell):
+    demo.wait_for("picture vr 1", 120, seen_before)
+    return settled_shot(os.path.join(work, name), x0, y0, cell)[y0:y0 + cell, x0:x0 + cell]
+
+
+def check_cut(demo, work, x0, y0, cell, whole):
+    half = 60  # the rectangle's half side, in cell pixels, round the cell's centre (the camera's axis)
+    c = cell // 2
+    seen_before = len(demo.lines)
+    subprocess.run(["xdotool", "mousemove", str(x0 + c - half), str(y0 + c - half), "mousedown", "3",
+                    "mousemove", str(x0 + c), str(y0 + c), "mousemove", str(x0 + c + half - 1), str(y0 + c + half - 1),
+                    "mouseup", "3"], check=True)
+    line = demo.wait_for("sculpt", 60, seen_before)
+    assert line == "sculpt 1 %d %d %d %d" % (c - half, c - half, c + half, c + half), line
+    cut = refined_picture(demo, work, "cut.png", seen_before, x0, y0, cell)
+    v, u = np.mgrid[0:cell, 0:cell]
+    reach = np.maximum(np.abs(u - c + 0.5), np.abs(v - c + 0.5))
+    # The cut is a straight prism through the centre plane's rectangle; seen in perspective a ray
+    # within 0.7 of the half side stays in it to the back of the volume (630 of 450 mm away), one
+    # beyond 1.7 of it passes the front (270 mm away) outside it.
+    inner, outer = reach < 0.6 * half, reach > 1.8 * half
+    bright = whole.sum(axis=2) > 30
+    assert bright[inner].mean() > 0.9, "the rendering shows little where the cut goes"
+    dark = (cut.sum(axis=2) <= 30)[inner].mean()
+    assert dark > 0.98, "inside the cut %.4f of pixels are black" % dark
+    # The refinements' scales follow the time their passes took, so edges may move by a pixel:
+    # the pictures are compared by what is drawn and what is not.
+    same = agreement(bright, cut.sum(axis=2) > 30, outer)
+    assert same > 0.97, "away from the cut %.4f of pixels are as before" % same
+
+    seen_before = len(demo.lines)
+    subprocess.run(["xdotool", "key", "u"], check=True)
+    line = demo.wait_for("undo", 60, seen_before)
+    assert line == "undo 2", line
+    back = refined_picture(demo, work, "undone.png", seen_before, x0, y0, cell)
+    restored = agreement(bright, back.sum(axis=2) > 30, np.ones_like(bright))
+    assert restored > 0.97, "after the undo %.4f of pixels are as before" % restored
+    assert (back.sum(axis=2) > 30)[inner].mean() > 0.9, "the undo left the cut"
+
+
+def agreement(before, after, where):
+    """The smaller of the shares of drawn and of empty pixels that stay so, four pixels or more
+    from an edge (a refinement at a lower scale blurs its edges outwards)."""
+    kernel = np.ones((9, 9), bool)
+    drawn = binary_erosion(before, kernel) & where
+    empty = binary_erosion(~before, kernel, border_value=1) & where
+    return min((after[drawn]).mean() if drawn.any() else 1.0, (~after[empty]).mean() if empty.any() else 1.0)
+
+
 def main():
     work = tempfile.mkdtemp(prefix="volume-view-")
     series, save = os.path.join(work, "series"), os.path.join(work, "cells")
@@ -131,8 +263,8 @@ def main():
     demo = Demo(series, save)
     try:
         x0, y0, cell = [int(v) for v in demo.wait_for("ready").split()[1:4]]
-        demo.wait_for("picture vr 1", 120)
-        first = shot(os.path.join(work, "first.png"))
+        scale = float(demo.wait_for("picture vr 1", 120).split()[3])
+        first = settled_shot(os.path.join(work, "first.png"), x0, y0, cell)
         places = [(cell, 0), (0, cell), (cell, cell)]
         for index, (cx, cy) in enumerate(places):
             grey, inside = expected_cell(volume, save, index)
@@ -145,15 +277,16 @@ def main():
             assert inside.mean() > 0.3, "cell %d shows little of the volume" % index
         vr = first[y0:y0 + cell, x0:x0 + cell]
         assert (vr.sum(axis=2) > 30).mean() > 0.05, "the rendering cell is empty"
+        check_outline(volume, save, work, vr, cell, scale)
+
+        check_cut(demo, work, x0, y0, cell, vr)
 
         seen_before = len(demo.lines)
         cx, cy = x0 + cell // 2, y0 + cell // 2
         subprocess.run(["xdotool", "mousemove", str(cx), str(cy), "mousedown", "1", "mousemove", str(cx + 40), str(cy + 10),
                         "mousemove", str(cx + 80), str(cy + 20), "mouseup", "1"], check=True)
         demo.wait_for("picture vr 0", 60, seen_before)
-        demo.wait_for("picture vr 1", 120, seen_before)
-        time.sleep(0.5)  # the window draws the picture it was told of
-        after = shot(os.path.join(work, "after.png"))[y0:y0 + cell, x0:x0 + cell]
+        after = refined_picture(demo, work, "after.png", seen_before, x0, y0, cell)
         changed = (np.abs(after - vr).sum(axis=2) > 30).mean()
         assert changed > 0.01, "the rendering did not change after the drag (%.4f)" % changed
 

@@ -1,0 +1,239 @@
+// Volume rendering of the CT phantom of the volume view test (512 x 512 x 300 at 512 x 512
+// pixels; 64 x 64 x 40 at 64 pixels in the tests' short pass), placed in the caster's GCS (one
+// unit a pixel, centred) for VTK as well: 20 frames, the camera turning 2
+// degrees a frame, our refinement pass at scale 1.0 on every core against VTK 9 with the same
+// volume, transfer function, one-voxel sampling, shading and camera, in one run: the processor's
+// vtkFixedPointVolumeRayCastMapper on all threads and vtkGPUVolumeRayCastMapper on the X server's
+// OpenGL (llvmpipe under Xvfb). Also the interactive pass against its budget of 0.1 s.
+#include "api/render3d/tests/ParamFixture.h"
+#include "common/RatioReporter.h"
+#include "common/ScratchFolder.h"
+#include "common/SmokePass.h"
+#include "common/TimedPeer.h"
+
+#include "api/framework/VOTFParam.h"
+#include "api/framework/VOTFParamSet.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/render3d/V3DPerspectiveRenderer.h"
+#include "api/render3d/V3DPerspectiveViewingParam.h"
+#include "api/render3d/VVolumeObject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const int kSide = benchkit::SmokeOr(64, 512), kSlices = benchkit::SmokeOr(40, 300), kView = benchkit::SmokeOr(64, 512);
+const int kFrames = benchkit::SmokeOr(3, 20);
+// Each peer run starts an X server and Python: one run in the short pass. llvmpipe takes
+// minutes for the twenty frames: one run of it.
+const int kRuns = benchkit::SmokeOr(1, 2);
+constexpr int kGpuRuns = 1;
+constexpr double kPi = 3.14159265358979323846;
+
+// The phantom of the volume view test, scaled to the side: body, two lungs and the spine.
+std::vector<short> Phantom(int w, int h, int d)
+{
+    std::vector<short> hu(static_cast<size_t>(w) * h * d);
+    const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0, sx = w / 512.0, sy = h / 512.0;
+    for (int k = 0; k < d; ++k) {
+        const double z = (k - d / 2.0) * 300.0 / d;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double v = -1000.0;
+                if (std::pow((x - cx) / (220.0 * sx), 2) + std::pow((y - cy) / (160.0 * sy), 2) <= 1.0)
+                    v = 40.0;
+                for (int side = -1; side <= 1; side += 2)
+                    if (std::pow((x - cx - side * 95 * sx) / (70.0 * sx), 2) + std::pow((y - cy + 10 * sy) / (100.0 * sy), 2) +
+                            std::pow(z / 130.0, 2) <= 1.0)
+                        v = -800.0;
+                if (std::pow(x - cx, 2) + std::pow(y - cy - 100 * sy, 2) <= std::pow(28.0 * sx, 2))
+                    v = 700.0 + 2.0 * (k % 7);
+                hu[(static_cast<size_t>(k) * h + y) * w + x] = static_cast<short>(v);
+            }
+    }
+    return hu;
+}
+
+class BenchCamera : public CV3DPerspectiveViewingParam {
+public:
+    int SetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        if (CVParamIDGen::FetchID(id) == 10410) {
+            ++pictures;
+            return 2;
+        }
+        return CV3DPerspectiveViewingParam::SetParam(id, value, extra);
+    }
+    int pictures = 0;
+};
+
+// The caster with its worker pool, one pass at a time on the calling thread.
+class BenchCaster : public CV3DPerspectiveRenderer {
+public:
+    BenchCaster() : CV3DPerspectiveRenderer(0, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {}
+    ~BenchCaster() override { EndThread(); }
+    int Update(CVSubject*, std::uint64_t) override { return 0; }
+    int RenderGPUImage(unsigned char*, int, int) override { return 0; }
+    int RenderGPUColonImage(unsigned char*, int, int) override { return 0; }
+    void StartWorkers() { InitThread(); }
+    int Pass(CV3DPerspectiveViewingParam& camera, int level)
+    {
+        DropObject(m_current);
+        m_current = _THREAD_QUEUE{};
+        m_current.level = level;
+        m_current.object = camera.Duplicate();
+        return Render();
+    }
+};
+
+struct RenderScene {
+    RenderScene() : relation(kSide, kSide, kSlices, 0.7 * 512 / kSide, 300.0 / kSlices), hu(Phantom(kSide, kSide, kSlices))
+    {
+        std::vector<long long> offsets;
+        for (int k = 0; k < kSlices; ++k)
+            offsets.push_back(2LL * k * kSide * kSide);
+        const auto [lo, hi] = std::minmax_element(hu.begin(), hu.end());
+        minimum = *lo;
+        relation.Volume()->SetSamples(reinterpret_cast<const unsigned char*>(hu.data()), kSide, kSide, 2, *lo, *hi, offsets);
+        relation.relations.parameter = &camera;
+        relation.Relate(&camera, kView, kView);
+        // The default CT function, which the peer is handed as the table the caster reads.
+        auto* otf = dynamic_cast<CVOTFParam*>(relation.unit->GetVolumeObject()->GetOTFParamSet()->GetChildParam(0));
+        ok = otf != nullptr && otf->Reset(0) == 2;
+        if (ok) {
+            std::vector<float> table(4 * static_cast<size_t>(otf->GetTableLength()));
+            otf->GetParam(CVParamIDGen::GenID(CString(), 0, 10201, 0), table.data(), nullptr);
+            tablePath = scratch.path() / "colour_table.bin";
+            std::ofstream(tablePath, std::ios::binary)
+                .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size() * 4));
+        }
+        CString field(L"80"); // 40 degrees
+        camera.SetParam(34033, &field, nullptr);
+        Turn(0);
+        ok = ok && caster.InitVolume() == 2;
+        caster.StartWorkers();
+    }
+    // The camera 450 mm from the centre, in front of it, turned about the head-foot axis.
+    void Turn(int frame)
+    {
+        const double a = frame * 2.0 * kPi / 180.0;
+        double place[9] = {450 * std::sin(a), -450 * std::cos(a), 0, -std::sin(a), std::cos(a), 0, 0, 0, 1};
+        camera.SetParam(34003, place, nullptr);
+    }
+    std::string PeerCommand(const char* kind) const
+    {
+        const fs::path script = fs::path(BENCH_SOURCE_DIR) / "volumerender" / "volume_render_peer.py";
+        const fs::path xvfb = fs::path(BENCH_SOURCE_DIR).parent_path() / "testkit" / "xvfb-run";
+        return "'" + xvfb.string() + "' /usr/bin/python3 '" + script.string() + "' " + kind + " '" + tablePath.string() +
+               "' " + std::to_string(minimum) + " " + std::to_string(kSide) + " " + std::to_string(kSide) + " " +
+               std::to_string(kSlices) + " " + std::to_string(kView) + " " + std::to_string(kFrames);
+    }
+
+    benchkit::ScratchFolder scratch{"volume_render"};
+    VolumeRelation relation;
+    std::vector<short> hu;
+    int minimum = 0;
+    fs::path tablePath;
+    BenchCamera camera;
+    BenchCaster caster;
+    bool ok = false;
+};
+
+RenderScene& Scene()
+{
+    static RenderScene scene;
+    return scene;
+}
+
+void BM_Frames_Corbant(benchmark::State& state)
+{
+    RenderScene& s = Scene();
+    if (!s.ok) {
+        state.SkipWithError("the caster took no volume");
+        return;
+    }
+    for (auto _ : state)
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            s.Turn(frame);
+            s.caster.SetLastInteractivePass(0.001, 1.0); // a refinement at scale 1.0
+            if (s.caster.Pass(s.camera, 2) != 1 || s.caster.GetCurrentScale() != 1.0)
+                state.SkipWithError("a pass failed");
+        }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Frames_Corbant)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kRuns);
+
+void BM_Frames_VtkFixedPoint(benchmark::State& state)
+{
+    benchkit::RunTimedPeer(state, Scene().PeerCommand("fixed"), "VTK's processor mapper did not run");
+}
+BENCHMARK(BM_Frames_VtkFixedPoint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
+
+void BM_Frames_VtkGpu(benchmark::State& state)
+{
+    benchkit::RunTimedPeer(state, Scene().PeerCommand("gpu"), "VTK's OpenGL mapper did not run");
+}
+BENCHMARK(BM_Frames_VtkGpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kGpuRuns);
+
+// Interactive passes while the camera turns, each scaled from the one before: the mean of the
+// last ten, after the scale has settled, is what a drag feels.
+void BM_InteractivePass_Corbant(benchmark::State& state)
+{
+    RenderScene& s = Scene();
+    if (!s.ok) {
+        state.SkipWithError("the caster took no volume");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.caster.SetLastInteractivePass(0.2, 0.15);
+        for (int frame = 0; frame < 10; ++frame) {
+            s.Turn(frame);
+            s.caster.Pass(s.camera, 1);
+        }
+        state.ResumeTiming();
+        for (int frame = 10; frame < 20; ++frame) {
+            s.Turn(frame);
+            if (s.caster.Pass(s.camera, 1) != 1)
+                state.SkipWithError("a pass failed");
+        }
+    }
+    double seconds = 0, scale = 0;
+    s.caster.GetLastInteractivePass(seconds, scale);
+    state.counters["scale"] = scale;
+}
+BENCHMARK(BM_InteractivePass_Corbant)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchkit::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::string what = std::to_string(kFrames) + " frames of a " + std::to_string(kSide) + " x " + std::to_string(kSide) +
+                             " x " + std::to_string(kSlices) + " CT at " + std::to_string(kView) + " pixels";
+    const std::string runs = "/iterations:" + std::to_string(kRuns);
+    reporter.printRatio(what, "VTK fixed point / Corbant", "BM_Frames_VtkFixedPoint" + runs + "/manual_time",
+                        "BM_Frames_Corbant" + runs + "/real_time", "at least 1.5");
+    reporter.printRatio(what, "VTK OpenGL (llvmpipe) / Corbant",
+                        "BM_Frames_VtkGpu/iterations:" + std::to_string(kGpuRuns) + "/manual_time",
+                        "BM_Frames_Corbant" + runs + "/real_time", "at least 1");
+    if (const auto pass = reporter.time("BM_InteractivePass_Corbant/iterations:1/real_time"))
+        std::printf("interactive pass: %.1f ms (budget 100 ms)\n", *pass / 10.0);
+    benchmark::Shutdown();
+    return 0;
+}
