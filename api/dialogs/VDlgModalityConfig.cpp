@@ -48,11 +48,12 @@ CVDlgModalityConfig::~CVDlgModalityConfig() = default;
 CDialogTemplate CVDlgModalityConfig::MakeTemplate()
 {
     CDialogTemplate dialog(L"Modality config", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 180, 170);
-    dialog.Control(L"", kList, L"SysListView32", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
+    // The group box first: the controls it frames lie above it.
+    dialog.GroupBox(L"New Modality", kGroup, 7, 112, 166, 32)
+        .Control(L"", kList, L"SysListView32", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
                    7, 7, 120, 100)
         .PushButton(L"\x25B2", kUpButton, 133, 30, 40, 14)
         .PushButton(L"\x25BC", kDownButton, 133, 48, 40, 14)
-        .GroupBox(L"New Modality", kGroup, 7, 112, 166, 32)
         .EditText(kNameEdit, 13, 125, 60, 12, ES_AUTOHSCROLL)
         .PushButton(L"Add", kAddButton, 78, 124, 42, 14)
         .PushButton(L"Delete", kDeleteButton, 124, 124, 42, 14)
@@ -183,8 +184,14 @@ void CVDlgModalityConfig::OnBtnModalityListOdertDown()
 
 BOOL CVDlgModalityConfig::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
+    // Keys of this dialog only, not of a message box it shows.
+    const bool own = msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd);
+    if (own && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
         OnBtnModalityConfigAdd();
+        return TRUE;
+    }
+    if (own && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+        EndDialog(IDOK);
         return TRUE;
     }
     return CEXDialog::PreTranslateMessage(msg);

@@ -53,11 +53,12 @@ CVDlgSearchConditionConfig::~CVDlgSearchConditionConfig() = default;
 CDialogTemplate CVDlgSearchConditionConfig::MakeTemplate()
 {
     CDialogTemplate dialog(L"Search condition config", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 220, 200);
-    dialog.Control(L"", kList, L"SysListView32", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
+    // The group box first: the controls it frames lie above it.
+    dialog.GroupBox(L"Condition", kGroup, 7, 112, 206, 50)
+        .Control(L"", kList, L"SysListView32", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
                    7, 7, 160, 100)
         .PushButton(L"\x25B2", kUpButton, 173, 30, 40, 14)
         .PushButton(L"\x25BC", kDownButton, 173, 48, 40, 14)
-        .GroupBox(L"Condition", kGroup, 7, 112, 206, 50)
         .LText(L"Modality(*)", kModalityLabel, 13, 125, 50, 8)
         .EditText(kModalityEdit, 65, 123, 50, 12, ES_AUTOHSCROLL)
         .LText(L"Study desc.", kDescriptionLabel, 13, 143, 50, 8)
