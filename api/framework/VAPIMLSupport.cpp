@@ -6,13 +6,13 @@ CTextTable& CVAPIMLSupport::Texts()
 {
     static CTextTable texts = {
         {3, L"The images could not be loaded."},
-        // The windowing-preset sheet and its editor.
+        {4, L"No image to display."},
         {5, L"A preset with this title exists. Enter another title."},
+        {11, L"The key image document could not be stored on the server."},
+        // The windowing-preset sheet.
         {12, L"Cancel"},
         {13, L"Windowing Preset"},
         {14, L"Apply"},
-        {4, L"No image to display."},
-        {11, L"The key image document could not be stored on the server."},
         // The zoom configuration and its input.
         {15, L"Select an entry first."},
         {16, L"Delete the selected entry?"},
@@ -21,6 +21,10 @@ CTextTable& CVAPIMLSupport::Texts()
         {19, L"Enter a description and a zoom value from 1 to 3000."},
         // The segmented objects of a volume.
         {23, L"More than one object is shown. Show only the object to duplicate."},
+        // The modality and search-condition lists.
+        {28, L"Modality"},
+        {29, L"This modality is listed already."},
+        {30, L"A modality name starts with a letter and holds only letters, digits, \"-\", \"_\" and \".\"."},
         // Captions of the tool groups on the toolbars; they key the group map, so each differs.
         {31, L"Common"},
         {32, L"Annotation"},
@@ -34,10 +38,6 @@ CTextTable& CVAPIMLSupport::Texts()
         {40, L"Sculpt"},
         {41, L"MPR & Endoscopy"},
         {42, L"Colon"},
-        // The modality and search-condition lists.
-        {28, L"Modality"},
-        {29, L"This modality is listed already."},
-        {30, L"A modality name starts with a letter and holds only letters, digits, \"-\", \"_\" and \".\"."},
         {65, L"Rename Objects"},
         {72, L"Preset"},
         {79, L"Zoom Configuration"},
