@@ -74,6 +74,7 @@ struct Host {
         lookups.Set(corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&relations));
         relations.parameter.AddComponent(new CVParamWindowingPreset());
         previous = corbant::SetWindowSystem(&corbant::UiWindowSystem::Instance());
+        MakeUiThread();
     }
     ~Host() { corbant::SetWindowSystem(previous); }
     std::string Stored(const std::string& xpath)
