@@ -10,3 +10,6 @@ PLATFORM_BASE_EXPORT CString CreatePrivateFolder(const CString& parent, LPCWSTR 
 // ($TMPDIR, else /tmp)/pelidor-<uid>/, made mode 0700 when missing; empty when that name is
 // not a folder or is another user's, so that no one can plant files where the programs look.
 PLATFORM_BASE_EXPORT CString UserTempFolder();
+// The folder at that path, made mode 0700 when missing and set to 0700 when it is the user's;
+// FALSE when the name is no folder (a link included) or another user's.
+PLATFORM_BASE_EXPORT BOOL EnsurePrivateFolder(const CString& path);

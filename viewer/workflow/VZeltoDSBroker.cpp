@@ -165,7 +165,7 @@ int CVZeltoDSBroker::StartBroker(const CString& first, const CString& second, co
     const CString program = home + vzeltodsbroker::kBrokerProgram;
     if (home.IsEmpty() || !vzeltodsbroker::Exists(program))
         return 0;
-    std::vector<CString> arguments = {program};
+    std::vector<CString> arguments;
     if (!first.IsEmpty())
         arguments.push_back(first);
     arguments.insert(arguments.end(), {second, third, fourth});
@@ -178,13 +178,7 @@ CString CVZeltoDSBroker::HandOverFolder()
     if (temp.IsEmpty())
         return CString();
     const CString folder = temp + L"ZeltoBroker";
-    if (!vzeltodsbroker::Exists(folder) && CreateDirectoryW(folder, nullptr) == FALSE)
-        return CString();
-    // Only a folder of the user's own: the private temporary folder is 0700, so is this one.
-    const DWORD attributes = GetFileAttributesW(folder);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-        return CString();
-    return folder;
+    return EnsurePrivateFolder(folder) != FALSE ? folder : CString();
 }
 
 void CVZeltoDSBroker::RemoveHandOverFiles()

@@ -68,7 +68,14 @@ bool CompletelyLoaded(CVDataSeriesInfo& series)
         if (instance == nullptr)
             return false;
         CLImage* store = instance->GetImageData();
-        const bool complete = store != nullptr && store->GetFrameDataCount() >= std::max(1, instance->GetFrameCount());
+        const int frames = std::max(1, instance->GetFrameCount());
+        bool complete = store != nullptr && store->GetFrameDataCount() >= frames;
+        // A frame's record is made with the image's header; its pixels come with decoding.
+        for (int f = 0; complete && f < frames; ++f) {
+            const CLData* data = store->LockFrameData(f);
+            complete = data->m_pPixels != nullptr && data->m_nPixelLength > 0;
+            store->UnlockFrameData(f);
+        }
         instance->ReleaseImageData();
         if (!complete)
             return false;
@@ -133,16 +140,17 @@ int CVZeltoDSBroker::FillImageRecord(CVDataInstanceInfo* instance, BYTE* record)
     v::PutInt(record, 316, instance->GetSamplePerPixel());
     v::PutText(record, 320, 64, instance->GetPhotometric());
     v::PutInt(record, 384, instance->GetBitsAllocated());
-    // The image's own values: the workstation reads the stored pixels through them.
-    v::PutInt(record, 388, instance->GetBitsStored());
-    v::PutInt(record, 392, instance->GetHighBit());
+    // The volume file holds the store's frames, which hold modality values in every bit
+    // allocated: the record describes those, not the file's stored pixels.
+    v::PutInt(record, 388, instance->GetBitsAllocated());
+    v::PutInt(record, 392, instance->GetBitsAllocated() - 1);
     double spacingX = 0.0, spacingY = 0.0;
     frame->GetPixelSpacing(&spacingX, &spacingY);
     v::PutFloat(record, 396, spacingX);
     v::PutFloat(record, 400, spacingY);
-    v::PutFloat(record, 404, frame->GetRescaleIntercept());
-    v::PutFloat(record, 408, frame->GetRescaleSlope());
-    v::PutInt(record, 412, instance->GetPixelRepresentation());
+    v::PutFloat(record, 404, 0.0);
+    v::PutFloat(record, 408, 1.0);
+    v::PutInt(record, 412, 1);
     v::PutInt(record, 416, instance->GetPlanarConfig());
     v::PutText(record, 420, 80, instance->GetImageTime());
     return 1;
