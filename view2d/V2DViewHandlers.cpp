@@ -149,6 +149,11 @@ int CV2DView::ApplyWindowingPreset(int n)
     preset.strModality = h::PresetModality(set->GetBoundDataUnit());
     if (AskWindowingPresets(10757, &preset, &n) < 2)
         return 0;
+    int window[2] = {0, 0};
+    // A width that is no positive number would reach the renderer as an empty window.
+    if (!windowingpresets::ReadPresetNumber(preset.strWidth, window[0]) || window[0] <= 0 ||
+        !windowingpresets::ReadPresetNumber(preset.strLevel, window[1]))
+        return 0;
     const int filterType = preset.nFilter == 1 ? 5 : preset.nFilter == 2 ? 1 : 0;
     if (filterType != 0) {
         int type = filterType;
@@ -158,11 +163,6 @@ int CV2DView::ApplyWindowingPreset(int n)
         target = 31029;
         set->SetParam(current, &strength, &target);
     }
-    int window[2] = {0, 0};
-    // A width that is no positive number would reach the renderer as an empty window.
-    if (!windowingpresets::ReadPresetNumber(preset.strWidth, window[0]) || window[0] <= 0 ||
-        !windowingpresets::ReadPresetNumber(preset.strLevel, window[1]))
-        return 0;
     UINT target = 10703;
     set->SetParam(current, window, &target);
     // The pane's preset box follows the preset applied from a key or the menu.
