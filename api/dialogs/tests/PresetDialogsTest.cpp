@@ -13,6 +13,11 @@
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVPropertyManager.h"
 
+#include "Wendril/EXPropertyPage.h"
+#include "ui/DialogTemplate.h"
+#include "ui/PropertySheet.h"
+#include "ui/WinStyles.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,4 +142,56 @@ TEST(FunctionUnitSheet, StoresTheSetOnlyAfterAChange)
     CXSheetForProperties unnamed(1.0f);
     EXPECT_EQ(unnamed.GetFUName(), CString());
     EXPECT_EQ(unnamed.GetProperties(), nullptr);
+}
+
+TEST(FunctionUnitSheet, OkStandsWhereCancelWasAndCancelWhereApplyWas)
+{
+    ScopedLookups lookups;
+    CVAPIMLSupport::LoadStringTable();
+    AfxRegisterDialogTemplate(31040, CDialogTemplate(L"Display", WS_CHILD | DS_CONTROL, 0, 0, 200, 120));
+    const auto placeOf = [](HWND sheet, int id) {
+        CRect rect;
+        ::GetWindowRect(::GetDlgItem(sheet, id), &rect);
+        return rect;
+    };
+    // The plain sheet's buttons, as the function unit's sheet starts from them.
+    CEXPropertyPage plainPage(31040, 0);
+    CEXPropertySheetEx plain(L"2D Settings", nullptr, 0, 1.0f);
+    plain.AddPage(&plainPage);
+    ASSERT_TRUE(plain.Create(nullptr));
+    const CRect cancelWas = placeOf(plain.m_hWnd, IDCANCEL);
+    const CRect applyWas = placeOf(plain.m_hWnd, ID_APPLY_NOW);
+    CRect plainWindow;
+    plain.GetWindowRect(&plainWindow);
+
+    CEXPropertyPage page(31040, 0);
+    CXSheetForProperties sheet(L"2D", L"2D Settings", nullptr, 0, 1.0f);
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.Create(nullptr));
+    CRect window;
+    sheet.GetWindowRect(&window);
+    const CPoint shift(window.left - plainWindow.left, window.top - plainWindow.top);
+    CRect ok = placeOf(sheet.m_hWnd, IDOK), cancel = placeOf(sheet.m_hWnd, IDCANCEL);
+    ok.OffsetRect(-shift.x, -shift.y);
+    cancel.OffsetRect(-shift.x, -shift.y);
+    EXPECT_EQ(ok, cancelWas);
+    EXPECT_EQ(cancel, applyWas);
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(sheet.m_hWnd, ID_APPLY_NOW)));
+    wchar_t text[64] = L"";
+    ::GetWindowTextW(::GetDlgItem(sheet.m_hWnd, IDCANCEL), text, 64);
+    EXPECT_EQ(CString(text), CVAPIMLSupport::GetString(12));
+
+    // Apply without a change stores nothing; OK after one stores the set once.
+    CountingProperties settings;
+    Manager manager;
+    manager.properties = &settings;
+    lookups.SetViewer(5008, static_cast<IVPropertyManager*>(&manager));
+    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+    EXPECT_EQ(settings.writes, 0);
+    sheet.ChangedProperties();
+    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(settings.writes, 1);
+    if (sheet.m_hWnd != nullptr)
+        sheet.DestroyWindow();
+    plain.DestroyWindow();
 }
