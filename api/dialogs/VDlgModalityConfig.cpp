@@ -1,6 +1,7 @@
 #include "api/dialogs/VDlgModalityConfig.h"
 
 #include "Wendril/EXResMngr.h"
+#include "api/dialogs/DialogScaling.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/VAPIMLSupport.h"
@@ -83,13 +84,7 @@ BOOL CVDlgModalityConfig::OnInitDialog()
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     m_list.InsertColumn(0, CVAPIMLSupport::GetString(28), LVCFMT_LEFT, 100);
     InitList();
-    const float ratio = GetResRatio(rect.CenterPoint());
-    if (ratio != 1.0f) {
-        RegChildInfo();
-        SetWindowPos(nullptr, 0, 0, static_cast<int>(rect.Width() * ratio), static_cast<int>(rect.Height() * ratio),
-                     SWP_NOMOVE | SWP_NOZORDER);
-        MoveChildByChildInfo(ratio);
-    }
+    dialogscaling::ScaleByDisplayRatio(*this);
     if (m_nMode == 0) {
         m_buttons[0].ShowWindow(SW_HIDE);
         m_buttons[1].ShowWindow(SW_HIDE);

@@ -1,6 +1,7 @@
 #include "api/dialogs/VDlgWindowingPresetAdd.h"
 
 #include "Wendril/EXResMngr.h"
+#include "api/dialogs/DialogScaling.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/VAPIMLSupport.h"
@@ -112,15 +113,7 @@ BOOL CVDlgWindowingPresetAdd::OnInitDialog()
         SetDlgItemText(kWidthEdit, m_pRecord->strWidth);
     }
     FillCombos();
-    CRect rect;
-    GetWindowRect(&rect);
-    const float ratio = GetResRatio(rect.CenterPoint());
-    if (ratio != 1.0f) {
-        RegChildInfo();
-        SetWindowPos(nullptr, 0, 0, static_cast<int>(rect.Width() * ratio), static_cast<int>(rect.Height() * ratio),
-                     SWP_NOMOVE | SWP_NOZORDER);
-        MoveChildByChildInfo(ratio);
-    }
+    dialogscaling::ScaleByDisplayRatio(*this);
     CenterWindow();
     return TRUE;
 }
