@@ -11,6 +11,7 @@
 #include "api/host/IXSystemInfo.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
+#include "api/study/tests/StudyTestKit.h"
 #include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -163,14 +164,8 @@ public:
     int IsShiftDelayEnabled() override { return 0; }
 };
 
-class Server : public IXInfoFromServer {
+class Server : public studytest::FakeProfile {
 public:
-    int GetUserID() override { return 1; }
-    int IsMainDBCheck() override { return 0; }
-    int IsCombineSeriesByDescription() override { return 0; }
-    int GetJobOpenType() override { return 0; }
-    int GetLocalJobFolder(CString&) override { return 0; }
-    int IsFrameOfReferenceCompared() override { return 0; }
     int IsExternalLoading() override { return 0; }
     int IsSecondLocation() override { return 1; }
     CString GetWebFileServer() override { return L"files.site"; }
