@@ -49,8 +49,8 @@ CVDlgModalityConfig::~CVDlgModalityConfig() = default;
 CDialogTemplate CVDlgModalityConfig::MakeTemplate()
 {
     CDialogTemplate dialog(L"Modality config", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 180, 170);
-    // The group box first: the controls it frames lie above it.
-    dialog.GroupBox(L"New Modality", kGroup, 7, 112, 166, 32)
+    // "New Modality" heads the name box and its buttons: a frame around them would lie over them.
+    dialog.LText(L"New Modality", kGroup, 7, 112, 166, 8)
         .Control(L"", kList, L"SysListView32", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
                    7, 7, 120, 100)
         .PushButton(L"\x25B2", kUpButton, 133, 30, 40, 14)
@@ -69,8 +69,8 @@ BOOL CVDlgModalityConfig::OnInitDialog()
     CRect rect;
     GetWindowRect(&rect);
     auto* resources = static_cast<CEXResMngr*>(GetResManager(rect.CenterPoint()));
-    const int buttons[] = {kUpButton, kDownButton, kGroup, kAddButton, kDeleteButton, IDOK};
-    for (int i = 0; i < 6; ++i)
+    const int buttons[] = {kUpButton, kDownButton, kAddButton, kDeleteButton, IDOK};
+    for (int i = 0; i < 5; ++i)
         m_buttons[i].SubclassDlgItem(static_cast<UINT>(buttons[i]), this);
     m_edit.SubclassDlgItem(kNameEdit, this);
     m_list.SubclassDlgItem(kList, this);
@@ -182,7 +182,12 @@ BOOL CVDlgModalityConfig::PreTranslateMessage(MSG* msg)
     // Keys of this dialog only, not of a message box it shows.
     const bool own = msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd);
     if (own && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
-        OnBtnModalityConfigAdd();
+        // The Enter that chose this dialog in the caller's list may reach it as it opens:
+        // away from the empty name box it adds nothing and refuses nothing.
+        CString typed;
+        m_edit.GetWindowText(typed);
+        if (!typed.Trim().IsEmpty() || ::GetFocus() == m_edit.GetSafeHwnd())
+            OnBtnModalityConfigAdd();
         return TRUE;
     }
     if (own && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {

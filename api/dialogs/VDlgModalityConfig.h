@@ -48,5 +48,5 @@ private:
     int m_nMode;
     CEXListCtrl m_list;
     CEXEdit m_edit;
-    CEXButton m_buttons[6];
+    CEXButton m_buttons[5];
 };

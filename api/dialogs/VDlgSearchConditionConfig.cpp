@@ -53,8 +53,8 @@ CVDlgSearchConditionConfig::~CVDlgSearchConditionConfig() = default;
 CDialogTemplate CVDlgSearchConditionConfig::MakeTemplate()
 {
     CDialogTemplate dialog(L"Search condition config", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 220, 200);
-    // The group box first: the controls it frames lie above it.
-    dialog.GroupBox(L"Condition", kGroup, 7, 112, 206, 50)
+    // "Condition" heads the edits and their buttons: a frame around them would lie over them.
+    dialog.LText(L"Condition", kGroup, 7, 112, 206, 8)
         .Control(L"", kList, L"SysListView32", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
                    7, 7, 160, 100)
         .PushButton(L"\x25B2", kUpButton, 173, 30, 40, 14)
