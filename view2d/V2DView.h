@@ -217,6 +217,10 @@ public:
     int SaveAnnotations(int selectedOnly);
     // Preset n of the modality, -1 the default windowing.
     int ApplyWindowingPreset(int n);
+    // Commands 162 and 163: the windowing-preset sheet of the view's modality and the editor of
+    // the preset modalities.
+    int ShowWindowingPresetSheet();
+    int ConfigureModalities();
     // Asks the windowing presets (10755-10757) of the view's parameter, else of its data unit's
     // own parameters, which hold them.
     int AskWindowingPresets(unsigned int id, void* value, void* extra);

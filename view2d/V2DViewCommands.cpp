@@ -175,6 +175,8 @@ int CV2DView::RunListedOperation(V2DOperation operation, int first)
     case Op::SelectImages: return SelectImages(first);
     case Op::ChangeSorting: return ChangeSorting(first);
     case Op::ApplyWindowingPreset: return ApplyWindowingPreset(first);
+    case Op::ShowWindowingPresetSheet: return ShowWindowingPresetSheet();
+    case Op::ConfigureModalities: return ConfigureModalities();
     case Op::CopySelectedImagesToClipboard: return CopySelectedImagesToClipboard();
     case Op::CopyToClipboard: return Copy2ClipBoard(first);
     case Op::SendStudyUIDToViewer: return SendStudyUIDToViewer();

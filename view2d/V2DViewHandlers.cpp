@@ -2,6 +2,9 @@
 // study-notice commands.
 #include "view2d/V2DView.h"
 
+#include "api/dialogs/VDlgModalityConfig.h"
+#include "api/dialogs/VProSheetWindowingPresets.h"
+#include "api/dialogs/WindowingPresetOps.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
@@ -20,7 +23,9 @@
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DSyncManager.h"
 
-#include <cstdlib>
+#include "base/PtrArray.h"
+#include "base/StringArray.h"
+
 #include <string>
 
 namespace v2dviewhandlers {
@@ -58,15 +63,6 @@ CString PresetModality(CVDataUnit* unit)
         series = unit->GetBaseStudy()->GetSeriesInfo(0);
     const CString modality = series != nullptr ? series->GetModality() : CString();
     return modality.IsEmpty() ? CString(L"CT") : modality;
-}
-
-// A preset's number text as the window takes it: narrowed to at most 255 characters.
-int PresetNumber(const CString& text)
-{
-    std::string narrow;
-    for (int i = 0; i < text.GetLength() && i < 255; ++i)
-        narrow.push_back(static_cast<char>(text[i] < 128 ? text[i] : '?'));
-    return std::atoi(narrow.c_str());
 }
 
 IXCommonModule* HandlerModule(int object)
@@ -153,6 +149,11 @@ int CV2DView::ApplyWindowingPreset(int n)
     preset.strModality = h::PresetModality(set->GetBoundDataUnit());
     if (AskWindowingPresets(10757, &preset, &n) < 2)
         return 0;
+    int window[2] = {0, 0};
+    // A width that is no positive number would reach the renderer as an empty window.
+    if (!windowingpresets::ReadPresetNumber(preset.strWidth, window[0]) || window[0] <= 0 ||
+        !windowingpresets::ReadPresetNumber(preset.strLevel, window[1]))
+        return 0;
     const int filterType = preset.nFilter == 1 ? 5 : preset.nFilter == 2 ? 1 : 0;
     if (filterType != 0) {
         int type = filterType;
@@ -162,12 +163,46 @@ int CV2DView::ApplyWindowingPreset(int n)
         target = 31029;
         set->SetParam(current, &strength, &target);
     }
-    int window[2] = {h::PresetNumber(preset.strWidth), h::PresetNumber(preset.strLevel)};
     UINT target = 10703;
     set->SetParam(current, window, &target);
     // The pane's preset box follows the preset applied from a key or the menu.
     if (auto* tool = dynamic_cast<CVWndFUToolBase*>(GetRelatedToolWindow()))
         tool->Process(1013, &n, nullptr);
+    return 2;
+}
+
+int CV2DView::ShowWindowingPresetSheet()
+{
+    namespace h = v2dviewhandlers;
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    const int image = CurrentImageIndex();
+    const int width = h::HandlerReadInt(*set, h::HandlerId2D(10701, image), 0);
+    const int level = h::HandlerReadInt(*set, h::HandlerId2D(10702, image), 0);
+    CVProSheetWindowingPresets sheet(L"Windowing Preset", h::PresetModality(set->GetBoundDataUnit()),
+                                     static_cast<unsigned int>(GetRelationID()), width, level, nullptr, 0);
+    sheet.DoModal();
+    return 2;
+}
+
+int CV2DView::ConfigureModalities()
+{
+    CPtrArray names;
+    if (AskWindowingPresets(10755, &names, nullptr) < 2)
+        return 0;
+    CStringArray list;
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+        if (const auto* name = static_cast<const CString*>(names.GetAt(i)))
+            list.Add(*name);
+    CVDlgModalityConfig dialog(&list, nullptr, 0);
+    DOMODAL(&dialog);
+    // The list is the caller's: it is set back however the dialog was closed.
+    CV2DParamSet* set = GetRelatedParamSet();
+    const std::uint64_t packed = CVParamIDGen::GenID(CString(), 10755U, 0);
+    if (set->SetParam(packed, &list, nullptr) < 2 && set->GetBoundDataUnit() != nullptr &&
+        set->GetBoundDataUnit()->GetRootParameter() != nullptr)
+        set->GetBoundDataUnit()->GetRootParameter()->SetParam(packed, &list, nullptr);
     return 2;
 }
 

@@ -5,11 +5,7 @@
 // of the top-left, top-right and bottom-left corners (ids 10000, 10001, 10002).
 #pragma once
 
-#include "api/framework/CorbantExport.h"
-#include "api/framework/VSubject.h"
-#include "base/CString.h"
-#include "base/Types.h"
-#include "xml/XMLDOMNode.h"
+#include "api/config/IVProperties.h"
 
 #include <memory>
 #include <vector>
@@ -24,7 +20,7 @@ constexpr UINT kPropDicomDisplayRT = 10001;
 constexpr UINT kPropDicomDisplayLB = 10002;
 } // namespace corbant
 
-class CORBANT_EXPORT CVProperties : public CVSubject {
+class CORBANT_EXPORT CVProperties : public IVProperties {
 public:
     explicit CVProperties(CString sectionName = CString());
     ~CVProperties() override;
@@ -33,20 +29,18 @@ public:
 
     // The section "//viewer_config/<section>" read through the setting manager, the defaults
     // without one.
-    virtual int Init();
-    virtual int InitDefaultProperties();
+    int Init() override;
+    int InitDefaultProperties() override;
     // The overlay definitions of the section, the defaults when it holds none.
-    virtual int ReceivePropertyXML(IXMLDOMNodePtr node);
+    int ReceivePropertyXML(IXMLDOMNodePtr node) override;
     // Appends the overlay definitions; 0 for a missing node.
-    virtual int WritePropertyXML(IXMLDOMNodePtr node);
+    int WritePropertyXML(IXMLDOMNodePtr node) override;
     // Tells the observers, then puts a freshly written section in place of the stored one.
-    virtual int UpdatePropertyXML();
+    int UpdatePropertyXML() override;
     // Ids 10000-10002: in/out is a CDcmFieldInfoArray*, extra a CString* "MODALITY/LAYOUT" or
     // null for DEFAULT/DEFAULT. Other ids answer 0.
-    virtual int SetProperty(UINT id, void* in, void* extra);
-    virtual int GetProperty(UINT id, void* out, void* in);
-    virtual void SetFUName(CString name) { m_fuName = name; }
-    virtual CString GetFUName() { return m_fuName; }
+    int SetProperty(UINT id, void* in, void* extra) override;
+    int GetProperty(UINT id, void* out, void* in) override;
     virtual int InitDefaultDicomProperties();
     int GetCountOfModality4Demographic() const { return static_cast<int>(m_modalities.size()); }
     SModality4Demographic* GetModality4Demographic(const CString& name) const;
@@ -64,7 +58,6 @@ protected:
     int SetPropertyDICOMDisplay(UINT id, void* list, void* address);
     void InitDefaultDicomProperties42D();
 
-    CString m_fuName;
     CString m_sectionName;
     // Lists the subclasses keep; made anew by Init.
     std::unique_ptr<std::vector<UINT>> m_lists[3];

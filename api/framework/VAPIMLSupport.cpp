@@ -7,7 +7,12 @@ CTextTable& CVAPIMLSupport::Texts()
     static CTextTable texts = {
         {3, L"The images could not be loaded."},
         {4, L"No image to display."},
+        {5, L"A preset with this title exists. Enter another title."},
         {11, L"The key image document could not be stored on the server."},
+        // The windowing-preset sheet.
+        {12, L"Cancel"},
+        {13, L"Windowing Preset"},
+        {14, L"Apply"},
         // The zoom configuration and its input.
         {15, L"Select an entry first."},
         {16, L"Delete the selected entry?"},
@@ -16,6 +21,10 @@ CTextTable& CVAPIMLSupport::Texts()
         {19, L"Enter a description and a zoom value from 1 to 3000."},
         // The segmented objects of a volume.
         {23, L"More than one object is shown. Show only the object to duplicate."},
+        // The modality and search-condition lists.
+        {28, L"Modality"},
+        {29, L"This modality is listed already."},
+        {30, L"A modality name starts with a letter and holds only letters, digits, \"-\", \"_\" and \".\"."},
         // Captions of the tool groups on the toolbars; they key the group map, so each differs.
         {31, L"Common"},
         {32, L"Annotation"},
@@ -30,10 +39,20 @@ CTextTable& CVAPIMLSupport::Texts()
         {41, L"MPR & Endoscopy"},
         {42, L"Colon"},
         {65, L"Rename Objects"},
+        {72, L"Preset"},
         {79, L"Zoom Configuration"},
+        {90, L"Level"},
+        {91, L"Width"},
+        {92, L"Edit Preset"},
+        {93, L"None"},
         {96, L"Recording needs a single image in the cell. Change the layout to 1 x 1 and try again."},
         {115, L"A recording is running. The image can be captured when it has finished."},
         {117, L"No series matches this pane."},
+        {119, L"At most 10 modalities can be listed."},
+        {121, L"At most 10 conditions can be listed."},
+        {122, L"Enter a modality."},
+        {123, L"This condition is listed already."},
+        {124, L"Study Description"},
     };
     return texts;
 }

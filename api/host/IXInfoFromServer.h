@@ -89,4 +89,12 @@ public:
     virtual CString GetSitePathTemplate() { return CString(); }
     // Studies older than this many days are asked about before they open; 0 for no limit.
     virtual int GetPriorExamLimit() { return 0; }
+    // What the outside 3D workstation is told of the site: whether images load from outside
+    // the site and from its second location, its web file server, and its web-push server
+    // (an address, and the text the workstation takes as its URL).
+    virtual int IsExternalLoading() { return 0; }
+    virtual int IsSecondLocation() { return 0; }
+    virtual CString GetWebFileServer() { return CString(); }
+    virtual CString GetWebPushServer() { return CString(); }
+    virtual CString GetWebPushServer2() { return CString(); }
 };

@@ -54,3 +54,13 @@ CString UserDataFolder()
         return CString();
     return CString(base::ToWide(folder + "/", CP_UTF8).c_str());
 }
+
+BOOL EnsurePrivateFolder(const CString& path)
+{
+    const std::string folder = base::ToNarrow(path.GetString(), CP_UTF8);
+    ::mkdir(folder.c_str(), 0700);
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return FALSE;
+    return (st.st_mode & 0777) == 0700 || ::chmod(folder.c_str(), 0700) == 0 ? TRUE : FALSE;
+}

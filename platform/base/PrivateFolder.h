@@ -13,3 +13,6 @@ PLATFORM_BASE_EXPORT CString UserTempFolder();
 // ($XDG_DATA_HOME, else ~/.local/share)/pelidor/, where results and exports go, made when
 // missing; empty when it cannot be made.
 PLATFORM_BASE_EXPORT CString UserDataFolder();
+// The folder at that path, made mode 0700 when missing and set to 0700 when it is the user's;
+// FALSE when the name is no folder (a link included) or another user's.
+PLATFORM_BASE_EXPORT BOOL EnsurePrivateFolder(const CString& path);

@@ -69,8 +69,10 @@ public:
     int RunOperation(V2DOperation operation, int first, int second) override
     {
         calls.push_back({operation, first, second});
-        // The zoom configuration is a modal dialog of its own tests.
-        if (operation == V2DOperation::ZoomOrTool && first == 250)
+        // The zoom configuration, the preset sheet and the modality list are modal dialogs of
+        // their own tests.
+        if ((operation == V2DOperation::ZoomOrTool && first == 250) || operation == V2DOperation::ShowWindowingPresetSheet ||
+            operation == V2DOperation::ConfigureModalities)
             return 2;
         return CV2DView::RunOperation(operation, first, second);
     }

@@ -460,7 +460,8 @@ TEST_F(MouseTest, WindowingPresetsSendFilterThenWindowToTheCurrentImage)
         return info;
     };
     set.presets = {preset(L"Brain", L"40", L"70", 0, 0), preset(L"Abdomen", L"50", L"250", 2, 3),
-                   preset(L"Lung", L"-750", L"1500", 1, 2), preset(L"Odd", L"x", L"", 7, 9)};
+                   preset(L"Lung", L"-750", L"1500", 1, 2), preset(L"Odd", L"x", L"", 7, 9),
+                   preset(L"Flat", L"40", L"0", 1, 2)};
     struct Case {
         int n;
         int answer;
@@ -470,8 +471,11 @@ TEST_F(MouseTest, WindowingPresetsSendFilterThenWindowToTheCurrentImage)
         {0, 2, {"notice 10004@4 10703 70,40"}},
         {1, 2, {"notice 10004@4 31025 1", "notice 10004@4 31029 3", "notice 10004@4 10703 250,50"}},
         {2, 2, {"notice 10004@4 31025 5", "notice 10004@4 31029 2", "notice 10004@4 10703 1500,-750"}},
-        {3, 2, {"notice 10004@4 10703 0,0"}},
+        // No number in level and width: the window stays as it is.
+        {3, 0, {}},
+        // A width of 0 changes neither the window nor the filter.
         {4, 0, {}},
+        {5, 0, {}},
         {-1, 2, {"notice 10004@4 10715 1"}},
         {12, 0, {}},
         {-2, 0, {}},

@@ -40,6 +40,7 @@
 #include "viewer/actions/VUIMapManager.h"
 #include "viewer/viewmodel/VScoutManager.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"
+#include "viewer/workflow/VZeltoDSBroker.h"
 
 #include <atomic>
 
@@ -210,6 +211,8 @@ int CXQuenrrAdarov::Destroy()
     objects.FUManager().UnloadPlugins();
     objects.UIMapManager().ClearKeyMap();
     objects.GPUManager().Uninitialize();
+    // The last hand-over to the 3D workstation held the user's password.
+    CVZeltoDSBroker::RemoveHandOverFiles();
     // COM needs no uninitialisation here.
     return 1;
 }

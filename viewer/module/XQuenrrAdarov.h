@@ -51,6 +51,8 @@ private:
     int SetStudyStatus(void* data);
     int MovePreview(void* data);
     int GetLoadSettingNames(void* in, void* out);
+    // Message 1740: the studies handed to the outside 3D workstation; what the hand-over answered.
+    int ExecuteZeltoDS(void* data);
 
     int m_nBatchStart = 1;
     DWORD m_nFolderSize = 0;

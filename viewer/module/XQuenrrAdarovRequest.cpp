@@ -11,6 +11,7 @@
 #include "viewer/module/ViewerObject.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
+#include "viewer/workflow/VZeltoDSBroker.h"
 
 namespace quenrr_adarov_request {
 
@@ -39,6 +40,11 @@ int CXQuenrrAdarov::Request(UINT id, IXCommonModule* sender, void* in, void* out
             *static_cast<int*>(in) = objects.LayoutManager().GetDisplayMode();
         return 0;
     case 1531: return GetLoadSettingNames(in, out);
+    case 1741:
+        // Whether the outside 3D workstation is installed.
+        if (out != nullptr)
+            *static_cast<int*>(out) = CVZeltoDSBroker::FindWorkstation().IsEmpty() ? 0 : 1;
+        return 0;
     case 1548:
     case 1549:
         if (auto* studyList = static_cast<IXCommonModule*>(GetGlobalObject(corbant::kGlobalStudyListModule)))

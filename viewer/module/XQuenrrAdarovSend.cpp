@@ -29,6 +29,8 @@
 #include "viewer/viewmodel/VScoutManager.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"
 #include "viewer/workflow/DlgExportDcm.h"
+#include "viewer/workflow/VZeltoDSBroker.h"
+#include "viewer/workflow/ZeltoDSMessages.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -188,6 +190,7 @@ int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
             dataManager.SetModuleFlag(static_cast<int>(reinterpret_cast<INT_PTR>(record->originator)));
         return 0;
     case 1707: return ShowHPDialog();
+    case 1740: return ExecuteZeltoDS(data);
     case 1733:
         if (auto* info = quenrr_adarov_send::Host<IXSystemInfo>(corbant::kGlobalSystemInfo))
             info->SetReservedFlag(1);
@@ -215,6 +218,12 @@ int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
     if (id >= 1900 && id <= 2002)
         return SendHotKeyAction(id);
     return 0;
+}
+
+int CXQuenrrAdarov::ExecuteZeltoDS(void* data)
+{
+    CVZeltoDSBroker broker;
+    return broker.OpenStudies(static_cast<_CX_MSG_EXT_LINK_3D*>(data));
 }
 
 int CXQuenrrAdarov::SendHotKeyAction(UINT id)
