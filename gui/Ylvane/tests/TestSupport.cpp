@@ -3,8 +3,10 @@
 #include "testkit/TestKit.h"
 #include "ui/User.h"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace ylvane_test {
 
@@ -115,6 +117,26 @@ std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Settle(int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        const bool last = std::chrono::steady_clock::now() >= end;
+        AfxPumpPendingMessages();
+        if (last)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& state)
+{
+    return testkit::WaitUntil([&] {
+        AfxPumpPendingMessages();
+        return state();
+    });
 }
 
 } // namespace ylvane_test

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,11 @@ std::string RunPython(const std::string& name, const std::string& script, int* s
 // The bytes of a 24-bit BMP file of the pixels.
 std::vector<unsigned char> BmpBytes(const Pixels& pixels);
 std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path);
+
+// Pumps messages for that long and once more after it, so every timer due by then has fired
+// however late the machine let this thread run.
+void Settle(int milliseconds);
+// Pumps messages until the state holds; false when it still does not after a generous bound.
+bool PumpUntil(const std::function<bool()>& state);
 
 } // namespace ylvane_test

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QtTest/qtestmouse.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -21,18 +22,14 @@
 
 namespace {
 
-void Pump(int ms = 0)
+void Pump()
 {
-    QElapsedTimer t;
-    t.start();
-    do {
-        AfxPumpPendingMessages();
-        if (ms) QThread::msleep(2);
-    } while (t.elapsed() < ms);
+    AfxPumpPendingMessages();
 }
 
+// The bound is generous: a loaded machine with a sanitizer is slow, and a state that comes ends the wait at once.
 template <typename F>
-bool PumpUntil(F done, int ms = 2000)
+bool PumpUntil(F done, int ms = 60000)
 {
     QElapsedTimer t;
     t.start();
@@ -203,9 +200,12 @@ TEST(Window, TimersFireAndStop)
     EXPECT_EQ(w.timers[0], 5u);
     EXPECT_TRUE(w.KillTimer(5));
     EXPECT_FALSE(w.KillTimer(5));
-    const std::size_t n = w.timers.size();
-    Pump(60);
-    EXPECT_EQ(w.timers.size(), n);
+    const auto fivesSoFar = std::count(w.timers.begin(), w.timers.end(), UINT_PTR{5});
+    // A second timer of the same period firing three times proves the first would have fired again.
+    EXPECT_EQ(w.SetTimer(6, 15), 6u);
+    ASSERT_TRUE(PumpUntil([&] { return std::count(w.timers.begin(), w.timers.end(), UINT_PTR{6}) >= 3; }));
+    EXPECT_TRUE(w.KillTimer(6));
+    EXPECT_EQ(std::count(w.timers.begin(), w.timers.end(), UINT_PTR{5}), fivesSoFar);
 }
 
 TEST(Window, CaptureKeepsTheMouseUntilReleased)
