@@ -131,12 +131,4 @@ void Settle(int milliseconds)
     }
 }
 
-bool PumpUntil(const std::function<bool()>& state)
-{
-    return testkit::WaitUntil([&] {
-        AfxPumpPendingMessages();
-        return state();
-    });
-}
-
 } // namespace ylvane_test

@@ -1,11 +1,11 @@
 // Helpers of the library's tests: pixels of bitmaps, scratch files and the Python oracle.
 #pragma once
 
+#include "testkit/PumpUntil.h"
 #include "ui/Gdi.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +34,6 @@ std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path);
 // Pumps messages for that long and once more after it, so every timer due by then has fired
 // however late the machine let this thread run.
 void Settle(int milliseconds);
-// Pumps messages until the state holds; false when it still does not after a generous bound.
-bool PumpUntil(const std::function<bool()>& state);
+using testkit::PumpUntil;
 
 } // namespace ylvane_test

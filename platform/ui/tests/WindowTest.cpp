@@ -4,14 +4,13 @@
 #include "ui/PaintDC.h"
 #include "ui/User.h"
 #include "ui/Wnd.h"
+#include "testkit/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWidget>
-#include <QThread>
 #include <QtTest/qtestmouse.h>
 
 #include <algorithm>
@@ -22,22 +21,11 @@
 
 namespace {
 
+using testkit::PumpUntil;
+
 void Pump()
 {
     AfxPumpPendingMessages();
-}
-
-// The bound is generous: a loaded machine with a sanitizer is slow, and a state that comes ends the wait at once.
-template <typename F>
-bool PumpUntil(F done, int ms = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-        AfxPumpPendingMessages();
-        QThread::msleep(1);
-    }
-    return done();
 }
 
 // Records the messages it gets; the log lists them in order.
@@ -302,17 +290,17 @@ TEST(Window, AClickOnAWindowNotYetActiveAgainKeepsItsFocusAndClicks)
     QWidget* otherWidget = QApplication::widgetAt(QPoint(550, 130));
     ASSERT_TRUE(topWidget && otherWidget && topWidget->windowHandle());
     topWidget->activateWindow();
-    ASSERT_TRUE(PumpUntil([&] { return topWidget->isActiveWindow(); }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return topWidget->isActiveWindow(); }));
     first.SetFocus();
     otherWidget->activateWindow();
-    ASSERT_TRUE(PumpUntil([&] { return otherWidget->isActiveWindow(); }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return otherWidget->isActiveWindow(); }));
 
     // As the window system delivers them, so that Qt gives the focus by the click itself.
     const QPoint onSecond(200, 25);
     QTest::mousePress(topWidget->windowHandle(), Qt::LeftButton, {}, onSecond);
     EXPECT_EQ(GetFocus(), second.m_hWnd);
     topWidget->activateWindow();
-    ASSERT_TRUE(PumpUntil([&] { return topWidget->isActiveWindow(); }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return topWidget->isActiveWindow(); }));
     QTest::mouseRelease(topWidget->windowHandle(), Qt::LeftButton, {}, onSecond);
     Pump();
     EXPECT_EQ(GetFocus(), second.m_hWnd);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,14 +46,19 @@ inline void RunOnOwnServer(const char* flag)
     EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
 }
 
+// Pumps for that long and once more after it: whatever was posted meanwhile is handled
+// however late the machine let this thread run.
 inline void Pump(int milliseconds)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
+    for (;;) {
+        const bool last = std::chrono::steady_clock::now() >= end;
         AfxPumpPendingMessages();
         RunQueuedUiWork();
+        if (last)
+            return;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
+    }
 }
 
 struct Shot {
@@ -97,6 +103,16 @@ inline bool ReadPpm(const std::filesystem::path& file, Shot& shot)
 inline bool TakeShot(const std::filesystem::path& file, Shot& shot)
 {
     return testkit::RunTool("import -window root -depth 8 " + testkit::Quote(file)) == 0 && ReadPpm(file, shot);
+}
+
+// Takes the screen, pumping between shots, until it shows what the test looks for (the server
+// paints in its own time); false, with the last shot, when it never does.
+inline bool ShotShowing(const std::filesystem::path& file, Shot& shot, const std::function<bool(const Shot&)>& shows)
+{
+    return testkit::WaitUntil([&] {
+        Pump(0);
+        return TakeShot(file, shot) && shows(shot);
+    });
 }
 
 } // namespace screenprobe
