@@ -10,6 +10,7 @@
 #include "Wendril/RImageMap.h"
 #include "ui/Brush.h"
 #include "ui/PaintDC.h"
+#include "testkit/PumpUntil.h"
 #include "ui/WinApp.h"
 
 #include <chrono>
@@ -21,11 +22,15 @@
 
 void PumpMessages(int ms)
 {
+    // The last round starts after the time: whatever was posted meanwhile is handled however
+    // late the machine let this thread run.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
+    for (;;) {
+        const bool last = std::chrono::steady_clock::now() >= until;
         for (int i = 0; i < 3; ++i) AfxPumpPendingMessages();
-        if (ms) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (std::chrono::steady_clock::now() < until);
+        if (last) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 void MouseTo(CWnd& wnd, CPoint client)
@@ -130,11 +135,10 @@ CScreenShot::CScreenShot(CWnd& wnd)
     PumpMessages();
     // A real X server shows the window some time after it was painted: the host's top-right
     // pixel, which no test covers, tells when the screen has it.
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    testkit::PumpUntil([&] {
         Grab(wnd);
-        if (At(m_width - 1, 0) == CTestHost::kFill) break;
-        PumpMessages(20);
-    }
+        return At(m_width - 1, 0) == CTestHost::kFill;
+    });
 }
 
 void CScreenShot::Grab(CWnd& wnd)
