@@ -20,6 +20,10 @@ from pydicom.dataset import FileDataset, FileMetaDataset
 from pydicom.uid import ExplicitVRLittleEndian, generate_uid
 from scipy.ndimage import map_coordinates
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app", "Shell", "tests",
+                                "x11"))
+from x11kit import wait_for  # noqa: E402
+
 DEMO = sys.argv[1]
 SIZE, SLICES, PIXEL, STEP = 512, 300, 0.7, 1.0
 
@@ -152,10 +156,15 @@ def main():
                         "mousemove", str(cx + 80), str(cy + 20), "mouseup", "1"], check=True)
         demo.wait_for("picture vr 0", 60, seen_before)
         demo.wait_for("picture vr 1", 120, seen_before)
-        time.sleep(0.5)  # the window draws the picture it was told of
-        after = shot(os.path.join(work, "after.png"))[y0:y0 + cell, x0:x0 + cell]
-        changed = (np.abs(after - vr).sum(axis=2) > 30).mean()
-        assert changed > 0.01, "the rendering did not change after the drag (%.4f)" % changed
+        # The window draws the picture it was told of in its own time.
+        changed = [0.0]
+
+        def drawn():
+            after = shot(os.path.join(work, "after.png"))[y0:y0 + cell, x0:x0 + cell]
+            changed[0] = (np.abs(after - vr).sum(axis=2) > 30).mean()
+            return changed[0] > 0.01
+        wait_for(drawn)
+        assert changed[0] > 0.01, "the rendering did not change after the drag (%.4f)" % changed[0]
 
         seen_before = len(demo.lines)
         subprocess.run(["xdotool", "mousemove", str(x0 + cell + 100), str(y0 + 100), "click", "4"], check=True)

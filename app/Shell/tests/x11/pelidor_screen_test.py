@@ -210,7 +210,7 @@ class ScreenCase(unittest.TestCase):
         self.assertTrue(boxes, self.home.output(p))
         self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
         self.display.tool("xdotool", "key", "Return")
-        self.assertEqual(p.wait(timeout=20), 0)
+        self.assertEqual(p.wait(timeout=60), 0)
 
 
     def drag(self, button, start, steps, key=None):

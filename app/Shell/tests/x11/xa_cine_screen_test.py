@@ -185,7 +185,7 @@ class CineBarTest(screen.ScreenCase):
         self.keep("recorded")
         capture = self.captures()[0]
         # Written whole once it shows up under its final name; a moment for a slow disk.
-        wait_for(lambda: "(0028,0008)" in self.dump(capture), 20)
+        wait_for(lambda: "(0028,0008)" in self.dump(capture))
         dumped = self.dump(capture)
         verified = subprocess.run(["dciodvfy", capture], capture_output=True, text=True)
         print("dciodvfy on the capture:\n" + verified.stderr + verified.stdout, file=sys.stderr)

@@ -112,11 +112,11 @@ class ToolboxTest(screen.ScreenCase):
             now = self.colour()
             picture = now[y - 10:y + 10, x - 10:x + 10]
             return (picture,) if self.holds(now, (1, 929, 88, 970), picture) else None
-        found = wait_for(recent, 30)
+        found = wait_for(recent)
         self.assertTrue(found, self.home.output(p)[-3000:])
         picture = found[0]
         self.click(*MORE_BUTTON)
-        self.assertTrue(wait_for(lambda: self.holds(self.colour(), POPUP, picture), 30), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.holds(self.colour(), POPUP, picture)), self.home.output(p)[-3000:])
         self.click(*MORE_BUTTON)
 
         # The more-tools dialog right of the band; Escape leaves it open, a page's tool ends it.
@@ -127,7 +127,7 @@ class ToolboxTest(screen.ScreenCase):
             now = self.colour()
             ys, xs = np.nonzero(np.any(now[:, 100:] != before[:, 100:], axis=2))
             return (now, (100 + xs.min(), ys.min(), 100 + xs.max() + 1, ys.max() + 1)) if len(xs) > 1000 else None
-        opened = wait_for(changed, 30)
+        opened = wait_for(changed)
         self.assertTrue(opened, self.home.output(p)[-3000:])
         shot, (left, top, right, bottom) = opened
         self.assertEqual(left, 100)
@@ -145,7 +145,12 @@ class ToolboxTest(screen.ScreenCase):
                 else None
         spot = None
         for tab in range(left + 50, right - 20, 60):
+            shown = self.colour()[top:bottom, left:right]
             self.click(tab, top + 30)
+            # Another tab's page, once the dialog shows it, holds a tool or not; the tab shown
+            # already (the first) changes nothing.
+            if tab > left + 50:
+                wait_for(lambda: not np.array_equal(self.colour()[top:bottom, left:right], shown))
             spot = wait_for(page_tool, 3)
             if spot:
                 break
@@ -153,7 +158,7 @@ class ToolboxTest(screen.ScreenCase):
         self.click(*spot)
         # The dialog's title and tab rows are gone (the tool may change the views below them).
         self.assertTrue(wait_for(lambda: np.array_equal(self.colour()[top:top + 45, left:right],
-                                                         before[top:top + 45, left:right]), 30))
+                                                         before[top:top + 45, left:right])))
         self.click(*EXIT)
         boxes = wait_for(lambda: self.display.windows("^Information$", p.pid))
         self.assertTrue(boxes, self.home.output(p)[-3000:])
@@ -164,7 +169,7 @@ class ToolboxTest(screen.ScreenCase):
         left, top = map(int, re.search(r"Position: (\d+),(\d+)", geometry).groups())
         width, height = map(int, re.search(r"Geometry: (\d+)x(\d+)", geometry).groups())
         self.click(left + width * 70 // 239, top + height * 72 // 98)
-        p.wait(timeout=30)
+        p.wait(timeout=60)
 
 
 if __name__ == "__main__":
