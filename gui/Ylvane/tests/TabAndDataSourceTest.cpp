@@ -92,7 +92,8 @@ int DumpClipboard(const char* path)
 {
     COleDataObject data;
     data.AttachClipboard();
-    PumpUntil([&] { return data.IsDataAvailable(static_cast<CLIPFORMAT>(CXOleDataSource::GetClipboardFormat())) != FALSE; });
+    const auto format = static_cast<CLIPFORMAT>(CXOleDataSource::GetClipboardFormat());
+    PumpUntil([&] { return data.IsDataAvailable(format) != FALSE; });
     HGLOBAL block = data.GetGlobalData(static_cast<CLIPFORMAT>(CXOleDataSource::GetClipboardFormat()));
     if (!block) return 1;
     std::ofstream out(path, std::ios::binary);

@@ -209,7 +209,8 @@ TEST(ThumbnailScreen, TwentyFiveImagesInTwoByFiveCellsShowTheirBitmaps)
         window.RedrawWnd(-1, CRect());
         const fs::path picture = thumbnailhost::Folder() / (std::string(name) + ".ppm");
         Shot viewedShot;
-        EXPECT_TRUE(screenprobe::ShotShowing(picture, viewedShot, [&](const Shot& s) { return filledBoxes(s) == lookedFor; }));
+        EXPECT_TRUE(
+            screenprobe::ShotShowing(picture, viewedShot, [&](const Shot& s) { return filledBoxes(s) == lookedFor; }));
         testkit::RunTool("convert " + testkit::Quote(picture) + " " +
                          testkit::Quote(thumbnailhost::Folder() / (std::string(name) + ".png")));
         return filledBoxes(viewedShot);

@@ -578,8 +578,9 @@ TEST_F(Toolboxes, OnAScreenTheButtonsShowTheirToolsAndAClickRunsOne)
         return tool;
     };
     const auto lastButtonShown = [&](const Shot& s) {
-        CWnd* button = group->GetDlgItem(static_cast<int>(toolOf(3)));
-        return button != nullptr && s.At(ScreenCentre(button)) == toolboxhost::ToolColour(static_cast<int>(toolOf(3)) - 100);
+        const int tool = static_cast<int>(toolOf(3));
+        CWnd* button = group->GetDlgItem(tool);
+        return button != nullptr && s.At(ScreenCentre(button)) == toolboxhost::ToolColour(tool - 100);
     };
     Shot shot = ShotShowing("groups", lastButtonShown);
     ASSERT_GT(shot.width, 0);
@@ -604,7 +605,8 @@ TEST_F(Toolboxes, OnAScreenTheButtonsShowTheirToolsAndAClickRunsOne)
     shot = ShotShowing("recent", recentShown);
     EXPECT_EQ(shot.At(ScreenCentre(more->GetRecentButton(0))), toolboxhost::ToolColour(1));
     // The more button opens the pop-up of the recent tools beside the strip.
-    Click(more->GetMoreButton(), [&] { return more->GetRecentPopup() != nullptr && more->GetRecentPopup()->IsWindowVisible(); });
+    Click(more->GetMoreButton(),
+          [&] { return more->GetRecentPopup() != nullptr && more->GetRecentPopup()->IsWindowVisible(); });
     CVToolboxRecentMore* popup = more->GetRecentPopup();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->IsWindowVisible());
@@ -642,7 +644,8 @@ TEST_F(Toolboxes, OnAScreenTheButtonsShowTheirToolsAndAClickRunsOne)
     ASSERT_NE(dialog->GetPage(L"2D"), nullptr);
     CWnd* pageTool = dialog->GetPage(L"2D")->GetButton(3);
     ASSERT_NE(pageTool, nullptr);
-    shot = ShotShowing("dialog", [&](const Shot& s) { return s.At(ScreenCentre(pageTool)) == toolboxhost::ToolColour(3); });
+    shot = ShotShowing("dialog",
+                       [&](const Shot& s) { return s.At(ScreenCentre(pageTool)) == toolboxhost::ToolColour(3); });
     EXPECT_EQ(shot.At(ScreenCentre(pageTool)), toolboxhost::ToolColour(3));
     Click(pageTool, [&] { return services.controller->runs.size() >= 2; });
     ASSERT_EQ(services.controller->runs.size(), 2u);
