@@ -10,7 +10,7 @@
 #include "Wendril/RImageMap.h"
 #include "ui/Brush.h"
 #include "ui/PaintDC.h"
-#include "testkit/PumpUntil.h"
+#include "testkit/Pump.h"
 #include "ui/WinApp.h"
 
 #include <chrono>
@@ -18,19 +18,14 @@
 #include <cstdlib>
 #include <string>
 #include <cstring>
-#include <thread>
 
 void PumpMessages(int ms)
 {
-    // The last round starts after the time: whatever was posted meanwhile is handled however
-    // late the machine let this thread run.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        const bool last = std::chrono::steady_clock::now() >= until;
-        for (int i = 0; i < 3; ++i) AfxPumpPendingMessages();
-        if (last) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    // Three rounds a pump: what one round's messages post is handled in the same call.
+    testkit::PumpFor(std::chrono::milliseconds(ms), [] {
+        AfxPumpPendingMessages();
+        AfxPumpPendingMessages();
+    });
 }
 
 void MouseTo(CWnd& wnd, CPoint client)

@@ -3,10 +3,8 @@
 #include "testkit/TestKit.h"
 #include "ui/User.h"
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 namespace ylvane_test {
 
@@ -121,14 +119,7 @@ std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path)
 
 void Settle(int milliseconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        const bool last = std::chrono::steady_clock::now() >= end;
-        AfxPumpPendingMessages();
-        if (last)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    testkit::PumpFor(std::chrono::milliseconds(milliseconds));
 }
 
 } // namespace ylvane_test

@@ -4,7 +4,7 @@
 #include "ui/PaintDC.h"
 #include "ui/User.h"
 #include "ui/Wnd.h"
-#include "testkit/PumpUntil.h"
+#include "testkit/Pump.h"
 
 #include <gtest/gtest.h>
 

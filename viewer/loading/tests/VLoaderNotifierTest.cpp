@@ -4,7 +4,7 @@
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
-#include "testkit/PumpUntil.h"
+#include "testkit/Pump.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"

@@ -3,7 +3,7 @@
 // import of the root window) read as RGB rows with its pixel probes.
 #pragma once
 
-#include "testkit/TestKit.h"
+#include "testkit/Pump.h"
 #include "ui/UiThread.h"
 #include "ui/WinApp.h"
 
@@ -16,7 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace screenprobe {
@@ -46,19 +45,10 @@ inline void RunOnOwnServer(const char* flag)
     EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
 }
 
-// Pumps for that long and once more after it: whatever was posted meanwhile is handled
-// however late the machine let this thread run.
+// Runs the messages and the queued work for that long (and once more after it).
 inline void Pump(int milliseconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        const bool last = std::chrono::steady_clock::now() >= end;
-        AfxPumpPendingMessages();
-        RunQueuedUiWork();
-        if (last)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    testkit::PumpFor(std::chrono::milliseconds(milliseconds), [] { RunQueuedUiWork(); });
 }
 
 struct Shot {

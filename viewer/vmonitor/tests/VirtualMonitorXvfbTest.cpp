@@ -6,7 +6,7 @@
 #include "viewer/vmonitor/tests/MonitorTestHost.h"
 
 #include "api/render2d/VWnd.h"
-#include "testkit/PumpUntil.h"
+#include "testkit/Pump.h"
 #include "ui/WinApp.h"
 #include "viewer/module/VWndFUBar.h"
 #include "viewer/module/VViewerFrm.h"
@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace virtualmonitorxvfbtest {
 
@@ -30,19 +29,6 @@ bool UnderXvfb()
 {
     const char* flag = std::getenv("VMONITOR_TEST_XVFB");
     return flag != nullptr && std::string(flag) == "1";
-}
-
-// Pumps messages for that long and once more after it: whatever was posted meanwhile is handled.
-void Settle(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        const bool last = std::chrono::steady_clock::now() >= end;
-        AfxPumpPendingMessages();
-        if (last)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
 }
 
 struct Shot {
@@ -167,7 +153,7 @@ TEST_F(VirtualMonitorXvfbTest, TwoScreensShowEveryToolbarBarAndViewWhereTheTable
         monitor->RedrawPanes();
         shown.push_back(monitor);
     }
-    Settle(300);
+    testkit::PumpFor(std::chrono::milliseconds(300));
 
     std::vector<Placed> placed;
     std::string ours;

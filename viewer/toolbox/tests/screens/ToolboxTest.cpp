@@ -9,7 +9,7 @@
 #include "Ylvane/XButtonBmp.h"
 #include "api/framework/VSubject.h"
 #include "ui/Button.h"
-#include "testkit/PumpUntil.h"
+#include "testkit/Pump.h"
 #include "ui/UiThread.h"
 #include "ui/WinApp.h"
 #include "viewer/module/ViewerMLSupport.h"
@@ -31,7 +31,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace toolbox_test {
@@ -451,19 +450,10 @@ bool UnderXvfb()
     return flag != nullptr && std::string(flag) == "1";
 }
 
-// Runs the messages and the queued work for that long and once more after it, so whatever
-// was posted meanwhile has been handled however late the machine let this thread run.
+// Runs the messages and the queued work for that long (and once more after it).
 void Pump(int milliseconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        const bool last = std::chrono::steady_clock::now() >= end;
-        AfxPumpPendingMessages();
-        RunQueuedUiWork();
-        if (last)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    testkit::PumpFor(std::chrono::milliseconds(milliseconds), [] { RunQueuedUiWork(); });
 }
 
 bool PumpUntil(const std::function<bool()>& state)
