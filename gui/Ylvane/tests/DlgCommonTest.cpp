@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace dlg_common_test {
 
 using ylvane_test::PumpUntil;
@@ -19,7 +18,6 @@ using ylvane_test::Settle;
 
 constexpr UINT kTemplate = 9301;
 constexpr COLORREF kBackdrop = RGB(0, 128, 128);
-
 
 void RegisterTemplate()
 {

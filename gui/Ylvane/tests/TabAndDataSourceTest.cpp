@@ -22,7 +22,6 @@ namespace tab_and_data_source_test {
 using ylvane_test::PumpUntil;
 using ylvane_test::Settle;
 
-
 class CHost : public CWnd {
 public:
     CHost() { CreateEx(0, L"AfxWnd", L"Host", WS_POPUP | WS_VISIBLE, 40, 40, 400, 300, nullptr, nullptr); }

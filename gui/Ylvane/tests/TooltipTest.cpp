@@ -68,7 +68,6 @@ void* Lookup(int id)
     return nullptr;
 }
 
-
 // An owner with three tool windows; the test moves the layer's cursor and relays.
 class TooltipBench : public ::testing::Test {
 protected:
@@ -306,7 +305,6 @@ TEST_F(TooltipBench, ComboBoxShowsTheTipOnlyForTheSelectedItem)
     combo.DestroyWindow();
     EXPECT_FALSE(IsWindow(tip));
 }
-
 
 TEST_F(TooltipBench, UnderXvfbTipsEndTenPixelsInsideTheirBounds)
 {

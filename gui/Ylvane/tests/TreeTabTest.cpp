@@ -238,8 +238,6 @@ TEST(XTreeTabMain, TooWideCaptionLinesEndInTwoDots)
     EXPECT_EQ(CXTreeTabMain::FitLine(dc, L"Short", 500), L"Short");
 }
 
-
-
 TEST_F(TreeTabBench, UnderXvfbPaintsTheExpandedTabInItsColours)
 {
     if (!ylvane_test::UnderXvfb())

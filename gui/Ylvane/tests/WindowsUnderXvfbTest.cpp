@@ -25,7 +25,6 @@ using ylvane_test::XDisplayProbe;
 
 namespace {
 
-
 // Waits (pumping messages) until the screen shows the colour at the point; the last colour seen.
 std::uint32_t WaitForPixel(const XDisplayProbe& probe, POINT at, std::uint32_t colour)
 {

@@ -44,7 +44,6 @@ namespace open_end_to_end {
 
 namespace fs = std::filesystem;
 
-
 std::string Narrow(const CString& text)
 {
     return module_test::Narrow(text);
