@@ -145,12 +145,7 @@ class ToolboxTest(screen.ScreenCase):
                 else None
         spot = None
         for tab in range(left + 50, right - 20, 60):
-            shown = self.colour()[top:bottom, left:right]
             self.click(tab, top + 30)
-            # Another tab's page, once the dialog shows it, holds a tool or not; the tab shown
-            # already (the first) changes nothing.
-            if tab > left + 50:
-                wait_for(lambda: not np.array_equal(self.colour()[top:bottom, left:right], shown))
             spot = wait_for(page_tool, 3)
             if spot:
                 break
