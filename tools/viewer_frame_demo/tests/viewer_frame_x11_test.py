@@ -190,8 +190,9 @@ class ViewerFrameX11Test(unittest.TestCase):
         tool("xdotool", "mousemove", str(qx + 35), str(qy + 28))
 
         def moved_after_double_click(events):
+            """Both moves have come: the one with the button down and the one after it."""
             clicks = [i for i, e in enumerate(events) if e[1] == "dclick"]
-            return clicks and any(e[1] == "drag" for e in events[clicks[-1]:])
+            return clicks and len([e for e in events[clicks[-1]:] if e[1] == "drag"]) >= 2
         ev = self.events(1, moved_after_double_click)
         self.assertTrue(any(e[1] == "dclick" for e in ev), self.output())
         after = ev[max(i for i, e in enumerate(ev) if e[1] == "dclick"):]

@@ -568,6 +568,8 @@ TEST_F(NotifierTest, OneThreadFromStartToEnd)
     EXPECT_EQ(ThreadCount(), threads);
     notifier->EndNotifyThread();
     EXPECT_EQ(notifier->IsThreadRunning(), 0);
+    // The system lets go of an ended thread's task a moment after it has ended.
+    testkit::WaitUntil([&] { return ThreadCount() == threads - 1; });
     EXPECT_EQ(ThreadCount(), threads - 1);
     notifier->EndNotifyThread();
     notifier->StartNotifyThread();
