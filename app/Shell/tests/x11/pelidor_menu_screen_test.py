@@ -33,19 +33,24 @@ class MenuScreenCase(screen.ScreenCase):
         for name in names:
             self.display.tool("xdotool", "key", name)
 
+    def open_menu(self, x, y):
+        """Right-clicks the point; true once the menu opens there: right of and below the pointer
+        the screen gives way to it (keys sent before would reach the pane instead)."""
+        before = self.screenshot(False)
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "3", "mouseup", "3")
+
+        def menu_shown():
+            shot = self.screenshot(False)
+            area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
+            return np.abs(shot[area] - before[area]).mean() > 20
+        return wait_for(menu_shown)
+
 
 class PopupMenuTest(MenuScreenCase):
     def test_right_click_opens_the_menu_and_200_percent_zooms_the_image(self):
         p, pane = self.opened_pane()
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
-        before = self.screenshot(False)
-        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "3", "mouseup", "3")
-        # The menu opens at the pointer: right of and below it the image gives way to the menu.
-        def menu_shown():
-            shot = self.screenshot(False)
-            area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
-            return np.abs(shot[area] - before[area]).mean() > 20
-        self.assertTrue(wait_for(menu_shown, 60), self.home.output(p)[-3000:])
+        self.assertTrue(self.open_menu(x, y), self.home.output(p)[-3000:])
         self.keep("menu")
         # From the bottom up, the entries that always stand there: "Zoom Factor" is the 17th;
         # its popup opens on its steps dialog, then 50%, 100%, 200%.
@@ -90,8 +95,7 @@ class ClipboardTest(MenuScreenCase):
     image alone at its own size, "Share Image" the pane with its bar as the screen shows it."""
 
     def share(self, pane, entry):
-        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
-        self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "3")
+        self.assertTrue(self.open_menu(pane[0] + pane[2] // 2, pane[1] + pane[3] // 2), "no menu on the pane")
         self.keep("share-menu")
         # "Share" is the 8th entry from the bottom; its popup opens on its first entry.
         self.key(*(["Up"] * 8), "Right", *(["Down"] * entry), "Return")
