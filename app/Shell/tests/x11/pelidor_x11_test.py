@@ -121,18 +121,12 @@ class PelidorX11Test(unittest.TestCase):
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
         # The double click opened the study, so closing asks first; OK closes the exams.
-        boxes = wait_for(lambda: self.windows("^Information$", p.pid))
-        self.assertTrue(boxes, self.output(p))
-        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
-        self.display.tool("xdotool", "key", "Return")
+        self.assertTrue(self.display.answer("^Information$", p.pid), self.output(p))
         self.assertEqual(p.wait(timeout=60), 0)
 
     def test_folder_without_dicomdir_says_so_and_still_closes(self):
         p = self.start(os.path.join(self.home, "medium"))
-        boxes = wait_for(lambda: self.windows("^Information$", p.pid))
-        self.assertTrue(boxes, self.output(p))
-        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
-        self.display.tool("xdotool", "key", "Return")
+        self.assertTrue(self.display.answer("^Information$", p.pid), self.output(p))
         self.assertTrue(wait_for(lambda: self.windows("^CD Publisher$", p.pid)), self.output(p))
         main = self.main_window(p)
         self.display.tool("xdotool", "windowfocus", "--sync", main)
@@ -154,11 +148,9 @@ class PelidorX11Test(unittest.TestCase):
         os.makedirs(alone)
         shutil.copy(PROGRAM, alone)
         p = self.start(program=os.path.join(alone, os.path.basename(PROGRAM)))
-        boxes = wait_for(lambda: self.windows("^Pelidor$", p.pid))
-        self.assertTrue(boxes, self.output(p))
+        self.assertTrue(wait_for(lambda: self.windows("^Pelidor$", p.pid)), self.output(p))
         self.assertFalse(self.windows("^Tessarin Pelidor$", p.pid))
-        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
-        self.display.tool("xdotool", "key", "Return")
+        self.assertTrue(self.display.answer("^Pelidor$", p.pid), self.output(p))
         self.assertIsNotNone(wait_for(lambda: p.poll() is not None))
 
         self.assertEqual(p.wait(timeout=60), 0)
@@ -168,11 +160,9 @@ class PelidorX11Test(unittest.TestCase):
         with open(os.path.join(self.home, "config/pelidor/Common/local_aetitle.xml"), "w") as f:
             f.write("<local_aetitle>BAD\\TITLE</local_aetitle>")
         p = self.start()
-        boxes = wait_for(lambda: self.windows("^Pelidor$", p.pid))
-        self.assertTrue(boxes, self.output(p))
+        self.assertTrue(wait_for(lambda: self.windows("^Pelidor$", p.pid)), self.output(p))
         self.assertFalse(self.windows("^Tessarin Pelidor$", p.pid))
-        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
-        self.display.tool("xdotool", "key", "Return")
+        self.assertTrue(self.display.answer("^Pelidor$", p.pid), self.output(p))
         self.assertEqual(p.wait(timeout=60), 0)
         self.assertIn("LocalAETitle setting failed.", self.output(p))
 

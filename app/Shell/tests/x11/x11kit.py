@@ -58,6 +58,15 @@ class XDisplay:
             (["--onlyvisible"] if visible_only else []) + ["--name", name]
         return self.tool(*args).stdout.split()
 
+    def answer(self, name, pid, key="Return"):
+        """Presses the key in the program's box of that name once the box shows (a key sent to a
+        box not yet mapped reaches another window); the box, None when none showed."""
+        boxes = wait_for(lambda: self.windows(name, pid, visible_only=True))
+        if boxes:
+            self.tool("xdotool", "windowfocus", "--sync", boxes[0])
+            self.tool("xdotool", "key", key)
+        return boxes[0] if boxes else None
+
     def close(self):
         self.server.terminate()
         self.server.wait()
