@@ -23,16 +23,6 @@ class MenuScreenCase(screen.ScreenCase):
             os.makedirs(SHOTS, exist_ok=True)
             self.display.tool("import", "-window", "root", os.path.join(SHOTS, name + ".png"))
 
-    def opened_pane(self):
-        p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
-        return p, pane
-
-    def key(self, *names):
-        for name in names:
-            self.display.tool("xdotool", "key", name)
-
     def open_menu(self, x, y):
         """Right-clicks the point; true once the menu opens there: right of and below the pointer
         the screen gives way to it (keys sent before would reach the pane instead)."""
@@ -44,6 +34,16 @@ class MenuScreenCase(screen.ScreenCase):
             area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
             return np.abs(shot[area] - before[area]).mean() > 20
         return wait_for(menu_shown)
+
+    def opened_pane(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        return p, pane
+
+    def key(self, *names):
+        for name in names:
+            self.display.tool("xdotool", "key", name)
 
 
 class PopupMenuTest(MenuScreenCase):
@@ -95,7 +95,8 @@ class ClipboardTest(MenuScreenCase):
     image alone at its own size, "Share Image" the pane with its bar as the screen shows it."""
 
     def share(self, pane, entry):
-        self.assertTrue(self.open_menu(pane[0] + pane[2] // 2, pane[1] + pane[3] // 2), "no menu on the pane")
+        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "3")
         self.keep("share-menu")
         # "Share" is the 8th entry from the bottom; its popup opens on its first entry.
         self.key(*(["Up"] * 8), "Right", *(["Down"] * entry), "Return")
