@@ -2,11 +2,18 @@
 // (dcmdump, dciodvfy, dsrdump, ...).
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace testkit {
+
+// Polls the state (which may pump messages itself) until it holds; false once the bound has
+// passed. The bound is generous: a loaded machine with a sanitizer is slow, and a state that
+// comes ends the wait at once.
+bool WaitUntil(const std::function<bool()>& state, std::chrono::milliseconds bound = std::chrono::seconds(60));
 
 // Runs a shell command line with its standard error folded into the output; returns the
 // exit status as pclose reports it (0 for success), -1 when it could not be started.

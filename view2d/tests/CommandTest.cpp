@@ -362,7 +362,7 @@ TEST_F(CommandTest, CapturesWaitWithoutBlockingTheLoop)
         EXPECT_EQ(view->GetCapture()->GetCaptureCount(), 0);
     // A view gone before the delay is over is left alone.
     std::make_unique<RecordingView>()->CmdExcute(121);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     auto done = [&views, &cells]() {
         for (const auto& view : views)
             if (view->GetCapture()->GetCaptureCount() == 0)

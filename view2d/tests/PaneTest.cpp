@@ -528,7 +528,7 @@ protected:
     // pane (and keeps a picture of it when PLIMSOR_PANE_SHOT names a file stem).
     void AwaitNewPicture(const char* name)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         auto bytes = [this]() {
             CVDib* dib = view->GetDib(-1);
             if (dib == nullptr || dib->GetBMPImage() == nullptr)

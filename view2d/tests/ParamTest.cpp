@@ -4,6 +4,7 @@
 #include "api/framework/tests/NumpyOracle.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
+#include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -325,14 +326,18 @@ TEST(PixelTest, ACopyOfThePixelsEqualsThemAndTheBufferIsLentUnderItsLock)
     EXPECT_EQ(param.GetParam(10441, &lent, nullptr), 2);
     EXPECT_EQ(std::memcmp(lent.pixels, samples.data(), 24), 0);
     // Another thread cannot give back what this one holds, and waits for it.
+    std::atomic<bool> refused{false};
     std::atomic<bool> copied{false};
     std::thread other([&] {
         EXPECT_EQ(param.SetParam(10442, nullptr, nullptr), 0);
+        refused = true;
         PixelFormat copy{};
         param.GetParam(10411, &copy, nullptr);
         delete[] static_cast<unsigned char*>(copy.pixels);
         copied = true;
     });
+    // The other thread has come to the copy; the short pause lets a lock that does not hold show it.
+    EXPECT_TRUE(testkit::WaitUntil([&] { return refused.load(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(copied.load());
     EXPECT_EQ(param.SetParam(10442, nullptr, nullptr), 0);

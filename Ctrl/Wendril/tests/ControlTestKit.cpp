@@ -10,6 +10,7 @@
 #include "Wendril/RImageMap.h"
 #include "ui/Brush.h"
 #include "ui/PaintDC.h"
+#include "testkit/Pump.h"
 #include "ui/WinApp.h"
 
 #include <chrono>
@@ -17,15 +18,14 @@
 #include <cstdlib>
 #include <string>
 #include <cstring>
-#include <thread>
 
 void PumpMessages(int ms)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        for (int i = 0; i < 3; ++i) AfxPumpPendingMessages();
-        if (ms) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (std::chrono::steady_clock::now() < until);
+    // Three rounds a pump: what one round's messages post is handled in the same call.
+    testkit::PumpFor(std::chrono::milliseconds(ms), [] {
+        AfxPumpPendingMessages();
+        AfxPumpPendingMessages();
+    });
 }
 
 void MouseTo(CWnd& wnd, CPoint client)
@@ -130,11 +130,10 @@ CScreenShot::CScreenShot(CWnd& wnd)
     PumpMessages();
     // A real X server shows the window some time after it was painted: the host's top-right
     // pixel, which no test covers, tells when the screen has it.
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    testkit::PumpUntil([&] {
         Grab(wnd);
-        if (At(m_width - 1, 0) == CTestHost::kFill) break;
-        PumpMessages(20);
-    }
+        return At(m_width - 1, 0) == CTestHost::kFill;
+    });
 }
 
 void CScreenShot::Grab(CWnd& wnd)

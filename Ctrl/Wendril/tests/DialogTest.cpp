@@ -9,6 +9,7 @@
 #include "Wendril/EXStatic.h"
 #include "Wendril/UChildInfo4Dialog.h"
 #include "ui/ComboBox.h"
+#include "testkit/Pump.h"
 #include "ui/DialogTemplate.h"
 
 #include <gtest/gtest.h>
@@ -301,10 +302,15 @@ TEST(EXDialog, WithoutAThemeItPaintsAsThePlainDialog)
     themed.ClientToScreen(&cb);
     ca.bottom = a.bottom;
     cb.bottom = b.bottom;
-    const CScreenShot sa(ca), sb(cb);
+    // The shots are taken again until they agree: the server shows each dialog in its own time.
     int differ = 0;
-    for (int y = 0; y < sa.Height(); ++y)
-        for (int x = 0; x < sa.Width(); ++x) differ += sa.At(x, y) != sb.At(x, y);
+    testkit::PumpUntil([&] {
+        const CScreenShot sa(ca), sb(cb);
+        differ = 0;
+        for (int y = 0; y < sa.Height(); ++y)
+            for (int x = 0; x < sa.Width(); ++x) differ += sa.At(x, y) != sb.At(x, y);
+        return differ == 0;
+    });
     EXPECT_EQ(differ, 0);
     plain.DestroyWindow();
     themed.DestroyWindow();

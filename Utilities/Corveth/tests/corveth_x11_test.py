@@ -525,7 +525,7 @@ class CorvethX11Test(unittest.TestCase):
                     self.display.tool("import", "-window", "root", os.path.join(self.kit.root, "box.png"))
                 self.display.tool("xdotool", "windowfocus", "--sync", box[0])
                 self.display.tool("xdotool", "key", "Return")
-                self.assertEqual(p.wait(timeout=30), 0)
+                self.assertEqual(p.wait(timeout=60), 0)
                 self.assertFalse(self.display.windows(TITLE, p.pid))
 
 

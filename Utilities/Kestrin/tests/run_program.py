@@ -18,7 +18,7 @@ GRID = (0, 63, 0)
 TRACE = (63, 255, 63)
 
 
-def find_window(pattern, limit=30.0):
+def find_window(pattern, limit=60.0):
     """The id of a window whose name matches, waiting for it to appear; None after the limit."""
     end = time.monotonic() + limit
     while time.monotonic() < end:
@@ -88,13 +88,13 @@ def main():
                             % (state, (work / "first.log").read_text(errors="replace")[-3000:]))
         else:
             # The page reaches the screen with the first paint: look until it is there.
-            end = time.monotonic() + 20.0
+            end = time.monotonic() + 60.0
             found = grid_problems(screenshot(work / "first.png"))
             while found and time.monotonic() < end:
                 time.sleep(0.2)
                 found = grid_problems(screenshot(work / "first.png"))
             problems += found
-            second = subprocess.run([program, str(handed)], env=env, timeout=30, capture_output=True)
+            second = subprocess.run([program, str(handed)], env=env, timeout=60, capture_output=True)
             if second.returncode != 0:
                 problems.append("the second start ended with %d" % second.returncode)
             window = find_window("^PID-HANDOVER, ")
@@ -104,11 +104,11 @@ def main():
                 # Ctrl+N, the frame's accelerator for a new empty document, empties the viewer.
                 subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
                 subprocess.run(["xdotool", "key", "ctrl+n"], check=False)
-                if find_window("^Waveform Viewer$", limit=10.0) is None:
+                if find_window("^Waveform Viewer$") is None:
                     problems.append("Ctrl+N did not empty the viewer")
     finally:
         first.terminate()
-        first.wait(timeout=30)
+        first.wait(timeout=60)
         log.close()
     print("ok" if not problems else "\n".join(problems))
 

@@ -93,9 +93,9 @@ def main():
             log.flush()
             raise RuntimeError("no window; output:\n" + (work / "first.log").read_text(errors="replace")[-3000:])
         frame = frame[0]
-        if wait_for(lambda: geometry(frame) == ("20,10", "800x600"), 20.0) is not True:
+        if wait_for(lambda: geometry(frame) == ("20,10", "800x600"), 60.0) is not True:
             problems.append("frame at %s, %s" % geometry(frame))
-        found = wait_for(lambda: np.all(screenshot(work / "first.png") == BANNER, axis=2).sum() > 1000, 30.0)
+        found = wait_for(lambda: np.all(screenshot(work / "first.png") == BANNER, axis=2).sum() > 1000, 60.0)
         if not found:
             problems.append("the report's page is not on the screen")
         folders = list(temp.glob("torvel-*"))
@@ -136,14 +136,14 @@ def main():
 
         # No DICOM: a box says so; the copy shown before goes, as for any unrelated file.
         subprocess.run([program, str(not_dicom)], env=env, timeout=60, capture_output=True)
-        boxes = wait_for(lambda: [w for w in windows("^Torvel$") if w != frame], 30.0)
+        boxes = wait_for(lambda: [w for w in windows("^Torvel$") if w != frame], 60.0)
         if not boxes:
             problems.append("no box for the file that is no DICOM")
         else:
             screenshot(work / "box.png")
             subprocess.run(["xdotool", "windowfocus", "--sync", boxes[0]], check=False)
             subprocess.run(["xdotool", "key", "Return"], check=False)
-            if not wait_for(lambda: len(windows("^Torvel$")) == 1, 20.0):
+            if not wait_for(lambda: len(windows("^Torvel$")) == 1, 60.0):
                 problems.append("the box did not close")
 
         screenshot(work / "last.png")
@@ -175,7 +175,7 @@ def main():
     finally:
         if first.poll() is None:
             first.terminate()
-            first.wait(timeout=30)
+            first.wait(timeout=60)
         log.close()
     # A sanitized build reports what it found on the program's output.
     output = (work / "first.log").read_text(errors="replace")

@@ -582,14 +582,18 @@ TEST(PixelStoreTest, FrameLocksAndTheReleaseOfRecords)
         EXPECT_EQ(second->m_strDataKey, L"1.2_3.4_1");
         EXPECT_EQ(second->m_strOwner, L"CVDataInstanceInfo");
         // Another thread waits for the frame, not for the others.
+        std::atomic<bool> pastTheFirst{false};
         std::atomic<bool> locked{false};
         std::thread reader([&] {
             store.LockFrameData(0);
             store.UnlockFrameData(0);
+            pastTheFirst = true;
             store.LockFrameData(1);
             locked = true;
             store.UnlockFrameData(1);
         });
+        // The reader has come to the held frame; the short pause lets a lock that does not hold show it.
+        EXPECT_TRUE(testkit::WaitUntil([&] { return pastTheFirst.load(); }));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_FALSE(locked.load());
         store.UnlockFrameData(1);

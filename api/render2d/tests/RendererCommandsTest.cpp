@@ -8,6 +8,7 @@
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/V2DRenderer.h"
 #include "ui/UiThread.h"
+#include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -265,12 +266,10 @@ TEST(RendererCommands, APlayingCineReportsItsFrameRateAndThePanesTheirTimedEntri
         entry.level = 2;
         entry.object = image.Duplicate();
         rig.renderer.InsertQueue(entry);
-        for (int i = 0; i < 2000; ++i) {
+        testkit::WaitUntil([&] {
             RunQueuedUiWork();
-            if (rig.viewParams.Wrote(10017u, key, before))
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            return rig.viewParams.Wrote(10017u, key, before);
+        });
         RunQueuedUiWork();
     };
     renderOnce(0);
@@ -566,10 +565,10 @@ TEST(RendererCalibration, ACalibratedMonitorsConverterMapsAndScalesSixteenBitIma
         entry.level = 2;
         entry.object = image.Duplicate();
         renderer.InsertQueue(entry);
-        for (int i = 0; i < 2000 && view.Count() == before; ++i) {
+        testkit::WaitUntil([&] {
             RunQueuedUiWork();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            return view.Count() != before;
+        });
         EXPECT_GT(view.Count(), before);
         return view.dibs.back();
     };

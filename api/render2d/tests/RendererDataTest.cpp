@@ -317,7 +317,8 @@ protected:
     }
 
     // Renders the image at index and waits for the view; false when nothing reached it.
-    bool RenderOnce(CV2DRenderer& renderer, int index = 0)
+    // Renders one entry and waits (at most the bound) for its bitmap to reach the view.
+    bool RenderOnce(CV2DRenderer& renderer, int index = 0, std::chrono::milliseconds bound = std::chrono::seconds(60))
     {
         const size_t before = view.Count();
         _THREAD_QUEUE entry;
@@ -325,10 +326,12 @@ protected:
         entry.level = 2;
         entry.object = image.Duplicate();
         renderer.InsertQueue(entry);
-        for (int i = 0; i < 1000 && view.Count() == before; ++i) {
-            RunQueuedUiWork();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        testkit::WaitUntil(
+            [&] {
+                RunQueuedUiWork();
+                return view.Count() != before;
+            },
+            bound);
         // The engine is idle again once its queue is empty; what it posted last runs here.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         RunQueuedUiWork();
@@ -466,7 +469,7 @@ TEST_F(RendererData, AShownImageIsMarkedViewedAndTheShiftDelayHearsOfIt)
 
     // An image index the data unit has no instance for renders nothing.
     const size_t before = view.Count();
-    EXPECT_FALSE(RenderOnce(renderer, 5));
+    EXPECT_FALSE(RenderOnce(renderer, 5, std::chrono::seconds(1)));  // what comes, comes in milliseconds
     EXPECT_EQ(view.Count(), before);
     renderer.Stop();
 }
@@ -534,10 +537,10 @@ TEST_F(RendererData, AnErrorImageOfAnEncapsulatedPdfTellsTheViewParameter)
         entry.object = image.Duplicate();
         const size_t before = view.Count();
         renderer.InsertQueue(entry);
-        for (int i = 0; i < 1000 && view.Count() == before; ++i) {
+        testkit::WaitUntil([&] {
             RunQueuedUiWork();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            return view.Count() != before;
+        });
         ASSERT_GT(view.Count(), before);
         EXPECT_EQ(view.dibs.back().GetBitCount(), -1);  // the pane is emptied
         const auto marks = viewParam.Writes(10414);

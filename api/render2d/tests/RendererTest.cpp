@@ -9,6 +9,7 @@
 #include "api/render2d/VView.h"
 #include "ViewFixture.h"
 #include "Ostrel/XGSPSInfo.h"
+#include "testkit/TestKit.h"
 #include "ui/UiThread.h"
 
 #include <gtest/gtest.h>
@@ -206,10 +207,10 @@ protected:
         entry.level = kind;
         entry.object = image.Duplicate();
         renderer.InsertQueue(entry);
-        for (int i = 0; i < 2000 && view.Count() == before; ++i) {
+        testkit::WaitUntil([&] {
             RunQueuedUiWork();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            return view.Count() != before;
+        });
         EXPECT_GT(view.Count(), before);
         return view.dibs.back();
     }
@@ -313,8 +314,6 @@ TEST_F(Renderer2D, SegmentationColoursBordersAndRegions)
     EXPECT_EQ(renderer.TimeToFSP(0), 0.0F);
     EXPECT_EQ(renderer.TimeToFSP(40), 25.0F);
 }
-
-#include "testkit/TestKit.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,6 +2,7 @@
 #include "api/render3d/VRWLock.h"
 #include "api/render3d/VRenderer.h"
 #include "api/render3d/VSequenceRenderer.h"
+#include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,8 @@ public:
     std::vector<Pass> passes;
     std::atomic<int> answer{0};
     std::atomic<int> holdMs{0};
+    // A pass also lasts while this holds (unless cancelled): the test ends it when it is ready.
+    std::atomic<bool> held{false};
     std::atomic<bool> rendering{false};
 
     std::vector<Pass> Passes()
@@ -58,7 +61,7 @@ protected:
         rendering = true;
         bool cancelled = false;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(holdMs.load());
-        while (std::chrono::steady_clock::now() < end) {
+        while (held.load() || std::chrono::steady_clock::now() < end) {
             if (IsCanceled()) {
                 cancelled = true;
                 break;
@@ -83,12 +86,7 @@ _THREAD_QUEUE Entry(int index, int async, std::atomic<int>* deaths = nullptr)
     return entry;
 }
 
-template <typename Done>
-void WaitUntil(Done done)
-{
-    for (int i = 0; i < 2000 && !done(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-}
+using testkit::WaitUntil;
 
 } // namespace
 
@@ -123,7 +121,7 @@ TEST(Renderer, AnAsyncRequestReplacesTheWaitingTailUnlessItIsKept)
     std::atomic<int> deaths{0};
     TestEngine engine;
     ASSERT_EQ(engine.Start(), 2);
-    engine.holdMs = 300;
+    engine.held = true;
     engine.InsertQueue(Entry(1, 1, &deaths));  // not cancelable: runs its whole pass
     WaitUntil([&] { return engine.rendering.load(); });
     engine.InsertQueue(Entry(2, 1, &deaths));
@@ -135,7 +133,7 @@ TEST(Renderer, AnAsyncRequestReplacesTheWaitingTailUnlessItIsKept)
     engine.InsertQueue(Entry(5, 1, &deaths));
     EXPECT_EQ(deaths, 2);
     EXPECT_EQ(engine.Queued(), 2);
-    engine.holdMs = 0;
+    engine.held = false;
     WaitUntil([&] { return engine.Passes().size() == 3; });
     engine.CleanUp();
     const auto passes = engine.Passes();
@@ -152,7 +150,7 @@ TEST(Renderer, ANewerRequestCancelsOnlyACancelablePass)
     std::atomic<int> deaths{0};
     TestEngine engine;
     ASSERT_EQ(engine.Start(), 2);
-    engine.holdMs = 5000;
+    engine.holdMs = 60000;  // ended by the cancel, however late it comes
     _THREAD_QUEUE first = Entry(1, 1, &deaths);
     first.cancelable = 1;
     engine.InsertQueue(first);
@@ -332,15 +330,17 @@ TEST(RWLock, ReadersShareAndAWriterWaitsForTheLastReader)
     EXPECT_TRUE(lock.UnlockRead(INFINITE));
 
     std::atomic<bool> writerIn{false};
+    std::atomic<bool> looked{false};
     std::thread writer([&] {
         writerIn = lock.LockWrite(INFINITE);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        WaitUntil([&] { return looked.load(); });  // holds the lock until the reader has tried
         writerIn = false;
         lock.UnlockWrite(INFINITE);
     });
     WaitUntil([&] { return writerIn.load(); });
     EXPECT_FALSE(lock.LockRead(20));
     EXPECT_FALSE(lock.UnlockWrite(20));  // not this thread's write lock
+    looked = true;
     EXPECT_TRUE(lock.LockRead(INFINITE));
     EXPECT_FALSE(writerIn.load());
     lock.UnlockRead(INFINITE);

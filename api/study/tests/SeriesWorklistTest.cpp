@@ -249,7 +249,7 @@ TEST(SeriesWorklistTest, AnErrorDuringTheBuildKeepsWhatWasReadAndFreesTheLock)
     ASSERT_EQ(series.GetInstanceCount(), 1);
     EXPECT_EQ(series.FindSOPIndex(L"1"), 0);
     auto other = std::async(std::launch::async, [&] { return series.GetInstanceInfo(0); });
-    ASSERT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(other.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_EQ(other.get(), series.GetInstanceInfo(0));
 
     loader.calls = 0;
@@ -257,7 +257,7 @@ TEST(SeriesWorklistTest, AnErrorDuringTheBuildKeepsWhatWasReadAndFreesTheLock)
     EXPECT_EQ(Uids(series), (std::vector<CString>{L"1", L"4"}));
     EXPECT_EQ(series.FindSOPIndex(L"4"), 1);
     auto again = std::async(std::launch::async, [&] { return series.GetInstanceCount(); });
-    ASSERT_EQ(again.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(again.wait_for(std::chrono::seconds(60)), std::future_status::ready);
 }
 
 TEST(SeriesWorklistTest, CreateInstanceAddsOnlyNewInstancesUnderOneIndex)

@@ -14,11 +14,11 @@
 #include "api/host/XmlHelpers.h"
 #include "base/NamedMutex.h"
 #include "ui/MessageBus.h"
+#include "testkit/Pump.h"
 #include "ui/User.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -202,12 +202,8 @@ TEST_F(MainFrameTest, ReleaseMutexTakenFromTheBusByClassName)
     ASSERT_EQ(app->IsAnotherVelornaRunning(), 0);
     EXPECT_EQ(LockFromOtherProcess(), 1);
     EXPECT_EQ(PostFromOtherProcess(CMainFrame::kClassName, CMainFrame::kMsgReleaseMutex), 0);
-    for (int i = 0; i < 40; ++i) {
-        AfxPumpPendingMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     // Released: a further start runs as a first copy.
-    EXPECT_EQ(LockFromOtherProcess(), 0);
+    EXPECT_TRUE(testkit::PumpUntil([] { return LockFromOtherProcess() == 0; }));
     BusStopListening();
 }
 

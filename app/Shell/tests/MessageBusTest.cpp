@@ -3,6 +3,7 @@
 #include "ui/Atom.h"
 #include "ui/MessageBus.h"
 #include "ui/User.h"
+#include "testkit/Pump.h"
 #include "ui/Wnd.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 namespace {
 
@@ -50,15 +49,6 @@ protected:
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
-
-void PumpFor(int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        AfxPumpPendingMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 // The bus's wire form, written straight to this program's socket by another user.
 bool RawPost(const std::string& socketPath, const std::string& cls)
@@ -101,7 +91,7 @@ TEST(MessageBus, SameUserReachesTheWindowOtherUsersDoNot)
     Receiver receiver;
     ASSERT_TRUE(receiver.CreateEx(0, cls, L"receiver", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
     EXPECT_EQ(PostFromChild(getuid(), cls), 0);
-    PumpFor(200);
+    testkit::PumpUntil([&] { return !receiver.received.empty(); });
     EXPECT_EQ(receiver.received.size(), 1u);
 
     if (getuid() == 0) {
@@ -110,8 +100,10 @@ TEST(MessageBus, SameUserReachesTheWindowOtherUsersDoNot)
         shelltest::Run("chmod 0755 '" + shelltest::TmpDir() + "/runtime' && chmod 0777 '" + bus + "' && chmod 0777 '" + bus
                        + "'/*.sock");
         EXPECT_EQ(PostFromChild(65534, cls), 0);  // the connection is taken ...
-        PumpFor(200);
-        EXPECT_EQ(receiver.received.size(), 1u);  // ... the message is not
+        // A message of this user sent after it has arrived: the other one would have by then.
+        EXPECT_EQ(PostFromChild(getuid(), cls), 0);
+        testkit::PumpUntil([&] { return receiver.received.size() >= 2; });
+        EXPECT_EQ(receiver.received.size(), 2u);  // ... the message is not
         shelltest::Run("chmod 0700 '" + bus + "' '" + shelltest::TmpDir() + "/runtime'");
     }
     receiver.DestroyWindow();

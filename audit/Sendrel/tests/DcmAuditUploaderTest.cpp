@@ -80,8 +80,7 @@ struct PutServer {
         }
         std::ofstream(dir / "log").close();
         process = std::make_unique<Background>(argv);
-        for (int i = 0; i < 200 && !fs::exists(dir / "port"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        testkit::WaitUntil([&] { return fs::exists(dir / "port"); });
         port = std::stoi(ReadText(dir / "port"));
     }
     void SetStatus(int status) { std::ofstream(dir / "status") << status; }
@@ -101,16 +100,6 @@ fs::path WriteMessage(const fs::path& folder, const std::string& name)
     const fs::path file = folder / name;
     std::ofstream(file) << "<?xml version='1.0' encoding='utf-8'?>\n<AuditMessage>" << name << "</AuditMessage>\n";
     return file;
-}
-
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 8000)
-{
-    for (int waited = 0; waited < milliseconds; waited += 50) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
 }
 
 int Count(const std::string& text, const std::string& part)
@@ -160,7 +149,7 @@ TEST(DcmAuditUploader, EachFileArrivesWholeAndIsDeletedOnlyWhenTaken)
     uploader.SetLogURL(server.Server(), L"base");
     uploader.SetCAFile(Wide(TheKeys().dir / "ca.pem"));
     ASSERT_EQ(uploader.Start(), 1);
-    EXPECT_TRUE(WaitFor([&] { return !fs::exists(first) && !fs::exists(second); }));
+    EXPECT_TRUE(testkit::WaitUntil([&] { return !fs::exists(first) && !fs::exists(second); }));
     EXPECT_EQ(uploader.Stop(), 1);
     EXPECT_TRUE(fs::exists(folder / "notes.txt"));
     const std::string log = server.Log();
@@ -188,10 +177,10 @@ TEST(DcmAuditUploader, OnlySuccessStatusesDeleteTheFile)
         uploader.Start();
         const std::string path = "/m_" + std::to_string(c.status) + ".xml";
         if (c.deleted) {
-            EXPECT_TRUE(WaitFor([&] { return !fs::exists(file); }));
+            EXPECT_TRUE(testkit::WaitUntil([&] { return !fs::exists(file); }));
         } else {
             // Kept, and sent again on the next pass.
-            EXPECT_TRUE(WaitFor([&] { return Count(server.Log(), path) >= 2; }));
+            EXPECT_TRUE(testkit::WaitUntil([&] { return Count(server.Log(), path) >= 2; }));
             EXPECT_TRUE(fs::exists(file));
         }
         uploader.Stop();
@@ -248,22 +237,27 @@ TEST(DcmAuditUploader, UploadersStopAloneRestartAndWaitForWholeFiles)
     EXPECT_EQ(a.IsRunning(), 0);
     EXPECT_EQ(b.IsRunning(), 1);
     const fs::path late = WriteMessage(folderB, "late.xml");
-    EXPECT_TRUE(WaitFor([&] { return !fs::exists(late); }));
+    EXPECT_TRUE(testkit::WaitUntil([&] { return !fs::exists(late); }));
 
     // A restarted uploader runs pass after pass.
     ASSERT_EQ(a.Start(), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     const fs::path afterRestart = WriteMessage(folderA, "after_restart.xml");
-    EXPECT_TRUE(WaitFor([&] { return !fs::exists(afterRestart); }));
+    EXPECT_TRUE(testkit::WaitUntil([&] { return !fs::exists(afterRestart); }));
 
     // A half-written message waits until it parses.
     const fs::path half = folderB / "half.xml";
     std::ofstream(half) << "<?xml version='1.0'?>\n<AuditMessage><Event";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1300)); // one pass at least
+    // Two messages sent one after the other: the second needs a pass listed after the first
+    // was sent, so a whole pass has seen the half one by then.
+    for (const char* name : {"marker_one.xml", "marker_two.xml"}) {
+        const fs::path marker = WriteMessage(folderB, name);
+        EXPECT_TRUE(testkit::WaitUntil([&] { return !fs::exists(marker); }));
+    }
     EXPECT_TRUE(fs::exists(half));
     EXPECT_EQ(server.Log().find("/half.xml"), std::string::npos);
     std::ofstream(half) << "<?xml version='1.0'?>\n<AuditMessage><Event/></AuditMessage>\n";
-    EXPECT_TRUE(WaitFor([&] { return !fs::exists(half); }));
+    EXPECT_TRUE(testkit::WaitUntil([&] { return !fs::exists(half); }));
     a.Stop();
     b.Stop();
     CDcmAuditUploader never;

@@ -27,22 +27,10 @@ inline void PrintTo(const CString& text, std::ostream* out)
     *out << '"' << brevanttest::Narrow(text) << '"';
 }
 
-#include <chrono>
-#include <functional>
-#include <thread>
+#include "testkit/TestKit.h"
 
 namespace brevanttest {
 
-// Polls until the state holds, at most the bound (generous: a loaded machine is slow).
-inline bool WaitUntil(const std::function<bool()>& state, std::chrono::milliseconds bound = std::chrono::seconds(60))
-{
-    const auto until = std::chrono::steady_clock::now() + bound;
-    while (!state()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using testkit::WaitUntil;
 
 } // namespace brevanttest

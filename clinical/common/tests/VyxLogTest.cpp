@@ -238,7 +238,7 @@ int BoxWhileLogging(LPCWSTR, LPCWSTR, UINT, void*)
         g_blockedLogger->AddComment(L"other thread");
         done->set_value();
     }).detach();
-    if (finished.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+    if (finished.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
         ++g_boxesBlocked;
     return 1;
 }

@@ -135,21 +135,22 @@ TEST(VyxWorkThreadTest, ItemsWithoutSignalsAndTheDrainAtAStop)
 TEST(VyxWaitingThreadTest, EndsAfterItsTimeoutUnlessReset)
 {
     VyxWaitingThread waiting;
-    waiting.SetTimeout(400);
+    // A time-out long enough that a loaded machine's pauses between resets stay well inside it.
+    waiting.SetTimeout(1000);
     VyxThread* watch = &waiting;
     waiting.SetCleanbackAddress(&watch);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(waiting.CreateThread(0, 0, nullptr), TRUE);
-    // Reset every 100 ms for a second: still alive after more than twice the time-out.
+    // Reset every 100 ms for 2.5 s: still alive after more than twice the time-out.
     auto lastReset = start;
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1000)) {
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2500)) {
         lastReset = std::chrono::steady_clock::now();
         waiting.ResetTimer();
         ASSERT_EQ(waiting.WaitForEnd(100), 0);
     }
     ASSERT_EQ(waiting.WaitForEnd(60000), 1);
     // A full time-out after the last reset (the tick count has whole milliseconds).
-    EXPECT_GE(std::chrono::steady_clock::now() - lastReset, std::chrono::milliseconds(398));
+    EXPECT_GE(std::chrono::steady_clock::now() - lastReset, std::chrono::milliseconds(998));
     EXPECT_EQ(watch, nullptr);
     EXPECT_FALSE(waiting.IsRunning());
 

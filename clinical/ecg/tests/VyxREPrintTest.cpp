@@ -66,9 +66,8 @@ protected:
     void OnDraw(Gdiplus::Graphics*, Gdiplus::RectF, Gdiplus::RectF, int, int) override
     {
         ++drawn;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (thread.load() && !thread.load()->IsStopRequested() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Held until the test cancels (bounded, so a test that never does still ends).
+        testkit::WaitUntil([] { return !thread.load() || thread.load()->IsStopRequested(); });
     }
 };
 IMPLEMENT_DYNCREATE(HoldingObject, Tolvask_Object)
@@ -237,9 +236,7 @@ TEST(VyxREPrintTest, CancelEndsTheJobWithoutAFile)
     const fs::path dir = Scratch("print_cancel");
     const fs::path pdf = dir / "report.pdf";
     ASSERT_EQ(document.Print(CreatePdfPrinterDC(Wide(pdf), nullptr), -1, 0, 1, 1, nullptr), 1);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (HoldingObject::drawn == 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    testkit::WaitUntil([] { return HoldingObject::drawn != 0; });
     ASSERT_EQ(HoldingObject::drawn, 1);
     document.PrintCancel();
     HoldingObject::thread = nullptr;

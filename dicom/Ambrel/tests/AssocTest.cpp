@@ -8,6 +8,7 @@
 #include "Ambrel/DcmSlaveListener.h"
 #include "base/StringList.h"
 #include "dicomkit/McAssociation.h"
+#include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,11 @@ struct AssocServed {
     std::atomic<int> lastFailure{0};
     std::atomic<int> running{0};
     std::atomic<int> mostAtOnce{0};
+    // Answers wait until that many associations have run at once (bounded: a listener that
+    // serves one after the other still ends) ...
+    int answerOnceAtOnce = 0;
+    // ... and while the test holds them.
+    std::atomic<bool> hold{false};
 };
 
 DCMRESULT EchoStoreSlave::ProcessAssociation(void* userData)
@@ -164,8 +170,8 @@ DCMRESULT EchoStoreSlave::ProcessAssociation(void* userData)
             break;
         }
         ++served->requests;
-        // Slow enough that several associations overlap.
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        testkit::WaitUntil([&] { return served->mostAtOnce >= served->answerOnceAtOnce; }, std::chrono::seconds(10));
+        testkit::WaitUntil([&] { return !served->hold; });
         CDcmObject response;
         response.Create(service, static_cast<unsigned short>(command | 0x8000));
         response.SetValue(0x00080005, CString(L"ISO_IR 100"));
@@ -187,6 +193,7 @@ TEST_F(Assoc, MasterServesSeveralAssociationsAtOnceEachOnItsThread)
 {
     AssocMaster master(&app);
     AssocServed served;
+    served.answerOnceAtOnce = 2;
     DCMRESULT result = DCM_FAILURE;
     std::thread::id loopThread;
     std::thread loop([&] {
@@ -278,6 +285,7 @@ TEST_F(Assoc, SlavesBeyondTheLimitAreRefusedAsALocalLimit)
     AssocMaster master(&app);
     master.SetMaxSlaveListenerCount(1);
     AssocServed served;
+    served.hold = true;  // the store stays in hand until the echo has been refused
     std::thread loop([&] { master.StartListen(&served, L"Storage", 1, nullptr); });
     ASSERT_TRUE(waitForPort(listenPort));
     const std::string file = makeCtFile(folder, "ct", "1.2.826.0.1.3680043.10.1437.9.4.3");
@@ -291,6 +299,7 @@ TEST_F(Assoc, SlavesBeyondTheLimitAreRefusedAsALocalLimit)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GT(served.requests.load(), 0) << "the store never reached the listener";
     EXPECT_NE(RunScu({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)}, "refused.log"), 0);
+    served.hold = false;
     EXPECT_EQ(busy.wait(60), 0);
     master.StopListen();
     loop.join();

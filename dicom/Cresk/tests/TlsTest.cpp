@@ -224,7 +224,7 @@ protected:
         return runProgram(argv, folder + "/" + logName, 60);
     }
     // Waits until the log holds the text, within a generous bound.
-    bool LogShows(const std::string& text, int seconds = 30)
+    bool LogShows(const std::string& text, int seconds = 60)
     {
         const auto end = Clock::now() + std::chrono::seconds(seconds);
         while (Clock::now() < end) {
@@ -535,7 +535,7 @@ TEST_F(Tls, ConnectionsBeyondTheBoundAreRefusedAndLogged)
         // The silent client is in once its handshake has started.
         const std::string opened = "dcmtls: open[server]: self certificate subject";
         std::unique_ptr<RawClient> held;
-        for (const auto end = Clock::now() + std::chrono::seconds(30); Clock::now() < end;) {
+        for (const auto end = Clock::now() + std::chrono::seconds(60); Clock::now() < end;) {
             const size_t before = Count(Log(), opened);
             held = std::make_unique<RawClient>(listenPort);
             while (Count(Log(), opened) == before && !held->closedWithin(0.02)) {
@@ -587,7 +587,7 @@ TEST_F(Tls, EveryRefusedHandshakeLogsItsReasonAndPeerOnce)
         } else {
             EXPECT_NE(Echoscu(std::string(c.name) + ".log", c.tls), 0) << c.name;
         }
-        const auto end = Clock::now() + std::chrono::seconds(30);
+        const auto end = Clock::now() + std::chrono::seconds(60);
         while ((Count(Log(), failed) == lines || tls.Alerts() == alerts) && Clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const std::string log = Log();

@@ -11,22 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 namespace dlg_common_test {
+
+using ylvane_test::PumpUntil;
+using ylvane_test::Settle;
 
 constexpr UINT kTemplate = 9301;
 constexpr COLORREF kBackdrop = RGB(0, 128, 128);
-
-void Settle(int milliseconds = 30)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        AfxPumpPendingMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
-}
 
 void RegisterTemplate()
 {
@@ -79,7 +70,7 @@ void Open(CCountingDialog& dialog, int width = 300, int height = 200)
     dialog.SetWindowPos(nullptr, 100, 100, width, height, SWP_NOZORDER);
     dialog.ShowWindow(SW_SHOW);
     dialog.UpdateWindow();
-    Settle();
+    Settle(30);
 }
 
 void Click(POINT at, bool moveOffBeforeRelease)
@@ -155,7 +146,7 @@ TEST(XDlgCommon, CloseOnlyWhenPressedAndReleasedOnTheButton)
     Click(POINT{100 + 300 - 55, 100 + 10}, false);
     EXPECT_EQ(dialog.minimises, 1);
     dialog.ShowWindow(SW_RESTORE);
-    Settle();
+    Settle(30);
     Click(close, false);
     EXPECT_EQ(dialog.closes, 1);
     EXPECT_FALSE(::IsWindow(dialog.m_hWnd) && dialog.IsWindowVisible());
@@ -173,7 +164,7 @@ TEST(XDlgCommon, UnderXvfbTheBandsAndRoundedCornersShow)
     Open(dialog);
     const int x0 = 100, y0 = 100, W = 300, H = 200;
     // The client area's colour tells when the screen shows the dialog.
-    for (int attempt = 0; attempt < 100 && probe.Pixel(x0 + 150, y0 + 100) != 0x6C6F85u; ++attempt) Settle(20);
+    PumpUntil([&] { return probe.Pixel(x0 + 150, y0 + 100) == 0x6C6F85u; });
     EXPECT_EQ(probe.Pixel(x0 + 150, y0 + 100), 0x6C6F85u);
     struct Case {
         int x, y;

@@ -12,23 +12,15 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 extern char** environ;
 
 namespace tab_and_data_source_test {
 
-void Settle(int milliseconds = 20)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        AfxPumpPendingMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
-}
+using ylvane_test::PumpUntil;
+using ylvane_test::Settle;
 
 class CHost : public CWnd {
 public:
@@ -99,8 +91,8 @@ int DumpClipboard(const char* path)
 {
     COleDataObject data;
     data.AttachClipboard();
-    for (int attempt = 0; attempt < 100 && !data.IsDataAvailable(static_cast<CLIPFORMAT>(CXOleDataSource::GetClipboardFormat())); ++attempt)
-        Settle(20);
+    const auto format = static_cast<CLIPFORMAT>(CXOleDataSource::GetClipboardFormat());
+    PumpUntil([&] { return data.IsDataAvailable(format) != FALSE; });
     HGLOBAL block = data.GetGlobalData(static_cast<CLIPFORMAT>(CXOleDataSource::GetClipboardFormat()));
     if (!block) return 1;
     std::ofstream out(path, std::ios::binary);
@@ -152,10 +144,7 @@ TEST(XOleDataSource, ASecondProcessReadsTheClipboardBlock)
     ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
     int status = -1;
     // This process owns the clipboard: it answers the reader while it waits.
-    for (int i = 0; i < 1000; ++i) {
-        if (waitpid(child, &status, WNOHANG) == child) break;
-        Settle(10);
-    }
+    PumpUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const DWORD id = CXOleDataSource::IdOf(&folder);

@@ -117,4 +117,9 @@ std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path)
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+void Settle(int milliseconds)
+{
+    testkit::PumpFor(std::chrono::milliseconds(milliseconds));
+}
+
 } // namespace ylvane_test

@@ -1,6 +1,7 @@
 // Helpers of the library's tests: pixels of bitmaps, scratch files and the Python oracle.
 #pragma once
 
+#include "testkit/Pump.h"
 #include "ui/Gdi.h"
 
 #include <cstdint>
@@ -29,5 +30,10 @@ std::string RunPython(const std::string& name, const std::string& script, int* s
 // The bytes of a 24-bit BMP file of the pixels.
 std::vector<unsigned char> BmpBytes(const Pixels& pixels);
 std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path);
+
+// Pumps messages for that long and once more after it, so every timer due by then has fired
+// however late the machine let this thread run.
+void Settle(int milliseconds);
+using testkit::PumpUntil;
 
 } // namespace ylvane_test

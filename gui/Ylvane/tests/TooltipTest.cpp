@@ -11,11 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
+
+using ylvane_test::PumpUntil;
+using ylvane_test::Settle;
 
 class CFakeMonitor : public IXMonitor {
 public:
@@ -65,15 +66,6 @@ void* Lookup(int id)
     if (id == YLVANE_OBJ_RESOURCE_NORMAL && g_host->withFontSet)
         return &g_host->resources;
     return nullptr;
-}
-
-void Settle(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        AfxPumpPendingMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
 }
 
 // An owner with three tool windows; the test moves the layer's cursor and relays.
@@ -314,7 +306,6 @@ TEST_F(TooltipBench, ComboBoxShowsTheTipOnlyForTheSelectedItem)
     EXPECT_FALSE(IsWindow(tip));
 }
 
-
 TEST_F(TooltipBench, UnderXvfbTipsEndTenPixelsInsideTheirBounds)
 {
     if (!ylvane_test::UnderXvfb())
@@ -331,10 +322,7 @@ TEST_F(TooltipBench, UnderXvfbTipsEndTenPixelsInsideTheirBounds)
     const std::uint32_t frame = GetSysColor(COLOR_WINDOWFRAME);
     const std::uint32_t frameRgb = (GetRValue(frame) << 16) | (GetGValue(frame) << 8) | GetBValue(frame);
     std::uint32_t seen = 0;
-    for (int i = 0; i < 100 && seen != frameRgb; ++i) {
-        Settle(20);
-        seen = probe.Pixel(bounds.right - 11, bounds.bottom - 20);
-    }
+    PumpUntil([&] { return (seen = probe.Pixel(bounds.right - 11, bounds.bottom - 20)) == frameRgb; });
     // The tip's frame is the last column 10 pixels inside the owner's right edge.
     EXPECT_EQ(seen, frameRgb);
     EXPECT_NE(probe.Pixel(bounds.right - 10, bounds.bottom - 20), frameRgb);

@@ -8,11 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
+
+using ylvane_test::PumpUntil;
+using ylvane_test::Settle;
 
 // The owner of the top tab: keeps what the tabs post.
 class CTabOwner : public CWnd {
@@ -237,8 +238,6 @@ TEST(XTreeTabMain, TooWideCaptionLinesEndInTwoDots)
     EXPECT_EQ(CXTreeTabMain::FitLine(dc, L"Short", 500), L"Short");
 }
 
-
-
 TEST_F(TreeTabBench, UnderXvfbPaintsTheExpandedTabInItsColours)
 {
     if (!ylvane_test::UnderXvfb())
@@ -259,11 +258,7 @@ TEST_F(TreeTabBench, UnderXvfbPaintsTheExpandedTabInItsColours)
     ASSERT_TRUE(probe.Ok());
     const CRect tab = CXWindowRect(top);
     std::uint32_t base = 0;
-    for (int i = 0; i < 100 && base != 0x5A6EAAu; ++i) {
-        AfxPumpPendingMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        base = probe.Pixel(tab.left + 300, tab.bottom - 2);
-    }
+    PumpUntil([&] { return (base = probe.Pixel(tab.left + 300, tab.bottom - 2)) == 0x5A6EAAu; });
     ylvane_test::Pixels shot{tab.Width(), tab.Height(), probe.Area(tab.left, tab.top, tab.Width(), tab.Height())};
     ylvane_test::WritePpm(ylvane_test::ScratchDir("xvfb") / "treetab.ppm", shot);
     EXPECT_EQ(base, 0x5A6EAAu);  // expand colour 3 along the lowest 4 pixels

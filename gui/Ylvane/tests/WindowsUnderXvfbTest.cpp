@@ -9,39 +9,28 @@
 #include "Ylvane/XButtonThemeTB.h"
 #include "Ylvane/XTimeMsg.h"
 #include "Ylvane/XWaitCursor.h"
+#include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <functional>
 #include <thread>
 
 using ylvane_test::CButtonBench;
+using ylvane_test::PumpUntil;
+using ylvane_test::Settle;
 using ylvane_test::XDisplayProbe;
 
 namespace {
-
-void SettleUnderXvfb(int milliseconds = 30)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        AfxPumpPendingMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
-}
 
 // Waits (pumping messages) until the screen shows the colour at the point; the last colour seen.
 std::uint32_t WaitForPixel(const XDisplayProbe& probe, POINT at, std::uint32_t colour)
 {
     std::uint32_t seen = 0;
-    for (int attempt = 0; attempt < 150; ++attempt) {
-        AfxPumpPendingMessages();
-        seen = probe.Pixel(at.x, at.y);
-        if (seen == colour)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    PumpUntil([&] { return (seen = probe.Pixel(at.x, at.y)) == colour; });
     return seen;
 }
 
@@ -137,7 +126,8 @@ TEST(UnderXvfb, BitmapButtonsShowTheCellOfTheirState)
     SetCursorPos(r1.x, r1.y);
     mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
     mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
-    SettleUnderXvfb();
+    PumpUntil([&] { return !bench.notes.empty(); });
+    Settle(30);  // a second note would come with the same events
     ASSERT_EQ(bench.notes.size(), 1u);
     EXPECT_EQ(bench.notes[0].code, XBTN_NOTIFY_RCLICK);
     EXPECT_EQ(bench.notes[0].idFrom, 304u);
@@ -193,7 +183,7 @@ TEST(UnderXvfb, MessageWindowTakesANewTextAndClosesByItsTimer)
     ASSERT_TRUE(probe.Ok());
     CButtonBench focus(40, 40, 200, 100);
     CButtonBench other(300, 40, 200, 100);
-    SettleUnderXvfb();
+    Settle(30);
     const int before = ShownTopLevelWindows();
 
     CXTimeMsg::ShowMessage(L"Saved", 0, CXTimeMsg::TMSG_DEFAULT, &focus);
@@ -204,15 +194,16 @@ TEST(UnderXvfb, MessageWindowTakesANewTextAndClosesByItsTimer)
     ::GetWindowRect(shown, &rect);
     EXPECT_EQ(WaitForPixel(probe, CPoint(rect.left, rect.top), Rgb(GetSysColor(COLOR_WINDOWFRAME))),
               Rgb(GetSysColor(COLOR_WINDOWFRAME)));
-    SettleUnderXvfb(100);
+    PumpUntil([&] { return TextIn(probe, rect).pixels > 0; });
     const TextBox first = TextIn(probe, rect);
     SaveShot(probe, rect, "message-first.ppm");
 
     CXTimeMsg::ShowMessage(L"Successfully exported.", 0, CXTimeMsg::TMSG_DEFAULT, &focus);
     EXPECT_EQ(CXTimeMsg::g_pThis->GetSafeHwnd(), shown);
     EXPECT_EQ(ShownTopLevelWindows(), before + 1);
-    SettleUnderXvfb(300);  // a time of 0 keeps the message
+    Settle(300);  // a time of 0 keeps the message
     ASSERT_TRUE(IsWindow(shown));
+    PumpUntil([&] { return TextIn(probe, rect).box.Width() > first.box.Width(); });
     SaveShot(probe, rect, "message-second.ppm");
 
     // The frames and the new, wider text centred in them.
@@ -228,8 +219,7 @@ TEST(UnderXvfb, MessageWindowTakesANewTextAndClosesByItsTimer)
     // A timed re-show ends by its timer: the window is gone and the focus is back.
     other.SetFocus();
     CXTimeMsg::ShowMessage(L"Bye", 200, CXTimeMsg::TMSG_DEFAULT, &focus);
-    for (int i = 0; i < 150 && IsWindow(shown); ++i)
-        SettleUnderXvfb(20);
+    PumpUntil([&] { return !IsWindow(shown); });
     EXPECT_FALSE(IsWindow(shown));
     EXPECT_EQ(CXTimeMsg::g_pThis, nullptr);
     EXPECT_EQ(GetFocus(), focus.GetSafeHwnd());
@@ -253,20 +243,19 @@ TEST(UnderXvfb, MessageWindowReplacedInABurstShowsItsLastText)
     XDisplayProbe probe;
     ASSERT_TRUE(probe.Ok());
     CButtonBench focus(40, 40, 200, 100);
-    SettleUnderXvfb();
     CXTimeMsg::ShowMessage(L"1", 0, CXTimeMsg::TMSG_DEFAULT, &focus);
     ASSERT_NE(CXTimeMsg::g_pThis, nullptr);
     const HWND shown = CXTimeMsg::g_pThis->GetSafeHwnd();
     CRect rect;
     ::GetWindowRect(shown, &rect);
-    SettleUnderXvfb(100);
+    PumpUntil([&] { return TextIn(probe, rect).pixels > 0; });
     const TextBox first = TextIn(probe, rect);
     for (int i = 2; i < 200; ++i)
         CXTimeMsg::ShowMessage(CString(std::to_wstring(i).c_str()), 0, CXTimeMsg::TMSG_DEFAULT, &focus);
     CXTimeMsg::ShowMessage(L"Loading Progress 200 / 200 have loaded.", 0, CXTimeMsg::TMSG_DEFAULT, &focus);
     EXPECT_EQ(CXTimeMsg::g_pThis->GetSafeHwnd(), shown);
     EXPECT_EQ(CXTimeMsg::g_pThis->GetText(), L"Loading Progress 200 / 200 have loaded.");
-    SettleUnderXvfb(300);
+    PumpUntil([&] { return TextIn(probe, rect).box.Width() > first.box.Width() + 60; });
     const TextBox last = TextIn(probe, rect);
     ASSERT_GT(last.pixels, 20);
     EXPECT_GT(last.box.Width(), first.box.Width() + 60) << "the last text, not an earlier count, is on screen";
@@ -275,14 +264,19 @@ TEST(UnderXvfb, MessageWindowReplacedInABurstShowsItsLastText)
 
 namespace {
 
-// The cursor the X server shows, read from another thread while this one is blocked.
-ylvane_test::CursorImage CursorSeenWhileBlocked()
+using CursorState = std::function<bool(const ylvane_test::CursorImage&)>;
+
+// The cursor the X server shows, read from another thread while this one is blocked, once it
+// is in the state looked for (the server takes a change in its own time); the last one seen.
+// The short pause first lets a change that should not come show itself when the state looked
+// for is the one already shown.
+ylvane_test::CursorImage CursorSeenWhileBlocked(const CursorState& state)
 {
     ylvane_test::CursorImage seen;
-    std::thread reader([&seen] {
+    std::thread reader([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        XDisplayProbe probe;
-        seen = probe.Cursor();
+        const XDisplayProbe probe;
+        testkit::WaitUntil([&] { return state(seen = probe.Cursor()); });
     });
     reader.join();
     return seen;
@@ -297,40 +291,42 @@ TEST(UnderXvfb, WaitCursorShowsWhileTheThreadIsBusyAndRestoresInOrder)
     XDisplayProbe probe;
     ASSERT_TRUE(probe.Ok());
     CButtonBench window(100, 100, 300, 200);
-    SettleUnderXvfb(100);
+    Settle(100);
     probe.MovePointer(250, 200);
-    SettleUnderXvfb(200);
-    const ylvane_test::CursorImage normal = CursorSeenWhileBlocked();
+    Settle(200);
+    const ylvane_test::CursorImage normal = CursorSeenWhileBlocked([](const auto& c) { return c.width > 0; });
     ASSERT_GT(normal.width, 0);
+    const CursorState waiting = [&](const auto& c) { return c != normal; };
+    const CursorState arrow = [&](const auto& c) { return c == normal; };
 
     ylvane_test::CursorImage during, nested, afterNested, copied, afterCopies, twinEnded;
     {
         const CXWaitCursor outer;
-        during = CursorSeenWhileBlocked();
+        during = CursorSeenWhileBlocked(waiting);
         {
             const CXWaitCursor inner;
             CXWaitCursor copy(inner);
             CXWaitCursor assigned;
             assigned = inner;  // its own wait ends here
-            nested = CursorSeenWhileBlocked();
+            nested = CursorSeenWhileBlocked(waiting);
         }
-        afterNested = CursorSeenWhileBlocked();
+        afterNested = CursorSeenWhileBlocked(waiting);
         {
             CXWaitCursor first;
             {
                 const CXWaitCursor second(first);
             }  // the first end of the shared wait restores the cursor from before it
-            copied = CursorSeenWhileBlocked();
+            copied = CursorSeenWhileBlocked(waiting);
         }  // the later end does nothing: the outer wait stays
-        afterCopies = CursorSeenWhileBlocked();
+        afterCopies = CursorSeenWhileBlocked(waiting);
     }
-    const ylvane_test::CursorImage restored = CursorSeenWhileBlocked();
+    const ylvane_test::CursorImage restored = CursorSeenWhileBlocked(arrow);
     {
         CXWaitCursor lone;
         {
             const CXWaitCursor twin(lone);
         }
-        twinEnded = CursorSeenWhileBlocked();
+        twinEnded = CursorSeenWhileBlocked(arrow);
     }
     // The wait cursor is animated: any frame of it is neither the arrow nor blank.
     for (const ylvane_test::CursorImage* wait : {&during, &nested, &afterNested, &copied, &afterCopies}) {
@@ -341,5 +337,5 @@ TEST(UnderXvfb, WaitCursorShowsWhileTheThreadIsBusyAndRestoresInOrder)
     }
     EXPECT_EQ(restored, normal);
     EXPECT_EQ(twinEnded, normal);
-    EXPECT_EQ(CursorSeenWhileBlocked(), normal);
+    EXPECT_EQ(CursorSeenWhileBlocked(arrow), normal);
 }

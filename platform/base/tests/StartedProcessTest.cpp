@@ -1,5 +1,6 @@
 // Started programs: recorded by id, found by path, ended only when started here.
 #include "base/StartedProcess.h"
+#include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +51,7 @@ TEST(StartedProcess, AnEndedProgramIsForgotten)
 {
     const DWORD done = StartRecordedProcess(L"/bin/true", {});
     ASSERT_NE(done, 0u);
-    for (int i = 0; i < 2000 && IsRecordedProcessRunning(done); ++i)
-        usleep(1000);
-    EXPECT_FALSE(IsRecordedProcessRunning(done));
+    EXPECT_TRUE(testkit::WaitUntil([&] { return !IsRecordedProcessRunning(done); }));
     EXPECT_EQ(FindRecordedProcess(L"/bin/true"), 0u);
     EXPECT_EQ(StartRecordedProcess(L"/no/such/program", {}), 0u);
     EXPECT_EQ(StartRecordedProcess(L"", {}), 0u);

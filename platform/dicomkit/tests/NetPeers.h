@@ -11,7 +11,7 @@ namespace netpeers {
 // A TCP port on 127.0.0.1 that nobody listens on right now.
 int freePort();
 // True once something accepts connections on the port (within the seconds given).
-bool waitForPort(int port, int seconds = 10);
+bool waitForPort(int port, int seconds = 60);
 
 // A program started with an argument vector; ended (SIGTERM, then SIGKILL) when destroyed.
 class Process {
@@ -22,7 +22,7 @@ public:
     Process& operator=(const Process&) = delete;
     bool started() const { return m_pid > 0; }
     // The exit code, waiting up to `seconds`; -1 when it had to be killed or failed.
-    int wait(int seconds = 30);
+    int wait(int seconds = 60);
 
 private:
     pid_t m_pid = -1;

@@ -4,16 +4,16 @@
 #include "ui/PaintDC.h"
 #include "ui/User.h"
 #include "ui/Wnd.h"
+#include "testkit/Pump.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWidget>
-#include <QThread>
 #include <QtTest/qtestmouse.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -21,26 +21,11 @@
 
 namespace {
 
-void Pump(int ms = 0)
-{
-    QElapsedTimer t;
-    t.start();
-    do {
-        AfxPumpPendingMessages();
-        if (ms) QThread::msleep(2);
-    } while (t.elapsed() < ms);
-}
+using testkit::PumpUntil;
 
-template <typename F>
-bool PumpUntil(F done, int ms = 2000)
+void Pump()
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-        AfxPumpPendingMessages();
-        QThread::msleep(1);
-    }
-    return done();
+    AfxPumpPendingMessages();
 }
 
 // Records the messages it gets; the log lists them in order.
@@ -203,9 +188,12 @@ TEST(Window, TimersFireAndStop)
     EXPECT_EQ(w.timers[0], 5u);
     EXPECT_TRUE(w.KillTimer(5));
     EXPECT_FALSE(w.KillTimer(5));
-    const std::size_t n = w.timers.size();
-    Pump(60);
-    EXPECT_EQ(w.timers.size(), n);
+    const auto fivesSoFar = std::count(w.timers.begin(), w.timers.end(), UINT_PTR{5});
+    // A second timer of the same period firing three times proves the first would have fired again.
+    EXPECT_EQ(w.SetTimer(6, 15), 6u);
+    ASSERT_TRUE(PumpUntil([&] { return std::count(w.timers.begin(), w.timers.end(), UINT_PTR{6}) >= 3; }));
+    EXPECT_TRUE(w.KillTimer(6));
+    EXPECT_EQ(std::count(w.timers.begin(), w.timers.end(), UINT_PTR{5}), fivesSoFar);
 }
 
 TEST(Window, CaptureKeepsTheMouseUntilReleased)
@@ -302,17 +290,17 @@ TEST(Window, AClickOnAWindowNotYetActiveAgainKeepsItsFocusAndClicks)
     QWidget* otherWidget = QApplication::widgetAt(QPoint(550, 130));
     ASSERT_TRUE(topWidget && otherWidget && topWidget->windowHandle());
     topWidget->activateWindow();
-    ASSERT_TRUE(PumpUntil([&] { return topWidget->isActiveWindow(); }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return topWidget->isActiveWindow(); }));
     first.SetFocus();
     otherWidget->activateWindow();
-    ASSERT_TRUE(PumpUntil([&] { return otherWidget->isActiveWindow(); }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return otherWidget->isActiveWindow(); }));
 
     // As the window system delivers them, so that Qt gives the focus by the click itself.
     const QPoint onSecond(200, 25);
     QTest::mousePress(topWidget->windowHandle(), Qt::LeftButton, {}, onSecond);
     EXPECT_EQ(GetFocus(), second.m_hWnd);
     topWidget->activateWindow();
-    ASSERT_TRUE(PumpUntil([&] { return topWidget->isActiveWindow(); }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return topWidget->isActiveWindow(); }));
     QTest::mouseRelease(topWidget->windowHandle(), Qt::LeftButton, {}, onSecond);
     Pump();
     EXPECT_EQ(GetFocus(), second.m_hWnd);

@@ -17,7 +17,7 @@ WIDTH, HEIGHT = 1280, 1024
 
 
 def tool(*args):
-    return subprocess.run(args, env=dict(os.environ, DISPLAY=DISPLAY), capture_output=True, timeout=20)
+    return subprocess.run(args, env=dict(os.environ, DISPLAY=DISPLAY), capture_output=True, timeout=60)
 
 
 def wait_for(predicate, seconds=60.0):
@@ -102,12 +102,13 @@ class ViewerFrameX11Test(unittest.TestCase):
         with open(self.log.name) as f:
             return f.read()
 
-    def events(self, count):
-        """The last events once at least count have been printed."""
-        got = wait_for(lambda: [l.split() for l in self.output().splitlines() if l.startswith("event")]
-                       if len([l for l in self.output().splitlines() if l.startswith("event")]) >= count
-                       else None, 30)
-        self.assertIsNotNone(got, "fewer than %d events: %s" % (count, self.output()))
+    def events(self, count, holds=lambda events: True):
+        """The events once at least count have been printed and they hold what is looked for."""
+        def printed():
+            events = [l.split() for l in self.output().splitlines() if l.startswith("event")]
+            return events if len(events) >= count and holds(events) else None
+        got = wait_for(printed)
+        self.assertIsNotNone(got, "fewer than %d events or not the ones looked for: %s" % (count, self.output()))
         return got
 
     def cell_origin(self, cell):
@@ -165,16 +166,16 @@ class ViewerFrameX11Test(unittest.TestCase):
         # The wheel and Shift+Ctrl+A go to the cell under the pointer: cell 0 here.
         qx, qy = self.cell_origin(0)
         tool("xdotool", "mousemove", str(qx + 20), str(qy + 20))
-        time.sleep(0.2)
         before = len(self.events(1))
         tool("xdotool", "click", "5")
-        ev = self.events(before + 1)
+        ev = self.events(before + 1, lambda events: any(e[1] == "wheel" for e in events[before:]))
         wheel = [e for e in ev if e[1] == "wheel"]
         self.assertTrue(wheel, self.output())
         self.assertEqual(wheel[-1][2], "0")
         self.assertEqual(wheel[-1][6], "-120")
         tool("xdotool", "key", "shift+ctrl+a")
-        ev = self.events(len(ev) + 1)
+        seen = len(ev)
+        ev = self.events(seen + 1, lambda events: any(e[1] == "key" for e in events[seen:]))
         keys = [e for e in ev if e[1] == "key"]
         self.assertTrue(keys, self.output())
         self.assertEqual(keys[-1][2], "0")
@@ -187,8 +188,12 @@ class ViewerFrameX11Test(unittest.TestCase):
         tool("xdotool", "mousemove", str(qx + 30), str(qy + 25))
         tool("xdotool", "mouseup", "1")
         tool("xdotool", "mousemove", str(qx + 35), str(qy + 28))
-        time.sleep(0.3)
-        ev = self.events(1)
+
+        def moved_after_double_click(events):
+            """Both moves have come: the one with the button down and the one after it."""
+            clicks = [i for i, e in enumerate(events) if e[1] == "dclick"]
+            return clicks and len([e for e in events[clicks[-1]:] if e[1] == "drag"]) >= 2
+        ev = self.events(1, moved_after_double_click)
         self.assertTrue(any(e[1] == "dclick" for e in ev), self.output())
         after = ev[max(i for i, e in enumerate(ev) if e[1] == "dclick"):]
         moves = [int(e[3]) for e in after if e[1] == "drag"]

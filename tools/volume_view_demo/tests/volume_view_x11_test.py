@@ -23,6 +23,10 @@ from pydicom.dataset import FileDataset, FileMetaDataset
 from pydicom.uid import ExplicitVRLittleEndian, generate_uid
 from scipy.ndimage import binary_erosion, distance_transform_edt, map_coordinates
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app", "Shell", "tests",
+                                "x11"))
+from x11kit import wait_for  # noqa: E402
+
 DEMO = sys.argv[1]
 SIZE, SLICES, PIXEL, STEP = 512, 300, 0.7, 1.0
 

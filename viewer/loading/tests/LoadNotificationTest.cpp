@@ -10,6 +10,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "ui/UiThread.h"
 #include "viewer/loading/IVStoreHandles.h"
+#include "testkit/TestKit.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
 
 #include <gtest/gtest.h>
@@ -153,13 +154,13 @@ protected:
     {
         return manager.OnLoaderNotification(Parse(Document(type, body))->GetdocumentElement());
     }
-    // Runs the user-interface work until the entity was called or a second has passed.
+    // Runs the user-interface work until the entity was called that often.
     void Drain(int calls)
     {
-        for (int i = 0; i < 1000 && entity.calls.load() < calls; ++i) {
+        testkit::WaitUntil([&] {
             RunQueuedUiWork();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            return entity.calls.load() >= calls;
+        });
         RunQueuedUiWork();
     }
 
@@ -289,12 +290,16 @@ TEST_F(LoadNotificationTest, StopAndStartPairsNestAndAnUnpairedStartReleasesNoth
     EXPECT_EQ(lock.HoldsOfThisThread(), 2);
     EXPECT_EQ(manager.IsStopped(), 1);
 
+    std::atomic<bool> trying{false};
     std::atomic<bool> entered{false};
     std::thread other([&] {
+        trying = true;
         manager.GetLock().Lock();
         entered = true;
         manager.GetLock().Unlock();
     });
+    // The other thread has come to the lock; the short pause lets a lock that does not hold show it.
+    EXPECT_TRUE(testkit::WaitUntil([&] { return trying.load(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(entered.load()) << "another thread waits while the user-interface thread holds it";
     std::thread stranger([&] { EXPECT_FALSE(manager.GetLock().Release()) << "a hold of another thread"; });

@@ -9,6 +9,7 @@
 #include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
 #include "viewer/loading/VMemoryManager.h"
+#include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ public:
     bool WaitFor(size_t count)
     {
         std::unique_lock<std::mutex> hold(m_lock);
-        return m_changed.wait_for(hold, std::chrono::seconds(10), [&] { return callers.size() >= count; });
+        return m_changed.wait_for(hold, std::chrono::seconds(60), [&] { return callers.size() >= count; });
     }
     size_t Count(const CString& kind)
     {
@@ -95,16 +96,14 @@ protected:
         void* header = nullptr;
         return loader->Request(LTT_LUMEQ_HEADER, instance, id, type, &header, 0, 0, 1);
     }
-    // Waits until the frame leaves the states on the way (or 10 s pass).
+    // Waits until the frame leaves the states on the way; the status it has then.
     int WaitSettled(CVDataInstanceInfo* instance, int frame)
     {
         int status = -1;
-        for (int i = 0; i < 2000; ++i) {
+        testkit::WaitUntil([&] {
             status = records.Status(instance, frame);
-            if (status == FDS_DECODED || status == FDS_ERROR || status == FDS_ERROR_INSUFFICIENT_MEMORY)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+            return status == FDS_DECODED || status == FDS_ERROR || status == FDS_ERROR_INSUFFICIENT_MEMORY;
+        });
         return status;
     }
 

@@ -55,7 +55,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         data = open(full, 'rb').read()
         if path.startswith('/stall/'):
             self.send_response(200); self.send_header('Content-Length', str(len(data))); self.end_headers()
-            self.wfile.write(data[:10]); self.wfile.flush(); time.sleep(5); return
+            self.wfile.write(data[:10]); self.wfile.flush(); time.sleep(60); return
         if rng.startswith('bytes=') and not path.startswith('/norange/'):
             first, _, last = rng[6:].partition('-')
             first = int(first); last = int(last) if last else len(data) - 1
@@ -100,8 +100,7 @@ public:
         std::string pid;
         testkit::RunTool(command + " > /dev/null 2>&1 & echo $!", &pid);
         m_pid = std::atoi(pid.c_str());
-        for (int i = 0; i < 500 && !fs::exists(folder / "port"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        testkit::WaitUntil([&] { return fs::exists(folder / "port"); });
         std::ifstream(folder / "port") >> m_port;
     }
     ~RangeServer()

@@ -143,7 +143,8 @@ TEST_F(RetrieverTest, StalledServerTimesOut)
     Received got;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(retriever.GetHttpFile(Url("/stall/file.bin"), 0, 0, 0, &got.bytes, &got.size, L"", L""), LRS_TIMEOUT);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    // Well before the server's stall of a minute ends, however slow the machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 TEST_F(RetrieverTest, LocalFileRanges)

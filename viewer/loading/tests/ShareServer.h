@@ -50,10 +50,9 @@ public:
                              " 2>&1 & echo $!",
                          &pid);
         m_pid = std::atoi(pid.c_str());
-        for (int i = 0; i < 300 && !m_ready; ++i) {
-            m_ready = testkit::RunTool("ss -ltn | grep -q ':" + std::to_string(m_port) + " '") == 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        // A slow start is no reason to skip: the wait is for the port, with the generous bound.
+        m_ready = testkit::WaitUntil(
+            [&] { return testkit::RunTool("ss -ltn | grep -q ':" + std::to_string(m_port) + " '") == 0; });
     }
     ~ShareServer()
     {

@@ -6,6 +6,7 @@
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "testkit/TestKit.h"
+#include "testkit/Pump.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"
@@ -20,6 +21,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -65,7 +67,7 @@ public:
     bool WaitForCount(size_t count)
     {
         std::unique_lock<std::mutex> hold(m_lock);
-        return m_changed.wait_for(hold, std::chrono::seconds(5), [&] { return documents.size() >= count; });
+        return m_changed.wait_for(hold, std::chrono::seconds(60), [&] { return documents.size() >= count; });
     }
     size_t Count()
     {
@@ -146,11 +148,7 @@ protected:
     }
     bool PumpPosted(size_t count)
     {
-        for (int i = 0; i < 5000 && sink.documents.size() < count; ++i) {
-            AfxPumpPendingMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return sink.documents.size() >= count;
+        return testkit::PumpUntil([&] { return sink.documents.size() >= count; });
     }
     // The document saved for xmllint.
     std::string Save(const IXMLDOMDocumentPtr& document)
@@ -346,8 +344,7 @@ TEST_F(NotifierTest, AStoreNobodyReceivedOrThatIsNotHandedOverIsReleasedAtOnce)
         NOTIFY_RECORD record{c.kind, &info};
         notifier->Notify(&record, 0, 0);
         notifier->Notify(nullptr, 0, 0);
-        for (int i = 0; i < 5000 && FrameMark(image) != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        testkit::WaitUntil([&] { return FrameMark(image) == 0; });
         notifier->StopNotify();
         EXPECT_EQ(FrameMark(image), 0) << c.name;
         EXPECT_EQ(notifier->GetPendingCount(), 0) << c.name;
@@ -508,11 +505,15 @@ TEST_F(NotifierTest, StopNotifyWaitsForTheDeliveryInHandAndDropsTheRest)
     notifier->Notify(&secondRecord, 0, 1);
     notifier->Notify(&thirdRecord, 0, 0);
 
+    std::atomic<bool> stopping{false};
     std::atomic<bool> stopped{false};
     std::thread stopper([&] {
+        stopping = true;
         notifier->StopNotify();
         stopped = true;
     });
+    // The stop has been called; the short pause lets a stop that does not wait show it.
+    EXPECT_TRUE(testkit::WaitUntil([&] { return stopping.load(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(stopped.load());
     viewer.Unblock();
@@ -538,16 +539,21 @@ TEST_F(NotifierTest, RemovingTemporaryNotificationsKeepsTheOrderOfTheOthers)
     ASSERT_TRUE(viewer.WaitForCount(1));
     std::vector<NOTIFY_INSTANCE_INFO> infos;
     const wchar_t* ids[] = {L"A", L"tmp1", L"B", L"tmp2", L"C"};
+    // The temporary ones carry frames: their marks go when they are dropped.
+    const std::unique_ptr<CLImage> temporaryFrames[] = {std::unique_ptr<CLImage>(PendingStore(0)),
+                                                        std::unique_ptr<CLImage>(PendingStore(0))};
     infos.reserve(5);
-    for (const wchar_t* id : ids)
-        infos.push_back(Instance({id}));
+    for (size_t i = 0; i < std::size(ids); ++i)
+        infos.push_back(Instance({ids[i]}, i % 2 == 1 ? temporaryFrames[i / 2].get() : nullptr));
     for (size_t i = 0; i < infos.size(); ++i) {
         NOTIFY_RECORD record{NMT_ORD_INSTANCE_LOAD_INFO, &infos[i]};
         notifier->Notify(&record, 0, i % 2 == 1 ? 1 : 0);
     }
     std::thread remover([&] { notifier->RemoveTemporaryNotifications(); });
     // The drop comes first; the wait for the idle thread needs the held delivery to end.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(testkit::WaitUntil([&] {
+        return FrameMark(temporaryFrames[0].get()) == 0 && FrameMark(temporaryFrames[1].get()) == 0;
+    }));
     viewer.Unblock();
     remover.join();
     ASSERT_TRUE(viewer.WaitForCount(4));
@@ -597,6 +603,8 @@ TEST_F(NotifierTest, OneThreadFromStartToEnd)
     EXPECT_EQ(ThreadCount(), threads);
     notifier->EndNotifyThread();
     EXPECT_EQ(notifier->IsThreadRunning(), 0);
+    // The system lets go of an ended thread's task a moment after it has ended.
+    testkit::WaitUntil([&] { return ThreadCount() == threads - 1; });
     EXPECT_EQ(ThreadCount(), threads - 1);
     notifier->EndNotifyThread();
     notifier->StartNotifyThread();

@@ -31,20 +31,18 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
-#include <thread>
 
 #include <unistd.h>
 
 namespace open_end_to_end {
 
 namespace fs = std::filesystem;
-
 
 std::string Narrow(const CString& text)
 {
@@ -147,17 +145,13 @@ bool Settled(int state)
     return state == FDS_DECODED || state == FDS_ERROR || state == FDS_ERROR_INSUFFICIENT_MEMORY;
 }
 
-// Runs the user-interface work (the loader's deliveries) until the test holds or 20 s pass.
-template <typename Done>
-bool PumpUntil(Done done)
+// Runs the user-interface work (the loader's deliveries) until the test holds.
+bool PumpUntil(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 4000; ++i) {
+    return testkit::WaitUntil([&] {
         RunQueuedUiWork();
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+        return done();
+    });
 }
 
 std::vector<CVDataInstanceInfo*> Instances(CVDataManager& data)

@@ -355,11 +355,11 @@ TEST_F(ModuleTest, LoaderNotificationsReachTheModuleAsMessage1002)
     data.SetProgressCallback(&Count);
     g_calls = 0;
     auto waitFor = [](int calls, bool pump) {
-        for (int i = 0; i < 5000 && g_calls < calls; ++i) {
+        testkit::WaitUntil([&] {
             if (pump)
                 AfxPumpPendingMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            return g_calls >= calls;
+        });
     };
     // Unposted notifications come straight from the notifier's thread.
     NOTIFY_PROGRESS_INFO direct{L"7", 40, 100};

@@ -3,7 +3,7 @@
 // import of the root window) read as RGB rows with its pixel probes.
 #pragma once
 
-#include "testkit/TestKit.h"
+#include "testkit/Pump.h"
 #include "ui/UiThread.h"
 #include "ui/WinApp.h"
 
@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace screenprobe {
@@ -45,14 +45,10 @@ inline void RunOnOwnServer(const char* flag)
     EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
 }
 
+// Runs the messages and the queued work for that long (and once more after it).
 inline void Pump(int milliseconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        AfxPumpPendingMessages();
-        RunQueuedUiWork();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
+    testkit::PumpFor(std::chrono::milliseconds(milliseconds), [] { RunQueuedUiWork(); });
 }
 
 struct Shot {
@@ -97,6 +93,16 @@ inline bool ReadPpm(const std::filesystem::path& file, Shot& shot)
 inline bool TakeShot(const std::filesystem::path& file, Shot& shot)
 {
     return testkit::RunTool("import -window root -depth 8 " + testkit::Quote(file)) == 0 && ReadPpm(file, shot);
+}
+
+// Takes the screen, pumping between shots, until it shows what the test looks for (the server
+// paints in its own time); false, with the last shot, when it never does.
+inline bool ShotShowing(const std::filesystem::path& file, Shot& shot, const std::function<bool(const Shot&)>& shows)
+{
+    return testkit::WaitUntil([&] {
+        Pump(0);
+        return TakeShot(file, shot) && shows(shot);
+    });
 }
 
 } // namespace screenprobe

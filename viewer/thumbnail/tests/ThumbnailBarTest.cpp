@@ -274,9 +274,8 @@ TEST_F(ThumbnailBarTest, OnScreenTheBarShowsButtonsTabsAndCellsAndTheNextButtonT
     }
     using screenprobe::Pump;
     using screenprobe::Shot;
-    auto take = [](const char* name, Shot& shot) {
-        return screenprobe::TakeShot(std::filesystem::temp_directory_path() / (std::string("thumbnail-bar-") + name + ".ppm"),
-                                     shot);
+    auto shotFile = [](const char* name) {
+        return std::filesystem::temp_directory_path() / (std::string("thumbnail-bar-") + name + ".ppm");
     };
     const COLORREF background = RGB(108, 111, 133);
     std::vector<int> twelve(12, 1);
@@ -286,12 +285,7 @@ TEST_F(ThumbnailBarTest, OnScreenTheBarShowsButtonsTabsAndCellsAndTheNextButtonT
     Pump(400);
     CVThumbnailWnd* window = bar.GetThumbnailWnd();
     window->RedrawWnd(-1, CRect());
-    Pump(300);
-    Shot before;
-    ASSERT_TRUE(take("before", before));
 
-    // The bar's own background beside its children: sampled just inside its right edge,
-    // between the top buttons and the thumbnail window.
     const CRect strip = ScreenRect(&bar);
     ASSERT_EQ(strip.Width(), 100);
     const CRect cells = ScreenRect(window);
@@ -299,6 +293,23 @@ TEST_F(ThumbnailBarTest, OnScreenTheBarShowsButtonsTabsAndCellsAndTheNextButtonT
     const CRect tab = ScreenRect(bar.GetTabCtrl());
     ASSERT_FALSE(tab.IsRectEmpty());
     EXPECT_GE(tab.top, cells.bottom);
+    CVThumbnailView* view = bar.GetThumbnailView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetCellCount(), 10);
+    const auto cellOnScreen = [&](int c) {
+        return view->GetCellRectInView(c) + view->GetPosition().TopLeft() + cells.TopLeft();
+    };
+    // The shot once every cell shows its thumbnail: the server paints in its own time.
+    Shot before;
+    ASSERT_TRUE(screenprobe::TakeShot(shotFile("before"), before));
+    screenprobe::ShotShowing(shotFile("before"), before, [&](const Shot& shot) {
+        for (int c = 0; c < 10; ++c)
+            if (shot.Differing(cellOnScreen(c), RGB(0, 0, 0)) <= 20)
+                return false;
+        return shot.Differing(tab, background) > 50;
+    });
+    // The bar's own background beside its children: sampled just inside its right edge,
+    // between the top buttons and the thumbnail window.
     EXPECT_EQ(before.Colour(strip.right - 1, (strip.top + cells.top) / 2), background);
     // Each shift button is drawn over the bar: pixels of another colour than the bar's.
     for (UINT id : {CVThumbnailContainer::kOneBackId, CVThumbnailContainer::kPageBackId,
@@ -310,13 +321,8 @@ TEST_F(ThumbnailBarTest, OnScreenTheBarShowsButtonsTabsAndCellsAndTheNextButtonT
     // The tab strip is drawn (its caption and edges); each of the ten cells shows its
     // thumbnail (here the mark of an image that cannot be read) on the black window.
     EXPECT_GT(before.Differing(tab, background), 50);
-    CVThumbnailView* view = bar.GetThumbnailView();
-    ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->GetCellCount(), 10);
-    for (int c = 0; c < 10; ++c) {
-        const CRect cell = view->GetCellRectInView(c) + view->GetPosition().TopLeft() + cells.TopLeft();
-        EXPECT_GT(before.Differing(cell, RGB(0, 0, 0)), 20) << c;
-    }
+    for (int c = 0; c < 10; ++c)
+        EXPECT_GT(before.Differing(cellOnScreen(c), RGB(0, 0, 0)), 20) << c;
 
     // A click posted to the next button steps one thumbnail on; the steps end ten before the
     // last thumbnail, where the button goes disabled.

@@ -16,7 +16,6 @@
 #include "viewer/thumbnail/VThumbnailView.h"
 #include "viewer/thumbnail/VThumbnailWnd.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -28,7 +27,6 @@ namespace thumbnailscreentest {
 namespace fs = std::filesystem;
 
 using screenprobe::Pump;
-using screenprobe::ReadPpm;
 using screenprobe::Shot;
 
 // The grey level of a bitmap's pixel (x, y from the top), 8-bit grey or 24-bit colour.
@@ -77,7 +75,6 @@ TEST(ThumbnailScreen, TwentyFiveImagesInTwoByFiveCellsShowTheirBitmaps)
     for (int i = 0; i < 10; ++i)
         host.Show(i, 0, i);
     // Every cell gets its bitmap from the renderer's threads through the user-interface thread.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     auto drawn = [&]() {
         for (int c = 0; c < 10; ++c) {
             CVDib* dib = view.GetDib(c);
@@ -86,29 +83,60 @@ TEST(ThumbnailScreen, TwentyFiveImagesInTwoByFiveCellsShowTheirBitmaps)
         }
         return true;
     };
-    while (!drawn() && std::chrono::steady_clock::now() < deadline)
-        Pump(20);
-    ASSERT_TRUE(drawn());
+    ASSERT_TRUE(testkit::WaitUntil([&] {
+        Pump(0);
+        return drawn();
+    }));
     window.Invalidate();
     window.RedrawWnd(-1, CRect());
-    Pump(300);
 
-    const fs::path file = thumbnailhost::Folder() / "screen.ppm";
-    ASSERT_EQ(testkit::RunTool("import -window root -depth 8 " + testkit::Quote(file)), 0);
-    testkit::RunTool("convert " + testkit::Quote(file) + " " + testkit::Quote(thumbnailhost::Folder() / "screen.png"));
-    Shot shot;
-    ASSERT_TRUE(ReadPpm(file, shot));
     CRect client;
     window.GetWindowRect(&client);
     const CPoint origin = client.TopLeft();
-    int probes = 0;
-    int mismatches = 0;
+    // The pixels of the cells' bitmaps the screen shows otherwise (a grey within 1).
+    struct Probed {
+        int probes = 0;
+        int mismatches = 0;
+    };
+    auto probe = [&](const Shot& shot) {
+        Probed seen;
+        for (int c = 0; c < 10; ++c) {
+            CVThumbnailView* cell = view.GetCellView(c);
+            CVDib* dib = cell != nullptr ? cell->GetDib(0) : nullptr;
+            if (dib == nullptr)
+                continue;
+            const CRect place = view.GetCellRectInView(c);
+            const CPoint image = cell->GetPicture()->GetImageOrigin();
+            const CSize size = dib->GetDimensions();
+            for (int py = 1; py < 8; ++py)
+                for (int px = 1; px < 8; ++px) {
+                    const int x = size.cx * px / 8;
+                    const int y = size.cy * py / 8;
+                    const int sx = origin.x + view.GetPosition().left + place.left + image.x + x;
+                    const int sy = origin.y + view.GetPosition().top + place.top + image.y + y;
+                    if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height)
+                        continue;
+                    const unsigned char* at = shot.At(sx, sy);
+                    ++seen.probes;
+                    for (int ch = 0; ch < 3; ++ch)
+                        if (std::abs(at[ch] - DibGrey(*dib, x, y, ch)) > 1) {
+                            ++seen.mismatches;
+                            break;
+                        }
+                }
+        }
+        return seen;
+    };
+    const fs::path file = thumbnailhost::Folder() / "screen.ppm";
+    Shot shot;
+    ASSERT_TRUE(screenprobe::TakeShot(file, shot));
+    screenprobe::ShotShowing(file, shot, [&](const Shot& s) { return probe(s).mismatches == 0; });
+    testkit::RunTool("convert " + testkit::Quote(file) + " " + testkit::Quote(thumbnailhost::Folder() / "screen.png"));
     for (int c = 0; c < 10; ++c) {
         CVThumbnailView* cell = view.GetCellView(c);
         ASSERT_NE(cell, nullptr);
         CVDib* dib = cell->GetDib(0);
         ASSERT_NE(dib, nullptr);
-        const CRect place = view.GetCellRectInView(c);
         // The cell holds what the renderer makes of the thumbnail's window buffer now.
         CVThumbnailRenderer::Job job;
         ASSERT_FALSE(host.Window(c, &job).empty());
@@ -119,27 +147,10 @@ TEST(ThumbnailScreen, TwentyFiveImagesInTwoByFiveCellsShowTheirBitmaps)
         ASSERT_EQ(fresh->GetDimensions(), dib->GetDimensions());
         EXPECT_EQ(std::memcmp(fresh->GetBMPImage(), dib->GetBMPImage(), static_cast<size_t>(dib->GetImageBitSize())), 0)
             << c;
-        const CPoint image = cell->GetPicture()->GetImageOrigin();
-        const CSize size = dib->GetDimensions();
-        for (int py = 1; py < 8; ++py)
-            for (int px = 1; px < 8; ++px) {
-                const int x = size.cx * px / 8;
-                const int y = size.cy * py / 8;
-                const int sx = origin.x + view.GetPosition().left + place.left + image.x + x;
-                const int sy = origin.y + view.GetPosition().top + place.top + image.y + y;
-                if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height)
-                    continue;
-                const unsigned char* seen = shot.At(sx, sy);
-                ++probes;
-                for (int ch = 0; ch < 3; ++ch)
-                    if (std::abs(seen[ch] - DibGrey(*dib, x, y, ch)) > 1) {
-                        ++mismatches;
-                        break;
-                    }
-            }
     }
-    EXPECT_EQ(probes, 10 * 49);
-    EXPECT_EQ(mismatches, 0);
+    const Probed seen = probe(shot);
+    EXPECT_EQ(seen.probes, 10 * 49);
+    EXPECT_EQ(seen.mismatches, 0);
 
     // Three pages; on the first the marker sits at the start of the track.
     const CVThumbnailView::PageStrip strip = view.CalcPageStrip();
@@ -178,16 +189,7 @@ TEST(ThumbnailScreen, TwentyFiveImagesInTwoByFiveCellsShowTheirBitmaps)
 
     // The viewed-frames bar of a series thumbnail: one box while some frames of the series are
     // viewed, two once all are.
-    auto boxes = [&](const char* name) {
-        window.Invalidate();
-        window.RedrawWnd(-1, CRect());
-        Pump(300);
-        const fs::path picture = thumbnailhost::Folder() / (std::string(name) + ".ppm");
-        testkit::RunTool("import -window root -depth 8 " + testkit::Quote(picture));
-        testkit::RunTool("convert " + testkit::Quote(picture) + " " +
-                         testkit::Quote(thumbnailhost::Folder() / (std::string(name) + ".png")));
-        Shot viewedShot;
-        EXPECT_TRUE(ReadPpm(picture, viewedShot));
+    auto filledBoxes = [&](const Shot& viewedShot) {
         const CRect place = view.GetCellRectInView(0);
         const int o = place.Height();
         const int b = o / 10;
@@ -201,13 +203,25 @@ TEST(ThumbnailScreen, TwentyFiveImagesInTwoByFiveCellsShowTheirBitmaps)
         }
         return filled;
     };
-    EXPECT_EQ(boxes("none-viewed"), 0);
+    // The boxes once the screen shows as many as looked for: the redraw comes in its own time.
+    auto boxes = [&](const char* name, int lookedFor) {
+        window.Invalidate();
+        window.RedrawWnd(-1, CRect());
+        const fs::path picture = thumbnailhost::Folder() / (std::string(name) + ".ppm");
+        Shot viewedShot;
+        EXPECT_TRUE(
+            screenprobe::ShotShowing(picture, viewedShot, [&](const Shot& s) { return filledBoxes(s) == lookedFor; }));
+        testkit::RunTool("convert " + testkit::Quote(picture) + " " +
+                         testkit::Quote(thumbnailhost::Folder() / (std::string(name) + ".png")));
+        return filledBoxes(viewedShot);
+    };
+    EXPECT_EQ(boxes("none-viewed", 0), 0);
     for (int i = 0; i < 10; ++i)
         host.images[static_cast<size_t>(i)]->instance->GetFrameInfo(0)->Viewed();
-    EXPECT_EQ(boxes("some-viewed"), 1);
+    EXPECT_EQ(boxes("some-viewed", 1), 1);
     for (auto& image : host.images)
         image->instance->GetFrameInfo(0)->Viewed();
-    EXPECT_EQ(boxes("all-viewed"), 2);
+    EXPECT_EQ(boxes("all-viewed", 2), 2);
 
     host.renderer.Stop();
     host.set->Detach(&host.renderer);

@@ -6,7 +6,7 @@
 #include "viewer/vmonitor/tests/MonitorTestHost.h"
 
 #include "api/render2d/VWnd.h"
-#include "testkit/TestKit.h"
+#include "testkit/Pump.h"
 #include "ui/WinApp.h"
 #include "viewer/module/VWndFUBar.h"
 #include "viewer/module/VViewerFrm.h"
@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace virtualmonitorxvfbtest {
 
@@ -30,15 +29,6 @@ bool UnderXvfb()
 {
     const char* flag = std::getenv("VMONITOR_TEST_XVFB");
     return flag != nullptr && std::string(flag) == "1";
-}
-
-void Settle(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        AfxPumpPendingMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
 }
 
 struct Shot {
@@ -163,7 +153,7 @@ TEST_F(VirtualMonitorXvfbTest, TwoScreensShowEveryToolbarBarAndViewWhereTheTable
         monitor->RedrawPanes();
         shown.push_back(monitor);
     }
-    Settle(300);
+    testkit::PumpFor(std::chrono::milliseconds(300));
 
     std::vector<Placed> placed;
     std::string ours;
@@ -187,8 +177,22 @@ TEST_F(VirtualMonitorXvfbTest, TwoScreensShowEveryToolbarBarAndViewWhereTheTable
 
     const fs::path file = fs::path(PELIDOR_TEST_TMP) / "vmonitor" / "two-screens.ppm";
     fs::create_directories(file.parent_path());
-    ASSERT_EQ(testkit::RunTool("import -window root -depth 8 " + testkit::Quote(file)), 0);
+    // The shot once every window shows its fill in its middle: the server paints in its own time.
     Shot shot;
+    const auto painted = [&] {
+        for (const Placed& p : placed) {
+            const int mx = (p.screen.left + p.screen.right) / 2;
+            const int my = (p.screen.top + p.screen.bottom) / 2;
+            if (mx >= 0 && my >= 0 && mx < shot.width && my < shot.height && shot.At(mx, my) != p.fill)
+                return false;
+        }
+        return true;
+    };
+    testkit::PumpUntil([&] {
+        return testkit::RunTool("import -window root -depth 8 " + testkit::Quote(file)) == 0 && ReadPpm(file, shot) &&
+               painted();
+    });
+    ASSERT_EQ(testkit::RunTool("import -window root -depth 8 " + testkit::Quote(file)), 0);
     ASSERT_TRUE(ReadPpm(file, shot));
     testkit::RunTool("convert " + testkit::Quote(file) + " " + testkit::Quote(file.parent_path() / "two-screens.png"));
     auto expectedAt = [&](int x, int y, COLORREF& fill) {

@@ -78,7 +78,7 @@ class ArrowScreenTest(screen.ScreenCase):
             shown = hits >= 9
             return shown if present else not mask[min(start[1], end[1]) - 3:max(start[1], end[1]) + 4,
                                                   min(start[0], end[0]) - 3:max(start[0], end[0]) + 4].any()
-        return wait_for(check, 30)
+        return wait_for(check)
 
     def head_filled(self, start, end):
         """The head: a filled triangle of 11 pixels from the start toward the end."""
@@ -105,7 +105,7 @@ class ArrowScreenTest(screen.ScreenCase):
         self.click(other)
         self.display.tool("xdotool", "mousemove", str(other[0]), str(other[1]), "mousedown", "1",
                           "mousemove", str(other[0] + 60), str(other[1]), "click", "3", "mouseup", "1")
-        self.assertTrue(wait_for(lambda: abs(int(arrow_pixels(self.colour_shot()).sum()) - int(before)) < 10, 30))
+        self.assertTrue(wait_for(lambda: abs(int(arrow_pixels(self.colour_shot()).sum()) - int(before)) < 10))
 
         # The selection tool: a click on the body selects (handles at both ends), a drag moves.
         self.choose(SELECT_TOOL)
@@ -128,7 +128,7 @@ class ArrowScreenTest(screen.ScreenCase):
         self.display.tool("xdotool", "mousemove", str(middle[0]), str(middle[1] + 1))
         self.display.tool("xdotool", "mousemove", str(middle[0]), str(middle[1]))
         self.click(middle, "3")
-        self.assertTrue(wait_for(lambda: self.menu_open(middle), 30), "no menu at the arrow")
+        self.assertTrue(wait_for(lambda: self.menu_open(middle)), "no menu at the arrow")
         self.display.tool("xdotool", "key", "Down", "Down", "Return")
         self.assertTrue(self.line_shown(start, end, present=False), "the image still shows the arrow")
         self.close(p)

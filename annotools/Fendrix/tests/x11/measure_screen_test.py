@@ -172,11 +172,11 @@ class MeasureScreenTest(screen.ScreenCase):
         before = set(self.saved_states())
         self.display.tool("xdotool", "key", SAVE_KEY[0])
         # The viewer has no server to store the state on: it says so and leaves the file.
-        boxes = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True), 30)
+        boxes = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True))
         if boxes:
             self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
             self.display.tool("xdotool", "key", "Return")
-        made = wait_for(lambda: sorted(set(self.saved_states()) - before), 30)
+        made = wait_for(lambda: sorted(set(self.saved_states()) - before))
         self.assertTrue(made, "no presentation state written\n" + self.home.output(p)[-3000:])
         return pydicom.dcmread(made[-1])
 
@@ -218,7 +218,7 @@ class MeasureScreenTest(screen.ScreenCase):
         def line_drawn():
             mask = yellow(self.colour_shot())
             return self.along(mask, start, end, np.linspace(0.1, 0.9, 9)) >= 8 and self.ticks_shown(mask, start, end)
-        self.assertTrue(wait_for(line_drawn, 30), "no ticked line along the drag\n" + self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(line_drawn), "no ticked line along the drag\n" + self.home.output(p)[-3000:])
         # The length's box starts 25 pixels right of the second point, about its height.
         self.assertGreater(self.text_near((end[0] + 24, end[1] - 12, end[0] + 160, end[1] + 22)), 30)
 
@@ -238,7 +238,7 @@ class MeasureScreenTest(screen.ScreenCase):
             mask = yellow(self.colour_shot())
             fractions = np.linspace(0.15, 0.85, 8)
             return self.along(mask, vertex, first, fractions) >= 7 and self.along(mask, vertex, second, fractions) >= 7
-        self.assertTrue(wait_for(legs_drawn, 30), "no legs\n" + self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(legs_drawn), "no legs\n" + self.home.output(p)[-3000:])
         # Legs pointing right: the text ends 5 pixels left of and above the vertex.
         self.assertGreater(self.text_near((vertex[0] - 160, vertex[1] - 30, vertex[0] - 4, vertex[1] - 4)), 30)
         self.keep_shot("measure-distance-and-angle")
@@ -266,7 +266,7 @@ class MeasureScreenTest(screen.ScreenCase):
         self.press_drag(end, moved)
         self.move((moved[0] + 120, moved[1] + 120))
         self.assertTrue(wait_for(lambda: self.along(yellow(self.colour_shot()), start, moved,
-                                                    np.linspace(0.1, 0.9, 9)) >= 8, 30), "the end did not move")
+                                                    np.linspace(0.1, 0.9, 9)) >= 8), "the end did not move")
         texts, lines = self.texts_and_lines(self.save_state(p))
         distance = [line for line in lines if len(line) == 2 and np.hypot(*(line[1] - line[0])) > 50]
         dx, dy = distance[0][1] - distance[0][0]
@@ -288,7 +288,7 @@ class MeasureScreenTest(screen.ScreenCase):
         self.move((end[0], end[1] + 100))
         level = (end[0], start[1])
         self.assertTrue(wait_for(lambda: self.along(yellow(self.colour_shot()), start, level,
-                                                    np.linspace(0.1, 0.9, 9)) >= 8, 30), "no level line")
+                                                    np.linspace(0.1, 0.9, 9)) >= 8), "no level line")
         texts, lines = self.texts_and_lines(self.save_state(p))
         distance = [line for line in lines if len(line) == 2 and np.hypot(*(line[1] - line[0])) > 50]
         self.assertEqual(len(distance), 1, lines)
@@ -312,7 +312,7 @@ class MeasureScreenTest(screen.ScreenCase):
             self.click((left + width // 4, top + 3 * height // 4))
             self.move((end[0], end[1] + 60))
             self.assertTrue(wait_for(lambda: self.along(yellow(self.colour_shot()), start, end,
-                                                        np.linspace(0.1, 0.9, 9)) >= 8, 30), pane)
+                                                        np.linspace(0.1, 0.9, 9)) >= 8), pane)
             state = self.save_state(p)
             texts, lines = self.texts_and_lines(state)
             self.assertEqual(len([line for line in lines if len(line) == 2 and
@@ -324,7 +324,7 @@ class MeasureScreenTest(screen.ScreenCase):
     def choose_angle(self, p):
         """The angle's button on the "Annotation" page of the more-tools dialog."""
         self.click(MORE_TOOLS)
-        tabs = wait_for(self.dialog_shown, 30)
+        tabs = wait_for(self.dialog_shown)
         self.assertTrue(tabs, "no more-tools dialog\n" + self.home.output(p)[-3000:])
         self.display.tool("xdotool", "mousemove", str(ANNOTATION_TAB[0]), str(ANNOTATION_TAB[1]), "sleep", "1",
                           "mousedown", "1", "sleep", "0.2", "mouseup", "1", "sleep", "1")

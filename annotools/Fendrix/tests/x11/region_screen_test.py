@@ -88,8 +88,12 @@ class RegionScreenTest(screen.ScreenCase):
     def test_rectangle_shows_its_outline_and_seven_statistics_lines(self):
         p = self.open_study()
         left, top, width, height = self.first_pane(p)
+        x, y = ANNOTATION_TAB
+        before = self.colour_shot()[y - 40:y + 40, x - 60:x + 60]
         self.display.tool("xdotool", "mousemove", str(MORE_TOOLS[0]), str(MORE_TOOLS[1]), "sleep", "1", "click", "1")
-        time.sleep(3)
+        # The more-tools dialog, once it shows, covers the place of its tabs.
+        self.assertTrue(wait_for(lambda: not np.array_equal(self.colour_shot()[y - 40:y + 40, x - 60:x + 60], before)),
+                        "no more-tools dialog\n" + self.home.output(p)[-3000:])
         self.press(ANNOTATION_TAB)
         self.press(RECTANGLE_BUTTON)
         start, end = (left + 230, top + 160), (left + 340, top + 260)
@@ -106,11 +110,11 @@ class RegionScreenTest(screen.ScreenCase):
                      mask[start[1] + 10:end[1] - 10, start[0] - 2:start[0] + 3].any(axis=1).mean(),
                      mask[start[1] + 10:end[1] - 10, end[0] - 2:end[0] + 3].any(axis=1).mean()]
             return min(edges) > 0.9
-        self.assertTrue(wait_for(outlined, 30), "no outline along the drag\n" + self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(outlined), "no outline along the drag\n" + self.home.output(p)[-3000:])
 
         def box():
             return white(self.colour_shot())[end[1]:end[1] + 140, end[0]:end[0] + 150]
-        self.assertTrue(wait_for(lambda: text_lines(box()) == 7, 30),
+        self.assertTrue(wait_for(lambda: text_lines(box()) == 7),
                         "%d text lines beside the region" % text_lines(box()))
         p.kill()
 
@@ -126,7 +130,7 @@ class RegionScreenTest(screen.ScreenCase):
         before = marks()
         for x, y in points:
             self.display.tool("xdotool", "mousemove", str(x), str(y), "sleep", "0.3", "click", "1", "sleep", "0.3")
-        self.assertTrue(wait_for(lambda: marks() > before + 400, 30),
+        self.assertTrue(wait_for(lambda: marks() > before + 400),
                         "no Cobb lines or text\n" + self.home.output(p)[-3000:])
         p.kill()
 

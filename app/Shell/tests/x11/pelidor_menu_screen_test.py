@@ -24,6 +24,13 @@ class MenuScreenCase(screen.ScreenCase):
             os.makedirs(SHOTS, exist_ok=True)
             self.display.tool("import", "-window", "root", os.path.join(SHOTS, name + ".png"))
 
+    def open_menu(self, x, y):
+        """Right-clicks the point; true once the menu opens there: right of and below the pointer
+        the screen gives way to it (keys sent before would reach the pane instead)."""
+        area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
+        before = self.screenshot(False)
+        return self.right_click_until(x, y, lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 20)
+
     def opened_pane(self):
         p = self.open_study()
         pane = self.panes(self.screenshot(False))[0]
@@ -47,17 +54,9 @@ class MenuScreenCase(screen.ScreenCase):
             return done()
         return wait_for(answered, 60)
 
-    def menu_opened_at(self, x, y):
-        """Right clicks at (x, y) until the menu stands there (the screen below and right of the
-        pointer changed)."""
-        area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
-        before = self.screenshot(False)
-        self.assertTrue(self.right_click_until(
-            x, y, lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 20), "no menu at %d, %d" % (x, y))
-
     def share(self, pane, entry):
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
-        self.menu_opened_at(x, y)
+        self.assertTrue(self.open_menu(x, y), "no menu at %d, %d" % (x, y))
         self.keep("share-menu")
         # "Share" is the 8th entry from the bottom; its popup opens on its first entry.
         self.key(*(["Up"] * 8), "Right", *(["Down"] * entry), "Return")
@@ -67,14 +66,7 @@ class PopupMenuTest(MenuScreenCase):
     def test_right_click_opens_the_menu_and_200_percent_zooms_the_image(self):
         p, pane = self.opened_pane()
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
-        before = self.screenshot(False)
-        self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "3", "mouseup", "3")
-        # The menu opens at the pointer: right of and below it the image gives way to the menu.
-        def menu_shown():
-            shot = self.screenshot(False)
-            area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
-            return np.abs(shot[area] - before[area]).mean() > 20
-        self.assertTrue(wait_for(menu_shown, 60), self.home.output(p)[-3000:])
+        self.assertTrue(self.open_menu(x, y), self.home.output(p)[-3000:])
         self.keep("menu")
         # From the bottom up, the entries that always stand there: "Zoom Factor" is the 17th;
         # its popup opens on its steps dialog, then 50%, 100%, 200%.
@@ -94,7 +86,7 @@ class ScoutEntryTest(MenuScreenCase):
     # The toolbox's cross-link switch, in the header above the tool groups.
     SWITCH = (56, 54)
 
-    def open_menu(self, x, y, shot_name="menu-open"):
+    def measured_menu(self, x, y, shot_name="menu-open"):
         """The screen with the menu open at (x, y) and the menu's height: the run of light rows
         along its left edge down to the dark pane below it. The menu is closed again."""
         area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
@@ -117,12 +109,12 @@ class ScoutEntryTest(MenuScreenCase):
     def test_cross_link_adds_the_scout_entry_checked_once_chosen_and_takes_it_away_again(self):
         p, pane = self.opened_pane()
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
-        _, plain = self.open_menu(x, y)
+        _, plain = self.measured_menu(x, y)
         self.display.tool("xdotool", "mousemove", *map(str, self.SWITCH), "click", "1")
         # Cross-link on: the scout lines follow the views and the menu grows by the entry and its
         # separator.
         def grown():
-            shot, height = self.open_menu(x, y, "scout-entry")
+            shot, height = self.measured_menu(x, y, "scout-entry")
             return [(shot, height)] if height > plain + 15 else None
         found = wait_for(grown, 60)
         self.assertTrue(found, "the menu did not grow after the cross-link switch")
@@ -140,13 +132,13 @@ class ScoutEntryTest(MenuScreenCase):
         strip = (slice(y, y + height), slice(x + 1, x + 24))
 
         def marked():
-            shot = self.open_menu(x, y, "scout-entry-checked")[0]
+            shot = self.measured_menu(x, y, "scout-entry-checked")[0]
             return [shot] if np.abs(shot[strip] - unchecked[strip]).max() > 100 else None
         checked = wait_for(marked, 60)
         self.assertTrue(checked, "the scout entry shows no check mark")
         # Cross-link off again: the scout lines stop and the entry goes.
         self.display.tool("xdotool", "mousemove", *map(str, self.SWITCH), "click", "1")
-        shrunk = wait_for(lambda: self.open_menu(x, y, "scout-entry-gone")[1] < height - 15, 60)
+        shrunk = wait_for(lambda: self.measured_menu(x, y, "scout-entry-gone")[1] < height - 15, 60)
         self.assertTrue(shrunk, "the scout entry stayed after the cross-link switch was turned off")
         self.close(p)
 

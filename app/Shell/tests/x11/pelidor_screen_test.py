@@ -207,11 +207,8 @@ class ScreenCase(unittest.TestCase):
         main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
-        boxes = wait_for(lambda: self.display.windows("^Information$", p.pid))
-        self.assertTrue(boxes, self.home.output(p))
-        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
-        self.display.tool("xdotool", "key", "Return")
-        self.assertEqual(p.wait(timeout=20), 0)
+        self.assertTrue(self.display.answer("^Information$", p.pid), self.home.output(p))
+        self.assertEqual(p.wait(timeout=60), 0)
 
 
     def drag(self, button, start, steps, key=None):

@@ -75,7 +75,7 @@ class PelidorX11Test(unittest.TestCase):
         # A later start with a folder and a command line of more than 255 characters.
         long_line = [self.medium] + ["/op:" + "x" * 300, "/us:doctor"]
         second = self.start(*long_line)
-        self.assertEqual(second.wait(timeout=20), 0)
+        self.assertEqual(second.wait(timeout=60), 0)
         # The trace shows at most 259 characters of it.
         expected = ("Command line from another start : " + " ".join(long_line))[:259]
         self.assertTrue(wait_for(lambda: expected in self.output(first)), self.output(first))
@@ -92,7 +92,7 @@ class PelidorX11Test(unittest.TestCase):
         main = self.main_window(first)
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
-        self.assertEqual(first.wait(timeout=20), 0)
+        self.assertEqual(first.wait(timeout=60), 0)
         out = self.output(first)
         self.assertLess(out.index("Start Close main window"), out.index("End Close main window"))
 
@@ -121,23 +121,17 @@ class PelidorX11Test(unittest.TestCase):
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
         # The double click opened the study, so closing asks first; OK closes the exams.
-        boxes = wait_for(lambda: self.windows("^Information$", p.pid))
-        self.assertTrue(boxes, self.output(p))
-        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
-        self.display.tool("xdotool", "key", "Return")
-        self.assertEqual(p.wait(timeout=20), 0)
+        self.assertTrue(self.display.answer("^Information$", p.pid), self.output(p))
+        self.assertEqual(p.wait(timeout=60), 0)
 
     def test_folder_without_dicomdir_says_so_and_still_closes(self):
         p = self.start(os.path.join(self.home, "medium"))
-        boxes = wait_for(lambda: self.windows("^Information$", p.pid))
-        self.assertTrue(boxes, self.output(p))
-        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
-        self.display.tool("xdotool", "key", "Return")
+        self.assertTrue(self.display.answer("^Information$", p.pid), self.output(p))
         self.assertTrue(wait_for(lambda: self.windows("^CD Publisher$", p.pid)), self.output(p))
         main = self.main_window(p)
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
-        self.assertEqual(p.wait(timeout=20), 0)
+        self.assertEqual(p.wait(timeout=60), 0)
 
     def test_lock_of_a_killed_copy_does_not_block(self):
         first = self.start()
@@ -154,26 +148,22 @@ class PelidorX11Test(unittest.TestCase):
         os.makedirs(alone)
         shutil.copy(PROGRAM, alone)
         p = self.start(program=os.path.join(alone, os.path.basename(PROGRAM)))
-        boxes = wait_for(lambda: self.windows("^Pelidor$", p.pid))
-        self.assertTrue(boxes, self.output(p))
+        self.assertTrue(wait_for(lambda: self.windows("^Pelidor$", p.pid)), self.output(p))
         self.assertFalse(self.windows("^Tessarin Pelidor$", p.pid))
-        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
-        self.display.tool("xdotool", "key", "Return")
+        self.assertTrue(self.display.answer("^Pelidor$", p.pid), self.output(p))
         self.assertIsNotNone(wait_for(lambda: p.poll() is not None))
 
-        self.assertEqual(p.wait(timeout=20), 0)
+        self.assertEqual(p.wait(timeout=60), 0)
 
     def test_ae_title_with_backslash_ends_start_up(self):
         os.makedirs(os.path.join(self.home, "config/pelidor/Common"))
         with open(os.path.join(self.home, "config/pelidor/Common/local_aetitle.xml"), "w") as f:
             f.write("<local_aetitle>BAD\\TITLE</local_aetitle>")
         p = self.start()
-        boxes = wait_for(lambda: self.windows("^Pelidor$", p.pid))
-        self.assertTrue(boxes, self.output(p))
+        self.assertTrue(wait_for(lambda: self.windows("^Pelidor$", p.pid)), self.output(p))
         self.assertFalse(self.windows("^Tessarin Pelidor$", p.pid))
-        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
-        self.display.tool("xdotool", "key", "Return")
-        self.assertEqual(p.wait(timeout=20), 0)
+        self.assertTrue(self.display.answer("^Pelidor$", p.pid), self.output(p))
+        self.assertEqual(p.wait(timeout=60), 0)
         self.assertIn("LocalAETitle setting failed.", self.output(p))
 
 

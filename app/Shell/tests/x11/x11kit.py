@@ -40,7 +40,7 @@ class XDisplay:
                                        stderr=subprocess.DEVNULL, pass_fds=(written,))
         os.close(written)
         with os.fdopen(ready) as number:
-            line = number.readline().strip() if select.select([number], [], [], 20)[0] else ""
+            line = number.readline().strip() if select.select([number], [], [], 60)[0] else ""
         if not line.isdigit():
             self.close()
             raise unittest.SkipTest("Xvfb did not start")
@@ -51,12 +51,21 @@ class XDisplay:
         if self.server.poll() is not None:
             raise AssertionError("the X server %s died (status %s)" % (self.name, self.server.returncode))
         return subprocess.run(args, env=dict(os.environ, DISPLAY=self.name), capture_output=True, text=True,
-                              timeout=20)
+                              timeout=60)
 
     def windows(self, name, pid=None, visible_only=False):
         args = ["xdotool", "search", "--all"] + (["--pid", str(pid)] if pid else []) + \
             (["--onlyvisible"] if visible_only else []) + ["--name", name]
         return self.tool(*args).stdout.split()
+
+    def answer(self, name, pid, key="Return"):
+        """Presses the key in the program's box of that name once the box shows (a key sent to a
+        box not yet mapped reaches another window); the box, None when none showed."""
+        boxes = wait_for(lambda: self.windows(name, pid, visible_only=True))
+        if boxes:
+            self.tool("xdotool", "windowfocus", "--sync", boxes[0])
+            self.tool("xdotool", "key", key)
+        return boxes[0] if boxes else None
 
     def close(self):
         self.server.terminate()

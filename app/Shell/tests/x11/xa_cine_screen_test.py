@@ -316,7 +316,7 @@ class CineBarTest(CineCase):
         self.keep("recorded")
         capture = self.captures()[0]
         # Written whole once it shows up under its final name; a moment for a slow disk.
-        wait_for(lambda: "(0028,0008)" in self.dump(capture), 20)
+        wait_for(lambda: "(0028,0008)" in self.dump(capture))
         dumped = self.dump(capture)
         verified = self.verify(capture)
         self.assertIn("(0028,0008) IS [%d]" % FRAMES, dumped)

@@ -9,7 +9,7 @@
 #include "Ylvane/XButtonBmp.h"
 #include "api/framework/VSubject.h"
 #include "ui/Button.h"
-#include "testkit/TestKit.h"
+#include "testkit/Pump.h"
 #include "ui/UiThread.h"
 #include "ui/WinApp.h"
 #include "viewer/module/ViewerMLSupport.h"
@@ -31,7 +31,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace toolbox_test {
@@ -451,14 +450,18 @@ bool UnderXvfb()
     return flag != nullptr && std::string(flag) == "1";
 }
 
+// Runs the messages and the queued work for that long (and once more after it).
 void Pump(int milliseconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        AfxPumpPendingMessages();
+    testkit::PumpFor(std::chrono::milliseconds(milliseconds), [] { RunQueuedUiWork(); });
+}
+
+bool PumpUntil(const std::function<bool()>& state)
+{
+    return testkit::PumpUntil([&] {
         RunQueuedUiWork();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
+        return state();
+    });
 }
 
 struct Shot {
@@ -495,6 +498,18 @@ Shot TakeShot(const std::string& name)
     return in ? shot : Shot{};
 }
 
+// The screen once it shows what the test looks for (the server paints in its own time); the
+// last shot taken when it never does.
+Shot ShotShowing(const std::string& name, const std::function<bool(const Shot&)>& shows)
+{
+    Shot shot;
+    PumpUntil([&] {
+        shot = TakeShot(name);
+        return shows(shot);
+    });
+    return shot;
+}
+
 CPoint ScreenCentre(CWnd* window)
 {
     CRect r;
@@ -502,12 +517,13 @@ CPoint ScreenCentre(CWnd* window)
     return r.CenterPoint();
 }
 
-// A press and release of the left button in the window's middle, by the X server's pointer.
-void Click(CWnd* window)
+// A press and release of the left button in the window's middle, by the X server's pointer;
+// returns once the state the click leads to holds (the events come back from the server).
+void Click(CWnd* window, const std::function<bool()>& leadsTo)
 {
     const CPoint at = ScreenCentre(window);
     testkit::RunTool("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
-    Pump(250);
+    PumpUntil(leadsTo);
 }
 
 // A click as a button's parent sees it: the button's BM_CLICK, posted.
@@ -541,50 +557,64 @@ TEST_F(Toolboxes, OnAScreenTheButtonsShowTheirToolsAndAClickRunsOne)
     ASSERT_TRUE(MakeUiThread());
     services.monitors.monitor.frame = &frame;
     auto container = Make(CSize(1200, 1024));
-    Pump(400);
-    Shot shot = TakeShot("groups");
-    ASSERT_GT(shot.width, 0);
-    // The band's own colour between the close-exam row and the first group.
     CRect box;
     container->GetWindowRect(&box);
-    EXPECT_EQ(shot.At(CPoint(box.left + 50, box.top + 149)), toolbox::kBackground);
-    // Each button of the first group shows its tool's cell of the strip in its middle.
     CVToolbox* group = (*container->GetToolboxList(1))[0];
     ASSERT_EQ(group->GetButtonCount(), 4);
-    for (int i = 0; i < 4; ++i) {
+    const auto toolOf = [&](int i) {
         HINSTANCE module = nullptr;
         UINT tool = 0;
         group->GetButtonInfo(i, module, tool);
+        return tool;
+    };
+    const auto lastButtonShown = [&](const Shot& s) {
+        const int tool = static_cast<int>(toolOf(3));
+        CWnd* button = group->GetDlgItem(tool);
+        return button != nullptr && s.At(ScreenCentre(button)) == toolboxhost::ToolColour(tool - 100);
+    };
+    Shot shot = ShotShowing("groups", lastButtonShown);
+    ASSERT_GT(shot.width, 0);
+    // The band's own colour between the close-exam row and the first group.
+    EXPECT_EQ(shot.At(CPoint(box.left + 50, box.top + 149)), toolbox::kBackground);
+    // Each button of the first group shows its tool's cell of the strip in its middle.
+    for (int i = 0; i < 4; ++i) {
+        const UINT tool = toolOf(i);
         CWnd* button = group->GetDlgItem(static_cast<int>(tool));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(shot.At(ScreenCentre(button)), toolboxhost::ToolColour(static_cast<int>(tool) - 100)) << tool;
     }
     // A click on the second runs tool 101 and puts it on the recent strip, whose button shows it.
-    Click(group->GetDlgItem(101));
+    Click(group->GetDlgItem(101), [&] { return !services.controller->runs.empty(); });
     ASSERT_EQ(services.controller->runs.size(), 1u);
     EXPECT_EQ(services.controller->runs[0].second, 101u);
     CVToolboxMore* more = container->GetMoreStrip();
     ASSERT_EQ(more->GetRecentButtonCount(), 1);
-    Pump(200);
-    shot = TakeShot("recent");
+    const auto recentShown = [&](const Shot& s) {
+        return s.At(ScreenCentre(more->GetRecentButton(0))) == toolboxhost::ToolColour(1);
+    };
+    shot = ShotShowing("recent", recentShown);
     EXPECT_EQ(shot.At(ScreenCentre(more->GetRecentButton(0))), toolboxhost::ToolColour(1));
     // The more button opens the pop-up of the recent tools beside the strip.
-    Click(more->GetMoreButton());
+    Click(more->GetMoreButton(),
+          [&] { return more->GetRecentPopup() != nullptr && more->GetRecentPopup()->IsWindowVisible(); });
     CVToolboxRecentMore* popup = more->GetRecentPopup();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->IsWindowVisible());
-    shot = TakeShot("popup");
     CRect popupRect;
     popup->GetWindowRect(&popupRect);
+    const auto shownInPopup = [&](const Shot& s) {
+        int pixels = 0;
+        for (int y = popupRect.top; y < popupRect.bottom; ++y)
+            for (int x = popupRect.left; x < popupRect.right; ++x)
+                pixels += s.At(CPoint(x, y)) == toolboxhost::ToolColour(1) ? 1 : 0;
+        return pixels;
+    };
+    shot = ShotShowing("popup", [&](const Shot& s) { return shownInPopup(s) > 400; });
     CRect moreRect;
     more->GetMoreButton()->GetWindowRect(&moreRect);
     EXPECT_EQ(popupRect.left, moreRect.right);
     EXPECT_EQ(popupRect.bottom, moreRect.bottom);
-    int shown = 0;
-    for (int y = popupRect.top; y < popupRect.bottom; ++y)
-        for (int x = popupRect.left; x < popupRect.right; ++x)
-            shown += shot.At(CPoint(x, y)) == toolboxhost::ToolColour(1) ? 1 : 0;
-    EXPECT_GT(shown, 400);
+    EXPECT_GT(shownInPopup(shot), 400);
     PostClick(more->GetMoreButton());
     EXPECT_FALSE(popup->IsWindowVisible());
     // The more-tools button opens the dialog with a page for each group of tools; Escape
@@ -593,7 +623,7 @@ TEST_F(Toolboxes, OnAScreenTheButtonsShowTheirToolsAndAClickRunsOne)
     CVToolboxMoreDlg* dialog = more->GetMoreDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->IsWindowVisible());
-    Pump(200);
+    PumpUntil([&] { return dialog->ArePagesBuilt() == 1; });
     EXPECT_EQ(dialog->ArePagesBuilt(), 1);
     CVToolboxMorePage* page = dialog->GetPage(L"Annotation");
     ASSERT_NE(page, nullptr);
@@ -604,9 +634,10 @@ TEST_F(Toolboxes, OnAScreenTheButtonsShowTheirToolsAndAClickRunsOne)
     ASSERT_NE(dialog->GetPage(L"2D"), nullptr);
     CWnd* pageTool = dialog->GetPage(L"2D")->GetButton(3);
     ASSERT_NE(pageTool, nullptr);
-    shot = TakeShot("dialog");
+    shot = ShotShowing("dialog",
+                       [&](const Shot& s) { return s.At(ScreenCentre(pageTool)) == toolboxhost::ToolColour(3); });
     EXPECT_EQ(shot.At(ScreenCentre(pageTool)), toolboxhost::ToolColour(3));
-    Click(pageTool);
+    Click(pageTool, [&] { return services.controller->runs.size() >= 2; });
     ASSERT_EQ(services.controller->runs.size(), 2u);
     EXPECT_EQ(services.controller->runs[1].second, 103u);
     EXPECT_FALSE(dialog->IsWindowVisible());

@@ -117,11 +117,11 @@ class ToolboxTest(screen.ScreenCase):
             now = self.colour()
             picture = now[y - 10:y + 10, x - 10:x + 10]
             return (picture,) if self.holds(now, (1, 929, 88, 970), picture) else None
-        found = wait_for(recent, 30)
+        found = wait_for(recent)
         self.assertTrue(found, self.home.output(p)[-3000:])
         picture = found[0]
         self.click(*MORE_BUTTON)
-        self.assertTrue(wait_for(lambda: self.holds(self.colour(), POPUP, picture), 30), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.holds(self.colour(), POPUP, picture)), self.home.output(p)[-3000:])
         self.click(*MORE_BUTTON)
 
         # The more-tools dialog right of the band; Escape leaves it open, a page's tool ends it.
@@ -132,7 +132,7 @@ class ToolboxTest(screen.ScreenCase):
             now = self.colour()
             ys, xs = np.nonzero(np.any(now[:, 100:] != before[:, 100:], axis=2))
             return (now, (100 + xs.min(), ys.min(), 100 + xs.max() + 1, ys.max() + 1)) if len(xs) > 1000 else None
-        opened = wait_for(changed, 30)
+        opened = wait_for(changed)
         self.assertTrue(opened, self.home.output(p)[-3000:])
         shot, (left, top, right, bottom) = opened
         self.assertEqual(left, 100)
@@ -149,13 +149,13 @@ class ToolboxTest(screen.ScreenCase):
             return (left + 10 + int(np.median(xs[ys == ys.min()])), top + 50 + int(ys.min()) + 15) if len(xs) > 200 \
                 else None
         self.click(left + (right - left) * 3 // 8, top + 30)
-        spot = wait_for(page_tool, 30)
+        spot = wait_for(page_tool)
         self.assertTrue(spot, (left, top, right, bottom))
         self.click(*spot)
         # The dialog's title and tab rows are gone, and the tool's box tells that no image has
         # annotations to save.
         self.assertTrue(wait_for(lambda: np.array_equal(self.colour()[top:top + 45, left:right],
-                                                         before[top:top + 45, left:right]), 30))
+                                                         before[top:top + 45, left:right])))
         notices = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True))
         self.assertEqual(len(notices or []), 1, self.home.output(p)[-3000:])
         # The box holds the frame: a click on the exit button asks nothing.
