@@ -109,13 +109,13 @@ def main():
         length = math.sqrt(sum(x * x for x in g))
         a = np.float32(abs(sum(g[k] * view[k] for k in range(3)) / length)) if length > 0 else np.float32(0)
         diffuse = np.float32(0.2) + np.float32(0.65) * a
-        spec = a
+        shine = a
         for _ in range(7):
-            spec = np.float32(spec * spec)
-        spec = np.float32(spec * specular_strength)
+            shine = np.float32(shine * shine)
+        shine = np.float32(shine * specular_strength)
         out = c.copy()
         for k in (1, 2, 3):
-            out[k] = min(c[k] * diffuse + spec * c[0], c[0])
+            out[k] = min(c[k] * diffuse + shine * c[0], c[0])
         return out
 
     def entry_exit(d):
