@@ -50,11 +50,6 @@ class GspsSaveTest(ScreenCase):
                 raise unittest.SkipTest(name + " missing")
         super().setUpClass()
 
-    def keep(self, name):
-        if SHOTS:
-            os.makedirs(SHOTS, exist_ok=True)
-            self.display.tool("import", "-window", "root", os.path.join(SHOTS, name + ".png"))
-
     def states(self):
         """The presentation states in the program's temporary folder."""
         found = []

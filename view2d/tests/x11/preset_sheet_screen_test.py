@@ -19,15 +19,6 @@ screens.TOLERANCE = 4
 
 
 class PresetSheetTest(ScreenCase):
-    def keep(self, name):
-        if SHOTS:
-            os.makedirs(SHOTS, exist_ok=True)
-            self.display.tool("import", "-window", "root", os.path.join(SHOTS, name + ".png"))
-
-    def key(self, *names):
-        for name in names:
-            self.display.tool("xdotool", "key", name)
-
     def opened_pane(self):
         p = self.open_study()
         pane = self.panes(self.screenshot(False))[0]

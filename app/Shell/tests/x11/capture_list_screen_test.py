@@ -21,15 +21,6 @@ BAR = (100, 200)
 
 
 class CaptureListTest(screen.ScreenCase):
-    def keep(self, name):
-        if SHOTS:
-            os.makedirs(SHOTS, exist_ok=True)
-            self.display.tool("import", "-window", "root", os.path.join(SHOTS, name + ".png"))
-
-    def key(self, *names):
-        for name in names:
-            self.display.tool("xdotool", "key", name)
-
     def bar_rows(self):
         """The mean grey of each 10-pixel band of the bar's middle, from the top."""
         shot = self.screenshot(False)

@@ -19,11 +19,6 @@ SHOTS = os.environ.get("PELIDOR_SHOTS", "")
 
 
 class MenuScreenCase(screen.ScreenCase):
-    def keep(self, name):
-        if SHOTS:
-            os.makedirs(SHOTS, exist_ok=True)
-            self.display.tool("import", "-window", "root", os.path.join(SHOTS, name + ".png"))
-
     def open_menu(self, x, y):
         """Right-clicks the point; true once the menu opens there: right of and below the pointer
         the screen gives way to it (keys sent before would reach the pane instead)."""
@@ -36,10 +31,6 @@ class MenuScreenCase(screen.ScreenCase):
         pane = self.panes(self.screenshot(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         return p, pane
-
-    def key(self, *names):
-        for name in names:
-            self.display.tool("xdotool", "key", name)
 
     def right_click_until(self, x, y, done):
         """Right clicks at (x, y) until done() answers. A click right after a menu closed can go

@@ -16,6 +16,8 @@ import ct_medium
 from x11kit import ProgramHome, XDisplay, wait_for
 
 PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
+# PELIDOR_SHOTS=<folder> keeps the screenshots that the tests name, to look at.
+SHOTS = os.environ.get("PELIDOR_SHOTS", "")
 SERIES_COUNTS = (20, 10)
 TOLERANCE = 2
 # The toolbox and the thumbnail bar on the left of a viewer frame on a 1280 x 1024 screen.
@@ -58,6 +60,16 @@ class ScreenCase(unittest.TestCase):
     """A display, the medium and the program's runs; the tests are in the classes below."""
     MR_COUNT = 0
     OVERLAY = False
+
+    def keep(self, name):
+        """With PELIDOR_SHOTS=<folder>, the screen as it stands kept there to look at."""
+        if SHOTS:
+            os.makedirs(SHOTS, exist_ok=True)
+            self.display.tool("import", "-window", "root", os.path.join(SHOTS, name + ".png"))
+
+    def key(self, *names):
+        for name in names:
+            self.display.tool("xdotool", "key", name)
 
     @classmethod
     def setUpClass(cls):

@@ -117,11 +117,6 @@ class CineCase(screen.ScreenCase):
         cls.medium, cls.xa = make_medium(cls.folder)
         cls.renders = {}
 
-    def keep(self, name):
-        if SHOTS:
-            os.makedirs(SHOTS, exist_ok=True)
-            self.display.tool("import", "-window", "root", os.path.join(SHOTS, name + ".png"))
-
     def render(self, path, number, width):
         """dcmj2pnm's render of frame `number` of a file, `width` pixels across, as grey levels."""
         key = (path, number, width)
