@@ -18,6 +18,8 @@ from x11kit import ProgramHome, XDisplay, wait_for
 PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 SERIES_COUNTS = (20, 10)
 TOLERANCE = 2
+# The overlay text's colour the settings give (0x00BBGGRR): RGB (128, 128, 64).
+OVERLAY_COLOUR = 0x408080
 # The toolbox and the thumbnail bar on the left of a viewer frame on a 1280 x 1024 screen.
 FRAME_BARS_WIDTH = 200
 
@@ -38,6 +40,11 @@ def write_profile(medium, general="", overlay=False, display=""):
     switches = "".join("<%s>0</%s>" % (key, key)
                        for key in ("windowing", "zoom", "scalebar", "annotation", "demographic"))
     shown = ("" if overlay else switches) + display
+    if overlay:
+        # The overlay's text in a colour no grey image pixel has, for the probes that find it.
+        font = "<GUI_Option><Demographic_Font_Color>%d</Demographic_Font_Color></GUI_Option>" % OVERLAY_COLOUR
+        general = general.replace("<General>", "<General>" + font, 1) if "<General>" in general \
+            else general + "<General>" + font + "</General>"
     two_d = "<_2D><display>%s</display></_2D>" % shown if shown else ""
     profile = f"""<root><response section="VIEWER" entry="VIEWER_SETTING"><value><worklist><response>
 <component><viewer_config>{general}{two_d}</viewer_config>
@@ -406,7 +413,7 @@ class OverlayTest(ScreenCase):
     """The text over the images: the corners, the window and zoom lines read back by tesseract,
     the orientation letters and the scale bar, and the window lines after a windowing drag."""
     OVERLAY = True
-    TEXT = (128, 128, 64)  # the overlay's colour while no option set gives one
+    TEXT = (128, 128, 64)  # the overlay's colour, OVERLAY_COLOUR of the settings
 
     def setUp(self):
         super().setUp()
