@@ -149,7 +149,8 @@ class ScreenCase(unittest.TestCase):
         evenly across."""
         column = shot.shape[1] - margin
         ys = np.nonzero(shot[:, column] < 4)[0]
-        runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)[:rows]
+        # Short runs are bars' margins (the patient tab strip's under its scroll button).
+        runs = [r for r in np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1) if len(r) > 20][:rows]
         # The panes start where the frame's left bars end: the toolbox and the thumbnail bar,
         # 100 pixels each on this screen. (Found from the picture, the edge moved with whatever
         # stood over the panes for a moment, such as the loading message.)
