@@ -114,6 +114,8 @@ private:
     void ScrollNext(int start);
     void ApplyScroll(int start, std::uint64_t code);
     void PageCommand(UINT id);
+    // The keys of the main tab and its sub tab under a packed screen point.
+    void PickSubTabKeys(LPARAM lParam);
     void TrackMenu(bool sub);
     void DrawScrollButtons(CDC& dc, const CRect& client, float ratio);
     void DrawBaseline(CDC& dc, const CRect& client);

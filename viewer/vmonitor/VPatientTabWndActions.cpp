@@ -292,7 +292,7 @@ LRESULT CVPatientTabWnd::OnMainTabMenu(WPARAM, LPARAM lParam)
     return 0;
 }
 
-LRESULT CVPatientTabWnd::OnSubTabMenu(WPARAM, LPARAM lParam)
+void CVPatientTabWnd::PickSubTabKeys(LPARAM lParam)
 {
     m_strMainKey.Empty();
     m_strSubKey.Empty();
@@ -302,6 +302,11 @@ LRESULT CVPatientTabWnd::OnSubTabMenu(WPARAM, LPARAM lParam)
         if (CXTreeTab* child = tab->GetChildTab(point))
             m_strSubKey = child->GetKey();
     }
+}
+
+LRESULT CVPatientTabWnd::OnSubTabMenu(WPARAM, LPARAM lParam)
+{
+    PickSubTabKeys(lParam);
     TrackMenu(true);
     return 0;
 }
@@ -338,14 +343,7 @@ LRESULT CVPatientTabWnd::OnMainTabMiddleClick(WPARAM, LPARAM lParam)
 
 LRESULT CVPatientTabWnd::OnSubTabMiddleClick(WPARAM, LPARAM lParam)
 {
-    m_strMainKey.Empty();
-    m_strSubKey.Empty();
-    const CPoint point = patienttab::ScreenPoint(lParam);
-    if (CXTreeTab* tab = MainTabAt(point)) {
-        m_strMainKey = tab->GetKey();
-        if (CXTreeTab* child = tab->GetChildTab(point))
-            m_strSubKey = child->GetKey();
-    }
+    PickSubTabKeys(lParam);
     if (!m_strSubKey.IsEmpty())
         CloseSelectedExam();
     return 0;

@@ -93,11 +93,7 @@ class PatientTabTest(screen.ScreenCase):
         pane = self.first_pane(shot, strip)
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         # The MR study of the second patient from the list shown again.
-        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
-        self.display.tool("xdotool", "windowfocus", "--sync", main)
-        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])
-        self.open_row(p, self.second_row(self.screenshot(False)), 10)
+        self.open_second_row_again(p)
         self.assertIsNotNone(self.wait_for_image(pane, "MR", 1), self.home.output(p)[-3000:])
 
         tabs = wait_for(lambda: self.tabs_settled(strip, 2))

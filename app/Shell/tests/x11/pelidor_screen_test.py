@@ -189,6 +189,15 @@ class ScreenCase(unittest.TestCase):
             return same
         wait_for(settled, seconds)
 
+    def open_second_row_again(self, p):
+        """Alt+V shows the study list again; its second row (the MR study: the list keeps the
+        medium's order) is opened."""
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
+        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])
+        self.open_row(p, self.second_row(self.screenshot(False)), 10)
+
     def second_row(self, shot):
         """The middle of the study list's second row: one row height below the first row's
         middle (110). The height is the distance of two grid lines in an empty column, each one
@@ -268,12 +277,7 @@ class OpenedStudyTest(ScreenCase):
         p = self.open_study()
         pane = self.panes(self.screenshot(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
-        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
-        self.display.tool("xdotool", "windowfocus", "--sync", main)
-        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])
-        # The list keeps the medium's order: the MR study is the second row.
-        self.open_row(p, self.second_row(self.screenshot(False)), 10)
+        self.open_second_row_again(p)
         shown = self.wait_for_image(pane, "MR", 1)
         self.close(p)
         self.assertIsNotNone(shown, "pane 0 does not show image 1 of the MR series")
