@@ -22,7 +22,7 @@ import pelidor_screen_test as screen
 import ct_medium
 from x11kit import wait_for
 
-SHOTS = os.environ.get("PELIDOR_SHOTS", "")
+SHOTS = screen.SHOTS
 FRAMES = 30
 SIZE = 512
 UID = ct_medium.ROOT_UID + ".95"
