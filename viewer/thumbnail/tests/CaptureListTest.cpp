@@ -27,7 +27,6 @@
 #include "viewer/workflow/VDlgDCMConvert.h"
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -346,6 +345,41 @@ std::string Compare(const thumbnailhost::fs::path& picture, const thumbnailhost:
     return output;
 }
 
+// The export's outside objects in place and the set's study (patient P31) loaded.
+struct ExportHost {
+    explicit ExportHost(const char* config) : settings(thumbnailhost::Folder() / config)
+    {
+        host.Lookups().SetGlobal(corbant::kGlobalCaptureManager, &manager);
+        host.Lookups().SetGlobal(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&studyList));
+        host.Lookups().SetGlobal(corbant::kGlobalSettingManager, static_cast<IXSettingManager*>(&settings));
+        host.Lookups().SetViewer(corbant::kViewerDataManager, &CVDataManager::Instance());
+        CString studyText;
+        studyText.Format(L"<study><study_key>K31</study_key><patient_id>P31</patient_id>"
+                         L"<study_instance_uid>%s</study_instance_uid></study>",
+                         kStudyUid);
+        IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+        document->loadXML(studyText);
+        CVDataManager::Instance().AddLoadedStudy(new CVDataStudyInfo(document->GetdocumentElement(), 0));
+    }
+    ~ExportHost() { CVDataManager::Instance().ReleaseAll(); }
+    thumbnailhost::Host host;
+    Manager manager;
+    viewertesthost::StudyListFake studyList;
+    viewertesthost::SettingManagerFake settings;
+};
+
+// The bar window and the list in it, painted with its captures.
+void Show(CWnd& parent, CVThumbnaillist4Capture& list)
+{
+    parent.CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 110, nullptr, nullptr);
+    list.m_strCaptureSetName = kStudyUid;
+    list.SetOrientation(0);
+    list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 110), &parent, 2004);
+    list.Invalidate();
+    list.UpdateWindow();
+    capturelisttest::Pump();
+}
+
 } // namespace captureexporttest
 
 TEST(CaptureList, ExportWritesEachFormatUnderTheFirstFreeNameAndReports)
@@ -355,20 +389,11 @@ TEST(CaptureList, ExportWritesEachFormatUnderTheFirstFreeNameAndReports)
     using thumbnailhost::fs::path;
     ASSERT_TRUE(MakeUiThread());
     CVViewerMLSupport::LoadStringTable();
-    thumbnailhost::Host host;
-    ASSERT_TRUE(host.Started());
-    Manager manager;
-    viewertesthost::StudyListFake studyList;
-    viewertesthost::SettingManagerFake settings(thumbnailhost::Folder() / "export_config.xml");
-    host.Lookups().SetGlobal(corbant::kGlobalCaptureManager, &manager);
-    host.Lookups().SetGlobal(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&studyList));
-    host.Lookups().SetGlobal(corbant::kGlobalSettingManager, static_cast<IXSettingManager*>(&settings));
-    host.Lookups().SetViewer(corbant::kViewerDataManager, &CVDataManager::Instance());
-    CString studyText;
-    studyText.Format(L"<study><study_key>K31</study_key><study_instance_uid>%s</study_instance_uid></study>", kStudyUid);
-    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
-    document->loadXML(studyText);
-    CVDataManager::Instance().AddLoadedStudy(new CVDataStudyInfo(document->GetdocumentElement(), 0));
+    ExportHost fixture("export_config.xml");
+    ASSERT_TRUE(fixture.host.Started());
+    Manager& manager = fixture.manager;
+    viewertesthost::StudyListFake& studyList = fixture.studyList;
+    viewertesthost::SettingManagerFake& settings = fixture.settings;
 
     // Folders named with blanks, quotes, ";" and "$(...)" are only names.
     const path out = thumbnailhost::Folder() / "export out; $(touch pwned) 'q'";
@@ -380,14 +405,8 @@ TEST(CaptureList, ExportWritesEachFormatUnderTheFirstFreeNameAndReports)
         manager.set.Add(thumbnailhost::Wide(source.string()), 5);
 
     CWnd parent;
-    parent.CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 110, nullptr, nullptr);
     ExportList list;
-    list.m_strCaptureSetName = kStudyUid;
-    list.SetOrientation(0);
-    list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 110), &parent, 2004);
-    list.Invalidate();
-    list.UpdateWindow();
-    Pump();
+    Show(parent, list);
     const CPoint first = list.GetItemPosition(0) + CPoint(50, 50);
     list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
     ASSERT_EQ(list.GetSelection(), std::vector<int>({0}));
@@ -478,7 +497,6 @@ TEST(CaptureList, ExportWritesEachFormatUnderTheFirstFreeNameAndReports)
     SetFileDialogHook(nullptr, nullptr);
     list.DestroyWindow();
     parent.DestroyWindow();
-    CVDataManager::Instance().ReleaseAll();
 }
 
 namespace convertexporttest {
@@ -552,14 +570,12 @@ std::vector<std::string> Listing(const thumbnailhost::fs::path& folder)
     return names;
 }
 
+// Today's local date as date(1) gives it, eight digits.
 std::string Today()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm today{};
-    localtime_r(&now, &today);
-    char text[16] = "";
-    std::strftime(text, 16, "%Y%m%d", &today);
-    return text;
+    std::string text;
+    testkit::RunTool("date +%Y%m%d", &text);
+    return text.substr(0, 8);
 }
 
 } // namespace convertexporttest
@@ -573,23 +589,12 @@ TEST(CaptureList, SaveAllAndSeveralSelectedGoThroughConvert)
     ASSERT_TRUE(MakeUiThread());
     CVViewerMLSupport::LoadStringTable();
     corbant::IWindowSystem* previous = corbant::SetWindowSystem(&corbant::UiWindowSystem::Instance());
-    thumbnailhost::Host host;
-    ASSERT_TRUE(host.Started());
-    Manager manager;
-    viewertesthost::StudyListFake studyList;
-    viewertesthost::SettingManagerFake settings(thumbnailhost::Folder() / "convert_config.xml");
+    ExportHost fixture("convert_config.xml");
+    ASSERT_TRUE(fixture.host.Started());
+    Manager& manager = fixture.manager;
+    viewertesthost::StudyListFake& studyList = fixture.studyList;
+    viewertesthost::SettingManagerFake& settings = fixture.settings;
     ASSERT_TRUE(settings.Load(L"<viewer_config><General/></viewer_config>"));
-    host.Lookups().SetGlobal(corbant::kGlobalCaptureManager, &manager);
-    host.Lookups().SetGlobal(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&studyList));
-    host.Lookups().SetGlobal(corbant::kGlobalSettingManager, static_cast<IXSettingManager*>(&settings));
-    host.Lookups().SetViewer(corbant::kViewerDataManager, &CVDataManager::Instance());
-    CString studyText;
-    studyText.Format(L"<study><study_key>K31</study_key><patient_id>P31</patient_id>"
-                     L"<study_instance_uid>%s</study_instance_uid></study>",
-                     kStudyUid);
-    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
-    document->loadXML(studyText);
-    CVDataManager::Instance().AddLoadedStudy(new CVDataStudyInfo(document->GetdocumentElement(), 0));
 
     const path out = thumbnailhost::Folder() / "convert out; $(touch pwned) 'q'";
     std::filesystem::remove_all(out);
@@ -606,14 +611,8 @@ TEST(CaptureList, SaveAllAndSeveralSelectedGoThroughConvert)
     ASSERT_NE(Cmp(sources[0], sources[1]), 0);
 
     CWnd parent;
-    parent.CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 110, nullptr, nullptr);
     ConvertList list;
-    list.m_strCaptureSetName = kStudyUid;
-    list.SetOrientation(0);
-    list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 110), &parent, 2004);
-    list.Invalidate();
-    list.UpdateWindow();
-    Pump();
+    Show(parent, list);
 
     // Save all as JPEG: "Convert" offers JPEG alone; its folder, prefix and quality are used.
     InConvert in;
@@ -708,7 +707,6 @@ TEST(CaptureList, SaveAllAndSeveralSelectedGoThroughConvert)
 
     list.DestroyWindow();
     parent.DestroyWindow();
-    CVDataManager::Instance().ReleaseAll();
     corbant::SetWindowSystem(previous);
     CVViewerMLSupport::UnloadStringTable();
 }
