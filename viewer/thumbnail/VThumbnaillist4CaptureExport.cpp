@@ -28,6 +28,7 @@
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerTimedMessage.h"
+#include "viewer/workflow/VDlgDCMConvert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -262,6 +263,15 @@ IXMLDOMNodePtr ConvertSettingNode()
     return settings != nullptr ? settings->GetSettingNode(xpath) : IXMLDOMNodePtr();
 }
 
+// The text of a child of Convert_Setting, where the Convert dialog keeps it too.
+CString SettingText(const IXMLDOMNodePtr& node, LPCWSTR child)
+{
+    CString text;
+    if (node)
+        GetNodeTextByXPath(node, child, text);
+    return text;
+}
+
 CString FolderOf(const CString& path)
 {
     const int slash = std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\'));
@@ -273,7 +283,7 @@ CString FolderOf(const CString& path)
 CString CVThumbnaillist4Capture::GetSavePath()
 {
     IXMLDOMNodePtr node = captureexport::ConvertSettingNode();
-    const CString path = node ? GetAttributeText(node, L"save_path") : CString();
+    const CString path = captureexport::SettingText(node, L"save_path");
     return path.IsEmpty() ? UserDataFolder() : path;
 }
 
@@ -287,11 +297,11 @@ void CVThumbnaillist4Capture::StoreConvertSetting(const CString& path)
         node = CreateXMLDocument(L"Convert_Setting", TRUE);
     if (!node)
         return;
-    SetAttribute(node, L"save_path", captureexport::FolderOf(path));
+    SetNodeTextByXPath(node, L"save_path", captureexport::FolderOf(path), TRUE);
     settings->SetSettingNode(L"General", L"Convert_Setting", node);
     CString quality;
     quality.Format(L"%d", m_jpegQuality);
-    SetAttribute(node, L"cvt_jpg_quality", quality);
+    SetNodeTextByXPath(node, L"cvt_jpg_quality", quality, TRUE);
     settings->SetSettingNode(L"General", L"Convert_Setting", node);
 }
 
@@ -307,7 +317,7 @@ bool CVThumbnaillist4Capture::ChooseExportFile(int format, CString& path)
     // The JPEG quality stays the configured one: the platform's file dialog takes no quality box.
     if (format == 4) {
         IXMLDOMNodePtr node = captureexport::ConvertSettingNode();
-        const CString quality = node ? GetAttributeText(node, L"cvt_jpg_quality") : CString();
+        const CString quality = captureexport::SettingText(node, L"cvt_jpg_quality");
         if (!quality.IsEmpty() && static_cast<int>(std::wcstol(quality.GetString(), nullptr, 10)) > 0)
             m_jpegQuality = static_cast<int>(std::wcstol(quality.GetString(), nullptr, 10));
     }
@@ -316,12 +326,16 @@ bool CVThumbnaillist4Capture::ChooseExportFile(int format, CString& path)
     return true;
 }
 
-bool CVThumbnaillist4Capture::ChooseExportFolder(CVDataStudyInfo* /*study*/, int /*format*/, CString& /*folder*/,
-                                                 CString& /*prefix*/)
+bool CVThumbnaillist4Capture::ChooseExportFolder(CVDataStudyInfo* study, int format, CString& folder, CString& prefix)
 {
-    // The image export dialog (CVDlgDCMConvert) of the export workflow takes the folder and prefix.
-    NoteStandInCall("CVDlgDCMConvert");
-    return false;
+    // The format code is the dialog's mode, so it offers that format alone.
+    CVDlgDCMConvert dialog(study, 0, format, nullptr);
+    if (DOMODAL(&dialog) != IDOK)
+        return false;
+    folder = dialog.m_strExportFolder;
+    prefix = CVDlgDCMConvert::PathComponent(dialog.m_strFilePrefix);
+    m_jpegQuality = dialog.m_nJpegQuality;
+    return true;
 }
 
 void CVThumbnaillist4Capture::ShowError(const CString& text)
@@ -416,6 +430,11 @@ void CVThumbnaillist4Capture::Export(int format, bool all)
         return;
     if (folder.Right(1) == L"/" || folder.Right(1) == L"\\")
         folder = folder.Left(folder.GetLength() - 1);
+    // An empty folder box would put the files at the root.
+    if (captures.size() > 1 && folder.IsEmpty()) {
+        ShowError(CVViewerMLSupport::GetString(captureexport::kFailedText));
+        return;
+    }
     BEGINWAITCURSOR();
     for (size_t p = 0; p < captures.size(); ++p) {
         if (captures.size() > 1)

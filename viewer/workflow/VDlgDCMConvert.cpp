@@ -97,11 +97,11 @@ CDialogTemplate CVDlgDCMConvert::MakeTemplate()
         .EditText(kPrefixEdit, 80, 25, 80, 12, ES_AUTOHSCROLL)
         .AutoCheckBox(L"Subfolder (ID, Export date)", kSubFolderCheck, 80, 42, 150, 10)
         .LText(L"Convert type", -1, 7, 60, 70, 8)
-        .ComboBox(kTypeList, 80, 58, 150, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
+        .ComboBox(kTypeList, 80, 58, 150, 12, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
         .LText(L"JPEG Quality", -1, 7, 78, 70, 8)
-        .ComboBox(kQualityList, 80, 76, 100, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
+        .ComboBox(kQualityList, 80, 76, 100, 12, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
         .LText(L"AVI Codec", -1, 7, 96, 70, 8)
-        .ComboBox(kCodecList, 80, 94, 100, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
+        .ComboBox(kCodecList, 80, 94, 100, 12, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
         .LText(L"Bitrate", -1, 7, 114, 70, 8)
         .EditText(kBitrateEdit, 80, 112, 50, 12, ES_AUTOHSCROLL)
         .LText(L"kbps", -1, 134, 114, 30, 8)
@@ -115,23 +115,28 @@ CString CVDlgDCMConvert::ExportsFolder()
     return UserDataFolder();
 }
 
-CString CVDlgDCMConvert::SubfolderName(const CString& patientId, const std::tm& day)
+CString CVDlgDCMConvert::PathComponent(const CString& text)
 {
-    CString id;
-    for (int i = 0; i < patientId.GetLength(); ++i) {
-        const wchar_t c = patientId[i];
-        const bool dotPair = c == L'.' && i + 1 < patientId.GetLength() && patientId[i + 1] == L'.';
+    CString safe;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const wchar_t c = text[i];
+        const bool dotPair = c == L'.' && i + 1 < text.GetLength() && text[i + 1] == L'.';
         if (c == L'/' || c == L'\\' || std::iswcntrl(static_cast<wint_t>(c)) != 0 || dotPair) {
-            id += L'_';
+            safe += L'_';
             if (dotPair)
                 ++i;
             continue;
         }
-        id += c;
+        safe += c;
     }
+    return safe;
+}
+
+CString CVDlgDCMConvert::SubfolderName(const CString& patientId, const std::tm& day)
+{
     wchar_t date[16] = L"";
     std::wcsftime(date, 16, L"%Y%m%d", &day);
-    return id + L"_" + date;
+    return PathComponent(patientId) + L"_" + date;
 }
 
 void CVDlgDCMConvert::ReadStored(Stored& stored) const

@@ -29,6 +29,8 @@ public:
     std::vector<CString> GetOfferedTypes() const;
     // The patient's subfolder: the ID made one path component, "_" and the date as %Y%m%d.
     static CString SubfolderName(const CString& patientId, const std::tm& day);
+    // The text as one path component: separators, control characters and ".." become "_".
+    static CString PathComponent(const CString& text);
     // The program's exports folder, with a trailing "/".
     static CString ExportsFolder();
 

@@ -1,6 +1,7 @@
 // The capture list over a capture set of secondary-capture files made at test time: paging as
 // captures arrive, control, shift and right clicks, the save formats greyed by frame count,
-// and deletes that leave the selection empty, as one table of steps.
+// and deletes that leave the selection empty, as one table of steps; the exports of one
+// capture and of several through "Convert" run offscreen, checked by identify, cmp, dcmdump.
 #include "viewer/thumbnail/tests/ThumbnailTestHost.h"
 
 #include "viewer/loading/tests/ViewerTestHost.h"
@@ -8,8 +9,12 @@
 #include "Ylvane/XMsgBox.h"
 #include "api/host/IXCaptureManager.h"
 #include "api/host/XmlHelpers.h"
+#include "api/framework/IWindowSystem.h"
+#include "api/framework/UiWindowSystem.h"
 #include "api/study/VDataStudyInfo.h"
+#include "base/CodePage.h"
 #include "ui/Bitmap.h"
+#include "ui/ComboBox.h"
 #include "ui/FileDialog.h"
 #include "ui/ImageList.h"
 #include "ui/Menu.h"
@@ -19,7 +24,9 @@
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/thumbnail/VThumbnaillist4Capture.h"
+#include "viewer/workflow/VDlgDCMConvert.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -338,6 +345,41 @@ std::string Compare(const thumbnailhost::fs::path& picture, const thumbnailhost:
     return output;
 }
 
+// The export's outside objects in place and the set's study (patient P31) loaded.
+struct ExportHost {
+    explicit ExportHost(const char* config) : settings(thumbnailhost::Folder() / config)
+    {
+        host.Lookups().SetGlobal(corbant::kGlobalCaptureManager, &manager);
+        host.Lookups().SetGlobal(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&studyList));
+        host.Lookups().SetGlobal(corbant::kGlobalSettingManager, static_cast<IXSettingManager*>(&settings));
+        host.Lookups().SetViewer(corbant::kViewerDataManager, &CVDataManager::Instance());
+        CString studyText;
+        studyText.Format(L"<study><study_key>K31</study_key><patient_id>P31</patient_id>"
+                         L"<study_instance_uid>%s</study_instance_uid></study>",
+                         kStudyUid);
+        IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+        document->loadXML(studyText);
+        CVDataManager::Instance().AddLoadedStudy(new CVDataStudyInfo(document->GetdocumentElement(), 0));
+    }
+    ~ExportHost() { CVDataManager::Instance().ReleaseAll(); }
+    thumbnailhost::Host host;
+    Manager manager;
+    viewertesthost::StudyListFake studyList;
+    viewertesthost::SettingManagerFake settings;
+};
+
+// The bar window and the list in it, painted with its captures.
+void Show(CWnd& parent, CVThumbnaillist4Capture& list)
+{
+    parent.CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 110, nullptr, nullptr);
+    list.m_strCaptureSetName = kStudyUid;
+    list.SetOrientation(0);
+    list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 110), &parent, 2004);
+    list.Invalidate();
+    list.UpdateWindow();
+    capturelisttest::Pump();
+}
+
 } // namespace captureexporttest
 
 TEST(CaptureList, ExportWritesEachFormatUnderTheFirstFreeNameAndReports)
@@ -347,20 +389,11 @@ TEST(CaptureList, ExportWritesEachFormatUnderTheFirstFreeNameAndReports)
     using thumbnailhost::fs::path;
     ASSERT_TRUE(MakeUiThread());
     CVViewerMLSupport::LoadStringTable();
-    thumbnailhost::Host host;
-    ASSERT_TRUE(host.Started());
-    Manager manager;
-    viewertesthost::StudyListFake studyList;
-    viewertesthost::SettingManagerFake settings(thumbnailhost::Folder() / "export_config.xml");
-    host.Lookups().SetGlobal(corbant::kGlobalCaptureManager, &manager);
-    host.Lookups().SetGlobal(corbant::kGlobalStudyListModule, static_cast<IXCommonModule*>(&studyList));
-    host.Lookups().SetGlobal(corbant::kGlobalSettingManager, static_cast<IXSettingManager*>(&settings));
-    host.Lookups().SetViewer(corbant::kViewerDataManager, &CVDataManager::Instance());
-    CString studyText;
-    studyText.Format(L"<study><study_key>K31</study_key><study_instance_uid>%s</study_instance_uid></study>", kStudyUid);
-    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
-    document->loadXML(studyText);
-    CVDataManager::Instance().AddLoadedStudy(new CVDataStudyInfo(document->GetdocumentElement(), 0));
+    ExportHost fixture("export_config.xml");
+    ASSERT_TRUE(fixture.host.Started());
+    Manager& manager = fixture.manager;
+    viewertesthost::StudyListFake& studyList = fixture.studyList;
+    viewertesthost::SettingManagerFake& settings = fixture.settings;
 
     // Folders named with blanks, quotes, ";" and "$(...)" are only names.
     const path out = thumbnailhost::Folder() / "export out; $(touch pwned) 'q'";
@@ -372,14 +405,8 @@ TEST(CaptureList, ExportWritesEachFormatUnderTheFirstFreeNameAndReports)
         manager.set.Add(thumbnailhost::Wide(source.string()), 5);
 
     CWnd parent;
-    parent.CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 110, nullptr, nullptr);
     ExportList list;
-    list.m_strCaptureSetName = kStudyUid;
-    list.SetOrientation(0);
-    list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 110), &parent, 2004);
-    list.Invalidate();
-    list.UpdateWindow();
-    Pump();
+    Show(parent, list);
     const CPoint first = list.GetItemPosition(0) + CPoint(50, 50);
     list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
     ASSERT_EQ(list.GetSelection(), std::vector<int>({0}));
@@ -420,8 +447,8 @@ TEST(CaptureList, ExportWritesEachFormatUnderTheFirstFreeNameAndReports)
 
     // The configuration keeps the folder of the chosen file; a second save of the same name
     // takes the first free one and leaves the first file as it was.
-    EXPECT_EQ(viewertesthost::XPath(settings.Document(), "string(//Convert_Setting/@save_path)"), out.string());
-    EXPECT_EQ(viewertesthost::XPath(settings.Document(), "string(//Convert_Setting/@cvt_jpg_quality)"), "25");
+    EXPECT_EQ(viewertesthost::XPath(settings.Document(), "string(//Convert_Setting/save_path)"), out.string());
+    EXPECT_EQ(viewertesthost::XPath(settings.Document(), "string(//Convert_Setting/cvt_jpg_quality)"), "25");
     answer.path = thumbnailhost::Wide((out / "copy.dcm").string());
     list.SaveCaptures(1);
     list.SaveCaptures(1);
@@ -470,5 +497,216 @@ TEST(CaptureList, ExportWritesEachFormatUnderTheFirstFreeNameAndReports)
     SetFileDialogHook(nullptr, nullptr);
     list.DestroyWindow();
     parent.DestroyWindow();
-    CVDataManager::Instance().ReleaseAll();
+}
+
+namespace convertexporttest {
+
+// The list with only the message box answered by the test: several captures go through "Convert".
+class ConvertList : public CVThumbnaillist4Capture {
+public:
+    void ShowError(const CString& text) override { errors.push_back(text); }
+    std::vector<CString> errors;
+};
+
+// What the test types into "Convert" once it is up, and what the dialog offered.
+struct InConvert {
+    std::string folder;
+    CString prefix = L"shot";
+    bool subFolder = false;
+    int quality = -1;
+    int end = IDOK;
+    std::vector<std::string> offered;
+    int shown = 0;
+};
+
+void Fill(HWND dialog, InConvert& in)
+{
+    ++in.shown;
+    in.offered.clear();
+    auto* types = static_cast<CComboBox*>(CWnd::FromHandle(::GetDlgItem(dialog, CVDlgDCMConvert::kTypeList)));
+    for (int i = 0; i < types->GetCount(); ++i) {
+        CString text;
+        types->GetLBText(i, text);
+        in.offered.push_back(base::ToNarrow(text.str(), CP_UTF8));
+    }
+    ::SetWindowTextW(::GetDlgItem(dialog, CVDlgDCMConvert::kFolderEdit), thumbnailhost::Wide(in.folder));
+    ::SetWindowTextW(::GetDlgItem(dialog, CVDlgDCMConvert::kPrefixEdit), in.prefix);
+    ::SendMessageW(::GetDlgItem(dialog, CVDlgDCMConvert::kSubFolderCheck), BM_SETCHECK,
+                   in.subFolder ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (in.quality >= 0)
+        ::SendMessageW(::GetDlgItem(dialog, CVDlgDCMConvert::kQualityList), CB_SETCURSEL, in.quality, 0);
+    ::SendMessageW(::GetDlgItem(dialog, in.end), BM_CLICK, 0, 0);
+}
+
+// Answers the next "Convert" dialog, looking for it every 50 ms for up to 10 s.
+void AnswerConvert(InConvert& in, int tries = 200)
+{
+    RunOnUiThreadAfter(50, [&in, tries] {
+        if (const HWND dialog = ::FindWindowW(nullptr, L"Convert"))
+            Fill(dialog, in);
+        else if (tries > 0)
+            AnswerConvert(in, tries - 1);
+    });
+}
+
+std::string Identify(const thumbnailhost::fs::path& picture)
+{
+    std::string output;
+    testkit::RunTool("identify -format '%m %w %h' " + testkit::Quote(picture), &output);
+    return output;
+}
+
+int Cmp(const thumbnailhost::fs::path& a, const thumbnailhost::fs::path& b)
+{
+    return testkit::RunTool("cmp " + testkit::Quote(a) + " " + testkit::Quote(b));
+}
+
+std::vector<std::string> Listing(const thumbnailhost::fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(entry.path().lexically_relative(folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Today's local date as date(1) gives it, eight digits.
+std::string Today()
+{
+    std::string text;
+    testkit::RunTool("date +%Y%m%d", &text);
+    return text.substr(0, 8);
+}
+
+} // namespace convertexporttest
+
+TEST(CaptureList, SaveAllAndSeveralSelectedGoThroughConvert)
+{
+    using namespace capturelisttest;
+    using namespace captureexporttest;
+    using namespace convertexporttest;
+    using thumbnailhost::fs::path;
+    ASSERT_TRUE(MakeUiThread());
+    CVViewerMLSupport::LoadStringTable();
+    corbant::IWindowSystem* previous = corbant::SetWindowSystem(&corbant::UiWindowSystem::Instance());
+    ExportHost fixture("convert_config.xml");
+    ASSERT_TRUE(fixture.host.Started());
+    Manager& manager = fixture.manager;
+    viewertesthost::StudyListFake& studyList = fixture.studyList;
+    viewertesthost::SettingManagerFake& settings = fixture.settings;
+    ASSERT_TRUE(settings.Load(L"<viewer_config><General/></viewer_config>"));
+
+    const path out = thumbnailhost::Folder() / "convert out; $(touch pwned) 'q'";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    // Three different captures (each made with its own UIDs), so that order shows in the files.
+    std::vector<path> sources;
+    for (int i = 0; i < 3; ++i) {
+        sources.push_back(thumbnailhost::Folder() / ("convert" + std::to_string(i) + ".dcm"));
+        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " make " +
+                                   testkit::Quote(sources.back())),
+                  0);
+        manager.set.Add(thumbnailhost::Wide(sources.back().string()), 5);
+    }
+    ASSERT_NE(Cmp(sources[0], sources[1]), 0);
+
+    CWnd parent;
+    ConvertList list;
+    Show(parent, list);
+
+    // Save all as JPEG: "Convert" offers JPEG alone; its folder, prefix and quality are used.
+    InConvert in;
+    in.folder = out.string() + "/";
+    in.quality = 1;
+    AnswerConvert(in);
+    list.SaveAllCaptures(4);
+    EXPECT_EQ(in.shown, 1);
+    EXPECT_EQ(in.offered, std::vector<std::string>({"Jpeg File (*.jpg)"}));
+    EXPECT_EQ(list.GetJpegQuality(), 15) << "Lossy - Good";
+    for (const char* name : {"shot0.jpg", "shot1.jpg", "shot2.jpg"})
+        EXPECT_EQ(Identify(out / name), "JPEG 64 200") << name;
+    EXPECT_EQ(studyList.Count(1732), 1);
+    EXPECT_EQ(viewertesthost::XPath(settings.Document(), "string(//General/Convert_Setting/save_path)"),
+              out.string() + "/");
+    EXPECT_EQ(viewertesthost::XPath(settings.Document(), "string(//Convert_Setting/cvt_filename)"), "shot");
+
+    // The single-capture save opens in the folder "Convert" kept.
+    struct Opened {
+        std::string folder;
+    } opened;
+    SetFileDialogHook(
+        [](CFileDialog& dialog, void* user) {
+            static_cast<Opened*>(user)->folder = base::ToNarrow(dialog.m_ofn.lpstrInitialDir, CP_UTF8);
+            return static_cast<int>(IDCANCEL);
+        },
+        &opened);
+    const CPoint first = list.GetItemPosition(0) + CPoint(50, 50);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
+    list.SaveCaptures(3);
+    SetFileDialogHook(nullptr, nullptr);
+    EXPECT_EQ(opened.folder, out.string() + "/");
+
+    // Cancel writes nothing and reports nothing.
+    const std::vector<std::string> before = Listing(out);
+    in.end = IDCANCEL;
+    AnswerConvert(in);
+    list.SaveAllCaptures(3);
+    EXPECT_EQ(in.shown, 2);
+    EXPECT_EQ(Listing(out), before);
+    EXPECT_EQ(studyList.Count(1732), 1);
+
+    // DICOM twice: the files themselves in order, the second time under the next free names.
+    in.end = IDOK;
+    in.quality = -1;
+    for (int round = 0; round < 2; ++round) {
+        AnswerConvert(in);
+        list.SaveAllCaptures(1);
+    }
+    EXPECT_EQ(in.shown, 4);
+    EXPECT_EQ(in.offered, std::vector<std::string>({"Original DICOM File (*.dcm)"}));
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(Cmp(sources[i], out / ("shot" + n + ".dcm")), 0) << i;
+        EXPECT_EQ(Cmp(sources[i], out / ("shot" + n + "_0.dcm")), 0) << i;
+        EXPECT_EQ(testkit::RunTool("dcmdump -q " + testkit::Quote(out / ("shot" + n + ".dcm"))), 0) << i;
+    }
+    EXPECT_EQ(studyList.Count(1732), 3);
+
+    // Two selected captures as BMP into the patient's subfolder; a prefix with separators
+    // stays one name inside it.
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
+    const CPoint third = list.GetItemPosition(2) + CPoint(50, 50);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(third.x, third.y));
+    ASSERT_EQ(list.GetSelection(), std::vector<int>({0, 2}));
+    in.subFolder = true;
+    in.prefix = L"../up/x";
+    AnswerConvert(in);
+    list.SaveCaptures(3);
+    const path patient = out / ("P31_" + Today());
+    EXPECT_EQ(in.offered, std::vector<std::string>({"Bitmap File (*.bmp)"}));
+    EXPECT_EQ(Identify(patient / "__up_x0.bmp"), "BMP3 64 200");
+    EXPECT_EQ(Identify(patient / "__up_x1.bmp"), "BMP3 64 200");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(patient), std::filesystem::directory_iterator()), 2);
+    EXPECT_FALSE(std::filesystem::exists(out / "up"));
+    EXPECT_FALSE(std::filesystem::exists(thumbnailhost::Folder() / "up"));
+    EXPECT_EQ(viewertesthost::XPath(settings.Document(), "string(//Convert_Setting/save_path)"), out.string() + "/");
+    EXPECT_EQ(studyList.Count(1732), 4);
+
+    // An empty folder is refused with the message: nothing lands at the root.
+    in.subFolder = false;
+    in.folder.clear();
+    in.prefix = L"root";
+    AnswerConvert(in);
+    list.SaveAllCaptures(1);
+    EXPECT_EQ(list.errors.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists("/root0.dcm"));
+    EXPECT_EQ(studyList.Count(1732), 4);
+    EXPECT_FALSE(std::filesystem::exists(thumbnailhost::Folder() / "pwned"));
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_EQ(list.errors.size(), 1u);
+
+    list.DestroyWindow();
+    parent.DestroyWindow();
+    corbant::SetWindowSystem(previous);
+    CVViewerMLSupport::UnloadStringTable();
 }

@@ -2,7 +2,9 @@
 image captured from the 2D pane's menu ("Capture List", "Current Image"), the thumbnail bar turning
 to its "Captures" tab with the capture in place of the two series, and the capture saved from the
 capture's own menu ("Save", "Jpg file") through the file dialog as a JPEG of the image's size
-(identify). PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+(identify); two captures saved with "Save all", "Jpg file" through the "Convert" dialog as one
+JPEG each in its default folder under its default prefix. PELIDOR_SHOTS=<folder> keeps the
+screenshots to look at."""
 import os
 import subprocess
 import sys
@@ -26,13 +28,8 @@ class CaptureListTest(screen.ScreenCase):
         part = shot[:, BAR[0] + 10:BAR[1] - 10]
         return [part[y:y + 10].mean() for y in range(0, 300, 10)]
 
-    def test_a_captured_image_shows_in_the_captures_tab_and_saves_as_jpeg(self):
-        p = self.open_study()
-        pane = self.panes(self.screenshot(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
-        # Two series thumbnails, one under the other.
-        series_rows = self.bar_rows()
-        self.assertGreater(max(series_rows[14:22]), 20, series_rows)
+    def capture_current_image(self, pane):
+        """The pane's menu, "Capture List", "Current Image"; the screen before the menu."""
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
         self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "3")
         before = self.screenshot(False)
@@ -40,6 +37,24 @@ class CaptureListTest(screen.ScreenCase):
                  .mean() > 20, 10)
         # "Capture List" is the 11th entry from the bottom; its popup opens on "Current Image".
         self.key(*(["Up"] * 11), "Right", "Return")
+        return before
+
+    def open_capture_menu(self, before):
+        """The first capture's own menu, open."""
+        cx, cy = (BAR[0] + BAR[1]) // 2, 70
+        self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "1")
+        self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "3")
+        wait_for(lambda: abs(self.screenshot(False)[cy + 10:cy + 30, cx + 20:cx + 80].mean() -
+                             before[cy + 10:cy + 30, cx + 20:cx + 80].mean()) > 20, 10)
+
+    def test_a_captured_image_shows_in_the_captures_tab_and_saves_as_jpeg(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        # Two series thumbnails, one under the other.
+        series_rows = self.bar_rows()
+        self.assertGreater(max(series_rows[14:22]), 20, series_rows)
+        before = self.capture_current_image(pane)
 
         # The bar turns to its captures: one picture where the first series stood, black below.
         def captures_shown():
@@ -50,11 +65,7 @@ class CaptureListTest(screen.ScreenCase):
         self.assertIsNotNone(shown, "bar rows %s\n%s" % (self.bar_rows(), self.home.output(p)[-3000:]))
 
         # Its own menu: "Save" is the second entry, "Jpg file" the first of its popup.
-        cx, cy = (BAR[0] + BAR[1]) // 2, 70
-        self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "1")
-        self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "3")
-        wait_for(lambda: abs(self.screenshot(False)[cy + 10:cy + 30, cx + 20:cx + 80].mean() -
-                             before[cy + 10:cy + 30, cx + 20:cx + 80].mean()) > 20, 10)
+        self.open_capture_menu(before)
         self.keep("capture-menu")
         self.key("Down", "Down", "Right", "Return")
         dialog = wait_for(lambda: self.display.windows("Save|save", p.pid, visible_only=True), 60)
@@ -68,6 +79,39 @@ class CaptureListTest(screen.ScreenCase):
                         self.home.output(p)[-3000:])
         described = subprocess.run(["identify", "-format", "%m %w %h", jpeg], capture_output=True, text=True).stdout
         self.assertEqual(described, "JPEG %d %d" % (ct_medium.SIZE, ct_medium.SIZE))
+        self.close(p)
+
+    def test_save_all_goes_through_convert_into_its_folder(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False))[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        before = self.capture_current_image(pane)
+        self.assertIsNotNone(wait_for(lambda: max(self.bar_rows()[3:10]) > 20, 60), self.home.output(p)[-3000:])
+        self.capture_current_image(pane)
+        # The second capture stands under the first.
+        self.assertIsNotNone(wait_for(lambda: max(self.bar_rows()[14:22]) > 20, 60), self.bar_rows())
+        # "Save all" is the third entry, "Jpg file" the first of its popup.
+        self.open_capture_menu(before)
+        self.key("Down", "Down", "Down", "Right", "Return")
+        dialog = wait_for(lambda: self.display.windows("^Convert$", p.pid, visible_only=True), 60)
+        self.assertTrue(dialog, self.home.output(p)[-3000:])
+        # Shown once its rectangle no longer looks as the screen did before.
+        geometry = self.display.tool("xdotool", "getwindowgeometry", "--shell", dialog[0]).stdout
+        g = {k: int(v) for k, v in (line.split("=") for line in geometry.split()) if k in ("X", "Y", "WIDTH", "HEIGHT")}
+        area = (slice(g["Y"], g["Y"] + g["HEIGHT"]), slice(g["X"], g["X"] + g["WIDTH"]))
+        self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 10, 30), g)
+        self.keep("convert-dialog")
+        # OK on the defaults: the user's data folder and the prefix "FILE".
+        self.key("Return")
+        folder = os.path.join(self.home.root, "data", "pelidor")
+        names = [os.path.join(folder, "FILE%d.jpg" % i) for i in range(2)]
+        self.assertTrue(wait_for(lambda: all(os.path.exists(n) and os.path.getsize(n) > 0 for n in names), 60),
+                        "%s\n%s" % (os.listdir(folder) if os.path.isdir(folder) else folder,
+                                     self.home.output(p)[-3000:]))
+        for name in names:
+            described = subprocess.run(["identify", "-format", "%m %w %h", name], capture_output=True,
+                                       text=True).stdout
+            self.assertEqual(described, "JPEG %d %d" % (ct_medium.SIZE, ct_medium.SIZE), name)
         self.close(p)
 
 
