@@ -426,6 +426,7 @@ int CV2DView::SetDibInfo(int pane, const _DISPLAY_INFO& info)
 {
     if (pane < 0 || GetChildViewCount() <= 1) {
         m_imageInvalid = 0;
+        m_shownImage = info.image;
         m_pDisplayImage->SetDibInfo(info);
         m_pScaleBar->SetDibInfo(info);
         m_pErrorImage->SetDibInfo(info);
@@ -436,6 +437,14 @@ int CV2DView::SetDibInfo(int pane, const _DISPLAY_INFO& info)
     if (CVView* child = GetSubView(pane))
         child->SetDibInfo(-1, info);
     return 2;
+}
+
+bool CV2DView::IsShowingImage(int index)
+{
+    if (GetChildViewCount() <= 1)
+        return m_shownImage == index;
+    CVView* first = GetSubView(0);
+    return first != nullptr && first->IsShowingImage(index);
 }
 
 CVDib* CV2DView::GetDib(int index)

@@ -84,6 +84,8 @@ public:
     bool IsMaximized() const override { return m_bMaximized != 0; }
     int SetSyncAllFlag(int flag) override;
     int SetDibInfo(int pane, const _DISPLAY_INFO& info) override;
+    // The first cell's picture is of the image at index.
+    bool IsShowingImage(int index) override;
     CVDib* GetDib(int index) override;
     int GetAbsolutePostion(POINT* point) override;
     CRect GetBitmapRect() override { return m_outerRect2D; }
@@ -476,6 +478,8 @@ private:
     // Kept here beside the base's: the image-invalid flag, the configured page-indicator
     // width, the view and bitmap rectangles the geometry sets.
     int m_imageInvalid = 0;
+    // The image of the picture last handed over; -1 before the first.
+    int m_shownImage = -1;
     int m_pageIndicatorWidth = 0;
     CRect m_viewRect;
     CRect m_outerRect2D;

@@ -440,7 +440,9 @@ bool CV2DRenderer::PrepareRender()
                 viewParam->SetParam(id, nullptr, nullptr);
             }
             if (view != nullptr) {
-                view->SetDibInfo(pane, _DISPLAY_INFO());
+                _DISPLAY_INFO failed;
+                failed.image = index;
+                view->SetDibInfo(pane, failed);
                 view->ReDrawView(pane);
             }
         });
@@ -928,6 +930,7 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
     info.spacingY = m_spacing[1];
     const int pane = m_current.subIndex;
     const int index = m_current.index;
+    info.image = index;
     CVView* view = View();
     IVParameter* viewParam = ViewParam();
     std::shared_ptr<CVDib> shared(std::move(dib));

@@ -34,6 +34,8 @@ struct CORBANT_EXPORT _DISPLAY_INFO {
     double zoom = 0.0;
     double spacingX = 0.0;
     double spacingY = 0.0;
+    // The index of the image the picture (or its error) is of; -1 when the sender does not say.
+    int image = -1;
     // The owner of dib when the sender gives the bitmap away: a receiver keeps it instead of a
     // copy. Empty when dib stays the sender's.
     std::shared_ptr<CVDib> owner;
@@ -97,6 +99,9 @@ public:
     virtual int SetSyncAllFlag(int flag) { (void)flag; return 2; }
     // The renderer's bitmap for a pane (the view copies what it keeps); UI thread.
     virtual int SetDibInfo(int pane, const _DISPLAY_INFO& info) { (void)pane; (void)info; return 2; }
+    // Whether what the view draws (and so captures) is the picture of the image at index: a
+    // renderer hands it over some time after a step. A view that draws its state at once says yes.
+    virtual bool IsShowingImage(int index) { (void)index; return true; }
     // (row, column) of a cell index.
     virtual CSize GetLayoutPos(int index);
     virtual int GetComponentIDFromLayout(int column, int row);

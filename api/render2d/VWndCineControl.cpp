@@ -36,6 +36,8 @@ constexpr UINT kFrameSliderId = 1;
 constexpr UINT kSpeedSliderId = 2;
 constexpr UINT_PTR kPlayTimer = 0;
 constexpr UINT_PTR kSpareTimer = 1;
+// A picture that does not come (a frame that fails to load) holds a recording up no longer.
+constexpr std::chrono::seconds kLongestRender{5};
 constexpr COLORREF kButtonFill = RGB(108, 111, 133);
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
@@ -370,8 +372,10 @@ int CVWndCineControl::MoveFrameByOffset(int offset, int notify)
     m_frameSlider->SetValueOfSelGrip(0, m_currentFrame + 1, TRUE);
     if (wrappedToStart && current == -2)
         m_frameSlider->SetCurGrip(-2);
-    if (notify != 0)
+    if (notify != 0) {
+        m_stepTime = std::chrono::steady_clock::now();
         params->SetParam(vwndcinecontrol::CineParamId(vwndcinecontrol::kStepFrames), &step, nullptr);
+    }
     return 2;
 }
 
@@ -532,9 +536,20 @@ void CVWndCineControl::OnTimer(UINT_PTR id)
 {
     if (id != vwndcinecontrol::kPlayTimer)
         return;
-    if (m_recording != 0)
+    if (m_recording != 0) {
+        // The view's picture of a step comes from its renderer later: a tick before it records
+        // nothing and does not step on.
+        if (!CurrentFrameShown())
+            return;
         RecordTick();
+    }
     MoveFrameByOffset(m_playDirection, 1);
+}
+
+bool CVWndCineControl::CurrentFrameShown() const
+{
+    return m_view == nullptr || m_view->IsShowingImage(m_currentFrame) ||
+           std::chrono::steady_clock::now() - m_stepTime > vwndcinecontrol::kLongestRender;
 }
 
 LRESULT CVWndCineControl::OnGripMove(WPARAM wParam, LPARAM lParam)

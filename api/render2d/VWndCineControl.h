@@ -10,6 +10,7 @@
 #include "ui/Rect.h"
 #include "ui/Wnd.h"
 
+#include <chrono>
 #include <memory>
 
 class CDcmObject;
@@ -106,6 +107,8 @@ private:
     // A one-button message box with the imaging library's text.
     void ShowText(UINT id);
     void RecordTick();
+    // Whether the view shows the current frame, or has been given long enough to since the step.
+    bool CurrentFrameShown() const;
     int HalfButtons() const { return IsRecordingVariant() ? 6 : 4; }
 
     float m_resRatio = 1.0f;
@@ -126,6 +129,7 @@ private:
     int m_recordingVariant = 0;
     int m_recording = 0;
     int m_lastRecordedFrame = -1;
+    std::chrono::steady_clock::time_point m_stepTime;
     int m_sweepReversed = 0;
     std::unique_ptr<CEXMultiSliderCtrlTheme> m_sliderTheme;
 };

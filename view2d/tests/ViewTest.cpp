@@ -146,6 +146,26 @@ TEST_F(ViewTest, ChildViewsTakeTheSyncFlagAndTheirImages)
     EXPECT_EQ(view.SetDibInfo(17, info), 2); // no such cell
 }
 
+TEST_F(ViewTest, TheFirstCellSaysWhichImageItsPictureIsOf)
+{
+    AddImages(8);
+    CV2DView view(0);
+    EXPECT_FALSE(view.IsShowingImage(0)) << "no picture yet";
+    _DISPLAY_INFO info;
+    info.image = 4;
+    view.SetDibInfo(-1, info);
+    EXPECT_TRUE(view.IsShowingImage(4));
+    EXPECT_FALSE(view.IsShowingImage(5));
+    view.SetViewLayout(2, 2, 0);
+    EXPECT_FALSE(view.IsShowingImage(4)) << "the new cells have no picture yet";
+    info.image = 6;
+    view.SetDibInfo(1, info);
+    EXPECT_FALSE(view.IsShowingImage(6)) << "the second cell's picture";
+    info.image = 5;
+    view.SetDibInfo(0, info);
+    EXPECT_TRUE(view.IsShowingImage(5));
+}
+
 TEST_F(ViewTest, WithoutParameterLayoutsAreRefused)
 {
     host.withRelations = false;

@@ -147,20 +147,24 @@ public:
     CVDisplay* FindPaneOf(CVView*) override { return pane; }
 };
 
-// A view that shows a picture and names its unit.
+// A view that shows a picture and names its unit. Given the frame whose picture it holds (a
+// test hands pictures over late, as a renderer does), it shows that frame only and fills its
+// captures with the frame's number.
 class CineView : public view_fixture::PlainView {
 public:
     CSize pictureSize{64, 48};
     int pictureBits = 32;
     int captures = 0;
+    std::shared_ptr<const int> shownFrame;
     void SetUnitName(const CString& name) { m_fuName = name; }
+    bool IsShowingImage(int index) override { return shownFrame == nullptr || *shownFrame == index; }
     int GetCaptureImage(WORD, CVDib* dib) override
     {
         ++captures;
         *dib = CVDib(pictureSize, pictureBits);
         if (unsigned char* bits = dib->GetBMPImage())
             for (int i = 0; i < dib->GetImageBitSize(); ++i)
-                bits[i] = static_cast<unsigned char>(i * 7 + captures);
+                bits[i] = static_cast<unsigned char>(shownFrame != nullptr ? *shownFrame : i * 7 + captures);
         return 2;
     }
 };

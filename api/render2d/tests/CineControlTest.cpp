@@ -5,8 +5,12 @@
 
 #include "Wendril/EXMultiSliderCtrl.h"
 #include "Ylvane/XMsgBox.h"
+#include "ui/UiThread.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
 
 namespace cine_control_test {
 
@@ -20,7 +24,7 @@ void Place(CineBed& bed, int frame, int start, int end)
     CEXMultiSliderCtrl* slider = bed.bar->GetFrameSlider();
     slider->SetValueOfStartGrip(start, FALSE);
     slider->SetValueOfEndGrip(end, FALSE);
-    bed.services.params.values[{10419, -1}] = frame;
+    bed.services.relations.params->values[{10419, -1}] = frame;
     bed.bar->Refresh(1);
 }
 
@@ -348,6 +352,70 @@ TEST(CineRecording, PicturesThatCannotBeConvertedAddNothing)
             EXPECT_TRUE(bed.captures.set.frames.empty());
         }
     }
+}
+
+// The renderer's hand-over: the view gets the picture of a step a while after the step.
+class LatePictures : public view_fixture::Params {
+public:
+    std::shared_ptr<int> shown = std::make_shared<int>(-1);
+    const CVWndCineControl* bar = nullptr;
+    int SetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        if (CVParamIDGen::FetchID(id) == 10002 && bar != nullptr) {
+            const std::weak_ptr<int> target = shown;
+            const int frame = bar->GetCurrentFrame();
+            RunOnUiThreadAfter(40, [target, frame] {
+                if (const std::shared_ptr<int> picture = target.lock())
+                    *picture = frame;
+            });
+        }
+        return Params::SetParam(id, value, extra);
+    }
+};
+
+struct LateBed : RecordingBed {
+    LatePictures late;
+    LateBed()
+    {
+        late.unit = services.params.unit;
+        services.relations.params = &late;
+        view.shownFrame = late.shown;
+    }
+};
+
+TEST(CineRecording, EveryRecordedFrameIsThePictureOfItsFrame)
+{
+    LateBed bed;
+    CVWndCineControl& bar = bed.MakeBar(1, 30);
+    Place(bed, 5, 3, 8);
+    *bed.late.shown = bar.GetCurrentFrame();
+    bed.late.bar = &bar;
+    bar.SetHoverIndex(7);
+    bar.ProcessButton();
+    ASSERT_TRUE(PumpUntil([&] { return bar.GetRecordingFlag() == 0; }));
+    const auto& frames = bed.captures.set.frames;
+    ASSERT_EQ(frames.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        const auto& frame = frames[static_cast<size_t>(i)];
+        EXPECT_EQ(frame.number, i);
+        ASSERT_FALSE(frame.pixels.empty());
+        EXPECT_EQ(frame.pixels.front(), 2 + i) << "frame " << i;
+        EXPECT_EQ(frame.pixels.back(), 2 + i) << "frame " << i;
+    }
+}
+
+TEST(CineRecording, APictureThatNeverComesHoldsTheRecordingUpFiveSeconds)
+{
+    LateBed bed;
+    CVWndCineControl& bar = bed.MakeBar(1, 30);
+    Place(bed, 4, 5, 5);
+    const auto start = std::chrono::steady_clock::now();
+    bar.SetHoverIndex(7);
+    bar.ProcessButton();
+    ASSERT_TRUE(PumpUntil([&] { return bar.GetRecordingFlag() == 0; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_EQ(bed.captures.set.frames.size(), 1u);
+    EXPECT_EQ(bed.captures.set.frames[0].pixels.front(), 255) << "the view had no picture: -1";
 }
 
 } // namespace cine_control_test

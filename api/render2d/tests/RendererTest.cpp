@@ -199,11 +199,11 @@ protected:
     }
 
     // Renders one entry and waits for the bitmap to reach the view on this thread.
-    const CVDib& RenderOnce(CV2DRenderer& renderer, int kind = 2)
+    const CVDib& RenderOnce(CV2DRenderer& renderer, int kind = 2, int index = 0)
     {
         const size_t before = view.Count();
         _THREAD_QUEUE entry;
-        entry.index = 0;
+        entry.index = index;
         entry.level = kind;
         entry.object = image.Duplicate();
         renderer.InsertQueue(entry);
@@ -290,6 +290,23 @@ TEST_F(Renderer2D, KindsErrorImagesAndRotation)
     RunQueuedUiWork();
     EXPECT_EQ(view.Count(), before);
     EXPECT_EQ(viewParam.locks.load(), viewParam.releases.load());
+}
+
+// What a view draws after a step is known by the image its last picture (or error) is of.
+TEST_F(Renderer2D, PicturesAndErrorsNameTheirImage)
+{
+    CV2DRenderer renderer(0, 1);
+    ASSERT_EQ(renderer.Start(), 2);
+    renderer.StartNewSequence(3, 3, 1);
+    Image16(8, 4, 0, 4095, 2048, 4096);
+    RenderOnce(renderer, 2, 3);
+    EXPECT_EQ(view.infos.back().image, 3);
+    image.error = 1;
+    RenderOnce(renderer, 2, 3);
+    EXPECT_EQ(view.infos.back().image, 3);
+    EXPECT_EQ(view.infos.back().dib, nullptr);
+    image.error = 0;
+    renderer.Stop();
 }
 
 TEST_F(Renderer2D, SegmentationColoursBordersAndRegions)
