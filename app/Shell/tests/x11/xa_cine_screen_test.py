@@ -263,8 +263,16 @@ class CineCase(screen.ScreenCase):
             shutil.copy(picture, os.path.join(SHOTS, name + ".png"))
         return picture
 
+    def painted(self, window):
+        """True once the window has painted itself: a window just shown holds what lies under it
+        (the dark cells here) until it does, and the boxes and messages are light."""
+        probe = os.path.join(self.home.root, "window.ppm")
+        if self.display.tool("import", "-window", window, "-depth", "8", "ppm:" + probe).returncode != 0:
+            return False
+        return ct_medium.read_pnm(probe).mean() > 128
+
     def transient_message(self):
-        """The transient message window's picture, taken as soon as it shows: a top-level window
+        """The transient message window's picture, taken once it has painted: a top-level window
         without caption (so it bears the program's own name) wider than 100 pixels; it stands for
         a second."""
         def shown():
@@ -273,7 +281,8 @@ class CineCase(screen.ScreenCase):
                 if len(fields) < 4 or fields[1] != '"pelidor":' or "x" not in fields[-2]:
                     continue
                 if int(fields[-2].split("x")[0]) > 100 and \
-                        "IsViewable" in self.display.tool("xwininfo", "-id", fields[0]).stdout:
+                        "IsViewable" in self.display.tool("xwininfo", "-id", fields[0]).stdout and \
+                        self.painted(fields[0]):
                     picture = self.window_picture(fields[0], "transient-message")
                     if picture:
                         return picture
@@ -412,6 +421,7 @@ class CinePlayTest(CineCase):
             boxes = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True), 60)
             self.keep("two-by-two-" + name)
             self.assertTrue(boxes, self.home.output(p)[-3000:])
+            self.assertTrue(wait_for(lambda: self.painted(boxes[0]), 60))
             picture = self.window_picture(boxes[0], "text-96-" + name)
             self.assertTrue(picture)
             said = self.picture_text(picture)
