@@ -6,7 +6,6 @@ the screenshots to look at."""
 import os
 import shutil
 import sys
-import time
 import unittest
 
 import numpy as np
@@ -24,26 +23,13 @@ class MenuScreenCase(screen.ScreenCase):
         the screen gives way to it (keys sent before would reach the pane instead)."""
         area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
         before = self.screenshot(False)
-        return self.right_click_until(x, y, lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 20)
+        return self.click_until(x, y, 3, lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 20)
 
     def opened_pane(self):
         p = self.open_study()
         pane = self.panes(self.screenshot(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         return p, pane
-
-    def right_click_until(self, x, y, done):
-        """Right clicks at (x, y) until done() answers. A click right after a menu closed can go
-        to the leaving menu: one that opens nothing within a few seconds is given again, as a
-        user would."""
-        clicked = [0.0]
-
-        def answered():
-            if time.monotonic() - clicked[0] > 5:
-                self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", "3", "mouseup", "3")
-                clicked[0] = time.monotonic()
-            return done()
-        return wait_for(answered, 60)
 
     def share(self, pane, entry):
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
@@ -89,7 +75,7 @@ class ScoutEntryTest(MenuScreenCase):
                 return None
             dark = np.nonzero(shot[y + 2:, x + 3] < 80)[0]
             return [(shot, int(dark[0]))] if dark.size else None
-        found = self.right_click_until(x, y, opened)
+        found = self.click_until(x, y, 3, opened)
         self.assertTrue(found, "no menu at %d, %d" % (x, y))
         self.keep(shot_name)
         self.display.tool("xdotool", "key", "Escape")
@@ -101,21 +87,21 @@ class ScoutEntryTest(MenuScreenCase):
         p, pane = self.opened_pane()
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
         _, plain = self.measured_menu(x, y)
-        self.display.tool("xdotool", "mousemove", *map(str, self.SWITCH), "click", "1")
         # Cross-link on: the scout lines follow the views and the menu grows by the entry and its
-        # separator.
+        # separator. (The switch shows no pressed look, so a click lost right after the menu
+        # closed shows only as a menu that did not grow.)
         def grown():
             shot, height = self.measured_menu(x, y, "scout-entry")
             return [(shot, height)] if height > plain + 15 else None
-        found = wait_for(grown, 60)
+        found = self.click_until(*self.SWITCH, 1, grown)
         self.assertTrue(found, "the menu did not grow after the cross-link switch")
         unchecked, height = found[0]
         self.assertLess(height - plain, 45)
         # The entry stands second; choosing it turns the synchronisation between monitors on,
         # which the entry then shows with its check mark.
         area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
-        self.assertTrue(self.right_click_until(
-            x, y, lambda: np.abs(self.screenshot(False)[area] - unchecked[area]).mean() <= 20))
+        self.assertTrue(self.click_until(
+            x, y, 3, lambda: np.abs(self.screenshot(False)[area] - unchecked[area]).mean() <= 20))
         self.key("Down", "Down", "Return")
         # The menu leaves before the next one is asked for.
         closed = self.closed
@@ -128,8 +114,7 @@ class ScoutEntryTest(MenuScreenCase):
         checked = wait_for(marked, 60)
         self.assertTrue(checked, "the scout entry shows no check mark")
         # Cross-link off again: the scout lines stop and the entry goes.
-        self.display.tool("xdotool", "mousemove", *map(str, self.SWITCH), "click", "1")
-        shrunk = wait_for(lambda: self.measured_menu(x, y, "scout-entry-gone")[1] < height - 15, 60)
+        shrunk = self.click_until(*self.SWITCH, 1, lambda: self.measured_menu(x, y, "scout-entry-gone")[1] < height - 15)
         self.assertTrue(shrunk, "the scout entry stayed after the cross-link switch was turned off")
         self.close(p)
 
@@ -138,20 +123,7 @@ class ToolWindowLayoutTest(MenuScreenCase):
     def test_two_by_two_from_the_layout_box_shows_four_cells(self):
         p, pane = self.opened_pane()
         self.keep("bar")
-        # The layout box is the first control of the pane's bar, 24 pixels above the view.
-        bx, by = pane[0] + 35, pane[1] - 12
-        before = self.screenshot(False)
-        self.display.tool("xdotool", "mousemove", str(bx), str(by), "click", "1")
-
-        # The list must be open before its item is clicked: on a slow machine a click sent at
-        # once lands on the image under the list that is not there yet.
-        def list_open():
-            area = (slice(pane[1] + 2, pane[1] + 40), slice(pane[0] + 4, pane[0] + 60))
-            return np.abs(self.screenshot(False)[area] - before[area]).mean() > 20
-        self.assertTrue(wait_for(list_open, 60), "the layout box's list did not open")
-        self.keep("layout-box-open")
-        # Its list drops just below it, one item of the box's height each: "2 X 2" is the second.
-        self.display.tool("xdotool", "mousemove", str(pane[0] + 20), str(pane[1] + 27), "click", "1")
+        self.choose_layout(pane, 2)
         rects = [screen.fitted(cell) for cell in screen.cells(pane, 2, 2)]
 
         def wrong():

@@ -8,6 +8,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import numpy as np
@@ -77,6 +78,35 @@ class ScreenCase(unittest.TestCase):
     def key(self, *names):
         for name in names:
             self.display.tool("xdotool", "key", name)
+
+    def click_until(self, x, y, button, done):
+        """Clicks at (x, y) until done() answers. On a loaded machine a click now and then goes
+        astray (right after a menu closed, or while the program starts): one that brings nothing
+        within a few seconds is given again, as a user would."""
+        clicked = [0.0]
+
+        def answered():
+            if time.monotonic() - clicked[0] > 5:
+                self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", str(button), "mouseup",
+                                  str(button))
+                clicked[0] = time.monotonic()
+            return done()
+        return wait_for(answered, 60)
+
+    def choose_layout(self, pane, item):
+        """Item `item` (1 for "1 X 1", 2 for "2 X 2", ...) of the layout box, the first control of
+        the pane's bar, 24 pixels above the view; its list drops below it, one item of the box's
+        height each. The list must be open before its item is clicked: on a slow machine a click
+        sent at once lands on the image under the list that is not there yet."""
+        before = self.screenshot(False)
+        self.display.tool("xdotool", "mousemove", str(pane[0] + 35), str(pane[1] - 12), "click", "1")
+
+        def list_open():
+            area = (slice(pane[1] + 2, pane[1] + 40), slice(pane[0] + 4, pane[0] + 60))
+            return np.abs(self.screenshot(False)[area] - before[area]).mean() > 20
+        self.assertTrue(wait_for(list_open, 60), "the layout box's list did not open")
+        self.keep("layout-box-open")
+        self.display.tool("xdotool", "mousemove", str(pane[0] + 20), str(pane[1] + 10 + 17 * (item - 1)), "click", "1")
 
     @classmethod
     def setUpClass(cls):

@@ -24,6 +24,8 @@ from x11kit import wait_for
 
 SHOTS = screen.SHOTS
 FRAMES = 30
+# The transient message stands on the tooltip colour.
+INFO_BACKGROUND = (255, 255, 225)
 SIZE = 512
 UID = ct_medium.ROOT_UID + ".95"
 # The cine bar's buttons from the middle of its top edge (20 pixels each at ratio 1.0, ten
@@ -235,8 +237,8 @@ class CineCase(screen.ScreenCase):
 
     def show_bar(self, pane):
         """The cine button: 21 to 5 pixels before the right edge of the strip above the pane."""
-        self.click(pane[0] + pane[2] - 14, pane[1] - 12)
-        self.assertTrue(wait_for(lambda: self.bar_shown(pane), 60), "no cine bar over %s" % (pane,))
+        self.assertTrue(self.click_until(pane[0] + pane[2] - 14, pane[1] - 12, 1, lambda: self.bar_shown(pane)),
+                        "no cine bar over %s" % (pane,))
 
     def colour_shot(self):
         shot = os.path.join(self.home.root, "colour.ppm")
@@ -264,12 +266,22 @@ class CineCase(screen.ScreenCase):
         return picture
 
     def painted(self, window):
-        """True once the window has painted itself: a window just shown holds what lies under it
-        (the dark cells here) until it does, and the boxes and messages are light."""
+        """True once the transient message has painted itself: a window just shown holds what
+        lies under it until it does, and the message stands on the tooltip colour."""
         probe = os.path.join(self.home.root, "window.ppm")
         if self.display.tool("import", "-window", window, "-depth", "8", "ppm:" + probe).returncode != 0:
             return False
-        return ct_medium.read_pnm(probe).mean() > 128
+        pixels = ct_medium.read_pnm_bytes(probe).reshape(-1, 3)
+        return (pixels == INFO_BACKGROUND).all(axis=1).mean() > 0.5
+
+    def box_says(self, box, name, words):
+        """True once tesseract reads the words in the box (a box just shown is read again until
+        it has painted); true at once without tesseract."""
+        def read():
+            picture = self.window_picture(box, name)
+            said = self.picture_text(picture) if picture else ""
+            return said is None or words in said
+        return wait_for(read, 60)
 
     def transient_message(self):
         """The transient message window's picture, taken once it has painted: a top-level window
@@ -410,8 +422,7 @@ class CinePlayTest(CineCase):
     def test_recording_in_two_by_two_cells_only_says_why_it_cannot(self):
         p, pane, _ = self.start()
         # "2 X 2" from the layout box, the first control of the pane's bar; then the bar over it.
-        self.click(pane[0] + 35, pane[1] - 12)
-        self.click(pane[0] + 20, pane[1] + 27)
+        self.choose_layout(pane, 2)
         cells = screen.cells(pane, 2, 2)
         self.assertTrue(wait_for(lambda: all(self.shown_image(self.screenshot(), cell) for cell in cells), 60))
         self.show_bar(pane)
@@ -421,12 +432,7 @@ class CinePlayTest(CineCase):
             boxes = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True), 60)
             self.keep("two-by-two-" + name)
             self.assertTrue(boxes, self.home.output(p)[-3000:])
-            self.assertTrue(wait_for(lambda: self.painted(boxes[0]), 60))
-            picture = self.window_picture(boxes[0], "text-96-" + name)
-            self.assertTrue(picture)
-            said = self.picture_text(picture)
-            if said is not None:
-                self.assertIn("single image", said)
+            self.assertTrue(self.box_says(boxes[0], "text-96-" + name, "single image"))
             self.display.tool("xdotool", "windowfocus", "--sync", boxes[0])
             self.display.tool("xdotool", "key", "Return")
             self.assertTrue(wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 60))
