@@ -140,14 +140,20 @@ class ToolboxTest(screen.ScreenCase):
         time.sleep(1.5)
         self.assertTrue(np.array_equal(self.colour()[top:bottom, left:right], shot[top:bottom, left:right]))
         # The tabs across the dialog's top, four of equal width: the 2D plug-in's page (the
-        # second) has its first tool, the saving of annotations, clicked, which ends the dialog.
+        # second) has the tool in the middle of its first row, the saving of annotations,
+        # clicked, which ends the dialog. Its spot is taken from the 2D page only once shown and
+        # drawn whole: the first page (still shown until the program takes the tab's click) holds
+        # tools too, and a spot from its longer row lands on another tool of the 2D page.
+        first_page = shot[top + 50:bottom - 10, left + 10:right - 10]
+        last = [first_page]
 
         def page_tool():
-            now = self.colour()
-            area = now[top + 50:bottom - 10, left + 10:right - 10]
+            area = self.colour()[top + 50:bottom - 10, left + 10:right - 10]
+            settled = np.array_equal(area, last[0]) and not np.array_equal(area, first_page)
+            last[0] = area
             ys, xs = np.nonzero(np.any(area != BACKGROUND, axis=2) & np.any(area != 0, axis=2))
-            return (left + 10 + int(np.median(xs[ys == ys.min()])), top + 50 + int(ys.min()) + 15) if len(xs) > 200 \
-                else None
+            return (left + 10 + int(np.median(xs[ys == ys.min()])), top + 50 + int(ys.min()) + 15) \
+                if settled and len(xs) > 200 else None
         self.click(left + (right - left) * 3 // 8, top + 30)
         spot = wait_for(page_tool)
         self.assertTrue(spot, (left, top, right, bottom))
