@@ -10,7 +10,7 @@
 #include "Wendril/RImageMap.h"
 #include "ui/Brush.h"
 #include "ui/PaintDC.h"
-#include "testkit/Pump.h"
+#include "testkit/ui/Pump.h"
 #include "ui/WinApp.h"
 
 #include <chrono>

@@ -9,7 +9,7 @@
 #include "Wendril/EXStatic.h"
 #include "Wendril/UChildInfo4Dialog.h"
 #include "ui/ComboBox.h"
-#include "testkit/Pump.h"
+#include "testkit/ui/Pump.h"
 #include "ui/DialogTemplate.h"
 
 #include <gtest/gtest.h>

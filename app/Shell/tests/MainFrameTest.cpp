@@ -14,7 +14,7 @@
 #include "api/host/XmlHelpers.h"
 #include "base/NamedMutex.h"
 #include "ui/MessageBus.h"
-#include "testkit/Pump.h"
+#include "testkit/ui/Pump.h"
 #include "ui/User.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "ui/Atom.h"
 #include "ui/MessageBus.h"
 #include "ui/User.h"
-#include "testkit/Pump.h"
+#include "testkit/ui/Pump.h"
 #include "ui/Wnd.h"
 
 #include <gtest/gtest.h>

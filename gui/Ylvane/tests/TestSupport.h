@@ -1,7 +1,7 @@
 // Helpers of the library's tests: pixels of bitmaps, scratch files and the Python oracle.
 #pragma once
 
-#include "testkit/Pump.h"
+#include "testkit/ui/Pump.h"
 #include "ui/Gdi.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "ui/PaintDC.h"
 #include "ui/User.h"
 #include "ui/Wnd.h"
-#include "testkit/Pump.h"
+#include "testkit/ui/Pump.h"
 
 #include <gtest/gtest.h>
 

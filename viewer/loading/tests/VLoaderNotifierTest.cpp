@@ -6,7 +6,7 @@
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "testkit/TestKit.h"
-#include "testkit/Pump.h"
+#include "testkit/ui/Pump.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"

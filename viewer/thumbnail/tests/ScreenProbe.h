@@ -3,7 +3,7 @@
 // import of the root window) read as RGB rows with its pixel probes.
 #pragma once
 
-#include "testkit/Pump.h"
+#include "testkit/ui/Pump.h"
 #include "ui/UiThread.h"
 #include "ui/WinApp.h"
 

@@ -6,7 +6,7 @@
 #include "viewer/vmonitor/tests/MonitorTestHost.h"
 
 #include "api/render2d/VWnd.h"
-#include "testkit/Pump.h"
+#include "testkit/ui/Pump.h"
 #include "ui/WinApp.h"
 #include "viewer/module/VWndFUBar.h"
 #include "viewer/module/VViewerFrm.h"

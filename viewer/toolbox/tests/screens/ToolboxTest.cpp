@@ -9,7 +9,7 @@
 #include "Ylvane/XButtonBmp.h"
 #include "api/framework/VSubject.h"
 #include "ui/Button.h"
-#include "testkit/Pump.h"
+#include "testkit/ui/Pump.h"
 #include "ui/UiThread.h"
 #include "ui/WinApp.h"
 #include "viewer/module/ViewerMLSupport.h"

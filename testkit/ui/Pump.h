@@ -1,4 +1,5 @@
-// The waits of tests whose thread runs windows: its messages are pumped while it waits.
+// The waits of tests whose thread runs windows: its messages are pumped while it waits. Above
+// the rest of the test kit, on the window layer.
 #pragma once
 
 #include "testkit/TestKit.h"
