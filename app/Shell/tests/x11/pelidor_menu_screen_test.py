@@ -14,7 +14,7 @@ import pelidor_screen_test as screen
 import ct_medium
 from x11kit import wait_for
 
-SHOTS = screen.SHOTS
+SHOTS = os.environ.get("PELIDOR_SHOTS", "")
 
 
 class MenuScreenCase(screen.ScreenCase):
