@@ -6,8 +6,7 @@
 
 int CVPropertyManager::AddProperties(CString name, CVProperties* properties)
 {
-    // Held twice, the set would be deleted twice by RemoveAllProperties.
-    if (properties == nullptr || std::find(m_sets.begin(), m_sets.end(), properties) != m_sets.end())
+    if (properties == nullptr)
         return 0;
     properties->SetFUName(name);
     m_sets.push_back(properties);
