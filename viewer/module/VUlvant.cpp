@@ -67,8 +67,10 @@ bool CVUlvant::SplitUrl(const CString& url, CString& service, CString& server, C
     port = service == L"https" ? 443 : 80;
     const int colon = authority.ReverseFind(L':');
     if (colon >= 0) {
+        // The digits live as long as the end pointer into them is read.
+        const CString digits = authority.Mid(colon + 1);
         wchar_t* end = nullptr;
-        const long number = std::wcstol(authority.Mid(colon + 1).GetString(), &end, 10);
+        const long number = std::wcstol(digits.GetString(), &end, 10);
         if (end == nullptr || *end != 0 || number <= 0 || number > 65535)
             return false;
         port = static_cast<unsigned short>(number);
