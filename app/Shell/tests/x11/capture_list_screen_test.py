@@ -29,24 +29,35 @@ class CaptureListTest(screen.ScreenCase):
         part = shot[:, BAR[0] + 10:BAR[1] - 10]
         return [part[y:y + 10].mean() for y in range(0, 300, 10)]
 
-    def capture_current_image(self, pane):
-        """The pane's menu, "Capture List", "Current Image"; the screen before the menu."""
-        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
-        self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "3")
+    def open_menu_at(self, x, y):
+        """The menu of the window under (x, y), open: it drops right of and below the point. Keys
+        sent before it shows reach the window under it."""
         before = self.screenshot(False)
-        wait_for(lambda: np.abs(self.screenshot(False)[y + 4:y + 60, x + 4:x + 60] - before[y + 4:y + 60, x + 4:x + 60])
-                 .mean() > 20, 10)
+        area = (slice(y + 10, y + 30), slice(x + 20, x + 80))
+        self.assertTrue(self.click_until(x, y, 3, lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 20),
+                        "no menu at (%d, %d)" % (x, y))
+
+    def message_gone(self, p):
+        """A capture ends with a short message over the screen's centre (how its upload went), a
+        window of its own; menus and keys wait until it has gone, as they would for a user."""
+        def shown():
+            return self.display.tool("xdotool", "search", "--all", "--pid", str(p.pid), "--onlyvisible",
+                                     "--name", "^$").stdout.split()
+        wait_for(shown, 10)
+        self.assertTrue(wait_for(lambda: not shown(), 60), "the capture's message stays")
+
+    def capture_current_image(self, p, pane):
+        """The pane's menu, "Capture List", "Current Image", and the capture's message gone."""
+        self.open_menu_at(pane[0] + pane[2] // 2, pane[1] + pane[3] // 2)
         # "Capture List" is the 11th entry from the bottom; its popup opens on "Current Image".
         self.key(*(["Up"] * 11), "Right", "Return")
-        return before
+        self.message_gone(p)
 
-    def open_capture_menu(self, before):
+    def open_capture_menu(self):
         """The first capture's own menu, open."""
         cx, cy = (BAR[0] + BAR[1]) // 2, 70
         self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "1")
-        self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "3")
-        wait_for(lambda: abs(self.screenshot(False)[cy + 10:cy + 30, cx + 20:cx + 80].mean() -
-                             before[cy + 10:cy + 30, cx + 20:cx + 80].mean()) > 20, 10)
+        self.open_menu_at(cx, cy)
 
     def test_a_captured_image_shows_in_the_captures_tab_and_saves_as_jpeg(self):
         p = self.open_study()
@@ -55,7 +66,7 @@ class CaptureListTest(screen.ScreenCase):
         # Two series thumbnails, one under the other.
         series_rows = self.bar_rows()
         self.assertGreater(max(series_rows[14:22]), 20, series_rows)
-        before = self.capture_current_image(pane)
+        self.capture_current_image(p, pane)
 
         # The bar turns to its captures: one picture where the first series stood, black below.
         def captures_shown():
@@ -66,13 +77,16 @@ class CaptureListTest(screen.ScreenCase):
         self.assertIsNotNone(shown, "bar rows %s\n%s" % (self.bar_rows(), self.home.output(p)[-3000:]))
 
         # Its own menu: "Save" is the second entry, "Jpg file" the first of its popup.
-        self.open_capture_menu(before)
+        self.open_capture_menu()
         self.keep("capture-menu")
         self.key("Down", "Down", "Right", "Return")
         dialog = wait_for(lambda: self.display.windows("Save|save", p.pid, visible_only=True), 60)
         self.assertTrue(dialog, self.home.output(p)[-3000:])
         self.keep("save-dialog")
         target = os.path.join(self.home.root, "exported capture")
+        # Typed once the dialog has the input focus, over the name it offers.
+        self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
+        self.key("ctrl+a")
         self.display.tool("xdotool", "type", "--delay", "20", target)
         self.key("Return")
         jpeg = target + ".jpg"
@@ -86,13 +100,14 @@ class CaptureListTest(screen.ScreenCase):
         p = self.open_study()
         pane = self.panes(self.screenshot(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
-        before = self.capture_current_image(pane)
+        self.capture_current_image(p, pane)
         self.assertIsNotNone(wait_for(lambda: max(self.bar_rows()[3:10]) > 20, 60), self.home.output(p)[-3000:])
-        self.capture_current_image(pane)
+        self.capture_current_image(p, pane)
         # The second capture stands under the first.
         self.assertIsNotNone(wait_for(lambda: max(self.bar_rows()[14:22]) > 20, 60), self.bar_rows())
         # "Save all" is the third entry, "Jpg file" the first of its popup.
-        self.open_capture_menu(before)
+        before = self.screenshot(False)
+        self.open_capture_menu()
         self.key("Down", "Down", "Down", "Right", "Return")
         dialog = wait_for(lambda: self.display.windows("^Convert$", p.pid, visible_only=True), 60)
         self.assertTrue(dialog, self.home.output(p)[-3000:])
@@ -103,6 +118,7 @@ class CaptureListTest(screen.ScreenCase):
         self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 10, 30), g)
         self.keep("convert-dialog")
         # OK on the defaults: the user's data folder and the prefix "FILE".
+        self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
         self.key("Return")
         folder = os.path.join(self.home.root, "data", "pelidor")
         names = [os.path.join(folder, "FILE%d.jpg" % i) for i in range(2)]
