@@ -130,8 +130,12 @@ TEST_F(ObjectStoreTest, NamesStayInsideTheMaskFolder)
         const fs::path first(SaveXml(scene, a).GetString());
         const fs::path second(SaveXml(scene, b).GetString());
         const std::wstring stem = first.stem().wstring();
-        if (second.stem().wstring().rfind(stem.substr(0, 14), 0) != 0)
-            continue; // the second went past a second boundary
+        if (second.stem().wstring().rfind(stem.substr(0, 14), 0) != 0) {
+            // The second went past a second boundary: its name would take the next try's first.
+            fs::remove(first);
+            fs::remove(second);
+            continue;
+        }
         EXPECT_EQ(second.stem().wstring(), stem + L"_0");
         break;
     }

@@ -75,16 +75,18 @@ class ScreenCase(unittest.TestCase):
     def click_until(self, x, y, button, done):
         """Clicks at (x, y) until done() answers. On a loaded machine a click now and then goes
         astray (right after a menu closed, or while the program starts): one that brings nothing
-        within a few seconds is given again, as a user would."""
-        clicked = [0.0]
+        within a few seconds is given again, as a user would. Each wait is longer than the one
+        before, so that a toggle whose answer is merely slow is not turned back for good."""
+        clicked = [0.0, 0]
 
         def answered():
-            if time.monotonic() - clicked[0] > 5:
+            if time.monotonic() - clicked[0] > 5 * clicked[1]:
                 self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", str(button), "mouseup",
                                   str(button))
                 clicked[0] = time.monotonic()
+                clicked[1] += 1
             return done()
-        return wait_for(answered, 60)
+        return wait_for(answered, 90)
 
     def choose_layout(self, pane, item):
         """Item `item` (1 for "1 X 1", 2 for "2 X 2", ...) of the layout box, the first control of

@@ -154,8 +154,16 @@ class ToolboxTest(screen.ScreenCase):
             ys, xs = np.nonzero(np.any(area != BACKGROUND, axis=2) & np.any(area != 0, axis=2))
             return (left + 10 + int(np.median(xs[ys == ys.min()])), top + 50 + int(ys.min()) + 15) \
                 if settled and len(xs) > 200 else None
-        self.click(left + (right - left) * 3 // 8, top + 30)
-        spot = wait_for(page_tool)
+        # A click that brought no page within a few seconds went astray on a loaded machine: given
+        # again, as a user would (the tab shown once more changes nothing).
+        clicked = [0.0]
+
+        def tab_clicked():
+            if time.monotonic() - clicked[0] > 5:
+                self.click(left + (right - left) * 3 // 8, top + 30)
+                clicked[0] = time.monotonic()
+            return page_tool()
+        spot = wait_for(tab_clicked)
         self.assertTrue(spot, (left, top, right, bottom))
         self.click(*spot)
         # The dialog's title and tab rows are gone, and the tool's box tells that no image has
