@@ -389,6 +389,45 @@ TEST_F(WebLoaderTest, HeaderGrowsByStepsAndFrameComesInTwoRanges)
     EXPECT_EQ(pixels, loaderstudy::OraclePixels(big, host.folder));
 }
 
+// Where the frame lies is known from the server, the header not yet: the first step's request
+// runs from the file's start and brings the header along, the next lands after it.
+TEST_F(WebLoaderTest, FrameWithoutHeaderTakesItFromTheFirstStep)
+{
+    ASSERT_TRUE(server.Running());
+    const fs::path file = server.Root() / "bare.dcm";
+    const std::string uid = "1.2.826.0.1.3680043.2.1125.9.3";
+    ASSERT_TRUE(loaderstudy::MakeImage(file, uid, 200, 150, 1, 12, 7));
+    CVDataInstanceInfo* probe = AddWeb("bare.dcm", uid);
+    CString id(L"header");
+    CString type;
+    void* header = nullptr;
+    ASSERT_EQ(loader->Request(LTT_LUMEQ_HEADER, probe, id, type, &header, 0, 0, 1), 3);
+    const DWORD offset = probe->GetFrameInfo(0)->GetFrameOffset(0);
+    const DWORD size = probe->GetFrameInfo(0)->GetFrameSize(0);
+    ASSERT_EQ(size, 200u * 150u * 2u);
+
+    CVDataInstanceInfo* instance = AddWeb("bare.dcm", uid);
+    CVDataFrameInfo* frame = instance->GetFrameInfo(0);
+    frame->SetFrameOffset(offset, 0);
+    frame->SetFrameSize(size, 0);
+    server.ClearLog();
+    const double steps[] = {0.25, 1.00, -1.0};
+    CString caller(L"view");
+    CString imageType(L"0");
+    void* out = nullptr;
+    ASSERT_EQ(loader->Request(LTT_IMAGE, frame, caller, imageType, &out, steps, 0), 3);
+    while (loader->OrderQueueOf(0).GetCount() > 0)
+        ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    const std::vector<std::string> ranges = Ranges("/bare.dcm");
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[0], "bytes=0-" + std::to_string(offset + size / 4 - 1));
+    EXPECT_EQ(ranges[1], "bytes=" + std::to_string(offset + size / 4) + "-" + std::to_string(offset + size - 1));
+    std::string pixels;
+    EXPECT_EQ(records.Status(instance, 0, &pixels), FDS_DECODED);
+    EXPECT_EQ(pixels, loaderstudy::OraclePixels(file, host.folder));
+    EXPECT_NE(instance->GetImageData3DWS()->GetDcmObject(), nullptr);
+}
+
 // A frame broken where the server said it lies but sound in its file: the repair fetches the
 // whole file of the archive location through the downloader, into the private folder only.
 TEST_F(WebLoaderTest, BrokenFrameIsRepairedFromItsArchiveLocation)
