@@ -321,6 +321,20 @@ protected:
         instance->GetShareNames()[0] = L"web";
         return instance;
     }
+    // The frame asked for in the steps given (ending with -1) and loaded through the worker's
+    // turns; false when the request or a turn failed.
+    bool LoadInSteps(CVDataFrameInfo* frame, const double* steps)
+    {
+        CString caller(L"view");
+        CString imageType(L"0");
+        void* out = nullptr;
+        if (loader->Request(LTT_IMAGE, frame, caller, imageType, &out, steps, 0) != 3)
+            return false;
+        while (loader->OrderQueueOf(0).GetCount() > 0)
+            if (loader->ProcessOneOrder() != 1)
+                return false;
+        return true;
+    }
     std::vector<std::string> Ranges(const std::string& path) const
     {
         std::vector<std::string> ranges;
@@ -374,12 +388,7 @@ TEST_F(WebLoaderTest, HeaderGrowsByStepsAndFrameComesInTwoRanges)
     ASSERT_EQ(frame->GetFrameSize(0), 1000000u);
     server.ClearLog();
     const double steps[] = {0.10, 1.00, -1.0};
-    CString caller(L"view");
-    CString imageType(L"0");
-    void* out = nullptr;
-    ASSERT_EQ(loader->Request(LTT_IMAGE, frame, caller, imageType, &out, steps, 0), 3);
-    while (loader->OrderQueueOf(0).GetCount() > 0)
-        ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    ASSERT_TRUE(LoadInSteps(frame, steps));
     ranges = Ranges("/big.dcm");
     ASSERT_EQ(ranges.size(), 2u);
     EXPECT_EQ(ranges[0], "bytes=" + std::to_string(offset) + "-" + std::to_string(offset + 99999));
@@ -412,12 +421,7 @@ TEST_F(WebLoaderTest, FrameWithoutHeaderTakesItFromTheFirstStep)
     frame->SetFrameSize(size, 0);
     server.ClearLog();
     const double steps[] = {0.25, 1.00, -1.0};
-    CString caller(L"view");
-    CString imageType(L"0");
-    void* out = nullptr;
-    ASSERT_EQ(loader->Request(LTT_IMAGE, frame, caller, imageType, &out, steps, 0), 3);
-    while (loader->OrderQueueOf(0).GetCount() > 0)
-        ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    ASSERT_TRUE(LoadInSteps(frame, steps));
     const std::vector<std::string> ranges = Ranges("/bare.dcm");
     ASSERT_EQ(ranges.size(), 2u);
     EXPECT_EQ(ranges[0], "bytes=0-" + std::to_string(offset + size / 4 - 1));
