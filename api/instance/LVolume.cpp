@@ -2,6 +2,7 @@
 
 #include "Ostrel/LData.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lvolume {
@@ -124,6 +125,14 @@ const CLVolume::_SLICE_INFO* CLVolume::GetSlice(int index) const
 int CLVolume::GetSliceIndex(int index) const
 {
     return index >= 0 && index < m_nCapacity ? m_pSliceIndex[index] : -1;
+}
+
+int CLVolume::CopySliceIndices(int* destination, int count) const
+{
+    if (count < 0 || count > m_nSliceCount || (destination == nullptr && count > 0))
+        return 0;
+    std::copy(m_pSliceIndex.get(), m_pSliceIndex.get() + count, destination);
+    return 1;
 }
 
 void CLVolume::SortSlices()

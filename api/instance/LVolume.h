@@ -75,6 +75,9 @@ public:
     const void* GetFirstSliceData() const { return m_pFirstSliceData; }
     // -1 outside the table.
     int GetSliceIndex(int index) const;
+    // The first count entries of the index table into destination; 0, nothing copied, when
+    // count is negative or more than the slices added.
+    int CopySliceIndices(int* destination, int count) const;
     double GetIntercept() const { return m_dIntercept; }
     int GetModalityLutFlag() const { return m_nModalityLutFlag; }
     double GetRescaleSlope() const { return m_dRescaleSlope; }

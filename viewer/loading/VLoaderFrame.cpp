@@ -442,9 +442,14 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
     BYTE* received = nullptr;
     DWORD receivedSize = 0;
     int result = LRS_ERROR;
-    // A local read lands in the raw buffer where the next bytes go: no buffer of its own to
-    // fault in and copy from. The store below takes the bytes in place.
-    BYTE* const inPlace = data->m_pSecondBuffer != nullptr ? data->m_pSecondBuffer + data->m_nRawFilled : nullptr;
+    // A range lands in the raw buffer where the next bytes go, from a file, a share or a web
+    // server alike: no buffer of its own to fault in, copy from and unmap. The store below takes
+    // the bytes in place; the check above keeps the range within the buffer. The retrievers read
+    // 0-0 and ranges ending at 0xFFFFFFFF as whole files, which would not fit.
+    const bool wholeFileRange = (from == 0 && to == 0) || to == 0xFFFFFFFFu;
+    BYTE* const inPlace = data->m_pSecondBuffer != nullptr && !wholeFileRange
+                              ? data->m_pSecondBuffer + data->m_nRawFilled
+                              : nullptr;
     if (type == kLocalFile || type == kLocalPath) {
         received = inPlace;
         ZeltoTraceEx(L"[ CVLoader ] @@@ Get Local File URL[%s] step[%d] LocationID[%d] Range[%d-%d] Size[%d] uid[%s] key[%s] id[%s]",
@@ -470,11 +475,13 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
         ZeltoTraceEx(L"[ CVLoader ] @@@ Get File NFS URL[%s%s] step[%d] LocationID[%d] Range[%d-%d] Size[%d] uid[%s] key[%s] id[%s]",
                      host.GetString(), path.GetString(), step, location, static_cast<int>(from), static_cast<int>(to),
                      static_cast<int>(chunk), uid.GetString(), key.GetString(), L"");
+        received = inPlace;
         result = retriever->GetNFSFile(host, path, from, to, flags, &received, &receivedSize, user, password);
     } else {
         ZeltoTraceEx(L"[ CVLoader ] @@@ Get File URL[%s%s] step[%d] LocationID[%d] Range[%d-%d] Size[%d] uid[%s] key[%s] frameindex[%d] id[%s]",
                      host.GetString(), path.GetString(), step, location, static_cast<int>(from), static_cast<int>(to),
                      static_cast<int>(chunk), uid.GetString(), key.GetString(), frame->GetFrameIndex(), L"");
+        received = inPlace;
         if (instance->GetFrameCount() > 1 && frame->GetFrameIndex() > 0) {
             ZeltoTraceEx(L"[ CVLoader ] @@@ Get File - Multiframe [k:%s][%d-%d]", key.GetString(), static_cast<int>(from),
                          static_cast<int>(to));
@@ -498,7 +505,8 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
             if (result == LRS_SUCCESS && wholeSize < to + 1) {
                 result = LRS_ERROR;
             } else if (result == LRS_SUCCESS) {
-                received = static_cast<BYTE*>(VirtualAlloc(nullptr, chunk, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+                if (received == nullptr)
+                    received = static_cast<BYTE*>(VirtualAlloc(nullptr, chunk, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
                 if (received == nullptr) {
                     result = LRS_NO_MEMORY;
                 } else {

@@ -184,6 +184,14 @@ TEST(VolumeTest, TablesKeepTheirBounds)
     EXPECT_EQ(volume.GetSliceIndex(2), 9);
     EXPECT_EQ(volume.GetSliceIndex(3), -1);
     EXPECT_EQ(volume.GetSlice(3), nullptr);
+    // The copy takes no more entries than there are slices.
+    int copied[4] = {-7, -7, -7, -7};
+    EXPECT_EQ(volume.CopySliceIndices(copied, 4), 0);
+    EXPECT_EQ(copied[0], -7);
+    EXPECT_EQ(volume.CopySliceIndices(copied, -1), 0);
+    EXPECT_EQ(volume.CopySliceIndices(nullptr, 1), 0);
+    EXPECT_EQ(volume.CopySliceIndices(copied, 3), 1);
+    EXPECT_EQ(std::vector<int>(copied, copied + 4), (std::vector<int>{0, 0, 9, -7}));
 
     // Two slices, or none, give no spacing and change nothing.
     CLVolume two(2);

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+
+#include <unistd.h>
 
 TEST(MemoryStatus, ReadsThisMachineInSixtyFourBits)
 {
@@ -24,6 +28,42 @@ TEST(MemoryStatus, ReadsThisMachineInSixtyFourBits)
     ASSERT_TRUE(GetProcessMemoryInfo(nullptr, &after, sizeof after));
     EXPECT_GE(after.PagefileUsage + (8u << 20), counters.PagefileUsage + size);
     VirtualFree(block, 0, MEM_RELEASE);
+}
+
+namespace {
+
+// A kilobyte figure of a /proc file as awk reads it, in bytes; 0 when there is none.
+unsigned long long AwkKilobytes(const std::string& key, const std::string& file)
+{
+    const std::string command = "awk '$1 == \"" + key + ":\" { print $2 }' " + file;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return 0;
+    unsigned long long kilobytes = 0;
+    if (std::fscanf(pipe, "%llu", &kilobytes) != 1)
+        kilobytes = 0;
+    ::pclose(pipe);
+    return kilobytes * 1024ull;
+}
+
+} // namespace
+
+TEST(MemoryStatus, FiguresAreTheKernelsAsAwkReadsThem)
+{
+    MEMORYSTATUSEX status;
+    ASSERT_TRUE(GlobalMemoryStatusEx(&status));
+    EXPECT_EQ(status.ullTotalPhys, AwkKilobytes("MemTotal", "/proc/meminfo"));
+    // The virtual size comes from statm; awk reads the status file of this process. Other
+    // threads of the test program may map a little between the two reads.
+    const unsigned long long virtualSize = AwkKilobytes("VmSize", "/proc/" + std::to_string(::getpid()) + "/status");
+    ASSERT_GT(virtualSize, 0u);
+    const unsigned long long ours = status.ullTotalVirtual - status.ullAvailVirtual;
+    EXPECT_LT(ours > virtualSize ? ours - virtualSize : virtualSize - ours, 64ull << 20);
+
+    PROCESS_MEMORY_COUNTERS_EX counters;
+    ASSERT_TRUE(GetProcessMemoryInfo(nullptr, &counters, sizeof counters));
+    EXPECT_GT(counters.PeakWorkingSetSize, 0u);
+    EXPECT_GE(counters.PeakWorkingSetSize, counters.WorkingSetSize);
 }
 
 TEST(MemoryStatus, OverrideAnswersEveryFigureAndCanFail)

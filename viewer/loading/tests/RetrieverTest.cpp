@@ -321,6 +321,20 @@ protected:
         instance->GetShareNames()[0] = L"web";
         return instance;
     }
+    // The frame asked for in the steps given (ending with -1) and loaded through the worker's
+    // turns; false when the request or a turn failed.
+    bool LoadInSteps(CVDataFrameInfo* frame, const double* steps)
+    {
+        CString caller(L"view");
+        CString imageType(L"0");
+        void* out = nullptr;
+        if (loader->Request(LTT_IMAGE, frame, caller, imageType, &out, steps, 0) != 3)
+            return false;
+        while (loader->OrderQueueOf(0).GetCount() > 0)
+            if (loader->ProcessOneOrder() != 1)
+                return false;
+        return true;
+    }
     std::vector<std::string> Ranges(const std::string& path) const
     {
         std::vector<std::string> ranges;
@@ -374,12 +388,7 @@ TEST_F(WebLoaderTest, HeaderGrowsByStepsAndFrameComesInTwoRanges)
     ASSERT_EQ(frame->GetFrameSize(0), 1000000u);
     server.ClearLog();
     const double steps[] = {0.10, 1.00, -1.0};
-    CString caller(L"view");
-    CString imageType(L"0");
-    void* out = nullptr;
-    ASSERT_EQ(loader->Request(LTT_IMAGE, frame, caller, imageType, &out, steps, 0), 3);
-    while (loader->OrderQueueOf(0).GetCount() > 0)
-        ASSERT_EQ(loader->ProcessOneOrder(), 1);
+    ASSERT_TRUE(LoadInSteps(frame, steps));
     ranges = Ranges("/big.dcm");
     ASSERT_EQ(ranges.size(), 2u);
     EXPECT_EQ(ranges[0], "bytes=" + std::to_string(offset) + "-" + std::to_string(offset + 99999));
@@ -387,6 +396,40 @@ TEST_F(WebLoaderTest, HeaderGrowsByStepsAndFrameComesInTwoRanges)
     std::string pixels;
     EXPECT_EQ(records.Status(instance, 0, &pixels), FDS_DECODED);
     EXPECT_EQ(pixels, loaderstudy::OraclePixels(big, host.folder));
+}
+
+// Where the frame lies is known from the server, the header not yet: the first step's request
+// runs from the file's start and brings the header along, the next lands after it.
+TEST_F(WebLoaderTest, FrameWithoutHeaderTakesItFromTheFirstStep)
+{
+    ASSERT_TRUE(server.Running());
+    const fs::path file = server.Root() / "bare.dcm";
+    const std::string uid = "1.2.826.0.1.3680043.2.1125.9.3";
+    ASSERT_TRUE(loaderstudy::MakeImage(file, uid, 200, 150, 1, 12, 7));
+    CVDataInstanceInfo* probe = AddWeb("bare.dcm", uid);
+    CString id(L"header");
+    CString type;
+    void* header = nullptr;
+    ASSERT_EQ(loader->Request(LTT_LUMEQ_HEADER, probe, id, type, &header, 0, 0, 1), 3);
+    const DWORD offset = probe->GetFrameInfo(0)->GetFrameOffset(0);
+    const DWORD size = probe->GetFrameInfo(0)->GetFrameSize(0);
+    ASSERT_EQ(size, 200u * 150u * 2u);
+
+    CVDataInstanceInfo* instance = AddWeb("bare.dcm", uid);
+    CVDataFrameInfo* frame = instance->GetFrameInfo(0);
+    frame->SetFrameOffset(offset, 0);
+    frame->SetFrameSize(size, 0);
+    server.ClearLog();
+    const double steps[] = {0.25, 1.00, -1.0};
+    ASSERT_TRUE(LoadInSteps(frame, steps));
+    const std::vector<std::string> ranges = Ranges("/bare.dcm");
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[0], "bytes=0-" + std::to_string(offset + size / 4 - 1));
+    EXPECT_EQ(ranges[1], "bytes=" + std::to_string(offset + size / 4) + "-" + std::to_string(offset + size - 1));
+    std::string pixels;
+    EXPECT_EQ(records.Status(instance, 0, &pixels), FDS_DECODED);
+    EXPECT_EQ(pixels, loaderstudy::OraclePixels(file, host.folder));
+    EXPECT_NE(instance->GetImageData3DWS()->GetDcmObject(), nullptr);
 }
 
 // A frame broken where the server said it lies but sound in its file: the repair fetches the
