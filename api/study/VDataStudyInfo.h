@@ -81,11 +81,26 @@ public:
     CVDataStudyInfo* GetCSRelatedExam(int index) const;
     int GetRelatedExamCount() const { return static_cast<int>(m_relatedExams.size()); }
     int GetCSRelatedExamCount() const { return static_cast<int>(m_csRelatedExams.size()); }
+    int GetAllRelatedExamCount() const { return GetRelatedExamCount() + GetCSRelatedExamCount(); }
+    // The related exams first, then the CS exams.
+    CVDataStudyInfo* GetAllRelatedExam(int index) const;
     // Searches the related and then the CS-related exams; null when neither lists the UID.
     CVDataStudyInfo* GetRelatedExam(CString studyUID) const;
-    // The study takes ownership of the exam; a null exam is ignored.
-    void AddRelatedExam(CVDataStudyInfo* exam, int reserved);
-    void AddCSRelatedExam(CVDataStudyInfo* exam, int reserved);
+    CVDataSeriesInfo* GetRelatedSeriesInfo(CString uid, int useOriginalUID) const;
+    // Files the exam newest first (while the data manager holds related exams, in the held
+    // list), replacing one of the same UID; keepState passes the old one's selection and
+    // bookmark on. 2 when filed (the study owns it then), 0 for a null exam or one with this
+    // study's key, which the caller still owns.
+    int AddRelatedExam(CVDataStudyInfo* exam, int keepState);
+    // The same for an exam of another patient, kept with the exams of its CS code.
+    int AddCSRelatedExam(CVDataStudyInfo* exam, int keepState);
+    // The exam's place beside the main study ("N1" the nearest newer, "P1" the nearest prior;
+    // "C1" the first exam of another patient), computed on the main study: the data manager's
+    // current study, or the opened study of mainStudyUID. Empty when it has no such exam.
+    static CString GetRelatedExamMark(CString studyUID);
+    static CString GetRelatedExamMark(CString mainStudyUID, CString studyUID);
+    static CString GetCSRelatedExamMark(CString studyUID);
+    static CString GetCSRelatedExamMark(CString mainStudyUID, CString studyUID);
 
     void SetBookmark(int bookmark);
     int GetBookmark() const;
@@ -216,6 +231,8 @@ protected:
     bool CombineByDescription(CVDataSeriesInfo* series);
     CVDataSeriesInfo* FindFiledSeries(const CString& uid) const;
     static void DeleteAll(std::vector<CVDataStudyInfo*>& list);
+    // Puts the exam in the place of a filed one of the same UID; false when none is filed.
+    static bool ReplaceFiled(std::vector<CVDataStudyInfo*>& list, CVDataStudyInfo* exam, int keepState);
     // The attribute name of a tag in the DICOM dictionary; empty when unknown.
     static CString GetDimensionElementName(unsigned long tag);
     const _DIMENSION_INDEX_VALUE* FindDimensionIndexValue(const CString& key) const;
@@ -300,10 +317,30 @@ protected:
     std::vector<_JOB_SAVE_INFO> m_myJobs;
 
 public:
-    // Reading jobs saved with a study of a demonstration folder. Until the job records are
-    // read from the answer no job is built (0), and nothing is fetched (0).
+    // Reading jobs. Reads a "save_job" answer into all jobs and the user's jobs: 1 when the
+    // answer has a job list (even an empty one), 0 when it has none. A job whose study key or
+    // text would step out of its folder is skipped.
     int CreateJob(IXMLDOMNodePtr answer);
-    int DownloadJob(const _JOB_SAVE_INFO& job);
+    // 1.
+    int AddJobItem(CString key, CString user, CString info, CString volumeUser, CString volumePassword);
+    int IsExistJobKey(CString key) const;
+    // The job the site opens first (the profile's job open type).
+    _JOB_SAVE_INFO GetFirstJob();
+    // Towards the front of all jobs, from the first to the last; empty below two jobs.
+    _JOB_SAVE_INFO GetNextJob();
+    // Towards the end, from the last to the first; empty below two jobs.
+    _JOB_SAVE_INFO GetPrevJob();
+    // The job of the current key, else the last job; empty without jobs.
+    _JOB_SAVE_INFO GetCurrentJob() const;
+    // Hands the job (the first job for one without info) to the job loader under the program
+    // folder that this program started, waiting a bounded time for its window: 1 when the
+    // loader took it, 0 when it cannot be started, shows no window, does not answer in time
+    // or answers 1 (failure).
+    int DownloadJob(_JOB_SAVE_INFO job);
+    // Where the current job's downloaded state lies; empty without one.
+    CString GetLocalJobPath() const;
+    const std::vector<_JOB_SAVE_INFO>& GetAllJobs() const { return m_allJobs; }
+    const std::vector<_JOB_SAVE_INFO>& GetMyJobs() const { return m_myJobs; }
     // Whether a layout shows the study (0: not shown), and its state (3 and 4: the study's
     // files are reachable where they lie).
     int GetDisplayWord() const { return m_nDisplayWord; }
