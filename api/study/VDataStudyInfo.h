@@ -14,7 +14,10 @@
 #include <array>
 #include <vector>
 
+class CDcmItem;
 class CDcmObject;
+class CLImage;
+class CVDataFrameInfo;
 class CVDataInstanceInfo;
 class CVDataSeriesInfo;
 
@@ -75,9 +78,18 @@ public:
     int CompleteSeriesLoading(CString uid, int useOriginalUID);
     CDcmObject* GetGSPS(int index) const;
     CVDataStudyInfo* GetRelatedExam(int index) const;
-    // Marks frame frameIndex of the image series' instance with that SOP instance UID as a
-    // key image; 2, or 0 when no image series holds such a frame.
+    // Marks the instance of that SOP instance UID (one of a single frame) or its frame
+    // frameIndex as a key image (state 4), in the first image series that is no KO, SR or PR
+    // series and holds it: 1, or 0 when nothing was marked.
     int SetAsKeyImage(CString sopInstanceUID, int frameIndex);
+    // Appends a presentation state (not owned) and links it to the instances and frames it
+    // references: 2, 0 for none.
+    int AddGSPS(CDcmObject* gsps);
+    // The same for the object the image store was decoded from.
+    int AddGSPS(CLImage* image);
+    // The study level of the saved viewing state under parent: 2, or 0 (nothing written) when
+    // no image series has its presentation state updated.
+    int WritePSInfo(IXMLDOMNodePtr parent);
     CVDataStudyInfo* GetCSRelatedExam(int index) const;
     int GetRelatedExamCount() const { return static_cast<int>(m_relatedExams.size()); }
     int GetCSRelatedExamCount() const { return static_cast<int>(m_csRelatedExams.size()); }
@@ -350,6 +362,45 @@ public:
     // Sorts the frames of the organisation by its default order and names the grouping in the
     // two texts; 0 when nothing could be sorted.
     int SortDefaultDimension(CString dimensionUID, CString& groupPath, CString& innerPath);
+    // The groups of the frames along fullPath (tags, each followed by "/") grouped by the
+    // leading tags of groupPath, built once: their number, 0 when nothing could be sorted.
+    int SortDimension(CString dimensionUID, CString fullPath, CString groupPath);
+    // Appends the frames of group number group, in sort order.
+    void GetFrameInfoInDimension(CString dimensionUID, CString fullPath, CString groupPath, int group,
+                                 std::vector<CVDataFrameInfo*>* frames) const;
+    // Appends the middle frame (position count / 2) of every group, in group order.
+    void GetFrameInfoInDimensionForTN(CString dimensionUID, CString fullPath, CString groupPath,
+                                      std::vector<CVDataFrameInfo*>* frames) const;
+    // Compares two _FRAMEINFO_FOR_DIMENSION_SORT: lexicographic over the values, a shorter
+    // list first, records without values last.
+    static int OrderingByDimension(const void* first, const void* second);
+
+protected:
+    struct DimensionFrame {
+        CVDataSeriesInfo* series;
+        CVDataInstanceInfo* instance;
+        CVDataFrameInfo* frame;
+        int index;
+    };
+    // The series and instance of the previous "F" element, reused while they repeat.
+    struct FrameLookup {
+        CString seriesUID;
+        CString sop;
+        CVDataSeriesInfo* series = nullptr;
+        CVDataInstanceInfo* instance = nullptr;
+    };
+    // Every frame of the organisation's instances in the image series, in reference order.
+    std::vector<DimensionFrame> FramesOfDimension(const CString& dimensionUID) const;
+    CVDataFrameInfo* FrameOfElement(IXMLDOMNodePtr element, FrameLookup& last) const;
+    int BuildGSPSLink();
+    int BuildGSPSLink(CDcmObject* gsps, int index);
+    // 2 when the item has a Referenced Image Sequence, else 0.
+    int RetrieveImageSequence(CDcmItem* item, int index);
+    // frame: a frame key, -1 for the whole instance. 2 when a series took the link.
+    int PutGSPSLink(const CString& sopInstanceUID, int index, int frame);
+    // The study list's answer to request 1554 (split multi-frame series; link presentation
+    // states only to series holding the instance); 0 when it does not answer.
+    static int AskStudyList1554();
 
 private:
     int m_nDisplayWord = 0;
