@@ -102,7 +102,7 @@ public:
     // Files the exam newest first (while the data manager holds related exams, in the held
     // list), replacing one of the same UID; keepState passes the old one's selection and
     // bookmark on. 2 when filed (the study owns it then), 0 for a null exam or one with this
-    // study's key, which the caller still owns.
+    // study's (non-empty) key, which the caller still owns.
     int AddRelatedExam(CVDataStudyInfo* exam, int keepState);
     // The same for an exam of another patient, kept with the exams of its CS code.
     int AddCSRelatedExam(CVDataStudyInfo* exam, int keepState);
@@ -243,6 +243,7 @@ protected:
     bool CombineByDescription(CVDataSeriesInfo* series);
     CVDataSeriesInfo* FindFiledSeries(const CString& uid) const;
     static void DeleteAll(std::vector<CVDataStudyInfo*>& list);
+    bool HasOwnKey(const CVDataStudyInfo* exam) const;
     // Puts the exam in the place of a filed one of the same UID; false when none is filed.
     static bool ReplaceFiled(std::vector<CVDataStudyInfo*>& list, CVDataStudyInfo* exam, int keepState);
     // The attribute name of a tag in the DICOM dictionary; empty when unknown.

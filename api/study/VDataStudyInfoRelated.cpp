@@ -116,10 +116,16 @@ bool CVDataStudyInfo::ReplaceFiled(std::vector<CVDataStudyInfo*>& list, CVDataSt
     return true;
 }
 
+bool CVDataStudyInfo::HasOwnKey(const CVDataStudyInfo* exam) const
+{
+    // An empty key names no study: keyless exams are filed.
+    return !m_strStudyKey.IsEmpty() && exam->GetStudyKey() == m_strStudyKey;
+}
+
 int CVDataStudyInfo::AddRelatedExam(CVDataStudyInfo* exam, int keepState)
 {
     // The caller deletes what is not filed.
-    if (exam == nullptr || exam->GetStudyKey() == m_strStudyKey)
+    if (exam == nullptr || HasOwnKey(exam))
         return 0;
     if (IVDataManager* manager = datastudyrelated::DataManager(); manager != nullptr && manager->IsRelatedExamHold()) {
         m_heldRelatedExams.push_back(exam);
@@ -136,7 +142,7 @@ int CVDataStudyInfo::AddRelatedExam(CVDataStudyInfo* exam, int keepState)
 
 int CVDataStudyInfo::AddCSRelatedExam(CVDataStudyInfo* exam, int keepState)
 {
-    if (exam == nullptr || exam->GetStudyKey() == m_strStudyKey)
+    if (exam == nullptr || HasOwnKey(exam))
         return 0;
     if (ReplaceFiled(m_csRelatedExams, exam, keepState))
         return 2;

@@ -142,6 +142,8 @@ TEST(StudyRelatedExamsTest, ReplacedByUIDHeldOnRequestAndRefusedForTheOwnKey)
     EXPECT_EQ(main.AddCSRelatedExam(own.get(), 0), 0);
     EXPECT_EQ(main.AddRelatedExam(nullptr, 0), 0);
     EXPECT_EQ(main.GetRelatedExamCount(), 0);
+    CVDataStudyInfo keyless;
+    EXPECT_EQ(keyless.AddRelatedExam(new CVDataStudyInfo, 0), 2) << "an empty key names no study";
 
     CVDataStudyInfo* first = Exam(L"1.2", L"20070101");
     first->SetSelectedFlag(1);
