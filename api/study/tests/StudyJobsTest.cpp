@@ -85,14 +85,23 @@ std::vector<std::wstring> Keys(const std::vector<_JOB_SAVE_INFO>& jobs)
     return keys;
 }
 
-TEST(StudyJobsTest, AnswersFillAllAndMyJobsAndTheWalkWraps)
-{
+// The site profile and the system information (program folder /opt/pelidor) as global objects.
+class Jobs : public ::testing::Test {
+protected:
+    Jobs()
+    {
+        system.texts[10000] = L"/opt/pelidor";
+        lookups.SetGlobal(corbant::kGlobalInfoFromServer, &profile);
+        lookups.SetGlobal(corbant::kGlobalSystemInfo, &system);
+    }
+
     ScopedLookups lookups;
     Profile profile;
     SystemInfoFake system;
-    system.texts[10000] = L"/opt/pelidor";
-    lookups.SetGlobal(corbant::kGlobalInfoFromServer, &profile);
-    lookups.SetGlobal(corbant::kGlobalSystemInfo, &system);
+};
+
+TEST_F(Jobs, AnswersFillAllAndMyJobsAndTheWalkWraps)
+{
 
     Study study(L"K65");
     EXPECT_EQ(study.CanApplyJob(), 0);
@@ -148,14 +157,8 @@ TEST(StudyJobsTest, AnswersFillAllAndMyJobsAndTheWalkWraps)
     EXPECT_EQ(local.GetAllJobs()[1].strInfo, L"/srv/jobs/K1/second");
 }
 
-TEST(StudyJobsTest, BadAnswersReadNothingOutsideTheirFolders)
+TEST_F(Jobs, BadAnswersReadNothingOutsideTheirFolders)
 {
-    ScopedLookups lookups;
-    Profile profile;
-    SystemInfoFake system;
-    system.texts[10000] = L"/opt/pelidor";
-    lookups.SetGlobal(corbant::kGlobalInfoFromServer, &profile);
-    lookups.SetGlobal(corbant::kGlobalSystemInfo, &system);
     const struct {
         const char* name;
         std::string text;
@@ -214,16 +217,12 @@ fs::path InstallLoader(const fs::path& programFolder)
     return loader;
 }
 
-TEST(StudyJobsTest, OnlyTheLoaderThisProgramStartedReceivesTheJob)
+TEST_F(Jobs, OnlyTheLoaderThisProgramStartedReceivesTheJob)
 {
     const fs::path scratch = studytest::Scratch("jobs_loader");
     fs::create_directories(scratch / "runtime");
+    fs::permissions(scratch / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     ::setenv("XDG_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
-    ScopedLookups lookups;
-    Profile profile;
-    SystemInfoFake system;
-    lookups.SetGlobal(corbant::kGlobalInfoFromServer, &profile);
-    lookups.SetGlobal(corbant::kGlobalSystemInfo, &system);
 
     // Another program's "Jobs" window, started from elsewhere.
     const fs::path foreign = InstallLoader(scratch / "elsewhere");
@@ -255,6 +254,10 @@ TEST(StudyJobsTest, OnlyTheLoaderThisProgramStartedReceivesTheJob)
     EXPECT_EQ(study.DownloadJob(failing), 0);
     EXPECT_EQ(Received(own.parent_path(), 3).size(), 3u);
     EXPECT_EQ(FindRecordedProcess(CString(own.wstring().c_str())), ownId) << "not started twice";
+
+    // A loader that does not answer in time has not taken the job.
+    const _JOB_SAVE_INFO hanging{L"J3", L"7", L"/vol/one/K65/hang", L"reader", L"s3cret"};
+    EXPECT_EQ(study.DownloadJob(hanging), 0);
 
     // The other program's window heard nothing of it.
     EXPECT_FALSE(fs::exists(foreign.parent_path() / "received.txt"));

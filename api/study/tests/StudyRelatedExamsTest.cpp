@@ -65,11 +65,16 @@ public:
     int hold = 0;
 };
 
-TEST(StudyRelatedExamsTest, ExamsAreFiledNewestFirstAndMarkedAroundTheMainStudy)
-{
+class RelatedExams : public ::testing::Test {
+protected:
+    RelatedExams() { lookups.SetViewer(corbant::kViewerDataManager, &manager); }
+
     ScopedLookups lookups;
     Manager manager;
-    lookups.SetViewer(corbant::kViewerDataManager, &manager);
+};
+
+TEST_F(RelatedExams, ExamsAreFiledNewestFirstAndMarkedAroundTheMainStudy)
+{
     std::unique_ptr<CVDataStudyInfo> main(Exam(L"1.8", L"20080101"));
     std::unique_ptr<CVDataStudyInfo> other(Exam(L"2.0", L"20100101"));
     manager.opened[L"1.8"] = main.get();
@@ -112,11 +117,8 @@ TEST(StudyRelatedExamsTest, ExamsAreFiledNewestFirstAndMarkedAroundTheMainStudy)
     EXPECT_EQ(CVDataStudyInfo::GetRelatedExamMark(L"1.8", L"1.8"), L"");
 }
 
-TEST(StudyRelatedExamsTest, MarksWhenAllExamsAreNewerOrAllOlder)
+TEST_F(RelatedExams, MarksWhenAllExamsAreNewerOrAllOlder)
 {
-    ScopedLookups lookups;
-    Manager manager;
-    lookups.SetViewer(corbant::kViewerDataManager, &manager);
     std::unique_ptr<CVDataStudyInfo> newer(Exam(L"1", L"20000101"));
     std::unique_ptr<CVDataStudyInfo> older(Exam(L"2", L"20200101"));
     manager.opened = {{L"1", newer.get()}, {L"2", older.get()}};
@@ -130,11 +132,8 @@ TEST(StudyRelatedExamsTest, MarksWhenAllExamsAreNewerOrAllOlder)
     EXPECT_EQ(CVDataStudyInfo::GetRelatedExamMark(L"2", L"o20010101"), L"P3");
 }
 
-TEST(StudyRelatedExamsTest, ReplacedByUIDHeldOnRequestAndRefusedForTheOwnKey)
+TEST_F(RelatedExams, ReplacedByUIDHeldOnRequestAndRefusedForTheOwnKey)
 {
-    ScopedLookups lookups;
-    Manager manager;
-    lookups.SetViewer(corbant::kViewerDataManager, &manager);
     std::unique_ptr<CVDataStudyInfo> home(Exam(L"1.0", L"20080101", L"", L"KM"));
     CVDataStudyInfo& main = *home;
     std::unique_ptr<CVDataStudyInfo> own(Exam(L"1.1", L"20080101", L"", L"KM"));

@@ -7,9 +7,10 @@ import random
 import sys
 
 import numpy as np
-from pydicom.dataset import Dataset, FileMetaDataset
+from pydicom.dataset import Dataset
 from pydicom.sequence import Sequence
-from pydicom.uid import ExplicitVRLittleEndian
+
+from gsps_fixture import save_part10
 
 ROOT = "1.2.826.0.1.3680043.10.1437.65.4."
 FRAME_CONTENT = 0x00209111
@@ -58,12 +59,7 @@ def main(out, stacks, times, slices, seed):
     ds.HighBit = 11
     ds.PixelRepresentation = 0
     ds.PixelData = np.zeros(len(indices) * 4, dtype=np.uint16).tobytes()
-    meta = FileMetaDataset()
-    meta.MediaStorageSOPClassUID = ds.SOPClassUID
-    meta.MediaStorageSOPInstanceUID = ds.SOPInstanceUID
-    meta.TransferSyntaxUID = ExplicitVRLittleEndian
-    ds.file_meta = meta
-    ds.save_as(out, write_like_original=False)
+    save_part10(ds, out)
 
 
 if __name__ == "__main__":

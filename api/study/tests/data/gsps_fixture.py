@@ -10,11 +10,20 @@ import sys
 import numpy as np
 import pydicom
 from pydicom.dataset import Dataset, FileMetaDataset
-from pydicom.sequence import Sequence
 from pydicom.uid import ExplicitVRLittleEndian
 
 UID_ROOT = "1.2.826.0.1.3680043.10.1437.65."
 SC_MULTIFRAME_BYTE = "1.2.840.10008.5.1.4.1.1.7.2"
+
+
+def save_part10(ds, path):
+    """Writes the data set as a Part 10 file, explicit VR little endian."""
+    meta = FileMetaDataset()
+    meta.MediaStorageSOPClassUID = ds.SOPClassUID
+    meta.MediaStorageSOPInstanceUID = ds.SOPInstanceUID
+    meta.TransferSyntaxUID = ExplicitVRLittleEndian
+    ds.file_meta = meta
+    ds.save_as(path, write_like_original=False)
 
 
 def image(path):
@@ -57,12 +66,7 @@ def image(path):
     ds.RescaleSlope = 1
     ds.RescaleType = "US"
     ds.PixelData = (np.arange(3 * 64, dtype=np.uint8) % 251).tobytes()
-    meta = FileMetaDataset()
-    meta.MediaStorageSOPClassUID = ds.SOPClassUID
-    meta.MediaStorageSOPInstanceUID = ds.SOPInstanceUID
-    meta.TransferSyntaxUID = ExplicitVRLittleEndian
-    ds.file_meta = meta
-    ds.save_as(path, write_like_original=False)
+    save_part10(ds, path)
 
 
 def frame(path, number):

@@ -1,12 +1,15 @@
 // A stand-in job loader for the study's tests: a top-level window titled "Jobs" that writes
 // each request it receives (the two atoms' texts) as a line of received.txt beside itself and
-// answers 1 (failure) for a job whose text holds "fail". It ends after a minute.
+// answers 1 (failure) for a job whose text holds "fail"; for one that holds "hang" it answers
+// only after eight seconds. It ends after a minute.
 #include "ui/Atom.h"
 #include "ui/MessageBus.h"
 #include "ui/User.h"
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace jobloader {
 
@@ -33,6 +36,8 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         const CString info = TakeAtom(wParam);
         const CString second = TakeAtom(static_cast<WPARAM>(lParam));
         std::ofstream(g_log, std::ios::app) << Narrow(info) << "|" << Narrow(second) << "\n";
+        if (info.Find(L"hang") >= 0)
+            std::this_thread::sleep_for(std::chrono::seconds(8));
         return info.Find(L"fail") >= 0 ? 1 : 0;
     }
     if (message == WM_TIMER) {
