@@ -26,6 +26,9 @@ namespace message_bus {
 
 constexpr size_t kMaxMessageBytes = 4096;
 constexpr int kPeerWaitMs = 500;
+// How long a post to a titled window waits for the program to say it took the message: a busy
+// program takes it late, and the sender must not free what it handed over before then.
+constexpr UINT kTitledPostWaitMs = 5000;
 
 std::string Folder() { return ui::detail::RuntimeSubfolder("pelidor-bus"); }
 
@@ -350,7 +353,7 @@ BOOL BusPostRegisteredMessageTo(DWORD processId, LPCWSTR windowName, LPCWSTR nam
     if (name == nullptr || *name == 0 || windowName == nullptr || *windowName == 0)
         return FALSE;
     const message_bus::Message m{'T', name, 0, wParam, lParam, windowName};
-    return message_bus::Exchange(processId, m, message_bus::kPeerWaitMs, nullptr) ? TRUE : FALSE;
+    return message_bus::Exchange(processId, m, message_bus::kTitledPostWaitMs, nullptr) ? TRUE : FALSE;
 }
 
 BOOL BusFindWindow(DWORD processId, LPCWSTR windowName)
