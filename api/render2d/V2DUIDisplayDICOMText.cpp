@@ -85,8 +85,10 @@ CString CV2DUIDisplayDICOM::ExamMark(const v2duidisplaydicom::DrawState& s)
         return CString();
     if (study->GetStudyUID().CompareNoCase(s.mainStudyUID) == 0)
         return L"[*]";
-    // Related exams carry no mark of their own yet.
-    return CString();
+    CString mark = CVDataStudyInfo::GetRelatedExamMark(s.mainStudyUID, study->GetStudyUID());
+    if (mark.IsEmpty())
+        mark = CVDataStudyInfo::GetCSRelatedExamMark(s.mainStudyUID, study->GetStudyUID());
+    return mark.IsEmpty() ? CString() : L"[" + mark + L"]";
 }
 
 void CV2DUIDisplayDICOM::DrawCorners(v2duidisplaydicom::DrawState& s)

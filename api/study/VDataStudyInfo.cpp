@@ -154,27 +154,6 @@ CVDataStudyInfo* CVDataStudyInfo::GetCSRelatedExam(int index) const
     return datastudyinfo::At(m_csRelatedExams, index);
 }
 
-CVDataStudyInfo* CVDataStudyInfo::GetRelatedExam(CString studyUID) const
-{
-    for (const auto* exams : {&m_relatedExams, &m_csRelatedExams})
-        for (CVDataStudyInfo* exam : *exams)
-            if (exam != nullptr && exam->GetStudyUID() == studyUID)
-                return exam;
-    return nullptr;
-}
-
-void CVDataStudyInfo::AddRelatedExam(CVDataStudyInfo* exam, int)
-{
-    if (exam != nullptr)
-        m_relatedExams.push_back(exam);
-}
-
-void CVDataStudyInfo::AddCSRelatedExam(CVDataStudyInfo* exam, int)
-{
-    if (exam != nullptr)
-        m_csRelatedExams.push_back(exam);
-}
-
 CVDataSeriesInfo* CVDataStudyInfo::GetSeriesInfo(CString uid, int useOriginalUID) const
 {
     for (const SeriesList* list : Lists()) {

@@ -14,7 +14,10 @@
 #include <array>
 #include <vector>
 
+class CDcmItem;
 class CDcmObject;
+class CLImage;
+class CVDataFrameInfo;
 class CVDataInstanceInfo;
 class CVDataSeriesInfo;
 
@@ -75,17 +78,41 @@ public:
     int CompleteSeriesLoading(CString uid, int useOriginalUID);
     CDcmObject* GetGSPS(int index) const;
     CVDataStudyInfo* GetRelatedExam(int index) const;
-    // Marks frame frameIndex of the image series' instance with that SOP instance UID as a
-    // key image; 2, or 0 when no image series holds such a frame.
+    // Marks the instance of that SOP instance UID (one of a single frame) or its frame
+    // frameIndex as a key image (state 4), in the first image series that is no KO, SR or PR
+    // series and holds it: 1, or 0 when nothing was marked.
     int SetAsKeyImage(CString sopInstanceUID, int frameIndex);
+    // Appends a presentation state (not owned) and links it to the instances and frames it
+    // references: 2, 0 for none.
+    int AddGSPS(CDcmObject* gsps);
+    // The same for the object the image store was decoded from.
+    int AddGSPS(CLImage* image);
+    // The study level of the saved viewing state under parent: 2, or 0 (nothing written) when
+    // no image series has its presentation state updated.
+    int WritePSInfo(IXMLDOMNodePtr parent);
     CVDataStudyInfo* GetCSRelatedExam(int index) const;
     int GetRelatedExamCount() const { return static_cast<int>(m_relatedExams.size()); }
     int GetCSRelatedExamCount() const { return static_cast<int>(m_csRelatedExams.size()); }
+    int GetAllRelatedExamCount() const { return GetRelatedExamCount() + GetCSRelatedExamCount(); }
+    // The related exams first, then the CS exams.
+    CVDataStudyInfo* GetAllRelatedExam(int index) const;
     // Searches the related and then the CS-related exams; null when neither lists the UID.
     CVDataStudyInfo* GetRelatedExam(CString studyUID) const;
-    // The study takes ownership of the exam; a null exam is ignored.
-    void AddRelatedExam(CVDataStudyInfo* exam, int reserved);
-    void AddCSRelatedExam(CVDataStudyInfo* exam, int reserved);
+    CVDataSeriesInfo* GetRelatedSeriesInfo(CString uid, int useOriginalUID) const;
+    // Files the exam newest first (while the data manager holds related exams, in the held
+    // list), replacing one of the same UID; keepState passes the old one's selection and
+    // bookmark on. 2 when filed (the study owns it then), 0 for a null exam or one with this
+    // study's (non-empty) key, which the caller still owns.
+    int AddRelatedExam(CVDataStudyInfo* exam, int keepState);
+    // The same for an exam of another patient, kept with the exams of its CS code.
+    int AddCSRelatedExam(CVDataStudyInfo* exam, int keepState);
+    // The exam's place beside the main study ("N1" the nearest newer, "P1" the nearest prior;
+    // "C1" the first exam of another patient), computed on the main study: the data manager's
+    // current study, or the opened study of mainStudyUID. Empty when it has no such exam.
+    static CString GetRelatedExamMark(CString studyUID);
+    static CString GetRelatedExamMark(CString mainStudyUID, CString studyUID);
+    static CString GetCSRelatedExamMark(CString studyUID);
+    static CString GetCSRelatedExamMark(CString mainStudyUID, CString studyUID);
 
     void SetBookmark(int bookmark);
     int GetBookmark() const;
@@ -216,6 +243,9 @@ protected:
     bool CombineByDescription(CVDataSeriesInfo* series);
     CVDataSeriesInfo* FindFiledSeries(const CString& uid) const;
     static void DeleteAll(std::vector<CVDataStudyInfo*>& list);
+    bool HasOwnKey(const CVDataStudyInfo* exam) const;
+    // Puts the exam in the place of a filed one of the same UID; false when none is filed.
+    static bool ReplaceFiled(std::vector<CVDataStudyInfo*>& list, CVDataStudyInfo* exam, int keepState);
     // The attribute name of a tag in the DICOM dictionary; empty when unknown.
     static CString GetDimensionElementName(unsigned long tag);
     const _DIMENSION_INDEX_VALUE* FindDimensionIndexValue(const CString& key) const;
@@ -300,10 +330,30 @@ protected:
     std::vector<_JOB_SAVE_INFO> m_myJobs;
 
 public:
-    // Reading jobs saved with a study of a demonstration folder. Until the job records are
-    // read from the answer no job is built (0), and nothing is fetched (0).
+    // Reading jobs. Reads a "save_job" answer into all jobs and the user's jobs: 1 when the
+    // answer has a job list (even an empty one), 0 when it has none. A job whose study key or
+    // text would step out of its folder is skipped.
     int CreateJob(IXMLDOMNodePtr answer);
-    int DownloadJob(const _JOB_SAVE_INFO& job);
+    // 1.
+    int AddJobItem(CString key, CString user, CString info, CString volumeUser, CString volumePassword);
+    int IsExistJobKey(CString key) const;
+    // The job the site opens first (the profile's job open type).
+    _JOB_SAVE_INFO GetFirstJob();
+    // Towards the front of all jobs, from the first to the last; empty below two jobs.
+    _JOB_SAVE_INFO GetNextJob();
+    // Towards the end, from the last to the first; empty below two jobs.
+    _JOB_SAVE_INFO GetPrevJob();
+    // The job of the current key, else the last job; empty without jobs.
+    _JOB_SAVE_INFO GetCurrentJob() const;
+    // Hands the job (the first job for one without info) to the job loader under the program
+    // folder that this program started, waiting a bounded time for its window: 1 when the
+    // loader took it, 0 when it cannot be started, shows no window, does not answer in time
+    // or answers 1 (failure).
+    int DownloadJob(_JOB_SAVE_INFO job);
+    // Where the current job's downloaded state lies; empty without one.
+    CString GetLocalJobPath() const;
+    const std::vector<_JOB_SAVE_INFO>& GetAllJobs() const { return m_allJobs; }
+    const std::vector<_JOB_SAVE_INFO>& GetMyJobs() const { return m_myJobs; }
     // Whether a layout shows the study (0: not shown), and its state (3 and 4: the study's
     // files are reachable where they lie).
     int GetDisplayWord() const { return m_nDisplayWord; }
@@ -313,6 +363,45 @@ public:
     // Sorts the frames of the organisation by its default order and names the grouping in the
     // two texts; 0 when nothing could be sorted.
     int SortDefaultDimension(CString dimensionUID, CString& groupPath, CString& innerPath);
+    // The groups of the frames along fullPath (tags, each followed by "/") grouped by the
+    // leading tags of groupPath, built once: their number, 0 when nothing could be sorted.
+    int SortDimension(CString dimensionUID, CString fullPath, CString groupPath);
+    // Appends the frames of group number group, in sort order.
+    void GetFrameInfoInDimension(CString dimensionUID, CString fullPath, CString groupPath, int group,
+                                 std::vector<CVDataFrameInfo*>* frames) const;
+    // Appends the middle frame (position count / 2) of every group, in group order.
+    void GetFrameInfoInDimensionForTN(CString dimensionUID, CString fullPath, CString groupPath,
+                                      std::vector<CVDataFrameInfo*>* frames) const;
+    // Compares two _FRAMEINFO_FOR_DIMENSION_SORT: lexicographic over the values, a shorter
+    // list first, records without values last.
+    static int OrderingByDimension(const void* first, const void* second);
+
+protected:
+    struct DimensionFrame {
+        CVDataSeriesInfo* series;
+        CVDataInstanceInfo* instance;
+        CVDataFrameInfo* frame;
+        int index;
+    };
+    // The series and instance of the previous "F" element, reused while they repeat.
+    struct FrameLookup {
+        CString seriesUID;
+        CString sop;
+        CVDataSeriesInfo* series = nullptr;
+        CVDataInstanceInfo* instance = nullptr;
+    };
+    // Every frame of the organisation's instances in the image series, in reference order.
+    std::vector<DimensionFrame> FramesOfDimension(const CString& dimensionUID) const;
+    CVDataFrameInfo* FrameOfElement(IXMLDOMNodePtr element, FrameLookup& last) const;
+    int BuildGSPSLink();
+    int BuildGSPSLink(CDcmObject* gsps, int index);
+    // 2 when the item has a Referenced Image Sequence, else 0.
+    int RetrieveImageSequence(CDcmItem* item, int index);
+    // frame: a frame key, -1 for the whole instance. 2 when a series took the link.
+    int PutGSPSLink(const CString& sopInstanceUID, int index, int frame);
+    // The study list's answer to request 1554 (split multi-frame series; link presentation
+    // states only to series holding the instance); 0 when it does not answer.
+    static int AskStudyList1554();
 
 private:
     int m_nDisplayWord = 0;

@@ -15,8 +15,6 @@
 
 namespace datastudybuild {
 
-constexpr int kRequestSplitMultiFrame = 1554;
-
 enum Rule { kPlain, kCaret, kFlagT, kIgnoreTomo, kPatientID, kStudyUID, kOtherPatientID, kStatus, kAddendum,
             kVerifyTime, kModifyTime };
 
@@ -38,14 +36,6 @@ CString Blanked(CString text)
 {
     text.Replace(L"^", L" ");
     return text;
-}
-
-int AskSplitMultiFrame()
-{
-    int answer = 0;
-    if (auto* module = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule))
-        module->Request(kRequestSplitMultiFrame, nullptr, nullptr, &answer);
-    return answer;
 }
 
 int AskCombineByDescription()
@@ -263,6 +253,14 @@ CVDataSeriesInfo* CVDataStudyInfo::FindFiledSeries(const CString& uid) const
     return filed;
 }
 
+int CVDataStudyInfo::AskStudyList1554()
+{
+    int answer = 0;
+    if (auto* module = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule))
+        module->Request(1554, nullptr, nullptr, &answer);
+    return answer;
+}
+
 int CVDataStudyInfo::CreateSeries(IXMLDOMNodePtr seriesNode, int openMode, int keyObject, int merge, int reserved)
 {
     CVDataSeriesInfo* series = keyObject != 0
@@ -290,7 +288,7 @@ int CVDataStudyInfo::CreateSeries(IXMLDOMNodePtr seriesNode, int openMode, int k
     default:
         break;
     }
-    const int split = series->IsMultiFrameSeries() != 0 ? datastudybuild::AskSplitMultiFrame() : 0;
+    const int split = series->IsMultiFrameSeries() != 0 ? AskStudyList1554() : 0;
     const int combine = datastudybuild::AskCombineByDescription();
     if (series->IsNonImageSeries() != 0)
         FileNonImageSeries(series);

@@ -1,6 +1,6 @@
-// The default sort of a dimension organisation's frames: the frames in index order, grouped by
-// the leading indices that stay equal while the innermost changing one runs, recorded in the
-// study's dimension index document.
+// Sorts of a dimension organisation's frames: the frames in index order, grouped by leading
+// indices, recorded once in the study's dimension index document ("D" / "S" / "I" / "F"), and
+// the look-ups that read the groups back as frames.
 #include "api/study/VDataStudyInfo.h"
 
 #include "api/host/XmlHelpers.h"
@@ -10,18 +10,12 @@
 #include "xml/XMLDOMNodeList.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <vector>
 
 namespace datastudydimensionsort {
 
-// One frame of the organisation on its way into the document.
-struct DimensionSortRecord {
-    CString seriesUID;
-    CString sopInstanceUID;
-    int frameIndex = 0;
-    std::vector<int> values;
-    CString groupKey;
-};
+using Record = _FRAMEINFO_FOR_DIMENSION_SORT;
 
 const _DIMENSION_SORT* SortEntryOf(CVDataFrameInfo* frame, const CString& dimensionUID)
 {
@@ -31,47 +25,62 @@ const _DIMENSION_SORT* SortEntryOf(CVDataFrameInfo* frame, const CString& dimens
     return nullptr;
 }
 
-std::vector<CString> TagsOfPath(const CString& path)
+std::vector<CString> PiecesOf(const CString& path, wchar_t separator)
 {
-    std::vector<CString> tags;
+    std::vector<CString> pieces;
     for (int position = 0; position < path.GetLength();) {
-        int end = path.Find(L'/', position);
+        int end = path.Find(separator, position);
         if (end < 0)
             end = path.GetLength();
         if (end > position)
-            tags.push_back(path.Mid(position, end - position));
+            pieces.push_back(path.Mid(position, end - position));
         position = end + 1;
     }
-    return tags;
+    return pieces;
 }
 
-// The child element of that name whose attributes hold the values; compared as texts, so the
-// UIDs of the files never become part of an XPath.
-IXMLDOMNodePtr ChildWithAttributes(IXMLDOMNodePtr parent, const wchar_t* name, const wchar_t* first,
-                                   const CString& firstValue, const wchar_t* second, const CString& secondValue)
+// A decimal value of the document or of a frame; -1 for a text that is no number.
+int NumberOf(const CString& text)
 {
-    IXMLDOMNodeListPtr children = SelectNodes(parent, name);
+    wchar_t* end = nullptr;
+    const long value = std::wcstol(text.GetString(), &end, 10);
+    return end == text.GetString() || *end != L'\0' ? -1 : static_cast<int>(value);
+}
+
+// The child elements of that name, optionally only those whose attributes hold the texts;
+// compared as texts, so the UIDs and paths of the files never become part of an XPath.
+std::vector<IXMLDOMNodePtr> Children(IXMLDOMNodePtr parent, const wchar_t* name,
+                                     std::initializer_list<std::pair<const wchar_t*, CString>> attributes = {})
+{
+    std::vector<IXMLDOMNodePtr> found;
+    IXMLDOMNodeListPtr children = parent ? SelectNodes(parent, name) : IXMLDOMNodeListPtr();
     for (long i = 0; children && i < children->Getlength(); ++i) {
         IXMLDOMNodePtr child = children->Getitem(i);
-        if (GetAttributeText(child, first) == firstValue && GetAttributeText(child, second) == secondValue)
-            return child;
+        if (std::all_of(attributes.begin(), attributes.end(),
+                        [&](const auto& attribute) { return GetAttributeText(child, attribute.first) == attribute.second; }))
+            found.push_back(child);
     }
-    return nullptr;
+    return found;
+}
+
+IXMLDOMNodePtr SortElement(IXMLDOMNodePtr root, const CString& dimensionUID, const CString& fullPath, bool create)
+{
+    const std::vector<IXMLDOMNodePtr> sorts = Children(root, L"S", {{L"U", dimensionUID}, {L"P", fullPath}});
+    if (!sorts.empty())
+        return sorts.front();
+    if (!create || !root)
+        return IXMLDOMNodePtr();
+    return AppendChildElement(root, L"S", CString(), 4, L"U", dimensionUID.GetString(), L"P", fullPath.GetString());
 }
 
 int GroupCountOf(IXMLDOMNodePtr sort, const CString& groupPath)
 {
-    int count = 0;
-    IXMLDOMNodeListPtr groups = SelectNodes(sort, L"I");
-    for (long i = 0; groups && i < groups->Getlength(); ++i)
-        if (GetAttributeText(groups->Getitem(i), L"P") == groupPath)
-            ++count;
-    return count;
+    return static_cast<int>(Children(sort, L"I", {{L"P", groupPath}}).size());
 }
 
 // The first position at which two neighbours in sort order differ: the number of leading
 // indices that form a group. -1 when all agree or their counts differ.
-int LeadingIndexCount(const std::vector<DimensionSortRecord>& records)
+int LeadingIndexCount(const std::vector<Record>& records)
 {
     for (size_t i = 1; i < records.size(); ++i) {
         const std::vector<int>& before = records[i - 1].values;
@@ -85,73 +94,149 @@ int LeadingIndexCount(const std::vector<DimensionSortRecord>& records)
     return -1;
 }
 
-void AppendGroups(IXMLDOMNodePtr sort, const std::vector<DimensionSortRecord>& records, const CString& groupPath,
-                  int* groups)
+CString GroupKeyOf(const std::vector<int>& values, int leading)
+{
+    CString key;
+    for (int v = 0; v < leading && v < static_cast<int>(values.size()); ++v)
+        key.AppendFormat(L"%d/", values[static_cast<size_t>(v)]);
+    return key;
+}
+
+void AppendGroups(IXMLDOMNodePtr sort, const std::vector<Record>& records)
 {
     IXMLDOMNodePtr group;
     const CString* previousKey = nullptr;
-    for (const DimensionSortRecord& record : records) {
-        if (previousKey == nullptr || *previousKey != record.groupKey) {
+    int groups = 0;
+    for (const Record& record : records) {
+        if (previousKey == nullptr || *previousKey != record.strGroupKey) {
             CString number;
-            number.Format(L"%d", *groups);
-            group = AppendChildElement(sort, L"I", CString(), 4, L"I", number.GetString(), L"P", groupPath.GetString());
-            ++*groups;
+            number.Format(L"%d", groups++);
+            group = AppendChildElement(sort, L"I", CString(), 4, L"I", number.GetString(), L"P",
+                                       record.strIndexPath.GetString());
         }
-        previousKey = &record.groupKey;
+        previousKey = &record.strGroupKey;
         CString frame;
-        frame.Format(L"%d", record.frameIndex);
-        AppendChildElement(group, L"F", CString(), 6, L"U1", record.seriesUID.GetString(), L"U2",
-                           record.sopInstanceUID.GetString(), L"U3", frame.GetString());
+        frame.Format(L"%d", record.nFrameIndex);
+        AppendChildElement(group, L"F", CString(), 6, L"U1", record.strSeriesUID.GetString(), L"U2",
+                           record.strSOPInstanceUID.GetString(), L"U3", frame.GetString());
     }
 }
 
+int GroupsIn(const std::vector<Record>& records)
+{
+    int groups = 0;
+    for (size_t i = 0; i < records.size(); ++i)
+        groups += i == 0 || records[i].strGroupKey != records[i - 1].strGroupKey ? 1 : 0;
+    return groups;
+}
+
+void SortRecords(std::vector<Record>& records)
+{
+    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+        return CVDataStudyInfo::OrderingByDimension(&a, &b) < 0;
+    });
+}
+
 } // namespace datastudydimensionsort
+
+int CVDataStudyInfo::OrderingByDimension(const void* first, const void* second)
+{
+    const auto* a = static_cast<const _FRAMEINFO_FOR_DIMENSION_SORT*>(first);
+    const auto* b = static_cast<const _FRAMEINFO_FOR_DIMENSION_SORT*>(second);
+    const bool aEmpty = a == nullptr || a->values.empty();
+    const bool bEmpty = b == nullptr || b->values.empty();
+    // Records without values go last; otherwise lexicographic, a shorter list before its
+    // extensions, so the order is strict and total.
+    if (aEmpty || bEmpty)
+        return aEmpty == bEmpty ? 0 : (aEmpty ? 1 : -1);
+    if (a->values < b->values)
+        return -1;
+    return b->values < a->values ? 1 : 0;
+}
+
+std::vector<CVDataStudyInfo::DimensionFrame> CVDataStudyInfo::FramesOfDimension(const CString& dimensionUID) const
+{
+    std::vector<DimensionFrame> frames;
+    int count = 0;
+    const CString* references = GetDimensionRefArr(dimensionUID, count);
+    for (int r = 0; r < count; ++r) {
+        for (CVDataSeriesInfo* series : m_imageSeries) {
+            for (int i = 0; i < series->GetInstanceCount(); ++i) {
+                CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
+                if (instance == nullptr || instance->GetSOPInstanceUID() != references[r])
+                    continue;
+                for (int f = 0; f < instance->GetFrameCount(); ++f)
+                    if (CVDataFrameInfo* frame = instance->GetFrameInfo(f))
+                        frames.push_back({series, instance, frame, f});
+            }
+        }
+    }
+    return frames;
+}
+
+int CVDataStudyInfo::SortDimension(CString dimensionUID, CString fullPath, CString groupPath)
+{
+    using namespace datastudydimensionsort;
+    IXMLDOMNodePtr sort = SortElement(m_dimensionIndexRoot, dimensionUID, fullPath, true);
+    if (!sort)
+        return 0;
+    if (const int built = GroupCountOf(sort, groupPath); built > 0)
+        return built;
+    const std::vector<CString> tags = PiecesOf(groupPath, L'/');
+    if (tags.empty())
+        return 0;
+    const int grouping = static_cast<int>(tags.size());
+    CString indexPath;
+    for (const CString& tag : tags)
+        indexPath += tag + L"/";
+    std::vector<Record> records;
+    for (const DimensionFrame& at : FramesOfDimension(dimensionUID)) {
+        std::vector<int> values;
+        for (const CString& piece : PiecesOf(at.frame->PrepareDimension(fullPath), L'/'))
+            values.push_back(NumberOf(piece));
+        if (static_cast<int>(values.size()) <= grouping)
+            continue;
+        CString key = GroupKeyOf(values, grouping);
+        records.push_back({at.series->GetSeriesUID(0, -1), at.instance->GetSOPInstanceUID(), dimensionUID, indexPath,
+                           std::move(key), at.index, std::move(values)});
+    }
+    if (records.empty())
+        return 0;
+    SortRecords(records);
+    AppendGroups(sort, records);
+    return GroupsIn(records);
+}
 
 int CVDataStudyInfo::SortDefaultDimension(CString dimensionUID, CString& groupPath, CString& innerPath)
 {
     using namespace datastudydimensionsort;
     const auto info = std::find_if(m_dimensionInfos.begin(), m_dimensionInfos.end(),
                                    [&](const _DIMENSION_INFO& entry) { return entry.strDimensionUID == dimensionUID; });
-    if (info == m_dimensionInfos.end() || info->strTagPath.IsEmpty() || !m_dimensionIndexRoot)
+    if (info == m_dimensionInfos.end() || info->strTagPath.IsEmpty())
         return 0;
     const CString fullPath = info->strTagPath;
-    IXMLDOMNodePtr sort = ChildWithAttributes(m_dimensionIndexRoot, L"S", L"U", dimensionUID, L"P", fullPath);
-    if (!sort)
-        sort = AppendChildElement(m_dimensionIndexRoot, L"S", CString(), 4, L"U", dimensionUID.GetString(), L"P",
-                                  fullPath.GetString());
+    IXMLDOMNodePtr sort = SortElement(m_dimensionIndexRoot, dimensionUID, fullPath, true);
     if (!sort)
         return 0;
     if (const int built = GroupCountOf(sort, groupPath); built > 0)
         return built;
 
-    std::vector<DimensionSortRecord> records;
-    for (const CString& reference : info->referencedInstanceUIDs) {
-        for (int s = 0; s < GetNumOfSeries(); ++s) {
-            CVDataSeriesInfo* series = GetSeriesInfo(s);
-            for (int i = 0; series != nullptr && i < series->GetInstanceCount(); ++i) {
-                CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
-                if (instance == nullptr || instance->GetSOPInstanceUID() != reference)
-                    continue;
-                for (int f = 0; f < instance->GetFrameCount(); ++f) {
-                    CVDataFrameInfo* frame = instance->GetFrameInfo(f);
-                    const _DIMENSION_SORT* entry = frame != nullptr ? SortEntryOf(frame, dimensionUID) : nullptr;
-                    if (entry == nullptr || entry->values.empty())
-                        continue;
-                    records.push_back({series->GetSeriesUID(0, -1), reference, f, entry->values, CString()});
-                }
-            }
-        }
+    std::vector<Record> records;
+    for (const DimensionFrame& at : FramesOfDimension(dimensionUID)) {
+        const _DIMENSION_SORT* entry = SortEntryOf(at.frame, dimensionUID);
+        if (entry == nullptr || entry->values.empty())
+            continue;
+        records.push_back({at.series->GetSeriesUID(0, -1), at.instance->GetSOPInstanceUID(), dimensionUID, CString(),
+                           CString(), at.index, entry->values});
     }
     if (records.empty())
         return 0;
-    // Lexicographic over the values: a strict order also for the odd frame whose count differs.
-    std::stable_sort(records.begin(), records.end(),
-                     [](const DimensionSortRecord& a, const DimensionSortRecord& b) { return a.values < b.values; });
+    SortRecords(records);
 
     int leading = 0;
     if (groupPath.IsEmpty() && innerPath.IsEmpty()) {
         leading = LeadingIndexCount(records);
-        const std::vector<CString> tags = TagsOfPath(fullPath);
+        const std::vector<CString> tags = PiecesOf(fullPath, L'/');
         for (int t = 0; leading >= 0 && t < static_cast<int>(tags.size()); ++t)
             (t < leading ? groupPath : innerPath) += tags[static_cast<size_t>(t)] + L"/";
     }
@@ -160,14 +245,64 @@ int CVDataStudyInfo::SortDefaultDimension(CString dimensionUID, CString& groupPa
     // A grouping chosen again on a later call is already in the document: build it once.
     if (const int built = GroupCountOf(sort, groupPath); built > 0)
         return built;
-    for (DimensionSortRecord& record : records) {
-        for (int v = 0; v < leading && v < static_cast<int>(record.values.size()); ++v) {
-            CString piece;
-            piece.Format(L"%d/", record.values[static_cast<size_t>(v)]);
-            record.groupKey += piece;
-        }
+    for (Record& record : records) {
+        record.strIndexPath = groupPath;
+        record.strGroupKey = GroupKeyOf(record.values, leading);
     }
-    int groups = 0;
-    AppendGroups(sort, records, groupPath, &groups);
-    return groups;
+    AppendGroups(sort, records);
+    return GroupsIn(records);
+}
+
+CVDataFrameInfo* CVDataStudyInfo::FrameOfElement(IXMLDOMNodePtr element, FrameLookup& last) const
+{
+    const CString seriesUID = GetAttributeText(element, L"U1");
+    const CString sop = GetAttributeText(element, L"U2");
+    const int index = datastudydimensionsort::NumberOf(GetAttributeText(element, L"U3"));
+    if (last.series == nullptr || last.seriesUID != seriesUID) {
+        last.series = GetSeriesInfo(seriesUID, 0);
+        last.seriesUID = seriesUID;
+        last.instance = nullptr;
+    }
+    if (last.series == nullptr)
+        return nullptr;
+    if (last.instance == nullptr || last.sop != sop) {
+        last.instance = last.series->GetInstanceInfo(sop);
+        last.sop = sop;
+    }
+    return last.instance != nullptr && index >= 0 ? last.instance->GetFrameInfo(index) : nullptr;
+}
+
+void CVDataStudyInfo::GetFrameInfoInDimension(CString dimensionUID, CString fullPath, CString groupPath, int group,
+                                              std::vector<CVDataFrameInfo*>* frames) const
+{
+    using namespace datastudydimensionsort;
+    if (frames == nullptr)
+        return;
+    CString number;
+    number.Format(L"%d", group);
+    IXMLDOMNodePtr sort = SortElement(m_dimensionIndexRoot, dimensionUID, fullPath, false);
+    const std::vector<IXMLDOMNodePtr> groups = Children(sort, L"I", {{L"I", number}, {L"P", groupPath}});
+    if (groups.empty())
+        return;
+    FrameLookup last;
+    for (const IXMLDOMNodePtr& element : Children(groups.front(), L"F"))
+        if (CVDataFrameInfo* frame = FrameOfElement(element, last))
+            frames->push_back(frame);
+}
+
+void CVDataStudyInfo::GetFrameInfoInDimensionForTN(CString dimensionUID, CString fullPath, CString groupPath,
+                                                   std::vector<CVDataFrameInfo*>* frames) const
+{
+    using namespace datastudydimensionsort;
+    if (frames == nullptr)
+        return;
+    IXMLDOMNodePtr sort = SortElement(m_dimensionIndexRoot, dimensionUID, fullPath, false);
+    FrameLookup last;
+    for (const IXMLDOMNodePtr& group : Children(sort, L"I", {{L"P", groupPath}})) {
+        const std::vector<IXMLDOMNodePtr> members = Children(group, L"F");
+        if (members.empty())
+            continue;
+        if (CVDataFrameInfo* frame = FrameOfElement(members[members.size() / 2], last))
+            frames->push_back(frame);
+    }
 }

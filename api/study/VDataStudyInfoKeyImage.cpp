@@ -7,11 +7,20 @@
 int CVDataStudyInfo::SetAsKeyImage(CString sopInstanceUID, int frameIndex)
 {
     for (CVDataSeriesInfo* series : m_imageSeries) {
+        const CString modality = series->GetRealModality();
+        if (modality.CompareNoCase(L"KO") == 0 || modality.CompareNoCase(L"SR") == 0 ||
+            modality.CompareNoCase(L"PR") == 0)
+            continue;
         CVDataInstanceInfo* instance = series->GetInstanceInfo(sopInstanceUID);
-        CVDataFrameInfo* frame = instance != nullptr ? instance->GetFrameInfo(frameIndex) : nullptr;
-        if (frame != nullptr) {
+        if (instance == nullptr)
+            continue;
+        if (instance->GetFrameCount() <= 1) {
+            instance->SetKOState(4);
+            return 1;
+        }
+        if (CVDataFrameInfo* frame = instance->GetFrameInfo(frameIndex)) {
             frame->SetKOState(4);
-            return 2;
+            return 1;
         }
     }
     return 0;

@@ -220,6 +220,9 @@ int main(int argc, char** argv)
                         "aim: within 1.5");
     reporter.printRatio("500 instance records from CT files, built and read in full", "Corbant / DCMTK",
                         "BM_Records500_Corbant", "BM_Records500_Dcmtk", "aim: within 1.5");
+    reporter.printRatio("a 4,000-frame enhanced MR read into a study and sorted by its dimensions",
+                        "Corbant / pydicom and numpy", "BM_DimensionSort4000_Corbant/real_time",
+                        "BM_DimensionSort4000_Pydicom/manual_time", "aim: at most 1");
     benchmark::Shutdown();
     return 0;
 }

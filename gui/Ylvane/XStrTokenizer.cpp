@@ -18,6 +18,8 @@ CXStrTokenizer::~CXStrTokenizer() = default;
 
 int CXStrTokenizer::GetNext(CString* out, wchar_t open, wchar_t close, int /*bufferLength*/)
 {
+    if (out != nullptr)
+        out->Empty();
     if (m_pPosition == nullptr)
         return 0;
     if (IsDelimiter(*m_pPosition))

@@ -18,7 +18,7 @@ public:
     void SetDelimeters(LPCWSTR delimiters) { m_strDelimiters = delimiters != nullptr ? delimiters : L""; }
     CString GetDelimeters() const { return m_strDelimiters; }
     int HasNext() const { return m_pPosition != nullptr && *m_pPosition != L'\0' ? 1 : 0; }
-    // 1 with the next token in out (possibly empty), 0 at the end with out left alone. The
+    // 1 with the next token in out (possibly empty), 0 at the end with out emptied. The
     // buffer length is accepted for callers of the fixed-buffer form; the token is never cut.
     int GetNext(CString* out, wchar_t open = 0, wchar_t close = 0, int bufferLength = 0);
     // Delimiters in the remaining text: one less than the tokens left.

@@ -10,6 +10,8 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <memory>
@@ -24,6 +26,9 @@ namespace message_bus {
 
 constexpr size_t kMaxMessageBytes = 4096;
 constexpr int kPeerWaitMs = 500;
+// How long a post to a titled window waits for the program to say it took the message: a busy
+// program takes it late, and the sender must not free what it handed over before then.
+constexpr UINT kTitledPostWaitMs = 5000;
 
 std::string Folder() { return ui::detail::RuntimeSubfolder("pelidor-bus"); }
 
@@ -57,21 +62,29 @@ std::unique_ptr<Listener>& TheListener()
     return listener;
 }
 
-// One message per connection: "R <name>" or "P <number> <class>", then wParam and lParam,
-// one field per line, UTF-8.
+// One message per connection: the kind, the number, wParam, lParam and the name (a registered
+// message's or a class), one field per line, UTF-8. Kinds: "R" broadcast a registered message,
+// "P" post a plain one to a class; to the window of a title (a sixth line) "S" send a registered
+// message and answer its result, "T" post one, "F" only answer whether the window is there.
+// Answers are one line: "1 <result>" or "0".
 struct Message {
     char kind = 0;
     std::wstring name;
     UINT number = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
+    std::wstring title;
 };
+
+bool IsToWindow(char kind) { return kind == 'S' || kind == 'T' || kind == 'F'; }
 
 std::string Encode(const Message& m)
 {
     std::ostringstream out;
     out << m.kind << '\n' << m.number << '\n' << m.wParam << '\n' << m.lParam << '\n'
         << base::ToNarrow(m.name, CP_UTF8) << '\n';
+    if (IsToWindow(m.kind))
+        out << base::ToNarrow(m.title, CP_UTF8) << '\n';
     return out.str();
 }
 
@@ -81,7 +94,8 @@ bool Decode(const std::string& data, Message& m)
     std::string kind, name;
     long long wParam = 0, lParam = 0;
     unsigned long number = 0;
-    if (!(in >> kind >> number >> wParam >> lParam) || kind.size() != 1 || (kind[0] != 'R' && kind[0] != 'P'))
+    if (!(in >> kind >> number >> wParam >> lParam) || kind.size() != 1
+        || (kind[0] != 'R' && kind[0] != 'P' && !IsToWindow(kind[0])))
         return false;
     in.get();
     std::getline(in, name);
@@ -90,6 +104,14 @@ bool Decode(const std::string& data, Message& m)
     m.wParam = static_cast<WPARAM>(wParam);
     m.lParam = static_cast<LPARAM>(lParam);
     m.name = base::ToWide(name, CP_UTF8);
+    if (IsToWindow(m.kind)) {
+        std::string title;
+        if (!std::getline(in, title))
+            return false;
+        m.title = base::ToWide(title, CP_UTF8);
+        if (m.title.empty() || m.title.size() >= 256)
+            return false;
+    }
     return !m.name.empty() && m.name.size() < 256;
 }
 
@@ -119,6 +141,32 @@ bool ReadMessage(int fd, std::string& data)
     return false;
 }
 
+HWND TitledWindow(const std::wstring& title)
+{
+    for (HWND h : ui::detail::TopLevelWindows()) {
+        wchar_t text[256] = {};
+        GetWindowTextW(h, text, 256);
+        if (title == text)
+            return h;
+    }
+    return nullptr;
+}
+
+// The one-line answer to a message for a titled window.
+std::string DeliverToWindow(const Message& m)
+{
+    const HWND window = TitledWindow(m.title);
+    if (window == nullptr)
+        return "0\n";
+    const UINT id = RegisterWindowMessageW(m.name.c_str());
+    LRESULT result = 0;
+    if (m.kind == 'S')
+        result = SendMessageW(window, id, m.wParam, m.lParam);
+    else if (m.kind == 'T')
+        PostMessageW(window, id, m.wParam, m.lParam);
+    return "1 " + std::to_string(static_cast<long long>(result)) + "\n";
+}
+
 void Deliver(const Message& m)
 {
     if (m.kind == 'R') {
@@ -146,9 +194,65 @@ void AcceptOne(int listenFd)
     Message m;
     if (!SameUser(fd))
         OutputDebugStringW(L"Message bus: a message from another user was refused\n");
-    else if (ReadMessage(fd, data) && Decode(data, m))
-        Deliver(m);
+    else if (ReadMessage(fd, data) && Decode(data, m)) {
+        if (IsToWindow(m.kind)) {
+            const std::string answer = DeliverToWindow(m);
+            ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+        } else {
+            Deliver(m);
+        }
+    }
     ::close(fd);
+}
+
+// The connected peer is the program of that process id, run by this user.
+bool IsPeer(int fd, DWORD processId)
+{
+    ucred peer {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid()
+           && static_cast<DWORD>(peer.pid) == processId;
+}
+
+// Sends the message to the program of that process id and reads its one-line answer within
+// the time; false when it is not reached or does not answer.
+bool Exchange(DWORD processId, const Message& m, UINT timeoutMs, LRESULT* result)
+{
+    const std::string folder = Folder();
+    sockaddr_un address;
+    if (processId == 0 || processId == static_cast<DWORD>(::getpid()) || folder.empty()
+        || !MakeAddress(folder + "/" + std::to_string(processId) + ".sock", address))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const std::string data = Encode(m);
+    bool answered = false;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && IsPeer(fd, processId)
+        && ::send(fd, data.data(), data.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(data.size())
+        && ::shutdown(fd, SHUT_WR) == 0) {
+        std::string reply;
+        char buffer[64];
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd p{fd, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                break;
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || reply.size() > 64)
+                break;
+            reply.append(buffer, static_cast<size_t>(n));
+        }
+        long long value = 0;
+        answered = reply.size() > 2 && reply[0] == '1' && std::sscanf(reply.c_str() + 1, "%lld", &value) == 1;
+        if (answered && result != nullptr)
+            *result = static_cast<LRESULT>(value);
+    }
+    ::close(fd);
+    return answered;
 }
 
 bool SendTo(const std::string& path, const std::string& data)
@@ -233,4 +337,29 @@ int BusPostMessage(LPCWSTR className, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     message_bus::Message m{'P', className, message, wParam, lParam};
     return message_bus::SendToOthers(m);
+}
+
+BOOL BusSendRegisteredMessageTimeout(DWORD processId, LPCWSTR windowName, LPCWSTR name, WPARAM wParam,
+                                     LPARAM lParam, UINT timeoutMs, LRESULT* result)
+{
+    if (name == nullptr || *name == 0 || windowName == nullptr || *windowName == 0)
+        return FALSE;
+    const message_bus::Message m{'S', name, 0, wParam, lParam, windowName};
+    return message_bus::Exchange(processId, m, timeoutMs, result) ? TRUE : FALSE;
+}
+
+BOOL BusPostRegisteredMessageTo(DWORD processId, LPCWSTR windowName, LPCWSTR name, WPARAM wParam, LPARAM lParam)
+{
+    if (name == nullptr || *name == 0 || windowName == nullptr || *windowName == 0)
+        return FALSE;
+    const message_bus::Message m{'T', name, 0, wParam, lParam, windowName};
+    return message_bus::Exchange(processId, m, message_bus::kTitledPostWaitMs, nullptr) ? TRUE : FALSE;
+}
+
+BOOL BusFindWindow(DWORD processId, LPCWSTR windowName)
+{
+    if (windowName == nullptr || *windowName == 0)
+        return FALSE;
+    const message_bus::Message m{'F', L"find", 0, 0, 0, windowName};
+    return message_bus::Exchange(processId, m, message_bus::kPeerWaitMs, nullptr) ? TRUE : FALSE;
 }

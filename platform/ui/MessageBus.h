@@ -17,3 +17,16 @@ PLATFORM_UI_EXPORT int BusBroadcastRegisteredMessage(LPCWSTR name, WPARAM wParam
 // A plain message posted to the top-level windows of that class in every other listening
 // program; the number of programs reached.
 PLATFORM_UI_EXPORT int BusPostMessage(LPCWSTR className, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The registered message of that name sent to the top-level window of that title in the
+// listening program with that process id (checked on the socket's peer, never this program),
+// waiting at most timeoutMs for the answer. TRUE with the window's answer in *result; FALSE
+// when that program does not listen, has no such window or does not answer in time.
+PLATFORM_UI_EXPORT BOOL BusSendRegisteredMessageTimeout(DWORD processId, LPCWSTR windowName, LPCWSTR name,
+                                                        WPARAM wParam, LPARAM lParam, UINT timeoutMs,
+                                                        LRESULT* result);
+// The same message posted to that window; TRUE when the program had such a window.
+PLATFORM_UI_EXPORT BOOL BusPostRegisteredMessageTo(DWORD processId, LPCWSTR windowName, LPCWSTR name,
+                                                   WPARAM wParam, LPARAM lParam);
+// TRUE when the listening program with that process id shows a top-level window of that title.
+PLATFORM_UI_EXPORT BOOL BusFindWindow(DWORD processId, LPCWSTR windowName);

@@ -80,12 +80,14 @@ void TakeOverMarks(const CVDataManager& manager, CVDataStudyInfo* study)
     }
 }
 
-void AddAsRelated(CVDataStudyInfo* base, CVDataStudyInfo* exam, int flag)
+// The exam once filed; one the base does not file (its own key) is deleted here: null.
+CVDataStudyInfo* AddAsRelated(CVDataStudyInfo* base, CVDataStudyInfo* exam, int flag)
 {
-    if (exam->IsFromMainDB() != 0)
-        base->AddRelatedExam(exam, flag);
-    else
-        base->AddCSRelatedExam(exam, flag);
+    const int filed = exam->IsFromMainDB() != 0 ? base->AddRelatedExam(exam, flag) : base->AddCSRelatedExam(exam, flag);
+    if (filed != 0)
+        return exam;
+    delete exam;
+    return nullptr;
 }
 
 // Names under which an answer may carry a login: they never reach a file.
@@ -169,9 +171,9 @@ int CVDataManager::AddStudiesFromResponse(_WORKLIST_MSG* record)
                 continue;
             }
             Bookmark(study.get());
-            CVDataStudyInfo* related = study.release();
-            home->AddRelatedExam(related, 0);
-            GetMaxSeriesNumber(related);
+            if (home->AddRelatedExam(study.get(), 0) == 0)
+                continue;
+            GetMaxSeriesNumber(study.release());
             continue;
         }
         if (MarkLoadedStudy(uid) == 2) {
@@ -299,16 +301,13 @@ int CVDataManager::AddRelatedStudyFromNode(IXMLDOMNodePtr studyNode, CVDataStudy
             auto related = std::make_unique<CVDataStudyInfo>(copy, 0);
             related->SetWDataObject(base->GetWDataObject());
             TakeOverMarks(*this, related.get());
-            CVDataStudyInfo* listed = related.release();
-            AddAsRelated(base, listed, 0);
-            CreateSeriesFromNode(copy, listed);
+            if (CVDataStudyInfo* listed = AddAsRelated(base, related.release(), 0))
+                CreateSeriesFromNode(copy, listed);
             result = 2;
         }
     }
-    if (study) {
-        described = study.release();
-        AddAsRelated(base, described, 0);
-    }
+    if (study)
+        described = AddAsRelated(base, study.release(), 0);
     if (described != nullptr) {
         CreateSeriesFromNode(studyNode, described);
         GetMaxSeriesNumber(described);
@@ -336,9 +335,8 @@ int CVDataManager::AddRelatedExamsFromNode(IXMLDOMNodePtr responseNode, CVDataSt
         exam->SetWDataObject(study->GetWDataObject());
         exam->SetStudyStatus();
         exam->SetExternalOpenType(study->GetExternalOpenType());
-        CVDataStudyInfo* related = exam.release();
-        AddAsRelated(study, related, 1);
-        CreateSeriesFromNode(node, related);
+        if (CVDataStudyInfo* related = AddAsRelated(study, exam.release(), 1))
+            CreateSeriesFromNode(node, related);
     }
     return 2;
 }

@@ -3,7 +3,10 @@
 // numpy, and the cases where nothing may be drawn.
 #include "OverlayFixture.h"
 
+#include "api/host/IVDataManager.h"
+#include "api/host/XmlHelpers.h"
 #include "api/render3d/VVect4D.h"
+#include "xml/MsXml.h"
 
 #include <sstream>
 
@@ -226,6 +229,66 @@ TEST_F(Overlay, AnAllZeroOrientationGivesNoLetters)
     ASSERT_EQ(DrawCell(), 2);
     for (const DrawnText& d : overlay->drawn)
         EXPECT_TRUE(d.text.front() != L'[' || d.text.rfind(L"[*]", 0) == 0) << std::string(d.text.begin(), d.text.end());
+}
+
+// The data manager of the related-exam mark: the opened main study by its UID.
+class OpenedStudies : public IVDataManager {
+public:
+    CVDataStudyInfo* GetCurrentStudy() override { return main; }
+    unsigned int GetNewDataUID() override { return 0; }
+    CVDataStudyInfo* FindOpenedStudyByUID(CString uid) override
+    {
+        return main != nullptr && main->GetStudyUID() == uid ? main : nullptr;
+    }
+    void SetStudyBookmark(CString, CString, int) override {}
+    BOOL IsStudyBookmarked(CString, CString) override { return FALSE; }
+    int IsRelatedExamHold() override { return 0; }
+
+    CVDataStudyInfo* main = nullptr;
+};
+
+CVDataStudyInfo* StudyOf(const std::wstring& uid, const std::wstring& date, const std::wstring& csCode = L"")
+{
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    EXPECT_EQ(document->loadXML(CString((L"<study><study_key>K" + uid + L"</study_key><study_instance_uid>" + uid +
+                                         L"</study_instance_uid><study_dttm>" + date + L"</study_dttm><cs_code>" +
+                                         csCode + L"</cs_code></study>")
+                                            .c_str())),
+              VARIANT_TRUE);
+    return new CVDataStudyInfo(document->GetdocumentElement(), 0);
+}
+
+TEST_F(Overlay, ARelatedExamIsMarkedBesideTheMainStudy)
+{
+    Build("related", {kAxial});
+    OpenedStudies opened;
+    session.Lookups().SetViewer(corbant::kViewerDataManager, &opened);
+    const std::wstring shown = study.GetStudyUID().str();
+    const struct {
+        std::vector<std::pair<std::wstring, std::wstring>> related;  // UID and date, newest first
+        bool otherPatient;
+        const wchar_t* mark;
+    } cases[] = {
+        {{{L"9.1", L"20300101"}, {shown, L"20000101"}}, false, L"[P1]"},
+        {{{L"9.1", L"20300101"}, {shown, L"20250101"}}, false, L"[N1]"},
+        {{{L"9.1", L"20300101"}, {shown, L"20000101"}}, true, L"[C2]"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CVDataStudyInfo> main(StudyOf(L"9.0", L"20240101"));
+        for (const auto& [uid, date] : c.related)
+            ASSERT_EQ(c.otherPatient ? main->AddCSRelatedExam(StudyOf(uid, date, L"CS"), 0)
+                                     : main->AddRelatedExam(StudyOf(uid, date), 0),
+                      2);
+        opened.main = main.get();
+        layout.mainStudy = L"9.0";
+        ASSERT_EQ(DrawCell(), 2);
+        ASSERT_FALSE(overlay->drawn.empty());
+        const std::wstring& first = overlay->drawn.front().text;
+        EXPECT_EQ(first.rfind(c.mark, 0), 0u) << std::string(first.begin(), first.end());
+    }
+    opened.main = nullptr;
+    ASSERT_EQ(DrawCell(), 2);
+    EXPECT_NE(overlay->drawn.front().text.front(), L'[') << "no main study open: no mark";
 }
 
 } // namespace display_dicom_test

@@ -3,6 +3,7 @@
 #include "StudyTestKit.h"
 
 #include "api/host/XmlHelpers.h"
+#include "base/CodePage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -13,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,6 +161,175 @@ TEST(StudyDimensionSortTest, OrganisationsThatCannotBeGroupedSortToNothing)
         EXPECT_EQ(study.SortDefaultDimension(c.dimension, group, inner), 0);
         EXPECT_EQ(SelectNodes(study.GetDimensionIndexRoot(), L"S/I")->Getlength(), 0);
     }
+}
+
+// The Dimension Index Values of every frame as dcmdump prints them ("1\\3\\4"), in frame order.
+std::vector<std::string> DumpedIndexValues(const std::filesystem::path& file)
+{
+    std::string dump;
+    EXPECT_EQ(testkit::RunTool("dcmdump +P 0020,9157 " + testkit::Quote(file), &dump), 0);
+    std::vector<std::string> values;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string tag, vr, value;
+        if (words >> tag >> vr >> value && tag == "(0020,9157)")
+            values.push_back(value);
+    }
+    return values;
+}
+
+// The archive's series element for the instance: its dimension organisation in the image
+// information and each frame's index pointers and values in its frame information.
+IXMLDOMNodePtr EnhancedSeries(const std::vector<std::string>& values, const std::string& organisation)
+{
+    std::string xml = "<series><series_instance_uid>1.2.826.0.1.3680043.10.1437.65.4.2</series_instance_uid>"
+                      "<modality>MR</modality><instance><sop_instance_uid>1.2.826.0.1.3680043.10.1437.65.4.3"
+                      "</sop_instance_uid><image_no>1</image_no><image_info>||||||||||||" +
+                      organisation + "|</image_info>";
+    for (size_t f = 0; f < values.size(); ++f)
+        xml += "<frame_info>" + std::to_string(f + 1) + ":::::::::::2134102\\2134312\\2134103:" + values[f] +
+               ":::</frame_info>";
+    xml += "</instance></series>";
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    EXPECT_TRUE(document->loadXML(CString(std::wstring(xml.begin(), xml.end()).c_str())));
+    return document->GetdocumentElement();
+}
+
+std::string FrameIndexes(const std::vector<CVDataFrameInfo*>& frames)
+{
+    std::string text;
+    for (const CVDataFrameInfo* frame : frames)
+        text += std::to_string(frame->GetFrameIndex()) + " ";
+    return text;
+}
+
+TEST(StudyDimensionSortTest, AnEnhancedMRSortsAsNumpyOrdersItsDumpedIndexValues)
+{
+    studytest::Session session;
+    const std::filesystem::path folder = studytest::Scratch("dimension_enhanced_mr");
+    const std::filesystem::path file = folder / "mr.dcm";
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(std::filesystem::path(PELIDOR_TEST_DATA) / "enhanced_mr.py") +
+                               " " + testkit::Quote(file) + " 2 3 4 65"),
+              0);
+    const std::vector<std::string> values = DumpedIndexValues(file);
+    ASSERT_EQ(values.size(), 24u);
+    const CString organisation(L"1.2.826.0.1.3680043.10.1437.65.4.9");
+    CVDataStudyInfo study;
+    ASSERT_EQ(study.CreateSeries(EnhancedSeries(values, "1.2.826.0.1.3680043.10.1437.65.4.9"), 0, 0, 0, 0), 2);
+    ASSERT_EQ(study.GetNumOfDimension(), 1);
+    EXPECT_EQ(study.GetDimensionIndexProperty(0), L"StackID/TemporalPositionIndex/InStackPositionNumber/");
+
+    // numpy's order of the frames over the dumped values, stack first.
+    std::string joined;
+    for (const std::string& value : values)
+        joined += value + ";";
+    std::string oracle;
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 -c \"import numpy as np,sys\n"
+                               "v=np.array([[int(x) for x in r.split(chr(92))] for r in sys.argv[1].split(';') if r])\n"
+                               "print(' '.join(str(i) for i in np.lexsort(v.T[::-1])),end=' ')\" '" + joined + "'",
+                               &oracle),
+              0)
+        << oracle;
+
+    CString group;
+    CString inner;
+    EXPECT_EQ(study.SortDefaultDimension(organisation, group, inner), 6) << "2 stacks x 3 temporal positions";
+    EXPECT_EQ(group, L"2134102/2134312/");
+    EXPECT_EQ(inner, L"2134103/");
+    const std::filesystem::path document = folder / "dimension.xml";
+    std::ofstream(document) << base::ToNarrow(study.GetDimensionIndexRoot()->Getxml().str());
+    std::string count;
+    std::string order;
+    ASSERT_EQ(testkit::RunTool("xmllint --noout " + testkit::Quote(document)), 0);
+    ASSERT_EQ(testkit::RunTool("xmllint --xpath 'count(//I)' " + testkit::Quote(document), &count), 0);
+    ASSERT_EQ(testkit::RunTool("xmllint --xpath '//F/@U3' " + testkit::Quote(document) +
+                               " | sed 's/ U3=\"\\([0-9]*\\)\"/\\1 /g' | tr -d '\\n'",
+                               &order),
+              0);
+    EXPECT_EQ(std::stoi(count), 6);
+    EXPECT_EQ(order, oracle);
+
+    // A repeat finds the groups built; the frames read back in the document's order.
+    EXPECT_EQ(study.SortDefaultDimension(organisation, group, inner), 6);
+    EXPECT_EQ(SelectNodes(study.GetDimensionIndexRoot(), L"//I")->Getlength(), 6);
+    std::vector<CVDataFrameInfo*> frames;
+    for (int g = 0; g < 6; ++g)
+        study.GetFrameInfoInDimension(organisation, L"2134102/2134312/2134103/", group, g, &frames);
+    EXPECT_EQ(FrameIndexes(frames), oracle);
+
+    // Grouped by stack alone, and one thumbnail frame per stack: the middle of its twelve.
+    const CString full = L"2134102/2134312/2134103/";
+    EXPECT_EQ(study.SortDimension(organisation, full, L"2134102/"), 2);
+    EXPECT_EQ(study.SortDimension(organisation, full, L"2134102/"), 2);
+    EXPECT_EQ(SelectNodes(study.GetDimensionIndexRoot(), L"//I")->Getlength(), 8);
+    std::vector<CVDataFrameInfo*> stack;
+    study.GetFrameInfoInDimension(organisation, full, L"2134102/", 1, &stack);
+    ASSERT_EQ(stack.size(), 12u);
+    std::vector<CVDataFrameInfo*> thumbnails;
+    study.GetFrameInfoInDimensionForTN(organisation, full, L"2134102/", &thumbnails);
+    ASSERT_EQ(thumbnails.size(), 2u);
+    EXPECT_EQ(thumbnails[1], stack[6]);
+    std::istringstream sorted(oracle);
+    std::vector<int> numpyOrder{std::istream_iterator<int>(sorted), std::istream_iterator<int>()};
+    EXPECT_EQ(stack.front()->GetFrameIndex(), numpyOrder[12]);
+
+    // Look-ups of what was never built, and groupings that leave no inner index.
+    const struct {
+        const wchar_t* dimension;
+        const wchar_t* full;
+        const wchar_t* grouping;
+        int group;
+    } missing[] = {{L"9.9", L"2134102/", L"2134102/", 0}, {organisation, full, L"2134102/", 2},
+                   {organisation, full, L"2134103/", 0}, {organisation, L"\"']/", L"2134102/", 0}};
+    for (const auto& c : missing) {
+        std::vector<CVDataFrameInfo*> none;
+        study.GetFrameInfoInDimension(c.dimension, c.full, c.grouping, c.group, &none);
+        if (c.group == 0)  // the thumbnails take every group
+            study.GetFrameInfoInDimensionForTN(c.dimension, c.full, c.grouping, &none);
+        EXPECT_TRUE(none.empty()) << c.full << " " << c.grouping;
+    }
+    EXPECT_EQ(study.SortDimension(organisation, full, full), 0) << "every index in the grouping";
+    EXPECT_EQ(study.SortDimension(organisation, full, L"///"), 0) << "no grouping tag";
+    EXPECT_EQ(study.SortDimension(L"9.9", full, L"2134102/"), 0);
+    EXPECT_EQ(study.SortDimension(organisation, L"\"]' or '1'='1/", L"2134102/"), 0) << "a path no frame has";
+}
+
+TEST(StudyDimensionSortTest, IndexValuesThatAreNoNumbersSortWithoutHarm)
+{
+    CVDataStudyInfo study;
+    ASSERT_EQ(study.CreateSeries(EnhancedSeries({"x\\y\\z", "1\\1\\2", "", "1\\1\\1", "9999999999999\\-\\"}, "D9"),
+                                 0, 0, 0, 0),
+              2);
+    CString group;
+    CString inner;
+    const int groups = study.SortDefaultDimension(L"D9", group, inner);
+    EXPECT_GE(groups, 0);
+    const CString full = L"2134102/2134312/2134103/";
+    std::vector<CVDataFrameInfo*> frames;
+    for (int g = 0; g < groups; ++g)
+        study.GetFrameInfoInDimension(L"D9", full, group, g, &frames);
+    EXPECT_LE(frames.size(), 5u);
+    EXPECT_GE(study.SortDimension(L"D9", full, L"2134102/"), 0);
+}
+
+TEST(StudyDimensionSortTest, OrderingIsLexicographicWithShorterFirstAndEmptyLast)
+{
+    const std::vector<std::vector<int>> rows = {{2}, {1, 2}, {}, {1}, {1, 2, 0}, {1, 1, 9}, {}};
+    std::vector<_FRAMEINFO_FOR_DIMENSION_SORT> records(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        records[i].values = rows[i];
+        records[i].nFrameIndex = static_cast<int>(i);
+    }
+    std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
+        return CVDataStudyInfo::OrderingByDimension(&a, &b) < 0;
+    });
+    std::string order;
+    for (const auto& record : records)
+        order += std::to_string(record.nFrameIndex) + " ";
+    EXPECT_EQ(order, "3 5 1 4 0 2 6 ");
+    EXPECT_EQ(CVDataStudyInfo::OrderingByDimension(nullptr, &records[0]), 1);
+    EXPECT_EQ(CVDataStudyInfo::OrderingByDimension(&records[5], &records[6]), 0);
 }
 
 } // namespace studydimensionsorttest

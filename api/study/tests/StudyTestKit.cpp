@@ -1,6 +1,7 @@
 #include "StudyTestKit.h"
 
 #include "api/framework/ObjectIds.h"
+#include "api/study/IVData.h"
 #include "testkit/TestKit.h"
 
 #include <cstring>

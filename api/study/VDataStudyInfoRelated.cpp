@@ -1,0 +1,183 @@
+// Related exams of a study: the same patient's exams newest first, other patients' exams grouped
+// by their CS code, and the marks (N1, P1, C1) that place an exam beside the main study.
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IVDataManager.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+
+namespace datastudyrelated {
+
+IVDataManager* DataManager()
+{
+    return GetViewerObject<IVDataManager>(corbant::kViewerDataManager);
+}
+
+// The exam of that UID already filed; the list's end when none is.
+std::vector<CVDataStudyInfo*>::iterator Filed(std::vector<CVDataStudyInfo*>& list, const CString& uid)
+{
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if ((*it)->GetStudyUID() == uid)
+            return it;
+    return list.end();
+}
+
+// The main study of a mark: with an empty UID the data manager's current study.
+CVDataStudyInfo* MainStudy(const CString* mainStudyUID)
+{
+    IVDataManager* manager = DataManager();
+    if (manager == nullptr)
+        return nullptr;
+    return mainStudyUID == nullptr ? manager->GetCurrentStudy() : manager->FindOpenedStudyByUID(*mainStudyUID);
+}
+
+CString Numbered(const wchar_t* letter, int number)
+{
+    CString mark;
+    mark.Format(L"%s%d", letter, number);
+    return mark;
+}
+
+CString MarkIn(const CVDataStudyInfo* main, const CString& studyUID)
+{
+    const int count = main != nullptr ? main->GetRelatedExamCount() : 0;
+    if (count == 0 || main->GetStudyUID().CompareNoCase(studyUID) == 0)
+        return CString();
+    int i = -1;
+    int j = -1;
+    for (int k = 0; k < count; ++k) {
+        const CVDataStudyInfo* exam = main->GetRelatedExam(k);
+        if (i < 0 && exam->GetStudyUID() == studyUID)
+            i = k;
+        if (j < 0 && exam->GetStudyDate().Compare(main->GetStudyDate()) < 0)
+            j = k;
+    }
+    if (i < 0)
+        return CString();
+    if (j < 0)
+        return Numbered(L"N", count - i);
+    if (j == 0)
+        return Numbered(L"P", i + 1);
+    const int d = j - i;
+    return d > 0 ? Numbered(L"N", d) : Numbered(L"P", 1 - d);
+}
+
+CString CSMarkIn(const CVDataStudyInfo* main, const CString& studyUID)
+{
+    const int count = main != nullptr ? main->GetCSRelatedExamCount() : 0;
+    if (count == 0 || main->GetStudyUID().CompareNoCase(studyUID) == 0)
+        return CString();
+    for (int k = 0; k < count; ++k)
+        if (main->GetCSRelatedExam(k)->GetStudyUID() == studyUID)
+            return Numbered(L"C", k + 1);
+    return CString();
+}
+
+} // namespace datastudyrelated
+
+CVDataStudyInfo* CVDataStudyInfo::GetRelatedExam(CString studyUID) const
+{
+    for (const auto* exams : {&m_relatedExams, &m_csRelatedExams})
+        for (CVDataStudyInfo* exam : *exams)
+            if (exam != nullptr && exam->GetStudyUID() == studyUID)
+                return exam;
+    return nullptr;
+}
+
+CVDataStudyInfo* CVDataStudyInfo::GetAllRelatedExam(int index) const
+{
+    const int related = GetRelatedExamCount();
+    return index < related ? GetRelatedExam(index) : GetCSRelatedExam(index - related);
+}
+
+CVDataSeriesInfo* CVDataStudyInfo::GetRelatedSeriesInfo(CString uid, int useOriginalUID) const
+{
+    for (const auto* exams : {&m_relatedExams, &m_csRelatedExams})
+        for (const CVDataStudyInfo* exam : *exams)
+            if (CVDataSeriesInfo* series = exam->GetSeriesInfo(uid, useOriginalUID))
+                return series;
+    return nullptr;
+}
+
+bool CVDataStudyInfo::ReplaceFiled(std::vector<CVDataStudyInfo*>& list, CVDataStudyInfo* exam, int keepState)
+{
+    const auto filed = datastudyrelated::Filed(list, exam->GetStudyUID());
+    if (filed == list.end())
+        return false;
+    CVDataStudyInfo* old = *filed;
+    if (keepState != 0) {
+        exam->SetSelectedFlag(old->GetSelectedFlag());
+        exam->SetBookmark(old->GetBookmark());
+    }
+    if (old != exam) {
+        *filed = exam;
+        delete old;
+    }
+    return true;
+}
+
+bool CVDataStudyInfo::HasOwnKey(const CVDataStudyInfo* exam) const
+{
+    // An empty key names no study: keyless exams are filed.
+    return !m_strStudyKey.IsEmpty() && exam->GetStudyKey() == m_strStudyKey;
+}
+
+int CVDataStudyInfo::AddRelatedExam(CVDataStudyInfo* exam, int keepState)
+{
+    // The caller deletes what is not filed.
+    if (exam == nullptr || HasOwnKey(exam))
+        return 0;
+    if (IVDataManager* manager = datastudyrelated::DataManager(); manager != nullptr && manager->IsRelatedExamHold()) {
+        m_heldRelatedExams.push_back(exam);
+        return 2;
+    }
+    if (ReplaceFiled(m_relatedExams, exam, keepState))
+        return 2;
+    auto before = m_relatedExams.begin();
+    while (before != m_relatedExams.end() && (*before)->GetStudyDate().Compare(exam->GetStudyDate()) >= 0)
+        ++before;
+    m_relatedExams.insert(before, exam);
+    return 2;
+}
+
+int CVDataStudyInfo::AddCSRelatedExam(CVDataStudyInfo* exam, int keepState)
+{
+    if (exam == nullptr || HasOwnKey(exam))
+        return 0;
+    if (ReplaceFiled(m_csRelatedExams, exam, keepState))
+        return 2;
+    // Before the first older exam of its code, else after the last of its code, so that the
+    // exams of one code stay together; a new code goes last.
+    auto at = m_csRelatedExams.end();
+    for (auto it = m_csRelatedExams.begin(); it != m_csRelatedExams.end(); ++it) {
+        if ((*it)->GetCSCode() != exam->GetCSCode())
+            continue;
+        if ((*it)->GetStudyDate().Compare(exam->GetStudyDate()) < 0) {
+            at = it;
+            break;
+        }
+        at = it + 1;
+    }
+    m_csRelatedExams.insert(at, exam);
+    return 2;
+}
+
+CString CVDataStudyInfo::GetRelatedExamMark(CString studyUID)
+{
+    return datastudyrelated::MarkIn(datastudyrelated::MainStudy(nullptr), studyUID);
+}
+
+CString CVDataStudyInfo::GetRelatedExamMark(CString mainStudyUID, CString studyUID)
+{
+    return datastudyrelated::MarkIn(datastudyrelated::MainStudy(&mainStudyUID), studyUID);
+}
+
+CString CVDataStudyInfo::GetCSRelatedExamMark(CString studyUID)
+{
+    return datastudyrelated::CSMarkIn(datastudyrelated::MainStudy(nullptr), studyUID);
+}
+
+CString CVDataStudyInfo::GetCSRelatedExamMark(CString mainStudyUID, CString studyUID)
+{
+    return datastudyrelated::CSMarkIn(datastudyrelated::MainStudy(&mainStudyUID), studyUID);
+}
