@@ -224,6 +224,23 @@ int CXCaptureSet::AddCapturedImage(CString label, CDcmObject* header, void* sett
     return Keep(label, *object);
 }
 
+int CXCaptureSet::AddImage(CString label, CDcmObject* attributes, const _CAPTURE_IMAGE_HEADER& header,
+                           const unsigned char* pixels)
+{
+    if (header.Width <= 0 || header.Height <= 0 || header.Width > 0xFFFF || header.Height > 0xFFFF)
+        return 0;
+    _FRAME_INFO frame;
+    frame.nSamplesPerPixel = static_cast<short>(header.SamplesPerPixel);
+    frame.strPhotometric = header.PhotometricInterpretation;
+    frame.nRows = static_cast<WORD>(header.Height);
+    frame.nColumns = static_cast<WORD>(header.Width);
+    frame.nBitsAllocated = static_cast<short>(header.BitsAllocated);
+    frame.nBitsStored = static_cast<short>(header.BitsStored);
+    frame.nPixelRepresentation = static_cast<short>(header.PixelRepresentation);
+    // The pixels are copied before the maker takes them.
+    return AddCapturedImage(label, attributes, nullptr, &frame, const_cast<unsigned char*>(pixels), 1, 0, 1, -1, 0, 0);
+}
+
 int CXCaptureSet::AddCapturedDicom(CString label, CDcmObject* object, void*, _FRAME_INFO*, int, int, int, int, int, int)
 {
     if (object == nullptr)

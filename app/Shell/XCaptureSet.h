@@ -27,7 +27,8 @@ public:
     CXCaptureSet& operator=(const CXCaptureSet&) = delete;
 
     CString GetName() override { return m_name; }
-    int AddImage(CString, CDcmObject*, const _CAPTURE_IMAGE_HEADER&, const unsigned char*) override { return 0; }
+    int AddImage(CString label, CDcmObject* attributes, const _CAPTURE_IMAGE_HEADER& header,
+                 const unsigned char* pixels) override;
     int AddCapturedImage(CString label, CDcmObject* header, void* settings, _FRAME_INFO* record, unsigned char* pixels,
                          int shown, int unused, int totalFrames, int frameIndex, int cineRate, int applyLut) override;
     int AddCapturedDicom(CString label, CDcmObject* object, void* settings, _FRAME_INFO* record, int unused, int shown,
