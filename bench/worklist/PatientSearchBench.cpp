@@ -162,8 +162,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("PATIENT request over 3,000 instances", "Marnoc / dcmdump", "BM_PatientRequest3000_Marnoc",
                         "BM_PatientRequest3000_Dcmdump", "aim: within 1");
-    reporter.printRatio("500 CT images stored uncompressed", "send dialog / storescu", "BM_Send500_SendDialog",
-                        "BM_Send500_Storescu", "aim: within 1.5");
+    reporter.printRatio("500 CT images stored uncompressed", "send dialog / storescu",
+                        "BM_Send500_SendDialog/iterations:2/manual_time", "BM_Send500_Storescu/iterations:2/manual_time",
+                        "aim: within 1.5");
     benchmark::Shutdown();
     return 0;
 }
