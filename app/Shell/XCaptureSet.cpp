@@ -13,6 +13,10 @@
 namespace xcaptureset {
 
 constexpr unsigned long kSopInstanceUid = 0x00080018;
+constexpr unsigned long kPatientId = 0x00100020;
+constexpr unsigned long kPatientName = 0x00100010;
+constexpr unsigned long kModality = 0x00080060;
+constexpr unsigned long kStudyDate = 0x00080020;
 constexpr unsigned long kSeriesDescription = 0x0008103E;
 constexpr unsigned long kSeriesNumber = 0x00200011;
 constexpr unsigned long kRescaleIntercept = 0x00281052;
@@ -190,7 +194,13 @@ int CXCaptureSet::Keep(const CString& label, CDcmObject& object, int frames)
         DeleteFile(path);
         return 0;
     }
-    m_images.push_back(Image{label, path, uid, frames, nullptr, 0});
+    Image image{label, path, uid};
+    image.frames = frames;
+    object.GetValue(xcaptureset::kPatientId, image.patientId);
+    object.GetValue(xcaptureset::kPatientName, image.patientName);
+    object.GetValue(xcaptureset::kModality, image.modality);
+    object.GetValue(xcaptureset::kStudyDate, image.studyDate);
+    m_images.push_back(image);
     m_thumbnails.Add(path);
     Changed();
     return 1;
@@ -336,4 +346,16 @@ CString CXCaptureSet::GetInstanceUID(int index)
 int CXCaptureSet::GetFrameCount(int index)
 {
     return index >= 0 && index < GetImageCount() ? m_images[static_cast<size_t>(index)].frames : 0;
+}
+
+void CXCaptureSet::GetPatientInfo(int index, CString& patientID, CString& patientName, CString& modality,
+                                  CString& studyDate)
+{
+    if (index < 0 || index >= GetImageCount())
+        return;
+    const Image& image = m_images[static_cast<size_t>(index)];
+    patientID = image.patientId;
+    patientName = image.patientName;
+    modality = image.modality;
+    studyDate = image.studyDate;
 }

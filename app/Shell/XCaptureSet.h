@@ -22,6 +22,9 @@ public:
     int AddCaptureFrame(CString name, CDcmObject* source, void* settings, _FRAME_INFO* frame, unsigned char* pixels,
                         int shown, int ignored, int totalFrames, int frameIndex, int cineRate, int restart) override;
     CString GetInstanceUID(int index) override;
+    // The capture's patient ID, patient's name, modality and study date; nothing outside the set.
+    void GetPatientInfo(int index, CString& patientID, CString& patientName, CString& modality,
+                        CString& studyDate) override;
     int GetFrameCount(int index) override;
     CXCaptureSet(const CXCaptureSet&) = delete;
     CXCaptureSet& operator=(const CXCaptureSet&) = delete;
@@ -48,6 +51,7 @@ private:
         CString label;
         CString path;
         CString instanceUid;
+        CString patientId, patientName, modality, studyDate;
         int frames = 1;
         void* first = nullptr;
         int second = 0;

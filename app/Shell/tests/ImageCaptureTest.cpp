@@ -450,6 +450,9 @@ TEST(ImageCaptureTest, EachCaptureShowsAsAThumbnailOfEachSizeAndRemovalsRepaint)
 
 namespace imagecapturetest {
 
+// The text of a value that is ASCII.
+std::string Ascii(const CString& text) { return std::string(text.GetString(), text.GetString() + text.GetLength()); }
+
 // One 10 x 8 grey capture of the source's attributes into the set; 1 when kept.
 int CaptureInto(IXCaptureSet* set, CDcmObject& header, unsigned char shade)
 {
@@ -522,6 +525,13 @@ TEST(ImageCaptureTest, TheManagersSetsWindowsAndCleanUp)
     EXPECT_EQ(testkit::DcmdumpValue(inA, "0020,0011"), "7");
     EXPECT_EQ(testkit::DcmdumpValue(inPresentation, "0020,0011"), "1000");
     EXPECT_EQ(inA.extension(), ".DCM");
+    CString id, name, modality, date = L"kept";
+    a->GetPatientInfo(0, id, name, modality, date);
+    EXPECT_EQ(Ascii(id), testkit::DcmdumpValue(scene.source, "0010,0020"));
+    EXPECT_EQ(Ascii(modality), testkit::DcmdumpValue(inA, "0008,0060"));
+    EXPECT_EQ(Ascii(date), testkit::DcmdumpValue(scene.source, "0008,0020"));
+    a->GetPatientInfo(3, id, name, modality, date);  // outside the set: untouched
+    EXPECT_EQ(Ascii(date), testkit::DcmdumpValue(scene.source, "0008,0020"));
 
     CString folder;
     const std::filesystem::path own(manager.GetCaptureFolder(folder).GetString());
