@@ -247,8 +247,8 @@ private:
     int EmptyThenFill(const CString& field, CString& out);
     int AccountText(const CString& key, int value, CString& text);
     void SetWmx(CString& field, const CString& text, const wchar_t* name);
-    // The volume's folder or address by the workstation's place; finalSlash adds the closing
-    // separator that the path form asks for.
+    // The volume's folder or address by the workstation's place; the path form closes it with
+    // its separator. Under the lock.
     CString AccessPath(const _StorageVolume& volume, const CString& siteCode, bool pathForm) const;
 
     CCriticalSection m_lock;
