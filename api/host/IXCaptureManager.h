@@ -120,7 +120,8 @@ public:
     virtual int RemoveAllCaptureSets() { return 0; }
     // Windows repainted when captures change; 0 for null or a window registered already.
     virtual int RegisterWindow(CWnd* /*window*/) { return 0; }
-    virtual void UnregisterWindow(CWnd* /*window*/) {}
+    // 1 when the window was registered and is forgotten.
+    virtual int UnregisterWindow(CWnd* /*window*/) { return 0; }
     virtual void RedrawWindows() {}
     // The capture set of the key (a study UID, or "Presentation"), made when missing; null for
     // an empty key.

@@ -3,7 +3,7 @@
 #include "Shell/HostGlobals.h"
 
 #include "Ambrel/DcmApp.h"
-#include "Shell/HostServices.h"
+#include "Shell/XCaptureManager.h"
 #include "Shell/VelornaApp.h"
 #include "Shell/XLogManager.h"
 #include "Shell/XInfoFromServer.h"

@@ -2,7 +2,6 @@
 
 #include "Shell/AppTrace.h"
 #include "Shell/HostGlobals.h"
-#include "Shell/HostServices.h"
 #include "Shell/XInfoFromServer.h"
 #include "Shell/VelornaApp.h"
 #include "Shell/XSystemInfo.h"

@@ -7,7 +7,7 @@
 #include "Shell/AppFolders.h"
 #include "Shell/AppTrace.h"
 #include "Shell/HostGlobals.h"
-#include "Shell/HostServices.h"
+#include "Shell/XCaptureManager.h"
 #include "Shell/MachineCheck.h"
 #include "Shell/MainFrm.h"
 #include "Shell/SplashWnd.h"

@@ -13,6 +13,10 @@
 namespace xcaptureset {
 
 constexpr unsigned long kSopInstanceUid = 0x00080018;
+constexpr unsigned long kPatientId = 0x00100020;
+constexpr unsigned long kPatientName = 0x00100010;
+constexpr unsigned long kModality = 0x00080060;
+constexpr unsigned long kStudyDate = 0x00080020;
 constexpr unsigned long kSeriesDescription = 0x0008103E;
 constexpr unsigned long kSeriesNumber = 0x00200011;
 constexpr unsigned long kRescaleIntercept = 0x00281052;
@@ -190,7 +194,13 @@ int CXCaptureSet::Keep(const CString& label, CDcmObject& object, int frames)
         DeleteFile(path);
         return 0;
     }
-    m_images.push_back(Image{label, path, uid, frames, nullptr, 0});
+    Image image{label, path, uid};
+    image.frames = frames;
+    object.GetValue(xcaptureset::kPatientId, image.patientId);
+    object.GetValue(xcaptureset::kPatientName, image.patientName);
+    object.GetValue(xcaptureset::kModality, image.modality);
+    object.GetValue(xcaptureset::kStudyDate, image.studyDate);
+    m_images.push_back(image);
     m_thumbnails.Add(path);
     Changed();
     return 1;
@@ -222,6 +232,23 @@ int CXCaptureSet::AddCapturedImage(CString label, CDcmObject* header, void* sett
     std::unique_ptr<CDcmObject> object(made);
     xcaptureset::CompleteCapture(*object);
     return Keep(label, *object);
+}
+
+int CXCaptureSet::AddImage(CString label, CDcmObject* attributes, const _CAPTURE_IMAGE_HEADER& header,
+                           const unsigned char* pixels)
+{
+    if (header.Width <= 0 || header.Height <= 0 || header.Width > 0xFFFF || header.Height > 0xFFFF)
+        return 0;
+    _FRAME_INFO frame;
+    frame.nSamplesPerPixel = static_cast<short>(header.SamplesPerPixel);
+    frame.strPhotometric = header.PhotometricInterpretation;
+    frame.nRows = static_cast<WORD>(header.Height);
+    frame.nColumns = static_cast<WORD>(header.Width);
+    frame.nBitsAllocated = static_cast<short>(header.BitsAllocated);
+    frame.nBitsStored = static_cast<short>(header.BitsStored);
+    frame.nPixelRepresentation = static_cast<short>(header.PixelRepresentation);
+    // The pixels are copied before the maker takes them.
+    return AddCapturedImage(label, attributes, nullptr, &frame, const_cast<unsigned char*>(pixels), 1, 0, 1, -1, 0, 0);
 }
 
 int CXCaptureSet::AddCapturedDicom(CString label, CDcmObject* object, void*, _FRAME_INFO*, int, int, int, int, int, int)
@@ -319,4 +346,16 @@ CString CXCaptureSet::GetInstanceUID(int index)
 int CXCaptureSet::GetFrameCount(int index)
 {
     return index >= 0 && index < GetImageCount() ? m_images[static_cast<size_t>(index)].frames : 0;
+}
+
+void CXCaptureSet::GetPatientInfo(int index, CString& patientID, CString& patientName, CString& modality,
+                                  CString& studyDate)
+{
+    if (index < 0 || index >= GetImageCount())
+        return;
+    const Image& image = m_images[static_cast<size_t>(index)];
+    patientID = image.patientId;
+    patientName = image.patientName;
+    modality = image.modality;
+    studyDate = image.studyDate;
 }

@@ -22,12 +22,16 @@ public:
     int AddCaptureFrame(CString name, CDcmObject* source, void* settings, _FRAME_INFO* frame, unsigned char* pixels,
                         int shown, int ignored, int totalFrames, int frameIndex, int cineRate, int restart) override;
     CString GetInstanceUID(int index) override;
+    // The capture's patient ID, patient's name, modality and study date; nothing outside the set.
+    void GetPatientInfo(int index, CString& patientID, CString& patientName, CString& modality,
+                        CString& studyDate) override;
     int GetFrameCount(int index) override;
     CXCaptureSet(const CXCaptureSet&) = delete;
     CXCaptureSet& operator=(const CXCaptureSet&) = delete;
 
     CString GetName() override { return m_name; }
-    int AddImage(CString, CDcmObject*, const _CAPTURE_IMAGE_HEADER&, const unsigned char*) override { return 0; }
+    int AddImage(CString label, CDcmObject* attributes, const _CAPTURE_IMAGE_HEADER& header,
+                 const unsigned char* pixels) override;
     int AddCapturedImage(CString label, CDcmObject* header, void* settings, _FRAME_INFO* record, unsigned char* pixels,
                          int shown, int unused, int totalFrames, int frameIndex, int cineRate, int applyLut) override;
     int AddCapturedDicom(CString label, CDcmObject* object, void* settings, _FRAME_INFO* record, int unused, int shown,
@@ -47,6 +51,7 @@ private:
         CString label;
         CString path;
         CString instanceUid;
+        CString patientId, patientName, modality, studyDate;
         int frames = 1;
         void* first = nullptr;
         int second = 0;

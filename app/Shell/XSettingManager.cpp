@@ -1,5 +1,6 @@
 #include "Shell/XSettingManager.h"
 
+#include "Shell/AppFolders.h"
 #include "Shell/AppTrace.h"
 #include "Shell/HostGlobals.h"
 #include "Shell/XInfoFromServer.h"
@@ -185,11 +186,40 @@ int CXSettingManager::SetSettingNode(CString group, CString childXPath, IXMLDOMN
     return 1;
 }
 
+CString CXSettingManager::GetSavedConfigFile() { return pelidor::ConfigFolder() + L"viewer_config.xml"; }
+
 int CXSettingManager::LoadSetting()
 {
     CSingleLock lock(&m_lock, TRUE);
-    if (!m_pConfig)
-        m_pConfig = CreateEmptyXMLDocument(TRUE);
+    if (m_pConfig)
+        return 1;
+    m_pConfig = CreateEmptyXMLDocument(TRUE);
+    IXMLDOMDocumentPtr saved = CreateEmptyXMLDocument(FALSE);
+    try {
+        if (saved && saved->load(GetSavedConfigFile()) && saved->GetdocumentElement())
+            m_pConfig = saved;
+    } catch (const _com_error& error) {
+        DumpComError(error);
+    }
+    return 1;
+}
+
+int CXSettingManager::SaveSetting()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    // An empty document would replace good options with nothing.
+    if (!m_pConfig || !m_pConfig->GetdocumentElement())
+        return 0;
+    const CString folder = pelidor::ConfigFolder();
+    if (folder.IsEmpty() || !pelidor::MakeFolders(folder))
+        return 0;
+    try {
+        m_pConfig->save(GetSavedConfigFile());
+    } catch (const _com_error& error) {
+        DumpComError(error);
+        return 0;
+    }
+    m_bModified = 0;
     return 1;
 }
 

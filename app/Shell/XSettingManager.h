@@ -23,8 +23,13 @@ public:
     _PROPERTYPAGEINFO* GetPageInfo(int index) override;
     IXMLDOMNodePtr GetSettingNode(CString xpath) override;
     int SetSettingNode(CString group, CString childXPath, IXMLDOMNodePtr node) override;
-    int SaveSetting() override { return 1; }
+    // Writes the whole configuration to the user's settings folder (a temporary file renamed
+    // over the old one); 0 when there is nothing to write or the write fails.
+    int SaveSetting() override;
+    // Starts from the saved configuration when it is well-formed, else from an empty one.
     int LoadSetting() override;
+    // The file SaveSetting writes.
+    static CString GetSavedConfigFile();
     int CloseSetting() override;
     int SetUserProfile(void* owner, IXMLDOMNodePtr profile) override;
     void* GetProfileOwner() override;

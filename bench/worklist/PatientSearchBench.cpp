@@ -1,6 +1,6 @@
 // The study list's PATIENT request over a DICOMDIR of 3,000 instances, as a whole process
 // (start, read the DICOMDIR, answer, write the answer), beside dcmdump of the same DICOMDIR
-// in the same run; prints the ratio.
+// in the same run; prints its ratio and the send dialog's (SendBench.cpp).
 #include "Ambrel/DcmApp.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLVtqDcmDir.h"
@@ -162,6 +162,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("PATIENT request over 3,000 instances", "Marnoc / dcmdump", "BM_PatientRequest3000_Marnoc",
                         "BM_PatientRequest3000_Dcmdump", "aim: within 1");
+    reporter.printRatio("500 CT images stored uncompressed", "send dialog / storescu",
+                        "BM_Send500_SendDialog/iterations:2/manual_time", "BM_Send500_Storescu/iterations:2/manual_time",
+                        "aim: within 1.5");
     benchmark::Shutdown();
     return 0;
 }

@@ -18,8 +18,8 @@ DCMRESULT CDcmAssocRequestor::_Connect(const CString& remoteAE, const CString& h
     int id = 0;
     MC_STATUS status;
     if (!secure) {
-        status = MC_Open_Association(appId, &id, title.c_str(), port == 0 ? nullptr : &portNumber, hostName.c_str(),
-                                     list.c_str());
+        status = MC_Open_Association_Timed(appId, &id, title.c_str(), port == 0 ? nullptr : &portNumber,
+                                           hostName.c_str(), list.c_str(), m_nConnectTimeout);
     } else {
         SecureSocketFunctions* table = CDcmSecureSocket::InstallFunctionTable();
         status = MC_Open_Secure_Association(appId, &id, title.c_str(), port == 0 ? nullptr : &portNumber,

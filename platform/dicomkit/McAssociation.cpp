@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <mutex>
 
 using namespace dicomkit;
 
@@ -138,9 +139,18 @@ MC_STATUS openStatus(const OFCondition& cond, bool secure)
     }
 }
 
+// The toolkit takes its connect time-out from one process-wide value when it connects: the
+// value and the request go together, one open at a time, so that each association connects
+// with its own time-out.
+std::mutex& connectLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 MC_STATUS openAssociation(int applicationId, int* associationId, const char* remoteTitle, int* remotePort,
                           const char* remoteHost, const char* serviceListName, SecureSocketFunctions* functions,
-                          void* context)
+                          void* context, int connectTimeout)
 {
     if (!associationId || !remoteTitle)
         return MC_NULL_POINTER_PARM;
@@ -201,9 +211,13 @@ MC_STATUS openAssociation(int applicationId, int* associationId, const char* rem
     if (auto* ext = negotiationItems(applicationId, services, nullptr))
         ASC_setRequestedExtNegList(params, ext);
 
-    dcmConnectionTimeout.set(configured(CONNECT_TIMEOUT, 15));
-    const OFCondition cond = ASC_requestAssociation(a->ownNetwork, params, &a->assoc, nullptr, nullptr, DUL_NOBLOCK,
-                                                    configured(ASSOC_REPLY_TIMEOUT, 15));
+    OFCondition cond = EC_Normal;
+    {
+        std::lock_guard<std::mutex> hold(connectLock());
+        dcmConnectionTimeout.set(connectTimeout >= 0 ? connectTimeout : configured(CONNECT_TIMEOUT, 15));
+        cond = ASC_requestAssociation(a->ownNetwork, params, &a->assoc, nullptr, nullptr, DUL_NOBLOCK,
+                                      configured(ASSOC_REPLY_TIMEOUT, 15));
+    }
     if (cond.bad()) {
         if (!a->assoc)
             ASC_destroyAssociationParameters(&params);
@@ -394,7 +408,17 @@ MC_STATUS MC_Open_Association(int applicationId, int* associationId, const char*
 {
     return guarded([&]() -> MC_STATUS {
         return openAssociation(applicationId, associationId, remoteApplicationTitle, remotePort, remoteHostName,
-                               serviceListName, nullptr, nullptr);
+                               serviceListName, nullptr, nullptr, -1);
+    });
+}
+
+MC_STATUS MC_Open_Association_Timed(int applicationId, int* associationId, const char* remoteApplicationTitle,
+                                    int* remotePort, const char* remoteHostName, const char* serviceListName,
+                                    int connectTimeout)
+{
+    return guarded([&]() -> MC_STATUS {
+        return openAssociation(applicationId, associationId, remoteApplicationTitle, remotePort, remoteHostName,
+                               serviceListName, nullptr, nullptr, connectTimeout);
     });
 }
 
@@ -407,7 +431,7 @@ MC_STATUS MC_Open_Secure_Association(int applicationId, int* associationId, cons
             || !functions->SecureClose)
             return MC_NULL_POINTER_PARM;
         return openAssociation(applicationId, associationId, remoteApplicationTitle, remotePort, remoteHostName,
-                               serviceListName, functions, applicationContext);
+                               serviceListName, functions, applicationContext, -1);
     });
 }
 

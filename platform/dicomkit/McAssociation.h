@@ -13,6 +13,10 @@ PLATFORM_DICOMKIT_EXPORT_BEGIN
 // the presentation contexts of the service list (null: the title's configured list).
 MC_STATUS MC_Open_Association(int applicationId, int* associationId, const char* remoteApplicationTitle,
                               int* remotePort, const char* remoteHostName, const char* serviceListName);
+// The same with a connect time-out of this association's own (seconds; -1: CONNECT_TIMEOUT).
+MC_STATUS MC_Open_Association_Timed(int applicationId, int* associationId, const char* remoteApplicationTitle,
+                                    int* remotePort, const char* remoteHostName, const char* serviceListName,
+                                    int connectTimeout);
 // The same over a secure transport: the connected socket is handed to the functions.
 MC_STATUS MC_Open_Secure_Association(int applicationId, int* associationId, const char* remoteApplicationTitle,
                                      int* remotePort, const char* remoteHostName, const char* serviceListName,

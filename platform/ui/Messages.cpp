@@ -52,6 +52,9 @@ std::vector<QEventLoop*>& Loops()
 }
 int g_quitCode = 0;
 bool g_quitPending = false;
+// Qt remembers an exit asked for outside its application loop and then ends every later
+// loop at once, modal ones included: the application loop is only asked while it runs.
+bool g_appLoopRunning = false;
 
 class DispatcherObject : public QObject {
 public:
@@ -67,7 +70,7 @@ public:
             g_quitCode = static_cast<int>(m.wParam);
             g_quitPending = true;
             if (!Loops().empty()) Loops().back()->exit(g_quitCode);
-            else QCoreApplication::exit(g_quitCode);
+            else if (g_appLoopRunning) QCoreApplication::exit(g_quitCode);
             return true;
         }
         if (m.hwnd && IsWindow(m.hwnd)) DispatchMessageW(&m);
@@ -327,7 +330,9 @@ int AfxRunMessageLoop()
     EnsureApplication();
     EnsureDispatcher();
     g_quitPending = false;
+    g_appLoopRunning = true;
     const int code = QApplication::exec();
+    g_appLoopRunning = false;
     g_quitPending = false;
     return code;
 }

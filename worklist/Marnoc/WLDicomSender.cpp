@@ -8,7 +8,6 @@
 #include "Ostrel/xDcmMaker.h"
 #include "Ostrel/xDcmParser.h"
 
-#include <mutex>
 
 namespace wl_dicom_sender {
 
@@ -28,24 +27,10 @@ constexpr int kNoTarget = 0;
 constexpr int kMaxAeTitle = 16;
 constexpr int kMaxHost = 255;
 
-// The toolkit reads its connect time-out when an association is requested; the value is the
-// process's, so the change, the request and the restore go together under one lock.
-std::mutex& ConnectTimeoutLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
 DCMRESULT ConnectWithTimeout(CDcmAssocRequestor& assoc, const WLSendPeer& peer, int seconds)
 {
-    std::lock_guard<std::mutex> hold(ConnectTimeoutLock());
-    int previous = 0;
-    const bool known = CDcmApp::GetConfig(CONNECT_TIMEOUT, &previous) == DCM_SUCCESS;
-    CDcmApp::SetConfig(CONNECT_TIMEOUT, seconds);
-    const DCMRESULT result = assoc.Connect(peer.aeTitle, peer.host, peer.port, kServiceList, nullptr);
-    if (known)
-        CDcmApp::SetConfig(CONNECT_TIMEOUT, previous);
-    return result;
+    assoc.SetConnectTimeout(seconds);
+    return assoc.Connect(peer.aeTitle, peer.host, peer.port, kServiceList, nullptr);
 }
 
 CString Text(CDcmObject& object, unsigned long tag)

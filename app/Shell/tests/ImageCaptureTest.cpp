@@ -4,6 +4,7 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 #include "Shell/HostGlobals.h"
+#include "Shell/XCaptureManager.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/tests/OneRelation.h"
 #include "api/framework/tests/Param2DFixture.h"
@@ -445,4 +446,189 @@ TEST(ImageCaptureTest, EachCaptureShowsAsAThumbnailOfEachSizeAndRemovalsRepaint)
     EXPECT_EQ(scene.captures->GetSet(scene.study->GetStudyUID()), nullptr);
     EXPECT_NE(scene.captures->GetSet(L"Presentation"), nullptr);
     EXPECT_EQ(scene.captures->RemoveCaptureSet(L"none"), 0);
+}
+
+namespace imagecapturetest {
+
+// The text of a value that is ASCII.
+std::string Ascii(const CString& text) { return std::string(text.GetString(), text.GetString() + text.GetLength()); }
+
+// One 10 x 8 grey capture of the source's attributes into the set; 1 when kept.
+int CaptureInto(IXCaptureSet* set, CDcmObject& header, unsigned char shade)
+{
+    _FRAME_INFO frame;
+    frame.nColumns = 10;
+    frame.nRows = 8;
+    frame.strPhotometric = L"MONOCHROME2";
+    std::vector<unsigned char> pixels(80);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<unsigned char>(shade + i);
+    return set != nullptr ? set->AddCaptureFrame(L"Shot", &header, nullptr, &frame, pixels.data(), 1, 0, 1, -1, 0, 0)
+                          : 0;
+}
+
+std::filesystem::path PathOf(IXCaptureSet* set, int index)
+{
+    return std::filesystem::path(set->GetFilePath(index).GetString());
+}
+
+} // namespace imagecapturetest
+
+// The manager's sets in order with the current one, its windows, and what its clean-up deletes:
+// the other sets' files, then the folder's DICOM files only when no presentation capture is left,
+// and never anything without a capture folder of its own.
+TEST(ImageCaptureTest, TheManagersSetsWindowsAndCleanUp)
+{
+    using namespace imagecapturetest;
+    CaptureScene scene;
+    CDcmObject header;
+    ASSERT_TRUE(scene.Ready() && scene.ReadSource(header));
+    {
+        // Without a capture folder of its own the clean-up leaves the working folder's files.
+        const std::filesystem::path stray = std::filesystem::current_path() / "stray-capture.dcm";
+        std::ofstream(stray) << "x";
+        CXCaptureManager fresh;
+        EXPECT_EQ(fresh.CleanUp(), 0);
+        EXPECT_TRUE(std::filesystem::exists(stray));
+        std::filesystem::remove(stray);
+    }
+    CXCaptureManager manager;
+    EXPECT_EQ(manager.FindSet(L"A"), nullptr);
+    EXPECT_EQ(manager.CreateSet(L"Presentation", 5), nullptr);  // made by the name lookup instead
+    ASSERT_NE(manager.FindSet(L"Presentation"), nullptr);
+    EXPECT_EQ(manager.FindSet(L"presentation"), nullptr);
+    EXPECT_EQ(manager.FindSetIndex(L"presentation"), 0);
+    EXPECT_EQ(manager.FindSetIndex(L"PRESENTATION"), 0);  // still the one set
+    IXCaptureSet* a = manager.CreateSet(L"A", 7);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(manager.CreateSet(L"A", 8), nullptr);
+    EXPECT_EQ(manager.CreateSet(L"", 8), nullptr);
+    EXPECT_EQ(manager.FindSetIndex(L"B"), -1);
+    EXPECT_EQ(manager.GetCurrentSet(), nullptr);
+    EXPECT_EQ(manager.SelectSet(1), a);
+    EXPECT_EQ(manager.SelectSet(2), nullptr);
+    EXPECT_EQ(manager.GetCurrentSet(), a);  // a bad index keeps the current set
+
+    CWnd window;
+    EXPECT_EQ(manager.RegisterWindow(nullptr), 0);
+    EXPECT_EQ(manager.RegisterWindow(&window), 1);
+    EXPECT_EQ(manager.RegisterWindow(&window), 0);
+    EXPECT_EQ(manager.FindWindowIndex(&window), 0);
+    EXPECT_EQ(manager.UnregisterWindow(&window), 1);
+    EXPECT_EQ(manager.UnregisterWindow(&window), 0);
+    EXPECT_EQ(manager.FindWindowIndex(&window), -1);
+
+    IXCaptureSet* presentation = manager.FindSet(L"Presentation");
+    ASSERT_EQ(CaptureInto(a, header, 10), 1);
+    ASSERT_EQ(CaptureInto(presentation, header, 20), 1);
+    const std::filesystem::path inA = PathOf(a, 0), inPresentation = PathOf(presentation, 0);
+    EXPECT_EQ(testkit::DcmdumpValue(inA, "0020,0011"), "7");
+    EXPECT_EQ(testkit::DcmdumpValue(inPresentation, "0020,0011"), "1000");
+    EXPECT_EQ(inA.extension(), ".DCM");
+    CString id, name, modality, date = L"kept";
+    a->GetPatientInfo(0, id, name, modality, date);
+    EXPECT_EQ(Ascii(id), testkit::DcmdumpValue(scene.source, "0010,0020"));
+    EXPECT_EQ(Ascii(modality), testkit::DcmdumpValue(inA, "0008,0060"));
+    EXPECT_EQ(Ascii(date), testkit::DcmdumpValue(scene.source, "0008,0020"));
+    a->GetPatientInfo(3, id, name, modality, date);  // outside the set: untouched
+    EXPECT_EQ(Ascii(date), testkit::DcmdumpValue(scene.source, "0008,0020"));
+
+    CString folder;
+    const std::filesystem::path own(manager.GetCaptureFolder(folder).GetString());
+    ASSERT_FALSE(own.empty());
+    std::ofstream(own / "earlier.dcm") << "x";
+    std::ofstream(own / "notes.txt") << "x";
+    std::filesystem::create_directory(own / "folder.dcm");
+
+    // Presentation captures left: the other sets go with their files, nothing else.
+    EXPECT_EQ(manager.CleanUp(), 1);
+    EXPECT_EQ(manager.FindSet(L"A"), nullptr);
+    EXPECT_EQ(manager.GetCurrentSet(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(inA));
+    EXPECT_TRUE(std::filesystem::exists(inPresentation));
+    EXPECT_TRUE(std::filesystem::exists(own / "earlier.dcm"));
+    // None left: the folder's DICOM files go, the rest stays.
+    EXPECT_EQ(manager.RemoveSetByName(L"Presentation"), 1);
+    EXPECT_FALSE(std::filesystem::exists(inPresentation));
+    EXPECT_EQ(manager.RemoveSet(5), 0);
+    EXPECT_EQ(manager.CleanUp(), 0);
+    EXPECT_FALSE(std::filesystem::exists(own / "earlier.dcm"));
+    EXPECT_TRUE(std::filesystem::exists(own / "notes.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(own / "folder.dcm"));
+    std::filesystem::remove(own / "notes.txt");
+    std::filesystem::remove(own / "folder.dcm");
+}
+
+// Captures converted in place are JPEG lossless files whose pixels, decoded by dcmdjpeg, are the
+// capture's own.
+TEST(ImageCaptureTest, ConvertedCapturesKeepTheirPixels)
+{
+    using namespace imagecapturetest;
+    CaptureScene scene;
+    CDcmObject header;
+    ASSERT_TRUE(scene.Ready() && scene.ReadSource(header));
+    CXCaptureManager manager;
+    IXCaptureSet* set = manager.CreateSet(L"Convert", 3);
+    ASSERT_EQ(CaptureInto(set, header, 30), 1);
+    ASSERT_EQ(CaptureInto(set, header, 90), 1);
+    const std::filesystem::path before = CaptureFolder() / "before.dcm";
+    std::filesystem::copy_file(PathOf(set, 1), before, std::filesystem::copy_options::overwrite_existing);
+
+    CStringList written;
+    EXPECT_EQ(manager.ConvertCaptures(L"none", 0, 2, written), 0);
+    EXPECT_EQ(manager.ConvertCaptures(L"Convert", 1, 9, written), 1);
+    ASSERT_EQ(written.GetCount(), 1);
+    EXPECT_EQ(testkit::DcmdumpAnyValue(PathOf(set, 0), "0002,0010"), "=LittleEndianImplicit");  // outside the range
+    EXPECT_EQ(testkit::DcmdumpAnyValue(PathOf(set, 1), "0002,0010"), "=JPEGLossless:Non-hierarchical-1stOrderPrediction");
+    const std::filesystem::path decoded = CaptureFolder() / "decoded.dcm";
+    ASSERT_EQ(testkit::RunTool("dcmdjpeg " + testkit::Quote(PathOf(set, 1)) + " " + testkit::Quote(decoded)), 0);
+    std::string output;
+    testkit::RunTool("/usr/bin/python3 -c " +
+                         testkit::Quote("import sys, numpy, pydicom\n"
+                                        "a, b = (pydicom.dcmread(f).pixel_array for f in sys.argv[1:3])\n"
+                                        "print(numpy.array_equal(a, b))\n") +
+                         " " + testkit::Quote(before) + " " + testkit::Quote(decoded) + " 2>&1",
+                     &output);
+    EXPECT_EQ(output, "True\n");
+}
+
+// A screen area handed over as RGB rows is kept as a true colour secondary capture that
+// dciodvfy accepts, its pixels as given (pydicom); an empty area adds nothing.
+TEST(ImageCaptureTest, AScreenAreaIsKeptAsItsRgbPixels)
+{
+    using namespace imagecapturetest;
+    CaptureScene scene;
+    CDcmObject header;
+    ASSERT_TRUE(scene.Ready() && scene.ReadSource(header));
+    CXCaptureManager manager;
+    IXCaptureSet* set = manager.GetSet(L"Presentation");
+    ASSERT_NE(set, nullptr);
+    _CAPTURE_IMAGE_HEADER rgb;
+    rgb.Width = 6;
+    rgb.Height = 4;
+    std::vector<unsigned char> pixels(6 * 4 * 3);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<unsigned char>(i * 7);
+    _CAPTURE_IMAGE_HEADER empty = rgb;
+    empty.Width = 0;
+    EXPECT_EQ(set->AddImage(L"Area", &header, empty, pixels.data()), 0);
+    EXPECT_EQ(set->AddImage(L"Area", &header, rgb, nullptr), 0);
+    ASSERT_EQ(set->AddImage(L"Area", &header, rgb, pixels.data()), 1);
+    const std::filesystem::path file = PathOf(set, 0);
+    std::string report;
+    testkit::RunTool("dciodvfy " + testkit::Quote(file), &report);
+    EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+    {
+        std::ofstream raw(CaptureFolder() / "area.raw", std::ios::binary);
+        raw.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    }
+    std::string output;
+    testkit::RunTool("/usr/bin/python3 -c " +
+                         testkit::Quote("import sys, numpy, pydicom\n"
+                                        "d = pydicom.dcmread(sys.argv[1])\n"
+                                        "raw = numpy.fromfile(sys.argv[2], dtype=numpy.uint8).reshape(4, 6, 3)\n"
+                                        "print(d.SeriesNumber, d.SeriesDescription, numpy.array_equal(d.pixel_array, raw))\n") +
+                         " " + testkit::Quote(file) + " " + testkit::Quote(CaptureFolder() / "area.raw") + " 2>&1",
+                     &output);
+    EXPECT_EQ(output, "1000 Captured Image True\n");
 }

@@ -16,9 +16,12 @@
 #include "ui/MessageBus.h"
 #include "testkit/ui/Pump.h"
 #include "ui/User.h"
+#include "ui/Dialog.h"
+#include "ui/DialogTemplate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -233,6 +236,71 @@ TEST_F(MainFrameTest, CloseWithParameterOneNeverAsks)
     frame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 1);
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(journal.front(), "viewer destroy");
+}
+
+// A modal dialog that, once shown, opens one more inside it (depth 1) or asks the frame for the
+// automatic log-out (depth 2); ended by a watchdog after 60 s so that a failure cannot hang.
+class NestedDialog : public CDialog {
+public:
+    static constexpr UINT kTemplate = 64801;
+    NestedDialog(CWnd* parent, HWND frame, int depth, std::vector<INT_PTR>* ended)
+        : CDialog(kTemplate, parent), m_frame(frame), m_depth(depth), m_ended(ended)
+    {
+        static const bool registered = [] {
+            AfxRegisterDialogTemplate(kTemplate, CDialogTemplate(L"Nested", WS_POPUP | WS_CAPTION, 0, 0, 120, 60,
+                                                                 L"Tahoma", 9));
+            return true;
+        }();
+        (void)registered;
+    }
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        SetTimer(1, 60000, nullptr);
+        ::PostMessageW(m_hWnd, WM_APP, 0, 0);
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP) {
+            if (m_depth == 1) {
+                NestedDialog inner(this, m_frame, 2, m_ended);
+                m_ended->push_back(inner.DoModal());
+            } else {
+                ::PostMessageW(m_frame, CMainFrame::kMsgAutoLogOut, 0, 0);
+            }
+            return 0;
+        }
+        if (message == WM_TIMER)
+            EndDialog(-5);
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    HWND m_frame;
+    int m_depth;
+    std::vector<INT_PTR>* m_ended;
+};
+
+// The automatic log-out cancels both nested dialogs, the inner first, and the frame closes
+// without asking the viewer, which would refuse.
+TEST_F(MainFrameTest, AutoLogOutCancelsNestedDialogsAndClosesWithoutAsking)
+{
+    viewer->onSend = [](UINT id, void*) { return id == 1526 ? 0 : 1; };
+    frame->ShowWindow(SW_SHOW);
+    // The frames that earlier tests closed leave a quit message, which would end any modal loop
+    // at once: taken here (a posted message keeps the take from waiting when there is none).
+    AfxPumpPendingMessages();
+    ::PostMessageW(hwnd, WM_NULL, 0, 0);
+    MSG pending;
+    ::GetMessageW(&pending, nullptr, 0, 0);
+    std::vector<INT_PTR> ended;
+    NestedDialog outer(frame, hwnd, 1, &ended);
+    ended.push_back(outer.DoModal());
+    EXPECT_EQ(ended, (std::vector<INT_PTR>{IDCANCEL, IDCANCEL}));
+    EXPECT_TRUE(testkit::PumpUntil([this] { return !::IsWindow(hwnd); }));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "viewer send 1526"), 0);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "viewer destroy"), journal.end());
 }
 
 // The registered messages as the start-up registers them.

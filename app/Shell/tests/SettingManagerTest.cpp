@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -90,6 +91,7 @@ TEST(SettingManager, PagesInTreeOrder)
 
 TEST(SettingManager, PrivateCopiesAndNodesWrittenBack)
 {
+    std::remove(shelltest::Narrow(CXSettingManager::GetSavedConfigFile()).c_str());
     CXSettingManager manager;
     EXPECT_EQ(manager.GetSettingNode(L"//viewer_config/General/Load_Setting"), nullptr);  // before LoadSetting
     manager.LoadSetting();
@@ -153,6 +155,50 @@ TEST(SettingManager, ProfilesHandTheIdentityOver)
     EXPECT_FALSE(manager.GetSettingNode(L"//viewer_config/G"));
     EXPECT_EQ(manager.SetUserProfile(nullptr, nullptr), 0);
     manager.CloseSetting();
+}
+
+// Options written back outlive the run: the next start reads them, as xmllint reads the file;
+// a damaged file, or one that cannot be written, leaves the options as they were.
+TEST(SettingManager, SavedOptionsOutliveTheRun)
+{
+    const std::string saved = shelltest::Narrow(CXSettingManager::GetSavedConfigFile());
+    std::remove(saved.c_str());
+    {
+        CXSettingManager manager;
+        manager.LoadSetting();
+        EXPECT_EQ(manager.SaveSetting(), 0);  // nothing to write: no file
+        EXPECT_NE(shelltest::Run("test -e " + saved), 0);
+        ASSERT_EQ(manager.SetUserProfile(nullptr, Parse(kProfile)), 1);
+        IXMLDOMNodePtr node = manager.GetSettingNode(L"//viewer_config/General/Load_Setting");
+        ASSERT_TRUE(node);
+        node->Puttext(L"kept");
+        manager.SetSettingNode(L"General", L"Load_Setting", node);
+        EXPECT_EQ(manager.CloseSetting(), 1);  // modified: saved
+    }
+    EXPECT_EQ(shelltest::Run("test \"$(xmllint --xpath 'string(/viewer_config/General/Load_Setting)' " + saved +
+                             ")\" = kept"),
+              0);
+    {
+        CXSettingManager manager;
+        manager.LoadSetting();
+        IXMLDOMNodePtr node = manager.GetSettingNode(L"//viewer_config/General/Load_Setting");
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->Gettext(), L"kept");
+        // A folder in the file's place: the write fails and the configuration stays as it is.
+        std::remove(saved.c_str());
+        ASSERT_EQ(shelltest::Run("mkdir " + saved + " && touch " + saved + "/x"), 0);
+        EXPECT_EQ(manager.SetSettingNode(L"General", L"Load_Setting", nullptr), 1);
+        EXPECT_EQ(manager.SaveSetting(), 0);
+        EXPECT_EQ(manager.IsModified(), 1);
+        shelltest::Run("rm -r " + saved);
+    }
+    for (const char* damaged : {"<viewer_config><General>", "", "not xml"}) {
+        shelltest::WriteFile(saved, damaged);
+        CXSettingManager manager;
+        manager.LoadSetting();
+        EXPECT_EQ(manager.GetSettingNode(L"//viewer_config"), nullptr) << damaged;
+    }
+    std::remove(saved.c_str());
 }
 
 TEST(SettingManager, StudyListAnswersToProfileRequests)

@@ -124,6 +124,35 @@ TEST_F(Network, ConnectionRefusedAndUnknownListAreReported)
     EXPECT_EQ(MC_Close_Association(&assoc), MC_INVALID_ASSOC_ID);
 }
 
+// Associations opened at once from two threads, one of them with a connect time-out of its own:
+// each connects, and the configured time-out stays what the configuration says.
+TEST_F(Network, OwnConnectTimeOutsOfAssociationsOpenedAtOnce)
+{
+    auto peer = startStorescp();
+    std::atomic<int> failed{0};
+    auto opens = [&](int timeout) {
+        for (int i = 0; i < 10; ++i) {
+            int assoc = 0;
+            const MC_STATUS status = timeout < 0 ? MC_Open_Association(app, &assoc, "STORESCP", nullptr, nullptr, nullptr)
+                                                 : MC_Open_Association_Timed(app, &assoc, "STORESCP", nullptr, nullptr,
+                                                                             nullptr, timeout);
+            if (status != MC_NORMAL_COMPLETION || MC_Close_Association(&assoc) != MC_NORMAL_COMPLETION)
+                ++failed;
+        }
+    };
+    std::thread own(opens, 1);
+    std::thread configured(opens, -1);
+    own.join();
+    configured.join();
+    EXPECT_EQ(failed.load(), 0);
+    int value = 0;
+    MC_Get_Int_Config_Value(CONNECT_TIMEOUT, &value);
+    EXPECT_EQ(value, 5);
+    peer.reset();
+    int assoc = 0;
+    EXPECT_EQ(MC_Open_Association_Timed(app, &assoc, "STORESCP", nullptr, nullptr, nullptr, 1), MC_CONNECT_FAILED);
+}
+
 TEST_F(Network, RunTimeServiceListAndSyntaxListArePropodedAsDefined)
 {
     auto peer = startStorescp();

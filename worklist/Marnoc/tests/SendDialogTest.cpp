@@ -214,6 +214,13 @@ TEST_F(SendDialogTest, SendsEveryFileAndTheyArriveEqual)
     EXPECT_EQ(Caption(dialog, IDOK), Text(1012));
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog.GetSafeHwnd(), IDCANCEL)));
     EXPECT_EQ(Compare(), "equal 3\n");
+    // What arrives is as valid as what was sent: dciodvfy finds nothing the source lacks.
+    for (const auto& entry : fs::directory_iterator(received)) {
+        std::string sent, got;
+        testkit::RunTool("dciodvfy " + testkit::Quote(paths.front()) + " 2>&1 | grep -c '^Error'", &sent);
+        testkit::RunTool("dciodvfy " + testkit::Quote(entry.path()) + " 2>&1 | grep -c '^Error'", &got);
+        EXPECT_LE(std::stoi(got), std::stoi(sent)) << entry.path();
+    }
     dialog.DestroyWindow();
 }
 
