@@ -13,15 +13,6 @@ namespace mammohpseqtest {
 
 using namespace layouttest;
 
-class ControllerFake : public IVMammoController {
-public:
-    void BeginLayoutChange() override {}
-    void EndLayoutChange() override {}
-    void BeginProtocolApply() override {}
-    void ResetSequence() override { ++resets; }
-    int resets = 0;
-};
-
 class NoticeToolbox : public CVToolboxDataManager {
 public:
     CVTBContainerData* GetTBContainerData() override { return nullptr; }
@@ -43,7 +34,7 @@ protected:
         host.Viewer(corbant::kViewerMammoController, static_cast<IVMammoController*>(&controller));
         host.Viewer(corbant::kViewerToolboxDataManager, static_cast<CVToolboxDataManager*>(&toolbox));
     }
-    ControllerFake controller;
+    RecordingMammoController controller;
     NoticeToolbox toolbox;
     CVMammoHPSeqManager sequences;
 };
@@ -121,7 +112,7 @@ TEST_F(MammoHPSeqTest, TheStudyDescriptionChoosesTheSequence)
         EXPECT_EQ(toolbox.subject.codes, (std::vector<std::uint64_t>{172}));
     }
     sequences.ResetSequenceStep();
-    EXPECT_EQ(controller.resets, 1);
+    EXPECT_EQ(controller.calls, (std::vector<std::string>{"ResetSequence"}));
     EXPECT_EQ(sequences.GetLastAppliedID(), 0u);
 }
 
@@ -136,6 +127,9 @@ TEST(SelectorPatternTest, PatternsMatchAsTheSelectorsRead)
         {L"COR, SAG", L"sag t1", 1},  {L"COR,SAG", L"AX", 0},      {L"AX+T2", L"T2 AX FLAIR", 1},
         {L"AX+T2", L"AX T1", 0},      {L"ct", L"CT HEAD", 1},      {L"", L"anything", 0},
         {L"", L"", 0},                {L"=", L"", 1},              {L"mr", L"", 0},
+        // "+" is read before ",", and every leading "=" goes.
+        {L"AX+T2,T1", L"AX T2,T1", 1}, {L"AX+T2,T1", L"AX T1", 0}, {L"==CT", L"ct", 1},
+        {L"=CT", L"CTA", 0},          {L"CT,MR", L"PET/MR", 1},    {L"CT+MR", L"CT ONLY", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CVLayoutManager::MatchSelectorPattern(c.pattern, c.value), c.match)
