@@ -369,6 +369,8 @@ public:
         return CVVirtualMonitor::SetDataByDimension(study, dimension, first, second, image);
     }
     std::vector<int> dimensionImages;
+    void SetImageDataToFU(int index) override { imagesToFU.push_back(index); }
+    std::vector<int> imagesToFU;
     int IsDimensionMode() override { return dimension; }
     int SetDataWithCellLayoutEx(CString study, CString series, CString first, CString second) override
     {
