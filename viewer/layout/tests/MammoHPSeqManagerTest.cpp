@@ -9,7 +9,10 @@
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVMammoController.h"
 #include "api/framework/StandInJournal.h"
+#include "api/study/VDataStudyInfo.h"
+#include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/layout/VMammoHPSeqManager.h"
+#include "viewer/module/VViewerObjectSet.h"
 
 namespace mammohpseqtest {
 
@@ -286,6 +289,38 @@ TEST_F(MammoHPSeqTest, StepsCallTheControllerAsTheSequencePredicts)
     const int before = sequences.GetCurrentStep();
     sequences.ApplySequenceStep(1, 1);
     EXPECT_EQ(sequences.GetCurrentStep(), before);
+}
+
+TEST_F(MammoHPSeqTest, TheHotKeysStepTheGroupOfTheMammographyExamsConcerned)
+{
+    ASSERT_TRUE(settings->Load(
+        L"<viewer_config><General><Mammo><Mammo_HP_Sequences><HP_Seq Name='S'>"
+        L"<C><Item ID='11' Module_Name='Corbant.dll'/></C><CP><Item ID='22' Module_Name='Corbant.dll'/></CP>"
+        L"</HP_Seq></Mammo_HP_Sequences></Mammo></General></viewer_config>"));
+    CVMammoHPSeqManager& library = CVViewerObjectSet::Get().MammoHPSequences();
+    ASSERT_EQ(library.LoadSequences(), 1);
+    controllers.module = ::GetModuleHandleW(L"Corbant.dll");
+    CVSysHotKeyActionProcessor& actions = CVViewerObjectSet::Get().HotKeyActions();
+    MakeFrames(false);
+    CVDataStudyInfo* study = MakeStudy(L"4.1", L"G", {L"MG"});
+    data->AddLoadedStudy(study);
+    data->RegisterOpenedStudy(L"4.1");
+    frames[0]->SetMonitorStudyKey(L"4.1");
+    frames[1]->SetMonitorStudyKey(L"4.1");
+    controller.Take();
+    // The study alone: group C, with its one step.
+    EXPECT_EQ(actions.ActionMammoHPSeqNext(), 1);
+    EXPECT_EQ(controller.Take(), (std::vector<std::string>{"ShowModuleStep 11 0 1 4"}));
+    // With a prior of mammography: group CP.
+    study->AddRelatedExam(MakeStudy(L"4.0", L"G", {L"CT"}), 0);
+    study->AddRelatedExam(MakeStudy(L"3.9", L"G", {L"MG"}), 0);
+    EXPECT_EQ(actions.ActionMammoHPSeqPrev(), 1);
+    EXPECT_EQ(controller.Take(), (std::vector<std::string>{"ShowModuleStep 22 0 0 4"}));
+    // Without a controller the key does nothing.
+    host.Viewer(corbant::kViewerMammoController, nullptr);
+    EXPECT_EQ(actions.ActionMammoHPSeqNext(), 1);
+    EXPECT_TRUE(controller.Take().empty());
+    library.ResetSequenceStep();
 }
 
 TEST(SelectorPatternTest, PatternsMatchAsTheSelectorsRead)
