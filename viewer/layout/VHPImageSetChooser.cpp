@@ -219,6 +219,13 @@ _HPIMAGESET_CHOICE CVHPImageSetChooser::ChooseByPosition(int position) const
     return choice;
 }
 
+bool CVHPImageSetChooser::IsWorklistScreen(const CVHP& protocol, int screen)
+{
+    CString name;
+    protocol.GetValue(1104, &screen, &name);
+    return name.Left(8) == L"Worklist";
+}
+
 void CVHPImageSetChooser::Assign(CVVirtualMonitor& target, const _HPIMAGESET_CHOICE& choice, Form form)
 {
     if (target.IsDimensionMode() != 0) {

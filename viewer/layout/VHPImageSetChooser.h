@@ -40,6 +40,8 @@ public:
     _HPIMAGESET_CHOICE ChooseByPosition(int position) const;
 
     static void Assign(CVVirtualMonitor& target, const _HPIMAGESET_CHOICE& choice, Form form);
+    // The protocol screen's virtual-monitor layout is the study list's.
+    static bool IsWorklistScreen(const CVHP& protocol, int screen);
 
 private:
     struct Selectors {

@@ -20,13 +20,6 @@ namespace vlayoutmanipulatorhp {
 
 constexpr int kTextLayoutChoice = 1329;
 
-bool IsWorklistScreen(const CVHP& protocol, int screen)
-{
-    CString name;
-    protocol.GetValue(1104, &screen, &name);
-    return name.Left(8) == L"Worklist";
-}
-
 } // namespace vlayoutmanipulatorhp
 
 int CVLayoutManipulator::ApplyHPDataLayoutToMonitor(int monitor, int relatedMode, int orderMode)
@@ -86,7 +79,7 @@ int CVLayoutManipulator::FillMonitorByHP(int monitor, int relatedMode, int order
                 continue;
             }
             const _HPIMAGESET_CHOICE choice = relatedMode == 0                ? chooser.ChooseByRules()
-                                              : IsWorklistScreen(*protocol, set) ? _HPIMAGESET_CHOICE()
+                                              : CVHPImageSetChooser::IsWorklistScreen(*protocol, set) ? _HPIMAGESET_CHOICE()
                                                                                  : chooser.ChooseNextRelated();
             CVHPImageSetChooser::Assign(*target, choice, CVHPImageSetChooser::Form::LayoutPS);
         }

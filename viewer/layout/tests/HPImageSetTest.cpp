@@ -181,7 +181,7 @@ protected:
 
     // Two screens of "1 X 4", image set v in box v % 4 of screen v / 4; each image set's
     // selectors as given.
-    CVHP& Protocol(const std::vector<Expected>& sets)
+    CVHP& Protocol(const std::vector<Expected>& sets, const wchar_t* firstScreen = L"1 X 4")
     {
         auto protocol = std::make_unique<CVHP>();
         protocol->SetHPKey(7);
@@ -191,7 +191,7 @@ protected:
         for (int s = 0; s < 2; ++s) {
             _HPSCREENDEFINITION screen;
             screen.SpatialPosition = RECT{s * 50, 0, s * 50 + 50, 100};
-            screen.VirtualMonitorLayout = L"1 X 4";
+            screen.VirtualMonitorLayout = s == 0 ? firstScreen : L"1 X 4";
             environment.SetScreenDefinition(s, screen);
         }
         for (int v = 0; v < static_cast<int>(sets.size()); ++v) {
@@ -391,6 +391,17 @@ TEST_F(HPImageSetTest, SeriesOrderPastTheListAssignsNothing)
     ASSERT_EQ(layout->GetVirtualMonitorCount(), 3);
     ExpectShown(sets, 0);
     EXPECT_TRUE(OpenedPriors().empty());
+}
+
+TEST_F(HPImageSetTest, AStudyListFirstScreenLeavesTheSecondVirtualMonitorActive)
+{
+    const std::vector<Expected> sets = {{"list", {{1012, L"0\\3"}}, "C/1"}, {"next", {{1012, L"0\\3"}}, "C/1"}};
+    Protocol(sets, L"Worklist");
+    ASSERT_EQ(layout->ApplyHP(0, nullptr), 2);
+    EXPECT_EQ(Active(), 1);
+    Protocol(sets);
+    ASSERT_EQ(layout->ApplyHP(0, nullptr), 2);
+    EXPECT_EQ(Active(), 0);
 }
 
 TEST_F(HPImageSetTest, BadSelectorsChooseNothingAndNeverCrash)

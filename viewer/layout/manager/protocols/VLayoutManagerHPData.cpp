@@ -21,13 +21,6 @@ namespace vlayoutmanagerhpdata {
 
 constexpr int kTextLayoutChoice = 1329;
 
-bool IsWorklistScreen(const CVHP& protocol, int monitor)
-{
-    CString name;
-    protocol.GetValue(1104, &monitor, &name);
-    return name.Left(8) == L"Worklist";
-}
-
 // The place of the image among the images of the study's series in order; an image in none of
 // them is shown from the first.
 int ImageIndexInStudy(const CString& studyUID, const CString& sopInstanceUID)
@@ -62,7 +55,7 @@ void CVLayoutManager::ApplyHPData(CVDataStudyInfo* study, CVHP* protocol, int st
         for (int p = std::max(start, 0); p < GetVirtualMonitorCount(); ++p) {
             CVVirtualMonitor* target = GetVirtualMonitor(p);
             const int monitor = target->GetFirstMonitor();
-            const bool worklistScreen = IsWorklistScreen(*protocol, monitor);
+            const bool worklistScreen = CVHPImageSetChooser::IsWorklistScreen(*protocol, monitor);
             if (relatedMode == 0 && orderMode == 0 && m_pParamLayout->GetISLayoutName(monitor) == layoutChoice) {
                 target->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
                 target->SetLoadingStatus(2012);
