@@ -64,9 +64,9 @@ TEST_F(LayoutTest, StudyFieldsAsText)
         L"<refer_doctor>Ref</refer_doctor><request_doctor>Req</request_doctor><perform_doctor>Per</perform_doctor>"
         L"<study_reason>Why</study_reason></study>");
     CVDataStudyInfo study(document->GetdocumentElement(), 0);
+    int number = 0;
     for (const wchar_t* part : {L"CHEST", L"chest", L"", L"ABDOMEN"}) {
         CString series;
-        static int number = 0;
         series.Format(L"<series><series_instance_uid>1.5.%d</series_instance_uid><modality>CT</modality>"
                       L"<bodypart>%s</bodypart><instance><sop_instance_uid>1.5.%d.1</sop_instance_uid>"
                       L"<file_location>a.dcm</file_location></instance></series>",
