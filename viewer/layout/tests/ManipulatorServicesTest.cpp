@@ -234,4 +234,20 @@ TEST_F(DimensionTest, ADimensionForOneCellOrTheWholeMonitor)
     EXPECT_TRUE(Requested().empty());
 }
 
+TEST_F(DimensionTest, ANewPresetFillsItsCellsUpToTheLastFrame)
+{
+    // Six cells over a dimension of four frames (the preset's cells stand ready: the
+    // re-layout of command 1020 keeps the monitor's virtual monitors here).
+    for (int k = 0; k < 2; ++k) {
+        VirtualMonitorFake* cell = AddMonitor(1);
+        cell->dimension = 1;
+        cells.push_back(cell);
+    }
+    DimensionUnit four(0, 4);
+    cells[0]->dataUnit = &four;
+    cells[0]->SetImageSetKeys(L"7", L"", L"", L"D1");
+    CVLayoutManipulator().ApplyLayoutToMonitorAt(1, L"2 X 3");
+    EXPECT_EQ(Requested(), (std::vector<int>{0, 1, 2, 3, 3, 3}));
+}
+
 } // namespace manipulatorservicestest
