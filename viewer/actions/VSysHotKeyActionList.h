@@ -17,7 +17,7 @@
     X(ActionDisplayImageOnly) X(ActionDynamicScoutNavigator) X(ActionExternalLink1) X(ActionExternalLink2)             \
     X(ActionExternalLink3) X(ActionExternalLinkPontrel) X(ActionFIT) X(ActionFullScreen) X(ActionFunctionKey)          \
     X(ActionInverse) X(ActionKEYImage) X(ActionLens) X(ActionLine2DArrow) X(ActionLine2DText) X(ActionMagnification)   \
-    X(ActionMammoCommand) X(ActionMammoHPSeqNext) X(ActionMammoHPSeqPrev) X(ActionMarking) X(ActionMeasure2DAngle)     \
+    X(ActionMammoCommand) X(ActionMarking) X(ActionMeasure2DAngle)     \
     X(ActionMeasure2DLine) X(ActionMeasureEllips) X(ActionMeasureFreehand) X(ActionMeasureRectangle) X(ActionMinimize) \
     X(ActionNextDemoJob) X(ActionNextSeries) X(ActionNextSeriesOnCursor) X(ActionNextStudy) X(ActionOpenERNote)        \
     X(ActionOpenNextExam) X(ActionOpenNextJob) X(ActionOpenPrevExam) X(ActionOpenPrevJob) X(ActionPan)                 \

@@ -43,6 +43,12 @@ public:
     // Forgets what the actions keep of a closed study.
     void RemoveStudyKey(CString studyKey);
 
+    // One step back or forward through the mammography sequence in use, for the study on the
+    // monitor under the cursor (hot keys 1927 and 1926, module request 1552); 0 when no
+    // monitor is under the cursor, else 1.
+    int ActionMammoHPSeqPrev(UINT key = 0, UINT info = 0);
+    int ActionMammoHPSeqNext(UINT key = 0, UINT info = 0);
+
     // Closing exams (key C, module message 1925): 0 when the user kept them at the question
     // about new images, else 2.
     int ActionCloseExam(UINT key = 0, UINT info = 0);
@@ -71,6 +77,7 @@ public:
     UINT GetUploadJobMessage() const { return m_uploadJobMessage; }
 
 private:
+    int StepMammoSequence(int forward);
     int AskAdditionalImages(const CString& studyKey);
     bool CloseByOption(int option, const CString& activeKey, const CString& currentKey);
     void CloseWithOptions(int option, int next);

@@ -32,6 +32,7 @@ class CVViewerFrm;
 class CVVirtualMonitor;
 class CVWindowPane;
 struct _IMAGESETINFO;
+struct _MAMMO_PLACEMENT;
 class IXMonitor;
 class IXMonitorManager;
 class IXSettingManager;
@@ -336,8 +337,13 @@ public:
     int IsAnyMonitorStillLoading();
     void RecountLoadingMonitors();
     int GetReservedFlag() const { return m_nReservedFlag; }
+    // The protocol's data step from the start position: each virtual monitor gets what its
+    // image set selects, by the protocol's own rules, or with a mode flag set the related exams
+    // marked for display in turn or the current study's series in order.
+    void ApplyHPData(CVDataStudyInfo* study, CVHP* protocol, int start, int relatedMode, int orderMode);
+    // The virtual monitors from the start position get one placement each; 2.
+    int ApplyDataMammoLayout(const std::vector<_MAMMO_PLACEMENT>& placements, int start);
     // Steps whose own work comes later: each notes its call.
-    int ApplyHPData(CVDataStudyInfo* study, CVHP* protocol, void* reserved, int a, void* p);
     int ApplyFirstMammoPreset();
     void PackImageSetsAfterAutoLoading(IXMLDOMNodePtr answer);
     int SwitchToMultiPatientLayout(int moreMonitors);
@@ -462,10 +468,17 @@ private:
 public:
     // Every virtual monitor starts its shown units again.
     void StartShowFUInAllMonitors();
-    // Non-zero when the value holds the pattern, both upper-cased: "=" then the whole value,
-    // any of ","-separated parts, all of "+"-separated parts, else the pattern; an empty pattern
-    // matches nothing.
+    // Non-zero when the value holds the pattern, both upper-cased: a pattern with "=" the whole
+    // value (leading "=" removed), all of "+"-separated parts, any of ","-separated parts, else
+    // the pattern; an empty pattern matches nothing.
     static int MatchSelectorPattern(CString pattern, CString value);
+    // A description pattern, or the protocol manager's alias of that name standing for its list
+    // of patterns; both empty match, an unknown alias does not.
+    static int MatchDescriptionSelector(CString alias, CString pattern, CString value);
+    // The study-level patterns: all empty match; without an alias any non-empty pattern matching
+    // its value; with one, any of its patterns against the value its kind names.
+    static int MatchStudySelectors(CString bodyPartPattern, CString requestPattern, CString descriptionPattern,
+                                   CString alias, CString bodyPart, CString requestName, CString description);
     // The sequences a mammography protocol resets and chooses from; not owned, may be null.
     void SetMammoSequences(CVMammoHPSeqManager* sequences) { m_pMammoSequences = sequences; }
 

@@ -64,11 +64,6 @@ int CVLayoutManipulator::ApplyHPToMonitor(int monitor, int, int)
     return NoteStep("ApplyHPToMonitor", monitor);
 }
 
-int CVLayoutManipulator::ApplyHPDataLayoutToMonitor(int monitor, int, int)
-{
-    return NoteStep("ApplyHPDataLayoutToMonitor", monitor);
-}
-
 int CVLayoutManipulator::ApplyDataLayoutToMonitorByTN(int monitor, CString, CString)
 {
     return NoteStep("ApplyDataLayoutToMonitorByTN", monitor);

@@ -13,6 +13,7 @@ class CVDataSeriesInfo;
 class CVDataStudyInfo;
 class CVLayoutManager;
 class CVVirtualMonitor;
+class CWnd;
 
 class HALVEX_EXPORT CVLayoutManipulator {
 public:
@@ -21,6 +22,32 @@ public:
 
     // Removes the study from every layout; noted until the closing of exams lands.
     int CloseStudy(CString studyKey);
+
+    // The study of the monitor under the window becomes the key's; the simple view follows.
+    void ChangeStudyInMonitor(CWnd* window, CString key);
+    // 1 when either count is 1 or one divides the other; 0 when either is 0.
+    static int IsDivisibleLayout(int a, int b);
+    // Multi-patient mode: the monitor shows the study (opened as a related exam when needed);
+    // 1 shown, 0 not.
+    int ShowStudyOnMonitor(int monitor, CString key);
+    // One field of the study as text by kind; empty for a null study or an unknown kind.
+    static CString GetStudyInfoText(CVDataStudyInfo* study, int kind);
+    // 1 when a virtual monitor off the study list's monitor is still loading.
+    int IsAnyMonitorLoading();
+    // The first virtual monitor on the monitor under the screen point; the active one only
+    // when it lies there. Null when none.
+    CVVirtualMonitor* FindVirtualMonitorAt(int x, int y);
+    CVVirtualMonitor* FindActiveVirtualMonitorAt(int x, int y);
+    // Enhanced data by dimension on one monitor: a scroll of its cells by the step, a new
+    // image-set preset over the frames shown, a dimension for one cell or the whole monitor
+    // (1 done, 0 not).
+    void ScrollDimensionImages(int monitor, int step);
+    void ApplyLayoutToMonitorAt(int monitor, CString presetName);
+    int ShowDimensionInVirtualMonitor(int index, CString studyUID, CString dimension, int image);
+    int ShowDimensionOnMonitor(int monitor, CString studyUID, CString dimension);
+    // The thumbnail mark of a series: 1 shown in the active virtual monitor, 2 in one that
+    // plays, else 0.
+    int GetSeriesDisplayMark(CString seriesUID, CString secondKey);
 
     // Closing exams on screen: the frame index of the active monitor (-1 when none); one exam,
     // every exam of a study's patient, or the exams whose keys the text lists between
@@ -43,7 +70,12 @@ public:
 
     // Protocol steps of one monitor and the data step of a series picked in the thumbnail bar.
     int ApplyHPToMonitor(int monitor, int, int);
-    int ApplyHPDataLayoutToMonitor(int monitor, int, int);
+    // The monitor's virtual monitors get what their protocol image sets select: by the
+    // protocol's own rules, or with a mode flag set the related exams marked for display in
+    // turn or the current study's series in order. -1 when the monitor has no protocol, else 2.
+    int ApplyHPDataLayoutToMonitor(int monitor, int relatedMode, int orderMode);
+    // The mammography twin: no modes, every selector read at the virtual monitor's own index.
+    int ApplyHPDataLayoutToMonitorForMG(int monitor);
     int ApplyDataLayoutToMonitorByTN(int monitor, CString seriesUID, CString seriesKey);
 
 private:
@@ -63,5 +95,7 @@ private:
     static void AssignDefaultData(CVLayoutManager& layout, CVVirtualMonitor* target, CVDataStudyInfo* study,
                                   CVDataSeriesInfo* series, int matching);
     static int NoteStep(const char* step, int monitor);
+    static CVVirtualMonitor* FindOnMonitorAt(int x, int y, bool activeOnly);
+    static int FillMonitorByHP(int monitor, int relatedMode, int orderMode, bool mammography);
     static int CloseExams(CVLayoutManager& layout, const std::vector<CString>& keys);
 };

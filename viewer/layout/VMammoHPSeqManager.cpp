@@ -7,6 +7,7 @@
 #include "api/host/IVMammoController.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/XmlHelpers.h"
+#include "base/Library.h"
 #include "viewer/layout/VLayoutManager.h"
 
 #include <cwchar>
@@ -50,7 +51,8 @@ void AppendItem(IXMLDOMNodePtr group, const wchar_t* id)
 
 } // namespace vmammohpseqmanager
 
-void _MAMMO_HPSEQ_ITEMS::Add(unsigned int id, HMODULE module, int cadValue, int quadValue, unsigned int duplicate)
+void _MAMMO_HPSEQ_ITEMS::Add(unsigned int id, HMODULE module, int cadValue, int quadValue, unsigned int duplicate,
+                             const CString& moduleName)
 {
     const int copies = quadValue == 0 ? 1 : 4;
     if (quadValue != 0 && !quadrantCodes.empty())
@@ -62,6 +64,7 @@ void _MAMMO_HPSEQ_ITEMS::Add(unsigned int id, HMODULE module, int cadValue, int 
         quad.push_back(quadValue);
         quadrantCodes.push_back(quadValue == 0 ? 4 : k);
         dupIndex.push_back(duplicate);
+        moduleNames.push_back(moduleName);
     }
 }
 
@@ -126,11 +129,11 @@ _MAMMO_HPSEQ_ITEMS CVMammoHPSeqManager::ReadGroup(IXMLDOMNodePtr sequence, const
         const int quad = IntOf(GetAttributeText(item, L"QUAD"));
         const unsigned int duplicate = UnsignedOf(GetAttributeText(item, L"DupIndex"));
         if (cad == 0 && quad == 0)
-            items.Add(id, module, 0, 0, duplicate);
+            items.Add(id, module, 0, 0, duplicate, moduleName);
         if (cad != 0)
-            items.Add(id, module, cad, 0, duplicate);
+            items.Add(id, module, cad, 0, duplicate, moduleName);
         if (quad != 0)
-            items.Add(id, module, 0, quad, duplicate);
+            items.Add(id, module, 0, quad, duplicate, moduleName);
     }
     return items;
 }
@@ -193,4 +196,112 @@ void CVMammoHPSeqManager::SelectSequenceForStudy(CString studyDescription)
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
     if (CVSubject* subject = toolbox != nullptr ? toolbox->GetChangeSubject() : nullptr)
         subject->Notify(172);
+}
+
+namespace vmammohpseqmanager {
+
+CString Decimal(long long value)
+{
+    CString text;
+    text.Format(L"%lld", value);
+    return text;
+}
+
+// The name an entry is stored under: the one read, else the loaded module's file name.
+CString StoredModuleName(const _MAMMO_HPSEQ_ITEMS& items, size_t k)
+{
+    if (k < items.moduleNames.size() && !items.moduleNames[k].IsEmpty())
+        return items.moduleNames[k];
+    if (items.modules[k] == nullptr)
+        return CString();
+    wchar_t path[4096] = {};
+    if (::GetModuleFileNameW(items.modules[k], path, 4096) == 0)
+        return CString();
+    CString name(path);
+    return name.Mid(name.ReverseFind(L'/') + 1);
+}
+
+// The five attribute texts of an item, compared as texts so that no value becomes part of a
+// query.
+bool GroupHoldsItem(IXMLDOMNodePtr group, const CString (&values)[5])
+{
+    static constexpr const wchar_t* kNames[5] = {L"ID", L"Module_Name", L"CAD", L"QUAD", L"DupIndex"};
+    IXMLDOMNodeListPtr items = SelectNodes(group, L"Item");
+    for (long i = 0; items && i < items->Getlength(); ++i) {
+        IXMLDOMNodePtr item = items->Getitem(i);
+        bool same = true;
+        for (int a = 0; a < 5 && same; ++a)
+            same = GetAttributeText(item, kNames[a]) == values[a];
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+} // namespace vmammohpseqmanager
+
+void CVMammoHPSeqManager::WriteGroup(IXMLDOMNodePtr sequence, const wchar_t* name, const _MAMMO_HPSEQ_ITEMS& items)
+{
+    using namespace vmammohpseqmanager;
+    IXMLDOMNodePtr group = AppendChildElement(sequence, name, CString(), 0);
+    for (size_t k = 0; k < items.ids.size(); ++k) {
+        const CString values[5] = {Decimal(items.ids[k]), StoredModuleName(items, k), Decimal(items.cad[k]),
+                                   Decimal(items.quad[k]), Decimal(items.dupIndex[k])};
+        // The four entries of a quadrant item are stored as the one item they were read from.
+        if (GroupHoldsItem(group, values))
+            continue;
+        IXMLDOMNodePtr item = AppendChildElement(group, L"Item", CString(), 0);
+        SetAttribute(item, L"ID", values[0]);
+        SetAttribute(item, L"Module_Name", values[1]);
+        SetAttribute(item, L"CAD", values[2]);
+        SetAttribute(item, L"QUAD", values[3]);
+        SetAttribute(item, L"DupIndex", values[4]);
+    }
+}
+
+int CVMammoHPSeqManager::SaveSequences()
+{
+    using namespace vmammohpseqmanager;
+    IXSettingManager* settings = SettingManager();
+    IXMLDOMNodePtr mammo = settings != nullptr ? settings->GetSettingNode(kMammoPath) : IXMLDOMNodePtr();
+    if (!mammo || m_bChanged == 0)
+        return 0;
+    IXMLDOMNodePtr sequences = CreateXMLDocument(L"Mammo_HP_Sequences", FALSE);
+    for (size_t n = 0; n < m_sequences.size(); ++n) {
+        const _MAMMO_HPSEQ_LIST& record = m_sequences[n];
+        IXMLDOMNodePtr sequence = AppendChildElement(sequences, L"HP_Seq", CString(), 0);
+        SetAttribute(sequence, L"Index", Decimal(static_cast<long long>(n)));
+        SetAttribute(sequence, L"Name", record.name);
+        SetAttribute(sequence, L"Studydesc", record.studyDesc);
+        WriteGroup(sequence, L"C", record.C);
+        WriteGroup(sequence, L"CP", record.CP);
+    }
+    settings->SetSettingNode(L"General/Mammo", L"Mammo_HP_Sequences", sequences);
+    m_bChanged = 0;
+    return 1;
+}
+
+void CVMammoHPSeqManager::SetSequence(int index, const _MAMMO_HPSEQ_LIST& record)
+{
+    if (index >= 0 && index < GetSequenceCount())
+        m_sequences[static_cast<size_t>(index)] = record;
+    else
+        m_sequences.push_back(record);
+    m_bChanged = 1;
+}
+
+void CVMammoHPSeqManager::UpdateSequence(int index, const _MAMMO_HPSEQ_LIST& record)
+{
+    if (index < 0 || index >= GetSequenceCount())
+        return;
+    m_sequences[static_cast<size_t>(index)] = record;
+    m_bChanged = 1;
+}
+
+void CVMammoHPSeqManager::RemoveSequence(int index)
+{
+    if (index < 0 || index >= GetSequenceCount())
+        return;
+    m_sequences.erase(m_sequences.begin() + index);
+    m_bChanged = 1;
 }

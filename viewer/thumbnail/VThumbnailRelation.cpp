@@ -2,6 +2,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/VParameter.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVRelationManager.h"
 #include "api/study/VDataUnit.h"

@@ -280,7 +280,6 @@ TEST_F(ApplyHPTest, ADedicatedFunctionNeedsTheStudyListsWord)
         EXPECT_EQ(layout->ApplyHP(0, nullptr), c.result);
         EXPECT_EQ(module.requests, (std::vector<std::pair<UINT, CString>>{{1548, L"MAMMO"}}));
         EXPECT_EQ(layout->GetDedicatedFunctions().count(L"1.9"), c.booked ? 1u : 0u);
-        EXPECT_EQ(Has(TakeStandInCalls(), "CVLayoutManager::ApplyHPData 0 0"), c.booked);
     }
     // Only the agreed protocol reached the toolbars (the default layout has its own steps).
     EXPECT_EQ(toolbox.container.protocols, (std::vector<CString>{L"1"})) << "named by the protocol key";
@@ -307,7 +306,7 @@ TEST_F(ApplyHPTest, TheMammographyPresetTakesOverAPlainApplicationThatSkipsThePr
 
     int opened = 4;
     EXPECT_EQ(layout->ApplyHP(1, &opened), 2) << "an opened study's values lay the protocol out";
-    EXPECT_TRUE(Has(TakeStandInCalls(), "CVLayoutManager::ApplyHPData 1 p"));
+    EXPECT_EQ(layout->GetParamLayout()->GetMonitorCount(), 2) << "the protocol's own screens";
 }
 
 TEST_F(ApplyHPTest, AnEmptyOrAbsurdProtocolEndsWithoutLoopingOrCrashing)

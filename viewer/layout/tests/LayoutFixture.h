@@ -4,6 +4,7 @@
 #pragma once
 
 #include "api/host/IVLoader.h"
+#include "api/host/IVMammoController.h"
 #include "api/render2d/VView.h"
 #include "api/study/VDataUnit.h"
 #include "viewer/layout/VLayoutManager.h"
@@ -21,6 +22,7 @@
 class CVHP;
 class CVHPManager;
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +41,64 @@ public:
 };
 
 using namespace viewertesthost;
+
+// A mammography controller that writes down every call with its arguments; the quadrant
+// question answers from the list given, then 0.
+class RecordingMammoController : public IVMammoController {
+public:
+    void ShowQuadrant(int dir, int code) override { Note("ShowQuadrant", {dir, code}); }
+    void ShowStep(int flag, int code) override { Note("ShowStep", {flag, code}); }
+    void ShowModuleQuadrant(HMODULE, UINT id, int cad, int code) override
+    {
+        Note("ShowModuleQuadrant", {static_cast<int>(id), cad, code});
+    }
+    void ShowModuleStep(HMODULE, UINT id, int cad, int dir, int code) override
+    {
+        Note("ShowModuleStep", {static_cast<int>(id), cad, dir, code});
+    }
+    void ShowCADStep(int flag, int code) override { Note("ShowCADStep", {flag, code}); }
+    void OnSequenceWrapped() override { Note("OnSequenceWrapped", {}); }
+    void ResetSequence() override { Note("ResetSequence", {}); }
+    void BeginLayoutChange() override { Note("BeginLayoutChange", {}); }
+    void EndLayoutChange() override { Note("EndLayoutChange", {}); }
+    int IsQuadrantStepDone(int code, int dir) override
+    {
+        Note("IsQuadrantStepDone", {code, dir});
+        if (quadrantAnswers.empty())
+            return 0;
+        const int answer = quadrantAnswers.front();
+        quadrantAnswers.erase(quadrantAnswers.begin());
+        return answer;
+    }
+    int GetCellMonitorOffset(void*, int, int) override { return 0; }
+    CString GetCellProperty(void*, int) override { return CString(); }
+    void GetCellRect(void*, int, int, int rect[4]) override
+    {
+        rect[0] = rect[1] = 0;
+        rect[2] = rect[3] = 100;
+    }
+    void BeginProtocolApply() override { Note("BeginProtocolApply", {}); }
+    void EndPreset() override { Note("EndPreset", {}); }
+    // The calls so far, forgotten.
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> taken;
+        taken.swap(calls);
+        return taken;
+    }
+
+    std::vector<std::string> calls;
+    std::vector<int> quadrantAnswers;
+
+private:
+    void Note(const char* name, std::initializer_list<int> arguments)
+    {
+        std::string call = name;
+        for (int argument : arguments)
+            call += " " + std::to_string(argument);
+        calls.push_back(call);
+    }
+};
 
 class ThumbnailFake : public CVThumbnailContainer {
 public:
@@ -309,6 +369,8 @@ public:
         return CVVirtualMonitor::SetDataByDimension(study, dimension, first, second, image);
     }
     std::vector<int> dimensionImages;
+    void SetImageDataToFU(int index) override { imagesToFU.push_back(index); }
+    std::vector<int> imagesToFU;
     int IsDimensionMode() override { return dimension; }
     int SetDataWithCellLayoutEx(CString study, CString series, CString first, CString second) override
     {

@@ -190,8 +190,7 @@ TEST_F(LayoutManipulatorTest, TheMonitorsProtocolIsChosenWhenItsRuleAsksForOne)
     EXPECT_EQ(manipulator.ApplyLayoutToMonitorForMP(1, 0, 0), 2);
     EXPECT_NE(protocols.GetCurrentHPinMonitor(1), nullptr);
     EXPECT_EQ(manipulator.ApplyDataLayoutToMonitorForMP(1, 0, 0), 2);
-    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CVLayoutManipulator::ApplyHPToMonitor 1",
-                                                            "CVLayoutManipulator::ApplyHPDataLayoutToMonitor 1"}));
+    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CVLayoutManipulator::ApplyHPToMonitor 1"}));
     // The multi-patient option only counts in that mode.
     layout->SetDisplayMode(0);
     EXPECT_EQ(manipulator.ApplyLayoutToMonitorForMP(1, 0, 0), 2);

@@ -6,21 +6,17 @@
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VSubject.h"
+#include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVMammoController.h"
+#include "api/framework/StandInJournal.h"
+#include "api/study/VDataStudyInfo.h"
+#include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/layout/VMammoHPSeqManager.h"
+#include "viewer/module/VViewerObjectSet.h"
 
 namespace mammohpseqtest {
 
 using namespace layouttest;
-
-class ControllerFake : public IVMammoController {
-public:
-    void BeginLayoutChange() override {}
-    void EndLayoutChange() override {}
-    void BeginProtocolApply() override {}
-    void ResetSequence() override { ++resets; }
-    int resets = 0;
-};
 
 class NoticeToolbox : public CVToolboxDataManager {
 public:
@@ -35,6 +31,18 @@ public:
     } subject;
 };
 
+// Answers a controller for the one module the test names.
+class ControllersFake : public IVGUIControllerManager {
+public:
+    int AddGUIController(HINSTANCE, CVGUIController*) override { return 1; }
+    CVGUIController* GetGUIController(HINSTANCE asked) override
+    {
+        return asked != nullptr && asked == module ? reinterpret_cast<CVGUIController*>(this) : nullptr;
+    }
+    CVGUIController* RemoveGUIController(HINSTANCE) override { return nullptr; }
+    HINSTANCE module = nullptr;
+};
+
 class MammoHPSeqTest : public LayoutTest {
 protected:
     void SetUp() override
@@ -42,8 +50,10 @@ protected:
         LayoutTest::SetUp();
         host.Viewer(corbant::kViewerMammoController, static_cast<IVMammoController*>(&controller));
         host.Viewer(corbant::kViewerToolboxDataManager, static_cast<CVToolboxDataManager*>(&toolbox));
+        host.Viewer(corbant::kViewerGUIControllerManager, static_cast<IVGUIControllerManager*>(&controllers));
     }
-    ControllerFake controller;
+    ControllersFake controllers;
+    RecordingMammoController controller;
     NoticeToolbox toolbox;
     CVMammoHPSeqManager sequences;
 };
@@ -121,8 +131,196 @@ TEST_F(MammoHPSeqTest, TheStudyDescriptionChoosesTheSequence)
         EXPECT_EQ(toolbox.subject.codes, (std::vector<std::uint64_t>{172}));
     }
     sequences.ResetSequenceStep();
-    EXPECT_EQ(controller.resets, 1);
+    EXPECT_EQ(controller.calls, (std::vector<std::string>{"ResetSequence"}));
     EXPECT_EQ(sequences.GetLastAppliedID(), 0u);
+}
+
+TEST_F(MammoHPSeqTest, StoredSequencesPassXmllintAndCollapseTheirQuadrants)
+{
+    // A step of a module that is not loaded, and a module name with a quote, must both be
+    // written back as they were read.
+    ASSERT_TRUE(settings->Load(
+        L"<viewer_config><General><Mammo><Mammo_HP_Sequences>"
+        L"<HP_Seq Index='7' Name='Q' Studydesc='bil'><C><Item ID='1' Module_Name='Absent.dll' CAD='0' QUAD='0'/>"
+        L"<Item ID='3' Module_Name='Corbant.dll' CAD='1' QUAD='1' DupIndex='2'/></C>"
+        L"<CP><Item ID='4' Module_Name='Q&quot;x.dll' QUAD='1'/></CP></HP_Seq>"
+        L"</Mammo_HP_Sequences></Mammo></General></viewer_config>"));
+    ASSERT_EQ(sequences.LoadSequences(), 1);
+    const int stores = settings->stores;
+    EXPECT_EQ(sequences.SaveSequences(), 0) << "nothing changed since it was read";
+
+    _MAMMO_HPSEQ_LIST added;
+    added.name = L"Added \"quoted\"";
+    added.CP.Add(9, nullptr, 0, 0, 0, L"Corbant.dll");
+    sequences.SetSequence(5, added);
+    EXPECT_EQ(sequences.GetSequenceCount(), 2) << "no sequence at 5: appended";
+    EXPECT_EQ(sequences.SaveSequences(), 1);
+    EXPECT_EQ(settings->stores, stores + 1);
+    const IXMLDOMDocumentPtr document = settings->Document();
+    EXPECT_TRUE(WellFormed(document));
+    const std::string sequence = "/viewer_config/General/Mammo/Mammo_HP_Sequences/HP_Seq";
+    const struct {
+        std::string xpath;
+        std::string value;
+    } cases[] = {
+        {"count(" + sequence + ")", "2"},
+        {"string(" + sequence + "[1]/@Index)", "0"},
+        {"string(" + sequence + "[2]/@Index)", "1"},
+        {"string(" + sequence + "[1]/@Studydesc)", "bil"},
+        {"string(" + sequence + "[2]/@Name)", "Added \"quoted\""},
+        // The CAD and quadrant item of six entries is stored as its two entries' items.
+        {"count(" + sequence + "[1]/C/Item)", "3"},
+        {"string(" + sequence + "[1]/C/Item[1]/@Module_Name)", "Absent.dll"},
+        {"count(" + sequence + "[1]/C/Item[@ID='3' and @CAD='1' and @QUAD='0' and @DupIndex='2'])", "1"},
+        {"count(" + sequence + "[1]/C/Item[@ID='3' and @CAD='0' and @QUAD='1'])", "1"},
+        {"count(" + sequence + "[1]/CP/Item)", "1"},
+        {"string(" + sequence + "[1]/CP/Item/@Module_Name)", "Q\"x.dll"},
+        {"string(" + sequence + "[1]/CP/Item/@DupIndex)", "0"},
+        {"count(" + sequence + "[2]/C/Item)", "0"},
+        {"string(" + sequence + "[2]/CP/Item/@ID)", "9"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XPath(document, c.xpath), c.value) << c.xpath;
+
+    EXPECT_EQ(sequences.SaveSequences(), 0) << "stored once: the second store writes nothing";
+    EXPECT_EQ(settings->stores, stores + 1);
+    // Read back, the list is the one stored.
+    ASSERT_EQ(sequences.LoadSequences(), 2);
+    EXPECT_EQ(sequences.GetSequenceItems(0, 0).quadrantCodes, (std::vector<int>{4, 5, 0, 1, 2, 3}));
+    EXPECT_EQ(sequences.GetSequenceItems(0, 0).moduleNames.front(), CString(L"Absent.dll"));
+
+    // Edits of sequences that are not there change nothing.
+    sequences.UpdateSequence(2, added);
+    sequences.RemoveSequence(-1);
+    EXPECT_EQ(sequences.SaveSequences(), 0);
+    sequences.RemoveSequence(1);
+    EXPECT_EQ(sequences.SaveSequences(), 1);
+    EXPECT_EQ(XPath(settings->Document(), "count(" + sequence + ")"), "1");
+    sequences.UpdateSequence(0, added);
+    EXPECT_EQ(sequences.SaveSequences(), 1);
+    EXPECT_EQ(XPath(settings->Document(), "string(" + sequence + "/@Name)"), "Added \"quoted\"");
+
+    // Without a Mammo element nothing is stored.
+    ASSERT_TRUE(settings->Load(L"<viewer_config><General/></viewer_config>"));
+    sequences.SetSequence(0, added);
+    EXPECT_EQ(sequences.SaveSequences(), 0);
+}
+
+TEST_F(MammoHPSeqTest, MalformedItemsReadAsZeroWithoutLoss)
+{
+    ASSERT_TRUE(settings->Load(
+        L"<viewer_config><General><Mammo><Mammo_HP_Sequences>"
+        L"<HP_Seq><C><Item/><Item ID='x' CAD='abc' QUAD='--1'/><Item ID='-5' QUAD='99999999999'/></C></HP_Seq>"
+        L"<HP_Seq Name=\"it's\"><CP/></HP_Seq>"
+        L"</Mammo_HP_Sequences></Mammo></General></viewer_config>"));
+    ASSERT_EQ(sequences.LoadSequences(), 2);
+    const _MAMMO_HPSEQ_ITEMS items = sequences.GetSequenceItems(0, 0);
+    ASSERT_GE(items.GetCount(), 2);
+    EXPECT_EQ(items.ids[0], 0u);
+    EXPECT_EQ(items.ids[1], 0u);
+    EXPECT_EQ(items.cad[1], 0);
+    EXPECT_EQ(sequences.GetSequenceName(1), CString(L"it's"));
+    sequences.UpdateSequence(1, _MAMMO_HPSEQ_LIST());
+    EXPECT_EQ(sequences.SaveSequences(), 1);
+    EXPECT_TRUE(WellFormed(settings->Document()));
+    // Stepping through them without a controller for their module moves the index only.
+    for (int step = 0; step < 3; ++step)
+        sequences.ApplySequenceStep(1, 1);
+    EXPECT_TRUE(controller.Take().empty());
+}
+
+TEST_F(MammoHPSeqTest, StepsCallTheControllerAsTheSequencePredicts)
+{
+    // A, a CAD and quadrant item Q, then D and E of one id: steps A, Q(CAD), Q0 to Q3, D, E.
+    ASSERT_TRUE(settings->Load(
+        L"<viewer_config><General><Mammo><Mammo_HP_Sequences><HP_Seq Name='S'><C>"
+        L"<Item ID='5002' Module_Name='Corbant.dll'/><Item ID='5004' Module_Name='Corbant.dll' CAD='1' QUAD='1'/>"
+        L"<Item ID='5005' Module_Name='Corbant.dll'/><Item ID='5005' Module_Name='Corbant.dll' DupIndex='1'/>"
+        L"</C><CP><Item ID='6524' Module_Name='Halvex.dll'/></CP></HP_Seq>"
+        L"</Mammo_HP_Sequences></Mammo></General></viewer_config>"));
+    ASSERT_EQ(sequences.LoadSequences(), 1);
+    controllers.module = ::GetModuleHandleW(L"Corbant.dll");
+    ASSERT_NE(controllers.module, nullptr);
+    ASSERT_EQ(sequences.GetSequenceItems(0, 0).quadrantCodes, (std::vector<int>{4, 5, 0, 1, 2, 3, 4, 4}));
+    controller.quadrantAnswers = {0, 1, 0, 0};
+    controller.Take();
+    const struct {
+        int forward;
+        int index;  // the current step afterwards
+        std::vector<std::string> calls;
+    } cases[] = {
+        {1, 0, {"ShowModuleStep 5002 0 1 4"}},
+        {1, 1, {"ShowStep 1 5"}},
+        {1, 2, {"IsQuadrantStepDone 0 1", "ShowQuadrant 1 0"}},
+        // The controller leaves the quadrant run: the next id's step instead.
+        {1, 6, {"IsQuadrantStepDone 1 1", "ShowModuleStep 5005 0 1 4"}},
+        {1, 7, {"ShowStep 0 4"}},
+        {1, 0, {"OnSequenceWrapped", "ShowModuleStep 5002 0 1 4"}},
+        {0, 7, {"ShowModuleStep 5005 0 0 4"}},
+        {0, 6, {"ShowStep 0 4"}},
+        // Back into the left run: the quadrant before the one left, and its step.
+        {0, 2, {"ShowModuleQuadrant 5004 0 0"}},
+        {0, 1, {"ShowCADStep 1 5"}},
+        {0, 0, {"ShowModuleStep 5002 0 0 4"}},
+        {1, 1, {"ShowStep 1 5"}},
+        {1, 2, {"IsQuadrantStepDone 0 1", "ShowQuadrant 1 0"}},
+        {1, 3, {"IsQuadrantStepDone 1 1", "ShowQuadrant 1 1"}},
+        {0, 2, {"ShowQuadrant 0 0"}},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(++number);
+        sequences.ApplySequenceStep(1, c.forward);
+        EXPECT_EQ(sequences.GetCurrentStep(), c.index);
+        EXPECT_EQ(controller.Take(), c.calls);
+    }
+    EXPECT_EQ(sequences.GetLastAppliedID(), 5004u);
+
+    // The viewer's own step runs its action and leaves the last id; the one-step group CP
+    // wraps at once.
+    TakeStandInCalls();
+    sequences.ApplySequenceStep(0, 1);
+    EXPECT_EQ(controller.Take(), (std::vector<std::string>{"OnSequenceWrapped"}));
+    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CVSysHotKeyActionProcessor::ActionReport"}));
+    EXPECT_EQ(sequences.GetLastAppliedID(), 5004u);
+
+    // Without a controller nothing happens, not even a move.
+    host.Viewer(corbant::kViewerMammoController, nullptr);
+    const int before = sequences.GetCurrentStep();
+    sequences.ApplySequenceStep(1, 1);
+    EXPECT_EQ(sequences.GetCurrentStep(), before);
+}
+
+TEST_F(MammoHPSeqTest, TheHotKeysStepTheGroupOfTheMammographyExamsConcerned)
+{
+    ASSERT_TRUE(settings->Load(
+        L"<viewer_config><General><Mammo><Mammo_HP_Sequences><HP_Seq Name='S'>"
+        L"<C><Item ID='11' Module_Name='Corbant.dll'/></C><CP><Item ID='22' Module_Name='Corbant.dll'/></CP>"
+        L"</HP_Seq></Mammo_HP_Sequences></Mammo></General></viewer_config>"));
+    CVMammoHPSeqManager& library = CVViewerObjectSet::Get().MammoHPSequences();
+    ASSERT_EQ(library.LoadSequences(), 1);
+    controllers.module = ::GetModuleHandleW(L"Corbant.dll");
+    CVSysHotKeyActionProcessor& actions = CVViewerObjectSet::Get().HotKeyActions();
+    MakeFrames(false);
+    CVDataStudyInfo* study = MakeStudy(L"4.1", L"G", {L"MG"});
+    data->AddLoadedStudy(study);
+    data->RegisterOpenedStudy(L"4.1");
+    frames[0]->SetMonitorStudyKey(L"4.1");
+    frames[1]->SetMonitorStudyKey(L"4.1");
+    controller.Take();
+    // The study alone: group C, with its one step.
+    EXPECT_EQ(actions.ActionMammoHPSeqNext(), 1);
+    EXPECT_EQ(controller.Take(), (std::vector<std::string>{"ShowModuleStep 11 0 1 4"}));
+    // With a prior of mammography: group CP.
+    study->AddRelatedExam(MakeStudy(L"4.0", L"G", {L"CT"}), 0);
+    study->AddRelatedExam(MakeStudy(L"3.9", L"G", {L"MG"}), 0);
+    EXPECT_EQ(actions.ActionMammoHPSeqPrev(), 1);
+    EXPECT_EQ(controller.Take(), (std::vector<std::string>{"ShowModuleStep 22 0 0 4"}));
+    // Without a controller the key does nothing.
+    host.Viewer(corbant::kViewerMammoController, nullptr);
+    EXPECT_EQ(actions.ActionMammoHPSeqNext(), 1);
+    EXPECT_TRUE(controller.Take().empty());
+    library.ResetSequenceStep();
 }
 
 TEST(SelectorPatternTest, PatternsMatchAsTheSelectorsRead)
@@ -136,6 +334,9 @@ TEST(SelectorPatternTest, PatternsMatchAsTheSelectorsRead)
         {L"COR, SAG", L"sag t1", 1},  {L"COR,SAG", L"AX", 0},      {L"AX+T2", L"T2 AX FLAIR", 1},
         {L"AX+T2", L"AX T1", 0},      {L"ct", L"CT HEAD", 1},      {L"", L"anything", 0},
         {L"", L"", 0},                {L"=", L"", 1},              {L"mr", L"", 0},
+        // "+" is read before ",", and every leading "=" goes.
+        {L"AX+T2,T1", L"AX T2,T1", 1}, {L"AX+T2,T1", L"AX T1", 0}, {L"==CT", L"ct", 1},
+        {L"=CT", L"CTA", 0},          {L"CT,MR", L"PET/MR", 1},    {L"CT+MR", L"CT ONLY", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CVLayoutManager::MatchSelectorPattern(c.pattern, c.value), c.match)

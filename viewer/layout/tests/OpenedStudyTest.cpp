@@ -116,7 +116,7 @@ TEST_F(OpenedStudyTest, AnOpenedStudyTakesAProtocolWhenTheRuleAsksAndOneIsThere)
         CVDataStudyInfo* study = Open(uid, c.modalities);
         EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(&study, 0, CString(), 0, nullptr, 0), 1);
         EXPECT_EQ(layout->GetReservedFlag(), c.viaProtocol ? 0 : 1);
-        EXPECT_EQ(Has(TakeStandInCalls(), "CVLayoutManager::ApplyHPData 0 0"), c.viaProtocol);
+        EXPECT_EQ(protocols.GetHPKey(0), c.viaProtocol ? 12 : -1);
     }
 }
 
@@ -132,7 +132,6 @@ TEST_F(OpenedStudyTest, AReloadedStudyKeepsTheModalityTextWhole)
     EXPECT_EQ(layout->ReloadStudy(&study, 0, 1), 1);
     EXPECT_EQ(layout->GetReservedFlag(), 1) << "CT\\MR| has no rule of its own";
     EXPECT_EQ(toolbox.container.buttons, (std::vector<unsigned int>{100, 173}));
-    EXPECT_FALSE(Has(TakeStandInCalls(), "CVLayoutManager::ApplyHPData 0 0"));
 }
 
 TEST_F(OpenedStudyTest, AStudyNoLayoutCanShowIsClosedWithAWord)

@@ -695,8 +695,9 @@ TEST_F(ModuleTest, RequestTable)
     const RequestCase cases[] = {
         {1548, 0, 7, "study list Request 1548"},
         {1549, 0, 7, "study list Request 1549"},
-        {1552, 1, 0, "CVSysHotKeyActionProcessor::ActionMammoHPSeqNext"},
-        {1552, 0, 0, "CVSysHotKeyActionProcessor::ActionMammoHPSeqPrev"},
+        // The mammography sequence steps; with no controller registered nothing happens.
+        {1552, 1, 0, nullptr},
+        {1552, 0, 0, nullptr},
         {1978, 0, 0, nullptr},
         {1, 0, 0, nullptr},
         {1530, 0, 0, nullptr},

@@ -6,12 +6,6 @@
 
 #include <string>
 
-int CVLayoutManager::ApplyHPData(CVDataStudyInfo*, CVHP*, void*, int a, void* p)
-{
-    NoteStandInCall("CVLayoutManager::ApplyHPData " + std::to_string(a) + (p != nullptr ? " p" : " 0"));
-    return 2;
-}
-
 int CVLayoutManager::ApplyFirstMammoPreset()
 {
     NoteStandInCall("CVLayoutManager::ApplyFirstMammoPreset");

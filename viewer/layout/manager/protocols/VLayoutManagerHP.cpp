@@ -287,7 +287,7 @@ int CVLayoutManager::ApplyHP(int a, void* p)
             container->RefreshButton(182, 0);
         }
         RefreshThumbnailsAfterHP(study);
-        ApplyHPData(study, protocol, nullptr, a, p);
+        ApplyHPData(study, protocol, 0, a, p != nullptr ? 1 : 0);
         if (mammo != nullptr)
             mammo->EndLayoutChange();
         ZeltoTraceEx(L"----------------ApplyHP Unlock ---------------\n");

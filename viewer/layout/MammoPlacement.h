@@ -1,0 +1,11 @@
+// One image of a mammography layout: the study, the SOP Instance UID of the image and a further
+// key, empty when the placement names that one image.
+#pragma once
+
+#include "base/CString.h"
+
+struct _MAMMO_PLACEMENT {
+    CString StudyUID;
+    CString SOPInstanceUID;
+    CString Key;
+};
