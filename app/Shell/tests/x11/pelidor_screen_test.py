@@ -252,7 +252,7 @@ class ScreenCase(unittest.TestCase):
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
         self.assertTrue(self.display.answer("^Information$", p.pid), self.home.output(p))
-        self.assertEqual(p.wait(timeout=60), 0)
+        self.assertEqual(p.wait(timeout=60), 0, self.home.output(p)[-6000:])
 
 
     def drag(self, button, start, steps, key=None):
