@@ -163,8 +163,8 @@ protected:
         return study;
     }
 
-    // The current study with its priors in the order R0, R1, R2; each prior is loaded too, as
-    // the related-exam search leaves them, but none is opened.
+    // The current study with its priors, which it files newest first (R1, R0, R2); each prior
+    // is loaded too, as the related-exam search leaves them, but none is opened.
     void Open()
     {
         current = Record("C");
@@ -309,7 +309,7 @@ TEST_F(HPImageSetTest, PriorsComeOnlyWhereChosenAndEmptyChoicesShowNothing)
     protocols.SetHPAliasInfo(L"ABD", alias(L"S_DESC", L"ABDOMEN"));
     protocols.SetHPAliasInfo(L"AXI", alias(L"S_DESC", L"=AXIAL"));
     const std::vector<Expected> sets = {
-        {"no abstract prior: first prior with both levels", {{1037, L"SAG"}}, "R0/2"},
+        {"no abstract prior: first prior with both levels", {{1037, L"SAG"}}, "R1/1"},
         {"combined", {{1012, L"0\\3"}, {1040, L"CT"}, {1023, L"1"}}, "C/C"},
         {"ordinal past the matching series", {{1012, L"0\\3"}, {1038, L"CHEST"}, {1020, L"4"}}, "C/-"},
         {"sequence index past the sequences", {{1012, L"0\\3"}, {1014, L"1"}, {1028, L"5"}}, "C/1"},
@@ -322,7 +322,7 @@ TEST_F(HPImageSetTest, PriorsComeOnlyWhereChosenAndEmptyChoicesShowNothing)
     ASSERT_EQ(layout->ApplyHP(0, nullptr), 2);
     ASSERT_EQ(layout->GetVirtualMonitorCount(), 8);
     ExpectShown(sets, 0);
-    EXPECT_EQ(OpenedPriors(), (std::vector<CString>{L"R0", L"R2"})) << "the MR prior was never chosen";
+    EXPECT_EQ(OpenedPriors(), (std::vector<CString>{L"R1", L"R2"})) << "the older CT chest prior was never chosen";
 }
 
 TEST_F(HPImageSetTest, OneMonitorIsFilledByItsOwnProtocol)
@@ -368,9 +368,10 @@ TEST_F(HPImageSetTest, OneMonitorIsFilledByItsOwnProtocol)
 
 TEST_F(HPImageSetTest, RelatedModeTakesTheMarkedPriorsInTurn)
 {
-    current->GetRelatedExam(0)->SetSelectedFlag(0);
-    current->GetRelatedExam(1)->SetSelectedFlag(1);
-    current->GetRelatedExam(2)->SetSelectedFlag(1);
+    for (int i = 0; i < 3; ++i) {
+        CVDataStudyInfo* prior = current->GetRelatedExam(i);
+        prior->SetSelectedFlag(prior->GetStudyUID() == Wide(files["R0"].front().studyUID) ? 0 : 1);
+    }
     const std::vector<Expected> sets = {
         {"current", {{1014, L"2"}}, "C/2"}, {"first marked", {}, "R1/1"}, {"second marked", {{1014, L"5"}}, "R2/5"},
         {"none left", {}, "-"},
