@@ -213,12 +213,15 @@ CV3DRenderer::Weights CV3DRenderer::FloatWeights(const float position[4]) const
     // Lanes 3, 2 and 1 hold x, y and z.
     const float c[3] = {position[3], position[2], position[1]};
     const int n[3] = {m_volX, m_volY, m_slices};
-    Weights w{};
+    Weights w;
     for (int a = 0; a < 3; ++a) {
-        const int whole = Saturate16(static_cast<int>(std::clamp(c[a], -32768.0f, 32767.0f)));
+        // Truncation, held to the 16 bits of the packed conversion; a coordinate outside the
+        // volume takes its nearest voxel without weight.
+        const float v = std::fmin(std::fmax(c[a], -32768.0f), 32767.0f);
+        const int whole = static_cast<int>(v);
         const bool inside = whole >= 0 && whole < n[a];
-        w.i[a] = std::clamp(whole, 0, std::max(0, n[a] - 1));
-        w.upper[a] = inside ? static_cast<int>((c[a] - static_cast<float>(whole)) * 32767.0f) : 0;
+        w.i[a] = inside ? whole : whole < 0 || n[a] < 1 ? 0 : n[a] - 1;
+        w.upper[a] = inside ? static_cast<int>((v - static_cast<float>(whole)) * 32767.0f) : 0;
         w.lower[a] = 32767 - w.upper[a];
     }
     return w;
@@ -240,9 +243,17 @@ int CV3DRenderer::SampleAt(const Weights& w) const
 {
     if (m_raw == nullptr)
         return 0;
+    // Six table reads give the eight corners' offsets.
+    const auto* base = reinterpret_cast<const unsigned char*>(m_raw);
+    const int x0 = m_xTable[w.i[0]], x1 = m_xTable[w.i[0] + 1];
+    const unsigned char* rows[4] = {base + m_yTable[w.i[1]] + m_zTable[w.i[2]], base + m_yTable[w.i[1] + 1] + m_zTable[w.i[2]],
+                                    base + m_yTable[w.i[1]] + m_zTable[w.i[2] + 1],
+                                    base + m_yTable[w.i[1] + 1] + m_zTable[w.i[2] + 1]};
     int corner[8];
-    for (int c = 0; c < 8; ++c)
-        corner[c] = Voxel(w.i[0] + (c & 1), w.i[1] + (c >> 1 & 1), w.i[2] + (c >> 2));
+    for (int r = 0; r < 4; ++r) {
+        corner[2 * r] = *reinterpret_cast<const short*>(rows[r] + x0);
+        corner[2 * r + 1] = *reinterpret_cast<const short*>(rows[r] + x1);
+    }
     return Interpolate(corner, w);
 }
 
