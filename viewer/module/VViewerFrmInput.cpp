@@ -60,19 +60,22 @@ void CVViewerFrm::OnRightButton(const MSG* msg, CPoint screen, bool down, bool* 
     // A release counts only where the press was: anything else is a drag.
     if (screen.x != m_lastRightButton.x || screen.y != m_lastRightButton.y)
         return;
-    *consumed = true;
     if (!inThumbnail) {
+        *consumed = true;
         ShowContextMenu(screen, 0, 0);
         return;
     }
     // The thumbnail container classifies the message's own point, in the receiver's client
-    // coordinates.
+    // coordinates. Off the series page (the captures' list has a menu of its own) the release
+    // goes on to its window.
     CPoint own(static_cast<short>(LOWORD(msg->lParam)), static_cast<short>(HIWORD(msg->lParam)));
     ::ClientToScreen(msg->hwnd, &own);
     m_thumbnail->ScreenToClient(&own);
     const int kind = m_thumbnail->HitTestThumbnail(own);
-    if (kind == 1 || kind == 2)
+    if (kind == 1 || kind == 2) {
+        *consumed = true;
         ShowContextMenu(screen, kind == 1 ? 1 : 0, 0);
+    }
 }
 
 void CVViewerFrm::SelectPaneUnderCursor()

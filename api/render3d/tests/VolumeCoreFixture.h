@@ -1,4 +1,4 @@
-// A CT series of the given modality and slice count as a data unit whose volume holds samples
+// A series of the given modality and slice count as a data unit whose volume holds samples
 // of the test's own, slice after slice with a gap between slices (so that the slice table is
 // not the contiguous one), for the volume core's tests.
 #pragma once
@@ -6,34 +6,15 @@
 #include "api/framework/tests/TestLookups.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVRelationManager.h"
-#include "api/host/XmlHelpers.h"
 #include "api/render3d/VVolumeData.h"
-#include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "api/study/tests/SliceStudy.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-class ModalityStudy : public CVDataStudyInfo {
-public:
-    static std::unique_ptr<ModalityStudy> Make(int count, const std::wstring& modality)
-    {
-        std::wstring xml = L"<series><series_instance_uid>7.7</series_instance_uid><modality>" + modality + L"</modality>";
-        for (int i = 0; i < count; ++i)
-            xml += L"<instance><sop_instance_uid>7.7." + std::to_wstring(i) + L"</sop_instance_uid><image_no>" +
-                   std::to_wstring(i + 1) + L"</image_no><frame_info>1</frame_info></instance>";
-        xml += L"</series>";
-        IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
-        EXPECT_TRUE(document->loadXML(CString(xml.c_str())));
-        auto study = std::make_unique<ModalityStudy>();
-        study->m_strStudyUID = L"7";
-        study->CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0);
-        return study;
-    }
-};
 
 class CoreRelations : public IVRelationManager {
 public:
@@ -46,8 +27,8 @@ public:
     static constexpr int kSliceGap = 24;
 
     CoreVolume(int x, int y, int slices, const std::wstring& modality = L"CT")
-        : width(x), height(y), study(ModalityStudy::Make(slices, modality)),
-          unit(std::make_unique<CVDataUnit>(study.get(), CString(L"7.7"), CString(), 1, 1, -1))
+        : width(x), height(y), study(SliceStudy::OneSeries(slices, modality)),
+          unit(std::make_unique<CVDataUnit>(study.get(), CString(L"9.9"), CString(), 1, 1, -1))
     {
         lookups.SetViewer(corbant::kViewerRelationManager, &relations);
         relations.data = unit.get();
@@ -71,7 +52,7 @@ public:
     int height;
     ScopedLookups lookups;
     CoreRelations relations;
-    std::unique_ptr<ModalityStudy> study;
+    std::unique_ptr<SliceStudy> study;
     std::unique_ptr<CVDataUnit> unit;
     std::vector<short> storage;
     std::vector<long long> offsets;

@@ -110,6 +110,14 @@ std::vector<SHADE_COLOR> RampFunction(int lo, int hi, int a, int b)
     return f;
 }
 
+std::vector<float> ShadeTableOf(const CVShader& shader)
+{
+    std::vector<float> shade(CVShader::kShadeEntries);
+    for (int i = 0; i < CVShader::kShadeEntries; ++i)
+        shade[static_cast<size_t>(i)] = shader.GetShade(i);
+    return shade;
+}
+
 } // namespace volumecoretest
 
 using namespace volumecoretest;
@@ -560,9 +568,7 @@ TEST_F(VolumeCoreOracle, IntegratedAndShadeTablesMatchNumpy)
     CVVect4D light(0.3, -0.5, 0.81, 0);
     light.Normalize();
     shader.MakeShadeTable(view, 1.0, light);
-    std::vector<float> shade(CVShader::kShadeEntries);
-    for (int i = 0; i < CVShader::kShadeEntries; ++i)
-        shade[static_cast<size_t>(i)] = shader.GetShade(i);
+    const std::vector<float> shade = ShadeTableOf(shader);
     WriteRaw(*folder / "shade.f32", shade.data(), shade.size());
     std::ofstream(*folder / "tables.txt") << "0 900 1100 1.7\n"
                                           << light.x << " " << light.y << " " << light.z << "\n";
@@ -611,9 +617,6 @@ TEST_F(VolumeCoreOracle, RaysThroughASphereMatchANumpyCompositor)
             rays.insert(rays.end(), {o.x, o.y, o.z, d.x, d.y, d.z});
             pixels.push_back(caster.TraceRay(d, o, 0.0f));
         }
-    std::vector<float> shade(CVShader::kShadeEntries);
-    for (int i = 0; i < CVShader::kShadeEntries; ++i)
-        shade[static_cast<size_t>(i)] = shader.GetShade(i);
     std::vector<SHADE_COLOR> table(2001);
     shader.GetPreIntTable(table.data(), 2001);
     WriteRaw(*folder / "rays.f64", rays.data(), rays.size());

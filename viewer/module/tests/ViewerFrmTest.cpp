@@ -5,14 +5,12 @@
 
 #include "ui/Menu.h"
 #include "ui/PopupMenu.h"
-#include "ui/WinApp.h"
 #include "ui/WinMessages.h"
 #include "testkit/TestKit.h"
 #include "testkit/ui/Pump.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/module/VViewerObjectSet.h"
-#include "viewer/module/XQuenrrAdarov.h"
 #include "viewer/thumbnail/VDlgFloatThumnail.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/toolbox/VDlgFloatToolbar.h"
@@ -27,25 +25,6 @@
 namespace viewer_frm_test {
 
 using module_test::TestHost;
-
-TestHost* g_frameHost = nullptr;
-
-void* FrameHostLookup(UINT id)
-{
-    return g_frameHost != nullptr ? g_frameHost->Lookup(id) : nullptr;
-}
-
-struct FrameLookupAccess : CXQuenrrAdarov {
-    static void Use(PFN_GLOBAL_OBJECT lookup) { SetGlobalObjectToAPI(lookup); }
-};
-
-CWinApp& FrameTestApp()
-{
-    if (AfxGetApp() == nullptr) {
-        static CWinApp app(L"Halvex frame tests");
-    }
-    return *AfxGetApp();
-}
 
 // What the menu hook saw of the last menu: the point, and each item's id and check mark.
 struct SeenMenu {
@@ -81,16 +60,16 @@ class ViewerFrmTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FrameTestApp();
+        module_test::App();
         host = std::make_unique<TestHost>();
-        g_frameHost = host.get();
-        FrameLookupAccess::Use(&FrameHostLookup);
+        module_test::g_host = host.get();
+        module_test::LookupAccess::Use(&module_test::HostLookup);
         CVViewerObjectSet::Get().LayoutManager().SetDisplayMode(0);
         module = std::make_unique<CXQuenrrAdarov>();
         host->viewer = module.get();
         host->monitors.monitors.push_back(std::make_unique<module_test::HostMonitor>(100));
         host->settings.Use(L"<viewer_config><General/></viewer_config>");
-        ASSERT_EQ(module->Init(&FrameHostLookup), 1);
+        ASSERT_EQ(module->Init(&module_test::HostLookup), 1);
         ASSERT_EQ(module_test::SendProfile(*module, &sender), 0);
         frame = CVViewerObjectSet::Get().LayoutManager().GetViewerFrame(0);
         ASSERT_NE(frame, nullptr);
@@ -102,8 +81,8 @@ protected:
         SetPopupMenuHook(nullptr, nullptr);
         module->Destroy();
         module.reset();
-        FrameLookupAccess::Use(nullptr);
-        g_frameHost = nullptr;
+        module_test::LookupAccess::Use(nullptr);
+        module_test::g_host = nullptr;
         TakeStandInCalls();
     }
     CVToolboxContainer* Toolbox() { return frame->GetToolboxContainer(0); }
