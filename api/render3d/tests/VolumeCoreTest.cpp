@@ -110,6 +110,14 @@ std::vector<SHADE_COLOR> RampFunction(int lo, int hi, int a, int b)
     return f;
 }
 
+// The shader of the range with the ramp function integrated as it stands.
+void RampShader(CVShader& shader, int lo, int hi, int a, int b)
+{
+    shader.SetDensityRange(lo, hi);
+    const std::vector<SHADE_COLOR> f = RampFunction(lo, hi, a, b);
+    shader.MakePreIntTable(f.data(), nullptr, 1, 0, 0, 1.0);
+}
+
 std::vector<float> ShadeTableOf(const CVShader& shader)
 {
     std::vector<float> shade(CVShader::kShadeEntries);
@@ -437,9 +445,7 @@ TEST(VolumeCoreRenderer, VolumeArrivesWhilePassesRun)
     TestCaster caster;
     ASSERT_EQ(caster.InitVolume(), 2);
     CVShader shader;
-    shader.SetDensityRange(0, 255);
-    const std::vector<SHADE_COLOR> f = RampFunction(0, 255, 100, 200);
-    shader.MakePreIntTable(f.data(), nullptr, 1, 0, 0, 1.0);
+    RampShader(shader, 0, 255, 100, 200);
     caster.SetShader(&shader);
     caster.SetOutputSize(CSize(16, 16));
     std::atomic<bool> done{false};
@@ -600,9 +606,7 @@ TEST_F(VolumeCoreOracle, RaysThroughASphereMatchANumpyCompositor)
     TestCaster caster;
     ASSERT_EQ(caster.InitVolume(), 2);
     CVShader shader;
-    shader.SetDensityRange(0, 2000);
-    const std::vector<SHADE_COLOR> f = RampFunction(0, 2000, 300, 1900);
-    shader.MakePreIntTable(f.data(), nullptr, 1, 0, 0, 1.0);
+    RampShader(shader, 0, 2000, 300, 1900);
     CVVect4D light(0.2, -0.3, -0.93, 0);
     light.Normalize();
     shader.MakeShadeTable(CVMatrix4D(), 1.0, light);

@@ -305,6 +305,18 @@ struct LookupAccess : CXQuenrrAdarov {
     static void Use(PFN_GLOBAL_OBJECT lookup) { SetGlobalObjectToAPI(lookup); }
 };
 
+// The module made and started in the host as the main program starts it: one monitor at 100 %,
+// an empty General configuration, then the user's profile (the layout puts a frame on the
+// monitor). 1 when both steps answered as they should.
+inline int StartModule(TestHost& host, std::unique_ptr<CXQuenrrAdarov>& module, void* owner)
+{
+    module = std::make_unique<CXQuenrrAdarov>();
+    host.viewer = module.get();
+    host.monitors.monitors.push_back(std::make_unique<HostMonitor>(100));
+    host.settings.Use(L"<viewer_config><General/></viewer_config>");
+    return module->Init(&HostLookup) == 1 && SendProfile(*module, owner) == 0 ? 1 : 0;
+}
+
 // The one program object of the test program, which every window needs.
 inline CWinApp& App()
 {

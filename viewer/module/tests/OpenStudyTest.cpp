@@ -80,12 +80,7 @@ protected:
         objects.LayoutManager().SetDisplayMode(0);
         objects.LayoutManager().SetAutoCloseExam(5, 0);
         objects.LayoutManager().SetOpenRelatedExamFlag(0);
-        module = std::make_unique<CXQuenrrAdarov>();
-        host->viewer = module.get();
-        host->monitors.monitors.push_back(std::make_unique<module_test::HostMonitor>(100));
-        host->settings.Use(L"<viewer_config><General/></viewer_config>");
-        ASSERT_EQ(module->Init(&module_test::HostLookup), 1);
-        ASSERT_EQ(module_test::SendProfile(*module, &sender), 0);
+        ASSERT_EQ(module_test::StartModule(*host, module, &sender), 1);
         TakeStandInCalls();
     }
     void TearDown() override

@@ -65,12 +65,7 @@ protected:
         module_test::g_host = host.get();
         module_test::LookupAccess::Use(&module_test::HostLookup);
         CVViewerObjectSet::Get().LayoutManager().SetDisplayMode(0);
-        module = std::make_unique<CXQuenrrAdarov>();
-        host->viewer = module.get();
-        host->monitors.monitors.push_back(std::make_unique<module_test::HostMonitor>(100));
-        host->settings.Use(L"<viewer_config><General/></viewer_config>");
-        ASSERT_EQ(module->Init(&module_test::HostLookup), 1);
-        ASSERT_EQ(module_test::SendProfile(*module, &sender), 0);
+        ASSERT_EQ(module_test::StartModule(*host, module, &sender), 1);
         frame = CVViewerObjectSet::Get().LayoutManager().GetViewerFrame(0);
         ASSERT_NE(frame, nullptr);
         ASSERT_NE(frame->GetToolboxContainer(0), nullptr);
