@@ -5,7 +5,7 @@
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
-#include "api/framework/VPlane.h"
+#include "api/render3d/VPlane.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVScoutManager.h"
 #include "api/instance/VDataFrameInfo.h"
@@ -101,9 +101,8 @@ CVPlane CV2DUIDisplayDICOM::GetThisPlaneInfo(int cellRow)
         unit != nullptr && cellRow >= 0 ? unit->GetFrameInfo(static_cast<unsigned int>(cellRow)) : nullptr;
     if (frame == nullptr)
         return CVPlane();
-    CVVect4D normal = frame->GetOrientationX().CrossProduct(frame->GetOrientationY());
-    normal.w = 0.0;
-    return CVPlane(frame->Get3DPosition(), normal);
+    const CVPoint3D<double> point = frame->Get3DPosition();
+    return CVPlane(frame->GetOrientationX().CrossProduct(frame->GetOrientationY()), CVVect4D(point.x, point.y, point.z));
 }
 
 CString CV2DUIDisplayDICOM::GetStudyUID()

@@ -1,6 +1,7 @@
 #include "api/render3d/VPlane.h"
 
 #include "api/framework/VMatrix4D.h"
+#include "api/framework/ZeltoTrace.h"
 #include "xml/MsXml.h"
 
 #include <cmath>
@@ -34,7 +35,10 @@ CVPlane::CVPlane() = default;
 CVPlane::CVPlane(CVVect4D normal, CVVect4D orientation) : m_normal(normal), m_orientation(orientation)
 {
     m_normal.w = 0.0;
-    m_normal.Normalize();
+    // A zero normal stays zero: every point then lies on the plane, and no side test, crossing
+    // or distance turns into not-a-number.
+    if (m_normal.Normalize() == 0)
+        ZeltoTraceEx(L"CVPlane: the normal (%g, %g, %g) has no direction\n", m_normal.x, m_normal.y, m_normal.z);
 }
 
 CVPlane::CVPlane(double nx, double ny, double nz, double ox, double oy, double oz)

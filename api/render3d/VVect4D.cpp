@@ -25,20 +25,26 @@ double CVVect4D::Magnitude() const
     return std::sqrt(x * x + y * y + z * z);
 }
 
-void CVVect4D::Normalize()
+int CVVect4D::Normalize()
 {
     const double length = Magnitude();
+    if (!(length > 0.0) || !std::isfinite(length))
+        return 0;
     x /= length;
     y /= length;
     z /= length;
+    return 1;
 }
 
-void CVVect4D::ToCartesianCoord()
+int CVVect4D::ToCartesianCoord()
 {
+    if (w == 0.0 || !std::isfinite(w))
+        return 0;
     x /= w;
     y /= w;
     z /= w;
     w = 1.0;
+    return 1;
 }
 
 int CVVect4D::GetPrincipalAxis() const

@@ -42,9 +42,10 @@ public:
     CVVect4D CrossProduct(const CVVect4D& b) const;
     double Magnitude() const;
     CVVect4D Inverse() const { return CVVect4D(-x, -y, -z); }
-    // No zero test: a zero vector becomes not-a-number, as IEEE arithmetic gives.
-    void Normalize();
-    void ToCartesianCoord();
+    // 1; 0, the vector unchanged, for a zero (or not finite) length.
+    int Normalize();
+    // 1; 0, the vector unchanged, for w = 0 (a direction has no position).
+    int ToCartesianCoord();
     int GetPrincipalAxis() const;
     int GetLeastPrincipalAxis() const;
     int GetPrincipalAxisWithSign() const;

@@ -1,14 +1,56 @@
 #include "api/render3d/VVolumeData.h"
 
+#include "api/framework/ZeltoTrace.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/render3d/VBlockData.h"
 #include "api/study/VDataUnit.h"
 
 #include <cstddef>
 
+CVVolumeData::CVVolumeData() : m_converter(this), m_blockData(std::make_unique<CVBlockData>()) {}
+
 CVVolumeData::CVVolumeData(CVDataUnit* unit, CVDataSeriesInfo* series, unsigned int volumeId)
-    : m_pUnit(unit), m_pSeries(series), m_nVolumeID(volumeId), m_converter(this)
+    : m_pUnit(unit), m_pSeries(series), m_nVolumeID(volumeId), m_converter(this),
+      m_blockData(std::make_unique<CVBlockData>())
 {
+    ZeltoTraceEx(L"[BlockData] CVVolumeData(%p)\n", static_cast<void*>(m_blockData.get()));
+    if (unit == nullptr)
+        ZeltoTraceEx(L"### Warning : CVDataUnit is NULL!!!\n");
+}
+
+CVVolumeData::~CVVolumeData()
+{
+    ZeltoTraceEx(L"[BlockData] ~CVVolumeData(%p)\n", static_cast<void*>(m_blockData.get()));
+}
+
+void CVVolumeData::SetInstanceIndex(int image, int row)
+{
+    if (image >= 0 && image < static_cast<int>(m_instanceIndices.size()))
+        m_instanceIndices[static_cast<size_t>(image)] = row;
+}
+
+int CVVolumeData::Is3DPossible()
+{
+    double spacing = 0.0;
+    {
+        const std::lock_guard<std::mutex> guard(m_volumeLock);
+        spacing = m_pixelSpacing;
+    }
+    if (m_frameCount < 4 || !(spacing > 0.0))
+        return 0;
+    const CString modality = GetModality();
+    if (modality != L"CT" && modality != L"MR" && modality != L"PT")
+        return 0;
+    CVDataInstanceInfo* first = m_pUnit != nullptr && m_pUnit->GetNumOfInstance() > 0 ? m_pUnit->GetInstanceInfo(0u) : nullptr;
+    return first != nullptr && first->GetSamplePerPixel() != 3 ? 1 : 0;
+}
+
+int CVVolumeData::GetVolZ() const
+{
+    int cx = 0, cy = 0, cz = 0;
+    GetVolumeDimension(cx, cy, cz);
+    return cz;
 }
 
 int CVVolumeData::GetInstanceIndex(int image) const
@@ -23,10 +65,13 @@ int CVVolumeData::GetInstanceIndex(int image) const
 int CVVolumeData::SetRawVolume(unsigned int width, unsigned int height, unsigned int depth, CLVolume* volume,
                                int /*flag*/)
 {
-    m_pRawVolume = volume;
-    m_sliceCount = volume != nullptr ? static_cast<int>(depth) : 0;
-    m_volX = volume != nullptr ? static_cast<int>(width) : -1;
-    m_volY = volume != nullptr ? static_cast<int>(height) : -1;
+    {
+        const std::lock_guard<std::mutex> guard(m_volumeLock);
+        m_pRawVolume = volume;
+        m_sliceCount = volume != nullptr ? static_cast<int>(depth) : 0;
+        m_volX = volume != nullptr ? static_cast<int>(width) : -1;
+        m_volY = volume != nullptr ? static_cast<int>(height) : -1;
+    }
     m_converter.RefreshConverter();
     return 2;
 }
@@ -72,9 +117,15 @@ int CVVolumeData::GetPatientBoundingBox(CVVect4D* pos) const
 void CVVolumeData::SetVolumeGeometry(double pixelSpacing, double sliceInterval, CVVect4D rowDir, CVVect4D colDir,
                                      CVVect4D orientation)
 {
-    m_pixelSpacing = pixelSpacing;
-    m_sliceInterval = sliceInterval;
-    m_ratioZ = pixelSpacing > 0.0 ? sliceInterval / pixelSpacing : 1.0;
+    {
+        const std::lock_guard<std::mutex> guard(m_volumeLock);
+        m_pixelSpacing = pixelSpacing;
+        m_sliceInterval = sliceInterval;
+        // Without a pixel spacing the slices have no known shape: the volume is not shown in 3D.
+        m_ratioZ = pixelSpacing > 0.0 ? sliceInterval / pixelSpacing : 1.0;
+    }
+    if (!(pixelSpacing > 0.0))
+        ZeltoTraceEx(L"CVVolumeData: pixel spacing %g, the volume is not shown in 3D\n", pixelSpacing);
     m_rowDir = CVVect4D(rowDir.x, rowDir.y, rowDir.z, 1.0);
     m_colDir = CVVect4D(colDir.x, colDir.y, colDir.z, 1.0);
     m_orientation = CVVect4D(orientation.x, orientation.y, orientation.z, 1.0);

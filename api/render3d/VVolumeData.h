@@ -14,16 +14,33 @@
 
 class CDcmObject;
 class CLVolume;
+class CVBlockData;
 class CVDataSeriesInfo;
 class CVDataUnit;
 
+// The samples of a volume and their geometry, copied together under the volume lock.
+struct VOLUME_SAMPLE_VIEW {
+    const unsigned char* samples = nullptr;
+    const int* x = nullptr;
+    const int* y = nullptr;
+    const int* z = nullptr;
+    int columns = -1;
+    int rows = -1;
+    int slices = 0;
+    int bytesPerVoxel = -1;
+    int minValue = 0;
+    int maxValue = 1;
+    double ratioZ = 1.0;
+    int possible3D = 0;
+};
+
 class CORBANT_EXPORT CVVolumeData {
 public:
-    CVVolumeData() : m_converter(this) {}
+    CVVolumeData();
     CVVolumeData(CVDataUnit* unit, CVDataSeriesInfo* series, unsigned int volumeId);
     CVVolumeData(const CVVolumeData&) = delete;
     CVVolumeData& operator=(const CVVolumeData&) = delete;
-    virtual ~CVVolumeData() = default;
+    virtual ~CVVolumeData();
 
     // The number of slices (images) of the volume.
     virtual int GetSliceNum() { return m_sliceCount; }
@@ -31,10 +48,16 @@ public:
     int GetImageCount() const { return m_imageCount; }
     void SetFrameCount(int count) { m_frameCount = count; }
     int GetFrameCount() const { return m_frameCount; }
-    virtual int IsVolumeLoaded() { return m_pRawVolume != nullptr || m_pSamples != nullptr ? 1 : 0; }
-    // The data unit's row of image i: i itself until the loader gives its own table.
+    virtual int IsVolumeLoaded();
+    // The data unit's row of image i: i itself until the loader gives its own table; -1 for an
+    // image outside a table that was given.
     virtual int GetInstanceIndex(int image) const;
     void SetInstanceIndices(std::vector<int> rows) { m_instanceIndices = std::move(rows); }
+    // Writes row into the given table; an image outside it is ignored.
+    void SetInstanceIndex(int image, int row);
+    // At least 4 frames of a CT, MR or PT series whose first image is not of 3 samples, with a
+    // pixel spacing that is not 0 (a spacing of 0 would make the slice ratio infinite).
+    int Is3DPossible();
     virtual CLVolume* GetRawVolume(unsigned int /*x*/, unsigned int /*y*/, unsigned int /*z*/) { return m_pRawVolume; }
     // Takes the loader's volume (not owned) of that many slices; 2.
     virtual int SetRawVolume(unsigned int width, unsigned int height, unsigned int depth, CLVolume* volume, int flag);
@@ -50,7 +73,7 @@ public:
     // pos[1] the patient position of the first frame of the first instance, pos[0] that of
     // the last frame of the last instance; 2, or -1 (pos unchanged) without them.
     int GetPatientBoundingBox(CVVect4D* pos) const;
-    // Slice interval over pixel spacing.
+    // Slice interval over pixel spacing; 1 while the pixel spacing is 0.
     double GetRatioZ() const { return m_ratioZ; }
     double GetPixelSpace() const { return m_pixelSpacing; }
     double GetSliceInterval() const { return m_sliceInterval; }
@@ -98,12 +121,29 @@ public:
     int GetStopCount() const { return m_nStops; }
 
     // The samples of the loaded volume, read in place: the sample of voxel (x, y, k) lies at
-    // the raw samples plus X[x] + Y[y] + Z[k] bytes (k counts slices). The tables hold the
-    // whole axis; null before samples are set.
+    // the raw samples plus X[x] + Y[y] + Z[k] bytes (k counts slices). Each table can be read
+    // from index -4 to its length + 3, the guard entries reading 0; null before samples are
+    // set. The contiguous Z table gives the offsets of slices stored one after the other.
     const unsigned char* GetRawSamples() const { return m_pSamples; }
-    const long long* GetXIndexTable64() const { return m_xTable.empty() ? nullptr : m_xTable.data(); }
-    const long long* GetYIndexTable64() const { return m_yTable.empty() ? nullptr : m_yTable.data(); }
-    const long long* GetZIndexTable64() const { return m_zTable.empty() ? nullptr : m_zTable.data(); }
+    const long long* GetXIndexTable64() const { return m_tables.x64.Entries(); }
+    const long long* GetYIndexTable64() const { return m_tables.y64.Entries(); }
+    const long long* GetZIndexTable64() const { return m_tables.z64.Entries(); }
+    const long long* GetContiguousZIndexTable64() const { return m_tables.contiguous64.Entries(); }
+    const int* GetXIndexTable() const { return m_tables.x.Entries(); }
+    const int* GetYIndexTable() const { return m_tables.y.Entries(); }
+    const int* GetZIndexTable() const { return m_tables.z.Entries(); }
+    const int* GetContiguousZIndexTable() const { return m_tables.contiguous.Entries(); }
+    long long GetXIndexTable_64(int i) const { return m_tables.x64.Entries()[i]; }
+    long long GetYIndexTable_64(int i) const { return m_tables.y64.Entries()[i]; }
+    long long GetZIndexTable_64(int i) const { return m_tables.z64.Entries()[i]; }
+    // The byte offset of voxel (x, y, k) from the raw samples.
+    long long GetIndexTableSum(int x, int y, int k) const
+    {
+        return GetXIndexTable_64(x) + GetYIndexTable_64(y) + GetZIndexTable_64(k);
+    }
+    int GetVolX() const { return m_volX; }
+    int GetVolY() const { return m_volY; }
+    int GetVolZ() const;
     // 1 for unsigned 8-bit samples; otherwise samples are signed 16-bit values.
     int GetBytePerVoxel() const { return m_bytesPerVoxel; }
     int GetMinValue() const { return m_minValue; }
@@ -116,14 +156,35 @@ public:
     int SetSamples(const unsigned char* first, int columns, int rows, int bytesPerVoxel, int minValue, int maxValue,
                    std::vector<long long> sliceOffsets);
 
+    // The block value ranges of the volume, made once from the samples: 2 made (now or
+    // before), 0 without samples, -1 out of memory.
+    int BlockInitialize();
+    // The samples with their tables and geometry as one copy, for a render pass.
+    VOLUME_SAMPLE_VIEW GetSampleView();
+    CVBlockData* GetBlockData() const { return m_blockData.get(); }
+
 private:
+    // One index table with 4 zero guard entries on either side.
+    template <typename T>
+    struct GuardedTable {
+        std::vector<T> values;
+        const T* Entries() const { return values.empty() ? nullptr : values.data() + 4; }
+    };
+    struct IndexTables {
+        GuardedTable<int> x, y, z, contiguous;
+        GuardedTable<long long> x64, y64, z64, contiguous64;
+    };
+    void MakeIndexTable(int columns, int rows, int bytesPerVoxel, const std::vector<long long>& sliceOffsets);
+
+    // Guards the samples, their tables, the flags and the blocks.
+    mutable std::mutex m_volumeLock;
+    std::unique_ptr<CVBlockData> m_blockData;
+    bool m_blocksReady = false;
+    IndexTables m_tables;
     const unsigned char* m_pSamples = nullptr;
     int m_bytesPerVoxel = -1;
     int m_minValue = 0;
     int m_maxValue = 1;
-    std::vector<long long> m_xTable;
-    std::vector<long long> m_yTable;
-    std::vector<long long> m_zTable;
     bool m_bRequested = false;
     std::vector<int> m_requestViews;
     int m_nStops = 0;

@@ -7,9 +7,11 @@
 #include "api/host/IVLayoutManager.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "ui/PaintDC.h"
+#include "ui/CmdUI.h"
 #include "ui/User.h"
 #include "api/framework/StandInJournal.h"
 #include "viewer/module/ViewerObject.h"
+#include "viewer/module/VViewerFrmServices.h"
 #include "viewer/module/VWndCineControlSCR.h"
 #include "viewer/module/VWndEnhancedToolbar.h"
 #include "viewer/module/VWndMonitorToolBar.h"
@@ -21,17 +23,6 @@
 #include "viewer/vmonitor/VPatientTabWnd.h"
 
 namespace viewer_frm {
-
-CVToolboxDataManager* Toolbox()
-{
-    return static_cast<CVToolboxDataManager*>(GetViewerObject(corbant::kViewerToolboxDataManager));
-}
-
-CVSubject* ChangeSubject()
-{
-    CVToolboxDataManager* toolbox = Toolbox();
-    return toolbox != nullptr ? toolbox->GetChangeSubject() : nullptr;
-}
 
 template <typename T>
 void DestroyAndDelete(T*& window)
@@ -67,6 +58,13 @@ BEGIN_MESSAGE_MAP(CVViewerFrm, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
     ON_WM_SIZE()
+    ON_WM_SHOWWINDOW()
+    ON_WM_KEYDOWN()
+    ON_WM_HSCROLL()
+    ON_COMMAND_RANGE(1100, 1200, OnCommandRange)
+    ON_UPDATE_COMMAND_UI_RANGE(1100, 1200, OnUpdateCommandRange)
+    ON_MESSAGE(10434, OnLayoutMsg)
+    ON_MESSAGE(10435, OnToolbarMsg)
 END_MESSAGE_MAP()
 
 CVViewerFrm::CVViewerFrm(int frameIndex) : m_frameIndex(frameIndex) {}
@@ -445,17 +443,6 @@ void CVViewerFrm::UpdateMonitorToolbarSync(int checked)
 void CVViewerFrm::GetEnhancedToolbarState()
 {
     NoteStandInCall("CVViewerFrm::GetEnhancedToolbarState");
-}
-
-void CVViewerFrm::CheckAutoHide()
-{
-    NoteStandInCall("CVViewerFrm::CheckAutoHide");
-}
-
-void CVViewerFrm::ToggleFullScreen()
-{
-    m_fullScreen = m_fullScreen == 0 ? 1 : 0;
-    NoteStandInCall("CVViewerFrm::ToggleFullScreen");
 }
 
 void CVViewerFrm::NotifyViewerClosing()

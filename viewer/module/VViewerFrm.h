@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+class CCmdUI;
 class CRUvorevFrmTheme;
+class CScrollBar;
 class CVDlgFloatThumnail;
 class CVDlgFloatToolbar;
 class CVPatientTabWnd;
@@ -58,12 +60,32 @@ public:
     void RefreshMonitorToolbar();
     virtual void UncheckMonitorToolbarSync();
     virtual void UpdateMonitorToolbarSync(int checked);
-    // The floating bars, the enhanced toolbar and full screen come with their own work; the
+    // The enhanced toolbar's state and the closing notice come with their own work; the
     // layout manager's calls are noted until then.
     virtual void GetEnhancedToolbarState();
-    virtual void CheckAutoHide();
-    virtual void ToggleFullScreen();
     virtual void NotifyViewerClosing();
+
+    // Full screen hides the bars: they float over the monitor's edges while the mouse touches
+    // them (the toolbox over the top, the thumbnail bar over the bottom), as they do while the
+    // user switched them off.
+    virtual void ToggleFullScreen();
+    void ClearFullScreenFlag() { m_fullScreen = 0; }
+    // The floating-toolbar check for the cursor (y at the monitor's top, within a toolbox's
+    // column), and the floating-thumbnail check (y within 2 pixels of the monitor's bottom).
+    void ShowFloatingToolbarAtEdge();
+    virtual void CheckAutoHide();
+    void CloseFloatingToolbar();
+    void CloseFloatingThumbnail();
+    CVDlgFloatThumnail* GetFloatThumbnail() const { return m_floatThumbnail; }
+
+    // Filters the frame's and its children's mouse and key messages: a right press and release
+    // at one point over a bar opens the context menu there.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // The context menu at a screen point; withThumbnailItems adds the thumbnail's own items,
+    // excluded leaves out a section (0 none, 1 the toolbox's, 2 the thumbnail bar's).
+    void ShowContextMenu(CPoint point, int withThumbnailItems, int excluded);
+    // The study list's purge request of a series: worklist/request_ex/request/series_key.
+    static CString MakePurgeRequest(const CString& seriesKey);
     // Shows (non-zero) or hides the thumbnail container.
     virtual void ShowThumbnailWindow(int show);
 
@@ -102,6 +124,15 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     afx_msg void OnPaint();
     afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnShowWindow(BOOL show, UINT status);
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
+    afx_msg void OnCommandRange(UINT id);
+    afx_msg void OnUpdateCommandRange(CCmdUI* ui);
+    // 10434: the layout manager applies the data layout of the object in the word parameter.
+    afx_msg LRESULT OnLayoutMsg(WPARAM object, LPARAM unused);
+    // 10435: the toolbar's actions 5000 to 5014; the long parameter is a text or null.
+    afx_msg LRESULT OnToolbarMsg(WPARAM action, LPARAM text);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -116,6 +147,16 @@ private:
     CVToolboxContainer* AddToolboxContainer(int monitorIndex);
     void RemoveToolboxContainer(std::size_t index);
     int DefaultPosition() const;
+    // Input helpers.
+    bool InShownBar(CPoint screen, bool* inThumbnail) const;
+    void OnRightButton(const MSG* msg, CPoint screen, bool down, bool* consumed);
+    void SelectPaneUnderCursor();
+    void RunToolboxCommand(UINT id);
+    void RunThumbnailCommand(UINT id);
+    void PurgeCurrentSeries();
+    void RunStudyAction(int action);
+    int FrameToolboxShowState();
+    int FrameThumbnailShowState();
 
     std::unique_ptr<CRUvorevFrmTheme> m_theme;
     POINT m_lastRightButton{0, 0};

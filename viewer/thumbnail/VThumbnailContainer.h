@@ -56,6 +56,9 @@ public:
     int IsEmbedded() const { return m_embedded; }
     void SetOwnerFrame(CWnd* frame) { m_frame = frame; }
     CWnd* GetOwnerFrame() const { return m_frame; }
+    // Set while the bar stands in its frame's floating thumbnail dialog.
+    void SetFloatingMark(int mark) { m_floatingMark = mark; }
+    int GetFloatingMark() const { return m_floatingMark; }
     // The rectangle the bar takes of a frame client area at a zoom ratio.
     CRect CalcRect(CRect client, float ratio) const { return CutStrip(client, ratio); }
     // Takes the bar's rectangle out of the frame rectangle (position -1: GetTNPos).
@@ -201,6 +204,7 @@ private:
     int m_hitIndex = -1;
     int m_pageCount = 10;
     std::unique_ptr<CXTooltipWnd> m_tooltip;
+    int m_floatingMark = 0;
     std::unique_ptr<CVDataUnit> m_dataUnit;
     CStringArray m_modeKeys;
     std::map<std::wstring, int> m_modes;

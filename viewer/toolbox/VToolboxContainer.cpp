@@ -335,6 +335,31 @@ void CVToolboxContainer::StorePlacement(int value, bool position)
         data->SetToolboxType(value, monitor);
 }
 
+void CVToolboxContainer::StoreVisibility(int state)
+{
+    ShowToolbox(state);
+    CVToolboxDataManager* data = GlobalToolboxData();
+    if (LayoutMode() != 1 && data != nullptr)
+        data->SetToolboxVisible(state, MonitorIndex(0));
+}
+
+int CVToolboxContainer::OnContextCommand(UINT id)
+{
+    switch (id) {
+    case 1101:
+    case 1102: return 1;
+    case 1103: StoreVisibility(5); return 1;
+    case 1104: StoreVisibility(0); return 1;
+    case 1105: SetToolboxType(1); return 1;
+    case 1106: SetToolboxType(2); return 1;
+    case 1107: SetToolboxPos(0); return 1;
+    case 1109: SetToolboxPos(1); return 1;
+    case 1108: SetToolboxPos(2); return 1;
+    case 1110: SetToolboxPos(3); return 1;
+    default: return 0;
+    }
+}
+
 int CVToolboxContainer::SetToolboxType(int type)
 {
     if (m_floating != 0 || type == -1)

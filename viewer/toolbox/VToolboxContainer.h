@@ -72,6 +72,11 @@ public:
     int SyncToolboxes(CVToolboxDataManager* manager, int redraw);
     void HidePopups();
     BOOL PreTranslateMessage(MSG* msg) override;
+    // The frame's menu commands for the toolbox: 1103 shows it, 1104 hides it, 1105 and 1106
+    // choose type 1 and 2, 1107, 1109, 1108 and 1110 positions 0 to 3 (each also shows a hidden
+    // toolbox). The exam steps 1101 and 1102 are the hot-key actions'. 1 for an id of the
+    // range, 0 otherwise.
+    int OnContextCommand(UINT id);
 
     // The state codes of the frame and the layout manager; 2 (flag non-zero: nothing done).
     virtual int UpdateState(int code, int flag, int value);
@@ -128,6 +133,7 @@ private:
     void ChangeGroup(int code, int type, int index);
     void RedrawAll();
     void StorePlacement(int value, bool position);
+    void StoreVisibility(int state);
     void LayoutHorizontal(int width, int height);
     void LayoutVertical(int width, int height);
     void PlaceGroupsHorizontal(int x0, int limit);

@@ -26,11 +26,33 @@ TEST(Vect4D, ArithmeticKeepsTheHomogeneousCoordinateAsStated)
     EXPECT_EQ(CVVect4D(1, 2, 3) != CVVect4D(1, 2, 4), 1);
     EXPECT_EQ(CVVect4D(1, 2, 3, 7)[3], 7.0);
     CVVect4D h(2, 4, 6, 2);
-    h.ToCartesianCoord();
+    EXPECT_EQ(h.ToCartesianCoord(), 1);
     ExpectVect(h, 1, 2, 3, 1);
+}
+
+// A zero vector, a direction taken as a position and a plane without a normal answer failure
+// and keep their values: no infinity or not-a-number reaches the caller.
+TEST(Vect4D, DegenerateValuesFailWithoutNotANumber)
+{
     CVVect4D zero(0, 0, 0);
-    zero.Normalize();
-    EXPECT_TRUE(std::isnan(zero.x));
+    EXPECT_EQ(zero.Normalize(), 0);
+    ExpectVect(zero, 0, 0, 0, 1);
+    CVVect4D unit(0, 3, 4, 0);
+    EXPECT_EQ(unit.Normalize(), 1);
+    ExpectVect(unit, 0, 0.6, 0.8, 0);
+    CVVect4D direction(1, 2, 3, 0);
+    EXPECT_EQ(direction.ToCartesianCoord(), 0);
+    ExpectVect(direction, 1, 2, 3, 0);
+
+    const CVPlane flat(CVVect4D(0, 0, 0, 0), CVVect4D(1, 2, 3));
+    ExpectVect(flat.GetNormal(), 0, 0, 0, 0);
+    EXPECT_EQ(flat.CalcFomula(CVVect4D(5, 5, 5)), 0.0);
+    CVVect4D out(7, 7, 7);
+    EXPECT_EQ(flat.GetIntersectionVector(CVVect4D(0, 0, 0), CVVect4D(0, 0, 1), &out), 0);
+    ExpectVect(out, 7, 7, 7, 1);
+    const CVPlane moved = flat.TransformPlane(CVMatrix4D());
+    EXPECT_FALSE(std::isnan(moved.GetNormal().x));
+    EXPECT_FALSE(std::isnan(moved.CalcFomula(CVVect4D(1, 1, 1))));
 }
 
 TEST(Vect4D, AxesAndParallelTests)

@@ -13,9 +13,11 @@
 #include "api/host/ModuleMessageRecord.h"
 #include "base/CodePage.h"
 #include "ui/PropertySheet.h"
+#include "ui/WinApp.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "api/framework/StandInJournal.h"
 #include "viewer/module/VViewerObjectSet.h"
+#include "viewer/module/XQuenrrAdarov.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
@@ -289,5 +291,39 @@ struct TestHost {
         }
     }
 };
+
+// The running test's host, as the module's global-object lookup answers it.
+inline TestHost* g_host = nullptr;
+
+inline void* HostLookup(UINT id)
+{
+    return g_host != nullptr ? g_host->Lookup(id) : nullptr;
+}
+
+// The module's hand-over of the lookup to the imaging library.
+struct LookupAccess : CXQuenrrAdarov {
+    static void Use(PFN_GLOBAL_OBJECT lookup) { SetGlobalObjectToAPI(lookup); }
+};
+
+// The module made and started in the host as the main program starts it: one monitor at 100 %,
+// an empty General configuration, then the user's profile (the layout puts a frame on the
+// monitor). 1 when both steps answered as they should.
+inline int StartModule(TestHost& host, std::unique_ptr<CXQuenrrAdarov>& module, void* owner)
+{
+    module = std::make_unique<CXQuenrrAdarov>();
+    host.viewer = module.get();
+    host.monitors.monitors.push_back(std::make_unique<HostMonitor>(100));
+    host.settings.Use(L"<viewer_config><General/></viewer_config>");
+    return module->Init(&HostLookup) == 1 && SendProfile(*module, owner) == 0 ? 1 : 0;
+}
+
+// The one program object of the test program, which every window needs.
+inline CWinApp& App()
+{
+    if (AfxGetApp() == nullptr) {
+        static CWinApp app(L"Halvex module tests");
+    }
+    return *AfxGetApp();
+}
 
 } // namespace module_test

@@ -23,25 +23,6 @@ namespace open_study_test {
 using module_test::TestHost;
 using Journal = std::vector<std::string>;
 
-TestHost* g_openHost = nullptr;
-
-void* OpenHostLookup(UINT id)
-{
-    return g_openHost != nullptr ? g_openHost->Lookup(id) : nullptr;
-}
-
-struct OpenLookupAccess : CXQuenrrAdarov {
-    static void Use(PFN_GLOBAL_OBJECT lookup) { SetGlobalObjectToAPI(lookup); }
-};
-
-CWinApp& OpenTestApp()
-{
-    if (AfxGetApp() == nullptr) {
-        static CWinApp app(L"Halvex open tests");
-    }
-    return *AfxGetApp();
-}
-
 bool Has(const Journal& journal, const std::string& entry)
 {
     return std::find(journal.begin(), journal.end(), entry) != journal.end();
@@ -88,10 +69,10 @@ class OpenStudyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OpenTestApp();
+        module_test::App();
         host = std::make_unique<TestHost>();
-        g_openHost = host.get();
-        OpenLookupAccess::Use(&OpenHostLookup);
+        module_test::g_host = host.get();
+        module_test::LookupAccess::Use(&module_test::HostLookup);
         CVViewerObjectSet& objects = CVViewerObjectSet::Get();
         objects.Loader().CancelOrders(13, nullptr, nullptr, nullptr);
         objects.DataManager().ReleaseAll();
@@ -99,12 +80,7 @@ protected:
         objects.LayoutManager().SetDisplayMode(0);
         objects.LayoutManager().SetAutoCloseExam(5, 0);
         objects.LayoutManager().SetOpenRelatedExamFlag(0);
-        module = std::make_unique<CXQuenrrAdarov>();
-        host->viewer = module.get();
-        host->monitors.monitors.push_back(std::make_unique<module_test::HostMonitor>(100));
-        host->settings.Use(L"<viewer_config><General/></viewer_config>");
-        ASSERT_EQ(module->Init(&OpenHostLookup), 1);
-        ASSERT_EQ(module_test::SendProfile(*module, &sender), 0);
+        ASSERT_EQ(module_test::StartModule(*host, module, &sender), 1);
         TakeStandInCalls();
     }
     void TearDown() override
@@ -117,8 +93,8 @@ protected:
         // The data manager is left as a fresh one: loading not stopped.
         objects.DataManager().StartLoading(0);
         module.reset();
-        OpenLookupAccess::Use(nullptr);
-        g_openHost = nullptr;
+        module_test::LookupAccess::Use(nullptr);
+        module_test::g_host = nullptr;
         TakeStandInCalls();
     }
     int Open(UINT id, const IXMLDOMDocumentPtr& document)

@@ -44,23 +44,6 @@ namespace module_test {
 
 namespace fs = std::filesystem;
 
-TestHost* g_host = nullptr;
-
-void* HostLookup(UINT id)
-{
-    return g_host != nullptr ? g_host->Lookup(id) : nullptr;
-}
-
-struct LookupAccess : CXQuenrrAdarov {
-    static void Use(PFN_GLOBAL_OBJECT lookup) { SetGlobalObjectToAPI(lookup); }
-};
-
-CWinApp& App()
-{
-    static CWinApp app(L"Halvex module tests");
-    return app;
-}
-
 using Journal = std::vector<std::string>;
 
 // The entries of the journal that begin with one of the prefixes, in order.

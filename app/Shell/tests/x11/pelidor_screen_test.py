@@ -136,6 +136,11 @@ class ScreenCase(unittest.TestCase):
             grey[spread > 6] = 0
         return grey
 
+    def colour_shot(self):
+        shot = os.path.join(self.home.root, "shot.ppm")
+        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + shot)
+        return ct_medium.read_pnm(shot, colour=True)
+
     def expected(self, series, number, width, window=None):
         """dcmj2pnm's render of image `number` (from 1) of a series, `width` pixels across."""
         key = (series, number, width, window)
@@ -453,11 +458,6 @@ class OverlayTest(ScreenCase):
         super().setUp()
         if not shutil.which("tesseract"):
             self.skipTest("tesseract missing")
-
-    def colour_shot(self):
-        shot = os.path.join(self.home.root, "shot.ppm")
-        self.display.tool("import", "-window", "root", "-depth", "8", "ppm:" + shot)
-        return ct_medium.read_pnm(shot, colour=True)
 
     def text_pixels(self, pixels, area):
         """Pixels of the overlay's colour (within what smoothed glyph edges leave) in an area."""

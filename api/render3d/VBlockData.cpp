@@ -1,0 +1,165 @@
+#include "api/render3d/VBlockData.h"
+
+#include "api/framework/ZeltoTrace.h"
+#include "api/render3d/VVolumeData.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr int kBlockSize = 4;
+// A block folds the voxels it touches: one more than its size along each axis.
+constexpr int kBlockReach = kBlockSize + 1;
+
+int PadToEight(int n)
+{
+    return n % 8 == 0 ? n : n / 8 * 8 + 8;
+}
+
+// A table of count real entries and padded - count repeats of the last, with 4 zero guard
+// entries before and 4 repeats after.
+std::vector<int> BlockTable(int count, int padded, int scale)
+{
+    std::vector<int> table(static_cast<size_t>(padded) + 8, 0);
+    const int last = (count - 1) / kBlockSize * scale;
+    for (int i = 0; i < padded + 4; ++i)
+        table[static_cast<size_t>(i) + 4] = i < count ? i / kBlockSize * scale : last;
+    return table;
+}
+
+} // namespace
+
+CVBlockData::~CVBlockData()
+{
+    ReleaseBlocks();
+}
+
+void CVBlockData::ReleaseBlocks()
+{
+    if (m_blocks != nullptr)
+        ZeltoTraceEx(L"[BlockData]CVBlockData::ReleaseBlocks(%p)\n", static_cast<void*>(m_blocks.get()));
+    m_blocks.reset();
+    m_blockBytes = 0;
+    m_tableX.clear();
+    m_tableY.clear();
+    m_tableZ.clear();
+    m_octree.CreateOctree(nullptr, 0, 0, 0, 0, 0, 0, 2);
+}
+
+int CVBlockData::Initialize(CVVolumeData* volume)
+{
+    if (volume == nullptr)
+        return 0;
+    const unsigned char* samples = volume->GetRawSamples();
+    const int* sliceOffsets = volume->GetZIndexTable();
+    const int bytes = volume->GetBytePerVoxel();
+    if (samples == nullptr || sliceOffsets == nullptr || (bytes != 1 && bytes != 2))
+        return 0;
+    ReleaseBlocks();
+    m_volX = volume->GetVolX();
+    m_volY = volume->GetVolY();
+    m_slices = volume->GetSliceNum();
+    if (m_volX < 1 || m_volY < 1 || m_slices < 1)
+        return 0;
+    m_bytesPerVoxel = bytes;
+    m_paddedX = PadToEight(m_volX);
+    m_paddedY = PadToEight(m_volY);
+    m_blocksX = m_paddedX / kBlockSize;
+    m_blocksY = m_paddedY / kBlockSize;
+    m_blocksZ = (m_slices + 3) / kBlockSize;
+    IsoIndexTableInit(kBlockSize);
+    if (CreateIsoBlock(samples, sliceOffsets, volume->GetMinValue(), volume->GetMaxValue()) == 0) {
+        ReleaseBlocks();
+        return -1;
+    }
+    m_octree.CreateOctree(m_blocks.get(), m_blocksX, m_blocksY, m_blocksZ, m_paddedX, m_paddedY, m_slices, bytes);
+    return 2;
+}
+
+void CVBlockData::IsoIndexTableInit(int blockSize)
+{
+    (void)blockSize;
+    m_tableX = BlockTable(m_volX, m_paddedX, 1);
+    m_tableY = BlockTable(m_volY, m_paddedY, m_blocksX);
+    m_tableZ = BlockTable(m_slices, m_slices, m_blocksX * m_blocksY);
+}
+
+int CVBlockData::CreateIsoBlock(const unsigned char* samples, const int* sliceOffsets, int minValue, int maxValue)
+{
+    return m_bytesPerVoxel == 1 ? CreateIsoBlockOf<unsigned char>(samples, sliceOffsets, minValue, maxValue)
+                                : CreateIsoBlockOf<short>(samples, sliceOffsets, minValue, maxValue);
+}
+
+template <typename T>
+int CVBlockData::CreateIsoBlockOf(const unsigned char* samples, const int* sliceOffsets, int minValue, int maxValue)
+{
+    const size_t blockCount = static_cast<size_t>(m_blocksX) * m_blocksY * m_blocksZ;
+    m_blockBytes = blockCount * 2 * sizeof(T);
+    m_blocks.reset(new (std::nothrow) unsigned char[m_blockBytes]);
+    const size_t scratch = static_cast<size_t>(m_paddedX) * m_blocksY;
+    std::unique_ptr<T[]> runMin(new (std::nothrow) T[scratch]);
+    std::unique_ptr<T[]> runMax(new (std::nothrow) T[scratch]);
+    if (m_blocks == nullptr || runMin == nullptr || runMax == nullptr) {
+        if (m_blocks != nullptr)
+            ZeltoTraceEx(L"[BlockData]CVBlockData::CreateIsoBlock(%p)\n", static_cast<void*>(m_blocks.get()));
+        m_blocks.reset();
+        m_blockBytes = 0;
+        return 0;
+    }
+    ZeltoTraceEx(L"[BlockData]CVBlockData::CreateIsoBlock(%p, %d)\n", static_cast<void*>(m_blocks.get()),
+                 static_cast<int>(m_blockBytes));
+    // The running images start at the opposite ends of the range, so that the padding columns
+    // never narrow a block's range.
+    const T low = static_cast<T>(std::clamp(minValue, int(std::numeric_limits<T>::min()), int(std::numeric_limits<T>::max())));
+    const T high = static_cast<T>(std::clamp(maxValue, int(std::numeric_limits<T>::min()), int(std::numeric_limits<T>::max())));
+    auto* pairs = reinterpret_cast<T*>(m_blocks.get());
+    const size_t rowBytes = static_cast<size_t>(m_volX) * sizeof(T);
+    for (int zb = 0; zb < m_blocksZ; ++zb) {
+        std::fill(runMax.get(), runMax.get() + scratch, low);
+        std::fill(runMin.get(), runMin.get() + scratch, high);
+        const int lastSlice = std::min(zb * kBlockSize + kBlockReach, m_slices);
+        for (int yb = 0; yb < m_blocksY; ++yb) {
+            T* minRow = runMin.get() + static_cast<size_t>(yb) * m_paddedX;
+            T* maxRow = runMax.get() + static_cast<size_t>(yb) * m_paddedX;
+            const int lastRow = std::min({yb * kBlockSize + kBlockReach, m_paddedY, m_volY});
+            for (int y = yb * kBlockSize; y < lastRow; ++y)
+                for (int z = zb * kBlockSize; z < lastSlice; ++z) {
+                    const T* row = reinterpret_cast<const T*>(samples + static_cast<size_t>(y) * rowBytes +
+                                                              static_cast<ptrdiff_t>(sliceOffsets[z]));
+                    for (int x = 0; x < m_volX; ++x) {
+                        minRow[x] = std::min(minRow[x], row[x]);
+                        maxRow[x] = std::max(maxRow[x], row[x]);
+                    }
+                }
+            // A minimum and a maximum filter five samples wide from each block's first sample.
+            T* out = pairs + 2 * (static_cast<size_t>(zb) * m_blocksY + yb) * m_blocksX;
+            for (int xb = 0; xb < m_blocksX; ++xb) {
+                const int first = xb * kBlockSize;
+                const int end = std::min(first + kBlockReach, m_paddedX);
+                out[2 * xb] = *std::min_element(minRow + first, minRow + end);
+                out[2 * xb + 1] = *std::max_element(maxRow + first, maxRow + end);
+            }
+        }
+    }
+    return 1;
+}
+
+std::uint16_t CVBlockData::GetIsoMinmax(int x, int y, int z) const
+{
+    if (m_blocks == nullptr || m_bytesPerVoxel != 1)
+        return 0;
+    const int block = GetXBlockTable()[x] + GetYBlockTable()[y] + GetZBlockTable()[z];
+    const unsigned char* pair = m_blocks.get() + 2 * static_cast<size_t>(block);
+    return static_cast<std::uint16_t>(pair[0] | pair[1] << 8);
+}
+
+std::uint32_t CVBlockData::GetIsoMinmaxWORD(int x, int y, int z) const
+{
+    if (m_blocks == nullptr || m_bytesPerVoxel != 2)
+        return 0;
+    const int block = GetXBlockTable()[x] + GetYBlockTable()[y] + GetZBlockTable()[z];
+    const auto* pair = reinterpret_cast<const unsigned short*>(m_blocks.get()) + 2 * static_cast<size_t>(block);
+    return static_cast<std::uint32_t>(pair[0]) | static_cast<std::uint32_t>(pair[1]) << 16;
+}

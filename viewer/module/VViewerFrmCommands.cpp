@@ -1,0 +1,252 @@
+// The viewer frame's commands 1100 to 1200 (its context menu and bars) and the toolbar
+// message with which the bars and the dictation buttons ask it for viewer actions.
+#include "viewer/module/VViewerFrm.h"
+
+#include "Ylvane/XMsgBox.h"
+#include "api/config/VGUIControllerManager.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IXCommonModule.h"
+#include "api/host/XmlHelpers.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "viewer/actions/VSysHotKeyActionProcessor.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/module/VViewerFrmServices.h"
+#include "viewer/module/VViewerObjectSet.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/toolbox/VDlgContextToolbar.h"
+#include "viewer/toolbox/VToolboxContainer.h"
+
+namespace viewer_frm_commands {
+
+constexpr UINT kPurgeAskText = 1345;
+constexpr UINT kPurgedAskText = 1346;
+constexpr UINT kStudyListPurge = 1321;
+constexpr UINT kStudyListPurged = 1745;
+
+// What the study list takes with request 1321.
+struct PurgeRecord {
+    void* dataUnit = nullptr;
+    IXMLDOMNodePtr request;
+    IXMLDOMNodePtr answer;
+};
+
+IXMLDOMNodePtr PurgeRequestDocument(const CString& seriesKey)
+{
+    IXMLDOMNodePtr root = CreateXMLDocument(L"worklist", TRUE);
+    if (!root)
+        return root;
+    IXMLDOMNodePtr batch = AppendChildElement(root, L"request_ex", L"", 0);
+    SetAttribute(batch, L"object", L"COMMON");
+    SetAttribute(batch, L"action", L"BATCH");
+    IXMLDOMNodePtr request = AppendChildElement(batch, L"request", L"", 0);
+    SetAttribute(request, L"object", L"SERIES");
+    SetAttribute(request, L"action", L"PURGE");
+    SetAttribute(request, L"type", L"");
+    SetAttribute(request, L"id", L"1");
+    AppendChildElement(request, L"series_key", seriesKey, 0);
+    return root;
+}
+
+CVLayoutManager* LayoutManager()
+{
+    return dynamic_cast<CVLayoutManager*>(viewer_frm::Layout());
+}
+
+// Position ids of the toolbox items: 1107 left, 1109 top, 1108 right, 1110 bottom.
+int ToolboxPositionOf(UINT id)
+{
+    switch (id) {
+    case 1107: return 0;
+    case 1109: return 1;
+    case 1108: return 2;
+    case 1110: return 3;
+    default: return -1;
+    }
+}
+
+} // namespace viewer_frm_commands
+
+CString CVViewerFrm::MakePurgeRequest(const CString& seriesKey)
+{
+    IXMLDOMNodePtr root = viewer_frm_commands::PurgeRequestDocument(seriesKey);
+    return root ? CString(static_cast<LPCWSTR>(root->Getxml())) : CString();
+}
+
+void CVViewerFrm::OnUpdateCommandRange(CCmdUI* ui)
+{
+    (void)ui;
+}
+
+void CVViewerFrm::RunToolboxCommand(UINT id)
+{
+    CVToolboxContainer* first = m_toolboxes.empty() ? nullptr : m_toolboxes[0];
+    if (first == nullptr)
+        return;
+    const int position = viewer_frm_commands::ToolboxPositionOf(id);
+    const bool same = (position != -1 && first->GetToolboxPos() == position) ||
+                      (id == 1105 && first->GetToolboxType() == 1) || (id == 1106 && first->GetToolboxType() == 2);
+    if (!same) {
+        for (CVToolboxContainer* container : m_toolboxes)
+            container->OnContextCommand(id);
+        RecalcLayout(kFullRepaint, 0, 1);
+        return;
+    }
+    // The toolbox already stands there: a hidden one comes back, nothing else changes.
+    if (first->GetToolboxVisible() == 5 && first->IsWindowVisible())
+        return;
+    if (viewer_frm::LayoutMode() == 1) {
+        for (CVToolboxContainer* container : m_toolboxes)
+            container->ShowToolbox(5);
+    } else {
+        for (CVToolboxContainer* container : m_toolboxes)
+            container->ShowWindow(SW_SHOW);
+        if (CVToolboxDataManager* toolbox = viewer_frm::Toolbox())
+            toolbox->SetToolboxVisible(5, GetMonitorIndexOfWindow(this, 1));
+    }
+    RecalcLayout(kFullRepaint, 0, 1);
+}
+
+void CVViewerFrm::RunThumbnailCommand(UINT id)
+{
+    if (m_thumbnail == nullptr)
+        return;
+    const int position = id >= 1122 && id <= 1125 ? static_cast<int>(id - 1122) : -1;
+    if (position != -1 && m_thumbnail->GetTNPos() == position) {
+        if (m_thumbnail->GetTNVisible() != 5) {
+            if (viewer_frm::LayoutMode() == 1)
+                m_thumbnail->ShowContainer(5);
+            else if (CVToolboxDataManager* toolbox = viewer_frm::Toolbox())
+                toolbox->SetTNVisible(5, GetMonitorIndexOfWindow(this, 1));
+        }
+    } else {
+        m_thumbnail->OnContextCommand(id);
+    }
+    RecalcLayout(6, 0, 1);
+}
+
+void CVViewerFrm::PurgeCurrentSeries()
+{
+    using namespace viewer_frm_commands;
+    CVDataStudyInfo* study = m_thumbnail != nullptr ? m_thumbnail->GetCurrentStudy() : nullptr;
+    CVDataSeriesInfo* series = m_thumbnail != nullptr ? m_thumbnail->GetCurrentSeries() : nullptr;
+    auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule);
+    if (study == nullptr || series == nullptr || studyList == nullptr)
+        return;
+    // A series not wholly on screen is purged only when the user says so.
+    if (series->GetInstanceCount() != series->GetShownImageCount()) {
+        CXMsgBox box(CVViewerMLSupport::GetString(kPurgeAskText), 1, this);
+        if (box.DoModal() != IDOK)
+            return;
+    }
+    IXMLDOMNodePtr request = PurgeRequestDocument(series->GetSeriesKey());
+    PurgeRecord record{study->GetWDataObject(), request, IXMLDOMNodePtr()};
+    if (studyList->Send(kStudyListPurge, nullptr, &record) != 1)
+        return;
+    CString studyKey = study->GetStudyKey();
+    studyList->Send(kStudyListPurged, nullptr, &studyKey);
+    CXMsgBox box(CVViewerMLSupport::GetString(kPurgedAskText), 1, this);
+    if (box.DoModal() == IDOK)
+        ZeltoTraceEx(L"[Viewer Frame] series %s purged; removing it from the screen waits for the layout manager\n",
+                     static_cast<LPCWSTR>(series->GetSeriesKey()));
+}
+
+void CVViewerFrm::OnCommandRange(UINT id)
+{
+    CloseFloatingToolbar();
+    CloseFloatingThumbnail();
+    CVLayoutManager* layout = viewer_frm_commands::LayoutManager();
+    CVToolboxDataManager* toolbox = viewer_frm::Toolbox();
+    if (id == 1101 || id == 1102) {
+        if (!m_toolboxes.empty())
+            m_toolboxes[0]->OnContextCommand(id);
+    } else if (id >= 1103 && id <= 1110) {
+        RunToolboxCommand(id);
+    } else if ((id >= 1120 && id <= 1125) || id == 1128 || id == 1129) {
+        RunThumbnailCommand(id);
+    } else if (id == 1126 || id == 1127 || id == 1130 || id == 1141) {
+        if (m_thumbnail != nullptr)
+            m_thumbnail->OnContextCommand(id);
+    } else if (id == 1150 || id == 1152) {
+        if (layout != nullptr)
+            layout->SetOpenRelatedExam(id == 1150 ? 1 : 0);
+    } else if (id == 1153 || id == 1154) {
+        if (layout != nullptr)
+            layout->SetOpenTNMode(id == 1153 ? 1 : 0);
+    } else if (id >= 1155 && id <= 1157) {
+        if (toolbox != nullptr)
+            toolbox->SetDisplaySeriesDesc(id == 1155 ? -1 : id == 1156 ? 2 : 0);
+    } else if (id == 1158) {
+        if (toolbox != nullptr)
+            toolbox->SetDisplaySeriesOrder();
+    } else if (id == 1159) {
+        PurgeCurrentSeries();
+    } else if (id == 1160) {
+        if (toolbox != nullptr)
+            toolbox->SetShowTNScrollbar();
+    } else if (id == 1140) {
+        ZeltoTraceEx(L"[Viewer Frame] the outside 3D workstation is not part of this system\n");
+    }
+}
+
+void CVViewerFrm::RunStudyAction(int action)
+{
+    CVLayoutManager* layout = viewer_frm_commands::LayoutManager();
+    if (layout == nullptr)
+        return;
+    const CString key = layout->GetMonitorStudyKey(GetMonitorIndexOfWindow(this, 1));
+    if (!key.IsEmpty())
+        for (int i = 0; i < layout->GetViewerFrameCount(); ++i)
+            layout->SetMonitorCurrentStudy(i, key);
+    if (action == 5000)
+        layout->ApplyHP(0, nullptr);
+    else
+        layout->ApplyDefaultLayout(CString(), 0, 0);
+    if (CVSubject* subject = viewer_frm::ChangeSubject())
+        subject->Notify(173);
+}
+
+LRESULT CVViewerFrm::OnToolbarMsg(WPARAM action, LPARAM text)
+{
+    const int word = static_cast<int>(action);
+    const int value = static_cast<int>(text);
+    ZeltoTraceEx(L"CVViewerFrm::OnToolbarMsg Start(%d, %d)\n", word, value);
+    CVSysHotKeyActionProcessor& actions = CVViewerObjectSet::Get().HotKeyActions();
+    const auto* label = reinterpret_cast<LPCWSTR>(text);
+    switch (word) {
+    case 5000:
+    case 5001: RunStudyAction(word); break;
+    case 5002: actions.ActionOpenPrevExam(); break;
+    case 5003: actions.ActionOpenNextExam(); break;
+    case 5004: actions.ActionReport(); break;
+    case 5005: actions.ActionCloseExam(); break;
+    case 5008:
+        ZeltoTraceEx(L"[Tape dictated click] received postmessage\n");
+        actions.ActionTapeDictated();
+        break;
+    case 5009:
+        ZeltoTraceEx(L"[Dictation click] received postmessage\n");
+        actions.ActionDictate();
+        break;
+    case 5010: actions.ActionRefreshExamInfo(); break;
+    case 5011:
+        ZeltoTraceEx(L"[MURTELLA VR Click] received postmessage\n");
+        actions.ActionDictate2();
+        break;
+    case 5012: {
+        const CString kind = label != nullptr ? CString(label) : CString();
+        CVDlgContextToolbar dialog(kind, this);
+        dialog.DoModal();
+        if (auto* controllers = static_cast<CVGUIControllerManager*>(GetViewerObject(corbant::kViewerGUIControllerManager)))
+            controllers->ShowContextToolbar(dialog.GetHideChoice() == 0 ? 1 : 0, kind == L"Mammo" ? 1 : 0);
+        break;
+    }
+    case 5013: RecalcLayout(4, 0, 0); break;
+    case 5014: RefreshToolboxes(); break;
+    default: break;
+    }
+    ZeltoTraceEx(L"CVViewerFrm::OnToolbarMsg End(%d, %d)\n", word, value);
+    return 1;
+}

@@ -1,0 +1,151 @@
+// The viewer frame's context menu over its bars: the opening modes, the toolbox's and the
+// thumbnail bar's show and position items and the thumbnail options, checked as they stand.
+#include "viewer/module/VViewerFrm.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/host/IXCommonModule.h"
+#include "api/study/VDataStudyInfo.h"
+#include "ui/Menu.h"
+#include "ui/PopupMenu.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/module/VViewerFrmServices.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/toolbox/VToolboxContainer.h"
+
+namespace viewer_frm_menu {
+
+CString Text(UINT id)
+{
+    return CVViewerMLSupport::GetString(id);
+}
+
+CString Formatted(LPCWSTR format, UINT a, UINT b = 0, UINT c = 0)
+{
+    CString text;
+    if (c != 0)
+        text.Format(format, static_cast<LPCWSTR>(Text(a)), static_cast<LPCWSTR>(Text(b)), static_cast<LPCWSTR>(Text(c)));
+    else if (b != 0)
+        text.Format(format, static_cast<LPCWSTR>(Text(a)), static_cast<LPCWSTR>(Text(b)));
+    else
+        text.Format(format, static_cast<LPCWSTR>(Text(a)));
+    return text;
+}
+
+// The show item and the four position items of a bar, as the toolbox and the thumbnail bar
+// share them: ids of show, hide and the positions in menu order, with the bar's text.
+struct BarItems {
+    UINT bar;
+    UINT show;
+    UINT hide;
+    UINT positions[4];
+    LPCWSTR hideFormat;
+};
+
+void AppendShowItems(CMenu& menu, const BarItems& items)
+{
+    menu.AppendMenu(MF_STRING, items.show, Formatted(L"%s : %s", items.bar, 1123));
+    menu.AppendMenu(MF_STRING, items.hide, Formatted(items.hideFormat, 1124));
+}
+
+void AppendPositionItems(CMenu& menu, const BarItems& items)
+{
+    menu.AppendMenu(MF_STRING, items.positions[0], Formatted(L"%s %s : %s", items.bar, 1126, 1127));
+    for (int i = 1; i < 4; ++i)
+        menu.AppendMenu(MF_STRING, items.positions[i], Formatted(L"                        : %s", 1127 + i));
+}
+
+bool WorkstationAvailable()
+{
+    auto* viewer = GetGlobalObject<IXCommonModule>(corbant::kGlobalViewerModule);
+    int available = 0;
+    if (viewer != nullptr)
+        viewer->Request(1741, nullptr, nullptr, &available);
+    return available == 1;
+}
+
+} // namespace viewer_frm_menu
+
+void CVViewerFrm::ShowContextMenu(CPoint point, int withThumbnailItems, int excluded)
+{
+    using namespace viewer_frm_menu;
+    auto* layout = dynamic_cast<CVLayoutManager*>(viewer_frm::Layout());
+    CVToolboxDataManager* toolbox = viewer_frm::Toolbox();
+    CMenu bar;
+    CMenu popup;
+    if (!bar.CreateMenu() || !popup.CreatePopupMenu())
+        return;
+    popup.AppendMenu(MF_STRING, 1152, Text(1280));
+    popup.AppendMenu(MF_STRING, 1150, Text(1279));
+    popup.AppendMenu(MF_SEPARATOR);
+    popup.AppendMenu(MF_STRING, 1154, Text(1282));
+    popup.AppendMenu(MF_STRING, 1153, Text(1281));
+    popup.AppendMenu(MF_SEPARATOR);
+    if (layout != nullptr) {
+        popup.CheckMenuItem(layout->GetOpenRelatedExam() == 0 ? 1152 : 1150, MF_CHECKED);
+        popup.CheckMenuItem(layout->GetOpenTNMode() == 0 ? 1154 : 1153, MF_CHECKED);
+    }
+    const bool single = m_toolboxes.size() < 2;
+    const BarItems toolboxItems{1119, 1103, 1104, {1107, 1109, 1108, 1110}, L"            : %s"};
+    const BarItems thumbnailItems{1120, 1120, 1121, {1122, 1123, 1124, 1125}, L"                : %s"};
+    if (excluded != 1) {
+        AppendShowItems(popup, toolboxItems);
+        if (single) {
+            AppendPositionItems(popup, toolboxItems);
+            popup.AppendMenu(MF_SEPARATOR);
+        }
+    }
+    if (excluded != 2) {
+        AppendShowItems(popup, thumbnailItems);
+        if (single) {
+            popup.AppendMenu(MF_SEPARATOR);
+            AppendPositionItems(popup, thumbnailItems);
+        }
+    }
+    popup.AppendMenu(MF_SEPARATOR);
+    const bool scrollBar = toolbox != nullptr && toolbox->IsShowTNScrollbar() != 0;
+    popup.AppendMenu(MF_STRING, 1160, Text(scrollBar ? 1352 : 1351));
+    const bool imageMode = m_thumbnail != nullptr && m_thumbnail->GetThumbnailMode() == 1;
+    CVDataStudyInfo* study = m_thumbnail != nullptr ? m_thumbnail->GetCurrentStudy() : nullptr;
+    const int description = toolbox != nullptr ? toolbox->IsTNDisplaySeriesDesc() : 0;
+    if (imageMode && study != nullptr && study->GetModality().Find(L"MG") >= 0) {
+        popup.AppendMenu(MF_SEPARATOR);
+        const bool on = description != 0;
+        popup.AppendMenu(MF_STRING, on ? 1157 : 1156, Text(on ? 1124 : 1123) + L" " + Text(1104));
+    } else if (!imageMode) {
+        popup.AppendMenu(MF_SEPARATOR);
+        popup.AppendMenu(MF_STRING, 1155, Text(description == 0 ? 1341 : description == 1 ? 1338 : 1342));
+        const bool ordered = toolbox != nullptr && toolbox->IsTNDisplaySeriesOrder() != 0;
+        popup.AppendMenu(MF_STRING, 1158, Text(ordered ? 1336 : 1337));
+    }
+    const bool thumbnailShown = m_thumbnail != nullptr && m_thumbnail->GetTNVisible() == 5;
+    const bool floating = m_floatThumbnail != nullptr && m_floatThumbnail->GetSafeHwnd() != nullptr &&
+                          m_floatThumbnail->IsWindowVisible();
+    if (thumbnailShown || floating)
+        popup.AppendMenu(MF_STRING, imageMode ? 1128 : 1129, Text(imageMode ? 1173 : 1172));
+    if (withThumbnailItems != 0) {
+        popup.AppendMenu(MF_STRING, 1127, Text(1132));
+        popup.AppendMenu(MF_SEPARATOR);
+        popup.AppendMenu(MF_STRING, 1130, Text(1177));
+        popup.AppendMenu(MF_STRING, 1141, Text(1289));
+    }
+    if (WorkstationAvailable()) {
+        popup.AppendMenu(MF_SEPARATOR);
+        popup.AppendMenu(MF_STRING, 1140, Text(1183));
+    }
+    CVToolboxContainer* first = m_toolboxes.empty() ? nullptr : m_toolboxes[0];
+    if (excluded != 1 && first != nullptr) {
+        popup.CheckMenuItem(first->GetToolboxVisible() == 5 ? 1103 : 1104, MF_CHECKED);
+        const int position = first->GetToolboxPos();
+        if (position >= 0 && position <= 3)
+            popup.CheckMenuItem(toolboxItems.positions[position], MF_CHECKED);
+    }
+    if (excluded != 2 && m_thumbnail != nullptr) {
+        const int position = m_thumbnail->GetTNPos();
+        if (position >= 0 && position <= 3)
+            popup.CheckMenuItem(thumbnailItems.positions[position], MF_CHECKED);
+        popup.CheckMenuItem(thumbnailShown ? 1120 : 1121, MF_CHECKED);
+    }
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), L"");
+    ::TrackPopupMenu(::GetSubMenu(bar.GetSafeHmenu(), 0), TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
+}

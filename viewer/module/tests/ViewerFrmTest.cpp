@@ -1,0 +1,219 @@
+// The viewer frame's input side in a test host: its context menu's items and check marks (read
+// through the window layer's menu hook), the right-button filter that opens it, the bar commands
+// of the menu, the toolbar message and the study list's purge request (against xmllint).
+#include "ModuleTestHost.h"
+
+#include "ui/Menu.h"
+#include "ui/PopupMenu.h"
+#include "ui/WinMessages.h"
+#include "testkit/TestKit.h"
+#include "testkit/ui/Pump.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/module/VViewerObjectSet.h"
+#include "viewer/thumbnail/VDlgFloatThumnail.h"
+#include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/toolbox/VDlgFloatToolbar.h"
+#include "viewer/toolbox/VToolboxContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace viewer_frm_test {
+
+using module_test::TestHost;
+
+// What the menu hook saw of the last menu: the point, and each item's id and check mark.
+struct SeenMenu {
+    int shown = 0;
+    POINT point{};
+    std::vector<UINT> ids;
+    std::vector<UINT> checked;
+    UINT answer = 0;
+
+    bool Has(UINT id) const { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+    bool Checked(UINT id) const { return std::find(checked.begin(), checked.end(), id) != checked.end(); }
+};
+
+UINT SeeMenu(HMENU menu, UINT, int x, int y, HWND, void* user)
+{
+    auto* seen = static_cast<SeenMenu*>(user);
+    ++seen->shown;
+    seen->point = POINT{x, y};
+    seen->ids.clear();
+    seen->checked.clear();
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        const UINT id = ::GetMenuItemID(menu, i);
+        if (id == 0 || id == static_cast<UINT>(-1))
+            continue;
+        seen->ids.push_back(id);
+        if ((::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0)
+            seen->checked.push_back(id);
+    }
+    return seen->answer;
+}
+
+class ViewerFrmTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        module_test::App();
+        host = std::make_unique<TestHost>();
+        module_test::g_host = host.get();
+        module_test::LookupAccess::Use(&module_test::HostLookup);
+        CVViewerObjectSet::Get().LayoutManager().SetDisplayMode(0);
+        ASSERT_EQ(module_test::StartModule(*host, module, &sender), 1);
+        frame = CVViewerObjectSet::Get().LayoutManager().GetViewerFrame(0);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->GetToolboxContainer(0), nullptr);
+        SetPopupMenuHook(&SeeMenu, &seen);
+    }
+    void TearDown() override
+    {
+        SetPopupMenuHook(nullptr, nullptr);
+        module->Destroy();
+        module.reset();
+        module_test::LookupAccess::Use(nullptr);
+        module_test::g_host = nullptr;
+        TakeStandInCalls();
+    }
+    CVToolboxContainer* Toolbox() { return frame->GetToolboxContainer(0); }
+    void Command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
+    // A right-button message of a window at a point of its client area.
+    MSG RightButton(CWnd* window, UINT message, CPoint client)
+    {
+        return MSG{window->GetSafeHwnd(), message, 0, MAKELPARAM(client.x, client.y), 0, {}};
+    }
+
+    std::unique_ptr<TestHost> host;
+    std::unique_ptr<CXQuenrrAdarov> module;
+    int sender = 0;
+    CVViewerFrm* frame = nullptr;
+    SeenMenu seen;
+};
+
+} // namespace viewer_frm_test
+
+using namespace viewer_frm_test;
+
+TEST_F(ViewerFrmTest, TheMenuChecksTheToolboxPositionAndTheShownBars)
+{
+    const UINT positions[4] = {1107, 1109, 1108, 1110};
+    for (int position = 0; position < 4; ++position) {
+        Toolbox()->SetToolboxPos(position);
+        frame->ShowContextMenu(CPoint(40, 50), 0, 0);
+        for (int other = 0; other < 4; ++other)
+            EXPECT_EQ(seen.Checked(positions[other]), other == position) << position << " " << other;
+        EXPECT_TRUE(seen.Checked(1103));
+        EXPECT_TRUE(seen.Checked(1120));
+        EXPECT_FALSE(seen.Has(1127)) << "no thumbnail items without the flag";
+    }
+    EXPECT_EQ(seen.point.x, 40);
+    EXPECT_EQ(seen.point.y, 50);
+    // Sections left out, the thumbnail items asked for.
+    frame->ShowContextMenu(CPoint(1, 1), 1, 1);
+    EXPECT_FALSE(seen.Has(1103));
+    EXPECT_TRUE(seen.Has(1120));
+    EXPECT_TRUE(seen.Has(1127) && seen.Has(1130) && seen.Has(1141));
+    frame->ShowContextMenu(CPoint(1, 1), 0, 2);
+    EXPECT_TRUE(seen.Has(1103));
+    EXPECT_FALSE(seen.Has(1120) || seen.Has(1122));
+}
+
+TEST_F(ViewerFrmTest, WithTwoToolboxesTheMenuHasNoPositionItems)
+{
+    frame->SetToolboxCount(2);
+    frame->ShowContextMenu(CPoint(1, 1), 0, 0);
+    for (UINT id : {1107u, 1108u, 1109u, 1110u, 1122u, 1123u, 1124u, 1125u})
+        EXPECT_FALSE(seen.Has(id)) << id;
+    EXPECT_TRUE(seen.Has(1103) && seen.Has(1120));
+    frame->SetToolboxCount(1);
+}
+
+TEST_F(ViewerFrmTest, AReleaseCountsOnlyAtThePressPointAndIsThenConsumed)
+{
+    CVToolboxContainer* toolbox = Toolbox();
+    toolbox->ShowWindow(SW_SHOW);
+    CRect area;
+    toolbox->GetClientRect(&area);
+    ASSERT_FALSE(area.IsRectEmpty());
+    const CPoint at(area.Width() / 2, area.Height() / 2);
+    MSG down = RightButton(toolbox, WM_RBUTTONDOWN, at);
+    MSG away = RightButton(toolbox, WM_RBUTTONUP, at + CPoint(3, 0));
+    EXPECT_FALSE(frame->PreTranslateMessage(&down));
+    EXPECT_FALSE(frame->PreTranslateMessage(&away));
+    EXPECT_EQ(seen.shown, 0) << "a release away from the press opens nothing";
+    MSG up = RightButton(toolbox, WM_RBUTTONUP, at);
+    EXPECT_FALSE(frame->PreTranslateMessage(&down));
+    EXPECT_TRUE(frame->PreTranslateMessage(&up)) << "the release at the press point is consumed";
+    EXPECT_EQ(seen.shown, 1);
+    POINT screen{at.x, at.y};
+    ::ClientToScreen(toolbox->GetSafeHwnd(), &screen);
+    EXPECT_EQ(seen.point.x, screen.x);
+    EXPECT_EQ(seen.point.y, screen.y);
+}
+
+TEST_F(ViewerFrmTest, PositionCommandsMoveTheToolboxAndTheSameOneShowsItAgain)
+{
+    Command(1110);
+    EXPECT_EQ(Toolbox()->GetToolboxPos(), 3);
+    Command(1104);
+    EXPECT_EQ(Toolbox()->GetToolboxVisible(), 0);
+    // The position it has already: shown again, still at the bottom.
+    Command(1110);
+    EXPECT_EQ(Toolbox()->GetToolboxVisible(), 5);
+    EXPECT_EQ(Toolbox()->GetToolboxPos(), 3);
+    Command(1107);
+    EXPECT_EQ(Toolbox()->GetToolboxPos(), 0);
+    CVThumbnailContainer* thumbnails = frame->GetThumbnailContainer();
+    ASSERT_NE(thumbnails, nullptr);
+    Command(1125);
+    EXPECT_EQ(thumbnails->GetTNPos(), 3);
+    Command(1121);
+    EXPECT_EQ(thumbnails->GetTNVisible(), 0);
+    Command(1125);
+    EXPECT_EQ(thumbnails->GetTNVisible(), 5);
+    Command(1122);
+    EXPECT_EQ(thumbnails->GetTNPos(), 0);
+    // A chosen menu item arrives as the command.
+    seen.answer = 1109;
+    frame->ShowContextMenu(CPoint(1, 1), 0, 0);
+    EXPECT_TRUE(testkit::PumpUntil([&] { return Toolbox()->GetToolboxPos() == 1; }));
+}
+
+TEST_F(ViewerFrmTest, ToolbarMessagesAnswerOneAndTheFloatingBarsStayClosedWhileTheBarsShow)
+{
+    for (WPARAM action : {4999u, 5013u, 5014u, 5099u})
+        EXPECT_EQ(frame->SendMessage(10435, action, 0), 1) << action;
+    EXPECT_EQ(frame->SendMessage(10434, 0, 0), 1);
+    frame->ShowFloatingToolbarAtEdge();
+    frame->CheckAutoHide();
+    EXPECT_FALSE(frame->GetFloatToolbar()->IsWindowVisible());
+    EXPECT_FALSE(frame->GetFloatThumbnail()->IsWindowVisible());
+    EXPECT_EQ(frame->IsFullScreen(), 0);
+    frame->ToggleFullScreen();
+    EXPECT_EQ(frame->IsFullScreen(), 1);
+    frame->ClearFullScreenFlag();
+    EXPECT_EQ(frame->IsFullScreen(), 0);
+}
+
+TEST(ViewerFrmPurge, TheRequestIsWellFormedAndNamesTheSeries)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("pelidor_purge_" + std::to_string(::getpid()) + ".xml");
+    const CString xml = CVViewerFrm::MakePurgeRequest(L"SER&1<2>");
+    std::ofstream(file) << base::ToNarrow(xml.str(), CP_UTF8);
+    std::string output;
+    EXPECT_EQ(testkit::RunTool("xmllint --noout " + testkit::Quote(file), &output), 0) << output;
+    ASSERT_EQ(testkit::RunTool("xmllint --xpath \"string(/worklist/request_ex[@object='COMMON' and @action='BATCH']"
+                               "/request[@object='SERIES' and @action='PURGE' and @id='1' and @type='']/series_key)\" " +
+                                   testkit::Quote(file),
+                               &output),
+              0)
+        << output;
+    EXPECT_EQ(output.substr(0, output.find_last_not_of('\n') + 1), "SER&1<2>");
+    std::filesystem::remove(file);
+}
