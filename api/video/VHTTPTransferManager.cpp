@@ -176,7 +176,10 @@ int CVHTTPTransferManager::ConnectByAddress(const CString& address, const CStrin
 int CVHTTPTransferManager::ConnectByHost(const CString& host, int port, DWORD flags, const CString& user,
                                          const CString& password, bool force)
 {
-    if (!force && m_pConnection && host == m_strServerName && user == m_strUserName && password == m_strPassword) {
+    // Another port or scheme is another server, even under the same host name.
+    if (!force && m_pConnection && host == m_strServerName && port == m_nConnectionPort &&
+        ((flags & kInternetFlagSecure) != 0) == m_bConnectionSecure && user == m_strUserName &&
+        password == m_strPassword) {
         m_bConnected = TRUE;
         return 1;
     }

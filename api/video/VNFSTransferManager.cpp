@@ -79,6 +79,11 @@ int CVNFSTransferManager::Connect(const CString& share, const CString& user, con
     if (m_pSession && share == m_strShareName && user == m_strUserName && password == m_strPassword)
         return 1;
     m_pSession.reset();
+    // Kept even when refused: a new share and then a new login (the downloader's order) must
+    // reach the new share with the new login.
+    m_strShareName = share;
+    m_strUserName = user;
+    m_strPassword = password;
     auto session = std::make_unique<CShareSession>(ShareLogin{user, password, CString()}, m_nPort);
     int error = 0;
     if (!session->IsStarted() || !session->Connect(share, &error)) {
@@ -87,9 +92,6 @@ int CVNFSTransferManager::Connect(const CString& share, const CString& user, con
     }
     ZeltoTraceEx(L"[ CVNFSTransferManager ] NFS Connection : Success. [%s]\n", share.GetString());
     m_pSession = std::move(session);
-    m_strShareName = share;
-    m_strUserName = user;
-    m_strPassword = password;
     return 1;
 }
 

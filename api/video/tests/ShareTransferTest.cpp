@@ -67,6 +67,11 @@ TEST_F(ShareTransferTest, RangeIsWhatDdCuts)
     // The first volume's login is refused; the second one's is taken.
     ASSERT_EQ(downloader.Download(L"sub/image.dcm|BAD|S1", CString(), Wide(store.string()), 5, 5, 0), 1);
     EXPECT_EQ(ReadBytes(store), data.substr(5, 1));
+    // So too when the refused login comes first of all.
+    CVFileDownloader fresh;
+    fresh.SetSharePort(server.Port());
+    EXPECT_EQ(fresh.Download(L"sub/image.dcm|BAD|S1", CString(), Wide(store.string()), 0, 9, 0), 1);
+    EXPECT_EQ(ReadBytes(store), data.substr(0, 10));
 }
 
 // A wrong password answers 2 with the access-denied trace, and the password is in no trace.
