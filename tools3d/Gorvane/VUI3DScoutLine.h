@@ -1,0 +1,66 @@
+// The outline along which the plane of the current scout image cuts the box of the volume
+// shown in a 3D view; dragging it makes the view's frame nearest to the pointer the current
+// scout image.
+#pragma once
+
+#include "Gorvane/GorvaneExport.h"
+#include "api/framework/VPoint3D.h"
+#include "api/render2d/VUIComponent.h"
+#include "api/render3d/VPlane.h"
+#include "base/CString.h"
+
+class CVDataUnit;
+class CVMatrix4D;
+class CVParameter;
+class CVVolumeData;
+class IVRelationEntity;
+
+namespace gorvane {
+constexpr unsigned int kScoutEventImage = 10136;
+constexpr unsigned int kScoutEventSource = 10135;
+constexpr unsigned int kParamNvsToView = 10051;
+constexpr unsigned int kParamViewToNvs = 10052;
+constexpr unsigned short kScoutCursor = 319;
+} // namespace gorvane
+
+class GORVANE_EXPORT CVUI3DScoutLine : public CVUIComponent {
+public:
+    CVUI3DScoutLine();
+    ~CVUI3DScoutLine() override;
+
+    int Draw(CDC* dc) override;
+    int Show(int show) override;
+    int HitTest(POINT* point) override;
+    int StartDragging(unsigned int flags, POINT* point) override;
+    int Dragging(unsigned int flags, POINT* point) override;
+    int EndDragging(unsigned int flags, POINT* point) override;
+    int Update(CVSubject* subject, std::uint64_t packedId) override;
+    virtual int DrawPlane(CDC* dc, CVPlane plane, int highlight);
+
+    const CVPlane& GetScoutPlane() const { return m_plane; }
+
+    // The six faces of the unit cube, four corners each (w 1).
+    static void GetVolumeBoundingPlanes(CVVect4D faces[6][4]);
+    int ProcessScoutIndex(CVDataUnit* unit, int frameIndex);
+    // 1 and the patient point under the view point on the volume's front face, else 0.
+    int CalcCurPCSPosition(CPoint point, CVPoint3D<double>& patient);
+    // The view's frame nearest to the point along its main axis; -1 when none.
+    int FindNearestFrameIndex(const CVPoint3D<double>& patient, CString& sopInstanceUID, int& frameNumber);
+
+protected:
+    int IsEnableCrossLink();
+
+private:
+    // The outline's segment on a face in view space; false when the plane misses the face.
+    // solid: the face looks toward the viewer.
+    static bool FaceSegment(const CVPlane& plane, const CVMatrix4D& toView, const CVVect4D face[4], CVVect4D& a,
+                            CVVect4D& b, bool& solid);
+    IVRelationEntity* ViewEntity();
+    CVParameter* ViewParameter();
+    CVDataUnit* ViewDataUnit();
+    bool ReadMatrix(unsigned int id, CVMatrix4D& matrix);
+    int CrossLinkOfPane();
+    bool SameExam(CVDataUnit* source, CVDataUnit* view);
+
+    CVPlane m_plane;
+};
