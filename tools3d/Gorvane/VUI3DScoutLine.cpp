@@ -143,7 +143,7 @@ int CVUI3DScoutLine::Update(CVSubject* subject, std::uint64_t packedId)
     IVScoutManager* scouts = scoutline::Scouts();
     if (ViewParameter() == nullptr || view == nullptr || states == nullptr || scouts == nullptr)
         return 0;
-    std::uint64_t event = 0;
+    unsigned int event = 0;
     states->GetParam(2, &event, nullptr);
     int frameIndex = -1;
     CVDataUnit* source = scoutline::ScoutSource(scouts, frameIndex);
