@@ -214,10 +214,11 @@ protected:
                                    std::trunc(s.y0) + t * (std::trunc(s.y1) - std::trunc(s.y0)), s.x1 - s.x0, s.y1 - s.y0)
                            ? 1
                            : 0;
-            if (s.solid)
+            if (s.solid) {
                 EXPECT_EQ(lit, samples) << s.x0 << "," << s.y0;
-            else
+            } else {
                 EXPECT_LT(lit, samples) << s.x0 << "," << s.y0;
+            }
             EXPECT_GT(lit, samples / 8) << s.x0 << "," << s.y0;
         }
         return segments;
@@ -302,8 +303,9 @@ TEST_F(ScoutLineTest, HitsAndDragToTheNearestFrame)
         for (const Segment& other : segments)
             if (other.solid)
                 nearestSolid = std::min(nearestSolid, DistanceToSegment(p.x, p.y, other));
-        if (nearestSolid > 6.0)
+        if (nearestSolid > 6.0) {
             EXPECT_EQ(scout->HitTest(&p), 0) << p.x << "," << p.y;
+        }
     }
     POINT to{drag.x, drag.y};
     EXPECT_EQ(scout->StartDragging(2, &start), 0);
