@@ -58,6 +58,14 @@ public:
         lookups.SetGlobal(corbant::kGlobalSystemInfo, static_cast<IXSystemInfo*>(&system));
         lookups.SetGlobal(corbant::kGlobalInfoFromServer, static_cast<IXInfoFromServer*>(&profile));
     }
+    // The files are large: none stays behind.
+    ~TransferTestHost()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    TransferTestHost(const TransferTestHost&) = delete;
+    TransferTestHost& operator=(const TransferTestHost&) = delete;
     // The slice size of large downloads in the settings' ini file.
     void SetSliceSize(int mebibytes) const
     {
