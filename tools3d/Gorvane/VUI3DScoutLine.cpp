@@ -177,19 +177,22 @@ int CVUI3DScoutLine::ProcessScoutIndex(CVDataUnit* unit, int frameIndex)
     return 2;
 }
 
-bool CVUI3DScoutLine::FaceSegment(const CVPlane& plane, const CVMatrix4D& toView, const CVVect4D face[4], CVVect4D& a,
-                                  CVVect4D& b, bool& solid)
+std::vector<CVUI3DScoutLine::Segment> CVUI3DScoutLine::Outline(const CVPlane& plane, const CVMatrix4D& toView)
 {
-    CVVect4D ends[2];
-    if (plane.GetIntersectionRect(face, ends) != 2)
-        return false;
-    const CVVect4D p = toView * face[0];
-    const CVVect4D q = toView * face[1];
-    const CVVect4D r = toView * face[2];
-    solid = (q - p).CrossProduct(r - q).z < 0.0;
-    a = toView * CVVect4D(ends[0].x, ends[0].y, ends[0].z, 1.0);
-    b = toView * CVVect4D(ends[1].x, ends[1].y, ends[1].z, 1.0);
-    return true;
+    std::vector<Segment> segments;
+    CVVect4D faces[6][4];
+    GetVolumeBoundingPlanes(faces);
+    for (const auto& face : faces) {
+        CVVect4D ends[2];
+        if (plane.GetIntersectionRect(face, ends) != 2)
+            continue;
+        const CVVect4D p = toView * face[0];
+        const CVVect4D q = toView * face[1];
+        const CVVect4D r = toView * face[2];
+        segments.push_back({toView * CVVect4D(ends[0].x, ends[0].y, ends[0].z, 1.0),
+                            toView * CVVect4D(ends[1].x, ends[1].y, ends[1].z, 1.0), (q - p).CrossProduct(r - q).z < 0.0});
+    }
+    return segments;
 }
 
 int CVUI3DScoutLine::Draw(CDC* dc)
@@ -216,17 +219,10 @@ int CVUI3DScoutLine::DrawPlane(CDC* dc, CVPlane plane, int highlight)
     CPen dottedPen(PS_DOT, 1, color);
     CPen* previous = dc->SelectObject(&solidPen);
     const int previousMode = dc->SetBkMode(TRANSPARENT);
-    CVVect4D faces[6][4];
-    GetVolumeBoundingPlanes(faces);
-    for (const auto& face : faces) {
-        CVVect4D a;
-        CVVect4D b;
-        bool solid = false;
-        if (!FaceSegment(plane, toView, face, a, b, solid))
-            continue;
-        dc->SelectObject(solid ? &solidPen : &dottedPen);
-        dc->MoveTo(static_cast<int>(a.x), static_cast<int>(a.y));
-        dc->LineTo(static_cast<int>(b.x), static_cast<int>(b.y));
+    for (const Segment& segment : Outline(plane, toView)) {
+        dc->SelectObject(segment.solid ? &solidPen : &dottedPen);
+        dc->MoveTo(static_cast<int>(segment.a.x), static_cast<int>(segment.a.y));
+        dc->LineTo(static_cast<int>(segment.b.x), static_cast<int>(segment.b.y));
     }
     dc->SelectObject(previous);
     dc->SetBkMode(previousMode);
@@ -246,14 +242,11 @@ int CVUI3DScoutLine::HitTest(POINT* point)
         return 0;
     const double px = point->x;
     const double py = point->y;
-    CVVect4D faces[6][4];
-    GetVolumeBoundingPlanes(faces);
-    for (const auto& face : faces) {
-        CVVect4D a;
-        CVVect4D b;
-        bool solid = false;
-        if (!FaceSegment(m_plane, toView, face, a, b, solid) || !solid)
+    for (const Segment& segment : Outline(m_plane, toView)) {
+        if (!segment.solid)
             continue;
+        const CVVect4D& a = segment.a;
+        const CVVect4D& b = segment.b;
         const double dx = b.x - a.x;
         const double dy = b.y - a.y;
         if (std::fabs(dy) < std::fabs(dx)) {

@@ -9,6 +9,8 @@
 #include "api/render3d/VPlane.h"
 #include "base/CString.h"
 
+#include <vector>
+
 class CVDataUnit;
 class CVMatrix4D;
 class CVParameter;
@@ -51,10 +53,14 @@ protected:
     int IsEnableCrossLink();
 
 private:
-    // The outline's segment on a face in view space; false when the plane misses the face.
-    // solid: the face looks toward the viewer.
-    static bool FaceSegment(const CVPlane& plane, const CVMatrix4D& toView, const CVVect4D face[4], CVVect4D& a,
-                            CVVect4D& b, bool& solid);
+    // The outline's segments in view space, face by face; solid where the face looks toward the
+    // viewer.
+    struct Segment {
+        CVVect4D a;
+        CVVect4D b;
+        bool solid;
+    };
+    static std::vector<Segment> Outline(const CVPlane& plane, const CVMatrix4D& toView);
     IVRelationEntity* ViewEntity();
     CVParameter* ViewParameter();
     CVDataUnit* ViewDataUnit();

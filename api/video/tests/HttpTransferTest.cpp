@@ -288,8 +288,12 @@ TEST_F(HttpTransferTest, MalformedAndLongLocations)
         CVFileDownloader downloader;
         EXPECT_EQ(Download(downloader, c.location), c.result);
         EXPECT_EQ(fs::exists(store), c.result == 1);
-        if (c.result == 0)
+        // nginx logs a request once it has ended: the next case starts after it.
+        if (c.result == 0) {
             EXPECT_TRUE(server.Log().empty());
+        } else {
+            EXPECT_EQ(LogOf(1).size(), 1u);
+        }
     }
     // Without the information from the server nothing is fetched.
     host.lookups.SetGlobal(corbant::kGlobalInfoFromServer, nullptr);
@@ -315,6 +319,7 @@ public:
         fs::create_directories(folder);
         std::ofstream(folder / "canned.py") << R"(import socket, sys, threading, time
 body = bytes(range(256)) * 12
+big = bytes(range(256)) * 6144
 answers = {
     '/short': b'HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n' + body[:500],
     '/nolength': b'HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n' + body[:3000],
@@ -333,7 +338,18 @@ def serve(c):
             return
         data += part
     path = data.split(b' ')[1].decode()
-    if path == '/stall':
+    ranged = b'range: bytes=0-' not in data.lower()
+    if path.startswith('/sliced') and ranged:
+        # A later slice: cut short, or the whole file again as if the range were not there.
+        if path == '/slicedshort' or path == '/slicedgood':
+            c.sendall(b'HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 1048576-1572863/1572864\r\n'
+                      b'Content-Length: 524288\r\n\r\n' + big[1048576:1049576 if path == '/slicedshort' else 1572864])
+        else:
+            c.sendall(b'HTTP/1.1 200 OK\r\nContent-Length: 1572864\r\n\r\n' + big)
+    elif path.startswith('/sliced'):
+        c.sendall(b'HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-1572863/1572864\r\n'
+                  b'Content-Length: 1572864\r\n\r\n' + big)
+    elif path == '/stall':
         c.sendall(b'HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n' + body[:10])
         time.sleep(30)
     else:
@@ -412,11 +428,25 @@ TEST(HttpTransferBadAnswers, ClearCodesAndNoFile)
                                           .GetFile(c.path, Wide(store.string()), c.from, c.to);
             EXPECT_EQ(code, c.code) << sliced;
             EXPECT_EQ(fs::exists(store), c.code == kTransferFileRetrieved);
-            if (c.code == kTransferFileRetrieved)
+            if (c.code == kTransferFileRetrieved) {
                 EXPECT_EQ(transfertest::ReadBytes(store), c.bytes);
+            }
             fs::remove(store);
         }
     }
+    // A later slice that comes short, or whole again, makes no file: slices of 1 MiB.
+    host.SetSliceSize(1);
+    for (const wchar_t* path : {L"/slicedshort", L"/slicedignored"}) {
+        CVHTTPTransferManager manager(L"127.0.0.1", server.Port(), 0, CString(), CString(), 5);
+        EXPECT_EQ(manager.GetFile2(path, Wide(store.string()), 0, 0), kTransferGeneralError) << std::wstring(path);
+        EXPECT_FALSE(fs::exists(store));
+    }
+    CVHTTPTransferManager sliced(L"127.0.0.1", server.Port(), 0, CString(), CString(), 5);
+    ASSERT_EQ(sliced.GetFile2(L"/slicedgood", Wide(store.string()), 0, 0), kTransferFileRetrieved);
+    std::string big;
+    for (int i = 0; i < 6144; ++i)
+        big += body.substr(0, 256);
+    EXPECT_TRUE(transfertest::ReadBytes(store) == big);
     // Addresses that are no http or https URL connect to nothing.
     for (const wchar_t* address : {L"ftp://127.0.0.1/", L"http://", L"http://a b/", L"http://host:0/", L"http://host:99999/",
                                    L"http://user@host/", L"127.0.0.1", L""}) {
