@@ -68,5 +68,7 @@ private:
     int CrossLinkOfPane();
     bool SameExam(CVDataUnit* source, CVDataUnit* view);
 
-    CVPlane m_plane;
+    // Built with its values: the library's two plane classes share a name, and some builds do not
+    // export the default constructor of this one.
+    CVPlane m_plane{CVVect4D(0.0, 0.0, 1.0, 0.0), CVVect4D(0.0, 0.0, 0.0, 1.0)};
 };
