@@ -7,7 +7,7 @@
 
 #include "api/video/tests/NginxServer.h"
 #include "api/video/tests/TransferTestHost.h"
-#include "viewer/loading/tests/ShareServer.h"
+#include "testkit/ShareServer.h"
 
 #include "api/video/VFileDownloader.h"
 

@@ -5,7 +5,7 @@
 #include "api/video/VFileDownloader.h"
 #include "api/video/VNFSTransferManager.h"
 #include "testkit/TestKit.h"
-#include "viewer/loading/tests/ShareServer.h"
+#include "testkit/ShareServer.h"
 
 #include <gtest/gtest.h>
 
