@@ -13,7 +13,7 @@
 
 #include "viewer/loading/tests/LoaderStudy.h"
 #include "viewer/loading/tests/RangeServer.h"
-#include "viewer/loading/tests/ShareServer.h"
+#include "testkit/ShareServer.h"
 #include "viewer/loading/tests/VolumeSeries.h"
 #include "viewer/loading/tests/VolumeSink.h"
 

@@ -188,9 +188,9 @@ TEST_F(RetrieverTest, WholeFilesComeFromTheFirstVolumeThatHasThem)
         std::vector<std::string> requests;
     };
     const Case cases[] = {
-        {L"file.bin|V1", 0, 1, {"/file.bin||0"}},
-        {L"file.bin|DEAD|V1", 0, 1, {"/file.bin||0"}},
-        {L"none.bin|V1", 0, 0, {"/none.bin||0"}},
+        {L"file.bin|V1", 0, 1, {"/file.bin|bytes=0-|0"}},
+        {L"file.bin|DEAD|V1", 0, 1, {"/file.bin|bytes=0-|0"}},
+        {L"none.bin|V1", 0, 0, {"/none.bin|bytes=0-|0"}},
         {L"../file.bin|V1", 0, 0, {}},
         {L"/file.bin|V1", 0, 0, {}},
         {L"file.bin", 0, 0, {}},
@@ -472,7 +472,7 @@ TEST_F(WebLoaderTest, BrokenFrameIsRepairedFromItsArchiveLocation)
     EXPECT_EQ(pixels, loaderstudy::OraclePixels(file, host.folder));
     // One whole-file request, without a range.
     const std::vector<std::string> log = server.Log();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "/repair.dcm||0"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "/repair.dcm|bytes=0-|0"), 1);
     const CString folder = loader->GetMemoryManager()->GetSwapFolder();
     ASSERT_FALSE(folder.IsEmpty());
     EXPECT_TRUE(fs::is_empty(RetrieverNarrow(folder)));

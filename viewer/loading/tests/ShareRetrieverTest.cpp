@@ -1,7 +1,7 @@
 // The retriever's share reads against a Samba server that the test starts on loopback with a
 // configuration, a login and a port of its own, and stops by its process id.
 #include "LoaderTestHost.h"
-#include "ShareServer.h"
+#include "testkit/ShareServer.h"
 
 #include "api/video/VFileDownloader.h"
 #include "base/VirtualMemory.h"

@@ -4,7 +4,7 @@
 // cases that give candidates to choose from, errors or a repair.
 #include "LoaderStudy.h"
 #include "RangeServer.h"
-#include "ShareServer.h"
+#include "testkit/ShareServer.h"
 #include "VolumeSeries.h"
 #include "VolumeSink.h"
 

@@ -1,0 +1,89 @@
+// The host a transfer test runs in: the system information (its settings folder), the site's
+// volumes by code with their bases and logins, and the transfer mode.
+#pragma once
+
+#include "api/framework/ObjectIds.h"
+#include "api/framework/tests/TestLookups.h"
+#include "api/host/IXInfoFromServer.h"
+#include "api/host/tests/SystemInfoFake.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace transfertest {
+
+class SiteProfile : public IXInfoFromServer {
+public:
+    struct Volume {
+        CString root;
+        CString user;
+        CString password;
+    };
+    int GetUserID() override { return 1; }
+    int IsMainDBCheck() override { return 0; }
+    int IsCombineSeriesByDescription() override { return 0; }
+    int GetJobOpenType() override { return 0; }
+    int GetLocalJobFolder(CString&) override { return 0; }
+    int IsFrameOfReferenceCompared() override { return 0; }
+    CString GetVolumeRootPath(CString code, CString) override { return Find(code) ? Find(code)->root : CString(); }
+    int GetVolumeLogin(CString code, CString& user, CString& password, CString) override
+    {
+        if (!Find(code))
+            return 0;
+        user = Find(code)->user;
+        password = Find(code)->password;
+        return 1;
+    }
+    int IsShareAccessEnabled() override { return shareTransfer; }
+    int IsShareAccessAllowed() override { return shareTransfer; }
+    const Volume* Find(const CString& code) const
+    {
+        const auto found = volumes.find(std::wstring(code.GetString()));
+        return found == volumes.end() ? nullptr : &found->second;
+    }
+    std::map<std::wstring, Volume> volumes;
+    int shareTransfer = 0;
+};
+
+class TransferTestHost {
+public:
+    explicit TransferTestHost(const std::string& name)
+    {
+        folder = std::filesystem::path(PELIDOR_TEST_TMP) / name;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "Common");
+        system.texts[10013] = CString((folder / "Common").wstring().c_str()) + L"/";
+        lookups.SetGlobal(corbant::kGlobalSystemInfo, static_cast<IXSystemInfo*>(&system));
+        lookups.SetGlobal(corbant::kGlobalInfoFromServer, static_cast<IXInfoFromServer*>(&profile));
+    }
+    // The files are large: none stays behind.
+    ~TransferTestHost()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    TransferTestHost(const TransferTestHost&) = delete;
+    TransferTestHost& operator=(const TransferTestHost&) = delete;
+    // The slice size of large downloads in the settings' ini file.
+    void SetSliceSize(int mebibytes) const
+    {
+        std::ofstream(folder / "Common" / "FileDownloader.ini") << "[FILEDOWNLOADER]\r\nSIZE=" << mebibytes << "\r\n";
+    }
+
+    std::filesystem::path folder;
+    ScopedLookups lookups;
+    SystemInfoFake system;
+    SiteProfile profile;
+};
+
+inline CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
+
+inline std::string ReadBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace transfertest
