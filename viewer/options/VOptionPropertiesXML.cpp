@@ -2,6 +2,7 @@
 // and message time of GUI_Option.
 #include "viewer/options/VOptionProperties.h"
 
+#include "api/annotation/AnnotateRecords.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/host/IXSettingManager.h"

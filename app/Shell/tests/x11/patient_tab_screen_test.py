@@ -13,7 +13,6 @@ import ct_medium
 import pelidor_screen_test as screen
 from x11kit import wait_for
 
-SHOTS = os.environ.get("PELIDOR_SHOTS", "")
 TABS_ON = "<General><GUI_Option><Patient_tab_OnOff>1</Patient_tab_OnOff></GUI_Option></General>"
 # The strip's baseline band and the face of its scroll buttons.
 BASELINE = (132, 137, 163)
@@ -26,11 +25,6 @@ class PatientTabTest(screen.ScreenCase):
     def setUp(self):
         super().setUp()
         screen.write_profile(self.medium, general=TABS_ON)
-
-    def keep(self, name):
-        if SHOTS:
-            os.makedirs(SHOTS, exist_ok=True)
-            self.display.tool("import", "-window", "root", os.path.join(SHOTS, name + ".png"))
 
     def colour_shot(self):
         path = os.path.join(self.home.root, "colour.ppm")
