@@ -22,9 +22,11 @@ inline CVDataManager* Data()
     return GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
 }
 
+// The slot holds the layout service's interface; a host may fill it with another manager
+// than the viewer's own (the frame demo does), which has none of these services.
 inline CVLayoutManager* Layout()
 {
-    return GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    return dynamic_cast<CVLayoutManager*>(GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager));
 }
 
 inline CVTBContainerData* Container()
