@@ -120,6 +120,10 @@ void CXTimeMsg::OnTimer(UINT_PTR id)
 {
     if (id != kCloseTimer)
         return;
+    // A box opened while the message showed is owned by it, and disables it while it runs;
+    // closing now would take the box with it before it is answered.
+    if (!IsWindowEnabled())
+        return;
     KillTimer(kCloseTimer);
     PostMessage(WM_CLOSE);
 }

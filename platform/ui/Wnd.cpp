@@ -81,6 +81,9 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     const LRESULT r = w->WindowProc(message, wParam, lParam);
     t_messages.pop_back();
     if (message == WM_NCDESTROY && CWnd::FromHandlePermanent(hwnd) == w) {
+        // A modal window destroyed from outside (with the window that owns it) ends its loop:
+        // left running, it would wait for an answer from a window that is gone.
+        if (w->m_modalRunning) w->EndModalLoop(IDABORT);
         w->m_pfnSuper = nullptr;
         w->Detach();
         w->PostNcDestroy();

@@ -214,6 +214,20 @@ def make(folder):
     if done.returncode != 0:
         raise MediumError("dcmmkdir failed: " + done.stderr.strip())
     add_patient_details(os.path.join(folder, "DICOMDIR"))
+    write_profile(folder)
+
+
+# The viewer settings the medium carries: the patient tab strip shown, to switch between the
+# opened studies of the two patients.
+PROFILE = """<root><response section="VIEWER" entry="VIEWER_SETTING"><value><worklist><response>
+<component><viewer_config><General><GUI_Option><Patient_tab_OnOff>1</Patient_tab_OnOff></GUI_Option></General>
+</viewer_config></component></response></worklist></value></response></root>
+"""
+
+
+def write_profile(folder):
+    with open(os.path.join(folder, "SYSTEM_PROFILE.xml"), "w") as f:
+        f.write(PROFILE)
 
 
 ROOT_OFFSETS = ("OffsetOfTheFirstDirectoryRecordOfTheRootDirectoryEntity",

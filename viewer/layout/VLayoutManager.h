@@ -165,6 +165,8 @@ public:
     int UpdateMonitorCineFlags();
     int DisplayStudySeries(int x, int y, int openCheck, CVDataStudyInfo* study, int index);
     int IsStudyShownAtPoint(int x, int y, CString key);
+    // 2 shown on the monitor under the point, 1 that monitor's current study, 0 otherwise.
+    int GetDisplayStateAtPoint(int x, int y, CString key) { return IsStudyShownAtPoint(x, y, key); }
     int OpenThumbnailsAtPoint(int x, int y, CString key);
 
     // Lays the current exam out by its default layout rule; 2, or -1 when the exam, the rules,
@@ -468,6 +470,8 @@ private:
 public:
     // Every virtual monitor starts its shown units again.
     void StartShowFUInAllMonitors();
+    // Every virtual monitor stops its function units; 2.
+    int StopFUsInAllMonitors(int which);
     // Non-zero when the value holds the pattern, both upper-cased: a pattern with "=" the whole
     // value (leading "=" removed), all of "+"-separated parts, any of ","-separated parts, else
     // the pattern; an empty pattern matches nothing.

@@ -54,6 +54,8 @@ public:
     // separators. Each answers the number of exams closed.
     int GetActiveMonitorIndex();
     int ActionCloseCurrentExam(CString studyKey);
+    // One exam of the patient whose study has the first key; the exams closed.
+    int CloseExam(CString patientKey, CString examKey);
     int ActionCloseCurrentPatient(CString studyKey);
     int CloseExamList(CString keys, CString separator);
 

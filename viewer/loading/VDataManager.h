@@ -174,7 +174,9 @@ public:
     int LoadPresentationStates(CVDataStudyInfo* study);
     int SendExamClose(CString studyUID);
     int RemoveExam(CString studyUID, int notify);
-    int ChangeOpenedStudy(CString studyKey);
+    // The opened study of that UID (or key) becomes the current and, with makeCurrent, the
+    // displayed study; 1, or 0 when none is open.
+    int ChangeOpenedStudy(CString studyKey, int makeCurrent = 1);
     // Data units: made for a loaded study (null when none has the UID) and owned until
     // released; a release of a unit the manager does not hold deletes nothing and answers 0.
     CVDataUnit* CreateDataUnit(CString studyUID, CString seriesUID, CString sequenceUID, int mode,

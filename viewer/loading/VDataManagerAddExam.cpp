@@ -244,10 +244,25 @@ int CVDataManager::RemoveExam(CString studyUID, int notify)
     return m_openedKeys.size() != before ? 1 : 0;
 }
 
-int CVDataManager::ChangeOpenedStudy(CString studyKey)
+// The study's worklist-side steps (series requests, reading jobs, outside triggers) come with
+// their own work; here the study becomes the current and displayed one.
+int CVDataManager::ChangeOpenedStudy(CString studyKey, int makeCurrent)
 {
-    NoteStandInCall("CVDataManager::ChangeOpenedStudy " + vdatamanageraddexam::Narrow(studyKey));
-    return 0;
+    if (studyKey.IsEmpty())
+        return 0;
+    CVDataStudyInfo* study = FindLoaded(studyKey);
+    if (study == nullptr)
+        study = GetStudyInfoByKey(studyKey);
+    if (study == nullptr)
+        return 0;
+    ZeltoTraceEx(L"CVDataManager::ChangeOpenedStudy S\n");
+    if (makeCurrent != 0) {
+        m_strCurrentStudyUID = study->GetStudyUID();
+        m_strDisplayedStudyUID = study->GetStudyUID();
+        if (CVDataSeriesInfo* series = study->GetSeriesInfo(0))
+            m_strDisplayedSeriesUID = series->GetSeriesUID(0, -1);
+    }
+    return 1;
 }
 
 void CVDataManager::RemoveNotDisplayingStudy()

@@ -266,8 +266,9 @@ void CVViewerFrm::GetMonitorArea(CRect* rect)
     CVToolboxContainer* first = m_toolboxes.empty() ? nullptr : m_toolboxes[0];
     const bool side = first != nullptr && (first->GetToolboxPos() == 0 || first->GetToolboxPos() == 2);
     auto tab = [&] {
+        CRect taken;
         if (m_patientTab != nullptr && m_patientTab->IsInUse())
-            m_patientTab->CutStrip(*rect, ratio);
+            m_patientTab->CalcLayout(&taken, rect);
     };
     auto toolbox = [&] {
         CRect taken;
@@ -387,14 +388,14 @@ void CVViewerFrm::ShowPatientTab(int show)
 {
     if (m_patientTab == nullptr)
         return;
-    m_patientTab->ShowWindow(show);
+    m_patientTab->SetVisible(show);
     if (show != 0)
         m_patientTab->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 CString CVViewerFrm::GetOriginalStudyKey(const CString& patient, const CString& study)
 {
-    return m_patientTab != nullptr ? m_patientTab->GetOriginalStudyKey(patient, study) : CString();
+    return m_patientTab != nullptr ? m_patientTab->GetOriginalStudyKey(study, patient) : CString();
 }
 
 int CVViewerFrm::StopCine()

@@ -147,7 +147,7 @@ void CVViewerFrm::CutToolboxAndTab(LayoutPass& pass)
     auto cutTab = [&] {
         if (m_patientTab == nullptr || !m_patientTab->IsInUse())
             return;
-        pass.tabRect = m_patientTab->CutStrip(pass.work, pass.ratio);
+        m_patientTab->CalcLayout(&pass.tabRect, &pass.work);
         if (pass.tabRect != oldTab || pass.sizeChanged) {
             m_patientTab->MoveWindow(&pass.tabRect, FALSE);
             if (m_thumbnail == nullptr || m_thumbnail->GetCurrentStudy() == nullptr)

@@ -6,7 +6,8 @@
 
 int CVPropertyManager::AddProperties(CString name, CVProperties* properties)
 {
-    if (properties == nullptr)
+    // Held twice, the set would be deleted twice by RemoveAllProperties.
+    if (properties == nullptr || std::find(m_sets.begin(), m_sets.end(), properties) != m_sets.end())
         return 0;
     properties->SetFUName(name);
     m_sets.push_back(properties);

@@ -16,7 +16,7 @@ public:
     CVPropertyManager(const CVPropertyManager&) = delete;
     CVPropertyManager& operator=(const CVPropertyManager&) = delete;
 
-    // Names the set and appends it; 2, or 0 for no set.
+    // Names the set and appends it; 2, or 0 for no set or one already held.
     int AddProperties(CString name, CVProperties* properties) override;
     // The first set whose name equals name exactly; null when none.
     CVProperties* GetProperties(CString name) override;

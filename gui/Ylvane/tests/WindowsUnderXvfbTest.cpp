@@ -10,6 +10,8 @@
 #include "Ylvane/XTimeMsg.h"
 #include "Ylvane/XWaitCursor.h"
 #include "testkit/TestKit.h"
+#include "ui/DialogTemplate.h"
+#include "ui/WinApp.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +262,68 @@ TEST(UnderXvfb, MessageWindowReplacedInABurstShowsItsLastText)
     ASSERT_GT(last.pixels, 20);
     EXPECT_GT(last.box.Width(), first.box.Width() + 60) << "the last text, not an earlier count, is on screen";
     CXTimeMsg::Release();
+}
+
+namespace {
+
+constexpr UINT kAnswerTemplate = 9311;
+
+// A box opened without a parent, as the close question is: it looks at the message window
+// once its own timer has run several of the message's times, then it is answered.
+class CLateAnswerBox : public CDialog {
+public:
+    explicit CLateAnswerBox(HWND message) : CDialog(kAnswerTemplate, nullptr), m_message(message)
+    {
+        CDialogTemplate t(L"Question", WS_POPUP | WS_CAPTION, 0, 0, 120, 40);
+        t.DefPushButton(L"OK", IDOK, 35, 20, 50, 14);
+        AfxRegisterDialogTemplate(kAnswerTemplate, t);
+    }
+    HWND owner = nullptr;
+    bool messageStayed = false;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        owner = ::GetWindow(m_hWnd, GW_OWNER);
+        SetTimer(1, 1000, nullptr);
+        return TRUE;
+    }
+    afx_msg void OnTimer(UINT_PTR)
+    {
+        KillTimer(1);
+        messageStayed = IsWindow(m_message) != FALSE;
+        EndDialog(IDOK);
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    HWND m_message;
+};
+
+BEGIN_MESSAGE_MAP(CLateAnswerBox, CDialog)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+} // namespace
+
+// The message window is the active one, so a box opened meanwhile is owned by it: its timer
+// waits for the answer, since closing would take the box with it.
+TEST(UnderXvfb, MessageWindowStaysUnderTheBoxItOwnsUntilTheBoxIsAnswered)
+{
+    if (!ylvane_test::UnderXvfb())
+        return ylvane_test::RunCurrentTestUnderXvfb();
+    CButtonBench focus(40, 40, 200, 100);
+    CXTimeMsg::ShowMessage(L"Loading Progress 1 / 1 have loaded.", 100, CXTimeMsg::TMSG_DEFAULT, &focus);
+    ASSERT_NE(CXTimeMsg::g_pThis, nullptr);
+    const HWND message = CXTimeMsg::g_pThis->GetSafeHwnd();
+    CLateAnswerBox box(message);
+    EXPECT_EQ(box.DoModal(), IDOK);
+    EXPECT_EQ(box.owner, message);
+    EXPECT_TRUE(box.messageStayed);
+    PumpUntil([&] { return !IsWindow(message); });
+    EXPECT_FALSE(IsWindow(message));
+    EXPECT_EQ(CXTimeMsg::g_pThis, nullptr);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -160,6 +161,25 @@ TEST(Dialog, AModalDialogWithoutParentHoldsTheOwnerOfTheEndedActivePalette)
     palette.EndDialog(IDOK);
     EXPECT_EQ(::GetActiveWindow(), nullptr);
     palette.DestroyWindow();
+}
+
+// A window that goes takes the boxes it owns with it; a modal box among them ends its loop
+// rather than wait for an answer from a window that is gone.
+TEST(Dialog, AModalDialogDestroyedWithItsOwnerEndsItsLoop)
+{
+    CWnd notice;
+    ASSERT_TRUE(notice.CreateEx(0, nullptr, L"Notice", WS_POPUP | WS_VISIBLE, 10, 10, 200, 50, nullptr, nullptr));
+    ASSERT_EQ(::GetActiveWindow(), notice.m_hWnd);
+    PersonDlg box;
+    box.owner = notice.m_hWnd;
+    box.steps.push_back([&notice](PersonDlg&) { notice.DestroyWindow(); });
+    // Where the loop outlived its window, this ends it with a result of its own.
+    QObject guard;
+    QTimer::singleShot(30000, &guard, [&box] { box.EndModalLoop(-2); });
+    EXPECT_EQ(box.DoModal(), IDABORT);
+    EXPECT_FALSE(box.ownerEnabledInside);
+    EXPECT_EQ(box.m_hWnd, nullptr);
+    EXPECT_EQ(notice.m_hWnd, nullptr);
 }
 
 TEST(Dialog, FailedValidationKeepsTheDialogOpenAndEscapeCancels)

@@ -19,7 +19,6 @@ import pelidor_screen_test as screens  # noqa: E402
 from pelidor_screen_test import ScreenCase  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
-SHOTS = os.environ.get("PELIDOR_SHOTS", "")
 # The arrow of the toolbox's "Default3" on a 1280 x 1024 screen.
 ARROW_TOOL = (30, 462)
 # "Presentation States" counted from the bottom of the menu of a CT image on a medium.

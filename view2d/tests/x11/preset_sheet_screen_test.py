@@ -3,7 +3,6 @@ opened from the study list, the pane's right-click menu opening "Windowing Prese
 popup's last entry), the sheet showing one tab per modality with CT active, "Lung" chosen and OK
 windowing the image as dcmj2pnm renders it at -750/1500; the tool window's preset box opening the
 modality list, where a name with a blank is refused, and its Close button. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
-import os
 import sys
 import unittest
 
@@ -14,7 +13,6 @@ import pelidor_screen_test as screens  # noqa: E402
 from pelidor_screen_test import ScreenCase  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
-SHOTS = os.environ.get("PELIDOR_SHOTS", "")
 screens.TOLERANCE = 4
 
 

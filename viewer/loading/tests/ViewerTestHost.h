@@ -38,7 +38,7 @@ public:
         } else if (id == 1555) {
             if (auto* record = static_cast<ModuleMessageRecord*>(data); record != nullptr && record->first)
                 message.request = GetOwnerDocument(record->first)->Getxml();
-        } else if (id == 1309 && data != nullptr) {
+        } else if ((id == 1309 || id == 1771) && data != nullptr) {
             message.value = *static_cast<int*>(data);
         }
         messages.push_back(message);

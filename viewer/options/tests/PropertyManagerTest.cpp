@@ -109,6 +109,21 @@ TEST(PropertyManagerTest, SetsAreFoundByTheirExactNameAndTheFirstOfANameWins)
     EXPECT_EQ(deleted, 3);
 }
 
+TEST(PropertyManagerTest, ASetRegisteredTwiceIsHeldAndDeletedOnce)
+{
+    std::vector<std::string> log;
+    int deleted = 0;
+    CVPropertyManager manager;
+    auto* option = new NotingProperties(1, 0, &log, &deleted);
+    EXPECT_EQ(manager.AddProperties(L"OPTION", option), 2);
+    EXPECT_EQ(manager.AddProperties(L"OTHER", option), 0);
+    EXPECT_EQ(manager.GetCount(), 1);
+    EXPECT_EQ(manager.GetProperties(L"OPTION"), option);
+    EXPECT_EQ(manager.GetProperties(L"OTHER"), nullptr);
+    EXPECT_EQ(manager.RemoveAllProperties(), 2);
+    EXPECT_EQ(deleted, 1);
+}
+
 TEST(PropertyManagerTest, AnEmptyRegistryAnswersNothing)
 {
     CVPropertyManager manager;

@@ -16,7 +16,6 @@ import pelidor_screen_test as screen
 import ct_medium
 from x11kit import wait_for
 
-SHOTS = os.environ.get("PELIDOR_SHOTS", "")
 # The thumbnail bar lies right of the toolbox, 100 pixels wide; its cells are 100 pixels high
 # below the buttons at its top.
 BAR = (100, 200)

@@ -14,7 +14,7 @@ import pelidor_screen_test as screen
 import ct_medium
 from x11kit import wait_for
 
-SHOTS = os.environ.get("PELIDOR_SHOTS", "")
+SHOTS = screen.SHOTS
 
 
 class MenuScreenCase(screen.ScreenCase):

@@ -21,6 +21,8 @@ PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 SHOTS = os.environ.get("PELIDOR_SHOTS", "")
 SERIES_COUNTS = (20, 10)
 TOLERANCE = 2
+# The overlay text's colour the settings give (0x00BBGGRR): RGB (128, 128, 64).
+OVERLAY_COLOUR = 0x408080
 # The toolbox and the thumbnail bar on the left of a viewer frame on a 1280 x 1024 screen.
 FRAME_BARS_WIDTH = 200
 
@@ -41,6 +43,11 @@ def write_profile(medium, general="", overlay=False, display=""):
     switches = "".join("<%s>0</%s>" % (key, key)
                        for key in ("windowing", "zoom", "scalebar", "annotation", "demographic"))
     shown = ("" if overlay else switches) + display
+    if overlay:
+        # The overlay's text in a colour no grey image pixel has, for the probes that find it.
+        font = "<GUI_Option><Demographic_Font_Color>%d</Demographic_Font_Color></GUI_Option>" % OVERLAY_COLOUR
+        general = general.replace("<General>", "<General>" + font, 1) if "<General>" in general \
+            else general + "<General>" + font + "</General>"
     two_d = "<_2D><display>%s</display></_2D>" % shown if shown else ""
     profile = f"""<root><response section="VIEWER" entry="VIEWER_SETTING"><value><worklist><response>
 <component><viewer_config>{general}{two_d}</viewer_config>
@@ -191,7 +198,8 @@ class ScreenCase(unittest.TestCase):
         evenly across."""
         column = shot.shape[1] - margin
         ys = np.nonzero(shot[:, column] < 4)[0]
-        runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)[:rows]
+        # Short runs are bars' margins (the patient tab strip's under its scroll button).
+        runs = [r for r in np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1) if len(r) > 20][:rows]
         # The panes start where the frame's left bars end: the toolbox and the thumbnail bar,
         # 100 pixels each on this screen. (Found from the picture, the edge moved with whatever
         # stood over the panes for a moment, such as the loading message.)
@@ -229,6 +237,15 @@ class ScreenCase(unittest.TestCase):
             previous[0] = shot
             return same
         wait_for(settled, seconds)
+
+    def open_second_row_again(self, p):
+        """Alt+V shows the study list again; its second row (the MR study: the list keeps the
+        medium's order) is opened."""
+        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
+        self.display.tool("xdotool", "windowfocus", "--sync", main)
+        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
+        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])
+        self.open_row(p, self.second_row(self.screenshot(False)), 10)
 
     def second_row(self, shot):
         """The middle of the study list's second row: one row height below the first row's
@@ -306,12 +323,7 @@ class OpenedStudyTest(ScreenCase):
         p = self.open_study()
         pane = self.panes(self.screenshot(False))[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
-        main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
-        self.display.tool("xdotool", "windowfocus", "--sync", main)
-        self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
-        self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])
-        # The list keeps the medium's order: the MR study is the second row.
-        self.open_row(p, self.second_row(self.screenshot(False)), 10)
+        self.open_second_row_again(p)
         shown = self.wait_for_image(pane, "MR", 1)
         self.close(p)
         self.assertIsNotNone(shown, "pane 0 does not show image 1 of the MR series")
@@ -452,7 +464,7 @@ class OverlayTest(ScreenCase):
     """The text over the images: the corners, the window and zoom lines read back by tesseract,
     the orientation letters and the scale bar, and the window lines after a windowing drag."""
     OVERLAY = True
-    TEXT = (128, 128, 64)  # the overlay's colour while no option set gives one
+    TEXT = (128, 128, 64)  # the overlay's colour, OVERLAY_COLOUR of the settings
 
     def setUp(self):
         super().setUp()

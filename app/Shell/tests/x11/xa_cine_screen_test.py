@@ -22,7 +22,7 @@ import pelidor_screen_test as screen
 import ct_medium
 from x11kit import wait_for
 
-SHOTS = os.environ.get("PELIDOR_SHOTS", "")
+SHOTS = screen.SHOTS
 FRAMES = 30
 # The transient message stands on the tooltip colour.
 INFO_BACKGROUND = (255, 255, 225)

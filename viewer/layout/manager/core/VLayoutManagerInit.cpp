@@ -405,6 +405,7 @@ void CVLayoutManager::CreateMonitorFrames()
         int thumbnails = 0;
         m_pParamLayout->GetParam(CVParamLayout::kThumbnailBarShown, 0, &thumbnails, nullptr);
         frame->ShowThumbnailWindow(thumbnails);
+        frame->ShowPatientTab(thumbnails);
         frame->RecalcLayout(3, 1, 1);
     }
 }

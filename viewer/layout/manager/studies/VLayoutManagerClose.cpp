@@ -160,6 +160,15 @@ int CVLayoutManipulator::ActionCloseCurrentExam(CString studyKey)
     return CloseExams(*layout, {studyKey});
 }
 
+int CVLayoutManipulator::CloseExam(CString patientKey, CString examKey)
+{
+    auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
+    if (layout == nullptr || patientKey.IsEmpty() || examKey.IsEmpty())
+        return 0;
+    ZeltoTraceEx(L"CVLayoutManipulator::CloseExam %s %s\n", patientKey.GetString(), examKey.GetString());
+    return CloseExams(*layout, {examKey});
+}
+
 int CVLayoutManipulator::ActionCloseCurrentPatient(CString studyKey)
 {
     auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);

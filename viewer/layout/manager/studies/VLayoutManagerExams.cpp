@@ -107,6 +107,13 @@ void CVLayoutManager::StartShowFUInAllMonitors()
         monitor->StartShowFU();
 }
 
+int CVLayoutManager::StopFUsInAllMonitors(int which)
+{
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        monitor->StopFUs(which);
+    return 2;
+}
+
 // The viewer module goes: the frames the start-up made go with their virtual monitors.
 int CVLayoutManager::DestroyLayout()
 {
