@@ -45,8 +45,8 @@ private:
             c = static_cast<char>(random());
         std::ofstream(web.Root() / "auth" / "big.bin", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         fs::copy_file(web.Root() / "auth" / "big.bin", share.Share() / "big.bin", fs::copy_options::overwrite_existing);
-        host.profile.volumes[L"WEB"] = {transfertest::Wide(web.HttpsBase("/auth/")), L"test", L"secret"};
-        host.profile.volumes[L"SMB"] = {L"\\\\127.0.0.1\\images\\", L"root", L"secret"};
+        host.profile.volumes[L"WEB"] = {CString(), transfertest::Wide(web.HttpsBase("/auth/")), L"test", L"secret"};
+        host.profile.volumes[L"SMB"] = {CString(), L"\\\\127.0.0.1\\images\\", L"root", L"secret"};
     }
 };
 
@@ -58,7 +58,7 @@ void Download(benchmark::State& state, bool viaShare)
         return;
     }
     f.host.lookups.Reinstall();
-    f.host.profile.shareTransfer = viaShare ? 1 : 0;
+    f.host.profile.shareAccess = viaShare ? 1 : 0;
     for (auto _ : state) {
         CVFileDownloader downloader;
         downloader.SetCAFile(transfertest::Wide(f.web.CAFile().string()));

@@ -62,10 +62,10 @@ protected:
         std::ofstream(server.Root() / "small.bin", std::ios::binary) << big.substr(0, 3000);
         const CString user = Wide(nginxserver::NginxServer::User());
         const CString password = Wide(nginxserver::NginxServer::Password());
-        host.profile.volumes[L"S"] = {Wide(server.HttpsBase("/auth/")), user, password};
-        host.profile.volumes[L"P"] = {Wide(server.HttpBase("/")), CString(), CString()};
-        host.profile.volumes[L"PL"] = {Wide(server.HttpBase("/auth/")), user, password};
-        host.profile.volumes[L"BAD"] = {L"htp:/127.0.0.1/", CString(), CString()};
+        host.profile.volumes[L"S"] = {CString(), Wide(server.HttpsBase("/auth/")), user, password};
+        host.profile.volumes[L"P"] = {CString(), Wide(server.HttpBase("/")), CString(), CString()};
+        host.profile.volumes[L"PL"] = {CString(), Wide(server.HttpBase("/auth/")), user, password};
+        host.profile.volumes[L"BAD"] = {CString(), L"htp:/127.0.0.1/", CString(), CString()};
         store = host.folder / "store.bin";
     }
     void SetUp() override

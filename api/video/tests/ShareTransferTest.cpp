@@ -28,9 +28,9 @@ protected:
             c = static_cast<char>(random() & 0xFF);
         fs::create_directories(server.Share() / "sub");
         std::ofstream(server.Share() / "sub" / "image.dcm", std::ios::binary) << data;
-        host.profile.shareTransfer = 1;
-        host.profile.volumes[L"S1"] = {L"\\\\127.0.0.1\\images\\", L"root", L"secret"};
-        host.profile.volumes[L"BAD"] = {L"\\\\127.0.0.1\\images", L"root", L"wrong"};
+        host.profile.shareAccess = 1;
+        host.profile.volumes[L"S1"] = {CString(), L"\\\\127.0.0.1\\images\\", L"root", L"secret"};
+        host.profile.volumes[L"BAD"] = {CString(), L"\\\\127.0.0.1\\images", L"root", L"wrong"};
         store = host.folder / "store.bin";
     }
     void SetUp() override

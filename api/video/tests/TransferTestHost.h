@@ -4,7 +4,7 @@
 
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
-#include "api/host/IXInfoFromServer.h"
+#include "api/host/tests/InfoFromServerFake.h"
 #include "api/host/tests/SystemInfoFake.h"
 
 #include <filesystem>
@@ -14,38 +14,7 @@
 
 namespace transfertest {
 
-class SiteProfile : public IXInfoFromServer {
-public:
-    struct Volume {
-        CString root;
-        CString user;
-        CString password;
-    };
-    int GetUserID() override { return 1; }
-    int IsMainDBCheck() override { return 0; }
-    int IsCombineSeriesByDescription() override { return 0; }
-    int GetJobOpenType() override { return 0; }
-    int GetLocalJobFolder(CString&) override { return 0; }
-    int IsFrameOfReferenceCompared() override { return 0; }
-    CString GetVolumeRootPath(CString code, CString) override { return Find(code) ? Find(code)->root : CString(); }
-    int GetVolumeLogin(CString code, CString& user, CString& password, CString) override
-    {
-        if (!Find(code))
-            return 0;
-        user = Find(code)->user;
-        password = Find(code)->password;
-        return 1;
-    }
-    int IsShareAccessEnabled() override { return shareTransfer; }
-    int IsShareAccessAllowed() override { return shareTransfer; }
-    const Volume* Find(const CString& code) const
-    {
-        const auto found = volumes.find(std::wstring(code.GetString()));
-        return found == volumes.end() ? nullptr : &found->second;
-    }
-    std::map<std::wstring, Volume> volumes;
-    int shareTransfer = 0;
-};
+using SiteProfile = InfoFromServerFake;
 
 class TransferTestHost {
 public:

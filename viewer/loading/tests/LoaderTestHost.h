@@ -7,6 +7,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IXInfoFromServer.h"
+#include "api/host/tests/InfoFromServerFake.h"
 #include "api/host/IXSystemInfo.h"
 #include "base/MemoryStatus.h"
 #include "ui/WinApp.h"
@@ -39,44 +40,7 @@ public:
     std::atomic<int> shiftDelay{0};
 };
 
-class LoaderTestSiteProfile : public IXInfoFromServer {
-public:
-    int GetUserID() override { return 1; }
-    int IsMainDBCheck() override { return 0; }
-    int IsCombineSeriesByDescription() override { return 0; }
-    int GetJobOpenType() override { return 0; }
-    int GetLocalJobFolder(CString&) override { return 0; }
-    int IsFrameOfReferenceCompared() override { return 0; }
-    CString GetNoticeText() override { return notice; }
-    CString notice;
-
-    // Volumes by code: share name, root and login; shares are opened as shares when allowed.
-    struct Volume {
-        CString share;
-        CString root;
-        CString user;
-        CString password;
-    };
-    CString GetVolumeShareName(CString code, CString) override { return Find(code) ? Find(code)->share : CString(); }
-    CString GetVolumeRootPath(CString code, CString) override { return Find(code) ? Find(code)->root : CString(); }
-    int GetVolumeLogin(CString code, CString& user, CString& password, CString) override
-    {
-        if (!Find(code))
-            return 0;
-        user = Find(code)->user;
-        password = Find(code)->password;
-        return 1;
-    }
-    int IsShareAccessEnabled() override { return shareAccess; }
-    int IsShareAccessAllowed() override { return shareAccess; }
-    const Volume* Find(const CString& code) const
-    {
-        const auto found = volumes.find(std::wstring(code.GetString()));
-        return found == volumes.end() ? nullptr : &found->second;
-    }
-    std::map<std::wstring, Volume> volumes;
-    int shareAccess = 0;
-};
+using LoaderTestSiteProfile = InfoFromServerFake;
 
 // The program object of the loading tests: the one already made, else one kept for the run.
 inline CWinApp* LoadingTestApp()
