@@ -96,11 +96,7 @@ CString CVVirtualMonitor::GetLayoutKey() const
 
 CVFunctionUnit* CVVirtualMonitor::PaneUnit(CVWindowPane* pane)
 {
-    if (pane == nullptr)
-        return nullptr;
-    CString name;
-    pane->GetValue(9200, &name, nullptr);
-    return FindFUByName(name);
+    return pane != nullptr ? FindFUByName(pane->GetFUName()) : nullptr;
 }
 
 int CVVirtualMonitor::SavePS(CVPresentationStateAgent* agent)
@@ -265,7 +261,8 @@ int CVVirtualMonitor::LoadIS(CVPresentationStateAgent* agent)
         CString preset;
         if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
             preset = layout->GetISLayoutName(GetFirstMonitor());
-        SetLoadingStatus(preset == CVViewerMLSupport::GetString(1329) ? 2012 : 2002);
+        // No preset name is no automatic layout, even while the language text is missing.
+        SetLoadingStatus(!preset.IsEmpty() && preset == CVViewerMLSupport::GetString(1329) ? 2012 : 2002);
         return 0;
     }
     if (m_bToolbarHidden == 0 && agent != nullptr)
