@@ -3,6 +3,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/StandInJournal.h"
+#include "api/framework/ZeltoTrace.h"
 #include "base/CodePage.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
@@ -280,6 +281,7 @@ void CVScoutManager::SetReferenceData(CVDataUnit* unit)
 
 void CVScoutManager::SetActiveSeries(CString studyUID, CString seriesKey)
 {
+    ZeltoTraceEx(L"CVScoutManager::SetActiveSeries %s %s\n", studyUID.GetString(), seriesKey.GetString());
     NoteStandInCall("CVScoutManager::SetActiveSeries " + base::ToNarrow(studyUID.str(), CP_UTF8) + " " +
                     base::ToNarrow(seriesKey.str(), CP_UTF8));
 }
