@@ -325,6 +325,14 @@ TEST_F(MonitorStatesTest, SaveISStoresUnitsAndLayoutStatesByKey)
     EXPECT_EQ(unit.state, 7);
     EXPECT_EQ(monitor.GetLayoutPS()->GetFileCount(), 2) << "COMBINE and CT side by side";
 
+    // The stored state restarts the unit; the combine dialog's seam cancels every choice.
+    log.clear();
+    EXPECT_EQ(monitor.LoadFU(map), 1);
+    EXPECT_NE(std::find(log.begin(), log.end(), "2D load 2D"), log.end());
+    EXPECT_EQ(monitor.ChangeData(), 0);
+    Monitor nothing(2);
+    EXPECT_EQ(nothing.LoadFU(map), 0) << "a monitor that shows nothing touches no unit";
+
     // A unit that fails leaves the map as it was before the call.
     CVVirtualMonitor::CVStoredStates other;
     other[L"kept"] = std::make_unique<CMemFile>();
