@@ -136,6 +136,18 @@ public:
     int state = 0;
 };
 
+// A unit that logs the text of the demo-folder element it reads.
+class DemoUnit : public UnitFake {
+public:
+    using UnitFake::UnitFake;
+    int LoadFUToDemoFolder(void* node) override
+    {
+        read.push_back(Narrow(GetNodeText(*static_cast<IXMLDOMNodePtr*>(node))));
+        return 1;
+    }
+    std::vector<std::string> read;
+};
+
 // A monitor whose server answers with a prepared document.
 class AnsweredMonitor : public Monitor {
 public:
@@ -515,6 +527,31 @@ print(ok, study.strip(), series.strip(), units.strip())
     Finish(fresh);
     Finish(monitor);
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(MonitorStatesTest, DemoFolderElementsPairWithPanesByPosition)
+{
+    AddStudy(L"7.1", {{L"7.1.1", 1}});
+    _WINDOWPANE_INFO second = PaneRecord(2, L"VR");
+    second.SetRatio(0.5, 1, 0, 1);
+    _WINDOWPANE_INFO first = PaneRecord(1, L"2D");
+    first.SetRatio(0, 0.5, 0, 1);
+    PutRecords({first, second});
+    DemoUnit twoD(L"2D", log, 51);
+    DemoUnit volume(L"VR", log, 52);
+    Monitor monitor(0);
+    monitor.AddUnit(&twoD);
+    monitor.AddUnit(&volume);
+    monitor.RebuildPanes();
+    ASSERT_EQ(monitor.GetPaneCount(), 2);
+    monitor.CreateData(L"7.1", L"7.1.1", L"", L"", 0, 0, nullptr, nullptr, -1, 0);
+    // Written in the other order, and one element more than there are panes.
+    IXMLDOMDocumentPtr document =
+        viewertesthost::Parse(L"<Monitor><FU>VR</FU><FU>2D</FU><FU>extra</FU></Monitor>");
+    monitor.LoadVolumeDataParam(document->GetdocumentElement());
+    EXPECT_EQ(twoD.read, (std::vector<std::string>{"VR"}));
+    EXPECT_EQ(volume.read, (std::vector<std::string>{"2D"}));
+    Finish(monitor);
 }
 
 TEST_F(MonitorStatesTest, ARequestedStudyJoinsOnlyWhenItIsTheSamePatients)
