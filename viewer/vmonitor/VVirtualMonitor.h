@@ -364,6 +364,9 @@ protected:
 
 private:
     CVFunctionUnit* PaneUnit(CVWindowPane* pane);
+    // A unit's layout state between two record markers; false when the file holds none.
+    static void SaveFramedLayoutInfo(CVFunctionUnit* unit, CMemFile* file);
+    static bool LoadFramedLayoutInfo(CVFunctionUnit* unit, CMemFile* file);
     static bool SavesUnitOf(const CString& name);
     void TakeRegisteredLayoutPS();
     void RebuildPanesFromRecords();

@@ -18,8 +18,6 @@
 
 namespace vvirtualmonitorrestore {
 
-constexpr int kTagRecord = 250;
-
 CMemFile* Find(const CVVirtualMonitor::CVStoredStates& map, const CString& key)
 {
     const auto it = map.find(key);
@@ -52,15 +50,8 @@ void CVVirtualMonitor::RestoreLayoutInfo(CVFunctionUnit* unit, const CString& na
     if (m_pLayoutPS == nullptr)
         return;
     const CString layoutKey = GetLayoutKey();
-    CMemFile* file = layoutKey.IsEmpty() ? nullptr : m_pLayoutPS->Find(name, layoutKey);
-    if (file == nullptr)
-        return;
-    CVPresentationStateAgent agent;
-    agent.SetTarget(file);
-    if (agent.GetNextTag() == vvirtualmonitorrestore::kTagRecord) {
-        unit->LoadLayoutInfo(&agent);
-        agent.GetNextTag();
-    }
+    if (!layoutKey.IsEmpty())
+        LoadFramedLayoutInfo(unit, m_pLayoutPS->Find(name, layoutKey));
 }
 
 void CVVirtualMonitor::RestoreUnitState(CVFunctionUnit* unit, const CString& name, const CVStoredStates& map)

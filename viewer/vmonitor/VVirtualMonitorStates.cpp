@@ -58,15 +58,6 @@ int ReadKey(CVPresentationStateAgent& agent, int tag, unsigned short expected, C
     return agent.GetNextTag();
 }
 
-void WriteFramed(CVFunctionUnit* unit, CMemFile* file)
-{
-    CVPresentationStateAgent agent;
-    agent.SetTarget(file);
-    agent.SaveElement(kTagRecord, 0, nullptr);
-    unit->SaveLayoutInfo(&agent);
-    agent.SaveElement(kTagRecord, 0, nullptr);
-}
-
 CString UnitStateKey(int monitor, const CString& name)
 {
     CString key;
@@ -92,6 +83,28 @@ CString CVVirtualMonitor::GetLayoutKey() const
         return L"COMBINE";
     CVDataSeriesInfo* series = study->GetSeriesInfo(m_strSeriesKey, 0);
     return series != nullptr ? series->GetModality() : CString();
+}
+
+void CVVirtualMonitor::SaveFramedLayoutInfo(CVFunctionUnit* unit, CMemFile* file)
+{
+    CVPresentationStateAgent agent;
+    agent.SetTarget(file);
+    agent.SaveElement(vvirtualmonitorstates::kTagRecord, 0, nullptr);
+    unit->SaveLayoutInfo(&agent);
+    agent.SaveElement(vvirtualmonitorstates::kTagRecord, 0, nullptr);
+}
+
+bool CVVirtualMonitor::LoadFramedLayoutInfo(CVFunctionUnit* unit, CMemFile* file)
+{
+    if (file == nullptr)
+        return false;
+    CVPresentationStateAgent agent;
+    agent.SetTarget(file);
+    if (agent.GetNextTag() != vvirtualmonitorstates::kTagRecord)
+        return false;
+    unit->LoadLayoutInfo(&agent);
+    agent.GetNextTag();
+    return true;
 }
 
 CVFunctionUnit* CVVirtualMonitor::PaneUnit(CVWindowPane* pane)
@@ -153,7 +166,7 @@ int CVVirtualMonitor::SaveIS(CVStoredStates& map)
         unit->SaveFUPS(&agent);
         map[UnitStateKey(m_nMonitorIndex, name)] = std::move(file);
         if (!layoutKey.IsEmpty())
-            WriteFramed(unit, m_pLayoutPS->NewFile(name, layoutKey));
+            SaveFramedLayoutInfo(unit, m_pLayoutPS->NewFile(name, layoutKey));
     }
     return 1;
 }

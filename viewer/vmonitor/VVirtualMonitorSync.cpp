@@ -6,7 +6,6 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
-#include "api/framework/VPresentationStateAgent.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/XmlHelpers.h"
@@ -175,22 +174,10 @@ int CVVirtualMonitor::SetCombinedData(CString unitName, CString newKey, int rows
     auto* data = dynamic_cast<CVDataManager*>(vmonitorlookups::DataManager());
     CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByUID(m_strStudyUID) : nullptr;
     const CString currentKey = study != nullptr && m_pLayoutPS != nullptr ? GetLayoutKey() : CString();
-    if (!currentKey.IsEmpty()) {
-        CVPresentationStateAgent agent;
-        agent.SetTarget(m_pLayoutPS->NewFile(unitName, currentKey));
-        agent.SaveElement(250, 0, nullptr);
-        unit->SaveLayoutInfo(&agent);
-        agent.SaveElement(250, 0, nullptr);
-    }
-    int restored = 0;
-    if (CMemFile* file = m_pLayoutPS != nullptr ? m_pLayoutPS->Find(unitName, newKey) : nullptr) {
-        CVPresentationStateAgent agent;
-        agent.SetTarget(file);
-        agent.GetNextTag();
-        unit->LoadLayoutInfo(&agent);
-        agent.GetNextTag();
-        restored = 1;
-    }
+    if (!currentKey.IsEmpty())
+        SaveFramedLayoutInfo(unit, m_pLayoutPS->NewFile(unitName, currentKey));
+    const int restored =
+        m_pLayoutPS != nullptr && LoadFramedLayoutInfo(unit, m_pLayoutPS->Find(unitName, newKey)) ? 1 : 0;
     CString name = CellLayoutNameOf(unitName, newKey);
     CVLayoutManager* manager = vmonitorlookups::LayoutManager();
     if (study == nullptr)
