@@ -58,6 +58,8 @@ public:
     // The slots the viewer shell calls on every unit; the base answers 0 and does nothing.
     virtual int SetRelation(int relationKey, int reserved) { return 0; }
     virtual int ResetFU() { return 0; }
+    // Reads the unit's data anew, after its data became available or its state was restored.
+    virtual int ReloadFU() { return 0; }
     virtual int RefreshFU() { return 0; }
     virtual int ResetFUParam() { return 0; }
     virtual int AttachAddOnParam(IVParameter* param) { return 0; }

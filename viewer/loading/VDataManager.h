@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+class CVPresentationStateAgent;
 class IVStoreHandles;
 struct _CALLERID;
 struct _WORKLIST_MSG;
@@ -183,6 +184,10 @@ public:
                                int parameter) override;
     int RemoveDataUnit(CVDataUnit* unit) override;
     int ReleaseDataUnit(CVDataUnit* unit) { return RemoveDataUnit(unit); }
+    // Units rebuilt from a saved screen's record (the agent stands at the unit's elements) and
+    // from a saved layout's DataUnit element; null for a study that is not loaded.
+    CVDataUnit* CreateDataUnitFromPS(CString studyUID, CString seriesUID, CVPresentationStateAgent* agent);
+    CVDataUnit* CreateDataUnitFromXML(CString studyUID, CString seriesUID, CString sequenceUID, IXMLDOMNodePtr node);
     CVDataStudyInfo* GetStudyInfoByUID(CString studyUID) { return FindLoaded(studyUID); }
     // Units for a list of series keys and for a dimension wait for their own work: null.
     CVDataUnit* CreateDataUnitForKeys(CString studyUID, CStringList* keys) override;

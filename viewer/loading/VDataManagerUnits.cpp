@@ -35,6 +35,22 @@ CVDataUnit* CVDataManager::CreateDataUnit(CString studyUID, CString seriesUID, C
     return unit;
 }
 
+CVDataUnit* CVDataManager::CreateDataUnitFromPS(CString studyUID, CString seriesUID, CVPresentationStateAgent* agent)
+{
+    CVDataStudyInfo* study = FindLoaded(studyUID);
+    return study != nullptr ? m_dataUnits.Add(std::make_unique<CVDataUnit>(study, seriesUID, GetNewDataUID(), agent))
+                            : nullptr;
+}
+
+CVDataUnit* CVDataManager::CreateDataUnitFromXML(CString studyUID, CString seriesUID, CString sequenceUID,
+                                                 IXMLDOMNodePtr node)
+{
+    CVDataStudyInfo* study = FindLoaded(studyUID);
+    return study != nullptr ? m_dataUnits.Add(std::make_unique<CVDataUnit>(study, seriesUID, sequenceUID,
+                                                                           GetNewDataUID(), &node))
+                            : nullptr;
+}
+
 int CVDataManager::RemoveDataUnit(CVDataUnit* unit)
 {
     return m_dataUnits.Remove(unit) ? 2 : 0;

@@ -2,6 +2,9 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/StandInJournal.h"
+#include "api/framework/ZeltoTrace.h"
+#include "base/CodePage.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/host/IVLayoutManager.h"
@@ -269,4 +272,16 @@ void CVScoutManager::LoadSettings()
         return;
     settings->SetSettingNode(L"General", L"Scout_Setting", node);
     settings->SaveSetting();
+}
+
+void CVScoutManager::SetReferenceData(CVDataUnit* unit)
+{
+    NoteStandInCall(unit != nullptr ? "CVScoutManager::SetReferenceData" : "CVScoutManager::SetReferenceData -");
+}
+
+void CVScoutManager::SetActiveSeries(CString studyUID, CString seriesKey)
+{
+    ZeltoTraceEx(L"CVScoutManager::SetActiveSeries %s %s\n", studyUID.GetString(), seriesKey.GetString());
+    NoteStandInCall("CVScoutManager::SetActiveSeries " + base::ToNarrow(studyUID.str(), CP_UTF8) + " " +
+                    base::ToNarrow(seriesKey.str(), CP_UTF8));
 }

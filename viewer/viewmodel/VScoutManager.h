@@ -74,6 +74,10 @@ public:
     // current image; not owned.
     void SetPreviewWnd(CWnd* window) { m_pPreviewWnd = window; }
     CWnd* GetPreviewWnd() const { return m_pPreviewWnd; }
+    // The data unit of the active monitor, which the scout lines are drawn against, and the
+    // series it shows; the lines come with their own work, until then the calls are noted.
+    void SetReferenceData(CVDataUnit* unit);
+    void SetActiveSeries(CString studyUID, CString seriesKey);
 
     // The class (0, 1 or 2) of a plane normal; planes of one class count as parallel.
     static int ClassifyNormal(const CVVect4D& normal);

@@ -262,11 +262,6 @@ int CVVirtualMonitor::IsDataKept()
     return m_nKeptState != 0 ? 1 : 0;
 }
 
-void CVVirtualMonitor::TimerProc(UINT id)
-{
-    (void)id;
-}
-
 void CVVirtualMonitor::GetImageSetKeys(CString& study, CString& series, CString& sequence, CString& dimension)
 {
     study = m_strStudyUID;

@@ -13,7 +13,9 @@
 #include "base/Types.h"
 #include "viewer/module/HalvexExport.h"
 #include "viewer/vmonitor/VVirtualMonitorInfo.h"
+#include "xml/XMLDOMNode.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -21,8 +23,10 @@ class CVCineTimer;
 class CVDataInstanceInfo;
 class CVDataStudyInfo;
 class CVDataUnit;
+class CMemFile;
 class CVFunctionUnit;
 class CVPresentationMap;
+class CVPresentationStateAgent;
 class CVWindowPane;
 class CVWndVMToolBar;
 class CWnd;
@@ -63,6 +67,13 @@ public:
     virtual int StopViewedFUs();
     // The near-line polling tick.
     void TimerProc(UINT id) override;
+    // 2 when HSMStudyList.xml exists, else 0; a study it marks "Y" starts loading and ends
+    // the polling.
+    int OnPollTimer(UINT id);
+    // The click-or-wheel synchronisation value of the configuration; 0, the kept value
+    // unchanged, when it is not set.
+    int ReadClickOrWheelSync();
+    int GetSyncValue() const { return m_nSyncValue; }
 
     // The monitor number.
     int GetMonitorWnd() const { return m_nMonitorIndex; }
@@ -165,14 +176,17 @@ public:
     // UID shows the study's combined series; 1.
     virtual int SetDataFromLayoutPS(CString study, CString series, CString dimension, CString sequence,
                                     int dataParam);
-    virtual int SetCombinedData(CString /*fuName*/, CString /*modality*/, int, int /*span*/) { return 0; }
+    // Switches the unit from the layout state kept for the current key to the one kept for
+    // the new key ("COMBINE" or a modality) and sends it the fitting cell layout; 0.
+    virtual int SetCombinedData(CString unitName, CString newKey, int rows, int columns);
     // Empties the monitor: units stopped and deleted, panes reset, the data unit handed back
     // once; 1. Panes and toolbars stay.
     virtual int ReleaseData();
     // Forgets the stored presentation states; the data unit and units stay.
     virtual void DeleteData();
-    // 2 when its kept data changed and must be reopened.
-    virtual int ChangeData() { return 0; }
+    // Lets the user choose the series to show combined: 0 when nothing changed or the choice
+    // was cancelled, 2 (or the list entry's result) when new data was set.
+    virtual int ChangeData();
     virtual CStringList* GetKeptKeys() { return m_arrKeptKey.GetCount() > 0 ? &m_arrKeptKey : nullptr; }
     virtual CVDataUnit* GetDataUnit() { return m_pDataUnit; }
     virtual int IsDimensionMode() { return 0; }
@@ -311,4 +325,67 @@ public:
     }
     // Its listed series keys, also while the list is empty (the hovered-series query fills it).
     virtual CStringList* GetKeptKeyList() { return &m_arrKeptKey; }
+
+    // --- Saved screens and saved layouts.
+    // Memory files by key: what the layout manager keeps for one saved screen.
+    using CVStoredStates = std::map<CString, std::unique_ptr<CMemFile>>;
+    // Writes the monitor record; registers the layout presentation map first. 1.
+    int SavePS(CVPresentationStateAgent* agent);
+    // Adds the volume parameters and the units' states; 0 when the monitor shows nothing.
+    int SaveIS(CVStoredStates& map);
+    // Rebuilds the monitor from a record: 1 with data, 0 without a study UID or series key.
+    int LoadIS(CVPresentationStateAgent* agent);
+    // The guarded forms: a failure answers 0 with its trace; a failed save leaves the map as
+    // it was, a failed load leaves the monitor empty (2002).
+    int LoadISWithException(CVPresentationStateAgent* agent);
+    int DeleteImageSetPSWithException(int deleteMap);
+    int SaveFUWithException(CVStoredStates& map);
+    // Restarts the units with the stored states; 0 when the monitor shows nothing.
+    int LoadFU(const CVStoredStates& map);
+    void LoadFU2D(const CVStoredStates& map);
+    void LoadFU3D(const CVStoredStates& map);
+    void LoadFUOrg(const CVStoredStates& map);
+    void LoadFUWithDemoFolder(IXMLDOMNodePtr node);
+    void SaveDataUnitToDemoFolder(IXMLDOMNodePtr node);
+    void SaveVolumeDataParam(IXMLDOMNodePtr node);
+    void LoadVolumeDataParam(IXMLDOMNodePtr node);
+    // Rebuilds panes, keys and data unit from a saved layout's element of this monitor.
+    void OpenData(IXMLDOMNodePtr node);
+    // The layout key of what is shown: "COMBINE", the series' modality, or empty.
+    CString GetLayoutKey() const;
+
+protected:
+    // The seams to work that lands later: the server's answer for a related study that is not
+    // loaded (null: none), the opening of a related exam (-1: not opened), and the series the
+    // user chose to combine (1 for OK; every choice is cancelled until the dialog exists).
+    virtual IXMLDOMNodePtr RequestNewExam(const CString& studyKey, CVDataStudyInfo* current);
+    virtual int OpenRelatedExam(int frame, int position);
+    virtual int ChooseCombinedSeries(CStringList& keys);
+
+private:
+    CVFunctionUnit* PaneUnit(CVWindowPane* pane);
+    // A unit's layout state between two record markers; false when the file holds none.
+    static void SaveFramedLayoutInfo(CVFunctionUnit* unit, CMemFile* file);
+    static bool LoadFramedLayoutInfo(CVFunctionUnit* unit, CMemFile* file);
+    static bool SavesUnitOf(const CString& name);
+    void TakeRegisteredLayoutPS();
+    void RebuildPanesFromRecords();
+    void RebuildToolbarsForKeys();
+    CVDataUnit* CreateDataUnitFromPS(CVPresentationStateAgent* agent, int tag);
+    void AttachPaneData(CVWindowPane* pane);
+    void RequestVolumeFor(int viewID);
+    void RestoreLayoutInfo(CVFunctionUnit* unit, const CString& name);
+    void RestoreUnitState(CVFunctionUnit* unit, const CString& name, const CVStoredStates& map);
+    void RestartUnits(const CVStoredStates& map, bool only2D, LPCWSTR start, LPCWSTR end);
+    std::vector<IXMLDOMNodePtr> DemoFolderElements(IXMLDOMNodePtr node) const;
+    void BindUnitsForDemoFolder(size_t count, bool twoD);
+    void AddRequestedStudy(const CString& studyKey, CVDataStudyInfo* current);
+    CVDataStudyInfo* ReportedStudy();
+    int CrossLinkFlag() const;
+    // Commands 8208 (the monitor became the active one) and the scout step of 8209.
+    void ActivateForScouts();
+    void FollowActiveDataForScouts();
+    void WakeUnitsAfterNearLine();
+    CString CellLayoutNameOf(const CString& unitName, const CString& newKey);
+    void SendCellLayout(CVFunctionUnit* unit, const CString& name, int restored, int rows, int columns);
 };

@@ -85,11 +85,15 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
             pane->SetValue(8207, &on, extra);
         return 2;
     }
+    case corbant::kLayoutActivateMonitor:
+        ActivateForScouts();
+        return 2;
     case corbant::kLayoutActiveDataChanged: {
         int one = 1;
         int value = IntOf(in, 0);
         for (CVWindowPane* pane : m_arrPane)
             pane->SetValue(8209, &one, &value);
+        FollowActiveDataForScouts();
         return 2;
     }
     case corbant::kLayoutShowSequence:

@@ -79,6 +79,10 @@ int UnitFake::GetValue(std::uint64_t id, void* value, void* extra)
         *static_cast<int*>(value) = usesVolume;
         return 2;
     }
+    if (id == 5503 && value != nullptr) {
+        *static_cast<CString*>(value) = GetFUName();
+        return 2;
+    }
     if (id == 5525 && dataMode != -1) {
         *static_cast<int*>(value) = dataMode;
         return 2;

@@ -1,0 +1,207 @@
+// The elements a virtual monitor contributes to a layout saved as XML (its keys, its data
+// unit, the volume parameters and one element per pane's unit) and its rebuilding from them,
+// with the fetching of a related study the layout shows but that is not loaded.
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include "api/framework/StandInJournal.h"
+#include "api/framework/VDisplay.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/XmlHelpers.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/vmonitor/VMonitorLookups.h"
+#include "viewer/vmonitor/VWindowPane.h"
+
+namespace vvirtualmonitorrecords {
+
+CVDataManager* Data()
+{
+    return dynamic_cast<CVDataManager*>(vmonitorlookups::DataManager());
+}
+
+CVDataStudyInfo* FindStudy(const CString& studyUID)
+{
+    CVDataManager* data = Data();
+    return data != nullptr ? data->FindStudyByUID(studyUID) : nullptr;
+}
+
+CString Attribute(IXMLDOMNodePtr node, LPCWSTR name)
+{
+    CString value;
+    GetAttribute(node, name, value);
+    return value;
+}
+
+} // namespace vvirtualmonitorrecords
+
+void CVVirtualMonitor::SaveDataUnitToDemoFolder(IXMLDOMNodePtr node)
+{
+    if (!node)
+        return;
+    IXMLDOMNodePtr uid = AppendChildElement(node, L"UID", L"", 0);
+    if (!uid)
+        return;
+    SetAttribute(uid, L"Study", m_strStudyUID);
+    SetAttribute(uid, L"Series", m_strSeriesKey);
+    SetAttribute(uid, L"Demension", m_strDimensionKey);
+    SetAttribute(uid, L"Sequence", m_strSequenceKey);
+    CVDataStudyInfo* study = vvirtualmonitorrecords::FindStudy(m_strStudyUID);
+    SetAttribute(uid, L"studykey", study != nullptr ? study->GetStudyKey() : CString());
+    if (m_pDataUnit == nullptr)
+        return;
+    IXMLDOMNodePtr element = AppendChildElement(node, L"DataUnit", L"", 0);
+    if (element)
+        m_pDataUnit->SaveDataUnitFromDamoFolder(&element);
+}
+
+void CVVirtualMonitor::SaveVolumeDataParam(IXMLDOMNodePtr node)
+{
+    if (!node || (m_strStudyUID.IsEmpty() && m_strSeriesKey.IsEmpty()))
+        return;
+    ResetParamID();
+    const bool with3D = CVDisplay::IsEnableDemoFolder3DFU() != 0;
+    for (CVWindowPane* pane : m_arrPane) {
+        CVFunctionUnit* unit = with3D ? PaneUnit(pane) : nullptr;
+        if (unit == nullptr || unit->IsShowFU() == 0 || unit->IsNeedBookmarkForVolumeData() == 0 ||
+            m_pDataUnit == nullptr)
+            continue;
+        IXMLDOMNodePtr volume = AppendChildElement(node, L"VolumeData", L"", 0);
+        if (volume)
+            m_pDataUnit->SaveParam(&volume);
+        break;
+    }
+    for (CVWindowPane* pane : m_arrPane) {
+        CVFunctionUnit* unit = PaneUnit(pane);
+        if (unit == nullptr)
+            continue;
+        const CString name = unit->GetFUName();
+        IXMLDOMNodePtr element = AppendChildElement(node, L"FU", name, 0);
+        if (element && (Is2DFUName(name) || (with3D && Is3DFUName(name))))
+            unit->SaveFUToDemoFolder(&element);
+    }
+}
+
+void CVVirtualMonitor::LoadVolumeDataParam(IXMLDOMNodePtr node)
+{
+    if (!node)
+        return;
+    IXMLDOMNodePtr volume = SelectSingleNode(node, L"VolumeData");
+    if (volume && m_pDataUnit != nullptr)
+        m_pDataUnit->LoadParam(&volume);
+    std::vector<IXMLDOMNodePtr> elements = DemoFolderElements(node);
+    std::vector<CVFunctionUnit*> units;
+    for (size_t k = 0; k < elements.size(); ++k) {
+        CVFunctionUnit* unit = PaneUnit(m_arrPane[k]);
+        if (unit == nullptr)
+            continue;
+        unit->LoadFUToDemoFolder(&elements[k]);
+        units.push_back(unit);
+    }
+    for (CVFunctionUnit* unit : units) {
+        unit->Start();
+        if (Is3DFUName(unit->GetFUName()))
+            unit->ReloadFU();
+    }
+}
+
+IXMLDOMNodePtr CVVirtualMonitor::RequestNewExam(const CString& studyKey, CVDataStudyInfo* current)
+{
+    // The data manipulator's request to the server lands with its own work; until then no
+    // answer comes and no related study is added.
+    (void)studyKey;
+    (void)current;
+    NoteStandInCall("CVDataManipulator::RequestNewExamToWorklist");
+    return IXMLDOMNodePtr();
+}
+
+int CVVirtualMonitor::OpenRelatedExam(int frame, int position)
+{
+    (void)frame;
+    (void)position;
+    NoteStandInCall("CVDataManipulator::OpenRelatedExam");
+    return -1;
+}
+
+void CVVirtualMonitor::AddRequestedStudy(const CString& studyKey, CVDataStudyInfo* current)
+{
+    IXMLDOMNodePtr answer = RequestNewExam(studyKey, current);
+    if (!answer || !SelectSingleNode(answer, L"//response[@status='SUCCESS']"))
+        return;
+    IXMLDOMNodeListPtr studies = SelectNodes(answer, L"//study");
+    bool added = false;
+    for (long i = 0; studies && i < studies->Getlength(); ++i) {
+        auto record = std::make_unique<CVDataStudyInfo>(studies->Getitem(i), 0);
+        // Only the study asked for, of the current study's own patient, becomes its related
+        // exam, and only once: an answer may carry others.
+        if (added || record->GetStudyKey() != studyKey || record->GetPatientID() != current->GetPatientID()) {
+            ZeltoTraceEx(L"OpenData passes over the answered study %s\n", record->GetStudyKey().GetString());
+            continue;
+        }
+        record->SetStudyStatus();
+        record->SetBookmark(1);
+        record->SetStudyGroupID(current->GetStudyGroupID());
+        current->AddRelatedExam(record.release(), 0);
+        added = true;
+    }
+}
+
+CVDataStudyInfo* CVVirtualMonitor::ReportedStudy()
+{
+    CVLayoutManager* manager = vmonitorlookups::LayoutManager();
+    return manager != nullptr ? vvirtualmonitorrecords::FindStudy(manager->GetMonitorStudyKey(GetFirstMonitor()))
+                              : nullptr;
+}
+
+void CVVirtualMonitor::OpenData(IXMLDOMNodePtr node)
+{
+    using namespace vvirtualmonitorrecords;
+    IXMLDOMNodePtr uid = node ? SelectSingleNode(node, L"UID") : IXMLDOMNodePtr();
+    if (!uid)
+        return;
+    m_strStudyUID = Attribute(uid, L"Study");
+    m_strSeriesKey = Attribute(uid, L"Series");
+    m_strDimensionKey = Attribute(uid, L"Demension");
+    m_strSequenceKey = Attribute(uid, L"Sequence");
+    const CString studyKey = Attribute(uid, L"studykey");
+    CVDataManager* data = Data();
+    CVDataStudyInfo* study = data != nullptr ? data->FindStudyByKey(studyKey) : nullptr;
+    if (!studyKey.IsEmpty() && study == nullptr && data != nullptr)
+        if (CVDataStudyInfo* current = data->GetCurrentStudy())
+            AddRequestedStudy(studyKey, current);
+    RebuildPanesFromRecords();
+    RebuildToolbarsForKeys();
+    bool waiting = false;
+    if (study != nullptr && m_strStudyUID.CompareNoCase(m_strSeriesKey) != 0) {
+        CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(study->GetSeriesIndex(m_strSeriesKey, 1));
+        if (series == nullptr || series->GetInstanceCount() == 0) {
+            waiting = series != nullptr;
+            m_strSeriesKey.Empty();
+        }
+    }
+    if (m_strStudyUID.IsEmpty() || m_strSeriesKey.IsEmpty()) {
+        SetLoadingStatus(waiting ? 2003 : 2002);
+        return;
+    }
+    IXMLDOMNodePtr element = SelectSingleNode(node, L"DataUnit");
+    if (element && data != nullptr)
+        m_pDataUnit = data->CreateDataUnitFromXML(m_strStudyUID, m_strSeriesKey, m_strSequenceKey, element);
+    CVDataStudyInfo* reported = ReportedStudy();
+    CVDataStudyInfo* related = reported != nullptr ? reported->GetRelatedExam(m_strStudyUID) : nullptr;
+    if (m_pDataUnit != nullptr) {
+        m_pDataUnit->ResetVolumeObject(0);
+        m_pDataUnit->ResetParameters(0);
+        if (related != nullptr)
+            related->SetBookmark(1);
+    } else if (related != nullptr) {
+        int position = 0;
+        while (position < reported->GetRelatedExamCount() && reported->GetRelatedExam(position) != related)
+            ++position;
+        if (OpenRelatedExam(GetFirstMonitor(), position) != -1 && element && data != nullptr)
+            m_pDataUnit = data->CreateDataUnitFromXML(m_strStudyUID, m_strSeriesKey, m_strSequenceKey, element);
+    }
+    StartPollingIfNearLine(FindStudy(m_strStudyUID), 2000);
+}

@@ -1,0 +1,204 @@
+// Restarting a virtual monitor's function units from a saved layout: the units' states and
+// the volume parameters stored by key, the layout state per modality, and the demo folder's
+// per-pane elements.
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include "api/framework/VDisplay.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/VPresentationStateAgent.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/render3d/VVolumeData.h"
+#include "api/study/VDataUnit.h"
+#include "base/MemFile.h"
+#include "viewer/viewmodel/PresentationMap.h"
+#include "viewer/viewmodel/VRelationManager.h"
+#include "viewer/vmonitor/VMonitorLookups.h"
+#include "viewer/vmonitor/VWindowPane.h"
+#include "api/host/XmlHelpers.h"
+
+namespace vvirtualmonitorrestore {
+
+CMemFile* Find(const CVVirtualMonitor::CVStoredStates& map, const CString& key)
+{
+    const auto it = map.find(key);
+    return it != map.end() ? it->second.get() : nullptr;
+}
+
+int UsesVolume(CVFunctionUnit* unit)
+{
+    int uses = 0;
+    unit->GetValue(5511, &uses, nullptr);
+    return uses;
+}
+
+} // namespace vvirtualmonitorrestore
+
+void CVVirtualMonitor::AttachPaneData(CVWindowPane* pane)
+{
+    if (CVRelationManager* relations = vmonitorlookups::RelationManager())
+        relations->AttachDataUnit(pane->GetFUViewID(), m_pDataUnit, 0);
+}
+
+void CVVirtualMonitor::RequestVolumeFor(int viewID)
+{
+    if (viewID != -1 && m_pDataUnit != nullptr && m_pDataUnit->GetVolumeData() != nullptr)
+        m_pDataUnit->GetVolumeData()->SendVolumeORD(0, 0, viewID, L"SendVolumeORD");
+}
+
+void CVVirtualMonitor::RestoreLayoutInfo(CVFunctionUnit* unit, const CString& name)
+{
+    if (m_pLayoutPS == nullptr)
+        return;
+    const CString layoutKey = GetLayoutKey();
+    if (!layoutKey.IsEmpty())
+        LoadFramedLayoutInfo(unit, m_pLayoutPS->Find(name, layoutKey));
+}
+
+void CVVirtualMonitor::RestoreUnitState(CVFunctionUnit* unit, const CString& name, const CVStoredStates& map)
+{
+    CString key;
+    key.Format(L"%d_%s", m_nMonitorIndex, name.GetString());
+    CMemFile* file = vvirtualmonitorrestore::Find(map, key);
+    if (file == nullptr)
+        return;
+    CVPresentationStateAgent agent;
+    agent.SetTarget(file);
+    agent.GetNextTag();
+    unit->LoadFUPS(&agent);
+}
+
+int CVVirtualMonitor::LoadFU(const CVStoredStates& map)
+{
+    if (m_strStudyUID.IsEmpty() && m_strSeriesKey.IsEmpty())
+        return 0;
+    if (CVDisplay::IsEnableBookMark3DFU() != 0) {
+        LoadFU2D(map);
+        LoadFU3D(map);
+    } else {
+        LoadFUOrg(map);
+    }
+    return 1;
+}
+
+void CVVirtualMonitor::RestartUnits(const CVStoredStates& map, bool only2D, LPCWSTR start, LPCWSTR end)
+{
+    ZeltoTraceEx(start);
+    int volumeView = -1;
+    for (CVWindowPane* pane : m_arrPane) {
+        CVFunctionUnit* unit = PaneUnit(pane);
+        if (unit == nullptr)
+            continue;
+        const CString name = unit->GetFUName();
+        if (only2D && !Is2DFUName(name))
+            continue;
+        unit->Stop();
+        if (!only2D && vvirtualmonitorrestore::UsesVolume(unit) != 0)
+            volumeView = pane->GetFUViewID();
+        AttachPaneData(pane);
+        unit->Start();
+        RestoreLayoutInfo(unit, name);
+        RestoreUnitState(unit, name, map);
+    }
+    if (!only2D)
+        RequestVolumeFor(volumeView);
+    ZeltoTraceEx(end);
+}
+
+void CVVirtualMonitor::LoadFU2D(const CVStoredStates& map)
+{
+    RestartUnits(map, true, L"LoadFU2D in CVVirtualMonitor S\n", L"LoadFU2D in CVVirtualMonitor E\n");
+}
+
+void CVVirtualMonitor::LoadFUOrg(const CVStoredStates& map)
+{
+    RestartUnits(map, false, L"LoadFUOrg in CVVirtualMonitor S\n", L"LoadFUOrg in CVVirtualMonitor E\n");
+}
+
+void CVVirtualMonitor::LoadFU3D(const CVStoredStates& map)
+{
+    ZeltoTraceEx(L"LoadFU3D in CVVirtualMonitor S\n");
+    int volumeView = -1;
+    std::vector<std::pair<CVWindowPane*, CVFunctionUnit*>> units;
+    for (CVWindowPane* pane : m_arrPane)
+        if (CVFunctionUnit* unit = PaneUnit(pane); unit != nullptr && Is3DFUName(unit->GetFUName()))
+            units.emplace_back(pane, unit);
+    for (const auto& [pane, unit] : units) {
+        unit->Stop();
+        if (vvirtualmonitorrestore::UsesVolume(unit) != 0)
+            volumeView = pane->GetFUViewID();
+        AttachPaneData(pane);
+    }
+    RequestVolumeFor(volumeView);
+    ResetParamID();
+    if (m_pDataUnit != nullptr && volumeView != -1) {
+        CString key;
+        key.Format(L"%d_%s_%s", m_nMonitorIndex, m_strSeriesKey.GetString(), L"VolumeData");
+        if (CMemFile* file = vvirtualmonitorrestore::Find(map, key)) {
+            CVPresentationStateAgent agent;
+            agent.SetTarget(file);
+            m_pDataUnit->LoadParam(&agent);
+        }
+    }
+    for (const auto& [pane, unit] : units) {
+        unit->Stop();
+        unit->Start();
+        RestoreUnitState(unit, unit->GetFUName(), map);
+    }
+    for (const auto& entry : units)
+        entry.second->ReloadFU();
+    ZeltoTraceEx(L"LoadFU3D in CVVirtualMonitor E\n");
+}
+
+std::vector<IXMLDOMNodePtr> CVVirtualMonitor::DemoFolderElements(IXMLDOMNodePtr node) const
+{
+    std::vector<IXMLDOMNodePtr> elements;
+    IXMLDOMNodeListPtr list = node ? SelectNodes(node, L"FU") : IXMLDOMNodeListPtr();
+    // An element beyond the last pane has no pane to pair with and is passed over.
+    for (long i = 0; list && i < list->Getlength() && i < static_cast<long>(m_arrPane.size()); ++i)
+        elements.push_back(list->Getitem(i));
+    return elements;
+}
+
+void CVVirtualMonitor::LoadFUWithDemoFolder(IXMLDOMNodePtr node)
+{
+    if (!node || (m_strStudyUID.IsEmpty() && m_strSeriesKey.IsEmpty()))
+        return;
+    std::vector<IXMLDOMNodePtr> elements = DemoFolderElements(node);
+    if (CVDisplay::IsEnableDemoFolder3DFU() != 0 && Has3DFU() != 0) {
+        BindUnitsForDemoFolder(elements.size(), true);
+        BindUnitsForDemoFolder(elements.size(), false);
+        return;
+    }
+    int volumeView = -1;
+    for (size_t k = 0; k < elements.size(); ++k) {
+        CVWindowPane* pane = m_arrPane[k];
+        CVFunctionUnit* unit = PaneUnit(pane);
+        if (unit == nullptr)
+            continue;
+        unit->Stop();
+        if (vvirtualmonitorrestore::UsesVolume(unit) != 0)
+            volumeView = pane->GetFUViewID();
+        AttachPaneData(pane);
+        unit->Start();
+        if (Is2DFUName(unit->GetFUName()))
+            unit->LoadFUToDemoFolder(&elements[k]);
+    }
+    RequestVolumeFor(volumeView);
+}
+
+void CVVirtualMonitor::BindUnitsForDemoFolder(size_t count, bool twoD)
+{
+    int volumeView = -1;
+    for (size_t k = 0; k < count && k < m_arrPane.size(); ++k) {
+        CVWindowPane* pane = m_arrPane[k];
+        CVFunctionUnit* unit = PaneUnit(pane);
+        if (unit == nullptr || (twoD ? !Is2DFUName(unit->GetFUName()) : !Is3DFUName(unit->GetFUName())))
+            continue;
+        unit->Stop();
+        if (!twoD && vvirtualmonitorrestore::UsesVolume(unit) != 0)
+            volumeView = pane->GetFUViewID();
+        AttachPaneData(pane);
+    }
+    if (!twoD)
+        RequestVolumeFor(volumeView);
+}

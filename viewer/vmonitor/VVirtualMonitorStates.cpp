@@ -1,0 +1,329 @@
+// What a virtual monitor writes into a saved screen and how it rebuilds itself from one: the
+// monitor record (its four keys and its data unit's elements), its units' states and volume
+// parameters by key, and the layout state of each unit per modality.
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/VPresentationStateAgent.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IVDataManager.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
+#include "base/MemFile.h"
+#include "viewer/layout/ArrayWindowPane.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/ViewerMLSupport.h"
+#include "viewer/module/VWndVMToolBar.h"
+#include "viewer/viewmodel/PresentationMap.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/viewmodel/VPresentationStateManager.h"
+#include "viewer/viewmodel/VRelationManager.h"
+#include "viewer/vmonitor/VMonitorLookups.h"
+#include "viewer/vmonitor/VWindowPane.h"
+
+#include <iterator>
+#include <set>
+
+namespace vvirtualmonitorstates {
+
+constexpr unsigned short kTagRecord = 250;
+constexpr unsigned short kTagStudy = 251;
+constexpr unsigned short kTagSeries = 252;
+constexpr unsigned short kTagDimension = 253;
+constexpr unsigned short kTagSequence = 254;
+
+CVPresentationStateManager* States()
+{
+    return GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
+}
+
+CVDataStudyInfo* FindStudy(const CString& studyUID)
+{
+    IVDataManager* data = vmonitorlookups::DataManager();
+    return data != nullptr ? data->FindStudyByUID(studyUID) : nullptr;
+}
+
+// Reads the text element when the next tag is the expected one and reports the tag it read,
+// so that a record without that element goes on with the next one.
+int ReadKey(CVPresentationStateAgent& agent, int tag, unsigned short expected, CString& key)
+{
+    if (tag != expected)
+        return tag;
+    CString text;
+    if (agent.LoadText(text) != FALSE)
+        key = text;
+    return agent.GetNextTag();
+}
+
+CString UnitStateKey(int monitor, const CString& name)
+{
+    CString key;
+    key.Format(L"%d_%s", monitor, name.GetString());
+    return key;
+}
+
+CString VolumeKey(int monitor, const CString& seriesKey)
+{
+    CString key;
+    key.Format(L"%d_%s_%s", monitor, seriesKey.GetString(), L"VolumeData");
+    return key;
+}
+
+} // namespace vvirtualmonitorstates
+
+CString CVVirtualMonitor::GetLayoutKey() const
+{
+    CVDataStudyInfo* study = vvirtualmonitorstates::FindStudy(m_strStudyUID);
+    if (study == nullptr)
+        return CString();
+    if (m_strStudyUID == m_strSeriesKey)
+        return L"COMBINE";
+    CVDataSeriesInfo* series = study->GetSeriesInfo(m_strSeriesKey, 0);
+    return series != nullptr ? series->GetModality() : CString();
+}
+
+void CVVirtualMonitor::SaveFramedLayoutInfo(CVFunctionUnit* unit, CMemFile* file)
+{
+    CVPresentationStateAgent agent;
+    agent.SetTarget(file);
+    agent.SaveElement(vvirtualmonitorstates::kTagRecord, 0, nullptr);
+    unit->SaveLayoutInfo(&agent);
+    agent.SaveElement(vvirtualmonitorstates::kTagRecord, 0, nullptr);
+}
+
+bool CVVirtualMonitor::LoadFramedLayoutInfo(CVFunctionUnit* unit, CMemFile* file)
+{
+    if (file == nullptr)
+        return false;
+    CVPresentationStateAgent agent;
+    agent.SetTarget(file);
+    if (agent.GetNextTag() != vvirtualmonitorstates::kTagRecord)
+        return false;
+    unit->LoadLayoutInfo(&agent);
+    agent.GetNextTag();
+    return true;
+}
+
+CVFunctionUnit* CVVirtualMonitor::PaneUnit(CVWindowPane* pane)
+{
+    return pane != nullptr ? FindFUByName(pane->GetFUName()) : nullptr;
+}
+
+int CVVirtualMonitor::SavePS(CVPresentationStateAgent* agent)
+{
+    using namespace vvirtualmonitorstates;
+    if (m_pLayoutPS != nullptr)
+        if (CVPresentationStateManager* states = States())
+            states->AddLayoutPresentation(m_nMonitorIndex, m_pLayoutPS);
+    if (agent == nullptr)
+        return 1;
+    agent->SaveElement(kTagRecord, 0, nullptr);
+    agent->SaveText(kTagStudy, m_strStudyUID);
+    agent->SaveText(kTagSeries, m_strSeriesKey);
+    agent->SaveText(kTagDimension, m_strDimensionKey);
+    agent->SaveText(kTagSequence, m_strSequenceKey);
+    if (m_pDataUnit != nullptr)
+        m_pDataUnit->SavePS(agent);
+    agent->SaveElement(kTagRecord, 0, nullptr);
+    return 1;
+}
+
+bool CVVirtualMonitor::SavesUnitOf(const CString& name)
+{
+    return Is2DFUName(name) || (CVDisplay::IsEnableBookMark3DFU() != 0 && Is3DFUName(name));
+}
+
+int CVVirtualMonitor::SaveIS(CVStoredStates& map)
+{
+    using namespace vvirtualmonitorstates;
+    if (m_strStudyUID.IsEmpty() && m_strSeriesKey.IsEmpty())
+        return 0;
+    ResetParamID();
+    for (CVWindowPane* pane : m_arrPane) {
+        CVFunctionUnit* unit = PaneUnit(pane);
+        if (unit == nullptr || !SavesUnitOf(unit->GetFUName()) || unit->IsShowFU() == 0 ||
+            unit->IsNeedBookmarkForVolumeData() == 0 || m_pDataUnit == nullptr)
+            continue;
+        auto file = std::make_unique<CMemFile>(1024);
+        CVPresentationStateAgent agent;
+        agent.SetTarget(file.get());
+        m_pDataUnit->SaveParam(&agent);
+        map[VolumeKey(m_nMonitorIndex, m_strSeriesKey)] = std::move(file);
+        break;
+    }
+    const CString layoutKey = m_pLayoutPS != nullptr ? GetLayoutKey() : CString();
+    for (CVWindowPane* pane : m_arrPane) {
+        CVFunctionUnit* unit = PaneUnit(pane);
+        if (unit == nullptr || !SavesUnitOf(unit->GetFUName()))
+            continue;
+        const CString name = unit->GetFUName();
+        auto file = std::make_unique<CMemFile>(1024);
+        CVPresentationStateAgent agent;
+        agent.SetTarget(file.get());
+        unit->SaveFUPS(&agent);
+        map[UnitStateKey(m_nMonitorIndex, name)] = std::move(file);
+        if (!layoutKey.IsEmpty())
+            SaveFramedLayoutInfo(unit, m_pLayoutPS->NewFile(name, layoutKey));
+    }
+    return 1;
+}
+
+int CVVirtualMonitor::SaveFUWithException(CVStoredStates& map)
+{
+    // What this call adds is dropped after a failure; what the map held before stays.
+    std::set<CString> before;
+    for (const auto& entry : map)
+        before.insert(entry.first);
+    try {
+        return SaveIS(map);
+    } catch (...) {
+    }
+    for (auto it = map.begin(); it != map.end();)
+        it = before.count(it->first) == 0 ? map.erase(it) : std::next(it);
+    ZeltoTraceEx(L"SaveFUWithException in CVVirtualMonitor E\n");
+    return 0;
+}
+
+void CVVirtualMonitor::TakeRegisteredLayoutPS()
+{
+    CVPresentationStateManager* states = vvirtualmonitorstates::States();
+    IVDataManager* data = vmonitorlookups::DataManager();
+    const CString current = data != nullptr ? data->GetCurrentStudyUID() : CString();
+    if (m_pLayoutPS != nullptr &&
+        (states == nullptr || (states->LoadLayoutPresentation(current, m_nMonitorIndex) == nullptr &&
+                               !states->HoldsLayoutPresentation(m_pLayoutPS))))
+        DeleteImageSetPSWithException(1);
+    m_pLayoutPS = states != nullptr ? states->LoadLayoutPresentation(current, m_nMonitorIndex) : nullptr;
+}
+
+void CVVirtualMonitor::RebuildPanesFromRecords()
+{
+    ResetDisplayParams();
+    GetInfo();
+    int monitor = m_nMonitorIndex;
+    CArrayWindowPane records;
+    if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
+        layout->GetParam(CVParamLayout::kPanes, &records, &monitor);
+    CVRelationManager* relations = vmonitorlookups::RelationManager();
+    for (CVFunctionUnit* unit : m_arrFU) {
+        const int id = GetFUViewID(unit);
+        unit->HideFU();
+        if (relations != nullptr)
+            relations->SetData(id, nullptr, 0);
+    }
+    // The polling timer is a child of the first pane's view window, which goes now.
+    DestroyPollingTimer();
+    DestroyPanes();
+    CreateFUs(m_arrFU.empty());
+    const bool empty = m_strStudyUID.IsEmpty() && m_strSeriesKey.IsEmpty();
+    for (int k = 0; k < records.GetSize(); ++k) {
+        const _WINDOWPANE_INFO record = records.GetAt(k);
+        CVFunctionUnit* unit = FindFUByName(record.FUName);
+        if (unit == nullptr && !record.FUName.IsEmpty())
+            unit = AddFU(record.FUName);
+        CVWindowPane* pane = NewPane(record.Index, nullptr, record.ViewerFrmIndex);
+        if (unit != nullptr)
+            pane->SetFU(unit);
+        if (empty)
+            pane->SetPaneState(2002);
+        m_arrPane.push_back(pane);
+    }
+}
+
+void CVVirtualMonitor::RebuildToolbarsForKeys()
+{
+    BuildPaneLayout(nullptr);
+    CreateToolbars(nullptr);
+    for (CVWndVMToolBar* toolbar : m_arrToolBar) {
+        const bool window = toolbar->GetSafeHwnd() != nullptr;
+        if (window)
+            toolbar->SendMessage(WM_SETREDRAW, FALSE, 0);
+        toolbar->UpdateStudyItem(7, CString(), CString());
+        if (window)
+            toolbar->SendMessage(WM_SETREDRAW, TRUE, 0);
+    }
+    UpdateSequenceList(m_strSequenceKey);
+    if (m_pDataUnit != nullptr) {
+        if (IVDataManager* data = vmonitorlookups::DataManager())
+            data->RemoveDataUnit(m_pDataUnit);
+        m_pDataUnit = nullptr;
+    }
+}
+
+int CVVirtualMonitor::LoadIS(CVPresentationStateAgent* agent)
+{
+    using namespace vvirtualmonitorstates;
+    ZeltoTraceEx(L"LoadIS in CVVirtualMonitor S\n");
+    TakeRegisteredLayoutPS();
+    int tag = agent != nullptr ? agent->GetNextTag() : -1;
+    if (tag == kTagRecord)
+        tag = agent->GetNextTag();
+    if (agent != nullptr) {
+        tag = ReadKey(*agent, tag, kTagStudy, m_strStudyUID);
+        tag = ReadKey(*agent, tag, kTagSeries, m_strSeriesKey);
+        tag = ReadKey(*agent, tag, kTagDimension, m_strDimensionKey);
+        tag = ReadKey(*agent, tag, kTagSequence, m_strSequenceKey);
+    }
+    RebuildPanesFromRecords();
+    StartPollingIfNearLine(FindStudy(m_strStudyUID), 1000);
+    RebuildToolbarsForKeys();
+    if (m_strStudyUID.IsEmpty() || m_strSeriesKey.IsEmpty()) {
+        CString preset;
+        if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
+            preset = layout->GetISLayoutName(GetFirstMonitor());
+        // No preset name is no automatic layout, even while the language text is missing.
+        SetLoadingStatus(!preset.IsEmpty() && preset == CVViewerMLSupport::GetString(1329) ? 2012 : 2002);
+        return 0;
+    }
+    if (m_bToolbarHidden == 0 && agent != nullptr)
+        m_pDataUnit = CreateDataUnitFromPS(agent, tag);
+    ZeltoTraceEx(L"LoadIS in CVVirtualMonitor E\n");
+    return 1;
+}
+
+CVDataUnit* CVVirtualMonitor::CreateDataUnitFromPS(CVPresentationStateAgent* agent, int tag)
+{
+    auto* data = dynamic_cast<CVDataManager*>(vmonitorlookups::DataManager());
+    // The tag after the keys is the first of the data unit's elements: the agent steps back
+    // over it for the unit to read it again.
+    if (tag >= 0 && agent->GetTarget() != nullptr)
+        agent->GetTarget()->Seek(-2, CMemFile::current);
+    CVDataUnit* unit = data != nullptr ? data->CreateDataUnitFromPS(m_strStudyUID, m_strSeriesKey, agent) : nullptr;
+    if (unit != nullptr) {
+        unit->ResetVolumeObject(0);
+        unit->ResetParameters(0);
+    }
+    agent->GetNextTag();
+    return unit;
+}
+
+int CVVirtualMonitor::LoadISWithException(CVPresentationStateAgent* agent)
+{
+    ZeltoTraceEx(L"LoadISWidthException in CVVirtualMonitor S\n");
+    try {
+        return LoadIS(agent);
+    } catch (...) {
+    }
+    ZeltoTraceEx(L"LoadISWidthException exception in CVVirtualMonito\n");
+    // A half-rebuilt monitor shows nothing rather than keys without their data.
+    m_strStudyUID.Empty();
+    m_strSeriesKey.Empty();
+    m_strDimensionKey.Empty();
+    m_strSequenceKey.Empty();
+    SetLoadingStatus(2002);
+    return 0;
+}
+
+int CVVirtualMonitor::DeleteImageSetPSWithException(int deleteMap)
+{
+    ZeltoTraceEx(L"DeleteImageSetPSWithException in CVVirtualMonitor S\n");
+    try {
+        return DeleteImageSetPS(deleteMap);
+    } catch (...) {
+    }
+    ZeltoTraceEx(L"DeleteImageSetPSWithException exception in CVVirtualMonitor\n");
+    return 0;
+}

@@ -1,0 +1,232 @@
+// A virtual monitor's share of what follows the user between monitors and over time: the
+// scout manager's reference when the monitor becomes active, the click-or-wheel setting, the
+// near-line polling tick, and switching a unit between a series and the combined study.
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VFunctionUnit.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IXSettingManager.h"
+#include "api/host/XmlHelpers.h"
+#include "api/render3d/VVolumeData.h"
+#include "api/study/VDataStudyInfo.h"
+#include "api/study/VDataUnit.h"
+#include "base/FileSystem.h"
+#include "base/Library.h"
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/protocol/VHPManager.h"
+#include "viewer/viewmodel/PresentationMap.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/viewmodel/VScoutManager.h"
+#include "viewer/viewmodel/VSimpleViewManager.h"
+#include "viewer/vmonitor/VMonitorLookups.h"
+#include "viewer/vmonitor/VWindowPane.h"
+
+#include <cwchar>
+
+namespace vvirtualmonitorsync {
+
+CVScoutManager* Scouts()
+{
+    return dynamic_cast<CVScoutManager*>(GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager));
+}
+
+// The Study element whose study_key equals the key, compared in code: the key never becomes
+// part of an XPath expression.
+IXMLDOMNodePtr FindStudyElement(IXMLDOMNodePtr document, const CString& studyKey)
+{
+    IXMLDOMNodeListPtr studies = SelectNodes(document, L"HSMStudyList/Study");
+    for (long i = 0; studies && i < studies->Getlength(); ++i) {
+        IXMLDOMNodePtr study = studies->Getitem(i);
+        CString key;
+        if (GetAttribute(study, L"study_key", key) && key == studyKey)
+            return study;
+    }
+    return IXMLDOMNodePtr();
+}
+
+} // namespace vvirtualmonitorsync
+
+int CVVirtualMonitor::CrossLinkFlag() const
+{
+    int on = 0;
+    int monitor = m_nMonitorIndex;
+    if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
+        layout->GetParam(CVParamLayout::kVirtualMonitorValue, &monitor, &on);
+    return on;
+}
+
+void CVVirtualMonitor::ActivateForScouts()
+{
+    CVScoutManager* scouts = vvirtualmonitorsync::Scouts();
+    if (scouts == nullptr)
+        return;
+    if (CrossLinkFlag() != 0 && ReadClickOrWheelSync() == 0)
+        scouts->SetReferenceData(m_pDataUnit);
+    auto* views = GetViewerObject<CVSimpleViewManager>(corbant::kViewerSimpleViewManager);
+    if (views != nullptr && views->IsShown() != 0)
+        scouts->SetPreviewWnd(views->GetPreviewWnd());
+    scouts->SetActiveSeries(m_strStudyUID, m_strSeriesKey);
+}
+
+void CVVirtualMonitor::FollowActiveDataForScouts()
+{
+    CVScoutManager* scouts = vvirtualmonitorsync::Scouts();
+    if (scouts != nullptr && CrossLinkFlag() != 0 && ReadClickOrWheelSync() != 0)
+        scouts->SetReferenceData(m_pDataUnit);
+}
+
+int CVVirtualMonitor::ReadClickOrWheelSync()
+{
+    auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
+    IXMLDOMNodePtr config = settings != nullptr ? settings->GetSettingNode(L"viewer_config") : IXMLDOMNodePtr();
+    IXMLDOMNodePtr node = config ? SelectSingleNode(config, L"_2D") : IXMLDOMNodePtr();
+    node = node ? SelectSingleNode(node, L"display") : IXMLDOMNodePtr();
+    node = node ? SelectSingleNode(node, L"click_or_wheel_sync") : IXMLDOMNodePtr();
+    const CString text = node ? GetNodeText(node) : CString();
+    if (text.IsEmpty())
+        return 0;
+    m_nSyncValue = static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+    return m_nSyncValue;
+}
+
+void CVVirtualMonitor::TimerProc(UINT id)
+{
+    OnPollTimer(id);
+}
+
+int CVVirtualMonitor::OnPollTimer(UINT id)
+{
+    (void)id;
+    ZeltoTraceEx(L"OnPollTimer in CVVirtualMonitor\n");
+    auto* data = dynamic_cast<CVDataManager*>(vmonitorlookups::DataManager());
+    CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByUID(m_strStudyUID) : nullptr;
+    if (study == nullptr || study->GetStudyKey().IsEmpty())
+        return 0;
+    const CString path = CString(base::ProgramFolder().c_str()) + L"/HSMStudyList.xml";
+    if (PathFileExists(path) == FALSE)
+        return 0;
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    if (!document || LoadXMLFile(document, path) == FALSE)
+        return 2;
+    IXMLDOMNodePtr element = vvirtualmonitorsync::FindStudyElement(document, study->GetStudyKey());
+    CString status;
+    if (!element || GetAttribute(element, L"study_status", status) == FALSE || status != L"Y")
+        return 2;
+    study->SetHSMStatus(2);
+    data->StartLoading(1);
+    StopPollingTimer();
+    WakeUnitsAfterNearLine();
+    return 2;
+}
+
+void CVVirtualMonitor::WakeUnitsAfterNearLine()
+{
+    for (CVFunctionUnit* unit : m_arrFU) {
+        if (unit == nullptr || unit->IsShowFU() == 0)
+            continue;
+        if (Is3DFUName(unit->GetFUName())) {
+            CVVolumeData* volume = m_pDataUnit != nullptr ? m_pDataUnit->GetVolumeData() : nullptr;
+            if (volume != nullptr && volume->IsVolumeRequested() == 0)
+                volume->SendVolumeORD(0, 0, GetFUViewID(unit), L"SendVolumeORD");
+        }
+        unit->ResetFU();
+        unit->ReloadFU();
+    }
+}
+
+CString CVVirtualMonitor::CellLayoutNameOf(const CString& unitName, const CString& newKey)
+{
+    CVWindowPane* pane = FindPaneByFUName(unitName);
+    auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
+    if (pane == nullptr || protocols == nullptr)
+        return CString();
+    CString key;
+    protocols->GetHP(m_nMonitorIndex, 1010, &key, nullptr);
+    if (key.IsEmpty())
+        protocols->GetHP(m_nMonitorIndex, 1002, &key, nullptr);
+    CString name;
+    if (key == newKey) {
+        int paneKey = pane->GetPaneID();
+        protocols->GetHP(m_nMonitorIndex, 1218, &paneKey, &name);
+    }
+    return name;
+}
+
+void CVVirtualMonitor::SendCellLayout(CVFunctionUnit* unit, const CString& name, int restored, int rows, int columns)
+{
+    CString text;
+    text.Format(L"%d|%d,%d", restored, rows, FitCellColumns(rows, columns));
+    CString layoutName = name;
+    unit->SetValue(5540, &layoutName, &text);
+}
+
+int CVVirtualMonitor::SetCombinedData(CString unitName, CString newKey, int rows, int columns)
+{
+    SetPanesBusy(1);
+    CVFunctionUnit* unit = FindFUByName(unitName);
+    if (unit == nullptr) {
+        SetPanesBusy(0);
+        return 0;
+    }
+    auto* data = dynamic_cast<CVDataManager*>(vmonitorlookups::DataManager());
+    CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByUID(m_strStudyUID) : nullptr;
+    const CString currentKey = study != nullptr && m_pLayoutPS != nullptr ? GetLayoutKey() : CString();
+    if (!currentKey.IsEmpty())
+        SaveFramedLayoutInfo(unit, m_pLayoutPS->NewFile(unitName, currentKey));
+    const int restored =
+        m_pLayoutPS != nullptr && LoadFramedLayoutInfo(unit, m_pLayoutPS->Find(unitName, newKey)) ? 1 : 0;
+    CString name = CellLayoutNameOf(unitName, newKey);
+    CVLayoutManager* manager = vmonitorlookups::LayoutManager();
+    if (study == nullptr)
+        SetPanesBusy(0);
+    const bool known = study == nullptr || study->GetSeriesInfo(m_strSeriesKey, 0) != nullptr || currentKey == L"COMBINE";
+    if (known && name.IsEmpty() && currentKey != newKey && (study != nullptr || !newKey.IsEmpty()) && manager != nullptr)
+        name = manager->GetDefaultCellLayout(newKey, rows, columns, 0);
+    if (known && !name.IsEmpty())
+        SendCellLayout(unit, name, restored, rows, columns);
+    if (study != nullptr)
+        SetPanesBusy(0);
+    return 0;
+}
+
+int CVVirtualMonitor::ChooseCombinedSeries(CStringList& keys)
+{
+    // The series-combining dialog lands with its own work; until then every choice is
+    // cancelled.
+    (void)keys;
+    return 0;
+}
+
+int CVVirtualMonitor::ChangeData()
+{
+    if (m_strStudyUID.IsEmpty())
+        return 0;
+    if (m_arrKeptKey.IsEmpty() && IsDataKept() == 0)
+        m_arrKeptKey.AddTail(m_strSeriesKey);
+    CStringList chosen;
+    for (POSITION p = m_arrKeptKey.GetHeadPosition(); p != nullptr;)
+        chosen.AddTail(m_arrKeptKey.GetNext(p));
+    if (ChooseCombinedSeries(chosen) != 1)
+        return 0;
+    m_arrKeptKey.RemoveAll();
+    for (POSITION p = chosen.GetHeadPosition(); p != nullptr;) {
+        const CString key = chosen.GetNext(p);
+        if (!key.IsEmpty())
+            m_arrKeptKey.AddTail(key);
+    }
+    if (m_arrKeptKey.GetCount() > 1)
+        return SetDataByKeyList(m_strStudyUID, &m_arrKeptKey, 0);
+    if (m_arrKeptKey.GetCount() != 1)
+        return 0;
+    const CString key = m_arrKeptKey.GetHead();
+    if (key == m_strSeriesKey && m_nKeptState == 0)
+        return 0;
+    if (IsDataKept() != 0)
+        ResetPanes();
+    SetCurrentTool(0, 1, 0);
+    SetDataBySequence(m_strStudyUID, key, CString(), 0);
+    return 2;
+}
