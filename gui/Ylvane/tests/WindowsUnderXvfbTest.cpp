@@ -250,7 +250,12 @@ TEST(UnderXvfb, MessageWindowReplacedInABurstShowsItsLastText)
     const HWND shown = CXTimeMsg::g_pThis->GetSafeHwnd();
     CRect rect;
     ::GetWindowRect(shown, &rect);
-    PumpUntil([&] { return TextIn(probe, rect).pixels > 0; });
+    // Drawn once the text stands on the window's background: before its first paint the whole
+    // window differs from it.
+    PumpUntil([&] {
+        const TextBox text = TextIn(probe, rect);
+        return text.pixels > 0 && text.box.Width() < rect.Width() / 4;
+    });
     const TextBox first = TextIn(probe, rect);
     for (int i = 2; i < 200; ++i)
         CXTimeMsg::ShowMessage(CString(std::to_wstring(i).c_str()), 0, CXTimeMsg::TMSG_DEFAULT, &focus);
