@@ -31,22 +31,31 @@ DEMO = sys.argv[1]
 SIZE, SLICES, PIXEL, STEP = 512, 300, 0.7, 1.0
 
 
-def phantom_slice(k):
+def phantom_planes():
+    """What every slice shares: the body in air, each lung's in-plane term and the spine."""
     y, x = np.mgrid[0:SIZE, 0:SIZE].astype(np.float64)
     cx = cy = (SIZE - 1) / 2.0
-    hu = np.full((SIZE, SIZE), -1000.0)
-    body = ((x - cx) / 220.0) ** 2 + ((y - cy) / 160.0) ** 2 <= 1.0
-    hu[body] = 40.0
-    z = k - SLICES / 2.0
-    for side in (-1, 1):
-        lung = ((x - cx - side * 95) / 70.0) ** 2 + ((y - cy + 10) / 100.0) ** 2 + (z / 130.0) ** 2 <= 1.0
-        hu[lung] = -800.0
+    body = np.full((SIZE, SIZE), -1000.0)
+    body[((x - cx) / 220.0) ** 2 + ((y - cy) / 160.0) ** 2 <= 1.0] = 40.0
+    lungs = [((x - cx - side * 95) / 70.0) ** 2 + ((y - cy + 10) / 100.0) ** 2 for side in (-1, 1)]
     spine = ((x - cx) ** 2 + (y - cy - 100) ** 2) <= 28.0 ** 2
+    return body, lungs, spine
+
+
+PLANES = phantom_planes()
+
+
+def phantom_slice(k):
+    body, lungs, spine = PLANES
+    hu = body.copy()
+    z = k - SLICES / 2.0
+    for lung in lungs:
+        hu[lung + (z / 130.0) ** 2 <= 1.0] = -800.0
     hu[spine] = 700.0 + 2.0 * (k % 7)
     return hu
 
 
-def make_series(folder):
+def make_series(folder, volume):
     study, series = generate_uid(), generate_uid()
     order = np.random.default_rng(3).permutation(SLICES)
     with open(os.path.join(folder, "uids.txt"), "w") as uids:
@@ -72,7 +81,7 @@ def make_series(folder):
             ds.PhotometricInterpretation = "MONOCHROME2"
             ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 16, 16, 15, 1
             ds.RescaleIntercept, ds.RescaleSlope = -1024, 1
-            ds.PixelData = (phantom_slice(k) + 1024).astype(np.int16).tobytes()
+            ds.PixelData = (volume[k] + 1024).astype(np.int16).tobytes()
             ds.is_little_endian, ds.is_implicit_VR = True, False
             ds.save_as(os.path.join(folder, name), write_like_original=False)
             uids.write("%s %s\n" % (name, ds.SOPInstanceUID))
@@ -262,8 +271,8 @@ def main():
     series, save = os.path.join(work, "series"), os.path.join(work, "cells")
     os.makedirs(series)
     os.makedirs(save)
-    make_series(series)
     volume = np.stack([phantom_slice(k) for k in range(SLICES)])  # [slice, row, column], ascending z
+    make_series(series, volume)
     demo = Demo(series, save)
     try:
         x0, y0, cell = [int(v) for v in demo.wait_for("ready").split()[1:4]]
