@@ -354,44 +354,40 @@ _FRAME_INFO EvenFrame(const _FRAME_INFO& frame)
 } // namespace xcaptureset
 
 int CXCaptureSet::AddCaptureFrame(CString name, CDcmObject* source, void* settings, _FRAME_INFO* frame,
-                                  unsigned char* pixels, int shown, int, int totalFrames, int frameIndex, int cineRate,
+                                  unsigned char* pixels, int, int, int totalFrames, int frameIndex, int cineRate,
                                   int restart)
 {
-    if (source == nullptr || frame == nullptr || pixels == nullptr)
-        return 0;
-    _FRAME_INFO record = xcaptureset::EvenFrame(*frame);
-    if (frameIndex == -1)
-        return AddSingleFrame(name, source, settings, record, pixels, true);
-    if (totalFrames <= 0 || frameIndex < 0 || frameIndex >= totalFrames)
-        return 0;
-    if ((frameIndex == 0 || restart != 0) && !BeginMultiFrame(source, settings, record))
-        return 0;
-    if (!TakeFrame(record, pixels))
-        return 0;
-    if (frameIndex + 1 < totalFrames)
-        return 1;
-    return FinishMultiFrame(name, totalFrames, Finish{true, false, cineRate});
+    return AddFrameOf(name, source, settings, frame, pixels, totalFrames, frameIndex, frameIndex == 0 || restart != 0,
+                      Finish{true, false, cineRate});
 }
 
 int CXCaptureSet::AddTaggedCaptureFrame(CString name, CDcmObject* source, void* settings, _FRAME_INFO* frame,
                                         unsigned char* pixels, int, int, int totalFrames, int frameIndex,
                                         const CaptureTag* tag, int identityRescale)
 {
+    if (source != nullptr)
+        m_tag = tag != nullptr ? std::optional<CaptureTag>(*tag) : std::nullopt;
+    return AddFrameOf(name, source, settings, frame, pixels, totalFrames, frameIndex, frameIndex == 0,
+                      Finish{identityRescale != 0, true, 0});
+}
+
+int CXCaptureSet::AddFrameOf(const CString& name, CDcmObject* source, void* settings, const _FRAME_INFO* frame,
+                             unsigned char* pixels, int totalFrames, int frameIndex, bool begins, const Finish& finish)
+{
     if (source == nullptr || frame == nullptr || pixels == nullptr)
         return 0;
-    m_tag = tag != nullptr ? std::optional<CaptureTag>(*tag) : std::nullopt;
     _FRAME_INFO record = xcaptureset::EvenFrame(*frame);
     if (frameIndex == -1)
-        return AddSingleFrame(name, source, settings, record, pixels, identityRescale != 0);
+        return AddSingleFrame(name, source, settings, record, pixels, finish.identityRescale);
     if (totalFrames <= 0 || frameIndex < 0 || frameIndex >= totalFrames)
         return 0;
-    if (frameIndex == 0 && !BeginMultiFrame(source, settings, record))
+    if (begins && !BeginMultiFrame(source, settings, record))
         return 0;
     if (!TakeFrame(record, pixels))
         return 0;
     if (frameIndex + 1 < totalFrames)
         return 1;
-    return FinishMultiFrame(name, totalFrames, Finish{identityRescale != 0, true, 0});
+    return FinishMultiFrame(name, totalFrames, finish);
 }
 
 bool CXCaptureSet::BeginMultiFrame(CDcmObject* source, void* settings, _FRAME_INFO record)

@@ -85,6 +85,9 @@ private:
     bool HasItem(int index) const { return index >= 0 && static_cast<size_t>(index) < m_images.size(); }
     int AddSingleFrame(const CString& label, CDcmObject* source, void* settings, _FRAME_INFO& record,
                        unsigned char* pixels, bool identityRescale);
+    // One frame of a single (index -1) or multi-frame capture; begins starts a new maker.
+    int AddFrameOf(const CString& name, CDcmObject* source, void* settings, const _FRAME_INFO* frame,
+                   unsigned char* pixels, int totalFrames, int frameIndex, bool begins, const Finish& finish);
     // A new maker for the frames that follow, described by the record; false when it cannot start.
     bool BeginMultiFrame(CDcmObject* source, void* settings, _FRAME_INFO record);
     // A copy of the frame to the maker; false for a frame that does not fit the first.
