@@ -3,6 +3,9 @@
 
 #include "base/CString.h"
 
+#include <memory>
+#include <optional>
+
 class CDcmObject;
 class CImageList;
 class CWnd;
@@ -17,6 +20,14 @@ struct _CAPTURE_IMAGE_HEADER {
     int PixelRepresentation = 0;
     int Width = 0;
     int Height = 0;
+};
+
+// What the caller notes about a capture: a first number and a kind; a capture of kind 11 also
+// carries a further number. Copies are whole.
+struct CaptureTag {
+    int first = 0;
+    int kind = 0;
+    std::optional<int> further;
 };
 
 // One named set of captured images of the capture manager.
@@ -49,6 +60,16 @@ public:
     virtual int RemoveCapture(int index) { return RemoveImage(index); }
     // Every capture, the last first; the registered windows repaint.
     virtual void RemoveAll() {}
+    // Captures are kept as they are added: 1.
+    virtual int CommitCaptures() { return 1; }
+    // A copy of the capture's tag for the caller; null outside the set or for an untagged capture.
+    virtual std::unique_ptr<CaptureTag> GetCaptureTag(int /*index*/) { return nullptr; }
+    // A text the caller owns and keeps alive, and a number, kept with a capture: 1, or 0 outside
+    // the set. Unset or outside the set they read as an empty text and -1.
+    virtual int SetItemText(int /*index*/, const wchar_t* /*text*/) { return 0; }
+    virtual const wchar_t* GetItemText(int /*index*/) { return L""; }
+    virtual int SetItemValue(int /*index*/, int /*value*/) { return 0; }
+    virtual int GetItemValue(int /*index*/) { return -1; }
     // A secondary capture made from pixels that the record describes (rows from the top,
     // samples interleaved) and the attributes of header; 1 when kept, 0 otherwise.
     virtual int AddCapturedImage(CString /*label*/, CDcmObject* /*header*/, void* /*settings*/,
@@ -70,11 +91,12 @@ public:
                                                    frameIndex, cineRate, 1)
                                 : 0;
     }
-    // The same with a capture tag kept with the capture in place of the cine rate, and the
-    // identity rescale written only when identityRescale is set.
+    // The same with a capture tag kept with the capture in place of the cine rate (the set keeps
+    // a copy), and the identity rescale written only when identityRescale is set; a capture
+    // begins at frame 0 only.
     virtual int AddTaggedCaptureFrame(CString name, CDcmObject* source, void* settings, _FRAME_INFO* frame,
                                       unsigned char* pixels, int shown, int /*ignored*/, int totalFrames,
-                                      int frameIndex, void* /*tag*/, int /*identityRescale*/)
+                                      int frameIndex, const CaptureTag* /*tag*/, int /*identityRescale*/)
     {
         return frameIndex == -1 ? AddCapturedImage(name, source, settings, frame, pixels, shown, 0, totalFrames,
                                                    frameIndex, 0, 1)

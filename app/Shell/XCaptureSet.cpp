@@ -26,6 +26,8 @@ constexpr unsigned long kStudyInstanceUid = 0x0020000D;
 constexpr unsigned long kSeriesInstanceUid = 0x0020000E;
 constexpr unsigned long kCineRate = 0x00180040;
 constexpr unsigned long kFrameTime = 0x00181063;
+constexpr unsigned long kFrameLabelVector = 0x00182002;
+constexpr unsigned long kNumberOfFrames = 0x00280008;
 constexpr unsigned long kFrameIncrementPointer = 0x00280009;
 constexpr unsigned long kSopClassUid = 0x00080016;
 constexpr unsigned long kMediaSopClassUid = 0x00020002;
@@ -38,7 +40,9 @@ constexpr unsigned long kPresentationLutShape = 0x20500020;
 constexpr unsigned long kWindowCenter = 0x00281050;
 constexpr unsigned long kWindowWidth = 0x00281051;
 constexpr unsigned long kPhotometric = 0x00280004;
+constexpr unsigned long kBitsAllocated = 0x00280100;
 constexpr wchar_t kMultiFrameGreyByteClass[] = L"1.2.840.10008.5.1.4.1.1.7.2";
+constexpr wchar_t kMultiFrameGreyWordClass[] = L"1.2.840.10008.5.1.4.1.1.7.3";
 constexpr wchar_t kMultiFrameTrueColourClass[] = L"1.2.840.10008.5.1.4.1.1.7.4";
 
 // Sets an attribute to an empty value where the object has none: type 2 attributes the capture's
@@ -50,46 +54,90 @@ void SetEmptyWhenMissing(CDcmObject& object, unsigned long tag)
         object.SetValue(tag, L"");
 }
 
-// What every capture's modules ask for: the identity rescale of grey frames, named by its unit
-// (true colour frames are shown as stored: no rescale, no window), and the type 2 attributes
-// that a source may lack.
-void CompleteCapture(CDcmObject& object)
+constexpr double kSignedShift = 32768.0;
+
+// Keeps what a stored value means once the frames were moved up by kSignedShift.
+void MoveInterceptForShift(CDcmObject& object)
+{
+    double slope = 1.0;
+    double intercept = 0.0;
+    if (object.GetValue(kRescaleSlope, &slope) != DCM_SUCCESS)
+        slope = 1.0;
+    if (object.GetValue(kRescaleIntercept, &intercept) != DCM_SUCCESS)
+        intercept = 0.0;
+    CString value;
+    value.Format(L"%.10g", slope);
+    object.SetValue(kRescaleSlope, value.GetString());
+    value.Format(L"%.10g", intercept - kSignedShift * slope);
+    object.SetValue(kRescaleIntercept, value.GetString());
+    CString type;
+    if (object.GetValue(kRescaleType, type) != DCM_SUCCESS || type.IsEmpty())
+        object.SetValue(kRescaleType, L"US");
+}
+
+// What every capture's modules ask for: grey frames rescaled as asked (the identity, named by
+// its unit, or the source's), true colour frames shown as stored (no rescale, no window), and
+// the type 2 attributes that a source may lack.
+void CompleteCapture(CDcmObject& object, bool identityRescale = true, bool shifted = false)
 {
     CString photometric;
     object.GetValue(kPhotometric, photometric);
     if (photometric == L"RGB") {
         for (const unsigned long tag : {kRescaleIntercept, kRescaleSlope, kRescaleType, kWindowCenter, kWindowWidth})
             object.DeleteAttribute(tag);
-    } else {
+    } else if (identityRescale) {
         object.SetValue(kRescaleSlope, L"1.0");
         object.SetValue(kRescaleIntercept, L"0.0");
         object.SetValue(kRescaleType, L"US");
     }
+    if (shifted && photometric != L"RGB")
+        MoveInterceptForShift(object);
     SetEmptyWhenMissing(object, kPatientOrientation);
     SetEmptyWhenMissing(object, kReferringPhysician);
     // Unknown for a source that names no side: empty, as the series module allows.
     SetEmptyWhenMissing(object, kLaterality);
 }
 
+// Signed samples of 16 bits moved up by kSignedShift: the sign bit of each little-endian
+// sample turned over.
+void ShiftSignedSamples(unsigned char* bytes, size_t length)
+{
+    for (size_t i = 1; i < length; i += 2)
+        bytes[i] ^= 0x80;
+}
+
 // A capture of many frames is a multi-frame secondary capture (the single-frame class allows
-// one), its frames timed by the cine rate.
-void MakeMultiFrameCapture(CDcmObject& object, int cineRate)
+// one) of the byte, word or true colour class, its frames timed by the cine rate when it has one.
+void MakeMultiFrameCapture(CDcmObject& object, int bitsAllocated, int cineRate, bool withCineRate)
 {
     CString photometric;
     object.GetValue(kPhotometric, photometric);
-    const wchar_t* sopClass = photometric == L"RGB" ? kMultiFrameTrueColourClass : kMultiFrameGreyByteClass;
+    const wchar_t* sopClass = photometric == L"RGB" ? kMultiFrameTrueColourClass
+                              : bitsAllocated == 16  ? kMultiFrameGreyWordClass
+                                                     : kMultiFrameGreyByteClass;
     object.SetValue(kSopClassUid, sopClass);
     object.SetValue(kMediaSopClassUid, sopClass);
     if (photometric == L"MONOCHROME2")
         object.SetValue(kPresentationLutShape, L"IDENTITY");
-    CString rate;
-    rate.Format(L"%d", cineRate);
-    object.SetValue(kCineRate, rate.GetString());
-    if (cineRate > 0) {
+    if (withCineRate) {
+        CString rate;
+        rate.Format(L"%d", cineRate);
+        object.SetValue(kCineRate, rate.GetString());
+    }
+    if (withCineRate && cineRate > 0) {
         CString interval;
         interval.Format(L"%g", 1000.0 / cineRate);
         object.SetValue(kFrameTime, interval.GetString());
         object.SetValue(kFrameIncrementPointer, kFrameTime);
+    } else {
+        // Untimed frames (the slices of a reformat) still need what tells them apart: their numbers.
+        int frames = 0;
+        object.GetValue(kNumberOfFrames, &frames);
+        CString labels;
+        for (int i = 1; i <= frames; ++i)
+            labels.AppendFormat(i == 1 ? L"%d" : L"\\%d", i);
+        object.SetValue(kFrameLabelVector, labels.GetString());
+        object.SetValue(kFrameIncrementPointer, kFrameLabelVector);
     }
     // The frames are the cell as shown, which may carry the overlay's patient texts.
     CString burnedIn;
@@ -196,6 +244,7 @@ int CXCaptureSet::Keep(const CString& label, CDcmObject& object, int frames)
     }
     Image image{label, path, uid};
     image.frames = frames;
+    image.tag = m_tag;
     object.GetValue(xcaptureset::kPatientId, image.patientId);
     object.GetValue(xcaptureset::kPatientName, image.patientName);
     object.GetValue(xcaptureset::kModality, image.modality);
@@ -209,9 +258,17 @@ int CXCaptureSet::Keep(const CString& label, CDcmObject& object, int frames)
 int CXCaptureSet::AddCapturedImage(CString label, CDcmObject* header, void* settings, _FRAME_INFO* record,
                                    unsigned char* pixels, int, int, int, int, int, int)
 {
-    if (header == nullptr || record == nullptr || pixels == nullptr)
+    if (record == nullptr)
         return 0;
-    const size_t bytes = xcaptureset::FrameBytes(*record);
+    return AddSingleFrame(label, header, settings, *record, pixels, true);
+}
+
+int CXCaptureSet::AddSingleFrame(const CString& label, CDcmObject* source, void* settings, _FRAME_INFO& record,
+                                 unsigned char* pixels, bool identityRescale)
+{
+    if (source == nullptr || pixels == nullptr)
+        return 0;
+    const size_t bytes = xcaptureset::FrameBytes(record);
     if (bytes == 0)
         return 0;
     // The maker frees the frame it is given; the caller keeps its own pixels.
@@ -224,13 +281,13 @@ int CXCaptureSet::AddCapturedImage(CString label, CDcmObject* header, void* sett
     plain.strInstanceNumber.Format(L"%d", GetImageCount() + 1);
     CxDcmMaker maker;
     CDcmObject* made = nullptr;
-    if (maker.MakeDcmObject(header, settings != nullptr ? static_cast<_USER_SETTING_INFO*>(settings) : &plain, record,
+    if (maker.MakeDcmObject(source, settings != nullptr ? static_cast<_USER_SETTING_INFO*>(settings) : &plain, &record,
                             frame, made) != DTM_SUCCESS) {
         delete made;
         return 0;
     }
     std::unique_ptr<CDcmObject> object(made);
-    xcaptureset::CompleteCapture(*object);
+    xcaptureset::CompleteCapture(*object, identityRescale);
     return Keep(label, *object);
 }
 
@@ -279,49 +336,96 @@ int CXCaptureSet::SetImageValues(int index, void* first, int second)
     if (index < 0 || index >= GetImageCount())
         return 0;
     m_images[static_cast<size_t>(index)].first = first;
-    m_images[static_cast<size_t>(index)].second = second;
+    m_images[static_cast<size_t>(index)].value = second;
     return 1;
 }
 
+namespace xcaptureset {
+
+// A frame whose rows times columns are odd loses its last row.
+_FRAME_INFO EvenFrame(const _FRAME_INFO& frame)
+{
+    _FRAME_INFO record = frame;
+    if ((static_cast<long>(record.nRows) * record.nColumns) % 2 != 0 && record.nRows > 1)
+        record.nRows = static_cast<WORD>(record.nRows - 1);
+    return record;
+}
+
+} // namespace xcaptureset
+
 int CXCaptureSet::AddCaptureFrame(CString name, CDcmObject* source, void* settings, _FRAME_INFO* frame,
-                                  unsigned char* pixels, int shown, int, int totalFrames, int frameIndex, int cineRate,
+                                  unsigned char* pixels, int, int, int totalFrames, int frameIndex, int cineRate,
                                   int restart)
+{
+    return AddFrameOf(name, source, settings, frame, pixels, totalFrames, frameIndex, frameIndex == 0 || restart != 0,
+                      Finish{true, false, cineRate});
+}
+
+int CXCaptureSet::AddTaggedCaptureFrame(CString name, CDcmObject* source, void* settings, _FRAME_INFO* frame,
+                                        unsigned char* pixels, int, int, int totalFrames, int frameIndex,
+                                        const CaptureTag* tag, int identityRescale)
+{
+    if (source != nullptr)
+        m_tag = tag != nullptr ? std::optional<CaptureTag>(*tag) : std::nullopt;
+    return AddFrameOf(name, source, settings, frame, pixels, totalFrames, frameIndex, frameIndex == 0,
+                      Finish{identityRescale != 0, true, 0});
+}
+
+int CXCaptureSet::AddFrameOf(const CString& name, CDcmObject* source, void* settings, const _FRAME_INFO* frame,
+                             unsigned char* pixels, int totalFrames, int frameIndex, bool begins, const Finish& finish)
 {
     if (source == nullptr || frame == nullptr || pixels == nullptr)
         return 0;
-    _FRAME_INFO record = *frame;
-    if ((static_cast<long>(record.nRows) * record.nColumns) % 2 != 0 && record.nRows > 1)
-        record.nRows = static_cast<WORD>(record.nRows - 1);
+    _FRAME_INFO record = xcaptureset::EvenFrame(*frame);
     if (frameIndex == -1)
-        return AddCapturedImage(name, source, settings, &record, pixels, shown, 0, totalFrames, frameIndex, cineRate, 1);
+        return AddSingleFrame(name, source, settings, record, pixels, finish.identityRescale);
     if (totalFrames <= 0 || frameIndex < 0 || frameIndex >= totalFrames)
         return 0;
-    if (frameIndex == 0 || restart != 0) {
-        // The frames keep the spacing the caller describes, which is the source's.
-        m_pMaker = std::make_unique<CxDcmMaker>();
-        _USER_SETTING_INFO plain;
-        plain.strSeriesDescription = L"Captured Image";
-        if (m_pMaker->DcmMakerInit(source, settings != nullptr ? static_cast<_USER_SETTING_INFO*>(settings) : &plain,
-                                   &record) != DTM_SUCCESS) {
-            m_pMaker.reset();
-            return 0;
-        }
-        m_nFrameBytes = xcaptureset::FrameBytes(record);
-    }
-    // A frame without the first, or of another size than the first, starts nothing.
-    if (!m_pMaker || m_nFrameBytes == 0 || xcaptureset::FrameBytes(record) != m_nFrameBytes)
+    if (begins && !BeginMultiFrame(source, settings, record))
         return 0;
-    BYTE* copy = new (std::nothrow) BYTE[m_nFrameBytes];
-    if (copy == nullptr)
+    if (!TakeFrame(record, pixels))
         return 0;
-    std::memcpy(copy, pixels, m_nFrameBytes);
-    m_pMaker->AddFrame(copy);
     if (frameIndex + 1 < totalFrames)
         return 1;
-    return FinishMultiFrame(name, totalFrames, cineRate);
+    return FinishMultiFrame(name, totalFrames, finish);
 }
 
-int CXCaptureSet::FinishMultiFrame(const CString& name, int totalFrames, int cineRate)
+bool CXCaptureSet::BeginMultiFrame(CDcmObject* source, void* settings, _FRAME_INFO record)
+{
+    // The frames keep the spacing the caller describes, which is the source's.
+    m_bShiftedFrames = record.nSamplesPerPixel <= 1 && record.nBitsAllocated == 16 && record.nPixelRepresentation == 1;
+    if (m_bShiftedFrames) {
+        record.nPixelRepresentation = 0;
+        record.nBitsStored = 16;
+    }
+    m_pMaker = std::make_unique<CxDcmMaker>();
+    _USER_SETTING_INFO plain;
+    plain.strSeriesDescription = L"Captured Image";
+    if (m_pMaker->DcmMakerInit(source, settings != nullptr ? static_cast<_USER_SETTING_INFO*>(settings) : &plain,
+                               &record) != DTM_SUCCESS) {
+        m_pMaker.reset();
+        return false;
+    }
+    m_nFrameBytes = xcaptureset::FrameBytes(record);
+    return true;
+}
+
+bool CXCaptureSet::TakeFrame(const _FRAME_INFO& record, const unsigned char* pixels)
+{
+    // A frame without the first, or of another size than the first, starts nothing.
+    if (!m_pMaker || m_nFrameBytes == 0 || xcaptureset::FrameBytes(record) != m_nFrameBytes)
+        return false;
+    BYTE* copy = new (std::nothrow) BYTE[m_nFrameBytes];
+    if (copy == nullptr)
+        return false;
+    std::memcpy(copy, pixels, m_nFrameBytes);
+    if (m_bShiftedFrames)
+        xcaptureset::ShiftSignedSamples(copy, m_nFrameBytes);
+    m_pMaker->AddFrame(copy);
+    return true;
+}
+
+int CXCaptureSet::FinishMultiFrame(const CString& name, int totalFrames, const Finish& finish)
 {
     CDcmObject* made = nullptr;
     const DCM_TOOLS_MESSAGE result = m_pMaker->MakeDcmObject(made);
@@ -329,12 +433,15 @@ int CXCaptureSet::FinishMultiFrame(const CString& name, int totalFrames, int cin
     std::unique_ptr<CDcmObject> object(made);
     if (result != DTM_SUCCESS || object == nullptr)
         return 0;
-    xcaptureset::CompleteCapture(*object);
-    object->SetValue(xcaptureset::kSeriesDescription, L"Captured Image");
+    xcaptureset::CompleteCapture(*object, finish.identityRescale, m_bShiftedFrames);
+    if (!finish.tagged)
+        object->SetValue(xcaptureset::kSeriesDescription, L"Captured Image");
     CString number;
     number.Format(L"%d", GetImageCount() + 1);
     object->SetValue(xcaptureset::kInstanceNumber, number.GetString());
-    xcaptureset::MakeMultiFrameCapture(*object, cineRate);
+    int bitsAllocated = 0;
+    object->GetValue(xcaptureset::kBitsAllocated, &bitsAllocated);
+    xcaptureset::MakeMultiFrameCapture(*object, bitsAllocated, finish.cineRate, !finish.tagged);
     return Keep(name, *object, totalFrames);
 }
 
@@ -358,4 +465,38 @@ void CXCaptureSet::GetPatientInfo(int index, CString& patientID, CString& patien
     patientName = image.patientName;
     modality = image.modality;
     studyDate = image.studyDate;
+}
+
+std::unique_ptr<CaptureTag> CXCaptureSet::GetCaptureTag(int index)
+{
+    if (!HasItem(index) || !m_images[static_cast<size_t>(index)].tag)
+        return nullptr;
+    return std::make_unique<CaptureTag>(*m_images[static_cast<size_t>(index)].tag);
+}
+
+int CXCaptureSet::SetItemText(int index, const wchar_t* text)
+{
+    if (!HasItem(index))
+        return 0;
+    m_images[static_cast<size_t>(index)].text = text;
+    return 1;
+}
+
+const wchar_t* CXCaptureSet::GetItemText(int index)
+{
+    const wchar_t* text = HasItem(index) ? m_images[static_cast<size_t>(index)].text : nullptr;
+    return text != nullptr ? text : L"";
+}
+
+int CXCaptureSet::SetItemValue(int index, int value)
+{
+    if (!HasItem(index))
+        return 0;
+    m_images[static_cast<size_t>(index)].value = value;
+    return 1;
+}
+
+int CXCaptureSet::GetItemValue(int index)
+{
+    return HasItem(index) ? m_images[static_cast<size_t>(index)].value : -1;
 }

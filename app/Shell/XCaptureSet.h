@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CxDcmMaker;
@@ -21,6 +22,13 @@ public:
     // is a single capture. Rows times columns odd: the last row is left out.
     int AddCaptureFrame(CString name, CDcmObject* source, void* settings, _FRAME_INFO* frame, unsigned char* pixels,
                         int shown, int ignored, int totalFrames, int frameIndex, int cineRate, int restart) override;
+    // As AddCaptureFrame, the capture tagged and its rescale the identity only when asked; a
+    // capture of many frames begins at frame 0. Signed 16-bit frames are kept unsigned (the
+    // multi-frame word class takes no others) with the rescale intercept moved to match, so
+    // that the modality values stay the same.
+    int AddTaggedCaptureFrame(CString name, CDcmObject* source, void* settings, _FRAME_INFO* frame,
+                              unsigned char* pixels, int shown, int ignored, int totalFrames, int frameIndex,
+                              const CaptureTag* tag, int identityRescale) override;
     CString GetInstanceUID(int index) override;
     // The capture's patient ID, patient's name, modality and study date; nothing outside the set.
     void GetPatientInfo(int index, CString& patientID, CString& patientName, CString& modality,
@@ -45,6 +53,11 @@ public:
     void* GetItemData(int index) override;
     int RemoveCapture(int index) override;
     void RemoveAll() override;
+    std::unique_ptr<CaptureTag> GetCaptureTag(int index) override;
+    int SetItemText(int index, const wchar_t* text) override;
+    const wchar_t* GetItemText(int index) override;
+    int SetItemValue(int index, int value) override;
+    int GetItemValue(int index) override;
 
 private:
     struct Image {
@@ -54,13 +67,32 @@ private:
         CString patientId, patientName, modality, studyDate;
         int frames = 1;
         void* first = nullptr;
-        int second = 0;
+        const wchar_t* text = nullptr;
+        int value = -1;
+        std::optional<CaptureTag> tag;
+    };
+    // How the finished object is described: the untagged captures name their series and
+    // cine rate, the tagged ones leave both to the source.
+    struct Finish {
+        bool identityRescale = true;
+        bool tagged = false;
+        int cineRate = 0;
     };
     // Writes the object as the set's next file; 1 when written.
     int Keep(const CString& label, CDcmObject& object, int frames = 1);
     // Every capture of one study in this set shares one series: the first capture's UID.
     void ShareSeries(CDcmObject& object);
-    int FinishMultiFrame(const CString& name, int totalFrames, int cineRate);
+    bool HasItem(int index) const { return index >= 0 && static_cast<size_t>(index) < m_images.size(); }
+    int AddSingleFrame(const CString& label, CDcmObject* source, void* settings, _FRAME_INFO& record,
+                       unsigned char* pixels, bool identityRescale);
+    // One frame of a single (index -1) or multi-frame capture; begins starts a new maker.
+    int AddFrameOf(const CString& name, CDcmObject* source, void* settings, const _FRAME_INFO* frame,
+                   unsigned char* pixels, int totalFrames, int frameIndex, bool begins, const Finish& finish);
+    // A new maker for the frames that follow, described by the record; false when it cannot start.
+    bool BeginMultiFrame(CDcmObject* source, void* settings, _FRAME_INFO record);
+    // A copy of the frame to the maker; false for a frame that does not fit the first.
+    bool TakeFrame(const _FRAME_INFO& record, const unsigned char* pixels);
+    int FinishMultiFrame(const CString& name, int totalFrames, const Finish& finish);
 
     void Changed();
 
@@ -73,4 +105,6 @@ private:
     std::map<CString, CString> m_seriesByStudy;
     std::unique_ptr<CxDcmMaker> m_pMaker;
     size_t m_nFrameBytes = 0;
+    bool m_bShiftedFrames = false;  // signed frames of the capture under way kept unsigned
+    std::optional<CaptureTag> m_tag;
 };

@@ -101,7 +101,7 @@ public:
         return Keep(name, source, frame, pixels, total, index, rate, restart, false);
     }
     int AddTaggedCaptureFrame(CString name, CDcmObject* source, void*, _FRAME_INFO* frame, unsigned char* pixels, int,
-                              int, int total, int index, void*, int identity) override
+                              int, int total, int index, const CaptureTag*, int identity) override
     {
         return Keep(name, source, frame, pixels, total, index, 0, identity, true);
     }

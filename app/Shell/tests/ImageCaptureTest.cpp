@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -312,6 +313,137 @@ TEST(ImageCaptureTest, MultiFrameCineCaptureWritesOneFileAfterTheLastFrame)
     EXPECT_EQ(testkit::DcmdumpValue(single, "0020,000e"), series);
     // Frames after the last start nothing until a first frame comes again.
     EXPECT_EQ(set->AddCaptureFrame(L"Cine", &header, nullptr, &frame, frames[0].data(), 1, 0, 5, 2, 12, 0), 0);
+}
+
+// Tagged 16-bit frames (raw MPR frames) are a multi-frame word capture: signed frames are
+// stored unsigned with the intercept moved, so the modality values (pydicom's) are the frames'
+// own, rescaled as the source says unless the identity is asked for.
+TEST(ImageCaptureTest, TaggedWordFramesKeepTheirModalityValues)
+{
+    using namespace imagecapturetest;
+    struct Case {
+        const char* name;
+        int signedFrames;
+        int identity;
+        const wchar_t* slope;
+        const wchar_t* intercept;
+        const char* modality;  // numpy expression of the raw frames r
+    };
+    const Case cases[] = {
+        {"signed, identity", 1, 1, nullptr, nullptr, "r"},
+        {"signed, source rescale", 1, 0, L"2", L"-1024", "2 * r - 1024"},
+        {"unsigned, identity", 0, 1, L"3", L"10", "r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureScene scene;
+        CDcmObject header;
+        IXCaptureSet* set = SetWithSource(scene, header, L"tagged capture");
+        ASSERT_NE(set, nullptr);
+        set->RemoveAll();
+        if (c.slope != nullptr) {
+            header.SetValue(0x00281053, c.slope);
+            header.SetValue(0x00281052, c.intercept);
+        }
+        _FRAME_INFO frame;
+        frame.nColumns = 10;
+        frame.nRows = 8;
+        frame.strPhotometric = L"MONOCHROME2";
+        frame.nBitsAllocated = 16;
+        frame.nBitsStored = 16;
+        frame.nPixelRepresentation = static_cast<short>(c.signedFrames);
+        frame.strPixelSpacingRow = L"0.7";
+        frame.strPixelSpacingColumn = L"0.8";
+        frame.strWindowCenter = L"40";
+        frame.strWindowWidth = L"400";
+        std::vector<std::int16_t> frames(3 * 80);
+        for (size_t i = 0; i < frames.size(); ++i)
+            frames[i] = static_cast<std::int16_t>(c.signedFrames ? static_cast<int>(i * 137 % 6000) - 3000
+                                                                 : static_cast<int>(i * 137 % 6000));
+        frames[5] = c.signedFrames ? -32768 : 32767;
+        frames[6] = 32767;
+        const CaptureTag tag{4, 11, 5};
+        for (int f = 0; f < 3; ++f) {
+            auto* bytes = reinterpret_cast<unsigned char*>(frames.data() + f * 80);
+            EXPECT_EQ(set->AddTaggedCaptureFrame(L"MPR16", &header, nullptr, &frame, bytes, 1, 0, 3, f, &tag,
+                                                 c.identity),
+                      1);
+            EXPECT_EQ(set->GetImageCount(), f < 2 ? 0 : 1) << f;
+        }
+        ASSERT_EQ(set->GetImageCount(), 1);
+        EXPECT_EQ(set->GetFrameCount(0), 3);
+        const std::unique_ptr<CaptureTag> kept = set->GetCaptureTag(0);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->first, 4);
+        EXPECT_EQ(kept->kind, 11);
+        EXPECT_EQ(kept->further, 5);
+        const std::filesystem::path file(set->GetImageFilePath(0).GetString());
+        const std::filesystem::path raw = CaptureFolder() / "word_frames.raw";
+        {
+            std::ofstream out(raw, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 2));
+        }
+        std::string output;
+        testkit::RunTool(std::string("/usr/bin/python3 -c ") +
+                             testkit::Quote(std::string("import sys, numpy, pydicom\n"
+                                                        "from pydicom.pixel_data_handlers.util import apply_modality_lut\n"
+                                                        "d = pydicom.dcmread(sys.argv[1])\n"
+                                                        "r = numpy.fromfile(sys.argv[2], dtype=numpy.int16).reshape(3, 8, 10)"
+                                                        ".astype(numpy.float64)\n"
+                                                        "m = apply_modality_lut(d.pixel_array, d)\n"
+                                                        "print(d.NumberOfFrames, d.PixelRepresentation, d.BitsStored,"
+                                                        " 'CineRate' in d, numpy.array_equal(m, ") +
+                                            c.modality + "))\n") +
+                             " " + testkit::Quote(file) + " " + testkit::Quote(raw) + " 2>&1",
+                         &output);
+        EXPECT_EQ(output, "3 0 16 False True\n");
+        std::string report;
+        testkit::RunTool("dciodvfy " + testkit::Quote(file), &report);
+        EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+        EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0008,0016"), "=MultiframeGrayscaleWordSecondaryCaptureImageStorage");
+        // Untimed frames are told apart by their numbers.
+        EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,0009"), "(0018,2002)");
+        EXPECT_EQ(testkit::DcmdumpValue(file, "0018,2002"), "1\\2\\3");
+        std::filesystem::remove(raw);
+    }
+}
+
+// The values kept with a capture: text and number as set, empty and -1 unset or outside the
+// set; the tag of an untagged capture is none; the commit keeps what is there.
+TEST(ImageCaptureTest, ItemTextValueAndTag)
+{
+    using namespace imagecapturetest;
+    CaptureScene scene;
+    CDcmObject header;
+    IXCaptureSet* set = SetWithSource(scene, header, L"item values");
+    ASSERT_NE(set, nullptr);
+    set->RemoveAll();
+    _FRAME_INFO frame;
+    frame.nColumns = 4;
+    frame.nRows = 2;
+    frame.strPhotometric = L"MONOCHROME2";
+    std::vector<unsigned char> pixels(8, 9);
+    ASSERT_EQ(set->AddCaptureFrame(L"One", &header, nullptr, &frame, pixels.data(), 1, 0, 1, -1, 0, 0), 1);
+    const CaptureTag tag{1, 3, std::nullopt};
+    ASSERT_EQ(set->AddTaggedCaptureFrame(L"Two", &header, nullptr, &frame, pixels.data(), 1, 0, 1, -1, &tag, 1), 1);
+    ASSERT_EQ(set->GetImageCount(), 2);
+    const std::wstring text = L"note";
+    for (const int index : {-1, 0, 1, 2}) {
+        SCOPED_TRACE(index);
+        const bool inside = index == 0 || index == 1;
+        EXPECT_STREQ(set->GetItemText(index), L"");
+        EXPECT_EQ(set->GetItemValue(index), -1);
+        EXPECT_EQ(set->SetItemText(index, text.c_str()), inside ? 1 : 0);
+        EXPECT_EQ(set->SetItemValue(index, 40 + index), inside ? 1 : 0);
+        EXPECT_EQ(std::wstring(set->GetItemText(index)), inside ? text : std::wstring());
+        EXPECT_EQ(set->GetItemValue(index), inside ? 40 + index : -1);
+        EXPECT_EQ(set->GetCaptureTag(index) != nullptr, index == 1);
+    }
+    std::unique_ptr<CaptureTag> copy = set->GetCaptureTag(1);
+    copy->kind = 11;
+    EXPECT_EQ(set->GetCaptureTag(1)->kind, 3);
+    EXPECT_EQ(set->CommitCaptures(), 1);
+    EXPECT_EQ(set->GetImageCount(), 2);
 }
 
 TEST(ImageCaptureTest, ATrueColourSingleCaptureOfABareSourcePassesDciodvfy)
