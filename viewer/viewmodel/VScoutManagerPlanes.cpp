@@ -9,6 +9,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "base/StringList.h"
 #include "viewer/layout/ScoutDataInfo.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
@@ -141,19 +142,22 @@ void CVScoutManager::UpdateScoutInfo()
             continue;
         std::vector<CVDataSeriesInfo*> chosen;
         const bool wholeStudy = record.Keys[0] == record.Keys[1];
+        const bool listed = !wholeStudy && record.SeriesUIDs != nullptr && record.SeriesUIDs->GetCount() >= 2;
         for (int s = 0; wholeStudy && s < study->GetNumOfSeries(); ++s)
             chosen.push_back(study->GetSeriesInfo(s));
-        if (!wholeStudy)
+        for (POSITION p = listed ? record.SeriesUIDs->GetHeadPosition() : nullptr; p != nullptr;)
+            chosen.push_back(study->GetSeriesInfo(record.SeriesUIDs->GetNext(p), 1));
+        if (!wholeStudy && !listed)
             chosen.push_back(study->GetSeriesInfo(record.Keys[1], 1));
         // A series the data manager does not know leaves out its image set only.
         if (chosen.empty() || std::find(chosen.begin(), chosen.end(), nullptr) != chosen.end())
             continue;
         auto set = std::make_unique<_SCOUT_INFO_ARR>();
         set->studyUID = record.Keys[0];
-        set->seriesUID = wholeStudy ? chosen.front()->GetSeriesUID(0, -1) : record.Keys[1];
+        set->seriesUID = wholeStudy || listed ? chosen.front()->GetSeriesUID(0, -1) : record.Keys[1];
         set->frameOfReferenceUID = chosen.front()->GetFrameOfReferenceUID();
         set->crosslink = crosslink;
-        set->combined = wholeStudy ? 1 : 0;
+        set->combined = wholeStudy || listed ? 1 : 0;
         set->imageValue = record.MonitorID;
         set->monitorIndex = index;
         if (crosslink != 0)

@@ -146,6 +146,8 @@ TEST_F(LayoutScoutTest, ScoutQueryNamesTheShownInstanceAndFrame)
     UnitFake viewless(false);
     VirtualMonitorFake* single = Showing(unitA.get(), &shown);
     single->SetImageSetKeys(L"1.2", L"1.2.0", L"a", L"b");
+    single->keptKeys.AddTail(L"1.2.0");
+    single->keptKeys.AddTail(L"1.2.7");
     Showing(unitB.get(), &viewless);
     VirtualMonitorFake* beyond = Showing(unitB.get(), &shown);
     (void)beyond;
@@ -174,6 +176,8 @@ TEST_F(LayoutScoutTest, ScoutQueryNamesTheShownInstanceAndFrame)
         EXPECT_EQ(record.Keys[3], L"b");
         EXPECT_EQ(record.SOPInstanceUID, c.uid) << c.image;
         EXPECT_EQ(record.FrameNumber, c.number) << c.image;
+        EXPECT_EQ(record.SeriesUIDs, &single->keptKeys) << "the series the image set combines";
+        EXPECT_EQ((*owned)[1].SeriesUIDs, nullptr) << "a monitor without a list";
         EXPECT_EQ((*owned)[1].SOPInstanceUID, L"") << "a unit without a view";
         EXPECT_EQ((*owned)[2].SOPInstanceUID, c.image == 0 ? L"1.3.0.1" : L"");
     }

@@ -10,6 +10,7 @@
 #include "api/host/IXInfoFromServer.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "base/StringList.h"
 #include "testkit/TestKit.h"
 #include "viewer/layout/ScoutDataInfo.h"
 #include "viewer/layout/VLayoutManager.h"
@@ -201,11 +202,24 @@ TEST_F(ScoutManagerTest, PlanesAreThePositionsAndCrossProductsOfTheImages)
     }
     data.study = study;
     ASSERT_EQ(study->GetNumOfSeries(), 5);
+    // Image sets that combine the series their monitor lists: in list order, or left out when
+    // one of them is unknown; a list of one leaves the series key in charge.
+    CStringList combinedList, unknownInList, oneListed;
+    combinedList.AddTail(L"2.25.9.3");
+    combinedList.AddTail(L"2.25.9.1");
+    unknownInList.AddTail(L"2.25.9.1");
+    unknownInList.AddTail(L"2.25.9.77");
+    oneListed.AddTail(L"2.25.9.4");
     layout.records = {Record(L"2.25.9", L"2.25.9.0"), Record(L"2.25.9", L"2.25.9.2"), Record(L"2.25.9", L"2.25.9.77"),
-                      Record(L"9.9", L"9.9"), Record(L"2.25.9", L"2.25.9.3"), Record(L"2.25.9", L"2.25.9")};
+                      Record(L"9.9", L"9.9"), Record(L"2.25.9", L"2.25.9.3"), Record(L"2.25.9", L"2.25.9"),
+                      Record(L"2.25.9", L"2.25.9.3+1"), Record(L"2.25.9", L"2.25.9.1+77"),
+                      Record(L"2.25.9", L"2.25.9.0")};
+    layout.records[6].SeriesUIDs = &combinedList;
+    layout.records[7].SeriesUIDs = &unknownInList;
+    layout.records[8].SeriesUIDs = &oneListed;
     scouts.UpdateScoutInfo();
     const IVScoutManager::ScoutInfoArray& sets = *scouts.GetScoutInfoArray();
-    ASSERT_EQ(sets.size(), 4u) << "an unknown series or study leaves out its set only";
+    ASSERT_EQ(sets.size(), 6u) << "an unknown series or study leaves out its set only";
     EXPECT_EQ(sets[0]->monitorIndex, 0);
     EXPECT_EQ(sets[2]->monitorIndex, 4) << "the sets after the unknown series are still built";
     const auto check = [&](const _SCOUT_INFO& info, const Expected& e) {
@@ -242,6 +256,18 @@ TEST_F(ScoutManagerTest, PlanesAreThePositionsAndCrossProductsOfTheImages)
     for (size_t i = 0; i < expected.size(); ++i)
         check(whole.infos[i], expected[i]);
     EXPECT_EQ(whole.infos[2].seriesValue, 0) << "series number 0";
+    const _SCOUT_INFO_ARR& listed = *sets[4];
+    EXPECT_EQ(listed.combined, 1);
+    EXPECT_EQ(listed.seriesUID, L"2.25.9.3");
+    EXPECT_EQ(listed.monitorIndex, 6);
+    ASSERT_EQ(listed.infos.size(), 4u);
+    for (size_t i = 0; i < 2; ++i) {
+        check(listed.infos[i], expected[6 + i]);
+        check(listed.infos[2 + i], expected[2 + i]);
+    }
+    EXPECT_EQ(sets[5]->combined, 0);
+    EXPECT_EQ(sets[5]->seriesUID, L"2.25.9.0");
+    EXPECT_EQ(sets[5]->monitorIndex, 8);
 
     scouts.SetScoutImageIndex(0, L"2.25.9.0", 4);
     scouts.SetScoutImageIndex(1, L"other", 4);

@@ -1,10 +1,12 @@
 """The 2D pane's right-click menu and its tool window's layout box on screen: the CT study of the
 main screen test opened from the study list, a right click on the image opening the menu at the
-pointer, its "200%" entry zooming the image, and "2 X 2" chosen in the layout box showing images
-1 to 4 in four cells. Probes are compared with dcmj2pnm's renders. PELIDOR_SHOTS=<folder> keeps
+pointer, its "200%" entry zooming the image, its scout entry following the cross-link switch and
+the medium's scout settings (the saved configuration checked with xmllint), and "2 X 2" chosen in
+the layout box showing images 1 to 4 in four cells. Probes are compared with dcmj2pnm's renders. PELIDOR_SHOTS=<folder> keeps
 the screenshots to look at."""
 import os
 import shutil
+import subprocess
 import sys
 import unittest
 
@@ -59,9 +61,41 @@ class PopupMenuTest(MenuScreenCase):
         self.assertTrue(zoomed, "the image is not shown at 200%")
 
 
-class ScoutEntryTest(MenuScreenCase):
+class CrossLinkCase(MenuScreenCase):
     # The toolbox's cross-link switch, in the header above the tool groups.
     SWITCH = (56, 54)
+    SCOUT_KEYS = ("auto_sync", "scout_line", "all_lines", "focus_image")
+    # The monitor toolbar across the top of the viewer frame, shown while the views are
+    # cross-linked, in its own colour.
+    MONITOR_BAR = (600, 8)
+    MONITOR_BAR_COLOUR = (92, 64, 64)
+    # The picture of the first series' thumbnail in the bar beside the toolbox.
+    FIRST_THUMBNAIL = (slice(70, 135), slice(110, 190))
+
+    def saved_scout_settings(self):
+        """The scout settings of the configuration the program saved, once it holds them: the
+        file must be well-formed for xmllint, and each attribute is read with its XPath."""
+        path = os.path.join(self.home.root, "config/pelidor/viewer_config.xml")
+
+        def xpath(query):
+            done = subprocess.run(["xmllint", "--xpath", query, path], capture_output=True, text=True)
+            return done.stdout.strip() if done.returncode == 0 else None
+        saved = wait_for(lambda: os.path.exists(path) and xpath("count(//viewer_config/General/Scout_Setting)") == "1", 60)
+        self.assertTrue(saved, "no scout settings saved in " + path)
+        checked = subprocess.run(["xmllint", "--noout", path], capture_output=True, text=True)
+        self.assertEqual(checked.returncode, 0, checked.stderr)
+        base = "//viewer_config/General/Scout_Setting/Properties/@"
+        return tuple(xpath("string(%s%s)" % (base, key)) for key in self.SCOUT_KEYS)
+
+    def monitor_bar_shown(self):
+        colour = self.colour_shot()[self.MONITOR_BAR[1], self.MONITOR_BAR[0]]
+        return bool(np.abs(colour - self.MONITOR_BAR_COLOUR).max() <= 8)
+
+    def thumbnail_marked(self, unmarked):
+        """True once the first series' thumbnail carries the scout series' mark (white strokes
+        over the grey picture) that the screen `unmarked` has not."""
+        area = self.FIRST_THUMBNAIL
+        return bool(np.abs(self.screenshot(False)[area] - unmarked[area]).max() > 60)
 
     def measured_menu(self, x, y, shot_name="menu-open"):
         """The screen with the menu open at (x, y) and the menu's height: the run of light rows
@@ -83,8 +117,12 @@ class ScoutEntryTest(MenuScreenCase):
         self.closed = before
         return found[0]
 
+
+class ScoutEntryTest(CrossLinkCase):
     def test_cross_link_adds_the_scout_entry_checked_once_chosen_and_takes_it_away_again(self):
         p, pane = self.opened_pane()
+        # The medium's configuration has no scout settings: the program saves their defaults.
+        self.assertEqual(self.saved_scout_settings(), ("1", "1", "0", "1"))
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
         _, plain = self.measured_menu(x, y)
         # Cross-link on: the scout lines follow the views and the menu grows by the entry and its
@@ -116,6 +154,37 @@ class ScoutEntryTest(MenuScreenCase):
         # Cross-link off again: the scout lines stop and the entry goes.
         shrunk = self.click_until(*self.SWITCH, 1, lambda: self.measured_menu(x, y, "scout-entry-gone")[1] < height - 15)
         self.assertTrue(shrunk, "the scout entry stayed after the cross-link switch was turned off")
+        self.close(p)
+
+
+class ScoutSettingTest(CrossLinkCase):
+    """The medium's configuration turns the scouts' automatic synchronisation off: cross-linked
+    views then offer no scout entry, while the monitor toolbar still comes and goes."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        screen.write_profile(cls.medium, general='<General><Scout_Setting><Properties auto_sync="0" scout_line="1" '
+                                                 'all_lines="1" focus_image="0"/></Scout_Setting></General>')
+
+    def test_cross_link_without_auto_sync_shows_no_scout_entry(self):
+        p, pane = self.opened_pane()
+        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        unmarked, plain = self.measured_menu(x, y)
+        self.assertFalse(self.monitor_bar_shown())
+        self.assertTrue(self.click_until(*self.SWITCH, 1, self.monitor_bar_shown),
+                        "the monitor toolbar did not come with the cross-link switch")
+        # The scout mode is on all the same: the scouts follow the shown series, whose
+        # thumbnail they mark.
+        self.assertTrue(wait_for(lambda: self.thumbnail_marked(unmarked), 60), "no scout series marked")
+        _, linked = self.measured_menu(x, y, "scout-entry-without-auto-sync")
+        self.assertLessEqual(abs(linked - plain), 2, "the menu changed without automatic synchronisation")
+        # The settings stand as the medium gave them: nothing was missing, so nothing was saved
+        # over them.
+        self.assertEqual(self.saved_scout_settings(), ("0", "1", "1", "0"))
+        self.assertTrue(self.click_until(*self.SWITCH, 1, lambda: not self.monitor_bar_shown()),
+                        "the monitor toolbar stayed after the cross-link switch was turned off")
+        self.assertTrue(wait_for(lambda: not self.thumbnail_marked(unmarked), 60), "the scout mark stayed")
         self.close(p)
 
 

@@ -139,6 +139,7 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
             monitor->GetImageSetKeys(record.Keys[0], record.Keys[1], record.Keys[2], record.Keys[3]);
             record.MonitorID = monitor->GetMonitorWnd();
             FillScoutImage(monitor, record);
+            record.SeriesUIDs = monitor->GetKeptKeyList();
             records->push_back(record);
         }
         *static_cast<std::vector<_SCOUT_DATAINFO>**>(p2) = records;
