@@ -99,16 +99,21 @@ class CrossLinkCase(MenuScreenCase):
 
     def measured_menu(self, x, y, shot_name="menu-open"):
         """The screen with the menu open at (x, y) and the menu's height: the run of light rows
-        along its left edge down to the dark pane below it. The menu is closed again."""
+        along its left edge down to the dark pane below it, the same on two screenshots in a row
+        (a menu still being drawn reads shorter). The menu is closed again."""
         area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
         before = self.screenshot(False)
+        last = [None]
 
         def opened():
             shot = self.screenshot(False)
             if np.abs(shot[area] - before[area]).mean() <= 20:
                 return None
             dark = np.nonzero(shot[y + 2:, x + 3] < 80)[0]
-            return [(shot, int(dark[0]))] if dark.size else None
+            height = int(dark[0]) if dark.size else None
+            settled = height is not None and height == last[0]
+            last[0] = height
+            return [(shot, height)] if settled else None
         found = self.click_until(x, y, 3, opened)
         self.assertTrue(found, "no menu at %d, %d" % (x, y))
         self.keep(shot_name)
