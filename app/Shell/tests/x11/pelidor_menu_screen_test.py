@@ -97,6 +97,18 @@ class CrossLinkCase(MenuScreenCase):
         area = self.FIRST_THUMBNAIL
         return bool(np.abs(self.screenshot(False)[area] - unmarked[area]).max() > 60)
 
+    def settle(self):
+        """Waits until the screen stands still (two screenshots in a row alike): the monitor
+        toolbar moves the panes down, and their repaint would read as a menu."""
+        last = [self.screenshot(False)]
+
+        def still():
+            shot = self.screenshot(False)
+            same = np.array_equal(shot, last[0])
+            last[0] = shot
+            return same
+        self.assertTrue(wait_for(still, 60), "the screen never stood still")
+
     def measured_menu(self, x, y, shot_name="menu-open"):
         """The screen with the menu open at (x, y) and the menu's height: the run of light rows
         along its left edge down to the dark pane below it, the same on two screenshots in a row
@@ -119,7 +131,6 @@ class CrossLinkCase(MenuScreenCase):
         self.keep(shot_name)
         self.display.tool("xdotool", "key", "Escape")
         wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() <= 20, 60)
-        self.closed = before
         return found[0]
 
 
@@ -134,6 +145,7 @@ class ScoutEntryTest(CrossLinkCase):
         # separator. (The switch shows no pressed look, so a click lost right after the menu
         # closed shows only as a menu that did not grow.)
         def grown():
+            self.settle()
             shot, height = self.measured_menu(x, y, "scout-entry")
             return [(shot, height)] if height > plain + 15 else None
         found = self.click_until(*self.SWITCH, 1, grown)
@@ -146,9 +158,9 @@ class ScoutEntryTest(CrossLinkCase):
         self.assertTrue(self.click_until(
             x, y, 3, lambda: np.abs(self.screenshot(False)[area] - unchecked[area]).mean() <= 20))
         self.key("Down", "Down", "Return")
-        # The menu leaves before the next one is asked for.
-        closed = self.closed
-        self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - closed[area]).mean() <= 20, 60))
+        # The menu leaves before the next one is asked for (the views may repaint meanwhile, so
+        # its place is compared with the open menu, not with the screen before it).
+        self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - unchecked[area]).mean() > 20, 60))
         strip = (slice(y, y + height), slice(x + 1, x + 24))
 
         def marked():
@@ -157,7 +169,10 @@ class ScoutEntryTest(CrossLinkCase):
         checked = wait_for(marked, 60)
         self.assertTrue(checked, "the scout entry shows no check mark")
         # Cross-link off again: the scout lines stop and the entry goes.
-        shrunk = self.click_until(*self.SWITCH, 1, lambda: self.measured_menu(x, y, "scout-entry-gone")[1] < height - 15)
+        def shrunk_menu():
+            self.settle()
+            return self.measured_menu(x, y, "scout-entry-gone")[1] < height - 15
+        shrunk = self.click_until(*self.SWITCH, 1, shrunk_menu)
         self.assertTrue(shrunk, "the scout entry stayed after the cross-link switch was turned off")
         self.close(p)
 
@@ -182,6 +197,7 @@ class ScoutSettingTest(CrossLinkCase):
         # The scout mode is on all the same: the scouts follow the shown series, whose
         # thumbnail they mark.
         self.assertTrue(wait_for(lambda: self.thumbnail_marked(unmarked), 60), "no scout series marked")
+        self.settle()
         _, linked = self.measured_menu(x, y, "scout-entry-without-auto-sync")
         self.assertLessEqual(abs(linked - plain), 2, "the menu changed without automatic synchronisation")
         # The settings stand as the medium gave them: nothing was missing, so nothing was saved
