@@ -13,6 +13,7 @@
 #include <vector>
 
 class CVDataStudyInfo;
+class CVLayoutManager;
 class CXTooltipWnd;
 class CXTreeTab;
 
@@ -110,6 +111,7 @@ private:
     CXTreeTab* MainTabAt(CPoint screenPoint) const;
     void Repaint();
 
+    bool OpenByJob(CVLayoutManager& layout, CVDataStudyInfo& study);
     void ScrollPrev(int start);
     void ScrollNext(int start);
     void ApplyScroll(int start, std::uint64_t code);

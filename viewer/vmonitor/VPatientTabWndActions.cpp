@@ -11,6 +11,8 @@
 #include "ui/PopupMenu.h"
 #include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
+#include "viewer/viewmodel/VSimpleViewManager.h"
+#include "viewer/vmonitor/PatientTabJob.h"
 
 #include <algorithm>
 
@@ -39,6 +41,14 @@ int OpenedPosition(CVDataManager& data, const CString& key)
 CVPresentationStateManager* PresentationStates()
 {
     return GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
+}
+
+// The simple view follows the study the active monitor now shows.
+void RefreshSimpleView(CVLayoutManager& layout)
+{
+    auto* preview = GetViewerObject<CVSimpleViewManager>(corbant::kViewerSimpleViewManager);
+    if (CVDataStudyInfo* current = layout.GetCurrentViewObject(); current != nullptr && preview != nullptr)
+        preview->SetCurrentStudy(current, 0, 0);
 }
 
 } // namespace patienttab
@@ -234,16 +244,47 @@ LRESULT CVPatientTabWnd::OnMainTabClick(WPARAM, LPARAM lParam)
         CVPresentationStateManager* states = PresentationStates();
         if (previous != nullptr && states != nullptr)
             states->NewStudyPresentation(previous->GetStudyUID());
-        CVDataStudyInfo* shown[] = {study, nullptr};
-        if (states != nullptr && states->HasPresentation(study->GetStudyUID()) != 0)
-            layout->DisplayStudy(shown, 1, 1);
-        else
-            layout->ReloadStudy(shown, 1, 1);
+        const bool presented = states != nullptr && states->HasPresentation(study->GetStudyUID()) != 0;
+        ZeltoTraceEx(L"!!!!!!!!pStudyInfo->m_isOpenedByJob : %d \n", study->IsOpenedByJob());
+        const bool byJob = study->IsOpenedByJob() != 0 || (!presented && study->CanApplyJob() != 0);
+        if (!byJob || !OpenByJob(*layout, *study)) {
+            CVDataStudyInfo* shown[] = {study, nullptr};
+            if (presented)
+                layout->DisplayStudy(shown, 1, 1);
+            else
+                layout->ReloadStudy(shown, 1, 1);
+        }
         data->StartLoading(0);
     }
     SetRedraw(TRUE);
     Repaint();
+    RefreshSimpleView(*layout);
     return 0;
+}
+
+// The study's saved job lays it out; false leaves the study to be opened as without a job.
+bool CVPatientTabWnd::OpenByJob(CVLayoutManager& layout, CVDataStudyInfo& study)
+{
+    IXMLDOMNodePtr saveJob;
+    switch (PatientTabJob::Read(study.GetLocalJobPath(), saveJob)) {
+    case PatientTabJob::kNoFile: {
+        ZeltoTraceEx(L"Can't find matched job file. Now skip job opening mode.\n");
+        CVDataStudyInfo* shown[] = {&study, nullptr};
+        layout.ReloadStudy(shown, 1, 1);
+        return true;
+    }
+    case PatientTabJob::kUnreadable:
+        return true;
+    case PatientTabJob::kNoSaveJob:
+        // A job file without its layout is no job.
+        return false;
+    case PatientTabJob::kFound:
+        break;
+    }
+    layout.StopFUsInAllMonitors(-1);
+    layout.LoadPS(study.GetStudyUID(), saveJob, 1, -1);
+    study.SetOpenedByJob(1);
+    return true;
 }
 
 LRESULT CVPatientTabWnd::OnSubTabClick(WPARAM wParam, LPARAM lParam)
@@ -500,6 +541,7 @@ int CVPatientTabWnd::CloseSelectedExam()
     container->Notify(173);
     data->StartLoading(0);
     layout->StartShowFUInAllMonitors();
+    RefreshSimpleView(*layout);
     layout->RollbackMergedMonitor();
     return closed;
 }
