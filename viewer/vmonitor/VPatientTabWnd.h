@@ -79,6 +79,7 @@ protected:
     afx_msg LRESULT OnTabsScrolled(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMainTabClick(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSubTabClick(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDropTab(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMainTabMenu(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSubTabMenu(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMainTabMiddleClick(WPARAM wParam, LPARAM lParam);

@@ -114,8 +114,9 @@ TEST(PatientTabJobTest, OnlyAJobFileWithASaveJobRootIsAJob)
         IXMLDOMNodePtr saveJob = CreateXMLDocument(L"stale", FALSE);
         EXPECT_EQ(PatientTabJob::Read(CString(file.wstring().c_str()), saveJob), c.outcome) << c.name;
         EXPECT_EQ(static_cast<bool>(saveJob), c.outcome == PatientTabJob::kFound) << c.name;
-        if (saveJob)
+        if (saveJob) {
             EXPECT_TRUE(ExistNode(saveJob, L"LayoutManager")) << c.name;
+        }
     }
     IXMLDOMNodePtr none;
     EXPECT_EQ(PatientTabJob::Read(CString(), none), PatientTabJob::kNoFile);
