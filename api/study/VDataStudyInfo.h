@@ -223,6 +223,9 @@ public:
     int GetDemoOrdinalCount() const { return m_nDemoOrdinalCount; }
     void SetDemoOrdinalCount(int count) { m_nDemoOrdinalCount = count; }
     int CanApplyJob() const { return m_nJobFlag; }
+    // Set once a saved job has laid the study out; a later switch to it opens the job again.
+    int IsOpenedByJob() const { return m_nOpenedByJob; }
+    void SetOpenedByJob(int flag) { m_nOpenedByJob = flag != 0 ? 1 : 0; }
     void SetCurrentJobKey(CString key) { m_strCurrentJobKey = key; }
     IXMLDOMNodePtr GetDimensionIndexRoot() const { return m_dimensionIndexRoot; }
 
@@ -325,6 +328,7 @@ protected:
     int m_nDemoOrdinal = 0;
     int m_nDemoOrdinalCount = 0;
     int m_nJobFlag = 0;
+    int m_nOpenedByJob = 0;
     CString m_strCurrentJobKey;
     std::vector<_JOB_SAVE_INFO> m_allJobs;
     std::vector<_JOB_SAVE_INFO> m_myJobs;

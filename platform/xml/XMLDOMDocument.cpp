@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -233,8 +234,11 @@ VARIANT_BOOL LoadBuffer(DocumentData& data, const std::string& bytes, pugi::xml_
 VARIANT_BOOL IXMLDOMDocumentPtr::load(const CString& path)
 {
     DocumentData& data = DataOrThrow(*this);
-    std::ifstream in(base::ToNarrow(path.str(), CP_UTF8), std::ios::binary);
-    if (!in) {
+    const std::string narrow = base::ToNarrow(path.str(), CP_UTF8);
+    std::error_code error;
+    // A folder opens as a stream but fails its first read by throwing.
+    std::ifstream in(narrow, std::ios::binary);
+    if (!in || std::filesystem::is_directory(narrow, error)) {
         data.ReplaceDocument(std::make_unique<pugi::xml_document>());
         data.parseError = IXMLDOMParseError();
         data.parseError.errorCode = E_FAIL;

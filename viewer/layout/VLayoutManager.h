@@ -115,6 +115,12 @@ public:
     int IsAutoLoadingInAnyMonitor();
     void SetAutoLoadingTimer(int on);
     int SaveLayoutToXML(IXMLDOMNodePtr document);
+    // A saved layout of the study under the node (its "LayoutManager" child of that ordinal,
+    // -1 for ordinal 0) is shown; nothing happens when the node holds none.
+    void LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh, int ordinal);
+    // The "LayoutManager" element LoadPS takes from the node; empty when there is none or it
+    // lacks one of its four parts.
+    static IXMLDOMNodePtr FindSavedLayout(IXMLDOMNodePtr node, int ordinal);
 
     // Options of GUI_Option.
     void ReadGUIOptions();
@@ -394,6 +400,9 @@ private:
 public:
     // The long layout commands: splitting and maximising monitors, mammography, captures.
     CVDataStudyInfo* GetActiveBaseStudy() override;
+    // The study of the active virtual monitor's data unit, read under that monitor's lock;
+    // null when it shows none.
+    CVDataStudyInfo* GetCurrentViewObject();
     int SplitMonitor(const POINT* point, const _SPLITPRESETINFO* preset);
     void MaximiseVirtualMonitor(int index, const int* restoreOnly);
     void MaximiseByPane(CVWindowPane* pane, const int* expand);

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CVDataStudyInfo;
+class CVLayoutManager;
 class CXTooltipWnd;
 class CXTreeTab;
 
@@ -78,6 +79,7 @@ protected:
     afx_msg LRESULT OnTabsScrolled(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMainTabClick(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSubTabClick(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDropTab(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMainTabMenu(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSubTabMenu(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMainTabMiddleClick(WPARAM wParam, LPARAM lParam);
@@ -110,6 +112,7 @@ private:
     CXTreeTab* MainTabAt(CPoint screenPoint) const;
     void Repaint();
 
+    bool OpenByJob(CVLayoutManager& layout, CVDataStudyInfo& study);
     void ScrollPrev(int start);
     void ScrollNext(int start);
     void ApplyScroll(int start, std::uint64_t code);

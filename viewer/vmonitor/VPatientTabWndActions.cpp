@@ -9,8 +9,13 @@
 #include "api/framework/ZeltoTrace.h"
 #include "ui/Menu.h"
 #include "ui/PopupMenu.h"
+#include "api/host/LayoutQueryIds.h"
+#include "api/study/VDataSeriesInfo.h"
 #include "viewer/layout/VLayoutManipulator.h"
+#include "viewer/loading/VDataManipulator.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
+#include "viewer/viewmodel/VSimpleViewManager.h"
+#include "viewer/vmonitor/PatientTabJob.h"
 
 #include <algorithm>
 
@@ -39,6 +44,14 @@ int OpenedPosition(CVDataManager& data, const CString& key)
 CVPresentationStateManager* PresentationStates()
 {
     return GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
+}
+
+// The simple view follows the study the active monitor now shows.
+void RefreshSimpleView(CVLayoutManager& layout)
+{
+    auto* preview = GetViewerObject<CVSimpleViewManager>(corbant::kViewerSimpleViewManager);
+    if (CVDataStudyInfo* current = layout.GetCurrentViewObject(); current != nullptr && preview != nullptr)
+        preview->SetCurrentStudy(current, 0, 0);
 }
 
 } // namespace patienttab
@@ -234,16 +247,47 @@ LRESULT CVPatientTabWnd::OnMainTabClick(WPARAM, LPARAM lParam)
         CVPresentationStateManager* states = PresentationStates();
         if (previous != nullptr && states != nullptr)
             states->NewStudyPresentation(previous->GetStudyUID());
-        CVDataStudyInfo* shown[] = {study, nullptr};
-        if (states != nullptr && states->HasPresentation(study->GetStudyUID()) != 0)
-            layout->DisplayStudy(shown, 1, 1);
-        else
-            layout->ReloadStudy(shown, 1, 1);
+        const bool presented = states != nullptr && states->HasPresentation(study->GetStudyUID()) != 0;
+        ZeltoTraceEx(L"!!!!!!!!pStudyInfo->m_isOpenedByJob : %d \n", study->IsOpenedByJob());
+        const bool byJob = study->IsOpenedByJob() != 0 || (!presented && study->CanApplyJob() != 0);
+        if (!byJob || !OpenByJob(*layout, *study)) {
+            CVDataStudyInfo* shown[] = {study, nullptr};
+            if (presented)
+                layout->DisplayStudy(shown, 1, 1);
+            else
+                layout->ReloadStudy(shown, 1, 1);
+        }
         data->StartLoading(0);
     }
     SetRedraw(TRUE);
     Repaint();
+    RefreshSimpleView(*layout);
     return 0;
+}
+
+// The study's saved job lays it out; false leaves the study to be opened as without a job.
+bool CVPatientTabWnd::OpenByJob(CVLayoutManager& layout, CVDataStudyInfo& study)
+{
+    IXMLDOMNodePtr saveJob;
+    switch (PatientTabJob::Read(study.GetLocalJobPath(), saveJob)) {
+    case PatientTabJob::kNoFile: {
+        ZeltoTraceEx(L"Can't find matched job file. Now skip job opening mode.\n");
+        CVDataStudyInfo* shown[] = {&study, nullptr};
+        layout.ReloadStudy(shown, 1, 1);
+        return true;
+    }
+    case PatientTabJob::kUnreadable:
+        return true;
+    case PatientTabJob::kNoSaveJob:
+        // A job file without its layout is no job.
+        return false;
+    case PatientTabJob::kFound:
+        break;
+    }
+    layout.StopFUsInAllMonitors(-1);
+    layout.LoadPS(study.GetStudyUID(), saveJob, 1, -1);
+    study.SetOpenedByJob(1);
+    return true;
 }
 
 LRESULT CVPatientTabWnd::OnSubTabClick(WPARAM wParam, LPARAM lParam)
@@ -271,6 +315,95 @@ LRESULT CVPatientTabWnd::OnSubTabClick(WPARAM wParam, LPARAM lParam)
         UpdateSubTabStates();
         CString command = key;
         layout->DoCommand(8103, &command, nullptr, nullptr);
+    }
+    return 0;
+}
+
+namespace patienttab {
+
+bool HasAnySeries(const CVDataStudyInfo& exam)
+{
+    return exam.GetNumOfSeries() > 0 || exam.GetNumOfNonImageSeries() > 0 || exam.GetNumOfSRSeries() > 0 ||
+           exam.GetNumOfECGSeries() > 0;
+}
+
+// The first opened study that a dropped exam belongs with: the exam itself when it was opened
+// on its own, else a study of its group.
+CVDataStudyInfo* FirstStudyOfExam(CVDataManager& data, const CVDataStudyInfo& exam)
+{
+    for (int i = 0; i < data.GetOpenedStudyCount(); ++i) {
+        CVDataStudyInfo* opened = FindStudy(data.GetStudyKeyAt(i));
+        if (opened == nullptr)
+            continue;
+        if (exam.GetOpenType() == 2 ? opened->GetStudyUID() == exam.GetStudyUID()
+                                    : opened->GetStudyGroupID() == exam.GetStudyGroupID())
+            return opened;
+    }
+    return nullptr;
+}
+
+} // namespace patienttab
+
+// A tab dragged onto a monitor: the exam is laid out where it was dropped, or, on a monitor of
+// another group, the thumbnails of its study are rebuilt there.
+LRESULT CVPatientTabWnd::OnDropTab(WPARAM wParam, LPARAM lParam)
+{
+    using namespace patienttab;
+    CVDataManager* data = Data();
+    CVLayoutManager* layout = Layout();
+    CVDataStudyInfo* shown = FindStudy(MonitorStudyKey());
+    const auto* dragged = reinterpret_cast<LPCTSTR>(wParam);
+    if (data == nullptr || layout == nullptr || shown == nullptr || dragged == nullptr)
+        return 0;
+    // The key lives in the tab that posted it: it is copied before anything can drop the tab.
+    const CString key = dragged;
+    CVDataStudyInfo* exam = FindStudy(key);
+    if (exam == nullptr)
+        exam = shown->GetRelatedExam(key);
+    if (exam == nullptr)
+        return 0;
+    if (exam->GetSeriesInfoByIndex(0) == nullptr) {
+        if (shown->GetRelatedExam(key) != nullptr) {
+            if (auto* manipulator = GetViewerObject<CVDataManipulator>(corbant::kViewerDataManipulator))
+                manipulator->ReloadStudy(key);
+        } else if (!HasAnySeries(*exam)) {
+            return 0;
+        }
+    }
+    POINT point = ScreenPoint(lParam);
+    int target = -1;
+    layout->GetValue(corbant::kQueryVirtualMonitorAtPoint, &point, &target);
+    if (target == -1)
+        return 0;
+    if (FindStudy(key) == nullptr) {
+        if (data->RequestOpenRelatedExam(-1, 0, key, 0, shown) == -1)
+            return 0;
+        exam = shown->GetRelatedExam(key);
+        if (exam == nullptr)
+            return 0;
+    }
+    CString group = exam->GetStudyGroupID();
+    if (const CVDataStudyInfo* related = shown->GetRelatedExam(key))
+        group = related->GetStudyGroupID();
+    IXMonitorManager* monitors = Monitors();
+    const int monitorAtPoint = monitors != nullptr ? monitors->GetMonitorIndexAtPoint(point.x, point.y, 1) : -1;
+    const CVDataStudyInfo* there = monitorAtPoint >= 0 ? FindStudy(layout->GetMonitorStudyKey(monitorAtPoint)) : nullptr;
+    const bool sameGroup =
+        there != nullptr && (there->GetOpenType() == 2 ? there->GetStudyUID() == exam->GetStudyUID()
+                                                        : there->GetStudyGroupID() == group);
+    if (there != nullptr && (layout->GetMode() == 0 || sameGroup)) {
+        CVDataStudyInfo* laid = key == shown->GetStudyUID() ? shown : shown->GetRelatedExam(key);
+        if (laid == nullptr)
+            return 0;
+        layout->DisplayStudySeries(point.x, point.y, -1, laid, target);
+        if (CVTBContainerData* container = Container())
+            container->Notify(176);
+        return 0;
+    }
+    if (CVDataStudyInfo* owner = FirstStudyOfExam(*data, *exam)) {
+        CVDataSeriesInfo* first = exam->GetSeriesInfoByIndex(0);
+        layout->ResetThumbnailNonActive(target, owner->GetStudyUID(), key,
+                                        first != nullptr ? first->GetSeriesUID(0, -1) : CString(), 1);
     }
     return 0;
 }
@@ -500,6 +633,7 @@ int CVPatientTabWnd::CloseSelectedExam()
     container->Notify(173);
     data->StartLoading(0);
     layout->StartShowFUInAllMonitors();
+    RefreshSimpleView(*layout);
     layout->RollbackMergedMonitor();
     return closed;
 }

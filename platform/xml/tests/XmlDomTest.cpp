@@ -204,6 +204,8 @@ TEST(XmlDom, MalformedInputReportsTheReasonAndEmptiesTheDocument)
     }
     EXPECT_EQ(oldRoot->GetnodeName(), CString(L"DICOM"));  // still a valid handle
     EXPECT_EQ(doc->load(L"/nonexistent/file.xml"), VARIANT_FALSE);
+    EXPECT_EQ(doc->load(TempDir().wstring().c_str()), VARIANT_FALSE) << "a folder";
+    EXPECT_NE(doc->GetparseError().GeterrorCode(), S_OK);
     EXPECT_EQ(doc->loadXML(L"<a>\n<b>x</b>\n</a>"), VARIANT_TRUE);
     EXPECT_EQ(doc->GetparseError().GeterrorCode(), S_OK);
     EXPECT_EQ(doc->GetdocumentElement()->GetchildNodes()->Getlength(), 1);  // blank text dropped

@@ -4,6 +4,7 @@
 
 #include "api/framework/ObjectIds.h"
 #include "api/host/WorklistMsg.h"
+#include "api/host/XmlHelpers.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/loading/VDataManipulator.h"
@@ -363,6 +364,45 @@ TEST_F(LayoutDisplayTest, RelatedExamsOpenBesideTheStudyOnTheMonitor)
     const size_t shown = left->loaded.size();
     EXPECT_EQ(layout->DisplayStudySeries(100, 100, -1, refused, -1), 0);
     EXPECT_EQ(left->loaded.size(), shown);
+}
+
+// Which saved layout a job's "savejob" element gives: the "LayoutManager" of the ordinal
+// (ordinal 0, empty or missing for -1), and none when one of its four parts is missing.
+TEST(SavedLayoutTest, TheOrdinalsLayoutWithAllItsPartsIsTaken)
+{
+    const CString parts = L"<LayoutInfo/><ParamLayout/><ImageSetInfo/><Toolbar/>";
+    struct Case {
+        const char* name;
+        CString body;
+        int ordinal;
+        const wchar_t* found;  // the id attribute of the layout taken, null for none
+    };
+    const Case cases[] = {
+        {"ordinal 0 for -1", L"<LayoutManager id='a' ordinal='1'>" + parts + L"</LayoutManager>"
+                             L"<LayoutManager id='b' ordinal='0'>" + parts + L"</LayoutManager>", -1, L"b"},
+        {"missing ordinal for -1", L"<LayoutManager id='a'>" + parts + L"</LayoutManager>", -1, L"a"},
+        {"empty ordinal for -1", L"<LayoutManager id='a' ordinal=''>" + parts + L"</LayoutManager>", -1, L"a"},
+        {"a chosen ordinal", L"<LayoutManager id='a'>" + parts + L"</LayoutManager>"
+                             L"<LayoutManager id='b' ordinal='2'>" + parts + L"</LayoutManager>", 2, L"b"},
+        {"no such ordinal", L"<LayoutManager id='a' ordinal='1'>" + parts + L"</LayoutManager>", 3, nullptr},
+        {"no toolbar", L"<LayoutManager id='a'><LayoutInfo/><ParamLayout/><ImageSetInfo/></LayoutManager>", -1,
+         nullptr},
+        {"no image sets", L"<LayoutManager id='a'><LayoutInfo/><ParamLayout/><Toolbar/></LayoutManager>", -1,
+         nullptr},
+        {"no layout at all", L"<Other/>", -1, nullptr},
+        {"an ordinal that is no number", L"<LayoutManager id='a' ordinal='x'>" + parts + L"</LayoutManager>", -1,
+         L"a"},
+    };
+    for (const Case& c : cases) {
+        IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+        ASSERT_TRUE(document->loadXML(L"<savejob>" + c.body + L"</savejob>")) << c.name;
+        IXMLDOMNodePtr found = CVLayoutManager::FindSavedLayout(SelectSingleNode(document, L"savejob"), c.ordinal);
+        if (c.found == nullptr)
+            EXPECT_FALSE(found) << c.name;
+        else
+            EXPECT_EQ(GetAttributeText(found, L"id"), CString(c.found)) << c.name;
+    }
+    EXPECT_FALSE(CVLayoutManager::FindSavedLayout(IXMLDOMNodePtr(), -1));
 }
 
 } // namespace layoutdisplaytest

@@ -231,4 +231,45 @@ TEST_F(LayoutScoutTest, ActiveBaseStudyComesWithCommand8204)
     EXPECT_EQ(plain->Count(8204), 0u);
 }
 
+// Hands out its data unit as a real monitor does: under its lock, which command 8204 releases.
+class LockingMonitorFake : public VirtualMonitorFake {
+public:
+    using VirtualMonitorFake::VirtualMonitorFake;
+    int GetValue(UINT id, void* first, void* second) override
+    {
+        if (id != 9103 || dataUnit == nullptr || first == nullptr)
+            return VirtualMonitorFake::GetValue(id, first, second);
+        ++held;
+        *static_cast<CVDataUnit**>(first) = dataUnit;
+        return 2;
+    }
+    int SetValue(UINT id, void* first, void* second) override
+    {
+        held -= id == 8204 ? 1 : 0;
+        return VirtualMonitorFake::SetValue(id, first, second);
+    }
+    int held = 0;
+};
+
+TEST_F(LayoutScoutTest, CurrentViewObjectIsTheActiveUnitsStudyAndTheLockIsGivenBack)
+{
+    EXPECT_EQ(layout->GetCurrentViewObject(), nullptr) << "no monitor";
+    auto* empty = new LockingMonitorFake(0, 0);
+    auto* showing = new LockingMonitorFake(1, 0);
+    showing->dataUnit = unitB.get();
+    layout->AddVirtualMonitor(empty);
+    layout->AddVirtualMonitor(showing);
+    int index = 0;
+    layout->DoCommand(8203, &index, nullptr, nullptr);
+    EXPECT_EQ(layout->GetCurrentViewObject(), nullptr) << "the active one holds no data unit";
+    EXPECT_EQ(empty->Count(8204), 0u) << "nothing was locked, nothing is released";
+    index = 1;
+    layout->DoCommand(8203, &index, nullptr, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(layout->GetCurrentViewObject(), second.get()) << pass;
+        EXPECT_EQ(showing->held, 0) << pass;
+    }
+    EXPECT_EQ(empty->held, 0);
+}
+
 } // namespace layoutscouttest

@@ -75,3 +75,54 @@ TEST(PatientTabWndTest, UnknownUpdatesAndKeysChangeNothing)
 }
 
 } // namespace
+
+#include "viewer/vmonitor/PatientTabJob.h"
+
+#include "api/host/XmlHelpers.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// What a study's job file gives a tab click: its "savejob" root, or why the job does not open
+// (a missing file reloads the study, a broken one ends the job opening, one without "savejob"
+// opens the study as without a job).
+TEST(PatientTabJobTest, OnlyAJobFileWithASaveJobRootIsAJob)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("patient-tab-job-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* name;
+        const char* text;  // null: no file
+        PatientTabJob::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, PatientTabJob::kNoFile},
+        {"empty file", "", PatientTabJob::kUnreadable},
+        {"not XML", "savejob <", PatientTabJob::kUnreadable},
+        {"cut short", "<savejob><LayoutManager ordinal='0'>", PatientTabJob::kUnreadable},
+        {"another root", "<job><savejob/></job>", PatientTabJob::kNoSaveJob},
+        {"a job", "<?xml version='1.0'?><savejob><LayoutManager ordinal='0'/></savejob>", PatientTabJob::kFound},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::filesystem::path file = folder / ("job" + std::to_string(n++) + ".xml");
+        if (c.text != nullptr)
+            std::ofstream(file) << c.text;
+        IXMLDOMNodePtr saveJob = CreateXMLDocument(L"stale", FALSE);
+        EXPECT_EQ(PatientTabJob::Read(CString(file.wstring().c_str()), saveJob), c.outcome) << c.name;
+        EXPECT_EQ(static_cast<bool>(saveJob), c.outcome == PatientTabJob::kFound) << c.name;
+        if (saveJob) {
+            EXPECT_TRUE(ExistNode(saveJob, L"LayoutManager")) << c.name;
+        }
+    }
+    IXMLDOMNodePtr none;
+    EXPECT_EQ(PatientTabJob::Read(CString(), none), PatientTabJob::kNoFile);
+    EXPECT_EQ(PatientTabJob::Read(CString(folder.wstring().c_str()), none), PatientTabJob::kUnreadable)
+        << "a folder";
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace

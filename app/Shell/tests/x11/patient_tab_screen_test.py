@@ -1,8 +1,8 @@
 """The patient tab strip on screen: the medium's two patients (a CT and an MR study) opened from
 the study list with the strip switched on in the viewer settings; the strip at the top of the
 viewer frame with one main tab per opened study, a click on a tab switching the panes to that
-study's images (probes against dcmj2pnm's renders), the tab's menu and its "Exam close" removing
-the tab. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+study's images (probes against dcmj2pnm's renders), an exam's sub tab dragged onto another pane
+laying the exam out there, the tab's menu and its "Exam close" removing the tab. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import sys
 import unittest
@@ -102,8 +102,20 @@ class PatientTabTest(screen.ScreenCase):
         self.keep("patient-tabs-switched")
         self.assertIsNotNone(shown, "a click on the CT tab does not show its image\n" + self.home.output(p)[-3000:])
 
-        # The MR tab's menu (the tabs moved: the CT tab is the expanded one now): "Exam close"
-        # is its last entry.
+        # The CT tab is the expanded one now: its exam's sub tab, at its right end, dragged onto
+        # the lower left pane lays the study out there.
+        tabs = wait_for(lambda: self.tabs_settled(strip, 2))
+        self.assertEqual(len(tabs or []), 2)
+        lower = (pane[0], pane[1] + pane[3] + 40, pane[2], pane[3])
+        start = (tabs[0][1] - 40, y)
+        goal = (lower[0] + lower[2] // 2, lower[1] + lower[3] // 2)
+        steps = [(0, 4)] * 3 + [((goal[0] - start[0]) // 10, (goal[1] - start[1] - 12) // 10)] * 10
+        self.drag("1", start, steps)
+        dropped = self.wait_for_image(lower, 1, 1)
+        self.keep("patient-tabs-dropped")
+        self.assertIsNotNone(dropped, "the dropped exam does not show\n" + self.home.output(p)[-3000:])
+
+        # The MR tab's menu: "Exam close" is its last entry.
         tabs = wait_for(lambda: self.tabs_settled(strip, 2))
         self.assertEqual(len(tabs or []), 2)
         before = self.colour_shot()

@@ -12,12 +12,16 @@
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/VSubject.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/XmlHelpers.h"
+#include "api/study/VDataStudyInfo.h"
+#include "xml/XMLDOMNodeList.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/viewmodel/VScoutManager.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -112,6 +116,39 @@ int CVLayoutManager::StopFUsInAllMonitors(int which)
     for (CVVirtualMonitor* monitor : m_virtualMonitors)
         monitor->StopFUs(which);
     return 2;
+}
+
+IXMLDOMNodePtr CVLayoutManager::FindSavedLayout(IXMLDOMNodePtr node, int ordinal)
+{
+    IXMLDOMNodeListPtr layouts = node ? SelectNodes(node, L"LayoutManager") : IXMLDOMNodeListPtr();
+    for (long i = 0; layouts && i < layouts->Getlength(); ++i) {
+        IXMLDOMNodePtr layout = layouts->Getitem(i);
+        const CString text = GetAttributeText(layout, L"ordinal");
+        const int value = static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+        if (value != (ordinal == -1 ? 0 : ordinal))
+            continue;
+        for (const wchar_t* part : {L"LayoutInfo", L"ParamLayout", L"ImageSetInfo", L"Toolbar"})
+            if (!SelectSingleNode(layout, part))
+                return IXMLDOMNodePtr();
+        return layout;
+    }
+    return IXMLDOMNodePtr();
+}
+
+void CVLayoutManager::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh, int ordinal)
+{
+    if (!FindSavedLayout(node, ordinal))
+        return;
+    if (CVDataStudyInfo* current = GetCurrentStudy(); current != nullptr && (m_nDisplayMode == 0 || m_nDisplayMode == 1))
+        for (int i = 0; i < GetViewerFrameCount(); ++i)
+            DisplayStudyInMonitor(i, current->GetStudyUID());
+    // The saved image sets and units are not laid out yet: the monitors go on with what they
+    // show, their units running again.
+    (void)studyUID;
+    NoteStandInCall("CVLayoutManager::LoadPS");
+    StartShowFUInAllMonitors();
+    if (refresh != 0)
+        NotifyToolbarContainer();
 }
 
 // The viewer module goes: the frames the start-up made go with their virtual monitors.

@@ -8,6 +8,7 @@
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVScoutManager.h"
+#include "api/host/LayoutQueryIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
@@ -82,6 +83,18 @@ CVDataStudyInfo* CVLayoutManager::GetActiveBaseStudy()
 {
     CVVirtualMonitor* monitor = GetVirtualMonitor(GetActiveIndex());
     CVDataUnit* unit = monitor != nullptr ? monitor->GetDataUnit() : nullptr;
+    if (unit == nullptr)
+        return nullptr;
+    CVDataStudyInfo* study = unit->GetBaseStudy();
+    DoCommand(8204, nullptr, nullptr, nullptr);
+    return study;
+}
+
+CVDataStudyInfo* CVLayoutManager::GetCurrentViewObject()
+{
+    CVDataUnit* unit = nullptr;
+    GetValue(corbant::kQueryActiveDataUnitValue, &unit, nullptr);
+    // The monitor took its lock only when it answered a unit.
     if (unit == nullptr)
         return nullptr;
     CVDataStudyInfo* study = unit->GetBaseStudy();
