@@ -72,7 +72,9 @@ class PatientTabTest(screen.ScreenCase):
         ys = np.nonzero(column < 4)[0]
         ys = ys[ys >= strip[1]]
         runs = [r for r in np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1) if len(r) > 100]
-        self.assertTrue(runs, "no pane below the strip")
+        # Until the panes below are drawn, the black run reaches past the first pane.
+        if not runs or len(runs[0]) > (shot.shape[0] - strip[1]) // 2:
+            return None
         left = screen.FRAME_BARS_WIDTH
         return (left, int(runs[0][0]), (shot.shape[1] - left) // 2, int(runs[0][-1] - runs[0][0] + 1))
 
@@ -81,10 +83,10 @@ class PatientTabTest(screen.ScreenCase):
 
     def test_tabs_switch_and_close_the_opened_studies(self):
         p = self.open_study()
-        shot = self.colour_shot()
         strip = wait_for(lambda: self.strip(self.colour_shot()), 60)
         self.assertIsNotNone(strip, self.home.output(p)[-3000:])
-        pane = self.first_pane(shot, strip)
+        pane = wait_for(lambda: self.first_pane(self.colour_shot(), strip), 60)
+        self.assertIsNotNone(pane, "no pane below the strip")
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         # The MR study of the second patient from the list shown again.
         self.open_second_row_again(p)
