@@ -57,7 +57,7 @@ struct CAviWriter::Stream {
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     AVStream* stream = nullptr;
-    AviStreamFormat spec;
+    AviStreamFormat requested;
     std::vector<uint32_t> palette;
     AVPixelFormat input = AV_PIX_FMT_NONE;
     // Uncompressed frames that need widening go through this buffer, rows bottom first.
@@ -97,7 +97,7 @@ BOOL CAviWriter::Create(const CString& path, const AviStreamFormat& format)
     (void)quiet;
     m_stream.reset();
     auto s = std::make_unique<Stream>();
-    s->spec = format;
+    s->requested = format;
     s->input = aviwriter::DibPixelFormat(format.bitCount);
     const videocodecs::CompressorCodec* codec = format.handler != 0 ? videocodecs::FindCodec(format.handler) : nullptr;
     if (format.width <= 0 || format.height <= 0 || format.width > 16384 || format.height > 16384 ||
@@ -211,7 +211,7 @@ BOOL CAviWriter::WriteFrame(const BYTE* rows, int stride, long long position)
         m_error = L"No open movie, no frame, or a position not after the last";
         return FALSE;
     }
-    const AviStreamFormat& f = s->spec;
+    const AviStreamFormat& f = s->requested;
     const int inputStride = aviwriter::DibStride(f.width, f.bitCount);
     if (stride < inputStride) {
         m_error = L"The rows are shorter than the frame";
