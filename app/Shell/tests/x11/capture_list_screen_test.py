@@ -32,8 +32,7 @@ class CaptureListTest(screen.ScreenCase):
         """The menu of the window under (x, y), open: it drops right of and below the point. Keys
         sent before it shows reach the window under it."""
         before = self.screenshot(False)
-        area = (slice(y + 10, y + 30), slice(x + 20, x + 80))
-        self.assertTrue(self.click_until(x, y, 3, lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 20),
+        self.assertTrue(self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y)),
                         "no menu at (%d, %d)" % (x, y))
 
     def message_gone(self, p):

@@ -23,9 +23,8 @@ class MenuScreenCase(screen.ScreenCase):
     def open_menu(self, x, y):
         """Right-clicks the point; true once the menu opens there: right of and below the pointer
         the screen gives way to it (keys sent before would reach the pane instead)."""
-        area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
         before = self.screenshot(False)
-        return self.click_until(x, y, 3, lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 20)
+        return self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y))
 
     def opened_pane(self):
         p = self.open_study()
@@ -119,7 +118,7 @@ class CrossLinkCase(MenuScreenCase):
 
         def opened():
             shot = self.screenshot(False)
-            if np.abs(shot[area] - before[area]).mean() <= 20:
+            if not self.menu_opened(shot, before, x, y):
                 return None
             dark = np.nonzero(shot[y + 2:, x + 3] < 80)[0]
             height = int(dark[0]) if dark.size else None

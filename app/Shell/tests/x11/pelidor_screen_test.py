@@ -79,6 +79,15 @@ class ScreenCase(unittest.TestCase):
         for name in names:
             self.display.tool("xdotool", "key", name)
 
+    @staticmethod
+    def menu_opened(shot, before, x, y):
+        """True when a menu stands right of and below (x, y) in shot and not in before: the place
+        changed, and to a light face with a few dark letters. A repaint of the pane there (scout
+        lines, a bar that moved the panes) changes it too, but leaves it mostly the image's grey."""
+        area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
+        changed = np.abs(shot[area] - before[area]).mean() > 20
+        return bool(changed and (shot[area] > 200).mean() > 0.6)
+
     def click_until(self, x, y, button, done):
         """Clicks at (x, y) until done() answers. On a loaded machine a click now and then goes
         astray (right after a menu closed, or while the program starts): one that brings nothing
