@@ -8,7 +8,10 @@
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
+#include "base/StringArray.h"
 #include "ui/Brush.h"
 #include "ui/PaintDC.h"
 #include "ui/Pen.h"
@@ -265,10 +268,30 @@ void CVWnd2DFUTool::FillPresetBox()
     if (!wnd2dfutool::IsBoxWindow(m_presetBox.get()) || DataUnit() == nullptr)
         return;
     m_presetBox->ResetContent();
-    // The modality's own presets come with the preset tools; the three standing items follow.
+    // The presets of the modality of the pane's series (of its first image's when the unit has
+    // none), then the three standing items.
+    CV2DView* view = RootView();
+    const CString modality = PresetModality();
+    CStringArray presets;
+    if (view != nullptr && !modality.IsEmpty())
+        view->WindowingPresetTexts(modality, presets);
+    for (INT_PTR i = 0; i < presets.GetSize(); ++i)
+        m_presetBox->AddString(presets.GetAt(i));
     for (UINT text : {1301U, 1097U, 1130U})
         m_presetBox->AddString(CV2DMLSupport::GetString(text));
     m_presetBox->SetCurSel(m_presetBox->GetCount() - 2);
+}
+
+CString CVWnd2DFUTool::PresetModality()
+{
+    CVDataUnit* unit = DataUnit();
+    if (unit == nullptr)
+        return CString();
+    if (CVDataSeriesInfo* series = unit->GetVolumeSeriesInfo())
+        return series->GetModality();
+    CVDataFrameInfo* frame = unit->GetFrameInfo(0);
+    CVDataSeriesInfo* series = frame != nullptr ? frame->GetParentSeries() : nullptr;
+    return series != nullptr ? series->GetModality() : CString();
 }
 
 void CVWnd2DFUTool::SelectCurrentPage()

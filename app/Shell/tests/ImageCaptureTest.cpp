@@ -408,6 +408,93 @@ TEST(ImageCaptureTest, TaggedWordFramesKeepTheirModalityValues)
     }
 }
 
+// An object the caller made joins the set as a capture of its series with the tag it came
+// with: 16 bits stored for 16 allocated, "Captured Image", dciodvfy as clean as its source.
+TEST(ImageCaptureTest, ACaptureObjectIsKeptAsACaptureWithItsTag)
+{
+    using namespace imagecapturetest;
+    CaptureScene scene;
+    CDcmObject header;
+    IXCaptureSet* set = SetWithSource(scene, header, L"object capture");
+    ASSERT_NE(set, nullptr);
+    set->RemoveAll();
+    EXPECT_EQ(set->AddCaptureObject(L"None", nullptr, nullptr, 1, nullptr), 0);
+    const CaptureTag tag{7, 11, 2};
+    ASSERT_EQ(set->AddCaptureObject(L"Object", &header, nullptr, 1, &tag), 1);
+    CDcmObject untagged;
+    ASSERT_TRUE(scene.ReadSource(untagged));
+    untagged.SetValue(0x00080018, L"1.2.826.0.1.3680043.2.1143.77.1");
+    ASSERT_EQ(set->AddCaptureObject(L"Plain", &untagged, nullptr, 1, nullptr), 1);
+    ASSERT_EQ(set->GetImageCount(), 2);
+    const std::unique_ptr<CaptureTag> kept = set->GetCaptureTag(0);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->first, 7);
+    EXPECT_EQ(kept->kind, 11);
+    EXPECT_EQ(kept->further, 2);
+    EXPECT_EQ(set->GetCaptureTag(1), nullptr);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const std::filesystem::path file(set->GetImageFilePath(i).GetString());
+        EXPECT_EQ(testkit::DcmdumpValue(file, "0028,0101"), "16");
+        EXPECT_EQ(testkit::DcmdumpValue(file, "0028,0102"), "15");
+        EXPECT_EQ(testkit::DcmdumpValue(file, "0008,103e"), "Captured Image");
+        std::string report;
+        testkit::RunTool("dciodvfy " + testkit::Quote(file), &report);
+        EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+    }
+    // One study, one series.
+    EXPECT_EQ(testkit::DcmdumpValue(set->GetImageFilePath(0).GetString(), "0020,000e"),
+              testkit::DcmdumpValue(set->GetImageFilePath(1).GetString(), "0020,000e"));
+}
+
+// Word frames shown inverted (MONOCHROME1, as a CR) make a multi-frame word capture that the
+// class allows: its frames are MONOCHROME2, each value turned over so that it looks the same.
+TEST(ImageCaptureTest, InvertedWordFramesMakeAValidMultiFrameCapture)
+{
+    using namespace imagecapturetest;
+    CaptureScene scene;
+    CDcmObject header;
+    IXCaptureSet* set = SetWithSource(scene, header, L"inverted capture");
+    ASSERT_NE(set, nullptr);
+    set->RemoveAll();
+    _FRAME_INFO frame;
+    frame.nColumns = 10;
+    frame.nRows = 8;
+    frame.strPhotometric = L"MONOCHROME1";
+    frame.nBitsAllocated = 16;
+    frame.nBitsStored = 16;
+    std::vector<std::uint16_t> frames(2 * 80);
+    for (size_t i = 0; i < frames.size(); ++i)
+        frames[i] = static_cast<std::uint16_t>(i * 401 % 65536);
+    const CaptureTag tag{1, 2, std::nullopt};
+    for (int f = 0; f < 2; ++f)
+        ASSERT_EQ(set->AddTaggedCaptureFrame(L"CR16", &header, nullptr, &frame,
+                                             reinterpret_cast<unsigned char*>(frames.data() + f * 80), 1, 0, 2, f,
+                                             &tag, 1),
+                  1);
+    ASSERT_EQ(set->GetImageCount(), 1);
+    const std::filesystem::path file(set->GetImageFilePath(0).GetString());
+    std::string report;
+    testkit::RunTool("dciodvfy " + testkit::Quote(file), &report);
+    EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+    EXPECT_EQ(testkit::DcmdumpValue(file, "0028,0004"), "MONOCHROME2");
+    const std::filesystem::path raw = CaptureFolder() / "inverted_frames.raw";
+    {
+        std::ofstream out(raw, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 2));
+    }
+    std::string output;
+    testkit::RunTool(std::string("/usr/bin/python3 -c ") +
+                         testkit::Quote("import sys, numpy, pydicom\n"
+                                        "d = pydicom.dcmread(sys.argv[1])\n"
+                                        "r = numpy.fromfile(sys.argv[2], dtype=numpy.uint16).reshape(2, 8, 10)\n"
+                                        "print(numpy.array_equal(d.pixel_array, 65535 - r))\n") +
+                         " " + testkit::Quote(file) + " " + testkit::Quote(raw) + " 2>&1",
+                     &output);
+    EXPECT_EQ(output, "True\n");
+    std::filesystem::remove(raw);
+}
+
 // The values kept with a capture: text and number as set, empty and -1 unset or outside the
 // set; the tag of an untagged capture is none; the commit keeps what is there.
 TEST(ImageCaptureTest, ItemTextValueAndTag)

@@ -227,6 +227,49 @@ class ToolWindowLayoutTest(MenuScreenCase):
 
 
 
+class ToolWindowPagesTest(MenuScreenCase):
+    """ "3 X 3" from the layout box shows images 1 to 9; the page box then holds the three pages
+    of the 20 images, and its second page shows images 10 to 18."""
+
+    def wrong_cells(self, pane, first):
+        rects = [screen.fitted(cell) for cell in screen.cells(pane, 3, 3)]
+
+        def wrong():
+            shot = self.screenshot()
+            return [k for k, rect in enumerate(rects) if self.mismatch(shot, rect, 1, first + k) > screen.TOLERANCE]
+        wait_for(lambda: not wrong(), 60)
+        return wrong()
+
+    def open_page_box(self, pane):
+        """The page box stands from 75 to 145 pixels in the bar; its list drops below it."""
+        before = self.screenshot(False)
+        self.display.tool("xdotool", "mousemove", str(pane[0] + 110), str(pane[1] - 12), "click", "1")
+        area = (slice(pane[1] + 2, pane[1] + 40), slice(pane[0] + 80, pane[0] + 140))
+        self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 20, 60),
+                        "the page box's list did not open")
+        return before
+
+    def test_three_by_three_and_the_second_page(self):
+        p, pane = self.opened_pane()
+        self.choose_layout(pane, 3)
+        first_page = self.wrong_cells(pane, 1)
+        self.keep("layout-3x3")
+        before = self.open_page_box(pane)
+        self.keep("page-box-open")
+        # Three items of 17 pixels: the list ends below the third, over the image again.
+        shot = self.screenshot(False)
+        rows = [np.abs(shot[pane[1] + 2 + y, pane[0] + 80:pane[0] + 140] - before[pane[1] + 2 + y, pane[0] + 80:pane[0] + 140]).mean()
+                for y in range(0, 100)]
+        changed = [y for y, d in enumerate(rows) if d > 20]
+        self.display.tool("xdotool", "mousemove", str(pane[0] + 95), str(pane[1] + 10 + 17), "click", "1")
+        second_page = self.wrong_cells(pane, 10)
+        self.keep("page-2")
+        self.close(p)
+        self.assertEqual(first_page, [], "cells that do not show images 1 to 9")
+        self.assertTrue(changed and 3 * 17 - 4 <= max(changed) + 2 <= 3 * 17 + 8, "list rows %s" % changed[-3:])
+        self.assertEqual(second_page, [], "cells of page 2 that do not show images 10 to 18")
+
+
 @unittest.skipUnless(shutil.which("xclip"), "xclip is not installed")
 class ClipboardTest(MenuScreenCase):
     """The menu's "Share" entries read back from the X clipboard: "Copy to Clipboard" holds the
