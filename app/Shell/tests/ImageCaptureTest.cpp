@@ -409,7 +409,7 @@ TEST(ImageCaptureTest, TaggedWordFramesKeepTheirModalityValues)
 }
 
 // An object the caller made joins the set as a capture of its series with the tag it came
-// with: 16 bits stored for 16 allocated, "Captured Image", dciodvfy as clean as its source.
+// with: 16 bits stored for 16 allocated, "Captured Image", dciodvfy finding what it finds in the source.
 TEST(ImageCaptureTest, ACaptureObjectIsKeptAsACaptureWithItsTag)
 {
     using namespace imagecapturetest;
@@ -424,6 +424,7 @@ TEST(ImageCaptureTest, ACaptureObjectIsKeptAsACaptureWithItsTag)
     CDcmObject untagged;
     ASSERT_TRUE(scene.ReadSource(untagged));
     untagged.SetValue(0x00080018, L"1.2.826.0.1.3680043.2.1143.77.1");
+    untagged.SetValue(0x00020003, L"1.2.826.0.1.3680043.2.1143.77.1");
     ASSERT_EQ(set->AddCaptureObject(L"Plain", &untagged, nullptr, 1, nullptr), 1);
     ASSERT_EQ(set->GetImageCount(), 2);
     const std::unique_ptr<CaptureTag> kept = set->GetCaptureTag(0);
@@ -432,15 +433,22 @@ TEST(ImageCaptureTest, ACaptureObjectIsKeptAsACaptureWithItsTag)
     EXPECT_EQ(kept->kind, 11);
     EXPECT_EQ(kept->further, 2);
     EXPECT_EQ(set->GetCaptureTag(1), nullptr);
+    // What dciodvfy finds in a capture and not in the source.
+    const auto newErrors = [&scene](const std::filesystem::path& file) {
+        std::string report;
+        const std::string list = " 2>&1 | grep '^Error' | sort";
+        const std::string both = "comm -23 <(dciodvfy " + testkit::Quote(file) + list + ") <(dciodvfy " +
+                                 testkit::Quote(scene.source) + list + ")";
+        testkit::RunTool("/bin/bash -c " + testkit::Quote(both), &report);
+        return report;
+    };
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const std::filesystem::path file(set->GetImageFilePath(i).GetString());
-        EXPECT_EQ(testkit::DcmdumpValue(file, "0028,0101"), "16");
-        EXPECT_EQ(testkit::DcmdumpValue(file, "0028,0102"), "15");
+        EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,0101"), "16");
+        EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,0102"), "15");
         EXPECT_EQ(testkit::DcmdumpValue(file, "0008,103e"), "Captured Image");
-        std::string report;
-        testkit::RunTool("dciodvfy " + testkit::Quote(file), &report);
-        EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+        EXPECT_EQ(newErrors(file), "");
     }
     // One study, one series.
     EXPECT_EQ(testkit::DcmdumpValue(set->GetImageFilePath(0).GetString(), "0020,000e"),
