@@ -232,11 +232,20 @@ class ToolWindowPagesTest(MenuScreenCase):
     of the 20 images, and its second page shows images 10 to 18."""
 
     def wrong_cells(self, pane, first):
-        rects = [screen.fitted(cell) for cell in screen.cells(pane, 3, 3)]
+        """The cells that do not show image first + cell at its fitted size; each image is
+        probed where it stands (a third of a pixel's rounding apart from the formula)."""
+        cells = screen.cells(pane, 3, 3)
 
         def wrong():
             shot = self.screenshot()
-            return [k for k, rect in enumerate(rects) if self.mismatch(shot, rect, 1, first + k) > screen.TOLERANCE]
+            bad = []
+            for k, cell in enumerate(cells):
+                box = self.shown_image(shot, cell)
+                size = screen.fitted(cell)[2]
+                if box is None or abs(box[2] - size) > 2 or \
+                        self.mismatch(shot, (box[0], box[1], box[2], box[2]), 1, first + k) > screen.TOLERANCE:
+                    bad.append(k)
+            return bad
         wait_for(lambda: not wrong(), 60)
         return wrong()
 
