@@ -59,8 +59,8 @@ void SetEmptyWhenMissing(CDcmObject& object, unsigned long tag)
 
 constexpr double kSignedShift = 32768.0;
 
-// Keeps what a stored value means once the frames were moved up by kSignedShift.
-void MoveInterceptForShift(CDcmObject& object)
+// The object's rescale (the identity where it has none) replaced by what change makes of it.
+void ChangeRescale(CDcmObject& object, void (*change)(double& slope, double& intercept, int bits), int bits)
 {
     double slope = 1.0;
     double intercept = 0.0;
@@ -68,13 +68,28 @@ void MoveInterceptForShift(CDcmObject& object)
         slope = 1.0;
     if (object.GetValue(kRescaleIntercept, &intercept) != DCM_SUCCESS)
         intercept = 0.0;
+    change(slope, intercept, bits);
     CString value;
     value.Format(L"%.10g", slope);
     object.SetValue(kRescaleSlope, value.GetString());
-    value.Format(L"%.10g", intercept - kSignedShift * slope);
+    value.Format(L"%.10g", intercept);
     object.SetValue(kRescaleIntercept, value.GetString());
+}
+
+// Keeps what a stored value means once the frames were moved up by kSignedShift.
+void MoveInterceptForShift(CDcmObject& object)
+{
+    ChangeRescale(object, [](double& slope, double& intercept, int) { intercept -= kSignedShift * slope; }, 16);
+}
+
+// The multi-frame classes ask for the type of any rescale; a source that names none gets
+// "US" (unspecified).
+void NameRescaleType(CDcmObject& object)
+{
+    CString slope;
     CString type;
-    if (object.GetValue(kRescaleType, type) != DCM_SUCCESS || type.IsEmpty())
+    if (object.GetValue(kRescaleSlope, slope) == DCM_SUCCESS &&
+        (object.GetValue(kRescaleType, type) != DCM_SUCCESS || type.IsEmpty()))
         object.SetValue(kRescaleType, L"US");
 }
 
@@ -95,6 +110,8 @@ void CompleteCapture(CDcmObject& object, bool identityRescale = true, bool shift
     }
     if (shifted && photometric != L"RGB")
         MoveInterceptForShift(object);
+    if (photometric != L"RGB")
+        NameRescaleType(object);
     SetEmptyWhenMissing(object, kPatientOrientation);
     SetEmptyWhenMissing(object, kReferringPhysician);
     // Unknown for a source that names no side: empty, as the series module allows.
@@ -130,18 +147,13 @@ void InvertSamples(unsigned char* bytes, size_t length, int bitsAllocated, int b
 // What a turned-over stored value means: the modality values of the source kept.
 void TurnRescale(CDcmObject& object, int bitsStored)
 {
-    double slope = 1.0;
-    double intercept = 0.0;
-    if (object.GetValue(kRescaleSlope, &slope) != DCM_SUCCESS)
-        slope = 1.0;
-    if (object.GetValue(kRescaleIntercept, &intercept) != DCM_SUCCESS)
-        intercept = 0.0;
-    const double top = static_cast<double>((1u << std::clamp(bitsStored, 1, 16)) - 1u);
-    CString value;
-    value.Format(L"%.10g", -slope);
-    object.SetValue(kRescaleSlope, value.GetString());
-    value.Format(L"%.10g", intercept + slope * top);
-    object.SetValue(kRescaleIntercept, value.GetString());
+    ChangeRescale(
+        object,
+        [](double& slope, double& intercept, int bits) {
+            intercept += slope * static_cast<double>((1u << std::clamp(bits, 1, 16)) - 1u);
+            slope = -slope;
+        },
+        bitsStored);
 }
 
 // A capture of many frames is a multi-frame secondary capture (the single-frame class allows

@@ -456,51 +456,68 @@ TEST(ImageCaptureTest, ACaptureObjectIsKeptAsACaptureWithItsTag)
 }
 
 // Word frames shown inverted (MONOCHROME1, as a CR) make a multi-frame word capture that the
-// class allows: its frames are MONOCHROME2, each value turned over so that it looks the same.
+// class allows: its frames are MONOCHROME2, each value turned over so that it looks the same,
+// and a kept rescale turned with them so that the modality values stay the source's.
 TEST(ImageCaptureTest, InvertedWordFramesMakeAValidMultiFrameCapture)
 {
     using namespace imagecapturetest;
-    CaptureScene scene;
-    CDcmObject header;
-    IXCaptureSet* set = SetWithSource(scene, header, L"inverted capture");
-    ASSERT_NE(set, nullptr);
-    set->RemoveAll();
-    _FRAME_INFO frame;
-    frame.nColumns = 10;
-    frame.nRows = 8;
-    frame.strPhotometric = L"MONOCHROME1";
-    frame.nBitsAllocated = 16;
-    frame.nBitsStored = 16;
-    std::vector<std::uint16_t> frames(2 * 80);
-    for (size_t i = 0; i < frames.size(); ++i)
-        frames[i] = static_cast<std::uint16_t>(i * 401 % 65536);
-    const CaptureTag tag{1, 2, std::nullopt};
-    for (int f = 0; f < 2; ++f)
-        ASSERT_EQ(set->AddTaggedCaptureFrame(L"CR16", &header, nullptr, &frame,
-                                             reinterpret_cast<unsigned char*>(frames.data() + f * 80), 1, 0, 2, f,
-                                             &tag, 1),
-                  1);
-    ASSERT_EQ(set->GetImageCount(), 1);
-    const std::filesystem::path file(set->GetImageFilePath(0).GetString());
-    std::string report;
-    testkit::RunTool("dciodvfy " + testkit::Quote(file), &report);
-    EXPECT_EQ(report.find("Error"), std::string::npos) << report;
-    EXPECT_EQ(testkit::DcmdumpValue(file, "0028,0004"), "MONOCHROME2");
-    const std::filesystem::path raw = CaptureFolder() / "inverted_frames.raw";
-    {
-        std::ofstream out(raw, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 2));
+    const struct {
+        const char* name;
+        int identity;
+        const char* expected;  // numpy expression over the capture d and the raw frames r
+    } cases[] = {
+        {"identity", 1, "numpy.array_equal(d.pixel_array, 65535 - r)"},
+        {"source rescale", 0, "numpy.array_equal(apply_modality_lut(d.pixel_array, d), 2.0 * r - 1024)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureScene scene;
+        CDcmObject header;
+        IXCaptureSet* set = SetWithSource(scene, header, L"inverted capture");
+        ASSERT_NE(set, nullptr);
+        set->RemoveAll();
+        header.SetValue(0x00281053, L"2");
+        header.SetValue(0x00281052, L"-1024");
+        _FRAME_INFO frame;
+        frame.nColumns = 10;
+        frame.nRows = 8;
+        frame.strPhotometric = L"MONOCHROME1";
+        frame.nBitsAllocated = 16;
+        frame.nBitsStored = 16;
+        std::vector<std::uint16_t> frames(2 * 80);
+        for (size_t i = 0; i < frames.size(); ++i)
+            frames[i] = static_cast<std::uint16_t>(i * 401 % 65536);
+        const CaptureTag tag{1, 2, std::nullopt};
+        for (int f = 0; f < 2; ++f)
+            ASSERT_EQ(set->AddTaggedCaptureFrame(L"CR16", &header, nullptr, &frame,
+                                                 reinterpret_cast<unsigned char*>(frames.data() + f * 80), 1, 0, 2,
+                                                 f, &tag, c.identity),
+                      1);
+        ASSERT_EQ(set->GetImageCount(), 1);
+        const std::filesystem::path file(set->GetImageFilePath(0).GetString());
+        std::string report;
+        testkit::RunTool("dciodvfy " + testkit::Quote(file), &report);
+        EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+        EXPECT_EQ(testkit::DcmdumpValue(file, "0028,0004"), "MONOCHROME2");
+        const std::filesystem::path raw = CaptureFolder() / "inverted_frames.raw";
+        {
+            std::ofstream out(raw, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 2));
+        }
+        std::string output;
+        testkit::RunTool(std::string("/usr/bin/python3 -c ") +
+                             testkit::Quote(std::string("import sys, numpy, pydicom\n"
+                                                        "from pydicom.pixel_data_handlers.util import apply_modality_lut\n"
+                                                        "d = pydicom.dcmread(sys.argv[1])\n"
+                                                        "r = numpy.fromfile(sys.argv[2], dtype=numpy.uint16)"
+                                                        ".reshape(2, 8, 10).astype(numpy.float64)\n"
+                                                        "print(") +
+                                            c.expected + ")\n") +
+                             " " + testkit::Quote(file) + " " + testkit::Quote(raw) + " 2>&1",
+                         &output);
+        EXPECT_EQ(output, "True\n");
+        std::filesystem::remove(raw);
     }
-    std::string output;
-    testkit::RunTool(std::string("/usr/bin/python3 -c ") +
-                         testkit::Quote("import sys, numpy, pydicom\n"
-                                        "d = pydicom.dcmread(sys.argv[1])\n"
-                                        "r = numpy.fromfile(sys.argv[2], dtype=numpy.uint16).reshape(2, 8, 10)\n"
-                                        "print(numpy.array_equal(d.pixel_array, 65535 - r))\n") +
-                         " " + testkit::Quote(file) + " " + testkit::Quote(raw) + " 2>&1",
-                     &output);
-    EXPECT_EQ(output, "True\n");
-    std::filesystem::remove(raw);
 }
 
 // The values kept with a capture: text and number as set, empty and -1 unset or outside the

@@ -300,6 +300,20 @@ class ClipboardTest(MenuScreenCase):
         found = wait_for(read, 60)
         return found[0] if found else None
 
+    def test_the_patient_id_entry_puts_the_id_on_the_clipboard_as_text(self):
+        p, pane = self.opened_pane()
+        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        self.assertTrue(self.open_menu(x, y), "no menu at %d, %d" % (x, y))
+        # The patient id entry stands just below "Share", the 7th entry from the bottom.
+        self.key(*(["Up"] * 7), "Return")
+
+        def text():
+            out = self.display.tool("xclip", "-selection", "clipboard", "-o").stdout
+            return out if out else None
+        found = wait_for(text, 60)
+        self.close(p)
+        self.assertEqual(found, "E2E1")
+
     def test_copy_and_share_image_put_the_picture_on_the_clipboard(self):
         p, pane = self.opened_pane()
         self.share(pane, 0)
