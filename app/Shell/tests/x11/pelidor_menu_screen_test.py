@@ -279,6 +279,33 @@ class ToolWindowPagesTest(MenuScreenCase):
         self.assertEqual(second_page, [], "cells of page 2 that do not show images 10 to 18")
 
 
+class DemographicOffTest(MenuScreenCase):
+    """With the texts over the images on, the menu's demographic "Off" takes the orientation
+    letters and the corner texts away."""
+    OVERLAY = True
+    TEXT = screen.OverlayTest.TEXT
+    text_pixels = screen.OverlayTest.text_pixels
+
+    def test_demographic_off_removes_the_letters(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False), margin=3)[0]
+        left, top, w, h = pane
+        letter = (left + w - 60, top + h // 2 - 15, 56, 30)
+        corner = (left + 4, top + 4, 210, 70)
+        shown = wait_for(lambda: self.text_pixels(self.colour_shot(), letter) > 10, 60)
+        self.keep("demographic-on")
+        x, y = left + w // 2, top + h // 2
+        self.assertTrue(self.open_menu(x, y), "no menu at %d, %d" % (x, y))
+        # "Demographic" is the 6th entry from the bottom; its popup opens on "On", then "Off".
+        self.key(*(["Up"] * 6), "Right", "Down", "Return")
+        gone = wait_for(lambda: self.text_pixels(self.colour_shot(), letter) == 0 and
+                        self.text_pixels(self.colour_shot(), corner) == 0, 60)
+        self.keep("demographic-off")
+        self.close(p)
+        self.assertTrue(shown, "no orientation letter before")
+        self.assertTrue(gone, "the letters or the corner texts are still shown")
+
+
 @unittest.skipUnless(shutil.which("xclip"), "xclip is not installed")
 class ClipboardTest(MenuScreenCase):
     """The menu's "Share" entries read back from the X clipboard: "Copy to Clipboard" holds the
