@@ -15,6 +15,7 @@
 #include "api/host/IXCommonModule.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "api/render2d/VWnd.h"
 #include "api/render2d/VWndFUToolBase.h"
 #include "ui/Clipboard.h"
 #include "ui/User.h"
@@ -324,6 +325,8 @@ int CV2DView::ActionTogglePointer(UINT count, int value)
         ChangeCursor(10100, 10101);
     } else {
         SelectTool(10100, 10139, 0);
+        if (CVWnd* window = PaneWindow())
+            window->ChangeMouseCursor(30192, Get2DModuleInstance());
     }
     return 2;
 }

@@ -235,6 +235,15 @@ TEST_F(FUToolTest, CineAreaAtTheRightEdgeTogglesTheViewsCineBar)
         EXPECT_EQ(tool->GetCineFlag(), click.cine) << click.x;
         EXPECT_EQ(view->IsShowCineControl(), click.cine) << click.x;
     }
+    // The synchronise-all area from 235 to 280 pixels switches the flag the views share.
+    const struct {
+        int x;
+        int flag;
+    } syncs[] = {{234, 1}, {235, 0}, {280, 1}, {281, 1}, {258, 0}};
+    for (const auto& click : syncs) {
+        tool->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(click.x, 10));
+        EXPECT_EQ(tool->GetDisplayFlag(), click.flag) << click.x;
+    }
 }
 
 } // namespace futooltest
