@@ -8,11 +8,9 @@
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/framework/VParamWindowingPreset.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVPropertyManager.h"
-#include "api/host/IVUIMapManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -27,10 +25,8 @@
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
-#include "base/PtrArray.h"
 #include "base/StringArray.h"
 
-#include <memory>
 
 namespace v2dviewpopupmenu {
 

@@ -777,6 +777,7 @@ TEST_F(PopupMenuTest, TheMirkonExportWritesTheCurrentImageUncompressedIntoADayFo
     system.texts[10041] = CString((root / "gone").wstring().c_str());
     EXPECT_EQ(view.ExportToSite(0), -1);
     EXPECT_FALSE(std::filesystem::exists(root / "gone"));
+    EXPECT_EQ(system.texts[10041], CString((root / "gone").wstring().c_str())) << "a cancel keeps the folder";
 
     // Command 191 from the menu: the folder chosen is the one the next export takes.
     answers.assign(1, (root / "base").wstring());
