@@ -35,6 +35,7 @@ constexpr wchar_t kNoStudyUID[] = L"No Study UID in this image.";
 constexpr wchar_t kSequenceFull[] = L"Failed to exported. (Sequence No is full.)";
 constexpr wchar_t kCanceled[] = L"Canceled.";
 constexpr wchar_t kSuccess[] = L"Success.";
+constexpr wchar_t kExportFailed[] = L"The image could not be exported.";
 constexpr wchar_t kDownloadFailed[] =
     L"Failed to download the image. Please try again. \r\nIf failed again, Please contact your administrator.";
 constexpr int kSequenceCount = 8999;
@@ -128,26 +129,27 @@ CString FreeDicomName(const CString& folder, const CString& base)
     return name;
 }
 
-// The fetched file rewritten uncompressed as target; a file that does not parse or convert is
-// traced and written as the parser holds it.
-void WriteUncompressed(const CString& fetched, const CString& target)
+// The fetched file rewritten uncompressed as target; one that does not convert is traced and
+// written as the parser holds it. False when nothing could be written.
+bool WriteUncompressed(const CString& fetched, const CString& target)
 {
     auto* app = static_cast<CDcmApp*>(GetHostObject(corbant::kGlobalDcmApp));
     if (app == nullptr)
-        return;
+        return false;
     CxDcmParser parser;
     if (parser.Initialize(app, fetched, 1) != DTM_SUCCESS)
         ZeltoTraceEx(L"storage: initialize failed (by ostrel)\n");
     CDcmObject* object = parser.GetHeader();
     if (object == nullptr)
-        return;
+        return false;
     _USER_SETTING_INFO settings;
     settings.strFileName = target;
     settings.nCompressionKind = DTX_RAW;
     CxDcmMaker maker;
     if (maker.MakeDcmObject(app, object, &settings, 0) != DTM_SUCCESS)
         ZeltoTraceEx(L"storage: compression failed (by ostrel)");
-    object->WriteFile(*app);
+    object->RenameFile(target);
+    return object->WriteFile(*app) == DCM_SUCCESS;
 }
 
 } // namespace v2dviewsiteexport
@@ -251,11 +253,12 @@ int CV2DView::ExportMirkon(CVDataStudyInfo& study, CVDataUnit& unit, CString fol
         DeleteFile(fetched);
         return -3;
     }
-    site::WriteUncompressed(fetched, day + site::FreeDicomName(day, base));
-    ShowTimedText(site::kSuccess);
+    // Success only for a file that was written.
+    const bool written = site::WriteUncompressed(fetched, day + site::FreeDicomName(day, base));
+    ShowTimedText(written ? site::kSuccess : site::kExportFailed);
     if (!DeleteFile(fetched))
         ZeltoTraceEx(L"Fail to delete.\n");
-    return 1;
+    return written ? 1 : -1;
 }
 
 int CV2DView::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CString& folder)

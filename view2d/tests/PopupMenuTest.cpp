@@ -794,6 +794,13 @@ TEST_F(PopupMenuTest, TheMirkonExportWritesTheCurrentImageUncompressedIntoADayFo
     EXPECT_TRUE(std::filesystem::exists(day / "____up_X.dcm"));
     EXPECT_FALSE(std::filesystem::exists(root / "up_X.dcm"));
 
+    // A file that is no DICOM file: nothing written and no success told, the download gone.
+    std::ofstream(root / "text.dcm") << "not a DICOM file";
+    image->GetFileLocations().assign(1, CString((root / "text.dcm").wstring().c_str()));
+    const auto before = std::distance(std::filesystem::directory_iterator(day), std::filesystem::directory_iterator());
+    EXPECT_EQ(view.ExportToSite(0), -1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(day), std::filesystem::directory_iterator()), before);
+
     // The image's file cannot be had: -3, nothing left behind.
     image->GetFileLocations().assign(1, CString((root / "missing.dcm").wstring().c_str()));
     std::wstring told;
