@@ -243,6 +243,30 @@ bool IsValidUid(const std::string& uid)
 }
 
 // The named capture set of a ready scene, with the source's header read; null otherwise.
+// What python prints of a capture file d and the raw frames r the test gave it (numpy dtype
+// and shape as given, read as float64), with pydicom's modality transform at hand.
+std::string PrintOfFrames(const std::filesystem::path& file, const void* frames, size_t bytes, const std::string& dtype,
+                          const std::string& shape, const std::string& print)
+{
+    const std::filesystem::path raw = CaptureFolder() / "frames.raw";
+    {
+        std::ofstream out(raw, std::ios::binary);
+        out.write(static_cast<const char*>(frames), static_cast<std::streamsize>(bytes));
+    }
+    std::string output;
+    testkit::RunTool(std::string("/usr/bin/python3 -c ") +
+                         testkit::Quote("import sys, numpy, pydicom\n"
+                                        "from pydicom.pixel_data_handlers.util import apply_modality_lut\n"
+                                        "d = pydicom.dcmread(sys.argv[1])\n"
+                                        "r = numpy.fromfile(sys.argv[2], dtype=numpy." + dtype + ").reshape(" + shape +
+                                            ").astype(numpy.float64)\n"
+                                        "print(" + print + ")\n") +
+                         " " + testkit::Quote(file) + " " + testkit::Quote(raw) + " 2>&1",
+                     &output);
+    std::filesystem::remove(raw);
+    return output;
+}
+
 IXCaptureSet* SetWithSource(const CaptureScene& scene, CDcmObject& header, const wchar_t* name)
 {
     return scene.Ready() && scene.ReadSource(header) ? scene.captures->GetCaptureSet(name) : nullptr;
@@ -378,24 +402,11 @@ TEST(ImageCaptureTest, TaggedWordFramesKeepTheirModalityValues)
         EXPECT_EQ(kept->kind, 11);
         EXPECT_EQ(kept->further, 5);
         const std::filesystem::path file(set->GetImageFilePath(0).GetString());
-        const std::filesystem::path raw = CaptureFolder() / "word_frames.raw";
-        {
-            std::ofstream out(raw, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 2));
-        }
-        std::string output;
-        testkit::RunTool(std::string("/usr/bin/python3 -c ") +
-                             testkit::Quote(std::string("import sys, numpy, pydicom\n"
-                                                        "from pydicom.pixel_data_handlers.util import apply_modality_lut\n"
-                                                        "d = pydicom.dcmread(sys.argv[1])\n"
-                                                        "r = numpy.fromfile(sys.argv[2], dtype=numpy.int16).reshape(3, 8, 10)"
-                                                        ".astype(numpy.float64)\n"
-                                                        "m = apply_modality_lut(d.pixel_array, d)\n"
-                                                        "print(d.NumberOfFrames, d.PixelRepresentation, d.BitsStored,"
-                                                        " 'CineRate' in d, numpy.array_equal(m, ") +
-                                            c.modality + "))\n") +
-                             " " + testkit::Quote(file) + " " + testkit::Quote(raw) + " 2>&1",
-                         &output);
+        const std::string output =
+            PrintOfFrames(file, frames.data(), frames.size() * 2, "int16", "3, 8, 10",
+                          std::string("d.NumberOfFrames, d.PixelRepresentation, d.BitsStored, 'CineRate' in d, "
+                                      "numpy.array_equal(apply_modality_lut(d.pixel_array, d), ") +
+                              c.modality + ")");
         EXPECT_EQ(output, "3 0 16 False True\n");
         std::string report;
         testkit::RunTool("dciodvfy " + testkit::Quote(file), &report);
@@ -404,7 +415,6 @@ TEST(ImageCaptureTest, TaggedWordFramesKeepTheirModalityValues)
         // Untimed frames are told apart by their numbers.
         EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,0009"), "(0018,2002)");
         EXPECT_EQ(testkit::DcmdumpValue(file, "0018,2002"), "1\\2\\3");
-        std::filesystem::remove(raw);
     }
 }
 
@@ -499,24 +509,9 @@ TEST(ImageCaptureTest, InvertedWordFramesMakeAValidMultiFrameCapture)
         testkit::RunTool("dciodvfy " + testkit::Quote(file), &report);
         EXPECT_EQ(report.find("Error"), std::string::npos) << report;
         EXPECT_EQ(testkit::DcmdumpValue(file, "0028,0004"), "MONOCHROME2");
-        const std::filesystem::path raw = CaptureFolder() / "inverted_frames.raw";
-        {
-            std::ofstream out(raw, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 2));
-        }
-        std::string output;
-        testkit::RunTool(std::string("/usr/bin/python3 -c ") +
-                             testkit::Quote(std::string("import sys, numpy, pydicom\n"
-                                                        "from pydicom.pixel_data_handlers.util import apply_modality_lut\n"
-                                                        "d = pydicom.dcmread(sys.argv[1])\n"
-                                                        "r = numpy.fromfile(sys.argv[2], dtype=numpy.uint16)"
-                                                        ".reshape(2, 8, 10).astype(numpy.float64)\n"
-                                                        "print(") +
-                                            c.expected + ")\n") +
-                             " " + testkit::Quote(file) + " " + testkit::Quote(raw) + " 2>&1",
-                         &output);
+        const std::string output = PrintOfFrames(file, frames.data(), frames.size() * 2,
+                                                 "uint16", "2, 8, 10", c.expected);
         EXPECT_EQ(output, "True\n");
-        std::filesystem::remove(raw);
     }
 }
 
