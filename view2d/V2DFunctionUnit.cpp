@@ -223,7 +223,7 @@ int CV2DFunctionUnit::ViewCommand(std::uint64_t id, void* value)
         m_view->RefreshCine();
         return 2;
     default:
-        return m_view->ActionSaveImage(1, 0);
+        return m_view->SaveImageForSite(1);
     }
 }
 

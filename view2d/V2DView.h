@@ -37,6 +37,7 @@ class CVUIShutterRectangle;
 class CVUISpineLabel;
 class CVUIVolumeMeasure;
 class CVUIWholeAnnotateManager;
+class CStringArray;
 class CVWnd;
 class CWnd;
 class IVEngine;
@@ -140,6 +141,13 @@ public:
     // Creates every folder along the path ("/" separated, the part before each separator after
     // the first); the last one made goes to last. Always 2.
     static int CreateFolderPath(const CString& path, CString& last);
+    // The image's DICOM file written to target: copied for a study opened from local files,
+    // else downloaded (a JPEG 2000 file header taken out of its pixel data). 2 when the file is
+    // there, -1 when it cannot be had, 0 when the JPEG 2000 rewrite failed (the download stays).
+    static int FetchInstanceFile(CVDataInstanceInfo* instance, const CString& target);
+    // A folder the user chooses, kept as the export folder of the system information; empty
+    // when cancelled or without the view's window.
+    CString SelectExportFolder();
     // The scout manager's answers for the menu: scout lines following the views (the scout mode
     // and automatic synchronisation both on), and the synchronisation between monitors.
     int IsScoutLineActive();
@@ -226,6 +234,9 @@ public:
     // Asks the windowing presets (10755-10757) of the view's parameter, else of its data unit's
     // own parameters, which hold them.
     int AskWindowingPresets(unsigned int id, void* value, void* extra);
+    // The menu texts of the modality's windowing presets (at most twelve, one per command 150
+    // to 161); their count.
+    int WindowingPresetTexts(const CString& modality, CStringArray& texts);
     int CopySelectedImagesToClipboard();
     // Demographic texts on or off in every open 2D view.
     int SetDemographicDisplay(int on);
@@ -288,15 +299,16 @@ public:
     int ActionEmpty(UINT count, int value);
     int ActionCalibrationTool(UINT count, int value);
     int ActionCalibrationMode(UINT count, int value);
-    int ActionPrevSequence(UINT count, int value) { return -1; }
-    int ActionNextSequence(UINT count, int value) { return -1; }
-    int ActionSequenceMode(UINT count, int value) { return -1; }
+    // The sequence control's steps: -1 without one, 0 when it refuses.
+    int ActionPrevSequence(UINT count, int value);
+    int ActionNextSequence(UINT count, int value);
+    int ActionSequenceMode(UINT count, int value);
     int ActionTogglePointer(UINT count, int value);
     int ActionOpenWaveform(UINT count, int value) { return 0; }
     int ActionImageMarker(UINT count, int value);
     int ActionSyncAll(UINT count, int value);
     int ActionAlignSync(UINT count, int value);
-    int ActionExportJpeg(UINT count, int value) { return 0; }
+    int ActionExportJpeg(UINT count, int value) { return ShareImage(); }
     int ActionToolWindowDisplay(UINT count, int value);
     int ActionInvert(UINT count, int value);
     int ActionPrevRow(UINT count, int value);
@@ -321,7 +333,10 @@ public:
     int ActionSaveMovie(UINT count, int value);
     int ActionKeyImage(UINT count, int value);
     int ActionCriticalResult(UINT count, int value);
-    int ActionSaveImage(UINT count, int value) { return 0; }
+    int ActionSaveImage(UINT count, int value) { return SaveImageForSite(0); }
+    // The site export under the wait cursor for a user holding right 402 (flag 1 from the
+    // function unit); 0.
+    int SaveImageForSite(int flag);
     int ActionCapture409(UINT count, int value) { return RunCommand(409); }
     int ActionCapture410(UINT count, int value) { return RunCommand(410); }
     int ActionCapture411(UINT count, int value) { return RunCommand(411); }
@@ -388,6 +403,10 @@ private:
     static void ShowTimedText(const CString& text);
     int ForEachExportCell(const std::function<int(CV2DView&, int)>& visit, int selectedOnly);
     int ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CString& folder);
+    int ExportMirkon(CVDataStudyInfo& study, CVDataUnit& unit, CString folder);
+    // The root's layout switched between one cell and the saved layout, the tool window told.
+    void SwitchMaximized(CV2DView& root, int savedRows, int savedCols, int pageStart);
+    static bool IsExistingFolder(const CString& path);
     int ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study, CVDataInstanceInfo* instance,
                             const CString& pathTemplate, LPCWSTR format, int first, int width, bool keyImage);
     int ExportByTemplate(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, LPCWSTR format,

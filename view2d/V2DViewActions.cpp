@@ -3,6 +3,7 @@
 #include "view2d/V2DView.h"
 
 #include "Fendrix/VDlgCalibrationMode.h"
+#include "Fendrix/VUISequenceCtrl.h"
 #include "Ylvane/XTimeMsg.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
@@ -14,6 +15,7 @@
 #include "api/host/IXCommonModule.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "api/render2d/VWnd.h"
 #include "api/render2d/VWndFUToolBase.h"
 #include "ui/Clipboard.h"
 #include "ui/User.h"
@@ -142,7 +144,9 @@ int CV2DView::ZoomStep(int step)
     if (set == nullptr)
         return 0;
     const int index = CurrentImage(set);
-    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10101, index), &step, nullptr);
+    // About the last mouse point, as a finished zoom drag.
+    POINT centre = m_ptLast;
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10101, index), &step, &centre);
     double zoom = 0.0;
     int pan[2] = {0, 0};
     set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10101, index), &zoom, nullptr);
@@ -254,22 +258,26 @@ int CV2DView::ActionSmoothLess(UINT count, int value)
     return Filter(1, -1);
 }
 
+// One cell of the view shown alone, or the saved layout again, as a double click does.
 int CV2DView::ActionToggleSingleCell(UINT count, int value)
 {
     CV2DParamSet* set = GetRelatedParamSet();
-    if (set == nullptr)
+    auto* root = dynamic_cast<CV2DView*>(GetRoot());
+    if (set == nullptr || root == nullptr)
         return 0;
-    CurrentImage(set);
-    auto* tool = dynamic_cast<CVWndFUToolBase*>(GetRelatedToolWindow());
-    if (tool == nullptr)
-        return 0;
-    int pair[2] = {1, 1};
-    const CSize layout = GetViewLayout();
-    if (layout.cx * layout.cy <= 1) {
-        pair[0] = m_dragRows;
-        pair[1] = m_dragCols;
+    const int savedRows = root->m_nSavedRows;
+    const int savedCols = root->m_nSavedCols;
+    const int pageStart = PageStart(set);
+    int newStart = pageStart;
+    if (IsRoot()) {
+        if (CanMaximizeCell() != m_bMaximized)
+            newStart = pageStart - m_nMaximizedCell;
+    } else {
+        root->m_nMaximizedCell = GetInstanceIndex();
+        newStart = GetInstanceIndex() + pageStart;
     }
-    tool->Process(1001, pair, nullptr);
+    set->SetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &newStart, nullptr);
+    SwitchMaximized(*root, savedRows, savedCols, pageStart);
     return 2;
 }
 
@@ -293,6 +301,21 @@ int CV2DView::ActionCalibrationMode(UINT count, int value)
     return SelectTool(10200, 10229, mode);
 }
 
+int CV2DView::ActionPrevSequence(UINT count, int value)
+{
+    return m_pSequenceCtrl != nullptr ? (m_pSequenceCtrl->ChangeSequence(-1) != 0 ? 2 : 0) : -1;
+}
+
+int CV2DView::ActionNextSequence(UINT count, int value)
+{
+    return m_pSequenceCtrl != nullptr ? (m_pSequenceCtrl->ChangeSequence(1) != 0 ? 2 : 0) : -1;
+}
+
+int CV2DView::ActionSequenceMode(UINT count, int value)
+{
+    return m_pSequenceCtrl != nullptr ? (m_pSequenceCtrl->ChangeSequenceMode() != 0 ? 2 : 0) : -1;
+}
+
 int CV2DView::ActionTogglePointer(UINT count, int value)
 {
     if (GetRelatedParamSet() == nullptr)
@@ -302,6 +325,8 @@ int CV2DView::ActionTogglePointer(UINT count, int value)
         ChangeCursor(10100, 10101);
     } else {
         SelectTool(10100, 10139, 0);
+        if (CVWnd* window = PaneWindow())
+            window->ChangeMouseCursor(30192, Get2DModuleInstance());
     }
     return 2;
 }
@@ -311,7 +336,8 @@ int CV2DView::ActionImageMarker(UINT count, int value)
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
         return 0;
-    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 11139, CurrentImage(set)), nullptr, nullptr);
+    // On the cell the dispatcher works on.
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 11139, CurrentImageIndex()), nullptr, nullptr);
     return 2;
 }
 

@@ -193,10 +193,20 @@ int CV2DView::RunListedOperation(V2DOperation operation, int first)
         v2dviewcommands::WaitCursor wait;
         return ExportToSite(0);
     }
+    case Op::SelectExportFolder: return SelectExportFolder().IsEmpty() ? 0 : 2;
     default:
         // The operations of the later handler parts answer 0 until they are built.
         return 0;
     }
+}
+
+int CV2DView::SaveImageForSite(int flag)
+{
+    if (CheckViewPrivilege(402) == 0)
+        return 0;
+    v2dviewcommands::WaitCursor wait;
+    ExportToSite(flag);
+    return 0;
 }
 
 int CV2DView::SendZoomNotice(double zoom)

@@ -551,13 +551,18 @@ int CV2DView::DClick(unsigned int flags, CPoint point)
         }
         return 3;
     }
-    const bool maximise = root->CanMaximizeCell() != 0;
+    SwitchMaximized(*root, savedRows, savedCols, oldStart);
+    return 3;
+}
+
+void CV2DView::SwitchMaximized(CV2DView& root, int savedRows, int savedCols, int pageStart)
+{
+    const bool maximise = root.CanMaximizeCell() != 0;
     if (auto* tool = dynamic_cast<CVWndFUToolBase*>(GetRelatedToolWindow())) {
         int pair[2] = {maximise ? 1 : savedRows, maximise ? 1 : savedCols};
         tool->Process(1001, pair, nullptr);
     }
-    root->ToggleMaximizedLayout(savedRows, savedCols, oldStart);
-    return 3;
+    root.ToggleMaximizedLayout(savedRows, savedCols, pageStart);
 }
 
 int CV2DView::KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point)

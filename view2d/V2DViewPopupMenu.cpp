@@ -8,11 +8,9 @@
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/framework/VParamWindowingPreset.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVPropertyManager.h"
-#include "api/host/IVUIMapManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -27,9 +25,8 @@
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
-#include "base/PtrArray.h"
+#include "base/StringArray.h"
 
-#include <memory>
 
 namespace v2dviewpopupmenu {
 
@@ -267,14 +264,21 @@ CString UnitName(CV2DView& view)
     return name;
 }
 
-// The site's export of images, for sites whose export place is known. The MIRKON export (a
-// DICOM file fetched into a folder the user chooses, 190 and 191) waits for the instance file
-// fetch and is not offered.
+// The site's export of images, for sites whose export place is known; MIRKON's (a DICOM file
+// into a folder the user chooses) stands below the others.
 void AddSiteExport(OwnedMenu& menu, CV2DView& view)
 {
     auto* server = static_cast<IXInfoFromServer*>(GetHostObject(corbant::kGlobalInfoFromServer));
     CString name;
-    if (server == nullptr || server->GetSiteName(name) == 0 || view.CheckViewPrivilege(402) == 0)
+    if (server == nullptr || server->GetSiteName(name) == 0)
+        return;
+    if (name == L"MIRKON" && view.CheckViewPrivilege(405) != 0) {
+        menu.Text(190, 1174);
+        menu.Text(191, 1175);
+        menu.Separator();
+        return;
+    }
+    if (view.CheckViewPrivilege(402) == 0)
         return;
     if ((name == L"KORVALENS" && !server->GetSiteExportPath().IsEmpty()) ||
         (name == L"VL_KEYIMAGE" && !server->GetSitePathTemplate().IsEmpty())) {
@@ -328,44 +332,15 @@ CVDataSeriesInfo* MenuSeries(CVDataUnit& unit, CVDataInstanceInfo* image)
     return unit.GetBaseStudy() != nullptr && image != nullptr ? image->GetParentSeries() : nullptr;
 }
 
-// "[F%d] : " with the preset's function key, or the name of the key bound to its action.
-CString PresetKeyLabel(int n)
-{
-    auto* keys = static_cast<IVUIMapManager*>(GetHostViewerObject(corbant::kViewerUIMapManager));
-    CString label;
-    if (keys != nullptr && keys->GetActionKeyCode(45121 + n, L"SYSTEM") != 0) {
-        CString name;
-        keys->GetActionKeyText(name, 45121 + n, L"SYSTEM");
-        label.Format(L"[%s] : ", static_cast<LPCWSTR>(name));
-    } else {
-        label.Format(L"[F%d] : ", n + 1);
-    }
-    return label;
-}
-
 void AddWindowingPresets(OwnedMenu& menu, CV2DView& view, CVDataSeriesInfo* series)
 {
     if (series == nullptr)
         return;
     OwnedMenu presets;
-    CPtrArray list;
-    CString modality = series->GetModality();
-    view.AskWindowingPresets(10756, &list, &modality);
-    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-        std::unique_ptr<_WINDOWING_PRESET_INFO> preset(static_cast<_WINDOWING_PRESET_INFO*>(list.GetAt(i)));
-        // Twelve commands (150-161) carry presets; further ones have no command to send.
-        if (i >= 12)
-            continue;
-        const int n = static_cast<int>(i);
-        CString text = PresetKeyLabel(n) + preset->strTitle;
-        text.AppendFormat(L"    W:%s   L:%s    ", static_cast<LPCWSTR>(preset->strWidth),
-                          static_cast<LPCWSTR>(preset->strLevel));
-        // The filter mark: "S:" or "A:" for the filter kind, then "L", "M" or "H" for its strength.
-        const int strength = preset->nFilterValue;
-        if ((preset->nFilter == 1 || preset->nFilter == 2) && strength >= 1 && strength <= 3)
-            text.AppendFormat(L"%s%c", preset->nFilter == 1 ? L"S:" : L"A:", L"LMH"[strength - 1]);
-        presets.Item(static_cast<UINT>(150 + n), text);
-    }
+    CStringArray texts;
+    view.WindowingPresetTexts(series->GetModality(), texts);
+    for (INT_PTR i = 0; i < texts.GetSize(); ++i)
+        presets.Item(static_cast<UINT>(150 + i), texts.GetAt(i));
     presets.Text(164, 1301);
     presets.Text(162, 1097);
     menu.Popup(presets, CV2DMLSupport::GetString(1098));

@@ -1,8 +1,14 @@
 // The export of the view's images for the site's outside system, in the form the site profile
-// names: JPEG files per study folder (KORVALENS), or named by a path template (PAVLEN, and
-// VL_KEYIMAGE optionally at a fixed width).
+// names: the current image as an uncompressed DICOM file in a day folder of a folder the user
+// chooses (MIRKON), JPEG files per study folder (KORVALENS), or named by a path template
+// (PAVLEN, and VL_KEYIMAGE optionally at a fixed width).
 #include "view2d/V2DView.h"
 
+#include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmObject.h"
+#include "Ostrel/xDcmMaker.h"
+#include "Ostrel/xDcmParser.h"
+#include "Ylvane/XTime.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
@@ -16,6 +22,7 @@
 #include "base/FileStatus.h"
 #include "base/FileSystem.h"
 #include "api/host/IVLayoutManager.h"
+#include "ui/User.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 
@@ -26,7 +33,13 @@ namespace v2dviewsiteexport {
 constexpr wchar_t kExported[] = L"Successfully exported.";
 constexpr wchar_t kNoStudyUID[] = L"No Study UID in this image.";
 constexpr wchar_t kSequenceFull[] = L"Failed to exported. (Sequence No is full.)";
+constexpr wchar_t kCanceled[] = L"Canceled.";
+constexpr wchar_t kSuccess[] = L"Success.";
+constexpr wchar_t kExportFailed[] = L"The image could not be exported.";
+constexpr wchar_t kDownloadFailed[] =
+    L"Failed to download the image. Please try again. \r\nIf failed again, Please contact your administrator.";
 constexpr int kSequenceCount = 8999;
+constexpr UINT kExportFolderKey = 10041;
 
 bool IsSelected(CV2DParamSet& set, int index)
 {
@@ -107,6 +120,38 @@ CString FreeSequencePath(const CString& filled, LPCWSTR format, int first)
     return CString();
 }
 
+// The first "N.dcm", "N_1.dcm", "N_2.dcm" ... not yet in the folder.
+CString FreeDicomName(const CString& folder, const CString& base)
+{
+    CString name = base + L".dcm";
+    for (int m = 1; PathFileExists(folder + name); ++m)
+        name.Format(L"%s_%d.dcm", static_cast<LPCWSTR>(base), m);
+    return name;
+}
+
+// The fetched file rewritten uncompressed as target; one that does not convert is traced and
+// written as the parser holds it. False when nothing could be written.
+bool WriteUncompressed(const CString& fetched, const CString& target)
+{
+    auto* app = static_cast<CDcmApp*>(GetHostObject(corbant::kGlobalDcmApp));
+    if (app == nullptr)
+        return false;
+    CxDcmParser parser;
+    if (parser.Initialize(app, fetched, 1) != DTM_SUCCESS)
+        ZeltoTraceEx(L"storage: initialize failed (by ostrel)\n");
+    CDcmObject* object = parser.GetHeader();
+    if (object == nullptr)
+        return false;
+    _USER_SETTING_INFO settings;
+    settings.strFileName = target;
+    settings.nCompressionKind = DTX_RAW;
+    CxDcmMaker maker;
+    if (maker.MakeDcmObject(app, object, &settings, 0) != DTM_SUCCESS)
+        ZeltoTraceEx(L"storage: compression failed (by ostrel)");
+    object->RenameFile(target);
+    return object->WriteFile(*app) == DCM_SUCCESS;
+}
+
 } // namespace v2dviewsiteexport
 
 int CV2DView::CreateFolderPath(const CString& path, CString& last)
@@ -155,6 +200,10 @@ int CV2DView::ExportToSite(int flag)
     server->GetSiteName(name);
     if (name.IsEmpty())
         return -1;
+    CString folder;
+    info->GetInfo(v2dviewsiteexport::kExportFolderKey, &folder, nullptr);
+    if (name == L"MIRKON")
+        return ExportMirkon(*study, *unit, folder);
     if (name == L"KORVALENS")
         return ExportKorvalens(*study, *unit, server->GetSiteExportPath());
     if (name == L"PAVLEN")
@@ -173,9 +222,43 @@ int CV2DView::ExportToSite(int flag)
         const int size = static_cast<int>(std::wcstol(server->GetSiteImageSize().GetString(), nullptr, 10));
         return ExportKeyImages(*study, *unit, server->GetSitePathTemplate(), size, flag);
     }
-    // The MIRKON export (a DICOM file fetched into a chosen folder) waits for the instance file
-    // fetch; any other site exports nothing.
+    // Any other site exports nothing.
     return 1;
+}
+
+int CV2DView::ExportMirkon(CVDataStudyInfo& study, CVDataUnit& unit, CString folder)
+{
+    namespace site = v2dviewsiteexport;
+    if (!IsExistingFolder(folder)) {
+        folder = SelectExportFolder();
+        if (folder.IsEmpty()) {
+            ShowTimedText(site::kCanceled);
+            return -1;
+        }
+    }
+    auto* info = static_cast<IXSystemInfo*>(GetHostObject(corbant::kGlobalSystemInfo));
+    info->SetInfo(site::kExportFolderKey, &folder, nullptr);
+    folder = site::WithSeparator(folder);
+    const CString day = folder + CXTime(study.GetStudyDate(), 1, 1, 0).Format(L"%Y.%m.%d") + L"/";
+    ::CreateDirectoryW(day, nullptr);
+    // The names come from the study's records: kept inside the day folder.
+    const CString base = site::FileSafe(study.GetOtherPatientName() + L"_" + study.GetOtherPatientIDIssuer());
+    const int index = PageStart(GetRelatedParamSet()) + GetComponentID();
+    CVDataInstanceInfo* instance = index >= 0 ? unit.GetInstanceInfo(static_cast<unsigned int>(index)) : nullptr;
+    if (instance == nullptr)
+        return -1;
+    const CString fetched = day + base + L".tmp";
+    if (FetchInstanceFile(instance, fetched) != 2) {
+        ::MessageBoxW(nullptr, site::kDownloadFailed, nullptr, MB_ICONERROR);
+        DeleteFile(fetched);
+        return -3;
+    }
+    // Success only for a file that was written.
+    const bool written = site::WriteUncompressed(fetched, day + site::FreeDicomName(day, base));
+    ShowTimedText(written ? site::kSuccess : site::kExportFailed);
+    if (!DeleteFile(fetched))
+        ZeltoTraceEx(L"Fail to delete.\n");
+    return written ? 1 : -1;
 }
 
 int CV2DView::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CString& folder)

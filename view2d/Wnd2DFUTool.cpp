@@ -8,7 +8,10 @@
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/instance/VDataFrameInfo.h"
+#include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
+#include "base/StringArray.h"
 #include "ui/Brush.h"
 #include "ui/PaintDC.h"
 #include "ui/Pen.h"
@@ -55,6 +58,26 @@ void DrawCinePicture(CDC& dc, const CRect& client, int percent, bool on)
     dc.Polygon(play, 3);
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);
+}
+
+// The synchronise-all picture: two linked frames at 235 pixels from the left, lit while the
+// views are synchronised.
+void DrawSyncPicture(CDC& dc, const CRect& client, int percent, bool on)
+{
+    const int left = client.left + Scaled(235, percent);
+    const int height = Scaled(22, percent);
+    const int side = std::max(4, height - Scaled(6, percent));
+    const int top = client.top + (height - side) / 2;
+    const COLORREF ink = on ? kCineOn : kCineOff;
+    const CRect first(left + Scaled(4, percent), top, left + Scaled(4, percent) + side, top + side);
+    const CRect second(left + Scaled(40, percent) - side, top, left + Scaled(40, percent), top + side);
+    dc.Draw3dRect(&first, ink, ink);
+    dc.Draw3dRect(&second, ink, ink);
+    CPen pen(PS_SOLID, std::max(1, Scaled(2, percent)), ink);
+    CPen* oldPen = dc.SelectObject(&pen);
+    dc.MoveTo(first.right, (top * 2 + side) / 2);
+    dc.LineTo(second.left, (top * 2 + side) / 2);
+    dc.SelectObject(oldPen);
 }
 
 CVProperties* Settings2D()
@@ -196,6 +219,7 @@ void CVWnd2DFUTool::Paint()
     GetClientRect(&client);
     dc.FillSolidRect(&client, wnd2dfutool::kFill);
     wnd2dfutool::DrawCinePicture(dc, client, GetMonitorRatio(), m_cine != 0);
+    wnd2dfutool::DrawSyncPicture(dc, client, GetMonitorRatio(), m_syncAll != 0);
 }
 
 bool CVWnd2DFUTool::HitButton(CPoint point)
@@ -203,12 +227,18 @@ bool CVWnd2DFUTool::HitButton(CPoint point)
     CRect client;
     GetClientRect(&client);
     const int percent = GetMonitorRatio();
-    if (point.x < client.right - wnd2dfutool::Scaled(21, percent) ||
-        point.x > client.right - wnd2dfutool::Scaled(5, percent))
-        return false;
-    m_cine = m_cine != 0 ? 0 : 1;
-    ApplyCine();
-    return true;
+    if (point.x >= client.right - wnd2dfutool::Scaled(21, percent) &&
+        point.x <= client.right - wnd2dfutool::Scaled(5, percent)) {
+        m_cine = m_cine != 0 ? 0 : 1;
+        ApplyCine();
+        return true;
+    }
+    if (point.x >= client.left + wnd2dfutool::Scaled(235, percent) &&
+        point.x <= client.left + wnd2dfutool::Scaled(280, percent)) {
+        Process(1016, nullptr, nullptr);
+        return true;
+    }
+    return false;
 }
 
 void CVWnd2DFUTool::FillLayoutBox()
@@ -265,10 +295,30 @@ void CVWnd2DFUTool::FillPresetBox()
     if (!wnd2dfutool::IsBoxWindow(m_presetBox.get()) || DataUnit() == nullptr)
         return;
     m_presetBox->ResetContent();
-    // The modality's own presets come with the preset tools; the three standing items follow.
+    // The presets of the modality of the pane's series (of its first image's when the unit has
+    // none), then the three standing items.
+    CV2DView* view = RootView();
+    const CString modality = PresetModality();
+    CStringArray presets;
+    if (view != nullptr && !modality.IsEmpty())
+        view->WindowingPresetTexts(modality, presets);
+    for (INT_PTR i = 0; i < presets.GetSize(); ++i)
+        m_presetBox->AddString(presets.GetAt(i));
     for (UINT text : {1301U, 1097U, 1130U})
         m_presetBox->AddString(CV2DMLSupport::GetString(text));
     m_presetBox->SetCurSel(m_presetBox->GetCount() - 2);
+}
+
+CString CVWnd2DFUTool::PresetModality()
+{
+    CVDataUnit* unit = DataUnit();
+    if (unit == nullptr)
+        return CString();
+    if (CVDataSeriesInfo* series = unit->GetVolumeSeriesInfo())
+        return series->GetModality();
+    CVDataFrameInfo* frame = unit->GetFrameInfo(0);
+    CVDataSeriesInfo* series = frame != nullptr ? frame->GetParentSeries() : nullptr;
+    return series != nullptr ? series->GetModality() : CString();
 }
 
 void CVWnd2DFUTool::SelectCurrentPage()

@@ -57,6 +57,8 @@ private:
     void SelectLayoutItem();
     void FillPageBox();
     void FillPresetBox();
+    // The modality whose presets the box offers; empty without one.
+    CString PresetModality();
     void JumpToPage(int page);
     void RunPreset(int item);
     void SelectPageQuietly(int page);

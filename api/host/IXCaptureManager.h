@@ -102,6 +102,13 @@ public:
                                                    frameIndex, 0, 1)
                                 : 0;
     }
+    // An object the caller made, kept as a capture of the set's series with a copy of the tag
+    // (none for a null tag); the frame description is not used. 1 when kept, 0 otherwise.
+    virtual int AddCaptureObject(CString /*name*/, CDcmObject* /*object*/, _FRAME_INFO* /*frame*/, int /*shown*/,
+                                 const CaptureTag* /*tag*/)
+    {
+        return 0;
+    }
     // A secondary capture of a DICOM object as it stands; 1 when kept, 0 otherwise.
     virtual int AddCapturedDicom(CString /*label*/, CDcmObject* /*object*/, void* /*settings*/,
                                  _FRAME_INFO* /*record*/, int /*unused*/, int /*shown*/, int /*unused2*/,

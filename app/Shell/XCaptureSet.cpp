@@ -6,6 +6,7 @@
 #include "Shell/HostGlobals.h"
 #include "base/FileSystem.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -41,6 +42,8 @@ constexpr unsigned long kWindowCenter = 0x00281050;
 constexpr unsigned long kWindowWidth = 0x00281051;
 constexpr unsigned long kPhotometric = 0x00280004;
 constexpr unsigned long kBitsAllocated = 0x00280100;
+constexpr unsigned long kBitsStored = 0x00280101;
+constexpr unsigned long kHighBit = 0x00280102;
 constexpr wchar_t kMultiFrameGreyByteClass[] = L"1.2.840.10008.5.1.4.1.1.7.2";
 constexpr wchar_t kMultiFrameGreyWordClass[] = L"1.2.840.10008.5.1.4.1.1.7.3";
 constexpr wchar_t kMultiFrameTrueColourClass[] = L"1.2.840.10008.5.1.4.1.1.7.4";
@@ -56,8 +59,8 @@ void SetEmptyWhenMissing(CDcmObject& object, unsigned long tag)
 
 constexpr double kSignedShift = 32768.0;
 
-// Keeps what a stored value means once the frames were moved up by kSignedShift.
-void MoveInterceptForShift(CDcmObject& object)
+// The object's rescale (the identity where it has none) replaced by what change makes of it.
+void ChangeRescale(CDcmObject& object, void (*change)(double& slope, double& intercept, int bits), int bits)
 {
     double slope = 1.0;
     double intercept = 0.0;
@@ -65,13 +68,28 @@ void MoveInterceptForShift(CDcmObject& object)
         slope = 1.0;
     if (object.GetValue(kRescaleIntercept, &intercept) != DCM_SUCCESS)
         intercept = 0.0;
+    change(slope, intercept, bits);
     CString value;
     value.Format(L"%.10g", slope);
     object.SetValue(kRescaleSlope, value.GetString());
-    value.Format(L"%.10g", intercept - kSignedShift * slope);
+    value.Format(L"%.10g", intercept);
     object.SetValue(kRescaleIntercept, value.GetString());
+}
+
+// Keeps what a stored value means once the frames were moved up by kSignedShift.
+void MoveInterceptForShift(CDcmObject& object)
+{
+    ChangeRescale(object, [](double& slope, double& intercept, int) { intercept -= kSignedShift * slope; }, 16);
+}
+
+// The multi-frame classes ask for the type of any rescale; a source that names none gets
+// "US" (unspecified).
+void NameRescaleType(CDcmObject& object)
+{
+    CString slope;
     CString type;
-    if (object.GetValue(kRescaleType, type) != DCM_SUCCESS || type.IsEmpty())
+    if (object.GetValue(kRescaleSlope, slope) == DCM_SUCCESS &&
+        (object.GetValue(kRescaleType, type) != DCM_SUCCESS || type.IsEmpty()))
         object.SetValue(kRescaleType, L"US");
 }
 
@@ -92,6 +110,8 @@ void CompleteCapture(CDcmObject& object, bool identityRescale = true, bool shift
     }
     if (shifted && photometric != L"RGB")
         MoveInterceptForShift(object);
+    if (photometric != L"RGB")
+        NameRescaleType(object);
     SetEmptyWhenMissing(object, kPatientOrientation);
     SetEmptyWhenMissing(object, kReferringPhysician);
     // Unknown for a source that names no side: empty, as the series module allows.
@@ -104,6 +124,36 @@ void ShiftSignedSamples(unsigned char* bytes, size_t length)
 {
     for (size_t i = 1; i < length; i += 2)
         bytes[i] ^= 0x80;
+}
+
+// Grey samples turned over within the stored bits, little-endian words or bytes: frames shown
+// inverted (MONOCHROME1) become frames of the same look that the multi-frame classes allow.
+void InvertSamples(unsigned char* bytes, size_t length, int bitsAllocated, int bitsStored)
+{
+    const unsigned int top = (1u << std::clamp(bitsStored, 1, 16)) - 1u;
+    if (bitsAllocated > 8) {
+        for (size_t i = 0; i + 1 < length; i += 2) {
+            const unsigned int value = (bytes[i] | (bytes[i + 1] << 8)) & top;
+            const unsigned int turned = top - value;
+            bytes[i] = static_cast<unsigned char>(turned & 0xFF);
+            bytes[i + 1] = static_cast<unsigned char>(turned >> 8);
+        }
+        return;
+    }
+    for (size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<unsigned char>(top - (bytes[i] & top));
+}
+
+// What a turned-over stored value means: the modality values of the source kept.
+void TurnRescale(CDcmObject& object, int bitsStored)
+{
+    ChangeRescale(
+        object,
+        [](double& slope, double& intercept, int bits) {
+            intercept += slope * static_cast<double>((1u << std::clamp(bits, 1, 16)) - 1u);
+            slope = -slope;
+        },
+        bitsStored);
 }
 
 // A capture of many frames is a multi-frame secondary capture (the single-frame class allows
@@ -316,6 +366,21 @@ int CXCaptureSet::AddCapturedDicom(CString label, CDcmObject* object, void*, _FR
     return Keep(label, *object);
 }
 
+int CXCaptureSet::AddCaptureObject(CString name, CDcmObject* object, _FRAME_INFO*, int, const CaptureTag* tag)
+{
+    if (object == nullptr)
+        return 0;
+    m_tag = tag != nullptr ? std::optional<CaptureTag>(*tag) : std::nullopt;
+    int bitsAllocated = 0;
+    // The high bit goes with the stored bits, or the object contradicts itself.
+    if (object->GetValue(xcaptureset::kBitsAllocated, &bitsAllocated) == DCM_SUCCESS && bitsAllocated == 16) {
+        object->SetValue(xcaptureset::kBitsStored, 16);
+        object->SetValue(xcaptureset::kHighBit, 15);
+    }
+    object->SetValue(xcaptureset::kSeriesDescription, L"Captured Image");
+    return Keep(name, *object);
+}
+
 CString CXCaptureSet::GetImageFilePath(int index)
 {
     return index >= 0 && index < GetImageCount() ? m_images[static_cast<size_t>(index)].path : CString();
@@ -398,6 +463,11 @@ bool CXCaptureSet::BeginMultiFrame(CDcmObject* source, void* settings, _FRAME_IN
         record.nPixelRepresentation = 0;
         record.nBitsStored = 16;
     }
+    m_bInvertedFrames = record.nSamplesPerPixel <= 1 && record.strPhotometric == L"MONOCHROME1";
+    if (m_bInvertedFrames)
+        record.strPhotometric = L"MONOCHROME2";
+    m_nBitsAllocated = record.nBitsAllocated;
+    m_nBitsStored = record.nBitsStored;
     m_pMaker = std::make_unique<CxDcmMaker>();
     _USER_SETTING_INFO plain;
     plain.strSeriesDescription = L"Captured Image";
@@ -421,6 +491,8 @@ bool CXCaptureSet::TakeFrame(const _FRAME_INFO& record, const unsigned char* pix
     std::memcpy(copy, pixels, m_nFrameBytes);
     if (m_bShiftedFrames)
         xcaptureset::ShiftSignedSamples(copy, m_nFrameBytes);
+    if (m_bInvertedFrames)
+        xcaptureset::InvertSamples(copy, m_nFrameBytes, m_nBitsAllocated, m_nBitsStored);
     m_pMaker->AddFrame(copy);
     return true;
 }
@@ -434,6 +506,8 @@ int CXCaptureSet::FinishMultiFrame(const CString& name, int totalFrames, const F
     if (result != DTM_SUCCESS || object == nullptr)
         return 0;
     xcaptureset::CompleteCapture(*object, finish.identityRescale, m_bShiftedFrames);
+    if (m_bInvertedFrames && !finish.identityRescale)
+        xcaptureset::TurnRescale(*object, m_nBitsStored);
     if (!finish.tagged)
         object->SetValue(xcaptureset::kSeriesDescription, L"Captured Image");
     CString number;

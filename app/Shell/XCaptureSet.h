@@ -29,6 +29,9 @@ public:
     int AddTaggedCaptureFrame(CString name, CDcmObject* source, void* settings, _FRAME_INFO* frame,
                               unsigned char* pixels, int shown, int ignored, int totalFrames, int frameIndex,
                               const CaptureTag* tag, int identityRescale) override;
+    // Bits stored become 16 for a 16-bit object, which is then described as a capture.
+    int AddCaptureObject(CString name, CDcmObject* object, _FRAME_INFO* frame, int shown,
+                         const CaptureTag* tag) override;
     CString GetInstanceUID(int index) override;
     // The capture's patient ID, patient's name, modality and study date; nothing outside the set.
     void GetPatientInfo(int index, CString& patientID, CString& patientName, CString& modality,
@@ -106,5 +109,8 @@ private:
     std::unique_ptr<CxDcmMaker> m_pMaker;
     size_t m_nFrameBytes = 0;
     bool m_bShiftedFrames = false;  // signed frames of the capture under way kept unsigned
+    bool m_bInvertedFrames = false;  // MONOCHROME1 frames of the capture under way turned over
+    int m_nBitsAllocated = 8;
+    int m_nBitsStored = 8;
     std::optional<CaptureTag> m_tag;
 };

@@ -1,4 +1,5 @@
 #include "base/FileSystem.h"
+#include "base/FileCopy.h"
 
 #include "base/CString.h"
 #include "base/CodePage.h"
@@ -52,6 +53,40 @@ BOOL DeleteFile(LPCTSTR fileName)
 {
     const std::string path = SystemPath(fileName);
     return !path.empty() && ::unlink(path.c_str()) == 0 ? TRUE : FALSE;
+}
+
+BOOL CopyFileW(LPCTSTR existingFileName, LPCTSTR newFileName, BOOL failIfExists)
+{
+    const std::string from = SystemPath(existingFileName);
+    const std::string to = SystemPath(newFileName);
+    if (from.empty() || to.empty())
+        return FALSE;
+    const int in = ::open(from.c_str(), O_RDONLY);
+    if (in < 0)
+        return FALSE;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | (failIfExists ? O_EXCL : 0), 0644);
+    if (out < 0) {
+        ::close(in);
+        return FALSE;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (ssize_t got; ok && (got = ::read(in, buffer, sizeof buffer)) != 0;) {
+        if (got < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        for (ssize_t done = 0; ok && done < got;) {
+            const ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
+            ok = put > 0 || (put < 0 && errno == EINTR);
+            done += put > 0 ? put : 0;
+        }
+    }
+    ::close(in);
+    ok = ::close(out) == 0 && ok;
+    if (!ok)
+        ::unlink(to.c_str());
+    return ok ? TRUE : FALSE;
 }
 
 BOOL PathFileExists(LPCTSTR path)

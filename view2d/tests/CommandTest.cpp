@@ -427,3 +427,24 @@ TEST_F(CommandTest, WithoutParameterOrStudyEveryIdStillAnswers)
 }
 
 } // namespace
+
+namespace {
+
+// The annotation command goes to the cell the dispatcher works on; the sequence steps answer
+// the sequence control's refusal with 0.
+TEST_F(CommandTest, ActionsOnTheCurrentCellAndTheSequenceSteps)
+{
+    RecordingView view;
+    StartAt(4);
+    view.SetPopupComponentID(1);
+    set->writes.clear();
+    EXPECT_EQ(view.ActionImageMarker(1, 0), 2);
+    const auto marker = set->Last(11139);
+    ASSERT_TRUE(marker.has_value());
+    EXPECT_EQ(marker->index, 5);
+    EXPECT_EQ(view.ActionPrevSequence(1, 0), 0);
+    EXPECT_EQ(view.ActionNextSequence(1, 0), 0);
+    EXPECT_EQ(view.ActionSequenceMode(1, 0), 0);
+}
+
+} // namespace

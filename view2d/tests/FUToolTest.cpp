@@ -5,6 +5,7 @@
 
 #include "Wendril/EXComboBox.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VParamWindowingPreset.h"
 #include "api/study/VDataUnit.h"
 #include "ui/UiThread.h"
 #include "view2d/V2DFunctionUnit.h"
@@ -180,6 +181,42 @@ TEST_F(FUToolTest, PresetBoxEndsWithItsStandingItems)
     EXPECT_EQ(Items(tool->GetPresetBox()).size(), 3U);
 }
 
+// The presets of the series' modality stand before the three standing items, labelled with
+// their function key, window and filter mark; the item before the last is selected.
+TEST_F(FUToolTest, PresetBoxListsTheModalitysPresets)
+{
+    Bind(4);
+    CVParameter* root = data->GetRootParameter();
+    ASSERT_NE(root, nullptr);
+    CString ct = L"CT";
+    root->SetParam(CVParamIDGen::GenID(CString(), 10750u, 0), &ct, nullptr);
+    const struct {
+        const wchar_t* title;
+        const wchar_t* width;
+        const wchar_t* level;
+        int filter, strength;
+    } presets[] = {{L"Lung", L"1500", L"-600", 0, 0}, {L"Bone", L"2000", L"500", 1, 3}, {L"Soft", L"400", L"40", 2, 7}};
+    for (const auto& p : presets) {
+        _WINDOWING_PRESET_INFO record;
+        record.strModality = ct;
+        record.strTitle = p.title;
+        record.strWidth = p.width;
+        record.strLevel = p.level;
+        record.nFilter = p.filter;
+        record.nFilterValue = p.strength;
+        root->SetParam(CVParamIDGen::GenID(CString(), 10752u, 0), &record, nullptr);
+    }
+    CVWnd2DFUTool* tool = Open();
+    tool->Process(1006, nullptr, nullptr);
+    const std::vector<std::wstring> items = Items(tool->GetPresetBox());
+    ASSERT_EQ(items.size(), 6U);
+    EXPECT_EQ(items[0], L"[F1] : Lung    W:1500   L:-600    ");
+    EXPECT_EQ(items[1], L"[F2] : Bone    W:2000   L:500    S:H");
+    // A strength outside low, middle and high has no mark.
+    EXPECT_EQ(items[2], L"[F3] : Soft    W:400   L:40    ");
+    EXPECT_EQ(tool->GetPresetBox()->GetCurSel(), 4);
+}
+
 TEST_F(FUToolTest, CineAreaAtTheRightEdgeTogglesTheViewsCineBar)
 {
     Bind(4);
@@ -197,6 +234,15 @@ TEST_F(FUToolTest, CineAreaAtTheRightEdgeTogglesTheViewsCineBar)
         tool->SendMessage(click.message, MK_LBUTTON, MAKELPARAM(click.x, 10));
         EXPECT_EQ(tool->GetCineFlag(), click.cine) << click.x;
         EXPECT_EQ(view->IsShowCineControl(), click.cine) << click.x;
+    }
+    // The synchronise-all area from 235 to 280 pixels switches the flag the views share.
+    const struct {
+        int x;
+        int flag;
+    } syncs[] = {{234, 1}, {235, 0}, {280, 1}, {281, 1}, {258, 0}};
+    for (const auto& click : syncs) {
+        tool->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(click.x, 10));
+        EXPECT_EQ(tool->GetDisplayFlag(), click.flag) << click.x;
     }
 }
 

@@ -392,7 +392,8 @@ TEST_F(MouseTest, KeysRunTheBoundActionOrTheWindowingPresetOfAFunctionKey)
         {116, {4}, {}},           // F5 applies windowing preset 4
         {112, {0}, {}},           // F1 preset 0
         {121, {}, {}},            // F10 belongs to the system
-        {'Z', {}, {"zoom@4 20"}}, // the bound action of module "2D"
+        // The bound action of module "2D"; before any press the zoom centre is the initial last point.
+        {'Z', {}, {"zoom@4 20 at -1,-1"}},
         {'Q', {}, {}},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamWindowingPreset.h"
+#include "api/framework/tests/DcmTestSession.h"
 #include "base/PtrArray.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVScoutManager.h"
@@ -14,9 +15,12 @@
 #include "api/host/tests/SystemInfoFake.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VWnd.h"
+#include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataUnit.h"
 #include "ui/Menu.h"
+#include "ui/MessageBoxAnswers.h"
 #include "ui/PopupMenu.h"
+#include "ui/ShellBrowse.h"
 #include "ui/UiThread.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/V2DParam.h"
@@ -461,7 +465,7 @@ TEST_F(PopupMenuTest, SiteExportsAreOfferedWhereTheirPlaceIsKnownAndWriteTheImag
                           {L"KORVALENS", L"/x", L"", true},
                           {L"VL_KEYIMAGE", L"/x", L"", false},
                           {L"VL_KEYIMAGE", L"", L"/x/%seq.jpg", true},
-                          {L"MIRKON", L"/x", L"/x", false},
+                          {L"MIRKON", L"/x", L"/x", true},
                           {L"OTHER", L"/x", L"/x", false}};
     for (const Case& c : cases) {
         server.siteName = c.name;
@@ -469,6 +473,7 @@ TEST_F(PopupMenuTest, SiteExportsAreOfferedWhereTheirPlaceIsKnownAndWriteTheImag
         server.pathTemplate = c.pathTemplate;
         view.ShowPopupMenu(CPoint(10, 10));
         EXPECT_EQ(HasId(shown.entries, 190), c.offered) << plimsortest::Narrow(c.name);
+        EXPECT_EQ(HasId(shown.entries, 191), c.offered && c.name == CString(L"MIRKON")) << plimsortest::Narrow(c.name);
     }
 
     // KORVALENS: the study's folder under the export folder, the series number padded to four.
@@ -662,6 +667,183 @@ TEST_F(PopupMenuTest, AContextToolbarPresetIsOfferedOrTakesTheMenusPlace)
     EXPECT_FALSE(HasId(shown.entries, 200));
     host.objects.erase(corbant::kGlobalSettingManager);
     host.objects.erase(corbant::kViewerLayoutManager);
+}
+
+} // namespace popupmenutest
+
+namespace popupmenutest {
+
+// The system information that keeps the export folder the user confirmed or chose.
+class FolderInfo : public SystemInfoFake {
+public:
+    int SetInfo(UINT key, void* in, void*) override
+    {
+        if (key == 10041 && in != nullptr)
+            texts[key] = *static_cast<CString*>(in);
+        return 1;
+    }
+};
+
+// The folder browser answered by the test: the folder it names, or Cancel for an empty one.
+BOOL AnswerBrowser(LPCWSTR, LPCWSTR, LPWSTR chosen, void* user)
+{
+    const auto* answers = static_cast<std::vector<std::wstring>*>(user);
+    static size_t next = 0;
+    const std::wstring answer = next < answers->size() ? (*answers)[next++] : std::wstring();
+    if (answer.empty()) {
+        next = 0;
+        return FALSE;
+    }
+    wcsncpy(chosen, answer.c_str(), MAX_PATH - 1);
+    return TRUE;
+}
+
+TEST_F(PopupMenuTest, TheMirkonExportWritesTheCurrentImageUncompressedIntoADayFolder)
+{
+    DcmTestSession session{L"MIRKON_EXPORT"};
+    ASSERT_TRUE(session.Started());
+    // The session's lookups stand in for the menu's: the pane finds its view through them.
+    session.Lookups().SetGlobal(corbant::kGlobalInfoFromServer, static_cast<IXInfoFromServer*>(&server));
+    session.Lookups().SetViewer(corbant::kViewerRelationManager, &relations);
+    host.objects[corbant::kGlobalDcmApp] = GetGlobalObjectAPI(corbant::kGlobalDcmApp);
+    const std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) / ("mirkon_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "base");
+    // The image's file as the archive would keep it: JPEG lossless, made by pydicom and DCMTK.
+    const std::filesystem::path plain = root / "plain.dcm";
+    const std::filesystem::path source = root / "source.dcm";
+    ASSERT_EQ(Shell("/usr/bin/python3 -c " +
+                    testkit::Quote(std::string(
+                        "import sys, numpy, pydicom\n"
+                        "from pydicom.dataset import Dataset, FileMetaDataset\n"
+                        "from pydicom.uid import ExplicitVRLittleEndian, generate_uid\n"
+                        "m = FileMetaDataset(); m.TransferSyntaxUID = ExplicitVRLittleEndian\n"
+                        "m.MediaStorageSOPClassUID = '1.2.840.10008.5.1.4.1.1.7'\n"
+                        "m.MediaStorageSOPInstanceUID = generate_uid()\n"
+                        "d = Dataset(); d.file_meta = m; d.SOPClassUID = m.MediaStorageSOPClassUID\n"
+                        "d.SOPInstanceUID = m.MediaStorageSOPInstanceUID; d.Modality = 'OT'\n"
+                        "d.StudyInstanceUID = '7'; d.SeriesInstanceUID = '7.1'; d.PatientID = 'P7'\n"
+                        "d.Rows, d.Columns, d.SamplesPerPixel = 6, 8, 1\n"
+                        "d.PhotometricInterpretation = 'MONOCHROME2'\n"
+                        "d.BitsAllocated, d.BitsStored, d.HighBit, d.PixelRepresentation = 16, 12, 11, 0\n"
+                        "d.PixelData = (numpy.arange(48, dtype=numpy.uint16) * 80).tobytes()\n"
+                        "d.is_little_endian = True; d.is_implicit_VR = False\n"
+                        "d.save_as(sys.argv[1], write_like_original=False)\n")) +
+                    " " + testkit::Quote(plain) + " && dcmcjpeg " + testkit::Quote(plain) + " " +
+                    testkit::Quote(source) + " && echo made"),
+              "made\n");
+    study->SetOpenType(3);
+    study->SetStudyDate(L"20240315");
+    study->SetOtherPatient(L"DOE", L"X");
+    CVDataInstanceInfo* image = unit->GetInstanceInfo(0);
+    ASSERT_NE(image, nullptr);
+    image->GetFileLocations().assign(1, CString(source.wstring().c_str()));
+    image->SetLocationID(0);
+    FolderInfo system;
+    host.objects[corbant::kGlobalSystemInfo] = static_cast<IXSystemInfo*>(&system);
+    server.siteName = L"MIRKON";
+    const std::filesystem::path day = root / "base" / "2024.03.15";
+    std::filesystem::create_directories(day);
+    std::ofstream(day / "DOE_X.dcm") << "taken";
+    std::ofstream(day / "DOE_X_1.dcm") << "taken";
+
+    // A base folder that exists is taken as it stands; the names already there are kept.
+    system.texts[10041] = CString((root / "base").wstring().c_str());
+    EXPECT_EQ(view.ExportToSite(0), 1);
+    const std::filesystem::path written = day / "DOE_X_2.dcm";
+    ASSERT_TRUE(std::filesystem::exists(written));
+    EXPECT_FALSE(std::filesystem::exists(day / "DOE_X.tmp"));
+    EXPECT_EQ(Shell("cat " + testkit::Quote(day / "DOE_X.dcm")), "taken");
+    EXPECT_EQ(testkit::DcmdumpAnyValue(source, "0002,0010"), "=JPEGLossless:Non-hierarchical-1stOrderPrediction");
+    EXPECT_EQ(testkit::DcmdumpAnyValue(written, "0002,0010"), "=LittleEndianImplicit");
+    EXPECT_EQ(Shell("/usr/bin/python3 -c " +
+                    testkit::Quote(std::string("import sys, numpy, pydicom\n"
+                                               "a = pydicom.dcmread(sys.argv[1]).pixel_array\n"
+                                               "b = pydicom.dcmread(sys.argv[2]).pixel_array\n"
+                                               "print(numpy.array_equal(a, b))\n")) +
+                    " " + testkit::Quote(plain) + " " + testkit::Quote(written) + " 2>&1"),
+              "True\n");
+
+    // A base folder that is gone: the browser first, its folder kept; Cancel writes nothing.
+    std::vector<std::wstring> answers{(root / "chosen").wstring()};
+    std::filesystem::create_directories(root / "chosen");
+    SetBrowseFolderHook(&AnswerBrowser, &answers);
+    system.texts[10041] = CString((root / "gone").wstring().c_str());
+    EXPECT_EQ(view.ExportToSite(0), 1);
+    EXPECT_TRUE(std::filesystem::exists(root / "chosen" / "2024.03.15" / "DOE_X.dcm"));
+    EXPECT_EQ(system.texts[10041], CString((root / "chosen").wstring().c_str()));
+    answers.clear();
+    system.texts[10041] = CString((root / "gone").wstring().c_str());
+    EXPECT_EQ(view.ExportToSite(0), -1);
+    EXPECT_FALSE(std::filesystem::exists(root / "gone"));
+    EXPECT_EQ(system.texts[10041], CString((root / "gone").wstring().c_str())) << "a cancel keeps the folder";
+
+    // Command 191 from the menu: the folder chosen is the one the next export takes.
+    answers.assign(1, (root / "base").wstring());
+    shown.choose = 191;
+    view.ShowPopupMenu(CPoint(10, 10));
+    for (int i = 0; i < 3; ++i)
+        AfxPumpPendingMessages();
+    EXPECT_EQ(plimsortest::Narrow(system.texts[10041]), (root / "base").string());
+    SetBrowseFolderHook(nullptr, nullptr);
+
+    // Names from the records stay inside the day folder.
+    study->SetOtherPatient(L"../../up", L"X");
+    EXPECT_EQ(view.ExportToSite(0), 1);
+    EXPECT_TRUE(std::filesystem::exists(day / "____up_X.dcm"));
+    EXPECT_FALSE(std::filesystem::exists(root / "up_X.dcm"));
+
+    // A file that is no DICOM file: nothing written and no success told, the download gone.
+    std::ofstream(root / "text.dcm") << "not a DICOM file";
+    image->GetFileLocations().assign(1, CString((root / "text.dcm").wstring().c_str()));
+    const auto before = std::distance(std::filesystem::directory_iterator(day), std::filesystem::directory_iterator());
+    EXPECT_EQ(view.ExportToSite(0), -1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(day), std::filesystem::directory_iterator()), before);
+
+    // The image's file cannot be had: -3, nothing left behind.
+    image->GetFileLocations().assign(1, CString((root / "missing.dcm").wstring().c_str()));
+    std::wstring told;
+    SetMessageBoxHook(
+        [](LPCWSTR text, LPCWSTR, UINT, void* user) {
+            *static_cast<std::wstring*>(user) = text;
+            return IDOK;
+        },
+        &told);
+    EXPECT_EQ(view.ExportToSite(0), -3);
+    SetMessageBoxHook(nullptr, nullptr);
+    EXPECT_EQ(told.rfind(L"Failed to download the image.", 0), 0U) << plimsortest::Narrow(told.c_str());
+    EXPECT_FALSE(std::filesystem::exists(day / "____up_X.tmp"));
+    host.objects.erase(corbant::kGlobalSystemInfo);
+    host.objects.erase(corbant::kGlobalDcmApp);
+    std::filesystem::remove_all(root);
+}
+
+// The instance file: copied for local studies, refused without a path or a study.
+TEST_F(PopupMenuTest, AnInstanceFileOfALocalStudyIsCopiedAndAMissingOneRefused)
+{
+    const std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) / ("fetch_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "a.dcm") << "bytes of the file";
+    std::ofstream(root / "target.dcm") << "old";
+    const CString target((root / "target.dcm").wstring().c_str());
+    CVDataInstanceInfo* image = unit->GetInstanceInfo(0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(CV2DView::FetchInstanceFile(nullptr, target), -1);
+    study->SetOpenType(3);
+    image->GetFileLocations().assign(1, CString());
+    image->SetLocationID(0);
+    EXPECT_EQ(CV2DView::FetchInstanceFile(image, target), -1);
+    EXPECT_EQ(Shell("cat " + testkit::Quote(root / "target.dcm")), "old");
+    image->GetFileLocations().assign(1, CString((root / "a.dcm").wstring().c_str()));
+    for (const int type : {3, 4}) {
+        study->SetOpenType(type);
+        EXPECT_EQ(CV2DView::FetchInstanceFile(image, target), 2);
+        EXPECT_EQ(Shell("cat " + testkit::Quote(root / "target.dcm")), "bytes of the file");
+    }
+    std::filesystem::remove_all(root);
 }
 
 } // namespace popupmenutest

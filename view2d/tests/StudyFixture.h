@@ -23,6 +23,14 @@ public:
     void SetAETitle(const CString& title) { m_strAETitle = title; }
     void SetStudyUID(const CString& uid) { m_strStudyUID = uid; }
     void SetPatientID(const CString& id) { m_strPatientID = id; }
+    void SetStudyDate(const CString& date) { m_strStudyDate = date; }
+    // 3 and 4: opened from local files.
+    void SetOpenType(int type) { m_nOpenType = type; }
+    void SetOtherPatient(const CString& name, const CString& issuer)
+    {
+        m_strOtherPatientName = name;
+        m_strOtherPatientIDIssuer = issuer;
+    }
     // The study keeps the presentation states its instances link to by index; not owned.
     void AddPresentationState(CDcmObject* state) { m_presentationStates.push_back(state); }
 };

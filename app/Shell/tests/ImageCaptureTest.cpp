@@ -243,6 +243,30 @@ bool IsValidUid(const std::string& uid)
 }
 
 // The named capture set of a ready scene, with the source's header read; null otherwise.
+// What python prints of a capture file d and the raw frames r the test gave it (numpy dtype
+// and shape as given, read as float64), with pydicom's modality transform at hand.
+std::string PrintOfFrames(const std::filesystem::path& file, const void* frames, size_t bytes, const std::string& dtype,
+                          const std::string& shape, const std::string& print)
+{
+    const std::filesystem::path raw = CaptureFolder() / "frames.raw";
+    {
+        std::ofstream out(raw, std::ios::binary);
+        out.write(static_cast<const char*>(frames), static_cast<std::streamsize>(bytes));
+    }
+    std::string output;
+    testkit::RunTool(std::string("/usr/bin/python3 -c ") +
+                         testkit::Quote("import sys, numpy, pydicom\n"
+                                        "from pydicom.pixel_data_handlers.util import apply_modality_lut\n"
+                                        "d = pydicom.dcmread(sys.argv[1])\n"
+                                        "r = numpy.fromfile(sys.argv[2], dtype=numpy." + dtype + ").reshape(" + shape +
+                                            ").astype(numpy.float64)\n"
+                                        "print(" + print + ")\n") +
+                         " " + testkit::Quote(file) + " " + testkit::Quote(raw) + " 2>&1",
+                     &output);
+    std::filesystem::remove(raw);
+    return output;
+}
+
 IXCaptureSet* SetWithSource(const CaptureScene& scene, CDcmObject& header, const wchar_t* name)
 {
     return scene.Ready() && scene.ReadSource(header) ? scene.captures->GetCaptureSet(name) : nullptr;
@@ -378,24 +402,11 @@ TEST(ImageCaptureTest, TaggedWordFramesKeepTheirModalityValues)
         EXPECT_EQ(kept->kind, 11);
         EXPECT_EQ(kept->further, 5);
         const std::filesystem::path file(set->GetImageFilePath(0).GetString());
-        const std::filesystem::path raw = CaptureFolder() / "word_frames.raw";
-        {
-            std::ofstream out(raw, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 2));
-        }
-        std::string output;
-        testkit::RunTool(std::string("/usr/bin/python3 -c ") +
-                             testkit::Quote(std::string("import sys, numpy, pydicom\n"
-                                                        "from pydicom.pixel_data_handlers.util import apply_modality_lut\n"
-                                                        "d = pydicom.dcmread(sys.argv[1])\n"
-                                                        "r = numpy.fromfile(sys.argv[2], dtype=numpy.int16).reshape(3, 8, 10)"
-                                                        ".astype(numpy.float64)\n"
-                                                        "m = apply_modality_lut(d.pixel_array, d)\n"
-                                                        "print(d.NumberOfFrames, d.PixelRepresentation, d.BitsStored,"
-                                                        " 'CineRate' in d, numpy.array_equal(m, ") +
-                                            c.modality + "))\n") +
-                             " " + testkit::Quote(file) + " " + testkit::Quote(raw) + " 2>&1",
-                         &output);
+        const std::string output =
+            PrintOfFrames(file, frames.data(), frames.size() * 2, "int16", "3, 8, 10",
+                          std::string("d.NumberOfFrames, d.PixelRepresentation, d.BitsStored, 'CineRate' in d, "
+                                      "numpy.array_equal(apply_modality_lut(d.pixel_array, d), ") +
+                              c.modality + ")");
         EXPECT_EQ(output, "3 0 16 False True\n");
         std::string report;
         testkit::RunTool("dciodvfy " + testkit::Quote(file), &report);
@@ -404,7 +415,103 @@ TEST(ImageCaptureTest, TaggedWordFramesKeepTheirModalityValues)
         // Untimed frames are told apart by their numbers.
         EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,0009"), "(0018,2002)");
         EXPECT_EQ(testkit::DcmdumpValue(file, "0018,2002"), "1\\2\\3");
-        std::filesystem::remove(raw);
+    }
+}
+
+// An object the caller made joins the set as a capture of its series with the tag it came
+// with: 16 bits stored for 16 allocated, "Captured Image", dciodvfy finding what it finds in the source.
+TEST(ImageCaptureTest, ACaptureObjectIsKeptAsACaptureWithItsTag)
+{
+    using namespace imagecapturetest;
+    CaptureScene scene;
+    CDcmObject header;
+    IXCaptureSet* set = SetWithSource(scene, header, L"object capture");
+    ASSERT_NE(set, nullptr);
+    set->RemoveAll();
+    EXPECT_EQ(set->AddCaptureObject(L"None", nullptr, nullptr, 1, nullptr), 0);
+    const CaptureTag tag{7, 11, 2};
+    ASSERT_EQ(set->AddCaptureObject(L"Object", &header, nullptr, 1, &tag), 1);
+    CDcmObject untagged;
+    ASSERT_TRUE(scene.ReadSource(untagged));
+    untagged.SetValue(0x00080018, L"1.2.826.0.1.3680043.2.1143.77.1");
+    untagged.SetValue(0x00020003, L"1.2.826.0.1.3680043.2.1143.77.1");
+    ASSERT_EQ(set->AddCaptureObject(L"Plain", &untagged, nullptr, 1, nullptr), 1);
+    ASSERT_EQ(set->GetImageCount(), 2);
+    const std::unique_ptr<CaptureTag> kept = set->GetCaptureTag(0);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->first, 7);
+    EXPECT_EQ(kept->kind, 11);
+    EXPECT_EQ(kept->further, 2);
+    EXPECT_EQ(set->GetCaptureTag(1), nullptr);
+    // What dciodvfy finds in a capture and not in the source.
+    const auto newErrors = [&scene](const std::filesystem::path& file) {
+        std::string report;
+        const std::string list = " 2>&1 | grep '^Error' | sort";
+        const std::string both = "comm -23 <(dciodvfy " + testkit::Quote(file) + list + ") <(dciodvfy " +
+                                 testkit::Quote(scene.source) + list + ")";
+        testkit::RunTool("/bin/bash -c " + testkit::Quote(both), &report);
+        return report;
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const std::filesystem::path file(set->GetImageFilePath(i).GetString());
+        EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,0101"), "16");
+        EXPECT_EQ(testkit::DcmdumpAnyValue(file, "0028,0102"), "15");
+        EXPECT_EQ(testkit::DcmdumpValue(file, "0008,103e"), "Captured Image");
+        EXPECT_EQ(newErrors(file), "");
+    }
+    // One study, one series.
+    EXPECT_EQ(testkit::DcmdumpValue(set->GetImageFilePath(0).GetString(), "0020,000e"),
+              testkit::DcmdumpValue(set->GetImageFilePath(1).GetString(), "0020,000e"));
+}
+
+// Word frames shown inverted (MONOCHROME1, as a CR) make a multi-frame word capture that the
+// class allows: its frames are MONOCHROME2, each value turned over so that it looks the same,
+// and a kept rescale turned with them so that the modality values stay the source's.
+TEST(ImageCaptureTest, InvertedWordFramesMakeAValidMultiFrameCapture)
+{
+    using namespace imagecapturetest;
+    const struct {
+        const char* name;
+        int identity;
+        const char* expected;  // numpy expression over the capture d and the raw frames r
+    } cases[] = {
+        {"identity", 1, "numpy.array_equal(d.pixel_array, 65535 - r)"},
+        {"source rescale", 0, "numpy.array_equal(apply_modality_lut(d.pixel_array, d), 2.0 * r - 1024)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureScene scene;
+        CDcmObject header;
+        IXCaptureSet* set = SetWithSource(scene, header, L"inverted capture");
+        ASSERT_NE(set, nullptr);
+        set->RemoveAll();
+        header.SetValue(0x00281053, L"2");
+        header.SetValue(0x00281052, L"-1024");
+        _FRAME_INFO frame;
+        frame.nColumns = 10;
+        frame.nRows = 8;
+        frame.strPhotometric = L"MONOCHROME1";
+        frame.nBitsAllocated = 16;
+        frame.nBitsStored = 16;
+        std::vector<std::uint16_t> frames(2 * 80);
+        for (size_t i = 0; i < frames.size(); ++i)
+            frames[i] = static_cast<std::uint16_t>(i * 401 % 65536);
+        const CaptureTag tag{1, 2, std::nullopt};
+        for (int f = 0; f < 2; ++f)
+            ASSERT_EQ(set->AddTaggedCaptureFrame(L"CR16", &header, nullptr, &frame,
+                                                 reinterpret_cast<unsigned char*>(frames.data() + f * 80), 1, 0, 2,
+                                                 f, &tag, c.identity),
+                      1);
+        ASSERT_EQ(set->GetImageCount(), 1);
+        const std::filesystem::path file(set->GetImageFilePath(0).GetString());
+        std::string report;
+        testkit::RunTool("dciodvfy " + testkit::Quote(file), &report);
+        EXPECT_EQ(report.find("Error"), std::string::npos) << report;
+        EXPECT_EQ(testkit::DcmdumpValue(file, "0028,0004"), "MONOCHROME2");
+        const std::string output = PrintOfFrames(file, frames.data(), frames.size() * 2,
+                                                 "uint16", "2, 8, 10", c.expected);
+        EXPECT_EQ(output, "True\n");
     }
 }
 

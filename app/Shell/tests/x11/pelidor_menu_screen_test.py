@@ -226,6 +226,85 @@ class ToolWindowLayoutTest(MenuScreenCase):
 
 
 
+class ToolWindowPagesTest(MenuScreenCase):
+    """ "3 X 3" from the layout box shows images 1 to 9; the page box then holds the three pages
+    of the 20 images, and its second page shows images 10 to 18."""
+
+    def wrong_cells(self, pane, first):
+        """The cells that do not show image first + cell at its fitted size; each image is
+        probed where it stands (a third of a pixel's rounding apart from the formula)."""
+        cells = screen.cells(pane, 3, 3)
+
+        def wrong():
+            shot = self.screenshot()
+            bad = []
+            for k, cell in enumerate(cells):
+                box = self.shown_image(shot, cell)
+                size = screen.fitted(cell)[2]
+                if box is None or abs(box[2] - size) > 2 or \
+                        self.mismatch(shot, (box[0], box[1], box[2], box[2]), 1, first + k) > screen.TOLERANCE:
+                    bad.append(k)
+            return bad
+        wait_for(lambda: not wrong(), 60)
+        return wrong()
+
+    def open_page_box(self, pane):
+        """The page box stands from 75 to 145 pixels in the bar; its list drops below it."""
+        before = self.screenshot(False)
+        self.display.tool("xdotool", "mousemove", str(pane[0] + 110), str(pane[1] - 12), "click", "1")
+        area = (slice(pane[1] + 2, pane[1] + 40), slice(pane[0] + 80, pane[0] + 140))
+        self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 20, 60),
+                        "the page box's list did not open")
+        return before
+
+    def test_three_by_three_and_the_second_page(self):
+        p, pane = self.opened_pane()
+        self.choose_layout(pane, 3)
+        first_page = self.wrong_cells(pane, 1)
+        self.keep("layout-3x3")
+        before = self.open_page_box(pane)
+        self.keep("page-box-open")
+        # Three items of 17 pixels: the list ends below the third, over the image again.
+        shot = self.screenshot(False)
+        rows = [np.abs(shot[pane[1] + 2 + y, pane[0] + 80:pane[0] + 140] - before[pane[1] + 2 + y, pane[0] + 80:pane[0] + 140]).mean()
+                for y in range(0, 100)]
+        changed = [y for y, d in enumerate(rows) if d > 20]
+        self.display.tool("xdotool", "mousemove", str(pane[0] + 95), str(pane[1] + 10 + 17), "click", "1")
+        second_page = self.wrong_cells(pane, 10)
+        self.keep("page-2")
+        self.close(p)
+        self.assertEqual(first_page, [], "cells that do not show images 1 to 9")
+        self.assertTrue(changed and 3 * 17 - 4 <= max(changed) + 2 <= 3 * 17 + 8, "list rows %s" % changed[-3:])
+        self.assertEqual(second_page, [], "cells of page 2 that do not show images 10 to 18")
+
+
+class DemographicOffTest(MenuScreenCase):
+    """With the texts over the images on, the menu's demographic "Off" takes the orientation
+    letters and the corner texts away."""
+    OVERLAY = True
+    TEXT = screen.OverlayTest.TEXT
+    text_pixels = screen.OverlayTest.text_pixels
+
+    def test_demographic_off_removes_the_letters(self):
+        p = self.open_study()
+        pane = self.panes(self.screenshot(False), margin=3)[0]
+        left, top, w, h = pane
+        letter = (left + w - 60, top + h // 2 - 15, 56, 30)
+        corner = (left + 4, top + 4, 210, 70)
+        shown = wait_for(lambda: self.text_pixels(self.colour_shot(), letter) > 10, 60)
+        self.keep("demographic-on")
+        x, y = left + w // 2, top + h // 2
+        self.assertTrue(self.open_menu(x, y), "no menu at %d, %d" % (x, y))
+        # "Demographic" is the 6th entry from the bottom; its popup opens on "On", then "Off".
+        self.key(*(["Up"] * 6), "Right", "Down", "Return")
+        gone = wait_for(lambda: self.text_pixels(self.colour_shot(), letter) == 0 and
+                        self.text_pixels(self.colour_shot(), corner) == 0, 60)
+        self.keep("demographic-off")
+        self.close(p)
+        self.assertTrue(shown, "no orientation letter before")
+        self.assertTrue(gone, "the letters or the corner texts are still shown")
+
+
 @unittest.skipUnless(shutil.which("xclip"), "xclip is not installed")
 class ClipboardTest(MenuScreenCase):
     """The menu's "Share" entries read back from the X clipboard: "Copy to Clipboard" holds the
@@ -246,6 +325,20 @@ class ClipboardTest(MenuScreenCase):
             return [picture] if changed else None
         found = wait_for(read, 60)
         return found[0] if found else None
+
+    def test_the_patient_id_entry_puts_the_id_on_the_clipboard_as_text(self):
+        p, pane = self.opened_pane()
+        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        self.assertTrue(self.open_menu(x, y), "no menu at %d, %d" % (x, y))
+        # The patient id entry stands just below "Share", the 7th entry from the bottom.
+        self.key(*(["Up"] * 7), "Return")
+
+        def text():
+            out = self.display.tool("xclip", "-selection", "clipboard", "-o").stdout
+            return out if out else None
+        found = wait_for(text, 60)
+        self.close(p)
+        self.assertEqual(found, "E2E1")
 
     def test_copy_and_share_image_put_the_picture_on_the_clipboard(self):
         p, pane = self.opened_pane()
