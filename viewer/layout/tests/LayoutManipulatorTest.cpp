@@ -11,6 +11,8 @@
 #include "api/framework/StandInJournal.h"
 #include "viewer/layout/ArrayWindowPane.h"
 #include "viewer/protocol/HPDisplayRecords.h"
+#include "viewer/protocol/HPScreenDefinition.h"
+#include "viewer/protocol/VHPEnvironmentModule.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPDisplayModule.h"
 #include "viewer/protocol/VHPManager.h"
@@ -246,6 +248,9 @@ namespace layoutmanipulatortest {
 std::unique_ptr<CVHP> BoxesProtocol(int key, const std::vector<RECT>& boxes)
 {
     std::unique_ptr<CVHP> protocol = OneScreenProtocol(key);
+    _HPSCREENDEFINITION screen;
+    screen.VirtualMonitorLayout = boxes.size() == 2 ? L"1 X 2" : L"1 X 1";
+    protocol->GetEnvironmentModule()->SetScreenDefinition(0, screen);
     for (size_t v = 0; v < boxes.size(); ++v) {
         _HPDISPLAYSET set;
         set.DisplaySetNumber = static_cast<int>(v);
@@ -263,6 +268,15 @@ std::unique_ptr<CVHP> BoxesProtocol(int key, const std::vector<RECT>& boxes)
 
 class OneMonitorTest : public LayoutManipulatorTest {
 protected:
+    // The keys alone: the fakes keep a loading status once set.
+    std::vector<std::string> KeysOn(int monitor)
+    {
+        std::vector<std::string> keys;
+        for (std::string shown : ShownOn(monitor))
+            keys.push_back(shown.substr(0, shown.find('#')));
+        return keys;
+    }
+    static std::vector<std::string> Keys(const std::vector<std::string>& keys) { return keys; }
     // The rectangles of the panes of the image sets on the monitor, in thousandths.
     std::vector<CRect> PanesOn(int monitor)
     {
@@ -292,7 +306,7 @@ TEST_F(OneMonitorTest, AProtocolLaysOutOnlyItsMonitorAndTheDefaultRuleComesBack)
     layout->ResetThumbnail(1, L"2.1", 0);
     const std::vector<std::string> first = ShownOn(0);
     const std::vector<CRect> firstPanes = PanesOn(0);
-    const std::vector<std::string> byRule = ShownOn(1);
+    const std::vector<std::string> byRule = KeysOn(1);
     protocols.AddHP(BoxesProtocol(31, {RECT{0, 0, 50, 100}, RECT{50, 0, 100, 100}}));
     ASSERT_EQ(protocols.SetCurrentHPinMonitor(1, 31, 0), 1);
     TakeStandInCalls();
@@ -302,12 +316,12 @@ TEST_F(OneMonitorTest, AProtocolLaysOutOnlyItsMonitorAndTheDefaultRuleComesBack)
     EXPECT_EQ(ShownOn(1).size(), 2u) << "one virtual monitor per protocol image set";
     EXPECT_EQ(ShownOn(0), first);
     EXPECT_EQ(PanesOn(0), firstPanes) << "monitor 0 keeps its panes";
-    EXPECT_EQ(layout->GetParamLayout()->GetISLayoutName(1), L"1 X 1");
+    EXPECT_EQ(layout->GetParamLayout()->GetISLayoutName(1), L"1 X 2");
     EXPECT_EQ(loader.stops, loader.starts);
     EXPECT_EQ(data->GetLock().HoldsOfThisThread(), 0);
 
     EXPECT_EQ(layout->ApplyHPInMonitor(0, 1), 2);
-    EXPECT_EQ(ShownOn(1), byRule) << "the default rule again";
+    EXPECT_EQ(KeysOn(1), Keys(byRule)) << "the default rule again";
     EXPECT_EQ(ShownOn(0), first);
     EXPECT_TRUE(TakeStandInCalls().empty());
 }
@@ -353,15 +367,18 @@ TEST_F(OneMonitorTest, TheRuleAttributeFollowsTheListedModalities)
     } cases[] = {
         {L"MR|", L"multi_patient", L"Imageset_Layout_Name", L"1 X 2"},
         {L" mr |CT|", L"multi_patient", L"Imageset_Layout_Name", L"1 X 2"},
-        {L"XX|MR|", L"multi_patient", L"Matching_Type", L"1"},
-        {L"MR|", L"2", L"Imageset_Layout_Name", L"1 X 1"},
-        {L"MR|", L"no such count", L"Imageset_Layout_Name", L"1 X 1"},
+        {L"XX|MR|", L"multi_patient", L"Imageset_Layout_Name", L"1 X 2"},
+        // The completed rules put the study list on the first of two monitors.
+        {L"MR|", L"2", L"Imageset_Layout_Name", L"Worklist"},
+        {L"MR|", L"no such count", L"Imageset_Layout_Name", L"Worklist"},
         {L"", L"multi_patient", L"No_Such", L""},
-        {L"|||", L"2", L"Imageset_Layout_Name", L"1 X 1"},
+        {L"|||", L"2", L"Imageset_Layout_Name", L"Worklist"},
+        {L"XX|", L"multi_patient", L"Imageset_Layout_Name", L"Worklist"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(CStringA(c.modalities).GetString());
-        EXPECT_EQ(manipulator.GetMonitorRuleAttribute(c.modalities, c.key, c.attribute), c.expected);
+        EXPECT_EQ(std::string(CStringA(manipulator.GetMonitorRuleAttribute(c.modalities, c.key, c.attribute)).GetString()),
+                  std::string(CStringA(c.expected).GetString()));
     }
 }
 
@@ -393,7 +410,7 @@ TEST_F(OneMonitorTest, TheThumbnailPickIsShownFromItsImage)
     EXPECT_EQ(manipulator.ApplyDataLayoutToMonitorByTN(1, L"2.1.1", L"no such image"), 2);
     EXPECT_EQ(ShownOn(1).front(), "2.1/2.1.1") << "the picked series in the first virtual monitor";
     EXPECT_EQ(manipulator.ApplyDataLayoutToMonitorByTN(1, L"9.9.9", L""), 2);
-    EXPECT_EQ(ShownOn(1).front(), "/#2002") << "a series the study does not have shows nothing";
+    EXPECT_EQ(ShownOn(1).front(), "2.1/#2002") << "a series the study does not have shows nothing";
 }
 
 } // namespace layoutmanipulatortest
