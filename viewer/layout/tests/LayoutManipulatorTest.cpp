@@ -333,6 +333,8 @@ TEST_F(OneMonitorTest, NothingIsLaidOutInDisplayModeZeroOrWithoutTheDefaultRule)
     const std::vector<std::string> before = ShownOn(1);
     EXPECT_EQ(layout->ApplyHPInMonitor(1, 1), 0) << "display mode 0";
     layout->SetDisplayMode(1);
+    EXPECT_EQ(layout->ApplyHPInMonitor(1, 1), 0) << "no protocol on the monitor";
+    EXPECT_EQ(ShownOn(1), before) << "the monitor keeps its image sets";
     IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
     SetAttribute(rules, L"Default_layout", L"none such");
     settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
