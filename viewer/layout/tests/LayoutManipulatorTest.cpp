@@ -415,4 +415,26 @@ TEST_F(OneMonitorTest, TheThumbnailPickIsShownFromItsImage)
     EXPECT_EQ(ShownOn(1).front(), "2.1/#2002") << "a series the study does not have shows nothing";
 }
 
+TEST_F(OneMonitorTest, AFurtherPatientTakesOneMonitorByTheMultiPatientLayout)
+{
+    Rules(L"1");
+    LayOutFirstStudy();
+    CVLayoutManipulator manipulator;
+    CVDataStudyInfo* mr = data->GetStudyInfoByKey(L"2.1");
+    ASSERT_NE(mr, nullptr);
+    EXPECT_EQ(manipulator.ShowStudyOnMultiPatientMonitor(nullptr, 0, 1), -1);
+
+    Rules(L"1", nullptr, true);
+    const std::vector<std::string> first = KeysOn(0);
+    const int last = manipulator.ShowStudyOnMultiPatientMonitor(mr, 0, 1);
+    // The study's two series in the monitor's first virtual monitors, the rest show nothing.
+    std::vector<std::string> expected(ShownOn(1).size(), "2.1/");
+    ASSERT_GE(expected.size(), 2u);
+    expected[0] = "2.1/2.1.0";
+    expected[1] = "2.1/2.1.1";
+    EXPECT_EQ(KeysOn(1), expected);
+    EXPECT_EQ(last, layout->GetVirtualMonitor(2)->GetMonitorWnd()) << "the last one loaded";
+    EXPECT_EQ(KeysOn(0), first) << "monitor 0 keeps its study";
+}
+
 } // namespace layoutmanipulatortest
