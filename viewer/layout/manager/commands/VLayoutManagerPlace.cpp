@@ -20,7 +20,6 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
-#include "viewer/vmonitor/VWindowPane.h"
 
 namespace vlayoutmanagerplace {
 
@@ -254,13 +253,8 @@ void CVLayoutManager::AfterLastVirtualMonitor()
     int none = -1;
     m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
     DoCommand(corbant::kLayoutActivateVirtualMonitor, &remembered, nullptr, nullptr);
-    for (CVVirtualMonitor* each : m_virtualMonitors)
-        for (int p = 0; p < each->GetPaneCount(); ++p)
-            if (CVWindowPane* pane = each->GetPane(p)) {
-                const int status = pane->GetLoadingProgress();
-                if (status != -1 && status != 1000)
-                    return;
-            }
+    if (!AllPanesIdle())
+        return;
     for (CVVirtualMonitor* each : m_virtualMonitors)
         each->EnableToolbars(1);
 }
