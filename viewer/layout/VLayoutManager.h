@@ -33,6 +33,7 @@ class CVViewerFrm;
 class CVVirtualMonitor;
 class CVWindowPane;
 struct _IMAGESETINFO;
+struct _WINDOWPANE_INFO;
 struct _MAMMO_PLACEMENT;
 class IXMonitor;
 class IXMonitorManager;
@@ -570,6 +571,9 @@ public:
     // The image-set record of one default-layout cell: the rule's combine flag and a display set
     // of one "2D" cell that keeps the image set's own layout.
     static _IMAGESETINFO MakeDefaultCellImageSet(int combine);
+    // The pane of one default-layout cell (thousandths of the monitor), shown with "2D".
+    static _WINDOWPANE_INFO MakeDefaultCellPane(int id, int monitor, int imageSet, const RECT& cell,
+                                                const CString& cellLayout);
     // Each series' modality (the study's when it was opened in mode 1), cut at "\" into trimmed
     // pieces, each followed by "|".
     static CString OpenedModalityList(CVDataStudyInfo* study);

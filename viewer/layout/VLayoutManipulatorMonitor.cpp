@@ -116,15 +116,7 @@ int CVLayoutManipulator::ApplyLayoutToMonitor(int monitor, int, int)
     param->GetISPresetRects(name, cells);
     for (const RECT& cell : cells) {
         param->SetParam(CVParamLayout::kInsertImageSet, 0, &set, nullptr);
-        _WINDOWPANE_INFO pane;
-        pane.Index = paneID++;
-        pane.ViewerFrmIndex = monitor;
-        pane.ImageSetIndex = set;
-        pane.DisplaySetIndex = set;
-        pane.SetRatio(cell.left / 1000.0, cell.right / 1000.0, cell.top / 1000.0, cell.bottom / 1000.0);
-        pane.Show = 1;
-        pane.FUName = L"2D";
-        pane.FUProperty = cellLayout;
+        _WINDOWPANE_INFO pane = CVLayoutManager::MakeDefaultCellPane(paneID++, monitor, set, cell, cellLayout);
         param->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
         _IMAGESETINFO record = CVLayoutManager::MakeDefaultCellImageSet(combine);
         record.Reserved = unfold;
