@@ -90,12 +90,14 @@ int CVLayoutManipulator::ApplyHPToMonitorForMG(int screens)
     auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
     CVHPManager* protocols = vlayoutmanipulatorhpmonitor::Protocols();
     CVHP* protocol = protocols != nullptr ? protocols->GetCurrentHP() : nullptr;
-    if (layout == nullptr || layout->GetParamLayout() == nullptr || protocol == nullptr) {
+    // A protocol without screens would leave every screen without image sets.
+    if (layout == nullptr || layout->GetParamLayout() == nullptr || protocol == nullptr || screens <= 0 ||
+        Count(protocol, 1101) == 0) {
         ZeltoTraceEx(L"Error occured in ApplyHPToMonitorForMG\n");
         return -1;
     }
     CVLayoutManager::HPGroups groups;
-    layout->MergeScreensOfHP(protocol, groups, std::max(screens, 0));
+    layout->MergeScreensOfHP(protocol, groups, screens);
     const int active = layout->GetActiveIndex();
     for (int i = 0; i < layout->GetVirtualMonitorCount(); ++i)
         if (CVVirtualMonitor* each = layout->GetVirtualMonitor(i))

@@ -138,4 +138,15 @@ TEST_F(LayoutConfigurationTest, TextsNotAllowedChangeNothing)
     }
 }
 
+TEST_F(LayoutConfigurationTest, AMonitorWithoutAFrameIsPassedOver)
+{
+    using Merge = ConfiguringMonitors::Merge;
+    monitorObjects.push_back(std::make_unique<MonitorFake>(RECT{3328, 0, 4352, 768}, nullptr, 1));
+    screens.monitors.push_back(monitorObjects.back().get());
+    CVLayoutManipulator().ApplyMonitorConfiguration(L"211", 0);
+    EXPECT_EQ(screens.merges, (std::vector<Merge>{{0, 1, 0}}));
+    EXPECT_EQ(screens.mergePattern, L"2-1-1");
+    EXPECT_EQ(Monitors(), (std::set<int>{0, 1}));
+}
+
 } // namespace layoutconfigurationtest

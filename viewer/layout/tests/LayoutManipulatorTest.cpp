@@ -335,6 +335,13 @@ TEST_F(OneMonitorTest, NothingIsLaidOutInDisplayModeZeroOrWithoutTheDefaultRule)
     layout->SetDisplayMode(1);
     EXPECT_EQ(layout->ApplyHPInMonitor(1, 1), 0) << "no protocol on the monitor";
     EXPECT_EQ(ShownOn(1), before) << "the monitor keeps its image sets";
+    auto screenless = std::make_unique<CVHP>();
+    screenless->SetHPKey(41);
+    protocols.AddHP(std::move(screenless));
+    protocols.SetCurrentHPinMonitor(1, 41, 0);
+    EXPECT_EQ(layout->ApplyHPInMonitor(1, 1), 0) << "a protocol without screens";
+    EXPECT_EQ(ShownOn(1), before);
+    EXPECT_EQ(CVLayoutManipulator().ApplyHPToMonitorForMG(0), -1) << "no screens to lay out";
     IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
     SetAttribute(rules, L"Default_layout", L"none such");
     settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);

@@ -10,6 +10,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "ui/User.h"
+#include "viewer/layout/HPValueReaders.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/layout/VMammoHPSeqManager.h"
@@ -26,11 +27,12 @@ int CVLayoutManager::ApplyHPInMonitor(int useHP, int monitor)
     IXMLDOMNodePtr root = GetDefaultLayoutNode();
     if (!root || !FindRuleByName(root, GetAttributeText(root, L"Default_layout")))
         return 0;
-    // Without a protocol on the monitor its layout step would fail after the monitor's image
-    // sets were removed, leaving the monitor empty.
+    // Without a protocol (or one without screens) on the monitor its layout step would fail
+    // after the monitor's image sets were removed, leaving the monitor empty.
     auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
-    if (useHP == 1 && (protocols == nullptr || protocols->GetCurrentHPinMonitor(monitor) == nullptr)) {
-        ZeltoTraceEx(L"ApplyHPInMonitor: no protocol on the monitor, its layout stays\n");
+    CVHP* protocol = protocols != nullptr ? protocols->GetCurrentHPinMonitor(monitor) : nullptr;
+    if (useHP == 1 && (protocol == nullptr || vlayoutmanagerhp::Count(protocol, 1101) == 0)) {
+        ZeltoTraceEx(L"ApplyHPInMonitor: no protocol with a screen on the monitor, its layout stays\n");
         return 0;
     }
     m_nHoverIndex = -1;
