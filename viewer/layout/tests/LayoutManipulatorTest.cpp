@@ -288,8 +288,8 @@ protected:
             CArrayWindowPane panes;
             param->GetParam(CVParamLayout::kPanes, 0, &panes, &set);
             for (int p = 0; p < panes.GetSize(); ++p)
-                if (panes.GetAt(p).ViewerFrmIndex == monitor) {
-                    const double* r = panes.GetAt(p).Ratio;
+                if (const _WINDOWPANE_INFO pane = panes.GetAt(p); pane.ViewerFrmIndex == monitor) {
+                    const double* r = pane.Ratio;
                     found.emplace_back(static_cast<int>(r[0] * 1000 + 0.5), static_cast<int>(r[2] * 1000 + 0.5),
                                        static_cast<int>(r[1] * 1000 + 0.5), static_cast<int>(r[3] * 1000 + 0.5));
                 }
