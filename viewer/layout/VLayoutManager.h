@@ -22,6 +22,7 @@ class CArrayWindowPane;
 class CBitmap;
 class CDcmObject;
 class CVDlgCapturePresentation;
+class CVDataInstanceInfo;
 class CVDataSeriesInfo;
 class CVHP;
 class CVMammoHPSeqManager;
@@ -32,6 +33,7 @@ class CVViewerFrm;
 class CVVirtualMonitor;
 class CVWindowPane;
 struct _IMAGESETINFO;
+struct _WINDOWPANE_INFO;
 struct _MAMMO_PLACEMENT;
 class IXMonitor;
 class IXMonitorManager;
@@ -111,7 +113,9 @@ public:
     // are built again and the marks redrawn.
     int UpdateLayoutFromDataToPS(CStringList* studies, CStringList* series);
     int ApplyHP(int a, void* p);
-    int ApplyHPInMonitor(int flag, int monitor);
+    // Display modes other than 0: the monitor alone laid out by its protocol (1) or the default
+    // rule (0); 2 done, 0 in display mode 0 or without default rules.
+    int ApplyHPInMonitor(int useHP, int monitor);
     int IsAutoLoadingInAnyMonitor();
     void SetAutoLoadingTimer(int on);
     int SaveLayoutToXML(IXMLDOMNodePtr document);
@@ -278,7 +282,44 @@ private:
     // 0 when the virtual monitor has no entry on the monitor, 1 when the series was placed,
     // 2 when it shows the series already.
     int DropSeriesOn(CVVirtualMonitor* monitor, int monitorIndex, const CString& seriesUID, bool active);
-    void PlaceSeries(CVVirtualMonitor* monitor, const CString& studyUID, const CString& seriesUID, bool active);
+    // The series loaded into the virtual monitor, its combined view prepared first (the 2D
+    // unit's combine state reset when asked).
+    void PlaceSeries(CVVirtualMonitor* monitor, const CString& studyUID, const CString& seriesUID, bool resetCombine);
+    // The placing commands of one virtual monitor and their shared steps.
+    void PrepareCombinedView(CVVirtualMonitor* monitor, CVDataStudyInfo* study, CVDataSeriesInfo* series,
+                             bool resetCombine);
+    void ActivatePlaced(int index);
+    void DataDragSeriesToMonitor(void* p1, void* p2, void* p3);
+    void DataShowNthSeries(void* p1, void* p2);
+    CVVirtualMonitor* ImageTarget(UINT command, void* p2, void* p3, int& index) const;
+    void DataPlaceImage(UINT command, void* p1, void* p2, void* p3);
+    bool MoveToImage(CVVirtualMonitor* target, CVDataInstanceInfo* image);
+    void DataShowImageRecord(UINT command, void* p1, void* p2, void* p3);
+    void AfterLastVirtualMonitor();
+    void NotifyShownExamButtons();
+    // Applying an image-set preset to one monitor: what the steps share.
+    struct PresetRelay {
+        int monitor = 0;
+        bool fill = false;
+        int before = 0;
+        int after = 0;
+        int active = -1;
+        bool activeRemoved = false;
+        int first = 0;
+        int end = 0;
+        CVDataStudyInfo* study = nullptr;
+        int next = 0;
+    };
+    void DataApplyISPreset(UINT command, void* p1, void* p2);
+    void KeepOrRemoveCollected(const std::vector<int>& collected, PresetRelay& relay, bool wasChoice);
+    int RenumberAfterPreset(const PresetRelay& relay);
+    void CreatePresetVirtualMonitors(PresetRelay& relay);
+    void FillPresetVirtualMonitor(CVVirtualMonitor* created, PresetRelay& relay);
+    void FinishFilledPreset(const PresetRelay& relay, int carried);
+    bool AllPanesIdle() const;
+    void DataCellLayout(void* p1, void* p2);
+    void DataMoveBetweenMonitors(void* p1, void* p2, void* p3);
+    CVVirtualMonitor* VirtualMonitorAtScreenPoint(POINT point, int& index) const;
     void DataResetMonitor(void* p1);
     void DataReopenChanged(void* p1);
     void DataValueToShownUnits(void* p1);
@@ -365,16 +406,36 @@ public:
     int ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer);
 
 private:
-    struct HPGroups;
+    // The screen groups of a protocol: the first screen of each and the study-list screen.
+    struct HPGroups {
+        CString screenLayout;
+        std::vector<int> firstScreens;
+        int worklistScreen = -1;
+    };
     void KeepDedicatedFunctionBook();
     int AskStudyList(UINT request, const CString& name);
     int CountDedicated(const CString& name) const;
     bool BookHasValue(const CString& name) const;
     // 1 agreed, 0 refused by the study-list side.
     int BookStudyFunction(const CString& studyUID, const CString& name);
-    void MergeScreensOfHP(CVHP* protocol, HPGroups& groups);
+    // The protocol's screens over the monitors (all its screens when the count is -1).
+    void MergeScreensOfHP(CVHP* protocol, HPGroups& groups, int screens = -1);
     void PlaceWorklistForHP(const HPGroups& groups);
     void BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups, int crosslink);
+    // Where the walk over a protocol's display sets and boxes stands.
+    struct HPBoxCursor {
+        int displaySet = 0;
+        int box = 0;
+    };
+    // One monitor's form: its panes numbered on from paneID, all of one image set and monitor.
+    struct HPPaneSpot {
+        int monitor = 0;
+        int imageSet = 0;
+        int paneID = 0;
+    };
+    // The panes and the record of the protocol's image set v; without a spot the panes keep the
+    // protocol's own numbers, monitors and image sets.
+    _IMAGESETINFO BuildImageSetOfHP(CVHP* protocol, int v, int crosslink, HPBoxCursor& cursor, HPPaneSpot* spot);
     void RefreshThumbnailsAfterHP(CVDataStudyInfo* study);
     void ReopenAddedThumbnails();
     CVVirtualMonitor* FindFreeVirtualMonitor(int monitor) const;
@@ -498,6 +559,10 @@ public:
 private:
     // Empties the book of dedicated functions, ending each distinct function once.
     void EndDedicatedFunctions();
+    // The steps of laying one monitor out anew.
+    void PrepareMammoSequencesOf(int monitor);
+    int ReleaseMonitorForRelayout(int monitor);
+    void ActivateAfterRelayout(int first);
 
     CVMammoHPSeqManager* m_pMammoSequences = nullptr;
     bool OpenDroppedStudy(const CVDataStudyInfo& study, int monitor);
@@ -506,6 +571,9 @@ public:
     // The image-set record of one default-layout cell: the rule's combine flag and a display set
     // of one "2D" cell that keeps the image set's own layout.
     static _IMAGESETINFO MakeDefaultCellImageSet(int combine);
+    // The pane of one default-layout cell (thousandths of the monitor), shown with "2D".
+    static _WINDOWPANE_INFO MakeDefaultCellPane(int id, int monitor, int imageSet, const RECT& cell,
+                                                const CString& cellLayout);
     // Each series' modality (the study's when it was opened in mode 1), cut at "\" into trimmed
     // pieces, each followed by "|".
     static CString OpenedModalityList(CVDataStudyInfo* study);

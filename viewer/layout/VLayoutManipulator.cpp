@@ -59,22 +59,6 @@ int CVLayoutManipulator::CloseStudy(CString studyKey)
     return 1;
 }
 
-int CVLayoutManipulator::ApplyHPToMonitor(int monitor, int, int)
-{
-    return NoteStep("ApplyHPToMonitor", monitor);
-}
-
-int CVLayoutManipulator::ApplyDataLayoutToMonitorByTN(int monitor, CString, CString)
-{
-    return NoteStep("ApplyDataLayoutToMonitorByTN", monitor);
-}
-
-int CVLayoutManipulator::NoteStep(const char* step, int monitor)
-{
-    NoteStandInCall(std::string("CVLayoutManipulator::") + step + " " + std::to_string(monitor));
-    return 2;
-}
-
 void CVLayoutManipulator::TraceError(const wchar_t* operation, int number)
 {
     CString text;

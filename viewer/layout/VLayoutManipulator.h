@@ -1,6 +1,5 @@
 // The layout manipulator: a stateless object that callers build on the stack to lay out or
-// fill one monitor. The hanging-protocol steps of one monitor, the thumbnail-driven data step
-// and the closing of studies come with their own work; until then each notes its call.
+// fill one monitor, split merged monitors and switch the monitor configuration.
 #pragma once
 
 #include "base/CString.h"
@@ -14,6 +13,7 @@ class CVDataStudyInfo;
 class CVLayoutManager;
 class CVVirtualMonitor;
 class CWnd;
+class IXMonitorManager;
 
 class HALVEX_EXPORT CVLayoutManipulator {
 public:
@@ -70,15 +70,39 @@ public:
     int ApplyLayoutToMonitorForMP(int monitor, int, int);
     int ApplyDataLayoutToMonitorForMP(int monitor, int, int);
 
-    // Protocol steps of one monitor and the data step of a series picked in the thumbnail bar.
+    // The protocol current on the monitor builds its image sets and panes; 2 done, 0 without a
+    // viewer frame, -1 without the shown study or a protocol.
     int ApplyHPToMonitor(int monitor, int, int);
+    // The current protocol over the given number of screens, merging monitors as its screen
+    // layout asks; 2, or -1 without a protocol.
+    int ApplyHPToMonitorForMG(int screens);
     // The monitor's virtual monitors get what their protocol image sets select: by the
     // protocol's own rules, or with a mode flag set the related exams marked for display in
     // turn or the current study's series in order. -1 when the monitor has no protocol, else 2.
     int ApplyHPDataLayoutToMonitor(int monitor, int relatedMode, int orderMode);
     // The mammography twin: no modes, every selector read at the virtual monitor's own index.
     int ApplyHPDataLayoutToMonitorForMG(int monitor);
-    int ApplyDataLayoutToMonitorByTN(int monitor, CString seriesUID, CString seriesKey);
+    // The data step with the series picked in the thumbnail bar in the first virtual monitor,
+    // shown from the picked image (0 when it is not in the series).
+    int ApplyDataLayoutToMonitorByTN(int monitor, CString seriesUID, CString sopInstanceUID);
+
+    // Merged monitors back to one frame each, laid out by the default rule for all monitors;
+    // without a rule for that many monitors the screens stay as they are.
+    void SplitMergedMonitor();
+    // The study on one monitor (-1: the operation chooses) in the multi-patient layout of the
+    // rule; the own index of the last virtual monitor filled, 0 when none, -1 without a layout.
+    int ShowStudyOnMultiPatientMonitor(CVDataStudyInfo* study, int, int monitor);
+    // An attribute of the first monitor of the rule for the listed modalities and the monitor
+    // count key ("multi_patient" or a number); empty when the rule is missing.
+    CString GetMonitorRuleAttribute(CString modalities, CString countKey, CString attribute);
+
+    // The screens the configuration text groups (one digit per screen, the monitors it spans);
+    // a text the monitor manager does not allow, or its current one, changes nothing. The
+    // frame under the pointer's monitor spans its screen.
+    void ApplyMonitorConfiguration(CString text, int pointer);
+    // Every monitor out of use with a frame gets an empty virtual monitor in list order.
+    void AddVirtualMonitorsForHiddenMonitors();
+    void RemoveVirtualMonitorsOfMonitor(int monitor);
 
 private:
     // What the rules give for the study shown on one monitor.
@@ -94,10 +118,21 @@ private:
     static int FindMonitorRule(CVLayoutManager& layout, int monitor, const wchar_t* operation, MonitorRule& found);
     static void TraceError(const wchar_t* operation, int number);
     static int FirstImageSetOfMonitor(CVLayoutManager& layout, int monitor, int* firstPane);
+    struct PickedImage {
+        CString seriesUID;
+        CString sopInstanceUID;
+    };
+    static int FillMonitorByRule(int monitor, const wchar_t* operation, const PickedImage* picked);
     static void AssignDefaultData(CVLayoutManager& layout, CVVirtualMonitor* target, CVDataStudyInfo* study,
-                                  CVDataSeriesInfo* series, int matching);
-    static int NoteStep(const char* step, int monitor);
+                                  CVDataSeriesInfo* series, int matching, const PickedImage* picked);
     static CVVirtualMonitor* FindOnMonitorAt(int x, int y, bool activeOnly);
     static int FillMonitorByHP(int monitor, int relatedMode, int orderMode, bool mammography);
     static int CloseExams(CVLayoutManager& layout, const std::vector<CString>& keys);
+    static int BuildSplitImageSets(CVLayoutManager& layout, IXMLDOMNodePtr rule, IXMLDOMNodePtr sequence,
+                                   const CString& modality);
+    static int ChooseMultiPatientMonitor(CVLayoutManager& layout);
+    static void GroupScreens(CVLayoutManager& layout, IXMonitorManager& monitors, const CString& text, int pointer,
+                             int worklist);
+    static void PlaceFramesInUse(CVLayoutManager& layout, IXMonitorManager& monitors);
+    void RenumberAfterConfiguration(CVLayoutManager& layout, const CString& text, int pointer);
 };

@@ -7,6 +7,7 @@
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/XmlHelpers.h"
+#include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -44,6 +45,28 @@ void PositionCombinedImageSet(CVVirtualMonitor* target)
             target->SetImageDataToFU(j);
             return;
         }
+}
+
+// The picked image's place in its series; 0 when it is not there.
+int PositionInSeries(CVDataSeriesInfo* series, const CString& sopInstanceUID)
+{
+    for (int i = 0; i < series->GetInstanceCount(); ++i)
+        if (CVDataInstanceInfo* each = series->GetInstanceInfo(i); each != nullptr && each->GetSOPInstanceUID() == sopInstanceUID)
+            return i;
+    return 0;
+}
+
+// Its place among all images of the study, series by series.
+int PositionInStudy(CVDataStudyInfo* study, CVDataSeriesInfo* series, const CString& sopInstanceUID)
+{
+    int before = 0;
+    for (int s = 0; s < study->GetNumOfSeries(); ++s) {
+        CVDataSeriesInfo* each = study->GetSeriesInfoByIndex(s);
+        if (each == series)
+            return before + PositionInSeries(series, sopInstanceUID);
+        before += each != nullptr ? each->GetInstanceCount() : 0;
+    }
+    return 0;
 }
 
 } // namespace vlayoutmanipulatormonitor
@@ -93,15 +116,7 @@ int CVLayoutManipulator::ApplyLayoutToMonitor(int monitor, int, int)
     param->GetISPresetRects(name, cells);
     for (const RECT& cell : cells) {
         param->SetParam(CVParamLayout::kInsertImageSet, 0, &set, nullptr);
-        _WINDOWPANE_INFO pane;
-        pane.Index = paneID++;
-        pane.ViewerFrmIndex = monitor;
-        pane.ImageSetIndex = set;
-        pane.DisplaySetIndex = set;
-        pane.SetRatio(cell.left / 1000.0, cell.right / 1000.0, cell.top / 1000.0, cell.bottom / 1000.0);
-        pane.Show = 1;
-        pane.FUName = L"2D";
-        pane.FUProperty = cellLayout;
+        _WINDOWPANE_INFO pane = CVLayoutManager::MakeDefaultCellPane(paneID++, monitor, set, cell, cellLayout);
         param->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
         _IMAGESETINFO record = CVLayoutManager::MakeDefaultCellImageSet(combine);
         record.Reserved = unfold;
@@ -119,12 +134,27 @@ int CVLayoutManipulator::ApplyLayoutToMonitor(int monitor, int, int)
 
 int CVLayoutManipulator::ApplyDataLayoutToMonitor(int monitor, int, int)
 {
+    return FillMonitorByRule(monitor, L"ApplyDataLayoutToMonitor", nullptr);
+}
+
+int CVLayoutManipulator::ApplyDataLayoutToMonitorByTN(int monitor, CString seriesUID, CString sopInstanceUID)
+{
+    PickedImage picked;
+    picked.seriesUID = seriesUID;
+    picked.sopInstanceUID = sopInstanceUID;
+    return FillMonitorByRule(monitor, L"ApplyDataLayoutToMonitorByTN", &picked);
+}
+
+int CVLayoutManipulator::FillMonitorByRule(int monitor, const wchar_t* operation, const PickedImage* picked)
+{
     auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
     if (layout == nullptr || layout->GetParamLayout() == nullptr)
         return -1;
-    ZeltoTraceEx(L"ApplyDataLayoutToMonitor Start\r\n");
+    CString trace;
+    trace.Format(L"%s Start\r\n", operation);
+    ZeltoTraceEx(trace);
     MonitorRule found;
-    if (FindMonitorRule(*layout, monitor, L"ApplyDataLayoutToMonitor", found) != 2)
+    if (FindMonitorRule(*layout, monitor, operation, found) != 2)
         return -1;
     const int matching = vlayoutmanipulatormonitor::LeadingNumber(found.sequence, L"Matching_Type");
     CVDataStudyInfo* study = found.study;
@@ -148,7 +178,9 @@ int CVLayoutManipulator::ApplyDataLayoutToMonitor(int monitor, int, int)
         else if (matching == 0 && k > 0)
             chosen = nullptr;
         CVDataSeriesInfo* series = nullptr;
-        if (chosen != nullptr)
+        if (chosen != nullptr && k == 0 && picked != nullptr)
+            series = chosen->GetSeriesInfo(picked->seriesUID, 0);
+        else if (chosen != nullptr)
             series = chosen->GetSeriesInfoByIndex(matching == 1 ? k : 0);
         const CString studyUID = chosen != nullptr ? chosen->GetStudyUID() : CString();
         const CString seriesUID = series != nullptr ? series->GetSeriesUID(0, -1) : CString();
@@ -157,14 +189,15 @@ int CVLayoutManipulator::ApplyDataLayoutToMonitor(int monitor, int, int)
             target->SetLoadingStatus(2002);
             continue;
         }
-        AssignDefaultData(*layout, target, chosen, series, matching);
+        AssignDefaultData(*layout, target, chosen, series, matching, k == 0 ? picked : nullptr);
     }
-    ZeltoTraceEx(L"ApplyDataLayoutToMonitor End\r\n");
+    trace.Format(L"%s End\r\n", operation);
+    ZeltoTraceEx(trace);
     return 2;
 }
 
 void CVLayoutManipulator::AssignDefaultData(CVLayoutManager& layout, CVVirtualMonitor* target, CVDataStudyInfo* study,
-                                            CVDataSeriesInfo* series, int matching)
+                                            CVDataSeriesInfo* series, int matching, const PickedImage* picked)
 {
     using namespace vlayoutmanipulatormonitor;
     layout.SetCellOfChoice(target, study, series);
@@ -176,10 +209,14 @@ void CVLayoutManipulator::AssignDefaultData(CVLayoutManager& layout, CVVirtualMo
             each->SetSeriesFoldMode(fold);
     const CString studyUID = study->GetStudyUID();
     if (!layout.IsOptionSet(modalities, 0)) {
+        if (picked != nullptr)
+            target->SetFirstImageIndex(PositionInSeries(series, picked->sopInstanceUID));
         target->SetDataFromLayoutPS(studyUID, series->GetSeriesUID(0, -1), L"", L"", -1);
         return;
     }
     target->SetDataFromLayoutPS(studyUID, studyUID, L"", L"", -1);
-    if (matching != 2)
+    if (picked != nullptr)
+        target->SetImageDataToFU(PositionInStudy(study, series, picked->sopInstanceUID));
+    else if (matching != 2)
         PositionCombinedImageSet(target);
 }

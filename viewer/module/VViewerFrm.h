@@ -133,6 +133,7 @@ protected:
     afx_msg LRESULT OnLayoutMsg(WPARAM object, LPARAM unused);
     // 10435: the toolbar's actions 5000 to 5014; the long parameter is a text or null.
     afx_msg LRESULT OnToolbarMsg(WPARAM action, LPARAM text);
+    void ApplyMonitorConfigurationAt(int position);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -2,6 +2,7 @@
 // message with which the bars and the dictation buttons ask it for viewer actions.
 #include "viewer/module/VViewerFrm.h"
 
+#include "Ylvane/IXMonitorManager.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/config/VGUIControllerManager.h"
 #include "api/framework/CorbantEntry.h"
@@ -12,6 +13,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/module/VViewerFrmServices.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerMLSupport.h"
@@ -222,6 +224,7 @@ LRESULT CVViewerFrm::OnToolbarMsg(WPARAM action, LPARAM text)
     case 5003: actions.ActionOpenNextExam(); break;
     case 5004: actions.ActionReport(); break;
     case 5005: actions.ActionCloseExam(); break;
+    case 5007: ApplyMonitorConfigurationAt(value); break;
     case 5008:
         ZeltoTraceEx(L"[Tape dictated click] received postmessage\n");
         actions.ActionTapeDictated();
@@ -249,4 +252,18 @@ LRESULT CVViewerFrm::OnToolbarMsg(WPARAM action, LPARAM text)
     }
     ZeltoTraceEx(L"CVViewerFrm::OnToolbarMsg End(%d, %d)\n", word, value);
     return 1;
+}
+
+// The configuration text at that place of the monitor manager's list, grouped around the monitor
+// under the cursor.
+void CVViewerFrm::ApplyMonitorConfigurationAt(int position)
+{
+    auto* monitors = static_cast<IXMonitorManager*>(GetViewerObject(corbant::kGlobalMonitorManager));
+    if (monitors == nullptr)
+        return;
+    const CString text = monitors->GetNextMergePattern(position, 0, 0);
+    POINT cursor{0, 0};
+    ::GetCursorPos(&cursor);
+    if (!text.IsEmpty())
+        CVLayoutManipulator().ApplyMonitorConfiguration(text, monitors->GetMonitorIndexAtPoint(cursor.x, cursor.y, 0));
 }

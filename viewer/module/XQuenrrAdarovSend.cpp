@@ -392,15 +392,18 @@ int CXQuenrrAdarov::ShowHPDialog()
     try {
         CVHPDlg dialog;
         RECT rect{0, 0, 0, 0};
-        if (auto* monitors = quenrr_adarov_send::Host<IXMonitorManager>(corbant::kGlobalMonitorManager))
+        auto* monitors = quenrr_adarov_send::Host<IXMonitorManager>(corbant::kGlobalMonitorManager);
+        if (monitors != nullptr)
             rect = monitors->GetMonitorsRect(0);
         dialog.CalcDialogRect(rect);
         if (dialog.DoModal() == IDOK) {
             CVLayoutManager& layout = objects.LayoutManager();
             if (layout.GetDisplayMode() == 0)
                 layout.ApplyHP(0, 0);
-            else
-                layout.ApplyHPInMonitor(1, 0);
+            else if (monitors != nullptr)
+                // The monitor under the dialog's centre takes the chosen protocol.
+                layout.ApplyHPInMonitor(1, monitors->GetMonitorIndexAtPoint((rect.left + rect.right) / 2,
+                                                                            (rect.top + rect.bottom) / 2, 0));
             layout.SetAutoLoadingTimer(layout.IsAutoLoadingInAnyMonitor());
         }
         dialog.DestroyWindow();

@@ -9,6 +9,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"
 #include "viewer/layout/ArrayWindowPane.h"
+#include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/layout/VMammoHPSeqManager.h"
 #include "api/framework/StandInJournal.h"
 #include "viewer/protocol/VHP.h"
@@ -196,6 +197,22 @@ TEST_F(ApplyHPTest, ScreenLayoutMergesTheScreensOfEachGroup)
         EXPECT_EQ(layout->GetParamLayout()->GetMonitorCount(), c.groups);
     }
     EXPECT_GE(screens.placed, 5) << "every application first undoes the merges";
+}
+
+TEST_F(ApplyHPTest, AScreenSpansOnlyTheMonitorsThatExist)
+{
+    struct Case {
+        const wchar_t* screenLayout;
+        std::vector<std::pair<int, int>> merges;
+    };
+    for (const Case& c : {Case{L"3", {{0, 1}}}, Case{L"9", {{0, 1}}}, Case{L"12", {}}, Case{L"1", {}}}) {
+        SCOPED_TRACE(CStringA(c.screenLayout).GetString());
+        Protocol(c.screenLayout, {L"1 X 1", L"1 X 1"}, {{0, 0, {0, 0, 100, 100}}});
+        screens.merges.clear();
+        CVLayoutManipulator manipulator;
+        EXPECT_EQ(manipulator.ApplyHPToMonitorForMG(2), 2);
+        EXPECT_EQ(screens.merges, c.merges);
+    }
 }
 
 TEST_F(ApplyHPTest, AWorklistScreenTakesTheStudyListAndWithoutOneAShownListIsHidden)

@@ -9,7 +9,12 @@
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/VLayoutManipulator.h"
 #include "api/framework/StandInJournal.h"
+#include "viewer/layout/ArrayWindowPane.h"
+#include "viewer/protocol/HPDisplayRecords.h"
+#include "viewer/protocol/HPScreenDefinition.h"
+#include "viewer/protocol/VHPEnvironmentModule.h"
 #include "viewer/protocol/VHP.h"
+#include "viewer/protocol/VHPDisplayModule.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 
@@ -190,7 +195,8 @@ TEST_F(LayoutManipulatorTest, TheMonitorsProtocolIsChosenWhenItsRuleAsksForOne)
     EXPECT_EQ(manipulator.ApplyLayoutToMonitorForMP(1, 0, 0), 2);
     EXPECT_NE(protocols.GetCurrentHPinMonitor(1), nullptr);
     EXPECT_EQ(manipulator.ApplyDataLayoutToMonitorForMP(1, 0, 0), 2);
-    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CVLayoutManipulator::ApplyHPToMonitor 1"}));
+    EXPECT_TRUE(TakeStandInCalls().empty());
+    EXPECT_EQ(layout->GetParamLayout()->GetISLayoutName(1), L"1 X 1") << "the protocol's screen on monitor 1";
     // The multi-patient option only counts in that mode.
     layout->SetDisplayMode(0);
     EXPECT_EQ(manipulator.ApplyLayoutToMonitorForMP(1, 0, 0), 2);
@@ -231,6 +237,211 @@ TEST_F(LayoutManipulatorTest, MissingPiecesAnswerWithoutChangingTheMonitor)
     EXPECT_EQ(ShownOn(1), before);
     EXPECT_EQ(layout->GetParamLayout()->GetISLayoutName(1), name);
     EXPECT_EQ(frames[1]->GetModality(), L"") << "no rule was applied";
+}
+
+} // namespace layoutmanipulatortest
+
+namespace layoutmanipulatortest {
+
+// A protocol of one screen whose virtual monitors each hold one box at the given place in per
+// cent of the screen.
+std::unique_ptr<CVHP> BoxesProtocol(int key, const std::vector<RECT>& boxes)
+{
+    std::unique_ptr<CVHP> protocol = OneScreenProtocol(key);
+    _HPSCREENDEFINITION screen;
+    screen.VirtualMonitorLayout = boxes.size() == 2 ? L"1 X 2" : L"1 X 1";
+    protocol->GetEnvironmentModule()->SetScreenDefinition(0, screen);
+    for (size_t v = 0; v < boxes.size(); ++v) {
+        _HPDISPLAYSET set;
+        set.DisplaySetNumber = static_cast<int>(v);
+        set.ImageSetNumber = static_cast<int>(v);
+        set.VirtualMonitor = static_cast<int>(v);
+        _HPIMAGEBOX& box = set.ImageBoxes[0];
+        box.Left = boxes[v].left;
+        box.Top = boxes[v].top;
+        box.Right = boxes[v].right;
+        box.Bottom = boxes[v].bottom;
+        protocol->GetDisplayModule()->SetDisplaySet(static_cast<int>(v), set);
+    }
+    return protocol;
+}
+
+class OneMonitorTest : public LayoutManipulatorTest {
+protected:
+    // The keys alone: the fakes keep a loading status once set.
+    std::vector<std::string> KeysOn(int monitor)
+    {
+        std::vector<std::string> keys;
+        for (std::string shown : ShownOn(monitor))
+            keys.push_back(shown.substr(0, shown.find('#')));
+        return keys;
+    }
+    static std::vector<std::string> Keys(const std::vector<std::string>& keys) { return keys; }
+    // The rectangles of the panes of the image sets on the monitor, in thousandths.
+    std::vector<CRect> PanesOn(int monitor)
+    {
+        std::vector<CRect> found;
+        CVParamLayout* param = layout->GetParamLayout();
+        int count = 0;
+        param->GetParam(CVParamLayout::kVirtualMonitorCount, 0, &count, nullptr);
+        for (int set = 0; set < count; ++set) {
+            CArrayWindowPane panes;
+            param->GetParam(CVParamLayout::kPanes, 0, &panes, &set);
+            for (int p = 0; p < panes.GetSize(); ++p)
+                if (const _WINDOWPANE_INFO pane = panes.GetAt(p); pane.ViewerFrmIndex == monitor) {
+                    const double* r = pane.Ratio;
+                    found.emplace_back(static_cast<int>(r[0] * 1000 + 0.5), static_cast<int>(r[2] * 1000 + 0.5),
+                                       static_cast<int>(r[1] * 1000 + 0.5), static_cast<int>(r[3] * 1000 + 0.5));
+                }
+        }
+        return found;
+    }
+};
+
+TEST_F(OneMonitorTest, AProtocolLaysOutOnlyItsMonitorAndTheDefaultRuleComesBack)
+{
+    Rules(L"1");
+    LayOutFirstStudy();
+    layout->SetViewerFrameStudy(1, L"2.1");
+    layout->ResetThumbnail(1, L"2.1", 0);
+    const std::vector<std::string> first = ShownOn(0);
+    const std::vector<CRect> firstPanes = PanesOn(0);
+    const std::vector<std::string> byRule = KeysOn(1);
+    protocols.AddHP(BoxesProtocol(31, {RECT{0, 0, 50, 100}, RECT{50, 0, 100, 100}}));
+    ASSERT_EQ(protocols.SetCurrentHPinMonitor(1, 31, 0), 1);
+    TakeStandInCalls();
+
+    EXPECT_EQ(layout->ApplyHPInMonitor(1, 1), 2);
+    EXPECT_EQ(PanesOn(1), (std::vector<CRect>{{0, 0, 500, 1000}, {500, 0, 1000, 1000}}));
+    EXPECT_EQ(ShownOn(1).size(), 2u) << "one virtual monitor per protocol image set";
+    EXPECT_EQ(ShownOn(0), first);
+    EXPECT_EQ(PanesOn(0), firstPanes) << "monitor 0 keeps its panes";
+    EXPECT_EQ(layout->GetParamLayout()->GetISLayoutName(1), L"1 X 2");
+    EXPECT_EQ(loader.stops, loader.starts);
+    EXPECT_EQ(data->GetLock().HoldsOfThisThread(), 0);
+
+    EXPECT_EQ(layout->ApplyHPInMonitor(0, 1), 2);
+    EXPECT_EQ(KeysOn(1), Keys(byRule)) << "the default rule again";
+    EXPECT_EQ(ShownOn(0), first);
+    EXPECT_TRUE(TakeStandInCalls().empty());
+}
+
+TEST_F(OneMonitorTest, NothingIsLaidOutInDisplayModeZeroOrWithoutTheDefaultRule)
+{
+    Rules(L"1");
+    ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
+    const std::vector<std::string> before = ShownOn(1);
+    EXPECT_EQ(layout->ApplyHPInMonitor(1, 1), 0) << "display mode 0";
+    layout->SetDisplayMode(1);
+    EXPECT_EQ(layout->ApplyHPInMonitor(1, 1), 0) << "no protocol on the monitor";
+    EXPECT_EQ(ShownOn(1), before) << "the monitor keeps its image sets";
+    auto screenless = std::make_unique<CVHP>();
+    screenless->SetHPKey(41);
+    protocols.AddHP(std::move(screenless));
+    protocols.SetCurrentHPinMonitor(1, 41, 0);
+    EXPECT_EQ(layout->ApplyHPInMonitor(1, 1), 0) << "a protocol without screens";
+    EXPECT_EQ(ShownOn(1), before);
+    EXPECT_EQ(CVLayoutManipulator().ApplyHPToMonitorForMG(0), -1) << "no screens to lay out";
+    IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
+    SetAttribute(rules, L"Default_layout", L"none such");
+    settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
+    EXPECT_EQ(layout->ApplyHPInMonitor(0, 1), 0) << "no rule for the Default_layout name";
+    EXPECT_EQ(ShownOn(1), before);
+    EXPECT_EQ(loader.stops, loader.starts);
+}
+
+TEST_F(OneMonitorTest, TheProtocolStepFailsWithoutStudyOrProtocol)
+{
+    Rules(L"1");
+    LayOutFirstStudy();
+    CVLayoutManipulator manipulator;
+    EXPECT_EQ(manipulator.ApplyHPToMonitor(7, 0, 0), 0) << "no frame";
+    layout->SetViewerFrameStudy(1, L"2.1");
+    EXPECT_EQ(manipulator.ApplyHPToMonitor(1, 0, 0), -1) << "no protocol on the monitor";
+    layout->SetViewerFrameStudy(1, L"9.9");
+    protocols.AddHP(BoxesProtocol(31, {RECT{0, 0, 100, 100}}));
+    protocols.SetCurrentHPinMonitor(1, 31, 0);
+    EXPECT_EQ(manipulator.ApplyHPToMonitor(1, 0, 0), -1) << "the shown study is not opened";
+}
+
+TEST_F(OneMonitorTest, TheRuleAttributeFollowsTheListedModalities)
+{
+    Rules(L"1", L"1 X 3", true);
+    CVLayoutManipulator manipulator;
+    const struct {
+        const wchar_t* modalities;
+        const wchar_t* key;
+        const wchar_t* attribute;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"MR|", L"multi_patient", L"Imageset_Layout_Name", L"1 X 2"},
+        {L" mr |CT|", L"multi_patient", L"Imageset_Layout_Name", L"1 X 2"},
+        {L"XX|MR|", L"multi_patient", L"Imageset_Layout_Name", L"1 X 2"},
+        // The completed rules put the study list on the first of two monitors.
+        {L"MR|", L"2", L"Imageset_Layout_Name", L"Worklist"},
+        {L"MR|", L"no such count", L"Imageset_Layout_Name", L"Worklist"},
+        {L"", L"multi_patient", L"No_Such", L""},
+        {L"|||", L"2", L"Imageset_Layout_Name", L"Worklist"},
+        {L"XX|", L"multi_patient", L"Imageset_Layout_Name", L"Worklist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CStringA(c.modalities).GetString());
+        EXPECT_EQ(std::string(CStringA(manipulator.GetMonitorRuleAttribute(c.modalities, c.key, c.attribute)).GetString()),
+                  std::string(CStringA(c.expected).GetString()));
+    }
+}
+
+TEST_F(OneMonitorTest, SplittingWithoutARuleForTheMonitorsKeepsTheScreens)
+{
+    Rules(L"1");
+    LayOutFirstStudy();
+    const int before = layout->GetVirtualMonitorCount();
+    monitorObjects.push_back(std::make_unique<MonitorFake>(RECT{2304, 0, 3328, 768}, nullptr, 1));
+    monitors.monitors.push_back(monitorObjects.back().get());
+    CVLayoutManipulator manipulator;
+    manipulator.SplitMergedMonitor();
+    EXPECT_EQ(layout->GetVirtualMonitorCount(), before) << "no rule for three monitors";
+    monitors.monitors.pop_back();
+    manipulator.SplitMergedMonitor();
+    int count = 0;
+    layout->GetParamLayout()->GetParam(CVParamLayout::kVirtualMonitorCount, 0, &count, nullptr);
+    EXPECT_EQ(layout->GetVirtualMonitorCount(), count) << "one virtual monitor per image set of the rule";
+    EXPECT_GT(count, 0);
+}
+
+TEST_F(OneMonitorTest, TheThumbnailPickIsShownFromItsImage)
+{
+    Rules(L"1");
+    LayOutFirstStudy();
+    layout->SetViewerFrameStudy(1, L"2.1");
+    layout->ResetThumbnail(1, L"2.1", 0);
+    CVLayoutManipulator manipulator;
+    EXPECT_EQ(manipulator.ApplyDataLayoutToMonitorByTN(1, L"2.1.1", L"no such image"), 2);
+    EXPECT_EQ(ShownOn(1).front(), "2.1/2.1.1") << "the picked series in the first virtual monitor";
+    EXPECT_EQ(manipulator.ApplyDataLayoutToMonitorByTN(1, L"9.9.9", L""), 2);
+    EXPECT_EQ(ShownOn(1).front(), "2.1/#2002") << "a series the study does not have shows nothing";
+}
+
+TEST_F(OneMonitorTest, AFurtherPatientTakesOneMonitorByTheMultiPatientLayout)
+{
+    Rules(L"1");
+    LayOutFirstStudy();
+    CVLayoutManipulator manipulator;
+    CVDataStudyInfo* mr = data->GetStudyInfoByKey(L"2.1");
+    ASSERT_NE(mr, nullptr);
+    EXPECT_EQ(manipulator.ShowStudyOnMultiPatientMonitor(nullptr, 0, 1), -1);
+
+    Rules(L"1", nullptr, true);
+    const std::vector<std::string> first = KeysOn(0);
+    const int last = manipulator.ShowStudyOnMultiPatientMonitor(mr, 0, 1);
+    // The study's two series in the monitor's first virtual monitors, the rest show nothing.
+    std::vector<std::string> expected(ShownOn(1).size(), "2.1/");
+    ASSERT_GE(expected.size(), 2u);
+    expected[0] = "2.1/2.1.0";
+    expected[1] = "2.1/2.1.1";
+    EXPECT_EQ(KeysOn(1), expected);
+    EXPECT_EQ(last, layout->GetVirtualMonitor(2)->GetMonitorWnd()) << "the last one loaded";
+    EXPECT_EQ(KeysOn(0), first) << "monitor 0 keeps its study";
 }
 
 } // namespace layoutmanipulatortest

@@ -82,7 +82,7 @@ TEST_F(LayoutMonitorFormsTest, OneMonitorIsLaidOutAndTheOthersKeepTheirData)
         std::vector<std::string> steps;
     } cases[] = {
         {"monitor form", 0, 1, {}},
-        {"by thumbnail", 1, 0, {"CVLayoutManipulator::ApplyDataLayoutToMonitorByTN 1"}},
+        {"by thumbnail", 1, 0, {}},
         {"related exam", 2, 1, {}},
     };
     for (const auto& c : cases) {
@@ -94,7 +94,7 @@ TEST_F(LayoutMonitorFormsTest, OneMonitorIsLaidOutAndTheOthersKeepTheirData)
         if (c.form == 0)
             layout->ResetThumbnail(1, L"1.3", c.notify);
         else if (c.form == 1)
-            EXPECT_EQ(layout->ResetThumbnailNonActive(1, L"1.3", L"1.3.1", L"", c.notify), 1);
+            EXPECT_EQ(layout->ResetThumbnailNonActive(1, L"1.3", L"1.3.0", L"", c.notify), 1);
         else
             EXPECT_EQ(layout->ResetThumbnailForRelatedExam(1, L"1.3", c.notify), 1);
         std::vector<std::string> steps;

@@ -246,6 +246,9 @@ TEST_F(DimensionTest, ANewPresetFillsItsCellsUpToTheLastFrame)
     DimensionUnit four(0, 4);
     cells[0]->dataUnit = &four;
     cells[0]->SetImageSetKeys(L"7", L"", L"", L"D1");
+    // The layout parameter holds as many image sets as there are virtual monitors.
+    int sets = layout->GetVirtualMonitorCount();
+    layout->GetParamLayout()->SetParam(CVParamLayout::kVirtualMonitorCount, 0, &sets, nullptr);
     CVLayoutManipulator().ApplyLayoutToMonitorAt(1, L"2 X 3");
     EXPECT_EQ(Requested(), (std::vector<int>{0, 1, 2, 3, 3, 3}));
 }

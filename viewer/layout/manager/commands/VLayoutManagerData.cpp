@@ -1,5 +1,5 @@
-// The data commands of the layout manager: the short ones carried out here, every id not
-// handled passed on to the virtual monitors.
+// The data commands of the layout manager: the short ones carried out here, the placing and
+// re-laying ones by their own files, every other id passed on to the virtual monitors.
 #include "viewer/layout/VLayoutManager.h"
 
 #include "api/framework/CorbantEntry.h"
@@ -18,26 +18,6 @@
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
 namespace vlayoutmanagerdata {
-
-// Commands whose work lies with the placing, re-laying and thumbnail-mark routines.
-bool IsHandledLater(UINT command)
-{
-    switch (command) {
-    case corbant::kDataDragSeriesToMonitor:
-    case corbant::kDataShowNthSeries:
-    case corbant::kDataDropImage:
-    case corbant::kDataDragImageToMonitor:
-    case corbant::kDataApplyImageSetPreset:
-    case corbant::kDataApplyImageSetPresetOnly:
-    case corbant::kDataShowSeriesOfImage:
-    case corbant::kDataShowSeriesFromImage:
-    case corbant::kDataMoveBetweenMonitors:
-    case corbant::kDataCellLayout:
-        return true;
-    default:
-        return false;
-    }
-}
 
 CVDataManager* Data()
 {
@@ -76,12 +56,17 @@ int CVLayoutManager::ApplyDataLayout(UINT command, void* p1, void* p2, void* p3)
     case corbant::kDataCrossLinkMonitor: DataCrossLinkMonitor(p1, p2, p3); break;
     case corbant::kDataValueToShownUnits: DataValueToShownUnits(p1); break;
     case corbant::kDataToggleThumbnailMode: DataToggleThumbnailMode(); break;
-    default:
-        if (IsHandledLater(command))
-            ZeltoTraceEx(L"CVLayoutManager::ApplyDataLayout %u not handled\n", command);
-        else
-            ForwardToAll(command, p1, p2);
-        break;
+    case corbant::kDataDragSeriesToMonitor: DataDragSeriesToMonitor(p1, p2, p3); break;
+    case corbant::kDataShowNthSeries: DataShowNthSeries(p1, p2); break;
+    case corbant::kDataDropImage:
+    case corbant::kDataDragImageToMonitor: DataPlaceImage(command, p1, p2, p3); break;
+    case corbant::kDataShowSeriesOfImage:
+    case corbant::kDataShowSeriesFromImage: DataShowImageRecord(command, p1, p2, p3); break;
+    case corbant::kDataApplyImageSetPreset:
+    case corbant::kDataApplyImageSetPresetOnly: DataApplyISPreset(command, p1, p2); break;
+    case corbant::kDataCellLayout: DataCellLayout(p1, p2); break;
+    case corbant::kDataMoveBetweenMonitors: DataMoveBetweenMonitors(p1, p2, p3); break;
+    default: ForwardToAll(command, p1, p2); break;
     }
     return 0;
 }

@@ -3,10 +3,7 @@
 #include "viewer/layout/VLayoutManager.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
-#include "api/framework/VFunctionUnit.h"
-#include "api/framework/VParamIDGen.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/loading/VDataManager.h"
@@ -20,7 +17,6 @@ namespace vlayoutmanagerdrop {
 
 constexpr int kActiveIndex = 1012;
 constexpr int kCrossLink = 1004;
-constexpr UINT kCombineReset = 10006;
 
 } // namespace vlayoutmanagerdrop
 
@@ -59,30 +55,21 @@ int CVLayoutManager::DropSeriesOn(CVVirtualMonitor* monitor, int monitorIndex, c
         if (seriesUID == series && dimension.IsEmpty())
             return 2;
         PlaceSeries(monitor, studyUID, seriesUID, active);
+        ResetThumbnail(monitor);
         return 1;
     }
     return 0;
 }
 
 void CVLayoutManager::PlaceSeries(CVVirtualMonitor* monitor, const CString& studyUID, const CString& seriesUID,
-                                  bool active)
+                                  bool resetCombine)
 {
     using namespace vlayoutmanagerdrop;
     monitor->SetCurrentTool(0, 1, 0);
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByUID(studyUID) : nullptr;
     CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(seriesUID, 0) : nullptr;
-    CVFunctionUnit* unit = monitor->FindFUByName(L"2D");
-    if (unit != nullptr && unit->IsShowFU() != 0) {
-        if (IVParameter* parameter = active ? unit->GetParameter(0) : nullptr) {
-            int zero = 0;
-            parameter->SetParam(CVParamIDGen::GenID(CString(), 0, kCombineReset, -1), &zero, nullptr);
-        }
-        if (study != nullptr && monitor->IsDataKept() != 0)
-            monitor->SetCombinedData(L"2D", L"COMBINE", 1, CellSpan(monitor));
-        else
-            SetCellOfChoice(monitor, study, series);
-    }
+    PrepareCombinedView(monitor, study, series, resetCombine);
     int crossLink = 0;
     m_pParamLayout->GetParam(kCrossLink, &crossLink, nullptr);
     if (monitor->IsDataKept() != 0 && crossLink == 0)
@@ -91,5 +78,4 @@ void CVLayoutManager::PlaceSeries(CVVirtualMonitor* monitor, const CString& stud
                                                                                                   : nullptr);
     else
         monitor->SetDataBySequence(studyUID, seriesUID, CString(), 0);
-    ResetThumbnail(monitor);
 }

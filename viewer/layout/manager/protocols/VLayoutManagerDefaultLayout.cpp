@@ -158,15 +158,7 @@ int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sa
                 m_pParamLayout->GetStudyTypeISRects(enhanced, cells);
             for (const RECT& cell : cells) {
                 m_pParamLayout->SetParam(CVParamLayout::kAppendVirtualMonitor, 0, nullptr, nullptr);
-                _WINDOWPANE_INFO pane;
-                pane.Index = paneID++;
-                pane.ViewerFrmIndex = monitor;
-                pane.ImageSetIndex = imageSet;
-                pane.DisplaySetIndex = imageSet++;
-                pane.SetRatio(cell.left / 1000.0, cell.right / 1000.0, cell.top / 1000.0, cell.bottom / 1000.0);
-                pane.Show = 1;
-                pane.FUName = L"2D";
-                pane.FUProperty = cellLayout;
+                _WINDOWPANE_INFO pane = MakeDefaultCellPane(paneID++, monitor, imageSet++, cell, cellLayout);
                 m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
                 _IMAGESETINFO record = MakeDefaultCellImageSet(combine);
                 int append = -1;
@@ -209,6 +201,21 @@ int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sa
     AddRecentTool();
     DisableToolButton32833();
     return 2;
+}
+
+_WINDOWPANE_INFO CVLayoutManager::MakeDefaultCellPane(int id, int monitor, int imageSet, const RECT& cell,
+                                                      const CString& cellLayout)
+{
+    _WINDOWPANE_INFO pane;
+    pane.Index = id;
+    pane.ViewerFrmIndex = monitor;
+    pane.ImageSetIndex = imageSet;
+    pane.DisplaySetIndex = imageSet;
+    pane.SetRatio(cell.left / 1000.0, cell.right / 1000.0, cell.top / 1000.0, cell.bottom / 1000.0);
+    pane.Show = 1;
+    pane.FUName = L"2D";
+    pane.FUProperty = cellLayout;
+    return pane;
 }
 
 _IMAGESETINFO CVLayoutManager::MakeDefaultCellImageSet(int combine)

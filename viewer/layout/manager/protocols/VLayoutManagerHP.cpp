@@ -19,6 +19,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "base/StringArray.h"
 #include "ui/User.h"
+#include "viewer/layout/HPValueReaders.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/layout/WindowPaneInfo.h"
 #include "viewer/loading/VDataManager.h"
@@ -132,13 +133,6 @@ RECT RelativeCell(const RECT& box, const RECT& bounds)
 }
 
 } // namespace vlayoutmanagerhp
-
-// The screen groups of a protocol: the first screen of each and the study-list screen.
-struct CVLayoutManager::HPGroups {
-    CString screenLayout;
-    std::vector<int> firstScreens;
-    int worklistScreen = -1;
-};
 
 void CVLayoutManager::NotifyHostLayoutChanged(int flag)
 {
@@ -302,21 +296,25 @@ int CVLayoutManager::ApplyHP(int a, void* p)
     return 2;
 }
 
-void CVLayoutManager::MergeScreensOfHP(CVHP* protocol, HPGroups& groups)
+void CVLayoutManager::MergeScreensOfHP(CVHP* protocol, HPGroups& groups, int screens)
 {
     using namespace vlayoutmanagerhp;
     groups.screenLayout = Text(protocol, 1106);
-    const int count = groups.screenLayout.IsEmpty() ? Count(protocol, 1101) : std::min(groups.screenLayout.GetLength(), 1024);
+    int count = screens;
+    if (count < 0)
+        count = groups.screenLayout.IsEmpty() ? Count(protocol, 1101) : std::min(groups.screenLayout.GetLength(), 1024);
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     if (monitors != nullptr)
         monitors->PlaceMonitorFrames();
+    // A screen spans only monitors that exist.
+    const int physical = monitors != nullptr ? monitors->GetMonitorCount() : GetViewerFrameCount();
     int screen = 0;
-    for (int g = 0; g < count; ++g) {
+    for (int g = 0; g < count && screen < physical; ++g) {
         groups.firstScreens.push_back(screen);
         if (Text(protocol, 1104, screen).Left(8) == L"Worklist")
             groups.worklistScreen = screen;
         const wchar_t character = g < groups.screenLayout.GetLength() ? groups.screenLayout[g] : L'0';
-        const int digit = character >= L'0' && character <= L'9' ? character - L'0' : 0;
+        const int digit = std::min(character >= L'0' && character <= L'9' ? character - L'0' : 0, physical - screen);
         if (digit < 2) {
             ++screen;
             continue;
@@ -366,83 +364,90 @@ void CVLayoutManager::BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups,
         int group = static_cast<int>(g);
         m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &group, &link);
     }
-    int box = 0;
-    int displaySet = 0;
+    HPBoxCursor cursor;
     for (int v = 0; v < count; ++v) {
-        const CString presetName = Text(protocol, 1215, displaySet);
-        _IMAGESETINFO record;
-        record.Name = presetName;
-        record.DedicatedSOLName = Text(protocol, 1022, v);
-        record.Crosslink = crosslink;
-        record.CombineSeries = Number(protocol, 1023, v);
-        const int displaySets = Count(protocol, 1204, v);
-        const _DSPRESETINFO preset = m_pParamLayout->GetDSPresetByName(presetName);
-        _DSPRESETINFO cells;
-        std::vector<RECT> boxes;
-        std::vector<CString> boxUnits;
-        RECT bounds{0, 0, 0, 0};
-        for (int k = 0; k < displaySets && displaySet < kMostOfAll; ++k, ++displaySet) {
-            const int boxCount = Count(protocol, 1208, displaySet);
-            CString lastUnit;
-            for (int j = 0; j < boxCount && box < kMostOfAll; ++j, ++box) {
-                const RECT area = BoxInScreen(protocol, box);
-                CString unit = Text(protocol, 1214, box);
-                if (unit.IsEmpty())
-                    unit = L"2D";
-                _WINDOWPANE_INFO pane;
-                pane.Index = box;
-                pane.ViewerFrmIndex = Number(protocol, 1213, box);
-                pane.ImageSetIndex = Number(protocol, 1212, box);
-                pane.DisplaySetIndex = displaySet;
-                pane.CombinedIndex = j;
-                pane.CombinedNum = boxCount;
-                double left = area.left / 100.0;
-                double right = area.right / 100.0;
-                double top = area.top / 100.0;
-                double bottom = area.bottom / 100.0;
-                if (displaySets == 1) {
-                    // A lone display set lies on its screen's image-set cells.
-                    const CString screenLayout = Text(protocol, 1104, pane.ViewerFrmIndex);
-                    m_pParamLayout->SnapToISPresetCell(screenLayout, &left, &top);
-                    m_pParamLayout->SnapToISPresetCell(screenLayout, &right, &bottom);
-                }
-                pane.SetRatio(left, right, top, bottom);
-                pane.Show = 1;
-                pane.FUName = unit;
-                pane.FUProperty = Text(protocol, 1218, box);
-                m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
-                if (boxes.empty()) {
-                    bounds = area;
-                } else {
-                    bounds.left = std::min(bounds.left, area.left);
-                    bounds.top = std::min(bounds.top, area.top);
-                    bounds.right = std::max(bounds.right, area.right);
-                    bounds.bottom = std::max(bounds.bottom, area.bottom);
-                }
-                boxes.push_back(area);
-                boxUnits.push_back(unit);
-                lastUnit = unit;
-            }
-            if (k < static_cast<int>(preset.Cells.size())) {
-                cells.Cells.push_back(preset.Cells[static_cast<size_t>(k)]);
-                cells.CellFUNames.push_back(lastUnit);
-            } else if (preset.Name.CompareNoCase(L"1 X 1") == 0) {
-                cells.Cells.push_back(RECT{0, 0, 100, 100});
-                cells.CellFUNames.push_back(lastUnit);
-            }
-        }
-        if (preset.Name.IsEmpty()) {
-            for (size_t b = 0; b < boxes.size(); ++b) {
-                cells.Cells.push_back(RelativeCell(boxes[b], bounds));
-                cells.CellFUNames.push_back(boxUnits[b]);
-            }
-        }
-        cells.Name = kDisplaySetMarker;
-        record.OrginPreset = cells;
-        record.Name = kDisplaySetMarker;
+        _IMAGESETINFO record = BuildImageSetOfHP(protocol, v, crosslink, cursor, nullptr);
         int append = -1;
         m_pParamLayout->SetParam(CVParamLayout::kImageSetInfo, 0, &append, &record);
     }
+}
+
+_IMAGESETINFO CVLayoutManager::BuildImageSetOfHP(CVHP* protocol, int v, int crosslink, HPBoxCursor& cursor,
+                                                 HPPaneSpot* spot)
+{
+    using namespace vlayoutmanagerhp;
+    const CString presetName = Text(protocol, 1215, cursor.displaySet);
+    _IMAGESETINFO record;
+    record.Name = presetName;
+    record.DedicatedSOLName = Text(protocol, 1022, v);
+    record.Crosslink = crosslink;
+    record.CombineSeries = Number(protocol, 1023, v);
+    const int displaySets = Count(protocol, 1204, v);
+    const _DSPRESETINFO preset = m_pParamLayout->GetDSPresetByName(presetName);
+    _DSPRESETINFO cells;
+    std::vector<RECT> boxes;
+    std::vector<CString> boxUnits;
+    RECT bounds{0, 0, 0, 0};
+    for (int k = 0; k < displaySets && cursor.displaySet < kMostOfAll; ++k, ++cursor.displaySet) {
+        const int boxCount = Count(protocol, 1208, cursor.displaySet);
+        CString lastUnit;
+        for (int j = 0; j < boxCount && cursor.box < kMostOfAll; ++j, ++cursor.box) {
+            const RECT area = BoxInScreen(protocol, cursor.box);
+            CString unit = Text(protocol, 1214, cursor.box);
+            if (unit.IsEmpty())
+                unit = L"2D";
+            _WINDOWPANE_INFO pane;
+            pane.Index = spot != nullptr ? spot->paneID++ : cursor.box;
+            pane.ViewerFrmIndex = spot != nullptr ? spot->monitor : Number(protocol, 1213, cursor.box);
+            pane.ImageSetIndex = spot != nullptr ? spot->imageSet : Number(protocol, 1212, cursor.box);
+            pane.DisplaySetIndex = cursor.displaySet;
+            pane.CombinedIndex = j;
+            pane.CombinedNum = boxCount;
+            double left = area.left / 100.0;
+            double right = area.right / 100.0;
+            double top = area.top / 100.0;
+            double bottom = area.bottom / 100.0;
+            if (displaySets == 1 && spot == nullptr) {
+                // A lone display set lies on its screen's image-set cells.
+                const CString screenLayout = Text(protocol, 1104, pane.ViewerFrmIndex);
+                m_pParamLayout->SnapToISPresetCell(screenLayout, &left, &top);
+                m_pParamLayout->SnapToISPresetCell(screenLayout, &right, &bottom);
+            }
+            pane.SetRatio(left, right, top, bottom);
+            pane.Show = 1;
+            pane.FUName = unit;
+            pane.FUProperty = Text(protocol, 1218, cursor.box);
+            m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
+            if (boxes.empty()) {
+                bounds = area;
+            } else {
+                bounds.left = std::min(bounds.left, area.left);
+                bounds.top = std::min(bounds.top, area.top);
+                bounds.right = std::max(bounds.right, area.right);
+                bounds.bottom = std::max(bounds.bottom, area.bottom);
+            }
+            boxes.push_back(area);
+            boxUnits.push_back(unit);
+            lastUnit = unit;
+        }
+        if (k < static_cast<int>(preset.Cells.size())) {
+            cells.Cells.push_back(preset.Cells[static_cast<size_t>(k)]);
+            cells.CellFUNames.push_back(lastUnit);
+        } else if (preset.Name.CompareNoCase(L"1 X 1") == 0) {
+            cells.Cells.push_back(RECT{0, 0, 100, 100});
+            cells.CellFUNames.push_back(lastUnit);
+        }
+    }
+    if (preset.Name.IsEmpty()) {
+        for (size_t b = 0; b < boxes.size(); ++b) {
+            cells.Cells.push_back(RelativeCell(boxes[b], bounds));
+            cells.CellFUNames.push_back(boxUnits[b]);
+        }
+    }
+    cells.Name = kDisplaySetMarker;
+    record.OrginPreset = cells;
+    record.Name = kDisplaySetMarker;
+    return record;
 }
 
 void CVLayoutManager::RefreshThumbnailsAfterHP(CVDataStudyInfo* study)

@@ -184,14 +184,6 @@ void CVLayoutManager::RollbackMergedMonitor()
     NoteStandInCall("CVLayoutManager::RollbackMergedMonitor");
 }
 
-int CVLayoutManager::ApplyHPInMonitor(int flag, int monitor)
-{
-    (void)flag;
-    (void)monitor;
-    NoteStandInCall("CVLayoutManager::ApplyHPInMonitor");
-    return 1;
-}
-
 // Without protocols no monitor loads automatically.
 int CVLayoutManager::IsAutoLoadingInAnyMonitor()
 {

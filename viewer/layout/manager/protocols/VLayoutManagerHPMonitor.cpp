@@ -1,0 +1,132 @@
+// One monitor laid out anew, by its hanging protocol or by the default rule, while every monitor
+// shows an exam of its own; the other monitors keep what they show.
+#include "viewer/layout/VLayoutManager.h"
+
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/ViewCommandIds.h"
+#include "api/host/XmlHelpers.h"
+#include "api/study/VDataStudyInfo.h"
+#include "Ylvane/IXMonitorManager.h"
+#include "ui/User.h"
+#include "viewer/layout/HPValueReaders.h"
+#include "viewer/layout/LayoutLockGuard.h"
+#include "viewer/layout/VLayoutManipulator.h"
+#include "viewer/layout/VMammoHPSeqManager.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/protocol/VHPManager.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+int CVLayoutManager::ApplyHPInMonitor(int useHP, int monitor)
+{
+    if (m_nDisplayMode == 0 || m_pParamLayout == nullptr)
+        return 0;
+    ZeltoTraceEx(L"ApplyHPInMonitor Start\n");
+    IXMLDOMNodePtr root = GetDefaultLayoutNode();
+    if (!root || !FindRuleByName(root, GetAttributeText(root, L"Default_layout")))
+        return 0;
+    // Without a protocol (or one without screens) on the monitor its layout step would fail
+    // after the monitor's image sets were removed, leaving the monitor empty.
+    auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
+    CVHP* protocol = protocols != nullptr ? protocols->GetCurrentHPinMonitor(monitor) : nullptr;
+    if (useHP == 1 && (protocol == nullptr || vlayoutmanagerhp::Count(protocol, 1101) == 0)) {
+        ZeltoTraceEx(L"ApplyHPInMonitor: no protocol with a screen on the monitor, its layout stays\n");
+        return 0;
+    }
+    m_nHoverIndex = -1;
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    const HWND list = monitors != nullptr ? monitors->GetWorklistWindow() : nullptr;
+    if (list != nullptr && ::IsWindowVisible(list) != FALSE && monitors->GetWorklistMonitor() == monitor)
+        monitors->HideWorklist(1);
+    if (useHP == 1)
+        PrepareMammoSequencesOf(monitor);
+    const int first = ReleaseMonitorForRelayout(monitor);
+    {
+        CVLayoutLockGuard guard(*this, true);
+        CVLayoutManipulator manipulator;
+        if (useHP == 1)
+            manipulator.ApplyHPToMonitor(monitor, 0, 0);
+        else
+            manipulator.ApplyLayoutToMonitor(monitor, 0, 0);
+        guard.StartLoading();
+        for (CVVirtualMonitor* each : m_virtualMonitors)
+            if (each->GetFirstMonitor() == monitor)
+                each->ResetParamForChangingHP();
+        CreateLayoutInMonitor(monitor);
+        int off = 0;
+        m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &off, nullptr);
+        if (monitor >= 0 && monitor < GetViewerFrameCount())
+            SetViewerFrameInfoInMonitor(monitor);
+        if (useHP == 1)
+            manipulator.ApplyHPDataLayoutToMonitor(monitor, 0, 0);
+        else
+            manipulator.ApplyDataLayoutToMonitor(monitor, 0, 0);
+        ActivateAfterRelayout(first);
+        ResetOtherThumbnails();
+    }
+    DisableToolButton32833();
+    ZeltoTraceEx(L"ApplyHPInMonitor End\n");
+    return 2;
+}
+
+void CVLayoutManager::PrepareMammoSequencesOf(int monitor)
+{
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    const CString key = GetMonitorCurrentStudyKey(monitor);
+    CVDataStudyInfo* study = data != nullptr && !key.IsEmpty() ? data->GetStudyInfoByKey(key) : nullptr;
+    auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
+    if (study == nullptr || protocols == nullptr)
+        return;
+    CString function;
+    protocols->GetHP(monitor, 1027, &function, nullptr);
+    if (ApplyHPInMonitorData(study->GetStudyUID(), function) == 1 && m_pMammoSequences != nullptr) {
+        m_pMammoSequences->ResetSequenceStep();
+        m_pMammoSequences->SelectSequenceForStudy(study->GetStudyDescription());
+    }
+}
+
+// The monitor's virtual monitors give up their tools and image sets; the active one elsewhere
+// is left inactive. The first one on the monitor that shows data, -1 when none does.
+int CVLayoutManager::ReleaseMonitorForRelayout(int monitor)
+{
+    const int active = GetActiveIndex();
+    int first = -1;
+    int off = 0;
+    for (int p = 0; p < GetVirtualMonitorCount(); ++p) {
+        CVVirtualMonitor* each = GetVirtualMonitor(p);
+        if (each->GetFirstMonitor() == monitor) {
+            if (each->GetDataUnit() == nullptr)
+                continue;
+            each->SetCurrentTool(0, 1, p == active ? 1 : 0);
+            if (first < 0)
+                first = p;
+        } else if (p == active) {
+            each->SetActive(0);
+            each->SetValue(corbant::kLayoutActivateVirtualMonitor, &off, nullptr);
+        }
+    }
+    m_pParamLayout->RemoveImageSetsOfViewer(monitor, 0);
+    StopAllFU(-1);
+    return first;
+}
+
+void CVLayoutManager::ActivateAfterRelayout(int first)
+{
+    int active = GetActiveIndex();
+    if (first < 0) {
+        DoCommand(corbant::kLayoutActivateVirtualMonitor, &active, nullptr, nullptr);
+        return;
+    }
+    if (first != active) {
+        DoCommand(corbant::kLayoutActivateVirtualMonitor, &first, nullptr, nullptr);
+        return;
+    }
+    if (CVVirtualMonitor* shown = GetVirtualMonitor(first)) {
+        int on = 1;
+        shown->SetActive(1);
+        shown->SetValue(corbant::kLayoutActivateVirtualMonitor, &on, nullptr);
+    }
+    DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
+}
