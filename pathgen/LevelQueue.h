@@ -2,11 +2,12 @@
 // histogram so that pushing and popping never allocate. Within a level, last in first out.
 #pragma once
 
+#include "pathgen/LisandrExport.h"
 #include "pathgen/Point3s.h"
 
 #include <vector>
 
-class cvLevelQueue {
+class LISANDR_EXPORT cvLevelQueue {
 public:
     cvLevelQueue(const unsigned int* histogram, int maxLevel);
 

@@ -154,3 +154,31 @@ TEST_F(ColonPhantom, PathsRunEndToEndAlongTheTubeAxis)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ColonPhantom, ShortSparsePathsAndRaysAtTheEdges)
+{
+    const cvColonEngin* engine = path->GetEngine();
+    ASSERT_NE(engine, nullptr);
+    const std::vector<cvPoint3s>& sparse = engine->GetSparsePath(0);
+    ASSERT_GE(sparse.size(), 8u);
+    // Fewer than four points: refinement starts from those there are.
+    for (std::size_t n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const std::vector<cvPoint3s> part(sparse.begin() + 4, sparse.begin() + 4 + static_cast<std::ptrdiff_t>(n));
+        const std::vector<cvPoint3s> refined = engine->RefinePath(part);
+        ASSERT_EQ(refined.size(), n == 1 ? 1u : std::min<std::size_t>(n, 2));
+        EXPECT_EQ(refined[0].x, part[0].x);
+    }
+    EXPECT_TRUE(engine->RefinePath({}).empty());
+    // A ray from an unlabelled voxel answers -1, one from outside the grid -2.
+    EXPECT_EQ(engine->CastRay({64, 64, 10}, {1, 0, 0}), -1);
+    EXPECT_EQ(engine->CastRay({-3, 10, 10}, {1, 0, 0}), -2);
+    EXPECT_EQ(engine->CastRay({10, 10, 10}, {0, 0, 0}), 0);
+    // Inside the tube a ray along its axis runs a while before it meets the wall.
+    const cvPoint3s& p = sparse[sparse.size() / 2];
+    EXPECT_GT(engine->CastRay({double(p.x), double(p.y), double(p.z)}, {0, 0, 1}), 0.5);
+}
+
+} // namespace
