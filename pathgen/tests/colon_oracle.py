@@ -1,7 +1,7 @@
 """Phantoms of the colon path tests and what numpy and scipy make of them.
 
     colon_oracle.py phantom FOLDER   the bent-tube phantom and its expected results
-    colon_oracle.py bench FOLDER     a 512 x 512 x 400 phantom, timing scipy on its half grid
+    colon_oracle.py bench FOLDER WxHxD   a benchmark volume, timing scipy on its half grid
 
 Volumes are int16, x fastest, then y, then z (volume.raw). The expectations are computed on
 the half-resolution grid of averaged voxels: body.bits (the body mask as packed bits),
@@ -106,17 +106,29 @@ def phantom(folder):
             out.write("%d %g %g\n" % (int(cols.sum()), a.min(), a.max()))
 
 
-def bench(folder):
-    w = h = 512
-    d = 400
+def bench_volume(w, h, d):
+    """A body cylinder with three partial air arcs of radius 20 at three heights."""
     vol = np.full((d, h, w), AIR, np.int16)
     z, y, x = np.ogrid[0:d, 0:h, 0:w]
-    vol[np.broadcast_to((x - 256) ** 2 + (y - 256) ** 2 < 230 ** 2, vol.shape)] = TISSUE
-    rho = np.sqrt((x - 256.0) ** 2 + (y - 256.0) ** 2)
-    for zc in (120, 200, 280):
-        vol[((rho - 150) ** 2 + (z - zc) ** 2 < 20 ** 2) & np.broadcast_to(x > 150, vol.shape)] = AIR
-    vol.tofile(os.path.join(folder, "volume.raw"))
+    cx, cy = w / 2, h / 2
+    rho = np.sqrt((x - cx) ** 2 + (y - cy) ** 2)
+    vol[np.broadcast_to(rho < 0.45 * w, vol.shape)] = TISSUE
+    for zc in (0.3 * d, 0.5 * d, 0.7 * d):
+        tube = ((rho - 0.3 * w) ** 2 + (z - zc) ** 2 < (w / 25.6) ** 2) & (x > 0.3 * w)
+        vol[tube] = AIR
+    return vol
+
+
+def bench(folder, size):
+    """Writes the volume when it is not there yet; prints the seconds scipy takes to label the
+    half grid's air and to compute its distance map."""
+    w, h, d = [int(v) for v in size.split("x")]
+    name = os.path.join(folder, "volume.raw")
+    if not os.path.exists(name):
+        bench_volume(w, h, d).tofile(name)
+    vol = np.fromfile(name, np.int16).reshape(d, h, w)
     avg = half_grid(vol)
+    del vol
     air = (avg >= 0) & (avg <= 250)
     start = time.perf_counter()
     labels, _ = ndimage.label(air)
@@ -125,4 +137,7 @@ def bench(folder):
 
 
 if __name__ == "__main__":
-    {"phantom": phantom, "bench": bench}[sys.argv[1]](sys.argv[2])
+    if sys.argv[1] == "phantom":
+        phantom(sys.argv[2])
+    else:
+        bench(sys.argv[2], sys.argv[3])
