@@ -6,6 +6,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/VStateVariablesManager.h"
+#include "api/framework/WindowHelpers.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
@@ -15,6 +16,7 @@
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
 #include "api/study/VDataUnit.h"
+#include "base/PtrArray.h"
 
 #include <cmath>
 
@@ -183,4 +185,60 @@ bool CVSculptFrame::FindSurface(double x, double y, bool nearOnly, CVVect4D& out
     }
     out = converter->ConvertNVStoRVS(CVVect4D(nvs.x, nvs.y, nvs.z));
     return true;
+}
+
+int CVSculptFrame::Update(std::uint64_t packedId, const Actions& actions) const
+{
+    switch (Classify(packedId)) {
+    case Notice::Eleven:
+    case Notice::Reproject:
+        return actions.isShown() && actions.reproject() ? 2 : 0;
+    case Notice::ResetTool:
+        if (IsValidToolAttribute() && actions.isShown())
+            actions.reset();
+        return 2;
+    case Notice::ToolGroup:
+        if (IsValidToolAttribute()) {
+            if (actions.reprojectBeforeShow)
+                actions.reproject();
+            actions.show(1);
+        } else {
+            actions.show(0);
+            actions.reset();
+        }
+        return 2;
+    case Notice::ResetRequest: {
+        if (!actions.isShown())
+            return 2;
+        const int requested = ResetRequested();
+        if (requested < 0)
+            return 0;
+        if (requested == 1)
+            actions.reset();
+        return 2;
+    }
+    case Notice::Ignored:
+        break;
+    }
+    return 0;
+}
+
+int CVSculptFrame::Excavate(IVSculptManager* manager, CPtrArray& points, const std::function<int()>& build) const
+{
+    int sent = 0;
+    BEGINWAITCURSOR();
+    // No points, no call: the manager would prepare a cut of nothing.
+    if (build() && points.GetSize() > 0) {
+        sent = 1;
+        manager->DoSculptPlane(ViewRelationId(), &points);
+    }
+    ENDWAITCURSOR();
+    return sent;
+}
+
+void CVSculptFrame::ClearPoints(CPtrArray& points)
+{
+    for (int i = 0; i < points.GetSize(); ++i)
+        delete static_cast<CVVect4D*>(points.GetAt(i));
+    points.RemoveAll();
 }

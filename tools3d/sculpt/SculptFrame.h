@@ -6,7 +6,9 @@
 #include "Gorvane/GorvaneExport.h"
 
 #include <cstdint>
+#include <functional>
 
+class CPtrArray;
 class CVComposite;
 class CVDataUnit;
 class CVMatrix4D;
@@ -17,6 +19,10 @@ class IVRelationManager;
 class IVSculptManager;
 
 namespace sculpt {
+// Mouse flags and the key the tools answer.
+constexpr unsigned int kLeft = 0x1;
+constexpr unsigned int kRight = 0x2;
+constexpr unsigned int kEscape = 27;
 // Notification numbers the tools act on.
 constexpr unsigned int kNotifyEleven = 11;
 constexpr unsigned int kNotifyReset = 10057;
@@ -59,6 +65,23 @@ public:
     // 1 when the root view's parameter asks the root view to reset; -1 without a parameter.
     int ResetRequested() const;
     Notice Classify(std::uint64_t packedId) const;
+
+    // What a tool does for the notices every tool handles alike.
+    struct Actions {
+        std::function<int()> isShown;
+        std::function<void(int)> show;
+        std::function<void()> reset;
+        std::function<int()> reproject; // 1 when the outline was put back on its anchor
+        bool reprojectBeforeShow = false;
+    };
+    // The tool's answer to a notification.
+    int Update(std::uint64_t packedId, const Actions& actions) const;
+
+    // Builds the surface points under the wait cursor and hands them to the sculpt manager;
+    // no points, no call. 1 when the manager was called.
+    int Excavate(IVSculptManager* manager, CPtrArray& points, const std::function<int()>& build) const;
+    // Deletes the CVVect4D points the array owns and empties it.
+    static void ClearPoints(CPtrArray& points);
 
     int ReadMatrix(CVMatrix4D& toView) const;
     // The zoom of the view: 1.0 unless the parameter says otherwise.

@@ -1,7 +1,6 @@
 #include "sculpt/VUISculptExcavatingShape.h"
 
 #include "api/framework/VParamIDGen.h"
-#include "api/framework/WindowHelpers.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/IVSculptManager.h"
 #include "ui/DC.h"
@@ -12,14 +11,6 @@
 #include <cmath>
 #include <memory>
 
-namespace {
-
-constexpr unsigned int kLeft = 0x1;
-constexpr unsigned int kRight = 0x2;
-constexpr unsigned int kEscape = 27;
-
-} // namespace
-
 CVUISculptExcavatingShape::CVUISculptExcavatingShape(CVView* view, unsigned int attribute, unsigned short cursor)
     : CVUIComponent(0), m_view(view), m_frame(view, this, attribute), m_idleCursor(cursor)
 {
@@ -27,12 +18,7 @@ CVUISculptExcavatingShape::CVUISculptExcavatingShape(CVView* view, unsigned int 
 
 CVUISculptExcavatingShape::~CVUISculptExcavatingShape() { ClearSurface(); }
 
-void CVUISculptExcavatingShape::ClearSurface()
-{
-    for (int i = 0; i < m_surface.GetSize(); ++i)
-        delete static_cast<CVVect4D*>(m_surface.GetAt(i));
-    m_surface.RemoveAll();
-}
+void CVUISculptExcavatingShape::ClearSurface() { CVSculptFrame::ClearPoints(m_surface); }
 
 CRect CVUISculptExcavatingShape::Box() const
 {
@@ -90,9 +76,9 @@ void CVUISculptExcavatingShape::UpdateMouseCursor()
 
 int CVUISculptExcavatingShape::Dragging(unsigned int flags, POINT* point)
 {
-    if (point == nullptr || !IsValidToolAttribute() || !m_enabled || (flags & kRight))
+    if (point == nullptr || !IsValidToolAttribute() || !m_enabled || (flags & sculpt::kRight))
         return 0;
-    if (!(flags & kLeft)) {
+    if (!(flags & sculpt::kLeft)) {
         const int before = m_hit;
         m_hit = HitTest(point);
         UpdateMouseCursor();
@@ -112,24 +98,19 @@ int CVUISculptExcavatingShape::StartDragging(unsigned int flags, POINT* point)
     if (point == nullptr || !IsValidToolAttribute() || !m_enabled)
         return 0;
     m_last = *point;
-    if (flags & kRight) {
+    if (flags & sculpt::kRight) {
         if (m_hit != 1 || !m_ready)
             return 0;
         m_ready = 0;
         IVSculptManager* manager = CVSculptFrame::SculptManager();
         if (manager == nullptr)
             return 0; // not ready until the next reset
-        BEGINWAITCURSOR();
-        // No points, no call: the manager would prepare a cut of nothing.
-        if (StartSculpt() && m_surface.GetSize() > 0) {
+        if (m_frame.Excavate(manager, m_surface, [this] { return StartSculpt(); }))
             m_cutSent = 1;
-            manager->DoSculptPlane(m_frame.ViewRelationId(), &m_surface);
-        }
-        ENDWAITCURSOR();
         m_ready = 1;
         return 2;
     }
-    return (flags & kLeft) ? 2 : 0;
+    return (flags & sculpt::kLeft) ? 2 : 0;
 }
 
 int CVUISculptExcavatingShape::EndDragging(unsigned int flags, POINT*)
@@ -140,12 +121,12 @@ int CVUISculptExcavatingShape::EndDragging(unsigned int flags, POINT*)
         m_cutSent = 0;
         return 2;
     }
-    return (flags & kLeft) ? m_hit : 0;
+    return (flags & sculpt::kLeft) ? m_hit : 0;
 }
 
 int CVUISculptExcavatingShape::KeyDown(unsigned int key, unsigned int, unsigned int)
 {
-    if (key != kEscape || !IsValidToolAttribute() || !m_enabled || !m_visible || m_unmoved)
+    if (key != sculpt::kEscape || !IsValidToolAttribute() || !m_enabled || !m_visible || m_unmoved)
         return 0;
     Reset();
     return 2;
@@ -207,34 +188,10 @@ int CVUISculptExcavatingShape::StartSculpt()
 
 int CVUISculptExcavatingShape::Update(CVSubject*, std::uint64_t packedId)
 {
-    switch (m_frame.Classify(packedId)) {
-    case CVSculptFrame::Notice::Eleven:
-    case CVSculptFrame::Notice::Reproject:
-        return m_visible && UpdateImgPt() ? 2 : 0;
-    case CVSculptFrame::Notice::ResetTool:
-        if (IsValidToolAttribute() && m_visible)
-            Reset();
-        return 2;
-    case CVSculptFrame::Notice::ToolGroup:
-        if (IsValidToolAttribute()) {
-            Show(1);
-        } else {
-            Show(0);
-            Reset();
-        }
-        return 2;
-    case CVSculptFrame::Notice::ResetRequest: {
-        if (!m_visible)
-            return 2;
-        const int requested = m_frame.ResetRequested();
-        if (requested < 0)
-            return 0;
-        if (requested == 1)
-            Reset();
-        return 2;
-    }
-    case CVSculptFrame::Notice::Ignored:
-        break;
-    }
-    return 0;
+    CVSculptFrame::Actions actions;
+    actions.isShown = [this] { return m_visible; };
+    actions.show = [this](int show) { Show(show); };
+    actions.reset = [this] { Reset(); };
+    actions.reproject = [this] { return UpdateImgPt(); };
+    return m_frame.Update(packedId, actions);
 }
