@@ -70,7 +70,7 @@ protected:
         return tool;
     }
     // Makes the tool current and tells it.
-    void Choose(CVUISculptExcavatingShape* tool, unsigned int attribute)
+    void Choose(CVUIComponent* tool, unsigned int attribute)
     {
         group.tool = attribute;
         tool->Update(nullptr, CVParamIDGen::GenID(CString(L"VR"), 0, attribute, 0));
