@@ -16,14 +16,14 @@ namespace {
 
 constexpr unsigned int kLeft = 0x1;
 
-float ResourceZoom()
+} // namespace
+
+float CVUIFreehand::ResourceZoom()
 {
     auto* resources = GetGlobalObject<CEXResMngr>(corbant::kGlobalResMngrOrdinary);
     const float zoom = resources != nullptr ? resources->GetZoom() : 1.0F;
     return zoom > 0 ? zoom : 1.0F;
 }
-
-} // namespace
 
 CVUIFreehand::CVUIFreehand(CVView*, int discardShort)
     : CVUIComponent(0), m_discardShort(discardShort), m_zoom(ResourceZoom())

@@ -32,6 +32,10 @@ public:
     int Enable(int enable) override;
     int Reset() override;
 
+    // The zoom of the ordinary monitors' resource manager, 1 without one: the tolerances of the
+    // freehand components scale with it.
+    static float ResourceZoom();
+
 protected:
     int MakeNewFreehand();
     int FinishFreehand();

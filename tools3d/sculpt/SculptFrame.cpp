@@ -189,7 +189,21 @@ bool CVSculptFrame::FindSurface(double x, double y, bool nearOnly, CVVect4D& out
 
 int CVSculptFrame::Update(std::uint64_t packedId, const Actions& actions) const
 {
-    switch (Classify(packedId)) {
+    const Notice notice = Classify(packedId);
+    if (notice == Notice::Eleven && actions.elevenFollowsAttribute) {
+        const bool current = IsValidToolAttribute() != 0;
+        if (actions.isShown() && !current) {
+            actions.reset();
+            actions.show(0);
+        } else if (!actions.isShown()) {
+            if (!current)
+                return 0;
+            actions.reset();
+            actions.show(1);
+            return 1;
+        }
+    }
+    switch (notice) {
     case Notice::Eleven:
     case Notice::Reproject:
         return actions.isShown() && actions.reproject() ? 2 : 0;

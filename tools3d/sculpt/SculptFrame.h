@@ -73,6 +73,8 @@ public:
         std::function<void()> reset;
         std::function<int()> reproject; // 1 when the outline was put back on its anchor
         bool reprojectBeforeShow = false;
+        // The line and region tools: notice 11 also shows or hides the tool by its attribute.
+        bool elevenFollowsAttribute = false;
     };
     // The tool's answer to a notification.
     int Update(std::uint64_t packedId, const Actions& actions) const;
