@@ -2,7 +2,6 @@
 // hovered and dragged, reset, and the surface points of a right press against numpy.
 #include "SculptFixture.h"
 
-#include "Gorvane/GorvaneEntry.h"
 #include "sculpt/VUISculptExcavatingEllipse.h"
 #include "sculpt/VUISculptExcavatingRectangle.h"
 #include "testkit/TestKit.h"
@@ -11,7 +10,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 namespace excavating_test {
@@ -21,46 +19,21 @@ namespace fs = std::filesystem;
 
 constexpr unsigned int kLeft = 1, kRight = 2;
 
-std::map<int, void*>& Table()
-{
-    static std::map<int, void*> table;
-    return table;
-}
-
-void* Lookup(int id)
-{
-    const auto found = Table().find(id);
-    return found == Table().end() ? nullptr : found->second;
-}
-
 struct Sample {
     double x, y;
     int keep;
     CVVect4D front, surface;
 };
 
-class ExcavatingTools : public ::testing::Test {
+class ExcavatingTools : public SculptWorld {
 protected:
-    ExcavatingTools() : unit(&parameter.toView)
+    ExcavatingTools()
     {
-        Table() = {{corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&relations)},
-                   {corbant::kViewerStateVariablesManager, &states},
-                   {corbant::kViewerSculptManager, static_cast<IVSculptManager*>(&sculpt)}};
-        SetViewerObjectInterfaceUI2(&Lookup);
-        states.AddStateVariable(&group, CString(L"VR"));
-        relations.parameter = &parameter;
-        relations.unit = &unit;
         // Volume to view: 150 pixels a unit about a corner, turned 20 degrees about y; depth z.
         const double c = std::cos(20 * M_PI / 180), s = std::sin(20 * M_PI / 180);
         const CVMatrix4D turn(c, 0, s, 0, 0, 1, 0, 0, -s, 0, c, 0, 0, 0, 0, 1);
         const CVMatrix4D place(150, 0, 0, 30, 0, 150, 0, 10, 0, 0, 1, 0, 0, 0, 0, 1);
         parameter.toView = place * turn;
-    }
-    ~ExcavatingTools() override
-    {
-        states.RemoveStateVariable(&group);
-        SetViewerObjectInterfaceUI2(nullptr);
-        Table().clear();
     }
     template <class Tool>
     Tool* Add()
@@ -106,13 +79,6 @@ protected:
         return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 && std::fabs(a.z - b.z) < 1e-9;
     }
 
-    SculptRelations relations;
-    SculptParameter parameter;
-    SculptUnit unit;
-    ToolGroup group;
-    CVStateVariablesManager states;
-    RecordingSculpt sculpt;
-    SculptView view;
 };
 
 TEST_F(ExcavatingTools, ShownOnlyWhileTheirToolIsCurrent)

@@ -2,7 +2,6 @@
 // hatched, and the samples of a right press inside against numpy's even-odd test.
 #include "SculptFixture.h"
 
-#include "Gorvane/GorvaneEntry.h"
 #include "sculpt/VUISculptExcavatingFreehand.h"
 #include "testkit/TestKit.h"
 #include "ui/Bitmap.h"
@@ -12,7 +11,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 namespace freehand_test {
@@ -21,18 +19,6 @@ using namespace sculpttest;
 namespace fs = std::filesystem;
 using sculpt::kLeft;
 using sculpt::kRight;
-
-std::map<int, void*>& Table()
-{
-    static std::map<int, void*> table;
-    return table;
-}
-
-void* Lookup(int id)
-{
-    const auto found = Table().find(id);
-    return found == Table().end() ? nullptr : found->second;
-}
 
 struct Sample {
     double x, y;
@@ -43,28 +29,15 @@ struct Sample {
 // A pentagon around (100, 80), its corners in drawing order.
 const std::vector<POINT> kCorners = {{100, 40}, {140, 70}, {125, 120}, {75, 120}, {60, 70}};
 
-class FreehandExcavation : public ::testing::Test {
+class FreehandExcavation : public SculptWorld {
 protected:
-    FreehandExcavation() : unit(&parameter.toView)
+    FreehandExcavation()
     {
-        Table() = {{corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&relations)},
-                   {corbant::kViewerStateVariablesManager, &states},
-                   {corbant::kViewerSculptManager, static_cast<IVSculptManager*>(&sculpt)}};
-        SetViewerObjectInterfaceUI2(&Lookup);
-        states.AddStateVariable(&group, CString(L"VR"));
-        relations.parameter = &parameter;
-        relations.unit = &unit;
         parameter.toView = CVMatrix4D(120, 0, 0, 40, 0, 110, 0, 20, 0, 0, 2, 0, 0, 0, 0, 1);
         tool = new CVUISculptExcavatingFreehand(&view);
         view.AddComponent(tool);
         group.tool = CVUISculptExcavatingFreehand::kAttribute;
         tool->Update(nullptr, CVParamIDGen::GenID(CString(L"VR"), 0, CVUISculptExcavatingFreehand::kAttribute, 0));
-    }
-    ~FreehandExcavation() override
-    {
-        states.RemoveStateVariable(&group);
-        SetViewerObjectInterfaceUI2(nullptr);
-        Table().clear();
     }
     // Presses at the first corner, drags along the edges in steps of three pixels, releases.
     int DrawOutline(const std::vector<POINT>& corners)
@@ -111,13 +84,6 @@ protected:
         return samples;
     }
 
-    SculptRelations relations;
-    SculptParameter parameter;
-    SculptUnit unit;
-    ToolGroup group;
-    CVStateVariablesManager states;
-    RecordingSculpt sculpt;
-    SculptView view;
     CVUISculptExcavatingFreehand* tool = nullptr;
 };
 

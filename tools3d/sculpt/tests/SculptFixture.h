@@ -11,6 +11,11 @@
 #include "api/render3d/VStateVariables.h"
 #include "api/render3d/VVolumeObject.h"
 #include "base/PtrArray.h"
+#include "Gorvane/GorvaneEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
 
 namespace sculpttest {
 
@@ -137,6 +142,49 @@ public:
         RECT rect{0, 0, 200, 160};
         CVUIComponent::SetPosition(&rect);
     }
+};
+
+// The viewer objects of a test, answered by the library's viewer lookup.
+inline std::map<int, void*>& ViewerTable()
+{
+    static std::map<int, void*> table;
+    return table;
+}
+
+inline void* ViewerLookup(int id)
+{
+    const auto found = ViewerTable().find(id);
+    return found == ViewerTable().end() ? nullptr : found->second;
+}
+
+// The view and the viewer objects its tools reach, installed for one test.
+class SculptWorld : public ::testing::Test {
+protected:
+    SculptWorld() : unit(&parameter.toView)
+    {
+        ViewerTable() = {{corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&relations)},
+                         {corbant::kViewerStateVariablesManager, &states},
+                         {corbant::kViewerSculptManager, static_cast<IVSculptManager*>(&sculpt)}};
+        SetViewerObjectInterfaceUI2(&ViewerLookup);
+        states.AddStateVariable(&group, CString(L"VR"));
+        relations.parameter = &parameter;
+        relations.unit = &unit;
+    }
+    ~SculptWorld() override
+    {
+        states.RemoveStateVariable(&group);
+        SetViewerObjectInterfaceUI2(nullptr);
+        ViewerTable().clear();
+    }
+    static std::map<int, void*>& Table() { return ViewerTable(); }
+
+    SculptRelations relations;
+    SculptParameter parameter;
+    SculptUnit unit;
+    ToolGroup group;
+    CVStateVariablesManager states;
+    RecordingSculpt sculpt;
+    SculptView view;
 };
 
 } // namespace sculpttest

@@ -2,7 +2,6 @@
 // while another tool is current, never cutting yet; the freehand line's clicks, snap and close.
 #include "SculptFixture.h"
 
-#include "Gorvane/GorvaneEntry.h"
 #include "sculpt/VUISculptLineFreehand.h"
 #include "sculpt/VUISculptRegionEllipse.h"
 #include "sculpt/VUISculptRegionFreehand.h"
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 
 namespace sculpt_frame_test {
 
@@ -19,45 +17,10 @@ using namespace sculpttest;
 using sculpt::kLeft;
 using sculpt::kRight;
 
-std::map<int, void*>& Table()
-{
-    static std::map<int, void*> table;
-    return table;
-}
-
-void* Lookup(int id)
-{
-    const auto found = Table().find(id);
-    return found == Table().end() ? nullptr : found->second;
-}
-
-class SculptFrame : public ::testing::Test {
+class SculptFrame : public SculptWorld {
 protected:
-    SculptFrame() : unit(&parameter.toView)
-    {
-        Table() = {{corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&relations)},
-                   {corbant::kViewerStateVariablesManager, &states},
-                   {corbant::kViewerSculptManager, static_cast<IVSculptManager*>(&sculpt)}};
-        SetViewerObjectInterfaceUI2(&Lookup);
-        states.AddStateVariable(&group, CString(L"VR"));
-        relations.parameter = &parameter;
-        relations.unit = &unit;
-    }
-    ~SculptFrame() override
-    {
-        states.RemoveStateVariable(&group);
-        SetViewerObjectInterfaceUI2(nullptr);
-        Table().clear();
-    }
     static std::uint64_t Notice(unsigned int number) { return CVParamIDGen::GenID(CString(L"VR"), 2, number, 1); }
 
-    SculptRelations relations;
-    SculptParameter parameter;
-    SculptUnit unit;
-    ToolGroup group;
-    CVStateVariablesManager states;
-    RecordingSculpt sculpt;
-    SculptView view;
 };
 
 TEST_F(SculptFrame, LineAndRegionToolsFollowTheirAttribute)
