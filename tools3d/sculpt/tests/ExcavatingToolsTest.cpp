@@ -50,23 +50,9 @@ protected:
     }
     std::vector<Sample> Oracle(const CVUISculptExcavatingShape& tool)
     {
-        const fs::path folder = fs::path(PELIDOR_TEST_TMP) / "sculpt";
-        fs::create_directories(folder);
-        {
-            std::ofstream in(folder / "oracle.in");
-            in.precision(17);
-            for (int r = 0; r < 4; ++r)
-                for (int k = 0; k < 4; ++k)
-                    in << parameter.toView.m[r][k] << ' ';
-            in << parameter.depth[0] << ' ' << tool.GetCentre().x << ' ' << tool.GetCentre().y << ' ' << tool.GetSize()
-               << ' ' << parameter.zoom << '\n';
-        }
-        std::string text;
-        EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + std::string(PELIDOR_SCULPT_TESTS) + "/sculpt_oracle.py " +
-                                       testkit::Quote(folder / "oracle.in"),
-                                   &text),
-                  0)
-            << text;
+        const std::string text = RunOracle("sculpt_oracle.py", [&](std::ostream& in) {
+            in << tool.GetCentre().x << ' ' << tool.GetCentre().y << ' ' << tool.GetSize() << ' ' << parameter.zoom;
+        });
         std::vector<Sample> samples;
         std::istringstream out(text);
         for (Sample s; out >> s.x >> s.y >> s.keep >> s.front.x >> s.front.y >> s.front.z >> s.surface.x >> s.surface.y >>
@@ -195,8 +181,9 @@ TEST_F(ExcavatingTools, ARightPressDigsUnderTheShape)
         const std::vector<CVVect4D>& cut = sculpt.cuts[0];
         const std::vector<Sample> samples = Oracle(*tool);
         ASSERT_EQ(samples.size(), 100u);
-        if (!c.circle)
+        if (!c.circle) {
             EXPECT_EQ(cut.size(), 100u);
+        }
         // Walk the samples in order: each kept one is the next point of the cut.
         std::size_t next = 0;
         for (const Sample& s : samples) {
@@ -207,10 +194,12 @@ TEST_F(ExcavatingTools, ARightPressDigsUnderTheShape)
                 expected = moved;
             }
             const bool here = next < cut.size() && Near(cut[next], expected);
-            if (c.circle && s.keep != 2)
+            if (c.circle && s.keep != 2) {
                 EXPECT_EQ(here, s.keep == 1) << s.x << "," << s.y;
-            if (here || !c.circle)
+            }
+            if (!c.circle) {
                 EXPECT_TRUE(here) << s.x << "," << s.y;
+            }
             next += here ? 1 : 0;
         }
         EXPECT_EQ(next, cut.size());

@@ -57,26 +57,12 @@ protected:
     }
     std::vector<Sample> Oracle()
     {
-        const fs::path folder = fs::path(PELIDOR_TEST_TMP) / "freehand";
-        fs::create_directories(folder);
-        {
-            std::ofstream in(folder / "oracle.in");
-            in.precision(17);
-            for (int r = 0; r < 4; ++r)
-                for (int k = 0; k < 4; ++k)
-                    in << parameter.toView.m[r][k] << ' ';
-            in << parameter.depth[0] << ' ' << parameter.zoom;
+        const std::string text = RunOracle("freehand_oracle.py", [&](std::ostream& in) {
+            in << parameter.zoom;
             const CVFreehandLine& outline = tool->GetOutline();
             for (int i = 0; i < outline.GetNumPoint(); ++i)
                 in << ' ' << outline.GetPointAt(i).x << ' ' << outline.GetPointAt(i).y;
-            in << '\n';
-        }
-        std::string text;
-        EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + std::string(PELIDOR_SCULPT_TESTS) + "/freehand_oracle.py " +
-                                       testkit::Quote(folder / "oracle.in"),
-                                   &text),
-                  0)
-            << text;
+        });
         std::vector<Sample> samples;
         std::istringstream out(text);
         for (Sample s; out >> s.x >> s.y >> s.keep >> s.front.x >> s.front.y >> s.front.z;)
@@ -144,8 +130,9 @@ TEST_F(FreehandExcavation, ARightPressInsideDigsUnderTheOutline)
     for (const Sample& s : Oracle()) {
         const bool here = next < cut.size() && std::fabs(cut[next].x - s.front.x) < 1e-9 &&
                           std::fabs(cut[next].y - s.front.y) < 1e-9 && std::fabs(cut[next].z - s.front.z) < 1e-9;
-        if (s.keep != 2)
+        if (s.keep != 2) {
             EXPECT_EQ(here, s.keep == 1) << s.x << "," << s.y;
+        }
         kept += s.keep == 1;
         next += here ? 1 : 0;
     }

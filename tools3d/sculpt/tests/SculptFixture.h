@@ -11,11 +11,16 @@
 #include "api/render3d/VStateVariables.h"
 #include "api/render3d/VVolumeObject.h"
 #include "base/PtrArray.h"
+#include "testkit/TestKit.h"
 #include "Gorvane/GorvaneEntry.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <fstream>
 #include <map>
+#include <string>
 
 namespace sculpttest {
 
@@ -177,6 +182,30 @@ protected:
         ViewerTable().clear();
     }
     static std::map<int, void*>& Table() { return ViewerTable(); }
+    // Runs a numpy oracle of this folder on an input that starts with the view's matrix and its
+    // front depth; its printed lines.
+    std::string RunOracle(const std::string& script, const std::function<void(std::ostream&)>& rest)
+    {
+        const std::filesystem::path folder = std::filesystem::path(PELIDOR_TEST_TMP) / script;
+        std::filesystem::create_directories(folder);
+        {
+            std::ofstream in(folder / "oracle.in");
+            in.precision(17);
+            for (int r = 0; r < 4; ++r)
+                for (int k = 0; k < 4; ++k)
+                    in << parameter.toView.m[r][k] << ' ';
+            in << parameter.depth[0] << ' ';
+            rest(in);
+            in << '\n';
+        }
+        std::string text;
+        EXPECT_EQ(testkit::RunTool("/usr/bin/python3 " + std::string(PELIDOR_SCULPT_TESTS) + "/" + script + " " +
+                                       testkit::Quote(folder / "oracle.in"),
+                                   &text),
+                  0)
+            << text;
+        return text;
+    }
 
     SculptRelations relations;
     SculptParameter parameter;

@@ -20,7 +20,6 @@ using sculpt::kRight;
 class SculptFrame : public SculptWorld {
 protected:
     static std::uint64_t Notice(unsigned int number) { return CVParamIDGen::GenID(CString(L"VR"), 2, number, 1); }
-
 };
 
 TEST_F(SculptFrame, LineAndRegionToolsFollowTheirAttribute)
