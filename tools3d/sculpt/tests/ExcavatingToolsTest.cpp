@@ -6,9 +6,13 @@
 #include "sculpt/VUISculptExcavatingRectangle.h"
 #include "testkit/TestKit.h"
 
+#include "ui/Bitmap.h"
+#include "ui/DC.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -138,6 +142,31 @@ TEST_F(ExcavatingTools, HoverDragAndEscape)
         square->Show(1);
         EXPECT_EQ(square->HitTest(&p), h.hit) << p.x << "," << p.y;
     }
+    // Drawn: a green circle of the sculpt size about the view's centre, the hover colour while
+    // the pointer is over it.
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, 200, 160);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    auto ring = [&] {
+        dc.FillSolidRect(0, 0, 200, 160, RGB(0, 0, 0));
+        EXPECT_EQ(circle->Draw(&dc), 0);
+        std::map<COLORREF, int> colours;
+        for (int x = 85; x < 116; ++x)
+            ++colours[dc.GetPixel(x, 80)];
+        colours.erase(RGB(0, 0, 0));
+        EXPECT_EQ(dc.GetPixel(100, 80), RGB(0, 0, 0));
+        return colours.size() == 1 ? colours.begin()->first : RGB(1, 2, 3);
+    };
+    EXPECT_EQ(ring(), RGB(0, 255, 0));
+    POINT hover{104, 82};
+    circle->Dragging(0, &hover);
+    EXPECT_EQ(ring(), RGB(255, 80, 255));
+    POINT leave{150, 20};
+    EXPECT_EQ(circle->Dragging(0, &leave), 2);
+    EXPECT_EQ(ring(), RGB(0, 255, 0));
+    dc.SelectObject(old);
     EXPECT_EQ(circle->KeyDown(27, 1, 0), 0); // not moved yet
     POINT over{104, 82}, away{150, 20};
     EXPECT_EQ(circle->Dragging(0, &over), 2); // the hover changed
