@@ -5,11 +5,13 @@
 
 #include "Gorvane/GorvaneExport.h"
 #include "api/framework/VComposite.h"
+#include "api/framework/VPoint3D.h"
 #include "api/render2d/VUIComponent.h"
 #include "api/render3d/VVect4D.h"
 #include "base/PtrArray.h"
 #include "sculpt/SculptFrame.h"
 
+class CRgn;
 class CVView;
 
 class GORVANE_EXPORT CVUISculptExcavatingShape : public CVUIComponent {

@@ -3,6 +3,8 @@
 // a recording sculpt manager, and a volume object whose surface search a test scripts.
 #pragma once
 
+#include <fstream> // before the scout fixture, which needs it
+
 #include "Gorvane/tests/ScoutViewFixture.h"
 
 #include "api/framework/VParamIDGen.h"
