@@ -5,7 +5,7 @@
 
 #include "base/DebugOutput.h"
 
-#include <new>
+#include <exception>
 
 namespace {
 
@@ -29,7 +29,8 @@ void cvColonPath::Initialize(CWnd* first, CWnd* second, unsigned char* volume, f
     m_halfWidth = width / 2;
     m_halfHeight = height / 2;
     m_halfDepth = (depth - 1) / 2;
-    const int k = static_cast<int>(sliceFactor + 0.5f);
+    // A factor that is not a number or out of all reason steps z like x and y.
+    const int k = sliceFactor > -1e6f && sliceFactor < 1e6f ? static_cast<int>(sliceFactor + 0.5f) : 1;
     m_sliceFactor = k <= 0 ? 1 : k;
     if (volume == nullptr || xTable == nullptr || yTable == nullptr || zTable == nullptr || m_halfWidth <= 0 ||
         m_halfHeight <= 0 || m_halfDepth <= 0)
@@ -37,7 +38,7 @@ void cvColonPath::Initialize(CWnd* first, CWnd* second, unsigned char* volume, f
     try {
         m_engine = std::make_unique<cvColonEngin>(this);
         m_engine->SetVolume(m_halfWidth, m_halfHeight, m_halfDepth, m_sliceFactor, volume, zTable, yTable, xTable);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) { // bad_alloc, or a length no vector can hold
         OutputDebugStringA("cvColonPath: no memory for the half-resolution volumes\n");
         m_engine.reset();
     }
@@ -54,7 +55,7 @@ int cvColonPath::RunColonPath(unsigned char* regionMask, unsigned char* bodyMask
             return;
         try {
             ok = work();
-        } catch (const std::bad_alloc&) {
+        } catch (const std::exception&) {
             OutputDebugStringA("cvColonPath: memory allocation failed, no paths\n");
             m_engine->ClearSegments();
             ok = 0;

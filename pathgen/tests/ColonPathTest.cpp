@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 
 namespace {
 
@@ -22,7 +23,8 @@ TEST(ColonPath, HalfSizesAndSliceFactor)
         float factor;
         int halfDepth, k;
     };
-    const std::vector<Case> cases = {{20, 0.4f, 9, 1}, {21, 2.5f, 10, 3}, {20, 2.49f, 9, 2}, {8, -3.0f, 3, 1}};
+    const std::vector<Case> cases = {{20, 0.4f, 9, 1},  {21, 2.5f, 10, 3}, {20, 2.49f, 9, 2},
+                                     {8, -3.0f, 3, 1},  {8, std::nanf(""), 3, 1}, {8, 1e30f, 3, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.depth);
         Volume volume(9, 7, c.depth);
