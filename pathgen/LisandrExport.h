@@ -1,0 +1,3 @@
+#pragma once
+
+#define LISANDR_EXPORT __attribute__((visibility("default")))
