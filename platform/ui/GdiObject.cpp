@@ -1,5 +1,11 @@
 #include "ui/GdiObject.h"
 
+#include "ui/Bitmap.h"
+#include "ui/Brush.h"
+#include "ui/Font.h"
+#include "ui/Pen.h"
+#include "ui/Rgn.h"
+
 #include <memory>
 #include <unordered_map>
 
@@ -68,7 +74,19 @@ BOOL CGdiObject::CreateStockObject(int index)
     return h ? Attach(h) : FALSE;
 }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) { return TempFor<CGdiObject>(object); }
+// The wrapper is of the class the handle's kind calls for: a typed lookup of the same handle later
+// (the brush a selection put back, say) must find an object of its own type.
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ object)
+{
+    switch (::GetObjectType(object)) {
+    case OBJ_PEN: return TempFor<CPen>(object);
+    case OBJ_BRUSH: return TempFor<CBrush>(object);
+    case OBJ_FONT: return TempFor<CFont>(object);
+    case OBJ_BITMAP: return TempFor<CBitmap>(object);
+    case OBJ_REGION: return TempFor<CRgn>(object);
+    default: return TempFor<CGdiObject>(object);
+    }
+}
 
 CGdiObject* CGdiObject::LookUp(HGDIOBJ object)
 {

@@ -47,6 +47,23 @@ TEST(GdiClasses, SelectObjectHandsBackTheEarlierObject)
     EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), OBJ_PEN);
 }
 
+TEST(GdiClasses, AnObjectHandedBackUntypedIsFoundLaterAsItsOwnClass)
+{
+    MemDC m(10, 10, RGB(255, 255, 255));
+    // The context's first brush comes back through the untyped selection, later through a brush's.
+    CGdiObject* first = m.dc.SelectStockObject(NULL_BRUSH);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(dynamic_cast<CBrush*>(first), nullptr);
+    m.dc.SelectObject(first);
+    CBrush hatch(HS_BDIAGONAL, RGB(0, 100, 50));
+    CBrush* before = m.dc.SelectObject(&hatch);
+    EXPECT_EQ(static_cast<CGdiObject*>(before), first);
+    m.dc.SelectObject(before);
+    CGdiObject* pen = m.dc.SelectStockObject(WHITE_PEN);
+    EXPECT_NE(dynamic_cast<CPen*>(pen), nullptr);
+    m.dc.SelectObject(pen);
+}
+
 TEST(GdiClasses, Draw3dRectAndFillSolidRect)
 {
     MemDC m(10, 10, RGB(0, 0, 0));
