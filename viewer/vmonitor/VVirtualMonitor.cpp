@@ -5,6 +5,7 @@
 #include "api/host/IVDataManager.h"
 #include "api/host/IVLoader.h"
 #include "api/render2d/VView.h"
+#include "api/render2d/VWnd.h"
 #include "api/study/VDataUnit.h"
 #include "api/video/VCineTimer.h"
 #include "viewer/layout/ArrayWindowPane.h"
@@ -105,7 +106,7 @@ void CVVirtualMonitor::RebuildPanes()
         if (CVFunctionUnit* unit = FindFUByName(record.FUName))
             pane->SetFU(unit);
         else
-            pane->SetPaneState(2011);
+            pane->SetPaneState(CVWnd::kNoUnit);
         m_arrPane.push_back(pane);
     }
     BuildPaneLayout(nullptr);
