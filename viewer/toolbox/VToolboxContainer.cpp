@@ -346,16 +346,16 @@ void CVToolboxContainer::StoreVisibility(int state)
 int CVToolboxContainer::OnContextCommand(UINT id)
 {
     switch (id) {
-    case 1101:
-    case 1102: return 1;
-    case 1103: StoreVisibility(5); return 1;
-    case 1104: StoreVisibility(0); return 1;
-    case 1105: SetToolboxType(1); return 1;
-    case 1106: SetToolboxType(2); return 1;
-    case 1107: SetToolboxPos(0); return 1;
-    case 1109: SetToolboxPos(1); return 1;
-    case 1108: SetToolboxPos(2); return 1;
-    case 1110: SetToolboxPos(3); return 1;
+    case kMenuPrevExam:
+    case kMenuNextExam: return 1;
+    case kMenuShow: StoreVisibility(5); return 1;
+    case kMenuHide: StoreVisibility(0); return 1;
+    case kMenuType1: SetToolboxType(1); return 1;
+    case kMenuType2: SetToolboxType(2); return 1;
+    case kMenuLeft: SetToolboxPos(0); return 1;
+    case kMenuTop: SetToolboxPos(1); return 1;
+    case kMenuRight: SetToolboxPos(2); return 1;
+    case kMenuBottom: SetToolboxPos(3); return 1;
     default: return 0;
     }
 }
