@@ -2,6 +2,7 @@
 
 #include "ecg/VyxREOBJ_DiagnosisTable.h"
 #include "ecg/VyxREPage.h"
+#include "ecg/VyxREValueIds.h"
 
 #include "gdi/TolvaskOBJ_Text.h"
 #include "gdi/TolvaskOBJ_TiedText.h"
@@ -90,13 +91,13 @@ void VyxRELayoutItems::AddDiagnosisTable(VyxREPage& page, float x, float y, int 
     constexpr int kRows = 10;
     auto* table = new VyxREOBJ_DiagnosisTable(Gdiplus::UnitMillimeter, &page);
     table->SetDesignPos(x, y);
-    table->SetValueID(10020);
+    table->SetValueID(VYX_RE_VALUE_BOTH_LISTS);
     table->GetTableStyle().SetLineNullAll(1);
     table->Create(kRows, 2, 100, 4);
     for (int i = 0; i < bound && i < kRows; ++i) {
         table->SetCellObject(i, 0, RUNTIME_CLASS(TolvaskOBJ_TiedText));
-        table->SetCellValue(i, 0, 10020, i);
-        table->SetCellValue(i, 1, 10018, i);
+        table->SetCellValue(i, 0, VYX_RE_VALUE_BOTH_LISTS, i);
+        table->SetCellValue(i, 1, VYX_RE_VALUE_DIAGNOSIS_COMMENT, i);
         table->SetTextColor(i, 0, Gdiplus::Color(statementColor));
         table->SetFontStyle(i, 0, Gdiplus::FontStyleBold);
         if (auto* tied = dynamic_cast<TolvaskOBJ_TiedText*>(table->GetObjectW(i, 0))) {
@@ -133,9 +134,9 @@ void VyxRELayoutItems::AddFilterLine(VyxREPage& page, float x, float y, const wc
 {
     constexpr auto alignNear = Gdiplus::StringAlignmentNear;
     const __VYX_RE_LAYOUT_TEXT filters[] = {
-        {10101, x, y, 2, 5, kDefaultColor, alignNear, 0, highPassFormat},
-        {10102, 1.5f, 0, 2, 5, kDefaultColor, alignNear, 0, L"%s Hz,"},
-        {10103, 0, 0, 2, 5, kDefaultColor, alignNear, 0, L"AC %s Hz"},
+        {VYX_RE_VALUE_HIGH_PASS, x, y, 2, 5, kDefaultColor, alignNear, 0, highPassFormat},
+        {VYX_RE_VALUE_LOW_PASS, 1.5f, 0, 2, 5, kDefaultColor, alignNear, 0, L"%s Hz,"},
+        {VYX_RE_VALUE_AC_FILTER, 0, 0, 2, 5, kDefaultColor, alignNear, 0, L"AC %s Hz"},
     };
     AddTextChain(page, filters, 3, TOLVASK_ALIGN_FAR, TOLVASK_ALIGN_NEAR);
 }
@@ -145,9 +146,9 @@ void VyxRELayoutItems::AddSpeedGainLine(VyxREPage& page, float y)
     constexpr auto alignFar = Gdiplus::StringAlignmentFar;
     constexpr Gdiplus::ARGB kRed = 0xFFFF0000;
     const __VYX_RE_LAYOUT_VALUE settings[] = {
-        {20001, L"", L"mm/sec", 50, y, 0, 10, 15, 5, alignFar, alignFar, kRed, 0},
-        {20002, L"", L"mm/mV", 75, y, 0, 10, 15, 5, alignFar, alignFar, kRed, 0},
-        {20003, L"", L"mm/mV", 100, y, 0, 10, 15, 5, alignFar, alignFar, kRed, 0},
+        {VYX_RE_VALUE_SPEED, L"", L"mm/sec", 50, y, 0, 10, 15, 5, alignFar, alignFar, kRed, 0},
+        {VYX_RE_VALUE_LIMB_GAIN, L"", L"mm/mV", 75, y, 0, 10, 15, 5, alignFar, alignFar, kRed, 0},
+        {VYX_RE_VALUE_CHEST_GAIN, L"", L"mm/mV", 100, y, 0, 10, 15, 5, alignFar, alignFar, kRed, 0},
     };
     for (const __VYX_RE_LAYOUT_VALUE& item : settings)
         AddValue(page, item);
