@@ -35,11 +35,9 @@ CVParamLayout::~CVParamLayout()
 
 void CVParamLayout::ClearImageSets()
 {
-    for (CArrayWindowPane* set : m_imageSets) {
+    for (const auto& set : m_imageSets)
         if (set != nullptr)
             set->RemoveAll();
-        delete set;
-    }
     m_imageSets.clear();
 }
 
@@ -233,7 +231,7 @@ int CVParamLayout::GetPaneValue(int id, void* value, void* extra) const
         return 2;
     const int displaySet = vparamlayout::In(extra);
     for (int s = 0; s < m_nImageSetCount && room.Count < room.Room && room.Panes != nullptr; ++s) {
-        const CArrayWindowPane* set = m_imageSets[static_cast<size_t>(s)];
+        const CArrayWindowPane* set = m_imageSets[static_cast<size_t>(s)].get();
         for (int i = 0; set != nullptr && i < set->GetSize(); ++i)
             if (set->GetAt(i).DisplaySetIndex == displaySet) {
                 room.Panes[room.Count++] = set->GetAt(i);
@@ -253,7 +251,7 @@ CArrayWindowPane* CVParamLayout::FindImageSetOfPane(int paneIndex, int& position
     if (!CountedImageSetsValid())
         return nullptr;
     for (int s = 0; s < m_nImageSetCount; ++s) {
-        CArrayWindowPane* set = m_imageSets[static_cast<size_t>(s)];
+        CArrayWindowPane* set = m_imageSets[static_cast<size_t>(s)].get();
         for (int i = 0; set != nullptr && i < set->GetSize(); ++i)
             if (set->GetAt(i).Index == paneIndex) {
                 position = i;
@@ -265,7 +263,7 @@ CArrayWindowPane* CVParamLayout::FindImageSetOfPane(int paneIndex, int& position
 
 const CArrayWindowPane* CVParamLayout::GetImageSet(int set) const
 {
-    return vparamlayout::InRange(set, m_imageSets.size()) ? m_imageSets[static_cast<size_t>(set)] : nullptr;
+    return vparamlayout::InRange(set, m_imageSets.size()) ? m_imageSets[static_cast<size_t>(set)].get() : nullptr;
 }
 
 CString CVParamLayout::GetISLayoutName(int frame) const
@@ -279,7 +277,7 @@ int CVParamLayout::Refresh()
     m_nActiveISNumber = -1;
     for (int& entry : m_imageBoxMaxIndex)
         entry = -1;
-    for (CArrayWindowPane* set : m_imageSets)
+    for (const auto& set : m_imageSets)
         if (set != nullptr)
             set->RemoveAll();
     m_monitorSets.clear();

@@ -196,7 +196,7 @@ int CVParamLayout::SetPaneValue(int id, void* value, void* extra)
     if (id == kAddPane || id == kPaneOfFU) {
         if (!vparamlayoutset::InRange(pane.ImageSetIndex, m_imageSets.size()))
             return 2;
-        CArrayWindowPane* set = m_imageSets[static_cast<size_t>(pane.ImageSetIndex)];
+        CArrayWindowPane* set = m_imageSets[static_cast<size_t>(pane.ImageSetIndex)].get();
         if (id == kAddPane) {
             set->SetPane(pane);
             return 2;
@@ -219,7 +219,7 @@ int CVParamLayout::SetPaneValue(int id, void* value, void* extra)
 void CVParamLayout::InsertEmptyImageSet(int set)
 {
     const auto at = static_cast<std::ptrdiff_t>(std::min(static_cast<size_t>(set), m_imageSets.size()));
-    m_imageSets.insert(m_imageSets.begin() + at, new CArrayWindowPane);
+    m_imageSets.insert(m_imageSets.begin() + at, std::make_unique<CArrayWindowPane>());
     m_imageBoxMaxIndex.insert(m_imageBoxMaxIndex.begin() + std::min(at, static_cast<std::ptrdiff_t>(m_imageBoxMaxIndex.size())), -1);
     m_savedImageBoxMaxIndex.insert(
         m_savedImageBoxMaxIndex.begin() + std::min(at, static_cast<std::ptrdiff_t>(m_savedImageBoxMaxIndex.size())), -1);
