@@ -48,14 +48,13 @@ CVPatientTabWnd::~CVPatientTabWnd()
     if (GetSafeHwnd() != nullptr)
         DestroyWindow();
     DropAllMainTabs();
-    delete m_pTooltip;
 }
 
 int CVPatientTabWnd::OnCreate(LPCREATESTRUCT cs)
 {
     if (CVStripWnd::OnCreate(cs) == -1)
         return -1;
-    m_pTooltip = new CXTooltipWnd;
+    m_pTooltip = std::make_unique<CXTooltipWnd>();
     m_pTooltip->Create(this, 0);
     m_pTooltip->SetDelayTime(500, 1500);
     return 0;
@@ -67,8 +66,7 @@ void CVPatientTabWnd::OnDestroy()
     if (m_pTooltip != nullptr) {
         if (m_pTooltip->GetSafeHwnd() != nullptr)
             m_pTooltip->DestroyWindow();
-        delete m_pTooltip;
-        m_pTooltip = nullptr;
+        m_pTooltip.reset();
     }
     CVStripWnd::OnDestroy();
 }

@@ -341,7 +341,7 @@ void CVVirtualMonitor::CreatePollTimer()
     auto timer = std::make_unique<CVCineTimer>(this);
     if (parent == nullptr || timer->Create(L"HSM_TIMER", WS_CHILD, RECT{0, 0, 0, 0}, parent, 9090) == FALSE)
         return;
-    m_pPollTimer = timer.release();
+    m_pPollTimer = std::move(timer);
 }
 
 int CVVirtualMonitor::FirstImageIndexOf(CVDataInstanceInfo* instance) const
