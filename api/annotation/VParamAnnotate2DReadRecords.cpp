@@ -78,7 +78,8 @@ bool ReadLineRecord(Made& made, const CString& code, const CString& h)
     return false;
 }
 
-// The skeletal measurements: Cobb angles, centre lines, the spine and pelvis angles and the ratios of the chest and limbs.
+// The skeletal measurements: Cobb angles, centre lines, the spine and pelvis angles and the
+// ratios of the chest and limbs.
 bool ReadSkeletalRecord(Made& made, const CString& code, const CString& h)
 {
     using namespace annotatekind;

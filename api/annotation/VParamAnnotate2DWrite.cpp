@@ -199,7 +199,8 @@ bool CVParamAnnotate2D::AnnotationBody(const ANNOTATE_INFO* element, int byteMod
     }
     case kArrow: case kStraightArrow:
         parts.code = element->kind == kArrow ? L"AR" : L"AS";
-        parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_ANNOTATION_ARROW*>(r)->p, 2)), parts.groups = kL;
+        parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_ANNOTATION_ARROW*>(r)->p, 2));
+        parts.groups = kL;
         break;
     case kGraphic: {
         const auto* g = static_cast<const ANNOTATE_GRAPHIC_OBJECT*>(r);
@@ -208,7 +209,8 @@ bool CVParamAnnotate2D::AnnotationBody(const ANNOTATE_INFO* element, int byteMod
             break;
         switch (g->graphicType) {
         case 4:
-            parts.code = L"CC", parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_GRAPHIC_OBJECT_CIRCLE*>(shape)->p, 2));
+            parts.code = L"CC";
+            parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_GRAPHIC_OBJECT_CIRCLE*>(shape)->p, 2));
             parts.groups = kLF;
             break;
         case 5: {
@@ -241,7 +243,8 @@ bool CVParamAnnotate2D::AnnotationBody(const ANNOTATE_INFO* element, int byteMod
         break;
     }
     case kMultipleCircle:
-        parts.code = L"FC", parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_MULTIPLE_CIRCLE*>(r)->p, 2)), parts.groups = kL;
+        parts.code = L"FC";
+        parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_MULTIPLE_CIRCLE*>(r)->p, 2)), parts.groups = kL;
         break;
     case kAnnotationCurve: {
         const auto* c = static_cast<const ANNOTATE_ANNOTATION_CURVE*>(r);
@@ -250,7 +253,8 @@ bool CVParamAnnotate2D::AnnotationBody(const ANNOTATE_INFO* element, int byteMod
         // A curve without points is written as its style alone.
         if (!points.empty()) {
             parts.code = L"AC", parts.head = Count(static_cast<int>(points.size()));
-            ConvertPoint2strValueforAnnotationCurve(points.data(), static_cast<int>(points.size()), c->headStyle, parts.head);
+            ConvertPoint2strValueforAnnotationCurve(points.data(), static_cast<int>(points.size()), c->headStyle,
+                                                    parts.head);
         }
         break;
     }
@@ -273,7 +277,8 @@ bool CVParamAnnotate2D::MeasureBody(const ANNOTATE_INFO* element, int byteMode, 
         parts.head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_LINE*>(r)->p, 3)), parts.groups = kLTB;
         break;
     case kAngle:
-        parts.code = L"A2", parts.head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_ANGLE*>(r)->p, 4)), parts.groups = kLTB;
+        parts.code = L"A2", parts.head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_ANGLE*>(r)->p, 4));
+        parts.groups = kLTB;
         break;
     case kCurve: {
         const auto* c = static_cast<const ANNOTATE_MEASURE_CURVE*>(r);
@@ -311,17 +316,21 @@ bool CVParamAnnotate2D::MeasureBody(const ANNOTATE_INFO* element, int byteMode, 
         if (withPosition)
             points.push_back(a->p);
         parts.code = withPosition ? L"F2" : L"MF";
-        parts.head = Count(static_cast<int>(points.size())) + IntegerHead(points) + counted(a->text), parts.groups = kLFTB;
+        parts.head = Count(static_cast<int>(points.size())) + IntegerHead(points) + counted(a->text);
+        parts.groups = kLFTB;
         break;
     }
     case kProfile:
-        parts.code = L"MP", parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_PROFILE*>(r)->p, 2)), parts.groups = kL;
+        parts.code = L"MP";
+        parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_PROFILE*>(r)->p, 2)), parts.groups = kL;
         break;
     case kTable:
-        parts.code = L"MT", parts.head = IntegerHead({static_cast<const ANNOTATE_MEASURE_TABLE*>(r)->p0}), parts.groups = kL;
+        parts.code = L"MT", parts.head = IntegerHead({static_cast<const ANNOTATE_MEASURE_TABLE*>(r)->p0});
+        parts.groups = kL;
         break;
     case kRatio:
-        parts.code = L"R1", parts.head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_RATIO*>(r)->p, 5)), parts.groups = kLTB;
+        parts.code = L"R1", parts.head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_RATIO*>(r)->p, 5));
+        parts.groups = kLTB;
         break;
     case kAreaCircle: {
         const auto* a = static_cast<const ANNOTATE_MEASURE_AREA_CIRCLE*>(r);
@@ -342,55 +351,67 @@ bool CVParamAnnotate2D::SkeletalBody(const ANNOTATE_INFO* element, int byteMode,
     const ANNOTATE_BASIC* r = element->record;
     switch (element->kind) {
     case kCobb:
-        parts.code = L"E1", parts.head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_COBB_ANGLE*>(r), {0, 1, 2, 3, 4, 6, 8}));
+        parts.code = L"E1";
+        parts.head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_COBB_ANGLE*>(r), {0, 1, 2, 3, 4, 6, 8}));
         parts.groups = kLTB;
         break;
     case kCenterLine:
         parts.code = L"E2";
-        parts.head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_CENTER_LINE*>(r), {0, 1, 2, 3, 4, 5, 6, 8, 10}));
+        parts.head =
+            DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_CENTER_LINE*>(r), {0, 1, 2, 3, 4, 5, 6, 8, 10}));
         parts.groups = kLTB;
         break;
     case kCTRatio:
-        parts.code = L"E3", parts.head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_CT_RATIO*>(r), {0, 1, 2, 4, 6, 7, 8}));
+        parts.code = L"E3";
+        parts.head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_CT_RATIO*>(r), {0, 1, 2, 4, 6, 7, 8}));
         parts.groups = kLTB;
         break;
     case kLimbLD:
-        parts.code = L"E4", parts.head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_LIMB_LD*>(r), {0, 1, 2, 4, 6, 8}));
+        parts.code = L"E4";
+        parts.head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_LIMB_LD*>(r), {0, 1, 2, 4, 6, 8}));
         parts.groups = kLTB;
         break;
     case kCenterLineAngle:
-        parts.code = L"LA", parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_CENTER_LINE_ANGLE*>(r)->p, 13));
+        parts.code = L"LA";
+        parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_CENTER_LINE_ANGLE*>(r)->p, 13));
         parts.groups = kLTB;
         break;
     case kMultipleCobb:
         parts.code = L"MA", parts.groups = kLTB;
-        ConvertPoint2strValueforMultipleCobbAngle(static_cast<const ANNOTATE_MEASURE_MULTIPLE_COBB_ANGLE*>(r), parts.head);
+        ConvertPoint2strValueforMultipleCobbAngle(static_cast<const ANNOTATE_MEASURE_MULTIPLE_COBB_ANGLE*>(r),
+                                                  parts.head);
         break;
     case kSpineCobb: {
         const auto* s = static_cast<const ANNOTATE_MEASURE_SPINE_COBB_ANGLE*>(r);
-        parts.code = L"SC", parts.head = CString(s->simpleMode == 1 ? L"1" : L"0") + DecimalHead(PointsAt(s, {0, 1, 2, 3, 4, 6, 8}));
+        parts.code = L"SC";
+        parts.head = CString(s->simpleMode == 1 ? L"1" : L"0") + DecimalHead(PointsAt(s, {0, 1, 2, 3, 4, 6, 8}));
         parts.groups = kLTB;
         break;
     }
     case kParallelLine:
         parts.code = L"PR";
-        parts.head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_PARALLEL_LINE*>(r), {0, 1, 2, 3, 4, 5, 6, 8}));
+        parts.head =
+            DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_PARALLEL_LINE*>(r), {0, 1, 2, 3, 4, 5, 6, 8}));
         parts.groups = kLTB;
         break;
     case kAcetabular:
         parts.code = L"AA", parts.groups = kLTB;
-        parts.head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_ACETABULAR_ANGLE*>(r), {0, 1, 2, 3, 4, 5, 6, 8, 10, 12}));
+        parts.head = DecimalHead(
+            PointsAt(static_cast<const ANNOTATE_MEASURE_ACETABULAR_ANGLE*>(r), {0, 1, 2, 3, 4, 5, 6, 8, 10, 12}));
         break;
     case kSpineBalance:
-        parts.code = L"SB", parts.head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_SPINE_BALANCE*>(r)->p, 7));
+        parts.code = L"SB";
+        parts.head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_SPINE_BALANCE*>(r)->p, 7));
         parts.groups = kLTB;
         break;
     case kPelvicIncidence:
         parts.code = L"PA", parts.groups = kLTB;
-        parts.head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_SPINE_PELVIC_INCIDENCE_ANGLE*>(r), {0, 1, 2, 3, 4, 6, 8}));
+        parts.head = DecimalHead(
+            PointsAt(static_cast<const ANNOTATE_MEASURE_SPINE_PELVIC_INCIDENCE_ANGLE*>(r), {0, 1, 2, 3, 4, 6, 8}));
         break;
     case kCTRatio2:
-        parts.code = L"CT", parts.head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_CT_RATIO2*>(r)->p, 11));
+        parts.code = L"CT";
+        parts.head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_CT_RATIO2*>(r)->p, 11));
         parts.groups = kLTB;
         break;
     default:

@@ -155,8 +155,9 @@ int CV2DUIDisplayScaleBar::Draw(CDC* dc)
     IVParameter* params = HostParameter();
     int shown = 0;
     if (params == nullptr ||
-        params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DShowScaleBar, ParentId()), &shown, nullptr) == -1 || shown == 0 ||
-        m_spacingX == -1.0)
+        params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DShowScaleBar, ParentId()), &shown,
+                         nullptr) == -1 ||
+        shown == 0 || m_spacingX == -1.0)
         return 0;
     CFont font;
     font.CreateFont(m_fontHeight, 0, 0, 0, 400, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
