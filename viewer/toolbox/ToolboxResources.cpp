@@ -9,6 +9,7 @@
 #include "api/config/VGUIDataManager.h"
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
+#include "api/framework/ObjectIds.h"
 #include "ui/DialogTemplate.h"
 #include "ui/ResourceModule.h"
 #include "ui/Wnd.h"
@@ -33,7 +34,9 @@ UINT BandImage(int percent, UINT band1, UINT band2, UINT band3)
 
 CEXResMngr* BandResManager(int percent)
 {
-    return static_cast<CEXResMngr*>(GetViewerObject(BandImage(percent, 1008, 1012, 1011)));
+    const UINT manager = BandImage(percent, corbant::kGlobalResMngrOrdinary, corbant::kGlobalResMngrHigh,
+                                   corbant::kGlobalResMngrVeryHigh);
+    return static_cast<CEXResMngr*>(GetViewerObject(manager));
 }
 
 CString ViewerLibraryFileName()
@@ -83,7 +86,7 @@ T* ToolboxViewerObject(UINT id)
 
 CXButtonBmp* MakeToolButton(CWnd* parent, HINSTANCE module, UINT toolId, int percent, bool mask)
 {
-    auto* registry = ToolboxViewerObject<CVGUIDataManager>(5005);
+    auto* registry = ToolboxViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager);
     _BUTTON_INFO* info = registry != nullptr ? registry->GetBtnInfo(module, toolId) : nullptr;
     if (info == nullptr || parent == nullptr)
         return nullptr;
@@ -102,7 +105,7 @@ CXButtonBmp* MakeToolButton(CWnd* parent, HINSTANCE module, UINT toolId, int per
     button->SetBtnState(info->ImageMask);
     button->SetImgOrder(1);
     if (toolId == kRefreshTool) {
-        auto* data = ToolboxViewerObject<CVToolboxDataManager>(5006);
+        auto* data = ToolboxViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
         button->EnableWindow(data != nullptr && data->GetEnalbeRefreshBtn() != 0 ? TRUE : FALSE);
     }
     return button;
@@ -115,13 +118,13 @@ bool IsRadioToolButton(const CXButtonBase* button)
 
 int RunToolboxTool(CWnd* window, HINSTANCE module, UINT toolId, bool radio)
 {
-    auto* controllers = ToolboxViewerObject<CVGUIControllerManager>(5004);
+    auto* controllers = ToolboxViewerObject<CVGUIControllerManager>(corbant::kViewerGUIControllerManager);
     CVGUIController* controller = controllers != nullptr ? controllers->GetGUIController(module) : nullptr;
     if (controller == nullptr)
         return 0;
     const int answer = controller->OnCmd(window != nullptr ? window->GetSafeHwnd() : nullptr, module, toolId);
     if (answer == 1 && radio) {
-        auto* data = ToolboxViewerObject<CVToolboxDataManager>(5006);
+        auto* data = ToolboxViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
         if (CVTBContainerData* container = data != nullptr ? data->GetTBContainerData() : nullptr)
             container->SelectRadioBtn(module, toolId);
     }
@@ -130,7 +133,7 @@ int RunToolboxTool(CWnd* window, HINSTANCE module, UINT toolId, bool radio)
 
 void RecordRecentTool(HINSTANCE module, UINT toolId)
 {
-    if (auto* data = ToolboxViewerObject<CVToolboxDataManager>(5006))
+    if (auto* data = ToolboxViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager))
         data->AddRecentBtn(module, toolId);
 }
 
