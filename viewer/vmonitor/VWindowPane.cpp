@@ -315,7 +315,9 @@ void CVWindowPane::LoadingProgress(int value, int secondKind)
     }
     int usesVolume = 1;
     m_pFU->GetValue(5511, &usesVolume, nullptr);
-    const int statusFlag = secondKind != 0 && value != corbant::kLayoutProgressStarted && value != corbant::kLayoutProgressFinished ? 1 : 0;
+    const int statusFlag =
+        secondKind != 0 && value != corbant::kLayoutProgressStarted && value != corbant::kLayoutProgressFinished ? 1
+                                                                                                                 : 0;
     int barFlag = 0;
     switch (value) {
     case 0:
