@@ -9,7 +9,8 @@ BEGIN_MESSAGE_MAP(CXButtonBmp, CXButtonBase)
     ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CXButtonBmp::CXButtonBmp(int dialogButtonId) : m_nDlgBtnID(dialogButtonId), m_pTheme(std::make_unique<CXButtonTheme>()) {}
+CXButtonBmp::CXButtonBmp(int dialogButtonId) : m_nDlgBtnID(dialogButtonId), m_pTheme(std::make_unique<CXButtonTheme>())
+{}
 
 CXButtonBmp::~CXButtonBmp() = default;
 
