@@ -178,12 +178,11 @@ void CEXHeaderCtrl::DrawFilterMark(CDC* dc, CRect& rect, int column, int state) 
     CBrush brush(ink);
     {
         const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
-        CBrush* oldBrush = dc->SelectObject(
-            (m_nFilterMark % 2) == 0 ? &brush : CBrush::FromHandle(static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH))));
+        const CSelectedObject brushScope(dc->GetSafeHdc(), (m_nFilterMark % 2) == 0 ? brush.GetSafeHandle()
+                                                                                    : ::GetStockObject(NULL_BRUSH));
         const POINT funnel[3] = {{left, top}, {left + size - 1, top}, {left + size / 2, top + size - 3}};
         dc->Polygon(funnel, 3);
         if (m_nFilterMark >= 3) dc->FillSolidRect(left, top + size - 2, size, 2, ink);
-        dc->SelectObject(oldBrush);
     }
     rect.right = left - 2;
 }

@@ -354,9 +354,8 @@ void VyxBaseCtrl::OnDragDraw(int shape, CDC* dc, CRect rect, CPoint start, CPoin
         dc->MoveTo(a);
         dc->LineTo(b);
     } else {
-        CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+        const CSelectedObject brushScope(dc->GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
         dc->Rectangle(CRect(a, b));
-        dc->SelectObject(oldBrush);
     }
 }
 

@@ -124,7 +124,7 @@ void CXSelectMonitor::Paint(CDC& target)
         const float r = m_fRatio;
         CPen pen(PS_SOLID, 4, RGB(50, 50, 70));
         const CSelectedObject penScope(dc.GetSafeHdc(), pen.GetSafeHandle());
-        CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
+        const CSelectedObject brushScope(dc.GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
         dc.SetBkMode(TRANSPARENT);
         CFont font;
         font.CreateFontW(Scaled(80, r), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
@@ -167,7 +167,6 @@ void CXSelectMonitor::Paint(CDC& target)
             number.Format(L"%d", i + 1);
             dc.DrawText(number, &inside, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
-        dc.SelectObject(oldBrush);
     }
 }
 
