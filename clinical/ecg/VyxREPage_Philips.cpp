@@ -95,10 +95,9 @@ void VyxREPage_Philips::InitPageLayout_Middle()
 {
     using namespace vyx_re_page_philips;
     const float w = GetDesignSize().Width;
-    auto* line = new TolvaskOBJ_Line(Gdiplus::UnitMillimeter, 15, 19, w - 5, 19, this);
+    auto line = std::make_unique<TolvaskOBJ_Line>(Gdiplus::UnitMillimeter, 15, 19, w - 5, 19, this);
     line->SetDesignAdjust(TOLVASK_ADJUST_STRETCH);
-    if (!AddObject(line))
-        delete line;
+    AddOwnedObject(std::move(line));
     if (m_bSinglePage)
         return;
     const auto measured = [](unsigned id, const wchar_t* label, float y) {

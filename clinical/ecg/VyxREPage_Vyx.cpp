@@ -171,10 +171,9 @@ void VyxREPage_Vyx::AddStudyLines()
 void VyxREPage_Vyx::InitPageLayout_Middle()
 {
     const float w = GetDesignSize().Width;
-    auto* line = new TolvaskOBJ_Line(Gdiplus::UnitMillimeter, 5, 19, w - 5, 19, this);
+    auto line = std::make_unique<TolvaskOBJ_Line>(Gdiplus::UnitMillimeter, 5, 19, w - 5, 19, this);
     line->SetDesignAdjust(TOLVASK_ADJUST_STRETCH);
-    if (!AddObject(line))
-        delete line;
+    AddOwnedObject(std::move(line));
     AddMeasurements();
     AddDiagnosisTable();
     AddStudyLines();
