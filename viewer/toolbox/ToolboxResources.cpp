@@ -15,6 +15,7 @@
 #include "ui/Wnd.h"
 #include "viewer/module/ViewerObject.h"
 
+#include <memory>
 #include <mutex>
 
 const ResourceBitmap* HalvexToolboxBitmaps(std::size_t* count);
@@ -90,15 +91,13 @@ CXButtonBmp* MakeToolButton(CWnd* parent, HINSTANCE module, UINT toolId, int per
     _BUTTON_INFO* info = registry != nullptr ? registry->GetBtnInfo(module, toolId) : nullptr;
     if (info == nullptr || parent == nullptr)
         return nullptr;
-    auto* button = new CXButtonBmp(-1);
+    auto button = std::make_unique<CXButtonBmp>(-1);
     // A tool's button is always a shown child of its bar, whatever else its style says.
-    if (!button->Create(info->Caption, info->Style | WS_CHILD | WS_VISIBLE, CRect(), parent, toolId)) {
-        delete button;
+    if (!button->Create(info->Caption, info->Style | WS_CHILD | WS_VISIBLE, CRect(), parent, toolId))
         return nullptr;
-    }
-    auto* theme = new CVButtonThemeTB(percent);
+    auto theme = std::make_unique<CVButtonThemeTB>(percent);
     theme->SetBkColor(kBackground);
-    button->SetTheme(theme);
+    button->SetTheme(theme.release()); // the button takes its theme
     if (mask)
         button->SetMask(kToolMask);
     button->SetHInstance(module);
@@ -108,7 +107,7 @@ CXButtonBmp* MakeToolButton(CWnd* parent, HINSTANCE module, UINT toolId, int per
         auto* data = ToolboxViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
         button->EnableWindow(data != nullptr && data->GetEnalbeRefreshBtn() != 0 ? TRUE : FALSE);
     }
-    return button;
+    return button.release(); // the caller's bar takes the button
 }
 
 bool IsRadioToolButton(const CXButtonBase* button)

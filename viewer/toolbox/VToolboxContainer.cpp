@@ -425,14 +425,12 @@ void CVToolboxContainer::FillGroup(CVToolbox* group, int type, int index, CVTool
 CVToolbox* CVToolboxContainer::MakeGroup(int type, int index, UINT id, CVToolboxDataManager* manager)
 {
     const CVToolboxData* data = manager->GetToolboxData(type, index);
-    auto* group = new CVToolbox(type, GetToolboxPos(), m_zoomPercent, 1);
+    auto group = std::make_unique<CVToolbox>(type, GetToolboxPos(), m_zoomPercent, 1);
     if (!group->CreateEx(0, AfxRegisterWndClass(0), data != nullptr ? data->GetCaption() : CString(),
-                         WS_CHILD | WS_VISIBLE, CRect(), this, id)) {
-        delete group;
+                         WS_CHILD | WS_VISIBLE, CRect(), this, id))
         return nullptr;
-    }
-    FillGroup(group, type, index, manager);
-    return group;
+    FillGroup(group.get(), type, index, manager);
+    return group.release(); // the container's group lists own their groups
 }
 
 void CVToolboxContainer::CreateToolboxes()
