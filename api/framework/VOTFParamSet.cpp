@@ -226,11 +226,7 @@ IVParameter* CVOTFParamSet::Duplicate()
     copy->m_histogramLength = m_histogramLength;
     for (int i = 0; i < GetComponentCount(); ++i) {
         CVParameter* child = GetChildParam(i);
-        IVParameter* duplicate = child != nullptr ? child->Duplicate() : nullptr;
-        if (auto* param = dynamic_cast<CVParameter*>(duplicate))
-            copy->AddComponent(param);
-        else
-            delete duplicate;
+        copy->AddDuplicate(child != nullptr ? child->Duplicate() : nullptr);
     }
     return copy;
 }
