@@ -11,6 +11,7 @@
 #include "ui/ClientDC.h"
 #include "ui/PaintDC.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 
@@ -334,25 +335,26 @@ void CEXButton::DrawGroupBox(CDC* dc)
 
     CPen dark(PS_SOLID, 1, m_pTheme->m_crDarkLine);
     CPen light(PS_SOLID, 1, m_pTheme->m_crLightLine);
-    CPen* old = dc->SelectObject(&dark);
-    dc->MoveTo(gapStart, y);
-    dc->LineTo(g.left, y);
-    dc->LineTo(g.left, g.bottom);
-    dc->MoveTo(g.left + 2, g.bottom - 1);
-    dc->LineTo(g.right - 1, g.bottom - 1);
-    dc->LineTo(g.right - 1, y + 1);
-    dc->MoveTo(g.right, y);
-    dc->LineTo(gapEnd, y);
-    dc->SelectObject(&light);
-    dc->MoveTo(gapStart, y + 1);
-    dc->LineTo(g.left + 1, y + 1);
-    dc->LineTo(g.left + 1, g.bottom);
-    dc->MoveTo(g.left + 1, g.bottom);
-    dc->LineTo(g.right, g.bottom);
-    dc->LineTo(g.right, y + 1);
-    dc->MoveTo(g.right, y + 1);
-    dc->LineTo(gapEnd, y + 1);
-    dc->SelectObject(old);
+    {
+        const CSelectedObject darkScope(dc->GetSafeHdc(), dark.GetSafeHandle());
+        dc->MoveTo(gapStart, y);
+        dc->LineTo(g.left, y);
+        dc->LineTo(g.left, g.bottom);
+        dc->MoveTo(g.left + 2, g.bottom - 1);
+        dc->LineTo(g.right - 1, g.bottom - 1);
+        dc->LineTo(g.right - 1, y + 1);
+        dc->MoveTo(g.right, y);
+        dc->LineTo(gapEnd, y);
+        dc->SelectObject(&light);
+        dc->MoveTo(gapStart, y + 1);
+        dc->LineTo(g.left + 1, y + 1);
+        dc->LineTo(g.left + 1, g.bottom);
+        dc->MoveTo(g.left + 1, g.bottom);
+        dc->LineTo(g.right, g.bottom);
+        dc->LineTo(g.right, y + 1);
+        dc->MoveTo(g.right, y + 1);
+        dc->LineTo(gapEnd, y + 1);
+    }
 
     if (m_pIcon) m_pIcon->Draw(dc, icon, 0, 0);
     if (font && !text.IsEmpty()) {

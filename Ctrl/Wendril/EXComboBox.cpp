@@ -11,6 +11,7 @@
 #include "ui/CommonControls.h"
 #include "ui/ImageList.h"
 #include "ui/PaintDC.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -140,14 +141,15 @@ void CEXComboBox::SetOptimumDroppedWidth()
     const int current = static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH));
     if ((m_nMaxDroppedWidth && current > static_cast<int>(m_nMaxDroppedWidth)) || !m_list.m_hWnd) return;
     CClientDC dc(&m_list);
-    CFont* old = m_pListFont ? dc.SelectObject(m_pListFont) : nullptr;
     int width = current;
-    for (int i = m_list.GetCount() - 1; i >= 0; --i) {
-        CString text;
-        m_list.GetText(i, text);
-        width = std::max(width, static_cast<int>(dc.GetTextExtent(text).cx) + 6);
+    {
+        const CSelectedObject fontScope(dc.GetSafeHdc(), m_pListFont != nullptr ? m_pListFont->GetSafeHandle() : nullptr);
+        for (int i = m_list.GetCount() - 1; i >= 0; --i) {
+            CString text;
+            m_list.GetText(i, text);
+            width = std::max(width, static_cast<int>(dc.GetTextExtent(text).cx) + 6);
+        }
     }
-    if (old) dc.SelectObject(old);
     if (m_nMaxDroppedWidth) width = std::min(width, static_cast<int>(m_nMaxDroppedWidth));
     if (width <= current) return;
     const LRESULT field = SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1));

@@ -7,6 +7,7 @@
 #include "Wendril/RImage.h"
 #include "ui/ClientDC.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 IMPLEMENT_DYNAMIC(CEXHeaderCtrl, CHeaderCtrl)
 
@@ -175,13 +176,14 @@ void CEXHeaderCtrl::DrawFilterMark(CDC* dc, CRect& rect, int column, int state) 
     const COLORREF ink = MarkColor(state);
     CPen pen(PS_SOLID, 1, ink);
     CBrush brush(ink);
-    CPen* oldPen = dc->SelectObject(&pen);
-    CBrush* oldBrush = dc->SelectObject((m_nFilterMark % 2) == 0 ? &brush : CBrush::FromHandle(static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH))));
-    const POINT funnel[3] = {{left, top}, {left + size - 1, top}, {left + size / 2, top + size - 3}};
-    dc->Polygon(funnel, 3);
-    if (m_nFilterMark >= 3) dc->FillSolidRect(left, top + size - 2, size, 2, ink);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
+    {
+        const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+        const CSelectedObject brushScope(dc->GetSafeHdc(), (m_nFilterMark % 2) == 0 ? brush.GetSafeHandle()
+                                                                                    : ::GetStockObject(NULL_BRUSH));
+        const POINT funnel[3] = {{left, top}, {left + size - 1, top}, {left + size / 2, top + size - 3}};
+        dc->Polygon(funnel, 3);
+        if (m_nFilterMark >= 3) dc->FillSolidRect(left, top + size - 2, size, 2, ink);
+    }
     rect.right = left - 2;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/ImageList.h"
 #include "ui/PaintDC.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 IMPLEMENT_DYNAMIC(CEXListCtrl, CListCtrl)
 
@@ -498,7 +499,7 @@ void CEXListCtrl::DrawGridLine(CDC* dc, CRect rect)
     CHeaderCtrl* header = GetHeaderCtrl();
     if (!dc || !header) return;
     CPen pen(PS_SOLID, 1, m_crGridLine);
-    CPen* old = dc->SelectObject(&pen);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
     if (m_nRedrawColumn == 1) {
         // The header's item rectangles already follow the horizontal scroll position.
         CRect place;
@@ -530,7 +531,6 @@ void CEXListCtrl::DrawGridLine(CDC* dc, CRect rect)
             dc->LineTo(rect.right, y);
         }
     }
-    dc->SelectObject(old);
 }
 
 void CEXListCtrl::DrawListCtrlPart(CDC* dc, int firstRow, int lastRow, int firstCol, int lastCol, int)

@@ -8,6 +8,7 @@
 #include "ui/Brush.h"
 #include "ui/PaintDC.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -517,11 +518,11 @@ void CEXMultiSliderCtrl::DrawLabel(CDC* dc, const SGripInfo& grip, const CRect& 
     const CRect box(left, top, left + w + 2, top + static_cast<int>(m_pTheme->m_nLabelHeight));
     CPen pen(PS_SOLID, 1, colors.border);
     CBrush brush(colors.fill);
-    CPen* oldPen = dc->SelectObject(&pen);
-    CBrush* oldBrush = dc->SelectObject(&brush);
-    dc->Rectangle(&box);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
+    {
+        const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+        const CSelectedObject brushScope(dc->GetSafeHdc(), brush.GetSafeHandle());
+        dc->Rectangle(&box);
+    }
     const COLORREF color = font->GetTextColor();
     font->SetTextColor(colors.text);
     font->Draw(dc, box, text, 0, 1, 0, 0, 1);

@@ -3,6 +3,7 @@
 #include "ui/Brush.h"
 #include "ui/DC.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 #include "ui/Wnd.h"
 
 namespace ex_rect_tracker {
@@ -165,9 +166,10 @@ void CEXRectTracker::Draw()
     CDC* dc = context.dc();
     if (!dc) return;
     CPen pen(PS_SOLID, 1, m_crLine);
-    CPen* oldPen = dc->SelectObject(&pen);
-    DrawRect(dc, m_rect);
-    dc->SelectObject(oldPen);
+    {
+        const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+        DrawRect(dc, m_rect);
+    }
     CBrush brush(m_crGrip);
     for (const CRect& grip : m_grips) dc->FillRect(&grip, &brush);
 }
@@ -180,10 +182,11 @@ void CEXRectTracker::DrawTracker()
     if (!dc) return;
     const int oldRop = dc->SetROP2(R2_NOT);
     CPen pen(PS_DOT, 1, m_crLine);
-    CPen* oldPen = dc->SelectObject(&pen);
-    if (m_prevOutline != m_rect) DrawRect(dc, m_prevOutline);
-    DrawRect(dc, m_trackRect);
-    dc->SelectObject(oldPen);
+    {
+        const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+        if (m_prevOutline != m_rect) DrawRect(dc, m_prevOutline);
+        DrawRect(dc, m_trackRect);
+    }
     dc->SetROP2(oldRop);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/ClientDC.h"
 #include "ui/PaintDC.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 CEXStatusBar::CEXStatusBar() = default;
 
@@ -47,15 +48,16 @@ void CEXStatusBar::DrawPaneBorder(CDC* dc, CRect& rect, UINT style)
     const bool popOut = (style & SBPS_POPOUT) != 0;
     CPen first(PS_SOLID, 1, popOut ? m_pTheme->m_crLightEdge : m_pTheme->m_crDarkEdge);
     CPen second(PS_SOLID, 1, popOut ? m_pTheme->m_crDarkEdge : m_pTheme->m_crLightEdge);
-    CPen* old = dc->SelectObject(&first);
-    dc->MoveTo(rect.left, rect.bottom - 1);
-    dc->LineTo(rect.left, rect.top);
-    dc->LineTo(rect.right, rect.top);
-    dc->SelectObject(&second);
-    dc->MoveTo(rect.right, rect.top + 1);
-    dc->LineTo(rect.right, rect.bottom);
-    dc->LineTo(rect.left, rect.bottom);
-    dc->SelectObject(old);
+    {
+        const CSelectedObject firstScope(dc->GetSafeHdc(), first.GetSafeHandle());
+        dc->MoveTo(rect.left, rect.bottom - 1);
+        dc->LineTo(rect.left, rect.top);
+        dc->LineTo(rect.right, rect.top);
+        dc->SelectObject(&second);
+        dc->MoveTo(rect.right, rect.top + 1);
+        dc->LineTo(rect.right, rect.bottom);
+        dc->LineTo(rect.left, rect.bottom);
+    }
     rect.DeflateRect(1, 1);
 }
 

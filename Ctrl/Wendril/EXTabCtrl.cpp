@@ -9,6 +9,7 @@
 #include "ui/ImageList.h"
 #include "ui/PaintDC.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 IMPLEMENT_DYNAMIC(CEXTabCtrl, CTabCtrl)
 
@@ -305,16 +306,17 @@ void Outline(CDC* dc, const CRect& r)
 void CEXTabCtrl::DrawTransparent(CDC* dc)
 {
     CPen pen(PS_SOLID, 7, RGB(77, 78, 98));
-    CPen* old = dc->SelectObject(&pen);
-    CRect client;
-    GetClientRect(&client);
-    ex_tab_ctrl::Outline(dc, client);
-    for (int tab = 0; tab < GetItemCount(); ++tab) {
-        CRect t;
-        GetItemRect(tab, &t);
-        ex_tab_ctrl::Outline(dc, t);
+    {
+        const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+        CRect client;
+        GetClientRect(&client);
+        ex_tab_ctrl::Outline(dc, client);
+        for (int tab = 0; tab < GetItemCount(); ++tab) {
+            CRect t;
+            GetItemRect(tab, &t);
+            ex_tab_ctrl::Outline(dc, t);
+        }
     }
-    dc->SelectObject(old);
     DrawItem(dc);
 }
 

@@ -11,6 +11,11 @@ namespace {
 
 const wchar_t kEllipsis[] = L"...";
 constexpr int kFaceChars = 31;
+// Escapements are in tenths of a degree.
+constexpr int kTurn90 = 900;
+constexpr int kTurn180 = 1800;
+constexpr int kTurn270 = 2700;
+constexpr int kFullTurn = 3600;
 
 // Selects a font into a device context for the lifetime of the object.
 class FontSelection {
@@ -172,7 +177,7 @@ CString CRFont::Abridge(CDC* dc, const CString& text, CRect rect, int angle) con
 {
     if (!dc)
         return text;
-    const int available = (angle == 900 || angle == 2700) ? rect.Height() : rect.Width();
+    const int available = (angle == kTurn90 || angle == kTurn270) ? rect.Height() : rect.Width();
     CDC memory;
     memory.CreateCompatibleDC(dc);
     CFont font;
@@ -188,13 +193,13 @@ CString CRFont::Abridge(CDC* dc, const CString& text, CRect rect, int angle) con
 
 int CRFont::MakeRightAngle(int angle)
 {
-    int quarters = angle / 900;
-    const int remainder = angle % 900;
+    int quarters = angle / kTurn90;
+    const int remainder = angle % kTurn90;
     if (remainder >= 450)
         ++quarters;
     else if (remainder <= -450)
         --quarters;
-    return (quarters * 900) % 3600;
+    return (quarters * kTurn90) % kFullTurn;
 }
 
 CPoint CRFont::CalculateDrawStartPos(CRect rect, CSize extent, int angle) const
@@ -207,15 +212,15 @@ CPoint CRFont::CalculateDrawStartPos(CRect rect, CSize extent, int angle) const
     const UINT v = m_attribute & 0xF0;
     CPoint start(rect.left, rect.top);
     switch (angle) {
-    case 900:
+    case kTurn90:
         start.x = v == 0x10 ? rect.left : v == 0x20 ? centreX - cy / 2 : rect.right - cy;
         start.y = h == 2 ? centreY + cx / 2 : h == 4 ? rect.top + cx : rect.bottom;
         break;
-    case 1800:
+    case kTurn180:
         start.x = h == 1 ? rect.right : h == 2 ? centreX + cx / 2 : rect.left + cx;
         start.y = v == 0x10 ? rect.bottom : v == 0x20 ? centreY + cy / 2 : rect.top + cy;
         break;
-    case 2700:
+    case kTurn270:
         start.x = v == 0x20 ? centreX + cy / 2 : v == 0x40 ? rect.left + cy : rect.right;
         start.y = h == 1 ? rect.top : h == 2 ? centreY - cx / 2 : rect.bottom - cx;
         break;

@@ -12,6 +12,7 @@
 #include "ui/Pen.h"
 #include "ui/PrintDialog.h"
 #include "ui/PrintInfo.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -215,7 +216,7 @@ void CJqEcgView::SetupPage(CDC* dc, const RECT& client, bool printing)
 void CJqEcgView::DrawGrid(CDC* dc, bool printing)
 {
     CPen pen(PS_SOLID, PageLength(1), kGridColor);
-    CPen* old = dc->SelectObject(&pen);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
     for (int i = 0; i <= kGridHeight / kGridStep; ++i) {
         const int y = kTop + kGridStep * i;
         const bool major = i % 5 == 0;
@@ -232,7 +233,6 @@ void CJqEcgView::DrawGrid(CDC* dc, bool printing)
         DrawPrintedDots(dc);
     else
         DrawScreenDots(dc);
-    dc->SelectObject(old);
 }
 
 void CJqEcgView::DrawPrintedDots(CDC* dc) const
@@ -331,8 +331,8 @@ void CJqEcgView::DrawChannel(CDC* dc, int channel, int x, int y, int width, int 
     CFont small;
     MakeFont(small, 20, FW_NORMAL);
     if (calibrated && ((volts && pulse) || pressure)) {
-        CPen* old = dc->SelectObject(&calibration);
-        CFont* oldFont = dc->SelectObject(&small);
+        const CSelectedObject calibrationScope(dc->GetSafeHdc(), calibration.GetSafeHandle());
+        const CSelectedObject smallScope(dc->GetSafeHdc(), small.GetSafeHandle());
         dc->SetBkMode(TRANSPARENT);
         if (volts) {
             const int g = m_nGainFactor;
@@ -356,24 +356,23 @@ void CJqEcgView::DrawChannel(CDC* dc, int channel, int x, int y, int width, int 
             RECT text{x - 20, y - h / 2, x + 180, y - h / 2 + 50};
             PageDrawText(dc, CString(L"100 mmHg"), text, DT_SINGLELINE);
         }
-        dc->SelectObject(oldFont);
-        dc->SelectObject(old);
     }
 
     CFont labelFont;
     MakeFont(labelFont, 30, FW_SEMIBOLD);
-    CFont* oldFont = dc->SelectObject(&labelFont);
-    dc->SetBkMode(TRANSPARENT);
-    const COLORREF traceColor = printing ? RGB(0, 0, 0) : kTraceColor;
-    const COLORREF oldText = dc->SetTextColor(traceColor);
-    // A channel that cannot be scaled draws no trace, and its label says why.
-    CString label = info.strSourceMeaning;
-    if (!calibrated)
-        label += L" (no sensitivity)";
-    RECT labelRect{x - 100, y - 100, x + width - 100, y + m_nRowHeight};
-    PageDrawText(dc, label, labelRect, DT_LEFT | DT_TOP | DT_NOCLIP);
-    dc->SetTextColor(oldText);
-    dc->SelectObject(oldFont);
+    {
+        const CSelectedObject labelFontScope(dc->GetSafeHdc(), labelFont.GetSafeHandle());
+        dc->SetBkMode(TRANSPARENT);
+        const COLORREF traceColor = printing ? RGB(0, 0, 0) : kTraceColor;
+        const COLORREF oldText = dc->SetTextColor(traceColor);
+        // A channel that cannot be scaled draws no trace, and its label says why.
+        CString label = info.strSourceMeaning;
+        if (!calibrated)
+            label += L" (no sensitivity)";
+        RECT labelRect{x - 100, y - 100, x + width - 100, y + m_nRowHeight};
+        PageDrawText(dc, label, labelRect, DT_LEFT | DT_TOP | DT_NOCLIP);
+        dc->SetTextColor(oldText);
+    }
     if (!calibrated)
         return;
 
@@ -400,7 +399,7 @@ void CJqEcgView::DrawChannels(CDC* dc, bool printing)
     if (m_doc == nullptr || m_nRows == 0)
         return;
     CPen trace(PS_SOLID, PageLength(1), printing ? RGB(0, 0, 0) : kTraceColor);
-    CPen* old = dc->SelectObject(&trace);
+    const CSelectedObject traceScope(dc->GetSafeHdc(), trace.GetSafeHandle());
     const int pageStart = m_bPaging ? m_nCurrentPage * m_nSamplesPerPage : 0;
     const int rowsPerColumn = m_nColumns == 1 ? m_nRows : m_nRows - 1;
     for (int i = 0; i < m_nChannels; ++i) {
@@ -420,7 +419,6 @@ void CJqEcgView::DrawChannels(CDC* dc, bool printing)
         DrawChannel(dc, m_nRhythmChannel, kLeft, kTop + m_nRows * m_nRowHeight, kGridWidth, kLeft + kGridWidth,
                     pageStart, m_nChannels != 12, printing);
     }
-    dc->SelectObject(old);
 }
 
 CString CJqEcgView::PageText() const
@@ -440,7 +438,7 @@ void CJqEcgView::DrawTexts(CDC* dc)
     CFont title, small;
     MakeFont(title, 40, FW_SEMIBOLD);
     MakeFont(small, 28, FW_NORMAL);
-    CFont* old = dc->SelectObject(&title);
+    const CSelectedObject titleScope(dc->GetSafeHdc(), title.GetSafeHandle());
     if (m_nChannels > 0) {
         CString text;
         text.Format(L"Tessarin DICOM Waveform Viewer : %s %d Channel(s)", static_cast<const wchar_t*>(m_doc->m_strModality),
@@ -497,5 +495,4 @@ void CJqEcgView::DrawTexts(CDC* dc)
         RECT r{150, 1950, 2770, 2050};
         PageDrawText(dc, band, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
-    dc->SelectObject(old);
 }

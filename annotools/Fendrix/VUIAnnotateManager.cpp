@@ -3,6 +3,7 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIWholeAnnotateManager.h"
+#include "api/annotation/AnnotationToolIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/config/VProperties.h"
 #include "api/framework/IVParameter.h"
@@ -327,8 +328,9 @@ int CVUIAnnotateManager::EndDragging(unsigned int flags, POINT* point)
         }
         if (result > 1) {
             const int tool = m_currentTool;
-            const bool picks = tool == 10202 || tool == 10203 || tool == 10218 || tool == 10227 || tool == 10228 ||
-                               IsSelectStatus() != 0;
+            const bool picks = tool == corbant::kToolText || tool == corbant::kToolMemo ||
+                               tool == corbant::kToolCurve || tool == corbant::kToolProfile ||
+                               tool == corbant::kToolTable || IsSelectStatus() != 0;
             if (picks && rightAtPress) {
                 m_selectedIndex = -1;
                 for (int k = 0; k < GetObjectCount(); ++k)
@@ -364,7 +366,8 @@ int CVUIAnnotateManager::DClickChild(int result, int option, int countBefore, in
 {
     done = true;
     const int tool = m_currentTool;
-    const bool multiPoint = tool == 10218 || tool == 10219 || tool == 10242;
+    const bool multiPoint =
+        tool == corbant::kToolCurve || tool == corbant::kToolCurve3D || tool == corbant::kToolCurveAnnotation;
     const CString unit = UnitName();
     if (result == 100) {
         if (option == 0)

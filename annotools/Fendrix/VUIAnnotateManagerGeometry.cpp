@@ -5,6 +5,7 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIWholeAnnotateManager.h"
 #include "Wendril/EXResMngr.h"
+#include "api/annotation/AnnotationToolIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
@@ -20,6 +21,7 @@
 #include "ui/Brush.h"
 #include "ui/DC.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <cmath>
 
@@ -146,12 +148,10 @@ void CVUIAnnotateManager::DrawModifyPoint(CDC* dc, CVPoint3D<double> point)
         return;
     const int h = static_cast<int>(GetMoniterRatio() * 8) / 2;
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-    CGdiObject* oldBrush = dc->SelectStockObject(WHITE_BRUSH);
-    CPen* oldPen = dc->SelectObject(&pen);
+    const CSelectedObject brushScope(dc->GetSafeHdc(), ::GetStockObject(WHITE_BRUSH));
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
     dc->Rectangle(static_cast<int>(point.x - h), static_cast<int>(point.y - h), static_cast<int>(point.x + h),
                   static_cast<int>(point.y + h));
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldBrush);
 }
 
 void CVUIAnnotateManager::DrawCrossLine(CDC* dc, CVPoint3D<double> point, int half, COLORREF colour)
@@ -159,14 +159,13 @@ void CVUIAnnotateManager::DrawCrossLine(CDC* dc, CVPoint3D<double> point, int ha
     if (dc == nullptr)
         return;
     CPen pen(PS_SOLID, 1, colour);
-    CPen* old = dc->SelectObject(&pen);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
     const int x = static_cast<int>(point.x);
     const int y = static_cast<int>(point.y);
     dc->MoveTo(x - half + 1, y);
     dc->LineTo(x + half, y);
     dc->MoveTo(x, y - half + 1);
     dc->LineTo(x, y + half);
-    dc->SelectObject(old);
 }
 
 void CVUIAnnotateManager::DrawCircle(CDC* dc, CVPoint3D<double> point, int radius, COLORREF colour)
@@ -175,13 +174,11 @@ void CVUIAnnotateManager::DrawCircle(CDC* dc, CVPoint3D<double> point, int radiu
         return;
     CBrush brush(colour);
     CPen pen(PS_SOLID, 1, colour);
-    CBrush* oldBrush = dc->SelectObject(&brush);
-    CPen* oldPen = dc->SelectObject(&pen);
+    const CSelectedObject brushScope(dc->GetSafeHdc(), brush.GetSafeHandle());
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
     const int x = static_cast<int>(point.x);
     const int y = static_cast<int>(point.y);
     dc->Ellipse(x - radius, y + radius, x + radius, y - radius);
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldBrush);
 }
 
 // ---- geometry ----
@@ -268,13 +265,11 @@ void CVUIAnnotateManager::DrawRegionLine(CDC* dc, CRect rect)
     if (dc == nullptr)
         return;
     CPen pen(PS_DOT, 1, RGB(255, 0, 0));
-    CPen* oldPen = dc->SelectObject(&pen);
-    CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+    const CSelectedObject brushScope(dc->GetSafeHdc(), ::GetStockObject(HOLLOW_BRUSH));
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     dc->Rectangle(&rect);
     dc->SetBkMode(oldMode);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
 }
 
 int CVUIAnnotateManager::AdjustPositionCali(CVPoint3D<double>* point, CRect r)
@@ -332,45 +327,48 @@ WORD CVUIAnnotateManager::ToolCursor(int tool, const CString& unit)
     const bool flat2D = NameIn(unit, {L"2D", L"MPR"});
     const bool flatAll = NameIn(unit, {L"2D", L"MPR", L"FMX", L"Mammo"});
     switch (tool) {
-    case 10201: return 300;
-    case 10202: return 302;
-    case 10203: return 301;
-    case 10205: return NameIn(unit, {L"Endo", L"FMX", L"MIP", L"MPR", L"VR"}) ? 336 : 0;
-    case 10206: return NameIn(unit, {L"VR", L"MPR"}) ? 300 : 336;
-    case 10207: return NameIn(unit, {L"VR", L"MPR"}) ? 302 : 336;
-    case 10208: return 336;
-    case 10210: case 10211: case 10222: case 10232: return 16134;
-    case 10212: case 10221: return 16133;
-    case 10214: case 10220: case 10241: return 16127;
-    case 10215: return 321;
-    case 10216: return NameIn(unit, {L"VR"}) ? 323 : 336;
-    case 10217: return 324;
-    case 10218: return 320;
-    case 10219: return NameIn(unit, {L"VR"}) ? 322 : 336;
-    case 10223: return 1010;
-    case 10224: return flat2D ? 1011 : 336;
-    case 10225: return flat2D ? 1013 : 336;
-    case 10226: return flat2D ? 1009 : 336;
-    case 10227: return flatAll ? 1012 : 336;
-    case 10228: return flatAll ? 1016 : 336;
-    case 10229: return NameIn(unit, {L"2D", L"FMX"}) ? 1018 : 336;
-    case 10230: return NameIn(unit, {L"2D"}) ? 1008 : 336;
-    case 10231: return 1084;
-    case 10234: return flatAll ? 0 : 336;
-    case 10235: return NameIn(unit, {L"2D"}) ? 0 : 336;
-    case 10236: return 16135;
-    case 10237: return 30019;
-    case 10238: return 1101;
-    case 10239: return 1106;
-    case 10240: return 1105;
-    case 10242: return 1109;
-    case 10244: return 1119;
-    case 10245: return 1116;
-    case 10246: return 1115;
-    case 10247: return 1117;
-    case 10248: return 1118;
-    case 10249: return flat2D ? 1121 : 336;
-    case 12915: return NameIn(unit, {L"VR", L"MPR"}) ? 321 : 336;
+    case corbant::kToolArrow: return 300;
+    case corbant::kToolText: return 302;
+    case corbant::kToolMemo: return 301;
+    case corbant::kToolKeyObject: return NameIn(unit, {L"Endo", L"FMX", L"MIP", L"MPR", L"VR"}) ? 336 : 0;
+    case corbant::kToolArrow3D: return NameIn(unit, {L"VR", L"MPR"}) ? 300 : 336;
+    case corbant::kToolText3D: return NameIn(unit, {L"VR", L"MPR"}) ? 302 : 336;
+    case corbant::kToolPlainCursor: return 336;
+    case corbant::kToolPolyline:
+    case corbant::kToolInterpolated:
+    case corbant::kToolAreaFreehand:
+    case corbant::kToolFreehand: return 16134;
+    case corbant::kToolCircle: case corbant::kToolAreaEllipse: return 16133;
+    case corbant::kToolRectangle: case corbant::kToolAreaRectangle: case corbant::kToolAreaRectangleStats: return 16127;
+    case corbant::kToolLine: return 321;
+    case corbant::kToolLine3D: return NameIn(unit, {L"VR"}) ? 323 : 336;
+    case corbant::kToolAngle: return 324;
+    case corbant::kToolCurve: return 320;
+    case corbant::kToolCurve3D: return NameIn(unit, {L"VR"}) ? 322 : 336;
+    case corbant::kToolCobbAngle: return 1010;
+    case corbant::kToolCardiothoracicRatio: return flat2D ? 1011 : 336;
+    case corbant::kToolLimbLength: return flat2D ? 1013 : 336;
+    case corbant::kToolCenterLine: return flat2D ? 1009 : 336;
+    case corbant::kToolProfile: return flatAll ? 1012 : 336;
+    case corbant::kToolTable: return flatAll ? 1016 : 336;
+    case corbant::kToolCalibration: return NameIn(unit, {L"2D", L"FMX"}) ? 1018 : 336;
+    case corbant::kToolTorsiometer: return NameIn(unit, {L"2D"}) ? 1008 : 336;
+    case corbant::kToolMarking: return 1084;
+    case corbant::kToolLens: return flatAll ? 0 : 336;
+    case corbant::kToolVolumeMeasure: return NameIn(unit, {L"2D"}) ? 0 : 336;
+    case corbant::kToolRatio: return 16135;
+    case corbant::kToolCopyRegion: return 30019;
+    case corbant::kToolCenterLineAngle: return 1101;
+    case corbant::kToolMultipleCobbAngle: return 1106;
+    case corbant::kToolMultipleCircle: return 1105;
+    case corbant::kToolCurveAnnotation: return 1109;
+    case corbant::kToolSpineCobbAngle: return 1119;
+    case corbant::kToolParallelLine: return 1116;
+    case corbant::kToolAcetabularAngle: return 1115;
+    case corbant::kToolSpineBalance: return 1117;
+    case corbant::kToolPelvicIncidenceAngle: return 1118;
+    case corbant::kToolCardiothoracicRatio2: return flat2D ? 1121 : 336;
+    case corbant::kToolLineOnVolume: return NameIn(unit, {L"VR", L"MPR"}) ? 321 : 336;
     default: return 0;
     }
 }
@@ -390,11 +388,20 @@ void CVUIAnnotateManager::UpdateMouseCursor()
             return;
         cursor = kHover[hover - 3];
     } else {
-        static constexpr int kKnown[] = {10201, 10202, 10203, 10205, 10206, 10207, 10208, 10210, 10211, 10212,
-                                         10214, 10215, 10216, 10217, 10218, 10219, 10220, 10221, 10222, 10223,
-                                         10224, 10225, 10226, 10227, 10228, 10229, 10230, 10231, 10232, 10234,
-                                         10235, 10236, 10237, 10238, 10239, 10240, 10241, 10242, 10244, 10245,
-                                         10246, 10247, 10248, 10249, 12915};
+        static constexpr int kKnown[] = {corbant::kToolArrow, corbant::kToolText, corbant::kToolMemo,
+            corbant::kToolKeyObject, corbant::kToolArrow3D, corbant::kToolText3D, corbant::kToolPlainCursor,
+            corbant::kToolPolyline, corbant::kToolInterpolated, corbant::kToolCircle, corbant::kToolRectangle,
+            corbant::kToolLine, corbant::kToolLine3D, corbant::kToolAngle, corbant::kToolCurve,
+            corbant::kToolCurve3D, corbant::kToolAreaRectangle, corbant::kToolAreaEllipse,
+            corbant::kToolAreaFreehand, corbant::kToolCobbAngle, corbant::kToolCardiothoracicRatio,
+            corbant::kToolLimbLength, corbant::kToolCenterLine, corbant::kToolProfile, corbant::kToolTable,
+            corbant::kToolCalibration, corbant::kToolTorsiometer, corbant::kToolMarking,
+            corbant::kToolFreehand, corbant::kToolLens, corbant::kToolVolumeMeasure, corbant::kToolRatio,
+            corbant::kToolCopyRegion, corbant::kToolCenterLineAngle, corbant::kToolMultipleCobbAngle,
+            corbant::kToolMultipleCircle, corbant::kToolAreaRectangleStats, corbant::kToolCurveAnnotation,
+            corbant::kToolSpineCobbAngle, corbant::kToolParallelLine, corbant::kToolAcetabularAngle,
+            corbant::kToolSpineBalance, corbant::kToolPelvicIncidenceAngle,
+            corbant::kToolCardiothoracicRatio2, corbant::kToolLineOnVolume};
         bool known = false;
         for (int tool : kKnown)
             known = known || tool == m_currentTool;

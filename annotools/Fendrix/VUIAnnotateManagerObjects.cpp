@@ -11,9 +11,12 @@
 #include "Fendrix/VUIMeasureCobbAngle.h"
 #include "Fendrix/VUIMeasureLine2D.h"
 #include "Fendrix/VUIMeasureStraightLine2D.h"
+#include "api/annotation/AnnotationParamIds.h"
+#include "api/annotation/AnnotationToolIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/framework/VSubject.h"
@@ -49,29 +52,29 @@ CVUIAnnotate* CVUIAnnotateManager::CreateByTool(unsigned int /*flags*/, int id, 
 {
     selectFirst = false;
     if (m_mode == 1) {
-        if (m_currentTool == 10201)
+        if (m_currentTool == corbant::kToolArrow)
             return new CVUIAnnotateArrow(this, id);
-        if (m_currentTool == 10206)
+        if (m_currentTool == corbant::kToolArrow3D)
             return new CVUIAnnotateArrow3D(this, id);
         return nullptr;
     }
     switch (m_currentTool) {
-    case 10201:
+    case corbant::kToolArrow:
         if (vuiannotatemanagerobjects::ShiftDown())
             return new CVUIAnnotateStraightArrow(this, id);
         return new CVUIAnnotateArrow(this, id);
-    case 10215:
+    case corbant::kToolLine:
         if (vuiannotatemanagerobjects::ShiftDown())
             return new CVUIMeasureStraightLine2D(this, id);
         return new CVUIMeasureLine2D(this, id);
-    case 12915:
+    case corbant::kToolLineOnVolume:
         return new CVUIMeasureLine2D(this, id);
-    case 10217:
+    case corbant::kToolAngle:
         return new CVUIMeasureAngle(this, id);
-    case 10220:
-    case 10241:
-        return new CVUIMeasureAreaRectangle(this, id, m_currentTool == 10241 ? 1 : 0);
-    case 10223:
+    case corbant::kToolAreaRectangle:
+    case corbant::kToolAreaRectangleStats:
+        return new CVUIMeasureAreaRectangle(this, id, m_currentTool == corbant::kToolAreaRectangleStats ? 1 : 0);
+    case corbant::kToolCobbAngle:
         return new CVUIMeasureCobbAngle(this, id);
     default:
         return nullptr;
@@ -199,19 +202,21 @@ int CVUIAnnotateManager::UpdateCommon(unsigned int id, bool matches, int fuIndex
     using vuiannotatemanagerobjects::OneOf;
     handled = true;
     switch (id) {
-    case 11118:
-    case 11119: {
+    case corbant::kAnnotateDeleteSelected:
+    case corbant::kAnnotateDeleteAllInImage: {
         if (m_popupFlag == 0)
             return 0;
-        const int result = matches ? (id == 11118 ? RemoveSelectedAnnotateOnly() : RemoveViewAnnotate()) : 0;
+        const int result =
+            matches ? (id == corbant::kAnnotateDeleteSelected ? RemoveSelectedAnnotateOnly() : RemoveViewAnnotate())
+                    : 0;
         m_popupFlag = 0;
         return result;
     }
-    case 11120:
+    case corbant::kAnnotateDeleteAllInSeries:
         return RemoveViewAnnotate();
-    case 11125:
+    case corbant::kAnnotateCopy:
         return matches ? CopyClipBoardAnnotate() : 0;
-    case 11136:
+    case corbant::kAnnotateProperties:
         if (CVUIAnnotate* selected = GetCurSelAnnotate()) {
             m_measureEnableDiameter = selected->GetType() == annotatekind::kAreaCircle ? 1 : 0;
             if (m_popupFlag != 0)
@@ -219,14 +224,15 @@ int CVUIAnnotateManager::UpdateCommon(unsigned int id, bool matches, int fuIndex
         }
         m_popupFlag = 0;
         return 0;
-    case 11139: {
+    case corbant::kAnnotateImageMarker: {
         IVParameter* params = ViewParameter();
         int flag = 0;
         if (params != nullptr)
-            params->GetParam(CVParamIDGen::GenID(CString(), 0, 10401, ImageIndex()), &flag, nullptr);
+            params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DSelected, ImageIndex()), &flag,
+                             nullptr);
         return flag != 0 ? RemoveLatestAnnotateOnly() : 0;
     }
-    case 10412: {
+    case corbant::kImage2DNewImage: {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         if (matches)
             SyncAnnotate();
@@ -256,9 +262,9 @@ int CVUIAnnotateManager::UpdateByMode(unsigned int id, bool matches)
     using vuiannotatemanagerobjects::OneOf;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (m_mode == 0) {
-        if (id == 11105)
-            return RemoveAnnotateFromParam(11105);
-        if (id == 11108)
+        if (id == corbant::kAnnotate2DRemove)
+            return RemoveAnnotateFromParam(corbant::kAnnotate2DRemove);
+        if (id == corbant::kAnnotate2DClear)
             return SyncAnnotate();
         if (OneOf(id, {0, 1, 2, 11, 10002, 10005, 10416, 11126, 31002})) {
             if (matches)
@@ -267,15 +273,16 @@ int CVUIAnnotateManager::UpdateByMode(unsigned int id, bool matches)
         }
         return 0;
     }
-    if (id == 11106)
-        return RemoveAnnotateFromParam(11106);
+    if (id == corbant::kAnnotate3DRemove)
+        return RemoveAnnotateFromParam(corbant::kAnnotate3DRemove);
     if (OneOf(id, {7, 11, 10416, 11109}))
         return SyncAnnotate();
-    if (id == 11102 || id == 11107) {
+    if (id == corbant::kAnnotate3DElement || id == corbant::kAnnotate3DLast) {
         IVParameter* params = ViewParameter();
         int changed = -1;
         if (params != nullptr)
-            params->GetParam(CVParamIDGen::GenID(CString(), 0, 11104, ImageIndex()), &changed, nullptr);
+            params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DLastId, ImageIndex()), &changed,
+                             nullptr);
         for (CVUIAnnotate* object : m_objects)
             if (object->GetID() == changed)
                 return object->UpdateImgData(0);
@@ -292,9 +299,9 @@ int CVUIAnnotateManager::Update(CVSubject* subject, std::uint64_t packedId)
     const bool matches = CVParamIDGen::FetchParamIndex(packedId) == ImageIndex();
     const int fuIndex = CVParamIDGen::FetchFUIndex(packedId);
     const unsigned int id = CVParamIDGen::FetchID(packedId);
-    if (subject != nullptr && subject->GetSubjectType() == 13 && id == 10200) {
+    if (subject != nullptr && subject->GetSubjectType() == 13 && id == corbant::kToolGroup) {
         IsValidToolAttribute();
-        if (m_currentTool == 10202 || m_currentTool == 10215) {
+        if (m_currentTool == corbant::kToolText || m_currentTool == corbant::kToolLine) {
             if (auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr)
                 root->SetCursorFlag(0);
             UpdateMouseCursor();

@@ -3,6 +3,7 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotatePopupMenu.h"
+#include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/annotation/VTICManager.h"
 #include "api/framework/IVParameter.h"
@@ -22,12 +23,9 @@
 
 namespace vuiannotatemanagerselection {
 
-constexpr int kTICManager = 5030;
-constexpr int kClipboard = 5024;
-
 CVAnnotateClipboard* Clipboard()
 {
-    return static_cast<CVAnnotateClipboard*>(GetViewerObjectUI1(kClipboard));
+    return static_cast<CVAnnotateClipboard*>(GetViewerObjectUI1(corbant::kViewerAnnotateClipboard));
 }
 
 } // namespace vuiannotatemanagerselection
@@ -147,8 +145,9 @@ int CVUIAnnotateManager::RemoveOne(int index, bool tellCurves)
         RemoveComponent(dynamic_cast<CVUIComponent*>(object));
     }
     const int imageIndex = ImageIndex();
-    params->SetParam(CVParamIDGen::GenID(CString(), 0, m_mode == 0 ? 11105 : 11106, imageIndex), &id, nullptr);
-    auto* curves = static_cast<IVTICManager*>(GetViewerObjectUI1(vuiannotatemanagerselection::kTICManager));
+    const unsigned int removal = m_mode == 0 ? corbant::kAnnotate2DRemove : corbant::kAnnotate3DRemove;
+    params->SetParam(CVParamIDGen::GenID(CString(), 0, removal, imageIndex), &id, nullptr);
+    auto* curves = static_cast<IVTICManager*>(GetViewerObjectUI1(corbant::kViewerTICManager));
     if (tellCurves && curves != nullptr) {
         curves->DeleteTICInfoforInstKey(GetInstKey(), id);
         curves->ReDrawafterDeletion();
@@ -240,7 +239,8 @@ int CVUIAnnotateManager::CancelAnnotateDrawing()
     IVParameter* params = ViewParameter();
     if (params == nullptr)
         return 0;
-    params->SetParam(CVParamIDGen::GenID(CString(), 0, m_mode == 0 ? 11105 : 11106, ImageIndex()), &id, nullptr);
+    const unsigned int removal = m_mode == 0 ? corbant::kAnnotate2DRemove : corbant::kAnnotate3DRemove;
+    params->SetParam(CVParamIDGen::GenID(CString(), 0, removal, ImageIndex()), &id, nullptr);
     if (m_view != nullptr)
         m_view->ReDrawView(-1);
     return 2;

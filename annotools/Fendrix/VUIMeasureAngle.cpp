@@ -2,6 +2,7 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/render2d/VView.h"
 #include "ui/Brush.h"
@@ -9,6 +10,7 @@
 #include "ui/Font.h"
 #include "ui/Pen.h"
 #include "ui/Rgn.h"
+#include "ui/SelectedObject.h"
 #include "ui/User.h"
 
 #include <cmath>
@@ -17,7 +19,6 @@ namespace vuimeasureangle {
 
 using Point = CVPoint3D<double>;
 
-constexpr int kCalculatorObject = 5013;
 constexpr LPCWSTR kAngleSample = L"@000.00(000.00)";
 
 bool Differs(const Point& a, const Point& b)
@@ -32,10 +33,9 @@ Point Shifted(const Point& p, double dx, double dy)
 
 void AngleLine(CDC* dc, const Point& from, const Point& to, CPen* pen, int offset)
 {
-    CPen* old = dc->SelectObject(pen);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen != nullptr ? pen->GetSafeHandle() : nullptr);
     dc->MoveTo(static_cast<int>(from.x + offset), static_cast<int>(from.y + offset));
     dc->LineTo(static_cast<int>(to.x + offset), static_cast<int>(to.y + offset));
-    dc->SelectObject(old);
 }
 
 CRect BoxRect(const Point& tl, const Point& br, int inflate)
@@ -107,7 +107,7 @@ CString CVUIMeasureAngle::MeasureText()
 {
     if (m_status == kNew || m_status == kVertexPressed || m_status == kVertexPlaced || m_manager == nullptr)
         return CString();
-    auto* calculator = static_cast<CVMeasureCalculator*>(GetViewerObjectUI1(vuimeasureangle::kCalculatorObject));
+    auto* calculator = static_cast<CVMeasureCalculator*>(GetViewerObjectUI1(corbant::kViewerMeasureCalculator));
     CVView* view = RootView();
     if (calculator == nullptr || view == nullptr || GetParent() == nullptr)
         return CString();

@@ -3,15 +3,18 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "Ylvane/XMsgBox.h"
+#include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/annotation/VTICManager.h"
 #include "api/annotation/VTextBox.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"
 #include "ui/Pen.h"
 #include "ui/Rgn.h"
+#include "ui/SelectedObject.h"
 #include "ui/User.h"
 
 #include <algorithm>
@@ -19,8 +22,6 @@
 #include <cstdlib>
 
 namespace vuimeasurearearectangle {
-
-constexpr int kCurveManager = 5030;
 
 // Either Shift key.
 bool ShiftHeld()
@@ -35,7 +36,7 @@ bool NearCorner(int cx, int cy, int x, int y, int t)
 
 IVTICManager* Curves()
 {
-    return static_cast<IVTICManager*>(GetViewerObjectUI1(kCurveManager));
+    return static_cast<IVTICManager*>(GetViewerObjectUI1(corbant::kViewerTICManager));
 }
 
 } // namespace vuimeasurearearectangle
@@ -403,9 +404,12 @@ void CVUIMeasureAreaRectangle::DrawByStatus(CDC* dc)
 void CVUIMeasureAreaRectangle::DrawCurRect(CDC* dc, int offset)
 {
     CBrush fill(static_cast<COLORREF>(m_fill.colour));
-    CGdiObject* old = m_fill.noFill == 0 && offset == 0 ? dc->SelectObject(&fill) : dc->SelectStockObject(HOLLOW_BRUSH);
-    dc->Rectangle(m_corner.left + offset, m_corner.top + offset, m_corner.right + offset, m_corner.bottom + offset);
-    dc->SelectObject(old);
+    {
+        const bool filled = m_fill.noFill == 0 && offset == 0;
+        const CSelectedObject brushScope(dc->GetSafeHdc(),
+                                         filled ? fill.GetSafeHandle() : ::GetStockObject(HOLLOW_BRUSH));
+        dc->Rectangle(m_corner.left + offset, m_corner.top + offset, m_corner.right + offset, m_corner.bottom + offset);
+    }
     if (offset != 1 && m_status != kDone)
         DrawPoint(dc);
 }
@@ -414,10 +418,9 @@ void CVUIMeasureAreaRectangle::DrawNewRect(CDC* dc, int offset)
 {
     if (m_workCorner == m_corner)
         return;
-    CGdiObject* old = dc->SelectStockObject(HOLLOW_BRUSH);
+    const CSelectedObject brushScope(dc->GetSafeHdc(), ::GetStockObject(HOLLOW_BRUSH));
     dc->Rectangle(m_workCorner.left + offset, m_workCorner.top + offset, m_workCorner.right + offset,
                   m_workCorner.bottom + offset);
-    dc->SelectObject(old);
 }
 
 void CVUIMeasureAreaRectangle::DrawPoint(CDC* dc)
@@ -682,19 +685,19 @@ int CVUIMeasureAreaRectangle::Update(CVSubject* /*subject*/, std::uint64_t packe
         ReCalculateMeasure(0);
         return 2;
     }
-    if (id != 11140 && id != 11141 && id != 11146)
+    if (id != corbant::kAnnotateShowCurve && id != corbant::kAnnotateExportCSV && id != corbant::kAnnotateAreaMenuFirst)
         return 0;
     if (m_status > kSelected || GetPopupMenuOwner() == 0)
         return 2;
     m_popupMenuOwner = 0;
     if (m_hitCode == 0)
         return 2;
-    if (id == 11140) {
+    if (id == corbant::kAnnotateShowCurve) {
         if (IVTICManager* curves = vuimeasurearearectangle::Curves()) {
             curves->SetCurKeyInfo(GetTICKey(), IsCombine());
             curves->PopupUIGraph(RootView(), GetParent());
         }
-    } else if (id == 11141 && ExportCSV() == -1) {
+    } else if (id == corbant::kAnnotateExportCSV && ExportCSV() == -1) {
         CXMsgBox box(L"Failed to save.", 2, nullptr);
         box.DoModal();
     }

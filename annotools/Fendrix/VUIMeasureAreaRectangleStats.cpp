@@ -22,9 +22,6 @@
 
 namespace vuimeasurearearectanglestats {
 
-constexpr int kCalculatorObject = 5013;
-constexpr int kCurveManager = 5030;
-
 bool IsFlatUnitName(const CString& unit)
 {
     return unit == L"2D" || unit == L"FMX" || unit == L"Mammo";
@@ -158,7 +155,7 @@ CString CVUIMeasureAreaRectangle::GetAnalyzeValue()
 int CVUIMeasureAreaRectangle::MeasureAreaAndLength(CString& areaLine, CString& lengthLine)
 {
     auto* calculator =
-        static_cast<CVMeasureCalculator*>(GetViewerObjectUI1(vuimeasurearearectanglestats::kCalculatorObject));
+        static_cast<CVMeasureCalculator*>(GetViewerObjectUI1(corbant::kViewerMeasureCalculator));
     CVView* root = RootView();
     if (calculator == nullptr || root == nullptr || GetParent() == nullptr)
         return 0;
@@ -198,7 +195,7 @@ int CVUIMeasureAreaRectangle::MeasureAreaAndLength(CString& areaLine, CString& l
 
 CString CVUIMeasureAreaRectangle::GetMeasureValue(int flag)
 {
-    if (GetViewerObjectUI1(vuimeasurearearectanglestats::kCalculatorObject) == nullptr || m_manager == nullptr)
+    if (GetViewerObjectUI1(corbant::kViewerMeasureCalculator) == nullptr || m_manager == nullptr)
         return CString();
     if (flag == 0 && MeasureAreaAndLength(m_areaText, m_lengthText) == 0) {
         m_areaText.Empty();
@@ -297,7 +294,7 @@ CString CVUIMeasureAreaRectangle::GetTICKey()
 
 int CVUIMeasureAreaRectangle::SetTICInfo()
 {
-    auto* curves = static_cast<IVTICManager*>(GetViewerObjectUI1(vuimeasurearearectanglestats::kCurveManager));
+    auto* curves = static_cast<IVTICManager*>(GetViewerObjectUI1(corbant::kViewerTICManager));
     if (curves == nullptr)
         return 1;
     auto entry = std::make_unique<_TIME_INTENSITY_CURVE>();
@@ -315,7 +312,7 @@ int CVUIMeasureAreaRectangle::SetTICInfo()
 
 void CVUIMeasureAreaRectangle::SetSelectedFlag()
 {
-    auto* curves = static_cast<IVTICManager*>(GetViewerObjectUI1(vuimeasurearearectanglestats::kCurveManager));
+    auto* curves = static_cast<IVTICManager*>(GetViewerObjectUI1(corbant::kViewerTICManager));
     if (curves == nullptr)
         return;
     const bool combined = IsCombine() != 0;

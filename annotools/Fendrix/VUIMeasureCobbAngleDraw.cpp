@@ -3,18 +3,19 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/render2d/VView.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 namespace vuimeasurecobbangledraw {
 
 using Point = CVPoint3D<double>;
 
-constexpr int kCalculatorObject = 5013;
 
 bool SamePoint(const Point& a, const Point& b)
 {
@@ -23,7 +24,7 @@ bool SamePoint(const Point& a, const Point& b)
 
 CVMeasureCalculator* Calculator()
 {
-    return static_cast<CVMeasureCalculator*>(GetViewerObjectUI1(kCalculatorObject));
+    return static_cast<CVMeasureCalculator*>(GetViewerObjectUI1(corbant::kViewerMeasureCalculator));
 }
 
 } // namespace vuimeasurecobbangledraw
@@ -180,22 +181,23 @@ void CVUIMeasureCobbAngle::DrawByStatus(CDC* dc)
 {
     CRect rect = ViewRect();
     CFont* font = GetFont(&rect);
-    CFont* old = dc->SelectObject(font);
-    if (m_status == kSelected) {
-        DrawLines(dc);
-        if (m_hitCode != 0)
-            DrawHandles(dc);
-        DrawTexts(dc);
-        DrawMovingLines(dc);
-    } else {
-        if ((m_status == kPlacingP1 || m_status == kPlacingP3) && m_caliFlag != 0)
-            DrawRegionOutline(dc);
-        DrawLines(dc);
-        DrawTexts(dc);
-        if (m_hitCode != 0)
-            DrawHandles(dc);
+    {
+        const CSelectedObject fontScope(dc->GetSafeHdc(), font != nullptr ? font->GetSafeHandle() : nullptr);
+        if (m_status == kSelected) {
+            DrawLines(dc);
+            if (m_hitCode != 0)
+                DrawHandles(dc);
+            DrawTexts(dc);
+            DrawMovingLines(dc);
+        } else {
+            if ((m_status == kPlacingP1 || m_status == kPlacingP3) && m_caliFlag != 0)
+                DrawRegionOutline(dc);
+            DrawLines(dc);
+            DrawTexts(dc);
+            if (m_hitCode != 0)
+                DrawHandles(dc);
+        }
     }
-    dc->SelectObject(old);
     ReleaseFont(font);
 }
 

@@ -15,6 +15,7 @@
 #include "ui/DC.h"
 #include "ui/Font.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 #include "ui/User.h"
 
 #include <cmath>
@@ -24,7 +25,6 @@ namespace vuimeasuretool {
 
 using Point = CVPoint3D<double>;
 
-constexpr int kCalculatorObject = 5013;
 constexpr LPCWSTR kDrawSample = L"000.00(000.00)";
 constexpr LPCWSTR kPlaceSample = L"00000.00mm";
 
@@ -591,16 +591,18 @@ CSize CVUIMeasureTool::TextSize(const CString& text, LPCWSTR sample)
         return CSize(0, 0);
     CRect rect = ViewRect();
     CFont* font = GetFont(&rect);
-    CFont* old = dc.SelectObject(font);
-    const CSize size = dc.GetTextExtent(text.IsEmpty() ? CString(sample) : text);
-    dc.SelectObject(old);
+    CSize size;
+    {
+        const CSelectedObject fontScope(dc.GetSafeHdc(), font != nullptr ? font->GetSafeHandle() : nullptr);
+        size = dc.GetTextExtent(text.IsEmpty() ? CString(sample) : text);
+    }
     ReleaseFont(font);
     return size;
 }
 
 int CVUIMeasureTool::MeasureImageLine(const Point& p, const Point& q, double& length, int unitSpacing)
 {
-    auto* calculator = static_cast<CVMeasureCalculator*>(GetViewerObjectUI1(vuimeasuretool::kCalculatorObject));
+    auto* calculator = static_cast<CVMeasureCalculator*>(GetViewerObjectUI1(corbant::kViewerMeasureCalculator));
     CVView* view = RootView();
     if (calculator == nullptr || view == nullptr || GetParent() == nullptr)
         return 0;

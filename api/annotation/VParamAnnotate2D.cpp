@@ -16,6 +16,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "Florvant/VConvertAnnotation.h"
 #include "Wendril/EXResMngr.h"
+#include "api/annotation/AnnotationParamIds.h"
 #include "base/PtrArray.h"
 
 #include <algorithm>
@@ -306,28 +307,28 @@ int CVParamAnnotate2D::GetParam(std::uint64_t id, void* value, void* extra)
         return 0;
     const int frame = extra != nullptr ? *static_cast<const int*>(extra) : 0;
     switch (param) {
-    case 11101: {
+    case corbant::kAnnotate2DElement: {
         auto* asked = static_cast<ANNOTATE_INFO*>(value);
         const ANNOTATE_INFO* found = FindElement(asked->id, asked->kind, frame, Option(12029) != 0);
         return found != nullptr ? vparamannotate2d::CopyOut(found, asked, 1) : 0;
     }
-    case 11103:
+    case corbant::kAnnotate2DLastId:
         *static_cast<int*>(value) = m_lastId;
         return 2;
-    case 11110:
+    case corbant::kAnnotate2DCount:
         *static_cast<int*>(value) = GetCount();
         return 2;
-    case 11112: {
+    case corbant::kAnnotate2DElementAt: {
         auto* out = static_cast<ANNOTATE_INFO*>(value);
         const ANNOTATE_INFO* element = GetAt(out->id);
         if (element == nullptr || (element->frameIndex != frame && Option(12029) == 0))
             return 0;
         return vparamannotate2d::CopyOut(element, out, 0);
     }
-    case 11116:
+    case corbant::kAnnotate2DToolValue:
         *static_cast<int*>(value) = m_toolValue;
         return 2;
-    case 11117:
+    case corbant::kAnnotate2DTorsiometerTemplate:
         static_cast<void**>(value)[1] = &m_templatePoints;
         return 2;
     default:
@@ -341,7 +342,7 @@ int CVParamAnnotate2D::SetParam(std::uint64_t id, void* value, void* extra)
     {
         std::lock_guard<CVParamAnnotate2D> lock(*this);
         switch (CVParamIDGen::FetchID(id)) {
-        case 11101: {
+        case corbant::kAnnotate2DElement: {
             const auto* given = static_cast<const ANNOTATE_INFO*>(value);
             auto copy = std::make_unique<ANNOTATE_INFO>();
             if (given == nullptr || AssignAnnotateInfo(given, copy.get(), 1, 1) != 2)
@@ -363,21 +364,21 @@ int CVParamAnnotate2D::SetParam(std::uint64_t id, void* value, void* extra)
             m_prepared = true;
             break;
         }
-        case 11105:
+        case corbant::kAnnotate2DRemove:
             if (value != nullptr && RemoveFirstOf(m_elements, *static_cast<const int*>(value)) != 0)
                 m_prepared = true;
             return 0;
-        case 11108:
-        case 11119:
+        case corbant::kAnnotate2DClear:
+        case corbant::kAnnotateDeleteAllInImage:
             DestoryArray();
             m_prepared = true;
             break;
-        case 11116:
+        case corbant::kAnnotate2DToolValue:
             if (value == nullptr)
                 return 0;
             m_toolValue = *static_cast<const int*>(value);
             break;
-        case 11123: {
+        case corbant::kAnnotate2DRemoveList: {
             const auto* ids = static_cast<const CPtrArray*>(value);
             for (INT_PTR i = 0; ids != nullptr && i < ids->GetSize(); ++i)
                 if (const auto* number = static_cast<const int*>(ids->GetAt(i));
@@ -385,7 +386,10 @@ int CVParamAnnotate2D::SetParam(std::uint64_t id, void* value, void* extra)
                     m_prepared = true;
             return 0;
         }
-        case 11118: case 11125: case 11126: case 11136: case 11139: case 11140: case 11141: case 11146:
+        case corbant::kAnnotateDeleteSelected: case corbant::kAnnotateCopy: case corbant::kAnnotateResync:
+        case corbant::kAnnotateProperties: case corbant::kAnnotateImageMarker:
+        case corbant::kAnnotateShowCurve: case corbant::kAnnotateExportCSV:
+        case corbant::kAnnotateAreaMenuFirst:
             break;
         default:
             return CVParameter::SetParam(id, value, extra);
@@ -528,7 +532,7 @@ int CVParamAnnotate2D::AddTICInfo(const ANNOTATE_INFO* element)
     // Only a 2D view's image has the keys the curve manager groups and deletes its entries by.
     if (name == L"2D" && instance == nullptr)
         return 0;
-    auto* manager = GetViewerObject<CVTICManager>(5030);
+    auto* manager = GetViewerObject<CVTICManager>(corbant::kViewerTICManager);
     if (manager == nullptr || element == nullptr || element->record == nullptr)
         return 1;
     auto entry = std::make_unique<_TIME_INTENSITY_CURVE>();

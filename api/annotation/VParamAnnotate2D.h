@@ -134,6 +134,10 @@ public:
     CString ConvertPseudoColor2String();
     // The element's body without its code: head, "|", the style fields (and the extra).
     CString ElementBody(const ANNOTATE_INFO* element, int byteMode, CString& code);
+    struct BodyParts;
+    static bool AnnotationBody(const ANNOTATE_INFO* element, int byteMode, BodyParts& parts);
+    static bool MeasureBody(const ANNOTATE_INFO* element, int byteMode, BodyParts& parts);
+    static bool SkeletalBody(const ANNOTATE_INFO* element, int byteMode, BodyParts& parts);
     static void GetProperties(const ANNOTATE_INFO* element, CString& out, int line, int fill, int font, int box);
     static int ConvertMemoToString(CString& out, int byteMode, const ANNOTATE_MEMO* memo);
     static void ConvertPoint2strValueforEllipse(const AnnotatePoint* points, double rotation, int count, CString& out);

@@ -28,79 +28,144 @@ void ReadTextObject(vparamannotate2drecords::Made& made, const CString& code, co
 
 } // namespace vparamannotate2dreadtext
 
-ANNOTATE_INFO* CVParamAnnotate2D::ReadFullRecord(const CString& rawCode, const CLOB_INFO& split, int count, int extra)
+namespace vparamannotate2dreadsteps {
+
+using vparamannotate2drecords::Made;
+using namespace vparamannotate2drecords;
+
+// A record read whole is placed: nothing of it is left to draw.
+template <typename Record> void Placed(Record* r)
 {
-    using namespace vparamannotate2drecords;
+    r->status = 4;
+}
+
+// Arrows, profiles, lines, angles, ratios and tables.
+bool ReadLineRecord(Made& made, const CString& code, const CString& h)
+{
     using namespace annotatekind;
-    const CString code = CString(rawCode).MakeUpper();
-    const CString& h = split.head;
-    Made made;
-    auto statusOf = [](auto* r) { r->status = 4; };
-    CString unused;
     if (code == L"AR" || code == L"AS") {
         auto* r = Make<ANNOTATE_ANNOTATION_ARROW>(made, code == L"AR" ? kArrow : kStraightArrow);
-        FillFirst(r, ReadInts(h, 4), 2), statusOf(r), made.Groups(1, 0, 0, 0), made.forced7 = L"1", made.forced8 = L"0";
-    } else if (code == L"HT" || code == L"MP") {
+        FillFirst(r, ReadInts(h, 4), 2), Placed(r), made.Groups(1, 0, 0, 0), made.forced7 = L"1", made.forced8 = L"0";
+        return true;
+    }
+    if (code == L"HT" || code == L"MP") {
         auto* r = Make<ANNOTATE_MEASURE_PROFILE>(made, kProfile);
-        FillFirst(r, ReadInts(h, 4), 2), statusOf(r), made.Groups(1, 0, 0, 0);
-    } else if (code == L"CP" || code == L"L2" || code == L"LS") {
+        FillFirst(r, ReadInts(h, 4), 2), Placed(r), made.Groups(1, 0, 0, 0);
+        return true;
+    }
+    if (code == L"CP" || code == L"L2" || code == L"LS") {
         auto* r = Make<ANNOTATE_MEASURE_LINE>(made, code == L"LS" ? kMeasureLine2 : kMeasureLine);
-        FillFirst(r, code == L"CP" ? ReadInts(h, 6) : ReadDecimals(h, 6), 3), statusOf(r);
+        FillFirst(r, code == L"CP" ? ReadInts(h, 6) : ReadDecimals(h, 6), 3), Placed(r);
         made.Groups(1, 0, 1, 1), made.forced7 = L"1", made.forced8 = L"1";
-    } else if (code == L"AG" || code == L"A2") {
+        return true;
+    }
+    if (code == L"AG" || code == L"A2") {
         auto* r = Make<ANNOTATE_MEASURE_ANGLE>(made, kAngle);
-        FillFirst(r, code == L"AG" ? ReadInts(h, 8) : ReadDecimals(h, 8), 4), statusOf(r);
+        FillFirst(r, code == L"AG" ? ReadInts(h, 8) : ReadDecimals(h, 8), 4), Placed(r);
         made.Groups(1, 0, 1, 1), made.forced7 = L"0", made.forced8 = L"1";
-    } else if (code == L"CA" || code == L"E1") {
+        return true;
+    }
+    if (code == L"R1") {
+        auto* r = Make<ANNOTATE_MEASURE_RATIO>(made, kRatio);
+        FillFirst(r, ReadDecimals(h, 10), 5), Placed(r), made.Groups(1, 0, 1, 1);
+        return true;
+    }
+    if (code == L"MT") {
+        auto* r = Make<ANNOTATE_MEASURE_TABLE>(made, kTable);
+        r->p0 = ReadInts(h, 2)[0], Placed(r), made.Groups(1, 0, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+// The skeletal measurements: Cobb angles, centre lines, the spine and pelvis angles and the
+// ratios of the chest and limbs.
+bool ReadSkeletalRecord(Made& made, const CString& code, const CString& h)
+{
+    using namespace annotatekind;
+    if (code == L"CA" || code == L"E1") {
         auto* r = Make<ANNOTATE_MEASURE_COBB_ANGLE>(made, kCobb);
-        FillAt(r, code == L"CA" ? ReadInts(h, 14) : ReadDecimals(h, 14), {0, 1, 2, 3, 4, 6, 8}), statusOf(r);
+        FillAt(r, code == L"CA" ? ReadInts(h, 14) : ReadDecimals(h, 14), {0, 1, 2, 3, 4, 6, 8}), Placed(r);
         made.Groups(1, 0, 1, 1);
-    } else if (code == L"MA") {
+        return true;
+    }
+    if (code == L"MA") {
         auto* r = Make<ANNOTATE_MEASURE_MULTIPLE_COBB_ANGLE>(made, kMultipleCobb);
-        ParseXYValueforMultipleCobbAngle(h, r), statusOf(r), made.Groups(1, 0, 1, 1);
-    } else if (code == L"SC") {
+        CVParamAnnotate2D::ParseXYValueforMultipleCobbAngle(h, r), Placed(r), made.Groups(1, 0, 1, 1);
+        return true;
+    }
+    if (code == L"SC") {
         auto* r = Make<ANNOTATE_MEASURE_SPINE_COBB_ANGLE>(made, kSpineCobb);
         r->simpleMode = h.Left(1) == L"0" ? 0 : 1;
-        FillAt(r, ReadDecimals(h.Mid(1), 14), {0, 1, 2, 3, 4, 6, 8}), statusOf(r), made.Groups(1, 0, 1, 1);
-    } else if (code == L"PR") {
+        FillAt(r, ReadDecimals(h.Mid(1), 14), {0, 1, 2, 3, 4, 6, 8}), Placed(r), made.Groups(1, 0, 1, 1);
+        return true;
+    }
+    if (code == L"PR") {
         auto* r = Make<ANNOTATE_MEASURE_PARALLEL_LINE>(made, kParallelLine);
-        FillAt(r, ReadDecimals(h, 16), {0, 1, 2, 3, 4, 5, 6, 8}), statusOf(r), made.Groups(1, 0, 1, 1);
-    } else if (code == L"AA") {
+        FillAt(r, ReadDecimals(h, 16), {0, 1, 2, 3, 4, 5, 6, 8}), Placed(r), made.Groups(1, 0, 1, 1);
+        return true;
+    }
+    if (code == L"AA") {
         auto* r = Make<ANNOTATE_MEASURE_ACETABULAR_ANGLE>(made, kAcetabular);
-        FillAt(r, ReadDecimals(h, 20), {0, 1, 2, 3, 4, 5, 6, 8, 10, 12}), statusOf(r), made.Groups(1, 0, 1, 1);
-    } else if (code == L"SB") {
+        FillAt(r, ReadDecimals(h, 20), {0, 1, 2, 3, 4, 5, 6, 8, 10, 12}), Placed(r), made.Groups(1, 0, 1, 1);
+        return true;
+    }
+    if (code == L"SB") {
         auto* r = Make<ANNOTATE_MEASURE_SPINE_BALANCE>(made, kSpineBalance);
-        FillFirst(r, ReadDecimals(h, 14), 7), statusOf(r), made.Groups(1, 0, 1, 1);
-    } else if (code == L"PA") {
+        FillFirst(r, ReadDecimals(h, 14), 7), Placed(r), made.Groups(1, 0, 1, 1);
+        return true;
+    }
+    if (code == L"PA") {
         auto* r = Make<ANNOTATE_MEASURE_SPINE_PELVIC_INCIDENCE_ANGLE>(made, kPelvicIncidence);
-        FillAt(r, ReadDecimals(h, 14), {0, 1, 2, 3, 4, 6, 8}), statusOf(r), made.Groups(1, 0, 1, 1);
-    } else if (code == L"CL" || code == L"E2") {
+        FillAt(r, ReadDecimals(h, 14), {0, 1, 2, 3, 4, 6, 8}), Placed(r), made.Groups(1, 0, 1, 1);
+        return true;
+    }
+    if (code == L"CL" || code == L"E2") {
         auto* r = Make<ANNOTATE_MEASURE_CENTER_LINE>(made, kCenterLine);
-        FillAt(r, code == L"CL" ? ReadInts(h, 18) : ReadDecimals(h, 18), {0, 1, 2, 3, 4, 5, 6, 8, 10}), statusOf(r);
+        FillAt(r, code == L"CL" ? ReadInts(h, 18) : ReadDecimals(h, 18), {0, 1, 2, 3, 4, 5, 6, 8, 10}), Placed(r);
         made.Groups(1, 0, 1, 1);
-    } else if (code == L"LA") {
+        return true;
+    }
+    if (code == L"LA") {
         auto* r = Make<ANNOTATE_MEASURE_CENTER_LINE_ANGLE>(made, kCenterLineAngle);
-        FillFirst(r, ReadInts(h, 26), 13), statusOf(r), made.Groups(1, 0, 1, 1);
-    } else if (code == L"FC") {
+        FillFirst(r, ReadInts(h, 26), 13), Placed(r), made.Groups(1, 0, 1, 1);
+        return true;
+    }
+    if (code == L"CR" || code == L"E3") {
+        auto* r = Make<ANNOTATE_MEASURE_CT_RATIO>(made, kCTRatio);
+        FillAt(r, code == L"CR" ? ReadInts(h, 14) : ReadDecimals(h, 14), {0, 1, 2, 4, 6, 7, 8}), Feet(r), Placed(r);
+        made.Groups(1, 0, 1, 1);
+        return true;
+    }
+    if (code == L"CT") {
+        auto* r = Make<ANNOTATE_MEASURE_CT_RATIO2>(made, kCTRatio2);
+        FillFirst(r, ReadDecimals(h, 22), 11), Placed(r), made.Groups(1, 0, 1, 1);
+        return true;
+    }
+    if (code == L"LL" || code == L"E4") {
+        auto* r = Make<ANNOTATE_MEASURE_LIMB_LD>(made, kLimbLD);
+        FillAt(r, code == L"LL" ? ReadInts(h, 12) : ReadDecimals(h, 12), {0, 1, 2, 4, 6, 8}), Feet(r), Placed(r);
+        made.Groups(1, 0, 1, 1);
+        return true;
+    }
+    return false;
+}
+
+// The graphic shapes, which the option can read as area measurements instead.
+bool ReadShapeRecord(Made& made, const CString& code, const CString& h, int count, int extra, bool areaShapes)
+{
+    using namespace annotatekind;
+    if (code == L"FC") {
         auto* r = Make<ANNOTATE_MULTIPLE_CIRCLE>(made, kMultipleCircle);
         FillFirst(r, ReadInts(h, 4), 2), made.Groups(1, 0, 0, 0);
-    } else if (code == L"CR" || code == L"E3") {
-        auto* r = Make<ANNOTATE_MEASURE_CT_RATIO>(made, kCTRatio);
-        FillAt(r, code == L"CR" ? ReadInts(h, 14) : ReadDecimals(h, 14), {0, 1, 2, 4, 6, 7, 8}), Feet(r), statusOf(r);
-        made.Groups(1, 0, 1, 1);
-    } else if (code == L"CT") {
-        auto* r = Make<ANNOTATE_MEASURE_CT_RATIO2>(made, kCTRatio2);
-        FillFirst(r, ReadDecimals(h, 22), 11), statusOf(r), made.Groups(1, 0, 1, 1);
-    } else if (code == L"LL" || code == L"E4") {
-        auto* r = Make<ANNOTATE_MEASURE_LIMB_LD>(made, kLimbLD);
-        FillAt(r, code == L"LL" ? ReadInts(h, 12) : ReadDecimals(h, 12), {0, 1, 2, 4, 6, 8}), Feet(r), statusOf(r);
-        made.Groups(1, 0, 1, 1);
-    } else if (code == L"OV" || code == L"RE" || code == L"RT") {
-        if (Option(12026) != 0) {
+        return true;
+    }
+    if (code == L"OV" || code == L"RE" || code == L"RT") {
+        if (areaShapes) {
             auto* r = code == L"RT" ? Make<ANNOTATE_MEASURE_AREA_RECTANGLE>(made, kAreaRectangle)
                                     : Make<ANNOTATE_MEASURE_AREA_ELLIPSE>(made, kAreaEllipse);
             const Pts read = ReadInts(h, 4);
-            r->c0 = {read[0].x, read[0].y, 0, 0}, r->c1 = {read[1].x, read[1].y, 0, 0}, r->p2 = read[1], statusOf(r);
+            r->c0 = {read[0].x, read[0].y, 0, 0}, r->c1 = {read[1].x, read[1].y, 0, 0}, r->p2 = read[1], Placed(r);
             made.Groups(1, 1, 1, 1);
         } else if (code == L"RT") {
             auto* shape = new ANNOTATE_GRAPHIC_OBJECT_RECTANGLE;
@@ -109,25 +174,73 @@ ANNOTATE_INFO* CVParamAnnotate2D::ReadFullRecord(const CString& rawCode, const C
         } else {
             auto* shape = new ANNOTATE_GRAPHIC_OBJECT_ELLIPSE;
             if (code == L"RE")
-                ParseXYValueforEllipse(h, 5, shape->p, shape->rotation);
+                CVParamAnnotate2D::ParseXYValueforEllipse(h, 5, shape->p, shape->rotation);
             else
                 FillFirst(shape, ReadInts(h, 4), 2);
             MakeGraphic(made, 5, shape), made.Groups(1, 1, 0, 0);
         }
-    } else if (code == L"TX") {
+        return true;
+    }
+    if (code == L"CC") {
+        auto* shape = new ANNOTATE_GRAPHIC_OBJECT_CIRCLE;
+        FillFirst(shape, ReadInts(h, 4), 2);
+        MakeGraphic(made, 4, shape), made.Groups(1, 1, 0, 0);
+        return true;
+    }
+    if (code == L"FH") {
+        auto* shape = new ANNOTATE_GRAPHIC_OBJECT_POLYLINE;
+        SegmentsToLine(shape->line, ReadInts(h, 4 * count), count);
+        MakeGraphic(made, 2, shape), made.Groups(1, 0, 0, 0);
+        return true;
+    }
+    if (code == L"PL" || code == L"FL") {
+        ANNOTATE_GRAPHIC_OBJECT_POLYLINE* shape =
+            code == L"PL" ? new ANNOTATE_GRAPHIC_OBJECT_POLYLINE : new ANNOTATE_GRAPHIC_OBJECT_FREEHAND;
+        const Pts read = ReadInts(h, 2 * count);
+        for (int i = 0; i < count; ++i)
+            shape->line.AddPoint(read[static_cast<size_t>(i)]);
+        shape->fillApplicable = extra;
+        MakeGraphic(made, code == L"PL" ? 2 : 7, shape), made.Groups(1, extra != 0 ? 1 : 0, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+// Texts, markings, memos and text boxes.
+bool ReadTextRecord(Made& made, const CString& code, const CString& h)
+{
+    using namespace annotatekind;
+    CString unused;
+    if (code == L"TX") {
         vparamannotate2dreadtext::ReadTextObject(made, code, h);
-    } else if (code == L"MK") {
+        return true;
+    }
+    if (code == L"MK") {
         auto* r = Make<ANNOTATE_MARKING>(made, kMarking);
-        ParseXYValue2(code, h, 4, r->p, r->text, unused), statusOf(r), made.Groups(0, 1, 1, 0);
-    } else if (code == L"MM") {
+        CVParamAnnotate2D::ParseXYValue2(code, h, 4, r->p, r->text, unused), Placed(r), made.Groups(0, 1, 1, 0);
+        return true;
+    }
+    if (code == L"MM") {
         auto* r = Make<ANNOTATE_MEMO>(made, kMemo);
         AnnotatePoint pts[2];
-        ParseXYValue2(code, h, 4, pts, r->body, r->title);
-        r->p[0] = pts[0], statusOf(r), made.Groups(0, 0, 1, 1);
-    } else if (code == L"BX") {
+        CVParamAnnotate2D::ParseXYValue2(code, h, 4, pts, r->body, r->title);
+        r->p[0] = pts[0], Placed(r), made.Groups(0, 0, 1, 1);
+        return true;
+    }
+    if (code == L"BX") {
         auto* r = Make<ANNOTATE_ANNOTATION>(made, kTextBox);
-        ParseXYValue2(code, h, 6, r->p, r->text, unused), statusOf(r), made.Groups(1, 0, 1, 1);
-    } else if (code == L"MC" || code == L"C2") {
+        CVParamAnnotate2D::ParseXYValue2(code, h, 6, r->p, r->text, unused), Placed(r), made.Groups(1, 0, 1, 1);
+        return true;
+    }
+    return false;
+}
+
+// Curves and areas.
+bool ReadCurveAreaRecord(Made& made, const CString& code, const CString& h, int count)
+{
+    using namespace annotatekind;
+    CString unused;
+    if (code == L"MC" || code == L"C2") {
         auto* r = Make<ANNOTATE_MEASURE_CURVE>(made, kCurve);
         r->curveState = 4, made.Groups(1, 0, 1, 1);
         if (code == L"MC") {
@@ -140,55 +253,58 @@ ANNOTATE_INFO* CVParamAnnotate2D::ReadFullRecord(const CString& rawCode, const C
             for (int i = onCurve; i < count; ++i)
                 r->labels.push_back(std::make_shared<AnnotatePoint>(read[static_cast<size_t>(i)]));
         }
-    } else if (code == L"MR" || code == L"ME") {
+        return true;
+    }
+    if (code == L"MR" || code == L"ME") {
         auto* r = code == L"MR" ? Make<ANNOTATE_MEASURE_AREA_RECTANGLE>(made, kAreaRectangle)
                                 : Make<ANNOTATE_MEASURE_AREA_ELLIPSE>(made, kAreaEllipse);
         AnnotatePoint pts[3];
-        ParseXYValue2(code, h, 6, pts, r->text, unused);
-        r->c0 = {pts[0].x, pts[0].y, 0, 0}, r->c1 = {pts[1].x, pts[1].y, 0, 0}, r->p2 = pts[2], statusOf(r);
+        CVParamAnnotate2D::ParseXYValue2(code, h, 6, pts, r->text, unused);
+        r->c0 = {pts[0].x, pts[0].y, 0, 0}, r->c1 = {pts[1].x, pts[1].y, 0, 0}, r->p2 = pts[2], Placed(r);
         made.Groups(1, 1, 1, 1);
-    } else if (code == L"M2") {
+        return true;
+    }
+    if (code == L"M2") {
         auto* r = Make<ANNOTATE_MEASURE_AREA_CIRCLE>(made, kAreaCircle);
-        ParseXYValue2(code, h, 6, r->p, r->text, unused), statusOf(r), made.Groups(1, 1, 1, 1);
-    } else if (code == L"MF" || code == L"F2") {
+        CVParamAnnotate2D::ParseXYValue2(code, h, 6, r->p, r->text, unused), Placed(r), made.Groups(1, 1, 1, 1);
+        return true;
+    }
+    if (code == L"MF" || code == L"F2") {
         auto* r = Make<ANNOTATE_MEASURE_AREA_FREEHAND>(made, kAreaFreehand);
         Pts read(static_cast<size_t>(count + 1));
-        ParseXYValue2(code, h, 2 * count, read.data(), r->text, unused);
+        CVParamAnnotate2D::ParseXYValue2(code, h, 2 * count, read.data(), r->text, unused);
         const int outline = code == L"MF" ? count : std::max(0, count - 1);
         for (int i = 0; i < outline; ++i)
             r->outline.AddPoint(read[static_cast<size_t>(i)]);
         r->p = code == L"MF" || count < 1 ? AnnotatePoint(-1, -1, -1) : read[static_cast<size_t>(count - 1)];
         r->status = 3, made.Groups(1, 1, 1, 1);
-    } else if (code == L"CC") {
-        auto* shape = new ANNOTATE_GRAPHIC_OBJECT_CIRCLE;
-        FillFirst(shape, ReadInts(h, 4), 2);
-        MakeGraphic(made, 4, shape), made.Groups(1, 1, 0, 0);
-    } else if (code == L"FH") {
-        auto* shape = new ANNOTATE_GRAPHIC_OBJECT_POLYLINE;
-        SegmentsToLine(shape->line, ReadInts(h, 4 * count), count);
-        MakeGraphic(made, 2, shape), made.Groups(1, 0, 0, 0);
-    } else if (code == L"PL" || code == L"FL") {
-        ANNOTATE_GRAPHIC_OBJECT_POLYLINE* shape =
-            code == L"PL" ? new ANNOTATE_GRAPHIC_OBJECT_POLYLINE : new ANNOTATE_GRAPHIC_OBJECT_FREEHAND;
-        const Pts read = ReadInts(h, 2 * count);
-        for (int i = 0; i < count; ++i)
-            shape->line.AddPoint(read[static_cast<size_t>(i)]);
-        shape->fillApplicable = extra;
-        MakeGraphic(made, code == L"PL" ? 2 : 7, shape), made.Groups(1, extra != 0 ? 1 : 0, 0, 0);
-    } else if (code == L"R1") {
-        auto* r = Make<ANNOTATE_MEASURE_RATIO>(made, kRatio);
-        FillFirst(r, ReadDecimals(h, 10), 5), statusOf(r), made.Groups(1, 0, 1, 1);
-    } else if (code == L"AC") {
+        return true;
+    }
+    if (code == L"AC") {
         auto* r = Make<ANNOTATE_ANNOTATION_CURVE>(made, kAnnotationCurve);
         Pts read(static_cast<size_t>(count + 1));
-        ParseXYValueforAnnotationCurve(h, 2 * count, r->headStyle, read.data());
+        CVParamAnnotate2D::ParseXYValueforAnnotationCurve(h, 2 * count, r->headStyle, read.data());
         Curve(r->curve, read, count), r->curveState = 4, made.Groups(1, 0, 1, 1);
-    } else if (code == L"MT") {
-        auto* r = Make<ANNOTATE_MEASURE_TABLE>(made, kTable);
-        r->p0 = ReadInts(h, 2)[0], statusOf(r), made.Groups(1, 0, 0, 0);
-    } else {
-        return nullptr;
+        return true;
     }
+    return false;
+}
+
+} // namespace vparamannotate2dreadsteps
+
+ANNOTATE_INFO* CVParamAnnotate2D::ReadFullRecord(const CString& rawCode, const CLOB_INFO& split, int count, int extra)
+{
+    using namespace vparamannotate2drecords;
+    using namespace annotatekind;
+    const CString code = CString(rawCode).MakeUpper();
+    const CString& h = split.head;
+    Made made;
+    using namespace vparamannotate2dreadsteps;
+    const bool areaShapes = (code == L"OV" || code == L"RE" || code == L"RT") && Option(12026) != 0;
+    if (!ReadLineRecord(made, code, h) && !ReadSkeletalRecord(made, code, h) &&
+        !ReadShapeRecord(made, code, h, count, extra, areaShapes) && !ReadTextRecord(made, code, h) &&
+        !ReadCurveAreaRecord(made, code, h, count))
+        return nullptr;
     CLOB_INFO style = split;
     if (made.forced7 != nullptr)
         style.fields[6] = made.forced7, style.fields[7] = made.forced8;

@@ -163,84 +163,45 @@ void CVParamAnnotate2D::ConvertPoint2strValueforMultipleCobbAngle(const ANNOTATE
         out += i < record->flags.size() && record->flags[i] == 1 ? L"1" : L"0";
 }
 
-CString CVParamAnnotate2D::ElementBody(const ANNOTATE_INFO* element, int byteMode, CString& code)
+// What an element's record gives its body: the head, the code, the style groups written
+// and what follows the style.
+struct CVParamAnnotate2D::BodyParts {
+    CString head;
+    CString extra;
+    CString code;
+    vparamannotate2dwrite::Groups groups{0, 0, 0, 0};
+};
+
+// The annotations: texts, memos, markings, arrows, graphics and annotation curves.
+bool CVParamAnnotate2D::AnnotationBody(const ANNOTATE_INFO* element, int byteMode, BodyParts& parts)
 {
     using namespace vparamannotate2dwrite;
     using namespace annotatekind;
     const ANNOTATE_BASIC* r = element->record;
-    CString head;
-    CString extra;
-    Groups groups{0, 0, 0, 0};
-    code.Empty();
     auto counted = [&](const CString& text) { return CVAnnotationText::CountedText(text, byteMode); };
-    switch (r != nullptr ? element->kind : 0) {
+    switch (element->kind) {
     case kTextBox: {
         const auto* a = static_cast<const ANNOTATE_ANNOTATION*>(r);
-        code = L"BX", head = IntegerHead(FirstPoints(a->p, 3)) + counted(a->text), groups = kLTB;
+        parts.code = L"BX", parts.head = IntegerHead(FirstPoints(a->p, 3)) + counted(a->text), parts.groups = kLTB;
         break;
     }
     case kMemo: {
         const auto* m = static_cast<const ANNOTATE_MEMO*>(r);
         CString memo;
         ConvertMemoToString(memo, byteMode, m);
-        code = L"MM", head = IntegerHead(FirstPoints(m->p, 2)) + memo, groups = kTB;
+        parts.code = L"MM", parts.head = IntegerHead(FirstPoints(m->p, 2)) + memo, parts.groups = kTB;
         break;
     }
     case kMarking: {
         const auto* m = static_cast<const ANNOTATE_MARKING*>(r);
-        code = L"MK", head = IntegerHead(FirstPoints(m->p, 2)) + counted(m->text), groups = kFT;
+        parts.code = L"MK", parts.head = IntegerHead(FirstPoints(m->p, 2)) + counted(m->text), parts.groups = kFT;
         break;
     }
     case kArrow: case kStraightArrow:
-        code = element->kind == kArrow ? L"AR" : L"AS";
-        head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_ANNOTATION_ARROW*>(r)->p, 2)), groups = kL;
+        parts.code = element->kind == kArrow ? L"AR" : L"AS";
+        parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_ANNOTATION_ARROW*>(r)->p, 2));
+        parts.groups = kL;
         break;
-    case kMeasureLine: case kMeasureLine2:
-        code = element->kind == kMeasureLine ? L"L2" : L"LS";
-        head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_LINE*>(r)->p, 3)), groups = kLTB;
-        break;
-    case kAngle:
-        code = L"A2", head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_ANGLE*>(r)->p, 4)), groups = kLTB;
-        break;
-    case kCurve: {
-        const auto* c = static_cast<const ANNOTATE_MEASURE_CURVE*>(r);
-        const std::vector<AnnotatePoint> points = CurvePoints(c->curve);
-        const int n = static_cast<int>(points.size());
-        groups = kLTB;
-        if (c->labels.empty() || n < 1) {
-            code = L"MC", head = Count(n) + DecimalHead(points);
-            break;
-        }
-        // The label points of every segment are written; an element short of them writes
-        // the curve alone.
-        if (static_cast<int>(c->labels.size()) < n - 1) {
-            code = L"MC", head = Count(n) + DecimalHead(points);
-            break;
-        }
-        std::vector<AnnotatePoint> all = points;
-        for (int i = 0; i < n - 1; ++i)
-            all.push_back(*c->labels[static_cast<size_t>(i)]);
-        code = L"C2", head = Count(2 * n - 1);
-        CVAnnotationText::ConvertPoint2strValue2for3D(all.data(), static_cast<int>(all.size()), head);
-        break;
-    }
-    case kAreaRectangle: case kAreaEllipse: {
-        const auto* a = static_cast<const ANNOTATE_MEASURE_AREA_RECTANGLE*>(r);
-        const std::vector<AnnotatePoint> points = {{a->c0.x, a->c0.y, 0}, {a->c1.x, a->c1.y, 0}, a->p2};
-        code = element->kind == kAreaRectangle ? L"MR" : L"ME";
-        head = IntegerHead(points) + counted(a->text), groups = kLFTB;
-        break;
-    }
-    case kAreaFreehand: {
-        const auto* a = static_cast<const ANNOTATE_MEASURE_AREA_FREEHAND*>(r);
-        std::vector<AnnotatePoint> points = LinePoints(a->outline);
-        const bool withPosition = !(a->p.x == -1 && a->p.y == -1 && a->p.z == -1);
-        if (withPosition)
-            points.push_back(a->p);
-        code = withPosition ? L"F2" : L"MF";
-        head = Count(static_cast<int>(points.size())) + IntegerHead(points) + counted(a->text), groups = kLFTB;
-        break;
-    }
     case kGraphic: {
         const auto* g = static_cast<const ANNOTATE_GRAPHIC_OBJECT*>(r);
         const ANNOTATE_BASIC* shape = g->shape;
@@ -248,26 +209,27 @@ CString CVParamAnnotate2D::ElementBody(const ANNOTATE_INFO* element, int byteMod
             break;
         switch (g->graphicType) {
         case 4:
-            code = L"CC", head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_GRAPHIC_OBJECT_CIRCLE*>(shape)->p, 2));
-            groups = kLF;
+            parts.code = L"CC";
+            parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_GRAPHIC_OBJECT_CIRCLE*>(shape)->p, 2));
+            parts.groups = kLF;
             break;
         case 5: {
             const auto* e = static_cast<const ANNOTATE_GRAPHIC_OBJECT_ELLIPSE*>(shape);
-            code = L"RE", groups = kLF;
-            ConvertPoint2strValueforEllipse(e->p, e->rotation, 2, head);
+            parts.code = L"RE", parts.groups = kLF;
+            ConvertPoint2strValueforEllipse(e->p, e->rotation, 2, parts.head);
             break;
         }
         case 6:
-            code = L"RT", groups = kLF;
-            head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_GRAPHIC_OBJECT_RECTANGLE*>(shape)->p, 2));
+            parts.code = L"RT", parts.groups = kLF;
+            parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_GRAPHIC_OBJECT_RECTANGLE*>(shape)->p, 2));
             break;
         case 2: case 7: {
             const auto* l = static_cast<const ANNOTATE_GRAPHIC_OBJECT_POLYLINE*>(shape);
             const std::vector<AnnotatePoint> points = LinePoints(l->line);
-            code = g->graphicType == 2 ? L"PL" : L"FL";
-            head = Count(static_cast<int>(points.size())) + IntegerHead(points);
-            groups = {1, l->fillApplicable != 0 ? 1 : 0, 1, 1};
-            extra.Format(L"%d|", l->fillApplicable);
+            parts.code = g->graphicType == 2 ? L"PL" : L"FL";
+            parts.head = Count(static_cast<int>(points.size())) + IntegerHead(points);
+            parts.groups = {1, l->fillApplicable != 0 ? 1 : 0, 1, 1};
+            parts.extra.Format(L"%d|", l->fillApplicable);
             break;
         }
         default:
@@ -277,97 +239,200 @@ CString CVParamAnnotate2D::ElementBody(const ANNOTATE_INFO* element, int byteMod
     }
     case kTextObject: {
         const auto* t = static_cast<const ANNOTATE_TEXT_OBJECT*>(r);
-        code = L"TX", head = IntegerHead({t->p0, t->p1}) + counted(t->text), groups = kT;
+        parts.code = L"TX", parts.head = IntegerHead({t->p0, t->p1}) + counted(t->text), parts.groups = kT;
         break;
     }
-    case kCobb:
-        code = L"E1", head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_COBB_ANGLE*>(r), {0, 1, 2, 3, 4, 6, 8}));
-        groups = kLTB;
-        break;
-    case kCenterLine:
-        code = L"E2";
-        head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_CENTER_LINE*>(r), {0, 1, 2, 3, 4, 5, 6, 8, 10}));
-        groups = kLTB;
-        break;
-    case kCTRatio:
-        code = L"E3", head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_CT_RATIO*>(r), {0, 1, 2, 4, 6, 7, 8}));
-        groups = kLTB;
-        break;
-    case kLimbLD:
-        code = L"E4", head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_LIMB_LD*>(r), {0, 1, 2, 4, 6, 8}));
-        groups = kLTB;
-        break;
-    case kProfile:
-        code = L"MP", head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_PROFILE*>(r)->p, 2)), groups = kL;
-        break;
-    case kTable:
-        code = L"MT", head = IntegerHead({static_cast<const ANNOTATE_MEASURE_TABLE*>(r)->p0}), groups = kL;
-        break;
-    case kRatio:
-        code = L"R1", head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_RATIO*>(r)->p, 5)), groups = kLTB;
-        break;
-    case kCenterLineAngle:
-        code = L"LA", head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_CENTER_LINE_ANGLE*>(r)->p, 13));
-        groups = kLTB;
-        break;
-    case kMultipleCobb:
-        code = L"MA", groups = kLTB;
-        ConvertPoint2strValueforMultipleCobbAngle(static_cast<const ANNOTATE_MEASURE_MULTIPLE_COBB_ANGLE*>(r), head);
-        break;
     case kMultipleCircle:
-        code = L"FC", head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_MULTIPLE_CIRCLE*>(r)->p, 2)), groups = kL;
+        parts.code = L"FC";
+        parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_MULTIPLE_CIRCLE*>(r)->p, 2)), parts.groups = kL;
         break;
     case kAnnotationCurve: {
         const auto* c = static_cast<const ANNOTATE_ANNOTATION_CURVE*>(r);
         const std::vector<AnnotatePoint> points = CurvePoints(c->curve);
-        groups = kLTB;
+        parts.groups = kLTB;
         // A curve without points is written as its style alone.
         if (!points.empty()) {
-            code = L"AC", head = Count(static_cast<int>(points.size()));
-            ConvertPoint2strValueforAnnotationCurve(points.data(), static_cast<int>(points.size()), c->headStyle, head);
+            parts.code = L"AC", parts.head = Count(static_cast<int>(points.size()));
+            ConvertPoint2strValueforAnnotationCurve(points.data(), static_cast<int>(points.size()), c->headStyle,
+                                                    parts.head);
         }
         break;
     }
-    case kAreaCircle: {
-        const auto* a = static_cast<const ANNOTATE_MEASURE_AREA_CIRCLE*>(r);
-        code = L"M2", head = IntegerHead(FirstPoints(a->p, 3)) + counted(a->text), groups = kLFTB;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// The plain measurements: lines, angles, curves, areas, profiles, tables and ratios.
+bool CVParamAnnotate2D::MeasureBody(const ANNOTATE_INFO* element, int byteMode, BodyParts& parts)
+{
+    using namespace vparamannotate2dwrite;
+    using namespace annotatekind;
+    const ANNOTATE_BASIC* r = element->record;
+    auto counted = [&](const CString& text) { return CVAnnotationText::CountedText(text, byteMode); };
+    switch (element->kind) {
+    case kMeasureLine: case kMeasureLine2:
+        parts.code = element->kind == kMeasureLine ? L"L2" : L"LS";
+        parts.head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_LINE*>(r)->p, 3)), parts.groups = kLTB;
+        break;
+    case kAngle:
+        parts.code = L"A2", parts.head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_ANGLE*>(r)->p, 4));
+        parts.groups = kLTB;
+        break;
+    case kCurve: {
+        const auto* c = static_cast<const ANNOTATE_MEASURE_CURVE*>(r);
+        const std::vector<AnnotatePoint> points = CurvePoints(c->curve);
+        const int n = static_cast<int>(points.size());
+        parts.groups = kLTB;
+        if (c->labels.empty() || n < 1) {
+            parts.code = L"MC", parts.head = Count(n) + DecimalHead(points);
+            break;
+        }
+        // The label points of every segment are written; an element short of them writes
+        // the curve alone.
+        if (static_cast<int>(c->labels.size()) < n - 1) {
+            parts.code = L"MC", parts.head = Count(n) + DecimalHead(points);
+            break;
+        }
+        std::vector<AnnotatePoint> all = points;
+        for (int i = 0; i < n - 1; ++i)
+            all.push_back(*c->labels[static_cast<size_t>(i)]);
+        parts.code = L"C2", parts.head = Count(2 * n - 1);
+        CVAnnotationText::ConvertPoint2strValue2for3D(all.data(), static_cast<int>(all.size()), parts.head);
         break;
     }
+    case kAreaRectangle: case kAreaEllipse: {
+        const auto* a = static_cast<const ANNOTATE_MEASURE_AREA_RECTANGLE*>(r);
+        const std::vector<AnnotatePoint> points = {{a->c0.x, a->c0.y, 0}, {a->c1.x, a->c1.y, 0}, a->p2};
+        parts.code = element->kind == kAreaRectangle ? L"MR" : L"ME";
+        parts.head = IntegerHead(points) + counted(a->text), parts.groups = kLFTB;
+        break;
+    }
+    case kAreaFreehand: {
+        const auto* a = static_cast<const ANNOTATE_MEASURE_AREA_FREEHAND*>(r);
+        std::vector<AnnotatePoint> points = LinePoints(a->outline);
+        const bool withPosition = !(a->p.x == -1 && a->p.y == -1 && a->p.z == -1);
+        if (withPosition)
+            points.push_back(a->p);
+        parts.code = withPosition ? L"F2" : L"MF";
+        parts.head = Count(static_cast<int>(points.size())) + IntegerHead(points) + counted(a->text);
+        parts.groups = kLFTB;
+        break;
+    }
+    case kProfile:
+        parts.code = L"MP";
+        parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_PROFILE*>(r)->p, 2)), parts.groups = kL;
+        break;
+    case kTable:
+        parts.code = L"MT", parts.head = IntegerHead({static_cast<const ANNOTATE_MEASURE_TABLE*>(r)->p0});
+        parts.groups = kL;
+        break;
+    case kRatio:
+        parts.code = L"R1", parts.head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_RATIO*>(r)->p, 5));
+        parts.groups = kLTB;
+        break;
+    case kAreaCircle: {
+        const auto* a = static_cast<const ANNOTATE_MEASURE_AREA_CIRCLE*>(r);
+        parts.code = L"M2", parts.head = IntegerHead(FirstPoints(a->p, 3)) + counted(a->text), parts.groups = kLFTB;
+        break;
+    }
+    default:
+        return false;
+    }
+    return true;
+}
+
+// The skeletal measurements: the Cobb angles, centre lines, ratios and the spine and pelvis angles.
+bool CVParamAnnotate2D::SkeletalBody(const ANNOTATE_INFO* element, int byteMode, BodyParts& parts)
+{
+    using namespace vparamannotate2dwrite;
+    using namespace annotatekind;
+    const ANNOTATE_BASIC* r = element->record;
+    switch (element->kind) {
+    case kCobb:
+        parts.code = L"E1";
+        parts.head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_COBB_ANGLE*>(r), {0, 1, 2, 3, 4, 6, 8}));
+        parts.groups = kLTB;
+        break;
+    case kCenterLine:
+        parts.code = L"E2";
+        parts.head =
+            DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_CENTER_LINE*>(r), {0, 1, 2, 3, 4, 5, 6, 8, 10}));
+        parts.groups = kLTB;
+        break;
+    case kCTRatio:
+        parts.code = L"E3";
+        parts.head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_CT_RATIO*>(r), {0, 1, 2, 4, 6, 7, 8}));
+        parts.groups = kLTB;
+        break;
+    case kLimbLD:
+        parts.code = L"E4";
+        parts.head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_LIMB_LD*>(r), {0, 1, 2, 4, 6, 8}));
+        parts.groups = kLTB;
+        break;
+    case kCenterLineAngle:
+        parts.code = L"LA";
+        parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_CENTER_LINE_ANGLE*>(r)->p, 13));
+        parts.groups = kLTB;
+        break;
+    case kMultipleCobb:
+        parts.code = L"MA", parts.groups = kLTB;
+        ConvertPoint2strValueforMultipleCobbAngle(static_cast<const ANNOTATE_MEASURE_MULTIPLE_COBB_ANGLE*>(r),
+                                                  parts.head);
+        break;
     case kSpineCobb: {
         const auto* s = static_cast<const ANNOTATE_MEASURE_SPINE_COBB_ANGLE*>(r);
-        code = L"SC", head = CString(s->simpleMode == 1 ? L"1" : L"0") + DecimalHead(PointsAt(s, {0, 1, 2, 3, 4, 6, 8}));
-        groups = kLTB;
+        parts.code = L"SC";
+        parts.head = CString(s->simpleMode == 1 ? L"1" : L"0") + DecimalHead(PointsAt(s, {0, 1, 2, 3, 4, 6, 8}));
+        parts.groups = kLTB;
         break;
     }
     case kParallelLine:
-        code = L"PR";
-        head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_PARALLEL_LINE*>(r), {0, 1, 2, 3, 4, 5, 6, 8}));
-        groups = kLTB;
+        parts.code = L"PR";
+        parts.head =
+            DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_PARALLEL_LINE*>(r), {0, 1, 2, 3, 4, 5, 6, 8}));
+        parts.groups = kLTB;
         break;
     case kAcetabular:
-        code = L"AA", groups = kLTB;
-        head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_ACETABULAR_ANGLE*>(r), {0, 1, 2, 3, 4, 5, 6, 8, 10, 12}));
+        parts.code = L"AA", parts.groups = kLTB;
+        parts.head = DecimalHead(
+            PointsAt(static_cast<const ANNOTATE_MEASURE_ACETABULAR_ANGLE*>(r), {0, 1, 2, 3, 4, 5, 6, 8, 10, 12}));
         break;
     case kSpineBalance:
-        code = L"SB", head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_SPINE_BALANCE*>(r)->p, 7));
-        groups = kLTB;
+        parts.code = L"SB";
+        parts.head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_SPINE_BALANCE*>(r)->p, 7));
+        parts.groups = kLTB;
         break;
     case kPelvicIncidence:
-        code = L"PA", groups = kLTB;
-        head = DecimalHead(PointsAt(static_cast<const ANNOTATE_MEASURE_SPINE_PELVIC_INCIDENCE_ANGLE*>(r), {0, 1, 2, 3, 4, 6, 8}));
+        parts.code = L"PA", parts.groups = kLTB;
+        parts.head = DecimalHead(
+            PointsAt(static_cast<const ANNOTATE_MEASURE_SPINE_PELVIC_INCIDENCE_ANGLE*>(r), {0, 1, 2, 3, 4, 6, 8}));
         break;
     case kCTRatio2:
-        code = L"CT", head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_CT_RATIO2*>(r)->p, 11));
-        groups = kLTB;
+        parts.code = L"CT";
+        parts.head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_CT_RATIO2*>(r)->p, 11));
+        parts.groups = kLTB;
         break;
     default:
-        break;
+        return false;
     }
-    if (code.IsEmpty() && !(element->kind == kAnnotationCurve && r != nullptr))
+    return true;
+}
+
+CString CVParamAnnotate2D::ElementBody(const ANNOTATE_INFO* element, int byteMode, CString& code)
+{
+    BodyParts parts;
+    code.Empty();
+    if (element->record != nullptr && !AnnotationBody(element, byteMode, parts) &&
+        !MeasureBody(element, byteMode, parts))
+        SkeletalBody(element, byteMode, parts);
+    code = parts.code;
+    if (code.IsEmpty() && !(element->kind == annotatekind::kAnnotationCurve && element->record != nullptr))
         return CString();
     CString style;
-    GetProperties(element, style, groups.line, groups.fill, groups.font, groups.box);
-    return head + L"|" + style + extra;
+    GetProperties(element, style, parts.groups.line, parts.groups.fill, parts.groups.font, parts.groups.box);
+    return parts.head + L"|" + style + parts.extra;
 }
 
 int CVParamAnnotate2D::Option(UINT id)

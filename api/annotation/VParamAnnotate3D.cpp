@@ -5,6 +5,7 @@
 #include "api/annotation/VParamAnnotate2D.h"
 
 #include "api/annotation/AnnotationBlock.h"
+#include "api/annotation/AnnotationParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
@@ -129,23 +130,23 @@ int CVParamAnnotate3D::GetParam(std::uint64_t id, void* value, void* extra)
         return 0;
     auto* asked = static_cast<ANNOTATE_INFO*>(value);
     switch (param) {
-    case 11102: {
+    case corbant::kAnnotate3DElement: {
         const auto it = std::find_if(m_elements.begin(), m_elements.end(),
                                      [&](const ANNOTATE_INFO* e) { return e->id == asked->id; });
         return it != m_elements.end() ? vparamannotate3d::CopyOutSafely(*it, asked) : 0;
     }
-    case 11104:
+    case corbant::kAnnotate3DLastId:
         *static_cast<int*>(value) = m_lastId;
         return 2;
-    case 11106:
+    case corbant::kAnnotate3DRemove:
         *static_cast<int*>(value) = m_lastRemovedId;
         return 2;
-    case 11107:
+    case corbant::kAnnotate3DLast:
         return m_elements.empty() ? 0 : vparamannotate3d::CopyOutSafely(m_elements.back(), asked);
-    case 11111:
+    case corbant::kAnnotate3DCount:
         *static_cast<int*>(value) = GetCount();
         return 2;
-    case 11113: {
+    case corbant::kAnnotate3DElementAt: {
         const ANNOTATE_INFO* element = GetAt(asked->id);
         return element != nullptr ? vparamannotate3d::CopyOutSafely(element, asked) : 0;
     }
@@ -159,7 +160,7 @@ int CVParamAnnotate3D::SetParam(std::uint64_t id, void* value, void* extra)
     {
         std::lock_guard<CVParamAnnotate3D> lock(*this);
         switch (CVParamIDGen::FetchID(id)) {
-        case 11102: {
+        case corbant::kAnnotate3DElement: {
             const auto* given = static_cast<const ANNOTATE_INFO*>(value);
             auto copy = std::make_unique<ANNOTATE_INFO>();
             if (given == nullptr || AssignAnnotateInfo(given, copy.get(), 1) != 2)
@@ -175,17 +176,17 @@ int CVParamAnnotate3D::SetParam(std::uint64_t id, void* value, void* extra)
             }
             break;
         }
-        case 11106:
+        case corbant::kAnnotate3DRemove:
             if (value == nullptr)
                 return 0;
             m_lastRemovedId = *static_cast<const int*>(value);
             CVParamAnnotate2D::RemoveFirstOf(m_elements, m_lastRemovedId);
             break;
-        case 11109:
-        case 11120:
+        case corbant::kAnnotate3DClear:
+        case corbant::kAnnotateDeleteAllInSeries:
             DestoryArray();
             break;
-        case 11124: {
+        case corbant::kAnnotate3DRemoveList: {
             const auto* ids = static_cast<const CPtrArray*>(value);
             for (INT_PTR i = 0; ids != nullptr && i < ids->GetSize(); ++i)
                 if (const auto* number = static_cast<const int*>(ids->GetAt(i)))

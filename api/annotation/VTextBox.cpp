@@ -6,6 +6,7 @@
 #include "api/framework/IVParameter.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
@@ -16,6 +17,7 @@
 #include "ui/DC.h"
 #include "ui/Font.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 
@@ -121,10 +123,11 @@ int CVTextBox::ResizeOnWindow(CFont* font)
     CDC* dc = window != nullptr ? window->GetDC() : nullptr;
     if (dc == nullptr)
         return 0;
-    CFont* old = font != nullptr ? dc->SelectObject(font) : nullptr;
-    const CSize size = GetTextSize(dc, m_text);
-    if (font != nullptr)
-        dc->SelectObject(old);
+    CSize size;
+    {
+        const CSelectedObject fontScope(dc->GetSafeHdc(), font != nullptr ? font->GetSafeHandle() : nullptr);
+        size = GetTextSize(dc, m_text);
+    }
     window->ReleaseDC(dc);
     m_position.right = m_position.left + size.cx;
     m_position.bottom = m_position.top + size.cy;
@@ -231,7 +234,7 @@ CVPoint3D<double> CVTextBox::ToData(IVParameter* params, int index, int fuIndex,
     if (vtextbox::IsFlatUnit(unit)) {
         double in[3] = {x, y, 0.0};
         double out[3] = {0.0, 0.0, 0.0};
-        params->GetParam(CVParamIDGen::GenID(CString(), 0, 11114, index), out, in);
+        params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewToImage, index), out, in);
         return {out[0], out[1], out[2]};
     }
     CVMatrix4D matrix;
@@ -245,7 +248,7 @@ CVPoint3D<double> CVTextBox::ToView(IVParameter* params, int index, int fuIndex,
     if (vtextbox::IsFlatUnit(unit)) {
         double in[3] = {point.x, point.y, 0.0};
         double out[3] = {0.0, 0.0, 0.0};
-        params->GetParam(CVParamIDGen::GenID(CString(), 0, 11115, index), out, in);
+        params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DImageToView, index), out, in);
         return {out[0], out[1], out[2]};
     }
     CVMatrix4D matrix;
@@ -368,13 +371,15 @@ int CVTextBox::DrawAnnotate(CDC* dc)
     m_owner->GetFontProperty(&fontProperty);
     CRect viewRect = m_view != nullptr ? m_view->GetPosition() : CRect(0, 0, 0, 0);
     CFont* font = m_owner->GetFont(&viewRect);
-    CFont* old = dc->SelectObject(font);
-    const CSize size = GetTextSize(dc, text);
-    const CRect drawn(shown.left, shown.top, shown.left + size.cx, shown.top + size.cy);
-    if (box.boxShown == 1)
-        DisplayAnnotateTextBox(dc, &box, drawn);
-    DisplayAnnotateText(dc, &fontProperty, text, drawn);
-    dc->SelectObject(old);
+    CRect drawn;
+    {
+        const CSelectedObject fontScope(dc->GetSafeHdc(), font != nullptr ? font->GetSafeHandle() : nullptr);
+        const CSize size = GetTextSize(dc, text);
+        drawn = CRect(shown.left, shown.top, shown.left + size.cx, shown.top + size.cy);
+        if (box.boxShown == 1)
+            DisplayAnnotateTextBox(dc, &box, drawn);
+        DisplayAnnotateText(dc, &fontProperty, text, drawn);
+    }
     m_owner->ReleaseFont(font);
     m_position = drawn;
     return 2;
@@ -385,11 +390,10 @@ void CVTextBox::DisplayAnnotateTextBox(CDC* dc, _ANNOTATE_PROPERTY_TEXTBOX* box,
     rect.InflateRect(3, 3);
     CPen pen(PS_SOLID, 1, static_cast<COLORREF>(box->borderColour));
     CBrush fill(static_cast<COLORREF>(box->backgroundColour));
-    CPen* oldPen = dc->SelectObject(&pen);
-    CGdiObject* oldBrush = box->noFill != 0 ? dc->SelectStockObject(NULL_BRUSH) : dc->SelectObject(&fill);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+    const CSelectedObject brushScope(dc->GetSafeHdc(),
+                                     box->noFill != 0 ? ::GetStockObject(NULL_BRUSH) : fill.GetSafeHandle());
     dc->Rectangle(&rect);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
 }
 
 void CVTextBox::DisplayAnnotateText(CDC* dc, _ANNOTATE_PROPERTY_FONT* font, const CString& text, CRect rect)

@@ -6,6 +6,7 @@
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/render2d/VView.h"
@@ -17,7 +18,6 @@
 
 namespace vdlgzoomconfig {
 
-constexpr int kPropertyManager = 5008;
 constexpr UINT kDialogTheme = 903000022;
 
 CString StateNameOf(CVView* view)
@@ -57,7 +57,7 @@ CDialogTemplate CVDlgZoomConfig::MakeTemplate()
 
 CVProperties* CVDlgZoomConfig::Settings() const
 {
-    auto* manager = static_cast<IVPropertyManager*>(GetViewerObjectAPI(vdlgzoomconfig::kPropertyManager));
+    auto* manager = static_cast<IVPropertyManager*>(GetViewerObjectAPI(corbant::kViewerPropertyManager));
     return manager != nullptr ? manager->GetProperties(m_strStateName) : nullptr;
 }
 

@@ -103,12 +103,12 @@ int CVToolsInfoData::SetParamInfo(std::uint64_t id, void* value, void* extra)
         else if (m_holdCount > 0)
             --m_holdCount;
         return 2;
-    case 51020: m_valueB = number; break;
-    case 51050: m_valueA = number; break;
-    case 51060: m_level = std::clamp(number, 1, 5); break;
-    case 10417:
-    case 51021:
-    case 52009: break;
+    case kAdvancedDialog: m_valueB = number; break;
+    case kBasicSegmentEnable: m_valueA = number; break;
+    case kMorphologyCount: m_level = std::clamp(number, 1, 5); break;
+    case kNewVolume:
+    case kAdvancedDialogClosed:
+    case kNoticeOnly: break;
     default: return 0;
     }
     Notify(id);
@@ -134,9 +134,9 @@ int CVToolsInfoData::GetParamInfo(std::uint64_t id, void* out, void* out2)
         if (out2 != nullptr)
             *static_cast<int*>(out2) = m_pair[1];
         return 2;
-    case 51020: put(m_valueB); return 2;
-    case 51050: put(m_valueA); return 2;
-    case 51060: put(m_level); return 2;
+    case kAdvancedDialog: put(m_valueB); return 2;
+    case kBasicSegmentEnable: put(m_valueA); return 2;
+    case kMorphologyCount: put(m_level); return 2;
     default: return 0;
     }
 }

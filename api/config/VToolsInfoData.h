@@ -17,6 +17,15 @@ using TOOLSINFOTYPE = int;
 class CORBANT_EXPORT CVToolsInfoData : public CVSubject {
 public:
     static constexpr std::uint64_t kSelectedTool = 102; // the pair: value and extra
+    // The segmentation tools' items: the advanced dialog's state, its close notice, the basic
+    // segmentation switch and the morphology count (1 to 5); a new volume and item 52009 only
+    // notify the observers.
+    static constexpr unsigned int kAdvancedDialog = 51020;
+    static constexpr unsigned int kAdvancedDialogClosed = 51021;
+    static constexpr unsigned int kBasicSegmentEnable = 51050;
+    static constexpr unsigned int kMorphologyCount = 51060;
+    static constexpr unsigned int kNewVolume = 10417;
+    static constexpr unsigned int kNoticeOnly = 52009;
 
     explicit CVToolsInfoData(HINSTANCE module = nullptr);
     // Takes what assignment takes; the parameters start at their defaults.

@@ -51,13 +51,8 @@ int CVMultiParam::GrowTo(int count)
         return -1;
     CVParameter* first = GetChildParam(0);
     while (first != nullptr && GetComponentCount() < count) {
-        IVParameter* copy = first->Duplicate();
-        auto* param = dynamic_cast<CVParameter*>(copy);
-        if (param == nullptr) {
-            delete copy;
+        if (AddDuplicate(first->Duplicate()) == nullptr)
             break;
-        }
-        AddComponent(param);
     }
     return 2;
 }

@@ -1,5 +1,6 @@
 #include "api/framework/VOTFParam.h"
 
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
@@ -181,20 +182,20 @@ int CVOTFParam::GetParam(std::uint64_t id, void* value, void* extra)
     if (value == nullptr)
         return 0;
     switch (param) {
-    case 10201:
+    case corbant::kOTFFinalTable:
         std::copy(m_final.get(), m_final.get() + 4 * static_cast<size_t>(m_tableLength), static_cast<float*>(value));
         return 2;
-    case 10202:
+    case corbant::kOTFLine:
         if (const _OTFLINEINFO* line = LineAt(extra))
             *static_cast<_OTFLINEINFO*>(value) = *line;
         return 2;
-    case 10203:
+    case corbant::kOTFLineCount:
         *static_cast<int*>(value) = GetLineCount();
         return 2;
-    case 10207:
+    case corbant::kOTFColourTable:
         *static_cast<float**>(value) = m_color.get();
         return 2;
-    case 10208: {
+    case corbant::kOTFColourPoints: {
         auto* out = static_cast<CPtrArray*>(value);
         for (INT_PTR i = 0; i < out->GetSize(); ++i)
             delete static_cast<_OTFCOLORINFO*>(out->GetAt(i));
@@ -203,17 +204,17 @@ int CVOTFParam::GetParam(std::uint64_t id, void* value, void* extra)
             out->Add(new _OTFCOLORINFO(*color));
         return 2;
     }
-    case 10212:
+    case corbant::kOTFOpacityTable:
         *static_cast<float**>(value) = m_opacity.get();
         return 2;
-    case 10214:
+    case corbant::kOTFShownRange:
         static_cast<int*>(value)[0] = m_otfMin;
         static_cast<int*>(value)[1] = m_otfMax;
         return 2;
-    case 10215:
+    case corbant::kOTFTableLength:
         *static_cast<int*>(value) = m_tableLength;
         return 2;
-    case 10220: {
+    case corbant::kOTFBinaryForm: {
         const std::vector<unsigned char> block = GetBinaryInfo();
         auto* copy = new unsigned char[block.size()];
         std::copy(block.begin(), block.end(), copy);
@@ -222,16 +223,16 @@ int CVOTFParam::GetParam(std::uint64_t id, void* value, void* extra)
             *static_cast<int*>(extra) = static_cast<int>(block.size());
         return 2;
     }
-    case 10223:
+    case corbant::kOTFUpdateFlag:
         *static_cast<int*>(value) = m_updateFlag;
         return 2;
-    case 10228:
+    case corbant::kOTFShadeMode:
         *static_cast<int*>(value) = m_shadeMode;
         return 2;
-    case 10230:
+    case corbant::kOTFSelectedLine:
         *static_cast<int*>(value) = m_selectedLine;
         return 2;
-    case 10233:
+    case corbant::kOTFToggleLineDisable:
         if (const _OTFLINEINFO* line = LineAt(extra))
             *static_cast<int*>(value) = line->Disable;
         return 2;
@@ -255,19 +256,19 @@ int CVOTFParam::SetParam(std::uint64_t id, void* value, void* extra)
     const unsigned int param = CVParamIDGen::FetchID(id);
     const votfparam::OTFLock lock(*this);
     switch (param) {
-    case 10202:
-    case 10209:
-    case 10210:
-    case 10213:
-    case 10231:
-    case 10232:
-    case 10233:
+    case corbant::kOTFLine:
+    case corbant::kOTFAddLine:
+    case corbant::kOTFRemoveLine:
+    case corbant::kOTFMoveLines:
+    case corbant::kOTFDragLineWindow:
+    case corbant::kOTFMoveLinesAndColours:
+    case corbant::kOTFToggleLineDisable:
         return SetLineParam(param, value, extra);
-    case 10207:
-    case 10208:
-    case 10211:
-    case 10212:
-    case 10220:
+    case corbant::kOTFColourTable:
+    case corbant::kOTFColourPoints:
+    case corbant::kOTFCustomColours:
+    case corbant::kOTFOpacityTable:
+    case corbant::kOTFBinaryForm:
         return SetColorParam(param, value, extra);
     default:
         return SetStateParam(param, value, extra);
@@ -276,10 +277,10 @@ int CVOTFParam::SetParam(std::uint64_t id, void* value, void* extra)
 
 int CVOTFParam::SetLineParam(unsigned int id, void* value, void* extra)
 {
-    if (value == nullptr && id != 10233)
+    if (value == nullptr && id != corbant::kOTFToggleLineDisable)
         return 0;
     switch (id) {
-    case 10202:
+    case corbant::kOTFLine:
         if (_OTFLINEINFO* line = LineAt(extra)) {
             *line = *static_cast<const _OTFLINEINFO*>(value);
             ClampWindow(*line);
@@ -287,7 +288,7 @@ int CVOTFParam::SetLineParam(unsigned int id, void* value, void* extra)
                 MakeSegmentColor(line->LandScape[0], line->LandScape[1]);
         }
         break;
-    case 10209: {
+    case corbant::kOTFAddLine: {
         const int type = *static_cast<int*>(value);
         if (type == 5 || type == 6)
             ClearOTFLine(1);
@@ -297,27 +298,27 @@ int CVOTFParam::SetLineParam(unsigned int id, void* value, void* extra)
         AddLine(std::move(line));
         break;
     }
-    case 10210: {
+    case corbant::kOTFRemoveLine: {
         const int n = *static_cast<int*>(value);
         if (n >= 0 && n < GetLineCount())
             m_lines.erase(m_lines.begin() + n);
         break;
     }
-    case 10213:
-    case 10232: {
+    case corbant::kOTFMoveLines:
+    case corbant::kOTFMoveLinesAndColours: {
         const int d = *static_cast<int*>(value);
         for (const auto& line : m_lines) {
             line->line.Move(d, 0.0, 0.0);
             line->UnShadedWindowingLevel += d;
         }
-        if (id == 10232) {
+        if (id == corbant::kOTFMoveLinesAndColours) {
             for (size_t i = 1; i + 1 < m_colors.size(); ++i)
                 m_colors[i]->position += d;
             MakeColor();
         }
         break;
     }
-    case 10231:
+    case corbant::kOTFDragLineWindow:
         if (_OTFLINEINFO* line = LineAt(extra)) {
             const int dx = static_cast<int*>(value)[0];
             const int dy = static_cast<int*>(value)[1];
@@ -333,7 +334,7 @@ int CVOTFParam::SetLineParam(unsigned int id, void* value, void* extra)
         MakeWindowing();
         MakeColorTable();
         return 2;
-    case 10233:
+    case corbant::kOTFToggleLineDisable:
         if (_OTFLINEINFO* line = LineAt(value))
             line->Disable = ~line->Disable;
         break;
@@ -349,11 +350,11 @@ int CVOTFParam::SetColorParam(unsigned int id, void* value, void* extra)
     if (value == nullptr)
         return 0;
     switch (id) {
-    case 10207:
+    case corbant::kOTFColourTable:
         MakeCustomColor(static_cast<const std::uint32_t*>(value));
         MakeColorTable();
         return 2;
-    case 10208: {
+    case corbant::kOTFColourPoints: {
         auto* in = static_cast<CPtrArray*>(value);
         ClearOTFLine(2);
         for (INT_PTR i = 0; i < in->GetSize(); ++i) {
@@ -364,7 +365,7 @@ int CVOTFParam::SetColorParam(unsigned int id, void* value, void* extra)
         MakeColorTable();
         return 2;
     }
-    case 10211:
+    case corbant::kOTFCustomColours:
         ClearOTFLine(0);
         AddLine(CreateDefaultLine(5));
         if (extra != nullptr)
@@ -372,10 +373,10 @@ int CVOTFParam::SetColorParam(unsigned int id, void* value, void* extra)
         MakeCustomColor(static_cast<const std::uint32_t*>(value));
         MakeColorTable();
         return 2;
-    case 10212:
+    case corbant::kOTFOpacityTable:
         std::copy_n(static_cast<const float*>(value), m_tableLength, m_opacity.get());
         return 2;
-    case 10220: {
+    case corbant::kOTFBinaryForm: {
         const int length = votfparam::IntOr(extra, 0);
         if (length <= 0 || SetBinaryInfo(static_cast<const unsigned char*>(value), static_cast<size_t>(length)) != 2)
             return 0;
@@ -396,21 +397,21 @@ int CVOTFParam::SetStateParam(unsigned int id, void* value, void* /*extra*/)
         return 0;
     const int number = *static_cast<int*>(value);
     switch (id) {
-    case 10223:
+    case corbant::kOTFUpdateFlag:
         m_updateFlag = number;
         return 2;
-    case 10228:
+    case corbant::kOTFShadeMode:
         m_shadeMode = number;
         RebuildLines();
         return 2;
-    case 10229:
+    case corbant::kOTFPresetSelector:
         if (number != m_presetSelector) {
             m_presetSelector = number;
             Init();
             RebuildAll();
         }
         return 2;
-    case 10230:
+    case corbant::kOTFSelectedLine:
         m_selectedLine = number;
         return 2;
     default:

@@ -1,5 +1,6 @@
 #include "api/framework/VOTFParamSet.h"
 
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/XmlHelpers.h"
 #include "api/render3d/VVolumeData.h"
@@ -61,22 +62,22 @@ int CVOTFParamSet::GetParam(std::uint64_t id, void* value, void* extra)
     {
         const votfparamset::SetLock lock(*this);
         const int kind = m_currentKind;
-        if (param == 10216) {
+        if (param == corbant::kOTFSetHistogram) {
             if (value == nullptr)
                 return 0;
             std::copy(m_histogram.begin(), m_histogram.end(), static_cast<int*>(value));
             return 2;
         }
         const std::pair<unsigned int, int> answers[] = {
-            {10206, kind},
-            {10215, m_histogramLength},
-            {10217, m_rangeLow},
-            {10218, m_rangeHigh},
-            {10221, m_volumeMin},
-            {10222, m_volumeMax},
-            {10224, kind >= 0 && kind <= 7 ? 1 : 0},
-            {10225, kind == 8 ? 1 : 0},
-            {10226, kind == 9 || kind == 10 ? 1 : 0},
+            {corbant::kOTFSetKind, kind},
+            {corbant::kOTFSetHistogramLength, m_histogramLength},
+            {corbant::kOTFSetRangeLow, m_rangeLow},
+            {corbant::kOTFSetRangeHigh, m_rangeHigh},
+            {corbant::kOTFSetVolumeMin, m_volumeMin},
+            {corbant::kOTFSetVolumeMax, m_volumeMax},
+            {corbant::kOTFSetVolumeRendering, kind >= 0 && kind <= 7 ? 1 : 0},
+            {corbant::kOTFSetEndoscopy, kind == 8 ? 1 : 0},
+            {corbant::kOTFSetColon, kind == 9 || kind == 10 ? 1 : 0},
         };
         for (const auto& [own, answer] : answers) {
             if (own != param)
@@ -94,21 +95,21 @@ int CVOTFParamSet::SetOwnParam(unsigned int id, void* value)
 {
     const int* numbers = static_cast<const int*>(value);
     switch (id) {
-    case 10206:
+    case corbant::kOTFSetKind:
         if (numbers == nullptr)
             return 0;
         m_currentKind = numbers[0];
         return 2;
-    case 10217:
+    case corbant::kOTFSetRangeLow:
         if (numbers == nullptr)
             return 0;
         m_rangeLow = numbers[0];
         m_rangeHigh = numbers[1];
         return 2;
-    case 10218:
-    case 10227:
+    case corbant::kOTFSetRangeHigh:
+    case corbant::kOTFSetNotify:
         return 2;
-    case 10219: {
+    case corbant::kOTFSetCopyFunction: {
         if (numbers == nullptr)
             return 0;
         CVParameter* source = GetChildParam(numbers[0]);
@@ -118,13 +119,13 @@ int CVOTFParamSet::SetOwnParam(unsigned int id, void* value)
         target->CopyParam(source);
         return 2;
     }
-    case 10224:
+    case corbant::kOTFSetVolumeRendering:
         m_currentKind = numbers != nullptr ? numbers[0] : 0;
         return 2;
-    case 10225:
+    case corbant::kOTFSetEndoscopy:
         m_currentKind = 8;
         return 2;
-    case 10226:
+    case corbant::kOTFSetColon:
         m_currentKind = 9;
         return 2;
     default:
@@ -225,11 +226,7 @@ IVParameter* CVOTFParamSet::Duplicate()
     copy->m_histogramLength = m_histogramLength;
     for (int i = 0; i < GetComponentCount(); ++i) {
         CVParameter* child = GetChildParam(i);
-        IVParameter* duplicate = child != nullptr ? child->Duplicate() : nullptr;
-        if (auto* param = dynamic_cast<CVParameter*>(duplicate))
-            copy->AddComponent(param);
-        else
-            delete duplicate;
+        copy->AddDuplicate(child != nullptr ? child->Duplicate() : nullptr);
     }
     return copy;
 }

@@ -19,6 +19,14 @@
 #include <limits>
 
 namespace vparam2dgeometry {
+// A mirrored view's turn is its rotation plus this, so one switch tells all eight placements.
+constexpr int kMirrored = 1000;
+
+int Turn(int rotation, int mirror)
+{
+    return rotation + (mirror != 0 ? kMirrored : 0);
+}
+
 // Truncation toward zero that stays defined for values no int holds (an unfitted zoom).
 int Trunc(double value)
 {
@@ -147,8 +155,7 @@ CPoint CVParam2D::CalcImagePanOffset()
 {
     const int px = m_panX, py = m_panY;
     double x, y;
-    const int turn = m_rotation + (m_mirror != 0 ? 1000 : 0);
-    switch (turn) {
+    switch (vparam2dgeometry::Turn(m_rotation, m_mirror)) {
     case 90:
         x = py, y = -px;
         break;
@@ -158,16 +165,16 @@ CPoint CVParam2D::CalcImagePanOffset()
     case 270:
         x = -py, y = px;
         break;
-    case 1000:
+    case vparam2dgeometry::kMirrored:
         x = -px, y = py;
         break;
-    case 1090:
+    case vparam2dgeometry::kMirrored + 90:
         x = -py, y = -px;
         break;
-    case 1180:
+    case vparam2dgeometry::kMirrored + 180:
         x = px, y = -py;
         break;
-    case 1270:
+    case vparam2dgeometry::kMirrored + 270:
         x = py, y = px;
         break;
     default:
@@ -180,20 +187,20 @@ CPoint CVParam2D::CalcImagePanOffset()
 CPoint CVParam2D::ConvertPanOffsetImgToView(CPoint offset)
 {
     const int p = offset.x, q = offset.y;
-    switch (m_rotation + (m_mirror != 0 ? 1000 : 0)) {
+    switch (vparam2dgeometry::Turn(m_rotation, m_mirror)) {
     case 90:
         return CPoint(-q, p);
     case 180:
         return CPoint(-p, -q);
     case 270:
         return CPoint(q, -p);
-    case 1000:
+    case vparam2dgeometry::kMirrored:
         return CPoint(-p, q);
-    case 1090:
+    case vparam2dgeometry::kMirrored + 90:
         return CPoint(-q, -p);
-    case 1180:
+    case vparam2dgeometry::kMirrored + 180:
         return CPoint(p, -q);
-    case 1270:
+    case vparam2dgeometry::kMirrored + 270:
         return CPoint(q, p);
     default:
         return CPoint(p, q);
@@ -251,7 +258,7 @@ int CVParam2D::DoFit()
     const double t = (m_width - m_shutterBounds.right - m_shutterBounds.left) / 2.0;
     const double u = (m_height - m_shutterBounds.bottom - m_shutterBounds.top) / 2.0;
     const int zt = vparam2dgeometry::Trunc(m_zoom * t), zu = vparam2dgeometry::Trunc(m_zoom * u);
-    switch (m_rotation + (m_mirror != 0 ? 1000 : 0)) {
+    switch (vparam2dgeometry::Turn(m_rotation, m_mirror)) {
     case 90:
         m_panX = -zu, m_panY = zt;
         break;
@@ -261,13 +268,13 @@ int CVParam2D::DoFit()
     case 270:
         m_panX = zu, m_panY = -zt;
         break;
-    case 1090:
+    case vparam2dgeometry::kMirrored + 90:
         m_panX = -zu, m_panY = -zt;
         break;
-    case 1180:
+    case vparam2dgeometry::kMirrored + 180:
         m_panX = zt, m_panY = -zu;
         break;
-    case 1270:
+    case vparam2dgeometry::kMirrored + 270:
         m_panX = zu, m_panY = zt;
         break;
     default:

@@ -33,7 +33,6 @@
 namespace vparam2dimage {
 
 constexpr int kFinalData = 6;
-constexpr unsigned int kVolumeMeasureManager = 5027;
 
 int PresentationShape(const CString& photometric)
 {
@@ -159,7 +158,7 @@ int CVParam2D::UpdateGSPSInfo()
     UpdateShutter();
     UpdateAnnotation();
     UpdateDisplayArea();
-    if (GetViewerObject<void>(vparam2dimage::kVolumeMeasureManager) == nullptr)
+    if (GetViewerObject<void>(corbant::kViewerVolumeMeasureManager) == nullptr)
         return 0;
     CVDataFrameInfo* frame = GetFrameRecord(GetDataUnit());
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;

@@ -1,5 +1,6 @@
 #include "api/framework/VParam3DMPR.h"
 
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/VParamIDGen.h"
 
 #include <algorithm>
@@ -78,24 +79,24 @@ int CVParam3DMPR::GetParam(std::uint64_t id, void* value, void* extra)
     const vparam3dmpr::MPRLock lock(*this);
     auto* number = static_cast<int*>(value);
     switch (CVParamIDGen::FetchID(id)) {
-    case 32010: *static_cast<CVCurve*>(value) = m_curve; return 2;
-    case 32011: *static_cast<CVFreehandLine*>(value) = m_freehand; return 2;
-    case 32012: std::copy(m_centre, m_centre + 3, static_cast<double*>(value)); return 2;
-    case 32015: *static_cast<CString*>(value) = m_curveOwner; return 2;
-    case 32016: *static_cast<CString*>(value) = m_freehandOwner; return 2;
-    case 32017: *static_cast<CString*>(value) = m_obliqueOwner; return 2;
-    case 32049: *number = m_mode; return 2;
-    case 32052:
+    case corbant::kMPRCurve: *static_cast<CVCurve*>(value) = m_curve; return 2;
+    case corbant::kMPRFreehand: *static_cast<CVFreehandLine*>(value) = m_freehand; return 2;
+    case corbant::kMPRObliqueCentre: std::copy(m_centre, m_centre + 3, static_cast<double*>(value)); return 2;
+    case corbant::kMPRCurveOwner: *static_cast<CString*>(value) = m_curveOwner; return 2;
+    case corbant::kMPRFreehandOwner: *static_cast<CString*>(value) = m_freehandOwner; return 2;
+    case corbant::kMPRObliqueOwner: *static_cast<CString*>(value) = m_obliqueOwner; return 2;
+    case corbant::kMPRMode: *number = m_mode; return 2;
+    case corbant::kMPRSelectedPoint:
         *number = m_selected[0];
         if (extra != nullptr)
             *static_cast<int*>(extra) = m_selected[1];
         return 2;
-    case 32053: *number = m_value32053; return 2;
-    case 32054: *number = m_planeSize; return 2;
-    case 32057: *number = m_curve.GetNumPoint(); return 2;
-    case 32058: *number = m_freehand.GetNumPoint(); return 2;
-    case 32059: *number = m_value32059; return 2;
-    case 32065: *static_cast<std::uint64_t*>(value) = m_value32065; return 2;
+    case corbant::kMPRKeptValueA: *number = m_value32053; return 2;
+    case corbant::kMPRPlaneSize: *number = m_planeSize; return 2;
+    case corbant::kMPRCurvePointCount: *number = m_curve.GetNumPoint(); return 2;
+    case corbant::kMPRFreehandPointCount: *number = m_freehand.GetNumPoint(); return 2;
+    case corbant::kMPRKeptValueB: *number = m_value32059; return 2;
+    case corbant::kMPRKeptWideValue: *static_cast<std::uint64_t*>(value) = m_value32065; return 2;
     default: return 0;
     }
 }
@@ -112,9 +113,9 @@ int CVParam3DMPR::SetOwnParam(unsigned int id, void* value, void* extra)
 {
     const auto number = [value] { return *static_cast<const int*>(value); };
     switch (id) {
-    case 32010: m_curve = *static_cast<const CVCurve*>(value); return 2;
-    case 32011: m_freehand = *static_cast<const CVFreehandLine*>(value); return 2;
-    case 32012: {
+    case corbant::kMPRCurve: m_curve = *static_cast<const CVCurve*>(value); return 2;
+    case corbant::kMPRFreehand: m_freehand = *static_cast<const CVFreehandLine*>(value); return 2;
+    case corbant::kMPRObliqueCentre: {
         const auto* centre = static_cast<const double*>(value);
         if (std::equal(centre, centre + 3, m_centre))
             return 0;
@@ -122,19 +123,19 @@ int CVParam3DMPR::SetOwnParam(unsigned int id, void* value, void* extra)
         return 2;
     }
     // The owners are kept although the answer says not handled, as callers expect.
-    case 32015: m_curveOwner = *static_cast<const CString*>(value); return 0;
-    case 32016: m_freehandOwner = *static_cast<const CString*>(value); return 0;
-    case 32017: m_obliqueOwner = *static_cast<const CString*>(value); return 0;
-    case 32049: m_mode = number(); return 2;
-    case 32052:
+    case corbant::kMPRCurveOwner: m_curveOwner = *static_cast<const CString*>(value); return 0;
+    case corbant::kMPRFreehandOwner: m_freehandOwner = *static_cast<const CString*>(value); return 0;
+    case corbant::kMPRObliqueOwner: m_obliqueOwner = *static_cast<const CString*>(value); return 0;
+    case corbant::kMPRMode: m_mode = number(); return 2;
+    case corbant::kMPRSelectedPoint:
         m_selected[0] = number();
         if (extra != nullptr)
             m_selected[1] = *static_cast<const int*>(extra);
         return 2;
-    case 32053: m_value32053 = number(); return 2;
-    case 32054: m_planeSize = number(); return 2;
-    case 32059: m_value32059 = number(); return 2;
-    case 32065: m_value32065 = *static_cast<const std::uint64_t*>(value); return 2;
+    case corbant::kMPRKeptValueA: m_value32053 = number(); return 2;
+    case corbant::kMPRPlaneSize: m_planeSize = number(); return 2;
+    case corbant::kMPRKeptValueB: m_value32059 = number(); return 2;
+    case corbant::kMPRKeptWideValue: m_value32065 = *static_cast<const std::uint64_t*>(value); return 2;
     default: return 0;
     }
 }

@@ -2,6 +2,7 @@
 #include "api/framework/VParam3DMPR.h"
 
 #include "api/framework/FormattedText.h"
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
 
@@ -129,22 +130,24 @@ int CVParam3DMPR::SaveParam(CVPresentationStateAgent* agent)
     const std::vector<double> curve = PointsOf(m_curve);
     const std::vector<double> line = PointsOf(m_freehand);
     for (const auto& [countTag, pointsTag, points] :
-         {std::tuple{32057, 32010, &curve}, std::tuple{32058, 32011, &line}}) {
+         {std::tuple{corbant::kMPRCurvePointCount, corbant::kMPRCurve, &curve},
+          std::tuple{corbant::kMPRFreehandPointCount, corbant::kMPRFreehand, &line}}) {
         const int count = static_cast<int>(points->size() / 3);
         if (count > 0) {
             put(static_cast<unsigned short>(countTag), &count, 4);
             put(static_cast<unsigned short>(pointsTag), points->data(), static_cast<unsigned int>(24 * count));
         }
     }
-    put(32012, m_centre, 24);
-    const std::pair<unsigned short, const CString*> owners[] = {
-        {32015, &m_curveOwner}, {32016, &m_freehandOwner}, {32017, &m_obliqueOwner}};
+    put(corbant::kMPRObliqueCentre, m_centre, 24);
+    const std::pair<unsigned short, const CString*> owners[] = {{corbant::kMPRCurveOwner, &m_curveOwner},
+                                                                {corbant::kMPRFreehandOwner, &m_freehandOwner},
+                                                                {corbant::kMPRObliqueOwner, &m_obliqueOwner}};
     for (const auto& [tag, owner] : owners) {
         if (!owner->IsEmpty())
             agent->SaveText(tag, *owner);
     }
-    put(32049, &m_mode, 4);
-    put(32054, &m_planeSize, 4);
+    put(corbant::kMPRMode, &m_mode, 4);
+    put(corbant::kMPRPlaneSize, &m_planeSize, 4);
     agent->SaveElement(kEnd, 0, nullptr);
     return 2;
 }
@@ -161,30 +164,30 @@ int CVParam3DMPR::LoadParam(CVPresentationStateAgent* agent)
         switch (tag) {
         case kBegin:
             break;
-        case 32057:
-        case 32058:
+        case corbant::kMPRCurvePointCount:
+        case corbant::kMPRFreehandPointCount:
             if (agent->LoadElement(count) == FALSE)
                 count = 0;
             break;
-        case 32010:
+        case corbant::kMPRCurve:
             if (LoadPoints(agent, count, points))
                 ReplacePoints(m_curve, points);
             break;
-        case 32011:
+        case corbant::kMPRFreehand:
             if (LoadPoints(agent, count, points))
                 ReplacePoints(m_freehand, points);
             break;
-        case 32012: {
+        case corbant::kMPRObliqueCentre: {
             double centre[3];
             if (agent->LoadElement(centre) != FALSE)
                 std::copy(centre, centre + 3, m_centre);
             break;
         }
-        case 32015: agent->LoadText(m_curveOwner); break;
-        case 32016: agent->LoadText(m_freehandOwner); break;
-        case 32017: agent->LoadText(m_obliqueOwner); break;
-        case 32049: agent->LoadElement(m_mode); break;
-        case 32054: agent->LoadElement(m_planeSize); break;
+        case corbant::kMPRCurveOwner: agent->LoadText(m_curveOwner); break;
+        case corbant::kMPRFreehandOwner: agent->LoadText(m_freehandOwner); break;
+        case corbant::kMPRObliqueOwner: agent->LoadText(m_obliqueOwner); break;
+        case corbant::kMPRMode: agent->LoadElement(m_mode); break;
+        case corbant::kMPRPlaneSize: agent->LoadElement(m_planeSize); break;
         case kEnd:
             return agent->GetNextTag();
         default:

@@ -1,5 +1,6 @@
 #include "api/framework/VParamBatch.h"
 
+#include "api/framework/BatchParamIds.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
@@ -67,14 +68,14 @@ int CVParamBatch::GetParam(std::uint64_t id, void* value, void* extra)
         return 0;
     const vparambatch::BatchLock lock(*this);
     switch (CVParamIDGen::FetchID(id)) {
-    case 45000: *static_cast<void**>(value) = m_handle; return 2;
-    case 45003: *static_cast<int*>(value) = m_first; return 2;
-    case 45004: *static_cast<double*>(value) = m_second; return 2;
-    case 45005: *static_cast<double*>(value) = m_third; return 2;
-    case 45006: *static_cast<int*>(value) = m_fourth; return 2;
-    case 45007: *static_cast<double*>(value) = m_sixth; return 2;
-    case 45008: *static_cast<void**>(value) = m_batchObject; return 2;
-    case 45009:
+    case corbant::kBatchHandle: *static_cast<void**>(value) = m_handle; return 2;
+    case corbant::kBatchFirstValue: *static_cast<int*>(value) = m_first; return 2;
+    case corbant::kBatchSecondValue: *static_cast<double*>(value) = m_second; return 2;
+    case corbant::kBatchThirdValue: *static_cast<double*>(value) = m_third; return 2;
+    case corbant::kBatchFourthValue: *static_cast<int*>(value) = m_fourth; return 2;
+    case corbant::kBatchSixthValue: *static_cast<double*>(value) = m_sixth; return 2;
+    case corbant::kBatchObject: *static_cast<void**>(value) = m_batchObject; return 2;
+    case corbant::kBatchActiveTool:
         *static_cast<void**>(value) = m_activeTool;
         if (extra != nullptr)
             *static_cast<int*>(extra) = m_activeOwner;
@@ -97,20 +98,20 @@ int CVParamBatch::StoreChanged(T& field, const void* value)
 int CVParamBatch::SetParam(std::uint64_t id, void* value, void* extra)
 {
     const unsigned int param = CVParamIDGen::FetchID(id);
-    if (value == nullptr && param != 45000 && param != 45009)
+    if (value == nullptr && param != corbant::kBatchHandle && param != corbant::kBatchActiveTool)
         return 0;
     void* tool = nullptr;
     {
         const vparambatch::BatchLock lock(*this);
         switch (param) {
-        case 45000: m_handle = value; return 2;
-        case 45003: return StoreChanged(m_first, value);
-        case 45004: return StoreChanged(m_second, value);
-        case 45005: return StoreChanged(m_third, value);
-        case 45006: return StoreChanged(m_fourth, value);
-        case 45007: return StoreChanged(m_sixth, value);
-        case 45008: return StoreChanged(m_batchObject, value);
-        case 45009:
+        case corbant::kBatchHandle: m_handle = value; return 2;
+        case corbant::kBatchFirstValue: return StoreChanged(m_first, value);
+        case corbant::kBatchSecondValue: return StoreChanged(m_second, value);
+        case corbant::kBatchThirdValue: return StoreChanged(m_third, value);
+        case corbant::kBatchFourthValue: return StoreChanged(m_fourth, value);
+        case corbant::kBatchSixthValue: return StoreChanged(m_sixth, value);
+        case corbant::kBatchObject: return StoreChanged(m_batchObject, value);
+        case corbant::kBatchActiveTool:
             m_activeTool = value;
             if (extra != nullptr)
                 m_activeOwner = *static_cast<const int*>(extra);

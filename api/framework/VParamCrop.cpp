@@ -1,5 +1,6 @@
 #include "api/framework/VParamCrop.h"
 
+#include "api/framework/CropParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/study/VDataUnit.h"
 #include "base/CString.h"
@@ -28,7 +29,7 @@ bool PlaneMovedFrom(const CVPlane& stored, const CVPlane& given)
 
 const wchar_t* CropModeName(int mode)
 {
-    return mode == 10808 ? L"Slab" : mode == 10809 ? L"Cut Plane" : L"MPR";
+    return mode == corbant::kCropModeSlab ? L"Slab" : mode == corbant::kCropModeCutPlane ? L"Cut Plane" : L"MPR";
 }
 
 // 0 when value already holds; the flag tells a change of a value the mask depends on.
@@ -121,21 +122,21 @@ int CVParamCrop::GetOwnParam(unsigned int id, void* value, void* /*extra*/)
 {
     auto* number = static_cast<int*>(value);
     switch (id) {
-    case 30000:
+    case corbant::kCropPlanes:
         static_cast<CVPlane*>(value)[0] = m_planes[0];
         static_cast<CVPlane*>(value)[1] = m_planes[1];
         return 2;
-    case 30001: *number = m_mode; return 2;
-    case 30002: std::copy(m_cropApex, m_cropApex + 6, static_cast<double*>(value)); return 2;
-    case 30003: *static_cast<CVVect4D*>(value) = m_rotateCenter; return 2;
-    case 30004: *number = m_enable; return 2;
-    case 30006: *static_cast<double*>(value) = m_thickness; return 2;
-    case 30007: *static_cast<double*>(value) = m_interval; return 2;
-    case 30008: *number = m_moveByInterval; return 2;
-    case 30010: *static_cast<unsigned char**>(value) = HandOutMask(); return 2;
-    case 30020: *static_cast<CString*>(value) = vparamcrop::CropModeName(m_mode); return 2;
-    case 30021: static_cast<CString*>(value)->Format(L"%.1lf", m_thickness); return 2;
-    case 30022: static_cast<CString*>(value)->Format(L"%d", m_moveByInterval); return 2;
+    case corbant::kCropMode: *number = m_mode; return 2;
+    case corbant::kCropApex: std::copy(m_cropApex, m_cropApex + 6, static_cast<double*>(value)); return 2;
+    case corbant::kCropRotateCentre: *static_cast<CVVect4D*>(value) = m_rotateCenter; return 2;
+    case corbant::kCropEnable: *number = m_enable; return 2;
+    case corbant::kCropThickness: *static_cast<double*>(value) = m_thickness; return 2;
+    case corbant::kCropInterval: *static_cast<double*>(value) = m_interval; return 2;
+    case corbant::kCropMoveByInterval: *number = m_moveByInterval; return 2;
+    case corbant::kCropMask: *static_cast<unsigned char**>(value) = HandOutMask(); return 2;
+    case corbant::kCropModeText: *static_cast<CString*>(value) = vparamcrop::CropModeName(m_mode); return 2;
+    case corbant::kCropThicknessText: static_cast<CString*>(value)->Format(L"%.1lf", m_thickness); return 2;
+    case corbant::kCropMoveByIntervalText: static_cast<CString*>(value)->Format(L"%d", m_moveByInterval); return 2;
     default: return 0;
     }
 }
@@ -145,7 +146,7 @@ int CVParamCrop::SetParam(std::uint64_t id, void* value, void* extra)
     const unsigned int own = CVParamIDGen::FetchID(id);
     // Given back without the parameter lock: a rebuild waiting under that lock for the
     // readers to leave must not keep this reader from leaving.
-    if (own == 30010) {
+    if (own == corbant::kCropMask) {
         GiveBackMask();
         return 2;
     }
@@ -171,30 +172,30 @@ int CVParamCrop::SetOwnParam(unsigned int id, void* value, void* extra)
 {
     using vparamcrop::StoreCropValue;
     switch (id) {
-    case 30000: return SetPlanes(static_cast<const CVPlane*>(value), static_cast<const double*>(extra));
-    case 30001: return StoreCropValue(m_mode, value, nullptr);
-    case 30002: {
+    case corbant::kCropPlanes: return SetPlanes(static_cast<const CVPlane*>(value), static_cast<const double*>(extra));
+    case corbant::kCropMode: return StoreCropValue(m_mode, value, nullptr);
+    case corbant::kCropApex: {
         const auto* apex = static_cast<const double*>(value);
         if (std::equal(apex, apex + 6, m_cropApex))
             return 0;
         std::copy(apex, apex + 6, m_cropApex);
         return 2;
     }
-    case 30003: StoreCropValue(m_rotateCenter, value, &m_maskValid); return 0;
-    case 30004: return StoreCropValue(m_enable, value, &m_maskValid);
-    case 30005: {
+    case corbant::kCropRotateCentre: StoreCropValue(m_rotateCenter, value, &m_maskValid); return 0;
+    case corbant::kCropEnable: return StoreCropValue(m_enable, value, &m_maskValid);
+    case corbant::kCropPlanesAlways: {
         const auto* planes = static_cast<const CVPlane*>(value);
         m_planes[0] = planes[0];
         m_planes[1] = planes[1];
         m_maskValid = 0;
         return extra != nullptr && *static_cast<const int*>(extra) == 0 ? 0 : 2;
     }
-    case 30006: return StoreCropValue(m_thickness, value, &m_maskValid);
-    case 30007: return StoreCropValue(m_interval, value, nullptr);
-    case 30008: return StoreCropValue(m_moveByInterval, value, &m_maskValid);
-    case 30020:
-    case 30021:
-    case 30022: return SetTexts(id, value);
+    case corbant::kCropThickness: return StoreCropValue(m_thickness, value, &m_maskValid);
+    case corbant::kCropInterval: return StoreCropValue(m_interval, value, nullptr);
+    case corbant::kCropMoveByInterval: return StoreCropValue(m_moveByInterval, value, &m_maskValid);
+    case corbant::kCropModeText:
+    case corbant::kCropThicknessText:
+    case corbant::kCropMoveByIntervalText: return SetTexts(id, value);
     default: return 0;
     }
 }
@@ -202,11 +203,13 @@ int CVParamCrop::SetOwnParam(unsigned int id, void* value, void* extra)
 int CVParamCrop::SetTexts(unsigned int id, const void* value)
 {
     const CString& text = *static_cast<const CString*>(value);
-    if (id == 30020) {
-        m_mode = text == L"Cut Plane" ? 10809 : text == L"MPR" ? 10810 : 10808;
+    if (id == corbant::kCropModeText) {
+        m_mode = text == L"Cut Plane" ? corbant::kCropModeCutPlane
+                 : text == L"MPR"     ? corbant::kCropModeMPR
+                                      : corbant::kCropModeSlab;
         return 2;
     }
-    if (id == 30022) {
+    if (id == corbant::kCropMoveByIntervalText) {
         int read = 0;
         if (std::swscanf(text.GetString(), L"%d", &read) != 1)
             read = 0;

@@ -1,6 +1,7 @@
 // The stored forms of the volume of interest: the parameter stream and XML.
 #include "api/framework/VParamCrop.h"
 
+#include "api/framework/CropParamIds.h"
 #include "api/framework/FormattedText.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
@@ -103,21 +104,21 @@ int CVParamCrop::SaveParam(CVPresentationStateAgent* agent)
         agent->SaveElement(tag, size, static_cast<const unsigned char*>(data));
     };
     agent->SaveElement(kBegin, 0, nullptr);
-    put(30001, &m_mode, 4);
-    put(30002, m_cropApex, 48);
+    put(corbant::kCropMode, &m_mode, 4);
+    put(corbant::kCropApex, m_cropApex, 48);
     unsigned char planes[2 * kPlaneRecord] = {};
     for (int k = 0; k < 2; ++k) {
         PutCropVector(planes + k * kPlaneRecord + 8, m_planes[k].GetNormal());
         PutCropVector(planes + k * kPlaneRecord + 40, m_planes[k].GetOrientation());
     }
-    put(30000, planes, sizeof planes);
+    put(corbant::kCropPlanes, planes, sizeof planes);
     unsigned char centre[32];
     PutCropVector(centre, m_rotateCenter);
-    put(30003, centre, sizeof centre);
-    put(30004, &m_enable, 4);
-    put(30007, &m_interval, 8);
-    put(30006, &m_thickness, 8);
-    put(30008, &m_moveByInterval, 4);
+    put(corbant::kCropRotateCentre, centre, sizeof centre);
+    put(corbant::kCropEnable, &m_enable, 4);
+    put(corbant::kCropInterval, &m_interval, 8);
+    put(corbant::kCropThickness, &m_thickness, 8);
+    put(corbant::kCropMoveByInterval, &m_moveByInterval, 4);
     agent->SaveElement(kEnd, 0, nullptr);
     return 2;
 }
@@ -133,7 +134,7 @@ int CVParamCrop::LoadParam(CVPresentationStateAgent* agent)
     for (int tag = agent->GetNextTag();; tag = agent->GetNextTag()) {
         switch (tag) {
         case kBegin: break;
-        case 30000: {
+        case corbant::kCropPlanes: {
             unsigned char planes[2 * kPlaneRecord];
             if (!LoadCropValue(agent, planes))
                 break;
@@ -142,23 +143,23 @@ int CVParamCrop::LoadParam(CVPresentationStateAgent* agent)
                                       TakeCropVector(planes + k * kPlaneRecord + 40));
             break;
         }
-        case 30001: LoadCropValue(agent, m_mode); break;
-        case 30002: {
+        case corbant::kCropMode: LoadCropValue(agent, m_mode); break;
+        case corbant::kCropApex: {
             double apex[6];
             if (LoadCropValue(agent, apex))
                 std::copy(apex, apex + 6, m_cropApex);
             break;
         }
-        case 30003: {
+        case corbant::kCropRotateCentre: {
             unsigned char centre[32];
             if (LoadCropValue(agent, centre))
                 m_rotateCenter = TakeCropVector(centre);
             break;
         }
-        case 30004: LoadCropValue(agent, m_enable); break;
-        case 30006: LoadCropValue(agent, m_thickness); break;
-        case 30007: LoadCropValue(agent, m_interval); break;
-        case 30008: LoadCropValue(agent, m_moveByInterval); break;
+        case corbant::kCropEnable: LoadCropValue(agent, m_enable); break;
+        case corbant::kCropThickness: LoadCropValue(agent, m_thickness); break;
+        case corbant::kCropInterval: LoadCropValue(agent, m_interval); break;
+        case corbant::kCropMoveByInterval: LoadCropValue(agent, m_moveByInterval); break;
         case kEnd: return agent->GetNextTag();
         default: return tag;
         }

@@ -3,6 +3,7 @@
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/MagicGlassParamIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVPropertyManager.h"
@@ -69,16 +70,17 @@ double CVParamMagicGlass::ConfiguredFactor()
 int CVParamMagicGlass::GetParam(std::uint64_t id, void* value, void* extra)
 {
     const unsigned int param = CVParamIDGen::FetchID(id);
-    if (value == nullptr || param < 10601 || param > 10606 || param == 10603 || param == 10604)
+    if (value == nullptr || param < corbant::kGlassPosition || param > corbant::kGlassMagnification || param == 10603 ||
+        param == 10604)
         return 0;
     const vparammagicglass::GlassLock lock(*this);
     auto* out = static_cast<int*>(value);
     switch (param) {
-    case 10601:
+    case corbant::kGlassPosition:
         out[0] = m_position[0];
         out[1] = m_position[1];
         return 2;
-    case 10602: {
+    case corbant::kGlassPicture: {
         const CSize size = m_picture.GetDimensions();
         if (size.cx != 0 && size.cy != 0) {
             *static_cast<CVDib*>(value) = m_picture;
@@ -89,7 +91,7 @@ int CVParamMagicGlass::GetParam(std::uint64_t id, void* value, void* extra)
         }
         return 2;
     }
-    case 10605:
+    case corbant::kGlassSize:
         *out = m_sizeOffset + ConfiguredSize() - 200;
         return 2;
     default:
@@ -120,27 +122,28 @@ int CVParamMagicGlass::CanMagnify(int delta, int& offset)
 int CVParamMagicGlass::SetParam(std::uint64_t id, void* value, void* extra)
 {
     const unsigned int param = CVParamIDGen::FetchID(id);
-    if (value == nullptr || param < 10601 || param > 10606 || param == 10603 || param == 10604)
+    if (value == nullptr || param < corbant::kGlassPosition || param > corbant::kGlassMagnification || param == 10603 ||
+        param == 10604)
         return 0;
     bool changed = false;
     {
         const vparammagicglass::GlassLock lock(*this);
         const int* in = static_cast<const int*>(value);
         switch (param) {
-        case 10601:
+        case corbant::kGlassPosition:
             if (in[0] == m_position[0] && in[1] == m_position[1])
                 return 0;
             m_position[0] = in[0];
             m_position[1] = in[1];
             return 2;
-        case 10602: {
+        case corbant::kGlassPicture: {
             m_picture = *static_cast<const CVDib*>(value);
             const int* at = extra != nullptr ? static_cast<const int*>(extra) : m_position;
             m_origin[0] = at[0];
             m_origin[1] = at[1];
             return 2;
         }
-        case 10605:
+        case corbant::kGlassSize:
             if (m_sizeOffset + *in + ConfiguredSize() >= 50) {
                 m_sizeOffset += *in;
                 changed = true;

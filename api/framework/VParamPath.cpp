@@ -1,5 +1,6 @@
 #include "api/framework/VParamPath.h"
 
+#include "api/framework/PathParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVect4D.h"
@@ -123,7 +124,7 @@ int CVParamPath::GetOwnParam(unsigned int id, void* value, void* extra)
 {
     auto* number = static_cast<int*>(value);
     switch (id) {
-    case 11001: {
+    case corbant::kPathById: {
         auto* path = static_cast<_PATH_INFO*>(value);
         const _PATH_INFO* found = FindPath(path->nID);
         if (found == nullptr)
@@ -131,30 +132,30 @@ int CVParamPath::GetOwnParam(unsigned int id, void* value, void* extra)
         AssignPathInfo(*found, *path);
         return 2;
     }
-    case 11002:
+    case corbant::kPathLast:
         if (m_paths.empty())
             return 0;
         AssignPathInfo(*m_paths.back(), *static_cast<_PATH_INFO*>(value));
         return 2;
-    case 11003: *number = m_currentId; return 2;
-    case 11007:
-    case 11050: *number = m_scrollIndex; return 2;
-    case 11008: *number = m_removedId; return 2;
-    case 11009: *number = m_selectedId; return 2;
-    case 11010: {
+    case corbant::kPathCurrentId: *number = m_currentId; return 2;
+    case corbant::kPathScrollIndex:
+    case corbant::kPathScrollIndexToo: *number = m_scrollIndex; return 2;
+    case corbant::kPathRemove: *number = m_removedId; return 2;
+    case corbant::kPathSelectedId: *number = m_selectedId; return 2;
+    case corbant::kPathSelected: {
         const _PATH_INFO* found = m_selectedId >= 0 ? FindPath(m_selectedId) : nullptr;
         if (found == nullptr)
             return 0;
         AssignPathInfo(*found, *static_cast<_PATH_INFO*>(value));
         return 2;
     }
-    case 11011: {
+    case corbant::kPathShowFlag: {
         const _PATH_INFO* found = FindPath(*number);
         if (extra != nullptr)
             *static_cast<int*>(extra) = found != nullptr ? found->nShow : 1;
         return 2;
     }
-    case 11012: {
+    case corbant::kPathSampleFrames: {
         double* frames = nullptr;
         const int count = GetSampleTangentViewUpPoint(&frames);
         if (extra != nullptr)
@@ -163,14 +164,14 @@ int CVParamPath::GetOwnParam(unsigned int id, void* value, void* extra)
             *static_cast<double**>(value) = frames;
         return 2;
     }
-    case 11014: *number = m_paths.empty() ? 0 : m_paths.back()->nID + 1; return 2;
-    case 11023: {
+    case corbant::kPathNextFreeId: *number = m_paths.empty() ? 0 : m_paths.back()->nID + 1; return 2;
+    case corbant::kPathSelectedIsCurved: {
         const _PATH_INFO* found = FindPath(m_selectedId);
         *number = found != nullptr && found->nMode >= 2 && found->nMode <= 4 ? 1 : 0;
         return 2;
     }
-    case 11025: *number = m_planeAngle; return 2;
-    case 11051: *number = m_scrollRange; return 2;
+    case corbant::kPathPlaneAngle: *number = m_planeAngle; return 2;
+    case corbant::kPathScrollRange: *number = m_scrollRange; return 2;
     default: return 0;
     }
 }
@@ -178,7 +179,8 @@ int CVParamPath::GetOwnParam(unsigned int id, void* value, void* extra)
 int CVParamPath::SetParam(std::uint64_t id, void* value, void* extra)
 {
     const unsigned int param = CVParamIDGen::FetchID(id);
-    const bool needsValue = param != 11022 && param != 11026 && param != 11027 && param != 11028;
+    const bool needsValue = param != corbant::kPathClear && param != corbant::kPathSignalA &&
+                            param != corbant::kPathSignalB && param != corbant::kPathSignalC;
     if (needsValue && value == nullptr)
         return 0;
     const vparampath::PathLock lock(*this);
@@ -189,7 +191,7 @@ int CVParamPath::SetOwnParam(unsigned int id, void* value, void* extra)
 {
     const auto number = [value] { return *static_cast<const int*>(value); };
     switch (id) {
-    case 11001: {
+    case corbant::kPathById: {
         const auto& source = *static_cast<const _PATH_INFO*>(value);
         _PATH_INFO* target = FindPath(source.nID);
         if (target == nullptr) {
@@ -200,7 +202,7 @@ int CVParamPath::SetOwnParam(unsigned int id, void* value, void* extra)
         m_currentId = m_selectedId = source.nID;
         return extra != nullptr && *static_cast<const int*>(extra) == 0 ? 0 : 2;
     }
-    case 11002: {
+    case corbant::kPathLast: {
         const auto& source = *static_cast<const _PATH_INFO*>(value);
         auto path = std::make_unique<_PATH_INFO>();
         AssignPathInfo(source, *path);
@@ -209,9 +211,9 @@ int CVParamPath::SetOwnParam(unsigned int id, void* value, void* extra)
         m_selectedId = source.nID;
         return 2;
     }
-    case 11007:
-    case 11050: m_scrollIndex = number(); return 2;
-    case 11008: {
+    case corbant::kPathScrollIndex:
+    case corbant::kPathScrollIndexToo: m_scrollIndex = number(); return 2;
+    case corbant::kPathRemove: {
         m_removedId = -1;
         const int wanted = number();
         const auto it = std::find_if(m_paths.begin(), m_paths.end(), [wanted](const auto& p) { return p->nID == wanted; });
@@ -221,25 +223,25 @@ int CVParamPath::SetOwnParam(unsigned int id, void* value, void* extra)
         m_removedId = wanted;
         return 2;
     }
-    case 11009: {
+    case corbant::kPathSelectedId: {
         const int old = m_selectedId;
         m_selectedId = number();
         return old != m_selectedId ? 2 : 0;
     }
-    case 11011: {
+    case corbant::kPathShowFlag: {
         m_currentId = number();
         _PATH_INFO* found = FindPath(m_currentId);
         if (found != nullptr && extra != nullptr)
             found->nShow = *static_cast<const int*>(extra);
         return 2;
     }
-    case 11013: ChangePathModeToNoAddition(number()); return 2;
-    case 11022: m_paths.clear(); return 2;
-    case 11025: m_planeAngle = number(); return 2;
-    case 11026:
-    case 11027:
-    case 11028: return 2;
-    case 11051: m_scrollRange = number(); return 2;
+    case corbant::kPathNoAddition: ChangePathModeToNoAddition(number()); return 2;
+    case corbant::kPathClear: m_paths.clear(); return 2;
+    case corbant::kPathPlaneAngle: m_planeAngle = number(); return 2;
+    case corbant::kPathSignalA:
+    case corbant::kPathSignalB:
+    case corbant::kPathSignalC: return 2;
+    case corbant::kPathScrollRange: m_scrollRange = number(); return 2;
     default: return 0;
     }
 }

@@ -2,6 +2,7 @@
 #include "api/framework/VParamPath.h"
 
 #include "api/framework/FormattedText.h"
+#include "api/framework/PathParamIds.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
 
@@ -39,7 +40,8 @@ bool LoadPathRecord(CVPresentationStateAgent* agent, _PATH_INFO& path, int& tag)
 {
     int count = 0;
     int* fields[] = {&path.nShow, &path.nID, &path.nMode, &count};
-    const unsigned short tags[] = {11016, 11017, 11020, 11019};
+    const unsigned short tags[] = {corbant::kPathTagShow, corbant::kPathTagId, corbant::kPathTagMode,
+                                   corbant::kPathTagPointCount};
     for (int i = 0; i < 4; ++i) {
         tag = agent->GetNextTag();
         if (tag != tags[i] || agent->LoadElement(*fields[i]) == FALSE)
@@ -48,7 +50,7 @@ bool LoadPathRecord(CVPresentationStateAgent* agent, _PATH_INFO& path, int& tag)
     if (count <= 0)
         return true;
     tag = agent->GetNextTag();
-    if (tag != 11018)
+    if (tag != corbant::kPathTagPoints)
         return false;
     const unsigned int length = agent->GetDataLength();
     if (static_cast<unsigned long long>(length) != 24ULL * static_cast<unsigned int>(count))
@@ -74,25 +76,25 @@ int CVParamPath::SaveParam(CVPresentationStateAgent* agent)
     };
     agent->SaveElement(kBegin, 0, nullptr);
     const int count = GetPathCount();
-    put(11015, &count, 4);
+    put(corbant::kPathTagCount, &count, 4);
     for (const auto& path : m_paths) {
-        put(11016, &path->nShow, 4);
-        put(11017, &path->nID, 4);
-        put(11020, &path->nMode, 4);
+        put(corbant::kPathTagShow, &path->nShow, 4);
+        put(corbant::kPathTagId, &path->nID, 4);
+        put(corbant::kPathTagMode, &path->nMode, 4);
         const int points = path->curve.GetNumPoint();
-        put(11019, &points, 4);
+        put(corbant::kPathTagPointCount, &points, 4);
         if (points > 0) {
             std::vector<double> values;
             for (int i = 0; i < points; ++i) {
                 const CVPoint3D<double> p = path->curve.GetPointAt(i);
                 values.insert(values.end(), {p.x, p.y, p.z});
             }
-            put(11018, values.data(), static_cast<unsigned int>(24 * points));
+            put(corbant::kPathTagPoints, values.data(), static_cast<unsigned int>(24 * points));
         }
     }
-    put(11025, &m_planeAngle, 4);
-    put(11050, &m_scrollIndex, 4);
-    put(11051, &m_scrollRange, 4);
+    put(corbant::kPathPlaneAngle, &m_planeAngle, 4);
+    put(corbant::kPathScrollIndexToo, &m_scrollIndex, 4);
+    put(corbant::kPathScrollRange, &m_scrollRange, 4);
     agent->SaveElement(kEnd, 0, nullptr);
     return 2;
 }
@@ -108,8 +110,8 @@ int CVParamPath::LoadParam(CVPresentationStateAgent* agent)
         case kBegin:
         case kEnd:
             break;
-        case 11009: agent->LoadElement(m_selectedId); break;
-        case 11015: {
+        case corbant::kPathSelectedId: agent->LoadElement(m_selectedId); break;
+        case corbant::kPathTagCount: {
             int count = 0;
             agent->LoadElement(count);
             // The section replaces the paths, as the XML form does.
@@ -122,9 +124,9 @@ int CVParamPath::LoadParam(CVPresentationStateAgent* agent)
             }
             break;
         }
-        case 11025: agent->LoadElement(m_planeAngle); break;
-        case 11050: agent->LoadElement(m_scrollIndex); break;
-        case 11051: agent->LoadElement(m_scrollRange); break;
+        case corbant::kPathPlaneAngle: agent->LoadElement(m_planeAngle); break;
+        case corbant::kPathScrollIndexToo: agent->LoadElement(m_scrollIndex); break;
+        case corbant::kPathScrollRange: agent->LoadElement(m_scrollRange); break;
         default:
             return tag;
         }

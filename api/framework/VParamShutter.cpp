@@ -1,5 +1,6 @@
 #include "api/framework/VParamShutter.h"
 
+#include "api/framework/ShutterParamIds.h"
 #include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
 
@@ -68,18 +69,18 @@ int CVParamShutter::GetParam(std::uint64_t id, void* value, void* extra)
 {
     const vparamshutter::ShutterLock lock(*this);
     const unsigned int param = CVParamIDGen::FetchID(id);
-    if (param == 31099) {
+    if (param == corbant::kShutterBounds) {
         if (value == nullptr)
             return 0;
         *static_cast<RECT*>(value) = m_bounds;
         return 2;
     }
-    if (param == 31094)
+    if (param == corbant::kShutterPolyline)
         return GetPolyline(static_cast<CVFreehandLine*>(value), static_cast<int*>(extra));
-    if (param != 31090 && param != 31092)
+    if (param != corbant::kShutterEllipse && param != corbant::kShutterRectangle)
         return 0;
-    const int on = param == 31090 ? m_ellipseOn : m_rectangleOn;
-    const int* corners = param == 31090 ? m_ellipse : m_rectangle;
+    const int on = param == corbant::kShutterEllipse ? m_ellipseOn : m_rectangleOn;
+    const int* corners = param == corbant::kShutterEllipse ? m_ellipse : m_rectangle;
     if (on != 0 && value != nullptr && m_owner != nullptr) {
         const CPoint first = m_owner->ConvertImage2View(CPoint(corners[0], corners[1]));
         const CPoint second = m_owner->ConvertImage2View(CPoint(corners[2], corners[3]));
@@ -110,20 +111,20 @@ int CVParamShutter::SetParam(std::uint64_t id, void* value, void* extra)
     const vparamshutter::ShutterLock lock(*this);
     const unsigned int param = CVParamIDGen::FetchID(id);
     switch (param) {
-    case 31090:
-    case 31092:
+    case corbant::kShutterEllipse:
+    case corbant::kShutterRectangle:
         return SetShape(param, static_cast<const RECT*>(value));
-    case 31094:
+    case corbant::kShutterPolyline:
         return SetPolyline(static_cast<const CVFreehandLine*>(value));
-    case 31091:
+    case corbant::kShutterEllipseOff:
         m_ellipseOn = 0;
         m_bounds = RECT{0, 0, 0, 0};
         return 2;
-    case 31093:
+    case corbant::kShutterRectangleOff:
         m_rectangleOn = 0;
         m_bounds = RECT{0, 0, 0, 0};
         return 2;
-    case 31095:
+    case corbant::kShutterPolylineOff:
         m_polylineOn = 0;
         m_bounds = RECT{0, 0, 0, 0};
         return 2;
@@ -140,14 +141,14 @@ int CVParamShutter::SetShape(unsigned int id, const RECT* viewRect)
     const CPoint second = m_owner->ConvertView2Image(CPoint(viewRect->right, viewRect->bottom));
     if (std::abs(static_cast<long long>(second.x) - first.x) < 3 || std::abs(static_cast<long long>(second.y) - first.y) < 3)
         return 0;
-    int* corners = id == 31090 ? m_ellipse : m_rectangle;
+    int* corners = id == corbant::kShutterEllipse ? m_ellipse : m_rectangle;
     corners[0] = first.x;
     corners[1] = first.y;
     corners[2] = second.x;
     corners[3] = second.y;
     m_bounds = RECT{first.x, first.y, second.x, second.y};
-    m_ellipseOn = id == 31090 ? 1 : 0;
-    m_rectangleOn = id == 31092 ? 1 : 0;
+    m_ellipseOn = id == corbant::kShutterEllipse ? 1 : 0;
+    m_rectangleOn = id == corbant::kShutterRectangle ? 1 : 0;
     m_polylineOn = 0;
     return 2;
 }

@@ -3,6 +3,7 @@
 #include "api/framework/VParamShutter.h"
 
 #include "Ostrel/XGSPSInfo.h"
+#include "api/framework/ShutterParamIds.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -18,12 +19,12 @@ constexpr unsigned short kBegin = 5807;
 constexpr unsigned short kEnd = 5808;
 constexpr unsigned short kEllipseFlag = 5881;
 constexpr unsigned short kRectangleFlag = 5882;
-constexpr unsigned short kEllipse = 31090;
-constexpr unsigned short kRectangle = 31092;
-constexpr unsigned short kPoints = 31094;
+constexpr unsigned short kEllipse = corbant::kShutterEllipse;
+constexpr unsigned short kRectangle = corbant::kShutterRectangle;
+constexpr unsigned short kPoints = corbant::kShutterPolyline;
 constexpr unsigned short kPointCount = 31097;
 constexpr unsigned short kPolylineFlag = 31098;
-constexpr unsigned short kBounds = 31099;
+constexpr unsigned short kBounds = corbant::kShutterBounds;
 
 constexpr wchar_t kShapeTail[] = L"       0|   0   0   0|   0   0   0|   0   0   0|0|0|0|0|0|0||0|0|||\\";
 

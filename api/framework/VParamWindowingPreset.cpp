@@ -3,6 +3,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/WindowingPresetIds.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/XmlHelpers.h"
 #include "base/PtrArray.h"
@@ -273,7 +274,7 @@ void CVParamWindowingPreset::ApplyModalityList(const CStringArray& wanted)
 int CVParamWindowingPreset::GetParam(std::uint64_t id, void* value, void* extra)
 {
     const unsigned int param = CVParamIDGen::FetchID(id);
-    if (param < 10755 || param > 10757 || value == nullptr)
+    if (param < corbant::kPresetModalities || param > corbant::kPresetAtIndex || value == nullptr)
         return 0;
     const vparamwindowingpreset::PresetLock lock(*this);
     LoadWindowingPresets();
@@ -282,13 +283,13 @@ int CVParamWindowingPreset::GetParam(std::uint64_t id, void* value, void* extra)
 
 int CVParamWindowingPreset::GetOwnParam(unsigned int id, void* value, void* extra)
 {
-    if (id == 10755) {
+    if (id == corbant::kPresetModalities) {
         auto* out = static_cast<CPtrArray*>(value);
         for (const auto& modality : m_modalities)
             out->Add(modality.get());
         return 2;
     }
-    if (id == 10756) {
+    if (id == corbant::kPresetCopiesOfModality) {
         const int index = extra != nullptr ? FindModality(*static_cast<const CString*>(extra)) : -1;
         if (index < 0)
             return 0;
@@ -309,9 +310,10 @@ int CVParamWindowingPreset::GetOwnParam(unsigned int id, void* value, void* extr
 int CVParamWindowingPreset::SetParam(std::uint64_t id, void* value, void* extra)
 {
     const unsigned int param = CVParamIDGen::FetchID(id);
-    if (param < 10750 || param > 10759 || param == 10756 || param == 10757)
+    if (param < corbant::kPresetAddModality || param > corbant::kPresetInitialize ||
+        param == corbant::kPresetCopiesOfModality || param == corbant::kPresetAtIndex)
         return 0;
-    if (value == nullptr && param <= 10755)
+    if (value == nullptr && param <= corbant::kPresetModalities)
         return 0;
     const vparamwindowingpreset::PresetLock lock(*this);
     SetOwnParam(param, value, extra);
@@ -322,11 +324,11 @@ void CVParamWindowingPreset::SetOwnParam(unsigned int id, void* value, void* ext
 {
     const int n = extra != nullptr ? *static_cast<const int*>(extra) : -1;
     switch (id) {
-    case 10750:
+    case corbant::kPresetAddModality:
         m_modalities.push_back(std::make_unique<CString>(*static_cast<const CString*>(value)));
         m_presets.emplace_back();
         break;
-    case 10751: {
+    case corbant::kPresetRemoveModality: {
         const int index = FindModality(*static_cast<const CString*>(value));
         if (index >= 0) {
             m_modalities.erase(m_modalities.begin() + index);
@@ -334,14 +336,14 @@ void CVParamWindowingPreset::SetOwnParam(unsigned int id, void* value, void* ext
         }
         break;
     }
-    case 10752: {
+    case corbant::kPresetAdd: {
         const auto& record = *static_cast<const _WINDOWING_PRESET_INFO*>(value);
         const int index = FindModality(record.strModality);
         if (index >= 0)
             m_presets[static_cast<size_t>(index)].push_back(std::make_unique<_WINDOWING_PRESET_INFO>(record));
         break;
     }
-    case 10753: {
+    case corbant::kPresetRemove: {
         const int index = FindModality(*static_cast<const CString*>(value));
         if (index >= 0 && n >= 0 && n < GetPresetCount(index)) {
             PresetList& list = m_presets[static_cast<size_t>(index)];
@@ -349,7 +351,7 @@ void CVParamWindowingPreset::SetOwnParam(unsigned int id, void* value, void* ext
         }
         break;
     }
-    case 10754: {
+    case corbant::kPresetReplace: {
         const auto& record = *static_cast<const _WINDOWING_PRESET_INFO*>(value);
         const int index = FindModality(record.strModality);
         if (index >= 0 && n >= 0 && n < GetPresetCount(index)) {
@@ -362,13 +364,13 @@ void CVParamWindowingPreset::SetOwnParam(unsigned int id, void* value, void* ext
         }
         break;
     }
-    case 10755:
+    case corbant::kPresetModalities:
         ApplyModalityList(*static_cast<const CStringArray*>(value));
         break;
-    case 10758:
+    case corbant::kPresetSave:
         SaveWindowingPresets();
         break;
-    case 10759:
+    case corbant::kPresetInitialize:
         Initialize();
         break;
     default:

@@ -5,6 +5,7 @@
 #include "api/host/IXLogManager.h"
 
 #include <algorithm>
+#include <memory>
 #include "base/Exception.h"
 
 CVParameter::CVParameter(int componentId) : CVComposite(componentId)
@@ -102,20 +103,24 @@ int CVParameter::Refresh()
 IVParameter* CVParameter::Duplicate()
 {
     auto* copy = new CVParameter(0);
-    auto adopt = [copy](IVParameter* duplicate) {
-        auto* param = dynamic_cast<CVParameter*>(duplicate);
-        if (param != nullptr)
-            copy->AddComponent(param);
-        else
-            delete duplicate;
-    };
     for (int i = 0; i < GetComponentCount(); ++i) {
         if (CVParameter* child = GetChildParam(i))
-            adopt(child->Duplicate());
+            copy->AddDuplicate(child->Duplicate());
     }
     for (IVParameter* addOn : m_addOns)
-        adopt(addOn->Duplicate());
+        copy->AddDuplicate(addOn->Duplicate());
     return copy;
+}
+
+CVParameter* CVParameter::AddDuplicate(IVParameter* duplicate)
+{
+    std::unique_ptr<IVParameter> owned(duplicate);
+    auto* param = dynamic_cast<CVParameter*>(owned.get());
+    if (param == nullptr)
+        return nullptr;
+    owned.release();
+    AddComponent(param); // the composite owns its children
+    return param;
 }
 
 int CVParameter::SaveParam(void* node)

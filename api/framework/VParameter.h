@@ -58,6 +58,10 @@ public:
     CVParameter* GetChildParam(int index) const;
 
 protected:
+    // Adds a duplicate as the last child, which this parameter then owns; a duplicate that is
+    // no parameter is freed. The child, or null.
+    CVParameter* AddDuplicate(IVParameter* duplicate);
+
     int m_valid = 0;
     int m_selected = 0;
     _IMAGE_COMMON m_imageCommon;

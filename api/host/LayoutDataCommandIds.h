@@ -9,10 +9,13 @@ constexpr UINT kDataRefreshThumbnailMarks = 1000;
 constexpr UINT kDataToggleToolPanel = 1001;
 constexpr UINT kDataDropSeries = 1002;
 constexpr UINT kDataDragSeriesToMonitor = 1003;
+// Passed on to every virtual monitor: its hidden units update, its toolbars refresh.
+constexpr UINT kDataUpdateHiddenUnits = 1004;
 constexpr UINT kDataShowNthSeries = 1005;
 constexpr UINT kDataThumbnailKeyValue = 1006;
 constexpr UINT kDataDropImage = 1007;
 constexpr UINT kDataDragImageToMonitor = 1008;
+constexpr UINT kDataRefreshToolbars = 1009;
 constexpr UINT kDataCrossLinkAll = 1011;
 constexpr UINT kDataStepSeries = 1012;
 constexpr UINT kDataStepStudy = 1013;

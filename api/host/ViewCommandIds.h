@@ -24,6 +24,9 @@ constexpr UINT kLayoutCapturePresentation = 8107;
 // Loading progress of a key: under the layout lock, and without it.
 constexpr UINT kLayoutProgress = 8200;
 constexpr UINT kLayoutProgressUnlocked = 8201;
+// The progress values besides a percentage: the load started, and the volume finished.
+constexpr int kLayoutProgressStarted = -1;
+constexpr int kLayoutProgressFinished = 1000;
 constexpr UINT kLayoutSplitMonitor = 8202;
 constexpr UINT kLayoutActivateVirtualMonitor = 8203;
 constexpr UINT kLayoutVirtualMonitorValue = 8204;

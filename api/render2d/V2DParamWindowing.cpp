@@ -1,6 +1,7 @@
 #include "api/render2d/V2DParamWindowing.h"
 
 #include "api/framework/VParamIDGen.h"
+#include "api/render2d/WindowingParamIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,68 +60,68 @@ int CV2DParamWindowing::GetParam(std::uint64_t id, void* value, void* extra)
             *static_cast<int*>(value) = answer;
     };
     switch (CVParamIDGen::FetchID(id)) {
-    case 10422:
+    case corbant::kWindowInvert:
         putInt(m_invert);
         break;
-    case 10498:
+    case corbant::kWindowPadding:
         putInt(m_padding);
         break;
-    case 10499:
+    case corbant::kWindowPaddingValue:
         if (value != nullptr && extra != nullptr) {
             *static_cast<unsigned short*>(value) = m_paddingValue;
             *static_cast<unsigned short*>(extra) = m_paddingLimit;
         }
         break;
-    case 10700:
+    case corbant::kWindowTable:
         if (value != nullptr && !m_windowTable.empty())
             std::memcpy(value, m_windowTable.data(), m_windowTable.size());
         break;
-    case 10701:
+    case corbant::kWindowWidth:
         putInt(m_windowWidth);
         break;
-    case 10702:
+    case corbant::kWindowCentre:
         putInt(m_windowCenter);
         break;
-    case 10704:
+    case corbant::kWindowTableSize:
         putInt(m_tableSize);
         if (extra != nullptr)
             *static_cast<int*>(extra) = static_cast<int>(m_minValue - m_postIntercept);
         break;
-    case 10705:
+    case corbant::kWindowModalityCount:
         putInt(m_modalityEntries);
         break;
-    case 10706:
+    case corbant::kWindowModalityTable:
         if (value != nullptr && !m_modalityTable.empty())
             std::memcpy(value, m_modalityTable.data(), m_modalityTable.size() * sizeof(std::int32_t));
         break;
-    case 10707:
+    case corbant::kWindowModalityFirst:
         putInt(m_modalityFirst);
         break;
-    case 10708:
+    case corbant::kWindowMinimum:
         putInt(m_minValue);
         break;
-    case 10710:
+    case corbant::kWindowTableAddress:
         if (value != nullptr)
             *static_cast<unsigned char**>(value) = m_windowTable.empty() ? nullptr : m_windowTable.data();
         break;
-    case 10802:
+    case corbant::kWindowPresentationShape:
         putInt(m_presentationShape);
         break;
-    case 31110:
+    case corbant::kWindowHasVOI:
         putInt(m_hasVOI);
         break;
-    case 31111:
+    case corbant::kWindowDescription:
         if (value != nullptr)
             *static_cast<CString*>(value) = m_windowDescription;
         break;
-    case 31112:
+    case corbant::kWindowUseVOI:
         putInt(m_useVOI);
         break;
-    case 31124:
+    case corbant::kWindowLUTFunction:
         if (value != nullptr)
             *static_cast<CString*>(value) = m_lutFunction;
         break;
-    case 31125:
+    case corbant::kWindowLUTStrength:
         if (value != nullptr)
             *static_cast<float*>(value) = m_lutStrength;
         break;
@@ -149,17 +150,18 @@ int CV2DParamWindowing::SetParam(std::uint64_t id, void* value, void* extra)
     if (m_windowWidth == 0)
         return -1;
     const unsigned int param = CVParamIDGen::FetchID(id);
-    const bool textParam = param == 31111 || param == 31124;
-    if (value == nullptr && (textParam || param == 10422 || param == 10701 || param == 10702 || param == 10703 ||
-                             param == 31112 || param == 31125))
+    const bool textParam = param == corbant::kWindowDescription || param == corbant::kWindowLUTFunction;
+    if (value == nullptr && (textParam || param == corbant::kWindowInvert || param == corbant::kWindowWidth ||
+                             param == corbant::kWindowCentre || param == corbant::kWindowWidthAndCentre ||
+                             param == corbant::kWindowUseVOI || param == corbant::kWindowLUTStrength))
         return -1;
     switch (param) {
-    case 10422:
+    case corbant::kWindowInvert:
         m_invert = *static_cast<int*>(value);
         UpdateWindowingTable();
         m_windowDescription.Empty();
         return 2;
-    case 10701: {
+    case corbant::kWindowWidth: {
         const int width = std::max(m_windowWidth - DragStep(*static_cast<int*>(value)), 1);
         if (width == m_windowWidth)
             return 0;
@@ -168,7 +170,7 @@ int CV2DParamWindowing::SetParam(std::uint64_t id, void* value, void* extra)
         m_windowDescription.Empty();
         return 2;
     }
-    case 10702: {
+    case corbant::kWindowCentre: {
         const int centre = m_windowCenter - DragStep(*static_cast<int*>(value));
         if (centre == m_windowCenter)
             return 0;
@@ -177,7 +179,7 @@ int CV2DParamWindowing::SetParam(std::uint64_t id, void* value, void* extra)
         m_windowDescription.Empty();
         return 2;
     }
-    case 10703: {
+    case corbant::kWindowWidthAndCentre: {
         const int* pair = static_cast<int*>(value);
         if (pair[0] == 0)
             return -1;
@@ -187,10 +189,10 @@ int CV2DParamWindowing::SetParam(std::uint64_t id, void* value, void* extra)
         m_windowDescription.Empty();
         return 2;
     }
-    case 31111:
+    case corbant::kWindowDescription:
         m_windowDescription = *static_cast<CString*>(value);
         return 2;
-    case 31112: {
+    case corbant::kWindowUseVOI: {
         const int use = *static_cast<int*>(value);
         const bool changed = use != m_useVOI;
         m_useVOI = use;
@@ -203,10 +205,10 @@ int CV2DParamWindowing::SetParam(std::uint64_t id, void* value, void* extra)
         }
         return 2;
     }
-    case 31124:
+    case corbant::kWindowLUTFunction:
         m_lutFunction = *static_cast<CString*>(value);
         return 2;
-    case 31125: {
+    case corbant::kWindowLUTStrength: {
         const float strength = *static_cast<float*>(value);
         m_lutStrength = strength == 0.0F ? 0.5F : strength;
         return 2;

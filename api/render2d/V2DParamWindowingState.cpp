@@ -9,6 +9,7 @@
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/WindowingParamIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -325,14 +326,14 @@ int CV2DParamWindowing::SaveParam(CVPresentationStateAgent* agent)
     if (agent == nullptr)
         return 0;
     const v2dparamwindowingstate::Guard guard(m_windowLock);
-    agent->SaveElement(5805, 0, nullptr);
-    v2dparamwindowingstate::SaveInt(agent, 10422, m_invert);
-    v2dparamwindowingstate::SaveInt(agent, 10702, m_windowCenter);
-    v2dparamwindowingstate::SaveInt(agent, 10701, m_windowWidth);
-    v2dparamwindowingstate::SaveInt(agent, 6303, m_hasVOI);
-    v2dparamwindowingstate::SaveInt(agent, 6302, m_useVOI);
-    agent->SaveText(6301, m_windowDescription);
-    agent->SaveElement(5806, 0, nullptr);
+    agent->SaveElement(corbant::kWindowTagBegin, 0, nullptr);
+    v2dparamwindowingstate::SaveInt(agent, corbant::kWindowInvert, m_invert);
+    v2dparamwindowingstate::SaveInt(agent, corbant::kWindowCentre, m_windowCenter);
+    v2dparamwindowingstate::SaveInt(agent, corbant::kWindowWidth, m_windowWidth);
+    v2dparamwindowingstate::SaveInt(agent, corbant::kWindowTagHasVOI, m_hasVOI);
+    v2dparamwindowingstate::SaveInt(agent, corbant::kWindowTagUseVOI, m_useVOI);
+    agent->SaveText(corbant::kWindowTagDescription, m_windowDescription);
+    agent->SaveElement(corbant::kWindowTagEnd, 0, nullptr);
     return 2;
 }
 
@@ -342,51 +343,51 @@ int CV2DParamWindowing::LoadParam(CVPresentationStateAgent* agent)
         return -1;
     const v2dparamwindowingstate::Guard guard(m_windowLock);
     int tag = agent->GetNextTag();
-    for (; tag >= 0 && tag != 5806; tag = agent->GetNextTag()) {
+    for (; tag >= 0 && tag != corbant::kWindowTagEnd; tag = agent->GetNextTag()) {
         switch (tag) {
-        case 5805:
+        case corbant::kWindowTagBegin:
             continue;
-        case 5861:
+        case corbant::kWindowTagColour:
             agent->LoadElement(m_colour);
             break;
-        case 5863:
+        case corbant::kWindowTagBitsStored:
             agent->LoadElement(m_bitsStored);
             break;
-        case 5865:
+        case corbant::kWindowTagMaximum:
             agent->LoadElement(m_maxValue);
             break;
-        case 5867:
+        case corbant::kWindowTagShape:
             agent->LoadElement(m_presentationShape);
             break;
-        case 6301:
+        case corbant::kWindowTagDescription:
             agent->LoadText(m_windowDescription);
             break;
-        case 6302:
+        case corbant::kWindowTagUseVOI:
             agent->LoadElement(m_useVOI);
             break;
-        case 6303:
+        case corbant::kWindowTagHasVOI:
             agent->LoadElement(m_hasVOI);
             break;
-        case 10422:
+        case corbant::kWindowInvert:
             agent->LoadElement(m_invert);
             break;
-        case 10700: {
+        case corbant::kWindowTable: {
             const unsigned int length = agent->GetDataLength();
             std::vector<unsigned char> table(length);
             if (agent->GetData(length, table.data()) == length)
                 m_windowTable = std::move(table);
             break;
         }
-        case 10701:
+        case corbant::kWindowWidth:
             agent->LoadElement(m_windowWidth);
             break;
-        case 10702:
+        case corbant::kWindowCentre:
             agent->LoadElement(m_windowCenter);
             break;
-        case 10704:
+        case corbant::kWindowTableSize:
             agent->LoadElement(m_tableSize);
             break;
-        case 10708:
+        case corbant::kWindowMinimum:
             agent->LoadElement(m_minValue);
             break;
         default:
@@ -394,7 +395,7 @@ int CV2DParamWindowing::LoadParam(CVPresentationStateAgent* agent)
             return tag;
         }
     }
-    if (tag == 5806)
+    if (tag == corbant::kWindowTagEnd)
         tag = agent->GetNextTag();
     UpdateWindowingTable();
     return tag;

@@ -1,7 +1,9 @@
 #include "api/render2d/V2DRenderer.h"
 
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/MagicGlassParamIds.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
@@ -12,6 +14,8 @@
 #include "api/host/IXLogManager.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/render2d/Action2DIds.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataUnit.h"
@@ -32,7 +36,7 @@ namespace v2drenderer {
 constexpr int kParameterSubject = 12;
 constexpr int kStateSubject = 13;
 constexpr unsigned int kCommandState = 2;
-constexpr unsigned int kFrameRate = 32067;
+constexpr unsigned int kFrameRate = corbant::kImage2DMeasuredRate;
 
 // State ids of the segmentation tools that a segmenting view takes itself.
 bool IsSegmentationState(unsigned int id)
@@ -241,8 +245,8 @@ int CV2DRenderer::Update(CVSubject* subject, std::uint64_t packedId)
     const unsigned int id = CVParamIDGen::FetchID(packedId);
     const int index = CVParamIDGen::FetchParamIndex(packedId);
     int first = 0;
-    viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, 0), &first, nullptr);
-    const int pane = id == 10412 ? CVParamIDGen::FetchViewID(packedId) : index - first;
+    viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, 0), &first, nullptr);
+    const int pane = id == corbant::kImage2DNewImage ? CVParamIDGen::FetchViewID(packedId) : index - first;
     auto* composite = dynamic_cast<CVParameter*>(viewParam);
     CVParameter* child = composite != nullptr ? composite->GetChildParam(index) : nullptr;
     auto restart = [child]() {
@@ -250,30 +254,39 @@ int CV2DRenderer::Update(CVSubject* subject, std::uint64_t packedId)
             param2d->ReStartTimer();
     };
     switch (id) {
-    case 0: case 1: case 2: case 10002: case 10005: case 10021: case 10485: case 31060: case 31061:
-        PrepareRawImage(index, id == 10002 ? CVParamIDGen::FetchViewID(packedId) : pane);
+    case 0: case 1: case 2: case corbant::kView2DScroll: case corbant::kView2DReorder:
+    case corbant::kView2DSyncedScroll: case corbant::kImage2DProgress: case corbant::kImage2DNextFrame:
+    case corbant::kImage2DGoToFrame:
+        PrepareRawImage(index, id == corbant::kView2DScroll ? CVParamIDGen::FetchViewID(packedId) : pane);
         restart();
         return 2;
-    case 11: case 10412: case 10418: case 10424: case 10460: case 31002: case 31026: case 31111:
+    case 11: case corbant::kImage2DNewImage: case corbant::kImage2DRenderAgain: case corbant::kImage2DReady:
+    case corbant::kImage2DFit: case corbant::kImage2DApplyState: case corbant::kImage2DFilterStrength:
+    case corbant::kWindowDescription:
         if (child == nullptr)
             return 0;
         restart();
         return QueueImage(child, index, pane, 0, 1) == 1 ? 2 : 0;
-    case 10101: case 10102: case 10106: case 10107: case 10116: case 10119: case 10420: case 10421:
-    case 10422: case 10450: case 10451: case 10701: case 10702: case 10703: case 31080: case 31112:
-    case 10472: case 51050: {
+    case corbant::kImage2DZoom: case corbant::kImage2DPan: case corbant::kImage2DZoomTo:
+    case corbant::kImage2DPanTo: case corbant::kImage2DZoomAndPan: case corbant::kImage2DTrueSize:
+    case corbant::kImage2DFlip: case corbant::kImage2DRotation:
+    case corbant::kWindowInvert: case corbant::kImage2DColourTable: case corbant::kImage2DColourTableOn:
+    case corbant::kWindowWidth: case corbant::kWindowCentre: case corbant::kWindowWidthAndCentre:
+    case corbant::kView2DShowOverlay: case corbant::kWindowUseVOI:
+    case corbant::kImage2DSegmentation: case corbant::kView2DBasicSegmentEnable: {
         if (child == nullptr)
             return 0;
-        if (id == 10472 || id == 51050)
-            viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, 51050, index), &m_segmentation, nullptr);
+        if (id == corbant::kImage2DSegmentation || id == corbant::kView2DBasicSegmentEnable)
+            viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DBasicSegmentEnable, index),
+                                &m_segmentation, nullptr);
         restart();
         const int synchronised = CVParamIDGen::FetchSync(packedId);
         return QueueImage(child, index, pane, synchronised != 0 ? 0 : 1, synchronised) == 1 ? 2 : 0;
     }
-    case 10430:
+    case corbant::kView2DLastPageReached:
         CleanUp();
         return 2;
-    case 10601: case 10605: case 10606:
+    case corbant::kGlassPosition: case corbant::kGlassSize: case corbant::kGlassMagnification:
         return CreateMagicGlassImg(index, pane);
     default:
         return 0;
@@ -296,9 +309,10 @@ int CV2DRenderer::ApplyStateCommand(CVSubject* subject, std::uint64_t packedId)
     unsigned int command = 0;
     if (states == nullptr || states->GetParam(v2drenderer::kCommandState, &command, nullptr) != 2)
         return 0;
-    if (m_activeMonitor == 0 && command != 10121 && command != 10150)
+    if (m_activeMonitor == 0 && command != corbant::kAction2DReset && command != corbant::kAction2DDropSelection3)
         return 0;
-    const unsigned int carrier = view->GetSyncAllFlag() != 0 ? 10008 : 10004;
+    const unsigned int carrier =
+        view->GetSyncAllFlag() != 0 ? corbant::kView2DApplyToAll : corbant::kView2DApplyToSelected;
     auto set = [viewParam, carrier](unsigned int target, void* value) {
         viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, carrier, -1), value, &target);
     };
@@ -309,31 +323,32 @@ int CV2DRenderer::ApplyStateCommand(CVSubject* subject, std::uint64_t packedId)
     int zero = 0;
     double unit = 1.0;
     switch (command) {
-    case 10106: set(10420, &one); break;
-    case 10107: set(10420, &zero); break;
-    case 10108: case 10109: case 10110: {
-        int angle = 90 * static_cast<int>(command - 10107);
-        set(10421, &angle);
+    case corbant::kAction2DFlipOn: set(corbant::kImage2DFlip, &one); break;
+    case corbant::kAction2DFlipOff: set(corbant::kImage2DFlip, &zero); break;
+    case corbant::kAction2DRotate90: case corbant::kAction2DRotate180: case corbant::kAction2DRotate270: {
+        int angle = 90 * static_cast<int>(command - corbant::kAction2DFlipOff);
+        set(corbant::kImage2DRotation, &angle);
         break;
     }
-    case 10112: set(10422, nullptr); break;
-    case 10121: viewParam->Reset(2); break;
-    case 10123: case 10124: case 10150:
-        direct(10006, &one);
-        direct(10007, nullptr);
-        direct(10118, nullptr);
+    case corbant::kAction2DInvert: set(corbant::kWindowInvert, nullptr); break;
+    case corbant::kAction2DReset: viewParam->Reset(2); break;
+    case corbant::kAction2DDropSelection1: case corbant::kAction2DDropSelection2:
+    case corbant::kAction2DDropSelection3:
+        direct(corbant::kView2DSelectAll, &one);
+        direct(corbant::kView2DInvertSelection, nullptr);
+        direct(corbant::kView2DHideTexts, nullptr);
         view->ReDrawView(-1);
         break;
-    case 10125: set(10460, nullptr); break;
-    case 10126: set(31026, &one); break;
-    case 10131: case 10132: {
-        int type = command == 10131 ? 5 : 1;
-        set(31025, &type);
-        set(31026, &one);
+    case corbant::kAction2DFit: set(corbant::kImage2DFit, nullptr); break;
+    case corbant::kAction2DFilterOn: set(corbant::kImage2DFilterStrength, &one); break;
+    case corbant::kAction2DSharpen: case corbant::kAction2DAveraging: {
+        int type = command == corbant::kAction2DSharpen ? 5 : 1;
+        set(corbant::kImage2DFilterType, &type);
+        set(corbant::kImage2DFilterStrength, &one);
         break;
     }
-    case 10151: set(10119, &unit); break;
-    case 10152: set(10106, &unit); break;
+    case corbant::kAction2DTrueSize: set(corbant::kImage2DTrueSize, &unit); break;
+    case corbant::kAction2DZoomOne: set(corbant::kImage2DZoomTo, &unit); break;
     default: return 0;
     }
     return 2;

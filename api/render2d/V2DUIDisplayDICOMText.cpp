@@ -15,6 +15,7 @@
 #include "ui/DC.h"
 #include "ui/Font.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -275,14 +276,14 @@ void CV2DUIDisplayDICOM::DrawProgressLine(v2duidisplaydicom::DrawState& s, CRect
         return;
     CPen light(PS_SOLID, 1, 0xC8C8C8);
     CPen dark(PS_SOLID, 1, 0x323232);
-    CPen* old = s.dc->SelectObject(&light);
+    // The scope puts back the pen that was there before the light one.
+    const CSelectedObject penScope(s.dc->GetSafeHdc(), light.GetSafeHandle());
     s.dc->MoveTo(m_hotRect.right, m_hotRect.top);
     s.dc->LineTo(m_hotRect.left, m_hotRect.top);
     s.dc->LineTo(m_hotRect.left, m_hotRect.bottom);
     s.dc->SelectObject(&dark);
     s.dc->LineTo(m_hotRect.right, m_hotRect.bottom);
     s.dc->LineTo(m_hotRect.right, m_hotRect.top);
-    s.dc->SelectObject(old);
 }
 
 void CV2DUIDisplayDICOM::DrawNoticeLines(v2duidisplaydicom::DrawState& s, const CString& notice, int linesBelow)

@@ -4,6 +4,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVRelationEntity.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IVPropertyManager.h"
@@ -14,6 +15,7 @@
 #include "ui/DC.h"
 #include "ui/Font.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 
 #include <cmath>
 
@@ -119,23 +121,24 @@ void CV2DUIDisplayScaleBar::DrawRuler(CDC* dc, double u, const wchar_t* format, 
     const int length = static_cast<int>(2 * m_halfLength);
     const int reach = static_cast<int>(std::trunc(m_halfLength * u));
     CPen pen(PS_SOLID, 1, colour);
-    CPen* oldPen = dc->SelectObject(&pen);
-    dc->MoveTo(x0 + 1, yc - reach);
-    dc->LineTo(x0 + 1, yc + reach + 1);
-    auto tick = [&](int y) {
-        dc->MoveTo(x0 + 1, y);
-        dc->LineTo(x0 - 6, y);
-    };
-    const int steps = static_cast<int>(std::trunc(m_halfLength + 0.5));
-    const double first = length % 2 == 0 ? u : u / 2;
-    if (length % 2 == 0)
-        tick(yc);
-    for (int k = 0; k < steps; ++k) {
-        const int off = static_cast<int>(std::trunc(k * u + first + 0.5));
-        tick(yc - off);
-        tick(yc + off);
+    {
+        const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+        dc->MoveTo(x0 + 1, yc - reach);
+        dc->LineTo(x0 + 1, yc + reach + 1);
+        auto tick = [&](int y) {
+            dc->MoveTo(x0 + 1, y);
+            dc->LineTo(x0 - 6, y);
+        };
+        const int steps = static_cast<int>(std::trunc(m_halfLength + 0.5));
+        const double first = length % 2 == 0 ? u : u / 2;
+        if (length % 2 == 0)
+            tick(yc);
+        for (int k = 0; k < steps; ++k) {
+            const int off = static_cast<int>(std::trunc(k * u + first + 0.5));
+            tick(yc - off);
+            tick(yc + off);
+        }
     }
-    dc->SelectObject(oldPen);
     CString label;
     label.Format(format, length * unitScale);
     const CSize size = dc->GetTextExtent(label);
@@ -152,13 +155,14 @@ int CV2DUIDisplayScaleBar::Draw(CDC* dc)
     IVParameter* params = HostParameter();
     int shown = 0;
     if (params == nullptr ||
-        params->GetParam(CVParamIDGen::GenID(CString(), 0, 31079, ParentId()), &shown, nullptr) == -1 || shown == 0 ||
-        m_spacingX == -1.0)
+        params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DShowScaleBar, ParentId()), &shown,
+                         nullptr) == -1 ||
+        shown == 0 || m_spacingX == -1.0)
         return 0;
     CFont font;
     font.CreateFont(m_fontHeight, 0, 0, 0, 400, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
                     CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, 0, L"Tahoma");
-    CFont* oldFont = dc->SelectObject(&font);
+    const CSelectedObject fontScope(dc->GetSafeHdc(), font.GetSafeHandle());
     const COLORREF oldColour = dc->GetTextColor();
     const bool pixels = m_spacingX == 0.0 || m_spacingY == 0.0;
     double u = 0.0;
@@ -180,7 +184,6 @@ int CV2DUIDisplayScaleBar::Draw(CDC* dc)
         result = 2;
     }
     dc->SetTextColor(oldColour);
-    dc->SelectObject(oldFont);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/DC.h"
 #include "ui/Gdi.h"
 #include "ui/GdiConst.h"
+#include "ui/SelectedObject.h"
 #include "ui/WinDef.h"
 
 #include <algorithm>
@@ -33,9 +34,10 @@ CVDib::CVDib(CDC* dc, CSize size, int x, int y)
     CBitmap bitmap;
     if (!memory.CreateCompatibleDC(dc) || !bitmap.CreateCompatibleBitmap(dc, size.cx, size.cy))
         return;
-    CBitmap* previous = memory.SelectObject(&bitmap);
-    memory.BitBlt(0, 0, size.cx, size.cy, dc, x, y, SRCCOPY);
-    memory.SelectObject(previous);
+    {
+        const CSelectedObject bitmapScope(memory.GetSafeHdc(), bitmap.GetSafeHandle());
+        memory.BitBlt(0, 0, size.cx, size.cy, dc, x, y, SRCCOPY);
+    }
     MakeFromDevice(&memory, &bitmap, size);
 }
 

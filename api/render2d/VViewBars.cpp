@@ -7,6 +7,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
+#include "api/render2d/BatchBarCommands.h"
 #include "api/render2d/VUIBatch.h"
 #include "api/render2d/VWnd.h"
 #include "api/render2d/VWndBatchControl.h"
@@ -151,10 +152,12 @@ int CVView::PrepareBatchControl(CVUIBatch* batch, UINT command)
     m_uiBatch = batch;
     const int before = m_batchShown;
     switch (command) {
-    case 45009: case 45011: case 45013: case 45015: case 45017: case 45019:
+    case corbant::kBatchBarShow1: case corbant::kBatchBarShow2: case corbant::kBatchBarShow3:
+    case corbant::kBatchBarShow4: case corbant::kBatchBarShow5: case corbant::kBatchBarShow6:
         m_batchShown = 1;
         break;
-    case 45010: case 45012: case 45014: case 45016: case 45018: case 45020:
+    case corbant::kBatchBarHide1: case corbant::kBatchBarHide2: case corbant::kBatchBarHide3:
+    case corbant::kBatchBarHide4: case corbant::kBatchBarHide5: case corbant::kBatchBarHide6:
         if (m_batchShown == 0)
             return 2;
         m_batchShown = 0;

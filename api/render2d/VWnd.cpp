@@ -19,6 +19,7 @@
 #include "ui/Gdi.h"
 #include "ui/PaintDC.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 #include "ui/User.h"
 
 #include <cstring>
@@ -67,11 +68,10 @@ void DrawCentredText(CDC* dc, const CString& text, CRect rect, int height, BYTE 
     CFont font;
     font.CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, charset, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS,
                     DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
-    CFont* old = dc->SelectObject(&font);
+    const CSelectedObject fontScope(dc->GetSafeHdc(), font.GetSafeHandle());
     dc->SetTextColor(kYellow);
     dc->SetBkMode(TRANSPARENT);
     dc->DrawText(text, text.GetLength(), &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc->SelectObject(old);
 }
 
 } // namespace vwnd
@@ -287,7 +287,7 @@ int CVWnd::DrawBuffered(int index, CRect rect, bool sixteenBit)
             }
             m_bufferRect = buffer;
         }
-        HGDIOBJ old = m_backBuffer != nullptr ? memory.SelectObject(m_backBuffer) : nullptr;
+        const CSelectedObject bufferScope(memory.GetSafeHdc(), m_backBuffer);
         memory.FillSolidRect(m_viewArea.left, m_viewArea.top, client.Width(), client.Height(), vwnd::kBlack);
         if (view == nullptr)
             memory.FillSolidRect(0, 0, width, buffer.Height(), vwnd::kBlack);
@@ -302,8 +302,6 @@ int CVWnd::DrawBuffered(int index, CRect rect, bool sixteenBit)
                            &memory, 0, 0, SRCCOPY);
         if (!sixteenBit && view != nullptr && view->GetPageIndicatorWidth() > 0)
             view->DrawPageIndicator(window);
-        if (old != nullptr)
-            memory.SelectObject(old);
     }
     memory.DeleteDC();
     ReleaseDC(window);
@@ -429,33 +427,35 @@ int CVWnd::DrawAutoLayoutMode()
                         CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
         CPen pen;
         pen.CreatePen(PS_SOLID, 1, vwnd::kYellow);
-        CFont* oldFont = dc->SelectObject(&font);
-        CPen* oldPen = dc->SelectObject(&pen);
-        dc->SetTextColor(vwnd::kYellow);
-        dc->SetBkMode(TRANSPARENT);
-        for (std::size_t i = 0; i < m_autoLayout.size(); ++i) {
-            const CRect r = m_autoLayout[i].rect;
-            const bool last = i + 1 == m_autoLayout.size();
-            if (last)
-                dc->FillSolidRect(&r, vwnd::kBlack);
-            dc->MoveTo(r.left, r.top);
-            dc->LineTo(r.right, r.top);
-            dc->LineTo(r.right, r.bottom);
-            dc->LineTo(r.left, r.bottom);
-            dc->LineTo(r.left, r.top);
-            CRect label = r;
-            if (!last) {
-                const int halfW = r.Width() / 2;
-                const int halfH = r.Height() / 2;
-                const int left = (r.left - client.left) < (client.right - r.right) ? r.left + 5 : r.right - halfW + 5;
-                const int top = (r.top - client.top) < (client.bottom - r.bottom) ? r.top + 5 : r.bottom - halfH + 5;
-                label = CRect(left, top, left + halfW, top + halfH);
+        {
+            const CSelectedObject fontScope(dc->GetSafeHdc(), font.GetSafeHandle());
+            const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+            dc->SetTextColor(vwnd::kYellow);
+            dc->SetBkMode(TRANSPARENT);
+            for (std::size_t i = 0; i < m_autoLayout.size(); ++i) {
+                const CRect r = m_autoLayout[i].rect;
+                const bool last = i + 1 == m_autoLayout.size();
+                if (last)
+                    dc->FillSolidRect(&r, vwnd::kBlack);
+                dc->MoveTo(r.left, r.top);
+                dc->LineTo(r.right, r.top);
+                dc->LineTo(r.right, r.bottom);
+                dc->LineTo(r.left, r.bottom);
+                dc->LineTo(r.left, r.top);
+                CRect label = r;
+                if (!last) {
+                    const int halfW = r.Width() / 2;
+                    const int halfH = r.Height() / 2;
+                    const bool nearLeft = (r.left - client.left) < (client.right - r.right);
+                    const bool nearTop = (r.top - client.top) < (client.bottom - r.bottom);
+                    const int left = nearLeft ? r.left + 5 : r.right - halfW + 5;
+                    const int top = nearTop ? r.top + 5 : r.bottom - halfH + 5;
+                    label = CRect(left, top, left + halfW, top + halfH);
+                }
+                const CString& text = m_autoLayout[i].label;
+                dc->DrawText(text, text.GetLength(), &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             }
-            const CString& text = m_autoLayout[i].label;
-            dc->DrawText(text, text.GetLength(), &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
-        dc->SelectObject(oldPen);
-        dc->SelectObject(oldFont);
         PresentClientPicture(window, dc);
     }
     ReleaseDC(window);

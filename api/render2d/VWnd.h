@@ -17,11 +17,17 @@ class IVParameter;
 
 class CORBANT_EXPORT CVWnd : public CWnd, public IVRelationEntity {
 public:
-    // Series matching statuses that replace the picture.
+    // The display states of a window pane's view: reset, and data shown; the series matching
+    // statuses that replace the picture.
+    static constexpr int kDisplayReset = 2000;
+    static constexpr int kDataShown = 2001;
     static constexpr int kNoImage = 2002;
     static constexpr int kNoMatchingSeries = 2003;
     static constexpr int kAutoLayoutPicker = 2012;
     static constexpr int kLoadingFailed = 1000;
+    // The unit states of a window pane: a unit bound, and none.
+    static constexpr int kUnitBound = 2010;
+    static constexpr int kNoUnit = 2011;
 
     struct AutoLayoutEntry {
         CRect rect;
@@ -66,7 +72,7 @@ public:
     CRect GetBackBufferRect() const { return m_bufferRect; }
     const std::vector<AutoLayoutEntry>& GetAutoLayoutEntries() const { return m_autoLayout; }
     int GetDoubleClickFlag() const { return m_doubleClick; }
-    // The window pane's unit state (2010 a unit bound, 2011 none) and busy mark.
+    // The window pane's unit state (kUnitBound or kNoUnit) and busy mark.
     int GetUnitState() const { return m_unitState; }
     void SetUnitState(int state) { m_unitState = state; }
     int IsBusy() const { return m_busy; }
@@ -117,7 +123,7 @@ private:
     CRect m_monitorArea;
     CRect m_bufferRect;
     int m_doubleClick = 0;
-    int m_seriesMatchingStatus = 2000;
+    int m_seriesMatchingStatus = kDisplayReset;
     int m_loadingStatus = -1;
     int m_postProcessing = 0;
     WORD m_lastCursorId = 0xFFFF;
@@ -132,6 +138,6 @@ private:
     CCriticalSection m_drawLock;
     int m_drawToDevice = 0;
     int m_deviceDrawIndex = -1;
-    int m_unitState = 2010;
+    int m_unitState = kUnitBound;
     int m_busy = 0;
 };

@@ -21,6 +21,7 @@
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/PaintDC.h"
+#include "ui/SelectedObject.h"
 #include "ui/User.h"
 #include "ui/WinStyles.h"
 
@@ -580,13 +581,12 @@ void CVWndCineControl::OnPaint()
     buffer.CreateCompatibleDC(&paint);
     CBitmap surface;
     surface.CreateCompatibleBitmap(&paint, std::max(1, client.Width()), std::max(1, client.Height()));
-    CBitmap* before = buffer.SelectObject(&surface);
+    const CSelectedObject surfaceScope(buffer.GetSafeHdc(), surface.GetSafeHandle());
     buffer.FillSolidRect(&client, RGB(0, 0, 0));
     DrawButtons(&buffer);
     if (IsRecordingVariant())
         DrawWideButtons(&buffer);
     paint.BitBlt(0, 0, client.Width(), client.Height(), &buffer, 0, 0, SRCCOPY);
-    buffer.SelectObject(before);
 }
 
 void CVWndCineControl::DrawButtons(CDC* dc)
@@ -606,9 +606,8 @@ void CVWndCineControl::DrawButtons(CDC* dc)
         dc->FillSolidRect(&rect, vwndcinecontrol::kButtonFill);
         if (strip->GetSafeHandle() == nullptr)
             continue;
-        CBitmap* old = source.SelectObject(strip);
+        const CSelectedObject stripScope(source.GetSafeHdc(), strip->GetSafeHandle());
         vwndcinecontrol::DrawStripPicture(dc, &source, rect, i * m_buttonWidth, m_buttonWidth, m_buttonHeight);
-        source.SelectObject(old);
     }
 }
 
@@ -634,9 +633,8 @@ void CVWndCineControl::DrawWideButtons(CDC* dc)
         if (strip->GetSafeHandle() == nullptr)
             continue;
         rect.top += 1;
-        CBitmap* old = source.SelectObject(strip);
+        const CSelectedObject stripScope(source.GetSafeHdc(), strip->GetSafeHandle());
         vwndcinecontrol::DrawStripPicture(dc, &source, rect, half * m_wideButtonWidth, m_wideButtonWidth,
                                           m_wideButtonHeight);
-        source.SelectObject(old);
     }
 }

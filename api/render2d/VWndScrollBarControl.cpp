@@ -10,6 +10,7 @@
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/PaintDC.h"
+#include "ui/SelectedObject.h"
 #include "ui/User.h"
 #include "ui/WinStyles.h"
 
@@ -140,10 +141,9 @@ BOOL CVWndScrollBarControl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam,
         memory.CreateCompatibleDC(&dc);
         CBitmap bitmap;
         bitmap.CreateCompatibleBitmap(&dc, std::max(1, client.Width()), std::max(1, client.Height()));
-        CBitmap* before = memory.SelectObject(&bitmap);
+        const CSelectedObject bitmapScope(memory.GetSafeHdc(), bitmap.GetSafeHandle());
         memory.FillSolidRect(&client, vwndscrollbar::kFill);
         dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-        memory.SelectObject(before);
         break;
     }
     default: return CWnd::OnWndMsg(message, wParam, lParam, result);

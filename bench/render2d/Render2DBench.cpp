@@ -6,12 +6,14 @@
 #include "Ostrel/XGSPSInfo.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/V2DRenderer.h"
 #include "api/render2d/VView.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "api/render2d/tests/ViewFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -41,13 +43,14 @@ public:
     int GetParam(std::uint64_t id, void* value, void* extra) override
     {
         switch (CVParamIDGen::FetchID(id)) {
-        case 31020:
+        case corbant::kImage2DDisplayArea:
             *static_cast<RECT*>(value) = area;
             return 2;
-        case 10101:
+        case corbant::kImage2DZoom:
             *static_cast<double*>(value) = zoom;
             return 2;
-        case 10704: case 10710: case 10802:
+        case corbant::kWindowTableSize: case corbant::kWindowTableAddress:
+        case corbant::kWindowPresentationShape:
             return windowing.GetParam(id, value, extra);
         default:
             return -1;
@@ -69,7 +72,7 @@ public:
     _RAW_IMAGE_INFO raw;
     int GetParam(std::uint64_t id, void* value, void*) override
     {
-        if (CVParamIDGen::FetchID(id) != 10441)
+        if (CVParamIDGen::FetchID(id) != corbant::kImage2DPixelsLock)
             return -1;
         *static_cast<_RAW_IMAGE_INFO*>(value) = raw;
         return 2;

@@ -2,17 +2,11 @@
 
 #include "ecg/DraskenUtil.h"
 #include "ecg/VyxREFile.h"
+#include "ecg/VyxREValueIds.h"
 
 IMPLEMENT_DYNCREATE(VyxREDataSource, Tolvask_DataSource)
 
 namespace vyx_re_datasource {
-constexpr unsigned kDiagnosis = 10017;
-constexpr unsigned kDiagnosisComment = 10018;
-constexpr unsigned kConfirmed = 10019;
-constexpr unsigned kBothLists = 10020;
-constexpr unsigned kSpeed = 20001;
-constexpr unsigned kLimbGain = 20002;
-constexpr unsigned kChestGain = 20003;
 }  // namespace vyx_re_datasource
 
 VyxREDataSource::~VyxREDataSource() = default;
@@ -52,9 +46,9 @@ _bstr_t VyxREDataSource::GetValue(unsigned valueId)
     if (!m_pFile)
         return _bstr_t(L"");
     switch (valueId) {
-    case kSpeed: return _bstr_t(DraskenUtil::GetSpeedString(m_DisplayInfo.nSpeed, 0).GetString());
-    case kLimbGain: return _bstr_t(DraskenUtil::GetGainString(m_DisplayInfo.nLimbGain, 0).GetString());
-    case kChestGain: return _bstr_t(DraskenUtil::GetGainString(m_DisplayInfo.nChestGain, 0).GetString());
+    case VYX_RE_VALUE_SPEED: return _bstr_t(DraskenUtil::GetSpeedString(m_DisplayInfo.nSpeed, 0).GetString());
+    case VYX_RE_VALUE_LIMB_GAIN: return _bstr_t(DraskenUtil::GetGainString(m_DisplayInfo.nLimbGain, 0).GetString());
+    case VYX_RE_VALUE_CHEST_GAIN: return _bstr_t(DraskenUtil::GetGainString(m_DisplayInfo.nChestGain, 0).GetString());
     default: break;
     }
     _bstr_t out(L"");
@@ -70,23 +64,23 @@ _bstr_t VyxREDataSource::GetValueEx(unsigned valueId, int index)
         return _bstr_t(L"");
     unsigned asked = valueId;
     switch (valueId) {
-    case kDiagnosis:
-    case kDiagnosisComment:
+    case VYX_RE_VALUE_DIAGNOSIS:
+    case VYX_RE_VALUE_DIAGNOSIS_COMMENT:
         if (m_nDiagnosisMode == VYX_ECG_DIAGNOSIS_CONFIRMED)
             return _bstr_t(L"");
         break;
-    case kConfirmed:
+    case VYX_RE_VALUE_CONFIRMED:
         if (m_nDiagnosisMode == VYX_ECG_DIAGNOSIS_DIAGNOSES)
             return _bstr_t(L"");
         break;
-    case kBothLists:
-        asked = m_nDiagnosisMode == VYX_ECG_DIAGNOSIS_DIAGNOSES   ? kDiagnosis
-                : m_nDiagnosisMode == VYX_ECG_DIAGNOSIS_CONFIRMED ? kConfirmed
-                                                                  : kBothLists;
+    case VYX_RE_VALUE_BOTH_LISTS:
+        asked = m_nDiagnosisMode == VYX_ECG_DIAGNOSIS_DIAGNOSES   ? VYX_RE_VALUE_DIAGNOSIS
+                : m_nDiagnosisMode == VYX_ECG_DIAGNOSIS_CONFIRMED ? VYX_RE_VALUE_CONFIRMED
+                                                                  : VYX_RE_VALUE_BOTH_LISTS;
         break;
-    case kSpeed:
-    case kLimbGain:
-    case kChestGain: return GetValue(valueId);
+    case VYX_RE_VALUE_SPEED:
+    case VYX_RE_VALUE_LIMB_GAIN:
+    case VYX_RE_VALUE_CHEST_GAIN: return GetValue(valueId);
     default: break;
     }
     _bstr_t out(L"");

@@ -1,6 +1,7 @@
 #include "ecg/VyxREExamination.h"
 
 #include "common/VyxGF.h"
+#include "ecg/VyxREValueIds.h"
 #include "utility/VyxXml.h"
 
 #include <cstdlib>
@@ -121,30 +122,30 @@ _bstr_t VyxREExamination::msec_to_sec(const _bstr_t& milliseconds)
 int VyxREExamination::GetValue(unsigned id, _bstr_t& out) const
 {
     switch (id) {
-    case 10001: out = HeartRate; return 1;
-    case 10002: out = RRInterval; return 1;
-    case 10003: out = msec_to_sec(RRInterval); return 1;
-    case 10004: out = PRInterval; return 1;
-    case 10005: out = msec_to_sec(PRInterval); return 1;
-    case 10006: out = QRSDuration; return 1;
-    case 10007: out = msec_to_sec(QRSDuration); return 1;
-    case 10008: out = QTInterval; return 1;
-    case 10009: out = msec_to_sec(QTInterval); return 1;
-    case 10010: out = QTCorrected; return 1;
-    case 10011: out = PAxis; return 1;
-    case 10012: out = RAxis; return 1;
-    case 10013: out = TAxis; return 1;
-    case 10014: out = RV5; return 1;
-    case 10015: out = SV1; return 1;
-    case 10016: out = RS; return 1;
-    case 10017:
-    case 10018:
-    case 10019:
-    case 10020: return GetValueEx(id, 0, out);
-    case 10021: out = Severity; return 1;
-    case 10022: out = Pacemaker; return 1;
-    case 10023: out = QTCB; return 1;
-    case 10024: out = QTCF; return 1;
+    case VYX_RE_VALUE_HEART_RATE: out = HeartRate; return 1;
+    case VYX_RE_VALUE_RR_INTERVAL: out = RRInterval; return 1;
+    case VYX_RE_VALUE_RR_INTERVAL_SEC: out = msec_to_sec(RRInterval); return 1;
+    case VYX_RE_VALUE_PR_INTERVAL: out = PRInterval; return 1;
+    case VYX_RE_VALUE_PR_INTERVAL_SEC: out = msec_to_sec(PRInterval); return 1;
+    case VYX_RE_VALUE_QRS_DURATION: out = QRSDuration; return 1;
+    case VYX_RE_VALUE_QRS_DURATION_SEC: out = msec_to_sec(QRSDuration); return 1;
+    case VYX_RE_VALUE_QT_INTERVAL: out = QTInterval; return 1;
+    case VYX_RE_VALUE_QT_INTERVAL_SEC: out = msec_to_sec(QTInterval); return 1;
+    case VYX_RE_VALUE_QT_CORRECTED: out = QTCorrected; return 1;
+    case VYX_RE_VALUE_P_AXIS: out = PAxis; return 1;
+    case VYX_RE_VALUE_R_AXIS: out = RAxis; return 1;
+    case VYX_RE_VALUE_T_AXIS: out = TAxis; return 1;
+    case VYX_RE_VALUE_RV5: out = RV5; return 1;
+    case VYX_RE_VALUE_SV1: out = SV1; return 1;
+    case VYX_RE_VALUE_RS: out = RS; return 1;
+    case VYX_RE_VALUE_DIAGNOSIS:
+    case VYX_RE_VALUE_DIAGNOSIS_COMMENT:
+    case VYX_RE_VALUE_CONFIRMED:
+    case VYX_RE_VALUE_BOTH_LISTS: return GetValueEx(id, 0, out);
+    case VYX_RE_VALUE_SEVERITY: out = Severity; return 1;
+    case VYX_RE_VALUE_PACEMAKER: out = Pacemaker; return 1;
+    case VYX_RE_VALUE_QTCB: out = QTCB; return 1;
+    case VYX_RE_VALUE_QTCF: out = QTCF; return 1;
     default: return 0;
     }
 }
@@ -154,21 +155,21 @@ int VyxREExamination::GetValueEx(unsigned id, int index, _bstr_t& out) const
     const int count = GetDiagnosisCount();
     const bool inDiagnoses = index >= 0 && index < count;
     switch (id) {
-    case 10017:
+    case VYX_RE_VALUE_DIAGNOSIS:
         out = _bstr_t(L"");
         if (inDiagnoses)
             out = m_arrStatement[static_cast<size_t>(index)];
         return 1;
-    case 10018:
+    case VYX_RE_VALUE_DIAGNOSIS_COMMENT:
         out = _bstr_t(L"");
         if (inDiagnoses)
             out = m_arrComment[static_cast<size_t>(index)];
         return 1;
-    case 10019:
+    case VYX_RE_VALUE_CONFIRMED:
         out = _bstr_t(L"");
         m_Confirmed.GetStatement(index, out);
         return 1;
-    case 10020:
+    case VYX_RE_VALUE_BOTH_LISTS:
         out = _bstr_t(L"");
         if (inDiagnoses)
             out = m_arrStatement[static_cast<size_t>(index)];

@@ -2,6 +2,7 @@
 
 #include "ecg/VyxREOBJ_DiagnosisTable.h"
 #include "ecg/VyxREPage.h"
+#include "ecg/VyxREValueIds.h"
 
 #include "gdi/TolvaskOBJ_Text.h"
 #include "gdi/TolvaskOBJ_TiedText.h"
@@ -11,7 +12,7 @@
 TolvaskOBJ_Text* VyxRELayoutItems::AddText(VyxREPage& page, const __VYX_RE_LAYOUT_TEXT& item, unsigned reference,
                                            TOLVASK_ALIGNMENT anchorX, TOLVASK_ALIGNMENT anchorY)
 {
-    auto* text = new TolvaskOBJ_Text(Gdiplus::UnitMillimeter, &page);
+    auto text = std::make_unique<TolvaskOBJ_Text>(Gdiplus::UnitMillimeter, &page);
     text->SetDesignRect(item.x, item.y, item.width, item.height, reference, anchorX, anchorY);
     text->SetValueID(item.valueId);
     if (item.color != kDefaultColor)
@@ -20,11 +21,7 @@ TolvaskOBJ_Text* VyxRELayoutItems::AddText(VyxREPage& page, const __VYX_RE_LAYOU
     text->SetDesignAdjust(item.adjust);
     if (item.format)
         text->SetTextFormat2(item.format);
-    if (!page.AddObject(text)) {
-        delete text;
-        return nullptr;
-    }
-    return text;
+    return page.AddOwnedObject(std::move(text));
 }
 
 TolvaskOBJ_Text* VyxRELayoutItems::AddCaption(VyxREPage& page, const wchar_t* caption,
@@ -38,7 +35,7 @@ TolvaskOBJ_Text* VyxRELayoutItems::AddCaption(VyxREPage& page, const wchar_t* ca
 
 TolvaskOBJ_Value* VyxRELayoutItems::AddValue(VyxREPage& page, const __VYX_RE_LAYOUT_VALUE& item)
 {
-    auto* value = new TolvaskOBJ_Value(Gdiplus::UnitMillimeter, &page);
+    auto value = std::make_unique<TolvaskOBJ_Value>(Gdiplus::UnitMillimeter, &page);
     value->SetDesignPos(item.x, item.y);
     value->SetDesignSizeEx(item.labelWidth, item.valueWidth, item.unitWidth, item.height);
     value->SetValueID(item.valueId);
@@ -48,11 +45,7 @@ TolvaskOBJ_Value* VyxRELayoutItems::AddValue(VyxREPage& page, const __VYX_RE_LAY
     if (item.valueColor != kDefaultColor)
         value->GetValue().SetTextColor(static_cast<unsigned long>(item.valueColor));
     value->SetDesignAdjust(item.adjust);
-    if (!page.AddObject(value)) {
-        delete value;
-        return nullptr;
-    }
-    return value;
+    return page.AddOwnedObject(std::move(value));
 }
 
 void VyxRELayoutItems::AddTextChain(VyxREPage& page, const __VYX_RE_LAYOUT_TEXT* items, int count,
@@ -69,7 +62,7 @@ void VyxRELayoutItems::AddTextChain(VyxREPage& page, const __VYX_RE_LAYOUT_TEXT*
 
 TolvaskOBJ_TiedText* VyxRELayoutItems::AddAxisCaption(VyxREPage& page, float x, float y, Gdiplus::ARGB color)
 {
-    auto* axis = new TolvaskOBJ_TiedText(Gdiplus::UnitMillimeter, x, y, 25, 4, &page);
+    auto axis = std::make_unique<TolvaskOBJ_TiedText>(Gdiplus::UnitMillimeter, x, y, 25, 4, &page);
     axis->SetText2(L"AXIS");
     axis->SetFontStyle(Gdiplus::FontStyleBoldItalic);
     axis->SetTextColor(static_cast<unsigned long>(color));
@@ -77,26 +70,22 @@ TolvaskOBJ_TiedText* VyxRELayoutItems::AddAxisCaption(VyxREPage& page, float x, 
     axis->SetPenWidth(Gdiplus::UnitMillimeter, 0.5f);
     axis->SetPenStyle(Gdiplus::DashStyleDot);
     axis->SetTextAlignHorizontal(Gdiplus::StringAlignmentCenter);
-    if (!page.AddObject(axis)) {
-        delete axis;
-        return nullptr;
-    }
-    return axis;
+    return page.AddOwnedObject(std::move(axis));
 }
 
 void VyxRELayoutItems::AddDiagnosisTable(VyxREPage& page, float x, float y, int bound, Gdiplus::ARGB statementColor,
                                          Gdiplus::ARGB leaderColor, Gdiplus::ARGB commentColor)
 {
     constexpr int kRows = 10;
-    auto* table = new VyxREOBJ_DiagnosisTable(Gdiplus::UnitMillimeter, &page);
+    auto table = std::make_unique<VyxREOBJ_DiagnosisTable>(Gdiplus::UnitMillimeter, &page);
     table->SetDesignPos(x, y);
-    table->SetValueID(10020);
+    table->SetValueID(VYX_RE_VALUE_BOTH_LISTS);
     table->GetTableStyle().SetLineNullAll(1);
     table->Create(kRows, 2, 100, 4);
     for (int i = 0; i < bound && i < kRows; ++i) {
         table->SetCellObject(i, 0, RUNTIME_CLASS(TolvaskOBJ_TiedText));
-        table->SetCellValue(i, 0, 10020, i);
-        table->SetCellValue(i, 1, 10018, i);
+        table->SetCellValue(i, 0, VYX_RE_VALUE_BOTH_LISTS, i);
+        table->SetCellValue(i, 1, VYX_RE_VALUE_DIAGNOSIS_COMMENT, i);
         table->SetTextColor(i, 0, Gdiplus::Color(statementColor));
         table->SetFontStyle(i, 0, Gdiplus::FontStyleBold);
         if (auto* tied = dynamic_cast<TolvaskOBJ_TiedText*>(table->GetObjectW(i, 0))) {
@@ -107,14 +96,13 @@ void VyxRELayoutItems::AddDiagnosisTable(VyxREPage& page, float x, float y, int 
         table->SetTextColor(i, 1, Gdiplus::Color(commentColor));
         table->SetFontStyle(i, 1, Gdiplus::FontStyleBold);
     }
-    if (!page.AddObject(table))
-        delete table;
+    page.AddOwnedObject(std::move(table));
 }
 
 void VyxRELayoutItems::AddListTable(VyxREPage& page, unsigned valueId, float x, float y, int rows, float rowHeight,
                                     int bound, Gdiplus::ARGB color)
 {
-    auto* table = new TolvaskOBJ_Table(Gdiplus::UnitMillimeter, &page);
+    auto table = std::make_unique<TolvaskOBJ_Table>(Gdiplus::UnitMillimeter, &page);
     table->SetDesignPos(x, y);
     table->SetValueID(valueId);
     table->GetTableStyle().SetLineNullAll(1);
@@ -125,17 +113,16 @@ void VyxRELayoutItems::AddListTable(VyxREPage& page, unsigned valueId, float x, 
             table->SetTextColor(i, 0, Gdiplus::Color(color));
         table->SetFontStyle(i, 0, Gdiplus::FontStyleBold);
     }
-    if (!page.AddObject(table))
-        delete table;
+    page.AddOwnedObject(std::move(table));
 }
 
 void VyxRELayoutItems::AddFilterLine(VyxREPage& page, float x, float y, const wchar_t* highPassFormat)
 {
     constexpr auto alignNear = Gdiplus::StringAlignmentNear;
     const __VYX_RE_LAYOUT_TEXT filters[] = {
-        {10101, x, y, 2, 5, kDefaultColor, alignNear, 0, highPassFormat},
-        {10102, 1.5f, 0, 2, 5, kDefaultColor, alignNear, 0, L"%s Hz,"},
-        {10103, 0, 0, 2, 5, kDefaultColor, alignNear, 0, L"AC %s Hz"},
+        {VYX_RE_VALUE_HIGH_PASS, x, y, 2, 5, kDefaultColor, alignNear, 0, highPassFormat},
+        {VYX_RE_VALUE_LOW_PASS, 1.5f, 0, 2, 5, kDefaultColor, alignNear, 0, L"%s Hz,"},
+        {VYX_RE_VALUE_AC_FILTER, 0, 0, 2, 5, kDefaultColor, alignNear, 0, L"AC %s Hz"},
     };
     AddTextChain(page, filters, 3, TOLVASK_ALIGN_FAR, TOLVASK_ALIGN_NEAR);
 }
@@ -145,9 +132,9 @@ void VyxRELayoutItems::AddSpeedGainLine(VyxREPage& page, float y)
     constexpr auto alignFar = Gdiplus::StringAlignmentFar;
     constexpr Gdiplus::ARGB kRed = 0xFFFF0000;
     const __VYX_RE_LAYOUT_VALUE settings[] = {
-        {20001, L"", L"mm/sec", 50, y, 0, 10, 15, 5, alignFar, alignFar, kRed, 0},
-        {20002, L"", L"mm/mV", 75, y, 0, 10, 15, 5, alignFar, alignFar, kRed, 0},
-        {20003, L"", L"mm/mV", 100, y, 0, 10, 15, 5, alignFar, alignFar, kRed, 0},
+        {VYX_RE_VALUE_SPEED, L"", L"mm/sec", 50, y, 0, 10, 15, 5, alignFar, alignFar, kRed, 0},
+        {VYX_RE_VALUE_LIMB_GAIN, L"", L"mm/mV", 75, y, 0, 10, 15, 5, alignFar, alignFar, kRed, 0},
+        {VYX_RE_VALUE_CHEST_GAIN, L"", L"mm/mV", 100, y, 0, 10, 15, 5, alignFar, alignFar, kRed, 0},
     };
     for (const __VYX_RE_LAYOUT_VALUE& item : settings)
         AddValue(page, item);

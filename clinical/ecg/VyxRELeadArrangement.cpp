@@ -25,15 +25,14 @@ void VyxRELeadArrangement::ApplyRows(__VYX_RE_LEAD_GEOMETRY& geometry, const __V
 void VyxRELeadArrangement::Build(VyxREPage& page, const __VYX_RE_LEAD_GEOMETRY& geometry,
                                  const __VYX_RE_LEAD_STYLE& style)
 {
-    auto* grid = new VyxREOBJ_Grid(Gdiplus::UnitMillimeter, style.fGridX, geometry.fGridTop, style.fGridWidth,
-                                   geometry.fGridHeight, &page);
+    auto grid = std::make_unique<VyxREOBJ_Grid>(Gdiplus::UnitMillimeter, style.fGridX, geometry.fGridTop,
+                                                style.fGridWidth, geometry.fGridHeight, &page);
     grid->SetDesignAdjust(TOLVASK_ADJUST_SCALE_WIDTH);
     if (style.bRulers) {
         grid->SetGridRuler(1, style.fRulerInner, style.fRulerOuter);
         grid->SetGridRuler(3, style.fRulerInner, style.fRulerOuter);
     }
-    if (!page.AddObject(grid))
-        delete grid;
+    page.AddOwnedObject(std::move(grid));
     if (geometry.bExtraPage)
         return;
     for (int i = 0; i < geometry.nRows; ++i) {
@@ -65,7 +64,7 @@ void VyxRELeadArrangement::StyleWave(VyxREOBJ_Wave& wave, const __VYX_RE_LEAD_ST
 unsigned VyxRELeadArrangement::AddSegment(VyxREPage& page, const __VYX_RE_LEAD_GEOMETRY& geometry,
                                           const __VYX_RE_LEAD_STYLE& style, int row, int column, unsigned previous)
 {
-    auto* wave = new VyxREOBJ_Wave(Gdiplus::UnitMillimeter, &page);
+    auto wave = std::make_unique<VyxREOBJ_Wave>(Gdiplus::UnitMillimeter, &page);
     wave->SetValueID(VYX_RE_VALUE_LEAD_WAVE);
     const auto lead = static_cast<VYX_ECG_LEAD>(row + column * geometry.nRows + geometry.nLeadOffset);
     wave->SetLeadSegment(lead, geometry.nSegmentType, column, column, 0);
@@ -90,16 +89,16 @@ unsigned VyxRELeadArrangement::AddSegment(VyxREPage& page, const __VYX_RE_LEAD_G
         wave->SetDesignPos(0, 0, previous, TOLVASK_ALIGN_FAR, TOLVASK_ALIGN_CENTER);
         wave->SetDesignAdjust(0);
     }
-    const unsigned id = page.AddObject(wave);
-    if (!id)
-        delete wave;
+    const unsigned id = page.AddObject(wave.get());
+    if (id != 0)
+        wave.release(); // the page owns it now
     return id;
 }
 
 void VyxRELeadArrangement::AddRhythm(VyxREPage& page, const __VYX_RE_LEAD_GEOMETRY& geometry,
                                      const __VYX_RE_LEAD_STYLE& style, int strip)
 {
-    auto* wave = new VyxREOBJ_Wave(Gdiplus::UnitMillimeter, &page);
+    auto wave = std::make_unique<VyxREOBJ_Wave>(Gdiplus::UnitMillimeter, &page);
     wave->SetValueID(VYX_RE_VALUE_RHYTHM_WAVE);
     // The lead is the display info's rhythm lead, taken when the data is set.
     wave->SetLeadSegment(VYX_ECG_LEAD_NONE, 3 + strip, 0, 0, 0);
@@ -111,6 +110,5 @@ void VyxRELeadArrangement::AddRhythm(VyxREPage& page, const __VYX_RE_LEAD_GEOMET
     wave->SetDesignPos(style.fRhythmX,
                        geometry.fFirstRowY + static_cast<float>(geometry.nRows + strip) * geometry.fRowPitch);
     wave->SetDesignAdjust(style.nFirstAdjust);
-    if (!page.AddObject(wave))
-        delete wave;
+    page.AddOwnedObject(std::move(wave));
 }

@@ -5,6 +5,7 @@
 
 #include "ecg/DraskenExport.h"
 #include "ecg/VyxECGTypes.h"
+#include "ecg/VyxREValueIds.h"
 
 #include "gdi/TolvaskOBJ_Text.h"
 #include "gdi/Tolvask_Object.h"
@@ -14,9 +15,6 @@
 #include <vector>
 
 class VyxREWave;
-
-constexpr unsigned VYX_RE_VALUE_LEAD_WAVE = 20004;
-constexpr unsigned VYX_RE_VALUE_RHYTHM_WAVE = 20005;
 
 class DRASKEN_EXPORT VyxREOBJ_Wave : public Tolvask_Object {
     DECLARE_DYNCREATE(VyxREOBJ_Wave)

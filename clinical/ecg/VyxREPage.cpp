@@ -12,6 +12,7 @@
 #include "gdi/Tolvask_Util.h"
 
 #include "common/VyxGF.h"
+#include "ecg/VyxREValueIds.h"
 #include "utility/VyxXml.h"
 
 #include <algorithm>
@@ -19,8 +20,6 @@
 IMPLEMENT_DYNCREATE(VyxREPage, Tolvask_Page)
 
 namespace vyx_re_page {
-constexpr unsigned kFirstDiagnosisValue = 10017;
-constexpr unsigned kLastDiagnosisValue = 10020;
 constexpr float kRowTop = 20;  // mm below the grid's top where the first ten-second row lies
 }  // namespace vyx_re_page
 
@@ -59,7 +58,7 @@ __VYX_RE_DISPLAY_INFO* VyxREPage::GetDisplayInfo()
 
 int VyxREPage::IsDiagnosisValue(unsigned valueId)
 {
-    return valueId >= vyx_re_page::kFirstDiagnosisValue && valueId <= vyx_re_page::kLastDiagnosisValue ? 1 : 0;
+    return valueId >= VYX_RE_VALUE_DIAGNOSIS && valueId <= VYX_RE_VALUE_BOTH_LISTS ? 1 : 0;
 }
 
 void VyxREPage::RemoveREObject(std::vector<Tolvask_Object*>& list, Tolvask_Object* object)

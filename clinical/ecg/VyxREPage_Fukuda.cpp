@@ -1,6 +1,7 @@
 #include "ecg/VyxREPage_Fukuda.h"
 
 #include "ecg/VyxRELayoutItems.h"
+#include "ecg/VyxREValueIds.h"
 
 #include "gdi/TolvaskOBJ_Text.h"
 #include "gdi/TolvaskOBJ_Value.h"
@@ -62,8 +63,9 @@ void VyxREPage_Fukuda::InitPageLayout_Top()
     // The gains over the two columns, half a row above the first row.
     const float y = m_Geometry.fFirstRowY - m_Geometry.fRowPitch / 2;
     const __VYX_RE_LAYOUT_VALUE gains[] = {
-        {20002, L"I, II, III, aVR, aVL, aVF ", L"mm/mV", 10, y, 35, 5, 15, 5, kNear, kNear, kRed, 0},
-        {20003, L"V1, V2, V3, V4, V5, V6 ", L"mm/mV", 150, y, 35, 5, 15, 5, kNear, kNear, kRed, TOLVASK_ADJUST_CENTER_X},
+        {VYX_RE_VALUE_LIMB_GAIN, L"I, II, III, aVR, aVL, aVF ", L"mm/mV", 10, y, 35, 5, 15, 5, kNear, kNear, kRed, 0},
+        {VYX_RE_VALUE_CHEST_GAIN, L"V1, V2, V3, V4, V5, V6 ", L"mm/mV", 150, y, 35, 5, 15, 5, kNear, kNear, kRed,
+         TOLVASK_ADJUST_CENTER_X},
     };
     for (const __VYX_RE_LAYOUT_VALUE& item : gains)
         if (TolvaskOBJ_Value* value = VyxRELayoutItems::AddValue(*this, item))
@@ -91,13 +93,13 @@ void VyxREPage_Fukuda::InitPageLayout_Right()
     VyxRELayoutItems::AddText(*this, {107, r + 40, 27, w, 5, kDefault, kNear, right, nullptr});
     VyxRELayoutItems::AddCaption(*this, L"[MEASUREMENT]", {0, r, 50, w, 5, kBlue, kNear, right, nullptr});
     const __VYX_RE_LAYOUT_VALUE measured[] = {
-        {10001, L"HR:", L"bpm", r, 55, 10, 15, 10, 5, kFar, kFar, kRed, right},
-        {10003, L"R-R:", L"sec", r, 59, 10, 15, 10, 5, kFar, kFar, kRed, right},
-        {10005, L"P-R:", L"sec", r, 63, 10, 15, 10, 5, kFar, kFar, kRed, right},
-        {10007, L"QRS:", L"sec", r, 67, 10, 15, 10, 5, kFar, kFar, kRed, right},
-        {10009, L"QT:", L"sec", r, 71, 10, 15, 10, 5, kFar, kFar, kRed, right},
-        {10010, L"QTc:", L"", r, 75, 10, 15, 0, 5, kFar, kFar, kRed, right},
-        {10012, L"AXIS:", L"deg", r, 79, 10, 15, 0, 5, kFar, kFar, kRed, right},
+        {VYX_RE_VALUE_HEART_RATE, L"HR:", L"bpm", r, 55, 10, 15, 10, 5, kFar, kFar, kRed, right},
+        {VYX_RE_VALUE_RR_INTERVAL_SEC, L"R-R:", L"sec", r, 59, 10, 15, 10, 5, kFar, kFar, kRed, right},
+        {VYX_RE_VALUE_PR_INTERVAL_SEC, L"P-R:", L"sec", r, 63, 10, 15, 10, 5, kFar, kFar, kRed, right},
+        {VYX_RE_VALUE_QRS_DURATION_SEC, L"QRS:", L"sec", r, 67, 10, 15, 10, 5, kFar, kFar, kRed, right},
+        {VYX_RE_VALUE_QT_INTERVAL_SEC, L"QT:", L"sec", r, 71, 10, 15, 10, 5, kFar, kFar, kRed, right},
+        {VYX_RE_VALUE_QT_CORRECTED, L"QTc:", L"", r, 75, 10, 15, 0, 5, kFar, kFar, kRed, right},
+        {VYX_RE_VALUE_R_AXIS, L"AXIS:", L"deg", r, 79, 10, 15, 0, 5, kFar, kFar, kRed, right},
     };
     for (const __VYX_RE_LAYOUT_VALUE& item : measured)
         VyxRELayoutItems::AddValue(*this, item);
@@ -110,7 +112,7 @@ void VyxREPage_Fukuda::InitPageLayout_Bottom()
     using namespace vyx_re_page_fukuda;
     const float w = GetDesignSize().Width;
     const float b = m_Geometry.fGridTop + m_Geometry.fGridHeight;
-    VyxRELayoutItems::AddValue(*this, {20001, L"", L"mm/sec", 5, b, 0, 10, 15, 5, kFar, kFar, kRed, 0});
+    VyxRELayoutItems::AddValue(*this, {VYX_RE_VALUE_SPEED, L"", L"mm/sec", 5, b, 0, 10, 15, 5, kFar, kFar, kRed, 0});
     VyxRELayoutItems::AddCaption(*this, L"2 by half",
                                  {0, 0, b, w, 5, kDefault, Gdiplus::StringAlignmentCenter, TOLVASK_ADJUST_CENTER_X, nullptr});
     VyxRELayoutItems::AddText(*this, {5, w - 15, b, 10, 5, kDefault, kFar, TOLVASK_ADJUST_RIGHT, nullptr});

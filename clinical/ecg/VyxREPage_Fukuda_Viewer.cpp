@@ -1,6 +1,7 @@
 #include "ecg/VyxREPage_Fukuda_Viewer.h"
 
 #include "ecg/VyxRELayoutItems.h"
+#include "ecg/VyxREValueIds.h"
 
 #include "gdi/TolvaskOBJ_Text.h"
 #include "gdi/Tolvask_DataSource.h"
@@ -91,20 +92,25 @@ void VyxREPage_Fukuda_Viewer::InitPageLayout_Middle()
         return __VYX_RE_LAYOUT_VALUE{id, label, unit, 5, y, 10, 15, *unit ? 10.0f : 0.0f, 5, kFar, kFar, kRed, 0};
     };
     const __VYX_RE_LAYOUT_VALUE values[] = {
-        measured(10001, L"HR:", L"bpm", 10), measured(10003, L"R-R:", L"sec", 14), measured(10005, L"P-R:", L"sec", 18),
-        measured(10007, L"QRS:", L"sec", 22), measured(10009, L"QT:", L"sec", 26), measured(10010, L"QTc:", L"", 30),
-        measured(10012, L"AXIS:", L"deg", 34),
+        measured(VYX_RE_VALUE_HEART_RATE, L"HR:", L"bpm", 10),
+        measured(VYX_RE_VALUE_RR_INTERVAL_SEC, L"R-R:", L"sec", 14),
+        measured(VYX_RE_VALUE_PR_INTERVAL_SEC, L"P-R:", L"sec", 18),
+        measured(VYX_RE_VALUE_QRS_DURATION_SEC, L"QRS:", L"sec", 22),
+        measured(VYX_RE_VALUE_QT_INTERVAL_SEC, L"QT:", L"sec", 26),
+        measured(VYX_RE_VALUE_QT_CORRECTED, L"QTc:", L"", 30),
+        measured(VYX_RE_VALUE_R_AXIS, L"AXIS:", L"deg", 34),
     };
     for (const __VYX_RE_LAYOUT_VALUE& item : values)
         VyxRELayoutItems::AddValue(*this, item);
     SetDiagnosisDispCount(kDiagnosisLines);
-    VyxRELayoutItems::AddListTable(*this, 10017, 50, 10, kDiagnosisLines, 5, kDiagnosisLines, kSilver);
+    VyxRELayoutItems::AddListTable(*this, VYX_RE_VALUE_DIAGNOSIS, 50, 10, kDiagnosisLines, 5, kDiagnosisLines, kSilver);
     if (TolvaskOBJ_Text* result =
             VyxRELayoutItems::AddCaption(*this, L"Result:", {0, 150, 10, 100, 5, kBlue, kNear, 0, nullptr}))
         result->SetFontStyle(Gdiplus::FontStyleBoldItalic);
-    VyxRELayoutItems::AddListTable(*this, 10019, 165, 10, kDiagnosisLines, 5, kDiagnosisLines, kDefault);
+    VyxRELayoutItems::AddListTable(*this, VYX_RE_VALUE_CONFIRMED, 165, 10, kDiagnosisLines, 5, kDiagnosisLines,
+                                   kDefault);
     if (TolvaskOBJ_Text* severity = VyxRELayoutItems::AddText(
-            *this, {10021, 0, m_Geometry.fGridTop - 5, GetDesignSize().Width, 5, kGreen,
+            *this, {VYX_RE_VALUE_SEVERITY, 0, m_Geometry.fGridTop - 5, GetDesignSize().Width, 5, kGreen,
                     Gdiplus::StringAlignmentCenter, TOLVASK_ADJUST_CENTER_X, nullptr}))
         severity->SetFontStyle(Gdiplus::FontStyleBoldItalic);
 }

@@ -1,6 +1,7 @@
 #include "ecg/VyxREPage_GE.h"
 
 #include "ecg/VyxRELayoutItems.h"
+#include "ecg/VyxREValueIds.h"
 
 #include "gdi/TolvaskOBJ_Text.h"
 #include "gdi/TolvaskOBJ_Value.h"
@@ -101,18 +102,19 @@ void VyxREPage_GE::AddIntervals()
 {
     using namespace vyx_re_page_ge;
     const __VYX_RE_LAYOUT_VALUE intervals[] = {
-        {10001, L"Vent.rate", L"bpm", 65, 10, 15, 20, 10, 5, kNear, kFar, kRed, 0},
-        {10004, L"PRinterval", L"ms", 65, 15, 15, 20, 10, 5, kNear, kFar, kRed, 0},
-        {10006, L"QRS duration", L"ms", 65, 20, 15, 20, 10, 5, kNear, kFar, kRed, 0},
+        {VYX_RE_VALUE_HEART_RATE, L"Vent.rate", L"bpm", 65, 10, 15, 20, 10, 5, kNear, kFar, kRed, 0},
+        {VYX_RE_VALUE_PR_INTERVAL, L"PRinterval", L"ms", 65, 15, 15, 20, 10, 5, kNear, kFar, kRed, 0},
+        {VYX_RE_VALUE_QRS_DURATION, L"QRS duration", L"ms", 65, 20, 15, 20, 10, 5, kNear, kFar, kRed, 0},
     };
     for (const __VYX_RE_LAYOUT_VALUE& item : intervals)
         VyxRELayoutItems::AddValue(*this, item);
-    TolvaskOBJ_Value* qt =
-        VyxRELayoutItems::AddValue(*this, {10008, L"QT/QTc", L"", 65, 25, 8, 20, 0, 5, kNear, kFar, kRed, 0});
+    TolvaskOBJ_Value* qt = VyxRELayoutItems::AddValue(
+        *this, {VYX_RE_VALUE_QT_INTERVAL, L"QT/QTc", L"", 65, 25, 8, 20, 0, 5, kNear, kFar, kRed, 0});
     if (!qt)
         return;
-    TolvaskOBJ_Text* qtc = VyxRELayoutItems::AddText(*this, {10010, -0.5f, 0, 2, 5, kRed, kNear, 0, L"/%s"},
-                                                     qt->GetObjectID(), TOLVASK_ALIGN_FAR);
+    TolvaskOBJ_Text* qtc =
+        VyxRELayoutItems::AddText(*this, {VYX_RE_VALUE_QT_CORRECTED, -0.5f, 0, 2, 5, kRed, kNear, 0, L"/%s"},
+                                  qt->GetObjectID(), TOLVASK_ALIGN_FAR);
     if (qtc) {
         TolvaskOBJ_Text* unit = VyxRELayoutItems::AddText(*this, {0, -0.5f, 0, 2, 5, kDefault, kNear, 0, nullptr},
                                                           qtc->GetObjectID(), TOLVASK_ALIGN_FAR);
@@ -128,7 +130,7 @@ void VyxREPage_GE::AddAxes()
         VyxRELayoutItems::AddCaption(*this, L"P-R-T axes", {0, 65, 30, 15, 5, kDefault, kNear, 0, nullptr});
     unsigned previous = caption ? caption->GetObjectID() : 0;
     const float gaps[] = {4, 1, 1};
-    const unsigned axes[] = {10011, 10012, 10013};
+    const unsigned axes[] = {VYX_RE_VALUE_P_AXIS, VYX_RE_VALUE_R_AXIS, VYX_RE_VALUE_T_AXIS};
     for (int i = 0; i < 3 && previous; ++i) {
         TolvaskOBJ_Text* axis = VyxRELayoutItems::AddText(*this, {axes[i], gaps[i], 0, 2, 5, kRed, kNear, 0, nullptr},
                                                           previous, TOLVASK_ALIGN_FAR);
@@ -142,13 +144,13 @@ void VyxREPage_GE::InitPageLayout_Information()
     AddIntervals();
     AddAxes();
     SetDiagnosisDispCount(kDiagnosisLines);
-    VyxRELayoutItems::AddListTable(*this, 10020, 110, 10, kDiagnosisRows, 5, kDiagnosisLines, kRed);
+    VyxRELayoutItems::AddListTable(*this, VYX_RE_VALUE_BOTH_LISTS, 110, 10, kDiagnosisRows, 5, kDiagnosisLines, kRed);
     const float g = m_Geometry.fGridTop;
     if (TolvaskOBJ_Text* comment = VyxRELayoutItems::AddText(*this, {317, 5, g - 5, 100, 5, kDefault, kNear, 0, nullptr}))
         comment->SetTextAlignVertical(Gdiplus::StringAlignmentNear);
     VyxRELayoutItems::AddText(*this, {316, 190, g - 5, 100, 5, kDefault, kNear, 0, nullptr});
     if (TolvaskOBJ_Text* severity =
-            VyxRELayoutItems::AddText(*this, {10021, 0, g - 5, GetDesignSize().Width, 5, kDefault,
+            VyxRELayoutItems::AddText(*this, {VYX_RE_VALUE_SEVERITY, 0, g - 5, GetDesignSize().Width, 5, kDefault,
                                               Gdiplus::StringAlignmentCenter, TOLVASK_ADJUST_CENTER_X, nullptr}))
         severity->SetFontStyle(Gdiplus::FontStyleBold);
 }

@@ -2,6 +2,7 @@
 
 #include "ecg/VyxRELayoutItems.h"
 #include "ecg/VyxREPage_Vyx.h"
+#include "ecg/VyxREValueIds.h"
 
 #include "gdi/TolvaskOBJ_Line.h"
 #include "gdi/TolvaskOBJ_Text.h"
@@ -94,30 +95,32 @@ void VyxREPage_Philips::InitPageLayout_Middle()
 {
     using namespace vyx_re_page_philips;
     const float w = GetDesignSize().Width;
-    auto* line = new TolvaskOBJ_Line(Gdiplus::UnitMillimeter, 15, 19, w - 5, 19, this);
+    auto line = std::make_unique<TolvaskOBJ_Line>(Gdiplus::UnitMillimeter, 15, 19, w - 5, 19, this);
     line->SetDesignAdjust(TOLVASK_ADJUST_STRETCH);
-    if (!AddObject(line))
-        delete line;
+    AddOwnedObject(std::move(line));
     if (m_bSinglePage)
         return;
     const auto measured = [](unsigned id, const wchar_t* label, float y) {
         return __VYX_RE_LAYOUT_VALUE{id, label, L"", 25, y, 15, 10, 0, 4, kNear, kFar, kRed, 0};
     };
     const __VYX_RE_LAYOUT_VALUE values[] = {
-        measured(10001, L"Rate", 20), measured(10002, L"RR", 24),  measured(10004, L"PR interval", 28),
-        measured(10006, L"QRSD", 32), measured(10008, L"QT", 36),  measured(10010, L"QTc", 40),
+        measured(VYX_RE_VALUE_HEART_RATE, L"Rate", 20),         measured(VYX_RE_VALUE_RR_INTERVAL, L"RR", 24),
+        measured(VYX_RE_VALUE_PR_INTERVAL, L"PR interval", 28), measured(VYX_RE_VALUE_QRS_DURATION, L"QRSD", 32),
+        measured(VYX_RE_VALUE_QT_INTERVAL, L"QT", 36),          measured(VYX_RE_VALUE_QT_CORRECTED, L"QTc", 40),
     };
     for (const __VYX_RE_LAYOUT_VALUE& item : values)
         VyxRELayoutItems::AddValue(*this, item);
     VyxRELayoutItems::AddAxisCaption(*this, 25, 44, kBlue);
-    const __VYX_RE_LAYOUT_VALUE axes[] = {measured(10011, L"P", 48), measured(10012, L"QRS", 52),
-                                          measured(10013, L"T", 56)};
+    const __VYX_RE_LAYOUT_VALUE axes[] = {measured(VYX_RE_VALUE_P_AXIS, L"P", 48),
+                                          measured(VYX_RE_VALUE_R_AXIS, L"QRS", 52),
+                                          measured(VYX_RE_VALUE_T_AXIS, L"T", 56)};
     for (const __VYX_RE_LAYOUT_VALUE& item : axes)
         VyxRELayoutItems::AddValue(*this, item);
     SetDiagnosisDispCount(kDiagnosisLines);
     VyxRELayoutItems::AddDiagnosisTable(*this, 60, 20, kDiagnosisLines, kRed, kRed, kRed);
-    if (TolvaskOBJ_Text* severity = VyxRELayoutItems::AddText(
-            *this, {10021, 0, 56, w, 5, kDefault, Gdiplus::StringAlignmentCenter, TOLVASK_ADJUST_SCALE_WIDTH, nullptr}))
+    if (TolvaskOBJ_Text* severity =
+            VyxRELayoutItems::AddText(*this, {VYX_RE_VALUE_SEVERITY, 0, 56, w, 5, kDefault,
+                                              Gdiplus::StringAlignmentCenter, TOLVASK_ADJUST_SCALE_WIDTH, nullptr}))
         severity->SetFontStyle(Gdiplus::FontStyleBold);
     VyxRELayoutItems::AddText(*this, {316, 205, 56, 100, 5, kDefault, kNear, TOLVASK_ADJUST_RIGHT, nullptr});
 }

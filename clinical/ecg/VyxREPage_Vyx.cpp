@@ -1,6 +1,7 @@
 #include "ecg/VyxREPage_Vyx.h"
 
 #include "ecg/VyxRELayoutItems.h"
+#include "ecg/VyxREValueIds.h"
 
 #include "gdi/TolvaskOBJ_Line.h"
 #include "gdi/TolvaskOBJ_Text.h"
@@ -123,13 +124,16 @@ void VyxREPage_Vyx::AddMeasurements()
     const auto measured = [](unsigned id, const wchar_t* label, float y) {
         return __VYX_RE_LAYOUT_VALUE{id, label, L"", 10, y, 15, 20, 0, 4, alignNear, alignFar, kDefaultColor, 0};
     };
-    const __VYX_RE_LAYOUT_VALUE intervals[] = {measured(10001, L"Rate", 20), measured(10002, L"RR", 24),
-                                      measured(10004, L"PR interval", 28), measured(10006, L"QRSD", 32),
-                                      measured(10008, L"QT", 36), measured(10010, L"QTc", 40)};
+    const __VYX_RE_LAYOUT_VALUE intervals[] = {
+        measured(VYX_RE_VALUE_HEART_RATE, L"Rate", 20),         measured(VYX_RE_VALUE_RR_INTERVAL, L"RR", 24),
+        measured(VYX_RE_VALUE_PR_INTERVAL, L"PR interval", 28), measured(VYX_RE_VALUE_QRS_DURATION, L"QRSD", 32),
+        measured(VYX_RE_VALUE_QT_INTERVAL, L"QT", 36),          measured(VYX_RE_VALUE_QT_CORRECTED, L"QTc", 40)};
     for (const __VYX_RE_LAYOUT_VALUE& item : intervals)
         VyxRELayoutItems::AddValue(*this, item);
     VyxRELayoutItems::AddAxisCaption(*this, 15, 44, kBlue);
-    const __VYX_RE_LAYOUT_VALUE axes[] = {measured(10011, L"P", 48), measured(10012, L"QRS", 52), measured(10013, L"T", 56)};
+    const __VYX_RE_LAYOUT_VALUE axes[] = {measured(VYX_RE_VALUE_P_AXIS, L"P", 48),
+                                          measured(VYX_RE_VALUE_R_AXIS, L"QRS", 52),
+                                          measured(VYX_RE_VALUE_T_AXIS, L"T", 56)};
     for (const __VYX_RE_LAYOUT_VALUE& item : axes)
         VyxRELayoutItems::AddValue(*this, item);
 }
@@ -147,8 +151,9 @@ void VyxREPage_Vyx::AddStudyLines()
     constexpr auto alignFar = Gdiplus::StringAlignmentFar;
     const float w = GetDesignSize().Width;
     const float g = m_Geometry.fGridTop;
-    if (auto* severity = VyxRELayoutItems::AddText(*this, {10021, 0, g - 5, w, 5, kRed, Gdiplus::StringAlignmentCenter,
-                                            TOLVASK_ADJUST_SCALE_WIDTH, nullptr}))
+    if (auto* severity =
+            VyxRELayoutItems::AddText(*this, {VYX_RE_VALUE_SEVERITY, 0, g - 5, w, 5, kRed,
+                                              Gdiplus::StringAlignmentCenter, TOLVASK_ADJUST_SCALE_WIDTH, nullptr}))
         severity->SetFontStyle(Gdiplus::FontStyleBold);
     const auto large = [](TolvaskOBJ_Text* text) {
         if (text)
@@ -166,10 +171,9 @@ void VyxREPage_Vyx::AddStudyLines()
 void VyxREPage_Vyx::InitPageLayout_Middle()
 {
     const float w = GetDesignSize().Width;
-    auto* line = new TolvaskOBJ_Line(Gdiplus::UnitMillimeter, 5, 19, w - 5, 19, this);
+    auto line = std::make_unique<TolvaskOBJ_Line>(Gdiplus::UnitMillimeter, 5, 19, w - 5, 19, this);
     line->SetDesignAdjust(TOLVASK_ADJUST_STRETCH);
-    if (!AddObject(line))
-        delete line;
+    AddOwnedObject(std::move(line));
     AddMeasurements();
     AddDiagnosisTable();
     AddStudyLines();
@@ -183,21 +187,23 @@ void VyxREPage_Vyx::AddFooter(VyxREPage& page, float width, float bottom)
     const float b = bottom;
     VyxRELayoutItems::AddText(page, {1, 5, b, 20, 5, kDefaultColor, alignNear, 0, nullptr});
     const __VYX_RE_LAYOUT_VALUE settings[] = {
-        {20001, L"Speed:", L"mm/sec", 50, b, 12, 7, 12, 5, alignNear, alignFar, kRed, 0},
-        {20002, L"Limb:", L"mm/mV", 110, b, 10, 7, 12, 5, alignNear, alignFar, kRed, 0},
-        {20003, L"Chest:", L"mm/mV", 145, b, 10, 7, 12, 5, alignNear, alignFar, kRed, 0},
+        {VYX_RE_VALUE_SPEED, L"Speed:", L"mm/sec", 50, b, 12, 7, 12, 5, alignNear, alignFar, kRed, 0},
+        {VYX_RE_VALUE_LIMB_GAIN, L"Limb:", L"mm/mV", 110, b, 10, 7, 12, 5, alignNear, alignFar, kRed, 0},
+        {VYX_RE_VALUE_CHEST_GAIN, L"Chest:", L"mm/mV", 145, b, 10, 7, 12, 5, alignNear, alignFar, kRed, 0},
     };
     for (const __VYX_RE_LAYOUT_VALUE& item : settings)
         VyxRELayoutItems::AddValue(page, item);
     // The three filter texts widen to their texts and follow each other as one line.
-    TolvaskOBJ_Text* mains = VyxRELayoutItems::AddText(page, {10103, 210, b, 2, 5, kDefaultColor, alignNear, TOLVASK_ADJUST_RIGHT, L"F %s~"});
+    TolvaskOBJ_Text* mains = VyxRELayoutItems::AddText(
+        page, {VYX_RE_VALUE_AC_FILTER, 210, b, 2, 5, kDefaultColor, alignNear, TOLVASK_ADJUST_RIGHT, L"F %s~"});
     TolvaskOBJ_Text* high =
-        mains ? VyxRELayoutItems::AddText(page, {10101, 1.5f, 0, 2, 5, kDefaultColor, alignNear, 0, nullptr}, mains->GetObjectID(),
-                           TOLVASK_ALIGN_FAR)
+        mains ? VyxRELayoutItems::AddText(page,
+                                          {VYX_RE_VALUE_HIGH_PASS, 1.5f, 0, 2, 5, kDefaultColor, alignNear, 0, nullptr},
+                                          mains->GetObjectID(), TOLVASK_ALIGN_FAR)
               : nullptr;
     if (high)
-        VyxRELayoutItems::AddText(page, {10102, 0, 0, 2, 5, kDefaultColor, alignNear, 0, L"- %s Hz W"}, high->GetObjectID(),
-                   TOLVASK_ALIGN_FAR);
+        VyxRELayoutItems::AddText(page, {VYX_RE_VALUE_LOW_PASS, 0, 0, 2, 5, kDefaultColor, alignNear, 0, L"- %s Hz W"},
+                                  high->GetObjectID(), TOLVASK_ALIGN_FAR);
     VyxRELayoutItems::AddText(page, {5, width - 15, b, 10, 5, kDefaultColor, alignFar, TOLVASK_ADJUST_RIGHT, nullptr});
 }
 

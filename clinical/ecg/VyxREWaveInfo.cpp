@@ -4,6 +4,7 @@
 #include "ecg/DraskenUtil.h"
 
 #include "common/VyxGF.h"
+#include "ecg/VyxREValueIds.h"
 #include "utility/VyxXml.h"
 
 namespace vyxrewaveinfo {
@@ -58,9 +59,9 @@ float VyxREWaveInfo::GetWaveDuration() const
 int VyxREWaveInfo::GetValue(unsigned id, _bstr_t& out) const
 {
     switch (id) {
-    case 10101: out = FilterInfo.HighPass; return 1;
-    case 10102: out = FilterInfo.LowPass; return 1;
-    case 10103: out = FilterInfo.AC; return 1;
+    case VYX_RE_VALUE_HIGH_PASS: out = FilterInfo.HighPass; return 1;
+    case VYX_RE_VALUE_LOW_PASS: out = FilterInfo.LowPass; return 1;
+    case VYX_RE_VALUE_AC_FILTER: out = FilterInfo.AC; return 1;
     default: return 0;
     }
 }

@@ -58,6 +58,14 @@ public:
 
     // The page owns what it takes; a refused object stays the caller's.
     unsigned AddObject(Tolvask_Object* object);
+    // Adds an object to the page, which takes it; a refused object is freed. The object, or
+    // null when refused.
+    template <typename Object> Object* AddOwnedObject(std::unique_ptr<Object> object)
+    {
+        if (AddObject(object.get()) == 0)
+            return nullptr;
+        return object.release();
+    }
     int AddObjectEx(Tolvask_Object* object, unsigned id, int check);
     unsigned InsertObject(int index, Tolvask_Object* object);
     int InsertObjectEx(int index, Tolvask_Object* object, unsigned id, int check);

@@ -4,6 +4,7 @@
 #include "ui/GdiConst.h"
 #include "ui/PaintDC.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 #include "ui/User.h"
 
 #include <algorithm>
@@ -347,17 +348,15 @@ void VyxBaseCtrl::OnDragDraw(int shape, CDC* dc, CRect rect, CPoint start, CPoin
         return;
     }
     CPen pen(PS_SOLID, m_nDragPenWidth, RGB(255, 0, 0));
-    CPen* oldPen = dc->SelectObject(&pen);
+    const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
     const CPoint a(start.x - m_ptScroll.x, start.y - m_ptScroll.y), b(end.x - m_ptScroll.x, end.y - m_ptScroll.y);
     if (shape == VYX_DRAG_SHAPE_LINE) {
         dc->MoveTo(a);
         dc->LineTo(b);
     } else {
-        CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+        const CSelectedObject brushScope(dc->GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
         dc->Rectangle(CRect(a, b));
-        dc->SelectObject(oldBrush);
     }
-    dc->SelectObject(oldPen);
 }
 
 void VyxBaseCtrl::OnDragDrawCustom(int, CDC*, CRect, CPoint, CPoint) {}

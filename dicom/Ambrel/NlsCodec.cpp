@@ -48,6 +48,10 @@ constexpr unsigned kEucCn = 51936;
 constexpr unsigned kGbIso2022 = 50227;  // GB 2312 in the DICOM ISO 2022 form (handled here)
 constexpr int kGb18030 = 18;
 constexpr int kGbk = 19;
+// Whole-text codes of the Chinese sets without a repertoire index of their own.
+constexpr int kWholeTraditionalIso2022 = 10646;
+constexpr int kWholeBig5 = 10647;
+constexpr int kWholeGb2312 = 10649;
 
 // Code page of a single-byte repertoire. The none set and ISO_IR 6 stay with the
 // system ANSI code page, so that texts of objects without (0008,0005) read as they
@@ -81,9 +85,9 @@ unsigned wholeTextCodePage(int code)
     case 17: return CP_UTF8;
     case kGb18030: return 54936;
     case kGbk: return 936;
-    case 10646: return 50229;
-    case 10647: return 950;
-    case 10649: return 936;
+    case kWholeTraditionalIso2022: return 50229;
+    case kWholeBig5: return 950;
+    case kWholeGb2312: return 936;
     default: return 0;
     }
 }
@@ -452,7 +456,8 @@ std::wstring decode(std::string_view bytes, int code)
     const size_t end = bytes.find('\0');
     if (end != std::string_view::npos)
         bytes = bytes.substr(0, end);
-    if (code == 17 || code == kGb18030 || code == kGbk || code == 10646 || code == 10647 || code == 10649)
+    if (code == 17 || code == kGb18030 || code == kGbk || code == kWholeTraditionalIso2022 || code == kWholeBig5 ||
+        code == kWholeGb2312)
         return toWide(bytes, wholeTextCodePage(code));
     // Plain ASCII without escapes reads the same under every code of the walker.
     bool ascii = true;
@@ -482,8 +487,8 @@ std::string decodeLocal(std::string_view bytes, int code)
     const size_t end = bytes.find('\0');
     if (end != std::string_view::npos)
         bytes = bytes.substr(0, end);
-    if (code == 15 || code == 17 || code == kGb18030 || code == kGbk || code == 10646 || code == 10647 ||
-        code == 10649)
+    if (code == 15 || code == 17 || code == kGb18030 || code == kGbk || code == kWholeTraditionalIso2022 ||
+        code == kWholeBig5 || code == kWholeGb2312)
         return base::ToNarrow(toWide(bytes, wholeTextCodePage(code)), CP_OEMCP);
     Walker walker(bytes, code, false);
     walker.run();

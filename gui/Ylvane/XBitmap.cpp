@@ -3,6 +3,7 @@
 #include "codecs/JpegDecoder.h"
 #include "ui/CustomResource.h"
 #include "ui/DC.h"
+#include "ui/SelectedObject.h"
 #include "ui/User.h"
 
 #include <cmath>
@@ -136,16 +137,16 @@ int CXBitmap::Invert(int horizontal, int both)
     CDC dest;
     source.CreateCompatibleDC(nullptr);
     dest.CreateCompatibleDC(nullptr);
-    CBitmap* oldSource = source.SelectObject(this);
-    CBitmap* oldDest = dest.SelectObject(&mirrored);
-    if (both != 0)
-        dest.StretchBlt(w - 1, h - 1, -w, -h, &source, 0, 0, w, h, SRCCOPY);
-    else if (horizontal != 0)
-        dest.StretchBlt(w - 1, 0, -w, h, &source, 0, 0, w, h, SRCCOPY);
-    else
-        dest.StretchBlt(0, h - 1, w, -h, &source, 0, 0, w, h, SRCCOPY);
-    dest.SelectObject(oldDest);
-    source.SelectObject(oldSource);
+    {
+        const CSelectedObject sourceScope(source.GetSafeHdc(), GetSafeHandle());
+        const CSelectedObject mirroredScope(dest.GetSafeHdc(), mirrored.GetSafeHandle());
+        if (both != 0)
+            dest.StretchBlt(w - 1, h - 1, -w, -h, &source, 0, 0, w, h, SRCCOPY);
+        else if (horizontal != 0)
+            dest.StretchBlt(w - 1, 0, -w, h, &source, 0, 0, w, h, SRCCOPY);
+        else
+            dest.StretchBlt(0, h - 1, w, -h, &source, 0, 0, w, h, SRCCOPY);
+    }
     DeleteObject();
     Attach(mirrored.Detach());
     return 1;
@@ -179,14 +180,14 @@ int CXBitmap::Rotate(float angle)
     CDC dest;
     source.CreateCompatibleDC(nullptr);
     dest.CreateCompatibleDC(nullptr);
-    CBitmap* oldSource = source.SelectObject(this);
-    CBitmap* oldDest = dest.SelectObject(&turned);
-    dest.SetGraphicsMode(GM_ADVANCED);
-    const XFORM xform{c, -s, s, c, static_cast<float>(-minX), static_cast<float>(-minY)};
-    dest.SetWorldTransform(&xform);
-    dest.BitBlt(0, 0, info.bmWidth, info.bmHeight, &source, 0, 0, SRCCOPY);
-    dest.SelectObject(oldDest);
-    source.SelectObject(oldSource);
+    {
+        const CSelectedObject sourceScope(source.GetSafeHdc(), GetSafeHandle());
+        const CSelectedObject turnedScope(dest.GetSafeHdc(), turned.GetSafeHandle());
+        dest.SetGraphicsMode(GM_ADVANCED);
+        const XFORM xform{c, -s, s, c, static_cast<float>(-minX), static_cast<float>(-minY)};
+        dest.SetWorldTransform(&xform);
+        dest.BitBlt(0, 0, info.bmWidth, info.bmHeight, &source, 0, 0, SRCCOPY);
+    }
     DeleteObject();
     Attach(turned.Detach());
     return 1;

@@ -1,6 +1,7 @@
 #include "Ylvane/XBitmapTile.h"
 
 #include "ui/DC.h"
+#include "ui/SelectedObject.h"
 
 CXBitmapTile::~CXBitmapTile()
 {
@@ -13,10 +14,10 @@ int CXBitmapTile::GetBitmapTile(CBitmap& target, int column, int row)
     CDC dest;
     source.CreateCompatibleDC(nullptr);
     dest.CreateCompatibleDC(nullptr);
-    CBitmap* oldSource = source.SelectObject(this);
-    CBitmap* oldDest = dest.SelectObject(&target);
-    dest.BitBlt(0, 0, m_cx, m_cy, &source, column * m_cx, row * m_cy, SRCCOPY);
-    dest.SelectObject(oldDest);
-    source.SelectObject(oldSource);
+    {
+        const CSelectedObject sourceScope(source.GetSafeHdc(), GetSafeHandle());
+        const CSelectedObject targetScope(dest.GetSafeHdc(), target.GetSafeHandle());
+        dest.BitBlt(0, 0, m_cx, m_cy, &source, column * m_cx, row * m_cy, SRCCOPY);
+    }
     return 1;
 }

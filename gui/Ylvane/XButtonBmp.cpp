@@ -9,12 +9,10 @@ BEGIN_MESSAGE_MAP(CXButtonBmp, CXButtonBase)
     ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CXButtonBmp::CXButtonBmp(int dialogButtonId) : m_nDlgBtnID(dialogButtonId), m_pTheme(new CXButtonTheme) {}
+CXButtonBmp::CXButtonBmp(int dialogButtonId) : m_nDlgBtnID(dialogButtonId), m_pTheme(std::make_unique<CXButtonTheme>())
+{}
 
-CXButtonBmp::~CXButtonBmp()
-{
-    delete m_pTheme;
-}
+CXButtonBmp::~CXButtonBmp() = default;
 
 int CXButtonBmp::LoadBitmaps(HINSTANCE instance, UINT bitmapId, CSize size, DWORD mask, UINT imageFlags)
 {
@@ -31,9 +29,9 @@ int CXButtonBmp::LoadBitmaps(HINSTANCE instance, UINT bitmapId, CSize size, DWOR
 
 int CXButtonBmp::SetTheme(CXButtonTheme* theme)
 {
-    if (theme != m_pTheme)
-        delete m_pTheme;
-    m_pTheme = theme;
+    // The button takes the theme; the one it held goes unless it is the same.
+    if (theme != m_pTheme.get())
+        m_pTheme.reset(theme);
     return 1;
 }
 
@@ -60,8 +58,7 @@ int CXButtonBmp::OnCreate(LPCREATESTRUCT cs)
 
 void CXButtonBmp::OnDestroy()
 {
-    delete m_pTheme;
-    m_pTheme = nullptr;
+    m_pTheme.reset();
     CXButtonBase::OnDestroy();
 }
 

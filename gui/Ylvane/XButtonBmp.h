@@ -5,6 +5,8 @@
 #include "Ylvane/XBitmap.h"
 #include "Ylvane/XButtonBase.h"
 
+#include <memory>
+
 class CXButtonTheme;
 
 class YLVANE_EXPORT CXButtonBmp : public CXButtonBase {
@@ -24,7 +26,7 @@ public:
 
     // Takes ownership of the theme.
     int SetTheme(CXButtonTheme* theme);
-    CXButtonTheme* GetTheme() const { return m_pTheme; }
+    CXButtonTheme* GetTheme() const { return m_pTheme.get(); }
     void SetImgOrder(int order) { m_imageOrder = order; }
     int GetImgOrder() const { return m_imageOrder; }
     void SetMask(COLORREF mask) { m_mask = mask; }
@@ -47,6 +49,6 @@ private:
     CXBitmap m_bitmap;
     CSize m_size;
     int m_imageOrder = IMG_SIDE_BY_SIDE;
-    CXButtonTheme* m_pTheme;
+    std::unique_ptr<CXButtonTheme> m_pTheme;
     COLORREF m_mask = RGB(255, 0, 255);
 };

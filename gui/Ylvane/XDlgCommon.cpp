@@ -8,6 +8,7 @@
 #include "ui/Pen.h"
 #include "ui/ResourceModule.h"
 #include "ui/Rgn.h"
+#include "ui/SelectedObject.h"
 #include "ui/WindowDC.h"
 
 IMPLEMENT_DYNAMIC(CXDlgCommon, CDialog)
@@ -48,9 +49,8 @@ void Blit(CDC& dc, CBitmap& bitmap, int x, int y, int w, int h)
     if (!bitmap.m_hObject) return;
     CDC mem;
     mem.CreateCompatibleDC(&dc);
-    CBitmap* old = mem.SelectObject(&bitmap);
+    const CSelectedObject bitmapScope(mem.GetSafeHdc(), bitmap.GetSafeHandle());
     dc.BitBlt(x, y, w, h, &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(old);
 }
 
 } // namespace dlg_common
@@ -124,11 +124,11 @@ void CXDlgCommon::DrawFrame()
         dc.FillSolidRect(0, 0, W, H, RGB(0, 0, 0));
         CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
         CBrush face(RGB(230, 230, 230));
-        CPen* oldPen = dc.SelectObject(&pen);
-        CBrush* oldBrush = dc.SelectObject(&face);
-        dc.RoundRect(0, 0, W - 1, H - 1, 14, 14);
-        dc.SelectObject(oldBrush);
-        dc.SelectObject(oldPen);
+        {
+            const CSelectedObject penScope(dc.GetSafeHdc(), pen.GetSafeHandle());
+            const CSelectedObject faceScope(dc.GetSafeHdc(), face.GetSafeHandle());
+            dc.RoundRect(0, 0, W - 1, H - 1, 14, 14);
+        }
         dc.FillSolidRect(1, 20, 1, H - 26, RGB(92, 95, 122));
         dc.FillSolidRect(2, 20, 3, H - 26, RGB(25, 26, 37));
         dc.FillSolidRect(W - 3, 20, 1, H - 26, RGB(92, 95, 122));

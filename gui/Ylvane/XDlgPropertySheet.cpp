@@ -5,6 +5,7 @@
 #include "ui/ClientDC.h"
 #include "ui/Font.h"
 #include "ui/ResourceModule.h"
+#include "ui/SelectedObject.h"
 #include "ui/TreeViewConst.h"
 
 IMPLEMENT_DYNAMIC(CXDlgPropertySheet, CXDlgCommon)
@@ -23,11 +24,12 @@ Ratios Measure(CWnd* wnd, CFont* font)
     CClientDC dc(wnd);
     TEXTMETRICW before{}, after{};
     CFont* old = wnd->GetFont();
-    CFont* previous = old ? dc.SelectObject(old) : nullptr;
-    dc.GetTextMetrics(&before);
-    dc.SelectObject(font);
-    dc.GetTextMetrics(&after);
-    if (previous) dc.SelectObject(previous);
+    {
+        const CSelectedObject windowFontScope(dc.GetSafeHdc(), old != nullptr ? old->GetSafeHandle() : nullptr);
+        dc.GetTextMetrics(&before);
+        dc.SelectObject(font);
+        dc.GetTextMetrics(&after);
+    }
     if (after.tmHeight + after.tmExternalLeading > before.tmHeight + before.tmExternalLeading && before.tmHeight > 0)
         r.y = static_cast<double>(after.tmHeight + after.tmExternalLeading) / (before.tmHeight + before.tmExternalLeading);
     if (after.tmAveCharWidth > before.tmAveCharWidth && before.tmAveCharWidth > 0 && before.tmMaxCharWidth > 0)

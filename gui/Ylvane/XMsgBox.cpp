@@ -13,6 +13,7 @@
 #include "ui/MessageBoxAnswers.h"
 #include "ui/PaintDC.h"
 #include "ui/ResourceModule.h"
+#include "ui/SelectedObject.h"
 
 namespace xmsgbox {
 
@@ -186,14 +187,13 @@ void CXMsgBox::DrawDialog(CPaintDC* dc)
     if (!dc || !GetTheme()) return;
     CFont* font = TextFont(*dc);
     CRFont* rfont = GetTheme()->m_pFontSetTitle ? GetTheme()->m_pFontSetTitle->GetFont(0) : nullptr;
-    CFont* old = font ? dc->SelectObject(font) : nullptr;
+    const CSelectedObject fontScope(dc->GetSafeHdc(), font != nullptr ? font->GetSafeHandle() : nullptr);
     const int mode = dc->SetBkMode(TRANSPARENT);
     const COLORREF ink = dc->SetTextColor(rfont ? rfont->GetTextColor() : RGB(0, 0, 0));
     CRect r = m_rcText;
     dc->DrawText(m_strText, &r, xmsgbox::kTextFormat);
     dc->SetTextColor(ink);
     dc->SetBkMode(mode);
-    if (old) dc->SelectObject(old);
 }
 
 LRESULT CXMsgBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -5,6 +5,7 @@
 #include "Ylvane/XWaitCursor.h"
 #include "Ylvane/XYlvaneMLSupport.h"
 #include "ui/PaintDC.h"
+#include "ui/SelectedObject.h"
 #include "ui/TabCtrl.h"
 #include "ui/TreeViewConst.h"
 
@@ -155,7 +156,7 @@ void CXPropertySheet::DrawPropertySheet(CPaintDC* dc)
     mem.CreateCompatibleDC(dc);
     CBitmap bitmap;
     bitmap.CreateCompatibleBitmap(dc, client.Width(), client.Height());
-    CBitmap* old = mem.SelectObject(&bitmap);
+    const CSelectedObject bitmapScope(mem.GetSafeHdc(), bitmap.GetSafeHandle());
     mem.FillSolidRect(&client, GetTheme()->m_pDialogTheme->m_crBk);
     if (m_tree.m_hWnd) {
         CRect tree;
@@ -166,7 +167,6 @@ void CXPropertySheet::DrawPropertySheet(CPaintDC* dc)
         mem.FrameRect(&frame, &black);
     }
     dc->BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(old);
 }
 
 LRESULT CXPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

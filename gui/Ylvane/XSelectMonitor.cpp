@@ -10,6 +10,7 @@
 #include "ui/PaintDC.h"
 #include "ui/Pen.h"
 #include "ui/ResourceModule.h"
+#include "ui/SelectedObject.h"
 
 IMPLEMENT_DYNAMIC(CXSelectMonitor, CEXDialog)
 
@@ -122,12 +123,12 @@ void CXSelectMonitor::Paint(CDC& target)
         using select_monitor::Scaled;
         const float r = m_fRatio;
         CPen pen(PS_SOLID, 4, RGB(50, 50, 70));
-        CPen* oldPen = dc.SelectObject(&pen);
-        CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
+        const CSelectedObject penScope(dc.GetSafeHdc(), pen.GetSafeHandle());
+        const CSelectedObject brushScope(dc.GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
         dc.SetBkMode(TRANSPARENT);
         CFont font;
         font.CreateFontW(Scaled(80, r), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
-        CFont* oldFont = dc.SelectObject(&font);
+        const CSelectedObject fontScope(dc.GetSafeHdc(), font.GetSafeHandle());
         const int W = client.Width(), H = client.Height(), m = Scaled(5, r);
         const int c = W / n, y = Scaled(60, r), bh = Scaled(20, r), x0 = 3 * m;
         const int T = 3 * m + bh + y, B = static_cast<int>(static_cast<float>(H) - 80.0f * r);
@@ -166,9 +167,6 @@ void CXSelectMonitor::Paint(CDC& target)
             number.Format(L"%d", i + 1);
             dc.DrawText(number, &inside, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
-        dc.SelectObject(oldFont);
-        dc.SelectObject(oldBrush);
-        dc.SelectObject(oldPen);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Ylvane/IXMonitorManager.h"
 #include "ui/ClientDC.h"
 #include "ui/PaintDC.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 
@@ -57,9 +58,8 @@ void CXToolTipEdit::RelayEvent(LPCTSTR title, LPCTSTR body, CRect target)
     m_textWidth = 256;
     if (m_font.GetSafeHandle() != nullptr && m_owner != nullptr && m_owner->GetSafeHwnd() != nullptr) {
         CClientDC dc(m_owner);
-        CFont* old = dc.SelectObject(&m_font);
+        const CSelectedObject fontScope(dc.GetSafeHdc(), m_font.GetSafeHandle());
         m_textWidth = std::max(256, static_cast<int>(dc.GetTextExtent(m_title).cx));
-        dc.SelectObject(old);
     }
     Active();
 }

@@ -8,6 +8,7 @@
 #include "Wendril/RFont.h"
 #include "ui/ClientDC.h"
 #include "ui/PaintDC.h"
+#include "ui/SelectedObject.h"
 
 BEGIN_MESSAGE_MAP(CXTooltipWnd, CWnd)
     ON_WM_PAINT()
@@ -202,10 +203,8 @@ CSize CXTooltipWnd::GetTooltipSize()
         size = font.GetTextSize(&dc, m_strText, 0);
     } else {
         CFont* own = GetOwner() != nullptr ? GetOwner()->GetFont() : nullptr;
-        CFont* old = own != nullptr ? dc.SelectObject(own) : nullptr;
+        const CSelectedObject fontScope(dc.GetSafeHdc(), own != nullptr ? own->GetSafeHandle() : nullptr);
         size = dc.GetTextExtent(m_strText);
-        if (old != nullptr)
-            dc.SelectObject(old);
     }
     return CSize(size.cx + 10, size.cy + 10);
 }
@@ -269,10 +268,8 @@ void CXTooltipWnd::OnPaint()
         return;
     }
     CFont* own = GetOwner() != nullptr ? GetOwner()->GetFont() : nullptr;
-    CFont* old = own != nullptr ? buffer.SelectObject(own) : nullptr;
+    const CSelectedObject fontScope(buffer.GetSafeHdc(), own != nullptr ? own->GetSafeHandle() : nullptr);
     buffer.SetBkMode(TRANSPARENT);
     buffer.SetTextColor(::GetSysColor(COLOR_INFOTEXT));
     buffer.DrawText(m_strText, &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    if (old != nullptr)
-        buffer.SelectObject(old);
 }

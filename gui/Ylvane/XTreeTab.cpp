@@ -36,11 +36,13 @@ void Place(CWnd& window, int x, int y, int cx, int cy)
 
 } // namespace xtreetab
 
+CXTreeTab::CXTreeTab() = default;
+
 CXTreeTab::~CXTreeTab()
 {
     if (GetSafeHwnd() != nullptr)
         DestroyWindow();
-    delete m_pMain;
+    m_pMain.reset();
     for (CXTreeTab* child : m_children)
         delete child;
 }
@@ -49,7 +51,7 @@ int CXTreeTab::OnCreate(LPCREATESTRUCT cs)
 {
     if (CWnd::OnCreate(cs) == -1)
         return -1;
-    m_pMain = new CXTreeTabMain;
+    m_pMain = std::make_unique<CXTreeTabMain>();
     m_pMain->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, xtreetab::kCaptionId);
     m_pMain->m_fRatio = m_fRatio;
     return 0;
@@ -59,8 +61,7 @@ void CXTreeTab::OnDestroy()
 {
     if (m_pMain != nullptr) {
         m_pMain->DestroyWindow();
-        delete m_pMain;
-        m_pMain = nullptr;
+        m_pMain.reset();
     }
     for (CXTreeTab* child : m_children) {
         child->DestroyWindow();
@@ -156,7 +157,7 @@ CString CXTreeTab::GetMainTabText() const
 
 CWnd* CXTreeTab::GetMainTab() const
 {
-    return m_pMain;
+    return m_pMain.get();
 }
 
 void CXTreeTab::Expand()
@@ -324,7 +325,7 @@ CRect CXTreeTab::SubRect(CRect& rect) const
 CRect CXTreeTab::PrevBox() const
 {
     const CXWindowRect tab(this);
-    const CXWindowRect caption(m_pMain);
+    const CXWindowRect caption(m_pMain.get());
     const int side = static_cast<int>(m_fRatio * 10);
     const int left = tab.left + caption.Width() + 5;
     return CRect(left, tab.bottom - m_childSize.cy - 3, left + side, tab.bottom - 6);

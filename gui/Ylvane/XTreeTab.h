@@ -6,6 +6,7 @@
 #include "Ylvane/YlvaneExport.h"
 #include "ui/Wnd.h"
 
+#include <memory>
 #include <vector>
 
 class CXTreeTabMain;
@@ -23,7 +24,7 @@ constexpr UINT XTREETAB_MSG_LEAF_MCLICK = 2034;
 
 class YLVANE_EXPORT CXTreeTab : public CWnd {
 public:
-    CXTreeTab() = default;
+    CXTreeTab();
     ~CXTreeTab() override;
 
     void SetTabSize(CSize caption, CSize child);
@@ -95,7 +96,7 @@ private:
     void TakeFocusFor(HWND target);
     void DrawTab(CDC& dc, const CRect& client);
 
-    CXTreeTabMain* m_pMain = nullptr;
+    std::unique_ptr<CXTreeTabMain> m_pMain;
     std::vector<CXTreeTab*> m_children;
     CSize m_captionSize;
     CSize m_childSize;

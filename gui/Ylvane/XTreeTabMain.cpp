@@ -6,6 +6,7 @@
 #include "Ylvane/XTreeTabDraw.h"
 #include "ui/CommonControls.h"
 #include "ui/PaintDC.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 
@@ -56,12 +57,13 @@ void CXTreeTabMain::OnBeginDrag(NMHDR* header, LRESULT* result)
     HDC screen = ::GetDC(nullptr);
     picture.Attach(::CreateCompatibleBitmap(screen, size.cx, size.cy));
     ::ReleaseDC(nullptr, screen);
-    CBitmap* old = memory.SelectObject(&picture);
-    memory.FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
-    memory.SetBkMode(TRANSPARENT);
-    memory.SetTextColor(RGB(0, 0, 0));
-    memory.TextOut(0, 0, text);
-    memory.SelectObject(old);
+    {
+        const CSelectedObject pictureScope(memory.GetSafeHdc(), picture.GetSafeHandle());
+        memory.FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
+        memory.SetBkMode(TRANSPARENT);
+        memory.SetTextColor(RGB(0, 0, 0));
+        memory.TextOut(0, 0, text);
+    }
     m_dragImage.Create(size.cx, size.cy, ILC_COLOR32 | ILC_MASK, 1, 1);
     m_dragImage.Add(&picture, RGB(0, 255, 0));
     m_dragImage.SetBkColor(RGB(255, 255, 255));
@@ -149,10 +151,9 @@ void CXTreeTabMain::OnPaint()
     CFont font;
     font.CreateFont(static_cast<int>(m_nFontSize * m_fRatio), 0, 0, 0, strong ? FW_BOLD : FW_NORMAL,
                     m_bItalic != 0 ? TRUE : FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
-    CFont* old = dc.SelectObject(&font);
+    const CSelectedObject fontScope(dc.GetSafeHdc(), font.GetSafeHandle());
     dc.SetBkMode(TRANSPARENT);
     DrawText(dc, client, text);
-    dc.SelectObject(old);
 }
 
 void CXTreeTabMain::OnLButtonDown(UINT, CPoint)

@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <iconv.h>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -48,52 +49,22 @@ UINT resolve(UINT codePage)
 
 const char* iconvName(UINT cp)
 {
-    switch (cp) {
-    case 437: return "CP437";
-    case 850: return "CP850";
-    case 852: return "CP852";
-    case 866: return "CP866";
-    case 874: return "CP874";
-    case 932: return "CP932";
-    case 936: return "CP936";
-    case 949: return "CP949";
-    case 950: return "CP950";
-    case 1250: return "CP1250";
-    case 1251: return "CP1251";
-    case 1252: return "CP1252";
-    case 1253: return "CP1253";
-    case 1254: return "CP1254";
-    case 1255: return "CP1255";
-    case 1256: return "CP1256";
-    case 1257: return "CP1257";
-    case 1258: return "CP1258";
-    case 10000: return "MACINTOSH";
-    case 20127: return "ASCII";
-    case 20866: return "KOI8-R";
-    case 20932: return "EUC-JP";
-    case 28591: return "ISO-8859-1";
-    case 28592: return "ISO-8859-2";
-    case 28593: return "ISO-8859-3";
-    case 28594: return "ISO-8859-4";
-    case 28595: return "ISO-8859-5";
-    case 28596: return "ISO-8859-6";
-    case 28597: return "ISO-8859-7";
-    case 28598: return "ISO-8859-8";
-    case 28599: return "ISO-8859-9";
-    case 28605: return "ISO-8859-15";
-    case 50220: return "ISO-2022-JP";
-    case 50221: return "ISO-2022-JP-1";
-    case 50222: return "ISO-2022-JP";
-    case 50225: return "ISO-2022-KR";
-    case 50227: return "ISO-2022-CN";
-    case 50229: return "ISO-2022-CN-EXT";
-    case 51932: return "EUC-JP";
-    case 51936: return "EUC-CN";
-    case 51949: return "EUC-KR";
-    case 54936: return "GB18030";
-    case 65001: return "UTF-8";
-    default: return nullptr;
-    }
+    // Each code page by its number, with the name iconv knows it by.
+    static constexpr std::pair<UINT, const char*> kNames[] = {
+        {437, "CP437"}, {850, "CP850"}, {852, "CP852"}, {866, "CP866"}, {874, "CP874"}, {932, "CP932"},
+        {936, "CP936"}, {949, "CP949"}, {950, "CP950"}, {1250, "CP1250"}, {1251, "CP1251"}, {1252, "CP1252"},
+        {1253, "CP1253"}, {1254, "CP1254"}, {1255, "CP1255"}, {1256, "CP1256"}, {1257, "CP1257"},
+        {1258, "CP1258"}, {10000, "MACINTOSH"}, {20127, "ASCII"}, {20866, "KOI8-R"}, {20932, "EUC-JP"},
+        {28591, "ISO-8859-1"}, {28592, "ISO-8859-2"}, {28593, "ISO-8859-3"}, {28594, "ISO-8859-4"},
+        {28595, "ISO-8859-5"}, {28596, "ISO-8859-6"}, {28597, "ISO-8859-7"}, {28598, "ISO-8859-8"},
+        {28599, "ISO-8859-9"}, {28605, "ISO-8859-15"}, {50220, "ISO-2022-JP"}, {50221, "ISO-2022-JP-1"},
+        {50222, "ISO-2022-JP"}, {50225, "ISO-2022-KR"}, {50227, "ISO-2022-CN"}, {50229, "ISO-2022-CN-EXT"},
+        {51932, "EUC-JP"}, {51936, "EUC-CN"}, {51949, "EUC-KR"}, {54936, "GB18030"}, {65001, "UTF-8"},
+    };
+    for (const auto& [page, name] : kNames)
+        if (page == cp)
+            return name;
+    return nullptr;
 }
 
 // Stateful encodings give meaning to bytes below 0x80, so plain ASCII is not a shortcut.

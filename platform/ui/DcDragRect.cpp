@@ -1,5 +1,6 @@
 // Drag outlines: frames inverted with a pattern brush, so that drawing one twice takes it away.
 #include "ui/DC.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ void InvertFrame(CDC& dc, const RECT& r, SIZE size, CBrush* brush)
 {
     if (r.right <= r.left || r.bottom <= r.top || (size.cx <= 0 && size.cy <= 0))
         return;
-    CBrush* old = dc.SelectObject(brush);
+    const CSelectedObject brushScope(dc.GetSafeHdc(), brush != nullptr ? brush->GetSafeHandle() : nullptr);
     const int height = r.bottom - r.top;
     const int width = r.right - r.left;
     const int top = std::min<int>(size.cy, height);
@@ -24,7 +25,6 @@ void InvertFrame(CDC& dc, const RECT& r, SIZE size, CBrush* brush)
         dc.PatBlt(r.left, r.top + top, left, middle, PATINVERT);
         dc.PatBlt(r.right - right, r.top + top, right, middle, PATINVERT);
     }
-    dc.SelectObject(old);
 }
 
 } // namespace dc_drag_rect

@@ -4,6 +4,7 @@
 #include "ui/detail/Host.h"
 #include "ui/detail/ControlState.h"
 #include "ui/detail/WindowState.h"
+#include "ui/WinUserConst.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace ui::detail {
 namespace {
@@ -640,21 +642,18 @@ namespace input_cursor {
 // Standard cursors are their resource numbers; Qt's shapes stand in for them.
 Qt::CursorShape ShapeOf(HCURSOR cursor)
 {
-    switch (reinterpret_cast<ULONG_PTR>(cursor)) {
-    case 32513: return Qt::IBeamCursor;
-    case 32514: return Qt::WaitCursor;
-    case 32515: return Qt::CrossCursor;
-    case 32516: return Qt::UpArrowCursor;
-    case 32642: return Qt::SizeFDiagCursor;
-    case 32643: return Qt::SizeBDiagCursor;
-    case 32644: return Qt::SizeHorCursor;
-    case 32645: return Qt::SizeVerCursor;
-    case 32646: return Qt::SizeAllCursor;
-    case 32648: return Qt::ForbiddenCursor;
-    case 32649: return Qt::PointingHandCursor;
-    case 32650: return Qt::BusyCursor;
-    default: return Qt::ArrowCursor;
-    }
+    static const std::pair<LPCWSTR, Qt::CursorShape> kShapes[] = {
+        {IDC_IBEAM, Qt::IBeamCursor},       {IDC_WAIT, Qt::WaitCursor},
+        {IDC_CROSS, Qt::CrossCursor},       {IDC_UPARROW, Qt::UpArrowCursor},
+        {IDC_SIZENWSE, Qt::SizeFDiagCursor}, {IDC_SIZENESW, Qt::SizeBDiagCursor},
+        {IDC_SIZEWE, Qt::SizeHorCursor},    {IDC_SIZENS, Qt::SizeVerCursor},
+        {IDC_SIZEALL, Qt::SizeAllCursor},   {IDC_NO, Qt::ForbiddenCursor},
+        {IDC_HAND, Qt::PointingHandCursor}, {IDC_APPSTARTING, Qt::BusyCursor},
+    };
+    for (const auto& [standard, shape] : kShapes)
+        if (reinterpret_cast<LPCWSTR>(cursor) == standard)
+            return shape;
+    return Qt::ArrowCursor;
 }
 
 } // namespace input_cursor

@@ -1,6 +1,7 @@
 #include "ui/StatusBar.h"
 
 #include "ui/PaintDC.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 
@@ -152,7 +153,7 @@ void CStatusBar::PaintPlain(CDC& dc)
     RECT client{};
     GetClientRect(&client);
     dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
-    HGDIOBJ oldFont = dc.SelectObject(::GetStockObject(DEFAULT_GUI_FONT));
+    const CSelectedObject fontScope(dc.GetSafeHdc(), ::GetStockObject(DEFAULT_GUI_FONT));
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(::GetSysColor(COLOR_BTNTEXT));
     for (int i = 0; i < GetCount(); ++i) {
@@ -171,7 +172,6 @@ void CStatusBar::PaintPlain(CDC& dc)
             dc.DrawText(p.text, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     dc.SetBkMode(oldMode);
-    dc.SelectObject(oldFont);
 }
 
 LRESULT CStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -9,11 +9,13 @@
 #include "api/config/VGUIDataManager.h"
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
+#include "api/framework/ObjectIds.h"
 #include "ui/DialogTemplate.h"
 #include "ui/ResourceModule.h"
 #include "ui/Wnd.h"
 #include "viewer/module/ViewerObject.h"
 
+#include <memory>
 #include <mutex>
 
 const ResourceBitmap* HalvexToolboxBitmaps(std::size_t* count);
@@ -33,7 +35,9 @@ UINT BandImage(int percent, UINT band1, UINT band2, UINT band3)
 
 CEXResMngr* BandResManager(int percent)
 {
-    return static_cast<CEXResMngr*>(GetViewerObject(BandImage(percent, 1008, 1012, 1011)));
+    const UINT manager = BandImage(percent, corbant::kGlobalResMngrOrdinary, corbant::kGlobalResMngrHigh,
+                                   corbant::kGlobalResMngrVeryHigh);
+    return static_cast<CEXResMngr*>(GetViewerObject(manager));
 }
 
 CString ViewerLibraryFileName()
@@ -83,29 +87,27 @@ T* ToolboxViewerObject(UINT id)
 
 CXButtonBmp* MakeToolButton(CWnd* parent, HINSTANCE module, UINT toolId, int percent, bool mask)
 {
-    auto* registry = ToolboxViewerObject<CVGUIDataManager>(5005);
+    auto* registry = ToolboxViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager);
     _BUTTON_INFO* info = registry != nullptr ? registry->GetBtnInfo(module, toolId) : nullptr;
     if (info == nullptr || parent == nullptr)
         return nullptr;
-    auto* button = new CXButtonBmp(-1);
+    auto button = std::make_unique<CXButtonBmp>(-1);
     // A tool's button is always a shown child of its bar, whatever else its style says.
-    if (!button->Create(info->Caption, info->Style | WS_CHILD | WS_VISIBLE, CRect(), parent, toolId)) {
-        delete button;
+    if (!button->Create(info->Caption, info->Style | WS_CHILD | WS_VISIBLE, CRect(), parent, toolId))
         return nullptr;
-    }
-    auto* theme = new CVButtonThemeTB(percent);
+    auto theme = std::make_unique<CVButtonThemeTB>(percent);
     theme->SetBkColor(kBackground);
-    button->SetTheme(theme);
+    button->SetTheme(theme.release()); // the button takes its theme
     if (mask)
         button->SetMask(kToolMask);
     button->SetHInstance(module);
     button->SetBtnState(info->ImageMask);
     button->SetImgOrder(1);
     if (toolId == kRefreshTool) {
-        auto* data = ToolboxViewerObject<CVToolboxDataManager>(5006);
+        auto* data = ToolboxViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
         button->EnableWindow(data != nullptr && data->GetEnalbeRefreshBtn() != 0 ? TRUE : FALSE);
     }
-    return button;
+    return button.release(); // the caller's bar takes the button
 }
 
 bool IsRadioToolButton(const CXButtonBase* button)
@@ -115,13 +117,13 @@ bool IsRadioToolButton(const CXButtonBase* button)
 
 int RunToolboxTool(CWnd* window, HINSTANCE module, UINT toolId, bool radio)
 {
-    auto* controllers = ToolboxViewerObject<CVGUIControllerManager>(5004);
+    auto* controllers = ToolboxViewerObject<CVGUIControllerManager>(corbant::kViewerGUIControllerManager);
     CVGUIController* controller = controllers != nullptr ? controllers->GetGUIController(module) : nullptr;
     if (controller == nullptr)
         return 0;
     const int answer = controller->OnCmd(window != nullptr ? window->GetSafeHwnd() : nullptr, module, toolId);
     if (answer == 1 && radio) {
-        auto* data = ToolboxViewerObject<CVToolboxDataManager>(5006);
+        auto* data = ToolboxViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
         if (CVTBContainerData* container = data != nullptr ? data->GetTBContainerData() : nullptr)
             container->SelectRadioBtn(module, toolId);
     }
@@ -130,7 +132,7 @@ int RunToolboxTool(CWnd* window, HINSTANCE module, UINT toolId, bool radio)
 
 void RecordRecentTool(HINSTANCE module, UINT toolId)
 {
-    if (auto* data = ToolboxViewerObject<CVToolboxDataManager>(5006))
+    if (auto* data = ToolboxViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager))
         data->AddRecentBtn(module, toolId);
 }
 

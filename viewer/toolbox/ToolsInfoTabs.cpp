@@ -7,6 +7,8 @@
 #include "viewer/module/ViewerObject.h"
 #include "viewer/toolbox/VToolsInfoPage.h"
 
+#include <memory>
+
 namespace toolsinfo {
 
 namespace {
@@ -22,15 +24,13 @@ CVGUIControllerManager* ToolsInfoControllers()
 
 void AddGeneralTab(CXTabCtrl& tabs, int zoomPercent, bool disabled)
 {
-    auto* page = new CVToolsInfoPage;
-    if (!page->CreatePage(&tabs)) {
-        delete page;
+    auto made = std::make_unique<CVToolsInfoPage>();
+    if (!made->CreatePage(&tabs))
         return;
-    }
-    if (tabs.AddItem(CVViewerMLSupport::GetString(1266), page) < 0) {
-        delete page;
+    // The control takes the page, and frees it itself when it cannot add the tab.
+    CVToolsInfoPage* page = made.release();
+    if (tabs.AddItem(CVViewerMLSupport::GetString(1266), page) < 0)
         return;
-    }
     CVGUIControllerManager* controllers = ToolsInfoControllers();
     for (int i = 0; controllers != nullptr && i < controllers->GetGUIControllerSize(); ++i) {
         CVGUIController* controller = controllers->GetGUIController(i);
@@ -51,26 +51,21 @@ int AddProtocolTab(CXTabCtrl& tabs, HINSTANCE module, int zoomPercent)
         module != nullptr && controllers != nullptr ? controllers->GetGUIController(module) : nullptr;
     if (controller == nullptr)
         return 0;
-    auto* page = new CVToolsInfoPage;
-    if (!page->CreatePage(&tabs)) {
-        delete page;
+    auto made = std::make_unique<CVToolsInfoPage>();
+    if (!made->CreatePage(&tabs))
         return 0;
-    }
-    CWnd* window = controller->CreateToolsInfoWnd(page->GetSafeHwnd(), 1, zoomPercent);
+    CWnd* window = controller->CreateToolsInfoWnd(made->GetSafeHwnd(), 1, zoomPercent);
     if (window == nullptr) {
-        page->DestroyWindow();
-        delete page;
+        made->DestroyWindow();
         return 0;
     }
+    made->AddWindow(window);
     RemoveProtocolTab(tabs);
-    const int index = tabs.AddItem(kProtocolTab, page);
-    if (index < 0) {
-        page->AddWindow(window);
-        page->DestroyWindow();
-        delete page;
+    // The control takes the page with its window, and frees both itself when it cannot add
+    // the tab.
+    const int index = tabs.AddItem(kProtocolTab, made.release());
+    if (index < 0)
         return 0;
-    }
-    page->AddWindow(window);
     tabs.Reposition(index);
     tabs.SetCurItem(index);
     return 1;

@@ -346,16 +346,16 @@ void CVToolboxContainer::StoreVisibility(int state)
 int CVToolboxContainer::OnContextCommand(UINT id)
 {
     switch (id) {
-    case 1101:
-    case 1102: return 1;
-    case 1103: StoreVisibility(5); return 1;
-    case 1104: StoreVisibility(0); return 1;
-    case 1105: SetToolboxType(1); return 1;
-    case 1106: SetToolboxType(2); return 1;
-    case 1107: SetToolboxPos(0); return 1;
-    case 1109: SetToolboxPos(1); return 1;
-    case 1108: SetToolboxPos(2); return 1;
-    case 1110: SetToolboxPos(3); return 1;
+    case kMenuPrevExam:
+    case kMenuNextExam: return 1;
+    case kMenuShow: StoreVisibility(5); return 1;
+    case kMenuHide: StoreVisibility(0); return 1;
+    case kMenuType1: SetToolboxType(1); return 1;
+    case kMenuType2: SetToolboxType(2); return 1;
+    case kMenuLeft: SetToolboxPos(0); return 1;
+    case kMenuTop: SetToolboxPos(1); return 1;
+    case kMenuRight: SetToolboxPos(2); return 1;
+    case kMenuBottom: SetToolboxPos(3); return 1;
     default: return 0;
     }
 }
@@ -425,14 +425,12 @@ void CVToolboxContainer::FillGroup(CVToolbox* group, int type, int index, CVTool
 CVToolbox* CVToolboxContainer::MakeGroup(int type, int index, UINT id, CVToolboxDataManager* manager)
 {
     const CVToolboxData* data = manager->GetToolboxData(type, index);
-    auto* group = new CVToolbox(type, GetToolboxPos(), m_zoomPercent, 1);
+    auto group = std::make_unique<CVToolbox>(type, GetToolboxPos(), m_zoomPercent, 1);
     if (!group->CreateEx(0, AfxRegisterWndClass(0), data != nullptr ? data->GetCaption() : CString(),
-                         WS_CHILD | WS_VISIBLE, CRect(), this, id)) {
-        delete group;
+                         WS_CHILD | WS_VISIBLE, CRect(), this, id))
         return nullptr;
-    }
-    FillGroup(group, type, index, manager);
-    return group;
+    FillGroup(group.get(), type, index, manager);
+    return group.release(); // the container's group lists own their groups
 }
 
 void CVToolboxContainer::CreateToolboxes()

@@ -72,10 +72,21 @@ public:
     int SyncToolboxes(CVToolboxDataManager* manager, int redraw);
     void HidePopups();
     BOOL PreTranslateMessage(MSG* msg) override;
-    // The frame's menu commands for the toolbox: 1103 shows it, 1104 hides it, 1105 and 1106
-    // choose type 1 and 2, 1107, 1109, 1108 and 1110 positions 0 to 3 (each also shows a hidden
-    // toolbox). The exam steps 1101 and 1102 are the hot-key actions'. 1 for an id of the
-    // range, 0 otherwise.
+    // The frame's menu commands for the toolbox; a type or a position also shows a hidden
+    // toolbox. The exam steps are the hot-key actions'.
+    enum MenuCommand : UINT {
+        kMenuPrevExam = 1101,
+        kMenuNextExam = 1102,
+        kMenuShow = 1103,
+        kMenuHide = 1104,
+        kMenuType1 = 1105,
+        kMenuType2 = 1106,
+        kMenuLeft = 1107,   // position 0
+        kMenuRight = 1108,  // position 2
+        kMenuTop = 1109,    // position 1
+        kMenuBottom = 1110, // position 3
+    };
+    // 1 for a menu command, 0 otherwise.
     int OnContextCommand(UINT id);
 
     // The state codes of the frame and the layout manager; 2 (flag non-zero: nothing done).

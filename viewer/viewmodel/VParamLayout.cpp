@@ -35,11 +35,9 @@ CVParamLayout::~CVParamLayout()
 
 void CVParamLayout::ClearImageSets()
 {
-    for (CArrayWindowPane* set : m_imageSets) {
+    for (const auto& set : m_imageSets)
         if (set != nullptr)
             set->RemoveAll();
-        delete set;
-    }
     m_imageSets.clear();
 }
 
@@ -47,45 +45,45 @@ int CVParamLayout::GetParam(std::uint64_t packed, void* value, void* extra)
 {
     const int id = static_cast<int>(packed & 0xFFFF);
     switch (id) {
-    case 1001:
-    case 1005:
-    case 1013:
-    case 1062:
-    case 1063:
-    case 1064:
-    case 1066:
+    case kMonitorRect:
+    case kISLayoutName:
+    case kExpandedVirtualMonitor:
+    case kLayoutExtra:
+    case kLayoutTexts:
+    case kMonitorCrossLink:
+    case kMonitorCine:
         return GetFrameValue(id, value, extra);
-    case 1006:
-    case 1011:
-    case 1017:
-    case 1019:
-    case 1020:
-    case 1021:
-    case 1022:
-    case 1023:
-    case 1035:
+    case kFrameOfImageSet:
+    case kPanes:
+    case kImageSetName:
+    case kVirtualMonitorValue:
+    case kPaneCount:
+    case kImageSetPreset:
+    case kDedicatedSOLName:
+    case kCombineSeries:
+    case kExpandedPane:
         return GetImageSetValue(id, value, extra);
-    case 1015:
-    case 1016:
-    case 1027:
-    case 1031:
-    case 1032:
-    case 1033:
+    case kDSPresetAt:
+    case kDSPresetNamed:
+    case kFirstPane:
+    case kPaneOfFU:
+    case kPaneRecord:
+    case kPanesOfDisplaySet:
         return GetPaneValue(id, value, extra);
     default:
         break;
     }
     int number = 0;
     switch (id) {
-    case 1004: number = m_nCrosslink; break;
-    case 1007: number = m_nAuxValueA; break;
-    case 1008: number = m_nAuxValueB; break;
-    case 1010: number = m_nImageSetCount; break;
-    case 1012: number = m_nActiveISNumber; break;
-    case 1014: number = m_nISTitleShow; break;
-    case 1026: number = m_nISDSLayoutCmbShow; break;
-    case 1034: number = m_nIBTitleShow; break;
-    case 1061: number = m_nAuxCount; break;
+    case kCrossLink: number = m_nCrosslink; break;
+    case kThumbnailBarShown: number = m_nAuxValueA; break;
+    case kAuxValueB: number = m_nAuxValueB; break;
+    case kVirtualMonitorCount: number = m_nImageSetCount; break;
+    case kActiveVirtualMonitor: number = m_nActiveISNumber; break;
+    case kVMTitlebars: number = m_nISTitleShow; break;
+    case kPresetBoxes: number = m_nISDSLayoutCmbShow; break;
+    case kViewTitlebars: number = m_nIBTitleShow; break;
+    case kAuxCount: number = m_nAuxCount; break;
     default: return 0;
     }
     if (value == nullptr)
@@ -100,18 +98,18 @@ int CVParamLayout::GetFrameValue(int id, void* value, void* extra) const
     using vparamlayout::Out;
     if (value == nullptr || extra == nullptr)
         return 0;
-    if (id == 1001) {
+    if (id == kMonitorRect) {
         if (InRange(vparamlayout::In(extra), m_viewerFrames.size()))
             Out<RECT>(value) = m_viewerFrames[static_cast<size_t>(vparamlayout::In(extra))];
         return 2;
     }
-    if (id == 1013) {
+    if (id == kExpandedVirtualMonitor) {
         if (InRange(vparamlayout::In(extra), m_imageSetMaxIndex.size()))
             Out<int>(value) = m_imageSetMaxIndex[static_cast<size_t>(vparamlayout::In(extra))];
         return 2;
     }
     const int index = vparamlayout::In(value);
-    if (id == 1066) {
+    if (id == kMonitorCine) {
         if (InRange(index, m_flags.size()))
             Out<bool>(extra) = m_flags[static_cast<size_t>(index)];
         return 2;
@@ -120,9 +118,9 @@ int CVParamLayout::GetFrameValue(int id, void* value, void* extra) const
         return 0;
     const _MONITORSETINFO& record = m_monitorSets[static_cast<size_t>(index)];
     switch (id) {
-    case 1005: Out<CString>(extra) = record.Layout; break;
-    case 1062: Out<CString>(extra) = record.LayoutExtra; break;
-    case 1063:
+    case kISLayoutName: Out<CString>(extra) = record.Layout; break;
+    case kLayoutExtra: Out<CString>(extra) = record.LayoutExtra; break;
+    case kLayoutTexts:
         for (int i = 0; i < 3; ++i)
             static_cast<CString*>(extra)[i] = record.LayoutTexts[i];
         break;
@@ -138,15 +136,15 @@ int CVParamLayout::GetImageSetValue(int id, void* value, void* extra) const
     if (value == nullptr || extra == nullptr)
         return 0;
     switch (id) {
-    case 1006:
-    case 1011:
-    case 1020: {
+    case kFrameOfImageSet:
+    case kPanes:
+    case kPaneCount: {
         const CArrayWindowPane* set = GetImageSet(vparamlayout::In(extra));
         if (set == nullptr)
             return 2;
-        if (id == 1006)
+        if (id == kFrameOfImageSet)
             Out<int>(value) = set->GetPane(0).ViewerFrmIndex;
-        else if (id == 1020)
+        else if (id == kPaneCount)
             Out<int>(value) = set->GetSize();
         else {
             CArrayWindowPane& copy = Out<CArrayWindowPane>(value);
@@ -156,7 +154,7 @@ int CVParamLayout::GetImageSetValue(int id, void* value, void* extra) const
         }
         return 2;
     }
-    case 1035:
+    case kExpandedPane:
         if (InRange(vparamlayout::In(extra), m_imageBoxMaxIndex.size()))
             Out<int>(value) = m_imageBoxMaxIndex[static_cast<size_t>(vparamlayout::In(extra))];
         return 2;
@@ -168,10 +166,10 @@ int CVParamLayout::GetImageSetValue(int id, void* value, void* extra) const
         return 0;
     const _IMAGESETINFO& info = m_imageSetInfos[static_cast<size_t>(set)];
     switch (id) {
-    case 1017: Out<CString>(extra) = info.Name; break;
-    case 1022: Out<CString>(extra) = info.DedicatedSOLName; break;
-    case 1019: Out<int>(extra) = info.Crosslink; break;
-    case 1023: Out<int>(extra) = info.CombineSeries; break;
+    case kImageSetName: Out<CString>(extra) = info.Name; break;
+    case kDedicatedSOLName: Out<CString>(extra) = info.DedicatedSOLName; break;
+    case kVirtualMonitorValue: Out<int>(extra) = info.Crosslink; break;
+    case kCombineSeries: Out<int>(extra) = info.CombineSeries; break;
     default: Out<_DSPRESETINFO>(extra) = info.OrginPreset; break;
     }
     return 2;
@@ -180,30 +178,30 @@ int CVParamLayout::GetImageSetValue(int id, void* value, void* extra) const
 int CVParamLayout::GetPaneValue(int id, void* value, void* extra) const
 {
     using vparamlayout::Out;
-    if (value == nullptr || (id != 1031 && extra == nullptr))
+    if (value == nullptr || (id != kPaneOfFU && extra == nullptr))
         return 0;
     switch (id) {
-    case 1015: {
+    case kDSPresetAt: {
         const int index = vparamlayout::In(value);
         if (!vparamlayout::InRange(index, m_dsPresets.size()))
             return 0;
         Out<_DSPRESETINFO>(extra) = m_dsPresets[static_cast<size_t>(index)];
         return 2;
     }
-    case 1016:
+    case kDSPresetNamed:
         for (const _DSPRESETINFO& preset : m_dsPresets)
             if (preset.Name.CompareNoCase(Out<CString>(value)) == 0) {
                 Out<_DSPRESETINFO>(extra) = preset;
                 return 2;
             }
         return 0;
-    case 1027: {
+    case kFirstPane: {
         const CArrayWindowPane* set = GetImageSet(vparamlayout::In(extra));
         if (set != nullptr && set->GetSize() > 0)
             Out<_WINDOWPANE_INFO>(value) = set->GetAt(0);
         return 2;
     }
-    case 1031: {
+    case kPaneOfFU: {
         _WINDOWPANE_INFO& record = Out<_WINDOWPANE_INFO>(value);
         const CArrayWindowPane* set = GetImageSet(record.ImageSetIndex);
         for (int i = 0; set != nullptr && i < set->GetSize() + set->GetFurtherSize(); ++i) {
@@ -215,7 +213,7 @@ int CVParamLayout::GetPaneValue(int id, void* value, void* extra) const
         }
         return 0;
     }
-    case 1032: {
+    case kPaneRecord: {
         int position = 0;
         const CArrayWindowPane* set = FindImageSetOfPane(vparamlayout::In(extra), position);
         if (set == nullptr)
@@ -233,7 +231,7 @@ int CVParamLayout::GetPaneValue(int id, void* value, void* extra) const
         return 2;
     const int displaySet = vparamlayout::In(extra);
     for (int s = 0; s < m_nImageSetCount && room.Count < room.Room && room.Panes != nullptr; ++s) {
-        const CArrayWindowPane* set = m_imageSets[static_cast<size_t>(s)];
+        const CArrayWindowPane* set = m_imageSets[static_cast<size_t>(s)].get();
         for (int i = 0; set != nullptr && i < set->GetSize(); ++i)
             if (set->GetAt(i).DisplaySetIndex == displaySet) {
                 room.Panes[room.Count++] = set->GetAt(i);
@@ -253,7 +251,7 @@ CArrayWindowPane* CVParamLayout::FindImageSetOfPane(int paneIndex, int& position
     if (!CountedImageSetsValid())
         return nullptr;
     for (int s = 0; s < m_nImageSetCount; ++s) {
-        CArrayWindowPane* set = m_imageSets[static_cast<size_t>(s)];
+        CArrayWindowPane* set = m_imageSets[static_cast<size_t>(s)].get();
         for (int i = 0; set != nullptr && i < set->GetSize(); ++i)
             if (set->GetAt(i).Index == paneIndex) {
                 position = i;
@@ -265,7 +263,7 @@ CArrayWindowPane* CVParamLayout::FindImageSetOfPane(int paneIndex, int& position
 
 const CArrayWindowPane* CVParamLayout::GetImageSet(int set) const
 {
-    return vparamlayout::InRange(set, m_imageSets.size()) ? m_imageSets[static_cast<size_t>(set)] : nullptr;
+    return vparamlayout::InRange(set, m_imageSets.size()) ? m_imageSets[static_cast<size_t>(set)].get() : nullptr;
 }
 
 CString CVParamLayout::GetISLayoutName(int frame) const
@@ -279,7 +277,7 @@ int CVParamLayout::Refresh()
     m_nActiveISNumber = -1;
     for (int& entry : m_imageBoxMaxIndex)
         entry = -1;
-    for (CArrayWindowPane* set : m_imageSets)
+    for (const auto& set : m_imageSets)
         if (set != nullptr)
             set->RemoveAll();
     m_monitorSets.clear();

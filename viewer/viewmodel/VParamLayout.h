@@ -13,6 +13,7 @@
 #include "viewer/viewmodel/LayoutPresetInfo.h"
 #include "xml/XMLDOMNode.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -155,7 +156,7 @@ private:
     std::vector<_DSPRESETINFO> m_dsPresets;
     std::vector<_MONITORSETINFO> m_monitorSets;
     std::vector<_IMAGESETINFO> m_imageSetInfos;
-    std::vector<CArrayWindowPane*> m_imageSets;
+    std::vector<std::unique_ptr<CArrayWindowPane>> m_imageSets;
     int m_nAuxCount = 10;
     std::vector<int> m_savedImageBoxMaxIndex;
     std::vector<int> m_savedImageSetMaxIndex;

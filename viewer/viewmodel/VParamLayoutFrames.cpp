@@ -38,10 +38,8 @@ void CVParamLayout::RemoveImageSetAt(int set, int clearActive)
     using vparamlayoutframes::EraseAt;
     if (!vparamlayoutframes::InRange(set, m_imageSets.size()))
         return;
-    CArrayWindowPane* removed = m_imageSets[static_cast<size_t>(set)];
-    if (removed != nullptr)
+    if (CArrayWindowPane* removed = m_imageSets[static_cast<size_t>(set)].get())
         removed->RemoveAll();
-    delete removed;
     EraseAt(m_imageSets, set);
     EraseAt(m_imageSetInfos, set);
     EraseAt(m_imageBoxMaxIndex, set);
@@ -113,7 +111,7 @@ void CVParamLayout::RedistributeImageSets()
             break;
         ++hidden;
     }
-    for (CArrayWindowPane* set : m_imageSets)
+    for (const auto& set : m_imageSets)
         for (int i = 0; hidden > 0 && set != nullptr && i < set->GetSize() + set->GetFurtherSize(); ++i) {
             _WINDOWPANE_INFO pane = set->GetPane(i);
             if (pane.ViewerFrmIndex >= hidden) {
@@ -126,7 +124,7 @@ void CVParamLayout::RedistributeImageSets()
     int lastAssigned = 0;
     int frameCounter = 0;
     int n = 0;
-    for (CArrayWindowPane* set : m_imageSets) {
+    for (const auto& set : m_imageSets) {
         if (set == nullptr)
             continue;
         for (int i = 0; i < set->GetSize() + set->GetFurtherSize(); ++i) {
@@ -166,13 +164,13 @@ void CVParamLayout::RestoreHiddenMonitorFrames(CString)
 
         int at = 0;
         while (at < static_cast<int>(m_imageSets.size()) &&
-               vparamlayoutframes::FirstFrame(m_imageSets[static_cast<size_t>(at)]) != m)
+               vparamlayoutframes::FirstFrame(m_imageSets[static_cast<size_t>(at)].get()) != m)
             ++at;
         int shownBefore = 0;
         for (int s = 0; s < at; ++s)
             shownBefore += m_imageSets[static_cast<size_t>(s)] != nullptr ? m_imageSets[static_cast<size_t>(s)]->GetSize() : 0;
         for (int s = at; s < static_cast<int>(m_imageSets.size()); ++s) {
-            CArrayWindowPane* later = m_imageSets[static_cast<size_t>(s)];
+            CArrayWindowPane* later = m_imageSets[static_cast<size_t>(s)].get();
             for (int i = 0; later != nullptr && i < later->GetSize() + later->GetFurtherSize(); ++i) {
                 _WINDOWPANE_INFO pane = later->GetPane(i);
                 ++pane.Index;
@@ -191,11 +189,11 @@ void CVParamLayout::RestoreHiddenMonitorFrames(CString)
         pane.FUName = L"2D";
         pane.FUProperty = L"<FU_Property/>";
         pane.Show = 1;
-        auto* set = new CArrayWindowPane;
+        auto set = std::make_unique<CArrayWindowPane>();
         set->Add(pane);
         _IMAGESETINFO info;
         info.Crosslink = m_nCrosslink;
-        m_imageSets.insert(m_imageSets.begin() + at, set);
+        m_imageSets.insert(m_imageSets.begin() + at, std::move(set));
         InsertAt(m_imageBoxMaxIndex, at, -1);
         InsertAt(m_savedImageBoxMaxIndex, at, -1);
         InsertAt(m_imageSetInfos, at, info);
@@ -207,7 +205,7 @@ void CVParamLayout::PutPane(int set, _WINDOWPANE_INFO pane, int position)
 {
     if (!vparamlayoutframes::InRange(set, m_imageSets.size()) || m_imageSets[static_cast<size_t>(set)] == nullptr)
         return;
-    CArrayWindowPane* panes = m_imageSets[static_cast<size_t>(set)];
+    CArrayWindowPane* panes = m_imageSets[static_cast<size_t>(set)].get();
     for (int i = 0; i < panes->GetFurtherSize(); ++i) {
         const _WINDOWPANE_INFO parked = panes->GetParkedPane(i);
         if (parked.FUName.CompareNoCase(pane.FUName) == 0) {

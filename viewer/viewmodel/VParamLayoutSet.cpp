@@ -23,44 +23,44 @@ int CVParamLayout::SetParam(std::uint64_t packed, void* value, void* extra)
 {
     const int id = static_cast<int>(packed & 0xFFFF);
     switch (id) {
-    case 1001:
-    case 1002:
-    case 1005:
-    case 1013:
-    case 1062:
-    case 1063:
-    case 1064:
-    case 1066:
+    case kMonitorRect:
+    case kFrameArea:
+    case kISLayoutName:
+    case kExpandedVirtualMonitor:
+    case kLayoutExtra:
+    case kLayoutTexts:
+    case kMonitorCrossLink:
+    case kMonitorCine:
         return SetFrameValue(id, value, extra);
-    case 1017:
-    case 1019:
-    case 1021:
-    case 1022:
-    case 1023:
-    case 1025:
-    case 1029:
-    case 1035:
+    case kImageSetName:
+    case kVirtualMonitorValue:
+    case kImageSetPreset:
+    case kDedicatedSOLName:
+    case kCombineSeries:
+    case kImageSetInfo:
+    case kInsertImageSetInfo:
+    case kExpandedPane:
         return SetImageSetValue(id, value, extra);
-    case 1030:
-    case 1031:
-    case 1032:
-    case 1036:
+    case kAddPane:
+    case kPaneOfFU:
+    case kPaneRecord:
+    case kReplacePaneRecord:
         return SetPaneValue(id, value, extra);
-    case 1010:
-    case 1024:
-    case 1028:
-    case 1065:
-    case 1003:
-    case 1018:
-    case 1060:
-    case 1067:
+    case kVirtualMonitorCount:
+    case kAppendVirtualMonitor:
+    case kInsertImageSet:
+    case kFlagCount:
+    case kApplyISPreset:
+    case kApplyDSPreset:
+    case kResizeImageSets:
+    case kLaidOutMonitor:
         return SetStructure(id, value, extra);
     default:
         break;
     }
     int* number = nullptr;
     switch (id) {
-    case 1004: {
+    case kCrossLink: {
         if (value == nullptr)
             return 0;
         int& wanted = *static_cast<int*>(value);
@@ -71,13 +71,13 @@ int CVParamLayout::SetParam(std::uint64_t packed, void* value, void* extra)
         wanted = m_nCrosslink;
         return 2;
     }
-    case 1007: number = &m_nAuxValueA; break;
-    case 1008: number = &m_nAuxValueB; break;
-    case 1012: number = &m_nActiveISNumber; break;
-    case 1014: number = &m_nISTitleShow; break;
-    case 1026: number = &m_nISDSLayoutCmbShow; break;
-    case 1034: number = &m_nIBTitleShow; break;
-    case 1061: number = &m_nAuxCount; break;
+    case kThumbnailBarShown: number = &m_nAuxValueA; break;
+    case kAuxValueB: number = &m_nAuxValueB; break;
+    case kActiveVirtualMonitor: number = &m_nActiveISNumber; break;
+    case kVMTitlebars: number = &m_nISTitleShow; break;
+    case kPresetBoxes: number = &m_nISDSLayoutCmbShow; break;
+    case kViewTitlebars: number = &m_nIBTitleShow; break;
+    case kAuxCount: number = &m_nAuxCount; break;
     default: return 0;
     }
     if (value == nullptr)
@@ -104,11 +104,11 @@ int CVParamLayout::SetFrameValue(int id, void* value, void* extra)
     if (value == nullptr || extra == nullptr)
         return 0;
     switch (id) {
-    case 1001:
+    case kMonitorRect:
         if (InRange(In(extra), m_viewerFrames.size()))
             m_viewerFrames[static_cast<size_t>(In(extra))] = Value<RECT>(value);
         return 2;
-    case 1002: {
+    case kFrameArea: {
         const int frame = In(value);
         if (InRange(frame, m_viewerFrames.size())) {
             m_viewerFrames[static_cast<size_t>(frame)] = Value<RECT>(extra);
@@ -121,11 +121,11 @@ int CVParamLayout::SetFrameValue(int id, void* value, void* extra)
         }
         return 2;
     }
-    case 1013:
+    case kExpandedVirtualMonitor:
         if (InRange(In(extra), m_imageSetMaxIndex.size()))
             m_imageSetMaxIndex[static_cast<size_t>(In(extra))] = In(value);
         return 2;
-    case 1066: {
+    case kMonitorCine: {
         const int index = In(value);
         if (index < 0)
             return 2;
@@ -140,9 +140,9 @@ int CVParamLayout::SetFrameValue(int id, void* value, void* extra)
     // Outside the records the frame gets a new record that carries only this field.
     _MONITORSETINFO& record = MonitorSetAt(In(value));
     switch (id) {
-    case 1005: record.Layout = Value<CString>(extra); break;
-    case 1062: record.LayoutExtra = Value<CString>(extra); break;
-    case 1063:
+    case kISLayoutName: record.Layout = Value<CString>(extra); break;
+    case kLayoutExtra: record.LayoutExtra = Value<CString>(extra); break;
+    case kLayoutTexts:
         for (int i = 0; i < 3; ++i)
             record.LayoutTexts[i] = static_cast<const CString*>(extra)[i];
         break;
@@ -158,17 +158,17 @@ int CVParamLayout::SetImageSetValue(int id, void* value, void* extra)
     using vparamlayoutset::Value;
     if (value == nullptr || extra == nullptr)
         return 0;
-    if (id == 1035) {
+    if (id == kExpandedPane) {
         if (InRange(In(extra), m_imageBoxMaxIndex.size()))
             m_imageBoxMaxIndex[static_cast<size_t>(In(extra))] = In(value);
         return 2;
     }
     const int set = In(value);
-    if (id == 1025 && set == -1) {
+    if (id == kImageSetInfo && set == -1) {
         m_imageSetInfos.push_back(Value<_IMAGESETINFO>(extra));
         return 2;
     }
-    if (id == 1029) {
+    if (id == kInsertImageSetInfo) {
         if (set >= 0)
             m_imageSetInfos.insert(m_imageSetInfos.begin() + std::min<std::ptrdiff_t>(set, static_cast<std::ptrdiff_t>(m_imageSetInfos.size())),
                                    Value<_IMAGESETINFO>(extra));
@@ -178,11 +178,11 @@ int CVParamLayout::SetImageSetValue(int id, void* value, void* extra)
         return 2;
     _IMAGESETINFO& info = m_imageSetInfos[static_cast<size_t>(set)];
     switch (id) {
-    case 1017: info.Name = Value<CString>(extra); break;
-    case 1022: info.DedicatedSOLName = Value<CString>(extra); break;
-    case 1019: info.Crosslink = In(extra); break;
-    case 1023: info.CombineSeries = In(extra); break;
-    case 1021: info.OrginPreset = Value<_DSPRESETINFO>(extra); break;
+    case kImageSetName: info.Name = Value<CString>(extra); break;
+    case kDedicatedSOLName: info.DedicatedSOLName = Value<CString>(extra); break;
+    case kVirtualMonitorValue: info.Crosslink = In(extra); break;
+    case kCombineSeries: info.CombineSeries = In(extra); break;
+    case kImageSetPreset: info.OrginPreset = Value<_DSPRESETINFO>(extra); break;
     default: info = Value<_IMAGESETINFO>(extra); break;
     }
     return 2;
@@ -193,11 +193,11 @@ int CVParamLayout::SetPaneValue(int id, void* value, void* extra)
     if (value == nullptr)
         return 0;
     const _WINDOWPANE_INFO& pane = vparamlayoutset::Value<_WINDOWPANE_INFO>(value);
-    if (id == 1030 || id == 1031) {
+    if (id == kAddPane || id == kPaneOfFU) {
         if (!vparamlayoutset::InRange(pane.ImageSetIndex, m_imageSets.size()))
             return 2;
-        CArrayWindowPane* set = m_imageSets[static_cast<size_t>(pane.ImageSetIndex)];
-        if (id == 1030) {
+        CArrayWindowPane* set = m_imageSets[static_cast<size_t>(pane.ImageSetIndex)].get();
+        if (id == kAddPane) {
             set->SetPane(pane);
             return 2;
         }
@@ -219,7 +219,7 @@ int CVParamLayout::SetPaneValue(int id, void* value, void* extra)
 void CVParamLayout::InsertEmptyImageSet(int set)
 {
     const auto at = static_cast<std::ptrdiff_t>(std::min(static_cast<size_t>(set), m_imageSets.size()));
-    m_imageSets.insert(m_imageSets.begin() + at, new CArrayWindowPane);
+    m_imageSets.insert(m_imageSets.begin() + at, std::make_unique<CArrayWindowPane>());
     m_imageBoxMaxIndex.insert(m_imageBoxMaxIndex.begin() + std::min(at, static_cast<std::ptrdiff_t>(m_imageBoxMaxIndex.size())), -1);
     m_savedImageBoxMaxIndex.insert(
         m_savedImageBoxMaxIndex.begin() + std::min(at, static_cast<std::ptrdiff_t>(m_savedImageBoxMaxIndex.size())), -1);
@@ -227,7 +227,7 @@ void CVParamLayout::InsertEmptyImageSet(int set)
 
 int CVParamLayout::SetStructure(int id, void* value, void*)
 {
-    if (id == 1024) {
+    if (id == kAppendVirtualMonitor) {
         InsertEmptyImageSet(static_cast<int>(m_imageSets.size()));
         m_nImageSetCount = static_cast<int>(m_imageSets.size());
         return 2;
@@ -236,7 +236,7 @@ int CVParamLayout::SetStructure(int id, void* value, void*)
         return 0;
     const int number = vparamlayoutset::In(value);
     switch (id) {
-    case 1010:
+    case kVirtualMonitorCount:
         m_nImageSetCount = number;
         if (number >= 1) {
             ClearImageSets();
@@ -247,18 +247,18 @@ int CVParamLayout::SetStructure(int id, void* value, void*)
                 InsertEmptyImageSet(i);
         }
         return 2;
-    case 1028:
+    case kInsertImageSet:
         if (number >= 0) {
             InsertEmptyImageSet(number);
             m_nImageSetCount = static_cast<int>(m_imageSets.size());
         }
         return 2;
-    case 1065:
+    case kFlagCount:
         m_flags.assign(static_cast<size_t>(std::max(number, 0)), false);
         return 2;
-    case 1003: m_nLastPresetCommand[0] = number; break;
-    case 1018: m_nLastPresetCommand[1] = number; break;
-    case 1060: m_nLastPresetCommand[2] = number; break;
+    case kApplyISPreset: m_nLastPresetCommand[0] = number; break;
+    case kApplyDSPreset: m_nLastPresetCommand[1] = number; break;
+    case kResizeImageSets: m_nLastPresetCommand[2] = number; break;
     default: m_nLastPresetCommand[3] = number; break;
     }
     return 2;

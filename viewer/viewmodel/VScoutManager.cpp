@@ -10,6 +10,7 @@
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSettingManager.h"
+#include "api/host/LayoutQueryIds.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ int CVScoutManager::SetNavigatorDialog(CVDlgSimpleView* dialog)
         DropCurrentDataUnit();
         CVDataUnit* unit = nullptr;
         if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager))
-            layout->GetValue(9104, &unit, nullptr);
+            layout->GetValue(corbant::kQueryHoveredDataUnit, &unit, nullptr);
         SetCurrentDataUnit(unit);
     } else {
         m_nNavigatorAttached = 0;
@@ -217,7 +218,7 @@ int CVScoutManager::SetSetting(int& member, int value, const wchar_t* key)
     DropCurrentDataUnit();
     CVDataUnit* unit = nullptr;
     if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager))
-        layout->GetValue(9104, &unit, nullptr);
+        layout->GetValue(corbant::kQueryHoveredDataUnit, &unit, nullptr);
     SetCurrentDataUnit(unit);
     WriteScoutSetting(key, value);
     return 2;

@@ -14,13 +14,15 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
 #include "api/config/VProperties.h"
+#include "api/host/LayoutDataCommandIds.h"
+#include "api/host/LayoutQueryIds.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/render2d/VWnd.h"
 #include "viewer/layout/VLayoutManager.h"
 
 namespace vscoutmanagercurrent {
 
 constexpr unsigned kFirstImageValue = 5526;
-constexpr unsigned kLayoutThumbnailMark = 1006;
 
 CVLayoutManager* LayoutManager()
 {
@@ -43,7 +45,7 @@ int MonitorOf(CVLayoutManager* layout, CVDataUnit* unit)
     CVWnd* window = relations != nullptr ? relations->GetWnd(unit, 0) : nullptr;
     HWND handle = window != nullptr ? window->GetSafeHwnd() : nullptr;
     int monitor = -1;
-    layout->GetValue(9305, &monitor, &handle);
+    layout->GetValue(corbant::kQueryVirtualMonitorOfWindow, &monitor, &handle);
     return monitor;
 }
 
@@ -90,14 +92,14 @@ void CVScoutManager::SetScoutMode(int mode)
         ClearScoutInfo();
         Notify(10135);
         CString none;
-        layout->ApplyDataLayout(vscoutmanagercurrent::kLayoutThumbnailMark, &none, nullptr, nullptr);
+        layout->ApplyDataLayout(corbant::kDataThumbnailKeyValue, &none, nullptr, nullptr);
         return;
     }
     m_nScoutActive = mode;
     CVDataUnit* unit = nullptr;
-    layout->GetValue(9101, &unit, nullptr);
+    layout->GetValue(corbant::kQueryActiveDataUnitValue, &unit, nullptr);
     if (unit != nullptr)
-        layout->DoCommand(8204, nullptr, nullptr, nullptr);
+        layout->DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
     UpdateScoutInfo();
     SetCurrentDataUnit(unit);
 }
@@ -111,7 +113,7 @@ void CVScoutManager::ReadCurrentImage(CVDataUnit* unit, bool refresh)
         view = unit != nullptr ? layout->FindFUOfData(unit, L"2D") : nullptr;
     } else if (layout != nullptr) {
         int monitor = m_nCurrentMonitorIndex;
-        layout->GetValue(9300, &monitor, &view);
+        layout->GetValue(corbant::kQuery2DUnitAt, &monitor, &view);
         if (view == nullptr)
             view = layout->GetActiveFU(L"2D");
     }
@@ -148,7 +150,7 @@ void CVScoutManager::MarkThumbnails(CVDataUnit* unit)
     }
     // The layout's mark takes one series: a unit of several series marks the first.
     CString mark = m_strScoutSeriesUID.IsEmpty() ? text : m_strScoutSeriesUID;
-    layout->ApplyDataLayout(vscoutmanagercurrent::kLayoutThumbnailMark, &mark, nullptr, nullptr);
+    layout->ApplyDataLayout(corbant::kDataThumbnailKeyValue, &mark, nullptr, nullptr);
 }
 
 void CVScoutManager::FeedNavigator(CVDataUnit* /*unit*/)
@@ -214,7 +216,7 @@ int CVScoutManager::RefreshCurrentDataUnit(CVDataUnit* unit)
     if (m_nScoutSync != 0 && keepSync == 0) {
         m_nScoutSync = 0;
         if (CVLayoutManager* layout = vscoutmanagercurrent::LayoutManager())
-            layout->DoCommand(8104, nullptr, nullptr, nullptr);
+            layout->DoCommand(corbant::kLayoutScoutSyncOff, nullptr, nullptr, nullptr);
     }
     return 2;
 }

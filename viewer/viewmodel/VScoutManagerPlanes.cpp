@@ -4,6 +4,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/host/IVDataManager.h"
+#include "api/host/LayoutQueryIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -129,14 +130,14 @@ void CVScoutManager::UpdateScoutInfo()
     if (parameters == nullptr)
         return;
     std::vector<_SCOUT_DATAINFO>* answer = nullptr;
-    layout->GetValue(9304, nullptr, &answer);
+    layout->GetValue(corbant::kQueryScoutData, nullptr, &answer);
     const std::unique_ptr<std::vector<_SCOUT_DATAINFO>> records(answer);
     auto* data = GetViewerObject<IVDataManager>(corbant::kViewerDataManager);
     for (size_t i = 0; records != nullptr && data != nullptr && i < records->size(); ++i) {
         const _SCOUT_DATAINFO& record = (*records)[i];
         int index = static_cast<int>(i);
         int crosslink = 0;
-        parameters->GetParam(1019, &index, &crosslink);
+        parameters->GetParam(CVParamLayout::kVirtualMonitorValue, &index, &crosslink);
         CVDataStudyInfo* study = data->FindStudyByUID(record.Keys[0]);
         if (study == nullptr)
             continue;

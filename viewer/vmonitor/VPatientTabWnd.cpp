@@ -10,6 +10,7 @@
 #include "ui/Brush.h"
 #include "ui/Pen.h"
 #include "ui/PaintDC.h"
+#include "ui/SelectedObject.h"
 
 #include <algorithm>
 
@@ -47,14 +48,13 @@ CVPatientTabWnd::~CVPatientTabWnd()
     if (GetSafeHwnd() != nullptr)
         DestroyWindow();
     DropAllMainTabs();
-    delete m_pTooltip;
 }
 
 int CVPatientTabWnd::OnCreate(LPCREATESTRUCT cs)
 {
     if (CVStripWnd::OnCreate(cs) == -1)
         return -1;
-    m_pTooltip = new CXTooltipWnd;
+    m_pTooltip = std::make_unique<CXTooltipWnd>();
     m_pTooltip->Create(this, 0);
     m_pTooltip->SetDelayTime(500, 1500);
     return 0;
@@ -66,8 +66,7 @@ void CVPatientTabWnd::OnDestroy()
     if (m_pTooltip != nullptr) {
         if (m_pTooltip->GetSafeHwnd() != nullptr)
             m_pTooltip->DestroyWindow();
-        delete m_pTooltip;
-        m_pTooltip = nullptr;
+        m_pTooltip.reset();
     }
     CVStripWnd::OnDestroy();
 }
@@ -284,16 +283,14 @@ void RoundTopBox(CDC& dc, const CRect& box, int corner, COLORREF brush, COLORREF
 {
     CBrush fill(brush);
     CPen line(PS_SOLID, 1, pen);
-    CBrush* oldBrush = dc.SelectObject(&fill);
-    CPen* oldPen = dc.SelectObject(&line);
+    const CSelectedObject brushScope(dc.GetSafeHdc(), fill.GetSafeHandle());
+    const CSelectedObject penScope(dc.GetSafeHdc(), line.GetSafeHandle());
     dc.RoundRect(box.left, box.top, box.right, box.bottom, corner, corner);
     dc.FillSolidRect(box.left, box.top + corner, box.Width(), box.Height() - corner, brush);
     dc.MoveTo(box.left, box.top + corner);
     dc.LineTo(box.left, box.bottom - 1);
     dc.LineTo(box.right - 1, box.bottom - 1);
     dc.LineTo(box.right - 1, box.top + corner - 1);
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldBrush);
 }
 
 void Chevrons(CDC& dc, const CRect& box, bool left)
@@ -303,7 +300,7 @@ void Chevrons(CDC& dc, const CRect& box, bool left)
     w += w % 2;
     h += h % 2;
     CPen line(PS_SOLID, 1, RGB(167, 169, 185));
-    CPen* old = dc.SelectObject(&line);
+    const CSelectedObject penScope(dc.GetSafeHdc(), line.GetSafeHandle());
     const CPoint centre = box.CenterPoint();
     for (int k = 0; k < 2; ++k) {
         const int shift = (k == 0 ? -1 : 1) * 1;
@@ -313,7 +310,6 @@ void Chevrons(CDC& dc, const CRect& box, bool left)
         dc.LineTo(tip, centre.y);
         dc.LineTo(back, centre.y + h + 1);
     }
-    dc.SelectObject(old);
 }
 
 } // namespace patienttab

@@ -10,6 +10,7 @@
 #include "base/CString.h"
 #include "viewer/module/VStripWnd.h"
 
+#include <memory>
 #include <vector>
 
 class CVDataStudyInfo;
@@ -127,7 +128,7 @@ private:
     int m_nActiveTab = 0;
     int m_nMainTabCount = 0;
     int m_nSubTabCount = 0;
-    CXTooltipWnd* m_pTooltip = nullptr;
+    std::unique_ptr<CXTooltipWnd> m_pTooltip;
     int m_bVisible = 0;
     int m_nMaxTabCount = 10;
     int m_nMaxSubTabCount = 5;

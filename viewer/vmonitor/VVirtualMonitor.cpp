@@ -5,6 +5,7 @@
 #include "api/host/IVDataManager.h"
 #include "api/host/IVLoader.h"
 #include "api/render2d/VView.h"
+#include "api/render2d/VWnd.h"
 #include "api/study/VDataUnit.h"
 #include "api/video/VCineTimer.h"
 #include "viewer/layout/ArrayWindowPane.h"
@@ -50,14 +51,13 @@ CVVirtualMonitor::~CVVirtualMonitor()
     DestroyPanes();
     DestroyToolbars();
     ClearSyncInfo();
-    delete m_pInfo;
-    m_pInfo = nullptr;
+    m_pInfo.reset();
 }
 
 CVVirtualMonitorInfo& CVVirtualMonitor::GetInfo()
 {
     if (m_pInfo == nullptr)
-        m_pInfo = new CVVirtualMonitorInfo;
+        m_pInfo = std::make_unique<CVVirtualMonitorInfo>();
     return *m_pInfo;
 }
 
@@ -105,7 +105,7 @@ void CVVirtualMonitor::RebuildPanes()
         if (CVFunctionUnit* unit = FindFUByName(record.FUName))
             pane->SetFU(unit);
         else
-            pane->SetPaneState(2011);
+            pane->SetPaneState(CVWnd::kNoUnit);
         m_arrPane.push_back(pane);
     }
     BuildPaneLayout(nullptr);
@@ -216,8 +216,7 @@ void CVVirtualMonitor::DestroyPollingTimer()
     StopPollingTimer();
     if (m_pPollTimer->GetSafeHwnd() != nullptr)
         m_pPollTimer->DestroyWindow();
-    delete m_pPollTimer;
-    m_pPollTimer = nullptr;
+    m_pPollTimer.reset();
 }
 
 int CVVirtualMonitor::Destroy()
@@ -251,8 +250,7 @@ int CVVirtualMonitor::Destroy()
     }
     DeleteFUs();
     DestroyToolbars();
-    delete m_pInfo;
-    m_pInfo = nullptr;
+    m_pInfo.reset();
     CVDisplay::Destroy();
     return 1;
 }
@@ -283,17 +281,21 @@ void CVVirtualMonitor::SetSyncInfo(int type, int mode, double first, double seco
     SyncInfoPair* pair = nullptr;
     switch (type) {
     case 0:
-        pair = m_pSyncInfo0 != nullptr ? m_pSyncInfo0 : (m_pSyncInfo0 = new SyncInfoPair);
+        if (m_pSyncInfo0 == nullptr)
+            m_pSyncInfo0 = std::make_unique<SyncInfoPair>();
+        pair = m_pSyncInfo0.get();
         break;
     case 1:
         if (m_pSyncInfo1 == nullptr)
-            m_pSyncInfo1 = new SyncInfoValue;
+            m_pSyncInfo1 = std::make_unique<SyncInfoValue>();
         m_pSyncInfo1->mode = mode;
         if (mode == 1)
             m_pSyncInfo1->value = first;
         return;
     case 2:
-        pair = m_pSyncInfo2 != nullptr ? m_pSyncInfo2 : (m_pSyncInfo2 = new SyncInfoPair);
+        if (m_pSyncInfo2 == nullptr)
+            m_pSyncInfo2 = std::make_unique<SyncInfoPair>();
+        pair = m_pSyncInfo2.get();
         break;
     default:
         return;
@@ -309,14 +311,14 @@ int CVVirtualMonitor::GetSyncInfo(int type, double* value, int* values)
 {
     const SyncInfoPair* pair = nullptr;
     switch (type) {
-    case 0: pair = m_pSyncInfo0; break;
+    case 0: pair = m_pSyncInfo0.get(); break;
     case 1:
         if (m_pSyncInfo1 == nullptr)
             return 0;
         if (value != nullptr)
             *value = m_pSyncInfo1->value;
         return m_pSyncInfo1->mode;
-    case 2: pair = m_pSyncInfo2; break;
+    case 2: pair = m_pSyncInfo2.get(); break;
     default: return 0;
     }
     if (pair == nullptr)
@@ -330,12 +332,9 @@ int CVVirtualMonitor::GetSyncInfo(int type, double* value, int* values)
 
 void CVVirtualMonitor::ClearSyncInfo()
 {
-    delete m_pSyncInfo0;
-    delete m_pSyncInfo1;
-    delete m_pSyncInfo2;
-    m_pSyncInfo0 = nullptr;
-    m_pSyncInfo1 = nullptr;
-    m_pSyncInfo2 = nullptr;
+    m_pSyncInfo0.reset();
+    m_pSyncInfo1.reset();
+    m_pSyncInfo2.reset();
 }
 
 int CVVirtualMonitor::CheckKeptKey(const CString& key)

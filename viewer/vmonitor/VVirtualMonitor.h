@@ -225,18 +225,18 @@ protected:
     CVDataUnit* m_pDataUnit = nullptr;
     std::vector<CVWindowPane*> m_arrPane;
     std::vector<CVWndVMToolBar*> m_arrToolBar;
-    CVVirtualMonitorInfo* m_pInfo = nullptr;
+    std::unique_ptr<CVVirtualMonitorInfo> m_pInfo;
     CCriticalSection m_csLock;
     std::vector<CVFunctionUnit*> m_arrFU;
     std::vector<CString> m_arrFUPSKey;
     int m_nSeriesIndex = -1;
     int m_bToolbarHidden = 0;
-    CVCineTimer* m_pPollTimer = nullptr;
+    std::unique_ptr<CVCineTimer> m_pPollTimer;
     int m_nSyncValue = 0;
     int m_bKeepSyncInfo = 0;
-    SyncInfoPair* m_pSyncInfo0 = nullptr;
-    SyncInfoValue* m_pSyncInfo1 = nullptr;
-    SyncInfoPair* m_pSyncInfo2 = nullptr;
+    std::unique_ptr<SyncInfoPair> m_pSyncInfo0;
+    std::unique_ptr<SyncInfoValue> m_pSyncInfo1;
+    std::unique_ptr<SyncInfoPair> m_pSyncInfo2;
     int m_nLoadingStatus = 0;
     // This monitor while it lives, for work queued to the user-interface thread.
     std::shared_ptr<CVVirtualMonitor*> m_pSelf = std::make_shared<CVVirtualMonitor*>(this);

@@ -5,6 +5,7 @@
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
 #include "Ylvane/IXMonitorManager.h"
+#include "api/host/LayoutDataCommandIds.h"
 #include "api/host/LayoutQueryIds.h"
 #include "api/host/ViewCommandIds.h"
 #include "api/study/VDataUnit.h"
@@ -31,21 +32,21 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
 {
     using vvirtualmonitorcommands::IntOf;
     switch (id) {
-    case 1004:
+    case corbant::kDataUpdateHiddenUnits:
         for (CVFunctionUnit* unit : m_arrFU)
             if (unit->IsShowFU() == 0)
                 unit->UpdateFU(2);
         return 2;
-    case 1009:
+    case corbant::kDataRefreshToolbars:
         for (CVWndVMToolBar* toolbar : m_arrToolBar)
             toolbar->Update(IntOf(in, 0));
         return 2;
-    case 1012:
+    case corbant::kDataStepSeries:
     case corbant::kLayoutScrollPane:
         for (CVWndVMToolBar* toolbar : m_arrToolBar)
-            toolbar->StepSeriesList(id == 1012 ? IntOf(in, 0) : (IntOf(in, 0) == 1 ? 1 : 0));
+            toolbar->StepSeriesList(id == corbant::kDataStepSeries ? IntOf(in, 0) : (IntOf(in, 0) == 1 ? 1 : 0));
         return 2;
-    case 1013:
+    case corbant::kDataStepStudy:
         for (CVWndVMToolBar* toolbar : m_arrToolBar)
             toolbar->StepSeriesBox(IntOf(in, 0));
         return 2;

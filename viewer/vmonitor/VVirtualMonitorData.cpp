@@ -60,7 +60,7 @@ int CVVirtualMonitor::GetActiveMonitorNumber() const
 {
     int active = -1;
     if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
-        layout->GetParam(1012, &active, nullptr);
+        layout->GetParam(CVParamLayout::kActiveVirtualMonitor, &active, nullptr);
     return active;
 }
 
@@ -238,7 +238,7 @@ void CVVirtualMonitor::CreateData(CString studyUID, CString seriesKey, CString d
             continue;
         if (CVWnd* view = pane->GetWnd())
             view->SetBusy(0);
-        pane->SetPaneState(2001);
+        pane->SetPaneState(CVWnd::kDataShown);
     }
     StartPollingIfNearLine(study, 2000);
     if (study != nullptr && seriesKey.CompareNoCase(studyUID) == 0 && study->GetNumOfSeries() == 1)
@@ -341,7 +341,7 @@ void CVVirtualMonitor::CreatePollTimer()
     auto timer = std::make_unique<CVCineTimer>(this);
     if (parent == nullptr || timer->Create(L"HSM_TIMER", WS_CHILD, RECT{0, 0, 0, 0}, parent, 9090) == FALSE)
         return;
-    m_pPollTimer = timer.release();
+    m_pPollTimer = std::move(timer);
 }
 
 int CVVirtualMonitor::FirstImageIndexOf(CVDataInstanceInfo* instance) const

@@ -141,7 +141,7 @@ void CVVirtualMonitor::UpdateScoutData()
     int number = m_nMonitorIndex;
     int crossLink = 0;
     if (layout != nullptr)
-        layout->GetParam(1019, &number, &crossLink);
+        layout->GetParam(CVParamLayout::kVirtualMonitorValue, &number, &crossLink);
     if (crossLink != 0 && scouts != nullptr)
         scouts->SetCurrentDataUnit(m_pDataUnit);
     auto* previews = GetViewerObject<CVSimpleViewManager>(corbant::kViewerSimpleViewManager);
@@ -316,7 +316,7 @@ void CVVirtualMonitor::RefreshPaneFUs(const std::vector<CString>& previousNames,
     CArrayWindowPane records;
     int number = m_nMonitorIndex;
     if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
-        layout->GetParam(1011, &records, &number);
+        layout->GetParam(CVParamLayout::kPanes, &records, &number);
     CVFUManager* units = vmonitorlookups::FUManager();
     const int count = static_cast<int>(m_arrPane.size());
     const bool growing = count > previousCount;

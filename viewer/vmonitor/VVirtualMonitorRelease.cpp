@@ -7,6 +7,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVDataManager.h"
 #include "api/render2d/VView.h"
+#include "api/render2d/VWnd.h"
 #include "viewer/layout/ArrayWindowPane.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/VWndVMToolBar.h"
@@ -176,11 +177,11 @@ void CVVirtualMonitor::AdaptPaneToRecord(int index, const _WINDOWPANE_INFO& reco
         pane->Create(FrameOf(nullptr, record.ViewerFrmIndex));
     const RECT place = GetInfo().MapRatio(GetInfo().FindPaneIndex(record), record);
     if (!vvirtualmonitorrelease::UnitIsEnabled(record.FUName)) {
-        pane->SetPaneState(2011);
+        pane->SetPaneState(CVWnd::kNoUnit);
         pane->Move(place, 1);
         return;
     }
-    pane->SetPaneState(2010);
+    pane->SetPaneState(CVWnd::kUnitBound);
     if (pane->GetFUName() == record.FUName) {
         pane->Move(place, 1);
         return;

@@ -9,6 +9,7 @@
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVDataManager.h"
+#include "api/render2d/VWnd.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -228,7 +229,7 @@ void CVVirtualMonitor::RebuildPanesFromRecords()
         if (unit != nullptr)
             pane->SetFU(unit);
         if (empty)
-            pane->SetPaneState(2002);
+            pane->SetPaneState(CVWnd::kNoImage);
         m_arrPane.push_back(pane);
     }
 }

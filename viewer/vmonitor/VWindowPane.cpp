@@ -1,5 +1,6 @@
 #include "viewer/vmonitor/VWindowPane.h"
 
+#include "api/framework/FUBarCommands.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/LayoutQueryIds.h"
@@ -309,12 +310,14 @@ void CVWindowPane::LoadingProgress(int value, int secondKind)
         int enabled = static_cast<unsigned int>(value) > 100U ? 1 : 0;
         if (vwindowpane::IsWindowOf(m_pFUBar))
             m_pFUBar->EnableWindow(enabled);
-        SendBar(1007, &enabled, nullptr);
+        SendBar(corbant::kFUBarEnableButtons, &enabled, nullptr);
         return;
     }
     int usesVolume = 1;
     m_pFU->GetValue(5511, &usesVolume, nullptr);
-    const int statusFlag = secondKind != 0 && value != -1 && value != 1000 ? 1 : 0;
+    const int statusFlag =
+        secondKind != 0 && value != corbant::kLayoutProgressStarted && value != corbant::kLayoutProgressFinished ? 1
+                                                                                                                 : 0;
     int barFlag = 0;
     switch (value) {
     case 0:
@@ -323,7 +326,7 @@ void CVWindowPane::LoadingProgress(int value, int secondKind)
                 m_pWnd->SetLoadingStatus(0, statusFlag);
             EnablePane(0);
         } else {
-            SendBar(1007, &barFlag, nullptr);
+            SendBar(corbant::kFUBarEnableButtons, &barFlag, nullptr);
         }
         break;
     case -1:
@@ -333,17 +336,17 @@ void CVWindowPane::LoadingProgress(int value, int secondKind)
             EnablePane(1);
         } else {
             barFlag = 1;
-            SendBar(1007, &barFlag, nullptr);
+            SendBar(corbant::kFUBarEnableButtons, &barFlag, nullptr);
         }
         break;
-    case 1000: {
+    case corbant::kLayoutProgressFinished: {
         int loading = 0;
         m_pFU->GetValue(10480, &loading, nullptr);
         if (loading == 0 && usesVolume != 0 && m_pWnd != nullptr)
-            m_pWnd->SetLoadingStatus(1000, 0);
+            m_pWnd->SetLoadingStatus(CVWnd::kLoadingFailed, 0);
         EnablePane(1);
         barFlag = 1;
-        SendBar(1007, &barFlag, nullptr);
+        SendBar(corbant::kFUBarEnableButtons, &barFlag, nullptr);
         break;
     }
     default:
@@ -356,9 +359,9 @@ void CVWindowPane::LoadingProgress(int value, int secondKind)
 int CVWindowPane::SetValue(UINT id, void* first, void* second)
 {
     switch (id) {
-    case 1010:
+    case corbant::kFUBarToolTexts:
         if (m_pFU != nullptr) {
-            SendBar(1010, first, second);
+            SendBar(corbant::kFUBarToolTexts, first, second);
             AttachToolWindow(false);
         }
         return 2;
@@ -383,7 +386,7 @@ int CVWindowPane::SetValue(UINT id, void* first, void* second)
         if (m_pWnd != nullptr && vwindowpane::IsPercent(m_pWnd->GetLoadingStatus()))
             enable = 0;
         EnablePane(enable);
-        SendBar(1007, &enable, nullptr);
+        SendBar(corbant::kFUBarEnableButtons, &enable, nullptr);
         return 2;
     }
     case corbant::kLayoutShowNamedUnit:
@@ -480,29 +483,29 @@ void CVWindowPane::Reset()
         m_pFU = nullptr;
     }
     m_pWnd->SetLoadingStatus(-1, 0);
-    m_pWnd->SetSeriesMatchingStatus(2000);
-    m_pWnd->SetUnitState(2010);
+    m_pWnd->SetSeriesMatchingStatus(CVWnd::kDisplayReset);
+    m_pWnd->SetUnitState(CVWnd::kUnitBound);
 }
 
 int CVWindowPane::SetPaneState(int state)
 {
     int flag = 0;
     switch (state) {
-    case 2000:
+    case CVWnd::kDisplayReset:
         if (m_pWnd != nullptr)
-            m_pWnd->SetSeriesMatchingStatus(2000);
+            m_pWnd->SetSeriesMatchingStatus(CVWnd::kDisplayReset);
         return state;
-    case 2001:
+    case CVWnd::kDataShown:
         if (m_pWnd != nullptr)
-            m_pWnd->SetSeriesMatchingStatus(2001);
+            m_pWnd->SetSeriesMatchingStatus(CVWnd::kDataShown);
         if (m_pFU == nullptr)
             RedrawAll();
         flag = 1;
         SetValue(8300, nullptr, &flag);
         return state;
-    case 2002:
-    case 2003:
-    case 2012:
+    case CVWnd::kNoImage:
+    case CVWnd::kNoMatchingSeries:
+    case CVWnd::kAutoLayoutPicker:
         if (m_pWnd != nullptr) {
             m_pWnd->SetSeriesMatchingStatus(state);
             m_pWnd->SetBusy(0);
@@ -514,22 +517,22 @@ int CVWindowPane::SetPaneState(int state)
                 held->DrawWindow(0, CRect());
         SetValue(8300, nullptr, &flag);
         return state;
-    case 2010:
+    case CVWnd::kUnitBound:
         if (m_pWnd != nullptr) {
-            m_pWnd->SetUnitState(2010);
+            m_pWnd->SetUnitState(CVWnd::kUnitBound);
             if (vwindowpane::IsWindowOf(m_pWnd))
                 m_pWnd->EnableWindow(TRUE);
         }
         return state;
-    case 2011: {
+    case CVWnd::kNoUnit: {
         if (m_pWnd != nullptr) {
-            m_pWnd->SetUnitState(2011);
+            m_pWnd->SetUnitState(CVWnd::kNoUnit);
             m_pWnd->SetBusy(0);
             if (vwindowpane::IsWindowOf(m_pWnd))
                 m_pWnd->EnableWindow(FALSE);
         }
         CString empty;
-        SendBar(1002, &empty, nullptr);
+        SendBar(corbant::kFUBarName, &empty, nullptr);
         if (m_pFUBar != nullptr)
             m_pFUBar->SetToolWindow(nullptr);
         if (m_pFU != nullptr) {
@@ -641,7 +644,7 @@ void CVWindowPane::AttachToolWindow(bool wholeBinding)
         if (auto* panel = dynamic_cast<CVWndFUToolBase*>(tool))
             panel->SetRelatedFU(m_pFU);
         CString name = m_pFU->GetFUName();
-        SendBar(1002, &name, nullptr);
+        SendBar(corbant::kFUBarName, &name, nullptr);
     }
     if (!wholeBinding)
         return;

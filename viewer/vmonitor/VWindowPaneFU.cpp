@@ -106,11 +106,11 @@ void CVWindowPane::ShowVolumeStatus(CVDataUnit* data, bool requestMissing)
     if (uses != 0 && volume != nullptr) {
         if (volume->IsVolumeRequested() != 0 && volume->IsVolumeLoaded() == 0) {
             if (m_pWnd != nullptr)
-                m_pWnd->SetLoadingStatus(1000, 0);
+                m_pWnd->SetLoadingStatus(CVWnd::kLoadingFailed, 0);
         } else if (requestMissing && volume->IsVolumeRequested() == 0) {
             volume->SendVolumeORD(0, 0, GetFUViewID(), L"SendVolumeORD");
         }
-    } else if (uses == 0 && m_pWnd != nullptr && m_pWnd->GetLoadingStatus() == 1000) {
+    } else if (uses == 0 && m_pWnd != nullptr && m_pWnd->GetLoadingStatus() == CVWnd::kLoadingFailed) {
         m_pWnd->SetLoadingStatus(-1, 0);
     }
 }
@@ -123,7 +123,7 @@ void CVWindowPane::StartWithState(CVDataUnit* data, CVPresentationStateAgent& ag
     if (vwindowpanefu::UsesVolume(m_pFU) != 0) {
         if (CVVolumeData* volume = vwindowpanefu::VolumeOf(data))
             volume->SendVolumeORD(0, 0, view, L"SendVolumeORD");
-    } else if (m_pWnd != nullptr && m_pWnd->GetLoadingStatus() == 1000) {
+    } else if (m_pWnd != nullptr && m_pWnd->GetLoadingStatus() == CVWnd::kLoadingFailed) {
         m_pWnd->SetLoadingStatus(-1, 0);
     }
     agent.GetNextTag();
@@ -134,7 +134,7 @@ void CVWindowPane::StartWithState(CVDataUnit* data, CVPresentationStateAgent& ag
 void CVWindowPane::BindUnitToPane(const _WINDOWPANE_INFO& record, int applyLayout, CVDataUnit*& data)
 {
     if (m_pWnd != nullptr) {
-        m_pWnd->SetUnitState(2010);
+        m_pWnd->SetUnitState(CVWnd::kUnitBound);
         if (m_pWnd->GetSafeHwnd() != nullptr)
             m_pWnd->EnableWindow(TRUE);
     }
@@ -161,7 +161,7 @@ CVFunctionUnit* CVWindowPane::SwitchToFU(const _WINDOWPANE_INFO& record, int app
     const _WINDOWPANE_INFO copy = record;
     CVFunctionUnit* unit = m_pOwner != nullptr ? m_pOwner->FindFUByName(copy.FUName) : nullptr;
     if (unit == nullptr) {
-        SetPaneState(2011);
+        SetPaneState(CVWnd::kNoUnit);
         RedrawAll();
         return nullptr;
     }

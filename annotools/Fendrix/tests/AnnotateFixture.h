@@ -5,9 +5,12 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "Fendrix/VUIWholeAnnotateManager.h"
+#include "api/annotation/AnnotationToolIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VAnnotateClipboard.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/framework/VParamIDGen.h"
@@ -37,7 +40,7 @@ public:
         return 2;
     }
     unsigned int group = 10200;
-    unsigned int tool = 10201;
+    unsigned int tool = corbant::kToolArrow;
 };
 
 // Image index -> its elements; window = image * zoom + pan.
@@ -48,27 +51,27 @@ public:
         const unsigned int param = CVParamIDGen::FetchID(id);
         const int index = CVParamIDGen::FetchParamIndex(id);
         switch (param) {
-        case 10419:
+        case corbant::kView2DFirstImage:
             *static_cast<int*>(value) = base;
             return 2;
-        case 10406:
+        case corbant::kImage2DFrameIndex:
             *static_cast<int*>(value) = 0;
             return 2;
-        case 31082:
+        case corbant::kView2DShowAnnotation:
             *static_cast<int*>(value) = shown;
             return 2;
-        case 10800:
+        case corbant::kImage2DPixelSpacing:
             *static_cast<CVPoint2D<double>*>(value) = spacing;
             return 2;
-        case 10801:
+        case corbant::kImage2DAspect:
             *static_cast<CVPoint2D<double>*>(value) = aspect;
             return 2;
-        case 11114:
-        case 11115: {
+        case corbant::kImage2DViewToImage:
+        case corbant::kImage2DImageToView: {
             const auto* in = static_cast<const double*>(extra);
             auto* out = static_cast<double*>(value);
             for (int k = 0; k < 2; ++k)
-                out[k] = param == 11115 ? in[k] * zoom + pan[k] : (in[k] - pan[k]) / zoom;
+                out[k] = param == corbant::kImage2DImageToView ? in[k] * zoom + pan[k] : (in[k] - pan[k]) / zoom;
             out[2] = in[2];
             return 2;
         }
@@ -198,17 +201,17 @@ public:
         if (host == nullptr)
             return nullptr;
         switch (id) {
-        case 5002:
+        case corbant::kViewerRelationManager:
             return &host->relations;
-        case 5007:
+        case corbant::kViewerStateVariablesManager:
             return &host->states;
-        case 5008:
+        case corbant::kViewerPropertyManager:
             return &host->properties;
-        case 5024:
+        case corbant::kViewerAnnotateClipboard:
             return host->withClipboard ? &host->clipboard : nullptr;
-        case 5013:
+        case corbant::kViewerMeasureCalculator:
             return host->withCalculator ? &host->calculator : nullptr;
-        case 5030:
+        case corbant::kViewerTICManager:
             return host->curves;
         default:
             return nullptr;

@@ -10,6 +10,7 @@
 #include "testkit/TestKit.h"
 
 #include "AnnotationViewFixture.h"
+#include "api/annotation/AnnotationParamIds.h"
 
 #include <gtest/gtest.h>
 
@@ -161,50 +162,50 @@ TEST(AnnotationParamTest, TwoDimensionalIdsAnswerAsTheViewExpects)
     using namespace annotationparamtest;
     CVParamAnnotate2D param(nullptr);
     // Each step: the id, what it does, and the answer; the list's ids after it.
-    EXPECT_EQ(Set(param, 11101, Arrow(-1, 10)), 2);
+    EXPECT_EQ(Set(param, corbant::kAnnotate2DElement, Arrow(-1, 10)), 2);
     int value = 0;
-    EXPECT_EQ(param.GetParam(Id(11103), &value, nullptr), 2);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate2DLastId), &value, nullptr), 2);
     EXPECT_EQ(value, -1);
     EXPECT_EQ(param.GetAt(0)->id, 0);
-    EXPECT_EQ(Set(param, 11101, Arrow(-1, 11)), 2);
+    EXPECT_EQ(Set(param, corbant::kAnnotate2DElement, Arrow(-1, 11)), 2);
     EXPECT_EQ(param.GetAt(1)->id, 1);
-    EXPECT_EQ(Set(param, 11101, Arrow(7, 12)), 2);
-    EXPECT_EQ(Set(param, 11101, Arrow(7, 13)), 2);
+    EXPECT_EQ(Set(param, corbant::kAnnotate2DElement, Arrow(7, 12)), 2);
+    EXPECT_EQ(Set(param, corbant::kAnnotate2DElement, Arrow(7, 13)), 2);
     ASSERT_EQ(param.GetCount(), 3);
     EXPECT_EQ(param.GetAt(2)->record != nullptr ? static_cast<ANNOTATE_ANNOTATION_ARROW*>(param.GetAt(2)->record)->p[0].x : 0, 13);
     // Another frame is another element with the same id.
-    EXPECT_EQ(Set(param, 11101, Arrow(7, 14, 3)), 2);
-    EXPECT_EQ(param.GetParam(Id(11110), &value, nullptr), 2);
+    EXPECT_EQ(Set(param, corbant::kAnnotate2DElement, Arrow(7, 14, 3)), 2);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate2DCount), &value, nullptr), 2);
     EXPECT_EQ(value, 4);
-    EXPECT_EQ(param.GetParam(Id(11103), &value, nullptr), 2);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate2DLastId), &value, nullptr), 2);
     EXPECT_EQ(value, 7);
 
     ANNOTATE_INFO asked;
     asked.id = 7;
     asked.kind = -1;
     int frame = 3;
-    EXPECT_EQ(param.GetParam(Id(11101), &asked, &frame), 2);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate2DElement), &asked, &frame), 2);
     EXPECT_EQ(static_cast<ANNOTATE_ANNOTATION_ARROW*>(asked.record)->p[0].x, 14);
     asked.kind = annotatekind::kAngle;
-    EXPECT_EQ(param.GetParam(Id(11101), &asked, &frame), 0);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate2DElement), &asked, &frame), 0);
     CVParamAnnotate2D::ReleaseRecord(&asked);
     ANNOTATE_INFO at;
     at.id = 3;
-    EXPECT_EQ(param.GetParam(Id(11112), &at, &frame), 2);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate2DElementAt), &at, &frame), 2);
     EXPECT_EQ(at.kind, annotatekind::kArrow);
-    EXPECT_EQ(param.GetParam(Id(11112), &at, nullptr), 0) << "frame 0 does not match";
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate2DElementAt), &at, nullptr), 0) << "frame 0 does not match";
     at.id = 4;
-    EXPECT_EQ(param.GetParam(Id(11112), &at, &frame), 0);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate2DElementAt), &at, &frame), 0);
     at.id = -1;
-    EXPECT_EQ(param.GetParam(Id(11112), &at, &frame), 0);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate2DElementAt), &at, &frame), 0);
     CVParamAnnotate2D::ReleaseRecord(&at);
 
     int tool = 42;
-    EXPECT_EQ(param.SetParam(Id(11116), &tool, nullptr), 2);
-    EXPECT_EQ(param.GetParam(Id(11116), &value, nullptr), 2);
+    EXPECT_EQ(param.SetParam(Id(corbant::kAnnotate2DToolValue), &tool, nullptr), 2);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate2DToolValue), &value, nullptr), 2);
     EXPECT_EQ(value, 42);
     void* pair[2] = {nullptr, nullptr};
-    EXPECT_EQ(param.GetParam(Id(11117), pair, nullptr), 2);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate2DTorsiometerTemplate), pair, nullptr), 2);
     EXPECT_EQ(pair[1], &param.GetTemplatePoints());
     for (unsigned int quiet : {11118u, 11125u, 11126u, 11136u, 11139u, 11140u, 11141u, 11146u})
         EXPECT_EQ(param.SetParam(Id(quiet), nullptr, nullptr), 2) << quiet;
@@ -212,25 +213,25 @@ TEST(AnnotationParamTest, TwoDimensionalIdsAnswerAsTheViewExpects)
 
     // Removals answer 0: the first record of id 0 and 7, then a list of the ids 1 and 99.
     int first = 0;
-    EXPECT_EQ(param.SetParam(Id(11105), &first, nullptr), 0);
+    EXPECT_EQ(param.SetParam(Id(corbant::kAnnotate2DRemove), &first, nullptr), 0);
     int seven = 7;
-    EXPECT_EQ(param.SetParam(Id(11105), &seven, nullptr), 0);
+    EXPECT_EQ(param.SetParam(Id(corbant::kAnnotate2DRemove), &seven, nullptr), 0);
     ASSERT_EQ(param.GetCount(), 2);
     EXPECT_EQ(param.GetAt(1)->frameIndex, 3);
     int one = 1, missing = 99;
     CPtrArray ids;
     ids.Add(&one);
     ids.Add(&missing);
-    EXPECT_EQ(param.SetParam(Id(11123), &ids, nullptr), 0);
+    EXPECT_EQ(param.SetParam(Id(corbant::kAnnotate2DRemoveList), &ids, nullptr), 0);
     ASSERT_EQ(param.GetCount(), 1);
     EXPECT_EQ(param.GetAt(0)->id, 7);
-    EXPECT_EQ(param.SetParam(Id(11119), nullptr, nullptr), 2);
+    EXPECT_EQ(param.SetParam(Id(corbant::kAnnotateDeleteAllInImage), nullptr, nullptr), 2);
     EXPECT_EQ(param.GetCount(), 0);
     EXPECT_EQ(param.GetParam(Id(12345), &value, nullptr), 0);
     EXPECT_EQ(param.Reset(0), 2);
-    EXPECT_EQ(param.GetParam(Id(11103), &value, nullptr), 2);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate2DLastId), &value, nullptr), 2);
     EXPECT_EQ(value, -1);
-    EXPECT_EQ(param.GetParam(Id(11116), &value, nullptr), 2);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate2DToolValue), &value, nullptr), 2);
     EXPECT_EQ(value, 0);
     std::unique_ptr<IVParameter> copy(param.Duplicate());
     EXPECT_NE(dynamic_cast<CVParamAnnotate2D*>(copy.get()), nullptr);
@@ -241,45 +242,45 @@ TEST(AnnotationParamTest, ThreeDimensionalIdsAnswerAsTheVolumeViewsExpect)
     using namespace annotationparamtest;
     CVParamAnnotate3D param;
     ANNOTATE_INFO empty;
-    EXPECT_EQ(param.GetParam(Id(11107), &empty, nullptr), 0);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate3DLast), &empty, nullptr), 0);
     ANNOTATE_INFO* framed = Text3D(7);
     framed->frameIndex = 3;
-    EXPECT_EQ(Set(param, 11102, framed), 2);
+    EXPECT_EQ(Set(param, corbant::kAnnotate3DElement, framed), 2);
     EXPECT_EQ(param.GetAt(0)->frameIndex, 0);
-    EXPECT_EQ(Set(param, 11102, Text3D(7)), 2);
-    EXPECT_EQ(Set(param, 11102, Text3D(-1)), 2);
+    EXPECT_EQ(Set(param, corbant::kAnnotate3DElement, Text3D(7)), 2);
+    EXPECT_EQ(Set(param, corbant::kAnnotate3DElement, Text3D(-1)), 2);
     int value = 0;
-    EXPECT_EQ(param.GetParam(Id(11111), &value, nullptr), 2);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate3DCount), &value, nullptr), 2);
     EXPECT_EQ(value, 2);
-    EXPECT_EQ(param.GetParam(Id(11104), &value, nullptr), 2);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate3DLastId), &value, nullptr), 2);
     EXPECT_EQ(value, -1);
     EXPECT_EQ(param.GetAt(1)->id, -1);
     ANNOTATE_INFO asked;
     asked.id = 7;
-    EXPECT_EQ(param.GetParam(Id(11102), &asked, nullptr), 2);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate3DElement), &asked, nullptr), 2);
     EXPECT_EQ(static_cast<ANNOTATE_ANNOTATION*>(asked.record)->text, L"Apex");
     CVParamAnnotate2D::ReleaseRecord(&asked);
     ANNOTATE_INFO last;
-    EXPECT_EQ(param.GetParam(Id(11107), &last, nullptr), 2);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate3DLast), &last, nullptr), 2);
     EXPECT_EQ(last.id, -1);
     CVParamAnnotate2D::ReleaseRecord(&last);
     ANNOTATE_INFO at;
     at.id = 2;
-    EXPECT_EQ(param.GetParam(Id(11113), &at, nullptr), 0);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate3DElementAt), &at, nullptr), 0);
     int nine = 9;
-    EXPECT_EQ(param.SetParam(Id(11106), &nine, nullptr), 2);
-    EXPECT_EQ(param.GetParam(Id(11106), &value, nullptr), 2);
+    EXPECT_EQ(param.SetParam(Id(corbant::kAnnotate3DRemove), &nine, nullptr), 2);
+    EXPECT_EQ(param.GetParam(Id(corbant::kAnnotate3DRemove), &value, nullptr), 2);
     EXPECT_EQ(value, 9);
     int seven = 7, minus = -1;
     CPtrArray ids;
     ids.Add(&seven);
     ids.Add(&minus);
-    EXPECT_EQ(param.SetParam(Id(11124), &ids, nullptr), 2);
+    EXPECT_EQ(param.SetParam(Id(corbant::kAnnotate3DRemoveList), &ids, nullptr), 2);
     EXPECT_EQ(param.GetCount(), 0);
     // A kind of the 2D views has no place here.
-    EXPECT_EQ(Set(param, 11102, Arrow(1, 5)), 0);
-    EXPECT_EQ(Set(param, 11102, Text3D(1)), 2);
-    EXPECT_EQ(param.SetParam(Id(11120), nullptr, nullptr), 2);
+    EXPECT_EQ(Set(param, corbant::kAnnotate3DElement, Arrow(1, 5)), 0);
+    EXPECT_EQ(Set(param, corbant::kAnnotate3DElement, Text3D(1)), 2);
+    EXPECT_EQ(param.SetParam(Id(corbant::kAnnotateDeleteAllInSeries), nullptr, nullptr), 2);
     EXPECT_EQ(param.GetCount(), 0);
 }
 
@@ -386,7 +387,7 @@ TEST(AnnotationParamTest, BrokenBlocksAndJunkAddNothing)
                 param = std::make_unique<CVParamAnnotate2D>(&view.image);
             EXPECT_EQ(LoadAfterStart(*param, bytes), 0);
             int count = -1;
-            param->GetParam(Id(volume ? 11111 : 11110), &count, nullptr);
+            param->GetParam(Id(volume ? corbant::kAnnotate3DCount : corbant::kAnnotate2DCount), &count, nullptr);
             EXPECT_EQ(count, 0);
         }
     }
@@ -438,7 +439,7 @@ TEST(AnnotationParamTest, WriteBackWithoutTheWritersServicesKeepsTheImageText)
         ScopedLookups none;
         param.PrepareCLOBDataProcessing(stored);
         ASSERT_EQ(param.GetCount(), 1);
-        EXPECT_EQ(Set(param, 11101, Arrow(5, 50)), 2);
+        EXPECT_EQ(Set(param, corbant::kAnnotate2DElement, Arrow(5, 50)), 2);
         EXPECT_EQ(param.UpdatePSToData(&instance, nullptr), 0);
         EXPECT_EQ(instance.GetAnnotation(), stored);
     }

@@ -4,6 +4,7 @@
 #include "api/annotation/VTextBox.h"
 
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/tests/TestLookups.h"
@@ -38,17 +39,17 @@ public:
     int GetParam(std::uint64_t id, void* value, void* extra) override
     {
         const unsigned int param = CVParamIDGen::FetchID(id);
-        if (param == 10419) {
+        if (param == corbant::kView2DFirstImage) {
             *static_cast<int*>(value) = 3;
             return 2;
         }
-        if (param != 11114 && param != 11115)
+        if (param != corbant::kImage2DViewToImage && param != corbant::kImage2DImageToView)
             return 0;
         indices.push_back(CVParamIDGen::FetchParamIndex(id));
         const auto* in = static_cast<const double*>(extra);
         auto* out = static_cast<double*>(value);
-        out[0] = param == 11115 ? in[0] * 2 + 10 : (in[0] - 10) / 2;
-        out[1] = param == 11115 ? in[1] * 2 + 20 : (in[1] - 20) / 2;
+        out[0] = param == corbant::kImage2DImageToView ? in[0] * 2 + 10 : (in[0] - 10) / 2;
+        out[1] = param == corbant::kImage2DImageToView ? in[1] * 2 + 20 : (in[1] - 20) / 2;
         out[2] = in[2];
         return 2;
     }

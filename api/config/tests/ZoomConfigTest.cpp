@@ -4,6 +4,7 @@
 #include "api/config/VDlgZoomConfig.h"
 #include "api/config/VDlgZoomInput.h"
 #include "api/config/VProperties.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVPropertyManager.h"
 
@@ -68,7 +69,7 @@ TEST(ZoomConfig, RowsComeFromAndGoBackToTheSettings)
     settings.steps = {Step(L"Half", 0.5F), Step(L"Twice", 2.0F)};
     Manager manager;
     manager.properties = &settings;
-    lookups.SetViewer(5008, static_cast<IVPropertyManager*>(&manager));
+    lookups.SetViewer(corbant::kViewerPropertyManager, static_cast<IVPropertyManager*>(&manager));
 
     CVDlgZoomConfig dialog(static_cast<CVView*>(nullptr), nullptr);
     ASSERT_EQ(dialog.ReadEntries(), 1);

@@ -6,6 +6,7 @@
 #include "api/dialogs/VDlgModalityConfig.h"
 #include "api/dialogs/VDlgSearchConditionConfig.h"
 #include "api/framework/IWindowSystem.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/UiWindowSystem.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/framework/WindowHelpers.h"
@@ -131,7 +132,7 @@ TEST(SearchConditions, PairsAreCleanedRefusedAndMoved)
     CEXResMngr resources;
     MonitorManager monitors;
     monitors.monitors.emplace_back(100);
-    lookups.SetGlobal(1002, static_cast<IXMonitorManager*>(&monitors));
+    lookups.SetGlobal(corbant::kGlobalMonitorManager, static_cast<IXMonitorManager*>(&monitors));
     for (int id : {1008, 1011, 1012})
         lookups.SetGlobal(id, &resources);
     CVAPIMLSupport::LoadStringTable();

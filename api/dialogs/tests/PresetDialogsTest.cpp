@@ -14,6 +14,7 @@
 #include "api/host/IVPropertyManager.h"
 
 #include "Wendril/EXPropertyPage.h"
+#include "api/framework/ObjectIds.h"
 #include "ui/DialogTemplate.h"
 #include "ui/PropertySheet.h"
 #include "ui/WinStyles.h"
@@ -125,7 +126,7 @@ TEST(FunctionUnitSheet, StoresTheSetOnlyAfterAChange)
     ScopedLookups lookups;
     CountingProperties settings;
     Manager manager;
-    lookups.SetViewer(5008, static_cast<IVPropertyManager*>(&manager));
+    lookups.SetViewer(corbant::kViewerPropertyManager, static_cast<IVPropertyManager*>(&manager));
 
     CXSheetForProperties sheet(L"2D", L"2D Settings", nullptr, 0, 1.0f);
     sheet.ChangedProperties();
@@ -185,7 +186,7 @@ TEST(FunctionUnitSheet, OkStandsWhereCancelWasAndCancelWhereApplyWas)
     CountingProperties settings;
     Manager manager;
     manager.properties = &settings;
-    lookups.SetViewer(5008, static_cast<IVPropertyManager*>(&manager));
+    lookups.SetViewer(corbant::kViewerPropertyManager, static_cast<IVPropertyManager*>(&manager));
     sheet.SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
     EXPECT_EQ(settings.writes, 0);
     sheet.ChangedProperties();

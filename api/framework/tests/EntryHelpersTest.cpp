@@ -32,17 +32,17 @@ TEST(EntryTest, LookupsAnswerNullUntilSet)
 {
     SetGlobalObjectInterface(nullptr);
     SetViewerObjectInterface(nullptr);
-    EXPECT_EQ(GetGlobalObjectAPI(1002), nullptr);
-    EXPECT_EQ(GetViewerObjectAPI(5003), nullptr);
+    EXPECT_EQ(GetGlobalObjectAPI(corbant::kGlobalMonitorManager), nullptr);
+    EXPECT_EQ(GetViewerObjectAPI(corbant::kViewerFUManager), nullptr);
 
     int monitorManager = 0;
     int fuManager = 0;
     ScopedLookups lookups;
-    lookups.SetGlobal(1002, &monitorManager);
-    lookups.SetViewer(5003, &fuManager);
-    EXPECT_EQ(GetGlobalObjectAPI(1002), &monitorManager);
+    lookups.SetGlobal(corbant::kGlobalMonitorManager, &monitorManager);
+    lookups.SetViewer(corbant::kViewerFUManager, &fuManager);
+    EXPECT_EQ(GetGlobalObjectAPI(corbant::kGlobalMonitorManager), &monitorManager);
     EXPECT_EQ(GetGlobalObjectAPI(1003), nullptr);
-    EXPECT_EQ(GetViewerObjectAPI(5003), &fuManager);
+    EXPECT_EQ(GetViewerObjectAPI(corbant::kViewerFUManager), &fuManager);
     EXPECT_EQ(GetViewerObjectAPI(1002), nullptr);
     EXPECT_TRUE(CVAPIMLSupport::IsStringTableLoaded()); // loaded by SetGlobalObjectInterface
     EXPECT_NE(GetLibraryInstance(), nullptr);
@@ -65,9 +65,9 @@ protected:
     ResManagerTest()
     {
         lookups.SetGlobal(corbant::kGlobalMonitorManager, &manager);
-        lookups.SetGlobal(1008, &ordinary);
-        lookups.SetGlobal(1012, &high);
-        lookups.SetGlobal(1011, &veryHigh);
+        lookups.SetGlobal(corbant::kGlobalResMngrOrdinary, &ordinary);
+        lookups.SetGlobal(corbant::kGlobalResMngrHigh, &high);
+        lookups.SetGlobal(corbant::kGlobalResMngrVeryHigh, &veryHigh);
     }
     MonitorManager manager;
     int ordinary = 0;

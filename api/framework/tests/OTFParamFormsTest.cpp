@@ -2,6 +2,7 @@
 // older blocks, the XML and stream round trips, and bad input refused without change.
 #include "NumpyOracle.h"
 #include "OTFVolumeFixture.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
@@ -24,7 +25,7 @@ std::vector<unsigned char> Block(CVOTFParam& otf)
 {
     unsigned char* bytes = nullptr;
     int length = 0;
-    EXPECT_EQ(otf.GetParam(Id(10220), &bytes, &length), 2);
+    EXPECT_EQ(otf.GetParam(Id(corbant::kOTFBinaryForm), &bytes, &length), 2);
     std::vector<unsigned char> block(bytes, bytes + length);
     delete[] bytes;
     return block;
@@ -33,7 +34,7 @@ std::vector<unsigned char> Block(CVOTFParam& otf)
 int Load(CVOTFParam& otf, std::vector<unsigned char> block)
 {
     int length = static_cast<int>(block.size());
-    return otf.SetParam(Id(10220), block.data(), &length);
+    return otf.SetParam(Id(corbant::kOTFBinaryForm), block.data(), &length);
 }
 
 std::vector<double> ReadWithStruct(const std::vector<unsigned char>& block)
@@ -69,7 +70,7 @@ Snapshot Take(CVOTFParam& otf)
     }
     for (int n = 0; n < otf.GetLineCount(); ++n) {
         _OTFLINEINFO line;
-        otf.GetParam(Id(10202), &line, &n);
+        otf.GetParam(Id(corbant::kOTFLine), &line, &n);
         for (double v : {line.Bright, double(line.LineType), double(line.LandScape[0]), double(line.LandScape[1]),
                          double(line.ShadedOpacity), double(line.UnShadedOpacity),
                          double(line.UnShadedWindowingLevel), double(line.UnShadedWindowingWidth),
@@ -103,7 +104,7 @@ struct OneTrapezoid {
         low.blue = low.green = low.red = high.blue = high.green = high.red = 1.0f;
         guards.Add(&low);
         guards.Add(&high);
-        EXPECT_EQ(Otf().SetParam(Id(10208), &guards, nullptr), 2);
+        EXPECT_EQ(Otf().SetParam(Id(corbant::kOTFColourPoints), &guards, nullptr), 2);
     }
     CVOTFParam& Otf() { return *object.Function(1); }
     OTFTestVolumeObject object{L"CT"};
@@ -130,7 +131,7 @@ TEST(OTFParamFormsTest, BinaryBlockOfOneTrapezoidAsStructReadsIt)
     EXPECT_EQ(back.GetColorAt(1).position, 1376 + 100);
     EXPECT_EQ(back.GetLineCount(), 1);
     int selected = -5;
-    back.GetParam(Id(10230), &selected, nullptr);
+    back.GetParam(Id(corbant::kOTFSelectedLine), &selected, nullptr);
     EXPECT_EQ(selected, 0);
     // On the sized function the guards follow its range.
     ASSERT_EQ(Load(fixture.Otf(), block), 2);
@@ -143,7 +144,7 @@ TEST(OTFParamFormsTest, OlderBlocksWithoutMarkersTakeTheDefaults)
     using namespace otfparamformstest;
     OneTrapezoid fixture;
     int unshaded = 0;
-    fixture.Otf().SetParam(Id(10228), &unshaded, nullptr);
+    fixture.Otf().SetParam(Id(corbant::kOTFShadeMode), &unshaded, nullptr);
     const std::vector<unsigned char> block = Block(fixture.Otf());
     // Without the 20000 marker: the 18 bytes from the marker on are missing.
     std::vector<unsigned char> older(block.begin(), block.begin() + 4 + 4 + 96 + 20);
@@ -152,18 +153,18 @@ TEST(OTFParamFormsTest, OlderBlocksWithoutMarkersTakeTheDefaults)
     ASSERT_EQ(Load(back, older), 2);
     _OTFLINEINFO line;
     int n = 0;
-    back.GetParam(Id(10202), &line, &n);
+    back.GetParam(Id(corbant::kOTFLine), &line, &n);
     EXPECT_EQ(line.ShadedOpacity, 1.0f);
     EXPECT_EQ(line.UnShadedOpacity, 0.6f);
     EXPECT_EQ(line.UnShadedWindowingLevel, 176);
     EXPECT_EQ(line.UnShadedWindowingWidth, 200);
     int shade = -1;
-    back.GetParam(Id(10228), &shade, nullptr);
+    back.GetParam(Id(corbant::kOTFShadeMode), &shade, nullptr);
     EXPECT_EQ(shade, 0);
     // Without the trailing 30000 marker the shade mode becomes 1.
     std::vector<unsigned char> noShade(block.begin(), block.end() - 6);
     ASSERT_EQ(Load(back, noShade), 2);
-    back.GetParam(Id(10228), &shade, nullptr);
+    back.GetParam(Id(corbant::kOTFShadeMode), &shade, nullptr);
     EXPECT_EQ(shade, 1);
 }
 
@@ -172,7 +173,7 @@ TEST(OTFParamFormsTest, CutOrOvercountedBlocksAreRefusedWhole)
     using namespace otfparamformstest;
     OneTrapezoid fixture;
     int curve = 4;
-    fixture.Otf().SetParam(Id(10209), &curve, nullptr);
+    fixture.Otf().SetParam(Id(corbant::kOTFAddLine), &curve, nullptr);
     const std::vector<unsigned char> block = Block(fixture.Otf());
     CVOTFParam target(1);
     ASSERT_EQ(Load(target, block), 2);
@@ -192,8 +193,8 @@ TEST(OTFParamFormsTest, CutOrOvercountedBlocksAreRefusedWhole)
         }
     }
     int zero = 0;
-    EXPECT_EQ(target.SetParam(Id(10220), const_cast<unsigned char*>(block.data()), &zero), 0);
-    EXPECT_EQ(target.SetParam(Id(10220), nullptr, &zero), 0);
+    EXPECT_EQ(target.SetParam(Id(corbant::kOTFBinaryForm), const_cast<unsigned char*>(block.data()), &zero), 0);
+    EXPECT_EQ(target.SetParam(Id(corbant::kOTFBinaryForm), nullptr, &zero), 0);
 }
 
 TEST(OTFParamFormsTest, XmlAndStreamFormsRoundTrip)
@@ -204,9 +205,9 @@ TEST(OTFParamFormsTest, XmlAndStreamFormsRoundTrip)
     CVOTFParam& source = *object.Function(10);
     ASSERT_EQ(source.Reset(0), 2);
     int type = 6;
-    source.SetParam(Id(10209), &type, nullptr);
+    source.SetParam(Id(corbant::kOTFAddLine), &type, nullptr);
     int selected = 0;
-    source.SetParam(Id(10230), &selected, nullptr);
+    source.SetParam(Id(corbant::kOTFSelectedLine), &selected, nullptr);
 
     IXMLDOMNodePtr root = CreateXMLDocument(L"OTF", TRUE);
     ASSERT_EQ(source.SaveParam(&root), 2);
@@ -260,7 +261,7 @@ TEST(OTFParamFormsTest, BadStreamAndXmlChangeNothingOrStopCleanly)
         writer.SetTarget(&odd);
         EXPECT_EQ(target.LoadParam(&writer), -3);
         int selected = -9;
-        target.GetParam(Id(10230), &selected, nullptr);
+        target.GetParam(Id(corbant::kOTFSelectedLine), &selected, nullptr);
         EXPECT_EQ(selected, 0);
     }
     // A stream cut anywhere ends at the cut with a negative answer.

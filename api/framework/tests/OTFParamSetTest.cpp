@@ -3,6 +3,7 @@
 #include "NumpyOracle.h"
 #include "OTFVolumeFixture.h"
 #include "api/framework/IVObserver.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/XmlHelpers.h"
 
@@ -77,27 +78,27 @@ TEST(OTFParamSetTest, KindQueriesAndChildCopies)
     CVOTFParamSet& set = *object.GetOTFParamSet();
     // Before the first Reset the histogram copies nothing.
     int untouched[2] = {-3, -3};
-    EXPECT_EQ(set.GetParam(Id(10216), untouched, nullptr), 2);
+    EXPECT_EQ(set.GetParam(Id(corbant::kOTFSetHistogram), untouched, nullptr), 2);
     EXPECT_EQ(untouched[0], -3);
     ASSERT_EQ(object.Reset(0), 2);
     CountingObserver observer;
     set.Attach(&observer);
-    ASSERT_EQ(set.SetParam(Id(10225), nullptr, nullptr), 2);
-    EXPECT_EQ(Answer(set, 10224), 0);
-    EXPECT_EQ(Answer(set, 10225), 1);
-    EXPECT_EQ(Answer(set, 10226), 0);
-    ASSERT_EQ(set.SetParam(Id(10224), nullptr, nullptr), 2);
-    EXPECT_EQ(Answer(set, 10206), 0);
+    ASSERT_EQ(set.SetParam(Id(corbant::kOTFSetEndoscopy), nullptr, nullptr), 2);
+    EXPECT_EQ(Answer(set, corbant::kOTFSetVolumeRendering), 0);
+    EXPECT_EQ(Answer(set, corbant::kOTFSetEndoscopy), 1);
+    EXPECT_EQ(Answer(set, corbant::kOTFSetColon), 0);
+    ASSERT_EQ(set.SetParam(Id(corbant::kOTFSetVolumeRendering), nullptr, nullptr), 2);
+    EXPECT_EQ(Answer(set, corbant::kOTFSetKind), 0);
     int range[2] = {-200, 400};
-    ASSERT_EQ(set.SetParam(Id(10217), range, nullptr), 2);
-    EXPECT_EQ(Answer(set, 10217), -200);
-    EXPECT_EQ(Answer(set, 10218), 400);
-    EXPECT_EQ(Answer(set, 10221), -1024);
+    ASSERT_EQ(set.SetParam(Id(corbant::kOTFSetRangeLow), range, nullptr), 2);
+    EXPECT_EQ(Answer(set, corbant::kOTFSetRangeLow), -200);
+    EXPECT_EQ(Answer(set, corbant::kOTFSetRangeHigh), 400);
+    EXPECT_EQ(Answer(set, corbant::kOTFSetVolumeMin), -1024);
     observer.ids.clear();
 
     int pair[2] = {0, 3};
-    ASSERT_EQ(set.SetParam(Id(10219), pair, nullptr), 2);
-    EXPECT_EQ(observer.ids, std::vector<unsigned int>{10219});
+    ASSERT_EQ(set.SetParam(Id(corbant::kOTFSetCopyFunction), pair, nullptr), 2);
+    EXPECT_EQ(observer.ids, std::vector<unsigned int>{corbant::kOTFSetCopyFunction});
     CVOTFParam& copied = *object.Function(3);
     CVOTFParam& from = *object.Function(0);
     for (int i = 0; i < 4 * from.GetTableLength(); ++i)
@@ -106,7 +107,7 @@ TEST(OTFParamSetTest, KindQueriesAndChildCopies)
     const int bad[][2] = {{0, 11}, {-1, 2}, {1 << 30, 0}, {0, -2147483647 - 1}};
     for (const auto& indexes : bad) {
         int p[2] = {indexes[0], indexes[1]};
-        EXPECT_EQ(set.SetParam(Id(10219), p, nullptr), 0);
+        EXPECT_EQ(set.SetParam(Id(corbant::kOTFSetCopyFunction), p, nullptr), 0);
     }
     EXPECT_TRUE(observer.ids.empty());
     set.Detach(&observer);
@@ -138,9 +139,9 @@ TEST(OTFParamSetTest, HistogramEqualsBincount)
         object.SetSamples16(samples, 20, 9, -1024, 3071);
         ASSERT_EQ(object.Reset(0), 2);
         CVOTFParamSet& set = *object.GetOTFParamSet();
-        ASSERT_EQ(Answer(set, 10215), 4096);
+        ASSERT_EQ(Answer(set, corbant::kOTFSetHistogramLength), 4096);
         std::vector<int> copy(4096, -1);
-        ASSERT_EQ(set.GetParam(Id(10216), copy.data(), nullptr), 2);
+        ASSERT_EQ(set.GetParam(Id(corbant::kOTFSetHistogram), copy.data(), nullptr), 2);
         EXPECT_EQ(copy, Bincount(samples, "i16", -1024));
     }
 }

@@ -2,6 +2,7 @@
 // formulas for every built-in kind and both shade modes, and the edits by parameter id.
 #include "NumpyOracle.h"
 #include "OTFVolumeFixture.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "base/PtrArray.h"
 
@@ -23,11 +24,11 @@ std::string OracleInput(CVOTFParam& otf)
     std::ostringstream out;
     out.precision(17);
     int shade = 0;
-    otf.GetParam(Id(10228), &shade, nullptr);
+    otf.GetParam(Id(corbant::kOTFShadeMode), &shade, nullptr);
     out << otf.GetMinValue() << ' ' << otf.GetTableLength() << ' ' << shade << ' ' << otf.GetLineCount() << '\n';
     for (int n = 0; n < otf.GetLineCount(); ++n) {
         _OTFLINEINFO line;
-        EXPECT_EQ(otf.GetParam(Id(10202), &line, &n), 2);
+        EXPECT_EQ(otf.GetParam(Id(corbant::kOTFLine), &line, &n), 2);
         out << line.Disable << ' ' << line.ShadedOpacity << ' ' << line.UnShadedOpacity << ' '
             << line.UnShadedWindowingLevel << ' ' << line.UnShadedWindowingWidth << ' ' << line.line.GetNumPoint();
         for (int i = 0; i < line.line.GetNumPoint(); ++i)
@@ -35,7 +36,7 @@ std::string OracleInput(CVOTFParam& otf)
         out << '\n';
     }
     CPtrArray colors;
-    EXPECT_EQ(otf.GetParam(Id(10208), &colors, nullptr), 2);
+    EXPECT_EQ(otf.GetParam(Id(corbant::kOTFColourPoints), &colors, nullptr), 2);
     out << colors.GetSize() << '\n';
     for (INT_PTR i = 0; i < colors.GetSize(); ++i) {
         auto* color = static_cast<_OTFCOLORINFO*>(colors.GetAt(i));
@@ -52,7 +53,7 @@ void ExpectTablesMatchOracle(CVOTFParam& otf, const char* what)
     const size_t n = static_cast<size_t>(otf.GetTableLength());
     ASSERT_EQ(want.size(), 10 * n + 2) << what;
     int shade = 0;
-    otf.GetParam(Id(10228), &shade, nullptr);
+    otf.GetParam(Id(corbant::kOTFShadeMode), &shade, nullptr);
     struct Part {
         const float* table;
         size_t count;
@@ -76,7 +77,7 @@ void ExpectTablesMatchOracle(CVOTFParam& otf, const char* what)
         }
     }
     int range[2] = {0, 0};
-    otf.GetParam(Id(10214), range, nullptr);
+    otf.GetParam(Id(corbant::kOTFShownRange), range, nullptr);
     EXPECT_EQ(range[0], static_cast<int>(want[10 * n])) << what;
     EXPECT_EQ(range[1], static_cast<int>(want[10 * n + 1])) << what;
 }
@@ -97,12 +98,12 @@ TEST(OTFParamTest, DefaultCTFunctionFollowsTheDocumentedRamp)
     EXPECT_EQ(opacity[1376 + 1024], 0.0f);
     EXPECT_FLOAT_EQ(otf.GetFinalTable()[4 * (226 + 1024)], 1.0f);
     int range[2] = {0, 0};
-    ASSERT_EQ(otf.GetParam(Id(10214), range, nullptr), 2);
+    ASSERT_EQ(otf.GetParam(Id(corbant::kOTFShownRange), range, nullptr), 2);
     EXPECT_EQ(range[0], 177);
     EXPECT_EQ(range[1], 1375);
     ExpectTablesMatchOracle(otf, "CT kind 1, shaded");
     int unshaded = 0;
-    ASSERT_EQ(otf.SetParam(Id(10228), &unshaded, nullptr), 2);
+    ASSERT_EQ(otf.SetParam(Id(corbant::kOTFShadeMode), &unshaded, nullptr), 2);
     EXPECT_FLOAT_EQ(otf.GetWindowingTable()[176 + 1024], 0.5f);
     EXPECT_FLOAT_EQ(otf.GetWindowingTable()[227 + 1024], 1.0f);
     ExpectTablesMatchOracle(otf, "CT kind 1, unshaded");
@@ -130,10 +131,10 @@ TEST(OTFParamTest, EveryBuiltInKindMatchesNumpyInBothShadeModes)
         ASSERT_EQ(otf.Reset(0), 2) << c.what;
         if (c.selector >= 0) {
             int selector = c.selector;
-            ASSERT_EQ(otf.SetParam(Id(10229), &selector, nullptr), 2) << c.what;
+            ASSERT_EQ(otf.SetParam(Id(corbant::kOTFPresetSelector), &selector, nullptr), 2) << c.what;
         }
         for (int shade : {1, 0}) {
-            ASSERT_EQ(otf.SetParam(Id(10228), &shade, nullptr), 2);
+            ASSERT_EQ(otf.SetParam(Id(corbant::kOTFShadeMode), &shade, nullptr), 2);
             ExpectTablesMatchOracle(otf, c.what);
         }
     }
@@ -148,38 +149,38 @@ TEST(OTFParamTest, LineEditsKeepTheWindowInsideTheRange)
     ASSERT_EQ(otf.Reset(0), 2);
     int n = 0;
     _OTFLINEINFO line;
-    ASSERT_EQ(otf.GetParam(Id(10202), &line, &n), 2);
+    ASSERT_EQ(otf.GetParam(Id(corbant::kOTFLine), &line, &n), 2);
     line.UnShadedWindowingWidth = 1;
     line.UnShadedWindowingLevel = -5000;
-    ASSERT_EQ(otf.SetParam(Id(10202), &line, &n), 2);
+    ASSERT_EQ(otf.SetParam(Id(corbant::kOTFLine), &line, &n), 2);
     _OTFLINEINFO stored;
-    otf.GetParam(Id(10202), &stored, &n);
+    otf.GetParam(Id(corbant::kOTFLine), &stored, &n);
     EXPECT_EQ(stored.UnShadedWindowingWidth, 3);
     EXPECT_EQ(stored.UnShadedWindowingLevel, -1024);
     // The Disable flag alternates, and a second line overlaps by maximum.
-    ASSERT_EQ(otf.SetParam(Id(10233), &n, nullptr), 2);
+    ASSERT_EQ(otf.SetParam(Id(corbant::kOTFToggleLineDisable), &n, nullptr), 2);
     int disabled = 0;
-    otf.GetParam(Id(10233), &disabled, &n);
+    otf.GetParam(Id(corbant::kOTFToggleLineDisable), &disabled, &n);
     EXPECT_EQ(disabled, -1);
     EXPECT_EQ(otf.GetOpacityTable()[500 + 1024], 0.0f);
-    otf.SetParam(Id(10233), &n, nullptr);
-    otf.GetParam(Id(10233), &disabled, &n);
+    otf.SetParam(Id(corbant::kOTFToggleLineDisable), &n, nullptr);
+    otf.GetParam(Id(corbant::kOTFToggleLineDisable), &disabled, &n);
     EXPECT_EQ(disabled, 0);
     int curve = 4;
-    ASSERT_EQ(otf.SetParam(Id(10209), &curve, nullptr), 2);
+    ASSERT_EQ(otf.SetParam(Id(corbant::kOTFAddLine), &curve, nullptr), 2);
     EXPECT_EQ(otf.GetLineCount(), 2);
     ExpectTablesMatchOracle(otf, "trapezoid and curve");
     // The same selector again changes nothing; out-of-range lines are no-ops.
     int selector = -1;
-    ASSERT_EQ(otf.SetParam(Id(10229), &selector, nullptr), 2);
+    ASSERT_EQ(otf.SetParam(Id(corbant::kOTFPresetSelector), &selector, nullptr), 2);
     EXPECT_EQ(otf.GetLineCount(), 2);
     for (int bad : {-1, 2, 1 << 30}) {
-        EXPECT_EQ(otf.SetParam(Id(10210), &bad, nullptr), 2);
-        EXPECT_EQ(otf.SetParam(Id(10202), &line, &bad), 2);
+        EXPECT_EQ(otf.SetParam(Id(corbant::kOTFRemoveLine), &bad, nullptr), 2);
+        EXPECT_EQ(otf.SetParam(Id(corbant::kOTFLine), &line, &bad), 2);
     }
     EXPECT_EQ(otf.GetLineCount(), 2);
     EXPECT_EQ(otf.SetParam(Id(10299), &selector, nullptr), 0);
-    EXPECT_EQ(otf.SetParam(Id(10202), nullptr, &n), 0);
+    EXPECT_EQ(otf.SetParam(Id(corbant::kOTFLine), nullptr, &n), 0);
 }
 
 TEST(OTFParamTest, ResetNeedsALoadedVolumeWithARange)
@@ -202,7 +203,7 @@ TEST(OTFParamTest, CopiesAndDuplicatesCarryWhatTheyShould)
     CVOTFParam& source = *object.Function(1);
     ASSERT_EQ(source.Reset(0), 2);
     int shift = 100;
-    source.SetParam(Id(10213), &shift, nullptr);
+    source.SetParam(Id(corbant::kOTFMoveLines), &shift, nullptr);
     CVOTFParam copy(5);
     ASSERT_EQ(copy.CopyParam(&source), 2);
     ASSERT_EQ(copy.GetTableLength(), 4096);
@@ -215,6 +216,6 @@ TEST(OTFParamTest, CopiesAndDuplicatesCarryWhatTheyShould)
     EXPECT_EQ(dup.GetMinValue(), CVOTFParam::kNoValue);
     EXPECT_EQ(dup.GetFinalTable()[4 * (400 + 1024)], source.GetFinalTable()[4 * (400 + 1024)]);
     int range[2] = {0, 0};
-    dup.GetParam(Id(10214), range, nullptr);
+    dup.GetParam(Id(corbant::kOTFShownRange), range, nullptr);
     EXPECT_EQ(range[0], 277);
 }

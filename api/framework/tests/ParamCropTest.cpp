@@ -2,6 +2,7 @@
 // 64-bit size), a reader that keeps its mask while another thread moves the slab, and the
 // stream and XML forms, read back and refused when bad.
 #include "api/framework/VParamCrop.h"
+#include "api/framework/CropParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/framework/tests/NumpyOracle.h"
@@ -38,8 +39,8 @@ public:
     unsigned char* Mask()
     {
         unsigned char* mask = nullptr;
-        EXPECT_EQ(GetParam(Id(30010), &mask, nullptr), 2);
-        SetParam(Id(30010), nullptr, nullptr);
+        EXPECT_EQ(GetParam(Id(corbant::kCropMask), &mask, nullptr), 2);
+        SetParam(Id(corbant::kCropMask), nullptr, nullptr);
         return mask;
     }
 
@@ -54,7 +55,7 @@ private:
 void Enable(CVParamCrop& crop)
 {
     int on = 1;
-    crop.SetParam(Id(30004), &on, nullptr);
+    crop.SetParam(Id(corbant::kCropEnable), &on, nullptr);
 }
 
 // The differing byte count numpy finds (-1 for another size).
@@ -68,7 +69,7 @@ int NumpyMaskDiffers(VolumeCrop& crop, int columns, int rows, int slices)
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(mask), static_cast<std::streamsize>(crop.GetMaskSize()));
     CVPlane planes[2];
-    crop.GetParam(Id(30000), planes, nullptr);
+    crop.GetParam(Id(corbant::kCropPlanes), planes, nullptr);
     std::ostringstream in;
     in.precision(17);
     in << columns << ' ' << rows << ' ' << slices;
@@ -101,43 +102,43 @@ TEST(ParamCropTest, IdsAnswerAsTheirTableSays)
     double thickness = 0, interval = 0, apex[6] = {};
     CVPlane planes[2];
     CVVect4D centre(9, 9, 9);
-    EXPECT_EQ(crop.GetParam(Id(30001), &mode, nullptr), 2);
+    EXPECT_EQ(crop.GetParam(Id(corbant::kCropMode), &mode, nullptr), 2);
     EXPECT_EQ(mode, 10808);
-    crop.GetParam(Id(30000), planes, nullptr);
+    crop.GetParam(Id(corbant::kCropPlanes), planes, nullptr);
     EXPECT_EQ(planes[1].GetNormal().z, -1.0);
     ASSERT_EQ(crop.Reset(0), 2);
-    crop.GetParam(Id(30000), planes, nullptr);
+    crop.GetParam(Id(corbant::kCropPlanes), planes, nullptr);
     EXPECT_EQ(planes[0].GetOrientation().y, 0.6);
     EXPECT_EQ(planes[1].GetNormal().y, -1.0);
-    crop.GetParam(Id(30003), &centre, nullptr);
+    crop.GetParam(Id(corbant::kCropRotateCentre), &centre, nullptr);
     EXPECT_EQ(centre.x, 0.5);
-    crop.GetParam(Id(30002), apex, nullptr);
+    crop.GetParam(Id(corbant::kCropApex), apex, nullptr);
     EXPECT_EQ(apex[1], 1.0);
-    crop.GetParam(Id(30004), &enable, nullptr);
-    crop.GetParam(Id(30006), &thickness, nullptr);
-    crop.GetParam(Id(30007), &interval, nullptr);
-    crop.GetParam(Id(30008), &move, nullptr);
+    crop.GetParam(Id(corbant::kCropEnable), &enable, nullptr);
+    crop.GetParam(Id(corbant::kCropThickness), &thickness, nullptr);
+    crop.GetParam(Id(corbant::kCropInterval), &interval, nullptr);
+    crop.GetParam(Id(corbant::kCropMoveByInterval), &move, nullptr);
     EXPECT_EQ(enable, 0);
     EXPECT_EQ(thickness, 1.0);
     EXPECT_EQ(interval, 1.0);
     EXPECT_EQ(move, 1);
-    EXPECT_EQ(crop.GetParam(Id(30005), &mode, nullptr), 0);
+    EXPECT_EQ(crop.GetParam(Id(corbant::kCropPlanesAlways), &mode, nullptr), 0);
 
     // Setters: the answer tells a change; the rotation centre always answers 0.
-    EXPECT_EQ(crop.SetParam(Id(30000), planes, nullptr), 0);
-    EXPECT_EQ(crop.SetParam(Id(30003), &centre, nullptr), 0);
-    EXPECT_EQ(crop.SetParam(Id(30002), apex, nullptr), 0);
+    EXPECT_EQ(crop.SetParam(Id(corbant::kCropPlanes), planes, nullptr), 0);
+    EXPECT_EQ(crop.SetParam(Id(corbant::kCropRotateCentre), &centre, nullptr), 0);
+    EXPECT_EQ(crop.SetParam(Id(corbant::kCropApex), apex, nullptr), 0);
     apex[0] = 0.25;
-    EXPECT_EQ(crop.SetParam(Id(30002), apex, nullptr), 2);
+    EXPECT_EQ(crop.SetParam(Id(corbant::kCropApex), apex, nullptr), 2);
     double five = 5.0;
     planes[0].MovePlane(CVVect4D(0, 0.01, 0, 0));
-    EXPECT_EQ(crop.SetParam(Id(30000), planes, &five), 2);
-    crop.GetParam(Id(30006), &thickness, nullptr);
+    EXPECT_EQ(crop.SetParam(Id(corbant::kCropPlanes), planes, &five), 2);
+    crop.GetParam(Id(corbant::kCropThickness), &thickness, nullptr);
     EXPECT_EQ(thickness, 5.0);
     int zero = 0;
-    EXPECT_EQ(crop.SetParam(Id(30005), planes, &zero), 0);
-    EXPECT_EQ(crop.SetParam(Id(30005), planes, nullptr), 2);
-    EXPECT_EQ(crop.SetParam(Id(30007), &interval, nullptr), 0);
+    EXPECT_EQ(crop.SetParam(Id(corbant::kCropPlanesAlways), planes, &zero), 0);
+    EXPECT_EQ(crop.SetParam(Id(corbant::kCropPlanesAlways), planes, nullptr), 2);
+    EXPECT_EQ(crop.SetParam(Id(corbant::kCropInterval), &interval, nullptr), 0);
     EXPECT_EQ(crop.SetParam(Id(30099), &interval, nullptr), 0);
 
     const struct {
@@ -146,9 +147,15 @@ TEST(ParamCropTest, IdsAnswerAsTheirTableSays)
         unsigned int readId;
         const wchar_t* read;
     } texts[] = {
-        {30021, L"0.5", 30021, L"1.0"}, {30021, L"2.5", 30021, L"2.5"}, {30021, L"", 30021, L"2.5"},
-        {30021, L"-3", 30021, L"2.5"},  {30020, L"MPR", 30020, L"MPR"}, {30020, L"Cut Plane", 30020, L"Cut Plane"},
-        {30020, L"slab", 30020, L"Slab"}, {30022, L"4", 30022, L"4"},   {30022, L"none", 30022, L"0"},
+        {corbant::kCropThicknessText, L"0.5", corbant::kCropThicknessText, L"1.0"},
+        {corbant::kCropThicknessText, L"2.5", corbant::kCropThicknessText, L"2.5"},
+        {corbant::kCropThicknessText, L"", corbant::kCropThicknessText, L"2.5"},
+        {corbant::kCropThicknessText, L"-3", corbant::kCropThicknessText, L"2.5"},
+        {corbant::kCropModeText, L"MPR", corbant::kCropModeText, L"MPR"},
+        {corbant::kCropModeText, L"Cut Plane", corbant::kCropModeText, L"Cut Plane"},
+        {corbant::kCropModeText, L"slab", corbant::kCropModeText, L"Slab"},
+        {corbant::kCropMoveByIntervalText, L"4", corbant::kCropMoveByIntervalText, L"4"},
+        {corbant::kCropMoveByIntervalText, L"none", corbant::kCropMoveByIntervalText, L"0"},
     };
     for (const auto& row : texts) {
         CString given(row.given);
@@ -156,23 +163,23 @@ TEST(ParamCropTest, IdsAnswerAsTheirTableSays)
         EXPECT_EQ(Text(crop, row.readId), CString(row.read)) << row.id << " " << CStringA(given).GetString();
     }
     mode = 10812;
-    crop.SetParam(Id(30001), &mode, nullptr);
-    EXPECT_EQ(Text(crop, 30020), CString(L"MPR"));
+    crop.SetParam(Id(corbant::kCropMode), &mode, nullptr);
+    EXPECT_EQ(Text(crop, corbant::kCropModeText), CString(L"MPR"));
 
     // Duplicate and CopyParam carry the box, mode, planes and switch only.
     Enable(crop);
     std::unique_ptr<IVParameter> copy(crop.Duplicate());
     auto* dup = dynamic_cast<CVParamCrop*>(copy.get());
     ASSERT_NE(dup, nullptr);
-    dup->GetParam(Id(30002), apex, nullptr);
-    dup->GetParam(Id(30006), &thickness, nullptr);
-    dup->GetParam(Id(30004), &enable, nullptr);
+    dup->GetParam(Id(corbant::kCropApex), apex, nullptr);
+    dup->GetParam(Id(corbant::kCropThickness), &thickness, nullptr);
+    dup->GetParam(Id(corbant::kCropEnable), &enable, nullptr);
     EXPECT_EQ(apex[0], 0.25);
     EXPECT_EQ(thickness, 1.0);
     EXPECT_EQ(enable, 1);
     CVParamCrop target(nullptr);
     EXPECT_EQ(crop.CopyParam(&target), 2);
-    target.GetParam(Id(30001), &mode, nullptr);
+    target.GetParam(Id(corbant::kCropMode), &mode, nullptr);
     EXPECT_EQ(mode, 10812);
     CVParameter plain;
     EXPECT_EQ(crop.CopyParam(&plain), 0);
@@ -198,10 +205,10 @@ TEST(ParamCropTest, MaskFollowsTheRowRuleAndIsKeptUntilTheSlabChanges)
     // Kept: a mark survives a request and a change of the interval, not one of the thickness.
     mask[0] = 0x5A;
     double interval = 2.0, thickness = 3.0;
-    small.SetParam(Id(30007), &interval, nullptr);
+    small.SetParam(Id(corbant::kCropInterval), &interval, nullptr);
     EXPECT_EQ(small.Mask(), mask);
     EXPECT_EQ(mask[0], 0x5A);
-    small.SetParam(Id(30006), &thickness, nullptr);
+    small.SetParam(Id(corbant::kCropThickness), &thickness, nullptr);
     EXPECT_EQ(small.Mask(), mask);  // the block is reused for the same size
     EXPECT_EQ(mask[0], 0x00);
 
@@ -219,7 +226,7 @@ TEST(ParamCropTest, MaskFollowsTheRowRuleAndIsKeptUntilTheSlabChanges)
         VolumeCrop crop(slab.x, slab.y, slab.z);
         Enable(crop);
         CVPlane planes[2] = {slab.a, slab.b};
-        crop.SetParam(Id(30005), planes, nullptr);
+        crop.SetParam(Id(corbant::kCropPlanesAlways), planes, nullptr);
         EXPECT_EQ(NumpyMaskDiffers(crop, slab.x, slab.y, slab.z), 0) << slab.x << "x" << slab.y << "x" << slab.z;
     }
 }
@@ -256,7 +263,7 @@ TEST(ParamCropTest, AHeldMaskStaysWhileAnotherThreadMovesTheSlab)
     crop.Reset(0);
     Enable(crop);
     unsigned char* held = nullptr;
-    ASSERT_EQ(crop.GetParam(Id(30010), &held, nullptr), 2);
+    ASSERT_EQ(crop.GetParam(Id(corbant::kCropMask), &held, nullptr), 2);
     ASSERT_NE(held, nullptr);
     const std::vector<unsigned char> before(held, held + crop.GetMaskSize());
 
@@ -264,7 +271,7 @@ TEST(ParamCropTest, AHeldMaskStaysWhileAnotherThreadMovesTheSlab)
     std::atomic<bool> rebuilt{false};
     std::thread mover([&] {
         CVPlane planes[2] = {CVPlane(0, 1, 0, 0.5, 0.9, 0.5), CVPlane(0, -1, 0, 0.5, 0.1, 0.5)};
-        crop.SetParam(Id(30000), planes, nullptr);
+        crop.SetParam(Id(corbant::kCropPlanes), planes, nullptr);
         moved = true;
         crop.Mask();  // waits for the reader to give its mask back
         rebuilt = true;
@@ -275,7 +282,7 @@ TEST(ParamCropTest, AHeldMaskStaysWhileAnotherThreadMovesTheSlab)
     ASSERT_TRUE(moved.load());
     EXPECT_EQ(std::memcmp(before.data(), held, before.size()), 0);
     EXPECT_FALSE(rebuilt.load());
-    crop.SetParam(Id(30010), nullptr, nullptr);
+    crop.SetParam(Id(corbant::kCropMask), nullptr, nullptr);
     mover.join();
     EXPECT_TRUE(rebuilt.load());
     EXPECT_NE(std::memcmp(before.data(), held, before.size()), 0);
@@ -287,9 +294,9 @@ TEST(ParamCropTest, StreamFormIsReadByStructAndBadStreamsStopCleanly)
     CVParamCrop source(nullptr);
     source.Reset(0);
     int mode = 10809;
-    source.SetParam(Id(30001), &mode, nullptr);
+    source.SetParam(Id(corbant::kCropMode), &mode, nullptr);
     CVVect4D centre(0.1, 0.2, 0.3);
-    source.SetParam(Id(30003), &centre, nullptr);
+    source.SetParam(Id(corbant::kCropRotateCentre), &centre, nullptr);
     CMemFile file;
     CVPresentationStateAgent agent;
     agent.SetTarget(&file);
@@ -322,12 +329,12 @@ TEST(ParamCropTest, StreamFormIsReadByStructAndBadStreamsStopCleanly)
     CVParamCrop back(nullptr);
     agent.SetTarget(&file);
     EXPECT_EQ(back.LoadParam(&agent), 77);
-    EXPECT_EQ(Text(back, 30020), CString(L"Cut Plane"));
+    EXPECT_EQ(Text(back, corbant::kCropModeText), CString(L"Cut Plane"));
     CVPlane planes[2];
-    back.GetParam(Id(30000), planes, nullptr);
+    back.GetParam(Id(corbant::kCropPlanes), planes, nullptr);
     EXPECT_EQ(planes[1].GetOrientation().y, 0.4);
     CVVect4D got;
-    back.GetParam(Id(30003), &got, nullptr);
+    back.GetParam(Id(corbant::kCropRotateCentre), &got, nullptr);
     EXPECT_EQ(got.z, 0.3);
 
     // A stream cut anywhere ends without a crash; 30005 and oversize elements end or skip.
@@ -344,15 +351,15 @@ TEST(ParamCropTest, StreamFormIsReadByStructAndBadStreamsStopCleanly)
     writer.SetTarget(&odd);
     const unsigned char big[160] = {};
     writer.SaveElement(5895, 0, nullptr);
-    writer.SaveElement(30001, 160, big);
-    writer.SaveElement(30000, 100, big);
-    writer.SaveElement(30005, 4, big);
+    writer.SaveElement(corbant::kCropMode, 160, big);
+    writer.SaveElement(corbant::kCropPlanes, 100, big);
+    writer.SaveElement(corbant::kCropPlanesAlways, 4, big);
     writer.SaveElement(5896, 0, nullptr);
     writer.SetTarget(&odd);
     CVParamCrop target(nullptr);
     EXPECT_EQ(target.LoadParam(&writer), 30005);
-    EXPECT_EQ(Text(target, 30020), CString(L"Slab"));
-    target.GetParam(Id(30000), planes, nullptr);
+    EXPECT_EQ(Text(target, corbant::kCropModeText), CString(L"Slab"));
+    target.GetParam(Id(corbant::kCropPlanes), planes, nullptr);
     EXPECT_EQ(planes[0].GetNormal().z, 1.0);
     // A length of 2^31 past the end of the stream.
     CMemFile past;
@@ -361,7 +368,7 @@ TEST(ParamCropTest, StreamFormIsReadByStructAndBadStreamsStopCleanly)
     past.Write(header, sizeof header);
     writer.SetTarget(&past);
     EXPECT_EQ(target.LoadParam(&writer), -1);
-    EXPECT_EQ(Text(target, 30020), CString(L"Slab"));
+    EXPECT_EQ(Text(target, corbant::kCropModeText), CString(L"Slab"));
 }
 
 TEST(ParamCropTest, XmlFormRoundTripsAndLeavesWhatIsMissing)
@@ -371,7 +378,7 @@ TEST(ParamCropTest, XmlFormRoundTripsAndLeavesWhatIsMissing)
     source.Reset(0);
     Enable(source);
     double apex[6] = {0.1, 0.9, 0.2, 0.8, 0.3, 0.7};
-    source.SetParam(Id(30002), apex, nullptr);
+    source.SetParam(Id(corbant::kCropApex), apex, nullptr);
     IXMLDOMNodePtr root = CreateXMLDocument(L"Unit", TRUE);
     ASSERT_EQ(source.SaveParam(&root), 2);
     const std::string path = std::string(PELIDOR_TEST_TMP) + "/crop.xml";
@@ -400,13 +407,13 @@ TEST(ParamCropTest, XmlFormRoundTripsAndLeavesWhatIsMissing)
     CVParamCrop back(nullptr);
     ASSERT_EQ(back.LoadParam(&root), 2);
     double got[6] = {};
-    back.GetParam(Id(30002), got, nullptr);
+    back.GetParam(Id(corbant::kCropApex), got, nullptr);
     EXPECT_EQ(got[4], 0.3);
     CVPlane planes[2];
-    back.GetParam(Id(30000), planes, nullptr);
+    back.GetParam(Id(corbant::kCropPlanes), planes, nullptr);
     EXPECT_NEAR(planes[0].GetOrientation().y, 0.6, 1e-9);
     int enable = 0;
-    back.GetParam(Id(30004), &enable, nullptr);
+    back.GetParam(Id(corbant::kCropEnable), &enable, nullptr);
     EXPECT_EQ(enable, 1);
 
     // Missing or unreadable elements leave their values.
@@ -414,9 +421,9 @@ TEST(ParamCropTest, XmlFormRoundTripsAndLeavesWhatIsMissing)
     SetNodeTextByXPath(root, L"ParamCrop/VOIMode", L"x", FALSE);
     CVParamCrop fresh(nullptr);
     ASSERT_EQ(fresh.LoadParam(&root), 2);
-    fresh.GetParam(Id(30002), got, nullptr);
+    fresh.GetParam(Id(corbant::kCropApex), got, nullptr);
     EXPECT_EQ(got[0], 0.0);
-    EXPECT_EQ(Text(fresh, 30020), CString(L"Slab"));
+    EXPECT_EQ(Text(fresh, corbant::kCropModeText), CString(L"Slab"));
     IXMLDOMNodePtr empty = CreateXMLDocument(L"Unit", TRUE);
     EXPECT_EQ(fresh.LoadParam(&empty), 2);
     EXPECT_EQ(fresh.LoadParam(static_cast<void*>(nullptr)), 0);

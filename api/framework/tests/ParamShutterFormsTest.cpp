@@ -1,6 +1,7 @@
 // The shutter drawn on a view: its shapes set from view coordinates, and its stream and XML
 // forms read back as written, bad input refused without made-up points.
 #include "Param2DFixture.h"
+#include "api/framework/ShutterParamIds.h"
 #include "api/framework/VParamShutter.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "base/MemFile.h"
@@ -18,7 +19,7 @@ std::uint64_t ShutterId(unsigned int id)
 RECT Bounds(CVParamShutter& shutter)
 {
     RECT bounds = {-1, -1, -1, -1};
-    shutter.GetParam(ShutterId(31099), &bounds, nullptr);
+    shutter.GetParam(ShutterId(corbant::kShutterBounds), &bounds, nullptr);
     return bounds;
 }
 
@@ -27,7 +28,7 @@ int Flag(CVParamShutter& shutter, unsigned int id)
     int flag = -1;
     RECT unused;
     CVFreehandLine line;
-    shutter.GetParam(ShutterId(id), id == 31094 ? static_cast<void*>(&line) : &unused, &flag);
+    shutter.GetParam(ShutterId(id), id == corbant::kShutterPolyline ? static_cast<void*>(&line) : &unused, &flag);
     return flag;
 }
 
@@ -60,43 +61,43 @@ TEST(ParamShutterFormsTest, ShapesFromViewCoordinatesSwitchEachOtherOff)
     const CPoint b = param.ConvertView2Image(CPoint(120, 90));
 
     RECT narrow = {20, 30, 24, 90}; // two image pixels wide
-    EXPECT_EQ(shutter.SetParam(ShutterId(31090), &narrow, nullptr), 0);
-    EXPECT_EQ(Flag(shutter, 31090), 0);
+    EXPECT_EQ(shutter.SetParam(ShutterId(corbant::kShutterEllipse), &narrow, nullptr), 0);
+    EXPECT_EQ(Flag(shutter, corbant::kShutterEllipse), 0);
     RECT drawn = {20, 30, 120, 90};
-    EXPECT_EQ(shutter.SetParam(ShutterId(31090), &drawn, nullptr), 2);
+    EXPECT_EQ(shutter.SetParam(ShutterId(corbant::kShutterEllipse), &drawn, nullptr), 2);
     ExpectRect(Bounds(shutter), RECT{a.x, a.y, b.x, b.y}, "ellipse bounds");
-    EXPECT_EQ(shutter.SetParam(ShutterId(31092), &drawn, nullptr), 2);
-    EXPECT_EQ(Flag(shutter, 31090), 0);
-    EXPECT_EQ(Flag(shutter, 31092), 1);
+    EXPECT_EQ(shutter.SetParam(ShutterId(corbant::kShutterRectangle), &drawn, nullptr), 2);
+    EXPECT_EQ(Flag(shutter, corbant::kShutterEllipse), 0);
+    EXPECT_EQ(Flag(shutter, corbant::kShutterRectangle), 1);
 
     CVFreehandLine one;
     one.AddPoint(20, 30, 0);
-    EXPECT_EQ(shutter.SetParam(ShutterId(31094), &one, nullptr), 2);
-    EXPECT_EQ(Flag(shutter, 31092), 1) << "one point changes no flag";
-    EXPECT_EQ(Flag(shutter, 31094), -1) << "no points, nothing written";
+    EXPECT_EQ(shutter.SetParam(ShutterId(corbant::kShutterPolyline), &one, nullptr), 2);
+    EXPECT_EQ(Flag(shutter, corbant::kShutterRectangle), 1) << "one point changes no flag";
+    EXPECT_EQ(Flag(shutter, corbant::kShutterPolyline), -1) << "no points, nothing written";
     CVFreehandLine flat;
     flat.AddPoint(20, 30, 0);
     flat.AddPoint(120, 32, 0);
-    EXPECT_EQ(shutter.SetParam(ShutterId(31094), &flat, nullptr), 0);
+    EXPECT_EQ(shutter.SetParam(ShutterId(corbant::kShutterPolyline), &flat, nullptr), 0);
     ExpectRect(Bounds(shutter), RECT{0, 0, 0, 0}, "refused polyline");
     CVFreehandLine outline;
     outline.AddPoint(20, 30, 0);
     outline.AddPoint(120, 30, 0);
     outline.AddPoint(120, 90, 0);
-    EXPECT_EQ(shutter.SetParam(ShutterId(31094), &outline, nullptr), 2);
-    EXPECT_EQ(Flag(shutter, 31092), 0);
-    EXPECT_EQ(Flag(shutter, 31094), 1);
+    EXPECT_EQ(shutter.SetParam(ShutterId(corbant::kShutterPolyline), &outline, nullptr), 2);
+    EXPECT_EQ(Flag(shutter, corbant::kShutterRectangle), 0);
+    EXPECT_EQ(Flag(shutter, corbant::kShutterPolyline), 1);
     ExpectRect(Bounds(shutter), RECT{a.x, a.y, b.x, b.y}, "polyline bounds");
     CVFreehandLine back;
     int on = 0;
-    ASSERT_EQ(shutter.GetParam(ShutterId(31094), &back, &on), 2);
+    ASSERT_EQ(shutter.GetParam(ShutterId(corbant::kShutterPolyline), &back, &on), 2);
     ASSERT_EQ(back.GetNumPoint(), 3);
     const CPoint corner = param.ConvertImage2View(CPoint(b.x, b.y));
     EXPECT_NEAR(back.GetPointAt(2).x, corner.x, 1.0);
     EXPECT_NEAR(back.GetPointAt(2).y, corner.y, 1.0);
-    EXPECT_EQ(shutter.SetParam(ShutterId(31095), nullptr, nullptr), 2);
-    EXPECT_EQ(Flag(shutter, 31094), 0);
-    EXPECT_EQ(shutter.SetParam(ShutterId(31094), nullptr, nullptr), 0);
+    EXPECT_EQ(shutter.SetParam(ShutterId(corbant::kShutterPolylineOff), nullptr, nullptr), 2);
+    EXPECT_EQ(Flag(shutter, corbant::kShutterPolyline), 0);
+    EXPECT_EQ(shutter.SetParam(ShutterId(corbant::kShutterPolyline), nullptr, nullptr), 0);
 }
 
 TEST(ParamShutterFormsTest, StreamFormRoundTripsAndRefusesPointsBeyondTheirCount)
@@ -126,9 +127,9 @@ TEST(ParamShutterFormsTest, StreamFormRoundTripsAndRefusesPointsBeyondTheirCount
         std::vector<int> values;
     };
     const std::vector<Element> streams[] = {
-        {{31098, {1}}, {31094, {10, 20, 30, 40}}, {5808, {}}},
-        {{31098, {1}}, {31097, {9}}, {31094, {10, 20, 30, 40}}, {5808, {}}},
-        {{31098, {1}}, {31097, {1}}, {31094, {10, 20, 30, 40}}, {5808, {}}},
+        {{31098, {1}}, {corbant::kShutterPolyline, {10, 20, 30, 40}}, {5808, {}}},
+        {{31098, {1}}, {31097, {9}}, {corbant::kShutterPolyline, {10, 20, 30, 40}}, {5808, {}}},
+        {{31098, {1}}, {31097, {1}}, {corbant::kShutterPolyline, {10, 20, 30, 40}}, {5808, {}}},
     };
     const int expectedPoints[] = {0, 2, 1};
     for (size_t s = 0; s < std::size(streams); ++s) {
@@ -209,7 +210,7 @@ TEST(ParamShutterFormsTest, RecordsKeepTheirSignAndShortOnesAreRefused)
         CVParamShutter shutter(nullptr);
         EXPECT_EQ(shutter.PrepareCLOBDataProcessing(c.text), c.answer);
         ExpectRect(Bounds(shutter), c.bounds, c.name);
-        EXPECT_EQ(Flag(shutter, 31090), c.ellipse);
+        EXPECT_EQ(Flag(shutter, corbant::kShutterEllipse), c.ellipse);
     }
     CVParamShutter signedShape(nullptr);
     ASSERT_EQ(signedShape.PrepareCLOBDataProcessing(cases[0].text), 2);

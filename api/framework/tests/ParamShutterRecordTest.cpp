@@ -1,6 +1,7 @@
 // The shutter record of the archive's annotation text: read into the shape it names, and the
 // shape written back into an instance's text, or taken out of it when no shutter is on.
 #include "api/framework/VParamShutter.h"
+#include "api/framework/ShutterParamIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ const wchar_t kShapeFields[] = L"       0|   0   0   0|   0   0   0|   0   0   0
 RECT BoundsOf(CVParamShutter& shutter)
 {
     RECT bounds = {-1, -1, -1, -1};
-    shutter.GetParam(31099, &bounds, nullptr);
+    shutter.GetParam(corbant::kShutterBounds, &bounds, nullptr);
     return bounds;
 }
 
@@ -53,8 +54,8 @@ TEST(ParamShutterRecordTest, ARecordGivesTheShapeItNamesAndItsBounds)
         EXPECT_EQ(bounds.top, c.bounds.top);
         EXPECT_EQ(bounds.right, c.bounds.right);
         EXPECT_EQ(bounds.bottom, c.bounds.bottom);
-        EXPECT_EQ(FlagOf(shutter, 31090), c.ellipse);
-        EXPECT_EQ(FlagOf(shutter, 31092), c.rectangle);
+        EXPECT_EQ(FlagOf(shutter, corbant::kShutterEllipse), c.ellipse);
+        EXPECT_EQ(FlagOf(shutter, corbant::kShutterRectangle), c.rectangle);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "api/config/tests/ConfigTestHost.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamWindowingPreset.h"
+#include "api/framework/WindowingPresetIds.h"
 #include "base/PtrArray.h"
 #include "base/StringArray.h"
 
@@ -31,7 +32,7 @@ struct Host {
 std::vector<std::string> Modalities(CVParamWindowingPreset& presets)
 {
     CPtrArray list;
-    EXPECT_EQ(presets.GetParam(Id(10755), &list, nullptr), 2);
+    EXPECT_EQ(presets.GetParam(Id(corbant::kPresetModalities), &list, nullptr), 2);
     std::vector<std::string> names;
     for (INT_PTR i = 0; i < list.GetSize(); ++i)
         names.push_back(configtest::Narrow(*static_cast<CString*>(list.GetAt(i))));
@@ -42,7 +43,7 @@ _WINDOWING_PRESET_INFO Preset(CVParamWindowingPreset& presets, const wchar_t* mo
 {
     _WINDOWING_PRESET_INFO record;
     record.strModality = modality;
-    *answer = presets.GetParam(Id(10757), &record, &n);
+    *answer = presets.GetParam(Id(corbant::kPresetAtIndex), &record, &n);
     return record;
 }
 
@@ -79,7 +80,7 @@ TEST(ParamWindowingPresetTest, MissingSectionGainsTheBuiltInSet)
     EXPECT_EQ(answer, 0);
     CPtrArray list;
     CString lower = L"ct";
-    EXPECT_EQ(presets.GetParam(Id(10756), &list, &lower), 0);
+    EXPECT_EQ(presets.GetParam(Id(corbant::kPresetCopiesOfModality), &list, &lower), 0);
 }
 
 TEST(ParamWindowingPresetTest, PresetsReadWhateverTheirNameAndAttributeCase)
@@ -112,7 +113,7 @@ TEST(ParamWindowingPresetTest, EditsReachTheConfigurationOnSave)
     Host host("<viewer_config/>");
     CVParamWindowingPreset presets;
     CString mr = L"MR";
-    ASSERT_EQ(presets.SetParam(Id(10751), &mr, nullptr), 2);
+    ASSERT_EQ(presets.SetParam(Id(corbant::kPresetRemoveModality), &mr, nullptr), 2);
     _WINDOWING_PRESET_INFO record;
     record.strModality = L"CT";
     record.strTitle = L"Liver";
@@ -120,21 +121,21 @@ TEST(ParamWindowingPresetTest, EditsReachTheConfigurationOnSave)
     record.strWidth = L"160";
     record.nFilter = 1;
     record.nFilterValue = 4;
-    ASSERT_EQ(presets.SetParam(Id(10752), &record, nullptr), 2);
+    ASSERT_EQ(presets.SetParam(Id(corbant::kPresetAdd), &record, nullptr), 2);
     int first = 0;
     record.strTitle = L"Head";
-    ASSERT_EQ(presets.SetParam(Id(10754), &record, &first), 2);
+    ASSERT_EQ(presets.SetParam(Id(corbant::kPresetReplace), &record, &first), 2);
     CString ct = L"CT";
     int bone = 4;
-    ASSERT_EQ(presets.SetParam(Id(10753), &ct, &bone), 2);
+    ASSERT_EQ(presets.SetParam(Id(corbant::kPresetRemove), &ct, &bone), 2);
     // A modality that is no XPath: "*" must not take over another modality's element.
     CString star = L"*";
-    ASSERT_EQ(presets.SetParam(Id(10750), &star, nullptr), 2);
+    ASSERT_EQ(presets.SetParam(Id(corbant::kPresetAddModality), &star, nullptr), 2);
     for (int bad : {-1, 99}) {
-        EXPECT_EQ(presets.SetParam(Id(10753), &ct, &bad), 2);
-        EXPECT_EQ(presets.SetParam(Id(10754), &record, &bad), 2);
+        EXPECT_EQ(presets.SetParam(Id(corbant::kPresetRemove), &ct, &bad), 2);
+        EXPECT_EQ(presets.SetParam(Id(corbant::kPresetReplace), &record, &bad), 2);
     }
-    ASSERT_EQ(presets.SetParam(Id(10758), nullptr, nullptr), 2);
+    ASSERT_EQ(presets.SetParam(Id(corbant::kPresetSave), nullptr, nullptr), 2);
     const auto file = host.settings.Write("presets_edited.xml");
     ASSERT_TRUE(configtest::WellFormed(file));
     // The removed MR stays in the configuration: saving leaves elements it does not hold.
@@ -159,7 +160,7 @@ TEST(ParamWindowingPresetTest, ModalityListComparesWithoutCase)
     CStringArray wanted;
     wanted.Add(L"ct");
     wanted.Add(L"PT");
-    ASSERT_EQ(presets.SetParam(Id(10755), &wanted, nullptr), 2);
+    ASSERT_EQ(presets.SetParam(Id(corbant::kPresetModalities), &wanted, nullptr), 2);
     const auto file = host.settings.Write("presets_list.xml");
     EXPECT_EQ(XPath(file, "count(//WindowingPresets/*)"), "2");
     EXPECT_EQ(XPath(file, "count(//CT/Preset)"), "6");
@@ -167,7 +168,7 @@ TEST(ParamWindowingPresetTest, ModalityListComparesWithoutCase)
     EXPECT_EQ(Modalities(presets), (std::vector<std::string>{"CT", "PT"}));
     // 10759 reads the configuration again.
     host.settings.Load("<viewer_config><WindowingPresets><US><P Title='Soft'/></US></WindowingPresets></viewer_config>");
-    ASSERT_EQ(presets.SetParam(Id(10759), nullptr, nullptr), 2);
+    ASSERT_EQ(presets.SetParam(Id(corbant::kPresetInitialize), nullptr, nullptr), 2);
     EXPECT_EQ(Modalities(presets), (std::vector<std::string>{"US"}));
     std::unique_ptr<IVParameter> copy(presets.Duplicate());
     EXPECT_EQ(dynamic_cast<CVParamWindowingPreset*>(copy.get()), nullptr);
@@ -179,8 +180,8 @@ TEST(ParamWindowingPresetTest, NoConfigurationLeavesTheListsEmpty)
     configtest::Lookups lookups;
     CVParamWindowingPreset presets;
     EXPECT_EQ(presets.GetModalityCount(), 0);
-    EXPECT_EQ(presets.SetParam(Id(10758), nullptr, nullptr), 2);
-    EXPECT_EQ(presets.GetParam(Id(10755), nullptr, nullptr), 0);
-    EXPECT_EQ(presets.SetParam(Id(10750), nullptr, nullptr), 0);
+    EXPECT_EQ(presets.SetParam(Id(corbant::kPresetSave), nullptr, nullptr), 2);
+    EXPECT_EQ(presets.GetParam(Id(corbant::kPresetModalities), nullptr, nullptr), 0);
+    EXPECT_EQ(presets.SetParam(Id(corbant::kPresetAddModality), nullptr, nullptr), 0);
     EXPECT_EQ(presets.GetParam(Id(10799), nullptr, nullptr), 0);
 }

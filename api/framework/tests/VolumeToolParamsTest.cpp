@@ -3,7 +3,10 @@
 #include "NumpyOracle.h"
 #include "TestLookups.h"
 #include "api/config/VProperties.h"
+#include "api/framework/BatchParamIds.h"
 #include "api/framework/IVObserver.h"
+#include "api/framework/MPRParamIds.h"
+#include "api/framework/MagicGlassParamIds.h"
 #include "api/framework/VParam3DMPR.h"
 #include "api/framework/VParamBatch.h"
 #include "api/framework/VParamColon.h"
@@ -116,32 +119,32 @@ TEST(VolumeToolParamsTest, BatchDefaultsChangesAndTheActiveTool)
     CVParamBatch batch;
     int first = 0;
     double value = 0.0;
-    ASSERT_EQ(batch.GetParam(Id(45003), &first, nullptr), 2);
+    ASSERT_EQ(batch.GetParam(Id(corbant::kBatchFirstValue), &first, nullptr), 2);
     EXPECT_EQ(first, 7);
     for (const auto& [id, want] : {std::pair{45004u, 3.0}, {45005u, 10.0}, {45007u, 10.0}}) {
         ASSERT_EQ(batch.GetParam(Id(id), &value, nullptr), 2);
         EXPECT_EQ(value, want) << id;
     }
     double same = 3.0, other = 2.5;
-    EXPECT_EQ(batch.SetParam(Id(45004), &same, nullptr), 0);
-    EXPECT_EQ(batch.SetParam(Id(45004), &other, nullptr), 2);
+    EXPECT_EQ(batch.SetParam(Id(corbant::kBatchSecondValue), &same, nullptr), 0);
+    EXPECT_EQ(batch.SetParam(Id(corbant::kBatchSecondValue), &other, nullptr), 2);
     EXPECT_EQ(batch.GetParam(Id(45001), &value, nullptr), 0);
     // A tool switches the pointer state in; none leaves the state alone.
-    ASSERT_EQ(batch.SetParam(Id(45009), nullptr, nullptr), 2);
+    ASSERT_EQ(batch.SetParam(Id(corbant::kBatchActiveTool), nullptr, nullptr), 2);
     EXPECT_TRUE(states.calls.empty());
     int owner = 4;
     int tool = 0;
-    ASSERT_EQ(batch.SetParam(Id(45009), &tool, &owner), 2);
+    ASSERT_EQ(batch.SetParam(Id(corbant::kBatchActiveTool), &tool, &owner), 2);
     EXPECT_EQ(states.calls, (std::vector<std::pair<unsigned int, unsigned int>>{{10100, 10101}}));
     void* active = nullptr;
     int gotOwner = 0;
-    batch.GetParam(Id(45009), &active, &gotOwner);
+    batch.GetParam(Id(corbant::kBatchActiveTool), &active, &gotOwner);
     EXPECT_EQ(active, &tool);
     EXPECT_EQ(gotOwner, 4);
     std::unique_ptr<IVParameter> copy(batch.Duplicate());
-    static_cast<CVParamBatch&>(*copy).GetParam(Id(45004), &value, nullptr);
+    static_cast<CVParamBatch&>(*copy).GetParam(Id(corbant::kBatchSecondValue), &value, nullptr);
     EXPECT_EQ(value, 2.5);
-    static_cast<CVParamBatch&>(*copy).GetParam(Id(45009), &active, nullptr);
+    static_cast<CVParamBatch&>(*copy).GetParam(Id(corbant::kBatchActiveTool), &active, nullptr);
     EXPECT_EQ(active, nullptr);
 }
 
@@ -180,32 +183,32 @@ TEST(VolumeToolParamsTest, MagicGlassKeepsItsLimitsAndNotifiesAfterUnlocking)
     Recorder recorder;
     glass.Attach(&recorder);
     int shrink = -150;
-    ASSERT_EQ(glass.SetParam(Id(10605), &shrink, nullptr), 2);
+    ASSERT_EQ(glass.SetParam(Id(corbant::kGlassSize), &shrink, nullptr), 2);
     int size = 0;
-    glass.GetParam(Id(10605), &size, nullptr);
+    glass.GetParam(Id(corbant::kGlassSize), &size, nullptr);
     EXPECT_EQ(size, -150);
     int more = -1;
-    glass.SetParam(Id(10605), &more, nullptr);
-    glass.GetParam(Id(10605), &size, nullptr);
+    glass.SetParam(Id(corbant::kGlassSize), &more, nullptr);
+    glass.GetParam(Id(corbant::kGlassSize), &size, nullptr);
     EXPECT_EQ(size, -150);
-    EXPECT_EQ(recorder.ids, std::vector<unsigned int>{10605});
+    EXPECT_EQ(recorder.ids, std::vector<unsigned int>{corbant::kGlassSize});
     int magnify = 0;
-    glass.GetParam(Id(10606), &magnify, nullptr);
+    glass.GetParam(Id(corbant::kGlassMagnification), &magnify, nullptr);
     EXPECT_EQ(magnify, 0);
     properties.options.factor = 3.0;
-    glass.GetParam(Id(10606), &magnify, nullptr);
+    glass.GetParam(Id(corbant::kGlassMagnification), &magnify, nullptr);
     EXPECT_EQ(magnify, 100);
     int position[2] = {30, 40};
-    EXPECT_EQ(glass.SetParam(Id(10601), position, nullptr), 2);
-    EXPECT_EQ(glass.SetParam(Id(10601), position, nullptr), 0);
+    EXPECT_EQ(glass.SetParam(Id(corbant::kGlassPosition), position, nullptr), 2);
+    EXPECT_EQ(glass.SetParam(Id(corbant::kGlassPosition), position, nullptr), 0);
     // An empty picture leaves the caller's values; a picture without an origin takes the position.
     CVDib picture;
     int origin[2] = {-1, -1};
-    EXPECT_EQ(glass.GetParam(Id(10602), &picture, origin), 2);
+    EXPECT_EQ(glass.GetParam(Id(corbant::kGlassPicture), &picture, origin), 2);
     EXPECT_EQ(origin[0], -1);
     CVDib small(CSize(4, 3), 24);
-    ASSERT_EQ(glass.SetParam(Id(10602), &small, nullptr), 2);
-    ASSERT_EQ(glass.GetParam(Id(10602), &picture, origin), 2);
+    ASSERT_EQ(glass.SetParam(Id(corbant::kGlassPicture), &small, nullptr), 2);
+    ASSERT_EQ(glass.GetParam(Id(corbant::kGlassPicture), &picture, origin), 2);
     EXPECT_EQ(origin[0], 30);
     EXPECT_EQ(picture.GetDimensions().cx, 4);
     glass.Detach(&recorder);
@@ -227,13 +230,13 @@ TEST(VolumeToolParamsTest, MprStreamAsStructReadsItAndRoundTrips)
     CVCurve curve;
     for (double x : {1.0, 2.0, 4.0})
         curve.AddPoint(x, x * x, -x);
-    ASSERT_EQ(mpr.SetParam(Id(32010), &curve, nullptr), 2);
+    ASSERT_EQ(mpr.SetParam(Id(corbant::kMPRCurve), &curve, nullptr), 2);
     double centre[3] = {0.5, 0.5, 0.5};
-    EXPECT_EQ(mpr.SetParam(Id(32012), centre, nullptr), 0);
+    EXPECT_EQ(mpr.SetParam(Id(corbant::kMPRObliqueCentre), centre, nullptr), 0);
     centre[1] = 0.25;
-    EXPECT_EQ(mpr.SetParam(Id(32012), centre, nullptr), 2);
+    EXPECT_EQ(mpr.SetParam(Id(corbant::kMPRObliqueCentre), centre, nullptr), 2);
     CString owner = L"12";
-    EXPECT_EQ(mpr.SetParam(Id(32016), &owner, nullptr), 0);
+    EXPECT_EQ(mpr.SetParam(Id(corbant::kMPRFreehandOwner), &owner, nullptr), 0);
     CMemFile second;
     agent.SetTarget(&second);
     mpr.SaveParam(&agent);
@@ -243,16 +246,16 @@ TEST(VolumeToolParamsTest, MprStreamAsStructReadsItAndRoundTrips)
     agent.SetTarget(&second);
     EXPECT_EQ(back.LoadParam(&agent), 99);
     int count = 0;
-    back.GetParam(Id(32057), &count, nullptr);
+    back.GetParam(Id(corbant::kMPRCurvePointCount), &count, nullptr);
     ASSERT_EQ(count, 3);
     CVCurve got;
-    back.GetParam(Id(32010), &got, nullptr);
+    back.GetParam(Id(corbant::kMPRCurve), &got, nullptr);
     EXPECT_EQ(got.GetPointAt(2).y, 16.0);
     CString gotOwner;
-    back.GetParam(Id(32016), &gotOwner, nullptr);
+    back.GetParam(Id(corbant::kMPRFreehandOwner), &gotOwner, nullptr);
     EXPECT_EQ(gotOwner, owner);
     std::unique_ptr<IVParameter> dup(mpr.Duplicate());
-    dup->GetParam(Id(32057), &count, nullptr);
+    dup->GetParam(Id(corbant::kMPRCurvePointCount), &count, nullptr);
     EXPECT_EQ(count, 0);
 }
 
@@ -262,7 +265,7 @@ TEST(VolumeToolParamsTest, MprXmlAndBadStreams)
     CVParam3DMPR mpr;
     CVFreehandLine keep;
     keep.AddPoint(1, 2, 3);
-    mpr.SetParam(Id(32011), &keep, nullptr);
+    mpr.SetParam(Id(corbant::kMPRFreehand), &keep, nullptr);
     IXMLDOMNodePtr root = CreateXMLDocument(L"Unit", TRUE);
     CVParam3DMPR empty;
     ASSERT_EQ(empty.SaveParam(&root), 2);
@@ -270,7 +273,7 @@ TEST(VolumeToolParamsTest, MprXmlAndBadStreams)
     EXPECT_EQ(GetChildText(root, L"Param3DMPR/MPRPlaneSize"), CString(L"400"));
     ASSERT_EQ(mpr.LoadParam(&root), 2);
     int count = 0;
-    mpr.GetParam(Id(32058), &count, nullptr);
+    mpr.GetParam(Id(corbant::kMPRFreehandPointCount), &count, nullptr);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(mpr.LoadParam(static_cast<void*>(nullptr)), 0);
 
@@ -280,13 +283,13 @@ TEST(VolumeToolParamsTest, MprXmlAndBadStreams)
     agent.SetTarget(&file);
     const int huge = 0x7FFFFFFF;
     const double points[3] = {9, 9, 9};
-    agent.SaveElement(32010, 24, reinterpret_cast<const unsigned char*>(points));
-    agent.SaveElement(32057, 4, reinterpret_cast<const unsigned char*>(&huge));
-    agent.SaveElement(32010, 24, reinterpret_cast<const unsigned char*>(points));
+    agent.SaveElement(corbant::kMPRCurve, 24, reinterpret_cast<const unsigned char*>(points));
+    agent.SaveElement(corbant::kMPRCurvePointCount, 4, reinterpret_cast<const unsigned char*>(&huge));
+    agent.SaveElement(corbant::kMPRCurve, 24, reinterpret_cast<const unsigned char*>(points));
     agent.SaveElement(5842, 0, nullptr);
     agent.SetTarget(&file);
     CVParam3DMPR target;
     EXPECT_EQ(target.LoadParam(&agent), -1);
-    target.GetParam(Id(32057), &count, nullptr);
+    target.GetParam(Id(corbant::kMPRCurvePointCount), &count, nullptr);
     EXPECT_EQ(count, 0);
 }

@@ -3,6 +3,7 @@
 // capture of every 3D frame and the save of raw MPR frames.
 #include "CineBarFixture.h"
 
+#include "api/framework/Param2DIds.h"
 #include "api/render2d/VCapturePixels.h"
 
 #include <gtest/gtest.h>
@@ -128,12 +129,12 @@ public:
     int GetParam(std::uint64_t id, void* value, void* extra) override
     {
         switch (CVParamIDGen::FetchID(id)) {
-        case 10101: *static_cast<double*>(value) = 2.0; return 2;
-        case 10800:
+        case corbant::kImage2DZoom: *static_cast<double*>(value) = 2.0; return 2;
+        case corbant::kImage2DPixelSpacing:
             static_cast<double*>(value)[0] = 0.5;
             static_cast<double*>(value)[1] = 0.25;
             return 2;
-        case 10491: {
+        case corbant::kImage2DRawMPRFrame: {
             const int k = CVParamIDGen::FetchParamIndex(id);
             auto* raw = static_cast<Raw*>(value);
             if (k < 0 || k >= static_cast<int>(frames.size()))

@@ -26,6 +26,8 @@
 #include "ui/DC.h"
 #include "ui/User.h"
 #include "api/config/Layout4Demographic.h"
+#include "api/framework/Param2DIds.h"
+#include "api/render2d/WindowingParamIds.h"
 
 #include <gtest/gtest.h>
 
@@ -65,10 +67,14 @@ public:
         const unsigned int param = CVParamIDGen::FetchID(id);
         const int index = CVParamIDGen::FetchParamIndex(id);
         switch (param) {
-        case 10101: *static_cast<double*>(value) = zoom; return 2;
-        case 31027: *static_cast<CString*>(value) = freeText; return 2;
-        case 31089: static_cast<int*>(value)[0] = slab[0]; static_cast<int*>(value)[1] = slab[1]; return 2;
-        case 31111: case 31124: case 31125: case 32067: return -1;
+        case corbant::kImage2DZoom: *static_cast<double*>(value) = zoom; return 2;
+        case corbant::kImage2DFilterText: *static_cast<CString*>(value) = freeText; return 2;
+        case corbant::kView2DSlabRange:
+            static_cast<int*>(value)[0] = slab[0];
+            static_cast<int*>(value)[1] = slab[1];
+            return 2;
+        case corbant::kWindowDescription: case corbant::kWindowLUTFunction: case corbant::kWindowLUTStrength:
+        case corbant::kImage2DMeasuredRate: return -1;
         default: break;
         }
         auto it = ints.find({param, index});
@@ -242,9 +248,9 @@ protected:
         relations.data = unit.get();
         sets.twoD = &properties;
         layout.mainStudy = study.GetStudyUID();
-        params.ints[{10701, 0}] = 400;
-        params.ints[{10702, 0}] = 40;
-        params.ints[{10485, 0}] = 100;
+        params.ints[{corbant::kWindowWidth, 0}] = 400;
+        params.ints[{corbant::kWindowCentre, 0}] = 40;
+        params.ints[{corbant::kImage2DProgress, 0}] = 100;
         auto& lookups = session.Lookups();
         lookups.SetViewer(corbant::kViewerLoader, &loader);
         lookups.SetViewer(corbant::kViewerRelationManager, &relations);

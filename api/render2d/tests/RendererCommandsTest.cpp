@@ -4,9 +4,13 @@
 
 #include "api/host/IVLayoutManager.h"
 #include "Ylvane/IXMonitorManager.h"
+#include "api/framework/MagicGlassParamIds.h"
+#include "api/framework/Param2DIds.h"
+#include "api/render2d/Action2DIds.h"
 #include "base/Module.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/V2DRenderer.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "ui/UiThread.h"
 #include "testkit/TestKit.h"
 
@@ -58,23 +62,26 @@ public:
             std::lock_guard<std::mutex> lock(guard);
             writes.emplace_back(paramId, CVParamIDGen::FetchParamIndex(id));
         }
-        if (paramId == 32067) {
+        if (paramId == corbant::kImage2DMeasuredRate) {
             rate = *static_cast<float*>(value);
             ++rateWrites;
             return 2;
         }
-        if (paramId == 10004 || paramId == 10008 || paramId == 10006 || paramId == 10007 || paramId == 10118) {
+        if (paramId == corbant::kView2DApplyToSelected || paramId == corbant::kView2DApplyToAll ||
+            paramId == corbant::kView2DSelectAll || paramId == corbant::kView2DInvertSelection ||
+            paramId == corbant::kView2DHideTexts) {
             Write w{paramId, extra != nullptr ? *static_cast<unsigned int*>(extra) : 0, value != nullptr, 0.0};
             if (value != nullptr)
-                w.value = (w.target == 10119 || w.target == 10106) ? *static_cast<double*>(value)
-                                                                    : *static_cast<int*>(value);
+                w.value = (w.target == corbant::kImage2DTrueSize || w.target == corbant::kImage2DZoomTo)
+                              ? *static_cast<double*>(value)
+                              : *static_cast<int*>(value);
             log.push_back(w);
         }
         return 2;
     }
     int GetParam(std::uint64_t id, void* value, void* extra) override
     {
-        if (CVParamIDGen::FetchID(id) == 10441) {
+        if (CVParamIDGen::FetchID(id) == corbant::kImage2DPixelsLock) {
             *static_cast<_RAW_IMAGE_INFO*>(value) = raw;
             return 2;
         }
@@ -176,9 +183,9 @@ TEST(RendererCommands, StateCommandsSetTheirTargetsOnTheActiveMonitor)
 {
     Rig rig;
     // Off the active monitor only the reset and the refresh commands apply.
-    EXPECT_EQ(rig.Command(10108), 0);
+    EXPECT_EQ(rig.Command(corbant::kAction2DRotate90), 0);
     EXPECT_TRUE(rig.viewParams.log.empty());
-    EXPECT_EQ(rig.Command(10121), 2);
+    EXPECT_EQ(rig.Command(corbant::kAction2DReset), 2);
     EXPECT_EQ(rig.viewParams.resets, (std::vector<int>{2}));
 
     rig.renderer.SetActiveVMFlag(1);
@@ -187,10 +194,18 @@ TEST(RendererCommands, StateCommandsSetTheirTargetsOnTheActiveMonitor)
         std::vector<std::pair<unsigned int, double>> targets; // through 10004, value (-1: none)
     };
     const Case cases[] = {
-        {10106, {{10420, 1}}},          {10107, {{10420, 0}}},  {10108, {{10421, 90}}},
-        {10109, {{10421, 180}}},        {10110, {{10421, 270}}}, {10112, {{10422, -1}}},
-        {10125, {{10460, -1}}},         {10126, {{31026, 1}}},  {10131, {{31025, 5}, {31026, 1}}},
-        {10132, {{31025, 1}, {31026, 1}}}, {10151, {{10119, 1.0}}}, {10152, {{10106, 1.0}}},
+        {corbant::kAction2DFlipOn, {{corbant::kImage2DFlip, 1}}},
+        {corbant::kAction2DFlipOff, {{corbant::kImage2DFlip, 0}}},
+        {corbant::kAction2DRotate90, {{corbant::kImage2DRotation, 90}}},
+        {corbant::kAction2DRotate180, {{corbant::kImage2DRotation, 180}}},
+        {corbant::kAction2DRotate270, {{corbant::kImage2DRotation, 270}}},
+        {corbant::kAction2DInvert, {{corbant::kWindowInvert, -1}}},
+        {corbant::kAction2DFit, {{corbant::kImage2DFit, -1}}},
+        {corbant::kAction2DFilterOn, {{corbant::kImage2DFilterStrength, 1}}},
+        {corbant::kAction2DSharpen, {{corbant::kImage2DFilterType, 5}, {corbant::kImage2DFilterStrength, 1}}},
+        {corbant::kAction2DAveraging, {{corbant::kImage2DFilterType, 1}, {corbant::kImage2DFilterStrength, 1}}},
+        {corbant::kAction2DTrueSize, {{corbant::kImage2DTrueSize, 1.0}}},
+        {corbant::kAction2DZoomOne, {{corbant::kImage2DZoomTo, 1.0}}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rig.Command(c.command), 2) << c.command;
@@ -206,13 +221,13 @@ TEST(RendererCommands, StateCommandsSetTheirTargetsOnTheActiveMonitor)
     }
     // A view that synchronises all takes the commands through 10008.
     rig.view.SetSyncAllFlag(1);
-    rig.Command(10106);
+    rig.Command(corbant::kAction2DFlipOn);
     ASSERT_EQ(rig.viewParams.log.size(), 1u);
     EXPECT_EQ(rig.viewParams.log[0].id, 10008u);
 
     // The refresh commands set three parameters directly.
     rig.renderer.SetActiveVMFlag(0);
-    EXPECT_EQ(rig.Command(10150), 2);
+    EXPECT_EQ(rig.Command(corbant::kAction2DDropSelection3), 2);
     ASSERT_EQ(rig.viewParams.log.size(), 3u);
     EXPECT_EQ(rig.viewParams.log[0].id, 10006u);
     EXPECT_EQ(rig.viewParams.log[0].value, 1.0);
@@ -229,13 +244,13 @@ public:
     int GetParam(std::uint64_t id, void* value, void* extra) override
     {
         switch (CVParamIDGen::FetchID(id)) {
-        case 31020:
+        case corbant::kImage2DDisplayArea:
             *static_cast<RECT*>(value) = RECT{0, 0, 8, 8};
             return 2;
-        case 10101:
+        case corbant::kImage2DZoom:
             *static_cast<double*>(value) = 1.0;
             return 2;
-        case 10704: case 10710:
+        case corbant::kWindowTableSize: case corbant::kWindowTableAddress:
             return windowing->GetParam(id, value, extra);
         default:
             return 0;
@@ -329,35 +344,35 @@ public:
     int GetParam(std::uint64_t id, void* value, void* extra) override
     {
         switch (CVParamIDGen::FetchID(id)) {
-        case 10411: {
+        case corbant::kImage2DPixels: {
             auto* copy = new unsigned char[image.size()];
             std::memcpy(copy, image.data(), image.size());
             *static_cast<_RAW_IMAGE_INFO*>(value) = {1, copy, width, height};
             return 2;
         }
-        case 10600:
+        case corbant::kImage2DGlassCentre:
             *static_cast<POINT*>(value) = POINT{32, 32};
             return 2;
-        case 10101:
+        case corbant::kImage2DZoom:
             *static_cast<double*>(value) = 1.0;
             return 2;
-        case 10704:
+        case corbant::kWindowTableSize:
             *static_cast<int*>(value) = 256;
             *static_cast<int*>(extra) = 0;
             return 2;
-        case 10710:
+        case corbant::kWindowTableAddress:
             *static_cast<unsigned char**>(value) = table.data();
             return 2;
-        case 10421:
+        case corbant::kImage2DRotation:
             *static_cast<int*>(value) = rotation;
             return 2;
-        case 31003:
+        case corbant::kImage2DHasShutterMask:
             *static_cast<int*>(value) = shutter;
             return 2;
-        case 31004:
+        case corbant::kImage2DShutterMask:
             std::memset(value, 1, image.size());
             return 2;
-        case 31005:
+        case corbant::kImage2DShutterGrey:
             *static_cast<int*>(value) = 77;
             return 2;
         default:
@@ -366,7 +381,7 @@ public:
     }
     int SetParam(std::uint64_t id, void* value, void* extra) override
     {
-        if (CVParamIDGen::FetchID(id) == 10602)
+        if (CVParamIDGen::FetchID(id) == corbant::kGlassPicture)
             received = std::make_unique<CVDib>(*static_cast<CVDib*>(value));
         return view_fixture::Params::SetParam(id, value, extra);
     }
@@ -482,30 +497,30 @@ public:
     int GetParam(std::uint64_t id, void* value, void* extra) override
     {
         switch (CVParamIDGen::FetchID(id)) {
-        case 31020:
+        case corbant::kImage2DDisplayArea:
             *static_cast<RECT*>(value) = RECT{0, 0, 8, 8};
             return 2;
-        case 10101:
+        case corbant::kImage2DZoom:
             *static_cast<double*>(value) = 2.0;
             return 2;
-        case 10704:
+        case corbant::kWindowTableSize:
             *static_cast<int*>(value) = 64;
             *static_cast<int*>(extra) = 0;
             return 2;
-        case 10710:
+        case corbant::kWindowTableAddress:
             *static_cast<unsigned char**>(value) = table.data();
             return 2;
-        case 31003:
+        case corbant::kImage2DHasShutterMask:
             *static_cast<int*>(value) = shutter;
             return 2;
-        case 31004: {
+        case corbant::kImage2DShutterMask: {
             auto* mask = static_cast<unsigned char*>(value);
             std::memset(mask, 0, 64);
             for (int y = 0; y < 4; ++y)
                 std::memset(mask + 8 * y, 1, 4);
             return 2;
         }
-        case 31005:
+        case corbant::kImage2DShutterGrey:
             *static_cast<int*>(value) = 99;
             return 2;
         default:

@@ -13,6 +13,7 @@
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXSystemInfo.h"
 #include "Ostrel/LData.h"
+#include "api/framework/Param2DIds.h"
 #include "api/instance/LHeaderData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
@@ -21,6 +22,7 @@
 #include "api/render2d/V2DRenderer.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -95,13 +97,14 @@ public:
     int GetParam(std::uint64_t id, void* value, void* extra) override
     {
         switch (CVParamIDGen::FetchID(id)) {
-        case 31020: *static_cast<RECT*>(value) = area; return 2;
-        case 10424: *static_cast<int*>(value) = error; return 2;
-        case 31070: *static_cast<int*>(value) = overlayKind; return 2;
-        case 10404: *static_cast<int*>(value) = multiFrame; return 2;
-        case 31025: *static_cast<int*>(value) = filterType; return 2;
-        case 31026: *static_cast<int*>(value) = filterStrength; return 2;
-        case 10704: case 10710: case 10802: return windowing->GetParam(id, value, extra);
+        case corbant::kImage2DDisplayArea: *static_cast<RECT*>(value) = area; return 2;
+        case corbant::kImage2DReady: *static_cast<int*>(value) = error; return 2;
+        case corbant::kImage2DStateOverlay: *static_cast<int*>(value) = overlayKind; return 2;
+        case corbant::kView2DFrameMode: *static_cast<int*>(value) = multiFrame; return 2;
+        case corbant::kImage2DFilterType: *static_cast<int*>(value) = filterType; return 2;
+        case corbant::kImage2DFilterStrength: *static_cast<int*>(value) = filterStrength; return 2;
+        case corbant::kWindowTableSize: case corbant::kWindowTableAddress:
+        case corbant::kWindowPresentationShape: return windowing->GetParam(id, value, extra);
         default: return -1;
         }
     }
@@ -136,19 +139,19 @@ public:
     int GetParam(std::uint64_t id, void* value, void*) override
     {
         switch (CVParamIDGen::FetchID(id)) {
-        case 10441: *static_cast<_RAW_IMAGE_INFO*>(value) = raw; return 2;
-        case 10419: *static_cast<int*>(value) = 0; return 2;
-        case 31080: *static_cast<int*>(value) = overlaysShown; return 2;
-        case 10406: *static_cast<int*>(value) = frame; return 2;
-        case 10404: *static_cast<int*>(value) = multiFrame; return 2;
-        case 10010: *static_cast<int*>(value) = slab; return 2;
+        case corbant::kImage2DPixelsLock: *static_cast<_RAW_IMAGE_INFO*>(value) = raw; return 2;
+        case corbant::kView2DFirstImage: *static_cast<int*>(value) = 0; return 2;
+        case corbant::kView2DShowOverlay: *static_cast<int*>(value) = overlaysShown; return 2;
+        case corbant::kImage2DFrameIndex: *static_cast<int*>(value) = frame; return 2;
+        case corbant::kView2DFrameMode: *static_cast<int*>(value) = multiFrame; return 2;
+        case corbant::kView2DThickness: *static_cast<int*>(value) = slab; return 2;
         default: return -1;
         }
     }
     int SetParam(std::uint64_t id, void* value, void*) override
     {
         const unsigned int param = CVParamIDGen::FetchID(id);
-        if (param == 10442)
+        if (param == corbant::kImage2DPixelsRelease)
             return 2;
         std::lock_guard<std::mutex> guard(lock);
         writes.push_back({param, CVParamIDGen::FetchParamIndex(id), CVParamIDGen::FetchViewID(id),

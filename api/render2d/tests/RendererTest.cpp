@@ -9,6 +9,8 @@
 #include "api/render2d/VView.h"
 #include "ViewFixture.h"
 #include "Ostrel/XGSPSInfo.h"
+#include "api/framework/Param2DIds.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "testkit/TestKit.h"
 #include "ui/UiThread.h"
 
@@ -38,37 +40,38 @@ public:
     int GetParam(std::uint64_t id, void* value, void* extra) override
     {
         switch (CVParamIDGen::FetchID(id)) {
-        case 31020:
+        case corbant::kImage2DDisplayArea:
             *static_cast<RECT*>(value) = area;
             return 2;
-        case 10101:
+        case corbant::kImage2DZoom:
             *static_cast<double*>(value) = zoom;
             return 2;
-        case 10421:
+        case corbant::kImage2DRotation:
             *static_cast<int*>(value) = rotation;
             return 2;
-        case 10420:
+        case corbant::kImage2DFlip:
             *static_cast<int*>(value) = flip;
             return 2;
-        case 10424:
+        case corbant::kImage2DReady:
             *static_cast<int*>(value) = error;
             return 2;
-        case 10498:
+        case corbant::kWindowPadding:
             *static_cast<int*>(value) = padding;
             return 2;
-        case 10499:
+        case corbant::kWindowPaddingValue:
             *static_cast<unsigned short*>(value) = paddingValue;
             *static_cast<unsigned short*>(extra) = paddingLimit;
             return 2;
-        case 31070:
+        case corbant::kImage2DStateOverlay:
             *static_cast<int*>(value) = overlayKind;
             return 2;
-        case 31071:
+        case corbant::kImage2DRGBBuffer:
             if (palette.empty())
                 return -1;
             std::memcpy(value, palette.data(), palette.size());
             return 2;
-        case 10704: case 10710: case 10802:
+        case corbant::kWindowTableSize: case corbant::kWindowTableAddress:
+        case corbant::kWindowPresentationShape:
             return windowing->GetParam(id, value, extra);
         default:
             return -1;
@@ -103,21 +106,21 @@ public:
     int GetParam(std::uint64_t id, void* value, void* extra) override
     {
         switch (CVParamIDGen::FetchID(id)) {
-        case 10441:
+        case corbant::kImage2DPixelsLock:
             ++locks;
             *static_cast<_RAW_IMAGE_INFO*>(value) = raw;
             return 2;
-        case 51050:
+        case corbant::kView2DBasicSegmentEnable:
             *static_cast<int*>(value) = segmentation;
             return 2;
-        case 10470:
+        case corbant::kImage2DByteMask:
             static_cast<_BYTE_MASK_INFO*>(value)->mask = mask.empty() ? nullptr : mask.data();
             static_cast<_BYTE_MASK_INFO*>(value)->size = static_cast<int>(mask.size());
             return 2;
-        case 10419:
+        case corbant::kView2DFirstImage:
             *static_cast<int*>(value) = 0;
             return 2;
-        case 31080:
+        case corbant::kView2DShowOverlay:
             *static_cast<int*>(value) = overlaysShown;
             return 2;
         default:
@@ -127,9 +130,9 @@ public:
     int SetParam(std::uint64_t id, void*, void*) override
     {
         const unsigned int param = CVParamIDGen::FetchID(id);
-        if (param == 10442)
+        if (param == corbant::kImage2DPixelsRelease)
             ++releases;
-        if (param == 10017)
+        if (param == corbant::kImage2DRenderedToo)
             ++drawn;
         return 2;
     }

@@ -8,6 +8,7 @@
 #include "Wendril/EXComboBox.h"
 #include "Wendril/EXMaskEdit.h"
 #include "Wendril/EXMultiSliderCtrl.h"
+#include "api/render2d/BatchBarCommands.h"
 #include "api/render2d/VDlgBatchProgress.h"
 #include "api/render2d/VUIBatch.h"
 #include "api/render2d/VUICineControl.h"
@@ -79,16 +80,16 @@ TEST(ViewBars, BatchCommandsShowAndHideTheBar)
     CineBed bed;
     Batch batch(3);
     const CRect before = bed.view.GetPosition();
-    EXPECT_EQ(bed.view.PrepareBatchControl(&batch, 45010), 2) << "hiding a hidden bar";
+    EXPECT_EQ(bed.view.PrepareBatchControl(&batch, corbant::kBatchBarHide1), 2) << "hiding a hidden bar";
     EXPECT_EQ(bed.view.GetWndBatchControl(), nullptr);
     EXPECT_EQ(bed.view.GetPosition(), before);
-    EXPECT_EQ(bed.view.PrepareBatchControl(&batch, 45009), 2);
+    EXPECT_EQ(bed.view.PrepareBatchControl(&batch, corbant::kBatchBarShow1), 2);
     auto* bar = dynamic_cast<CVWndBatchControl*>(bed.view.GetWndBatchControl());
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetDlgCtrlID(), static_cast<int>(CVWndBatchControl::kControlId));
     EXPECT_EQ(bed.view.GetPosition().Height(), before.Height() - 24);
     EXPECT_EQ(bar->GetBatchViewType(), 3);
-    bed.view.PrepareBatchControl(&batch, 45010);
+    bed.view.PrepareBatchControl(&batch, corbant::kBatchBarHide1);
     EXPECT_EQ(bed.view.GetWndBatchControl(), nullptr);
     EXPECT_EQ(bed.view.GetPosition(), before);
 }
@@ -116,7 +117,7 @@ struct BatchBed : CineBed {
     CVWndBatchControl* bar = nullptr;
     explicit BatchBed(int type) : batch(type)
     {
-        view.PrepareBatchControl(&batch, 45009);
+        view.PrepareBatchControl(&batch, corbant::kBatchBarShow1);
         bar = dynamic_cast<CVWndBatchControl*>(view.GetWndBatchControl());
         Pump();
     }

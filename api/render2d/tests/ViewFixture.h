@@ -250,7 +250,7 @@ private:
         case corbant::kViewerRelationManager: return &g_current->relations;
         case corbant::kViewerStateVariablesManager: return &g_current->states;
         case corbant::kViewerToolboxDataManager: return g_current->toolbox;
-        case 5001: return g_current->layout;
+        case corbant::kViewerLayoutManager: return g_current->layout;
         case corbant::kViewerPropertyManager: return g_current->properties;
         default: return nullptr;
         }

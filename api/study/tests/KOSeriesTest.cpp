@@ -2,6 +2,7 @@
 #include "StudyTestKit.h"
 #include "Ambrel/DcmObject.h"
 #include "Keldra/DcmSimpleKO.h"
+#include "api/framework/ObjectIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataKOSeriesInfo.h"
@@ -95,7 +96,8 @@ TEST(KOSeries, DocumentReferencesBecomeInstancesOfTheMarkedFrames)
     // The document as DCMTK reads it.
     const auto file = studytest::Scratch("ko") / "ko.dcm";
     ASSERT_EQ(object.ToFile(CString(file.wstring().c_str())), DCM_SUCCESS);
-    ASSERT_EQ(object.WriteFile(*static_cast<CDcmApp*>(GetGlobalObjectAPI(1000)), 0, nullptr, nullptr), DCM_SUCCESS);
+    ASSERT_EQ(object.WriteFile(*static_cast<CDcmApp*>(GetGlobalObjectAPI(corbant::kGlobalDcmApp)), 0, nullptr, nullptr),
+              DCM_SUCCESS);
     std::string tree;
     ASSERT_EQ(testkit::RunTool("dsrdump -q +Pu +Pl " + testkit::Quote(file), &tree), 0) << tree;
     for (const char* reference : {"(CT image,\"1.9.2.1\")", "(MRe image,\"1.9.1.1\",3,1)"})

@@ -2,6 +2,7 @@
 
 #include "api/config/VGUIController.h"
 #include "api/config/VProperties.h"
+#include "api/framework/ObjectIds.h"
 #include "api/framework/VDisplay.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VStateVariablesManager.h"
@@ -78,13 +79,13 @@ struct Host {
         if (host == nullptr)
             return nullptr;
         switch (id) {
-        case 5004:
+        case corbant::kViewerGUIControllerManager:
             return &host->controllers;
-        case 5007:
+        case corbant::kViewerStateVariablesManager:
             return &host->states;
-        case 5008:
+        case corbant::kViewerPropertyManager:
             return &host->properties;
-        case 5018:
+        case corbant::kViewerUIMapManager:
             return &host->map;
         default:
             return nullptr;

@@ -8,6 +8,7 @@
 #include "api/framework/VStateVariablesManager.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/IXInfoFromServer.h"
+#include "api/host/LayoutQueryIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/StringList.h"
@@ -53,9 +54,9 @@ class LayoutFake : public CVLayoutManager {
 public:
     int GetValue(UINT id, void* p1, void* p2) override
     {
-        if (id == 9304 && p2 != nullptr)
+        if (id == corbant::kQueryScoutData && p2 != nullptr)
             *static_cast<std::vector<_SCOUT_DATAINFO>**>(p2) = new std::vector<_SCOUT_DATAINFO>(records);
-        if ((id == 9101 || id == 9104) && p1 != nullptr)
+        if ((id == corbant::kQueryActiveDataUnitValue || id == corbant::kQueryHoveredDataUnit) && p1 != nullptr)
             *static_cast<CVDataUnit**>(p1) = active;
         return 0;
     }

@@ -122,7 +122,7 @@ public:
     void ForgetUnits() { m_arrFU.clear(); }
     void SetDataUnit(CVDataUnit* unit) { m_pDataUnit = unit; }
     CStringList& KeptKeys() { return m_arrKeptKey; }
-    CVCineTimer* PollTimer() const { return m_pPollTimer; }
+    CVCineTimer* PollTimer() const { return m_pPollTimer.get(); }
     std::vector<CVWindowPane*>& Panes() { return m_arrPane; }
     int SetPanesBusy(int busy) override
     {

@@ -370,7 +370,7 @@ TEST_F(MonitorStatesTest, TheActiveMonitorGivesTheScoutManagerItsDataAndSeries)
     monitor.CreateData(L"4.1", L"4.1.1", L"", L"", 0, 0, nullptr, nullptr, -1, 0);
     _IMAGESETINFO info;
     int append = -1;
-    layout->GetParamLayout()->SetParam(1025, &append, &info);
+    layout->GetParamLayout()->SetParam(CVParamLayout::kImageSetInfo, &append, &info);
     int on = 1;
     monitor.SetValue(8207, &on, nullptr);
     TakeStandInCalls();

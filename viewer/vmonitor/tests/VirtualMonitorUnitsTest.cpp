@@ -505,8 +505,8 @@ TEST_F(VirtualMonitorUnitsTest, PaneStatesSetTheViewWindowAndLetAUnitGoOnlyForNo
     for (const Case& c : cases) {
         ScriptedUnit unit(L"Scripted");
         pane->SetFU(&unit);
-        view->SetSeriesMatchingStatus(2001);
-        view->SetUnitState(2010);
+        view->SetSeriesMatchingStatus(CVWnd::kDataShown);
+        view->SetUnitState(CVWnd::kUnitBound);
         view->SetBusy(1);
         view->EnableWindow(TRUE);
         EXPECT_EQ(pane->SetPaneState(c.state), c.state);

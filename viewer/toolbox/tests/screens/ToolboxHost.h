@@ -14,6 +14,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/host/IVLayoutManager.h"
 #include "Ylvane/IXMonitorManager.h"
+#include "api/framework/ObjectIds.h"
 #include "ui/Bitmap.h"
 #include "ui/Gdi.h"
 #include "ui/Wnd.h"
@@ -109,10 +110,10 @@ public:
     {
         g_current = this;
         halvex::SetGlobalFunctionPtr(&Host);
-        halvex::SetViewerObjectSlot(5001, static_cast<IVLayoutManager*>(&layout));
-        halvex::SetViewerObjectSlot(5004, &controllers);
-        halvex::SetViewerObjectSlot(5005, &registry);
-        halvex::SetViewerObjectSlot(5006, &toolbox);
+        halvex::SetViewerObjectSlot(corbant::kViewerLayoutManager, static_cast<IVLayoutManager*>(&layout));
+        halvex::SetViewerObjectSlot(corbant::kViewerGUIControllerManager, &controllers);
+        halvex::SetViewerObjectSlot(corbant::kViewerGUIDataManager, &registry);
+        halvex::SetViewerObjectSlot(corbant::kViewerToolboxDataManager, &toolbox);
         // The tool buttons' theme looks its strips up through the imaging library.
         SetViewerObjectInterface([](int id) { return GetViewerObject(static_cast<UINT>(id)); });
         controllers.AddGUIController(module, controller);

@@ -1,0 +1,23 @@
+// Parameter ids of the 3D reformat parameter (CVParam3DMPR); its binary form uses the same
+// numbers as tags.
+#pragma once
+
+namespace corbant {
+
+constexpr unsigned int kMPRCurve = 32010;           // a CVCurve
+constexpr unsigned int kMPRFreehand = 32011;        // a CVFreehandLine
+constexpr unsigned int kMPRObliqueCentre = 32012;   // three doubles
+constexpr unsigned int kMPRCurveOwner = 32015;      // CString
+constexpr unsigned int kMPRFreehandOwner = 32016;
+constexpr unsigned int kMPRObliqueOwner = 32017;
+constexpr unsigned int kMPRMode = 32049;
+constexpr unsigned int kMPRSelectedPoint = 32052;   // extra: the second int
+// Values the parameter only keeps for the views that set them.
+constexpr unsigned int kMPRKeptValueA = 32053;
+constexpr unsigned int kMPRKeptValueB = 32059;
+constexpr unsigned int kMPRKeptWideValue = 32065;   // 64 bits
+constexpr unsigned int kMPRPlaneSize = 32054;
+constexpr unsigned int kMPRCurvePointCount = 32057;
+constexpr unsigned int kMPRFreehandPointCount = 32058;
+
+} // namespace corbant
