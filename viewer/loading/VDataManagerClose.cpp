@@ -270,8 +270,10 @@ int CVDataManager::SendExamClose(CString studyUID)
     }
     RemoveOpenedKey(studyUID);
     RemoveLastOpenedRemainder(true, &report);
-    if (report.HasContext())
+    if (report.HasContext()) {
+        ZeltoTraceEx(L"CVDataManager::SendExamClose %s: exam_close sent\n", studyUID.GetString());
         report.Send();
+    }
     PurgeStudyGroups();
     return 1;
 }

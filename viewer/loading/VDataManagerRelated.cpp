@@ -205,12 +205,16 @@ int CVDataManager::OpenStudyFromXML(_WORKLIST_MSG* record, std::vector<CVDataStu
     CString target;
     std::vector<CString> collected;
     IXMLDOMNodeListPtr studies = SelectNodes(answer, L"//response[@status='SUCCESS']/study");
+    IXMLDOMNodePtr asked = SelectSingleNode(answer, L"//response[@status='SUCCESS']");
     for (long s = 0; studies && s < studies->Getlength(); ++s) {
         IXMLDOMNodePtr studyNode = studies->Getitem(s);
         if (SelectSingleNode(studyNode, L"demo_folder_key"))
             return result;
         const CString key = GetChildText(studyNode, L"study_key");
-        if (key.IsEmpty() || !SelectedOrWithMode(studyNode))
+        // The study list marks none of the studies it opens; those of the first response are
+        // the ones it asks to open, the later responses list related studies.
+        const bool opened = asked && studyNode->GetparentNode() == asked;
+        if (key.IsEmpty() || (!opened && !SelectedOrWithMode(studyNode)))
             continue;
         if (GetChildText(studyNode, L"patient_id") == current->GetPatientID()) {
             if (!OpenAnsweredRelatedExam(answer, *current, key, result))

@@ -167,8 +167,9 @@ TEST_F(RelatedExamTest, AnsweredPriorOfTheCurrentPatientOpensBesideIt)
     CVDataStudyInfo* current = OpenCurrent();
     ASSERT_NE(current, nullptr);
     const int opened = data.GetOpenedStudyCount();
-    // The open answer of the prior, as the study list builds it: the study, then its related.
-    const std::string answer = Answer(Response(Study("1.2", "K12", "P1", "mode=\"0\"", 2)) +
+    // The open answer of the prior, as the study list builds it (no mode, no select): the
+    // study, then its related studies.
+    const std::string answer = Answer(Response(Study("1.2", "K12", "P1", "component=\"DICOMDIR\"", 2)) +
                                       Response(Study("1.1", "K11", "P1", "", 0) + Study("1.3", "K13", "P1", "", 0)));
     EXPECT_EQ(OpenFromXML(answer), 2);
     CVDataStudyInfo* prior = data.FindLoaded(L"1.2");
@@ -204,7 +205,8 @@ TEST_F(RelatedExamTest, AnswersForNewExamsOrMalformedLeaveTheCurrentStudy)
         {"no response", "<worklist><study><series><modality>CT</modality></series></study></worklist>"},
         {"truncated", Answer(Response(Study("1.2", "K12", "P1", "mode=\"0\"", 1))).substr(0, 90)},
         {"study without key", Answer(Response(Study("1.2", "", "P1", "mode=\"0\"", 1)))},
-        {"neither mode nor select", Answer(Response(Study("1.2", "K12", "P1", "", 1)))},
+        {"a later response's study with neither mode nor select",
+         Answer(Response("") + Response(Study("1.2", "K12", "P1", "", 1)))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

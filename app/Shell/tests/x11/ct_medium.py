@@ -112,7 +112,10 @@ def make_medium(root, counts, mr_count=0, mr_studies=(2,), patient_of=None):
             path = os.path.join(folder, f"I{number}")
             write_image(path, series, number, study, patient_of.get(study))
             files[key].append(path)
-    subprocess.run(["dcmmkdir", "-q", "+r", "+D", "DICOMDIR", "DICOM"], cwd=medium, check=True)
+    # The files named in the order made, so that the DICOMDIR (and the study list) keeps the
+    # studies in that order whatever order the file system lists the folders in.
+    names = [os.path.relpath(path, medium) for key in files for path in files[key]]
+    subprocess.run(["dcmmkdir", "-q", "+D", "DICOMDIR"] + names, cwd=medium, check=True)
     return medium, files
 
 
