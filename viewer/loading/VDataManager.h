@@ -50,9 +50,11 @@ public:
     int GetModuleFlag() override { return m_nModuleFlag; }
     int GetReservedFlag() override { return m_nReservedFlag; }
     void SetModuleFlag(int flag) override { m_nModuleFlag = flag; }
-    // Saving exams and the study report come with their own work; until then the calls are
-    // noted and nothing is reported as needing a save.
+    // Whether the exams of the scope (0 the current, 1 all opened, 2 the current patient's)
+    // meet the site's save status: 2 all, 1 some (the text counts them), 0 none or unknown.
     int CheckSaveStatus(int scope, CString& text) override;
+    int MeetsSaveStatus(int status) override;
+    // Saving exams comes with its own work; until then the call is noted.
     int SaveExam(int scope);
     int OpenCurrentStudyReport(CString key, int number) override;
 
@@ -207,8 +209,16 @@ public:
     int GetDataUnitCount() const { return m_dataUnits.GetCount(); }
     bool HoldsDataUnit(const CVDataUnit* unit) const { return m_dataUnits.Contains(unit); }
 
+    // Units of screen captures; a copied instance's unit owns its study records.
+    CVDataUnit* CreateCaptureDataUnit(CVDataInstanceInfo* instance, int copy) override;
+    // The series joins the study (which owns it then) with its presentation states: 2.
+    int AddSeriesToStudy(CVDataStudyInfo* study, CVDataSeriesInfo* series) override;
+    // A series read from the DICOM files at those paths joins the study: 2.
+    int CreateSeries(CVDataStudyInfo* study, CString* paths, int count) override;
+
 private:
     CVDataUnitList m_dataUnits;
+    CVDataUnitList m_captureUnits;
 
 public:
     // Memory of the oldest loaded studies beyond the study limit that no monitor shows.

@@ -5,6 +5,9 @@
 
 #include "api/framework/ObjectIds.h"
 #include "api/host/ModulePayloads.h"
+#include "api/host/tests/InfoFromServerFake.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataUnit.h"
 #include "api/host/WorklistMsg.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
@@ -352,6 +355,66 @@ TEST_F(RelatedExamTest, AuditNamesTheStudiesWithAModeAndTheModesName)
         EXPECT_EQ(audit.strAction, CString(L"Study opened"));
         EXPECT_TRUE(audit.strText.IsEmpty());
     }
+}
+
+} // namespace relatedexamtest
+
+namespace relatedexamtest {
+
+// The site profile with the save status it is given.
+class SaveProfile : public InfoFromServerFake {
+public:
+    int GetStandardSaveStatus() override { return standard; }
+    int standard = 0;
+};
+
+// This system's privilege service grants no verify privilege: with a site profile and a
+// current study the answer is "No Verify Permission"; without either nothing is said.
+TEST_F(RelatedExamTest, SaveStatusNeedsTheVerifyPrivilegeAndTheSiteStandard)
+{
+    CString text = L"kept";
+    EXPECT_EQ(data.CheckSaveStatus(1, text), 0);
+    EXPECT_EQ(text, CString(L"kept"));
+    SaveProfile profile;
+    host.Global(corbant::kGlobalInfoFromServer, static_cast<IXInfoFromServer*>(&profile));
+    EXPECT_EQ(data.CheckSaveStatus(1, text), 0);
+    EXPECT_EQ(text, CString(L"kept"));  // no current study
+    ASSERT_NE(OpenCurrent(), nullptr);
+    for (int scope : {0, 1, 2}) {
+        text = L"kept";
+        EXPECT_EQ(data.CheckSaveStatus(scope, text), 0);
+        EXPECT_EQ(text, CString(L"No Verify Permission"));
+    }
+    const struct {
+        int standard;
+        int status;
+        int meets;
+    } statuses[] = {{200, 200, 1}, {200, 150, 1}, {200, 201, 0}, {0, 0, 1}, {0, 1, 0}};
+    for (const auto& s : statuses) {
+        profile.standard = s.standard;
+        EXPECT_EQ(data.MeetsSaveStatus(s.status), s.meets) << s.standard << " " << s.status;
+    }
+    host.Global(corbant::kGlobalInfoFromServer, nullptr);
+    EXPECT_EQ(data.MeetsSaveStatus(0), 0);
+}
+
+// A capture of a copied instance is the manager's (released once); one without copy is the
+// caller's.
+TEST_F(RelatedExamTest, CaptureUnitsOfCopiedInstancesAreHeld)
+{
+    CVDataStudyInfo* current = OpenCurrent();
+    ASSERT_NE(current, nullptr);
+    CVDataInstanceInfo* instance = current->GetSeriesInfo(0)->GetInstanceInfo(0);
+    ASSERT_NE(instance, nullptr);
+    CVDataUnit* copied = data.CreateCaptureDataUnit(instance, 1);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(data.RemoveDataUnit(copied), 2);
+    CVDataUnit* bare = data.CreateCaptureDataUnit(instance, 0);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(data.RemoveDataUnit(bare), 0);
+    delete bare;
+    // The copy left the study's own records as they were.
+    EXPECT_EQ(current->GetSeriesInfo(0)->GetInstanceInfo(0), instance);
 }
 
 } // namespace relatedexamtest
