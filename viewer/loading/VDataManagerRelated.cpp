@@ -107,7 +107,9 @@ int CVDataManager::RequestOpenRelatedExam(int index, int, CString studyUID, int,
     CVDataStudyInfo* exam = byUID ? base->GetRelatedExam(studyUID) : base->GetRelatedExam(index);
     if (exam == nullptr)
         return -1;
-    if (!byUID && MarkLoadedStudy(exam->GetStudyUID()) == 2) {
+    // Named by UID too: an exam already loaded with its series is only bookmarked (asking
+    // again would build a second record that the data manager refuses, and report failure).
+    if (MarkLoadedStudy(exam->GetStudyUID()) == 2) {
         exam->SetBookmark(1);
         return 0;
     }

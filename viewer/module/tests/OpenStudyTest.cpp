@@ -144,16 +144,16 @@ TEST_F(OpenStudyTest, AMediumAnswerIsShownOnlyWhenItAsksToBe)
         if (c.shown) {
             EXPECT_EQ(Data().IsLoading(), 1) << "the layout starts loading again";
         }
-        EXPECT_TRUE(Has(journal, "CXQuenrrAdarov::SetAuditLog 0"));
+        EXPECT_TRUE(Has(journal, "study list Send 1732 OPEN_NORMAL"));
         EXPECT_TRUE(static_cast<bool>(host->server.lastVolumes)) << "the volumes reach the site profile";
     }
     // Without data nothing runs and nothing is audited; an unknown mode runs the common steps.
     EXPECT_EQ(module->Send(1000, nullptr, nullptr), 0);
-    EXPECT_FALSE(Has(TakeStandInCalls(), "CXQuenrrAdarov::SetAuditLog 0"));
+    EXPECT_FALSE(Has(TakeStandInCalls(), "study list Send 1732 OPEN_NORMAL"));
     ModuleMessageRecord record;
     record.second = OpenAnswer(L"1.2.41", DaysAgo(1), L"");
     EXPECT_EQ(module->OpenStudy(&record, 7), 0);
-    EXPECT_TRUE(Has(TakeStandInCalls(), "CXQuenrrAdarov::SetAuditLog 7"));
+    EXPECT_TRUE(Has(TakeStandInCalls(), "study list Send 1732 "));
     EXPECT_EQ(Data().FindStudyByUID(L"1.2.41"), nullptr);
 }
 
@@ -197,7 +197,7 @@ TEST_F(OpenStudyTest, PriorExamsAreAskedAboutBeforeAnythingIsBuilt)
         }
         EXPECT_EQ(Data().FindStudyByUID(L"1.2.50") != nullptr, c.built);
         const Journal journal = TakeStandInCalls();
-        EXPECT_EQ(Has(journal, "CXQuenrrAdarov::SetAuditLog 0"), c.built) << "a declined open writes no audit";
+        EXPECT_EQ(Has(journal, "study list Send 1732 OPEN_NORMAL"), c.built) << "a declined open writes no audit";
     }
 }
 
@@ -255,7 +255,7 @@ TEST_F(OpenStudyTest, AddingToTheOpenExamsOpensTheFirstAndClearsTheBatchFlag)
     ASSERT_EQ(module->GetBatchStartFlag(), 1);
     EXPECT_EQ(Open(1009, OpenAnswer(L"1.2.60", DaysAgo(1), L"")), 1);
     EXPECT_NE(Data().FindStudyByUID(L"1.2.60"), nullptr) << "opened in mode 0";
-    EXPECT_TRUE(Has(TakeStandInCalls(), "CXQuenrrAdarov::SetAuditLog 0"));
+    EXPECT_TRUE(Has(TakeStandInCalls(), "study list Send 1732 OPEN_NORMAL"));
     EXPECT_EQ(module->GetBatchStartFlag(), 0);
 
     // With an exam open the data manipulator adds them, told whether a batch starts.
@@ -307,9 +307,9 @@ TEST_F(OpenStudyTest, EachOpenMessageReachesItsOperation)
         {1007, 1, nullptr},
         {1538, 1, nullptr},
         {1966, 1, nullptr},
-        {1330, 0, "CXQuenrrAdarov::SetAuditLog 0"},
-        {1008, 0, "CXQuenrrAdarov::SetAuditLog 3"},
-        {1005, 0, "CXQuenrrAdarov::SetAuditLog 1"},
+        {1330, 0, "study list Send 1732 OPEN_NORMAL"},
+        {1008, 0, "study list Send 1732 OPEN_ADD_RELATED"},
+        {1005, 0, "study list Send 1732 OPEN_COMPLEX"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
