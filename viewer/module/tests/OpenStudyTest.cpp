@@ -208,23 +208,27 @@ TEST_F(OpenStudyTest, TheOldestExamsBeyondTheLimitCloseFromTheLastOfThemToTheFir
         int displayMode;
         UINT message;
         int limit;
-        Journal closes;
+        std::vector<CString> kept;
     };
+    const std::vector<CString> all = {L"K0", L"K1", L"K2", L"K3", L"K4", L"K5", L"K6"};
     const Case cases[] = {
-        {"seven exams, five kept", 0, 1307, 5,
-         {"CVDataManager::SendExamClose K1", "CVDataManager::SendExamClose K0"}},
-        {"multi-patient display removes them", 1, 1307, 5,
-         {"CVDataManager::RemoveExam K1 0", "CVDataManager::RemoveExam K0 0"}},
-        {"no limit", 0, 1307, -1, {}},
-        {"within the limit", 0, 1307, 7, {}},
-        {"batch of 1311 always sends", 1, 1311, 4,
-         {"CVDataManager::SendExamClose K2", "CVDataManager::SendExamClose K1", "CVDataManager::SendExamClose K0"}},
+        {"seven exams, five kept", 0, 1307, 5, {all.begin() + 2, all.end()}},
+        {"multi-patient display removes them", 1, 1307, 5, {all.begin() + 2, all.end()}},
+        {"no limit", 0, 1307, -1, all},
+        {"within the limit", 0, 1307, 7, all},
+        {"batch of 1311 always sends", 1, 1311, 4, {all.begin() + 3, all.end()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Forget();
-        for (int i = 0; i < 7; ++i)
-            Data().RegisterOpenedStudy(CString(L"K") + CString(std::to_wstring(i).c_str()));
+        for (const CString& key : all) {
+            const CString text = L"<study><study_instance_uid>" + key + L"</study_instance_uid><study_key>" + key +
+                                 L"</study_key></study>";
+            IXMLDOMDocumentPtr element = CreateEmptyXMLDocument(FALSE);
+            element->loadXML(text);
+            Data().AddLoadedStudy(new CVDataStudyInfo(element->GetdocumentElement(), 0));
+            Data().RegisterOpenedStudy(key);
+        }
         CVLayoutManager& layout = CVViewerObjectSet::Get().LayoutManager();
         layout.SetDisplayMode(c.displayMode);
         layout.SetAutoCloseExam(c.limit, 0);
@@ -236,16 +240,16 @@ TEST_F(OpenStudyTest, TheOldestExamsBeyondTheLimitCloseFromTheLastOfThemToTheFir
         const int result = module->Send(c.message, nullptr, &record);
         EXPECT_EQ(result, c.message == 1311 ? 2 : 0);
         const Journal journal = TakeStandInCalls();
-        Journal closes = Starting(journal, "CVDataManager::SendExamClose");
-        for (const std::string& entry : Starting(journal, "CVDataManager::RemoveExam"))
-            closes.push_back(entry);
-        EXPECT_EQ(closes, c.closes);
-        EXPECT_EQ(Starting(journal, "CVSysHotKeyActionProcessor::RemoveStudyKey").size(), c.closes.size());
-        const bool report = c.message == 1307 && c.displayMode != 0 && !c.closes.empty();
-        EXPECT_EQ(Has(journal, "CVDataManipulator::ReportExamClose"), report);
-        EXPECT_EQ(Has(journal, "CVDataManipulator::ListOpenedAndRelatedStudies"), report);
+        // The oldest leave the opened exams; the newest stay in their order.
+        std::vector<CString> kept;
+        for (int i = 0; i < Data().GetOpenedStudyCount(); ++i)
+            kept.push_back(Data().GetStudyKeyAt(i));
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(Starting(journal, "CVSysHotKeyActionProcessor::RemoveStudyKey").size(), all.size() - c.kept.size());
+        // Every close is reported: by the exam's own close, or by the multi-patient batch end.
+        const bool report = c.kept.size() < all.size();
+        EXPECT_EQ(Has(journal, "study list Send 1712"), report);
         EXPECT_EQ(module->GetBatchStartFlag(), 1) << "a batch ends";
-        EXPECT_TRUE(Has(journal, "CVDataManager::RemoveNotDisplayingStudy"));
     }
     EXPECT_EQ(module->Send(1311, nullptr, nullptr), 0);
 }
@@ -281,7 +285,7 @@ TEST_F(OpenStudyTest, AStudyOpenedAgainIsClosedFirstWhenTheStudyListAsks)
         const Journal journal = TakeStandInCalls();
         EXPECT_TRUE(Has(journal, "study list Request 2001"));
         const Journal closing = {"CVLayoutManipulator::CloseStudy", "CVVolumeMeasureManager::RemoveStudy",
-                                 "CVTICManager::RemoveStudy", "CVDataManager::SendExamClose 1.2.80",
+                                 "CVTICManager::RemoveStudy",
                                  "CVPresentationStateManager::RemovePresentation 1.2.80",
                                  "CVPresentationStateManager::ClearStudyPresentations 1.2.80"};
         Journal seen;

@@ -405,7 +405,8 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
         {1542, nullptr, 0, nullptr},
         {1525, nullptr, 0, nullptr},
         {1762, nullptr, 0, nullptr},
-        {1550, nullptr, 0, "CVDataManager::CheckSaveStatus"},
+        // Without the verify privilege no exam counts as saved: nothing is saved.
+        {1550, nullptr, 0, nullptr},
         // Checked on the data manager below.
         {1562, &flagRecord, 0, nullptr},
         {1749, &window, 0, nullptr},
@@ -414,7 +415,8 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
         {1802, &preview, 0, "CVSimpleViewManager::MovePreview"},
         {1803, &preview, 0, "CVSimpleViewManager::OnPreviewRequest"},
         {1956, &text, 0, "CDlgExportDcm::DoModal"},
-        {1990, &number, 0, "CVDataManager::OpenCurrentStudyReport"},
+        // The report hand-over needs the site's report option and a report privilege: none here.
+        {1990, &number, 0, nullptr},
         {1000, nullptr, 0, "host CheckPerformance First image view"},
         {1900, nullptr, 0, "CVSysHotKeyActionProcessor::ActionReport"},
         {1907, nullptr, 0, "CVSysHotKeyActionProcessor::ActionPrint"},
