@@ -188,6 +188,7 @@ public:
     // RemoveExam). 1.
     int SendExamClose(CString studyUID);
     int RemoveExam(CString studyUID, int notify);
+    int RemoveAllExam(int notify);
     // The opened study of that UID becomes the current and, with makeCurrent, the displayed
     // study: 1, 2 for a demo-folder study with its series, 0 when nothing changed.
     int ChangeOpenedStudy(CString studyUID, int makeCurrent = 1);

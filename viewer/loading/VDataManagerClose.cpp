@@ -192,6 +192,20 @@ int CVDataManager::RemoveExam(CString studyUID, int notify)
     return 1;
 }
 
+// Every opened exam, the last opened first, then whatever loaded study is left (a record that
+// units still show stays, which ends the second walk after as many turns as there were).
+int CVDataManager::RemoveAllExam(int notify)
+{
+    ZeltoTraceEx(L"CVDataManager::RemoveAllExam [Close:%d]\n", notify);
+    for (size_t i = m_openedKeys.size(); i-- > 0;)
+        if (i < m_openedKeys.size())
+            RemoveExam(CString(m_openedKeys[i]), notify);
+    const int loaded = GetLoadedStudyCount();
+    for (int turn = 0; turn < loaded && !m_loadedStudies.empty(); ++turn)
+        RemoveExam(m_loadedStudies.front()->GetStudyUID(), 0);
+    return 1;
+}
+
 // The loaded records of the closing study's related exams go with it, the newest first.
 void CVDataManager::RemoveLoadedRelatedExams(const CVDataStudyInfo& study, CVExamCloseReport* report)
 {

@@ -418,3 +418,29 @@ TEST_F(RelatedExamTest, CaptureUnitsOfCopiedInstancesAreHeld)
 }
 
 } // namespace relatedexamtest
+
+namespace relatedexamtest {
+
+// Closing every exam: each opened exam reported, then every unreferenced record gone; a
+// record a unit still shows stays.
+TEST_F(RelatedExamTest, RemovingAllExamsReportsEachAndKeepsOnlyShownRecords)
+{
+    ASSERT_NE(OpenCurrent(), nullptr);
+    _WORKLIST_MSG second;
+    second.answer = Parse(CString(Answer(Response(Study("2.1", "K21", "P2", "mode=\"0\"", 1)) + Response("")).c_str()));
+    ASSERT_EQ(data.AddExam(&second, nullptr, 1), 1);
+    CVDataStudyInfo* shown = data.FindLoaded(L"1.1");
+    shown->IncrementRefrenceCount();
+    EXPECT_EQ(data.RemoveAllExam(1), 1);
+    EXPECT_EQ(data.GetOpenedStudyCount(), 0);
+    ASSERT_EQ(data.GetLoadedStudyCount(), 1);
+    EXPECT_EQ(data.GetLoadedStudy(0), shown);
+    ASSERT_EQ(studyList.closes.size(), 1u);
+    EXPECT_EQ(XPath(studyList.closes[0], "string(/exam_close/opened_study)"), "K21");
+    shown->DecrementRefrenceCount();
+    EXPECT_EQ(data.RemoveAllExam(0), 1);
+    EXPECT_EQ(data.GetLoadedStudyCount(), 0);
+    EXPECT_EQ(studyList.closes.size(), 1u);
+}
+
+} // namespace relatedexamtest

@@ -494,8 +494,8 @@ TEST_F(ModuleTest, Message1050ClosesTheDisplayedExamsAtTheLimit)
             strings.Add(s);
         TakeStandInCalls();
         EXPECT_EQ(module->Send(1050, nullptr, &strings), c.result) << c.name;
-        // The data manager's closing is noted.
-        const Journal closing = {"CVLayoutManager::CloseExam -1", "CVDataManager::RemoveAllExam 1"};
+        // The layout's close is noted; the data manager's empties its lists.
+        const Journal closing = {"CVLayoutManager::CloseExam -1"};
         EXPECT_EQ(TakeStandInCalls(), c.closes ? closing : Journal{}) << c.name;
         EXPECT_EQ(CVViewerObjectSet::Get().DataManager().IsStopped(), c.closes ? 1 : 0) << c.name;
         if (c.closes)
@@ -544,9 +544,9 @@ TEST_F(ModuleTest, CloseRequestAsksOnlyWithOpenExamsAndEndsOnlyTheStartedCompani
     answer = IDOK;
     EXPECT_EQ(module->Send(1526, nullptr, nullptr), 2);
     EXPECT_EQ(asked, 2);
-    const Journal expected = {"host SetInfo 10079 0", "CVLayoutManager::CloseExam -1",
-                              "CVDataManager::RemoveAllExam 1"};
+    const Journal expected = {"host SetInfo 10079 0", "CVLayoutManager::CloseExam -1"};
     EXPECT_EQ(TakeStandInCalls(), expected);
+    EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetOpenedStudyCount(), 0) << "every exam closed";
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().IsStopped(), 1);
     EXPECT_FALSE(IsRecordedProcessRunning(companion));
     int status = 0;
