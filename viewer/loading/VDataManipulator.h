@@ -83,6 +83,8 @@ private:
     // The studies of the answer, in pairs of a study and its related studies; the number of
     // studies built (a reload counts its own record).
     int ReadStudyAnswer(IXMLDOMNodePtr answer, const StudyAnswerRun& run);
+    int ReadAnswerFor(IXMLDOMNodePtr answer, void* handle, CVDataStudyInfo* current, bool byUID,
+                      bool refreshCurrentAlways, CVDataStudyInfo** last);
     CVDataStudyInfo* BuildAnsweredStudy(IXMLDOMNodePtr studyNode, const StudyAnswerRun& run, int openType);
     void TieRelatedExam(CVDataStudyInfo* built, IXMLDOMNodePtr partner, const StudyAnswerRun& run);
     // The question for a study the archive has not migrated yet; true to go on.

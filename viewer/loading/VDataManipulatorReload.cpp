@@ -270,23 +270,24 @@ void CVDataManipulator::TieRelatedExam(CVDataStudyInfo* built, IXMLDOMNodePtr pa
 int CVDataManipulator::AddStudiesFromAnswer(IXMLDOMNodePtr answer, void* handle, CVDataStudyInfo* current,
                                             CVDataStudyInfo** last)
 {
-    StudyAnswerRun run;
-    run.current = current;
-    run.handle = handle;
-    run.fromAnswer = true;
-    run.refreshCurrentAlways = true;
-    run.last = last;
-    return ReadStudyAnswer(answer, run);
+    return ReadAnswerFor(answer, handle, current, false, true, last);
 }
 
 int CVDataManipulator::AddRequestedStudies(IXMLDOMNodePtr answer, void* handle, CVDataStudyInfo* base, bool byUID,
                                            CVDataStudyInfo** last)
 {
+    return ReadAnswerFor(answer, handle, base, byUID, false, last);
+}
+
+int CVDataManipulator::ReadAnswerFor(IXMLDOMNodePtr answer, void* handle, CVDataStudyInfo* current, bool byUID,
+                                     bool refreshCurrentAlways, CVDataStudyInfo** last)
+{
     StudyAnswerRun run;
-    run.current = base;
+    run.current = current;
     run.handle = handle;
     run.byUID = byUID;
     run.fromAnswer = true;
+    run.refreshCurrentAlways = refreshCurrentAlways;
     run.last = last;
     return ReadStudyAnswer(answer, run);
 }
