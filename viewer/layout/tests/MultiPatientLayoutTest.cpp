@@ -4,6 +4,7 @@
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
+#include "api/host/IXSystemInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"
 #include "ui/Wnd.h"
@@ -30,6 +31,24 @@ public:
         return nullptr;
     }
     int GetPlacementFlag() override { return 1; }
+    void RestoreMergedMonitors() override { ++restored; }
+    int restored = 0;
+};
+
+// The system information's timer value as the layout sets it.
+class TimerInfo : public IXSystemInfo {
+public:
+    int GetInfo(UINT, void*, void*) override { return 0; }
+    int SetInfo(UINT key, void* on, void* seconds) override
+    {
+        if (key == 10079)
+            timers.push_back({*static_cast<int*>(on), seconds != nullptr ? *static_cast<int*>(seconds) : -1});
+        return 1;
+    }
+    int GetRunType() override { return 0; }
+    double GetMemoryBudget() override { return 0; }
+    int IsShiftDelayEnabled() override { return 0; }
+    std::vector<std::pair<int, int>> timers;
 };
 
 class MultiPatientLayoutTest : public LayoutTest {
@@ -175,6 +194,28 @@ TEST_F(MultiPatientLayoutTest, RulesThatDoNotSayChangeNothing)
     ShowList();
     EXPECT_EQ(layout->ApplyMultiPatientLayout(), 0);
     EXPECT_EQ(used.worklistHidden, 1);
+}
+
+// The automatic-loading timer runs with the interval only when on; merged monitors are split
+// again only when no study is open and monitors were left out.
+TEST_F(MultiPatientLayoutTest, TheTimerAndTheMergedMonitorsFollowTheOpenedStudies)
+{
+    TimerInfo info;
+    host.Global(corbant::kGlobalSystemInfo, static_cast<IXSystemInfo*>(&info));
+    layout->SetAutoLoadingTimer(1);
+    layout->SetAutoLoadingTimer(0);
+    EXPECT_EQ(info.timers, (std::vector<std::pair<int, int>>{{1, 60}, {0, -1}}));
+    EXPECT_EQ(layout->IsAutoLoadingInAnyMonitor(), 0) << "no protocol manager";
+
+    monitorObjects[2]->SetEnabled(0);
+    layout->RollbackMergedMonitor();
+    EXPECT_EQ(used.restored, 0) << "studies are open";
+    data->ReleaseAll();
+    layout->RollbackMergedMonitor();
+    EXPECT_EQ(used.restored, 1);
+    monitorObjects[2]->SetEnabled(1);
+    layout->RollbackMergedMonitor();
+    EXPECT_EQ(used.restored, 1) << "every monitor in use";
 }
 
 } // namespace multipatientlayouttest

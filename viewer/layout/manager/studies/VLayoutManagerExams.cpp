@@ -180,29 +180,12 @@ int CVLayoutManager::PrepareMonitors()
     return 1;
 }
 
-void CVLayoutManager::RollbackMergedMonitor()
-{
-    NoteStandInCall("CVLayoutManager::RollbackMergedMonitor");
-}
-
 int CVLayoutManager::ApplyHPInMonitor(int flag, int monitor)
 {
     (void)flag;
     (void)monitor;
     NoteStandInCall("CVLayoutManager::ApplyHPInMonitor");
     return 1;
-}
-
-// Without protocols no monitor loads automatically.
-int CVLayoutManager::IsAutoLoadingInAnyMonitor()
-{
-    return 0;
-}
-
-void CVLayoutManager::SetAutoLoadingTimer(int on)
-{
-    (void)on;
-    NoteStandInCall("CVLayoutManager::SetAutoLoadingTimer");
 }
 
 int CVLayoutManager::SaveLayoutToXML(IXMLDOMNodePtr document)
