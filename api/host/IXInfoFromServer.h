@@ -67,6 +67,10 @@ public:
     virtual int IsCompanionStarted() { return 0; }
     // Whether images are handed to the desktop's sharing program (main window message 4025).
     virtual int IsImageSharingOn() { return 0; }
+    // The study status from which an exam counts as saved (0: every status); whether the site
+    // shows the current study's report.
+    virtual int GetStandardSaveStatus() { return 0; }
+    virtual int IsReportOptionOn() { return 0; }
     // The volume list of an open answer (its "vol" element) for the locations that follow.
     virtual void SetVolumeInfo(IXMLDOMNodePtr /*volumes*/) {}
     // The archive's web server (a URL) and the path its DICOM store takes; 0 and an empty text

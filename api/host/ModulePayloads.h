@@ -18,3 +18,11 @@ struct STUDY_STATUS_RECORD {
     CString strStatus;
     int nNumber = 0;
 };
+
+// Message 1732: the studies opened, for the archive's audit trail.
+struct AUDIT_LOG_RECORD {
+    CString strStudyKeys;  // each key followed by "|"
+    CString strAction;     // "Study opened"
+    CString strText;       // empty
+    CString strMode;       // the open mode's name, empty for an unnamed mode
+};

@@ -70,6 +70,8 @@ public:
     virtual int LockMonitors(int lock, int update) { return 1; }
     virtual int EnableMonitorFrames(int) { return 1; }
     virtual int GetEnabledMonitorCount() { return 0; }
+    // Whether the frame windows are to be placed again before a multi-patient layout.
+    virtual int GetPlacementFlag() { return 0; }
     // 0 while a modal dialog is open (no key messages to the viewer), 1 to resume.
     virtual void EnableViewerKeys(int enable) = 0;
     virtual CWnd* GetLastMonitorFrame() { return nullptr; }

@@ -394,8 +394,34 @@ public:
     int ApplyDataMammoLayout(const std::vector<_MAMMO_PLACEMENT>& placements, int start);
     // Steps whose own work comes later: each notes its call.
     int ApplyFirstMammoPreset();
+    // Finished image sets to the front, the newest kept, the answer's new series behind them.
     void PackImageSetsAfterAutoLoading(IXMLDOMNodePtr answer);
+    static std::vector<IXMLDOMNodePtr> AnsweredSeriesOfStudy(IXMLDOMNodePtr answer, const CString& studyUID);
+    void ShowAnsweredSeries(CVVirtualMonitor* monitor, IXMLDOMNodePtr element, IXMLDOMNodePtr rules);
     int SwitchToMultiPatientLayout(int moreMonitors);
+    // Multi-patient mode after a study was opened: 2 when laid out, 0 outside the mode,
+    // without a rule or without an opened study.
+    int ApplyMultiPatientLayout();
+
+private:
+    // What differs between the open of a study and the change of display mode.
+    struct MultiPatientRun {
+        bool onModeChange = false;
+        bool moreMonitors = false;
+        int worklist = -1;
+        int used = 0;
+    };
+    int LayOutStudiesPerMonitor(MultiPatientRun& run);
+    bool ReadMultiPatientRule(bool& hideWorklist) const;
+    int WorklistMonitorForMultiPatient(bool hideWorklist) const;
+    bool IsMonitorFreeForStudy(int monitor);
+    std::vector<int> AssignStudiesToMonitors(const MultiPatientRun& run, const std::vector<int>& free);
+    void RebuildMultiPatientMonitors(const MultiPatientRun& run, const std::vector<int>& assigned,
+                                     const std::vector<int>& rest, int active);
+    int ProtocolFlagOf(const std::vector<int>& assigned) const;
+    void ActivateMultiPatientMonitor(const MultiPatientRun& run, const std::vector<int>& assigned, int active);
+
+public:
     // Re-lays one monitor with a study (monitor form of the thumbnail reset).
     void ResetThumbnail(int monitor, CString studyUID, int notify);
 

@@ -269,17 +269,3 @@ int CVDataManager::SendOpenedStudyList()
     studyList->Send(corbant::kMsgOpenedStudyList, nullptr, &message);
     return 2;
 }
-
-// Opening a related exam asks the worklist side for its series; until that request is built
-// the exam counts as not opened.
-int CVDataManager::OpenRelatedExamByIndex(int index, int, CString studyUID, int, int)
-{
-    CVDataStudyInfo* current = GetCurrentStudy();
-    CVDataStudyInfo* exam = current != nullptr ? current->GetRelatedExam(index) : nullptr;
-    if (exam == nullptr || FindLoaded(exam->GetStudyUID()) == nullptr)
-        return -1;
-    (void)studyUID;
-    if (IsKeyInList(exam->GetStudyUID()) == 0)
-        RegisterOpenedStudy(exam->GetStudyUID());
-    return 2;
-}

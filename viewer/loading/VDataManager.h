@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+class CVExamCloseReport;
 class CVPresentationStateAgent;
 class IVStoreHandles;
 struct _CALLERID;
@@ -49,9 +50,11 @@ public:
     int GetModuleFlag() override { return m_nModuleFlag; }
     int GetReservedFlag() override { return m_nReservedFlag; }
     void SetModuleFlag(int flag) override { m_nModuleFlag = flag; }
-    // Saving exams and the study report come with their own work; until then the calls are
-    // noted and nothing is reported as needing a save.
+    // Whether the exams of the scope (0 the current, 1 all opened, 2 the current patient's)
+    // meet the site's save status: 2 all, 1 some (the text counts them), 0 none or unknown.
     int CheckSaveStatus(int scope, CString& text) override;
+    int MeetsSaveStatus(int status) override;
+    // Saving exams comes with its own work; until then the call is noted.
     int SaveExam(int scope);
     int OpenCurrentStudyReport(CString key, int number) override;
 
@@ -101,6 +104,10 @@ public:
 
     // Opens the related exam at that position of the current study; -1 when it cannot.
     int OpenRelatedExamByIndex(int index, int, CString studyUID, int, int);
+    // The related exam of the base study (null: the current one) by index, or by UID when
+    // one is given, asked of the worklist side: 2 when a study was loaded, 0 when there was
+    // nothing to do, -1 when it was not found, refused or nothing was answered.
+    int RequestOpenRelatedExam(int index, int, CString studyUID, int, CVDataStudyInfo* base) override;
 
     // Loading control: the pair brackets a change of the loaded studies and holds the lock
     // between them.
@@ -170,14 +177,21 @@ public:
     void SetCaseErrorFolder(CString folder) { m_strCaseErrorFolder = folder; }
     CString GetCaseErrorFolder() const;
 
-    // Operations that later work builds; until then each is noted and answers 0, not handled.
+    // The answered studies placed beside the opened exams (a related exam of the current
+    // study opened, another patient's opened study made current): 2, or -1 when the answer
+    // is for new exams.
     int OpenStudyFromXML(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>* out, int open);
+    // Presentation-state headers come with their own work; noted, 0.
     int LoadPresentationStates(CVDataStudyInfo* study);
+    // Closing: the exam's record and the related studies listed with it leave memory and
+    // the worklist side gets exam_close (always for SendExamClose, with notify for
+    // RemoveExam). 1.
     int SendExamClose(CString studyUID);
     int RemoveExam(CString studyUID, int notify);
-    // The opened study of that UID (or key) becomes the current and, with makeCurrent, the
-    // displayed study; 1, or 0 when none is open.
-    int ChangeOpenedStudy(CString studyKey, int makeCurrent = 1);
+    int RemoveAllExam(int notify);
+    // The opened study of that UID becomes the current and, with makeCurrent, the displayed
+    // study: 1, 2 for a demo-folder study with its series, 0 when nothing changed.
+    int ChangeOpenedStudy(CString studyUID, int makeCurrent = 1);
     // Data units: made for a loaded study (null when none has the UID) and owned until
     // released; a release of a unit the manager does not hold deletes nothing and answers 0.
     CVDataUnit* CreateDataUnit(CString studyUID, CString seriesUID, CString sequenceUID, int mode,
@@ -196,14 +210,48 @@ public:
     int GetDataUnitCount() const { return m_dataUnits.GetCount(); }
     bool HoldsDataUnit(const CVDataUnit* unit) const { return m_dataUnits.Contains(unit); }
 
+    // Units of screen captures; a copied instance's unit owns its study records.
+    CVDataUnit* CreateCaptureDataUnit(CVDataInstanceInfo* instance, int copy) override;
+    // The series joins the study (which owns it then) with its presentation states: 2.
+    int AddSeriesToStudy(CVDataStudyInfo* study, CVDataSeriesInfo* series) override;
+    // A series read from the DICOM files at those paths joins the study: 2.
+    int CreateSeries(CVDataStudyInfo* study, CString* paths, int count) override;
+
 private:
     CVDataUnitList m_dataUnits;
+    CVDataUnitList m_captureUnits;
 
 public:
+    // Memory of the oldest loaded studies beyond the study limit that no monitor shows.
     void RemoveNotDisplayingStudy();
+    void UnloadStudyMemory(CVDataStudyInfo* study);
 
 private:
     void SaveCaseOpenError(IXMLDOMNodePtr answer) const;
+
+    // Closing: a record with a positive reference count (units still show it) stays.
+    CVDataStudyInfo* FindRemovable(CString studyUID) const;
+    void TakeOutLoaded(CVDataStudyInfo* study);
+    void DeleteTakenOut(CVDataStudyInfo* study);
+    void RemoveOpenedKey(const CString& uid);
+    bool IsHeldByOtherStudy(const CVDataStudyInfo* closing, const CVDataStudyInfo* exam, bool cs) const;
+    bool ListsForClose(const CVDataStudyInfo* study, const CVDataStudyInfo* exam, bool cs) const;
+    void RemoveLoadedRelatedExams(const CVDataStudyInfo& study, CVExamCloseReport* report);
+    // With no opened exam left every unreferenced loaded study goes too.
+    void RemoveLastOpenedRemainder(bool report, CVExamCloseReport* document);
+    void PurgeStudyGroups();
+
+    // The steps of placing answered studies beside the opened exams.
+    void OpenBesideCurrent(CVDataStudyInfo* study);
+    void AddAnsweredRelatedExam(const IXMLDOMNodePtr& answer, CVDataStudyInfo& owner);
+    bool OpenAnsweredRelatedExam(const IXMLDOMNodePtr& answer, CVDataStudyInfo& current, const CString& key,
+                                 int& result);
+    void OpenCollectedKeys(const IXMLDOMNodePtr& answer, CVDataStudyInfo& current, const std::vector<CString>& keys,
+                           int& result);
+    bool MatchOtherPatient(const IXMLDOMNodePtr& answer, const IXMLDOMNodePtr& studyNode, const CString& key,
+                           CString& target, int& result);
+    void SwitchToPatientOf(const IXMLDOMNodePtr& answer, const IXMLDOMNodePtr& studyNode, const CString& key,
+                           CVDataStudyInfo& study, const CString& previous);
 
     CString m_strCaseErrorFolder;
 };

@@ -207,65 +207,9 @@ int CVDataManager::AddExam(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>*
     return 1;
 }
 
-// Opening the selected studies beside the current exam comes with its own work.
-int CVDataManager::OpenStudyFromXML(_WORKLIST_MSG*, std::vector<CVDataStudyInfo*>*, int)
-{
-    NoteStandInCall("CVDataManager::OpenStudyFromXML");
-    return 0;
-}
-
 int CVDataManager::LoadPresentationStates(CVDataStudyInfo* study)
 {
     (void)study;
     NoteStandInCall("CVDataManager::LoadPresentationStates");
     return 0;
-}
-
-int CVDataManager::SendExamClose(CString studyUID)
-{
-    NoteStandInCall("CVDataManager::SendExamClose " + vdatamanageraddexam::Narrow(studyUID));
-    return 0;
-}
-
-// The exam leaves the opened exams; releasing its records and telling the study list come
-// with the closing of exams in the data manager and are noted until then.
-int CVDataManager::RemoveExam(CString studyUID, int notify)
-{
-    NoteStandInCall("CVDataManager::RemoveExam " + vdatamanageraddexam::Narrow(studyUID) + " " +
-                    std::to_string(notify));
-    CVDataStudyInfo* study = FindLoaded(studyUID);
-    const auto before = m_openedKeys.size();
-    m_openedKeys.erase(std::remove_if(m_openedKeys.begin(), m_openedKeys.end(),
-                                      [&](const CString& key) {
-                                          return key.CompareNoCase(studyUID) == 0 ||
-                                                 (study != nullptr && key.CompareNoCase(study->GetStudyUID()) == 0);
-                                      }),
-                       m_openedKeys.end());
-    return m_openedKeys.size() != before ? 1 : 0;
-}
-
-// The study's worklist-side steps (series requests, reading jobs, outside triggers) come with
-// their own work; here the study becomes the current and displayed one.
-int CVDataManager::ChangeOpenedStudy(CString studyKey, int makeCurrent)
-{
-    if (studyKey.IsEmpty())
-        return 0;
-    CVDataStudyInfo* study = FindLoaded(studyKey);
-    if (study == nullptr)
-        study = GetStudyInfoByKey(studyKey);
-    if (study == nullptr)
-        return 0;
-    ZeltoTraceEx(L"CVDataManager::ChangeOpenedStudy S\n");
-    if (makeCurrent != 0) {
-        m_strCurrentStudyUID = study->GetStudyUID();
-        m_strDisplayedStudyUID = study->GetStudyUID();
-        if (CVDataSeriesInfo* series = study->GetSeriesInfo(0))
-            m_strDisplayedSeriesUID = series->GetSeriesUID(0, -1);
-    }
-    return 1;
-}
-
-void CVDataManager::RemoveNotDisplayingStudy()
-{
-    NoteStandInCall("CVDataManager::RemoveNotDisplayingStudy");
 }

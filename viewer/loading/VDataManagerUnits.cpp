@@ -6,7 +6,9 @@
 #include "api/host/IXLogManager.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataUnit.h"
+#include "viewer/layout/VLayoutManager.h"
 
 namespace vdatamanagerunits {
 
@@ -53,7 +55,54 @@ CVDataUnit* CVDataManager::CreateDataUnitFromXML(CString studyUID, CString serie
 
 int CVDataManager::RemoveDataUnit(CVDataUnit* unit)
 {
-    return m_dataUnits.Remove(unit) ? 2 : 0;
+    const bool held = m_dataUnits.Remove(unit);
+    return m_captureUnits.Remove(unit) || held ? 2 : 0;
+}
+
+// A capture of a copied instance owns its copied study; without copy the caller owns the unit.
+CVDataUnit* CVDataManager::CreateCaptureDataUnit(CVDataInstanceInfo* instance, int copy)
+{
+    if (copy == 0 || instance == nullptr || instance->GetParentStudy() == nullptr || instance->GetParentSeries() == nullptr)
+        return new CVDataUnit();
+    auto study = std::make_unique<CVDataStudyInfo>();
+    instance->GetParentStudy()->CopyStringData(study.get());
+    auto series = std::make_unique<CVDataSeriesInfo>();
+    instance->GetParentSeries()->CopyStringData(series.get());
+    series->SetParentStudy(study.get());
+    CVDataSeriesInfo* kept = series.get();
+    if (study->AddSeries(series.get(), 0) != 0)
+        series.release();
+    else
+        kept = nullptr;
+    if (kept == nullptr)
+        return nullptr;
+    auto* copied = new CVDataInstanceInfo(instance, kept, instance->GetInstanceIndex(), 0, nullptr);
+    kept->AddInstance(copied);
+    auto unit = std::make_unique<CVDataUnit>(copied);
+    unit->SetGlobalCaptureData(1);
+    study.release();
+    return m_captureUnits.Add(std::move(unit));
+}
+
+int CVDataManager::AddSeriesToStudy(CVDataStudyInfo* study, CVDataSeriesInfo* series)
+{
+    if (study == nullptr || series == nullptr)
+        return 0;
+    study->AddSeries(series, 0);
+    LoadPresentationStates(study);
+    if (auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager))
+        layout->DoCommand(8102, study, nullptr, nullptr);
+    return 2;
+}
+
+int CVDataManager::CreateSeries(CVDataStudyInfo* study, CString* paths, int count)
+{
+    if (study == nullptr || paths == nullptr || count <= 0)
+        return 0;
+    auto series = std::make_unique<CVDataSeriesInfo>(paths, count, study);
+    if (study->AddSeries(series.get(), 0) != 0)
+        series.release();
+    return 2;
 }
 
 CVDataUnit* CVDataManager::CreateDataUnitForKeys(CString studyUID, CStringList* keys)

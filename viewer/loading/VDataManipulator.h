@@ -44,8 +44,11 @@ public:
     int OpenParentAndRelatedStudies(void* data);
     int OpenStudiesFromResponse(void* data, int batchStart);
     int OpenListedRelatedExams(void* data);
-    int ListOpenedAndRelatedStudies(IXMLDOMNodePtr document, CString studyKey);
-    int ReportExamClose(IXMLDOMNodePtr document);
+    // Appends opened_study with the study's key and related_study for each of its selected or
+    // bookmarked exams that no other opened study lists: 2, 0 without node or study.
+    int ListOpenedAndRelatedStudies(IXMLDOMNodePtr target, CString studyUID);
+    // Sends exam_close for the listed opened_study keys the viewer no longer holds.
+    int ReportExamClose(IXMLDOMNodePtr listed);
 
     // An opened study known without its series gets them from the worklist side: 2 when
     // reloaded, 0 when there was nothing to do or the worklist side refused.
@@ -54,6 +57,15 @@ public:
     // exams (uid empty) or by its study instance UID; handle 0 takes the exam's own server
     // handle. 2 when a study was built, 0 when there was nothing to do, -1 on failure.
     int OpenRelatedExam(int monitor, int relatedIndex, void* owner, CString studyUID, void* handle);
+    // Records for the studies of an answer, registered with the data manager and tied to the
+    // current study's related exams (a null current study ties nothing). The number of
+    // studies built; last, when given, gets the last of them.
+    int AddStudiesFromAnswer(IXMLDOMNodePtr answer, void* handle, CVDataStudyInfo* current,
+                             CVDataStudyInfo** last = nullptr);
+    // The same for the data manager's opening of a related exam by request: the current
+    // study's related exams are refreshed only when named by UID and their count differs.
+    int AddRequestedStudies(IXMLDOMNodePtr answer, void* handle, CVDataStudyInfo* base, bool byUID,
+                            CVDataStudyInfo** last);
 
 private:
     // What one reading of a study answer works for.
@@ -63,10 +75,16 @@ private:
         CVDataStudyInfo* related = nullptr;  // and its entry of the exam
         void* handle = nullptr;
         bool byUID = false;
+        // An answer read for a given current study, not for a related exam of a monitor.
+        bool fromAnswer = false;
+        bool refreshCurrentAlways = false;
+        CVDataStudyInfo** last = nullptr;
     };
     // The studies of the answer, in pairs of a study and its related studies; the number of
     // studies built (a reload counts its own record).
     int ReadStudyAnswer(IXMLDOMNodePtr answer, const StudyAnswerRun& run);
+    int ReadAnswerFor(IXMLDOMNodePtr answer, void* handle, CVDataStudyInfo* current, bool byUID,
+                      bool refreshCurrentAlways, CVDataStudyInfo** last);
     CVDataStudyInfo* BuildAnsweredStudy(IXMLDOMNodePtr studyNode, const StudyAnswerRun& run, int openType);
     void TieRelatedExam(CVDataStudyInfo* built, IXMLDOMNodePtr partner, const StudyAnswerRun& run);
     // The question for a study the archive has not migrated yet; true to go on.

@@ -16,6 +16,7 @@
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/VWorklistRequest.h"
+#include "viewer/module/XQuenrrAdarov.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/workflow/VExtCallBroker.h"
 
@@ -101,6 +102,8 @@ int CVDataManipulator::ReloadStudy(CString studyUID)
     StudyAnswerRun run;
     run.target = study;
     ReadStudyAnswer(request.GetAnswer(), run);
+    if (request.GetAnswer())
+        CXQuenrrAdarov::AuditOpenedStudies(request.GetAnswer(), 1000);
     _NEWEXAM_MSG opened;
     opened.context = study->GetWDataObject();
     opened.studyKey = study->GetStudyKey();
@@ -155,6 +158,8 @@ int CVDataManipulator::OpenRelatedExam(int monitor, int relatedIndex, void*, CSt
         if (auto* server = GetGlobalObject<IXInfoFromServer>(corbant::kGlobalInfoFromServer))
             server->SetVolumeInfo(SelectSingleNode(answer, L"//vol"));
     const int built = ReadStudyAnswer(answer, run);
+    if (answer)
+        CXQuenrrAdarov::AuditOpenedStudies(answer, 1001);
     SetLoadingProgress(0, -1);
     return built > 0 ? 2 : -1;
 }
@@ -182,7 +187,7 @@ int CVDataManipulator::ReadStudyAnswer(IXMLDOMNodePtr answer, const StudyAnswerR
             if (m_nLoadingMode == 0 && !AskToLoadUnmigrated())
                 return built;
             unmigrated = true;
-        } else if (!reload && version.IsEmpty()) {
+        } else if (!reload && !run.fromAnswer && version.IsEmpty()) {
             CString fetching;
             GetAttribute(studyNode, L"auto_qr", fetching);
             if (!fetching.IsEmpty()) {
@@ -192,7 +197,7 @@ int CVDataManipulator::ReadStudyAnswer(IXMLDOMNodePtr answer, const StudyAnswerR
         }
         if (unmigrated)
             SetLoadingProgress(1, instances);
-        const int openType = unmigrated ? 1 : reload ? 0 : run.current->GetOpenType();
+        const int openType = unmigrated ? 1 : (reload || run.current == nullptr) ? 0 : run.current->GetOpenType();
         CVDataStudyInfo* study = reload ? run.target : BuildAnsweredStudy(studyNode, run, openType);
         if (study == nullptr) {
             r += partner ? 1 : 0;
@@ -230,7 +235,8 @@ CVDataStudyInfo* CVDataManipulator::BuildAnsweredStudy(IXMLDOMNodePtr studyNode,
     auto study = std::make_unique<CVDataStudyInfo>(studyNode, openType);
     study->SetWDataObject(run.handle);
     study->SetStudyStatus();
-    study->SetExternalOpenType(run.related->GetExternalOpenType());
+    if (run.related != nullptr)
+        study->SetExternalOpenType(run.related->GetExternalOpenType());
     CVDataStudyInfo* record = study.release();
     data->AddLoadedStudy(record);
     if (!data->IsLoadedStudy(record)) {
@@ -245,12 +251,45 @@ void CVDataManipulator::TieRelatedExam(CVDataStudyInfo* built, IXMLDOMNodePtr pa
     CVDataManager* data = vdatamanipulatorreload::DataManager();
     if (data == nullptr)
         return;
+    if (run.last != nullptr)
+        *run.last = built;
     data->AddRelatedExamsFromNode(partner, built);
-    if (run.byUID && run.current->GetRelatedExamCount() != built->GetRelatedExamCount())
+    if (run.current == nullptr) {
+        data->GetMaxSeriesNumber(built);
+        return;
+    }
+    if (run.refreshCurrentAlways ||
+        (run.byUID && run.current->GetRelatedExamCount() != built->GetRelatedExamCount()))
         data->AddRelatedExamsFromNode(partner, run.current);
     vdatamanipulatorreload::BookmarkRelatedExam(*run.current, built->GetStudyUID());
     data->GetMaxSeriesNumber(built);
-    CVExtCallBroker::TriggerOpenRelated(built);
+    if (!run.fromAnswer)
+        CVExtCallBroker::TriggerOpenRelated(built);
+}
+
+int CVDataManipulator::AddStudiesFromAnswer(IXMLDOMNodePtr answer, void* handle, CVDataStudyInfo* current,
+                                            CVDataStudyInfo** last)
+{
+    return ReadAnswerFor(answer, handle, current, false, true, last);
+}
+
+int CVDataManipulator::AddRequestedStudies(IXMLDOMNodePtr answer, void* handle, CVDataStudyInfo* base, bool byUID,
+                                           CVDataStudyInfo** last)
+{
+    return ReadAnswerFor(answer, handle, base, byUID, false, last);
+}
+
+int CVDataManipulator::ReadAnswerFor(IXMLDOMNodePtr answer, void* handle, CVDataStudyInfo* current, bool byUID,
+                                     bool refreshCurrentAlways, CVDataStudyInfo** last)
+{
+    StudyAnswerRun run;
+    run.current = current;
+    run.handle = handle;
+    run.byUID = byUID;
+    run.fromAnswer = true;
+    run.refreshCurrentAlways = refreshCurrentAlways;
+    run.last = last;
+    return ReadStudyAnswer(answer, run);
 }
 
 bool CVDataManipulator::AskToLoadUnmigrated() const

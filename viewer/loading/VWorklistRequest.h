@@ -29,6 +29,7 @@ public:
     static IXMLDOMDocumentPtr StateChange(CString studyKey);
 
     void AddAttribute(CString name, CString value) { m_attributes.emplace_back(name, value); }
+    void SetAction(CString action) { m_attributes[1].second = action; }
     // Empty texts leave the element out.
     void SetFolder(CString folderName) { m_strFolder = folderName; }
     void SetDemoFolderKey(CString key) { m_strDemoFolderKey = key; }

@@ -89,10 +89,15 @@ private:
 
     // Operations of later work on the open road; each answers 0, nothing done.
     int OpenSeries(void* data, int mode);
-    void SetAuditLog(const IXMLDOMNodePtr& request, int mode);
     int ViewECGFile(const CString& path);
 
 public:
+    // The study-list module's audit entry of the studies of the request that carry a mode:
+    // 1 when handed over, 0 without a study-list module.
+    int SetAuditLog(const IXMLDOMNodePtr& request, int mode);
+    // The same through the viewer module that the host knows, for the data manager and the
+    // data manipulator; 0 without one.
+    static int AuditOpenedStudies(const IXMLDOMNodePtr& request, int mode);
     // Structured reports of a study without images: parsed together into a prepared file
     // (its path, empty when none), and shown outside the viewer. The report reader comes with
     // its own work; until then both are noted and start nothing.

@@ -3,7 +3,12 @@
 #include "viewer/module/XQuenrrAdarov.h"
 
 #include "api/framework/ZeltoTrace.h"
+#include "Ylvane/XTokenString.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
+#include "api/host/ModulePayloads.h"
 #include "api/host/WorklistMsg.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
@@ -26,6 +31,19 @@ IXMLDOMNodePtr RequestOf(void* data)
 {
     auto* record = static_cast<ModuleMessageRecord*>(data);
     return record != nullptr ? record->second : IXMLDOMNodePtr();
+}
+
+constexpr UINT kMsgAuditLog = 1732;
+
+CString OpenModeName(int mode)
+{
+    static const wchar_t* const kNames[] = {L"OPEN_NORMAL", L"OPEN_COMPLEX",      L"OPEN_RELATED",   L"OPEN_ADD_RELATED",
+                                            L"OPEN_SERIES", L"OPEN_LOCAL_SERIES", L"OPEN_ADD_SERIES"};
+    if (mode >= 0 && mode < 7)
+        return kNames[mode];
+    if (mode == 1000)
+        return L"OPEN_NORMAL_FROM_VIEWER";
+    return mode == 1001 ? CString(L"OPEN_RELATED_FROM_VIEWER") : CString();
 }
 
 } // namespace quenrr_adarov_exams
@@ -103,7 +121,7 @@ void CXQuenrrAdarov::CloseExamsBeyondLimit(bool batchEnd)
     data.RemoveNotDisplayingStudy();
 }
 
-// Series requests, the audit of opened studies and the report and waveform viewers come with
+// Series requests and the report and waveform viewers come with
 // their own work; until then they are noted and do nothing.
 int CXQuenrrAdarov::OpenSeries(void* data, int mode)
 {
@@ -112,10 +130,31 @@ int CXQuenrrAdarov::OpenSeries(void* data, int mode)
     return 0;
 }
 
-void CXQuenrrAdarov::SetAuditLog(const IXMLDOMNodePtr& request, int mode)
+int CXQuenrrAdarov::SetAuditLog(const IXMLDOMNodePtr& request, int mode)
 {
-    (void)request;
-    NoteStandInCall("CXQuenrrAdarov::SetAuditLog " + std::to_string(mode));
+    CXTokenString keys;
+    IXMLDOMNodeListPtr studies = request ? SelectNodes(request, L"//study") : IXMLDOMNodeListPtr();
+    for (long i = 0; studies && i < studies->Getlength(); ++i) {
+        IXMLDOMNodePtr study = studies->Getitem(i);
+        if (!GetAttributeText(study, L"mode").IsEmpty())
+            keys.Add(GetChildText(study, L"study_key"));
+    }
+    // The framework's lookup: the data manager reaches this before the module's own is set.
+    auto* studyList = ::GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule);
+    if (studyList == nullptr)
+        return 0;
+    AUDIT_LOG_RECORD report;
+    report.strStudyKeys = static_cast<LPCWSTR>(keys);
+    report.strAction = L"Study opened";
+    report.strMode = quenrr_adarov_exams::OpenModeName(mode);
+    studyList->Send(quenrr_adarov_exams::kMsgAuditLog, nullptr, &report);
+    return 1;
+}
+
+int CXQuenrrAdarov::AuditOpenedStudies(const IXMLDOMNodePtr& request, int mode)
+{
+    auto* module = dynamic_cast<CXQuenrrAdarov*>(::GetGlobalObject<IXCommonModule>(corbant::kGlobalViewerModule));
+    return module != nullptr ? module->SetAuditLog(request, mode) : 0;
 }
 
 int CXQuenrrAdarov::ViewECGFile(const CString& path)

@@ -128,7 +128,12 @@ int CXQuenrrAdarov::PreopenProcessing(UINT id, IXCommonModule* sender, void* dat
         AddStudiesOfBatch(data);
         CloseExamsBeyondLimit(false);
         return 2;
-    case 1330: return OpenStudyForMultiPatient(data, 0);
+    case 1330: {
+        const int result = OpenStudyForMultiPatient(data, 0);
+        if (result != 0 && objects.LayoutManager().GetDisplayMode() == 1)
+            objects.LayoutManager().ApplyMultiPatientLayout();
+        return result;
+    }
     case 1538: return OpenStudy(data, 4);
     case 1768:
         if (data != nullptr)
@@ -153,6 +158,10 @@ int CXQuenrrAdarov::OpenStudy(void* data, int mode)
     const int result = OpenInMode(run, mode);
     if (run.declined)
         return 1;
+    // In multi-patient mode the open lays nothing out itself: each opened study gets its monitors.
+    CVLayoutManager& layout = Objects().LayoutManager();
+    if (layout.GetDisplayMode() == 1 && !run.studies.empty())
+        layout.ApplyMultiPatientLayout();
     SetAuditLog(run.request, mode);
     ZeltoTraceEx(L"Open study End\r\n");
     return result;
@@ -221,8 +230,11 @@ int CXQuenrrAdarov::OpenNormal(OpenRun& run)
         layout.CloseExam(-1);
         CVDataStudyInfo* study = data.FindStudyByUID(run.studies[0]->GetStudyUID());
         IXMLDOMNodePtr extra = SelectSingleNode(run.request, L"//response_ex[@status='SUCCESS']");
+        const CString uid = study != nullptr ? study->GetStudyUID() : CString();
         result = ShowOpenedStudy(run, 0, extra ? GetAttributeText(extra, L"modality") : CString(), true);
         ZeltoTraceEx(L"Apply Data [%lf]\n", run.timer.GetElapsedTime(0));
+        // A study no layout could show is closed by the layout: looked up again.
+        study = uid.IsEmpty() ? nullptr : data.FindStudyByUID(uid);
         if (study != nullptr && study->GetNumOfSeries() == 0)
             StartReportViewers(study);
     }

@@ -96,7 +96,7 @@ int CXQuenrrAdarov::OpenParentStudy(OpenRun& run)
     const CString parentKey = GetChildText(run.request, L"//response_ex/parent_study_key");
     CVDataStudyInfo* parent = parentKey.IsEmpty() ? nullptr : data.FindStudyByKey(parentKey);
     if (parent != nullptr && parent != run.previous && data.IsKeyInList(parent->GetStudyUID()) != 0) {
-        data.ChangeOpenedStudy(parentKey);
+        data.ChangeOpenedStudy(parent->GetStudyUID());
         data.StopLoading(0);
         objects.PresentationStateManager().NewStudyPresentation(run.previous->GetStudyUID());
         CVDataStudyInfo* shown[] = {parent, nullptr};

@@ -264,9 +264,14 @@ protected:
     std::vector<CString> OpenedPriors()
     {
         std::vector<CString> opened;
-        for (const char* prior : {"R0", "R1", "R2"})
-            if (data->IsKeyInList(Wide(files[prior].front().studyUID)) != 0)
+        // An opened prior gets its own bookmark among the current study's related exams.
+        const CVDataStudyInfo* current = data->GetCurrentStudy();
+        for (const char* prior : {"R0", "R1", "R2"}) {
+            const CVDataStudyInfo* exam =
+                current != nullptr ? current->GetRelatedExam(Wide(files[prior].front().studyUID)) : nullptr;
+            if (exam != nullptr && exam->GetLocalBookmark() != 0)
                 opened.push_back(CString(prior));
+        }
         return opened;
     }
 

@@ -138,15 +138,18 @@ TEST_F(OpenedStudyTest, AStudyNoLayoutCanShowIsClosedWithAWord)
 {
     CVDataStudyInfo* study = Open(L"1.2", {L"CT"});
     EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(&study, 0, CString(), 0, nullptr, 1), 0);
-    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CVDataManager::RemoveExam 1.2 1"}));
+    // The exam was closed: its record left the data manager.
+    EXPECT_EQ(data->FindLoaded(L"1.2"), nullptr);
+    EXPECT_EQ(data->GetOpenedStudyCount(), 0);
     ASSERT_NE(CXTimeMsg::g_pThis, nullptr);
     EXPECT_EQ(CXTimeMsg::g_pThis->GetText(), CString(L"The study could not be laid out and was closed."));
     EXPECT_EQ(CXTimeMsg::g_pThis->GetTime(), 1000u);
     EXPECT_TRUE(toolbox.container.buttons.empty());
     CXTimeMsg::Release();
 
+    study = Open(L"1.2", {L"CT"});
     EXPECT_EQ(layout->ReloadStudy(&study, 0, 1), 0);
-    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CVDataManager::RemoveExam 1.2 1"}));
+    EXPECT_EQ(data->FindLoaded(L"1.2"), nullptr);
     EXPECT_NE(CXTimeMsg::g_pThis, nullptr);
 
     CVDataStudyInfo* none = nullptr;
@@ -162,14 +165,17 @@ TEST_F(OpenedStudyTest, ExamsBeyondTheLimitAreClosedOldestLast)
     CVDataStudyInfo* study = Open(L"1.5", {L"CT"});
     layout->SetAutoCloseExam(2, 0);
     EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(&study, 0, CString(), 0, nullptr, 0), 1);
-    const std::vector<std::string> expected = {"CVDataManager::SendExamClose 1.3", "CVDataManager::SendExamClose 1.2",
-                                               "CVDataManager::SendExamClose 1.1",
-                                               "CVDataManager::RemoveNotDisplayingStudy"};
-    EXPECT_EQ(TakeStandInCalls(), expected);
+    // The three oldest are closed; the two newest stay open in their order.
+    EXPECT_EQ(data->GetOpenedStudyCount(), 2);
+    EXPECT_EQ(data->GetStudyKeyAt(0), CString(L"1.4"));
+    EXPECT_EQ(data->GetStudyKeyAt(1), CString(L"1.5"));
+    for (const wchar_t* uid : {L"1.1", L"1.2", L"1.3"})
+        EXPECT_EQ(data->FindLoaded(uid), nullptr);
 
     layout->SetAutoCloseExam(-1, 0);
+    Open(L"1.6", {L"CT"});
     EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(&study, 0, CString(), 0, nullptr, 0), 1);
-    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CVDataManager::RemoveNotDisplayingStudy"}));
+    EXPECT_EQ(data->GetOpenedStudyCount(), 3) << "no limit closes nothing";
 }
 
 TEST_F(OpenedStudyTest, TheMultiPatientModeLeavesOpenedStudiesAndRelaysOneMonitorOnReload)

@@ -270,3 +270,77 @@ TEST_F(ThumbnailMarksTest, DimensionAndMammographyMarksComeFromTheDataUnit)
 }
 
 } // namespace thumbnailmarkstest
+
+namespace thumbnailmarkstest {
+
+// Four virtual monitors, the first two finished, the last two still loading: the finished
+// sets come first (the oldest dropped as far as the new series exceed the loading monitors),
+// the new series after them, any monitor left over emptied.
+TEST_F(ThumbnailMarksTest, NewSeriesArePackedBehindTheFinishedImageSets)
+{
+    ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout Default_layout='D'>"
+                               L"<Modality_sequence Name='D'/><Modality_sequence Name='CR' Combine_series='1'/>"
+                               L"</Default_Layout></Layout_Setting></General></viewer_config>"));
+    const CString study = L"1.2\"']";
+    data->AddLoadedStudy(MakeStudy(study, L"G", {L"CT"}));
+    data->RegisterOpenedStudy(study);
+    std::vector<LoadingMonitorFake*> vms;
+    for (int i = 0; i < 4; ++i) {
+        vms.push_back(new LoadingMonitorFake(i, 0));
+        layout->AddVirtualMonitor(vms.back());
+    }
+    auto answer = [&study](std::vector<std::pair<const wchar_t*, const wchar_t*>> series) {
+        CString text = L"<worklist><response><study>";
+        for (const auto& [uid, modality] : series)
+            text += L"<series study_instance_uid=\"1.2&quot;']\" series_instance_uid=\"" + CString(uid) +
+                    L"\"><modality>" + modality + L"</modality></series>";
+        // Another study's series and a series without attributes are passed over.
+        text += L"<series study_instance_uid=\"9.9\" series_instance_uid=\"X\"/><series/>";
+        return Parse(text + L"</study></response></worklist>")->GetdocumentElement();
+    };
+    struct Case {
+        const char* name;
+        bool studyShown;
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> series;
+        std::vector<CString> shown;
+    };
+    const Case cases[] = {
+        {"two new series", true, {{L"N1", L"CT"}, {L"N2", L"CT"}}, {L"S1", L"S2", L"N1", L"N2"}},
+        {"three new series", true, {{L"N1", L"CT"}, {L"N2", L"CT"}, {L"N3", L"CT"}}, {L"S2", L"N1", L"N2", L"N3"}},
+        {"one new series", true, {{L"N1", L"CT"}}, {L"S1", L"S2", L"N1", L""}},
+        {"a combined modality", true, {{L"N1", L"CR"}}, {L"S1", L"S2", study, L""}},
+        {"no study on monitor 0", false, {{L"N1", L"CT"}}, {L"S1", L"S2", L"", L""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wchar_t* keys[] = {L"S1", L"S2", L"L3", L"L4"};
+        for (int i = 0; i < 4; ++i) {
+            vms[i]->SetImageSetKeys(study, keys[i], L"", L"");
+            vms[i]->finished = i < 2 ? 1 : 0;
+            vms[i]->calls.clear();
+        }
+        frames[0]->SetMonitorStudyKey(c.studyShown ? study : CString());
+        layout->RecountLoadingMonitors();
+        layout->PackImageSetsAfterAutoLoading(answer(c.series));
+        std::vector<CString> shown;
+        for (LoadingMonitorFake* vm : vms) {
+            CString s, series, a, b;
+            vm->GetImageSetKeys(s, series, a, b);
+            shown.push_back(series);
+        }
+        EXPECT_EQ(shown, c.shown);
+        for (size_t i = 0; i < vms.size(); ++i)
+            if (c.shown[i].IsEmpty())
+                EXPECT_EQ(vms[i]->calls.back(), CString(L"status 2002")) << i;
+    }
+    // Outside display mode 0 nothing moves.
+    layout->SetDisplayMode(1);
+    vms[3]->SetImageSetKeys(study, L"L4", L"", L"");
+    layout->PackImageSetsAfterAutoLoading(answer({{L"N1", L"CT"}}));
+    CString s, series, a, b;
+    vms[3]->GetImageSetKeys(s, series, a, b);
+    EXPECT_EQ(series, CString(L"L4"));
+    layout->SetDisplayMode(0);
+}
+
+} // namespace thumbnailmarkstest

@@ -3,6 +3,9 @@
 // journal shows the order of everything the module does.
 #pragma once
 
+#include "api/host/ModulePayloads.h"
+#include "base/CodePage.h"
+
 #include "api/host/IXCaptureManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXInfoFromServer.h"
@@ -209,9 +212,12 @@ public:
 
 class HostStudyList : public IXCommonModule {
 public:
-    int Send(UINT id, IXCommonModule*, void*) override
+    int Send(UINT id, IXCommonModule*, void* data) override
     {
-        NoteStandInCall("study list Send " + std::to_string(id));
+        // The audit entry is noted with its mode's name.
+        const auto* audit = id == 1732 ? static_cast<const AUDIT_LOG_RECORD*>(data) : nullptr;
+        NoteStandInCall("study list Send " + std::to_string(id) +
+                        (audit != nullptr ? " " + base::ToNarrow(audit->strMode.str(), CP_UTF8) : std::string()));
         return -1;
     }
     int Request(UINT id, IXCommonModule*, void*, void* out) override

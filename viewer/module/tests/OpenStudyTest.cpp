@@ -144,16 +144,16 @@ TEST_F(OpenStudyTest, AMediumAnswerIsShownOnlyWhenItAsksToBe)
         if (c.shown) {
             EXPECT_EQ(Data().IsLoading(), 1) << "the layout starts loading again";
         }
-        EXPECT_TRUE(Has(journal, "CXQuenrrAdarov::SetAuditLog 0"));
+        EXPECT_TRUE(Has(journal, "study list Send 1732 OPEN_NORMAL"));
         EXPECT_TRUE(static_cast<bool>(host->server.lastVolumes)) << "the volumes reach the site profile";
     }
     // Without data nothing runs and nothing is audited; an unknown mode runs the common steps.
     EXPECT_EQ(module->Send(1000, nullptr, nullptr), 0);
-    EXPECT_FALSE(Has(TakeStandInCalls(), "CXQuenrrAdarov::SetAuditLog 0"));
+    EXPECT_FALSE(Has(TakeStandInCalls(), "study list Send 1732 OPEN_NORMAL"));
     ModuleMessageRecord record;
     record.second = OpenAnswer(L"1.2.41", DaysAgo(1), L"");
     EXPECT_EQ(module->OpenStudy(&record, 7), 0);
-    EXPECT_TRUE(Has(TakeStandInCalls(), "CXQuenrrAdarov::SetAuditLog 7"));
+    EXPECT_TRUE(Has(TakeStandInCalls(), "study list Send 1732 "));
     EXPECT_EQ(Data().FindStudyByUID(L"1.2.41"), nullptr);
 }
 
@@ -197,7 +197,7 @@ TEST_F(OpenStudyTest, PriorExamsAreAskedAboutBeforeAnythingIsBuilt)
         }
         EXPECT_EQ(Data().FindStudyByUID(L"1.2.50") != nullptr, c.built);
         const Journal journal = TakeStandInCalls();
-        EXPECT_EQ(Has(journal, "CXQuenrrAdarov::SetAuditLog 0"), c.built) << "a declined open writes no audit";
+        EXPECT_EQ(Has(journal, "study list Send 1732 OPEN_NORMAL"), c.built) << "a declined open writes no audit";
     }
 }
 
@@ -208,23 +208,27 @@ TEST_F(OpenStudyTest, TheOldestExamsBeyondTheLimitCloseFromTheLastOfThemToTheFir
         int displayMode;
         UINT message;
         int limit;
-        Journal closes;
+        std::vector<CString> kept;
     };
+    const std::vector<CString> all = {L"K0", L"K1", L"K2", L"K3", L"K4", L"K5", L"K6"};
     const Case cases[] = {
-        {"seven exams, five kept", 0, 1307, 5,
-         {"CVDataManager::SendExamClose K1", "CVDataManager::SendExamClose K0"}},
-        {"multi-patient display removes them", 1, 1307, 5,
-         {"CVDataManager::RemoveExam K1 0", "CVDataManager::RemoveExam K0 0"}},
-        {"no limit", 0, 1307, -1, {}},
-        {"within the limit", 0, 1307, 7, {}},
-        {"batch of 1311 always sends", 1, 1311, 4,
-         {"CVDataManager::SendExamClose K2", "CVDataManager::SendExamClose K1", "CVDataManager::SendExamClose K0"}},
+        {"seven exams, five kept", 0, 1307, 5, {all.begin() + 2, all.end()}},
+        {"multi-patient display removes them", 1, 1307, 5, {all.begin() + 2, all.end()}},
+        {"no limit", 0, 1307, -1, all},
+        {"within the limit", 0, 1307, 7, all},
+        {"batch of 1311 always sends", 1, 1311, 4, {all.begin() + 3, all.end()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Forget();
-        for (int i = 0; i < 7; ++i)
-            Data().RegisterOpenedStudy(CString(L"K") + CString(std::to_wstring(i).c_str()));
+        for (const CString& key : all) {
+            const CString text = L"<study><study_instance_uid>" + key + L"</study_instance_uid><study_key>" + key +
+                                 L"</study_key></study>";
+            IXMLDOMDocumentPtr element = CreateEmptyXMLDocument(FALSE);
+            element->loadXML(text);
+            Data().AddLoadedStudy(new CVDataStudyInfo(element->GetdocumentElement(), 0));
+            Data().RegisterOpenedStudy(key);
+        }
         CVLayoutManager& layout = CVViewerObjectSet::Get().LayoutManager();
         layout.SetDisplayMode(c.displayMode);
         layout.SetAutoCloseExam(c.limit, 0);
@@ -236,16 +240,16 @@ TEST_F(OpenStudyTest, TheOldestExamsBeyondTheLimitCloseFromTheLastOfThemToTheFir
         const int result = module->Send(c.message, nullptr, &record);
         EXPECT_EQ(result, c.message == 1311 ? 2 : 0);
         const Journal journal = TakeStandInCalls();
-        Journal closes = Starting(journal, "CVDataManager::SendExamClose");
-        for (const std::string& entry : Starting(journal, "CVDataManager::RemoveExam"))
-            closes.push_back(entry);
-        EXPECT_EQ(closes, c.closes);
-        EXPECT_EQ(Starting(journal, "CVSysHotKeyActionProcessor::RemoveStudyKey").size(), c.closes.size());
-        const bool report = c.message == 1307 && c.displayMode != 0 && !c.closes.empty();
-        EXPECT_EQ(Has(journal, "CVDataManipulator::ReportExamClose"), report);
-        EXPECT_EQ(Has(journal, "CVDataManipulator::ListOpenedAndRelatedStudies"), report);
+        // The oldest leave the opened exams; the newest stay in their order.
+        std::vector<CString> kept;
+        for (int i = 0; i < Data().GetOpenedStudyCount(); ++i)
+            kept.push_back(Data().GetStudyKeyAt(i));
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(Starting(journal, "CVSysHotKeyActionProcessor::RemoveStudyKey").size(), all.size() - c.kept.size());
+        // Every close is reported: by the exam's own close, or by the multi-patient batch end.
+        const bool report = c.kept.size() < all.size();
+        EXPECT_EQ(Has(journal, "study list Send 1712"), report);
         EXPECT_EQ(module->GetBatchStartFlag(), 1) << "a batch ends";
-        EXPECT_TRUE(Has(journal, "CVDataManager::RemoveNotDisplayingStudy"));
     }
     EXPECT_EQ(module->Send(1311, nullptr, nullptr), 0);
 }
@@ -255,7 +259,7 @@ TEST_F(OpenStudyTest, AddingToTheOpenExamsOpensTheFirstAndClearsTheBatchFlag)
     ASSERT_EQ(module->GetBatchStartFlag(), 1);
     EXPECT_EQ(Open(1009, OpenAnswer(L"1.2.60", DaysAgo(1), L"")), 1);
     EXPECT_NE(Data().FindStudyByUID(L"1.2.60"), nullptr) << "opened in mode 0";
-    EXPECT_TRUE(Has(TakeStandInCalls(), "CXQuenrrAdarov::SetAuditLog 0"));
+    EXPECT_TRUE(Has(TakeStandInCalls(), "study list Send 1732 OPEN_NORMAL"));
     EXPECT_EQ(module->GetBatchStartFlag(), 0);
 
     // With an exam open the data manipulator adds them, told whether a batch starts.
@@ -281,7 +285,7 @@ TEST_F(OpenStudyTest, AStudyOpenedAgainIsClosedFirstWhenTheStudyListAsks)
         const Journal journal = TakeStandInCalls();
         EXPECT_TRUE(Has(journal, "study list Request 2001"));
         const Journal closing = {"CVLayoutManipulator::CloseStudy", "CVVolumeMeasureManager::RemoveStudy",
-                                 "CVTICManager::RemoveStudy", "CVDataManager::SendExamClose 1.2.80",
+                                 "CVTICManager::RemoveStudy",
                                  "CVPresentationStateManager::RemovePresentation 1.2.80",
                                  "CVPresentationStateManager::ClearStudyPresentations 1.2.80"};
         Journal seen;
@@ -307,9 +311,9 @@ TEST_F(OpenStudyTest, EachOpenMessageReachesItsOperation)
         {1007, 1, nullptr},
         {1538, 1, nullptr},
         {1966, 1, nullptr},
-        {1330, 0, "CXQuenrrAdarov::SetAuditLog 0"},
-        {1008, 0, "CXQuenrrAdarov::SetAuditLog 3"},
-        {1005, 0, "CXQuenrrAdarov::SetAuditLog 1"},
+        {1330, 0, "study list Send 1732 OPEN_NORMAL"},
+        {1008, 0, "study list Send 1732 OPEN_ADD_RELATED"},
+        {1005, 0, "study list Send 1732 OPEN_COMPLEX"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

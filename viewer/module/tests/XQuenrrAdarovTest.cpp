@@ -405,7 +405,8 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
         {1542, nullptr, 0, nullptr},
         {1525, nullptr, 0, nullptr},
         {1762, nullptr, 0, nullptr},
-        {1550, nullptr, 0, "CVDataManager::CheckSaveStatus"},
+        // Without the verify privilege no exam counts as saved: nothing is saved.
+        {1550, nullptr, 0, nullptr},
         // Checked on the data manager below.
         {1562, &flagRecord, 0, nullptr},
         {1749, &window, 0, nullptr},
@@ -414,7 +415,8 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
         {1802, &preview, 0, "CVSimpleViewManager::MovePreview"},
         {1803, &preview, 0, "CVSimpleViewManager::OnPreviewRequest"},
         {1956, &text, 0, "CDlgExportDcm::DoModal"},
-        {1990, &number, 0, "CVDataManager::OpenCurrentStudyReport"},
+        // The report hand-over needs the site's report option and a report privilege: none here.
+        {1990, &number, 0, nullptr},
         {1000, nullptr, 0, "host CheckPerformance First image view"},
         {1900, nullptr, 0, "CVSysHotKeyActionProcessor::ActionReport"},
         {1907, nullptr, 0, "CVSysHotKeyActionProcessor::ActionPrint"},
@@ -492,8 +494,8 @@ TEST_F(ModuleTest, Message1050ClosesTheDisplayedExamsAtTheLimit)
             strings.Add(s);
         TakeStandInCalls();
         EXPECT_EQ(module->Send(1050, nullptr, &strings), c.result) << c.name;
-        // The data manager's closing is noted.
-        const Journal closing = {"CVLayoutManager::CloseExam -1", "CVDataManager::RemoveAllExam 1"};
+        // The layout's close is noted; the data manager's empties its lists.
+        const Journal closing = {"CVLayoutManager::CloseExam -1"};
         EXPECT_EQ(TakeStandInCalls(), c.closes ? closing : Journal{}) << c.name;
         EXPECT_EQ(CVViewerObjectSet::Get().DataManager().IsStopped(), c.closes ? 1 : 0) << c.name;
         if (c.closes)
@@ -542,9 +544,9 @@ TEST_F(ModuleTest, CloseRequestAsksOnlyWithOpenExamsAndEndsOnlyTheStartedCompani
     answer = IDOK;
     EXPECT_EQ(module->Send(1526, nullptr, nullptr), 2);
     EXPECT_EQ(asked, 2);
-    const Journal expected = {"host SetInfo 10079 0", "CVLayoutManager::CloseExam -1",
-                              "CVDataManager::RemoveAllExam 1"};
+    const Journal expected = {"host SetInfo 10079 0", "CVLayoutManager::CloseExam -1"};
     EXPECT_EQ(TakeStandInCalls(), expected);
+    EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetOpenedStudyCount(), 0) << "every exam closed";
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().IsStopped(), 1);
     EXPECT_FALSE(IsRecordedProcessRunning(companion));
     int status = 0;

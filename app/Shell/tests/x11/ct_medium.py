@@ -29,8 +29,11 @@ def stored(series, number):
     return np.clip(np.round(hounsfield(series, number) - INTERCEPT), 0, 4095).astype("<u2")
 
 
-def write_image(path, series, number, study=1):
-    """Image `number` of a series: of the CT study 1 (512 x 512 with rescale) or the MR study 2."""
+def write_image(path, series, number, study=1, patient=None):
+    """Image `number` of a series: of the CT study 1 (512 x 512 with rescale) or an MR study (2
+    and up); each study is a patient of its own unless `patient` names the study whose patient
+    it is."""
+    patient = study if patient is None else patient
     raw = path + ".raw"
     ct = study == 1
     size = SIZE if ct else MR_SIZE
@@ -55,8 +58,8 @@ def write_image(path, series, number, study=1):
 (0008,0060) CS [{modality}]
 (0008,1030) LO [{modality} SCREEN]
 (0008,103e) LO [SERIES {series}]
-(0010,0010) PN [SCREEN^PATIENT{study}]
-(0010,0020) LO [E2E{study}]
+(0010,0010) PN [SCREEN^PATIENT{patient}]
+(0010,0020) LO [E2E{patient}]
 (0010,0030) DA [19700101]
 (0010,0040) CS [O]
 (0018,0050) DS [1.5]
@@ -89,24 +92,30 @@ def write_image(path, series, number, study=1):
     os.remove(raw)
 
 
-def make_medium(root, counts, mr_count=0):
-    """One CT study whose series n (from 1) holds counts[n - 1] images and, with mr_count, an MR
-    study of one series of that many; returns the medium folder and {series: [file of image 1,
-    ...]}, the MR series under "MR"."""
+def make_medium(root, counts, mr_count=0, mr_studies=(2,), patient_of=None):
+    """One CT study whose series n (from 1) holds counts[n - 1] images and, with mr_count, MR
+    studies (numbered by mr_studies) of one series of that many; patient_of maps a study to
+    the study whose patient it belongs to. Returns the medium folder and {series: [file of
+    image 1, ...]}, the MR series of study 2 under "MR", of a study n under "MRn"."""
     medium = os.path.join(root, "medium")
     files = {}
+    patient_of = patient_of or {}
     groups = [(1, series, count, f"S{series}", series) for series, count in enumerate(counts, start=1)]
     if mr_count:
-        groups.append((2, 1, mr_count, "MR1", "MR"))
+        groups += [(study, 1, mr_count, "MR1" if study == 2 else f"MR{study}", "MR" if study == 2 else f"MR{study}")
+                   for study in mr_studies]
     for study, series, count, name, key in groups:
         folder = os.path.join(medium, "DICOM", name)
         os.makedirs(folder)
         files[key] = []
         for number in range(1, count + 1):
             path = os.path.join(folder, f"I{number}")
-            write_image(path, series, number, study)
+            write_image(path, series, number, study, patient_of.get(study))
             files[key].append(path)
-    subprocess.run(["dcmmkdir", "-q", "+r", "+D", "DICOMDIR", "DICOM"], cwd=medium, check=True)
+    # The files named in the order made, so that the DICOMDIR (and the study list) keeps the
+    # studies in that order whatever order the file system lists the folders in.
+    names = [os.path.relpath(path, medium) for key in files for path in files[key]]
+    subprocess.run(["dcmmkdir", "-q", "+D", "DICOMDIR"] + names, cwd=medium, check=True)
     return medium, files
 
 

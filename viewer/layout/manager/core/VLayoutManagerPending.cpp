@@ -4,21 +4,9 @@
 
 #include "api/framework/StandInJournal.h"
 
-#include <string>
 
 int CVLayoutManager::ApplyFirstMammoPreset()
 {
     NoteStandInCall("CVLayoutManager::ApplyFirstMammoPreset");
-    return 2;
-}
-
-void CVLayoutManager::PackImageSetsAfterAutoLoading(IXMLDOMNodePtr)
-{
-    NoteStandInCall("CVLayoutManager::PackImageSetsAfterAutoLoading");
-}
-
-int CVLayoutManager::SwitchToMultiPatientLayout(int moreMonitors)
-{
-    NoteStandInCall("CVLayoutManager::SwitchToMultiPatientLayout " + std::to_string(moreMonitors));
     return 2;
 }

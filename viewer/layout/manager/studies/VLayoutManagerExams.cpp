@@ -16,6 +16,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "xml/XMLDOMNodeList.h"
 #include "viewer/layout/LayoutLockGuard.h"
+#include "viewer/loading/VDataManager.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/viewmodel/VScoutManager.h"
@@ -78,8 +79,8 @@ void CVLayoutManager::DeleteData()
         ZeltoTraceEx(L"----------------DeleteData Unlock ---------------\n");
     }
     ZeltoTraceEx(L"----------------RemoveAllExam ---------------\n");
-    // Closing the exams in the data manager comes with its own work.
-    NoteStandInCall("CVDataManager::RemoveAllExam 1");
+    if (auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager))
+        data->RemoveAllExam(1);
     ZeltoTraceEx(L"----------------DeleteAllPresentation ---------------\n");
     if (auto* states = GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager))
         states->RemoveAllPresentations();
@@ -177,23 +178,6 @@ int CVLayoutManager::PrepareMonitors()
 {
     NoteStandInCall("CVLayoutManager::PrepareMonitors");
     return 1;
-}
-
-void CVLayoutManager::RollbackMergedMonitor()
-{
-    NoteStandInCall("CVLayoutManager::RollbackMergedMonitor");
-}
-
-// Without protocols no monitor loads automatically.
-int CVLayoutManager::IsAutoLoadingInAnyMonitor()
-{
-    return 0;
-}
-
-void CVLayoutManager::SetAutoLoadingTimer(int on)
-{
-    (void)on;
-    NoteStandInCall("CVLayoutManager::SetAutoLoadingTimer");
 }
 
 int CVLayoutManager::SaveLayoutToXML(IXMLDOMNodePtr document)

@@ -201,16 +201,7 @@ void CVLayoutManager::ShiftImageSetsAfterAutoLoading(IXMLDOMNodePtr answer)
     if (m_nDisplayMode != 0 || !answer)
         return;
     IXMLDOMNodePtr rules = GetDefaultLayoutNode();
-    const CString studyKey = GetMonitorStudyKey(0);
-    if (studyKey.IsEmpty())
-        return;
-    std::vector<IXMLDOMNodePtr> added;
-    IXMLDOMNodeListPtr series = SelectNodes(answer, L"//series");
-    for (long i = 0; series && i < series->Getlength(); ++i) {
-        CString study;
-        if (GetAttribute(series->Getitem(i), L"study_instance_uid", study) && study == studyKey)
-            added.push_back(series->Getitem(i));
-    }
+    const std::vector<IXMLDOMNodePtr> added = AnsweredSeriesOfStudy(answer, GetMonitorStudyKey(0));
     if (added.empty())
         return;
     const int total = GetVirtualMonitorCount();
@@ -222,20 +213,7 @@ void CVLayoutManager::ShiftImageSetsAfterAutoLoading(IXMLDOMNodePtr answer)
             CopyImageSetToMonitor(GetVirtualMonitor(from), monitor);
             continue;
         }
-        if (next >= added.size())
-            continue;
-        IXMLDOMNodePtr element = added[next++];
-        CString seriesUID;
-        CString studyUID;
-        GetAttribute(element, L"series_instance_uid", seriesUID);
-        GetAttribute(element, L"study_instance_uid", studyUID);
-        if (GetCombineSeriesOfModality(rules, GetNodeText(SelectSingleNode(element, L"modality"))) != 0)
-            seriesUID = studyUID;
-        monitor->StopFUs(-1);
-        monitor->SetCurrentTool(0, 1, 0);
-        monitor->SetDataByStudyKey(L"", L"", L"", L"", 0, -1);
-        monitor->SetLoadingStatus(2002);
-        if (!studyUID.IsEmpty() && !seriesUID.IsEmpty())
-            monitor->SetDataFromLayoutPS(studyUID, seriesUID, L"", L"", -1);
+        if (next < added.size())
+            ShowAnsweredSeries(monitor, added[next++], rules);
     }
 }

@@ -1,0 +1,54 @@
+// The main program's automatic-loading timer as the monitors' protocols ask for it, and merged
+// monitors split again once no study is open.
+#include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/VLayoutManipulator.h"
+
+#include "Ylvane/IXMonitorManager.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/IXSystemInfo.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/protocol/VHPManager.h"
+
+namespace vlayoutmanagerautoloading {
+
+constexpr UINT kAutoLoadingTimer = 10079;
+constexpr int kAutoLoadingProperty = 1041;
+
+} // namespace vlayoutmanagerautoloading
+
+int CVLayoutManager::IsAutoLoadingInAnyMonitor()
+{
+    auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
+    for (int monitor = 0; protocols != nullptr && monitor < GetMonitorsInUse(); ++monitor) {
+        int automatic = 0;
+        protocols->GetHP(monitor, vlayoutmanagerautoloading::kAutoLoadingProperty, &automatic, nullptr);
+        if (automatic != 0)
+            return 1;
+    }
+    return 0;
+}
+
+void CVLayoutManager::SetAutoLoadingTimer(int on)
+{
+    auto* info = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo);
+    if (info == nullptr)
+        return;
+    int seconds = m_nAutoLoadingSeconds;
+    info->SetInfo(vlayoutmanagerautoloading::kAutoLoadingTimer, &on, on != 0 ? &seconds : nullptr);
+}
+
+// Only with no study open and monitors left out: the split lays every monitor out anew.
+void CVLayoutManager::RollbackMergedMonitor()
+{
+    ZeltoTraceEx(L"RollbackMergedMonitor S in CVLayoutManager\n");
+    auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+    auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    if (monitors != nullptr && (data == nullptr || data->GetOpenedStudyCount() == 0) &&
+        GetMonitorsInUse() < monitors->GetMonitorCount()) {
+        CVLayoutManipulator manipulator;
+        manipulator.SplitMergedMonitor();
+    }
+    ZeltoTraceEx(L"RollbackMergedMonitor E in CVLayoutManager\n");
+}

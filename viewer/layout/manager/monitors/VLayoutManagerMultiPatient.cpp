@@ -1,0 +1,326 @@
+// Multi-patient mode: every opened study on monitors of its own, the study list's monitor kept
+// for it (or the list hidden), the current study on the monitors left over. One routine serves
+// the open of a study and the change of display mode; the switches say where they differ.
+#include "viewer/layout/VLayoutManager.h"
+
+#include "Ylvane/IXMonitorManager.h"
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/host/XmlHelpers.h"
+#include "ui/User.h"
+#include "ui/Wnd.h"
+#include "viewer/layout/LayoutLockGuard.h"
+#include "viewer/layout/VLayoutManipulator.h"
+#include "viewer/loading/VDataManager.h"
+#include "viewer/module/VViewerFrm.h"
+#include "viewer/protocol/VHPManager.h"
+#include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/VVirtualMonitor.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace vlayoutmanagermultipatient {
+
+constexpr int kLoadingStarted = 2002;
+constexpr int kProtocolQuery = 1041;
+
+IXMonitorManager* Monitors()
+{
+    return GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+}
+
+CVDataManager* Data()
+{
+    return GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
+}
+
+// The first child of that name whose attribute has exactly the value, compared in code so that
+// a quote in the value cannot break or widen the match.
+IXMLDOMNodePtr ChildWith(const IXMLDOMNodePtr& parent, const wchar_t* name, const wchar_t* attribute,
+                         const CString& value)
+{
+    IXMLDOMNodeListPtr children = parent ? SelectNodes(parent, name) : IXMLDOMNodeListPtr();
+    for (long i = 0; children && i < children->Getlength(); ++i) {
+        CString text;
+        if (GetAttribute(children->Getitem(i), attribute, text) && text == value)
+            return children->Getitem(i);
+    }
+    return IXMLDOMNodePtr();
+}
+
+bool Contains(const std::vector<int>& monitors, int monitor)
+{
+    return std::find(monitors.begin(), monitors.end(), monitor) != monitors.end();
+}
+
+} // namespace vlayoutmanagermultipatient
+
+// The monitor rule's Hide_worklist; false without a rule or its modality sequence.
+bool CVLayoutManager::ReadMultiPatientRule(bool& hideWorklist) const
+{
+    using namespace vlayoutmanagermultipatient;
+    IXMLDOMNodePtr rules = GetDefaultLayoutNode();
+    CString name;
+    if (!rules || !GetAttribute(rules, L"Default_layout", name))
+        return false;
+    IXMLDOMNodePtr sequence = ChildWith(rules, L"Modality_sequence", L"Name", name);
+    if (!sequence)
+        return false;
+    IXMLDOMNodePtr monitors = ChildWith(sequence, L"Monitor_sequence", L"Monitor_Count", L"multi_patient");
+    if (!monitors) {
+        CString count;
+        count.Format(L"%d", GetViewerFrameCount());
+        monitors = ChildWith(sequence, L"Monitor_sequence", L"Monitor_Count", count);
+    }
+    CString hide;
+    if (monitors)
+        GetAttribute(monitors, L"Hide_worklist", hide);
+    // Read as a number: "x" or a missing attribute does not hide the list.
+    hideWorklist = std::wcstol(hide.GetString(), nullptr, 10) == 1;
+    return true;
+}
+
+// The study list's monitor, -1 when it keeps none (hidden, or hidden here by the rule).
+int CVLayoutManager::WorklistMonitorForMultiPatient(bool hideWorklist) const
+{
+    IXMonitorManager* monitors = vlayoutmanagermultipatient::Monitors();
+    const HWND list = monitors != nullptr ? monitors->GetWorklistWindow() : nullptr;
+    if (list == nullptr || ::IsWindowVisible(list) == FALSE)
+        return -1;
+    const int used = monitors->GetEnabledMonitorCount();
+    if (used >= 2 && !hideWorklist) {
+        RECT rect{};
+        ::GetWindowRect(list, &rect);
+        return monitors->GetMonitorIndexAtPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 1);
+    }
+    if (used >= 1)
+        monitors->HideWorklist(1);
+    return -1;
+}
+
+bool CVLayoutManager::IsMonitorFreeForStudy(int monitor)
+{
+    if (GetMonitorStudyKey(monitor).IsEmpty())
+        return true;
+    return std::none_of(m_virtualMonitors.begin(), m_virtualMonitors.end(), [monitor](CVVirtualMonitor* v) {
+        return v->GetFirstMonitor() == monitor && v->IsLoadingFinished() == 1;
+    });
+}
+
+// The opened studies on the free monitors (or, when too few are free, on every monitor from
+// the first on), in the order they were opened.
+std::vector<int> CVLayoutManager::AssignStudiesToMonitors(const MultiPatientRun& run, const std::vector<int>& free)
+{
+    CVDataManager* data = vlayoutmanagermultipatient::Data();
+    IXMonitorManager* monitors = vlayoutmanagermultipatient::Monitors();
+    std::vector<int> assigned;
+    const int opened = data != nullptr ? data->GetOpenedStudyCount() : 0;
+    if (static_cast<int>(free.size()) >= opened) {
+        size_t next = 0;
+        for (int i = 0; i < opened && next < free.size(); ++i) {
+            const CString key = data->GetStudyKeyAt(i);
+            if (key.IsEmpty())
+                continue;
+            DisplayStudyInMonitor(free[next], key);
+            assigned.push_back(free[next++]);
+        }
+        return assigned;
+    }
+    const int limit = run.onModeChange ? run.used : GetViewerFrameCount();
+    int next = 0;
+    for (int i = 0; i < opened; ++i) {
+        const CString key = data->GetStudyKeyAt(i);
+        if (key.IsEmpty())
+            continue;
+        if (next >= limit)
+            break;
+        int taken = -1;
+        for (int m = next; m < run.used && taken < 0; ++m) {
+            if (!run.onModeChange && run.used == 2 && opened == 1 && run.worklist == -1)
+                taken = monitors != nullptr && m == monitors->GetWorklistMonitor() ? m : -1;
+            else if (m != run.worklist)
+                taken = m;
+        }
+        if (taken < 0)
+            continue;
+        DisplayStudyInMonitor(taken, key);
+        assigned.push_back(taken);
+        next = taken + 1;
+    }
+    return assigned;
+}
+
+int CVLayoutManager::ApplyMultiPatientLayout()
+{
+    MultiPatientRun run;
+    run.onModeChange = false;
+    return LayOutStudiesPerMonitor(run);
+}
+
+int CVLayoutManager::SwitchToMultiPatientLayout(int moreMonitors)
+{
+    MultiPatientRun run;
+    run.onModeChange = true;
+    run.moreMonitors = moreMonitors != 0;
+    return LayOutStudiesPerMonitor(run);
+}
+
+int CVLayoutManager::LayOutStudiesPerMonitor(MultiPatientRun& run)
+{
+    using namespace vlayoutmanagermultipatient;
+    bool hideWorklist = false;
+    if (m_nDisplayMode == 0 || !ReadMultiPatientRule(hideWorklist))
+        return 0;
+    IXMonitorManager* monitors = Monitors();
+    CVDataManager* data = Data();
+    if (!run.onModeChange && (data == nullptr || data->GetOpenedStudyCount() == 0)) {
+        const HWND list = monitors != nullptr ? monitors->GetWorklistWindow() : nullptr;
+        if (list != nullptr && ::IsWindowVisible(list) != FALSE && hideWorklist)
+            monitors->HideWorklist(1);
+        return 0;
+    }
+    m_nHoverIndex = -1;
+    if (monitors != nullptr && (run.onModeChange || monitors->GetPlacementFlag() != 0))
+        monitors->PlaceMonitorFrames();
+    run.worklist = WorklistMonitorForMultiPatient(hideWorklist);
+    if (run.onModeChange && run.moreMonitors)
+        ArrangeViewerFrames(CString(), run.worklist);
+    int active = -1;
+    m_pParamLayout->GetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    for (int i = 0; i < GetVirtualMonitorCount(); ++i) {
+        CVVirtualMonitor* monitor = GetVirtualMonitor(i);
+        if (monitor->GetDataUnit() == nullptr)
+            continue;
+        monitor->SetCurrentTool(0, 1, i == active ? 1 : 0);
+        if (run.onModeChange && run.moreMonitors)
+            monitor->ResetFULayoutInfo();
+    }
+    const CString current = data != nullptr ? data->GetCurrentStudyUID() : CString();
+    run.used = GetMonitorsInUse();
+    std::vector<int> free;
+    for (int m = 0; m < run.used; ++m)
+        if (m != run.worklist && (run.onModeChange || monitors == nullptr || monitors->GetEnabledMonitor(m) != nullptr) &&
+            IsMonitorFreeForStudy(m))
+            free.push_back(m);
+    std::vector<int> assigned = AssignStudiesToMonitors(run, free);
+    if (!run.onModeChange)
+        UpdateMonitorCineFlags();
+    // The study list's monitor takes its sorted place; the unsigned test keeps -1 out.
+    for (auto at = assigned.begin(); at != assigned.end(); ++at) {
+        if (static_cast<unsigned>(*at) >= static_cast<unsigned>(run.worklist)) {
+            assigned.insert(at, run.worklist);
+            DisplayStudyInMonitor(run.worklist, current);
+            break;
+        }
+    }
+    for (int monitor : assigned)
+        m_pParamLayout->RemoveImageSetsOfViewer(monitor, 0);
+    std::vector<int> rest;
+    // With nothing assigned the rest starts after the viewer frames, as for the open of a study.
+    const int firstRest = !assigned.empty() ? assigned.back() + 1 : GetViewerFrameCount();
+    for (int m = std::max(firstRest, 0); m < run.used; ++m) {
+        if (Contains(assigned, m) || !GetMonitorStudyKey(m).IsEmpty())
+            continue;
+        DisplayStudyInMonitor(m, current);
+        m_pParamLayout->RemoveImageSetsOfViewer(m, 0);
+        rest.push_back(m);
+    }
+    if (run.onModeChange && assigned.empty() && rest.empty())
+        return 0;
+    RebuildMultiPatientMonitors(run, assigned, rest, active);
+    return 2;
+}
+
+void CVLayoutManager::RebuildMultiPatientMonitors(const MultiPatientRun& run, const std::vector<int>& assigned,
+                                                  const std::vector<int>& rest, int active)
+{
+    using namespace vlayoutmanagermultipatient;
+    StopAllFU(-1);
+    CVLayoutLockGuard lock(*this, true);
+    CVLayoutManipulator manipulator;
+    for (int monitor : assigned)
+        manipulator.ApplyLayoutToMonitorForMP(monitor, 0, 0);
+    for (int monitor : rest)
+        manipulator.ApplyLayoutToMonitor(monitor, 0, 0);
+    lock.StartLoading();
+    const int before = !assigned.empty() ? assigned.front() - 1 : !rest.empty() ? rest.front() - 1 : -1;
+    for (CVVirtualMonitor* monitor : m_virtualMonitors) {
+        monitor->ResetParamForChangingHP();
+        if (!run.onModeChange && monitor->GetFirstMonitor() <= before)
+            monitor->StartFUs(-1);
+    }
+    for (int monitor : assigned)
+        CreateLayoutInMonitor(monitor);
+    for (int monitor : rest)
+        CreateLayoutInMonitor(monitor);
+    if (run.onModeChange) {
+        int off = 0;
+        m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &off, nullptr);
+    }
+    for (int m = 0; m < run.used; ++m) {
+        const bool touched = Contains(assigned, m) || Contains(rest, m);
+        if (FindViewerFrame(m) == nullptr || (!run.onModeChange && !touched))
+            continue;
+        SetViewerFrameInfoInMonitor(m);
+        if (run.onModeChange && !Contains(assigned, m))
+            for (CVVirtualMonitor* monitor : m_virtualMonitors)
+                if (monitor->GetFirstMonitor() == m)
+                    monitor->StartFUs(-1);
+    }
+    if (!run.onModeChange)
+        NotifyHostLayoutChanged(ProtocolFlagOf(assigned));
+    for (int monitor : assigned)
+        manipulator.ApplyDataLayoutToMonitorForMP(monitor, 0, 0);
+    for (CVVirtualMonitor* monitor : m_virtualMonitors)
+        if (Contains(rest, monitor->GetFirstMonitor()))
+            monitor->SetLoadingStatus(kLoadingStarted);
+    ActivateMultiPatientMonitor(run, assigned, active);
+    ResetOtherThumbnails();
+    DisableToolButton32833();
+}
+
+int CVLayoutManager::ProtocolFlagOf(const std::vector<int>& assigned) const
+{
+    auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
+    for (int monitor : assigned) {
+        int flag = 0;
+        if (protocols != nullptr)
+            protocols->GetHP(monitor, vlayoutmanagermultipatient::kProtocolQuery, &flag, nullptr);
+        if (flag != 0)
+            return flag;
+    }
+    return 0;
+}
+
+void CVLayoutManager::ActivateMultiPatientMonitor(const MultiPatientRun& run, const std::vector<int>& assigned,
+                                                  int active)
+{
+    using namespace vlayoutmanagermultipatient;
+    if (assigned.empty())
+        return;
+    int wanted = run.worklist == 0 && GetVirtualMonitorCount() >= 2 ? 1 : 0;
+    CVVirtualMonitor* atWanted = GetVirtualMonitor(wanted);
+    const int shownOn = atWanted != nullptr ? atWanted->GetFirstMonitor() : -1;
+    const int target = assigned.front() == run.worklist && assigned.size() > 1 ? assigned[1] : assigned.front();
+    if (!Contains(assigned, shownOn)) {
+        for (int i = 0; i < GetVirtualMonitorCount(); ++i)
+            if (GetVirtualMonitor(i)->GetFirstMonitor() == target) {
+                DoCommand(8203, &i, nullptr, nullptr);
+                return;
+            }
+    }
+    if (active != wanted) {
+        DoCommand(8203, &wanted, nullptr, nullptr);
+        return;
+    }
+    int now = -1;
+    m_pParamLayout->GetParam(CVParamLayout::kActiveVirtualMonitor, 0, &now, nullptr);
+    if (CVVirtualMonitor* monitor = GetVirtualMonitor(now)) {
+        monitor->SetActive(1);
+        monitor->RedrawToolbars();
+        int on = 1;
+        monitor->SetValue(8203, &on, nullptr);
+    }
+    DoCommand(8209, nullptr, nullptr, nullptr);
+}
