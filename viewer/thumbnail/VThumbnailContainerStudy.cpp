@@ -2,6 +2,7 @@
 // per study and mode, the mode table, the near-line poll and the marks the layout manager
 // passes on.
 #include "viewer/thumbnail/VThumbnailContainer.h"
+#include "Wendril/EXTabCtrl.h"
 
 #include "Ylvane/XTooltipWnd.h"
 #include "api/framework/CorbantEntry.h"
