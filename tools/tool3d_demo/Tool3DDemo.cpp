@@ -1,0 +1,110 @@
+// One view of a 3D unit in a window of its own with a 3D tool on it and a scripted unit that
+// answers the tool and prints every write, for a person under X (or Xvfb) and for the X tests
+// that click, drag, scroll and type into it and probe its screenshots. Lines on stdout:
+//   ready <x> <y> <width> <height>
+//   write <unit> <index> <param> <param index> <numbers...> | <text>
+//   message <command> <value>
+// Options: --tool curve (default); --fu-index N (1); --view axial|coronal|sagittal; --tilt
+// degrees (gantry tilt of the slices); --batch (batch making on for the view).
+#include "tool3d_demo/DemoScene.h"
+#include "tool3d_demo/ToolHost.h"
+
+#include "api/render2d/VWnd.h"
+#include "ui/User.h"
+#include "ui/WinApp.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace tool3d_demo {
+
+void PrintWrite(const tool3d::UnitWrite& w)
+{
+    std::printf("write %s %d %u %d", w.fu.empty() ? "-" : w.fu.c_str(), w.fuIndex, w.param, w.index);
+    for (double v : w.numbers)
+        std::printf(" %.17g", v);
+    std::printf(" | %s\n", w.text.c_str());
+    std::fflush(stdout);
+}
+
+// Prints what the tool window was told since the last tick.
+class DemoWnd : public CVWnd {
+public:
+    explicit DemoWnd(tool3d::ToolWindow* tool) : m_tool(tool) {}
+
+protected:
+    afx_msg void OnTimer(UINT_PTR id)
+    {
+        (void)id;
+        for (; m_printed < m_tool->messages.size(); ++m_printed)
+            std::printf("message %d %d\n", m_tool->messages[m_printed].command, m_tool->messages[m_printed].value);
+        std::fflush(stdout);
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    tool3d::ToolWindow* m_tool;
+    std::size_t m_printed = 0;
+};
+
+BEGIN_MESSAGE_MAP(DemoWnd, CVWnd)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+tool3d::SceneOptions ReadOptions(int argc, char** argv)
+{
+    tool3d::SceneOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--tool" && hasValue)
+            options.tool = argv[++i];
+        else if (arg == "--fu-index" && hasValue)
+            options.fuIndex = std::atoi(argv[++i]);
+        else if (arg == "--view" && hasValue)
+            options.view = argv[++i];
+        else if (arg == "--tilt" && hasValue)
+            options.tilt = std::atof(argv[++i]);
+        else if (arg == "--batch")
+            options.batch = 1;
+    }
+    return options;
+}
+
+} // namespace tool3d_demo
+
+int main(int argc, char** argv)
+{
+    const tool3d::SceneOptions options = tool3d_demo::ReadOptions(argc, argv);
+    tool3d::ToolHost host;
+    host.unit.onWrite = &tool3d_demo::PrintWrite;
+    tool3d::ToolWindow toolWindow;
+    tool3d_demo::DemoWnd window(&toolWindow);
+    tool3d::DemoScene scene(host, options);
+    if (scene.GetView() == nullptr) {
+        std::fprintf(stderr, "tool3d_demo: no tool named %s\n", options.tool.c_str());
+        return 2;
+    }
+    constexpr int kSide = 512;
+    CWnd frame;
+    frame.CreateEx(0, AfxRegisterWndClass(0), L"3D tool", WS_POPUP | WS_VISIBLE, 0, 0, kSide, kSide, nullptr, nullptr);
+    window.Create(nullptr, L"view", WS_VISIBLE | WS_CHILD, CRect(0, 0, kSide, kSide), &frame, 100);
+    scene.Relate(&window, &toolWindow);
+    const CRect local(0, 0, kSide, kSide);
+    window.SetPositionInfo(local, local);
+    CRect position = local;
+    scene.GetView()->SetPosition(&position, 0);
+    scene.Start();
+    window.SetTimer(1, 30);
+    window.Invalidate(FALSE);
+    window.UpdateWindow();
+
+    CPoint origin(0, 0);
+    window.ClientToScreen(&origin);
+    std::printf("ready %ld %ld %d %d\n", static_cast<long>(origin.x), static_cast<long>(origin.y), kSide, kSide);
+    std::fflush(stdout);
+    const int result = AfxRunMessageLoop();
+    window.KillTimer(1);
+    return result;
+}

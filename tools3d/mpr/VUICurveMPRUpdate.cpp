@@ -1,0 +1,234 @@
+// What the curved MPR tool does when the unit, the view or the mouse-action group changes.
+#include "mpr/VUICurveMPR.h"
+
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
+#include "api/framework/VSubject.h"
+#include "api/host/IVRelationManager.h"
+#include "api/render2d/VView.h"
+#include "api/render2d/VWndFUToolBase.h"
+#include "api/render3d/VStateVariables.h"
+
+namespace curvemprupdate {
+
+constexpr int kStateGroupSubject = 13;
+constexpr unsigned int kBatchSwitch = 45009;
+constexpr unsigned int kOwner = 32015;
+constexpr unsigned int kSent = 32059;
+
+bool IsViewAction(DWORD action)
+{
+    return (action >= 10101 && action <= 10105) || action == 10115 || action == 10117 ||
+           (action >= 10141 && action <= 10143);
+}
+
+} // namespace curvemprupdate
+
+int CVUICurveMPR::UpdateStateGroup(int& visibilityChanged)
+{
+    using namespace curvemprupdate;
+    CVStateVariables* group = RootStateGroup();
+    if (group == nullptr)
+        return 0;
+    DWORD mouseGroup = 0;
+    DWORD action = 0;
+    group->GetParam(1, &mouseGroup, &action);
+    if (m_nBatchState != 0) {
+        if (IsViewAction(action))
+            return 0;
+        IVParameter* params = ViewParams();
+        int on = 0;
+        int relation = 0;
+        params->GetParam(CVParamIDGen::GenID(CString(), 0, kBatchSwitch, 0), &on, &relation);
+        if (relation == m_pView->GetRelationID()) {
+            if (m_nBatchState == 2 || m_nBatchState == 3) {
+                int zero = 0;
+                IVRelationManager* relations = Relations();
+                if (CVWndFUToolBase* tool = relations->GetToolWnd(m_pView, 0))
+                    tool->Process(8307, &zero, nullptr);
+            } else {
+                m_nBatchState = 0;
+                EnableBatchTool(0);
+                if (on != 0) {
+                    int off = 0;
+                    params->SetParam(CVParamIDGen::GenID(CString(), 0, kBatchSwitch, 0), &off, nullptr);
+                }
+            }
+        }
+    }
+    if (IsViewAction(action) || mouseGroup == 10200 || mouseGroup == 10800)
+        return 0;
+    const int before = m_visible;
+    ShowByAttribute();
+    visibilityChanged = before != m_visible ? 1 : 0;
+    return 1;
+}
+
+int CVUICurveMPR::UpdateBatchSwitch()
+{
+    IVParameter* params = ViewParams();
+    int on = 0;
+    int relation = 0;
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, curvemprupdate::kBatchSwitch, 0), &on, &relation);
+    if (m_nBatchState == 0) {
+        if (on != 0 && RootFUName() == L"MIP" && relation == m_pView->GetRelationID())
+            m_nBatchState = 4;
+    } else if (on == 0) {
+        const int old = m_nBatchState;
+        m_nBatchState = 0;
+        if (old != 4)
+            EnableBatchTool(0);
+    }
+    return 2;
+}
+
+int CVUICurveMPR::UpdateCurveOwner(IVParameter* params)
+{
+    if (ReadOwner(params) == GetOwnerName())
+        return 2;
+    IVRelationManager* relations = Relations();
+    if (CVWndFUToolBase* tool = relations != nullptr ? relations->GetToolWnd(m_pView, 0) : nullptr)
+        tool->Process(8310, nullptr, nullptr);
+    m_curve.Reset();
+    return 2;
+}
+
+int CVUICurveMPR::UpdateProjection(unsigned int id)
+{
+    if (IsValidToolAttribute() != 0) {
+        Show(1);
+        UpdateData(id);
+        if (id != 10300)
+            MakeSamplePoint();
+    } else {
+        Show(0);
+    }
+    return 2;
+}
+
+int CVUICurveMPR::Update(CVSubject* subject, std::uint64_t packedId)
+{
+    IVParameter* params = ViewParams();
+    if (params == nullptr)
+        return 0;
+    int visibilityChanged = 0;
+    if (subject != nullptr && subject->GetSubjectType() == curvemprupdate::kStateGroupSubject &&
+        UpdateStateGroup(visibilityChanged) == 0)
+        return 0;
+    const unsigned int id = CVParamIDGen::FetchID(packedId);
+    const int fuIndex = CVParamIDGen::FetchFUIndex(packedId);
+    switch (id) {
+    case 11:
+        if (m_visible == 0)
+            return 0;
+        UpdateData(11);
+        if (m_nBatchState == 2 || m_nBatchState == 3)
+            CalcScoutView(m_pView->GetPosition(), 1);
+        return 2;
+    case 10055:
+        if (IsValidToolAttribute() != 0) {
+            MakeSamplePoint();
+            SetCurveToParam();
+        }
+        return 2;
+    case 10057:
+    case 10103:
+        if (IsValidToolAttribute() == 0)
+            return 2;
+        if (RootView()->GetStateName() != L"VR" && RootView()->GetStateName() != L"MIP") {
+            MakeSamplePoint();
+            SetCurveToParam();
+        } else {
+            const CString owner = ReadOwner(params);
+            ClearCurve();
+            if (owner.Left(3) != L"MPR") {
+                int zero = 0;
+                params->SetParam(OwnerId(curvemprupdate::kSent), &zero, nullptr);
+            }
+        }
+        return 2;
+    case 10100: {
+        if (m_visible == 0)
+            return 2;
+        if (m_curveMode == kModeDrawing) {
+            ClearCurve();
+            return 2;
+        }
+        CVStateVariables* group = RootStateGroup();
+        if (group == nullptr)
+            return 0;
+        DWORD last = 0;
+        group->GetParam(10100, &last, nullptr);
+        if (last != 10102 && last != 10103 && last != 10104 && last != 10107)
+            Show(0);
+        return 2;
+    }
+    case 10101:
+    case 10102:
+    case 10106:
+    case 10107:
+        if (ViewFUName() == L"MPR" && fuIndex != m_fuIndex)
+            return 0;
+        if (m_visible != 0)
+            UpdateData(id);
+        return 2;
+    case 10300:
+        if (ViewFUName() != L"MPR")
+            UpdateProjection(10300);
+        return 2;
+    case 10500:
+    case 10700:
+        return UpdateProjection(id);
+    case 32003:
+    case 32051:
+        return UpdateDataThickness(params);
+    case 32010:
+        return UpdateCurveOwner(params);
+    case 32045:
+        return UpdateDefinePathMPR(params);
+    case 45009:
+        return UpdateBatchSwitch();
+    case 45031:
+        if (m_nBatchState != 0) {
+            m_nBatchState = 0;
+            EnableBatchTool(0);
+        }
+        return 2;
+    default:
+        return visibilityChanged;
+    }
+}
+
+// Batch making comes with its own change; until then the tool makes no batch.
+int CVUICurveMPR::SetBatchMPRInfo(int number, double interval, double angle)
+{
+    return CVUIBatch::SetBatchMPRInfo(number, interval, angle);
+}
+
+int CVUICurveMPR::ProcessMake()
+{
+    return 0;
+}
+
+int CVUICurveMPR::StopBatch()
+{
+    return 0;
+}
+
+int CVUICurveMPR::EnableBatchTool(int enable)
+{
+    (void)enable;
+    return 0;
+}
+
+int CVUICurveMPR::OffsetBatchInterval(POINT* point)
+{
+    (void)point;
+    return 0;
+}
+
+int CVUICurveMPR::DrawBatchLine(CDC* dc)
+{
+    (void)dc;
+    return 0;
+}
