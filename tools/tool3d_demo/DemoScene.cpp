@@ -53,6 +53,8 @@ DemoScene::DemoScene(ToolHost& host, const SceneOptions& options) : m_host(host)
     host.unit.SetMatrix(CVParamIDGen::GenID(CString(), u, 10051, 0), PlaneMatrix(options.view));
     host.unit.SetNumbers(CVParamIDGen::GenID(CString(), u, 10101, 0), {1.0});
     host.unit.SetNumbers(CVParamIDGen::GenID(CString(), u, 32007, 0), {0.0, 1.0});
+    if (options.slab > 0.0)
+        host.unit.SetNumbers(CVParamIDGen::GenID(CString(L"MPR"), 3, 32003, 0), {options.slab});
     if (options.batch != 0)
         host.unit.SetInts(CVParamIDGen::GenID(CString(), 0, 45009, 0), {1, kRelationId});
     ToolGroup& group = host.Group(L"MPR");

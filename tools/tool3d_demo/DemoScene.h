@@ -20,6 +20,8 @@ struct SceneOptions {
     std::string view = "axial";
     double tilt = 0.0;
     int batch = 0;
+    // The curved image's slab in voxels (MPR #3 32003); none when 0.
+    double slab = 0.0;
 };
 
 class DemoScene {

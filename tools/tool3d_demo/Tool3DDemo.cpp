@@ -5,7 +5,8 @@
 //   write <unit> <index> <param> <param index> <numbers...> | <text>
 //   message <command> <value>
 // Options: --tool curve (default); --fu-index N (1); --view axial|coronal|sagittal; --tilt
-// degrees (gantry tilt of the slices); --batch (batch making on for the view).
+// degrees (gantry tilt of the slices); --slab voxels (the curved image's slab); --batch (batch
+// making on for the view).
 #include "tool3d_demo/DemoScene.h"
 #include "tool3d_demo/ToolHost.h"
 
@@ -14,6 +15,7 @@
 #include "ui/WinApp.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -66,6 +68,8 @@ tool3d::SceneOptions ReadOptions(int argc, char** argv)
             options.view = argv[++i];
         else if (arg == "--tilt" && hasValue)
             options.tilt = std::atof(argv[++i]);
+        else if (arg == "--slab" && hasValue)
+            options.slab = std::atof(argv[++i]);
         else if (arg == "--batch")
             options.batch = 1;
     }
