@@ -3,6 +3,8 @@
 #include "api/framework/VParamIDGen.h"
 #include "base/PtrArray.h"
 
+#include <utility>
+
 
 namespace tool3d {
 
@@ -168,6 +170,10 @@ void ScriptedUnit::Store(std::uint64_t id, Kind kind, void* value, void* extra, 
     case Kind::Points: {
         std::vector<CVPoint3D<double>> points;
         const auto* array = static_cast<CPtrArray*>(value);
+        if (array != nullptr) {
+            points.reserve(static_cast<std::size_t>(array->GetSize()));
+            write.numbers.reserve(3 * static_cast<std::size_t>(array->GetSize()));
+        }
         for (INT_PTR i = 0; array != nullptr && i < array->GetSize(); ++i) {
             const auto* p = static_cast<CVPoint3D<double>*>(array->GetAt(i));
             points.push_back(*p);
@@ -192,7 +198,7 @@ int ScriptedUnit::SetParam(std::uint64_t id, void* value, void* extra)
     write.param = CVParamIDGen::FetchID(id);
     write.index = CVParamIDGen::FetchParamIndex(id);
     Store(id, KindOf(write.param), value, extra, write);
-    m_writes.push_back(write);
+    m_writes.push_back(std::move(write));
     if (onWrite)
         onWrite(m_writes.back());
     Notify(id);

@@ -93,6 +93,7 @@ struct CVUICurveMPR::Geometry {
     std::vector<CVPoint3D<double>> samples;
     CVVect4D axis[2];
     CVMatrix4D toNvs;
+    CVMatrix4D toGantry;
     CVCoordinateConverter* converter = nullptr;
     IVParameter* params = nullptr;
     double depth = 0.0;
@@ -137,26 +138,29 @@ bool CVUICurveMPR::SampleInGantry(Geometry& g)
     g.params->GetParam(FUId(kNvsToView), &toView, nullptr);
     if (toView.TryInverse(g.toNvs) == 0 || !std::isfinite(z[0]) || !std::isfinite(z[1]))
         return false;
-    const CVCoordinateConverter& c = *g.converter;
+    // The matrices once: each of the converter's conversions inverts one.
+    const CVMatrix4D nvsToGcs = g.converter->GetMatrixNVStoGCS() * g.toNvs;
+    const CVMatrix4D nvsToRvs = g.converter->GetMatrixNVStoRVS() * g.toNvs;
     const int last = m_curve.GetNumPoint() - 1;
-    const CVVect4D chord = c.ConvertNVStoGCS(g.toNvs * Vect(m_curve.GetPointAt(last))) -
-                           c.ConvertNVStoGCS(g.toNvs * Vect(m_curve.GetPointAt(0)));
-    const CVVect4D t0 = g.toNvs * CVVect4D(0.0, 0.0, z[0], 1.0);
-    const CVVect4D t1 = g.toNvs * CVVect4D(0.0, 0.0, z[1], 1.0);
-    const CVVect4D depth = c.ConvertNVStoGCS(t1) - c.ConvertNVStoGCS(t0);
+    const CVVect4D chord = nvsToGcs * Vect(m_curve.GetPointAt(last)) - nvsToGcs * Vect(m_curve.GetPointAt(0));
+    const CVVect4D depth = nvsToGcs * CVVect4D(0.0, 0.0, z[1], 1.0) - nvsToGcs * CVVect4D(0.0, 0.0, z[0], 1.0);
     g.flipCurve = 0;
     g.flipDepth = 0;
     GetSampleDirection(chord, depth, &g.flipCurve, &g.flipDepth);
-    const CVVect4D r0 = c.ConvertNVStoRVS(t0);
-    const CVVect4D r1 = c.ConvertNVStoRVS(t1);
+    const CVVect4D r0 = nvsToRvs * CVVect4D(0.0, 0.0, z[0], 1.0);
+    const CVVect4D r1 = nvsToRvs * CVVect4D(0.0, 0.0, z[1], 1.0);
     g.axis[0] = g.flipDepth != 0 ? r1 : r0;
     g.axis[1] = g.flipDepth != 0 ? r0 : r1;
     g.depth = g.flipDepth != 0 ? z[1] : z[0];
-    CVCurve gantry;
+    g.toGantry = nvsToGcs;
+    mpr::PointArray points;
     for (int k = 0; k <= last; ++k) {
         const CVPoint3D<double> p = m_curve.GetPointAt(g.flipCurve != 0 ? last - k : k);
-        gantry.AddPoint(Point(c.ConvertNVStoGCS(g.toNvs * CVVect4D(p.x, p.y, g.depth, 1.0))));
+        points.Add(Point(nvsToGcs * CVVect4D(p.x, p.y, g.depth, 1.0)));
     }
+    // One spline for all the points (each added point would solve it again).
+    CVCurve gantry;
+    gantry.AddPtrArray(&points.array);
     gantry.MakeSamplePoint(1.0);
     const int count = gantry.GetSamplePointCount();
     g.samples.reserve(static_cast<std::size_t>(count));
@@ -171,15 +175,21 @@ int CVUICurveMPR::MakeSamplePoint()
     Geometry g;
     if (!SampleInGantry(g))
         return 0;
-    mpr::PointArray samples;
-    for (const CVPoint3D<double>& s : g.samples)
-        samples.Add(Point(g.converter->ConvertGCStoRVS(Vect(s))));
+    // The samples in one block (the unit copies what it keeps), not a thousand allocations.
+    const CVMatrix4D gcsToRvs = g.converter->GetMatrixGCStoRVS();
+    std::vector<CVPoint3D<double>> rvs;
+    rvs.reserve(g.samples.size());
+    CPtrArray samples;
+    for (const CVPoint3D<double>& s : g.samples) {
+        rvs.push_back(Point(gcsToRvs * Vect(s)));
+        samples.Add(&rvs.back());
+    }
     mpr::PointArray axis;
     axis.Add(Point(g.axis[0]));
     axis.Add(Point(g.axis[1]));
     const int unit = m_definePath != 0 ? m_fuIndex : 3;
     g.params->SetParam(MPRId(unit, kDepthAxis), &axis.array, &m_pathKind);
-    g.params->SetParam(MPRId(unit, kSamples), &samples.array, nullptr);
+    g.params->SetParam(MPRId(unit, kSamples), &samples, nullptr);
     int sent = 1;
     g.params->SetParam(OwnerId(kSent), &sent, nullptr);
     return 2;
@@ -207,7 +217,7 @@ int CVUICurveMPR::CalculateLocOfCtrlPt(CVPoint3D<double> point, int index)
     if (index < 0 || index >= m_curve.GetNumPoint() || !SampleInGantry(g) || g.samples.empty())
         return -1;
     const CVPoint3D<double> p = m_curve.GetPointAt(index);
-    const CVVect4D q = g.converter->ConvertNVStoGCS(g.toNvs * CVVect4D(p.x, p.y, g.depth, 1.0));
+    const CVVect4D q = g.toGantry * CVVect4D(p.x, p.y, g.depth, 1.0);
     const int n = static_cast<int>(g.samples.size());
     int location = 0;
     double best = 1e10;
