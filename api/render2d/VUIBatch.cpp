@@ -1,9 +1,19 @@
 #include "api/render2d/VUIBatch.h"
 
+#include "api/framework/CorbantEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
+#include "api/host/IVRelationManager.h"
 #include "api/render2d/VDib.h"
+#include "api/render2d/VView.h"
+#include "ui/DC.h"
+#include "ui/GdiConst.h"
+#include "ui/Pen.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 CVUIBatch::CVUIBatch(const CVUIBatch& other)
 {
@@ -130,5 +140,82 @@ int CVUIBatch::MoveScoutView(CPoint offset, const CRect& view)
     if (moved.bottom > view.bottom)
         moved.OffsetRect(0, view.bottom - moved.bottom);
     m_scoutRect = moved;
+    return 2;
+}
+
+namespace vuibatch {
+
+constexpr unsigned int kCurrentImage = 10419;
+constexpr unsigned int kScoutPicture = 45001;
+
+bool ToThirtyTwoBits(CVDib& dib)
+{
+    switch (dib.GetBitCount()) {
+    case 32: return true;
+    case 24: return dib.Convert24To32() != 0;
+    case 16: return dib.Convert16To32() != 0;
+    case 8: return dib.Convert8To32() != 0;
+    default: return false;
+    }
+}
+
+} // namespace vuibatch
+
+CVDib* CVUIBatch::ResizeScoutDib(const CVDib& picture, CSize view, CPoint pan) const
+{
+    CVDib source(picture);
+    const CSize size = source.GetDimensions();
+    if (size.cx <= 0 || size.cy <= 0 || view.cx <= 0 || view.cy <= 0 || !vuibatch::ToThirtyTwoBits(source))
+        return nullptr;
+    auto* canvas = new CVDib(view, 32);
+    std::memset(canvas->GetBMPImage(), 0, static_cast<std::size_t>(canvas->GetImageBitSize()));
+    // Rows are stored bottom first; placement is counted from the top.
+    const int left = (view.cx - size.cx) / 2 + pan.x;
+    const int top = (view.cy - size.cy) / 2 + pan.y;
+    for (int row = 0; row < size.cy; ++row) {
+        const int y = top + row;
+        if (y < 0 || y >= view.cy)
+            continue;
+        const int from = std::max(0, -left);
+        const int to = std::min<int>(size.cx, view.cx - left);
+        if (from >= to)
+            continue;
+        const unsigned char* in = source.GetBMPImage() + static_cast<std::size_t>(size.cy - 1 - row) * source.Bpl();
+        unsigned char* out = canvas->GetBMPImage() + static_cast<std::size_t>(view.cy - 1 - y) * canvas->Bpl();
+        std::memcpy(out + 4 * (left + from), in + 4 * from, static_cast<std::size_t>(4 * (to - from)));
+    }
+    if (m_scoutRect.Width() > 0 && m_scoutRect.Height() > 0 &&
+        canvas->Resize(CSize(m_scoutRect.Width(), m_scoutRect.Height())) != 2) {
+        delete canvas;
+        return nullptr;
+    }
+    return canvas;
+}
+
+int CVUIBatch::DrawScoutImage(CDC* dc, CVView* view)
+{
+    auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+    CVParameter* params = relations != nullptr && view != nullptr ? relations->GetParamSet(view, 0) : nullptr;
+    if (dc == nullptr || params == nullptr)
+        return 0;
+    int image = 0;
+    params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), vuibatch::kCurrentImage, -1), &image, nullptr);
+    CVDib picture;
+    params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), vuibatch::kScoutPicture, image), &picture,
+                     nullptr);
+    const CSize size = picture.GetDimensions();
+    if (size.cx <= 0 || size.cy <= 0)
+        return 0;
+    const CSize target(m_scoutRect.Width(), m_scoutRect.Height());
+    if (size.cx != target.cx || size.cy != target.cy)
+        picture.DrawStretched(dc, m_scoutRect.TopLeft(), target);
+    else
+        picture.Draw(dc, m_scoutRect.TopLeft(), size);
+    CPen pen(PS_SOLID, 1, m_pointerInScout != 0 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+    CPen* oldPen = dc->SelectObject(&pen);
+    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+    dc->Rectangle(&m_scoutRect);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
     return 2;
 }

@@ -10,6 +10,7 @@
 
 class CDC;
 class CVDib;
+class CVView;
 
 class CORBANT_EXPORT CVUIBatch {
 public:
@@ -95,6 +96,12 @@ public:
     virtual int OffsetBatchRotatingInterval(double offset);
     virtual int ResetBatch() { return 0; }
     virtual int DrawScoutImage(CDC* dc) { (void)dc; return 0; }
+    // The view unit's scout picture of its current image in the scout rectangle, framed blue, or
+    // red under the pointer; 2, or 0 without a picture.
+    int DrawScoutImage(CDC* dc, CVView* view);
+    // The picture in 32 bits, centred and panned on black of the view's size, scaled to the
+    // scout rectangle; the caller's, null when there is nothing to scale.
+    CVDib* ResizeScoutDib(const CVDib& picture, CSize view, CPoint pan) const;
     // Batch state 0; 0.
     virtual int HideBatchScoutUI();
 

@@ -28,6 +28,22 @@ const std::map<std::string, ToolEntry>& Tools()
 
 } // namespace
 
+CVDib DemoScene::Picture()
+{
+    // A grey disc on black with a brighter ring, so that scouts of it can be told apart.
+    CVDib dib(CSize(kSide, kSide), 32);
+    for (int y = 0; y < kSide; ++y) {
+        unsigned char* row = dib.GetBMPImage() + static_cast<std::size_t>(kSide - 1 - y) * dib.Bpl();
+        for (int x = 0; x < kSide; ++x) {
+            const double r = std::hypot(x - 256.0, y - 256.0);
+            const unsigned char v = r < 200 ? (r > 180 ? 200 : 90) : 0;
+            row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = v;
+            row[4 * x + 3] = 0;
+        }
+    }
+    return dib;
+}
+
 CVMatrix4D DemoScene::PlaneMatrix(const std::string& view)
 {
     const double s = kSide;
@@ -52,6 +68,8 @@ DemoScene::DemoScene(ToolHost& host, const SceneOptions& options) : m_host(host)
     const int u = options.fuIndex;
     host.unit.SetMatrix(CVParamIDGen::GenID(CString(), u, 10051, 0), PlaneMatrix(options.view));
     host.unit.SetNumbers(CVParamIDGen::GenID(CString(), u, 10101, 0), {1.0});
+    host.unit.SetNumbers(CVParamIDGen::GenID(CString(L"MPR"), u, 10101, 0), {1.0});
+    host.unit.SetDib(CVParamIDGen::GenID(CString(), u, 10410, 0), Picture());
     host.unit.SetNumbers(CVParamIDGen::GenID(CString(), u, 32007, 0), {0.0, 1.0});
     if (options.slab > 0.0)
         host.unit.SetNumbers(CVParamIDGen::GenID(CString(L"MPR"), 3, 32003, 0), {options.slab});

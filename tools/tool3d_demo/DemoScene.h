@@ -40,6 +40,8 @@ public:
     CVDataUnit* GetData() const { return m_data; }
     // The plane's matrix from normalised volume coordinates to view pixels (depth along z).
     static CVMatrix4D PlaneMatrix(const std::string& view);
+    // The picture the view shows (10410), of the view's size.
+    static CVDib Picture();
     void Relate(CVWnd* window, CVWndFUToolBase* toolWindow);
     // Resets the tool, which shows it when its action is chosen.
     void Start();

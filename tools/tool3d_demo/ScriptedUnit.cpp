@@ -33,14 +33,18 @@ ScriptedUnit::Kind ScriptedUnit::KindOf(unsigned int param)
         return Kind::Matrix;
     case 32010:
         return Kind::Curve;
-    case 32015: case 32016: case 32017:
+    case 32015: case 32016: case 32017: case 32051:
         return Kind::Text;
-    case 10101: case 32003: case 32051:
+    case 10101: case 32003:
         return Kind::Double;
+    case 10102:
+        return Kind::Point;
+    case 10410: case 45001:
+        return Kind::Dib;
     case 32007: case 32012: case 32013:
         return Kind::Doubles;
     case 32045: case 32053: case 32059: case 10300: case 32047: case 32043: case 32044: case 10419: case 32065:
-    case 32052: case 45009: case 32005: case 32006:
+    case 32052: case 45009: case 32005: case 32006: case 11300:
         return Kind::Int;
     case 32008: case 32009: case 32030: case 32040: case 32041:
         return Kind::Points;
@@ -59,6 +63,19 @@ void ScriptedUnit::Forget(std::uint64_t id)
     m_texts.erase(id);
     m_curves.erase(id);
     m_points.erase(id);
+    m_dibs.erase(id);
+}
+
+const CVDib* ScriptedUnit::Dib(std::uint64_t id) const
+{
+    const auto it = m_dibs.find(id);
+    return it != m_dibs.end() ? &it->second : nullptr;
+}
+
+int ScriptedUnit::PrepareBatchParam(int number, int engine, int flag)
+{
+    batchCalls.push_back({number, engine, flag});
+    return 2;
 }
 
 int ScriptedUnit::GetParam(std::uint64_t id, void* value, void* extra)
@@ -101,6 +118,18 @@ int ScriptedUnit::GetParam(std::uint64_t id, void* value, void* extra)
                 *static_cast<int*>(value) = it->second[0];
             if (extra != nullptr && it->second.size() > 1)
                 *static_cast<int*>(extra) = it->second[1];
+            return 2;
+        }
+        return 0;
+    case Kind::Point:
+        if (auto it = m_ints.find(id); it != m_ints.end() && value != nullptr && it->second.size() == 2) {
+            *static_cast<CPoint*>(value) = CPoint(it->second[0], it->second[1]);
+            return 2;
+        }
+        return 0;
+    case Kind::Dib:
+        if (auto it = m_dibs.find(id); it != m_dibs.end() && value != nullptr) {
+            *static_cast<CVDib*>(value) = it->second;
             return 2;
         }
         return 0;
@@ -167,6 +196,20 @@ void ScriptedUnit::Store(std::uint64_t id, Kind kind, void* value, void* extra, 
         m_ints[id] = std::move(values);
         break;
     }
+    case Kind::Point:
+        if (value != nullptr) {
+            const CPoint p = *static_cast<CPoint*>(value);
+            m_ints[id] = {static_cast<int>(p.x), static_cast<int>(p.y)};
+            write.numbers = {static_cast<double>(p.x), static_cast<double>(p.y)};
+        }
+        break;
+    case Kind::Dib:
+        if (value != nullptr) {
+            m_dibs[id] = *static_cast<CVDib*>(value);
+            const CSize size = m_dibs[id].GetDimensions();
+            write.numbers = {static_cast<double>(size.cx), static_cast<double>(size.cy)};
+        }
+        break;
     case Kind::Points: {
         std::vector<CVPoint3D<double>> points;
         const auto* array = static_cast<CPtrArray*>(value);

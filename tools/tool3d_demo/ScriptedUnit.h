@@ -5,7 +5,8 @@
 
 #include "api/framework/VCurve.h"
 #include "api/framework/VMatrix4D.h"
-#include "api/framework/VParameter.h"
+#include "api/framework/VMultiParam.h"
+#include "api/render2d/VDib.h"
 #include "base/CString.h"
 
 #include <cstdint>
@@ -27,10 +28,16 @@ struct UnitWrite {
     std::vector<double> numbers;
 };
 
-class ScriptedUnit : public CVParameter {
+class ScriptedUnit : public CVMultiParam {
 public:
+    struct BatchCall {
+        int number;
+        int engine;
+        int flag;
+    };
     int GetParam(std::uint64_t id, void* value, void* extra) override;
     int SetParam(std::uint64_t id, void* value, void* extra) override;
+    int PrepareBatchParam(int number, int engine, int flag) override;
 
     // What a test or the demo gives the tools to read.
     void SetMatrix(std::uint64_t id, const CVMatrix4D& m) { m_matrices[id] = m; }
@@ -38,6 +45,10 @@ public:
     void SetInts(std::uint64_t id, std::vector<int> values) { m_ints[id] = std::move(values); }
     void SetText(std::uint64_t id, const CString& text) { m_texts[id] = text; }
     void SetCurve(std::uint64_t id, const CVCurve& curve) { m_curves[id] = curve; }
+    void SetPoint(std::uint64_t id, CPoint point) { m_ints[id] = {static_cast<int>(point.x), static_cast<int>(point.y)}; }
+    void SetDib(std::uint64_t id, const CVDib& dib) { m_dibs[id] = dib; }
+    // The picture last written under the id, null when none.
+    const CVDib* Dib(std::uint64_t id) const;
     void Forget(std::uint64_t id);
 
     const std::vector<UnitWrite>& Writes() const { return m_writes; }
@@ -49,9 +60,10 @@ public:
     int CountWrites(unsigned int param) const;
     // Called after every write is recorded, before observers are told.
     std::function<void(const UnitWrite&)> onWrite;
+    std::vector<BatchCall> batchCalls;
 
 private:
-    enum class Kind { Matrix, Curve, Text, Double, Doubles, Int, Points, None, Unknown };
+    enum class Kind { Matrix, Curve, Text, Double, Doubles, Int, Point, Points, Dib, None, Unknown };
     static Kind KindOf(unsigned int param);
     void Store(std::uint64_t id, Kind kind, void* value, void* extra, UnitWrite& write);
 
@@ -61,6 +73,7 @@ private:
     std::map<std::uint64_t, CString> m_texts;
     std::map<std::uint64_t, CVCurve> m_curves;
     std::map<std::uint64_t, std::vector<CVPoint3D<double>>> m_points;
+    std::map<std::uint64_t, CVDib> m_dibs;
     std::vector<UnitWrite> m_writes;
 };
 

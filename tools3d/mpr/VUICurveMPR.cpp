@@ -414,11 +414,8 @@ int CVUICurveMPR::DClick(unsigned int flags, CPoint point)
     if (m_enabled == 0 || IsExist3DMPRView() == 0 || IsValidToolAttribute() == 0 || ViewParams() == nullptr)
         return 0;
     POINT p = point;
-    if (IsBatchOn() != 0 && CVUICurve::HitTest(&p) == kHitCentre) {
-        EnableBatchTool(1);
-        m_hitPart = kHitNone;
-        return 2;
-    }
+    if (IsBatchOn() != 0 && CVUICurve::HitTest(&p) == kHitCentre)
+        return EnterBatchEditing();
     const int result = CVUICurve::DClick(flags, point);
     if ((result == 7 || result == 10) && m_curve.GetNumPoint() >= 2) {
         SetCurveToParam();
@@ -621,7 +618,7 @@ int CVUICurveMPR::Draw(CDC* dc)
         return 2;
     }
     if (m_nBatchState == 2 || m_nBatchState == 3)
-        DrawScoutImage(dc);
+        DrawScoutImage(dc, m_pView);
     if (m_nBatchState != 0)
         return 2;
     m_curveColour = RGB(0, 255, 0);

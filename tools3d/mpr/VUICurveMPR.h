@@ -17,6 +17,7 @@ class CVCoordinateConverter;
 class CVMatrix4D;
 class CVStateVariables;
 class CVVect4D;
+class CVDib;
 class CVWnd;
 class IVParameter;
 class IVRelationManager;
@@ -104,14 +105,24 @@ private:
 
     // The shared part of sampling and of locating a control point: samples in gantry space,
     // flags, depth and axis; false when anything it needs is missing.
-    bool SampleInGantry(Geometry& out);
+    bool SampleInGantry(Geometry& out, const CVCurve& curve);
+    // The samples and depth axis of the curve in RVS written under the ids; false when not made.
+    bool WriteSamples(const CVCurve& curve, std::uint64_t axisId, int* axisExtra, std::uint64_t samplesId);
     CVPoint3D<double> GetVolumePoint_MPR(CPoint point);
     CVPoint3D<double> GetVolumePoint_MIP(CPoint point);
     int FindLumenCenter(CPoint point, CVPoint3D<double>& out);
 
     int EnableBatchTool(int enable);
+    int EnterBatchEditing();
     int OffsetBatchInterval(POINT* point);
+    // The offset between neighbouring copies in view pixels; false without the services.
+    bool CopyOffset(CVPoint3D<double>& offset);
     int DrawBatchLine(CDC* dc);
+    int DrawScoutPlane(CDC* dc, int image);
+    int DrawCopy(CDC* dc, int image, double scale, const CVPoint3D<double>& offset);
+    int MakeScoutImage(CVDib* scout);
+    int MakeSamplePoint_Batch(double slabVoxels);
+    void Trace(LPCWSTR text);
 
     int m_fuIndex = 0;
     double m_slabPixels = 0.0;

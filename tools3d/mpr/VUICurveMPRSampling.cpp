@@ -125,12 +125,12 @@ int CVUICurveMPR::GetSampleDirection(CVVect4D chord, CVVect4D depth, int* flipCu
     return code;
 }
 
-bool CVUICurveMPR::SampleInGantry(Geometry& g)
+bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve)
 {
     using namespace curvemprsampling;
     g.params = ViewParams();
     g.converter = Converter();
-    if (m_enabled == 0 || g.params == nullptr || g.converter == nullptr || m_curve.GetNumPoint() < 2)
+    if (m_enabled == 0 || g.params == nullptr || g.converter == nullptr || curve.GetNumPoint() < 2)
         return false;
     double z[2] = {0.0, 0.0};
     g.params->GetParam(FUId(kDepth), z, nullptr);
@@ -141,8 +141,8 @@ bool CVUICurveMPR::SampleInGantry(Geometry& g)
     // The matrices once: each of the converter's conversions inverts one.
     const CVMatrix4D nvsToGcs = g.converter->GetMatrixNVStoGCS() * g.toNvs;
     const CVMatrix4D nvsToRvs = g.converter->GetMatrixNVStoRVS() * g.toNvs;
-    const int last = m_curve.GetNumPoint() - 1;
-    const CVVect4D chord = nvsToGcs * Vect(m_curve.GetPointAt(last)) - nvsToGcs * Vect(m_curve.GetPointAt(0));
+    const int last = curve.GetNumPoint() - 1;
+    const CVVect4D chord = nvsToGcs * Vect(curve.GetPointAt(last)) - nvsToGcs * Vect(curve.GetPointAt(0));
     const CVVect4D depth = nvsToGcs * CVVect4D(0.0, 0.0, z[1], 1.0) - nvsToGcs * CVVect4D(0.0, 0.0, z[0], 1.0);
     g.flipCurve = 0;
     g.flipDepth = 0;
@@ -155,7 +155,7 @@ bool CVUICurveMPR::SampleInGantry(Geometry& g)
     g.toGantry = nvsToGcs;
     mpr::PointArray points;
     for (int k = 0; k <= last; ++k) {
-        const CVPoint3D<double> p = m_curve.GetPointAt(g.flipCurve != 0 ? last - k : k);
+        const CVPoint3D<double> p = curve.GetPointAt(g.flipCurve != 0 ? last - k : k);
         points.Add(Point(nvsToGcs * CVVect4D(p.x, p.y, g.depth, 1.0)));
     }
     // One spline for all the points (each added point would solve it again).
@@ -169,12 +169,12 @@ bool CVUICurveMPR::SampleInGantry(Geometry& g)
     return true;
 }
 
-int CVUICurveMPR::MakeSamplePoint()
+bool CVUICurveMPR::WriteSamples(const CVCurve& curve, std::uint64_t axisId, int* axisExtra, std::uint64_t samplesId)
 {
     using namespace curvemprsampling;
     Geometry g;
-    if (!SampleInGantry(g))
-        return 0;
+    if (!SampleInGantry(g, curve))
+        return false;
     // The samples in one block (the unit copies what it keeps), not a thousand allocations.
     const CVMatrix4D gcsToRvs = g.converter->GetMatrixGCStoRVS();
     std::vector<CVPoint3D<double>> rvs;
@@ -187,11 +187,19 @@ int CVUICurveMPR::MakeSamplePoint()
     mpr::PointArray axis;
     axis.Add(Point(g.axis[0]));
     axis.Add(Point(g.axis[1]));
+    g.params->SetParam(axisId, &axis.array, axisExtra);
+    g.params->SetParam(samplesId, &samples, nullptr);
+    return true;
+}
+
+int CVUICurveMPR::MakeSamplePoint()
+{
+    using namespace curvemprsampling;
     const int unit = m_definePath != 0 ? m_fuIndex : 3;
-    g.params->SetParam(MPRId(unit, kDepthAxis), &axis.array, &m_pathKind);
-    g.params->SetParam(MPRId(unit, kSamples), &samples, nullptr);
+    if (!WriteSamples(m_curve, MPRId(unit, kDepthAxis), &m_pathKind, MPRId(unit, kSamples)))
+        return 0;
     int sent = 1;
-    g.params->SetParam(OwnerId(kSent), &sent, nullptr);
+    ViewParams()->SetParam(OwnerId(kSent), &sent, nullptr);
     return 2;
 }
 
@@ -214,7 +222,7 @@ int CVUICurveMPR::CalculateLocOfCtrlPt(CVPoint3D<double> point, int index)
     using namespace curvemprsampling;
     (void)point;
     Geometry g;
-    if (index < 0 || index >= m_curve.GetNumPoint() || !SampleInGantry(g) || g.samples.empty())
+    if (index < 0 || index >= m_curve.GetNumPoint() || !SampleInGantry(g, m_curve) || g.samples.empty())
         return -1;
     const CVPoint3D<double> p = m_curve.GetPointAt(index);
     const CVVect4D q = g.toGantry * CVVect4D(p.x, p.y, g.depth, 1.0);

@@ -198,37 +198,3 @@ int CVUICurveMPR::Update(CVSubject* subject, std::uint64_t packedId)
         return visibilityChanged;
     }
 }
-
-// Batch making comes with its own change; until then the tool makes no batch.
-int CVUICurveMPR::SetBatchMPRInfo(int number, double interval, double angle)
-{
-    return CVUIBatch::SetBatchMPRInfo(number, interval, angle);
-}
-
-int CVUICurveMPR::ProcessMake()
-{
-    return 0;
-}
-
-int CVUICurveMPR::StopBatch()
-{
-    return 0;
-}
-
-int CVUICurveMPR::EnableBatchTool(int enable)
-{
-    (void)enable;
-    return 0;
-}
-
-int CVUICurveMPR::OffsetBatchInterval(POINT* point)
-{
-    (void)point;
-    return 0;
-}
-
-int CVUICurveMPR::DrawBatchLine(CDC* dc)
-{
-    (void)dc;
-    return 0;
-}

@@ -270,8 +270,9 @@ TEST(CurveMPR, WheelOnTheCentreHandleChangesTheSlab)
         const std::vector<double> slab = bed.Last(Id(L"MPR", 3, 32003));
         ASSERT_EQ(slab.size(), 1u) << "written back even when unchanged";
         EXPECT_NEAR(slab[0], c.after, 1e-12) << c.before << " " << c.delta;
-        if (c.delta >= 120 || c.after == 0.0)
+        if (c.delta >= 120 || c.after == 0.0) {
             EXPECT_NEAR(bed.tool->GetSlabThicknessPixels(), c.after * 1.0, 1e-12);
+        }
     }
 }
 
