@@ -164,6 +164,19 @@ CVWndFUToolBase* Relations::GetToolWnd(IVRelationEntity* entity, int index)
     return e != nullptr && index == 0 ? e->tool : nullptr;
 }
 
+CVRenderer* Relations::GetEngine(IVRelationEntity* entity, int index)
+{
+    const Entry* e = Find(entity);
+    return e != nullptr && index == 0 ? e->engine : nullptr;
+}
+
+// By relation id the engine of a unit's other views is asked for with index 1.
+CVRenderer* Relations::GetEngine(int id, int index)
+{
+    const Entry* e = Find(id);
+    return e != nullptr && index <= 1 ? e->engine : nullptr;
+}
+
 int Relations::GetWndCount(IVRelationEntity* entity)
 {
     const Entry* e = Find(entity);
@@ -243,7 +256,7 @@ CVDataUnit* ToolHost::MakeVolume(const VolumeGeometry& g)
 void ToolHost::Relate(CVView* view, CVWnd* window, CVDataUnit* data, CVWndFUToolBase* tool)
 {
     Unrelate(view);
-    relations.entries.push_back({view, window, &unit, data, tool});
+    relations.entries.push_back({view, window, &unit, data, tool, nullptr});
     unit.Attach(view);
 }
 

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+class CVRenderer;
 class CVWnd;
 
 namespace tool3d {
@@ -92,6 +93,7 @@ public:
         CVParameter* params = nullptr;
         IVData* data = nullptr;
         CVWndFUToolBase* tool = nullptr;
+        CVRenderer* engine = nullptr;
     };
     std::vector<Entry> entries;
     const Entry* Find(IVRelationEntity* entity) const;
@@ -104,6 +106,8 @@ public:
     IVData* GetData(IVRelationEntity* entity, int index) override;
     IVData* GetData(int id, int index) override;
     CVWndFUToolBase* GetToolWnd(IVRelationEntity* entity, int index) override;
+    CVRenderer* GetEngine(IVRelationEntity* entity, int index) override;
+    CVRenderer* GetEngine(int id, int index) override;
     int GetWndCount(IVRelationEntity* entity) override;
 };
 
