@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 CVUIBatch::CVUIBatch(const CVUIBatch& other)
 {
@@ -159,6 +160,67 @@ bool ToThirtyTwoBits(CVDib& dib)
     }
 }
 
+// Weights of a triangle filter for scaling n samples to m: each output sample averages the input
+// under a tent as wide as the larger of one input and one output spacing, centred on the
+// output sample's middle.
+struct Taps {
+    std::vector<int> first;
+    std::vector<std::vector<double>> weights;
+};
+
+Taps TriangleTaps(int n, int m)
+{
+    Taps taps;
+    const double scale = static_cast<double>(m) / n;
+    const double support = scale < 1.0 ? 1.0 / scale : 1.0;
+    for (int o = 0; o < m; ++o) {
+        const double centre = (o + 0.5) / scale - 0.5;
+        const int lo = std::max(0, static_cast<int>(std::floor(centre - support)));
+        const int hi = std::min(n - 1, static_cast<int>(std::ceil(centre + support)));
+        std::vector<double> w;
+        double sum = 0.0;
+        for (int i = lo; i <= hi; ++i) {
+            const double v = std::max(0.0, 1.0 - std::fabs(i - centre) / support);
+            w.push_back(v);
+            sum += v;
+        }
+        for (double& v : w)
+            v = sum > 0.0 ? v / sum : 0.0;
+        taps.first.push_back(lo);
+        taps.weights.push_back(std::move(w));
+    }
+    return taps;
+}
+
+// A 32-bit picture scaled to the size by the triangle filter, rows and then columns.
+CVDib* ScaleByTriangle(const CVDib& source, CSize to)
+{
+    const CSize from = source.GetDimensions();
+    const Taps across = TriangleTaps(from.cx, to.cx);
+    const Taps down = TriangleTaps(from.cy, to.cy);
+    std::vector<double> rows(static_cast<std::size_t>(from.cy) * to.cx * 4, 0.0);
+    for (int y = 0; y < from.cy; ++y) {
+        const unsigned char* in = source.GetBMPImage() + static_cast<std::size_t>(y) * source.Bpl();
+        for (int x = 0; x < to.cx; ++x)
+            for (std::size_t t = 0; t < across.weights[x].size(); ++t)
+                for (int c = 0; c < 4; ++c)
+                    rows[(static_cast<std::size_t>(y) * to.cx + x) * 4 + c] +=
+                        across.weights[x][t] * in[4 * (across.first[x] + static_cast<int>(t)) + c];
+    }
+    auto* out = new CVDib(to, 32);
+    for (int y = 0; y < to.cy; ++y) {
+        unsigned char* row = out->GetBMPImage() + static_cast<std::size_t>(y) * out->Bpl();
+        for (int x = 0; x < to.cx; ++x)
+            for (int c = 0; c < 4; ++c) {
+                double v = 0.0;
+                for (std::size_t t = 0; t < down.weights[y].size(); ++t)
+                    v += down.weights[y][t] * rows[(static_cast<std::size_t>(down.first[y] + static_cast<int>(t)) * to.cx + x) * 4 + c];
+                row[4 * x + c] = static_cast<unsigned char>(std::clamp(std::lround(v), 0L, 255L));
+            }
+    }
+    return out;
+}
+
 } // namespace vuibatch
 
 CVDib* CVUIBatch::ResizeScoutDib(const CVDib& picture, CSize view, CPoint pan) const
@@ -184,12 +246,11 @@ CVDib* CVUIBatch::ResizeScoutDib(const CVDib& picture, CSize view, CPoint pan) c
         unsigned char* out = canvas->GetBMPImage() + static_cast<std::size_t>(view.cy - 1 - y) * canvas->Bpl();
         std::memcpy(out + 4 * (left + from), in + 4 * from, static_cast<std::size_t>(4 * (to - from)));
     }
-    if (m_scoutRect.Width() > 0 && m_scoutRect.Height() > 0 &&
-        canvas->Resize(CSize(m_scoutRect.Width(), m_scoutRect.Height())) != 2) {
-        delete canvas;
-        return nullptr;
-    }
-    return canvas;
+    if (m_scoutRect.Width() <= 0 || m_scoutRect.Height() <= 0)
+        return canvas;
+    CVDib* scout = vuibatch::ScaleByTriangle(*canvas, CSize(m_scoutRect.Width(), m_scoutRect.Height()));
+    delete canvas;
+    return scout;
 }
 
 int CVUIBatch::DrawScoutImage(CDC* dc, CVView* view)

@@ -55,8 +55,18 @@ ScriptedUnit::Kind ScriptedUnit::KindOf(unsigned int param)
     }
 }
 
-void ScriptedUnit::Forget(std::uint64_t id)
+std::uint64_t ScriptedUnit::Normalize(std::uint64_t id)
 {
+    if (!CVParamIDGen::FetchFUName(id).IsEmpty() || CVParamIDGen::FetchFUIndex(id) == 0)
+        return id;
+    std::uint64_t named = id;
+    CVParamIDGen::SetFUID(named, CString(L"MPR"), CVParamIDGen::FetchFUIndex(id));
+    return named;
+}
+
+void ScriptedUnit::Forget(std::uint64_t raw)
+{
+    const std::uint64_t id = Normalize(raw);
     m_matrices.erase(id);
     m_numbers.erase(id);
     m_ints.erase(id);
@@ -68,7 +78,7 @@ void ScriptedUnit::Forget(std::uint64_t id)
 
 const CVDib* ScriptedUnit::Dib(std::uint64_t id) const
 {
-    const auto it = m_dibs.find(id);
+    const auto it = m_dibs.find(Normalize(id));
     return it != m_dibs.end() ? &it->second : nullptr;
 }
 
@@ -78,8 +88,9 @@ int ScriptedUnit::PrepareBatchParam(int number, int engine, int flag)
     return 2;
 }
 
-int ScriptedUnit::GetParam(std::uint64_t id, void* value, void* extra)
+int ScriptedUnit::GetParam(std::uint64_t raw, void* value, void* extra)
 {
+    const std::uint64_t id = Normalize(raw);
     if (value == nullptr && extra == nullptr)
         return 0;
     const unsigned int param = CVParamIDGen::FetchID(id);
@@ -232,8 +243,9 @@ void ScriptedUnit::Store(std::uint64_t id, Kind kind, void* value, void* extra, 
     }
 }
 
-int ScriptedUnit::SetParam(std::uint64_t id, void* value, void* extra)
+int ScriptedUnit::SetParam(std::uint64_t raw, void* value, void* extra)
 {
+    const std::uint64_t id = Normalize(raw);
     UnitWrite write;
     write.id = id;
     write.fu = Narrow(CVParamIDGen::FetchFUName(id));
@@ -244,7 +256,7 @@ int ScriptedUnit::SetParam(std::uint64_t id, void* value, void* extra)
     m_writes.push_back(std::move(write));
     if (onWrite)
         onWrite(m_writes.back());
-    Notify(id);
+    Notify(raw);
     return 2;
 }
 
@@ -256,8 +268,9 @@ const UnitWrite* ScriptedUnit::LastWrite(unsigned int param) const
     return nullptr;
 }
 
-const UnitWrite* ScriptedUnit::LastWriteOf(std::uint64_t id) const
+const UnitWrite* ScriptedUnit::LastWriteOf(std::uint64_t raw) const
 {
+    const std::uint64_t id = Normalize(raw);
     for (auto it = m_writes.rbegin(); it != m_writes.rend(); ++it)
         if (it->id == id)
             return &*it;

@@ -39,14 +39,19 @@ public:
     int SetParam(std::uint64_t id, void* value, void* extra) override;
     int PrepareBatchParam(int number, int engine, int flag) override;
 
+    // The unit stands for the MPR units: a numbered unit of the empty name is the "MPR" unit of
+    // that number (as a view's own unit answers for it), index 0 of the empty name is the
+    // viewer's shared unit.
+    static std::uint64_t Normalize(std::uint64_t id);
+
     // What a test or the demo gives the tools to read.
-    void SetMatrix(std::uint64_t id, const CVMatrix4D& m) { m_matrices[id] = m; }
-    void SetNumbers(std::uint64_t id, std::vector<double> values) { m_numbers[id] = std::move(values); }
-    void SetInts(std::uint64_t id, std::vector<int> values) { m_ints[id] = std::move(values); }
-    void SetText(std::uint64_t id, const CString& text) { m_texts[id] = text; }
-    void SetCurve(std::uint64_t id, const CVCurve& curve) { m_curves[id] = curve; }
-    void SetPoint(std::uint64_t id, CPoint point) { m_ints[id] = {static_cast<int>(point.x), static_cast<int>(point.y)}; }
-    void SetDib(std::uint64_t id, const CVDib& dib) { m_dibs[id] = dib; }
+    void SetMatrix(std::uint64_t id, const CVMatrix4D& m) { m_matrices[Normalize(id)] = m; }
+    void SetNumbers(std::uint64_t id, std::vector<double> values) { m_numbers[Normalize(id)] = std::move(values); }
+    void SetInts(std::uint64_t id, std::vector<int> values) { m_ints[Normalize(id)] = std::move(values); }
+    void SetText(std::uint64_t id, const CString& text) { m_texts[Normalize(id)] = text; }
+    void SetCurve(std::uint64_t id, const CVCurve& curve) { m_curves[Normalize(id)] = curve; }
+    void SetPoint(std::uint64_t id, CPoint point) { m_ints[Normalize(id)] = {static_cast<int>(point.x), static_cast<int>(point.y)}; }
+    void SetDib(std::uint64_t id, const CVDib& dib) { m_dibs[Normalize(id)] = dib; }
     // The picture last written under the id, null when none.
     const CVDib* Dib(std::uint64_t id) const;
     void Forget(std::uint64_t id);

@@ -201,17 +201,23 @@ int CVUICurveMPR::MakeScoutImage(CVDib* scout)
     const CSize size = scout->GetDimensions();
     CDC memory;
     memory.CreateCompatibleDC(windowDC);
+    // Without a window (a unit making its batch off screen) a 32-bit bitmap of its own.
     CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(windowDC != nullptr ? windowDC : &memory, size.cx, size.cy);
-    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+    if (windowDC != nullptr)
+        bitmap.CreateCompatibleBitmap(windowDC, size.cx, size.cy);
+    else
+        bitmap.Attach(::CreateBitmap(size.cx, size.cy, 1, 32, nullptr));
     for (int i = 0; i < m_nBatchNumber; ++i) {
+        CBitmap* oldBitmap = memory.SelectObject(&bitmap);
         memory.FillSolidRect(0, 0, size.cx, size.cy, RGB(0, 0, 0));
         scout->Draw(&memory, CPoint(0, 0), size);
         DrawScoutPlane(&memory, i);
-        CVDib picture(&memory, size, 0, 0);
+        memory.SelectObject(oldBitmap);
+        // Taken from the bitmap itself: a copy through the memory context would go through a
+        // bitmap compatible with it, which need not be the window's.
+        CVDib picture(&memory, &bitmap, size, 0, 0);
         params->SetParam(CVParamIDGen::GenID(ViewFUName(), m_pView->GetFUIndex(), kScout, i), &picture, nullptr);
     }
-    memory.SelectObject(oldBitmap);
     if (windowDC != nullptr)
         window->ReleaseDC(windowDC);
     return 2;

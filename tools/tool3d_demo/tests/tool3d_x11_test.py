@@ -121,12 +121,12 @@ class Tool3DX11Test(unittest.TestCase):
             wait_for(lambda: near(self.demo.pixels(), x, y, GREEN))
         self.demo.click(*self.LAST, repeat=2)
         # The finished curve: its samples come with the last write of the curve.
-        self.assertTrue(wait_for(lambda: len(self.demo.writes("-", 1, 32010)) > 0 and
-                                 len(self.demo.writes("-", 1, 32010)[-1]) == 15), self.home.output(self.demo.p))
+        self.assertTrue(wait_for(lambda: len(self.demo.writes("MPR", 1, 32010)) > 0 and
+                                 len(self.demo.writes("MPR", 1, 32010)[-1]) == 15), self.home.output(self.demo.p))
 
     def test_curve_wheel_band_and_delete(self):
         self.draw_curve()
-        curve = np.array(self.demo.writes("-", 1, 32010)[-1]).reshape(-1, 3)[:, :2] * SIDE
+        curve = np.array(self.demo.writes("MPR", 1, 32010)[-1]).reshape(-1, 3)[:, :2] * SIDE
         np.testing.assert_allclose(curve, np.array(self.CLICKS + [self.LAST]), atol=1e-9)
         samples = samples_in_pixels(self.demo.writes("MPR", 3, 32008)[-1])
         image = picture_when(self.demo, lambda i: near(i, *self.LAST, GREEN))
@@ -152,7 +152,7 @@ class Tool3DX11Test(unittest.TestCase):
         self.display.tool("import", "-window", "root", self.shot)
 
         # Delete on the first control point asks; No keeps the curve.
-        writes = len(self.demo.writes("-", 1, 32010))
+        writes = len(self.demo.writes("MPR", 1, 32010))
         self.demo.move(*self.CLICKS[0])
         time.sleep(0.2)
         self.display.tool("xdotool", "key", "Delete")
@@ -165,7 +165,7 @@ class Tool3DX11Test(unittest.TestCase):
         self.assertTrue(wait_for(lambda: not self.display.windows("^Information$", self.demo.p.pid,
                                                                   visible_only=True)))
         time.sleep(0.3)
-        self.assertEqual(len(self.demo.writes("-", 1, 32010)), writes, "No sends nothing")
+        self.assertEqual(len(self.demo.writes("MPR", 1, 32010)), writes, "No sends nothing")
         image = self.demo.pixels()
         # The point under the pointer is shown in the highlight colour.
         self.assertTrue(near(image, *self.CLICKS[0], HIGHLIGHT, 0))

@@ -250,3 +250,65 @@ TEST(CurveMPRBatch, BadInputMakesNoBogusImages)
         EXPECT_FALSE(bed.Wrote(Id(L"MPR", 1, 32030, 0)));
     }
 }
+
+// Each scout is the view's picture on black, scaled by 0.3 to the scout rectangle, with its copy
+// drawn at that scale: ImageMagick makes the same picture, and they differ in under 1 % of the
+// pixels (10 % fuzz).
+TEST(CurveMPRBatch, ScoutsMatchImageMagick)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("curve_scouts_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    CurveBed bed;
+    const CPoint a(100, 200), b(400, 260);
+    EnterBatch(bed, {a, b, {250, 330}});
+    ASSERT_EQ(bed.tool->ProcessMake(), 2);
+    const CRect scout = bed.tool->GetScoutRect();
+    EXPECT_EQ(scout.Width() % 4, 0);
+    EXPECT_EQ(scout.right, bed.view->GetPosition().right) << "top right";
+    EXPECT_EQ(scout.top, bed.view->GetPosition().top);
+    const CRect view = bed.view->GetPosition();
+    CVDib picture = tool3d::DemoScene::Picture();
+    ASSERT_TRUE(picture.Write(CString((folder / "picture.bmp").c_str()), 0));
+    CPtrArray sparse;
+    const int count = bed.tool->GetCurve().GetSparsePoint(&sparse);
+    const CVPoint3D<double> first = bed.tool->GetCurve().GetPointAt(0);
+    const CVPoint3D<double> last = bed.tool->GetCurve().GetPointAt(2);
+    const double theta = -std::atan((last.y - first.y) / (last.x - first.x));
+    const double pixels = 3.0 / 0.7;
+    const double ox = pixels * std::sin(theta), oy = pixels * std::cos(theta);
+    for (int i = 0; i < 7; ++i) {
+        const int k = i - 3;
+        const CVDib* made = bed.host.unit.Dib(Id(L"MPR", 1, 45001, i));
+        ASSERT_NE(made, nullptr) << i;
+        const fs::path ours = folder / ("scout" + std::to_string(i) + ".bmp");
+        CVDib copy(*made);
+        ASSERT_TRUE(copy.Write(CString(ours.c_str()), 0));
+        std::ostringstream line;
+        for (int j = 0; j < count; ++j) {
+            const auto* p = static_cast<CVPoint3D<double>*>(sparse[j]);
+            line << (j ? " " : "") << static_cast<int>((p->x + k * ox) * 0.3) << ','
+                 << static_cast<int>((p->y + k * oy) * 0.3);
+        }
+        const fs::path golden = folder / ("golden" + std::to_string(i) + ".png");
+        std::string out;
+        const std::string make = "convert " + testkit::Quote(folder / "picture.bmp") +
+                                 " -background black -gravity center -extent " + std::to_string(view.Width()) + "x" +
+                                 std::to_string(view.Height()) + " -filter Triangle -resize " +
+                                 std::to_string(scout.Width()) + "x" + std::to_string(scout.Height()) +
+                                 "! +antialias -fill none -stroke '#00ff00' -strokewidth 2 -draw 'polyline " +
+                                 line.str() + "' " + testkit::Quote(golden);
+        ASSERT_EQ(testkit::RunTool(make, &out), 0) << out;
+        // The fourth byte of a pixel is no alpha: the picture as ImageMagick reads it without.
+        const fs::path png = folder / ("scout" + std::to_string(i) + ".png");
+        ASSERT_EQ(testkit::RunTool("convert " + testkit::Quote(ours) + " -alpha off " + testkit::Quote(png), &out), 0);
+        testkit::RunTool("compare -metric AE -fuzz 10% " + testkit::Quote(png) + " " + testkit::Quote(golden) +
+                             " null: 2>&1",
+                         &out);
+        const double differing = std::atof(out.c_str());
+        EXPECT_LT(differing, 0.01 * scout.Width() * scout.Height()) << "scout " << i << ": " << out;
+    }
+    CVPolylineSampler::FreePointArray(&sparse);
+    if (!HasFailure())
+        fs::remove_all(folder);
+}

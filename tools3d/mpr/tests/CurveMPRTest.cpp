@@ -144,7 +144,7 @@ TEST(CurveMPR, ADoubleClickThatFinishesSendsTheLastPointsLocationThenZero)
     bed.DrawCurve({{100, 100}, {200, 300}, {300, 150}});
     std::vector<std::vector<double>> locations;
     for (const tool3d::UnitWrite& w : bed.host.unit.Writes())
-        if (w.id == Id(L"", 1, 32052))
+        if (w.id == tool3d::ScriptedUnit::Normalize(Id(L"", 1, 32052)))
             locations.push_back(w.numbers);
     ASSERT_GE(locations.size(), 2u);
     EXPECT_EQ(locations.back(), (std::vector<double>{0, 0}));
