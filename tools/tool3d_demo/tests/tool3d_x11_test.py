@@ -5,7 +5,7 @@ centre handle of a 0.7 mm volume add 2 mm to the slab (32003 grows by 2 / 0.7 vo
 the dotted band half the thickness on each side; Delete on a control point asks, and "No" keeps
 the curve."""
 import os
-import select
+import subprocess
 import sys
 import time
 import unittest
@@ -19,6 +19,8 @@ from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
 DEMO = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 SIDE, VOXELS, SPACING = 512, 512, 0.7
 GREEN = (0, 255, 0)
+BLUE = (0, 0, 255)
+RED = (255, 0, 0)
 HIGHLIGHT = (255, 80, 255)
 
 
@@ -27,7 +29,12 @@ class Demo:
 
     def __init__(self, display, home, *args):
         self.display, self.home = display, home
-        self.p = home.start(DEMO, *args)
+        # The unit's writes come on stdin, as a unit's would.
+        log = open(os.path.join(home.root, "demo-%d.txt" % len(home.running)), "w+")
+        self.p = subprocess.Popen([DEMO, *args], env=home.env, stdin=subprocess.PIPE, stdout=log,
+                                  stderr=subprocess.STDOUT, text=True)
+        self.p.log = log
+        home.running.append(self.p)
         line = wait_for(lambda: self.line_starting("ready"))
         if not line:
             raise AssertionError("the demo did not start: " + home.output(self.p))
@@ -46,6 +53,13 @@ class Demo:
             if len(words) > 5 and words[0] == "write" and words[1:4] == [unit, str(index), str(param)]:
                 found.append([float(w) for w in words[5:words.index("|")]])
         return found
+
+    def tell(self, line):
+        self.p.stdin.write(line + "\n")
+        self.p.stdin.flush()
+
+    def messages(self):
+        return [line.split()[1:] for line in ProgramHome.output(self.p).splitlines() if line.startswith("message ")]
 
     def move(self, x, y):
         self.display.tool("xdotool", "mousemove", str(self.x + x), str(self.y + y))
@@ -113,6 +127,8 @@ class Tool3DX11Test(unittest.TestCase):
 
     def tearDown(self):
         self.home.close()
+        self.demo.p.stdin.close()
+        self.demo.p.log.close()
         self.display.close()
 
     def draw_curve(self):
@@ -171,6 +187,64 @@ class Tool3DX11Test(unittest.TestCase):
         self.assertTrue(near(image, *self.CLICKS[0], HIGHLIGHT, 0))
         for x, y in self.CLICKS[1:] + [self.LAST]:
             self.assertTrue(near(image, x, y, GREEN, 0), ("kept", x, y))
+
+    def test_batch_bar_copies_and_scout(self):
+        self.draw_curve()
+        self.demo.tell("int - 0 45009 0 1 1")
+        self.assertTrue(wait_for(lambda: self.demo.writes("-", 0, 45009)))
+        # A double click on the centre handle: the bar over the top of the cell, the copies around
+        # the curve, the curve in the highlight colour (the cell now starts below the bar).
+        self.demo.click(312, 350, repeat=2)
+        bar = 24
+        image = picture_when(self.demo, lambda i: all(near(i, x, y + bar, HIGHLIGHT, 1) for x, y in self.CLICKS[1:]))
+        self.assertIsNotNone(image, "the curve is not drawn in the highlight colour")
+        self.assertTrue(np.any(np.abs(image[:bar].astype(int) - (0, 0, 0)).sum(axis=-1) > 60), "no bar")
+
+        def runs(i, x=185, low=100, high=300):
+            column = i[low:high, x]
+            lit = np.all(column == GREEN, axis=-1) | np.all(column == HIGHLIGHT, axis=-1)
+            return int(np.sum(lit[1:] & ~lit[:-1]) + lit[0])
+        self.assertEqual(runs(image), 7, "seven copies across the curve")
+        for _ in range(2):
+            self.demo.click(60, 480, button="4")
+        self.assertIsNotNone(picture_when(self.demo, lambda i: runs(i) == 9), "the wheel adds copies")
+        # An upward drag on empty ground widens the interval: the copies spread.
+        spread = lambda i: np.flatnonzero(np.any(np.all(i[100:300, 185:186] == GREEN, axis=-1), axis=1))
+        before = np.ptp(spread(self.demo.pixels()))
+        self.demo.move(60, 480)
+        self.display.tool("xdotool", "mousedown", "1")
+        for y in range(470, 400, -10):
+            self.demo.move(60, y)
+            time.sleep(0.05)
+        self.display.tool("xdotool", "mouseup", "1")
+        self.assertIsNotNone(picture_when(self.demo, lambda i: np.ptp(spread(i)) > before + 5), "no wider interval")
+
+        # Make: the unit is told, writes each image, and reports the last image reached; the
+        # progress box's Cancel stops the making and the scout shows top right in its frame.
+        self.demo.click(394, 12)
+        self.assertTrue(wait_for(lambda: ["8307", "2"] in self.demo.messages()))
+        self.assertTrue(wait_for(lambda: len(self.demo.writes("MPR", 1, 45001)) >= 9))
+        self.demo.tell("int MPR 0 10419 -1 8")
+        box = wait_for(lambda: self.display.windows("^Batch$", self.demo.p.pid, visible_only=True))
+        self.assertTrue(box, "no progress box")
+        self.display.tool("xdotool", "windowfocus", "--sync", box[0])
+        self.display.tool("xdotool", "key", "Escape")
+        self.assertTrue(wait_for(lambda: ["8307", "0"] in self.demo.messages()))
+        frame = lambda colour: lambda i: np.all(i[bar:bar + 170, 300:] == colour, axis=-1).sum() > 200
+        image = picture_when(self.demo, frame(BLUE))
+        self.assertIsNotNone(image, "no scout in a blue frame")
+        os.makedirs(os.path.dirname(self.shot), exist_ok=True)
+        self.display.tool("import", "-window", "root", self.shot.replace(".png", "-scout.png"))
+        self.demo.move(430, 80)
+        self.assertIsNotNone(picture_when(self.demo, frame(RED)), "the frame is not red under the pointer")
+        # A drag inside the scout moves it.
+        self.display.tool("xdotool", "mousedown", "1")
+        for x in range(420, 330, -15):
+            self.demo.move(x, 120)
+            time.sleep(0.05)
+        self.display.tool("xdotool", "mouseup", "1")
+        moved = lambda i: np.all(i[bar:, :300] == RED, axis=-1).sum() > 50
+        self.assertIsNotNone(picture_when(self.demo, moved), "the scout did not follow the drag")
 
     def wait_for_band(self, samples, half):
         """The picture once dotted green lies half the thickness off the curve on both sides
