@@ -2,6 +2,8 @@
 // 20-point curve across a 512-pixel axial view (about 1,000, one a unit apart in gantry space)
 // and its depth axis, both handed to the unit; beside numpy resampling the same sparse polyline
 // by arc length (cumulative sums and interpolation, vectorised) in one Python process.
+// And its batch making: 36 copies of the curve, their geometry and scout pictures, beside
+// ImageMagick making the same 36 scout pictures (scaled view picture, copy drawn) in one run.
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
 #include "common/TimedPeer.h"
@@ -11,6 +13,7 @@
 
 #include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VPolylineSampler.h"
+#include "api/render2d/VDib.h"
 #include "api/render3d/VVolumeData.h"
 #include "base/PtrArray.h"
 
@@ -18,6 +21,7 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -97,6 +101,64 @@ void BM_CurveSamples_numpy(benchmark::State& state)
 }
 BENCHMARK(BM_CurveSamples_numpy)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3);
 
+// The ImageMagick command that makes the 36 scouts of the batch: the picture scaled once, each
+// copy drawn over it and written.
+std::string ScoutCommand(CurveFixture& f)
+{
+    const std::string picture = (f.folder.path() / "picture.bmp").string();
+    CVDib dib = tool3d::DemoScene::Picture();
+    dib.Write(CString(picture.c_str()), 0);
+    CPtrArray sparse;
+    const int count = f.tool->GetCurve().GetSparsePoint(&sparse);
+    const CRect scout = f.tool->GetScoutRect();
+    std::ostringstream command;
+    command << "convert '" << picture << "' -filter Triangle -resize " << scout.Width() << "x" << scout.Height()
+            << "! -write mpr:view +delete";
+    for (int i = 0; i < 36; ++i) {
+        const int k = i - 18;
+        command << " mpr:view +antialias -fill none -stroke '#00ff00' -strokewidth 2 -draw 'polyline";
+        for (int j = 0; j < count; ++j) {
+            const auto* p = static_cast<CVPoint3D<double>*>(sparse[j]);
+            command << ' ' << static_cast<int>(p->x * 0.3) << ',' << static_cast<int>((p->y + k * 4.3) * 0.3);
+        }
+        command << "' -write '" << (f.folder.path() / ("scout" + std::to_string(i) + ".bmp")).string() << "' +delete";
+    }
+    command << " null:";
+    CVPolylineSampler::FreePointArray(&sparse);
+    return command.str();
+}
+
+void BM_BatchMake_Gorvane(benchmark::State& state)
+{
+    CurveFixture& f = Shared();
+    f.tool->SetBatchMPRInfo(36, 3.0, 0.0);
+    for (auto _ : state) {
+        if (f.tool->ProcessMake() != 2) {
+            state.SkipWithError("the batch was not made");
+            return;
+        }
+        f.host.unit.ClearWrites();
+    }
+}
+BENCHMARK(BM_BatchMake_Gorvane)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BatchMake_ImageMagick(benchmark::State& state)
+{
+    CurveFixture& f = Shared();
+    f.tool->SetBatchMPRInfo(36, 3.0, 0.0);
+    f.tool->ProcessMake();
+    const std::string command = ScoutCommand(f);
+    for (auto _ : state) {
+        const double ms = benchkit::PeerProcessMs(command);
+        if (ms < 0) {
+            state.SkipWithError("ImageMagick did not run");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+BENCHMARK(BM_BatchMake_ImageMagick)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -109,6 +171,9 @@ int main(int argc, char** argv)
     reporter.printRatio("samples of a 20-point curve across a 512-pixel view, both writes", "Gorvane / numpy",
                         "BM_CurveSamples_Gorvane/real_time", "BM_CurveSamples_numpy/iterations:3/manual_time",
                         "at most 0.5, and under 1000 us a mouse move");
+    reporter.printRatio("36 batch copies of the curve with scouts on a 512-pixel view", "Gorvane / ImageMagick",
+                        "BM_BatchMake_Gorvane/real_time", "BM_BatchMake_ImageMagick/iterations:3/manual_time",
+                        "at most 0.2");
     benchmark::Shutdown();
     return 0;
 }
