@@ -39,6 +39,8 @@ struct CurveFixture {
     CurveFixture()
     {
         scene.Relate(nullptr, &toolWindow);
+        CRect rect(0, 0, tool3d::DemoScene::kSide, tool3d::DemoScene::kSide);
+        scene.GetView()->SetPosition(&rect, 0);
         scene.Start();
         tool = dynamic_cast<CVUICurveMPR*>(scene.GetTool());
         const CVMatrix4D toNvs = tool3d::DemoScene::PlaneMatrix("axial").Inverse();
@@ -123,7 +125,7 @@ std::string ScoutCommand(CurveFixture& f)
         }
         command << "' -write '" << (f.folder.path() / ("scout" + std::to_string(i) + ".bmp")).string() << "' +delete";
     }
-    command << " null:";
+    command << " mpr:view null:";
     CVPolylineSampler::FreePointArray(&sparse);
     return command.str();
 }
@@ -147,7 +149,9 @@ void BM_BatchMake_ImageMagick(benchmark::State& state)
     CurveFixture& f = Shared();
     f.tool->SetBatchMPRInfo(36, 3.0, 0.0);
     f.tool->ProcessMake();
-    const std::string command = ScoutCommand(f);
+    const std::string script = (f.folder.path() / "scouts.sh").string();
+    std::ofstream(script) << ScoutCommand(f) << "\n";
+    const std::string command = "/bin/sh '" + script + "'";
     for (auto _ : state) {
         const double ms = benchkit::PeerProcessMs(command);
         if (ms < 0) {

@@ -68,19 +68,19 @@ CVUICurveMPR::CVUICurveMPR(CVView* view) : CVUICurve(view)
 
 CVUICurveMPR::CVUICurveMPR(const CVUICurveMPR& other) : CVUICurve(other), CVUIBatch(other)
 {
-    m_fuIndex = other.m_fuIndex;
-    m_slabPixels = other.m_slabPixels;
-    m_pathKind = other.m_pathKind;
-    m_batchOnly = other.m_batchOnly;
-    m_definePath = other.m_definePath;
-    m_orientationCode = other.m_orientationCode;
-    m_engineId = other.m_engineId;
+    CopyOwnFields(other);
 }
 
 CVUICurveMPR& CVUICurveMPR::operator=(const CVUICurveMPR& other)
 {
     CVUICurve::operator=(other);
     CVUIBatch::operator=(other);
+    CopyOwnFields(other);
+    return *this;
+}
+
+void CVUICurveMPR::CopyOwnFields(const CVUICurveMPR& other)
+{
     m_fuIndex = other.m_fuIndex;
     m_slabPixels = other.m_slabPixels;
     m_pathKind = other.m_pathKind;
@@ -88,7 +88,6 @@ CVUICurveMPR& CVUICurveMPR::operator=(const CVUICurveMPR& other)
     m_definePath = other.m_definePath;
     m_orientationCode = other.m_orientationCode;
     m_engineId = other.m_engineId;
-    return *this;
 }
 
 CVUICurveMPR::~CVUICurveMPR() = default;
@@ -184,16 +183,23 @@ double CVUICurveMPR::ReadZoom(IVParameter* params)
 
 // ---- when the tool is active ----
 
+bool CVUICurveMPR::ReadMouseAction(DWORD& group, DWORD& action)
+{
+    CVStateVariables* states = RootStateGroup();
+    if (states == nullptr)
+        return false;
+    states->GetParam(1, &group, &action);
+    return true;
+}
+
 int CVUICurveMPR::IsValidToolAttribute()
 {
     if (m_nBatchState == 4)
         return 0;
-    CVStateVariables* group = RootStateGroup();
-    if (group == nullptr)
-        return 0;
     DWORD mouseGroup = 0;
     DWORD action = 0;
-    group->GetParam(1, &mouseGroup, &action);
+    if (!ReadMouseAction(mouseGroup, action))
+        return 0;
     m_batchOnly = 0;
     if (action == curvempr::kToolAction) {
         Show(1);
@@ -204,7 +210,7 @@ int CVUICurveMPR::IsValidToolAttribute()
         return 0;
     }
     DWORD lastTool = 0;
-    group->GetParam(curvempr::kToolGroup, &lastTool, nullptr);
+    RootStateGroup()->GetParam(curvempr::kToolGroup, &lastTool, nullptr);
     if (lastTool == curvempr::kToolAction && IsBatchOn()) {
         m_batchOnly = 1;
         return 1;
@@ -468,12 +474,10 @@ int CVUICurveMPR::Dragging(unsigned int flags, POINT* point)
         m_lastDrag = *point;
         return m_pointerInScout != 0 ? MoveScoutView(offset, m_pView->GetPosition()) : 0;
     }
-    CVStateVariables* group = RootStateGroup();
-    if (group == nullptr)
-        return 0;
     DWORD mouseGroup = 0;
     DWORD action = 0;
-    group->GetParam(1, &mouseGroup, &action);
+    if (!ReadMouseAction(mouseGroup, action))
+        return 0;
     if (mouseGroup == curvempr::kToolGroup && IsExist3DMPRView() == 0) {
         SetCursor(curvempr::kCursorNo3DMPR);
         return 0;

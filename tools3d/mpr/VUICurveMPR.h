@@ -94,6 +94,9 @@ private:
     IVParameter* ViewParams() const;
     CVView* RootView();
     CVStateVariables* RootStateGroup();
+    // The current mouse-action group and action of the root view's state group; false without it.
+    bool ReadMouseAction(DWORD& group, DWORD& action);
+    void CopyOwnFields(const CVUICurveMPR& other);
     CVCoordinateConverter* Converter() const;
     CString ViewFUName() const;
     CString RootFUName();

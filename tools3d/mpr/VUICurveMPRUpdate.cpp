@@ -27,12 +27,10 @@ bool IsViewAction(DWORD action)
 int CVUICurveMPR::UpdateStateGroup(int& visibilityChanged)
 {
     using namespace curvemprupdate;
-    CVStateVariables* group = RootStateGroup();
-    if (group == nullptr)
-        return 0;
     DWORD mouseGroup = 0;
     DWORD action = 0;
-    group->GetParam(1, &mouseGroup, &action);
+    if (!ReadMouseAction(mouseGroup, action))
+        return 0;
     if (m_nBatchState != 0) {
         if (IsViewAction(action))
             return 0;
