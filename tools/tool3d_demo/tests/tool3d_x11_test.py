@@ -225,6 +225,7 @@ class Tool3DX11Test(unittest.TestCase):
         self.assertTrue(wait_for(lambda: ["8307", "2"] in self.demo.messages()))
         self.assertTrue(wait_for(lambda: len(self.demo.writes("MPR", 1, 45001)) >= 9))
         self.demo.tell("int MPR 0 10419 -1 8")
+        self.assertTrue(wait_for(lambda: self.demo.writes("MPR", 0, 10419)), "the unit's last image not taken")
         box = wait_for(lambda: self.display.windows("^Batch$", self.demo.p.pid, visible_only=True))
         self.assertTrue(box, "no progress box")
         self.display.tool("xdotool", "windowfocus", "--sync", box[0])

@@ -244,6 +244,16 @@ TEST(CurveMPRBatch, BadInputMakesNoBogusImages)
     }
     {
         CurveBed bed;
+        EnterBatch(bed, {{100, 200}, {250, 300}, {400, 260}});
+        bed.host.Relate(bed.view, nullptr, bed.scene.GetData(), nullptr);
+        EXPECT_EQ(bed.tool->ProcessMake(), 2) << "no tool window to tell";
+        bed.host.Relate(bed.view, nullptr, nullptr, nullptr);
+        bed.host.unit.ClearWrites();
+        EXPECT_EQ(bed.tool->ProcessMake(), 0) << "no data unit";
+        EXPECT_FALSE(bed.Wrote(Id(L"MPR", 1, 45001, 0)));
+    }
+    {
+        CurveBed bed;
         bed.host.unit.SetDib(Id(L"", 1, 10410), CVDib());
         EnterBatch(bed, {{100, 200}, {250, 300}, {400, 260}});
         EXPECT_EQ(bed.tool->ProcessMake(), 0) << "an empty picture";
