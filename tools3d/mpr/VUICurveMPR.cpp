@@ -1,6 +1,7 @@
 #include "mpr/VUICurveMPR.h"
 
 #include "mpr/MPRPointArray.h"
+#include "mpr/MPRToolLookups.h"
 
 #include "Gorvane/GorvaneEntry.h"
 #include "Gorvane_MLSupport/VGorvaneMLSupport.h"
@@ -54,10 +55,6 @@ constexpr unsigned short kCursorLine = 318;
 constexpr unsigned short kCursorNo3DMPR = 336;
 constexpr unsigned short kCursorScout = 30019;
 
-CVMeasureCalculator* Calculator()
-{
-    return static_cast<CVMeasureCalculator*>(GetViewerObjectUI2(corbant::kViewerMeasureCalculator));
-}
 
 } // namespace curvempr
 
@@ -96,13 +93,12 @@ CVUICurveMPR::~CVUICurveMPR() = default;
 
 IVRelationManager* CVUICurveMPR::Relations() const
 {
-    return static_cast<IVRelationManager*>(GetViewerObjectUI2(corbant::kViewerRelationManager));
+    return mpr::Relations();
 }
 
 IVParameter* CVUICurveMPR::ViewParams() const
 {
-    IVRelationManager* relations = Relations();
-    return relations != nullptr && m_pView != nullptr ? relations->GetParamSet(m_pView, 0) : nullptr;
+    return mpr::ParamsOf(m_pView);
 }
 
 CVView* CVUICurveMPR::RootView()
@@ -113,36 +109,22 @@ CVView* CVUICurveMPR::RootView()
 
 CVStateVariables* CVUICurveMPR::RootStateGroup()
 {
-    auto* states = static_cast<CVStateVariablesManager*>(GetViewerObjectUI2(corbant::kViewerStateVariablesManager));
-    CVView* root = RootView();
-    return states != nullptr && root != nullptr ? states->GetStateVariable(root->GetStateName()) : nullptr;
+    return mpr::StateGroupOf(RootView());
 }
 
 CVCoordinateConverter* CVUICurveMPR::Converter() const
 {
-    IVRelationManager* relations = Relations();
-    auto* unit = relations != nullptr && m_pView != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(m_pView, 0))
-                                                            : nullptr;
-    CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
-    if (volume == nullptr || volume->GetVolX() <= 0 || volume->GetVolY() <= 0 || volume->GetSliceNum() <= 0)
-        return nullptr;
-    return volume->GetCoordinateConverter();
+    return mpr::ConverterOf(m_pView);
 }
 
 CString CVUICurveMPR::ViewFUName() const
 {
-    CString name;
-    if (m_pView != nullptr)
-        m_pView->GetFUName(name);
-    return name;
+    return mpr::FUNameOf(m_pView);
 }
 
 CString CVUICurveMPR::RootFUName()
 {
-    CString name;
-    if (CVView* root = RootView())
-        root->GetFUName(name);
-    return name;
+    return mpr::FUNameOf(RootView());
 }
 
 CString CVUICurveMPR::GetOwnerName()
@@ -185,11 +167,7 @@ double CVUICurveMPR::ReadZoom(IVParameter* params)
 
 bool CVUICurveMPR::ReadMouseAction(DWORD& group, DWORD& action)
 {
-    CVStateVariables* states = RootStateGroup();
-    if (states == nullptr)
-        return false;
-    states->GetParam(1, &group, &action);
-    return true;
+    return mpr::ReadMouseAction(RootView(), group, action);
 }
 
 int CVUICurveMPR::IsValidToolAttribute()
@@ -226,31 +204,17 @@ void CVUICurveMPR::ShowByAttribute()
 
 int CVUICurveMPR::IsBatchOn()
 {
-    IVParameter* params = ViewParams();
-    if (params == nullptr)
-        return 0;
-    int on = 0;
-    int relation = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, curvempr::kBatchSwitch, 0), &on, &relation);
-    return on != 0 && relation == m_pView->GetRelationID() ? 1 : 0;
+    return mpr::IsBatchOnFor(m_pView);
 }
 
 int CVUICurveMPR::IsExist3DMPRView()
 {
-    auto* layout = static_cast<IVLayoutManager*>(GetViewerObjectUI2(corbant::kViewerLayoutManager));
-    CVFunctionUnit* unit = layout != nullptr ? layout->GetActiveFU(CString(L"3DMPR")) : nullptr;
-    return unit != nullptr && unit->IsShowFU() != 0 ? 1 : 0;
+    return mpr::Is3DMPRShown();
 }
 
 void CVUICurveMPR::SetCursor(unsigned short cursor)
 {
-    IVRelationManager* relations = Relations();
-    CVView* root = RootView();
-    CVWnd* window = relations != nullptr && root != nullptr ? relations->GetWnd(root, 0) : nullptr;
-    if (window == nullptr)
-        return;
-    root->SetCursorFlag(1);
-    window->ChangeMouseCursor(cursor, GetLibraryModuleUI2());
+    mpr::SetRootCursor(RootView(), cursor);
 }
 
 void CVUICurveMPR::UpdateMouseCursor()
@@ -565,23 +529,9 @@ int CVUICurveMPR::KeyDown(unsigned int key, unsigned int repeat, unsigned int fl
 int CVUICurveMPR::ThicknessWheel(short delta)
 {
     IVParameter* params = ViewParams();
-    const int notches = delta / curvempr::kWheelNotch;
-    const double zoom = ReadZoom(params);
     double voxels = 0.0;
     params->GetParam(MPRId(3, curvempr::kSlab), &voxels, nullptr);
-    const unsigned int relation = static_cast<unsigned int>(m_pView->GetRelationID());
-    CVMeasureCalculator* calculator = curvempr::Calculator();
-    double real = 0.0;
-    double pixels = m_slabPixels;
-    double written = voxels;
-    if (calculator != nullptr) {
-        calculator->ConvertVoxel2Real(relation, voxels, &real);
-        real = std::max(0.0, real + notches);
-        calculator->ConvertReal2Pixel(relation, real, &pixels, zoom);
-        calculator->ConvertReal2Voxel(relation, real, &written);
-    }
-    m_slabPixels = std::max(0.0, pixels);
-    written = std::max(0.0, written);
+    double written = mpr::SlabAfterNotches(m_pView, voxels, delta / curvempr::kWheelNotch, ReadZoom(params), m_slabPixels);
     params->SetParam(MPRId(3, curvempr::kSlab), &written, nullptr);
     return 2;
 }
