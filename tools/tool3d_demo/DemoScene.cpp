@@ -1,6 +1,7 @@
 #include "tool3d_demo/DemoScene.h"
 
 #include "mpr/VUICurveMPR.h"
+#include "mpr/VUIObliqueMPR.h"
 
 #include "api/framework/VParamIDGen.h"
 
@@ -22,6 +23,7 @@ const std::map<std::string, ToolEntry>& Tools()
 {
     static const std::map<std::string, ToolEntry> tools = {
         {"curve", {10502, [](CVView* view) { return static_cast<CVUIComponent*>(new CVUICurveMPR(view)); }}},
+        {"oblique", {10504, [](CVView* view) { return static_cast<CVUIComponent*>(new CVUIObliqueMPR(view)); }}},
     };
     return tools;
 }
@@ -71,6 +73,8 @@ DemoScene::DemoScene(ToolHost& host, const SceneOptions& options) : m_host(host)
     host.unit.SetNumbers(CVParamIDGen::GenID(CString(L"MPR"), u, 10101, 0), {1.0});
     host.unit.SetDib(CVParamIDGen::GenID(CString(), u, 10410, 0), Picture());
     host.unit.SetNumbers(CVParamIDGen::GenID(CString(), u, 32007, 0), {0.0, 1.0});
+    host.unit.SetNumbers(CVParamIDGen::GenID(CString(), u, 32005, 0), {0.0, kSide - 1.0});
+    host.unit.SetNumbers(CVParamIDGen::GenID(CString(), u, 32006, 0), {0.0, kSide - 1.0});
     if (options.slab > 0.0)
         host.unit.SetNumbers(CVParamIDGen::GenID(CString(L"MPR"), 3, 32003, 0), {options.slab});
     if (options.batch != 0)

@@ -21,7 +21,7 @@ std::string Narrow(const CString& text)
 // Doubles of the ids that carry several in one array.
 std::size_t DoublesOf(unsigned int param)
 {
-    return param == 32007 ? 2 : 3;
+    return param == 32007 || param == 32005 || param == 32006 ? 2 : 3;
 }
 
 } // namespace
@@ -35,16 +35,16 @@ ScriptedUnit::Kind ScriptedUnit::KindOf(unsigned int param)
         return Kind::Curve;
     case 32015: case 32016: case 32017: case 32051:
         return Kind::Text;
-    case 10101: case 32003:
+    case 10101: case 32003: case 32065:
         return Kind::Double;
     case 10102:
         return Kind::Point;
     case 10410: case 45001:
         return Kind::Dib;
-    case 32007: case 32012: case 32013:
+    case 32007: case 32012: case 32013: case 32005: case 32006:
         return Kind::Doubles;
-    case 32045: case 32053: case 32059: case 10300: case 32047: case 32043: case 32044: case 10419: case 32065:
-    case 32052: case 45009: case 32005: case 32006: case 11300:
+    case 32045: case 32053: case 32059: case 10300: case 32047: case 32043: case 32044: case 10419:
+    case 32052: case 45009: case 11300:
         return Kind::Int;
     case 32008: case 32009: case 32030: case 32040: case 32041:
         return Kind::Points;

@@ -6,7 +6,7 @@
 //   message <command> <value>
 // Lines on stdin set the unit's integer parameters as a unit would (its views are told):
 //   int <unit or -> <index> <param> <param index> <value> [<second value>]
-// Options: --tool curve (default); --fu-index N (1); --view axial|coronal|sagittal; --tilt
+// Options: --tool curve (default) or oblique; --fu-index N (1); --view axial|coronal|sagittal; --tilt
 // degrees (gantry tilt of the slices); --slab voxels (the curved image's slab); --batch (batch
 // making on for the view).
 #include "tool3d_demo/DemoScene.h"

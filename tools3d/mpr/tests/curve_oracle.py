@@ -5,6 +5,9 @@ straight M(16) nvs_to_gcs(16) gcs_to_rvs(16) nvs_to_rvs(16) x0 y0 x1 y1 z0 z1 fl
        then a line with the depth axis (6 numbers)
 polyline gcs_to_rvs(16) n x y z (n points in gantry space)
     -> numpy's arc-length resample every 1.0 of the polyline, in RVS
+plane M(16) nvs_to_gcs(16) gcs_to_rvs(16) x0 y0 x1 y1 z0 z1
+    -> the four corners in RVS of the plane through the cut line's ends and the view's depth,
+       sorted
 """
 import sys
 import numpy as np
@@ -53,4 +56,11 @@ for line in sys.stdin:
         n = int(v[16])
         poly = np.array(v[17:17 + 3 * n]).reshape(n, 3)
         say(apply(g2r, resample(poly)))
+    elif kind == 'plane':
+        m, n2g, g2r = (matrix(v[16 * k:16 * k + 16]) for k in range(3))
+        x0, y0, x1, y1, z0, z1 = v[48:54]
+        to_gantry = n2g @ np.linalg.inv(m)
+        q = apply(to_gantry, np.array([[x0, y0, z0], [x1, y1, z0], [x0, y0, z1]]))
+        corners = np.vstack([q, q[1] + q[2] - q[0]])
+        say(sorted(map(tuple, np.round(apply(g2r, corners), 9))))
     sys.stdout.flush()
