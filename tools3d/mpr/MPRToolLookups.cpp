@@ -75,6 +75,30 @@ int IsBatchOnFor(CVView* view)
     return on != 0 && relation == view->GetRelationID() ? 1 : 0;
 }
 
+int CheckToolAction(CVView* root, CVView* view, DWORD toolAction, int& batchOnly, int& show)
+{
+    show = -1;
+    DWORD group = 0, action = 0;
+    if (!ReadMouseAction(root, group, action))
+        return 0;
+    batchOnly = 0;
+    if (action == toolAction) {
+        show = 1;
+        return 1;
+    }
+    show = 0;
+    if ((action >= 10201 && action <= 10233) || (action >= 10301 && action <= 10316) || group == 10700)
+        return 0;
+    DWORD last = 0;
+    StateGroupOf(root)->GetParam(10500, &last, nullptr);
+    if (last == toolAction && IsBatchOnFor(view) != 0) {
+        batchOnly = 1;
+        show = -1;
+        return 1;
+    }
+    return 0;
+}
+
 int Is3DMPRShown()
 {
     auto* layout = static_cast<IVLayoutManager*>(GetViewerObjectUI2(corbant::kViewerLayoutManager));

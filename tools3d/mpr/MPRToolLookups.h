@@ -24,6 +24,10 @@ CVCoordinateConverter* ConverterOf(CVView* view);
 CString FUNameOf(CVView* view);
 // 1 while the view's batch switch (45009) is on and names the view.
 int IsBatchOnFor(CVView* view);
+// Whether a tool of that mouse action takes part: 1 on its action, or while its action was the
+// last of the MPR tools and batch making is on for the view (batchOnly 1); 0 otherwise. show
+// is 1 or 0 when the tool is to be shown or hidden, -1 when its visibility stays.
+int CheckToolAction(CVView* root, CVView* view, DWORD toolAction, int& batchOnly, int& show);
 // 1 when the layout shows a "3DMPR" unit.
 int Is3DMPRShown();
 // Sets the cursor of this library on the root view's window and marks it set; false without

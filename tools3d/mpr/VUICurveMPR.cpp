@@ -174,27 +174,11 @@ int CVUICurveMPR::IsValidToolAttribute()
 {
     if (m_nBatchState == 4)
         return 0;
-    DWORD mouseGroup = 0;
-    DWORD action = 0;
-    if (!ReadMouseAction(mouseGroup, action))
-        return 0;
-    m_batchOnly = 0;
-    if (action == curvempr::kToolAction) {
-        Show(1);
-        return 1;
-    }
-    if ((action >= 10201 && action <= 10233) || (action >= 10301 && action <= 10316) || mouseGroup == 10700) {
-        Show(0);
-        return 0;
-    }
-    DWORD lastTool = 0;
-    RootStateGroup()->GetParam(curvempr::kToolGroup, &lastTool, nullptr);
-    if (lastTool == curvempr::kToolAction && IsBatchOn()) {
-        m_batchOnly = 1;
-        return 1;
-    }
-    Show(0);
-    return 0;
+    int show = -1;
+    const int result = mpr::CheckToolAction(RootView(), m_pView, curvempr::kToolAction, m_batchOnly, show);
+    if (show >= 0)
+        Show(show);
+    return result;
 }
 
 void CVUICurveMPR::ShowByAttribute()

@@ -87,26 +87,11 @@ int CVUIObliqueMPR::IsValidToolAttribute()
 {
     if (m_nBatchState == 4)
         return 0;
-    DWORD group = 0, action = 0;
-    if (!mpr::ReadMouseAction(RootView(), group, action))
-        return 0;
-    m_batchOnly = 0;
-    if (action == obliquempr::kToolAction) {
-        Show(1);
-        return 1;
-    }
-    if ((action >= 10201 && action <= 10233) || (action >= 10301 && action <= 10316) || group == 10700) {
-        Show(0);
-        return 0;
-    }
-    DWORD last = 0;
-    mpr::StateGroupOf(RootView())->GetParam(obliquempr::kToolGroup, &last, nullptr);
-    if (last == obliquempr::kToolAction && mpr::IsBatchOnFor(m_pView) != 0) {
-        m_batchOnly = 1;
-        return 1;
-    }
-    Show(0);
-    return 0;
+    int show = -1;
+    const int result = mpr::CheckToolAction(RootView(), m_pView, obliquempr::kToolAction, m_batchOnly, show);
+    if (show >= 0)
+        Show(show);
+    return result;
 }
 
 void CVUIObliqueMPR::ShowByAttribute()
