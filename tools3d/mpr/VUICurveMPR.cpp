@@ -63,7 +63,7 @@ CVUICurveMPR::CVUICurveMPR(CVView* view) : CVUICurve(view)
     m_fuIndex = view != nullptr ? view->GetFUIndex() : 0;
 }
 
-CVUICurveMPR::CVUICurveMPR(const CVUICurveMPR& other) : CVUICurve(other), CVUIBatch(other)
+CVUICurveMPR::CVUICurveMPR(const CVUICurveMPR& other) : CVUICurve(other), CVUIMPRBatch(other)
 {
     CopyOwnFields(other);
 }
@@ -71,7 +71,7 @@ CVUICurveMPR::CVUICurveMPR(const CVUICurveMPR& other) : CVUICurve(other), CVUIBa
 CVUICurveMPR& CVUICurveMPR::operator=(const CVUICurveMPR& other)
 {
     CVUICurve::operator=(other);
-    CVUIBatch::operator=(other);
+    CVUIMPRBatch::operator=(other);
     CopyOwnFields(other);
     return *this;
 }
@@ -84,7 +84,6 @@ void CVUICurveMPR::CopyOwnFields(const CVUICurveMPR& other)
     m_batchOnly = other.m_batchOnly;
     m_definePath = other.m_definePath;
     m_orientationCode = other.m_orientationCode;
-    m_engineId = other.m_engineId;
 }
 
 CVUICurveMPR::~CVUICurveMPR() = default;
@@ -368,8 +367,11 @@ int CVUICurveMPR::DClick(unsigned int flags, CPoint point)
     if (m_enabled == 0 || IsExist3DMPRView() == 0 || IsValidToolAttribute() == 0 || ViewParams() == nullptr)
         return 0;
     POINT p = point;
-    if (IsBatchOn() != 0 && CVUICurve::HitTest(&p) == kHitCentre)
-        return EnterBatchEditing();
+    if (IsBatchOn() != 0 && CVUICurve::HitTest(&p) == kHitCentre) {
+        EnterBatchEditing();
+        m_hitPart = kHitNone;
+        return 2;
+    }
     const int result = CVUICurve::DClick(flags, point);
     if ((result == 7 || result == 10) && m_curve.GetNumPoint() >= 2) {
         SetCurveToParam();

@@ -6,7 +6,7 @@
 
 #include "Gorvane/GorvaneExport.h"
 #include "api/framework/VPoint3D.h"
-#include "api/render2d/VUIBatch.h"
+#include "mpr/VUIMPRBatch.h"
 #include "api/render2d/VUICurve.h"
 #include "base/CString.h"
 
@@ -22,7 +22,7 @@ class CVWnd;
 class IVParameter;
 class IVRelationManager;
 
-class GORVANE_EXPORT CVUICurveMPR : public CVUICurve, public CVUIBatch {
+class GORVANE_EXPORT CVUICurveMPR : public CVUICurve, public CVUIMPRBatch {
 public:
     explicit CVUICurveMPR(CVView* view);
     CVUICurveMPR(const CVUICurveMPR& other);
@@ -46,10 +46,6 @@ public:
     int SetPosition(RECT* rect) override;
     int Update(CVSubject* subject, std::uint64_t packedId) override;
 
-    int SetBatchMPRInfo(int number, double interval, double angle) override;
-    int ProcessMake() override;
-    int StopBatch() override;
-
     // Sampling, public for the host's tests and benchmarks.
     int MakeSamplePoint();
     int GetSampleDirection(CVVect4D chord, CVVect4D depth, int* flipCurve, int* flipDepth);
@@ -59,7 +55,6 @@ public:
     CVPoint3D<double> GetVolumePoint(CPoint point);
     int CalculateXYDirection(CPtrArray* first, CPtrArray* second);
 
-    int GetBatchState() const { return m_nBatchState; }
     int GetOrientationCode() const { return m_orientationCode; }
     double GetSlabThicknessPixels() const { return m_slabPixels; }
     int GetDefinePathFlag() const { return m_definePath; }
@@ -115,17 +110,18 @@ private:
     CVPoint3D<double> GetVolumePoint_MIP(CPoint point);
     int FindLumenCenter(CPoint point, CVPoint3D<double>& out);
 
-    int EnableBatchTool(int enable);
-    int EnterBatchEditing();
+    CVComposite* BatchNode() override { return this; }
+    CVView* BatchView() override { return m_pView; }
+    int BatchFUIndex() override { return m_fuIndex; }
+    LPCWSTR BatchClassName() override { return L"CVUICurveMPR"; }
+    std::uint64_t ScoutId(int image) override;
     int OffsetBatchInterval(POINT* point);
     // The offset between neighbouring copies in view pixels; false without the services.
     bool CopyOffset(CVPoint3D<double>& offset);
     int DrawBatchLine(CDC* dc);
-    int DrawScoutPlane(CDC* dc, int image);
+    int DrawScoutPlane(CDC* dc, int image) override;
     int DrawCopy(CDC* dc, int image, double scale, const CVPoint3D<double>& offset);
-    int MakeScoutImage(CVDib* scout);
-    int MakeSamplePoint_Batch(double slabVoxels);
-    void Trace(LPCWSTR text);
+    int MakeSamplePoint_Batch(double slabVoxels) override;
 
     int m_fuIndex = 0;
     double m_slabPixels = 0.0;
@@ -133,5 +129,4 @@ private:
     int m_batchOnly = 0;
     int m_definePath = 0;
     int m_orientationCode = 0;
-    int m_engineId = -1;
 };

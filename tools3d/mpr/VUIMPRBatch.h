@@ -1,0 +1,47 @@
+// What the batch MPR tools share of batch making: entering batch editing from the curved
+// image's slab, the batch bar, the making (scouts and per-image geometry, which each tool draws
+// and computes itself) and its stop. A tool derives from its drawing component and from this.
+#pragma once
+
+#include "Gorvane/GorvaneExport.h"
+#include "api/render2d/VUIBatch.h"
+#include "base/Types.h"
+
+#include <cstdint>
+
+class CVComposite;
+class CVDib;
+
+class GORVANE_EXPORT CVUIMPRBatch : public CVUIBatch {
+public:
+    CVUIMPRBatch() = default;
+    CVUIMPRBatch(const CVUIMPRBatch& other) = default;
+    CVUIMPRBatch& operator=(const CVUIMPRBatch& other) = default;
+    ~CVUIMPRBatch() override = default;
+
+    // Stores the values and redraws the root view; 2.
+    int SetBatchMPRInfo(int number, double interval, double angle) override;
+    int ProcessMake() override;
+    int StopBatch() override;
+    int GetBatchState() const { return m_nBatchState; }
+
+protected:
+    // The tool as a node of its view's tree, its view and unit index, and its name in traces.
+    virtual CVComposite* BatchNode() = 0;
+    virtual CVView* BatchView() = 0;
+    virtual int BatchFUIndex() = 0;
+    virtual LPCWSTR BatchClassName() = 0;
+    // The tool's own parts: image i drawn into a scout, the per-image geometry, the scout's id.
+    virtual int DrawScoutPlane(CDC* dc, int image) = 0;
+    virtual int MakeSamplePoint_Batch(double slabVoxels) = 0;
+    virtual std::uint64_t ScoutId(int image) = 0;
+
+    // Batch state 1 with the mode, slab flag and thickness of the curved image's slab; 2.
+    int EnterBatchEditing();
+    int EnableBatchTool(int enable);
+    int MakeScoutImage(CVDib* scout);
+    CVView* BatchRoot();
+    void Trace(LPCWSTR text);
+
+    int m_engineId = -1;
+};
