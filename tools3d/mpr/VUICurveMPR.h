@@ -78,7 +78,6 @@ private:
     void ClearCurve();
     void ShowByAttribute();
     int UpdateStateGroup(int& visibilityChanged);
-    int UpdateBatchSwitch();
     int UpdateCurveOwner(IVParameter* params);
     int UpdateProjection(unsigned int id);
     int DeleteSelectedPoint();

@@ -12,72 +12,25 @@
 namespace curvemprupdate {
 
 constexpr int kStateGroupSubject = 13;
-constexpr unsigned int kBatchSwitch = 45009;
-constexpr unsigned int kOwner = 32015;
 constexpr unsigned int kSent = 32059;
-
-bool IsViewAction(DWORD action)
-{
-    return (action >= 10101 && action <= 10105) || action == 10115 || action == 10117 ||
-           (action >= 10141 && action <= 10143);
-}
 
 } // namespace curvemprupdate
 
 int CVUICurveMPR::UpdateStateGroup(int& visibilityChanged)
 {
-    using namespace curvemprupdate;
     DWORD mouseGroup = 0;
     DWORD action = 0;
     if (!ReadMouseAction(mouseGroup, action))
         return 0;
-    if (m_nBatchState != 0) {
-        if (IsViewAction(action))
-            return 0;
-        IVParameter* params = ViewParams();
-        int on = 0;
-        int relation = 0;
-        params->GetParam(CVParamIDGen::GenID(CString(), 0, kBatchSwitch, 0), &on, &relation);
-        if (relation == m_pView->GetRelationID()) {
-            if (m_nBatchState == 2 || m_nBatchState == 3) {
-                int zero = 0;
-                IVRelationManager* relations = Relations();
-                if (CVWndFUToolBase* tool = relations->GetToolWnd(m_pView, 0))
-                    tool->Process(8307, &zero, nullptr);
-            } else {
-                m_nBatchState = 0;
-                EnableBatchTool(0);
-                if (on != 0) {
-                    int off = 0;
-                    params->SetParam(CVParamIDGen::GenID(CString(), 0, kBatchSwitch, 0), &off, nullptr);
-                }
-            }
-        }
-    }
+    if (m_nBatchState != 0 && IsViewAction(action))
+        return 0;
+    LeaveBatchForAction();
     if (IsViewAction(action) || mouseGroup == 10200 || mouseGroup == 10800)
         return 0;
     const int before = m_visible;
     ShowByAttribute();
     visibilityChanged = before != m_visible ? 1 : 0;
     return 1;
-}
-
-int CVUICurveMPR::UpdateBatchSwitch()
-{
-    IVParameter* params = ViewParams();
-    int on = 0;
-    int relation = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, curvemprupdate::kBatchSwitch, 0), &on, &relation);
-    if (m_nBatchState == 0) {
-        if (on != 0 && RootFUName() == L"MIP" && relation == m_pView->GetRelationID())
-            m_nBatchState = 4;
-    } else if (on == 0) {
-        const int old = m_nBatchState;
-        m_nBatchState = 0;
-        if (old != 4)
-            EnableBatchTool(0);
-    }
-    return 2;
 }
 
 int CVUICurveMPR::UpdateCurveOwner(IVParameter* params)
@@ -187,11 +140,7 @@ int CVUICurveMPR::Update(CVSubject* subject, std::uint64_t packedId)
     case 45009:
         return UpdateBatchSwitch();
     case 45031:
-        if (m_nBatchState != 0) {
-            m_nBatchState = 0;
-            EnableBatchTool(0);
-        }
-        return 2;
+        return EndBatch();
     default:
         return visibilityChanged;
     }

@@ -223,3 +223,66 @@ int CVUIMPRBatch::StopBatch()
     root->PrepareCineControl(1, 1);
     return 2;
 }
+
+bool CVUIMPRBatch::IsViewAction(DWORD action)
+{
+    return (action >= 10101 && action <= 10105) || action == 10115 || action == 10117 ||
+           (action >= 10141 && action <= 10143);
+}
+
+void CVUIMPRBatch::LeaveBatchForAction()
+{
+    CVView* view = BatchView();
+    IVParameter* params = mpr::ParamsOf(view);
+    if (m_nBatchState == 0 || params == nullptr)
+        return;
+    const std::uint64_t id = CVParamIDGen::GenID(CString(), 0, 45009, 0);
+    int on = 0;
+    int relation = 0;
+    params->GetParam(id, &on, &relation);
+    if (relation != view->GetRelationID())
+        return;
+    if (m_nBatchState == 2 || m_nBatchState == 3) {
+        int zero = 0;
+        IVRelationManager* relations = mpr::Relations();
+        if (CVWndFUToolBase* tool = relations != nullptr ? relations->GetToolWnd(view, 0) : nullptr)
+            tool->Process(8307, &zero, nullptr);
+        return;
+    }
+    m_nBatchState = 0;
+    EnableBatchTool(0);
+    if (on != 0) {
+        int off = 0;
+        params->SetParam(id, &off, nullptr);
+    }
+}
+
+int CVUIMPRBatch::UpdateBatchSwitch()
+{
+    CVView* view = BatchView();
+    IVParameter* params = mpr::ParamsOf(view);
+    if (params == nullptr)
+        return 0;
+    int on = 0;
+    int relation = 0;
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, 45009, 0), &on, &relation);
+    if (m_nBatchState == 0) {
+        if (on != 0 && mpr::FUNameOf(BatchRoot()) == L"MIP" && relation == view->GetRelationID())
+            m_nBatchState = 4;
+    } else if (on == 0) {
+        const int old = m_nBatchState;
+        m_nBatchState = 0;
+        if (old != 4)
+            EnableBatchTool(0);
+    }
+    return 2;
+}
+
+int CVUIMPRBatch::EndBatch()
+{
+    if (m_nBatchState != 0) {
+        m_nBatchState = 0;
+        EnableBatchTool(0);
+    }
+    return 2;
+}

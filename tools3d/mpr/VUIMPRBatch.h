@@ -42,6 +42,14 @@ protected:
     int MakeScoutImage(CVDib* scout);
     CVView* BatchRoot();
     void Trace(LPCWSTR text);
+    // A new mouse action outside the view actions: a batch of this view that is being made or
+    // made tells the unit's tool window, any other ends with the switch set off.
+    void LeaveBatchForAction();
+    // The batch switch changed (45009): a MIP view's batch hides the tool, off ends a batch; 2.
+    int UpdateBatchSwitch();
+    // 45031: the batch ends; 2.
+    int EndBatch();
+    static bool IsViewAction(DWORD action);
 
     int m_engineId = -1;
 };

@@ -25,11 +25,6 @@ constexpr unsigned short kCursorCentre = 319;
 constexpr unsigned short kCursorLine = 317;
 constexpr unsigned short kCursorNo3DMPR = 336;
 
-bool IsViewAction(DWORD action)
-{
-    return (action >= 10101 && action <= 10105) || action == 10115 || action == 10117 ||
-           (action >= 10141 && action <= 10143);
-}
 
 } // namespace obliquempr
 
@@ -186,8 +181,21 @@ int CVUIObliqueMPR::StartDragging(unsigned int flags, POINT* point)
 
 int CVUIObliqueMPR::Dragging(unsigned int flags, POINT* point)
 {
-    if (m_enabled == 0 || point == nullptr || IsValidToolAttribute() == 0)
+    if (m_enabled == 0 || point == nullptr)
         return 0;
+    if (m_nBatchState == 1 && (flags & 1) && m_hitPart == kHitNone)
+        return OffsetBatchInterval(point);
+    if (m_nBatchState == 3 && !mpr::SetRootCursor(RootView(), 30019))
+        return 0;
+    if (IsValidToolAttribute() == 0)
+        return 0;
+    if (m_nBatchState == 3 && m_lineMode == kModePlaced) {
+        if ((flags & 1) == 0)
+            return HitTestScoutView(*point);
+        const CPoint offset(m_lastPoint.x - point->x, m_lastPoint.y - point->y);
+        m_lastPoint = *point;
+        return m_pointerInScout != 0 ? MoveScoutView(offset, m_pView->GetPosition()) : 0;
+    }
     DWORD group = 0, action = 0;
     if (!mpr::ReadMouseAction(RootView(), group, action))
         return 0;
@@ -263,9 +271,15 @@ int CVUIObliqueMPR::Draw(CDC* dc)
 {
     if (dc == nullptr || IsValidToolAttribute() == 0 || m_visible == 0 || m_valid == 0 || m_nBatchState == 4)
         return 0;
-    if (m_nBatchState == 0)
+    if (m_nBatchState == 0) {
         CVUIOblique::Draw(dc);
-    else if (m_nBatchState == 2 || m_nBatchState == 3)
+    } else if (m_nBatchState == 1) {
+        DrawBatchLine(dc);
+        const COLORREF kept = m_lineColour;
+        m_lineColour = m_highlightColour;
+        CVUIOblique::Draw(dc);
+        m_lineColour = kept;
+    } else if (m_nBatchState == 2 || m_nBatchState == 3)
         DrawScoutImage(dc, m_pView);
     return 2;
 }
@@ -286,13 +300,6 @@ int CVUIObliqueMPR::SetPosition(RECT* rect)
     return 2;
 }
 
-int CVUIObliqueMPR::SetBatchMPRInfo(int number, double interval, double angle)
-{
-    CVUIBatch::SetBatchMPRInfo(number, interval, angle);
-    if (CVView* root = RootView())
-        root->ReDrawView(-1);
-    return 2;
-}
 
 // ---- observer dispatch ----
 
@@ -301,7 +308,10 @@ int CVUIObliqueMPR::UpdateStateGroup(int& visibilityChanged)
     DWORD group = 0, action = 0;
     if (!mpr::ReadMouseAction(RootView(), group, action))
         return 0;
-    if (obliquempr::IsViewAction(action) || group == 10200 || group == 10800)
+    if (m_nBatchState != 0 && IsViewAction(action))
+        return 0;
+    LeaveBatchForAction();
+    if (IsViewAction(action) || group == 10200 || group == 10800)
         return 0;
     const int before = m_visible;
     ShowByAttribute();
@@ -320,16 +330,6 @@ int CVUIObliqueMPR::UpdateCentreOwner(IVParameter* params)
     return 2;
 }
 
-int CVUIObliqueMPR::UpdateBatchSwitch(IVParameter* params)
-{
-    int on = 0, relation = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 45009, 0), &on, &relation);
-    if (m_nBatchState == 0 && on != 0 && mpr::FUNameOf(RootView()) == L"MIP" && relation == m_pView->GetRelationID())
-        m_nBatchState = 4;
-    else if (m_nBatchState != 0 && on == 0)
-        m_nBatchState = 0;
-    return 2;
-}
 
 int CVUIObliqueMPR::Update(CVSubject* subject, std::uint64_t packedId)
 {
@@ -346,6 +346,8 @@ int CVUIObliqueMPR::Update(CVSubject* subject, std::uint64_t packedId)
         if (m_visible == 0)
             return 0;
         UpdateData(11);
+        if (m_nBatchState == 2 || m_nBatchState == 3)
+            CalcScoutView(m_pView->GetPosition(), 1);
         return 2;
     case 10055:
         if (IsValidToolAttribute() != 0) {
@@ -384,7 +386,9 @@ int CVUIObliqueMPR::Update(CVSubject* subject, std::uint64_t packedId)
         return 2;
     }
     case 45009:
-        return UpdateBatchSwitch(params);
+        return UpdateBatchSwitch();
+    case 45031:
+        return EndBatch();
     default:
         return visibilityChanged;
     }

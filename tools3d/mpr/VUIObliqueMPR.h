@@ -7,7 +7,7 @@
 
 #include "Gorvane/GorvaneExport.h"
 #include "api/framework/VPoint3D.h"
-#include "api/render2d/VUIBatch.h"
+#include "mpr/VUIMPRBatch.h"
 #include "api/render2d/VUIOblique.h"
 #include "base/CString.h"
 
@@ -16,7 +16,7 @@
 class CVStateVariables;
 class IVParameter;
 
-class GORVANE_EXPORT CVUIObliqueMPR : public CVUIOblique, public CVUIBatch {
+class GORVANE_EXPORT CVUIObliqueMPR : public CVUIOblique, public CVUIMPRBatch {
 public:
     explicit CVUIObliqueMPR(CVView* view);
     ~CVUIObliqueMPR() override;
@@ -33,7 +33,7 @@ public:
     int Reset() override;
     int SetPosition(RECT* rect) override;
     int Update(CVSubject* subject, std::uint64_t packedId) override;
-    int SetBatchMPRInfo(int number, double interval, double angle) override;
+    int DClick(unsigned int flags, CPoint point) override;
 
     // Moves the plane along its normal by the distance in view pixels; 1 when moved.
     int ScrollImage(double distance);
@@ -46,7 +46,6 @@ public:
     // follow the lower axes in their positive directions, z scaled by the factor; 1.
     static int ReCalcSample(CVPoint3D<double>* corners, double depthScale);
     CString GetOwnerName();
-    int GetBatchState() const { return m_nBatchState; }
 
 private:
     int IsValidToolAttribute();
@@ -59,7 +58,22 @@ private:
     void ClearObliqueLine();
     int UpdateStateGroup(int& visibilityChanged);
     int UpdateCentreOwner(IVParameter* params);
-    int UpdateBatchSwitch(IVParameter* params);
+    CVComposite* BatchNode() override { return this; }
+    CVView* BatchView() override { return m_pView; }
+    int BatchFUIndex() override { return m_fuIndex; }
+    LPCWSTR BatchClassName() override { return L"CVUIObliqueMPR"; }
+    std::uint64_t ScoutId(int image) override;
+    int DrawScoutPlane(CDC* dc, int image) override;
+    int MakeSamplePoint_Batch(double slabVoxels) override;
+    int OffsetBatchInterval(POINT* point);
+    int DrawBatchLine(CDC* dc);
+    // The batch's parallel step of the centre in view pixels; false without the services.
+    bool PlaneOffset(CVPoint3D<double>& offset);
+    // Plane k of the batch across a view of the size, scaled.
+    void DrawPlane(CDC* dc, int k, const CVPoint3D<double>& offset, double scale, COLORREF colour);
+    // The corners in RVS of the plane through the line at the centre turned by the offset;
+    // false when the line misses the image or a service is missing.
+    bool PlaneCorners(CPoint centre, double angleOffset, CVPoint3D<double> corners[3]);
     CVView* RootView();
     std::uint64_t FUId(unsigned int param);
     std::uint64_t MPRId(unsigned int param);
@@ -71,7 +85,6 @@ private:
     int m_planeFlag = 1;
     int m_batchOnly = 0;
     CPoint m_rightPress;
-    int m_engineId = -1;
     double m_exactX = 0.0;
     double m_exactY = 0.0;
 };

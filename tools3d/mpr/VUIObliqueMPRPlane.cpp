@@ -138,32 +138,44 @@ int CVUIObliqueMPR::ReCalcSample(CVPoint3D<double>* c, double scale)
     return 1;
 }
 
-int CVUIObliqueMPR::MakeSamplePoint()
+bool CVUIObliqueMPR::PlaneCorners(CPoint centre, double angleOffset, CVPoint3D<double> corners[3])
 {
     using namespace obliquemprplane;
     IVParameter* params = mpr::ParamsOf(m_pView);
     CVPoint2D<double> ends[2];
-    if (m_enabled == 0 || params == nullptr || CalcIntersectPt(ends, m_centre, 0.0) == 0)
-        return 0;
+    if (params == nullptr || CalcIntersectPt(ends, centre, angleOffset) == 0)
+        return false;
     CVCoordinateConverter* converter = mpr::ConverterOf(m_pView);
     if (converter == nullptr)
-        return 0;
+        return false;
     double z[2] = {0.0, 0.0};
     params->GetParam(FUId(kDepth), z, nullptr);
     CVMatrix4D toView;
     params->GetParam(FUId(kNvsToView), &toView, nullptr);
     CVMatrix4D toNvs;
     if (toView.TryInverse(toNvs) == 0)
-        return 0;
+        return false;
     const CVMatrix4D toGantry = converter->GetMatrixNVStoGCS() * toNvs;
-    CVPoint3D<double> corners[3] = {Point(toGantry * CVVect4D(ends[0].x, ends[0].y, z[0], 1.0)),
-                                    Point(toGantry * CVVect4D(ends[1].x, ends[1].y, z[0], 1.0)),
-                                    Point(toGantry * CVVect4D(ends[0].x, ends[0].y, z[1], 1.0))};
+    corners[0] = Point(toGantry * CVVect4D(ends[0].x, ends[0].y, z[0], 1.0));
+    corners[1] = Point(toGantry * CVVect4D(ends[1].x, ends[1].y, z[0], 1.0));
+    corners[2] = Point(toGantry * CVVect4D(ends[0].x, ends[0].y, z[1], 1.0));
     ReCalcSample(corners, 1.0);
     const CVMatrix4D toRvs = converter->GetMatrixGCStoRVS();
+    for (int i = 0; i < 3; ++i)
+        corners[i] = Point(toRvs * Vect(corners[i]));
+    return true;
+}
+
+int CVUIObliqueMPR::MakeSamplePoint()
+{
+    using namespace obliquemprplane;
+    IVParameter* params = mpr::ParamsOf(m_pView);
+    CVPoint3D<double> corners[3];
+    if (m_enabled == 0 || params == nullptr || !PlaneCorners(m_centre, 0.0, corners))
+        return 0;
     mpr::PointArray plane;
     for (const CVPoint3D<double>& c : corners)
-        plane.Add(Point(toRvs * Vect(c)));
+        plane.Add(c);
     int one = 1;
     params->SetParam(MPRId(kPlaneFlag), &m_planeFlag, nullptr);
     params->SetParam(MPRId(kPlane), &plane.array, &one);

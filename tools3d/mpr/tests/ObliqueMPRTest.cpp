@@ -208,3 +208,103 @@ TEST(ObliqueMPR, ScrollingMovesThePlaneAlongItsNormal)
     ASSERT_EQ(after.size(), 9u);
     EXPECT_NEAR(after[1] - before[1], -10.0 * 511.0 / 512.0, 1e-9) << "the plane's y in voxels";
 }
+
+namespace {
+
+// Batch making switched on for the view and entered by a double click on the centre handle.
+void EnterObliqueBatch(ObliqueBed& bed)
+{
+    int on = 1, relation = tool3d::DemoScene::kRelationId;
+    bed.host.unit.SetParam(Id(L"", 0, 45009), &on, &relation);
+    const CPoint c = bed.tool->GetCentre();
+    POINT p{c.x + 5, c.y};
+    bed.scene.GetView()->Dragging(0, &p);
+    bed.scene.GetView()->DClick(MK_LBUTTON, CPoint(p.x, p.y));
+}
+
+// Corners rounded to 6 digits, as the oracle's planes at an angle.
+std::vector<double> Rounded(std::vector<double> corners)
+{
+    for (double& v : corners)
+        v = std::round(v * 1e6) / 1e6;
+    return corners;
+}
+
+} // namespace
+
+// Rotated planes at the cut line's angle plus k times 10 degrees, and parallel ones k intervals
+// away, are numpy's planes through the clipped lines; a parallel plane beside the image is
+// written as the cleared plane.
+TEST(ObliqueMPRBatch, PlanesMatchNumpy)
+{
+    const struct {
+        int number;
+        double interval, angle;
+    } batches[] = {{7, 0.0, 10.0}, {6, 0.0, 10.0}, {7, 3.0, 0.0}, {5, 300.0, 0.0}};
+    for (const auto& batch : batches) {
+        ObliqueBed bed("coronal");
+        bed.Cut({100, 220}, {400, 180});
+        EnterObliqueBatch(bed);
+        ASSERT_EQ(bed.tool->GetBatchState(), 1);
+        bed.tool->SetBatchMPRInfo(batch.number, batch.interval, batch.angle);
+        ASSERT_EQ(bed.tool->ProcessMake(), 2);
+        const CPoint c = bed.tool->GetCentre();
+        const double theta = bed.tool->GetAngle();
+        const double pixels = batch.interval / 0.7;
+        const CVPoint3D<double> o = CVUIBatch::CalcCenterOffset(pixels, theta);
+        const CVCoordinateConverter& converter = *bed.scene.GetData()->GetVolumeData()->GetCoordinateConverter();
+        std::ostringstream input;
+        input.precision(17);
+        for (int i = 0; i < batch.number; ++i) {
+            const int k = i - batch.number / 2;
+            input << "plane_at";
+            curvemprtest::PutMatrix(input, tool3d::DemoScene::PlaneMatrix("coronal"));
+            curvemprtest::PutMatrix(input, converter.GetMatrixNVStoGCS());
+            curvemprtest::PutMatrix(input, converter.GetMatrixGCStoRVS());
+            input << ' ' << std::lround(c.x + k * o.x) << ' ' << std::lround(c.y + k * o.y) << ' '
+                  << theta + k * batch.angle << " 0 511 0 511 0 1\n";
+        }
+        const auto oracle = curvemprtest::RunOracle(input.str());
+        ASSERT_EQ(static_cast<int>(oracle.size()), batch.number);
+        for (int i = 0; i < batch.number; ++i) {
+            const tool3d::UnitWrite* w = bed.host.unit.LastWriteOf(Id(L"MPR", 1, 32041, i));
+            ASSERT_NE(w, nullptr) << i;
+            EXPECT_EQ(w->text, "extra 1");
+            if (oracle[i].empty()) {
+                EXPECT_EQ(w->numbers, std::vector<double>(9, 0.0)) << "plane " << i << " misses: the cleared plane";
+                continue;
+            }
+            curvemprtest::ExpectNear(Rounded(Corners(w->numbers)), oracle[i], 2e-6,
+                                     "plane " + std::to_string(i) + " of " + std::to_string(batch.number));
+            EXPECT_TRUE(bed.Wrote(Id(L"", 1, 45001, i))) << "scouts under the empty unit name";
+        }
+        EXPECT_EQ(bed.host.log.lines.back(), L"3/2 CVUIObliqueMPR ProcessMake ProcessMake End.");
+    }
+}
+
+// Only vertical drags change the interval: millimetres for a parallel batch, degrees for a
+// rotated one; the wheel stops at 18 planes of 10 degrees (180 in all).
+TEST(ObliqueMPRBatch, VerticalDragsAndTheWheel)
+{
+    ObliqueBed bed;
+    bed.Cut({100, 200}, {400, 200});
+    EnterObliqueBatch(bed);
+    tool3d::HostView* view = bed.scene.GetView();
+    bed.tool->SetBatchMPRInfo(7, 0.0, 10.0);
+    POINT a{450, 450}, sideways{480, 450}, up{480, 430};
+    view->StartDragging(MK_LBUTTON, &a);
+    view->Dragging(MK_LBUTTON, &sideways);
+    int n = 0;
+    double interval = 0, angle = 0;
+    bed.tool->GetBatchMPRInfo(n, interval, angle);
+    EXPECT_EQ(angle, 10.0) << "a sideways drag";
+    view->Dragging(MK_LBUTTON, &up);
+    bed.tool->GetBatchMPRInfo(n, interval, angle);
+    EXPECT_EQ(angle, 12.0) << "20 pixels up: 2 degrees";
+    view->EndDragging(MK_LBUTTON, &up);
+    bed.tool->SetBatchMPRInfo(7, 0.0, 10.0);
+    for (int i = 0; i < 30; ++i)
+        view->Wheel(0, 120, CPoint(450, 450));
+    bed.tool->GetBatchMPRInfo(n, interval, angle);
+    EXPECT_EQ(n, 18);
+}

@@ -8,6 +8,9 @@ polyline gcs_to_rvs(16) n x y z (n points in gantry space)
 plane M(16) nvs_to_gcs(16) gcs_to_rvs(16) x0 y0 x1 y1 z0 z1
     -> the four corners in RVS of the plane through the cut line's ends and the view's depth,
        sorted
+plane_at M(16) nvs_to_gcs(16) gcs_to_rvs(16) cx cy degrees x0 x1 y0 y1 z0 z1
+    -> the same for the line through (cx, cy) at the angle (screen slope tan(180 - degrees)),
+       clipped to the extents by Liang-Barsky; "miss" when it does not cross them
 """
 import sys
 import numpy as np
@@ -63,4 +66,26 @@ for line in sys.stdin:
         q = apply(to_gantry, np.array([[x0, y0, z0], [x1, y1, z0], [x0, y0, z1]]))
         corners = np.vstack([q, q[1] + q[2] - q[0]])
         say(sorted(map(tuple, np.round(apply(g2r, corners), 9))))
+    elif kind == 'plane_at':
+        m, n2g, g2r = (matrix(v[16 * k:16 * k + 16]) for k in range(3))
+        cx, cy, deg, x0, x1, y0, y1, z0, z1 = v[48:57]
+        a = np.radians(180.0 - deg)
+        d = np.array([np.cos(a), np.sin(a)])
+        lo, hi = -1e9, 1e9
+        for p0, dd, low, high in ((cx, d[0], x0, x1), (cy, d[1], y0, y1)):
+            if abs(dd) < 1e-12:
+                if not low <= p0 <= high:
+                    lo, hi = 1.0, -1.0
+                continue
+            t0, t1 = sorted(((low - p0) / dd, (high - p0) / dd))
+            lo, hi = max(lo, t0), min(hi, t1)
+        if lo > hi:
+            print('miss')
+        else:
+            e0 = np.array([cx, cy]) + lo * d
+            e1 = np.array([cx, cy]) + hi * d
+            to_gantry = n2g @ np.linalg.inv(m)
+            q = apply(to_gantry, np.array([[e0[0], e0[1], z0], [e1[0], e1[1], z0], [e0[0], e0[1], z1]]))
+            corners = np.vstack([q, q[1] + q[2] - q[0]])
+            say(sorted(map(tuple, np.round(apply(g2r, corners), 6))))
     sys.stdout.flush()
