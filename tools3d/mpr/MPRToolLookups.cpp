@@ -24,6 +24,11 @@ IVRelationManager* Relations()
     return static_cast<IVRelationManager*>(GetViewerObjectUI2(corbant::kViewerRelationManager));
 }
 
+CVMeasureCalculator* Calculator()
+{
+    return static_cast<CVMeasureCalculator*>(GetViewerObjectUI2(corbant::kViewerMeasureCalculator));
+}
+
 IVParameter* ParamsOf(CVView* view)
 {
     IVRelationManager* relations = Relations();
@@ -119,7 +124,7 @@ bool SetRootCursor(CVView* root, unsigned short cursor)
 
 double SlabAfterNotches(CVView* view, double voxels, int notches, double zoom, double& pixels)
 {
-    auto* calculator = static_cast<CVMeasureCalculator*>(GetViewerObjectUI2(corbant::kViewerMeasureCalculator));
+    CVMeasureCalculator* calculator = Calculator();
     double written = voxels;
     if (calculator != nullptr && view != nullptr) {
         const unsigned int relation = static_cast<unsigned int>(view->GetRelationID());

@@ -8,6 +8,7 @@
 #include "base/Types.h"
 
 class CVCoordinateConverter;
+class CVMeasureCalculator;
 class CVStateVariables;
 class CVView;
 class IVParameter;
@@ -16,6 +17,7 @@ class IVRelationManager;
 namespace mpr {
 
 IVRelationManager* Relations();
+CVMeasureCalculator* Calculator();
 IVParameter* ParamsOf(CVView* view);
 CVStateVariables* StateGroupOf(CVView* root);
 bool ReadMouseAction(CVView* root, DWORD& group, DWORD& action);

@@ -76,8 +76,8 @@ private:
     int UpdateDefinePathMPR(IVParameter* params);
     void ClearCurveAtUnit(IVParameter* params);
     void ClearCurve();
-    void ShowByAttribute();
-    int UpdateStateGroup(int& visibilityChanged);
+    void ShowByAttribute() override;
+    int ToolVisible() override { return m_visible; }
     int UpdateCurveOwner(IVParameter* params);
     int UpdateProjection(unsigned int id);
     int DeleteSelectedPoint();

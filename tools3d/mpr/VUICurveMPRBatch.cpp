@@ -4,6 +4,7 @@
 #include "mpr/VUICurveMPR.h"
 
 #include "mpr/MPRPointArray.h"
+#include "mpr/MPRToolLookups.h"
 
 #include "Gorvane/GorvaneEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -31,11 +32,6 @@ constexpr unsigned int kSamples = 32030;
 constexpr unsigned int kScout = 45001;
 constexpr unsigned short kIntervalCursor = 2041;
 
-CVMeasureCalculator* Calculator()
-{
-    return static_cast<CVMeasureCalculator*>(GetViewerObjectUI2(corbant::kViewerMeasureCalculator));
-}
-
 } // namespace curvemprbatch
 
 std::uint64_t CVUICurveMPR::ScoutId(int image)
@@ -61,7 +57,7 @@ int CVUICurveMPR::OffsetBatchInterval(POINT* point)
     if (move == 0.0)
         return 2;
     double real = 0.0;
-    CVMeasureCalculator* calculator = Calculator();
+    CVMeasureCalculator* calculator = mpr::Calculator();
     if (calculator == nullptr ||
         calculator->ConvertPixel2Real(static_cast<unsigned int>(m_pView->GetRelationID()), move, &real, zoom) == 0)
         return 2;
@@ -77,7 +73,7 @@ bool CVUICurveMPR::CopyOffset(CVPoint3D<double>& offset)
 {
     using namespace curvemprbatch;
     IVParameter* params = ViewParams();
-    CVMeasureCalculator* calculator = Calculator();
+    CVMeasureCalculator* calculator = mpr::Calculator();
     if (params == nullptr || calculator == nullptr)
         return false;
     double zoom = 1.0;

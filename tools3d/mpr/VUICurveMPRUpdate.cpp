@@ -16,23 +16,6 @@ constexpr unsigned int kSent = 32059;
 
 } // namespace curvemprupdate
 
-int CVUICurveMPR::UpdateStateGroup(int& visibilityChanged)
-{
-    DWORD mouseGroup = 0;
-    DWORD action = 0;
-    if (!ReadMouseAction(mouseGroup, action))
-        return 0;
-    if (m_nBatchState != 0 && IsViewAction(action))
-        return 0;
-    LeaveBatchForAction();
-    if (IsViewAction(action) || mouseGroup == 10200 || mouseGroup == 10800)
-        return 0;
-    const int before = m_visible;
-    ShowByAttribute();
-    visibilityChanged = before != m_visible ? 1 : 0;
-    return 1;
-}
-
 int CVUICurveMPR::UpdateCurveOwner(IVParameter* params)
 {
     if (ReadOwner(params) == GetOwnerName())

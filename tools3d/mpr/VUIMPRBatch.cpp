@@ -168,7 +168,7 @@ int CVUIMPRBatch::ProcessMake()
     const double slice = frame->GetSliceThickness();
     const double extra = m_dThickness > slice ? m_dThickness - slice : 0.0;
     double voxels = 0.0;
-    auto* calculator = static_cast<CVMeasureCalculator*>(GetViewerObjectUI2(corbant::kViewerMeasureCalculator));
+    CVMeasureCalculator* calculator = mpr::Calculator();
     if (calculator == nullptr ||
         calculator->ConvertReal2Voxel(static_cast<unsigned int>(root->GetRelationID()), extra, &voxels) == 0)
         voxels = 0.0;
@@ -285,4 +285,20 @@ int CVUIMPRBatch::EndBatch()
         EnableBatchTool(0);
     }
     return 2;
+}
+
+int CVUIMPRBatch::UpdateStateGroup(int& changed)
+{
+    DWORD group = 0, action = 0;
+    if (!mpr::ReadMouseAction(BatchRoot(), group, action))
+        return 0;
+    if (m_nBatchState != 0 && IsViewAction(action))
+        return 0;
+    LeaveBatchForAction();
+    if (IsViewAction(action) || group == 10200 || group == 10800)
+        return 0;
+    const int before = ToolVisible();
+    ShowByAttribute();
+    changed = before != ToolVisible() ? 1 : 0;
+    return 1;
 }

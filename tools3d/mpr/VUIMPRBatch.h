@@ -50,6 +50,12 @@ protected:
     // 45031: the batch ends; 2.
     int EndBatch();
     static bool IsViewAction(DWORD action);
+    // A change of the state group: the batch left for a new action, then the tool shown or
+    // hidden by its attribute; 0 when the change is not the tool's, else 1 with changed set
+    // when the visibility changed.
+    int UpdateStateGroup(int& changed);
+    virtual int ToolVisible() = 0;
+    virtual void ShowByAttribute() = 0;
 
     int m_engineId = -1;
 };

@@ -303,22 +303,6 @@ int CVUIObliqueMPR::SetPosition(RECT* rect)
 
 // ---- observer dispatch ----
 
-int CVUIObliqueMPR::UpdateStateGroup(int& visibilityChanged)
-{
-    DWORD group = 0, action = 0;
-    if (!mpr::ReadMouseAction(RootView(), group, action))
-        return 0;
-    if (m_nBatchState != 0 && IsViewAction(action))
-        return 0;
-    LeaveBatchForAction();
-    if (IsViewAction(action) || group == 10200 || group == 10800)
-        return 0;
-    const int before = m_visible;
-    ShowByAttribute();
-    visibilityChanged = before != m_visible ? 1 : 0;
-    return 1;
-}
-
 int CVUIObliqueMPR::UpdateCentreOwner(IVParameter* params)
 {
     if (ReadOwner(params) == GetOwnerName())

@@ -49,14 +49,14 @@ public:
 
 private:
     int IsValidToolAttribute();
-    void ShowByAttribute();
+    void ShowByAttribute() override;
+    int ToolVisible() override { return m_visible; }
     void UpdateMouseCursor();
     int UpdateData(unsigned int id);
     int UpdateDataOblCenter(IVParameter* params);
     int UpdateDataThickness(IVParameter* params);
     int SetObliqueToParam();
     void ClearObliqueLine();
-    int UpdateStateGroup(int& visibilityChanged);
     int UpdateCentreOwner(IVParameter* params);
     CVComposite* BatchNode() override { return this; }
     CVView* BatchView() override { return m_pView; }

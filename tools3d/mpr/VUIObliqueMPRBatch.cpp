@@ -30,11 +30,6 @@ constexpr unsigned int kScout = 45001;
 constexpr unsigned short kParallelCursor = 2041;
 constexpr unsigned short kRotatingCursor = 2040;
 
-CVMeasureCalculator* Calculator()
-{
-    return static_cast<CVMeasureCalculator*>(GetViewerObjectUI2(corbant::kViewerMeasureCalculator));
-}
-
 } // namespace obliquemprbatch
 
 std::uint64_t CVUIObliqueMPR::ScoutId(int image)
@@ -58,7 +53,7 @@ int CVUIObliqueMPR::DClick(unsigned int flags, CPoint point)
 bool CVUIObliqueMPR::PlaneOffset(CVPoint3D<double>& offset)
 {
     IVParameter* params = mpr::ParamsOf(m_pView);
-    CVMeasureCalculator* calculator = obliquemprbatch::Calculator();
+    CVMeasureCalculator* calculator = mpr::Calculator();
     if (params == nullptr || calculator == nullptr)
         return false;
     double zoom = 1.0;
@@ -127,7 +122,7 @@ int CVUIObliqueMPR::OffsetBatchInterval(POINT* point)
     int changed = 0;
     if (parallel) {
         double real = 0.0;
-        CVMeasureCalculator* calculator = Calculator();
+        CVMeasureCalculator* calculator = mpr::Calculator();
         if (calculator != nullptr &&
             calculator->ConvertPixel2Real(static_cast<unsigned int>(m_pView->GetRelationID()), d, &real, zoom) != 0)
             changed = OffsetBatchParallelInterval(real);
