@@ -247,6 +247,31 @@ class Tool3DX11Test(unittest.TestCase):
         moved = lambda i: np.all(i[bar:, :300] == RED, axis=-1).sum() > 50
         self.assertIsNotNone(picture_when(self.demo, moved), "the scout did not follow the drag")
 
+    def test_oblique_cut_line(self):
+        self.home.close()
+        self.demo.p.stdin.close()
+        self.demo.p.log.close()
+        self.home = ProgramHome(self.display)
+        self.demo = Demo(self.display, self.home, "--tool", "oblique", "--slab", "20")
+        self.assertIsNotNone(picture_when(self.demo, lambda i: not np.all(i == GREEN, axis=-1).any()))
+        # A drag lays the cut line; it is drawn across the whole view and its plane sent.
+        self.demo.move(100, 150)
+        self.display.tool("xdotool", "mousedown", "1")
+        for x in range(150, 450, 50):
+            self.demo.move(x, 150 + (x - 100) // 3)
+            time.sleep(0.05)
+        self.display.tool("xdotool", "mouseup", "1")
+        self.assertTrue(wait_for(lambda: self.demo.writes("MPR", 3, 32040)), ProgramHome.output(self.demo.p))
+        slope = (1 / 3)
+        on_line = lambda x: (x, 150 + (x - 100) * slope)
+        image = picture_when(self.demo, lambda i: all(near(i, *on_line(x), GREEN, 4) for x in (20, 250, 480)))
+        self.assertIsNotNone(image, "the line does not cross the view")
+        plane = np.array(self.demo.writes("MPR", 3, 32040)[-1]).reshape(3, 3)
+        self.assertTrue(np.all(np.isfinite(plane)))
+        self.assertGreater(np.linalg.norm(plane[1] - plane[0]), 500, "the first edge spans the image")
+        os.makedirs(os.path.dirname(self.shot), exist_ok=True)
+        self.display.tool("import", "-window", "root", self.shot.replace("curve-mpr", "oblique-mpr"))
+
     def wait_for_band(self, samples, half):
         """The picture once dotted green lies half the thickness off the curve on both sides
         around most straight stretches of it."""
