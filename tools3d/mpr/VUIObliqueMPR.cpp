@@ -303,6 +303,47 @@ int CVUIObliqueMPR::SetPosition(RECT* rect)
 
 // ---- observer dispatch ----
 
+int CVUIObliqueMPR::UpdateViewTurn(IVParameter* params)
+{
+    if (IsValidToolAttribute() == 0)
+        return 2;
+    const CString state = RootView()->GetStateName();
+    if (state != L"VR" && state != L"MIP") {
+        MakeSamplePoint();
+        SetObliqueToParam();
+        return 2;
+    }
+    CString owned;
+    owned.Format(L"%s%d", static_cast<LPCWSTR>(state), m_fuIndex);
+    const CString owner = ReadOwner(params);
+    if (owner == owned) {
+        ClearObliqueLine();
+        if (owner.Left(3) != L"MPR") {
+            int zero = 0;
+            params->SetParam(OwnerId(32059), &zero, nullptr);
+        }
+    }
+    return 2;
+}
+
+int CVUIObliqueMPR::UpdateViewTool()
+{
+    if (m_visible == 0)
+        return 2;
+    if (m_lineMode == kModeDrawing) {
+        ClearObliqueLine();
+        return 2;
+    }
+    CVStateVariables* group = mpr::StateGroupOf(RootView());
+    if (group == nullptr)
+        return 0;
+    DWORD last = 0;
+    group->GetParam(10100, &last, nullptr);
+    if (last != 10102 && last != 10103 && last != 10104 && last != 10107)
+        Show(0);
+    return 2;
+}
+
 int CVUIObliqueMPR::UpdateCentreOwner(IVParameter* params)
 {
     if (ReadOwner(params) == GetOwnerName())
@@ -337,6 +378,21 @@ int CVUIObliqueMPR::Update(CVSubject* subject, std::uint64_t packedId)
         if (IsValidToolAttribute() != 0) {
             MakeSamplePoint();
             SetObliqueToParam();
+        }
+        return 2;
+    case 10057:
+    case 10103:
+        return UpdateViewTurn(params);
+    case 10100:
+        return UpdateViewTool();
+    case 10300:
+        if (mpr::FUNameOf(m_pView) != L"MPR") {
+            if (IsValidToolAttribute() != 0) {
+                Show(1);
+                UpdateData(10300);
+            } else {
+                Show(0);
+            }
         }
         return 2;
     case 10101:

@@ -58,6 +58,8 @@ private:
     int SetObliqueToParam();
     void ClearObliqueLine();
     int UpdateCentreOwner(IVParameter* params);
+    int UpdateViewTurn(IVParameter* params);
+    int UpdateViewTool();
     CVComposite* BatchNode() override { return this; }
     CVView* BatchView() override { return m_pView; }
     int BatchFUIndex() override { return m_fuIndex; }

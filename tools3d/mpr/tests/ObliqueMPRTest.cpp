@@ -308,3 +308,28 @@ TEST(ObliqueMPRBatch, VerticalDragsAndTheWheel)
     bed.tool->GetBatchMPRInfo(n, interval, angle);
     EXPECT_EQ(n, 18);
 }
+
+// A view of a volume-rendering unit that turns clears the line it owns; a tool change while a
+// line is drawn drops it.
+TEST(ObliqueMPR, TurningAVRViewClearsItsLine)
+{
+    tool3d::ToolHost host;
+    tool3d::ToolWindow window;
+    tool3d::DemoScene scene(host, tool3d::SceneOptions());
+    tool3d::HostView vr(CString(L"VR"), 1, 6);
+    host.Group(L"VR").action = 10504;
+    auto* tool = new CVUIObliqueMPR(&vr);
+    vr.AddComponent(tool);
+    host.Relate(&vr, nullptr, scene.GetData(), &window);
+    tool->Reset();
+    host.unit.SetText(Id(L"", 0, 32017), L"VR1");
+    host.unit.ClearWrites();
+    EXPECT_EQ(tool->Update(nullptr, Id(L"", 1, 10057)), 2);
+    const tool3d::UnitWrite* owner = host.unit.LastWriteOf(Id(L"", 0, 32017));
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->text, "");
+    EXPECT_EQ(host.unit.LastWriteOf(Id(L"MPR", 3, 32040))->numbers, std::vector<double>(9, 0.0));
+    EXPECT_TRUE(host.unit.LastWriteOf(Id(L"MPR", 3, 10414)) != nullptr);
+    EXPECT_EQ(host.unit.LastWriteOf(Id(L"", 0, 32059))->numbers, std::vector<double>{0.0}) << "not an MPR owner";
+    host.Unrelate(&vr);
+}
