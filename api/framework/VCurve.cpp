@@ -109,25 +109,24 @@ std::vector<double> SolveSplineCoordinate(const SplineSystem& sys, const std::ve
     return b;
 }
 
-// de Boor's algorithm of degree 3 at u in span I, all three coordinates.
+// de Boor's algorithm of degree 3 at u in span I, all three coordinates; the weights, which
+// cost a division each, are shared by the coordinates.
 CurvePoint EvaluateSplineSpan(const std::array<std::vector<double>, 3>& b, const std::vector<double>& t,
                               int span, double u)
 {
-    double value[3];
-    for (size_t axis = 0; axis < 3; ++axis) {
-        double c[4];
+    double c[3][4];
+    for (size_t axis = 0; axis < 3; ++axis)
         for (int j = 0; j < 4; ++j)
-            c[j] = b[axis][static_cast<size_t>(span - 2 + j)];
-        for (int k = 1; k <= 3; ++k) {
-            for (int j = span + 1; j >= span - 2 + k; --j) {
-                const double right = t[static_cast<size_t>(j + 3 - k)];
-                const double tau = (right - u) / (right - t[static_cast<size_t>(j - 1)]);
-                c[j - span + 2] = tau * c[j - span + 1] + (1.0 - tau) * c[j - span + 2];
-            }
+            c[axis][j] = b[axis][static_cast<size_t>(span - 2 + j)];
+    for (int k = 1; k <= 3; ++k) {
+        for (int j = span + 1; j >= span - 2 + k; --j) {
+            const double right = t[static_cast<size_t>(j + 3 - k)];
+            const double tau = (right - u) / (right - t[static_cast<size_t>(j - 1)]);
+            for (auto& axis : c)
+                axis[j - span + 2] = tau * axis[j - span + 1] + (1.0 - tau) * axis[j - span + 2];
         }
-        value[axis] = c[3];
     }
-    return CurvePoint(value[0], value[1], value[2]);
+    return CurvePoint(c[0][3], c[1][3], c[2][3]);
 }
 
 CVPoint3D<double> CurvePointAtOrThrow(const std::vector<CurvePoint>& points, int index)

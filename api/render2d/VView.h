@@ -172,6 +172,7 @@ public:
     CRect GetCellRect() const { return m_cellRect; }
     CRect GetOuterRect() const { return m_outerRect; }
     int GetFUIndex() const { return m_fuIndex; }
+    void SetFUIndex(int index) { m_fuIndex = index; }
     int IsShowBatchControl() const { return m_batchShown; }
     int IsShowCineControl() const { return m_cineShown; }
     int GetCineFlag() const { return m_cineShown; }

@@ -4,6 +4,7 @@
 #include "api/render3d/V3DPerspectiveRenderer.h"
 
 #include "api/render2d/VDib.h"
+#include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VolumeSampler.h"
 #include "api/render3d/VolumeVoxels.h"
 #include "imaging/Mirror.h"

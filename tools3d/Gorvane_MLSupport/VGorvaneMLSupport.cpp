@@ -6,6 +6,7 @@ CTextTable& CVGorvaneMLSupport::Texts()
         {1, L"Axial"},
         {2, L"Coronal"},
         {3, L"Sagittal"},
+        {4, L"Delete the selected control point?"},
     };
     return texts;
 }

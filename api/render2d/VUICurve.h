@@ -1,0 +1,82 @@
+// The curve drawing component: a spline laid point by point with the mouse (one point per
+// press, the last one following the pointer), then placed, reshaped by its control points,
+// moved by its centre handle and extended on its line. The MPR and colon tools derive from it
+// and act on its result codes.
+#pragma once
+
+#include "api/framework/CorbantExport.h"
+#include "api/framework/VCurve.h"
+#include "api/render2d/VUIComponent.h"
+
+class CVView;
+
+class CORBANT_EXPORT CVUICurve : public CVUIComponent {
+public:
+    // Hit parts and curve modes.
+    enum { kHitNone = 0, kHitDrawing = 1, kHitCentre = 2, kHitPoint = 3, kHitLine = 4 };
+    enum { kModeDrawing = 1, kModeEditable = 2, kModePlaced = 3 };
+
+    explicit CVUICurve(CVView* view);
+    CVUICurve(const CVUICurve& other);
+    CVUICurve& operator=(const CVUICurve& other);
+    ~CVUICurve() override;
+
+    int Draw(CDC* dc) override;
+    int Show(int show) override;
+    int HitTest(POINT* point) override;
+    int StartDragging(unsigned int flags, POINT* point) override;
+    int Dragging(unsigned int flags, POINT* point) override;
+    int EndDragging(unsigned int flags, POINT* point) override;
+    int Wheel(unsigned int flags, short delta, CPoint point) override;
+    int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags) override;
+    int DClick(unsigned int flags, CPoint point) override;
+    int IsSelected() override;
+    int Select(POINT* point) override;
+    int UnSelectAll() override;
+    int Enable(int enable) override;
+    int Reset() override;
+
+    int HitTestPoint(POINT* point);
+    int HitTestLine(POINT* point);
+    CVCurve& GetCurve() { return m_curve; }
+    int GetCurveMode() const { return m_curveMode; }
+    int GetHitPart() const { return m_hitPart; }
+    int GetSelectedPoint() const { return m_selected; }
+    // The middle control point, which carries the centre handle; -1 without points.
+    int GetCentreIndex() const;
+    double GetZoomFactor() const { return m_zoom; }
+
+protected:
+    CVView* m_pView;
+    CVCurve m_curve;
+    CVCurve m_prevCurve;
+    int m_hitPart = kHitNone;
+    int m_curveMode = 0;
+    int m_showCentre = 1;
+    int m_showControlPoints = 1;
+    COLORREF m_curveColour;
+    COLORREF m_highlightColour;
+    COLORREF m_white;
+    int m_penStyle = 0;
+    int m_lineWidth = 2;
+    int m_editable = 1;
+    int m_lineHit = 0;
+    int m_selected = -1;
+    CPoint m_lastDrag;
+    CPoint m_rightPress;
+    int m_closed = 0;
+    double m_zoom = 1.0;
+
+private:
+    int HitSize() const { return static_cast<int>(5.0 * m_zoom); }
+    int CentreRadius() const { return 3 + static_cast<int>(15.0 * m_zoom); }
+    int FinishDrawing();
+    void PlaceCurve();
+    void FollowPointer(POINT point);
+    void StartNewCurve(POINT point);
+    void DrawControlPoints(CDC* dc);
+
+    CVPoint3D<double> m_hitSample;
+    // Set while a press added its point in Select, so that its StartDragging adds none.
+    int m_pressAdded = 0;
+};

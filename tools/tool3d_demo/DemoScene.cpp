@@ -1,0 +1,108 @@
+#include "tool3d_demo/DemoScene.h"
+
+#include "mpr/VUICurveMPR.h"
+#include "mpr/VUIObliqueMPR.h"
+
+#include "api/framework/VParamIDGen.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace tool3d {
+
+namespace {
+
+struct ToolEntry {
+    unsigned int action;
+    std::function<CVUIComponent*(CVView*)> make;
+};
+
+// The tools the demo can host, by name, with the mouse action that selects them.
+const std::map<std::string, ToolEntry>& Tools()
+{
+    static const std::map<std::string, ToolEntry> tools = {
+        {"curve", {10502, [](CVView* view) { return static_cast<CVUIComponent*>(new CVUICurveMPR(view)); }}},
+        {"oblique", {10504, [](CVView* view) { return static_cast<CVUIComponent*>(new CVUIObliqueMPR(view)); }}},
+    };
+    return tools;
+}
+
+} // namespace
+
+CVDib DemoScene::Picture()
+{
+    // A grey disc on black with a brighter ring, so that scouts of it can be told apart.
+    CVDib dib(CSize(kSide, kSide), 32);
+    for (int y = 0; y < kSide; ++y) {
+        unsigned char* row = dib.GetBMPImage() + static_cast<std::size_t>(kSide - 1 - y) * dib.Bpl();
+        for (int x = 0; x < kSide; ++x) {
+            const double r = std::hypot(x - 256.0, y - 256.0);
+            const unsigned char v = r < 200 ? (r > 180 ? 200 : 90) : 0;
+            row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = v;
+            row[4 * x + 3] = 0;
+        }
+    }
+    return dib;
+}
+
+CVMatrix4D DemoScene::PlaneMatrix(const std::string& view)
+{
+    const double s = kSide;
+    if (view == "coronal")
+        return CVMatrix4D(s, 0, 0, 0, 0, 0, s, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+    if (view == "sagittal")
+        return CVMatrix4D(0, s, 0, 0, 0, 0, s, 0, 1, 0, 0, 0, 0, 0, 0, 1);
+    return CVMatrix4D(s, 0, 0, 0, 0, s, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+}
+
+DemoScene::DemoScene(ToolHost& host, const SceneOptions& options) : m_host(host)
+{
+    const auto entry = Tools().find(options.tool);
+    if (entry == Tools().end())
+        return;
+    constexpr double kPi = 3.14159265358979323846;
+    VolumeGeometry geometry;
+    const double tilt = options.tilt * kPi / 180.0;
+    geometry.stack = CVVect4D(0.0, std::sin(tilt), std::cos(tilt));
+    m_data = host.MakeVolume(geometry);
+    m_view = std::make_unique<HostView>(CString(L"MPR"), options.fuIndex, kRelationId);
+    const int u = options.fuIndex;
+    host.unit.SetMatrix(CVParamIDGen::GenID(CString(), u, 10051, 0), PlaneMatrix(options.view));
+    host.unit.SetNumbers(CVParamIDGen::GenID(CString(), u, 10101, 0), {1.0});
+    host.unit.SetNumbers(CVParamIDGen::GenID(CString(L"MPR"), u, 10101, 0), {1.0});
+    host.unit.SetDib(CVParamIDGen::GenID(CString(), u, 10410, 0), Picture());
+    host.unit.SetNumbers(CVParamIDGen::GenID(CString(), u, 32007, 0), {0.0, 1.0});
+    host.unit.SetNumbers(CVParamIDGen::GenID(CString(), u, 32005, 0), {0.0, kSide - 1.0});
+    host.unit.SetNumbers(CVParamIDGen::GenID(CString(), u, 32006, 0), {0.0, kSide - 1.0});
+    if (options.slab > 0.0)
+        host.unit.SetNumbers(CVParamIDGen::GenID(CString(L"MPR"), 3, 32003, 0), {options.slab});
+    if (options.batch != 0)
+        host.unit.SetInts(CVParamIDGen::GenID(CString(), 0, 45009, 0), {1, kRelationId});
+    ToolGroup& group = host.Group(L"MPR");
+    group.group = entry->second.action / 100 * 100;
+    group.action = entry->second.action;
+    group.lastMPRTool = entry->second.action;
+    m_tool = entry->second.make(m_view.get());
+    m_view->AddComponent(m_tool);
+}
+
+DemoScene::~DemoScene()
+{
+    if (m_view != nullptr)
+        m_host.Unrelate(m_view.get());
+}
+
+void DemoScene::Relate(CVWnd* window, CVWndFUToolBase* toolWindow)
+{
+    if (m_view != nullptr)
+        m_host.Relate(m_view.get(), window, m_data, toolWindow);
+}
+
+void DemoScene::Start()
+{
+    if (m_tool != nullptr)
+        m_tool->Reset();
+}
+
+} // namespace tool3d

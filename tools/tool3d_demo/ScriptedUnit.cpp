@@ -1,0 +1,288 @@
+#include "tool3d_demo/ScriptedUnit.h"
+
+#include "api/framework/VParamIDGen.h"
+#include "base/PtrArray.h"
+
+#include <utility>
+
+
+namespace tool3d {
+
+namespace {
+
+std::string Narrow(const CString& text)
+{
+    std::string out;
+    for (int i = 0; i < text.GetLength(); ++i)
+        out += static_cast<char>(text[i]);
+    return out;
+}
+
+// Doubles of the ids that carry several in one array.
+std::size_t DoublesOf(unsigned int param)
+{
+    return param == 32007 || param == 32005 || param == 32006 ? 2 : 3;
+}
+
+} // namespace
+
+ScriptedUnit::Kind ScriptedUnit::KindOf(unsigned int param)
+{
+    switch (param) {
+    case 10051: case 10052: case 10055:
+        return Kind::Matrix;
+    case 32010:
+        return Kind::Curve;
+    case 32015: case 32016: case 32017: case 32051:
+        return Kind::Text;
+    case 10101: case 32003: case 32065:
+        return Kind::Double;
+    case 10102:
+        return Kind::Point;
+    case 10410: case 45001:
+        return Kind::Dib;
+    case 32007: case 32012: case 32013: case 32005: case 32006:
+        return Kind::Doubles;
+    case 32045: case 32053: case 32059: case 10300: case 32047: case 32043: case 32044: case 10419:
+    case 32052: case 45009: case 11300:
+        return Kind::Int;
+    case 32008: case 32009: case 32030: case 32040: case 32041:
+        return Kind::Points;
+    case 10414:
+        return Kind::None;
+    default:
+        return Kind::Unknown;
+    }
+}
+
+std::uint64_t ScriptedUnit::Normalize(std::uint64_t id)
+{
+    if (!CVParamIDGen::FetchFUName(id).IsEmpty() || CVParamIDGen::FetchFUIndex(id) == 0)
+        return id;
+    std::uint64_t named = id;
+    CVParamIDGen::SetFUID(named, CString(L"MPR"), CVParamIDGen::FetchFUIndex(id));
+    return named;
+}
+
+void ScriptedUnit::Forget(std::uint64_t raw)
+{
+    const std::uint64_t id = Normalize(raw);
+    m_matrices.erase(id);
+    m_numbers.erase(id);
+    m_ints.erase(id);
+    m_texts.erase(id);
+    m_curves.erase(id);
+    m_points.erase(id);
+    m_dibs.erase(id);
+}
+
+const CVDib* ScriptedUnit::Dib(std::uint64_t id) const
+{
+    const auto it = m_dibs.find(Normalize(id));
+    return it != m_dibs.end() ? &it->second : nullptr;
+}
+
+int ScriptedUnit::PrepareBatchParam(int number, int engine, int flag)
+{
+    batchCalls.push_back({number, engine, flag});
+    return 2;
+}
+
+int ScriptedUnit::GetParam(std::uint64_t raw, void* value, void* extra)
+{
+    const std::uint64_t id = Normalize(raw);
+    if (value == nullptr && extra == nullptr)
+        return 0;
+    const unsigned int param = CVParamIDGen::FetchID(id);
+    switch (KindOf(param)) {
+    case Kind::Matrix:
+        if (auto it = m_matrices.find(id); it != m_matrices.end() && value != nullptr) {
+            *static_cast<CVMatrix4D*>(value) = it->second;
+            return 2;
+        }
+        return 0;
+    case Kind::Curve:
+        if (auto it = m_curves.find(id); it != m_curves.end() && value != nullptr) {
+            static_cast<CVCurve*>(value)->Reset();
+            for (int i = 0; i < it->second.GetNumPoint(); ++i)
+                static_cast<CVCurve*>(value)->AddPoint(it->second.GetPointAt(i));
+            return 2;
+        }
+        return 0;
+    case Kind::Text:
+        if (auto it = m_texts.find(id); it != m_texts.end() && value != nullptr) {
+            *static_cast<CString*>(value) = it->second;
+            return 2;
+        }
+        return 0;
+    case Kind::Double:
+    case Kind::Doubles:
+        if (auto it = m_numbers.find(id); it != m_numbers.end() && value != nullptr) {
+            for (std::size_t i = 0; i < it->second.size(); ++i)
+                static_cast<double*>(value)[i] = it->second[i];
+            return 2;
+        }
+        return 0;
+    case Kind::Int:
+        if (auto it = m_ints.find(id); it != m_ints.end()) {
+            if (value != nullptr && !it->second.empty())
+                *static_cast<int*>(value) = it->second[0];
+            if (extra != nullptr && it->second.size() > 1)
+                *static_cast<int*>(extra) = it->second[1];
+            return 2;
+        }
+        return 0;
+    case Kind::Point:
+        if (auto it = m_ints.find(id); it != m_ints.end() && value != nullptr && it->second.size() == 2) {
+            *static_cast<CPoint*>(value) = CPoint(it->second[0], it->second[1]);
+            return 2;
+        }
+        return 0;
+    case Kind::Dib:
+        if (auto it = m_dibs.find(id); it != m_dibs.end() && value != nullptr) {
+            *static_cast<CVDib*>(value) = it->second;
+            return 2;
+        }
+        return 0;
+    case Kind::Points:
+        if (auto it = m_points.find(id); it != m_points.end() && value != nullptr) {
+            for (const CVPoint3D<double>& p : it->second)
+                static_cast<CPtrArray*>(value)->Add(new CVPoint3D<double>(p));
+            return 2;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void ScriptedUnit::Store(std::uint64_t id, Kind kind, void* value, void* extra, UnitWrite& write)
+{
+    const unsigned int param = write.param;
+    switch (kind) {
+    case Kind::Matrix:
+        if (value != nullptr) {
+            m_matrices[id] = *static_cast<CVMatrix4D*>(value);
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 4; ++c)
+                    write.numbers.push_back(m_matrices[id].m[r][c]);
+        }
+        break;
+    case Kind::Curve:
+        if (value != nullptr) {
+            CVCurve& kept = m_curves[id];
+            kept.Reset();
+            const auto* curve = static_cast<CVCurve*>(value);
+            for (int i = 0; i < curve->GetNumPoint(); ++i) {
+                const CVPoint3D<double> p = curve->GetPointAt(i);
+                kept.AddPoint(p);
+                write.numbers.insert(write.numbers.end(), {p.x, p.y, p.z});
+            }
+        }
+        break;
+    case Kind::Text:
+        if (value != nullptr) {
+            m_texts[id] = *static_cast<CString*>(value);
+            write.text = Narrow(m_texts[id]);
+        }
+        break;
+    case Kind::Double:
+    case Kind::Doubles: {
+        const std::size_t n = kind == Kind::Double ? 1 : DoublesOf(param);
+        std::vector<double> values;
+        for (std::size_t i = 0; value != nullptr && i < n; ++i)
+            values.push_back(static_cast<double*>(value)[i]);
+        write.numbers = values;
+        m_numbers[id] = std::move(values);
+        break;
+    }
+    case Kind::Int: {
+        std::vector<int> values;
+        if (value != nullptr)
+            values.push_back(*static_cast<int*>(value));
+        if (extra != nullptr)
+            values.push_back(*static_cast<int*>(extra));
+        for (int v : values)
+            write.numbers.push_back(v);
+        m_ints[id] = std::move(values);
+        break;
+    }
+    case Kind::Point:
+        if (value != nullptr) {
+            const CPoint p = *static_cast<CPoint*>(value);
+            m_ints[id] = {static_cast<int>(p.x), static_cast<int>(p.y)};
+            write.numbers = {static_cast<double>(p.x), static_cast<double>(p.y)};
+        }
+        break;
+    case Kind::Dib:
+        if (value != nullptr) {
+            m_dibs[id] = *static_cast<CVDib*>(value);
+            const CSize size = m_dibs[id].GetDimensions();
+            write.numbers = {static_cast<double>(size.cx), static_cast<double>(size.cy)};
+        }
+        break;
+    case Kind::Points: {
+        std::vector<CVPoint3D<double>> points;
+        const auto* array = static_cast<CPtrArray*>(value);
+        if (array != nullptr) {
+            points.reserve(static_cast<std::size_t>(array->GetSize()));
+            write.numbers.reserve(3 * static_cast<std::size_t>(array->GetSize()));
+        }
+        for (INT_PTR i = 0; array != nullptr && i < array->GetSize(); ++i) {
+            const auto* p = static_cast<CVPoint3D<double>*>(array->GetAt(i));
+            points.push_back(*p);
+            write.numbers.insert(write.numbers.end(), {p->x, p->y, p->z});
+        }
+        if (extra != nullptr)
+            write.text = "extra " + std::to_string(*static_cast<int*>(extra));
+        m_points[id] = std::move(points);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int ScriptedUnit::SetParam(std::uint64_t raw, void* value, void* extra)
+{
+    const std::uint64_t id = Normalize(raw);
+    UnitWrite write;
+    write.id = id;
+    write.fu = Narrow(CVParamIDGen::FetchFUName(id));
+    write.fuIndex = CVParamIDGen::FetchFUIndex(id);
+    write.param = CVParamIDGen::FetchID(id);
+    write.index = CVParamIDGen::FetchParamIndex(id);
+    Store(id, KindOf(write.param), value, extra, write);
+    m_writes.push_back(std::move(write));
+    if (onWrite)
+        onWrite(m_writes.back());
+    Notify(raw);
+    return 2;
+}
+
+const UnitWrite* ScriptedUnit::LastWrite(unsigned int param) const
+{
+    for (auto it = m_writes.rbegin(); it != m_writes.rend(); ++it)
+        if (it->param == param)
+            return &*it;
+    return nullptr;
+}
+
+const UnitWrite* ScriptedUnit::LastWriteOf(std::uint64_t raw) const
+{
+    const std::uint64_t id = Normalize(raw);
+    for (auto it = m_writes.rbegin(); it != m_writes.rend(); ++it)
+        if (it->id == id)
+            return &*it;
+    return nullptr;
+}
+
+int ScriptedUnit::CountWrites(unsigned int param) const
+{
+    int count = 0;
+    for (const UnitWrite& w : m_writes)
+        count += w.param == param ? 1 : 0;
+    return count;
+}
+
+} // namespace tool3d

@@ -1,0 +1,156 @@
+// Batch making of the curved MPR tool: copies of the curve across it, edited by wheel and drag,
+// each handed to the view's unit with its slab settings and a scout picture of the view with
+// that copy drawn on it.
+#include "mpr/VUICurveMPR.h"
+
+#include "mpr/MPRPointArray.h"
+#include "mpr/MPRToolLookups.h"
+
+#include "Gorvane/GorvaneEntry.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VMeasureCalculator.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
+#include "api/host/IVRelationManager.h"
+#include "api/render2d/VView.h"
+#include "ui/DC.h"
+#include "ui/GdiConst.h"
+#include "ui/Pen.h"
+
+#include <cmath>
+#include <vector>
+
+namespace curvemprbatch {
+
+constexpr unsigned int kSlab = 32003;
+constexpr unsigned int kSlabMode = 10300;
+constexpr unsigned int kZoom = 10101;
+constexpr unsigned int kCurrentImage = 10419;
+constexpr unsigned int kImageSlab = 32047;
+constexpr unsigned int kDepthAxis = 32009;
+constexpr unsigned int kSamples = 32030;
+constexpr unsigned int kScout = 45001;
+constexpr unsigned short kIntervalCursor = 2041;
+
+} // namespace curvemprbatch
+
+std::uint64_t CVUICurveMPR::ScoutId(int image)
+{
+    return CVParamIDGen::GenID(ViewFUName(), m_pView->GetFUIndex(), curvemprbatch::kScout, image);
+}
+
+int CVUICurveMPR::OffsetBatchInterval(POINT* point)
+{
+    using namespace curvemprbatch;
+    IVParameter* params = ViewParams();
+    if (params == nullptr)
+        return 0;
+    SetCursor(kIntervalCursor);
+    int image = 0;
+    params->GetParam(CVParamIDGen::GenID(CString(), m_fuIndex, kCurrentImage, -1), &image, nullptr);
+    double zoom = 1.0;
+    params->GetParam(CVParamIDGen::GenID(CString(L"MPR"), m_pView->GetFUIndex(), kZoom, GetComponentID() + image), &zoom,
+                     nullptr);
+    const double dy = (m_lastDrag.y - point->y) * zoom;
+    const double dx = (point->x - m_lastDrag.x) * zoom;
+    const double move = (std::fabs(dx) >= std::fabs(dy) ? dx : dy) / 10.0;
+    if (move == 0.0)
+        return 2;
+    double real = 0.0;
+    CVMeasureCalculator* calculator = mpr::Calculator();
+    if (calculator == nullptr ||
+        calculator->ConvertPixel2Real(static_cast<unsigned int>(m_pView->GetRelationID()), move, &real, zoom) == 0)
+        return 2;
+    if (OffsetBatchParallelInterval(real) != 0) {
+        m_lastDrag = *point;
+        if (CVView* root = RootView())
+            root->UpdateBatchValue();
+    }
+    return 2;
+}
+
+bool CVUICurveMPR::CopyOffset(CVPoint3D<double>& offset)
+{
+    using namespace curvemprbatch;
+    IVParameter* params = ViewParams();
+    CVMeasureCalculator* calculator = mpr::Calculator();
+    if (params == nullptr || calculator == nullptr)
+        return false;
+    double zoom = 1.0;
+    params->GetParam(CVParamIDGen::GenID(ViewFUName(), m_pView->GetFUIndex(), kZoom, 0), &zoom, nullptr);
+    double pixels = 0.0;
+    if (calculator->ConvertReal2Pixel(static_cast<unsigned int>(m_pView->GetRelationID()), GetParallelInterval(),
+                                      &pixels, zoom) == 0)
+        return false;
+    offset = CalcCenterOffset(pixels);
+    return true;
+}
+
+int CVUICurveMPR::DrawCopy(CDC* dc, int image, double scale, const CVPoint3D<double>& offset)
+{
+    mpr::PointArray sparse;
+    if (m_curve.GetSparsePoint(&sparse.array) <= 0)
+        return 0;
+    const int k = image - m_nBatchNumber / 2;
+    std::vector<POINT> line;
+    line.reserve(static_cast<std::size_t>(sparse.Size()));
+    for (INT_PTR j = 0; j < sparse.Size(); ++j)
+        line.push_back(POINT{static_cast<LONG>((sparse.At(j).x + k * offset.x) * scale),
+                             static_cast<LONG>((sparse.At(j).y + k * offset.y) * scale)});
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    CPen pen(PS_SOLID, std::max(1, m_lineWidth), m_curveColour);
+    CPen* oldPen = dc->SelectObject(&pen);
+    dc->Polyline(line.data(), static_cast<int>(line.size()));
+    dc->SelectObject(oldPen);
+    dc->SetBkMode(oldMode);
+    return 2;
+}
+
+int CVUICurveMPR::DrawBatchLine(CDC* dc)
+{
+    CVPoint3D<double> offset;
+    if (dc == nullptr || !CopyOffset(offset) || m_curve.GetSparsePointCount() <= 0)
+        return 0;
+    for (int i = 0; i < m_nBatchNumber; ++i)
+        DrawCopy(dc, i, 1.0, offset);
+    return 1;
+}
+
+int CVUICurveMPR::DrawScoutPlane(CDC* dc, int image)
+{
+    CVPoint3D<double> offset;
+    if (dc == nullptr || !CopyOffset(offset))
+        return 0;
+    return DrawCopy(dc, image, m_scoutScale, offset);
+}
+
+int CVUICurveMPR::MakeSamplePoint_Batch(double slabVoxels)
+{
+    using namespace curvemprbatch;
+    IVParameter* params = ViewParams();
+    CVPoint3D<double> offset;
+    if (params == nullptr || Converter() == nullptr || m_curve.GetNumPoint() < 1 || !CopyOffset(offset))
+        return 0;
+    const CString fu = ViewFUName();
+    const int u = m_pView->GetFUIndex();
+    int zero = 0;
+    if (m_slabFlag != 0)
+        for (int i = 0; i < m_nBatchNumber; ++i) {
+            int on = 1;
+            double voxels = slabVoxels;
+            int mode = 0;
+            int hasModes = 0;
+            GetBatchMPRModeInfo(hasModes, mode);
+            params->SetParam(CVParamIDGen::GenID(fu, u, kImageSlab, i), &on, &zero);
+            params->SetParam(CVParamIDGen::GenID(fu, u, kSlab, i), &voxels, &zero);
+            params->SetParam(CVParamIDGen::GenID(fu, u, kSlabMode, i), &mode, &zero);
+        }
+    for (int i = 0; i < m_nBatchNumber; ++i) {
+        const int k = i - m_nBatchNumber / 2;
+        CVCurve copy(m_curve);
+        copy.Move(k * offset.x, k * offset.y, 0.0);
+        WriteSamples(copy, CVParamIDGen::GenID(fu, u, kDepthAxis, i), nullptr, CVParamIDGen::GenID(fu, u, kSamples, i));
+    }
+    return 2;
+}
+

@@ -1,0 +1,381 @@
+// The curve's samples in the volume, the orientation rules of the straightened image and the
+// mapping of control points and view points.
+#include "mpr/VUICurveMPR.h"
+
+#include "mpr/MPRPointArray.h"
+
+#include "api/framework/VCoordinateConverter.h"
+#include "api/framework/VMatrix4D.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
+#include "api/host/IVRelationManager.h"
+#include "api/render2d/VView.h"
+#include "api/render3d/VVect4D.h"
+#include "api/render3d/VVolumeData.h"
+#include "api/render3d/VVolumeObject.h"
+#include "api/study/VDataUnit.h"
+#include "base/PtrArray.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace curvemprsampling {
+
+constexpr unsigned int kDepth = 32007;
+constexpr unsigned int kSamples = 32008;
+constexpr unsigned int kDepthAxis = 32009;
+constexpr unsigned int kOrientation = 32053;
+constexpr unsigned int kControlLocation = 32052;
+constexpr unsigned int kSent = 32059;
+constexpr unsigned int kNvsToView = 10051;
+constexpr unsigned int kRotation = 10055;
+constexpr unsigned int kCurrentPoint = 32013;
+constexpr unsigned int kLumenCentre = 30123;
+constexpr double kSmall = 1e-5;
+
+CVVect4D Vect(const CVPoint3D<double>& p)
+{
+    return CVVect4D(p.x, p.y, p.z, 1.0);
+}
+
+CVPoint3D<double> Point(const CVVect4D& v)
+{
+    return CVPoint3D<double>(v.x, v.y, v.z);
+}
+
+// The row of the flip table for the signed axes a and b: 0 when none applies, else the
+// signed axes the chord and the depth are turned to.
+struct FlipRow {
+    int chordAxis;
+    int depthAxis;
+    bool found;
+};
+
+FlipRow FindRow(int a, int b)
+{
+    const int s = std::abs(a) + std::abs(b);
+    const int pa = std::abs(a);
+    if (s == 3 && pa == 1) return {1, -2, true};
+    if (s == 3 && pa == 2) return {-2, 1, true};
+    if (s == 4 && pa == 1) return {1, 3, true};
+    if (s == 4 && pa == 3) return {3, 1, true};
+    if (s == 5 && pa == 2) return {2, 3, true};
+    if (s == 5 && pa == 3) return {3, 2, true};
+    return {0, 0, false};
+}
+
+// The signed axes of two unit directions, the depth's secondary axis when both share one.
+void Axes(const CVVect4D& chord, const CVVect4D& depth, int& a, int& b)
+{
+    a = chord.GetPrincipalAxisWithSign();
+    b = depth.GetPrincipalAxisWithSign();
+    if (b == a)
+        b = depth.GetSecondaryAxisWithSign(a);
+}
+
+int OrientationCode(int a, int b, int u)
+{
+    const int s = std::abs(a) + std::abs(b);
+    const int pa = std::abs(a);
+    if (s == 3 && pa == 1) return u == 2 ? 1 : 0;
+    if (s == 3 && pa == 2) return u != 1 && u != 3 ? 1 : 0;
+    if (s == 4 && pa == 1) return u == 2 ? 1 : 0;
+    if (s == 4 && pa == 3) return u != 1 && u != 3 ? 1 : 0;
+    if (s == 5 && pa == 2) return u == 1 ? 1 : 0;
+    if (s == 5 && pa == 3) return u != 2 && u != 3 ? 1 : 0;
+    return 0;
+}
+
+} // namespace curvemprsampling
+
+struct CVUICurveMPR::Geometry {
+    std::vector<CVPoint3D<double>> samples;
+    CVVect4D axis[2];
+    CVMatrix4D toNvs;
+    CVMatrix4D toGantry;
+    CVCoordinateConverter* converter = nullptr;
+    IVParameter* params = nullptr;
+    double depth = 0.0;
+    int flipCurve = 0;
+    int flipDepth = 0;
+};
+
+int CVUICurveMPR::GetSampleDirection(CVVect4D chord, CVVect4D depth, int* flipCurve, int* flipDepth)
+{
+    using namespace curvemprsampling;
+    int code = 0;
+    // A chord or depth of no length (a curve closed onto its first point, z0 = z1) has no
+    // direction: no flip applies and the code stays 0.
+    if (chord.Normalize() != 0 && depth.Normalize() != 0) {
+        int a = 0, b = 0;
+        Axes(chord, depth, a, b);
+        const FlipRow row = FindRow(a, b);
+        if (row.found) {
+            if (a != row.chordAxis && flipCurve != nullptr)
+                *flipCurve = 1;
+            if (b != row.depthAxis && flipDepth != nullptr)
+                *flipDepth = 1;
+            code = OrientationCode(a, b, m_fuIndex);
+        }
+    }
+    m_orientationCode = code;
+    if (IVParameter* params = ViewParams())
+        params->SetParam(FUId(kOrientation), &m_orientationCode, nullptr);
+    return code;
+}
+
+bool CVUICurveMPR::SampleInGantry(Geometry& g, const CVCurve& curve)
+{
+    using namespace curvemprsampling;
+    g.params = ViewParams();
+    g.converter = Converter();
+    if (m_enabled == 0 || g.params == nullptr || g.converter == nullptr || curve.GetNumPoint() < 2)
+        return false;
+    double z[2] = {0.0, 0.0};
+    g.params->GetParam(FUId(kDepth), z, nullptr);
+    CVMatrix4D toView;
+    g.params->GetParam(FUId(kNvsToView), &toView, nullptr);
+    if (toView.TryInverse(g.toNvs) == 0 || !std::isfinite(z[0]) || !std::isfinite(z[1]))
+        return false;
+    // The matrices once: each of the converter's conversions inverts one.
+    const CVMatrix4D nvsToGcs = g.converter->GetMatrixNVStoGCS() * g.toNvs;
+    const CVMatrix4D nvsToRvs = g.converter->GetMatrixNVStoRVS() * g.toNvs;
+    const int last = curve.GetNumPoint() - 1;
+    const CVVect4D chord = nvsToGcs * Vect(curve.GetPointAt(last)) - nvsToGcs * Vect(curve.GetPointAt(0));
+    const CVVect4D depth = nvsToGcs * CVVect4D(0.0, 0.0, z[1], 1.0) - nvsToGcs * CVVect4D(0.0, 0.0, z[0], 1.0);
+    g.flipCurve = 0;
+    g.flipDepth = 0;
+    GetSampleDirection(chord, depth, &g.flipCurve, &g.flipDepth);
+    const CVVect4D r0 = nvsToRvs * CVVect4D(0.0, 0.0, z[0], 1.0);
+    const CVVect4D r1 = nvsToRvs * CVVect4D(0.0, 0.0, z[1], 1.0);
+    g.axis[0] = g.flipDepth != 0 ? r1 : r0;
+    g.axis[1] = g.flipDepth != 0 ? r0 : r1;
+    g.depth = g.flipDepth != 0 ? z[1] : z[0];
+    g.toGantry = nvsToGcs;
+    mpr::PointArray points;
+    for (int k = 0; k <= last; ++k) {
+        const CVPoint3D<double> p = curve.GetPointAt(g.flipCurve != 0 ? last - k : k);
+        points.Add(Point(nvsToGcs * CVVect4D(p.x, p.y, g.depth, 1.0)));
+    }
+    // One spline for all the points (each added point would solve it again).
+    CVCurve gantry;
+    gantry.AddPtrArray(&points.array);
+    gantry.MakeSamplePoint(1.0);
+    const int count = gantry.GetSamplePointCount();
+    g.samples.reserve(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k)
+        g.samples.push_back(gantry.GetSamplePointAt(k));
+    return true;
+}
+
+bool CVUICurveMPR::WriteSamples(const CVCurve& curve, std::uint64_t axisId, int* axisExtra, std::uint64_t samplesId)
+{
+    using namespace curvemprsampling;
+    Geometry g;
+    if (!SampleInGantry(g, curve))
+        return false;
+    // The samples in one block (the unit copies what it keeps), not a thousand allocations.
+    const CVMatrix4D gcsToRvs = g.converter->GetMatrixGCStoRVS();
+    std::vector<CVPoint3D<double>> rvs;
+    rvs.reserve(g.samples.size());
+    CPtrArray samples;
+    for (const CVPoint3D<double>& s : g.samples) {
+        rvs.push_back(Point(gcsToRvs * Vect(s)));
+        samples.Add(&rvs.back());
+    }
+    mpr::PointArray axis;
+    axis.Add(Point(g.axis[0]));
+    axis.Add(Point(g.axis[1]));
+    g.params->SetParam(axisId, &axis.array, axisExtra);
+    g.params->SetParam(samplesId, &samples, nullptr);
+    return true;
+}
+
+int CVUICurveMPR::MakeSamplePoint()
+{
+    using namespace curvemprsampling;
+    const int unit = m_definePath != 0 ? m_fuIndex : 3;
+    if (!WriteSamples(m_curve, MPRId(unit, kDepthAxis), &m_pathKind, MPRId(unit, kSamples)))
+        return 0;
+    int sent = 1;
+    ViewParams()->SetParam(OwnerId(kSent), &sent, nullptr);
+    return 2;
+}
+
+CVPoint3D<double> CVUICurveMPR::CalcCenterOffset(double distance)
+{
+    mpr::PointArray basis;
+    if (m_curve.GetBasisPoint(&basis.array) <= 0)
+        return CVPoint3D<double>(0.0, 0.0, 0.0);
+    const auto* first = static_cast<CVPoint3D<double>*>(basis.array[0]);
+    const auto* last = static_cast<CVPoint3D<double>*>(basis.array[basis.array.GetSize() - 1]);
+    double dx = last->x - first->x;
+    if (dx == 0.0)
+        dx = 1.0;
+    const double theta = -std::atan((last->y - first->y) / dx);
+    return CVPoint3D<double>(distance * std::sin(theta), distance * std::cos(theta), 0.0);
+}
+
+int CVUICurveMPR::CalculateLocOfCtrlPt(CVPoint3D<double> point, int index)
+{
+    using namespace curvemprsampling;
+    (void)point;
+    Geometry g;
+    if (index < 0 || index >= m_curve.GetNumPoint() || !SampleInGantry(g, m_curve) || g.samples.empty())
+        return -1;
+    const CVPoint3D<double> p = m_curve.GetPointAt(index);
+    const CVVect4D q = g.toGantry * CVVect4D(p.x, p.y, g.depth, 1.0);
+    const int n = static_cast<int>(g.samples.size());
+    int location = 0;
+    double best = 1e10;
+    for (int k = 0; k < n; ++k) {
+        const double dx = g.samples[k].x - q.x, dy = g.samples[k].y - q.y, dz = g.samples[k].z - q.z;
+        const double d = dx * dx + dy * dy + dz * dz;
+        if (d <= best) {
+            best = d;
+            location = k;
+        }
+    }
+    CVMatrix4D rotation;
+    g.params->GetParam(CVParamIDGen::GenID(CString(), m_fuIndex, kRotation, 0), &rotation, nullptr);
+    CVMatrix4D inverse;
+    if (rotation.TryInverse(inverse) == 0)
+        inverse = CVMatrix4D();
+    const CVVect4D v = inverse * CVVect4D(0.0, 0.0, -1.0, 0.0);
+    const bool sideways = v.x >= kSmall || v.y >= kSmall;
+    bool mirrored = false;
+    if (g.flipDepth == 0) {
+        location = n - 1 - location;
+        mirrored = true;
+    }
+    if (sideways && !mirrored) {
+        location = n - 1 - location;
+        mirrored = true;
+    }
+    if (mirrored && std::fabs(v.z) >= kSmall && m_orientationCode == 0)
+        location = n - 1 - location;
+    return location;
+}
+
+int CVUICurveMPR::SetCurrentPos(CPoint point, int index)
+{
+    const int location = CalculateLocOfCtrlPt(CVPoint3D<double>(point.x, point.y, 0.0), index);
+    IVParameter* params = ViewParams();
+    if (location < 0 || params == nullptr)
+        return 0;
+    int values[2] = {location, 1};
+    params->SetParam(FUId(curvemprsampling::kControlLocation), &values[0], &values[1]);
+    return 1;
+}
+
+CVPoint3D<double> CVUICurveMPR::GetVolumePoint(CPoint point)
+{
+    auto* parent = dynamic_cast<CVView*>(GetParent());
+    CString name;
+    if (parent != nullptr)
+        parent->GetFUName(name);
+    if (name == L"MPR")
+        return GetVolumePoint_MPR(point);
+    if (name == L"MIP")
+        return GetVolumePoint_MIP(point);
+    CVPoint3D<double> out(0.0, 0.0, 0.0);
+    if (name == L"VR" && FindLumenCenter(point, out) == 0)
+        return CVPoint3D<double>(0.0, 0.0, 0.0);
+    return out;
+}
+
+CVPoint3D<double> CVUICurveMPR::GetVolumePoint_MPR(CPoint point)
+{
+    using namespace curvemprsampling;
+    auto* parent = dynamic_cast<CVView*>(GetParent());
+    IVParameter* params = ViewParams();
+    if (parent == nullptr || params == nullptr)
+        return CVPoint3D<double>(0.0, 0.0, 0.0);
+    const int u = parent->GetFUIndex();
+    const int c = parent->GetComponentID();
+    CVMatrix4D toView;
+    params->GetParam(CVParamIDGen::GenID(CString(), u, kNvsToView, c), &toView, nullptr);
+    double current[3] = {0.0, 0.0, 0.0};
+    params->GetParam(CVParamIDGen::GenID(CString(), u, kCurrentPoint, c), current, nullptr);
+    CVMatrix4D toNvs;
+    if (toView.TryInverse(toNvs) == 0)
+        return CVPoint3D<double>(0.0, 0.0, 0.0);
+    const CVVect4D w = toView * CVVect4D(current[0], current[1], current[2], 1.0);
+    return Point(toNvs * CVVect4D(point.x, point.y, w.z, 1.0));
+}
+
+CVPoint3D<double> CVUICurveMPR::GetVolumePoint_MIP(CPoint point)
+{
+    using namespace curvemprsampling;
+    auto* parent = dynamic_cast<CVView*>(GetParent());
+    IVParameter* params = ViewParams();
+    if (parent == nullptr || params == nullptr)
+        return CVPoint3D<double>(0.0, 0.0, 0.0);
+    CVMatrix4D toView;
+    params->GetParam(CVParamIDGen::GenID(CString(), parent->GetFUIndex(), kNvsToView, parent->GetComponentID()),
+                     &toView, nullptr);
+    CVMatrix4D toNvs;
+    if (toView.TryInverse(toNvs) == 0)
+        return CVPoint3D<double>(0.0, 0.0, 0.0);
+    return Point(toNvs * CVVect4D(point.x, point.y, 0.0, 1.0));
+}
+
+int CVUICurveMPR::FindLumenCenter(CPoint point, CVPoint3D<double>& out)
+{
+    using namespace curvemprsampling;
+    IVRelationManager* relations = Relations();
+    CVView* root = RootView();
+    auto* parent = dynamic_cast<CVView*>(GetParent());
+    if (relations == nullptr || root == nullptr || parent == nullptr)
+        return 0;
+    CVParameter* rootParams = relations->GetParamSet(root, 0);
+    auto* unit = dynamic_cast<CVDataUnit*>(relations->GetData(root->GetRelationID(), 0));
+    CVVolumeObject* volume = unit != nullptr ? unit->GetVolumeObject() : nullptr;
+    if (rootParams == nullptr || volume == nullptr)
+        return 0;
+    const int c = parent->GetComponentID();
+    CVPoint3D<double> v(point.x, point.y, 0.0);
+    volume->GetParam(CVParamIDGen::GenID(CString(), 0, kLumenCentre, c), &v, rootParams);
+    CVMatrix4D toView;
+    rootParams->GetParam(CVParamIDGen::GenID(CString(), 0, kNvsToView, c), &toView, nullptr);
+    const CVVect4D w = toView * Vect(v);
+    if (std::fabs(point.x - w.x) <= 3.0 && std::fabs(point.y - w.y) <= 3.0) {
+        out = v;
+        return 1;
+    }
+    CVMatrix4D toNvs;
+    out = toView.TryInverse(toNvs) != 0 ? Point(toNvs * CVVect4D(point.x, point.y, 0.0, 1.0))
+                                         : CVPoint3D<double>(0.0, 0.0, 0.0);
+    return 1;
+}
+
+int CVUICurveMPR::CalculateXYDirection(CPtrArray* first, CPtrArray* second)
+{
+    using namespace curvemprsampling;
+    IVRelationManager* relations = Relations();
+    auto* unit = relations != nullptr && m_pView != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(m_pView, 0))
+                                                            : nullptr;
+    CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
+    if (first == nullptr || second == nullptr || first->GetSize() < 1 || second->GetSize() < 1 || volume == nullptr)
+        return 0;
+    const double ratio = volume->GetRatioZ();
+    auto direction = [ratio](CPtrArray* points) {
+        const auto* a = static_cast<CVPoint3D<double>*>(points->GetAt(0));
+        const auto* b = static_cast<CVPoint3D<double>*>(points->GetAt(points->GetSize() - 1));
+        CVVect4D d(b->x - a->x, b->y - a->y, (b->z - a->z) * ratio);
+        return d;
+    };
+    CVVect4D u = direction(first);
+    CVVect4D v = direction(second);
+    if (u.Normalize() == 0 || v.Normalize() == 0)
+        return 0;
+    int a = 0, b = 0;
+    Axes(u, v, a, b);
+    const FlipRow row = FindRow(a, b);
+    if (!row.found)
+        return 0;
+    if (a != row.chordAxis)
+        m_orientationCode = 1;
+    return 1;
+}

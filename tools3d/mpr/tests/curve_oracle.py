@@ -1,0 +1,91 @@
+"""numpy's curved-MPR samples: lines on stdin, one case per line, answers on stdout.
+
+straight M(16) nvs_to_gcs(16) gcs_to_rvs(16) nvs_to_rvs(16) x0 y0 x1 y1 z0 z1 flip_curve flip_depth
+    -> the samples (x y z ...) of the segment resampled every 1.0 in gantry space, in RVS,
+       then a line with the depth axis (6 numbers)
+polyline gcs_to_rvs(16) n x y z (n points in gantry space)
+    -> numpy's arc-length resample every 1.0 of the polyline, in RVS
+plane M(16) nvs_to_gcs(16) gcs_to_rvs(16) x0 y0 x1 y1 z0 z1
+    -> the four corners in RVS of the plane through the cut line's ends and the view's depth,
+       sorted
+plane_at M(16) nvs_to_gcs(16) gcs_to_rvs(16) cx cy degrees x0 x1 y0 y1 z0 z1
+    -> the same for the line through (cx, cy) at the angle (screen slope tan(180 - degrees)),
+       clipped to the extents by Liang-Barsky; "miss" when it does not cross them
+"""
+import sys
+import numpy as np
+
+
+def matrix(values):
+    return np.array(values, dtype=float).reshape(4, 4)
+
+
+def apply(m, points):
+    p = np.hstack([points, np.ones((len(points), 1))])
+    return (m @ p.T).T[:, :3]
+
+
+def resample(polyline, step=1.0):
+    seg = np.diff(polyline, axis=0)
+    lengths = np.sqrt((seg ** 2).sum(axis=1))
+    arc = np.concatenate([[0.0], np.cumsum(lengths)])
+    t = np.arange(0.0, arc[-1] + 1e-9, step)
+    return np.stack([np.interp(t, arc, polyline[:, k]) for k in range(3)], axis=1)
+
+
+def say(points):
+    print(' '.join('%.17g' % v for v in np.asarray(points).ravel()))
+
+
+for line in sys.stdin:
+    words = line.split()
+    if not words:
+        continue
+    kind, v = words[0], [float(w) for w in words[1:]]
+    if kind == 'straight':
+        m, n2g, g2r, n2r = (matrix(v[16 * k:16 * k + 16]) for k in range(4))
+        x0, y0, x1, y1, z0, z1, flip_curve, flip_depth = v[64:72]
+        to_nvs = np.linalg.inv(m)
+        depth = z1 if flip_depth else z0
+        ends = np.array([[x0, y0, depth], [x1, y1, depth]])
+        if flip_curve:
+            ends = ends[::-1]
+        gantry = apply(n2g @ to_nvs, ends)
+        say(apply(g2r, resample(gantry)))
+        axis = apply(n2r @ to_nvs, np.array([[0.0, 0.0, z0], [0.0, 0.0, z1]]))
+        say(axis[::-1] if flip_depth else axis)
+    elif kind == 'polyline':
+        g2r = matrix(v[:16])
+        n = int(v[16])
+        poly = np.array(v[17:17 + 3 * n]).reshape(n, 3)
+        say(apply(g2r, resample(poly)))
+    elif kind == 'plane':
+        m, n2g, g2r = (matrix(v[16 * k:16 * k + 16]) for k in range(3))
+        x0, y0, x1, y1, z0, z1 = v[48:54]
+        to_gantry = n2g @ np.linalg.inv(m)
+        q = apply(to_gantry, np.array([[x0, y0, z0], [x1, y1, z0], [x0, y0, z1]]))
+        corners = np.vstack([q, q[1] + q[2] - q[0]])
+        say(sorted(map(tuple, np.round(apply(g2r, corners), 9))))
+    elif kind == 'plane_at':
+        m, n2g, g2r = (matrix(v[16 * k:16 * k + 16]) for k in range(3))
+        cx, cy, deg, x0, x1, y0, y1, z0, z1 = v[48:57]
+        a = np.radians(180.0 - deg)
+        d = np.array([np.cos(a), np.sin(a)])
+        lo, hi = -1e9, 1e9
+        for p0, dd, low, high in ((cx, d[0], x0, x1), (cy, d[1], y0, y1)):
+            if abs(dd) < 1e-12:
+                if not low <= p0 <= high:
+                    lo, hi = 1.0, -1.0
+                continue
+            t0, t1 = sorted(((low - p0) / dd, (high - p0) / dd))
+            lo, hi = max(lo, t0), min(hi, t1)
+        if lo > hi:
+            print('miss')
+        else:
+            e0 = np.array([cx, cy]) + lo * d
+            e1 = np.array([cx, cy]) + hi * d
+            to_gantry = n2g @ np.linalg.inv(m)
+            q = apply(to_gantry, np.array([[e0[0], e0[1], z0], [e1[0], e1[1], z0], [e0[0], e0[1], z1]]))
+            corners = np.vstack([q, q[1] + q[2] - q[0]])
+            say(sorted(map(tuple, np.round(apply(g2r, corners), 6))))
+    sys.stdout.flush()
