@@ -76,9 +76,7 @@ int CV3DPerspectiveRenderer::InitVolume()
     CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
     if (volume == nullptr || volume->IsVolumeLoaded() == 0)
         return 0;
-    if (volume->GetRawSamples() == nullptr && CVVolumeVoxels::AttachSamples(volume) == 0)
-        return 0;
-    if (volume->GetBytePerVoxel() != 2)
+    if (volume->GetRawSamples() == nullptr || volume->GetBytePerVoxel() != 2)
         return 0;
     m_samples.base = volume->GetRawSamples();
     m_samples.x = volume->GetXIndexTable64();
