@@ -260,14 +260,12 @@ def check_cut(demo, work, x0, y0, cell, whole):
 def wheel_in_reslice(demo, x, y):
     """One wheel step over the axial cell moves its plane. The toolkit now and then hands a wheel
     step that follows a pointer move the position before the move (the rendering cell): such a
-    step steps the camera instead, and the move and step are sent again once its pictures came."""
+    step steps the camera instead, and the move and step are sent again."""
     for _ in range(3):
         seen_before = len(demo.lines)
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "4"], check=True)
-        line = demo.wait_for(("slice 0", "picture vr 0"), 60, seen_before)
-        if line.startswith("slice 0"):
+        if demo.wait_for(("slice 0", "picture vr 0"), 60, seen_before).startswith("slice 0"):
             return
-        demo.wait_for("picture vr 1", 120, seen_before)
     raise AssertionError("the wheel over the axial cell never reached it")
 
 
