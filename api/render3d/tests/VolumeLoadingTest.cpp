@@ -158,21 +158,11 @@ TEST(VolumeLoading, BadRecordsAndUnitsInstallNothing)
     EXPECT_EQ(scene.Data()->SetRawVolume(0, 0, 0, nullptr, 1), 2);
     EXPECT_EQ(scene.Data()->IsVolumeLoaded(), 0);
     // Slices of two sizes describe no volume: refused, the record taken all the same.
+    TestVolumeRecord thin(4, 4, 1);
+    TestVolumeRecord wide(6, 6, 1);
     auto mixed = std::make_unique<CLVolume>(2);
-    CLData frame;
-    std::vector<short> pixels(36);
-    frame.m_pPixels = reinterpret_cast<BYTE*>(pixels.data());
-    frame.m_nColumns = frame.m_nRows = 6;
-    frame.m_nBitsAllocated = 16;
-    frame.m_nSamplesPerPixel = 1;
-    CLData thin;
-    std::vector<short> thinPixels(16);
-    thin.m_pPixels = reinterpret_cast<BYTE*>(thinPixels.data());
-    thin.m_nColumns = thin.m_nRows = 4;
-    thin.m_nBitsAllocated = 16;
-    thin.m_nSamplesPerPixel = 1;
-    mixed->AddSlice(&thin, 1);
-    mixed->AddSlice(&frame, 2);
+    mixed->AddSlice(thin.Frame(0), 1);
+    mixed->AddSlice(wide.Frame(0), 2);
     EXPECT_EQ(scene.Data()->SetRawVolume(0, 0, 0, mixed.release(), 1), 0);
     EXPECT_EQ(scene.Data()->IsVolumeLoaded(), 0);
     EXPECT_TRUE(scene.first.notices.empty());

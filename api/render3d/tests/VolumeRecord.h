@@ -29,6 +29,7 @@ public:
         }
     }
     std::vector<short>& Slice(int k) { return m_pixels[static_cast<size_t>(k)]; }
+    const CLData* Frame(int k) const { return m_frames[static_cast<size_t>(k)].get(); }
     // A new record naming the slices, as the loader hands it over (SetRawVolume takes it).
     CLVolume* Record(int minimum = 0, int maximum = 1) const
     {
