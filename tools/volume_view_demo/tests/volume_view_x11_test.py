@@ -258,14 +258,18 @@ def check_cut(demo, work, x0, y0, cell, whole):
 
 
 def wheel_in_reslice(demo, x, y):
-    """One wheel step over the axial cell moves its plane. The toolkit now and then hands a wheel
-    step that follows a pointer move the position before the move (the rendering cell): such a
-    step steps the camera instead, and the move and step are sent again."""
-    for _ in range(3):
+    """One wheel step over the axial cell moves its plane. The toolkit takes the first scroll
+    after the pointer's grab ends (the drag before) as its starting value and reports no step,
+    and a step may come with the position before the move (the rendering cell, where it steps
+    the camera): the step is sent again, at growing intervals, until the cell took one."""
+    for bound in (2.0, 4.0, 8.0, 60.0):
         seen_before = len(demo.lines)
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "4"], check=True)
-        if demo.wait_for(("slice 0", "picture vr 0"), 60, seen_before).startswith("slice 0"):
-            return
+        try:
+            if demo.wait_for(("slice 0", "picture vr 0"), bound, seen_before).startswith("slice 0"):
+                return
+        except AssertionError:
+            pass
     raise AssertionError("the wheel over the axial cell never reached it")
 
 
