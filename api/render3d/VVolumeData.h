@@ -1,6 +1,7 @@
-// The volume of voxels built from a data unit's frames: which instance each image comes from,
-// the raw volume once the loader made it, and the volume's coordinate converter. The voxels
-// themselves come with the volume rendering.
+// The volume of voxels built from a data unit's frames: ordered from the loader, installed from
+// the record the loader builds (the slices stay the loader's; index tables address each voxel),
+// announced to the data unit's parameters, with which instance each slice comes from, the
+// blocks of value ranges and the volume's coordinate converter.
 #pragma once
 
 #include "api/framework/CorbantExport.h"
