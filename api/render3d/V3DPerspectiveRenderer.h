@@ -13,7 +13,6 @@
 #include "base/CString.h"
 #include "ui/Size.h"
 
-#include <array>
 #include <mutex>
 #include <vector>
 

@@ -46,7 +46,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -186,8 +185,9 @@ public:
     int DoCommand(UINT, void*, void*, void*) override { return 0; }
 };
 
-// The series' headers read and the loader started; false with the reason printed.
-bool ReadSeries(const fs::path& folder, loaderstudy::TestStudy& records, CVLoader& loader)
+// The series' volume through the loader's volume order; null with the reason printed.
+std::unique_ptr<CLVolume> LoadSeriesVolume(const fs::path& folder, loaderstudy::TestStudy& records, CVLoader& loader,
+                                           volumesink::VolumeSink& sink)
 {
     std::ifstream uids(folder / "uids.txt");
     std::string name;
@@ -199,36 +199,26 @@ bool ReadSeries(const fs::path& folder, loaderstudy::TestStudy& records, CVLoade
         void* header = nullptr;
         if (loader.Request(LTT_LUMEQ_HEADER, instance, caller, type, &header, 0, 0, 1) != 3) {
             std::printf("error header %s\n", name.c_str());
-            return false;
+            return nullptr;
         }
     }
     if (count < 4 || loader.StartLoader() != 1) {
         std::printf("error no series in %s\n", folder.string().c_str());
-        return false;
+        return nullptr;
     }
-    return true;
-}
-
-// The volume data orders its volume from the loader (viewer object 5023) and takes the record
-// the loader hands back at once or announces when built; false with the reason printed.
-bool LoadVolume(CVDataUnit& unit, volumesink::VolumeSink& sink)
-{
-    CVVolumeData* data = unit.GetVolumeData();
-    if (data->SendVolumeORD(0, 0, 1, L"VR_1") != 1) {
+    CString caller(L"VR_1");
+    CString id(L"VOL1");
+    void* immediate = nullptr;
+    if (loader.Request3D(records.series, caller, id, &immediate, L"", L"") != 1) {
         std::printf("error volume order refused\n");
-        return false;
+        return nullptr;
     }
-    if (data->IsVolumeLoaded() == 0) {
+    std::unique_ptr<CLVolume> volume(static_cast<CLVolume*>(immediate));
+    if (!volume) {
         const IXMLDOMDocumentPtr document = sink.WaitForVolume(std::chrono::seconds(120));
-        CLVolume* record = document ? volumesink::VolumeSink::VolumeOf(document) : nullptr;
-        if (record != nullptr && unit.SetRawVolume(0, 0, 0, record, 1) != 2)
-            delete record;
+        volume.reset(document ? volumesink::VolumeSink::VolumeOf(document) : nullptr);
     }
-    if (data->IsVolumeLoaded() == 0) {
-        std::printf("error the volume data took no volume\n");
-        return false;
-    }
-    return true;
+    return volume;
 }
 
 class VolumeViewWnd : public CWnd {
@@ -547,22 +537,20 @@ int main(int argc, char** argv)
     loaderstudy::TestStudy records;
     records.series->SetModality(L"CT");
     auto loader = std::make_unique<CVLoader>();
-    // The loader is the volume data's to order from while it lives: the study's records, which
-    // outlive it, must not find it.
-    host.lookups.SetViewer(corbant::kViewerLoader, static_cast<IVLoader*>(loader.get()));
-    const std::unique_ptr<void, std::function<void(void*)>> loaderEntry(
-        loader.get(), [&host](void*) { host.lookups.SetViewer(corbant::kViewerLoader, nullptr); });
-    if (!ReadSeries(folder, records, *loader)) {
+    std::unique_ptr<CLVolume> volume = LoadSeriesVolume(folder, records, *loader, sink);
+    if (!volume) {
         loader->StopLoader();
         return 1;
     }
-    // The volume data reads the loader's slices in place.
+
+    // The volume data takes the record and reads the loader's slices in place.
     CVDataUnit unit(&records.study, records.series->GetSeriesUID(0, -1), CString(), 1, 1, -1);
-    if (!LoadVolume(unit, sink)) {
+    CVVolumeData* data = unit.GetVolumeData();
+    if (unit.SetRawVolume(0, 0, 0, volume.release(), 1) != 2 || data->IsVolumeLoaded() == 0) {
+        std::printf("error the volume data took no volume\n");
         loader->StopLoader();
         return 1;
     }
-    CVVolumeData* data = unit.GetVolumeData();
     const int columns = data->GetVolX();
     const int rows = data->GetVolY();
     const int slices = data->GetSliceNum();

@@ -1,17 +1,15 @@
-// The volume's order to the loader and the installing of the loader's record: geometry, range,
-// tables and instance rows taken from the record, the notices to the data unit's parameters,
-// the layout's progress commands, and what a second or broken record changes.
+// The installing of the loader's record: geometry, range, tables and instance rows taken from
+// the record, the notices to the data unit's parameters, the layout's progress command, and what
+// a second or broken record, or a volume without a data unit, changes.
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IVLayoutManager.h"
-#include "api/host/IVLoader.h"
 #include "api/render3d/tests/VolumeCoreFixture.h"
 #include "api/render3d/tests/VolumeRecord.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -63,41 +61,21 @@ public:
     size_t cursor = 0;
 };
 
-// Answers the volume order as told, handing back a record at once when it has one.
-class OrderLoader : public IVLoader {
-public:
-    int Request(int, void*, CString&, CString&, void**, int, int, int) override { return 0; }
-    int ReleaseRequest(int, void**, CString*, int) override { return 0; }
-    int Request3D(void* series, CString& callerId, CString&, void** volume, CString, CString) override
-    {
-        orders.push_back(callerId);
-        asked = series;
-        *volume = immediate;
-        immediate = nullptr;
-        return answer;
-    }
-    int answer = 1;
-    CLVolume* immediate = nullptr;
-    void* asked = nullptr;
-    std::vector<CString> orders;
-};
-
 struct LoadingScene {
     explicit LoadingScene(int slices = 11, const std::wstring& modality = L"CT") : volume(4, 4, slices, modality)
     {
         volume.lookups.SetViewer(corbant::kViewerLayoutManager, static_cast<IVLayoutManager*>(&layout));
         volume.lookups.SetViewer(corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&relations));
-        volume.lookups.SetViewer(corbant::kViewerLoader, static_cast<IVLoader*>(&loader));
         relations.data = volume.unit.get();
         relations.params = {&first, &second};
     }
     CVVolumeData* Data() { return volume.Volume(); }
-    CoreVolume volume;
+    // Before the volume, so that they outlive its study's records.
     ProgressLayout layout;
     NoticeRelations relations;
-    OrderLoader loader;
     NoticeParam first;
     NoticeParam second;
+    CoreVolume volume;
 };
 
 } // namespace
@@ -136,6 +114,7 @@ TEST(VolumeLoading, TheRecordGivesGeometryRangeTablesAndRows)
     EXPECT_EQ(scene.first.notices, (std::vector<unsigned int>{10416, 10417}));
     EXPECT_EQ(scene.second.notices, (std::vector<unsigned int>{10416, 10417}));
     EXPECT_EQ(scene.first.newSamples, data->GetRawSamples());
+    EXPECT_EQ(data->StopVolumeProcessing(), 0) << "no announcement left to wait for";
 
     // A second record changes nothing and stays the caller's.
     TestVolumeRecord other(8, 8, 3);
@@ -166,51 +145,4 @@ TEST(VolumeLoading, BadRecordsAndUnitsInstallNothing)
     EXPECT_EQ(scene.Data()->SetRawVolume(0, 0, 0, mixed.release(), 1), 0);
     EXPECT_EQ(scene.Data()->IsVolumeLoaded(), 0);
     EXPECT_TRUE(scene.first.notices.empty());
-}
-
-TEST(VolumeLoading, OrdersByTheLoadersAnswer)
-{
-    struct Case {
-        const char* name;
-        int slices;
-        const wchar_t* modality;
-        int answer;
-        bool immediate;
-        int result;
-        bool asked;
-        bool requested;
-        std::vector<std::pair<int, int>> layout;
-    };
-    const Case cases[] = {
-        {"three frames are no volume", 3, L"CT", 1, false, 0, false, false, {{1, 1000}}},
-        {"an ultrasound is no volume", 6, L"US", 1, false, 0, false, false, {{1, 1000}}},
-        {"accepted", 6, L"CT", 1, false, 1, true, true, {{1, 0}}},
-        {"queued", 6, L"MR", 2, false, 1, true, false, {}},
-        {"refused", 6, L"CT", 0, false, 0, true, false, {{1, 1000}}},
-        {"no memory", 6, L"PT", 3, false, 0, true, false, {{1, 1000}}},
-        {"unknown answer", 6, L"CT", 7, false, 0, true, false, {}},
-        {"built at once", 6, L"CT", 1, true, 1, true, true, {{1, -1}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LoadingScene scene(c.slices, c.modality);
-        TestVolumeRecord slices(4, 4, c.slices);
-        scene.loader.answer = c.answer;
-        scene.loader.immediate = c.immediate ? slices.Record() : nullptr;
-        EXPECT_EQ(scene.Data()->SendVolumeORD(2, 3, 9, L"label"), c.result);
-        EXPECT_EQ(!scene.loader.orders.empty(), c.asked);
-        if (c.asked) {
-            EXPECT_EQ(scene.loader.orders[0], CString(L"1/2/3/9"));
-            EXPECT_EQ(scene.loader.asked, static_cast<void*>(scene.volume.unit->GetVolumeSeriesInfo()));
-        }
-        EXPECT_EQ(scene.Data()->IsVolumeRequested(), c.requested ? 1 : 0);
-        EXPECT_EQ(scene.layout.values, c.layout);
-        EXPECT_EQ(scene.Data()->IsVolumeLoaded(), c.immediate ? 1 : 0);
-        if (c.requested) {
-            const size_t before = scene.loader.orders.size();
-            EXPECT_EQ(scene.Data()->SendVolumeORD(2, 3, 9, L"label"), 0) << "asked once";
-            EXPECT_EQ(scene.loader.orders.size(), before);
-        }
-        EXPECT_EQ(scene.Data()->StopVolumeProcessing(), 0);
-    }
 }
