@@ -9,6 +9,7 @@
 #include "api/host/IXLogManager.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
+#include "api/render3d/VBlockData.h"
 #include "api/render3d/VGPUManager.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
@@ -36,9 +37,11 @@ IVRelationManager* CasterRelations()
 
 } // namespace
 
-CV3DPerspectiveRenderer::CV3DPerspectiveRenderer(unsigned int fuIndex, int threads)
-    : CVMultiThreadedRenderer(fuIndex, threads)
+CV3DPerspectiveRenderer::CV3DPerspectiveRenderer(unsigned int fuIndex, int threads) : CVRayCaster(fuIndex, threads)
 {
+    m_lastPassTime = 0.2;
+    m_previousScale = 0.15;
+    m_currentScale = 0.15;
     // Denormals in long runs of tiny opacities would slow the inner loop.
     _mm_setcsr(_mm_getcsr() | 0x8000);
 }
@@ -48,37 +51,21 @@ CV3DPerspectiveRenderer::~CV3DPerspectiveRenderer()
     Stop();
 }
 
-CVDataUnit* CV3DPerspectiveRenderer::RelatedDataUnit()
-{
-    IVRelationManager* relations = CasterRelations();
-    return relations != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(this, 0)) : nullptr;
-}
-
 IVParameter* CV3DPerspectiveRenderer::RelatedParameter()
 {
     IVRelationManager* relations = CasterRelations();
     return relations != nullptr ? relations->GetParamSet(this, 0) : nullptr;
 }
 
-CSize CV3DPerspectiveRenderer::GetViewSize()
-{
-    IVRelationManager* relations = CasterRelations();
-    CVView* view = relations != nullptr ? relations->GetView(this, 0) : nullptr;
-    if (view == nullptr)
-        return CSize(0, 0);
-    const CRect rect = view->GetPosition();
-    return CSize(rect.right - rect.left, rect.bottom - rect.top);
-}
-
 int CV3DPerspectiveRenderer::InitVolume()
 {
-    CVDataUnit* unit = RelatedDataUnit();
+    if (CVRayCaster::InitVolume() == 0)
+        return 0;
+    CVDataUnit* unit = GetRelatedDataUnit();
     CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
     if (volume == nullptr || volume->IsVolumeLoaded() == 0)
         return 0;
-    if (volume->GetRawSamples() == nullptr && CVVolumeVoxels::AttachSamples(volume) == 0)
-        return 0;
-    if (volume->GetBytePerVoxel() != 2)
+    if (volume->GetRawSamples() == nullptr || volume->GetBytePerVoxel() != 2)
         return 0;
     m_samples.base = volume->GetRawSamples();
     m_samples.x = volume->GetXIndexTable64();
@@ -89,7 +76,8 @@ int CV3DPerspectiveRenderer::InitVolume()
     m_samples.nz = volume->GetSliceNum();
     m_samples.minValue = volume->GetMinValue();
     m_samples.maxValue = volume->GetMaxValue();
-    MakeBlocks();
+    if (m_blockData == nullptr || m_blockData->GetBlocks() == nullptr || m_blockData->GetBytesPerVoxel() != 2)
+        return 0;
     const CVMatrix4D toGcs = volume->GetCoordinateConverter()->GetMatrixRVStoGCS();
     CVVect4D a = toGcs * CVVect4D(0.0001, 0.0001, 0.0001, 1.0);
     CVVect4D b = toGcs * CVVect4D(m_samples.nx - 1 - 0.0001, m_samples.ny - 1 - 0.0001, m_samples.nz - 1 - 0.0001, 1.0);
@@ -235,7 +223,8 @@ double CV3DPerspectiveRenderer::NextScale(int level, int keep) const
         if (level == 2)
             upper = 0.4;
     }
-    double scale = m_lastDuration > 0.0 ? std::sqrt(m_lastScale * m_lastScale * limit / m_lastDuration) : upper;
+    double scale =
+        m_lastPassTime > 0.0 ? std::sqrt(m_previousScale * m_previousScale * limit / m_lastPassTime) : upper;
     if (!(scale > lower))
         scale = lower;
     if (!(scale < upper))
@@ -245,7 +234,7 @@ double CV3DPerspectiveRenderer::NextScale(int level, int keep) const
 
 int CV3DPerspectiveRenderer::PrepareRendering()
 {
-    CVDataUnit* unit = RelatedDataUnit();
+    CVDataUnit* unit = GetRelatedDataUnit();
     CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
     IVParameter* snapshot = m_current.object;
     const int level = m_current.level;
@@ -289,9 +278,9 @@ int CV3DPerspectiveRenderer::PrepareRendering()
         return 0;
     MarkEmptyBlocks();
     HoldObjectMask(unit);
-    m_scale = NextScale(level, m_current.keep);
-    m_bufferWidth = static_cast<int>(std::ceil(view.cx * m_scale));
-    m_bufferHeight = static_cast<int>(std::ceil(view.cy * m_scale));
+    m_currentScale = NextScale(level, m_current.keep);
+    m_bufferWidth = static_cast<int>(std::ceil(view.cx * m_currentScale));
+    m_bufferHeight = static_cast<int>(std::ceil(view.cy * m_currentScale));
     m_buffer.assign(static_cast<size_t>(m_bufferWidth) * m_bufferHeight, 0u);
     m_depth.assign(m_buffer.size(), 0.0f);
     m_depthSize[0] = m_bufferWidth;
@@ -306,7 +295,7 @@ void CV3DPerspectiveRenderer::CalcRayEquation()
     if (param == nullptr)
         return;
     const std::uint64_t id = CVParamIDGen::GenID(L"", 0, 10073, m_current.index);
-    CVVect4D image[3] = {CVVect4D(0, 0, 0), CVVect4D(1.0 / m_scale, 0, 0), CVVect4D(0, 1.0 / m_scale, 0)};
+    CVVect4D image[3] = {CVVect4D(0, 0, 0), CVVect4D(1.0 / m_currentScale, 0, 0), CVVect4D(0, 1.0 / m_currentScale, 0)};
     CVVect4D point[3];
     for (int i = 0; i < 3; ++i) {
         param->GetParam(id, &image[i], &point[i]);

@@ -7,13 +7,12 @@
 #pragma once
 
 #include "api/framework/VMatrix4D.h"
-#include "api/render2d/VMultiThreadedRenderer.h"
 #include "api/render3d/VGPURenderer.h"
+#include "api/render3d/VRayCaster.h"
 #include "api/render3d/VolumeSampler.h"
 #include "base/CString.h"
 #include "ui/Size.h"
 
-#include <array>
 #include <mutex>
 #include <vector>
 
@@ -27,22 +26,22 @@ namespace gpu {
 class GpuVolumeTexture;
 }
 
-class CORBANT_EXPORT CV3DPerspectiveRenderer : public CVMultiThreadedRenderer, public CVGPURenderer {
+class CORBANT_EXPORT CV3DPerspectiveRenderer : public CVRayCaster, public CVGPURenderer {
 public:
     CV3DPerspectiveRenderer(unsigned int fuIndex, int threads);
     ~CV3DPerspectiveRenderer() override;
 
-    // 2 when the related volume and its samples are at hand, else 0.
-    virtual int InitVolume();
+    // 2 when the related volume, its samples and blocks are at hand, else 0.
+    int InitVolume() override;
     // Takes the camera snapshot (owned from now on); final renders once at the refinement level.
     void InsertQueueToRender(IVParameter* snapshot, int index, int final, int async);
     int ValidateParameters() const;
     int AllocOutputDib(CSize size);
 
-    virtual int PrepareRendering();
+    int PrepareRendering() override;
     int RenderOneSegment(int segment, int count) override;
-    virtual int ArrangeRendering();
-    virtual int CleanUPRendering() { return 0; }
+    int ArrangeRendering() override;
+    int CleanUPRendering() override { return 0; }
 
     virtual int RenderGPUImage(unsigned char* bits, int width, int height) = 0;
     virtual int RenderGPUColonImage(unsigned char* bits, int width, int height) = 0;
@@ -61,34 +60,30 @@ public:
     CVVect4D GCS2RVS(CVVect4D v) const { return m_gcsToRvs * v; }
     int TraceRay(float entry, float exit, CVVect4D direction, float* depth) const;
 
-    // The pass state a subclass and tests read.
-    double GetCurrentScale() const { return m_scale; }
+    // The pass state a subclass and tests read; the scales and the time are the renderer
+    // base's, which its pass driver updates after each interactive pass.
+    double GetCurrentScale() const { return m_currentScale; }
     CSize GetRenderBufferSize() const { return CSize(m_bufferWidth, m_bufferHeight); }
     const std::vector<unsigned int>& GetRenderBuffer() const { return m_buffer; }
     const std::vector<float>& GetDepthMap() const { return m_depth; }
     void GetLastInteractivePass(double& seconds, double& scale) const
     {
-        seconds = m_lastDuration;
-        scale = m_lastScale;
+        seconds = m_lastPassTime;
+        scale = m_previousScale;
     }
     void SetLastInteractivePass(double seconds, double scale)
     {
-        m_lastDuration = seconds;
-        m_lastScale = scale;
+        m_lastPassTime = seconds;
+        m_previousScale = scale;
     }
-    // The budget of a pass level: 0.1 s interactive, 1.0 s refinement.
-    static double GetTimeLimit(int level) { return level == 1 ? 0.1 : 1.0; }
 
 protected:
+    // The base's pass, the object mask given back however it ends.
     int Render() override;
     // The colour table of the pass: count entries of (opacity, blue, green, red) for the values
     // from the volume's minimum on, from the data unit's transfer function; false without one.
     virtual bool FetchColorTable(CVDataUnit* unit, float* table, int count);
-    // The size of the view the renderer draws into; (0, 0) without one.
-    virtual CSize GetViewSize();
-    CVDataUnit* RelatedDataUnit();
     IVParameter* RelatedParameter();
-    const _THREAD_QUEUE& CurrentEntry() const { return m_current; }
 
 private:
     struct Samples : VOLUME_SAMPLES {
@@ -104,7 +99,6 @@ private:
     void HoldObjectMask(CVDataUnit* unit);
     void ReleaseObjectMask();
     bool InShownObject(const double p[3]) const;
-    void MakeBlocks();
     // Marks the blocks in which no value of the range has any opacity under the pass's table,
     // and the groups of 4 x 4 x 4 blocks that are all empty.
     void MarkEmptyBlocks();
@@ -151,19 +145,12 @@ private:
     int m_depthSize[2] = {0, 0};
     // Running sums of the colour table over the value range, one entry before the minimum.
     std::vector<Colour> m_runningSum;
-    // Block value ranges (4 voxels a side, each folding the 5 voxels it touches).
-    std::vector<std::array<short, 2>> m_blocks;
+    // Per block of the volume's block data: nothing of its value range is opaque.
     std::vector<unsigned char> m_emptyBlocks;
     std::vector<unsigned char> m_emptyGroups;
     int m_groupsX = 0;
     int m_groupsY = 0;
-    std::vector<int> m_blockX;
-    std::vector<int> m_blockY;
-    std::vector<int> m_blockZ;
     CVVolumeObject* m_maskObject = nullptr;
     const CVScatteredVolume<unsigned char>* m_mask = nullptr;
     unsigned char m_maskShown = 0;
-    double m_scale = 0.15;
-    double m_lastDuration = 0.2;
-    double m_lastScale = 0.15;
 };

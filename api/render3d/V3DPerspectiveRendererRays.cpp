@@ -4,6 +4,7 @@
 #include "api/render3d/V3DPerspectiveRenderer.h"
 
 #include "api/render2d/VDib.h"
+#include "api/render3d/VBlockData.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VolumeSampler.h"
 #include "api/render3d/VolumeVoxels.h"
@@ -36,40 +37,6 @@ short CV3DPerspectiveRenderer::Voxel(int x, int y, int z) const
 {
     const Samples& s = m_samples;
     return *reinterpret_cast<const short*>(s.base + s.x[x] + s.y[y] + s.z[z]);
-}
-
-void CV3DPerspectiveRenderer::MakeBlocks()
-{
-    const Samples& s = m_samples;
-    const int bx = (s.nx + 3) / 4;
-    const int by = (s.ny + 3) / 4;
-    const int bz = (s.nz + 3) / 4;
-    m_blocks.assign(static_cast<size_t>(bx) * by * bz, {32767, -32768});
-    m_blockX.resize(static_cast<size_t>(s.nx));
-    m_blockY.resize(static_cast<size_t>(s.ny));
-    m_blockZ.resize(static_cast<size_t>(s.nz));
-    for (int x = 0; x < s.nx; ++x)
-        m_blockX[static_cast<size_t>(x)] = x / 4;
-    for (int y = 0; y < s.ny; ++y)
-        m_blockY[static_cast<size_t>(y)] = (y / 4) * bx;
-    for (int z = 0; z < s.nz; ++z)
-        m_blockZ[static_cast<size_t>(z)] = (z / 4) * bx * by;
-    // A block of 4 voxels a side folds the 5 it touches, so that a sample between two blocks
-    // finds its values in either.
-    for (int z = 0; z < s.nz; ++z)
-        for (int y = 0; y < s.ny; ++y)
-            for (int x = 0; x < s.nx; ++x) {
-                const short v = Voxel(x, y, z);
-                for (int cz = std::max(0, (z - 1) / 4); cz <= z / 4; ++cz)
-                    for (int cy = std::max(0, (y - 1) / 4); cy <= y / 4; ++cy)
-                        for (int cx = std::max(0, (x - 1) / 4); cx <= x / 4; ++cx) {
-                            if (cx >= bx || cy >= by || cz >= bz || x > 4 * cx + 4 || y > 4 * cy + 4 || z > 4 * cz + 4)
-                                continue;
-                            auto& range = m_blocks[static_cast<size_t>(cx + cy * bx + cz * bx * by)];
-                            range[0] = std::min(range[0], v);
-                            range[1] = std::max(range[1], v);
-                        }
-            }
 }
 
 int CV3DPerspectiveRenderer::GetTLSample(const double p[3]) const
@@ -164,13 +131,16 @@ CV3DPerspectiveRenderer::Colour CV3DPerspectiveRenderer::Shading(const double p[
 void CV3DPerspectiveRenderer::MarkEmptyBlocks()
 {
     const Samples& s = m_samples;
-    m_emptyBlocks.resize(m_blocks.size());
-    for (size_t b = 0; b < m_blocks.size(); ++b) {
-        const int lo = std::clamp<int>(m_blocks[b][0], s.minValue, s.maxValue) - s.minValue;
-        const int hi = std::clamp<int>(m_blocks[b][1], s.minValue, s.maxValue) - s.minValue;
+    const int bx = m_blockData->GetBlockCountX(), by = m_blockData->GetBlockCountY(), bz = m_blockData->GetBlockCountZ();
+    const size_t count = static_cast<size_t>(bx) * by * bz;
+    // Each block holds its smallest and largest value as two signed 16-bit halves.
+    const auto* ranges = static_cast<const short*>(m_blockData->GetBlocks());
+    m_emptyBlocks.resize(count);
+    for (size_t b = 0; b < count; ++b) {
+        const int lo = std::clamp<int>(ranges[2 * b], s.minValue, s.maxValue) - s.minValue;
+        const int hi = std::clamp<int>(ranges[2 * b + 1], s.minValue, s.maxValue) - s.minValue;
         m_emptyBlocks[b] = m_runningSum[static_cast<size_t>(lo)].a == m_runningSum[static_cast<size_t>(hi) + 1].a ? 1 : 0;
     }
-    const int bx = (s.nx + 3) / 4, by = (s.ny + 3) / 4, bz = (s.nz + 3) / 4;
     m_groupsX = (bx + 3) / 4;
     m_groupsY = (by + 3) / 4;
     const int groupsZ = (bz + 3) / 4;
@@ -199,8 +169,8 @@ int CV3DPerspectiveRenderer::IsEmptyBlock(const double p[3]) const
     const int iz = static_cast<int>(p[2]);
     if (ix >= s.nx || iy >= s.ny || iz >= s.nz)
         return 4;
-    const size_t block = static_cast<size_t>(m_blockX[static_cast<size_t>(ix)] + m_blockY[static_cast<size_t>(iy)] +
-                                             m_blockZ[static_cast<size_t>(iz)]);
+    const size_t block = static_cast<size_t>(m_blockData->GetXBlockTable()[ix] + m_blockData->GetYBlockTable()[iy] +
+                                             m_blockData->GetZBlockTable()[iz]);
     return m_emptyBlocks[block] != 0 ? 4 : 0;
 }
 
@@ -345,24 +315,10 @@ int CV3DPerspectiveRenderer::ArrangeRendering()
 
 int CV3DPerspectiveRenderer::Render()
 {
-    const auto start = std::chrono::steady_clock::now();
     // The object mask a pass reads is given back however the pass ends.
     struct MaskRelease {
         CV3DPerspectiveRenderer& caster;
         ~MaskRelease() { caster.ReleaseObjectMask(); }
     } release{*this};
-    if (PrepareRendering() != 1) {
-        CleanUPRendering();
-        return 0;
-    }
-    if (CVMultiThreadedRenderer::Render() == 0) {
-        CleanUPRendering();
-        return 0;
-    }
-    ArrangeRendering();
-    if (m_current.level == 1) {
-        m_lastDuration = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        m_lastScale = m_scale;
-    }
-    return 1;
+    return CV3DRenderer::Render();
 }

@@ -62,20 +62,6 @@ int CVVolumeData::GetInstanceIndex(int image) const
                : -1;
 }
 
-int CVVolumeData::SetRawVolume(unsigned int width, unsigned int height, unsigned int depth, CLVolume* volume,
-                               int /*flag*/)
-{
-    {
-        const std::lock_guard<std::mutex> guard(m_volumeLock);
-        m_pRawVolume = volume;
-        m_sliceCount = volume != nullptr ? static_cast<int>(depth) : 0;
-        m_volX = volume != nullptr ? static_cast<int>(width) : -1;
-        m_volY = volume != nullptr ? static_cast<int>(height) : -1;
-    }
-    m_converter.RefreshConverter();
-    return 2;
-}
-
 void CVVolumeData::GetVolumeDimension(int& cx, int& cy, int& cz) const
 {
     cx = m_volX;
@@ -119,15 +105,21 @@ void CVVolumeData::SetVolumeGeometry(double pixelSpacing, double sliceInterval, 
 {
     {
         const std::lock_guard<std::mutex> guard(m_volumeLock);
-        m_pixelSpacing = pixelSpacing;
-        m_sliceInterval = sliceInterval;
-        // Without a pixel spacing the slices have no known shape: the volume is not shown in 3D.
-        m_ratioZ = pixelSpacing > 0.0 ? sliceInterval / pixelSpacing : 1.0;
+        AssignGeometry(pixelSpacing, sliceInterval, rowDir, colDir, orientation);
     }
+    m_converter.RefreshConverter();
+}
+
+void CVVolumeData::AssignGeometry(double pixelSpacing, double sliceInterval, CVVect4D rowDir, CVVect4D colDir,
+                                  CVVect4D orientation)
+{
+    m_pixelSpacing = pixelSpacing;
+    m_sliceInterval = sliceInterval;
+    // Without a pixel spacing the slices have no known shape: the volume is not shown in 3D.
+    m_ratioZ = pixelSpacing > 0.0 ? sliceInterval / pixelSpacing : 1.0;
     if (!(pixelSpacing > 0.0))
         ZeltoTraceEx(L"CVVolumeData: pixel spacing %g, the volume is not shown in 3D\n", pixelSpacing);
     m_rowDir = CVVect4D(rowDir.x, rowDir.y, rowDir.z, 1.0);
     m_colDir = CVVect4D(colDir.x, colDir.y, colDir.z, 1.0);
     m_orientation = CVVect4D(orientation.x, orientation.y, orientation.z, 1.0);
-    m_converter.RefreshConverter();
 }

@@ -1,6 +1,7 @@
-// The volume of voxels built from a data unit's frames: which instance each image comes from,
-// the raw volume once the loader made it, and the volume's coordinate converter. The voxels
-// themselves come with the volume rendering.
+// The volume of voxels built from a data unit's frames: installed from
+// the record the loader builds (the slices stay the loader's; index tables address each voxel),
+// announced to the data unit's parameters, with which instance each slice comes from, the
+// blocks of value ranges and the volume's coordinate converter.
 #pragma once
 
 #include "api/framework/CorbantExport.h"
@@ -58,9 +59,14 @@ public:
     // At least 4 frames of a CT, MR or PT series whose first image is not of 3 samples, with a
     // pixel spacing that is not 0 (a spacing of 0 would make the slice ratio infinite).
     int Is3DPossible();
-    virtual CLVolume* GetRawVolume(unsigned int /*x*/, unsigned int /*y*/, unsigned int /*z*/) { return m_pRawVolume; }
-    // Takes the loader's volume (not owned) of that many slices; 2.
-    virtual int SetRawVolume(unsigned int width, unsigned int height, unsigned int depth, CLVolume* volume, int flag);
+    // The first slice's samples while the volume is loaded and can be shown in 3D, else null.
+    virtual const void* GetRawVolume(unsigned int x, unsigned int y, unsigned int z);
+    // Installs the loader's volume record and announces it to the parameters of the data
+    // unit (the sizes are the record's, the arguments are not read). The record is taken and
+    // deleted, unless the volume is already loaded (then it stays the caller's). 2; -1 without
+    // a data unit; 0, the record deleted, for one that describes no volume.
+    virtual int SetRawVolume(unsigned int width, unsigned int height, unsigned int depth, CLVolume* volume,
+                             int complete);
     CVCoordinateConverter* GetCoordinateConverter() { return &m_converter; }
 
     // Geometry. X and Y are the voxels of a row and a column; Z the planes of the volume
@@ -97,7 +103,6 @@ private:
     int m_imageCount = 0;
     int m_frameCount = 0;
     std::vector<int> m_instanceIndices;
-    CLVolume* m_pRawVolume = nullptr;
     int m_volX = -1;
     int m_volY = -1;
     double m_ratioZ = 1.0;
@@ -111,14 +116,24 @@ private:
     std::shared_ptr<CDcmObject> m_commonObject;
 
 public:
-    // The request of the volume from the loader on behalf of a view and the stop of its
-    // processing; until the volume loading lands they only record the call. 1.
+    // Records the request of the volume on behalf of a view (the loader is not asked yet); 1.
     virtual int SendVolumeORD(int first, int second, int viewID, CString text);
-    virtual int IsVolumeRequested() { return m_bRequested ? 1 : 0; }
+    virtual int IsVolumeRequested();
+    // Returns once an announcement of a new volume in progress has ended; 0.
     virtual int StopVolumeProcessing();
-    // The view ids of the requests so far, and how often processing was stopped.
+    // The view ids of the requests so far.
     const std::vector<int>& GetRequestViews() const { return m_requestViews; }
     int GetStopCount() const { return m_nStops; }
+    int IsCompleteVolume() const { return m_complete; }
+    int IsRescale() const { return m_rescale; }
+    double GetRescaleSlope() const { return m_rescaleSlope; }
+    double GetRescaleIntercept() const { return m_rescaleIntercept; }
+    double GetPostIntercept() const { return m_postIntercept; }
+    int SetRescale(int flag, double slope, double intercept);
+    int GetWindowingLevel() const { return m_windowLevel; }
+    void SetWindowingLevel(int level) { m_windowLevel = level; }
+    int GetWindowingWidth() const { return m_windowWidth; }
+    void SetWindowingWidth(int width) { m_windowWidth = width; }
 
     // The samples of the loaded volume, read in place: the sample of voxel (x, y, k) lies at
     // the raw samples plus X[x] + Y[y] + Z[k] bytes (k counts slices). Each table can be read
@@ -175,6 +190,17 @@ private:
         GuardedTable<long long> x64, y64, z64, contiguous64;
     };
     void MakeIndexTable(int columns, int rows, int bytesPerVoxel, const std::vector<long long>& sliceOffsets);
+    // Copies what the renderers need of a record, under the volume lock; false (nothing
+    // changed) for a record that describes no volume.
+    bool InstallRecord(const CLVolume& record, int complete);
+    // The setters' bodies; the volume lock is held.
+    void AssignGeometry(double pixelSpacing, double sliceInterval, CVVect4D rowDir, CVVect4D colDir,
+                        CVVect4D orientation);
+    bool AssignSamples(const unsigned char* first, int columns, int rows, int bytesPerVoxel, int minValue,
+                       int maxValue, const std::vector<long long>& sliceOffsets);
+    // The old volume is gone, a new one is there: tells the related parameters.
+    void AnnounceVolume();
+    void NotifyParameters(bool askFirst);
 
     // Guards the samples, their tables, the flags and the blocks.
     mutable std::mutex m_volumeLock;
@@ -186,6 +212,16 @@ private:
     int m_minValue = 0;
     int m_maxValue = 1;
     bool m_bRequested = false;
+    bool m_loaded = false;
+    int m_complete = 0;
+    int m_rescale = 0;
+    double m_rescaleSlope = 1.0;
+    double m_rescaleIntercept = 0.0;
+    double m_postIntercept = 0.0;
+    int m_windowLevel = 200;
+    int m_windowWidth = 1000;
     std::vector<int> m_requestViews;
     int m_nStops = 0;
+    // Held while a new volume is announced.
+    std::mutex m_processingLock;
 };

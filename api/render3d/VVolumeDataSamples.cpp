@@ -29,24 +29,32 @@ CString CVVolumeData::GetModality() const
 int CVVolumeData::SetSamples(const unsigned char* first, int columns, int rows, int bytesPerVoxel, int minValue,
                              int maxValue, std::vector<long long> sliceOffsets)
 {
-    if (first == nullptr || columns <= 0 || rows <= 0 || sliceOffsets.empty() ||
-        (bytesPerVoxel != 1 && bytesPerVoxel != 2))
-        return 0;
     {
         const std::lock_guard<std::mutex> guard(m_volumeLock);
-        MakeIndexTable(columns, rows, bytesPerVoxel, sliceOffsets);
-        m_pSamples = first;
-        m_bytesPerVoxel = bytesPerVoxel;
-        m_minValue = std::max(minValue, kLowestSample);
-        m_maxValue = std::min(maxValue, kHighestSample);
-        m_volX = columns;
-        m_volY = rows;
-        m_sliceCount = static_cast<int>(sliceOffsets.size());
-        // New samples need new blocks.
-        m_blocksReady = false;
+        if (!AssignSamples(first, columns, rows, bytesPerVoxel, minValue, maxValue, sliceOffsets))
+            return 0;
     }
     m_converter.RefreshConverter();
     return 2;
+}
+
+bool CVVolumeData::AssignSamples(const unsigned char* first, int columns, int rows, int bytesPerVoxel, int minValue,
+                                 int maxValue, const std::vector<long long>& sliceOffsets)
+{
+    if (first == nullptr || columns <= 0 || rows <= 0 || sliceOffsets.empty() ||
+        (bytesPerVoxel != 1 && bytesPerVoxel != 2))
+        return false;
+    MakeIndexTable(columns, rows, bytesPerVoxel, sliceOffsets);
+    m_pSamples = first;
+    m_bytesPerVoxel = bytesPerVoxel;
+    m_minValue = std::max(minValue, kLowestSample);
+    m_maxValue = std::min(maxValue, kHighestSample);
+    m_volX = columns;
+    m_volY = rows;
+    m_sliceCount = static_cast<int>(sliceOffsets.size());
+    // New samples need new blocks.
+    m_blocksReady = false;
+    return true;
 }
 
 void CVVolumeData::MakeIndexTable(int columns, int rows, int bytesPerVoxel, const std::vector<long long>& sliceOffsets)
@@ -73,7 +81,7 @@ void CVVolumeData::MakeIndexTable(int columns, int rows, int bytesPerVoxel, cons
 int CVVolumeData::IsVolumeLoaded()
 {
     const std::lock_guard<std::mutex> guard(m_volumeLock);
-    return m_pRawVolume != nullptr || m_pSamples != nullptr ? 1 : 0;
+    return m_loaded || m_pSamples != nullptr ? 1 : 0;
 }
 
 VOLUME_SAMPLE_VIEW CVVolumeData::GetSampleView()

@@ -16,9 +16,6 @@ public:
     // False, leaving the voxels empty, without a loaded volume of 16-bit single-sample slices
     // of one size, or for a size outside 1..10000.
     bool Build(CVVolumeData* volume);
-    // Hands the loaded slices to the volume as its samples, in place (the slices stay the
-    // loader's): 2, or 0 without 16-bit single-sample slices of one size.
-    static int AttachSamples(CVVolumeData* volume);
     bool Empty() const { return m_voxels.empty(); }
 
     int Width() const { return m_width; }

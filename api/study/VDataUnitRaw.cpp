@@ -211,7 +211,7 @@ int CVDataUnit::RequestPreLoading(int start, int count)
 
 int CVDataUnit::GetFrameIndexFromVolumeIndex(unsigned int slice)
 {
-    if (m_pVolumeData == nullptr || m_pVolumeData->GetRawVolume(0, 0, 0) == nullptr ||
+    if (m_pVolumeData == nullptr || m_pVolumeData->IsVolumeLoaded() == 0 ||
         static_cast<int>(slice) >= m_pVolumeData->GetSliceNum())
         return -1;
     const CVCoordinateConverter* converter = m_pVolumeData->GetCoordinateConverter();

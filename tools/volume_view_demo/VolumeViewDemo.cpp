@@ -486,27 +486,6 @@ END_MESSAGE_MAP()
 
 namespace volume_view_demo {
 
-// The volume's voxels, slice after slice, handed to the volume as its samples; the loader's
-// slices hold Hounsfield units already. The block stays the caller's.
-std::vector<short> HounsfieldSamples(const CLVolume& volume, CVVolumeData* data)
-{
-    const int w = volume.GetWidth();
-    const int h = volume.GetHeight();
-    const int n = volume.GetSliceCount();
-    std::vector<short> hu(static_cast<size_t>(w) * h * n);
-    std::vector<long long> offsets;
-    for (int k = 0; k < n; ++k) {
-        const auto* stored = static_cast<const short*>(volume.GetSlice(k)->pData);
-        short* out = hu.data() + static_cast<size_t>(k) * w * h;
-        for (int i = 0; i < w * h; ++i)
-            out[i] = std::max<short>(stored[i], -29999);
-        offsets.push_back(2LL * k * w * h);
-    }
-    const auto [lo, hi] = std::minmax_element(hu.begin(), hu.end());
-    data->SetSamples(reinterpret_cast<const unsigned char*>(hu.data()), w, h, 2, *lo, *hi, std::move(offsets));
-    return hu;
-}
-
 // What the test hands VTK to render the same scene: the voxel-to-GCS matrix, the camera
 // (position, direction, view-up, vertical field of view in degrees), the value of the colour
 // table's first entry, and the table itself (four float32 a value: opacity, blue, green, red).
@@ -564,15 +543,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The volume data takes the record and reads the loader's slices in place.
     CVDataUnit unit(&records.study, records.series->GetSeriesUID(0, -1), CString(), 1, 1, -1);
-    unit.SetRawVolume(static_cast<unsigned int>(volume->GetWidth()), static_cast<unsigned int>(volume->GetHeight()),
-                      static_cast<unsigned int>(volume->GetSliceCount()), volume.get(), 0);
     CVVolumeData* data = unit.GetVolumeData();
-    const double* iop = volume->GetOrientation();
-    const double* stack = volume->GetStackingDirection();
-    data->SetVolumeGeometry(volume->GetPixelSpacing(), volume->GetSliceSpacing(), CVVect4D(iop[0], iop[1], iop[2]),
-                            CVVect4D(iop[3], iop[4], iop[5]), CVVect4D(stack[0], stack[1], stack[2]));
-    const std::vector<short> hu = HounsfieldSamples(*volume, data);
+    if (unit.SetRawVolume(0, 0, 0, volume.release(), 1) != 2 || data->IsVolumeLoaded() == 0) {
+        std::printf("error the volume data took no volume\n");
+        loader->StopLoader();
+        return 1;
+    }
+    const int columns = data->GetVolX();
+    const int rows = data->GetVolY();
+    const int slices = data->GetSliceNum();
     auto* otf = dynamic_cast<CVOTFParam*>(unit.GetVolumeObject()->GetOTFParamSet()->GetChildParam(0));
     if (otf == nullptr || otf->Reset(0) != 2) {
         std::printf("error no transfer function for the volume\n");
@@ -622,14 +603,14 @@ int main(int argc, char** argv)
         return 1;
     }
     VOLUME_SAMPLES samples{data->GetRawSamples(), data->GetXIndexTable64(), data->GetYIndexTable64(),
-                           data->GetZIndexTable64(), volume->GetWidth(), volume->GetHeight(), volume->GetSliceCount()};
+                           data->GetZIndexTable64(), columns, rows, slices};
     VolumeViewWnd window(camera, caster, reslices, samples, 0.0, object, sculptView);
     const CVCoordinateConverter* converter = data->GetCoordinateConverter();
     window.m_nvsToRvs = converter->GetMatrixNVStoRVS();
     window.m_rvsToGcs = converter->GetMatrixRVStoGCS();
     window.m_gcsToNvs = converter->GetMatrixGCStoNVS();
     window.m_volumeCentre =
-        CVVect4D((volume->GetWidth() - 1) / 2.0, (volume->GetHeight() - 1) / 2.0, (volume->GetSliceCount() - 1) / 2.0, 1.0);
+        CVVect4D((columns - 1) / 2.0, (rows - 1) / 2.0, (slices - 1) / 2.0, 1.0);
     if (!save.empty())
         SaveRendering(save, *otf, data->GetMinValue(), window.m_rvsToGcs, camera);
     window.CreateEx(0, AfxRegisterWndClass(0), L"Volume view", WS_POPUP | WS_VISIBLE, 0, 0, 2 * kCell, 2 * kCell, nullptr,

@@ -17,6 +17,7 @@
 #include "api/render3d/VVolumeData.h"
 #include "api/study/VDataUnit.h"
 #include "api/study/tests/SliceStudy.h"
+#include "api/render3d/tests/VolumeRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -271,8 +272,8 @@ TEST(MeasureCalculatorTest, VolumeViewsMeasureInPatientSpace)
     f.relations.data = &unit;
     CVVolumeData* volume = unit.GetVolumeData();
     ASSERT_NE(volume, nullptr);
-    int voxels = 0;
-    unit.SetRawVolume(10, 10, 5, reinterpret_cast<CLVolume*>(&voxels), 0);
+    std::vector<short> voxels;
+    InstallTestSamples(volume, voxels, 10, 10, 5);
     volume->SetVolumeGeometry(0.8, 2.0, CVVect4D(1, 0, 0), CVVect4D(0, 1, 0), CVVect4D(0, 0, 1));
     const CVCoordinateConverter* converter = volume->GetCoordinateConverter();
     auto nvs = [&](double i, double j, double k) {
@@ -301,5 +302,4 @@ TEST(MeasureCalculatorTest, VolumeViewsMeasureInPatientSpace)
     EXPECT_NEAR(value, 1.0, 1e-12) << "the volume's x extent is 9 voxels";
     EXPECT_EQ(f.calculator.ConvertRVSInterval2ImgInterval(4, 9.0, &value, 3.0), 1);
     EXPECT_NEAR(value, 3.0, 1e-12);
-    unit.SetRawVolume(0, 0, 0, nullptr, 0);
 }

@@ -12,6 +12,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "api/render3d/tests/VolumeRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +60,8 @@ TEST(Param2DConverter, TheConverterAndTheDiagonalFollowTheDataUnit)
     for (int i = 0; i < 6; ++i)
         unit.GetFrameInfo(static_cast<unsigned int>(i))->Set3DPosition(CVPoint3D<double>(0.0, 0.0, z[i]));
     relations.data = &unit;
-    int voxels = 0;
-    unit.SetRawVolume(256, 128, 6, reinterpret_cast<CLVolume*>(&voxels), 0);
+    std::vector<short> voxels;
+    InstallTestSamples(unit.GetVolumeData(), voxels, 256, 128, 6);
     param.SetConverterInfo();
     param.GetConverter().Calculate();
     // Row 3 (z 10) has three rows above it.

@@ -19,6 +19,9 @@
 #include "api/render3d/VVolumeData.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
+#include "api/render3d/tests/VolumeRecord.h"
+
+#include <algorithm>
 #include "api/study/tests/SliceStudy.h"
 #include "Ostrel/LData.h"
 #include "base/CodePage.h"
@@ -59,37 +62,25 @@ public:
 class FormulaVolume {
 public:
     FormulaVolume(int nx, int ny, int nz)
-        : study(SliceStudy::OneSeries(nz)), unit(study.get(), CString(L"9.9"), CString(), 1, 1, -1), raw(nz)
+        : study(SliceStudy::OneSeries(nz)), unit(study.get(), CString(L"9.9"), CString(), 1, 1, -1), slices(nx, ny, nz)
     {
-        pixels.resize(static_cast<size_t>(nz));
-        slices.resize(static_cast<size_t>(nz));
-        for (int k = 0; k < nz; ++k) {
-            std::vector<short>& p = pixels[static_cast<size_t>(k)];
-            p.resize(static_cast<size_t>(nx) * ny);
+        int lowest = 32767;
+        int highest = -32768;
+        for (int k = 0; k < nz; ++k)
             for (int y = 0; y < ny; ++y)
-                for (int x = 0; x < nx; ++x)
-                    p[static_cast<size_t>(y) * nx + x] = static_cast<short>((x * 7 + y * 13 + k * 31) % 2000 - 1024);
-            auto slice = std::make_unique<CLData>();
-            slice->m_pPixels = reinterpret_cast<BYTE*>(p.data());
-            slice->m_nColumns = nx;
-            slice->m_nRows = ny;
-            slice->m_nBitsAllocated = 16;
-            slice->m_nSamplesPerPixel = 1;
-            slice->m_dOrientation[0] = slice->m_dOrientation[4] = 1.0;
-            slice->m_dPosition[2] = k;
-            raw.AddSlice(slice.get(), k + 1);
-            slices[static_cast<size_t>(k)] = std::move(slice);
-        }
-        unit.SetRawVolume(static_cast<unsigned int>(nx), static_cast<unsigned int>(ny), static_cast<unsigned int>(nz), &raw, 0);
+                for (int x = 0; x < nx; ++x) {
+                    const int v = (x * 7 + y * 13 + k * 31) % 2000 - 1024;
+                    slices.Slice(k)[static_cast<size_t>(y) * nx + x] = static_cast<short>(v);
+                    lowest = std::min(lowest, v);
+                    highest = std::max(highest, v);
+                }
+        unit.SetRawVolume(0, 0, 0, slices.Record(lowest, highest), 0);
     }
-    ~FormulaVolume() { unit.SetRawVolume(0, 0, 0, nullptr, 0); }
     CVVolumeData* Volume() { return unit.GetVolumeData(); }
 
     std::unique_ptr<SliceStudy> study;
     CVDataUnit unit;
-    CLVolume raw;
-    std::vector<std::vector<short>> pixels;
-    std::vector<std::unique_ptr<CLData>> slices;
+    TestVolumeRecord slices;
 };
 
 class GPUManagerTest : public ::testing::Test {

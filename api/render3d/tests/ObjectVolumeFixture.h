@@ -109,8 +109,6 @@ public:
         samples.resize(static_cast<size_t>(w) * h * d);
         for (size_t i = 0; i < samples.size(); ++i)
             samples[i] = static_cast<short>(i % 2000 - 1000);
-        unit->SetRawVolume(static_cast<unsigned>(w), static_cast<unsigned>(h), static_cast<unsigned>(d),
-                           reinterpret_cast<CLVolume*>(&marker), 0);
         std::vector<long long> offsets;
         for (int k = 0; k < d; ++k)
             offsets.push_back(2LL * w * h * k);
@@ -121,7 +119,6 @@ public:
         if (object != nullptr)
             object->Reset(1);
     }
-    ~ObjectScene() { unit->SetRawVolume(0, 0, 0, nullptr, 0); }
     CVVolumeData* Volume() { return unit->GetVolumeData(); }
     size_t SliceBytes() const { return static_cast<size_t>(width) * height; }
 
@@ -166,7 +163,6 @@ public:
     KeyedStudy study;
     std::unique_ptr<CVDataUnit> unit;
     std::vector<short> samples;
-    int marker = 0;
     CVVolumeObject* object = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "api/render3d/VVolumeData.h"
 #include "api/study/VDataUnit.h"
 #include "api/study/tests/SliceStudy.h"
+#include "api/render3d/tests/VolumeRecord.h"
 
 #include <memory>
 
@@ -47,11 +48,9 @@ public:
     {
         lookups.SetViewer(corbant::kViewerRelationManager, &relations);
         relations.data = unit.get();
-        unit->SetRawVolume(static_cast<unsigned int>(x), static_cast<unsigned int>(y), static_cast<unsigned int>(slices),
-                           reinterpret_cast<CLVolume*>(&marker), 0);
+        InstallTestSamples(unit->GetVolumeData(), samples, x, y, slices);
         unit->GetVolumeData()->SetVolumeGeometry(pixel, interval, CVVect4D(1, 0, 0), CVVect4D(0, 1, 0), CVVect4D(0, 0, 1));
     }
-    ~VolumeRelation() { unit->SetRawVolume(0, 0, 0, nullptr, 0); }
     void Relate(void* root, int width = 0, int height = 0)
     {
         relations.root = root;
@@ -68,5 +67,5 @@ public:
     std::unique_ptr<SliceStudy> study;
     std::unique_ptr<CVDataUnit> unit;
     SizedTestView view;
-    int marker = 0;
+    std::vector<short> samples;
 };

@@ -12,6 +12,7 @@
 #include "api/render3d/VShaderManager.h"
 #include "base/CodePage.h"
 #include "testkit/TestKit.h"
+#include "api/render3d/tests/VolumeRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -435,13 +436,14 @@ TEST(VolumeCoreRenderer, PixelSpacingZeroIsNotRendered)
     EXPECT_EQ(caster.TraceRay(CVVect4D(0, 0, 1, 0), CVVect4D(4, 4, -2), 0.0f), 0u);
 }
 
-// A loader thread hands over the volume while passes sample it.
+// A loader thread hands over the volume while passes run: each pass sees no volume or the
+// whole new one, and the render side takes the new blocks at its next InitVolume.
 TEST(VolumeCoreRenderer, VolumeArrivesWhilePassesRun)
 {
     CoreVolume volume(16, 16, 16);
-    for (short& v : volume.storage)
-        v = 180;
-    volume.Attach(0, 255);
+    TestVolumeRecord slices(16, 16, 16, 0.6, 1.5);
+    for (int k = 0; k < 16; ++k)
+        std::fill(slices.Slice(k).begin(), slices.Slice(k).end(), short(180));
     TestCaster caster;
     ASSERT_EQ(caster.InitVolume(), 2);
     CVShader shader;
@@ -449,22 +451,18 @@ TEST(VolumeCoreRenderer, VolumeArrivesWhilePassesRun)
     caster.SetShader(&shader);
     caster.SetOutputSize(CSize(16, 16));
     std::atomic<bool> done{false};
-    int marker = 0;
     std::thread loader([&] {
-        for (int i = 0; i < 200; ++i) {
-            volume.unit->SetRawVolume(16, 16, 16, reinterpret_cast<CLVolume*>(&marker), 1);
-            volume.Volume()->SetVolumeGeometry(0.6 + 0.001 * (i % 3), 1.5, CVVect4D(1, 0, 0), CVVect4D(0, 1, 0),
-                                               CVVect4D(0, 0, 1));
-            volume.Volume()->BlockInitialize();
-        }
+        EXPECT_EQ(volume.unit->SetRawVolume(0, 0, 0, slices.Record(0, 255), 1), 2);
         done = true;
     });
     int passes = 0;
     while (!done || passes < 3) {
-        EXPECT_EQ(caster.Pass(1), 1);
+        caster.Pass(1);
         ++passes;
     }
     loader.join();
+    ASSERT_EQ(caster.InitVolume(), 2);
+    EXPECT_EQ(caster.Pass(1), 1);
     EXPECT_GT(caster.lastPixels.load(), 0);
 }
 

@@ -16,6 +16,7 @@
 #include "base/Exception.h"
 #include "base/MemFile.h"
 #include "testkit/TestKit.h"
+#include "api/render3d/tests/VolumeRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -502,14 +503,13 @@ TEST(DataUnitTest, TheRowOfAVolumeSliceIsTheNearestWithinHalfAGap)
     EXPECT_EQ(unit.GetFrameIndexFromVolumeIndex(0), -1);
     for (int i = 0; i < 20; ++i)
         unit.GetFrameInfo(static_cast<unsigned int>(i))->Set3DPosition(CVPoint3D<double>(0.0, 0.0, i * 2.5 + 0.001));
-    int voxels = 0;
-    unit.SetRawVolume(4, 4, 20, reinterpret_cast<CLVolume*>(&voxels), 0);
+    std::vector<short> voxels;
+    InstallTestSamples(volume, voxels, 4, 4, 20);
     volume->SetVolumeGeometry(1.0, 2.5, CVVect4D(1.0, 0.0, 0.0), CVVect4D(0.0, 1.0, 0.0), CVVect4D(0.0, 0.0, 1.0));
     EXPECT_EQ(unit.GetFrameIndexFromVolumeIndex(7), 7);
     EXPECT_EQ(unit.GetFrameIndexFromVolumeIndex(20), -1);
     unit.GetFrameInfo(7u)->Set3DPosition(CVPoint3D<double>(0.0, 0.0, 40.0));
     EXPECT_EQ(unit.GetFrameIndexFromVolumeIndex(7), -1);
-    unit.SetRawVolume(0, 0, 0, nullptr, 0);
 }
 
 } // namespace dataunittest

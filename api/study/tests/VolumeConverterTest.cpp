@@ -8,6 +8,7 @@
 #include "api/render3d/VVolumeData.h"
 #include "api/study/VDataUnit.h"
 #include "testkit/TestKit.h"
+#include "api/render3d/tests/VolumeRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,8 @@ TEST(VolumeConverterTest, VoxelsLieWherePydicomsSlicesSay)
             unit.GetFrameInfo(static_cast<unsigned int>(k))
                 ->Set3DPosition(CVPoint3D<double>(positions[k].x, positions[k].y, positions[k].z));
         CVVolumeData* volume = unit.GetVolumeData();
-        int voxels = 0;
-        unit.SetRawVolume(8, 6, slices, reinterpret_cast<CLVolume*>(&voxels), 0);
+        std::vector<short> voxels;
+        InstallTestSamples(volume, voxels, 8, 6, slices);
         const CVVect4D step = positions[1] - positions[0];
         const double pi = std::acos(-1.0);
         volume->SetVolumeGeometry(spacing, step.Magnitude() / std::cos(tilt * pi / 180.0),
@@ -73,6 +74,5 @@ TEST(VolumeConverterTest, VoxelsLieWherePydicomsSlicesSay)
         }
         for (int k = 0; k < slices; ++k)
             EXPECT_EQ(unit.GetFrameIndexFromVolumeIndex(static_cast<unsigned int>(k)), k);
-        unit.SetRawVolume(0, 0, 0, nullptr, 0);
     }
 }

@@ -98,7 +98,7 @@ class Demo:
         end = time.time() + bound
         while time.time() < end:
             for line in self.lines[after:]:
-                if line.startswith(prefix):
+                if line.startswith(prefix):  # one prefix or a tuple of them
                     return line
             ready, _, _ = select.select([self.proc.stdout], [], [], 0.5)
             if ready:
@@ -257,6 +257,22 @@ def check_cut(demo, work, x0, y0, cell, whole):
     assert (back.sum(axis=2) > 30)[inner].mean() > 0.9, "the undo left the cut"
 
 
+def wheel_in_reslice(demo, x, y):
+    """One wheel step over the axial cell moves its plane. The toolkit takes the first scroll
+    after the pointer's grab ends (the drag before) as its starting value and reports no step,
+    and a step may come with the position before the move (the rendering cell, where it steps
+    the camera): the step is sent again, at growing intervals, until the cell took one."""
+    for bound in (2.0, 4.0, 8.0, 60.0):
+        seen_before = len(demo.lines)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "4"], check=True)
+        try:
+            if demo.wait_for(("slice 0", "picture vr 0"), bound, seen_before).startswith("slice 0"):
+                return
+        except AssertionError:
+            pass
+    raise AssertionError("the wheel over the axial cell never reached it")
+
+
 def agreement(before, after, where):
     """The smaller of the shares of drawn and of empty pixels that stay so, four pixels or more
     from an edge (a refinement at a lower scale blurs its edges outwards)."""
@@ -303,9 +319,7 @@ def main():
         changed = (np.abs(after - vr).sum(axis=2) > 30).mean()
         assert changed > 0.01, "the rendering did not change after the drag (%.4f)" % changed
 
-        seen_before = len(demo.lines)
-        subprocess.run(["xdotool", "mousemove", str(x0 + cell + 100), str(y0 + 100), "click", "4"], check=True)
-        demo.wait_for("slice 0", 60, seen_before)
+        wheel_in_reslice(demo, x0 + cell + 100, y0 + 100)
         subprocess.run(["xdotool", "key", "q"], check=True)
         status = demo.proc.wait(60)
         assert status == 0, "exit status %d" % status

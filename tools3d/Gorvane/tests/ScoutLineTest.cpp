@@ -83,8 +83,6 @@ protected:
     }
     ~ScoutLineTest() override
     {
-        for (CVDataUnit* unit : {ct.get(), mr.get()})
-            unit->SetRawVolume(0, 0, 0, nullptr, 0);
         SetViewerObjectInterfaceUI2(nullptr);
         ViewerTable().clear();
     }
@@ -92,7 +90,6 @@ protected:
     void MakeVolume(CVDataUnit& unit, CVVect4D row, CVVect4D column, CVVect4D stack, double interval)
     {
         samples.assign(16 * 16 * 8, 0);
-        unit.SetRawVolume(16, 16, 8, reinterpret_cast<CLVolume*>(&marker), 0);
         std::vector<long long> offsets;
         for (int k = 0; k < 8; ++k)
             offsets.push_back(2LL * 16 * 16 * k);
@@ -237,7 +234,6 @@ protected:
     ViewParameter parameter;
     std::unique_ptr<UnitView> unit;
     std::vector<short> samples;
-    int marker = 0;
     CDC memory;
     CBitmap bitmap;
     int drawn = 0;

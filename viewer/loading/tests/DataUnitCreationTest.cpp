@@ -5,6 +5,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/tests/VolumeRecord.h"
 #include "api/study/VDataUnit.h"
 #include "viewer/loading/IVStoreHandles.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
@@ -85,13 +86,20 @@ TEST(DataUnitCreationTest, UnitsAreMadeForLoadedStudiesAndReleasedOnce)
     EXPECT_EQ(manager.CreateDataUnitForDimension(L"3.1", L"D", L"", L"", 0), nullptr);
 }
 
-// Volumes the notifier reported: handle 90 names one, nothing else does.
+// Volumes the notifier reported: handle 90 names one record (taken by the unit that installs
+// it), nothing else does.
 class UnitVolumeHandles : public IVStoreHandles {
 public:
     void* FindImageStore(ULONGLONG) override { return nullptr; }
-    void* FindVolume(ULONGLONG handle) override { return handle == 90 ? &volume : nullptr; }
+    void* FindVolume(ULONGLONG handle) override
+    {
+        if (handle == 90 && record == nullptr)
+            record = slices.Record();
+        return handle == 90 ? record : nullptr;
+    }
     void ReleasePending(ULONGLONG, int) override {}
-    int volume = 0;
+    TestVolumeRecord slices{64, 48, 2};
+    CLVolume* record = nullptr;
 };
 
 CString VolumeDocument(const wchar_t* type, unsigned int unit, const wchar_t* address)
@@ -104,7 +112,7 @@ CString VolumeDocument(const wchar_t* type, unsigned int unit, const wchar_t* ad
     return text;
 }
 
-// A built volume reaches the data unit of its number, with the size the caller id carries; a
+// A built volume reaches the data unit of its number, with the record's size; a
 // handle of no reported volume or a number of no unit changes no unit.
 TEST(DataUnitCreationTest, VolumesReachTheUnitOfTheirNumber)
 {
@@ -124,7 +132,8 @@ TEST(DataUnitCreationTest, VolumesReachTheUnitOfTheirNumber)
     EXPECT_EQ(send(L"NMT_ORD_VOLUME_LOAD_INFO", 71, L"91"), 0);
     EXPECT_EQ(second->GetVolumeData()->IsVolumeLoaded(), 0);
     EXPECT_EQ(send(L"NMT_ORD_VOLUME_COURSE_INFO", 71, L"90"), 0);
-    EXPECT_EQ(second->GetVolumeData()->GetRawVolume(0, 0, 0), static_cast<void*>(&handles.volume));
+    EXPECT_EQ(second->GetVolumeData()->IsVolumeLoaded(), 1);
+    EXPECT_EQ(second->GetVolumeData()->GetVolX(), 64);
     EXPECT_EQ(second->GetVolumeData()->GetSliceNum(), 2);
     EXPECT_EQ(first->GetVolumeData()->IsVolumeLoaded(), 0);
     EXPECT_EQ(manager.GetLastVolumeUnit(), 71u);

@@ -1,0 +1,148 @@
+// The installing of the loader's record: geometry, range, tables and instance rows taken from
+// the record, the notices to the data unit's parameters, the layout's progress command, and what
+// a second or broken record, or a volume without a data unit, changes.
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/VParameter.h"
+#include "api/host/IVLayoutManager.h"
+#include "api/render3d/tests/VolumeCoreFixture.h"
+#include "api/render3d/tests/VolumeRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+class ProgressLayout : public IVLayoutManager {
+public:
+    int DoCommand(UINT id, void* p1, void* p2, void*) override
+    {
+        if (id == 8200)
+            values.emplace_back(*static_cast<int*>(p1), *static_cast<int*>(p2));
+        return 0;
+    }
+    std::vector<std::pair<int, int>> values;
+};
+
+// Records the volume notices it gets.
+class NoticeParam : public CVParameter {
+public:
+    int SetParam(std::uint64_t id, void* value, void* extra) override
+    {
+        const unsigned int which = CVParamIDGen::FetchID(id);
+        if (which == 10416 || which == 10417) {
+            notices.push_back(which);
+            if (which == 10417)
+                newSamples = value != nullptr ? *static_cast<const unsigned char* const*>(value) : nullptr;
+            return 2;
+        }
+        return CVParameter::SetParam(id, value, extra);
+    }
+    std::vector<unsigned int> notices;
+    const unsigned char* newSamples = nullptr;
+};
+
+class NoticeRelations : public CoreRelations {
+public:
+    CVParameter* GetFirstParamSetOfData(IVRelationEntity* entity) override
+    {
+        cursor = 0;
+        return GetNextParamSetOfData(entity);
+    }
+    CVParameter* GetNextParamSetOfData(IVRelationEntity* entity) override
+    {
+        if (entity != data || cursor >= params.size())
+            return nullptr;
+        return params[cursor++];
+    }
+    std::vector<CVParameter*> params;
+    size_t cursor = 0;
+};
+
+struct LoadingScene {
+    explicit LoadingScene(int slices = 11, const std::wstring& modality = L"CT") : volume(4, 4, slices, modality)
+    {
+        volume.lookups.SetViewer(corbant::kViewerLayoutManager, static_cast<IVLayoutManager*>(&layout));
+        volume.lookups.SetViewer(corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&relations));
+        relations.data = volume.unit.get();
+        relations.params = {&first, &second};
+    }
+    CVVolumeData* Data() { return volume.Volume(); }
+    // Before the volume, so that they outlive its study's records.
+    ProgressLayout layout;
+    NoticeRelations relations;
+    NoticeParam first;
+    NoticeParam second;
+    CoreVolume volume;
+};
+
+} // namespace
+
+TEST(VolumeLoading, TheRecordGivesGeometryRangeTablesAndRows)
+{
+    LoadingScene scene(11);
+    TestVolumeRecord slices(4, 4, 11, 0.5, 2.5);
+    CLVolume* record = slices.Record(-40000, 40000);
+    record->SetRescale(1, 1.0, -1024.0);
+    ASSERT_EQ(scene.volume.unit->SetRawVolume(7, 7, 7, record, 1), 2);
+    CVVolumeData* data = scene.Data();
+    EXPECT_EQ(data->IsVolumeLoaded(), 1);
+    EXPECT_DOUBLE_EQ(data->GetRatioZ(), 5.0);
+    int cx = 0, cy = 0, cz = 0;
+    data->GetVolumeDimension(cx, cy, cz);
+    EXPECT_EQ(cx, 4) << "the record's size, not the arguments";
+    EXPECT_EQ(cz, 51);
+    EXPECT_EQ(data->GetMinValue(), -32767);
+    EXPECT_EQ(data->GetMaxValue(), 32767);
+    EXPECT_EQ(data->IsCompleteVolume(), 1);
+    EXPECT_DOUBLE_EQ(data->GetRescaleIntercept(), -1024.0);
+    EXPECT_EQ(data->GetRawVolume(0, 0, 0), static_cast<const void*>(slices.Slice(0).data()));
+    // Slice k's samples lie Z[k] bytes after slice 0's; the guards read 0.
+    for (int k = 0; k < 11; ++k)
+        EXPECT_EQ(data->GetRawSamples() + data->GetZIndexTable64()[k],
+                  reinterpret_cast<const unsigned char*>(slices.Slice(k).data()));
+    EXPECT_EQ(data->GetXIndexTable()[-1], 0);
+    EXPECT_EQ(data->GetZIndexTable()[11 + 2], 0);
+    EXPECT_EQ(data->GetInstanceIndex(3), 3);
+    EXPECT_EQ(data->GetInstanceIndex(-1), -1);
+    EXPECT_EQ(data->GetInstanceIndex(11), -1);
+    // Started, then the notices: reset and new volume to each related parameter.
+    ASSERT_FALSE(scene.layout.values.empty());
+    EXPECT_EQ(scene.layout.values.front(), std::make_pair(1, -1));
+    EXPECT_EQ(scene.first.notices, (std::vector<unsigned int>{10416, 10417}));
+    EXPECT_EQ(scene.second.notices, (std::vector<unsigned int>{10416, 10417}));
+    EXPECT_EQ(scene.first.newSamples, data->GetRawSamples());
+    EXPECT_EQ(data->StopVolumeProcessing(), 0) << "no announcement left to wait for";
+
+    // A second record changes nothing and stays the caller's.
+    TestVolumeRecord other(8, 8, 3);
+    std::unique_ptr<CLVolume> again(other.Record());
+    EXPECT_EQ(scene.volume.unit->SetRawVolume(0, 0, 0, again.get(), 1), 2);
+    EXPECT_EQ(data->GetVolX(), 4);
+    EXPECT_EQ(scene.first.notices.size(), 2u);
+}
+
+TEST(VolumeLoading, BadRecordsAndUnitsInstallNothing)
+{
+    {
+        CVVolumeData orphan;
+        TestVolumeRecord slices(4, 4, 5);
+        std::unique_ptr<CLVolume> record(slices.Record());
+        EXPECT_EQ(orphan.SetRawVolume(0, 0, 0, record.get(), 1), -1) << "no data unit";
+        EXPECT_EQ(orphan.IsVolumeLoaded(), 0);
+    }
+    LoadingScene scene(5);
+    EXPECT_EQ(scene.Data()->SetRawVolume(0, 0, 0, nullptr, 1), 2);
+    EXPECT_EQ(scene.Data()->IsVolumeLoaded(), 0);
+    // Slices of two sizes describe no volume: refused, the record taken all the same.
+    TestVolumeRecord thin(4, 4, 1);
+    TestVolumeRecord wide(6, 6, 1);
+    auto mixed = std::make_unique<CLVolume>(2);
+    mixed->AddSlice(thin.Frame(0), 1);
+    mixed->AddSlice(wide.Frame(0), 2);
+    EXPECT_EQ(scene.Data()->SetRawVolume(0, 0, 0, mixed.release(), 1), 0);
+    EXPECT_EQ(scene.Data()->IsVolumeLoaded(), 0);
+    EXPECT_TRUE(scene.first.notices.empty());
+}
