@@ -207,6 +207,8 @@ TEST_F(MultiPatientLayoutTest, TheTimerAndTheMergedMonitorsFollowTheOpenedStudie
     EXPECT_EQ(info.timers, (std::vector<std::pair<int, int>>{{1, 60}, {0, -1}}));
     EXPECT_EQ(layout->IsAutoLoadingInAnyMonitor(), 0) << "no protocol manager";
 
+    // The split lays the three monitors out by the rule's sequence for them.
+    Rule(L"Default_layout='D'", L"<Monitor_sequence Monitor_Count='3'/>");
     monitorObjects[2]->SetEnabled(0);
     layout->RollbackMergedMonitor();
     EXPECT_EQ(used.restored, 0) << "studies are open";
