@@ -3,6 +3,7 @@
 // passes on.
 #include "viewer/thumbnail/VThumbnailContainer.h"
 
+#include "Wendril/EXTabCtrl.h"
 #include "Ylvane/XTooltipWnd.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
