@@ -164,7 +164,7 @@ void CVDlgAdvancedThumbnail::CreatePreviews()
         auto preview = std::make_unique<CVAdvTNMonitor>(i);
         preview->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(), this, CVAdvTNMonitor::kFirstId + i);
         auto combo = std::make_unique<CComboBox>();
-        combo->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(0, place.top, place.Width(), place.bottom + 200),
+        combo->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(0, place.top, place.Width(), place.bottom),
                       this, kFirstCombo + i);
         FillCombo(*combo, i);
         m_previews.push_back(std::move(preview));
@@ -231,7 +231,7 @@ void CVDlgAdvancedThumbnail::PlacePreviews()
         const int y = group.top + (tallest - sizes[static_cast<size_t>(i)].cy) / 2;
         m_previews[static_cast<size_t>(i)]->MoveWindow(x, y, sizes[static_cast<size_t>(i)].cx,
                                                        sizes[static_cast<size_t>(i)].cy, TRUE);
-        m_combos[static_cast<size_t>(i)]->MoveWindow(x, place.top, place.Width(), place.Height() + 200, TRUE);
+        m_combos[static_cast<size_t>(i)]->MoveWindow(x, place.top, place.Width(), place.Height(), TRUE);
         x += sizes[static_cast<size_t>(i)].cx + gap;
     }
 }

@@ -26,7 +26,10 @@
 
 namespace advthumbnaillist {
 
-constexpr UINT kColumnTexts[7] = {1339, 1096, 1101, 1354, 1355, 1097, 1340};
+// The series count, image count and request name headers have ids (1354, 1355, 1340) that the
+// viewer's table gives to other texts, so they are worded here.
+constexpr UINT kColumnTexts[7] = {1339, 1096, 1101, 0, 0, 1097, 0};
+const wchar_t* const kColumnWords[7] = {nullptr, nullptr, nullptr, L"Series", L"Images", nullptr, L"Request"};
 const wchar_t* const kDefaultCaptions[] = {L"CT", L"MR", L"CR", L"DR", L"DX", L"US", L"XA", L"MG", L"ES"};
 
 IXSettingManager* Settings()
@@ -285,8 +288,11 @@ void CVDlgAdvancedThumbnail::InitColumns()
     const int third = std::max(40, (static_cast<int>(client.Width()) - 80 - 70) / 3);
     const int widths[7] = {80, 70, third, 50, 50, third, third};
     for (int i = 0; i < 7; ++i)
-        m_list->InsertColumn(i, CVViewerMLSupport::GetString(advthumbnaillist::kColumnTexts[i]), LVCFMT_LEFT,
-                             widths[i]);
+        m_list->InsertColumn(i,
+                             advthumbnaillist::kColumnTexts[i] != 0
+                                 ? CVViewerMLSupport::GetString(advthumbnaillist::kColumnTexts[i])
+                                 : CString(advthumbnaillist::kColumnWords[i]),
+                             LVCFMT_LEFT, widths[i]);
 }
 
 void CVDlgAdvancedThumbnail::InsertStudy(CVDataStudyInfo* study)
