@@ -8,7 +8,6 @@
 #include "ui/User.h"
 #include "api/framework/StandInJournal.h"
 #include "viewer/module/ViewerObject.h"
-#include "viewer/thumbnail/VDlgAdvancedThumbnail.h"
 
 #include <string>
 
@@ -33,8 +32,7 @@ CVSysHotKeyActionProcessor::CVSysHotKeyActionProcessor()
 
 CVSysHotKeyActionProcessor::~CVSysHotKeyActionProcessor()
 {
-    if (m_advancedThumbnail && m_advancedThumbnail->GetSafeHwnd() != nullptr)
-        m_advancedThumbnail->DestroyWindow();
+
     m_knownModified.clear();
     m_reportedModified.clear();
 }

@@ -18,7 +18,6 @@ class CStringList;
 class CVDlgAdvancedThumbnail;
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,7 +56,8 @@ public:
     // The advanced thumbnail dialog (Shift+Alt+K, command 32790), one at a time, at the bottom
     // right of the monitor under the mouse; -1 without a monitor.
     int ActionAdvancedThumbnail(UINT key = 0, UINT info = 0);
-    CVDlgAdvancedThumbnail* GetAdvancedThumbnail() const { return m_advancedThumbnail.get(); }
+    // The dialog while its window lives (it deletes itself when the window goes), else null.
+    CVDlgAdvancedThumbnail* GetAdvancedThumbnail() const;
     // The periodic checks of module messages 1979 and 1999.
     int ActionAutoLoading(UINT key = 0, UINT info = 0);
     int ActionAdditionalImage(UINT key = 0, UINT info = 0);
@@ -98,5 +98,5 @@ private:
     int m_refreshBusy = 0;
     std::map<std::wstring, std::wstring> m_knownModified;
     std::map<std::wstring, std::wstring> m_reportedModified;
-    std::unique_ptr<CVDlgAdvancedThumbnail> m_advancedThumbnail;
+    HWND m_advancedThumbnail = nullptr;
 };

@@ -6,12 +6,19 @@
 #include "viewer/thumbnail/VDlgAdvancedThumbnail.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 
+CVDlgAdvancedThumbnail* CVSysHotKeyActionProcessor::GetAdvancedThumbnail() const
+{
+    if (m_advancedThumbnail == nullptr || !::IsWindow(m_advancedThumbnail))
+        return nullptr;
+    return dynamic_cast<CVDlgAdvancedThumbnail*>(CWnd::FromHandlePermanent(m_advancedThumbnail));
+}
+
 int CVSysHotKeyActionProcessor::ActionAdvancedThumbnail(UINT, UINT)
 {
     ZeltoTraceEx(L"CVSysHotKeyActionProcessor::ActionAdvancedThumbnail Start\n");
-    if (m_advancedThumbnail && m_advancedThumbnail->GetSafeHwnd() != nullptr)
-        m_advancedThumbnail->DestroyWindow();
-    m_advancedThumbnail.reset();
+    if (m_advancedThumbnail != nullptr && ::IsWindow(m_advancedThumbnail))
+        ::DestroyWindow(m_advancedThumbnail);
+    m_advancedThumbnail = nullptr;
     POINT cursor{0, 0};
     ::GetCursorPos(&cursor);
     IXMonitorManager* monitors = vmonitorlookups::Monitors();
@@ -23,10 +30,16 @@ int CVSysHotKeyActionProcessor::ActionAdvancedThumbnail(UINT, UINT)
         ZeltoTraceEx(L"CVSysHotKeyActionProcessor::ActionAdvancedThumbnail End\n");
         return -1;
     }
-    m_advancedThumbnail =
-        std::make_unique<CVDlgAdvancedThumbnail>(rect.left, rect.top, rect.right, rect.bottom, monitor->GetFrame());
-    m_advancedThumbnail->Create(CVDlgAdvancedThumbnail::kTemplateId, monitor->GetFrame());
-    m_advancedThumbnail->ShowWindow(SW_SHOW);
+    // Modeless: the dialog deletes itself when its window goes.
+    auto* dialog = new CVDlgAdvancedThumbnail(rect.left, rect.top, rect.right, rect.bottom, monitor->GetFrame());
+    dialog->SetAutoDelete(true);
+    if (!dialog->Create(CVDlgAdvancedThumbnail::kTemplateId, monitor->GetFrame())) {
+        delete dialog;
+        ZeltoTraceEx(L"CVSysHotKeyActionProcessor::ActionAdvancedThumbnail End\n");
+        return -1;
+    }
+    dialog->ShowWindow(SW_SHOW);
+    m_advancedThumbnail = dialog->GetSafeHwnd();
     ZeltoTraceEx(L"CVSysHotKeyActionProcessor::ActionAdvancedThumbnail End\n");
     return 2;
 }

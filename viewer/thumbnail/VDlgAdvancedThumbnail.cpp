@@ -9,6 +9,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/WindowHelpers.h"
+#include "api/framework/ZeltoTrace.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
@@ -55,7 +56,7 @@ void RegisterTemplate()
         box.GroupBox(L"", D::kBarGroup, 5, 122, 410, 54);
         box.GroupBox(L"Monitor layout", D::kMonitorGroup, 5, 178, 410, 130);
         box.GroupBox(L"", D::kPreviewGroup, 12, 188, 396, 100);
-        box.ComboBox(D::kComboPlace, 12, 290, 60, 80, CBS_DROPDOWNLIST | WS_VSCROLL);
+        box.ComboBox(D::kComboPlace, 12, 290, 60, 12, CBS_DROPDOWNLIST | WS_VSCROLL);
         box.AutoCheckBox(L"Show monitor layout", D::kShowLayout, 8, 314, 100, 10);
         box.DefPushButton(L"OK", IDOK, 300, 312, 54, 14);
         box.PushButton(L"Cancel", IDCANCEL, 360, 312, 54, 14);
@@ -133,6 +134,12 @@ BOOL CVDlgAdvancedThumbnail::OnInitDialog()
     m_list = std::make_unique<CListCtrl>();
     m_list->SubclassDlgItem(kList, this);
     m_list->SetExtendedStyle(m_list->GetExtendedStyle() | LVS_EX_FULLROWSELECT | advthumbnail::kGridLines);
+    // The group boxes only frame: the controls inside them take the clicks.
+    for (UINT id : {static_cast<UINT>(kSearchGroup), static_cast<UINT>(kBarGroup), static_cast<UINT>(kMonitorGroup),
+                    static_cast<UINT>(kPreviewGroup)})
+        if (CWnd* group = GetDlgItem(id))
+            group->SetWindowPos(reinterpret_cast<const CWnd*>(HWND_BOTTOM), 0, 0, 0, 0,
+                                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     CreateBar();
     CreatePreviews();
     if (LoadConditions() == 0)
@@ -244,7 +251,7 @@ void CVDlgAdvancedThumbnail::ShowMonitorLayout(BOOL show)
     if (!show)
         bar.OffsetRect(0, previewGroup.bottom - barGroup.bottom);
     if (m_bar && m_bar->GetSafeHwnd() != nullptr)
-        m_bar->MoveWindow(&bar, TRUE);
+        m_bar->SetWindowPos(nullptr, bar.left, bar.top, bar.Width(), bar.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     for (UINT id : {static_cast<UINT>(kMonitorGroup), static_cast<UINT>(kPreviewGroup)})
         if (CWnd* item = GetDlgItem(id))
             item->ShowWindow(show ? SW_SHOW : SW_HIDE);
@@ -257,7 +264,8 @@ void CVDlgAdvancedThumbnail::ShowMonitorLayout(BOOL show)
         if (CWnd* item = GetDlgItem(id)) {
             CRect rect = advthumbnail::ItemRect(*this, id);
             rect.bottom = bar.top - (id == kList ? 8 : 2);
-            item->MoveWindow(&rect, TRUE);
+            // The group keeps its place below the boxes it frames.
+            item->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         }
 }
 
@@ -285,23 +293,25 @@ bool CVDlgAdvancedThumbnail::DropAt(int thumbnail, CPoint screen)
 BOOL CVDlgAdvancedThumbnail::PreTranslateMessage(MSG* msg)
 {
     CVThumbnailWnd* wnd = m_bar ? m_bar->GetThumbnailWnd() : nullptr;
-    if (wnd != nullptr && msg->hwnd == wnd->GetSafeHwnd()) {
-        const CPoint point(static_cast<short>(LOWORD(msg->lParam)), static_cast<short>(HIWORD(msg->lParam)));
+    const HWND own = wnd != nullptr ? wnd->GetSafeHwnd() : nullptr;
+    if (own != nullptr && (msg->hwnd == own || ::IsChild(own, msg->hwnd))) {
+        POINT cursor{0, 0};
+        ::GetCursorPos(&cursor);
+        CPoint client(cursor);
+        wnd->ScreenToClient(&client);
         if (msg->message == WM_LBUTTONDOWN) {
             m_dragging = 1;
-            m_dragCell = wnd->CellAt(point);
-            ::SetCapture(wnd->GetSafeHwnd());
+            m_dragCell = wnd->CellAt(client);
+            ::SetCapture(own);
             return TRUE;
         }
         if (msg->message == WM_LBUTTONUP && m_dragging != 0) {
             ::ReleaseCapture();
             m_dragging = 0;
-            CPoint screen = point;
-            wnd->ClientToScreen(&screen);
             CRect dialog;
             GetWindowRect(&dialog);
-            if (dialog.PtInRect(screen))
-                DropAt(m_dragCell, screen);
+            if (dialog.PtInRect(CPoint(cursor)))
+                DropAt(m_dragCell, CPoint(cursor));
             else
                 wnd->OpenThumbnailInstance(m_dragCell);
             m_dragCell = -1;
@@ -444,6 +454,12 @@ void CVDlgAdvancedThumbnail::OnCancel()
     SaveConditions();
     ReleaseAll();
     CEXDialog::OnCancel();
+}
+
+void CVDlgAdvancedThumbnail::PostNcDestroy()
+{
+    if (m_autoDelete)
+        delete this;
 }
 
 void CVDlgAdvancedThumbnail::ReleaseAll()

@@ -40,6 +40,8 @@ public:
 
     CVDlgAdvancedThumbnail(int left, int top, int right, int bottom, CWnd* parent);
     ~CVDlgAdvancedThumbnail() override;
+    // A modeless dialog made with new deletes itself once its window is gone.
+    void SetAutoDelete(bool autoDelete) { m_autoDelete = autoDelete; }
 
     // Rows and columns of a layout name "R X C" ("10 X 12" too); {0, 0} for no such name.
     static std::pair<int, int> ParseLayoutName(const CString& name);
@@ -75,6 +77,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override;
+    void PostNcDestroy() override;
 
 private:
     void CreateBar();
@@ -104,4 +107,5 @@ private:
     int m_sortAscending = 0;
     int m_dragging = 0;
     int m_dragCell = -1;
+    bool m_autoDelete = false;
 };

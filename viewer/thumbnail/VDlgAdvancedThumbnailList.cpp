@@ -8,6 +8,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
+#include "api/framework/ZeltoTrace.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -394,6 +395,7 @@ BOOL CVDlgAdvancedThumbnail::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* res
 
 void CVDlgAdvancedThumbnail::ShowStudyThumbnails(int row)
 {
+    ZeltoTraceEx(L"CVDlgAdvancedThumbnail::ShowStudyThumbnails row %d of %d\n", row, static_cast<int>(m_rows.size()));
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || !m_bar)
         return;
     const CString uid = m_rows[static_cast<size_t>(row)].studyUID;

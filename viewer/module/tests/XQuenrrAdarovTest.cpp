@@ -21,6 +21,7 @@
 #include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
+#include "viewer/thumbnail/VDlgAdvancedThumbnail.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/module/XQuenrrAdarov.h"
@@ -593,7 +594,12 @@ TEST_F(ModuleTest, HotKeysGoToTheirHandlers)
     // K opens the advanced thumbnail dialog.
     message.wParam = 'K';
     EXPECT_EQ(module->Send(1527, nullptr, &message), 2);
-    EXPECT_NE(CVViewerObjectSet::Get().HotKeyActions().GetAdvancedThumbnail(), nullptr);
+    CVSysHotKeyActionProcessor& actions = CVViewerObjectSet::Get().HotKeyActions();
+    ASSERT_NE(actions.GetAdvancedThumbnail(), nullptr);
+    EXPECT_EQ(module->Send(1527, nullptr, &message), 2) << "a second K makes a new one";
+    ASSERT_NE(actions.GetAdvancedThumbnail(), nullptr);
+    actions.GetAdvancedThumbnail()->DestroyWindow();
+    EXPECT_EQ(actions.GetAdvancedThumbnail(), nullptr);
     Press({VK_SHIFT, VK_LSHIFT, VK_MENU, VK_LMENU}, false);
 
     // Outside the dedicated keys a key the active module does not bind goes to the processor,

@@ -1,6 +1,7 @@
 """The advanced thumbnail dialog on screen: the CT study of the main screen test opened from the
-study list, Shift+Alt+K brings the dialog to the monitor's bottom right with the study's row, its
-thumbnails and one monitor preview; Escape ends it and the viewer stays. PELIDOR_SHOTS=<folder>
+study list, Shift+Alt+K brings the dialog to the monitor's bottom right with the study's row and
+one monitor preview; a click on the row shows the study's thumbnails in the dialog's bar; Escape
+ends it and the viewer stays. PELIDOR_SHOTS=<folder>
 keeps the screenshots to look at."""
 import sys
 import unittest
@@ -27,8 +28,7 @@ class AdvancedThumbnailTest(screen.ScreenCase):
                           "click", "1")
         self.key("shift+alt+k")
         dialog = wait_for(lambda: self.display.windows("^Advanced thumbnails$", p.pid, visible_only=True), 60)
-        self.assertTrue(dialog, "\n".join(line for line in self.home.output(p).splitlines()
-                                           if "Key" in line or "Advanced" in line)[-3000:])
+        self.assertTrue(dialog, self.home.output(p)[-3000:])
         g = self.geometry(dialog[0])
         area = (slice(g["Y"], g["Y"] + g["HEIGHT"]), slice(g["X"], g["X"] + g["WIDTH"]))
         self.assertTrue(wait_for(lambda: np.abs(self.screenshot(False)[area] - before[area]).mean() > 10, 60), g)
@@ -36,6 +36,13 @@ class AdvancedThumbnailTest(screen.ScreenCase):
         # The frame's decorations aside, the dialog ends at the screen's right and bottom edges.
         self.assertGreaterEqual(g["X"] + g["WIDTH"], 1280 - 12, g)
         self.assertGreaterEqual(g["Y"] + g["HEIGHT"], 1024 - 40, g)
+        # The study's row: its thumbnails come into the dialog's bar.
+        row = (g["X"] + 60, g["Y"] + 140)
+        bar = (slice(g["Y"] + 250, g["Y"] + 320), slice(g["X"] + 20, g["X"] + 110))
+        self.display.tool("xdotool", "mousemove", str(row[0]), str(row[1]), "click", "1")
+        self.assertTrue(wait_for(lambda: self.screenshot(False)[bar].max() > 60, 60),
+                        self.home.output(p)[-3000:])
+        self.keep("advanced-thumbnail-row")
         self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
         self.key("Escape")
         self.assertTrue(wait_for(lambda: not self.display.windows("^Advanced thumbnails$", p.pid, visible_only=True),
