@@ -290,37 +290,6 @@ bool CVDlgAdvancedThumbnail::DropAt(int thumbnail, CPoint screen)
     return false;
 }
 
-BOOL CVDlgAdvancedThumbnail::PreTranslateMessage(MSG* msg)
-{
-    CVThumbnailWnd* wnd = m_bar ? m_bar->GetThumbnailWnd() : nullptr;
-    const HWND own = wnd != nullptr ? wnd->GetSafeHwnd() : nullptr;
-    if (own != nullptr && (msg->hwnd == own || ::IsChild(own, msg->hwnd))) {
-        POINT cursor{0, 0};
-        ::GetCursorPos(&cursor);
-        CPoint client(cursor);
-        wnd->ScreenToClient(&client);
-        if (msg->message == WM_LBUTTONDOWN) {
-            m_dragging = 1;
-            m_dragCell = wnd->CellAt(client);
-            ::SetCapture(own);
-            return TRUE;
-        }
-        if (msg->message == WM_LBUTTONUP && m_dragging != 0) {
-            ::ReleaseCapture();
-            m_dragging = 0;
-            CRect dialog;
-            GetWindowRect(&dialog);
-            if (dialog.PtInRect(CPoint(cursor)))
-                DropAt(m_dragCell, CPoint(cursor));
-            else
-                wnd->OpenThumbnailInstance(m_dragCell);
-            m_dragCell = -1;
-            return TRUE;
-        }
-    }
-    return CEXDialog::PreTranslateMessage(msg);
-}
-
 LRESULT CVDlgAdvancedThumbnail::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kDropDone) {
@@ -328,6 +297,16 @@ LRESULT CVDlgAdvancedThumbnail::WindowProc(UINT message, WPARAM wParam, LPARAM l
             preview->Invalidate();
             preview->RedrawCells();
         }
+        return 0;
+    }
+    if (message == CVThumbnailWnd::kEmbeddedRelease) {
+        const CPoint screen(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        CRect dialog;
+        GetWindowRect(&dialog);
+        if (dialog.PtInRect(screen))
+            DropAt(static_cast<int>(wParam), screen);
+        else if (CVThumbnailWnd* wnd = m_bar ? m_bar->GetThumbnailWnd() : nullptr)
+            wnd->OpenThumbnailInstance(static_cast<int>(wParam));
         return 0;
     }
     if (message == kShowStudy) {

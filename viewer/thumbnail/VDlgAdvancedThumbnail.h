@@ -73,7 +73,6 @@ protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    BOOL PreTranslateMessage(MSG* msg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override;
@@ -105,7 +104,5 @@ private:
     std::vector<std::unique_ptr<CComboBox>> m_combos;
     std::vector<Row> m_rows;
     int m_sortAscending = 0;
-    int m_dragging = 0;
-    int m_dragCell = -1;
     bool m_autoDelete = false;
 };
