@@ -109,6 +109,31 @@ BOOL IsRecordedProcessRunning(DWORD processId)
     return index != std::wstring::npos && started_process::StillRunning(index) ? TRUE : FALSE;
 }
 
+BOOL WaitRecordedProcess(DWORD processId, DWORD milliseconds, DWORD* exitCode)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> hold(started_process::g_lock);
+            const size_t index = started_process::IndexOf(processId);
+            if (index == std::wstring::npos)
+                return FALSE;
+            int status = 0;
+            if (::waitpid(started_process::g_started[index].pid, &status, WNOHANG) > 0) {
+                started_process::g_started.erase(started_process::g_started.begin() +
+                                                 static_cast<std::ptrdiff_t>(index));
+                if (exitCode != nullptr)
+                    *exitCode = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status))
+                                                  : 128u + static_cast<DWORD>(WTERMSIG(status));
+                return TRUE;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= end)
+            return FALSE;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 BOOL EndRecordedProcess(DWORD processId)
 {
     pid_t pid = 0;

@@ -19,6 +19,10 @@ DWORD StartRecordedProcess(const CString& path, const std::vector<CString>& argu
 DWORD FindRecordedProcess(const CString& path);
 // TRUE while a process started here runs; FALSE for an id this process did not start.
 BOOL IsRecordedProcessRunning(DWORD processId);
+// Waits up to the time limit for a process started here to end; TRUE with its exit code
+// (128 + the signal for one ended by a signal) when it ended, FALSE when it still runs or was
+// not started here.
+BOOL WaitRecordedProcess(DWORD processId, DWORD milliseconds, DWORD* exitCode);
 // Ends a process started here (terminate, then kill when it lingers) and forgets it; FALSE
 // for an id this process did not start.
 BOOL EndRecordedProcess(DWORD processId);

@@ -2,10 +2,14 @@
 
 #include "ui/detail/Application.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 
@@ -120,13 +124,58 @@ INT_PTR CFileDialog::DoModal()
     // The dialog takes the mouse as a disabled owner would give it up: a hovered button that kept
     // its capture would swallow the first click after the dialog.
     if (::GetCapture()) ::ReleaseCapture();
+    std::vector<QComboBox*> boxes = AddChoiceBoxes(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return IDCANCEL;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        m_choices[i].selected = boxes[i]->currentIndex();
     std::vector<CString> chosen;
     for (const QString& file : dialog.selectedFiles())
         chosen.push_back(filedialog_detail::FromQt(file));
     SetPathNames(chosen);
     return IDOK;
+}
+
+std::vector<QComboBox*> CFileDialog::AddChoiceBoxes(QFileDialog& dialog) const
+{
+    std::vector<QComboBox*> boxes;
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (grid == nullptr)
+        return boxes;
+    for (const Choice& choice : m_choices) {
+        auto* box = new QComboBox(&dialog);
+        for (const CString& entry : choice.entries)
+            box->addItem(filedialog_detail::ToQt(entry));
+        box->setCurrentIndex(choice.selected);
+        const int row = grid->rowCount();
+        grid->addWidget(new QLabel(filedialog_detail::ToQt(choice.label), &dialog), row, 0);
+        grid->addWidget(box, row, 1);
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+int CFileDialog::AddChoice(const CString& label, const std::vector<CString>& entries, int selected)
+{
+    Choice choice{label, entries, entries.empty() ? -1 : std::clamp(selected, 0, static_cast<int>(entries.size()) - 1)};
+    m_choices.push_back(choice);
+    return static_cast<int>(m_choices.size()) - 1;
+}
+
+int CFileDialog::GetChoice(int choice) const
+{
+    return choice >= 0 && choice < GetChoiceCount() ? m_choices[static_cast<size_t>(choice)].selected : -1;
+}
+
+BOOL CFileDialog::SetChoice(int choice, int entry)
+{
+    if (choice < 0 || choice >= GetChoiceCount())
+        return FALSE;
+    Choice& c = m_choices[static_cast<size_t>(choice)];
+    if (entry < 0 || entry >= static_cast<int>(c.entries.size()))
+        return FALSE;
+    c.selected = entry;
+    return TRUE;
 }
 
 void CFileDialog::SetPathNames(const std::vector<CString>& paths)

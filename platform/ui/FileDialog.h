@@ -8,6 +8,8 @@
 #include <vector>
 
 typedef struct __POSITION* POSITION;
+class QComboBox;
+class QFileDialog;
 
 constexpr DWORD OFN_READONLY = 0x00000001;
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
@@ -58,6 +60,14 @@ public:
     // The path at the position; the position moves on, to null after the last.
     CString GetNextPathName(POSITION& position) const;
 
+    // A labelled drop-down list shown under the file name (a quality or codec choice); its
+    // index among the choices. GetChoice is the entry picked, or the preselected one.
+    int AddChoice(const CString& label, const std::vector<CString>& entries, int selected);
+    int GetChoiceCount() const { return static_cast<int>(m_choices.size()); }
+    int GetChoice(int choice) const;
+    // For hooks: picks an entry as the user would; FALSE for no such choice or entry.
+    BOOL SetChoice(int choice, int entry);
+
     BOOL IsOpenDialog() const { return m_open; }
     const CString& GetDefaultExt() const { return m_defaultExt; }
     // The filter as given, and as Qt's name filters ("desc (pattern)" joined by ";;").
@@ -67,7 +77,15 @@ public:
     OPENFILENAME m_ofn;
 
 private:
+    struct Choice {
+        CString label;
+        std::vector<CString> entries;
+        int selected = 0;
+    };
+    std::vector<QComboBox*> AddChoiceBoxes(QFileDialog& dialog) const;
+
     BOOL m_open;
+    std::vector<Choice> m_choices;
     CString m_defaultExt;
     CString m_path;
     std::vector<CString> m_paths;

@@ -28,6 +28,9 @@ HWND g_capture = nullptr;
 HWND g_mouseOver = nullptr;
 QPoint g_cursor;
 std::array<bool, 256> g_keys{};
+// The modifiers of the key event being handled: a keymap may report a held Alt under another
+// name (Shift and Alt give Meta on many), so the event's own word is what counts meanwhile.
+Qt::KeyboardModifiers g_eventModifiers;
 // Until something sets one, the current cursor is the arrow, as on Windows.
 HCURSOR g_currentCursor = reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(32512));
 
@@ -259,6 +262,11 @@ bool KeyEvent(HWND hwnd, QKeyEvent* ke, const std::function<bool()>& base, bool*
         else if (vk == VK_TAB) text = QStringLiteral("\t");
     }
     if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) text = QStringLiteral("\r");
+    struct EventModifiers {
+        Qt::KeyboardModifiers saved = g_eventModifiers;
+        ~EventModifiers() { g_eventModifiers = saved; }
+    } scope;
+    g_eventModifiers = ke->modifiers();
     const UINT keyMsg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
     if (!down || text.isEmpty()) return Deliver(hwnd, keyMsg, vk, lp, base, result);
     // A key that types: the widget sees it only when WM_CHAR reaches default processing.
@@ -619,10 +627,14 @@ SHORT GetKeyState(int vk)
     if (vk < 0 || vk > 255) return 0;
     bool down = g_keys[static_cast<std::size_t>(vk)];
     EnsureApplication();
-    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers() | g_eventModifiers;
     if (vk == VK_SHIFT) down = down || (m & Qt::ShiftModifier);
     if (vk == VK_CONTROL) down = down || (m & Qt::ControlModifier);
     if (vk == VK_MENU) down = down || (m & Qt::AltModifier);
+    // The window system names no side for a held modifier: it counts as the left key.
+    if (vk == VK_LSHIFT) down = down || g_keys[VK_SHIFT] || (m & Qt::ShiftModifier);
+    if (vk == VK_LCONTROL) down = down || g_keys[VK_CONTROL] || (m & Qt::ControlModifier);
+    if (vk == VK_LMENU) down = down || g_keys[VK_MENU] || (m & Qt::AltModifier);
     if (vk == VK_LBUTTON) down = down || (g_buttons & Qt::LeftButton) || (QGuiApplication::mouseButtons() & Qt::LeftButton);
     if (vk == VK_RBUTTON) down = down || (g_buttons & Qt::RightButton) || (QGuiApplication::mouseButtons() & Qt::RightButton);
     return down ? static_cast<SHORT>(0x8000) : 0;

@@ -3,7 +3,7 @@
 #pragma once
 
 #define PELIDOR_PENDING_HOTKEY_ACTIONS(X)                                                                              \
-    X(Action3DCursor) X(ActionActivateOtherApplication) X(ActionAdvancedThumbnail)            \
+    X(Action3DCursor) X(ActionActivateOtherApplication)            \
     X(ActionApplyDefaultLayout) X(ActionApplyHP1) X(ActionApplyHP2) X(ActionApplyHP3) X(ActionApplyHP4)                \
     X(ActionApplyHP5) X(ActionApplyHP6) X(ActionApplyHP7) X(ActionApplyHP8) X(ActionApplyIS1) X(ActionApplyIS2)        \
     X(ActionApplyIS3) X(ActionApplyIS4) X(ActionApplyIS5) X(ActionApplyIS6) X(ActionApplyIS7) X(ActionApplyIS8)        \

@@ -32,6 +32,7 @@ CVSysHotKeyActionProcessor::CVSysHotKeyActionProcessor()
 
 CVSysHotKeyActionProcessor::~CVSysHotKeyActionProcessor()
 {
+
     m_knownModified.clear();
     m_reportedModified.clear();
 }

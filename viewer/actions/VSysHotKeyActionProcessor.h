@@ -15,6 +15,7 @@
 #include "xml/XMLDOMNode.h"
 
 class CStringList;
+class CVDlgAdvancedThumbnail;
 
 #include <map>
 #include <string>
@@ -52,6 +53,11 @@ public:
     // Closing exams (key C, module message 1925): 0 when the user kept them at the question
     // about new images, else 2.
     int ActionCloseExam(UINT key = 0, UINT info = 0);
+    // The advanced thumbnail dialog (Shift+Alt+K, command 32790), one at a time, at the bottom
+    // right of the monitor under the mouse; -1 without a monitor.
+    int ActionAdvancedThumbnail(UINT key = 0, UINT info = 0);
+    // The dialog while its window lives (it deletes itself when the window goes), else null.
+    CVDlgAdvancedThumbnail* GetAdvancedThumbnail() const;
     // The periodic checks of module messages 1979 and 1999.
     int ActionAutoLoading(UINT key = 0, UINT info = 0);
     int ActionAdditionalImage(UINT key = 0, UINT info = 0);
@@ -92,4 +98,5 @@ private:
     int m_refreshBusy = 0;
     std::map<std::wstring, std::wstring> m_knownModified;
     std::map<std::wstring, std::wstring> m_reportedModified;
+    HWND m_advancedThumbnail = nullptr;
 };

@@ -9,12 +9,16 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "base/Module.h"
+#include "viewer/actions/VSysHotKeyActionProcessor.h"
+#include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/toolbox/ToolboxResources.h"
 
 #include <initializer_list>
 
 namespace vviewerguicontroller {
+
+constexpr UINT kAdvancedThumbnailCommand = 32790;
 
 struct Placed {
     UINT id;
@@ -187,6 +191,9 @@ int CVViewerGUIController::OnCmd(HWND window, HINSTANCE module, UINT command)
     (void)window;
     if (module != ButtonModule())
         return 0;
+    // The advanced thumbnail dialog is an action of its own, not a tool state.
+    if (command == vviewerguicontroller::kAdvancedThumbnailCommand)
+        return CVViewerObjectSet::Get().HotKeyActions().ActionAdvancedThumbnail() >= 0 ? 1 : 0;
     const UINT action = GetActionOfCommand(command);
     auto* states = static_cast<CVStateVariablesManager*>(GetViewerObject(corbant::kViewerStateVariablesManager));
     if (action == 0 || states == nullptr)

@@ -4,6 +4,7 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "Wendril/EXTabCtrl.h"
 
+#include "Wendril/EXTabCtrl.h"
 #include "Ylvane/XTooltipWnd.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"

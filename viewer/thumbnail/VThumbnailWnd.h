@@ -14,6 +14,9 @@ class CListCtrl;
 class HALVEX_EXPORT CVThumbnailWnd : public CVWnd {
 public:
     static constexpr UINT kDragListId = 2003;
+    // Sent to the dialog that embeds the bar when a press on a thumbnail is let go: the pressed
+    // cell in wParam, the release point on the screen in lParam (x low, y high).
+    static constexpr UINT kEmbeddedRelease = WM_APP + 3024;
 
     CVThumbnailWnd();
     ~CVThumbnailWnd() override;

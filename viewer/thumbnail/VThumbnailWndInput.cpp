@@ -160,6 +160,16 @@ void CVThumbnailWnd::OnRButtonDown(UINT flags, CPoint point)
 void CVThumbnailWnd::OnLButtonUp(UINT flags, CPoint point)
 {
     CVWnd::OnLButtonUp(flags, point);
+    // In a dialog the press is a drag whose drop the dialog places.
+    auto* bar = dynamic_cast<CVThumbnailContainer*>(m_bar);
+    CWnd* dialog = bar != nullptr && bar->IsEmbedded() != 0 && bar->GetSafeHwnd() != nullptr ? bar->GetParent() : nullptr;
+    if (dialog != nullptr && m_pressed != 0) {
+        m_pressed = 0;
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        dialog->SendMessage(kEmbeddedRelease, static_cast<WPARAM>(m_pressedCell), MAKELPARAM(screen.x, screen.y));
+        return;
+    }
     if (m_pressed != 0 && m_pressedCell >= 0 && m_pressedCell == CellAt(point))
         OpenAtPressedCell();
     m_pressed = 0;

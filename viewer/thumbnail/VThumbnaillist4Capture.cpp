@@ -1,5 +1,7 @@
 #include "viewer/thumbnail/VThumbnaillist4Capture.h"
 
+#include "api/video/VAVIFile.h"
+
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"

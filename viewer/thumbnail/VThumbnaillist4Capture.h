@@ -12,7 +12,11 @@
 #include <memory>
 #include <vector>
 
+class CDcmApp;
 class CImageList;
+class CVAVIFile;
+class CVDib;
+class CxDcmParser;
 class CMenu;
 class CVDataStudyInfo;
 class IXCaptureManager;
@@ -78,6 +82,17 @@ public:
     virtual void ShowError(const CString& text);
     int GetJpegQuality() const { return m_jpegQuality; }
 
+    // The movie of a capture: every frame into a temporary frame file beside the source, then
+    // the frames fitted into 512 x 512 as an uncompressed movie under the first free name of
+    // the target, re-encoded when a codec was chosen. WriteAvi gives 2, or -1 on failure.
+    int PrepareAviFrames(CDcmApp* app, CxDcmParser& parser);
+    int WriteAvi();
+    // 0 while no movie writer is open, else 1.
+    int AddAviFrame(CVDib* dib);
+    // The movie re-encoded with the codec; false when the encoder failed (the movie stays).
+    bool ConvertAvi(int codec, const CString& aviPath);
+    const CString& GetTargetPath() const { return m_targetPath; }
+
     CString m_strCaptureSetName;
     const std::vector<int>& GetSelection() const { return m_selection; }
     int GetFirstVisible() const { return m_firstVisible; }
@@ -97,6 +112,9 @@ protected:
     // The folder and the file-name prefix of several exports, chosen in the image export
     // dialog; false when cancelled.
     virtual bool ChooseExportFolder(CVDataStudyInfo* study, int format, CString& folder, CString& prefix);
+    // The outside encoder and how long it may run.
+    virtual CString EncoderProgram() const;
+    virtual DWORD EncoderTimeLimit() const;
 
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnPaint();
@@ -129,10 +147,12 @@ private:
 
     CString m_saveFolder = L"C:\\";
     CString m_exportFolder;
+    bool m_exportAll = false;
     int m_aviCodec = 0;
     int m_aviBitRate = 0;
     BYTE m_aviQualityAvailable = 0;
     std::vector<CString> m_frameFiles;
+    std::unique_ptr<CVAVIFile> m_aviFile;
     int m_currentCapture = -1;
     int m_orientation = 1;
     int m_firstVisible = 0;

@@ -7,9 +7,10 @@
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/xDcmParser.h"
 #include "Ylvane/XMsgBox.h"
+#include "api/dialogs/VDlgSaveAviWithCodec.h"
+#include "api/dialogs/VDlgSaveJpegWithQuality.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
-#include "api/framework/StandInJournal.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXCaptureManager.h"
@@ -28,6 +29,7 @@
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerTimedMessage.h"
+#include "viewer/thumbnail/VExportFileName.h"
 #include "viewer/workflow/VDlgDCMConvert.h"
 
 #include <algorithm>
@@ -41,12 +43,10 @@ namespace captureexport {
 
 constexpr UINT kDoneText = 1154;
 constexpr UINT kFailedText = 1178;
-constexpr UINT kMovieFailedText = 1179;
 constexpr UINT kExportReport = 1732;
 constexpr unsigned long kRows = 0x00280010;
 constexpr unsigned long kColumns = 0x00280011;
 constexpr unsigned long kPixelSpacing = 0x00280030;
-constexpr int kMaxFreeNames = 10000;
 
 struct ExportFormat {
     int code;
@@ -79,37 +79,12 @@ struct ExportReportRecord {
     CString result;
 };
 
-// Candidate n of a target: the path itself, then base_0.ext, base_1.ext ...
-CString NumberedName(const CString& path, int n)
-{
-    if (n < 0)
-        return path;
-    const int slash = std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\'));
-    const int dot = path.ReverseFind(L'.');
-    const bool extension = dot > slash;
-    CString name;
-    name.Format(L"%s_%d%s", (extension ? path.Left(dot) : path).GetString(), n,
-                (extension ? path.Mid(dot) : CString()).GetString());
-    return name;
-}
-
-// The first candidate that names nothing yet; empty when all are taken.
-CString FirstFreeName(const CString& path)
-{
-    for (int n = -1; n < kMaxFreeNames; ++n) {
-        const CString candidate = NumberedName(path, n);
-        if (!PathFileExists(candidate))
-            return candidate;
-    }
-    return CString();
-}
-
 // Writes the bytes under the first free name of the target; the name written, empty on failure
 // (nothing is left behind then).
 CString WriteFresh(const CString& target, const void* data, size_t length)
 {
-    for (int n = -1; n < kMaxFreeNames; ++n) {
-        const CString candidate = NumberedName(target, n);
+    for (int n = -1; n < CVExportFileName::kMaxFreeNames; ++n) {
+        const CString candidate = CVExportFileName::Numbered(target, n);
         if (PathFileExists(candidate))
             continue;
         return WriteNewFile(candidate, data, length, 0644) ? candidate : CString();
@@ -234,7 +209,7 @@ bool SaveTiff(const Picture& picture, CSize size, const CString& target)
     }
     bitmap.UnlockBits(&data);
     GUID encoder{};
-    const CString name = FirstFreeName(target);
+    const CString name = CVExportFileName::FirstFree(target);
     if (name.IsEmpty() || CVThumbnaillist4Capture::GetEncoderClsid(L"image/tiff", &encoder) < 0)
         return false;
     ULONG quality = 100;
@@ -272,12 +247,6 @@ CString SettingText(const IXMLDOMNodePtr& node, LPCWSTR child)
     return text;
 }
 
-CString FolderOf(const CString& path)
-{
-    const int slash = std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\'));
-    return slash > 0 ? path.Left(slash) : CString();
-}
-
 } // namespace captureexport
 
 CString CVThumbnaillist4Capture::GetSavePath()
@@ -297,7 +266,7 @@ void CVThumbnaillist4Capture::StoreConvertSetting(const CString& path)
         node = CreateXMLDocument(L"Convert_Setting", TRUE);
     if (!node)
         return;
-    SetNodeTextByXPath(node, L"save_path", captureexport::FolderOf(path), TRUE);
+    SetNodeTextByXPath(node, L"save_path", CVExportFileName::FolderOf(path), TRUE);
     settings->SetSettingNode(L"General", L"Convert_Setting", node);
     CString quality;
     quality.Format(L"%d", m_jpegQuality);
@@ -309,17 +278,24 @@ bool CVThumbnaillist4Capture::ChooseExportFile(int format, CString& path)
 {
     const captureexport::ExportFormat* kind = captureexport::FindFormat(format);
     m_saveFolder = GetSavePath();
-    CFileDialog dialog(FALSE, kind->extension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kind->filter, this);
-    dialog.m_ofn.lpstrInitialDir = m_saveFolder.GetString();
-    if (DOMODAL(&dialog) != IDOK)
+    const DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    std::unique_ptr<CFileDialog> dialog;
+    if (format == 4)
+        dialog = std::make_unique<CVDlgSaveJpegWithQuality>(kind->extension, nullptr, flags, kind->filter, this);
+    else if (format == 2)
+        dialog = std::make_unique<CVDlgSaveAviWithCodec>(kind->extension, nullptr, flags, kind->filter, this);
+    else
+        dialog = std::make_unique<CFileDialog>(FALSE, kind->extension, nullptr, flags, kind->filter, this);
+    dialog->m_ofn.lpstrInitialDir = m_saveFolder.GetString();
+    if (DOMODAL(dialog.get()) != IDOK)
         return false;
-    path = dialog.GetPathName();
-    // The JPEG quality stays the configured one: the platform's file dialog takes no quality box.
-    if (format == 4) {
-        IXMLDOMNodePtr node = captureexport::ConvertSettingNode();
-        const CString quality = captureexport::SettingText(node, L"cvt_jpg_quality");
-        if (!quality.IsEmpty() && static_cast<int>(std::wcstol(quality.GetString(), nullptr, 10)) > 0)
-            m_jpegQuality = static_cast<int>(std::wcstol(quality.GetString(), nullptr, 10));
+    path = dialog->GetPathName();
+    if (const auto* jpeg = dynamic_cast<const CVDlgSaveJpegWithQuality*>(dialog.get()))
+        m_jpegQuality = m_exportAll ? jpeg->GetJpegQuality() : jpeg->GetQualityFactor();
+    if (const auto* avi = dynamic_cast<const CVDlgSaveAviWithCodec*>(dialog.get())) {
+        m_aviCodec = avi->GetCodecFactor();
+        m_aviBitRate = avi->GetCodecQuality();
+        m_aviQualityAvailable = avi->IsCodecQualityAvailable() ? 1 : 0;
     }
     m_targetPath = path;
     StoreConvertSetting(path);
@@ -383,9 +359,13 @@ bool CVThumbnaillist4Capture::ExportCapture(IXCaptureSet* set, int index, int fo
         return false;
     }
     if (format == 2) {
-        // No movie writer here: the movie is reported as failed, nothing is written.
-        NoteStandInCall("CVAVIFile");
-        ShowError(CVViewerMLSupport::GetString(kMovieFailedText));
+        m_targetPath = target;
+        if (PrepareAviFrames(app, parser) > 0 && WriteAvi() == 2)
+            return true;
+        for (const CString& name : m_frameFiles)
+            DeleteFile(name);
+        m_frameFiles.clear();
+        ShowError(CVViewerMLSupport::GetString(kFailedText));
         ReportExport(set, format, 0);
         return false;
     }
@@ -416,6 +396,7 @@ void CVThumbnaillist4Capture::Export(int format, bool all)
     CVDataStudyInfo* study = data != nullptr ? data->FindStudyByUID(m_strCaptureSetName) : nullptr;
     if (kind == nullptr || set == nullptr || study == nullptr)
         return;
+    m_exportAll = all;
     std::vector<int> captures;
     if (all)
         for (int i = 0; i < GetItemCount(); ++i)

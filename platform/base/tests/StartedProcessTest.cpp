@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +56,32 @@ TEST(StartedProcess, AnEndedProgramIsForgotten)
     EXPECT_EQ(FindRecordedProcess(L"/bin/true"), 0u);
     EXPECT_EQ(StartRecordedProcess(L"/no/such/program", {}), 0u);
     EXPECT_EQ(StartRecordedProcess(L"", {}), 0u);
+}
+
+TEST(StartedProcess, AWaitGivesTheExitCodeOrEndsAtItsLimit)
+{
+    struct Case {
+        const wchar_t* program;
+        std::vector<CString> arguments;
+        BOOL ended;
+        DWORD code;
+    };
+    for (const Case& c : {Case{L"/bin/true", {}, TRUE, 0}, Case{L"/bin/false", {}, TRUE, 1},
+                          Case{L"/bin/sh", {L"-c", L"kill -9 $$"}, TRUE, 137}, Case{L"/bin/sleep", {L"30"}, FALSE, 0}}) {
+        SCOPED_TRACE(::testing::Message() << c.arguments.size() << " arguments, code " << c.code);
+        const DWORD id = StartRecordedProcess(c.program, c.arguments);
+        ASSERT_NE(id, 0u);
+        DWORD code = 12345;
+        EXPECT_EQ(WaitRecordedProcess(id, c.ended ? 60000 : 200, &code), c.ended);
+        if (c.ended) {
+            EXPECT_EQ(code, c.code);
+            EXPECT_FALSE(IsRecordedProcessRunning(id)) << "reaped and forgotten";
+        } else {
+            EXPECT_TRUE(IsRecordedProcessRunning(id));
+            EXPECT_TRUE(EndRecordedProcess(id));
+        }
+    }
+    EXPECT_FALSE(WaitRecordedProcess(static_cast<DWORD>(getpid()), 10, nullptr)) << "not started here";
 }
 
 } // namespace

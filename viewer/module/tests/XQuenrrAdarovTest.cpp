@@ -20,6 +20,8 @@
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
+#include "viewer/actions/VSysHotKeyActionProcessor.h"
+#include "viewer/thumbnail/VDlgAdvancedThumbnail.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/module/XQuenrrAdarov.h"
@@ -582,7 +584,6 @@ TEST_F(ModuleTest, HotKeysGoToTheirHandlers)
         Journal calls;
     };
     const Case dedicated[] = {
-        {'K', {"CVSysHotKeyActionProcessor::ActionAdvancedThumbnail"}},
         {'J', {"CVSysHotKeyActionProcessor::ActionDedicatedMovePatientPrev"}},
         {'Q', {}},
     };
@@ -592,6 +593,15 @@ TEST_F(ModuleTest, HotKeysGoToTheirHandlers)
         EXPECT_EQ(module->Send(1527, nullptr, &message), 0);
         EXPECT_EQ(TakeStandInCalls(), c.calls) << static_cast<char>(c.key);
     }
+    // K opens the advanced thumbnail dialog.
+    message.wParam = 'K';
+    EXPECT_EQ(module->Send(1527, nullptr, &message), 2);
+    CVSysHotKeyActionProcessor& actions = CVViewerObjectSet::Get().HotKeyActions();
+    ASSERT_NE(actions.GetAdvancedThumbnail(), nullptr);
+    EXPECT_EQ(module->Send(1527, nullptr, &message), 2) << "a second K makes a new one";
+    ASSERT_NE(actions.GetAdvancedThumbnail(), nullptr);
+    actions.GetAdvancedThumbnail()->DestroyWindow();
+    EXPECT_EQ(actions.GetAdvancedThumbnail(), nullptr);
     Press({VK_SHIFT, VK_LSHIFT, VK_MENU, VK_LMENU}, false);
 
     // Outside the dedicated keys a key the active module does not bind goes to the processor,

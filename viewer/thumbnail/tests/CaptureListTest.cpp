@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -483,12 +484,14 @@ TEST(CaptureList, ExportWritesEachFormatUnderTheFirstFreeNameAndReports)
     list.SaveCaptures(3);
     EXPECT_EQ(settings.stores, stores);
     EXPECT_FALSE(std::filesystem::exists(out / "cancel.bmp"));
-    // A movie cannot be written here: the message and a failed report, no file.
+    // An uncompressed movie needs no encoder: written without a message, its frame files gone.
     answer.result = IDOK;
     answer.path = thumbnailhost::Wide((out / "movie.avi").string());
     list.SaveCaptures(2);
-    EXPECT_EQ(list.errors.size(), 3u);
-    EXPECT_FALSE(std::filesystem::exists(out / "movie.avi"));
+    EXPECT_EQ(list.errors.size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(out / "movie.avi"));
+    for (const auto& entry : std::filesystem::directory_iterator(thumbnailhost::Folder()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     // An unknown format asks for nothing.
     const int asked = answer.asked;
     list.SaveCaptures(9);
@@ -709,4 +712,156 @@ TEST(CaptureList, SaveAllAndSeveralSelectedGoThroughConvert)
     parent.DestroyWindow();
     corbant::SetWindowSystem(previous);
     CVViewerMLSupport::UnloadStringTable();
+}
+
+namespace capturemovietest {
+
+// The list with the outside encoder and its time limit chosen by the test.
+class MovieList : public captureexporttest::ExportList {
+public:
+    CString EncoderProgram() const override { return program; }
+    DWORD EncoderTimeLimit() const override { return limit; }
+    CString program;
+    DWORD limit = 60000;
+};
+
+// The save-file dialog answered with a path and a codec.
+struct MovieAnswer {
+    CString path;
+    int codec = 0;
+    int choices = 0;
+};
+
+int AnswerMovieDialog(CFileDialog& dialog, void* user)
+{
+    auto* answer = static_cast<MovieAnswer*>(user);
+    answer->choices = dialog.GetChoiceCount();
+    dialog.SetPathName(answer->path);
+    dialog.SetChoice(0, answer->codec);
+    return IDOK;
+}
+
+// "codec,width,height,frames" of the movie's video stream as ffprobe reads it.
+std::string Probe(const thumbnailhost::fs::path& movie)
+{
+    std::string output;
+    testkit::RunTool("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                     "stream=codec_name,width,height,nb_read_frames -of csv=p=0 " +
+                         testkit::Quote(movie),
+                     &output);
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r' || output.back() == ','))
+        output.pop_back();
+    return output;
+}
+
+thumbnailhost::fs::path Script(const char* name, const char* body)
+{
+    const thumbnailhost::fs::path script = thumbnailhost::Folder() / name;
+    std::ofstream(script) << "#!/bin/sh\n" << body << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script;
+}
+
+std::vector<std::string> Leftovers(const thumbnailhost::fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().string().find("_temp") != std::string::npos || entry.path().extension() == ".tmp")
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+} // namespace capturemovietest
+
+TEST(CaptureList, AMovieHoldsEveryFrameAndIsReplacedOnlyByASuccessfulEncoder)
+{
+    using namespace captureexporttest;
+    using namespace capturemovietest;
+    using thumbnailhost::fs::path;
+    ASSERT_TRUE(MakeUiThread());
+    CVViewerMLSupport::LoadStringTable();
+    ExportHost fixture("movie_config.xml");
+    ASSERT_TRUE(fixture.host.Started());
+    const path out = thumbnailhost::Folder() / "movie out; $(touch pwned) 'q\"";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    const path source = thumbnailhost::Folder() / "capture5.dcm";
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(captureexporttest::Script()) + " make " +
+                               testkit::Quote(source)),
+              0);
+    fixture.manager.set.Add(thumbnailhost::Wide(source.string()), 5);
+    // The encoder as the program folder holds it: "mpeg/ffmpeg".
+    const path mpeg = thumbnailhost::Folder() / "mpeg";
+    std::filesystem::create_directories(mpeg);
+    std::filesystem::remove(mpeg / "ffmpeg");
+    std::filesystem::create_symlink("/usr/bin/ffmpeg", mpeg / "ffmpeg");
+
+    CWnd parent;
+    MovieList list;
+    list.program = thumbnailhost::Wide((mpeg / "ffmpeg").string());
+    Show(parent, list);
+    const CPoint first = list.GetItemPosition(0) + CPoint(50, 50);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
+    MovieAnswer answer;
+    SetFileDialogHook(&AnswerMovieDialog, &answer);
+
+    struct Codec {
+        int index;
+        const char* stream;
+    };
+    for (const Codec& c : {Codec{0, "rawvideo"}, Codec{1, "h264"}, Codec{2, "mpeg4"}, Codec{3, "wmv2"},
+                           Codec{4, "mpeg2video"}, Codec{5, "flv1"}}) {
+        SCOPED_TRACE(c.stream);
+        const path movie = out / ("codec" + std::to_string(c.index) + ".avi");
+        answer.path = thumbnailhost::Wide(movie.string());
+        answer.codec = c.index;
+        list.SaveCaptures(2);
+        EXPECT_EQ(Probe(movie), std::string(c.stream) + ",512,512,5");
+    }
+    EXPECT_EQ(answer.choices, 2) << "the codec and the bit rate";
+    EXPECT_TRUE(list.errors.empty());
+    EXPECT_EQ(fixture.studyList.Count(1732), 6);
+    // The same name again: the first free one, the first movie untouched.
+    const std::vector<unsigned char> before = thumbnailhost::ReadBytes(out / "codec1.avi");
+    answer.path = thumbnailhost::Wide((out / "codec1.avi").string());
+    answer.codec = 0;
+    list.SaveCaptures(2);
+    EXPECT_EQ(thumbnailhost::ReadBytes(out / "codec1.avi"), before);
+    EXPECT_EQ(Probe(out / "codec1_0.avi"), "rawvideo,512,512,5");
+
+    // Encoders that fail, write nothing, leave a partial file or hang: the uncompressed movie
+    // stays, nothing else is left, the failure is shown and reported.
+    struct Failing {
+        const char* name;
+        std::string program;
+    };
+    const std::vector<Failing> failing = {
+        {"missing", (thumbnailhost::Folder() / "no-such-encoder").string()},
+        {"exit1", Script("exit1.sh", "exit 1").string()},
+        {"silent", Script("silent.sh", "exit 0").string()},
+        {"partial", Script("partial.sh", "for a; do last=\"$a\"; done; echo x > \"$last\"; exit 3").string()},
+        {"hangs", Script("hangs.sh", "exec sleep 30").string()},
+    };
+    list.limit = 500;
+    for (const Failing& f : failing) {
+        SCOPED_TRACE(f.name);
+        const size_t errors = list.errors.size();
+        const int reports = fixture.studyList.Count(1732);
+        list.program = thumbnailhost::Wide(f.program);
+        const path movie = out / (std::string(f.name) + ".avi");
+        answer.path = thumbnailhost::Wide(movie.string());
+        answer.codec = 1;
+        list.SaveCaptures(2);
+        EXPECT_EQ(Probe(movie), "rawvideo,512,512,5");
+        EXPECT_EQ(list.errors.size(), errors + 1);
+        EXPECT_EQ(fixture.studyList.Count(1732), reports + 1);
+        EXPECT_EQ(Leftovers(out), std::vector<std::string>());
+    }
+    EXPECT_EQ(Leftovers(thumbnailhost::Folder()), std::vector<std::string>());
+    EXPECT_FALSE(std::filesystem::exists(thumbnailhost::Folder() / "pwned"));
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+
+    SetFileDialogHook(nullptr, nullptr);
+    list.DestroyWindow();
+    parent.DestroyWindow();
 }
