@@ -9,12 +9,13 @@
 
 namespace wlinsidemedium {
 
-bool IsLink(const CString& path)
+// The path's own entry, a link not followed; none when it is not there or cannot be asked.
+std::filesystem::file_status EntryOf(const CString& path)
 {
     std::error_code error;
     const std::filesystem::file_status status =
         std::filesystem::symlink_status(std::filesystem::path(base::ToNarrow(path.str(), CP_UTF8)), error);
-    return error || std::filesystem::is_symlink(status);
+    return error ? std::filesystem::file_status(std::filesystem::file_type::not_found) : status;
 }
 
 } // namespace wlinsidemedium
@@ -29,12 +30,15 @@ void CWLInsideMedium::Start(const CString& medium)
 
 bool CWLInsideMedium::Holds(const CString& path)
 {
-    if (!PathFileExists(path))
+    // One look at the entry answers most files; only a link needs its target asked for.
+    const std::filesystem::file_status entry = wlinsidemedium::EntryOf(path);
+    const bool link = std::filesystem::is_symlink(entry);
+    if (!std::filesystem::exists(entry) || (link && !PathFileExists(path)))
         return true;
     const int slash = path.ReverseFind(L'/');
     const CString leaf = slash >= 0 ? path.Mid(slash + 1) : CString();
     // A leaf that is a link, or that names no child of its folder, resolves on its own.
-    if (slash <= 0 || leaf.IsEmpty() || leaf == L"." || leaf == L".." || wlinsidemedium::IsLink(path))
+    if (slash <= 0 || leaf.IsEmpty() || leaf == L"." || leaf == L".." || link)
         return morrin::ResolvesInside(m_medium, path);
     const CString folder = path.Left(slash);
     if (!m_folderKnown || folder != m_folder) {

@@ -200,6 +200,9 @@ def make_variants(root):
     os.symlink(os.path.join(base, "OUT", "IMAGE01"), os.path.join(folder, "I2"))
     os.remove(os.path.join(folder, "I3"))
     os.symlink(os.path.join("..", "S1", "I3"), os.path.join(folder, "I3"))
+    # A link whose target is gone: a file that is not there, as a missing one.
+    os.remove(os.path.join(linked, "DICOM", "P1", "S1", "I2"))
+    os.symlink(os.path.join(base, "gone"), os.path.join(linked, "DICOM", "P1", "S1", "I2"))
     # A DICOMDIR cut in half, and a folder without one.
     cut = os.path.join(base, "truncated")
     shutil.copytree(root, cut)
