@@ -8,6 +8,7 @@
 #include "api/framework/VSubject.h"
 #include "api/study/IVData.h"
 #include "api/study/SequenceInfo.h"
+#include "api/study/VDataUnitRow.h"
 #include "base/CString.h"
 
 #include <map>
@@ -163,7 +164,7 @@ public:
     int IsCombinedSelectedSeries() const { return m_nCombinedSelected; }
 
 protected:
-    using Row = std::vector<CVDataFrameInfo*>;
+    using Row = CVDataUnitRow;
     using Lock = std::lock_guard<std::recursive_mutex>;
 
     void InitCommon(const CString& type);

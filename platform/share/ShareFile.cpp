@@ -78,7 +78,7 @@ struct CShareFile::OpenFile {
     ~OpenFile()
     {
         if (file != nullptr)
-            smbc_getFunctionClose(session->context)(session->context, file);
+            sharefile::Loaded().smbc_getFunctionClose(session->context)(session->context, file);
     }
 };
 
@@ -117,14 +117,15 @@ BOOL CShareFile::Open(CShareSession& session, const CString& sharePath, int* err
     auto open = std::make_unique<OpenFile>();
     open->session = context;
     errno = 0;
-    open->file = smbc_getFunctionOpen(context->context)(context->context, url.c_str(), O_RDONLY, 0);
+    open->file =
+        sharefile::Loaded().smbc_getFunctionOpen(context->context)(context->context, url.c_str(), O_RDONLY, 0);
     if (open->file == nullptr) {
         if (error != nullptr)
             *error = errno != 0 ? errno : EIO;
         return FALSE;
     }
     struct stat info {};
-    if (smbc_getFunctionFstat(context->context)(context->context, open->file, &info) == 0)
+    if (sharefile::Loaded().smbc_getFunctionFstat(context->context)(context->context, open->file, &info) == 0)
         open->length = static_cast<LONGLONG>(info.st_size);
     m_file = std::move(open);
     return TRUE;
@@ -151,7 +152,7 @@ BOOL CShareFile::Seek(LONGLONG offset)
     if (m_file == nullptr || offset < 0)
         return FALSE;
     SMBCCTX* context = m_file->session->context;
-    const off_t at = smbc_getFunctionLseek(context)(context, m_file->file, offset, SEEK_SET);
+    const off_t at = sharefile::Loaded().smbc_getFunctionLseek(context)(context, m_file->file, offset, SEEK_SET);
     return at == offset ? TRUE : FALSE;
 }
 
@@ -164,7 +165,8 @@ LONGLONG CShareFile::Read(void* buffer, size_t count)
     auto* bytes = static_cast<char*>(buffer);
     // The client may answer less than asked; read on to the count or the end.
     while (total < count) {
-        const ssize_t read = smbc_getFunctionRead(context)(context, m_file->file, bytes + total, count - total);
+        const ssize_t read =
+            sharefile::Loaded().smbc_getFunctionRead(context)(context, m_file->file, bytes + total, count - total);
         if (read < 0)
             return -1;
         if (read == 0)

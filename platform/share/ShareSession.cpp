@@ -21,7 +21,7 @@ void CopyIntoClientBuffer(char* target, int size, const std::string& text)
 void AuthenticateSession(SMBCCTX* context, const char*, const char*, char* workgroup, int workgroupLength, char* user,
                          int userLength, char* password, int passwordLength)
 {
-    auto* session = static_cast<CShareSession::Context*>(smbc_getOptionUserData(context));
+    auto* session = static_cast<CShareSession::Context*>(sharefile::Loaded().smbc_getOptionUserData(context));
     if (session == nullptr)
         return;
     if (!session->workgroup.empty())
@@ -39,18 +39,23 @@ CShareSession::CShareSession(const ShareLogin& login, int port) : m_context(std:
     c.password = sharefile::Utf8(login.password);
     c.workgroup = sharefile::Utf8(login.workgroup);
     c.port = port > 0 && port < 65536 ? port : kDefaultPort;
-    c.context = smbc_new_context();
+    const sharefile::SmbClient* smb = sharefile::Client();
+    if (smb == nullptr) {
+        errno = ELIBACC;
+        return;
+    }
+    c.context = smb->smbc_new_context();
     if (c.context == nullptr)
         return;
-    smbc_setOptionUserData(c.context, &c);
-    smbc_setFunctionAuthDataWithContext(c.context, &sharesession::AuthenticateSession);
-    smbc_setOptionNoAutoAnonymousLogin(c.context, 1);
-    smbc_setOptionUseKerberos(c.context, 0);
-    smbc_setOptionFallbackAfterKerberos(c.context, 1);
-    smbc_setPort(c.context, static_cast<uint16_t>(c.port));
-    smbc_setDebug(c.context, 0);
-    if (smbc_init_context(c.context) == nullptr) {
-        smbc_free_context(c.context, 1);
+    smb->smbc_setOptionUserData(c.context, &c);
+    smb->smbc_setFunctionAuthDataWithContext(c.context, &sharesession::AuthenticateSession);
+    smb->smbc_setOptionNoAutoAnonymousLogin(c.context, 1);
+    smb->smbc_setOptionUseKerberos(c.context, 0);
+    smb->smbc_setOptionFallbackAfterKerberos(c.context, 1);
+    smb->smbc_setPort(c.context, static_cast<uint16_t>(c.port));
+    smb->smbc_setDebug(c.context, 0);
+    if (smb->smbc_init_context(c.context) == nullptr) {
+        smb->smbc_free_context(c.context, 1);
         c.context = nullptr;
     }
 }
@@ -58,7 +63,7 @@ CShareSession::CShareSession(const ShareLogin& login, int port) : m_context(std:
 CShareSession::~CShareSession()
 {
     if (m_context->context != nullptr)
-        smbc_free_context(m_context->context, 1);
+        sharefile::Loaded().smbc_free_context(m_context->context, 1);
     std::fill(m_context->password.begin(), m_context->password.end(), '\0');
 }
 
@@ -88,12 +93,12 @@ BOOL CShareSession::Connect(const CString& sharePath, int* error)
     const std::string url = "smb://" + sharefile::PercentEncode(parts[0]) + "/" + sharefile::PercentEncode(parts[1]);
     SMBCCTX* context = m_context->context;
     errno = 0;
-    SMBCFILE* folder = smbc_getFunctionOpendir(context)(context, url.c_str());
+    SMBCFILE* folder = sharefile::Loaded().smbc_getFunctionOpendir(context)(context, url.c_str());
     if (folder == nullptr) {
         if (error != nullptr)
             *error = errno != 0 ? errno : EIO;
         return FALSE;
     }
-    smbc_getFunctionClosedir(context)(context, folder);
+    sharefile::Loaded().smbc_getFunctionClosedir(context)(context, folder);
     return TRUE;
 }

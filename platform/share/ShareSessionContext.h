@@ -3,7 +3,7 @@
 
 #include "share/ShareSession.h"
 
-#include <libsmbclient.h>
+#include "share/SmbClient.h"
 
 #include <string>
 #include <vector>

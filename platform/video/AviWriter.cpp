@@ -1,5 +1,6 @@
 #include "video/AviWriter.h"
 
+#include "video/Ffmpeg.h"
 #include "video/VideoCodecs.h"
 
 #include "base/CodePage.h"
@@ -16,6 +17,13 @@ extern "C" {
 #include <cstdio>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The movie libraries; every caller is reached only after Create found them.
+const videolib::Ffmpeg& Av() { return videolib::Loaded(); }
+
+} // namespace
 
 namespace aviwriter {
 
@@ -44,7 +52,7 @@ int StoredBitCount(int bitCount) { return bitCount == 32 ? 32 : 24; }
 CString Text(const char* what, int code)
 {
     char message[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, message, sizeof message);
+    Av().av_strerror(code, message, sizeof message);
     return CString(base::ToWide(std::string(what) + ": " + message, CP_UTF8).c_str());
 }
 
@@ -68,14 +76,14 @@ struct CAviWriter::Stream {
 
     ~Stream()
     {
-        sws_freeContext(scaler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&encoder);
+        Av().sws_freeContext(scaler);
+        Av().av_frame_free(&frame);
+        Av().av_packet_free(&packet);
+        Av().avcodec_free_context(&encoder);
         if (format != nullptr) {
             if (format->pb != nullptr)
-                avio_closep(&format->pb);
-            avformat_free_context(format);
+                Av().avio_closep(&format->pb);
+            Av().avformat_free_context(format);
         }
     }
 };
@@ -92,8 +100,12 @@ BOOL CAviWriter::IsOpen() const { return m_stream != nullptr ? TRUE : FALSE; }
 
 BOOL CAviWriter::Create(const CString& path, const AviStreamFormat& format)
 {
+    if (videolib::Library() == nullptr) {
+        m_error = L"The movie libraries cannot be loaded";
+        return FALSE;
+    }
     // FFmpeg's notes go to standard error; its errors come back as results.
-    static const bool quiet = (av_log_set_level(AV_LOG_ERROR), true);
+    static const bool quiet = (Av().av_log_set_level(AV_LOG_ERROR), true);
     (void)quiet;
     m_stream.reset();
     auto s = std::make_unique<Stream>();
@@ -117,14 +129,14 @@ BOOL CAviWriter::Create(const CString& path, const AviStreamFormat& format)
                             (format.palette[i * 4 + 2] << 16);
     }
     s->path = base::ToNarrow(std::wstring_view(path.GetString(), static_cast<size_t>(path.GetLength())), CP_UTF8);
-    int code = avformat_alloc_output_context2(&s->format, nullptr, "avi", s->path.c_str());
+    int code = Av().avformat_alloc_output_context2(&s->format, nullptr, "avi", s->path.c_str());
     if (code < 0 || s->format == nullptr) {
         m_error = aviwriter::Text("avi muxer", code);
         return FALSE;
     }
-    s->stream = avformat_new_stream(s->format, nullptr);
-    s->packet = av_packet_alloc();
-    s->frame = av_frame_alloc();
+    s->stream = Av().avformat_new_stream(s->format, nullptr);
+    s->packet = Av().av_packet_alloc();
+    s->frame = Av().av_frame_alloc();
     if (s->stream == nullptr || s->packet == nullptr || s->frame == nullptr) {
         m_error = L"Not enough memory";
         return FALSE;
@@ -142,8 +154,8 @@ BOOL CAviWriter::Create(const CString& path, const AviStreamFormat& format)
         p->format = format.bitCount == 32 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24;
         output = format.bitCount == 32 || format.bitCount == 24 ? AV_PIX_FMT_NONE : AV_PIX_FMT_BGR24;
     } else {
-        const AVCodec* encoder = avcodec_find_encoder_by_name(codec->encoder);
-        s->encoder = encoder != nullptr ? avcodec_alloc_context3(encoder) : nullptr;
+        const AVCodec* encoder = Av().avcodec_find_encoder_by_name(codec->encoder);
+        s->encoder = encoder != nullptr ? Av().avcodec_alloc_context3(encoder) : nullptr;
         if (s->encoder == nullptr) {
             m_error = L"The compressor is not installed";
             return FALSE;
@@ -165,37 +177,37 @@ BOOL CAviWriter::Create(const CString& path, const AviStreamFormat& format)
             e->flags |= AV_CODEC_FLAG_QSCALE;
             e->global_quality = FF_QP2LAMBDA * q;
         }
-        code = avcodec_open2(e, encoder, nullptr);
-        if (code < 0 || avcodec_parameters_from_context(s->stream->codecpar, e) < 0) {
+        code = Av().avcodec_open2(e, encoder, nullptr);
+        if (code < 0 || Av().avcodec_parameters_from_context(s->stream->codecpar, e) < 0) {
             m_error = aviwriter::Text("compressor", code);
             return FALSE;
         }
         s->stream->codecpar->codec_tag = format.handler;
     }
     if (output != AV_PIX_FMT_NONE) {
-        s->scaler = sws_getContext(format.width, format.height, s->input, format.width, format.height, output,
+        s->scaler = Av().sws_getContext(format.width, format.height, s->input, format.width, format.height, output,
                                    SWS_POINT, nullptr, nullptr, nullptr);
         s->frame->format = output;
         s->frame->width = format.width;
         s->frame->height = format.height;
-        if (s->scaler == nullptr || av_frame_get_buffer(s->frame, 0) < 0) {
+        if (s->scaler == nullptr || Av().av_frame_get_buffer(s->frame, 0) < 0) {
             m_error = L"The frames cannot be converted";
             return FALSE;
         }
     }
-    code = avio_open(&s->format->pb, s->path.c_str(), AVIO_FLAG_WRITE);
+    code = Av().avio_open(&s->format->pb, s->path.c_str(), AVIO_FLAG_WRITE);
     if (code < 0) {
         m_error = aviwriter::Text("file", code);
         return FALSE;
     }
     // The frames are bitmaps, bottom row first, as AVI keeps uncompressed RGB.
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "flipped_raw_rgb", "1", 0);
-    code = avformat_write_header(s->format, &options);
-    av_dict_free(&options);
+    Av().av_dict_set(&options, "flipped_raw_rgb", "1", 0);
+    code = Av().avformat_write_header(s->format, &options);
+    Av().av_dict_free(&options);
     if (code < 0) {
         m_error = aviwriter::Text("avi header", code);
-        avio_closep(&s->format->pb);
+        Av().avio_closep(&s->format->pb);
         std::remove(s->path.c_str());
         return FALSE;
     }
@@ -229,7 +241,7 @@ BOOL CAviWriter::WriteFrame(const BYTE* rows, int stride, long long position)
             s->widened.assign(static_cast<size_t>(storedStride) * f.height, 0);
             uint8_t* target[4] = {s->widened.data(), nullptr, nullptr, nullptr};
             const int targetStride[4] = {storedStride, 0, 0, 0};
-            sws_scale(s->scaler, source, sourceStride, 0, f.height, target, targetStride);
+            Av().sws_scale(s->scaler, source, sourceStride, 0, f.height, target, targetStride);
             stored = s->widened.data();
         }
         const int rowBytes = aviwriter::DibStride(f.width, aviwriter::StoredBitCount(f.bitCount));
@@ -240,8 +252,8 @@ BOOL CAviWriter::WriteFrame(const BYTE* rows, int stride, long long position)
                 std::copy_n(stored + static_cast<size_t>(y) * storedStride, rowBytes, packed.data() + static_cast<size_t>(y) * rowBytes);
             stored = packed.data();
         }
-        av_packet_unref(s->packet);
-        if (av_new_packet(s->packet, rowBytes * f.height) < 0) {
+        Av().av_packet_unref(s->packet);
+        if (Av().av_new_packet(s->packet, rowBytes * f.height) < 0) {
             m_error = L"Not enough memory";
             return FALSE;
         }
@@ -250,8 +262,8 @@ BOOL CAviWriter::WriteFrame(const BYTE* rows, int stride, long long position)
         s->packet->pts = s->packet->dts = position;
         s->packet->duration = 1;
         s->packet->flags |= AV_PKT_FLAG_KEY;
-        av_packet_rescale_ts(s->packet, AVRational{1, f.rate}, s->stream->time_base);
-        code = av_write_frame(s->format, s->packet);
+        Av().av_packet_rescale_ts(s->packet, AVRational{1, f.rate}, s->stream->time_base);
+        code = Av().av_write_frame(s->format, s->packet);
         if (code < 0) {
             m_error = aviwriter::Text("frame", code);
             return FALSE;
@@ -259,28 +271,28 @@ BOOL CAviWriter::WriteFrame(const BYTE* rows, int stride, long long position)
         s->last = position;
         return TRUE;
     }
-    if (av_frame_make_writable(s->frame) < 0) {
+    if (Av().av_frame_make_writable(s->frame) < 0) {
         m_error = L"Not enough memory";
         return FALSE;
     }
     // Bottom row first: read from the last row upwards so the picture comes out upright.
     const uint8_t* flipped[4] = {rows + static_cast<ptrdiff_t>(f.height - 1) * stride, source[1], nullptr, nullptr};
     const int flippedStride[4] = {-stride, 0, 0, 0};
-    sws_scale(s->scaler, flipped, flippedStride, 0, f.height, s->frame->data, s->frame->linesize);
+    Av().sws_scale(s->scaler, flipped, flippedStride, 0, f.height, s->frame->data, s->frame->linesize);
     s->frame->pts = position;
     s->frame->pict_type = AV_PICTURE_TYPE_I;
-    code = avcodec_send_frame(s->encoder, s->frame);
+    code = Av().avcodec_send_frame(s->encoder, s->frame);
     while (code >= 0) {
-        code = avcodec_receive_packet(s->encoder, s->packet);
+        code = Av().avcodec_receive_packet(s->encoder, s->packet);
         if (code == AVERROR(EAGAIN))
             break;
         if (code < 0)
             break;
         s->packet->stream_index = 0;
         s->packet->flags |= AV_PKT_FLAG_KEY;
-        av_packet_rescale_ts(s->packet, s->encoder->time_base, s->stream->time_base);
-        code = av_write_frame(s->format, s->packet);
-        av_packet_unref(s->packet);
+        Av().av_packet_rescale_ts(s->packet, s->encoder->time_base, s->stream->time_base);
+        code = Av().av_write_frame(s->format, s->packet);
+        Av().av_packet_unref(s->packet);
     }
     if (code < 0 && code != AVERROR(EAGAIN)) {
         m_error = aviwriter::Text("compressor", code);
@@ -296,16 +308,16 @@ BOOL CAviWriter::Close()
         return FALSE;
     Stream* s = m_stream.get();
     bool ok = true;
-    if (s->encoder != nullptr && avcodec_send_frame(s->encoder, nullptr) >= 0) {
-        while (avcodec_receive_packet(s->encoder, s->packet) >= 0) {
+    if (s->encoder != nullptr && Av().avcodec_send_frame(s->encoder, nullptr) >= 0) {
+        while (Av().avcodec_receive_packet(s->encoder, s->packet) >= 0) {
             s->packet->stream_index = 0;
-            av_packet_rescale_ts(s->packet, s->encoder->time_base, s->stream->time_base);
-            ok = av_write_frame(s->format, s->packet) >= 0 && ok;
-            av_packet_unref(s->packet);
+            Av().av_packet_rescale_ts(s->packet, s->encoder->time_base, s->stream->time_base);
+            ok = Av().av_write_frame(s->format, s->packet) >= 0 && ok;
+            Av().av_packet_unref(s->packet);
         }
     }
-    ok = av_write_trailer(s->format) >= 0 && ok;
-    ok = avio_closep(&s->format->pb) >= 0 && ok;
+    ok = Av().av_write_trailer(s->format) >= 0 && ok;
+    ok = Av().avio_closep(&s->format->pb) >= 0 && ok;
     m_stream.reset();
     if (!ok)
         m_error = L"The movie could not be finished";

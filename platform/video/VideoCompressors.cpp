@@ -1,9 +1,7 @@
 #include "video/VideoCompressors.h"
 #include "video/VideoCodecs.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
+#include "video/Ffmpeg.h"
 
 namespace videocodecs {
 
@@ -29,8 +27,10 @@ const CompressorCodec* FindCodec(DWORD handler)
 std::vector<VideoCompressor> ListVideoCompressors()
 {
     std::vector<VideoCompressor> list;
+    if (videolib::Library() == nullptr)
+        return list;
     for (const videocodecs::CompressorCodec& codec : videocodecs::Codecs())
-        if (avcodec_find_encoder_by_name(codec.encoder) != nullptr)
+        if (videolib::Loaded().avcodec_find_encoder_by_name(codec.encoder) != nullptr)
             list.push_back({codec.handler, CString(codec.description), codec.quality, codec.sizeStep});
     return list;
 }

@@ -150,6 +150,7 @@ bool CWLVtqDirManager::StartAnswer()
     // The file was read when it was opened; reading it again would parse every record twice.
     if (m_bDirRead || (m_pApp != nullptr && m_pDir->ReadFile(*m_pApp) == DCM_SUCCESS)) {
         m_bDirRead = true;
+        m_inside.Start(m_strDrive.IsEmpty() ? CString(L"/") : m_strDrive);
         return true;
     }
     m_pDir->GetStatus();
@@ -186,9 +187,10 @@ bool CWLVtqDirManager::StaysInsideMedium(const CString& path) const
 {
     // A file that is not there cannot be read; one that is must lie inside the medium,
     // links followed.
-    if (!PathFileExists(path))
-        return true;
-    return morrin::ResolvesInside(m_strDrive.IsEmpty() ? CString(L"/") : m_strDrive, path);
+    const CString medium = m_strDrive.IsEmpty() ? CString(L"/") : m_strDrive;
+    if (m_inside.Medium() != medium)
+        m_inside.Start(medium);
+    return m_inside.Holds(path);
 }
 
 CString CWLVtqDirManager::FileLocation(CDcmDirRecord& record) const

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Marnoc/MarnocExport.h"
+#include "Marnoc/WLInsideMedium.h"
 #include "base/CString.h"
 
 #include <memory>
@@ -119,6 +120,8 @@ private:
     CString m_strObject;
 
     CString m_strDrive;
+    // Answers for the files of the request being answered (asked from the const readers).
+    mutable CWLInsideMedium m_inside;
     CString m_strUserId;
     CString m_strComponentId;
     CString m_strName;

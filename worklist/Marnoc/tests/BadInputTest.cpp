@@ -89,6 +89,22 @@ TEST_F(BadInputTest, MissingReferencedFileKeepsItsLocation)
               missing + "/DICOM/P1/S2/I2");
 }
 
+TEST_F(BadInputTest, EachLinkAmongAFoldersFilesIsResolved)
+{
+    const std::string linked = Folder("linked");
+    IXMLDOMDocumentPtr answer = Ask(linked, kPatientSearch);
+    EXPECT_EQ(AnswerStatusOf(answer), "SUCCESS");
+    const std::string series = "//series[series_no='2']/instance";
+    EXPECT_EQ(XPathValue(answer, "string(" + series + "[1]/file_location)"), linked + "/DICOM/P1/S2/I1");
+    EXPECT_EQ(XPathValue(answer, "string(" + series + "[2]/file_location)"), "");
+    EXPECT_EQ(XPathValue(answer, "string(" + series + "[3]/file_location)"), linked + "/DICOM/P1/S2/I3");
+    EXPECT_EQ(XPathValue(answer, "string(//series[series_no='1']/instance[2]/file_location)"),
+              linked + "/DICOM/P1/S1/I2");
+    // The same files asked again in one answer: the folder's answer does not hide the link.
+    IXMLDOMDocumentPtr again = Ask(linked, kPatientSearch);
+    EXPECT_EQ(XPathValue(again, "count(//instance[file_location=''])"), "1");
+}
+
 TEST_F(BadInputTest, UnreadableDicomdirsFail)
 {
     for (const char* name : {"truncated", "empty", "no-such-folder"}) {

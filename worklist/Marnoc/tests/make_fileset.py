@@ -192,6 +192,17 @@ def make_variants(root):
     # A referenced file that is missing.
     missing = variant(root, "missing", lambda text: text)
     os.remove(os.path.join(missing, "DICOM", "P1", "S2", "I2"))
+    # In one folder of plain files, one file is a link that leads outside and one a link that
+    # stays inside.
+    linked = variant(root, "linked", lambda text: text)
+    folder = os.path.join(linked, "DICOM", "P1", "S2")
+    os.remove(os.path.join(folder, "I2"))
+    os.symlink(os.path.join(base, "OUT", "IMAGE01"), os.path.join(folder, "I2"))
+    os.remove(os.path.join(folder, "I3"))
+    os.symlink(os.path.join("..", "S1", "I3"), os.path.join(folder, "I3"))
+    # A link whose target is gone: a file that is not there, as a missing one.
+    os.remove(os.path.join(linked, "DICOM", "P1", "S1", "I2"))
+    os.symlink(os.path.join(base, "gone"), os.path.join(linked, "DICOM", "P1", "S1", "I2"))
     # A DICOMDIR cut in half, and a folder without one.
     cut = os.path.join(base, "truncated")
     shutil.copytree(root, cut)
