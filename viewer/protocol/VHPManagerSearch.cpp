@@ -7,6 +7,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/xmlhelpers/XmlHelpers.h"
+#include "api/xmlhelpers/XmlNodeWalk.h"
 #include "base/WorkerThread.h"
 #include "viewer/protocol/VHP.h"
 #include "xml/XMLDOMNodeList.h"
@@ -94,19 +95,6 @@ IXMLDOMNodePtr BatchRoot()
     return AppendChildElement(root, L"request_ex", CString(), 4, L"object", L"COMMON", L"action", L"BATCH");
 }
 
-// Each node of the selection in document order.
-template <typename Visit>
-void ForEach(IXMLDOMNodePtr node, const wchar_t* xpath, Visit visit)
-{
-    IXMLDOMNodeListPtr list = SelectNodes(node, xpath);
-    while (list) {
-        IXMLDOMNodePtr item = list->nextNode();
-        if (!item)
-            break;
-        visit(item);
-    }
-}
-
 } // namespace vhpmanagersearch
 
 int CVHPManager::VtqSearchModality(IXMLDOMNodePtr parent)
@@ -152,16 +140,16 @@ void CVHPManager::ReadSearchItems(IXMLDOMNodePtr answer)
 {
     using namespace vhpmanagersearch;
     int position = 0;
-    ForEach(answer, L"//response//modality", [&](IXMLDOMNodePtr item) { m_modalities.Set(position++, Text(item, L"modality_code")); });
-    ForEach(answer, L"//response//station",
+    ForEachSelectedNode(answer, L"//response//modality", [&](IXMLDOMNodePtr item) { m_modalities.Set(position++, Text(item, L"modality_code")); });
+    ForEachSelectedNode(answer, L"//response//station",
             [&](IXMLDOMNodePtr item) { m_aeTitles.Set(Number(Text(item, L"station_key")), Text(item, L"aetitle")); });
-    ForEach(answer, L"//response//bodypart", [&](IXMLDOMNodePtr item) {
+    ForEachSelectedNode(answer, L"//response//bodypart", [&](IXMLDOMNodePtr item) {
         m_bodyParts.Set(Number(Text(item, L"bodypart_key")), Text(item, L"bodypart_name"));
     });
-    ForEach(answer, L"//response/alias", [&](IXMLDOMNodePtr item) {
+    ForEachSelectedNode(answer, L"//response/alias", [&](IXMLDOMNodePtr item) {
         auto alias = std::make_unique<_HPALIASINFO>();
         alias->Type = GetAttributeText(item, L"type");
-        ForEach(item, L"./description", [&](IXMLDOMNodePtr description) { alias->Descriptions.Add(GetNodeText(description)); });
+        ForEachSelectedNode(item, L"./description", [&](IXMLDOMNodePtr description) { alias->Descriptions.Add(GetNodeText(description)); });
         alias->Modalities.Copy(SplitModalities(GetAttributeText(item, L"modality")));
         SetHPAliasInfo(GetAttributeText(item, L"name"), std::move(alias));
     });
@@ -275,7 +263,7 @@ DWORD CVHPManager::_ParsingHP(void* manager)
 
 void CVHPManager::ParseBatchResponse()
 {
-    vhpmanagersearch::ForEach(m_batchResponse, L"//response_ex/response", [this](IXMLDOMNodePtr response) { ParseResponse(response); });
+    ForEachSelectedNode(m_batchResponse, L"//response_ex/response", [this](IXMLDOMNodePtr response) { ParseResponse(response); });
     m_batchResponse = IXMLDOMNodePtr();
 }
 

@@ -2,6 +2,7 @@
 
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
+#include "api/xmlhelpers/XmlNodeWalk.h"
 #include "base/FindFile.h"
 #include "xml/MsXml.h"
 
@@ -28,19 +29,6 @@ bool Field(IXMLDOMNodePtr stored, const CString& name, CString& text)
 }
 
 IXMLDOMNodePtr AnswerRoot(IXMLDOMNodePtr answer) { return AppendChildElement(answer, L"worklist", CString(), 0); }
-
-// Each node of the selection in document order.
-template <typename Visit>
-void ForEach(IXMLDOMNodePtr node, const wchar_t* xpath, Visit visit)
-{
-    IXMLDOMNodeListPtr list = SelectNodes(node, xpath);
-    while (list) {
-        IXMLDOMNodePtr item = list->nextNode();
-        if (!item)
-            break;
-        visit(item);
-    }
-}
 
 } // namespace wlhpservice
 
@@ -69,7 +57,7 @@ std::vector<IXMLDOMNodePtr> CWLHPService::ReadStore() const
 bool CWLHPService::Matches(IXMLDOMNodePtr stored, IXMLDOMNodePtr condition)
 {
     bool all = true;
-    wlhpservice::ForEach(condition, L"./*", [&](IXMLDOMNodePtr wanted) {
+    ForEachSelectedNode(condition, L"./*", [&](IXMLDOMNodePtr wanted) {
         CString value;
         wlhpservice::Field(stored, wanted->GetnodeName(), value);
         CString text = GetNodeText(wanted);
@@ -167,7 +155,7 @@ int CWLHPService::Get(ModuleMessageRecord* record) const
     IXMLDOMNodePtr parent = batch ? AppendChildElement(root, L"response_ex", CString(), 0) : root;
     const std::vector<IXMLDOMNodePtr> store = ReadStore();
     // Keys are compared with the stored ones, never made into a file name.
-    wlhpservice::ForEach(record->first, L"/worklist//request[@object='HANGPROT' and @action='GET']/hangprot/hangprot_key",
+    ForEachSelectedNode(record->first, L"/worklist//request[@object='HANGPROT' and @action='GET']/hangprot/hangprot_key",
                          [&](IXMLDOMNodePtr wanted) {
         CString key = GetNodeText(wanted);
         key.Trim();

@@ -3,8 +3,8 @@
 // batch of fetched protocols read on the parsing thread.
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
-#include "api/host/IXSystemInfo.h"
 #include "api/host/ModuleMessageRecord.h"
+#include "viewer/loading/tests/LoaderTestHost.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/protocol/VHP.h"
@@ -25,21 +25,6 @@ namespace hpservertest {
 using protocoltest::Narrow;
 using protocoltest::ProfileFake;
 using protocoltest::XPathText;
-
-class ProgramFolderFake : public IXSystemInfo {
-public:
-    int GetInfo(UINT key, void* out1, void*) override
-    {
-        if (key == corbant::kSystemInfoProgramFolder && out1 != nullptr)
-            *static_cast<CString*>(out1) = folder;
-        return 1;
-    }
-    int SetInfo(UINT, void*, void*) override { return 1; }
-    int GetRunType() override { return 3; }
-    double GetMemoryBudget() override { return 1.0; }
-    int IsShiftDelayEnabled() override { return 0; }
-    CString folder;
-};
 
 // The service: every request kept as sent, the canned answer of its message id appended to the
 // answer document, and the result given.
@@ -109,7 +94,7 @@ protected:
         folder = protocoltest::Scratch("server-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        info.folder = CString(folder.wstring().c_str()) + L"/";
+        info.texts[corbant::kSystemInfoProgramFolder] = CString(folder.wstring().c_str()) + L"/";
         host.Global(corbant::kGlobalSystemInfo, &info);
         host.Global(corbant::kGlobalInfoFromServer, &profile);
         host.Global(corbant::kGlobalStudyListModule, &service);
@@ -134,7 +119,7 @@ protected:
     }
 
     viewertesthost::ScopedHost host;
-    ProgramFolderFake info;
+    LoaderTestSystemInfo info;
     ProfileFake profile;
     ServiceFake service;
     viewertesthost::MonitorManagerFake monitors;

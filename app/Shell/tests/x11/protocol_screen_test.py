@@ -47,13 +47,8 @@ class ProtocolTest(screen.ScreenCase):
                               capture_output=True, text=True).stdout.strip()
 
     def test_ct_study_opens_in_the_stored_protocols_two_panes(self):
-        p = self.home.start(screen.PROGRAM, self.medium)
-        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
-        # The study list's first row is the CT study; a double click opens it and hides the list.
-        wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60)
-        self.display.tool("xdotool", "mousemove", "200", "110", "click", "--repeat", "2", "--delay", "80", "1")
-        hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60)
-        self.assertTrue(hidden, self.home.output(p)[-3000:])
+        # The study list's first row is the CT study.
+        p = self.start_and_open_first_row()
         panes = wait_for(lambda: (lambda r: r if len(r) == 2 and r[0][3] > 700 else None)(
             self.panes(self.screenshot(False), rows=1, cols=2)), 60)
         self.assertIsNotNone(panes, self.home.output(p)[-3000:])
