@@ -178,6 +178,12 @@ int CXQuenrrAdarov::InitProfile(void* data)
     if (monitors != nullptr)
         monitors->SelectMonitor();
     objects.HPManager().SetWataObject(record->originator);
+    // The archive's protocols are listed and read before the first study is laid out; a later
+    // profile of the same server keeps the list it has.
+    if (objects.HPManager().GetHPResInfoCount() == 0) {
+        objects.HPManager().BackGroundSearch();
+        objects.HPManager().WaitSearchThread();
+    }
     // A later profile rebuilds the key map from scratch.
     objects.UIMapManager().ClearKeyMap();
     objects.UIMapManager().LoadKeyMap();

@@ -5,6 +5,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXInfoFromServer.h"
+#include "base/WorkerThread.h"
 #include "viewer/protocol/VHP.h"
 
 #include <iterator>
@@ -38,8 +39,10 @@ void CVHPManager::ClearResponses()
 
 int CVHPManager::UnInitialize()
 {
-    // No parsing thread runs before the server search of the background list exists.
+    // A parse still running ends first: it holds the lock and writes the store.
+    JoinParsingThread();
     CSingleLock held(&m_lock, TRUE);
+    m_batchResponse = IXMLDOMNodePtr();
     m_cache.clear();
     ClearResponses();
     m_pNewProtocol.reset();

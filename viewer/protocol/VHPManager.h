@@ -22,6 +22,7 @@
 
 class CVHP;
 class CVToolboxDataManager;
+class CWorkerThread;
 
 class HALVEX_EXPORT CVHPManager {
 public:
@@ -100,8 +101,26 @@ public:
     CString GetFUPropertyNode(CVHP* protocol, int index) const;
     int IsEnableMatchingWithSpecialty() const;
     int ErrorRoutine(const CString& action, IXMLDOMDocumentPtr answer) const;
-    // The local file of a protocol.
+    // The local protocol files, one per protocol the server listed (folders made on the way).
+    CString GetHPFolder() const;
+    // Empty for a name that cannot name a file.
     CString GetHPPath(int key, const CString& name) const;
+    static int IsValidName(const CString& name);
+    void SaveHPToLocal(const _HPRESPONSEINFO& record, IXMLDOMNodePtr protocol) const;
+    // Caches the record's protocol from its local file when the file is as new as the record.
+    void LoadFromLocal(_HPRESPONSEINFO& record);
+
+    // Requests to the archive's protocol service, carried by the study-list module; an empty
+    // document when the request was refused. The fourth argument is not sent.
+    IXMLDOMDocumentPtr VtqSearchHP(int monitorCount, const CString& modality, const CString& bodyParts,
+                                   const CString& unused, const CString& userType, const CString& requestName,
+                                   int stationKey, int groupKey, int userKey);
+    IXMLDOMDocumentPtr VtqGetHPByKey(int key);
+    // The editor's vocabulary lists, the current user's and the site's protocols, and the
+    // protocols not yet on disk fetched in one batch and read on a thread of their own.
+    int BackGroundSearch();
+    // Returns once no search or parse of fetched protocols runs.
+    int WaitSearchThread();
 
     // Matching (texts by reference, upper case as the layout manager passes them).
     int FindBestMatchingHP(int monitorCount, int monitor, const CString& modality, const CString& aeTitle,
@@ -144,6 +163,21 @@ private:
     // The current user's key, -1 without a site profile.
     static int CurrentUserKey();
     int LoadToolbar(CVHP* protocol, CVToolboxDataManager* target) const;
+    IXMLDOMDocumentPtr SendRequest(UINT id, const CString& action, IXMLDOMNodePtr root) const;
+    int GetSearchItems();
+    static int VtqSearchModality(IXMLDOMNodePtr parent);
+    static int VtqSearchAETitle(IXMLDOMNodePtr parent);
+    static int VtqSearchBodypart(IXMLDOMNodePtr parent);
+    static int VtqSearchAlias(IXMLDOMNodePtr parent);
+    void ReadSearchItems(IXMLDOMNodePtr answer);
+    int MakeResInfoList(IXMLDOMNodeListPtr answers, ResponseList& target);
+    void SearchLevel(const CString& userType, int userKey);
+    int VtqGetBatchHP();
+    void ParseBatchResponse();
+    void ParseResponse(IXMLDOMNodePtr response);
+    static DWORD _ParsingHP(void* manager);
+    static DWORD _SearchFromVtq(void* manager);
+    void JoinParsingThread();
     void ClearResponses();
     static void Fill(CVHPTextMap& map, const std::map<int, CString>& entries);
     void ResetToolboxForMonitors();
@@ -163,4 +197,7 @@ private:
     CVHPTextMap m_modalities;
     std::map<CString, std::unique_ptr<_HPALIASINFO>> m_aliases;
     int m_nDefaultLayouts = 0;
+    // The answer of the last batch get (a document) until the parse has read it.
+    IXMLDOMNodePtr m_batchResponse;
+    std::unique_ptr<CWorkerThread> m_parsingThread;
 };

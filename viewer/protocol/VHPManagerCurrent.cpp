@@ -43,12 +43,6 @@ int CVHPManager::SetCurrentHPinMonitor(int monitor, int key, int loadToolbar)
     return loadToolbar != 0 ? LoadToolbar(protocol, m_pToolboxData.get()) : 1;
 }
 
-CString CVHPManager::GetHPPath(int /*key*/, const CString& /*name*/) const
-{
-    // Local protocol files are not kept yet: no path holds one.
-    return CString();
-}
-
 int CVHPManager::LoadToolbar(CVHP* protocol, CVToolboxDataManager* target) const
 {
     CString name;

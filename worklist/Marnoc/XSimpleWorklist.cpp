@@ -5,6 +5,7 @@
 #include "Marnoc/ResultStudyItem.h"
 #include "Marnoc/WLDlgCDPublisher.h"
 #include "Marnoc/WLGlobalObject.h"
+#include "Marnoc/WLHPService.h"
 #include "Marnoc/WLMediumFolder.h"
 #include "Marnoc/WLSendDlg.h"
 #include "Marnoc/WLTrace.h"
@@ -23,6 +24,10 @@ namespace simple_worklist {
 constexpr UINT kMsgWorklistSearch = 1509;
 constexpr UINT kMsgSendFiles = 1603;
 constexpr UINT kMsgShowReport = 1708;
+constexpr UINT kMsgProtocolGet = 1523;
+constexpr UINT kMsgProtocolSearch = 1530;
+
+CWLHPService Protocols() { return CWLHPService(GetWLMediumFolder() + L"HangingProtocol/"); }
 
 IXMonitorManager* Monitors() { return static_cast<IXMonitorManager*>(GetWLGlobalObject(corbant::kGlobalMonitorManager)); }
 
@@ -95,6 +100,8 @@ int CXSimpleWorklist::Send(UINT id, IXCommonModule*, void* data)
     case simple_worklist::kMsgWorklistSearch: return SearchRelated(data);
     case simple_worklist::kMsgSendFiles: return SendFiles(data);
     case simple_worklist::kMsgShowReport: return ShowReport(data);
+    case simple_worklist::kMsgProtocolSearch: return simple_worklist::Protocols().Search(static_cast<ModuleMessageRecord*>(data));
+    case simple_worklist::kMsgProtocolGet: return simple_worklist::Protocols().Get(static_cast<ModuleMessageRecord*>(data));
     default: return -1;
     }
 }

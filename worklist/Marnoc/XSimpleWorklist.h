@@ -1,5 +1,6 @@
 // The study-list module: created by the main program, it places the study list on a monitor
-// and answers the viewer's related-study searches, send requests and report requests.
+// and answers the viewer's related-study searches, send requests and report requests, and the
+// hanging-protocol searches and gets from the medium's protocol store.
 #pragma once
 
 #include "Marnoc/MarnocExport.h"
@@ -16,7 +17,7 @@ public:
     CXSimpleWorklist(const CXSimpleWorklist&) = delete;
     CXSimpleWorklist& operator=(const CXSimpleWorklist&) = delete;
 
-    // 1509, 1603 and 1708 take a ModuleMessageRecord; any other id answers -1.
+    // 1509, 1523, 1530, 1603 and 1708 take a ModuleMessageRecord; any other id answers -1.
     int Send(UINT id, IXCommonModule* sender, void* data) override;
     int Request(UINT id, IXCommonModule* sender, void* in, void* out) override { return 1; }
     int Init(PFN_GLOBAL_OBJECT lookup) override;

@@ -152,6 +152,10 @@ TEST_F(ModuleTest, TheProfileMessageRunsItsStepsAndAddsTheGeneralGroup)
         "host SaveSetting",
         "host LoadSetting",
         "host SelectMonitor",
+        // The protocol service's vocabulary lists, the user's and the site's protocols: none.
+        "study list Send 1530",
+        "study list Send 1530",
+        "study list Send 1530",
         // The key map writes the user's bindings, all defaults here.
         "study list Request 1556",
         "host SetSettingNode General ui_map",

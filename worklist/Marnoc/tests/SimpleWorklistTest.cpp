@@ -106,6 +106,9 @@ TEST(SimpleWorklist, MessagesAndTheirAnswers)
         {1708, L"<q><study_instance_uid>9.9</study_instance_uid></q>", 1, true},
         {1000, L"<q/>", -1, true},
         {1526, L"<q/>", -1, true},
+        // The protocol store: a request it does not know is refused; a get is answered.
+        {1530, L"<q/>", 0, true},
+        {1523, L"<worklist><request object=\"HANGPROT\" action=\"GET\"><hangprot><hangprot_key>1</hangprot_key></hangprot></request></worklist>", 1, true},
     };
     std::vector<int> sendDialogs;
     CWLSendDlg::SetModalHook([&sendDialogs](CWLSendDlg& dialog) {
@@ -118,7 +121,7 @@ TEST(SimpleWorklist, MessagesAndTheirAnswers)
         EXPECT_EQ(static_cast<bool>(record.second), c.secondKept) << c.id;
     }
     ModuleMessageRecord empty;
-    for (UINT id : {1509u, 1603u, 1708u})
+    for (UINT id : {1509u, 1523u, 1530u, 1603u, 1708u})
         EXPECT_EQ(module.Send(id, nullptr, &empty), 0) << id;
     CWLSendDlg::SetModalHook({});
     // The empty location is not listed; the dialog opens with no file.

@@ -195,12 +195,7 @@ class MeasureScreenTest(screen.ScreenCase):
 
     def open_pane(self):
         """The study opened from the list's first row as a user does; the first pane's picture."""
-        p = self.home.start(screen.PROGRAM, self.medium)
-        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
-        wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60)
-        self.display.tool("xdotool", "mousemove", "200", "110", "click", "--repeat", "2", "--delay", "80", "1")
-        hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60)
-        self.assertTrue(hidden, self.home.output(p)[-3000:])
+        p = self.start_and_open_first_row()
         picture = self.picture_in(FIRST_PANE)
         self.assertIsNotNone(picture, self.home.output(p)[-3000:])
         return p, picture

@@ -230,6 +230,17 @@ class ScreenCase(unittest.TestCase):
         self.open_row(p, 110)
         return p
 
+    def start_and_open_first_row(self):
+        """The program started on the medium and the list's first row opened as a user does; only
+        the list going is waited for (the panes may show anything)."""
+        p = self.home.start(PROGRAM, self.medium)
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
+        wait_for(lambda: self.screenshot(False)[110, 200] > 200, 60)
+        self.display.tool("xdotool", "mousemove", "200", "110", "click", "--repeat", "2", "--delay", "80", "1")
+        hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60)
+        self.assertTrue(hidden, self.home.output(p)[-3000:])
+        return p
+
     def open_row(self, p, y, seconds=60):
         self.display.tool("xdotool", "mousemove", "200", str(y), "click", "--repeat", "2", "--delay", "80", "1")
         hidden = wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), seconds)
