@@ -22,6 +22,8 @@ struct SceneOptions {
     int batch = 0;
     // The curved image's slab in voxels (MPR #3 32003); none when 0.
     double slab = 0.0;
+    // The volume's slices; none gives a data unit without a volume.
+    int slices = 80;
 };
 
 class DemoScene {

@@ -213,8 +213,6 @@ ToolHost::~ToolHost()
 {
     for (const Relations::Entry& e : relations.entries)
         unit.Detach(e.view);
-    if (m_volume != nullptr)
-        m_volume->SetRawVolume(0, 0, 0, nullptr, 0);
     for (auto& [name, group] : m_groups)
         states.RemoveStateVariable(group.get());
     SetViewerObjectInterfaceUI2(nullptr);
@@ -241,14 +239,16 @@ void* ToolHost::Lookup(int id)
 
 CVDataUnit* ToolHost::MakeVolume(const VolumeGeometry& g)
 {
-    if (m_volume != nullptr)
-        m_volume->SetRawVolume(0, 0, 0, nullptr, 0);
+    m_volume.reset();
     m_study = std::make_unique<VolumeStudy>(g.slices);
     m_volume = std::make_unique<CVDataUnit>(m_study.get(), CString(L"9.9"), CString(), 3, 1, -1);
     if (m_volume->GetVolumeData() == nullptr)
         return nullptr;
-    m_volume->SetRawVolume(static_cast<unsigned int>(g.x), static_cast<unsigned int>(g.y),
-                           static_cast<unsigned int>(g.slices), reinterpret_cast<CLVolume*>(&m_marker), 0);
+    if (g.slices > 0) {
+        m_slice.assign(static_cast<size_t>(g.x) * static_cast<size_t>(g.y), 0);
+        m_volume->GetVolumeData()->SetSamples(reinterpret_cast<const unsigned char*>(m_slice.data()), g.x, g.y, 2, 0,
+                                              1, std::vector<long long>(static_cast<size_t>(g.slices), 0));
+    }
     m_volume->GetVolumeData()->SetVolumeGeometry(g.spacing, g.interval, g.row, g.column, g.stack);
     return m_volume.get();
 }

@@ -136,7 +136,8 @@ public:
     ToolHost(const ToolHost&) = delete;
     ToolHost& operator=(const ToolHost&) = delete;
 
-    // A data unit of that geometry (its samples are not loaded: the tools need geometry only).
+    // A data unit of that geometry; the tools read its size and geometry only, so every slice
+    // shows the same slice of zeros. Without slices the unit has no volume.
     CVDataUnit* MakeVolume(const VolumeGeometry& geometry);
     // Relates a view (attached to the unit as an observer) with its window, data and tool window.
     void Relate(CVView* view, CVWnd* window, CVDataUnit* data, CVWndFUToolBase* tool);
@@ -155,9 +156,9 @@ public:
 private:
     static void* Lookup(int id);
     std::map<std::wstring, std::unique_ptr<ToolGroup>> m_groups;
+    std::vector<short> m_slice;  // outlives the unit that reads it
     std::unique_ptr<VolumeStudy> m_study;
     std::unique_ptr<CVDataUnit> m_volume;
-    int m_marker = 0;
 };
 
 } // namespace tool3d

@@ -304,8 +304,9 @@ TEST(CurveMPR, BadInputWritesNothingOrFiniteValues)
         EXPECT_EQ(bed.tool->CalculateLocOfCtrlPt(CVPoint3D<double>(), 0), -1);
     }
     {
-        CurveBed bed;
-        bed.scene.GetData()->SetRawVolume(0, 0, 0, nullptr, 0);
+        tool3d::SceneOptions options;
+        options.slices = 0;
+        CurveBed bed(options);
         bed.DrawCurve({{100, 100}, {250, 300}, {400, 120}});
         EXPECT_FALSE(bed.Wrote(Id(L"MPR", 3, 32008))) << "no volume";
     }
