@@ -34,8 +34,6 @@ const ResourceBitmap* PlimsorButtonBitmaps(std::size_t* count);
 
 namespace v2dguicontroller {
 
-constexpr UINT kLayoutManager = 5001;
-constexpr UINT kSegmentManager = 5016;
 constexpr UINT kSegmentGroup = 12200;
 constexpr UINT kRadio = 0x50000C44;
 constexpr UINT kPush = 0x50000C40;
@@ -419,14 +417,14 @@ int CV2DGUIController::RunCommand(const Command& c)
         POINT cursor{};
         ::GetCursorPos(&cursor);
         auto* monitors = static_cast<IXMonitorManager*>(GetHostObject(corbant::kGlobalMonitorManager));
-        auto* layout = v2dguicontroller::Viewer<IVLayoutManager>(v2dguicontroller::kLayoutManager);
+        auto* layout = v2dguicontroller::Viewer<IVLayoutManager>(corbant::kViewerLayoutManager);
         if (monitors != nullptr && layout != nullptr)
             layout->ToggleMonitorCineMode(monitors->GetMonitorIndexAtPoint(cursor.x, cursor.y, 0));
         return 1;
     }
     case 29041:
     case 29042: {
-        auto* layout = v2dguicontroller::Viewer<IVLayoutManager>(v2dguicontroller::kLayoutManager);
+        auto* layout = v2dguicontroller::Viewer<IVLayoutManager>(corbant::kViewerLayoutManager);
         if (CVFunctionUnit* unit = layout != nullptr ? layout->GetActiveFU(L"2D") : nullptr) {
             int on = c.id == 29041 ? 1 : 0;
             unit->SetValue(5602, &on, nullptr);
@@ -512,7 +510,7 @@ int CV2DGUIController::RunPanelCommand(const Command& c)
     case 30043: {
         if (::MessageBoxW(c.window, v2dguicontroller::Text(1040), L"2D", MB_YESNO | MB_ICONQUESTION) != IDYES)
             return 0;
-        if (auto* segment = v2dguicontroller::Viewer<CVBasicSegmentExManager>(v2dguicontroller::kSegmentManager))
+        if (auto* segment = v2dguicontroller::Viewer<CVBasicSegmentExManager>(corbant::kViewerSegmentManager))
             segment->ExecuteResetAll();
         if (c.states != nullptr)
             c.states->SetParam(CVStateVariablesManager::kValueState, &packedState, nullptr);
@@ -548,7 +546,7 @@ int CV2DGUIController::RunSegmentCommand(UINT command)
         {30029, 30166, &CVBasicSegmentExManager::ExecuteInverse},
         {30030, 30167, &CVBasicSegmentExManager::ExecuteCancel},
     };
-    auto* segment = v2dguicontroller::Viewer<CVBasicSegmentExManager>(v2dguicontroller::kSegmentManager);
+    auto* segment = v2dguicontroller::Viewer<CVBasicSegmentExManager>(corbant::kViewerSegmentManager);
     for (const Row& row : kRows) {
         if (command == row.first || command == row.second) {
             if (segment != nullptr)
@@ -652,7 +650,7 @@ int CV2DGUIController::RunObjectOperation(const Command& c)
         }
         values[i] = static_cast<int>(combo->GetItemData(combo->GetCurSel()));
     }
-    auto* segment = v2dguicontroller::Viewer<CVBasicSegmentExManager>(v2dguicontroller::kSegmentManager);
+    auto* segment = v2dguicontroller::Viewer<CVBasicSegmentExManager>(corbant::kViewerSegmentManager);
     if (segment == nullptr)
         return 1;
     using Operation = int (CVBasicSegmentExManager::*)(int, int, int);

@@ -8,6 +8,7 @@
 #include "Fendrix/VUISpineLabel.h"
 #include "Fendrix/VUIVolumeMeasure.h"
 #include "Fendrix/VUIWholeAnnotateManager.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VAnnotateClipboard.h"
 #include "api/config/VDlgZoomConfig.h"
 #include "api/config/VProperties.h"
@@ -20,6 +21,7 @@
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/render2d/VWnd.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/Clipboard.h"
 #include "ui/UiThread.h"
@@ -30,6 +32,7 @@
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
 #include "view2d/V2DUICapture.h"
+#include "view2d/Property2DIds.h"
 
 #include "Ylvane/XTimeMsg.h"
 
@@ -240,10 +243,11 @@ int CV2DView::ApplyCustomZoom(int n)
     auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
     CVProperties* settings = manager != nullptr ? manager->GetProperties(L"2D") : nullptr;
     int count = 0;
-    if (settings == nullptr || settings->GetProperty(12110, &count, nullptr) != 2 || n < 0 || n >= count)
+    if (settings == nullptr || settings->GetProperty(plimsor::kProp2DZoomStepCount, &count,
+                                                     nullptr) != 2 || n < 0 || n >= count)
         return 0;
     _ZOOM_TO step;
-    settings->GetProperty(12111, &step, &n);
+    settings->GetProperty(plimsor::kProp2DZoomStepAt, &step, &n);
     // A step keeps the factor it is stored with: "Half" of 0.5 shows at half size.
     return step.zoom > 0.0F ? SendZoomNotice(step.zoom) : 0;
 }
@@ -638,8 +642,8 @@ bool CV2DView::DispatchSecondPass(int id)
             const int index = CurrentImageIndex();
             CString name;
             int number = id - 1800;
-            set->GetParam(CVParamIDGen::GenID(L" ", 0, 31114, index), &name, &number);
-            set->SetParam(CVParamIDGen::GenID(L" ", 0, 31111, index), &name, nullptr);
+            set->GetParam(CVParamIDGen::GenID(L" ", 0, corbant::kImage2DVOIExplanation, index), &name, &number);
+            set->SetParam(CVParamIDGen::GenID(L" ", 0, corbant::kWindowDescription, index), &name, nullptr);
         }
     } else if ((id >= 150 && id <= 161) || id == 164)
         RunOperation(Op::ApplyWindowingPreset, id == 164 ? -1 : id - 150, 0);
@@ -694,7 +698,7 @@ int CV2DView::CmdExcute(int command)
 
 int CV2DView::PasteAnnotations()
 {
-    auto* clipboard = static_cast<CVAnnotateClipboard*>(GetHostViewerObject(5024));
+    auto* clipboard = static_cast<CVAnnotateClipboard*>(GetHostViewerObject(corbant::kViewerAnnotateClipboard));
     CV2DParamSet* set = GetRelatedParamSet();
     if (clipboard == nullptr || clipboard->IsEmpty() != 0)
         return 0;

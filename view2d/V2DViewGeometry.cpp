@@ -3,6 +3,7 @@
 #include "view2d/V2DView.h"
 
 #include "api/framework/ApiHelpers.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/V2DUIDisplayDICOM.h"
 #include "api/render2d/V2DUIDisplayImage.h"
@@ -128,7 +129,8 @@ int CV2DView::SetPosition(RECT* rect, int flag)
     auto* rootView = dynamic_cast<CV2DView*>(GetRoot());
     if (CV2DParamSet* set = rootView != nullptr ? rootView->GetRelatedParamSet() : nullptr) {
         RECT value = cell;
-        set->SetParam(CVParamIDGen::GenID(CString(), 0, 10115, GetInstanceIndex() + PageStart(set)), &value, &flag);
+        set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewRectChanged,
+                                          GetInstanceIndex() + PageStart(set)), &value, &flag);
     }
     return 2;
 }

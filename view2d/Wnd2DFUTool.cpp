@@ -21,6 +21,7 @@
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DView.h"
+#include "view2d/Property2DIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -248,10 +249,10 @@ void CVWnd2DFUTool::FillLayoutBox()
     m_layoutBox->ResetContent();
     if (CVProperties* settings = wnd2dfutool::Settings2D()) {
         int count = 0;
-        settings->GetProperty(10252, &count, nullptr);
+        settings->GetProperty(plimsor::kProp2DPresetCount, &count, nullptr);
         for (int i = 0; i < count; ++i) {
             int pair[2] = {0, 0};
-            settings->GetProperty(10253, pair, &i);
+            settings->GetProperty(plimsor::kProp2DPresetAt, pair, &i);
             m_layoutBox->AddString(LayoutText(pair[0], pair[1]));
         }
     } else {
