@@ -9,6 +9,7 @@ namespace plimsor {
 constexpr UINT kProp2DFitToShutter = 10128;  // the display area fits the shutter
 constexpr UINT kProp2DVOIOnOff = 10129;
 constexpr UINT kProp2DSmartZoom = 10202;     // zoom steps keep the point under the cursor
+constexpr UINT kProp2DSyncAll = 12122;
 
 // The layout presets: append {rows, columns} (extra: write back), remove, count, one by index,
 // empty.

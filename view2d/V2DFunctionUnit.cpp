@@ -42,13 +42,13 @@ CVProperties* Properties(LPCWSTR name)
 CV2DFunctionUnit::CV2DFunctionUnit(CVDisplay* display) : CVFunctionUnit(display)
 {
     SetFUName(L"2D");
-    m_paramSet = new CV2DParamSet(0);
-    AddParameter(m_paramSet);
-    m_view = new CV2DView(0);
-    AddView(m_view);
-    m_renderer = new CV2DRenderer(0);
-    AddEngine(m_renderer);
-    m_tool = new CVWnd2DFUTool();
+    m_paramSet = std::make_unique<CV2DParamSet>(0);
+    AddParameter(m_paramSet.get());
+    m_view = std::make_unique<CV2DView>(0);
+    AddView(m_view.get());
+    m_renderer = std::make_unique<CV2DRenderer>(0);
+    AddEngine(m_renderer.get());
+    m_tool = std::make_unique<CVWnd2DFUTool>();
     m_tool->SetRelatedFU(this);
     plimsor::RegisterUnit(this);
 }
@@ -57,13 +57,9 @@ CV2DFunctionUnit::~CV2DFunctionUnit()
 {
     plimsor::UnregisterUnit(this);
     Stop();
-    CV2DSyncManager::Instance().RemoveParamSet(m_paramSet);
+    CV2DSyncManager::Instance().RemoveParamSet(m_paramSet.get());
     if (m_tool != nullptr && ::IsWindow(m_tool->GetSafeHwnd()))
         m_tool->DestroyWindow();
-    delete m_tool;
-    delete m_paramSet;
-    delete m_view;
-    delete m_renderer;
 }
 
 bool CV2DFunctionUnit::ToolIsWindow() const
@@ -417,10 +413,10 @@ int CV2DFunctionUnit::SetSyncFlag(void* value)
 int CV2DFunctionUnit::SetRelation(int relationKey, int reserved)
 {
     if (IVRelationManager* relations = v2dfunctionunit::RelationManager()) {
-        relations->SetParamSet(relationKey, m_paramSet, 0);
-        relations->SetView(relationKey, m_view, 0);
-        relations->SetEngine(relationKey, m_renderer, 0);
-        relations->SetToolWnd(relationKey, m_tool, 0);
+        relations->SetParamSet(relationKey, m_paramSet.get(), 0);
+        relations->SetView(relationKey, m_view.get(), 0);
+        relations->SetEngine(relationKey, m_renderer.get(), 0);
+        relations->SetToolWnd(relationKey, m_tool.get(), 0);
     }
     m_relationKey = relationKey;
     return 2;
@@ -429,32 +425,32 @@ int CV2DFunctionUnit::SetRelation(int relationKey, int reserved)
 int CV2DFunctionUnit::ShowFU()
 {
     CVFunctionUnit::ShowFU();
-    m_paramSet->Attach(m_view);
-    m_paramSet->Attach(m_renderer);
-    CV2DSyncManager::Instance().AddParamSet(m_relationKey, m_paramSet);
+    m_paramSet->Attach(m_view.get());
+    m_paramSet->Attach(m_renderer.get());
+    CV2DSyncManager::Instance().AddParamSet(m_relationKey, m_paramSet.get());
     if (CVStateVariables* group = GetStateVariable()) {
-        group->Attach(m_view);
-        group->Attach(m_renderer);
+        group->Attach(m_view.get());
+        group->Attach(m_renderer.get());
     }
     for (LPCWSTR name : {L"2D", L"OPTION"})
         if (CVProperties* properties = v2dfunctionunit::Properties(name))
-            properties->Attach(m_view);
+            properties->Attach(m_view.get());
     return 2;
 }
 
 int CV2DFunctionUnit::HideFU()
 {
     CVFunctionUnit::HideFU();
-    m_paramSet->Detach(m_renderer);
-    m_paramSet->Detach(m_view);
-    CV2DSyncManager::Instance().RemoveParamSet(m_paramSet);
+    m_paramSet->Detach(m_renderer.get());
+    m_paramSet->Detach(m_view.get());
+    CV2DSyncManager::Instance().RemoveParamSet(m_paramSet.get());
     if (CVStateVariables* group = GetStateVariable()) {
-        group->Detach(m_renderer);
-        group->Detach(m_view);
+        group->Detach(m_renderer.get());
+        group->Detach(m_view.get());
     }
     for (LPCWSTR name : {L"2D", L"OPTION"})
         if (CVProperties* properties = v2dfunctionunit::Properties(name))
-            properties->Detach(m_view);
+            properties->Detach(m_view.get());
     m_syncFlag = 0;
     m_view->HideView();
     m_view->StopCineControl();
@@ -500,8 +496,8 @@ int CV2DFunctionUnit::AttachAddOnParam(IVParameter* param)
         return 0;
     m_paramSet->AddOnParam(param);
     if (auto* subject = dynamic_cast<CVSubject*>(param)) {
-        subject->Attach(m_renderer);
-        subject->Attach(m_view);
+        subject->Attach(m_renderer.get());
+        subject->Attach(m_view.get());
     }
     return 2;
 }
@@ -511,8 +507,8 @@ int CV2DFunctionUnit::DetachAddOnParam(IVParameter* param)
     if (param == nullptr || m_paramSet->RemoveAddOnParam(param) <= 0)
         return 0;
     if (auto* subject = dynamic_cast<CVSubject*>(param)) {
-        subject->Detach(m_renderer);
-        subject->Detach(m_view);
+        subject->Detach(m_renderer.get());
+        subject->Detach(m_view.get());
     }
     return 2;
 }
@@ -523,7 +519,7 @@ CWnd* CV2DFunctionUnit::GetToolWindow(CWnd* parent)
         m_tool->SetParent(parent);
     else
         m_tool->Create(nullptr, nullptr, 0x50000000, RECT{0, 0, 0, 0}, parent, 50202);
-    return m_tool;
+    return m_tool.get();
 }
 
 int CV2DFunctionUnit::SaveFUPS(CVPresentationStateAgent* agent)

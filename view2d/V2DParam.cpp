@@ -14,8 +14,8 @@
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/WindowingParamIds.h"
 #include "view2d/PlimsorEntry.h"
-#include "view2d/V2DParamSet.h"
 #include "view2d/Property2DIds.h"
+#include "view2d/V2DParamSet.h"
 
 #include <algorithm>
 #include <cstring>

@@ -16,8 +16,8 @@
 #include "api/render2d/WindowingParamIds.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "api/render2d/VDib.h"
-#include "view2d/V2DParamSet.h"
 #include "view2d/Property2DIds.h"
+#include "view2d/V2DParamSet.h"
 
 #include <algorithm>
 #include <cstring>

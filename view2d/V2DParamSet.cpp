@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <memory>
 
 namespace v2dparamset {
 
@@ -736,29 +737,32 @@ int CV2DParamSet::ReorderParams(const std::vector<ImageKey>& order)
 {
     if (order.empty())
         return -1;
-    std::vector<CV2DParam*> detached;
+    // The old children not found again go with the vector.
+    std::vector<std::unique_ptr<CV2DParam>> detached;
     while (GetComponentCount() > 0)
-        detached.push_back(dynamic_cast<CV2DParam*>(GetNRemoveAtComponent(0)));
+        detached.emplace_back(dynamic_cast<CV2DParam*>(GetNRemoveAtComponent(0)));
     for (size_t i = 0; i < order.size(); ++i) {
-        const auto match = std::find_if(detached.begin(), detached.end(), [&](CV2DParam* image) {
-            return image != nullptr && image->GetSOPInstanceUID() == order[i].sopInstanceUID &&
-                   image->GetFrameIndex() == order[i].frame;
-        });
-        CV2DParam* image = nullptr;
-        if (match != detached.end()) {
-            image = *match;
+        const auto match =
+            std::find_if(detached.begin(), detached.end(), [&](const std::unique_ptr<CV2DParam>& image) {
+                return image != nullptr && image->GetSOPInstanceUID() == order[i].sopInstanceUID &&
+                       image->GetFrameIndex() == order[i].frame;
+            });
+        // Decided before the erase, which moves the end onto a match found last.
+        const bool made = match == detached.end();
+        std::unique_ptr<CV2DParam> image;
+        if (!made) {
+            image = std::move(*match);
             detached.erase(match);
         } else {
-            image = new CV2DParam(static_cast<int>(i));
+            image = std::make_unique<CV2DParam>(static_cast<int>(i));
             image->SetImageKey(order[i].sopInstanceUID, order[i].frame);
         }
         image->SetComponentID(static_cast<int>(i));
-        AddComponent(image);
-        if (match == detached.end())
-            image->Reset(6, 0);
+        CV2DParam* added = image.get();
+        AddComponent(image.release()); // the set owns its children
+        if (made)
+            added->Reset(6, 0);
     }
-    for (CV2DParam* image : detached)
-        delete image;
     return 2;
 }
 

@@ -1,8 +1,8 @@
 // The lists of the 2D settings: the cell-layout presets the layout boxes offer, the named zoom
 // steps of the view's menu (both written back into the stored section by their own operations),
 // the mammography intensity table of the AE titles, and the CD-burning property file.
-#include "view2d/V2DProperties.h"
 #include "view2d/Property2DIds.h"
+#include "view2d/V2DProperties.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"

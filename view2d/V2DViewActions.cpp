@@ -15,6 +15,7 @@
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IXCommonModule.h"
+#include "api/render2d/FUToolCommandIds.h"
 #include "api/render2d/WindowingParamIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -365,7 +366,7 @@ int CV2DView::ActionToolWindowDisplay(UINT count, int value)
     auto* tool = dynamic_cast<CVWndFUToolBase*>(GetRelatedToolWindow());
     if (GetRelatedParamSet() == nullptr || tool == nullptr)
         return 0;
-    tool->Process(1016, nullptr, nullptr);
+    tool->Process(corbant::kFUToolToggleSyncAll, nullptr, nullptr);
     return 2;
 }
 

@@ -8,6 +8,7 @@
 #include "Fendrix/VUISpineLabel.h"
 #include "Fendrix/VUIVolumeMeasure.h"
 #include "Fendrix/VUIWholeAnnotateManager.h"
+#include "api/annotation/AnnotationParamIds.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VAnnotateClipboard.h"
 #include "api/config/VDlgZoomConfig.h"
@@ -28,11 +29,12 @@
 #include "ui/User.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/Property2DIds.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
 #include "view2d/V2DUICapture.h"
-#include "view2d/Property2DIds.h"
+#include "view2d/ViewMenu2DIds.h"
 
 #include "Ylvane/XTimeMsg.h"
 
@@ -560,43 +562,46 @@ void CV2DView::PostToPaneParent()
 void CV2DView::DispatchImageIds(int id)
 {
     using Op = V2DOperation;
-    static constexpr UINT kNoValue[] = {11118, 11119, 11120, 11125};
-    if (id >= 40000 && id <= 40003) {
-        SetCurrentImageParam(kNoValue[id - 40000], nullptr);
+    static constexpr UINT kNoValue[] = {corbant::kAnnotateDeleteSelected, corbant::kAnnotateDeleteAllInImage,
+                                        corbant::kAnnotateDeleteAllInSeries, corbant::kAnnotateCopy};
+    if (id >= plimsor::kMenu2DAnnotationFirst && id <= plimsor::kMenu2DAnnotationLast) {
+        SetCurrentImageParam(kNoValue[id - plimsor::kMenu2DAnnotationFirst], nullptr);
         return;
     }
-    if (id >= 40005 && id <= 40008) {
+    if (id >= plimsor::kMenu2DAnnotationProperties && id <= plimsor::kMenu2DAnnotationToolLast) {
         int value = id;
-        SetCurrentImageParam(id == 40005 ? 11136 : 11116, &value);
+        SetCurrentImageParam(id == plimsor::kMenu2DAnnotationProperties ? corbant::kAnnotateProperties
+                                                                        : corbant::kAnnotate2DToolValue,
+                             &value);
         return;
     }
     CV2DView* popup = GetChildViewCount() > 1 ? dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID())) : this;
     switch (id) {
-    case 40004: RunOperation(Op::PasteAnnotations, 0, 0); break;
-    case 40009:
+    case plimsor::kMenu2DPasteAnnotations: RunOperation(Op::PasteAnnotations, 0, 0); break;
+    case plimsor::kMenu2DCopyRegion:
         if (popup != nullptr)
             popup->RunOperation(Op::CopyRegionToClipboard, 0, 0);
         break;
-    case 40101:
-    case 40102:
-    case 40103:
-    case 40104:
+    case plimsor::kMenu2DScoutWindow:
+    case plimsor::kMenu2DScoutProcess:
+    case plimsor::kMenu2DScoutRemove:
+    case plimsor::kMenu2DScoutRefresh:
         RunOperation(Op::ScoutManager, id, 0);
         ReDrawView(-1);
         break;
-    case 40105: m_pSpineLabel->Property(); break;
-    case 40106:
+    case plimsor::kMenu2DSpineLabelProperties: m_pSpineLabel->Property(); break;
+    case plimsor::kMenu2DCopySelectedImages:
         if (popup != nullptr)
             popup->RunOperation(Op::CopySelectedImagesToClipboard, 0, 0);
         break;
-    case 40107: RunOperation(Op::CopyToClipboard, 2, 0); break;
-    case 40108:
+    case plimsor::kMenu2DCopyView: RunOperation(Op::CopyToClipboard, 2, 0); break;
+    case plimsor::kMenu2DCopyCell:
         if (popup != nullptr)
             popup->RunOperation(Op::CopyToClipboard, 3, 0);
         break;
-    case 40109:
-    case 40110: {
-        const int mode = id == 40109 ? 4 : 5;
+    case plimsor::kMenu2DCopyDelayed:
+    case plimsor::kMenu2DCopyDelayedToo: {
+        const int mode = id == plimsor::kMenu2DCopyDelayed ? 4 : 5;
         AfterCaptureDelay([mode](CV2DView& view) { view.RunOperation(Op::CopyToClipboard, mode, 0); });
         break;
     }

@@ -19,9 +19,9 @@
 #include "api/render2d/WindowingParamIds.h"
 #include "ui/User.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/Property2DIds.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DSyncManager.h"
-#include "view2d/Property2DIds.h"
 
 #include <cstdlib>
 #include <cstring>

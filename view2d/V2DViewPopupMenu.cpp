@@ -24,9 +24,9 @@
 #include "ui/User.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/Property2DIds.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
-#include "view2d/Property2DIds.h"
 #include "base/StringArray.h"
 
 
