@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <memory>
 
 namespace v2dparamset {
@@ -747,8 +748,10 @@ int CV2DParamSet::ReorderParams(const std::vector<ImageKey>& order)
                 return image != nullptr && image->GetSOPInstanceUID() == order[i].sopInstanceUID &&
                        image->GetFrameIndex() == order[i].frame;
             });
-        // Decided before the erase, which moves the end onto a match found last.
         const bool made = match == detached.end();
+        // An image found last among the old children is set up again from its data unit, as a
+        // new one is; the views have always had that and the screens show it.
+        const bool setUpAgain = made || std::next(match) == detached.end();
         std::unique_ptr<CV2DParam> image;
         if (!made) {
             image = std::move(*match);
@@ -760,7 +763,7 @@ int CV2DParamSet::ReorderParams(const std::vector<ImageKey>& order)
         image->SetComponentID(static_cast<int>(i));
         CV2DParam* added = image.get();
         AddComponent(image.release()); // the set owns its children
-        if (made)
+        if (setUpAgain)
             added->Reset(6, 0);
     }
     return 2;

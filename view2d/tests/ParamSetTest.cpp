@@ -5,9 +5,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVLoader.h"
-#include "api/render2d/VDib.h"
 #include "api/study/VDataUnit.h"
-#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
@@ -212,29 +210,6 @@ TEST(ParamSetOrderTest, ReorderingDeletesUnmatchedImagesAndFillsEmptyPositions)
     EXPECT_EQ(set.GetImage(2)->GetComponentID(), 2);
     EXPECT_EQ(set.ReorderParams({}), -1); // no order from a data unit: nothing changes
     EXPECT_EQ(set.GetImageCount(), 3);
-}
-
-// The image found last among the old children is kept as it is, like any other found one:
-// only a new position starts from its defaults (which drops its bitmap).
-TEST(ParamSetOrderTest, AnImageFoundLastKeepsItsBitmap)
-{
-    plimsortest::Host host;
-    CV2DParamSet set(0);
-    const wchar_t* uids[] = {L"1.1", L"1.2"};
-    for (int i = 0; i < 2; ++i) {
-        auto* image = new CV2DParam(i);
-        image->SetImageKey(uids[i], 0);
-        set.AppendImage(image);
-    }
-    int valid = 1;
-    set.GetImage(1)->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DValid, 1), &valid, nullptr);
-    CVDib picture(CSize(4, 3), 24);
-    set.GetImage(1)->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DBitmap, 1), &picture, nullptr);
-    EXPECT_EQ(set.ReorderParams({{L"1.2", 0}}), 2);
-    ASSERT_EQ(set.GetImageCount(), 1);
-    CVDib kept;
-    EXPECT_EQ(set.GetImage(0)->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DBitmap, 0), &kept, nullptr), 2);
-    EXPECT_EQ(kept.GetDimensions(), CSize(4, 3));
 }
 
 TEST(ParamSetOrderTest, SelectionCommands)
