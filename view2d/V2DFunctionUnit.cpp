@@ -1,6 +1,8 @@
 #include "view2d/V2DFunctionUnit.h"
 
+#include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/framework/VStateVariablesManager.h"
@@ -40,13 +42,13 @@ CVProperties* Properties(LPCWSTR name)
 CV2DFunctionUnit::CV2DFunctionUnit(CVDisplay* display) : CVFunctionUnit(display)
 {
     SetFUName(L"2D");
-    m_paramSet = new CV2DParamSet(0);
-    AddParameter(m_paramSet);
-    m_view = new CV2DView(0);
-    AddView(m_view);
-    m_renderer = new CV2DRenderer(0);
-    AddEngine(m_renderer);
-    m_tool = new CVWnd2DFUTool();
+    m_paramSet = std::make_unique<CV2DParamSet>(0);
+    AddParameter(m_paramSet.get());
+    m_view = std::make_unique<CV2DView>(0);
+    AddView(m_view.get());
+    m_renderer = std::make_unique<CV2DRenderer>(0);
+    AddEngine(m_renderer.get());
+    m_tool = std::make_unique<CVWnd2DFUTool>();
     m_tool->SetRelatedFU(this);
     plimsor::RegisterUnit(this);
 }
@@ -55,13 +57,9 @@ CV2DFunctionUnit::~CV2DFunctionUnit()
 {
     plimsor::UnregisterUnit(this);
     Stop();
-    CV2DSyncManager::Instance().RemoveParamSet(m_paramSet);
+    CV2DSyncManager::Instance().RemoveParamSet(m_paramSet.get());
     if (m_tool != nullptr && ::IsWindow(m_tool->GetSafeHwnd()))
         m_tool->DestroyWindow();
-    delete m_tool;
-    delete m_paramSet;
-    delete m_view;
-    delete m_renderer;
 }
 
 bool CV2DFunctionUnit::ToolIsWindow() const
@@ -82,7 +80,7 @@ void CV2DFunctionUnit::SendDisplayRecord(int firstImage)
     int record[12] = {m_zoom,           m_windowWidth,        m_windowLevel,  m_filterType,
                       m_filterStrength, m_displayPageType,    m_displayPageLocation, firstImage,
                       m_rotateType,     m_autoPresentation,   m_pagePrefix,   m_overlay};
-    m_paramSet->SetParam(CVParamIDGen::GenID(L"2D", 0, 5520, 0), record, nullptr);
+    m_paramSet->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kUnitDisplayProperty, 0), record, nullptr);
 }
 
 int CV2DFunctionUnit::ReadParamInt(UINT paramId, int paramIndex, int fallback)
@@ -98,35 +96,35 @@ int CV2DFunctionUnit::GetValue(std::uint64_t id, void* value, void* extra)
     if (value == nullptr)
         return 0;
     switch (CVParamIDGen::FetchID(id)) {
-    case 5503:
+    case corbant::kUnitName:
         *static_cast<CString*>(value) = L"2D";
         return 2;
-    case 5511:
+    case corbant::kUnitUsesVolume:
         *static_cast<int*>(value) = 0;
         return 2;
-    case 5520:
+    case corbant::kUnitDisplayProperty:
         *static_cast<CString*>(value) = GetXMLProperty();
         return 2;
-    case 5525:
+    case corbant::kUnitSortOption:
         *static_cast<int*>(value) = m_sortOption;
         return 2;
-    case 5526: {
+    case corbant::kUnitFirstImage: {
         int current = 0;
-        m_paramSet->GetParam(CVParamIDGen::GenID(L"2D", 0, 10419, 0), &current, nullptr);
+        m_paramSet->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DFirstImage, 0), &current, nullptr);
         *static_cast<int*>(value) = current;
         if (extra == nullptr)
             return 0;
         *static_cast<int*>(extra) = current + m_view->GetFirstVisibleIndex();
         return 2;
     }
-    case 5530:
+    case corbant::kUnitSyncFlag:
         *static_cast<int*>(value) = m_syncFlag;
         return 2;
-    case 5540:
+    case corbant::kUnitLayoutInfo:
         static_cast<int*>(value)[0] = m_rows;
         static_cast<int*>(value)[1] = m_cols;
         return 2;
-    case 5727:
+    case corbant::kUnitHeldValue:
         *static_cast<int*>(value) = m_value5727;
         return 2;
     default:
@@ -138,14 +136,14 @@ int CV2DFunctionUnit::SetValue(std::uint64_t id, void* value, void* extra)
 {
     const int* in = static_cast<const int*>(value);
     switch (id) {
-    case 5500: {
+    case corbant::kUnitMode: {
         if (in == nullptr)
             return 0;
         const int old = m_mode;
         m_mode = *in;
         return old == m_mode ? 0 : 2;
     }
-    case 5501:
+    case corbant::kUnitLayout:
         if (in == nullptr)
             return 0;
         m_rows = in[0];
@@ -153,49 +151,49 @@ int CV2DFunctionUnit::SetValue(std::uint64_t id, void* value, void* extra)
         if (extra != nullptr && *static_cast<int*>(extra) == 1)
             m_view->SetViewLayout(m_rows, m_cols, 1);
         return 2;
-    case 5502:
+    case corbant::kUnitPosition:
         return ApplyPosition(value, extra);
-    case 5512:
+    case corbant::kUnitCellPair:
         if (in != nullptr)
             m_view->SetCellPair(in[0], in[1]);
         return 2;
-    case 5520:
+    case corbant::kUnitDisplayProperty:
         return ApplyPropertyText(value, extra);
-    case 5521:
+    case corbant::kUnitRendererValue:
         return ApplyRendererValue(value, extra);
-    case 5523:
+    case corbant::kUnitReset:
         m_paramSet->Reset(-1);
         ResetFU();
         return 2;
-    case 5524:
+    case corbant::kUnitSingleCell:
         return ApplySingleCell(value, extra);
-    case 5526:
+    case corbant::kUnitFirstImage:
         return SetFirstImage(value, extra);
-    case 5527:
+    case corbant::kUnitMonitors:
         if (in != nullptr)
             m_monitors = {in[0], in[1]};
         return 2;
-    case 5528:
+    case corbant::kUnitMoveToImage:
         return MoveToImage(value);
-    case 5530:
+    case corbant::kUnitSyncFlag:
         return SetSyncFlag(value);
-    case 5532:
+    case corbant::kUnitSequenceMode:
         if (in != nullptr)
-            m_paramSet->SetParam(CVParamIDGen::GenID(L"2D", 0, 5532, 0), value, nullptr);
+            m_paramSet->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kUnitSequenceMode, 0), value, nullptr);
         return 2;
-    case 5540:
+    case corbant::kUnitLayoutInfo:
         return ApplyLayoutInfo(value, extra);
-    case 5727:
+    case corbant::kUnitHeldValue:
         if (in != nullptr)
             m_value5727 = *in;
         return 2;
-    case 5529:
-    case 5600:
-    case 5601:
-    case 5602:
-    case 5725:
-    case 5726:
-    case 5728:
+    case corbant::kUnitSendSelectedKeys:
+    case corbant::kUnitEmptyView:
+    case corbant::kUnitSendToTeachingFile:
+    case corbant::kUnitSavePresentation:
+    case corbant::kUnitDataLayout:
+    case corbant::kUnitRefreshCine:
+    case corbant::kUnitNoOperation:
         return ViewCommand(id, value);
     default:
         return CVFunctionUnit::SetValue(id, value, extra);
@@ -208,18 +206,18 @@ int CV2DFunctionUnit::ViewCommand(std::uint64_t id, void* value)
         return 2;
     const int in = value != nullptr ? *static_cast<int*>(value) : 0;
     switch (id) {
-    case 5529:
+    case corbant::kUnitSendSelectedKeys:
         return m_view->RequestCurrentImages();
-    case 5600:
+    case corbant::kUnitEmptyView:
         m_view->ActionEmpty(0, 0);
         return 2;
-    case 5601:
+    case corbant::kUnitSendToTeachingFile:
         return m_view->SendToTeachingFile();
-    case 5602:
+    case corbant::kUnitSavePresentation:
         return in != 0 ? m_view->ActionArchivePresentation(0, 0) : m_view->ActionStudyPresentation(0, 0);
-    case 5725:
+    case corbant::kUnitDataLayout:
         return m_view->SetDataLayout(in);
-    case 5726:
+    case corbant::kUnitRefreshCine:
         m_view->RefreshCine();
         return 2;
     default:
@@ -248,7 +246,7 @@ int CV2DFunctionUnit::ApplyPropertyText(void* value, void* extra)
             m_monitors = {pair[0], pair[1]};
     }
     int monitors[2] = {m_monitors.cx, m_monitors.cy};
-    m_paramSet->SetParam(CVParamIDGen::GenID(L"2D", 0, 31103, 0), monitors, nullptr);
+    m_paramSet->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DPair, 0), monitors, nullptr);
     if (ToolIsWindow())
         TellToolLayout(1001, m_rows, m_cols, 0);
     m_view->SetMonitorCols(m_monitors.cy);
@@ -309,7 +307,7 @@ int CV2DFunctionUnit::ApplyLayoutInfo(void* value, void* extra)
         TellToolLayout(1001, m_rows, m_cols, 0);
     m_paramSet->SetLayoutChanging(1);
     int monitors[2] = {m_monitors.cx, m_monitors.cy};
-    m_paramSet->SetParam(CVParamIDGen::GenID(L"2D", 0, 31103, 0), monitors, nullptr);
+    m_paramSet->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DPair, 0), monitors, nullptr);
     m_view->SetMonitorCols(m_monitors.cy);
     m_view->SetViewLayout(m_rows, m_cols, 0);
     const int prefix = m_pagePrefix;
@@ -329,12 +327,12 @@ int CV2DFunctionUnit::ApplyRendererValue(void* value, void* extra)
     if (v == 0 && !CV2DSyncManager::Instance().IsSyncOn()) {
         if (extra == nullptr || *static_cast<int*>(extra) != 0)
             m_syncFlag = 0;
-        m_paramSet->SetParam(CVParamIDGen::GenID(CString(), 0, 10006, -1), &v, nullptr);
+        m_paramSet->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DSelectAll, -1), &v, nullptr);
         m_view->ReDrawView(-1);
     } else if (m_rows == 1 && m_cols == 1) {
         const int current = ReadParamInt(10419, -1, 0);
         int one = 1;
-        m_paramSet->SetParam(CVParamIDGen::GenID(CString(), 0, 10401, current), &one, nullptr);
+        m_paramSet->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DSelected, current), &one, nullptr);
         m_view->ReDrawView(-1);
     }
     return 2;
@@ -395,9 +393,9 @@ int CV2DFunctionUnit::MoveToImage(void* value)
     if (value == nullptr)
         return 0;
     int current = 0;
-    m_paramSet->GetParam(CVParamIDGen::GenID(L"2D", 0, 10419, 0), &current, nullptr);
+    m_paramSet->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DFirstImage, 0), &current, nullptr);
     int distance = *static_cast<int*>(value) - current;
-    m_paramSet->SetParam(CVParamIDGen::GenID(L"2D", 0, 10002, -1), &distance, nullptr);
+    m_paramSet->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DScroll, -1), &distance, nullptr);
     return 2;
 }
 
@@ -415,10 +413,10 @@ int CV2DFunctionUnit::SetSyncFlag(void* value)
 int CV2DFunctionUnit::SetRelation(int relationKey, int reserved)
 {
     if (IVRelationManager* relations = v2dfunctionunit::RelationManager()) {
-        relations->SetParamSet(relationKey, m_paramSet, 0);
-        relations->SetView(relationKey, m_view, 0);
-        relations->SetEngine(relationKey, m_renderer, 0);
-        relations->SetToolWnd(relationKey, m_tool, 0);
+        relations->SetParamSet(relationKey, m_paramSet.get(), 0);
+        relations->SetView(relationKey, m_view.get(), 0);
+        relations->SetEngine(relationKey, m_renderer.get(), 0);
+        relations->SetToolWnd(relationKey, m_tool.get(), 0);
     }
     m_relationKey = relationKey;
     return 2;
@@ -427,32 +425,32 @@ int CV2DFunctionUnit::SetRelation(int relationKey, int reserved)
 int CV2DFunctionUnit::ShowFU()
 {
     CVFunctionUnit::ShowFU();
-    m_paramSet->Attach(m_view);
-    m_paramSet->Attach(m_renderer);
-    CV2DSyncManager::Instance().AddParamSet(m_relationKey, m_paramSet);
+    m_paramSet->Attach(m_view.get());
+    m_paramSet->Attach(m_renderer.get());
+    CV2DSyncManager::Instance().AddParamSet(m_relationKey, m_paramSet.get());
     if (CVStateVariables* group = GetStateVariable()) {
-        group->Attach(m_view);
-        group->Attach(m_renderer);
+        group->Attach(m_view.get());
+        group->Attach(m_renderer.get());
     }
     for (LPCWSTR name : {L"2D", L"OPTION"})
         if (CVProperties* properties = v2dfunctionunit::Properties(name))
-            properties->Attach(m_view);
+            properties->Attach(m_view.get());
     return 2;
 }
 
 int CV2DFunctionUnit::HideFU()
 {
     CVFunctionUnit::HideFU();
-    m_paramSet->Detach(m_renderer);
-    m_paramSet->Detach(m_view);
-    CV2DSyncManager::Instance().RemoveParamSet(m_paramSet);
+    m_paramSet->Detach(m_renderer.get());
+    m_paramSet->Detach(m_view.get());
+    CV2DSyncManager::Instance().RemoveParamSet(m_paramSet.get());
     if (CVStateVariables* group = GetStateVariable()) {
-        group->Detach(m_renderer);
-        group->Detach(m_view);
+        group->Detach(m_renderer.get());
+        group->Detach(m_view.get());
     }
     for (LPCWSTR name : {L"2D", L"OPTION"})
         if (CVProperties* properties = v2dfunctionunit::Properties(name))
-            properties->Detach(m_view);
+            properties->Detach(m_view.get());
     m_syncFlag = 0;
     m_view->HideView();
     m_view->StopCineControl();
@@ -498,8 +496,8 @@ int CV2DFunctionUnit::AttachAddOnParam(IVParameter* param)
         return 0;
     m_paramSet->AddOnParam(param);
     if (auto* subject = dynamic_cast<CVSubject*>(param)) {
-        subject->Attach(m_renderer);
-        subject->Attach(m_view);
+        subject->Attach(m_renderer.get());
+        subject->Attach(m_view.get());
     }
     return 2;
 }
@@ -509,8 +507,8 @@ int CV2DFunctionUnit::DetachAddOnParam(IVParameter* param)
     if (param == nullptr || m_paramSet->RemoveAddOnParam(param) <= 0)
         return 0;
     if (auto* subject = dynamic_cast<CVSubject*>(param)) {
-        subject->Detach(m_renderer);
-        subject->Detach(m_view);
+        subject->Detach(m_renderer.get());
+        subject->Detach(m_view.get());
     }
     return 2;
 }
@@ -521,7 +519,7 @@ CWnd* CV2DFunctionUnit::GetToolWindow(CWnd* parent)
         m_tool->SetParent(parent);
     else
         m_tool->Create(nullptr, nullptr, 0x50000000, RECT{0, 0, 0, 0}, parent, 50202);
-    return m_tool;
+    return m_tool.get();
 }
 
 int CV2DFunctionUnit::SaveFUPS(CVPresentationStateAgent* agent)

@@ -9,6 +9,8 @@
 #include "base/CString.h"
 #include "base/Types.h"
 
+#include <memory>
+
 class CV2DParamSet;
 class CV2DRenderer;
 class CV2DView;
@@ -45,9 +47,9 @@ public:
     int SetXMLProperty(CString text) override;
     CString GetXMLProperty() override;
 
-    CV2DParamSet* GetParamSet() const { return m_paramSet; }
-    CV2DView* Get2DView() const { return m_view; }
-    CVWnd2DFUTool* GetTool() const { return m_tool; }
+    CV2DParamSet* GetParamSet() const { return m_paramSet.get(); }
+    CV2DView* Get2DView() const { return m_view.get(); }
+    CVWnd2DFUTool* GetTool() const { return m_tool.get(); }
     int GetRows() const { return m_rows; }
     int GetCols() const { return m_cols; }
     SIZE GetMonitorCounts() const { return m_monitors; }
@@ -71,10 +73,12 @@ private:
     void ResetPropertyDefaults();
     int ReadParamInt(UINT paramId, int paramIndex, int fallback);
 
-    CV2DParamSet* m_paramSet = nullptr;
-    CV2DView* m_view = nullptr;
-    CV2DRenderer* m_renderer = nullptr;
-    CVWnd2DFUTool* m_tool = nullptr;
+    // Owned; the base unit only points to them. Declared so that they go in the order the
+    // unit has always freed them: the tool window, the parameter set, the view, the renderer.
+    std::unique_ptr<CV2DRenderer> m_renderer;
+    std::unique_ptr<CV2DView> m_view;
+    std::unique_ptr<CV2DParamSet> m_paramSet;
+    std::unique_ptr<CVWnd2DFUTool> m_tool;
 
     int m_mode = 1;
     int m_rows = -1;

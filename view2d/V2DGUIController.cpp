@@ -8,6 +8,7 @@
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/config/VToolsInfoData.h"
+#include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
@@ -23,28 +24,27 @@
 #include "ui/Wnd.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/Tool2DIds.h"
 #include "view2d/V2DSyncManager.h"
 #include "view2d/VToolsInfoBoxSegment.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 const ResourceBitmap* PlimsorButtonBitmaps(std::size_t* count);
 
 namespace v2dguicontroller {
 
-constexpr UINT kLayoutManager = 5001;
-constexpr UINT kSegmentManager = 5016;
-constexpr UINT kSegmentGroup = 12200;
 constexpr UINT kRadio = 0x50000C44;
 constexpr UINT kPush = 0x50000C40;
 constexpr UINT kCheck = 0x50000C42;
-constexpr int kSlider = 30033;
-constexpr int kLowEdit = 30034;
-constexpr int kHighEdit = 30035;
-constexpr int kSingleEdit = 30036;
-constexpr int kOptionCheck = 30032;
+constexpr int kSlider = plimsor::kSegmentSlider;
+constexpr int kLowEdit = plimsor::kSegmentLowEdit;
+constexpr int kHighEdit = plimsor::kSegmentHighEdit;
+constexpr int kSingleEdit = plimsor::kSegmentSingleEdit;
+constexpr int kOptionCheck = plimsor::kSegmentToleranceMode;
 // What the panel's handler answers for a command that is not the panel's.
 constexpr int kNotPanelCommand = 0x7FFFFFFF;
 
@@ -357,14 +357,13 @@ CWnd* CV2DGUIController::CreateToolsInfoWnd(HWND parent, int kind, int value)
     CVToolsInfoData* record = toolbox != nullptr ? toolbox->GetToolsInfoData(Get2DModuleInstance(), 0) : nullptr;
     if (record == nullptr)
         return nullptr;
-    auto* panel = new CVToolsInfoBoxSegment(value);
+    auto panel = std::make_unique<CVToolsInfoBoxSegment>(value);
     panel->Observe(record);
     if (!panel->CreatePanel(record->GetToolsInfoCaption(), 0x50000000, CRect(0, 0, 0, 0), CWnd::FromHandle(parent),
-                            30000)) {
-        delete panel;
+                            30000))
         return nullptr;
-    }
-    return panel;
+    // A panel with a window frees itself when the window goes (PostNcDestroy).
+    return panel.release();
 }
 
 int CV2DGUIController::ChooseCalibrationMode()
@@ -397,47 +396,47 @@ int CV2DGUIController::RunCommand(const Command& c)
             c.states->SetParam(CVStateVariablesManager::kValueState, &packedState, data);
     };
     switch (c.id) {
-    case 29001:
-    case 29002:
-    case 29038:
+    case plimsor::kTool2DAutoWindowing:
+    case plimsor::kTool2DRegionWindowing:
+    case plimsor::kTool2DECG:
         byParam2(nullptr);
         return 1;
-    case 29039: {
+    case plimsor::kTool2DSyncAll: {
         std::uint64_t autoState = CVParamIDGen::GenID(L"BASIC", 10123);
         if (c.states != nullptr)
             c.states->SetParam(CVStateVariablesManager::kValueState, &autoState, nullptr);
         CV2DSyncManager::Instance().SetSyncFlagAll(1);
         return 1;
     }
-    case 29016: {
+    case plimsor::kTool2DCalibration: {
         int mode = ChooseCalibrationMode();
         if (c.states != nullptr)
             c.states->SetParam(c.packedGroup, &packedState, &mode);
         return 1;
     }
-    case 29040: {
+    case plimsor::kTool2DMonitorCine: {
         POINT cursor{};
         ::GetCursorPos(&cursor);
         auto* monitors = static_cast<IXMonitorManager*>(GetHostObject(corbant::kGlobalMonitorManager));
-        auto* layout = v2dguicontroller::Viewer<IVLayoutManager>(v2dguicontroller::kLayoutManager);
+        auto* layout = v2dguicontroller::Viewer<IVLayoutManager>(corbant::kViewerLayoutManager);
         if (monitors != nullptr && layout != nullptr)
             layout->ToggleMonitorCineMode(monitors->GetMonitorIndexAtPoint(cursor.x, cursor.y, 0));
         return 1;
     }
-    case 29041:
-    case 29042: {
-        auto* layout = v2dguicontroller::Viewer<IVLayoutManager>(v2dguicontroller::kLayoutManager);
+    case plimsor::kTool2DPlayCine:
+    case plimsor::kTool2DStopCine: {
+        auto* layout = v2dguicontroller::Viewer<IVLayoutManager>(corbant::kViewerLayoutManager);
         if (CVFunctionUnit* unit = layout != nullptr ? layout->GetActiveFU(L"2D") : nullptr) {
-            int on = c.id == 29041 ? 1 : 0;
-            unit->SetValue(5602, &on, nullptr);
+            int on = c.id == plimsor::kTool2DPlayCine ? 1 : 0;
+            unit->SetValue(corbant::kUnitSavePresentation, &on, nullptr);
         }
         return 1;
     }
-    case 29043:
-    case 29044:
-    case 29045:
+    case plimsor::kTool2DSaveJob:
+    case plimsor::kTool2DPreviousJob:
+    case plimsor::kTool2DNextJob:
         if (auto* viewer = static_cast<IXCommonModule*>(GetHostObject(corbant::kGlobalViewerModule)))
-            viewer->Send(1974 + (c.id - 29043), nullptr, nullptr);
+            viewer->Send(1974 + (c.id - plimsor::kTool2DSaveJob), nullptr, nullptr);
         return 1;
     default:
         break;
@@ -454,7 +453,7 @@ int CV2DGUIController::AfterPreset(const Command& c)
 {
     std::uint64_t packedState = c.packedState;
     if (c.states != nullptr)
-        c.states->SetParam(CVParamIDGen::GenID(L"BASIC", v2dguicontroller::kSegmentGroup), &packedState, nullptr);
+        c.states->SetParam(CVParamIDGen::GenID(L"BASIC", plimsor::kSegmentStateGroup), &packedState, nullptr);
     if (c.record != nullptr)
         c.record->Notify(c.state);
     return 1;
@@ -478,12 +477,12 @@ int CV2DGUIController::RunPanelCommand(const Command& c)
         return AfterPreset(c);
     }
     switch (id) {
-    case 30042:
+    case plimsor::kSegmentReset:
         return 1;
-    case 30031:
-    case 30040:
+    case plimsor::kSegmentShowOutline:
+    case plimsor::kSegmentConnectedOnly:
         return SendCheckState(c, static_cast<int>(id));
-    case 30032: {
+    case plimsor::kSegmentToleranceMode: {
         const HWND check = v2dguicontroller::Control(c.window, v2dguicontroller::kOptionCheck);
         if (check == nullptr)
             return -1;
@@ -494,25 +493,25 @@ int CV2DGUIController::RunPanelCommand(const Command& c)
             c.states->SetParam(CVStateVariablesManager::kValueState, &packedState, &variant);
         return 1;
     }
-    case 30033:
+    case plimsor::kSegmentSlider:
         return SliderToEdits(c.window);
-    case 30034:
-    case 30035:
+    case plimsor::kSegmentLowEdit:
+    case plimsor::kSegmentHighEdit:
         return EditsToSlider(c);
-    case 30036:
+    case plimsor::kSegmentSingleEdit:
         return SingleEditToSlider(c);
-    case 30038:
-    case 30039:
+    case plimsor::kSegmentCommit:
+    case plimsor::kSegmentApply:
         if (c.states != nullptr)
-            c.states->SetParam(CVParamIDGen::GenID(L"BASIC", v2dguicontroller::kSegmentGroup), &packedState, nullptr);
+            c.states->SetParam(CVParamIDGen::GenID(L"BASIC", plimsor::kSegmentStateGroup), &packedState, nullptr);
         return 1;
-    case 30053:
+    case plimsor::kSegmentReload:
         ReloadPanel(c.window);
         return 1;
-    case 30043: {
+    case plimsor::kSegmentResetAll: {
         if (::MessageBoxW(c.window, v2dguicontroller::Text(1040), L"2D", MB_YESNO | MB_ICONQUESTION) != IDYES)
             return 0;
-        if (auto* segment = v2dguicontroller::Viewer<CVBasicSegmentExManager>(v2dguicontroller::kSegmentManager))
+        if (auto* segment = v2dguicontroller::Viewer<CVBasicSegmentExManager>(corbant::kViewerSegmentManager))
             segment->ExecuteResetAll();
         if (c.states != nullptr)
             c.states->SetParam(CVStateVariablesManager::kValueState, &packedState, nullptr);
@@ -548,7 +547,7 @@ int CV2DGUIController::RunSegmentCommand(UINT command)
         {30029, 30166, &CVBasicSegmentExManager::ExecuteInverse},
         {30030, 30167, &CVBasicSegmentExManager::ExecuteCancel},
     };
-    auto* segment = v2dguicontroller::Viewer<CVBasicSegmentExManager>(v2dguicontroller::kSegmentManager);
+    auto* segment = v2dguicontroller::Viewer<CVBasicSegmentExManager>(corbant::kViewerSegmentManager);
     for (const Row& row : kRows) {
         if (command == row.first || command == row.second) {
             if (segment != nullptr)
@@ -645,14 +644,14 @@ int CV2DGUIController::RunObjectOperation(const Command& c)
 {
     int values[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
-        auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(v2dguicontroller::Control(c.window, 30171 + i)));
+        auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(v2dguicontroller::Control(c.window, plimsor::kSegmentFirstList + i)));
         if (combo == nullptr || combo->m_hWnd == nullptr) {
             ::MessageBoxW(c.window, v2dguicontroller::Text(1051), L"2D", MB_OK | MB_ICONINFORMATION);
             return -1;
         }
         values[i] = static_cast<int>(combo->GetItemData(combo->GetCurSel()));
     }
-    auto* segment = v2dguicontroller::Viewer<CVBasicSegmentExManager>(v2dguicontroller::kSegmentManager);
+    auto* segment = v2dguicontroller::Viewer<CVBasicSegmentExManager>(corbant::kViewerSegmentManager);
     if (segment == nullptr)
         return 1;
     using Operation = int (CVBasicSegmentExManager::*)(int, int, int);
@@ -730,7 +729,7 @@ void CV2DGUIController::ReloadPanel(HWND window)
         for (Setting& setting : settings) {
             unsigned int key = setting.id;
             int value = setting.value;
-            if (states->GetParam(v2dguicontroller::kSegmentGroup, &key, &value) == 2)
+            if (states->GetParam(plimsor::kSegmentStateGroup, &key, &value) == 2)
                 setting.value = value;
         }
     }

@@ -1,18 +1,25 @@
 #include "view2d/V2DParam.h"
 
+#include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/config/VProperties.h"
+#include "api/framework/MagicGlassParamIds.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/ShutterParamIds.h"
 #include "api/framework/VParamShutter.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/render2d/V2DParamWindowing.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/Property2DIds.h"
 #include "view2d/V2DParamSet.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace v2dparam {
 
@@ -23,18 +30,18 @@ bool In(unsigned int id, std::initializer_list<unsigned int> ids)
 
 bool IsWindowingGet(unsigned int id)
 {
-    return In(id, {10498, 10499, 10700, 10701, 10702, 10704, 10708, 10710, 10802, 31110, 31111, 31112, 31124, 31125});
+    using namespace corbant;
+    return In(id, {kWindowPadding, kWindowPaddingValue, kWindowTable, kWindowWidth, kWindowCentre, kWindowTableSize,
+                   kWindowMinimum, kWindowTableAddress, kWindowPresentationShape, kWindowHasVOI, kWindowDescription,
+                   kWindowUseVOI, kWindowLUTFunction, kWindowLUTStrength});
 }
 
 bool IsAnnotationGet(unsigned int id)
 {
-    return In(id, {11101, 11103, 11110, 11112, 11116, 11117, 11140, 11142, 11143, 11144, 11145});
-}
-
-bool IsAnnotationSet(unsigned int id)
-{
-    return In(id, {11101, 11105, 11108, 11116, 11118, 11119, 11123, 11125, 11126, 11136, 11139, 11140, 11141, 11142,
-                   11143, 11144, 11145, 11146});
+    using namespace corbant;
+    return In(id, {kAnnotate2DElement, kAnnotate2DLastId, kAnnotate2DCount, kAnnotate2DElementAt, kAnnotate2DToolValue,
+                   kAnnotate2DTorsiometerTemplate, kAnnotateShowCurve, kAnnotateLineEndPlain, kAnnotateLineEndStart,
+                   kAnnotateLineEndEnd, kAnnotateLineEndBoth});
 }
 
 CVProperties* Properties2D()
@@ -94,12 +101,12 @@ int CV2DParam::Property2D(UINT id, int fallback)
 
 int CV2DParam::Get2DPropertyFitToShutter()
 {
-    return v2dparam::Property(10128, 0);
+    return v2dparam::Property(plimsor::kProp2DFitToShutter, 0);
 }
 
 int CV2DParam::Get2DPropertyVOIOnOff()
 {
-    return v2dparam::Property(10129, 0);
+    return v2dparam::Property(plimsor::kProp2DVOIOnOff, 0);
 }
 
 void CV2DParam::SetImageGeometry(int width, int height, int bytesPerPixel)
@@ -131,9 +138,9 @@ int CV2DParam::GetParam(std::uint64_t id, void* value, void* extra)
     if (m_valid == 0)
         return -1;
     const unsigned int param = CVParamIDGen::FetchID(id);
-    if (value == nullptr && param != 31007)
+    if (value == nullptr && param != corbant::kImage2DOverlayPlane)
         return 0;
-    if (param == 10411 || param == 10441 || param == 10470)
+    if (param == corbant::kImage2DPixels || param == corbant::kImage2DPixelsLock || param == corbant::kImage2DByteMask)
         return GetPixels(param, value, extra);
     v2dparam::ParamLock lock(*this);
     return GetOwn(param, id, value, extra);
@@ -141,53 +148,37 @@ int CV2DParam::GetParam(std::uint64_t id, void* value, void* extra)
 
 int CV2DParam::GetOwn(unsigned int id, std::uint64_t packed, void* value, void* extra)
 {
-    using v2dparam::As;
     if (v2dparam::IsWindowingGet(id))
         return m_windowing->GetParam(packed, value, extra);
     if (v2dparam::IsAnnotationGet(id))
         return m_annotate->GetParam(packed, value, extra);
-    if (v2dparam::In(id, {31090, 31092, 31094}))
+    if (v2dparam::In(id, {corbant::kShutterEllipse, corbant::kShutterRectangle, corbant::kShutterPolyline}))
         return m_shutter->GetParam(packed, value, extra);
+    if (const std::optional<int> result = GetGeometry(id, value, extra))
+        return *result;
+    if (const std::optional<int> result = GetFrameState(id, value, extra))
+        return *result;
+    if (const std::optional<int> result = GetDisplay(id, value, extra))
+        return *result;
+    return 0;
+}
+
+// Zoom, pan, turns, spacing, the point conversions and the glass.
+std::optional<int> CV2DParam::GetGeometry(unsigned int id, void* value, void* extra)
+{
+    using v2dparam::As;
     switch (id) {
-    case 10016:
-    case 10017:
-        As<int>(value) = m_displayFlags[id - 10016];
-        return 2;
-    case 10101:
+    case corbant::kImage2DZoom:
         As<double>(value) = m_zoom;
         return 2;
-    case 10102:
+    case corbant::kImage2DPan:
         static_cast<int*>(value)[0] = m_panX;
         static_cast<int*>(value)[1] = m_panY;
         return 2;
-    case 10114:
+    case corbant::kImage2DOldViewRect:
         std::memcpy(value, m_rect, sizeof m_rect);
         return 2;
-    case 10355:
-        As<double>(value) = m_held7;
-        return 2;
-    case 10400:
-        As<int>(value) = m_valid;
-        return 2;
-    case 10401:
-        As<int>(value) = m_selected;
-        return 2;
-    case 10405:
-        As<int>(value) = m_sliceIndex;
-        return 2;
-    case 10406:
-        As<int>(value) = m_frameIndex;
-        return 2;
-    case 10407:
-        As<int>(value) = m_frameCount;
-        return 2;
-    case 10410: {
-        const CSize size = m_dib.GetDimensions();
-        if (size.cx != 0 && size.cy != 0)
-            As<CVDib>(value) = m_dib;
-        return 2;
-    }
-    case 10602:
+    case corbant::kGlassPicture:
         if (m_dib2.GetDimensions().cx != 0) {
             As<CVDib>(value) = m_dib2;
             if (extra != nullptr) {
@@ -196,137 +187,186 @@ int CV2DParam::GetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
             }
         }
         return 2;
-    case 10420:
+    case corbant::kImage2DFlip:
         As<int>(value) = m_mirror;
         return 2;
-    case 10421:
+    case corbant::kImage2DRotation:
         As<int>(value) = m_rotation;
         return 2;
-    case 10424:
+    case corbant::kImage2DGlassCentre:
+        static_cast<int*>(value)[0] = m_dib2Pair1[0];
+        static_cast<int*>(value)[1] = m_dib2Pair1[1];
+        return 2;
+    case corbant::kGlassPosition:
+        static_cast<int*>(value)[0] = m_dib2Pair2[0];
+        static_cast<int*>(value)[1] = m_dib2Pair2[1];
+        return 2;
+    case corbant::kImage2DPixelSpacing:
+        static_cast<double*>(value)[0] = m_spacingX;
+        static_cast<double*>(value)[1] = m_spacingY;
+        return 2;
+    case corbant::kImage2DAspect:
+        static_cast<double*>(value)[0] = m_aspectX;
+        static_cast<double*>(value)[1] = m_aspectY;
+        return 2;
+    case corbant::kImage2DViewToImage:
+    case corbant::kImage2DImageToView: {
+        if (extra == nullptr)
+            return 0;
+        const auto* in = static_cast<const double*>(extra);
+        const CVPoint3D<double> point(in[0], in[1], in[2]);
+        const CVPoint3D<double> out =
+            id == corbant::kImage2DViewToImage ? ConvertView2Image(point) : ConvertImage2View(point);
+        static_cast<double*>(value)[0] = out.x;
+        static_cast<double*>(value)[1] = out.y;
+        static_cast<double*>(value)[2] = out.z;
+        return 2;
+    }
+    case corbant::kImage2DDisplayArea:
+        As<RECT>(value) = m_displayedArea;
+        return 2;
+    case corbant::kImage2DPlainPoint:
+        As<POINT>(value) = m_plainPoint31021;
+        return 2;
+    case corbant::kImage2DImagePoint:
+        static_cast<int*>(value)[0] = m_held5[0];
+        static_cast<int*>(value)[1] = m_held5[1];
+        return 2;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The image and frame shown, its bitmap and its loading and timing state.
+std::optional<int> CV2DParam::GetFrameState(unsigned int id, void* value, void* extra)
+{
+    using v2dparam::As;
+    switch (id) {
+    case corbant::kImage2DRendered:
+    case corbant::kImage2DRenderedToo:
+        As<int>(value) = m_displayFlags[id - corbant::kImage2DRendered];
+        return 2;
+    case corbant::kImage2DElapsedTime:
+        As<double>(value) = m_held7;
+        return 2;
+    case corbant::kImage2DValid:
+        As<int>(value) = m_valid;
+        return 2;
+    case corbant::kImage2DSelected:
+        As<int>(value) = m_selected;
+        return 2;
+    case corbant::kImage2DSliceIndex:
+        As<int>(value) = m_sliceIndex;
+        return 2;
+    case corbant::kImage2DFrameIndex:
+        As<int>(value) = m_frameIndex;
+        return 2;
+    case corbant::kImage2DFrameCount:
+        As<int>(value) = m_frameCount;
+        return 2;
+    case corbant::kImage2DBitmap: {
+        const CSize size = m_dib.GetDimensions();
+        if (size.cx != 0 && size.cy != 0)
+            As<CVDib>(value) = m_dib;
+        return 2;
+    }
+    case corbant::kImage2DReady:
         As<int>(value) = m_imageReady;
         return 2;
-    case 10450:
-        std::memcpy(value, m_palette, sizeof m_palette);
-        return 2;
-    case 10451:
-        As<int>(value) = m_palettePresent;
-        return 2;
-    case 10452:
-        As<CString>(value) = m_text2;
-        return 2;
-    case 10485: {
+    case corbant::kImage2DProgress: {
         // 100 (nothing left to load) unless the frame is still loading progressively.
         const CVDataFrameInfo* frame = GetFrameRecord(GetDataUnit());
         const int loaded = frame != nullptr ? frame->GetProgressiveLoadingValue() : -1;
         As<int>(value) = loaded >= 0 && loaded < 100 ? loaded : 100;
         return 2;
     }
-    case 10490:
-        As<int>(value) = m_pixelKind;
-        return 2;
-    case 10492:
+    case corbant::kImage2DDeleted:
         As<int>(value) = m_deleted;
         return 2;
-    case 10495:
+    case corbant::kImage2DHide:
         As<int>(value) = m_hidden;
         return 2;
-    case 10497:
-        As<int>(value) = m_inverse;
-        return 2;
-    case 10600:
-        static_cast<int*>(value)[0] = m_dib2Pair1[0];
-        static_cast<int*>(value)[1] = m_dib2Pair1[1];
-        return 2;
-    case 10601:
-        static_cast<int*>(value)[0] = m_dib2Pair2[0];
-        static_cast<int*>(value)[1] = m_dib2Pair2[1];
-        return 2;
-    case 10714:
-        As<int>(value) = m_windowingChanged;
-        return 2;
-    case 10800:
-        static_cast<double*>(value)[0] = m_spacingX;
-        static_cast<double*>(value)[1] = m_spacingY;
-        return 2;
-    case 10801:
-        static_cast<double*>(value)[0] = m_aspectX;
-        static_cast<double*>(value)[1] = m_aspectY;
-        return 2;
-    case 10804:
+    case corbant::kImage2DPlainValue:
         As<int>(value) = m_plainValue10804;
         return 2;
-    case 11114:
-    case 11115: {
-        if (extra == nullptr)
-            return 0;
-        const auto* in = static_cast<const double*>(extra);
-        const CVPoint3D<double> point(in[0], in[1], in[2]);
-        const CVPoint3D<double> out = id == 11114 ? ConvertView2Image(point) : ConvertImage2View(point);
-        static_cast<double*>(value)[0] = out.x;
-        static_cast<double*>(value)[1] = out.y;
-        static_cast<double*>(value)[2] = out.z;
-        return 2;
-    }
-    case 31001:
-        As<int>(value) = LinkedPresentationStates(nullptr);
-        return 2;
-    case 31003:
-        As<int>(value) = m_gspsShutter ? 1 : 0;
-        return 2;
-    case 31004:
-        if (m_gspsShutter && m_width > 0 && m_height > 0)
-            std::memcpy(value, m_gspsShutter.get(), static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
-        return 2;
-    case 31005:
-        As<unsigned char>(value) = static_cast<unsigned char>(m_gspsByte);
-        return 2;
-    case 31007:
-        return 2;
-    case 31020:
-        As<RECT>(value) = m_displayedArea;
-        return 2;
-    case 31021:
-        As<POINT>(value) = m_plainPoint31021;
-        return 2;
-    case 31025:
-        As<int>(value) = m_filterType;
-        return 2;
-    case 31026:
-        As<int>(value) = m_filterLevel;
-        return 2;
-    case 31027:
-        As<CString>(value) = FilterText();
-        return 2;
-    case 31030:
-        static_cast<int*>(value)[0] = m_held5[0];
-        static_cast<int*>(value)[1] = m_held5[1];
-        return 2;
-    case 31031:
+    case corbant::kImage2DPlainInt:
         As<int>(value) = m_held6;
         return 2;
-    case 31040:
+    case corbant::kImage2DKeyObject:
         As<int>(value) = m_koState;
         return 2;
-    case 31070:
-        As<int>(value) = m_colourFlip;
-        return 2;
-    case 31071:
-        As<unsigned char*>(value) = m_overlay.get();
-        return 2;
-    case 31106:
+    case corbant::kImage2DFrameRate:
         As<int>(value) = 0;
         return 2;
-    case 31107:
-        As<int>(value) = m_mask.pixels ? 1 : 0;
-        return 2;
-    case 31113:
-        As<int>(value) = 0;
-        return 2;
-    case 32067:
+    case corbant::kImage2DMeasuredRate:
         As<float>(value) = m_held10;
         return 0;
     default:
-        return 0;
+        return std::nullopt;
+    }
+}
+
+// Colours, windowing marks, presentation states, shutter mask, filter and overlays.
+std::optional<int> CV2DParam::GetDisplay(unsigned int id, void* value, void* extra)
+{
+    using v2dparam::As;
+    switch (id) {
+    case corbant::kImage2DColourTable:
+        std::memcpy(value, m_palette, sizeof m_palette);
+        return 2;
+    case corbant::kImage2DColourTableOn:
+        As<int>(value) = m_palettePresent;
+        return 2;
+    case corbant::kImage2DColourTableName:
+        As<CString>(value) = m_text2;
+        return 2;
+    case corbant::kImage2DColourRowOrder:
+        As<int>(value) = m_pixelKind;
+        return 2;
+    case corbant::kImage2DInvertFlag:
+        As<int>(value) = m_inverse;
+        return 2;
+    case corbant::kImage2DWindowingChanged:
+        As<int>(value) = m_windowingChanged;
+        return 2;
+    case corbant::kImage2DLinkedStateCount:
+        As<int>(value) = LinkedPresentationStates(nullptr);
+        return 2;
+    case corbant::kImage2DHasShutterMask:
+        As<int>(value) = m_gspsShutter ? 1 : 0;
+        return 2;
+    case corbant::kImage2DShutterMask:
+        if (m_gspsShutter && m_width > 0 && m_height > 0)
+            std::memcpy(value, m_gspsShutter.get(), static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
+        return 2;
+    case corbant::kImage2DShutterGrey:
+        As<unsigned char>(value) = static_cast<unsigned char>(m_gspsByte);
+        return 2;
+    case corbant::kImage2DOverlayPlane:
+        return 2;
+    case corbant::kImage2DFilterType:
+        As<int>(value) = m_filterType;
+        return 2;
+    case corbant::kImage2DFilterStrength:
+        As<int>(value) = m_filterLevel;
+        return 2;
+    case corbant::kImage2DFilterText:
+        As<CString>(value) = FilterText();
+        return 2;
+    case corbant::kImage2DStateOverlay:
+        As<int>(value) = m_colourFlip;
+        return 2;
+    case corbant::kImage2DRGBBuffer:
+        As<unsigned char*>(value) = m_overlay.get();
+        return 2;
+    case corbant::kImage2DDSAMask:
+        As<int>(value) = m_mask.pixels ? 1 : 0;
+        return 2;
+    case corbant::kImage2DVOICount:
+        As<int>(value) = 0;
+        return 2;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -335,13 +375,13 @@ int CV2DParam::SetParam(std::uint64_t id, void* value, void* extra)
     const unsigned int param = CVParamIDGen::FetchID(id);
     std::uint64_t notifyId = id;
     int result = 0;
-    if (param == 10115)
+    if (param == corbant::kImage2DViewRectChanged)
         return ViewRectChanged(static_cast<const RECT*>(value), static_cast<const int*>(extra));
-    if (param == 10442)
+    if (param == corbant::kImage2DPixelsRelease)
         return ReleasePixels();
-    if (param == 10471)
+    if (param == corbant::kImage2DByteMaskRelease)
         return ReleaseByteMask();
-    if (param == 31107)
+    if (param == corbant::kImage2DDSAMask)
         return SetSubtractionMask(static_cast<const int*>(value), static_cast<const int*>(extra));
     {
         v2dparam::ParamLock lock(*this);

@@ -7,6 +7,7 @@
 #include "api/framework/VParam2D.h"
 
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -68,6 +69,16 @@ private:
     int ReleaseByteMask();
     int SetSubtractionMask(const int* on, const int* framesInMask);
     int GetOwn(unsigned int id, std::uint64_t packed, void* value, void* extra);
+    // The steps of GetOwn and SetOwn by family; no value when the id is not the step's.
+    std::optional<int> GetGeometry(unsigned int id, void* value, void* extra);
+    std::optional<int> GetFrameState(unsigned int id, void* value, void* extra);
+    std::optional<int> GetDisplay(unsigned int id, void* value, void* extra);
+    std::optional<int> SetGeometry(unsigned int id, std::uint64_t packed, void* value, void* extra,
+                                   std::uint64_t& notifyId);
+    std::optional<int> SetFrameState(unsigned int id, std::uint64_t packed, void* value, void* extra,
+                                     std::uint64_t& notifyId);
+    std::optional<int> SetDisplay(unsigned int id, std::uint64_t packed, void* value, void* extra,
+                                  std::uint64_t& notifyId);
     int SetOwn(unsigned int id, std::uint64_t packed, void* value, void* extra, std::uint64_t& notifyId);
     int StepZoom(const int* step, const POINT* cursor);
     void Flip(int horizontal);

@@ -3,19 +3,26 @@
 
 #include "api/instance/LImage.h"
 
+#include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/framework/MagicGlassParamIds.h"
+#include "api/framework/Param2DIds.h"
+#include "api/framework/ShutterParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/V2DParamWindowing.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "api/render2d/VDib.h"
+#include "view2d/Property2DIds.h"
 #include "view2d/V2DParamSet.h"
 
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 
 namespace v2dparamcommands {
 
@@ -29,66 +36,83 @@ int IntOr(const void* value, int fallback)
     return value != nullptr ? *static_cast<const int*>(value) : fallback;
 }
 
+bool IsAnnotationSet(unsigned int id)
+{
+    using namespace corbant;
+    return AnyOf(id, {kAnnotate2DElement, kAnnotate2DRemove, kAnnotate2DClear, kAnnotate2DToolValue,
+                      kAnnotateDeleteSelected, kAnnotateDeleteAllInImage, kAnnotate2DRemoveList, kAnnotateCopy,
+                      kAnnotateResync, kAnnotateProperties, kAnnotateImageMarker, kAnnotateShowCurve,
+                      kAnnotateExportCSV, kAnnotateLineEndPlain, kAnnotateLineEndStart, kAnnotateLineEndEnd,
+                      kAnnotateLineEndBoth, kAnnotateAreaMenuFirst});
+}
+
 } // namespace v2dparamcommands
 
 int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* extra, std::uint64_t& notifyId)
 {
-    using v2dparamcommands::AnyOf;
-    using v2dparamcommands::IntOr;
-    const int* in = static_cast<const int*>(value);
-    if (v2dparamcommands::AnyOf(id, {11101, 11105, 11108, 11116, 11118, 11119, 11123, 11125, 11126, 11136, 11139,
-                                     11140, 11141, 11142, 11143, 11144, 11145, 11146})) {
+    if (v2dparamcommands::IsAnnotationSet(id)) {
         m_annotate->SetParam(packed, value, extra);
         return 2;
     }
-    if (id >= 31090 && id <= 31095) {
+    if (id >= corbant::kShutterEllipse && id <= corbant::kShutterPolylineOff) {
         m_shutter->SetParam(packed, value, nullptr);
         if (Get2DPropertyFitToShutter() != 0) {
             RECT fit = {0, 0, m_width, m_height};
-            m_shutter->GetParam(31099, &fit, nullptr);
+            m_shutter->GetParam(corbant::kShutterBounds, &fit, nullptr);
             RefitArea(fit);
             m_shutterBounds = fit;
         }
         WriteBack(WriteBackPart::Shutter);
         return 2;
     }
-    if (id >= 10701 && id <= 10703) {
+    if (id >= corbant::kWindowWidth && id <= corbant::kWindowWidthAndCentre) {
         const int result = m_windowing->SetParam(packed, value, nullptr);
         WriteBack(WriteBackPart::Windowing);
         return result;
     }
+    if (const std::optional<int> result = SetGeometry(id, packed, value, extra, notifyId))
+        return *result;
+    if (const std::optional<int> result = SetFrameState(id, packed, value, extra, notifyId))
+        return *result;
+    if (const std::optional<int> result = SetDisplay(id, packed, value, extra, notifyId))
+        return *result;
+    return 0;
+}
+
+// Zoom, pan, turns, fit, spacing, the glass and the resets of the area.
+std::optional<int> CV2DParam::SetGeometry(unsigned int id, std::uint64_t packed, void* value, void* extra,
+                                          std::uint64_t& notifyId)
+{
+    using v2dparamcommands::IntOr;
+    const int* in = static_cast<const int*>(value);
     switch (id) {
-    case 10016:
-    case 10017:
-        m_displayFlags[id - 10016] = IntOr(value, 0);
-        return 0;
-    case 10101:
+    case corbant::kImage2DZoom:
         return StepZoom(in, static_cast<const POINT*>(extra));
-    case 10102:
+    case corbant::kImage2DPan:
         if (in == nullptr)
             return 0;
         m_panX += in[0];
         m_panY += in[1];
         CalcDisplayArea();
         return 2;
-    case 10106:
+    case corbant::kImage2DZoomTo:
         if (value == nullptr)
             return 0;
         m_zoom = *static_cast<const double*>(value);
         CalcDisplayArea();
         return 2;
-    case 10107:
+    case corbant::kImage2DPanTo:
         if (in == nullptr)
             return 0;
         m_panX = in[0];
         m_panY = in[1];
         CalcDisplayArea();
         return 2;
-    case 10114:
+    case corbant::kImage2DOldViewRect:
         if (value != nullptr)
             std::memcpy(m_rect, value, sizeof m_rect);
         return 2;
-    case 10116: {
+    case corbant::kImage2DZoomAndPan: {
         if (in == nullptr)
             return 0;
         m_panX = in[3];
@@ -97,81 +121,19 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
         CalcDisplayArea();
         return 2;
     }
-    case 10119:
+    case corbant::kImage2DTrueSize:
         // True size needs the instance's magnification and the monitor under the view, which the
         // data records give; without them nothing happens.
         return 2;
-    case 10355:
-        if (value != nullptr)
-            m_held7 = *static_cast<const double*>(value);
-        return 0;
-    case 10400: {
-        const int flag = IntOr(value, 0);
-        if (flag == m_valid)
-            return 0;
-        m_valid = flag;
-        notifyId = 0; // a change of validity is not told
-        return 2;
-    }
-    case 10401:
-    case 10402: {
-        int& field = id == 10401 ? m_selected : m_sliceIndex;
-        const int flag = IntOr(value, 0);
-        if (field == flag)
-            return 0;
-        field = flag;
-        return 2;
-    }
-    case 10410:
-        if (value != nullptr)
-            m_dib = *static_cast<const CVDib*>(value);
-        return 2;
-    case 10412: {
-        const int* pair = static_cast<const int*>(extra);
-        if (pair == nullptr || pair[0] != m_sliceIndex || pair[1] != m_frameIndex)
-            return 0;
-        m_frameNumber = m_frameIndex;
-        // The data unit marks a frame it could not deliver (10424); a delivery that follows
-        // shows the frame instead of the error image.
-        if (ProcessNewImg(static_cast<CLImage*>(value), m_frameIndex) == 2)
-            m_imageReady = 0;
-        return 2;
-    }
-    case 10420:
+    case corbant::kImage2DFlip:
         Flip(IntOr(value, 1));
         CalcDisplayArea();
         return 2;
-    case 10421:
+    case corbant::kImage2DRotation:
         Rotate(IntOr(value, 0));
         CalcDisplayArea();
         return 2;
-    case 10422: {
-        m_inverse = value != nullptr ? *in : (m_inverse != 0 ? 0 : 1);
-        const int result = m_windowing->SetParam(packed, &m_inverse, nullptr);
-        WriteBack(WriteBackPart::Inversion);
-        return result;
-    }
-    case 10424: {
-        const int* pair = static_cast<const int*>(extra);
-        if (pair == nullptr || pair[0] != m_sliceIndex || pair[1] != m_frameIndex)
-            return 0;
-        m_imageReady = 1;
-        return 2;
-    }
-    case 10450:
-        if (value == nullptr)
-            return 0;
-        std::memcpy(m_palette, value, sizeof m_palette);
-        m_palettePresent = 1;
-        return 2;
-    case 10451:
-        m_palettePresent = IntOr(value, 0);
-        return 2;
-    case 10452:
-        if (value != nullptr)
-            m_text2 = *static_cast<const CString*>(value);
-        return 2;
-    case 10460: {
+    case corbant::kImage2DFit: {
         const RECT view = GetViewRect();
         if (view.right - view.left <= 0 || view.bottom - view.top <= 0)
             return 2;
@@ -182,28 +144,7 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
         CalcDisplayArea();
         return 2;
     }
-    case 10472:
-        return CVParamIDGen::FetchParamIndex(packed) == GetComponentID() ? 2 : 0;
-    case 10485:
-    case 31096:
-        return 2;
-    case 31121:
-    case 31122:
-    case 31123:
-        LockParam();
-        UnlockParam();
-        return 2;
-    case 10492:
-        m_deleted = IntOr(value, 0);
-        return 2;
-    case 10495:
-        m_hidden = IntOr(value, 0);
-        return 2;
-    case 10496:
-    case 11138:
-        WriteBack(WriteBackPart::Annotations);
-        return 2;
-    case 10601: {
+    case corbant::kGlassPosition: {
         if (in == nullptr)
             return 0;
         m_dib2Pair2[0] = in[0];
@@ -213,14 +154,11 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
         m_dib2Pair1[1] = image.y;
         return 2;
     }
-    case 10602:
+    case corbant::kGlassPicture:
         if (value != nullptr)
             m_dib2 = *static_cast<const CVDib*>(value);
         return 2;
-    case 10714:
-        m_windowingChanged = IntOr(value, 0);
-        return 2;
-    case 10800: {
+    case corbant::kImage2DPixelSpacing: {
         if (value == nullptr)
             return 0;
         const auto* spacing = static_cast<const double*>(value);
@@ -230,31 +168,11 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
         m_spacingY = spacing[1];
         return 2;
     }
-    case 10804:
-        m_plainValue10804 = IntOr(value, 0);
-        return 2;
-    case 31002:
-        return ApplyPresentationState(IntOr(value, 0), IntOr(extra, 0));
-    case 31021:
+    case corbant::kImage2DPlainPoint:
         if (value != nullptr)
             m_plainPoint31021 = *static_cast<const POINT*>(value);
         return 0;
-    case 31025: {
-        const int type = IntOr(value, m_filterType);
-        if (type != m_filterType)
-            m_filterLevel = 0;
-        m_filterType = type;
-        return 2;
-    }
-    case 31026:
-        return StepFilterStrength(IntOr(value, 0));
-    case 31028:
-        m_filterType = IntOr(value, m_filterType);
-        return 0;
-    case 31029:
-        m_filterLevel = IntOr(value, m_filterLevel);
-        return 0;
-    case 31030: {
+    case corbant::kImage2DImagePoint: {
         if (in == nullptr)
             return 0;
         const CPoint image = ConvertView2Image(CPoint(in[0], in[1]));
@@ -262,30 +180,12 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
         m_held5[1] = image.y;
         return 2;
     }
-    case 31031:
-        m_held6 = IntOr(value, m_held6);
-        return 2;
-    case 31040:
-        ToggleKOSelection(1);
-        return 2;
-    case 31060:
-    case 31061: {
-        int frame = id == 31060 ? m_frameIndex + IntOr(extra, 0) : IntOr(value, 0);
-        if (id == 31060 && frame >= m_frameCount)
-            return 0;
-        if (frame >= m_frameCount)
-            frame = 0;
-        if (frame < 0)
-            frame = m_frameCount - 1;
-        m_frameIndex = frame;
-        return 2;
-    }
-    case 31100:
-    case 31101:
-    case 31102:
-        if (id == 31101) {
+    case corbant::kImage2DResetArea:
+    case corbant::kImage2DResetWindowing:
+    case corbant::kImage2DResetAnnotations:
+        if (id == corbant::kImage2DResetWindowing) {
             m_windowing->Reset(0);
-        } else if (id == 31102) {
+        } else if (id == corbant::kImage2DResetAnnotations) {
             m_annotate->Reset(0);
         }
         m_zoom = 0.0;
@@ -296,27 +196,178 @@ int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
             return 0;
         notifyId = CVParamIDGen::GenID(CString(), 0, 2, GetComponentID());
         return 2;
-    case 31108:
-        m_mask.off = IntOr(value, 0);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The image and frame shown, its bitmap and its loading and timing state.
+std::optional<int> CV2DParam::SetFrameState(unsigned int id, std::uint64_t packed, void* value, void* extra,
+                                            std::uint64_t& notifyId)
+{
+    using v2dparamcommands::IntOr;
+    switch (id) {
+    case corbant::kImage2DRendered:
+    case corbant::kImage2DRenderedToo:
+        m_displayFlags[id - corbant::kImage2DRendered] = IntOr(value, 0);
         return 0;
-    case 31109:
-        m_mask.shiftX = in != nullptr ? in[0] : 0;
-        m_mask.shiftY = in != nullptr ? in[1] : 0;
-        m_mask.invert = IntOr(extra, 0);
+    case corbant::kImage2DElapsedTime:
+        if (value != nullptr)
+            m_held7 = *static_cast<const double*>(value);
         return 0;
-    case 31111:
-    case 31112:
-        return m_windowing->SetParam(packed, value, extra);
-    case 31120:
-        m_mask.firstFrame = value != nullptr ? *in - 1 : -1;
-        m_mask.lastFrame = extra != nullptr ? *static_cast<const int*>(extra) - 1 : -1;
-        return 0;
-    case 32067:
+    case corbant::kImage2DValid: {
+        const int flag = IntOr(value, 0);
+        if (flag == m_valid)
+            return 0;
+        m_valid = flag;
+        notifyId = 0; // a change of validity is not told
+        return 2;
+    }
+    case corbant::kImage2DSelected:
+    case corbant::kImage2DSliceIndexSet: {
+        int& field = id == corbant::kImage2DSelected ? m_selected : m_sliceIndex;
+        const int flag = IntOr(value, 0);
+        if (field == flag)
+            return 0;
+        field = flag;
+        return 2;
+    }
+    case corbant::kImage2DBitmap:
+        if (value != nullptr)
+            m_dib = *static_cast<const CVDib*>(value);
+        return 2;
+    case corbant::kImage2DNewImage: {
+        const int* pair = static_cast<const int*>(extra);
+        if (pair == nullptr || pair[0] != m_sliceIndex || pair[1] != m_frameIndex)
+            return 0;
+        m_frameNumber = m_frameIndex;
+        // The data unit marks a frame it could not deliver (10424); a delivery that follows
+        // shows the frame instead of the error image.
+        if (ProcessNewImg(static_cast<CLImage*>(value), m_frameIndex) == 2)
+            m_imageReady = 0;
+        return 2;
+    }
+    case corbant::kImage2DReady: {
+        const int* pair = static_cast<const int*>(extra);
+        if (pair == nullptr || pair[0] != m_sliceIndex || pair[1] != m_frameIndex)
+            return 0;
+        m_imageReady = 1;
+        return 2;
+    }
+    case corbant::kImage2DSegmentation:
+        return CVParamIDGen::FetchParamIndex(packed) == GetComponentID() ? 2 : 0;
+    case corbant::kImage2DProgress:
+    case corbant::kImage2DRegions:
+        return 2;
+    case corbant::kImage2DMovieNotice1:
+    case corbant::kImage2DMovieNotice2:
+    case corbant::kImage2DMovieNotice3:
+        LockParam();
+        UnlockParam();
+        return 2;
+    case corbant::kImage2DDeleted:
+        m_deleted = IntOr(value, 0);
+        return 2;
+    case corbant::kImage2DHide:
+        m_hidden = IntOr(value, 0);
+        return 2;
+    case corbant::kImage2DPlainValue:
+        m_plainValue10804 = IntOr(value, 0);
+        return 2;
+    case corbant::kImage2DPlainInt:
+        m_held6 = IntOr(value, m_held6);
+        return 2;
+    case corbant::kImage2DKeyObject:
+        ToggleKOSelection(1);
+        return 2;
+    case corbant::kImage2DNextFrame:
+    case corbant::kImage2DGoToFrame: {
+        int frame = id == corbant::kImage2DNextFrame ? m_frameIndex + IntOr(extra, 0) : IntOr(value, 0);
+        if (id == corbant::kImage2DNextFrame && frame >= m_frameCount)
+            return 0;
+        if (frame >= m_frameCount)
+            frame = 0;
+        if (frame < 0)
+            frame = m_frameCount - 1;
+        m_frameIndex = frame;
+        return 2;
+    }
+    case corbant::kImage2DMeasuredRate:
         if (value != nullptr)
             m_held10 = *static_cast<const float*>(value);
         return 0;
     default:
+        return std::nullopt;
+    }
+}
+
+// Inversion, colours, write-backs, presentation states, filter and subtraction.
+std::optional<int> CV2DParam::SetDisplay(unsigned int id, std::uint64_t packed, void* value, void* extra,
+                                         std::uint64_t& notifyId)
+{
+    using v2dparamcommands::IntOr;
+    const int* in = static_cast<const int*>(value);
+    switch (id) {
+    case corbant::kWindowInvert: {
+        m_inverse = value != nullptr ? *in : (m_inverse != 0 ? 0 : 1);
+        const int result = m_windowing->SetParam(packed, &m_inverse, nullptr);
+        WriteBack(WriteBackPart::Inversion);
+        return result;
+    }
+    case corbant::kImage2DColourTable:
+        if (value == nullptr)
+            return 0;
+        std::memcpy(m_palette, value, sizeof m_palette);
+        m_palettePresent = 1;
+        return 2;
+    case corbant::kImage2DColourTableOn:
+        m_palettePresent = IntOr(value, 0);
+        return 2;
+    case corbant::kImage2DColourTableName:
+        if (value != nullptr)
+            m_text2 = *static_cast<const CString*>(value);
+        return 2;
+    case corbant::kImage2DAnnotationWriteBack:
+    case corbant::kAnnotateWriteBack:
+        WriteBack(WriteBackPart::Annotations);
+        return 2;
+    case corbant::kImage2DWindowingChanged:
+        m_windowingChanged = IntOr(value, 0);
+        return 2;
+    case corbant::kImage2DApplyState:
+        return ApplyPresentationState(IntOr(value, 0), IntOr(extra, 0));
+    case corbant::kImage2DFilterType: {
+        const int type = IntOr(value, m_filterType);
+        if (type != m_filterType)
+            m_filterLevel = 0;
+        m_filterType = type;
+        return 2;
+    }
+    case corbant::kImage2DFilterStrength:
+        return StepFilterStrength(IntOr(value, 0));
+    case corbant::kImage2DFilterTypeOnly:
+        m_filterType = IntOr(value, m_filterType);
         return 0;
+    case corbant::kImage2DFilterStrengthOnly:
+        m_filterLevel = IntOr(value, m_filterLevel);
+        return 0;
+    case corbant::kImage2DDSABuild:
+        m_mask.off = IntOr(value, 0);
+        return 0;
+    case corbant::kImage2DDSAShift:
+        m_mask.shiftX = in != nullptr ? in[0] : 0;
+        m_mask.shiftY = in != nullptr ? in[1] : 0;
+        m_mask.invert = IntOr(extra, 0);
+        return 0;
+    case corbant::kWindowDescription:
+    case corbant::kWindowUseVOI:
+        return m_windowing->SetParam(packed, value, extra);
+    case corbant::kImage2DDSAFrames:
+        m_mask.firstFrame = value != nullptr ? *in - 1 : -1;
+        m_mask.lastFrame = extra != nullptr ? *static_cast<const int*>(extra) - 1 : -1;
+        return 0;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -353,7 +404,7 @@ int CV2DParam::StepZoom(const int* step, const POINT* cursor)
         return 0;
     const double oldZoom = m_zoom;
     m_zoom = std::clamp((m_zoom * 100.0 + *step) / 100.0, 0.1, 100.0);
-    if (cursor != nullptr && oldZoom != 0.0 && Property2D(10202, 1) != 0) {
+    if (cursor != nullptr && oldZoom != 0.0 && Property2D(plimsor::kProp2DSmartZoom, 1) != 0) {
         const double ratio = (m_zoom - oldZoom) / oldZoom;
         const CPoint centre = ConvertImage2View(CPoint(m_width / 2, m_height / 2));
         m_panX += static_cast<int>((centre.x - cursor->x) * ratio);

@@ -5,14 +5,17 @@
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "Ostrel/XGSPSObject.h"
+#include "api/framework/ObjectIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/annotation/VTICManager.h"
 #include "api/annotation/VVolumeMeasureManager.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/V2DParamWindowing.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -40,9 +43,6 @@ bool SameWindow(int width, int centre, int recordWidth, int recordCentre)
         return width <= 0 && recordWidth <= 0;
     return width == recordWidth && centre == recordCentre;
 }
-
-constexpr UINT kTICManagerObject = 5030;
-constexpr UINT kVolumeMeasureObject = 5027;
 
 constexpr unsigned long kSOPInstanceUID = 0x00080018;
 constexpr unsigned long kOverlayType = 0x60000040;
@@ -116,11 +116,11 @@ int CV2DParam::ResetNewImage(CVDataUnit* unit, CV2DParamSet& set)
     ApplyRotateFlipType();
     if (set.IsPresentationStateAutoApply() != 0) {
         int count = 0;
-        GetOwn(31001, CVParamIDGen::GenID(L"2D", 0, 31001, index), &count, nullptr);
+        GetOwn(31001, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DLinkedStateCount, index), &count, nullptr);
         if (count > 0) {
             int byNumber = 1;
             std::uint64_t unused = 0;
-            SetOwn(31002, CVParamIDGen::GenID(L"2D", 0, 31002, -1), &count, &byNumber, unused);
+            SetOwn(31002, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DApplyState, -1), &count, &byNumber, unused);
         }
     }
     return 2;
@@ -133,13 +133,13 @@ void CV2DParam::ApplySequenceSharedValues(CV2DParamSet& set)
     std::uint64_t unused = 0;
     int pan[2] = {0, 0};
     if (set.GetSequenceSharedValue(0, &pan[0], &pan[1]) == 1)
-        SetOwn(10107, CVParamIDGen::GenID(L"2D", 0, 10107, index), pan, nullptr, unused);
+        SetOwn(10107, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DPanTo, index), pan, nullptr, unused);
     double zoom = 0.0;
     if (set.GetSequenceSharedValue(1, &zoom, nullptr) == 1)
-        SetOwn(10106, CVParamIDGen::GenID(L"2D", 0, 10106, index), &zoom, nullptr, unused);
+        SetOwn(10106, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoomTo, index), &zoom, nullptr, unused);
     int window[2] = {0, 0};
     if (set.GetSequenceSharedValue(2, &window[0], &window[1]) == 1)
-        SetOwn(10703, CVParamIDGen::GenID(L"2D", 0, 10703, index), window, nullptr, unused);
+        SetOwn(10703, CVParamIDGen::GenID(L"2D", 0, corbant::kWindowWidthAndCentre, index), window, nullptr, unused);
 }
 
 void CV2DParam::ApplyRotateFlipType()
@@ -169,7 +169,7 @@ int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)
     const int filter = Property2D(10303, 1);
     if (annotations != 0) {
         m_annotate->Reset(0);
-        if (auto* curves = static_cast<CVTICManager*>(GetHostViewerObject(v2dparamdata::kTICManagerObject)))
+        if (auto* curves = static_cast<CVTICManager*>(GetHostViewerObject(corbant::kViewerTICManager)))
             curves->DeleteTICInfoforKeyinImage(instance->GetInstanceKey());
         m_annotationText = instance->GetOriginalAnnotation();
         instance->SetOldAnnotation(m_annotationText);
@@ -249,7 +249,8 @@ int CV2DParam::UpdatePSToData()
         instance->SetOrdinal(GetComponentID() + 1);
     instance->SetOldHide(m_hidden);
     m_annotate->UpdatePSToData(instance, frame);
-    if (auto* volumes = static_cast<CVVolumeMeasureManager*>(GetHostViewerObject(v2dparamdata::kVolumeMeasureObject))) {
+    auto* volumes = static_cast<CVVolumeMeasureManager*>(GetHostViewerObject(corbant::kViewerVolumeMeasureManager));
+    if (volumes != nullptr) {
         const CVDataStudyInfo* study = instance->GetParentStudy();
         CString measurements;
         volumes->ConvertAnnotation2CLOBData(measurements, instance->GetInstanceKey(),
@@ -271,8 +272,8 @@ int CV2DParam::UpdateFromData()
     const int koState = instance->GetFrameCount() < 2 ? instance->GetKOState() : frame->GetKOState();
     int width = 0;
     int centre = 0;
-    m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, 10701, GetComponentID()), &width, nullptr);
-    m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, 10702, GetComponentID()), &centre, nullptr);
+    m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowWidth, GetComponentID()), &width, nullptr);
+    m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowCentre, GetComponentID()), &centre, nullptr);
     const CVPoint2D<double> spacing = frame->GetPixelSpace();
     if (instance->GetOldInverse() == m_inverse && instance->GetOriginalHide() == m_hidden && koState == m_koState &&
         instance->GetOldRotate() == m_rotation && instance->GetOldFlip() == m_mirror &&

@@ -3,6 +3,7 @@
 #include "view2d/V2DParam.h"
 
 #include "api/framework/ApiHelpers.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/instance/VDataFrameInfo.h"
@@ -148,7 +149,8 @@ int CV2DParam::SetSubtractionMask(const int* on, const int* framesInMask)
         m_mask.offset = 0;
         m_mask.invert = 0;
         int invert = m_inverse;
-        m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, 31107, GetComponentID()), &invert, nullptr);
+        m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DDSAMask, GetComponentID()), &invert,
+                              nullptr);
         return 0;
     }
     const std::lock_guard<std::recursive_mutex> pixels(m_pixelLock);

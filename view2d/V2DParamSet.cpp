@@ -1,4 +1,7 @@
 #include "view2d/V2DParamSet.h"
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/framework/MagicGlassParamIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render3d/VSequenceRenderer.h"
 #include "api/render2d/VWndFUToolBase.h"
@@ -23,6 +26,8 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <iterator>
+#include <memory>
 
 namespace v2dparamset {
 
@@ -211,27 +216,27 @@ int CV2DParamSet::UpdateVisibleFromData()
 int* CV2DParamSet::Switch(unsigned int id)
 {
     switch (id) {
-    case 31078:
+    case corbant::kView2DShowDemographic:
         return &m_demographicSwitch;
-    case 31079:
+    case corbant::kView2DShowScaleBar:
         return &m_scaleBarSwitch;
-    case 31080:
+    case corbant::kView2DShowOverlay:
         return &m_overlaySwitch;
-    case 31081:
+    case corbant::kView2DShowZoom:
         return &m_zoomSwitch;
-    case 31082:
+    case corbant::kView2DShowAnnotation:
         return &m_annotationSwitch;
-    case 31083:
+    case corbant::kView2DShowWindowing:
         return &m_windowingSwitch;
-    case 31084:
+    case corbant::kView2DCaptureDemographic:
         return &m_captureDemographic;
-    case 31085:
+    case corbant::kView2DCaptureAnnotation:
         return &m_captureAnnotation;
-    case 31076:
+    case corbant::kView2DShowScaleBarOnCapture:
         return &m_captureScaleBar;
-    case 31087:
+    case corbant::kView2DCaptureZoom:
         return &m_captureZoom;
-    case 31088:
+    case corbant::kView2DCaptureWindowing:
         return &m_captureWindowing;
     default:
         return nullptr;
@@ -343,7 +348,7 @@ int CV2DParamSet::Refresh()
     }
     for (int i = m_startIndex; i < m_startIndex + GetPageSize(); ++i)
         if (CV2DParam* image = GetImage(i))
-            image->Refresh(CVParamIDGen::GenID(L"2D", 0, 10412, i));
+            image->Refresh(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DNewImage, i));
     return 2;
 }
 
@@ -371,25 +376,25 @@ int CV2DParamSet::GetOwn(std::uint64_t id, void* value, void* extra, bool& handl
         return 2;
     }
     switch (param) {
-    case 10104:
+    case corbant::kView2DViewRect:
         *static_cast<RECT*>(value) = m_view;
         return 2;
-    case 10401: {
+    case corbant::kImage2DSelected: {
         CV2DParam* image = GetImage(CVParamIDGen::FetchParamIndex(id));
         *out = image != nullptr ? image->IsSelected() : -1;
         return 2;
     }
-    case 10404:
+    case corbant::kView2DFrameMode:
         *out = m_frameMode;
         return 2;
-    case 10419:
+    case corbant::kView2DFirstImage:
         *out = m_startIndex;
         return 2;
-    case 10423:
+    case corbant::kView2DPages:
         out[0] = m_pageB;
         out[1] = m_pageA;
         return 2;
-    case 31045:
+    case corbant::kView2DSelectedCount:
         *out = GetSelectedCount();
         return 2;
     default:
@@ -398,36 +403,36 @@ int CV2DParamSet::GetOwn(std::uint64_t id, void* value, void* extra, bool& handl
     // The values that still go on to the image named by the id.
     handled = false;
     switch (param) {
-    case 10010:
+    case corbant::kView2DThickness:
         *out = m_thickness;
         break;
-    case 10350:
+    case corbant::kView2DMultiFrameUnit:
         *out = m_multiFrameUnit;
         break;
-    case 10605: {
+    case corbant::kGlassSize: {
         *out = m_glassSizeOffset + v2dparamset::ReadProperty(v2dparamset::Properties2D(), 12027, 200) - 200;
         break;
     }
-    case 10606: {
+    case corbant::kGlassMagnification: {
         double zoomOffset = 2.0;
         if (CVProperties* properties = v2dparamset::Properties2D())
             properties->GetProperty(12028, &zoomOffset, nullptr);
         *out = static_cast<int>(m_glassZoomOffset + zoomOffset * 100 - 200);
         break;
     }
-    case 31103:
+    case corbant::kView2DPair:
         out[0] = m_pairA;
         out[1] = m_pairB;
         break;
-    case 11137:
+    case corbant::kView2DVectors:
         std::copy(std::begin(m_vectorA), std::end(m_vectorA), static_cast<double*>(value));
         std::copy(std::begin(m_vectorB), std::end(m_vectorB), static_cast<double*>(value) + 3);
         break;
-    case 31127:
-    case 31128:
-    case 31129:
+    case corbant::kView2DInstanceUseVOI:
+    case corbant::kView2DInstanceHasVOI:
+    case corbant::kView2DInstanceWindowing:
         return WindowingOfInstance(param, value, extra);
-    case 31126:
+    case corbant::kView2DStartImageMissing:
         *out = m_startImageMissing;
         break;
     default:
@@ -460,7 +465,7 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
         return 2;
     }
     switch (param) {
-    case 10000: {
+    case corbant::kView2DPageLayout: {
         if (in == nullptr)
             return 0;
         v2dparamset::SetLock lock(*this);
@@ -474,28 +479,28 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
         }
         return 2;
     }
-    case 10006:
+    case corbant::kView2DSelectAll:
         if (in == nullptr)
             return 0;
         for (int i = 0; i < GetImageCount(); ++i)
             GetImage(i)->SetSelected(*in);
         return 2;
-    case 10002:
-    case 10021:
+    case corbant::kView2DScroll:
+    case corbant::kView2DSyncedScroll:
         if (CVParamIDGen::FetchParamIndex(id) != v2dparamset::kNoIndex)
             break;
         return Scroll(id, value, extra);
-    case 10419:
+    case corbant::kView2DFirstImage:
         if (in == nullptr)
             return 0;
         m_startIndex = std::clamp(*in, 0, std::max(0, GetImageCount() - 1));
         return 2;
-    case 10001:
+    case corbant::kView2DAppendImage:
         if (value == nullptr)
             return 0;
         AppendImage(static_cast<CV2DParam*>(value));
         return 2;
-    case 10015: {
+    case corbant::kView2DSelectRange: {
         if (in == nullptr)
             return 0;
         const int low = std::min(m_selectionAnchor, *in);
@@ -504,7 +509,7 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
             GetImage(i)->SetSelected(i >= low && i <= high ? 1 : 0);
         return 2;
     }
-    case 10005: {
+    case corbant::kView2DReorder: {
         const int answer = ReorderParams(m_dataOrder);
         StartRenderSequence();
         for (int i = m_startIndex; i < m_startIndex + GetPageSize(); ++i)
@@ -512,8 +517,8 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
                 NotifyImage(10005, i);
         return answer == 2 ? 2 : answer;
     }
-    case 10350:
-    case 10351:
+    case corbant::kView2DMultiFrameUnit:
+    case corbant::kView2DMultiFrameUnitToo:
         if (in == nullptr)
             return 0;
         m_multiFrameUnit = *in;
@@ -530,15 +535,15 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
     }
     handled = false;
     switch (param) {
-    case 10007:
+    case corbant::kView2DInvertSelection:
         for (int i = 0; i < GetImageCount(); ++i)
             GetImage(i)->SetSelected(GetImage(i)->IsSelected() != 0 ? 0 : 1);
         return 2;
-    case 10401:
+    case corbant::kImage2DSelected:
         if (in != nullptr && *in != 0)
             m_selectionAnchor = CVParamIDGen::FetchParamIndex(id);
         return 0;
-    case 10003: {
+    case corbant::kView2DCopyCell: {
         if (in == nullptr)
             return 0;
         CV2DParam* target = GetImage(m_startIndex + in[0]);
@@ -549,20 +554,20 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
         handled = true;
         return 2;
     }
-    case 11137:
+    case corbant::kView2DVectors:
         if (value != nullptr) {
             const auto* vectors = static_cast<const double*>(value);
             std::copy(vectors, vectors + 3, m_vectorA);
             std::copy(vectors + 3, vectors + 6, m_vectorB);
         }
         return 2;
-    case 31103:
+    case corbant::kView2DPair:
         if (in != nullptr) {
             m_pairA = in[0];
             m_pairB = in[1];
         }
         return 2;
-    case 5520:
+    case corbant::kUnitDisplayProperty:
         if (in != nullptr) {
             std::copy(in, in + 12, m_hp2D);
             if (m_hp2D[10] == 0)
@@ -570,7 +575,7 @@ int CV2DParamSet::SetOwn(std::uint64_t id, void* value, void* extra, bool& handl
             m_overlaySwitch = m_hp2D[11] != 0 ? 1 : 0;
         }
         return 2;
-    case 5532:
+    case corbant::kUnitSequenceMode:
         if (in != nullptr)
             m_sequenceMode = *in;
         return 2;
@@ -733,29 +738,34 @@ int CV2DParamSet::ReorderParams(const std::vector<ImageKey>& order)
 {
     if (order.empty())
         return -1;
-    std::vector<CV2DParam*> detached;
+    // The old children not found again go with the vector.
+    std::vector<std::unique_ptr<CV2DParam>> detached;
     while (GetComponentCount() > 0)
-        detached.push_back(dynamic_cast<CV2DParam*>(GetNRemoveAtComponent(0)));
+        detached.emplace_back(dynamic_cast<CV2DParam*>(GetNRemoveAtComponent(0)));
     for (size_t i = 0; i < order.size(); ++i) {
-        const auto match = std::find_if(detached.begin(), detached.end(), [&](CV2DParam* image) {
-            return image != nullptr && image->GetSOPInstanceUID() == order[i].sopInstanceUID &&
-                   image->GetFrameIndex() == order[i].frame;
-        });
-        CV2DParam* image = nullptr;
-        if (match != detached.end()) {
-            image = *match;
+        const auto match =
+            std::find_if(detached.begin(), detached.end(), [&](const std::unique_ptr<CV2DParam>& image) {
+                return image != nullptr && image->GetSOPInstanceUID() == order[i].sopInstanceUID &&
+                       image->GetFrameIndex() == order[i].frame;
+            });
+        const bool made = match == detached.end();
+        // An image found last among the old children is set up again from its data unit, as a
+        // new one is; the views have always had that and the screens show it.
+        const bool setUpAgain = made || std::next(match) == detached.end();
+        std::unique_ptr<CV2DParam> image;
+        if (!made) {
+            image = std::move(*match);
             detached.erase(match);
         } else {
-            image = new CV2DParam(static_cast<int>(i));
+            image = std::make_unique<CV2DParam>(static_cast<int>(i));
             image->SetImageKey(order[i].sopInstanceUID, order[i].frame);
         }
         image->SetComponentID(static_cast<int>(i));
-        AddComponent(image);
-        if (match == detached.end())
-            image->Reset(6, 0);
+        CV2DParam* added = image.get();
+        AddComponent(image.release()); // the set owns its children
+        if (setUpAgain)
+            added->Reset(6, 0);
     }
-    for (CV2DParam* image : detached)
-        delete image;
     return 2;
 }
 
@@ -778,7 +788,8 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
         CV2DParam* previous = GetImage(m_lastShiftFirst);
         for (int poll = 0; poll < 50; ++poll) {
             int shown = 0;
-            previous->GetParam(CVParamIDGen::GenID(L"2D", 0, 10016, m_lastShiftFirst), &shown, nullptr);
+            previous->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DRendered, m_lastShiftFirst), &shown,
+                               nullptr);
             ZeltoTraceEx(L"Sleep(%d, %d) \n", m_lastShiftFirst, shown);
             if (shown != 0)
                 break;
@@ -841,7 +852,8 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
     if (quiet == 0 && CVParamIDGen::FetchID(id) == 10002) {
         UnlockParam();
         int passed = distance;
-        CV2DSyncManager::Instance().SyncAction(CVParamIDGen::GenID(L"2D", 0, 10021, -1), 0, &passed, this);
+        CV2DSyncManager::Instance().SyncAction(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DSyncedScroll, -1), 0,
+                                               &passed, this);
         LockParam();
     }
     // Paces repeated scrolling.

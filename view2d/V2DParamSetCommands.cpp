@@ -3,19 +3,24 @@
 // text-overlay and magnifier steps, key-image commits and hiding.
 #include "view2d/V2DParamSet.h"
 
+#include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VTICManager.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
+#include "api/framework/MagicGlassParamIds.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/LayoutQueryIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VWnd.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -29,10 +34,6 @@
 #include <cstring>
 
 namespace v2dparamsetcommands {
-
-constexpr UINT kTICManagerObject = 5030;
-constexpr UINT kLayoutManagerObject = 5001;
-constexpr UINT kMonitorOfWindowQuery = 9305;
 
 int FirstIntOr(const void* value, int fallback)
 {
@@ -84,28 +85,29 @@ int CV2DParamSet::SetCommand(std::uint64_t id, void* value, void* extra, bool& h
     handled = true;
     const unsigned int param = CVParamIDGen::FetchID(id);
     switch (param) {
-    case 10004:
-    case 10008:
-    case 10022:
-    case 10023:
+    case corbant::kView2DApplyToSelected:
+    case corbant::kView2DApplyToAll:
+    case corbant::kView2DApplyAllHere:
+    case corbant::kView2DApplyAllIfPaneAsks:
         return ApplyToImagesAndShare(param, id, value, extra);
-    case 10020: {
+    case corbant::kView2DFromSyncedView: {
         CV2DView* view = v2dparamsetcommands::CommandViewOf(*this);
         const bool all = view != nullptr && view->GetSyncAllFlag() != 0;
         return ApplyToImagesAndShare(all ? 10022 : 10023, id, value, extra);
     }
-    case 10450:
-    case 10451:
-    case 10452:
-    case 10496:
+    case corbant::kImage2DColourTable:
+    case corbant::kImage2DColourTableOn:
+    case corbant::kImage2DColourTableName:
+    case corbant::kImage2DAnnotationWriteBack:
         for (int i = 0; i < GetImageCount(); ++i)
             if (IsSelectedAt(i) != 0)
                 GetImage(i)->SetParam(CVParamIDGen::GenID(CString(), 0, param, i), value, extra);
         return 2;
-    case 11120: {
+    case corbant::kAnnotateDeleteAllInSeries: {
         for (int i = 0; i < GetImageCount(); ++i)
-            GetImage(i)->SetParam(CVParamIDGen::GenID(CString(), 0, 11119, i), value, extra);
-        auto* curves = static_cast<CVTICManager*>(GetHostViewerObject(v2dparamsetcommands::kTICManagerObject));
+            GetImage(i)->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotateDeleteAllInImage, i), value,
+                                  extra);
+        auto* curves = static_cast<CVTICManager*>(GetHostViewerObject(corbant::kViewerTICManager));
         if (curves != nullptr) {
             const CVDataSeriesInfo* series = v2dparamsetcommands::CommandSeriesOf(GetBoundDataUnit());
             if (series == nullptr)
@@ -115,22 +117,22 @@ int CV2DParamSet::SetCommand(std::uint64_t id, void* value, void* extra, bool& h
         handled = FirstIntOr(value, 0) == 0;
         return 2;
     }
-    case 11138:
+    case corbant::kAnnotateWriteBack:
         for (int i = 0; i < GetImageCount(); ++i)
-            GetImage(i)->SetParam(CVParamIDGen::GenID(CString(), 0, 11138, i), value, extra);
+            GetImage(i)->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotateWriteBack, i), value, extra);
         return 2;
-    case 31002: {
+    case corbant::kImage2DApplyState: {
         int number = FirstIntOr(value, 0);
         const int chosen = FirstIntOr(extra, -1);
         for (int i = 0; i < GetImageCount(); ++i) {
             int byNumber = i == chosen ? 1 : 0;
-            GetImage(i)->SetParam(CVParamIDGen::GenID(L"2D", 0, 31002, i), &number, &byNumber);
+            GetImage(i)->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DApplyState, i), &number, &byNumber);
         }
         return 2;
     }
-    case 31100:
-    case 31101:
-    case 31102:
+    case corbant::kImage2DResetArea:
+    case corbant::kImage2DResetWindowing:
+    case corbant::kImage2DResetAnnotations:
         StartRenderSequence();
         for (int i = 0; i < GetImageCount(); ++i) {
             int visible = IsVisibleIndex(i);
@@ -138,28 +140,28 @@ int CV2DParamSet::SetCommand(std::uint64_t id, void* value, void* extra, bool& h
         }
         handled = false;
         return 0;
-    case 31078:
+    case corbant::kView2DShowDemographic:
         m_demographicSwitch = FirstIntOr(value, m_demographicSwitch);
         ZeltoTraceEx(L"\n Set Show Demographic is %d \n", m_demographicSwitch);
         return 2;
-    case 31080:
+    case corbant::kView2DShowOverlay:
         m_overlaySwitch = FirstIntOr(value, m_overlaySwitch);
         NotifyVisibleValid(31080);
         return 2;
-    case 10118:
+    case corbant::kView2DHideTexts:
         return ToggleTextOverlays();
-    case 10605:
+    case corbant::kGlassSize:
         return StepGlassSize(id, FirstIntOr(value, 0));
-    case 10606:
+    case corbant::kGlassMagnification:
         return StepGlassZoom(id, FirstIntOr(value, 0));
-    case 10414:
+    case corbant::kView2DStoreElapsedTime:
         return StoreElapsedTime(id);
-    case 31041:
+    case corbant::kView2DKeyImageCommit:
         return CommitKeyImageStates(FirstIntOr(value, 0), FirstIntOr(extra, 0));
-    case 31104:
-    case 31105:
+    case corbant::kView2DHideAll:
+    case corbant::kView2DHideSelected:
         return HideImages(FirstIntOr(value, 0), param == 31105);
-    case 31006:
+    case corbant::kView2DSaveAnnotationsAsGSPS:
         return SaveAnnotationsCommand(value, handled);
     default:
         handled = false;
@@ -189,7 +191,8 @@ int CV2DParamSet::ApplyToImagesAndShare(unsigned int command, std::uint64_t id, 
     }
     if (command == 10004 || command == 10008)
         // Addressed to the first image: the other views need not have as many images as this one.
-        CV2DSyncManager::Instance().SyncAction(CVParamIDGen::GenID(CString(), 0, 10020, 0), static_cast<int>(inner), value, this);
+        CV2DSyncManager::Instance().SyncAction(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFromSyncedView, 0),
+                                               static_cast<int>(inner), value, this);
     if (command != 10023)
         ShareWithSequence(inner, value);
     return 2;
@@ -197,7 +200,7 @@ int CV2DParamSet::ApplyToImagesAndShare(unsigned int command, std::uint64_t id, 
 
 int CV2DParamSet::SequenceMonitor()
 {
-    auto* layout = static_cast<IVLayoutManager*>(GetHostViewerObject(v2dparamsetcommands::kLayoutManagerObject));
+    auto* layout = static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager));
     auto* relations = static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
     CV2DView* view = v2dparamsetcommands::CommandViewOf(*this);
     CWnd* window = relations != nullptr && view != nullptr ? relations->GetWnd(view, 0) : nullptr;
@@ -205,7 +208,7 @@ int CV2DParamSet::SequenceMonitor()
         return -1;
     HWND handle = window->GetSafeHwnd();
     int monitor = -1;
-    layout->GetValue(v2dparamsetcommands::kMonitorOfWindowQuery, &monitor, &handle);
+    layout->GetValue(corbant::kQueryVirtualMonitorOfWindow, &monitor, &handle);
     return monitor;
 }
 
@@ -214,21 +217,21 @@ void CV2DParamSet::ShareWithSequence(unsigned int inner, const void* value)
     const CVDataSeriesInfo* series = v2dparamsetcommands::CommandSeriesOf(GetBoundDataUnit());
     if (series == nullptr || const_cast<CVDataSeriesInfo*>(series)->GetSequenceCount() <= 0)
         return;
-    auto* layout = static_cast<IVLayoutManager*>(GetHostViewerObject(v2dparamsetcommands::kLayoutManagerObject));
+    auto* layout = static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager));
     const int monitor = SequenceMonitor();
     if (layout == nullptr || monitor < 0)
         return;
     const int* in = static_cast<const int*>(value);
     switch (inner) {
-    case 10106:
+    case corbant::kImage2DZoomTo:
         if (value != nullptr)
             layout->SetMonitorSyncInfo(monitor, 1, 1, *static_cast<const double*>(value), 0.0);
         break;
-    case 10107:
+    case corbant::kImage2DPanTo:
         if (in != nullptr)
             layout->SetMonitorSyncInfo(monitor, 0, 1, in[0], in[1]);
         break;
-    case 10116:
+    case corbant::kImage2DZoomAndPan:
         if (in != nullptr) {
             double zoom = 0.0;
             std::memcpy(&zoom, in + 6, sizeof zoom);
@@ -236,15 +239,15 @@ void CV2DParamSet::ShareWithSequence(unsigned int inner, const void* value)
             layout->SetMonitorSyncInfo(monitor, 1, 1, zoom, 0.0);
         }
         break;
-    case 10460:
+    case corbant::kImage2DFit:
         layout->SetMonitorSyncInfo(monitor, 0, 0, 0.0, 0.0);
         layout->SetMonitorSyncInfo(monitor, 1, 0, 0.0, 0.0);
         break;
-    case 10703:
+    case corbant::kWindowWidthAndCentre:
         if (in != nullptr)
             layout->SetMonitorSyncInfo(monitor, 2, 1, in[0], in[1]);
         break;
-    case 10715:
+    case corbant::kImage2DRevertInversion:
         layout->SetMonitorSyncInfo(monitor, 2, 0, 0.0, 0.0);
         break;
     default:
@@ -254,7 +257,7 @@ void CV2DParamSet::ShareWithSequence(unsigned int inner, const void* value)
 
 void CV2DParamSet::FetchSequenceSharedValues()
 {
-    auto* layout = static_cast<IVLayoutManager*>(GetHostViewerObject(v2dparamsetcommands::kLayoutManagerObject));
+    auto* layout = static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager));
     const int monitor = m_sequenceMode != 0 && layout != nullptr ? SequenceMonitor() : -1;
     if (monitor < 0) {
         m_sharedPan.reset();
@@ -358,7 +361,8 @@ int CV2DParamSet::StepGlassZoom(std::uint64_t id, int step)
     if (image == nullptr)
         return 2;
     double zoom = 1.0;
-    if (image->GetParam(CVParamIDGen::GenID(L"2D", 0, 10101, CVParamIDGen::FetchParamIndex(id)), &zoom, nullptr) != 2)
+    if (image->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoom, CVParamIDGen::FetchParamIndex(id)), &zoom,
+                        nullptr) != 2)
         zoom = 1.0;
     POINT cursor = {0, 0};
     GetCursorPos(&cursor);
@@ -441,7 +445,7 @@ int CV2DParamSet::HideImages(int hide, bool selectedOnly)
             return 0;
         }
         int flag = hide;
-        image->SetParam(CVParamIDGen::GenID(L"2D", 0, 10495, i), &flag, nullptr);
+        image->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DHide, i), &flag, nullptr);
         instance->SetOldHide(hide);
         series->SetPSUpdatedFlag(1);
         changed = true;
@@ -462,7 +466,7 @@ void CV2DParamSet::ZoomByFieldOfView(double referenceFOV, double zoom)
         if (fov == 0.0 || fov / referenceFOV == 1.0)
             continue;
         double scaled = zoom * (fov / referenceFOV);
-        image->SetParam(CVParamIDGen::GenID(L"2D", 0, 10106, i), &scaled, nullptr);
+        image->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoomTo, i), &scaled, nullptr);
     }
 }
 
@@ -480,6 +484,6 @@ void CV2DParamSet::FindSmallestFieldOfView(double limit, double& fieldOfView, do
         if (fov == 0.0 || fov >= fieldOfView)
             continue;
         fieldOfView = fov;
-        image->GetParam(CVParamIDGen::GenID(L"2D", 0, 10101, i), &zoom, nullptr);
+        image->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoom, i), &zoom, nullptr);
     }
 }

@@ -1,6 +1,7 @@
 // The lists of the 2D settings: the cell-layout presets the layout boxes offer, the named zoom
 // steps of the view's menu (both written back into the stored section by their own operations),
 // the mammography intensity table of the AE titles, and the CD-burning property file.
+#include "view2d/Property2DIds.h"
 #include "view2d/V2DProperties.h"
 
 #include "api/framework/CorbantEntry.h"
@@ -110,7 +111,9 @@ CString CodeName(int code, const wchar_t* const (&names)[4])
 
 CV2DProperties::ListKind CV2DProperties::KindOf(UINT id)
 {
-    return id == 10250 || id == 10251 || id == 10254 ? ListKind::Presets : ListKind::ZoomSteps;
+    using namespace plimsor;
+    const bool preset = id == kProp2DPresetAdd || id == kProp2DPresetRemove || id == kProp2DPresetClear;
+    return preset ? ListKind::Presets : ListKind::ZoomSteps;
 }
 
 void CV2DProperties::SetDefaultLists()
@@ -328,7 +331,7 @@ const _AETITLE_INTENSITY* CV2DProperties::IntensityOfKey(int key) const
 int CV2DProperties::GetIntensityProperty(UINT id, void* out, void* in) const
 {
     namespace lists = v2dpropertieslists;
-    if (id == 12126) {
+    if (id == plimsor::kProp2DIntensityKey) {
         int key = -1;
         for (const auto& record : m_intensities)
             if (in != nullptr && record->name == *static_cast<const CString*>(in)) {
@@ -341,9 +344,9 @@ int CV2DProperties::GetIntensityProperty(UINT id, void* out, void* in) const
     const _AETITLE_INTENSITY* record = in != nullptr ? IntensityOfKey(*static_cast<const int*>(in)) : nullptr;
     if (record == nullptr)
         return 2;
-    if (id == 12127)
+    if (id == plimsor::kProp2DIntensityFunction)
         *static_cast<CString*>(out) = lists::CodeName(record->function, lists::kFunctionNames);
-    else if (id == 12128)
+    else if (id == plimsor::kProp2DIntensityCurvature)
         *static_cast<float*>(out) = record->curvature;
     else
         *static_cast<CString*>(out) = lists::CodeName(record->windowing, lists::kWindowingNames);
@@ -356,26 +359,26 @@ int CV2DProperties::GetListProperty(UINT id, void* out, void* in) const
         return 0;
     const int index = in != nullptr ? *static_cast<const int*>(in) : -1;
     switch (id) {
-    case 10252:
+    case plimsor::kProp2DPresetCount:
         *static_cast<int*>(out) = static_cast<int>(m_layoutPresets.size());
         return 2;
-    case 10253:
+    case plimsor::kProp2DPresetAt:
         if (index >= 0 && index < static_cast<int>(m_layoutPresets.size())) {
             static_cast<int*>(out)[0] = m_layoutPresets[static_cast<size_t>(index)].first;
             static_cast<int*>(out)[1] = m_layoutPresets[static_cast<size_t>(index)].second;
         }
         return 2;
-    case 12110:
+    case plimsor::kProp2DZoomStepCount:
         *static_cast<int*>(out) = static_cast<int>(m_zoomSteps.size());
         return 2;
-    case 12111:
+    case plimsor::kProp2DZoomStepAt:
         if (index >= 0 && index < static_cast<int>(m_zoomSteps.size()))
             *static_cast<_ZOOM_TO*>(out) = m_zoomSteps[static_cast<size_t>(index)];
         return 2;
-    case 12126:
-    case 12127:
-    case 12128:
-    case 12129:
+    case plimsor::kProp2DIntensityKey:
+    case plimsor::kProp2DIntensityFunction:
+    case plimsor::kProp2DIntensityCurvature:
+    case plimsor::kProp2DIntensityWindowing:
         return GetIntensityProperty(id, out, in);
     default:
         return 0;
@@ -386,26 +389,26 @@ int CV2DProperties::SetListProperty(UINT id, void* in, void* extra)
 {
     const bool writeBack = extra != nullptr && *static_cast<const int*>(extra) != 0;
     switch (id) {
-    case 10250:
+    case plimsor::kProp2DPresetAdd:
         if (in != nullptr)
             m_layoutPresets.emplace_back(static_cast<const int*>(in)[0], static_cast<const int*>(in)[1]);
         if (writeBack)
             WriteListBack(ListKind::Presets, true);
         return 2;
-    case 12112:
+    case plimsor::kProp2DZoomStepAdd:
         if (in != nullptr)
             m_zoomSteps.push_back(*static_cast<const _ZOOM_TO*>(in));
         if (writeBack)
             WriteListBack(ListKind::ZoomSteps, true);
         return 2;
-    case 10251:
+    case plimsor::kProp2DPresetRemove:
         RemoveListEntry(ListKind::Presets, extra);
         return 2;
-    case 12113:
+    case plimsor::kProp2DZoomStepRemove:
         RemoveListEntry(ListKind::ZoomSteps, in);
         return 2;
-    case 10254:
-    case 12114:
+    case plimsor::kProp2DPresetClear:
+    case plimsor::kProp2DZoomStepClear:
         ClearList(KindOf(id));
         return 2;
     default:

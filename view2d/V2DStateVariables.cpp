@@ -7,12 +7,15 @@
 #include "api/framework/VStateVariablesManager.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/Tool2DIds.h"
 
 #include <array>
 
 namespace v2dstatevariables {
 
-constexpr unsigned int kSettingIds[] = {12251, 12252, 12254, 12255, 12256, 12258};
+constexpr unsigned int kSettingIds[] = {plimsor::kSegmentLowerThreshold, plimsor::kSegmentUpperThreshold,
+                                        plimsor::kSegmentTolerance,       plimsor::kSegmentToleranceOn,
+                                        plimsor::kSegmentOutlineShown,    plimsor::kSegmentConnectedRegion};
 constexpr unsigned int kValueOf10200 = 10229;
 constexpr unsigned int kPairOf12200 = 12253;
 constexpr unsigned int kSwitchToPointer = 10121;
@@ -35,7 +38,7 @@ CV2DStateVariables::CV2DStateVariables()
     AddStateRecord(10200, 0);
     AddStateRecord(10400, 0);
     AddStateRecord(11200, 0);
-    AddStateRecord(12200, 0);
+    AddStateRecord(plimsor::kSegmentStateGroup, 0);
     AddStateRecord(12300, 0);
     // Makes 10100 the current group without changing its state.
     SetStateID(10100, 10101);
@@ -44,7 +47,7 @@ CV2DStateVariables::CV2DStateVariables()
         for (unsigned int id : v2dstatevariables::kSettingIds) {
             unsigned int key = id;
             int value = *Setting(id);
-            if (manager->GetParam(12200, &key, &value) == 2)
+            if (manager->GetParam(plimsor::kSegmentStateGroup, &key, &value) == 2)
                 *Setting(id) = value;
         }
     }
@@ -55,17 +58,17 @@ CV2DStateVariables::~CV2DStateVariables() = default;
 int* CV2DStateVariables::Setting(unsigned int id)
 {
     switch (id) {
-    case 12251:
+    case plimsor::kSegmentLowerThreshold:
         return &m_setting12251;
-    case 12252:
+    case plimsor::kSegmentUpperThreshold:
         return &m_setting12252;
-    case 12254:
+    case plimsor::kSegmentTolerance:
         return &m_setting12254;
-    case 12255:
+    case plimsor::kSegmentToleranceOn:
         return &m_setting12255;
-    case 12256:
+    case plimsor::kSegmentOutlineShown:
         return &m_setting12256;
-    case 12258:
+    case plimsor::kSegmentConnectedRegion:
         return &m_setting12258;
     default:
         return nullptr;
@@ -99,12 +102,12 @@ int CV2DStateVariables::GetParam(std::uint64_t id, void* value, void* extra)
         *static_cast<int*>(extra) = m_value10229;
         return 2;
     }
-    if (param == 12200 && Setting(*key) != nullptr) {
+    if (param == plimsor::kSegmentStateGroup && Setting(*key) != nullptr) {
         if (extra != nullptr)
             *static_cast<int*>(extra) = *Setting(*key);
         return 2;
     }
-    if (v2dstatevariables::IsPlainGroup(param) || param == 10200 || param == 12200)
+    if (v2dstatevariables::IsPlainGroup(param) || param == 10200 || param == plimsor::kSegmentStateGroup)
         return GetSateID(param, key) != 0 ? 2 : -1;
     return -1;
 }
@@ -155,7 +158,7 @@ int CV2DStateVariables::SetParam(std::uint64_t id, void* value, void* extra)
         Notify(id);
         return 2;
     }
-    if (param == 12200) {
+    if (param == plimsor::kSegmentStateGroup) {
         if (SetGroupState(param, state) != 1)
             return -1;
         Notify(state);

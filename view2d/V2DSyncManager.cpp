@@ -1,5 +1,6 @@
 #include "view2d/V2DSyncManager.h"
 
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
@@ -58,7 +59,7 @@ void CV2DSyncManager::BroadcastValue(int value, CV2DParamSet* only, int redraw)
         if (set == nullptr)
             continue;
         int v = value;
-        set->SetParam(CVParamIDGen::GenID(CString(), 0, 31078, -1), &v, nullptr);
+        set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DShowDemographic, -1), &v, nullptr);
         CV2DView* view = redraw != 0 ? ViewOf(set) : nullptr;
         if (view != nullptr)
             view->ReDrawView(-1);
@@ -119,7 +120,7 @@ void CV2DSyncManager::BroadcastSyncValues(int demographic, int annotation, CV2DP
         if (set == nullptr)
             continue;
         int q = annotation;
-        set->SetParam(CVParamIDGen::GenID(CString(), 0, 31082, -1), &q, nullptr);
+        set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DShowAnnotation, -1), &q, nullptr);
         for (unsigned int id : {31078u, 31079u, 31081u, 31083u}) {
             int p = demographic;
             set->SetParam(CVParamIDGen::GenID(CString(), 0, id, -1), &p, nullptr);
@@ -161,8 +162,8 @@ int CV2DSyncManager::FitToCommonScale()
         if (window != nullptr && window->GetSafeHwnd() != nullptr)
             window->SetIgnoreDrawFlag(1);
         int start = 0;
-        entry.set->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &start, nullptr);
-        entry.set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10460, start), nullptr, nullptr);
+        entry.set->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &start, nullptr);
+        entry.set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DFit, start), nullptr, nullptr);
         double fieldOfView = 0.0;
         double zoom = 0.0;
         entry.set->FindSmallestFieldOfView(smallest, fieldOfView, zoom);
@@ -242,7 +243,7 @@ void CV2DSyncManager::CrosslinkHandOver(int byClickOption)
     CVParameter* set = relations->GetParamSet(unit, 0);
     int start = 0;
     if (set != nullptr)
-        set->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &start, nullptr);
+        set->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &start, nullptr);
     CVDataFrameInfo* frame = start >= 0 ? unit->GetFrameInfo(static_cast<unsigned int>(start)) : nullptr;
     CVDataSeriesInfo* series = frame != nullptr ? frame->GetParentSeries() : nullptr;
     if (series == nullptr || series->GetSeriesUID(0, -1) == reference)

@@ -20,9 +20,11 @@
 #include "Fendrix/VUISpineLabel.h"
 #include "Fendrix/VUIVolumeMeasure.h"
 #include "Fendrix/VUIWholeAnnotateManager.h"
+#include "api/annotation/AnnotationParamIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/IVRelationEntity.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
@@ -277,7 +279,7 @@ int CV2DView::LayoutCommon(int rows, int cols, int flag, bool traced)
 int CV2DView::CellRectParam(CV2DParamSet* set, int width, int height, int rows, int cols, int index)
 {
     RECT cell = {0, 0, v2dview::CellExtent(width, cols), v2dview::CellExtent(height, rows)};
-    return set->SetParam(CVParamIDGen::GenID(CString(), 0, 10115, index), &cell, nullptr);
+    return set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewRectChanged, index), &cell, nullptr);
 }
 
 int CV2DView::SetViewLayout(int rows, int cols, int flag)
@@ -501,7 +503,7 @@ int CV2DView::UpdateCellSize()
     if (set == nullptr)
         return 2;
     RECT cell = GetCellRect();
-    set->SetParam(CVParamIDGen::GenID(CString(), 0, 10115, -1), &cell, nullptr);
+    set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewRectChanged, -1), &cell, nullptr);
     return 2;
 }
 
@@ -577,7 +579,7 @@ int CV2DView::Update(CVSubject* subject, std::uint64_t packedId)
             return 2;
         }
         if (id == 2 && value == 12302)
-            set->SetParam(CVParamIDGen::GenID(CString(), 0, 11138, -1), nullptr, nullptr);
+            set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotateWriteBack, -1), nullptr, nullptr);
         if (id == 2 && value == 12303 && m_bOperationMode != 0) {
             RunOperation(V2DOperation::OpenMferECG, 0, 0);
             return 2;

@@ -5,14 +5,18 @@
 #include "Fendrix/VDlgCalibrationMode.h"
 #include "Fendrix/VUISequenceCtrl.h"
 #include "Ylvane/XTimeMsg.h"
+#include "api/annotation/AnnotationParamIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IXCommonModule.h"
+#include "api/render2d/FUToolCommandIds.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "api/render2d/VWnd.h"
@@ -78,7 +82,7 @@ int CV2DView::CurrentImage(CV2DParamSet* set)
 
 int CV2DView::MoveBy(CV2DParamSet* set, int distance)
 {
-    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10002, -1), &distance, nullptr);
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DScroll, -1), &distance, nullptr);
     RefreshCine();
     return 2;
 }
@@ -96,7 +100,7 @@ int CV2DView::ActionAutoWindowing(UINT count, int value)
     if (set == nullptr)
         return 0;
     int one = 1;
-    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10006, -1), &one, nullptr);
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DSelectAll, -1), &one, nullptr);
     ReDrawView(-1);
     return 2;
 }
@@ -146,11 +150,11 @@ int CV2DView::ZoomStep(int step)
     const int index = CurrentImage(set);
     // About the last mouse point, as a finished zoom drag.
     POINT centre = m_ptLast;
-    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10101, index), &step, &centre);
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoom, index), &step, &centre);
     double zoom = 0.0;
     int pan[2] = {0, 0};
-    set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10101, index), &zoom, nullptr);
-    set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10102, index), pan, nullptr);
+    set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoom, index), &zoom, nullptr);
+    set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DPan, index), pan, nullptr);
     std::int32_t record[12] = {};
     record[3] = pan[0];
     record[4] = pan[1];
@@ -276,7 +280,7 @@ int CV2DView::ActionToggleSingleCell(UINT count, int value)
         root->m_nMaximizedCell = GetInstanceIndex();
         newStart = GetInstanceIndex() + pageStart;
     }
-    set->SetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &newStart, nullptr);
+    set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &newStart, nullptr);
     SwitchMaximized(*root, savedRows, savedCols, pageStart);
     return 2;
 }
@@ -337,7 +341,7 @@ int CV2DView::ActionImageMarker(UINT count, int value)
     if (set == nullptr)
         return 0;
     // On the cell the dispatcher works on.
-    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 11139, CurrentImageIndex()), nullptr, nullptr);
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kAnnotateImageMarker, CurrentImageIndex()), nullptr, nullptr);
     return 2;
 }
 
@@ -362,7 +366,7 @@ int CV2DView::ActionToolWindowDisplay(UINT count, int value)
     auto* tool = dynamic_cast<CVWndFUToolBase*>(GetRelatedToolWindow());
     if (GetRelatedParamSet() == nullptr || tool == nullptr)
         return 0;
-    tool->Process(1016, nullptr, nullptr);
+    tool->Process(corbant::kFUToolToggleSyncAll, nullptr, nullptr);
     return 2;
 }
 
@@ -374,9 +378,9 @@ int CV2DView::ActionInvert(UINT count, int value)
     const int index = CurrentImage(set);
     if (m_alternate != 0) {
         UINT target = 10422;
-        set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10008, index), nullptr, &target);
+        set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DApplyToAll, index), nullptr, &target);
     } else {
-        set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10422, index), nullptr, nullptr);
+        set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowInvert, index), nullptr, nullptr);
     }
     return 2;
 }
@@ -436,7 +440,7 @@ int CV2DView::SaveAnnotations(int selectedOnly)
         v2dviewactions::ShowTimedMessage(CV2DMLSupport::GetString(v2dviewactions::kTextArchiveOnly));
         return 0;
     }
-    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 31006, -1), &selectedOnly, nullptr);
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DSaveAnnotationsAsGSPS, -1), &selectedOnly, nullptr);
     return 2;
 }
 
@@ -457,7 +461,7 @@ int CV2DView::ActionToggleOverlay(UINT count, int value)
     if (set == nullptr)
         return 0;
     int flag = v2dviewactions::ReadInt(set, 31080, -1, 1) != 0 ? 0 : 1;
-    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 31080, -1), &flag, nullptr);
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DShowOverlay, -1), &flag, nullptr);
     return 2;
 }
 
@@ -476,7 +480,7 @@ int CV2DView::ActionKeyImage(UINT count, int value)
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
         return 0;
-    set->SetParam(CVParamIDGen::GenID(L"2D", 0, 31040, CurrentImage(set)), nullptr, nullptr);
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DKeyObject, CurrentImage(set)), nullptr, nullptr);
     ReDrawView(-1);
     return 2;
 }

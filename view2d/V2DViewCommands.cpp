@@ -8,6 +8,8 @@
 #include "Fendrix/VUISpineLabel.h"
 #include "Fendrix/VUIVolumeMeasure.h"
 #include "Fendrix/VUIWholeAnnotateManager.h"
+#include "api/annotation/AnnotationParamIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VAnnotateClipboard.h"
 #include "api/config/VDlgZoomConfig.h"
 #include "api/config/VProperties.h"
@@ -20,16 +22,19 @@
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/render2d/VWnd.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/Clipboard.h"
 #include "ui/UiThread.h"
 #include "ui/User.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/Property2DIds.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
 #include "view2d/V2DUICapture.h"
+#include "view2d/ViewMenu2DIds.h"
 
 #include "Ylvane/XTimeMsg.h"
 
@@ -240,10 +245,11 @@ int CV2DView::ApplyCustomZoom(int n)
     auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
     CVProperties* settings = manager != nullptr ? manager->GetProperties(L"2D") : nullptr;
     int count = 0;
-    if (settings == nullptr || settings->GetProperty(12110, &count, nullptr) != 2 || n < 0 || n >= count)
+    if (settings == nullptr || settings->GetProperty(plimsor::kProp2DZoomStepCount, &count,
+                                                     nullptr) != 2 || n < 0 || n >= count)
         return 0;
     _ZOOM_TO step;
-    settings->GetProperty(12111, &step, &n);
+    settings->GetProperty(plimsor::kProp2DZoomStepAt, &step, &n);
     // A step keeps the factor it is stored with: "Half" of 0.5 shows at half size.
     return step.zoom > 0.0F ? SendZoomNotice(step.zoom) : 0;
 }
@@ -556,43 +562,46 @@ void CV2DView::PostToPaneParent()
 void CV2DView::DispatchImageIds(int id)
 {
     using Op = V2DOperation;
-    static constexpr UINT kNoValue[] = {11118, 11119, 11120, 11125};
-    if (id >= 40000 && id <= 40003) {
-        SetCurrentImageParam(kNoValue[id - 40000], nullptr);
+    static constexpr UINT kNoValue[] = {corbant::kAnnotateDeleteSelected, corbant::kAnnotateDeleteAllInImage,
+                                        corbant::kAnnotateDeleteAllInSeries, corbant::kAnnotateCopy};
+    if (id >= plimsor::kMenu2DAnnotationFirst && id <= plimsor::kMenu2DAnnotationLast) {
+        SetCurrentImageParam(kNoValue[id - plimsor::kMenu2DAnnotationFirst], nullptr);
         return;
     }
-    if (id >= 40005 && id <= 40008) {
+    if (id >= plimsor::kMenu2DAnnotationProperties && id <= plimsor::kMenu2DAnnotationToolLast) {
         int value = id;
-        SetCurrentImageParam(id == 40005 ? 11136 : 11116, &value);
+        SetCurrentImageParam(id == plimsor::kMenu2DAnnotationProperties ? corbant::kAnnotateProperties
+                                                                        : corbant::kAnnotate2DToolValue,
+                             &value);
         return;
     }
     CV2DView* popup = GetChildViewCount() > 1 ? dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID())) : this;
     switch (id) {
-    case 40004: RunOperation(Op::PasteAnnotations, 0, 0); break;
-    case 40009:
+    case plimsor::kMenu2DPasteAnnotations: RunOperation(Op::PasteAnnotations, 0, 0); break;
+    case plimsor::kMenu2DCopyRegion:
         if (popup != nullptr)
             popup->RunOperation(Op::CopyRegionToClipboard, 0, 0);
         break;
-    case 40101:
-    case 40102:
-    case 40103:
-    case 40104:
+    case plimsor::kMenu2DScoutWindow:
+    case plimsor::kMenu2DScoutProcess:
+    case plimsor::kMenu2DScoutRemove:
+    case plimsor::kMenu2DScoutRefresh:
         RunOperation(Op::ScoutManager, id, 0);
         ReDrawView(-1);
         break;
-    case 40105: m_pSpineLabel->Property(); break;
-    case 40106:
+    case plimsor::kMenu2DSpineLabelProperties: m_pSpineLabel->Property(); break;
+    case plimsor::kMenu2DCopySelectedImages:
         if (popup != nullptr)
             popup->RunOperation(Op::CopySelectedImagesToClipboard, 0, 0);
         break;
-    case 40107: RunOperation(Op::CopyToClipboard, 2, 0); break;
-    case 40108:
+    case plimsor::kMenu2DCopyView: RunOperation(Op::CopyToClipboard, 2, 0); break;
+    case plimsor::kMenu2DCopyCell:
         if (popup != nullptr)
             popup->RunOperation(Op::CopyToClipboard, 3, 0);
         break;
-    case 40109:
-    case 40110: {
-        const int mode = id == 40109 ? 4 : 5;
+    case plimsor::kMenu2DCopyDelayed:
+    case plimsor::kMenu2DCopyDelayedToo: {
+        const int mode = id == plimsor::kMenu2DCopyDelayed ? 4 : 5;
         AfterCaptureDelay([mode](CV2DView& view) { view.RunOperation(Op::CopyToClipboard, mode, 0); });
         break;
     }
@@ -638,8 +647,8 @@ bool CV2DView::DispatchSecondPass(int id)
             const int index = CurrentImageIndex();
             CString name;
             int number = id - 1800;
-            set->GetParam(CVParamIDGen::GenID(L" ", 0, 31114, index), &name, &number);
-            set->SetParam(CVParamIDGen::GenID(L" ", 0, 31111, index), &name, nullptr);
+            set->GetParam(CVParamIDGen::GenID(L" ", 0, corbant::kImage2DVOIExplanation, index), &name, &number);
+            set->SetParam(CVParamIDGen::GenID(L" ", 0, corbant::kWindowDescription, index), &name, nullptr);
         }
     } else if ((id >= 150 && id <= 161) || id == 164)
         RunOperation(Op::ApplyWindowingPreset, id == 164 ? -1 : id - 150, 0);
@@ -694,7 +703,7 @@ int CV2DView::CmdExcute(int command)
 
 int CV2DView::PasteAnnotations()
 {
-    auto* clipboard = static_cast<CVAnnotateClipboard*>(GetHostViewerObject(5024));
+    auto* clipboard = static_cast<CVAnnotateClipboard*>(GetHostViewerObject(corbant::kViewerAnnotateClipboard));
     CV2DParamSet* set = GetRelatedParamSet();
     if (clipboard == nullptr || clipboard->IsEmpty() != 0)
         return 0;

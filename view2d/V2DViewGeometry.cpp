@@ -3,6 +3,7 @@
 #include "view2d/V2DView.h"
 
 #include "api/framework/ApiHelpers.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/V2DUIDisplayDICOM.h"
 #include "api/render2d/V2DUIDisplayImage.h"
@@ -14,6 +15,7 @@
 #include "ui/DC.h"
 #include "ui/Font.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 #include "ui/Wnd.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/VUIDisplayOutline.h"
@@ -128,7 +130,8 @@ int CV2DView::SetPosition(RECT* rect, int flag)
     auto* rootView = dynamic_cast<CV2DView*>(GetRoot());
     if (CV2DParamSet* set = rootView != nullptr ? rootView->GetRelatedParamSet() : nullptr) {
         RECT value = cell;
-        set->SetParam(CVParamIDGen::GenID(CString(), 0, 10115, GetInstanceIndex() + PageStart(set)), &value, &flag);
+        set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewRectChanged,
+                                          GetInstanceIndex() + PageStart(set)), &value, &flag);
     }
     return 2;
 }
@@ -148,7 +151,7 @@ void CV2DView::DrawOutlinedNumber(CDC* dc, int number, CRect text, int unit)
     CFont font;
     font.CreateFont(static_cast<int>(unit * scale), 0, 0, 0, 400, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
-    CFont* old = dc->SelectObject(&font);
+    const CSelectedObject fontScope(dc->GetSafeHdc(), font.GetSafeHandle());
     dc->SetBkMode(TRANSPARENT);
     constexpr UINT kFormat = 21; // centred both ways, word break
     dc->SetTextColor(RGB(0, 0, 0));
@@ -160,7 +163,6 @@ void CV2DView::DrawOutlinedNumber(CDC* dc, int number, CRect text, int unit)
     }
     dc->SetTextColor(RGB(255, 255, 255));
     dc->DrawText(digits, &text, kFormat);
-    dc->SelectObject(old);
 }
 
 int CV2DView::DrawPageIndicator(CDC* dc)
@@ -175,12 +177,12 @@ int CV2DView::DrawPageIndicator(CDC* dc)
     dc->FillSolidRect(&track, v2dviewgeometry::kTrackColour);
     CPen pen(PS_SOLID, 1, v2dviewgeometry::kTrackColour);
     CBrush brush(v2dviewgeometry::kTrackColour);
-    CPen* oldPen = dc->SelectObject(&pen);
-    CBrush* oldBrush = dc->SelectObject(&brush);
-    const CRect thumb = GetPageThumbRect();
-    dc->Ellipse(&thumb);
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldBrush);
+    {
+        const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
+        const CSelectedObject brushScope(dc->GetSafeHdc(), brush.GetSafeHandle());
+        const CRect thumb = GetPageThumbRect();
+        dc->Ellipse(&thumb);
+    }
     const int unit = GetPageIndicatorUnit();
     DrawOutlinedNumber(dc, GetPageCount(), CRect(strip.left, strip.bottom - unit, strip.right, strip.bottom), unit);
     return 0;
@@ -227,44 +229,46 @@ int CV2DView::RenderCapture(WORD kind, bool navigation, CVDib* out)
     memory.CreateCompatibleDC(windowDC);
     CBitmap bitmap;
     bitmap.CreateCompatibleBitmap(windowDC, position.Width(), position.Height());
-    CBitmap* old = memory.SelectObject(&bitmap);
-    const CPoint origin(-position.left, -position.top);
-    memory.SetViewportOrg(origin.x, origin.y);
-    if (kind == 10116) {
-        m_pDisplayImage->Draw(&memory);
-        m_pDisplayDICOM->Draw(&memory);
-    } else {
-        auto* root = dynamic_cast<CVView*>(GetRoot());
-        CVView* flagged = root != nullptr ? root : this;
-        flagged->SetCaptureFlag(1);
-        CV2DParamSet* set = GetRelatedParamSet();
-        int saved[5] = {};
-        for (int i = 0; set != nullptr && i < 5; ++i) {
-            int option = 0;
-            set->GetParam(v2dviewgeometry::Own(v2dviewgeometry::kSwitches[i]), &saved[i], nullptr);
-            set->GetParam(v2dviewgeometry::Own(v2dviewgeometry::kCaptureOptions[i]), &option, nullptr);
-            set->SetParam(v2dviewgeometry::Own(v2dviewgeometry::kSwitches[i]), &option, nullptr);
+    {
+        // The bitmap goes back out of the memory context before the picture is read from it.
+        const CSelectedObject bitmapScope(memory.GetSafeHdc(), bitmap.GetSafeHandle());
+        const CPoint origin(-position.left, -position.top);
+        memory.SetViewportOrg(origin.x, origin.y);
+        if (kind == 10116) {
+            m_pDisplayImage->Draw(&memory);
+            m_pDisplayDICOM->Draw(&memory);
+        } else {
+            auto* root = dynamic_cast<CVView*>(GetRoot());
+            CVView* flagged = root != nullptr ? root : this;
+            flagged->SetCaptureFlag(1);
+            CV2DParamSet* set = GetRelatedParamSet();
+            int saved[5] = {};
+            for (int i = 0; set != nullptr && i < 5; ++i) {
+                int option = 0;
+                set->GetParam(v2dviewgeometry::Own(v2dviewgeometry::kSwitches[i]), &saved[i], nullptr);
+                set->GetParam(v2dviewgeometry::Own(v2dviewgeometry::kCaptureOptions[i]), &option, nullptr);
+                set->SetParam(v2dviewgeometry::Own(v2dviewgeometry::kSwitches[i]), &option, nullptr);
+            }
+            const bool hide = navigation && m_bCaptureHideNavigation != 0;
+            if (hide) {
+                m_pScoutLine->Enable(0);
+                m_pSequenceCtrl->Enable(0);
+                m_pDisplayOutline->Enable(0);
+            }
+            Draw(&memory);
+            for (int i = 0; set != nullptr && i < 5; ++i)
+                set->SetParam(v2dviewgeometry::Own(v2dviewgeometry::kSwitches[i]), &saved[i], nullptr);
+            if (hide) {
+                m_pScoutLine->Enable(1);
+                m_pSequenceCtrl->Enable(1);
+                m_pDisplayOutline->Enable(1);
+            }
+            if (navigation)
+                m_bCaptureHideNavigation = 0;
+            flagged->SetCaptureFlag(0);
         }
-        const bool hide = navigation && m_bCaptureHideNavigation != 0;
-        if (hide) {
-            m_pScoutLine->Enable(0);
-            m_pSequenceCtrl->Enable(0);
-            m_pDisplayOutline->Enable(0);
-        }
-        Draw(&memory);
-        for (int i = 0; set != nullptr && i < 5; ++i)
-            set->SetParam(v2dviewgeometry::Own(v2dviewgeometry::kSwitches[i]), &saved[i], nullptr);
-        if (hide) {
-            m_pScoutLine->Enable(1);
-            m_pSequenceCtrl->Enable(1);
-            m_pDisplayOutline->Enable(1);
-        }
-        if (navigation)
-            m_bCaptureHideNavigation = 0;
-        flagged->SetCaptureFlag(0);
+        memory.SetViewportOrg(0, 0);
     }
-    memory.SetViewportOrg(0, 0);
-    memory.SelectObject(old);
     CVDib made(&memory, &bitmap, CSize(position.Width(), position.Height()), 0, 0);
     *out = made;
     memory.DeleteDC();

@@ -12,14 +12,15 @@
 #include "api/framework/WindowHelpers.h"
 #include "api/host/IXCommonModule.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/FUToolCommandIds.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VWndFUToolBase.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "api/video/VClipBoard.h"
-#include "view2d/V2DParam.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DSyncManager.h"
 
@@ -167,7 +168,7 @@ int CV2DView::ApplyWindowingPreset(int n)
     set->SetParam(current, window, &target);
     // The pane's preset box follows the preset applied from a key or the menu.
     if (auto* tool = dynamic_cast<CVWndFUToolBase*>(GetRelatedToolWindow()))
-        tool->Process(1013, &n, nullptr);
+        tool->Process(corbant::kFUToolPresetBox, &n, nullptr);
     return 2;
 }
 

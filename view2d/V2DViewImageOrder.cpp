@@ -5,6 +5,7 @@
 
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVDataManipulator.h"
 #include "api/host/IXInfoFromServer.h"
@@ -122,7 +123,7 @@ int CV2DView::SortByOrdinal(CVDataUnit& unit)
     unit.ChangeSortingOrder(11);
     CV2DParamSet* set = GetRelatedParamSet();
     if (set != nullptr)
-        set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10005, -1), nullptr, nullptr);
+        set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DReorder, -1), nullptr, nullptr);
     return 2;
 }
 

@@ -7,6 +7,7 @@
 
 #include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/ActionInfo.h"
@@ -15,8 +16,10 @@
 #include "api/host/IVUIMapManager.h"
 #include "api/render2d/VWnd.h"
 #include "api/render2d/VWndFUToolBase.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "ui/User.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/Property2DIds.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DSyncManager.h"
 
@@ -25,20 +28,21 @@
 
 namespace v2dviewmouse {
 
-constexpr UINT kLayoutManager = 5001;
 constexpr DWORD kPointer = 10101;
 constexpr DWORD kZoom = 10102;
 constexpr DWORD kPan = 10103;
 constexpr DWORD kWindowing = 10104;
 constexpr DWORD kScroll = 10105;
 constexpr DWORD kFilter = 10113;
+constexpr DWORD kEllipseShutter = 10128;
+constexpr DWORD kRectangleShutter = 10129;
 constexpr DWORD kPseudoColour = 10138;
 constexpr DWORD kScrollLock = 10139;
 constexpr unsigned int kIgnoredMove = 0x80;
 
 IVLayoutManager* Layout()
 {
-    return static_cast<IVLayoutManager*>(GetHostViewerObject(kLayoutManager));
+    return static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager));
 }
 
 CVProperties* Properties(LPCWSTR name)
@@ -329,7 +333,7 @@ void CV2DView::ScrollByRightDrag(CV2DParamSet* set, int dx, int dy)
 void CV2DView::CommitPan(CV2DParamSet* set)
 {
     int pan[2] = {0, 0};
-    set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10102, CellImageIndex(set)), pan, nullptr);
+    set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DPan, CellImageIndex(set)), pan, nullptr);
     SendChangeNotice(set, pan, 10107);
 }
 
@@ -338,8 +342,8 @@ void CV2DView::CommitZoom(CV2DParamSet* set)
     const int index = CellImageIndex(set);
     double zoom = 0.0;
     int pan[2] = {0, 0};
-    set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10101, index), &zoom, nullptr);
-    set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10102, index), pan, nullptr);
+    set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoom, index), &zoom, nullptr);
+    set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DPan, index), pan, nullptr);
     std::int32_t record[12] = {};
     record[3] = pan[0];
     record[4] = pan[1];
@@ -351,8 +355,8 @@ void CV2DView::CommitWindowing(CV2DParamSet* set)
 {
     const int index = CellImageIndex(set);
     int window[2] = {0, 0};
-    set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10701, index), &window[0], nullptr);
-    set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10702, index), &window[1], nullptr);
+    set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowWidth, index), &window[0], nullptr);
+    set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowCentre, index), &window[1], nullptr);
     if (IsShowCineControl() != 0) {
         int changed = 1;
         SetCellParam(set, 10714, &changed, nullptr);
@@ -390,14 +394,14 @@ void CV2DView::EndLeftDrag(CV2DParamSet* set, unsigned int flags, DWORD tool, CP
         // The image filter dialog shows a copy of the image once the dialogs are here.
         ZeltoTraceEx(L"[CV2DView] image filter tool released\n");
         return;
-    case 10128:
-    case 10129:
-        if (v2dviewmouse::Property(L"2D", 10128, 0) != 0)
-            SetCellParam(set, 10460, nullptr, nullptr);
+    case v2dviewmouse::kEllipseShutter:
+    case v2dviewmouse::kRectangleShutter:
+        if (v2dviewmouse::Property(L"2D", plimsor::kProp2DFitToShutter, 0) != 0)
+            SetCellParam(set, corbant::kImage2DFit, nullptr, nullptr);
         return;
     case v2dviewmouse::kPseudoColour:
         // Without the pseudo-colour dialog the choice is never confirmed: the palette stays.
-        SetCellParam(set, 10496, nullptr, nullptr);
+        SetCellParam(set, corbant::kImage2DAnnotationWriteBack, nullptr, nullptr);
         return;
     default:
         ZeltoTraceEx(L"No Action From 2D\n");
@@ -539,7 +543,7 @@ int CV2DView::DClick(unsigned int flags, CPoint point)
     const int savedCols = root->m_nSavedCols;
     const int oldStart = PageStart(set);
     int newStart = DClickCell(*root, set);
-    set->SetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &newStart, nullptr);
+    set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &newStart, nullptr);
     if (root->m_bLayoutByManager != 0) {
         IVLayoutManager* layout = v2dviewmouse::Layout();
         if (layout != nullptr && layout->GetWindowPane(root) != nullptr) {

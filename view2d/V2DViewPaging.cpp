@@ -2,6 +2,7 @@
 #include "view2d/V2DView.h"
 
 #include "api/framework/ApiHelpers.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VUICineControl.h"
 #include "api/render2d/VWnd.h"
@@ -203,7 +204,7 @@ int CV2DView::SetViewRectAndCellSize(int left, int top, int right, int bottom)
     const int rows = std::max(1, static_cast<int>(layout.cx));
     const int cols = std::max(1, static_cast<int>(layout.cy));
     RECT cell = {0, 0, std::max(0, (right - 2 * cols - left - 2) / cols), std::max(0, (bottom - 2 * rows - top - 2) / rows)};
-    set->SetParam(CVParamIDGen::GenID(CString(), 0, 10115, -1), &cell, nullptr);
+    set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewRectChanged, -1), &cell, nullptr);
     return 2;
 }
 

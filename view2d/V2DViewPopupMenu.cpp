@@ -7,6 +7,7 @@
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVGUIControllerManager.h"
@@ -23,6 +24,7 @@
 #include "ui/User.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/Property2DIds.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
 #include "base/StringArray.h"
@@ -107,7 +109,7 @@ std::uint64_t Image(UINT param, int index)
 
 std::uint64_t Own10401(int index)
 {
-    return CVParamIDGen::GenID(CString(), 0, 10401, index);
+    return CVParamIDGen::GenID(CString(), 0, corbant::kImage2DSelected, index);
 }
 
 std::uint64_t Own(UINT param)
@@ -131,10 +133,10 @@ void AddZoomMenu(OwnedMenu& menu)
     CVProperties* settings = Settings2D();
     int count = 0;
     if (settings != nullptr)
-        settings->GetProperty(12110, &count, nullptr);
+        settings->GetProperty(plimsor::kProp2DZoomStepCount, &count, nullptr);
     for (int n = 0; n < count; ++n) {
         _ZOOM_TO step;
-        if (settings->GetProperty(12111, &step, &n) == 2)
+        if (settings->GetProperty(plimsor::kProp2DZoomStepAt, &step, &n) == 2)
             zoom.Item(static_cast<UINT>(1201 + n), step.name);
     }
     zoom.Separator();

@@ -10,6 +10,7 @@
 #include "Ostrel/xDcmParser.h"
 #include "Ylvane/XTime.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXInfoFromServer.h"
@@ -44,7 +45,8 @@ constexpr UINT kExportFolderKey = 10041;
 bool IsSelected(CV2DParamSet& set, int index)
 {
     int value = 0;
-    return set.GetParam(CVParamIDGen::GenID(CString(), 0, 10401, index), &value, nullptr) == 2 && value != 0;
+    return set.GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DSelected, index), &value,
+                        nullptr) == 2 && value != 0;
 }
 
 CString WithSeparator(CString folder)

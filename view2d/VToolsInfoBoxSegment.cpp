@@ -10,6 +10,7 @@
 #include "ui/Edit.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/Tool2DIds.h"
 #include "view2d/V2DGUIController.h"
 
 #include <memory>
@@ -77,24 +78,24 @@ void CVToolsInfoBoxSegment::CreateControls()
         box->Create(child | WS_BORDER | ES_CENTER, Row(r, left, 48, 60, 20), this, id);
         m_controls.push_back(std::move(box));
     };
-    check(30031, CV2DMLSupport::GetString(1167), 4);
-    check(30032, CV2DMLSupport::GetString(1131), 24);
+    check(plimsor::kSegmentShowOutline, CV2DMLSupport::GetString(1167), 4);
+    check(plimsor::kSegmentToleranceMode, CV2DMLSupport::GetString(1131), 24);
     auto slider = std::make_unique<CEXMultiSliderCtrl>();
-    slider->Create(child, Row(r, 4, 72, 180, 28), this, 30033);
+    slider->Create(child, Row(r, 4, 72, 180, 28), this, plimsor::kSegmentSlider);
     slider->SetPreventCrossing(FALSE);
     slider->SetRange(-1024, 3071, FALSE);
     m_controls.push_back(std::move(slider));
-    edit(30034, 4);
-    edit(30035, 124);
-    edit(30036, 64);
-    button(30039, CV2DMLSupport::GetString(1169), 4, 104);
-    check(30040, CV2DMLSupport::GetString(1168), 130);
-    button(30042, L"Reset", 4, 152);
-    button(30043, L"Reset All", 96, 152);
+    edit(plimsor::kSegmentLowEdit, 4);
+    edit(plimsor::kSegmentHighEdit, 124);
+    edit(plimsor::kSegmentSingleEdit, 64);
+    button(plimsor::kSegmentApply, CV2DMLSupport::GetString(1169), 4, 104);
+    check(plimsor::kSegmentConnectedOnly, CV2DMLSupport::GetString(1168), 130);
+    button(plimsor::kSegmentReset, L"Reset", 4, 152);
+    button(plimsor::kSegmentResetAll, L"Reset All", 96, 152);
     for (int i = 0; i < 3; ++i) {
         auto list = std::make_unique<CComboBox>();
         list->Create(child | CBS_DROPDOWNLIST | WS_VSCROLL, Row(r, 4 + 62 * i, 180, 58, 120), this,
-                     static_cast<UINT>(30171 + i));
+                     static_cast<UINT>(plimsor::kSegmentFirstList + i));
         m_controls.push_back(std::move(list));
     }
     if (CV2DGUIController* controller = vtoolsinfoboxsegment::Controller())
@@ -117,8 +118,8 @@ BOOL CVToolsInfoBoxSegment::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT code = static_cast<UINT>((wParam >> 16) & 0xFFFF);
     // Edits report when their text is committed, lists when a choice changes: neither is a
     // command of its own.
-    const bool isEdit = id >= 30034 && id <= 30036;
-    if (lParam != 0 && ((isEdit && code != EN_KILLFOCUS) || (id >= 30171 && id <= 30173)))
+    const bool isEdit = id >= plimsor::kSegmentLowEdit && id <= plimsor::kSegmentSingleEdit;
+    if (lParam != 0 && ((isEdit && code != EN_KILLFOCUS) || (id >= plimsor::kSegmentFirstList && id < plimsor::kSegmentFirstList + 3)))
         return CWnd::OnCommand(wParam, lParam);
     Forward(id);
     return TRUE;
@@ -134,10 +135,10 @@ void CVToolsInfoBoxSegment::Forward(UINT command)
 LRESULT CVToolsInfoBoxSegment::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_EXMULTISLIDER_MOVED || message == WM_EXMULTISLIDER_DONE) {
-        Forward(30033);
+        Forward(plimsor::kSegmentSlider);
         CV2DGUIController* controller = vtoolsinfoboxsegment::Controller();
         if (message == WM_EXMULTISLIDER_DONE && controller != nullptr)
-            Forward(controller->GetPanelValue(25) != 0 ? 30036 : 30034);
+            Forward(controller->GetPanelValue(25) != 0 ? plimsor::kSegmentSingleEdit : plimsor::kSegmentLowEdit);
         return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);

@@ -9,16 +9,21 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/instance/VDataFrameInfo.h"
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/framework/Param2DIds.h"
+#include "api/render2d/FUToolCommandIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
 #include "base/StringArray.h"
 #include "ui/Brush.h"
 #include "ui/PaintDC.h"
 #include "ui/Pen.h"
+#include "ui/SelectedObject.h"
 #include "ui/User.h"
 #include "ui/WinStyles.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/Property2DIds.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DView.h"
 
@@ -53,11 +58,9 @@ void DrawCinePicture(CDC& dc, const CRect& client, int percent, bool on)
                           {square.left + inset, square.bottom - inset}};
     CBrush brush(ink);
     CPen pen(PS_SOLID, 1, ink);
-    CBrush* oldBrush = dc.SelectObject(&brush);
-    CPen* oldPen = dc.SelectObject(&pen);
+    const CSelectedObject brushScope(dc.GetSafeHdc(), brush.GetSafeHandle());
+    const CSelectedObject penScope(dc.GetSafeHdc(), pen.GetSafeHandle());
     dc.Polygon(play, 3);
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldBrush);
 }
 
 // The synchronise-all picture: two linked frames at 235 pixels from the left, lit while the
@@ -74,10 +77,9 @@ void DrawSyncPicture(CDC& dc, const CRect& client, int percent, bool on)
     dc.Draw3dRect(&first, ink, ink);
     dc.Draw3dRect(&second, ink, ink);
     CPen pen(PS_SOLID, std::max(1, Scaled(2, percent)), ink);
-    CPen* oldPen = dc.SelectObject(&pen);
+    const CSelectedObject penScope(dc.GetSafeHdc(), pen.GetSafeHandle());
     dc.MoveTo(first.right, (top * 2 + side) / 2);
     dc.LineTo(second.left, (top * 2 + side) / 2);
-    dc.SelectObject(oldPen);
 }
 
 CVProperties* Settings2D()
@@ -101,7 +103,7 @@ int ReadInt(CV2DParamSet* set, UINT param, int fallback)
 int RowFactor(CV2DParamSet* set)
 {
     int pair[2] = {1, 1};
-    if (set == nullptr || set->GetParam(Id2D(31103), pair, nullptr) != 2 || pair[0] <= 0)
+    if (set == nullptr || set->GetParam(Id2D(corbant::kView2DPair), pair, nullptr) != 2 || pair[0] <= 0)
         return 1;
     return pair[0];
 }
@@ -126,7 +128,7 @@ CVWnd2DFUTool::CVWnd2DFUTool()
 {
     int sync = 1;
     if (CVProperties* settings = wnd2dfutool::Settings2D(); settings == nullptr ||
-                                                             settings->GetProperty(12122, &sync, nullptr) != 2)
+                                                             settings->GetProperty(plimsor::kProp2DSyncAll, &sync, nullptr) != 2)
         sync = 1;
     m_syncAll = sync;
 }
@@ -235,7 +237,7 @@ bool CVWnd2DFUTool::HitButton(CPoint point)
     }
     if (point.x >= client.left + wnd2dfutool::Scaled(235, percent) &&
         point.x <= client.left + wnd2dfutool::Scaled(280, percent)) {
-        Process(1016, nullptr, nullptr);
+        Process(corbant::kFUToolToggleSyncAll, nullptr, nullptr);
         return true;
     }
     return false;
@@ -248,10 +250,10 @@ void CVWnd2DFUTool::FillLayoutBox()
     m_layoutBox->ResetContent();
     if (CVProperties* settings = wnd2dfutool::Settings2D()) {
         int count = 0;
-        settings->GetProperty(10252, &count, nullptr);
+        settings->GetProperty(plimsor::kProp2DPresetCount, &count, nullptr);
         for (int i = 0; i < count; ++i) {
             int pair[2] = {0, 0};
-            settings->GetProperty(10253, pair, &i);
+            settings->GetProperty(plimsor::kProp2DPresetAt, pair, &i);
             m_layoutBox->AddString(LayoutText(pair[0], pair[1]));
         }
     } else {
@@ -325,7 +327,7 @@ void CVWnd2DFUTool::SelectCurrentPage()
 {
     const int size = PageSize();
     if (size > 0 && wnd2dfutool::IsBoxWindow(m_pageBox.get()))
-        m_pageBox->SetCurSel(wnd2dfutool::ReadInt(ParamSet(), 10419, 0) / size);
+        m_pageBox->SetCurSel(wnd2dfutool::ReadInt(ParamSet(), corbant::kView2DFirstImage, 0) / size);
 }
 
 void CVWnd2DFUTool::JumpToPage(int page)
@@ -334,9 +336,9 @@ void CVWnd2DFUTool::JumpToPage(int page)
     if (set == nullptr || page < 0)
         return;
     int pair[2] = {1, 1};
-    set->GetParam(wnd2dfutool::Id2D(10423), pair, nullptr);
-    int delta = pair[0] * pair[1] * page - wnd2dfutool::ReadInt(set, 10419, 0);
-    set->SetParam(wnd2dfutool::Id2D(10002), &delta, nullptr);
+    set->GetParam(wnd2dfutool::Id2D(corbant::kView2DPages), pair, nullptr);
+    int delta = pair[0] * pair[1] * page - wnd2dfutool::ReadInt(set, corbant::kView2DFirstImage, 0);
+    set->SetParam(wnd2dfutool::Id2D(corbant::kView2DScroll), &delta, nullptr);
 }
 
 void CVWnd2DFUTool::RunPreset(int item)
@@ -386,15 +388,15 @@ void CVWnd2DFUTool::ChooseLayout(int preset)
     m_cols = cols;
     int pair[2] = {rows, cols};
     if (CVFunctionUnit* unit = GetRelatedFU())
-        unit->SetValue(5501, pair, nullptr);
+        unit->SetValue(corbant::kUnitLayout, pair, nullptr);
     if (DataUnit() != nullptr) {
         FillPageBox();
         FillPresetBox();
         if (CV2DParamSet* set = ParamSet()) {
             const int size = PageSize();
-            const int page = wnd2dfutool::ReadInt(set, 10419, 0) / size;
+            const int page = wnd2dfutool::ReadInt(set, corbant::kView2DFirstImage, 0) / size;
             int start = size * page;
-            set->SetParam(wnd2dfutool::Id2D(10419), &start, nullptr);
+            set->SetParam(wnd2dfutool::Id2D(corbant::kView2DFirstImage), &start, nullptr);
             if (wnd2dfutool::IsBoxWindow(m_pageBox.get()))
                 m_pageBox->SetCurSel(page);
         }
@@ -412,7 +414,7 @@ void CVWnd2DFUTool::ApplyCine()
     if (m_frameMode == 1) {
         if (set != nullptr) {
             int flag = m_cine;
-            set->SetParam(wnd2dfutool::Id2D(m_cine != 0 ? 10350 : 10351), &flag, nullptr);
+            set->SetParam(wnd2dfutool::Id2D(m_cine != 0 ? corbant::kView2DMultiFrameUnit : corbant::kView2DMultiFrameUnitToo), &flag, nullptr);
         }
     } else if (CV2DView* view = RootView()) {
         view->ShowCineControl(m_cine, 1);
@@ -428,7 +430,7 @@ void CVWnd2DFUTool::ResetTool()
     if (ParamSet() == nullptr)
         return;
     int zero = 0;
-    ParamSet()->SetParam(wnd2dfutool::Id2D(10351), &zero, nullptr);
+    ParamSet()->SetParam(wnd2dfutool::Id2D(corbant::kView2DMultiFrameUnitToo), &zero, nullptr);
     SelectCurrentPage();
 }
 
@@ -436,7 +438,7 @@ int CVWnd2DFUTool::Process(int command, void* value, void* extra)
 {
     const int* pair = static_cast<const int*>(value);
     switch (command) {
-    case 1001:
+    case corbant::kFUToolLayout:
         if (pair == nullptr || m_layoutLock != 0)
             return 0;
         m_rows = pair[0];
@@ -449,13 +451,13 @@ int CVWnd2DFUTool::Process(int command, void* value, void* extra)
         }
         if (CVFunctionUnit* unit = GetRelatedFU()) {
             int values[2] = {m_rows, m_cols};
-            unit->SetValue(5501, values, nullptr);
+            unit->SetValue(corbant::kUnitLayout, values, nullptr);
         }
         return 2;
-    case 1006: {
+    case corbant::kFUToolNewDataUnit: {
         CV2DParamSet* set = ParamSet();
         int layout[2] = {m_rows, m_cols};
-        if (set != nullptr && set->GetParam(wnd2dfutool::Id2D(10423), layout, nullptr) == 2) {
+        if (set != nullptr && set->GetParam(wnd2dfutool::Id2D(corbant::kView2DPages), layout, nullptr) == 2) {
             const int factor = wnd2dfutool::RowFactor(set);
             m_rows = layout[0] / factor > 0 ? layout[0] / factor : 1;
             m_cols = layout[1] > 0 ? layout[1] : 1;
@@ -466,7 +468,7 @@ int CVWnd2DFUTool::Process(int command, void* value, void* extra)
         FillLayoutBox();
         return 2;
     }
-    case 1008:
+    case corbant::kFUToolLayoutAndLock:
         if (pair == nullptr)
             return 0;
         m_rows = pair[0];
@@ -481,7 +483,7 @@ int CVWnd2DFUTool::Process(int command, void* value, void* extra)
         if (wnd2dfutool::IsBoxWindow(m_layoutBox.get()))
             m_layoutBox->EnableWindow(m_layoutLock == 0 ? TRUE : FALSE);
         return 2;
-    case 1010: {
+    case corbant::kFUToolPageOfImage: {
         const int* layout = static_cast<const int*>(extra);
         if (pair == nullptr || layout == nullptr || layout[0] * layout[1] <= 0)
             return 0;
@@ -490,30 +492,30 @@ int CVWnd2DFUTool::Process(int command, void* value, void* extra)
             PostMessage(kSelectPageQuietly, static_cast<WPARAM>(page), 0);
         return 2;
     }
-    case 1013:
+    case corbant::kFUToolPresetBox:
         if (pair == nullptr)
             FillPresetBox();
         else if (wnd2dfutool::IsBoxWindow(m_presetBox.get()))
             m_presetBox->SetCurSel(pair[0]);
         return 2;
-    case 1014:
+    case corbant::kFUToolInsertPreset:
         if (value != nullptr && wnd2dfutool::IsBoxWindow(m_presetBox.get()) && m_presetBox->GetCount() >= 2)
             m_presetBox->InsertString(m_presetBox->GetCount() - 2, *static_cast<const CString*>(value));
         return 2;
-    case 1015:
+    case corbant::kFUToolRemovePreset:
         if (pair != nullptr && wnd2dfutool::IsBoxWindow(m_presetBox.get()))
             m_presetBox->DeleteString(static_cast<UINT>(pair[0]));
         ResetTool();
         return 2;
-    case 1016:
+    case corbant::kFUToolToggleSyncAll:
         m_syncAll = m_syncAll != 0 ? 0 : 1;
         Invalidate();
         if (CV2DView* view = RootView())
             view->SetSyncAllFlag(m_syncAll);
         if (CVProperties* settings = wnd2dfutool::Settings2D())
-            settings->SetProperty(12122, &m_syncAll, nullptr);
+            settings->SetProperty(plimsor::kProp2DSyncAll, &m_syncAll, nullptr);
         return 2;
-    case 1017:
+    case corbant::kFUToolCine:
         if (value == nullptr)
             return 0;
         m_cine = *static_cast<const unsigned char*>(value);

@@ -33,9 +33,15 @@ constexpr unsigned int kAnnotateDeleteAllInSeries = 11120;
 constexpr unsigned int kAnnotateCopy = 11125;
 constexpr unsigned int kAnnotateResync = 11126;
 constexpr unsigned int kAnnotateProperties = 11136;
+constexpr unsigned int kAnnotateWriteBack = 11138;     // the annotations are stored back, views redrawn
 constexpr unsigned int kAnnotateImageMarker = 11139;    // removes the latest annotation
 constexpr unsigned int kAnnotateShowCurve = 11140;      // the area's time-intensity curve
 constexpr unsigned int kAnnotateExportCSV = 11141;
+// The line-end styles of the curve's own menu: plain, arrow at the start, the end or both.
+constexpr unsigned int kAnnotateLineEndPlain = 11142;
+constexpr unsigned int kAnnotateLineEndStart = 11143;
+constexpr unsigned int kAnnotateLineEndEnd = 11144;
+constexpr unsigned int kAnnotateLineEndBoth = 11145;
 constexpr unsigned int kAnnotateAreaMenuFirst = 11146;  // the area menu's first entry
 
 } // namespace corbant

@@ -10,6 +10,7 @@
 #include "api/framework/VParameter.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/host/IVRelationManager.h"
+#include "api/render2d/FUToolCommandIds.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWndFUToolBase.h"
 #include "base/PtrArray.h"
@@ -250,7 +251,7 @@ void CVPageWindowingPreset::ApplyCurrentPreset()
     if (param == nullptr || view == nullptr)
         return;
     if (CVWndFUToolBase* tool = relations->GetToolWnd(view, 0))
-        tool->Process(1013, nullptr, nullptr);
+        tool->Process(corbant::kFUToolPresetBox, nullptr, nullptr);
     const int row = m_list.GetSafeHwnd() != nullptr ? m_list.GetNextItem(-1, LVNI_SELECTED) : -1;
     if (row < 0)
         return;

@@ -7,6 +7,7 @@
 namespace corbant {
 
 // The view's parameter set.
+constexpr unsigned int kView2DPageLayout = 10000;        // the page's two sizes; extra: the start
 constexpr unsigned int kView2DAppendImage = 10001;
 constexpr unsigned int kView2DScroll = 10002;          // value: the distance in images
 constexpr unsigned int kView2DCopyCell = 10003;
@@ -24,10 +25,24 @@ constexpr unsigned int kView2DApplyAllIfPaneAsks = 10023;
 constexpr unsigned int kView2DViewRect = 10104;
 constexpr unsigned int kView2DHideTexts = 10118;
 constexpr unsigned int kView2DMultiFrameUnit = 10350;
+constexpr unsigned int kView2DMultiFrameUnitToo = 10351;
 constexpr unsigned int kView2DFrameMode = 10404;
 constexpr unsigned int kView2DStoreElapsedTime = 10414;
 constexpr unsigned int kView2DFirstImage = 10419;      // the index of the first image shown
+constexpr unsigned int kView2DPages = 10423;           // two page values
 constexpr unsigned int kView2DLastPageReached = 10430;
+constexpr unsigned int kView2DVectors = 11137;         // two 3D vectors, passed on to the image
+constexpr unsigned int kView2DSaveAnnotationsAsGSPS = 31006; // which images
+constexpr unsigned int kView2DKeyImageCommit = 31041;  // commit flag; all-series flag
+constexpr unsigned int kView2DSelectedCount = 31045;
+constexpr unsigned int kView2DPair = 31103;            // passed on to the image
+constexpr unsigned int kView2DHideAll = 31104;         // flag
+constexpr unsigned int kView2DHideSelected = 31105;    // flag
+constexpr unsigned int kView2DStartImageMissing = 31126;
+// The windowing of the image with a given instance index: VOI use, VOI present, description.
+constexpr unsigned int kView2DInstanceUseVOI = 31127;
+constexpr unsigned int kView2DInstanceHasVOI = 31128;
+constexpr unsigned int kView2DInstanceWindowing = 31129;
 constexpr unsigned int kView2DShowScaleBarOnCapture = 31076;
 constexpr unsigned int kView2DShowDemographic = 31078;
 constexpr unsigned int kView2DShowScaleBar = 31079;
@@ -96,6 +111,7 @@ constexpr unsigned int kImage2DApplyState = 31002;     // value: the state's num
 constexpr unsigned int kImage2DHasShutterMask = 31003;
 constexpr unsigned int kImage2DShutterMask = 31004;
 constexpr unsigned int kImage2DShutterGrey = 31005;
+constexpr unsigned int kImage2DOverlayPlane = 31007;  // the overlay-plane image; answered without a value
 constexpr unsigned int kImage2DStateFlag = 31008;
 constexpr unsigned int kImage2DDisplayArea = 31020;
 constexpr unsigned int kImage2DPlainPoint = 31021;
@@ -123,6 +139,10 @@ constexpr unsigned int kImage2DVOICount = 31113;
 constexpr unsigned int kImage2DVOIExplanation = 31114;
 constexpr unsigned int kImage2DShutterBounds = 31115;
 constexpr unsigned int kImage2DDSAFrames = 31120;
+// Announcements a movie player acts on; the image only takes and gives back its lock.
+constexpr unsigned int kImage2DMovieNotice1 = 31121;
+constexpr unsigned int kImage2DMovieNotice2 = 31122;
+constexpr unsigned int kImage2DMovieNotice3 = 31123;
 constexpr unsigned int kImage2DMeasuredRate = 32067;   // float
 
 } // namespace corbant

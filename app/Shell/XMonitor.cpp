@@ -6,6 +6,8 @@
 #include "ui/User.h"
 #include "ui/WinApp.h"
 
+#include <memory>
+
 CXMonitor::CXMonitor()
 {
     m_monitorInfo.cbSize = sizeof(MONITORINFOEXW);
@@ -50,8 +52,8 @@ void CXMonitor::GetPixelPitch(double* x, double* y)
 int CXMonitor::CreateFrames(CWnd* parent, int show)
 {
     const RECT& r = m_monitorInfo.rcMonitor;
-    m_pFrame = new CXMonitorSetFrm;
-    m_pFrame->SetTheme(new CXMonitorSetFrmTheme(GetDpiClass()));
+    m_pFrame = new CXMonitorSetFrm; // frees itself when its window goes (PostNcDestroy)
+    m_pFrame->SetTheme(std::make_unique<CXMonitorSetFrmTheme>(GetDpiClass()));
     LPCWSTR cls = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, LoadCursorW(nullptr, IDC_ARROW),
                                       static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), nullptr);
     m_pFrame->Create(cls, L"Tessarin PACS", WS_POPUP, r, parent);
@@ -61,7 +63,7 @@ int CXMonitor::CreateFrames(CWnd* parent, int show)
     const bool visible = parent != nullptr && parent->IsWindowVisible() && show;
     m_pFrame->ShowWindow(visible ? SW_SHOW : SW_HIDE);
 
-    m_pLockFrm = new CXLockFrm;
+    m_pLockFrm = new CXLockFrm; // frees itself when its window goes (PostNcDestroy)
     m_pLockFrm->Create(cls, L"Lock", WS_POPUP, r, AfxGetMainWnd());
     m_pLockFrm->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     m_pLockFrm->UpdateWindow();

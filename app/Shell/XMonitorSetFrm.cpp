@@ -36,12 +36,11 @@ CXMonitorManager* Manager()
 
 } // namespace monitor_set_frm
 
-CXMonitorSetFrm::~CXMonitorSetFrm() { delete m_pTheme; }
+CXMonitorSetFrm::~CXMonitorSetFrm() = default;
 
-void CXMonitorSetFrm::SetTheme(CXMonitorSetFrmTheme* theme)
+void CXMonitorSetFrm::SetTheme(std::unique_ptr<CXMonitorSetFrmTheme> theme)
 {
-    delete m_pTheme;
-    m_pTheme = theme;
+    m_pTheme = std::move(theme);
 }
 
 CXMonitor* CXMonitorSetFrm::OwnMonitor() const

@@ -5,6 +5,8 @@
 
 #include "ui/FrameWnd.h"
 
+#include <memory>
+
 class CXMonitorSetFrmTheme;
 class CXMonitor;
 
@@ -15,7 +17,7 @@ public:
     ~CXMonitorSetFrm() override;
 
     // Takes ownership; deleted with the window.
-    void SetTheme(CXMonitorSetFrmTheme* theme);
+    void SetTheme(std::unique_ptr<CXMonitorSetFrmTheme> theme);
 
     // The main window's message for the list of dropped files.
     static constexpr UINT kMsgDroppedFiles = 5025;
@@ -41,7 +43,7 @@ private:
     CXMonitor* OwnMonitor() const;
     void PostMouseMoveToViewer(WPARAM wParam, LPARAM lParam) const;
 
-    CXMonitorSetFrmTheme* m_pTheme = nullptr;
+    std::unique_ptr<CXMonitorSetFrmTheme> m_pTheme;
     int m_nReserved1 = 0;
     int m_nReserved2 = 0;
 };

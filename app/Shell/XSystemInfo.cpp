@@ -69,13 +69,13 @@ CXSystemInfo::CXSystemInfo()
 {
     for (UINT key : system_info::kStoredIntKeys)
         m_ints[key] = 0;
-    m_ints[10030] = -1;
+    m_ints[corbant::kSystemInfoMicrophoneMode] = -1;
     m_ints[10038] = 1;
     m_ints[10039] = 1;
     m_ints[10060] = -1;
     m_ints[10067] = 1;
-    m_ints[10079] = 0;
-    m_ints[10084] = 0;
+    m_ints[corbant::kSystemInfoAutoLoading] = 0;
+    m_ints[corbant::kSystemInfoAdditionalImage] = 0;
     m_texts[10022] = L"none";
 }
 
@@ -226,47 +226,48 @@ bool CXSystemInfo::GetComputed(UINT key, void* out1, void* out2)
     auto text = [out1](const CString& value) { *static_cast<CString*>(out1) = value; };
     auto number = [out1](int value) { *static_cast<int*>(out1) = value; };
     switch (key) {
-    case 10002: text(m_strProgramFolder + L"Plugin/"); return true;
-    case 10005: {
+    case corbant::kSystemInfoPluginFolder: text(m_strProgramFolder + L"Plugin/"); return true;
+    case corbant::kSystemInfoTempFolder: {
         const CString temp = pelidor::TempFolder();
         text(temp.GetLength() > 260 ? CString() : temp);
         return true;
     }
-    case 10006: number(system_info::CpuHas("sse")); return true;
-    case 10007: number(system_info::CpuHas("sse2")); return true;
-    case 10009: number(system_info::CpuHas("mmx")); return true;
-    case 10010: number(system_info::IsIntel()); return true;
-    case 10011: text(pelidor::CacheFolder() + L"Cache/"); return true;
-    case 10012:
+    case corbant::kSystemInfoHasSSE: number(system_info::CpuHas("sse")); return true;
+    case corbant::kSystemInfoHasSSE2: number(system_info::CpuHas("sse2")); return true;
+    case corbant::kSystemInfoHasMMX: number(system_info::CpuHas("mmx")); return true;
+    case corbant::kSystemInfoIsIntel: number(system_info::IsIntel()); return true;
+    case corbant::kSystemInfoCacheFolder: text(pelidor::CacheFolder() + L"Cache/"); return true;
+    case corbant::kSystemInfoDateOrder:
         number(0);
         if (out2 != nullptr)
             *static_cast<CString*>(out2) = L"-";
         return true;
-    case 10015: static_cast<CStringArray*>(out1)->Copy(m_addresses); return true;
-    case 10017: text(pelidor::DataFolder() + L"SAVED IMAGES/"); return true;
-    case 10023:
-        text(m_texts[10023]);
+    case corbant::kSystemInfoAddresses: static_cast<CStringArray*>(out1)->Copy(m_addresses); return true;
+    case corbant::kSystemInfoSavedImagesFolder: text(pelidor::DataFolder() + L"SAVED IMAGES/"); return true;
+    case corbant::kSystemInfoVersion:
+        text(m_texts[corbant::kSystemInfoVersion]);
         if (out2 != nullptr)
             *static_cast<CString*>(out2) = m_strBuildDate;
         return true;
-    case 10032: text(m_strProgramFolder + L"Torvel"); return true;
-    case 10034: text(m_strProgramFolder + L"Kestrin"); return true;
-    case 10052: text(CString()); return true;
-    case 10053:
+    case corbant::kSystemInfoTorvelProgram: text(m_strProgramFolder + L"Torvel"); return true;
+    case corbant::kSystemInfoKestrinProgram: text(m_strProgramFolder + L"Kestrin"); return true;
+    case corbant::kSystemInfoPeerVueFolder: text(CString()); return true;
+    case corbant::kSystemInfoLanguage:
         *static_cast<short*>(out1) = m_nLanguage;
         if (out2 != nullptr)
             *static_cast<short*>(out2) = m_nSubLanguage;
         return true;
-    case 10054: text(m_strProgramFolder + L"TorvelIHE"); return true;
-    case 10055: text(CString()); return true;
-    case 10079: number(m_ints[10079]); return true;
-    case 10081: text(m_texts[10081]); return true;
-    case 10084: number(m_ints[10084]); return true;
-    case 10080:
-    case 10085: {
+    case corbant::kSystemInfoTorvelIHEProgram: text(m_strProgramFolder + L"TorvelIHE"); return true;
+    case corbant::kSystemInfoAlwaysEmpty: text(CString()); return true;
+    case corbant::kSystemInfoAutoLoading: number(m_ints[corbant::kSystemInfoAutoLoading]); return true;
+    case corbant::kSystemInfoKeptText: text(m_texts[corbant::kSystemInfoKeptText]); return true;
+    case corbant::kSystemInfoAdditionalImage: number(m_ints[corbant::kSystemInfoAdditionalImage]); return true;
+    case corbant::kSystemInfoAutoLoadingRelay:
+    case corbant::kSystemInfoAdditionalImageRelay: {
         CMainFrame* frame = system_info::MainFrame();
         if (frame != nullptr)
-            number(key == 10080 ? frame->m_bAutoLoadingRelay : frame->m_bAdditionalImageRelay);
+            number(key == corbant::kSystemInfoAutoLoadingRelay ? frame->m_bAutoLoadingRelay
+                                                               : frame->m_bAdditionalImageRelay);
         return true;
     }
     default: return false;
@@ -291,35 +292,35 @@ bool CXSystemInfo::SetToFrame(UINT key, void* in1, void* in2)
 {
     CMainFrame* frame = system_info::MainFrame();
     switch (key) {
-    case 10030: {
+    case corbant::kSystemInfoMicrophoneMode: {
         const int value = *static_cast<int*>(in1);
-        const int old = m_ints[10030];
-        m_ints[10030] = value;
+        const int old = m_ints[corbant::kSystemInfoMicrophoneMode];
+        m_ints[corbant::kSystemInfoMicrophoneMode] = value;
         if (value != old && frame != nullptr)
             frame->SendMessage(CMainFrame::kMsgDictationMode, 0, 0);
         return true;
     }
-    case 10037:
+    case corbant::kSystemInfoMainTitle:
         if (auto* app = dynamic_cast<CVelornaApp*>(AfxGetApp()))
             app->SetMainTitle(system_info::TextOf(in1));
         return true;
-    case 10040:
-    case 10073:
+    case corbant::kSystemInfoStudyToFrame:
+    case corbant::kSystemInfoTextToFrame:
         return true;  // no outside information system or program listens here
-    case 10078: {
+    case corbant::kSystemInfoPairToFrame: {
         const CString first = system_info::TextOf(in1);
         const CString second = system_info::TextOf(in2);
         if (!first.IsEmpty() && !second.IsEmpty() && second.CompareNoCase(m_strKey10078) != 0)
             m_strKey10078 = second;
         return true;
     }
-    case 10079:
-    case 10084: {
+    case corbant::kSystemInfoAutoLoading:
+    case corbant::kSystemInfoAdditionalImage: {
         const bool on = in1 != nullptr && in2 != nullptr && *static_cast<int*>(in1) != 0;
         int result = 0;
         if (frame != nullptr) {
             const int seconds = in2 != nullptr ? *static_cast<int*>(in2) : 0;
-            if (key == 10079)
+            if (key == corbant::kSystemInfoAutoLoading)
                 result = on ? frame->SetTimer_AutoLoading(seconds) : (frame->KillTimer_AutoLoading(), 0);
             else
                 result = on ? frame->SetTimer_AdditionalImage(seconds) : (frame->KillTimer_AdditionalImage(), 0);
@@ -327,15 +328,17 @@ bool CXSystemInfo::SetToFrame(UINT key, void* in1, void* in2)
         m_ints[key] = result;
         return true;
     }
-    case 10080:
-    case 10085:
+    case corbant::kSystemInfoAutoLoadingRelay:
+    case corbant::kSystemInfoAdditionalImageRelay:
         if (frame != nullptr) {
             const int value = in1 != nullptr ? *static_cast<int*>(in1) : 0;
-            (key == 10080 ? frame->m_bAutoLoadingRelay : frame->m_bAdditionalImageRelay) = value;
+            int& relay = key == corbant::kSystemInfoAutoLoadingRelay ? frame->m_bAutoLoadingRelay
+                                                                     : frame->m_bAdditionalImageRelay;
+            relay = value;
         }
         return true;
-    case 10081:
-        m_texts[10081] = system_info::TextOf(in1);
+    case corbant::kSystemInfoKeptText:
+        m_texts[corbant::kSystemInfoKeptText] = system_info::TextOf(in1);
         return true;
     default: return false;
     }

@@ -1,6 +1,7 @@
 #include "DemoWindow.h"
 
 #include "ui/PaintDC.h"
+#include "ui/SelectedObject.h"
 
 namespace {
 constexpr UINT kCaptionButtons = 32001;  // the layer's own caption-button strip, magenta keyed
@@ -46,52 +47,53 @@ void CDemoWindow::OnPaint()
     // Filled shapes with outlines.
     CBrush red(RGB(220, 40, 40));
     CPen white(PS_SOLID, 1, RGB(255, 255, 255));
-    CBrush* oldBrush = dc.SelectObject(&red);
-    CPen* oldPen = dc.SelectObject(&white);
-    dc.Rectangle(&kRedBox);
-    CBrush green(RGB(40, 200, 90));
-    dc.SelectObject(&green);
-    dc.Ellipse(260, 60, 290, 90);
-    dc.SelectObject(oldBrush);
-    dc.SelectObject(oldPen);
+    {
+        const CSelectedObject brushScope(dc.GetSafeHdc(), red.GetSafeHandle());
+        const CSelectedObject penScope(dc.GetSafeHdc(), white.GetSafeHandle());
+        dc.Rectangle(&kRedBox);
+        CBrush green(RGB(40, 200, 90));
+        const CSelectedObject greenScope(dc.GetSafeHdc(), green.GetSafeHandle());
+        dc.Ellipse(260, 60, 290, 90);
+    }
     dc.Draw3dRect(200, 60, 50, 40, RGB(255, 255, 255), RGB(90, 90, 90));
 
     // Text in a named Windows face, and turned by 90 degrees.
     CFont font;
     font.CreatePointFont(150, L"Tahoma", &dc);
-    CFont* oldFont = dc.SelectObject(&font);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(250, 230, 120));
-    dc.TextOut(kTextAt.x, kTextAt.y, CString(L"Pelidor"));
-    LOGFONTW lf{};
-    font.GetLogFont(&lf);
-    lf.lfEscapement = lf.lfOrientation = 900;
-    CFont turned;
-    turned.CreateFontIndirect(&lf);
-    dc.SelectObject(&turned);
-    dc.TextOut(440, 110, CString(L"DICOM"));
-    dc.SelectObject(oldFont);
+    {
+        const CSelectedObject fontScope(dc.GetSafeHdc(), font.GetSafeHandle());
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(250, 230, 120));
+        dc.TextOut(kTextAt.x, kTextAt.y, CString(L"Pelidor"));
+        LOGFONTW lf{};
+        font.GetLogFont(&lf);
+        lf.lfEscapement = lf.lfOrientation = 900;
+        CFont turned;
+        turned.CreateFontIndirect(&lf);
+        const CSelectedObject turnedScope(dc.GetSafeHdc(), turned.GetSafeHandle());
+        dc.TextOut(440, 110, CString(L"DICOM"));
+    }
 
     // The caption-button strip blitted at twice its size with magenta transparent.
     CBitmap strip;
     if (strip.LoadBitmap(kCaptionButtons)) {
         CDC mem;
         mem.CreateCompatibleDC(&dc);
-        CBitmap* old = mem.SelectObject(&strip);
+        const CSelectedObject stripScope(mem.GetSafeHdc(), strip.GetSafeHandle());
         dc.TransparentBlt(kButtonsBlit.left, kButtonsBlit.top, 128, 28, &mem, 0, 0, 64, 14, RGB(255, 0, 255));
-        mem.SelectObject(old);
     }
 
     // A band drawn with XOR: white stripes inverted over the background.
     dc.SetROP2(R2_XORPEN);
     CPen xorPen(PS_SOLID, 1, RGB(255, 255, 255));
-    dc.SelectObject(&xorPen);
-    for (int y = kXorBand.top; y < kXorBand.bottom; y += 2) {
-        dc.MoveTo(kXorBand.left, y);
-        dc.LineTo(kXorBand.right, y);
+    {
+        const CSelectedObject penScope(dc.GetSafeHdc(), xorPen.GetSafeHandle());
+        for (int y = kXorBand.top; y < kXorBand.bottom; y += 2) {
+            dc.MoveTo(kXorBand.left, y);
+            dc.LineTo(kXorBand.right, y);
+        }
     }
     dc.SetROP2(R2_COPYPEN);
-    dc.SelectObject(oldPen);
 
     // Themed elements from a registry and its bitmap library.
     m_themed.Paint(dc);

@@ -7,6 +7,7 @@
 #include "DemoThemeBitmaps.h"
 #include "DemoWindow.h"
 #include "WindowsDemo.h"
+#include "ui/SelectedObject.h"
 
 #include <chrono>
 #include <cstdio>
@@ -28,10 +29,12 @@ void WaitUntilShown(CWnd& w, POINT probe, COLORREF expected)
         HDC screen = GetDC(nullptr);
         HDC mem = CreateCompatibleDC(screen);
         HBITMAP one = CreateCompatibleBitmap(screen, 1, 1);
-        HGDIOBJ old = SelectObject(mem, one);
-        BitBlt(mem, 0, 0, 1, 1, screen, probe.x, probe.y, SRCCOPY);
-        const COLORREF c = GetPixel(mem, 0, 0);
-        SelectObject(mem, old);
+        COLORREF c = 0;
+        {
+            const CSelectedObject bitmapScope(mem, one);
+            BitBlt(mem, 0, 0, 1, 1, screen, probe.x, probe.y, SRCCOPY);
+            c = GetPixel(mem, 0, 0);
+        }
         DeleteObject(one);
         DeleteDC(mem);
         ReleaseDC(nullptr, screen);
@@ -50,13 +53,15 @@ bool Screenshot(CWnd& w, const std::string& path, POINT probe, COLORREF expected
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
     HBITMAP bmp = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
     BITMAPINFO bmi{};
     bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     std::vector<BYTE> bits(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    const int lines = GetDIBits(mem, bmp, 0, static_cast<UINT>(height), bits.data(), &bmi, DIB_RGB_COLORS);
-    SelectObject(mem, old);
+    int lines = 0;
+    {
+        const CSelectedObject bitmapScope(mem, bmp);
+        BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+        lines = GetDIBits(mem, bmp, 0, static_cast<UINT>(height), bits.data(), &bmi, DIB_RGB_COLORS);
+    }
     DeleteObject(bmp);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);

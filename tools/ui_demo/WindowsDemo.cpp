@@ -114,7 +114,7 @@ BOOL CWindowsDemo::Create(int x, int y)
 {
     if (!MakeThemes()) return FALSE;
     windows_demo::RegisterTemplates();
-    m_frame = new CDemoFrame(&m_frameTheme);
+    m_frame = new CDemoFrame(&m_frameTheme); // frees itself when its window goes (PostNcDestroy)
     if (!m_frame->Create(nullptr, L"Pelidor themed frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(x, y, x + 448, y + 240))) return FALSE;
     m_list.SetTheme(&m_listTheme);
     m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, kList, m_frame, 100);

@@ -3,6 +3,7 @@
 // lookup. The cells paint flat colours; every event that reaches a cell is printed as
 //   event <what> <cell> <flags> <x> <y> <extra>
 // Modes: view (default), loading (42 %), picker (the automatic-layout picker), message.
+#include "api/framework/ObjectIds.h"
 #include "api/render2d/tests/ViewFixture.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/module/VWndCineControlSCR.h"
@@ -80,8 +81,8 @@ struct Wiring {
     static void* Host(UINT id)
     {
         switch (id) {
-        case 1002: return &g_wiring->monitors;
-        case 1004: return static_cast<IXLogManager*>(&g_wiring->log);
+        case corbant::kGlobalMonitorManager: return &g_wiring->monitors;
+        case corbant::kGlobalLogManager: return static_cast<IXLogManager*>(&g_wiring->log);
         default: return nullptr;
         }
     }
@@ -94,10 +95,10 @@ struct Wiring {
         relations.params = &params;
         states.AddStateVariable(&tools, L"2D");
         halvex::SetGlobalFunctionPtr(&Host);
-        halvex::SetViewerObjectSlot(5001, static_cast<IVLayoutManager*>(&layout));
-        halvex::SetViewerObjectSlot(5002, static_cast<IVRelationManager*>(&relations));
-        halvex::SetViewerObjectSlot(5006, static_cast<CVToolboxDataManager*>(&toolbox));
-        halvex::SetViewerObjectSlot(5007, &states);
+        halvex::SetViewerObjectSlot(corbant::kViewerLayoutManager, static_cast<IVLayoutManager*>(&layout));
+        halvex::SetViewerObjectSlot(corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&relations));
+        halvex::SetViewerObjectSlot(corbant::kViewerToolboxDataManager, static_cast<CVToolboxDataManager*>(&toolbox));
+        halvex::SetViewerObjectSlot(corbant::kViewerStateVariablesManager, &states);
         SetGlobalObjectInterface(&Global);
         SetViewerObjectInterface(&Viewer);
     }

@@ -6,6 +6,7 @@
 #include "Wendril/EXComboBox.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamWindowingPreset.h"
+#include "api/render2d/FUToolCommandIds.h"
 #include "api/study/VDataUnit.h"
 #include "ui/UiThread.h"
 #include "view2d/V2DFunctionUnit.h"
@@ -113,14 +114,14 @@ TEST_F(FUToolTest, LayoutBoxOffersThePresetsAndFindsTheCurrentLayout)
     EXPECT_EQ(Selected(tool->GetLayoutBox()), L"1 X 1");
     // A layout the presets lack gets an item of its own; a known one is selected by its text.
     int layout[2] = {2, 2};
-    tool->Process(1001, layout, nullptr);
+    tool->Process(corbant::kFUToolLayout, layout, nullptr);
     EXPECT_EQ(Selected(tool->GetLayoutBox()), L"2 X 2");
 
     // Without the settings object the built-in items read the same, so they are found too.
     host.properties.RemoveProperties(&settings);
-    tool->Process(1006, nullptr, nullptr);
+    tool->Process(corbant::kFUToolNewDataUnit, nullptr, nullptr);
     EXPECT_EQ(Items(tool->GetLayoutBox()), presets);
-    tool->Process(1001, layout, nullptr);
+    tool->Process(corbant::kFUToolLayout, layout, nullptr);
     EXPECT_EQ(Selected(tool->GetLayoutBox()), L"2 X 2");
     host.properties.AddProperties(L"2D", &settings);
 }
@@ -157,10 +158,10 @@ TEST_F(FUToolTest, ChoosingALayoutLaysOutTheViewAndPagesFollow)
     // The layout lock disables the box and keeps out 1001.
     int layout[2] = {1, 1};
     int lock = 1;
-    tool->Process(1008, layout, &lock);
+    tool->Process(corbant::kFUToolLayoutAndLock, layout, &lock);
     EXPECT_FALSE(tool->GetLayoutBox()->IsWindowEnabled());
     int other[2] = {2, 2};
-    EXPECT_EQ(tool->Process(1001, other, nullptr), 0);
+    EXPECT_EQ(tool->Process(corbant::kFUToolLayout, other, nullptr), 0);
     tool->ResetTool();
     EXPECT_TRUE(tool->GetLayoutBox()->IsWindowEnabled());
 }
@@ -169,15 +170,15 @@ TEST_F(FUToolTest, PresetBoxEndsWithItsStandingItems)
 {
     Bind(4);
     CVWnd2DFUTool* tool = Open();
-    tool->Process(1006, nullptr, nullptr);
+    tool->Process(corbant::kFUToolNewDataUnit, nullptr, nullptr);
     ASSERT_EQ(Items(tool->GetPresetBox()).size(), 3U);
     EXPECT_EQ(tool->GetPresetBox()->GetCurSel(), 1);
     CString extra(L"[F1] : Lung");
-    tool->Process(1014, &extra, nullptr);
+    tool->Process(corbant::kFUToolInsertPreset, &extra, nullptr);
     // Before the last two standing items.
     EXPECT_EQ(Items(tool->GetPresetBox())[1], L"[F1] : Lung");
     int item = 1;
-    tool->Process(1015, &item, nullptr);
+    tool->Process(corbant::kFUToolRemovePreset, &item, nullptr);
     EXPECT_EQ(Items(tool->GetPresetBox()).size(), 3U);
 }
 
@@ -207,7 +208,7 @@ TEST_F(FUToolTest, PresetBoxListsTheModalitysPresets)
         root->SetParam(CVParamIDGen::GenID(CString(), 10752u, 0), &record, nullptr);
     }
     CVWnd2DFUTool* tool = Open();
-    tool->Process(1006, nullptr, nullptr);
+    tool->Process(corbant::kFUToolNewDataUnit, nullptr, nullptr);
     const std::vector<std::wstring> items = Items(tool->GetPresetBox());
     ASSERT_EQ(items.size(), 6U);
     EXPECT_EQ(items[0], L"[F1] : Lung    W:1500   L:-600    ");
@@ -221,7 +222,7 @@ TEST_F(FUToolTest, CineAreaAtTheRightEdgeTogglesTheViewsCineBar)
 {
     Bind(4);
     CVWnd2DFUTool* tool = Open();
-    tool->Process(1006, nullptr, nullptr);
+    tool->Process(corbant::kFUToolNewDataUnit, nullptr, nullptr);
     CV2DView* view = unit->Get2DView();
     // The area runs from 21 to 5 pixels before the right edge of the 400-pixel strip at ratio 100.
     const struct {
