@@ -26,15 +26,13 @@ class OTFWnd : public CVWnd {
 public:
     CVOTFView* view = nullptr;
 
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    // Enter in a field of the row, after the field took its value, as the graph's dialog passes it.
+    BOOL PreTranslateMessage(MSG* msg) override
     {
-        // Enter in a field of the row (control id 0) reaches the parent as a command.
-        if (message == WM_COMMAND && LOWORD(wParam) == 0 && lParam == 0 && view != nullptr) {
-            view->ApplyNumericRow();
-            return 0;
-        }
-        return CVWnd::WindowProc(message, wParam, lParam);
+        if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && view != nullptr &&
+            view->ApplyNumericRow() == 2)
+            return TRUE;
+        return CVWnd::PreTranslateMessage(msg);
     }
 };
 
