@@ -1,0 +1,93 @@
+// The colon centre-line paths of a view: one path component per path of the colon unit as its
+// children, and what concerns several paths at once: links between path ends (kept free of
+// cycles), the selection groups that follow the chains, the start position of the fly-through,
+// and the drawing of links and start.
+#pragma once
+
+#include "colon/ColonPathInfo.h"
+
+#include "Gorvane/GorvaneExport.h"
+#include "api/render2d/VUIComponent.h"
+
+#include <cstdint>
+#include <vector>
+
+class CVUIColonPathBase;
+class IVParameter;
+
+class GORVANE_EXPORT CVUIColonMultiPath3D : public CVUIComponent {
+public:
+    static constexpr unsigned int kSelect = 32787;
+    static constexpr unsigned int kDeselect = 32788;
+
+    CVUIColonMultiPath3D();
+    ~CVUIColonMultiPath3D() override;
+    CVUIColonMultiPath3D(const CVUIColonMultiPath3D&) = delete;
+    CVUIColonMultiPath3D& operator=(const CVUIColonMultiPath3D&) = delete;
+
+    int Draw(CDC* dc) override;
+    int StartDragging(unsigned int flags, POINT* point) override;
+    int Dragging(unsigned int flags, POINT* point) override;
+    int EndDragging(unsigned int flags, POINT* point) override;
+    int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags) override;
+    int Update(CVSubject* subject, std::uint64_t packedId) override;
+
+    int GetStatus() const { return m_status; }
+    int GetSelectedPathGroupID() const { return m_hoveredGroup; }
+    int GetSelectedPathID() const { return m_hoveredPath; }
+    void SetPopupTriggerInfo(int pathId, int pointIndex);
+    // Select (32787) or deselect (32788) the group of a path (null: the popup's path).
+    int SelectPath(unsigned int command, CVUIColonPathBase* path);
+    // The "Link" command of an end's popup: a link is drawn from that end.
+    int LinkPath();
+    COLON_PATH_END GetStartPosition() const { return m_start; }
+    void SetStartPosition(const COLON_PATH_END& start) { m_start = start; }
+    // The free ends of the non-deleted paths: (child index, end).
+    const std::vector<std::pair<int, int>>& GetStartCandidates() const { return m_candidates; }
+    std::pair<int, int> GetLinkSource() const { return m_source; }
+    std::pair<int, int> GetLinkTarget() const { return m_target; }
+    // The path part of child index, null when there is none.
+    CVUIColonPathBase* GetPath(int index);
+
+private:
+    IVParameter* Params();
+    DWORD GetToolAttribute();
+    void SetStatusFromAction();
+    int StatusAfterLink();
+    int FindChild(int pathId, int skipIndex = -1);
+    bool IsShown(int index);
+    int SelectLinkCandidate1(POINT point);
+    int SelectLinkCandidate2(POINT point);
+    int CheckValidLink(int candidate);
+    int SetParamLink();
+    void LinkInfoChanged();
+    int GroupingLinkedPath(int i, int j);
+    int PartitionLinkedPath(int i, int j);
+    int GetMinGroupID();
+    int GetMaxGroupID();
+    int FreshGroup(int group) { return group <= 0 ? GetMinGroupID() : GetMaxGroupID(); }
+    // Walks the chain from a path's side through the other end of each path reached, calling
+    // visit with each child index; stops at a free end, a link naming no child, or a path seen
+    // before (then false: the links form a cycle).
+    template <typename Visit>
+    bool WalkChain(int from, int side, Visit visit);
+    void FindStartPosCandidate();
+    int SyncPathToParam();
+    int CutFromUnit();
+    CPoint EndPoint(int index, int end);
+    void SendLink(const COLON_PATH_END& end, const COLON_PATH_END& other);
+    void SendGroup(int group, int pathId);
+    void DrawLinks(CDC* dc);
+    void DrawStart(CDC* dc);
+
+    int m_status = 0;
+    std::pair<int, int> m_popup{-1, -1};
+    int m_hoveredGroup = 0;
+    int m_hoveredPath = 0;
+    std::pair<int, int> m_source{-1, -1};
+    std::pair<int, int> m_target{-1, -1};
+    COLON_PATH_END m_start;
+    std::vector<std::pair<int, int>> m_candidates;
+    int m_lowestEndY = 0;
+    int m_defaultPathId = -1;
+};
