@@ -1,11 +1,13 @@
 #include "colon/VUIColonMultiPath3D.h"
 
+#include "colon/VUIColonCurvePath3D.h"
 #include "colon/VUIColonPathBase.h"
 
 #include "Gorvane/GorvaneEntry.h"
 #include "Gorvane_MLSupport/VGorvaneMLSupport.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/VMatrix4D.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
@@ -13,6 +15,8 @@
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/VStateVariables.h"
+#include "api/render3d/VVolumeObject.h"
+#include "api/study/VDataUnit.h"
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
@@ -414,11 +418,18 @@ int CVUIColonMultiPath3D::Update(CVSubject* subject, std::uint64_t packedId)
     case 12900:
         SetStatusFromAction();
         return CVUIComponent::Update(subject, packedId);
+    case 37102:
+        UpdateData();
+        return 0;
     case 37129:
         return CutFromUnit();
     case 37136:
         return SyncPathToParam();
-    case 37137:
+    case 37137: {
+        const int result = SyncPathFromParam();
+        m_status = 0;
+        return result;
+    }
     case 37144:
         m_status = 0;
         return CVUIComponent::Update(subject, packedId);
@@ -563,5 +574,157 @@ int CVUIColonMultiPath3D::Draw(CDC* dc)
     DrawStart(dc);
     dc->SelectObject(old);
     dc->SetBkMode(mode);
+    return 2;
+}
+
+int CVUIColonMultiPath3D::FindLumenCenter(CPoint point, CVPoint3D<double>& out)
+{
+    auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI2(corbant::kViewerRelationManager));
+    auto* root = dynamic_cast<CVView*>(GetRoot());
+    IVParameter* params = Params();
+    auto* unit = relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
+    CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr;
+    if (params == nullptr || object == nullptr)
+        return 0;
+    double xyz[3] = {static_cast<double>(point.x), static_cast<double>(point.y), 0.0};
+    const int found = object->GetParam(CVParamIDGen::GenID(CString(), 0, 30158, 0), xyz, params);
+    out = CVPoint3D<double>(xyz[0], xyz[1], xyz[2]);
+    return found;
+}
+
+int CVUIColonMultiPath3D::ChangeObliqueCenter(CVPoint3D<double> point)
+{
+    IVParameter* params = Params();
+    if (params == nullptr)
+        return 0;
+    CVMatrix4D toView;
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10051, 0), &toView, nullptr);
+    const CVPoint3D<double> v = toView.Inverse() * point;
+    for (int k = 0; k < 3; ++k) {
+        int plane = k;
+        params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, 32023, 0), &plane, nullptr);
+        double centre[3] = {v.x, v.y, v.z};
+        params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, 32013, 0), centre, nullptr);
+    }
+    return 1;
+}
+
+void CVUIColonMultiPath3D::ResetDefaultSearch()
+{
+    m_lowestEndY = 0;
+    m_defaultPathId = -1;
+}
+
+CVUIColonPathBase* CVUIColonMultiPath3D::AddPath(_COLON_PATH_INFO& info)
+{
+    auto* root = dynamic_cast<CVView*>(GetRoot());
+    if (root == nullptr)
+        return nullptr;
+    auto* path = new CVUIColonCurvePath3D(root);
+    AddComponent(path);
+    path->SetPathInfo(&info);
+    return path;
+}
+
+int CVUIColonMultiPath3D::UpdateData()
+{
+    IVParameter* params = Params();
+    if (params == nullptr)
+        return 0;
+    int display = 0;
+    params->GetParam(colonmultipath::Id(37113), &display, nullptr);
+    if (display == 0) {
+        m_visible = 0;
+        return 0;
+    }
+    m_visible = 1;
+    int count = 0;
+    params->GetParam(colonmultipath::Id(37126), &count, nullptr);
+    if (count == 1 && GetComponentCount() > 0) {
+        RemoveAllComponent();
+        ResetDefaultSearch();
+    }
+    _COLON_PATH_INFO info;
+    if (params->GetParam(colonmultipath::Id(37102), &info, nullptr) < 2)
+        return 0;
+    if (info.kind == 0) {
+        CVUIColonPathBase* path = AddPath(info);
+        if (path != nullptr) {
+            const int group = GetMinGroupID();
+            path->SetPathGroupID(group);
+            SendGroup(group, path->GetID());
+            int points = 0;
+            int id = path->GetID();
+            params->GetParam(colonmultipath::Id(37103), &points, &id);
+            if (points > 100)
+                SearchDefaultPath(id, path);
+        }
+    }
+    ReorderByUnit();
+    return 0;
+}
+
+void CVUIColonMultiPath3D::ReorderByUnit()
+{
+    IVParameter* params = Params();
+    int n = 0;
+    if (params == nullptr || params->GetParam(colonmultipath::Id(37126), &n, nullptr) < 2 || n <= 0)
+        return;
+    std::vector<int> ids(static_cast<std::size_t>(n), -1);
+    if (params->GetParam(colonmultipath::Id(37127), ids.data(), nullptr) < 2)
+        return;
+    for (int i = 0; i < n && GetPath(i) != nullptr; ++i) {
+        int j = i;
+        while (GetPath(j) != nullptr && GetPath(j)->GetID() != ids[static_cast<std::size_t>(i)] && j < n - 1)
+            ++j;
+        if (j != i && GetPath(j) != nullptr)
+            ReplaceComponent(i, j);
+    }
+}
+
+void CVUIColonMultiPath3D::SearchDefaultPath(int pathId, CVUIColonPathBase* path)
+{
+    if (path == nullptr)
+        return;
+    int side = -1;
+    if (path->GetStartPoint().y > m_lowestEndY) {
+        m_lowestEndY = path->GetStartPoint().y;
+        side = 0;
+    }
+    if (path->GetEndPoint().y > m_lowestEndY) {
+        m_lowestEndY = path->GetEndPoint().y;
+        side = 1;
+    } else if (side < 0) {
+        return;
+    }
+    m_start = {pathId, side};
+    SelectPath(kSelect, path);
+    // The earlier default is found again by its id: the children may have been reordered.
+    if (m_defaultPathId != -1 && m_defaultPathId != pathId)
+        if (CVUIColonPathBase* earlier = GetPath(FindChild(m_defaultPathId)))
+            SelectPath(kDeselect, earlier);
+    m_defaultPathId = pathId;
+}
+
+int CVUIColonMultiPath3D::SyncPathFromParam()
+{
+    RemoveAllComponent();
+    IVParameter* params = Params();
+    int n = 0;
+    if (params == nullptr || params->GetParam(colonmultipath::Id(37126), &n, nullptr) < 2 || n <= 0)
+        return 2;
+    std::vector<int> ids(static_cast<std::size_t>(n), -1);
+    if (params->GetParam(colonmultipath::Id(37127), ids.data(), nullptr) < 2)
+        return 0;
+    for (int k = 0; k < n; ++k) {
+        _COLON_PATH_INFO info;
+        info.pathId = ids[static_cast<std::size_t>(k)];
+        if (params->GetParam(colonmultipath::Id(37101), &info, nullptr) < 2)
+            continue;
+        if (k == 0)
+            m_start = {info.pathId, 0};
+        if (CVUIColonPathBase* path = AddPath(info))
+            path->SetPathGroupID(info.groupId);
+    }
     return 2;
 }

@@ -7,6 +7,7 @@
 #include "colon/ColonPathInfo.h"
 
 #include "Gorvane/GorvaneExport.h"
+#include "api/framework/VPoint3D.h"
 #include "api/render2d/VUIComponent.h"
 
 #include <cstdint>
@@ -46,6 +47,10 @@ public:
     const std::vector<std::pair<int, int>>& GetStartCandidates() const { return m_candidates; }
     std::pair<int, int> GetLinkSource() const { return m_source; }
     std::pair<int, int> GetLinkTarget() const { return m_target; }
+    // The lumen centre (normalised volume coordinates) under a view point; nonzero when found.
+    int FindLumenCenter(CPoint point, CVPoint3D<double>& out);
+    // Moves the centre of the three MPR planes to a view point; 1, 0 without the parameters.
+    int ChangeObliqueCenter(CVPoint3D<double> point);
     // The path part of child index, null when there is none.
     CVUIColonPathBase* GetPath(int index);
 
@@ -72,7 +77,14 @@ private:
     template <typename Visit>
     bool WalkChain(int from, int side, Visit visit);
     void FindStartPosCandidate();
+    int UpdateData();
+    void ReorderByUnit();
+    void SearchDefaultPath(int pathId, CVUIColonPathBase* path);
+    void ResetDefaultSearch();
     int SyncPathToParam();
+    int SyncPathFromParam();
+    // A new path component of the root view filled from the record; null without a view.
+    CVUIColonPathBase* AddPath(_COLON_PATH_INFO& info);
     int CutFromUnit();
     CPoint EndPoint(int index, int end);
     void SendLink(const COLON_PATH_END& end, const COLON_PATH_END& other);
