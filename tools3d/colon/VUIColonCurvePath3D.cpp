@@ -393,36 +393,46 @@ void CVUIColonCurvePath3D::UpdateMouseCursor()
     window->ChangeMouseCursor(cursor, GetLibraryModuleUI2());
 }
 
+std::vector<POINT> CVUIColonCurvePath3D::CurvePoints()
+{
+    // The sparse points but the last (the curve does not answer it), then the last control point.
+    std::vector<POINT> line;
+    const int sparse = m_curve.GetSparsePointCount();
+    for (int i = 0; i + 1 < sparse; ++i) {
+        const CVPoint3D<double> p = m_curve.GetSparsePointAt(i);
+        line.push_back({static_cast<LONG>(p.x), static_cast<LONG>(p.y)});
+    }
+    if (m_curve.GetNumPoint() >= 2) {
+        const CVPoint3D<double> p = m_curve.GetPointAt(m_curve.GetNumPoint() - 1);
+        line.push_back({static_cast<LONG>(p.x), static_cast<LONG>(p.y)});
+    }
+    return line;
+}
+
 void CVUIColonCurvePath3D::DrawBackWhiteLine(CDC* dc)
 {
-    const int width = 3 * static_cast<int>(m_lineWidth * m_zoom);
-    CPen halo(m_penStyle, width, coloncurvepath::kWhite);
+    const std::vector<POINT> line = CurvePoints();
+    if (line.size() < 2)
+        return;
+    CPen halo(m_penStyle, 3 * static_cast<int>(m_lineWidth * m_zoom), coloncurvepath::kWhite);
     CPen* old = dc->SelectObject(&halo);
-    const int m = m_curve.GetSparsePointCount();
-    for (int i = 0; i < m; ++i) {
-        const CVPoint3D<double> p = m_curve.GetSparsePointAt(i);
-        if (i == 0)
-            dc->MoveTo(static_cast<int>(p.x), static_cast<int>(p.y));
-        else
-            dc->LineTo(static_cast<int>(p.x), static_cast<int>(p.y));
-    }
+    dc->Polyline(line.data(), static_cast<int>(line.size()));
     dc->SelectObject(old);
 }
 
 void CVUIColonCurvePath3D::DrawCurvePoints(CDC* dc, CPen& main, CPen& dotted)
 {
-    const int m = m_curve.GetSparsePointCount();
+    const std::vector<POINT> line = CurvePoints();
+    const int m = static_cast<int>(line.size());
     const auto run = [&](int from, int to, CPen& pen) {
+        if (to <= from)
+            return;
         CPen* old = dc->SelectObject(&pen);
-        for (int i = from; i <= to; ++i) {
-            const CVPoint3D<double> p = m_curve.GetSparsePointAt(i);
-            if (i == from)
-                dc->MoveTo(static_cast<int>(p.x), static_cast<int>(p.y));
-            else
-                dc->LineTo(static_cast<int>(p.x), static_cast<int>(p.y));
-        }
+        dc->Polyline(line.data() + from, to - from + 1);
         dc->SelectObject(old);
     };
+    if (m < 2)
+        return;
     if (m_action == 12919 && m_hitPart == kHitPoint && m_selected >= 0) {
         // Cut preview: the part a cut would remove is dotted.
         const int k = std::clamp(m_selected * m_curve.GetDense(), 0, m - 1);

@@ -9,6 +9,8 @@
 #include "api/render2d/VUICurve.h"
 #include "base/CriticalSection.h"
 
+#include <vector>
+
 class CPen;
 class CVMatrix4D;
 class CVUIColonMultiPath3D;
@@ -63,6 +65,7 @@ private:
     void SendPoint(unsigned int id, const CVPoint3D<double>& volumePoint, int index);
     void DrawCurvePoints(CDC* dc, CPen& main, CPen& dotted);
     void DrawMarks(CDC* dc);
+    std::vector<POINT> CurvePoints();
 
     CCriticalSection m_lock;
     int m_action = 12918;
