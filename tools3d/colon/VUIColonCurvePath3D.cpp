@@ -7,11 +7,9 @@
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
-#include "api/framework/VStateVariablesManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
-#include "api/render3d/VStateVariables.h"
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
@@ -56,9 +54,7 @@ CVUIColonCurvePath3D::~CVUIColonCurvePath3D()
 
 IVParameter* CVUIColonCurvePath3D::Params()
 {
-    auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI2(corbant::kViewerRelationManager));
-    auto* root = dynamic_cast<CVView*>(GetRoot());
-    return relations != nullptr && root != nullptr ? relations->GetParamSet(root, 0) : nullptr;
+    return CVUIColonMultiPath3D::RelatedParams(this);
 }
 
 CVUIColonMultiPath3D* CVUIColonCurvePath3D::PathSet()
@@ -68,11 +64,8 @@ CVUIColonMultiPath3D* CVUIColonCurvePath3D::PathSet()
 
 int CVUIColonCurvePath3D::IsValidToolAttribute()
 {
-    auto* states = static_cast<CVStateVariablesManager*>(GetViewerObjectUI2(corbant::kViewerStateVariablesManager));
-    auto* root = dynamic_cast<CVView*>(GetRoot());
-    CVStateVariables* group = states != nullptr && root != nullptr ? states->GetStateVariable(root->GetStateName()) : nullptr;
-    DWORD value = 0, action = 0;
-    if (group == nullptr || group->GetParam(1, &value, &action) < 2)
+    DWORD action = 0;
+    if (!CVUIColonMultiPath3D::MouseAction(this, action))
         return 0;
     m_action = static_cast<int>(action);
     return coloncurvepath::IsPathAction(action) ? 1 : 0;

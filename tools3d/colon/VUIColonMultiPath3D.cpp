@@ -51,22 +51,31 @@ CVUIColonPathBase* CVUIColonMultiPath3D::GetPath(int index)
     return index >= 0 && index < GetComponentCount() ? dynamic_cast<CVUIColonPathBase*>(GetComponent(index)) : nullptr;
 }
 
-IVParameter* CVUIColonMultiPath3D::Params()
+IVParameter* CVUIColonMultiPath3D::RelatedParams(CVComposite* component)
 {
     auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI2(corbant::kViewerRelationManager));
-    auto* root = dynamic_cast<CVView*>(GetRoot());
+    auto* root = component != nullptr ? dynamic_cast<CVView*>(component->GetRoot()) : nullptr;
     return relations != nullptr && root != nullptr ? relations->GetParamSet(root, 0) : nullptr;
+}
+
+bool CVUIColonMultiPath3D::MouseAction(CVComposite* component, DWORD& action)
+{
+    auto* states = static_cast<CVStateVariablesManager*>(GetViewerObjectUI2(corbant::kViewerStateVariablesManager));
+    auto* root = component != nullptr ? dynamic_cast<CVView*>(component->GetRoot()) : nullptr;
+    CVStateVariables* group = states != nullptr && root != nullptr ? states->GetStateVariable(root->GetStateName()) : nullptr;
+    DWORD value = 0;
+    return group != nullptr && group->GetParam(1, &value, &action) >= 2;
+}
+
+IVParameter* CVUIColonMultiPath3D::Params()
+{
+    return RelatedParams(this);
 }
 
 DWORD CVUIColonMultiPath3D::GetToolAttribute()
 {
-    auto* states = static_cast<CVStateVariablesManager*>(GetViewerObjectUI2(corbant::kViewerStateVariablesManager));
-    auto* root = dynamic_cast<CVView*>(GetRoot());
-    CVStateVariables* group = states != nullptr && root != nullptr ? states->GetStateVariable(root->GetStateName()) : nullptr;
-    DWORD value = 0, action = 0;
-    if (group == nullptr || group->GetParam(1, &value, &action) < 2)
-        return 0;
-    return action;
+    DWORD action = 0;
+    return MouseAction(this, action) ? action : 0;
 }
 
 void CVUIColonMultiPath3D::SetStatusFromAction()

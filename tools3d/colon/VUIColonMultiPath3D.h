@@ -51,6 +51,10 @@ public:
     int FindLumenCenter(CPoint point, CVPoint3D<double>& out);
     // Moves the centre of the three MPR planes to a view point; 1, 0 without the parameters.
     int ChangeObliqueCenter(CVPoint3D<double> point);
+    // The parameter object of the root view of a component; null without one.
+    static IVParameter* RelatedParams(CVComposite* component);
+    // The mouse action of the root view's state group of a component; false without the group.
+    static bool MouseAction(CVComposite* component, DWORD& action);
     // The path part of child index, null when there is none.
     CVUIColonPathBase* GetPath(int index);
 

@@ -15,12 +15,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace densityhistogram {
 
 constexpr COLORREF kAxisColour = RGB(110, 135, 240);
-constexpr unsigned char kColumnGrey = 119;
+constexpr unsigned char kColumnPixel[4] = {119, 119, 119, 255}; // blue, green, red, fourth
 
 // The log column value of a count; 0 (no column) for an empty density.
 int LogValue(int plotHeight, int count)
@@ -77,18 +78,23 @@ void CVUIDensityHistogram::MakeHistogramImage()
     if (top <= 0)
         return;
     const int offset = CVOTFView::ReadSetInt(params, 10221, 0);
-    unsigned char* pixels = m_image->GetBMPImage();
+    std::vector<int> bars(static_cast<std::size_t>(w), 0);
     for (int x = 0; x < w; ++x) {
         const long long i = static_cast<long long>(std::trunc(x * scale)) - offset + lo;
-        if (i < 0 || i >= count)
-            continue;
-        const int bar = std::min(h, static_cast<int>(std::trunc(static_cast<double>(values[i]) / top * h)));
-        // Bottom-up rows: the column grows from row 0.
-        for (int y = 0; y < bar; ++y) {
-            unsigned char* p = pixels + static_cast<std::size_t>(y) * m_image->Bpl() + 4 * static_cast<std::size_t>(x);
-            p[0] = p[1] = p[2] = kColumnGrey;
-            p[3] = 255;
-        }
+        if (i >= 0 && i < count)
+            bars[static_cast<std::size_t>(x)] =
+                std::min(h, static_cast<int>(std::trunc(static_cast<double>(values[i]) / top * h)));
+    }
+    // Row by row from the bottom (the picture is bottom-up): a column's bar fills its lowest rows.
+    unsigned char* pixels = m_image->GetBMPImage();
+    const std::size_t bpl = static_cast<std::size_t>(m_image->Bpl());
+    std::uint32_t grey = 0;
+    std::memcpy(&grey, kColumnPixel, 4);
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        for (std::size_t x = 0; x < row.size(); ++x)
+            row[x] = bars[x] > y ? grey : 0u;
+        std::memcpy(pixels + static_cast<std::size_t>(y) * bpl, row.data(), row.size() * 4);
     }
 }
 

@@ -13,6 +13,7 @@ import numpy as np
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app", "Shell", "tests",
                                 "x11"))
 from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
+from demo_screen import count, pixels, save  # noqa: E402
 
 DEMO = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 SIDE = 512
@@ -49,15 +50,7 @@ class Demo:
         self.display.tool("xdotool", "click", "1")
 
     def pixels(self):
-        raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
-                             env=dict(os.environ, DISPLAY=self.display.name), capture_output=True, timeout=60).stdout
-        width = int(self.display.tool("xdpyinfo").stdout.split("dimensions:")[1].split("x")[0])
-        image = np.frombuffer(raw, dtype=np.uint8).reshape(-1, width, 3)
-        return image[self.y:self.y + SIDE, self.x:self.x + 2 * SIDE]
-
-
-def count(image, colour, rows=slice(None), columns=slice(None)):
-    return int(np.all(image[rows, columns] == colour, axis=-1).sum())
+        return pixels(self.display, self.x, self.y, 2 * SIDE, SIDE)
 
 
 class ColonPathsX11Test(unittest.TestCase):
@@ -79,8 +72,7 @@ class ColonPathsX11Test(unittest.TestCase):
         return demo, held[-1]
 
     def shot(self, demo, name):
-        subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (2 * SIDE, SIDE, demo.x, demo.y),
-                        os.path.join(self.shots, name)], env=dict(os.environ, DISPLAY=self.display.name), timeout=60)
+        save(self.display, demo.x, demo.y, 2 * SIDE, SIDE, os.path.join(self.shots, name))
 
     def test_paths_are_cyan_with_the_start_marked(self):
         demo, image = self.start(12921)

@@ -14,6 +14,7 @@ import numpy as np
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app", "Shell", "tests",
                                 "x11"))
 from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
+from demo_screen import count, pixels, save  # noqa: E402
 
 DEMO = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 WIDTH, HEIGHT = 600, 300
@@ -59,21 +60,7 @@ class Graph:
         self.xdotool("click", "1")
 
     def pixels(self):
-        raw = self.display.tool_bytes("import", "-window", "root", "-depth", "8", "rgb:-")
-        width = int(self.display.tool("xdpyinfo").stdout.split("dimensions:")[1].split("x")[0])
-        image = np.frombuffer(raw, dtype=np.uint8).reshape(-1, width, 3)
-        return image[self.y:self.y + HEIGHT, self.x:self.x + WIDTH]
-
-
-def tool_bytes(display, *args):
-    return subprocess.run(args, env=dict(os.environ, DISPLAY=display.name), capture_output=True, timeout=60).stdout
-
-
-XDisplay.tool_bytes = tool_bytes
-
-
-def count(image, colour, rows=slice(None), columns=slice(None)):
-    return int(np.all(image[rows, columns] == colour, axis=-1).sum())
+        return pixels(self.display, self.x, self.y, WIDTH, HEIGHT)
 
 
 class OTFGraphX11Test(unittest.TestCase):
@@ -95,10 +82,8 @@ class OTFGraphX11Test(unittest.TestCase):
         return count(image, GREY, slice(35, HEIGHT - 59)) > 1000 and count(image, AXIS) > 100
 
     def tearDown(self):
-        if hasattr(self, "image") and self.image is not None:
-            import subprocess as sp
-            sp.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (WIDTH, HEIGHT, self.graph.x, self.graph.y),
-                    self.shot], env=dict(os.environ, DISPLAY=self.display.name), timeout=60)
+        if getattr(self, "image", None) is not None:
+            save(self.display, self.graph.x, self.graph.y, WIDTH, HEIGHT, self.shot)
         self.home.close()
         self.graph.p.stdin.close()
         self.graph.p.log.close()
