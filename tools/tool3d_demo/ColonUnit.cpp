@@ -165,6 +165,13 @@ int ColonUnit::SetParam(unsigned int id, void* value, void* extra)
                     static_cast<double>(other->pathId), static_cast<double>(other->end)});
         return 2;
     }
+    case 37138: {
+        const auto* e = static_cast<const COLON_PATH_EXTENSION*>(value);
+        if (e == nullptr)
+            return 0;
+        Record(id, {static_cast<double>(e->pathId), static_cast<double>(e->end), e->x, e->y, e->z});
+        return 2;
+    }
     case 37142:
         if (ints == nullptr || extras == nullptr)
             return 0;

@@ -28,6 +28,13 @@ struct GORVANE_EXPORT COLON_PATH_LINK_INFO {
     bool operator==(const COLON_PATH_LINK_INFO& o) const { return startLink == o.startLink && endLink == o.endLink; }
 };
 
+// An extension of a path end to a volume point (normalised volume coordinates).
+struct GORVANE_EXPORT COLON_PATH_EXTENSION {
+    int pathId = -1;
+    int end = -1;
+    double x = 0.0, y = 0.0, z = 0.0;
+};
+
 // One path as the colon unit holds it. The record owns its points (a curve for kind 0, a
 // freehand line for kind 1) and the items of both lists.
 struct GORVANE_EXPORT _COLON_PATH_INFO {

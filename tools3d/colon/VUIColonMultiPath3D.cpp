@@ -453,7 +453,27 @@ int CVUIColonMultiPath3D::StartDragging(unsigned int flags, POINT* point)
         return 0;
     if (m_status == 3)
         return 2;
-    if (m_status != 2 || (flags & MK_LBUTTON) == 0)
+    const bool left = (flags & MK_LBUTTON) != 0;
+    if (left && m_status == 4)
+        return SelectByMouse();
+    if (left && m_status == 5 && m_hoveredPath != 0)
+        return DeleteHovered(flags, point);
+    if (left && m_status == 8) {
+        if (GetPath(m_extension.first) == nullptr)
+            return 0;
+        m_status = 9;
+        return 0;
+    }
+    if (left && m_status == 10) {
+        if (m_chosen >= 0 && m_chosen < static_cast<int>(m_candidates.size())) {
+            const auto [index, end] = m_candidates[static_cast<std::size_t>(m_chosen)];
+            CVUIColonPathBase* path = GetPath(index);
+            if (path != nullptr && path->IsDeleted() == 0)
+                m_start = {path->GetID(), end};
+        }
+        return 0;
+    }
+    if (m_status != 2 || !left)
         return CVUIComponent::StartDragging(flags, point);
     CVUIColonPathBase* source = GetPath(m_source.first);
     if (source == nullptr)
@@ -468,19 +488,55 @@ int CVUIColonMultiPath3D::StartDragging(unsigned int flags, POINT* point)
     return 2;
 }
 
-int CVUIColonMultiPath3D::Dragging(unsigned int flags, POINT* point)
+int CVUIColonMultiPath3D::SelectByMouse()
 {
-    if (point == nullptr || m_status == 6)
-        return 0;
-    if (m_status == 3)
-        return (flags & colonmultipath::kButtons) != 0 ? 2 : SelectLinkCandidate2(*point);
-    if (m_status == 2) {
-        if ((flags & MK_LBUTTON) != 0)
-            return 2;
-        if (SelectLinkCandidate1(*point) == 2)
-            return 2;
+    int result = 0;
+    for (int i = 0; i < GetComponentCount(); ++i) {
+        auto* c = dynamic_cast<CVUIComponent*>(GetComponent(i));
+        CVUIColonPathBase* path = GetPath(i);
+        if (c == nullptr || path == nullptr)
+            break;
+        if (c->IsSelected() == 4)
+            result = SelectPath(path->GetPathGroupID() >= 0 ? kDeselect : kSelect, path);
     }
-    // Hover tracking: the first hit path gives the hovered group and path.
+    return result;
+}
+
+int CVUIColonMultiPath3D::DeleteHovered(unsigned int flags, POINT* point)
+{
+    const int index = FindChild(m_hoveredPath);
+    auto* c = index >= 0 ? dynamic_cast<CVUIComponent*>(GetComponent(index)) : nullptr;
+    IVParameter* params = Params();
+    if (c == nullptr || params == nullptr || c->IsSelected() == 3)
+        return CVUIComponent::StartDragging(flags, point);
+    CVUIColonPathBase* path = GetPath(index);
+    int id = path->GetID();
+    params->SetParam(colonmultipath::Id(37143), &id, nullptr);
+    int deleted = 0;
+    params->GetParam(colonmultipath::Id(37143), &deleted, &id);
+    if (deleted == 0)
+        return 2;
+    path->SetDeleted(1);
+    if (id != m_start.pathId)
+        return 2;
+    int n = 0;
+    params->GetParam(colonmultipath::Id(37126), &n, nullptr);
+    std::vector<int> ids(static_cast<std::size_t>(std::max(n, 0)), -1);
+    if (n <= 0 || params->GetParam(colonmultipath::Id(37127), ids.data(), nullptr) < 2)
+        return 2;
+    ResetDefaultSearch();
+    for (int k = 0; k < n; ++k) {
+        int other = ids[static_cast<std::size_t>(k)];
+        int gone = 0;
+        params->GetParam(colonmultipath::Id(37143), &gone, &other);
+        if (gone == 0)
+            SearchDefaultPath(other, GetPath(k));
+    }
+    return 2;
+}
+
+int CVUIColonMultiPath3D::HoverTracking(unsigned int flags, POINT* point)
+{
     const auto firstHit = [this](bool skipDeleted) {
         for (int i = 0; i < GetComponentCount(); ++i) {
             CVUIColonPathBase* path = GetPath(i);
@@ -501,15 +557,119 @@ int CVUIColonMultiPath3D::Dragging(unsigned int flags, POINT* point)
     return result > 0 || now == before ? result : 1;
 }
 
+int CVUIColonMultiPath3D::ChooseExtensionEnd(POINT point)
+{
+    const std::pair<int, int> before = m_extension;
+    m_extension = {-1, -1};
+    for (int i = 0; i < GetComponentCount() && m_extension.first < 0; ++i) {
+        CVUIColonPathBase* path = GetPath(i);
+        if (path == nullptr || path->IsDeleted() != 0)
+            continue;
+        for (int end = 0; end < 2; ++end) {
+            const CPoint p = EndPoint(i, end);
+            if (std::abs(p.x - point.x) <= 3 && std::abs(p.y - point.y) <= 3) {
+                m_extension = {i, end};
+                m_extensionStart = m_extensionCurrent = p;
+                break;
+            }
+        }
+    }
+    return m_extension != before ? 1 : 0;
+}
+
+int CVUIColonMultiPath3D::ChooseCandidate(POINT point)
+{
+    const int before = m_chosen;
+    m_chosen = -1;
+    for (std::size_t k = 0; k < m_candidates.size(); ++k) {
+        const auto [index, end] = m_candidates[k];
+        CVUIColonPathBase* path = GetPath(index);
+        if (path == nullptr || path->IsDeleted() != 0)
+            continue;
+        const CPoint p = EndPoint(index, end);
+        if (std::abs(p.x - point.x) <= 3 && std::abs(p.y - point.y) <= 3) {
+            m_chosen = static_cast<int>(k);
+            break;
+        }
+    }
+    return m_chosen != before ? 1 : 0;
+}
+
+int CVUIColonMultiPath3D::FinishExtension(POINT point)
+{
+    m_extensionCurrent = point;
+    if (m_extensionCurrent == m_extensionStart)
+        return 0;
+    CVUIColonPathBase* path = GetPath(m_extension.first);
+    IVParameter* params = Params();
+    CVPoint3D<double> centre;
+    if (path == nullptr || params == nullptr || FindLumenCenter(m_extensionCurrent, centre) == 0)
+        return 0;
+    COLON_PATH_EXTENSION extension{path->GetID(), m_extension.second, centre.x, centre.y, centre.z};
+    params->SetParam(colonmultipath::Id(37138), &extension, nullptr);
+    m_status = 8;
+    return 2;
+}
+
+int CVUIColonMultiPath3D::Dragging(unsigned int flags, POINT* point)
+{
+    if (point == nullptr || m_status == 6)
+        return 0;
+    const bool left = (flags & MK_LBUTTON) != 0;
+    switch (m_status) {
+    case 3:
+        return (flags & colonmultipath::kButtons) != 0 ? 2 : SelectLinkCandidate2(*point);
+    case 2:
+        if (left)
+            return 2;
+        if (SelectLinkCandidate1(*point) == 2)
+            return 2;
+        break;
+    case 8:
+        return left ? 2 : ChooseExtensionEnd(*point);
+    case 9:
+        if (!left)
+            return 0;
+        m_extensionCurrent = *point;
+        return 2;
+    case 10: {
+        if (left)
+            return 2;
+        const int changed = ChooseCandidate(*point);
+        return std::max(changed, HoverTracking(flags, point));
+    }
+    default:
+        break;
+    }
+    return HoverTracking(flags, point);
+}
+
 int CVUIColonMultiPath3D::EndDragging(unsigned int flags, POINT* point)
 {
-    if (m_status == 6)
+    if (point == nullptr || m_status == 6)
         return 0;
-    if (m_status == 3 && (flags & MK_LBUTTON) != 0)
+    const bool left = (flags & MK_LBUTTON) != 0;
+    if (left && m_status == 3)
         return SetParamLink();
-    if (m_status == 2 && (flags & MK_LBUTTON) != 0)
+    if (left && m_status == 2)
         return m_source.first >= 0 ? 2 : 0;
+    if (left && m_status == 9)
+        return FinishExtension(*point);
+    if (left && m_status == 10)
+        return m_chosen >= 0 ? 2 : 0;
     return CVUIComponent::EndDragging(flags, point);
+}
+
+int CVUIColonMultiPath3D::Select(POINT* point)
+{
+    switch (m_status) {
+    case 2: case 3: case 4: case 5: case 8: case 9: case 10:
+        return 3;
+    case 6:
+        return 0;
+    default:
+        return CVUIComponent::Select(point);
+    }
 }
 
 int CVUIColonMultiPath3D::KeyDown(unsigned int key, unsigned int repeat, unsigned int flags)
@@ -578,9 +738,15 @@ int CVUIColonMultiPath3D::Draw(CDC* dc)
     CVUIComponent::Draw(dc);
     const int mode = dc->SetBkMode(TRANSPARENT);
     CPen dotted(PS_DOT, 1, RGB(0, 255, 255));
+    CPen extension(PS_DOT, 1, RGB(255, 255, 255));
     CPen* old = dc->SelectObject(&dotted);
     DrawLinks(dc);
     DrawStart(dc);
+    if (m_status == 9) {
+        dc->SelectObject(&extension);
+        dc->MoveTo(m_extensionStart);
+        dc->LineTo(m_extensionCurrent);
+    }
     dc->SelectObject(old);
     dc->SetBkMode(mode);
     return 2;

@@ -31,6 +31,7 @@ public:
     int Dragging(unsigned int flags, POINT* point) override;
     int EndDragging(unsigned int flags, POINT* point) override;
     int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags) override;
+    int Select(POINT* point) override;
     int Update(CVSubject* subject, std::uint64_t packedId) override;
 
     int GetStatus() const { return m_status; }
@@ -47,6 +48,8 @@ public:
     const std::vector<std::pair<int, int>>& GetStartCandidates() const { return m_candidates; }
     std::pair<int, int> GetLinkSource() const { return m_source; }
     std::pair<int, int> GetLinkTarget() const { return m_target; }
+    std::pair<int, int> GetExtensionEnd() const { return m_extension; }
+    int GetChosenCandidate() const { return m_chosen; }
     // The lumen centre (normalised volume coordinates) under a view point; nonzero when found.
     int FindLumenCenter(CPoint point, CVPoint3D<double>& out);
     // Moves the centre of the three MPR planes to a view point; 1, 0 without the parameters.
@@ -93,6 +96,12 @@ private:
     CPoint EndPoint(int index, int end);
     void SendLink(const COLON_PATH_END& end, const COLON_PATH_END& other);
     void SendGroup(int group, int pathId);
+    int HoverTracking(unsigned int flags, POINT* point);
+    int SelectByMouse();
+    int DeleteHovered(unsigned int flags, POINT* point);
+    int ChooseExtensionEnd(POINT point);
+    int FinishExtension(POINT point);
+    int ChooseCandidate(POINT point);
     void DrawLinks(CDC* dc);
     void DrawStart(CDC* dc);
 
@@ -104,6 +113,10 @@ private:
     std::pair<int, int> m_target{-1, -1};
     COLON_PATH_END m_start;
     std::vector<std::pair<int, int>> m_candidates;
+    std::pair<int, int> m_extension{-1, -1};
+    CPoint m_extensionStart;
+    CPoint m_extensionCurrent;
+    int m_chosen = -1;
     int m_lowestEndY = 0;
     int m_defaultPathId = -1;
 };

@@ -305,3 +305,32 @@ TEST(ColonCurvePath, LongPathsTakeTheDefaultStart)
     bed.unit.Arrive(0);
     EXPECT_EQ(bed.set->IsVisible(), 1);
 }
+
+TEST(ColonCurvePath, ExtensionToTheLumenCentreUnderARelease)
+{
+    for (const bool found : {true, false}) {
+        PathBed bed;
+        bed.AddPath(7, {{100, 100}, {200, 150}, {250, 250}});
+        bed.lumen.found = found;
+        bed.lumen.centre = CVPoint3D<double>(0.6, 0.7, 0.5);
+        bed.Action(12922);
+        ASSERT_EQ(bed.set->GetStatus(), 8);
+        POINT near{252, 248};
+        EXPECT_EQ(bed.set->Dragging(0, &near), 1);
+        EXPECT_EQ(bed.set->GetExtensionEnd(), std::make_pair(0, 1));
+        EXPECT_EQ(bed.set->StartDragging(MK_LBUTTON, &near), 0);
+        ASSERT_EQ(bed.set->GetStatus(), 9);
+        POINT far{320, 360};
+        EXPECT_EQ(bed.set->Dragging(MK_LBUTTON, &far), 2);
+        EXPECT_EQ(bed.set->EndDragging(MK_LBUTTON, &far), found ? 2 : 0);
+        const auto sent = bed.Writes(37138);
+        if (found) {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].numbers, (std::vector<double>{7, 1, 0.6, 0.7, 0.5}));
+            EXPECT_EQ(bed.set->GetStatus(), 8);
+        } else {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(bed.set->GetStatus(), 9);
+        }
+    }
+}

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace colonpathsettest {
@@ -66,6 +68,14 @@ public:
             *static_cast<int*>(value) = count;
             return 2;
         }
+        if (param == 37143 && value != nullptr && extra != nullptr) {
+            *static_cast<int*>(value) = deletes.count(*static_cast<int*>(extra)) != 0 ? 1 : 0;
+            return 2;
+        }
+        if (param == 37127 && value != nullptr) {
+            std::copy(ids.begin(), ids.end(), static_cast<int*>(value));
+            return 2;
+        }
         if (param == 37129 && value != nullptr && extra != nullptr) {
             *static_cast<int*>(value) = cut[0];
             static_cast<int*>(extra)[0] = cut[1];
@@ -87,6 +97,10 @@ public:
         } else if (param == 37142 || param == 37130) {
             w.value = ints(value, param == 37130 ? 2 : 1);
             w.extra = ints(extra, param == 37130 ? 0 : 1);
+        } else if (param == 37143) {
+            w.value = ints(value, 1);
+            if (acceptDelete)
+                deletes.insert(w.value[0]);
         } else if (param == 37133) {
             w.value = ints(value, 4 * *static_cast<int*>(extra));
         } else if (param == 37134) {
@@ -105,6 +119,9 @@ public:
     }
     int count = 0;
     int cut[3] = {0, 0, 0};
+    std::vector<int> ids;
+    std::set<int> deletes;
+    bool acceptDelete = true;
     std::vector<Write> writes;
 };
 
@@ -124,6 +141,7 @@ public:
         auto* path = new TestPath(id, group, start, end);
         set->AddComponent(path);
         unit.count = set->GetComponentCount();
+        unit.ids.push_back(id);
         return path;
     }
     static void Link(TestPath* a, int aEnd, TestPath* b, int bEnd)
@@ -443,4 +461,70 @@ TEST(ColonPathSet, SyncCutsAndDrawing)
     memory.FillSolidRect(0, 0, 400, 400, RGB(0, 0, 0));
     bed.set->Draw(&memory);
     EXPECT_EQ(memory.GetPixel(150, 100), RGB(0, 0, 0));
+}
+
+TEST(ColonPathSet, SelectDeleteAndStartByMouse)
+{
+    SetBed bed;
+    TestPath* a = bed.Add(1, -1, CPoint(50, 400), CPoint(150, 300));
+    TestPath* b = bed.Add(2, -2, CPoint(200, 100), CPoint(300, 350));
+    // Selection mode: a press over a line flips its group.
+    bed.Action(12918);
+    EXPECT_EQ(bed.set->GetStatus(), 4);
+    a->hit = 4;
+    EXPECT_EQ(bed.Press(CPoint(100, 350)), 2);
+    EXPECT_EQ(a->GetPathGroupID(), 1);
+    EXPECT_EQ(bed.Press(CPoint(100, 350)), 2);
+    EXPECT_EQ(a->GetPathGroupID(), -3);
+    EXPECT_EQ(b->GetPathGroupID(), -2);
+    a->hit = 0;
+    EXPECT_EQ(bed.Press(CPoint(10, 10)), 0);
+    POINT p{10, 10};
+    EXPECT_EQ(bed.set->Select(&p), 3);
+
+    // Delete mode: the hovered path goes when the unit deletes it; on a control point the press
+    // is the path's (a cut), not a deletion.
+    bed.Action(12919);
+    b->hit = 3;
+    bed.Move(CPoint(250, 200));
+    bed.Press(CPoint(250, 200));
+    EXPECT_TRUE(bed.unit.Of(37143).empty());
+    b->hit = 4;
+    bed.unit.acceptDelete = false;
+    bed.Move(CPoint(250, 200));
+    EXPECT_EQ(bed.Press(CPoint(250, 200)), 2);
+    EXPECT_EQ(b->IsDeleted(), 0);
+    bed.unit.acceptDelete = true;
+    EXPECT_EQ(bed.Press(CPoint(250, 200)), 2);
+    EXPECT_EQ(b->IsDeleted(), 1);
+    EXPECT_EQ(bed.unit.Of(37143).size(), 2u);
+    b->hit = 0;
+
+    // Start position: the free ends are offered; a press on one makes it the start.
+    bed.Action(12923);
+    EXPECT_EQ(bed.set->GetStatus(), 10);
+    EXPECT_EQ(bed.set->GetStartCandidates(), (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}}));
+    bed.Move(CPoint(152, 298));
+    EXPECT_EQ(bed.set->GetChosenCandidate(), 1);
+    bed.Press(CPoint(152, 298));
+    EXPECT_EQ(bed.set->GetStartPosition(), (COLON_PATH_END{1, 1}));
+    EXPECT_EQ(bed.Release(CPoint(152, 298)), 2);
+    bed.Move(CPoint(250, 250));
+    EXPECT_EQ(bed.set->GetChosenCandidate(), -1);
+}
+
+TEST(ColonPathSet, DeletingTheStartPathSearchesTheDefaultAgain)
+{
+    SetBed bed;
+    TestPath* a = bed.Add(1, -1, CPoint(50, 400), CPoint(150, 300));
+    TestPath* b = bed.Add(2, -2, CPoint(200, 100), CPoint(300, 350));
+    bed.set->SetStartPosition({1, 0});
+    bed.Action(12919);
+    a->hit = 4;
+    bed.Move(CPoint(100, 350));
+    EXPECT_EQ(bed.Press(CPoint(100, 350)), 2);
+    EXPECT_EQ(a->IsDeleted(), 1);
+    // b's end (y 350) is now the lowest end of a path left.
+    EXPECT_EQ(bed.set->GetStartPosition(), (COLON_PATH_END{2, 1}));
+    EXPECT_GT(b->GetPathGroupID(), 0);
 }
