@@ -3,6 +3,7 @@
 #include "api/framework/VCurve.h"
 #include "api/framework/VParamIDGen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tool3d {
@@ -37,6 +38,12 @@ std::vector<ColonUnit::Path> ColonUnit::TubePaths()
     return {segment(11, 120, {0.2, 0.85, 0.3}, {0.2, 0.25, 0.45}),
             segment(12, 60, {0.3, 0.15, 0.5}, {0.7, 0.15, 0.55}),
             segment(13, 80, {0.8, 0.25, 0.6}, {0.8, 0.8, 0.75})};
+}
+
+int ColonUnit::Count() const
+{
+    // While paths arrive one by one the unit holds those that came so far.
+    return arriving >= 0 ? std::min(arriving + 1, static_cast<int>(paths.size())) : static_cast<int>(paths.size());
 }
 
 ColonUnit::Path* ColonUnit::Find(int id)
@@ -98,10 +105,11 @@ int ColonUnit::GetParam(unsigned int id, void* value, void* extra)
     }
     case 37113: *ints = display; return 2;
     case 37124: *ints = lastChanged; return 2;
-    case 37126: *ints = arriving >= 0 ? arriving + 1 : static_cast<int>(paths.size()); return 2;
+    case 37126: *ints = Count(); return 2;
     case 37127:
-        for (std::size_t i = 0; i < paths.size(); ++i)
-            ints[i] = paths[i].id;
+        // As many ids as the count tells: the caller's buffer holds that many.
+        for (int i = 0; i < Count(); ++i)
+            ints[i] = paths[static_cast<std::size_t>(i)].id;
         return 2;
     case 37143: {
         const Path* path = extra != nullptr ? Find(*static_cast<int*>(extra)) : nullptr;

@@ -55,6 +55,8 @@ public:
     int GetParam(unsigned int id, void* value, void* extra);
     int SetParam(unsigned int id, void* value, void* extra);
     Path* Find(int id);
+    // The number of paths the unit tells (37126).
+    int Count() const;
 
     std::vector<Path> paths;
     int arriving = -1;
