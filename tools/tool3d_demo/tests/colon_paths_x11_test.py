@@ -4,7 +4,6 @@ view. Without a path action they are cyan; the lowest end carries the "S" of the
 link action a click on one end, a move and a click on another send one link (37132) and merge
 both groups, and the link shows as a dotted cyan line on the view where it was drawn."""
 import os
-import subprocess
 import sys
 import unittest
 
@@ -13,7 +12,7 @@ import numpy as np
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app", "Shell", "tests",
                                 "x11"))
 from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
-from demo_screen import count, pixels, save  # noqa: E402
+from demo_screen import DemoRun, count, pixels, save  # noqa: E402
 
 DEMO = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 SIDE = 512
@@ -23,21 +22,11 @@ CYAN, WHITE, YELLOW = (0, 255, 255), (255, 255, 255), (255, 255, 0)
 END_11, START_12 = (99, 128), (153, 76)
 
 
-class Demo:
+class Demo(DemoRun):
     def __init__(self, display, home, action):
         self.display = display
-        log = open(os.path.join(home.root, "colon-%s.txt" % action), "w+")
-        self.p = subprocess.Popen([DEMO, "--tool", "colon", "--action", str(action)], env=home.env,
-                                  stdin=subprocess.PIPE, stdout=log, stderr=subprocess.STDOUT, text=True)
-        self.p.log = log
-        home.running.append(self.p)
-        ready = wait_for(lambda: [w for w in self.lines() if w[0] == "ready"])
-        if not ready:
-            raise AssertionError("the demo did not start: " + home.output(self.p))
-        self.x, self.y = int(ready[0][1]), int(ready[0][2])
-
-    def lines(self):
-        return [line.split() for line in ProgramHome.output(self.p).splitlines() if line.strip()]
+        super().__init__(home, DEMO, ["--tool", "colon", "--action", str(action)], "colon-%s.txt" % action, wait_for,
+                         ProgramHome.output)
 
     def writes(self, param):
         return [[float(v) for v in w[2:]] for w in self.lines() if w[0] == "write" and w[1] == str(param)]

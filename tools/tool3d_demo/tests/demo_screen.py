@@ -1,5 +1,6 @@
-"""What the 3D-tool demo's screen tests share: the screen's pixels in a window's rectangle, the
-count of a colour in part of them, and a saved crop of the screen."""
+"""What the 3D-tool demo's screen tests share: the demo started with its output in a log, the
+screen's pixels in a window's rectangle, the count of a colour in part of them, and a saved crop
+of the screen."""
 import os
 import subprocess
 
@@ -24,3 +25,22 @@ def count(image, colour, rows=slice(None), columns=slice(None)):
 
 def save(display, x, y, width, height, path):
     _run(display, ["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, x, y), path])
+
+
+class DemoRun:
+    """The demo started in the home with the arguments, once it says where its window is."""
+
+    def __init__(self, home, program, args, log_name, wait_for, output):
+        self.output = output
+        log = open(os.path.join(home.root, log_name), "w+")
+        self.p = subprocess.Popen([program, *args], env=home.env, stdin=subprocess.PIPE, stdout=log,
+                                  stderr=subprocess.STDOUT, text=True)
+        self.p.log = log
+        home.running.append(self.p)
+        ready = wait_for(lambda: [w for w in self.lines() if w[0] == "ready"])
+        if not ready:
+            raise AssertionError("the demo did not start: " + output(self.p))
+        self.x, self.y = int(ready[0][1]), int(ready[0][2])
+
+    def lines(self):
+        return [line.split() for line in self.output(self.p).splitlines() if line.strip()]

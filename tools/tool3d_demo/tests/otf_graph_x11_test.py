@@ -5,7 +5,6 @@ button narrows the visible range by a tenth, a drag along the strip shifts the f
 trunc((high - low) / width x dx), and Enter in the numeric row orders the thresholds from the
 right and clamps the opacity."""
 import os
-import subprocess
 import sys
 import unittest
 
@@ -14,7 +13,7 @@ import numpy as np
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app", "Shell", "tests",
                                 "x11"))
 from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
-from demo_screen import count, pixels, save  # noqa: E402
+from demo_screen import DemoRun, count, pixels, save  # noqa: E402
 
 DEMO = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 WIDTH, HEIGHT = 600, 300
@@ -23,21 +22,10 @@ STRIP_Y = HEIGHT - 57 + 3
 FIELD_X0 = (WIDTH - 308) // 2 - 45 + 53
 
 
-class Graph:
+class Graph(DemoRun):
     def __init__(self, display, home):
         self.display, self.home = display, home
-        log = open(os.path.join(home.root, "otf-demo.txt"), "w+")
-        self.p = subprocess.Popen([DEMO, "--tool", "otf"], env=home.env, stdin=subprocess.PIPE, stdout=log,
-                                  stderr=subprocess.STDOUT, text=True)
-        self.p.log = log
-        home.running.append(self.p)
-        ready = wait_for(lambda: [w for w in self.lines() if w[0] == "ready"])
-        if not ready:
-            raise AssertionError("the demo did not start: " + home.output(self.p))
-        self.x, self.y = int(ready[0][1]), int(ready[0][2])
-
-    def lines(self):
-        return [line.split() for line in ProgramHome.output(self.p).splitlines() if line.strip()]
+        super().__init__(home, DEMO, ["--tool", "otf"], "otf-demo.txt", wait_for, ProgramHome.output)
 
     def states(self, notification=None):
         """(id, low, high, selected, densities, opacity) of each notification line."""
