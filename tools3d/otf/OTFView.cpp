@@ -1,5 +1,12 @@
 #include "otf/OTFView.h"
 
+#include "otf/VUIOTFAddButton.h"
+#include "otf/VUIOTFColor.h"
+#include "otf/VUIOTFDelButton.h"
+#include "otf/VUIOTFLineSet.h"
+#include "otf/VUIOTFPreset.h"
+#include "otf/VUIOTFSelectButton.h"
+#include "otf/VUIOTFShade.h"
 #include "otf/VUIOTFTool.h"
 #include "view3d/VUIDensityHistogram.h"
 #include "view3d/VUISpectrum.h"
@@ -64,13 +71,17 @@ CVOTFView::CVOTFView(const CString& ownerName, CVWndFUToolBase* /*toolPanel*/, C
     m_fuName = name;
     m_stateName = name;
     IVRelationEntity::SetRelationID(-1);
-    // Components not built yet (select, add and delete buttons, line set, colour points,
-    // preset button and shading switch) take their places before the strip when they come.
+    m_select = new CVUIOTFSelectButton();
     m_tool = new CVUIOTFTool();
+    m_add = new CVUIOTFAddButton();
+    m_delete = new CVUIOTFDelButton();
+    m_lineSet = new CVUIOTFLineSet();
+    m_color = new CVUIOTFColor();
     m_spectrum = new CVUISpectrum();
     m_histogram = new CVUIDensityHistogram();
-    for (CVUIComponent* c : {static_cast<CVUIComponent*>(m_tool), static_cast<CVUIComponent*>(m_spectrum),
-                             static_cast<CVUIComponent*>(m_histogram)}) {
+    CVUIComponent* const order[] = {m_select, m_tool,  m_add, m_delete, m_lineSet, m_color, new CVUIOTFPreset(parent),
+                                    new CVUIOTFShade(parent), m_spectrum, m_histogram};
+    for (CVUIComponent* c : order) {
         c->SetPriority(0);
         AddComponent(c);
     }
@@ -177,9 +188,12 @@ int CVOTFView::SetPosition(RECT* rect, int flag)
     return result;
 }
 
-int CVOTFView::ProcessCommand(UINT /*id*/)
+int CVOTFView::ProcessCommand(UINT id)
 {
-    // 32774/32775 go to the colour points and 32776/32781 to the line set once they exist.
+    if (id == 32774 || id == 32775)
+        m_color->ContextCommand(id);
+    else if (id == 32776 || id == 32781)
+        m_lineSet->ContextCommand(id);
     return 2;
 }
 

@@ -15,6 +15,13 @@
 class CEXMaskEdit;
 class CEXStatic;
 class CVUIDensityHistogram;
+class CVUIOTFAddButton;
+class CVUIOTFColor;
+class CVUIOTFDelButton;
+class CVUIOTFLineSet;
+class CVUIOTFPreset;
+class CVUIOTFSelectButton;
+class CVUIOTFShade;
 class CVUIOTFTool;
 class CVUISpectrum;
 class CVWnd;
@@ -67,7 +74,12 @@ private:
     void SetRowReadOnly(bool readOnly);
 
     CVUISpectrum* m_spectrum = nullptr;
+    CVUIOTFColor* m_color = nullptr;
+    CVUIOTFSelectButton* m_select = nullptr;
+    CVUIOTFAddButton* m_add = nullptr;
+    CVUIOTFDelButton* m_delete = nullptr;
     CVUIOTFTool* m_tool = nullptr;
+    CVUIOTFLineSet* m_lineSet = nullptr;
     CVUIDensityHistogram* m_histogram = nullptr;
     CWnd* m_parentWindow = nullptr;
     std::array<int, 4> m_thresholds{};

@@ -287,14 +287,13 @@ TEST(ColonCurvePath, LongPathsTakeTheDefaultStart)
         ASSERT_EQ(bed.set->GetComponentCount(), 2);
         // The first path (150 points) took the start; the second only when it is long enough.
         const COLON_PATH_END start = bed.set->GetStartPosition();
-        if (c.start.pathId < 0)
-            EXPECT_EQ(start, (COLON_PATH_END{1, 1})) << c.points;
-        else
-            EXPECT_EQ(start, c.start) << c.points;
+        const COLON_PATH_END want = c.start.pathId < 0 ? COLON_PATH_END{1, 1} : c.start;
+        EXPECT_EQ(start, want) << c.points;
         const int second = bed.set->GetPath(1)->GetPathGroupID();
         EXPECT_EQ(second > 0, c.start.pathId == 2) << c.points;
-        if (c.start.pathId == 2)
+        if (c.start.pathId == 2) {
             EXPECT_LT(bed.set->GetPath(0)->GetPathGroupID(), 0);
+        }
     }
     // A display flag of 0 hides the set; nonzero shows it again.
     PathBed bed({path(1, 10, 0.5)});

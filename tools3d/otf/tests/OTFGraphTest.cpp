@@ -3,6 +3,13 @@
 // leave nothing to show.
 #include "OTFGraphFixture.h"
 
+#include "otf/VUIOTFAddButton.h"
+#include "otf/VUIOTFColor.h"
+#include "otf/VUIOTFDelButton.h"
+#include "otf/VUIOTFLineSet.h"
+#include "otf/VUIOTFPreset.h"
+#include "otf/VUIOTFSelectButton.h"
+#include "otf/VUIOTFShade.h"
 #include "otf/VUIOTFTool.h"
 #include "view3d/VUIDensityHistogram.h"
 #include "view3d/VUISpectrum.h"
@@ -76,8 +83,9 @@ TEST(OTFGraph, HistogramColumnsAreNumpysLogCounts)
             for (int y = r.top + 35; y < r.bottom - 59; ++y)
                 grey += bed.Pixel(x, y) == RGB(119, 119, 119) ? 1 : 0;
             ASSERT_EQ(grey, ours[static_cast<std::size_t>(x)]) << "column " << x;
-            if (grey > 0)
+            if (grey > 0) {
                 EXPECT_EQ(bed.Pixel(x, r.bottom - 60), RGB(119, 119, 119)) << x;
+            }
         }
     }
 }
@@ -306,4 +314,29 @@ TEST(OTFGraph, NothingToShowNeverBreaks)
         bed.Release(160, 300 - 55);
         EXPECT_EQ(bed.LineDensities(), before);
     }
+}
+
+TEST(OTFGraph, ComponentsInTheirOrderAndName)
+{
+    otfgraphtest::GraphBed bed;
+    CVOTFView& view = *bed.view;
+    CString name;
+    view.GetFUName(name);
+    EXPECT_EQ(name, CString(L"VR1.OTF"));
+    const std::vector<bool> kinds = {
+        dynamic_cast<CVUIOTFSelectButton*>(view.GetComponent(0)) != nullptr,
+        dynamic_cast<CVUIOTFTool*>(view.GetComponent(1)) != nullptr,
+        dynamic_cast<CVUIOTFAddButton*>(view.GetComponent(2)) != nullptr,
+        dynamic_cast<CVUIOTFDelButton*>(view.GetComponent(3)) != nullptr,
+        dynamic_cast<CVUIOTFLineSet*>(view.GetComponent(4)) != nullptr,
+        dynamic_cast<CVUIOTFColor*>(view.GetComponent(5)) != nullptr,
+        dynamic_cast<CVUIOTFPreset*>(view.GetComponent(6)) != nullptr,
+        dynamic_cast<CVUIOTFShade*>(view.GetComponent(7)) != nullptr,
+        view.GetComponent(8) == view.GetSpectrum(),
+        view.GetComponent(9) == view.GetHistogram(),
+    };
+    EXPECT_EQ(kinds, std::vector<bool>(10, true));
+    EXPECT_EQ(view.GetComponentCount(), 10);
+    for (const UINT command : {32774u, 32775u, 32776u, 32781u, 1u})
+        EXPECT_EQ(view.ProcessCommand(command), 2);
 }
