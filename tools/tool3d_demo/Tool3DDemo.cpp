@@ -9,7 +9,11 @@
 // Options: --tool curve (default) or oblique; --fu-index N (1); --view axial|coronal|sagittal; --tilt
 // degrees (gantry tilt of the slices); --slab voxels (the curved image's slab); --batch (batch
 // making on for the view).
+// --tool otf runs the transfer-function graph instead (OTFDemo.cpp), --tool colon the colon
+// paths (ColonDemo.cpp).
 #include "tool3d_demo/DemoScene.h"
+#include "tool3d_demo/ColonDemo.h"
+#include "tool3d_demo/OTFDemo.h"
 #include "tool3d_demo/ToolHost.h"
 
 #include "api/framework/VParamIDGen.h"
@@ -118,6 +122,10 @@ int main(int argc, char** argv)
 {
     const tool3d::SceneOptions options = tool3d_demo::ReadOptions(argc, argv);
     tool3d::ToolHost host;
+    if (options.tool == "otf")
+        return tool3d_demo::RunOTFDemo(host);
+    if (options.tool == "colon")
+        return tool3d_demo::RunColonDemo(host, argc, argv);
     host.unit.onWrite = &tool3d_demo::PrintWrite;
     tool3d::ToolWindow toolWindow;
     tool3d_demo::DemoWnd window(&toolWindow, &host.unit);

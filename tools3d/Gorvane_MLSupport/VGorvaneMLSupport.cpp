@@ -7,6 +7,7 @@ CTextTable& CVGorvaneMLSupport::Texts()
         {2, L"Coronal"},
         {3, L"Sagittal"},
         {4, L"Delete the selected control point?"},
+        {5, L"The start position cannot be linked to another path."},
     };
     return texts;
 }

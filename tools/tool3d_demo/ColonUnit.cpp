@@ -1,0 +1,203 @@
+#include "tool3d_demo/ColonUnit.h"
+
+#include "api/framework/VCurve.h"
+#include "api/framework/VParamIDGen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tool3d {
+
+int ColonViewParams::GetParam(std::uint64_t id, void* value, void* extra)
+{
+    if (CVParamIDGen::FetchID(id) == 10051 && value != nullptr) {
+        *static_cast<CVMatrix4D*>(value) = m_toView;
+        return 2;
+    }
+    return m_unit.GetParam(CVParamIDGen::FetchID(id), value, extra);
+}
+
+int ColonViewParams::SetParam(std::uint64_t id, void* value, void* extra)
+{
+    return m_unit.SetParam(CVParamIDGen::FetchID(id), value, extra);
+}
+
+std::vector<ColonUnit::Path> ColonUnit::TubePaths()
+{
+    // Up the left side, across the top, down the right side; depth rises along the tube.
+    const auto segment = [](int id, int n, CVPoint3D<double> a, CVPoint3D<double> b) {
+        Path path;
+        path.id = id;
+        for (int i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / (n - 1);
+            path.points.emplace_back(a.x + (b.x - a.x) * t + 0.02 * std::sin(6.0 * t),
+                                     a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
+        }
+        return path;
+    };
+    return {segment(11, 120, {0.2, 0.85, 0.3}, {0.2, 0.25, 0.45}),
+            segment(12, 60, {0.3, 0.15, 0.5}, {0.7, 0.15, 0.55}),
+            segment(13, 80, {0.8, 0.25, 0.6}, {0.8, 0.8, 0.75})};
+}
+
+int ColonUnit::Count() const
+{
+    // While paths arrive one by one the unit holds those that came so far.
+    return arriving >= 0 ? std::min(arriving + 1, static_cast<int>(paths.size())) : static_cast<int>(paths.size());
+}
+
+ColonUnit::Path* ColonUnit::Find(int id)
+{
+    for (Path& p : paths)
+        if (p.id == id)
+            return &p;
+    return nullptr;
+}
+
+void ColonUnit::Notify(unsigned int id)
+{
+    for (ColonViewParams* view : m_views)
+        view->Notify(CVParamIDGen::GenID(CString(), id));
+}
+
+void ColonUnit::Arrive(int k)
+{
+    arriving = k;
+    Notify(37102);
+}
+
+void ColonUnit::Fill(const Path& path, _COLON_PATH_INFO& info) const
+{
+    info.pathId = path.id;
+    info.groupId = path.group;
+    info.links = path.links;
+    info.deleted = path.deleted;
+    info.sourceId = path.source;
+    auto* curve = new CVCurve();
+    for (const CVPoint3D<double>& p : path.points)
+        curve->AddPoint(p);
+    info.SetCurve(curve);
+}
+
+int ColonUnit::GetParam(unsigned int id, void* value, void* extra)
+{
+    if (value == nullptr)
+        return 0;
+    auto* ints = static_cast<int*>(value);
+    switch (id) {
+    case 37101: {
+        auto* info = static_cast<_COLON_PATH_INFO*>(value);
+        const Path* path = Find(info->pathId);
+        if (path == nullptr)
+            return 0;
+        Fill(*path, *info);
+        return 2;
+    }
+    case 37102:
+        if (arriving < 0 || arriving >= static_cast<int>(paths.size()))
+            return 0;
+        Fill(paths[static_cast<std::size_t>(arriving)], *static_cast<_COLON_PATH_INFO*>(value));
+        return 2;
+    case 37103: {
+        const Path* path = extra != nullptr ? Find(*static_cast<int*>(extra)) : nullptr;
+        *ints = path != nullptr ? static_cast<int>(path->points.size()) : 0;
+        return 2;
+    }
+    case 37113: *ints = display; return 2;
+    case 37124: *ints = lastChanged; return 2;
+    case 37126: *ints = Count(); return 2;
+    case 37127:
+        // As many ids as the count tells: the caller's buffer holds that many.
+        for (int i = 0; i < Count(); ++i)
+            ints[i] = paths[static_cast<std::size_t>(i)].id;
+        return 2;
+    case 37143: {
+        const Path* path = extra != nullptr ? Find(*static_cast<int*>(extra)) : nullptr;
+        *ints = path != nullptr ? path->deleted : 0;
+        return 2;
+    }
+    default:
+        return 0;
+    }
+}
+
+void ColonUnit::Record(unsigned int id, std::vector<double> numbers)
+{
+    writes.push_back({id, std::move(numbers)});
+    if (onWrite)
+        onWrite(writes.back());
+}
+
+void ColonUnit::ApplyLink(const COLON_PATH_END& end, const COLON_PATH_END& other)
+{
+    if (Path* path = Find(end.pathId))
+        path->links.Side(end.end) = other;
+}
+
+int ColonUnit::SetParam(unsigned int id, void* value, void* extra)
+{
+    const auto* ints = static_cast<const int*>(value);
+    const auto* extras = static_cast<const int*>(extra);
+    switch (id) {
+    case 37101: {
+        auto* info = static_cast<_COLON_PATH_INFO*>(value);
+        Path* path = info != nullptr ? Find(info->pathId) : nullptr;
+        if (path == nullptr || info->GetCurve() == nullptr)
+            return 0;
+        path->points.clear();
+        for (int i = 0; i < info->GetCurve()->GetNumPoint(); ++i)
+            path->points.push_back(info->GetCurve()->GetPointAt(i));
+        path->source = info->sourceId;
+        lastChanged = path->id;
+        Record(id, {static_cast<double>(path->id), static_cast<double>(path->points.size())});
+        Notify(37101);
+        return 2;
+    }
+    case 37114:
+    case 37115: {
+        const auto* xyz = static_cast<const double*>(value);
+        if (xyz == nullptr || extras == nullptr)
+            return 0;
+        Record(id, {static_cast<double>(extras[0]), static_cast<double>(extras[1]), xyz[0], xyz[1], xyz[2]});
+        return 2;
+    }
+    case 37132: {
+        const auto* end = static_cast<const COLON_PATH_END*>(value);
+        const auto* other = static_cast<const COLON_PATH_END*>(extra);
+        if (end == nullptr || other == nullptr)
+            return 0;
+        ApplyLink(*end, *other);
+        if (!other->IsFree())
+            ApplyLink(*other, *end);
+        Record(id, {static_cast<double>(end->pathId), static_cast<double>(end->end),
+                    static_cast<double>(other->pathId), static_cast<double>(other->end)});
+        return 2;
+    }
+    case 37138: {
+        const auto* e = static_cast<const COLON_PATH_EXTENSION*>(value);
+        if (e == nullptr)
+            return 0;
+        Record(id, {static_cast<double>(e->pathId), static_cast<double>(e->end), e->x, e->y, e->z});
+        return 2;
+    }
+    case 37142:
+        if (ints == nullptr || extras == nullptr)
+            return 0;
+        if (Path* path = Find(extras[0]))
+            path->group = ints[0];
+        Record(id, {static_cast<double>(ints[0]), static_cast<double>(extras[0])});
+        return 2;
+    case 37143:
+        if (ints == nullptr)
+            return 0;
+        if (Path* path = Find(ints[0]))
+            path->deleted = 1;
+        Record(id, {static_cast<double>(ints[0])});
+        return 2;
+    default:
+        Record(id, {});
+        return 2;
+    }
+}
+
+} // namespace tool3d

@@ -1,0 +1,46 @@
+"""What the 3D-tool demo's screen tests share: the demo started with its output in a log, the
+screen's pixels in a window's rectangle, the count of a colour in part of them, and a saved crop
+of the screen."""
+import os
+import subprocess
+
+import numpy as np
+
+
+def _run(display, args):
+    return subprocess.run(args, env=dict(os.environ, DISPLAY=display.name), capture_output=True, timeout=60)
+
+
+def pixels(display, x, y, width, height):
+    """The RGB pixels of the rectangle, rows first."""
+    raw = _run(display, ["import", "-window", "root", "-depth", "8", "rgb:-"]).stdout
+    screen_width = int(display.tool("xdpyinfo").stdout.split("dimensions:")[1].split("x")[0])
+    image = np.frombuffer(raw, dtype=np.uint8).reshape(-1, screen_width, 3)
+    return image[y:y + height, x:x + width]
+
+
+def count(image, colour, rows=slice(None), columns=slice(None)):
+    return int(np.all(image[rows, columns] == colour, axis=-1).sum())
+
+
+def save(display, x, y, width, height, path):
+    _run(display, ["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, x, y), path])
+
+
+class DemoRun:
+    """The demo started in the home with the arguments, once it says where its window is."""
+
+    def __init__(self, home, program, args, log_name, wait_for, output):
+        self.output = output
+        log = open(os.path.join(home.root, log_name), "w+")
+        self.p = subprocess.Popen([program, *args], env=home.env, stdin=subprocess.PIPE, stdout=log,
+                                  stderr=subprocess.STDOUT, text=True)
+        self.p.log = log
+        home.running.append(self.p)
+        ready = wait_for(lambda: [w for w in self.lines() if w[0] == "ready"])
+        if not ready:
+            raise AssertionError("the demo did not start: " + output(self.p))
+        self.x, self.y = int(ready[0][1]), int(ready[0][2])
+
+    def lines(self):
+        return [line.split() for line in self.output(self.p).splitlines() if line.strip()]

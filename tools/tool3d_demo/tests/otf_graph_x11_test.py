@@ -1,0 +1,137 @@
+#!/usr/bin/python3
+"""The 3D-tool demo's transfer-function graph under Xvfb: the histogram's grey columns over the
+plot, the blue density scale, the white line and the colour strip under it; a click on the zoom
+button narrows the visible range by a tenth, a drag along the strip shifts the function by
+trunc((high - low) / width x dx), and Enter in the numeric row orders the thresholds from the
+right and clamps the opacity."""
+import os
+import sys
+import unittest
+
+import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app", "Shell", "tests",
+                                "x11"))
+from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
+from demo_screen import DemoRun, count, pixels, save  # noqa: E402
+
+DEMO = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
+WIDTH, HEIGHT = 600, 300
+GREY, AXIS, WHITE = (119, 119, 119), (110, 135, 240), (255, 255, 255)
+STRIP_Y = HEIGHT - 57 + 3
+FIELD_X0 = (WIDTH - 308) // 2 - 45 + 53
+
+
+class Graph(DemoRun):
+    def __init__(self, display, home):
+        self.display, self.home = display, home
+        super().__init__(home, DEMO, ["--tool", "otf"], "otf-demo.txt", wait_for, ProgramHome.output)
+
+    def states(self, notification=None):
+        """(id, low, high, selected, densities, opacity) of each notification line."""
+        found = []
+        for w in self.lines():
+            if w[0] != "otf" or (notification is not None and w[1] != str(notification)):
+                continue
+            line = w[w.index("line") + 1:w.index("opacity")]
+            found.append((int(w[1]), int(w[3]), int(w[4]), int(w[6]), [float(v) for v in line], float(w[-1])))
+        return found
+
+    def xdotool(self, *args):
+        self.display.tool("xdotool", *args)
+
+    def move(self, x, y):
+        self.xdotool("mousemove", str(self.x + x), str(self.y + y))
+
+    def click(self, x, y):
+        self.move(x, y)
+        self.xdotool("click", "1")
+
+    def pixels(self):
+        return pixels(self.display, self.x, self.y, WIDTH, HEIGHT)
+
+
+class OTFGraphX11Test(unittest.TestCase):
+    def setUp(self):
+        if not DEMO or not os.path.exists(DEMO):
+            raise unittest.SkipTest("no demo program")
+        self.display = XDisplay(screens=("1024x768x24",), tools=("xdotool", "import", "xdpyinfo"))
+        self.home = ProgramHome(self.display)
+        self.graph = Graph(self.display, self.home)
+        self.shot = os.path.join(os.environ.get("TOOL3D_SHOTS", self.home.root), "otf-graph-%s.png" % self._testMethodName[5:])
+        held = []
+        wait_for(lambda: held.append(self.graph.pixels()) or self.drawn(held[-1]))
+        self.image = held[-1] if held and self.drawn(held[-1]) else None
+        self.assertIsNotNone(self.image, "the graph was not drawn")
+        self.first = self.graph.states(10227)[-1]
+
+    @staticmethod
+    def drawn(image):
+        return count(image, GREY, slice(35, HEIGHT - 59)) > 1000 and count(image, AXIS) > 100
+
+    def tearDown(self):
+        if getattr(self, "image", None) is not None:
+            save(self.display, self.graph.x, self.graph.y, WIDTH, HEIGHT, self.shot)
+        self.home.close()
+        self.graph.p.stdin.close()
+        self.graph.p.log.close()
+        self.display.close()
+
+    def test_histogram_scale_line_and_strip(self):
+        image = self.image
+        # Columns stand on the plot bottom; nothing grey above the plot or in the strip.
+        self.assertGreater(count(image, GREY, slice(HEIGHT - 60, HEIGHT - 59)), 50)
+        self.assertEqual(count(image, GREY, slice(0, 35)), 0)
+        self.assertEqual(count(image, GREY, slice(HEIGHT - 57, HEIGHT - 49)), 0)
+        self.assertEqual(count(image, WHITE, slice(HEIGHT - 59, HEIGHT - 58)), WIDTH)
+        # The default function colours the strip only where it gives opacity: at its high end.
+        strip = image[STRIP_Y]
+        lit = np.flatnonzero(strip.sum(axis=1) > 0)
+        self.assertGreater(lit.size, 10)
+        _, low, high, _, line, _ = self.first
+        first_lit_density = low + lit[0] * (high - low) / WIDTH
+        self.assertGreaterEqual(first_lit_density, line[0] - 2 * (high - low) / WIDTH)
+        # The scale's numbers are in the band above the plot.
+        self.assertGreater(count(image, AXIS, slice(19, 35)) + count(image, AXIS, slice(35, HEIGHT - 59)), 200)
+
+    def test_zoom_button_narrows_the_range(self):
+        _, low, high, _, _, _ = self.first
+        self.graph.click(12, HEIGHT - 12)
+        a = 0.1 * (high - low)
+        want = (low + int(a * 0.5), high + int(-a * 0.5))
+        self.assertTrue(wait_for(lambda: any((s[1], s[2]) == want for s in self.graph.states(10217))),
+                        self.graph.states())
+        # The scale's lines move with the range: the picture changes.
+        self.assertTrue(wait_for(lambda: not np.array_equal(self.graph.pixels(), self.image)))
+
+    def test_strip_drag_shifts_the_function(self):
+        _, low, high, _, line, _ = self.first
+        self.graph.move(300, HEIGHT - 54)
+        self.graph.xdotool("mousedown", "1")
+        self.graph.move(330, HEIGHT - 54)
+        self.graph.xdotool("mouseup", "1")
+        shifts = lambda: self.graph.states(10232)  # noqa: E731
+        self.assertTrue(wait_for(lambda: len(shifts()) > 0), self.graph.states())
+        moved = shifts()[-1][4]
+        step = (high - low) / WIDTH
+        # One motion or several: each moves by its own truncated share of the 30 pixels.
+        self.assertLessEqual(abs(moved[0] - line[0] - int(step * 30)), len(shifts()))
+        self.assertEqual(np.diff(moved).tolist(), np.diff(line).tolist())
+
+    def test_enter_orders_thresholds_and_clamps_opacity(self):
+        for k, text in enumerate(["300", "200", "100", "400"]):
+            self.type_into(FIELD_X0 + 43 * k + 20, text)
+        opacity_x = (WIDTH - 308) // 2 - 45 + 271 + 20
+        self.type_into(opacity_x, "1.7")
+        self.graph.xdotool("key", "Return")
+        self.assertTrue(wait_for(lambda: any(s[4] == [98, 99, 100, 400] and s[5] == 1.0
+                                             for s in self.graph.states(10202))), self.graph.states())
+
+    def type_into(self, x, text):
+        self.graph.click(x, HEIGHT - 12)
+        self.graph.xdotool("key", "End", *["BackSpace"] * 8)
+        self.graph.xdotool("type", "--delay", "30", text)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,3 @@
+#include "otf/VUIOTFAddButton.h"
+
+CVUIOTFAddButton::CVUIOTFAddButton() : CVUIComponent(0) {}

@@ -1,0 +1,3 @@
+#include "otf/VUIOTFColor.h"
+
+CVUIOTFColor::CVUIOTFColor() : CVUIComponent(0) {}

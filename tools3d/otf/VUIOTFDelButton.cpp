@@ -1,0 +1,3 @@
+#include "otf/VUIOTFDelButton.h"
+
+CVUIOTFDelButton::CVUIOTFDelButton() : CVUIComponent(0) {}

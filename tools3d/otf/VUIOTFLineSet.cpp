@@ -1,0 +1,3 @@
+#include "otf/VUIOTFLineSet.h"
+
+CVUIOTFLineSet::CVUIOTFLineSet() : CVUIComponent(0) {}

@@ -1,0 +1,3 @@
+#include "otf/VUIOTFSelectButton.h"
+
+CVUIOTFSelectButton::CVUIOTFSelectButton() : CVUIComponent(0) {}

@@ -1,0 +1,172 @@
+#include "view3d/VUIDensityHistogram.h"
+
+#include "otf/OTFView.h"
+
+#include "api/framework/IVParameter.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/render2d/VDib.h"
+#include "base/CodePage.h"
+#include "base/UiLanguage.h"
+#include "ui/Brush.h"
+#include "ui/DC.h"
+#include "ui/Font.h"
+#include "ui/GdiConst.h"
+#include "ui/Pen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace densityhistogram {
+
+constexpr COLORREF kAxisColour = RGB(110, 135, 240);
+constexpr unsigned char kColumnPixel[4] = {119, 119, 119, 255}; // blue, green, red, fourth
+
+// The log column value of a count; 0 (no column) for an empty density.
+int LogValue(int plotHeight, int count)
+{
+    if (count <= 0)
+        return 0;
+    return static_cast<int>(std::trunc(std::log(static_cast<double>(plotHeight) * count)));
+}
+
+BYTE AxisCharset()
+{
+    return ::GetACP() == 932 || ::GetUserDefaultLangID() == 1041 ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
+}
+
+} // namespace densityhistogram
+
+CVUIDensityHistogram::CVUIDensityHistogram() : CVUIComponent(0)
+{
+    m_visible = 1;
+}
+
+CVUIDensityHistogram::~CVUIDensityHistogram() = default;
+
+void CVUIDensityHistogram::MakeHistogramImage()
+{
+    using namespace densityhistogram;
+    m_image.reset();
+    IVParameter* params = CVOTFView::FindParamSet(this);
+    const CRect r = CVOTFView::GraphRect(this);
+    const int w = r.Width();
+    const int h = r.Height() - CVOTFView::kPlotMargin;
+    // A view too small for a plot area makes no picture.
+    if (params == nullptr || w <= 0 || h <= 0)
+        return;
+    m_image = std::make_unique<CVDib>(CSize(w, h), 32);
+    std::memset(m_image->GetBMPImage(), 0, static_cast<std::size_t>(m_image->Bpl()) * static_cast<std::size_t>(h));
+    const int count = CVOTFView::ReadSetInt(params, 10215, 0);
+    if (count <= 1)
+        return;
+    const int lo = CVOTFView::ReadSetInt(params, 10217, 0);
+    const int hi = CVOTFView::ReadSetInt(params, 10218, 0);
+    const double scale = static_cast<double>(hi - lo) / w;
+    std::vector<int> values(static_cast<std::size_t>(count), 0);
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 10216), values.data(), nullptr) < 2)
+        return;
+    if (count >= 3)
+        values[0] = values[1] = values[2];
+    int top = 0;
+    for (int& v : values) {
+        v = LogValue(h, v);
+        top = std::max(top, v);
+    }
+    // Nothing above the log floor (a single voxel, an empty volume): a clear picture.
+    if (top <= 0)
+        return;
+    const int offset = CVOTFView::ReadSetInt(params, 10221, 0);
+    std::vector<int> bars(static_cast<std::size_t>(w), 0);
+    for (int x = 0; x < w; ++x) {
+        const long long i = static_cast<long long>(std::trunc(x * scale)) - offset + lo;
+        if (i >= 0 && i < count)
+            bars[static_cast<std::size_t>(x)] =
+                std::min(h, static_cast<int>(std::trunc(static_cast<double>(values[i]) / top * h)));
+    }
+    // Row by row from the bottom (the picture is bottom-up): a column's bar fills its lowest rows.
+    unsigned char* pixels = m_image->GetBMPImage();
+    const std::size_t bpl = static_cast<std::size_t>(m_image->Bpl());
+    std::uint32_t grey = 0;
+    std::memcpy(&grey, kColumnPixel, 4);
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        for (std::size_t x = 0; x < row.size(); ++x)
+            row[x] = bars[x] > y ? grey : 0u;
+        std::memcpy(pixels + static_cast<std::size_t>(y) * bpl, row.data(), row.size() * 4);
+    }
+}
+
+std::vector<int> CVUIDensityHistogram::TickDensities(int low, int high)
+{
+    std::vector<int> ticks;
+    if (high <= low)
+        return ticks;
+    const long long n = (static_cast<long long>(high) - low + 1) / 6;
+    long long e = 25;
+    while (n >= e)
+        e *= 2;
+    for (long long f = (static_cast<long long>(std::floor(static_cast<double>(low) / e)) + 1) * e; f < high; f += e)
+        ticks.push_back(static_cast<int>(f));
+    return ticks;
+}
+
+void CVUIDensityHistogram::DrawDensityAxis(CDC* dc)
+{
+    using namespace densityhistogram;
+    IVParameter* params = CVOTFView::FindParamSet(this);
+    const CRect r = CVOTFView::GraphRect(this);
+    if (params == nullptr || r.Width() <= 0)
+        return;
+    const int lo = CVOTFView::ReadSetInt(params, 10217, 0);
+    const int hi = CVOTFView::ReadSetInt(params, 10218, 0);
+    const double scale = static_cast<double>(hi - lo) / r.Width();
+    CPen pen(PS_SOLID, 1, kAxisColour);
+    CBrush brush(kAxisColour);
+    CFont font;
+    font.CreateFont(13, 0, 0, 0, 400, 0, 0, 0, AxisCharset(), OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+    CPen* oldPen = dc->SelectObject(&pen);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    CFont* oldFont = dc->SelectObject(&font);
+    const COLORREF oldText = dc->SetTextColor(kAxisColour);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    for (const int f : TickDensities(lo, hi)) {
+        const int x = static_cast<int>(std::trunc((f - lo) / scale));
+        dc->MoveTo(x, r.top + CVOTFView::kPlotTop);
+        dc->LineTo(x, r.bottom - CVOTFView::kPlotBottom);
+        CString text;
+        text.Format(L"%d", f);
+        CRect box(x - 20, r.top + 19, x + 20, r.top + CVOTFView::kPlotTop);
+        dc->DrawText(text, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    dc->SetBkMode(oldMode);
+    dc->SetTextColor(oldText);
+    dc->SelectObject(oldFont);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+}
+
+int CVUIDensityHistogram::Draw(CDC* dc)
+{
+    if (dc == nullptr || m_visible == 0 || m_image == nullptr)
+        return 0;
+    IVParameter* params = CVOTFView::FindParamSet(this);
+    const CRect r = CVOTFView::GraphRect(this);
+    const int h = r.Height() - CVOTFView::kPlotMargin;
+    if (params == nullptr || r.Width() <= 0 || h <= 0 || CVOTFView::ReadSetInt(params, 10215, 0) <= 1)
+        return 0;
+    m_image->Draw(dc, CPoint(r.left, r.top + CVOTFView::kPlotTop), CSize(r.Width(), h));
+    DrawDensityAxis(dc);
+    return 2;
+}
+
+int CVUIDensityHistogram::Update(CVSubject* /*subject*/, std::uint64_t packedId)
+{
+    const unsigned int id = CVParamIDGen::FetchID(packedId);
+    if (id != 10217 && id != 10218 && id != 10227)
+        return 0;
+    MakeHistogramImage();
+    return 2;
+}
