@@ -42,10 +42,10 @@ public:
     explicit PathBed(std::vector<tool3d::ColonUnit::Path> paths = {})
         : view(CString(L"Colon"), 1, 30), params(unit, tool3d::DemoScene::PlaneMatrix("axial"))
     {
-        tool3d::VolumeGeometry geometry;
-        data = host.MakeVolume(geometry);
         // No voxels: the volume object's own search finds nothing and asks the scripted one.
-        data->SetRawVolume(0, 0, 0, nullptr, 0);
+        tool3d::VolumeGeometry geometry;
+        geometry.slices = 0;
+        data = host.MakeVolume(geometry);
         data->GetVolumeObject()->AddOnParam(&lumen);
         unit.paths = std::move(paths);
         unit.Attach(&params);
