@@ -1,4 +1,4 @@
-// The pieces of the path engine on small volumes made here: labelling, end points, the
+// The steps of the path engine on small volumes made here: labelling, end points, the
 // distance transform and the level queue.
 #include "pathgen/IP3DConnectedComponent.h"
 #include "pathgen/IP3DDistanceTransform.h"
@@ -103,11 +103,11 @@ struct Blocks {
     IPBox All() const { return {0, nx - 1, 0, ny - 1, 0, nz - 1}; }
 };
 
-TEST(SegmentEndPoints, KeepsPiecesAboveFiveThousandVoxels)
+TEST(SegmentEndPoints, KeepsRegionsAboveFiveThousandVoxels)
 {
     struct Case {
         const char* name;
-        std::vector<int> pieces; // voxels of each piece, a 10 x 10 cross-section each
+        std::vector<int> regions; // voxels of each air region, a 10 x 10 cross-section each
         int segments;
     };
     const std::vector<Case> cases = {
@@ -119,7 +119,7 @@ TEST(SegmentEndPoints, KeepsPiecesAboveFiveThousandVoxels)
         SCOPED_TRACE(c.name);
         Blocks blocks(210, 12 * 3 + 2, 12);
         int y = 1;
-        for (const int voxels : c.pieces) {
+        for (const int voxels : c.regions) {
             blocks.Box(1, voxels / 100, y, y + 9, 1, 10);
             y += 12;
         }
