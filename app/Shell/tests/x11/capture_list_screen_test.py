@@ -31,7 +31,7 @@ class CaptureListTest(screen.ScreenCase):
     def open_menu_at(self, x, y):
         """The menu of the window under (x, y), open: it drops right of and below the point. Keys
         sent before it shows reach the window under it."""
-        before = self.screenshot(False)
+        before = self.screen_before_menu(x, y)
         self.assertTrue(self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y)),
                         "no menu at (%d, %d)" % (x, y))
 

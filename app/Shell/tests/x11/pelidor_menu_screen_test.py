@@ -23,7 +23,7 @@ class MenuScreenCase(screen.ScreenCase):
     def open_menu(self, x, y):
         """Right-clicks the point; true once the menu opens there: right of and below the pointer
         the screen gives way to it (keys sent before would reach the pane instead)."""
-        before = self.screenshot(False)
+        before = self.screen_before_menu(x, y)
         return self.click_until(x, y, 3, lambda: self.menu_opened(self.screenshot(False), before, x, y))
 
     def opened_pane(self):
@@ -113,7 +113,7 @@ class CrossLinkCase(MenuScreenCase):
         along its left edge down to the dark pane below it, the same on two screenshots in a row
         (a menu still being drawn reads shorter). The menu is closed again."""
         area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
-        before = self.screenshot(False)
+        before = self.screen_before_menu(x, y)
         last = [None]
 
         def opened():
@@ -154,8 +154,12 @@ class ScoutEntryTest(CrossLinkCase):
         # The entry stands second; choosing it turns the synchronisation between monitors on,
         # which the entry then shows with its check mark.
         area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
-        self.assertTrue(self.click_until(
-            x, y, 3, lambda: np.abs(self.screenshot(False)[area] - unchecked[area]).mean() <= 20))
+        before = self.screen_before_menu(x, y)
+
+        def reopened():
+            shot = self.screenshot(False)
+            return self.menu_opened(shot, before, x, y) and np.abs(shot[area] - unchecked[area]).mean() <= 20
+        self.assertTrue(self.click_until(x, y, 3, reopened))
         self.key("Down", "Down", "Return")
         # The menu leaves before the next one is asked for (the views may repaint meanwhile, so
         # its place is compared with the open menu, not with the screen before it).

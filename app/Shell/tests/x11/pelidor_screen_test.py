@@ -80,13 +80,31 @@ class ScreenCase(unittest.TestCase):
             self.display.tool("xdotool", "key", name)
 
     @staticmethod
+    def light_face(shot, x, y):
+        """True when the place right of and below (x, y) is mostly white: a menu's face, or a pane
+        that is not painted yet (on a loaded machine the panes stay white a while after the
+        monitor toolbar comes or goes)."""
+        area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
+        return bool((shot[area] > 200).mean() > 0.6)
+
+    def screen_before_menu(self, x, y):
+        """The screen to compare a menu opening at (x, y) with, once nothing light stands there:
+        a menu over a white, unpainted pane changes too little to be seen."""
+        def shown():
+            shot = self.screenshot(False)
+            return None if self.light_face(shot, x, y) else [shot]
+        found = wait_for(shown, 60)
+        self.assertTrue(found, "the place of the menu at (%d, %d) never showed the pane" % (x, y))
+        return found[0]
+
+    @staticmethod
     def menu_opened(shot, before, x, y):
         """True when a menu stands right of and below (x, y) in shot and not in before: the place
         changed, and to a light face with a few dark letters. A repaint of the pane there (scout
         lines, a bar that moved the panes) changes it too, but leaves it mostly the image's grey."""
         area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
         changed = np.abs(shot[area] - before[area]).mean() > 20
-        return bool(changed and (shot[area] > 200).mean() > 0.6)
+        return bool(changed and ScreenCase.light_face(shot, x, y))
 
     def click_until(self, x, y, button, done):
         """Clicks at (x, y) until done() answers. On a loaded machine a click now and then goes
