@@ -1,6 +1,7 @@
 #include "api/framework/VComposite.h"
 
 #include <algorithm>
+#include <utility>
 
 CVComposite::CVComposite(int componentId) : m_componentId(componentId), m_instanceIndex(componentId) {}
 
@@ -113,7 +114,14 @@ int CVComposite::ReplaceComponent(CVComposite* oldChild, CVComposite* newChild)
 
 int CVComposite::ReplaceComponent(int first, int second)
 {
-    return IsValidComponent(first) && IsValidComponent(second) ? 2 : 0;
+    if (!IsValidComponent(first) || !IsValidComponent(second))
+        return 0;
+    CVComposite*& a = m_children[static_cast<size_t>(first)];
+    CVComposite*& b = m_children[static_cast<size_t>(second)];
+    // As with the pointer form a place keeps its priority, so priority groups stay contiguous.
+    std::swap(a->m_priority, b->m_priority);
+    std::swap(a, b);
+    return 2;
 }
 
 int CVComposite::GetStartingIndex(int priority)

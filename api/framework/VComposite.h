@@ -41,7 +41,8 @@ public:
     virtual int RemoveAllComponent();
     // newChild takes oldChild's place, priority and parent; oldChild goes back to the caller.
     virtual int ReplaceComponent(CVComposite* oldChild, CVComposite* newChild);
-    // Checks both indexes and changes nothing.
+    // Exchanges the children at two valid indexes (0 when either is not); each place keeps
+    // its priority.
     virtual int ReplaceComponent(int first, int second);
     virtual CVComposite* GetParent() { return m_parent; }
 

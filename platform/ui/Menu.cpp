@@ -198,6 +198,17 @@ DWORD CheckMenuItem(HMENU menu, UINT itemId, UINT flags)
     return previous;
 }
 
+DWORD EnableMenuItem(HMENU menu, UINT itemId, UINT flags)
+{
+    constexpr UINT kStates = MF_GRAYED | MF_DISABLED;
+    std::lock_guard lock(menu_detail::TheMenus().mutex);
+    auto* item = const_cast<menu_detail::Item*>(menu_detail::ItemOf(menu_detail::Find(menu), itemId, flags));
+    if (!item) return static_cast<DWORD>(-1);
+    const DWORD previous = item->flags & kStates;
+    item->flags = (item->flags & ~kStates) | (flags & kStates);
+    return previous;
+}
+
 struct CMenu::Children {
     std::vector<std::unique_ptr<CMenu>> list;
 };

@@ -10,6 +10,7 @@
 #include "base/CString.h"
 
 constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
 constexpr UINT MF_UNCHECKED = 0x0000;
 constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_DISABLED = 0x0002;
@@ -34,6 +35,9 @@ PLATFORM_UI_EXPORT HMENU LoadMenuW(HINSTANCE module, LPCWSTR name);
 // Sets or clears the check mark (MF_CHECKED in flags); the previous state, or (DWORD)-1 when
 // the item does not exist.
 PLATFORM_UI_EXPORT DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
+// Sets the item's MF_GRAYED and MF_DISABLED from flags (MF_ENABLED clears both); a popup is
+// reached by position. The previous of the two states, or (DWORD)-1 when the item does not exist.
+PLATFORM_UI_EXPORT DWORD EnableMenuItem(HMENU menu, UINT item, UINT flags);
 #define AppendMenu AppendMenuW
 #define GetMenuString GetMenuStringW
 #define LoadMenu LoadMenuW
@@ -75,6 +79,7 @@ private:
 
 public:
     UINT CheckMenuItem(UINT item, UINT flags) { return static_cast<UINT>(::CheckMenuItem(m_hMenu, item, flags)); }
+    UINT EnableMenuItem(UINT item, UINT flags) { return static_cast<UINT>(::EnableMenuItem(m_hMenu, item, flags)); }
     // Shows the menu as a popup at the screen point with commands going to the window
     // (ui/PopupMenu.h).
     BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, LPCRECT rect = nullptr);

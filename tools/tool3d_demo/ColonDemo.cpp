@@ -1,8 +1,10 @@
 // The colon paths of the demo: three centre-line paths of a U-shaped tube from a scripted colon
 // unit on two views side by side (axial on the left, coronal on the right), each with the path
-// set, under the mouse action given (--action, 12918 by default). Lines on stdout:
+// set, under the mouse action given (--action, 12918 by default). The views' windows stand in
+// for the unit's window that handles the paths' menu commands. Lines on stdout:
 //   ready <x> <y> <width> <height>
 //   write <param> <numbers...>
+//   command <id>
 #include "tool3d_demo/ColonDemo.h"
 #include "tool3d_demo/ColonUnit.h"
 #include "tool3d_demo/DemoScene.h"
@@ -42,6 +44,28 @@ DWORD ReadAction(int argc, char** argv)
     return 12918;
 }
 
+// A view's window that takes the paths' menu commands as the unit's window would.
+class ColonWindow : public CVWnd {
+public:
+    CVUIColonMultiPath3D* set = nullptr;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        const unsigned int id = LOWORD(wParam);
+        if (id < 32782 || id > 32788 || set == nullptr)
+            return CVWnd::OnCommand(wParam, lParam);
+        std::printf("command %u\n", id);
+        std::fflush(stdout);
+        if (id == 32786)
+            set->LinkPath();
+        else if (id == CVUIColonMultiPath3D::kSelect || id == CVUIColonMultiPath3D::kDeselect)
+            set->SelectPath(id, nullptr);
+        Invalidate(FALSE);
+        return TRUE;
+    }
+};
+
 } // namespace
 
 int RunColonDemo(tool3d::ToolHost& host, int argc, char** argv)
@@ -58,7 +82,7 @@ int RunColonDemo(tool3d::ToolHost& host, int argc, char** argv)
     frame.CreateEx(0, AfxRegisterWndClass(0), L"Colon paths", WS_POPUP | WS_VISIBLE, 0, 0, 2 * kSide, kSide, nullptr,
                    nullptr);
     const char* planes[2] = {"axial", "coronal"};
-    std::array<CVWnd, 2> windows;
+    std::array<ColonWindow, 2> windows;
     std::array<std::unique_ptr<tool3d::HostView>, 2> views;
     std::array<std::unique_ptr<tool3d::ColonViewParams>, 2> params;
     for (int k = 0; k < 2; ++k) {
@@ -67,7 +91,8 @@ int RunColonDemo(tool3d::ToolHost& host, int argc, char** argv)
         views[k] = std::make_unique<tool3d::HostView>(CString(L"Colon"), k + 1, 20 + k);
         params[k] = std::make_unique<tool3d::ColonViewParams>(unit, tool3d::DemoScene::PlaneMatrix(planes[k]));
         unit.Attach(params[k].get());
-        views[k]->AddComponent(new CVUIColonMultiPath3D());
+        windows[k].set = new CVUIColonMultiPath3D();
+        views[k]->AddComponent(windows[k].set);
         host.relations.entries.push_back({views[k].get(), &windows[k], params[k].get(), nullptr, nullptr, nullptr});
         params[k]->Attach(views[k].get());
         const CRect local(0, 0, kSide, kSide);
@@ -79,7 +104,7 @@ int RunColonDemo(tool3d::ToolHost& host, int argc, char** argv)
         unit.Arrive(k);
     unit.arriving = -1;
     unit.Notify(12900);
-    for (CVWnd& w : windows) {
+    for (ColonWindow& w : windows) {
         w.Invalidate(FALSE);
         w.UpdateWindow();
     }

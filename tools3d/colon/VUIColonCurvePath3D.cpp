@@ -1,5 +1,6 @@
 #include "colon/VUIColonCurvePath3D.h"
 
+#include "colon/VColonPathMenu.h"
 #include "colon/VUIColonMultiPath3D.h"
 
 #include "Gorvane/GorvaneEntry.h"
@@ -218,21 +219,49 @@ int CVUIColonCurvePath3D::EndDragging(unsigned int flags, POINT* point)
         // The point and line popups are the unit window's; the path names what they act on.
         CVUIColonMultiPath3D* set = PathSet();
         IVParameter* params = Params();
-        if (set == nullptr || params == nullptr)
+        CVWnd* window = RelatedWnd();
+        if (set == nullptr || params == nullptr || window == nullptr)
             return 0;
-        if (m_hitPart == kHitPoint) {
-            set->SetPopupTriggerInfo(m_id, s);
-            int where[2] = {m_id, s};
-            params->SetParam(coloncurvepath::Id(37128), where, nullptr);
-            return 2;
-        }
-        if (m_hitPart == kHitLine) {
-            set->SetPopupTriggerInfo(m_id, -1);
-            return 2;
-        }
+        if (m_hitPart == kHitPoint)
+            return ShowPointMenu(*set, *params, *window, s);
+        if (m_hitPart == kHitLine)
+            return ShowLineMenu(*set, *window);
         return 0;
     }
     return r;
+}
+
+int CVUIColonCurvePath3D::ShowPointMenu(CVUIColonMultiPath3D& set, IVParameter& params, CVWnd& window, int s)
+{
+    set.SetPopupTriggerInfo(m_id, s);
+    CVColonPathMenu menu(CVColonPathMenu::kPointMenu);
+    if (menu.GetPopup() == nullptr)
+        return 0;
+    int where[2] = {m_id, s};
+    params.SetParam(coloncurvepath::Id(37128), where, nullptr);
+    int paths = 0;
+    params.GetParam(coloncurvepath::Id(37126), &paths, nullptr);
+    menu.GreyPointItems(s, m_curve.GetNumPoint(), paths);
+    menu.Track(&window);
+    return 2;
+}
+
+int CVUIColonCurvePath3D::ShowLineMenu(CVUIColonMultiPath3D& set, CVWnd& window)
+{
+    set.SetPopupTriggerInfo(m_id, -1);
+    CVColonPathMenu menu(CVColonPathMenu::kLineMenu);
+    if (menu.GetPopup() == nullptr)
+        return 0;
+    menu.GreyLineItems(GetPathGroupID());
+    menu.Track(&window);
+    return 2;
+}
+
+CVWnd* CVUIColonCurvePath3D::RelatedWnd()
+{
+    auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI2(corbant::kViewerRelationManager));
+    auto* root = dynamic_cast<CVView*>(GetRoot());
+    return relations != nullptr && root != nullptr ? relations->GetWnd(root, 0) : nullptr;
 }
 
 int CVUIColonCurvePath3D::DClick(unsigned int flags, CPoint point)
@@ -367,9 +396,7 @@ int CVUIColonCurvePath3D::CutPath(int side, int pointIndex)
 
 void CVUIColonCurvePath3D::UpdateMouseCursor()
 {
-    auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI2(corbant::kViewerRelationManager));
-    auto* root = dynamic_cast<CVView*>(GetRoot());
-    CVWnd* window = relations != nullptr && root != nullptr ? relations->GetWnd(root, 0) : nullptr;
+    CVWnd* window = RelatedWnd();
     if (window == nullptr)
         return;
     WORD cursor = 0;
@@ -382,7 +409,8 @@ void CVUIColonCurvePath3D::UpdateMouseCursor()
     }
     if (cursor == 0)
         return;
-    root->SetCursorFlag(1);
+    if (auto* root = dynamic_cast<CVView*>(GetRoot()))
+        root->SetCursorFlag(1);
     window->ChangeMouseCursor(cursor, GetLibraryModuleUI2());
 }
 

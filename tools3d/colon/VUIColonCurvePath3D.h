@@ -14,6 +14,7 @@
 class CPen;
 class CVMatrix4D;
 class CVUIColonMultiPath3D;
+class CVWnd;
 class IVParameter;
 
 class GORVANE_EXPORT CVUIColonCurvePath3D : public CVUICurve, public CVUIColonPathBase {
@@ -57,6 +58,10 @@ private:
     int IsValidToolAttribute();
     bool IsActive();
     void UpdateMouseCursor();
+    // The root view's window; null without one.
+    CVWnd* RelatedWnd();
+    int ShowPointMenu(CVUIColonMultiPath3D& set, IVParameter& params, CVWnd& window, int s);
+    int ShowLineMenu(CVUIColonMultiPath3D& set, CVWnd& window);
     int SetParamCurve(int index);
     int UpdateData(unsigned int triggerId);
     // The displayed curve := the record's points mapped by M, under the lock.

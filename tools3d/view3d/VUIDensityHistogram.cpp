@@ -47,54 +47,85 @@ CVUIDensityHistogram::~CVUIDensityHistogram() = default;
 
 void CVUIDensityHistogram::MakeHistogramImage()
 {
-    using namespace densityhistogram;
-    m_image.reset();
     IVParameter* params = CVOTFView::FindParamSet(this);
     const CRect r = CVOTFView::GraphRect(this);
     const int w = r.Width();
     const int h = r.Height() - CVOTFView::kPlotMargin;
     // A view too small for a plot area makes no picture.
-    if (params == nullptr || w <= 0 || h <= 0)
+    if (params == nullptr || w <= 0 || h <= 0) {
+        m_image.reset();
         return;
-    m_image = std::make_unique<CVDib>(CSize(w, h), 32);
-    std::memset(m_image->GetBMPImage(), 0, static_cast<std::size_t>(m_image->Bpl()) * static_cast<std::size_t>(h));
-    const int count = CVOTFView::ReadSetInt(params, 10215, 0);
-    if (count <= 1)
-        return;
-    const int lo = CVOTFView::ReadSetInt(params, 10217, 0);
-    const int hi = CVOTFView::ReadSetInt(params, 10218, 0);
-    const double scale = static_cast<double>(hi - lo) / w;
-    std::vector<int> values(static_cast<std::size_t>(count), 0);
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 10216), values.data(), nullptr) < 2)
-        return;
-    if (count >= 3)
-        values[0] = values[1] = values[2];
-    int top = 0;
-    for (int& v : values) {
-        v = LogValue(h, v);
-        top = std::max(top, v);
     }
+    // Every byte is written below: a picture of the same size is used again (a drag rebuilds it
+    // at each step).
+    if (m_image == nullptr || m_image->GetDimensions() != CSize(w, h))
+        m_image = std::make_unique<CVDib>(CSize(w, h), 32);
+    const std::vector<int> bars = ColumnHeights(*params, w, h);
+    if (bars.empty())
+        std::memset(m_image->GetBMPImage(), 0, static_cast<std::size_t>(m_image->Bpl()) * static_cast<std::size_t>(h));
+    else
+        FillColumns(bars, h);
+}
+
+std::vector<int> CVUIDensityHistogram::ColumnHeights(IVParameter& params, int w, int h)
+{
+    using densityhistogram::LogValue;
+    const int count = CVOTFView::ReadSetInt(&params, 10215, 0);
+    if (count <= 1)
+        return {};
+    std::vector<int> counts(static_cast<std::size_t>(count), 0);
+    if (params.GetParam(CVParamIDGen::GenID(CString(), 10216), counts.data(), nullptr) < 2)
+        return {};
+    if (count >= 3)
+        counts[0] = counts[1] = counts[2];
+    // The log value rises with the count: the highest is the highest count's, and only the
+    // densities under a column need theirs.
+    const int top = LogValue(h, *std::max_element(counts.begin(), counts.end()));
     // Nothing above the log floor (a single voxel, an empty volume): a clear picture.
     if (top <= 0)
-        return;
-    const int offset = CVOTFView::ReadSetInt(params, 10221, 0);
+        return {};
+    const int lo = CVOTFView::ReadSetInt(&params, 10217, 0);
+    const int hi = CVOTFView::ReadSetInt(&params, 10218, 0);
+    const int offset = CVOTFView::ReadSetInt(&params, 10221, 0);
+    const double scale = static_cast<double>(hi - lo) / w;
     std::vector<int> bars(static_cast<std::size_t>(w), 0);
     for (int x = 0; x < w; ++x) {
         const long long i = static_cast<long long>(std::trunc(x * scale)) - offset + lo;
         if (i >= 0 && i < count)
             bars[static_cast<std::size_t>(x)] =
-                std::min(h, static_cast<int>(std::trunc(static_cast<double>(values[i]) / top * h)));
+                std::min(h, static_cast<int>(std::trunc(static_cast<double>(LogValue(h, counts[i])) / top * h)));
     }
-    // Row by row from the bottom (the picture is bottom-up): a column's bar fills its lowest rows.
+    return bars;
+}
+
+void CVUIDensityHistogram::FillColumns(const std::vector<int>& bars, int h)
+{
+    std::uint32_t grey = 0;
+    std::memcpy(&grey, densityhistogram::kColumnPixel, 4);
+    // The picture is bottom-up and a column's bar fills its lowest rows: each row is the one
+    // below it less the columns whose bar ends there, so the columns are sorted by height.
+    std::vector<int> start(static_cast<std::size_t>(h) + 2, 0);
+    for (const int b : bars)
+        ++start[static_cast<std::size_t>(b) + 1];
+    for (std::size_t k = 1; k < start.size(); ++k)
+        start[k] += start[k - 1];
+    std::vector<int> byHeight(bars.size());
+    std::vector<int> next(start.begin(), start.end() - 1);
+    for (std::size_t x = 0; x < bars.size(); ++x)
+        byHeight[static_cast<std::size_t>(next[static_cast<std::size_t>(bars[x])]++)] = static_cast<int>(x);
+    std::vector<std::uint32_t> row(bars.size());
+    for (std::size_t x = 0; x < bars.size(); ++x)
+        row[x] = bars[x] > 0 ? grey : 0u;
     unsigned char* pixels = m_image->GetBMPImage();
     const std::size_t bpl = static_cast<std::size_t>(m_image->Bpl());
-    std::uint32_t grey = 0;
-    std::memcpy(&grey, kColumnPixel, 4);
-    std::vector<std::uint32_t> row(static_cast<std::size_t>(w));
+    const std::size_t used = row.size() * 4;
     for (int y = 0; y < h; ++y) {
-        for (std::size_t x = 0; x < row.size(); ++x)
-            row[x] = bars[x] > y ? grey : 0u;
-        std::memcpy(pixels + static_cast<std::size_t>(y) * bpl, row.data(), row.size() * 4);
+        if (y > 0)
+            for (int k = start[static_cast<std::size_t>(y)]; k < start[static_cast<std::size_t>(y) + 1]; ++k)
+                row[static_cast<std::size_t>(byHeight[static_cast<std::size_t>(k)])] = 0u;
+        unsigned char* line = pixels + static_cast<std::size_t>(y) * bpl;
+        std::memcpy(line, row.data(), used);
+        std::memset(line + used, 0, bpl - used);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CVDib;
+class IVParameter;
 
 class GORVANE_EXPORT CVUIDensityHistogram : public CVUIComponent {
 public:
@@ -30,5 +31,9 @@ protected:
     void DrawDensityAxis(CDC* dc);
 
 private:
+    // The bar height of each of w columns of a plot h high; empty for a clear picture.
+    static std::vector<int> ColumnHeights(IVParameter& params, int w, int h);
+    void FillColumns(const std::vector<int>& bars, int h);
+
     std::unique_ptr<CVDib> m_image;
 };

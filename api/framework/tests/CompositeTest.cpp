@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -201,3 +202,36 @@ TEST(CompositeTest, DestructionDeletesSubtreesFrontToBack)
 }
 
 } // namespace
+
+TEST(CompositeTest, ReplaceByIndexesExchangesTheChildren)
+{
+    struct Case {
+        int first;
+        int second;
+        int result;
+        std::vector<int> ids;
+    };
+    // Children 1, 2, 3 (priorities 2, 4, 4); each case starts from that list.
+    const Case cases[] = {
+        {0, 2, 2, {3, 2, 1}},
+        {2, 1, 2, {1, 3, 2}},
+        {1, 1, 2, {1, 2, 3}},
+        {0, 3, 0, {1, 2, 3}},
+        {-1, 0, 0, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> deleted;
+        Node root(0, 4);
+        for (const auto& [id, priority] : {std::pair{1, 2}, std::pair{2, 4}, std::pair{3, 4}})
+            root.AddComponent(new Node(id, priority, &deleted));
+        EXPECT_EQ(root.ReplaceComponent(c.first, c.second), c.result) << c.first << "," << c.second;
+        EXPECT_EQ(Ids(root), c.ids) << c.first << "," << c.second;
+        // The places keep their priorities; the children keep their parent and index.
+        EXPECT_EQ(Priorities(root), (std::vector<int>{2, 4, 4}));
+        for (int i = 0; i < root.GetComponentCount(); ++i) {
+            EXPECT_EQ(root.GetComponent(i)->GetParent(), &root);
+            EXPECT_EQ(root.GetComponent(i)->GetComponentIndex(), i);
+        }
+        EXPECT_TRUE(deleted.empty());
+    }
+}

@@ -138,6 +138,44 @@ TEST_F(PopupMenuTest, GoneMenuOrOwnerIsRefused)
     EXPECT_EQ(seen.calls, 0);
 }
 
+// Greying answers the previous state and keeps the check mark; a popup is reached by position.
+TEST_F(PopupMenuTest, GreyingAnswersThePreviousState)
+{
+    CMenu sub;
+    ASSERT_TRUE(sub.CreatePopupMenu());
+    sub.AppendMenu(MF_STRING, 21, L"Inner");
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), L"More");
+    menu.CheckMenuItem(12, MF_BYCOMMAND | MF_CHECKED);
+    struct Case {
+        UINT item;
+        UINT flags;
+        UINT previous;
+        UINT state;  // the item's state afterwards, without MF_POPUP
+    };
+    const UINT missing = static_cast<UINT>(-1);
+    const Case cases[] = {
+        {12, MF_BYCOMMAND | MF_GRAYED, MF_ENABLED, MF_GRAYED | MF_CHECKED},
+        {12, MF_BYCOMMAND | MF_GRAYED, MF_GRAYED, MF_GRAYED | MF_CHECKED},
+        {12, MF_BYCOMMAND | MF_DISABLED, MF_GRAYED, MF_DISABLED | MF_CHECKED},
+        {2, MF_BYPOSITION | MF_ENABLED, MF_DISABLED, MF_CHECKED},
+        {0, MF_BYPOSITION | MF_GRAYED | MF_DISABLED, MF_ENABLED, MF_GRAYED | MF_DISABLED},
+        {3, MF_BYPOSITION | MF_GRAYED, MF_ENABLED, MF_GRAYED},
+        {21, MF_BYCOMMAND | MF_GRAYED, missing, missing},  // items of a submenu are the submenu's
+        {4, MF_BYPOSITION | MF_GRAYED, missing, missing},
+        {99, MF_BYCOMMAND | MF_GRAYED, missing, missing},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(menu.EnableMenuItem(c.item, c.flags), c.previous) << c.item;
+        const UINT by = c.flags & MF_BYPOSITION;
+        const UINT state = menu.GetMenuState(c.item, by);
+        EXPECT_EQ(state == missing ? missing : state & ~MF_POPUP, c.state) << c.item;
+    }
+    EXPECT_EQ(menu.GetSubMenu(3)->EnableMenuItem(21, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED);
+    const HMENU gone = ::CreatePopupMenu();
+    ::DestroyMenu(gone);
+    EXPECT_EQ(::EnableMenuItem(gone, 0, MF_BYPOSITION | MF_GRAYED), static_cast<DWORD>(-1));
+}
+
 // Without a hook nobody can choose on the offscreen platform: the menu is dismissed.
 TEST_F(PopupMenuTest, WithoutAHookTheOffscreenMenuIsDismissed)
 {
@@ -179,6 +217,31 @@ TEST_F(PopupMenuTest, ShownMenuTakesTheKeyboardsChoice)
     AfxPumpPendingMessages();
     EXPECT_EQ(shown, (std::vector<std::string>{"First", "-", "Second*"}));
     EXPECT_EQ(owner.commands, std::vector<WPARAM>{12});
+}
+
+// On a real display a greyed item is shown but cannot be chosen.
+TEST_F(PopupMenuTest, ShownMenuGreysItsGreyedItems)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        GTEST_SKIP() << "needs a display";
+    SetPopupMenuHook(nullptr, nullptr);
+    menu.EnableMenuItem(11, MF_BYCOMMAND | MF_GRAYED);
+    std::vector<std::string> shown;
+    QTimer::singleShot(300, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        for (QAction* action : popup->actions())
+            if (!action->isSeparator())
+                shown.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " (grey)"));
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(popup, &escape);
+    });
+    EXPECT_TRUE(menu.TrackPopupMenu(TPM_LEFTBUTTON, 60, 60, &owner));
+    AfxPumpPendingMessages();
+    EXPECT_EQ(shown, (std::vector<std::string>{"First (grey)", "Second"}));
+    EXPECT_TRUE(owner.commands.empty());
 }
 
 } // namespace

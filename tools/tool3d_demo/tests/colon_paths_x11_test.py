@@ -2,7 +2,9 @@
 """The 3D-tool demo's colon paths under Xvfb: three paths of a tube on an axial and a coronal
 view. Without a path action they are cyan; the lowest end carries the "S" of the start; with the
 link action a click on one end, a move and a click on another send one link (37132) and merge
-both groups, and the link shows as a dotted cyan line on the view where it was drawn."""
+both groups, and the link shows as a dotted cyan line on the view where it was drawn. A right
+click on an inner point opens the point menu with "Link" greyed, and its commands reach the
+view's window."""
 import os
 import sys
 import unittest
@@ -20,6 +22,7 @@ CYAN, WHITE, YELLOW = (0, 255, 255), (255, 255, 255), (255, 255, 0)
 # Ends of the paths on the axial view: 11 runs up from (102, 435) to (99, 128), 12 from
 # (153, 76) to (358, 76).
 END_11, START_12 = (99, 128), (153, 76)
+INNER_12 = (250, 77)
 
 
 class Demo(DemoRun):
@@ -92,6 +95,67 @@ class ColonPathsX11Test(unittest.TestCase):
         self.shot(demo, "colon-link.png")
         self.assertGreater(count(held[-1], CYAN, slice(80, 125), slice(105, 150)), 5)
         self.assertEqual(count(before, CYAN, slice(80, 125), slice(105, 150)), 0)
+
+    def screen(self):
+        return pixels(self.display, 0, 0, 1280, 1024).astype(int)
+
+    def test_point_menu_greys_link_on_an_inner_point(self):
+        demo, _ = self.start(12916)
+        before = self.screen()
+        x, y = demo.x + INNER_12[0], demo.y + INNER_12[1]
+        demo.move(*INNER_12)
+        held = []
+
+        def opened():
+            if not demo.writes(37128):
+                self.display.tool("xdotool", "click", "3")
+                wait_for(lambda: demo.writes(37128), 5)
+            held.append(self.screen())
+            return menu_at(held[-1], before, x, y) is not None
+        self.assertTrue(wait_for(opened), demo.lines())
+        self.display.tool("import", "-window", "root", os.path.join(self.shots, "colon-point-menu.png"))
+        top, bottom, left, right = menu_at(held[-1], before, x, y)
+        # Five text rows: "Set start position", "Set end position", "Cut 1", "Cut 2", "Link"; the
+        # greyed rows' letters are much lighter than the others'.
+        bands = text_bands(held[-1][top:bottom, left:right])
+        self.assertEqual(len(bands), 5, bands)
+        darkest = [int(held[-1][top + a:top + b, left:right].sum(axis=2).min()) // 3 for a, b in bands]
+        for greyed in (0, 1, 4):
+            for shown in (2, 3):
+                self.assertGreater(darkest[greyed], darkest[shown] + 40, darkest)
+        # "Cut 1" reaches the view's window.
+        a, b = bands[2]
+        self.display.tool("xdotool", "mousemove", str(left + 30), str(top + (a + b) // 2), "click", "1")
+        self.assertTrue(wait_for(lambda: ["command", "32784"] in demo.lines()), demo.lines())
+
+
+def menu_at(shot, before, x, y):
+    """The rectangle (top, bottom, left, right) inside the frame of the light menu that stands right of and below
+    (x, y) in shot and not in before; None while there is none."""
+    light = (shot.min(axis=2) > 200) & (np.abs(shot - before).max(axis=2) > 20)
+    if not light[y + 4:y + 40, x + 4:x + 40].mean() > 0.5:
+        return None
+    # Left of the texts the face runs down to the bottom edge; below the last text, to the right.
+    down = light[y + 10:y + 400, x + 10]
+    bottom = y + 10 + (int(np.argmin(down)) if not down.all() else down.size)
+    across = light[bottom - 3, x + 10:x + 400]
+    right = x + 10 + (int(np.argmin(across)) if not across.all() else across.size)
+    return y + 2, bottom, x + 2, right  # inside the frame
+
+
+def text_bands(area):
+    """The runs of rows that hold letters (a pixel clearly darker than the face)."""
+    inked = (area.sum(axis=2) // 3 < 215).any(axis=1)
+    bands, start = [], None
+    for i, ink in enumerate(inked):
+        if ink and start is None:
+            start = i
+        elif not ink and start is not None:
+            bands.append((start, i))
+            start = None
+    if start is not None:
+        bands.append((start, len(inked)))
+    return [b for b in bands if b[1] - b[0] >= 4]
 
 
 if __name__ == "__main__":

@@ -12,11 +12,15 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/VVolumeObject.h"
 #include "api/study/VDataUnit.h"
+#include "api/render2d/VWnd.h"
+#include "ui/Menu.h"
+#include "ui/PopupMenu.h"
 #include "ui/WinUserConst.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace coloncurvepathtest {
 
@@ -332,4 +336,95 @@ TEST(ColonCurvePath, ExtensionToTheLumenCentreUnderARelease)
             EXPECT_EQ(bed.set->GetStatus(), 9);
         }
     }
+}
+
+namespace coloncurvepathtest {
+
+// The menu a right click opens, as the hook saw it: its commands and those greyed.
+struct MenuSeen {
+    int calls = 0;
+    UINT flags = 0;
+    HWND owner = nullptr;
+    std::vector<UINT> items;
+    std::set<UINT> greyed;
+};
+
+UINT SeeMenu(HMENU menu, UINT flags, int, int, HWND owner, void* user)
+{
+    auto* seen = static_cast<MenuSeen*>(user);
+    ++seen->calls;
+    seen->flags = flags;
+    seen->owner = owner;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        const UINT id = ::GetMenuItemID(menu, i);
+        seen->items.push_back(id);
+        if (::GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED)
+            seen->greyed.insert(id);
+    }
+    return 0;
+}
+
+} // namespace coloncurvepathtest
+
+TEST(ColonCurvePath, RightClickOpensThePointOrLineMenuWithItemsGreyed)
+{
+    const std::vector<UINT> pointItems{32782, 32783, 32784, 32785, 32786};
+    const std::vector<UINT> lineItems{32787, 32788};
+    const struct {
+        const char* what;
+        DWORD action;
+        int at;  // control point under the click
+        int paths;
+        int group;
+        std::vector<UINT> items;
+        std::set<UINT> greyed;
+    } cases[] = {
+        {"inner point", 12916, 3, 2, 0, pointItems, {32782, 32783, 32786}},
+        {"first point", 12916, 0, 2, 0, pointItems, {32782, 32783, 32784, 32785}},
+        {"last point, one path", 12916, 6, 1, 0, pointItems, {32782, 32783, 32784, 32785, 32786}},
+        {"line, no group", 12918, 3, 2, 0, lineItems, {32788}},
+        {"line, selected group", 12918, 3, 2, 1, lineItems, {32787}},
+        {"line, group below 0", 12918, 3, 2, -2, lineItems, {32788}},
+    };
+    for (const auto& c : cases) {
+        PathBed bed;
+        CVWnd window;
+        ASSERT_TRUE(window.CreateEx(0, nullptr, L"Colon view", WS_POPUP, 0, 0, 512, 512, nullptr, nullptr));
+        bed.host.relations.entries[0].window = &window;
+        MenuSeen seen;
+        SetPopupMenuHook(&SeeMenu, &seen);
+        const std::vector<CPoint> points = Row(7);
+        CVUIColonCurvePath3D* path = bed.AddPath(8, points);
+        if (c.paths > 1)
+            bed.AddPath(9, {{60, 450}, {300, 460}});
+        path->SetPathGroupID(c.group);
+        bed.Action(c.action);
+        bed.Hover(points[static_cast<std::size_t>(c.at)]);
+        POINT q = points[static_cast<std::size_t>(c.at)];
+        path->StartDragging(MK_RBUTTON, &q);
+        EXPECT_EQ(path->EndDragging(MK_RBUTTON, &q), 2) << c.what;
+        SetPopupMenuHook(nullptr, nullptr);
+        EXPECT_EQ(seen.calls, 1) << c.what;
+        EXPECT_EQ(seen.flags, TPM_RIGHTBUTTON) << c.what;
+        EXPECT_EQ(seen.owner, window.GetSafeHwnd()) << c.what;
+        EXPECT_EQ(seen.items, c.items) << c.what;
+        EXPECT_EQ(seen.greyed, c.greyed) << c.what;
+        // The point menu tells the unit where it was opened; the line menu does not.
+        EXPECT_EQ(bed.Writes(37128).size(), c.action == 12916 ? 1u : 0u) << c.what;
+        bed.host.relations.entries[0].window = nullptr;
+        window.DestroyWindow();
+    }
+    // Without the view's window no menu opens.
+    PathBed bed;
+    MenuSeen seen;
+    SetPopupMenuHook(&SeeMenu, &seen);
+    CVUIColonCurvePath3D* path = bed.AddPath(8, Row(7));
+    bed.Action(12916);
+    bed.Hover(Row(7)[3]);
+    POINT q = Row(7)[3];
+    path->StartDragging(MK_RBUTTON, &q);
+    EXPECT_EQ(path->EndDragging(MK_RBUTTON, &q), 0);
+    SetPopupMenuHook(nullptr, nullptr);
+    EXPECT_EQ(seen.calls, 0);
+    EXPECT_TRUE(bed.Writes(37128).empty());
 }

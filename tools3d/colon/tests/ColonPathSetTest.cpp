@@ -72,8 +72,16 @@ public:
             *static_cast<int*>(value) = deletes.count(*static_cast<int*>(extra)) != 0 ? 1 : 0;
             return 2;
         }
-        if (param == 37127 && value != nullptr) {
+        if (param == 37127 && value != nullptr && idsReadable) {
             std::copy(ids.begin(), ids.end(), static_cast<int*>(value));
+            return 2;
+        }
+        if (param == 37113 && value != nullptr) {
+            *static_cast<int*>(value) = display;
+            return 2;
+        }
+        if (param == 37102 && value != nullptr && newKind >= 0) {
+            static_cast<_COLON_PATH_INFO*>(value)->kind = newKind;
             return 2;
         }
         if (param == 37129 && value != nullptr && extra != nullptr) {
@@ -120,6 +128,9 @@ public:
     int count = 0;
     int cut[3] = {0, 0, 0};
     std::vector<int> ids;
+    bool idsReadable = true;
+    int display = 0;
+    int newKind = -1;  // the kind of the record 37102 answers; none below 0
     std::set<int> deletes;
     bool acceptDelete = true;
     std::vector<Write> writes;
@@ -527,4 +538,38 @@ TEST(ColonPathSet, DeletingTheStartPathSearchesTheDefaultAgain)
     // b's end (y 350) is now the lowest end of a path left.
     EXPECT_EQ(bed.set->GetStartPosition(), (COLON_PATH_END{2, 1}));
     EXPECT_GT(b->GetPathGroupID(), 0);
+}
+
+TEST(ColonPathSet, NewPathReordersTheSetAsTheUnitLists)
+{
+    struct Case {
+        int count;
+        std::vector<int> ids;
+        bool readable;
+        std::vector<int> order;
+    };
+    // The set holds paths 1, 2, 3; a record of another kind than a curve adds no path.
+    const Case cases[] = {
+        {3, {3, 1, 2}, true, {3, 1, 2}},
+        {3, {2, 3, 1}, true, {2, 3, 1}},
+        {2, {2, 1}, true, {2, 1, 3}},
+        {3, {1, 2, 3}, true, {1, 2, 3}},
+        {3, {3, 1, 2}, false, {1, 2, 3}},
+        {0, {}, true, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SetBed bed;
+        for (int id : {1, 2, 3})
+            bed.Add(id, 2, CPoint(10 * id, 10), CPoint(10 * id, 50));
+        bed.unit.display = 1;
+        bed.unit.newKind = 1;
+        bed.unit.count = c.count;
+        bed.unit.ids = c.ids;
+        bed.unit.idsReadable = c.readable;
+        EXPECT_EQ(bed.set->Update(nullptr, CVParamIDGen::GenID(CString(), 37102)), 0);
+        std::vector<int> order;
+        for (int i = 0; i < bed.set->GetComponentCount(); ++i)
+            order.push_back(bed.set->GetPath(i)->GetID());
+        EXPECT_EQ(order, c.order) << c.count << " " << c.readable;
+    }
 }

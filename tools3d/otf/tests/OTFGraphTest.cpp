@@ -17,6 +17,7 @@
 #include "Wendril/EXMaskEdit.h"
 #include "api/render2d/VDib.h"
 
+#include <cstring>
 #include <random>
 
 namespace otfgraphtest {
@@ -47,6 +48,23 @@ std::vector<long long> ColumnHeights(const CVDib& image)
     return heights;
 }
 
+// Whether every column is grey from the picture's first (bottom) row up and clear above.
+bool ColumnsStandOnTheBottom(const CVDib& image)
+{
+    const CSize size = image.GetDimensions();
+    const unsigned char grey[4] = {119, 119, 119, 255}, clear[4] = {0, 0, 0, 0};
+    for (int x = 0; x < size.cx; ++x) {
+        bool above = false;
+        for (int y = 0; y < size.cy; ++y) {
+            const unsigned char* p = image.GetBMPImage() + static_cast<std::size_t>(y) * image.Bpl() + 4 * x;
+            above = above || std::memcmp(p, grey, 4) != 0;
+            if (above && std::memcmp(p, clear, 4) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 std::vector<long long> OracleColumns(const GraphBed& bed, const std::vector<short>& samples)
 {
     const CRect r = bed.view->GetPosition();
@@ -68,6 +86,7 @@ TEST(OTFGraph, HistogramColumnsAreNumpysLogCounts)
         ASSERT_NE(image, nullptr);
         const std::vector<long long> ours = ColumnHeights(*image);
         EXPECT_EQ(ours, OracleColumns(bed, samples)) << range.first << " " << range.second;
+        EXPECT_TRUE(ColumnsStandOnTheBottom(*image)) << range.first << " " << range.second;
 
         // On screen the columns stand on the plot bottom, between the scale's lines.
         ASSERT_EQ(bed.DrawGraph(), 2);
