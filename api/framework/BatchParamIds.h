@@ -12,5 +12,6 @@ constexpr unsigned int kBatchFourthValue = 45006;   // int
 constexpr unsigned int kBatchSixthValue = 45007;    // double
 constexpr unsigned int kBatchObject = 45008;
 constexpr unsigned int kBatchActiveTool = 45009;    // extra: the tool's owner
+constexpr unsigned int kBatchEnd = 45031;           // heard by the batch tools: the batch ends
 
 } // namespace corbant

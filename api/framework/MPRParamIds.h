@@ -4,13 +4,17 @@
 
 namespace corbant {
 
+constexpr unsigned int kMPRSlabRenderingMode = 10300;
+constexpr unsigned int kMPRSlab = 32003;            // slab thickness in voxels, a double
 constexpr unsigned int kMPRCurve = 32010;           // a CVCurve
 constexpr unsigned int kMPRFreehand = 32011;        // a CVFreehandLine
 constexpr unsigned int kMPRObliqueCentre = 32012;   // three doubles
 constexpr unsigned int kMPRCurveOwner = 32015;      // CString
 constexpr unsigned int kMPRFreehandOwner = 32016;
 constexpr unsigned int kMPRObliqueOwner = 32017;
+constexpr unsigned int kMPRDefinePath = 32045;      // while set, the curve goes to the tool's own unit
 constexpr unsigned int kMPRMode = 32049;
+constexpr unsigned int kMPRSlabText = 32051;        // the slab thickness as text
 constexpr unsigned int kMPRSelectedPoint = 32052;   // extra: the second int
 // Values the parameter only keeps for the views that set them.
 constexpr unsigned int kMPRKeptValueA = 32053;
