@@ -5,6 +5,7 @@
 namespace corbant {
 
 constexpr unsigned int kBatchHandle = 45000;
+constexpr unsigned int kBatchScout = 45001;         // a CVDib: the scout picture of one batch image
 constexpr unsigned int kBatchFirstValue = 45003;    // int
 constexpr unsigned int kBatchSecondValue = 45004;   // double
 constexpr unsigned int kBatchThirdValue = 45005;    // double
