@@ -20,4 +20,22 @@ constexpr unsigned int kMPRPlaneSize = 32054;
 constexpr unsigned int kMPRCurvePointCount = 32057;
 constexpr unsigned int kMPRFreehandPointCount = 32058;
 
+// Values of the MPR function unit and its views that the MPR tools read and write; "image i"
+// is the parameter index.
+constexpr unsigned int kMPRSlabRenderingMode = 10300;
+constexpr unsigned int kMPRCleared = 10414;         // no value: the curve was cleared, pictures emptied
+constexpr unsigned int kMPREngine = 11300;          // relation id of the MPR engine
+constexpr unsigned int kMPRSlab = 32003;            // slab thickness in voxels, a double
+constexpr unsigned int kMPRSamples = 32008;         // a CPtrArray of points along the curve
+constexpr unsigned int kMPRDepthAxis = 32009;       // two points; extra: the path kind
+constexpr unsigned int kMPRPlaneCentre = 32013;     // three doubles, normalised volume coordinates
+constexpr unsigned int kMPRBatchSamples = 32030;    // sample points of batch image i
+constexpr unsigned int kMPRPlane = 32040;           // three points: origin and the two edge ends
+constexpr unsigned int kMPRBatchPlane = 32041;      // one batch plane, as kMPRPlane
+constexpr unsigned int kMPRBatchPlaneStart = 32043; // 0, written before each batch plane
+constexpr unsigned int kMPRPlaneFlag = 32044;
+constexpr unsigned int kMPRDefinePath = 32045;      // while set, the curve goes to the tool's own unit
+constexpr unsigned int kMPRImageIsSlab = 32047;     // of image i
+constexpr unsigned int kMPRSlabText = 32051;        // the slab thickness as text, read with "%lf"
+
 } // namespace corbant

@@ -4,6 +4,7 @@
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
 #include "api/render3d/ParamStreamElement.h"
+#include "api/render3d/Viewing3DParamIds.h"
 
 #include <cwchar>
 
@@ -67,14 +68,14 @@ int CV3DPerspectiveViewingParam::SaveParam(CVPresentationStateAgent* agent)
         return 0;
     const ParamLockScope lock(*this);
     agent->SaveElement(kCameraStart, 0, nullptr);
-    SaveCameraElement(agent, 34020, m_cameraEnable);
-    SaveCameraElement(agent, 34015, m_cameraShow);
-    SaveCameraElement(agent, 10071, m_fov);
-    SaveCameraElement(agent, 10070, m_focalLength);
+    SaveCameraElement(agent, corbant::kCameraEnable, m_cameraEnable);
+    SaveCameraElement(agent, corbant::kCameraShow, m_cameraShow);
+    SaveCameraElement(agent, corbant::kCameraFov, m_fov);
+    SaveCameraElement(agent, corbant::kCameraFocalLength, m_focalLength);
     const double position[3] = {m_cameraPos.x, m_cameraPos.y, m_cameraPos.z};
-    SaveCameraElement(agent, 34000, position);
-    SaveCameraVector(agent, 34001, m_cameraDir);
-    SaveCameraVector(agent, 34002, m_cameraViewUp);
+    SaveCameraElement(agent, corbant::kCameraPosition, position);
+    SaveCameraVector(agent, corbant::kCameraDirection, m_cameraDir);
+    SaveCameraVector(agent, corbant::kCameraViewUp, m_cameraViewUp);
     agent->SaveElement(kCameraEnd, 0, nullptr);
     return 2;
 }
@@ -88,28 +89,28 @@ int CV3DPerspectiveViewingParam::LoadParam(CVPresentationStateAgent* agent)
     for (;;) {
         const int tag = agent->GetNextTag();
         switch (tag) {
-        case 34020:
+        case corbant::kCameraEnable:
             LoadMemberElement(agent, &m_cameraEnable, sizeof m_cameraEnable);
             break;
-        case 34015:
+        case corbant::kCameraShow:
             LoadMemberElement(agent, &m_cameraShow, sizeof m_cameraShow);
             break;
-        case 10071:
+        case corbant::kCameraFov:
             LoadMemberElement(agent, &m_fov, sizeof m_fov);
             break;
-        case 10070:
+        case corbant::kCameraFocalLength:
             LoadMemberElement(agent, &m_focalLength, sizeof m_focalLength);
             break;
-        case 34000: {
+        case corbant::kCameraPosition: {
             double position[3];
             if (LoadMemberElement(agent, position, sizeof position))
                 m_cameraPos = CVPoint3D<double>(position[0], position[1], position[2]);
             break;
         }
-        case 34001:
+        case corbant::kCameraDirection:
             LoadCameraVector(agent, m_cameraDir);
             break;
-        case 34002:
+        case corbant::kCameraViewUp:
             LoadCameraVector(agent, m_cameraViewUp);
             break;
         case kCameraEnd:

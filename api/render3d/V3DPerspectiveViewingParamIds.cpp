@@ -4,6 +4,7 @@
 
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/ParamStreamElement.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "base/CString.h"
 
 #include <algorithm>
@@ -51,88 +52,88 @@ void CV3DPerspectiveViewingParam::SetCamera(const double* nine)
 int CV3DPerspectiveViewingParam::GetCameraValue(unsigned int which, void* value, void* extra)
 {
     switch (which) {
-    case 10051:
+    case corbant::kViewing3DMatrix:
         *static_cast<CVMatrix4D*>(value) = m_viewing;
         return 2;
-    case 10052:
+    case corbant::kViewing3DInverse:
         *static_cast<CVMatrix4D*>(value) = m_invViewing;
         return 2;
-    case 10053:
+    case corbant::kViewing3DTransform:
         *static_cast<CVMatrix4D*>(value) = m_transform;
         return 2;
-    case 10055:
+    case corbant::kViewing3DRotation:
         *static_cast<CVMatrix4D*>(value) = CameraRotation();
         return 2;
-    case 10070:
+    case corbant::kCameraFocalLength:
         *static_cast<double*>(value) = m_focalLength;
         return 2;
-    case 10071:
+    case corbant::kCameraFov:
         *static_cast<double*>(value) = m_fov;
         return 2;
-    case 10072:
-    case 10073:
-    case 10076:
-    case 10077:
+    case corbant::kCameraVolumeToImage:
+    case corbant::kCameraImageToVolume:
+    case corbant::kCameraVisibleVoxel:
+    case corbant::kCameraFirstHit:
         if (extra == nullptr)
             return 0;
-        if (which == 10072)
+        if (which == corbant::kCameraVolumeToImage)
             *static_cast<CVVect4D*>(extra) = VP2IP(*static_cast<const CVVect4D*>(value));
-        else if (which == 10073)
+        else if (which == corbant::kCameraImageToVolume)
             *static_cast<CVVect4D*>(extra) = IP2VP(*static_cast<const CVVect4D*>(value));
-        else if (which == 10076)
+        else if (which == corbant::kCameraVisibleVoxel)
             *static_cast<int*>(extra) = IsVisibleVoxel(static_cast<CVVect4D*>(value));
         else
             *static_cast<CVVect4D*>(extra) = IP2FirstHitVP(
                 CVVect4D(static_cast<const int*>(value)[0], static_cast<const int*>(value)[1], 0.0));
         return 2;
-    case 10074:
+    case corbant::kCameraDepthMap:
         if (m_depthMap.empty())
             return 0;
         std::copy(m_depthMap.begin(), m_depthMap.end(), static_cast<float*>(value));
         return 2;
-    case 10075:
+    case corbant::kCameraDepthMapSize:
         std::copy(m_depthMapSize, m_depthMapSize + 2, static_cast<int*>(value));
         return 2;
-    case 10078:
+    case corbant::kCameraPositionMap:
         if (m_positionMap.empty())
             return 0;
         std::copy(m_positionMap.begin(), m_positionMap.end(), static_cast<float*>(value));
         return 2;
-    case 10079:
+    case corbant::kCameraPositionMapSize:
         std::copy(m_positionMapSize, m_positionMapSize + 2, static_cast<int*>(value));
         return 2;
-    case 34000: {
+    case corbant::kCameraPosition: {
         auto* p = static_cast<double*>(value);
         p[0] = m_cameraPos.x;
         p[1] = m_cameraPos.y;
         p[2] = m_cameraPos.z;
         return 2;
     }
-    case 34001:
+    case corbant::kCameraDirection:
         *static_cast<CVVect4D*>(value) = m_cameraDir;
         return 2;
-    case 34002:
+    case corbant::kCameraViewUp:
         *static_cast<CVVect4D*>(value) = m_cameraViewUp;
         return 2;
-    case 34003: {
+    case corbant::kCameraAll: {
         const double nine[9] = {m_cameraPos.x, m_cameraPos.y, m_cameraPos.z, m_cameraDir.x, m_cameraDir.y,
                                 m_cameraDir.z, m_cameraViewUp.x, m_cameraViewUp.y, m_cameraViewUp.z};
         std::copy(nine, nine + 9, static_cast<double*>(value));
         return 2;
     }
-    case 34010:
+    case corbant::kCameraForwardStep:
         *static_cast<int*>(value) = m_forwardStep;
         m_forwardStep = 0;
         return 2;
-    case 34015:
+    case corbant::kCameraShow:
         if (IsValid() == 0)
             return -1;
         *static_cast<int*>(value) = m_cameraShow;
         return 2;
-    case 34020:
+    case corbant::kCameraEnable:
         *static_cast<int*>(value) = m_cameraEnable;
         return 2;
-    case 34033: {
+    case corbant::kCameraFovPercent: {
         const double degrees = m_fov / kPerspectiveDegree;
         static_cast<CString*>(value)->Format(L"%d", static_cast<int>(100.0 - (degrees - 10.0) / 150.0 * 100.0 + 0.5));
         return 2;
@@ -154,7 +155,7 @@ int CV3DPerspectiveViewingParam::SetMapValue(unsigned int which, void* value, vo
 {
     const auto* size = static_cast<const int*>(extra);
     long long cells = 0;
-    if (which == 10074) {
+    if (which == corbant::kCameraDepthMap) {
         m_depthMap.clear();
         if (size == nullptr)
             return 0;
@@ -203,7 +204,7 @@ int CV3DPerspectiveViewingParam::TurnCamera(const int* drag)
 int CV3DPerspectiveViewingParam::SetCameraValue(unsigned int which, void* value, void* extra)
 {
     switch (which) {
-    case 10101: {
+    case corbant::kCameraFovStep: {
         const double delta = *static_cast<const double*>(value);
         if (!std::isfinite(delta))
             return 0;
@@ -214,7 +215,7 @@ int CV3DPerspectiveViewingParam::SetCameraValue(unsigned int which, void* value,
         m_fov = radians;
         return extra != nullptr && *static_cast<const int*>(extra) == 0 ? 0 : 2;
     }
-    case 10102: {
+    case corbant::kCameraPan: {
         const auto* d = static_cast<const int*>(value);
         const double a = -d[0] / 10.0;
         const double b = -d[1] / 10.0;
@@ -223,7 +224,7 @@ int CV3DPerspectiveViewingParam::SetCameraValue(unsigned int which, void* value,
                                         m_cameraPos.z + m[0][2] * a + m[1][2] * b);
         return 2;
     }
-    case 34000: {
+    case corbant::kCameraPosition: {
         const auto* p = static_cast<const double*>(value);
         const CVPoint3D<double> position(p[0], p[1], p[2]);
         if (position == m_cameraPos)
@@ -233,7 +234,7 @@ int CV3DPerspectiveViewingParam::SetCameraValue(unsigned int which, void* value,
         m_forwardStep = 0;
         return 2;
     }
-    case 34001: {
+    case corbant::kCameraDirection: {
         const auto* v = static_cast<const CVVect4D*>(value);
         const CVVect4D direction = StoredDirection(v->x, v->y, v->z);
         if (direction == m_cameraDir)
@@ -241,16 +242,16 @@ int CV3DPerspectiveViewingParam::SetCameraValue(unsigned int which, void* value,
         m_cameraDir = direction;
         return 2;
     }
-    case 34003:
-    case 34016:
-    case 34019:
-    case 37034:
-    case 37035:
+    case corbant::kCameraAll:
+    case corbant::kCameraAllB:
+    case corbant::kCameraAllC:
+    case corbant::kCameraAllD:
+    case corbant::kCameraAllE:
         SetCamera(static_cast<const double*>(value));
         return 2;
-    case 34008:
+    case corbant::kCameraTurn:
         return TurnCamera(static_cast<const int*>(value));
-    case 34010: {
+    case corbant::kCameraForwardStep: {
         const short step = *static_cast<const short*>(value);
         const auto& m = m_transform.m;
         m_cameraPos = CVPoint3D<double>(m_cameraPos.x + m[2][0] * step, m_cameraPos.y + m[2][1] * step,
@@ -258,7 +259,7 @@ int CV3DPerspectiveViewingParam::SetCameraValue(unsigned int which, void* value,
         m_forwardStep = step;
         return 2;
     }
-    case 34033: {
+    case corbant::kCameraFovPercent: {
         int percent = 0;
         if (std::swscanf(static_cast<const wchar_t*>(*static_cast<const CString*>(value)), L"%d", &percent) != 1)
             return 0;
@@ -277,13 +278,13 @@ int CV3DPerspectiveViewingParam::SetParam(std::uint64_t id, void* value, void* e
     const unsigned int which = CVParamIDGen::FetchID(id);
     const ParamLockScope lock(*this);
     switch (which) {
-    case 10074:
-    case 10078:
+    case corbant::kCameraDepthMap:
+    case corbant::kCameraPositionMap:
         return SetMapValue(which, value, extra);
-    case 34015:
+    case corbant::kCameraShow:
         m_cameraShow = *static_cast<const int*>(value);
         return 2;
-    case 34020:
+    case corbant::kCameraEnable:
         m_cameraEnable = *static_cast<const int*>(value);
         return 2;
     default:
@@ -293,7 +294,7 @@ int CV3DPerspectiveViewingParam::SetParam(std::uint64_t id, void* value, void* e
     // quiet change still changed the value.
     const double fov = m_fov;
     const int result = SetCameraValue(which, value, extra);
-    if (result == 2 || (which == 10101 && m_fov != fov))
+    if (result == 2 || (which == corbant::kCameraFovStep && m_fov != fov))
         MakeViewingMatrix();
     return result;
 }

@@ -6,6 +6,7 @@
 #include "api/host/IVRelationManager.h"
 #include "api/render3d/ParamStreamElement.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "api/study/VDataUnit.h"
 
 #include <algorithm>
@@ -339,34 +340,34 @@ int CV3DViewingParam::GetParam(std::uint64_t id, void* value, void* /*extra*/)
         return 0;
     const ParamLockScope lock(*this);
     switch (CVParamIDGen::FetchID(id)) {
-    case 10051:
+    case corbant::kViewing3DMatrix:
         *static_cast<CVMatrix4D*>(value) = m_viewing;
         return 2;
-    case 10052:
+    case corbant::kViewing3DInverse:
         *static_cast<CVMatrix4D*>(value) = m_invViewing;
         return 2;
-    case 10053:
+    case corbant::kViewing3DTransform:
         *static_cast<CVMatrix4D*>(value) = m_transform;
         return 2;
-    case 10055:
+    case corbant::kViewing3DRotation:
         *static_cast<CVMatrix4D*>(value) = GetRotateMatrix();
         return 2;
-    case 10058:
+    case corbant::kViewing3DPerspective:
         *static_cast<CVMatrix4D*>(value) = m_perspectiveViewing;
         return 2;
-    case 10101:
+    case corbant::kViewing3DZoom:
         *static_cast<double*>(value) = GetScaleFactor();
         return 2;
-    case 10102: {
+    case corbant::kViewing3DPan: {
         auto* pan = static_cast<int*>(value);
         pan[0] = static_cast<int>(m_transform.m[0][3]);
         pan[1] = static_cast<int>(m_transform.m[1][3]);
         return 2;
     }
-    case 10104:
+    case corbant::kViewing3DViewport:
         std::copy(m_viewportSize, m_viewportSize + 2, static_cast<int*>(value));
         return 2;
-    case 10800: {
+    case corbant::kViewing3DPixelSpacing: {
         CVVolumeData* volume = RelatedVolume(static_cast<unsigned int>(-1));
         if (volume == nullptr)
             return 0;
@@ -375,13 +376,13 @@ int CV3DViewingParam::GetParam(std::uint64_t id, void* value, void* /*extra*/)
         static_cast<double*>(value)[1] = spacing;
         return 2;
     }
-    case 32005:
+    case corbant::kViewing3DExtentU:
         *static_cast<CVPoint2D<double>*>(value) = m_uMinMax;
         return 2;
-    case 32006:
+    case corbant::kViewing3DExtentV:
         *static_cast<CVPoint2D<double>*>(value) = m_vMinMax;
         return 2;
-    case 32007:
+    case corbant::kViewing3DExtentW:
         *static_cast<CVPoint2D<double>*>(value) = m_wMinMax;
         return 2;
     default:
@@ -394,8 +395,9 @@ int CV3DViewingParam::SetOrientation(unsigned int which, const CVMatrix4D& matri
     const double s = GetScaleFactor();
     const CVVect4D t = GetTranslateFactor();
     m_transform = UniformScaleMatrix(s) * matrix;
-    const CVVect4D own = which == 10062 ? CVVect4D(m_transform.m[0][3], m_transform.m[1][3], m_transform.m[2][3])
-                                        : CVVect4D(0.0, 0.0, 0.0);
+    const CVVect4D own = which == corbant::kViewing3DOrientationMoved
+                             ? CVVect4D(m_transform.m[0][3], m_transform.m[1][3], m_transform.m[2][3])
+                             : CVVect4D(0.0, 0.0, 0.0);
     m_transform.m[0][3] = t.x + own.x;
     m_transform.m[1][3] = t.y + own.y;
     m_transform.m[2][3] = t.z + own.z;
@@ -407,7 +409,7 @@ int CV3DViewingParam::SetOrientation(unsigned int which, const CVMatrix4D& matri
 int CV3DViewingParam::SetTransformChange(unsigned int which, void* value, void* extra)
 {
     switch (which) {
-    case 10054: {
+    case corbant::kViewing3DTransformRow: {
         if (extra == nullptr)
             return 0;
         const int row = *static_cast<const int*>(extra);
@@ -419,12 +421,12 @@ int CV3DViewingParam::SetTransformChange(unsigned int which, void* value, void* 
         m_transform.m[row][2] = v->z;
         return 2;
     }
-    case 10055:
-    case 10056:
-    case 32018:
-    case 10062:
+    case corbant::kViewing3DRotation:
+    case corbant::kViewing3DOrientation:
+    case corbant::kViewing3DOrientationB:
+    case corbant::kViewing3DOrientationMoved:
         return SetOrientation(which, *static_cast<const CVMatrix4D*>(value));
-    case 10057: {
+    case corbant::kViewing3DOrientationPreset: {
         const int preset = *static_cast<const int*>(value);
         if (preset < 0 || preset > 6)
             return 0;
@@ -442,37 +444,37 @@ int CV3DViewingParam::SetTransformChange(unsigned int which, void* value, void* 
                 m_transform.Rotate(turn.axis, turn.degrees);
         return 2;
     }
-    case 10101: {
+    case corbant::kViewing3DZoom: {
         const double k = *static_cast<const double*>(value);
         if (!(k > 0.0) || !std::isfinite(k))
             return 0;
         UniformScale(k);
         return 2;
     }
-    case 10102: {
+    case corbant::kViewing3DPan: {
         const auto* d = static_cast<const int*>(value);
         m_transform.Translate(d[0], d[1], 0.0);
         return 2;
     }
-    case 10103:
-    case 10110:
+    case corbant::kViewing3DRotateAxis:
+    case corbant::kViewing3DRotateAxisB:
         if (extra == nullptr)
             return 0;
         m_transform = GetRotateMatrix(*static_cast<const CVVect4D*>(extra), *static_cast<const double*>(value)) * m_transform;
         return 2;
-    case 10104: {
+    case corbant::kViewing3DViewport: {
         const auto* size = static_cast<const int*>(value);
         m_viewportSize[0] = size[0];
         m_viewportSize[1] = size[1];
         m_viewport = TranslationMatrix((size[0] - 1) * 0.5, (size[1] - 1) * 0.5, 0.0);
         return 2;
     }
-    case 10105:
+    case corbant::kViewing3DRotateAbout:
         if (extra == nullptr)
             return 0;
         m_transform.Rotate(*static_cast<const int*>(extra), *static_cast<const double*>(value));
         return 2;
-    case 10106: {
+    case corbant::kViewing3DZoomAbsolute: {
         const double k = *static_cast<const double*>(value);
         if (!(k > 0.0) || !std::isfinite(k))
             return 0;
@@ -480,12 +482,12 @@ int CV3DViewingParam::SetTransformChange(unsigned int which, void* value, void* 
         UniformScale(k);
         return 2;
     }
-    case 10108: {
+    case corbant::kViewing3DMove: {
         const auto* d = static_cast<const int*>(value);
         m_transform.Translate(d[0], d[1], d[2]);
         return 2;
     }
-    case 34003: {
+    case corbant::kCameraAll: {
         if (extra == nullptr)
             return 0;
         auto* p = static_cast<double*>(value);
@@ -506,7 +508,7 @@ int CV3DViewingParam::SetParam(std::uint64_t id, void* value, void* extra)
 {
     const unsigned int which = CVParamIDGen::FetchID(id);
     const ParamLockScope lock(*this);
-    if (which == 10460) {
+    if (which == corbant::kViewing3DZoomToFit) {
         ZoomToFit();
         MakeViewingMatrix(static_cast<unsigned int>(-1));
         return 2;
@@ -514,6 +516,8 @@ int CV3DViewingParam::SetParam(std::uint64_t id, void* value, void* extra)
     if (value == nullptr || SetTransformChange(which, value, extra) != 2)
         return 0;
     MakeViewingMatrix(static_cast<unsigned int>(-1));
-    const bool quiet = (which == 10101 || which == 10102 || which == 10104 || which == 10106) && ClearsHandledFlag(extra);
+    const bool quiet = (which == corbant::kViewing3DZoom || which == corbant::kViewing3DPan ||
+                        which == corbant::kViewing3DViewport || which == corbant::kViewing3DZoomAbsolute) &&
+                       ClearsHandledFlag(extra);
     return quiet ? 0 : 2;
 }

@@ -4,6 +4,7 @@
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
 #include "api/render3d/ParamStreamElement.h"
+#include "api/render3d/Viewing3DParamIds.h"
 
 #include <cwchar>
 
@@ -52,13 +53,13 @@ int CV3DViewingParam::SaveParam(CVPresentationStateAgent* agent)
         return 0;
     const ParamLockScope lock(*this);
     agent->SaveElement(kViewingStart, 0, nullptr);
-    SaveViewingMatrixElement(agent, 10051, m_viewing);
-    SaveViewingMatrixElement(agent, 10052, m_invViewing);
-    SaveViewingMatrixElement(agent, 10053, m_transform);
-    SaveViewingMatrixElement(agent, 10104, m_viewport);
-    SaveViewingExtentElement(agent, 32005, m_uMinMax);
-    SaveViewingExtentElement(agent, 32006, m_vMinMax);
-    SaveViewingExtentElement(agent, 32007, m_wMinMax);
+    SaveViewingMatrixElement(agent, corbant::kViewing3DMatrix, m_viewing);
+    SaveViewingMatrixElement(agent, corbant::kViewing3DInverse, m_invViewing);
+    SaveViewingMatrixElement(agent, corbant::kViewing3DTransform, m_transform);
+    SaveViewingMatrixElement(agent, corbant::kViewing3DViewport, m_viewport);
+    SaveViewingExtentElement(agent, corbant::kViewing3DExtentU, m_uMinMax);
+    SaveViewingExtentElement(agent, corbant::kViewing3DExtentV, m_vMinMax);
+    SaveViewingExtentElement(agent, corbant::kViewing3DExtentW, m_wMinMax);
     agent->SaveElement(kViewingEnd, 0, nullptr);
     return 2;
 }
@@ -70,25 +71,25 @@ int CV3DViewingParam::LoadParam(CVPresentationStateAgent* agent)
     for (;;) {
         const int tag = agent->GetNextTag();
         switch (tag) {
-        case 10051:
+        case corbant::kViewing3DMatrix:
             LoadMemberElement(agent, m_viewing.m, sizeof m_viewing.m);
             break;
-        case 10052:
+        case corbant::kViewing3DInverse:
             LoadMemberElement(agent, m_invViewing.m, sizeof m_invViewing.m);
             break;
-        case 10053:
+        case corbant::kViewing3DTransform:
             LoadMemberElement(agent, m_transform.m, sizeof m_transform.m);
             break;
-        case 10104:
+        case corbant::kViewing3DViewport:
             LoadMemberElement(agent, m_viewport.m, sizeof m_viewport.m);
             break;
-        case 32005:
+        case corbant::kViewing3DExtentU:
             LoadViewingExtentElement(agent, m_uMinMax);
             break;
-        case 32006:
+        case corbant::kViewing3DExtentV:
             LoadViewingExtentElement(agent, m_vMinMax);
             break;
-        case 32007:
+        case corbant::kViewing3DExtentW:
             LoadViewingExtentElement(agent, m_wMinMax);
             break;
         case kViewingEnd:

@@ -2,6 +2,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/PathParamIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamPath.h"
@@ -10,6 +11,7 @@
 #include "api/render2d/VView.h"
 #include "api/render3d/V3DPerspectiveViewingParam.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/VolumeNoticeIds.h"
 #include "api/study/VDataUnit.h"
 
 #include <cmath>
@@ -105,19 +107,19 @@ int CVPathManagerEx::Update(unsigned int id)
         return 0;
     switch (CVParamIDGen::FetchID(id)) {
     case 11:
-    case 11001:
+    case corbant::kPathById:
         UpdateData();
         MakeTangentViewUp();
         break;
-    case 10417:
-    case 11008:
-    case 11022:
+    case corbant::kVolumeNoticeNew:
+    case corbant::kPathRemove:
+    case corbant::kPathClear:
         Reset();
         break;
-    case 11007:
-    case 11050: {
+    case corbant::kPathScrollIndex:
+    case corbant::kPathScrollIndexToo: {
         int current = 0;
-        if (params->GetParam(PackedID(11007), &current, nullptr) == 2) {
+        if (params->GetParam(PackedID(corbant::kPathScrollIndex), &current, nullptr) == 2) {
             CSingleLock lock(&m_sampleLock, TRUE);
             m_currentSample = current;
         }

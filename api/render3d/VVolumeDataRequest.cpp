@@ -13,15 +13,13 @@
 #include "api/host/ViewCommandIds.h"
 #include "api/instance/LVolume.h"
 #include "api/render3d/VGPUManager.h"
+#include "api/render3d/VolumeNoticeIds.h"
 #include "api/study/VDataUnit.h"
 
 #include <memory>
 
 namespace {
 
-constexpr unsigned int kResetVolume = 10416;
-constexpr unsigned int kNewVolume = 10417;
-constexpr unsigned int kWantsVolumeNotices = 10480;
 constexpr int kLoadStarted = -1;
 constexpr int kLoadFinished = 1000;
 
@@ -127,7 +125,7 @@ void CVVolumeData::NotifyParameters(bool askFirst)
     auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
     if (relations == nullptr)
         return;
-    const unsigned int ids[2] = {kResetVolume, kNewVolume};
+    const unsigned int ids[2] = {corbant::kVolumeNoticeReset, corbant::kVolumeNoticeNew};
     for (int i = 0; i < 2; ++i) {
         ZeltoTraceEx(i == 0 ? L"Before MV_RESET_VOLUME\n\n" : L"Before MV_NEW_VOLUME\n\n");
         const std::uint64_t id = CVParamIDGen::GenID(CString(), 0, ids[i], 0);
@@ -135,8 +133,9 @@ void CVVolumeData::NotifyParameters(bool askFirst)
         for (CVParameter* p = relations->GetFirstParamSetOfData(m_pUnit); p != nullptr;
              p = relations->GetNextParamSetOfData(m_pUnit)) {
             int wanted = 0;
-            if (askFirst && (p->GetParam(CVParamIDGen::GenID(CString(), 0, kWantsVolumeNotices, 0), &wanted, nullptr),
-                             wanted == 0))
+            if (askFirst &&
+                (p->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kVolumeNoticeWanted, 0), &wanted, nullptr),
+                 wanted == 0))
                 continue;
             p->SetParam(id, value, nullptr);
         }

@@ -15,6 +15,7 @@
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObjectOutcome.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 #include "api/segmentation/VMapper.h"
 #include "api/segmentation/VObjectInfo.h"
 #include "api/segmentation/VObjectMaskManager.h"
@@ -40,8 +41,10 @@ namespace volumeobject {
 bool ResetsUndoStore(unsigned int id)
 {
     switch (id) {
-    case 30111: case 30112: case 30113: case 30114: case 30115: case 30116: case 30117: case 30120: case 30127:
-    case 30129: case 30131: case 30138:
+    case corbant::kVolObjClear: case corbant::kVolObjDuplicate: case corbant::kVolObjPick:
+    case corbant::kVolObjAdd: case corbant::kVolObjDelete: case corbant::kVolObjDilate:
+    case corbant::kVolObjErode: case corbant::kVolObjFill: case corbant::kVolObjPickB:
+    case corbant::kVolObjTempRemove: case corbant::kVolObjTempAdd: case corbant::kVolObjPickC:
         return true;
     default:
         return false;
@@ -199,7 +202,7 @@ int CVVolumeObject::Reset(int flag)
             const int slot = m_pMapper->AddNew();
             m_pObjects[slot].m_nShow = 1;
             m_pObjects[slot].m_nVolume = width * height * depth;
-            NotifyUnit(30199);
+            NotifyUnit(corbant::kVolObjVolumeLoaded);
         }
         m_pOTFSet->Reset(flag);
     }
@@ -211,7 +214,7 @@ int CVVolumeObject::Reset(int flag)
         m_pMaskManager->RemoveAll();
         std::fill(m_display, m_display + 6, 0);
         m_displayPointer = nullptr;
-        changed = 30100;
+        changed = corbant::kVolObjCount;
     }
     if (flag == 0)
         return 2;
@@ -236,7 +239,7 @@ int CVVolumeObject::AutoRibCageRemoval()
 int CVVolumeObject::SetParam(std::uint64_t id, void* value, void* extra)
 {
     const unsigned int own = CVParamIDGen::FetchID(id);
-    if (own == 30139 || own == 30140) {
+    if (own == corbant::kVolObjMaskRead || own == corbant::kVolObjMaskWrite) {
         GiveBackMaskLock(own);
         if (m_objectValid != 0)
             NotifyUnit(id);
@@ -266,7 +269,7 @@ void CVVolumeObject::HandleSet(unsigned int id, std::uint64_t packed, void* valu
         !HandleTemporarySet(id, value, extra, out))
         HandleMaskSet(id, value, extra, out);
     if (out.handled && out.result == 2)
-        out.changed = id == 30250 ? 30103 : packed;
-    if (volumeobject::ResetsUndoStore(id) && (out.handled || id == 30112))
+        out.changed = id == corbant::kVolObjShowOnly ? corbant::kVolObjShown : packed;
+    if (volumeobject::ResetsUndoStore(id) && (out.handled || id == corbant::kVolObjDuplicate))
         m_pMaskManager->RemoveAll();
 }

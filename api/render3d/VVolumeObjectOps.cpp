@@ -8,6 +8,7 @@
 #include "api/render3d/VDlgObjectRename.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 #include "api/segmentation/VMapper.h"
 #include "api/segmentation/VObjectInfo.h"
 #include "api/segmentation/VObjectMaskManager.h"
@@ -304,9 +305,9 @@ int CVVolumeObject::SetOperation(unsigned int id, const int* positions)
             const bool x = (v[i] & ta) != 0, y = (v[i] & tb) != 0;
             bool r = false;
             switch (id) {
-            case 30141: r = x || y; break;
-            case 30142: r = x && y; break;
-            case 30143: r = x != y; break;
+            case corbant::kVolObjUnion: r = x || y; break;
+            case corbant::kVolObjIntersection: r = x && y; break;
+            case corbant::kVolObjExclusiveOr: r = x != y; break;
             default: r = x && !y; break;
             }
             if (r)
@@ -314,7 +315,7 @@ int CVVolumeObject::SetOperation(unsigned int id, const int* positions)
             else
                 // A difference that leaves nothing also drops the scratch bit; the saved undo
                 // bit (7) stays, so the operation can still be undone.
-                v[i] = static_cast<unsigned char>(v[i] & ~(tt | (id == 30144 ? 0x40 : 0)));
+                v[i] = static_cast<unsigned char>(v[i] & ~(tt | (id == corbant::kVolObjDifference ? 0x40 : 0)));
         }
     }
     MarkMaskChanged();

@@ -5,6 +5,7 @@
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObjectOutcome.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 #include "api/segmentation/VMapper.h"
 #include "api/segmentation/VObjectInfo.h"
 #include "api/segmentation/VObjectMaskManager.h"
@@ -18,13 +19,13 @@ bool CVVolumeObject::HandleRecordSet(unsigned int id, void* value, void* extra, 
     const int position = IntArg(extra, -1);
     const int slot = SlotOf(position);
     switch (id) {
-    case 30101:
+    case corbant::kVolObjProtected:
         if (slot < 0)
             return out.Done(-1, 0), true;
         if (Record(slot).m_nTemporary == 0)
             Record(slot).m_nProtected = IntArg(value, 0);
         return out.Done(2, id), true;
-    case 30103: {
+    case corbant::kVolObjShown: {
         if (slot < 0)
             return out.Done(-1, 0), true;
         const int show = IntArg(value, 0);
@@ -38,33 +39,33 @@ bool CVVolumeObject::HandleRecordSet(unsigned int id, void* value, void* extra, 
         Record(slot).m_nShow = show;
         return out.Done(2, id), true;
     }
-    case 30104: {
+    case corbant::kVolObjShownBits: {
         const unsigned char bits = value != nullptr ? *static_cast<unsigned char*>(value) : 0;
         for (int p = 0; p < m_pMapper->GetCount(); ++p)
             Record(SlotOf(p)).m_nShow = (bits >> SlotOf(p)) & 1;
         return out.Done(2, id), true;
     }
-    case 30110:
+    case corbant::kVolObjValid:
         m_objectValid = IntArg(value, m_objectValid);
         return out.Done(2, id), true;
-    case 30125: case 30147: case 30191:
+    case corbant::kVolObjNoticeA: case corbant::kVolObjNoticeB: case corbant::kVolObjNoticeC:
         return out.Done(2, id), true;
-    case 30126:
+    case corbant::kVolObjRefused:
         return out.Done(-1, 0), true;
-    case 30135:
+    case corbant::kVolObjPreviewColour:
         m_previewColor = value != nullptr ? *static_cast<unsigned int*>(value) : m_previewColor;
         return out.Done(2, id), true;
-    case 30145:
+    case corbant::kVolObjExists:
         return out.Done(slot >= 0 ? 2 : -1, id), true;
-    case 30156:
+    case corbant::kVolObjName:
         if (slot >= 0 && value != nullptr)
             Record(slot).SetName(*static_cast<CString*>(value));
         return out.Done(2, id), true;
-    case 30157:
+    case corbant::kVolObjRename:
         if (ObjectRename() == 0)
             return false;
         return out.Done(2, id), true;
-    case 30190:
+    case corbant::kVolObjDisplay:
         if (value != nullptr && extra != nullptr) {
             std::copy(static_cast<int*>(value), static_cast<int*>(value) + 6, m_display);
             m_displayPointer = *static_cast<void**>(extra);
@@ -72,7 +73,7 @@ bool CVVolumeObject::HandleRecordSet(unsigned int id, void* value, void* extra, 
             m_displayPointer = nullptr;
         }
         return out.Done(2, id), true;
-    case 30250: {
+    case corbant::kVolObjShowOnly: {
         if (value == nullptr)
             return out.Done(2, id), true;
         const int chosen = SlotOf(IntArg(value, -1));
@@ -92,7 +93,7 @@ bool CVVolumeObject::HandleRecordSet(unsigned int id, void* value, void* extra, 
 bool CVVolumeObject::HandleObjectSet(unsigned int id, void* value, void* extra, Outcome& out)
 {
     switch (id) {
-    case 30111:
+    case corbant::kVolObjClear:
         if (extra != nullptr && IntArg(extra, 1) == 0) {
             out.Done(0, 0);
             out.notify = false;
@@ -100,47 +101,48 @@ bool CVVolumeObject::HandleObjectSet(unsigned int id, void* value, void* extra, 
         }
         ClearObject(value != nullptr ? *static_cast<unsigned char*>(value) : 0);
         return out.Done(2, id), true;
-    case 30112: {
+    case corbant::kVolObjDuplicate: {
         const int slot = DuplicateObject(IntArg(value, -1));
         out.gpu = slot >= 0;
         if (extra != nullptr && IntArg(extra, 1) == 0)
             return false;
         return out.Done(slot >= 0 ? 2 : -1, id), true;
     }
-    case 30113: case 30127: case 30138:
+    case corbant::kVolObjPick: case corbant::kVolObjPickB: case corbant::kVolObjPickC:
         return out.Done(PickObject(value, extra, id) < 0 ? -1 : 2, id), true;
-    case 30114: {
+    case corbant::kVolObjAdd: {
         const int slot = AddObject(0);
         if (value != nullptr)
             *static_cast<int*>(value) = slot;
         return out.Done(slot >= 0 ? 2 : -1, id), true;
     }
-    case 30115: {
+    case corbant::kVolObjDelete: {
         const int slot = DeleteObject(IntArg(value, -1));
         if (slot >= 0)
             RemoveTemp();
         return out.Done(slot >= 0 ? 2 : -1, id), true;
     }
-    case 30116: case 30117: {
+    case corbant::kVolObjDilate: case corbant::kVolObjErode: {
         const int count = extra != nullptr ? IntArg(extra, 1) : 1;
-        const int done = count < 1 ? -1 : Morphology(IntArg(value, -1), count, id == 30116);
+        const int done = count < 1 ? -1 : Morphology(IntArg(value, -1), count, id == corbant::kVolObjDilate);
         out.gpu = done >= 0;
         return out.Done(done >= 0 ? 2 : -1, id), true;
     }
-    case 30118:
+    case corbant::kVolObjSculptSave:
         return out.Done(SculptObject(), id), true;
-    case 30120:
+    case corbant::kVolObjFill:
         return out.Done(InitializeObject(IntArg(value, -1)) >= 0 ? 2 : -1, id), true;
-    case 30133:
+    case corbant::kVolObjReset:
         Reset(0);
         return out.Done(2, id), true;
-    case 30141: case 30142: case 30143: case 30144: {
+    case corbant::kVolObjUnion: case corbant::kVolObjIntersection:
+    case corbant::kVolObjExclusiveOr: case corbant::kVolObjDifference: {
         out.gpu = true;
         if (value == nullptr)
             return out.Done(-1, 0), true;
         return out.Done(SetOperation(id, static_cast<const int*>(value)) < 0 ? -1 : 2, id), true;
     }
-    case 30146:
+    case corbant::kVolObjInvert:
         return out.Done(InverseObject(IntArg(value, -1)) >= 0 ? 2 : -1, id), true;
     default:
         return false;
@@ -151,7 +153,7 @@ bool CVVolumeObject::HandleTemporarySet(unsigned int id, void* value, void* extr
 {
     const int temp = GetTempIndex();
     switch (id) {
-    case 30128: {
+    case corbant::kVolObjTempAccept: {
         out.gpu = true;
         if (temp < 0)
             return out.Done(-1, 0), true;
@@ -161,9 +163,9 @@ bool CVVolumeObject::HandleTemporarySet(unsigned int id, void* value, void* extr
             return false;
         return out.Done(2, id), true;
     }
-    case 30129:
+    case corbant::kVolObjTempRemove:
         return out.Done(RemoveTemp() > 0 ? 2 : -1, id), true;
-    case 30130: {
+    case corbant::kVolObjTemporary: {
         if (extra == nullptr)
             return out.Done(-1, 0), true;
         bool handled = true;
@@ -172,33 +174,33 @@ bool CVVolumeObject::HandleTemporarySet(unsigned int id, void* value, void* extr
             return false;
         return out.Done(result, id), true;
     }
-    case 30131: {
+    case corbant::kVolObjTempAdd: {
         const int slot = AddObject(1);
         out.Done(slot >= 0 ? 2 : -1, id);
         out.notify = false;
         return true;
     }
-    case 30132:
+    case corbant::kVolObjTempCut:
         if (temp < 0)
             return out.Done(-1, 0), true;
         RemoveTempFromShown();
         RemoveTemp();
         return out.Done(2, id), true;
-    case 30134:
+    case corbant::kVolObjTempInvert:
         if (temp < 0 || InverseObject(temp) < 0)
             return out.Done(-1, 0), true;
         PickObjectDone(1);
         return out.Done(2, id), true;
-    case 30151: case 30152: {
+    case corbant::kVolObjTempDilate: case corbant::kVolObjTempErode: {
         const int count = GetDefaultMorphCnt();
-        const int done = temp < 0 || count < 1 ? -1 : Morphology(temp, count, id == 30151);
+        const int done = temp < 0 || count < 1 ? -1 : Morphology(temp, count, id == corbant::kVolObjTempDilate);
         if (done < 0)
             m_pMaskManager->RemoveAll();
         return out.Done(done >= 0 ? 2 : -1, id), true;
     }
-    case 30153:
+    case corbant::kVolObjTempInvertOnly:
         return out.Done(temp >= 0 && InverseObject(temp) >= 0 ? 2 : -1, id), true;
-    case 30155:
+    case corbant::kVolObjTempDuplicate:
         if (temp < 0 || DuplicateObject(temp) < 0)
             return out.Done(-1, 0), true;
         PickObjectDone(1);
@@ -211,19 +213,19 @@ bool CVVolumeObject::HandleTemporarySet(unsigned int id, void* value, void* extr
 bool CVVolumeObject::HandleMaskSet(unsigned int id, void* value, void* extra, Outcome& out)
 {
     switch (id) {
-    case 10912:
+    case corbant::kVolObjSculptStepEnded:
         if (extra != nullptr && IntArg(extra, 1) == 0)
             return false;
         out.gpu = true;
         return out.Done(2, id), true;
-    case 10913: case 10914:
+    case corbant::kVolObjSculptUndo: case corbant::kVolObjSculptRedo:
         if (SculptUndoRedo(id) == 0)
             return false;
         out.gpu = true;
         return out.Done(2, id), true;
-    case 30148:
+    case corbant::kVolObjUndo:
         return out.Done(RestoreUndoPoint(), id), true;
-    case 30149:
+    case corbant::kVolObjSaveUndoPoint:
         if (SaveUndoPoint(value, extra) == 0)
             return out.Done(0, 0), true;
         return false;
@@ -237,14 +239,15 @@ int CVVolumeObject::GetParam(std::uint64_t id, void* value, void* extra)
     const unsigned int own = CVParamIDGen::FetchID(id);
     {
         std::unique_lock<std::recursive_mutex> hold(m_paramLock);
-        if (own == 30139 || own == 30140) {
-            if (own == 30140 && PrepareObjectMask(0, 0) != 0 && m_pMask != nullptr)
+        if (own == corbant::kVolObjMaskRead || own == corbant::kVolObjMaskWrite) {
+            if (own == corbant::kVolObjMaskWrite && PrepareObjectMask(0, 0) != 0 && m_pMask != nullptr)
                 m_pMask->SetModified(1);
             const bool any = m_pMask != nullptr;
             hold.unlock();
             return TakeMaskLock(own, value, any);
         }
-        if (own == 30121 || own == 30122 || own == 30123 || own == 30158) {
+        if (own == corbant::kVolObjRayPointA || own == corbant::kVolObjRayPointB || own == corbant::kVolObjRayPointC ||
+            own == corbant::kVolObjRayPointD) {
             const int found = FindPosition(own, static_cast<double*>(value), extra);
             if (found != 0)
                 return found;
@@ -262,20 +265,20 @@ int CVVolumeObject::TakeMaskLock(unsigned int id, void* value, bool any)
 {
     Mask* mask = nullptr;
     if (any) {
-        if (id == 30139)
+        if (id == corbant::kVolObjMaskRead)
             m_maskLock.LockRead(INFINITE);
         else
             m_maskLock.LockWrite(INFINITE);
         // The mask is made and dropped only under its write lock: stable while it is held.
         mask = m_pMask.get();
         if (mask == nullptr) {
-            if (id == 30139)
+            if (id == corbant::kVolObjMaskRead)
                 m_maskLock.UnlockRead(INFINITE);
             else
                 m_maskLock.UnlockWrite(INFINITE);
         } else {
             const std::lock_guard<std::mutex> count(m_holdLock);
-            ++(id == 30139 ? m_maskReadCount : m_maskWriteHeld);
+            ++(id == corbant::kVolObjMaskRead ? m_maskReadCount : m_maskWriteHeld);
         }
     }
     if (value != nullptr)
@@ -286,11 +289,11 @@ int CVVolumeObject::TakeMaskLock(unsigned int id, void* value, bool any)
 void CVVolumeObject::GiveBackMaskLock(unsigned int id)
 {
     const std::lock_guard<std::mutex> count(m_holdLock);
-    int& held = id == 30139 ? m_maskReadCount : m_maskWriteHeld;
+    int& held = id == corbant::kVolObjMaskRead ? m_maskReadCount : m_maskWriteHeld;
     if (held <= 0)
         return;
     --held;
-    if (id == 30139)
+    if (id == corbant::kVolObjMaskRead)
         m_maskLock.UnlockRead(INFINITE);
     else
         m_maskLock.UnlockWrite(INFINITE);
@@ -302,36 +305,36 @@ bool CVVolumeObject::HandleRecordGet(unsigned int id, void* value, void* extra)
     const int slot = SlotOf(position);
     // A caller that gives no place for the answer gets nothing written.
     alignas(8) unsigned char scratch[64];
-    if (value == nullptr && id != 30156 && id != 30251)
+    if (value == nullptr && id != corbant::kVolObjName && id != corbant::kVolObjFindName)
         value = scratch;
     switch (id) {
-    case 10205:
+    case corbant::kVolObjOTFSet:
         *static_cast<CVOTFParamSet**>(value) = m_pOTFSet;
         return true;
-    case 30100:
+    case corbant::kVolObjCount:
         *static_cast<int*>(value) = m_pMapper->GetCount();
         return true;
-    case 30101:
+    case corbant::kVolObjProtected:
         if (slot >= 0)
             *static_cast<int*>(value) = Record(slot).m_nProtected;
         return true;
-    case 30102: case 30104: {
+    case corbant::kVolObjProtectedBits: case corbant::kVolObjShownBits: {
         unsigned char bits = 0;
         for (int p = 0; p < m_pMapper->GetCount(); ++p) {
             const CVObjectInfo& r = Record(SlotOf(p));
-            if (id == 30102 ? r.m_nProtected != 0 : r.m_nShow != 0 && r.m_nTemporary == 0)
+            if (id == corbant::kVolObjProtectedBits ? r.m_nProtected != 0 : r.m_nShow != 0 && r.m_nTemporary == 0)
                 bits = static_cast<unsigned char>(bits | (1u << SlotOf(p)));
         }
         *static_cast<unsigned char*>(value) = bits;
         return true;
     }
-    case 30103:
+    case corbant::kVolObjShown:
         *static_cast<int*>(value) = slot >= 0 ? Record(slot).m_nShow : 0;
         return true;
-    case 30105:
+    case corbant::kVolObjSlot:
         *static_cast<int*>(value) = slot;
         return true;
-    case 30106: {
+    case corbant::kVolObjVolumeCc: {
         CVVolumeData* volume = GetVolumeData();
         double cc = 0.0;
         if (slot >= 0 && volume != nullptr) {
@@ -343,30 +346,30 @@ bool CVVolumeObject::HandleRecordGet(unsigned int id, void* value, void* extra)
         *static_cast<double*>(value) = cc;
         return true;
     }
-    case 30107:
+    case corbant::kVolObjAlwaysZero:
         *static_cast<double*>(value) = 0.0;
         return true;
-    case 30108:
+    case corbant::kVolObjBoundingBox:
         if (slot >= 0)
             Record(slot).GetBoundingBox(static_cast<int*>(value));
         return true;
-    case 30110:
+    case corbant::kVolObjValid:
         *static_cast<int*>(value) = m_objectValid;
         return true;
-    case 30130:
+    case corbant::kVolObjTemporary:
         if (position == -1) {
             *static_cast<int*>(value) = GetTempIndex() >= 0 ? 1 : 0;
         } else if (slot >= 0) {
             *static_cast<int*>(value) = Record(slot).m_nTemporary;
         }
         return true;
-    case 30135:
+    case corbant::kVolObjPreviewColour:
         *static_cast<unsigned int*>(value) = m_previewColor;
         return true;
-    case 30136:
+    case corbant::kVolObjTempPosition:
         *static_cast<int*>(value) = GetTempIndex();
         return true;
-    case 30137: {
+    case corbant::kVolObjTempBoundingBox: {
         const int temp = GetTempIndex();
         int* box = static_cast<int*>(value);
         if (temp >= 0)
@@ -375,7 +378,7 @@ bool CVVolumeObject::HandleRecordGet(unsigned int id, void* value, void* extra)
             std::fill(box, box + 6, -1);
         return true;
     }
-    case 30156: {
+    case corbant::kVolObjName: {
         if (value == nullptr || extra == nullptr)
             return true;
         CString name;
@@ -387,12 +390,12 @@ bool CVVolumeObject::HandleRecordGet(unsigned int id, void* value, void* extra)
         *static_cast<CString*>(value) = name;
         return true;
     }
-    case 30190:
+    case corbant::kVolObjDisplay:
         std::copy(m_display, m_display + 6, static_cast<int*>(value));
         if (extra != nullptr)
             *static_cast<void**>(extra) = m_displayPointer;
         return true;
-    case 30251: {
+    case corbant::kVolObjFindName: {
         int found = -1;
         for (int p = 0; p < m_pMapper->GetCount() && found < 0 && value != nullptr; ++p)
             if (Record(SlotOf(p)).GetName() == *static_cast<CString*>(value))

@@ -10,6 +10,7 @@
 #include "api/render3d/VPlane.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 #include "api/render3d/VolumeObjectPick.h"
 #include "api/segmentation/VBasicSegmentExManager.h"
 #include "api/segmentation/VMapper.h"
@@ -179,7 +180,7 @@ int CVVolumeObject::FindPosition(unsigned int id, double* point, void* viewParam
     PickRay ray;
     ray.id = id;
     ray.view = view;
-    if (id == 30122) {
+    if (id == corbant::kVolObjRayPointB) {
         CVVect4D camera;
         view->GetParam(ViewParamId(34000), &camera, nullptr);
         float scale = 1.0f;
@@ -219,7 +220,7 @@ int CVVolumeObject::FindPosition(unsigned int id, double* point, void* viewParam
         point[0] = q.x, point[1] = q.y, point[2] = q.z;
         return 0;
     }
-    if (id == 30122)
+    if (id == corbant::kVolObjRayPointB)
         return 2;
     return MarchSearch(ray.id, ray.origin, ray.direction, ray.t0, ray.t1, view, point);
 }
@@ -291,7 +292,7 @@ int CVVolumeObject::MarchSearch(unsigned int id, CVVect4D origin, CVVect4D direc
         const CVVect4D start = p;
         double s = t + 1.0;
         CVVect4D q = p + direction;
-        if (id == 30123) {
+        if (id == corbant::kVolObjRayPointC) {
             CVVect4D last = start;
             for (; s <= t1; s += 1.0, q = q + direction) {
                 last = q;
@@ -300,7 +301,7 @@ int CVVolumeObject::MarchSearch(unsigned int id, CVVect4D origin, CVVect4D direc
                     break;
             }
             found = (start + last) * 0.5;
-        } else if (id == 30158) {
+        } else if (id == corbant::kVolObjRayPointD) {
             for (; s <= t1; s += 1.0, q = q + direction) {
                 if (s - t < 3.0)
                     continue;

@@ -5,6 +5,7 @@
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObjectOutcome.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 #include "api/segmentation/VMapper.h"
 #include "api/segmentation/VObjectInfo.h"
 #include "api/segmentation/VObjectMaskManager.h"
@@ -46,7 +47,7 @@ int CVVolumeObject::SculptObject()
 
 int CVVolumeObject::SculptUndoRedo(unsigned int id)
 {
-    const bool undo = id == 10913;
+    const bool undo = id == corbant::kVolObjSculptUndo;
     LogEntry(3, L"CVVolumeObject", undo ? L"SetParam MV_SCULPT_UNDO Start" : L"SetParam MV_SCULPT_REDO Start");
     int done = 0;
     if (m_pMask != nullptr) {

@@ -1,7 +1,9 @@
 #include "tool3d_demo/ColonUnit.h"
 
+#include "api/framework/ColonPathIds.h"
 #include "api/framework/VCurve.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/render3d/Viewing3DParamIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +12,7 @@ namespace tool3d {
 
 int ColonViewParams::GetParam(std::uint64_t id, void* value, void* extra)
 {
-    if (CVParamIDGen::FetchID(id) == 10051 && value != nullptr) {
+    if (CVParamIDGen::FetchID(id) == corbant::kViewing3DMatrix && value != nullptr) {
         *static_cast<CVMatrix4D*>(value) = m_toView;
         return 2;
     }
@@ -63,7 +65,7 @@ void ColonUnit::Notify(unsigned int id)
 void ColonUnit::Arrive(int k)
 {
     arriving = k;
-    Notify(37102);
+    Notify(corbant::kColonPathArrived);
 }
 
 void ColonUnit::Fill(const Path& path, _COLON_PATH_INFO& info) const
@@ -85,7 +87,7 @@ int ColonUnit::GetParam(unsigned int id, void* value, void* extra)
         return 0;
     auto* ints = static_cast<int*>(value);
     switch (id) {
-    case 37101: {
+    case corbant::kColonPath: {
         auto* info = static_cast<_COLON_PATH_INFO*>(value);
         const Path* path = Find(info->pathId);
         if (path == nullptr)
@@ -93,25 +95,25 @@ int ColonUnit::GetParam(unsigned int id, void* value, void* extra)
         Fill(*path, *info);
         return 2;
     }
-    case 37102:
+    case corbant::kColonPathArrived:
         if (arriving < 0 || arriving >= static_cast<int>(paths.size()))
             return 0;
         Fill(paths[static_cast<std::size_t>(arriving)], *static_cast<_COLON_PATH_INFO*>(value));
         return 2;
-    case 37103: {
+    case corbant::kColonPathPointCount: {
         const Path* path = extra != nullptr ? Find(*static_cast<int*>(extra)) : nullptr;
         *ints = path != nullptr ? static_cast<int>(path->points.size()) : 0;
         return 2;
     }
-    case 37113: *ints = display; return 2;
-    case 37124: *ints = lastChanged; return 2;
-    case 37126: *ints = Count(); return 2;
-    case 37127:
+    case corbant::kColonPathDisplay: *ints = display; return 2;
+    case corbant::kColonPathLastChanged: *ints = lastChanged; return 2;
+    case corbant::kColonPathCount: *ints = Count(); return 2;
+    case corbant::kColonPathIds:
         // As many ids as the count tells: the caller's buffer holds that many.
         for (int i = 0; i < Count(); ++i)
             ints[i] = paths[static_cast<std::size_t>(i)].id;
         return 2;
-    case 37143: {
+    case corbant::kColonPathDelete: {
         const Path* path = extra != nullptr ? Find(*static_cast<int*>(extra)) : nullptr;
         *ints = path != nullptr ? path->deleted : 0;
         return 2;
@@ -139,7 +141,7 @@ int ColonUnit::SetParam(unsigned int id, void* value, void* extra)
     const auto* ints = static_cast<const int*>(value);
     const auto* extras = static_cast<const int*>(extra);
     switch (id) {
-    case 37101: {
+    case corbant::kColonPath: {
         auto* info = static_cast<_COLON_PATH_INFO*>(value);
         Path* path = info != nullptr ? Find(info->pathId) : nullptr;
         if (path == nullptr || info->GetCurve() == nullptr)
@@ -150,18 +152,18 @@ int ColonUnit::SetParam(unsigned int id, void* value, void* extra)
         path->source = info->sourceId;
         lastChanged = path->id;
         Record(id, {static_cast<double>(path->id), static_cast<double>(path->points.size())});
-        Notify(37101);
+        Notify(corbant::kColonPath);
         return 2;
     }
-    case 37114:
-    case 37115: {
+    case corbant::kColonPointInserted:
+    case corbant::kColonPointMoved: {
         const auto* xyz = static_cast<const double*>(value);
         if (xyz == nullptr || extras == nullptr)
             return 0;
         Record(id, {static_cast<double>(extras[0]), static_cast<double>(extras[1]), xyz[0], xyz[1], xyz[2]});
         return 2;
     }
-    case 37132: {
+    case corbant::kColonPathLink: {
         const auto* end = static_cast<const COLON_PATH_END*>(value);
         const auto* other = static_cast<const COLON_PATH_END*>(extra);
         if (end == nullptr || other == nullptr)
@@ -173,21 +175,21 @@ int ColonUnit::SetParam(unsigned int id, void* value, void* extra)
                     static_cast<double>(other->pathId), static_cast<double>(other->end)});
         return 2;
     }
-    case 37138: {
+    case corbant::kColonPathExtend: {
         const auto* e = static_cast<const COLON_PATH_EXTENSION*>(value);
         if (e == nullptr)
             return 0;
         Record(id, {static_cast<double>(e->pathId), static_cast<double>(e->end), e->x, e->y, e->z});
         return 2;
     }
-    case 37142:
+    case corbant::kColonPathGroup:
         if (ints == nullptr || extras == nullptr)
             return 0;
         if (Path* path = Find(extras[0]))
             path->group = ints[0];
         Record(id, {static_cast<double>(ints[0]), static_cast<double>(extras[0])});
         return 2;
-    case 37143:
+    case corbant::kColonPathDelete:
         if (ints == nullptr)
             return 0;
         if (Path* path = Find(ints[0]))

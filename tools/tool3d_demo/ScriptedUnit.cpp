@@ -1,6 +1,10 @@
 #include "tool3d_demo/ScriptedUnit.h"
 
+#include "api/framework/BatchParamIds.h"
+#include "api/framework/MPRParamIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "base/PtrArray.h"
 
 #include <utility>
@@ -21,7 +25,9 @@ std::string Narrow(const CString& text)
 // Doubles of the ids that carry several in one array.
 std::size_t DoublesOf(unsigned int param)
 {
-    return param == 32007 || param == 32005 || param == 32006 ? 2 : 3;
+    const bool extent = param == corbant::kViewing3DExtentW || param == corbant::kViewing3DExtentU ||
+                        param == corbant::kViewing3DExtentV;
+    return extent ? 2 : 3;
 }
 
 } // namespace
@@ -29,26 +35,31 @@ std::size_t DoublesOf(unsigned int param)
 ScriptedUnit::Kind ScriptedUnit::KindOf(unsigned int param)
 {
     switch (param) {
-    case 10051: case 10052: case 10055:
+    case corbant::kViewing3DMatrix: case corbant::kViewing3DInverse: case corbant::kViewing3DRotation:
         return Kind::Matrix;
-    case 32010:
+    case corbant::kMPRCurve:
         return Kind::Curve;
-    case 32015: case 32016: case 32017: case 32051:
+    case corbant::kMPRCurveOwner: case corbant::kMPRFreehandOwner: case corbant::kMPRObliqueOwner:
+    case corbant::kMPRSlabText:
         return Kind::Text;
-    case 10101: case 32003: case 32065:
+    case corbant::kImage2DZoom: case corbant::kMPRSlab: case corbant::kMPRKeptWideValue:
         return Kind::Double;
-    case 10102:
+    case corbant::kImage2DPan:
         return Kind::Point;
-    case 10410: case 45001:
+    case corbant::kImage2DBitmap: case corbant::kBatchScout:
         return Kind::Dib;
-    case 32007: case 32012: case 32013: case 32005: case 32006:
+    case corbant::kViewing3DExtentW: case corbant::kMPRObliqueCentre: case corbant::kMPRPlaneCentre:
+    case corbant::kViewing3DExtentU: case corbant::kViewing3DExtentV:
         return Kind::Doubles;
-    case 32045: case 32053: case 32059: case 10300: case 32047: case 32043: case 32044: case 10419:
-    case 32052: case 45009: case 11300:
+    case corbant::kMPRDefinePath: case corbant::kMPRKeptValueA: case corbant::kMPRKeptValueB:
+    case corbant::kMPRSlabRenderingMode: case corbant::kMPRImageIsSlab: case corbant::kMPRBatchPlaneStart:
+    case corbant::kMPRPlaneFlag: case corbant::kView2DFirstImage:
+    case corbant::kMPRSelectedPoint: case corbant::kBatchActiveTool: case corbant::kMPREngine:
         return Kind::Int;
-    case 32008: case 32009: case 32030: case 32040: case 32041:
+    case corbant::kMPRSamples: case corbant::kMPRDepthAxis: case corbant::kMPRBatchSamples: case corbant::kMPRPlane:
+    case corbant::kMPRBatchPlane:
         return Kind::Points;
-    case 10414:
+    case corbant::kMPRCleared:
         return Kind::None;
     default:
         return Kind::Unknown;

@@ -1,13 +1,19 @@
 // What the curved MPR tool does when the unit, the view or the mouse-action group changes.
 #include "mpr/VUICurveMPR.h"
 
+#include "api/framework/ActionGroupIds.h"
+#include "api/framework/BatchParamIds.h"
+#include "api/framework/MPRParamIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/VSubject.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWndFUToolBase.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "api/render3d/VStateVariables.h"
+#include "api/render3d/Viewing3DParamIds.h"
 
 namespace curvemprupdate {
 
@@ -32,7 +38,7 @@ int CVUICurveMPR::UpdateProjection(unsigned int id)
     if (IsValidToolAttribute() != 0) {
         Show(1);
         UpdateData(id);
-        if (id != 10300)
+        if (id != corbant::kMPRSlabRenderingMode)
             MakeSamplePoint();
     } else {
         Show(0);
@@ -59,14 +65,14 @@ int CVUICurveMPR::Update(CVSubject* subject, std::uint64_t packedId)
         if (m_nBatchState == 2 || m_nBatchState == 3)
             CalcScoutView(m_pView->GetPosition(), 1);
         return 2;
-    case 10055:
+    case corbant::kViewing3DRotation:
         if (IsValidToolAttribute() != 0) {
             MakeSamplePoint();
             SetCurveToParam();
         }
         return 2;
-    case 10057:
-    case 10103:
+    case corbant::kViewing3DOrientationPreset:
+    case corbant::kViewing3DRotateAxis:
         if (IsValidToolAttribute() == 0)
             return 2;
         if (RootView()->GetStateName() != L"VR" && RootView()->GetStateName() != L"MIP") {
@@ -81,7 +87,7 @@ int CVUICurveMPR::Update(CVSubject* subject, std::uint64_t packedId)
             }
         }
         return 2;
-    case 10100: {
+    case corbant::kActionGroupView: {
         if (m_visible == 0)
             return 2;
         if (m_curveMode == kModeDrawing) {
@@ -92,37 +98,37 @@ int CVUICurveMPR::Update(CVSubject* subject, std::uint64_t packedId)
         if (group == nullptr)
             return 0;
         DWORD last = 0;
-        group->GetParam(10100, &last, nullptr);
+        group->GetParam(corbant::kActionGroupView, &last, nullptr);
         if (last != 10102 && last != 10103 && last != 10104 && last != 10107)
             Show(0);
         return 2;
     }
-    case 10101:
-    case 10102:
-    case 10106:
-    case 10107:
+    case corbant::kImage2DZoom:
+    case corbant::kImage2DPan:
+    case corbant::kImage2DZoomTo:
+    case corbant::kImage2DPanTo:
         if (ViewFUName() == L"MPR" && fuIndex != m_fuIndex)
             return 0;
         if (m_visible != 0)
             UpdateData(id);
         return 2;
-    case 10300:
+    case corbant::kMPRSlabRenderingMode:
         if (ViewFUName() != L"MPR")
-            UpdateProjection(10300);
+            UpdateProjection(corbant::kMPRSlabRenderingMode);
         return 2;
-    case 10500:
-    case 10700:
+    case corbant::kActionGroupMPRTools:
+    case corbant::kWindowTable:
         return UpdateProjection(id);
-    case 32003:
-    case 32051:
+    case corbant::kMPRSlab:
+    case corbant::kMPRSlabText:
         return UpdateDataThickness(params);
-    case 32010:
+    case corbant::kMPRCurve:
         return UpdateCurveOwner(params);
-    case 32045:
+    case corbant::kMPRDefinePath:
         return UpdateDefinePathMPR(params);
-    case 45009:
+    case corbant::kBatchActiveTool:
         return UpdateBatchSwitch();
-    case 45031:
+    case corbant::kBatchEnd:
         return EndBatch();
     default:
         return visibilityChanged;

@@ -1,14 +1,19 @@
 #include "mpr/VUIObliqueMPR.h"
 
-#include "mpr/MPRToolLookups.h"
-
+#include "api/framework/ActionGroupIds.h"
+#include "api/framework/BatchParamIds.h"
+#include "api/framework/MPRParamIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/VSubject.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWndFUToolBase.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "api/render3d/VStateVariables.h"
+#include "api/render3d/Viewing3DParamIds.h"
+#include "mpr/MPRToolLookups.h"
 
 namespace obliquempr {
 
@@ -338,7 +343,7 @@ int CVUIObliqueMPR::UpdateViewTool()
     if (group == nullptr)
         return 0;
     DWORD last = 0;
-    group->GetParam(10100, &last, nullptr);
+    group->GetParam(corbant::kActionGroupView, &last, nullptr);
     if (last != 10102 && last != 10103 && last != 10104 && last != 10107)
         Show(0);
     return 2;
@@ -374,38 +379,38 @@ int CVUIObliqueMPR::Update(CVSubject* subject, std::uint64_t packedId)
         if (m_nBatchState == 2 || m_nBatchState == 3)
             CalcScoutView(m_pView->GetPosition(), 1);
         return 2;
-    case 10055:
+    case corbant::kViewing3DRotation:
         if (IsValidToolAttribute() != 0) {
             MakeSamplePoint();
             SetObliqueToParam();
         }
         return 2;
-    case 10057:
-    case 10103:
+    case corbant::kViewing3DOrientationPreset:
+    case corbant::kViewing3DRotateAxis:
         return UpdateViewTurn(params);
-    case 10100:
+    case corbant::kActionGroupView:
         return UpdateViewTool();
-    case 10300:
+    case corbant::kMPRSlabRenderingMode:
         if (mpr::FUNameOf(m_pView) != L"MPR") {
             if (IsValidToolAttribute() != 0) {
                 Show(1);
-                UpdateData(10300);
+                UpdateData(corbant::kMPRSlabRenderingMode);
             } else {
                 Show(0);
             }
         }
         return 2;
-    case 10101:
-    case 10102:
-    case 10106:
-    case 10107:
+    case corbant::kImage2DZoom:
+    case corbant::kImage2DPan:
+    case corbant::kImage2DZoomTo:
+    case corbant::kImage2DPanTo:
         if (mpr::FUNameOf(m_pView) == L"MPR" && CVParamIDGen::FetchFUIndex(packedId) != m_fuIndex)
             return 0;
         if (m_visible != 0)
             UpdateData(id);
         return 2;
-    case 10500:
-    case 10700:
+    case corbant::kActionGroupMPRTools:
+    case corbant::kWindowTable:
         if (IsValidToolAttribute() != 0) {
             Show(1);
             UpdateData(id);
@@ -414,10 +419,10 @@ int CVUIObliqueMPR::Update(CVSubject* subject, std::uint64_t packedId)
             Show(0);
         }
         return 2;
-    case 32003:
-    case 32051:
+    case corbant::kMPRSlab:
+    case corbant::kMPRSlabText:
         return UpdateDataThickness(params);
-    case 32012:
+    case corbant::kMPRObliqueCentre:
         return UpdateCentreOwner(params);
     case obliquempr::kScroll: {
         double distance = 0.0;
@@ -425,9 +430,9 @@ int CVUIObliqueMPR::Update(CVSubject* subject, std::uint64_t packedId)
         ScrollImage(distance);
         return 2;
     }
-    case 45009:
+    case corbant::kBatchActiveTool:
         return UpdateBatchSwitch();
-    case 45031:
+    case corbant::kBatchEnd:
         return EndBatch();
     default:
         return visibilityChanged;

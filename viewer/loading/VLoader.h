@@ -157,6 +157,15 @@ private:
     void AfterOrder(const OrderPtr& order, int kind, int result);
     int ProcessBackgroundHeader(const OrderPtr& order);
     void NotifyImage(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, int status);
+    // The steps of a frame order: its buffers, one step by the frame's state, the order's next
+    // step (tell: the requesters hear of it).
+    void ReserveFrameMemory(CLData* data, CVDataFrameInfo* frame, CLImage* image, int kind);
+    void AdvanceFrame(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, int index, CLData*& data, int kind,
+                      int& notify);
+    void FetchAndDecode(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, CLData* data, int kind,
+                        int& notify);
+    void RetryFrameHeader(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, int index, CLData*& data);
+    int NextOrderStep(CVLoadOrder* order, CVDataInstanceInfo* instance, CLData* data, int kind, int notify, bool& tell);
 
     int LoadLocalHeader(CVDataInstanceInfo* instance, int kind, int type, CDcmObject** out, CLImage* image);
     int LoadRemoteHeader(CVDataInstanceInfo* instance, int kind, int type, CDcmObject** out, CLImage* image);

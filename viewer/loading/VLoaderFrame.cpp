@@ -195,8 +195,6 @@ int CVLoader::Process2DOrder(const OrderPtr& orderPtr, int notify)
     ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] Try to lock GetAFrame [%s]", key.GetString());
     CLData* data = image->LockFrameData(index);
     const int kind = order->GetKind();
-    bool tell = false;
-    int result = kAgain;
 
     auto unlockAll = [&]() {
         ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] Try to unlock GetAFrame [%s]", key.GetString());
@@ -205,122 +203,179 @@ int CVLoader::Process2DOrder(const OrderPtr& orderPtr, int notify)
         instance->ReleaseImageData();
     };
 
-    if (data->m_pPixels == nullptr && data->m_bSwappedOut == 0 && data->m_nState != FDS_ERROR &&
-        data->m_nState != FDS_DECODED) {
-        if (AllocateFrame(data, frame, image, 0) != nullptr) {
-            ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] BK ORDER = Alloc in thread.");
-        } else {
-            if (kind == LTT_BACKGROUND)
-                m_QBGLoadOrderQueue.RemoveAll();
-            ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] BK ORDER = Alloc failure.");
-            data->m_nState = FDS_ERROR_INSUFFICIENT_MEMORY;
-            frame->SetLoaderErrorMsg(L"Err:Insufficient Memory");
-        }
-    }
-    bool skipToDecision = false;
+    ReserveFrameMemory(data, frame, image, kind);
     if ((data->m_nLoadFlags & FDF_COMPLETE) != 0 && data->m_bSwappedOut == 0) {
         if (kind == LTT_PRELOAD || kind == LTT_BACKGROUND) {
             unlockAll();
             return kDone;
         }
         ZeltoTraceEx(L"\n[ CVLoader::Process2DOrder ] Completed but need notify : (%s)", key.GetString());
-        skipToDecision = true;
-    }
-    auto retrieve = [&]() { return RetrieveFrameData(order, frame, image, data, 3, 1); };
-    if (!skipToDecision) {
-        switch (data->m_nState) {
-        case FDS_EMPTY: {
-            const int stored = retrieve();
-            if (notify != 0 && stored != 0) {
-                DecodeFrame(order, frame, image, data, 1);
-            } else if (data->m_nState == FDS_DOWNLOADED && stored != 0) {
-                DecodeFrame(order, frame, image, data, 0);
-                notify = 1;
-            }
-            break;
-        }
-        case FDS_PARTIAL:
-        case FDS_PARTIAL_MORE:
-        case FDS_DOWNLOADED:
-        case FDS_DOWNLOADED_AFTER_PARTIAL: {
-            const int decodeNotify = data->m_nState <= FDS_PARTIAL_MORE ? 1 : 0;
-            if (notify != 0) {
-                DecodeFrame(order, frame, image, data, decodeNotify);
-            } else if (retrieve() != 0) {
-                DecodeFrame(order, frame, image, data, decodeNotify);
-                notify = 1;
-            }
-            break;
-        }
-        case FDS_PARTIAL_DECODED:
-            if (kind == LTT_PENDING_IMAGE) {
-                const bool first = m_QPreLoadOrderQueue.GetCount() > 0 && m_QPreLoadOrderQueue.GetAt(0).Get() == order;
-                if (first && notify != 0 && retrieve() != 0 && m_QPreLoadOrderQueue.GetAt(0).Get() == order) {
-                    DecodeFrame(order, frame, image, data, 1);
-                    notify = 1;
-                }
-            } else if (kind != LTT_LOW_PRIORITY_IMAGE) {
-                const int stored = retrieve();
-                if (notify != 0 && stored != 0) {
-                    DecodeFrame(order, frame, image, data, 1);
-                } else if (data->m_nState == FDS_DOWNLOADED && stored != 0) {
-                    DecodeFrame(order, frame, image, data, 1);
-                    notify = 1;
-                }
-            }
-            break;
-        case FDS_ERROR_RETRY_GET_HEADER:
-            ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] FDS_ERROR_RETRY_GET_HEADER");
-            if (order->IsWholeFileRepairDone() != 0) {
-                // Undecodable even from its whole file: no further round can mend it.
-                data->m_nState = FDS_ERROR;
-            } else if (order->IsHeaderRetryDone() != 0) {
-                ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] Try to fix with downloading whole file.");
-                data->m_nState = FDS_ERROR_RETRY_DOWNLOAD_WHOLE_FILE;
-                data->m_nLoadFlags = 0;
-            } else {
-                ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] Try to fix with LTT_HEADER_FOR_ERROR_CORRECTION");
-                image->UnlockFrameData(index);
-                CDcmObject* header = nullptr;
-                const int read = LoadHeader(instance, LTT_HEADER_FOR_ERROR_CORRECTION, &header, image);
-                data = image->LockFrameData(index);
-                if (read != 0) {
-                    data->m_nState = FDS_EMPTY;
-                    data->m_nLoadFlags = 0;
-                    data->m_nRawFilled = 0;
-                    frame->SetDownloadedOffset(0);
-                    if (header != nullptr && instance->IsInfoUpdatedFromHeader() == 0) {
-                        instance->ParseDICOMDIRInfo(header);
-                        instance->SetInfoUpdatedFrameHeader(1);
-                    }
-                }
-            }
-            order->SetHeaderRetryDone(1);
-            break;
-        case FDS_ERROR_RETRY_DOWNLOAD_WHOLE_FILE:
-            ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] FDS_ERROR_RETRY_DOWNLOAD_WHOLE_FILE : download image to local storage");
-            data->m_nState = DownloadWholeFile(frame, data) != 0 ? FDS_ERROR_RETRY_WITH_MERGE : FDS_ERROR;
-            if (data->m_nState == FDS_ERROR)
-                frame->SetLoaderErrorMsg(L"Err:Download failure");
-            break;
-        case FDS_ERROR_RETRY_WITH_MERGE:
-            ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] FDS_ERROR_RETRY_WITH_MERGE : Image re-parsing");
-            if (ReparseWholeFile(image, data) != 0) {
-                data->m_nState = FDS_DOWNLOADED;
-                order->SetWholeFileRepairDone(1);
-            } else {
-                data->m_nState = FDS_ERROR;
-                frame->SetLoaderErrorMsg(L"Err:Download failure");
-            }
-            break;
-        default:
-            break;
-        }
+    } else {
+        AdvanceFrame(order, frame, image, index, data, kind, notify);
     }
 
     const int status = data->m_nState;
     ZeltoTraceEx(L"- FrameDataStatus : [%d] ), OrderType [%d]", status, kind);
+    bool tell = false;
+    const int result = NextOrderStep(order, instance, data, kind, notify, tell);
+    unlockAll();
+    ZeltoTraceEx(L"[ CVLoader ] Notify image @ Process2DOrder Status(%d, %d)", notify, tell ? 1 : 0);
+    if (notify != 0 && tell) {
+        ZeltoTraceEx(L"[ CVLoader ] Notify image @ Process2DOrder - uid[%s] step[%d]",
+                     instance->GetSOPInstanceUID().GetString(), static_cast<int>(order->GetStepIndex()));
+        NotifyImage(order, frame, image, status);
+    }
+    return result;
+}
+
+void CVLoader::ReserveFrameMemory(CLData* data, CVDataFrameInfo* frame, CLImage* image, int kind)
+{
+    if (data->m_pPixels != nullptr || data->m_bSwappedOut != 0 || data->m_nState == FDS_ERROR ||
+        data->m_nState == FDS_DECODED)
+        return;
+    if (AllocateFrame(data, frame, image, 0) != nullptr) {
+        ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] BK ORDER = Alloc in thread.");
+        return;
+    }
+    if (kind == LTT_BACKGROUND)
+        m_QBGLoadOrderQueue.RemoveAll();
+    ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] BK ORDER = Alloc failure.");
+    data->m_nState = FDS_ERROR_INSUFFICIENT_MEMORY;
+    frame->SetLoaderErrorMsg(L"Err:Insufficient Memory");
+}
+
+// One step by the frame's state: fetch and decode, or one round of mending a broken frame.
+// The header round locks the frame data again, so data may change.
+void CVLoader::AdvanceFrame(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, int index, CLData*& data,
+                            int kind, int& notify)
+{
+    switch (data->m_nState) {
+    case FDS_EMPTY:
+    case FDS_PARTIAL:
+    case FDS_PARTIAL_MORE:
+    case FDS_DOWNLOADED:
+    case FDS_DOWNLOADED_AFTER_PARTIAL:
+    case FDS_PARTIAL_DECODED:
+        FetchAndDecode(order, frame, image, data, kind, notify);
+        break;
+    case FDS_ERROR_RETRY_GET_HEADER:
+        ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] FDS_ERROR_RETRY_GET_HEADER");
+        RetryFrameHeader(order, frame, image, index, data);
+        order->SetHeaderRetryDone(1);
+        break;
+    case FDS_ERROR_RETRY_DOWNLOAD_WHOLE_FILE:
+        ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] FDS_ERROR_RETRY_DOWNLOAD_WHOLE_FILE : download image to local storage");
+        data->m_nState = DownloadWholeFile(frame, data) != 0 ? FDS_ERROR_RETRY_WITH_MERGE : FDS_ERROR;
+        if (data->m_nState == FDS_ERROR)
+            frame->SetLoaderErrorMsg(L"Err:Download failure");
+        break;
+    case FDS_ERROR_RETRY_WITH_MERGE:
+        ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] FDS_ERROR_RETRY_WITH_MERGE : Image re-parsing");
+        if (ReparseWholeFile(image, data) != 0) {
+            data->m_nState = FDS_DOWNLOADED;
+            order->SetWholeFileRepairDone(1);
+        } else {
+            data->m_nState = FDS_ERROR;
+            frame->SetLoaderErrorMsg(L"Err:Download failure");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// A frame on its way in: the next bytes, then a decode; notify turns on once a decode was
+// done without having been asked for one.
+void CVLoader::FetchAndDecode(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, CLData* data, int kind,
+                              int& notify)
+{
+    auto retrieve = [&]() { return RetrieveFrameData(order, frame, image, data, 3, 1); };
+    switch (data->m_nState) {
+    case FDS_EMPTY: {
+        const int stored = retrieve();
+        if (notify != 0 && stored != 0) {
+            DecodeFrame(order, frame, image, data, 1);
+        } else if (data->m_nState == FDS_DOWNLOADED && stored != 0) {
+            DecodeFrame(order, frame, image, data, 0);
+            notify = 1;
+        }
+        break;
+    }
+    case FDS_PARTIAL:
+    case FDS_PARTIAL_MORE:
+    case FDS_DOWNLOADED:
+    case FDS_DOWNLOADED_AFTER_PARTIAL: {
+        const int decodeNotify = data->m_nState <= FDS_PARTIAL_MORE ? 1 : 0;
+        if (notify != 0) {
+            DecodeFrame(order, frame, image, data, decodeNotify);
+        } else if (retrieve() != 0) {
+            DecodeFrame(order, frame, image, data, decodeNotify);
+            notify = 1;
+        }
+        break;
+    }
+    case FDS_PARTIAL_DECODED:
+        if (kind == LTT_PENDING_IMAGE) {
+            const bool first = m_QPreLoadOrderQueue.GetCount() > 0 && m_QPreLoadOrderQueue.GetAt(0).Get() == order;
+            if (first && notify != 0 && retrieve() != 0 && m_QPreLoadOrderQueue.GetAt(0).Get() == order) {
+                DecodeFrame(order, frame, image, data, 1);
+                notify = 1;
+            }
+        } else if (kind != LTT_LOW_PRIORITY_IMAGE) {
+            const int stored = retrieve();
+            if (notify != 0 && stored != 0) {
+                DecodeFrame(order, frame, image, data, 1);
+            } else if (data->m_nState == FDS_DOWNLOADED && stored != 0) {
+                DecodeFrame(order, frame, image, data, 1);
+                notify = 1;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The first mending round of a broken frame: its header read again (the frame starts over),
+// then its whole file; after the whole file failed too nothing can mend it.
+void CVLoader::RetryFrameHeader(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, int index, CLData*& data)
+{
+    CVDataInstanceInfo* instance = frame->GetParentInstance();
+    if (order->IsWholeFileRepairDone() != 0) {
+        // Undecodable even from its whole file: no further round can mend it.
+        data->m_nState = FDS_ERROR;
+        return;
+    }
+    if (order->IsHeaderRetryDone() != 0) {
+        ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] Try to fix with downloading whole file.");
+        data->m_nState = FDS_ERROR_RETRY_DOWNLOAD_WHOLE_FILE;
+        data->m_nLoadFlags = 0;
+        return;
+    }
+    ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] Try to fix with LTT_HEADER_FOR_ERROR_CORRECTION");
+    image->UnlockFrameData(index);
+    CDcmObject* header = nullptr;
+    const int read = LoadHeader(instance, LTT_HEADER_FOR_ERROR_CORRECTION, &header, image);
+    data = image->LockFrameData(index);
+    if (read == 0)
+        return;
+    data->m_nState = FDS_EMPTY;
+    data->m_nLoadFlags = 0;
+    data->m_nRawFilled = 0;
+    frame->SetDownloadedOffset(0);
+    if (header != nullptr && instance->IsInfoUpdatedFromHeader() == 0) {
+        instance->ParseDICOMDIRInfo(header);
+        instance->SetInfoUpdatedFrameHeader(1);
+    }
+}
+
+// What the order does next by the frame's state, and whether the requesters hear of it.
+int CVLoader::NextOrderStep(CVLoadOrder* order, CVDataInstanceInfo* instance, CLData* data, int kind, int notify,
+                            bool& tell)
+{
+    const int status = data->m_nState;
     const bool complete = (data->m_nLoadFlags & FDF_COMPLETE) != 0;
+    int result = kAgain;
     switch (status) {
     case FDS_EMPTY:
     case FDS_PARTIAL:
@@ -373,13 +428,6 @@ int CVLoader::Process2DOrder(const OrderPtr& orderPtr, int notify)
     default:
         result = kAgain;
         break;
-    }
-    unlockAll();
-    ZeltoTraceEx(L"[ CVLoader ] Notify image @ Process2DOrder Status(%d, %d)", notify, tell ? 1 : 0);
-    if (notify != 0 && tell) {
-        ZeltoTraceEx(L"[ CVLoader ] Notify image @ Process2DOrder - uid[%s] step[%d]",
-                     instance->GetSOPInstanceUID().GetString(), static_cast<int>(order->GetStepIndex()));
-        NotifyImage(order, frame, image, status);
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include "viewer/protocol/VHP.h"
 
 #include "viewer/module/ViewerMLSupport.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHPDefinitionModule.h"
 #include "viewer/protocol/VHPXmlReader.h"
 
@@ -14,9 +15,20 @@ struct SelectorCode {
     int key;
     bool upper;
 };
-constexpr SelectorCode kSelectorCodes[] = {{1010, 0, true},  {1011, 1, true},  {1014, 2, false}, {1020, 3, false},
-                                           {1021, 4, true},  {1024, 5, true},  {1025, 6, true},  {1026, 7, false},
-                                           {1028, 8, false}, {1036, 9, true},  {1037, 10, true}, {1038, 11, true}};
+constexpr SelectorCode kSelectorCodes[] = {
+    {corbant::kHPSelector0, 0, true},
+    {corbant::kHPSelector1, 1, true},
+    {corbant::kHPSelector2, 2, false},
+    {corbant::kHPSelector3, 3, false},
+    {corbant::kHPSelector4, 4, true},
+    {corbant::kHPSelector5, 5, true},
+    {corbant::kHPSelector6, 6, true},
+    {corbant::kHPSelector7Number, 7, false},
+    {corbant::kHPSelector8, 8, false},
+    {corbant::kHPSelector9, 9, true},
+    {corbant::kHPSelector10, 10, true},
+    {corbant::kHPSelector11, 11, true},
+};
 
 const SelectorCode* FindSelectorCode(int code)
 {
@@ -50,20 +62,20 @@ int CVHP::GetDefinitionValue(int code, void* a, void* b) const
     const CVHPDefinitionModule& module = *m_pDefinition;
     if (GetDefinitionText(code, a, b) == 1)
         return 1;
-    if (code == 1015 && a != nullptr) {
+    if (code == corbant::kHPImageSetCount && a != nullptr) {
         *NumberAt(a) = module.GetImageSetCount();
         return 1;
     }
     if (a == nullptr)
         return 1;
     switch (code) {
-    case 1007: *NumberAt(a) = module.GetLevel(); break;
-    case 1009: *NumberAt(a) = module.GetPriority(); break;
-    case 1018: *NumberAt(a) = module.GetCrosslink(); break;
-    case 1019: *NumberAt(a) = module.GetStationKey(); break;
-    case 1033: *NumberAt(a) = module.GetRelatedUse(); break;
-    case 1041: *NumberAt(a) = module.GetAutomaticLoading(); break;
-    case 1042: *NumberAt(a) = module.GetSkipFlag(); break;
+    case corbant::kHPLevel: *NumberAt(a) = module.GetLevel(); break;
+    case corbant::kHPPriority: *NumberAt(a) = module.GetPriority(); break;
+    case corbant::kHPCrosslink: *NumberAt(a) = module.GetCrosslink(); break;
+    case corbant::kHPStationKey: *NumberAt(a) = module.GetStationKey(); break;
+    case corbant::kHPRelatedUse: *NumberAt(a) = module.GetRelatedUse(); break;
+    case corbant::kHPAutomaticLoading: *NumberAt(a) = module.GetAutomaticLoading(); break;
+    case corbant::kHPSkip: *NumberAt(a) = module.GetSkipFlag(); break;
     default: GetItemValue(code, a, b); break;
     }
     return 1;
@@ -76,17 +88,17 @@ int CVHP::GetDefinitionText(int code, void* a, void* /*b*/) const
     const CVHPDefinitionModule& module = *m_pDefinition;
     CString value;
     switch (code) {
-    case 1001: value = module.GetName(); break;
-    case 1004: value = Upper(module.GetStudyDescription()); break;
-    case 1006: value = Upper(module.GetDescription()); break;
-    case 1013: value = Upper(module.GetRequestName()); break;
-    case 1016: value = module.GetDedicateName(); break;
-    case 1017: value = module.GetDedicateDescription(); break;
-    case 1027: value = module.GetDedicatedFunctionName(); break;
-    case 1031: value = Upper(module.GetRelatedRequestName()); break;
-    case 1032: value = Upper(module.GetRelatedStudyDescription()); break;
-    case 1034: value = Upper(module.GetAlias()); break;
-    case 1035: value = Upper(module.GetRelatedAlias()); break;
+    case corbant::kHPName: value = module.GetName(); break;
+    case corbant::kHPStudyDescription: value = Upper(module.GetStudyDescription()); break;
+    case corbant::kHPDescription: value = Upper(module.GetDescription()); break;
+    case corbant::kHPRequestName: value = Upper(module.GetRequestName()); break;
+    case corbant::kHPDedicateName: value = module.GetDedicateName(); break;
+    case corbant::kHPDedicateDescription: value = module.GetDedicateDescription(); break;
+    case corbant::kHPDedicatedFunctionName: value = module.GetDedicatedFunctionName(); break;
+    case corbant::kHPRelatedRequestName: value = Upper(module.GetRelatedRequestName()); break;
+    case corbant::kHPRelatedStudyDescription: value = Upper(module.GetRelatedStudyDescription()); break;
+    case corbant::kHPAlias: value = Upper(module.GetAlias()); break;
+    case corbant::kHPRelatedAlias: value = Upper(module.GetRelatedAlias()); break;
     default: return 0;
     }
     if (a != nullptr)
@@ -104,30 +116,34 @@ int CVHP::GetItemValue(int code, void* a, void* b) const
     const int index = *NumberAt(a);
     if (const SelectorCode* selector = FindSelectorCode(code)) {
         const CString value = module.GetImageSetSelectorValue(index, selector->key);
-        if (code == 1026)
+        if (code == corbant::kHPSelector7Number)
             *NumberAt(b) = CVHPXmlReader().Number(value);
         else
             *TextAt(b) = selector->upper ? Upper(value) : value;
         return 1;
     }
-    const _HPDEFINITION* item = code == 1029 || code == 1030 ? module.GetRelatedExamItem(index) : module.GetDefinitionItem(index);
+    const _HPDEFINITION* item = code == corbant::kHPRelatedItemModality || code == corbant::kHPRelatedItemRegionCode
+                                   ? module.GetRelatedExamItem(index)
+                                   : module.GetDefinitionItem(index);
     const _HPIMAGESET* imageSet = module.GetImageSet(index);
     switch (code) {
-    case 1002:
-    case 1029:
+    case corbant::kHPItemModality:
+    case corbant::kHPRelatedItemModality:
         if (item != nullptr)
             *TextAt(b) = Upper(item->Modality);
         break;
-    case 1003:
-    case 1030:
+    case corbant::kHPItemRegionCode:
+    case corbant::kHPRelatedItemRegionCode:
         if (item != nullptr && item->AnatomicRegions.count(0) != 0)
             *TextAt(b) = Upper(item->AnatomicRegions.at(0).CodeValue);
         break;
-    case 1012: *TextAt(b) = module.GetAbstractPriorValue(index); break;
-    case 1022: *TextAt(b) = imageSet != nullptr ? imageSet->DedicatedName : CString(); break;
-    case 1023: *NumberAt(b) = imageSet != nullptr ? imageSet->CombineSeries : 0; break;
-    case 1039: *NumberAt(b) = imageSet != nullptr ? imageSet->ImageLaterality : -1; break;
-    case 1040:
+    case corbant::kHPAbstractPrior: *TextAt(b) = module.GetAbstractPriorValue(index); break;
+    case corbant::kHPImageSetDedicatedName:
+        *TextAt(b) = imageSet != nullptr ? imageSet->DedicatedName : CString();
+        break;
+    case corbant::kHPImageSetCombineSeries: *NumberAt(b) = imageSet != nullptr ? imageSet->CombineSeries : 0; break;
+    case corbant::kHPImageSetLaterality: *NumberAt(b) = imageSet != nullptr ? imageSet->ImageLaterality : -1; break;
+    case corbant::kHPImageSetModality:
         *TextAt(b) = imageSet != nullptr && !MeansAnyModality(imageSet->SeriesModality) ? imageSet->SeriesModality : CString();
         break;
     default: break;
@@ -142,25 +158,25 @@ int CVHP::SetDefinitionValue(int code, void* a, void* b)
     if (a == nullptr)
         return 1;
     switch (code) {
-    case 1001: module.SetName(*TextAt(a)); break;
-    case 1004: module.SetStudyDescription(*TextAt(a)); break;
-    case 1006: module.SetDescription(*TextAt(a)); break;
-    case 1007: module.SetLevel(*NumberAt(a)); break;
-    case 1009: module.SetPriority(*NumberAt(a)); break;
-    case 1013: module.SetRequestName(*TextAt(a)); break;
-    case 1016: module.SetDedicateName(*TextAt(a)); break;
-    case 1017: module.SetDedicateDescription(*TextAt(a)); break;
-    case 1018: module.SetCrosslink(*NumberAt(a)); break;
-    case 1019: module.SetStationKey(*NumberAt(a)); break;
-    case 1027: module.SetDedicatedFunctionName(*TextAt(a)); break;
-    case 1031: module.SetRelatedRequestName(*TextAt(a)); break;
-    case 1032: module.SetRelatedStudyDescription(*TextAt(a)); break;
-    case 1033: module.SetRelatedUse(*NumberAt(a)); break;
-    case 1034: module.SetAlias(*TextAt(a)); break;
-    case 1035: module.SetRelatedAlias(*TextAt(a)); break;
-    case 1041: module.SetAutomaticLoading(*NumberAt(a)); break;
-    case 1042: module.SetSkipFlag(*NumberAt(a)); break;
-    case 1005: module.ResetImageSet(*NumberAt(a)); break;
+    case corbant::kHPName: module.SetName(*TextAt(a)); break;
+    case corbant::kHPStudyDescription: module.SetStudyDescription(*TextAt(a)); break;
+    case corbant::kHPDescription: module.SetDescription(*TextAt(a)); break;
+    case corbant::kHPLevel: module.SetLevel(*NumberAt(a)); break;
+    case corbant::kHPPriority: module.SetPriority(*NumberAt(a)); break;
+    case corbant::kHPRequestName: module.SetRequestName(*TextAt(a)); break;
+    case corbant::kHPDedicateName: module.SetDedicateName(*TextAt(a)); break;
+    case corbant::kHPDedicateDescription: module.SetDedicateDescription(*TextAt(a)); break;
+    case corbant::kHPCrosslink: module.SetCrosslink(*NumberAt(a)); break;
+    case corbant::kHPStationKey: module.SetStationKey(*NumberAt(a)); break;
+    case corbant::kHPDedicatedFunctionName: module.SetDedicatedFunctionName(*TextAt(a)); break;
+    case corbant::kHPRelatedRequestName: module.SetRelatedRequestName(*TextAt(a)); break;
+    case corbant::kHPRelatedStudyDescription: module.SetRelatedStudyDescription(*TextAt(a)); break;
+    case corbant::kHPRelatedUse: module.SetRelatedUse(*NumberAt(a)); break;
+    case corbant::kHPAlias: module.SetAlias(*TextAt(a)); break;
+    case corbant::kHPRelatedAlias: module.SetRelatedAlias(*TextAt(a)); break;
+    case corbant::kHPAutomaticLoading: module.SetAutomaticLoading(*NumberAt(a)); break;
+    case corbant::kHPSkip: module.SetSkipFlag(*NumberAt(a)); break;
+    case corbant::kHPResetImageSet: module.ResetImageSet(*NumberAt(a)); break;
     default:
         if (SetDefinitionItemValue(code, a, b) == 0)
             SetImageSetValue(code, a, b);
@@ -174,17 +190,20 @@ int CVHP::SetDefinitionItemValue(int code, void* a, void* b)
 {
     using namespace vhpdefinitionvalues;
     CVHPDefinitionModule& module = *m_pDefinition;
-    if (code != 1002 && code != 1003 && code != 1029 && code != 1030)
+    if (code != corbant::kHPItemModality && code != corbant::kHPItemRegionCode && code != corbant::kHPRelatedItemModality &&
+        code != corbant::kHPRelatedItemRegionCode)
         return 0;
     const int index = *NumberAt(a);
     if (b == nullptr || index < 0)
         return 1;
-    if (code == 1029 && module.GetRelatedExamItem(index) == nullptr)
+    if (code == corbant::kHPRelatedItemModality && module.GetRelatedExamItem(index) == nullptr)
         module.SetRelatedExamItem(index, _HPDEFINITION());
-    _HPDEFINITION* item = code == 1029 || code == 1030 ? module.GetRelatedExamItem(index) : module.GetDefinitionItem(index);
+    _HPDEFINITION* item = code == corbant::kHPRelatedItemModality || code == corbant::kHPRelatedItemRegionCode
+                             ? module.GetRelatedExamItem(index)
+                             : module.GetDefinitionItem(index);
     if (item == nullptr)
         return 1;
-    if (code == 1002 || code == 1029)
+    if (code == corbant::kHPItemModality || code == corbant::kHPRelatedItemModality)
         item->Modality = *TextAt(b);
     else
         item->AnatomicRegions[0].CodeValue = *TextAt(b);
@@ -200,14 +219,14 @@ int CVHP::SetImageSetValue(int code, void* a, void* b)
         return 1;
     if (const SelectorCode* selector = FindSelectorCode(code)) {
         CString value;
-        if (code == 1026)
+        if (code == corbant::kHPSelector7Number)
             value.Format(L"%d", *NumberAt(b));
         else
             value = *TextAt(b);
         module.SetImageSetSelectorValue(index, selector->key, value);
         return 1;
     }
-    if (code == 1012) {
+    if (code == corbant::kHPAbstractPrior) {
         module.SetAbstractPriorValue(index, *TextAt(b));
         return 1;
     }
@@ -215,10 +234,10 @@ int CVHP::SetImageSetValue(int code, void* a, void* b)
     if (imageSet == nullptr)
         return 1;
     switch (code) {
-    case 1022: imageSet->DedicatedName = *TextAt(b); break;
-    case 1023: imageSet->CombineSeries = *NumberAt(b); break;
-    case 1039: imageSet->ImageLaterality = *NumberAt(b); break;
-    case 1040: imageSet->SeriesModality = *TextAt(b); break;
+    case corbant::kHPImageSetDedicatedName: imageSet->DedicatedName = *TextAt(b); break;
+    case corbant::kHPImageSetCombineSeries: imageSet->CombineSeries = *NumberAt(b); break;
+    case corbant::kHPImageSetLaterality: imageSet->ImageLaterality = *NumberAt(b); break;
+    case corbant::kHPImageSetModality: imageSet->SeriesModality = *TextAt(b); break;
     default: break;
     }
     return 1;

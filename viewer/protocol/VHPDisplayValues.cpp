@@ -4,6 +4,7 @@
 #include "viewer/protocol/VHP.h"
 
 #include "base/Types.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHPDisplayModule.h"
 #include "viewer/protocol/VHPEnvironmentModule.h"
 
@@ -36,20 +37,20 @@ int CVHP::GetDisplayValue(int code, void* a, void* b) const
     if (a == nullptr)
         return 1;
     switch (code) {
-    case 1201: *NumberAt(a) = module.GetImageSetCount(g); return 1;
-    case 1206: *NumberAt(a) = module.GetImageBoxCount(g); return 1;
-    case 1211: *NumberAt(a) = module.GetVirtualMonitorCount(g); return 1;
+    case corbant::kHPDisplayImageSetCount: *NumberAt(a) = module.GetImageSetCount(g); return 1;
+    case corbant::kHPDisplayImageBoxCount: *NumberAt(a) = module.GetImageBoxCount(g); return 1;
+    case corbant::kHPVirtualMonitorCount: *NumberAt(a) = module.GetVirtualMonitorCount(g); return 1;
     default: break;
     }
     const int index = *NumberAt(a);
     if (b == nullptr)
         return 1;
     switch (code) {
-    case 1202: *NumberAt(b) = module.GetImageSetOfVirtualMonitor(index, g); break;
-    case 1204: *NumberAt(b) = module.GetDisplaySetCountOfVirtualMonitor(index, g); break;
-    case 1207: *NumberAt(b) = module.GetImageBoxCountOfVirtualMonitor(index, g); break;
-    case 1208: *NumberAt(b) = module.GetImageBoxCountOfDisplaySet(index, g); break;
-    case 1209: {
+    case corbant::kHPMonitorImageSet: *NumberAt(b) = module.GetImageSetOfVirtualMonitor(index, g); break;
+    case corbant::kHPMonitorDisplaySetCount: *NumberAt(b) = module.GetDisplaySetCountOfVirtualMonitor(index, g); break;
+    case corbant::kHPMonitorImageBoxCount: *NumberAt(b) = module.GetImageBoxCountOfVirtualMonitor(index, g); break;
+    case corbant::kHPDisplaySetImageBoxCount: *NumberAt(b) = module.GetImageBoxCountOfDisplaySet(index, g); break;
+    case corbant::kHPBoxPositionInScreen: {
         // A box that lies on no screen keeps its place in the whole display environment.
         const RECT box = module.GetImageBoxPosition(index, g);
         RECT inScreen = box;
@@ -57,14 +58,14 @@ int CVHP::GetDisplayValue(int code, void* a, void* b) const
         *static_cast<RECT*>(b) = inScreen;
         break;
     }
-    case 1210: *NumberAt(b) = module.GetImageBoxIndexInVirtualMonitor(index, g); break;
-    case 1212: *NumberAt(b) = module.GetImageBoxVirtualMonitor(index, g); break;
-    case 1213: ScreenOfBox(*m_pEnvironment, module.GetImageBoxPosition(index, g), *NumberAt(b)); break;
-    case 1214: *TextAt(b) = module.GetImageBoxFUName(index, g); break;
-    case 1215: *TextAt(b) = module.GetPresetLayout(index, g); break;
-    case 1216: *NumberAt(b) = module.GetCombineCount(index, g); break;
-    case 1217: *NumberAt(b) = module.GetImageBoxCombineIndex(index, g); break;
-    case 1218: *TextAt(b) = module.GetFUProperty(index, g); break;
+    case corbant::kHPBoxPlaceOnMonitor: *NumberAt(b) = module.GetImageBoxIndexInVirtualMonitor(index, g); break;
+    case corbant::kHPBoxVirtualMonitor: *NumberAt(b) = module.GetImageBoxVirtualMonitor(index, g); break;
+    case corbant::kHPBoxScreen: ScreenOfBox(*m_pEnvironment, module.GetImageBoxPosition(index, g), *NumberAt(b)); break;
+    case corbant::kHPBoxFUName: *TextAt(b) = module.GetImageBoxFUName(index, g); break;
+    case corbant::kHPDisplaySetPresetLayout: *TextAt(b) = module.GetPresetLayout(index, g); break;
+    case corbant::kHPMonitorCombineCount: *NumberAt(b) = module.GetCombineCount(index, g); break;
+    case corbant::kHPBoxCombineIndex: *NumberAt(b) = module.GetImageBoxCombineIndex(index, g); break;
+    case corbant::kHPDisplaySetFUProperty: *TextAt(b) = module.GetFUProperty(index, g); break;
     default: break;
     }
     return 1;
@@ -79,10 +80,10 @@ int CVHP::SetDisplayValue(int code, void* a, void* b)
         return 1;
     const int index = *NumberAt(a);
     switch (code) {
-    case 1202: module.SetImageSetOfVirtualMonitor(index, *NumberAt(b), g); break;
-    case 1214: module.SetImageBoxFUName(index, g, *TextAt(b)); break;
-    case 1215: module.SetPresetLayout(index, g, *TextAt(b)); break;
-    case 1218: module.SetFUProperty(index, g, *TextAt(b)); break;
+    case corbant::kHPMonitorImageSet: module.SetImageSetOfVirtualMonitor(index, *NumberAt(b), g); break;
+    case corbant::kHPBoxFUName: module.SetImageBoxFUName(index, g, *TextAt(b)); break;
+    case corbant::kHPDisplaySetPresetLayout: module.SetPresetLayout(index, g, *TextAt(b)); break;
+    case corbant::kHPDisplaySetFUProperty: module.SetFUProperty(index, g, *TextAt(b)); break;
     default: break;
     }
     return 1;
