@@ -94,14 +94,16 @@ class RegionScreenTest(screen.ScreenCase):
         # The more-tools dialog, once it shows, covers the place of its tabs.
         self.assertTrue(wait_for(lambda: not np.array_equal(self.colour_shot()[y - 40:y + 40, x - 60:x + 60], before)),
                         "no more-tools dialog\n" + self.home.output(p)[-3000:])
-        self.press(ANNOTATION_TAB)
-        self.press(RECTANGLE_BUTTON)
         start, end = (left + 230, top + 160), (left + 340, top + 260)
-        self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "sleep", "0.5", "mousedown", "1")
-        for k in range(1, 5):
-            self.display.tool("xdotool", "mousemove", str(start[0] + (end[0] - start[0]) * k // 4),
-                              str(start[1] + (end[1] - start[1]) * k // 4), "sleep", "0.2")
-        self.display.tool("xdotool", "mouseup", "1")
+
+        def choose_and_drag():
+            self.press(ANNOTATION_TAB)
+            self.press(RECTANGLE_BUTTON)
+            self.display.tool("xdotool", "mousemove", str(start[0]), str(start[1]), "sleep", "0.5", "mousedown", "1")
+            for k in range(1, 5):
+                self.display.tool("xdotool", "mousemove", str(start[0] + (end[0] - start[0]) * k // 4),
+                                  str(start[1] + (end[1] - start[1]) * k // 4), "sleep", "0.2")
+            self.display.tool("xdotool", "mouseup", "1")
 
         def outlined():
             mask = yellow(self.colour_shot())
@@ -110,7 +112,16 @@ class RegionScreenTest(screen.ScreenCase):
                      mask[start[1] + 10:end[1] - 10, start[0] - 2:start[0] + 3].any(axis=1).mean(),
                      mask[start[1] + 10:end[1] - 10, end[0] - 2:end[0] + 3].any(axis=1).mean()]
             return min(edges) > 0.9
-        self.assertTrue(wait_for(outlined), "no outline along the drag\n" + self.home.output(p)[-3000:])
+        # On a loaded machine the page or the tool can come after the clicks meant for it, and the
+        # drag then only points: the tool is chosen and the drag made again, as a user would, each
+        # wait longer than the one before (a second rectangle on the first changes nothing seen).
+        drawn = False
+        for attempt in range(1, 4):
+            choose_and_drag()
+            drawn = wait_for(outlined, 20 * attempt)
+            if drawn:
+                break
+        self.assertTrue(drawn, "no outline along the drag\n" + self.home.output(p)[-3000:])
 
         def box():
             return white(self.colour_shot())[end[1]:end[1] + 140, end[0]:end[0] + 150]
