@@ -6,6 +6,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVDataManipulator.h"
+#include "api/host/IVLoader.h"
 #include "api/host/IXCaptureManager.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/host/WorklistMsg.h"
@@ -14,7 +15,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/CodePage.h"
-#include "api/framework/StandInJournal.h"
+#include "viewer/loading/LoaderTypes.h"
 #include "viewer/workflow/VExtCallBroker.h"
 
 #include <algorithm>
@@ -207,9 +208,26 @@ int CVDataManager::AddExam(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>*
     return 1;
 }
 
+// The headers of the study's presentation-state instances, read at once so that the views
+// can apply them; an instance without a readable header is passed over.
 int CVDataManager::LoadPresentationStates(CVDataStudyInfo* study)
 {
-    (void)study;
-    NoteStandInCall("CVDataManager::LoadPresentationStates");
-    return 0;
+    auto* loader = GetViewerObject<IVLoader>(corbant::kViewerLoader);
+    if (study == nullptr || loader == nullptr)
+        return 1;
+    for (int s = 0; s < study->GetNumOfNonImageSeries(); ++s) {
+        CVDataSeriesInfo* series = study->GetNonImageSeriesInfoByIndex(s);
+        if (series == nullptr || series->GetModality() != L"PR")
+            continue;
+        for (int i = 0; i < series->GetInstanceCount(); ++i) {
+            CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
+            CString callerId;
+            CString imageType;
+            void* header = nullptr;
+            if (instance != nullptr &&
+                loader->Request(LTT_HEADER, instance, callerId, imageType, &header, 0, 0, 1) == 3 && header != nullptr)
+                study->AddGSPS(static_cast<CDcmObject*>(header));
+        }
+    }
+    return 1;
 }
