@@ -3,6 +3,7 @@
 // answer document in the same run.
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/host/IXCaptureManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/WorklistMsg.h"
 #include "api/host/XmlHelpers.h"
@@ -83,10 +84,19 @@ public:
     std::string answer;
 };
 
+// The capture sets an opened study registers with.
+class Captures : public IXCaptureManager {
+public:
+    bool IsAcceptableFunction(const CString&) override { return true; }
+    int SelectCaptureSet(CString) override { return 1; }
+    void* AddCaptureSet(CString, int) override { return this; }
+};
+
 struct Fixture {
     benchkit::ScratchFolder folder{"pelidor_bench_related_"};
     std::string answerFile;
     AnsweringStudyList studyList;
+    Captures captures;
 
     Fixture()
     {
@@ -94,6 +104,7 @@ struct Fixture {
         SetGlobalObjectInterface([](int id) { return Lookup(Objects(true), id); });
         SetViewerObjectInterface([](int id) { return Lookup(Objects(false), id); });
         Objects(true)[corbant::kGlobalStudyListModule] = static_cast<IXCommonModule*>(&studyList);
+        Objects(true)[corbant::kGlobalCaptureManager] = static_cast<IXCaptureManager*>(&captures);
         studyList.answer = "<worklist>" + Response(Study("1.2", "K2", kSeries)) + Response(Study("1.1", "K1", 0)) +
                            "</worklist>";
         answerFile = (folder.path() / "answer.xml").string();
@@ -149,9 +160,14 @@ void BM_RelatedExam3000_Records(benchmark::State& state)
         state.ResumeTiming();
         const int result = opening->data.RequestOpenRelatedExam(0, 0, CString(), 0, nullptr);
         state.PauseTiming();
-        if (result != 2 || InstancesOf(opening->data.FindLoaded(L"1.2")) != kSeries * kPerSeries)
-            state.SkipWithError("the prior's records were not built");
+        const int built = InstancesOf(opening->data.FindLoaded(L"1.2"));
         opening.reset();
+        if (result != 2 || built != kSeries * kPerSeries) {
+            state.SkipWithError(("the prior's records were not built: " + std::to_string(result) + ", " +
+                                 std::to_string(built) + " instances")
+                                    .c_str());
+            break;
+        }
         state.ResumeTiming();
     }
 }
