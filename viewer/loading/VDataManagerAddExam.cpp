@@ -16,6 +16,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "base/CodePage.h"
 #include "viewer/loading/LoaderTypes.h"
+#include "viewer/loading/VDataManipulator.h"
 #include "viewer/workflow/VExtCallBroker.h"
 
 #include <algorithm>
@@ -40,18 +41,6 @@ int InstanceCount(const IXMLDOMNodePtr& studyNode)
 {
     const int count = GetNodeCountByName(studyNode, L"series/instance");
     return count > 0 ? count : 0;
-}
-
-// Series that report themselves not opened leave the new record.
-void RemoveUnopenedSeries(CVDataStudyInfo& study)
-{
-    for (int i = 0; i < study.GetNumOfSeries();) {
-        CVDataSeriesInfo* series = study.GetSeriesInfo(i);
-        if (series != nullptr && series->IsOpenedSeries() == 0)
-            study.RemoveSeries(series);
-        else
-            ++i;
-    }
 }
 
 // The series move into the loaded record one by one; those it refuses are destroyed.
@@ -128,7 +117,7 @@ int CVDataManager::AddExam(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>*
         IXMLDOMNodeListPtr keyObjects = SelectNodes(studyNode, L"series[modality/text() ='KO']");
         for (long i = 0; keyObjects && i < keyObjects->Getlength(); ++i)
             study->CreateSeries(keyObjects->Getitem(i), 0, 1, 0, 0);
-        RemoveUnopenedSeries(*study);
+        CVDataManipulator::RemoveSeriesNotOpened(*study);
         const CString uid = study->GetStudyUID();
         // The response after a study's own lists its related studies; it opens nothing itself.
         IXMLDOMNodePtr related = r + 1 < count ? responses->Getitem(r + 1) : IXMLDOMNodePtr();

@@ -56,6 +56,8 @@ public:
     int ListOpenedAndRelatedStudies(IXMLDOMNodePtr target, CString studyUID);
     // Sends exam_close for the listed opened_study keys the viewer no longer holds.
     int ReportExamClose(IXMLDOMNodePtr listed);
+    // The image series that the answer marks not opened leave the record.
+    static void RemoveSeriesNotOpened(CVDataStudyInfo& study);
 
     // An opened study known without its series gets them from the worklist side: 2 when
     // reloaded, 0 when there was nothing to do or the worklist side refused.
@@ -98,9 +100,8 @@ private:
     bool AskToLoadUnmigrated() const;
 
     // The series of an answered study element: its image series with that merge switch, its
-    // key-object series; and the series the answer does not open taken out again.
+    // key-object series.
     static void CreateAnsweredSeries(CVDataStudyInfo& study, const IXMLDOMNodePtr& studyNode, int openType, int merge);
-    static void RemoveSeriesNotOpened(CVDataStudyInfo& study);
     // The steps of OpenStudiesFromResponse.
     struct ResponseRun;
     int OpenFirstResponse(IXMLDOMNodePtr response, ResponseRun& run);

@@ -112,18 +112,6 @@ protected:
             records += Data().GetLoadedStudy(i)->GetStudyUID() == uid ? 1 : 0;
         return records;
     }
-    // A virtual monitor holds an image set of the study.
-    static bool ShowsStudy(const CString& uid)
-    {
-        CVLayoutManager& layout = CVViewerObjectSet::Get().LayoutManager();
-        for (int i = 0; i < layout.GetVirtualMonitorCount(); ++i) {
-            CString study, series, first, second;
-            layout.GetVirtualMonitor(i)->GetImageSetKeys(study, series, first, second);
-            if (study == uid)
-                return true;
-        }
-        return false;
-    }
     // The records go only once the loader has let go of their frames; the screens are emptied.
     void Forget()
     {
@@ -297,7 +285,7 @@ TEST_F(OpenStudyTest, AddingToTheOpenExamsOpensTheFirstAndClearsTheBatchFlag)
     EXPECT_EQ(related->GetSelectedFlag(), 1);
     EXPECT_EQ(related->GetBookmark(), 1);
     EXPECT_EQ(related->GetStudyGroupID(), current->GetStudyGroupID());
-    EXPECT_TRUE(ShowsStudy(L"1.2.61"));
+    EXPECT_TRUE(module_test::HoldsImageSetOf(L"1.2.61"));
     // The single-study form for a study already loaded builds no second record.
     EXPECT_EQ(Open(1009, OpenAnswer(L"1.2.61", DaysAgo(1), L"")), 1);
     EXPECT_EQ(RecordsOf(L"1.2.61"), 1);
@@ -371,7 +359,7 @@ TEST_F(OpenStudyTest, TheParentStudyAndTheAnsweredOpenStudiesReachTheScreen)
         Forget();
         ASSERT_EQ(Open(1000, OpenAnswer(L"1.2.90", DaysAgo(2), L"")), 1);
         ASSERT_EQ(Open(1000, OpenAnswer(L"1.2.91", DaysAgo(1), L"")), 1);
-        ASSERT_FALSE(ShowsStudy(L"1.2.90"));
+        ASSERT_FALSE(module_test::HoldsImageSetOf(L"1.2.90"));
         TakeStandInCalls();
         // The parent named is the current study: nothing changes before the answered studies.
         CString text;
@@ -384,7 +372,7 @@ TEST_F(OpenStudyTest, TheParentStudyAndTheAnsweredOpenStudiesReachTheScreen)
         EXPECT_EQ(Open(1768, document), 0);
         EXPECT_TRUE(Has(TakeStandInCalls(), "study list Request 1557"));
         EXPECT_EQ(Data().GetCurrentStudyUID(), CString(L"1.2.91"));
-        EXPECT_EQ(ShowsStudy(L"1.2.90"), c.shown);
+        EXPECT_EQ(module_test::HoldsImageSetOf(L"1.2.90"), c.shown);
     }
     // A parent other than the current study becomes current.
     IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
