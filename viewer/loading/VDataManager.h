@@ -181,7 +181,7 @@ public:
     // study opened, another patient's opened study made current): 2, or -1 when the answer
     // is for new exams.
     int OpenStudyFromXML(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>* out, int open);
-    // Presentation-state headers come with their own work; noted, 0.
+    // Reads the headers of the study's presentation-state instances into it: 1.
     int LoadPresentationStates(CVDataStudyInfo* study);
     // Closing: the exam's record and the related studies listed with it leave memory and
     // the worklist side gets exam_close (always for SendExamClose, with notify for
@@ -192,6 +192,9 @@ public:
     // The opened study of that UID becomes the current and, with makeCurrent, the displayed
     // study: 1, 2 for a demo-folder study with its series, 0 when nothing changed.
     int ChangeOpenedStudy(CString studyUID, int makeCurrent = 1);
+    // After a change of the current study: a new presentation for the previous study and the
+    // current one shown again, with loading stopped meanwhile.
+    void ShowChangedCurrentStudy(CString previousUID);
     // Data units: made for a loaded study (null when none has the UID) and owned until
     // released; a release of a unit the manager does not hold deletes nothing and answers 0.
     CVDataUnit* CreateDataUnit(CString studyUID, CString seriesUID, CString sequenceUID, int mode,

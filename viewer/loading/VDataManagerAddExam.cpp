@@ -6,6 +6,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVDataManipulator.h"
+#include "api/host/IVLoader.h"
 #include "api/host/IXCaptureManager.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/host/WorklistMsg.h"
@@ -14,7 +15,8 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/CodePage.h"
-#include "api/framework/StandInJournal.h"
+#include "viewer/loading/LoaderTypes.h"
+#include "viewer/loading/VDataManipulator.h"
 #include "viewer/workflow/VExtCallBroker.h"
 
 #include <algorithm>
@@ -39,18 +41,6 @@ int InstanceCount(const IXMLDOMNodePtr& studyNode)
 {
     const int count = GetNodeCountByName(studyNode, L"series/instance");
     return count > 0 ? count : 0;
-}
-
-// Series that report themselves not opened leave the new record.
-void RemoveUnopenedSeries(CVDataStudyInfo& study)
-{
-    for (int i = 0; i < study.GetNumOfSeries();) {
-        CVDataSeriesInfo* series = study.GetSeriesInfo(i);
-        if (series != nullptr && series->IsOpenedSeries() == 0)
-            study.RemoveSeries(series);
-        else
-            ++i;
-    }
 }
 
 // The series move into the loaded record one by one; those it refuses are destroyed.
@@ -127,7 +117,7 @@ int CVDataManager::AddExam(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>*
         IXMLDOMNodeListPtr keyObjects = SelectNodes(studyNode, L"series[modality/text() ='KO']");
         for (long i = 0; keyObjects && i < keyObjects->Getlength(); ++i)
             study->CreateSeries(keyObjects->Getitem(i), 0, 1, 0, 0);
-        RemoveUnopenedSeries(*study);
+        CVDataManipulator::RemoveSeriesNotOpened(*study);
         const CString uid = study->GetStudyUID();
         // The response after a study's own lists its related studies; it opens nothing itself.
         IXMLDOMNodePtr related = r + 1 < count ? responses->Getitem(r + 1) : IXMLDOMNodePtr();
@@ -207,9 +197,26 @@ int CVDataManager::AddExam(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>*
     return 1;
 }
 
+// The headers of the study's presentation-state instances, read at once so that the views
+// can apply them; an instance without a readable header is passed over.
 int CVDataManager::LoadPresentationStates(CVDataStudyInfo* study)
 {
-    (void)study;
-    NoteStandInCall("CVDataManager::LoadPresentationStates");
-    return 0;
+    auto* loader = GetViewerObject<IVLoader>(corbant::kViewerLoader);
+    if (study == nullptr || loader == nullptr)
+        return 1;
+    for (int s = 0; s < study->GetNumOfNonImageSeries(); ++s) {
+        CVDataSeriesInfo* series = study->GetNonImageSeriesInfoByIndex(s);
+        if (series == nullptr || series->GetModality() != L"PR")
+            continue;
+        for (int i = 0; i < series->GetInstanceCount(); ++i) {
+            CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
+            CString callerId;
+            CString imageType;
+            void* header = nullptr;
+            if (instance != nullptr &&
+                loader->Request(LTT_HEADER, instance, callerId, imageType, &header, 0, 0, 1) == 3 && header != nullptr)
+                study->AddGSPS(static_cast<CDcmObject*>(header));
+        }
+    }
+    return 1;
 }

@@ -234,9 +234,7 @@ int CVDataManager::OpenStudyFromXML(_WORKLIST_MSG* record, std::vector<CVDataStu
         return result;
     const CString previous = m_strCurrentStudyUID;
     if (ChangeOpenedStudy(target, 1) != 0 && GetCurrentStudy() != nullptr) {
-        StopLoading(0);
-        ShowChangedStudy(GetCurrentStudy(), previous);
-        StartLoading(0);
+        ShowChangedCurrentStudy(previous);
         HandBaseStudyToSimpleView();
         result = 2;
     }
@@ -296,6 +294,16 @@ bool CVDataManager::MatchOtherPatient(const IXMLDOMNodePtr& answer, const IXMLDO
             break;
     }
     return false;
+}
+
+void CVDataManager::ShowChangedCurrentStudy(CString previousUID)
+{
+    CVDataStudyInfo* current = GetCurrentStudy();
+    if (current == nullptr)
+        return;
+    StopLoading(0);
+    vdatamanagerrelated::ShowChangedStudy(current, previousUID);
+    StartLoading(0);
 }
 
 void CVDataManager::SwitchToPatientOf(const IXMLDOMNodePtr& answer, const IXMLDOMNodePtr& studyNode,

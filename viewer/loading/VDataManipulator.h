@@ -7,6 +7,7 @@
 #include "xml/XMLDOMNode.h"
 
 #include <map>
+#include <memory>
 
 class CVDataStudyInfo;
 
@@ -40,15 +41,23 @@ private:
     std::map<CString, CStringList*> m_stringLists;
 
 public:
-    // Study handling of the open messages; until it is built each answers 0, nothing done.
+    // Study handling of the open messages (data: the module message record). The answered
+    // studies become related exams of the study on screen and are laid out beside it: 1, 0
+    // when nothing was opened or the displayed study has no opened series.
+    int OpenStudiesFromResponse(void* data, int allResponses);
+    // The parent study of a prior made current, then the answered studies already loaded
+    // opened on screen: 2, 0 without record or current study.
     int OpenParentAndRelatedStudies(void* data);
-    int OpenStudiesFromResponse(void* data, int batchStart);
-    int OpenListedRelatedExams(void* data);
+    // The related exams of the study named by the key node and its following siblings
+    // opened by request: 2, 0 without data manager, node or study.
+    int OpenListedRelatedExams(IXMLDOMNodePtr firstKey, CVDataStudyInfo* study);
     // Appends opened_study with the study's key and related_study for each of its selected or
     // bookmarked exams that no other opened study lists: 2, 0 without node or study.
     int ListOpenedAndRelatedStudies(IXMLDOMNodePtr target, CString studyUID);
     // Sends exam_close for the listed opened_study keys the viewer no longer holds.
     int ReportExamClose(IXMLDOMNodePtr listed);
+    // The image series that the answer marks not opened leave the record.
+    static void RemoveSeriesNotOpened(CVDataStudyInfo& study);
 
     // An opened study known without its series gets them from the worklist side: 2 when
     // reloaded, 0 when there was nothing to do or the worklist side refused.
@@ -89,4 +98,16 @@ private:
     void TieRelatedExam(CVDataStudyInfo* built, IXMLDOMNodePtr partner, const StudyAnswerRun& run);
     // The question for a study the archive has not migrated yet; true to go on.
     bool AskToLoadUnmigrated() const;
+
+    // The series of an answered study element: its image series with that merge switch, its
+    // key-object series.
+    static void CreateAnsweredSeries(CVDataStudyInfo& study, const IXMLDOMNodePtr& studyNode, int openType, int merge);
+    // The steps of OpenStudiesFromResponse.
+    struct ResponseRun;
+    int OpenFirstResponse(IXMLDOMNodePtr response, ResponseRun& run);
+    void OpenEveryResponse(IXMLDOMNodeListPtr responses, ResponseRun& run);
+    void OpenBesideLoaded(CVDataStudyInfo& loaded, std::unique_ptr<CVDataStudyInfo> record, IXMLDOMNodePtr related,
+                          ResponseRun& run);
+    void OpenAsNewRecord(std::unique_ptr<CVDataStudyInfo> record, IXMLDOMNodePtr studyNode, IXMLDOMNodePtr related,
+                         ResponseRun& run);
 };

@@ -37,27 +37,6 @@ int InstanceCountOfStudy(const IXMLDOMNodePtr& study)
     return count > 0 ? count : 0;
 }
 
-void RemoveSeriesNotOpened(CVDataStudyInfo& study)
-{
-    for (int i = 0; i < study.GetNumOfSeries();) {
-        CVDataSeriesInfo* series = study.GetSeriesInfo(i);
-        if (series != nullptr && series->IsOpenedSeries() == 0)
-            study.RemoveSeries(series);
-        else
-            ++i;
-    }
-}
-
-void CreateAnsweredSeries(CVDataStudyInfo& study, const IXMLDOMNodePtr& studyNode, int openType)
-{
-    IXMLDOMNodeListPtr images = SelectNodes(studyNode, L"series[modality/text() !='KO']");
-    for (long i = 0; images && i < images->Getlength(); ++i)
-        study.CreateSeries(images->Getitem(i), openType, 0, 1, 0);
-    IXMLDOMNodeListPtr keyObjects = SelectNodes(studyNode, L"series[modality/text() ='KO']");
-    for (long i = 0; keyObjects && i < keyObjects->Getlength(); ++i)
-        study.CreateSeries(keyObjects->Getitem(i), 0, 1, 0, 0);
-}
-
 CVDataManager* DataManager()
 {
     return GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
@@ -84,6 +63,28 @@ void BookmarkRelatedExam(CVDataStudyInfo& current, const CString& uid)
 }
 
 } // namespace vdatamanipulatorreload
+
+void CVDataManipulator::RemoveSeriesNotOpened(CVDataStudyInfo& study)
+{
+    for (int i = 0; i < study.GetNumOfSeries();) {
+        CVDataSeriesInfo* series = study.GetSeriesInfo(i);
+        if (series != nullptr && series->IsOpenedSeries() == 0)
+            study.RemoveSeries(series);
+        else
+            ++i;
+    }
+}
+
+void CVDataManipulator::CreateAnsweredSeries(CVDataStudyInfo& study, const IXMLDOMNodePtr& studyNode, int openType,
+                                             int merge)
+{
+    IXMLDOMNodeListPtr images = SelectNodes(studyNode, L"series[modality/text() !='KO']");
+    for (long i = 0; images && i < images->Getlength(); ++i)
+        study.CreateSeries(images->Getitem(i), openType, 0, merge, 0);
+    IXMLDOMNodeListPtr keyObjects = SelectNodes(studyNode, L"series[modality/text() ='KO']");
+    for (long i = 0; keyObjects && i < keyObjects->Getlength(); ++i)
+        study.CreateSeries(keyObjects->Getitem(i), 0, 1, 0, 0);
+}
 
 int CVDataManipulator::ReloadStudy(CString studyUID)
 {
@@ -204,7 +205,7 @@ int CVDataManipulator::ReadStudyAnswer(IXMLDOMNodePtr answer, const StudyAnswerR
             continue;
         }
         if (SelectSingleNode(studyNode, L"series")) {
-            CreateAnsweredSeries(*study, studyNode, openType);
+            CreateAnsweredSeries(*study, studyNode, openType, 1);
             if (reload) {
                 RemoveSeriesNotOpened(*study);
                 if (study->GetNumOfSeries() == 0)

@@ -113,7 +113,7 @@ int CXQuenrrAdarov::OpenParentStudy(OpenRun& run)
     if (auto* studyList = static_cast<IXCommonModule*>(GetGlobalObject(corbant::kGlobalStudyListModule)))
         studyList->Request(kRequestOpenRelated, this, nullptr, &openRelated);
     if (openRelated != 0 && layout.GetDisplayMode() == 0) {
-        objects.DataManipulator().OpenListedRelatedExams(&run.message);
+        objects.DataManipulator().OpenListedRelatedExams(keys->Getitem(0), data.GetCurrentStudy());
         return result;
     }
     CVDataStudyInfo* current = data.GetCurrentStudy();

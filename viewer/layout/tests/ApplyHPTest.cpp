@@ -318,12 +318,37 @@ TEST_F(ApplyHPTest, TheMammographyPresetTakesOverAPlainApplicationThatSkipsThePr
     SetText(protocol, 1027, L"Mammo");
     SetNumber(protocol, 1042, 1);
     EXPECT_EQ(layout->ApplyHP(0, nullptr), 2);
-    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CVLayoutManager::ApplyFirstMammoPreset"}));
-    EXPECT_EQ(layout->GetParamLayout()->GetMonitorCount(), 0) << "no layout of its own";
+    EXPECT_EQ(layout->GetParamLayout()->GetMonitorCount(), 2) << "the preset lays out the protocol's screens";
 
     int opened = 4;
     EXPECT_EQ(layout->ApplyHP(1, &opened), 2) << "an opened study's values lay the protocol out";
     EXPECT_EQ(layout->GetParamLayout()->GetMonitorCount(), 2) << "the protocol's own screens";
+}
+
+// The first mammography preset moves the study list to the screen of the protocol's
+// study-list image set, or hides it when the protocol has none.
+TEST_F(ApplyHPTest, TheMammographyPresetPlacesTheStudyList)
+{
+    EXPECT_EQ(layout->ApplyFirstMammoPreset(), -1) << "no current protocol";
+    CWnd list;
+    list.CreateEx(0, AfxRegisterWndClass(0), L"List", WS_POPUP | WS_VISIBLE, RECT{1100, 10, 1200, 110}, nullptr, 0);
+    screens.worklist = list.GetSafeHwnd();
+    const struct {
+        const wchar_t* second;
+        int shownOn;
+        bool hidden;
+    } cases[] = {{L"Worklist", 1, false}, {L"1 X 1", -1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CStringA(c.second).GetString());
+        Protocol(L"", {L"1 X 1", c.second}, {{0, 0, {0, 0, 100, 100}}});
+        screens.worklistShownOn = -1;
+        screens.worklistHidden = 0;
+        EXPECT_EQ(layout->ApplyFirstMammoPreset(), 2);
+        EXPECT_EQ(screens.worklistShownOn, c.shownOn);
+        EXPECT_EQ(screens.worklistHidden > 0, c.hidden);
+    }
+    screens.worklist = nullptr;
+    list.DestroyWindow();
 }
 
 TEST_F(ApplyHPTest, AnEmptyOrAbsurdProtocolEndsWithoutLoopingOrCrashing)

@@ -4,6 +4,8 @@
 #include "viewer/loading/VDataManager.h"
 
 #include "api/framework/ObjectIds.h"
+#include "Ambrel/DcmObject.h"
+#include "api/host/IVLoader.h"
 #include "api/host/ModulePayloads.h"
 #include "api/host/tests/InfoFromServerFake.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -441,6 +443,57 @@ TEST_F(RelatedExamTest, RemovingAllExamsReportsEachAndKeepsOnlyShownRecords)
     EXPECT_EQ(data.RemoveAllExam(0), 1);
     EXPECT_EQ(data.GetLoadedStudyCount(), 0);
     EXPECT_EQ(studyList.closes.size(), 1u);
+}
+
+// The loader's header reading as the presentation states ask for it: a header for the
+// instances it knows, none for the others.
+class HeaderLoader : public IVLoader {
+public:
+    int Request(int code, void* target, CString&, CString&, void** result, int, int, int) override
+    {
+        auto* instance = static_cast<CVDataInstanceInfo*>(target);
+        asked.push_back(instance->GetSOPInstanceUID());
+        const auto found = headers.find(instance->GetSOPInstanceUID());
+        if (code != 14 || found == headers.end())
+            return 0;
+        *result = found->second;
+        return 3;
+    }
+    int ReleaseRequest(int, void**, CString*, int) override { return 1; }
+    std::map<CString, CDcmObject*> headers;
+    std::vector<CString> asked;
+};
+
+TEST_F(RelatedExamTest, PresentationStatesAreReadFromTheHeadersOfTheirInstances)
+{
+    HeaderLoader loader;
+    CDcmObject first;
+    loader.headers[L"9.2.1"] = &first;
+    host.Viewer(corbant::kViewerLoader, static_cast<IVLoader*>(&loader));
+    const auto series = [](const char* uid, const char* modality, int instances) {
+        std::string text = std::string("<series><series_instance_uid>") + uid + "</series_instance_uid><modality>" +
+                           modality + "</modality>";
+        for (int i = 1; i <= instances; ++i)
+            text += std::string("<instance><sop_instance_uid>") + uid + "." + std::to_string(i) +
+                    "</sop_instance_uid></instance>";
+        return text + "</series>";
+    };
+    const std::string answer = Answer(Response("<study mode=\"0\"><patient_id>P9</patient_id><study_instance_uid>9"
+                                               "</study_instance_uid><study_key>K9</study_key>" +
+                                               series("9.1", "CT", 1) + series("9.2", "PR", 2) + "</study>") +
+                                      Response(""));
+    _WORKLIST_MSG record;
+    record.answer = Parse(CString(answer.c_str()));
+    ASSERT_EQ(data.AddExam(&record, nullptr, 1), 1);
+    CVDataStudyInfo* study = data.FindLoaded(L"9");
+    ASSERT_NE(study, nullptr);
+    // Only the presentation-state instances are asked for; the one without a header is passed over.
+    EXPECT_EQ(loader.asked, (std::vector<CString>{L"9.2.1", L"9.2.2"}));
+    EXPECT_EQ(study->GetGSPS(0), &first);
+    EXPECT_EQ(study->GetGSPS(1), nullptr);
+    EXPECT_EQ(data.LoadPresentationStates(nullptr), 1);
+    data.ReleaseAll();
+    host.Viewer(corbant::kViewerLoader, nullptr);
 }
 
 } // namespace relatedexamtest

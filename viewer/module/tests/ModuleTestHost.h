@@ -243,13 +243,10 @@ inline int SendProfile(IXCommonModule& module, void* owner)
     return module.Send(1401, nullptr, &record);
 }
 
-// Whether the layout put the study on screen: the first monitor shows it and one of the
-// virtual monitors holds an image set of it.
-inline bool IsOnScreen(const CString& uid)
+// A virtual monitor holds an image set of the study.
+inline bool HoldsImageSetOf(const CString& uid)
 {
     CVLayoutManager& layout = CVViewerObjectSet::Get().LayoutManager();
-    if (layout.GetMonitorStudyKey(0) != uid)
-        return false;
     for (int i = 0; i < layout.GetVirtualMonitorCount(); ++i) {
         CString study, series, first, second;
         layout.GetVirtualMonitor(i)->GetImageSetKeys(study, series, first, second);
@@ -257,6 +254,13 @@ inline bool IsOnScreen(const CString& uid)
             return true;
     }
     return false;
+}
+
+// Whether the layout put the study on screen: the first monitor shows it and one of the
+// virtual monitors holds an image set of it.
+inline bool IsOnScreen(const CString& uid)
+{
+    return CVViewerObjectSet::Get().LayoutManager().GetMonitorStudyKey(0) == uid && HoldsImageSetOf(uid);
 }
 
 // Every frame is emptied, so that a study shown before does not count as shown again.

@@ -105,6 +105,13 @@ protected:
         return module->Send(id, nullptr, &record);
     }
     CVDataManager& Data() { return CVViewerObjectSet::Get().DataManager(); }
+    int RecordsOf(const CString& uid)
+    {
+        int records = 0;
+        for (int i = 0; i < Data().GetLoadedStudyCount(); ++i)
+            records += Data().GetLoadedStudy(i)->GetStudyUID() == uid ? 1 : 0;
+        return records;
+    }
     // The records go only once the loader has let go of their frames; the screens are emptied.
     void Forget()
     {
@@ -262,15 +269,140 @@ TEST_F(OpenStudyTest, AddingToTheOpenExamsOpensTheFirstAndClearsTheBatchFlag)
     EXPECT_TRUE(Has(TakeStandInCalls(), "study list Send 1732 OPEN_NORMAL"));
     EXPECT_EQ(module->GetBatchStartFlag(), 0);
 
-    // With an exam open the data manipulator adds them, told whether a batch starts.
+    // With an exam open the answered study joins it as a chosen related exam, laid out beside
+    // it: a record of its own, no second exam.
     module->Send(1307, nullptr, nullptr);
     ASSERT_EQ(module->GetBatchStartFlag(), 1);
     TakeStandInCalls();
-    EXPECT_EQ(Open(1009, OpenAnswer(L"1.2.61", DaysAgo(1), L"")), 0);
-    EXPECT_TRUE(Has(TakeStandInCalls(), "CVDataManipulator::OpenStudiesFromResponse 1"));
+    EXPECT_EQ(Open(1009, OpenAnswer(L"1.2.61", DaysAgo(1), L"")), 1);
     EXPECT_EQ(module->GetBatchStartFlag(), 0);
-    EXPECT_EQ(Open(1009, OpenAnswer(L"1.2.61", DaysAgo(1), L"")), 0);
-    EXPECT_TRUE(Has(TakeStandInCalls(), "CVDataManipulator::OpenStudiesFromResponse 0"));
+    CVDataStudyInfo* current = Data().FindLoaded(L"1.2.60");
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(Data().GetOpenedStudyCount(), 1);
+    EXPECT_EQ(RecordsOf(L"1.2.61"), 1);
+    const CVDataStudyInfo* related = current->GetRelatedExam(CString(L"1.2.61"));
+    ASSERT_NE(related, nullptr);
+    EXPECT_EQ(related->GetSelectedFlag(), 1);
+    EXPECT_EQ(related->GetBookmark(), 1);
+    EXPECT_EQ(related->GetStudyGroupID(), current->GetStudyGroupID());
+    EXPECT_TRUE(module_test::HoldsImageSetOf(L"1.2.61"));
+    // The single-study form for a study already loaded builds no second record.
+    EXPECT_EQ(Open(1009, OpenAnswer(L"1.2.61", DaysAgo(1), L"")), 1);
+    EXPECT_EQ(RecordsOf(L"1.2.61"), 1);
+    EXPECT_EQ(Data().GetCurrentStudyUID(), CString(L"1.2.60"));
+}
+
+// Answers added to the open exams that are empty, cut short or odd: nothing opened twice,
+// the current study kept, in the single-study and the every-response form.
+TEST_F(OpenStudyTest, OddAnswersAddedToTheOpenExamsKeepTheCurrentStudy)
+{
+    const CString series = L"<series><series_instance_uid>S.1</series_instance_uid><modality>CT</modality>"
+                           L"<instance><sop_instance_uid>S.1.1</sop_instance_uid></instance></series>";
+    const CString pr = L"<series><series_instance_uid>P.1</series_instance_uid><modality>PR</modality>"
+                       L"<instance><sop_instance_uid>P.1.1</sop_instance_uid></instance></series>";
+    const auto study = [&](const wchar_t* uid, const CString& content) {
+        return L"<response status=\"SUCCESS\"><study><study_key>" + CString(uid) + L"</study_key><study_instance_uid>" +
+               CString(uid) + L"</study_instance_uid>" + content + L"</study></response>";
+    };
+    struct Case {
+        const char* name;
+        CString answer;
+        const wchar_t* added;   // a study the every-response form must have loaded
+        const wchar_t* passed;  // and one it must have passed over
+    };
+    const Case cases[] = {
+        {"no response", L"<worklist/>", nullptr},
+        {"no successful response", L"<worklist><response status=\"FAIL\"><study/></response></worklist>", nullptr},
+        {"cut short", L"<worklist><response status=\"SUCCESS\"><study><study_key>", nullptr},
+        {"study without UID or key", L"<worklist><response status=\"SUCCESS\"><study>" + series + L"</study></response></worklist>",
+         nullptr},
+        {"series without UID", L"<worklist>" + study(L"2.1", L"<series><modality>CT</modality></series>") + L"</worklist>",
+         nullptr},
+        {"unknown elements", L"<worklist><odd/>" + study(L"2.2", L"<odd>1</odd>" + series) + L"<response/></worklist>", L"2.2"},
+        {"the same study twice",
+         L"<worklist>" + study(L"2.3", series) + L"<response status=\"SUCCESS\"/>" + study(L"2.3", series) + L"</worklist>",
+         L"2.3"},
+        {"presentation states only, then a study",
+         L"<worklist>" + study(L"2.4", pr) + study(L"2.5", series) + L"</worklist>", L"2.5", L"2.4"},
+    };
+    ASSERT_EQ(Open(1000, OpenAnswer(L"1.2.60", DaysAgo(1), L"")), 1);
+    // The every-response form first: the single form keeps a record of whatever it finds.
+    for (int every : {1, 0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (every != 0 ? ", every response" : ", first response"));
+            if (every != 0)
+                module->Send(1307, nullptr, nullptr);
+            IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+            document->loadXML(c.answer);
+            Open(1009, document);
+            EXPECT_EQ(Data().GetCurrentStudyUID(), CString(L"1.2.60"));
+            EXPECT_EQ(Data().GetOpenedStudyCount(), 1);
+            for (int i = 0; i < Data().GetLoadedStudyCount(); ++i)
+                EXPECT_EQ(RecordsOf(Data().GetLoadedStudy(i)->GetStudyUID()), 1);
+            if (every != 0 && c.added != nullptr)
+                EXPECT_NE(Data().FindLoaded(c.added), nullptr);
+            if (every != 0 && c.passed != nullptr)
+                EXPECT_EQ(Data().FindLoaded(c.passed), nullptr);
+        }
+    }
+}
+
+// The parent of a prior made current, then the answered studies already open shown by mode.
+TEST_F(OpenStudyTest, TheParentStudyAndTheAnsweredOpenStudiesReachTheScreen)
+{
+    const struct {
+        const wchar_t* mode;
+        bool shown;
+    } cases[] = {{L"0", true}, {L"2", true}, {L"x", true}, {L"1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CStringA(c.mode).GetString());
+        Forget();
+        ASSERT_EQ(Open(1000, OpenAnswer(L"1.2.90", DaysAgo(2), L"")), 1);
+        ASSERT_EQ(Open(1000, OpenAnswer(L"1.2.91", DaysAgo(1), L"")), 1);
+        ASSERT_FALSE(module_test::HoldsImageSetOf(L"1.2.90"));
+        TakeStandInCalls();
+        // The parent named is the current study: nothing changes before the answered studies.
+        CString text;
+        text.Format(L"<worklist><response_ex><parent_study_key>1.2.91</parent_study_key></response_ex>"
+                    L"<response status=\"SUCCESS\"><study mode=\"%s\"><study_key>1.2.90</study_key>"
+                    L"<study_instance_uid>1.2.90</study_instance_uid></study></response></worklist>",
+                    c.mode);
+        IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+        document->loadXML(text);
+        EXPECT_EQ(Open(1768, document), 0);
+        EXPECT_TRUE(Has(TakeStandInCalls(), "study list Request 1557"));
+        EXPECT_EQ(Data().GetCurrentStudyUID(), CString(L"1.2.91"));
+        EXPECT_EQ(module_test::HoldsImageSetOf(L"1.2.90"), c.shown);
+    }
+    // A parent other than the current study becomes current.
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    document->loadXML(L"<worklist><response_ex><parent_study_key>1.2.90</parent_study_key></response_ex></worklist>");
+    Open(1768, document);
+    EXPECT_EQ(Data().GetCurrentStudyUID(), CString(L"1.2.90"));
+    EXPECT_EQ(module->Send(1768, nullptr, nullptr), 0);
+}
+
+// The related exams an answer lists are opened by request, each key once.
+TEST_F(OpenStudyTest, ListedRelatedExamsOpenByRequest)
+{
+    ASSERT_EQ(Open(1000, OpenAnswer(L"1.2.95", DaysAgo(2), L"")), 1);
+    module->Send(1307, nullptr, nullptr);
+    ASSERT_EQ(Open(1009, OpenAnswer(L"1.2.96", DaysAgo(3), L"")), 1);
+    CVDataStudyInfo* exam = Data().FindLoaded(L"1.2.95")->GetRelatedExam(CString(L"1.2.96"));
+    ASSERT_NE(exam, nullptr);
+    exam->SetBookmark(0);
+    host->studyList.answers[1557] = 1;
+    TakeStandInCalls();
+    IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
+    document->loadXML(L"<worklist><response_ex><study_key>1.2.96</study_key><study_key>1.2.99</study_key>"
+                      L"</response_ex></worklist>");
+    Open(1008, document);
+    const Journal journal = TakeStandInCalls();
+    EXPECT_EQ(Starting(journal, "CVExtCallBroker::TriggerOpenRelated"),
+              Journal{"CVExtCallBroker::TriggerOpenRelated 1.2.96"});
+    EXPECT_EQ(exam->GetBookmark(), 1) << "the loaded exam is marked opened";
+    EXPECT_EQ(Data().FindLoaded(L"1.2.99"), nullptr);
+    host->studyList.answers.erase(1557);
 }
 
 TEST_F(OpenStudyTest, AStudyOpenedAgainIsClosedFirstWhenTheStudyListAsks)
@@ -307,7 +439,6 @@ TEST_F(OpenStudyTest, EachOpenMessageReachesItsOperation)
     const Case cases[] = {
         {1304, 0, "CXQuenrrAdarov::OpenSeries 6"},
         {1305, 0, "CXQuenrrAdarov::OpenSeries 5"},
-        {1768, 0, "CVDataManipulator::OpenParentAndRelatedStudies"},
         {1007, 1, nullptr},
         {1538, 1, nullptr},
         {1966, 1, nullptr},

@@ -1,0 +1,157 @@
+"""Multi-patient mode on three 1280 x 1024 screens: one 3840 x 1024 X screen split into three
+RandR monitors, which the program reads as three monitors. The medium, made at test time, holds
+two patients (a CT and an MR study of the first, two MR studies of the second); its viewer
+settings open studies in display mode 1 with a "multi_patient" monitor rule that hides the study
+list. Each patient's study opened from the study list gets a screen of its own, the first two
+screens in the order opened, and the screen left over shows the current study. Probes inside
+each screen's view are compared with dcmj2pnm's render of the study's first image; the program
+ends with exit code 0.
+PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+import shutil
+import sys
+import tempfile
+import unittest
+
+import ct_medium
+import pelidor_screen_test as screen
+from x11kit import XDisplay, wait_for
+
+WIDTH = 1280
+MR_COUNT = 3
+# The CT patient's first image, the second patient's first MR image.
+FIRST = {"CT": (1, 1), "MR3": ("MR3", 1)}
+
+
+def rule(hide):
+    return f"""<General><GUI_Option><OpenMode DisplayMode="1"/></GUI_Option><Layout_Setting>
+<Default_Layout Default_layout="Default"><Modality_sequence Name="Default" Combine_series="0" Cell_layout="0101"
+ Use_sequence="0" Select_all_sequences="0" Use_Hangingprotocol="0" Multiframe_unfold="0">
+<Monitor_sequence Matching_Type="1" Monitor_Count="multi_patient" Hide_worklist="{hide}">
+<Monitor Index="0" Imageset_Layout_Name="1 X 1"/></Monitor_sequence>
+<Monitor_sequence Matching_Type="1" Monitor_Count="1"><Monitor Index="0" Imageset_Layout_Name="1 X 1"/>
+</Monitor_sequence></Modality_sequence></Default_Layout></Layout_Setting></General>"""
+
+
+def split_into_three(display):
+    """The X screen's output shrunk to the first 1280 pixels, two monitors without outputs beside
+    it: Qt lists the three, the output's (primary) first."""
+    mode = ["1280x1024", "108.00", "1280", "1328", "1440", "1688", "1024", "1025", "1028", "1066", "+hsync", "+vsync"]
+    steps = [["--newmode"] + mode, ["--addmode", "screen", "1280x1024"],
+             ["--fb", "3840x1024", "--output", "screen", "--mode", "1280x1024", "--primary"]]
+    steps += [["--setmonitor", "S%d" % n, "1280/338x1024/270+%d+0" % (n * WIDTH), "none"] for n in (1, 2)]
+    for step in steps:
+        done = display.tool("xrandr", *step)
+        if done.returncode != 0:
+            raise unittest.SkipTest("xrandr cannot split the screen: " + done.stderr)
+    monitors = display.tool("xrandr", "--listmonitors").stdout
+    if not monitors.startswith("Monitors: 3"):
+        raise unittest.SkipTest("the screen did not split: " + monitors)
+
+
+class MultiPatientTest(screen.ScreenCase):
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "dump2dcm", "dcmmkdir", "dcmj2pnm", "xdotool", "xrandr"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        cls.display = XDisplay(screens=("3840x1024x24",))
+        split_into_three(cls.display)
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-multi-")
+        cls.medium, cls.files = ct_medium.make_medium(cls.folder, (4,), MR_COUNT, mr_studies=(2, 3, 4),
+                                                      patient_of={2: 1, 4: 3})
+        cls.renders = {}
+
+    def tearDown(self):
+        if screen.SHOTS and self.home.running:
+            with open(screen.SHOTS + "/multi-patient.log", "w") as out:
+                out.write(self.home.output(self.home.running[0]))
+        super().tearDown()
+
+    def view_of(self, shot, monitor):
+        """The view area of a screen: right of the frame's bars, under its toolbar, to the edges."""
+        left = monitor * WIDTH + screen.FRAME_BARS_WIDTH
+        return (left, 40, WIDTH - screen.FRAME_BARS_WIDTH - 4, shot.shape[0] - 40)
+
+    def showing(self, shot, monitor, key):
+        """The screen's view shows the study's first image: a square of grey, probed."""
+        series, number = FIRST[key]
+        rect = self.shown_image(shot, self.view_of(shot, monitor))
+        if rect is None or rect[2] < 64 or abs(rect[2] - rect[3]) > 2:
+            return False
+        return self.mismatch(shot, rect, series, number) <= screen.TOLERANCE
+
+    def settle(self):
+        """Until two screenshots agree: the windows have painted."""
+        previous = [None]
+
+        def settled():
+            shot = self.screenshot(False)
+            same = previous[0] is not None and (shot == previous[0]).all()
+            previous[0] = shot
+            return same
+        wait_for(settled, 60)
+
+    def shows(self, monitor, key):
+        """Whether the screen's view shows the first image of that study, within the wait."""
+        return bool(wait_for(lambda: self.showing(self.screenshot(), monitor, key), 60))
+
+    def shown_anywhere(self, key):
+        return bool(wait_for(lambda: any(self.showing(self.screenshot(), m, key) for m in range(3)), 60))
+
+    def list_monitor(self, p):
+        """The screen the visible study list stands on; None when it is hidden."""
+        lists = self.display.windows("^CD Publisher$", p.pid, visible_only=True)
+        if not lists:
+            return None
+        geometry = self.display.tool("xdotool", "getwindowgeometry", lists[0]).stdout
+        x = int(geometry.split("Position: ")[1].split(",")[0])
+        return x // WIDTH
+
+    def open_from_list(self, p, row):
+        """The study list's row (from 0) opened by a double click, the list shown first when it is
+        hidden."""
+        if not self.display.windows("^CD Publisher$", p.pid, visible_only=True):
+            main = wait_for(lambda: self.display.windows("^Tessarin Pelidor$", p.pid))[0]
+            self.display.tool("xdotool", "windowfocus", "--sync", main)
+            self.display.tool("xdotool", "key", "--clearmodifiers", "alt+v")
+            self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True)))
+        lists = self.display.windows("^CD Publisher$", p.pid, visible_only=True)
+        geometry = self.display.tool("xdotool", "getwindowgeometry", lists[0]).stdout
+        left = int(geometry.split("Position: ")[1].split(",")[0])
+        first = 110
+        if not hasattr(self, "pitch"):
+            shot = self.screenshot(False)
+            self.pitch = self.second_row(shot[:, left:left + WIDTH]) - first
+        self.display.tool("xdotool", "mousemove", str(left + 200), str(first + row * self.pitch), "click", "--repeat",
+                          "2", "--delay", "80", "1")
+
+    def run_two_patients(self, hide):
+        screen.write_profile(self.medium, general=rule(hide))
+        p = self.home.start(screen.PROGRAM, self.medium)
+        # With several monitors the study list first asks for its monitor: the first one.
+        self.assertTrue(self.display.answer("^Configure Display$", p.pid), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
+                        self.home.output(p))
+        self.settle()
+        self.keep("multi-patient-%s-list" % hide)
+        self.open_from_list(p, 0)
+        shown = self.shown_anywhere("CT")
+        self.keep("multi-patient-%s-first" % hide)
+        self.assertTrue(shown, self.home.output(p)[-4000:])
+        self.open_from_list(p, 2)
+        shown = self.shown_anywhere("MR3")
+        self.keep("multi-patient-%s-both" % hide)
+        self.assertTrue(shown, self.home.output(p)[-4000:])
+        return p
+
+    def test_with_the_list_hidden_the_studies_take_the_first_screens_and_the_last_the_current(self):
+        p = self.run_two_patients("1")
+        self.assertIsNone(self.list_monitor(p), "the study list stayed\n" + self.home.output(p)[-4000:])
+        self.assertTrue(self.shows(0, "CT"), self.home.output(p)[-4000:])
+        self.assertTrue(self.shows(1, "MR3"), self.home.output(p)[-4000:])
+        self.assertTrue(self.shows(2, "MR3"), "screen 2 shows the current study\n" + self.home.output(p)[-4000:])
+        self.close(p)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[1:])
