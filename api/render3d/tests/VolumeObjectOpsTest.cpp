@@ -193,6 +193,20 @@ TEST(ObjectMorphologyTest, NoiseAtOddSizesEqualsScipy)
     }
 }
 
+// A whole-volume object stays whole through a dilation and an erosion, and its volume is
+// every voxel: each byte of the count's runs reaches its largest value.
+TEST(ObjectMorphologyTest, AWholeObjectKeepsEveryVoxel)
+{
+    ObjectLookups env("morphology_whole");
+    ObjectScene scene(64, 48, 3);
+    const double whole = 64 * 48 * 3 * 0.7 * 0.7 * 0.7 * 0.001;
+    for (const unsigned int id : {30116u, 30117u}) {
+        int position = 0;
+        ASSERT_EQ(scene.object->SetParam(id, &position, nullptr), 2);
+        EXPECT_NEAR(scene.CubicCentimetres(0), whole, 1e-9) << id;
+    }
+}
+
 TEST_F(ObjectOpsTest, RefusalsOfTheObjectTable)
 {
     int slot = -1;
