@@ -2,6 +2,7 @@
 
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/render3d/MaskSliceCodec.h"
+#include "api/render3d/MaskSliceCompressor.h"
 
 #include <cstdint>
 #include <cstring>
@@ -117,11 +118,10 @@ int CVScatteredVolume<T>::SaveParam(CVPresentationStateAgent* agent) const
         const int n = StoredBlockCount();
         const std::uint32_t total = static_cast<std::uint32_t>(GetSliceBytes() * static_cast<size_t>(n));
         agent->SaveElement(kTagMaskTotal, 4, reinterpret_cast<const unsigned char*>(&total));
-        std::vector<std::uint8_t> stream;
+        CMaskSliceCompressor compressor(GetSliceBytes());
         for (int z = 0; z < n; ++z) {
-            if (!maskslice::CompressMaskSlice(reinterpret_cast<const std::uint8_t*>(GetSlice(z)), GetSliceBytes(), stream))
-                stream.clear();
-            agent->SaveElement(kTagMaskSlice, static_cast<unsigned int>(stream.size()), stream.data());
+            const bool made = compressor.Compress(reinterpret_cast<const std::uint8_t*>(GetSlice(z)));
+            agent->SaveElement(kTagMaskSlice, made ? static_cast<unsigned int>(compressor.Length()) : 0u, compressor.Data());
         }
     }
     agent->SaveElement(kTagEnd, 0, nullptr);
@@ -218,12 +218,12 @@ int CVScatteredVolume<T>::SaveToFile(const CString& path) const
     const int n = StoredBlockCount();
     WriteMaskFileWord(out, static_cast<std::uint32_t>(m_modified));
     WriteMaskFileWord(out, static_cast<std::uint32_t>(n));
-    std::vector<std::uint8_t> stream;
+    CMaskSliceCompressor compressor(GetSliceBytes());
     for (int z = 0; z < n; ++z) {
-        if (!maskslice::CompressMaskSlice(reinterpret_cast<const std::uint8_t*>(GetSlice(z)), GetSliceBytes(), stream))
+        if (!compressor.Compress(reinterpret_cast<const std::uint8_t*>(GetSlice(z))))
             return 0;
-        WriteMaskFileWord(out, static_cast<std::uint32_t>(stream.size()));
-        out.write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
+        WriteMaskFileWord(out, static_cast<std::uint32_t>(compressor.Length()));
+        out.write(reinterpret_cast<const char*>(compressor.Data()), static_cast<std::streamsize>(compressor.Length()));
     }
     out.flush();
     return out ? 2 : 0;

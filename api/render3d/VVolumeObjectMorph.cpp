@@ -1,7 +1,10 @@
-// Dilation and erosion of object bits with the 3 x 3 x 3 cube: a ring of three slices' nine
-// shifted copies, each output slice built from the copies of the slices around it as they were
-// before the operation. Outside the volume counts as outside for dilation and as inside for
-// erosion, so neither grows or shrinks at the border.
+// Dilation and erosion of object bits with the 3 x 3 x 3 cube. The cube is separable: each
+// slice's neighbourhood in x, then in y, is a plane kept in a ring of three, and each output
+// slice combines the planes of the slices around it as they were before the operation. OR and
+// AND work on all eight bits of a voxel at once, so they run eight voxels to a 64-bit word and
+// the selected bits are taken out only at the end. Both are idempotent: a missing neighbour at
+// the border is replaced by the voxel itself, which is what outside counting as outside
+// (dilation) or inside (erosion) gives, so neither grows or shrinks at the border.
 #include "api/render3d/VVolumeObject.h"
 
 #include "api/framework/CorbantEntry.h"
@@ -11,72 +14,118 @@
 #include "api/segmentation/VObjectInfo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
 
 namespace {
 
-// The 3 x 3 neighbourhood of one slice's working copy (dilation: the selected bits; erosion:
-// every other bit set, bits 6 and 7 too), OR (dilation) or AND (erosion) of each voxel's nine
-// neighbours, places outside the slice counting as 0 (dilation) or 0xFF (erosion). The cube
-// is separable, so the rows are combined first and then the columns of the row result.
-void Morph2D3x3(unsigned char* out, std::vector<unsigned char>& rows, const unsigned char* slice, int width, int height,
-                unsigned char selected, bool dilate)
+using Word = std::uint64_t;
+constexpr std::size_t kWordBytes = sizeof(Word);
+constexpr Word kEveryByte = 0x0101010101010101ull;
+
+Word LoadWord(const unsigned char* p)
 {
-    const unsigned char others = static_cast<unsigned char>(~selected | 0xC0);
-    const unsigned char fill = dilate ? 0x00 : 0xFF;
-    // One row of the working copy between two places of fill, then three neighbours at once.
-    std::vector<unsigned char> padded(static_cast<size_t>(width) + 2, fill);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* src = slice + static_cast<size_t>(y) * width;
-        unsigned char* row = rows.data() + static_cast<size_t>(y) * width;
-        unsigned char* p = padded.data() + 1;
-        if (dilate) {
-            for (int x = 0; x < width; ++x)
-                p[x] = static_cast<unsigned char>(src[x] & selected);
-            for (int x = 0; x < width; ++x)
-                row[x] = static_cast<unsigned char>(p[x - 1] | p[x] | p[x + 1]);
-        } else {
-            for (int x = 0; x < width; ++x)
-                p[x] = static_cast<unsigned char>(src[x] | others);
-            for (int x = 0; x < width; ++x)
-                row[x] = static_cast<unsigned char>(p[x - 1] & p[x] & p[x + 1]);
-        }
-    }
-    const size_t all = static_cast<size_t>(width) * height, w = static_cast<size_t>(width);
-    std::copy(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(all), out);
-    // Rows above and below; the first and last rows have fill (the neutral value) beyond them.
-    if (dilate) {
-        for (size_t i = w; i < all; ++i)
-            out[i] |= rows[i - w];
-        for (size_t i = 0; i + w < all; ++i)
-            out[i] |= rows[i + w];
-    } else {
-        for (size_t i = w; i < all; ++i)
-            out[i] &= rows[i - w];
-        for (size_t i = 0; i + w < all; ++i)
-            out[i] &= rows[i + w];
+    Word w;
+    std::memcpy(&w, p, kWordBytes);
+    return w;
+}
+
+void StoreWord(unsigned char* p, Word w)
+{
+    std::memcpy(p, &w, kWordBytes);
+}
+
+template <bool Dilate, typename T>
+T Op(T a, T b)
+{
+    return static_cast<T>(Dilate ? a | b : a & b);
+}
+
+// out[i] := a[i] op b[i] op c[i] (out apart from the inputs).
+template <bool Dilate>
+void Combine3(unsigned char* out, const unsigned char* a, const unsigned char* b, const unsigned char* c, std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i + kWordBytes <= n; i += kWordBytes)
+        StoreWord(out + i, Op<Dilate>(Op<Dilate>(LoadWord(a + i), LoadWord(b + i)), LoadWord(c + i)));
+    for (; i < n; ++i)
+        out[i] = Op<Dilate>(Op<Dilate>(a[i], b[i]), c[i]);
+}
+
+// rows := each voxel with its left and right neighbours. The slice is combined as one run and
+// then the two ends of every row, which took a voxel of the next or previous row, are redone.
+template <bool Dilate>
+void RowPass(unsigned char* rows, const unsigned char* src, std::size_t width, std::size_t height)
+{
+    const std::size_t all = width * height;
+    if (all >= 3)
+        Combine3<Dilate>(rows + 1, src, src + 1, src + 2, all - 2);
+    for (std::size_t o = 0; o < all; o += width) {
+        const std::size_t last = o + width - 1;
+        rows[o] = width > 1 ? Op<Dilate>(src[o], src[o + 1]) : src[o];
+        rows[last] = width > 1 ? Op<Dilate>(src[last - 1], src[last]) : src[last];
     }
 }
 
-// slice := its other bits, with the selected bits of the three neighbourhoods combined.
-void CombineMorphSlice(unsigned char* slice, size_t bytes, const unsigned char* const* planes, int count,
-                       unsigned char selected, bool dilate, std::vector<unsigned char>& acc)
+// plane := each row with the rows above and below.
+template <bool Dilate>
+void ColumnPass(unsigned char* plane, const unsigned char* rows, std::size_t width, std::size_t height)
 {
-    const unsigned char keep = static_cast<unsigned char>(~selected);
-    std::copy(planes[0], planes[0] + bytes, acc.begin());
-    for (int p = 1; p < count; ++p) {
-        const unsigned char* src = planes[p];
-        if (dilate)
-            for (size_t i = 0; i < bytes; ++i)
-                acc[i] |= src[i];
-        else
-            for (size_t i = 0; i < bytes; ++i)
-                acc[i] &= src[i];
+    const std::size_t all = width * height;
+    if (height == 1) {
+        std::memcpy(plane, rows, all);
+        return;
     }
-    for (size_t i = 0; i < bytes; ++i)
-        slice[i] = static_cast<unsigned char>((slice[i] & keep) | (acc[i] & selected));
+    Combine3<Dilate>(plane, rows, rows, rows + width, width);
+    Combine3<Dilate>(plane + width, rows, rows + width, rows + 2 * width, all - 2 * width);
+    Combine3<Dilate>(plane + all - width, rows + all - 2 * width, rows + all - width, rows + all - width, width);
+}
+
+template <bool Dilate>
+void PlanePass(unsigned char* plane, std::vector<unsigned char>& rows, const unsigned char* slice, int width, int height)
+{
+    RowPass<Dilate>(rows.data(), slice, static_cast<std::size_t>(width), static_cast<std::size_t>(height));
+    ColumnPass<Dilate>(plane, rows.data(), static_cast<std::size_t>(width), static_cast<std::size_t>(height));
+}
+
+// slice := its other bits, with the selected bits of below op here op above; forced bits of
+// the selection come out set (erosion treats bits 6 and 7 as always inside).
+template <bool Dilate>
+void BlendSlice(unsigned char* slice, const unsigned char* below, const unsigned char* here, const unsigned char* above,
+                std::size_t n, unsigned char selected, unsigned char forced)
+{
+    const Word pick = kEveryByte * selected, keep = ~pick, force = kEveryByte * forced;
+    std::size_t i = 0;
+    for (; i + kWordBytes <= n; i += kWordBytes) {
+        const Word v = Op<Dilate>(Op<Dilate>(LoadWord(below + i), LoadWord(here + i)), LoadWord(above + i)) | force;
+        StoreWord(slice + i, (LoadWord(slice + i) & keep) | (v & pick));
+    }
+    const unsigned char keepByte = static_cast<unsigned char>(~selected);
+    for (; i < n; ++i) {
+        const unsigned char v = static_cast<unsigned char>(Op<Dilate>(Op<Dilate>(below[i], here[i]), above[i]) | forced);
+        slice[i] = static_cast<unsigned char>((slice[i] & keepByte) | (v & selected));
+    }
+}
+
+template <bool Dilate>
+void MorphStep(CVScatteredVolume<unsigned char>& mask, int width, int height, int depth, unsigned char selected,
+               std::vector<std::vector<unsigned char>>& ring, std::vector<unsigned char>& rows)
+{
+    const std::size_t bytes = static_cast<std::size_t>(width) * height;
+    const unsigned char forced = Dilate ? 0 : static_cast<unsigned char>(selected & 0xC0);
+    unsigned char* planes[3] = {ring[0].data(), ring[1].data(), ring[2].data()};
+    PlanePass<Dilate>(planes[1], rows, mask.GetSlice(0), width, height);
+    for (int z = 0; z < depth; ++z) {
+        const bool next = z + 1 < depth;
+        if (next)
+            PlanePass<Dilate>(planes[2], rows, mask.GetSlice(z + 1), width, height);
+        BlendSlice<Dilate>(mask.GetSlice(z), z > 0 ? planes[0] : planes[1], planes[1], next ? planes[2] : planes[1], bytes,
+                           selected, forced);
+        std::swap(planes[0], planes[1]);
+        std::swap(planes[1], planes[2]);
+    }
 }
 
 } // namespace
@@ -118,27 +167,13 @@ int CVVolumeObject::Morphology(int position, int count, bool dilate)
     }
     const size_t bytes = static_cast<size_t>(width) * height;
     try {
-        // A ring of three slices' neighbourhoods: each output slice is made from the slices
-        // around it as they were before the operation.
         std::vector<std::vector<unsigned char>> ring(3, std::vector<unsigned char>(bytes));
         std::vector<unsigned char> rows(bytes);
         for (int step = 0; step < count; ++step) {
-            unsigned char* planes[3] = {ring[0].data(), ring[1].data(), ring[2].data()};
-            Morph2D3x3(planes[1], rows, m_pMask->GetSlice(0), width, height, selected, dilate);
-            for (int z = 0; z < depth; ++z) {
-                const bool next = z + 1 < depth;
-                if (next)
-                    Morph2D3x3(planes[2], rows, m_pMask->GetSlice(z + 1), width, height, selected, dilate);
-                const unsigned char* around[3] = {planes[1], z > 0 ? planes[0] : nullptr, next ? planes[2] : nullptr};
-                const unsigned char* used[3];
-                int n = 0;
-                for (const unsigned char* p : around)
-                    if (p != nullptr)
-                        used[n++] = p;
-                CombineMorphSlice(m_pMask->GetSlice(z), bytes, used, n, selected, dilate, rows);
-                std::swap(planes[0], planes[1]);
-                std::swap(planes[1], planes[2]);
-            }
+            if (dilate)
+                MorphStep<true>(*m_pMask, width, height, depth, selected, ring, rows);
+            else
+                MorphStep<false>(*m_pMask, width, height, depth, selected, ring, rows);
         }
     } catch (const std::bad_alloc&) {
         return -1;

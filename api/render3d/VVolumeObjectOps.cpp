@@ -14,6 +14,8 @@
 #include "api/segmentation/VObjectMaskManager.h"
 #include "ui/User.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -340,14 +342,23 @@ void CVVolumeObject::UpdateObjectInfo(int shownOnly)
     long long counts[8] = {};
     const size_t bytes = m_pMask->GetSliceBytes();
     constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+    // Each byte of a slot's accumulator counts up to 255 words before it is summed.
+    constexpr size_t kRunWords = 255;
     for (int z = 0; z < depth; ++z) {
         const unsigned char* v = m_pMask->GetSlice(z);
         size_t i = 0;
-        for (; i + 8 <= bytes; i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, v + i, 8);
-            for (int s = 0; s < kObjectCapacity; ++s)
-                counts[s] += static_cast<long long>((((w >> s) & kLowBits) * kLowBits) >> 56); // the bytes' sum
+        while (i + 8 <= bytes) {
+            std::uint64_t acc[kObjectCapacity] = {};
+            const size_t end = i + 8 * std::min((bytes - i) / 8, kRunWords);
+            for (; i < end; i += 8) {
+                std::uint64_t w;
+                std::memcpy(&w, v + i, 8);
+                for (int s = 0; s < kObjectCapacity; ++s)
+                    acc[s] += (w >> s) & kLowBits;
+            }
+            for (int s = 0; s < kObjectCapacity; ++s) // the bytes' sum, in 16-bit lanes first
+                counts[s] += static_cast<long long>(
+                    (((acc[s] & 0x00FF00FF00FF00FFull) + ((acc[s] >> 8) & 0x00FF00FF00FF00FFull)) * 0x0001000100010001ull) >> 48);
         }
         for (; i < bytes; ++i)
             for (int s = 0; s < kObjectCapacity; ++s)

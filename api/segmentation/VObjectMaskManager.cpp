@@ -4,6 +4,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/render3d/MaskSliceCodec.h"
+#include "api/render3d/MaskSliceCompressor.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/study/VDataUnit.h"
@@ -153,11 +154,13 @@ int CVObjectMaskManager::CompressVolume(const Mask* mask, Streams& streams, cons
     streams.clear();
     try {
         streams.resize(static_cast<size_t>(depth));
-        for (int z = 0; z < depth; ++z)
-            if (!maskslice::CompressMaskSlice(mask->GetSlice(z), mask->GetSliceBytes(), streams[static_cast<size_t>(z)]))
+        CMaskSliceCompressor compressor(mask->GetSliceBytes());
+        for (int z = 0; z < depth; ++z) {
+            if (!compressor.Compress(mask->GetSlice(z)))
                 throw std::bad_alloc();
-            else
-                streams[static_cast<size_t>(z)].shrink_to_fit(); // kept: only the stream's own bytes
+            // Kept: only the stream's own bytes.
+            streams[static_cast<size_t>(z)].assign(compressor.Data(), compressor.Data() + compressor.Length());
+        }
         return 1;
     } catch (const std::bad_alloc&) {
         streams.clear();

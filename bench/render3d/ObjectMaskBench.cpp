@@ -1,7 +1,9 @@
 // One dilation of a full 512 x 512 x 300 object (64 x 64 x 16 in the tests' short pass) against
 // scipy.ndimage.binary_dilation with the same cube, and the object's ".msk" save against Python's
 // zlib.compress at level 1 of the same slices, in one run. Only the peers' measured step counts,
-// not the start of Python.
+// not the start of Python. A full object's slices are all alike, and the save compresses a slice
+// equal to the one before it only once; so the save of a slanted cylinder, every slice its own,
+// shows what zlib alone gives.
 #include "api/render3d/tests/ObjectVolumeFixture.h"
 #include "common/RatioReporter.h"
 #include "common/SmokePass.h"
@@ -10,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,7 +61,7 @@ void BM_Dilate_Scipy(benchmark::State& state)
 }
 BENCHMARK(BM_Dilate_Scipy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
-void BM_SaveMask_Corbant(benchmark::State& state)
+void SaveMaskFiles(benchmark::State& state)
 {
     MaskBenchScene& s = Scene();
     for (auto _ : state) {
@@ -72,9 +75,14 @@ void BM_SaveMask_Corbant(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+void BM_SaveMask_Corbant(benchmark::State& state)
+{
+    SaveMaskFiles(state);
+}
 BENCHMARK(BM_SaveMask_Corbant)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_SaveMask_PythonZlib(benchmark::State& state)
+void CompressWithPython(benchmark::State& state)
 {
     MaskBenchScene& s = Scene();
     const fs::path raw = s.env.folder / "mask.raw";
@@ -82,7 +90,42 @@ void BM_SaveMask_PythonZlib(benchmark::State& state)
     const std::string command = "/usr/bin/python3 '" + s.script.string() + "' compress '" + raw.string() + "' " + BenchSize(2);
     benchkit::RunTimedPeer(state, command, "Python did not run");
 }
+
+void BM_SaveMask_PythonZlib(benchmark::State& state)
+{
+    CompressWithPython(state);
+}
 BENCHMARK(BM_SaveMask_PythonZlib)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The object becomes a cylinder of radius height / 3 whose axis moves one voxel in x per slice.
+void MakeSlantedCylinder()
+{
+    ObjectScene& scene = Scene().scene;
+    std::vector<unsigned char> bytes(scene.SliceBytes() * static_cast<size_t>(kBenchD));
+    const long radius = kBenchH / 3, cy = kBenchH / 2;
+    for (int z = 0; z < kBenchD; ++z) {
+        const long cx = kBenchW / 2 - kBenchD / 2 + z;
+        unsigned char* slice = bytes.data() + scene.SliceBytes() * static_cast<size_t>(z);
+        for (long y = 0; y < kBenchH; ++y)
+            for (long x = 0; x < kBenchW; ++x)
+                slice[y * kBenchW + x] = (x - cx) * (x - cx) + (y - cy) * (y - cy) < radius * radius ? 0xFF : 0xFD;
+    }
+    scene.WriteMask(bytes);
+}
+
+void BM_SaveCylinder_Corbant(benchmark::State& state)
+{
+    static const bool made = (MakeSlantedCylinder(), true);
+    (void)made;
+    SaveMaskFiles(state);
+}
+BENCHMARK(BM_SaveCylinder_Corbant)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_SaveCylinder_PythonZlib(benchmark::State& state)
+{
+    CompressWithPython(state);
+}
+BENCHMARK(BM_SaveCylinder_PythonZlib)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 
@@ -98,6 +141,8 @@ int main(int argc, char** argv)
                         "BM_Dilate_Scipy/iterations:2/manual_time", "BM_Dilate_Corbant/iterations:2/real_time", "at least 2");
     reporter.printRatio("the object's mask file, " + std::to_string(kBenchD + 2) + " slices of " + size, "Python zlib / Corbant",
                         "BM_SaveMask_PythonZlib/iterations:3/manual_time", "BM_SaveMask_Corbant/iterations:3/real_time", "at least 1");
+    reporter.printRatio("the mask file of a slanted cylinder, every slice its own", "Python zlib / Corbant",
+                        "BM_SaveCylinder_PythonZlib/iterations:3/manual_time", "BM_SaveCylinder_Corbant/iterations:3/real_time");
     benchmark::Shutdown();
     return 0;
 }

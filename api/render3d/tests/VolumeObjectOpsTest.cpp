@@ -136,6 +136,77 @@ TEST_F(ObjectOpsTest, SetOperationsMorphologyAndInversionEqualNumpy)
     EXPECT_EQ(scene.ReadMask(), before);
 }
 
+// Random bytes in every bit at sizes whose rows end inside a 64-bit word, one voxel wide or
+// high, and two slices deep: each step against scipy per selected bit, the other bits (6 and 7
+// too) untouched. Three objects are shown, so -1 dilates all three and erodes the last one.
+TEST(ObjectMorphologyTest, NoiseAtOddSizesEqualsScipy)
+{
+    ObjectLookups env("morphology_sizes");
+    struct Size {
+        int w, h, d;
+    };
+    struct Step {
+        unsigned int id;
+        int position, times;
+        std::string oracle;
+    };
+    const Size sizes[] = {{13, 7, 5}, {1, 9, 3}, {9, 1, 2}, {17, 3, 2}, {2, 2, 2}};
+    const Step steps[] = {
+        {30116, -1, 1, "dilate 0 1 2"},
+        {30117, 1, 1, "erode 1"},
+        {30117, -1, 2, "erode x2 2"},
+        {30116, 0, 2, "dilate x2 0"},
+    };
+    for (const Size& size : sizes) {
+        const std::string dims = std::to_string(size.w) + " " + std::to_string(size.h) + " " + std::to_string(size.d);
+        ObjectScene scene(size.w, size.h, size.d);
+        int slot = -1;
+        ASSERT_EQ(scene.object->SetParam(30114, &slot, nullptr), 2);
+        ASSERT_EQ(scene.object->SetParam(30114, &slot, nullptr), 2);
+        int shown = 0x07;
+        ASSERT_EQ(scene.object->SetParam(30104, &shown, nullptr), 2);
+        int status = 0;
+        MaskOracle("noise " + testkit::Quote(env.folder / "noise.bin") + " " + dims, &status);
+        ASSERT_EQ(status, 0);
+        scene.WriteMask(ReadBytes(env.folder / "noise.bin"));
+        const size_t volumeBytes = scene.SliceBytes() * static_cast<size_t>(size.d);
+        for (const Step& step : steps) {
+            const std::vector<unsigned char> before = scene.ReadMask();
+            int position = step.position, times = step.times;
+            ASSERT_EQ(scene.object->SetParam(step.id, &position, &times), 2) << dims << ": " << step.oracle;
+            const std::vector<unsigned char> after = scene.ReadMask();
+            WriteBytes(env.folder / "before.bin", std::vector<unsigned char>(before.begin(), before.begin() + static_cast<long>(volumeBytes)));
+            WriteBytes(env.folder / "after.bin", std::vector<unsigned char>(after.begin(), after.begin() + static_cast<long>(volumeBytes)));
+            const std::string op = step.oracle.substr(0, step.oracle.find(' '));
+            const std::string out = MaskOracle("check " + op + " " + testkit::Quote(env.folder / "before.bin") + " " +
+                                                   testkit::Quote(env.folder / "after.bin") + " " + dims +
+                                                   step.oracle.substr(op.size()),
+                                               &status);
+            EXPECT_EQ(status, 0) << dims << ": " << step.oracle << ": " << out;
+            EXPECT_TRUE(std::equal(after.begin() + static_cast<long>(volumeBytes), after.end(), before.begin() + static_cast<long>(volumeBytes)))
+                << dims << ": the extra slices changed";
+            std::istringstream counts(out);
+            long count0 = -1;
+            counts >> count0;
+            EXPECT_NEAR(scene.CubicCentimetres(0), count0 * 0.7 * 0.7 * 0.7 * 0.001, 1e-9) << dims << ": " << step.oracle;
+        }
+    }
+}
+
+// A whole-volume object stays whole through a dilation and an erosion, and its volume is
+// every voxel: each byte of the count's runs reaches its largest value.
+TEST(ObjectMorphologyTest, AWholeObjectKeepsEveryVoxel)
+{
+    ObjectLookups env("morphology_whole");
+    ObjectScene scene(64, 48, 3);
+    const double whole = 64 * 48 * 3 * 0.7 * 0.7 * 0.7 * 0.001;
+    for (const unsigned int id : {30116u, 30117u}) {
+        int position = 0;
+        ASSERT_EQ(scene.object->SetParam(id, &position, nullptr), 2);
+        EXPECT_NEAR(scene.CubicCentimetres(0), whole, 1e-9) << id;
+    }
+}
+
 TEST_F(ObjectOpsTest, RefusalsOfTheObjectTable)
 {
     int slot = -1;

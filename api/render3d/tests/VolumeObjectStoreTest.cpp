@@ -76,6 +76,13 @@ TEST_F(ObjectStoreTest, AMaskFileRoundTripsByteExactIntoAFreshUnit)
                                    &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, std::to_string(kStoreD + 2) + "\n");
+    // Byte for byte Python's own level-1 streams of the same slices: the slices above and below
+    // the box repeat, and a repeated slice is given its neighbour's stream.
+    MaskFileReader("compress " + testkit::Quote(env.folder / "raw.bin") + " " + testkit::Quote(env.folder / "python.msk") +
+                       " 24 20",
+                   &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(ReadBytes(fs::path(path.GetString())), ReadBytes(env.folder / "python.msk"));
 
     const fs::path xml = env.folder / "object.xml";
     ASSERT_TRUE(SaveOwnerDocument(root, CString(xml.wstring().c_str())));

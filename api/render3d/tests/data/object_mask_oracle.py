@@ -3,8 +3,10 @@
 height x width bytes before and after an operation and checks the result with numpy's bit
 arithmetic and scipy.ndimage. Prints the voxel counts of bits 0 to 5 of the result.
     make  OUT W H D             a mask of three objects (bits 0, 1, 2) with noise in bits 3 and 6
+    noise OUT W H D             every bit of every voxel random
     check OP BEFORE AFTER W H D ARGS...   exit 1 with a reason when AFTER differs
-Operations: union|intersection|exclusive|difference A B T; invert S; dilate S; erode S.
+Operations: union|intersection|exclusive|difference A B T; invert S; dilate [xN] S...; erode [xN] S...
+(each listed bit N times, once without xN).
 """
 import sys
 
@@ -30,6 +32,10 @@ def make(out, w, h, d):
     m.tofile(out)
 
 
+def noise(out, w, h, d):
+    np.random.default_rng(72).integers(0, 256, (d, h, w), np.uint8).tofile(out)
+
+
 def bit(m, s):
     return (m >> s) & 1 == 1
 
@@ -38,31 +44,38 @@ def expect(op, m, args):
     e = m.copy()
     cube = np.ones((3, 3, 3), bool)
     if op in ("union", "intersection", "exclusive", "difference"):
-        a, b, t = args
+        a, b, t = map(int, args)
         x, y = bit(m, a), bit(m, b)
         r = {"union": x | y, "intersection": x & y, "exclusive": x ^ y, "difference": x & ~y}[op]
         e = np.where(r, e | (1 << t), e & ~np.uint8(1 << t)).astype(np.uint8)
         if op == "difference":
             e[~r] &= np.uint8(~0x40 & 0xFF)
     elif op == "invert":
-        e ^= np.uint8(1 << args[0])
+        e ^= np.uint8(1 << int(args[0]))
     elif op in ("dilate", "erode"):
-        s = args[0]
-        b = bit(m, s)
-        r = ndimage.binary_dilation(b, cube) if op == "dilate" else ndimage.binary_erosion(b, cube, border_value=1)
-        e = np.where(r, e | (1 << s), e & ~np.uint8(1 << s)).astype(np.uint8)
+        times = 1
+        if args[0].startswith("x"):
+            times = int(args[0][1:])
+            args = args[1:]
+        for s in map(int, args):
+            b = bit(m, s)
+            if op == "dilate":
+                r = ndimage.binary_dilation(b, cube, iterations=times)
+            else:
+                r = ndimage.binary_erosion(b, cube, iterations=times, border_value=1)
+            e = np.where(r, e | (1 << s), e & ~np.uint8(1 << s)).astype(np.uint8)
     else:
         raise SystemExit("unknown operation " + op)
     return e
 
 
 def main():
-    if sys.argv[1] == "make":
-        make(sys.argv[2], *map(int, sys.argv[3:6]))
+    if sys.argv[1] in ("make", "noise"):
+        (make if sys.argv[1] == "make" else noise)(sys.argv[2], *map(int, sys.argv[3:6]))
         return 0
     op, before, after = sys.argv[2:5]
     w, h, d = map(int, sys.argv[5:8])
-    args = list(map(int, sys.argv[8:]))
+    args = sys.argv[8:]
     e = expect(op, load(before, w, h, d), args)
     got = load(after, w, h, d)
     if not np.array_equal(e, got):
