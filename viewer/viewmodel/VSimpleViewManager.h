@@ -3,6 +3,7 @@
 // view-model work lands.
 #pragma once
 
+#include "viewer/module/HalvexExport.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/StandInJournal.h"
 #include "api/host/IVSimpleViewManager.h"
@@ -16,7 +17,7 @@ class CVDlgImageFusionSimpleView;
 class CVDlgSimpleView;
 class CWnd;
 
-class CVSimpleViewManager : public IVSimpleViewManager {
+class HALVEX_EXPORT CVSimpleViewManager : public IVSimpleViewManager {
 public:
     CVSimpleViewManager();
     ~CVSimpleViewManager() override;

@@ -2,9 +2,10 @@
 // reading layout; until its browser is built it names the study, series and image it shows.
 #pragma once
 
+#include "viewer/module/HalvexExport.h"
 #include "viewer/workflow/VPreviewDialog.h"
 
-class CVDlgSimpleView : public CVPreviewDialog {
+class HALVEX_EXPORT CVDlgSimpleView : public CVPreviewDialog {
 public:
     explicit CVDlgSimpleView(int key) : CVPreviewDialog(L"SimpleView", key) {}
     // Series and image from 0.

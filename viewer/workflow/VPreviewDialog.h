@@ -3,13 +3,14 @@
 // it was given.
 #pragma once
 
+#include "viewer/module/HalvexExport.h"
 #include "base/CString.h"
 #include "ui/Dialog.h"
 #include "ui/DialogTemplate.h"
 
 class CVDataStudyInfo;
 
-class CVPreviewDialog : public CDialog {
+class HALVEX_EXPORT CVPreviewDialog : public CDialog {
 public:
     // key: the manager's running number of the dialog.
     CVPreviewDialog(LPCWSTR caption, int key);
