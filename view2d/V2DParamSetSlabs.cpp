@@ -75,6 +75,8 @@ int CV2DParamSet::StepThickness(int step)
             BuildThicknessParams();
         else
             RestoreSavedParams();
+        // Fewer slabs than images: a first image past them would leave the page empty.
+        m_startIndex = std::max(0, std::min(m_startIndex, GetImageCount() - 1));
     }
     SetRendererRunning(true);
     Reset(0);

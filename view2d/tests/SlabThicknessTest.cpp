@@ -168,6 +168,17 @@ TEST_F(SlabThickness, StepsBuildWholeSlabsAndThinningBackRestoresTheImages)
         EXPECT_EQ(set.GetImage(i)->GetComponentID(), i);
 }
 
+TEST_F(SlabThickness, AFirstImagePastTheSlabsMovesToTheLastSlab)
+{
+    Show(20);
+    int start = 15;
+    set.SetParam(Id(corbant::kView2DFirstImage), &start, nullptr);
+    Step(1);
+    EXPECT_EQ(set.GetStartIndex(), 8);
+    Step(-1);
+    EXPECT_EQ(set.GetStartIndex(), 8);
+}
+
 TEST_F(SlabThickness, TooFewImagesForOneWholeSlabKeepTheThickness)
 {
     const struct {
