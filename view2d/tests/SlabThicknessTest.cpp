@@ -95,6 +95,7 @@ class SlabThickness : public ::testing::Test {
 protected:
     void Show(int images, int frames = 1)
     {
+        unit.reset(); // the unit refers to the study it replaces
         study = plimsortest::MakeStudy(images, L"CT", nullptr, L"1|4|3|1|16|12|2|0|1|1\\1", frames);
         // The study list marks a series of multi-frame instances.
         study->GetSeriesInfo(0)->SetMultiFrameFlag(frames > 1 ? 1 : 0);
