@@ -19,14 +19,19 @@ IVSimpleViewManager* Previews()
     return static_cast<IVSimpleViewManager*>(GetHostViewerObject(corbant::kViewerSimpleViewManager));
 }
 
+// The data unit of the view's parameter set; null without the set or the manager.
+CVDataUnit* PreviewedUnit(CV2DParamSet* set, IVSimpleViewManager* previews)
+{
+    return set != nullptr && previews != nullptr ? set->GetBoundDataUnit() : nullptr;
+}
+
 } // namespace v2dviewpreview
 
 int CV2DView::ShowStudyPreview()
 {
-    CV2DParamSet* set = GetRelatedParamSet();
-    CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     IVSimpleViewManager* previews = v2dviewpreview::Previews();
-    if (unit == nullptr || previews == nullptr)
+    CVDataUnit* unit = v2dviewpreview::PreviewedUnit(GetRelatedParamSet(), previews);
+    if (unit == nullptr)
         return 0;
     previews->ShowSimpleView(unit->GetBaseStudy(), 0, 0);
     if (auto* scouts = static_cast<IVScoutManager*>(GetHostViewerObject(corbant::kViewerScoutManager)))
@@ -37,9 +42,9 @@ int CV2DView::ShowStudyPreview()
 int CV2DView::ShowSeriesPreview()
 {
     CV2DParamSet* set = GetRelatedParamSet();
-    CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     IVSimpleViewManager* previews = v2dviewpreview::Previews();
-    if (unit == nullptr || previews == nullptr)
+    CVDataUnit* unit = v2dviewpreview::PreviewedUnit(set, previews);
+    if (unit == nullptr)
         return 0;
     const CVDataInstanceInfo* chosen = nullptr;
     for (int i = 0; i < set->GetImageCount(); ++i)
