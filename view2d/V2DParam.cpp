@@ -1,4 +1,5 @@
 #include "view2d/V2DParam.h"
+#include "view2d/V2DParamLock.h"
 
 #include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
@@ -66,16 +67,7 @@ T& As(void* pointer)
 }
 
 // The lock for one GET or SET, given back on every way out.
-class ParamLock {
-public:
-    explicit ParamLock(CVParameter& param) : m_param(param) { m_param.LockParam(); }
-    ~ParamLock() { m_param.UnlockParam(); }
-    ParamLock(const ParamLock&) = delete;
-    ParamLock& operator=(const ParamLock&) = delete;
-
-private:
-    CVParameter& m_param;
-};
+using ParamLock = CV2DParamLock;
 
 } // namespace v2dparam
 

@@ -21,6 +21,7 @@
 #include "base/Sleep.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParam.h"
+#include "view2d/V2DParamLock.h"
 #include "view2d/V2DSyncManager.h"
 #include "view2d/V2DView.h"
 
@@ -74,17 +75,7 @@ bool IsShiftDelayEnabled()
     return info != nullptr && info->IsShiftDelayEnabled() != 0;
 }
 
-// The lock is taken on entry and given back on every way out.
-class SetLock {
-public:
-    explicit SetLock(CVParameter& set) : m_set(set) { m_set.LockParam(); }
-    ~SetLock() { m_set.UnlockParam(); }
-    SetLock(const SetLock&) = delete;
-    SetLock& operator=(const SetLock&) = delete;
-
-private:
-    CVParameter& m_set;
-};
+using SetLock = CV2DParamLock;
 
 } // namespace v2dparamset
 
@@ -295,6 +286,7 @@ void CV2DParamSet::RebuildImages()
 {
     v2dparamset::SetLock lock(*this);
     RemoveAllComponent();
+    m_savedParams.clear();
     CVDataUnit* unit = GetBoundDataUnit();
     m_pBuiltFor = unit;
     if (unit == nullptr)

@@ -190,6 +190,27 @@ private:
     // The save with its closing box; a result other than 2 or 0 goes on to the image.
     int SaveAnnotationsCommand(const void* value, bool& handled);
     void NotifyVisibleValid(unsigned int paramId);
+
+    // Slab thickness and frame mode (V2DParamSetSlabs.cpp).
+public:
+    int GetThickness() const { return m_thickness; }
+    // Images set aside while slabs are shown.
+    int GetSavedImageCount() const { return static_cast<int>(m_savedParams.size()); }
+
+private:
+    // 10010: the thickness changes by twice the step while the images allow whole slabs.
+    int StepThickness(int step);
+    // 0 when the images give no whole slab at the set's thickness.
+    int BuildThicknessParams();
+    int RestoreSavedParams();
+    // The image count the slabs are cut from: the images set aside, else the children.
+    int SlabSourceCount() const;
+    // 10404: the flag, and with reload the data unit's rows and the images built again.
+    int SetFrameMode(int flag, int reload);
+    void SetRendererRunning(bool running);
+    void RecomputeScoutLines(CVDataUnit* unit);
+    std::vector<std::unique_ptr<CV2DParam>> m_savedParams;
+    std::recursive_mutex m_thicknessLock;
     std::unique_ptr<SharedPan> m_sharedPan;
     std::unique_ptr<SharedZoom> m_sharedZoom;
     std::unique_ptr<SharedWindow> m_sharedWindow;

@@ -163,6 +163,10 @@ int CV2DParamSet::SetCommand(std::uint64_t id, void* value, void* extra, bool& h
         return HideImages(FirstIntOr(value, 0), param == 31105);
     case corbant::kView2DSaveAnnotationsAsGSPS:
         return SaveAnnotationsCommand(value, handled);
+    case corbant::kView2DThickness:
+        return StepThickness(FirstIntOr(value, 0));
+    case corbant::kView2DFrameMode:
+        return SetFrameMode(FirstIntOr(value, m_frameMode), FirstIntOr(extra, 0));
     default:
         handled = false;
         return 0;

@@ -154,6 +154,11 @@ public:
     int GetScoutLineState();
     // Scout synchronisation between monitors switched; 0 without the scout manager.
     int ToggleScoutSync();
+    // 130: the simple-view dialog on the view's study, handed to the scout manager; 0 without
+    // the parameter set or the data unit.
+    int ShowStudyPreview();
+    // 401: the fusion dialog on the last selected image's series and instance; 0 without one.
+    int ShowSeriesPreview();
 
     // Values the function unit hands the view.
     void SetOperationMode(int mode) { m_bOperationMode = mode; }

@@ -194,6 +194,8 @@ int CV2DView::RunListedOperation(V2DOperation operation, int first)
     case Op::ShareImage: return ShareImage();
     case Op::PasteAnnotations: return PasteAnnotations();
     case Op::ToggleScoutSync: return ToggleScoutSync();
+    case Op::ShowStudyPreview: return ShowStudyPreview();
+    case Op::ShowSeriesPreview: return ShowSeriesPreview();
     case Op::ExportToSite: {
         v2dviewcommands::WaitCursor wait;
         return ExportToSite(0);

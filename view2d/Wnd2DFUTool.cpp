@@ -82,6 +82,34 @@ void DrawSyncPicture(CDC& dc, const CRect& client, int percent, bool on)
     dc.LineTo(second.left, (top * 2 + side) / 2);
 }
 
+// The frame-mode picture left of the cine picture: a stack of frames while an instance plays
+// its frames in one cell (state 1), a grid of cells while each frame is an image (state 2).
+void DrawFrameModePicture(CDC& dc, const CRect& client, int percent, int state)
+{
+    const int side = Scaled(22, percent);
+    const int left = client.right - Scaled(42, percent);
+    const CRect square(left, client.top, left + side, client.top + side);
+    const COLORREF ink = kCineOff;
+    const int inset = std::max(2, side / 5);
+    if (state == 1) {
+        const int step = std::max(2, side / 6);
+        for (int i = 2; i >= 0; --i) {
+            const CRect frame(square.left + inset + i * step, square.top + inset + (2 - i) * step,
+                              square.right - inset - (2 - i) * step, square.bottom - inset - i * step);
+            dc.FillSolidRect(&frame, kFill);
+            dc.Draw3dRect(&frame, ink, ink);
+        }
+        return;
+    }
+    const int cell = (side - 2 * inset) / 2;
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) {
+            const CRect frame(square.left + inset + col * cell, square.top + inset + row * cell,
+                              square.left + inset + (col + 1) * cell - 1, square.top + inset + (row + 1) * cell - 1);
+            dc.Draw3dRect(&frame, ink, ink);
+        }
+}
+
 CVProperties* Settings2D()
 {
     auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
@@ -222,6 +250,8 @@ void CVWnd2DFUTool::Paint()
     dc.FillSolidRect(&client, wnd2dfutool::kFill);
     wnd2dfutool::DrawCinePicture(dc, client, GetMonitorRatio(), m_cine != 0);
     wnd2dfutool::DrawSyncPicture(dc, client, GetMonitorRatio(), m_syncAll != 0);
+    if (m_frameMode != 0)
+        wnd2dfutool::DrawFrameModePicture(dc, client, GetMonitorRatio(), m_frameMode);
 }
 
 bool CVWnd2DFUTool::HitButton(CPoint point)
@@ -240,7 +270,44 @@ bool CVWnd2DFUTool::HitButton(CPoint point)
         Process(corbant::kFUToolToggleSyncAll, nullptr, nullptr);
         return true;
     }
+    if (m_frameMode != 0 && point.x >= client.right - wnd2dfutool::Scaled(42, percent) &&
+        point.x <= client.right - wnd2dfutool::Scaled(26, percent)) {
+        ToggleFrameMode();
+        return true;
+    }
     return false;
+}
+
+void CVWnd2DFUTool::ToggleFrameMode()
+{
+    m_frameMode = m_frameMode == 1 ? 2 : 1;
+    Invalidate();
+    CV2DParamSet* set = ParamSet();
+    if (DataUnit() == nullptr || set == nullptr)
+        return;
+    int flag = m_frameMode == 1 ? 1 : 0;
+    int reload = 1;
+    set->SetParam(wnd2dfutool::Id2D(corbant::kView2DFrameMode), &flag, &reload);
+    CV2DView* view = RootView();
+    if (m_cine != 0 && m_frameMode == 1) {
+        if (view != nullptr)
+            view->ShowCineControl(0, 0);
+        int cine = m_cine;
+        set->SetParam(wnd2dfutool::Id2D(corbant::kView2DMultiFrameUnit), &cine, nullptr);
+    } else if (m_cine != 0) {
+        int off = 0;
+        set->SetParam(wnd2dfutool::Id2D(corbant::kView2DMultiFrameUnitToo), &off, nullptr);
+        if (view != nullptr)
+            view->ShowCineControl(m_cine, 0);
+    }
+    FillPageBox();
+}
+
+int CVWnd2DFUTool::FrameModeOf(const CVDataUnit* unit)
+{
+    if (unit == nullptr || unit->IsDataMultiFrame() == 0)
+        return 0;
+    return unit->IsFolded() != 0 ? 1 : 2;
 }
 
 void CVWnd2DFUTool::FillLayoutBox()
@@ -456,6 +523,11 @@ int CVWnd2DFUTool::Process(int command, void* value, void* extra)
         return 2;
     case corbant::kFUToolNewDataUnit: {
         CV2DParamSet* set = ParamSet();
+        m_frameMode = FrameModeOf(DataUnit());
+        if (m_frameMode != 0 && set != nullptr) {
+            int flag = m_frameMode == 1 ? 1 : 0;
+            set->SetParam(wnd2dfutool::Id2D(corbant::kView2DFrameMode), &flag, nullptr);
+        }
         int layout[2] = {m_rows, m_cols};
         if (set != nullptr && set->GetParam(wnd2dfutool::Id2D(corbant::kView2DPages), layout, nullptr) == 2) {
             const int factor = wnd2dfutool::RowFactor(set);

@@ -34,6 +34,12 @@ public:
     int GetDisplayFlag() const { return m_syncAll; }
     int GetUpdateCount() const { return m_updates; }
     int GetCineFlag() const { return m_cine; }
+    // 0 without a frame-mode button, 1 while an instance plays its frames in one image, 2 while
+    // each frame is an image of its own.
+    int GetFrameModeState() const { return m_frameMode; }
+    // The button's state for a data unit: 0 unless it holds multi-frame instances, else 1 when
+    // its rows are folded.
+    static int FrameModeOf(const CVDataUnit* unit);
     CEXComboBox* GetLayoutBox() const { return m_layoutBox.get(); }
     CEXComboBox* GetPageBox() const { return m_pageBox.get(); }
     CEXComboBox* GetPresetBox() const { return m_presetBox.get(); }
@@ -49,8 +55,10 @@ protected:
 private:
     int CreateBoxes();
     void Paint();
-    // The cine area at the right edge toggles the cine flag; true when the point hit it.
+    // The cine area at the right edge toggles the cine flag, the area left of it the frame
+    // mode; true when the point hit a button.
     bool HitButton(CPoint point);
+    void ToggleFrameMode();
     void SizeBoxes(int height);
     void ChooseLayout(int preset);
     void FillLayoutBox();

@@ -7,6 +7,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamWindowingPreset.h"
 #include "api/render2d/FUToolCommandIds.h"
+#include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
 #include "ui/UiThread.h"
 #include "view2d/V2DFunctionUnit.h"
@@ -245,6 +246,53 @@ TEST_F(FUToolTest, CineAreaAtTheRightEdgeTogglesTheViewsCineBar)
         tool->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(click.x, 10));
         EXPECT_EQ(tool->GetDisplayFlag(), click.flag) << click.x;
     }
+}
+
+
+TEST_F(FUToolTest, FrameModeButtonFoldsAndUnfoldsAMultiFrameUnit)
+{
+    study = plimsortest::MakeStudy(4, L"XA", nullptr, L"1|4|3|1|16|12|2|0|1|1\\1", 3);
+    study->GetSeriesInfo(0)->SetMultiFrameFlag(1);
+    data = std::make_unique<CVDataUnit>(study.get(), CString(L"7.1"), CString(), 1, 1, -1);
+    host.relations.data = data.get();
+    CVWnd2DFUTool* tool = Open();
+    auto* set = dynamic_cast<CV2DParamSet*>(unit->GetParameter(0));
+    ASSERT_NE(set, nullptr);
+    set->Reset(-1);
+    EXPECT_EQ(tool->GetFrameModeState(), 1);
+    ASSERT_EQ(set->GetImageCount(), 4);
+    // The button runs from 42 to 26 pixels before the right edge of the 400-pixel strip.
+    const struct {
+        UINT message;
+        int x;
+        int state;
+        int images;
+    } clicks[] = {{WM_LBUTTONDOWN, 357, 1, 4},  {WM_LBUTTONDOWN, 358, 2, 12}, {WM_LBUTTONDOWN, 374, 1, 4},
+                  {WM_LBUTTONDOWN, 375, 1, 4},  {WM_LBUTTONDBLCLK, 366, 2, 12}, {WM_LBUTTONDOWN, 366, 1, 4}};
+    for (const auto& click : clicks) {
+        tool->SendMessage(click.message, MK_LBUTTON, MAKELPARAM(click.x, 10));
+        EXPECT_EQ(tool->GetFrameModeState(), click.state) << click.x;
+        EXPECT_EQ(set->GetImageCount(), click.images) << click.x;
+        EXPECT_EQ(data->IsFolded(), click.state == 1 ? 1 : 0) << click.x;
+        int flag = -1;
+        set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10404, -1), &flag, nullptr);
+        EXPECT_EQ(flag, click.state == 1 ? 1 : 0) << click.x;
+    }
+    // Twelve one-frame images at one per cell: twelve pages.
+    EXPECT_EQ(Items(tool->GetPageBox()).size(), 4u);
+    tool->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(366, 10));
+    EXPECT_EQ(Items(tool->GetPageBox()).size(), 12u);
+}
+
+TEST_F(FUToolTest, SingleFrameImagesHaveNoFrameModeButton)
+{
+    Bind(4);
+    CVWnd2DFUTool* tool = Open();
+    tool->Process(corbant::kFUToolNewDataUnit, nullptr, nullptr);
+    EXPECT_EQ(tool->GetFrameModeState(), 0);
+    tool->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(366, 10));
+    EXPECT_EQ(tool->GetFrameModeState(), 0);
+    EXPECT_EQ(data->IsFolded(), 1);
 }
 
 } // namespace futooltest

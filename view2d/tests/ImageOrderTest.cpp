@@ -1,11 +1,13 @@
 // The view's hand-made image order, its kept sets, the shared file names and the JPEG density
-// patch; and the small command handlers of selection, sorting and study notices.
+// patch; and the small command handlers of selection, sorting, study notices and previews.
 #include "StudyFixture.h"
 #include "TestHost.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVDataManipulator.h"
+#include "api/host/IVScoutManager.h"
+#include "api/host/IVSimpleViewManager.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
@@ -48,6 +50,39 @@ public:
         return 1;
     }
     std::map<CString, std::unique_ptr<CStringList>> lists;
+};
+
+// The previews the view asks for, in order: "simple" with the series and image, "fusion" with
+// the series and the key.
+class Previews : public IVSimpleViewManager {
+public:
+    int ShowSimpleView(CVDataStudyInfo* study, int series, int image) override
+    {
+        shown.push_back(L"simple " + std::to_wstring(series) + L" " + std::to_wstring(image));
+        studies.push_back(study);
+        return 2;
+    }
+    CVDlgSimpleView* GetSimpleViewDlg() override { return dialog; }
+    int ShowFusionView(CVDataStudyInfo* study, int series, CString key) override
+    {
+        shown.push_back(L"fusion " + std::to_wstring(series) + L" " + std::wstring(static_cast<LPCWSTR>(key)));
+        studies.push_back(study);
+        return 2;
+    }
+    std::vector<std::wstring> shown;
+    std::vector<CVDataStudyInfo*> studies;
+    CVDlgSimpleView* dialog = reinterpret_cast<CVDlgSimpleView*>(this);
+};
+
+class Navigators : public IVScoutManager {
+public:
+    int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
+    int SetNavigatorDialog(CVDlgSimpleView* dialog) override
+    {
+        handed.push_back(dialog);
+        return 2;
+    }
+    std::vector<CVDlgSimpleView*> handed;
 };
 
 class KeyedStudy : public plimsortest::Study {
@@ -265,4 +300,35 @@ TEST(JpegDensity, DensitiesReachTheFileAsPixelsPerInch)
     EXPECT_EQ(CV2DView::SetJpegDensity(other.data(), 20, 300, 300), 0);
     EXPECT_EQ(CV2DView::SetJpegDensity(bytes.data(), 19, 300, 300), 0);
     EXPECT_EQ(CV2DView::SetJpegDensity(nullptr, 100, 300, 300), 0);
+}
+
+TEST_F(ImageOrder, PreviewsShowTheStudyOrTheLastSelectedImagesSeries)
+{
+    imageordertest::Previews previews;
+    imageordertest::Navigators scouts;
+    host.objects[corbant::kViewerSimpleViewManager] = static_cast<IVSimpleViewManager*>(&previews);
+    host.objects[corbant::kViewerScoutManager] = static_cast<IVScoutManager*>(&scouts);
+    CV2DView view(0);
+    // Without a data unit neither preview opens.
+    view.CmdExcute(130);
+    view.CmdExcute(401);
+    EXPECT_TRUE(previews.shown.empty());
+    EXPECT_TRUE(scouts.handed.empty());
+    Show(5);
+    view.CmdExcute(130);
+    ASSERT_EQ(previews.shown, std::vector<std::wstring>{L"simple 0 0"});
+    EXPECT_EQ(previews.studies.back(), study.get());
+    // The scout manager feeds the dialog the images being read.
+    EXPECT_EQ(scouts.handed, std::vector<CVDlgSimpleView*>{previews.dialog});
+    // No image selected: no series to preview.
+    view.CmdExcute(401);
+    EXPECT_EQ(previews.shown.size(), 1u);
+    Select({1, 3});
+    view.CmdExcute(401);
+    EXPECT_EQ(previews.shown.back(), L"fusion 0 K3");
+    Unselect({3});
+    view.CmdExcute(401);
+    EXPECT_EQ(previews.shown.back(), L"fusion 0 K1");
+    host.objects.erase(corbant::kViewerSimpleViewManager);
+    host.objects.erase(corbant::kViewerScoutManager);
 }

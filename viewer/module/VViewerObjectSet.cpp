@@ -133,7 +133,7 @@ struct CVViewerObjectSet::Objects {
             {5017, static_cast<IVUlvant*>(&ulvant)},
             {5019, &actionHistoryManager},
             {5018, static_cast<IVUIMapManager*>(&uiMapManager)},
-            {5020, &simpleViewManager},
+            {5020, static_cast<IVSimpleViewManager*>(&simpleViewManager)},
             {5021, &presentationStateManager},
             {5022, static_cast<IVScoutManager*>(&scoutManager)},
             {5023, static_cast<IVLoader*>(&loader)},

@@ -1,0 +1,59 @@
+// The view's preview windows: the simple-view dialog on its study and the fusion dialog on the
+// series of the last selected image, both kept by the viewer's simple-view manager.
+#include "view2d/V2DView.h"
+
+#include "api/framework/ObjectIds.h"
+#include "api/host/IVScoutManager.h"
+#include "api/host/IVSimpleViewManager.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
+#include "api/study/VDataUnit.h"
+#include "view2d/PlimsorEntry.h"
+#include "view2d/V2DParam.h"
+#include "view2d/V2DParamSet.h"
+
+namespace v2dviewpreview {
+
+IVSimpleViewManager* Previews()
+{
+    return static_cast<IVSimpleViewManager*>(GetHostViewerObject(corbant::kViewerSimpleViewManager));
+}
+
+// The data unit of the view's parameter set; null without the set or the manager.
+CVDataUnit* PreviewedUnit(CV2DParamSet* set, IVSimpleViewManager* previews)
+{
+    return set != nullptr && previews != nullptr ? set->GetBoundDataUnit() : nullptr;
+}
+
+} // namespace v2dviewpreview
+
+int CV2DView::ShowStudyPreview()
+{
+    IVSimpleViewManager* previews = v2dviewpreview::Previews();
+    CVDataUnit* unit = v2dviewpreview::PreviewedUnit(GetRelatedParamSet(), previews);
+    if (unit == nullptr)
+        return 0;
+    previews->ShowSimpleView(unit->GetBaseStudy(), 0, 0);
+    if (auto* scouts = static_cast<IVScoutManager*>(GetHostViewerObject(corbant::kViewerScoutManager)))
+        scouts->SetNavigatorDialog(previews->GetSimpleViewDlg());
+    return 2;
+}
+
+int CV2DView::ShowSeriesPreview()
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    IVSimpleViewManager* previews = v2dviewpreview::Previews();
+    CVDataUnit* unit = v2dviewpreview::PreviewedUnit(set, previews);
+    if (unit == nullptr)
+        return 0;
+    const CVDataInstanceInfo* chosen = nullptr;
+    for (int i = 0; i < set->GetImageCount(); ++i)
+        if (set->IsSelectedAt(i) != 0)
+            if (const CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(i)))
+                chosen = instance;
+    CVDataSeriesInfo* series = chosen != nullptr ? chosen->GetParentSeries() : nullptr;
+    if (series == nullptr)
+        return 0;
+    previews->ShowFusionView(unit->GetBaseStudy(), series->GetSeriesIndex(1), chosen->GetInstanceKey());
+    return 2;
+}
