@@ -120,8 +120,9 @@ class MultiPatientTest(screen.ScreenCase):
         left = int(geometry.split("Position: ")[1].split(",")[0])
         first = 110
         if not hasattr(self, "pitch"):
-            shot = self.screenshot(False)
-            self.pitch = self.second_row(shot[:, left:left + WIDTH]) - first
+            # The list is shown before it is painted: its grid lines are waited for.
+            self.pitch = wait_for(lambda: self.row_height(self.screenshot(False)[:, left:left + WIDTH]), 60)
+            self.assertIsNotNone(self.pitch, "the study list's rows were never painted")
         self.display.tool("xdotool", "mousemove", str(left + 200), str(first + row * self.pitch), "click", "--repeat",
                           "2", "--delay", "80", "1")
 

@@ -285,16 +285,22 @@ class ScreenCase(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.screenshot(False)[400, 730] > 200), self.home.output(p)[-3000:])
         self.open_row(p, self.second_row(self.screenshot(False)), 10)
 
-    def second_row(self, shot):
-        """The middle of the study list's second row: one row height below the first row's
-        middle (110). The height is the distance of two grid lines in an empty column, each one
-        pixel darker than both its neighbours; the line under a selected first row may not
-        show, so only their distance is used."""
+    @staticmethod
+    def row_height(shot):
+        """The study list's row height: the distance of two grid lines in an empty column, each
+        one pixel darker than both its neighbours (the line under a selected first row may not
+        show, so only their distance is used); None while the list is not painted."""
         column = shot[104:200, 300]
         lines = [104 + i for i in range(1, len(column) - 1)
                  if column[i] < column[i - 1] - 8 and column[i] < column[i + 1] - 8]
-        self.assertGreaterEqual(len(lines), 2, column)
-        return 110 + (lines[1] - lines[0])
+        return lines[1] - lines[0] if len(lines) >= 2 else None
+
+    def second_row(self, shot):
+        """The middle of the study list's second row: one row height below the first row's
+        middle (110)."""
+        height = self.row_height(shot)
+        self.assertIsNotNone(height, shot[104:200, 300])
+        return 110 + height
 
     def wait_for_image(self, pane, series, number, window=None, seconds=60):
         """The screenshot once the pane shows that image; None when it never did."""
