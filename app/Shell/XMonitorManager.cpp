@@ -230,16 +230,26 @@ void CXMonitorManager::RestoreMergedMonitors()
 {
     for (CXMonitor* m : m_monitors) {
         CWnd* frame = m->GetFrame();
-        const bool wasVisible = frame != nullptr && frame->GetSafeHwnd() != nullptr && frame->IsWindowVisible();
-        m->SetEnabled(1);
-        if (frame != nullptr && frame->GetSafeHwnd() != nullptr) {
-            frame->ShowWindow(SW_SHOW);
-            RECT rect{0, 0, 0, 0};
-            m->GetMonitorRect(&rect);
-            frame->MoveWindow(&rect, FALSE);
+        if (frame == nullptr || frame->GetSafeHwnd() == nullptr) {
+            m->SetEnabled(1);
+            continue;
         }
-        if (m_bAutoHideViewer && !wasVisible && m->GetViewerWindow() != nullptr)
-            ::ShowWindow(m->GetViewerWindow(), SW_SHOW);
+        const bool wasVisible = frame->IsWindowVisible() != FALSE;
+        RECT rect{0, 0, 0, 0};
+        m->GetMonitorRect(&rect);
+        RECT now{0, 0, 0, 0};
+        frame->GetWindowRect(&now);
+        // Only what a merge changed goes back: a frame the study list keeps hidden stays hidden,
+        // and a frame already on its monitor is neither moved nor raised.
+        if (!m->IsEnabled()) {
+            m->SetEnabled(1);
+            if (!wasVisible)
+                frame->ShowWindow(SW_SHOW);
+            if (m_bAutoHideViewer && !wasVisible && m->GetViewerWindow() != nullptr)
+                ::ShowWindow(m->GetViewerWindow(), SW_SHOW);
+        }
+        if (::EqualRect(&now, &rect) == FALSE)
+            frame->MoveWindow(&rect, FALSE);
     }
     m_strMergePattern.Empty();
 }
