@@ -12,6 +12,7 @@
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/protocol/HPManagerRecords.h"
 #include "viewer/protocol/VHPManager.h"
+#include "viewer/vmonitor/VMonitorLookups.h"
 
 #include <algorithm>
 
@@ -45,14 +46,11 @@ CVHPManager* Protocols()
     return GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
 }
 
+using vmonitorlookups::Monitors;
+
 CVLayoutManager* Layout()
 {
-    return GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
-}
-
-IXMonitorManager* Monitors()
-{
-    return GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
+    return vmonitorlookups::LayoutManager();
 }
 
 bool WorksByMonitor()
