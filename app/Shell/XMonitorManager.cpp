@@ -226,6 +226,118 @@ int CXMonitorManager::IsMergePatternAvailable(int mode, CString pattern)
     return 0;
 }
 
+void CXMonitorManager::RestoreMergedMonitors()
+{
+    for (CXMonitor* m : m_monitors) {
+        CWnd* frame = m->GetFrame();
+        if (frame == nullptr || frame->GetSafeHwnd() == nullptr) {
+            m->SetEnabled(1);
+            continue;
+        }
+        const bool wasVisible = frame->IsWindowVisible() != FALSE;
+        RECT rect{0, 0, 0, 0};
+        m->GetMonitorRect(&rect);
+        RECT now{0, 0, 0, 0};
+        frame->GetWindowRect(&now);
+        // Only what a merge changed goes back: a frame the study list keeps hidden stays hidden,
+        // and a frame already on its monitor is neither moved nor raised.
+        if (!m->IsEnabled()) {
+            m->SetEnabled(1);
+            if (!wasVisible)
+                frame->ShowWindow(SW_SHOW);
+            if (m_bAutoHideViewer && !wasVisible && m->GetViewerWindow() != nullptr)
+                ::ShowWindow(m->GetViewerWindow(), SW_SHOW);
+        }
+        if (::EqualRect(&now, &rect) == FALSE)
+            frame->MoveWindow(&rect, FALSE);
+    }
+    m_strMergePattern.Empty();
+}
+
+void CXMonitorManager::SpanFrame(CXMonitor* frameOwner, CXMonitor* first, CXMonitor* last)
+{
+    CWnd* frame = frameOwner->GetFrame();
+    if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
+        return;
+    RECT from{0, 0, 0, 0};
+    RECT to{0, 0, 0, 0};
+    first->GetMonitorRect(&from);
+    last->GetMonitorRect(&to);
+    const RECT spanned{from.left, from.top, to.right, from.bottom};
+    frame->MoveWindow(&spanned, TRUE);
+}
+
+void CXMonitorManager::MergeMonitors(int first, int last)
+{
+    MergeMonitorsInto(first, last, first);
+}
+
+void CXMonitorManager::MergeMonitorsInto(int first, int last, int target)
+{
+    int kept = first;
+    CXMonitor* moved = nullptr;
+    if (target >= 0 && target < GetMonitorCount()) {
+        const bool inRange = first <= target && target <= last;
+        kept = inRange ? target : first;
+        moved = static_cast<CXMonitor*>(GetMonitor(kept));
+    }
+    auto* from = static_cast<CXMonitor*>(GetMonitor(first));
+    auto* to = static_cast<CXMonitor*>(GetMonitor(last));
+    if (from != nullptr && to != nullptr && moved != nullptr)
+        SpanFrame(moved, from, to);
+    // Only the monitors that exist: a range past the list stops at its end.
+    for (int p = std::max(first, 0); p <= last && p < GetMonitorCount(); ++p) {
+        if (p == kept)
+            continue;
+        CXMonitor* m = m_monitors[static_cast<size_t>(p)];
+        m->SetEnabled(0);
+        if (CWnd* frame = m->GetFrame(); frame != nullptr && frame->GetSafeHwnd() != nullptr)
+            frame->ShowWindow(SW_HIDE);
+    }
+}
+
+CString CXMonitorManager::GetNextMergePattern(int index, int, int)
+{
+    return index >= 0 && index < m_mergePatterns.GetSize() ? m_mergePatterns[index] : CString();
+}
+
+CString CXMonitorManager::PatternOfMonitorsInUse()
+{
+    const int count = GetMonitorCount();
+    CString digits;
+    for (int p = 0; p < count;) {
+        int j = 1;
+        while (p + j < count && !m_monitors[static_cast<size_t>(p + j)]->IsEnabled())
+            ++j;
+        digits.AppendFormat(L"%d", std::clamp(j, 1, count));
+        p += j;
+    }
+    return digits;
+}
+
+CString CXMonitorManager::GetMergePattern()
+{
+    CString stored = m_strMergePattern;
+    // A pattern stored already joined reads the same.
+    stored.Remove(L'-');
+    if (stored.IsEmpty()) {
+        stored = PatternOfMonitorsInUse();
+        if (IsMergePatternAvailable(GetMonitorCount(), stored) == 0) {
+            CString ones;
+            for (int i = 0; i < GetMonitorCount(); ++i)
+                ones += L'1';
+            return ones;
+        }
+    }
+    CString joined;
+    for (int i = 0; i < stored.GetLength(); ++i) {
+        if (i > 0)
+            joined += L'-';
+        joined += stored[i];
+    }
+    return joined;
+}
+
 bool CXMonitorManager::FrameContains(CXMonitor* monitor, int x, int y) const
 {
     return monitor_manager::WindowContains(monitor->GetFrame(), x, y);

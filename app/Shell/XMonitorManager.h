@@ -47,11 +47,21 @@ public:
     int InitializeTotokuLib() override;
     HMODULE GetTotokuLib() override { return m_hTotokuLib; }
     int GetMonitorPositionAtPoint(POINT point) override;
-    CString GetMergePattern() override { return m_strMergePattern; }
     void SetMergePattern(CString pattern) override { m_strMergePattern = pattern; }
     int GetEnabledMonitorPositionAtPoint(POINT point) override;
     void SetSelectedMonitor(int position) override { m_nSelectedMonitor = position; }
     int GetMergeFlag() override { return 0; }
+    // Every frame back on its own monitor, shown and in use; the current pattern emptied.
+    void RestoreMergedMonitors() override;
+    void PlaceMonitorFrames() override { RestoreMergedMonitors(); }
+    // One frame over the monitors first to last (the target's when it lies in the range); the
+    // others of the range out of use and hidden.
+    void MergeMonitors(int first, int last) override;
+    void MergeMonitorsInto(int first, int last, int target) override;
+    // The pattern at that place of the list; empty outside it.
+    CString GetNextMergePattern(int index, int in, int out) override;
+    // The stored pattern, else the one the monitors in use show, its digits joined by "-".
+    CString GetMergePattern() override;
     // Mode 1: the text reads as 1; any other mode: the text is one of the patterns the monitors
     // allow, exactly.
     int IsMergePatternAvailable(int mode, CString pattern) override;
@@ -80,6 +90,10 @@ private:
     void WriteMonitorIni();
     // Appends the patterns of the present monitors (the list only grows).
     void BuildMergePatterns();
+    // Moves the frame over the rectangle from the first monitor's top-left corner to the right
+    // edge of the last, with the first one's height.
+    void SpanFrame(CXMonitor* frameOwner, CXMonitor* first, CXMonitor* last);
+    CString PatternOfMonitorsInUse();
 
     std::vector<CXMonitor*> m_monitors;
     std::vector<CXMonitor*> m_hidden;

@@ -5,6 +5,9 @@
 // study, waits for the image, closes it, then runs dcmj2pnm and gdcmconv --raw on the same file
 // as whole processes, so that the three meet the same load; the counters are their medians.
 // dcmj2pnm has no JPEG 2000 decoder: the CR has gdcmconv alone beside it.
+// Paging: a study of eight one-image series opened in the default 2 x 2 layout, its monitor
+// paged forward (layout data command 1023) until the four virtual monitors have painted the
+// next four series, beside dcmj2pnm converting the same four files.
 #include "common/TimedPeer.h"
 #include "common/SmokePass.h"
 
@@ -41,11 +44,15 @@ namespace fs = std::filesystem;
 
 constexpr const char* kCtStudy = "1.2.826.0.1.3680043.2.1125.62.1";
 constexpr const char* kCrStudy = "1.2.826.0.1.3680043.2.1125.62.2";
+constexpr const char* kPagingStudy = "1.2.826.0.1.3680043.2.1125.62.3";
 
 struct Study {
     std::string uid;
     std::vector<fs::path> files;
     fs::path answer;
+    // The series number of each file; empty: all in series 1.
+    std::vector<int> seriesOf;
+    int SeriesOf(size_t file) const { return file < seriesOf.size() ? seriesOf[file] : 1; }
 };
 
 fs::path Folder()
@@ -74,16 +81,17 @@ void WritePixels(const fs::path& file, int rows, int columns, int seed)
 }
 
 bool MakeImage(const fs::path& native, const std::string& study, const std::string& sop, const char* sopClass,
-               const char* modality, int number, int rows, int columns)
+               const char* modality, int number, int rows, int columns, int series = 1)
 {
+    const std::string seriesNumber = std::to_string(series);
     const fs::path raw = native.string() + ".pixels";
     WritePixels(raw, rows, columns, number);
     return testkit::MakeDicom(native, {
         "(0002,0010) UI =LittleEndianExplicit", std::string("(0008,0016) UI [") + sopClass + "]",
         "(0008,0018) UI [" + sop + "]", std::string("(0008,0060) CS [") + modality + "]",
         "(0010,0010) PN [First^Image]", "(0010,0020) LO [P62]", "(0008,0020) DA [20240105]",
-        "(0008,0030) TM [101500]", "(0020,000d) UI [" + study + "]", "(0020,000e) UI [" + study + ".1]",
-        "(0020,0011) IS [1]", "(0020,0013) IS [" + std::to_string(number) + "]", "(0028,0002) US 1",
+        "(0008,0030) TM [101500]", "(0020,000d) UI [" + study + "]", "(0020,000e) UI [" + study + "." + seriesNumber + "]",
+        "(0020,0011) IS [" + seriesNumber + "]", "(0020,0013) IS [" + std::to_string(number) + "]", "(0028,0002) US 1",
         "(0028,0004) CS [MONOCHROME2]", "(0028,0010) US " + std::to_string(rows),
         "(0028,0011) US " + std::to_string(columns), "(0028,0100) US 16", "(0028,0101) US 12",
         "(0028,0102) US 11", "(0028,0103) US 0", "(0028,1050) DS [2048]", "(0028,1051) DS [4096]",
@@ -98,27 +106,34 @@ void WriteAnswer(const Study& study, const char* sopClass, const char* modality)
         << "<response status=\"SUCCESS\" component=\"DICOMDIR\" open=\"T\"><study component=\"DICOMDIR\">"
         << "<study_key>" << study.uid << "</study_key><study_instance_uid>" << study.uid << "</study_instance_uid>"
         << "<study_dttm>2024-01-05</study_dttm><patient_id>P62</patient_id><patient_name>First^Image</patient_name>"
-        << "<modality>" << modality << "</modality><series><series_instance_uid>" << study.uid
-        << ".1</series_instance_uid><series_no>1</series_no><modality>" << modality << "</modality>";
-    for (size_t i = 0; i < study.files.size(); ++i)
-        out << "<instance><sop_instance_uid>" << study.uid << ".1." << i + 1 << "</sop_instance_uid><sop_class_uid>"
-            << sopClass << "</sop_class_uid><image_no>" << i + 1 << "</image_no><file_location>"
-            << study.files[i].string() << "</file_location></instance>";
+        << "<modality>" << modality << "</modality>";
+    for (size_t i = 0; i < study.files.size(); ++i) {
+        const std::string series = std::to_string(study.SeriesOf(i));
+        if (i == 0 || study.SeriesOf(i) != study.SeriesOf(i - 1))
+            out << (i == 0 ? "" : "</series>") << "<series><series_instance_uid>" << study.uid << "." << series
+                << "</series_instance_uid><series_no>" << series << "</series_no><modality>" << modality
+                << "</modality>";
+        out << "<instance><sop_instance_uid>" << study.uid << "." << series << "." << i + 1
+            << "</sop_instance_uid><sop_class_uid>" << sopClass << "</sop_class_uid><image_no>" << i + 1
+            << "</image_no><file_location>" << study.files[i].string() << "</file_location></instance>";
+    }
     out << "</series></study></response></worklist>\n";
 }
 
 // The study's image number n: written natively, then compressed by the encoder's command line
 // ("<encoder> in out").
 bool AddImage(Study& study, const char* sopClass, const char* modality, int n, int rows, int columns,
-              const std::string& encoder)
+              const std::string& encoder, int series = 1)
 {
-    const std::string stem = (Folder() / (std::string(modality) + std::to_string(n))).string();
+    const std::string stem = (Folder() / (std::string(modality) + std::to_string(series) + "-" + std::to_string(n))).string();
     const fs::path native = stem + ".native";
     const fs::path file = stem + ".dcm";
-    if (!MakeImage(native, study.uid, study.uid + ".1." + std::to_string(n), sopClass, modality, n, rows, columns) ||
+    const std::string sop = study.uid + "." + std::to_string(series) + "." + std::to_string(study.files.size() + 1);
+    if (!MakeImage(native, study.uid, sop, sopClass, modality, n, rows, columns, series) ||
         testkit::RunTool(encoder + " " + testkit::Quote(native) + " " + testkit::Quote(file)) != 0)
         return false;
     study.files.push_back(file);
+    study.seriesOf.push_back(series);
     return true;
 }
 
@@ -147,6 +162,21 @@ const Study& CrStudy()
         if (!AddImage(s, kCrImage, "CR", 1, benchkit::SmokeOr(300, 3000), benchkit::SmokeOr(250, 2500), "gdcmconv --j2k"))
             return Study{};
         WriteAnswer(s, kCrImage, "CR");
+        return s;
+    }();
+    return study;
+}
+
+// Eight series of one 512 x 512 CT image each, JPEG lossless.
+const Study& PagingStudy()
+{
+    static const Study study = [] {
+        constexpr const char* kCtImage = "1.2.840.10008.5.1.4.1.1.2";
+        Study s{kPagingStudy, {}, Folder() / "paging-answer.xml", {}};
+        for (int series = 1; series <= 8; ++series)
+            if (!AddImage(s, kCtImage, "CT", series, 512, 512, "dcmcjpeg +e1", series))
+                return Study{};
+        WriteAnswer(s, kCtImage, "CT");
         return s;
     }();
     return study;
@@ -197,6 +227,39 @@ public:
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
 
+    // Milliseconds from the paging command on monitor 0 (a page forward) until the first images
+    // of the series at positions first to first + 3 are painted; negative after 30 s.
+    double PageForwardAndShow(const Study& study, int first)
+    {
+        CVDataManager& data = CVViewerObjectSet::Get().DataManager();
+        std::vector<CVDataFrameInfo*> frames;
+        for (int s = first; s < first + 4; ++s)
+            if (CVDataFrameInfo* frame = FrameOf(data, study.uid, s))
+                frames.push_back(frame);
+        if (frames.size() != 4)
+            return -1.0;
+        int monitor = 0;
+        int forward = 1027;
+        const auto start = std::chrono::steady_clock::now();
+        CVViewerObjectSet::Get().LayoutManager().ApplyDataLayout(1023, &monitor, &forward, nullptr);
+        const auto deadline = start + std::chrono::seconds(30);
+        auto allViewed = [&] {
+            for (CVDataFrameInfo* frame : frames)
+                if (frame->IsViewed() == 0)
+                    return false;
+            return true;
+        };
+        while (!allViewed()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return -1.0;
+            RunQueuedUiWork();
+            if (!allViewed())
+                std::this_thread::yield();
+        }
+        RunQueuedUiWork();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+
     // Closes every study, so that the next open is a first one again.
     void CloseAll()
     {
@@ -240,10 +303,13 @@ private:
         g_viewer = nullptr;
     }
 
-    static CVDataFrameInfo* FirstFrame(CVDataManager& data, const std::string& uid)
+    static CVDataFrameInfo* FirstFrame(CVDataManager& data, const std::string& uid) { return FrameOf(data, uid, 0); }
+    // The first frame of the study's series at that position.
+    static CVDataFrameInfo* FrameOf(CVDataManager& data, const std::string& uid, int position)
     {
         CVDataStudyInfo* study = data.FindStudyByUID(CString(std::wstring(uid.begin(), uid.end()).c_str()));
-        CVDataSeriesInfo* series = study != nullptr && study->GetNumOfSeries() > 0 ? study->GetSeriesInfo(0) : nullptr;
+        CVDataSeriesInfo* series =
+            study != nullptr && study->GetNumOfSeries() > position ? study->GetSeriesInfo(position) : nullptr;
         CVDataInstanceInfo* instance = series != nullptr ? series->GetInstanceInfo(0) : nullptr;
         return instance != nullptr ? instance->GetFrameInfo(0) : nullptr;
     }
@@ -308,6 +374,40 @@ void BM_FirstImageOnScreenCr2500x3000(benchmark::State& state)
     RunFirstImageOnScreen(state, CrStudy(), false);
 }
 BENCHMARK(BM_FirstImageOnScreenCr2500x3000)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+// The study opened and its first page shown, then paged forward (timed); dcmj2pnm converts
+// the four files of the next page in the same iteration.
+void BM_PagingCt2x2(benchmark::State& state)
+{
+    Viewer& viewer = Viewer::Get();
+    const Study& study = PagingStudy();
+    if (study.files.size() != 8 || !viewer.Started()) {
+        state.SkipWithError(study.files.empty() ? "the fixture could not be made" : "the viewer module did not start");
+        return;
+    }
+    const std::string out = (Folder() / "peer").string();
+    std::vector<double> ours, dcmj2pnm;
+    for (auto _ : state) {
+        double message = 0;
+        const double opened = viewer.OpenAndShow(study, message);
+        const double paged = opened < 0 ? -1.0 : viewer.PageForwardAndShow(study, 4);
+        viewer.CloseAll();
+        if (paged < 0) {
+            state.SkipWithError(opened < 0 ? "the study did not open" : "the next page did not reach its views");
+            return;
+        }
+        state.SetIterationTime(paged / 1000.0);
+        ours.push_back(paged);
+        double peer = 0;
+        for (size_t f = 4; f < 8; ++f)
+            peer += benchkit::PeerProcessMs("dcmj2pnm +Wi 1 " + testkit::Quote(study.files[f]) + " " + out + ".pgm");
+        dcmj2pnm.push_back(peer);
+    }
+    state.counters["median_ms"] = benchkit::Median(ours);
+    // The peer figure is the four files together, as the page shows four images.
+    state.counters["dcmj2pnm_ms"] = benchkit::Median(dcmj2pnm);
+}
+BENCHMARK(BM_PagingCt2x2)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 } // namespace firstimageonscreen
 

@@ -136,6 +136,13 @@ private:
     _MONITORSETINFO& MonitorSetAt(int frame);
     void RemoveImageSetAt(int set, int clearActive);
     void InsertEmptyImageSet(int set);
+    // The frame's image sets rebuilt from the named image-set preset, one per cell.
+    int ApplyISPresetToFrame(int frame, const CString& name);
+    // Where the frame's new image sets follow: before the first removed one, else after the
+    // image sets of the frames before it.
+    int AnchorBeforeFrame(int frame, int firstRemoved) const;
+    // The shown panes of the image sets from first on, numbered on from the reference pane.
+    void NumberOnAfter(int first, const _WINDOWPANE_INFO& reference);
     void ClearImageSets();
     void FillPresetTables();
 

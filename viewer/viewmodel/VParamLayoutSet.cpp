@@ -225,7 +225,7 @@ void CVParamLayout::InsertEmptyImageSet(int set)
         m_savedImageBoxMaxIndex.begin() + std::min(at, static_cast<std::ptrdiff_t>(m_savedImageBoxMaxIndex.size())), -1);
 }
 
-int CVParamLayout::SetStructure(int id, void* value, void*)
+int CVParamLayout::SetStructure(int id, void* value, void* extra)
 {
     if (id == kAppendVirtualMonitor) {
         InsertEmptyImageSet(static_cast<int>(m_imageSets.size()));
@@ -256,7 +256,8 @@ int CVParamLayout::SetStructure(int id, void* value, void*)
     case kFlagCount:
         m_flags.assign(static_cast<size_t>(std::max(number, 0)), false);
         return 2;
-    case kApplyISPreset: m_nLastPresetCommand[0] = number; break;
+    case kApplyISPreset:
+        return extra != nullptr ? ApplyISPresetToFrame(number, vparamlayoutset::Value<CString>(extra)) : 0;
     case kApplyDSPreset: m_nLastPresetCommand[1] = number; break;
     case kResizeImageSets: m_nLastPresetCommand[2] = number; break;
     default: m_nLastPresetCommand[3] = number; break;

@@ -282,4 +282,65 @@ TEST_F(MonitorManagerTest, MergePatternsOfThePresentMonitorsAreAccepted)
     EXPECT_EQ(manager->IsMergePatternAvailable(1, L"x"), 0);
 }
 
+TEST_F(MonitorManagerTest, MergedMonitorsShareOneFrameUntilRestored)
+{
+    // Monitors 0 and 1 span 0..3968 and their first is 1080 high.
+    const RECT spanned{0, 0, 3968, 1080};
+    struct Case {
+        const char* name;
+        int first, last, target;
+        int shownFrame;                 // the frame over the span, -1 for none moved
+        std::vector<int> enabled;       // per monitor afterwards
+    };
+    const Case cases[] = {
+        {"merge", 0, 1, 0, 0, {1, 0, 1}},
+        {"into the target in the range", 0, 1, 1, 1, {0, 1, 1}},
+        {"target outside the range keeps the first", 0, 1, 2, 0, {1, 0, 1}},
+        {"target past the list moves nothing", 0, 1, 5, -1, {1, 0, 1}},
+        {"range past the list stops at its end", 1, 99, -1, -1, {1, 1, 0}},
+        {"range before the list", -3, -1, -1, -1, {1, 1, 1}},
+    };
+    manager->SelectMonitor();
+    for (const Case& c : cases) {
+        manager->RestoreMergedMonitors();
+        if (c.target == c.first)
+            manager->MergeMonitors(c.first, c.last);
+        else
+            manager->MergeMonitorsInto(c.first, c.last, c.target);
+        for (int i = 0; i < 3; ++i) {
+            IXMonitor* m = manager->GetMonitor(i);
+            const HWND frame = m->GetFrame()->GetSafeHwnd();
+            EXPECT_EQ(m->IsEnabled(), c.enabled[static_cast<size_t>(i)]) << c.name << " " << i;
+            EXPECT_EQ(::IsWindowVisible(frame) != FALSE, c.enabled[static_cast<size_t>(i)] != 0) << c.name << " " << i;
+            RECT own{};
+            m->GetMonitorRect(&own);
+            RECT r{};
+            ::GetWindowRect(frame, &r);
+            EXPECT_TRUE(::EqualRect(&r, i == c.shownFrame ? &spanned : &own)) << c.name << " " << i;
+        }
+    }
+    // The three sizes differ, so only "111" is allowed: a merge that shows "21" falls back to it.
+    manager->RestoreMergedMonitors();
+    manager->MergeMonitors(0, 1);
+    EXPECT_EQ(manager->GetMergePattern(), CString(L"111"));
+    for (const wchar_t* stored : {L"21", L"2-1"}) {
+        manager->SetMergePattern(stored);
+        EXPECT_EQ(manager->GetMergePattern(), CString(L"2-1")) << shelltest::Narrow(stored);
+    }
+    manager->RestoreMergedMonitors();
+    EXPECT_EQ(manager->GetMergePattern(), CString(L"1-1-1"));
+    for (int i = 0; i < 3; ++i) {
+        RECT own{};
+        manager->GetMonitor(i)->GetMonitorRect(&own);
+        RECT r{};
+        ::GetWindowRect(manager->GetMonitor(i)->GetFrame()->GetSafeHwnd(), &r);
+        EXPECT_TRUE(::EqualRect(&r, &own)) << i;
+        manager->GetMonitor(i)->GetFrame()->ShowWindow(SW_HIDE);
+    }
+    EXPECT_EQ(manager->GetNextMergePattern(0, 0, 0), CString(L"111"));
+    for (int outside : {-1, 1000})
+        EXPECT_TRUE(manager->GetNextMergePattern(outside, 0, 0).IsEmpty()) << outside;
+}
+
 } // namespace
+

@@ -135,6 +135,51 @@ TEST_F(LayoutPlacingTest, ASeriesOrAnImageGoesIntoTheNamedVirtualMonitor)
     }
 }
 
+struct PresetCase {
+    const char* what;
+    UINT command;
+    const wchar_t* preset;
+    Keys shown;
+};
+const PresetCase kPresetCases[] = {
+    // The first two keep their series, the other two go; monitor 1 stays as it was.
+    {"1020 two cells", 1020, L"1 X 2", {"1.5/1.5.0", "1.5/1.5.1", "1.5/1.5.5"}},
+    // Six cells: the four keep theirs, the two new ones take the study's next series.
+    {"1015 six cells filled", 1015, L"2 X 3",
+     {"1.5/1.5.0", "1.5/1.5.1", "1.5/1.5.2", "1.5/1.5.3", "1.5/1.5.4", "1.5/1.5.5", "1.5/1.5.5"}},
+};
+
+class LayoutPresetTest : public LayoutPlacingTest, public ::testing::WithParamInterface<PresetCase> {};
+
+TEST_P(LayoutPresetTest, AnImageSetPresetChangesTheMonitorsVirtualMonitors)
+{
+    const PresetCase& c = GetParam();
+    // The layout parameter holds both monitors' layouts and one image set per virtual monitor,
+    // each with its pane.
+    CVParamLayout* param = layout->GetParamLayout();
+    for (int m = 0; m < 2; ++m) {
+        CString name = m == 0 ? L"2 X 2" : L"1 X 1";
+        param->SetParam(CVParamLayout::kISLayoutName, 0, &m, &name);
+    }
+    for (int i = 0; i < layout->GetVirtualMonitorCount(); ++i) {
+        param->SetParam(CVParamLayout::kAppendVirtualMonitor, 0, nullptr, nullptr);
+        _WINDOWPANE_INFO pane;
+        pane.Index = pane.ImageSetIndex = pane.DisplaySetIndex = i;
+        pane.ViewerFrmIndex = i < 4 ? 0 : 1;
+        pane.Show = 1;
+        pane.FUName = L"2D";
+        param->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
+    }
+    int monitor = 0;
+    CString preset = c.preset;
+    layout->ApplyDataLayout(c.command, &monitor, &preset, nullptr);
+    EXPECT_EQ(Shown(), c.shown) << c.what;
+    EXPECT_EQ(param->GetImageSetCount(), static_cast<int>(c.shown.size())) << c.what;
+    EXPECT_EQ(param->GetISLayoutName(0), CString(c.preset)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, LayoutPresetTest, ::testing::ValuesIn(kPresetCases));
+
 TEST_F(LayoutPlacingTest, AnImageOfTheShownSeriesOnlyMovesTheView)
 {
     int second = 1;

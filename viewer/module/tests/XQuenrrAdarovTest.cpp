@@ -12,6 +12,7 @@
 #include "base/StartedProcess.h"
 #include "base/StringArray.h"
 #include "testkit/TestKit.h"
+#include "ui/UiThread.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
 #include "ui/WinUserConst.h"
@@ -21,6 +22,7 @@
 #include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
+#include "viewer/protocol/VHPDlg.h"
 #include "viewer/thumbnail/VDlgAdvancedThumbnail.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerObject.h"
@@ -36,6 +38,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <dlfcn.h>
@@ -433,7 +436,6 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
         {1999, nullptr, 0, "host SetInfo 10085 0"},
         {2002, nullptr, 0, "CVSysHotKeyActionProcessor::ActionResizeModeDialog"},
         {1733, nullptr, 0, "host SetReservedFlag 1"},
-        {1707, nullptr, 0, "CVHPDlg::CalcDialogRect"},
         // Not handled: answered 0, nothing reached.
         {1, nullptr, 0, nullptr},
         {1004, nullptr, 0, nullptr},
@@ -459,6 +461,22 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
     }
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetModuleFlag(), 9);
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetOwner(), &window);
+    // 1707 runs the protocol dialog; closed, it lays nothing out anew.
+    bool shown = false;
+    std::function<void()> closeWhenShown = [&] {
+        const HWND dialog = ::FindWindowW(nullptr, L"Hanging protocol configuration");
+        if (dialog == nullptr || !::IsWindowVisible(dialog)) {
+            RunOnUiThreadAfter(20, closeWhenShown);
+            return;
+        }
+        shown = true;
+        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(CVHPDlg::kClose, BN_CLICKED), 0);
+    };
+    MakeUiThread();
+    RunOnUiThreadAfter(20, closeWhenShown);
+    EXPECT_EQ(module->Send(1707, nullptr, nullptr), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(TakeStandInCalls().empty());
     // 1907 runs the print action alone.
     module->Send(1907, nullptr, nullptr);
     EXPECT_EQ(TakeStandInCalls(), Journal{"CVSysHotKeyActionProcessor::ActionPrint"});

@@ -28,29 +28,39 @@ _WINDOWPANE_INFO Pane(int index, int frame, int set, const wchar_t* unit = L"2D"
     return pane;
 }
 
+std::string Narrow(const CString& text)
+{
+    std::string narrow;
+    for (int i = 0; i < text.GetLength(); ++i)
+        narrow += static_cast<char>(text[i]);
+    return narrow;
+}
+
 // Frames 0 and 1; image set 0 on frame 0, set 1 on frames 0 and 1 (first pane on 0), set 2 on 1.
+void FillTwoFrames(CVParamLayout& param)
+{
+    for (int f = 0; f < 2; ++f) {
+        RECT rect{f * 1280, 0, f * 1280 + 1280, 1024};
+        int frame = 99;
+        param.SetParam(CVParamLayout::kFrameArea, &frame, &rect);
+        CString name = f == 0 ? L"2 X 2" : L"1 X 2";
+        param.SetParam(CVParamLayout::kISLayoutName, &f, &name);
+    }
+    for (int s = 0; s < 3; ++s) {
+        param.SetParam(CVParamLayout::kAppendVirtualMonitor, nullptr, nullptr);
+        _IMAGESETINFO info;
+        info.Name.Format(L"set %d", s);
+        int append = -1;
+        param.SetParam(CVParamLayout::kImageSetInfo, &append, &info);
+    }
+    const _WINDOWPANE_INFO panes[] = {Pane(0, 0, 0), Pane(1, 0, 1), Pane(2, 1, 1), Pane(3, 1, 2)};
+    for (const _WINDOWPANE_INFO& pane : panes)
+        param.SetParam(CVParamLayout::kAddPane, const_cast<_WINDOWPANE_INFO*>(&pane), nullptr);
+}
+
 class ParamLayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (int f = 0; f < 2; ++f) {
-            RECT rect{f * 1280, 0, f * 1280 + 1280, 1024};
-            int frame = 99;
-            param.SetParam(CVParamLayout::kFrameArea, &frame, &rect);
-            CString name = f == 0 ? L"2 X 2" : L"1 X 2";
-            param.SetParam(CVParamLayout::kISLayoutName, &f, &name);
-        }
-        for (int s = 0; s < 3; ++s) {
-            param.SetParam(CVParamLayout::kAppendVirtualMonitor, nullptr, nullptr);
-            _IMAGESETINFO info;
-            info.Name.Format(L"set %d", s);
-            int append = -1;
-            param.SetParam(CVParamLayout::kImageSetInfo, &append, &info);
-        }
-        const _WINDOWPANE_INFO panes[] = {Pane(0, 0, 0), Pane(1, 0, 1), Pane(2, 1, 1), Pane(3, 1, 2)};
-        for (const _WINDOWPANE_INFO& pane : panes)
-            param.SetParam(CVParamLayout::kAddPane, const_cast<_WINDOWPANE_INFO*>(&pane), nullptr);
-    }
+    void SetUp() override { FillTwoFrames(param); }
     int Int(ULONGLONG id, int index, bool indexIsValue = false)
     {
         int out = -77;
@@ -376,6 +386,111 @@ std::string CellsText(const std::vector<RECT>& cells)
         text += std::to_string(c.left) + "," + std::to_string(c.top) + "," + std::to_string(c.right) + "," +
                 std::to_string(c.bottom) + ";";
     return text;
+}
+
+// An image-set preset laid out in one frame: each row the steps (frame, preset) and the image
+// sets afterwards, each set its panes' numbers (Index, frame, image set, display set) and name.
+TEST(ParamLayoutISPresetTest, ImageSetPresetRebuildsTheFramesImageSets)
+{
+    struct Numbers {
+        int index, frame, set, displaySet;
+        bool operator==(const Numbers&) const = default;
+    };
+    struct Set {
+        std::vector<Numbers> panes;
+        const char* name;
+    };
+    struct Step {
+        int frame;
+        const wchar_t* preset;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<Set> sets;
+    };
+    const Set set0{{{0, 0, 0, 0}}, "set 0"};
+    const Set set1{{{1, 0, 1, 1}, {2, 1, 1, 1}}, "set 1"};
+    const Case cases[] = {
+        // Both sets of frame 0 kept in the first two cells, a new 2D pane in the third, frame 1's
+        // set numbered on.
+        {"three cells on frame 0", {{0, L"1 X 3"}}, {set0, set1, {{{3, 0, 2, 2}}, "1 X 1"}, {{{4, 1, 3, 3}}, "set 2"}}},
+        {"one cell on frame 1", {{1, L"1 X 1"}}, {set0, set1, {{{3, 1, 2, 2}}, "set 2"}}},
+        // A name no preset has: the frame's sets go and none come.
+        {"no such preset", {{0, L"NO SUCH"}}, {{{{0, 1, 0, 0}}, "set 2"}}},
+        // A frame left without sets gets its new ones after those of the frames before it.
+        {"a frame without sets", {{1, L"NO SUCH"}, {1, L"1 X 2"}},
+         {set0, set1, {{{3, 1, 2, 2}}, "1 X 1"}, {{{4, 1, 3, 3}}, "1 X 1"}}},
+        // Frames the layout does not have change nothing.
+        {"frames outside", {{2, L"1 X 2"}, {-1, L"1 X 2"}}, {set0, set1, {{{3, 1, 2, 2}}, "set 2"}}},
+    };
+    for (const Case& c : cases) {
+        CVParamLayout param;
+        FillTwoFrames(param);
+        for (const Step& step : c.steps) {
+            int frame = step.frame;
+            CString preset = step.preset;
+            EXPECT_EQ(param.SetParam(CVParamLayout::kApplyISPreset, &frame, &preset), 2) << c.what;
+        }
+        ASSERT_EQ(param.GetImageSetCount(), static_cast<int>(c.sets.size())) << c.what;
+        for (size_t s = 0; s < c.sets.size(); ++s) {
+            const CArrayWindowPane* set = param.GetImageSet(static_cast<int>(s));
+            std::vector<Numbers> got;
+            for (int p = 0; p < set->GetSize(); ++p) {
+                const _WINDOWPANE_INFO pane = set->GetAt(p);
+                got.push_back({pane.Index, pane.ViewerFrmIndex, pane.ImageSetIndex, pane.DisplaySetIndex});
+            }
+            EXPECT_TRUE(got == c.sets[s].panes) << c.what << " set " << s;
+            int index = static_cast<int>(s);
+            CString name;
+            param.GetParam(CVParamLayout::kImageSetName, &index, &name);
+            EXPECT_EQ(Narrow(name), c.sets[s].name) << c.what << " set " << s;
+        }
+        const Step& last = c.steps.back();
+        if (last.frame >= 0 && last.frame < 2)
+            EXPECT_EQ(param.GetISLayoutName(last.frame), CString(last.preset)) << c.what;
+        EXPECT_EQ(param.GetMonitorCount(), 2) << c.what;
+    }
+    CVParamLayout param;
+    FillTwoFrames(param);
+    int frame = 0;
+    EXPECT_EQ(param.SetParam(CVParamLayout::kApplyISPreset, &frame, nullptr), 0) << "no preset name";
+    EXPECT_EQ(param.GetImageSetCount(), 3);
+}
+
+TEST(ParamLayoutISPresetTest, KeptPanesTakeTheirCellsInTheirProportions)
+{
+    CVParamLayout param;
+    FillTwoFrames(param);
+    // Set 1's two panes side by side in the left half and the right half.
+    _WINDOWPANE_INFO left = param.GetImageSet(1)->GetAt(0);
+    left.SetRatio(0.0, 0.5, 0.0, 1.0);
+    _WINDOWPANE_INFO right = param.GetImageSet(1)->GetAt(1);
+    right.SetRatio(0.5, 1.0, 0.0, 1.0);
+    const_cast<CArrayWindowPane*>(param.GetImageSet(1))->SetPaneAt(0, left);
+    const_cast<CArrayWindowPane*>(param.GetImageSet(1))->SetPaneAt(1, right);
+    int frame = 0;
+    CString preset = L"2 X 2";
+    param.SetParam(CVParamLayout::kApplyISPreset, &frame, &preset);
+    // Cells of "2 X 2" in thousandths: 0..500 and 500..1000 across and down.
+    struct Expected {
+        int set, pane;
+        double ratio[4];
+    };
+    const Expected expected[] = {
+        {0, 0, {0.0, 0.5, 0.0, 0.5}},
+        {1, 0, {0.5, 0.75, 0.0, 0.5}},
+        {1, 1, {0.75, 1.0, 0.0, 0.5}},
+        {2, 0, {0.0, 0.5, 0.5, 1.0}},
+        {3, 0, {0.5, 1.0, 0.5, 1.0}},
+    };
+    for (const Expected& e : expected) {
+        const _WINDOWPANE_INFO pane = param.GetImageSet(e.set)->GetAt(e.pane);
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(pane.Ratio[r], e.ratio[r], 1e-9) << e.set << "/" << e.pane << " " << r;
+        EXPECT_EQ(pane.Show, 1);
+    }
+    EXPECT_EQ(param.GetImageSet(3)->GetAt(0).FUName, CString(L"2D"));
 }
 
 TEST(ParamLayoutPresetsTest, BuiltInCellsMatchNumpy)

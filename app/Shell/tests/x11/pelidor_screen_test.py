@@ -68,6 +68,8 @@ class ScreenCase(unittest.TestCase):
     """A display, the medium and the program's runs; the tests are in the classes below."""
     MR_COUNT = 0
     OVERLAY = False
+    # The images of each series of the CT study.
+    COUNTS = SERIES_COUNTS
 
     def keep(self, name):
         """With PELIDOR_SHOTS=<folder>, the screen as it stands kept there to look at."""
@@ -144,7 +146,7 @@ class ScreenCase(unittest.TestCase):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-screen-")
-        cls.medium, cls.files = ct_medium.make_medium(cls.folder, SERIES_COUNTS, cls.MR_COUNT)
+        cls.medium, cls.files = ct_medium.make_medium(cls.folder, cls.COUNTS, cls.MR_COUNT)
         write_profile(cls.medium, overlay=cls.OVERLAY)
         cls.renders = {}
 
