@@ -233,6 +233,7 @@ void* ToolHost::Lookup(int id)
     case corbant::kViewerFUManager: return static_cast<IVFUManager*>(&g_host->codes);
     case corbant::kViewerStateVariablesManager: return &g_host->states;
     case corbant::kViewerMeasureCalculator: return &g_host->calculator;
+    case corbant::kViewerSculptManager: return static_cast<IVSculptManager*>(&g_host->sculpt);
     default: return nullptr;
     }
 }

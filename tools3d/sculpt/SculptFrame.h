@@ -10,6 +10,7 @@
 
 class CPtrArray;
 class CVComposite;
+class CVCoordinateConverter;
 class CVDataUnit;
 class CVMatrix4D;
 class CVParameter;
@@ -33,7 +34,10 @@ constexpr unsigned int kParamZoom = 10101;
 constexpr unsigned int kParamDepthRange = 32007;
 constexpr unsigned int kParamSurface = 30121;
 // Cursors of this library.
+constexpr unsigned short kCursorPoint = 317;
 constexpr unsigned short kCursorOver = 319;
+constexpr unsigned short kCursorInsert = 325;
+constexpr unsigned short kCursorCurve = 342;
 constexpr unsigned short kCursorInside = 341;
 constexpr unsigned short kCursorCircle = 343;
 constexpr unsigned short kCursorDrawing = 344;
@@ -57,6 +61,8 @@ public:
     CVParameter* ViewParameter() const;
     // The data unit of the view's relation (relation query 10); null when missing.
     CVDataUnit* DataUnit() const;
+    // The converter of the view's volume data; null when it or a service on the way is missing.
+    CVCoordinateConverter* Converter() const;
 
     // 1 when the current tool of the root view's state group is this tool's attribute.
     int IsValidToolAttribute() const;
@@ -73,6 +79,10 @@ public:
         std::function<void()> reset;
         std::function<int()> reproject; // 1 when the outline was put back on its anchor
         bool reprojectBeforeShow = false;
+        // The line and region tools put their outline back whether shown or not.
+        bool reprojectWhenHidden = false;
+        // Run instead, when set, before a tool notice shows the tool.
+        std::function<void()> beforeShow;
         // The line and region tools: notice 11 also shows or hides the tool by its attribute.
         bool elevenFollowsAttribute = false;
     };
@@ -88,6 +98,8 @@ public:
     int ReadMatrix(CVMatrix4D& toView) const;
     // The zoom of the view: 1.0 unless the parameter says otherwise.
     double ReadZoom() const;
+    // The front (least W) of the viewing volume; 0 unless the parameter says otherwise.
+    double ReadFrontDepth(int index) const;
     // The view point (x, y, z) in the volume (NVS); false without the matrix.
     bool ToVolume(double x, double y, double z, CVVect4D& out) const;
     // The volume point in view pixels; false without the matrix.

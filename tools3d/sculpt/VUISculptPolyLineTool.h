@@ -13,7 +13,7 @@ class CVView;
 class GORVANE_EXPORT CVUISculptPolyLineTool : public CVUIFreehandPolyLine {
 public:
     ~CVUISculptPolyLineTool() override;
-    CVUISculptPolyLineTool(const CVUISculptPolyLineTool&) = default;
+    CVUISculptPolyLineTool(const CVUISculptPolyLineTool&) = delete;
     CVUISculptPolyLineTool& operator=(const CVUISculptPolyLineTool&) = delete;
 
     int StartDragging(unsigned int flags, POINT* point) override;

@@ -1,0 +1,241 @@
+#include "sculpt/VUISculptLineCurve.h"
+
+#include "api/framework/VCoordinateConverter.h"
+#include "api/render3d/IVSculptManager.h"
+#include "api/render3d/VVect4D.h"
+#include "base/PtrArray.h"
+#include "sculpt/SculptLineCut.h"
+
+#include <cmath>
+#include <memory>
+
+CVUISculptLineCurve::CVUISculptLineCurve(CVView* view)
+    : CVUICurve(view), m_view(view), m_frame(view, this, kAttribute)
+{
+    m_visible = 0;
+    Reset();
+}
+
+CVUISculptLineCurve::CVUISculptLineCurve(const CVUISculptLineCurve& other)
+    : CVUICurve(other), m_view(other.m_view), m_frame(other.m_view, this, kAttribute), m_anchor(other.m_anchor),
+      m_anchored(other.m_anchored), m_cutSent(other.m_cutSent)
+{
+}
+
+CVUISculptLineCurve& CVUISculptLineCurve::operator=(const CVUISculptLineCurve& other)
+{
+    if (this == &other)
+        return *this;
+    CVUICurve::operator=(other);
+    m_view = other.m_view;
+    m_frame = CVSculptFrame(other.m_view, this, kAttribute);
+    m_anchor = other.m_anchor;
+    m_anchored = other.m_anchored;
+    m_cutSent = other.m_cutSent;
+    return *this;
+}
+
+CVUISculptLineCurve::~CVUISculptLineCurve() { m_anchor.Reset(); }
+
+int CVUISculptLineCurve::Reset()
+{
+    m_anchored = 0;
+    m_cutSent = 0;
+    m_anchor.Reset();
+    return CVUICurve::Reset();
+}
+
+int CVUISculptLineCurve::Draw(CDC* dc) { return m_visible ? CVUICurve::Draw(dc) : 0; }
+
+int CVUISculptLineCurve::Show(int show)
+{
+    m_visible = show;
+    return 2;
+}
+
+int CVUISculptLineCurve::HitTest(POINT* point) { return IsValidToolAttribute() ? CVUICurve::HitTest(point) : 0; }
+
+int CVUISculptLineCurve::IsSelected() { return Active() ? CVUICurve::IsSelected() : 0; }
+
+int CVUISculptLineCurve::Select(POINT* point) { return Active() ? CVUICurve::Select(point) : 0; }
+
+void CVUISculptLineCurve::UpdateMouseCursor()
+{
+    if (m_curveMode == kModeDrawing) {
+        m_frame.ChangeCursor(sculpt::kCursorCurve);
+        return;
+    }
+    if (m_curveMode != kModeEditable && m_curveMode != kModePlaced)
+        return;
+    if (m_hitPart == kHitCentre)
+        m_frame.ChangeCursor(sculpt::kCursorOver);
+    else if (m_hitPart == kHitPoint)
+        m_frame.ChangeCursor(sculpt::kCursorPoint);
+    else if (m_hitPart == kHitLine)
+        m_frame.ChangeCursor(sculpt::kCursorInsert);
+}
+
+int CVUISculptLineCurve::StartDragging(unsigned int flags, POINT* point)
+{
+    if (point == nullptr || !Active())
+        return 0;
+    if ((flags & sculpt::kLeft) || ((flags & sculpt::kRight) && !m_anchored))
+        return CVUICurve::StartDragging(flags, point);
+    if (!(flags & sculpt::kRight))
+        return 0;
+    return HitTestCenter(point) == kHitCentre ? Cut() : 0;
+}
+
+int CVUISculptLineCurve::Cut()
+{
+    CPtrArray list;
+    if (StartSculptLine(&list)) {
+        IVSculptManager* manager = CVSculptFrame::SculptManager();
+        if (manager == nullptr) {
+            CVSculptFrame::ClearPoints(list);
+            return 0;
+        }
+        m_cutSent = 1;
+        manager->DoSculptLine(m_frame.ViewRelationId(), &list);
+    }
+    CVSculptFrame::ClearPoints(list);
+    m_anchored = 0;
+    m_curve.Reset();
+    m_anchor.Reset();
+    return 2;
+}
+
+int CVUISculptLineCurve::Dragging(unsigned int flags, POINT* point)
+{
+    if (!Active())
+        return 0;
+    const int result = CVUICurve::Dragging(flags, point);
+    UpdateMouseCursor();
+    return result;
+}
+
+int CVUISculptLineCurve::EndDragging(unsigned int flags, POINT* point)
+{
+    if (!Active())
+        return 0;
+    const int result = CVUICurve::EndDragging(flags, point);
+    if (m_cutSent) {
+        m_cutSent = 0;
+        return 2;
+    }
+    if ((result == 7 || result == 8) && !m_anchored) {
+        UpdateVolCurve();
+        m_anchored = 1;
+    } else if (result == 9) {
+        m_anchored = 0;
+    }
+    return result;
+}
+
+int CVUISculptLineCurve::DClick(unsigned int flags, CPoint point)
+{
+    if (!Active())
+        return 0;
+    const int result = CVUICurve::DClick(flags, point);
+    UpdateVolCurve();
+    if (result == 7 || result == 8)
+        m_anchored = 1;
+    return result;
+}
+
+int CVUISculptLineCurve::Wheel(unsigned int flags, short delta, CPoint point)
+{
+    if (!Active())
+        return 0;
+    if (!m_anchored || m_hitPart != kHitCentre)
+        return CVUICurve::Wheel(flags, delta, point);
+    if (delta > 0 && m_lineWidth < 3)
+        ++m_lineWidth;
+    else if (delta < 0 && m_lineWidth > 1)
+        --m_lineWidth;
+    return 2;
+}
+
+int CVUISculptLineCurve::KeyDown(unsigned int key, unsigned int, unsigned int)
+{
+    if (key != sculpt::kEscape || !Active() || m_curve.GetNumPoint() == 0)
+        return 0;
+    Reset();
+    return 2;
+}
+
+int CVUISculptLineCurve::UpdateVolCurve()
+{
+    CVCurve anchor;
+    for (int i = 0; i < m_curve.GetNumPoint(); ++i) {
+        const CVPoint3D<double> p = m_curve.GetPointAt(i);
+        CVVect4D volume;
+        if (!m_frame.ToVolume(p.x, p.y, p.z, volume))
+            return 0;
+        anchor.AddPoint(volume.x, volume.y, volume.z);
+    }
+    m_anchor = anchor;
+    return 1;
+}
+
+int CVUISculptLineCurve::UpdateImgCurve()
+{
+    CVCurve line;
+    for (int i = 0; i < m_anchor.GetNumPoint(); ++i) {
+        const CVPoint3D<double> p = m_anchor.GetPointAt(i);
+        CVVect4D view;
+        if (!m_frame.ToView(CVVect4D(p.x, p.y, p.z), view))
+            return 0;
+        line.AddPoint(view.x, view.y, view.z);
+    }
+    m_curve = line;
+    m_curve.MakeSamplePoint(1.0);
+    return 1;
+}
+
+CVPoint2D<double>* CVUISculptLineCurve::MakeOffsetList(double zoom, int& count) const
+{
+    const double across = m_lineWidth + 1.0;
+    if (!(zoom > 0))
+        zoom = 1.0; // a view without a zoom widens as at 1
+    if (zoom >= 1.0)
+        return CVSculptLineCut::MakeOffsets(static_cast<int>(std::ceil(across)), 1.0, count);
+    return CVSculptLineCut::MakeOffsets(static_cast<int>(std::ceil(across / zoom)), zoom, count);
+}
+
+int CVUISculptLineCurve::FindSamePoint(CVVect4D point, int count, double tolerance, CPtrArray* list) const
+{
+    return CVSculptLineCut::FindSamePoint(point, count, tolerance, list);
+}
+
+int CVUISculptLineCurve::StartSculptLine(CPtrArray* list)
+{
+    CVCoordinateConverter* converter = m_frame.Converter();
+    if (converter == nullptr || list == nullptr)
+        return 0;
+    const double zoom = m_frame.ReadZoom();
+    if (!(zoom > 0))
+        return 0;
+    int count = 0;
+    const std::unique_ptr<CVPoint2D<double>[]> offsets(MakeOffsetList(zoom, count));
+    double tolerance = 0.5;
+    if (zoom < 1.0) {
+        m_curve.MakeSamplePoint(zoom);
+        tolerance = zoom * 0.5;
+    }
+    CPtrArray samples;
+    m_curve.GetSamplePoint(&samples);
+    return CVSculptLineCut::Cut(m_frame, *converter, samples, offsets.get(), count, tolerance, list);
+}
+
+int CVUISculptLineCurve::Update(CVSubject*, std::uint64_t packedId)
+{
+    CVSculptFrame::Actions actions;
+    actions.isShown = [this] { return m_visible; };
+    actions.show = [this](int show) { Show(show); };
+    actions.reset = [this] { Reset(); };
+    actions.reproject = [this] { return m_anchored ? UpdateImgCurve() : 0; };
+    actions.elevenFollowsAttribute = true;
+    actions.reprojectWhenHidden = true;
+    return m_frame.Update(packedId, actions);
+}

@@ -1,0 +1,222 @@
+#include "sculpt/VUISculptLineFreehand.h"
+
+#include "api/framework/VCoordinateConverter.h"
+#include "api/render3d/IVSculptManager.h"
+#include "api/render3d/VVect4D.h"
+#include "base/PtrArray.h"
+#include "sculpt/SculptLineCut.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Widened points closer than this to one of the previous samples' are sent once.
+constexpr double kSameTolerance = 0.1;
+
+} // namespace
+
+CVUISculptLineFreehand::CVUISculptLineFreehand(CVView* view)
+    : CVUIFreehandPolyLine(view), m_view(view), m_frame(view, this, kAttribute)
+{
+    m_lineWidth = 2;
+    m_showCentre = 1;
+    Reset();
+}
+
+CVUISculptLineFreehand::CVUISculptLineFreehand(const CVUISculptLineFreehand& other)
+    : CVUIFreehandPolyLine(other), m_view(other.m_view), m_frame(other.m_view, this, kAttribute),
+      m_anchor(other.m_anchor), m_anchored(other.m_anchored), m_cutSent(other.m_cutSent)
+{
+}
+
+CVUISculptLineFreehand& CVUISculptLineFreehand::operator=(const CVUISculptLineFreehand& other)
+{
+    if (this == &other)
+        return *this;
+    CVUIFreehandPolyLine::operator=(other);
+    m_view = other.m_view;
+    m_frame = CVSculptFrame(other.m_view, this, kAttribute);
+    m_anchor = other.m_anchor;
+    m_anchored = other.m_anchored;
+    m_cutSent = other.m_cutSent;
+    return *this;
+}
+
+CVUISculptLineFreehand::~CVUISculptLineFreehand() { m_anchor.Reset(); }
+
+int CVUISculptLineFreehand::Reset()
+{
+    m_anchored = 0;
+    m_anchor.Reset();
+    return CVUIFreehandPolyLine::Reset();
+}
+
+int CVUISculptLineFreehand::Draw(CDC* dc) { return m_visible ? CVUIFreehandPolyLine::Draw(dc) : 0; }
+
+int CVUISculptLineFreehand::IsSelected() { return Active() ? CVUIFreehandPolyLine::IsSelected() : 0; }
+
+int CVUISculptLineFreehand::Select(POINT* point) { return Active() ? CVUIFreehandPolyLine::Select(point) : 0; }
+
+void CVUISculptLineFreehand::UpdateMouseCursor()
+{
+    if (m_mode == 1)
+        m_frame.ChangeCursor(sculpt::kCursorDrawing);
+    else if (m_mode == 2 && m_hit != 0)
+        m_frame.ChangeCursor(sculpt::kCursorOver);
+}
+
+int CVUISculptLineFreehand::StartDragging(unsigned int flags, POINT* point)
+{
+    if (point == nullptr || !Active())
+        return 0;
+    if ((flags & sculpt::kRight) && m_anchored)
+        return m_hit == 2 ? Cut() : 0;
+    const int result = CVUIFreehandPolyLine::StartDragging(flags, point);
+    return !m_anchored && (flags & sculpt::kRight) ? 0 : result;
+}
+
+int CVUISculptLineFreehand::Cut()
+{
+    CPtrArray list;
+    if (StartSculptLine(&list)) {
+        IVSculptManager* manager = CVSculptFrame::SculptManager();
+        if (manager == nullptr) {
+            CVSculptFrame::ClearPoints(list);
+            return 0;
+        }
+        m_cutSent = 1;
+        manager->DoSculptLine(m_frame.ViewRelationId(), &list);
+    }
+    CVSculptFrame::ClearPoints(list);
+    m_anchored = 0;
+    m_line.Reset();
+    m_anchor.Reset();
+    return 2;
+}
+
+int CVUISculptLineFreehand::Dragging(unsigned int flags, POINT* point)
+{
+    if (!Active())
+        return 0;
+    UpdateMouseCursor();
+    return CVUIFreehandPolyLine::Dragging(flags, point);
+}
+
+int CVUISculptLineFreehand::EndDragging(unsigned int flags, POINT* point)
+{
+    if (!Active())
+        return 0;
+    const int result = CVUIFreehandPolyLine::EndDragging(flags, point);
+    if (result == 6)
+        m_anchored = 1;
+    if (m_cutSent) {
+        m_cutSent = 0;
+        return 2;
+    }
+    if (flags & sculpt::kLeft)
+        UpdateVolFP();
+    return result;
+}
+
+int CVUISculptLineFreehand::DClick(unsigned int flags, CPoint point)
+{
+    if (!Active())
+        return 0;
+    const int result = CVUIFreehandPolyLine::DClick(flags, point);
+    UpdateVolFP();
+    if (result == 5 || result == 6)
+        m_anchored = 1;
+    return result;
+}
+
+int CVUISculptLineFreehand::Wheel(unsigned int flags, short delta, CPoint point)
+{
+    if (!Active())
+        return 0;
+    if (!m_anchored || m_hit != 2)
+        return CVUIComponent::Wheel(flags, delta, point);
+    if (delta > 0 && m_lineWidth < 3)
+        ++m_lineWidth;
+    else if (delta < 0 && m_lineWidth > 1)
+        --m_lineWidth;
+    return 2;
+}
+
+int CVUISculptLineFreehand::KeyDown(unsigned int key, unsigned int, unsigned int)
+{
+    if (key != sculpt::kEscape || !Active() || m_line.GetNumPoint() == 0)
+        return 0;
+    Reset();
+    return 2;
+}
+
+int CVUISculptLineFreehand::UpdateVolFP()
+{
+    CVFreehandLine anchor;
+    for (int i = 0; i < m_line.GetNumPoint(); ++i) {
+        const CVPoint3D<double> p = m_line.GetPointAt(i);
+        CVVect4D volume;
+        if (!m_frame.ToVolume(p.x, p.y, p.z, volume))
+            return 0;
+        anchor.AddPoint(volume.x, volume.y, volume.z);
+    }
+    m_anchor = anchor;
+    return 1;
+}
+
+int CVUISculptLineFreehand::UpdateImgFP()
+{
+    CVFreehandLine line;
+    for (int i = 0; i < m_anchor.GetNumPoint(); ++i) {
+        const CVPoint3D<double> p = m_anchor.GetPointAt(i);
+        CVVect4D view;
+        if (!m_frame.ToView(CVVect4D(p.x, p.y, p.z), view))
+            return 0;
+        line.AddPoint(view.x, view.y, view.z);
+    }
+    m_line = line;
+    m_line.MakeSamplePoint(1.0);
+    return 1;
+}
+
+CVPoint2D<double>* CVUISculptLineFreehand::MakeOffsetList(double zoom, int& count) const
+{
+    if (!(zoom > 0))
+        zoom = 1.0; // a view without a zoom widens as at 1
+    return CVSculptLineCut::MakeOffsets(static_cast<int>((m_lineWidth + 1) / zoom + 0.5), zoom, count);
+}
+
+int CVUISculptLineFreehand::FindSamePoint(CVVect4D point, int count, CPtrArray* list) const
+{
+    return CVSculptLineCut::FindSamePoint(point, count, kSameTolerance, list);
+}
+
+int CVUISculptLineFreehand::StartSculptLine(CPtrArray* list)
+{
+    CVCoordinateConverter* converter = m_frame.Converter();
+    if (converter == nullptr || list == nullptr)
+        return 0;
+    const double zoom = m_frame.ReadZoom();
+    if (!(zoom > 0))
+        return 0;
+    int count = 0;
+    const std::unique_ptr<CVPoint2D<double>[]> offsets(MakeOffsetList(zoom, count));
+    m_line.MakeSamplePoint(std::min(zoom, 1.0));
+    CPtrArray samples;
+    m_line.GetSamplePoint(&samples);
+    return CVSculptLineCut::Cut(m_frame, *converter, samples, offsets.get(), count, kSameTolerance, list);
+}
+
+int CVUISculptLineFreehand::Update(CVSubject*, std::uint64_t packedId)
+{
+    CVSculptFrame::Actions actions;
+    actions.isShown = [this] { return m_visible; };
+    actions.show = [this](int show) { Show(show); };
+    actions.reset = [this] { Reset(); };
+    actions.reproject = [this] { return m_anchored ? UpdateImgFP() : 0; };
+    actions.beforeShow = [this] { UpdateImgFP(); };
+    actions.elevenFollowsAttribute = true;
+    actions.reprojectWhenHidden = true;
+    return m_frame.Update(packedId, actions);
+}
