@@ -27,19 +27,34 @@ CVSculptDivision::CVSculptDivision() = default;
 
 CVSculptDivision::~CVSculptDivision() = default;
 
-void CVSculptDivision::Clear()
+void CVSculptDivision::Clear(bool resetOrigin)
 {
-    m_mask.clear();
-    m_width = m_height = 0;
+    DropMask();
     m_regions[0].reset();
     m_regions[1].reset();
     m_pick = -1;
+    if (resetOrigin)
+        m_origin = {0, 0};
+}
+
+void CVSculptDivision::DropMask()
+{
+    m_mask.clear();
+    m_width = m_height = 0;
 }
 
 int CVSculptDivision::Divide(const CVSculptFrame& frame, std::unique_ptr<CRgn> outline)
 {
+    if (outline == nullptr || !ComputeRectangle(frame))
+        return 0;
+    SetRegions(std::move(outline));
+    return 1;
+}
+
+int CVSculptDivision::ComputeRectangle(const CVSculptFrame& frame)
+{
     CVParameter* parameter = CVSculptFrame::Relations() != nullptr ? frame.ViewParameter() : nullptr;
-    if (parameter == nullptr || outline == nullptr || frame.View() == nullptr)
+    if (parameter == nullptr || frame.View() == nullptr)
         return 0;
     double ex[2] = {0, 0}, ey[2] = {0, 0};
     parameter->GetParam(CVParamIDGen::GenID(CString(), 0, kParamExtentX, 0), ex, nullptr);
@@ -50,13 +65,18 @@ int CVSculptDivision::Divide(const CVSculptFrame& frame, std::unique_ptr<CRgn> o
     m_origin = {std::min(x0, 0), std::min(y0, 0)};
     m_width = std::max(static_cast<int>(view.Width()), x1) - m_origin.x + 1;
     m_height = std::max(static_cast<int>(view.Height()), y1) - m_origin.y + 1;
+    return 1;
+}
+
+void CVSculptDivision::SetRegions(std::unique_ptr<CRgn> outline, bool keepPick)
+{
     auto rest = std::make_unique<CRgn>();
     rest->CreateRectRgn(m_origin.x, m_origin.y, m_origin.x + m_width, m_origin.y + m_height);
     rest->CombineRgn(rest.get(), outline.get(), RGN_XOR);
     m_regions[0] = std::move(outline);
     m_regions[1] = std::move(rest);
-    m_pick = -1;
-    return 1;
+    if (!keepPick)
+        m_pick = -1;
 }
 
 int CVSculptDivision::ChangeMaskPlane(POINT point)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Gorvane/GorvaneExport.h"
+#include "api/render3d/VVect4D.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,7 +15,6 @@ class CVCoordinateConverter;
 class CVDataUnit;
 class CVMatrix4D;
 class CVParameter;
-class CVVect4D;
 class CVView;
 class IVRelationManager;
 class IVSculptManager;
@@ -104,6 +104,12 @@ public:
     bool ToVolume(double x, double y, double z, CVVect4D& out) const;
     // The volume point in view pixels; false without the matrix.
     bool ToView(const CVVect4D& volume, CVVect4D& out) const;
+    // The points of a line on the view (a CVCurve or CVFreehandLine) taken into the volume, or of
+    // an anchored line back onto the view; 0, leaving `out` as it was, without the matrix.
+    template <class Line>
+    int LineToVolume(const Line& line, Line& out) const { return MapLine(line, out, true); }
+    template <class Line>
+    int LineToView(const Line& anchor, Line& out) const { return MapLine(anchor, out, false); }
     // The surface under the view point in RVS: the volume object's first surface point along the
     // ray, else the point on the front plane of the viewing volume. With `nearOnly` a surface
     // point is taken only when it projects back within 2 pixels. False when a service is missing.
@@ -111,6 +117,20 @@ public:
 
 private:
     int ComponentId() const;
+    template <class Line>
+    int MapLine(const Line& from, Line& out, bool toVolume) const
+    {
+        Line mapped;
+        for (int i = 0; i < from.GetNumPoint(); ++i) {
+            const auto p = from.GetPointAt(i);
+            CVVect4D q;
+            if (!(toVolume ? ToVolume(p.x, p.y, p.z, q) : ToView(CVVect4D(p.x, p.y, p.z), q)))
+                return 0;
+            mapped.AddPoint(q.x, q.y, q.z);
+        }
+        out = mapped;
+        return 1;
+    }
 
     CVView* m_view;
     CVComposite* m_tool;

@@ -1,6 +1,9 @@
 #include "sculpt/SculptLineCut.h"
 
 #include "api/framework/VCoordinateConverter.h"
+#include "api/framework/VCurve.h"
+#include "api/framework/VFreehandLine.h"
+#include "api/render3d/IVSculptManager.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/render3d/VVect4D.h"
 #include "base/PtrArray.h"
@@ -8,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 CVPoint2D<double>* CVSculptLineCut::MakeOffsets(int k, double d, int& count)
 {
@@ -63,4 +67,67 @@ void CVSculptLineCut::DeleteSamples(CPtrArray& samples)
     for (int i = 0; i < samples.GetSize(); ++i)
         delete static_cast<CVPoint3D<double>*>(samples.GetAt(i));
     samples.RemoveAll();
+}
+
+CVPoint2D<double>* CVSculptLineCut::CurveOffsets(double zoom, int width, int& count)
+{
+    const double across = width + 1.0;
+    if (!(zoom > 0))
+        zoom = 1.0; // a view without a zoom widens as at 1
+    if (zoom >= 1.0)
+        return MakeOffsets(static_cast<int>(std::ceil(across)), 1.0, count);
+    return MakeOffsets(static_cast<int>(std::ceil(across / zoom)), zoom, count);
+}
+
+CVPoint2D<double>* CVSculptLineCut::FreehandOffsets(double zoom, int width, int& count)
+{
+    if (!(zoom > 0))
+        zoom = 1.0;
+    return MakeOffsets(static_cast<int>((width + 1) / zoom + 0.5), zoom, count);
+}
+
+int CVSculptLineCut::AlongCurve(const CVSculptFrame& frame, CVCurve& curve, int width, CPtrArray* list)
+{
+    CVCoordinateConverter* converter = frame.Converter();
+    const double zoom = frame.ReadZoom();
+    if (converter == nullptr || list == nullptr || !(zoom > 0))
+        return 0;
+    int count = 0;
+    const std::unique_ptr<CVPoint2D<double>[]> offsets(CurveOffsets(zoom, width, count));
+    double tolerance = 0.5;
+    if (zoom < 1.0) {
+        curve.MakeSamplePoint(zoom);
+        tolerance = zoom * 0.5;
+    }
+    CPtrArray samples;
+    curve.GetSamplePoint(&samples);
+    return Cut(frame, *converter, samples, offsets.get(), count, tolerance, list);
+}
+
+int CVSculptLineCut::AlongFreehand(const CVSculptFrame& frame, CVFreehandLine& line, int width, CPtrArray* list)
+{
+    CVCoordinateConverter* converter = frame.Converter();
+    const double zoom = frame.ReadZoom();
+    if (converter == nullptr || list == nullptr || !(zoom > 0))
+        return 0;
+    int count = 0;
+    const std::unique_ptr<CVPoint2D<double>[]> offsets(FreehandOffsets(zoom, width, count));
+    line.MakeSamplePoint(std::min(zoom, 1.0));
+    CPtrArray samples;
+    line.GetSamplePoint(&samples);
+    return Cut(frame, *converter, samples, offsets.get(), count, kFreehandTolerance, list);
+}
+
+int CVSculptLineCut::Send(const CVSculptFrame& frame, const std::function<int(CPtrArray*)>& build)
+{
+    CPtrArray list;
+    int sent = 0;
+    if (build(&list)) {
+        IVSculptManager* manager = CVSculptFrame::SculptManager();
+        sent = manager != nullptr ? 1 : -1;
+        if (manager != nullptr)
+            manager->DoSculptLine(frame.ViewRelationId(), &list);
+    }
+    CVSculptFrame::ClearPoints(list);
+    return sent;
 }

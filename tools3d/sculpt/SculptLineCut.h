@@ -6,8 +6,12 @@
 #include "Gorvane/GorvaneExport.h"
 #include "api/framework/VPoint3D.h"
 
+#include <functional>
+
 class CPtrArray;
 class CVCoordinateConverter;
+class CVCurve;
+class CVFreehandLine;
 class CVSculptFrame;
 class CVVect4D;
 
@@ -23,4 +27,17 @@ public:
     static int Cut(const CVSculptFrame& frame, const CVCoordinateConverter& converter, CPtrArray& samples,
                    const CVPoint2D<double>* offsets, int count, double tolerance, CPtrArray* list);
     static void DeleteSamples(CPtrArray& samples);
+
+    // The grids of a spline's and of a freehand line's cut for the line width and the zoom.
+    static CVPoint2D<double>* CurveOffsets(double zoom, int width, int& count);
+    static CVPoint2D<double>* FreehandOffsets(double zoom, int width, int& count);
+    // The whole cut along the line, resampled as the view's zoom asks: 2, or 0 when a service
+    // is missing.
+    static int AlongCurve(const CVSculptFrame& frame, CVCurve& curve, int width, CPtrArray* list);
+    static int AlongFreehand(const CVSculptFrame& frame, CVFreehandLine& line, int width, CPtrArray* list);
+    // Builds a cut and hands it to the sculpt manager for the view: 1 sent, 0 when the build
+    // failed, -1 (nothing sent) without a sculpt manager.
+    static int Send(const CVSculptFrame& frame, const std::function<int(CPtrArray*)>& build);
+    // Widened points closer than this to one of the previous samples' are sent once.
+    static constexpr double kFreehandTolerance = 0.1;
 };

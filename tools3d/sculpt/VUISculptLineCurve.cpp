@@ -1,7 +1,6 @@
 #include "sculpt/VUISculptLineCurve.h"
 
 #include "api/framework/VCoordinateConverter.h"
-#include "api/render3d/IVSculptManager.h"
 #include "api/render3d/VVect4D.h"
 #include "base/PtrArray.h"
 #include "sculpt/SculptLineCut.h"
@@ -88,17 +87,10 @@ int CVUISculptLineCurve::StartDragging(unsigned int flags, POINT* point)
 
 int CVUISculptLineCurve::Cut()
 {
-    CPtrArray list;
-    if (StartSculptLine(&list)) {
-        IVSculptManager* manager = CVSculptFrame::SculptManager();
-        if (manager == nullptr) {
-            CVSculptFrame::ClearPoints(list);
-            return 0;
-        }
-        m_cutSent = 1;
-        manager->DoSculptLine(m_frame.ViewRelationId(), &list);
-    }
-    CVSculptFrame::ClearPoints(list);
+    const int sent = CVSculptLineCut::Send(m_frame, [this](CPtrArray* list) { return StartSculptLine(list); });
+    if (sent < 0)
+        return 0; // no sculpt manager: the line stays
+    m_cutSent = sent;
     m_anchored = 0;
     m_curve.Reset();
     m_anchor.Reset();
@@ -164,43 +156,19 @@ int CVUISculptLineCurve::KeyDown(unsigned int key, unsigned int, unsigned int)
     return 2;
 }
 
-int CVUISculptLineCurve::UpdateVolCurve()
-{
-    CVCurve anchor;
-    for (int i = 0; i < m_curve.GetNumPoint(); ++i) {
-        const CVPoint3D<double> p = m_curve.GetPointAt(i);
-        CVVect4D volume;
-        if (!m_frame.ToVolume(p.x, p.y, p.z, volume))
-            return 0;
-        anchor.AddPoint(volume.x, volume.y, volume.z);
-    }
-    m_anchor = anchor;
-    return 1;
-}
+int CVUISculptLineCurve::UpdateVolCurve() { return m_frame.LineToVolume(m_curve, m_anchor); }
 
 int CVUISculptLineCurve::UpdateImgCurve()
 {
-    CVCurve line;
-    for (int i = 0; i < m_anchor.GetNumPoint(); ++i) {
-        const CVPoint3D<double> p = m_anchor.GetPointAt(i);
-        CVVect4D view;
-        if (!m_frame.ToView(CVVect4D(p.x, p.y, p.z), view))
-            return 0;
-        line.AddPoint(view.x, view.y, view.z);
-    }
-    m_curve = line;
+    if (!m_frame.LineToView(m_anchor, m_curve))
+        return 0;
     m_curve.MakeSamplePoint(1.0);
     return 1;
 }
 
 CVPoint2D<double>* CVUISculptLineCurve::MakeOffsetList(double zoom, int& count) const
 {
-    const double across = m_lineWidth + 1.0;
-    if (!(zoom > 0))
-        zoom = 1.0; // a view without a zoom widens as at 1
-    if (zoom >= 1.0)
-        return CVSculptLineCut::MakeOffsets(static_cast<int>(std::ceil(across)), 1.0, count);
-    return CVSculptLineCut::MakeOffsets(static_cast<int>(std::ceil(across / zoom)), zoom, count);
+    return CVSculptLineCut::CurveOffsets(zoom, m_lineWidth, count);
 }
 
 int CVUISculptLineCurve::FindSamePoint(CVVect4D point, int count, double tolerance, CPtrArray* list) const
@@ -210,22 +178,7 @@ int CVUISculptLineCurve::FindSamePoint(CVVect4D point, int count, double toleran
 
 int CVUISculptLineCurve::StartSculptLine(CPtrArray* list)
 {
-    CVCoordinateConverter* converter = m_frame.Converter();
-    if (converter == nullptr || list == nullptr)
-        return 0;
-    const double zoom = m_frame.ReadZoom();
-    if (!(zoom > 0))
-        return 0;
-    int count = 0;
-    const std::unique_ptr<CVPoint2D<double>[]> offsets(MakeOffsetList(zoom, count));
-    double tolerance = 0.5;
-    if (zoom < 1.0) {
-        m_curve.MakeSamplePoint(zoom);
-        tolerance = zoom * 0.5;
-    }
-    CPtrArray samples;
-    m_curve.GetSamplePoint(&samples);
-    return CVSculptLineCut::Cut(m_frame, *converter, samples, offsets.get(), count, tolerance, list);
+    return CVSculptLineCut::AlongCurve(m_frame, m_curve, m_lineWidth, list);
 }
 
 int CVUISculptLineCurve::Update(CVSubject*, std::uint64_t packedId)

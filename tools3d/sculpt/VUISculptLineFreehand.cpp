@@ -1,20 +1,12 @@
 #include "sculpt/VUISculptLineFreehand.h"
 
 #include "api/framework/VCoordinateConverter.h"
-#include "api/render3d/IVSculptManager.h"
 #include "api/render3d/VVect4D.h"
 #include "base/PtrArray.h"
 #include "sculpt/SculptLineCut.h"
 
 #include <algorithm>
 #include <memory>
-
-namespace {
-
-// Widened points closer than this to one of the previous samples' are sent once.
-constexpr double kSameTolerance = 0.1;
-
-} // namespace
 
 CVUISculptLineFreehand::CVUISculptLineFreehand(CVView* view)
     : CVUIFreehandPolyLine(view), m_view(view), m_frame(view, this, kAttribute)
@@ -78,17 +70,10 @@ int CVUISculptLineFreehand::StartDragging(unsigned int flags, POINT* point)
 
 int CVUISculptLineFreehand::Cut()
 {
-    CPtrArray list;
-    if (StartSculptLine(&list)) {
-        IVSculptManager* manager = CVSculptFrame::SculptManager();
-        if (manager == nullptr) {
-            CVSculptFrame::ClearPoints(list);
-            return 0;
-        }
-        m_cutSent = 1;
-        manager->DoSculptLine(m_frame.ViewRelationId(), &list);
-    }
-    CVSculptFrame::ClearPoints(list);
+    const int sent = CVSculptLineCut::Send(m_frame, [this](CPtrArray* list) { return StartSculptLine(list); });
+    if (sent < 0)
+        return 0; // no sculpt manager: the line stays
+    m_cutSent = sent;
     m_anchored = 0;
     m_line.Reset();
     m_anchor.Reset();
@@ -151,61 +136,29 @@ int CVUISculptLineFreehand::KeyDown(unsigned int key, unsigned int, unsigned int
     return 2;
 }
 
-int CVUISculptLineFreehand::UpdateVolFP()
-{
-    CVFreehandLine anchor;
-    for (int i = 0; i < m_line.GetNumPoint(); ++i) {
-        const CVPoint3D<double> p = m_line.GetPointAt(i);
-        CVVect4D volume;
-        if (!m_frame.ToVolume(p.x, p.y, p.z, volume))
-            return 0;
-        anchor.AddPoint(volume.x, volume.y, volume.z);
-    }
-    m_anchor = anchor;
-    return 1;
-}
+int CVUISculptLineFreehand::UpdateVolFP() { return m_frame.LineToVolume(m_line, m_anchor); }
 
 int CVUISculptLineFreehand::UpdateImgFP()
 {
-    CVFreehandLine line;
-    for (int i = 0; i < m_anchor.GetNumPoint(); ++i) {
-        const CVPoint3D<double> p = m_anchor.GetPointAt(i);
-        CVVect4D view;
-        if (!m_frame.ToView(CVVect4D(p.x, p.y, p.z), view))
-            return 0;
-        line.AddPoint(view.x, view.y, view.z);
-    }
-    m_line = line;
+    if (!m_frame.LineToView(m_anchor, m_line))
+        return 0;
     m_line.MakeSamplePoint(1.0);
     return 1;
 }
 
 CVPoint2D<double>* CVUISculptLineFreehand::MakeOffsetList(double zoom, int& count) const
 {
-    if (!(zoom > 0))
-        zoom = 1.0; // a view without a zoom widens as at 1
-    return CVSculptLineCut::MakeOffsets(static_cast<int>((m_lineWidth + 1) / zoom + 0.5), zoom, count);
+    return CVSculptLineCut::FreehandOffsets(zoom, m_lineWidth, count);
 }
 
 int CVUISculptLineFreehand::FindSamePoint(CVVect4D point, int count, CPtrArray* list) const
 {
-    return CVSculptLineCut::FindSamePoint(point, count, kSameTolerance, list);
+    return CVSculptLineCut::FindSamePoint(point, count, CVSculptLineCut::kFreehandTolerance, list);
 }
 
 int CVUISculptLineFreehand::StartSculptLine(CPtrArray* list)
 {
-    CVCoordinateConverter* converter = m_frame.Converter();
-    if (converter == nullptr || list == nullptr)
-        return 0;
-    const double zoom = m_frame.ReadZoom();
-    if (!(zoom > 0))
-        return 0;
-    int count = 0;
-    const std::unique_ptr<CVPoint2D<double>[]> offsets(MakeOffsetList(zoom, count));
-    m_line.MakeSamplePoint(std::min(zoom, 1.0));
-    CPtrArray samples;
-    m_line.GetSamplePoint(&samples);
-    return CVSculptLineCut::Cut(m_frame, *converter, samples, offsets.get(), count, kSameTolerance, list);
+    return CVSculptLineCut::AlongFreehand(m_frame, m_line, m_lineWidth, list);
 }
 
 int CVUISculptLineFreehand::Update(CVSubject*, std::uint64_t packedId)
