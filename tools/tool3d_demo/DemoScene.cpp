@@ -5,7 +5,9 @@
 #include "sculpt/VUISculptExcavatingEllipse.h"
 #include "sculpt/VUISculptExcavatingFreehand.h"
 #include "sculpt/VUISculptExcavatingRectangle.h"
+#include "sculpt/VUISculptLineCurve.h"
 #include "sculpt/VUISculptLineFreehand.h"
+#include "sculpt/VUISculptRegionCurve.h"
 #include "sculpt/VUISculptRegionEllipse.h"
 #include "sculpt/VUISculptRegionFreehand.h"
 #include "sculpt/VUISculptRegionRectangle.h"
@@ -42,7 +44,9 @@ const std::map<std::string, ToolEntry>& Tools()
         {"sculpt-square", Sculpt<CVUISculptExcavatingRectangle>()},
         {"sculpt-circle", Sculpt<CVUISculptExcavatingEllipse>()},
         {"sculpt-freehand", Sculpt<CVUISculptExcavatingFreehand>()},
+        {"sculpt-line-curve", Sculpt<CVUISculptLineCurve>()},
         {"sculpt-line-freehand", Sculpt<CVUISculptLineFreehand>()},
+        {"sculpt-region-curve", Sculpt<CVUISculptRegionCurve>()},
         {"sculpt-region-freehand", Sculpt<CVUISculptRegionFreehand>()},
         {"sculpt-region-rectangle", Sculpt<CVUISculptRegionRectangle>()},
         {"sculpt-region-ellipse", Sculpt<CVUISculptRegionEllipse>()},
