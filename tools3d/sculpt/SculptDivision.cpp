@@ -16,7 +16,7 @@ namespace {
 
 constexpr unsigned int kParamExtentX = 32005;
 constexpr unsigned int kParamExtentY = 32006;
-constexpr COLORREF kHatch = RGB(0, 100, 50);
+constexpr COLORREF kRegionHatch = RGB(0, 100, 50);
 constexpr int kMaskAlign = 32;
 
 int RaiseTo32(int n) { return (n + kMaskAlign - 1) / kMaskAlign * kMaskAlign; }
@@ -98,7 +98,7 @@ void CVSculptDivision::DrawSlantingLine(CDC* dc) const
     if (dc == nullptr || m_pick < 0 || m_regions[m_pick] == nullptr)
         return;
     const int oldMode = dc->SetBkMode(TRANSPARENT);
-    CBrush hatch(HS_BDIAGONAL, kHatch);
+    CBrush hatch(HS_BDIAGONAL, kRegionHatch);
     CBrush* oldBrush = dc->SelectObject(&hatch);
     dc->FillRgn(m_regions[m_pick].get(), &hatch);
     dc->SelectObject(oldBrush);

@@ -76,8 +76,13 @@ std::unique_ptr<CRgn> CVSculptOutline::ClosedPath(const Points& points, int star
 }
 
 std::unique_ptr<CRgn> CVSculptOutline::OpenPath(const Points& points, POINT a, POINT b, const RECT& border,
-                                                bool& sameSide)
+                                                bool& sameSide, bool topLeftOnTop)
 {
+    if (topLeftOnTop) {
+        for (POINT* end : {&a, &b})
+            if (end->x == border.left && end->y == border.top)
+                end->x = border.left + 1;
+    }
     const int from = SideOf(b, border), to = SideOf(a, border);
     sameSide = from == to;
     Points polygon;

@@ -24,11 +24,14 @@ public:
     static std::unique_ptr<CRgn> ClosedPath(const Points& points, int start, int end, POINT p);
     // The polygon of an outline whose ends a (start) and b lie on the rectangle's border: on one
     // side, closed by the border between them (`sameSide` set); on two, run round the corners
-    // between them in the order left, top, right, bottom.
-    static std::unique_ptr<CRgn> OpenPath(const Points& points, POINT a, POINT b, const RECT& border, bool& sameSide);
+    // between them in the order left, top, right, bottom. With `topLeftOnTop` an end on the
+    // top-left corner moves a pixel right, onto the top.
+    static std::unique_ptr<CRgn> OpenPath(const Points& points, POINT a, POINT b, const RECT& border, bool& sameSide,
+                                          bool topLeftOnTop = false);
     // The end carried on along the direction from `from` to it until it leaves the rectangle,
     // truncated and clamped onto it.
     static POINT Extend(POINT end, POINT from, const RECT& border);
+    static POINT At(const Points& points, int i) { return points[static_cast<std::size_t>(i)]; }
     // The CVPoint3D<double> points of the array (deleted and removed) truncated to pixels.
     static Points TakeTruncated(CPtrArray& points);
 };

@@ -23,8 +23,6 @@ std::vector<POINT> Truncated(CPtrArray* sparse)
     return out;
 }
 
-POINT At(const std::vector<POINT>& points, int i) { return points[static_cast<std::size_t>(i)]; }
-
 } // namespace
 
 CVUISculptRegionCurve::CVUISculptRegionCurve(CVView* view)
@@ -132,7 +130,7 @@ bool CVUISculptRegionCurve::CloseOnCrossing()
         m_curveMode = kModeEditable;
         const std::vector<POINT> sparse = Sparse();
         if (m_division.ComputeRectangle(m_frame) && indices.x >= 0 && indices.x < static_cast<int>(sparse.size())) {
-            DivideClosed(indices.x + 1, indices.y, At(sparse, indices.x), sparse);
+            DivideClosed(indices.x + 1, indices.y, CVSculptOutline::At(sparse, indices.x), sparse);
             m_divided = 1;
         }
         return true;
@@ -263,7 +261,7 @@ int CVUISculptRegionCurve::CrossSparse(const POINT* segment, const std::vector<P
                                        POINT& at)
 {
     for (int s = std::max(0, from); s < to && s + 1 < static_cast<int>(sparse.size()); ++s) {
-        const POINT other[2] = {At(sparse, s), At(sparse, s + 1)};
+        const POINT other[2] = {CVSculptOutline::At(sparse, s), CVSculptOutline::At(sparse, s + 1)};
         CVPoint2D<double> x;
         if (CVSculptOutline::Intersect(segment, other, 0.0, &x)) {
             at = {static_cast<LONG>(x.x), static_cast<LONG>(x.y)};
@@ -286,8 +284,8 @@ int CVUISculptRegionCurve::DivideTwoRegion()
         return DivideClosed(1, e - 1, f, s);
     const int k = e > 5 ? 5 : e - 1;
     const RECT border = m_division.GetRectangle();
-    const POINT a = CVSculptOutline::Extend(f, At(s, k), border);
-    const POINT b = CVSculptOutline::Extend(g, At(s, e - 1 - k), border);
+    const POINT a = CVSculptOutline::Extend(f, CVSculptOutline::At(s, k), border);
+    const POINT b = CVSculptOutline::Extend(g, CVSculptOutline::At(s, e - 1 - k), border);
     const int n = m_curve.GetNumPoint();
     if (n < 4)
         return DivideOpen(a, b, s);
@@ -296,7 +294,7 @@ int CVUISculptRegionCurve::DivideTwoRegion()
             CVPoint3D<double> at;
             CPoint indices;
             if (GetIntersectionPtbyIndex(i, j, &at, &indices))
-                return DivideClosed(indices.x + 1, indices.y, At(s, indices.x), s);
+                return DivideClosed(indices.x + 1, indices.y, CVSculptOutline::At(s, indices.x), s);
         }
     const POINT start[2] = {f, a}, end[2] = {g, b};
     POINT x;
@@ -342,13 +340,13 @@ int CVUISculptRegionCurve::GetIntersectionPtbyIndex(int a, int b, CVPoint3D<doub
     if (a < 0 || kPerSpan * a + kPerSpan >= e || kPerSpan * b + kPerSpan >= e || a >= b)
         return 0;
     for (int i = kPerSpan * a; i < kPerSpan * a + kPerSpan; ++i) {
-        const POINT segment[2] = {At(s, i), At(s, i + 1)};
+        const POINT segment[2] = {CVSculptOutline::At(s, i), CVSculptOutline::At(s, i + 1)};
         POINT at;
         const int j = CrossSparse(segment, s, kPerSpan * b, kPerSpan * b + kPerSpan, at);
         if (j < 0)
             continue;
         CVPoint2D<double> exact;
-        const POINT other[2] = {At(s, j), At(s, j + 1)};
+        const POINT other[2] = {CVSculptOutline::At(s, j), CVSculptOutline::At(s, j + 1)};
         CVSculptOutline::Intersect(segment, other, 0.0, &exact);
         if (out != nullptr)
             *out = {exact.x, exact.y, 0.0};

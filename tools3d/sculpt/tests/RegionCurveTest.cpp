@@ -184,6 +184,14 @@ TEST(SculptOutline, OpenOutlinesAndTheirEnds)
     EXPECT_TRUE(sameSide);
     EXPECT_TRUE(top->PtInRegion(100, 20));
     EXPECT_FALSE(top->PtInRegion(100, 100));
+    // An end on the top-left corner counts as on the top once it is moved a pixel right.
+    const CVSculptOutline::Points corner{{-1, -1}, {60, 60}, {160, -1}};
+    CVSculptOutline::OpenPath(corner, {-1, -1}, {160, -1}, border, sameSide);
+    EXPECT_FALSE(sameSide);
+    const auto moved = CVSculptOutline::OpenPath(corner, {-1, -1}, {160, -1}, border, sameSide, true);
+    EXPECT_TRUE(sameSide);
+    EXPECT_TRUE(moved->PtInRegion(60, 20));
+    EXPECT_FALSE(moved->PtInRegion(10, 150));
 }
 
 } // namespace region_curve_test
