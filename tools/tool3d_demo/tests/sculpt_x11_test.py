@@ -4,8 +4,9 @@ object finds no surface, so every excavated point lies on the front plane. The c
 shows green at the view's centre, turns pink under the pointer, follows a left drag and goes back
 on Escape; a right press on it, as on the square (10306), sends one excavation of the grid
 samples inside it; the closed freehand outline (10308) is hatched while the pointer is inside;
-the line tool (10310) cuts along its line on the front plane; the region rectangle (10303) is
-hatched on the side under the pointer and a right press sends that side's mask."""
+the line tool (10310) cuts along its line on the front plane; the region rectangle (10303), the
+region freehand stroke (10302) and the region curve (10301) are hatched on the side under the
+pointer and a right press sends that side's mask."""
 import os
 import sys
 import unittest
@@ -222,6 +223,41 @@ class SculptX11Test(unittest.TestCase):
         mask[160 - oy:280 - oy, 180 - ox:320 - ox] = 255
         self.assertEqual(cut, int(np.count_nonzero(mask == 0)))
         self.assertIsNotNone(demo.when(lambda i: count(i, GREEN) == 0), "the rectangle stays after the cut")
+
+    def test_region_freehand_stroke_back_at_its_start_divides(self):
+        demo = Demo(self.display, self.home, "sculpt-region-freehand", 1)
+        corners = [(150, 150), (350, 160), (330, 330), (160, 320), (150, 150), (140, 140)]
+        demo.move(*corners[0])
+        self.display.tool("xdotool", "mousedown", "1")
+        for (x0, y0), (x1, y1) in zip(corners, corners[1:]):
+            for t in np.linspace(0, 1, 21)[1:]:
+                demo.move(int(round(x0 + t * (x1 - x0))), int(round(y0 + t * (y1 - y0))))
+        self.display.tool("xdotool", "mouseup", "1")
+        demo.move(250, 240)
+        inside = demo.when(lambda i: count(i, HATCH, slice(180, 300), slice(180, 320)) > 300)
+        self.assertIsNotNone(inside, "the inside is not hatched")
+        self.assertEqual(count(inside, HATCH, slice(0, 130)), 0)
+        self.shot(demo, "sculpt-region-freehand.png")
+        demo.move(60, 450)
+        self.assertIsNotNone(demo.when(lambda i: count(i, HATCH, slice(0, 130)) > 500), "the outside is not hatched")
+        demo.press(3, 60, 450)
+        self.assertTrue(wait_for(lambda: demo.cuts("region")), "no region cut")
+        view, width, height, ox, oy, cut = (int(v) for v in demo.cuts("region")[0])
+        self.assertEqual((width % 32, height % 32), (0, 0))
+        # The outside of a stroke round about 180 x 170 pixels of the 514 x 514 division.
+        self.assertTrue(514 * 514 - 200 * 190 < cut < 514 * 514 - 160 * 150, cut)
+
+    def test_region_curve_closed_by_a_click_on_its_start(self):
+        demo = Demo(self.display, self.home, "sculpt-region-curve", 1)
+        for x, y in [(150, 150), (350, 170), (300, 340)]:
+            demo.press(1, x, y)
+        demo.move(155, 153)
+        demo.press(1, 155, 153)
+        demo.move(260, 220)
+        inside = demo.when(lambda i: count(i, HATCH, slice(180, 280), slice(200, 320)) > 200)
+        self.assertIsNotNone(inside, "the inside of the closed curve is not hatched")
+        self.assertEqual(count(inside, HATCH, slice(0, 120)), 0)
+        self.shot(demo, "sculpt-region-curve.png")
 
 
 if __name__ == "__main__":
