@@ -1,5 +1,8 @@
 #include "tool3d_demo/DemoScene.h"
 
+#include "tool3d_demo/SurfaceObject.h"
+#include "tool3d_demo/SurfaceUnit.h"
+
 #include "mpr/VUICurveMPR.h"
 #include "mpr/VUIObliqueMPR.h"
 #include "sculpt/VUISculptExcavatingEllipse.h"
@@ -109,6 +112,9 @@ DemoScene::DemoScene(ToolHost& host, const SceneOptions& options) : m_host(host)
         host.unit.SetNumbers(CVParamIDGen::GenID(CString(), 0, 32005, 0), {0.0, kSide - 1.0});
         host.unit.SetNumbers(CVParamIDGen::GenID(CString(), 0, 32006, 0), {0.0, kSide - 1.0});
         m_notice = entry->second.action;
+        if (options.surface >= 0 && m_data != nullptr)
+            static_cast<SurfaceUnit*>(m_data)->UseVolumeObject(
+                std::make_unique<SurfaceObject>(m_data, PlaneMatrix(options.view), options.surface, 0.5));
     }
     if (options.slab > 0.0)
         host.unit.SetNumbers(CVParamIDGen::GenID(CString(L"MPR"), 3, 32003, 0), {options.slab});

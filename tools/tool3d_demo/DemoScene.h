@@ -26,6 +26,8 @@ struct SceneOptions {
     int slices = 80;
     // The view's zoom (10101) as the sculpt tools read it.
     double zoom = 1.0;
+    // Left of this view x the volume shows a surface at depth 0.5 (none when negative).
+    double surface = -1.0;
 };
 
 class DemoScene {

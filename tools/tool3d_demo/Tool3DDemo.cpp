@@ -11,7 +11,8 @@
 //   int <unit or -> <index> <param> <param index> <value> [<second value>]
 // Options: --tool curve (default) or oblique; --fu-index N (1); --view axial|coronal|sagittal; --tilt
 // degrees (gantry tilt of the slices); --slab voxels (the curved image's slab); --batch (batch
-// making on for the view); --zoom z (the zoom the sculpt tools read). --tool sculpt-circle,
+// making on for the view); --zoom z (the zoom the sculpt tools read); --surface x (left of view x
+// the volume's surface lies at depth 0.5, else there is none). --tool sculpt-circle,
 // sculpt-square, sculpt-freehand and the other sculpt-... names put a sculpt tool on the view.
 // --tool otf runs the transfer-function graph instead (OTFDemo.cpp), --tool colon the colon
 // paths (ColonDemo.cpp).
@@ -146,6 +147,8 @@ tool3d::SceneOptions ReadOptions(int argc, char** argv)
             options.slab = std::atof(argv[++i]);
         else if (arg == "--zoom" && hasValue)
             options.zoom = std::atof(argv[++i]);
+        else if (arg == "--surface" && hasValue)
+            options.surface = std::atof(argv[++i]);
         else if (arg == "--batch")
             options.batch = 1;
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The 3D-tool demo's sculpt tools under Xvfb, driven with xdotool on an axial view whose volume
-object finds no surface, so every excavated point lies on the front plane. The circle (10307)
+object finds a scripted surface under the left half of the view (or none), so every excavated
+point lies on that surface or on the front plane. The circle (10307)
 shows green at the view's centre, turns pink under the pointer, follows a left drag and goes back
 on Escape; a right press on it, as on the square (10306), sends one excavation of the grid
 samples inside it; the closed freehand outline (10308) is hatched while the pointer is inside;
@@ -29,10 +30,10 @@ PLANE = np.diag([SIDE, SIDE, 1.0, 1.0])
 
 
 class Demo(DemoRun):
-    def __init__(self, display, home, tool, zoom=1.0):
+    def __init__(self, display, home, tool, zoom=1.0, surface=-1):
         self.display = display
-        super().__init__(home, DEMO, ["--tool", tool, "--zoom", str(zoom)], "%s.txt" % tool, wait_for,
-                         ProgramHome.output)
+        super().__init__(home, DEMO, ["--tool", tool, "--zoom", str(zoom), "--surface", str(surface)],
+                         "%s.txt" % tool, wait_for, ProgramHome.output)
 
     def to_rvs(self):
         line = [w for w in self.lines() if w[0] == "nvs-to-rvs"][0]
@@ -72,11 +73,14 @@ def around(image, centre, colour, reach=14):
     return count(image, colour, slice(y - reach, y + reach + 1), slice(x - reach, x + reach + 1))
 
 
-def front_rvs(demo, xy):
-    """The RVS points of the front plane under view points (numpy)."""
+def front_rvs(demo, xy, surface=-1):
+    """The RVS points under view points (numpy): on the front plane, or left of the scripted
+    surface's limit at its depth 0.5 of the volume."""
     xy = np.asarray(xy, dtype=float)
     view = np.column_stack([xy, np.zeros(len(xy)), np.ones(len(xy))])
-    return (demo.to_rvs() @ np.linalg.inv(PLANE) @ view.T).T[:, :3]
+    nvs = (np.linalg.inv(PLANE) @ view.T).T
+    nvs[xy[:, 0] < surface, 2] = 0.5
+    return (demo.to_rvs() @ nvs.T).T[:, :3]
 
 
 class SculptX11Test(unittest.TestCase):
@@ -94,10 +98,10 @@ class SculptX11Test(unittest.TestCase):
     def shot(self, demo, name):
         save(self.display, demo.x, demo.y, SIDE, SIDE, os.path.join(self.shots, name))
 
-    def assert_samples(self, demo, points, xy, keep):
-        """The excavation holds the front-plane points of every sample kept (1), none of those
-        left out (0); samples on the boundary (2) may go either way."""
-        expected = front_rvs(demo, xy)
+    def assert_samples(self, demo, points, xy, keep, surface=-1):
+        """The excavation holds the points under every sample kept (1), none of those left out
+        (0); samples on the boundary (2) may go either way."""
+        expected = front_rvs(demo, xy, surface)
         sent = {tuple(np.round(p, 6)) for p in points}
         self.assertEqual(len(sent), len(points), "a point sent twice")
         for p, k in zip(expected, keep):
@@ -106,7 +110,8 @@ class SculptX11Test(unittest.TestCase):
         self.assertLessEqual(len(points), int(np.count_nonzero(np.asarray(keep) != 0)))
 
     def test_circle_hover_drag_escape_and_excavation(self):
-        demo = Demo(self.display, self.home, "sculpt-circle", 2)
+        # The volume's surface lies under the left half of the view.
+        demo = Demo(self.display, self.home, "sculpt-circle", 2, 256)
         self.assertIsNotNone(demo.when(lambda i: around(i, CENTRE, GREEN) > 30), "no green circle at the centre")
         demo.move(*CENTRE)
         image = demo.when(lambda i: around(i, CENTRE, HOVER) > 30)
@@ -133,7 +138,7 @@ class SculptX11Test(unittest.TestCase):
         grid = np.array([(246 + 2 * i, 246 + 2 * j) for j in range(10) for i in range(10)], dtype=float)
         d = np.hypot(np.floor(grid[:, 0] + 0.5) + 0.5 - 256, np.floor(grid[:, 1] + 0.5) + 0.5 - 256)
         keep = np.where(d < 9, 1, np.where(d > 11, 0, 2))
-        self.assert_samples(demo, points, grid, keep)
+        self.assert_samples(demo, points, grid, keep, 256)
         self.assertEqual(len(demo.cuts("plane")), 1)
 
     def test_square_excavates_its_hundred_samples(self):
