@@ -7,6 +7,7 @@
 #include "base/DebugOutput.h"
 
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -50,17 +51,8 @@ int cvColonPath::RunColonPath(unsigned char* regionMask, unsigned char* bodyMask
     // Each step runs only while the earlier ones succeeded; the progress is drawn all the same.
     int ok = m_engine != nullptr ? 1 : 0;
     int result = 0;
-    auto step = [&](int percent, auto&& work) {
-        DrawProgressStatus(percent);
-        if (!ok)
-            return;
-        try {
-            ok = work();
-        } catch (const std::exception&) {
-            OutputDebugStringA("cvColonPath: memory allocation failed, no paths\n");
-            m_engine->ClearSegments();
-            ok = 0;
-        }
+    auto step = [&](int percent, const std::function<int()>& work) {
+        ok = Step(percent, ok, work, "cvColonPath: memory allocation failed, no paths\n");
     };
     step(2, [&] { return result = m_engine->ExtractBody(bodyMask, kBodyThreshold); });
     step(20, [&] { return m_engine->SelectAir(kAirLow, kAirHigh, m_endFlag); });
@@ -79,6 +71,19 @@ int cvColonPath::RunColonPath(unsigned char* regionMask, unsigned char* bodyMask
     return result;
 }
 
+int cvColonPath::Step(int percent, int ok, const std::function<int()>& work, const char* failure)
+{
+    DrawProgressStatus(percent);
+    if (!ok)
+        return 0;
+    try {
+        return work();
+    } catch (const std::exception&) { // bad_alloc, or a length no vector can hold
+        OutputDebugStringA(failure);
+        return 0;
+    }
+}
+
 bool cvColonPath::MaskBit(const unsigned char* mask, int x, int y, int z) const
 {
     const std::size_t p = static_cast<std::size_t>(x) +
@@ -93,16 +98,8 @@ int cvColonPath::AddColonPath(unsigned char* regionMask, unsigned char* bodyMask
     const bool seedInGrid = x >= 0 && y >= 0 && z >= 0 && x < 2 * m_halfWidth && y < 2 * m_halfHeight &&
                             z < 2 * m_halfDepth;
     int ok = m_engine != nullptr && regionMask != nullptr && bodyMask != nullptr && seedInGrid ? 1 : 0;
-    auto step = [&](int percent, auto&& work) {
-        DrawProgressStatus(percent);
-        if (!ok)
-            return;
-        try {
-            ok = work();
-        } catch (const std::exception&) {
-            OutputDebugStringA("cvColonPath: memory allocation failed, no path added\n");
-            ok = 0;
-        }
+    auto step = [&](int percent, const std::function<int()>& work) {
+        ok = Step(percent, ok, work, "cvColonPath: memory allocation failed, no path added\n");
     };
     step(2, [&] {
         // Air already traced, or outside the body, is no seed.

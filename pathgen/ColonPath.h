@@ -5,6 +5,7 @@
 
 #include "pathgen/LisandrExport.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,9 @@ private:
         std::vector<float> fx, fy, fz, bx, by, bz;
     };
     Path* PathAt(int index);
+    // Draws the progress, then runs the work while the earlier steps succeeded (ok); a failed
+    // allocation fails the step with a trace line. The step's result.
+    int Step(int percent, int ok, const std::function<int()>& work, const char* failure);
     // Whether the full-resolution voxel's bit is set in a mask of the half grid.
     bool MaskBit(const unsigned char* mask, int x, int y, int z) const;
     static void Export(Path& path, const std::vector<cvPoint3s>& points, const std::vector<cvDirection>& forward,

@@ -101,6 +101,24 @@ void CVSculptFrame::ChangeCursor(unsigned short cursor) const
     window->ChangeMouseCursor(cursor, GetLibraryModuleUI2());
 }
 
+void CVSculptFrame::ChangeCurveCursor(int mode, int hit, bool ready) const
+{
+    if (mode == 1) {
+        ChangeCursor(sculpt::kCursorCurve);
+        return;
+    }
+    if (mode != 2 && mode != 3)
+        return;
+    if (hit == 2)
+        ChangeCursor(sculpt::kCursorOver);
+    else if (hit == 3)
+        ChangeCursor(sculpt::kCursorPoint);
+    else if (hit == 4)
+        ChangeCursor(sculpt::kCursorInsert);
+    else if (ready)
+        ChangeCursor(sculpt::kCursorInside);
+}
+
 int CVSculptFrame::ResetRequested() const
 {
     IVRelationManager* relations = Relations();

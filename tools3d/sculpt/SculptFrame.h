@@ -110,6 +110,18 @@ public:
     int LineToVolume(const Line& line, Line& out) const { return MapLine(line, out, true); }
     template <class Line>
     int LineToView(const Line& anchor, Line& out) const { return MapLine(anchor, out, false); }
+    // The anchored line back on the view, resampled a pixel apart.
+    template <class Line>
+    int ReprojectLine(const Line& anchor, Line& out) const
+    {
+        if (!LineToView(anchor, out))
+            return 0;
+        out.MakeSamplePoint(1.0);
+        return 1;
+    }
+    // The cursor of a spline tool by the curve's mode (1 drawing, 2 and 3 finished) and hit
+    // part (2 centre, 3 control point, 4 on the line); with none of those, 341 when `ready`.
+    void ChangeCurveCursor(int mode, int hit, bool ready) const;
     // The surface under the view point in RVS: the volume object's first surface point along the
     // ray, else the point on the front plane of the viewing volume. With `nearOnly` a surface
     // point is taken only when it projects back within 2 pixels. False when a service is missing.

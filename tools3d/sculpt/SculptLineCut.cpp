@@ -131,3 +131,11 @@ int CVSculptLineCut::Send(const CVSculptFrame& frame, const std::function<int(CP
     CVSculptFrame::ClearPoints(list);
     return sent;
 }
+
+void CVSculptLineCut::StepWidth(int& width, short delta)
+{
+    if (delta > 0 && width < 3)
+        ++width;
+    else if (delta < 0 && width > 1)
+        --width;
+}

@@ -38,6 +38,8 @@ public:
     // Builds a cut and hands it to the sculpt manager for the view: 1 sent, 0 when the build
     // failed, -1 (nothing sent) without a sculpt manager.
     static int Send(const CVSculptFrame& frame, const std::function<int(CPtrArray*)>& build);
+    // The line width one up (delta above 0) or down, kept within 1 to 3.
+    static void StepWidth(int& width, short delta);
     // Widened points closer than this to one of the previous samples' are sent once.
     static constexpr double kFreehandTolerance = 0.1;
 };

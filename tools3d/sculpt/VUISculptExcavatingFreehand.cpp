@@ -190,13 +190,7 @@ int CVUISculptExcavatingFreehand::MakeFreehandRgn()
 
 int CVUISculptExcavatingFreehand::UpdateVolFreehand() { return m_frame.LineToVolume(m_line, m_anchor); }
 
-int CVUISculptExcavatingFreehand::UpdateImgFreehand()
-{
-    if (!m_frame.LineToView(m_anchor, m_line))
-        return 0;
-    m_line.MakeSamplePoint(1.0);
-    return 1;
-}
+int CVUISculptExcavatingFreehand::UpdateImgFreehand() { return m_frame.ReprojectLine(m_anchor, m_line); }
 
 CVVect4D CVUISculptExcavatingFreehand::FindSurface(CVPoint2D<double> point)
 {

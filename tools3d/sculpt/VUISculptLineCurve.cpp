@@ -58,21 +58,7 @@ int CVUISculptLineCurve::IsSelected() { return Active() ? CVUICurve::IsSelected(
 
 int CVUISculptLineCurve::Select(POINT* point) { return Active() ? CVUICurve::Select(point) : 0; }
 
-void CVUISculptLineCurve::UpdateMouseCursor()
-{
-    if (m_curveMode == kModeDrawing) {
-        m_frame.ChangeCursor(sculpt::kCursorCurve);
-        return;
-    }
-    if (m_curveMode != kModeEditable && m_curveMode != kModePlaced)
-        return;
-    if (m_hitPart == kHitCentre)
-        m_frame.ChangeCursor(sculpt::kCursorOver);
-    else if (m_hitPart == kHitPoint)
-        m_frame.ChangeCursor(sculpt::kCursorPoint);
-    else if (m_hitPart == kHitLine)
-        m_frame.ChangeCursor(sculpt::kCursorInsert);
-}
+void CVUISculptLineCurve::UpdateMouseCursor() { m_frame.ChangeCurveCursor(m_curveMode, m_hitPart, false); }
 
 int CVUISculptLineCurve::StartDragging(unsigned int flags, POINT* point)
 {
@@ -141,10 +127,7 @@ int CVUISculptLineCurve::Wheel(unsigned int flags, short delta, CPoint point)
         return 0;
     if (!m_anchored || m_hitPart != kHitCentre)
         return CVUICurve::Wheel(flags, delta, point);
-    if (delta > 0 && m_lineWidth < 3)
-        ++m_lineWidth;
-    else if (delta < 0 && m_lineWidth > 1)
-        --m_lineWidth;
+    CVSculptLineCut::StepWidth(m_lineWidth, delta);
     return 2;
 }
 
@@ -158,13 +141,7 @@ int CVUISculptLineCurve::KeyDown(unsigned int key, unsigned int, unsigned int)
 
 int CVUISculptLineCurve::UpdateVolCurve() { return m_frame.LineToVolume(m_curve, m_anchor); }
 
-int CVUISculptLineCurve::UpdateImgCurve()
-{
-    if (!m_frame.LineToView(m_anchor, m_curve))
-        return 0;
-    m_curve.MakeSamplePoint(1.0);
-    return 1;
-}
+int CVUISculptLineCurve::UpdateImgCurve() { return m_frame.ReprojectLine(m_anchor, m_curve); }
 
 CVPoint2D<double>* CVUISculptLineCurve::MakeOffsetList(double zoom, int& count) const
 {

@@ -121,10 +121,7 @@ int CVUISculptLineFreehand::Wheel(unsigned int flags, short delta, CPoint point)
         return 0;
     if (!m_anchored || m_hit != 2)
         return CVUIComponent::Wheel(flags, delta, point);
-    if (delta > 0 && m_lineWidth < 3)
-        ++m_lineWidth;
-    else if (delta < 0 && m_lineWidth > 1)
-        --m_lineWidth;
+    CVSculptLineCut::StepWidth(m_lineWidth, delta);
     return 2;
 }
 
@@ -138,13 +135,7 @@ int CVUISculptLineFreehand::KeyDown(unsigned int key, unsigned int, unsigned int
 
 int CVUISculptLineFreehand::UpdateVolFP() { return m_frame.LineToVolume(m_line, m_anchor); }
 
-int CVUISculptLineFreehand::UpdateImgFP()
-{
-    if (!m_frame.LineToView(m_anchor, m_line))
-        return 0;
-    m_line.MakeSamplePoint(1.0);
-    return 1;
-}
+int CVUISculptLineFreehand::UpdateImgFP() { return m_frame.ReprojectLine(m_anchor, m_line); }
 
 CVPoint2D<double>* CVUISculptLineFreehand::MakeOffsetList(double zoom, int& count) const
 {

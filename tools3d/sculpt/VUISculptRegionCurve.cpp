@@ -65,23 +65,7 @@ int CVUISculptRegionCurve::Draw(CDC* dc)
     return CVUICurve::Draw(dc);
 }
 
-void CVUISculptRegionCurve::UpdateMouseCursor()
-{
-    if (m_curveMode == kModeDrawing) {
-        m_frame.ChangeCursor(sculpt::kCursorCurve);
-        return;
-    }
-    if (m_curveMode != kModeEditable && m_curveMode != kModePlaced)
-        return;
-    if (m_hitPart == kHitCentre)
-        m_frame.ChangeCursor(sculpt::kCursorOver);
-    else if (m_hitPart == kHitPoint)
-        m_frame.ChangeCursor(sculpt::kCursorPoint);
-    else if (m_hitPart == kHitLine)
-        m_frame.ChangeCursor(sculpt::kCursorInsert);
-    else if (m_divided)
-        m_frame.ChangeCursor(sculpt::kCursorInside);
-}
+void CVUISculptRegionCurve::UpdateMouseCursor() { m_frame.ChangeCurveCursor(m_curveMode, m_hitPart, m_divided != 0); }
 
 std::vector<POINT> CVUISculptRegionCurve::Sparse()
 {
@@ -359,13 +343,7 @@ int CVUISculptRegionCurve::GetIntersectionPtbyIndex(int a, int b, CVPoint3D<doub
 
 int CVUISculptRegionCurve::UpdateVolCurve() { return m_frame.LineToVolume(m_curve, m_anchor); }
 
-int CVUISculptRegionCurve::UpdateImgCurve()
-{
-    if (!m_frame.LineToView(m_anchor, m_curve))
-        return 0;
-    m_curve.MakeSamplePoint(1.0);
-    return 1;
-}
+int CVUISculptRegionCurve::UpdateImgCurve() { return m_frame.ReprojectLine(m_anchor, m_curve); }
 
 int CVUISculptRegionCurve::StartSculptLine(CPtrArray* list)
 {

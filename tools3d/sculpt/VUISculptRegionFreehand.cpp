@@ -332,13 +332,7 @@ int CVUISculptRegionFreehand::GetIntersectionPtbyIndex(int a, int b, CVPoint2D<d
 
 int CVUISculptRegionFreehand::UpdateVolFP() { return m_frame.LineToVolume(m_line, m_anchor); }
 
-int CVUISculptRegionFreehand::UpdateImgFP()
-{
-    if (!m_frame.LineToView(m_anchor, m_line))
-        return 0;
-    m_line.MakeSamplePoint(1.0);
-    return 1;
-}
+int CVUISculptRegionFreehand::UpdateImgFP() { return m_frame.ReprojectLine(m_anchor, m_line); }
 
 int CVUISculptRegionFreehand::StartSculptLine(CPtrArray* list)
 {

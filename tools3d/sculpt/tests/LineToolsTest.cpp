@@ -161,8 +161,9 @@ TEST_F(LineTools, TheCutWidensTheLineOnTheFrontPlaneAndClearsIt)
         for (const CVVect4D& p : points) {
             const CVVect4D v = ViewOf(p);
             EXPECT_NEAR(v.z, parameter.depth[0], 1e-9);
-            if (!isCurve)
+            if (!isCurve) {
                 EXPECT_LE(std::fabs(v.y - 60), 1.0 + 1e-9);
+            }
             least = std::min(least, v.x);
             most = std::max(most, v.x);
         }

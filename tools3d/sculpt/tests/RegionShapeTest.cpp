@@ -230,10 +230,11 @@ TEST_F(RegionShapes, TheEllipseMaskFollowsTheEllipse)
             const double ex = (x + cut.originX + 0.5 - 90) / 50, ey = (y + cut.originY + 0.5 - 70) / 40;
             const double r = ex * ex + ey * ey;
             const BYTE b = cut.mask[static_cast<std::size_t>(y * cut.width + x)];
-            if (r < 0.9)
+            if (r < 0.9) {
                 ASSERT_EQ(b, 0) << x << "," << y;
-            else if (r > 1.1)
+            } else if (r > 1.1) {
                 ASSERT_EQ(b, 255) << x << "," << y;
+            }
         }
 }
 
