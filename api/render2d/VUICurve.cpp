@@ -321,6 +321,9 @@ int CVUICurve::EndDragging(unsigned int flags, POINT* point)
     }
     if ((flags & vuicurve::kRight) && point->x == m_rightPress.x && point->y == m_rightPress.y) {
         if (m_curveMode == kModeDrawing) {
+            // The point that followed the pointer is no point of the curve.
+            if (m_curve.GetNumPoint() > 1)
+                m_curve.DeletePoint(m_curve.GetNumPoint() - 1);
             PlaceCurve();
             return 8;
         }
